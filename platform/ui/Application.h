@@ -1,0 +1,21 @@
+#pragma once
+#include <QApplication>
+#include <functional>
+
+namespace ui {
+
+// No exception crosses the event loop: each one is caught here and shown in the standard error
+// box, and the loop goes on.
+class Application : public QApplication {
+public:
+    Application(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+    // Runs the loop unless termination was requested before it started.
+    int run();
+};
+
+// Runs f; an exception becomes the standard error box. For code outside notify() (timers, posted calls).
+void guarded(const std::function<void()>& f);
+void showException(const std::exception& e);
+
+}  // namespace ui

@@ -1,0 +1,64 @@
+#include "platform/ui/Dialogs.h"
+
+#include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace ui {
+namespace {
+
+class RealDialogs : public DialogSeam {
+public:
+    int message(MessageKind kind, const QString& title, const QString& text) override {
+        QMessageBox box;
+        box.setWindowTitle(title);
+        box.setText(text);
+        switch (kind) {
+            case MessageKind::Information: box.setIcon(QMessageBox::Information); break;
+            case MessageKind::Warning: box.setIcon(QMessageBox::Warning); break;
+            case MessageKind::Error: box.setIcon(QMessageBox::Critical); break;
+            case MessageKind::Question: box.setIcon(QMessageBox::Question); break;
+        }
+        if (kind != MessageKind::Question) {
+            box.addButton(QMessageBox::Ok);
+            box.exec();
+            return mrOk;
+        }
+        QPushButton* yes = box.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
+        QPushButton* no = box.addButton(QStringLiteral("Não"), QMessageBox::NoRole);
+        box.setDefaultButton(yes);
+        box.setEscapeButton(no);  // Esc and the close button answer "Não"
+        box.exec();
+        return box.clickedButton() == yes ? mrYes : mrNo;
+    }
+    int execModal(QDialog& dialog) override { return dialog.exec(); }
+};
+
+RealDialogs realDialogs;
+DialogSeam* current = &realDialogs;
+bool terminate = false;
+
+}  // namespace
+
+DialogSeam& dialogs() { return *current; }
+
+DialogSeam* setDialogs(DialogSeam* seam) {
+    DialogSeam* old = current;
+    current = seam ? seam : &realDialogs;
+    return old;
+}
+
+int showMessage(MessageKind kind, const QString& title, const QString& text) {
+    return current->message(kind, title, text);
+}
+
+int execModal(QDialog& dialog) { return current->execModal(dialog); }
+
+void requestTermination() {
+    terminate = true;
+    if (QCoreApplication::instance()) QCoreApplication::exit(0);
+}
+bool terminationRequested() { return terminate; }
+void clearTerminationRequest() { terminate = false; }
+
+}  // namespace ui

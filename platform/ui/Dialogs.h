@@ -1,0 +1,38 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace ui {
+
+enum class MessageKind { Information, Warning, Question, Error };
+
+// Standard modal results, numbered as the program's callers compare them.
+enum ModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
+
+// The one seam every message box and every modal show passes through. The program uses the
+// real boxes; tests install a scripted seam that records texts and answers.
+class DialogSeam {
+public:
+    virtual ~DialogSeam() = default;
+    // Returns mrOk for a box with one button, mrYes/mrNo for a question.
+    virtual int message(MessageKind kind, const QString& title, const QString& text) = 0;
+    // Shows the dialog modally and returns its result code.
+    virtual int execModal(QDialog& dialog) = 0;
+};
+
+DialogSeam& dialogs();
+// Installs a seam (nullptr restores the real one); returns the previous one.
+DialogSeam* setDialogs(DialogSeam* seam);
+
+int showMessage(MessageKind kind, const QString& title, const QString& text);
+int execModal(QDialog& dialog);
+
+// "End the program" asked before or during the event loop: the main routine and the loop honour it.
+void requestTermination();
+bool terminationRequested();
+void clearTerminationRequest();  // tests only
+
+}  // namespace ui
