@@ -23,11 +23,12 @@ public:
     static Currency fromMantissa(qint64 mantissa, int exponent, Rounding r = Rounding::HalfEven);
     static Currency fromDouble(double d, Rounding r = Rounding::HalfAwayFromZero);
     // Plain text with a comma or a dot as decimal point, no thousands separators: "-1234,5".
+    // More than four decimals round half to even; anything else (or too large) -> nullopt.
     static std::optional<Currency> parse(QStringView text);
 
     constexpr qint64 scaled() const { return v_; }
     double toDouble() const { return double(v_) / Scale; }
-    // mantissa at the given number of decimals (0..4), rounded.
+    // mantissa at the given number of decimals (0..18, for NUMERIC scales), rounded.
     qint64 mantissa(int decimals, Rounding r = Rounding::HalfEven) const;
 
     Currency rounded(int decimals, Rounding r) const;
@@ -35,8 +36,14 @@ public:
     QString toString(int decimals = 2, bool groupThousands = false) const;
 
     Currency operator-() const { return Currency(-v_); }
-    Currency& operator+=(Currency o) { v_ += o.v_; return *this; }
-    Currency& operator-=(Currency o) { v_ -= o.v_; return *this; }
+    Currency& operator+=(Currency o) {
+        v_ += o.v_;
+        return *this;
+    }
+    Currency& operator-=(Currency o) {
+        v_ -= o.v_;
+        return *this;
+    }
     friend Currency operator+(Currency a, Currency b) { return Currency(a.v_ + b.v_); }
     friend Currency operator-(Currency a, Currency b) { return Currency(a.v_ - b.v_); }
     friend Currency operator*(Currency a, qint64 n) { return Currency(a.v_ * n); }
@@ -44,6 +51,8 @@ public:
     friend constexpr auto operator<=>(Currency, Currency) = default;
 
     // a * b and a / b at four decimals with the named rounding (128-bit intermediate).
+    // A result beyond 64 bits throws std::overflow_error (as do fromMantissa, fromDouble and
+    // mantissa); dividing by zero throws std::domain_error.
     static Currency mul(Currency a, Currency b, Rounding r = Rounding::HalfEven);
     static Currency div(Currency a, Currency b, Rounding r = Rounding::HalfEven);
 
