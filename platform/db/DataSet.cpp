@@ -1,0 +1,346 @@
+#include "platform/db/DataSet.h"
+
+#include <stdexcept>
+
+#include "platform/db/DataSetFormat.h"
+
+namespace db {
+
+const QString DataSet::DefaultOrder = QStringLiteral("DEFAULT_ORDER");
+
+namespace {
+
+const Value& nullValue() {
+    static const Value v;
+    return v;
+}
+
+// A value put into a field takes the field's type, as a typed field would convert it.
+Value coerce(const Value& v, Value::Type t) {
+    if (v.isNull() || v.type() == t) return v;
+    switch (t) {
+        case Value::Type::Int: return v.toInt();
+        case Value::Type::Currency: return v.toCurrency();
+        case Value::Type::Double: return v.toDouble();
+        case Value::Type::Text: return v.toString();
+        case Value::Type::Date: return v.toDate();
+        case Value::Type::Time: return v.toTime();
+        case Value::Type::DateTime: return v.toDateTime();
+        case Value::Type::Blob: return v.toBytes();
+        case Value::Type::Null: return v;
+    }
+    return v;
+}
+
+}  // namespace
+
+const Value& RowRef::operator[](const QString& field) const {
+    int c = ds_->indexOf(field);
+    if (c < 0) throw std::out_of_range("Campo não encontrado: " + field.toStdString());
+    return cells_[c];
+}
+
+const FieldDef& Field::def() const { return *ds_->fields_[col_]; }
+FieldDef& Field::def() { return *ds_->fields_[col_]; }
+const Value& Field::value() const { return ds_->current(col_); }
+QString Field::displayText() const { return formatValue(value(), def()); }
+void Field::setValue(const Value& v) { ds_->setCurrentValue(col_, v); }
+
+DataSet::DataSet(QObject* parent) : QObject(parent), index_(DefaultOrder) {}
+DataSet::~DataSet() = default;
+
+int DataSet::indexOf(const QString& name) const {
+    auto it = byName_.constFind(name);
+    if (it != byName_.constEnd()) return *it;
+    return byName_.value(name.toUpper(), -1);
+}
+
+Field DataSet::field(const QString& name) {
+    int c = indexOf(name);
+    if (c < 0) throw std::out_of_range("Campo não encontrado: " + name.toStdString());
+    return Field(this, c);
+}
+
+FieldDef& DataSet::def(const QString& name) {
+    int c = indexOf(name);
+    if (c >= 0) return *fields_[c];
+    FieldDef f;
+    f.name = name.toUpper();
+    addField(f);
+    fields_.back()->kind = FieldDef::Kind::Data;
+    return *fields_.back();
+}
+
+void DataSet::setLabels(std::initializer_list<std::pair<QString, QString>> labels) {
+    for (const auto& [name, label] : labels) def(name).label = label;
+    if (isActive() && !controlsDisabled()) Q_EMIT resetDone();
+}
+
+void DataSet::setKeyFields(const QStringList& names) {
+    for (auto& f : fields_) f->key = false;
+    for (const QString& n : names) def(n).key = true;
+}
+
+void DataSet::addField(FieldDef f) { addCalculated(std::move(f), {}); }
+
+void DataSet::addCalculated(FieldDef f, RowFunction calc) {
+    f.name = f.name.toUpper();
+    if (indexOf(f.name) >= 0) throw std::logic_error("Campo repetido: " + f.name.toStdString());
+    f.kind = calc ? FieldDef::Kind::Calculated : FieldDef::Kind::Memory;
+    const int oldStride = stride();
+    const size_t rows = rowState_.size();
+    resetAround([&] {
+        fields_.push_back(std::make_unique<FieldDef>(std::move(f)));
+        calc_.push_back(std::move(calc));
+        byName_.insert(fields_.back()->name, oldStride);
+        if (rows == 0) return;
+        std::vector<Value> wider(rows * size_t(oldStride + 1));
+        for (size_t r = 0; r < rows; ++r) {
+            for (int c = 0; c < oldStride; ++c)
+                wider[r * (oldStride + 1) + c] = std::move(cells_[r * oldStride + c]);
+        }
+        cells_ = std::move(wider);
+        if (calc_.back()) {
+            for (size_t r = 0; r < rows; ++r) computeCalculated(rowCells(int(r)));
+            recomputeAggregates();
+        }
+    });
+}
+
+void DataSet::computeCalculated(Value* cells) const {
+    for (size_t c = 0; c < calc_.size(); ++c) {
+        if (calc_[c]) cells[c] = calc_[c](RowRef(this, cells));
+    }
+}
+
+void DataSet::setParam(const QString& name, const Value& v) {
+    for (auto& p : params_) {
+        if (p.first == name) {
+            p.second = v;
+            return;
+        }
+    }
+    params_.emplace_back(name, v);
+}
+
+void DataSet::setCommandText(const QString& sql) {
+    sql_ = sql;
+    params_.clear();
+}
+
+// --- navigation
+
+const Value& DataSet::current(int column) const {
+    if (state_ == State::Edit || state_ == State::Insert) return buffer_[column];
+    if (view_.empty() || state_ == State::Inactive) return nullValue();
+    return rowCells(view_[pos_])[column];
+}
+
+const Value& DataSet::valueAt(int row, int column) const {
+    if (row < 0 || row >= int(view_.size()) || column < 0 || column >= stride()) return nullValue();
+    return rowCells(view_[row])[column];
+}
+
+RowRef DataSet::rowAt(int row) const { return RowRef(this, rowCells(view_.at(row))); }
+
+void DataSet::first() {
+    if (state_ != State::Browse && isActive()) post();
+    pos_ = 0;
+    bof_ = true;
+    eof_ = view_.empty();
+    announceCurrent();
+}
+
+void DataSet::last() {
+    if (state_ != State::Browse && isActive()) post();
+    pos_ = view_.empty() ? 0 : int(view_.size()) - 1;
+    eof_ = true;
+    bof_ = view_.empty();
+    announceCurrent();
+}
+
+void DataSet::next() {
+    if (state_ != State::Browse && isActive()) post();
+    if (pos_ + 1 < int(view_.size())) {
+        ++pos_;
+        bof_ = false;
+        announceCurrent();
+    } else {
+        eof_ = true;
+    }
+}
+
+void DataSet::prior() {
+    if (state_ != State::Browse && isActive()) post();
+    if (pos_ > 0) {
+        --pos_;
+        eof_ = false;
+        announceCurrent();
+    } else {
+        bof_ = true;
+    }
+}
+
+void DataSet::setRecNo(int recNo) {
+    if (view_.empty()) return;
+    if (state_ != State::Browse) post();
+    int p = std::clamp(recNo, 1, int(view_.size())) - 1;
+    eof_ = bof_ = false;
+    if (p == pos_) return;
+    pos_ = p;
+    announceCurrent();
+}
+
+bool DataSet::locate(const QString& field, const Value& v) { return locate(QStringList{field}, {v}); }
+
+bool DataSet::locate(const QStringList& fields, const std::vector<Value>& values) {
+    std::vector<int> cols;
+    for (const QString& f : fields) cols.push_back(this->field(f).col_);
+    for (size_t r = 0; r < view_.size(); ++r) {
+        const Value* cells = rowCells(view_[r]);
+        bool match = true;
+        for (size_t i = 0; i < cols.size() && match; ++i) {
+            const Value& want = i < values.size() ? values[i] : nullValue();
+            match = Value::compare(cells[cols[i]], coerce(want, fields_[cols[i]]->type)) == 0;
+        }
+        if (match) {
+            setRecNo(int(r) + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+void DataSet::announceCurrent() {
+    if (!controlsDisabled()) Q_EMIT currentChanged(view_.empty() ? -1 : pos_);
+}
+
+void DataSet::emitIf(void (DataSet::*sig)(int), int row) {
+    if (!controlsDisabled()) (this->*sig)(row);
+}
+
+void DataSet::resetAround(const std::function<void()>& change) {
+    if (!controlsDisabled()) Q_EMIT aboutToReset();
+    try {
+        change();
+    } catch (...) {
+        if (!controlsDisabled()) Q_EMIT resetDone();
+        throw;
+    }
+    if (!controlsDisabled()) {
+        Q_EMIT resetDone();
+        announceCurrent();
+    }
+}
+
+void DataSet::enableControls() {
+    if (disabled_ == 0 || --disabled_ > 0) return;
+    Q_EMIT aboutToReset();
+    Q_EMIT resetDone();
+    announceCurrent();
+}
+
+// --- editing
+
+void DataSet::setCurrentValue(int column, const Value& v) {
+    if (state_ != State::Edit && state_ != State::Insert)
+        throw std::logic_error("O registro não está em edição: " + fields_[column]->name.toStdString());
+    buffer_[column] = coerce(v, fields_[column]->type);
+}
+
+void DataSet::append() {
+    if (!isActive()) throw std::logic_error("Conjunto de dados fechado.");
+    if (state_ != State::Browse) post();
+    buffer_.assign(size_t(stride()), Value());
+    editRow_ = -1;
+    appendMemory_ = false;
+    state_ = State::Insert;
+}
+
+void DataSet::edit() {
+    if (state_ == State::Edit || state_ == State::Insert) return;
+    if (!isActive() || view_.empty()) throw std::logic_error("Não há registro para alterar.");
+    editRow_ = view_[pos_];
+    const Value* cells = rowCells(editRow_);
+    buffer_.assign(cells, cells + stride());
+    state_ = State::Edit;
+}
+
+void DataSet::cancel() {
+    if (state_ == State::Edit || state_ == State::Insert) state_ = State::Browse;
+    buffer_.clear();
+    appendMemory_ = false;
+}
+
+void DataSet::post() {
+    if (state_ != State::Edit && state_ != State::Insert) return;
+    computeCalculated(buffer_.data());
+    const bool inserting = state_ == State::Insert;
+    state_ = State::Browse;
+    int phys;
+    bool wasInView = false;
+    int oldRow = -1;
+    if (inserting) {
+        phys = int(rowState_.size());
+        cells_.insert(cells_.end(), std::make_move_iterator(buffer_.begin()),
+                      std::make_move_iterator(buffer_.end()));
+        rowState_.push_back(appendMemory_ ? MemoryOnly : logChanges_ ? Inserted : Unchanged);
+    } else {
+        phys = editRow_;
+        oldRow = pos_;
+        wasInView = true;
+        addToAggregates(rowCells(phys), -1);
+        if (logChanges_ && rowState_[phys] == Unchanged) {
+            const Value* old = rowCells(phys);
+            originals_[phys].assign(old, old + stride());
+            rowState_[phys] = Modified;
+        }
+        std::move(buffer_.begin(), buffer_.end(), rowCells(phys));
+    }
+    buffer_.clear();
+    appendMemory_ = false;
+    eof_ = bof_ = false;
+    placeAfterPost(phys, wasInView, oldRow);
+}
+
+void DataSet::remove() {
+    if (state_ == State::Insert) {
+        cancel();
+        return;
+    }
+    cancel();
+    if (!isActive() || view_.empty()) throw std::logic_error("Não há registro para excluir.");
+    const int phys = view_[pos_];
+    addToAggregates(rowCells(phys), -1);
+    RowState& st = rowState_[phys];
+    st = (logChanges_ && (st == Unchanged || st == Modified)) ? Deleted : Dead;
+    if (st == Dead) originals_.erase(phys);
+    emitIf(&DataSet::aboutToRemove, pos_);
+    view_.erase(view_.begin() + pos_);
+    emitIf(&DataSet::removed, pos_);
+    if (pos_ >= int(view_.size())) pos_ = std::max(0, int(view_.size()) - 1);
+    eof_ = view_.empty();
+    bof_ = view_.empty();
+    announceCurrent();
+}
+
+void DataSet::appendRecord(Pairs values) {
+    append();
+    for (const auto& [name, v] : values) setValue(name, v);
+    post();
+}
+
+void DataSet::editRecord(Pairs values) {
+    edit();
+    for (const auto& [name, v] : values) setValue(name, v);
+    post();
+}
+
+void DataSet::appendInMemory(Pairs values) {
+    append();
+    appendMemory_ = true;
+    for (const auto& [name, v] : values) setValue(name, v);
+    post();
+}
+
+}  // namespace db

@@ -1,0 +1,273 @@
+#pragma once
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/db/Value.h"
+
+namespace db {
+
+class Query;
+class DataSet;
+
+struct FieldDef {
+    // Data: read from the query (or declared before the first open); Calculated: a callback per
+    // row; Memory: declared by the program, filled only in memory.
+    enum class Kind { Data, Calculated, Memory };
+
+    QString name;  // upper case, as the engine names the column
+    Value::Type type = Value::Type::Text;
+    QString label;          // grid title; the name when empty
+    QString displayFormat;  // "%2.2m", "%2.2n", "#,##0.00", "#0.00%", "dd/mm/yyyy"
+    bool currency = false;  // shown as money ("R$ 1.234,50") when no display format is set
+    bool visible = true;
+    int size = 0;   // characters of a text field
+    int scale = 0;  // decimals of a NUMERIC
+    bool joined = false;  // read from another table: left out of writes
+    bool key = false;
+    int alignment = 0;  // Qt::Alignment flags; 0 = right for numbers, left otherwise
+    Kind kind = Kind::Data;
+    QString relation;  // table the column was read from; empty for expressions
+    QString origin;    // column in that table
+
+    QString title() const { return label.isEmpty() ? name : label; }
+};
+
+// Read access to one row, for calculated fields, aggregates and filters.
+class RowRef {
+public:
+    const Value& operator[](int column) const { return cells_[column]; }
+    const Value& operator[](const QString& field) const;
+
+private:
+    friend class DataSet;
+    RowRef(const DataSet* ds, const Value* cells) : ds_(ds), cells_(cells) {}
+    const DataSet* ds_;
+    const Value* cells_;
+};
+
+// A field of the current record: ds.field("NOME").asString().
+class Field {
+public:
+    const FieldDef& def() const;
+    FieldDef& def();
+    const Value& value() const;
+    bool isNull() const { return value().isNull(); }
+    QString asString() const { return value().toString(); }
+    qint64 asInteger() const { return value().toInt(); }
+    Currency asCurrency() const { return value().toCurrency(); }
+    double asFloat() const { return value().toDouble(); }
+    QDate asDate() const { return value().toDate(); }
+    QTime asTime() const { return value().toTime(); }
+    QDateTime asDateTime() const { return value().toDateTime(); }
+    QString displayText() const;
+    void setValue(const Value& v);
+
+private:
+    friend class DataSet;
+    Field(DataSet* ds, int column) : ds_(ds), col_(column) {}
+    DataSet* ds_;
+    int col_;
+};
+
+enum class UpdateMode { WhereKeyOnly, WhereAll };
+
+// The in-memory client dataset: rows of a query (or of the program alone) with typed fields,
+// navigation, named indexes, a filter, aggregates, calculated fields and a change log that is
+// either written back (applyUpdates) or merged after the program wrote by SQL itself.
+class DataSet : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    using RowFunction = std::function<Value(const RowRef&)>;
+    using Predicate = std::function<bool(const RowRef&)>;
+    using Pairs = std::initializer_list<std::pair<QString, Value>>;
+    static const QString DefaultOrder;  // "DEFAULT_ORDER": the order the rows came in
+
+    explicit DataSet(QObject* parent = nullptr);
+    ~DataSet() override;
+
+    // Fields. def() creates a placeholder so display properties can be set before the first open;
+    // an open keeps the properties of the fields its query returns.
+    FieldDef& def(const QString& name);
+    void setLabels(std::initializer_list<std::pair<QString, QString>> labels);
+    void setKeyFields(const QStringList& names);
+    void addField(FieldDef f);
+    void addCalculated(FieldDef f, RowFunction calc);
+    int fieldCount() const { return int(fields_.size()); }
+    const FieldDef& fieldDef(int column) const { return *fields_[column]; }
+    int indexOf(const QString& name) const;  // -1 when there is none
+    Field field(const QString& name);        // throws std::out_of_range for an unknown name
+    Field field(int column) { return Field(this, column); }
+
+    // Opening.
+    void setCommandText(const QString& sql);  // clears the parameters
+    const QString& commandText() const { return sql_; }
+    void setParam(const QString& name, const Value& v);
+    void clearParams() { params_.clear(); }
+    void setBeforeOpen(std::function<void(DataSet&)> hook) { beforeOpen_ = std::move(hook); }
+    void open();                // runs the command text with its parameters
+    void open(Query& running);  // takes the rows of a query that already ran
+    void createDataSet();       // opens empty: a dataset that lives only in memory
+    void refresh();             // runs the command text again; keeps index, filter and position
+    void close();
+    bool isActive() const { return state_ != State::Inactive; }
+    State state() const { return state_; }
+
+    // Navigation over the rows in index order that pass the filter; record numbers from 1.
+    int recordCount() const { return int(view_.size()); }
+    bool isEmpty() const { return view_.empty(); }
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    int recNo() const { return view_.empty() ? 0 : pos_ + 1; }
+    void setRecNo(int recNo);
+    bool locate(const QString& field, const Value& v);
+    bool locate(const QStringList& fields, const std::vector<Value>& values);
+    const Value& valueAt(int row, int column) const;  // row from 0, in view order
+    RowRef rowAt(int row) const;
+
+    // Indexes. An index sorts by its fields, ties kept in query order.
+    void addIndex(const QString& name, const QStringList& fields, bool descending = false);
+    void deleteIndex(const QString& name);
+    bool hasIndex(const QString& name) const;
+    bool indexDescending(const QString& name) const;
+    QStringList indexFields(const QString& name) const;
+    QStringList indexNames() const;
+    void setIndex(const QString& name);  // throws std::out_of_range for an unknown name
+    const QString& indexName() const { return index_; }
+    void sortBy(const QString& field, bool descending = false);  // index named after the field
+
+    // Filter: a predicate applied while filtered() is on.
+    void setFilter(Predicate p);
+    void setFiltered(bool on);
+    bool filtered() const { return filtered_; }
+
+    // Aggregates: sums over the rows that pass the filter, kept up to date on every change.
+    // Null when no row contributes a value.
+    void addAggregate(const QString& name, RowFunction term);
+    void addSum(const QString& name, const QString& field);
+    Value aggregate(const QString& name) const;
+
+    // Editing the current record. setValue works on the record being edited or appended.
+    void append();
+    void edit();
+    void post();
+    void cancel();
+    void remove();
+    void setValue(const QString& field, const Value& v) { this->field(field).setValue(v); }
+    void appendRecord(Pairs values);    // append, set, post
+    void editRecord(Pairs values);      // edit the current record, set, post
+    void appendInMemory(Pairs values);  // a row never written back (an "all" entry, a blank row)
+
+    // Change log. With logging off ("mirror") every change is applied in memory only: for the
+    // program that already wrote the same change by SQL.
+    void setLogChanges(bool on) { logChanges_ = on; }
+    bool logChanges() const { return logChanges_; }
+    int changeCount() const;
+    void mergeChangeLog();
+    void cancelUpdates();
+    // Writes the logged rows of `table` (a name from the program, never from user text) with
+    // parameterised statements; joined, calculated and expression fields are left out. Runs in
+    // the caller's transaction, or in its own one that is rolled back when there are more than
+    // maxErrors errors. Returns the number of rows that failed; they stay in the log.
+    int applyUpdates(const QString& table, UpdateMode mode = UpdateMode::WhereKeyOnly,
+                     int maxErrors = 0);
+    const QString& lastApplyError() const { return applyError_; }
+
+    // While disabled, moves and changes are not announced; enabling announces a reset.
+    void disableControls() { ++disabled_; }
+    void enableControls();
+    bool controlsDisabled() const { return disabled_ > 0; }
+
+Q_SIGNALS:
+    void aboutToReset();
+    void resetDone();
+    void aboutToInsert(int row);
+    void inserted(int row);
+    void aboutToRemove(int row);
+    void removed(int row);
+    void aboutToMove(int from, int to);  // `to` as in QAbstractItemModel::beginMoveRows
+    void moved();
+    void rowChanged(int row);
+    void currentChanged(int row);
+
+private:
+    friend class Field;
+    friend class RowRef;
+    struct IndexDef {
+        QString name;
+        QStringList fields;
+        bool descending = false;
+    };
+    struct Aggregate {
+        QString name;
+        RowFunction term;
+        Currency sum;
+        int count = 0;
+    };
+    enum RowState : quint8 { Unchanged, Inserted, Modified, Deleted, Dead, MemoryOnly };
+
+    int stride() const { return int(fields_.size()); }
+    const Value* rowCells(int phys) const { return cells_.data() + size_t(phys) * stride(); }
+    Value* rowCells(int phys) { return cells_.data() + size_t(phys) * stride(); }
+    bool live(int phys) const { return rowState_[phys] != Deleted && rowState_[phys] != Dead; }
+    const Value& current(int column) const;
+    void setCurrentValue(int column, const Value& v);
+    void runCommand();
+    void load(Query& q);
+    void clearRows();
+    void rebuildFields(std::vector<std::unique_ptr<FieldDef>> queryFields);
+    void computeCalculated(Value* cells) const;
+    // Sorting and the view.
+    bool lessThan(int a, int b) const;
+    std::vector<int> activeSortColumns() const;
+    void rebuildView();
+    int viewInsertPos(int phys) const;
+    bool passes(const Value* cells) const;
+    void recomputeAggregates();
+    void addToAggregates(const Value* cells, int sign);
+    void placeAfterPost(int phys, bool wasInView, int oldRow);
+    void resetAround(const std::function<void()>& change);
+    void announceCurrent();
+    void emitIf(void (DataSet::*sig)(int), int row);
+
+    std::vector<std::unique_ptr<FieldDef>> fields_;
+    QHash<QString, int> byName_;
+    std::vector<RowFunction> calc_;  // per column; empty function for non-calculated
+    std::vector<Value> cells_;       // stride fieldCount(), one row after another
+    std::vector<RowState> rowState_;
+    std::unordered_map<int, std::vector<Value>> originals_;  // rows changed since read
+    std::vector<int> view_;                                  // physical rows in view order
+    std::vector<IndexDef> indexes_;
+    QString index_;
+    std::vector<int> sortCols_;  // of the active index, resolved at each rebuild
+    bool sortDesc_ = false;
+    Predicate filter_;
+    bool filtered_ = false;
+    std::vector<Aggregate> aggregates_;
+    State state_ = State::Inactive;
+    int pos_ = 0;
+    bool eof_ = true, bof_ = true;
+    std::vector<Value> buffer_;
+    int editRow_ = -1;  // physical row in edit; -1 while appending
+    bool appendMemory_ = false;
+    bool logChanges_ = true;
+    int disabled_ = 0;
+    QString sql_;
+    std::vector<std::pair<QString, Value>> params_;
+    std::function<void(DataSet&)> beforeOpen_;
+    QString applyError_;
+};
+
+}  // namespace db
