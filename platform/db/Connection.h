@@ -50,7 +50,8 @@ public:
     Transaction* activeTransaction() const;
 
     // Creates a database file (dialect 3, WIN1252) and leaves this connection open on it.
-    void createDatabase(const ConnectionParams& p);
+    // Forced writes stay on for real databases; throw-away ones may skip the disk flushes.
+    void createDatabase(const ConnectionParams& p, bool forcedWrites = true);
     // Drops the database this connection is open on.
     void dropDatabase();
 

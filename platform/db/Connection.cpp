@@ -1,0 +1,245 @@
+#include "platform/db/Connection.h"
+
+#include <firebird/Interface.h>
+
+#include "platform/db/FbApi.h"
+#include "platform/db/Transaction.h"
+
+using namespace Firebird;
+
+namespace db {
+namespace fb {
+
+IMaster* master() {
+    static IMaster* m = fb_get_master_interface();
+    return m;
+}
+IUtil* util() { return master()->getUtilInterface(); }
+
+Error toError(const FbException& e) {
+    char buf[2048];
+    util()->formatStatus(buf, sizeof buf, e.getStatus());
+    QString text = QString::fromUtf8(buf).trimmed();
+    const ISC_STATUS* v = e.getStatus()->getErrors();
+    long code = (v && v[0] == isc_arg_gds) ? long(v[1]) : 0;
+    for (const ISC_STATUS* p = v; p && *p != isc_arg_end; p += 2) {
+        if (p[0] == isc_arg_gds && p[1] == isc_transliteration_failed) {
+            text = QStringLiteral("O texto contém um caractere que o banco de dados não aceita "
+                                  "(fora do conjunto de caracteres WIN1252). ") + text;
+            code = isc_transliteration_failed;
+            break;
+        }
+    }
+    return Error(text, code);
+}
+
+bool isConnectionLost(const Error& e) {
+    switch (e.code()) {
+        case isc_network_error:
+        case isc_net_read_err:
+        case isc_net_write_err:
+        case isc_lost_db_connection:
+        case isc_shutdown:
+        case isc_att_shutdown:
+        case isc_conn_lost:
+            return true;
+        default:
+            return false;
+    }
+}
+
+static const unsigned char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+                                     isc_tpb_rec_version, isc_tpb_wait};
+const unsigned char* tpb() { return kTpb; }
+unsigned tpbLength() { return sizeof kTpb; }
+
+}  // namespace fb
+
+namespace {
+
+QByteArray dpbFor(const ConnectionParams& p, bool create, bool forcedWrites = true) {
+    fb::StatusHolder s;
+    IXpbBuilder* b = fb::util()->getXpbBuilder(&s.st, IXpbBuilder::DPB, nullptr, 0);
+    b->insertString(&s.st, isc_dpb_user_name, p.user.toUtf8().constData());
+    b->insertString(&s.st, isc_dpb_password, p.password.toUtf8().constData());
+    if (!p.role.isEmpty()) b->insertString(&s.st, isc_dpb_sql_role_name, p.role.toUtf8().constData());
+    // The connection speaks UTF8 so Qt strings cross unchanged; the database keeps WIN1252.
+    b->insertString(&s.st, isc_dpb_lc_ctype, "UTF8");
+    b->insertInt(&s.st, isc_dpb_sql_dialect, 3);
+    if (create) {
+        b->insertString(&s.st, isc_dpb_set_db_charset, "WIN1252");
+        b->insertInt(&s.st, isc_dpb_set_db_sql_dialect, 3);
+        b->insertInt(&s.st, isc_dpb_page_size, 8192);
+        b->insertInt(&s.st, isc_dpb_force_write, forcedWrites ? 1 : 0);
+    }
+    QByteArray out(reinterpret_cast<const char*>(b->getBuffer(&s.st)), int(b->getBufferLength(&s.st)));
+    b->dispose();
+    return out;
+}
+
+}  // namespace
+
+ITransaction* ConnectionImpl::startTransaction() {
+    if (retained) {
+        ITransaction* t = retained;
+        retained = nullptr;
+        return t;
+    }
+    fb::StatusHolder s;
+    try {
+        return att->startTransaction(&s.st, fb::tpbLength(), fb::tpb());
+    } catch (const FbException& e) {
+        throw fb::toError(e);
+    }
+}
+
+void ConnectionImpl::releaseAttachment() noexcept {
+    fb::StatusHolder s;
+    if (retained) {
+        try {
+            retained->commit(&s.st);
+        } catch (...) {
+            retained->release();
+        }
+        retained = nullptr;
+    }
+    if (att) {
+        try {
+            att->detach(&s.st);
+        } catch (...) {
+            att->release();  // the link is gone: just drop the handle
+        }
+        att = nullptr;
+    }
+}
+
+Connection::Connection() : d_(std::make_unique<ConnectionImpl>()) {}
+Connection::~Connection() { close(); }
+
+Connection& Connection::instance() {
+    static Connection c;
+    return c;
+}
+
+void Connection::open(const ConnectionParams& p) {
+    close();
+    d_->params = p;
+    d_->everOpened = true;
+    QByteArray dpb = dpbFor(p, false);
+    fb::StatusHolder s;
+    try {
+        d_->att = fb::master()->getDispatcher()->attachDatabase(
+            &s.st, p.database.toUtf8().constData(), unsigned(dpb.size()),
+            reinterpret_cast<const unsigned char*>(dpb.constData()));
+    } catch (const FbException& e) {
+        throw fb::toError(e);
+    }
+    ++d_->generation;
+}
+
+void Connection::createDatabase(const ConnectionParams& p, bool forcedWrites) {
+    close();
+    d_->params = p;
+    d_->everOpened = true;
+    QByteArray dpb = dpbFor(p, true, forcedWrites);
+    fb::StatusHolder s;
+    try {
+        d_->att = fb::master()->getDispatcher()->createDatabase(
+            &s.st, p.database.toUtf8().constData(), unsigned(dpb.size()),
+            reinterpret_cast<const unsigned char*>(dpb.constData()));
+    } catch (const FbException& e) {
+        throw fb::toError(e);
+    }
+    ++d_->generation;
+}
+
+void Connection::dropDatabase() {
+    if (!d_->att) throw Error(QStringLiteral("Não há banco de dados aberto."));
+    if (d_->active) d_->active->rollback();
+    fb::StatusHolder s;
+    if (d_->retained) {
+        try {
+            d_->retained->rollback(&s.st);
+        } catch (...) {
+        }
+        d_->retained = nullptr;
+    }
+    try {
+        d_->att->dropDatabase(&s.st);
+    } catch (const FbException& e) {
+        throw fb::toError(e);
+    }
+    d_->att = nullptr;
+}
+
+void Connection::close() noexcept {
+    if (d_->active) d_->active->rollback();
+    d_->releaseAttachment();
+}
+
+bool Connection::isOpen() const { return d_->att != nullptr; }
+
+void Connection::ensureOpen() {
+    if (d_->att) return;
+    if (!d_->everOpened) throw Error(QStringLiteral("A conexão com o banco de dados não foi configurada."));
+    open(d_->params);
+}
+
+const ConnectionParams& Connection::params() const { return d_->params; }
+bool Connection::inTransaction() const { return d_->active != nullptr; }
+Transaction* Connection::activeTransaction() const { return d_->active; }
+
+void shutdownEngine() {
+    fb::StatusHolder s;
+    try {
+        fb::master()->getDispatcher()->shutdown(&s.st, 0, fb_shutrsn_app_stopped);
+    } catch (...) {
+    }
+}
+
+// ---- Transaction
+
+Transaction::Transaction(Connection& c) : conn_(c) {
+    if (c.d_->active) throw Error(QStringLiteral("Já existe uma transação ativa nesta conexão."));
+    c.ensureOpen();
+    tra_ = c.d_->startTransaction();
+    c.d_->active = this;
+}
+
+Transaction::~Transaction() { rollback(); }
+
+bool Transaction::isActive() const { return tra_ != nullptr; }
+void* Transaction::handle() const { return tra_; }
+
+void Transaction::commit() {
+    if (!tra_) throw Error(QStringLiteral("A transação não está ativa."));
+    auto* t = static_cast<ITransaction*>(tra_);
+    fb::StatusHolder s;
+    try {
+        if (conn_.d_->params.commitRetaining) {
+            t->commitRetaining(&s.st);
+            conn_.d_->retained = t;
+        } else {
+            t->commit(&s.st);
+        }
+    } catch (const FbException& e) {
+        throw fb::toError(e);  // still active: the destructor rolls back
+    }
+    tra_ = nullptr;
+    conn_.d_->active = nullptr;
+}
+
+void Transaction::rollback() noexcept {
+    if (!tra_) return;
+    auto* t = static_cast<ITransaction*>(tra_);
+    fb::StatusHolder s;
+    try {
+        t->rollback(&s.st);
+    } catch (...) {
+        t->release();
+    }
+    tra_ = nullptr;
+    if (conn_.d_->active == this) conn_.d_->active = nullptr;
+}
+
+}  // namespace db

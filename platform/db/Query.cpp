@@ -1,0 +1,476 @@
+#include "platform/db/Query.h"
+
+#include <QHash>
+#include <QStringDecoder>
+#include <cstring>
+
+#include "platform/db/FbApi.h"
+#include "platform/db/SqlParams.h"
+#include "platform/db/Transaction.h"
+
+using namespace Firebird;
+
+namespace db {
+namespace {
+
+constexpr unsigned kUtf8 = 4;
+constexpr int kMaxInlineText = 32000;  // bytes; longer text goes to a BLOB parameter
+
+const QDate kEpoch(1858, 11, 17);  // the engine's day zero
+
+Value::Type typeOf(unsigned sqlType, int scale, int subType) {
+    switch (sqlType & ~1u) {
+        case SQL_TEXT:
+        case SQL_VARYING: return Value::Type::Text;
+        case SQL_SHORT:
+        case SQL_LONG:
+        case SQL_INT64: return scale < 0 ? Value::Type::Currency : Value::Type::Int;
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT: return Value::Type::Double;
+        case SQL_TYPE_DATE: return Value::Type::Date;
+        case SQL_TYPE_TIME: return Value::Type::Time;
+        case SQL_TIMESTAMP: return Value::Type::DateTime;
+        case SQL_BLOB: return subType == 1 ? Value::Type::Text : Value::Type::Blob;
+        case SQL_BOOLEAN: return Value::Type::Int;
+        default: return Value::Type::Null;
+    }
+}
+
+QTime timeFrom(ISC_TIME t) {
+    return QTime::fromMSecsSinceStartOfDay(int(t / 10));  // engine time is in 1/10000 s
+}
+ISC_TIME timeTo(QTime t) { return ISC_TIME(t.msecsSinceStartOfDay()) * 10; }
+
+QString decodeText(const char* p, int bytes, unsigned charSet) {
+    if (charSet == kUtf8 || charSet == 3) return QString::fromUtf8(p, bytes);
+    if (charSet == 53) {
+        QStringDecoder dec("windows-1252");
+        return dec.decode(QByteArrayView(p, bytes));
+    }
+    return QString::fromLatin1(p, bytes);
+}
+
+}  // namespace
+
+struct QueryImpl {
+    Connection* conn;
+    QString sql;
+    SqlParams parsed;
+    std::vector<Value> params;  // one per distinct name (or position)
+
+    quint64 generation = 0;
+    IStatement* stmt = nullptr;
+    IMessageMetadata* outMeta = nullptr;
+    std::vector<ColumnInfo> columns;
+    std::vector<unsigned> outType, outOffset, outNullOffset, outCharSet, outLength;
+    std::vector<int> outScale, outSubType;
+    QByteArray outBuf;
+    unsigned stmtType = 0;
+
+    IResultSet* cursor = nullptr;
+    ITransaction* ownTra = nullptr;  // the short transaction of a statement outside one
+    ITransaction* curTra = nullptr;
+    bool pendingRow = false;  // execute() with outputs leaves one row to hand out
+    std::vector<Value> row;
+    int affected = 0;
+
+    ~QueryImpl() { reset(); }
+
+    void releaseStatement() noexcept {
+        fb::StatusHolder s;
+        if (outMeta) outMeta->release();
+        outMeta = nullptr;
+        if (stmt) {
+            try {
+                stmt->free(&s.st);
+            } catch (...) {
+                stmt->release();
+            }
+        }
+        stmt = nullptr;
+    }
+
+    void closeCursor(bool commitOwn) noexcept {
+        fb::StatusHolder s;
+        if (cursor) {
+            try {
+                cursor->close(&s.st);
+            } catch (...) {
+                cursor->release();
+            }
+            cursor = nullptr;
+        }
+        pendingRow = false;
+        if (ownTra) {
+            try {
+                if (commitOwn)
+                    ownTra->commit(&s.st);
+                else
+                    ownTra->rollback(&s.st);
+            } catch (...) {
+                ownTra->release();
+            }
+            ownTra = nullptr;
+        }
+        curTra = nullptr;
+    }
+
+    void reset() noexcept {
+        closeCursor(false);
+        releaseStatement();
+    }
+
+    void prepare(fb::Status& st, ITransaction* tra) {
+        releaseStatement();
+        const QByteArray text = parsed.sql.toUtf8();
+        stmt = conn->impl().att->prepare(&st, tra, 0, text.constData(), 3,
+                                         IStatement::PREPARE_PREFETCH_METADATA);
+        generation = conn->impl().generation;
+        stmtType = stmt->getType(&st);
+        describeOutput(st);
+    }
+
+    void describeOutput(fb::Status& st) {
+        IMessageMetadata* m = stmt->getOutputMetadata(&st);
+        const unsigned n = m->getCount(&st);
+        IMetadataBuilder* b = m->getBuilder(&st);
+        columns.assign(n, {});
+        outType.assign(n, 0);
+        outScale.assign(n, 0);
+        outSubType.assign(n, 0);
+        outCharSet.assign(n, 0);
+        outLength.assign(n, 0);
+        for (unsigned i = 0; i < n; ++i) {
+            unsigned t = m->getType(&st, i) & ~1u;
+            const int scale = m->getScale(&st, i);
+            const int sub = m->getSubType(&st, i);
+            unsigned cs = m->getCharSet(&st, i);
+            unsigned len = m->getLength(&st, i);
+            ColumnInfo& c = columns[i];
+            c.name = QString::fromUtf8(m->getAlias(&st, i));
+            c.relation = QString::fromUtf8(m->getRelation(&st, i));
+            c.field = QString::fromUtf8(m->getField(&st, i));
+            c.nullable = m->isNullable(&st, i);
+            c.scale = -scale;
+            c.type = typeOf(t, scale, sub);
+            c.textBlob = (t == SQL_BLOB && sub == 1);
+            if ((t == SQL_TEXT || t == SQL_VARYING) && cs != kUtf8 && cs > 1) {
+                // Ask for UTF8 whatever the column's own character set.
+                const int bpc = cs == 3 ? 3 : 1;
+                len = std::min<unsigned>(len / bpc * 4, 32765);
+                b->setCharSet(&st, i, kUtf8);
+                b->setLength(&st, i, len);
+                cs = kUtf8;
+            }
+            if (t == SQL_TEXT || t == SQL_VARYING) c.length = int(cs == kUtf8 ? len / 4 : len);
+            outType[i] = t;
+            outScale[i] = scale;
+            outSubType[i] = sub;
+            outCharSet[i] = cs;
+            outLength[i] = len;
+        }
+        m->release();
+        outMeta = b->getMetadata(&st);
+        b->release();
+        outOffset.resize(n);
+        outNullOffset.resize(n);
+        for (unsigned i = 0; i < n; ++i) {
+            outOffset[i] = outMeta->getOffset(&st, i);
+            outNullOffset[i] = outMeta->getNullOffset(&st, i);
+        }
+        outBuf.resize(int(outMeta->getMessageLength(&st)));
+        row.assign(n, Value());
+    }
+
+    static void setFixed(IMetadataBuilder* b, fb::Status& st, unsigned i, unsigned type, unsigned len) {
+        b->setType(&st, i, type + 1);
+        b->setLength(&st, i, len);
+    }
+
+    // Builds the input message from the bound values; returns metadata (owned by caller).
+    IMessageMetadata* buildInput(fb::Status& st, ITransaction* tra, QByteArray& buf) {
+        IMessageMetadata* in = stmt->getInputMetadata(&st);
+        const unsigned n = in->getCount(&st);
+        if (n != unsigned(parsed.order.size())) {
+            in->release();
+            throw Error(QStringLiteral("Número de parâmetros diferente do comando SQL."));
+        }
+        IMetadataBuilder* b = in->getBuilder(&st);
+        std::vector<QByteArray> texts(n);
+        for (unsigned i = 0; i < n; ++i) {
+            const Value& v = params[parsed.order[i]];
+            switch (v.type()) {
+                case Value::Type::Null: break;  // keep the engine's type, flag null
+                // The builder keeps the engine's length: every coerced type sets its own.
+                case Value::Type::Int: setFixed(b, st, i, SQL_INT64, 8); b->setScale(&st, i, 0); break;
+                case Value::Type::Currency:
+                    setFixed(b, st, i, SQL_INT64, 8);
+                    b->setScale(&st, i, -Currency::Decimals);
+                    break;
+                case Value::Type::Double: setFixed(b, st, i, SQL_DOUBLE, 8); break;
+                case Value::Type::Date: setFixed(b, st, i, SQL_TYPE_DATE, 4); break;
+                case Value::Type::Time: setFixed(b, st, i, SQL_TYPE_TIME, 4); break;
+                case Value::Type::DateTime: setFixed(b, st, i, SQL_TIMESTAMP, 8); break;
+                case Value::Type::Blob:
+                    setFixed(b, st, i, SQL_BLOB, sizeof(ISC_QUAD));
+                    b->setSubType(&st, i, 0);
+                    break;
+                case Value::Type::Text:
+                    texts[i] = v.toString().toUtf8();
+                    if (texts[i].size() > kMaxInlineText) {
+                        setFixed(b, st, i, SQL_BLOB, sizeof(ISC_QUAD));
+                        b->setSubType(&st, i, 1);
+                        b->setCharSet(&st, i, kUtf8);
+                    } else {
+                        b->setType(&st, i, SQL_VARYING + 1);
+                        b->setLength(&st, i, unsigned(std::max<qsizetype>(texts[i].size(), 1)));
+                        b->setCharSet(&st, i, kUtf8);
+                    }
+                    break;
+            }
+        }
+        in->release();
+        IMessageMetadata* meta = b->getMetadata(&st);
+        b->release();
+        buf.fill(0, int(meta->getMessageLength(&st)));
+        char* base = buf.data();
+        for (unsigned i = 0; i < n; ++i) {
+            const Value& v = params[parsed.order[i]];
+            char* p = base + meta->getOffset(&st, i);
+            auto* nullFlag = reinterpret_cast<short*>(base + meta->getNullOffset(&st, i));
+            *nullFlag = v.isNull() ? -1 : 0;
+            switch (v.type()) {
+                case Value::Type::Null: break;
+                case Value::Type::Int: { qint64 x = v.toInt(); std::memcpy(p, &x, 8); break; }
+                case Value::Type::Currency: { qint64 x = v.toCurrency().scaled(); std::memcpy(p, &x, 8); break; }
+                case Value::Type::Double: { double x = v.toDouble(); std::memcpy(p, &x, 8); break; }
+                case Value::Type::Date: { ISC_DATE d = ISC_DATE(kEpoch.daysTo(v.toDate())); std::memcpy(p, &d, 4); break; }
+                case Value::Type::Time: { ISC_TIME t = timeTo(v.toTime()); std::memcpy(p, &t, 4); break; }
+                case Value::Type::DateTime: {
+                    const QDateTime dt = v.toDateTime();
+                    ISC_TIMESTAMP ts{ISC_DATE(kEpoch.daysTo(dt.date())), timeTo(dt.time())};
+                    std::memcpy(p, &ts, sizeof ts);
+                    break;
+                }
+                case Value::Type::Blob: writeBlob(st, tra, p, v.toBytes()); break;
+                case Value::Type::Text:
+                    if (texts[i].size() > kMaxInlineText) {
+                        writeBlob(st, tra, p, texts[i]);
+                    } else {
+                        const unsigned short len = ushort(texts[i].size());
+                        std::memcpy(p, &len, 2);
+                        std::memcpy(p + 2, texts[i].constData(), len);
+                    }
+                    break;
+            }
+        }
+        return meta;
+    }
+
+    void writeBlob(fb::Status& st, ITransaction* tra, char* dest, const QByteArray& data) {
+        ISC_QUAD id{};
+        IBlob* blob = conn->impl().att->createBlob(&st, tra, &id, 0, nullptr);
+        for (qsizetype off = 0; off < data.size(); off += 32768) {
+            const unsigned chunk = unsigned(std::min<qsizetype>(32768, data.size() - off));
+            blob->putSegment(&st, chunk, data.constData() + off);
+        }
+        blob->close(&st);
+        std::memcpy(dest, &id, sizeof id);
+    }
+
+    QByteArray readBlob(fb::Status& st, const ISC_QUAD& id) {
+        QByteArray out;
+        IBlob* blob = conn->impl().att->openBlob(&st, curTra, const_cast<ISC_QUAD*>(&id), 0, nullptr);
+        char chunk[32768];
+        for (;;) {
+            unsigned got = 0;
+            const int rc = blob->getSegment(&st, sizeof chunk, chunk, &got);
+            if (rc == IStatus::RESULT_OK || rc == IStatus::RESULT_SEGMENT) {
+                out.append(chunk, int(got));
+                continue;
+            }
+            break;
+        }
+        blob->close(&st);
+        return out;
+    }
+
+    void decodeRow(fb::Status& st) {
+        const char* base = outBuf.constData();
+        for (size_t i = 0; i < columns.size(); ++i) {
+            if (*reinterpret_cast<const short*>(base + outNullOffset[i])) {
+                row[i] = Value();
+                continue;
+            }
+            const char* p = base + outOffset[i];
+            const int scale = outScale[i];
+            auto integer = [&](qint64 x) { row[i] = scale < 0 ? Value(Currency::fromMantissa(x, scale)) : Value(x); };
+            switch (outType[i]) {
+                case SQL_TEXT: row[i] = decodeText(p, int(outLength[i]), outCharSet[i]); {
+                        QString s = row[i].toString();
+                        if (outCharSet[i] == kUtf8 && s.size() > columns[i].length) s.truncate(columns[i].length);
+                        row[i] = s;
+                    }
+                    break;
+                case SQL_VARYING: {
+                    unsigned short len;
+                    std::memcpy(&len, p, 2);
+                    row[i] = decodeText(p + 2, len, outCharSet[i]);
+                    break;
+                }
+                case SQL_SHORT: { short x; std::memcpy(&x, p, 2); integer(x); break; }
+                case SQL_LONG: { ISC_LONG x; std::memcpy(&x, p, 4); integer(x); break; }
+                case SQL_INT64: { qint64 x; std::memcpy(&x, p, 8); integer(x); break; }
+                case SQL_BOOLEAN: row[i] = qint64(*p ? 1 : 0); break;
+                case SQL_FLOAT: { float x; std::memcpy(&x, p, 4); row[i] = double(x); break; }
+                case SQL_DOUBLE:
+                case SQL_D_FLOAT: { double x; std::memcpy(&x, p, 8); row[i] = x; break; }
+                case SQL_TYPE_DATE: { ISC_DATE d; std::memcpy(&d, p, 4); row[i] = kEpoch.addDays(d); break; }
+                case SQL_TYPE_TIME: { ISC_TIME t; std::memcpy(&t, p, 4); row[i] = timeFrom(t); break; }
+                case SQL_TIMESTAMP: {
+                    ISC_TIMESTAMP ts;
+                    std::memcpy(&ts, p, sizeof ts);
+                    row[i] = QDateTime(kEpoch.addDays(ts.timestamp_date), timeFrom(ts.timestamp_time));
+                    break;
+                }
+                case SQL_BLOB: {
+                    ISC_QUAD id;
+                    std::memcpy(&id, p, sizeof id);
+                    QByteArray data = readBlob(st, id);
+                    if (outSubType[i] == 1) row[i] = QString::fromUtf8(data);
+                    else row[i] = data;
+                    break;
+                }
+                default: row[i] = Value(); break;
+            }
+        }
+    }
+};
+
+Query::Query(const QString& sql, Connection& c) : d_(std::make_unique<QueryImpl>()) {
+    d_->conn = &c;
+    d_->sql = sql;
+    d_->parsed = parseSqlParams(sql);
+    d_->params.assign(size_t(d_->parsed.names.size()), Value());
+}
+
+Query::~Query() = default;
+Query::Query(Query&&) noexcept = default;
+Query& Query::operator=(Query&&) noexcept = default;
+
+Query& Query::bind(const QString& name, const Value& v) {
+    const int i = d_->parsed.names.indexOf(name.toUpper());
+    if (i < 0) throw Error(QStringLiteral("Parâmetro inexistente no comando SQL: ") + name);
+    d_->params[size_t(i)] = v;
+    return *this;
+}
+
+Query& Query::bind(int position, const Value& v) {
+    if (position < 0 || size_t(position) >= d_->params.size())
+        throw Error(QStringLiteral("Parâmetro inexistente no comando SQL: ") + QString::number(position));
+    d_->params[size_t(position)] = v;
+    return *this;
+}
+
+QStringList Query::paramNames() const { return d_->parsed.names; }
+
+void Query::exec() {
+    close();
+    Connection& c = *d_->conn;
+    c.ensureOpen();
+    Transaction* outer = c.activeTransaction();
+    fb::StatusHolder s;
+    try {
+        ITransaction* tra = outer ? static_cast<ITransaction*>(outer->handle()) : nullptr;
+        if (!tra) {
+            tra = c.impl().att->startTransaction(&s.st, fb::tpbLength(), fb::tpb());
+            d_->ownTra = tra;
+        }
+        d_->curTra = tra;
+        if (!d_->stmt || d_->generation != c.impl().generation) d_->prepare(s.st, tra);
+        QByteArray inBuf;
+        IMessageMetadata* inMeta = d_->buildInput(s.st, tra, inBuf);
+        const bool select = d_->stmtType == isc_info_sql_stmt_select ||
+                            d_->stmtType == isc_info_sql_stmt_select_for_upd;
+        if (select) {
+            d_->cursor = d_->stmt->openCursor(&s.st, tra, inMeta, inBuf.data(), d_->outMeta, 0);
+            inMeta->release();
+            d_->affected = 0;
+            return;  // rows come through next(); the own transaction ends with the cursor
+        }
+        const bool hasOutput = !d_->columns.empty();
+        d_->stmt->execute(&s.st, tra, inMeta, inBuf.data(), hasOutput ? d_->outMeta : nullptr,
+                          hasOutput ? d_->outBuf.data() : nullptr);
+        inMeta->release();
+        d_->affected = int(d_->stmt->getAffectedRecords(&s.st));
+        if (hasOutput) {
+            d_->decodeRow(s.st);
+            d_->pendingRow = true;
+        }
+        if (d_->ownTra) {
+            d_->ownTra->commit(&s.st);
+            d_->ownTra = nullptr;
+        }
+    } catch (const FbException& e) {
+        Error err = fb::toError(e);
+        d_->closeCursor(false);
+        if (fb::isConnectionLost(err)) {
+            d_->releaseStatement();
+            c.close();
+        }
+        throw err;
+    } catch (...) {
+        d_->closeCursor(false);
+        throw;
+    }
+}
+
+bool Query::next() {
+    if (d_->pendingRow) {
+        d_->pendingRow = false;
+        return true;
+    }
+    if (!d_->cursor) return false;
+    fb::StatusHolder s;
+    try {
+        if (d_->cursor->fetchNext(&s.st, d_->outBuf.data()) == IStatus::RESULT_OK) {
+            d_->decodeRow(s.st);
+            return true;
+        }
+        d_->closeCursor(true);
+        return false;
+    } catch (const FbException& e) {
+        d_->closeCursor(false);
+        throw fb::toError(e);
+    }
+}
+
+const Value& Query::value(int column) const { return d_->row.at(size_t(column)); }
+
+const Value& Query::value(const QString& column) const {
+    for (size_t i = 0; i < d_->columns.size(); ++i)
+        if (d_->columns[i].name.compare(column, Qt::CaseInsensitive) == 0) return d_->row[i];
+    throw Error(QStringLiteral("Campo inexistente no resultado: ") + column);
+}
+
+int Query::columnCount() const { return int(d_->columns.size()); }
+const std::vector<ColumnInfo>& Query::columns() const { return d_->columns; }
+int Query::rowsAffected() const { return d_->affected; }
+void Query::close() { d_->closeCursor(true); }
+
+Value Query::scalar() {
+    exec();
+    Value v = next() ? value(0) : Value();
+    close();
+    return v;
+}
+
+void Query::execute(const QString& sql, std::initializer_list<std::pair<QString, Value>> params, Connection& c) {
+    Query q(sql, c);
+    for (const auto& [k, v] : params) q.bind(k, v);
+    q.exec();
+    q.close();
+}
+
+}  // namespace db

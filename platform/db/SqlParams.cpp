@@ -1,0 +1,78 @@
+#include "platform/db/SqlParams.h"
+
+#include <QRegularExpression>
+
+namespace db {
+namespace {
+
+bool isDdl(const QString& sql) {
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(create|alter|recreate|drop|comment|grant|revoke|declare|set\\s+term|"
+                       "execute\\s+block)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
+}
+
+bool identStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
+bool identPart(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+
+}  // namespace
+
+SqlParams parseSqlParams(const QString& sql) {
+    SqlParams r;
+    if (isDdl(sql)) {
+        r.sql = sql;
+        return r;
+    }
+    r.sql.reserve(sql.size());
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {  // literal or quoted name
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (sql[j] == c) {
+                    if (j + 1 < n && sql[j + 1] == c) { j += 2; continue; }
+                    break;
+                }
+                ++j;
+            }
+            r.sql += sql.mid(i, j - i + 1);
+            i = j + 1;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            qsizetype j = sql.indexOf(QLatin1Char('\n'), i);
+            if (j < 0) j = n;
+            r.sql += sql.mid(i, j - i);
+            i = j;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            qsizetype j = sql.indexOf(QStringLiteral("*/"), i + 2);
+            j = j < 0 ? n : j + 2;
+            r.sql += sql.mid(i, j - i);
+            i = j;
+        } else if (c == QLatin1Char(':') && i + 1 < n && identStart(sql[i + 1])) {
+            qsizetype j = i + 1;
+            while (j < n && identPart(sql[j])) ++j;
+            const QString name = sql.mid(i + 1, j - i - 1).toUpper();
+            int idx = int(r.names.indexOf(name));
+            if (idx < 0) {
+                idx = int(r.names.size());
+                r.names << name;
+            }
+            r.order.push_back(idx);
+            r.sql += QLatin1Char('?');
+            i = j;
+        } else if (c == QLatin1Char('?')) {  // positional marker: a parameter named by its index
+            const QString name = QString::number(r.order.size());
+            r.names << name;
+            r.order.push_back(int(r.names.size()) - 1);
+            r.sql += c;
+            ++i;
+        } else {
+            r.sql += c;
+            ++i;
+        }
+    }
+    return r;
+}
+
+}  // namespace db
