@@ -1,0 +1,193 @@
+#include "core/Funcoes.h"
+
+#include <QCryptographicHash>
+#include <QDate>
+#include <QStringList>
+#include <QSysInfo>
+#include <stdexcept>
+
+namespace core {
+
+namespace {
+
+[[noreturn]] void falha(const QString& mensagem) {
+    throw std::runtime_error(mensagem.toStdString());
+}
+
+bool ehDigito(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+bool ehLetraAscii(QChar c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+// An optional leading minus, digits and at most one decimal comma, with at least one digit.
+bool ehNumeroComVirgula(const QString& t) {
+    int digitos = 0;
+    bool virgula = false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (ehDigito(c)) {
+            ++digitos;
+        } else if (c == u',' && !virgula) {
+            virgula = true;
+        } else if (!(c == u'-' && i == 0)) {
+            return false;
+        }
+    }
+    return digitos > 0;
+}
+
+// Integer text as the conversion of the program reads it: optional leading minus, digits only.
+bool converteInteiro(const QString& texto, int& valor) {
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) return false;
+    for (qsizetype i = 0; i < t.size(); ++i)
+        if (!ehDigito(t[i]) && !(t[i] == u'-' && i == 0 && t.size() > 1)) return false;
+    bool ok = false;
+    valor = t.toInt(&ok, 10);
+    return ok;
+}
+
+const char* const kMeses[] = {"Janeiro",  "Fevereiro", "Março",    "Abril",
+                              "Maio",     "Junho",     "Julho",    "Agosto",
+                              "Setembro", "Outubro",   "Novembro", "Dezembro"};
+
+}  // namespace
+
+QString FormataCodigoProduto(const QString& codigo) {
+    const QString t = codigo.trimmed();
+    if (t.isEmpty()) return t;
+    return t.rightJustified(15, u' ');  // rightJustified does not cut without truncate=true
+}
+
+QString RemoveFormatacaoNumero(const QString& texto) {
+    QString r;
+    r.reserve(texto.size());
+    for (QChar c : texto)
+        if (ehDigito(c) || c == u',' || c == u'-') r += c;
+    return r;
+}
+
+double ConverteTextoFloat(const QString& texto) {
+    QString t = RemoveFormatacaoNumero(texto);
+    if (!ehNumeroComVirgula(t)) return 0;
+    t.replace(u',', u'.');
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok ? v : 0;
+}
+
+db::Currency ConverteTextoMoeda(const QString& texto) {
+    const QString t = RemoveFormatacaoNumero(texto);
+    if (!ehNumeroComVirgula(t)) return {};
+    return db::Currency::parse(t).value_or(db::Currency());
+}
+
+int ConverteTextoInteiro(const QString& texto) {
+    int v = 0;
+    return converteInteiro(RemoveFormatacaoNumero(texto), v) ? v : 0;
+}
+
+QString CompletaZerosEsquerda(qint64 numero, int largura) {
+    return QString::number(numero).rightJustified(largura, u'0');
+}
+
+bool ValidaData(const QString& texto) {
+    const QStringList partes = texto.trimmed().split(u'/');
+    if (partes.size() != 3) return false;
+    const auto soDigitos = [](const QString& s, int min, int max) {
+        if (s.size() < min || s.size() > max) return false;
+        for (QChar c : s)
+            if (!ehDigito(c)) return false;
+        return true;
+    };
+    if (!soDigitos(partes[0], 1, 2) || !soDigitos(partes[1], 1, 2) || !soDigitos(partes[2], 4, 4))
+        return false;
+    return QDate(partes[2].toInt(), partes[1].toInt(), partes[0].toInt()).isValid();
+}
+
+QString RemoveAcentos(const QString& texto) {
+    static const QString com = QStringLiteral("àâêôûãõáéíóúçüÀÂÊÔÛÃÕÁÉÍÓÚÇÜ");
+    static const QString sem = QStringLiteral("aaeouaoaeioucuAAEOUAOAEIOUCU");
+    QString r = texto;
+    for (QChar& c : r) {
+        const qsizetype i = com.indexOf(c);
+        if (i >= 0) c = sem[i];
+    }
+    return r;
+}
+
+QString ExtraiDigitos(const QString& texto) {
+    QString r;
+    for (QChar c : texto)
+        if (ehDigito(c)) r += c;
+    return r;
+}
+
+QString ExtraiAlfanumericos(const QString& texto) {
+    QString r;
+    for (QChar c : texto)
+        if (ehDigito(c) || ehLetraAscii(c)) r += c;
+    return r;
+}
+
+QString FiltraAlfanumericos(const QString& texto) {
+    return ExtraiAlfanumericos(texto);
+}
+
+QString RetornaNomeMesOuVazio(int mes) {
+    if (mes < 1 || mes > 12) return {};
+    return QString::fromUtf8(kMeses[mes - 1]);
+}
+
+QString RetornaNomeMes(int mes) {
+    return RetornaNomeMesOuVazio(mes < 1 || mes > 12 ? 1 : mes);
+}
+
+QString RetornaFormatoQuantidade(int casasDecimaisQuantidade) {
+    if (casasDecimaisQuantidade < 0 || casasDecimaisQuantidade > 3) return {};
+    return QStringLiteral("%2.%1n").arg(casasDecimaisQuantidade);
+}
+
+QString FormataParcela(const QString& parcela) {
+    const QString t = parcela.trimmed();
+    if (t.isEmpty())
+        falha(QStringLiteral("A parcela está vazia, deve ser preenchida no formato 001/001."));
+    const QStringList partes = t.split(u'/');
+    if (partes.size() != 2) falha(QStringLiteral("A parcela deve ser no formato 001/001."));
+    int numero = 0, total = 0;
+    if (!converteInteiro(partes[0], numero))
+        falha(QStringLiteral("A parcela deve ser formato 001/001."));
+    if (!converteInteiro(partes[1], total))
+        falha(QStringLiteral("A parcela deve estar no formato 001/001."));
+    // A negative number would pass the checks below and print as "0-1"; refuse it as zero is.
+    if (numero <= 0) falha(QStringLiteral("A parcela deve ser maior que 0."));
+    if (total <= 0) falha(QStringLiteral("O total de parcelas deve ser maior que 0."));
+    if (numero >= 1000) falha(QStringLiteral("A parcela deve ser menor que 999."));
+    if (total >= 1000) falha(QStringLiteral("O valor total de parcelas deve ser menor que 999."));
+    if (total < numero)
+        falha(QStringLiteral("A parcela deve ser menor que o número total de parcelas."));
+    return CompletaZerosEsquerda(numero, 3) + u'/' + CompletaZerosEsquerda(total, 3);
+}
+
+QString RetornaNomeComputador() {
+    const QString nome = QSysInfo::machineHostName();
+    if (nome.isEmpty()) falha(QStringLiteral("O nome da máquina não foi detectado;"));
+    return nome;
+}
+
+QString GeraMD5(const QString& texto) {
+    QByteArray ascii;
+    ascii.reserve(texto.size());
+    for (auto it = texto.cbegin(); it != texto.cend(); ++it) {
+        const char16_t u = it->unicode();
+        ascii += u < 128 ? char(u) : '?';
+        // A character outside the BMP is one character, hashed as one "?".
+        if (it->isHighSurrogate() && it + 1 != texto.cend() && (it + 1)->isLowSurrogate()) ++it;
+    }
+    return QString::fromLatin1(QCryptographicHash::hash(ascii, QCryptographicHash::Md5).toHex())
+        .toUpper();
+}
+
+}  // namespace core

@@ -1,0 +1,53 @@
+#pragma once
+#include <QString>
+
+#include "platform/db/Currency.h"
+
+// Shared text and number routines: typed numbers are read the Brazilian way (decimal comma, a
+// dot is never a decimal point), product codes are kept right-aligned in 15 characters.
+// Routines that refuse their input throw std::runtime_error with the Portuguese message.
+namespace core {
+
+// Trimmed and padded on the left with blanks to 15 characters; a longer code is not cut.
+QString FormataCodigoProduto(const QString& codigo);
+
+// Keeps only "0".."9", "," and "-", in their order.
+QString RemoveFormatacaoNumero(const QString& texto);
+
+// 0 when the filtered text is not a number ("1,2,3", "5-", "", ...).
+double ConverteTextoFloat(const QString& texto);
+db::Currency ConverteTextoMoeda(const QString& texto);
+int ConverteTextoInteiro(const QString& texto);
+
+// "0" prepended until the text reaches the width; never cut.
+QString CompletaZerosEsquerda(qint64 numero, int largura);
+
+// True for an existing date written dd/mm/yyyy (day and month may have one digit).
+bool ValidaData(const QString& texto);
+
+QString RemoveAcentos(const QString& texto);
+QString ExtraiDigitos(const QString& texto);
+// Keeps only ASCII digits and letters (accented letters are dropped).
+QString ExtraiAlfanumericos(const QString& texto);
+QString FiltraAlfanumericos(const QString& texto);
+
+// "Janeiro" .. "Dezembro"; outside 1..12, "Janeiro" and an empty text respectively.
+QString RetornaNomeMes(int mes);
+QString RetornaNomeMesOuVazio(int mes);
+
+// Display pattern of product quantities for the configured decimal places (the setting
+// AMB_CasasDecimais_ProdutoQuantidade, 0..3); empty for any other value. The default, 3, shows
+// every decimal a stored quantity can have.
+QString RetornaFormatoQuantidade(int casasDecimaisQuantidade = 3);
+
+// "2/10" -> "002/010"; throws with the reason when the text is not an instalment.
+QString FormataParcela(const QString& parcela);
+
+// Throws "O nome da máquina não foi detectado;" when the system gives no name.
+QString RetornaNomeComputador();
+
+// MD5 as 32 upper-case hex digits; every non-ASCII character is hashed as "?", as the stored
+// password and permission digests were made.
+QString GeraMD5(const QString& texto);
+
+}  // namespace core
