@@ -1,0 +1,284 @@
+#include "platform/report/BandLayout.h"
+
+#include <QHash>
+
+#include "platform/report/Fonts.h"
+#include "platform/report/Format.h"
+#include "platform/report/RowSource.h"
+
+namespace report::detail {
+
+namespace {
+
+constexpr double Eps = 0.01;
+// Text keeps this distance from a memo's left and right edges.
+constexpr double GapX = 0.5;
+
+struct Span {
+    int start, length;
+};
+
+// Removes <b> and </b>, returning the bold runs of the plain text.
+QString stripMarkup(const QString& in, std::vector<std::pair<int, int>>& bold) {
+    QString out;
+    out.reserve(in.size());
+    int boldStart = -1;
+    for (int i = 0; i < in.size();) {
+        if (in.mid(i, 3).compare(QLatin1String("<b>"), Qt::CaseInsensitive) == 0) {
+            if (boldStart < 0) boldStart = int(out.size());
+            i += 3;
+        } else if (in.mid(i, 4).compare(QLatin1String("</b>"), Qt::CaseInsensitive) == 0) {
+            if (boldStart >= 0 && out.size() > boldStart) bold.emplace_back(boldStart, int(out.size()) - boldStart);
+            boldStart = -1;
+            i += 4;
+        } else {
+            out += in[i++];
+        }
+    }
+    if (boldStart >= 0 && out.size() > boldStart) bold.emplace_back(boldStart, int(out.size()) - boldStart);
+    return out;
+}
+
+std::vector<std::pair<int, int>> runsIn(const std::vector<std::pair<int, int>>& bold, int start, int len) {
+    std::vector<std::pair<int, int>> out;
+    for (auto [s, n] : bold) {
+        int a = std::max(s, start), b = std::min(s + n, start + len);
+        if (b > a) out.emplace_back(a - start, b - a);
+    }
+    return out;
+}
+
+// Greedy word wrap; a word wider than the line is broken between characters.
+template <class Measure>
+std::vector<Span> wrap(const QString& text, double maxWidth, Measure width) {
+    std::vector<Span> lines;
+    int pos = 0;
+    while (pos <= text.size()) {
+        int end = text.indexOf(QLatin1Char('\n'), pos);
+        if (end < 0) end = int(text.size());
+        int paraEnd = end > pos && text[end - 1] == QLatin1Char('\r') ? end - 1 : end;
+        int lineStart = pos, lineEnd = pos, i = pos;
+        bool emitted = false;
+        while (i < paraEnd) {
+            int j = i;
+            while (j < paraEnd && text[j] == QLatin1Char(' ')) ++j;
+            while (j < paraEnd && text[j] != QLatin1Char(' ')) ++j;
+            if (width(lineStart, j - lineStart) <= maxWidth + Eps) {
+                lineEnd = i = j;
+            } else if (lineEnd == lineStart) {
+                int k = lineStart + 1;
+                while (k < j && width(lineStart, k + 1 - lineStart) <= maxWidth + Eps) ++k;
+                lines.push_back({lineStart, k - lineStart});
+                emitted = true;
+                lineStart = lineEnd = i = k;
+            } else {
+                lines.push_back({lineStart, lineEnd - lineStart});
+                emitted = true;
+                lineStart = lineEnd;
+                while (lineStart < paraEnd && text[lineStart] == QLatin1Char(' ')) ++lineStart;
+                lineEnd = i = lineStart;
+            }
+        }
+        if (lineEnd > lineStart || !emitted) lines.push_back({lineStart, lineEnd - lineStart});
+        pos = end + 1;
+    }
+    return lines;
+}
+
+QImage pictureOf(const CompiledObject& co) {
+    if (!co.hasPicture) return co.object->image;
+    static QHash<QByteArray, QImage> cache;
+    QByteArray bytes = co.picture.value().toBytes();
+    if (bytes.isEmpty()) return {};
+    auto it = cache.find(bytes);
+    if (it == cache.end()) {
+        if (cache.size() > 32) cache.clear();
+        it = cache.insert(bytes, QImage::fromData(bytes));
+    }
+    return it.value();
+}
+
+double lineHeightOf(const FontSpec& f, const PageSetup& page) {
+    return page.linePitch > 0 ? page.linePitch : TextMeasure::of(f).lineHeight();
+}
+
+struct Placed {
+    const CompiledObject* co;
+    QRectF rect;
+    double grow = 0, shift = 0;
+    std::vector<Item> items;  // y from the object's top
+};
+
+}  // namespace
+
+QString evaluate(const std::vector<Segment>& segs, const QString& format, const EvalContext& ctx) {
+    if (segs.size() == 1 && segs[0].kind == Segment::Literal) return segs[0].text;
+    QString out;
+    for (const Segment& s : segs) {
+        switch (s.kind) {
+        case Segment::Literal: out += s.text; break;
+        case Segment::Field:
+            out += format.isEmpty() ? s.field.displayText() : formatValue(s.field.value(), format);
+            break;
+        case Segment::Page: out += QString::number(ctx.page); break;
+        case Segment::TotalPages: out += QChar(TotalPagesMark); break;
+        case Segment::Date: out += ctx.now.date().toString(QStringLiteral("dd/MM/yyyy")); break;
+        case Segment::Time: out += ctx.now.time().toString(QStringLiteral("HH:mm:ss")); break;
+        case Segment::Line: out += QString::number(ctx.line); break;
+        case Segment::Agg: out += formatValue((*ctx.aggregates)[s.aggregate].result(), format); break;
+        }
+    }
+    return out;
+}
+
+static void layoutMemo(Placed& p, const EvalContext& ctx, const PageSetup& page,
+                       const std::vector<FontSpec>& fonts, std::vector<StreamCell>& cells) {
+    const ReportObject& o = *p.co->object;
+    std::vector<std::pair<int, int>> bold;
+    QString text = evaluate(p.co->segments, o.format, ctx);
+    if (o.markup) text = stripMarkup(text, bold);
+    cells.push_back({o.name, text, o.rect.x(), o.rect.width(), int(o.align)});
+    if (text.isEmpty()) return;
+
+    const FontSpec& font = fonts[p.co->font];
+    const bool chars = page.textColumns > 0;
+    const TextMeasure& tm = TextMeasure::of(font);
+    FontSpec boldFont = font;
+    boldFont.bold = true;
+    auto width = [&](int start, int len) {
+        if (chars) return len * CharWidthMm;
+        if (bold.empty()) return tm.width(text.mid(start, len));
+        double w = 0;
+        int at = start;
+        for (auto [s, n] : runsIn(bold, start, len)) {
+            w += tm.width(text.mid(at, start + s - at)) + TextMeasure::of(boldFont).width(text.mid(start + s, n));
+            at = start + s + n;
+        }
+        return w + tm.width(text.mid(at, start + len - at));
+    };
+    const double gap = chars ? 0 : GapX;
+    const bool multi = o.wordWrap || o.canGrow || text.contains(QLatin1Char('\n'));
+    Item base;
+    base.kind = Item::Text;
+    base.font = p.co->font;
+    base.name = o.name;
+    if (!multi) {
+        base.rect = QRectF(o.rect.x(), 0, o.rect.width(), o.rect.height());
+        base.align = int(o.align);
+        base.text = text;
+        base.bold = std::move(bold);
+        p.items.push_back(std::move(base));
+        return;
+    }
+    const double lh = page.linePitch > 0 ? page.linePitch : tm.lineHeight();
+    std::vector<Span> lines = o.wordWrap || o.canGrow
+                                  ? wrap(text, o.rect.width() - 2 * gap, width)
+                                  : wrap(text, 1e9, [](int, int) { return 0.0; });
+    const double content = lines.size() * lh;
+    if (o.canGrow && content > o.rect.height()) p.grow = content - o.rect.height();
+    base.align = int((o.align & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        double top = i * lh;
+        if (!o.canGrow && top + lh > o.rect.height() + Eps && i > 0) break;  // a fixed memo clips
+        Item it = base;
+        it.rect = QRectF(o.rect.x(), top, o.rect.width(), lh);
+        it.text = text.mid(lines[i].start, lines[i].length);
+        if (!bold.empty()) it.bold = runsIn(bold, lines[i].start, lines[i].length);
+        p.items.push_back(std::move(it));
+    }
+}
+
+LaidBand layoutBand(const Band& band, const std::vector<CompiledObject>& objects, const EvalContext& ctx,
+                    const PageSetup& page, const std::vector<FontSpec>& fonts) {
+    LaidBand out;
+    std::vector<Placed> placed;
+    placed.reserve(objects.size());
+    bool anyGrow = false;
+    for (const CompiledObject& co : objects) {
+        const ReportObject& o = *co.object;
+        Placed p{&co, o.rect, 0, 0, {}};
+        if (o.kind == ObjectKind::Memo) {
+            layoutMemo(p, ctx, page, fonts, out.cells);
+            for (const Segment& s : co.segments) out.hasTotalPages |= s.kind == Segment::TotalPages;
+        } else if (o.kind == ObjectKind::Line) {
+            Item it;
+            it.kind = Item::Line;
+            it.rect = QRectF(o.rect.x(), 0, o.rect.width(), o.rect.height());
+            it.lineWidth = o.lineWidth;
+            it.name = o.name;
+            p.items.push_back(it);
+        } else {
+            QImage img = pictureOf(co);
+            if (!img.isNull()) {
+                Item it;
+                it.kind = Item::Picture;
+                it.rect = QRectF(o.rect.x(), 0, o.rect.width(), o.rect.height());
+                it.image = img;
+                it.keepAspect = o.keepAspect;
+                it.name = o.name;
+                p.items.push_back(it);
+            }
+        }
+        anyGrow |= p.grow > 0;
+        placed.push_back(std::move(p));
+    }
+
+    double height = band.height;
+    if (anyGrow) {
+        // What lies below a grown object, overlapping it across, moves down with it.
+        std::vector<Placed*> order;
+        for (Placed& p : placed) order.push_back(&p);
+        std::stable_sort(order.begin(), order.end(),
+                         [](const Placed* a, const Placed* b) { return a->rect.top() < b->rect.top(); });
+        for (size_t i = 0; i < order.size(); ++i) {
+            Placed& o = *order[i];
+            for (size_t j = 0; j < i; ++j) {
+                const Placed& g = *order[j];
+                if (g.grow + g.shift <= 0 || g.rect.bottom() > o.rect.top() + Eps) continue;
+                if (g.rect.right() <= o.rect.left() + Eps || o.rect.right() <= g.rect.left() + Eps) continue;
+                o.shift = std::max(o.shift, g.shift + g.grow);
+            }
+        }
+        for (const Placed& p : placed)
+            if (p.rect.bottom() <= band.height + Eps && (p.grow > 0 || p.shift > 0))
+                height = std::max(height, p.rect.bottom() + p.shift + p.grow);
+    }
+    out.height = height;
+
+    // Objects beyond the band's height are clipped: a text line shows only when it fits whole.
+    for (Placed& p : placed) {
+        const double top = p.rect.top() + p.shift;
+        for (Item& it : p.items) {
+            it.rect.translate(0, top);
+            if (it.kind == Item::Text) {
+                double bottom = it.rect.bottom();
+                if (it.align & Qt::AlignTop)
+                    bottom = it.rect.top() + std::min(it.rect.height(), lineHeightOf(fonts[it.font], page));
+                if (bottom > height + Eps) continue;
+            } else if (it.rect.top() >= height - Eps && !(it.kind == Item::Line && it.rect.top() < height + Eps)) {
+                continue;
+            } else if (it.rect.bottom() > height) {
+                it.rect.setBottom(height);
+            }
+            out.items.push_back(std::move(it));
+        }
+    }
+    return out;
+}
+
+double findCut(const LaidBand& band, double limit) {
+    double cut = limit;
+    for (bool moved = true; moved && cut > 0;) {
+        moved = false;
+        for (const Item& it : band.items) {
+            double top = it.rect.top(), bottom = std::max(it.rect.bottom(), top);
+            if (top < cut - Eps && bottom > cut + Eps) {
+                cut = top;
+                moved = true;
+            }
+        }
+    }
+    return std::max(0.0, cut);
+}
+
+}  // namespace report::detail

@@ -1,0 +1,45 @@
+#pragma once
+#include <QDateTime>
+#include <vector>
+
+#include "platform/report/Expression.h"
+#include "platform/report/Layout.h"
+#include "platform/report/Prepared.h"
+
+// Inside the engine: one band laid out for the current rows.
+namespace report::detail {
+
+// Stands for [TOTALPAGES#] until the page count is known.
+inline constexpr char16_t TotalPagesMark = 0xE000;
+
+struct CompiledObject {
+    const ReportObject* object = nullptr;
+    std::vector<Segment> segments;
+    quint16 font = 0;
+    FieldRef picture;
+    bool hasPicture = false;
+};
+
+struct EvalContext {
+    int page = 1;
+    int line = 1;
+    QDateTime now;
+    const std::vector<Aggregate>* aggregates = nullptr;
+};
+
+struct LaidBand {
+    double height = 0;
+    std::vector<Item> items;  // y from the band's top, x from the left margin
+    std::vector<StreamCell> cells;
+    bool hasTotalPages = false;
+};
+
+QString evaluate(const std::vector<Segment>& segs, const QString& format, const EvalContext& ctx);
+
+LaidBand layoutBand(const Band& band, const std::vector<CompiledObject>& objects, const EvalContext& ctx,
+                    const PageSetup& page, const std::vector<FontSpec>& fonts);
+
+// The largest cut at or above `limit` that splits no item (0 when the first item starts there).
+double findCut(const LaidBand& band, double limit);
+
+}  // namespace report::detail

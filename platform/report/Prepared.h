@@ -1,0 +1,76 @@
+#pragma once
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <vector>
+
+#include "platform/report/Layout.h"
+
+class QIODevice;
+
+namespace report {
+
+// A positioned primitive of a prepared page. Positions are millimetres from the page's top-left
+// corner. A text item is one line: memos that wrap or grow are laid out line by line.
+struct Item {
+    enum Kind : quint8 { Text, Line, Picture };
+    Kind kind = Text;
+    quint16 font = 0;  // index into PreparedReport::fonts
+    int align = 0;     // Qt::Alignment
+    QRectF rect;       // a line runs from rect.topLeft() to rect.bottomRight()
+    QString text;
+    QString name;      // the layout object it came from
+    double lineWidth = 0;
+    QImage image;
+    bool keepAspect = true;
+    std::vector<std::pair<int, int>> bold;  // (start, length) runs in bold (markup)
+};
+
+struct PreparedPage {
+    QSizeF size;  // mm
+    bool landscape = false;
+    int paperCode = 9;
+    std::vector<Item> items;
+};
+
+// One printed band in the row stream: the cells the row-based exports build on.
+struct StreamCell {
+    QString name;
+    QString text;
+    double x = 0, width = 0;
+    int align = 0;
+};
+struct StreamRow {
+    int page = 0;
+    BandType bandType = BandType::MasterData;
+    QString band;
+    std::vector<StreamCell> cells;
+};
+
+// A report laid out once, rendered many ways (preview, printer, PDF, images, exports).
+class PreparedReport {
+public:
+    QString name;
+    std::vector<FontSpec> fonts;
+    std::vector<PreparedPage> pages;
+    std::vector<StreamRow> rows;
+    int textColumns = 0;  // character pages
+
+    int pageCount() const { return int(pages.size()); }
+    bool isEmpty() const { return pages.empty(); }
+    quint16 fontIndex(const FontSpec& f);
+
+    // The text items of a page named `name` (case-insensitive), in placement order.
+    std::vector<const Item*> named(int page, const QString& name) const;
+    // All text of a page, one line per text item, in placement order.
+    QString pageText(int page) const;
+    // Pages that contain `text` (case-insensitive), for the preview's find.
+    std::vector<int> find(const QString& text) const;
+
+    // The program's own prepared-report file.
+    void save(QIODevice& out) const;
+    static PreparedReport load(QIODevice& in);  // throws LayoutError on a bad file
+};
+
+}  // namespace report
