@@ -1,0 +1,57 @@
+#pragma once
+#include <QString>
+#include <cstddef>
+
+#include "platform/db/Connection.h"
+
+// Next keys and codes (the table's maximum plus one), code look-ups and the named counters of
+// `controle`. None opens a transaction: inside the caller's they run in it, outside each
+// statement runs in its own short one.
+namespace core {
+
+// A table or column name spliced into SQL. It can only be made from a string literal while
+// compiling, and must be a plain identifier, so no text typed or read at run time ever reaches
+// the statement text.
+class NomeSql {
+public:
+    template <std::size_t N>
+    consteval NomeSql(const char (&nome)[N]) : nome_(nome) {
+        if (N < 2 || N > 64 || nome[N - 1] != '\0') throw "nome SQL inválido";
+        for (std::size_t i = 0; i + 1 < N; ++i) {
+            const char c = nome[i];
+            const bool letra = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+            if (!letra && !(i > 0 && c >= '0' && c <= '9')) throw "nome SQL inválido";
+        }
+    }
+    QString texto() const { return QString::fromLatin1(nome_); }
+
+private:
+    const char* nome_;
+};
+
+// MAX(chave) + 1; 1 for an empty table.
+qint64 RetornaProximoId(NomeSql tabela, NomeSql chave,
+                        db::Connection& c = db::Connection::instance());
+qint64 RetornaProximoCodigo(NomeSql tabela, NomeSql coluna = "codigo",
+                            db::Connection& c = db::Connection::instance());
+
+// True when another row (key other than id) already has the code; a code of 0 is never in use.
+bool VerificaCodigoEmUso(NomeSql tabela, qint64 codigo, NomeSql chave, qint64 id,
+                         db::Connection& c = db::Connection::instance());
+
+// The column of the row with the code, or -1.
+qint64 RetornaIdPorCodigo(NomeSql tabela, NomeSql coluna, qint64 codigo,
+                          db::Connection& c = db::Connection::instance());
+
+// The product key by its stored code (right-aligned in 15 characters), or -1.
+qint64 RetornaIdProduto(const QString& codigo, db::Connection& c = db::Connection::instance());
+// The supplier's company name by its code, or an empty text.
+QString RetornaRazaoFornecedor(qint64 codigo, db::Connection& c = db::Connection::instance());
+
+// The next value of a named counter (the name is stored upper-cased), created with 1 when
+// absent. Two workstations never get the same value: the write only succeeds while the row
+// still holds the value read, and a lost race reads again, a bounded number of times.
+qint64 GeraProximoValorControle(const QString& campo,
+                                db::Connection& c = db::Connection::instance());
+
+}  // namespace core
