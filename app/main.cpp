@@ -1,6 +1,12 @@
-#include "platform/ui/Application.h"
+#include <QMainWindow>
+
+#include "core/startup/ProgramaPrincipal.h"
 
 int main(int argc, char** argv) {
-    ui::Application app(argc, argv);
-    return app.run();
+    return ExecutaPrograma(argc, argv, [] {
+        auto* w = new QMainWindow;
+        w->setWindowTitle(QStringLiteral("Corvane"));
+        w->resize(1024, 700);
+        return w;
+    });
 }

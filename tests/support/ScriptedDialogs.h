@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ui/Dialogs.h"
+#include "tests/support/QtPrint.h"
 
 namespace test {
 

@@ -2,6 +2,7 @@
 #include <QString>
 
 #include "platform/db/Connection.h"
+#include "tests/support/QtPrint.h"
 #include "tests/support/TempFolder.h"
 
 namespace test {

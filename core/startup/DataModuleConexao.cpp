@@ -1,0 +1,43 @@
+#include "core/startup/DataModuleConexao.h"
+
+#include "platform/sys/IniFile.h"
+#include "platform/sys/ProgramFolder.h"
+
+namespace {
+const QString kConfigIni = QStringLiteral("Config.ini");
+const QString kSingle = QStringLiteral("single");
+const QString kSenhaPadrao = QStringLiteral("rivenlode");
+}  // namespace
+
+TdmConexao& TdmConexao::instancia() {
+    static TdmConexao dm;
+    return dm;
+}
+
+QString TdmConexao::CaminhoBanco(const QString& pasta) { return pasta + QStringLiteral("/corvane.fdb"); }
+
+QString TdmConexao::SenhaAdministrador() {
+    const QString s = qEnvironmentVariable("CORVANE_DB_PASSWORD");
+    return s.isEmpty() ? kSenhaPadrao : s;
+}
+
+void TdmConexao::Conecta(const QString& pasta, bool commitRetain) {
+    Conexao.close();
+    db::ConnectionParams p;
+    p.user = QStringLiteral("SYSDBA");
+    p.password = SenhaAdministrador();
+    p.database = CaminhoBanco(pasta);
+    p.commitRetaining = commitRetain;
+    Conexao.open(p);
+}
+
+bool ModoMonoposto() { return sys::fileExists(sys::programFolder(), kSingle); }
+bool ConfigIniExiste() { return sys::fileExists(sys::programFolder(), kConfigIni); }
+
+QString PastaConfigurada() {
+    return sys::IniFile(sys::programFile(kConfigIni)).readString(QStringLiteral("PASTA"), QStringLiteral("PATH"));
+}
+
+void GravaPastaConfigurada(const QString& pasta) {
+    sys::IniFile(sys::programFile(kConfigIni)).writeString(QStringLiteral("PASTA"), QStringLiteral("PATH"), pasta);
+}

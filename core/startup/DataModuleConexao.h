@@ -1,0 +1,26 @@
+#pragma once
+#include <QString>
+
+#include "platform/db/Connection.h"
+
+// The one connection of the program and how it is configured in each installation mode.
+class TdmConexao {
+public:
+    static TdmConexao& instancia();
+    db::Connection& Conexao = db::Connection::instance();
+
+    // Closes the connection and opens it on `pasta` + "/corvane.fdb" with the program's
+    // parameter set. `commitRetain` as the database-folder dialog asks.
+    void Conecta(const QString& pasta, bool commitRetain);
+
+    // The file name the engine is given for a database folder ("host:/path" reaches a server).
+    static QString CaminhoBanco(const QString& pasta);
+    // The administrator's password: CORVANE_DB_PASSWORD when set, else the installation default.
+    static QString SenhaAdministrador();
+};
+
+// The installation mode and the configured folder, read from the program's folder.
+bool ModoMonoposto();          // the `single` marker exists
+bool ConfigIniExiste();
+QString PastaConfigurada();    // Config.ini [PASTA] PATH, empty when absent
+void GravaPastaConfigurada(const QString& pasta);

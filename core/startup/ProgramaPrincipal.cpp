@@ -1,0 +1,80 @@
+#include "core/startup/ProgramaPrincipal.h"
+
+#include <QLabel>
+#include <QMap>
+#include <vector>
+
+#include "core/startup/uAbertura.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+
+namespace {
+
+std::vector<std::pair<QString, std::function<void()>>>& registro() {
+    static std::vector<std::pair<QString, std::function<void()>>> r;
+    return r;
+}
+
+}  // namespace
+
+const QStringList& TextosGruposAbertura() {
+    static const QStringList textos = {
+        QString(),
+        QStringLiteral("Abrindo Módulo: Tela Principal"),
+        QStringLiteral("Abrindo Módulo: Contas a Pagar"),
+        QStringLiteral("Abrindo Módulo: Produtos"),
+        QStringLiteral("Abrindo Módulo: Fornecedores"),
+        QStringLiteral("Abrindo Módulo: Movimentação de Estoque"),
+        QStringLiteral("Abrindo Módulo: Serviços"),
+        QStringLiteral("Abrindo Módulo: Ordens de Serviços"),
+        QStringLiteral("Abrindo Módulo: Relatórios de Movimentação de Estoque"),
+        QStringLiteral("Abrindo Módulo: Contas a Receber"),
+        QStringLiteral("Abrindo Módulo: Caixa"),
+        QStringLiteral("Abrindo Módulo: Usuários"),
+        QStringLiteral("Abrindo Módulo: Configurações"),
+        QStringLiteral("Abrindo Módulo: Vendedores/Funcionários"),
+        QStringLiteral("Abrindo Módulo: Comissões"),
+        QStringLiteral("Abrindo Módulo: Relatórios de Itens no Estoque"),
+        QStringLiteral("Abrindo Módulo: Vendas"),
+        QStringLiteral("Abrindo Módulo: Relatórios de Vendas"),
+        QStringLiteral("Abrindo Módulo: Grupos de Serviços"),
+        QStringLiteral("Abrindo Módulo: Registro de Atendimentos aos Clientes"),
+        QStringLiteral("Abrindo Módulo: Kits"),
+        QStringLiteral("Abrindo Módulo: Grupos de Fornecedores"),
+        QStringLiteral("Abrindo Módulo: Configurações de Busca de Serviços"),
+    };
+    return textos;
+}
+
+void RegistraCriacaoInicial(const QString& textoGrupo, std::function<void()> cria) {
+    registro().emplace_back(textoGrupo, std::move(cria));
+}
+
+int ExecutaPrograma(int argc, char** argv, const std::function<QWidget*()>& criaPrincipal) {
+    ui::Application app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Corvane"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Corvane"));
+
+    auto* abertura = new TfAbertura;  // lives, hidden, until the program ends
+    abertura->show();                 // connects (or asks where the database is)
+    abertura->repaint();
+
+    // The main window first, then each group after its splash text is painted. An end requested
+    // while connecting does not stop this: the program closes when its loop would start.
+    QWidget* principal = criaPrincipal ? criaPrincipal() : nullptr;
+    for (const QString& texto : TextosGruposAbertura()) {
+        if (!texto.isEmpty()) {
+            abertura->Label1->setText(texto);
+            QApplication::processEvents();
+        }
+        for (auto& [grupo, cria] : registro())
+            if (grupo == texto) cria();
+    }
+    abertura->hide();
+    if (ui::terminationRequested()) return 0;
+    if (principal) principal->show();
+    const int rc = app.run();
+    delete principal;
+    delete abertura;
+    return rc;
+}

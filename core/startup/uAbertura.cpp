@@ -1,0 +1,100 @@
+#include "core/startup/uAbertura.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+
+#include "core/Mensagens.h"
+#include "core/startup/DataModuleConexao.h"
+#include "core/startup/Suporte.h"
+#include "core/startup/uConfigBancoDados.h"
+#include "platform/sys/ProgramFolder.h"
+#include "platform/ui/Dialogs.h"
+
+QString TextoErroMonoposto(const QString& erro) {
+    return QStringLiteral(
+               "Não consegui encontrar o banco de dados as possíveis causas podem ser:\r"
+               " 1 - Verifique se o arquivo libfbclient.so.2 está na pasta onde está instalado o programa\r"
+               " 2 - Verifique se o arquivo CORVANE.FDB está na mesma pasta onde está instalado o sistema\r"
+               " Caso não consiga resolver entre em contato através do email ") +
+           kSuporteEmail + QStringLiteral(" ou pelo telefone: ") + kSuporteTelefone +
+           QStringLiteral("\r E diga o código de erro:") + erro;
+}
+
+namespace {
+const QColor kAzul(0, 84, 166);
+const QColor kAzulCeu(135, 206, 235);
+constexpr int kBarra = 6, kPainel = 40;
+
+// Shows the database-folder dialog as start-up does (no "Menu" mode).
+void MostraConfigBancoDados() {
+    TfConfigBancoDados dlg;
+    dlg.Operacao.clear();
+    ui::execModal(dlg);
+}
+}  // namespace
+
+TfAbertura::TfAbertura(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::SplashScreen) {
+    setObjectName(QStringLiteral("fAbertura"));
+    setFixedSize(539, 231);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    Label1 = new QLabel(QStringLiteral("Carregando Módulo: "), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPixelSize(15);
+    Label1->setFont(f);
+    Label1->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    Label1->setGeometry(12, height() - kPainel, width() - 24, kPainel - kBarra);
+    if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+}
+
+void TfAbertura::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(0, 0, width(), kBarra, kAzul);
+    p.fillRect(0, height() - kPainel - kBarra, width(), kBarra, kAzul);
+    p.fillRect(0, height() - kPainel, width(), kPainel, kAzulCeu);
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPixelSize(48);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(kAzul);
+    p.drawText(QRect(0, kBarra, width(), height() - kPainel - 2 * kBarra), Qt::AlignCenter, QStringLiteral("Corvane"));
+}
+
+void TfAbertura::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (conectou_) return;  // connects once, when the main routine first shows it
+    conectou_ = true;
+    FormShow();
+}
+
+void TfAbertura::FormShow() {
+    TdmConexao& dm = TdmConexao::instancia();
+    if (ModoMonoposto()) {
+        try {
+            dm.Conecta(sys::programFolder(), false);
+        } catch (const db::Error& e) {
+            ExibeMensagem(TextoErroMonoposto(e.message()));
+            ui::requestTermination();
+        }
+        return;
+    }
+    if (!ConfigIniExiste()) {
+        MostraConfigBancoDados();
+        if (ui::terminationRequested()) return;
+        if (!ConfigIniExiste()) {
+            MostraConfigBancoDados();
+            return;
+        }
+    }
+    // Network mode. A "Gravar" in the dialog leaves its own connection open; start-up goes on with it.
+    try {
+        dm.Conecta(PastaConfigurada(), false);
+    } catch (const db::Error& e) {
+        ExibeMensagem(TextoErroPasta(e.message()));
+        MostraConfigBancoDados();
+    }
+}

@@ -1,0 +1,127 @@
+#include "core/startup/uConfigBancoDados.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "core/Mensagens.h"
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/EditZk.h"
+#include "core/controls/FocoZk.h"
+#include "core/controls/LabelZk.h"
+#include "core/startup/DataModuleConexao.h"
+#include "core/startup/Suporte.h"
+#include "platform/sys/ProgramFolder.h"
+#include "platform/ui/Dialogs.h"
+
+QString TextoErroPasta(const QString& erro) {
+    return QStringLiteral("Não consegui encontrar o banco de dados, mensagem de erro:") + erro +
+           QStringLiteral("\r\r\r Caso não saiba o caminho da rede acesse o sistema no servidor e entre em "
+                          "Ajuda->Informações sobre o Sistema;\r Caso não consiga resolver entre em contato "
+                          "através do email ") +
+           kSuporteEmail + QStringLiteral(" ou pelo telefone: ") + kSuporteTelefone + QStringLiteral(";");
+}
+
+TfConfigBancoDados::TfConfigBancoDados(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("fConfigBancoDados"));
+    setWindowTitle(QStringLiteral("Configurações do Banco de Dados"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    auto* titulo = new TLabelZk(QStringLiteral("Configuração do Banco de Dados"), this);
+    QFont f = titulo->font();
+    f.setPointSize(14);
+    titulo->setFont(f);
+    edPathDados = new TEditZk(this);
+    edPathDados->setObjectName(QStringLiteral("edPathDados"));
+    edPathDados->setFixedWidth(682);
+    // The field's focus colour is the info colour here, not the edit's usual cream.
+    edPathDados->setCorFoco(QColor(zk::clInfoBk));
+    btnSalvar_Dados = new TBitBtnZk(QStringLiteral("Gravar"), this);
+    btnTestar = new TBitBtnZk(QStringLiteral("Testar"), this);
+    btnSair = new TBitBtnZk(QStringLiteral("Sair do Sistema"), this);
+    btnSalvar_Dados->setObjectName(QStringLiteral("btnSalvar_Dados"));
+    btnTestar->setObjectName(QStringLiteral("btnTestar"));
+    btnSair->setObjectName(QStringLiteral("btnSair"));
+
+    auto* lay = new QVBoxLayout(this);
+    lay->addWidget(titulo);
+    lay->addWidget(new TLabelZk(QStringLiteral("Caminho do Banco de Dados no Servidor"), this));
+    lay->addWidget(edPathDados);
+    lay->addWidget(new TLabelZk(QStringLiteral("Caso seja o servidor deixe como está e clique em gravar."), this));
+    lay->addWidget(new TLabelZk(QStringLiteral("Caso seja a estação, o caminho da rede pode ser encontrado no servidor "
+                                               "em Ajuda->Informações sobre o Sistema"),
+                                this));
+    lay->addWidget(new TLabelZk(QStringLiteral("Suporte: ") + kSuporteEmail, this));
+    lay->addWidget(new TLabelZk(QStringLiteral("Telefone: ") + kSuporteTelefone, this));
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    for (auto* b : {btnSalvar_Dados, btnTestar, btnSair}) botoes->addWidget(b);
+    lay->addLayout(botoes);
+
+    connect(btnTestar, &QPushButton::clicked, this, [this] { btnTestarClick(); });
+    connect(btnSalvar_Dados, &QPushButton::clicked, this, [this] { btnSalvar_DadosClick(); });
+    connect(btnSair, &QPushButton::clicked, this, [this] { btnSairClick(); });
+}
+
+void TfConfigBancoDados::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    FormShow();
+}
+
+void TfConfigBancoDados::FormShow() {
+    btnSair->setText(Operacao == QLatin1String("Menu") ? QStringLiteral("Fechar") : QStringLiteral("Sair do Sistema"));
+    edPathDados->setText(ConfigIniExiste() ? PastaConfigurada() : sys::programFolder() + QLatin1Char('/'));
+}
+
+bool TfConfigBancoDados::ConectaCampo() {
+    try {
+        TdmConexao::instancia().Conecta(edPathDados->text(), true);
+        return true;
+    } catch (const db::Error& e) {
+        ExibeMensagem(TextoErroPasta(e.message()));
+        edPathDados->setFocus();
+        return false;
+    }
+}
+
+void TfConfigBancoDados::btnTestarClick() {
+    if (!ConectaCampo()) return;  // from the menu the program now stays disconnected until "Fechar"
+    if (Operacao == QLatin1String("Menu")) {
+        // Keep the running program on its configured database.
+        try {
+            TdmConexao::instancia().Conecta(PastaConfigurada(), true);
+        } catch (const db::Error& e) {
+            ExibeMensagem(TextoErroPasta(e.message()));
+            edPathDados->setFocus();
+            return;
+        }
+    }
+    ExibeMensagem(QStringLiteral("Banco de dados encontrado."));
+}
+
+void TfConfigBancoDados::btnSalvar_DadosClick() {
+    if (!ConectaCampo()) return;
+    try {
+        GravaPastaConfigurada(edPathDados->text());
+    } catch (const std::exception& e) {
+        ExibeMensagem(QString::fromUtf8(e.what()));
+        return;
+    }
+    if (Operacao == QLatin1String("Menu")) {
+        ExibeMensagem(QStringLiteral("Para que as configurações surtam efeito é necessário sair do sistema e "
+                                     "entrar novamente."));
+        TdmConexao::instancia().Conexao.close();
+        ui::requestTermination();
+    }
+    done(QDialog::Accepted);
+}
+
+void TfConfigBancoDados::btnSairClick() {
+    if (Operacao != QLatin1String("Menu")) {
+        ui::requestTermination();
+        done(QDialog::Rejected);
+        return;
+    }
+    // A failure here reaches the general error box and the dialog stays open.
+    TdmConexao::instancia().Conecta(PastaConfigurada(), true);
+    done(QDialog::Rejected);
+}
