@@ -66,14 +66,14 @@ FieldDef& DataSet::def(const QString& name) {
     if (c >= 0) return *fields_[c];
     FieldDef f;
     f.name = name.toUpper();
-    addField(f);
-    fields_.back()->kind = FieldDef::Kind::Data;
-    return *fields_.back();
+    f.kind = FieldDef::Kind::Data;
+    return insertField(std::move(f), {});
 }
 
 void DataSet::setLabels(std::initializer_list<std::pair<QString, QString>> labels) {
-    for (const auto& [name, label] : labels) def(name).label = label;
-    if (isActive() && !controlsDisabled()) Q_EMIT resetDone();
+    resetAround([&] {
+        for (const auto& [name, label] : labels) def(name).label = label;
+    });
 }
 
 void DataSet::setKeyFields(const QStringList& names) {
@@ -81,12 +81,27 @@ void DataSet::setKeyFields(const QStringList& names) {
     for (const QString& n : names) def(n).key = true;
 }
 
-void DataSet::addField(FieldDef f) { addCalculated(std::move(f), {}); }
+FieldDef& DataSet::addField(const QString& name, Value::Type type, const QString& label) {
+    FieldDef f;
+    f.name = name.toUpper();
+    f.type = type;
+    f.label = label;
+    f.kind = FieldDef::Kind::Memory;
+    return insertField(std::move(f), {});
+}
 
-void DataSet::addCalculated(FieldDef f, RowFunction calc) {
-    f.name = f.name.toUpper();
+FieldDef& DataSet::addCalculated(const QString& name, Value::Type type, const QString& label,
+                                 RowFunction calc) {
+    FieldDef f;
+    f.name = name.toUpper();
+    f.type = type;
+    f.label = label;
+    f.kind = FieldDef::Kind::Calculated;
+    return insertField(std::move(f), std::move(calc));
+}
+
+FieldDef& DataSet::insertField(FieldDef f, RowFunction calc) {
     if (indexOf(f.name) >= 0) throw std::logic_error("Campo repetido: " + f.name.toStdString());
-    f.kind = calc ? FieldDef::Kind::Calculated : FieldDef::Kind::Memory;
     const int oldStride = stride();
     const size_t rows = rowState_.size();
     resetAround([&] {
@@ -105,6 +120,7 @@ void DataSet::addCalculated(FieldDef f, RowFunction calc) {
             recomputeAggregates();
         }
     });
+    return *fields_.back();
 }
 
 void DataSet::computeCalculated(Value* cells) const {
@@ -212,22 +228,29 @@ bool DataSet::locate(const QStringList& fields, const std::vector<Value>& values
 }
 
 void DataSet::announceCurrent() {
-    if (!controlsDisabled()) Q_EMIT currentChanged(view_.empty() ? -1 : pos_);
+    if (!quiet()) Q_EMIT currentChanged(view_.empty() ? -1 : pos_);
 }
 
 void DataSet::emitIf(void (DataSet::*sig)(int), int row) {
-    if (!controlsDisabled()) (this->*sig)(row);
+    if (!quiet()) (this->*sig)(row);
 }
 
 void DataSet::resetAround(const std::function<void()>& change) {
-    if (!controlsDisabled()) Q_EMIT aboutToReset();
+    if (resetting_ || controlsDisabled()) {
+        change();
+        return;
+    }
+    resetting_ = true;
+    Q_EMIT aboutToReset();
     try {
         change();
     } catch (...) {
-        if (!controlsDisabled()) Q_EMIT resetDone();
+        resetting_ = false;
+        Q_EMIT resetDone();
         throw;
     }
-    if (!controlsDisabled()) {
+    resetting_ = false;
+    {
         Q_EMIT resetDone();
         announceCurrent();
     }

@@ -99,8 +99,10 @@ public:
     FieldDef& def(const QString& name);
     void setLabels(std::initializer_list<std::pair<QString, QString>> labels);
     void setKeyFields(const QStringList& names);
-    void addField(FieldDef f);
-    void addCalculated(FieldDef f, RowFunction calc);
+    // A field the program fills itself, and one computed per row from the others.
+    FieldDef& addField(const QString& name, Value::Type type, const QString& label = {});
+    FieldDef& addCalculated(const QString& name, Value::Type type, const QString& label,
+                            RowFunction calc);
     int fieldCount() const { return int(fields_.size()); }
     const FieldDef& fieldDef(int column) const { return *fields_[column]; }
     int indexOf(const QString& name) const;  // -1 when there is none
@@ -228,6 +230,7 @@ private:
     void load(Query& q);
     void clearRows();
     void rebuildFields(std::vector<std::unique_ptr<FieldDef>> queryFields);
+    FieldDef& insertField(FieldDef f, RowFunction calc);
     void computeCalculated(Value* cells) const;
     // Sorting and the view.
     bool lessThan(int a, int b) const;
@@ -240,6 +243,7 @@ private:
     void placeAfterPost(int phys, bool wasInView, int oldRow);
     void resetAround(const std::function<void()>& change);
     void announceCurrent();
+    bool quiet() const { return disabled_ > 0 || resetting_; }
     void emitIf(void (DataSet::*sig)(int), int row);
 
     std::vector<std::unique_ptr<FieldDef>> fields_;
@@ -264,6 +268,7 @@ private:
     bool appendMemory_ = false;
     bool logChanges_ = true;
     int disabled_ = 0;
+    bool resetting_ = false;
     QString sql_;
     std::vector<std::pair<QString, Value>> params_;
     std::function<void(DataSet&)> beforeOpen_;

@@ -35,9 +35,8 @@ int compareText(const QString& a, const QString& b) {
         char16_t x = fold(p[i]), y = fold(q[i]);
         if (x != y) return x < y ? -1 : 1;
     }
-    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-    int c = a.compare(b);
-    return c < 0 ? -1 : c > 0 ? 1 : 0;
+    // Equal but for case and accents: equal, so the rows keep their query order.
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
 template <class T>
@@ -245,11 +244,11 @@ void DataSet::placeAfterPost(int phys, bool wasInView, int oldRow) {
             pos_ = oldRow;
             emitIf(&DataSet::rowChanged, oldRow);
         } else if (nowIn) {
-            if (!controlsDisabled()) Q_EMIT aboutToMove(oldRow, p > oldRow ? p + 1 : p);
+            if (!quiet()) Q_EMIT aboutToMove(oldRow, p > oldRow ? p + 1 : p);
             view_.erase(view_.begin() + oldRow);
             view_.insert(view_.begin() + p, phys);
             pos_ = p;
-            if (!controlsDisabled()) Q_EMIT moved();
+            if (!quiet()) Q_EMIT moved();
         } else {
             emitIf(&DataSet::aboutToRemove, oldRow);
             view_.erase(view_.begin() + oldRow);

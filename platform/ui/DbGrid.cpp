@@ -1,0 +1,160 @@
+#include "platform/ui/DbGrid.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
+
+#include "platform/ui/DataSetModel.h"
+
+namespace ui {
+
+const QColor DbGrid::Highlight(191, 205, 219);
+
+namespace {
+
+// The selected row: the highlight colour and a bold font over the row's own text colour.
+class RowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(o, index);
+        auto* view = qobject_cast<const QAbstractItemView*>(o->widget);
+        bool current = view && view->currentIndex().row() == index.row();
+        if (!(o->state & QStyle::State_Selected) && !current) return;
+        o->state &= ~QStyle::State_Selected;
+        o->state &= ~QStyle::State_HasFocus;
+        o->backgroundBrush = DbGrid::Highlight;
+        o->font.setBold(true);
+    }
+};
+
+}  // namespace
+
+DbGrid::DbGrid(QWidget* parent) : QTableView(parent) {
+    setSelectionBehavior(SelectRows);
+    setSelectionMode(SingleSelection);
+    setEditTriggers(NoEditTriggers);
+    setItemDelegate(new RowDelegate(this));
+    setWordWrap(false);
+    // Fixed row heights: a view never measures rows it does not show.
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DbGrid::onTitleClicked);
+    connect(this, &QAbstractItemView::doubleClicked, this, [this] { Q_EMIT rowActivated(); });
+}
+
+void DbGrid::setDataSet(db::DataSet* ds, const QStringList& columns) {
+    auto* old = model_;
+    if (old && old->dataSet()) disconnect(old->dataSet(), nullptr, this, nullptr);
+    model_ = new DataSetModel(ds, this);
+    if (!columns.isEmpty()) model_->setColumns(columns);
+    setModel(model_);
+    delete old;
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& cur) {
+                if (syncing_ || !cur.isValid() || !dataSet()) return;
+                syncing_ = true;
+                dataSet()->setRecNo(cur.row() + 1);
+                syncing_ = false;
+            });
+    connect(ds, &db::DataSet::currentChanged, this, &DbGrid::followDataSet);
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        sizeColumns();
+        if (dataSet()) followDataSet(dataSet()->recNo() - 1);
+    });
+    sizeColumns();
+    followDataSet(ds->recNo() - 1);
+}
+
+db::DataSet* DbGrid::dataSet() const { return model_ ? model_->dataSet() : nullptr; }
+
+void DbGrid::followDataSet(int row) {
+    if (syncing_ || !model_) return;
+    syncing_ = true;
+    if (row >= 0 && row < model_->rowCount()) {
+        QModelIndex idx = model_->index(row, std::max(0, currentIndex().column()));
+        selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect |
+                                                    QItemSelectionModel::Rows);
+        scrollTo(idx);
+    }
+    syncing_ = false;
+    viewport()->update();
+}
+
+// Widths from the field sizes, never from the rows: a 100,000-row list opens at once.
+void DbGrid::sizeColumns() {
+    if (!model_ || !dataSet()) return;
+    const int ch = fontMetrics().averageCharWidth();
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        const db::FieldDef& f = dataSet()->fieldDef(model_->fieldAt(c));
+        int chars = f.size > 0 ? std::min(f.size, 40) : 12;
+        int title = fontMetrics().horizontalAdvance(model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+        setColumnWidth(c, std::max(chars * ch, title + 2 * ch) + 8);
+    }
+}
+
+QString DbGrid::fieldAt(int column) const {
+    int f = model_ ? model_->fieldAt(column) : -1;
+    return f < 0 ? QString() : dataSet()->fieldDef(f).name;
+}
+
+int DbGrid::columnOf(const QString& field) const { return model_ ? model_->columnOf(field) : -1; }
+
+void DbGrid::setColumnTitle(const QString& field, const QString& title) {
+    if (model_ && model_->columnOf(field) >= 0) model_->setTitle(field, title);
+}
+
+void DbGrid::setStriped(bool on) {
+    if (model_) model_->setStriped(on);
+}
+
+void DbGrid::setRowForeground(std::function<QColor(const db::RowRef&)> f) {
+    if (model_) model_->setRowForeground(std::move(f));
+}
+
+bool DbGrid::isSortable(int column) const {
+    int f = model_ ? model_->fieldAt(column) : -1;
+    if (f < 0) return false;
+    const db::FieldDef& d = dataSet()->fieldDef(f);
+    return d.kind != db::FieldDef::Kind::Calculated && d.type != db::Value::Type::Blob;
+}
+
+int DbGrid::sortColumn() const { return model_ ? model_->boldColumn() : -1; }
+
+bool DbGrid::nextDescending(int column) const {
+    const QString f = fieldAt(column);
+    return !f.isEmpty() && dataSet()->hasIndex(f) && !dataSet()->indexDescending(f);
+}
+
+void DbGrid::sortByColumn(int column, bool descending) {
+    if (!isSortable(column)) return;
+    db::DataSet* ds = dataSet();
+    const QString f = fieldAt(column);
+    model_->setBoldColumn(column);
+    if (ds->hasIndex(f) && ds->indexName() != f) {
+        ds->setIndex(f);
+        return;
+    }
+    ds->sortBy(f, descending);
+}
+
+void DbGrid::onTitleClicked(int column) {
+    Q_EMIT titleClicked(column);
+    if (titleSorts_) sortByColumn(column, nextDescending(column));
+}
+
+void DbGrid::keyPressEvent(QKeyEvent* e) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
+        if (currentIndex().isValid()) Q_EMIT rowActivated();
+        e->accept();
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+}  // namespace ui

@@ -1,0 +1,59 @@
+#pragma once
+#include <QColor>
+#include <QTableView>
+#include <functional>
+
+#include "platform/db/DataSet.h"
+
+namespace ui {
+
+class DataSetModel;
+
+// The read-only data grid of lists: whole-row selection that follows the dataset's current
+// record (and moves it), even records on clInfoBk, the selected row highlighted in bold, and a
+// title click that sorts through the dataset's index named after the column's field.
+class DbGrid : public QTableView {
+    Q_OBJECT
+public:
+    static const QColor Highlight;  // clGradientInactiveCaption
+
+    explicit DbGrid(QWidget* parent = nullptr);
+
+    void setDataSet(db::DataSet* ds, const QStringList& columns = {});
+    db::DataSet* dataSet() const;
+    DataSetModel* dataModel() const { return model_; }
+
+    QString fieldAt(int column) const;  // empty when none
+    int columnOf(const QString& field) const;
+    void setColumnTitle(const QString& field, const QString& title);
+    void setStriped(bool on);
+    // A colour for the text of a row (a register's inactive records in red); invalid = default.
+    void setRowForeground(std::function<QColor(const db::RowRef&)> f);
+
+    // Sorting. The sort column is the one whose title is bold.
+    bool isSortable(int column) const;
+    int sortColumn() const;             // -1 when none
+    bool nextDescending(int column) const;  // the direction the next click on it gives
+    // Sorts by the column: an index named after its field that is not the current one is
+    // selected again as it was; otherwise it is (re)built with the direction given.
+    void sortByColumn(int column, bool descending);
+    void setTitleClickSorts(bool on) { titleSorts_ = on; }
+
+Q_SIGNALS:
+    void titleClicked(int column);
+    void rowActivated();  // Enter or double click on a row
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void onTitleClicked(int column);
+    void followDataSet(int row);
+    void sizeColumns();
+
+    DataSetModel* model_ = nullptr;
+    bool titleSorts_ = true;
+    bool syncing_ = false;
+};
+
+}  // namespace ui

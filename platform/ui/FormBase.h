@@ -1,0 +1,45 @@
+#pragma once
+#include <QDialog>
+#include <QString>
+
+class QAbstractButton;
+class QLabel;
+class QTimer;
+
+namespace ui {
+
+// The base of the program's forms. The form sees keys before its controls: F1..F12 click the
+// enabled, visible button whose caption starts with the key's name ("F2 - Incluir Item"), Esc
+// clicks "Fechar". A form that must not open calls fecharAoMostrar() from formShow().
+class FormBase : public QDialog {
+    Q_OBJECT
+public:
+    explicit FormBase(QWidget* parent = nullptr);
+
+    QString Operacao;  // the mode its caller sets before showing it
+    QString Modulo;    // the caller's key
+
+    int showModal();  // through the modal seam
+    void fecharAoMostrar();
+
+    // The status line: shows the text and clears it after `ms` milliseconds (2500 or 5000).
+    QLabel* lbStatus();
+    void mostraStatus(const QString& text, int ms = 2500);
+    QTimer* statusTimer() const { return timer_; }
+
+    // The button the key would click; nullptr when none.
+    QAbstractButton* buttonForKey(int key) const;
+
+protected:
+    virtual void formShow() {}  // each time the form is shown
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    QLabel* status_ = nullptr;
+    QTimer* timer_ = nullptr;
+    bool filtering_ = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,62 @@
+#include "platform/ui/LookupCombo.h"
+
+namespace ui {
+
+LookupCombo::LookupCombo(QWidget* parent) : QComboBox(parent) {}
+
+void LookupCombo::setDataSet(db::DataSet* ds, const QString& keyField, const QString& displayField) {
+    if (ds_) disconnect(ds_, nullptr, this, nullptr);
+    ds_ = ds;
+    keyField_ = keyField;
+    displayField_ = displayField;
+    // Lookup lists are short: any change to the rows simply reads them again.
+    for (auto sig : {&db::DataSet::resetDone, &db::DataSet::moved})
+        connect(ds, sig, this, &LookupCombo::reload);
+    for (auto sig : {&db::DataSet::inserted, &db::DataSet::removed, &db::DataSet::rowChanged})
+        connect(ds, sig, this, &LookupCombo::reload);
+    reload();
+}
+
+void LookupCombo::setEmptyEntry(bool on, qint64 key) {
+    empty_ = on;
+    emptyKey_ = key;
+    reload();
+}
+
+void LookupCombo::reload() {
+    const bool had = currentIndex() >= 0;
+    const qint64 keep = currentKey();
+    QSignalBlocker block(this);
+    clear();
+    if (empty_) addItem(QString(), emptyKey_);
+    if (ds_ && ds_->isActive()) {
+        const int k = ds_->indexOf(keyField_), d = ds_->indexOf(displayField_);
+        if (k < 0 || d < 0) throw std::out_of_range("Campo não encontrado: " + keyField_.toStdString());
+        for (int r = 0; r < ds_->recordCount(); ++r) {
+            addItem(ds_->valueAt(r, d).toString(), ds_->valueAt(r, k).toInt());
+        }
+    }
+    if (had) {
+        setCurrentKey(keep);
+    } else {
+        setCurrentIndex(empty_ ? 0 : -1);
+    }
+}
+
+qint64 LookupCombo::currentKey() const {
+    if (currentIndex() < 0) return empty_ ? emptyKey_ : 0;
+    return currentData().toLongLong();
+}
+
+void LookupCombo::setCurrentKey(qint64 key) {
+    int i = findData(key);
+    if (i < 0) i = empty_ ? 0 : -1;
+    setCurrentIndex(i);
+}
+
+db::Value LookupCombo::keyValue() const {
+    const qint64 k = currentKey();
+    return k > 0 ? db::Value(k) : db::Value();
+}
+
+}  // namespace ui

@@ -1,0 +1,32 @@
+#pragma once
+#include <QComboBox>
+#include <QPointer>
+
+#include "platform/db/DataSet.h"
+
+namespace ui {
+
+// A drop-down list over a dataset's rows (a key field and a field to show), with an optional
+// empty first entry that lives only in the combo. A key of 0 or below stands for "none".
+class LookupCombo : public QComboBox {
+    Q_OBJECT
+public:
+    explicit LookupCombo(QWidget* parent = nullptr);
+
+    void setDataSet(db::DataSet* ds, const QString& keyField, const QString& displayField);
+    // The empty entry, with key 0 (or -1, as the caller's convention has it).
+    void setEmptyEntry(bool on, qint64 key = 0);
+    void reload();  // reads the rows again; the chosen key stays when it is still listed
+
+    qint64 currentKey() const;      // the empty entry's key when nothing is chosen
+    void setCurrentKey(qint64 key);  // a key not listed selects the empty entry (or nothing)
+    db::Value keyValue() const;      // Null for a key of 0 or below: what is stored
+
+private:
+    QPointer<db::DataSet> ds_;
+    QString keyField_, displayField_;
+    bool empty_ = false;
+    qint64 emptyKey_ = 0;
+};
+
+}  // namespace ui
