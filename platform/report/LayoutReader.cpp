@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QXmlStreamReader>
 
 #include "platform/report/ListFrame.h"
@@ -196,6 +197,21 @@ Layout readLayout(QIODevice& device, const QString& origin) {
         }
     }
     if (xml.hasError()) fail(xml, xml.errorString());
+    // Routines find objects and bands by name: a name used twice would change the wrong one.
+    QSet<QString> names;
+    for (const Band& b : l.bands) {
+        for (const QString& n : {b.name}) {
+            if (!n.isEmpty() && names.contains(n.toLower()))
+                throw LayoutError(QStringLiteral("Layout %1: o nome %2 está repetido").arg(origin, n));
+            names.insert(n.toLower());
+        }
+        for (const ReportObject& o : b.objects) {
+            if (o.name.isEmpty()) continue;
+            if (names.contains(o.name.toLower()))
+                throw LayoutError(QStringLiteral("Layout %1: o nome %2 está repetido").arg(origin, o.name));
+            names.insert(o.name.toLower());
+        }
+    }
     return l;
 }
 

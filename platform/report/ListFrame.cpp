@@ -97,7 +97,8 @@ void buildListFrame(Layout& l, const ListSpec& s) {
     double x = 0;
     for (const ListColumn& c : s.columns) {
         QString name = c.name.isEmpty() ? QStringLiteral("m") + c.expression : c.name;
-        head.objects.push_back(memo(QStringLiteral("cap") + name, QRectF(x, capY, c.width, 5),
+        QString caption = QStringLiteral("cap") + (c.name.isEmpty() ? c.expression : c.name);
+        head.objects.push_back(memo(caption, QRectF(x, capY, c.width, 5),
                                     c.caption, tahomaPx(12, true), c.align));
         head.objects.back().literal = true;
         ReportObject cell = memo(name, QRectF(x, 0, c.width, 4), fieldText(s.dataset, c.expression),
@@ -116,8 +117,9 @@ void buildListFrame(Layout& l, const ListSpec& s) {
     summary.height = std::max(8.0, 5.0 * s.totals.size() + 3);
     summary.objects.push_back(line(QRectF(0, 0.5, w, 0)));
     double ty = 2;
-    for (const auto& [name, text] : s.totals) {
-        summary.objects.push_back(memo(name, QRectF(0, ty, w, 5), text, tahomaPx(12, true), Qt::AlignRight));
+    for (const ListSpec::Total& t : s.totals) {
+        summary.objects.push_back(memo(t.name, QRectF(0, ty, w, 5), t.text, tahomaPx(12, true), Qt::AlignRight));
+        summary.objects.back().format = t.format;
         ty += 5;
     }
     l.bands.push_back(summary);
@@ -127,11 +129,11 @@ void buildListFrame(Layout& l, const ListSpec& s) {
     footer.name = QStringLiteral("Rodape");
     footer.height = 8;
     footer.objects.push_back(line(QRectF(0, 1, w, 0)));
-    footer.objects.push_back(memo(QStringLiteral("mData"), QRectF(0, 2, 22, 5),
+    footer.objects.push_back(memo(QStringLiteral("mRodapeData"), QRectF(0, 2, 22, 5),
                                   QStringLiteral("[DATE] -"), tahomaPx(11, false)));
-    footer.objects.push_back(memo(QStringLiteral("mHora"), QRectF(22, 2, 20, 5), QStringLiteral("[TIME]"),
+    footer.objects.push_back(memo(QStringLiteral("mRodapeHora"), QRectF(22, 2, 20, 5), QStringLiteral("[TIME]"),
                                   tahomaPx(11, false)));
-    footer.objects.push_back(memo(QStringLiteral("mPagina"), QRectF(w - 60, 2, 60, 5),
+    footer.objects.push_back(memo(QStringLiteral("mRodapePagina"), QRectF(w - 60, 2, 60, 5),
                                   QStringLiteral("Página: [PAGE#] de [TOTALPAGES#]"),
                                   tahomaPx(11, false), Qt::AlignRight));
     l.bands.push_back(footer);
@@ -165,8 +167,11 @@ ListSpec readListSpec(QXmlStreamReader& xml, const FontSpec&, const PageSetup&) 
             s.filterLines << attrText(xml, "name");
             xml.skipCurrentElement();
         } else if (tag == QLatin1String("total")) {
-            QString name = attrText(xml, "name");
-            s.totals.emplace_back(name, xml.readElementText());
+            ListSpec::Total t;
+            t.name = attrText(xml, "name");
+            t.format = attrText(xml, "format");
+            t.text = xml.readElementText();
+            s.totals.push_back(t);
         } else {
             fail(xml, QStringLiteral("elemento desconhecido em <list>: <%1>").arg(tag));
         }

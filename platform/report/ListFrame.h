@@ -16,7 +16,7 @@ struct ListColumn {
     double width = 20;   // mm
     Qt::Alignment align = Qt::AlignLeft;
     QString format;      // "%2.2m" for amounts
-    QString name;        // memo name; "m" + field when empty
+    QString name;        // memo name, "m" + field when empty; its caption is "cap" + the same
 };
 
 // The frame every list report shares, declared once per report by its columns.
@@ -26,8 +26,11 @@ struct ListSpec {
     bool landscape = false;
     std::vector<ListColumn> columns;
     QStringList filterLines;     // names of the heading lines under the period (lbFornecedor...)
-    // Total memos of the summary, one per line: name and design text (may be an aggregate).
-    std::vector<std::pair<QString, QString>> totals;
+    // Total memos of the summary, one per line; the text may hold an aggregate.
+    struct Total {
+        QString name, text, format;
+    };
+    std::vector<Total> totals;
     QString headerDataset = QStringLiteral("frxDBDataset2");
 };
 

@@ -1,0 +1,194 @@
+#include "platform/report/PreviewDialog.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/report/Output.h"
+#include "platform/report/Painter.h"
+#include "platform/ui/Dialogs.h"
+
+namespace report {
+
+namespace {
+
+std::vector<Exporter>& registry() {
+    static std::vector<Exporter> r{
+        {QStringLiteral("Arquivo PDF"), QStringLiteral("Arquivo PDF (*.pdf)"), QStringLiteral("pdf"),
+         [](const PreparedReport& r, const QString& p) { exportPdf(r, p); }},
+        {QStringLiteral("Imagem JPEG"), QStringLiteral("Imagem JPEG (*.jpg)"), QStringLiteral("jpg"),
+         [](const PreparedReport& r, const QString& p) { exportImages(r, p, "JPEG"); }},
+        {QStringLiteral("Imagem PNG"), QStringLiteral("Imagem PNG (*.png)"), QStringLiteral("png"),
+         [](const PreparedReport& r, const QString& p) { exportImages(r, p, "PNG"); }},
+    };
+    return r;
+}
+
+constexpr double ScreenDpi = 96;
+const QString PreparedFilter = QStringLiteral("Relatório preparado (*.crp)");
+
+}  // namespace
+
+void registerExporter(Exporter e) { registry().push_back(std::move(e)); }
+const std::vector<Exporter>& exporters() { return registry(); }
+
+PreviewDialog::PreviewDialog(PreparedReport report, QWidget* parent)
+    : QDialog(parent), report_(std::move(report)) {
+    setWindowTitle(QStringLiteral("Visualização de Impressão"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    resize(900, 700);
+
+    auto* bar = new QToolBar(this);
+    bar->addAction(QStringLiteral("Imprimir"), this, &PreviewDialog::print);
+    bar->addAction(QStringLiteral("Abrir"), this, &PreviewDialog::open);
+    bar->addAction(QStringLiteral("Salvar"), this, &PreviewDialog::save);
+    auto* exportButton = new QToolButton(bar);
+    exportButton->setText(QStringLiteral("Exportar"));
+    exportButton->setPopupMode(QToolButton::InstantPopup);
+    exportMenu_ = new QMenu(exportButton);
+    for (const Exporter& e : exporters())
+        exportMenu_->addAction(e.caption, this, [this, e] { exportAs(e); });
+    exportButton->setMenu(exportMenu_);
+    bar->addWidget(exportButton);
+    bar->addSeparator();
+    zoomBox_ = new QComboBox(bar);
+    zoomBox_->addItem(QStringLiteral("Largura da página"), 0.0);
+    for (int z : {50, 75, 100, 150, 200}) zoomBox_->addItem(QStringLiteral("%1%").arg(z), z / 100.0);
+    zoomBox_->setCurrentIndex(3);
+    connect(zoomBox_, &QComboBox::activated, this, [this](int i) {
+        double z = zoomBox_->itemData(i).toDouble();
+        if (z > 0) setZoom(z);
+        else fitWidth();
+    });
+    bar->addWidget(zoomBox_);
+    bar->addSeparator();
+    bar->addAction(QStringLiteral("Primeira"), this, [this] { setPage(0); });
+    bar->addAction(QStringLiteral("Anterior"), this, [this] { setPage(page_ - 1); });
+    pageLabel_ = new QLabel(bar);
+    bar->addWidget(pageLabel_);
+    bar->addAction(QStringLiteral("Próxima"), this, [this] { setPage(page_ + 1); });
+    bar->addAction(QStringLiteral("Última"), this, [this] { setPage(report_.pageCount() - 1); });
+    bar->addSeparator();
+    findEdit_ = new QLineEdit(bar);
+    findEdit_->setPlaceholderText(QStringLiteral("Localizar"));
+    findEdit_->setMaximumWidth(160);
+    connect(findEdit_, &QLineEdit::returnPressed, this, [this] { find(findEdit_->text()); });
+    bar->addWidget(findEdit_);
+    bar->addAction(QStringLiteral("Localizar"), this, [this] { find(findEdit_->text()); });
+    bar->addSeparator();
+    bar->addAction(QStringLiteral("Fechar"), this, &QDialog::accept);
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setAlignment(Qt::AlignHCenter);
+    scroll_->setBackgroundRole(QPalette::Dark);
+    pageView_ = new QLabel;
+    scroll_->setWidget(pageView_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(bar);
+    layout->addWidget(scroll_);
+    render();
+}
+
+void PreviewDialog::setPage(int page) {
+    if (report_.isEmpty()) return;
+    page_ = std::clamp(page, 0, report_.pageCount() - 1);
+    render();
+}
+
+void PreviewDialog::setZoom(double zoom) {
+    zoom_ = std::clamp(zoom, 0.1, 8.0);
+    render();
+}
+
+void PreviewDialog::fitWidth() {
+    if (report_.isEmpty()) return;
+    const double widthMm = report_.pages[page_].size.width();
+    const int available = scroll_->viewport()->width() - 20;
+    setZoom(available / (widthMm * ScreenDpi / 25.4));
+}
+
+void PreviewDialog::render() {
+    pageLabel_->setText(QStringLiteral("Página %1 de %2").arg(report_.isEmpty() ? 0 : page_ + 1).arg(report_.pageCount()));
+    if (report_.isEmpty()) {
+        pageView_->clear();
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    QImage img = pageImage(report_, page_, ScreenDpi * zoom_ * ratio);
+    img.setDevicePixelRatio(ratio);
+    pageView_->setPixmap(QPixmap::fromImage(img));
+    pageView_->adjustSize();
+}
+
+bool PreviewDialog::find(const QString& text) {
+    if (text.isEmpty()) return false;
+    const std::vector<int> pages = report_.find(text);
+    if (pages.empty()) {
+        ui::showMessage(ui::MessageKind::Information, windowTitle(),
+                        QStringLiteral("O texto \"%1\" não foi encontrado.").arg(text));
+        return false;
+    }
+    // The next page holding it; past the last one, the first again.
+    auto next = std::upper_bound(pages.begin(), pages.end(), page_);
+    setPage(next != pages.end() ? *next : pages.front());
+    return true;
+}
+
+QString PreviewDialog::askFile(bool saving, const QString& filter, const QString& suffix) {
+    QFileDialog dlg(this, saving ? QStringLiteral("Salvar como") : QStringLiteral("Abrir"), QString(), filter);
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dlg.setDefaultSuffix(suffix);
+    if (saving) dlg.selectFile(report_.name + QLatin1Char('.') + suffix);
+    if (ui::execModal(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+    return dlg.selectedFiles().front();
+}
+
+void PreviewDialog::print() {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dlg(&printer, this);
+    dlg.setMinMax(1, std::max(1, report_.pageCount()));
+    dlg.setOption(QAbstractPrintDialog::PrintPageRange);
+    if (ui::execModal(dlg) != QDialog::Accepted) return;
+    report::print(report_, printer);
+}
+
+void PreviewDialog::save() {
+    QString path = askFile(true, PreparedFilter, QStringLiteral("crp"));
+    if (path.isEmpty()) return;
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path).toStdString());
+    report_.save(f);
+}
+
+void PreviewDialog::open() {
+    QString path = askFile(false, PreparedFilter, QStringLiteral("crp"));
+    if (path.isEmpty()) return;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("Não foi possível abrir o arquivo %1.").arg(path).toStdString());
+    report_ = PreparedReport::load(f);
+    page_ = 0;
+    render();
+}
+
+void PreviewDialog::exportAs(const Exporter& e) {
+    QString path = askFile(true, e.filter, e.suffix);
+    if (!path.isEmpty()) e.write(report_, path);
+}
+
+}  // namespace report

@@ -1,0 +1,75 @@
+#include "platform/report/Road.h"
+
+#include <QApplication>
+#include <QProgressDialog>
+
+#include "platform/report/Engine.h"
+#include "platform/report/Output.h"
+#include "platform/report/PreviewDialog.h"
+#include "platform/sys/IniFile.h"
+#include "platform/sys/ProgramFolder.h"
+#include "platform/ui/Dialogs.h"
+
+namespace report {
+
+PrintSize printSize(const QString& v) {
+    if (v == QLatin1String("A4")) return PrintSize::A4;
+    if (v == QLatin1String("A5")) return PrintSize::A5;
+    if (v == QLatin1String("48")) return PrintSize::Columns48;
+    if (v == QLatin1String("40")) return PrintSize::Columns40;
+    if (v == QLatin1String("8M")) return PrintSize::Roll80;
+    return PrintSize::None;
+}
+
+QString printSizeSetting(const QString& section, const QString& key, const QString& missing) {
+    sys::IniFile ini(sys::programFile(QStringLiteral("configimp.INI")));
+    if (!ini.valueExists(section, key)) return missing;
+    return ini.readString(section, key);
+}
+
+void setPaperA4(Report& r) {
+    PageSetup& p = r.page();
+    p.width = 210, p.height = 297, p.landscape = false, p.paperCode = 9;
+    p.left = p.top = p.right = p.bottom = 10;
+}
+
+void setPaperA5(Report& r) {
+    PageSetup& p = r.page();
+    p.width = 216, p.height = 140, p.landscape = true, p.paperCode = 0;
+    p.top = 3, p.bottom = 0;
+}
+
+void setRollLeftMargin(Report& r, double mm) { r.page().left = std::max(0.0, mm); }
+
+bool printsDirectly(const QString& setting, bool fromPrompt, bool textPage) {
+    return setting == QLatin1String("S") && (textPage || !fromPrompt);
+}
+
+QString periodText(const QString& initial, const QString& final) {
+    return QStringLiteral("Período: ") + initial + QStringLiteral(" a ") + final;
+}
+
+static PreparedReport prepareShowingProgress(const Report& r) {
+    QProgressDialog progress(QStringLiteral("Aguarde gerando relatório..........."), QString(), 0, 100,
+                             QApplication::activeWindow());
+    progress.setWindowTitle(QStringLiteral("Aguarde......"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setCancelButton(nullptr);
+    progress.setMinimumDuration(700);
+    PrepareOptions o;
+    o.progress = [&](int done, int total) {
+        progress.setValue(total > 0 ? int(100.0 * done / total) : 100);
+    };
+    PreparedReport prepared = prepare(r, o);
+    progress.reset();
+    return prepared;
+}
+
+void showReport(const Report& r) {
+    PreviewDialog preview(prepareShowingProgress(r), QApplication::activeWindow());
+    ui::execModal(preview);
+}
+
+void printReport(const Report& r, int copies) { printDirect(prepareShowingProgress(r), copies); }
+
+}  // namespace report
