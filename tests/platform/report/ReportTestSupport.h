@@ -5,9 +5,7 @@
 #include "platform/report/Engine.h"
 #include "platform/report/Report.h"
 #include "platform/report/RowSource.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '{' << l.join("|").toStdString() << '}'; }
+#include "tests/support/QtPrint.h"
 
 namespace test {
 

@@ -1,0 +1,214 @@
+#include <QBuffer>
+#include <QFileDialog>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "platform/report/Engine.h"
+#include "platform/report/Output.h"
+#include "platform/report/PreviewDialog.h"
+#include "platform/report/Road.h"
+#include "tests/platform/report/ReportTestSupport.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempFolder.h"
+
+using namespace report;
+
+namespace {
+
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pdfPages(const QString& path) {
+    for (const QString& line : run("pdfinfo", {path}).split('\n'))
+        if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+struct Listing {
+    MemoryRowSource header = test::headerRows({"Loja Modelo Ltda", "Rua das Acácias, 100"});
+    MemoryRowSource rows{{"CODIGO", "NOME", "VALOR"}};
+    Report report = Report::fromFile(test::layoutPath("ListaSimples"));
+    explicit Listing(int n) {
+        for (int i = 1; i <= n; ++i) rows.append({i, QString("Cliente número %1").arg(i), db::Currency::fromUnits(i)});
+        report.bind("frxDBDataset2", &header);
+        report.bind("frxDBLista", &rows);
+        report.setText("lbDatas", periodText("01/03/2024", "31/03/2024"));
+    }
+    PreparedReport prepared() { return prepare(report); }
+};
+
+// Types the file name into the file dialog and confirms it, as a user would.
+void chooseFile(QDialog& d, const QString& path) {
+    auto& files = dynamic_cast<QFileDialog&>(d);
+    files.setDirectory(QFileInfo(path).path());
+    files.findChild<QLineEdit*>("fileNameEdit")->setText(QFileInfo(path).fileName());
+    d.accept();
+}
+
+}  // namespace
+
+TEST(Pdf, TextReadsBackWithFontsEmbedded) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("lista.pdf");
+    PreparedReport r = Listing(70).prepared();
+    ASSERT_EQ(r.pageCount(), 2);
+    exportPdf(r, path);
+
+    EXPECT_EQ(pdfPages(path), 2);
+    const QString text = run("pdftotext", {"-layout", path, "-"});
+    for (const char* expected : {"Loja Modelo Ltda", "Rua das Acácias, 100", "Relatório de Teste",
+                                 "Período: 01/03/2024 a 31/03/2024", "Cliente número 70", "R$ 70,00",
+                                 "Página: 1 de 2", "Página: 2 de 2"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+
+    // Every font is embedded, and the layout's Tahoma is the real one, not a stand-in.
+    const QStringList fonts = run("pdffonts", {path}).split('\n').mid(2);
+    ASSERT_FALSE(fonts.join("").trimmed().isEmpty());
+    bool tahoma = false;
+    for (const QString& f : fonts) {
+        if (f.trimmed().isEmpty()) continue;
+        EXPECT_TRUE(f.contains(" yes ")) << f.toStdString();
+        tahoma |= f.contains("Tahoma");
+    }
+    EXPECT_TRUE(tahoma);
+    EXPECT_THROW(exportPdf(r, dir.filePath("nao/existe/lista.pdf")), std::runtime_error);
+}
+
+TEST(Printing, PrintsCopiesToAPrinterAndDirectly) {
+    QTemporaryDir dir;
+    PreparedReport r = Listing(70).prepared();
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("copias.pdf"));
+    printer.setCopyCount(3);
+    print(r, printer);
+    EXPECT_EQ(pdfPages(dir.filePath("copias.pdf")), 6);
+
+    PrinterSetup old = setDirectPrinterSetup([&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(dir.filePath("direto.pdf"));
+    });
+    printDirect(r, 2);
+    setDirectPrinterSetup(old);
+    EXPECT_EQ(pdfPages(dir.filePath("direto.pdf")), 4);
+}
+
+TEST(Images, OnePictureFilePerPage) {
+    QTemporaryDir dir;
+    PreparedReport r = Listing(70).prepared();
+    QStringList files = exportImages(r, dir.filePath("lista.png"), "PNG", 50);
+    ASSERT_EQ(files, (QStringList{dir.filePath("lista_1.png"), dir.filePath("lista_2.png")}));
+    QImage page = QImage(files[0]);
+    EXPECT_EQ(page.size(), QSize(qRound(210 * 50 / 25.4), qRound(297 * 50 / 25.4)));
+    PreparedReport one = Listing(2).prepared();
+    EXPECT_EQ(exportImages(one, dir.filePath("um.jpg"), "JPEG"), QStringList{dir.filePath("um.jpg")});
+    EXPECT_EQ(QImageReader(dir.filePath("um.jpg")).format(), "jpeg");
+}
+
+TEST(PreparedFile, SavesAndOpensTheSamePages) {
+    PreparedReport r = Listing(70).prepared();
+    QBuffer buf;
+    buf.open(QIODevice::ReadWrite);
+    r.save(buf);
+    buf.seek(0);
+    PreparedReport back = PreparedReport::load(buf);
+    ASSERT_EQ(back.pageCount(), 2);
+    EXPECT_EQ(back.pageText(1), r.pageText(1));
+    EXPECT_EQ(back.pages[0].items.size(), r.pages[0].items.size());
+    EXPECT_EQ(back.fonts, r.fonts);
+
+    QBuffer bad;
+    bad.setData("not a report");
+    bad.open(QIODevice::ReadOnly);
+    EXPECT_THROW(PreparedReport::load(bad), LayoutError);
+}
+
+TEST(Preview, NavigatesZoomsFindsAndExports) {
+    QTemporaryDir dir;
+    PreviewDialog preview(Listing(150).prepared());
+    EXPECT_EQ(preview.currentPage(), 0);
+    preview.setPage(5);
+    EXPECT_EQ(preview.currentPage(), 2);  // three pages
+    preview.setZoom(2);
+    EXPECT_DOUBLE_EQ(preview.zoom(), 2);
+
+    test::ScriptedDialogs dialogs;
+    EXPECT_TRUE(preview.find("Cliente número 60"));
+    EXPECT_EQ(preview.currentPage(), 1);
+    EXPECT_FALSE(preview.find("não existe"));
+    EXPECT_EQ(dialogs.lastText(), "O texto \"não existe\" não foi encontrado.");
+
+    // Export through the menu: the file dialog comes through the dialog seam.
+    const QString pdf = dir.filePath("exportado.pdf");
+    dialogs.onModal([&](QDialog& d) { chooseFile(d, pdf); });
+    QList<QAction*> actions = preview.exportMenu()->actions();
+    ASSERT_GE(actions.size(), 3);
+    EXPECT_EQ(actions[0]->text(), "Arquivo PDF");
+    actions[0]->trigger();
+    EXPECT_EQ(pdfPages(pdf), 3);
+
+    // Save, then open the prepared report in a fresh preview.
+    const QString saved = dir.filePath("lista.crp");
+    dialogs.onModal([&](QDialog& d) { chooseFile(d, saved); });
+    preview.save();
+    PreviewDialog other{PreparedReport{}};
+    dialogs.onModal([&](QDialog& d) { chooseFile(d, saved); });
+    other.open();
+    EXPECT_EQ(other.report().pageCount(), 3);
+
+    // Print through the print dialog, two copies.
+    dialogs.onModal([&](QDialog& d) {
+        ASSERT_TRUE(dynamic_cast<QPrintDialog*>(&d));
+        d.findChild<QLineEdit*>("filename")->setText(dir.filePath("impresso.pdf"));
+        d.findChild<QSpinBox*>("copies")->setValue(2);
+        d.accept();
+    });
+    preview.print();
+    EXPECT_EQ(pdfPages(dir.filePath("impresso.pdf")), 6);
+    dialogs.onModal([](QDialog& d) { d.reject(); });
+    preview.print();  // cancelled: nothing happens
+}
+
+TEST(Preview, ShowReportOpensTheModalPreview) {
+    test::ScriptedDialogs dialogs;
+    Listing l(3);
+    int pages = -1;
+    dialogs.onModal([&](QDialog& d) { pages = dynamic_cast<PreviewDialog&>(d).report().pageCount(); });
+    showReport(l.report);
+    EXPECT_EQ(pages, 1);
+    ASSERT_EQ(dialogs.modalClasses.size(), 1u);
+    EXPECT_EQ(dialogs.modalClasses[0], "report::PreviewDialog");
+}
+
+TEST(Road, ReceiptSizesAndDirectPrinting) {
+    struct Case {
+        QString value;
+        PrintSize size;
+    } cases[] = {{"A4", PrintSize::A4},      {"A5", PrintSize::A5},      {"48", PrintSize::Columns48},
+                 {"40", PrintSize::Columns40}, {"8M", PrintSize::Roll80}, {"a5", PrintSize::None},
+                 {"", PrintSize::None},      {"80", PrintSize::None},    {" A4", PrintSize::None}};
+    for (const Case& c : cases) EXPECT_EQ(printSize(c.value), c.size) << c.value.toStdString();
+
+    test::TempFolder folder;
+    EXPECT_EQ(printSizeSetting("VENDA", "TAMANHO_COMPROVANTE_VENDA", "A4"), "A4");  // no file
+    folder.write("configimp.INI", "[VENDA]\r\nTAMANHO_COMPROVANTE_VENDA=\r\n");
+    EXPECT_EQ(printSizeSetting("VENDA", "TAMANHO_COMPROVANTE_VENDA", "A4"), "");  // present, empty
+
+    EXPECT_TRUE(printsDirectly("S", false, false));
+    EXPECT_FALSE(printsDirectly("S", true, false));  // from the print prompt: preview
+    EXPECT_TRUE(printsDirectly("S", true, true));    // text pages ignore the prompt
+    EXPECT_FALSE(printsDirectly("N", false, true));
+    EXPECT_FALSE(printsDirectly("s", false, false));
+}
