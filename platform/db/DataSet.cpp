@@ -198,7 +198,7 @@ void DataSet::prior() {
 }
 
 void DataSet::setRecNo(int recNo) {
-    if (view_.empty()) return;
+    if (view_.empty() || busy_ || resetting_) return;
     if (state_ != State::Browse) post();
     int p = std::clamp(recNo, 1, int(view_.size())) - 1;
     eof_ = bof_ = false;
@@ -338,9 +338,13 @@ void DataSet::remove() {
     RowState& st = rowState_[phys];
     st = (logChanges_ && (st == Unchanged || st == Modified)) ? Deleted : Dead;
     if (st == Dead) originals_.erase(phys);
-    emitIf(&DataSet::aboutToRemove, pos_);
-    view_.erase(view_.begin() + pos_);
-    emitIf(&DataSet::removed, pos_);
+    const int row = pos_;
+    busy_ = true;
+    emitIf(&DataSet::aboutToRemove, row);
+    view_.erase(view_.begin() + row);
+    emitIf(&DataSet::removed, row);
+    busy_ = false;
+    pos_ = row;
     if (pos_ >= int(view_.size())) pos_ = std::max(0, int(view_.size()) - 1);
     eof_ = view_.empty();
     bof_ = view_.empty();

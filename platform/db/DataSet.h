@@ -269,6 +269,7 @@ private:
     bool logChanges_ = true;
     int disabled_ = 0;
     bool resetting_ = false;
+    bool busy_ = false;  // between the announcements of a change: views must not move the cursor
     QString sql_;
     std::vector<std::pair<QString, Value>> params_;
     std::function<void(DataSet&)> beforeOpen_;

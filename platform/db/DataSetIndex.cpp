@@ -235,6 +235,7 @@ void DataSet::addToAggregates(const Value* cells, int sign) {
 // change a grid must show: changed in place, moved, inserted or removed.
 void DataSet::placeAfterPost(int phys, bool wasInView, int oldRow) {
     const bool nowIn = passes(rowCells(phys));
+    busy_ = true;
     if (nowIn) addToAggregates(rowCells(phys), 1);
     if (wasInView) {
         view_.erase(view_.begin() + oldRow);
@@ -262,6 +263,7 @@ void DataSet::placeAfterPost(int phys, bool wasInView, int oldRow) {
         emitIf(&DataSet::inserted, p);
         pos_ = p;
     }
+    busy_ = false;
     eof_ = bof_ = view_.empty();
     announceCurrent();
 }

@@ -1,0 +1,116 @@
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "tests/platform/ui/SampleForms.h"
+#include "tests/support/ScriptedDialogs.h"
+
+using namespace sample;
+
+namespace {
+
+struct Forms {
+    DmClientes dm;
+    TfDadosClientes dados{dm};
+    TfManutClientes lista{dm, dados};
+    test::ScriptedDialogs dialogs;
+};
+
+}  // namespace
+
+TEST(SampleForms, FKeysClickTheirButtonsAndEscClosesThroughFechar) {
+    Forms f;
+    f.dialogs.onModal([&](QDialog& lista) {
+        f.dialogs.onModal([&](QDialog& dados) {
+            auto& d = static_cast<TfDadosClientes&>(dados);
+            QTest::keyClicks(d.edNome, "ZECA");
+            QTest::keyClick(d.edNome, Qt::Key_F2);
+            EXPECT_EQ(d.lbStatus()->text(), "Cliente cadastrado com sucesso.");
+            EXPECT_TRUE(d.statusTimer()->isActive());
+            EXPECT_EQ(d.statusTimer()->interval(), 2500);
+
+            QTest::keyClick(d.edNome, Qt::Key_F2);  // empty name: refused with a message
+            EXPECT_EQ(f.dialogs.lastText(), "O campo do nome precisa ser preenchido.");
+
+            // Keys reach the form first: F4 in the combo clicks "F4 - Limpar" instead of opening it.
+            d.edNome->setText("X");
+            d.cbGrupo->setFocus();
+            QTest::keyClick(d.cbGrupo, Qt::Key_F4);
+            EXPECT_TRUE(d.edNome->text().isEmpty());
+
+            d.edNome->setText("Y");
+            d.btnGravar->setEnabled(false);
+            QTest::keyClick(d.edNome, Qt::Key_F2);  // a disabled button is not clicked
+            QTest::keyClick(d.edNome, Qt::Key_F1);  // F1 is not F10 or F12
+            EXPECT_EQ(f.dm.clientes.recordCount(), 1);
+
+            QTest::keyClick(d.edNome, Qt::Key_Escape);
+            EXPECT_FALSE(dados.isVisible());
+        });
+        auto& l = static_cast<TfManutClientes&>(lista);
+        QTest::mouseClick(l.btnNovo, Qt::LeftButton);
+        EXPECT_EQ(f.dm.clientes.field("NOME").asString(), "ZECA");
+        EXPECT_EQ(l.dbgClientes->currentIndex().row(), 0) << "the grid shows the new row";
+        QTest::keyClick(l.dbgClientes, Qt::Key_Escape);
+        EXPECT_FALSE(lista.isVisible());
+    });
+    f.lista.Operacao = "Manutencao";
+    f.lista.showModal();
+    EXPECT_EQ(f.dialogs.modalClasses.size(), 2u);
+    EXPECT_EQ(f.dm.clientes.changeCount(), 0) << "the saved row was mirrored, not logged";
+    EXPECT_TRUE(f.dm.clientes.field("ID_GRUPO").isNull()) << "the empty group entry stores NULL";
+}
+
+TEST(SampleForms, AFormThatMustNotOpenClosesRightAfterShowing) {
+    Forms f;
+    bool visible = true;
+    f.dialogs.onModal([&](QDialog& d) { visible = d.isVisible(); });
+    f.lista.Operacao = "";
+    f.lista.showModal();
+    EXPECT_FALSE(visible);
+
+    f.dialogs.onModal([&](QDialog& d) { visible = d.isVisible(); });
+    f.lista.Operacao = "Busca";
+    f.lista.showModal();
+    EXPECT_TRUE(visible);
+}
+
+TEST(SampleForms, StatusLineClearsWhenItsTimerFires) {
+    Forms f;
+    f.dados.statusMs = 20;
+    f.dados.show();
+    f.dados.edNome->setText("ANA");
+    f.dados.btnGravar->click();
+    EXPECT_EQ(f.dados.lbStatus()->text(), "Cliente cadastrado com sucesso.");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.dados.lbStatus()->text().isEmpty(); }, 2000));
+    f.dados.hide();
+}
+
+TEST(SampleForms, LookupComboEmptyEntryAndKeys) {
+    DmClientes dm;
+    ui::LookupCombo cb;
+    cb.setDataSet(&dm.grupos, "ID_GRUPO", "DESCRICAO");
+    EXPECT_EQ(cb.count(), 2);
+    cb.setEmptyEntry(true);
+    ASSERT_EQ(cb.count(), 3);
+    EXPECT_EQ(cb.itemText(0), "");
+    EXPECT_EQ(cb.currentKey(), 0);
+    EXPECT_TRUE(cb.keyValue().isNull());
+    EXPECT_EQ(dm.grupos.recordCount(), 2) << "the empty entry lives in the combo only";
+
+    cb.setCurrentKey(2);
+    EXPECT_EQ(cb.currentText(), "ATACADO");
+    EXPECT_EQ(cb.keyValue().toInt(), 2);
+    cb.setCurrentKey(99);
+    EXPECT_EQ(cb.currentIndex(), 0) << "an unknown key selects the empty entry";
+
+    cb.setEmptyEntry(true, -1);  // the banks' convention
+    EXPECT_EQ(cb.currentKey(), -1);
+    EXPECT_TRUE(cb.keyValue().isNull());
+
+    cb.setCurrentKey(1);
+    dm.grupos.appendRecord({{"ID_GRUPO", 3}, {"DESCRICAO", "ONLINE"}});
+    EXPECT_EQ(cb.count(), 4) << "the combo follows its dataset";
+    EXPECT_EQ(cb.currentKey(), 1) << "and keeps the chosen key";
+}
