@@ -109,18 +109,29 @@ FieldDef& DataSet::insertField(FieldDef f, RowFunction calc) {
         calc_.push_back(std::move(calc));
         byName_.insert(fields_.back()->name, oldStride);
         if (rows == 0) return;
-        std::vector<Value> wider(rows * size_t(oldStride + 1));
+        std::vector<std::vector<Value>> old;
+        old.swap(chunks_);
         for (size_t r = 0; r < rows; ++r) {
-            for (int c = 0; c < oldStride; ++c)
-                wider[r * (oldStride + 1) + c] = std::move(cells_[r * oldStride + c]);
+            Value* from = old[r / kChunkRows].data() + (r % kChunkRows) * oldStride;
+            std::move(from, from + oldStride, newRow());
         }
-        cells_ = std::move(wider);
         if (calc_.back()) {
             for (size_t r = 0; r < rows; ++r) computeCalculated(rowCells(int(r)));
             recomputeAggregates();
         }
     });
     return *fields_.back();
+}
+
+Value* DataSet::newRow() {
+    const size_t width = size_t(stride());
+    if (chunks_.empty() || chunks_.back().size() == kChunkRows * width) {
+        chunks_.emplace_back();
+        chunks_.back().reserve(kChunkRows * width);
+    }
+    std::vector<Value>& ch = chunks_.back();
+    ch.resize(ch.size() + width);
+    return ch.data() + ch.size() - width;
 }
 
 void DataSet::computeCalculated(Value* cells) const {
@@ -305,8 +316,7 @@ void DataSet::post() {
     int oldRow = -1;
     if (inserting) {
         phys = int(rowState_.size());
-        cells_.insert(cells_.end(), std::make_move_iterator(buffer_.begin()),
-                      std::make_move_iterator(buffer_.end()));
+        std::move(buffer_.begin(), buffer_.end(), newRow());
         rowState_.push_back(appendMemory_ ? MemoryOnly : logChanges_ ? Inserted : Unchanged);
     } else {
         phys = editRow_;

@@ -221,8 +221,16 @@ private:
     enum RowState : quint8 { Unchanged, Inserted, Modified, Deleted, Dead, MemoryOnly };
 
     int stride() const { return int(fields_.size()); }
-    const Value* rowCells(int phys) const { return cells_.data() + size_t(phys) * stride(); }
-    Value* rowCells(int phys) { return cells_.data() + size_t(phys) * stride(); }
+    // Rows live in chunks that never reallocate: opening copies each value once, and a row's
+    // address stays put while rows are added.
+    static constexpr int kChunkRows = 4096;
+    const Value* rowCells(int phys) const {
+        return chunks_[phys / kChunkRows].data() + size_t(phys % kChunkRows) * stride();
+    }
+    Value* rowCells(int phys) {
+        return chunks_[phys / kChunkRows].data() + size_t(phys % kChunkRows) * stride();
+    }
+    Value* newRow();  // a row of nulls after the last one; the caller adds its row state
     bool live(int phys) const { return rowState_[phys] != Deleted && rowState_[phys] != Dead; }
     const Value& current(int column) const;
     void setCurrentValue(int column, const Value& v);
@@ -236,6 +244,8 @@ private:
     bool lessThan(int a, int b) const;
     std::vector<int> activeSortColumns() const;
     void rebuildView();
+    void sortByTextKey(int column);
+    bool defineIndex(const QString& name, const QStringList& fields, bool descending);
     int viewInsertPos(int phys) const;
     bool passes(const Value* cells) const;
     void recomputeAggregates();
@@ -249,7 +259,7 @@ private:
     std::vector<std::unique_ptr<FieldDef>> fields_;
     QHash<QString, int> byName_;
     std::vector<RowFunction> calc_;  // per column; empty function for non-calculated
-    std::vector<Value> cells_;       // stride fieldCount(), one row after another
+    std::vector<std::vector<Value>> chunks_;  // kChunkRows rows of fieldCount() values each
     std::vector<RowState> rowState_;
     std::unordered_map<int, std::vector<Value>> originals_;  // rows changed since read
     std::vector<int> view_;                                  // physical rows in view order

@@ -9,16 +9,16 @@ namespace db {
 
 namespace {
 
-// Latin-1 letters folded to their lower-case base letter, so "Ágata", "agata" and "AGATA" sort
-// together the way a Portuguese reader expects.
+// Latin-1 letters folded to their upper-case base letter, so "Ágata", "agata" and "AGATA" sort
+// together the way a Portuguese reader expects. Upper case, because most stored text already is.
 constexpr std::array<char16_t, 256> makeFold() {
     std::array<char16_t, 256> t{};
     for (int i = 0; i < 256; ++i) t[i] = char16_t(i);
-    for (int i = 'A'; i <= 'Z'; ++i) t[i] = char16_t(i + 32);
+    for (int i = 'a'; i <= 'z'; ++i) t[i] = char16_t(i - 32);
     const char* from = "\xC0\xC1\xC2\xC3\xC4\xC5\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF\xD1\xD2\xD3\xD4"
                        "\xD5\xD6\xD9\xDA\xDB\xDC\xDD\xE0\xE1\xE2\xE3\xE4\xE5\xE7\xE8\xE9\xEA\xEB"
                        "\xEC\xED\xEE\xEF\xF1\xF2\xF3\xF4\xF5\xF6\xF9\xFA\xFB\xFC\xFD\xFF";
-    const char* to = "aaaaaaceeeeiiiinooooouuuuyaaaaaaceeeeiiiinooooouuuuyy";
+    const char* to = "AAAAAACEEEEIIIINOOOOOUUUUYAAAAAACEEEEIIIINOOOOOUUUUYY";
     for (int i = 0; from[i]; ++i) t[static_cast<unsigned char>(from[i])] = char16_t(to[i]);
     return t;
 }
@@ -26,6 +26,7 @@ constexpr auto kFold = makeFold();
 
 inline char16_t fold(char16_t c) { return c < 256 ? kFold[c] : c; }
 
+// Equal but for case and accents means equal, so such rows keep their query order.
 int compareText(const QString& a, const QString& b) {
     const char16_t* p = reinterpret_cast<const char16_t*>(a.constData());
     const char16_t* q = reinterpret_cast<const char16_t*>(b.constData());
@@ -35,8 +36,19 @@ int compareText(const QString& a, const QString& b) {
         char16_t x = fold(p[i]), y = fold(q[i]);
         if (x != y) return x < y ? -1 : 1;
     }
-    // Equal but for case and accents: equal, so the rows keep their query order.
     return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
+// The folded text once per row; shares the stored string when folding changes nothing.
+QString foldedKey(const QString& s) {
+    const char16_t* p = reinterpret_cast<const char16_t*>(s.constData());
+    qsizetype i = 0;
+    while (i < s.size() && fold(p[i]) == p[i]) ++i;
+    if (i == s.size()) return s;
+    QString out = s;
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    for (; i < out.size(); ++i) o[i] = fold(o[i]);
+    return out;
 }
 
 template <class T>
@@ -101,8 +113,35 @@ void DataSet::rebuildView() {
     for (int r = 0; r < int(rowState_.size()); ++r) {
         if (live(r) && passes(rowCells(r))) view_.push_back(r);
     }
-    if (!sortCols_.empty())
+    if (sortCols_.size() == 1 && fields_[sortCols_[0]]->type == Value::Type::Text) {
+        sortByTextKey(sortCols_[0]);
+    } else if (!sortCols_.empty()) {
         std::sort(view_.begin(), view_.end(), [this](int a, int b) { return lessThan(a, b); });
+    }
+}
+
+// The common case of a text column: fold each row once, then compare plain UTF-16, which is
+// several times faster than folding inside every comparison. Same order as lessThan().
+void DataSet::sortByTextKey(int column) {
+    struct Key {
+        QString text;
+        bool isNull;
+    };
+    std::vector<Key> keys(rowState_.size());
+    for (int r : view_) {
+        const Value& v = rowCells(r)[column];
+        const QString* s = v.get<QString>();
+        keys[r] = {s ? foldedKey(*s) : foldedKey(v.toString()), v.isNull()};
+    }
+    const bool desc = sortDesc_;
+    std::sort(view_.begin(), view_.end(), [&](int a, int b) {
+        const Key& x = keys[a];
+        const Key& y = keys[b];
+        int c = x.isNull || y.isNull ? int(!x.isNull) - int(!y.isNull)
+                                     : QtPrivate::compareStrings(x.text, y.text, Qt::CaseSensitive);
+        if (c != 0) return desc ? c > 0 : c < 0;
+        return a < b;
+    });
 }
 
 int DataSet::viewInsertPos(int phys) const {
@@ -118,15 +157,19 @@ static int positionOf(const std::vector<int>& view, int phys) {
 }
 
 void DataSet::addIndex(const QString& name, const QStringList& fields, bool descending) {
+    if (defineIndex(name, fields, descending) && index_ == name) setIndex(name);
+}
+
+bool DataSet::defineIndex(const QString& name, const QStringList& fields, bool descending) {
     IndexDef d{name, fields, descending};
     for (auto& i : indexes_) {
         if (i.name == name) {
             i = d;
-            if (index_ == name) setIndex(name);
-            return;
+            return true;
         }
     }
     indexes_.push_back(d);
+    return false;
 }
 
 void DataSet::deleteIndex(const QString& name) {
@@ -174,7 +217,7 @@ void DataSet::setIndex(const QString& name) {
 void DataSet::sortBy(const QString& field, bool descending) {
     if (indexOf(field) < 0) throw std::out_of_range("Campo não encontrado: " + field.toStdString());
     const QString name = fields_[indexOf(field)]->name;
-    addIndex(name, {name}, descending);
+    defineIndex(name, {name}, descending);
     setIndex(name);
 }
 

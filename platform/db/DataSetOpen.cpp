@@ -53,7 +53,7 @@ void DataSet::refresh() {
 }
 
 void DataSet::clearRows() {
-    cells_.clear();
+    chunks_.clear();
     rowState_.clear();
     originals_.clear();
     view_.clear();
@@ -106,13 +106,16 @@ void DataSet::load(Query& q) {
         }
         rebuildFields(std::move(qf));
         const int n = q.columnCount();
-        const int width = stride();
         const bool anyCalc = std::any_of(calc_.begin(), calc_.end(), [](auto& f) { return bool(f); });
+        size_t rows = 0;
         while (q.next()) {
-            for (int i = 0; i < n; ++i) cells_.push_back(q.value(i));
-            for (int i = n; i < width; ++i) cells_.emplace_back();
-            rowState_.push_back(Unchanged);
-            if (anyCalc) computeCalculated(rowCells(int(rowState_.size()) - 1));
+            Value* row = newRow();
+            for (int i = 0; i < n; ++i) row[i] = q.value(i);
+            ++rows;
+        }
+        rowState_.assign(rows, Unchanged);
+        if (anyCalc) {
+            for (size_t r = 0; r < rows; ++r) computeCalculated(rowCells(int(r)));
         }
         state_ = State::Browse;
         rebuildView();
