@@ -1,0 +1,28 @@
+#include "core/controls/BitBtnZk.h"
+
+TBitBtnZk::TBitBtnZk(QWidget* parent)
+    : QPushButton(parent), foco_(this, {QPalette::Button}, QColor(zk::clInfoBk), QColor()) {
+    setFixedHeight(zk::AlturaPadrao);
+    setFont(zk::fonteZk(QStringLiteral("Arial"), 8, true));
+    foco_.aoEntrar = [this] { Q_EMIT entered(); };
+    foco_.aoSair = [this] { Q_EMIT exited(); };
+}
+
+void TBitBtnZk::focusInEvent(QFocusEvent* e) {
+    QPushButton::focusInEvent(e);
+    foco_.focusIn(e);
+}
+
+void TBitBtnZk::focusOutEvent(QFocusEvent* e) {
+    QPushButton::focusOutEvent(e);
+    foco_.focusOut(e);
+}
+
+TBitBtnZk::TBitBtnZk(const QString& text, QWidget* parent) : TBitBtnZk(parent) {
+    setText(text);
+}
+
+void TBitBtnZk::hideEvent(QHideEvent* e) {
+    QPushButton::hideEvent(e);
+    foco_.hidden(e);
+}

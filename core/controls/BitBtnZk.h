@@ -1,0 +1,25 @@
+#pragma once
+#include <QPushButton>
+
+#include "core/controls/FocoZk.h"
+
+class TBitBtnZk : public QPushButton {
+    Q_OBJECT
+
+public:
+    explicit TBitBtnZk(QWidget* parent = nullptr);
+    explicit TBitBtnZk(const QString& text, QWidget* parent = nullptr);
+
+Q_SIGNALS:
+    // The form's OnEnter and OnExit, after the focus colour changed.
+    void entered();
+    void exited();
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+
+private:
+    zk::FocoZk foco_;
+};

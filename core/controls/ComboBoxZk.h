@@ -1,0 +1,24 @@
+#pragma once
+#include <QComboBox>
+
+#include "core/controls/FocoZk.h"
+
+class TComboBoxZk : public QComboBox {
+    Q_OBJECT
+
+public:
+    explicit TComboBoxZk(QWidget* parent = nullptr);
+
+Q_SIGNALS:
+    // The form's OnEnter and OnExit, after the focus colour changed.
+    void entered();
+    void exited();
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+
+private:
+    zk::FocoZk foco_;
+};

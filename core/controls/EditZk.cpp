@@ -1,0 +1,135 @@
+#include "core/controls/EditZk.h"
+
+#include <QDate>
+#include <QKeyEvent>
+
+#include "core/Mensagens.h"
+#include "core/controls/FormatoZk.h"
+
+namespace {
+
+const QString MensagemDataInvalida =
+    QStringLiteral("Data inválida, digite uma data válida no formato: dd/mm/aaaa");
+
+bool digito(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+}  // namespace
+
+TEditZk::TEditZk(QWidget* parent)
+    : QLineEdit(parent), foco_(this, {QPalette::Base}, QColor(zk::clCream), QColor(zk::clWindow)) {
+    setFixedHeight(zk::AlturaPadrao);
+    setFont(zk::fonteZk(QStringLiteral("Courier New"), 10, false));
+    foco_.aoEntrar = [this] {
+        DoEnter();
+        Q_EMIT entered();
+    };
+    foco_.aoSair = [this] { DoExit(); };
+}
+
+QColor TEditZk::CorFoco() const {
+    return foco_.corFoco();
+}
+void TEditZk::setCorFoco(const QColor& cor) {
+    foco_.setCorFoco(cor);
+}
+
+void TEditZk::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    foco_.focusIn(e);
+}
+
+void TEditZk::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    foco_.focusOut(e);
+}
+
+void TEditZk::DoEnter() {
+    if (numero_) setText(zk::somenteNumero(text()));  // R$ 1.234,50 is edited as 1234,50
+    selectAll();
+}
+
+void TEditZk::DoExit() {
+    bool devolveFoco = false;
+    if (numero_) {
+        const zk::EstiloNumero estilo = moeda_         ? zk::EstiloNumero::Moeda
+                                        : porcentagem_ ? zk::EstiloNumero::Porcentagem
+                                                       : zk::EstiloNumero::Numero;
+        const std::optional<QString> formatado = zk::formataNumero(text(), estilo, casaDecimal_);
+        setText(formatado ? *formatado : zk::textoZero(estilo, casaDecimal_));
+        devolveFoco = !formatado;
+    }
+    if (data_ && (dataRequerida_ || !text().isEmpty()) && !zk::dataValida(text())) {
+        ExibeMensagem(MensagemDataInvalida);
+        setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        devolveFoco = true;
+    }
+    Q_EMIT exited();
+    if (devolveFoco) setFocus();
+}
+
+void TEditZk::KeyDown(const QKeyEvent* e) {
+    if (!data_ || e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace) return;
+    const qsizetype tamanho = text().size();
+    if (tamanho == 2 || tamanho == 5) {
+        setText(text() + u'/');
+        setCursorPosition(int(tamanho) + 1);
+    }
+}
+
+QChar TEditZk::KeyPress(QChar tecla) {
+    const bool controle = tecla == u'\b' || tecla == u'\r';
+    if (numero_ && casaDecimal_ != 0) {
+        if (!controle && !digito(tecla) && tecla != u',' && tecla != u'.' && tecla != u'-')
+            return {};
+        if (tecla == u'.' || tecla == u',') return u',';
+        if (tecla == u'-' && !aceitaNegativo_) return {};
+    } else if (numero_) {
+        if (!controle && !digito(tecla) && tecla != u'-') return {};
+        if (tecla == u'-' && !aceitaNegativo_) return {};
+    } else if (data_) {
+        if (!controle && !digito(tecla) && tecla != u',' && tecla != u'.') return {};
+        if (text().size() == 10 && !zk::dataValida(text())) {
+            ExibeMensagem(MensagemDataInvalida);
+            clear();
+            setFocus();
+            return {};
+        }
+    }
+    return tecla;
+}
+
+void TEditZk::keyPressEvent(QKeyEvent* e) {
+    KeyDown(e);
+    QChar tecla;
+    if (e->key() == Qt::Key_Backspace) {
+        tecla = u'\b';
+    } else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        tecla = u'\r';
+    } else if (e->text().size() == 1 && e->text()[0].isPrint()) {
+        tecla = e->text()[0];
+    } else if (!e->text().isEmpty() && e->text()[0].isPrint() && (numero_ || data_)) {
+        e->accept();  // composed text would pass the filter unchecked
+        return;
+    } else {
+        QLineEdit::keyPressEvent(e);  // caret moves, Delete, shortcuts
+        return;
+    }
+    const QChar resultado = KeyPress(tecla);
+    if (resultado.isNull()) {
+        e->accept();
+    } else if (resultado != tecla) {
+        QKeyEvent trocada(e->type(), Qt::Key_Comma, e->modifiers(), QString(resultado),
+                          e->isAutoRepeat(), ushort(e->count()));
+        QLineEdit::keyPressEvent(&trocada);
+        e->setAccepted(trocada.isAccepted());
+    } else {
+        QLineEdit::keyPressEvent(e);
+    }
+}
+
+void TEditZk::hideEvent(QHideEvent* e) {
+    QLineEdit::hideEvent(e);
+    foco_.hidden(e);
+}

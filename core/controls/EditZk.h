@@ -1,0 +1,67 @@
+#pragma once
+#include <QColor>
+#include <QLineEdit>
+
+#include "core/controls/FocoZk.h"
+
+// The program's one-line edit: fixed look, focus colour, and typed number, currency, percentage
+// and date input, filtered while typing and formatted on leaving. Alignment is QLineEdit's own.
+class TEditZk : public QLineEdit {
+    Q_OBJECT
+    Q_PROPERTY(bool Numero READ Numero WRITE setNumero)
+    Q_PROPERTY(bool Moeda READ Moeda WRITE setMoeda)
+    Q_PROPERTY(bool Porcentagem READ Porcentagem WRITE setPorcentagem)
+    Q_PROPERTY(int CasaDecimal READ CasaDecimal WRITE setCasaDecimal)
+    Q_PROPERTY(QColor CorFoco READ CorFoco WRITE setCorFoco)
+    Q_PROPERTY(bool Data READ Data WRITE setData)
+    Q_PROPERTY(bool DataRequerida READ DataRequerida WRITE setDataRequerida)
+    Q_PROPERTY(bool AceitaNumeroNegativo READ AceitaNumeroNegativo WRITE setAceitaNumeroNegativo)
+
+public:
+    explicit TEditZk(QWidget* parent = nullptr);
+
+    bool Numero() const { return numero_; }
+    void setNumero(bool v) { numero_ = v; }
+    bool Moeda() const { return moeda_; }
+    void setMoeda(bool v) { moeda_ = v; }
+    bool Porcentagem() const { return porcentagem_; }
+    void setPorcentagem(bool v) { porcentagem_ = v; }
+    int CasaDecimal() const { return casaDecimal_; }
+    void setCasaDecimal(int v) { casaDecimal_ = qMax(v, 0); }
+    QColor CorFoco() const;
+    void setCorFoco(const QColor& cor);
+    bool Data() const { return data_; }
+    void setData(bool v) { data_ = v; }
+    bool DataRequerida() const { return dataRequerida_; }
+    void setDataRequerida(bool v) { dataRequerida_ = v; }
+    bool AceitaNumeroNegativo() const { return aceitaNegativo_; }
+    void setAceitaNumeroNegativo(bool v) { aceitaNegativo_ = v; }
+
+Q_SIGNALS:
+    // The form's OnEnter and OnExit: they fire after the control's own work (on leaving, after
+    // the text was formatted or replaced).
+    void entered();
+    void exited();
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void DoEnter();
+    void DoExit();
+    void KeyDown(const QKeyEvent* e);
+    // The typed character after the input rules; a null character when it is dropped.
+    QChar KeyPress(QChar tecla);
+
+    zk::FocoZk foco_;
+    bool numero_ = false;
+    bool moeda_ = false;
+    bool porcentagem_ = false;
+    int casaDecimal_ = 0;
+    bool data_ = false;
+    bool dataRequerida_ = true;
+    bool aceitaNegativo_ = false;
+};

@@ -1,0 +1,131 @@
+#include "core/controls/FormatoZk.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+namespace zk {
+namespace {
+
+struct Decimal {
+    bool negativo = false;
+    QString inteiro;  // no leading zeros; empty below 1
+    QString fracao;
+};
+
+std::optional<Decimal> leDecimal(QString texto) {
+    texto = texto.trimmed();
+    Decimal d;
+    qsizetype i = 0;
+    if (i < texto.size() && (texto[i] == u'-' || texto[i] == u'+')) d.negativo = texto[i++] == u'-';
+    bool virgula = false;
+    for (; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        if (c == u',' && !virgula) {
+            virgula = true;
+        } else if (c >= u'0' && c <= u'9') {
+            (virgula ? d.fracao : d.inteiro) += c;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (d.inteiro.isEmpty() && d.fracao.isEmpty()) return std::nullopt;
+    qsizetype zeros = 0;
+    while (zeros < d.inteiro.size() && d.inteiro[zeros] == u'0') ++zeros;
+    d.inteiro.remove(0, zeros);
+    return d;
+}
+
+// Adds one unit in the last place of a digit string; returns false when it grew a digit.
+bool incrementa(QString& digitos) {
+    for (qsizetype i = digitos.size() - 1; i >= 0; --i) {
+        if (digitos[i] != u'9') {
+            digitos[i] = QChar(digitos[i].unicode() + 1);
+            return true;
+        }
+        digitos[i] = u'0';
+    }
+    digitos.prepend(u'1');
+    return false;
+}
+
+QString agrupaMilhares(const QString& inteiro) {
+    QString s;
+    for (qsizetype i = 0; i < inteiro.size(); ++i) {
+        if (i > 0 && (inteiro.size() - i) % 3 == 0) s += u'.';
+        s += inteiro[i];
+    }
+    return s;
+}
+
+}  // namespace
+
+QString somenteNumero(const QString& texto) {
+    QString s;
+    for (QChar c : texto)
+        if ((c >= u'0' && c <= u'9') || c == u',' || c == u'-') s += c;
+    return s;
+}
+
+std::optional<QString> formataNumero(const QString& texto, EstiloNumero estilo, int casas) {
+    const std::optional<Decimal> lido = leDecimal(texto);
+    if (!lido) return std::nullopt;
+    Decimal d = *lido;
+    casas = qMax(casas, 0);
+    const int significativos = estilo == EstiloNumero::Porcentagem ? 10 : 14;
+
+    // One rounding, at the tighter of the decimals and the significant digits.
+    int manter = casas;
+    if (!d.inteiro.isEmpty()) {
+        manter = qMin<int>(casas, significativos - int(d.inteiro.size()));
+        if (manter < 0) return std::nullopt;
+    } else {
+        const qsizetype primeiro = d.fracao.indexOf(QRegularExpression(QStringLiteral("[1-9]")));
+        if (primeiro >= 0) manter = qMin<int>(casas, int(primeiro) + significativos);
+    }
+    QString fracao = d.fracao.leftJustified(manter + 1, u'0');
+    const bool sobe = fracao[manter] >= u'5';
+    QString digitos = d.inteiro + fracao.left(manter);
+    qsizetype tamanhoInteiro = d.inteiro.size();
+    if (sobe && !digitos.isEmpty() && !incrementa(digitos)) ++tamanhoInteiro;
+    if (sobe && digitos.isEmpty()) {  // 0,5 with no decimals
+        digitos = QStringLiteral("1");
+        tamanhoInteiro = 1;
+    }
+    if (tamanhoInteiro > significativos) return std::nullopt;
+
+    QString inteiro = digitos.left(tamanhoInteiro);
+    fracao = digitos.mid(tamanhoInteiro).leftJustified(casas, u'0');
+    const bool zero = !digitos.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    if (inteiro.isEmpty()) inteiro = QStringLiteral("0");
+
+    QString corpo = estilo == EstiloNumero::Porcentagem ? inteiro : agrupaMilhares(inteiro);
+    if (casas > 0) corpo += u',' + fracao;
+    const QString sinal = d.negativo && !zero ? QStringLiteral("-") : QString();
+    switch (estilo) {
+        case EstiloNumero::Moeda:
+            return sinal + QStringLiteral("R$ ") + corpo;
+        case EstiloNumero::Porcentagem:
+            return sinal + corpo + u'%';
+        case EstiloNumero::Numero:
+            break;
+    }
+    return sinal + corpo;
+}
+
+QString textoZero(EstiloNumero estilo, int casas) {
+    if (estilo == EstiloNumero::Moeda) return QStringLiteral("0,00");
+    QString s = QStringLiteral("0");
+    if (casas > 0) s += u',' + QString(casas, u'0');
+    if (estilo == EstiloNumero::Porcentagem) s += u'%';
+    return s;
+}
+
+bool dataValida(const QString& texto) {
+    static const QRegularExpression formato(QStringLiteral("^(\\d{2})/(\\d{2})/(\\d{4})$"));
+    const QRegularExpressionMatch m = formato.match(texto);
+    if (!m.hasMatch()) return false;
+    const int ano = m.captured(3).toInt();
+    return ano >= 1 && QDate(ano, m.captured(2).toInt(), m.captured(1).toInt()).isValid();
+}
+
+}  // namespace zk

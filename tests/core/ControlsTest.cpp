@@ -1,0 +1,529 @@
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/CheckBoxZk.h"
+#include "core/controls/ComboBoxZk.h"
+#include "core/controls/EditZk.h"
+#include "core/controls/FocoZk.h"
+#include "core/controls/FormatoZk.h"
+#include "core/controls/LabelZk.h"
+#include "core/controls/MemoZk.h"
+#include "core/controls/RadioButtonZk.h"
+#include "tests/support/ScriptedDialogs.h"
+
+namespace {
+
+const QString DataInvalida =
+    QStringLiteral("Data inválida, digite uma data válida no formato: dd/mm/aaaa");
+QString hoje() {
+    return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+// A shown, active window with the control under test and a plain edit to move the focus to.
+class JanelaTeste {
+public:
+    JanelaTeste() : layout_(new QVBoxLayout(&janela)) {}
+    template <class W>
+    W* add(W* w) {
+        layout_->addWidget(w);
+        return w;
+    }
+    bool mostra() {
+        proximo = add(new QLineEdit);
+        janela.show();
+        janela.activateWindow();
+        return QTest::qWaitForWindowActive(&janela);
+    }
+    QWidget janela;
+    QLineEdit* proximo = nullptr;
+
+private:
+    QVBoxLayout* layout_;
+};
+
+struct Campo {
+    bool numero = false, moeda = false, porcentagem = false;
+    int casas = 0;
+    bool data = false, requerida = true, negativo = false;
+};
+
+struct CasoEntrada {
+    const char* nome;
+    Campo campo;
+    const char* inicial;    // set by the form before the user enters
+    const char* aoEntrar;   // shown once entered
+    const char* digitado;   // real key events; "\b" is Backspace
+    const char* aoDigitar;  // shown after typing
+    const char* aoSair;     // shown after leaving; "HOJE" is today's date
+    int mensagensData;      // how many times the date message was shown
+    bool ficaComFoco;       // the control took the focus back
+};
+
+const CasoEntrada casosEntrada[] = {
+    {"empty currency gives 0,00",
+     {.numero = true, .moeda = true, .casas = 2},
+     "",
+     "",
+     "",
+     "",
+     "0,00",
+     0,
+     true},
+    {"empty integer gives 0", {.numero = true}, "", "", "", "", "0", 0, true},
+    {"dot becomes the decimal comma",
+     {.numero = true, .casas = 2},
+     "",
+     "",
+     "12.5",
+     "12,5",
+     "12,50",
+     0,
+     false},
+    {"minus dropped unless negatives allowed",
+     {.numero = true, .casas = 2},
+     "",
+     "",
+     "-12,5",
+     "12,5",
+     "12,50",
+     0,
+     false},
+    {"minus typed when negatives allowed",
+     {.numero = true, .casas = 2, .negativo = true},
+     "",
+     "",
+     "-12,5",
+     "-12,5",
+     "-12,50",
+     0,
+     false},
+    {"two commas do not convert",
+     {.numero = true, .casas = 2},
+     "",
+     "",
+     "1,2,3",
+     "1,2,3",
+     "0,00",
+     0,
+     true},
+    {"letters dropped in a decimal field",
+     {.numero = true, .casas = 1},
+     "",
+     "",
+     "1x2y",
+     "12",
+     "12,0",
+     0,
+     false},
+    {"currency is edited bare and formatted again",
+     {.numero = true, .moeda = true, .casas = 2},
+     "R$ 1.234,50",
+     "1234,50",
+     "",
+     "1234,50",
+     "R$ 1.234,50",
+     0,
+     false},
+    {"negative currency",
+     {.numero = true, .moeda = true, .casas = 2, .negativo = true},
+     "",
+     "",
+     "-1234,5",
+     "-1234,5",
+     "-R$ 1.234,50",
+     0,
+     false},
+    {"percentage without thousands separators",
+     {.numero = true, .porcentagem = true, .casas = 2},
+     "12,5%",
+     "12,5",
+     "1234,5",
+     "1234,5",
+     "1234,50%",
+     0,
+     false},
+    {"invalid percentage with four decimals",
+     {.numero = true, .porcentagem = true, .casas = 4},
+     "",
+     "",
+     "1,2,3",
+     "1,2,3",
+     "0,0000%",
+     0,
+     true},
+    {"integer keeps only digits", {.numero = true}, "", "", "1.0a0,0", "1000", "1.000", 0, false},
+    {"integer minus when negatives allowed",
+     {.numero = true, .negativo = true},
+     "",
+     "",
+     "-1234",
+     "-1234",
+     "-1.234",
+     0,
+     false},
+    {"date slashes inserted while typing",
+     {.data = true},
+     "",
+     "",
+     "12032024",
+     "12/03/2024",
+     "12/03/2024",
+     0,
+     false},
+    {"backspace inserts no slash", {.data = true}, "", "", "120\b\b\b", "1", "HOJE", 1, true},
+    {"date keeps digits, commas and dots",
+     {.data = true, .requerida = false},
+     "",
+     "",
+     "1a.",
+     "1.",
+     "HOJE",
+     1,
+     true},
+    {"full valid date is typed over",
+     {.data = true},
+     "12/03/2024",
+     "12/03/2024",
+     "01042024",
+     "01/04/2024",
+     "01/04/2024",
+     0,
+     false},
+    {"tenth character into an invalid full date clears it",
+     {.data = true, .requerida = false},
+     "",
+     "",
+     "310220241",
+     "",
+     "",
+     1,
+     false},
+    {"invalid date on leaving becomes today",
+     {.data = true},
+     "",
+     "",
+     "12132024",
+     "12/13/2024",
+     "HOJE",
+     1,
+     true},
+    {"required empty date becomes today", {.data = true}, "", "", "", "", "HOJE", 1, true},
+    {"optional date may stay empty",
+     {.data = true, .requerida = false},
+     "",
+     "",
+     "",
+     "",
+     "",
+     0,
+     false},
+    {"plain text is left alone", {}, "abc", "abc", "x-1,2", "x-1,2", "x-1,2", 0, false},
+};
+
+TEST(TEditZk, InputRules) {
+    for (const CasoEntrada& caso : casosEntrada) {
+        SCOPED_TRACE(caso.nome);
+        test::ScriptedDialogs dialogos;
+        JanelaTeste t;
+        auto* ed = t.add(new TEditZk);
+        ed->setNumero(caso.campo.numero);
+        ed->setMoeda(caso.campo.moeda);
+        ed->setPorcentagem(caso.campo.porcentagem);
+        ed->setCasaDecimal(caso.campo.casas);
+        ed->setData(caso.campo.data);
+        ed->setDataRequerida(caso.campo.requerida);
+        ed->setAceitaNumeroNegativo(caso.campo.negativo);
+        ed->setText(QString::fromUtf8(caso.inicial));
+        ASSERT_TRUE(t.mostra());
+
+        ed->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(ed->text(), QString::fromUtf8(caso.aoEntrar));
+        EXPECT_EQ(ed->selectedText(), ed->text());
+        QTest::keyClicks(ed, QString::fromUtf8(caso.digitado));
+        EXPECT_EQ(ed->text(), QString::fromUtf8(caso.aoDigitar));
+
+        // Read at the form's exit handler: a control that takes the focus back is entered
+        // again, and shows its number bare for editing.
+        QString textoAoSair;
+        QObject::connect(ed, &TEditZk::exited, [&] { textoAoSair = ed->text(); });
+        t.proximo->setFocus(Qt::TabFocusReason);
+        const QString aoSair = QString::fromUtf8(caso.aoSair);
+        EXPECT_EQ(textoAoSair, aoSair == u"HOJE" ? hoje() : aoSair);
+        EXPECT_EQ(dialogos.texts(), QStringList(caso.mensagensData, DataInvalida));
+        EXPECT_EQ(ed->hasFocus(), caso.ficaComFoco);
+        for (const auto& m : dialogos.shown) EXPECT_EQ(m.title, QStringLiteral("Informação"));
+    }
+}
+
+TEST(TEditZk, FormattingRoundsDecimalTextExactly) {
+    using zk::EstiloNumero;
+    const struct {
+        const char* texto;
+        EstiloNumero estilo;
+        int casas;
+        std::optional<const char*> esperado;
+    } casos[] = {
+        {"2,675", EstiloNumero::Numero, 2, "2,68"},  // a double would give 2,67
+        {"-2,675", EstiloNumero::Numero, 2, "-2,68"},
+        {"-0,004", EstiloNumero::Numero, 2, "0,00"},
+        {"0,995", EstiloNumero::Numero, 2, "1,00"},
+        {"0,5", EstiloNumero::Numero, 0, "1"},
+        {"999,995", EstiloNumero::Moeda, 2, "R$ 1.000,00"},
+        {"5", EstiloNumero::Moeda, 0, "R$ 5"},
+        {"0001234567,891", EstiloNumero::Moeda, 2, "R$ 1.234.567,89"},
+        {"1234567890123,45", EstiloNumero::Moeda, 2, "R$ 1.234.567.890.123,50"},  // 14 digits
+        {"12345678901234", EstiloNumero::Numero, 0, "12.345.678.901.234"},
+        {"123456789012345", EstiloNumero::Numero, 0, std::nullopt},
+        {"99999999999999,9", EstiloNumero::Numero, 0, std::nullopt},
+        {"1234567890,5", EstiloNumero::Porcentagem, 2, "1234567891,00%"},  // 10 digits
+        {"12345678901", EstiloNumero::Porcentagem, 0, std::nullopt},
+        {" 5 ", EstiloNumero::Numero, 0, "5"},
+        {"1,", EstiloNumero::Numero, 1, "1,0"},
+        {",5", EstiloNumero::Numero, 2, "0,50"},
+        {"+3", EstiloNumero::Numero, 0, "3"},
+        {"-", EstiloNumero::Numero, 2, std::nullopt},
+        {",", EstiloNumero::Numero, 2, std::nullopt},
+        {"1-2", EstiloNumero::Numero, 2, std::nullopt},
+        {"--1", EstiloNumero::Numero, 2, std::nullopt},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.texto);
+        const std::optional<QString> r =
+            zk::formataNumero(QString::fromUtf8(caso.texto), caso.estilo, caso.casas);
+        ASSERT_EQ(r.has_value(), caso.esperado.has_value());
+        if (r) {
+            EXPECT_EQ(*r, QString::fromUtf8(*caso.esperado));
+        }
+    }
+}
+
+TEST(TEditZk, ZeroTextsAndDates) {
+    EXPECT_EQ(zk::textoZero(zk::EstiloNumero::Moeda, 0), QStringLiteral("0,00"));
+    const char* numero[] = {"0", "0,0", "0,00", "0,000", "0,0000"};
+    const char* porcento[] = {"0%", "0,0%", "0,00%", "0,000%", "0,0000%"};
+    for (int casas = 0; casas <= 4; ++casas) {
+        EXPECT_EQ(zk::textoZero(zk::EstiloNumero::Numero, casas), QLatin1String(numero[casas]));
+        EXPECT_EQ(zk::textoZero(zk::EstiloNumero::Porcentagem, casas),
+                  QLatin1String(porcento[casas]));
+    }
+    for (const char* valida : {"29/02/2024", "31/12/1999", "01/01/0001"})
+        EXPECT_TRUE(zk::dataValida(QLatin1String(valida))) << valida;
+    for (const char* invalida : {"31/02/2024", "29/02/2023", "1/3/2024", "00/01/2024", "01/13/2024",
+                                 "01/01/0000", "01.01.2024", "01/01/24", "01/01/20245", ""})
+        EXPECT_FALSE(zk::dataValida(QLatin1String(invalida))) << invalida;
+}
+
+TEST(TEditZk, FormHandlersRunAfterTheControlsOwnWork) {
+    JanelaTeste t;
+    auto* ed = t.add(new TEditZk);
+    ed->setNumero(true);
+    ed->setMoeda(true);
+    ed->setCasaDecimal(2);
+    ed->setText(QStringLiteral("R$ 10,00"));
+    QStringList visto;
+    QObject::connect(ed, &TEditZk::entered, [&] { visto << u"entrou " + ed->text(); });
+    QObject::connect(ed, &TEditZk::exited, [&] { visto << u"saiu " + ed->text(); });
+    ASSERT_TRUE(t.mostra());
+
+    ed->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(ed, QStringLiteral("7,5"));
+    t.proximo->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(visto, QStringList({"entrou 10,00", "saiu R$ 7,50"}));
+}
+
+TEST(TEditZk, FocusTakenBackDoesNotLeaveTheNextControl) {
+    test::ScriptedDialogs dialogos;
+    JanelaTeste t;
+    auto* valor = t.add(new TEditZk);
+    valor->setNumero(true);
+    valor->setMoeda(true);
+    valor->setCasaDecimal(2);
+    auto* data = t.add(new TEditZk);
+    data->setData(true);
+    int saidasData = 0;
+    QObject::connect(data, &TEditZk::exited, [&] { ++saidasData; });
+    ASSERT_TRUE(t.mostra());
+
+    valor->setFocus(Qt::TabFocusReason);
+    data->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(valor->text(), QStringLiteral("0,00"));
+    EXPECT_TRUE(valor->hasFocus());
+    EXPECT_EQ(data->text(), QString());
+    EXPECT_EQ(saidasData, 0);
+    EXPECT_TRUE(dialogos.shown.empty());
+    EXPECT_EQ(data->palette().color(QPalette::Base), QColor(zk::clWindow));
+}
+
+TEST(TEditZk, MessageBoxDuringExitDoesNotEnterTheNextControl) {
+    // A real box hands the focus back to the form's focus widget, the next control, before the
+    // exit takes the focus back.
+    test::ScriptedDialogs dialogos;
+    JanelaTeste t;
+    auto* valor = t.add(new TEditZk);
+    valor->setNumero(true);
+    auto* data = t.add(new TEditZk);
+    data->setData(true);
+    QWidget caixa;
+    QObject::connect(valor, &TEditZk::exited, [&] {
+        caixa.show();
+        caixa.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&caixa));
+        caixa.hide();
+        t.janela.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&t.janela));
+    });
+    int entradasData = 0;
+    QObject::connect(data, &TEditZk::entered, [&] { ++entradasData; });
+    ASSERT_TRUE(t.mostra());
+
+    valor->setFocus(Qt::TabFocusReason);
+    data->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(valor->hasFocus());
+    EXPECT_EQ(entradasData, 0);
+    EXPECT_TRUE(dialogos.shown.empty());
+    EXPECT_EQ(data->text(), QString());
+    EXPECT_EQ(valor->palette().color(QPalette::Base), QColor(zk::clCream));
+
+    QObject::disconnect(valor, &TEditZk::exited, nullptr, nullptr);
+    QTest::keyClicks(valor, QStringLiteral("5"));
+    data->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(valor->text(), QStringLiteral("5"));
+    EXPECT_EQ(entradasData, 1);
+    EXPECT_EQ(data->palette().color(QPalette::Base), QColor(zk::clCream));
+}
+
+class FocoJanela : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ed = t.add(new TEditZk);
+        ed->setNumero(true);
+        ed->setMoeda(true);
+        ed->setCasaDecimal(2);
+        QObject::connect(ed, &TEditZk::entered, [this] { ++entradas; });
+        QObject::connect(ed, &TEditZk::exited, [this] { ++saidas; });
+        ASSERT_TRUE(t.mostra());
+        ed->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(ed, QStringLiteral("1234,5"));
+    }
+    bool ativa(QWidget& w) {
+        w.activateWindow();
+        return QTest::qWaitForWindowActive(&w);
+    }
+    QColor fundo() const { return ed->palette().color(QPalette::Base); }
+
+    JanelaTeste t;
+    TEditZk* ed;
+    int entradas = 0, saidas = 0;
+};
+
+TEST_F(FocoJanela, AnotherWindowIsNotAnExit) {
+    QWidget caixa;  // stands for a message box over the form
+    caixa.show();
+    ASSERT_TRUE(ativa(caixa));
+    EXPECT_EQ(ed->text(), QStringLiteral("1234,5"));
+    EXPECT_EQ(fundo(), QColor(zk::clCream));
+    caixa.hide();
+    ASSERT_TRUE(ativa(t.janela));
+    EXPECT_EQ(entradas, 1);
+    EXPECT_EQ(saidas, 0);
+
+    t.proximo->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(ed->text(), QStringLiteral("R$ 1.234,50"));
+    EXPECT_EQ(saidas, 1);
+    EXPECT_EQ(fundo(), QColor(zk::clWindow));
+}
+
+TEST_F(FocoJanela, FocusMovedWhileTheWindowWasInactiveStillExits) {
+    QWidget caixa;
+    caixa.show();
+    ASSERT_TRUE(ativa(caixa));
+    t.proximo->setFocus();  // a handler moving focus after its message box
+    caixa.hide();
+    ASSERT_TRUE(ativa(t.janela));
+    EXPECT_TRUE(t.proximo->hasFocus());
+    EXPECT_EQ(ed->text(), QStringLiteral("R$ 1.234,50"));
+    EXPECT_EQ(saidas, 1);
+    EXPECT_EQ(fundo(), QColor(zk::clWindow));
+}
+
+TEST_F(FocoJanela, ClosingTheFormIsNotAnExit) {
+    t.janela.hide();
+    EXPECT_EQ(saidas, 0);
+    EXPECT_EQ(ed->text(), QStringLiteral("1234,5"));
+    EXPECT_EQ(fundo(), QColor(zk::clWindow));
+}
+
+TEST(ControlesZk, FontsAndHeights) {
+    const struct {
+        QWidget* w;
+        const char* familia;
+        int pontos;
+        bool negrito;
+        bool altura25;
+    } casos[] = {
+        {new TEditZk, "Courier New", 10, false, true},
+        {new TMemoZk, "Courier New", 10, false, false},
+        {new TBitBtnZk, "Arial", 8, true, true},
+        {new TComboBoxZk, "Arial", 9, true, true},
+        {new TLabelZk, "Arial", 9, true, false},
+        {new TRadioButtonZk, "Arial", 9, true, true},
+        {new TCheckBoxZk, "Arial", 9, true, true},
+    };
+    for (const auto& caso : casos) {
+        std::unique_ptr<QWidget> w(caso.w);
+        SCOPED_TRACE(w->metaObject()->className());
+        EXPECT_EQ(w->font().family(), QLatin1String(caso.familia));
+        EXPECT_EQ(w->font().pointSize(), caso.pontos);
+        EXPECT_EQ(w->font().bold(), caso.negrito);
+        if (caso.altura25) {
+            EXPECT_EQ(w->height(), 25);
+        }
+    }
+    TEditZk ed;
+    EXPECT_EQ(ed.text(), QString());
+    EXPECT_FALSE(ed.Numero() || ed.Moeda() || ed.Porcentagem() || ed.Data() ||
+                 ed.AceitaNumeroNegativo());
+    EXPECT_TRUE(ed.DataRequerida());
+    EXPECT_EQ(ed.CasaDecimal(), 0);
+    EXPECT_EQ(ed.CorFoco(), QColor(zk::clCream));
+}
+
+TEST(ControlesZk, FocusColours) {
+    JanelaTeste t;
+    auto* ed = t.add(new TEditZk);
+    auto* edAzul = t.add(new TEditZk);
+    edAzul->setCorFoco(Qt::cyan);
+    auto* memo = t.add(new TMemoZk);
+    auto* combo = t.add(new TComboBoxZk);
+    auto* botao = t.add(new TBitBtnZk(QStringLiteral("Gravar")));
+    const QColor faceBotao = botao->palette().color(QPalette::Button);
+    ASSERT_TRUE(t.mostra());
+    t.proximo->setFocus(Qt::TabFocusReason);
+
+    const struct {
+        QWidget* w;
+        QPalette::ColorRole papel;
+        QColor foco;
+        QColor normal;
+    } casos[] = {
+        {ed, QPalette::Base, zk::clCream, zk::clWindow},
+        {edAzul, QPalette::Base, Qt::cyan, zk::clWindow},
+        {memo, QPalette::Base, zk::clCream, zk::clWindow},
+        {combo, QPalette::Button, zk::clInfoBk, zk::clWindow},
+        {botao, QPalette::Button, zk::clInfoBk, faceBotao},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.w->metaObject()->className());
+        EXPECT_EQ(caso.w->palette().color(caso.papel), caso.normal);
+        caso.w->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(caso.w->palette().color(caso.papel), caso.foco);
+        t.proximo->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(caso.w->palette().color(caso.papel), caso.normal);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "core/Mensagens.h"
+#include "core/controls/LabelZk.h"
+#include "core/uHintPadrao.h"
+#include "core/uMensagem.h"
+#include "tests/support/ScriptedDialogs.h"
+
+namespace {
+
+struct CasoMensagem {
+    const char* nome;
+    std::function<void(const QString&)> mostra;
+    ui::MessageKind tipo;
+    const char* titulo;
+};
+
+TEST(Mensagens, TitlesAndKindsThroughTheSeam) {
+    const CasoMensagem casos[] = {
+        {"ExibeMensagem", ExibeMensagem, ui::MessageKind::Information, "Informação"},
+        {"ExibeAviso", ExibeAviso, ui::MessageKind::Warning, "Informação"},
+        {"PerguntaSimNao", [](const QString& t) { PerguntaSimNao(t); }, ui::MessageKind::Question,
+         "Confirme"},
+    };
+    for (const CasoMensagem& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        // Several lines stay in one box; an empty text still shows the box.
+        for (const QString& texto : {QStringLiteral("Linha 1\r\nLinha 2\rLinha 3"), QString()}) {
+            test::ScriptedDialogs dialogos;
+            caso.mostra(texto);
+            ASSERT_EQ(dialogos.shown.size(), 1u);
+            EXPECT_EQ(dialogos.shown[0].kind, caso.tipo);
+            EXPECT_EQ(dialogos.shown[0].title, QString::fromUtf8(caso.titulo));
+            EXPECT_EQ(dialogos.shown[0].text, texto);
+        }
+    }
+}
+
+TEST(Mensagens, PerguntaSimNaoAnswersSixOrSeven) {
+    test::ScriptedDialogs dialogos;
+    dialogos.answer(ui::mrYes);
+    dialogos.answer(ui::mrNo);
+    dialogos.answer(ui::mrCancel);  // a box closed some other way counts as "Não"
+    EXPECT_EQ(PerguntaSimNao(QStringLiteral("Deseja excluir?")), 6);
+    EXPECT_EQ(PerguntaSimNao(QStringLiteral("Deseja excluir?")), 7);
+    EXPECT_EQ(PerguntaSimNao(QStringLiteral("Deseja excluir?")), 7);
+}
+
+TEST(Mensagens, StandardButtonsSayYesAndNoInPortuguese) {
+    TraduzMensagensDialogo();
+    TraduzMensagensDialogo();  // a second call changes nothing
+
+    QMessageBox caixa;
+    caixa.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok);
+    EXPECT_EQ(caixa.button(QMessageBox::Yes)->text(), QStringLiteral("Sim"));
+    EXPECT_EQ(caixa.button(QMessageBox::No)->text(), QStringLiteral("Não"));
+    EXPECT_FALSE(caixa.button(QMessageBox::Ok)->text().contains(QStringLiteral("Sim")));
+
+    QDialogButtonBox botoes(QDialogButtonBox::Yes | QDialogButtonBox::No);
+    EXPECT_EQ(botoes.button(QDialogButtonBox::Yes)->text(), QStringLiteral("Sim"));
+    EXPECT_EQ(botoes.button(QDialogButtonBox::No)->text(), QStringLiteral("Não"));
+}
+
+TEST(TfMensagem, WaitWindowShowsTheTextCentredWithoutBorderIcons) {
+    TfMensagem janela;
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Aguarde......"));
+    EXPECT_EQ(janela.size(), QSize(797, 44));
+    EXPECT_EQ(janela.minimumSize(), janela.maximumSize());
+    EXPECT_FALSE(janela.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(janela.windowFlags() & Qt::WindowMinMaxButtonsHint);
+    EXPECT_EQ(janela.lbMensagem->alignment(), Qt::AlignCenter);
+    EXPECT_EQ(janela.lbMensagem->font().family(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(janela.lbMensagem->font().pixelSize(), 21);
+
+    janela.mostra(QStringLiteral("Aguarde gerando relatório..........."));
+    EXPECT_TRUE(janela.isVisible());
+    EXPECT_EQ(janela.lbMensagem->text(), QStringLiteral("Aguarde gerando relatório..........."));
+    janela.atualiza(QStringLiteral("Calculando Saldo Caixa......."));
+    EXPECT_EQ(janela.lbMensagem->text(), QStringLiteral("Calculando Saldo Caixa......."));
+}
+
+TEST(TfHintPadrao, BalloonHintBecomesTooltip) {
+    const struct {
+        const char* hint;
+        const char* dica;
+    } casos[] = {
+        {"Intervalo|Escolha o intervalo (dias < 30)|0",
+         "<b>Intervalo</b><p>Escolha o intervalo (dias &lt; 30)</p>"},
+        {"Título só|", "<b>Título só</b>"},
+        {"|Só texto|2", "<p>Só texto</p>"},
+        {"Texto simples", "<p>Texto simples</p>"},
+        {"Duas|linha 1\r\nlinha 2|0", "<b>Duas</b><p>linha 1<br>linha 2</p>"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.hint);
+        EXPECT_EQ(TfHintPadrao::textoDica(QString::fromUtf8(caso.hint)),
+                  QString::fromUtf8(caso.dica));
+    }
+    TLabelZk rotulo;
+    TfHintPadrao::aplica(&rotulo, QStringLiteral("Código|Código do cliente|0"));
+    EXPECT_EQ(rotulo.toolTip(), QStringLiteral("<b>Código</b><p>Código do cliente</p>"));
+    EXPECT_EQ(rotulo.toolTipDuration(), 3000);
+}
+
+}  // namespace
