@@ -246,10 +246,19 @@ LaidBand layoutBand(const Band& band, const std::vector<CompiledObject>& objects
     out.height = height;
 
     // Objects beyond the band's height are clipped: a text line shows only when it fits whole.
+    const double bandWidth = band.columns > 1 && band.columnWidth > 0 ? band.columnWidth
+                             : page.printableWidth() / std::max(1, band.columns);
     for (Placed& p : placed) {
         const double top = p.rect.top() + p.shift;
+        double dx = 0;
+        switch (p.co->object->bandAlign) {
+        case BandAlign::None: break;
+        case BandAlign::Left: dx = -p.rect.left(); break;
+        case BandAlign::Center: dx = (bandWidth - p.rect.width()) / 2 - p.rect.left(); break;
+        case BandAlign::Right: dx = bandWidth - p.rect.width() - p.rect.left(); break;
+        }
         for (Item& it : p.items) {
-            it.rect.translate(0, top);
+            it.rect.translate(dx, top);
             if (it.kind == Item::Text) {
                 double bottom = it.rect.bottom();
                 if (it.align & Qt::AlignTop)

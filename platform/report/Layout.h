@@ -27,11 +27,15 @@ struct FontSpec {
 
 enum class ObjectKind { Memo, Line, Picture };
 
+// Placement across the band at print time, whatever the page's width then is.
+enum class BandAlign { None, Left, Center, Right };
+
 struct ReportObject {
     ObjectKind kind = ObjectKind::Memo;
     QString name;
     QRectF rect;  // a line runs from rect.topLeft() to rect.bottomRight()
     bool visible = true;
+    BandAlign bandAlign = BandAlign::None;
 
     // Memo: text with [expressions] unless literal (texts a routine sets are never evaluated).
     QString text;

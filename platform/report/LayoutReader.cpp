@@ -80,6 +80,11 @@ ReportObject readObject(QXmlStreamReader& xml, const FontSpec& defaultFont, cons
     o.rect = QRectF(attrNumber(xml, "x", 0) * sx, attrNumber(xml, "y", 0) * sy,
                     attrNumber(xml, "w", 0) * sx, attrNumber(xml, "h", chars ? 1 : 0) * sy);
     o.visible = attrBool(xml, "visible", true);
+    const QString bandAlign = attrText(xml, "bandAlign");
+    if (bandAlign == QLatin1String("left")) o.bandAlign = BandAlign::Left;
+    else if (bandAlign == QLatin1String("center")) o.bandAlign = BandAlign::Center;
+    else if (bandAlign == QLatin1String("right")) o.bandAlign = BandAlign::Right;
+    else if (!bandAlign.isEmpty()) fail(xml, QStringLiteral("bandAlign desconhecido: \"%1\"").arg(bandAlign));
     o.lineWidth = attrNumber(xml, "width", o.lineWidth);
     if (o.kind == ObjectKind::Memo) {
         o.font = readFont(xml, defaultFont);
