@@ -16,7 +16,6 @@ TfMensagem::TfMensagem(QWidget* parent)
     lbMensagem->setAlignment(Qt::AlignCenter);
     QFont fonte(QStringLiteral("Tahoma"));
     fonte.setPixelSize(21);
-    fonte.setBold(false);
     lbMensagem->setFont(fonte);
     QPalette p = lbMensagem->palette();
     p.setColor(QPalette::WindowText, Qt::black);
