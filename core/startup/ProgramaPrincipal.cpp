@@ -6,7 +6,9 @@
 
 #include "core/startup/uAbertura.h"
 #include "platform/ui/Application.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Signals.h"
 
 namespace {
 
@@ -51,7 +53,9 @@ void RegistraCriacaoInicial(const QString& textoGrupo, std::function<void()> cri
 }
 
 int ExecutaPrograma(int argc, char** argv, const std::function<QWidget*()>& criaPrincipal) {
+    ui::blockTerminationSignals();
     ui::Application app(argc, argv);
+    ui::quitOnTerminationSignals();
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     QApplication::setApplicationDisplayName(QStringLiteral("Corvane"));
 
@@ -71,10 +75,14 @@ int ExecutaPrograma(int argc, char** argv, const std::function<QWidget*()>& cria
             if (grupo == texto) cria();
     }
     abertura->hide();
-    if (ui::terminationRequested()) return 0;
-    if (principal) principal->show();
-    const int rc = app.run();
+    int rc = 0;
+    if (!ui::terminationRequested()) {
+        if (principal) principal->show();
+        rc = app.run();
+    }
     delete principal;
     delete abertura;
+    db::Connection::instance().close();
+    db::shutdownEngine();
     return rc;
 }

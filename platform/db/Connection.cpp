@@ -57,7 +57,9 @@ unsigned tpbLength() { return sizeof kTpb; }
 
 namespace {
 
-QByteArray dpbFor(const ConnectionParams& p, bool create, bool forcedWrites = true) {
+enum class ForcedWrites { Keep, On, Off };
+
+QByteArray dpbFor(const ConnectionParams& p, bool create, ForcedWrites fw = ForcedWrites::Keep) {
     fb::StatusHolder s;
     IXpbBuilder* b = fb::util()->getXpbBuilder(&s.st, IXpbBuilder::DPB, nullptr, 0);
     b->insertString(&s.st, isc_dpb_user_name, p.user.toUtf8().constData());
@@ -70,8 +72,8 @@ QByteArray dpbFor(const ConnectionParams& p, bool create, bool forcedWrites = tr
         b->insertString(&s.st, isc_dpb_set_db_charset, "WIN1252");
         b->insertInt(&s.st, isc_dpb_set_db_sql_dialect, 3);
         b->insertInt(&s.st, isc_dpb_page_size, 8192);
-        b->insertInt(&s.st, isc_dpb_force_write, forcedWrites ? 1 : 0);
     }
+    if (fw != ForcedWrites::Keep) b->insertInt(&s.st, isc_dpb_force_write, fw == ForcedWrites::On ? 1 : 0);
     QByteArray out(reinterpret_cast<const char*>(b->getBuffer(&s.st)), int(b->getBufferLength(&s.st)));
     b->dispose();
     return out;
@@ -141,7 +143,7 @@ void Connection::createDatabase(const ConnectionParams& p, bool forcedWrites) {
     close();
     d_->params = p;
     d_->everOpened = true;
-    QByteArray dpb = dpbFor(p, true, forcedWrites);
+    QByteArray dpb = dpbFor(p, true, forcedWrites ? ForcedWrites::On : ForcedWrites::Off);
     fb::StatusHolder s;
     try {
         d_->att = fb::master()->getDispatcher()->createDatabase(
@@ -170,6 +172,20 @@ void Connection::dropDatabase() {
         throw fb::toError(e);
     }
     d_->att = nullptr;
+}
+
+void Connection::setForcedWrites(const ConnectionParams& p, bool on) {
+    close();
+    QByteArray dpb = dpbFor(p, false, on ? ForcedWrites::On : ForcedWrites::Off);
+    fb::StatusHolder s;
+    try {
+        IAttachment* att = fb::master()->getDispatcher()->attachDatabase(
+            &s.st, p.database.toUtf8().constData(), unsigned(dpb.size()),
+            reinterpret_cast<const unsigned char*>(dpb.constData()));
+        att->detach(&s.st);
+    } catch (const FbException& e) {
+        throw fb::toError(e);
+    }
 }
 
 void Connection::close() noexcept {

@@ -52,6 +52,9 @@ public:
     // Creates a database file (dialect 3, WIN1252) and leaves this connection open on it.
     // Forced writes stay on for real databases; throw-away ones may skip the disk flushes.
     void createDatabase(const ConnectionParams& p, bool forcedWrites = true);
+    // Switches the database file's forced writes (an attach that changes the header), then
+    // leaves the connection closed. A fresh database is built fast without, then switched on.
+    void setForcedWrites(const ConnectionParams& p, bool on);
     // Drops the database this connection is open on.
     void dropDatabase();
 

@@ -182,3 +182,18 @@ TEST(SqlParams, NamesOutsideLiteralsAndCommentsBecomeMarkers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ConnectionForcedWrites, SwitchesTheFileHeader) {
+    test::TestDatabase database;  // created without forced writes
+    auto forced = [] {
+        return db::Query("select mon$forced_writes from mon$database").scalar().toInt();
+    };
+    EXPECT_EQ(forced(), 0);
+    db::Connection::instance().setForcedWrites(database.params(), true);
+    db::Connection::instance().open(database.params());
+    EXPECT_EQ(forced(), 1);
+}
+
+}  // namespace
