@@ -228,6 +228,7 @@ TEST(TEditZk, InputRules) {
     for (const CasoEntrada& caso : casosEntrada) {
         SCOPED_TRACE(caso.nome);
         test::ScriptedDialogs dialogos;
+        QString textoAoSair;  // outlives the window: its handlers write here
         JanelaTeste t;
         auto* ed = t.add(new TEditZk);
         ed->setNumero(caso.campo.numero);
@@ -248,7 +249,6 @@ TEST(TEditZk, InputRules) {
 
         // Read at the form's exit handler: a control that takes the focus back is entered
         // again, and shows its number bare for editing.
-        QString textoAoSair;
         QObject::connect(ed, &TEditZk::exited, [&] { textoAoSair = ed->text(); });
         t.proximo->setFocus(Qt::TabFocusReason);
         const QString aoSair = QString::fromUtf8(caso.aoSair);
@@ -318,13 +318,13 @@ TEST(TEditZk, ZeroTextsAndDates) {
 }
 
 TEST(TEditZk, FormHandlersRunAfterTheControlsOwnWork) {
+    QStringList visto;
     JanelaTeste t;
     auto* ed = t.add(new TEditZk);
     ed->setNumero(true);
     ed->setMoeda(true);
     ed->setCasaDecimal(2);
     ed->setText(QStringLiteral("R$ 10,00"));
-    QStringList visto;
     QObject::connect(ed, &TEditZk::entered, [&] { visto << u"entrou " + ed->text(); });
     QObject::connect(ed, &TEditZk::exited, [&] { visto << u"saiu " + ed->text(); });
     ASSERT_TRUE(t.mostra());
@@ -337,6 +337,7 @@ TEST(TEditZk, FormHandlersRunAfterTheControlsOwnWork) {
 
 TEST(TEditZk, FocusTakenBackDoesNotLeaveTheNextControl) {
     test::ScriptedDialogs dialogos;
+    int saidasData = 0;
     JanelaTeste t;
     auto* valor = t.add(new TEditZk);
     valor->setNumero(true);
@@ -344,7 +345,6 @@ TEST(TEditZk, FocusTakenBackDoesNotLeaveTheNextControl) {
     valor->setCasaDecimal(2);
     auto* data = t.add(new TEditZk);
     data->setData(true);
-    int saidasData = 0;
     QObject::connect(data, &TEditZk::exited, [&] { ++saidasData; });
     ASSERT_TRUE(t.mostra());
 
@@ -362,12 +362,13 @@ TEST(TEditZk, MessageBoxDuringExitDoesNotEnterTheNextControl) {
     // A real box hands the focus back to the form's focus widget, the next control, before the
     // exit takes the focus back.
     test::ScriptedDialogs dialogos;
+    QWidget caixa;
+    int entradasData = 0;
     JanelaTeste t;
     auto* valor = t.add(new TEditZk);
     valor->setNumero(true);
     auto* data = t.add(new TEditZk);
     data->setData(true);
-    QWidget caixa;
     QObject::connect(valor, &TEditZk::exited, [&] {
         caixa.show();
         caixa.activateWindow();
@@ -376,7 +377,6 @@ TEST(TEditZk, MessageBoxDuringExitDoesNotEnterTheNextControl) {
         t.janela.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&t.janela));
     });
-    int entradasData = 0;
     QObject::connect(data, &TEditZk::entered, [&] { ++entradasData; });
     ASSERT_TRUE(t.mostra());
 
@@ -415,9 +415,9 @@ protected:
     }
     QColor fundo() const { return ed->palette().color(QPalette::Base); }
 
+    int entradas = 0, saidas = 0;  // outlive the window: its handlers count here
     JanelaTeste t;
     TEditZk* ed;
-    int entradas = 0, saidas = 0;
 };
 
 TEST_F(FocoJanela, AnotherWindowIsNotAnExit) {
