@@ -19,15 +19,24 @@ const Value& nullValue() {
 Value coerce(const Value& v, Value::Type t) {
     if (v.isNull() || v.type() == t) return v;
     switch (t) {
-        case Value::Type::Int: return v.toInt();
-        case Value::Type::Currency: return v.toCurrency();
-        case Value::Type::Double: return v.toDouble();
-        case Value::Type::Text: return v.toString();
-        case Value::Type::Date: return v.toDate();
-        case Value::Type::Time: return v.toTime();
-        case Value::Type::DateTime: return v.toDateTime();
-        case Value::Type::Blob: return v.toBytes();
-        case Value::Type::Null: return v;
+        case Value::Type::Int:
+            return v.toInt();
+        case Value::Type::Currency:
+            return v.toCurrency();
+        case Value::Type::Double:
+            return v.toDouble();
+        case Value::Type::Text:
+            return v.toString();
+        case Value::Type::Date:
+            return v.toDate();
+        case Value::Type::Time:
+            return v.toTime();
+        case Value::Type::DateTime:
+            return v.toDateTime();
+        case Value::Type::Blob:
+            return v.toBytes();
+        case Value::Type::Null:
+            return v;
     }
     return v;
 }
@@ -40,11 +49,21 @@ const Value& RowRef::operator[](const QString& field) const {
     return cells_[c];
 }
 
-const FieldDef& Field::def() const { return *ds_->fields_[col_]; }
-FieldDef& Field::def() { return *ds_->fields_[col_]; }
-const Value& Field::value() const { return ds_->current(col_); }
-QString Field::displayText() const { return formatValue(value(), def()); }
-void Field::setValue(const Value& v) { ds_->setCurrentValue(col_, v); }
+const FieldDef& Field::def() const {
+    return *ds_->fields_[col_];
+}
+FieldDef& Field::def() {
+    return *ds_->fields_[col_];
+}
+const Value& Field::value() const {
+    return ds_->current(col_);
+}
+QString Field::displayText() const {
+    return formatValue(value(), def());
+}
+void Field::setValue(const Value& v) {
+    ds_->setCurrentValue(col_, v);
+}
 
 DataSet::DataSet(QObject* parent) : QObject(parent), index_(DefaultOrder) {}
 DataSet::~DataSet() = default;
@@ -125,13 +144,21 @@ FieldDef& DataSet::insertField(FieldDef f, RowFunction calc) {
 
 Value* DataSet::newRow() {
     const size_t width = size_t(stride());
-    if (chunks_.empty() || chunks_.back().size() == kChunkRows * width) {
-        chunks_.emplace_back();
-        chunks_.back().reserve(kChunkRows * width);
-    }
+    if (chunks_.empty() || chunks_.back().size() == kChunkRows * width) addChunk();
     std::vector<Value>& ch = chunks_.back();
     ch.resize(ch.size() + width);
     return ch.data() + ch.size() - width;
+}
+
+std::vector<Value>& DataSet::addChunk() {
+    const size_t cells = size_t(kChunkRows) * stride();
+    if (!spare_.empty() && spare_.back().capacity() >= cells) {
+        chunks_.push_back(std::move(spare_.back()));
+        spare_.pop_back();
+    } else {
+        chunks_.emplace_back().reserve(cells);
+    }
+    return chunks_.back();
 }
 
 void DataSet::computeCalculated(Value* cells) const {
@@ -168,7 +195,9 @@ const Value& DataSet::valueAt(int row, int column) const {
     return rowCells(view_[row])[column];
 }
 
-RowRef DataSet::rowAt(int row) const { return RowRef(this, rowCells(view_.at(row))); }
+RowRef DataSet::rowAt(int row) const {
+    return RowRef(this, rowCells(view_.at(row)));
+}
 
 void DataSet::first() {
     if (state_ != State::Browse && isActive()) post();
@@ -218,7 +247,9 @@ void DataSet::setRecNo(int recNo) {
     announceCurrent();
 }
 
-bool DataSet::locate(const QString& field, const Value& v) { return locate(QStringList{field}, {v}); }
+bool DataSet::locate(const QString& field, const Value& v) {
+    return locate(QStringList{field}, {v});
+}
 
 bool DataSet::locate(const QStringList& fields, const std::vector<Value>& values) {
     std::vector<int> cols;
@@ -278,7 +309,8 @@ void DataSet::enableControls() {
 
 void DataSet::setCurrentValue(int column, const Value& v) {
     if (state_ != State::Edit && state_ != State::Insert)
-        throw std::logic_error("O registro não está em edição: " + fields_[column]->name.toStdString());
+        throw std::logic_error("O registro não está em edição: " +
+                               fields_[column]->name.toStdString());
     buffer_[column] = coerce(v, fields_[column]->type);
 }
 

@@ -28,8 +28,8 @@ struct FieldDef {
     QString displayFormat;  // "%2.2m", "%2.2n", "#,##0.00", "#0.00%", "dd/mm/yyyy"
     bool currency = false;  // shown as money ("R$ 1.234,50") when no display format is set
     bool visible = true;
-    int size = 0;   // characters of a text field
-    int scale = 0;  // decimals of a NUMERIC
+    int size = 0;         // characters of a text field
+    int scale = 0;        // decimals of a NUMERIC
     bool joined = false;  // read from another table: left out of writes
     bool key = false;
     int alignment = 0;  // Qt::Alignment flags; 0 = right for numbers, left otherwise
@@ -231,6 +231,7 @@ private:
         return chunks_[phys / kChunkRows].data() + size_t(phys % kChunkRows) * stride();
     }
     Value* newRow();  // a row of nulls after the last one; the caller adds its row state
+    std::vector<Value>& addChunk();  // reuses the memory of rows cleared before
     bool live(int phys) const { return rowState_[phys] != Deleted && rowState_[phys] != Dead; }
     const Value& current(int column) const;
     void setCurrentValue(int column, const Value& v);
@@ -258,8 +259,9 @@ private:
 
     std::vector<std::unique_ptr<FieldDef>> fields_;
     QHash<QString, int> byName_;
-    std::vector<RowFunction> calc_;  // per column; empty function for non-calculated
+    std::vector<RowFunction> calc_;           // per column; empty function for non-calculated
     std::vector<std::vector<Value>> chunks_;  // kChunkRows rows of fieldCount() values each
+    std::vector<std::vector<Value>> spare_;   // emptied chunks kept for the next open
     std::vector<RowState> rowState_;
     std::unordered_map<int, std::vector<Value>> originals_;  // rows changed since read
     std::vector<int> view_;                                  // physical rows in view order

@@ -28,10 +28,10 @@ struct Column {
 };
 
 QSet<QString> primaryKey(const QString& table) {
-    Query q(QStringLiteral(
-        "select trim(s.rdb$field_name) from rdb$relation_constraints c "
-        "join rdb$index_segments s on s.rdb$index_name = c.rdb$index_name "
-        "where c.rdb$constraint_type = 'PRIMARY KEY' and c.rdb$relation_name = :t"));
+    Query q(
+        QStringLiteral("select trim(s.rdb$field_name) from rdb$relation_constraints c "
+                       "join rdb$index_segments s on s.rdb$index_name = c.rdb$index_name "
+                       "where c.rdb$constraint_type = 'PRIMARY KEY' and c.rdb$relation_name = :t"));
     q.bind(QStringLiteral("t"), table.toUpper());
     q.exec();
     QSet<QString> keys;
@@ -86,7 +86,8 @@ int DataSet::applyUpdates(const QString& table, UpdateMode mode, int maxErrors) 
         for (Column& c : cols) c.key = pk.contains(c.name.toUpper());
         anyKey = std::any_of(cols.begin(), cols.end(), [](const Column& c) { return c.key; });
         if (!anyKey)
-            throw Error(QStringLiteral("A tabela %1 não tem chave para gravar as alterações.").arg(table));
+            throw Error(
+                QStringLiteral("A tabela %1 não tem chave para gravar as alterações.").arg(table));
     }
 
     std::vector<int> order;
@@ -133,7 +134,8 @@ int DataSet::applyUpdates(const QString& table, UpdateMode mode, int maxErrors) 
             sql = QStringLiteral("UPDATE %1 SET %2").arg(table, sets.join(QStringLiteral(", "))) +
                   whereClause(cols, before, mode, params);
         } else {
-            sql = QStringLiteral("DELETE FROM %1").arg(table) + whereClause(cols, before, mode, params);
+            sql = QStringLiteral("DELETE FROM %1").arg(table) +
+                  whereClause(cols, before, mode, params);
         }
         try {
             if (run(sql, params) == 0 && rowState_[r] != Inserted) {

@@ -101,8 +101,10 @@ QString formatPattern(const Value& v, const QString& pattern, bool withSign) {
     for (QChar c : pattern) {
         QString* lit = anyPlaceholder ? &suffix : &prefix;
         if (!quote.isNull()) {
-            if (c == quote) quote = QChar();
-            else *lit += c;
+            if (c == quote)
+                quote = QChar();
+            else
+                *lit += c;
         } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
             quote = c;
         } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
@@ -146,17 +148,33 @@ QString qtDateFormat(const QString& f) {
         while (i + run < f.size() && f[i + run].toLower() == c) ++run;
         i += run;
         switch (c.unicode()) {
-            case 'd': out += QString(std::min(run, 4), QLatin1Char('d')); afterHour = false; break;
+            case 'd':
+                out += QString(std::min(run, 4), QLatin1Char('d'));
+                afterHour = false;
+                break;
             case 'm':
                 out += afterHour ? QString(std::min(run, 2), QLatin1Char('m'))
                                  : QString(std::min(run, 4), QLatin1Char('M'));
                 afterHour = false;
                 break;
-            case 'y': out += run <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy"); break;
-            case 'h': out += QString(std::min(run, 2), QLatin1Char('H')); afterHour = true; break;
-            case 'n': out += QString(std::min(run, 2), QLatin1Char('m')); afterHour = false; break;
-            case 's': out += QString(std::min(run, 2), QLatin1Char('s')); afterHour = false; break;
-            case 'z': out += QStringLiteral("zzz"); break;
+            case 'y':
+                out += run <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
+                break;
+            case 'h':
+                out += QString(std::min(run, 2), QLatin1Char('H'));
+                afterHour = true;
+                break;
+            case 'n':
+                out += QString(std::min(run, 2), QLatin1Char('m'));
+                afterHour = false;
+                break;
+            case 's':
+                out += QString(std::min(run, 2), QLatin1Char('s'));
+                afterHour = false;
+                break;
+            case 'z':
+                out += QStringLiteral("zzz");
+                break;
             default:
                 if (c.isLetter() || c == QLatin1Char('\'')) {
                     out += QLatin1Char('\'') + QString(run, f[i - 1]) + QLatin1Char('\'');
@@ -182,7 +200,8 @@ QString formatNumber(const Value& v, const QString& format) {
     static const QRegularExpression spec(QStringLiteral("^%-?(\\d*)(?:\\.(\\d+))?([mnfdMNFD])$"));
     if (auto m = spec.match(format); m.hasMatch()) return formatSpecifier(v, m);
     const QStringList s = sections(format);
-    const bool negative = v.toCurrency() < Currency() || (v.type() == Value::Type::Double && *v.get<double>() < 0);
+    const bool negative =
+        v.toCurrency() < Currency() || (v.type() == Value::Type::Double && *v.get<double>() < 0);
     if (negative && s.size() > 1 && !s[1].isEmpty()) return formatPattern(v, s[1], false);
     if (s.size() > 2 && !s[2].isEmpty() && v.toCurrency().isZero() && !negative)
         return formatPattern(v, s[2], false);
@@ -192,10 +211,17 @@ QString formatNumber(const Value& v, const QString& format) {
 QString formatDateTime(const Value& v, const QString& format) {
     QDateTime dt;
     switch (v.type()) {
-        case Value::Type::Date: dt = QDateTime(*v.get<QDate>(), QTime(0, 0)); break;
-        case Value::Type::Time: dt = QDateTime(QDate(1899, 12, 30), *v.get<QTime>()); break;
-        case Value::Type::DateTime: dt = *v.get<QDateTime>(); break;
-        default: return v.toString();
+        case Value::Type::Date:
+            dt = QDateTime(*v.get<QDate>(), QTime(0, 0));
+            break;
+        case Value::Type::Time:
+            dt = QDateTime(QDate(1899, 12, 30), *v.get<QTime>());
+            break;
+        case Value::Type::DateTime:
+            dt = *v.get<QDateTime>();
+            break;
+        default:
+            return v.toString();
     }
     return dt.toString(qtDateFormat(format));
 }
@@ -210,14 +236,17 @@ QString formatValue(const Value& v, const FieldDef& f) {
     }
     if (f.currency && isNumber(v)) return formatNumber(v, QStringLiteral("%.2m"));
     switch (t) {
-        case Value::Type::Currency: return trimmedGeneral(*v.get<Currency>());
+        case Value::Type::Currency:
+            return trimmedGeneral(*v.get<Currency>());
         case Value::Type::DateTime: {
             const QDateTime& d = *v.get<QDateTime>();
             if (d.time() == QTime(0, 0)) return d.date().toString(QStringLiteral("dd/MM/yyyy"));
             return d.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
         }
-        case Value::Type::Blob: return QStringLiteral("(BLOB)");
-        default: return v.toString();
+        case Value::Type::Blob:
+            return QStringLiteral("(BLOB)");
+        default:
+            return v.toString();
     }
 }
 

@@ -15,16 +15,19 @@ constexpr std::array<char16_t, 256> makeFold() {
     std::array<char16_t, 256> t{};
     for (int i = 0; i < 256; ++i) t[i] = char16_t(i);
     for (int i = 'a'; i <= 'z'; ++i) t[i] = char16_t(i - 32);
-    const char* from = "\xC0\xC1\xC2\xC3\xC4\xC5\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF\xD1\xD2\xD3\xD4"
-                       "\xD5\xD6\xD9\xDA\xDB\xDC\xDD\xE0\xE1\xE2\xE3\xE4\xE5\xE7\xE8\xE9\xEA\xEB"
-                       "\xEC\xED\xEE\xEF\xF1\xF2\xF3\xF4\xF5\xF6\xF9\xFA\xFB\xFC\xFD\xFF";
+    const char* from =
+        "\xC0\xC1\xC2\xC3\xC4\xC5\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF\xD1\xD2\xD3\xD4"
+        "\xD5\xD6\xD9\xDA\xDB\xDC\xDD\xE0\xE1\xE2\xE3\xE4\xE5\xE7\xE8\xE9\xEA\xEB"
+        "\xEC\xED\xEE\xEF\xF1\xF2\xF3\xF4\xF5\xF6\xF9\xFA\xFB\xFC\xFD\xFF";
     const char* to = "AAAAAACEEEEIIIINOOOOOUUUUYAAAAAACEEEEIIIINOOOOOUUUUYY";
     for (int i = 0; from[i]; ++i) t[static_cast<unsigned char>(from[i])] = char16_t(to[i]);
     return t;
 }
 constexpr auto kFold = makeFold();
 
-inline char16_t fold(char16_t c) { return c < 256 ? kFold[c] : c; }
+inline char16_t fold(char16_t c) {
+    return c < 256 ? kFold[c] : c;
+}
 
 // Equal but for case and accents means equal, so such rows keep their query order.
 int compareText(const QString& a, const QString& b) {
@@ -60,11 +63,16 @@ int compareCells(const Value& a, const Value& b) {
     if (a.isNull() || b.isNull()) return int(!a.isNull()) - int(!b.isNull());
     if (a.type() == b.type()) {
         switch (a.type()) {
-            case Value::Type::Int: return cmp(*a.get<qint64>(), *b.get<qint64>());
-            case Value::Type::Currency: return cmp(*a.get<Currency>(), *b.get<Currency>());
-            case Value::Type::Double: return cmp(*a.get<double>(), *b.get<double>());
-            case Value::Type::Text: return compareText(*a.get<QString>(), *b.get<QString>());
-            default: break;
+            case Value::Type::Int:
+                return cmp(*a.get<qint64>(), *b.get<qint64>());
+            case Value::Type::Currency:
+                return cmp(*a.get<Currency>(), *b.get<Currency>());
+            case Value::Type::Double:
+                return cmp(*a.get<double>(), *b.get<double>());
+            case Value::Type::Text:
+                return compareText(*a.get<QString>(), *b.get<QString>());
+            default:
+                break;
         }
     }
     return Value::compare(a, b);

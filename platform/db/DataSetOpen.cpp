@@ -53,6 +53,11 @@ void DataSet::refresh() {
 }
 
 void DataSet::clearRows() {
+    // A re-open (a new filter, a refresh) writes into the pages the old rows used.
+    for (auto& ch : chunks_) {
+        ch.clear();
+        spare_.push_back(std::move(ch));
+    }
     chunks_.clear();
     rowState_.clear();
     originals_.clear();
@@ -85,14 +90,16 @@ void DataSet::load(Query& q) {
         for (const ColumnInfo& col : q.columns()) {
             QString name = col.name.toUpper();
             // Two columns of one name (a.codigo, b.codigo) become CODIGO and CODIGO_1.
-            for (int n = 1; taken.contains(name); ++n) name = col.name.toUpper() + '_' + QString::number(n);
+            for (int n = 1; taken.contains(name); ++n)
+                name = col.name.toUpper() + '_' + QString::number(n);
             taken.insert(name);
             std::unique_ptr<FieldDef> f;
             int c = indexOf(name);
             if (c >= 0 && fields_[c] && fields_[c]->kind == FieldDef::Kind::Data) {
                 f = std::move(fields_[c]);
             } else if (c >= 0 && fields_[c]) {
-                throw std::logic_error("Campo calculado com o nome de uma coluna: " + name.toStdString());
+                throw std::logic_error("Campo calculado com o nome de uma coluna: " +
+                                       name.toStdString());
             } else {
                 f = std::make_unique<FieldDef>();
                 f->name = name;
@@ -106,11 +113,16 @@ void DataSet::load(Query& q) {
         }
         rebuildFields(std::move(qf));
         const int n = q.columnCount();
-        const bool anyCalc = std::any_of(calc_.begin(), calc_.end(), [](auto& f) { return bool(f); });
+        const bool anyCalc =
+            std::any_of(calc_.begin(), calc_.end(), [](auto& f) { return bool(f); });
+        const int width = stride();
+        const size_t chunkCells = size_t(kChunkRows) * width;
+        std::vector<Value>* ch = nullptr;
         size_t rows = 0;
         while (q.next()) {
-            Value* row = newRow();
-            for (int i = 0; i < n; ++i) row[i] = q.value(i);
+            if (!ch || ch->size() == chunkCells) ch = &addChunk();
+            for (int i = 0; i < n; ++i) ch->push_back(q.value(i));
+            for (int i = n; i < width; ++i) ch->emplace_back();
             ++rows;
         }
         rowState_.assign(rows, Unchanged);
@@ -169,7 +181,8 @@ void DataSet::cancelUpdates() {
             if (s == Inserted) s = Dead;
             if (s == Modified || s == Deleted) {
                 auto it = originals_.find(r);
-                if (it != originals_.end()) std::move(it->second.begin(), it->second.end(), rowCells(r));
+                if (it != originals_.end())
+                    std::move(it->second.begin(), it->second.end(), rowCells(r));
                 s = Unchanged;
             }
         }

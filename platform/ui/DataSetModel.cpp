@@ -9,7 +9,8 @@ namespace ui {
 
 const QColor DataSetModel::InfoBk(255, 255, 225);
 
-DataSetModel::DataSetModel(db::DataSet* ds, QObject* parent) : QAbstractTableModel(parent), ds_(ds) {
+DataSetModel::DataSetModel(db::DataSet* ds, QObject* parent)
+    : QAbstractTableModel(parent), ds_(ds) {
     rebuildColumns();
     connect(ds, &db::DataSet::aboutToReset, this, [this] { beginResetModel(); });
     connect(ds, &db::DataSet::resetDone, this, [this] {
@@ -92,7 +93,8 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const {
     if (!ds_ || f < 0 || index.row() >= ds_->recordCount()) return {};
     const db::FieldDef& def = ds_->fieldDef(f);
     switch (role) {
-        case Qt::DisplayRole: return db::formatValue(ds_->valueAt(index.row(), f), def);
+        case Qt::DisplayRole:
+            return db::formatValue(ds_->valueAt(index.row(), f), def);
         case Qt::TextAlignmentRole: {
             if (def.alignment) return def.alignment;
             const auto t = def.type;
@@ -109,7 +111,8 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const {
                 if (c.isValid()) return QBrush(c);
             }
             return {};
-        default: return {};
+        default:
+            return {};
     }
 }
 

@@ -71,15 +71,17 @@ void DbGrid::setDataSet(db::DataSet* ds, const QStringList& columns) {
     followDataSet(ds->recNo() - 1);
 }
 
-db::DataSet* DbGrid::dataSet() const { return model_ ? model_->dataSet() : nullptr; }
+db::DataSet* DbGrid::dataSet() const {
+    return model_ ? model_->dataSet() : nullptr;
+}
 
 void DbGrid::followDataSet(int row) {
     if (syncing_ || !model_) return;
     syncing_ = true;
     if (row >= 0 && row < model_->rowCount()) {
         QModelIndex idx = model_->index(row, std::max(0, currentIndex().column()));
-        selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect |
-                                                    QItemSelectionModel::Rows);
+        selectionModel()->setCurrentIndex(
+            idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         scrollTo(idx);
     }
     syncing_ = false;
@@ -93,7 +95,8 @@ void DbGrid::sizeColumns() {
     for (int c = 0; c < model_->columnCount(); ++c) {
         const db::FieldDef& f = dataSet()->fieldDef(model_->fieldAt(c));
         int chars = f.size > 0 ? std::min(f.size, 40) : 12;
-        int title = fontMetrics().horizontalAdvance(model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+        int title = fontMetrics().horizontalAdvance(
+            model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
         setColumnWidth(c, std::max(chars * ch, title + 2 * ch) + 8);
     }
 }
@@ -103,7 +106,9 @@ QString DbGrid::fieldAt(int column) const {
     return f < 0 ? QString() : dataSet()->fieldDef(f).name;
 }
 
-int DbGrid::columnOf(const QString& field) const { return model_ ? model_->columnOf(field) : -1; }
+int DbGrid::columnOf(const QString& field) const {
+    return model_ ? model_->columnOf(field) : -1;
+}
 
 void DbGrid::setColumnTitle(const QString& field, const QString& title) {
     if (model_ && model_->columnOf(field) >= 0) model_->setTitle(field, title);
@@ -124,7 +129,9 @@ bool DbGrid::isSortable(int column) const {
     return d.kind != db::FieldDef::Kind::Calculated && d.type != db::Value::Type::Blob;
 }
 
-int DbGrid::sortColumn() const { return model_ ? model_->boldColumn() : -1; }
+int DbGrid::sortColumn() const {
+    return model_ ? model_->boldColumn() : -1;
+}
 
 bool DbGrid::nextDescending(int column) const {
     const QString f = fieldAt(column);
@@ -149,7 +156,8 @@ void DbGrid::onTitleClicked(int column) {
 }
 
 void DbGrid::keyPressEvent(QKeyEvent* e) {
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+        e->modifiers() == Qt::NoModifier) {
         if (currentIndex().isValid()) Q_EMIT rowActivated();
         e->accept();
         return;

@@ -32,7 +32,7 @@ public:
 
     // Sorting. The sort column is the one whose title is bold.
     bool isSortable(int column) const;
-    int sortColumn() const;             // -1 when none
+    int sortColumn() const;                 // -1 when none
     bool nextDescending(int column) const;  // the direction the next click on it gives
     // Sorts by the column: an index named after its field that is not the current one is
     // selected again as it was; otherwise it is (re)built with the direction given.

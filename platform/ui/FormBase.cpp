@@ -19,7 +19,9 @@ FormBase::FormBase(QWidget* parent) : QDialog(parent), timer_(new QTimer(this)) 
     });
 }
 
-int FormBase::showModal() { return execModal(*this); }
+int FormBase::showModal() {
+    return execModal(*this);
+}
 
 void FormBase::fecharAoMostrar() {
     QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
@@ -47,10 +49,9 @@ QAbstractButton* FormBase::buttonForKey(int key) const {
     for (QAbstractButton* b : findChildren<QAbstractButton*>()) {
         if (b->window() != this || !b->isEnabled() || !b->isVisibleTo(this)) continue;
         const QString caption = b->text().remove(QLatin1Char('&'));
-        const bool match = key == Qt::Key_Escape
-                               ? caption == name
-                               : caption.startsWith(name + QLatin1Char(' ')) ||
-                                     caption.startsWith(name + QLatin1Char('-'));
+        const bool match = key == Qt::Key_Escape ? caption == name
+                                                 : caption.startsWith(name + QLatin1Char(' ')) ||
+                                                       caption.startsWith(name + QLatin1Char('-'));
         if (match) return b;
     }
     return nullptr;

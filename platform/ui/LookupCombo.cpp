@@ -4,7 +4,8 @@ namespace ui {
 
 LookupCombo::LookupCombo(QWidget* parent) : QComboBox(parent) {}
 
-void LookupCombo::setDataSet(db::DataSet* ds, const QString& keyField, const QString& displayField) {
+void LookupCombo::setDataSet(db::DataSet* ds, const QString& keyField,
+                             const QString& displayField) {
     if (ds_) disconnect(ds_, nullptr, this, nullptr);
     ds_ = ds;
     keyField_ = keyField;
@@ -31,7 +32,8 @@ void LookupCombo::reload() {
     if (empty_) addItem(QString(), emptyKey_);
     if (ds_ && ds_->isActive()) {
         const int k = ds_->indexOf(keyField_), d = ds_->indexOf(displayField_);
-        if (k < 0 || d < 0) throw std::out_of_range("Campo não encontrado: " + keyField_.toStdString());
+        if (k < 0 || d < 0)
+            throw std::out_of_range("Campo não encontrado: " + keyField_.toStdString());
         for (int r = 0; r < ds_->recordCount(); ++r) {
             addItem(ds_->valueAt(r, d).toString(), ds_->valueAt(r, k).toInt());
         }

@@ -18,7 +18,7 @@ public:
     void setEmptyEntry(bool on, qint64 key = 0);
     void reload();  // reads the rows again; the chosen key stays when it is still listed
 
-    qint64 currentKey() const;      // the empty entry's key when nothing is chosen
+    qint64 currentKey() const;       // the empty entry's key when nothing is chosen
     void setCurrentKey(qint64 key);  // a key not listed selects the empty entry (or nothing)
     db::Value keyValue() const;      // Null for a key of 0 or below: what is stored
 

@@ -19,7 +19,8 @@ const char* kList =
 class DataSetDbTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Query::execute("create table grupos (id_grupo integer not null primary key, descricao varchar(30))");
+        Query::execute(
+            "create table grupos (id_grupo integer not null primary key, descricao varchar(30))");
         Query::execute(
             "create table clientes (id_cliente integer not null primary key, nome varchar(50), "
             "limite numeric(15,2), nascimento date, id_grupo integer)");
@@ -78,8 +79,10 @@ TEST_F(DataSetDbTest, ApplyByKeyWritesOnlyTheTablesOwnColumns) {
     ds.remove();
     ASSERT_EQ(ds.changeCount(), 3);
 
-    EXPECT_THROW(ds.applyUpdates("clientes where 1=1", UpdateMode::WhereKeyOnly), std::invalid_argument);
-    EXPECT_EQ(ds.applyUpdates("CLIENTES", UpdateMode::WhereKeyOnly), 0) << ds.lastApplyError().toStdString();
+    EXPECT_THROW(ds.applyUpdates("clientes where 1=1", UpdateMode::WhereKeyOnly),
+                 std::invalid_argument);
+    EXPECT_EQ(ds.applyUpdates("CLIENTES", UpdateMode::WhereKeyOnly), 0)
+        << ds.lastApplyError().toStdString();
     EXPECT_EQ(ds.changeCount(), 0);
 
     EXPECT_EQ(nameOf(1), "ANA MARIA");
@@ -87,7 +90,8 @@ TEST_F(DataSetDbTest, ApplyByKeyWritesOnlyTheTablesOwnColumns) {
               *Currency::parse(u"99,99"));
     EXPECT_EQ(nameOf(10), "DANI");
     EXPECT_EQ(count(), 3) << "3 deleted, 10 inserted";
-    EXPECT_EQ(Query("select descricao from grupos where id_grupo = 1").scalar().toString(), "VAREJO")
+    EXPECT_EQ(Query("select descricao from grupos where id_grupo = 1").scalar().toString(),
+              "VAREJO")
         << "a joined column is never written";
 }
 

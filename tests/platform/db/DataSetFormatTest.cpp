@@ -1,14 +1,15 @@
-#include "platform/db/DataSetFormat.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/db/DataSet.h"
+#include "platform/db/DataSetFormat.h"
 
 using db::Currency;
 using db::Value;
 
 namespace {
-Value money(const char* text) { return *Currency::parse(QString::fromUtf8(text)); }
+Value money(const char* text) {
+    return *Currency::parse(QString::fromUtf8(text));
+}
 }  // namespace
 
 TEST(DataSetFormat, NumbersFollowTheirDisplayFormat) {

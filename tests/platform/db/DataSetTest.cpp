@@ -1,6 +1,6 @@
-#include "platform/db/DataSet.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/db/DataSet.h"
 
 using db::Currency;
 using db::DataSet;
@@ -19,9 +19,10 @@ struct Sample {
         ds.addField("VALOR", T::Currency, "Valor");
         ds.createDataSet();
         for (auto [id, nome, valor] : rows) {
-            ds.appendRecord({{"ID", id},
-                             {"NOME", nome ? Value(nome) : Value()},
-                             {"VALOR", valor ? Value(*Currency::parse(QString::fromUtf8(valor))) : Value()}});
+            ds.appendRecord(
+                {{"ID", id},
+                 {"NOME", nome ? Value(nome) : Value()},
+                 {"VALOR", valor ? Value(*Currency::parse(QString::fromUtf8(valor))) : Value()}});
         }
         ds.first();
     }
@@ -72,7 +73,7 @@ TEST(DataSet, EmptyDataSetIsAtBothEndsAndReadsNull) {
 }
 
 TEST(DataSet, SortsStablyByTextAndNumberInBothDirections) {
-    Sample s{{1, "bia", "5"},   {2, "Ágata", "30"}, {3, "BIA", "5"},
+    Sample s{{1, "bia", "5"},   {2, "Ágata", "30"},    {3, "BIA", "5"},
              {4, nullptr, "1"}, {5, "agata", nullptr}, {6, "Carlos", "-2"}};
     s.ds.sortBy("NOME");
     // Null first; accents and case fold together; ties keep the query order.
@@ -158,7 +159,8 @@ TEST(DataSet, AggregatesAndCalculatedFieldsFollowEveryEdit) {
     ds.edit();
     ds.setValue("QUANTIDADE", 100);
     ds.cancel();
-    EXPECT_EQ(ds.aggregate("TOTAL").toCurrency(), *Currency::parse(u"30,5")) << "cancel changes nothing";
+    EXPECT_EQ(ds.aggregate("TOTAL").toCurrency(), *Currency::parse(u"30,5"))
+        << "cancel changes nothing";
 
     ds.remove();
     ds.remove();

@@ -1,8 +1,9 @@
+#include <gtest/gtest.h>
+
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/DbGrid.h"
@@ -20,8 +21,9 @@ struct GridFixture {
         ds.addField("NOME", T::Text, "Nome");
         ds.addField("GRUPO", T::Int).visible = false;
         ds.addField("LIMITE", T::Currency, "Limite").displayFormat = "%2.2m";
-        ds.addCalculated("DOBRO", T::Currency, "Dobro",
-                         [](const db::RowRef& r) { return db::Value(r["LIMITE"].toCurrency() * 2); });
+        ds.addCalculated("DOBRO", T::Currency, "Dobro", [](const db::RowRef& r) {
+            return db::Value(r["LIMITE"].toCurrency() * 2);
+        });
         ds.createDataSet();
         for (auto [id, nome, limite] : rows)
             ds.appendRecord({{"ID", id}, {"NOME", nome}, {"LIMITE", limite}});
@@ -33,8 +35,9 @@ struct GridFixture {
     void clickTitle(const QString& field) {
         QHeaderView* h = grid.horizontalHeader();
         int c = grid.columnOf(field);
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
-                          QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2));
+        QTest::mouseClick(
+            h->viewport(), Qt::LeftButton, {},
+            QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2));
     }
     QString column(const QString& field) {
         QStringList out;
@@ -54,13 +57,16 @@ TEST(DbGrid, ShowsLabelsFormatsStripesAndNoHiddenFields) {
     EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), "Código");
     EXPECT_EQ(g.column("LIMITE"), "R$ 10,00,R$ 20,00");
     EXPECT_EQ(m->index(0, 0).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::white));
-    EXPECT_EQ(m->index(1, 0).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 255, 225))
+    EXPECT_EQ(m->index(1, 0).data(Qt::BackgroundRole).value<QBrush>().color(),
+              QColor(255, 255, 225))
         << "record 2 is even: clInfoBk";
-    EXPECT_EQ(m->index(0, 3).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
+    EXPECT_EQ(m->index(0, 3).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight,
+              int(Qt::AlignRight));
 
     g.grid.setColumnTitle("NOME", "Nome do Cliente");
     EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), "Nome do Cliente");
-    g.grid.setRowForeground([](const db::RowRef& r) { return r["ID"].toInt() == 2 ? QColor(Qt::red) : QColor(); });
+    g.grid.setRowForeground(
+        [](const db::RowRef& r) { return r["ID"].toInt() == 2 ? QColor(Qt::red) : QColor(); });
     EXPECT_EQ(m->index(1, 1).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
     EXPECT_FALSE(m->index(0, 1).data(Qt::ForegroundRole).isValid());
 }
@@ -102,7 +108,8 @@ TEST(DbGrid, SelectionAndCurrentRecordFollowEachOther) {
     g.grid.setFocus();
     QTest::keyClick(&g.grid, Qt::Key_Up);
     EXPECT_EQ(g.ds.field("ID").asInteger(), 2);
-    QTest::mouseClick(g.grid.viewport(), Qt::LeftButton, {}, g.grid.visualRect(g.grid.model()->index(0, 1)).center());
+    QTest::mouseClick(g.grid.viewport(), Qt::LeftButton, {},
+                      g.grid.visualRect(g.grid.model()->index(0, 1)).center());
     EXPECT_EQ(g.ds.recNo(), 1);
 
     QSignalSpy activated(&g.grid, &ui::DbGrid::rowActivated);
@@ -122,7 +129,8 @@ TEST(DbGrid, SelectionAndCurrentRecordFollowEachOther) {
 
 TEST(DbGrid, ModelStaysConsistentThroughEditsUnderASortAndAFilter) {
     GridFixture g{{1, "D", 1}, {2, "B", 2}, {3, "F", 3}};
-    QAbstractItemModelTester tester(g.grid.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester tester(g.grid.model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     g.ds.sortBy("NOME");
     g.ds.appendRecord({{"ID", 4}, {"NOME", "A"}});
     g.ds.locate("ID", 2);
@@ -144,7 +152,8 @@ TEST(DbGrid, HundredThousandRowsFormatOnlyWhatIsShown) {
     ds.addField("NOME", T::Text);
     ds.createDataSet();
     ds.disableControls();
-    for (int i = 0; i < 100000; ++i) ds.appendRecord({{"ID", i}, {"NOME", QString::number(i % 977)}});
+    for (int i = 0; i < 100000; ++i)
+        ds.appendRecord({{"ID", i}, {"NOME", QString::number(i % 977)}});
     ds.enableControls();
     ui::DbGrid grid;
     int asked = 0;

@@ -1,7 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "tests/platform/ui/SampleForms.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -33,7 +34,8 @@ TEST(SampleForms, FKeysClickTheirButtonsAndEscClosesThroughFechar) {
             QTest::keyClick(d.edNome, Qt::Key_F2);  // empty name: refused with a message
             EXPECT_EQ(f.dialogs.lastText(), "O campo do nome precisa ser preenchido.");
 
-            // Keys reach the form first: F4 in the combo clicks "F4 - Limpar" instead of opening it.
+            // Keys reach the form first: F4 in the combo clicks "F4 - Limpar" instead of opening
+            // it.
             d.edNome->setText("X");
             d.cbGrupo->setFocus();
             QTest::keyClick(d.cbGrupo, Qt::Key_F4);
