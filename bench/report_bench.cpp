@@ -19,7 +19,8 @@ constexpr int Rows = 10000;
 
 report::MemoryRowSource& rows() {
     static report::MemoryRowSource s = [] {
-        report::MemoryRowSource r({"LANCAMENTO", "DATA", "DOCUMENTO", "NOME", "HISTORICO", "VALOR"});
+        report::MemoryRowSource r(
+            {"LANCAMENTO", "DATA", "DOCUMENTO", "NOME", "HISTORICO", "VALOR"});
         for (int i = 0; i < Rows; ++i)
             r.append({i + 1, QDate(2024, 1, 1).addDays(i % 365), QString("NF-%1").arg(i * 7),
                       QString("Fornecedor número %1 Ltda").arg(i % 300),
@@ -32,7 +33,8 @@ report::MemoryRowSource& rows() {
 
 report::MemoryRowSource& header() {
     static report::MemoryRowSource s({"IMAGEM", "TEXTO1", "TEXTO2", "TEXTO3", "TEXTO4", "TEXTO5"});
-    if (s.rowCount() == 0) s.append({QByteArray(), "Loja Modelo Ltda", "Rua das Acácias, 100", "", "", ""});
+    if (s.rowCount() == 0)
+        s.append({QByteArray(), "Loja Modelo Ltda", "Rua das Acácias, 100", "", "", ""});
     return s;
 }
 

@@ -5,8 +5,7 @@
 
 TdmCabecalho* dmCabecalho = nullptr;
 
-TdmCabecalho::TdmCabecalho(QObject* parent)
-    : QObject(parent), CdsCabecalho(new db::DataSet(this)) {
+TdmCabecalho::TdmCabecalho(QObject* parent) : QObject(parent), CdsCabecalho(new db::DataSet(this)) {
     CdsCabecalho->setCommandText(QStringLiteral("SELECT * FROM cabecalho_relatorios"));
     fonte_ = std::make_unique<report::DataSetSource>(*CdsCabecalho);
 }

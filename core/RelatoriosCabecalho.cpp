@@ -41,7 +41,8 @@ Cabecalho le() {
     db::DataSet& ds = *dm.CdsCabecalho;
     Cabecalho c;
     if (ds.isEmpty()) return c;
-    for (int i = 0; i < 5; ++i) c.textos[i] = ds.field(QStringLiteral("TEXTO%1").arg(i + 1)).asString();
+    for (int i = 0; i < 5; ++i)
+        c.textos[i] = ds.field(QStringLiteral("TEXTO%1").arg(i + 1)).asString();
     c.imagem = ds.field(QStringLiteral("TEXTOIMAGEM")).asString() == QLatin1String("I");
     c.largura = ds.field(QStringLiteral("LARGURAI")).asFloat();
     c.altura = ds.field(QStringLiteral("ALTURAI")).asFloat();
@@ -52,7 +53,8 @@ Cabecalho le() {
 
 void mostraTextos(report::Report& r, bool visivel) {
     for (int i = 1; i <= 5; ++i)
-        if (report::ReportObject* o = r.findObject(QStringLiteral("lbTexto%1").arg(i))) o->visible = visivel;
+        if (report::ReportObject* o = r.findObject(QStringLiteral("lbTexto%1").arg(i)))
+            o->visible = visivel;
 }
 
 void configura(report::Report& r, const Alturas& alturas) {
@@ -63,9 +65,12 @@ void configura(report::Report& r, const Alturas& alturas) {
         if (logo) {
             logo->rect.setSize(QSizeF(c.largura, c.altura));
             logo->visible = true;
-            if (c.alinhamento == QLatin1String("E")) logo->bandAlign = report::BandAlign::Left;
-            else if (c.alinhamento == QLatin1String("C")) logo->bandAlign = report::BandAlign::Center;
-            else if (c.alinhamento == QLatin1String("D")) logo->bandAlign = report::BandAlign::Right;
+            if (c.alinhamento == QLatin1String("E"))
+                logo->bandAlign = report::BandAlign::Left;
+            else if (c.alinhamento == QLatin1String("C"))
+                logo->bandAlign = report::BandAlign::Center;
+            else if (c.alinhamento == QLatin1String("D"))
+                logo->bandAlign = report::BandAlign::Right;
         }
         mostraTextos(r, false);
         titulo.height = c.altura + 5;
@@ -78,9 +83,13 @@ void configura(report::Report& r, const Alturas& alturas) {
 
 }  // namespace
 
-void ConfiguraCabecalhoRelatorio(report::Report& relatorio) { configura(relatorio, AlturasA4); }
+void ConfiguraCabecalhoRelatorio(report::Report& relatorio) {
+    configura(relatorio, AlturasA4);
+}
 
-void ConfiguraCabecalho80mm(report::Report& relatorio) { configura(relatorio, Alturas80mm); }
+void ConfiguraCabecalho80mm(report::Report& relatorio) {
+    configura(relatorio, Alturas80mm);
+}
 
 void ConfiguraCabecalhoCupom(report::Report& relatorio) {
     const Cabecalho c = le();
@@ -89,7 +98,8 @@ void ConfiguraCabecalhoCupom(report::Report& relatorio) {
     db::DataSet& ds = *modulo().CdsCabecalho;
     if (!ds.isEmpty()) {
         ds.edit();
-        for (int i = 0; i < 5; ++i) ds.setValue(QStringLiteral("TEXTO%1").arg(i + 1), core::RemoveAcentos(c.textos[i]));
+        for (int i = 0; i < 5; ++i)
+            ds.setValue(QStringLiteral("TEXTO%1").arg(i + 1), core::RemoveAcentos(c.textos[i]));
         ds.post();
     }
     relatorio.band(QStringLiteral("Titulo")).height = AlturasCupom[c.ultimaLinha()];
@@ -108,7 +118,8 @@ QHash<QString, FormularioTransitorio>& registro() {
 void cria(const QString& par) {
     auto it = registro().constFind(par);
     if (it == registro().constEnd())
-        throw std::logic_error(QStringLiteral("Formulário %1 não registrado").arg(par).toStdString());
+        throw std::logic_error(
+            QStringLiteral("Formulário %1 não registrado").arg(par).toStdString());
     if (it->criaModulo) it->criaModulo();
     if (it->criaFormulario) it->criaFormulario();
 }
@@ -126,9 +137,13 @@ void RegistraFormularioTransitorio(const QString& par, FormularioTransitorio f) 
     registro().insert(par, std::move(f));
 }
 
-#define PAR_TRANSITORIO(Nome)                                      \
-    void Cria##Nome() { cria(QStringLiteral(#Nome)); }             \
-    void Libera##Nome() { libera(QStringLiteral(#Nome)); }
+#define PAR_TRANSITORIO(Nome)          \
+    void Cria##Nome() {                \
+        cria(QStringLiteral(#Nome));   \
+    }                                  \
+    void Libera##Nome() {              \
+        libera(QStringLiteral(#Nome)); \
+    }
 
 PAR_TRANSITORIO(RelatoriosClientes)
 PAR_TRANSITORIO(RelatoriosFornecedores)

@@ -73,25 +73,44 @@ namespace transitorio {
 // Data modules belong to the application; forms are top-level windows, kept by the reference.
 template <class T>
 T* cria() {
-    if constexpr (std::is_base_of_v<QWidget, T>) return new T();
-    else return new T(QCoreApplication::instance());
+    if constexpr (std::is_base_of_v<QWidget, T>)
+        return new T();
+    else
+        return new T(QCoreApplication::instance());
 }
 }  // namespace transitorio
 
 //   RegistraFormularioTransitorio("RelatoriosClientes", dmRelatoriosClientes, fRelatoriosClientes);
 template <class Modulo, class Formulario>
 void RegistraFormularioTransitorio(const QString& par, Modulo*& modulo, Formulario*& formulario) {
-    RegistraFormularioTransitorio(par, {[&modulo] { if (!modulo) modulo = transitorio::cria<Modulo>(); },
-                                        [&formulario] { if (!formulario) formulario = transitorio::cria<Formulario>(); },
-                                        [&formulario] { delete formulario; formulario = nullptr; },
-                                        [&modulo] { delete modulo; modulo = nullptr; }});
+    RegistraFormularioTransitorio(par, {[&modulo] {
+                                            if (!modulo) modulo = transitorio::cria<Modulo>();
+                                        },
+                                        [&formulario] {
+                                            if (!formulario)
+                                                formulario = transitorio::cria<Formulario>();
+                                        },
+                                        [&formulario] {
+                                            delete formulario;
+                                            formulario = nullptr;
+                                        },
+                                        [&modulo] {
+                                            delete modulo;
+                                            modulo = nullptr;
+                                        }});
 }
 
 // A pair of a form alone.
 template <class Formulario>
 void RegistraFormularioTransitorio(const QString& par, Formulario*& formulario) {
     RegistraFormularioTransitorio(par, {{},
-                                        [&formulario] { if (!formulario) formulario = transitorio::cria<Formulario>(); },
-                                        [&formulario] { delete formulario; formulario = nullptr; },
+                                        [&formulario] {
+                                            if (!formulario)
+                                                formulario = transitorio::cria<Formulario>();
+                                        },
+                                        [&formulario] {
+                                            delete formulario;
+                                            formulario = nullptr;
+                                        },
                                         {}});
 }

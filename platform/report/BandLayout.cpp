@@ -28,18 +28,21 @@ QString stripMarkup(const QString& in, std::vector<std::pair<int, int>>& bold) {
             if (boldStart < 0) boldStart = int(out.size());
             i += 3;
         } else if (in.mid(i, 4).compare(QLatin1String("</b>"), Qt::CaseInsensitive) == 0) {
-            if (boldStart >= 0 && out.size() > boldStart) bold.emplace_back(boldStart, int(out.size()) - boldStart);
+            if (boldStart >= 0 && out.size() > boldStart)
+                bold.emplace_back(boldStart, int(out.size()) - boldStart);
             boldStart = -1;
             i += 4;
         } else {
             out += in[i++];
         }
     }
-    if (boldStart >= 0 && out.size() > boldStart) bold.emplace_back(boldStart, int(out.size()) - boldStart);
+    if (boldStart >= 0 && out.size() > boldStart)
+        bold.emplace_back(boldStart, int(out.size()) - boldStart);
     return out;
 }
 
-std::vector<std::pair<int, int>> runsIn(const std::vector<std::pair<int, int>>& bold, int start, int len) {
+std::vector<std::pair<int, int>> runsIn(const std::vector<std::pair<int, int>>& bold, int start,
+                                        int len) {
     std::vector<std::pair<int, int>> out;
     for (auto [s, n] : bold) {
         int a = std::max(s, start), b = std::min(s + n, start + len);
@@ -116,16 +119,31 @@ QString evaluate(const std::vector<Segment>& segs, const QString& format, const 
     QString out;
     for (const Segment& s : segs) {
         switch (s.kind) {
-        case Segment::Literal: out += s.text; break;
-        case Segment::Field:
-            out += format.isEmpty() ? s.field.displayText() : formatValue(s.field.value(), format);
-            break;
-        case Segment::Page: out += QString::number(ctx.page); break;
-        case Segment::TotalPages: out += QChar(TotalPagesMark); break;
-        case Segment::Date: out += ctx.now.date().toString(QStringLiteral("dd/MM/yyyy")); break;
-        case Segment::Time: out += ctx.now.time().toString(QStringLiteral("HH:mm:ss")); break;
-        case Segment::Line: out += QString::number(ctx.line); break;
-        case Segment::Agg: out += formatValue((*ctx.aggregates)[s.aggregate].result(), format); break;
+            case Segment::Literal:
+                out += s.text;
+                break;
+            case Segment::Field:
+                out +=
+                    format.isEmpty() ? s.field.displayText() : formatValue(s.field.value(), format);
+                break;
+            case Segment::Page:
+                out += QString::number(ctx.page);
+                break;
+            case Segment::TotalPages:
+                out += QChar(TotalPagesMark);
+                break;
+            case Segment::Date:
+                out += ctx.now.date().toString(QStringLiteral("dd/MM/yyyy"));
+                break;
+            case Segment::Time:
+                out += ctx.now.time().toString(QStringLiteral("HH:mm:ss"));
+                break;
+            case Segment::Line:
+                out += QString::number(ctx.line);
+                break;
+            case Segment::Agg:
+                out += formatValue((*ctx.aggregates)[s.aggregate].result(), format);
+                break;
         }
     }
     return out;
@@ -151,7 +169,8 @@ static void layoutMemo(Placed& p, const EvalContext& ctx, const PageSetup& page,
         double w = 0;
         int at = start;
         for (auto [s, n] : runsIn(bold, start, len)) {
-            w += tm.width(text.mid(at, start + s - at)) + TextMeasure::of(boldFont).width(text.mid(start + s, n));
+            w += tm.width(text.mid(at, start + s - at)) +
+                 TextMeasure::of(boldFont).width(text.mid(start + s, n));
             at = start + s + n;
         }
         return w + tm.width(text.mid(at, start + len - at));
@@ -188,8 +207,9 @@ static void layoutMemo(Placed& p, const EvalContext& ctx, const PageSetup& page,
     }
 }
 
-LaidBand layoutBand(const Band& band, const std::vector<CompiledObject>& objects, const EvalContext& ctx,
-                    const PageSetup& page, const std::vector<FontSpec>& fonts) {
+LaidBand layoutBand(const Band& band, const std::vector<CompiledObject>& objects,
+                    const EvalContext& ctx, const PageSetup& page,
+                    const std::vector<FontSpec>& fonts) {
     LaidBand out;
     std::vector<Placed> placed;
     placed.reserve(objects.size());
@@ -228,14 +248,16 @@ LaidBand layoutBand(const Band& band, const std::vector<CompiledObject>& objects
         // What lies below a grown object, overlapping it across, moves down with it.
         std::vector<Placed*> order;
         for (Placed& p : placed) order.push_back(&p);
-        std::stable_sort(order.begin(), order.end(),
-                         [](const Placed* a, const Placed* b) { return a->rect.top() < b->rect.top(); });
+        std::stable_sort(order.begin(), order.end(), [](const Placed* a, const Placed* b) {
+            return a->rect.top() < b->rect.top();
+        });
         for (size_t i = 0; i < order.size(); ++i) {
             Placed& o = *order[i];
             for (size_t j = 0; j < i; ++j) {
                 const Placed& g = *order[j];
                 if (g.grow + g.shift <= 0 || g.rect.bottom() > o.rect.top() + Eps) continue;
-                if (g.rect.right() <= o.rect.left() + Eps || o.rect.right() <= g.rect.left() + Eps) continue;
+                if (g.rect.right() <= o.rect.left() + Eps || o.rect.right() <= g.rect.left() + Eps)
+                    continue;
                 o.shift = std::max(o.shift, g.shift + g.grow);
             }
         }
@@ -246,25 +268,35 @@ LaidBand layoutBand(const Band& band, const std::vector<CompiledObject>& objects
     out.height = height;
 
     // Objects beyond the band's height are clipped: a text line shows only when it fits whole.
-    const double bandWidth = band.columns > 1 && band.columnWidth > 0 ? band.columnWidth
-                             : page.printableWidth() / std::max(1, band.columns);
+    const double bandWidth = band.columns > 1 && band.columnWidth > 0
+                                 ? band.columnWidth
+                                 : page.printableWidth() / std::max(1, band.columns);
     for (Placed& p : placed) {
         const double top = p.rect.top() + p.shift;
         double dx = 0;
         switch (p.co->object->bandAlign) {
-        case BandAlign::None: break;
-        case BandAlign::Left: dx = -p.rect.left(); break;
-        case BandAlign::Center: dx = (bandWidth - p.rect.width()) / 2 - p.rect.left(); break;
-        case BandAlign::Right: dx = bandWidth - p.rect.width() - p.rect.left(); break;
+            case BandAlign::None:
+                break;
+            case BandAlign::Left:
+                dx = -p.rect.left();
+                break;
+            case BandAlign::Center:
+                dx = (bandWidth - p.rect.width()) / 2 - p.rect.left();
+                break;
+            case BandAlign::Right:
+                dx = bandWidth - p.rect.width() - p.rect.left();
+                break;
         }
         for (Item& it : p.items) {
             it.rect.translate(dx, top);
             if (it.kind == Item::Text) {
                 double bottom = it.rect.bottom();
                 if (it.align & Qt::AlignTop)
-                    bottom = it.rect.top() + std::min(it.rect.height(), lineHeightOf(fonts[it.font], page));
+                    bottom = it.rect.top() +
+                             std::min(it.rect.height(), lineHeightOf(fonts[it.font], page));
                 if (bottom > height + Eps) continue;
-            } else if (it.rect.top() >= height - Eps && !(it.kind == Item::Line && it.rect.top() < height + Eps)) {
+            } else if (it.rect.top() >= height - Eps &&
+                       !(it.kind == Item::Line && it.rect.top() < height + Eps)) {
                 continue;
             } else if (it.rect.bottom() > height) {
                 it.rect.setBottom(height);

@@ -36,8 +36,9 @@ struct LaidBand {
 
 QString evaluate(const std::vector<Segment>& segs, const QString& format, const EvalContext& ctx);
 
-LaidBand layoutBand(const Band& band, const std::vector<CompiledObject>& objects, const EvalContext& ctx,
-                    const PageSetup& page, const std::vector<FontSpec>& fonts);
+LaidBand layoutBand(const Band& band, const std::vector<CompiledObject>& objects,
+                    const EvalContext& ctx, const PageSetup& page,
+                    const std::vector<FontSpec>& fonts);
 
 // The largest cut at or above `limit` that splits no item (0 when the first item starts there).
 double findCut(const LaidBand& band, double limit);

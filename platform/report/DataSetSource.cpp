@@ -5,9 +5,13 @@
 
 namespace report {
 
-int DataSetSource::fieldIndex(const QString& name) const { return ds_.indexOf(name); }
+int DataSetSource::fieldIndex(const QString& name) const {
+    return ds_.indexOf(name);
+}
 
-int DataSetSource::rowCount() const { return ds_.isActive() ? ds_.recordCount() : 0; }
+int DataSetSource::rowCount() const {
+    return ds_.isActive() ? ds_.recordCount() : 0;
+}
 
 db::Value DataSetSource::value(int field) const {
     if (row_ < 0 || row_ >= rowCount()) return {};

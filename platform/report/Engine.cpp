@@ -32,7 +32,7 @@ struct Compiled {
     std::vector<CompiledObject> objects;
     std::vector<int> feeds;      // aggregates that take this data band's rows
     std::vector<int> pageFeeds;  // the same for page totals: fed once the row has its page
-    std::vector<int> resets;  // aggregates restarted where this band's scope starts
+    std::vector<int> resets;     // aggregates restarted where this band's scope starts
 };
 
 class Engine {
@@ -114,37 +114,45 @@ void Engine::compile() {
     for (const Band& b : r_.layout().bands) {
         if (children.contains(b.name.toLower()) || b.type == BandType::Child) continue;
         auto misplaced = [&] {
-            throw LayoutError(QStringLiteral("Relatório %1: a banda %2 está fora de lugar").arg(r_.name(), b.name));
+            throw LayoutError(QStringLiteral("Relatório %1: a banda %2 está fora de lugar")
+                                  .arg(r_.name(), b.name));
         };
         switch (b.type) {
-        case BandType::Header: pending.header = &b; break;
-        case BandType::GroupHeader: pending.groups.push_back({&b, nullptr, {}}); break;
-        case BandType::MasterData:
-            sections_.push_back(std::move(pending));
-            pending = Section{};
-            cur = &sections_.back();
-            cur->master = &b;
-            break;
-        case BandType::DetailData:
-            if (!cur) misplaced();
-            cur->details.push_back(&b);
-            break;
-        case BandType::GroupFooter: {
-            if (!cur) misplaced();
-            auto it = std::find_if(cur->groups.rbegin(), cur->groups.rend(), [](const Group& g) { return !g.footer; });
-            if (it == cur->groups.rend()) misplaced();
-            it->footer = &b;
-            break;
-        }
-        case BandType::Footer:
-            if (!cur) misplaced();
-            cur->footer = &b;
-            break;
-        default: break;
+            case BandType::Header:
+                pending.header = &b;
+                break;
+            case BandType::GroupHeader:
+                pending.groups.push_back({&b, nullptr, {}});
+                break;
+            case BandType::MasterData:
+                sections_.push_back(std::move(pending));
+                pending = Section{};
+                cur = &sections_.back();
+                cur->master = &b;
+                break;
+            case BandType::DetailData:
+                if (!cur) misplaced();
+                cur->details.push_back(&b);
+                break;
+            case BandType::GroupFooter: {
+                if (!cur) misplaced();
+                auto it = std::find_if(cur->groups.rbegin(), cur->groups.rend(),
+                                       [](const Group& g) { return !g.footer; });
+                if (it == cur->groups.rend()) misplaced();
+                it->footer = &b;
+                break;
+            }
+            case BandType::Footer:
+                if (!cur) misplaced();
+                cur->footer = &b;
+                break;
+            default:
+                break;
         }
     }
     if (pending.header || !pending.groups.empty())
-        throw LayoutError(QStringLiteral("Relatório %1: cabeçalho sem banda de dados").arg(r_.name()));
+        throw LayoutError(
+            QStringLiteral("Relatório %1: cabeçalho sem banda de dados").arg(r_.name()));
 
     std::unordered_map<const Band*, const Section*> owner;
     for (const Section& s : sections_) {
@@ -156,7 +164,8 @@ void Engine::compile() {
         for (const Band* d : s.details) owner[d] = &s;
     }
     for (Section& s : sections_)
-        for (Group& g : s.groups) g.condition = compileText(g.header->condition, r_, g.header->name, aggs_);
+        for (Group& g : s.groups)
+            g.condition = compileText(g.header->condition, r_, g.header->name, aggs_);
     for (const Band& b : r_.layout().bands) {
         const Band* parent = &b;
         // A child band counts as part of the band that prints it.
@@ -187,7 +196,10 @@ void Engine::compileBand(const Band& b, const Section* s) {
             if (!data && s) data = s->master;
             if (!data)
                 for (const Band& x : r_.layout().bands)
-                    if (x.type == BandType::MasterData) { data = &x; break; }
+                    if (x.type == BandType::MasterData) {
+                        data = &x;
+                        break;
+                    }
             if (data)
                 (b.type == BandType::PageFooter ? compiled_[data].pageFeeds : compiled_[data].feeds)
                     .push_back(int(a));
@@ -285,7 +297,8 @@ void Engine::finishPage() {
     if (page_.endless) out_.pages[pageIdx_].size.setHeight(y_ + page_.bottom);
 }
 
-void Engine::emit(std::vector<Item>& items, double x, double y, bool totals, size_t from, size_t to) {
+void Engine::emit(std::vector<Item>& items, double x, double y, bool totals, size_t from,
+                  size_t to) {
     auto& dest = out_.pages[pageIdx_].items;
     for (size_t i = from; i < to; ++i) {
         Item& it = items[i];
@@ -297,7 +310,8 @@ void Engine::emit(std::vector<Item>& items, double x, double y, bool totals, siz
 }
 
 void Engine::place(LaidBand&& laid, const Band& b, double x) {
-    if (!laid.cells.empty()) out_.rows.push_back({pageIdx_ + 1, b.type, b.name, std::move(laid.cells)});
+    if (!laid.cells.empty())
+        out_.rows.push_back({pageIdx_ + 1, b.type, b.name, std::move(laid.cells)});
     std::stable_sort(laid.items.begin(), laid.items.end(),
                      [](const Item& a, const Item& c) { return a.rect.top() < c.rect.top(); });
     double offset = 0;  // band coordinates already placed on earlier pages
@@ -338,7 +352,8 @@ void Engine::printBand(const Band* b) {
     const Compiled& c = compiled_[b];
     LaidBand laid = layoutBand(*b, c.objects, ctx_, page_, out_.fonts);
     if (b->columns > 1 && !inPageFrame_) {
-        const double colWidth = b->columnWidth > 0 ? b->columnWidth : page_.printableWidth() / b->columns;
+        const double colWidth =
+            b->columnWidth > 0 ? b->columnWidth : page_.printableWidth() / b->columns;
         if (column_ == 0) {
             if (y_ + laid.height > limit_ + Eps && y_ > bodyTop_ + Eps) newPage();
             columnTop_ = y_;
@@ -382,7 +397,8 @@ void Engine::runSection(const Section& s) {
         size_t changed = s.groups.size();
         for (size_t g = 0; g < s.groups.size(); ++g) {
             QString k = evaluate(s.groups[g].condition, QString(), ctx_);
-            if (row == 0 || (changed == s.groups.size() && k != keys[g])) changed = std::min(changed, g);
+            if (row == 0 || (changed == s.groups.size() && k != keys[g]))
+                changed = std::min(changed, g);
             keys[g] = k;
         }
         if (row > 0 && changed < s.groups.size()) {
@@ -419,7 +435,8 @@ PreparedReport Engine::run() {
     printBand(byType(BandType::ReportSummary));
     finishPage();
     const QString total = QString::number(out_.pageCount());
-    for (auto [p, i] : totalPages_) out_.pages[p].items[i].text.replace(QChar(TotalPagesMark), total);
+    for (auto [p, i] : totalPages_)
+        out_.pages[p].items[i].text.replace(QChar(TotalPagesMark), total);
     for (StreamRow& row : out_.rows)
         for (StreamCell& c : row.cells) c.text.replace(QChar(TotalPagesMark), total);
     if (opt_.progress) opt_.progress(rowsTotal_, rowsTotal_);

@@ -6,9 +6,13 @@
 
 namespace report {
 
-db::Value FieldRef::value() const { return source && field >= 0 ? source->value(field) : db::Value(); }
+db::Value FieldRef::value() const {
+    return source && field >= 0 ? source->value(field) : db::Value();
+}
 
-QString FieldRef::displayText() const { return source && field >= 0 ? source->displayText(field) : QString(); }
+QString FieldRef::displayText() const {
+    return source && field >= 0 ? source->displayText(field) : QString();
+}
 
 void Aggregate::add() {
     if (hasCondition) {
@@ -61,7 +65,8 @@ bool isFieldRef(const QString& s) {
 void readCondition(Aggregate& a, const QString& c, const Report& r, const QString& obj) {
     static const QRegularExpression re(QStringLiteral("^(.+?)\\s*(=|<>)\\s*'([^']*)'$"));
     auto m = re.match(c);
-    if (!m.hasMatch() || !isFieldRef(m.captured(1))) bad(r, obj, QStringLiteral("condição inválida: %1").arg(c));
+    if (!m.hasMatch() || !isFieldRef(m.captured(1)))
+        bad(r, obj, QStringLiteral("condição inválida: %1").arg(c));
     a.hasCondition = true;
     a.condField = resolveField(m.captured(1), r, obj);
     a.condNegated = m.captured(2) == QLatin1String("<>");
@@ -73,11 +78,16 @@ Segment compileExpression(const QString& expr, const Report& r, const QString& o
     Segment s;
     const QString e = expr.trimmed();
     const QString up = e.toUpper();
-    if (up == QLatin1String("PAGE#")) s.kind = Segment::Page;
-    else if (up == QLatin1String("TOTALPAGES#")) s.kind = Segment::TotalPages;
-    else if (up == QLatin1String("DATE")) s.kind = Segment::Date;
-    else if (up == QLatin1String("TIME")) s.kind = Segment::Time;
-    else if (up == QLatin1String("LINE#")) s.kind = Segment::Line;
+    if (up == QLatin1String("PAGE#"))
+        s.kind = Segment::Page;
+    else if (up == QLatin1String("TOTALPAGES#"))
+        s.kind = Segment::TotalPages;
+    else if (up == QLatin1String("DATE"))
+        s.kind = Segment::Date;
+    else if (up == QLatin1String("TIME"))
+        s.kind = Segment::Time;
+    else if (up == QLatin1String("LINE#"))
+        s.kind = Segment::Line;
     else if (isFieldRef(e)) {
         s.kind = Segment::Field;
         s.field = resolveField(e, r, obj);
@@ -88,7 +98,8 @@ Segment compileExpression(const QString& expr, const Report& r, const QString& o
         QStringList args = splitArgs(e.mid(e.indexOf(QLatin1Char('(')) + 1).chopped(1));
         int i = 0;
         if (!a.count) {
-            if (args.isEmpty() || !isFieldRef(args[0])) bad(r, obj, QStringLiteral("SUM sem campo: [%1]").arg(e));
+            if (args.isEmpty() || !isFieldRef(args[0]))
+                bad(r, obj, QStringLiteral("SUM sem campo: [%1]").arg(e));
             a.value = resolveField(args[i++], r, obj);
         }
         if (i < args.size() && !args[i].contains(QLatin1Char('\''))) a.band = args[i++];
@@ -118,7 +129,8 @@ FieldRef resolveField(const QString& ref, const Report& r, const QString& obj) {
     f.source = r.source(ds);
     if (!f.source) bad(r, obj, QStringLiteral("o dataset %1 não está ligado").arg(ds));
     f.field = f.source->fieldIndex(field);
-    if (f.field < 0) bad(r, obj, QStringLiteral("o campo %1 não existe no dataset %2").arg(field, ds));
+    if (f.field < 0)
+        bad(r, obj, QStringLiteral("o campo %1 não existe no dataset %2").arg(field, ds));
     return f;
 }
 

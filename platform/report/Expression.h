@@ -57,8 +57,8 @@ struct Segment {
 
 // Splits a memo text into literals and [expressions]; aggregates are appended to `aggregates`.
 // Throws LayoutError for an expression it cannot read or a dataset or field that is not there.
-std::vector<Segment> compileText(const QString& text, const Report& report, const QString& objectName,
-                                 std::vector<Aggregate>& aggregates);
+std::vector<Segment> compileText(const QString& text, const Report& report,
+                                 const QString& objectName, std::vector<Aggregate>& aggregates);
 FieldRef resolveField(const QString& ref, const Report& report, const QString& objectName);
 
 }  // namespace report

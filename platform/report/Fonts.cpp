@@ -31,14 +31,17 @@ void registerFonts() {
         const QStringList folders{QStringLiteral("/usr/share/wine/fonts"),
                                   QStringLiteral("/usr/share/fonts/truetype/wine")};
         for (const QString& f : folders)
-            for (const QString& file : {QStringLiteral("tahoma.ttf"), QStringLiteral("tahomabd.ttf")})
-                if (QFile::exists(QDir(f).filePath(file))) QFontDatabase::addApplicationFont(QDir(f).filePath(file));
+            for (const QString& file :
+                 {QStringLiteral("tahoma.ttf"), QStringLiteral("tahomabd.ttf")})
+                if (QFile::exists(QDir(f).filePath(file)))
+                    QFontDatabase::addApplicationFont(QDir(f).filePath(file));
     }
     const std::pair<const char*, const char*> subs[] = {{"Arial", "Liberation Sans"},
                                                         {"Courier New", "Liberation Mono"},
                                                         {"Times New Roman", "Liberation Serif"},
                                                         {"Tahoma", "Liberation Sans"}};
-    for (auto [name, sub] : subs) QFont::insertSubstitution(QString::fromLatin1(name), QString::fromLatin1(sub));
+    for (auto [name, sub] : subs)
+        QFont::insertSubstitution(QString::fromLatin1(name), QString::fromLatin1(sub));
 }
 
 QFont toQFont(const FontSpec& f) {
@@ -54,8 +57,7 @@ QFont toQFont(const FontSpec& f) {
     return q;
 }
 
-TextMeasure::TextMeasure(const FontSpec& f)
-    : font_(toQFont(f)), metrics_(font_, &measureDevice()) {
+TextMeasure::TextMeasure(const FontSpec& f) : font_(toQFont(f)), metrics_(font_, &measureDevice()) {
     lineHeight_ = metrics_.lineSpacing() * 25.4 / MeasureDpi;
     ascent_ = metrics_.ascent() * 25.4 / MeasureDpi;
 }

@@ -1,7 +1,6 @@
 #include "platform/report/Format.h"
 
 #include "platform/db/DataSetFormat.h"
-
 #include "platform/report/RowSource.h"
 
 namespace report {
@@ -19,7 +18,8 @@ QString formatFixed(qint64 value, int scale, int decimals, bool thousands) {
     }
     QString digits = QString::number(u);
     while (scale < decimals) digits += QLatin1Char('0'), ++scale;
-    if (digits.size() <= decimals) digits = QString(decimals - digits.size() + 1, QLatin1Char('0')) + digits;
+    if (digits.size() <= decimals)
+        digits = QString(decimals - digits.size() + 1, QLatin1Char('0')) + digits;
     QString intPart = digits.left(digits.size() - decimals);
     QString frac = digits.right(decimals);
     if (thousands)
@@ -38,12 +38,12 @@ QString currencyText(db::Currency c, int decimals) {
 QString formatValue(const db::Value& v, const QString& format) {
     if (format.isEmpty()) return plainText(v);
     switch (v.type()) {
-    case db::Value::Type::Date:
-    case db::Value::Type::Time:
-    case db::Value::Type::DateTime:
-        return db::formatDateTime(v, format);
-    default:
-        return db::formatNumber(v, format);
+        case db::Value::Type::Date:
+        case db::Value::Type::Time:
+        case db::Value::Type::DateTime:
+            return db::formatDateTime(v, format);
+        default:
+            return db::formatNumber(v, format);
     }
 }
 

@@ -77,13 +77,13 @@ struct Band {
     bool visible = true;
     std::vector<ReportObject> objects;
 
-    QString child;           // name of the child band printed after this one
-    QString dataset;         // data bands: the bound dataset's name
-    int rowCount = 0;        // data bands without a dataset print this many rows
-    QString link;            // detail band: "MASTER_FIELD=DETAIL_FIELD"
-    QString condition;       // group header: expression whose change starts a group
-    bool reprint = false;    // header and group header: repeated at the top of each new page
-    bool canSplit = false;   // may break across pages between lines of its memos
+    QString child;          // name of the child band printed after this one
+    QString dataset;        // data bands: the bound dataset's name
+    int rowCount = 0;       // data bands without a dataset print this many rows
+    QString link;           // detail band: "MASTER_FIELD=DETAIL_FIELD"
+    QString condition;      // group header: expression whose change starts a group
+    bool reprint = false;   // header and group header: repeated at the top of each new page
+    bool canSplit = false;  // may break across pages between lines of its memos
     bool startNewPage = false;
     int columns = 1;         // data bands printed in columns across the page
     double columnWidth = 0;  // 0: the printable width divided by columns
@@ -94,10 +94,10 @@ struct PageSetup {
     double height = 297;
     double left = 10, top = 10, right = 10, bottom = 10;
     bool landscape = false;
-    int paperCode = 9;      // 9 A4, 0 custom
-    bool endless = false;   // rolls and text pages: one page as long as its content
-    int textColumns = 0;    // 48 or 40 on character pages, 0 on graphic pages
-    double linePitch = 0;   // fixed line height of wrapped text (character pages), 0: by font
+    int paperCode = 9;     // 9 A4, 0 custom
+    bool endless = false;  // rolls and text pages: one page as long as its content
+    int textColumns = 0;   // 48 or 40 on character pages, 0 on graphic pages
+    double linePitch = 0;  // fixed line height of wrapped text (character pages), 0: by font
 
     double printableWidth() const { return width - left - right; }
 };

@@ -19,7 +19,8 @@ QString attrText(QXmlStreamReader& xml, const char* name, const QString& def) {
 
 void fail(QXmlStreamReader& xml, const QString& what) {
     QString origin = xml.device() ? xml.device()->property("origin").toString() : QString();
-    throw LayoutError(QStringLiteral("Layout %1, linha %2: %3").arg(origin).arg(xml.lineNumber()).arg(what));
+    throw LayoutError(
+        QStringLiteral("Layout %1, linha %2: %3").arg(origin).arg(xml.lineNumber()).arg(what));
 }
 
 double attrNumber(QXmlStreamReader& xml, const char* name, double def) {
@@ -52,26 +53,39 @@ FontSpec readFont(QXmlStreamReader& xml, FontSpec f) {
 static Qt::Alignment readAlign(QXmlStreamReader& xml) {
     Qt::Alignment a;
     QString h = attrText(xml, "align", QStringLiteral("left"));
-    if (h == QLatin1String("left")) a |= Qt::AlignLeft;
-    else if (h == QLatin1String("center")) a |= Qt::AlignHCenter;
-    else if (h == QLatin1String("right")) a |= Qt::AlignRight;
-    else if (h == QLatin1String("justify")) a |= Qt::AlignJustify;
-    else fail(xml, QStringLiteral("alinhamento desconhecido: \"%1\"").arg(h));
+    if (h == QLatin1String("left"))
+        a |= Qt::AlignLeft;
+    else if (h == QLatin1String("center"))
+        a |= Qt::AlignHCenter;
+    else if (h == QLatin1String("right"))
+        a |= Qt::AlignRight;
+    else if (h == QLatin1String("justify"))
+        a |= Qt::AlignJustify;
+    else
+        fail(xml, QStringLiteral("alinhamento desconhecido: \"%1\"").arg(h));
     QString v = attrText(xml, "valign", QStringLiteral("top"));
-    if (v == QLatin1String("top")) a |= Qt::AlignTop;
-    else if (v == QLatin1String("center")) a |= Qt::AlignVCenter;
-    else if (v == QLatin1String("bottom")) a |= Qt::AlignBottom;
-    else fail(xml, QStringLiteral("alinhamento vertical desconhecido: \"%1\"").arg(v));
+    if (v == QLatin1String("top"))
+        a |= Qt::AlignTop;
+    else if (v == QLatin1String("center"))
+        a |= Qt::AlignVCenter;
+    else if (v == QLatin1String("bottom"))
+        a |= Qt::AlignBottom;
+    else
+        fail(xml, QStringLiteral("alinhamento vertical desconhecido: \"%1\"").arg(v));
     return a;
 }
 
 ReportObject readObject(QXmlStreamReader& xml, const FontSpec& defaultFont, const PageSetup& page) {
     ReportObject o;
     auto tag = xml.name();
-    if (tag == QLatin1String("memo")) o.kind = ObjectKind::Memo;
-    else if (tag == QLatin1String("line")) o.kind = ObjectKind::Line;
-    else if (tag == QLatin1String("picture")) o.kind = ObjectKind::Picture;
-    else fail(xml, QStringLiteral("objeto desconhecido: <%1>").arg(tag));
+    if (tag == QLatin1String("memo"))
+        o.kind = ObjectKind::Memo;
+    else if (tag == QLatin1String("line"))
+        o.kind = ObjectKind::Line;
+    else if (tag == QLatin1String("picture"))
+        o.kind = ObjectKind::Picture;
+    else
+        fail(xml, QStringLiteral("objeto desconhecido: <%1>").arg(tag));
 
     // Character pages give positions in columns and lines.
     const bool chars = page.textColumns > 0;
@@ -81,10 +95,14 @@ ReportObject readObject(QXmlStreamReader& xml, const FontSpec& defaultFont, cons
                     attrNumber(xml, "w", 0) * sx, attrNumber(xml, "h", chars ? 1 : 0) * sy);
     o.visible = attrBool(xml, "visible", true);
     const QString bandAlign = attrText(xml, "bandAlign");
-    if (bandAlign == QLatin1String("left")) o.bandAlign = BandAlign::Left;
-    else if (bandAlign == QLatin1String("center")) o.bandAlign = BandAlign::Center;
-    else if (bandAlign == QLatin1String("right")) o.bandAlign = BandAlign::Right;
-    else if (!bandAlign.isEmpty()) fail(xml, QStringLiteral("bandAlign desconhecido: \"%1\"").arg(bandAlign));
+    if (bandAlign == QLatin1String("left"))
+        o.bandAlign = BandAlign::Left;
+    else if (bandAlign == QLatin1String("center"))
+        o.bandAlign = BandAlign::Center;
+    else if (bandAlign == QLatin1String("right"))
+        o.bandAlign = BandAlign::Right;
+    else if (!bandAlign.isEmpty())
+        fail(xml, QStringLiteral("bandAlign desconhecido: \"%1\"").arg(bandAlign));
     o.lineWidth = attrNumber(xml, "width", o.lineWidth);
     if (o.kind == ObjectKind::Memo) {
         o.font = readFont(xml, defaultFont);
@@ -94,8 +112,10 @@ ReportObject readObject(QXmlStreamReader& xml, const FontSpec& defaultFont, cons
         o.markup = attrBool(xml, "markup", false);
         o.format = attrText(xml, "format");
         o.text = attrText(xml, "text");
-        if (o.text.isEmpty()) o.text = xml.readElementText();
-        else xml.skipCurrentElement();
+        if (o.text.isEmpty())
+            o.text = xml.readElementText();
+        else
+            xml.skipCurrentElement();
     } else {
         o.field = attrText(xml, "field");
         o.keepAspect = attrBool(xml, "keepAspect", true);
@@ -110,12 +130,18 @@ using namespace detail;
 
 static BandType bandType(QXmlStreamReader& xml) {
     static const std::pair<const char*, BandType> types[] = {
-        {"reportTitle", BandType::ReportTitle}, {"pageHeader", BandType::PageHeader},
-        {"columnHeader", BandType::ColumnHeader}, {"header", BandType::Header},
-        {"groupHeader", BandType::GroupHeader}, {"masterData", BandType::MasterData},
-        {"detailData", BandType::DetailData}, {"groupFooter", BandType::GroupFooter},
-        {"footer", BandType::Footer}, {"reportSummary", BandType::ReportSummary},
-        {"pageFooter", BandType::PageFooter}, {"child", BandType::Child}};
+        {"reportTitle", BandType::ReportTitle},
+        {"pageHeader", BandType::PageHeader},
+        {"columnHeader", BandType::ColumnHeader},
+        {"header", BandType::Header},
+        {"groupHeader", BandType::GroupHeader},
+        {"masterData", BandType::MasterData},
+        {"detailData", BandType::DetailData},
+        {"groupFooter", BandType::GroupFooter},
+        {"footer", BandType::Footer},
+        {"reportSummary", BandType::ReportSummary},
+        {"pageFooter", BandType::PageFooter},
+        {"child", BandType::Child}};
     QString t = attrText(xml, "type");
     for (const auto& [name, type] : types)
         if (t == QLatin1String(name)) return type;
@@ -137,16 +163,20 @@ static void readPage(QXmlStreamReader& xml, PageSetup& p) {
         QString size = attrText(xml, "size", QStringLiteral("A4"));
         bool landscape = attrText(xml, "orientation") == QLatin1String("landscape");
         double w = 210, h = 297;
-        if (size == QLatin1String("A5")) w = 148, h = 210;
-        else if (size == QLatin1String("custom")) w = 0, h = 0;
-        else if (size != QLatin1String("A4")) fail(xml, QStringLiteral("papel desconhecido: \"%1\"").arg(size));
+        if (size == QLatin1String("A5"))
+            w = 148, h = 210;
+        else if (size == QLatin1String("custom"))
+            w = 0, h = 0;
+        else if (size != QLatin1String("A4"))
+            fail(xml, QStringLiteral("papel desconhecido: \"%1\"").arg(size));
         p.paperCode = size == QLatin1String("A4") ? 9 : size == QLatin1String("A5") ? 11 : 0;
         if (landscape) std::swap(w, h);
         p.landscape = landscape;
         p.width = attrNumber(xml, "width", w);
         p.height = attrNumber(xml, "height", h);
         p.endless = attrBool(xml, "endless", false);
-        if (p.width <= 0 || (p.height <= 0 && !p.endless)) fail(xml, QStringLiteral("página sem tamanho"));
+        if (p.width <= 0 || (p.height <= 0 && !p.endless))
+            fail(xml, QStringLiteral("página sem tamanho"));
     }
     p.left = attrNumber(xml, "left", p.left);
     p.top = attrNumber(xml, "top", p.top);
@@ -204,18 +234,15 @@ Layout readLayout(QIODevice& device, const QString& origin) {
     if (xml.hasError()) fail(xml, xml.errorString());
     // Routines find objects and bands by name: a name used twice would change the wrong one.
     QSet<QString> names;
+    auto unique = [&](const QString& n) {
+        if (n.isEmpty()) return;
+        if (names.contains(n.toLower()))
+            throw LayoutError(QStringLiteral("Layout %1: o nome %2 está repetido").arg(origin, n));
+        names.insert(n.toLower());
+    };
     for (const Band& b : l.bands) {
-        for (const QString& n : {b.name}) {
-            if (!n.isEmpty() && names.contains(n.toLower()))
-                throw LayoutError(QStringLiteral("Layout %1: o nome %2 está repetido").arg(origin, n));
-            names.insert(n.toLower());
-        }
-        for (const ReportObject& o : b.objects) {
-            if (o.name.isEmpty()) continue;
-            if (names.contains(o.name.toLower()))
-                throw LayoutError(QStringLiteral("Layout %1: o nome %2 está repetido").arg(origin, o.name));
-            names.insert(o.name.toLower());
-        }
+        unique(b.name);
+        for (const ReportObject& o : b.objects) unique(o.name);
     }
     return l;
 }
@@ -223,7 +250,8 @@ Layout readLayout(QIODevice& device, const QString& origin) {
 Layout readLayoutFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw LayoutError(QStringLiteral("Não foi possível abrir o layout %1: %2").arg(path, f.errorString()));
+        throw LayoutError(
+            QStringLiteral("Não foi possível abrir o layout %1: %2").arg(path, f.errorString()));
     return readLayout(f, path);
 }
 

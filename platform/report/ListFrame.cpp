@@ -83,8 +83,8 @@ void buildListFrame(Layout& l, const ListSpec& s) {
                                 tahomaPx(11, true), Qt::AlignHCenter));
     double y = 11;
     for (const QString& f : s.filterLines) {
-        head.objects.push_back(memo(f, QRectF(0, y, w, 4.5), QString(), tahomaPx(11, true),
-                                    Qt::AlignHCenter));
+        head.objects.push_back(
+            memo(f, QRectF(0, y, w, 4.5), QString(), tahomaPx(11, true), Qt::AlignHCenter));
         y += 4.5;
     }
     head.height = std::max(22.0, y + 7);
@@ -98,8 +98,8 @@ void buildListFrame(Layout& l, const ListSpec& s) {
     for (const ListColumn& c : s.columns) {
         QString name = c.name.isEmpty() ? QStringLiteral("m") + c.expression : c.name;
         QString caption = QStringLiteral("cap") + (c.name.isEmpty() ? c.expression : c.name);
-        head.objects.push_back(memo(caption, QRectF(x, capY, c.width, 5),
-                                    c.caption, tahomaPx(12, true), c.align));
+        head.objects.push_back(
+            memo(caption, QRectF(x, capY, c.width, 5), c.caption, tahomaPx(12, true), c.align));
         head.objects.back().literal = true;
         ReportObject cell = memo(name, QRectF(x, 0, c.width, 4), fieldText(s.dataset, c.expression),
                                  tahomaPx(11, false), c.align);
@@ -118,7 +118,8 @@ void buildListFrame(Layout& l, const ListSpec& s) {
     summary.objects.push_back(line(QRectF(0, 0.5, w, 0)));
     double ty = 2;
     for (const ListSpec::Total& t : s.totals) {
-        summary.objects.push_back(memo(t.name, QRectF(0, ty, w, 5), t.text, tahomaPx(12, true), Qt::AlignRight));
+        summary.objects.push_back(
+            memo(t.name, QRectF(0, ty, w, 5), t.text, tahomaPx(12, true), Qt::AlignRight));
         summary.objects.back().format = t.format;
         ty += 5;
     }
@@ -131,8 +132,8 @@ void buildListFrame(Layout& l, const ListSpec& s) {
     footer.objects.push_back(line(QRectF(0, 1, w, 0)));
     footer.objects.push_back(memo(QStringLiteral("mRodapeData"), QRectF(0, 2, 22, 5),
                                   QStringLiteral("[DATE] -"), tahomaPx(11, false)));
-    footer.objects.push_back(memo(QStringLiteral("mRodapeHora"), QRectF(22, 2, 20, 5), QStringLiteral("[TIME]"),
-                                  tahomaPx(11, false)));
+    footer.objects.push_back(memo(QStringLiteral("mRodapeHora"), QRectF(22, 2, 20, 5),
+                                  QStringLiteral("[TIME]"), tahomaPx(11, false)));
     footer.objects.push_back(memo(QStringLiteral("mRodapePagina"), QRectF(w - 60, 2, 60, 5),
                                   QStringLiteral("Página: [PAGE#] de [TOTALPAGES#]"),
                                   tahomaPx(11, false), Qt::AlignRight));

@@ -15,17 +15,17 @@ struct ListColumn {
     QString expression;  // a field name ("VALOR") or memo text with [expressions]
     double width = 20;   // mm
     Qt::Alignment align = Qt::AlignLeft;
-    QString format;      // "%2.2m" for amounts
-    QString name;        // memo name, "m" + field when empty; its caption is "cap" + the same
+    QString format;  // "%2.2m" for amounts
+    QString name;    // memo name, "m" + field when empty; its caption is "cap" + the same
 };
 
 // The frame every list report shares, declared once per report by its columns.
 struct ListSpec {
-    QString dataset;             // rows of the master band
-    QString title;               // lbTitulo at design time
+    QString dataset;  // rows of the master band
+    QString title;    // lbTitulo at design time
     bool landscape = false;
     std::vector<ListColumn> columns;
-    QStringList filterLines;     // names of the heading lines under the period (lbFornecedor...)
+    QStringList filterLines;  // names of the heading lines under the period (lbFornecedor...)
     // Total memos of the summary, one per line; the text may hold an aggregate.
     struct Total {
         QString name, text, format;

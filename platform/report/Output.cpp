@@ -25,20 +25,23 @@ QPageLayout layoutOf(const PreparedPage& p) {
     QSizeF mm = p.size;
     const bool landscape = mm.width() > mm.height();
     if (landscape) mm.transpose();
-    QPageSize size = p.paperCode == 9 && qAbs(mm.width() - 210) < 0.5 && qAbs(mm.height() - 297) < 0.5
-                         ? QPageSize(QPageSize::A4)
-                         : QPageSize(mm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
-    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
-                       QPageLayout::Millimeter);
+    QPageSize size =
+        p.paperCode == 9 && qAbs(mm.width() - 210) < 0.5 && qAbs(mm.height() - 297) < 0.5
+            ? QPageSize(QPageSize::A4)
+            : QPageSize(mm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(), QPageLayout::Millimeter);
 }
 
 [[noreturn]] void cannotWrite(const QString& path) {
-    throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path).toStdString());
+    throw std::runtime_error(
+        QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path).toStdString());
 }
 
 // Pages on any paged device, each with its own paper.
 template <class Device>
-void paintAll(const PreparedReport& r, Device& dev, const std::vector<int>& pages, int copies, const QString& path) {
+void paintAll(const PreparedReport& r, Device& dev, const std::vector<int>& pages, int copies,
+              const QString& path) {
     if (pages.empty()) return;
     dev.setPageLayout(layoutOf(r.pages[pages.front()]));
     QPainter p;
@@ -72,13 +75,16 @@ void exportPdf(const PreparedReport& r, const QString& path) {
     paintAll(r, w, allPages(r), 1, path);
 }
 
-QStringList exportImages(const PreparedReport& r, const QString& path, const char* format, double dpi, int quality) {
+QStringList exportImages(const PreparedReport& r, const QString& path, const char* format,
+                         double dpi, int quality) {
     QStringList files;
     QFileInfo fi(path);
     for (int i = 0; i < r.pageCount(); ++i) {
-        QString file = r.pageCount() == 1
-                           ? path
-                           : fi.dir().filePath(QStringLiteral("%1_%2.%3").arg(fi.completeBaseName()).arg(i + 1).arg(fi.suffix()));
+        QString file = r.pageCount() == 1 ? path
+                                          : fi.dir().filePath(QStringLiteral("%1_%2.%3")
+                                                                  .arg(fi.completeBaseName())
+                                                                  .arg(i + 1)
+                                                                  .arg(fi.suffix()));
         QImageWriter w(file, format);
         w.setQuality(quality);
         if (!w.write(pageImage(r, i, dpi))) cannotWrite(file);
@@ -90,7 +96,8 @@ QStringList exportImages(const PreparedReport& r, const QString& path, const cha
 void print(const PreparedReport& r, QPrinter& printer) {
     std::vector<int> pages;
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        for (int i = printer.fromPage(); i <= std::min(printer.toPage(), r.pageCount()); ++i) pages.push_back(i - 1);
+        for (int i = printer.fromPage(); i <= std::min(printer.toPage(), r.pageCount()); ++i)
+            pages.push_back(i - 1);
     } else {
         pages = allPages(r);
     }
@@ -101,7 +108,8 @@ void print(const PreparedReport& r, QPrinter& printer) {
     }
     printer.setFullPage(true);
     printer.setDocName(r.name);
-    paintAll(r, printer, pages, copies, printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName());
+    paintAll(r, printer, pages, copies,
+             printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName());
 }
 
 void printDirect(const PreparedReport& r, int copies) {

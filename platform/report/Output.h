@@ -15,8 +15,8 @@ void exportPdf(const PreparedReport& r, const QString& path);
 
 // One image per page ("PNG" or "JPEG"): `path` itself for a single page, otherwise the name
 // with "_1", "_2", ... before the extension. Returns the files written.
-QStringList exportImages(const PreparedReport& r, const QString& path, const char* format, double dpi = 150,
-                         int quality = 95);
+QStringList exportImages(const PreparedReport& r, const QString& path, const char* format,
+                         double dpi = 150, int quality = 95);
 
 // Prints on a configured printer: its page range and copy count are honoured (copies are
 // printed one after the other when the printer cannot make them itself).

@@ -11,7 +11,8 @@ namespace {
 // As the engine: text keeps this distance from a memo's left and right edges.
 constexpr double GapX = 0.5;
 
-void drawRuns(QPainter& p, const Item& it, const QRectF& r, const QFont& normal, const QFont& bold) {
+void drawRuns(QPainter& p, const Item& it, const QRectF& r, const QFont& normal,
+              const QFont& bold) {
     // Text with bold runs: pieces side by side, placed as a whole by the alignment.
     struct Piece {
         QString text;
@@ -34,12 +35,15 @@ void drawRuns(QPainter& p, const Item& it, const QRectF& r, const QFont& normal,
     double total = 0;
     for (const Piece& pc : pieces) total += pc.width;
     double x = r.left();
-    if (it.align & Qt::AlignRight) x = r.right() - total;
-    else if (it.align & Qt::AlignHCenter) x = r.left() + (r.width() - total) / 2;
+    if (it.align & Qt::AlignRight)
+        x = r.right() - total;
+    else if (it.align & Qt::AlignHCenter)
+        x = r.left() + (r.width() - total) / 2;
     const int v = it.align & Qt::AlignVertical_Mask;
     for (const Piece& pc : pieces) {
         p.setFont(*pc.font);
-        p.drawText(QRectF(x, r.top(), pc.width + 1, r.height()), v | Qt::AlignLeft | Qt::TextDontClip, pc.text);
+        p.drawText(QRectF(x, r.top(), pc.width + 1, r.height()),
+                   v | Qt::AlignLeft | Qt::TextDontClip, pc.text);
         x += pc.width;
     }
 }
@@ -51,7 +55,8 @@ void paintPage(const PreparedReport& r, int pageNo, QPainter& p, double dpi, QPo
     registerFonts();
     const double k = dpi / 25.4;
     auto rect = [&](const QRectF& mm) {
-        return QRectF(origin.x() + mm.x() * k, origin.y() + mm.y() * k, mm.width() * k, mm.height() * k);
+        return QRectF(origin.x() + mm.x() * k, origin.y() + mm.y() * k, mm.width() * k,
+                      mm.height() * k);
     };
     std::vector<QFont> fonts, bolds;
     for (const FontSpec& f : r.fonts) {
@@ -66,39 +71,40 @@ void paintPage(const PreparedReport& r, int pageNo, QPainter& p, double dpi, QPo
     int current = -1;
     for (const Item& it : r.pages[pageNo].items) {
         switch (it.kind) {
-        case Item::Text: {
-            QRectF box = rect(it.rect).adjusted(gap, 0, -gap, 0);
-            if (!it.bold.empty()) {
-                drawRuns(p, it, box, fonts[it.font], bolds[it.font]);
-                current = -1;
+            case Item::Text: {
+                QRectF box = rect(it.rect).adjusted(gap, 0, -gap, 0);
+                if (!it.bold.empty()) {
+                    drawRuns(p, it, box, fonts[it.font], bolds[it.font]);
+                    current = -1;
+                    break;
+                }
+                if (current != it.font) p.setFont(fonts[it.font]), current = it.font;
+                int flags = it.align & ~Qt::AlignJustify;
+                if (!(flags & Qt::AlignHorizontal_Mask)) flags |= Qt::AlignLeft;
+                p.drawText(box, flags | Qt::TextSingleLine, it.text);
                 break;
             }
-            if (current != it.font) p.setFont(fonts[it.font]), current = it.font;
-            int flags = it.align & ~Qt::AlignJustify;
-            if (!(flags & Qt::AlignHorizontal_Mask)) flags |= Qt::AlignLeft;
-            p.drawText(box, flags | Qt::TextSingleLine, it.text);
-            break;
-        }
-        case Item::Line: {
-            QPen pen(Qt::black);
-            pen.setWidthF(std::max(1.0, it.lineWidth * k));
-            p.setPen(pen);
-            QRectF l = rect(it.rect);
-            p.drawLine(l.topLeft(), l.bottomRight());
-            p.setPen(Qt::black);
-            break;
-        }
-        case Item::Picture: {
-            QRectF box = rect(it.rect);
-            QSizeF s = it.image.size();
-            if (it.keepAspect && !s.isEmpty()) {
-                s.scale(box.size(), Qt::KeepAspectRatio);
-                box = QRectF(box.left() + (box.width() - s.width()) / 2, box.top() + (box.height() - s.height()) / 2,
-                             s.width(), s.height());
+            case Item::Line: {
+                QPen pen(Qt::black);
+                pen.setWidthF(std::max(1.0, it.lineWidth * k));
+                p.setPen(pen);
+                QRectF l = rect(it.rect);
+                p.drawLine(l.topLeft(), l.bottomRight());
+                p.setPen(Qt::black);
+                break;
             }
-            p.drawImage(box, it.image);
-            break;
-        }
+            case Item::Picture: {
+                QRectF box = rect(it.rect);
+                QSizeF s = it.image.size();
+                if (it.keepAspect && !s.isEmpty()) {
+                    s.scale(box.size(), Qt::KeepAspectRatio);
+                    box =
+                        QRectF(box.left() + (box.width() - s.width()) / 2,
+                               box.top() + (box.height() - s.height()) / 2, s.width(), s.height());
+                }
+                p.drawImage(box, it.image);
+                break;
+            }
         }
     }
     p.restore();

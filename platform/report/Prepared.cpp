@@ -91,7 +91,8 @@ PreparedReport PreparedReport::load(QIODevice& dev) {
             quint8 kind = 0;
             qint32 align = 0;
             quint32 runs = 0;
-            in >> kind >> i.font >> align >> i.rect >> i.text >> i.name >> i.lineWidth >> i.keepAspect >> runs;
+            in >> kind >> i.font >> align >> i.rect >> i.text >> i.name >> i.lineWidth >>
+                i.keepAspect >> runs;
             i.kind = Item::Kind(kind);
             i.align = align;
             for (quint32 b = 0; b < runs && in.status() == QDataStream::Ok; ++b) {
@@ -102,7 +103,8 @@ PreparedReport PreparedReport::load(QIODevice& dev) {
             bool hasImage = false;
             in >> hasImage;
             if (hasImage) in >> i.image;
-            if (i.font >= r.fonts.size() && i.kind == Item::Text) in.setStatus(QDataStream::ReadCorruptData);
+            if (i.font >= r.fonts.size() && i.kind == Item::Text)
+                in.setStatus(QDataStream::ReadCorruptData);
             p.items.push_back(std::move(i));
         }
         r.pages.push_back(std::move(p));

@@ -20,7 +20,7 @@ struct Item {
     int align = 0;     // Qt::Alignment
     QRectF rect;       // a line runs from rect.topLeft() to rect.bottomRight()
     QString text;
-    QString name;      // the layout object it came from
+    QString name;  // the layout object it came from
     double lineWidth = 0;
     QImage image;
     bool keepAspect = true;

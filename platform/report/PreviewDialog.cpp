@@ -24,9 +24,10 @@ namespace {
 
 std::vector<Exporter>& registry() {
     static std::vector<Exporter> r{
-        {QStringLiteral("Arquivo PDF"), QStringLiteral("Arquivo PDF (*.pdf)"), QStringLiteral("pdf"),
-         [](const PreparedReport& r, const QString& p) { exportPdf(r, p); }},
-        {QStringLiteral("Imagem JPEG"), QStringLiteral("Imagem JPEG (*.jpg)"), QStringLiteral("jpg"),
+        {QStringLiteral("Arquivo PDF"), QStringLiteral("Arquivo PDF (*.pdf)"),
+         QStringLiteral("pdf"), [](const PreparedReport& r, const QString& p) { exportPdf(r, p); }},
+        {QStringLiteral("Imagem JPEG"), QStringLiteral("Imagem JPEG (*.jpg)"),
+         QStringLiteral("jpg"),
          [](const PreparedReport& r, const QString& p) { exportImages(r, p, "JPEG"); }},
         {QStringLiteral("Imagem PNG"), QStringLiteral("Imagem PNG (*.png)"), QStringLiteral("png"),
          [](const PreparedReport& r, const QString& p) { exportImages(r, p, "PNG"); }},
@@ -39,8 +40,12 @@ const QString PreparedFilter = QStringLiteral("Relatório preparado (*.crp)");
 
 }  // namespace
 
-void registerExporter(Exporter e) { registry().push_back(std::move(e)); }
-const std::vector<Exporter>& exporters() { return registry(); }
+void registerExporter(Exporter e) {
+    registry().push_back(std::move(e));
+}
+const std::vector<Exporter>& exporters() {
+    return registry();
+}
 
 PreviewDialog::PreviewDialog(PreparedReport report, QWidget* parent)
     : QDialog(parent), report_(std::move(report)) {
@@ -63,12 +68,15 @@ PreviewDialog::PreviewDialog(PreparedReport report, QWidget* parent)
     bar->addSeparator();
     zoomBox_ = new QComboBox(bar);
     zoomBox_->addItem(QStringLiteral("Largura da página"), 0.0);
-    for (int z : {50, 75, 100, 150, 200}) zoomBox_->addItem(QStringLiteral("%1%").arg(z), z / 100.0);
+    for (int z : {50, 75, 100, 150, 200})
+        zoomBox_->addItem(QStringLiteral("%1%").arg(z), z / 100.0);
     zoomBox_->setCurrentIndex(3);
     connect(zoomBox_, &QComboBox::activated, this, [this](int i) {
         double z = zoomBox_->itemData(i).toDouble();
-        if (z > 0) setZoom(z);
-        else fitWidth();
+        if (z > 0)
+            setZoom(z);
+        else
+            fitWidth();
     });
     bar->addWidget(zoomBox_);
     bar->addSeparator();
@@ -120,7 +128,9 @@ void PreviewDialog::fitWidth() {
 }
 
 void PreviewDialog::render() {
-    pageLabel_->setText(QStringLiteral("Página %1 de %2").arg(report_.isEmpty() ? 0 : page_ + 1).arg(report_.pageCount()));
+    pageLabel_->setText(QStringLiteral("Página %1 de %2")
+                            .arg(report_.isEmpty() ? 0 : page_ + 1)
+                            .arg(report_.pageCount()));
     if (report_.isEmpty()) {
         pageView_->clear();
         return;
@@ -147,7 +157,8 @@ bool PreviewDialog::find(const QString& text) {
 }
 
 QString PreviewDialog::askFile(bool saving, const QString& filter, const QString& suffix) {
-    QFileDialog dlg(this, saving ? QStringLiteral("Salvar como") : QStringLiteral("Abrir"), QString(), filter);
+    QFileDialog dlg(this, saving ? QStringLiteral("Salvar como") : QStringLiteral("Abrir"),
+                    QString(), filter);
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -171,7 +182,8 @@ void PreviewDialog::save() {
     if (path.isEmpty()) return;
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path).toStdString());
     report_.save(f);
 }
 
@@ -180,7 +192,8 @@ void PreviewDialog::open() {
     if (path.isEmpty()) return;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Não foi possível abrir o arquivo %1.").arg(path).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível abrir o arquivo %1.").arg(path).toStdString());
     report_ = PreparedReport::load(f);
     page_ = 0;
     render();

@@ -34,7 +34,7 @@ public:
     const PreparedReport& report() const { return report_; }
     int currentPage() const { return page_; }  // from 0
     void setPage(int page);
-    double zoom() const { return zoom_; }      // 1.0 = actual size
+    double zoom() const { return zoom_; }  // 1.0 = actual size
     void setZoom(double zoom);
     void fitWidth();
     // The next page from the current one holding `text`; false (and a message) when none.

@@ -14,7 +14,9 @@ QStringList& folders() {
 }
 }  // namespace
 
-Report Report::fromFile(const QString& path) { return Report(readLayoutFile(path)); }
+Report Report::fromFile(const QString& path) {
+    return Report(readLayoutFile(path));
+}
 
 void Report::addLayoutFolder(const QString& folder) {
     if (!folders().contains(folder)) folders().append(folder);
@@ -48,12 +50,14 @@ ReportObject* Report::findObject(const QString& name) {
 
 Band& Report::band(const QString& name) {
     if (Band* b = findBand(name)) return *b;
-    throw LayoutError(QStringLiteral("A banda %1 não existe no relatório %2.").arg(name, layout_.name));
+    throw LayoutError(
+        QStringLiteral("A banda %1 não existe no relatório %2.").arg(name, layout_.name));
 }
 
 ReportObject& Report::object(const QString& name) {
     if (ReportObject* o = findObject(name)) return *o;
-    throw LayoutError(QStringLiteral("O objeto %1 não existe no relatório %2.").arg(name, layout_.name));
+    throw LayoutError(
+        QStringLiteral("O objeto %1 não existe no relatório %2.").arg(name, layout_.name));
 }
 
 void Report::setText(const QString& objectName, const QString& text) {
@@ -69,15 +73,21 @@ void Report::setExpression(const QString& objectName, const QString& text) {
 }
 
 void Report::setVisible(const QString& name, bool visible) {
-    if (Band* b = findBand(name)) b->visible = visible;
-    else object(name).visible = visible;
+    if (Band* b = findBand(name))
+        b->visible = visible;
+    else
+        object(name).visible = visible;
 }
 
 void Report::bind(const QString& dataset, RowSource* source) {
-    if (source) sources_.insert(dataset.toLower(), source);
-    else sources_.remove(dataset.toLower());
+    if (source)
+        sources_.insert(dataset.toLower(), source);
+    else
+        sources_.remove(dataset.toLower());
 }
 
-RowSource* Report::source(const QString& dataset) const { return sources_.value(dataset.toLower()); }
+RowSource* Report::source(const QString& dataset) const {
+    return sources_.value(dataset.toLower());
+}
 
 }  // namespace report

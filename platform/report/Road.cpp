@@ -39,7 +39,9 @@ void setPaperA5(Report& r) {
     p.top = 3, p.bottom = 0;
 }
 
-void setRollLeftMargin(Report& r, double mm) { r.page().left = std::max(0.0, mm); }
+void setRollLeftMargin(Report& r, double mm) {
+    r.page().left = std::max(0.0, mm);
+}
 
 bool printsDirectly(const QString& setting, bool fromPrompt, bool textPage) {
     return setting == QLatin1String("S") && (textPage || !fromPrompt);
@@ -50,8 +52,8 @@ QString periodText(const QString& initial, const QString& final) {
 }
 
 static PreparedReport prepareShowingProgress(const Report& r) {
-    QProgressDialog progress(QStringLiteral("Aguarde gerando relatório..........."), QString(), 0, 100,
-                             QApplication::activeWindow());
+    QProgressDialog progress(QStringLiteral("Aguarde gerando relatório..........."), QString(), 0,
+                             100, QApplication::activeWindow());
     progress.setWindowTitle(QStringLiteral("Aguarde......"));
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setCancelButton(nullptr);
@@ -70,6 +72,8 @@ void showReport(const Report& r) {
     ui::execModal(preview);
 }
 
-void printReport(const Report& r, int copies) { printDirect(prepareShowingProgress(r), copies); }
+void printReport(const Report& r, int copies) {
+    printDirect(prepareShowingProgress(r), copies);
+}
 
 }  // namespace report

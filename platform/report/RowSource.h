@@ -32,7 +32,10 @@ public:
     explicit MemoryRowSource(QStringList fields = {}) : fields_(std::move(fields)) {}
     void setFields(QStringList fields) { fields_ = std::move(fields); }
     void append(std::vector<db::Value> row) { rows_.push_back(std::move(row)); }
-    void clear() { rows_.clear(); row_ = 0; }
+    void clear() {
+        rows_.clear();
+        row_ = 0;
+    }
     void set(int row, const QString& field, const db::Value& v);
     const db::Value& at(int row, const QString& field) const;
 

@@ -1,6 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <QBuffer>
 #include <QImage>
-#include <gtest/gtest.h>
 
 #include "core/DataModuleCabecalho.h"
 #include "core/RelatoriosCabecalho.h"
@@ -13,8 +14,10 @@ namespace {
 
 // The header table as the base schema and its upgrade leave it.
 const char* const CabecalhoDdl =
-    "CREATE TABLE cabecalho_relatorios (textoimagem CHAR(1), imagem BLOB SUB_TYPE 0 SEGMENT SIZE 1024, "
-    "texto1 VARCHAR(80), texto2 VARCHAR(80), texto3 VARCHAR(80), texto4 VARCHAR(80), texto5 VARCHAR(80), "
+    "CREATE TABLE cabecalho_relatorios (textoimagem CHAR(1), imagem BLOB SUB_TYPE 0 SEGMENT SIZE "
+    "1024, "
+    "texto1 VARCHAR(80), texto2 VARCHAR(80), texto3 VARCHAR(80), texto4 VARCHAR(80), texto5 "
+    "VARCHAR(80), "
     "largurai DECIMAL(9,1), alturai DECIMAL(9,1), alinhamento_imagem CHAR(1))";
 
 QByteArray logoPng() {
@@ -62,14 +65,22 @@ protected:
         dmCabecalho = &dm;
         db::Query::execute(CabecalhoDdl);
     }
-    void grava(const QStringList& textos, const QString& textoImagem = "T", double largura = 0, double altura = 0,
-               const QString& alinhamento = "E") {
+    void grava(const QStringList& textos, const QString& textoImagem = "T", double largura = 0,
+               double altura = 0, const QString& alinhamento = "E") {
         db::Query::execute("DELETE FROM cabecalho_relatorios");
-        db::Query q("INSERT INTO cabecalho_relatorios (textoimagem, imagem, texto1, texto2, texto3, texto4, "
-                    "texto5, largurai, alturai, alinhamento_imagem) VALUES (:ti, :img, :t1, :t2, :t3, :t4, :t5, "
-                    ":l, :a, :al)");
-        q.bind("ti", textoImagem).bind("img", logoPng()).bind("l", largura).bind("a", altura).bind("al", alinhamento);
-        for (int i = 0; i < 5; ++i) q.bind(QString("t%1").arg(i + 1), i < textos.size() ? textos[i] : QString());
+        db::Query q(
+            "INSERT INTO cabecalho_relatorios (textoimagem, imagem, texto1, texto2, texto3, "
+            "texto4, "
+            "texto5, largurai, alturai, alinhamento_imagem) VALUES (:ti, :img, :t1, :t2, :t3, :t4, "
+            ":t5, "
+            ":l, :a, :al)");
+        q.bind("ti", textoImagem)
+            .bind("img", logoPng())
+            .bind("l", largura)
+            .bind("a", altura)
+            .bind("al", alinhamento);
+        for (int i = 0; i < 5; ++i)
+            q.bind(QString("t%1").arg(i + 1), i < textos.size() ? textos[i] : QString());
         q.exec();
     }
 };
@@ -136,7 +147,8 @@ TEST_F(Cabecalho, CupomDropsAccentsInMemoryOnly) {
     cupom.bind("frxDBDataset2", dm.fonte());
     ConfiguraCabecalhoCupom(cupom);
     EXPECT_EQ(report::prepare(cupom).named(0, "lbTexto1")[0]->text, "Loja Acao Unica");
-    EXPECT_EQ(db::Query("SELECT texto1 FROM cabecalho_relatorios").scalar().toString(), "Loja Ação Única");
+    EXPECT_EQ(db::Query("SELECT texto1 FROM cabecalho_relatorios").scalar().toString(),
+              "Loja Ação Única");
 
     report::Report a4 = layoutComCabecalho();
     a4.bind("frxDBDataset2", dm.fonte());

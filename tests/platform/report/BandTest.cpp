@@ -17,15 +17,16 @@ QString longText(int lines) {
 // A receipt-shaped report: one sale, its items, its cheques.
 struct Receipt {
     MemoryRowSource header = test::headerRows({"Loja Modelo"});
-    MemoryRowSource sale{{"CODIGO", "DATA", "HORA", "CODIGO_VENDEDOR", "NOME_VENDEDOR", "CODIGO_1", "NOME", "CPF",
-                          "ENDERECO", "CIDADE", "OBSERVACOES"}};
-    MemoryRowSource items{{"CODIGO", "DESCRICAO", "UNIDADE", "QUANTIDADE", "VALOR_UNITARIO", "VALORTOTAL"}};
+    MemoryRowSource sale{{"CODIGO", "DATA", "HORA", "CODIGO_VENDEDOR", "NOME_VENDEDOR", "CODIGO_1",
+                          "NOME", "CPF", "ENDERECO", "CIDADE", "OBSERVACOES"}};
+    MemoryRowSource items{
+        {"CODIGO", "DESCRICAO", "UNIDADE", "QUANTIDADE", "VALOR_UNITARIO", "VALORTOTAL"}};
     MemoryRowSource cheques{{"CODIGO", "BOM_PARA", "VALOR"}};
     Report report = Report::fromFile(test::layoutPath("ComprovanteVenda"));
 
     explicit Receipt(int itemCount = 3) {
-        sale.append({"000123", QDate(2024, 3, 15), QTime(10, 5), "7", "Vendedor Um", "42", "Maria da Silva",
-                     "123.456.789-00", "Rua das Flores", "Curitiba", QString()});
+        sale.append({"000123", QDate(2024, 3, 15), QTime(10, 5), "7", "Vendedor Um", "42",
+                     "Maria da Silva", "123.456.789-00", "Rua das Flores", "Curitiba", QString()});
         for (int i = 0; i < itemCount; ++i)
             items.append({QString("%1").arg(i + 1, 15), QString("Produto %1").arg(i + 1), "UN",
                           db::Currency::fromScaled(15000), db::Currency::fromUnits(10),
@@ -163,7 +164,8 @@ TEST(Expressions, FormatsFieldsAndReportsBadReferences) {
 
     // A routine's text is printed as given, brackets included.
     rec.report.setText("mFormaPagamento", "[frxDBDataset1.\"NOME\"]");
-    EXPECT_EQ(test::textsOf(prepare(rec.report), 0, "mFormaPagamento"), QStringList{"[frxDBDataset1.\"NOME\"]"});
+    EXPECT_EQ(test::textsOf(prepare(rec.report), 0, "mFormaPagamento"),
+              QStringList{"[frxDBDataset1.\"NOME\"]"});
 
     struct Bad {
         QString text, message;
@@ -210,7 +212,8 @@ TEST(Layouts, CharacterPagesAndBadFilesAreRead) {
     } cases[] = {{"<report><band type=\"masterdata\"/></report>", "tipo de banda desconhecido"},
                  {"<report><band type=\"masterData\"><memo x=\"a\"/></band></report>", "linha 1"},
                  {"<relatorio/>", "não é um layout"},
-                 {"<report><band type=\"masterData\" name=\"A\"/><band type=\"footer\" name=\"a\"/></report>",
+                 {"<report><band type=\"masterData\" name=\"A\"/><band type=\"footer\" "
+                  "name=\"a\"/></report>",
                   "repetido"},
                  {"<report><band type=\"masterData\"><memo>sem fim</band></report>", "linha"}};
     for (const Bad& c : cases) {

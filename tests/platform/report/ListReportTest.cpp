@@ -21,7 +21,8 @@ struct ListFixture {
     void add(int n, const QString& grupo = "A", const QString& forma = "V",
              db::Currency valor = db::Currency::fromScaled(12345000)) {
         for (int i = 0; i < n; ++i)
-            rows.append({rows.rowCount() + 1, QString("Cliente %1").arg(rows.rowCount() + 1), valor, grupo, forma});
+            rows.append({rows.rowCount() + 1, QString("Cliente %1").arg(rows.rowCount() + 1), valor,
+                         grupo, forma});
     }
 };
 
@@ -66,14 +67,19 @@ TEST(ListReport, BreaksPagesRepeatsTheHeaderAndCountsPages) {
     ListFixture f;
     f.add(150);
     f.report.setText("lbTotal", "Total");
-    PreparedReport r = prepare(f.report);
+    PrepareOptions o;
+    std::pair<int, int> progress;
+    o.progress = [&](int done, int total) { progress = {done, total}; };
+    PreparedReport r = prepare(f.report, o);
+    EXPECT_EQ(progress, std::make_pair(150, 150));
     // 217 mm between the header (62) and the footer (279): 54 rows a page.
     ASSERT_EQ(r.pageCount(), 3);
     int rows = 0;
     for (int p = 0; p < 3; ++p) {
         rows += int(r.named(p, "mNOME").size());
         EXPECT_EQ(test::textsOf(r, p, "lbTitulo").size(), 1) << p;
-        EXPECT_EQ(test::textsOf(r, p, "mRodapePagina"), QStringList{QString("Página: %1 de 3").arg(p + 1)});
+        EXPECT_EQ(test::textsOf(r, p, "mRodapePagina"),
+                  QStringList{QString("Página: %1 de 3").arg(p + 1)});
     }
     EXPECT_EQ(r.named(0, "mNOME").size(), 54u);
     EXPECT_EQ(rows, 150);
@@ -166,7 +172,7 @@ TEST(GroupedReport, NestedGroupsCloseInnerFirst) {
     PreparedReport r = prepare(rep);
     QStringList order;
     for (const Item& i : r.pages[0].items) order << i.name + "=" + i.text;
-    EXPECT_EQ(order, (QStringList{"mG1=A", "mG2=x", "mDados=1,00", "mF2=1,00", "mG2=y", "mDados=2,00",
-                                  "mF2=2,00", "mF1=3,00", "mG1=B", "mG2=y", "mDados=4,00", "mF2=4,00",
-                                  "mF1=4,00"}));
+    EXPECT_EQ(order, (QStringList{"mG1=A", "mG2=x", "mDados=1,00", "mF2=1,00", "mG2=y",
+                                  "mDados=2,00", "mF2=2,00", "mF1=3,00", "mG1=B", "mG2=y",
+                                  "mDados=4,00", "mF2=4,00", "mF1=4,00"}));
 }

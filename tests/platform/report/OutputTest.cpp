@@ -1,14 +1,15 @@
+#include <gtest/gtest.h>
+
 #include <QBuffer>
 #include <QFileDialog>
 #include <QImageReader>
 #include <QLineEdit>
-#include <QSpinBox>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QSpinBox>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "platform/report/Engine.h"
 #include "platform/report/Output.h"
@@ -40,7 +41,8 @@ struct Listing {
     MemoryRowSource rows{{"CODIGO", "NOME", "VALOR"}};
     Report report = Report::fromFile(test::layoutPath("ListaSimples"));
     explicit Listing(int n) {
-        for (int i = 1; i <= n; ++i) rows.append({i, QString("Cliente número %1").arg(i), db::Currency::fromUnits(i)});
+        for (int i = 1; i <= n; ++i)
+            rows.append({i, QString("Cliente número %1").arg(i), db::Currency::fromUnits(i)});
         report.bind("frxDBDataset2", &header);
         report.bind("frxDBLista", &rows);
         report.setText("lbDatas", periodText("01/03/2024", "31/03/2024"));
@@ -68,8 +70,8 @@ TEST(Pdf, TextReadsBackWithFontsEmbedded) {
     EXPECT_EQ(pdfPages(path), 2);
     const QString text = run("pdftotext", {"-layout", path, "-"});
     for (const char* expected : {"Loja Modelo Ltda", "Rua das Acácias, 100", "Relatório de Teste",
-                                 "Período: 01/03/2024 a 31/03/2024", "Cliente número 70", "R$ 70,00",
-                                 "Página: 1 de 2", "Página: 2 de 2"})
+                                 "Período: 01/03/2024 a 31/03/2024", "Cliente número 70",
+                                 "R$ 70,00", "Página: 1 de 2", "Página: 2 de 2"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
 
     // Every font is embedded, and the layout's Tahoma is the real one, not a stand-in.
@@ -113,7 +115,8 @@ TEST(Images, OnePictureFilePerPage) {
     QImage page = QImage(files[0]);
     EXPECT_EQ(page.size(), QSize(qRound(210 * 50 / 25.4), qRound(297 * 50 / 25.4)));
     PreparedReport one = Listing(2).prepared();
-    EXPECT_EQ(exportImages(one, dir.filePath("um.jpg"), "JPEG"), QStringList{dir.filePath("um.jpg")});
+    EXPECT_EQ(exportImages(one, dir.filePath("um.jpg"), "JPEG"),
+              QStringList{dir.filePath("um.jpg")});
     EXPECT_EQ(QImageReader(dir.filePath("um.jpg")).format(), "jpeg");
 }
 
@@ -185,7 +188,8 @@ TEST(Preview, ShowReportOpensTheModalPreview) {
     test::ScriptedDialogs dialogs;
     Listing l(3);
     int pages = -1;
-    dialogs.onModal([&](QDialog& d) { pages = dynamic_cast<PreviewDialog&>(d).report().pageCount(); });
+    dialogs.onModal(
+        [&](QDialog& d) { pages = dynamic_cast<PreviewDialog&>(d).report().pageCount(); });
     showReport(l.report);
     EXPECT_EQ(pages, 1);
     ASSERT_EQ(dialogs.modalClasses.size(), 1u);
@@ -196,9 +200,10 @@ TEST(Road, ReceiptSizesAndDirectPrinting) {
     struct Case {
         QString value;
         PrintSize size;
-    } cases[] = {{"A4", PrintSize::A4},      {"A5", PrintSize::A5},      {"48", PrintSize::Columns48},
-                 {"40", PrintSize::Columns40}, {"8M", PrintSize::Roll80}, {"a5", PrintSize::None},
-                 {"", PrintSize::None},      {"80", PrintSize::None},    {" A4", PrintSize::None}};
+    } cases[] = {
+        {"A4", PrintSize::A4},        {"A5", PrintSize::A5},     {"48", PrintSize::Columns48},
+        {"40", PrintSize::Columns40}, {"8M", PrintSize::Roll80}, {"a5", PrintSize::None},
+        {"", PrintSize::None},        {"80", PrintSize::None},   {" A4", PrintSize::None}};
     for (const Case& c : cases) EXPECT_EQ(printSize(c.value), c.size) << c.value.toStdString();
 
     test::TempFolder folder;

@@ -1,6 +1,7 @@
 #pragma once
-#include <QString>
 #include <gtest/gtest.h>
+
+#include <QString>
 
 #include "platform/report/Engine.h"
 #include "platform/report/Report.h"
@@ -10,14 +11,15 @@
 namespace test {
 
 inline QString layoutPath(const QString& name) {
-    return qEnvironmentVariable("CORVANE_SOURCE_DIR") + QStringLiteral("/tests/platform/report/layouts/") + name +
-           QStringLiteral(".xml");
+    return qEnvironmentVariable("CORVANE_SOURCE_DIR") +
+           QStringLiteral("/tests/platform/report/layouts/") + name + QStringLiteral(".xml");
 }
 
 // The company header row: five lines, or the logo when textoImagem is "I".
-inline report::MemoryRowSource headerRows(const QStringList& lines, const QString& textoImagem = "T") {
-    report::MemoryRowSource s({"TEXTOIMAGEM", "IMAGEM", "TEXTO1", "TEXTO2", "TEXTO3", "TEXTO4", "TEXTO5",
-                               "LARGURAI", "ALTURAI", "ALINHAMENTO_IMAGEM"});
+inline report::MemoryRowSource headerRows(const QStringList& lines,
+                                          const QString& textoImagem = "T") {
+    report::MemoryRowSource s({"TEXTOIMAGEM", "IMAGEM", "TEXTO1", "TEXTO2", "TEXTO3", "TEXTO4",
+                               "TEXTO5", "LARGURAI", "ALTURAI", "ALINHAMENTO_IMAGEM"});
     std::vector<db::Value> row{textoImagem, QByteArray()};
     for (int i = 0; i < 5; ++i) row.push_back(i < lines.size() ? lines[i] : QString());
     row.insert(row.end(), {db::Value(), db::Value(), QString("C")});
@@ -36,7 +38,9 @@ inline const report::Item& only(const report::PreparedReport& r, int page, const
     auto items = r.named(page, name);
     if (items.size() != 1)
         throw std::runtime_error(QString("expected one %1 on page %2, found %3")
-                                     .arg(name).arg(page + 1).arg(items.size())
+                                     .arg(name)
+                                     .arg(page + 1)
+                                     .arg(items.size())
                                      .toStdString());
     return *items.front();
 }
