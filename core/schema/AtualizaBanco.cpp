@@ -1,0 +1,193 @@
+#include "core/schema/AtualizaBanco.h"
+
+#include <stdexcept>
+
+#include "core/Mensagens.h"
+#include "core/Permissoes.h"
+#include "core/schema/Passo.h"
+#include "core/schema/Versoes.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/Dialogs.h"
+
+namespace schema {
+namespace {
+
+using db::Query;
+
+QString textoErro(const std::exception& e) {
+    return QString::fromUtf8(e.what());
+}
+
+bool falha(Modo modo, const QString& texto) {
+    if (modo == Modo::Estrito) throw std::runtime_error(texto.toStdString());
+    ExibeMensagem(texto);
+    return false;
+}
+
+QString mensagemPasso(const Passo& passo, const QString& erro) {
+    return QStringLiteral("Não foi possível atualizar o banco de dados para a versão ") +
+           QLatin1String(passo.versao) + QStringLiteral(", mensagem de erro:") + erro;
+}
+
+// The engine takes one statement without the closing ";" the transcribed texts carry.
+QString semTerminador(const char* sql) {
+    QString s = QString::fromUtf8(sql).trimmed();
+    while (s.endsWith(QLatin1Char(';'))) s = s.chopped(1).trimmed();
+    return s;
+}
+
+void executa(const Acao& acao) {
+    if (acao.rotina)
+        acao.rotina();
+    else
+        Query::execute(semTerminador(acao.sql));
+}
+
+// Throws, so that a step whose version cannot be written rolls back with it: committing the
+// schema under the old version would make every later start-up repeat the step and fail.
+void gravaVersao(const QString& versao) {
+    Query atualiza(QStringLiteral("UPDATE versao SET versao= :versao"));
+    atualiza.bind(QStringLiteral("versao"), versao);
+    atualiza.exec();
+    if (atualiza.rowsAffected() == 0)
+        Query::execute(QStringLiteral("INSERT INTO versao (versao) VALUES (:versao)"),
+                       {{QStringLiteral("versao"), versao}});
+}
+
+// A step whose data actions are not all done keeps a row in `controle` named after its
+// version, holding the index of the next action; each action moves it on in its own
+// transaction, so none runs twice and none is lost when the chain stops halfway.
+QString marcador(const Passo& passo) {
+    return QStringLiteral("PASSO_") + QLatin1String(passo.versao);
+}
+
+bool executaDados(const Passo& passo, int desde, Modo modo) {
+    const QString campo = marcador(passo);
+    for (int i = desde; i < int(passo.dados.size()); ++i) {
+        const Acao& acao = passo.dados[i];
+        try {
+            db::Transaction t;
+            executa(acao);
+            if (i + 1 < int(passo.dados.size()))
+                Query::execute(
+                    QStringLiteral("UPDATE controle SET valor = :valor WHERE campo = :campo"),
+                    {{QStringLiteral("valor"), i + 1}, {QStringLiteral("campo"), campo}});
+            else
+                Query::execute(QStringLiteral("DELETE FROM controle WHERE campo = :campo"),
+                               {{QStringLiteral("campo"), campo}});
+            t.commit();
+        } catch (const std::exception& e) {
+            const QString texto = acao.mensagemErro
+                                      ? QString::fromUtf8(acao.mensagemErro) + textoErro(e)
+                                      : mensagemPasso(passo, textoErro(e));
+            return falha(modo, texto);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool VersaoAtualizavel(const QString& versao) {
+    if (PosicaoVersao(versao) >= 0) return true;
+    for (const Passo& p : Passos())
+        if (versao == QLatin1String(p.versao)) return true;
+    return false;
+}
+
+bool ExecutaPasso(const Passo& passo, Modo modo) {
+    try {
+        db::Transaction t;
+        for (const Acao& acao : passo.esquema) executa(acao);
+        if (!passo.permissoes.empty()) {
+            std::vector<int> perfis;
+            Query q(QStringLiteral("SELECT id_perfil FROM perfis ORDER BY id_perfil"));
+            q.exec();
+            while (q.next()) perfis.push_back(int(q.value(0).toInt()));
+            for (int perfil : perfis)
+                for (const Permissao& p : passo.permissoes)
+                    InsertPermissaoPerfil(perfil, QString::fromUtf8(p.codigo),
+                                          QString::fromUtf8(p.modulo));
+        }
+        if (!passo.dados.empty())
+            Query::execute(QStringLiteral("INSERT INTO controle (campo, valor) VALUES (:campo, 0)"),
+                           {{QStringLiteral("campo"), marcador(passo)}});
+        gravaVersao(QLatin1String(passo.versao));
+        t.commit();
+    } catch (const std::exception& e) {
+        return falha(modo, mensagemPasso(passo, textoErro(e)));
+    }
+    return executaDados(passo, 0, modo);
+}
+
+bool ConcluiDadosPendentes(Modo modo) {
+    struct Pendente {
+        const Passo* passo;
+        int desde;
+    };
+    std::vector<Pendente> pendentes;
+    Query q(QStringLiteral("SELECT campo, valor FROM controle WHERE campo STARTING WITH 'PASSO_'"));
+    q.exec();
+    while (q.next())
+        for (const Passo& p : Passos())
+            if (q.value(0).toString() == marcador(p))
+                pendentes.push_back({&p, int(q.value(1).toInt())});
+    for (const Pendente& p : pendentes)
+        if (!executaDados(*p.passo, p.desde, modo)) return false;
+    return true;
+}
+
+bool AtualizaBancoDados(const QString& versaoBanco, const QString& versaoPrograma, Modo modo) {
+    // Stamping an unknown version as current would skip whatever steps it lacks.
+    if (!VersaoAtualizavel(versaoBanco))
+        return falha(modo, MensagemVersaoDesconhecida(versaoBanco));
+    if (!ConcluiDadosPendentes(modo)) return false;
+    // The test uses the version read at start-up, not what earlier steps of this run wrote.
+    const int posicao = PosicaoVersao(versaoBanco);
+    for (const Passo& passo : Passos()) {
+        if (posicao < 0 || posicao > PosicaoVersao(QLatin1String(passo.ateVersao))) continue;
+        if (!ExecutaPasso(passo, modo)) return false;
+    }
+    if (modo == Modo::Estrito) {
+        gravaVersao(versaoPrograma);
+        return true;
+    }
+    return GravaVersaoBancoDados(versaoPrograma);
+}
+
+bool GravaVersaoBancoDados(const QString& versao) {
+    try {
+        gravaVersao(versao);
+        return true;
+    } catch (const std::exception& e) {
+        ExibeMensagem(MensagemErroGravarVersao(textoErro(e)));
+        ui::requestTermination();
+        return false;
+    }
+}
+
+QString LeVersaoBancoDados() {
+    Query q(QStringLiteral("SELECT versao FROM versao"));
+    q.exec();
+    if (!q.next()) return {};
+    const QString v = q.value(0).toString().trimmed();
+    q.close();
+    return v;
+}
+
+QString MensagemErroGravarVersao(const QString& erro) {
+    return QStringLiteral(
+               "Não foi possível gravar o número da versão do sistema no banco de dados, tente "
+               "novamente, caso o problema persista entre em contato com o suporte técnico.") +
+           QStringLiteral("\nMensagem de erro:  ") + erro;
+}
+
+QString MensagemVersaoDesconhecida(const QString& versao) {
+    return QStringLiteral("A versão do banco de dados, ") + versao +
+           QStringLiteral(
+               ", não é reconhecida por esta versão do sistema, o banco de dados não "
+               "foi atualizado. Entre em contato com o suporte técnico.");
+}
+
+}  // namespace schema

@@ -1,0 +1,103 @@
+#include "core/schema/ChecaVersao.h"
+
+#include <QSysInfo>
+
+#include "core/Mensagens.h"
+#include "core/schema/AtualizaBanco.h"
+#include "core/schema/Versoes.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/sys/IniFile.h"
+#include "platform/sys/ProgramFolder.h"
+
+namespace schema {
+namespace {
+
+void duasVezes(const QString& texto) {
+    ExibeMensagem(texto);
+    ExibeMensagem(texto);
+}
+
+}  // namespace
+
+DecisaoVersao DecideVersao(const QString& versaoPrograma, const QString& versaoBanco,
+                           bool estacaoGuardaBanco) {
+    if (versaoBanco == versaoPrograma) return DecisaoVersao::Atual;
+
+    if (DataVersao(versaoBanco) > DataVersao(versaoPrograma)) {
+        duasVezes(
+            QStringLiteral("Você está tentando acessar o sistema com uma versão menor que a "
+                           "versão do seu banco de dados, você precisa no mínimo da versão ") +
+            versaoBanco + QStringLiteral(" instalada para utilizar o sistema."));
+        return DecisaoVersao::ProgramaDesatualizado;
+    }
+    if (!estacaoGuardaBanco) {
+        duasVezes(QStringLiteral(
+                      "A versão do sistema no servidor é diferente da versão do sistema desta "
+                      "máquina, se estiver atualizando o sistema, atualize primeiro no servidor. "
+                      "Caso não esteja atualizando, instale a mesma versão que está instalada no "
+                      "servidor, que é a versão, ") +
+                  versaoBanco);
+        return DecisaoVersao::OutraEstacao;
+    }
+    if (!VersaoAtualizavel(versaoBanco)) {
+        ExibeMensagem(MensagemVersaoDesconhecida(versaoBanco));
+        return DecisaoVersao::VersaoDesconhecida;
+    }
+    return DecisaoVersao::Atualizar;
+}
+
+bool CaminhoNestaEstacao(const QString& pastaBanco) {
+    const QString pasta = pastaBanco.trimmed();
+    if (pasta.isEmpty()) return false;
+    const int doisPontos = pasta.indexOf(QLatin1Char(':'));
+    const int barra = pasta.indexOf(QLatin1Char('/'));
+    if (doisPontos <= 0 || (barra >= 0 && barra < doisPontos)) return true;  // no host
+    const QString host = pasta.left(doisPontos);
+    for (const QString& local :
+         {QStringLiteral("localhost"), QStringLiteral("127.0.0.1"), QSysInfo::machineHostName()})
+        if (host.compare(local, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+bool EstacaoGuardaBanco() {
+    if (sys::fileExists(sys::programFolder(), QStringLiteral("single"))) return true;
+    const sys::IniFile config(sys::programFile(QStringLiteral("Config.ini")));
+    return CaminhoNestaEstacao(config.readString(QStringLiteral("PASTA"), QStringLiteral("PATH")));
+}
+
+bool ChecaVersaoSistema(const QString& versaoPrograma, bool estacaoGuardaBanco,
+                        const std::function<void()>& checaAtualizacoes) {
+    QString versaoBanco = LeVersaoBancoDados();
+    if (versaoBanco.isEmpty()) {
+        try {
+            db::Transaction t;
+            db::Query::execute(QStringLiteral("INSERT INTO versao (versao) VALUES (:versao)"),
+                               {{QStringLiteral("versao"), versaoPrograma}});
+            t.commit();
+        } catch (const std::exception& e) {
+            ExibeAviso(MensagemErroGravarVersao(QString::fromUtf8(e.what())));
+        }
+        versaoBanco = versaoPrograma;
+    }
+
+    switch (DecideVersao(versaoPrograma, versaoBanco, estacaoGuardaBanco)) {
+        case DecisaoVersao::Atual:
+            return true;
+        case DecisaoVersao::ProgramaDesatualizado:
+            if (checaAtualizacoes) checaAtualizacoes();
+            return false;
+        case DecisaoVersao::OutraEstacao:
+        case DecisaoVersao::VersaoDesconhecida:
+            return false;
+        case DecisaoVersao::Atualizar:
+            break;
+    }
+    // A failed step stops start-up: running on a half-upgraded schema would fail later, far
+    // from the cause. The next start-up resumes from the version then stored.
+    if (!AtualizaBancoDados(versaoBanco, versaoPrograma)) return false;
+    ExibeMensagem(QStringLiteral("Versão atualizada com sucesso."));
+    return true;
+}
+
+}  // namespace schema

@@ -1,0 +1,97 @@
+#include "core/schema/CriaBanco.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <stdexcept>
+
+#include "core/schema/AtualizaBanco.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/sys/ProgramFolder.h"
+
+namespace schema {
+namespace {
+
+QString leRecurso(const QString& caminho) {
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("Script do banco de dados não encontrado: " +
+                                 caminho.toStdString());
+    return QString::fromUtf8(f.readAll());
+}
+
+// Statements end with ";" at the end of a line; whole-line "--" comments are skipped.
+void separaComandos(const QString& texto, QStringList& comandos) {
+    QString atual;
+    for (const QString& linha : texto.split(QLatin1Char('\n'))) {
+        const QString t = linha.trimmed();
+        if (t.isEmpty() || t.startsWith(QLatin1String("--"))) continue;
+        if (!atual.isEmpty()) atual += QLatin1Char('\n');
+        if (t.endsWith(QLatin1Char(';'))) {
+            atual += linha.trimmed().chopped(1);
+            comandos << atual;
+            atual.clear();
+        } else {
+            atual += linha;
+        }
+    }
+    if (!atual.trimmed().isEmpty())
+        throw std::runtime_error("Comando sem \";\" no fim do script do banco de dados.");
+}
+
+// Restores the program folder when creation ends, however it ends.
+class PastaTemporaria {
+public:
+    PastaTemporaria() : anterior_(sys::programFolder()) {
+        if (!dir_.isValid()) throw std::runtime_error("Não foi possível criar a pasta temporária.");
+        sys::setProgramFolder(dir_.path());
+    }
+    ~PastaTemporaria() { sys::setProgramFolder(anterior_); }
+
+private:
+    QString anterior_;
+    QTemporaryDir dir_;
+};
+
+}  // namespace
+
+QStringList ComandosScriptBase() {
+    QStringList comandos;
+    const QDir pasta(QStringLiteral(":/schema"));
+    for (const QString& nome : pasta.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+        separaComandos(leRecurso(pasta.filePath(nome)), comandos);
+    return comandos;
+}
+
+void ExecutaScriptBase() {
+    // Each statement commits on its own: a table must exist before rows go into it.
+    for (const QString& comando : ComandosScriptBase()) db::Query::execute(comando);
+}
+
+void CriaBancoDados(const QString& caminho, const QString& versaoPrograma) {
+    if (QFileInfo::exists(caminho))
+        throw std::runtime_error("O arquivo já existe: " + caminho.toStdString());
+    db::Connection& c = db::Connection::instance();
+    db::ConnectionParams p;
+    p.database = caminho;
+    p.password = qEnvironmentVariable("ISC_PASSWORD");
+    c.createDatabase(p);
+    try {
+        PastaTemporaria pasta;
+        ExecutaScriptBase();
+        AtualizaBancoDados(QLatin1String(VersaoBase), versaoPrograma, Modo::Estrito);
+        c.close();
+    } catch (...) {
+        try {
+            c.dropDatabase();
+        } catch (...) {
+            c.close();
+            QFile::remove(caminho);
+        }
+        throw;
+    }
+}
+
+}  // namespace schema

@@ -1,0 +1,21 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include "core/schema/Versoes.h"
+
+namespace schema {
+
+// The statements of the base script (a 1.0.0 database), in the order they run.
+QStringList ComandosScriptBase();
+
+// Runs the base script on the open connection, which must be on a new, empty database.
+void ExecutaScriptBase();
+
+// Creates a database file at `caminho`: the base script, then the whole upgrade chain in strict
+// mode, stamped `versaoPrograma`. Files the steps write for a workstation go to a temporary
+// folder. On any failure the file is removed and std::runtime_error carries the reason. The
+// connection is closed afterwards.
+void CriaBancoDados(const QString& caminho, const QString& versaoPrograma = VersaoSistema);
+
+}  // namespace schema

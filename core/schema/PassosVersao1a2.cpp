@@ -1,0 +1,262 @@
+// Upgrade steps 1.1.0 to 2.1.0: customer receipts, the sales side and its settings.
+#include "core/schema/Passo.h"
+
+namespace schema {
+namespace {
+
+// --- 1.1.0-23032015 ---------------------------------------------------------------------------
+
+const Acao esquema1_1_0[] = {
+    {"CREATE TABLE RECIBOS_CLIENTES ("
+     " ID_RECIBO_CLIENTE INTEGER NOT NULL,"
+     " CODIGO INTEGER,"
+     " DATA DATE,"
+     " ID_CLIENTE INTEGER,"
+     " MODULO VARCHAR(5),"
+     " ID_MODULO INTEGER,"
+     " DESCRICAO BLOB SUB_TYPE 1 SEGMENT SIZE 16384,"
+     " VALOR DECIMAL(16,2),"
+     " CONSTRAINT PK_RECIBOS_CLIENTES PRIMARY KEY (ID_RECIBO_CLIENTE))"},
+    {"ALTER TABLE RECIBOS_CLIENTES ADD CONSTRAINT FK_RECIBOS_CLIENTES_1 FOREIGN KEY (ID_CLIENTE)"
+     " REFERENCES CLIENTES (ID_CLIENTE)"},
+    {"CREATE UNIQUE INDEX RECIBOS_CLIENTES_IDX1 ON RECIBOS_CLIENTES (CODIGO)"},
+    {"CREATE INDEX RECIBOS_CLIENTES_IDX2 ON RECIBOS_CLIENTES (DATA)"},
+    {"ALTER TABLE ORDENS_SERVICOS ADD ID_TIPO_DOCUMENTO INTEGER"},
+    {"ALTER TABLE ORDENS_SERVICOS ADD CONSTRAINT FK_ORDENS_SERVICOS_4"
+     " FOREIGN KEY (ID_TIPO_DOCUMENTO) REFERENCES TIPOS_DOCUMENTOS (ID_TIPO_DOCUMENTO)"},
+    {"CREATE TABLE CONFIGURACOES_ORCAMENTOS_OS ("
+     " IMPRIMIR_OBSERVACAO_FIXA CHAR(1),"
+     " OBSERVACAO_FIXA BLOB SUB_TYPE 1 SEGMENT SIZE 1024,"
+     " GRAVAR_OBSERVACAO_OS CHAR(1))"},
+    {"ALTER TABLE CONFIGURACOES_ORDENS_SERVICOS"
+     " ADD IMPRIMIR_OBSERVACAO_FIXA_A CHAR(1),"
+     " ADD IMPRIMIR_OBSERVACAO_FIXA_F CHAR(1),"
+     " ADD OBSERVACAO_FIXA_A BLOB SUB_TYPE 1 SEGMENT SIZE 1024 CHARACTER SET WIN1252,"
+     " ADD OBSERVACAO_FIXA_F BLOB SUB_TYPE 1 SEGMENT SIZE 1024 CHARACTER SET WIN1252"},
+};
+
+const Permissao permissoes1_1_0[] = {
+    {"03.13", "Faturamento->Recibos para Clientes"},
+    {"03.13.01", "Faturamento->Recibos para Clientes->Novo"},
+    {"03.13.02", "Faturamento->Recibos para Clientes->Consultar"},
+    {"03.13.03", "Faturamento->Recibos para Clientes->Excluir"},
+    {"03.13.04", "Faturamento->Recibos para Clientes->Imprimir Recibo"},
+    {"03.07.09", "Faturamento->Contas a Receber->Gerar Recibo"},
+    {"05.11", "Utilitários->Configurações de Orçamentos de Ordens de Serviços"},
+};
+
+const Acao dados1_1_0[] = {
+    {"INSERT INTO CONFIGURACOES_ORCAMENTOS_OS (IMPRIMIR_OBSERVACAO_FIXA, OBSERVACAO_FIXA,"
+     " GRAVAR_OBSERVACAO_OS) VALUES ('N', NULL, 'N');"},
+    {"UPDATE configuracoes_ordens_servicos SET imprimir_observacao_fixa_a ='N',"
+     "imprimir_observacao_fixa_f = 'N';"},
+};
+
+// --- 2.0.0-05082015 ---------------------------------------------------------------------------
+
+const Acao esquema2_0_0[] = {
+    {"ALTER TABLE CONFIGURACOES_ORCAMENTOS_OS ADD TAMANHO_IMPRESSAO_ORC CHAR(2)"},
+    {"CREATE TABLE VENDAS ("
+     " ID_VENDA INTEGER NOT NULL,"
+     " CODIGO INTEGER,"
+     " ID_CLIENTE INTEGER,"
+     " DATA DATE,"
+     " VALOR_TOTAL DECIMAL(16,2) DEFAULT 0,"
+     " DESCRP CHAR(1),"
+     " DESCONTO DECIMAL(16,2),"
+     " SITUACAO CHAR(1),"
+     " OBSERVACOES BLOB SUB_TYPE 1 SEGMENT SIZE 80,"
+     " FORMA_PAGAMENTO CHAR(1),"
+     " ENTRADA DECIMAL(16,2),"
+     " JUROS DECIMAL(7,4),"
+     " NRO_TODO_DIA CHAR(1),"
+     " DIAS INTEGER,"
+     " CARENCIA INTEGER,"
+     " NUMERO_PARCELAS INTEGER,"
+     " ID_VENDEDOR INTEGER,"
+     " ID_CARTAO INTEGER,"
+     " CONSTRAINT PK_VENDAS PRIMARY KEY (ID_VENDA))"},
+    {"ALTER TABLE VENDAS ADD CONSTRAINT FK_VENDAS_1 FOREIGN KEY (ID_CLIENTE)"
+     " REFERENCES CLIENTES (ID_CLIENTE)"},
+    {"ALTER TABLE VENDAS ADD CONSTRAINT FK_VENDAS_2 FOREIGN KEY (ID_VENDEDOR)"
+     " REFERENCES VENDEDORES (ID_VENDEDOR)"},
+    {"ALTER TABLE VENDAS ADD CONSTRAINT FK_VENDAS_3 FOREIGN KEY (ID_CARTAO)"
+     " REFERENCES CARTOES (ID_CARTAO)"},
+    {"CREATE INDEX VENDAS_IDX1 ON VENDAS (DATA)"},
+    {"CREATE TABLE ITENS_VENDAS ("
+     " ID_ITEM_VENDA INTEGER NOT NULL,"
+     " ID_VENDA INTEGER,"
+     " ID_PRODUTO INTEGER,"
+     " QUANTIDADE DECIMAL(18,3),"
+     " VALOR_UNITARIO DECIMAL(16,2),"
+     " PCUSTO DECIMAL(16,2),"
+     " COMISSAO DECIMAL(7,4),"
+     " CONSTRAINT PK_ITENS_VENDAS PRIMARY KEY (ID_ITEM_VENDA))"},
+    {"ALTER TABLE ITENS_VENDAS ADD CONSTRAINT FK_ITENS_VENDAS_1 FOREIGN KEY (ID_VENDA)"
+     " REFERENCES VENDAS (ID_VENDA)"},
+    {"ALTER TABLE ITENS_VENDAS ADD CONSTRAINT FK_ITENS_VENDAS_2 FOREIGN KEY (ID_PRODUTO)"
+     " REFERENCES PRODUTOS (ID_PRODUTO)"},
+    {"CREATE TABLE CONFIGURACOES_VENDAS ("
+     " IMPRIMIR_OBSERVACAO_FIXA CHAR(1),"
+     " OBSERVACAO_FIXA BLOB SUB_TYPE 1 SEGMENT SIZE 1024,"
+     " TAMANHO_COMPROVANTE_VENDA CHAR(2),"
+     " FOCO_INICIO_VENDA VARCHAR(20) DEFAULT 'CODIGO',"
+     " FOCO_CODPRO_CODBAR VARCHAR(6),"
+     " INCLUIR_PRODUTO_SAIR CHAR(1))"},
+    {"CREATE TABLE ORCAMENTOS_VENDAS ("
+     " ID_ORCAMENTO_VENDA INTEGER NOT NULL,"
+     " CODIGO INTEGER,"
+     " ID_CLIENTE INTEGER,"
+     " DATA DATE,"
+     " VALIDADE DATE,"
+     " SITUACAO CHAR(1),"
+     " OBSERVACOES BLOB SUB_TYPE 1 SEGMENT SIZE 80,"
+     " TOTAL DECIMAL(16,2),"
+     " ID_VENDA INTEGER,"
+     " ID_VENDEDOR INTEGER,"
+     " CONSTRAINT PK_ORCAMENTOS_VENDAS PRIMARY KEY (ID_ORCAMENTO_VENDA))"},
+    {"ALTER TABLE ORCAMENTOS_VENDAS ADD CONSTRAINT FK_ORCAMENTOS_VENDAS_1 FOREIGN KEY (ID_CLIENTE)"
+     " REFERENCES CLIENTES (ID_CLIENTE)"},
+    {"ALTER TABLE ORCAMENTOS_VENDAS ADD CONSTRAINT FK_ORCAMENTOS_VENDAS_2"
+     " FOREIGN KEY (ID_VENDEDOR) REFERENCES VENDEDORES (ID_VENDEDOR)"},
+    {"CREATE INDEX ORCAMENTOS_VENDAS_IDX1 ON ORCAMENTOS_VENDAS (CODIGO)"},
+    {"CREATE INDEX ORCAMENTOS_VENDAS_IDX2 ON ORCAMENTOS_VENDAS (DATA)"},
+    {"CREATE INDEX ORCAMENTOS_VENDAS_IDX3 ON ORCAMENTOS_VENDAS (VALIDADE)"},
+    {"CREATE TABLE PRODUTOS_ORCAMENTOS_VENDAS ("
+     " ID_PRODUTO_ORCAMENTO_VENDA INTEGER NOT NULL,"
+     " ID_ORCAMENTO_VENDA INTEGER,"
+     " ID_PRODUTO INTEGER,"
+     " QUANTIDADE DECIMAL(16,3),"
+     " VALOR DECIMAL(16,3),"
+     " CONSTRAINT PK_PRODUTOS_ORCAMENTOS_VENDAS PRIMARY KEY (ID_PRODUTO_ORCAMENTO_VENDA))"},
+    {"ALTER TABLE PRODUTOS_ORCAMENTOS_VENDAS ADD CONSTRAINT FK_PRODUTOS_ORCAMENTOS_VENDAS_1"
+     " FOREIGN KEY (ID_ORCAMENTO_VENDA) REFERENCES ORCAMENTOS_VENDAS (ID_ORCAMENTO_VENDA)"},
+    {"ALTER TABLE PRODUTOS_ORCAMENTOS_VENDAS ADD CONSTRAINT FK_PRODUTOS_ORCAMENTOS_VENDAS_2"
+     " FOREIGN KEY (ID_PRODUTO) REFERENCES PRODUTOS (ID_PRODUTO)"},
+    {"CREATE TABLE VENDAS_CONSIGNADAS ("
+     " ID_VENDA_CONSIGNADA INTEGER NOT NULL,"
+     " CODIGO INTEGER,"
+     " ID_CLIENTE INTEGER,"
+     " ID_VENDEDOR INTEGER,"
+     " DATA DATE,"
+     " PRAZO DATE,"
+     " SITUACAO CHAR(1),"
+     " OBSERVACOES BLOB SUB_TYPE 1 SEGMENT SIZE 2048,"
+     " ID_VENDA INTEGER,"
+     " DATA_TRANSFORMACAO DATE,"
+     " TOTAL DECIMAL(16,2),"
+     " CONSTRAINT PK_VENDAS_CONSIGNADAS PRIMARY KEY (ID_VENDA_CONSIGNADA))"},
+    {"ALTER TABLE VENDAS_CONSIGNADAS ADD CONSTRAINT FK_VENDAS_CONSIGNADAS_1"
+     " FOREIGN KEY (ID_CLIENTE) REFERENCES CLIENTES (ID_CLIENTE)"},
+    {"ALTER TABLE VENDAS_CONSIGNADAS ADD CONSTRAINT FK_VENDAS_CONSIGNADAS_2"
+     " FOREIGN KEY (ID_VENDEDOR) REFERENCES VENDEDORES (ID_VENDEDOR)"},
+    {"CREATE UNIQUE INDEX VENDAS_CONSIGNADAS_IDX1 ON VENDAS_CONSIGNADAS (CODIGO)"},
+    {"CREATE INDEX VENDAS_CONSIGNADAS_IDX2 ON VENDAS_CONSIGNADAS (DATA)"},
+    {"CREATE INDEX VENDAS_CONSIGNADAS_IDX3 ON VENDAS_CONSIGNADAS (PRAZO)"},
+    {"CREATE TABLE ITENS_VENDAS_CONSIGNADAS ("
+     " ID_ITEM_VENDA_CONSIGNADA INTEGER NOT NULL,"
+     " ID_VENDA_CONSIGNADA INTEGER,"
+     " ID_PRODUTO INTEGER,"
+     " QUANTIDADE DECIMAL(18,3),"
+     " VALOR_UNITARIO DECIMAL(16,2),"
+     " CONSTRAINT PK_ITENS_VENDAS_CONSIGNADAS PRIMARY KEY (ID_ITEM_VENDA_CONSIGNADA))"},
+    {"ALTER TABLE ITENS_VENDAS_CONSIGNADAS ADD CONSTRAINT FK_ITENS_VENDAS_CONSIGNADAS_1"
+     " FOREIGN KEY (ID_PRODUTO) REFERENCES PRODUTOS (ID_PRODUTO)"},
+    {"ALTER TABLE ITENS_VENDAS_CONSIGNADAS ADD CONSTRAINT FK_ITENS_VENDAS_CONSIGNADAS_2"
+     " FOREIGN KEY (ID_VENDA_CONSIGNADA) REFERENCES VENDAS_CONSIGNADAS (ID_VENDA_CONSIGNADA)"},
+};
+
+const Permissao permissoes2_0_0[] = {
+    {"05.12", "Utilitários->Configurações de Vendas"},
+    {"03.00", "Faturamento->Vendas"},
+    {"03.00.01", "Faturamento->Vendas->Nova Venda"},
+    {"03.00.02", "Faturamento->Vendas->Continuar Venda"},
+    {"03.00.03", "Faturamento->Vendas->Consultar Venda"},
+    {"03.00.04", "Faturamento->Vendas->Cancelar Venda"},
+    {"03.00.05", "Faturamento->Vendas->Excluir Venda"},
+    {"03.00.06", "Faturamento->Vendas->Comprovante de Venda"},
+    {"03.00.30", "Faturamento->Vendas->Finalizar Venda a Vista"},
+    {"03.00.31", "Faturamento->Vendas->Finalizar Venda a Prazo"},
+    {"03.00.32", "Faturamento->Vendas->Finalizar Venda com Cheque"},
+    {"03.00.33", "Faturamento->Vendas->Finalizar Venda com Cartão/Convênio"},
+    {"04.00", "Relatórios->Vendas"},
+    {"03.14", "Faturamento->Orçamentos de Vendas"},
+    {"03.14.01", "Faturamento->Orçamentos de Vendas->Novo"},
+    {"03.14.02", "Faturamento->Orçamentos de Vendas->Continuar"},
+    {"03.14.03", "Faturamento->Orçamentos de Vendas->Consultar"},
+    {"03.14.04", "Faturamento->Orçamentos de Vendas->Cancelar"},
+    {"03.14.05", "Faturamento->Orçamentos de Vendas->Excluir"},
+    {"03.14.06", "Faturamento->Orçamentos de Vendas->Imprimir"},
+    {"04.18", "Relatórios->Orçamentos de Vendas"},
+    {"03.15", "Faturamento->Vendas Consignadas"},
+    {"03.15.01", "Faturamento->Vendas Consignadas->Nova"},
+    {"03.15.02", "Faturamento->Vendas Consignadas->Continuar"},
+    {"03.15.03", "Faturamento->Vendas Consignadas->Consultar"},
+    {"03.15.04", "Faturamento->Vendas Consignadas->Excluir"},
+    {"03.15.05", "Faturamento->Vendas Consignadas->Cancelar"},
+    {"03.15.06", "Faturamento->Vendas Consignadas->Imprimir"},
+    {"03.15.30", "Faturamento->Vendas Consignadas->Transformar em Venda"},
+};
+
+const Acao dados2_0_0[] = {
+    {"UPDATE configuracoes_orcamentos_os SET tamanho_impressao_orc = 'A4';"},
+    {"INSERT INTO CONFIGURACOES_VENDAS (IMPRIMIR_OBSERVACAO_FIXA, TAMANHO_COMPROVANTE_VENDA,"
+     " FOCO_INICIO_VENDA, FOCO_CODPRO_CODBAR, INCLUIR_PRODUTO_SAIR)"
+     " VALUES ('N', 'A4', 'CODIGO', 'CODPRO', 'N');"},
+};
+
+// --- 2.1.0-30092015 ---------------------------------------------------------------------------
+
+const Acao esquema2_1_0[] = {
+    {"CREATE TABLE CONFIGURACOES_TELA_PRINCIPAL ("
+     " MOSTRAR_IMAGEM CHAR(1),"
+     " IMAGEM BLOB SUB_TYPE 0 SEGMENT SIZE 1024,"
+     " LARGURA_IMAGEM INTEGER,"
+     " ALTURA_IMAGEM INTEGER,"
+     " MARGEM_ESQUERDA INTEGER,"
+     " MARGEM_SUPERIOR INTEGER)"},
+    {"CREATE TABLE CONFIGURACOES_ORCAMENTOS_VENDAS ("
+     " IMPRIMIR_OBSERVACAO_FIXA CHAR(1),"
+     " OBSERVACAO_FIXA BLOB SUB_TYPE 1 SEGMENT SIZE 1024,"
+     " GRAVAR_OBSERVACAO_VENDA CHAR(1),"
+     " TAMANHO_IMPRESSAO_ORC CHAR(2),"
+     " FOCO_CODPRO_CODBAR VARCHAR(6),"
+     " INCLUIR_PRODUTO_SAIR CHAR(1))"},
+    {"CREATE TABLE CONFIGURACOES_VENDAS_CONSIGNADA ("
+     " FOCO_CODPRO_CODBAR VARCHAR(6),"
+     " INCLUIR_PRODUTO_SAIR CHAR(1))"},
+};
+
+const Permissao permissoes2_1_0[] = {
+    {"05.13", "Utilitários->Configurações da Tela Principal"},
+    {"05.14", "Utilitários->Configurações de Orçamentos de Vendas"},
+    {"03.14.30", "Faturamento->Orçamentos de Vendas->Transformar em Venda"},
+    {"05.15", "Utilitários->Configurações de Vendas Consignadas"},
+};
+
+const Acao dados2_1_0[] = {
+    {"INSERT INTO CONFIGURACOES_TELA_PRINCIPAL (MOSTRAR_IMAGEM, IMAGEM, LARGURA_IMAGEM,"
+     " ALTURA_IMAGEM, MARGEM_ESQUERDA, MARGEM_SUPERIOR) VALUES ('N', NULL, 100, 200, 50, 50);"},
+    {"INSERT INTO CONFIGURACOES_ORCAMENTOS_VENDAS (IMPRIMIR_OBSERVACAO_FIXA,"
+     " GRAVAR_OBSERVACAO_VENDA, TAMANHO_IMPRESSAO_ORC, FOCO_CODPRO_CODBAR, INCLUIR_PRODUTO_SAIR)"
+     " VALUES ('N', 'N', 'A4', 'CODPRO','N');"},
+    {"INSERT INTO CONFIGURACOES_VENDAS_CONSIGNADA ( FOCO_CODPRO_CODBAR,  INCLUIR_PRODUTO_SAIR)"
+     " VALUES ('CODPRO', 'N');"},
+};
+
+const Passo passos[] = {
+    {"AtualizaVersao1_1_0", "1.1.0-23032015", "1.0.0-23022015", esquema1_1_0, permissoes1_1_0,
+     dados1_1_0},
+    {"AtualizaVersao2_0_0", "2.0.0-05082015", "1.1.0-23032015", esquema2_0_0, permissoes2_0_0,
+     dados2_0_0},
+    {"AtualizaVersao2_1_0", "2.1.0-30092015", "2.0.1-29092015", esquema2_1_0, permissoes2_1_0,
+     dados2_1_0},
+};
+
+}  // namespace
+
+std::span<const Passo> PassosVersao1a2() {
+    return passos;
+}
+
+}  // namespace schema

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <QSysInfo>
+
+#include "core/schema/AtualizaBanco.h"
+#include "core/schema/ChecaVersao.h"
+#include "core/schema/Passo.h"
+#include "core/schema/Versoes.h"
+#include "platform/db/Query.h"
+#include "platform/sys/IniFile.h"
+#include "platform/ui/Dialogs.h"
+#include "tests/support/SchemaDatabase.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempFolder.h"
+
+using schema::DecisaoVersao;
+
+namespace {
+
+const QString kPrograma = QStringLiteral("23.0.2-10082026");
+
+const QString kMaisNovo = QStringLiteral(
+    "Você está tentando acessar o sistema com uma versão menor que a versão do seu banco de "
+    "dados, você precisa no mínimo da versão %1 instalada para utilizar o sistema.");
+const QString kOutraEstacao = QStringLiteral(
+    "A versão do sistema no servidor é diferente da versão do sistema desta máquina, se estiver "
+    "atualizando o sistema, atualize primeiro no servidor. Caso não esteja atualizando, instale "
+    "a mesma versão que está instalada no servidor, que é a versão, %1");
+
+struct CasoDecisao {
+    const char* banco;
+    bool guardaBanco;
+    DecisaoVersao decisao;
+    int mensagens;  // how many boxes, all with the decision's text
+};
+
+class DecisaoDeVersao : public testing::TestWithParam<CasoDecisao> {};
+
+TEST_P(DecisaoDeVersao, DecidesAndShowsTheMessagesOfTheDecision) {
+    const CasoDecisao c = GetParam();
+    test::ScriptedDialogs dialogos;
+    const QString banco = QString::fromUtf8(c.banco);
+
+    EXPECT_EQ(schema::DecideVersao(kPrograma, banco, c.guardaBanco), c.decisao);
+
+    ASSERT_EQ(int(dialogos.shown.size()), c.mensagens);
+    QString esperado;
+    switch (c.decisao) {
+        case DecisaoVersao::ProgramaDesatualizado:
+            esperado = kMaisNovo.arg(banco);
+            break;
+        case DecisaoVersao::OutraEstacao:
+            esperado = kOutraEstacao.arg(banco);
+            break;
+        case DecisaoVersao::VersaoDesconhecida:
+            esperado = schema::MensagemVersaoDesconhecida(banco);
+            break;
+        default:
+            break;
+    }
+    for (const auto& m : dialogos.shown) {
+        EXPECT_EQ(m.text, esperado);
+        EXPECT_EQ(m.title, QStringLiteral("Informação"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, DecisaoDeVersao,
+    testing::Values(
+        CasoDecisao{"23.0.2-10082026", true, DecisaoVersao::Atual, 0},
+        CasoDecisao{"23.0.2-10082026", false, DecisaoVersao::Atual, 0},
+        // Every known version and step target upgrades on the workstation holding the database.
+        CasoDecisao{"1.0.0-23022015", true, DecisaoVersao::Atualizar, 0},
+        CasoDecisao{"8.0.0-01022018", true, DecisaoVersao::Atualizar, 0},
+        CasoDecisao{"10.0.0-01082019", true, DecisaoVersao::Atualizar, 0},
+        CasoDecisao{"22.0.0-15092025", true, DecisaoVersao::Atualizar, 0},
+        CasoDecisao{"23.0.0-15032026", true, DecisaoVersao::Atualizar, 0},
+        CasoDecisao{"22.0.0-15092025", false, DecisaoVersao::OutraEstacao, 2},
+        // A later build date wins over everything else, whoever holds the database.
+        CasoDecisao{"23.0.3-11082026", true, DecisaoVersao::ProgramaDesatualizado, 2},
+        CasoDecisao{"24.0.0-01012027", false, DecisaoVersao::ProgramaDesatualizado, 2},
+        CasoDecisao{"1.0.0-23022027", true, DecisaoVersao::ProgramaDesatualizado, 2},
+        // Same date, other text: not later, and unknown, so refused rather than stamped.
+        CasoDecisao{"23.0.3-10082026", true, DecisaoVersao::VersaoDesconhecida, 1},
+        CasoDecisao{"5.5.5-01012017", true, DecisaoVersao::VersaoDesconhecida, 1},
+        CasoDecisao{"lixo", true, DecisaoVersao::VersaoDesconhecida, 1},
+        CasoDecisao{" 9.0.0-01022019", true, DecisaoVersao::VersaoDesconhecida, 1}));
+
+TEST(VersoesConhecidas, AreTheSeventyThreeReleasesInOrderAndDatesReadAsDdMmYyyy) {
+    const auto v = schema::VersoesConhecidas();
+    ASSERT_EQ(v.size(), 73u);
+    EXPECT_STREQ(v.front(), "1.0.0-23022015");
+    EXPECT_STREQ(v.back(), "23.0.0-15032026");
+    EXPECT_EQ(schema::PosicaoVersao(QStringLiteral("8.0.0-01022018")), 29);
+    EXPECT_EQ(schema::PosicaoVersao(QStringLiteral("8.0.0-01082018")), 30);
+    EXPECT_EQ(schema::DataVersao(QStringLiteral(" 23.0.2-10082026 ")), QDate(2026, 8, 10));
+    EXPECT_FALSE(schema::DataVersao(QStringLiteral("1.0.0-32132015")).isValid());
+}
+
+struct CasoPasta {
+    QString pasta;
+    bool local;
+};
+
+TEST(EstacaoDoBanco, FolderWithoutHostOrWithThisMachineAsHostIsLocal) {
+    const CasoPasta casos[] = {
+        {QString(), false},
+        {QStringLiteral("   "), false},
+        {QStringLiteral("/srv/corvane"), true},
+        {QStringLiteral("dados"), true},
+        {QStringLiteral("localhost:/srv/corvane"), true},
+        {QStringLiteral("LocalHost:/srv/corvane"), true},
+        {QStringLiteral("127.0.0.1:/srv/corvane"), true},
+        {QSysInfo::machineHostName() + QStringLiteral(":/srv/corvane"), true},
+        {QStringLiteral("servidor:/srv/corvane"), false},
+        {QStringLiteral("192.168.0.10:/srv/corvane"), false},
+    };
+    for (const CasoPasta& c : casos)
+        EXPECT_EQ(schema::CaminhoNestaEstacao(c.pasta), c.local) << c.pasta.toStdString();
+}
+
+TEST(EstacaoDoBanco, SingleMarkerOrLocalConfigFolderHoldsTheDatabase) {
+    test::TempFolder pasta;
+    EXPECT_FALSE(schema::EstacaoGuardaBanco());  // neither file
+
+    sys::IniFile(pasta.file(QStringLiteral("config.INI")))
+        .writeString(QStringLiteral("PASTA"), QStringLiteral("PATH"),
+                     QStringLiteral("servidor:/srv/corvane"));
+    EXPECT_FALSE(schema::EstacaoGuardaBanco());
+
+    pasta.touch(QStringLiteral("SINGLE"));
+    EXPECT_TRUE(schema::EstacaoGuardaBanco());
+}
+
+TEST(EstacaoDoBanco, LocalConfigFolderWithoutSingleMarker) {
+    test::TempFolder pasta;
+    sys::IniFile(pasta.file(QStringLiteral("Config.ini")))
+        .writeString(QStringLiteral("PASTA"), QStringLiteral("PATH"),
+                     QStringLiteral("/srv/corvane"));
+    EXPECT_TRUE(schema::EstacaoGuardaBanco());
+}
+
+// ChecaVersaoSistema on the real engine.
+class ChecaVersao : public testing::Test {
+protected:
+    test::SchemaDatabase banco{test::SchemaDatabase::Nivel::Atual};
+    test::ScriptedDialogs dialogos;
+    int ofertas = 0;
+    std::function<void()> oferta = [this] { ++ofertas; };
+};
+
+TEST_F(ChecaVersao, EmptyVersionRowGetsTheProgramVersionAndNothingElseHappens) {
+    db::Query::execute(QStringLiteral("DELETE FROM versao"));
+    EXPECT_TRUE(schema::ChecaVersaoSistema(kPrograma, false, oferta));
+    EXPECT_EQ(schema::LeVersaoBancoDados(), kPrograma);
+    EXPECT_TRUE(dialogos.shown.empty());
+    EXPECT_EQ(ofertas, 0);
+}
+
+TEST_F(ChecaVersao, NewerDatabaseOffersTheUpdateAndStopsWithoutTouchingIt) {
+    db::Query::execute(QStringLiteral("UPDATE versao SET versao = '24.0.0-01012027'"));
+    EXPECT_FALSE(schema::ChecaVersaoSistema(kPrograma, true, oferta));
+    EXPECT_EQ(ofertas, 1);
+    EXPECT_EQ(dialogos.shown.size(), 2u);
+    EXPECT_EQ(schema::LeVersaoBancoDados(), QStringLiteral("24.0.0-01012027"));
+}
+
+TEST_F(ChecaVersao, UnknownOlderVersionIsRefusedNotStampedCurrent) {
+    db::Query::execute(QStringLiteral("UPDATE versao SET versao = '5.5.5-01012017'"));
+    EXPECT_FALSE(schema::ChecaVersaoSistema(kPrograma, true, oferta));
+    EXPECT_EQ(schema::LeVersaoBancoDados(), QStringLiteral("5.5.5-01012017"));
+    ASSERT_EQ(dialogos.shown.size(), 1u);
+    EXPECT_EQ(dialogos.lastText(),
+              schema::MensagemVersaoDesconhecida(QStringLiteral("5.5.5-01012017")));
+}
+
+TEST_F(ChecaVersao, OlderDatabaseOnAnotherWorkstationStops) {
+    db::Query::execute(QStringLiteral("UPDATE versao SET versao = '22.0.0-15092025'"));
+    EXPECT_FALSE(schema::ChecaVersaoSistema(kPrograma, false, oferta));
+    EXPECT_EQ(dialogos.shown.size(), 2u);
+    EXPECT_EQ(schema::LeVersaoBancoDados(), QStringLiteral("22.0.0-15092025"));
+}
+
+// A step target that no later step starts from: nothing runs, the row takes the program's
+// version and the success message shows.
+TEST_F(ChecaVersao, VersionWithNoStepLeftIsStampedAndReportedAsUpgraded) {
+    const QString ultima = QString::fromLatin1(schema::Passos().back().versao);
+    db::Query::execute(QStringLiteral("UPDATE versao SET versao = :v"),
+                       {{QStringLiteral("v"), ultima}});
+    EXPECT_TRUE(schema::ChecaVersaoSistema(kPrograma, true, oferta));
+    EXPECT_EQ(schema::LeVersaoBancoDados(), kPrograma);
+    EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Versão atualizada com sucesso.")});
+}
+
+}  // namespace

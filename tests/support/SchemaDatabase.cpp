@@ -1,0 +1,111 @@
+#include "tests/support/SchemaDatabase.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <stdexcept>
+
+#include "core/schema/CriaBanco.h"
+#include "core/schema/Passo.h"
+#include "core/schema/Versoes.h"
+
+namespace test {
+namespace {
+
+// Raise when a step routine changes what it leaves in a fresh database: the fingerprint below
+// sees the statements, not the routines' code.
+constexpr int kRevisaoModelos = 1;
+
+QString pastaModelos() {
+#ifdef CORVANE_BINARY_DIR
+    return QStringLiteral(CORVANE_BINARY_DIR "/schema-templates");
+#else
+    return QDir::temp().filePath(QStringLiteral("corvane-schema-templates"));
+#endif
+}
+
+// Everything the template is made of, so that a changed script or step builds a new one.
+QString impressao() {
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    auto add = [&h](const char* s) {
+        h.addData(QByteArray(s ? s : "-"));
+        h.addData(QByteArrayView("\n"));
+    };
+    h.addData(QByteArray::number(kRevisaoModelos));
+    add(schema::VersaoSistema);
+    for (const QString& c : schema::ComandosScriptBase()) h.addData(c.toUtf8());
+    for (const schema::Passo& p : schema::Passos()) {
+        add(p.nome), add(p.versao), add(p.ateVersao);
+        for (const auto& a : p.esquema) add(a.sql), add(a.rotina ? "rotina" : nullptr);
+        for (const auto& a : p.permissoes) add(a.codigo), add(a.modulo);
+        for (const auto& a : p.dados) add(a.sql), add(a.rotina ? "rotina" : nullptr);
+    }
+    return QString::fromLatin1(h.result().toHex().left(16));
+}
+
+db::ConnectionParams parametros(const QString& caminho) {
+    db::ConnectionParams p;
+    p.database = caminho;
+    p.password = QStringLiteral("masterkey");
+    return p;
+}
+
+void constroi(SchemaDatabase::Nivel nivel, const QString& caminho) {
+    QFile::remove(caminho);
+    if (nivel == SchemaDatabase::Nivel::Atual) {
+        schema::CriaBancoDados(caminho);
+        return;
+    }
+    db::Connection& c = db::Connection::instance();
+    c.createDatabase(parametros(caminho));
+    try {
+        schema::ExecutaScriptBase();
+    } catch (...) {
+        c.close();
+        throw;
+    }
+    c.close();
+}
+
+}  // namespace
+
+QString SchemaDatabase::modelo(Nivel nivel) {
+    const QDir pasta(pastaModelos());
+    pasta.mkpath(QStringLiteral("."));
+    const QString nome =
+        (nivel == Nivel::Base ? QStringLiteral("base-") : QStringLiteral("atual-")) + impressao() +
+        QStringLiteral(".fdb");
+    const QString caminho = pasta.filePath(nome);
+    if (QFile::exists(caminho)) return caminho;
+
+    // Parallel test processes wait for the one that builds.
+    QLockFile trava(pasta.filePath(QStringLiteral("modelos.lock")));
+    trava.setStaleLockTime(10 * 60 * 1000);
+    if (!trava.lock()) throw std::runtime_error("Não foi possível travar a pasta dos modelos.");
+    if (!QFile::exists(caminho)) {
+        const QString temporario = caminho + QStringLiteral(".tmp");
+        constroi(nivel, temporario);
+        if (!QFile::rename(temporario, caminho))
+            throw std::runtime_error("Não foi possível gravar o modelo do banco de dados.");
+    }
+    return caminho;
+}
+
+SchemaDatabase::SchemaDatabase(Nivel nivel) {
+    const QString origem = modelo(nivel);
+    if (!QFile::copy(origem, path()))
+        throw std::runtime_error("Não foi possível copiar o modelo do banco de dados.");
+    QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
+    db::Connection::instance().open(params());
+}
+
+SchemaDatabase::~SchemaDatabase() {
+    db::Connection::instance().close();
+}
+
+db::ConnectionParams SchemaDatabase::params() const {
+    return parametros(path());
+}
+
+}  // namespace test
