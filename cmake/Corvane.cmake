@@ -22,6 +22,6 @@ function(corvane_test name)
     target_link_libraries(${name} PRIVATE test_support ${A_LIBS})
     target_precompile_headers(${name} REUSE_FROM test_support)
     gtest_discover_tests(${name}
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
         DISCOVERY_TIMEOUT 60)
 endfunction()
