@@ -12,6 +12,7 @@ public:
     int message(MessageKind kind, const QString& title, const QString& text) override {
         QMessageBox box;
         box.setWindowTitle(title);
+        box.setTextFormat(Qt::PlainText);  // texts carry user data, never markup
         box.setText(text);
         switch (kind) {
             case MessageKind::Information: box.setIcon(QMessageBox::Information); break;
