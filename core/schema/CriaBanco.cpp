@@ -70,14 +70,14 @@ void ExecutaScriptBase() {
     for (const QString& comando : ComandosScriptBase()) db::Query::execute(comando);
 }
 
-void CriaBancoDados(const QString& caminho, const QString& versaoPrograma) {
+void CriaBancoDados(const QString& caminho, const QString& versaoPrograma, bool forcedWrites) {
     if (QFileInfo::exists(caminho))
         throw std::runtime_error("O arquivo já existe: " + caminho.toStdString());
     db::Connection& c = db::Connection::instance();
     db::ConnectionParams p;
     p.database = caminho;
     p.password = qEnvironmentVariable("ISC_PASSWORD");
-    c.createDatabase(p);
+    c.createDatabase(p, forcedWrites);
     try {
         PastaTemporaria pasta;
         ExecutaScriptBase();

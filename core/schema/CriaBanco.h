@@ -15,7 +15,8 @@ void ExecutaScriptBase();
 // Creates a database file at `caminho`: the base script, then the whole upgrade chain in strict
 // mode, stamped `versaoPrograma`. Files the steps write for a workstation go to a temporary
 // folder. On any failure the file is removed and std::runtime_error carries the reason. The
-// connection is closed afterwards.
-void CriaBancoDados(const QString& caminho, const QString& versaoPrograma = VersaoSistema);
+// connection is closed afterwards. Without forced writes only for throw-away copies (tests).
+void CriaBancoDados(const QString& caminho, const QString& versaoPrograma = VersaoSistema,
+                    bool forcedWrites = true);
 
 }  // namespace schema

@@ -34,6 +34,11 @@ struct CasoDecisao {
     int mensagens;  // how many boxes, all with the decision's text
 };
 
+// Readable, stable test names for CTest.
+void PrintTo(const CasoDecisao& c, std::ostream* os) {
+    *os << '"' << c.banco << (c.guardaBanco ? "\" aqui" : "\" noutra");
+}
+
 class DecisaoDeVersao : public testing::TestWithParam<CasoDecisao> {};
 
 TEST_P(DecisaoDeVersao, DecidesAndShowsTheMessagesOfTheDecision) {

@@ -15,7 +15,7 @@ namespace {
 
 // Raise when a step routine changes what it leaves in a fresh database: the fingerprint below
 // sees the statements, not the routines' code.
-constexpr int kRevisaoModelos = 1;
+constexpr int kRevisaoModelos = 2;
 
 QString pastaModelos() {
 #ifdef CORVANE_BINARY_DIR
@@ -54,11 +54,11 @@ db::ConnectionParams parametros(const QString& caminho) {
 void constroi(SchemaDatabase::Nivel nivel, const QString& caminho) {
     QFile::remove(caminho);
     if (nivel == SchemaDatabase::Nivel::Atual) {
-        schema::CriaBancoDados(caminho);
+        schema::CriaBancoDados(caminho, QLatin1String(schema::VersaoSistema), false);
         return;
     }
     db::Connection& c = db::Connection::instance();
-    c.createDatabase(parametros(caminho));
+    c.createDatabase(parametros(caminho), false);
     try {
         schema::ExecutaScriptBase();
     } catch (...) {

@@ -1,0 +1,69 @@
+// A fresh database as the create command makes it.
+#include <gtest/gtest.h>
+
+#include "core/Permissoes.h"
+#include "core/schema/AtualizaBanco.h"
+#include "core/schema/Versoes.h"
+#include "platform/db/Query.h"
+#include "tests/support/SchemaDatabase.h"
+#include "tests/support/ScriptedDialogs.h"
+
+using db::Query;
+
+namespace {
+
+TEST(BancoNovo, IsAtTheProgramVersionWithOneRowPerSettingsTableAndNothingPending) {
+    test::SchemaDatabase banco;
+    EXPECT_EQ(schema::LeVersaoBancoDados(), QLatin1String(schema::VersaoSistema));
+
+    Query tabelas(
+        QStringLiteral("SELECT TRIM(rdb$relation_name) FROM rdb$relations WHERE"
+                       " rdb$system_flag = 0 AND rdb$relation_name STARTING WITH"
+                       " 'CONFIGURACOES'"));
+    tabelas.exec();
+    QStringList nomes;
+    while (tabelas.next()) nomes << tabelas.value(0).toString();
+    EXPECT_GE(nomes.size(), 15);
+    // Table names come from the catalog, never from outside input.
+    for (const QString& t : nomes)
+        EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM ") + t).scalar().toInt(), 1)
+            << t.toStdString();
+
+    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM controle WHERE campo STARTING WITH"
+                                   " 'PASSO_'"))
+                  .scalar()
+                  .toInt(),
+              0);
+    Query permissoes(
+        QStringLiteral("SELECT id_permissao_perfil, id_perfil, permissao FROM"
+                       " permissoes_perfis"));
+    permissoes.exec();
+    int linhas = 0;
+    while (permissoes.next()) {
+        ++linhas;
+        EXPECT_EQ(permissoes.value(1).toInt(), 1);
+        EXPECT_EQ(permissoes.value(2).toString(),
+                  SeloPermissao(int(permissoes.value(0).toInt()), 1, true));
+    }
+    EXPECT_GT(linhas, 0);
+}
+
+// The create command relies on this: a failing step throws its message instead of showing it.
+TEST(BancoNovo, StrictChainThrowsTheStepMessageAndShowsNothing) {
+    test::SchemaDatabase banco{test::SchemaDatabase::Nivel::Base};
+    test::ScriptedDialogs dialogos;
+    Query::execute(QStringLiteral("CREATE TABLE VENDAS (x INTEGER)"));
+    try {
+        schema::AtualizaBancoDados(QStringLiteral("1.0.0-23022015"),
+                                   QLatin1String(schema::VersaoSistema), schema::Modo::Estrito);
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral(
+            "Não foi possível atualizar o banco de dados para a versão 2.0.0-05082015, mensagem "
+            "de erro:")));
+    }
+    EXPECT_TRUE(dialogos.shown.empty());
+    EXPECT_EQ(schema::LeVersaoBancoDados(), QStringLiteral("1.1.0-23032015"));
+}
+
+}  // namespace
