@@ -111,7 +111,8 @@ bool ExecutaPasso(const Passo& passo, Modo modo) {
                                           QString::fromUtf8(p.modulo));
         }
         if (!passo.dados.empty())
-            Query::execute(QStringLiteral("INSERT INTO controle (campo, valor) VALUES (:campo, 0)"),
+            Query::execute(QStringLiteral("UPDATE OR INSERT INTO controle (campo, valor) VALUES"
+                                          " (:campo, 0) MATCHING (campo)"),
                            {{QStringLiteral("campo"), marcador(passo)}});
         gravaVersao(QLatin1String(passo.versao));
         t.commit();
