@@ -1,8 +1,13 @@
 #include <QMainWindow>
+#include <malloc.h>
 
 #include "core/startup/ProgramaPrincipal.h"
 
 int main(int argc, char** argv) {
+    // Lists of 100,000 rows are opened and freed often: keeping freed memory in the process
+    // instead of handing it back makes the next open much cheaper.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
     return ExecutaPrograma(argc, argv, [] {
         auto* w = new QMainWindow;
         w->setWindowTitle(QStringLiteral("Corvane"));

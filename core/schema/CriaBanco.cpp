@@ -77,12 +77,15 @@ void CriaBancoDados(const QString& caminho, const QString& versaoPrograma, bool 
     db::ConnectionParams p;
     p.database = caminho;
     p.password = qEnvironmentVariable("ISC_PASSWORD");
-    c.createDatabase(p, forcedWrites);
+    // Built without flushing each commit to disk (a few seconds instead of a minute); the
+    // database gets the forced writes it was asked for once it is complete.
+    c.createDatabase(p, false);
     try {
         PastaTemporaria pasta;
         ExecutaScriptBase();
         AtualizaBancoDados(QLatin1String(VersaoBase), versaoPrograma, Modo::Estrito);
         c.close();
+        if (forcedWrites) c.setForcedWrites(p, true);
     } catch (...) {
         try {
             c.dropDatabase();
