@@ -89,7 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDecisao{"23.0.3-10082026", true, DecisaoVersao::VersaoDesconhecida, 1},
         CasoDecisao{"5.5.5-01012017", true, DecisaoVersao::VersaoDesconhecida, 1},
         CasoDecisao{"lixo", true, DecisaoVersao::VersaoDesconhecida, 1},
-        CasoDecisao{" 9.0.0-01022019", true, DecisaoVersao::VersaoDesconhecida, 1}));
+        CasoDecisao{" 9.0.0-01022019", true, DecisaoVersao::VersaoDesconhecida, 1}),
+    // Stable case names: the default prints the struct's bytes, pointers included.
+    [](const testing::TestParamInfo<CasoDecisao>& info) { return "caso" + std::to_string(info.index); });
 
 TEST(VersoesConhecidas, AreTheSeventyThreeReleasesInOrderAndDatesReadAsDdMmYyyy) {
     const auto v = schema::VersoesConhecidas();
