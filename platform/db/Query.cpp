@@ -307,12 +307,13 @@ struct QueryImpl {
             const int scale = outScale[i];
             auto integer = [&](qint64 x) { row[i] = scale < 0 ? Value(Currency::fromMantissa(x, scale)) : Value(x); };
             switch (outType[i]) {
-                case SQL_TEXT: row[i] = decodeText(p, int(outLength[i]), outCharSet[i]); {
-                        QString s = row[i].toString();
-                        if (outCharSet[i] == kUtf8 && s.size() > columns[i].length) s.truncate(columns[i].length);
-                        row[i] = s;
-                    }
+                case SQL_TEXT: {
+                    // A UTF8 CHAR(n) comes padded to 4n bytes: keep its n characters, blanks included.
+                    QString s = decodeText(p, int(outLength[i]), outCharSet[i]);
+                    if (outCharSet[i] == kUtf8 && s.size() > columns[i].length) s.truncate(columns[i].length);
+                    row[i] = s;
                     break;
+                }
                 case SQL_VARYING: {
                     unsigned short len;
                     std::memcpy(&len, p, 2);
