@@ -36,5 +36,7 @@ std::span<const Passo> Passos();
 std::span<const Passo> PassosVersao1a2();
 std::span<const Passo> PassosVersao3a7();
 std::span<const Passo> PassosVersao8a10();
+std::span<const Passo> PassosVersao11a16();
+std::span<const Passo> PassosVersao17a23();
 
 }  // namespace schema

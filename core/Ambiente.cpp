@@ -1,0 +1,6 @@
+#include "core/Ambiente.h"
+
+Ambiente& AMB() {
+    static Ambiente ambiente;
+    return ambiente;
+}
