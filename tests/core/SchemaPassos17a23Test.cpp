@@ -1,0 +1,228 @@
+// Upgrade steps 17.0.0 to 23.0.1 on the real engine, from a 1.0.0 database brought forward.
+#include <gtest/gtest.h>
+
+#include "core/Permissoes.h"
+#include "core/schema/AtualizaBanco.h"
+#include "core/schema/Passo.h"
+#include "core/schema/Versoes.h"
+#include "platform/db/Query.h"
+#include "platform/sys/IniFile.h"
+#include "tests/support/SchemaDatabase.h"
+#include "tests/support/ScriptedDialogs.h"
+
+using db::Query;
+using db::Value;
+
+namespace {
+
+void sql(const QString& texto, std::initializer_list<std::pair<QString, Value>> p = {}) {
+    Query::execute(texto, p);
+}
+
+Value valor(const QString& texto) {
+    return Query(texto).scalar();
+}
+
+const schema::Passo& passo(const char* versao) {
+    for (const schema::Passo& p : schema::Passos())
+        if (qstrcmp(p.versao, versao) == 0) return p;
+    throw std::logic_error(versao);
+}
+
+bool colunaExiste(const char* tabela, const char* coluna) {
+    Query q(
+        QStringLiteral("SELECT COUNT(*) FROM rdb$relation_fields WHERE rdb$relation_name = :t"
+                       " AND rdb$field_name = :c"));
+    q.bind(QStringLiteral("t"), tabela).bind(QStringLiteral("c"), coluna);
+    return q.scalar().toInt() > 0;
+}
+
+// -1: no such index; otherwise its unique flag.
+int indiceUnico(const char* indice) {
+    Query q(QStringLiteral("SELECT COALESCE(rdb$unique_flag, 0) FROM rdb$indices WHERE"
+                           " rdb$index_name = :i"));
+    q.bind(QStringLiteral("i"), indice);
+    const Value v = q.scalar();
+    return v.isNull() ? -1 : int(v.toInt());
+}
+
+class Passos17a23 : public testing::Test {
+protected:
+    // Runs every step before `versao` (a step's target), as successive start-ups would, then
+    // leaves `armazenada` as the stored version.
+    void atualizaAntesDe(const char* versao, const char* armazenada) {
+        for (const schema::Passo& p : schema::Passos()) {
+            if (qstrcmp(p.versao, versao) == 0) {
+                sql(QStringLiteral("UPDATE versao SET versao = :v"),
+                    {{QStringLiteral("v"), armazenada}});
+                return;
+            }
+            ASSERT_TRUE(schema::ExecutaPasso(p, schema::Modo::Estrito)) << p.versao;
+        }
+        FAIL() << "passo " << versao << " não encontrado";
+    }
+    bool atualiza(const char* desde) {
+        return schema::AtualizaBancoDados(QLatin1String(desde),
+                                          QLatin1String(schema::VersaoSistema));
+    }
+    QString texto(const QString& consulta) { return valor(consulta).toString(); }
+
+    test::SchemaDatabase banco{test::SchemaDatabase::Nivel::Base};
+    test::ScriptedDialogs dialogos;
+};
+
+TEST_F(Passos17a23, RowsThatExistBeforeTheStepsGetTheirDefaultsAndEveryProfileItsCodes) {
+    atualizaAntesDe("17.0.0-01032023", "16.0.2-07122022");
+    sql(QStringLiteral("INSERT INTO perfis (id_perfil, descricao) VALUES (2, 'CAIXA')"));
+    sql(QStringLiteral("INSERT INTO cabecalho_relatorios (textoimagem, texto1) VALUES ('T', 'X')"));
+    sql(QStringLiteral("INSERT INTO fornecedores (id_fornecedor, codigo, razao) VALUES"
+                       " (1, 1, 'ACME')"));
+
+    const qint64 antes =
+        valor(QStringLiteral("SELECT COALESCE(MAX(id_permissao_perfil), 0) FROM"
+                             " permissoes_perfis"))
+            .toInt();
+
+    ASSERT_TRUE(atualiza("16.0.2-07122022")) << dialogos.lastText().toStdString();
+    EXPECT_EQ(schema::LeVersaoBancoDados(), QLatin1String(schema::VersaoSistema));
+    EXPECT_EQ(dialogos.shown.size(), 0u);
+    EXPECT_EQ(texto(QStringLiteral("SELECT alinhamento_imagem FROM cabecalho_relatorios")),
+              QStringLiteral("E"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT ativo_inativo_bloqueado FROM fornecedores")),
+              QStringLiteral("A"));
+
+    const QStringList codigos = {QStringLiteral("01.24"),    QStringLiteral("01.24.01"),
+                                 QStringLiteral("01.24.02"), QStringLiteral("01.24.03"),
+                                 QStringLiteral("03.09.33"), QStringLiteral("05.24"),
+                                 QStringLiteral("05.25")};
+    for (int perfil : {1, 2}) {
+        Query q(QStringLiteral("SELECT codigo_modulo, id_permissao_perfil, permissao FROM"
+                               " permissoes_perfis WHERE id_perfil = :p AND"
+                               " id_permissao_perfil > :antes ORDER BY id_permissao_perfil"));
+        q.bind(QStringLiteral("p"), perfil).bind(QStringLiteral("antes"), antes);
+        q.exec();
+        QStringList lidos;
+        while (q.next()) {
+            lidos << q.value(0).toString();
+            EXPECT_EQ(q.value(2).toString(), SeloPermissao(int(q.value(1).toInt()), perfil, true));
+        }
+        EXPECT_EQ(lidos, codigos) << perfil;
+    }
+    EXPECT_EQ(texto(QStringLiteral("SELECT modulo FROM permissoes_perfis WHERE"
+                                   " codigo_modulo = '03.09.33' AND id_perfil = 2")),
+              QStringLiteral(
+                  "Faturamento->Pedidos de Compras de Fornecedores->Faturar com PIX/Transferência"));
+}
+
+// Codes used twice keep their table as it was; the other tables get their unique index.
+TEST_F(Passos17a23, DocumentCodesBecomeUniqueOnlyWhereNoCodeRepeats) {
+    atualizaAntesDe("22.0.0-15092025", "21.0.2-18032025");
+    for (int id : {1, 2}) {
+        sql(QStringLiteral("INSERT INTO vendas (id_venda, codigo) VALUES (:id, 10)"),
+            {{QStringLiteral("id"), id}});
+        sql(QStringLiteral("INSERT INTO orcamentos_ordens_servicos (id_orcamento_ordem_servicos,"
+                           " codigo) VALUES (:id, 7)"),
+            {{QStringLiteral("id"), id}});
+        sql(QStringLiteral("INSERT INTO ordens_servicos (id_ordem_servicos, codigo) VALUES"
+                           " (:id, :id)"),
+            {{QStringLiteral("id"), id}});
+        sql(QStringLiteral("INSERT INTO orcamentos_vendas (id_orcamento_venda, codigo) VALUES"
+                           " (:id, :id)"),
+            {{QStringLiteral("id"), id}});
+    }
+
+    ASSERT_TRUE(schema::ExecutaPasso(passo("22.0.0-15092025"))) << dialogos.lastText().toStdString();
+    EXPECT_EQ(indiceUnico("VENDAS_IDX2"), -1);
+    EXPECT_EQ(indiceUnico("ORCAMENTOS_ORDENS_SERVICOS_IDX1"), 0);
+    EXPECT_EQ(indiceUnico("ORDENS_SERVICOS_IDX8"), 1);
+    EXPECT_EQ(indiceUnico("ORCAMENTOS_VENDAS_IDX1"), 1);
+    EXPECT_TRUE(colunaExiste("RECEBIMENTOS_CONTAS_RECEBER", "ID_CONTA"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT forma_recebimento FROM configuracoes_contas_receber")),
+              QStringLiteral("DIN"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM configuracoes_contas_pagar")).toInt(), 1);
+    EXPECT_THROW(sql(QStringLiteral("INSERT INTO orcamentos_vendas (id_orcamento_venda, codigo)"
+                                    " VALUES (3, 1)")),
+                 std::exception);
+}
+
+class AssinaturaSinal : public Passos17a23 {
+protected:
+    QString sinais() {
+        return texto(QStringLiteral("SELECT imprimir_assinatura FROM configuracoes_orcamentos_os")) +
+               texto(QStringLiteral(
+                   "SELECT imprimir_assinatura FROM configuracoes_vendas_consignada"));
+    }
+};
+
+TEST_F(AssinaturaSinal, FromTwentyZeroThreeBothStepsRunAndTheSecondAddsNothing) {
+    atualizaAntesDe("21.0.0-15032025", "20.0.3-03122024");
+    ASSERT_TRUE(atualiza("20.0.3-03122024")) << dialogos.lastText().toStdString();
+    EXPECT_EQ(sinais(), QStringLiteral("SS"));
+    EXPECT_EQ(schema::LeVersaoBancoDados(), QLatin1String(schema::VersaoSistema));
+}
+
+// 21.0.1 exists for databases that 21.0.0 left without the columns.
+TEST_F(AssinaturaSinal, StepTwentyOneOneAddsTheColumnsWhereTheyAreMissing) {
+    atualizaAntesDe("21.0.0-15032025", "21.0.0-15032025");
+    ASSERT_FALSE(colunaExiste("CONFIGURACOES_VENDAS_CONSIGNADA", "IMPRIMIR_ASSINATURA"));
+    ASSERT_TRUE(atualiza("21.0.0-15032025")) << dialogos.lastText().toStdString();
+    EXPECT_EQ(sinais(), QStringLiteral("SS"));
+}
+
+// Re-setting the flags used to undo a choice made under 21.0.0.
+TEST_F(AssinaturaSinal, StepTwentyOneOneKeepsFlagsSwitchedOffUnder21) {
+    atualizaAntesDe("21.0.1-17032025", "21.0.0-15032025");
+    sql(QStringLiteral("UPDATE configuracoes_orcamentos_os SET imprimir_assinatura = 'N'"));
+    sql(QStringLiteral("UPDATE configuracoes_vendas_consignada SET imprimir_assinatura = NULL"));
+    ASSERT_TRUE(atualiza("21.0.0-15032025")) << dialogos.lastText().toStdString();
+    EXPECT_EQ(sinais(), QStringLiteral("NS"));
+}
+
+TEST_F(Passos17a23, ToolbarButtonsAreHiddenEvenWhenTheStepFailsAndTheStepRunsAgain) {
+    atualizaAntesDe("20.0.0-15092024", "19.0.0-15032024");
+    sql(QStringLiteral("ALTER TABLE configuracoes_pedidos_compras ADD campo_igual_xml CHAR(1)"));
+
+    EXPECT_FALSE(schema::ExecutaPasso(passo("20.0.0-15092024")));
+    EXPECT_TRUE(dialogos.lastText().startsWith(
+        QStringLiteral("Não foi possível atualizar o banco de dados para a versão"
+                       " 20.0.0-15092024, mensagem de erro:")));
+    const sys::IniFile ini(banco.folder().file(QStringLiteral("ConfigToolBar.ini")));
+    EXPECT_EQ(ini.readString(QStringLiteral("TOOLBAR"), QStringLiteral("PEDIDOSCOMPRAS")),
+              QStringLiteral("0"));
+    EXPECT_EQ(ini.readString(QStringLiteral("TOOLBAR"), QStringLiteral("CAIXA")),
+              QStringLiteral("0"));
+    EXPECT_EQ(schema::LeVersaoBancoDados(), QStringLiteral("19.0.0-15032024"));
+    EXPECT_FALSE(colunaExiste("ORCAMENTOS_ORDENS_SERVICOS", "OBSERVACOES_INTERNAS"));
+
+    sql(QStringLiteral("ALTER TABLE configuracoes_pedidos_compras DROP campo_igual_xml"));
+    ASSERT_TRUE(schema::ExecutaPasso(passo("20.0.0-15092024"))) << dialogos.lastText().toStdString();
+    EXPECT_EQ(texto(QStringLiteral("SELECT campo_igual_xml FROM configuracoes_pedidos_compras")),
+              QStringLiteral("D"));
+    EXPECT_EQ(texto(QStringLiteral(
+                  "SELECT gravar_observacao_interna_os FROM configuracoes_orcamentos_os")),
+              QStringLiteral("N"));
+}
+
+TEST_F(Passos17a23, DigitProcedureKeepsDigitsAndUnaccentedLettersUpperCased) {
+    atualizaAntesDe("23.0.1-28072026", "23.0.0-15032026");
+    ASSERT_TRUE(schema::ExecutaPasso(passo("23.0.1-28072026")));
+    struct {
+        Value entrada;
+        Value saida;
+    } casos[] = {
+        {QStringLiteral("12.345.678/0001-95"), QStringLiteral("12345678000195")},
+        {QStringLiteral("abc-1d23"), QStringLiteral("ABC1D23")},
+        {QStringLiteral("(11) 9876-5432"), QStringLiteral("1198765432")},
+        {QStringLiteral("ação 7"), QStringLiteral("AO7")},
+        {QStringLiteral(" -./ "), Value()},
+        {QString(), Value()},
+        {Value(), Value()},
+    };
+    for (const auto& c : casos) {
+        Query q(QStringLiteral("SELECT retorno FROM proc_digitos(:t)"));
+        q.bind(QStringLiteral("t"), c.entrada);
+        EXPECT_EQ(q.scalar(), c.saida) << c.entrada.toString().toStdString();
+    }
+}
+
+}  // namespace
