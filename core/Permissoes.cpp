@@ -1,7 +1,9 @@
 #include "core/Permissoes.h"
 
+#include "core/Ambiente.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
+#include "core/Mensagens.h"
 #include "platform/db/Query.h"
 
 QString SeloPermissao(int idPermissaoPerfil, int idPerfil, bool concedida) {
@@ -22,4 +24,31 @@ void InsertPermissaoPerfil(int idPerfil, const QString& codigoModulo, const QStr
          {QStringLiteral("codigo_modulo"), codigoModulo},
          {QStringLiteral("modulo"), modulo},
          {QStringLiteral("permissao"), SeloPermissao(id, idPerfil, true)}});
+}
+
+QString RetornaPermissao(int idPermissaoPerfil, int idPerfil, const QString& permissaoMD5) {
+    return permissaoMD5 == SeloPermissao(idPermissaoPerfil, idPerfil, true) ? QStringLiteral("S")
+                                                                            : QStringLiteral("N");
+}
+
+bool TemPermissao(const QString& codigoModulo, bool mostraMensagem) {
+    const Ambiente& amb = AMB();
+    if (amb.AMB_Login == QLatin1String("N")) return true;
+    if (amb.AMB_IdPerfilUsuario == 1) return true;
+
+    // A profile may hold two rows of one code; the one with the lower key decides, always.
+    db::Query q(QStringLiteral("SELECT id_permissao_perfil, permissao FROM permissoes_perfis"
+                               " WHERE id_perfil = :id_perfil AND codigo_modulo = :codigo_modulo"
+                               " ORDER BY id_permissao_perfil"));
+    q.bind(QStringLiteral("id_perfil"), amb.AMB_IdPerfilUsuario);
+    q.bind(QStringLiteral("codigo_modulo"), codigoModulo);
+    q.exec();
+    bool permitido = false;
+    if (q.next())
+        permitido = RetornaPermissao(int(q.value(0).toInt()), amb.AMB_IdPerfilUsuario,
+                                     q.value(1).toString()) == QLatin1String("S");
+    q.close();
+    if (!permitido && mostraMensagem)
+        ExibeMensagem(QStringLiteral("Sem permissão para entrar nesse módulo."));
+    return permitido;
 }

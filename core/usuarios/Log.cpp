@@ -1,0 +1,37 @@
+#include "core/usuarios/Log.h"
+
+#include "core/Ambiente.h"
+#include "core/Identificadores.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+
+TDmLogs::TDmLogs(QObject* parent) : QObject(parent), CdsLogs(new db::DataSet(this)) {
+    CdsLogs->def(QStringLiteral("ID_LOG")).visible = false;
+    CdsLogs->def(QStringLiteral("ID_USUARIO")).visible = false;
+    CdsLogs->def(QStringLiteral("DATA")).label = QStringLiteral("Data");
+    CdsLogs->def(QStringLiteral("HORA")).label = QStringLiteral("Hora");
+    CdsLogs->def(QStringLiteral("DESCRICAO")).label = QStringLiteral("Descrição");
+    CdsLogs->def(QStringLiteral("LOGIN")).label = QStringLiteral("Login");
+    CdsLogs->def(QStringLiteral("NOME")).label = QStringLiteral("Nome");
+    CdsLogs->setKeyFields({QStringLiteral("ID_LOG")});
+    CdsLogs->setBeforeOpen([](db::DataSet& ds) { ds.setIndex(db::DataSet::DefaultOrder); });
+}
+
+void TDmLogs::GeraLog(const QString& descricao) {
+    const Ambiente& amb = AMB();
+    if (amb.AMB_Login == QLatin1String("N")) return;
+    const qint64 id = core::GeraProximoValorControle(QStringLiteral("ID_LOG"));
+    db::Query::execute(
+        QStringLiteral("INSERT INTO log_usuarios (id_log, id_usuario, descricao, data, hora)"
+                       " VALUES (:id_log, :id_usuario, :descricao, CURRENT_DATE,"
+                       " CURRENT_TIMESTAMP)"),
+        {{QStringLiteral("id_log"), id},
+         {QStringLiteral("id_usuario"), amb.AMB_IdUsuario},
+         {QStringLiteral("descricao"), descricao.toUpper().left(200)}});
+}
+
+TDmLogs& DmLogs() {
+    // Never freed: it lives as long as the program, like every data module.
+    static TDmLogs* dm = new TDmLogs;
+    return *dm;
+}
