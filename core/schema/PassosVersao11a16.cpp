@@ -53,8 +53,9 @@ void CalculaPorcentagensProdutos() {
     Query lista(QStringLiteral("SELECT id_produto, pcusto, pvenda FROM produtos"));
     lista.exec();
     while (lista.next())
-        produtos.push_back({lista.value(0).toInt(), PorcentagemSobreCusto(lista.value(1).toCurrency(),
-                                                                          lista.value(2).toCurrency())});
+        produtos.push_back(
+            {lista.value(0).toInt(),
+             PorcentagemSobreCusto(lista.value(1).toCurrency(), lista.value(2).toCurrency())});
     Query grava(
         QStringLiteral("UPDATE produtos SET porcentagem_pcusto = :porcentagem_pcusto WHERE"
                        " id_produto = :id_produto"));
@@ -266,18 +267,20 @@ const Acao dados16_0_0[] = {
 };
 
 const Passo passos[] = {
-    {"AtualizaVersao11_0_0", "11.0.0-01032020", "10.0.5-11122019", esquema11_0_0, {},
-     dados11_0_0},
-    {"AtualizaVersao12_0_0", "12.0.0-01092020", "11.0.3-10062020", esquema12_0_0,
-     permissoes12_0_0, dados12_0_0},
-    {"AtualizaVersao13_0_0", "13.0.0-01032021", "12.0.2-30092020", esquema13_0_0, {},
-     dados13_0_0},
-    {"AtualizaVersao14_0_0", "14.0.0-01092021", "13.0.1-02032021", esquema14_0_0,
-     permissoes14_0_0, {}},
-    {"AtualizaVersao15_0_0", "15.0.0-01032022", "14.0.1-12012022", esquema15_0_0,
-     permissoes15_0_0, dados15_0_0},
-    {"AtualizaVersao16_0_0", "16.0.0-01092022", "15.0.0-01032022", esquema16_0_0,
-     permissoes16_0_0, dados16_0_0},
+    {"AtualizaVersao11_0_0", "11.0.0-01032020", "10.0.5-11122019", esquema11_0_0, {}, dados11_0_0},
+    {"AtualizaVersao12_0_0", "12.0.0-01092020", "11.0.3-10062020", esquema12_0_0, permissoes12_0_0,
+     dados12_0_0},
+    {"AtualizaVersao13_0_0", "13.0.0-01032021", "12.0.2-30092020", esquema13_0_0, {}, dados13_0_0},
+    {"AtualizaVersao14_0_0",
+     "14.0.0-01092021",
+     "13.0.1-02032021",
+     esquema14_0_0,
+     permissoes14_0_0,
+     {}},
+    {"AtualizaVersao15_0_0", "15.0.0-01032022", "14.0.1-12012022", esquema15_0_0, permissoes15_0_0,
+     dados15_0_0},
+    {"AtualizaVersao16_0_0", "16.0.0-01092022", "15.0.0-01032022", esquema16_0_0, permissoes16_0_0,
+     dados16_0_0},
 };
 
 }  // namespace

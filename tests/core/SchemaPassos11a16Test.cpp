@@ -131,9 +131,9 @@ TEST_F(Passos11a16, UpgradeToSixteenFillsEverySettingAndGrantsTheCodesToEveryPro
             << c.consulta;
 
     // One sealed row per new code and profile, with its menu text.
-    const char* codigos[] = {"05.22",    "01.18.07", "03.12.05", "01.22", "01.22.01",
+    const char* codigos[] = {"05.22",    "01.18.07", "03.12.05", "01.22",    "01.22.01",
                              "01.22.02", "01.22.03", "01.23",    "01.23.01", "01.23.02",
-                             "01.23.03", "01.23.04", "01.23.05", "05.23", "01.21.05"};
+                             "01.23.03", "01.23.04", "01.23.05", "05.23",    "01.21.05"};
     for (int perfil : {1, 2})
         for (const char* codigo : codigos) {
             Query q(
@@ -167,11 +167,11 @@ TEST_F(Passos11a16, ProductMarginIsThePriceOverTheCostOrZero) {
         {"0", "15", "0"},
         {"10", "0", "0"},
         {nullptr, "15", "0"},
-        {"3", "10", "233,33"},             // 233,3333 kept at two decimals
-        {"20", "15", "-25"},               // sold below cost
-        {"0,0001", "1", "999900"},         // tiny cost, still within the column
-        {"0,0001", "100000000", "0"},      // above 999.999.999.999
-        {"0,0001", "1000000000", "0"},     // beyond any currency value
+        {"3", "10", "233,33"},          // 233,3333 kept at two decimals
+        {"20", "15", "-25"},            // sold below cost
+        {"0,0001", "1", "999900"},      // tiny cost, still within the column
+        {"0,0001", "100000000", "0"},   // above 999.999.999.999
+        {"0,0001", "1000000000", "0"},  // beyond any currency value
     };
     int id = 0;
     for (const auto& c : casos) {
@@ -230,8 +230,9 @@ TEST_F(Passos11a16, FailedCounterReseedKeepsTheOldCounterAndResumes) {
 
 TEST_F(Passos11a16, PrintSettingsMoveIntoTheWorkstationFileKeepingItsOtherKeys) {
     atualizaAte("12.0.0-01092020");
-    sql(QStringLiteral("UPDATE configuracoes_vendas SET imprimir_direto_impressora = 'S',"
-                       " copias = 2, tamanho_comprovante_venda = '48'"));
+    sql(
+        QStringLiteral("UPDATE configuracoes_vendas SET copias = 2,"
+                       " imprimir_direto_impressora = 'S', tamanho_comprovante_venda = '48'"));
     sql(QStringLiteral("UPDATE configuracoes_recibos SET tamanho_recibo = 'A5'"));
     sql(QStringLiteral("UPDATE configuracoes_orcamentos_vendas SET tamanho_impressao_orc = '8M'"));
     sql(QStringLiteral("UPDATE configuracoes_orcamentos_os SET tamanho_impressao_orc = NULL"));
@@ -263,7 +264,8 @@ TEST_F(Passos11a16, PrintSettingsMoveIntoTheWorkstationFileKeepingItsOtherKeys) 
                   QString::fromUtf8(c.valor))
             << c.secao << " " << c.chave;
     }
-    EXPECT_EQ(valor(QStringLiteral("SELECT ultimo_backup FROM backup")).toDate(), QDate(2000, 1, 1));
+    EXPECT_EQ(valor(QStringLiteral("SELECT ultimo_backup FROM backup")).toDate(),
+              QDate(2000, 1, 1));
 }
 
 // A copy that fails leaves the backup row undone; the next start-up copies and inserts it,
@@ -281,12 +283,12 @@ TEST_F(Passos11a16, FailedCopyIntoTheWorkstationFileResumesAtTheNextStartUp) {
     ASSERT_TRUE(schema::AtualizaBancoDados(QStringLiteral("13.0.0-01032021"),
                                            QString::fromLatin1(schema::VersaoSistema)));
     EXPECT_EQ(sys::IniFile(ini()).readString(QStringLiteral("VENDA"),
-                                              QStringLiteral("TAMANHO_COMPROVANTE_VENDA")),
+                                             QStringLiteral("TAMANHO_COMPROVANTE_VENDA")),
               QStringLiteral("A4"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM backup")).toInt(), 1);
-    EXPECT_EQ(valor(QStringLiteral("SELECT mostrar_totais_vendas FROM configuracoes_vendas"))
-                  .toString(),
-              QStringLiteral("S"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT mostrar_totais_vendas FROM configuracoes_vendas")).toString(),
+        QStringLiteral("S"));
 }
 
 }  // namespace
