@@ -1,0 +1,27 @@
+#pragma once
+#include <QObject>
+#include <QString>
+
+namespace db {
+class DataSet;
+}
+
+// The datasets of the permission editor; the check itself lives in core/Permissoes.h.
+class TdmPermissoes : public QObject {
+    Q_OBJECT
+public:
+    explicit TdmPermissoes(QObject* parent = nullptr);
+
+    static bool TemPermissao(const QString& codigoModulo, bool mostraMensagem);
+    static QString RetornaPermissao(int idPermissaoPerfil, int idPerfil,
+                                    const QString& permissaoMD5);
+
+    // The rows of the profile in the parameter id_perfil, by code (two rows of one code by key),
+    // with PERMISSAO_SN: "SIM" for a row that holds its granted seal, "NÃO" for any other.
+    db::DataSet* CdsPermissoes;
+    // Every profile but the administrator, by description.
+    db::DataSet* CdsPerfis;
+};
+
+// The program's one instance, made on first use and kept for the run.
+TdmPermissoes& dmPermissoes();
