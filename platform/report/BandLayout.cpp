@@ -1,6 +1,7 @@
 #include "platform/report/BandLayout.h"
 
 #include <QHash>
+#include <cmath>
 
 #include "platform/report/Fonts.h"
 #include "platform/report/Format.h"
@@ -184,7 +185,8 @@ static void layoutMemo(Placed& p, const EvalContext& ctx, const PageSetup& page,
     if (!multi) {
         base.rect = QRectF(o.rect.x(), 0, o.rect.width(), o.rect.height());
         base.align = int(o.align);
-        base.text = text;
+        // A character memo prints no more characters than its columns.
+        base.text = chars ? text.left(qMax(0, qRound(o.rect.width() / CharWidthMm))) : text;
         base.bold = std::move(bold);
         p.items.push_back(std::move(base));
         return;
@@ -243,7 +245,11 @@ LaidBand layoutBand(const Band& band, const std::vector<CompiledObject>& objects
         placed.push_back(std::move(p));
     }
 
-    double height = band.height;
+    // Character pages advance the paper by whole lines, whatever height a routine set in mm.
+    const double designHeight = page.textColumns > 0
+                                    ? std::round(band.height / CharLineMm) * CharLineMm
+                                    : band.height;
+    double height = designHeight;
     if (anyGrow) {
         // What lies below a grown object, overlapping it across, moves down with it.
         std::vector<Placed*> order;
@@ -262,7 +268,7 @@ LaidBand layoutBand(const Band& band, const std::vector<CompiledObject>& objects
             }
         }
         for (const Placed& p : placed)
-            if (p.rect.bottom() <= band.height + Eps && (p.grow > 0 || p.shift > 0))
+            if (p.rect.bottom() <= designHeight + Eps && (p.grow > 0 || p.shift > 0))
                 height = std::max(height, p.rect.bottom() + p.shift + p.grow);
     }
     out.height = height;

@@ -13,6 +13,18 @@ namespace {
 
 constexpr double Eps = 0.01;
 
+// Puts a dataset back on its row however the band's printing ends (a cancel throws).
+struct RowRestore {
+    RowSource* source;
+    int row;
+    explicit RowRestore(RowSource* s) : source(s), row(s ? s->currentRow() : 0) {}
+    ~RowRestore() {
+        if (source) source->setCurrentRow(row);
+    }
+    RowRestore(const RowRestore&) = delete;
+    RowRestore& operator=(const RowRestore&) = delete;
+};
+
 struct Group {
     const Band* header = nullptr;
     const Band* footer = nullptr;
@@ -244,7 +256,7 @@ void Engine::runDetail(const Band& d, RowSource* master) {
                                   .arg(r_.name(), d.name, d.link));
     }
     const db::Value key = masterField >= 0 ? master->value(masterField) : db::Value();
-    const int saved = src->currentRow();
+    RowRestore restore(src);
     const int line = ctx_.line;
     int shown = 0;
     for (int row = 0; row < src->rowCount(); ++row) {
@@ -254,7 +266,6 @@ void Engine::runDetail(const Band& d, RowSource* master) {
         printRow(&d);
     }
     ctx_.line = line;
-    src->setCurrentRow(saved);
 }
 
 void Engine::newPage() {
@@ -385,7 +396,7 @@ void Engine::runSection(const Section& s) {
     RowSource* src = sourceOf(m);
     const int n = rowsOf(m);
     if (n == 0) return;
-    const int saved = src ? src->currentRow() : 0;
+    RowRestore restore(src);
     active_ = &s;
     openGroups_ = 0;
     reset(s.header);
@@ -410,14 +421,16 @@ void Engine::runSection(const Section& s) {
         ctx_.line = row + 1;
         printRow(&m);
         for (const Band* d : s.details) runDetail(*d, src);
-        if (++rowsDone_ % 256 == 0 && opt_.progress) opt_.progress(rowsDone_, rowsTotal_);
+        if (++rowsDone_ % 256 == 0) {
+            if (opt_.progress) opt_.progress(rowsDone_, rowsTotal_);
+            if (opt_.cancelled && opt_.cancelled()) throw PrepareCancelled();
+        }
     }
     for (size_t g = s.groups.size(); g-- > 0;) printBand(s.groups[g].footer);
     openGroups_ = 0;
     column_ = 0;
     printBand(s.footer);
     active_ = nullptr;
-    if (src) src->setCurrentRow(saved);
 }
 
 PreparedReport Engine::run() {

@@ -92,7 +92,8 @@ ReportObject readObject(QXmlStreamReader& xml, const FontSpec& defaultFont, cons
     const double sx = chars ? CharWidthMm : 1, sy = chars ? CharLineMm : 1;
     o.name = attrText(xml, "name");
     o.rect = QRectF(attrNumber(xml, "x", 0) * sx, attrNumber(xml, "y", 0) * sy,
-                    attrNumber(xml, "w", 0) * sx, attrNumber(xml, "h", chars ? 1 : 0) * sy);
+                    attrNumber(xml, "w", 0) * sx,
+                    attrNumber(xml, "h", chars && o.kind == ObjectKind::Memo ? 1 : 0) * sy);
     o.visible = attrBool(xml, "visible", true);
     const QString bandAlign = attrText(xml, "bandAlign");
     if (bandAlign == QLatin1String("left"))

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "platform/report/Painter.h"
+#include "platform/report/TextPage.h"
 
 namespace report {
 
@@ -23,7 +24,8 @@ PrinterSetup& directSetup() {
 
 QPageLayout layoutOf(const PreparedPage& p) {
     QSizeF mm = p.size;
-    const bool landscape = mm.width() > mm.height();
+    // By the page's own flag: a roll shorter than it is wide still prints upright.
+    const bool landscape = p.landscape;
     if (landscape) mm.transpose();
     QPageSize size =
         p.paperCode == 9 && qAbs(mm.width() - 210) < 0.5 && qAbs(mm.height() - 297) < 0.5
@@ -94,6 +96,11 @@ QStringList exportImages(const PreparedReport& r, const QString& path, const cha
 }
 
 void print(const PreparedReport& r, QPrinter& printer) {
+    // Character pages go to a printer's queue as raw text; to a file they are drawn.
+    if (r.textColumns > 0 && printer.outputFileName().isEmpty()) {
+        printText(r, printer.printerName(), printer.copyCount());
+        return;
+    }
     std::vector<int> pages;
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
         for (int i = printer.fromPage(); i <= std::min(printer.toPage(), r.pageCount()); ++i)
@@ -113,6 +120,10 @@ void print(const PreparedReport& r, QPrinter& printer) {
 }
 
 void printDirect(const PreparedReport& r, int copies) {
+    if (r.textColumns > 0) {
+        printText(r, QPrinterInfo::defaultPrinterName(), copies);
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     if (directSetup()) {
         directSetup()(printer);

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "platform/report/Fonts.h"
+#include "platform/report/TextPage.h"
 
 namespace report {
 
@@ -48,11 +49,30 @@ void drawRuns(QPainter& p, const Item& it, const QRectF& r, const QFont& normal,
     }
 }
 
+// A character page as its printer prints it: the text lines in a fixed-pitch font (12 points
+// is 2.54 mm a character), one line every sixth of an inch.
+void paintTextPage(const PreparedReport& r, int pageNo, QPainter& p, double dpi, QPointF origin) {
+    const double k = dpi / 25.4;
+    p.save();
+    p.setPen(Qt::black);
+    p.setFont(toQFont(FontSpec{QStringLiteral("Courier New"), 12}));
+    const QStringList lines = textLines(r, pageNo);
+    // Character by character in its cell, so the columns hold whatever the font's advance.
+    const double w = CharWidthMm * k, h = CharLineMm * k;
+    for (int i = 0; i < lines.size(); ++i)
+        for (int c = 0; c < lines[i].size(); ++c)
+            if (lines[i][c] != QLatin1Char(' '))
+                p.drawText(QRectF(origin.x() + c * w, origin.y() + i * h, w, h),
+                           Qt::AlignCenter | Qt::TextDontClip, QString(lines[i][c]));
+    p.restore();
+}
+
 }  // namespace
 
 void paintPage(const PreparedReport& r, int pageNo, QPainter& p, double dpi, QPointF origin) {
     if (pageNo < 0 || pageNo >= r.pageCount()) return;
     registerFonts();
+    if (r.textColumns > 0) return paintTextPage(r, pageNo, p, dpi, origin);
     const double k = dpi / 25.4;
     auto rect = [&](const QRectF& mm) {
         return QRectF(origin.x() + mm.x() * k, origin.y() + mm.y() * k, mm.width() * k,

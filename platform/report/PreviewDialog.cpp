@@ -16,6 +16,7 @@
 
 #include "platform/report/Output.h"
 #include "platform/report/Painter.h"
+#include "platform/report/TextPage.h"
 #include "platform/ui/Dialogs.h"
 
 namespace report {
@@ -63,6 +64,11 @@ PreviewDialog::PreviewDialog(PreparedReport report, QWidget* parent)
     exportMenu_ = new QMenu(exportButton);
     for (const Exporter& e : exporters())
         exportMenu_->addAction(e.caption, this, [this, e] { exportAs(e); });
+    // Character pages also save as the text their printer receives.
+    textExport_ = exportMenu_->addAction(QStringLiteral("Arquivo Texto"), this, [this] {
+        exportAs({QStringLiteral("Arquivo Texto"), QStringLiteral("Arquivo Texto (*.txt)"),
+                  QStringLiteral("txt"), exportText});
+    });
     exportButton->setMenu(exportMenu_);
     bar->addWidget(exportButton);
     bar->addSeparator();
@@ -128,6 +134,7 @@ void PreviewDialog::fitWidth() {
 }
 
 void PreviewDialog::render() {
+    textExport_->setVisible(report_.textColumns > 0);
     pageLabel_->setText(QStringLiteral("Página %1 de %2")
                             .arg(report_.isEmpty() ? 0 : page_ + 1)
                             .arg(report_.pageCount()));

@@ -4,6 +4,7 @@
 
 #include "platform/report/Prepared.h"
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -63,6 +64,7 @@ private:
     QComboBox* zoomBox_;
     QLineEdit* findEdit_;
     QMenu* exportMenu_;
+    QAction* textExport_;
 };
 
 }  // namespace report

@@ -1,11 +1,11 @@
 #include "platform/report/Road.h"
 
 #include <QApplication>
-#include <QProgressDialog>
 
 #include "platform/report/Engine.h"
 #include "platform/report/Output.h"
 #include "platform/report/PreviewDialog.h"
+#include "platform/report/Progress.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/Dialogs.h"
@@ -51,29 +51,25 @@ QString periodText(const QString& initial, const QString& final) {
     return QStringLiteral("Período: ") + initial + QStringLiteral(" a ") + final;
 }
 
-static PreparedReport prepareShowingProgress(const Report& r) {
-    QProgressDialog progress(QStringLiteral("Aguarde gerando relatório..........."), QString(), 0,
-                             100, QApplication::activeWindow());
-    progress.setWindowTitle(QStringLiteral("Aguarde......"));
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setCancelButton(nullptr);
-    progress.setMinimumDuration(700);
-    PrepareOptions o;
-    o.progress = [&](int done, int total) {
-        progress.setValue(total > 0 ? int(100.0 * done / total) : 100);
-    };
-    PreparedReport prepared = prepare(r, o);
-    progress.reset();
-    return prepared;
-}
-
 void showReport(const Report& r) {
-    PreviewDialog preview(prepareShowingProgress(r), QApplication::activeWindow());
+    PreparedReport prepared;
+    try {
+        prepared = PrepareProgress().run(r);
+    } catch (const PrepareCancelled&) {
+        return;
+    }
+    PreviewDialog preview(std::move(prepared), QApplication::activeWindow());
     ui::execModal(preview);
 }
 
 void printReport(const Report& r, int copies) {
-    printDirect(prepareShowingProgress(r), copies);
+    PreparedReport prepared;
+    try {
+        prepared = PrepareProgress().run(r);
+    } catch (const PrepareCancelled&) {
+        return;
+    }
+    printDirect(prepared, copies);
 }
 
 }  // namespace report

@@ -31,8 +31,10 @@ bool printsDirectly(const QString& directSetting, bool fromPrompt, bool textPage
 QString periodText(const QString& initial, const QString& final);
 
 // Prepares the report (a progress window shows on long work) and shows the modal preview.
+// Cancelled in the progress window, nothing is shown.
 void showReport(const Report& r);
-// Prepares the report and prints it on the default printer without a dialog.
+// Prepares the report and prints it on the default printer without a dialog (character pages
+// as raw text); cancelled, nothing is printed.
 void printReport(const Report& r, int copies);
 
 }  // namespace report
