@@ -92,6 +92,10 @@ TEST_F(ManutPermissoes, TogglingReSealsTheRowAndTheCheckFollows) {
         EXPECT_EQ(f.cbPerfis->currentText(), QStringLiteral("CAIXA")) << "first by description";
         EXPECT_EQ(f.cbPerfis->count(), 2) << "the administrator is not offered";
         EXPECT_EQ(grade(f), (QStringList{"01.02=SIM", "01.03=NÃO", "05.20=SIM", "05.20=SIM"}));
+        QStringList titulos;
+        for (int c = 0; c < 3; ++c)
+            titulos << f.dbgPermissoes->model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_EQ(titulos, (QStringList{"Cód.Módulo", "Módulo", "Tem Permissão ?"}));
 
         vaiPara(f, 0);
         f.btnAlterar->click();

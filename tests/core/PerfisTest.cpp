@@ -90,6 +90,9 @@ protected:
 TEST_F(Perfis, NewProfileGetsEveryCodeGrantedInOrderAndTheFormStaysForTheNext) {
     naLista([&](TfManutPerfis& l) {
         EXPECT_EQ(listados(l), QStringList{QStringLiteral("ADMINISTRADOR")});
+        EXPECT_EQ(l.dbgPerfis->model()->columnCount(), 1);
+        EXPECT_EQ(l.dbgPerfis->model()->headerData(0, Qt::Horizontal).toString(),
+                  QStringLiteral("Descrição do Perfil de Usuários"));
         naEntrada(l.btnNovo, [&](TfDadosPerfis& d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Cadastramento de Novos Perfis de Usuários"));
             QTest::keyClicks(d.edDescricao, QStringLiteral("caixa"));
