@@ -85,7 +85,7 @@ void paintPage(const PreparedReport& r, int pageNo, QPainter& p, double dpi, QPo
         b.bold = true;
         bolds.push_back(toQFont(b));
     }
-    const double gap = r.textColumns > 0 ? 0 : GapX * k;
+    const double gap = GapX * k;
     p.save();
     p.setPen(Qt::black);
     int current = -1;
