@@ -16,6 +16,8 @@ IMaster* master() {
 }
 IUtil* util() { return master()->getUtilInterface(); }
 
+static_assert(Error::UpdateConflict == isc_update_conflict);
+
 Error toError(const FbException& e) {
     char buf[2048];
     util()->formatStatus(buf, sizeof buf, e.getStatus());
@@ -29,6 +31,8 @@ Error toError(const FbException& e) {
             code = isc_transliteration_failed;
             break;
         }
+        // Reported under isc_deadlock; a true deadlock must not look like a retryable conflict.
+        if (p[0] == isc_arg_gds && p[1] == isc_update_conflict) code = isc_update_conflict;
     }
     return Error(text, code);
 }

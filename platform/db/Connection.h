@@ -12,6 +12,10 @@ public:
         : std::runtime_error(message.toStdString()), code_(code) {}
     QString message() const { return QString::fromStdString(what()); }
     long code() const { return code_; }
+    // Another transaction changed the row and committed while this one waited for it: the same
+    // statement run again sees the committed row and goes through.
+    bool isUpdateConflict() const { return code_ == UpdateConflict; }
+    static constexpr long UpdateConflict = 335544451;  // isc_update_conflict
 
 private:
     long code_;

@@ -1,0 +1,110 @@
+#include "core/JurosMulta.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSet>
+#include <optional>
+
+#include "platform/db/Query.h"
+
+namespace core {
+
+namespace {
+
+constexpr qint64 kMsDia = 86400000;
+
+std::optional<QSet<QDate>>& feriados() {
+    static std::optional<QSet<QDate>> lista;
+    return lista;
+}
+
+// A moment on the wall clock, in milliseconds from a fixed day: no time zone, so a day is
+// always a day, daylight saving or not.
+qint64 momento(const QDate& d, const QTime& t) {
+    return d.toJulianDay() * kMsDia + t.msecsSinceStartOfDay();
+}
+
+struct Instante {
+    QDate data;
+    qint64 ms;
+};
+
+Instante leData(const QString& texto) {
+    static const QRegularExpression formato(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
+    const QRegularExpressionMatch m = formato.match(texto.trimmed());
+    if (m.hasMatch()) {
+        const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+        if (d.isValid()) return {d, momento(d, QTime(0, 0))};
+    }
+    const QDateTime agora = QDateTime::currentDateTime();
+    return {agora.date(), momento(agora.date(), agora.time())};
+}
+
+// Amounts in ten-billionths (1e-10): a percentage of four decimals times an amount of four
+// decimals, divided by 100, is exact at that scale.
+using Fino = __int128;
+constexpr Fino kFino = 1000000;        // Currency's ten-thousandths to ten-billionths
+constexpr Fino kCentavo = 100000000;   // ten-billionths in a cent
+
+// The one rounding of a result: to the cent, halves to even (0,125 -> 0,12; 0,375 -> 0,38).
+db::Currency aoCentavo(Fino v) {
+    return db::Currency::fromScaled(db::divRound(v, kCentavo, db::Rounding::HalfEven) * 100);
+}
+
+}  // namespace
+
+void AbreConsultaDataFeriados() {
+    if (feriados()) return;
+    QSet<QDate> datas;
+    db::Query q(QStringLiteral("SELECT data FROM feriados"));
+    q.exec();
+    while (q.next()) datas.insert(q.value(0).toDate());
+    feriados() = std::move(datas);
+}
+
+void FechaConsultaDataFeriados() { feriados().reset(); }
+
+bool VerificaFeriado(const QDate& data) {
+    AbreConsultaDataFeriados();
+    return feriados()->contains(data);
+}
+
+bool VerificaFimSemana(const QDate& data) { return data.dayOfWeek() >= Qt::Saturday; }
+
+ResultadoJurosMulta CalculaJurosMulta(const QString& dataReferencia, const QString& dataCalculo,
+                                      int carencia, const ParcelaJurosMulta& p) {
+    ResultadoJurosMulta r;
+    if (p.Situacao != QLatin1String("A")) return r;
+
+    Fino base = Fino(p.Valor.scaled() + p.ValorAReceberJuros.scaled() +
+                     p.ValorAReceberMulta.scaled() + p.JurosRecebido.scaled() +
+                     p.MultaRecebida.scaled() - p.ValorRecebido.scaled()) *
+                kFino;
+    const Instante calculo = leData(dataCalculo);
+    const Instante referencia = leData(dataReferencia);
+    const qint64 dias =
+        referencia.ms > calculo.ms ? 0 : (calculo.ms - referencia.ms) / kMsDia;
+
+    Fino multa = 0, juros = 0;
+    if (dias > 0) {
+        // Days off from the due date on; counting past `dias` cannot change the outcome.
+        qint64 folgas = 0;
+        for (QDate d = referencia.data;
+             folgas < dias && (VerificaFeriado(d) || VerificaFimSemana(d)); d = d.addDays(1))
+            ++folgas;
+        if (folgas < dias && dias - carencia > 0) {
+            const Fino baseInteira = base / kFino;  // ten-thousandths, exact
+            multa = p.MultaRecebida.isZero() ? Fino(p.Multa.scaled()) * baseInteira : 0;
+            juros = Fino(dias) * p.Juros.scaled() * baseInteira;
+            base += multa + juros;
+        }
+    }
+    r.ValorAReceber =
+        aoCentavo(base + Fino(p.Acrescimo.scaled() - p.Desconto.scaled()) * kFino);
+    r.Dias = int(dias);
+    r.Juros = aoCentavo(juros);
+    r.Multa = aoCentavo(multa);
+    return r;
+}
+
+}  // namespace core

@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <future>
+#include <stdexcept>
+
+#include "core/Caixa.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "tests/support/SchemaDatabase.h"
+
+using namespace core;
+using db::Currency;
+
+namespace {
+
+Currency R(const char* texto) { return *Currency::parse(QString::fromUtf8(texto)); }
+
+const QDate kDia(2025, 6, 4);
+
+db::Value escalar(const QString& sql, db::Connection& c = db::Connection::instance()) {
+    db::Query q(sql, c);
+    return q.scalar();
+}
+
+int linhas(const char* tabela) {
+    return int(escalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))).toInt());
+}
+
+Currency somaConta(int idConta) {
+    return escalar(QStringLiteral("SELECT SUM(valor) FROM lancamentos_contas WHERE id_conta = %1")
+                       .arg(idConta))
+        .toCurrency();
+}
+
+template <class F>
+QString erroDe(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        return QString::fromStdString(e.what());
+    }
+    return QStringLiteral("(sem erro)");
+}
+
+TVOCaixa lancamento(const QString& descricao, const char* valor, const char* dc) {
+    TVOCaixa l;
+    l.Descricao = descricao;
+    l.Data = kDia;
+    l.Valor = R(valor);
+    l.Modulo = QStringLiteral("CAIXA");
+    l.DC = QString::fromLatin1(dc);
+    return l;
+}
+
+class Caixa : public testing::Test {
+protected:
+    void SetUp() override {
+        db::Query::execute(QStringLiteral(
+            "INSERT INTO contas (id_conta, codigo, apelido, saldo) VALUES (1, 1, 'Principal', 0)"));
+        db::Query::execute(QStringLiteral(
+            "INSERT INTO contas (id_conta, codigo, apelido, saldo) VALUES (2, 2, 'Outra', 55)"));
+    }
+    test::SchemaDatabase banco;
+};
+
+}  // namespace
+
+TEST_F(Caixa, CashRowsTakeTheNextKeyCutTheTextAndStoreNoneAsNull) {
+    db::Query::execute(QStringLiteral("INSERT INTO clientes (id_cliente, codigo, nome) VALUES (7, 7, 'C')"));
+    db::Query::execute(
+        QStringLiteral("INSERT INTO fornecedores (id_fornecedor, codigo, razao) VALUES (9, 9, 'F')"));
+
+    TVOCaixa a = lancamento(QString(60, QLatin1Char('x')), "12,34", "D");
+    a.IdCaixa = 500;  // not read
+    a.IdFornecedor = -1;
+    a.Documento = QStringLiteral("NF 1");
+    InsereLancamentoCaixa(a);
+    TVOCaixa b = lancamento(QStringLiteral("Venda à vista"), "0,01", "C");
+    b.IdCliente = 7;
+    b.IdFornecedor = 9;
+    b.IdModulo = 31;
+    b.Modulo = QStringLiteral("VVIST");
+    InsereLancamentoCaixa(b);
+    InsereLancamentoCaixa(lancamento(QStringLiteral("c"), "1", "C"));  // IdFornecedor 0
+
+    db::Query q(QStringLiteral("SELECT id_caixa, descricao, data, valor, modulo, dc, id_cliente, "
+                               "id_fornecedor, documento, id_modulo FROM caixa ORDER BY id_caixa"));
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+    EXPECT_EQ(q.value(1).toString(), QString(50, QLatin1Char('x')));
+    EXPECT_EQ(q.value(2).toDate(), kDia);
+    EXPECT_EQ(q.value(3).toCurrency(), R("12,34"));
+    EXPECT_EQ(q.value(4).toString(), QStringLiteral("CAIXA"));
+    EXPECT_EQ(q.value(5).toString(), QStringLiteral("D"));
+    EXPECT_TRUE(q.value(6).isNull());
+    EXPECT_TRUE(q.value(7).isNull());
+    EXPECT_EQ(q.value(8).toString(), QStringLiteral("NF 1"));
+    EXPECT_TRUE(q.value(9).isNull());
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 2);
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("Venda à vista"));
+    EXPECT_EQ(q.value(3).toCurrency(), R("0,01"));
+    EXPECT_EQ(q.value(6).toInt(), 7);
+    EXPECT_EQ(q.value(7).toInt(), 9);
+    EXPECT_EQ(q.value(9).toInt(), 31);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 3);
+    EXPECT_TRUE(q.value(7).isNull());
+    EXPECT_FALSE(q.next());
+}
+
+TEST_F(Caixa, RefusedCashRowThrowsTheTextAndLeavesNothing) {
+    TVOCaixa l = lancamento(QStringLiteral("Documento longo"), "10", "C");
+    l.Documento = QStringLiteral("12345678901");  // 11 characters
+    EXPECT_EQ(erroDe([&] { InsereLancamentoCaixa(l); }),
+              QStringLiteral("Não foi possível gerar o lançamento de caixa."));
+    l.Documento.clear();
+    l.IdCliente = 404;  // no such customer
+    EXPECT_EQ(erroDe([&] { InsereLancamentoCaixa(l); }),
+              QStringLiteral("Não foi possível gerar o lançamento de caixa."));
+    EXPECT_EQ(linhas("caixa"), 0);
+}
+
+TEST_F(Caixa, DeletesExactlyTheRowsOfOneDocument) {
+    for (auto [modulo, id] : {std::pair{"VVIST", 5}, {"VVIST", 6}, {"OSVIS", 5}, {"VVIST", 5}}) {
+        TVOCaixa l = lancamento(QStringLiteral("x"), "1", "C");
+        l.Modulo = QString::fromLatin1(modulo);
+        l.IdModulo = id;
+        InsereLancamentoCaixa(l);
+    }
+    ExcluiLancamentosCaixa(QStringLiteral("VVIST"), 99);
+    EXPECT_EQ(linhas("caixa"), 4);
+    ExcluiLancamentosCaixa(QStringLiteral("VVIST"), 5);
+    EXPECT_EQ(escalar(QStringLiteral("SELECT LIST(modulo || id_modulo, ',') FROM "
+                                     "(SELECT modulo, id_modulo FROM caixa ORDER BY id_caixa)"))
+                  .toString(),
+              QStringLiteral("VVIST6,OSVIS5"));
+}
+
+TEST_F(Caixa, BankEntriesAreSignedByDcAndTheBalanceIsTheirSum) {
+    InsereLancamentoConta(1, 1, QStringLiteral("C"), kDia, QStringLiteral("Depósito"), R("100"),
+                          QStringLiteral("D1"), QStringLiteral("CONTA"), 0);
+    InsereLancamentoConta(2, 1, QStringLiteral("D"), kDia, QStringLiteral("Saque"), R("30,25"),
+                          QString(), QStringLiteral("CHEEM"), 8);
+    EXPECT_EQ(RetornaSaldoConta(1), R("69,75"));
+    InsereLancamentoConta(3, 1, QString(), kDia, QStringLiteral("Sem dc"), R("100"), QString(),
+                          QStringLiteral("CONTA"), 0);
+    EXPECT_EQ(RetornaSaldoConta(1), R("-30,25"));
+    EXPECT_EQ(RetornaSaldoConta(2), R("55"));  // the other account untouched
+
+    db::Query q(QStringLiteral("SELECT id_conta, data, dc, historico, valor, documento, modulo, "
+                               "id_modulo FROM lancamentos_contas ORDER BY id_lancamento_conta"));
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+    EXPECT_EQ(q.value(1).toDate(), kDia);
+    EXPECT_EQ(q.value(2).toString(), QStringLiteral("C"));
+    EXPECT_EQ(q.value(3).toString(), QStringLiteral("Depósito"));
+    EXPECT_EQ(q.value(4).toCurrency(), R("100"));
+    EXPECT_EQ(q.value(5).toString(), QStringLiteral("D1"));
+    EXPECT_EQ(q.value(6).toString(), QStringLiteral("CONTA"));
+    EXPECT_EQ(q.value(7).toInt(), 0);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(4).toCurrency(), R("-30,25"));
+    EXPECT_EQ(q.value(7).toInt(), 8);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(4).toCurrency(), R("-100"));
+}
+
+TEST_F(Caixa, BalanceRecomputedFromTheEntriesAndReadAsZeroWhenAbsent) {
+    AtualizaSaldoConta(2);  // stored 55, no entries
+    EXPECT_EQ(RetornaSaldoConta(2), Currency());
+    EXPECT_TRUE(escalar(QStringLiteral("SELECT saldo FROM contas WHERE id_conta = 2")).toCurrency().isZero());
+    EXPECT_EQ(RetornaSaldoConta(404), Currency());
+    db::Query::execute(QStringLiteral("UPDATE contas SET saldo = NULL WHERE id_conta = 1"));
+    EXPECT_EQ(RetornaSaldoConta(1), Currency());
+}
+
+TEST_F(Caixa, BankEntryFailuresLeaveNothing) {
+    EXPECT_EQ(erroDe([] {
+                  InsereLancamentoConta(1, 0, QStringLiteral("C"), kDia, QStringLiteral("h"),
+                                        R("1"), QString(), QStringLiteral("CONTA"), 0);
+              }),
+              QStringLiteral("Não foi possível gerar o lançamento de conta bancária. A conta não "
+                             "foi identificada."));
+    // The history is not cut: the database's refusal comes through.
+    const QString longo = erroDe([] {
+        InsereLancamentoConta(1, 1, QStringLiteral("C"), kDia, QString(81, QLatin1Char('h')),
+                              R("1"), QString(), QStringLiteral("CONTA"), 0);
+    });
+    EXPECT_TRUE(longo.contains(QStringLiteral("truncation"))) << longo.toStdString();
+
+    // A balance the database refuses takes the entry with it, even with no caller transaction.
+    db::Query::execute(
+        QStringLiteral("ALTER TABLE contas ADD CONSTRAINT ck_teste CHECK (saldo >= -50)"));
+    EXPECT_EQ(erroDe([] {
+                  InsereLancamentoConta(1, 1, QStringLiteral("D"), kDia, QStringLiteral("h"),
+                                        R("100"), QString(), QStringLiteral("CONTA"), 0);
+              }),
+              QStringLiteral("Não foi possível atualizar o saldo"));
+    EXPECT_EQ(linhas("lancamentos_contas"), 0);
+    EXPECT_EQ(RetornaSaldoConta(1), Currency());
+}
+
+TEST_F(Caixa, CallerRollbackLeavesNoRowAndTheOldBalance) {
+    InsereLancamentoConta(1, 2, QStringLiteral("C"), kDia, QStringLiteral("h"), R("55"),
+                          QString(), QStringLiteral("CONTA"), 0);
+    {
+        db::Transaction t;
+        InsereLancamentoCaixa(lancamento(QStringLiteral("Transferência"), "20", "C"));
+        InsereLancamentoConta(2, 2, QStringLiteral("D"), kDia, QStringLiteral("h"), R("20"),
+                              QString(), QStringLiteral("CONTA"), 0);
+        EXPECT_EQ(RetornaSaldoConta(2), R("35"));  // seen inside, before the rollback
+        ExcluiLancamentosCaixa(QStringLiteral("CAIXA"), 0);
+    }
+    EXPECT_EQ(linhas("caixa"), 0);
+    EXPECT_EQ(linhas("lancamentos_contas"), 1);
+    EXPECT_EQ(RetornaSaldoConta(2), R("55"));
+
+    {
+        db::Transaction t;
+        InsereLancamentoCaixa(lancamento(QStringLiteral("Transferência"), "20", "C"));
+        InsereLancamentoConta(2, 2, QStringLiteral("D"), kDia, QStringLiteral("h"), R("20"),
+                              QString(), QStringLiteral("CONTA"), 0);
+        t.commit();
+    }
+    EXPECT_EQ(linhas("caixa"), 1);
+    EXPECT_EQ(RetornaSaldoConta(2), R("35"));
+}
+
+// A second workstation writes to the account while the first holds its balance uncommitted: it
+// waits, and once the first commits its balance counts both entries.
+TEST_F(Caixa, SecondWorkstationWaitsAndItsBalanceCountsBothEntries) {
+    db::Connection outra, monitor;
+    outra.open(banco.params());
+    monitor.open(banco.params());
+
+    db::Transaction primeira;
+    InsereLancamentoConta(1, 1, QStringLiteral("C"), kDia, QStringLiteral("A"), R("100"),
+                          QString(), QStringLiteral("CONTA"), 0);
+
+    auto segunda = std::async(std::launch::async, [&] {
+        db::Transaction t(outra);
+        InsereLancamentoConta(2, 1, QStringLiteral("D"), kDia, QStringLiteral("B"), R("30"),
+                              QString(), QStringLiteral("CONTA"), 0, outra);
+        t.commit();
+    });
+
+    db::Query espera(QStringLiteral("SELECT COUNT(*) FROM mon$statements WHERE mon$state = 1 "
+                                    "AND mon$attachment_id <> CURRENT_CONNECTION "
+                                    "AND mon$sql_text CONTAINING 'UPDATE contas'"),
+                     monitor);
+    bool esperando = false;
+    QElapsedTimer relogio;
+    relogio.start();
+    while (!esperando && relogio.elapsed() < 10000) {
+        esperando = espera.scalar().toInt() > 0;
+        QThread::yieldCurrentThread();
+    }
+    EXPECT_TRUE(esperando);
+    primeira.commit();
+    segunda.get();
+
+    EXPECT_EQ(RetornaSaldoConta(1), R("70"));
+    EXPECT_EQ(RetornaSaldoConta(1, monitor), R("70"));
+}
+
+// Two workstations writing entries to one account as fast as they can lose none of them.
+TEST_F(Caixa, ConcurrentWritersNeverLoseAnEntryFromTheBalance) {
+    db::Connection a, b;
+    a.open(banco.params());
+    b.open(banco.params());
+    constexpr int kPorEstacao = 150;
+    const auto escreve = [](db::Connection* c, int primeiraChave, const char* dc) {
+        for (int i = 0; i < kPorEstacao; ++i) {
+            db::Transaction t(*c);
+            InsereLancamentoConta(primeiraChave + i, 1, QString::fromLatin1(dc), kDia,
+                                  QStringLiteral("x"), Currency::fromUnits(i + 1), QString(),
+                                  QStringLiteral("CONTA"), 0, *c);
+            t.commit();
+        }
+    };
+    auto fa = std::async(std::launch::async, escreve, &a, 1, "C");
+    auto fb = std::async(std::launch::async, escreve, &b, 10001, "D");
+    auto fc = std::async(std::launch::async, escreve, &db::Connection::instance(), 20001, "C");
+    fa.get();
+    fb.get();
+    fc.get();
+    EXPECT_EQ(linhas("lancamentos_contas"), 3 * kPorEstacao);
+    EXPECT_EQ(RetornaSaldoConta(1), Currency::fromUnits(kPorEstacao * (kPorEstacao + 1) / 2));
+    EXPECT_EQ(RetornaSaldoConta(1), somaConta(1));
+}
