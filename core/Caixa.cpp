@@ -14,7 +14,9 @@ namespace {
 // this is reached only under a flood of writers.
 constexpr int kTentativasTrava = 100;
 
-db::Value nuloSeZero(qint64 v) { return v == 0 ? db::Value() : db::Value(v); }
+db::Value nuloSeZero(qint64 v) {
+    return v == 0 ? db::Value() : db::Value(v);
+}
 
 // Runs the work in the caller's transaction, or in one of its own when the caller has none,
 // so the entry and the balance are never committed apart.
@@ -51,12 +53,12 @@ void travaConta(qint64 idConta, db::Connection& c) {
 
 void InsereLancamentoCaixa(const TVOCaixa& l, db::Connection& c) {
     try {
-        db::Query q(QStringLiteral(
-                        "INSERT INTO caixa (id_caixa, descricao, data, valor, modulo, dc, "
-                        "id_cliente, id_fornecedor, documento, id_modulo) VALUES (:id_caixa, "
-                        ":descricao, :data, :valor, :modulo, :dc, :id_cliente, :id_fornecedor, "
-                        ":documento, :id_modulo)"),
-                    c);
+        db::Query q(
+            QStringLiteral("INSERT INTO caixa (id_caixa, descricao, data, valor, modulo, dc, "
+                           "id_cliente, id_fornecedor, documento, id_modulo) VALUES (:id_caixa, "
+                           ":descricao, :data, :valor, :modulo, :dc, :id_cliente, :id_fornecedor, "
+                           ":documento, :id_modulo)"),
+            c);
         q.bind(QStringLiteral("id_caixa"), RetornaProximoId("caixa", "id_caixa", c))
             .bind(QStringLiteral("descricao"), l.Descricao.left(50))
             .bind(QStringLiteral("data"), l.Data)

@@ -43,8 +43,8 @@ Instante leData(const QString& texto) {
 // Amounts in ten-billionths (1e-10): a percentage of four decimals times an amount of four
 // decimals, divided by 100, is exact at that scale.
 using Fino = __int128;
-constexpr Fino kFino = 1000000;        // Currency's ten-thousandths to ten-billionths
-constexpr Fino kCentavo = 100000000;   // ten-billionths in a cent
+constexpr Fino kFino = 1000000;       // Currency's ten-thousandths to ten-billionths
+constexpr Fino kCentavo = 100000000;  // ten-billionths in a cent
 
 // The one rounding of a result: to the cent, halves to even (0,125 -> 0,12; 0,375 -> 0,38).
 db::Currency aoCentavo(Fino v) {
@@ -62,28 +62,31 @@ void AbreConsultaDataFeriados() {
     feriados() = std::move(datas);
 }
 
-void FechaConsultaDataFeriados() { feriados().reset(); }
+void FechaConsultaDataFeriados() {
+    feriados().reset();
+}
 
 bool VerificaFeriado(const QDate& data) {
     AbreConsultaDataFeriados();
     return feriados()->contains(data);
 }
 
-bool VerificaFimSemana(const QDate& data) { return data.dayOfWeek() >= Qt::Saturday; }
+bool VerificaFimSemana(const QDate& data) {
+    return data.dayOfWeek() >= Qt::Saturday;
+}
 
 ResultadoJurosMulta CalculaJurosMulta(const QString& dataReferencia, const QString& dataCalculo,
                                       int carencia, const ParcelaJurosMulta& p) {
     ResultadoJurosMulta r;
     if (p.Situacao != QLatin1String("A")) return r;
 
-    Fino base = Fino(p.Valor.scaled() + p.ValorAReceberJuros.scaled() +
-                     p.ValorAReceberMulta.scaled() + p.JurosRecebido.scaled() +
-                     p.MultaRecebida.scaled() - p.ValorRecebido.scaled()) *
-                kFino;
+    Fino base =
+        Fino(p.Valor.scaled() + p.ValorAReceberJuros.scaled() + p.ValorAReceberMulta.scaled() +
+             p.JurosRecebido.scaled() + p.MultaRecebida.scaled() - p.ValorRecebido.scaled()) *
+        kFino;
     const Instante calculo = leData(dataCalculo);
     const Instante referencia = leData(dataReferencia);
-    const qint64 dias =
-        referencia.ms > calculo.ms ? 0 : (calculo.ms - referencia.ms) / kMsDia;
+    const qint64 dias = referencia.ms > calculo.ms ? 0 : (calculo.ms - referencia.ms) / kMsDia;
 
     Fino multa = 0, juros = 0;
     if (dias > 0) {
@@ -99,8 +102,7 @@ ResultadoJurosMulta CalculaJurosMulta(const QString& dataReferencia, const QStri
             base += multa + juros;
         }
     }
-    r.ValorAReceber =
-        aoCentavo(base + Fino(p.Acrescimo.scaled() - p.Desconto.scaled()) * kFino);
+    r.ValorAReceber = aoCentavo(base + Fino(p.Acrescimo.scaled() - p.Desconto.scaled()) * kFino);
     r.Dias = int(dias);
     r.Juros = aoCentavo(juros);
     r.Multa = aoCentavo(multa);

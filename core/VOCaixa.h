@@ -11,7 +11,7 @@ struct TVOCaixa {
     QDate Data;
     db::Currency Valor;  // positive; the direction is DC
     QString Modulo;
-    QString DC;  // "D" money out, "C" money in
+    QString DC;            // "D" money out, "C" money in
     int IdCliente = 0;     // 0 = none
     int IdFornecedor = 0;  // 0 or -1 = none
     QString Documento;

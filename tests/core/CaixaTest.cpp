@@ -15,7 +15,9 @@ using db::Currency;
 
 namespace {
 
-Currency R(const char* texto) { return *Currency::parse(QString::fromUtf8(texto)); }
+Currency R(const char* texto) {
+    return *Currency::parse(QString::fromUtf8(texto));
+}
 
 const QDate kDia(2025, 6, 4);
 
@@ -25,7 +27,8 @@ db::Value escalar(const QString& sql, db::Connection& c = db::Connection::instan
 }
 
 int linhas(const char* tabela) {
-    return int(escalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))).toInt());
+    return int(
+        escalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))).toInt());
 }
 
 Currency somaConta(int idConta) {
@@ -68,9 +71,10 @@ protected:
 }  // namespace
 
 TEST_F(Caixa, CashRowsTakeTheNextKeyCutTheTextAndStoreNoneAsNull) {
-    db::Query::execute(QStringLiteral("INSERT INTO clientes (id_cliente, codigo, nome) VALUES (7, 7, 'C')"));
     db::Query::execute(
-        QStringLiteral("INSERT INTO fornecedores (id_fornecedor, codigo, razao) VALUES (9, 9, 'F')"));
+        QStringLiteral("INSERT INTO clientes (id_cliente, codigo, nome) VALUES (7, 7, 'C')"));
+    db::Query::execute(QStringLiteral(
+        "INSERT INTO fornecedores (id_fornecedor, codigo, razao) VALUES (9, 9, 'F')"));
 
     TVOCaixa a = lancamento(QString(60, QLatin1Char('x')), "12,34", "D");
     a.IdCaixa = 500;  // not read
@@ -85,8 +89,9 @@ TEST_F(Caixa, CashRowsTakeTheNextKeyCutTheTextAndStoreNoneAsNull) {
     InsereLancamentoCaixa(b);
     InsereLancamentoCaixa(lancamento(QStringLiteral("c"), "1", "C"));  // IdFornecedor 0
 
-    db::Query q(QStringLiteral("SELECT id_caixa, descricao, data, valor, modulo, dc, id_cliente, "
-                               "id_fornecedor, documento, id_modulo FROM caixa ORDER BY id_caixa"));
+    db::Query q(
+        QStringLiteral("SELECT id_caixa, descricao, data, valor, modulo, dc, id_cliente, "
+                       "id_fornecedor, documento, id_modulo FROM caixa ORDER BY id_caixa"));
     q.exec();
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);
@@ -151,8 +156,9 @@ TEST_F(Caixa, BankEntriesAreSignedByDcAndTheBalanceIsTheirSum) {
     EXPECT_EQ(RetornaSaldoConta(1), R("-30,25"));
     EXPECT_EQ(RetornaSaldoConta(2), R("55"));  // the other account untouched
 
-    db::Query q(QStringLiteral("SELECT id_conta, data, dc, historico, valor, documento, modulo, "
-                               "id_modulo FROM lancamentos_contas ORDER BY id_lancamento_conta"));
+    db::Query q(
+        QStringLiteral("SELECT id_conta, data, dc, historico, valor, documento, modulo, "
+                       "id_modulo FROM lancamentos_contas ORDER BY id_lancamento_conta"));
     q.exec();
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);
@@ -173,7 +179,9 @@ TEST_F(Caixa, BankEntriesAreSignedByDcAndTheBalanceIsTheirSum) {
 TEST_F(Caixa, BalanceRecomputedFromTheEntriesAndReadAsZeroWhenAbsent) {
     AtualizaSaldoConta(2);  // stored 55, no entries
     EXPECT_EQ(RetornaSaldoConta(2), Currency());
-    EXPECT_TRUE(escalar(QStringLiteral("SELECT saldo FROM contas WHERE id_conta = 2")).toCurrency().isZero());
+    EXPECT_TRUE(escalar(QStringLiteral("SELECT saldo FROM contas WHERE id_conta = 2"))
+                    .toCurrency()
+                    .isZero());
     EXPECT_EQ(RetornaSaldoConta(404), Currency());
     db::Query::execute(QStringLiteral("UPDATE contas SET saldo = NULL WHERE id_conta = 1"));
     EXPECT_EQ(RetornaSaldoConta(1), Currency());
@@ -206,8 +214,8 @@ TEST_F(Caixa, BankEntryFailuresLeaveNothing) {
 }
 
 TEST_F(Caixa, CallerRollbackLeavesNoRowAndTheOldBalance) {
-    InsereLancamentoConta(1, 2, QStringLiteral("C"), kDia, QStringLiteral("h"), R("55"),
-                          QString(), QStringLiteral("CONTA"), 0);
+    InsereLancamentoConta(1, 2, QStringLiteral("C"), kDia, QStringLiteral("h"), R("55"), QString(),
+                          QStringLiteral("CONTA"), 0);
     {
         db::Transaction t;
         InsereLancamentoCaixa(lancamento(QStringLiteral("Transferência"), "20", "C"));
@@ -231,23 +239,24 @@ TEST_F(Caixa, CallerRollbackLeavesNoRowAndTheOldBalance) {
     EXPECT_EQ(RetornaSaldoConta(2), R("35"));
 }
 
-// A second workstation writes to the account while the first holds its balance uncommitted: it
-// waits, and once the first commits its balance counts both entries.
-TEST_F(Caixa, SecondWorkstationWaitsAndItsBalanceCountsBothEntries) {
+// Both workstations have inserted an entry; the second summed and holds the account's row.
+// The first waits for it, and once it commits sums again, counting both entries, rather than
+// failing on the conflict or keeping a sum that misses the other's entry.
+TEST_F(Caixa, WorkstationWaitingOnTheAccountSumsAgainAfterTheOtherCommits) {
     db::Connection outra, monitor;
     outra.open(banco.params());
     monitor.open(banco.params());
 
     db::Transaction primeira;
-    InsereLancamentoConta(1, 1, QStringLiteral("C"), kDia, QStringLiteral("A"), R("100"),
-                          QString(), QStringLiteral("CONTA"), 0);
+    db::Query::execute(
+        QStringLiteral("INSERT INTO lancamentos_contas (id_lancamento_conta, id_conta, dc, valor) "
+                       "VALUES (1, 1, 'C', 100)"));
+    db::Transaction segunda(outra);
+    InsereLancamentoConta(2, 1, QStringLiteral("D"), kDia, QStringLiteral("B"), R("30"), QString(),
+                          QStringLiteral("CONTA"), 0, outra);
+    EXPECT_EQ(RetornaSaldoConta(1, outra), R("-30"));
 
-    auto segunda = std::async(std::launch::async, [&] {
-        db::Transaction t(outra);
-        InsereLancamentoConta(2, 1, QStringLiteral("D"), kDia, QStringLiteral("B"), R("30"),
-                              QString(), QStringLiteral("CONTA"), 0, outra);
-        t.commit();
-    });
+    auto saldoPrimeira = std::async(std::launch::async, [] { AtualizaSaldoConta(1); });
 
     db::Query espera(QStringLiteral("SELECT COUNT(*) FROM mon$statements WHERE mon$state = 1 "
                                     "AND mon$attachment_id <> CURRENT_CONNECTION "
@@ -261,10 +270,10 @@ TEST_F(Caixa, SecondWorkstationWaitsAndItsBalanceCountsBothEntries) {
         QThread::yieldCurrentThread();
     }
     EXPECT_TRUE(esperando);
+    segunda.commit();
+    saldoPrimeira.get();
     primeira.commit();
-    segunda.get();
 
-    EXPECT_EQ(RetornaSaldoConta(1), R("70"));
     EXPECT_EQ(RetornaSaldoConta(1, monitor), R("70"));
 }
 

@@ -11,7 +11,9 @@ using db::Currency;
 
 namespace {
 
-Currency R(const char* texto) { return *Currency::parse(QString::fromUtf8(texto)); }
+Currency R(const char* texto) {
+    return *Currency::parse(QString::fromUtf8(texto));
+}
 
 void insereFeriado(int id, const char* data) {
     db::Query::execute(
@@ -47,7 +49,9 @@ ParcelaJurosMulta com(ParcelaJurosMulta p, void (*muda)(ParcelaJurosMulta&)) {
     return p;
 }
 
-void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
+void PrintTo(const Caso& c, std::ostream* os) {
+    *os << c.nome;
+}
 
 class CalculoJurosMulta : public testing::TestWithParam<Caso> {
 protected:
@@ -63,9 +67,8 @@ protected:
 
 TEST_P(CalculoJurosMulta, OwesTheChargesOfTheRule) {
     const Caso& c = GetParam();
-    const ResultadoJurosMulta r =
-        CalculaJurosMulta(QString::fromLatin1(c.referencia), QString::fromLatin1(c.calculo),
-                          c.carencia, c.parcela);
+    const ResultadoJurosMulta r = CalculaJurosMulta(
+        QString::fromLatin1(c.referencia), QString::fromLatin1(c.calculo), c.carencia, c.parcela);
     EXPECT_EQ(r.ValorAReceber, R(c.valorAReceber));
     EXPECT_EQ(r.Dias, c.dias);
     EXPECT_EQ(r.Juros, R(c.juros));
@@ -75,36 +78,54 @@ TEST_P(CalculoJurosMulta, OwesTheChargesOfTheRule) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, CalculoJurosMulta,
     testing::Values(
-        Caso{"NoDiaDoVencimento", "04/06/2025", "04/06/2025", 0, parcela("100"), "100", 0, "0", "0"},
+        Caso{"NoDiaDoVencimento", "04/06/2025", "04/06/2025", 0, parcela("100"), "100", 0, "0",
+             "0"},
         Caso{"QuartaParaSexta", "04/06/2025", "06/06/2025", 0, parcela("100"), "104", 2, "2", "2"},
-        Caso{"SabadoParaSegunda", "07/06/2025", "09/06/2025", 0, parcela("100"), "100", 2, "0", "0"},
+        Caso{"SabadoParaSegunda", "07/06/2025", "09/06/2025", 0, parcela("100"), "100", 2, "0",
+             "0"},
         Caso{"SabadoParaTerca", "07/06/2025", "10/06/2025", 0, parcela("100"), "105", 3, "3", "2"},
-        Caso{"SabadoParaTercaComCarencia", "07/06/2025", "10/06/2025", 5, parcela("100"), "100", 3, "0", "0"},
-        Caso{"CarenciaIgualAosDias", "04/06/2025", "09/06/2025", 5, parcela("100"), "100", 5, "0", "0"},
+        Caso{"SabadoParaTercaComCarencia", "07/06/2025", "10/06/2025", 5, parcela("100"), "100", 3,
+             "0", "0"},
+        Caso{"CarenciaIgualAosDias", "04/06/2025", "09/06/2025", 5, parcela("100"), "100", 5, "0",
+             "0"},
         // Every day since the due date counts once the grace days are over.
-        Caso{"DezDiasComCarencia", "04/06/2025", "14/06/2025", 5, parcela("100"), "112", 10, "10", "2"},
-        Caso{"FeriadoPonteEFimDeSemana", "19/06/2025", "23/06/2025", 0, parcela("100"), "100", 4, "0", "0"},
-        Caso{"FeriadoPagoDepoisDoDiaUtil", "19/06/2025", "24/06/2025", 0, parcela("100"), "107", 5, "5", "2"},
-        Caso{"FeriadoNoMeioNaoPoupa", "18/06/2025", "23/06/2025", 0, parcela("100"), "107", 5, "5", "2"},
+        Caso{"DezDiasComCarencia", "04/06/2025", "14/06/2025", 5, parcela("100"), "112", 10, "10",
+             "2"},
+        Caso{"FeriadoPonteEFimDeSemana", "19/06/2025", "23/06/2025", 0, parcela("100"), "100", 4,
+             "0", "0"},
+        Caso{"FeriadoPagoDepoisDoDiaUtil", "19/06/2025", "24/06/2025", 0, parcela("100"), "107", 5,
+             "5", "2"},
+        Caso{"FeriadoNoMeioNaoPoupa", "18/06/2025", "23/06/2025", 0, parcela("100"), "107", 5, "5",
+             "2"},
         Caso{"ReferenciaDepoisDoCalculo", "10/06/2025", "04/06/2025", 0,
-             com(parcela("100"), [](ParcelaJurosMulta& p) { p.Acrescimo = R("5"); p.Desconto = R("3"); }),
+             com(parcela("100"),
+                 [](ParcelaJurosMulta& p) {
+                     p.Acrescimo = R("5");
+                     p.Desconto = R("3");
+                 }),
              "102", 0, "0", "0"},
         Caso{"AcrescimoEDescontoSobreOsEncargos", "04/06/2025", "06/06/2025", 0,
-             com(parcela("100"), [](ParcelaJurosMulta& p) { p.Acrescimo = R("5"); p.Desconto = R("3"); }),
+             com(parcela("100"),
+                 [](ParcelaJurosMulta& p) {
+                     p.Acrescimo = R("5");
+                     p.Desconto = R("3");
+                 }),
              "106", 2, "2", "2"},
         Caso{"EncargosDevidosEntramNaBase", "04/06/2025", "06/06/2025", 0,
-             com(parcela("100"), [](ParcelaJurosMulta& p) {
-                 p.ValorAReceberJuros = R("3");
-                 p.ValorAReceberMulta = R("2");
-             }),
+             com(parcela("100"),
+                 [](ParcelaJurosMulta& p) {
+                     p.ValorAReceberJuros = R("3");
+                     p.ValorAReceberMulta = R("2");
+                 }),
              "109,20", 2, "2,10", "2,10"},
         // Partly received with the fine already paid: interest only, on a base with the fine.
         Caso{"MultaJaRecebida", "04/06/2025", "06/06/2025", 0,
-             com(parcela("100"), [](ParcelaJurosMulta& p) {
-                 p.ValorRecebido = R("50");
-                 p.JurosRecebido = R("1");
-                 p.MultaRecebida = R("2");
-             }),
+             com(parcela("100"),
+                 [](ParcelaJurosMulta& p) {
+                     p.ValorRecebido = R("50");
+                     p.JurosRecebido = R("1");
+                     p.MultaRecebida = R("2");
+                 }),
              "54,06", 2, "1,06", "0"},
         Caso{"Quitada", "04/06/2025", "14/06/2025", 0,
              com(parcela("100"), [](ParcelaJurosMulta& p) { p.Situacao = QStringLiteral("Q"); }),
@@ -113,11 +134,15 @@ INSTANTIATE_TEST_SUITE_P(
              com(parcela("100"), [](ParcelaJurosMulta& p) { p.Situacao = QStringLiteral("C"); }),
              "0", 0, "0", "0"},
         // Halves go to the even cent, each result rounded once from the exact amount.
-        Caso{"MeioCentavoParaBaixo", "04/06/2025", "05/06/2025", 0, parcela("6,25"), "6,44", 1, "0,06", "0,12"},
-        Caso{"MeioCentavoParaCima", "04/06/2025", "05/06/2025", 0, parcela("18,75"), "19,31", 1, "0,19", "0,38"},
-        Caso{"MeioCentavoDoisTresQuatroCinco", "04/06/2025", "05/06/2025", 0, parcela("117,25"), "120,77", 1, "1,17", "2,34"},
+        Caso{"MeioCentavoParaBaixo", "04/06/2025", "05/06/2025", 0, parcela("6,25"), "6,44", 1,
+             "0,06", "0,12"},
+        Caso{"MeioCentavoParaCima", "04/06/2025", "05/06/2025", 0, parcela("18,75"), "19,31", 1,
+             "0,19", "0,38"},
+        Caso{"MeioCentavoDoisTresQuatroCinco", "04/06/2025", "05/06/2025", 0, parcela("117,25"),
+             "120,77", 1, "1,17", "2,34"},
         // 0,1250125: above the half, though four decimals would read it as exactly half.
-        Caso{"UmPoucoAcimaDoMeio", "04/06/2025", "05/06/2025", 0, parcela("12,50", "0", "1,0001"), "12,63", 1, "0", "0,13"},
+        Caso{"UmPoucoAcimaDoMeio", "04/06/2025", "05/06/2025", 0, parcela("12,50", "0", "1,0001"),
+             "12,63", 1, "0", "0,13"},
         Caso{"DataSemZeros", "4/6/2025", "6/6/2025", 0, parcela("100"), "104", 2, "2", "2"}),
     [](const testing::TestParamInfo<Caso>& i) { return std::string(i.param.nome); });
 
@@ -131,9 +156,9 @@ TEST(JurosMulta, UnreadableDateCountsAsTheCurrentMoment) {
                                 parcela("100"))
                   .Dias,
               3);
-    EXPECT_EQ(CalculaJurosMulta(QStringLiteral("31/02/2025"), hoje.toString(fmt), 0, parcela("100"))
-                  .Dias,
-              0);
+    EXPECT_EQ(
+        CalculaJurosMulta(QStringLiteral("31/02/2025"), hoje.toString(fmt), 0, parcela("100")).Dias,
+        0);
 }
 
 TEST(JurosMulta, HolidayListIsKeptUntilClosed) {
