@@ -71,6 +71,7 @@ private:
     void feed(const Band* b, bool page);
     void printRow(const Band* b);
     void runDetail(const Band& d, RowSource* master);
+    void tick();
 
     const Report& r_;
     PageSetup page_;
@@ -89,7 +90,8 @@ private:
     int column_ = 0;
     double columnTop_ = 0;
     std::vector<std::pair<int, size_t>> totalPages_;
-    int rowsDone_ = 0, rowsTotal_ = 0;
+    int rowsDone_ = 0, rowsTotal_ = 0;  // master rows
+    int rowsPrinted_ = 0;               // master and detail rows
 };
 
 const Band* Engine::byType(BandType t) const {
@@ -264,8 +266,16 @@ void Engine::runDetail(const Band& d, RowSource* master) {
         if (detailField >= 0 && db::Value::compare(src->value(detailField), key) != 0) continue;
         ctx_.line = ++shown;
         printRow(&d);
+        tick();
     }
     ctx_.line = line;
+}
+
+// Every 256 printed data rows: progress, and a chance to cancel.
+void Engine::tick() {
+    if (++rowsPrinted_ % 256 != 0) return;
+    if (opt_.progress) opt_.progress(rowsDone_, rowsTotal_);
+    if (opt_.cancelled && opt_.cancelled()) throw PrepareCancelled();
 }
 
 void Engine::newPage() {
@@ -421,10 +431,8 @@ void Engine::runSection(const Section& s) {
         ctx_.line = row + 1;
         printRow(&m);
         for (const Band* d : s.details) runDetail(*d, src);
-        if (++rowsDone_ % 256 == 0) {
-            if (opt_.progress) opt_.progress(rowsDone_, rowsTotal_);
-            if (opt_.cancelled && opt_.cancelled()) throw PrepareCancelled();
-        }
+        ++rowsDone_;
+        tick();
     }
     for (size_t g = s.groups.size(); g-- > 0;) printBand(s.groups[g].footer);
     openGroups_ = 0;

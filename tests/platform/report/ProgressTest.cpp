@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -48,6 +50,33 @@ TEST(Progress, CancelStopsThePreparationAndPutsTheRowsBack) {
     seen.clear();
     EXPECT_GT(prepare(l.report, o).pageCount(), 1);
     EXPECT_EQ(seen.back(), 2000);
+
+    // One master row with many detail rows: the details count too.
+    QTemporaryDir dir;
+    QFile f(dir.filePath("d.xml"));
+    f.open(QIODevice::WriteOnly);
+    f.write(R"(<report name="Detalhes"><page size="A4"/>
+      <band type="masterData" name="Mestre" dataset="m" height="5">
+        <memo name="mMestre" x="0" y="0" w="50" h="5">[m."ID"]</memo></band>
+      <band type="detailData" name="Detalhe" dataset="d" link="ID=ID" height="5">
+        <memo name="mDetalhe" x="0" y="0" w="50" h="5">[d."ITEM"]</memo></band></report>)");
+    f.close();
+    MemoryRowSource m({"ID"}), d({"ID", "ITEM"});
+    m.append({1});
+    for (int i = 0; i < 1000; ++i) d.append({1, i});
+    d.setCurrentRow(3);
+    Report detail = Report::fromFile(f.fileName());
+    detail.bind("m", &m);
+    detail.bind("d", &d);
+    int calls = 0;
+    o.progress = [&](int done, int total) {
+        EXPECT_EQ(std::make_pair(done, total), std::make_pair(0, 1));
+        ++calls;
+    };
+    o.cancelled = [&] { return calls == 3; };
+    EXPECT_THROW(prepare(detail, o), PrepareCancelled);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(d.currentRow(), 3);
 }
 
 TEST(Progress, WaitWindowShowsProgressAndCancels) {
