@@ -156,7 +156,15 @@ static void layoutMemo(Placed& p, const EvalContext& ctx, const PageSetup& page,
     std::vector<std::pair<int, int>> bold;
     QString text = evaluate(p.co->segments, o.format, ctx);
     if (o.markup) text = stripMarkup(text, bold);
-    cells.push_back({o.name, text, o.rect.x(), o.rect.width(), int(o.align)});
+    // A memo showing one value alone keeps it typed for the spreadsheet export.
+    db::Value value;
+    const auto& segs = p.co->segments;
+    if (segs.size() == 1 && segs[0].kind == Segment::Field)
+        value = segs[0].field.value();
+    else if (segs.size() == 1 && segs[0].kind == Segment::Agg)
+        value = (*ctx.aggregates)[segs[0].aggregate].result();
+    cells.push_back({o.name, text, o.rect.x(), o.rect.width(), int(o.align), o.rect.y(),
+                     std::move(value), o.format});
     if (text.isEmpty()) return;
 
     const FontSpec& font = fonts[p.co->font];

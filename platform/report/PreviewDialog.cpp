@@ -14,9 +14,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/report/HtmlExport.h"
 #include "platform/report/Output.h"
 #include "platform/report/Painter.h"
 #include "platform/report/TextPage.h"
+#include "platform/report/XlsxExport.h"
 #include "platform/ui/Dialogs.h"
 
 namespace report {
@@ -32,6 +34,10 @@ std::vector<Exporter>& registry() {
          [](const PreparedReport& r, const QString& p) { exportImages(r, p, "JPEG"); }},
         {QStringLiteral("Imagem PNG"), QStringLiteral("Imagem PNG (*.png)"), QStringLiteral("png"),
          [](const PreparedReport& r, const QString& p) { exportImages(r, p, "PNG"); }},
+        {QStringLiteral("Página HTML"), QStringLiteral("Página HTML (*.html *.htm)"),
+         QStringLiteral("html"), [](const PreparedReport& r, const QString& p) { exportHtml(r, p); }},
+        {QStringLiteral("Planilha do Excel"), QStringLiteral("Planilha do Excel (*.xlsx)"),
+         QStringLiteral("xlsx"), [](const PreparedReport& r, const QString& p) { exportXlsx(r, p); }},
     };
     return r;
 }

@@ -14,8 +14,8 @@ class QToolButton;
 
 namespace report {
 
-// A file format the preview's export menu offers. PDF, JPEG and PNG are built in; the
-// row-based formats register themselves.
+// A file format the preview's export menu offers. PDF, JPEG, PNG, HTML and xlsx are built in;
+// other formats register themselves.
 struct Exporter {
     QString caption;  // menu text
     QString filter;   // file dialog filter, "Arquivo PDF (*.pdf)"
