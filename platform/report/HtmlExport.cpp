@@ -9,6 +9,8 @@
 #include <QUrl>
 #include <stdexcept>
 
+#include "platform/report/TextPage.h"
+
 namespace report {
 
 namespace {
@@ -48,7 +50,8 @@ QString styleSheet(const PreparedReport& r) {
         ".p{position:relative;background:#fff;margin:0 auto 8px;overflow:hidden}\n"
         ".p div{position:absolute;white-space:pre;box-sizing:border-box;padding:0 0.5mm;"
         "line-height:normal;overflow:visible}\n"
-        ".p.x div{padding:0}\n"
+        ".p pre{margin:0;font:12pt 'Courier New','Liberation Mono',monospace;"
+        "line-height:4.2333mm}\n"
         ".p svg,.p img{position:absolute}\n"
         ".r{text-align:right;justify-content:flex-end}.c{text-align:center;justify-content:center}\n"
         ".m{display:flex;align-items:center}.b{display:flex;align-items:flex-end}\n"
@@ -57,8 +60,7 @@ QString styleSheet(const PreparedReport& r) {
         const FontSpec& f = r.fonts[i];
         css += QStringLiteral(".f%1{font-family:%2;font-size:%3pt")
                    .arg(i)
-                   .arg(r.textColumns > 0 ? QStringLiteral("'Liberation Mono',monospace")
-                                          : fontFamilies(f.family))
+                   .arg(fontFamilies(f.family))
                    .arg(mm(f.size));
         if (f.bold) css += QStringLiteral(";font-weight:bold");
         if (f.italic) css += QStringLiteral(";font-style:italic");
@@ -88,7 +90,7 @@ public:
 
 private:
     QString pictureSource(const QImage& image);
-    void writePage(const PreparedPage& page);
+    void writePage(int index);
     void put(const QString& s) {
         if (file_.write(s.toUtf8()) < 0) cannotWrite(path_);
     }
@@ -136,10 +138,18 @@ QString Writer::pictureSource(const QImage& image) {
     return src;
 }
 
-void Writer::writePage(const PreparedPage& page) {
+void Writer::writePage(int index) {
+    const PreparedPage& page = r_.pages[index];
     const QString w = mm(page.size.width()), h = mm(page.size.height());
-    QString out = QStringLiteral("<div class=\"p%1\" style=\"width:%2mm;height:%3mm\">\n")
-                      .arg(r_.textColumns > 0 ? QStringLiteral(" x") : QString(), w, h);
+    QString out = QStringLiteral("<div class=\"p\" style=\"width:%1mm;height:%2mm\">\n").arg(w, h);
+    if (r_.textColumns > 0) {
+        // Character pages as their printer prints them: a 12-point fixed pitch is 2.54 mm a
+        // character, six lines to the inch.
+        out += QStringLiteral("<pre>") + textLines(r_, index).join(QLatin1Char('\n')).toHtmlEscaped() +
+               QStringLiteral("</pre>\n</div>\n");
+        put(out);
+        return;
+    }
     QString lines;
     for (const Item& it : page.items) {
         if (it.kind != Item::Line) continue;
@@ -182,7 +192,7 @@ void Writer::run() {
     put(QStringLiteral("<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head>\n<meta charset=\"utf-8\"/>\n"
                        "<title>%1</title>\n<style>\n%2</style>\n</head>\n<body>\n")
             .arg(r_.name.toHtmlEscaped(), styleSheet(r_)));
-    for (const PreparedPage& p : r_.pages) writePage(p);
+    for (int i = 0; i < r_.pageCount(); ++i) writePage(i);
     put(QStringLiteral("</body>\n</html>\n"));
     if (!file_.flush()) cannotWrite(path_);
     file_.close();

@@ -11,6 +11,7 @@
 
 #include "platform/report/HtmlExport.h"
 #include "platform/report/PreviewDialog.h"
+#include "platform/report/TextPage.h"
 #include "tests/platform/report/ExportFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -188,4 +189,34 @@ TEST(Html, PreviewMenuExportsHtmlAndSpreadsheet) {
     unzip.start("unzip", {"-p", dir.filePath("menu.xlsx"), "xl/worksheets/sheet1.xml"});
     unzip.waitForFinished(30000);
     EXPECT_TRUE(unzip.readAllStandardOutput().contains("Cliente &lt;3&gt; &amp; Cia"));
+}
+
+TEST(Html, CharacterPagesAsTheirPrintedLines) {
+    PreparedReport r;
+    r.name = "Cupom";
+    r.textColumns = 48;
+    r.fonts.push_back(FontSpec{"Courier New", 12});
+    PreparedPage page;
+    page.size = QSizeF(48 * CharWidthMm, 3 * CharLineMm);
+    auto text = [&](int column, int line, int width, const QString& t, int align) {
+        Item it;
+        it.rect = QRectF(column * CharWidthMm, line * CharLineMm, width * CharWidthMm, CharLineMm);
+        it.text = t;
+        it.align = align;
+        page.items.push_back(it);
+    };
+    text(0, 0, 48, "LOJA <MODELO> & CIA", Qt::AlignHCenter);
+    text(0, 2, 10, "Total:", Qt::AlignLeft);
+    text(38, 2, 10, "58,08", Qt::AlignRight);
+    r.pages.push_back(page);
+
+    QTemporaryDir dir;
+    exportHtml(r, dir.filePath("cupom.html"));
+    QXmlStreamReader xml(readAll(dir.filePath("cupom.html")));
+    QString pre;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"pre")
+            pre = xml.readElementText();
+    EXPECT_EQ(pre, textLines(r, 0).join('\n'));
+    EXPECT_EQ(pre.split('\n').last(), "Total:" + QString(37, ' ') + "58,08");
 }
