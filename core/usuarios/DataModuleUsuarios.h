@@ -1,0 +1,26 @@
+#pragma once
+#include <QObject>
+
+namespace db {
+class DataSet;
+}
+
+// The users register: the list's rows (ID_USUARIO, NOME, LOGIN, SENHA, ID_PERFIL, ATIVO and the
+// profile's DESCRICAO, joined and never written back).
+class TdmUsuarios : public QObject {
+    Q_OBJECT
+public:
+    explicit TdmUsuarios(QObject* parent = nullptr);
+
+    // Active users of the administrator profile (1).
+    static int NroUsuariosAdministradoresAtivos();
+    // Whether the user is active and of the administrator profile, as stored.
+    static bool EhAdministradorAtivo(int idUsuario);
+
+    db::DataSet* CdsUsuarios;
+};
+
+// The rule of the last administrator, run after every save and deletion of a user: while login
+// is on, a database left without an active administrator gets login switched off, and the user
+// is told so.
+void VerificaUltimoAdministrador();

@@ -1,0 +1,72 @@
+#include "core/usuarios/uConfiguracoesLogin.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "core/Ambiente.h"
+#include "core/Mensagens.h"
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/ComboBoxZk.h"
+#include "core/controls/LabelZk.h"
+#include "core/usuarios/DataModuleUsuarios.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Dialogs.h"
+
+namespace {
+const QString kSim = QStringLiteral("SIM");
+const QString kNao = QStringLiteral("NÃO");
+}  // namespace
+
+TfConfiguracoesLogin::TfConfiguracoesLogin(QWidget* parent) : ui::FormBase(parent) {
+    setObjectName(QStringLiteral("fConfiguracoesLogin"));
+    setWindowTitle(QStringLiteral("Configuração de Login"));
+    cbLogin = new TComboBoxZk(this);
+    cbLogin->setObjectName(QStringLiteral("cbLogin"));
+    cbLogin->addItems({kSim, kNao});
+    btnGravar = new TBitBtnZk(QStringLiteral("Gravar"), this);
+    btnGravar->setObjectName(QStringLiteral("btnGravar"));
+    btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
+    btnFechar->setObjectName(QStringLiteral("btnFechar"));
+
+    auto* lay = new QVBoxLayout(this);
+    auto* linha = new QHBoxLayout;
+    linha->addWidget(new TLabelZk(QStringLiteral("Deseja ter Login/Senha ao iniciar o sistema:"), this));
+    linha->addWidget(cbLogin);
+    lay->addLayout(linha);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(btnGravar);
+    botoes->addWidget(btnFechar);
+    lay->addLayout(botoes);
+
+    connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TfConfiguracoesLogin::formShow() {
+    db::Query q(QStringLiteral("SELECT login FROM configuracoes"));
+    AMB().AMB_Login = q.scalar().toString();
+    cbLogin->setCurrentText(AMB().AMB_Login == QLatin1String("N") ? kNao : kSim);
+    cbLogin->setFocus();
+}
+
+void TfConfiguracoesLogin::btnGravarClick() {
+    if (TdmUsuarios::NroUsuariosAdministradoresAtivos() == 0) {
+        ExibeMensagem(QStringLiteral(
+            "Para habilitar o login e senha é necessário ter pelo menos um usuário cadastrado e "
+            "ativo no sistema com o perfil de administrador. O cadastro dos usuários pode ser feito "
+            "em Utilitários->Usuários->Cadastro de Usuários."));
+        return;
+    }
+    const bool ligar = cbLogin->currentText() == kSim;
+    const QString valor = ligar ? QStringLiteral("S") : QStringLiteral("N");
+    db::Query::execute(QStringLiteral("UPDATE configuracoes SET login = :login"),
+                       {{QStringLiteral("login"), valor}});
+    AMB().AMB_Login = valor;
+    ExibeMensagem(QStringLiteral("Configurações gravadas com sucesso."));
+    if (!ligar) return;
+    ExibeMensagem(QStringLiteral(
+        "O sistema será encerrado para as configurações de login/senha possam surtir efeito."));
+    ui::requestTermination();
+    done(QDialog::Accepted);
+}
