@@ -14,15 +14,22 @@ TdmUsuarios::TdmUsuarios(QObject* parent) : QObject(parent), CdsUsuarios(new db:
     CdsUsuarios->setBeforeOpen([](db::DataSet& ds) { ds.setIndex(db::DataSet::DefaultOrder); });
 }
 
+TdmUsuarios& dmUsuarios() {
+    static TdmUsuarios* dm = new TdmUsuarios;
+    return *dm;
+}
+
 int TdmUsuarios::NroUsuariosAdministradoresAtivos() {
-    db::Query q(QStringLiteral("SELECT COUNT(id_usuario) AS quantidade FROM usuarios "
-                               "WHERE id_perfil = 1 AND ativo = 'S' "));
+    db::Query q(
+        QStringLiteral("SELECT COUNT(id_usuario) AS quantidade FROM usuarios "
+                       "WHERE id_perfil = 1 AND ativo = 'S' "));
     return int(q.scalar().toInt());
 }
 
 bool TdmUsuarios::EhAdministradorAtivo(int idUsuario) {
-    db::Query q(QStringLiteral("SELECT COUNT(id_usuario) FROM usuarios WHERE id_usuario = :id "
-                               "AND id_perfil = 1 AND ativo = 'S'"));
+    db::Query q(
+        QStringLiteral("SELECT COUNT(id_usuario) FROM usuarios WHERE id_usuario = :id "
+                       "AND id_perfil = 1 AND ativo = 'S'"));
     q.bind(QStringLiteral("id"), idUsuario);
     return q.scalar().toInt() > 0;
 }

@@ -20,6 +20,9 @@ public:
     db::DataSet* CdsUsuarios;
 };
 
+// The program's one instance, made on first use and kept for the run.
+TdmUsuarios& dmUsuarios();
+
 // The rule of the last administrator, run after every save and deletion of a user: while login
 // is on, a database left without an active administrator gets login switched off, and the user
 // is told so.

@@ -30,7 +30,8 @@ TfConfiguracoesLogin::TfConfiguracoesLogin(QWidget* parent) : ui::FormBase(paren
 
     auto* lay = new QVBoxLayout(this);
     auto* linha = new QHBoxLayout;
-    linha->addWidget(new TLabelZk(QStringLiteral("Deseja ter Login/Senha ao iniciar o sistema:"), this));
+    linha->addWidget(
+        new TLabelZk(QStringLiteral("Deseja ter Login/Senha ao iniciar o sistema:"), this));
     linha->addWidget(cbLogin);
     lay->addLayout(linha);
     auto* botoes = new QHBoxLayout;
@@ -54,7 +55,8 @@ void TfConfiguracoesLogin::btnGravarClick() {
     if (TdmUsuarios::NroUsuariosAdministradoresAtivos() == 0) {
         ExibeMensagem(QStringLiteral(
             "Para habilitar o login e senha é necessário ter pelo menos um usuário cadastrado e "
-            "ativo no sistema com o perfil de administrador. O cadastro dos usuários pode ser feito "
+            "ativo no sistema com o perfil de administrador. O cadastro dos usuários pode ser "
+            "feito "
             "em Utilitários->Usuários->Cadastro de Usuários."));
         return;
     }

@@ -12,9 +12,11 @@
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
+#include "core/usuarios/CaixaAlta.h"
+#include "core/usuarios/DataModulePerfis.h"
 #include "core/usuarios/DataModuleUsuarios.h"
 #include "core/usuarios/Log.h"
-#include "core/usuarios/Maiusculas.h"
+#include "core/usuarios/uDadosPerfis.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -29,15 +31,14 @@ TEditZk* novoCampo(QWidget* dono, const char* nome, int tamanho, bool senha) {
     auto* e = new TEditZk(dono);
     e->setObjectName(QLatin1String(nome));
     e->setMaxLength(tamanho);
-    ForcaMaiusculas(e);
+    ForcaCaixaAlta(e);
     if (senha) e->setEchoMode(QLineEdit::Password);
     return e;
 }
 
 }  // namespace
 
-TfDadosUsuarios::TfDadosUsuarios(TdmUsuarios& dm, db::DataSet& perfis, QWidget* parent)
-    : ui::FormBase(parent), dm_(dm), perfis_(perfis) {
+TfDadosUsuarios::TfDadosUsuarios(QWidget* parent) : ui::FormBase(parent) {
     setObjectName(QStringLiteral("fDadosUsuarios"));
     setWindowTitle(QStringLiteral("Usuários"));
 
@@ -50,7 +51,8 @@ TfDadosUsuarios::TfDadosUsuarios(TdmUsuarios& dm, db::DataSet& perfis, QWidget* 
     cbAtivo->addItems({kSim, kNao});
     cbPerfis = new ui::LookupCombo(this);
     cbPerfis->setObjectName(QStringLiteral("cbPerfis"));
-    cbPerfis->setDataSet(&perfis_, QStringLiteral("ID_PERFIL"), QStringLiteral("DESCRICAO"));
+    cbPerfis->setDataSet(DmPerfis().CdsPerfis, QStringLiteral("ID_PERFIL"),
+                         QStringLiteral("DESCRICAO"));
     btnNPerfil = new TBitBtnZk(QStringLiteral("+"), this);
     btnNPerfil->setObjectName(QStringLiteral("btnNPerfil"));
     btnNPerfil->setToolTip(QStringLiteral("Novo Perfil"));
@@ -104,7 +106,8 @@ bool TfDadosUsuarios::LoginExiste() {
 void TfDadosUsuarios::LimparCampos() {
     for (TEditZk* e : {edNome, edLogin, edSenha, edRSenha}) e->clear();
     cbAtivo->setCurrentText(kSim);
-    if (perfis_.isActive()) perfis_.first();
+    db::DataSet& perfis = *DmPerfis().CdsPerfis;
+    if (perfis.isActive()) perfis.first();
     cbPerfis->setCurrentIndex(cbPerfis->count() > 0 ? 0 : -1);
 }
 
@@ -116,20 +119,20 @@ void TfDadosUsuarios::CamposEmReadOnly(bool CampoEmReadOnly) {
 }
 
 void TfDadosUsuarios::formShow() {
-    perfis_.close();
-    perfis_.setCommandText(QStringLiteral("SELECT * FROM perfis ORDER BY descricao"));
-    perfis_.open();
+    db::DataSet& perfis = *DmPerfis().CdsPerfis;
+    perfis.close();
+    perfis.setCommandText(QStringLiteral("SELECT * FROM perfis ORDER BY descricao"));
+    perfis.open();
     LimparCampos();
     if (Operacao == QLatin1String("Novo")) {
         IdUsuario = 0;
         setWindowTitle(QStringLiteral("Inclusão de Novos Usuários"));
     } else if (Operacao == QLatin1String("Alterar")) {
-        db::DataSet& u = *dm_.CdsUsuarios;
+        db::DataSet& u = *dmUsuarios().CdsUsuarios;
         edNome->setText(u.field(QStringLiteral("NOME")).asString());
         edLogin->setText(u.field(QStringLiteral("LOGIN")).asString());
-        cbAtivo->setCurrentText(u.field(QStringLiteral("ATIVO")).asString() == QLatin1String("N")
-                                    ? kNao
-                                    : kSim);
+        cbAtivo->setCurrentText(
+            u.field(QStringLiteral("ATIVO")).asString() == QLatin1String("N") ? kNao : kSim);
         cbPerfis->setCurrentKey(u.field(QStringLiteral("ID_PERFIL")).asInteger());
         setWindowTitle(QStringLiteral("Alteração de Usuário"));
     }
@@ -177,7 +180,7 @@ void TfDadosUsuarios::btnGravarClick() {
 
     QString loginAntigo;
     if (alterar) {
-        db::DataSet& u = *dm_.CdsUsuarios;
+        db::DataSet& u = *dmUsuarios().CdsUsuarios;
         if (u.field(QStringLiteral("ID_USUARIO")).asInteger() != IdUsuario)
             u.locate(QStringLiteral("ID_USUARIO"), IdUsuario);
         loginAntigo = u.field(QStringLiteral("LOGIN")).asString();
@@ -207,7 +210,7 @@ void TfDadosUsuarios::btnGravarClick() {
 // Writes the user through the list's rows; on failure the list is read again and the user told.
 bool TfDadosUsuarios::Grava() {
     const bool alterar = Operacao == QLatin1String("Alterar");
-    db::DataSet& u = *dm_.CdsUsuarios;
+    db::DataSet& u = *dmUsuarios().CdsUsuarios;
     try {
         if (alterar) {
             u.edit();
@@ -245,11 +248,14 @@ bool TfDadosUsuarios::Grava() {
     }
 }
 
+// The profile saved there is mirrored into DmPerfis().CdsPerfis, so the combo box lists it.
 void TfDadosUsuarios::btnNPerfilClick() {
-    if (AbreNovoPerfil) AbreNovoPerfil();
+    if (!fDadosPerfis_) fDadosPerfis_ = new TfDadosPerfis(this);
+    fDadosPerfis_->Operacao = QStringLiteral("Novo_Fora");
+    fDadosPerfis_->showModal();
 }
 
 void TfDadosUsuarios::btnFecharClick() {
-    perfis_.close();
+    DmPerfis().CdsPerfis->close();
     close();
 }

@@ -1,15 +1,10 @@
 #pragma once
-#include <functional>
-
 #include "platform/ui/FormBase.h"
 
 class TBitBtnZk;
 class TComboBoxZk;
 class TEditZk;
-class TdmUsuarios;
-namespace db {
-class DataSet;
-}
+class TfDadosPerfis;
 namespace ui {
 class LookupCombo;
 }
@@ -19,14 +14,11 @@ class LookupCombo;
 class TfDadosUsuarios : public ui::FormBase {
     Q_OBJECT
 public:
-    // `perfis` is the profile data module's list of profiles: the form sets its query (every
-    // profile, by description) and closes it on "Fechar".
-    TfDadosUsuarios(TdmUsuarios& dm, db::DataSet& perfis, QWidget* parent = nullptr);
+    // Writes through dmUsuarios().CdsUsuarios (the list's rows, current row = the user being
+    // changed); the profile combo box lists DmPerfis().CdsPerfis, which it opens and closes.
+    explicit TfDadosUsuarios(QWidget* parent = nullptr);
 
     int IdUsuario = 0;  // the user being changed; 0 for a new one
-    // Opens the profile entry form for a new profile (mode "Novo_Fora"); the profile it saves
-    // joins `perfis` and so the combo box. Set by whoever builds the form.
-    std::function<void()> AbreNovoPerfil;
 
     // True, after telling the user and clearing the field, when another user has the login.
     bool LoginExiste();
@@ -47,6 +39,5 @@ private:
     void btnFecharClick();
     bool Grava();
 
-    TdmUsuarios& dm_;
-    db::DataSet& perfis_;
+    TfDadosPerfis* fDadosPerfis_ = nullptr;  // made on the first "new profile"
 };

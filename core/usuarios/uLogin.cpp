@@ -9,7 +9,7 @@
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
-#include "core/usuarios/Maiusculas.h"
+#include "core/usuarios/CaixaAlta.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
 
@@ -21,11 +21,11 @@ TfLogin::TfLogin(QWidget* parent) : ui::FormBase(parent) {
 
     edLogin = new TEditZk(this);
     edLogin->setObjectName(QStringLiteral("edLogin"));
-    ForcaMaiusculas(edLogin);
+    ForcaCaixaAlta(edLogin);
     edSenha = new TEditZk(this);
     edSenha->setObjectName(QStringLiteral("edSenha"));
     edSenha->setEchoMode(QLineEdit::Password);
-    ForcaMaiusculas(edSenha);
+    ForcaCaixaAlta(edSenha);
     btnLogin = new TBitBtnZk(QStringLiteral("Login"), this);
     btnLogin->setObjectName(QStringLiteral("btnLogin"));
     btnLogin->setDefault(true);
@@ -56,8 +56,9 @@ void TfLogin::formShow() {
 }
 
 void TfLogin::btnLoginClick() {
-    db::Query q(QStringLiteral(
-        "SELECT id_usuario, ativo, id_perfil FROM usuarios WHERE login = :login AND senha = :senha"));
+    db::Query q(
+        QStringLiteral("SELECT id_usuario, ativo, id_perfil FROM usuarios WHERE login = :login AND "
+                       "senha = :senha"));
     q.bind(QStringLiteral("login"), edLogin->text());
     q.bind(QStringLiteral("senha"), core::GeraMD5(edLogin->text() + edSenha->text()));
     q.exec();
@@ -70,8 +71,9 @@ void TfLogin::btnLoginClick() {
     const int idPerfil = int(q.value(2).toInt());
     q.close();
     if (ativo == QLatin1String("N")) {
-        ExibeMensagem(QStringLiteral("Usuário está inativo, entre em contato com o administrador do "
-                                     "sistema para maiores informações."));
+        ExibeMensagem(
+            QStringLiteral("Usuário está inativo, entre em contato com o administrador do "
+                           "sistema para maiores informações."));
         return;
     }
     AMB().AMB_IdUsuario = idUsuario;

@@ -10,9 +10,9 @@
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/RadioButtonZk.h"
+#include "core/usuarios/CaixaAlta.h"
 #include "core/usuarios/DataModuleUsuarios.h"
 #include "core/usuarios/Log.h"
-#include "core/usuarios/Maiusculas.h"
 #include "core/usuarios/uDadosUsuarios.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
@@ -30,8 +30,8 @@ TBitBtnZk* novoBotao(QWidget* dono, const char* nome, const QString& texto) {
 
 }  // namespace
 
-TfManutUsuarios::TfManutUsuarios(TdmUsuarios& dm, db::DataSet& perfis, QWidget* parent)
-    : ui::FormBase(parent), fDadosUsuarios(new TfDadosUsuarios(dm, perfis, this)), dm_(dm) {
+TfManutUsuarios::TfManutUsuarios(QWidget* parent)
+    : ui::FormBase(parent), fDadosUsuarios(new TfDadosUsuarios(this)) {
     setObjectName(QStringLiteral("fManutUsuarios"));
     setWindowTitle(QStringLiteral("Usuários"));
     fDadosUsuarios->setWindowFlag(Qt::Window);
@@ -42,7 +42,7 @@ TfManutUsuarios::TfManutUsuarios(TdmUsuarios& dm, db::DataSet& perfis, QWidget* 
     rbNome->setObjectName(QStringLiteral("rbNome"));
     edFiltro = new TEditZk(this);
     edFiltro->setObjectName(QStringLiteral("edFiltro"));
-    ForcaMaiusculas(edFiltro);
+    ForcaCaixaAlta(edFiltro);
     btnFiltrar = novoBotao(this, "btnFiltrar", QStringLiteral("Filtrar"));
     btnMostrarTodos = novoBotao(this, "btnMostrarTodos", QStringLiteral("Mostrar Todos"));
     btnNovo = novoBotao(this, "btnNovo", QStringLiteral("Novo"));
@@ -53,8 +53,9 @@ TfManutUsuarios::TfManutUsuarios(TdmUsuarios& dm, db::DataSet& perfis, QWidget* 
 
     dbgUsuarios = new ui::DbGrid(this);
     dbgUsuarios->setObjectName(QStringLiteral("dbgUsuarios"));
-    dbgUsuarios->setDataSet(dm.CdsUsuarios, {QStringLiteral("NOME"), QStringLiteral("LOGIN"),
-                                             QStringLiteral("DESCRICAO")});
+    dbgUsuarios->setDataSet(
+        dmUsuarios().CdsUsuarios,
+        {QStringLiteral("NOME"), QStringLiteral("LOGIN"), QStringLiteral("DESCRICAO")});
     dbgUsuarios->setColumnTitle(QStringLiteral("NOME"), QStringLiteral("Nome"));
     dbgUsuarios->setRowForeground([](const db::RowRef& r) {
         return r[QStringLiteral("ATIVO")].toString() == QLatin1String("N") ? QColor(Qt::red)
@@ -94,12 +95,12 @@ void TfManutUsuarios::formShow() {
     edFiltro->clear();
     rbNome->setChecked(true);
     Filtrar(true);
-    OrdenaGridPorColuna(*dm_.CdsUsuarios, *dbgUsuarios, dbgUsuarios->columnOf(QStringLiteral("NOME")),
-                        OpcoesIndice::Ascendente);
+    OrdenaGridPorColuna(*dmUsuarios().CdsUsuarios, *dbgUsuarios,
+                        dbgUsuarios->columnOf(QStringLiteral("NOME")), OpcoesIndice::Ascendente);
 }
 
 void TfManutUsuarios::Filtrar(bool Todos) {
-    db::DataSet& u = *dm_.CdsUsuarios;
+    db::DataSet& u = *dmUsuarios().CdsUsuarios;
     const int coluna = RetornaColunaOrdenada(*dbgUsuarios);
     const OpcoesIndice opcoes = RetornaOpcoesIndice(u, *dbgUsuarios, coluna);
     u.close();
@@ -107,11 +108,12 @@ void TfManutUsuarios::Filtrar(bool Todos) {
         "SELECT u.id_usuario,  u.nome, u.login, u.senha, u.id_perfil, u.ativo, p.descricao FROM "
         "usuarios u LEFT OUTER JOIN perfis p ON (u.id_perfil = p.id_perfil ) ");
     const QString contem = QLatin1Char('%') + edFiltro->text() + QLatin1Char('%');
-    if (!Todos) sql += rbLogin->isChecked() ? QStringLiteral("WHERE login LIKE :login")
-                                            : QStringLiteral("WHERE nome LIKE :nome");
+    if (!Todos)
+        sql += rbLogin->isChecked() ? QStringLiteral("WHERE login LIKE :login")
+                                    : QStringLiteral("WHERE nome LIKE :nome");
     u.setCommandText(sql);
-    if (!Todos) u.setParam(rbLogin->isChecked() ? QStringLiteral("login") : QStringLiteral("nome"),
-                           contem);
+    if (!Todos)
+        u.setParam(rbLogin->isChecked() ? QStringLiteral("login") : QStringLiteral("nome"), contem);
     u.open();
     OrdenaGridPorColuna(u, *dbgUsuarios, coluna, opcoes);
     u.first();
@@ -123,7 +125,7 @@ void TfManutUsuarios::btnNovoClick() {
 }
 
 void TfManutUsuarios::btnAlterarClick() {
-    db::DataSet& u = *dm_.CdsUsuarios;
+    db::DataSet& u = *dmUsuarios().CdsUsuarios;
     if (!u.isActive() || u.isEmpty()) {
         ExibeMensagem(QStringLiteral("É necessário selecionar o usuário que deseja alterar."));
         return;
@@ -134,10 +136,11 @@ void TfManutUsuarios::btnAlterarClick() {
 }
 
 void TfManutUsuarios::btnExcluirClick() {
-    db::DataSet& u = *dm_.CdsUsuarios;
+    db::DataSet& u = *dmUsuarios().CdsUsuarios;
     if (!u.isActive() || u.isEmpty()) {
-        ExibeMensagem(QStringLiteral("Nenhum usuário foi selecionado. Selecione o usuário que deseja "
-                                     "excluir e clique no botão \"Excluir\"."));
+        ExibeMensagem(
+            QStringLiteral("Nenhum usuário foi selecionado. Selecione o usuário que deseja "
+                           "excluir e clique no botão \"Excluir\"."));
         return;
     }
     const int id = int(u.field(QStringLiteral("ID_USUARIO")).asInteger());
@@ -145,9 +148,10 @@ void TfManutUsuarios::btnExcluirClick() {
     const QString nome = u.field(QStringLiteral("NOME")).asString();
     const bool loginLigado = AMB().AMB_Login == QLatin1String("S");
     if (loginLigado && id == AMB().AMB_IdUsuario) {
-        ExibeMensagem(QStringLiteral(
-            "Você não pode excluir o usuário estando logado com ele, para excluir esse usuário saia "
-            "do sistema e entre no sistema com outro login e senha."));
+        ExibeMensagem(
+            QStringLiteral("Você não pode excluir o usuário estando logado com ele, para excluir "
+                           "esse usuário saia "
+                           "do sistema e entre no sistema com outro login e senha."));
         return;
     }
     // Removing the last active administrator would switch login off for everybody.
@@ -158,17 +162,17 @@ void TfManutUsuarios::btnExcluirClick() {
             "excluído enquanto o login/senha estiver habilitado."));
         return;
     }
-    if (PerguntaSimNao(QStringLiteral("Excluindo esse usuário você também vai excluir todos os logs "
-                                      "desse usuário. Confirma a exclusão deste usuário ?")) !=
-        ui::mrYes)
+    if (PerguntaSimNao(
+            QStringLiteral("Excluindo esse usuário você também vai excluir todos os logs "
+                           "desse usuário. Confirma a exclusão deste usuário ?")) != ui::mrYes)
         return;
 
     try {
         db::Transaction t;
         const std::initializer_list<std::pair<QString, db::Value>> chave = {
             {QStringLiteral("id_usuario"), id}};
-        db::Query::execute(QStringLiteral("DELETE FROM log_usuarios WHERE id_usuario = :id_usuario"),
-                           chave);
+        db::Query::execute(
+            QStringLiteral("DELETE FROM log_usuarios WHERE id_usuario = :id_usuario"), chave);
         db::Query::execute(QStringLiteral("DELETE FROM usuarios WHERE id_usuario = :id_usuario"),
                            chave);
         u.setLogChanges(false);

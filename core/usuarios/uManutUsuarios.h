@@ -4,11 +4,7 @@
 class TBitBtnZk;
 class TEditZk;
 class TRadioButtonZk;
-class TdmUsuarios;
 class TfDadosUsuarios;
-namespace db {
-class DataSet;
-}
 namespace ui {
 class DbGrid;
 }
@@ -18,8 +14,8 @@ class DbGrid;
 class TfManutUsuarios : public ui::FormBase {
     Q_OBJECT
 public:
-    // `perfis`: the profile data module's list of profiles, lent to the entry form.
-    TfManutUsuarios(TdmUsuarios& dm, db::DataSet& perfis, QWidget* parent = nullptr);
+    // Lists dmUsuarios().CdsUsuarios.
+    explicit TfManutUsuarios(QWidget* parent = nullptr);
 
     // Reads the users again: all of them, or those whose login or name (as the radio buttons
     // say) contains the filter text. Keeps the grid's sort.
@@ -39,6 +35,4 @@ private:
     void btnNovoClick();
     void btnAlterarClick();
     void btnExcluirClick();
-
-    TdmUsuarios& dm_;
 };

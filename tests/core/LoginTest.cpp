@@ -47,7 +47,8 @@ struct Login : ::testing::Test {
         AMB() = Ambiente{};
         AMB().AMB_Login = QStringLiteral("S");
         ui::clearTerminationRequest();
-        db::Query::execute(QStringLiteral("INSERT INTO perfis (id_perfil, descricao) VALUES (2, 'VENDAS')"));
+        db::Query::execute(
+            QStringLiteral("INSERT INTO perfis (id_perfil, descricao) VALUES (2, 'VENDAS')"));
     }
     ~Login() override { ui::clearTerminationRequest(); }
 };
@@ -62,7 +63,9 @@ struct Tentativa {
     int perfil;
 };
 
-void PrintTo(const Tentativa& t, std::ostream* os) { *os << t.nome; }
+void PrintTo(const Tentativa& t, std::ostream* os) {
+    *os << t.nome;
+}
 
 class TentativasLogin : public Login, public ::testing::WithParamInterface<Tentativa> {};
 
@@ -148,7 +151,9 @@ struct Chave {
     bool encerra;
 };
 
-void PrintTo(const Chave& c, std::ostream* os) { *os << c.nome; }
+void PrintTo(const Chave& c, std::ostream* os) {
+    *os << c.nome;
+}
 
 class ChaveLogin : public Login, public ::testing::WithParamInterface<Chave> {};
 

@@ -7,11 +7,12 @@
 
 #include "core/Ambiente.h"
 #include "core/Funcoes.h"
+#include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
-#include "core/controls/BitBtnZk.h"
 #include "core/controls/RadioButtonZk.h"
 #include "core/usuarios/DataModuleUsuarios.h"
+#include "core/usuarios/uDadosPerfis.h"
 #include "core/usuarios/uDadosUsuarios.h"
 #include "core/usuarios/uLogin.h"
 #include "core/usuarios/uManutUsuarios.h"
@@ -60,8 +61,8 @@ QString loginConfigurado() {
 }
 
 QStringList logs() {
-    db::Query q(QStringLiteral(
-        "SELECT id_usuario || ':' || descricao FROM log_usuarios ORDER BY id_log"));
+    db::Query q(
+        QStringLiteral("SELECT id_usuario || ':' || descricao FROM log_usuarios ORDER BY id_log"));
     q.exec();
     QStringList l;
     while (q.next()) l << q.value(0).toString();
@@ -79,15 +80,15 @@ void ligaLogin(int idUsuario) {
 struct Usuarios : ::testing::Test {
     test::SchemaDatabase banco;
     test::ScriptedDialogs dialogos;
-    TdmUsuarios dm;
-    db::DataSet perfis;
-    TfManutUsuarios lista{dm, perfis};
+    TdmUsuarios& dm = dmUsuarios();
+    TfManutUsuarios lista;
     TfDadosUsuarios& dados = *lista.fDadosUsuarios;
 
     Usuarios() {
         AMB() = Ambiente{};
         AMB().AMB_Login = QStringLiteral("N");
-        db::Query::execute(QStringLiteral("INSERT INTO perfis (id_perfil, descricao) VALUES (2, 'VENDAS')"));
+        db::Query::execute(
+            QStringLiteral("INSERT INTO perfis (id_perfil, descricao) VALUES (2, 'VENDAS')"));
     }
 
     // Opens the list, runs `f` on it, closes it.
@@ -137,8 +138,9 @@ TEST_F(Usuarios, NewUserIsStoredUpperCaseWithTheLoginPlusPasswordDigestAndLogged
         EXPECT_EQ(dm.CdsUsuarios->field(QStringLiteral("DESCRICAO")).asString(), "VENDAS");
         EXPECT_EQ(dm.CdsUsuarios->changeCount(), 0);
     });
-    db::Query q(QStringLiteral("SELECT id_usuario, nome, senha, id_perfil, ativo FROM usuarios "
-                               "WHERE login = 'JOAO'"));
+    db::Query q(
+        QStringLiteral("SELECT id_usuario, nome, senha, id_perfil, ativo FROM usuarios "
+                       "WHERE login = 'JOAO'"));
     q.exec();
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 2);
@@ -170,6 +172,23 @@ TEST_F(Usuarios, AUserSavedHereLogsInWithWhatHeTyped) {
     EXPECT_EQ(AMB().AMB_IdPerfilUsuario, 2);
 }
 
+TEST_F(Usuarios, AProfileCreatedFromTheEntryFormJoinsItsList) {
+    naLista([&](TfManutUsuarios& l) {
+        naFicha(l.btnNovo, [&](TfDadosUsuarios& d) {
+            EXPECT_EQ(d.cbPerfis->count(), 2);
+            dialogos.onModal([&](QDialog& p) {
+                auto& perfil = static_cast<TfDadosPerfis&>(p);
+                EXPECT_EQ(perfil.Operacao, "Novo_Fora");
+                QTest::keyClicks(perfil.edDescricao, "caixa");
+                perfil.btnGravar->click();
+            });
+            d.btnNPerfil->click();
+            EXPECT_EQ(d.cbPerfis->count(), 3);
+            EXPECT_GE(d.cbPerfis->findText(QStringLiteral("CAIXA")), 0);
+        });
+    });
+}
+
 TEST_F(Usuarios, SaveRefusesBlankFieldsDifferentPasswordsAndATakenLoginWithoutWriting) {
     insereUsuario(1, QStringLiteral("ADMIN"), QStringLiteral("ADM"), QStringLiteral("X"), 1);
     struct Caso {
@@ -178,18 +197,30 @@ TEST_F(Usuarios, SaveRefusesBlankFieldsDifferentPasswordsAndATakenLoginWithoutWr
         TEditZk* TfDadosUsuarios::*foco;
     };
     const Caso casos[] = {
-        {"", "", "", "", "O campo do nome do usuário precisa ser preenchido, preencha o campo do "
-                         "nome do usuário e tente novamente.", &TfDadosUsuarios::edNome},
-        {"   ", "ANA", "A", "A", "O campo do nome do usuário precisa ser preenchido, preencha o "
-                                "campo do nome do usuário e tente novamente.", &TfDadosUsuarios::edNome},
-        {"ANA", "ANA", "", "", "O campo da senha precisa ser preenchido, preencha o campo da senha "
-                               "e tente novamente.", &TfDadosUsuarios::edSenha},
-        {"ANA", "ANA", "A", "B", "As senhas não estão iguais, digite novamente a senha e repita a "
-                                 "senha.", &TfDadosUsuarios::edSenha},
-        {"ANA", "", "A", "A", "O campo do login precisa ser preenchido, preencha o campo do login e "
-                              "tente novamente.", &TfDadosUsuarios::edLogin},
-        {"ANA", "adm", "A", "A", "Esse login já está sendo usuado por outro usuário, tente outro "
-                                 "login.", &TfDadosUsuarios::edLogin},
+        {"", "", "", "",
+         "O campo do nome do usuário precisa ser preenchido, preencha o campo do "
+         "nome do usuário e tente novamente.",
+         &TfDadosUsuarios::edNome},
+        {"   ", "ANA", "A", "A",
+         "O campo do nome do usuário precisa ser preenchido, preencha o "
+         "campo do nome do usuário e tente novamente.",
+         &TfDadosUsuarios::edNome},
+        {"ANA", "ANA", "", "",
+         "O campo da senha precisa ser preenchido, preencha o campo da senha "
+         "e tente novamente.",
+         &TfDadosUsuarios::edSenha},
+        {"ANA", "ANA", "A", "B",
+         "As senhas não estão iguais, digite novamente a senha e repita a "
+         "senha.",
+         &TfDadosUsuarios::edSenha},
+        {"ANA", "", "A", "A",
+         "O campo do login precisa ser preenchido, preencha o campo do login e "
+         "tente novamente.",
+         &TfDadosUsuarios::edLogin},
+        {"ANA", "adm", "A", "A",
+         "Esse login já está sendo usuado por outro usuário, tente outro "
+         "login.",
+         &TfDadosUsuarios::edLogin},
     };
     naLista([&](TfManutUsuarios& l) {
         naFicha(l.btnNovo, [&](TfDadosUsuarios& d) {
@@ -237,8 +268,9 @@ TEST_F(Usuarios, ChangeAsksForThePasswordAgainAndLogsTheLoginChange) {
             EXPECT_EQ(d.cbPerfis->currentText(), "VENDAS");
             EXPECT_TRUE(d.edSenha->text().isEmpty()) << "the digest is never shown";
             d.btnGravar->click();
-            EXPECT_EQ(dialogos.lastText(), "O campo da senha precisa ser preenchido, preencha o "
-                                           "campo da senha e tente novamente.");
+            EXPECT_EQ(dialogos.lastText(),
+                      "O campo da senha precisa ser preenchido, preencha o "
+                      "campo da senha e tente novamente.");
             QTest::keyClicks(d.edLogin, "2");
             QTest::keyClicks(d.edSenha, "nova");
             QTest::keyClicks(d.edRSenha, "nova");
@@ -260,8 +292,9 @@ TEST_F(Usuarios, ChangeAsksForThePasswordAgainAndLogsTheLoginChange) {
             d.btnGravar->click();
         });
     });
-    EXPECT_EQ(consulta(QStringLiteral("SELECT senha FROM usuarios WHERE id_usuario = 2")).toString(),
-              core::GeraMD5(QStringLiteral("JOAO2NOVA")));
+    EXPECT_EQ(
+        consulta(QStringLiteral("SELECT senha FROM usuarios WHERE id_usuario = 2")).toString(),
+        core::GeraMD5(QStringLiteral("JOAO2NOVA")));
     EXPECT_EQ(logs(), (QStringList{"1:USUÁRIO ALTERADO, LOGIN ANTIGO:JOAO, NOVO LOGIN:JOAO2.",
                                    "1:USUÁRIO ALTERADO, LOGIN:JOAO2."}));
 }
@@ -297,7 +330,9 @@ struct CasoAdministrador {
     bool recusado;
 };
 
-void PrintTo(const CasoAdministrador& c, std::ostream* os) { *os << c.nome; }
+void PrintTo(const CasoAdministrador& c, std::ostream* os) {
+    *os << c.nome;
+}
 
 class UltimoAdministrador : public Usuarios,
                             public ::testing::WithParamInterface<CasoAdministrador> {};
@@ -318,11 +353,13 @@ TEST_P(UltimoAdministrador, SavingTheAdministrator) {
             d.btnGravar->click();
         });
     });
-    const QString esperado = QStringLiteral("%1:%2")
-                                 .arg(c.recusado ? 1 : c.perfil)
-                                 .arg(c.recusado ? "S" : (QString::fromUtf8(c.ativo) == "SIM" ? "S" : "N"));
+    const QString esperado =
+        QStringLiteral("%1:%2")
+            .arg(c.recusado ? 1 : c.perfil)
+            .arg(c.recusado ? "S" : (QString::fromUtf8(c.ativo) == "SIM" ? "S" : "N"));
     EXPECT_EQ(consulta(QStringLiteral("SELECT id_perfil || ':' || ativo FROM usuarios "
-                                      "WHERE id_usuario = 1")).toString(),
+                                      "WHERE id_usuario = 1"))
+                  .toString(),
               esperado);
     EXPECT_EQ(dialogos.texts().contains(UltimoAdmSalvar), c.recusado);
     EXPECT_FALSE(dialogos.texts().contains(LoginDesabilitado));
@@ -332,12 +369,12 @@ TEST_P(UltimoAdministrador, SavingTheAdministrator) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, UltimoAdministrador,
-    ::testing::Values(
-        CasoAdministrador{"InativoComLoginLigado", true, false, "NÃO", 1, true},
-        CasoAdministrador{"OutroPerfilComLoginLigado", true, false, "SIM", 2, true},
-        CasoAdministrador{"InativoComOutroAdministrador", true, true, "NÃO", 1, false},
-        CasoAdministrador{"InativoComLoginDesligado", false, false, "NÃO", 1, false},
-        CasoAdministrador{"ContinuaAdministrador", true, false, "SIM", 1, false}),
+    ::testing::Values(CasoAdministrador{"InativoComLoginLigado", true, false, "NÃO", 1, true},
+                      CasoAdministrador{"OutroPerfilComLoginLigado", true, false, "SIM", 2, true},
+                      CasoAdministrador{"InativoComOutroAdministrador", true, true, "NÃO", 1,
+                                        false},
+                      CasoAdministrador{"InativoComLoginDesligado", false, false, "NÃO", 1, false},
+                      CasoAdministrador{"ContinuaAdministrador", true, false, "SIM", 1, false}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(Usuarios, WithLoginOnTheLastAdministratorAndTheLoggedInUserCannotBeDeleted) {
@@ -351,10 +388,11 @@ TEST_F(Usuarios, WithLoginOnTheLastAdministratorAndTheLoggedInUserCannotBeDelete
         dialogos.clear();
         seleciona(QStringLiteral("OPER"));
         l.btnExcluir->click();
-        EXPECT_EQ(dialogos.texts(),
-                  QStringList{"Você não pode excluir o usuário estando logado com ele, para excluir "
-                              "esse usuário saia do sistema e entre no sistema com outro login e "
-                              "senha."});
+        EXPECT_EQ(
+            dialogos.texts(),
+            QStringList{"Você não pode excluir o usuário estando logado com ele, para excluir "
+                        "esse usuário saia do sistema e entre no sistema com outro login e "
+                        "senha."});
     });
     EXPECT_EQ(consulta(QStringLiteral("SELECT COUNT(*) FROM usuarios")).toInt(), 2);
 }
@@ -365,7 +403,8 @@ TEST_F(Usuarios, WithLoginOffAnyUserCanBeDeleted) {
     naLista([&](TfManutUsuarios& l) {
         seleciona(QStringLiteral("ADM"));
         l.btnExcluir->click();
-        EXPECT_EQ(dialogos.texts(), (QStringList{ConfirmaExclusao, "Usuário excluído com sucesso."}));
+        EXPECT_EQ(dialogos.texts(),
+                  (QStringList{ConfirmaExclusao, "Usuário excluído com sucesso."}));
         EXPECT_EQ(dm.CdsUsuarios->recordCount(), 0);
         dialogos.clear();
         l.btnExcluir->click();
@@ -381,9 +420,10 @@ TEST_F(Usuarios, DeletingAUserDeletesHisLogAndLogsUnderTheDeletingUser) {
     insereUsuario(1, QStringLiteral("ADMIN"), QStringLiteral("ADM"), QStringLiteral("X"), 1);
     insereUsuario(2, QStringLiteral("JOAO"), QStringLiteral("JOAO"), QStringLiteral("A"), 2);
     for (int id : {100, 101})
-        db::Query::execute(QStringLiteral("INSERT INTO log_usuarios (id_log, id_usuario, descricao) "
-                                          "VALUES (:id, 2, 'VENDA')"),
-                           {{QStringLiteral("id"), id}});
+        db::Query::execute(
+            QStringLiteral("INSERT INTO log_usuarios (id_log, id_usuario, descricao) "
+                           "VALUES (:id, 2, 'VENDA')"),
+            {{QStringLiteral("id"), id}});
     ligaLogin(1);
     naLista([&](TfManutUsuarios& l) {
         seleciona(QStringLiteral("JOAO"));
@@ -420,7 +460,8 @@ TEST_F(Usuarios, ASaveThatFindsNoActiveAdministratorSwitchesLoginOff) {
 
 TEST_F(Usuarios, ListFiltersByNameOrLoginAndOffersSelectOnlyInSearchMode) {
     insereUsuario(1, QStringLiteral("ADMIN"), QStringLiteral("ADM"), QStringLiteral("X"), 1);
-    insereUsuario(2, QStringLiteral("JOAO DA SILVA"), QStringLiteral("JOAO"), QStringLiteral("A"), 2);
+    insereUsuario(2, QStringLiteral("JOAO DA SILVA"), QStringLiteral("JOAO"), QStringLiteral("A"),
+                  2);
     insereUsuario(3, QStringLiteral("MARIA"), QStringLiteral("MARIA"), QStringLiteral("A"), 2,
                   QStringLiteral("N"));
     naLista([&](TfManutUsuarios& l) {
