@@ -5,6 +5,22 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 
+namespace {
+
+// Upper case as the database's character set has it: a letter whose capital WIN1252 cannot
+// hold (the micro sign) stays as it is, so a log line never fails the action it records.
+QString MaiusculasWin1252(const QString& texto) {
+    static const QString extras = QStringLiteral("€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ");
+    QString r = texto;
+    for (QChar& c : r) {
+        const QChar alta = c.toUpper();
+        if (alta.unicode() < 256 || extras.contains(alta)) c = alta;
+    }
+    return r;
+}
+
+}  // namespace
+
 TDmLogs::TDmLogs(QObject* parent) : QObject(parent), CdsLogs(new db::DataSet(this)) {
     CdsLogs->def(QStringLiteral("ID_LOG")).visible = false;
     CdsLogs->def(QStringLiteral("ID_USUARIO")).visible = false;
@@ -27,7 +43,7 @@ void TDmLogs::GeraLog(const QString& descricao) {
                        " CURRENT_TIMESTAMP)"),
         {{QStringLiteral("id_log"), id},
          {QStringLiteral("id_usuario"), amb.AMB_IdUsuario},
-         {QStringLiteral("descricao"), descricao.toUpper().left(200)}});
+         {QStringLiteral("descricao"), MaiusculasWin1252(descricao).left(200)}});
 }
 
 TDmLogs& DmLogs() {

@@ -36,6 +36,7 @@ TEST_F(Log, WritesTheTextUpperCasedAndCutWithUserServerDateAndCounterKey) {
     const db::Value antes = contador();
     GeraLog(QString(195, QLatin1Char('a')) + QStringLiteral("çãoéíXYZ"));
     GeraLog(QStringLiteral("Produto excluído da venda:12"));
+    GeraLog(QStringLiteral("Capacitor 10µF, straße, œuvre, ÿ"));
 
     Query q(QStringLiteral("SELECT id_log, id_usuario, descricao, data, hora FROM log_usuarios"
                            " ORDER BY id_log"));
@@ -50,7 +51,10 @@ TEST_F(Log, WritesTheTextUpperCasedAndCutWithUserServerDateAndCounterKey) {
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), primeiro + 1);
     EXPECT_EQ(q.value(2).toString(), QStringLiteral("PRODUTO EXCLUÍDO DA VENDA:12"));
-    EXPECT_EQ(contador().toInt(), primeiro + 1);
+    // Letters whose capitals the database cannot hold stay as they are.
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(2).toString(), QStringLiteral("CAPACITOR 10µF, STRAßE, ŒUVRE, Ÿ"));
+    EXPECT_EQ(contador().toInt(), primeiro + 2);
 }
 
 TEST_F(Log, LoginOffWritesNothingAndLeavesTheCounter) {
