@@ -37,9 +37,10 @@ bool TemPermissao(const QString& codigoModulo, bool mostraMensagem) {
     if (amb.AMB_IdPerfilUsuario == 1) return true;
 
     // A profile may hold two rows of one code; the one with the lower key decides, always.
-    db::Query q(QStringLiteral("SELECT id_permissao_perfil, permissao FROM permissoes_perfis"
-                               " WHERE id_perfil = :id_perfil AND codigo_modulo = :codigo_modulo"
-                               " ORDER BY id_permissao_perfil"));
+    db::Query q(
+        QStringLiteral("SELECT id_permissao_perfil, permissao FROM permissoes_perfis"
+                       " WHERE id_perfil = :id_perfil AND codigo_modulo = :codigo_modulo"
+                       " ORDER BY id_permissao_perfil"));
     q.bind(QStringLiteral("id_perfil"), amb.AMB_IdPerfilUsuario);
     q.bind(QStringLiteral("codigo_modulo"), codigoModulo);
     q.exec();

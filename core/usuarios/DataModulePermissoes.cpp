@@ -17,15 +17,15 @@ TdmPermissoes::TdmPermissoes(QObject* parent)
         ->addCalculated(QStringLiteral("PERMISSAO_SN"), T::Text, QStringLiteral("Tem Permissão ?"),
                         [](const db::RowRef& r) {
                             const bool sim =
-                                RetornaPermissao(int(r[QStringLiteral("ID_PERMISSAO_PERFIL")].toInt()),
-                                                 int(r[QStringLiteral("ID_PERFIL")].toInt()),
-                                                 r[QStringLiteral("PERMISSAO")].toString()) ==
+                                RetornaPermissao(
+                                    int(r[QStringLiteral("ID_PERMISSAO_PERFIL")].toInt()),
+                                    int(r[QStringLiteral("ID_PERFIL")].toInt()),
+                                    r[QStringLiteral("PERMISSAO")].toString()) ==
                                 QLatin1String("S");
                             return db::Value(sim ? QStringLiteral("SIM") : QStringLiteral("NÃO"));
                         })
         .size = 3;
-    CdsPermissoes->setBeforeOpen(
-        [](db::DataSet& ds) { ds.setIndex(db::DataSet::DefaultOrder); });
+    CdsPermissoes->setBeforeOpen([](db::DataSet& ds) { ds.setIndex(db::DataSet::DefaultOrder); });
 
     CdsPerfis->setCommandText(
         QStringLiteral("SELECT * FROM perfis WHERE id_perfil <> 1 ORDER BY descricao"));

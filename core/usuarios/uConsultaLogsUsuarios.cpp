@@ -32,7 +32,8 @@ QDate dataDoCampo(const TEditZk* edit) {
 TfConsultaLogsUsuarios::TfConsultaLogsUsuarios(QWidget* parent)
     : ui::FormBase(parent), CdsUsuarios(new db::DataSet(this)) {
     setWindowTitle(QStringLiteral("Consulta de Logs de Usuários"));
-    CdsUsuarios->setCommandText(QStringLiteral("SELECT id_usuario, nome FROM usuarios ORDER by nome"));
+    CdsUsuarios->setCommandText(
+        QStringLiteral("SELECT id_usuario, nome FROM usuarios ORDER by nome"));
 
     auto* layout = new QVBoxLayout(this);
     auto* filtro = new QGroupBox(QStringLiteral("Filtro"));
@@ -74,7 +75,8 @@ void TfConsultaLogsUsuarios::formShow() {
 
     CdsUsuarios->close();
     CdsUsuarios->open();
-    CdsUsuarios->appendInMemory({{QStringLiteral("ID_USUARIO"), -1}, {QStringLiteral("NOME"), QString()}});
+    CdsUsuarios->appendInMemory(
+        {{QStringLiteral("ID_USUARIO"), -1}, {QStringLiteral("NOME"), QString()}});
     CdsUsuarios->first();
     cbUsuarios->setCurrentKey(CdsUsuarios->field(QStringLiteral("ID_USUARIO")).asInteger());
 

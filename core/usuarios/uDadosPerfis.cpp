@@ -57,19 +57,20 @@ void TfDadosPerfis::InsertPermissaoPerfil(int idPerfil, const QString& codigoMod
 void TfDadosPerfis::btnGravarClick() {
     const QString descricao = edDescricao->text();
     if (descricao.trimmed().isEmpty()) {
-        ExibeMensagem(QStringLiteral("O campo da descrição do perfil de usuários precisa ser preenchido."));
+        ExibeMensagem(
+            QStringLiteral("O campo da descrição do perfil de usuários precisa ser preenchido."));
         edDescricao->setFocus();
         return;
     }
     db::DataSet& perfis = *DmPerfis().CdsPerfis;
     const bool novo = Operacao != QLatin1String("Alterar");
-    const QString antiga =
-        !novo && perfis.isActive() && !perfis.isEmpty()
-            ? perfis.field(QStringLiteral("DESCRICAO")).asString()
-            : QString();
+    const QString antiga = !novo && perfis.isActive() && !perfis.isEmpty()
+                               ? perfis.field(QStringLiteral("DESCRICAO")).asString()
+                               : QString();
 
-    db::Query existe(QStringLiteral("SELECT descricao FROM perfis WHERE id_perfil <> :id_perfil"
-                                    " AND descricao = :descricao"));
+    db::Query existe(
+        QStringLiteral("SELECT descricao FROM perfis WHERE id_perfil <> :id_perfil"
+                       " AND descricao = :descricao"));
     existe.bind(QStringLiteral("id_perfil"), novo ? -1 : IDPerfil);
     existe.bind(QStringLiteral("descricao"), descricao);
     existe.exec();
@@ -110,8 +111,7 @@ void TfDadosPerfis::btnGravarClick() {
         }
         if (novo) {
             for (const CodigoPermissao& c : CodigosPermissao())
-                InsertPermissaoPerfil(id, QString::fromUtf8(c.codigo),
-                                      QString::fromUtf8(c.modulo));
+                InsertPermissaoPerfil(id, QString::fromUtf8(c.codigo), QString::fromUtf8(c.modulo));
             GeraLog(QStringLiteral("Novo perfil cadastrado, descrição:") + descricao +
                     QLatin1Char(' '));
         } else if (descricao != antiga) {
@@ -121,9 +121,10 @@ void TfDadosPerfis::btnGravarClick() {
         t.commit();
     } catch (const std::exception& e) {
         if (perfis.isActive()) perfis.refresh();
-        ExibeAviso((novo ? QStringLiteral("Não foi possível cadastrar o perfil de usuários. Mensagem:")
-                         : QStringLiteral("Não foi possível alterar o perfil de usuários. Mensagem:")) +
-                   QString::fromUtf8(e.what()));
+        ExibeAviso(
+            (novo ? QStringLiteral("Não foi possível cadastrar o perfil de usuários. Mensagem:")
+                  : QStringLiteral("Não foi possível alterar o perfil de usuários. Mensagem:")) +
+            QString::fromUtf8(e.what()));
         return;
     }
 

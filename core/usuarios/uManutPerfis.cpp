@@ -76,8 +76,9 @@ int TfManutPerfis::perfilAtual() const {
 }
 
 QString TfManutPerfis::PreExclusao(int idPerfil) {
-    db::Query q(QStringLiteral("SELECT COUNT(id_perfil) AS quantidade FROM usuarios WHERE"
-                               " id_perfil = :id_perfil"));
+    db::Query q(
+        QStringLiteral("SELECT COUNT(id_perfil) AS quantidade FROM usuarios WHERE"
+                       " id_perfil = :id_perfil"));
     q.bind(QStringLiteral("id_perfil"), idPerfil);
     const qint64 quantidade = q.scalar().toInt();
     if (quantidade == 0) return {};
@@ -93,12 +94,14 @@ void TfManutPerfis::btnNovoClick() {
 void TfManutPerfis::btnAlterarClick() {
     const int id = perfilAtual();
     if (id == 0) {
-        ExibeMensagem(QStringLiteral("É necessário escolher o perfil de usários que deseja alterar."));
+        ExibeMensagem(
+            QStringLiteral("É necessário escolher o perfil de usários que deseja alterar."));
         return;
     }
     if (id == 1) {
-        ExibeMensagem(QStringLiteral("O perfil ADMINISTRADOR não pode ser alterado. Esse é o perfil"
-                                     " de usuários que possuem acesso a todo o sistema."));
+        ExibeMensagem(
+            QStringLiteral("O perfil ADMINISTRADOR não pode ser alterado. Esse é o perfil"
+                           " de usuários que possuem acesso a todo o sistema."));
         return;
     }
     fDadosPerfis->Operacao = QStringLiteral("Alterar");
@@ -112,27 +115,31 @@ void TfManutPerfis::btnExcluirClick() {
         return;
     }
     if (id == 1) {
-        ExibeMensagem(QStringLiteral("O perfil ADMINISTRADOR não pode ser excluído. Esse é o perfil"
-                                     " de usuários que possuem acesso a todo o sistema."));
+        ExibeMensagem(
+            QStringLiteral("O perfil ADMINISTRADOR não pode ser excluído. Esse é o perfil"
+                           " de usuários que possuem acesso a todo o sistema."));
         return;
     }
-    if (PerguntaSimNao(QStringLiteral("Confirma a exclusão desse perfil de usuários ?")) != ui::mrYes)
+    if (PerguntaSimNao(QStringLiteral("Confirma a exclusão desse perfil de usuários ?")) !=
+        ui::mrYes)
         return;
     const QString motivo = PreExclusao(id);
     if (!motivo.isEmpty()) {
-        ExibeMensagem(QStringLiteral("O perfil de usuários não pode ser excluído pois está vinculado"
-                                     " a ") +
-                      motivo +
-                      QStringLiteral(". Excluindo ou alterando o(s) vínculo(s) o perfil de"
-                                     " usuários poderá ser excluído."));
+        ExibeMensagem(
+            QStringLiteral("O perfil de usuários não pode ser excluído pois está vinculado"
+                           " a ") +
+            motivo +
+            QStringLiteral(". Excluindo ou alterando o(s) vínculo(s) o perfil de"
+                           " usuários poderá ser excluído."));
         return;
     }
     db::DataSet& ds = *DmPerfis().CdsPerfis;
     const QString descricao = ds.field(QStringLiteral("DESCRICAO")).asString();
     try {
         db::Transaction t;
-        db::Query::execute(QStringLiteral("DELETE FROM permissoes_perfis WHERE id_perfil = :id_perfil"),
-                           {{QStringLiteral("id_perfil"), id}});
+        db::Query::execute(
+            QStringLiteral("DELETE FROM permissoes_perfis WHERE id_perfil = :id_perfil"),
+            {{QStringLiteral("id_perfil"), id}});
         db::Query::execute(QStringLiteral("DELETE FROM perfis WHERE id_perfil = :id_perfil"),
                            {{QStringLiteral("id_perfil"), id}});
         ds.remove();

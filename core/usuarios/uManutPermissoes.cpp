@@ -88,11 +88,13 @@ void TfManutPermissoes::btnAlterarClick() {
     const int id = int(ds.field(QStringLiteral("ID_PERMISSAO_PERFIL")).asInteger());
     const int perfil = int(ds.field(QStringLiteral("ID_PERFIL")).asInteger());
     // A damaged seal reads as denied, so the first click grants.
-    const bool conceder = ds.field(QStringLiteral("PERMISSAO_SN")).asString() != QLatin1String("SIM");
+    const bool conceder =
+        ds.field(QStringLiteral("PERMISSAO_SN")).asString() != QLatin1String("SIM");
     const QString selo = SeloPermissao(id, perfil, conceder);
     try {
-        db::Query q(QStringLiteral("UPDATE permissoes_perfis SET permissao = :permissao"
-                                   " WHERE id_permissao_perfil = :id_permissao_perfil"));
+        db::Query q(
+            QStringLiteral("UPDATE permissoes_perfis SET permissao = :permissao"
+                           " WHERE id_permissao_perfil = :id_permissao_perfil"));
         q.bind(QStringLiteral("permissao"), selo);
         q.bind(QStringLiteral("id_permissao_perfil"), id);
         q.exec();

@@ -26,12 +26,13 @@ void usuario(int id, const char* login, const char* nome) {
 }
 
 void log(int id, int usuario, const char* texto, QDate data) {
-    Query::execute(QStringLiteral("INSERT INTO log_usuarios (id_log, id_usuario, descricao, data, hora)"
-                                  " VALUES (:id, :u, :t, :d, '10:00:00')"),
-                   {{QStringLiteral("id"), id},
-                    {QStringLiteral("u"), usuario},
-                    {QStringLiteral("t"), texto},
-                    {QStringLiteral("d"), data}});
+    Query::execute(
+        QStringLiteral("INSERT INTO log_usuarios (id_log, id_usuario, descricao, data, hora)"
+                       " VALUES (:id, :u, :t, :d, '10:00:00')"),
+        {{QStringLiteral("id"), id},
+         {QStringLiteral("u"), usuario},
+         {QStringLiteral("t"), texto},
+         {QStringLiteral("d"), data}});
 }
 
 // The grid's rows as "login|descricao", in the order shown.

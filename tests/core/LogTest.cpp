@@ -38,8 +38,9 @@ TEST_F(Log, WritesTheTextUpperCasedAndCutWithUserServerDateAndCounterKey) {
     GeraLog(QStringLiteral("Produto excluído da venda:12"));
     GeraLog(QStringLiteral("Capacitor 10µF, straße, œuvre, ÿ"));
 
-    Query q(QStringLiteral("SELECT id_log, id_usuario, descricao, data, hora FROM log_usuarios"
-                           " ORDER BY id_log"));
+    Query q(
+        QStringLiteral("SELECT id_log, id_usuario, descricao, data, hora FROM log_usuarios"
+                       " ORDER BY id_log"));
     q.exec();
     ASSERT_TRUE(q.next());
     const qint64 primeiro = q.value(0).toInt();
@@ -70,7 +71,7 @@ TEST_F(Log, JoinsTheCallersTransaction) {
         db::Transaction t;
         GeraLog(QStringLiteral("desfeito"));
         EXPECT_EQ(conta(), 1);  // seen inside the caller's transaction
-    }  // rolled back
+    }                           // rolled back
     EXPECT_EQ(conta(), 0);
     {
         db::Transaction t;

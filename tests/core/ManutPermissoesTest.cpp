@@ -26,15 +26,17 @@ void criaPerfil(int id, const char* descricao) {
 }
 
 qint64 chave(int perfil, const char* codigo) {
-    Query q(QStringLiteral("SELECT MIN(id_permissao_perfil) FROM permissoes_perfis WHERE"
-                           " id_perfil = :p AND codigo_modulo = :c"));
+    Query q(
+        QStringLiteral("SELECT MIN(id_permissao_perfil) FROM permissoes_perfis WHERE"
+                       " id_perfil = :p AND codigo_modulo = :c"));
     q.bind(QStringLiteral("p"), perfil);
     q.bind(QStringLiteral("c"), codigo);
     return q.scalar().toInt();
 }
 
 QString selo(qint64 id) {
-    Query q(QStringLiteral("SELECT permissao FROM permissoes_perfis WHERE id_permissao_perfil = :id"));
+    Query q(
+        QStringLiteral("SELECT permissao FROM permissoes_perfis WHERE id_permissao_perfil = :id"));
     q.bind(QStringLiteral("id"), id);
     return q.scalar().toString();
 }
@@ -65,13 +67,17 @@ protected:
         criaPerfil(2, "VENDAS");
         criaPerfil(3, "CAIXA");
         for (int perfil : {2, 3}) {
-            InsertPermissaoPerfil(perfil, QStringLiteral("01.02"), QStringLiteral("Cadastros->Clientes"));
-            InsertPermissaoPerfil(perfil, QStringLiteral("05.20"), QStringLiteral("Utilitários->A"));
-            InsertPermissaoPerfil(perfil, QStringLiteral("05.20"), QStringLiteral("Utilitários->B"));
+            InsertPermissaoPerfil(perfil, QStringLiteral("01.02"),
+                                  QStringLiteral("Cadastros->Clientes"));
+            InsertPermissaoPerfil(perfil, QStringLiteral("05.20"),
+                                  QStringLiteral("Utilitários->A"));
+            InsertPermissaoPerfil(perfil, QStringLiteral("05.20"),
+                                  QStringLiteral("Utilitários->B"));
         }
         InsertPermissaoPerfil(3, QStringLiteral("01.03"), QStringLiteral("Cadastros->Produtos"));
-        Query::execute(QStringLiteral("UPDATE permissoes_perfis SET permissao = 'X' WHERE"
-                                      " codigo_modulo = '01.03'"));
+        Query::execute(
+            QStringLiteral("UPDATE permissoes_perfis SET permissao = 'X' WHERE"
+                           " codigo_modulo = '01.03'"));
     }
     void TearDown() override { AMB() = Ambiente{}; }
     void naTela(const std::function<void(TfManutPermissoes&)>& f) {
@@ -100,8 +106,9 @@ TEST_F(ManutPermissoes, TogglingReSealsTheRowAndTheCheckFollows) {
         vaiPara(f, 0);
         f.btnAlterar->click();
         EXPECT_EQ(grade(f)[0], QStringLiteral("01.02=NÃO"));
-        EXPECT_EQ(f.dbgPermissoes->dataModel()->index(0, 0).data(Qt::ForegroundRole).value<QColor>(),
-                  QColor(Qt::red));
+        EXPECT_EQ(
+            f.dbgPermissoes->dataModel()->index(0, 0).data(Qt::ForegroundRole).value<QColor>(),
+            QColor(Qt::red));
         EXPECT_EQ(selo(chave(3, "01.02")), SeloPermissao(int(chave(3, "01.02")), 3, false));
         EXPECT_FALSE(TemPermissao(QStringLiteral("01.02"), false));
         f.btnAlterar->click();
@@ -150,12 +157,14 @@ TEST_F(ManutPermissoes, LeavingTheComboShowsTheChosenProfileAndNoToggleLogsNothi
 TEST_F(ManutPermissoes, AFailedSaveReloadsTheRowsAndSaysSo) {
     AMB().AMB_IdPerfilUsuario = 3;
     naTela([&](TfManutPermissoes& f) {
-        Query::execute(QStringLiteral("DELETE FROM permissoes_perfis WHERE codigo_modulo = '01.02'"));
+        Query::execute(
+            QStringLiteral("DELETE FROM permissoes_perfis WHERE codigo_modulo = '01.02'"));
         vaiPara(f, 0);
         f.btnAlterar->click();
-        EXPECT_EQ(dialogos.lastText(),
-                  QStringLiteral("Não foi possível alterar a permissão do módulo, tente novamente,"
-                                 " caso o problema persista entre em contato com o suporte técnico."));
+        EXPECT_EQ(
+            dialogos.lastText(),
+            QStringLiteral("Não foi possível alterar a permissão do módulo, tente novamente,"
+                           " caso o problema persista entre em contato com o suporte técnico."));
         EXPECT_EQ(grade(f), (QStringList{"01.03=NÃO", "05.20=SIM", "05.20=SIM"}));
     });
     EXPECT_EQ(linhasLog(), 0);

@@ -98,7 +98,8 @@ TEST_F(Perfis, NewProfileGetsEveryCodeGrantedInOrderAndTheFormStaysForTheNext) {
             QTest::keyClicks(d.edDescricao, QStringLiteral("caixa"));
             EXPECT_EQ(d.edDescricao->text(), QStringLiteral("CAIXA"));
             d.btnGravar->click();
-            EXPECT_EQ(d.lbStatus()->text(), QStringLiteral("Perfil de usuários cadastrado com sucesso."));
+            EXPECT_EQ(d.lbStatus()->text(),
+                      QStringLiteral("Perfil de usuários cadastrado com sucesso."));
             EXPECT_EQ(d.statusTimer()->interval(), 2500);
             EXPECT_TRUE(d.isVisible());
             EXPECT_TRUE(d.edDescricao->text().isEmpty());
@@ -111,7 +112,8 @@ TEST_F(Perfis, NewProfileGetsEveryCodeGrantedInOrderAndTheFormStaysForTheNext) {
             d.edDescricao->setText(QStringLiteral("   "));
             d.btnGravar->click();
             EXPECT_EQ(dialogos.lastText(),
-                      QStringLiteral("O campo da descrição do perfil de usuários precisa ser preenchido."));
+                      QStringLiteral(
+                          "O campo da descrição do perfil de usuários precisa ser preenchido."));
             d.edDescricao->setText(QStringLiteral("VENDAS"));
             d.btnGravar->click();
         });
@@ -121,8 +123,9 @@ TEST_F(Perfis, NewProfileGetsEveryCodeGrantedInOrderAndTheFormStaysForTheNext) {
 
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM perfis WHERE descricao = 'CAIXA'")), 1);
     const auto tabela = CodigosPermissao();
-    Query q(QStringLiteral("SELECT id_permissao_perfil, codigo_modulo, modulo, permissao FROM"
-                           " permissoes_perfis WHERE id_perfil = 2 ORDER BY id_permissao_perfil"));
+    Query q(
+        QStringLiteral("SELECT id_permissao_perfil, codigo_modulo, modulo, permissao FROM"
+                       " permissoes_perfis WHERE id_perfil = 2 ORDER BY id_permissao_perfil"));
     q.exec();
     size_t i = 0;
     for (; q.next(); ++i) {
@@ -132,7 +135,8 @@ TEST_F(Perfis, NewProfileGetsEveryCodeGrantedInOrderAndTheFormStaysForTheNext) {
         EXPECT_EQ(q.value(3).toString(), SeloPermissao(int(q.value(0).toInt()), 2, true));
     }
     EXPECT_EQ(i, 312u);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM permissoes_perfis WHERE id_perfil = 3")), 312);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM permissoes_perfis WHERE id_perfil = 3")),
+              312);
     EXPECT_EQ(logs(), (QStringList{QStringLiteral("NOVO PERFIL CADASTRADO, DESCRIÇÃO:CAIXA "),
                                    QStringLiteral("NOVO PERFIL CADASTRADO, DESCRIÇÃO:VENDAS ")}));
 
@@ -143,8 +147,9 @@ TEST_F(Perfis, NewProfileGetsEveryCodeGrantedInOrderAndTheFormStaysForTheNext) {
 
 TEST_F(Perfis, FailedCreationLeavesNothingBehind) {
     // The last permission row of the list cannot be written.
-    Query::execute(QStringLiteral("ALTER TABLE permissoes_perfis ADD CONSTRAINT CHK_TESTE CHECK"
-                                  " (codigo_modulo <> '05.25')"));
+    Query::execute(
+        QStringLiteral("ALTER TABLE permissoes_perfis ADD CONSTRAINT CHK_TESTE CHECK"
+                       " (codigo_modulo <> '05.25')"));
     naLista([&](TfManutPerfis& l) {
         naEntrada(l.btnNovo, [&](TfDadosPerfis& d) {
             d.edDescricao->setText(QStringLiteral("CAIXA"));
@@ -158,7 +163,8 @@ TEST_F(Perfis, FailedCreationLeavesNothingBehind) {
         EXPECT_EQ(listados(l), QStringList{QStringLiteral("ADMINISTRADOR")}) << "list reloaded";
     });
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM perfis")), 1);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM permissoes_perfis WHERE id_perfil <> 1")), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM permissoes_perfis WHERE id_perfil <> 1")),
+              0);
     EXPECT_TRUE(logs().isEmpty());
 }
 
@@ -172,7 +178,8 @@ TEST_F(Perfis, RenameLogsOnlyARealChangeAndRefusesAnotherProfilesName) {
             EXPECT_EQ(d.IDPerfil, 2);
             EXPECT_EQ(d.edDescricao->text(), QStringLiteral("CAIXA"));
             d.btnGravar->click();  // its own name: accepted, nothing logged
-            EXPECT_EQ(dialogos.lastText(), QStringLiteral("Perfil de usuários alterado com sucesso."));
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("Perfil de usuários alterado com sucesso."));
             EXPECT_FALSE(d.isVisible());
         });
         naEntrada(l.btnAlterar, [&](TfDadosPerfis& d) {
@@ -185,10 +192,12 @@ TEST_F(Perfis, RenameLogsOnlyARealChangeAndRefusesAnotherProfilesName) {
             d.edDescricao->setText(QStringLiteral("BALCÃO"));
             d.btnGravar->click();
         });
-        EXPECT_EQ(listados(l), (QStringList{QStringLiteral("ADMINISTRADOR"), QStringLiteral("BALCÃO"),
-                                            QStringLiteral("VENDAS")}));
+        EXPECT_EQ(listados(l), (QStringList{QStringLiteral("ADMINISTRADOR"),
+                                            QStringLiteral("BALCÃO"), QStringLiteral("VENDAS")}));
     });
-    EXPECT_EQ(Query(QStringLiteral("SELECT descricao FROM perfis WHERE id_perfil = 2")).scalar().toString(),
+    EXPECT_EQ(Query(QStringLiteral("SELECT descricao FROM perfis WHERE id_perfil = 2"))
+                  .scalar()
+                  .toString(),
               QStringLiteral("BALCÃO"));
     EXPECT_EQ(logs(), QStringList{QStringLiteral(
                           "PERFIL ALTERADO, DESCRIÇÃO ANTIGA:CAIXA, NOVA DESCRIÇÃO:BALCÃO")});
@@ -232,11 +241,12 @@ TEST_F(Perfis, DeleteIsBlockedByUsersAndThenRemovesTheProfileWithItsRows) {
     naLista([&](TfManutPerfis& l) {
         seleciona(l, QStringLiteral("CAIXA"));
         l.btnExcluir->click();
-        EXPECT_EQ(dialogos.texts(),
-                  (QStringList{QStringLiteral("Confirma a exclusão desse perfil de usuários ?"),
-                               QStringLiteral("O perfil de usuários não pode ser excluído pois está"
-                                              " vinculado a 1 usuário. Excluindo ou alterando o(s)"
-                                              " vínculo(s) o perfil de usuários poderá ser excluído.")}));
+        EXPECT_EQ(
+            dialogos.texts(),
+            (QStringList{QStringLiteral("Confirma a exclusão desse perfil de usuários ?"),
+                         QStringLiteral("O perfil de usuários não pode ser excluído pois está"
+                                        " vinculado a 1 usuário. Excluindo ou alterando o(s)"
+                                        " vínculo(s) o perfil de usuários poderá ser excluído.")}));
         criaUsuario(11, 2);
         EXPECT_EQ(l.PreExclusao(2), QStringLiteral("2 usuários"));
         EXPECT_EQ(l.PreExclusao(3), QString());
@@ -249,12 +259,15 @@ TEST_F(Perfis, DeleteIsBlockedByUsersAndThenRemovesTheProfileWithItsRows) {
         dialogos.clear();
         l.btnExcluir->click();
         EXPECT_EQ(dialogos.lastText(), QStringLiteral("Perfil de usuários excluído com sucesso."));
-        EXPECT_EQ(listados(l), (QStringList{QStringLiteral("ADMINISTRADOR"), QStringLiteral("VENDAS")}));
+        EXPECT_EQ(listados(l),
+                  (QStringList{QStringLiteral("ADMINISTRADOR"), QStringLiteral("VENDAS")}));
         EXPECT_EQ(l.dbgPerfis->dataSet()->changeCount(), 0);
     });
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM perfis WHERE id_perfil = 2")), 0);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM permissoes_perfis WHERE id_perfil = 2")), 0);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM permissoes_perfis WHERE id_perfil = 3")), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM permissoes_perfis WHERE id_perfil = 2")),
+              0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM permissoes_perfis WHERE id_perfil = 3")),
+              1);
     EXPECT_EQ(logs(), QStringList{QStringLiteral("PERFIL EXCLUÍDO, DESCRICAO:CAIXA")});
 }
 
@@ -263,8 +276,9 @@ TEST_F(Perfis, FailedDeleteRollsBackAndReloads) {
     InsertPermissaoPerfil(2, QStringLiteral("01"), QStringLiteral("Cadastros"));
     // The profile row cannot go: its permission rows must come back.
     Query::execute(QStringLiteral("CREATE EXCEPTION EX_TESTE 'bloqueado'"));
-    Query::execute(QStringLiteral("CREATE TRIGGER TG_TESTE FOR perfis BEFORE DELETE AS BEGIN"
-                                  " EXCEPTION EX_TESTE; END"));
+    Query::execute(
+        QStringLiteral("CREATE TRIGGER TG_TESTE FOR perfis BEFORE DELETE AS BEGIN"
+                       " EXCEPTION EX_TESTE; END"));
     naLista([&](TfManutPerfis& l) {
         seleciona(l, QStringLiteral("CAIXA"));
         l.btnExcluir->click();
@@ -273,7 +287,8 @@ TEST_F(Perfis, FailedDeleteRollsBackAndReloads) {
             QStringLiteral("Não foi possível excluir o perfil de usuários, Mensagem:")));
         EXPECT_EQ(listados(l).size(), 2);
     });
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM permissoes_perfis WHERE id_perfil = 2")), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM permissoes_perfis WHERE id_perfil = 2")),
+              1);
     EXPECT_TRUE(logs().isEmpty());
 }
 
@@ -292,5 +307,6 @@ TEST_F(Perfis, NewFromOutsideAddsToTheCallersList) {
     d.showModal();
     EXPECT_TRUE(perfis.locate(QStringLiteral("DESCRICAO"), QStringLiteral("ESTOQUE")));
     EXPECT_EQ(perfis.field(QStringLiteral("ID_PERFIL")).asInteger(), 2);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM permissoes_perfis WHERE id_perfil = 2")), 312);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM permissoes_perfis WHERE id_perfil = 2")),
+              312);
 }

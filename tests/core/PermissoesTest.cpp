@@ -94,7 +94,8 @@ TEST_F(Permissoes, CheckAnswersFromTheFirstRowAndItsSeal) {
         } else {
             ASSERT_EQ(dialogos.shown.size(), 1u);
             EXPECT_EQ(dialogos.shown[0].kind, ui::MessageKind::Information);
-            EXPECT_EQ(dialogos.lastText(), QStringLiteral("Sem permissão para entrar nesse módulo."));
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("Sem permissão para entrar nesse módulo."));
         }
     }
 }
@@ -111,12 +112,14 @@ TEST_F(Permissoes, ReturnsSOnlyForTheGrantedSealOfThatRow) {
 TEST_F(Permissoes, InsertedRowIsGrantedAndTakesTheNextKey) {
     InsertPermissaoPerfil(2, QStringLiteral("03.00.31"),
                           QStringLiteral("Faturamento->Vendas->Finalizar Venda a Prazo"));
-    Query q(QStringLiteral("SELECT id_permissao_perfil, modulo, permissao FROM permissoes_perfis"
-                           " WHERE id_perfil = 2 AND codigo_modulo = '03.00.31'"));
+    Query q(
+        QStringLiteral("SELECT id_permissao_perfil, modulo, permissao FROM permissoes_perfis"
+                       " WHERE id_perfil = 2 AND codigo_modulo = '03.00.31'"));
     q.exec();
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 9014);
-    EXPECT_EQ(q.value(1).toString(), QStringLiteral("Faturamento->Vendas->Finalizar Venda a Prazo"));
+    EXPECT_EQ(q.value(1).toString(),
+              QStringLiteral("Faturamento->Vendas->Finalizar Venda a Prazo"));
     EXPECT_EQ(q.value(2).toString(), SeloPermissao(9014, 2, true));
     AMB().AMB_Login = QStringLiteral("S");
     AMB().AMB_IdPerfilUsuario = 2;
@@ -131,7 +134,8 @@ TEST(CodigosPermissao, TableIsCompleteOrderedAndAgreesWithTheUpgradeChain) {
     ASSERT_EQ(tabela.size(), 312u);
     std::map<QString, QString> porCodigo;
     for (size_t i = 0; i < tabela.size(); ++i) {
-        if (i > 0) EXPECT_LT(qstrcmp(tabela[i - 1].codigo, tabela[i].codigo), 0) << tabela[i].codigo;
+        if (i > 0)
+            EXPECT_LT(qstrcmp(tabela[i - 1].codigo, tabela[i].codigo), 0) << tabela[i].codigo;
         porCodigo[QString::fromUtf8(tabela[i].codigo)] = QString::fromUtf8(tabela[i].modulo);
     }
     EXPECT_STREQ(tabela.front().codigo, "01");
@@ -140,8 +144,9 @@ TEST(CodigosPermissao, TableIsCompleteOrderedAndAgreesWithTheUpgradeChain) {
               QStringLiteral("Faturamento->Vendas->Finalizar Venda a Prazo"));
 
     test::SchemaDatabase banco;
-    Query q(QStringLiteral("SELECT codigo_modulo, modulo FROM permissoes_perfis WHERE id_perfil = 1"
-                           " ORDER BY id_permissao_perfil"));
+    Query q(
+        QStringLiteral("SELECT codigo_modulo, modulo FROM permissoes_perfis WHERE id_perfil = 1"
+                       " ORDER BY id_permissao_perfil"));
     q.exec();
     int linhas = 0;
     while (q.next()) {
