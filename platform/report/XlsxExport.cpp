@@ -83,6 +83,7 @@ public:
 
 private:
     lxw_format* formatFor(const QString& excel);
+    lxw_format* formatFor(const StreamCell& c);
     void writeCell(int col, const StreamCell& c);
     void writeLine(std::vector<const StreamCell*>& cells);
 
@@ -91,6 +92,7 @@ private:
     lxw_workbook* wb_ = nullptr;
     lxw_worksheet* ws_ = nullptr;
     QHash<QString, lxw_format*> formats_;
+    QHash<QPair<int, QString>, lxw_format*> byMemo_;  // by value type and memo format
     std::vector<double> lefts_;
     lxw_row_t row_ = 0;
 };
@@ -106,9 +108,17 @@ lxw_format* Writer::formatFor(const QString& excel) {
     return it.value();
 }
 
+lxw_format* Writer::formatFor(const StreamCell& c) {
+    const auto key = qMakePair(int(c.value.type()), c.format);
+    auto it = byMemo_.find(key);
+    if (it == byMemo_.end())
+        it = byMemo_.insert(key, formatFor(excelFormat(c.format, c.value.type())));
+    return it.value();
+}
+
 void Writer::writeCell(int col, const StreamCell& c) {
     const db::Value& v = c.value;
-    lxw_format* fmt = formatFor(excelFormat(c.format, v.type()));
+    lxw_format* fmt = formatFor(c);
     switch (v.type()) {
         case db::Value::Type::Int:
             worksheet_write_number(ws_, row_, col, double(v.toInt()), fmt);
@@ -121,11 +131,21 @@ void Writer::writeCell(int col, const StreamCell& c) {
             return;
         case db::Value::Type::Date:
         case db::Value::Type::DateTime: {
-            const QDateTime t = v.toDateTime();
-            if (!t.isValid() || t.date().year() < 1900) break;
-            lxw_datetime d{t.date().year(), t.date().month(), t.date().day(),
-                           t.time().hour(),  t.time().minute(), t.time().second() + t.time().msec() / 1000.0};
-            worksheet_write_datetime(ws_, row_, col, &d, fmt);
+            // Excel's day numbers, right from March 1900 on (before it Excel counts a 29 Feb
+            // 1900 that never was); such old dates go as their text.
+            // (A date goes without a QDateTime: making one asks the time zone each time.)
+            QDate date;
+            QTime time(0, 0);
+            if (const QDate* d = v.get<QDate>()) {
+                date = *d;
+            } else {
+                const QDateTime t = v.toDateTime();
+                date = t.date(), time = t.time();
+            }
+            static const QDate epoch(1899, 12, 30), firstRight(1900, 3, 1);
+            if (!date.isValid() || date < firstRight) break;
+            worksheet_write_number(ws_, row_, col,
+                                   epoch.daysTo(date) + time.msecsSinceStartOfDay() / 86400000.0, fmt);
             return;
         }
         case db::Value::Type::Time: {

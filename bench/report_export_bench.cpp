@@ -1,0 +1,129 @@
+// The 10,000-row A4 list report (six columns, totals) exported to xlsx (constant memory) and to
+// HTML: export times, file sizes and peak memory.
+//
+// Times: bench_report_export_bench. Peak memory, one process per format so one export's peak
+// does not hide the other's: bench_report_export_bench --peak=xlsx | --peak=html | --peak=none
+// (prints the peak resident size after preparing and after exporting).
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/report/Engine.h"
+#include "platform/report/HtmlExport.h"
+#include "platform/report/ListFrame.h"
+#include "platform/report/XlsxExport.h"
+
+namespace {
+
+constexpr int Rows = 10000;
+
+report::MemoryRowSource& rows() {
+    static report::MemoryRowSource s = [] {
+        report::MemoryRowSource r(
+            {"LANCAMENTO", "DATA", "DOCUMENTO", "NOME", "HISTORICO", "VALOR"});
+        for (int i = 0; i < Rows; ++i)
+            r.append({i + 1, QDate(2024, 1, 1).addDays(i % 365), QString("NF-%1").arg(i * 7),
+                      QString("Fornecedor número %1 Ltda").arg(i % 300),
+                      QString("Pagamento da parcela %1 de mercadorias").arg(i % 12 + 1),
+                      db::Currency::fromScaled(qint64(i) * 1234567 % 99999999)});
+        return r;
+    }();
+    return s;
+}
+
+report::MemoryRowSource& header() {
+    static report::MemoryRowSource s({"IMAGEM", "TEXTO1", "TEXTO2", "TEXTO3", "TEXTO4", "TEXTO5"});
+    if (s.rowCount() == 0)
+        s.append({QByteArray(), "Loja Modelo Ltda", "Rua das Acácias, 100", "", "", ""});
+    return s;
+}
+
+// The same report as the preparation benchmark's.
+report::Report listReport() {
+    report::ListSpec spec;
+    spec.dataset = "frxDBLista";
+    spec.title = "Relatório de Contas a Pagar";
+    spec.columns = {{"Lançamento", "LANCAMENTO", 20, Qt::AlignRight},
+                    {"Data", "DATA", 20},
+                    {"Documento", "DOCUMENTO", 20},
+                    {"Fornecedor", "NOME", 50},
+                    {"Histórico", "HISTORICO", 50},
+                    {"Valor", "VALOR", 30, Qt::AlignRight, "%2.2m"}};
+    spec.totals = {{"lbTotal", "Valor Total: [SUM(frxDBLista.\"VALOR\")]", "%2.2m"}};
+    report::Layout l;
+    l.name = "Bench";
+    report::buildListFrame(l, spec);
+    report::Report r(l);
+    r.bind("frxDBLista", &rows());
+    r.bind("frxDBDataset2", &header());
+    r.setText("lbDatas", "Período: 01/01/2024 a 31/12/2024");
+    return r;
+}
+
+double peakMb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024.0;
+}
+
+const report::PreparedReport& prepared() {
+    static const report::PreparedReport p = report::prepare(listReport());
+    return p;
+}
+
+void BM_ExportXlsx(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("bench.xlsx");
+    prepared();  // laid out once, outside the timing
+    for (auto _ : state) report::exportXlsx(prepared(), path);
+    state.counters["rows"] = double(prepared().rows.size());
+    state.counters["file_KB"] = QFile(path).size() / 1024.0;
+}
+
+void BM_ExportHtml(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("bench.html");
+    prepared();
+    for (auto _ : state) report::exportHtml(prepared(), path);
+    state.counters["pages"] = prepared().pageCount();
+    state.counters["file_KB"] = QFile(path).size() / 1024.0;
+}
+
+int peakRun(const char* format) {
+    const double start = peakMb();
+    const report::PreparedReport& p = prepared();
+    const double afterPrepare = peakMb();
+    QTemporaryDir dir;
+    QString path;
+    if (!std::strcmp(format, "xlsx"))
+        report::exportXlsx(p, path = dir.filePath("peak.xlsx"));
+    else if (!std::strcmp(format, "html"))
+        report::exportHtml(p, path = dir.filePath("peak.html"));
+    const double afterExport = peakMb();
+    std::printf("%s: peak before %.1f MB, after preparing %.1f MB, after exporting %.1f MB "
+                "(export adds %.1f MB), file %.0f KB\n",
+                format, start, afterPrepare, afterExport, afterExport - afterPrepare,
+                path.isEmpty() ? 0.0 : QFile(path).size() / 1024.0);
+    return 0;
+}
+
+}  // namespace
+
+BENCHMARK(BM_ExportXlsx)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ExportHtml)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    for (int i = 1; i < argc; ++i)
+        if (!std::strncmp(argv[i], "--peak=", 7)) return peakRun(argv[i] + 7);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
