@@ -65,10 +65,21 @@ report::Report listReport() {
     return r;
 }
 
-double peakMb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss / 1024.0;
+// A line of /proc/self/status in MB: VmRSS (resident now) or VmHWM (peak resident).
+double statusMb(const char* key) {
+    QFile f("/proc/self/status");
+    f.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(std::strlen(key))).trimmed().split(' ').front().toLong() / 1024.0;
+    return 0;
+}
+
+// Starts the peak (VmHWM) again from what is resident now, so a peak of the preparation
+// does not hide the export's.
+void resetPeak() {
+    QFile f("/proc/self/clear_refs");
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 
 const report::PreparedReport& prepared() {
@@ -95,19 +106,22 @@ void BM_ExportHtml(benchmark::State& state) {
 }
 
 int peakRun(const char* format) {
-    const double start = peakMb();
     const report::PreparedReport& p = prepared();
-    const double afterPrepare = peakMb();
+    const double preparePeak = statusMb("VmHWM:");
+    resetPeak();
+    const double held = statusMb("VmRSS:");
     QTemporaryDir dir;
     QString path;
     if (!std::strcmp(format, "xlsx"))
         report::exportXlsx(p, path = dir.filePath("peak.xlsx"));
     else if (!std::strcmp(format, "html"))
         report::exportHtml(p, path = dir.filePath("peak.html"));
-    const double afterExport = peakMb();
-    std::printf("%s: peak before %.1f MB, after preparing %.1f MB, after exporting %.1f MB "
-                "(export adds %.1f MB), file %.0f KB\n",
-                format, start, afterPrepare, afterExport, afterExport - afterPrepare,
+    const double peak = statusMb("VmHWM:");
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    std::printf("%s: peak of the preparation %.1f MB; resident before exporting %.1f MB, peak "
+                "while exporting %.1f MB (+%.1f MB); process maxrss %.1f MB; file %.0f KB\n",
+                format, preparePeak, held, peak, peak - held, u.ru_maxrss / 1024.0,
                 path.isEmpty() ? 0.0 : QFile(path).size() / 1024.0);
     return 0;
 }
