@@ -119,10 +119,11 @@ int peakRun(const char* format) {
     const double peak = statusMb("VmHWM:");
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    std::printf("%s: peak of the preparation %.1f MB; resident before exporting %.1f MB, peak "
-                "while exporting %.1f MB (+%.1f MB); process maxrss %.1f MB; file %.0f KB\n",
-                format, preparePeak, held, peak, peak - held, u.ru_maxrss / 1024.0,
-                path.isEmpty() ? 0.0 : QFile(path).size() / 1024.0);
+    std::printf(
+        "%s: peak of the preparation %.1f MB; resident before exporting %.1f MB, peak "
+        "while exporting %.1f MB (+%.1f MB); process maxrss %.1f MB; file %.0f KB\n",
+        format, preparePeak, held, peak, peak - held, u.ru_maxrss / 1024.0,
+        path.isEmpty() ? 0.0 : QFile(path).size() / 1024.0);
     return 0;
 }
 

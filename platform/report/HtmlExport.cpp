@@ -53,7 +53,8 @@ QString styleSheet(const PreparedReport& r) {
         ".p pre{margin:0;font:12pt 'Courier New','Liberation Mono',monospace;"
         "line-height:4.2333mm}\n"
         ".p svg,.p img{position:absolute}\n"
-        ".r{text-align:right;justify-content:flex-end}.c{text-align:center;justify-content:center}\n"
+        ".r{text-align:right;justify-content:flex-end}.c{text-align:center;justify-content:center}"
+        "\n"
         ".m{display:flex;align-items:center}.b{display:flex;align-items:flex-end}\n"
         "@media print{body{background:none;padding:0}.p{margin:0;break-after:page}}\n");
     for (size_t i = 0; i < r.fonts.size(); ++i) {
@@ -107,12 +108,15 @@ private:
 QString Writer::pictureSource(const QImage& image) {
     auto known = byKey_.find(image.cacheKey());
     if (known != byKey_.end()) return known.value();
-    const QImage img = image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32
-                           ? image
-                           : image.convertToFormat(QImage::Format_ARGB32);
-    const QByteArray hash = QCryptographicHash::hash(
-        QByteArrayView(reinterpret_cast<const char*>(img.constBits()), img.sizeInBytes()),
-        QCryptographicHash::Md5) + QByteArray::number(img.width());
+    const QImage img =
+        image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32
+            ? image
+            : image.convertToFormat(QImage::Format_ARGB32);
+    const QByteArray hash =
+        QCryptographicHash::hash(
+            QByteArrayView(reinterpret_cast<const char*>(img.constBits()), img.sizeInBytes()),
+            QCryptographicHash::Md5) +
+        QByteArray::number(img.width());
     auto same = byHash_.find(hash);
     if (same != byHash_.end()) return byKey_[image.cacheKey()] = same.value();
 
@@ -145,7 +149,8 @@ void Writer::writePage(int index) {
     if (r_.textColumns > 0) {
         // Character pages as their printer prints them: a 12-point fixed pitch is 2.54 mm a
         // character, six lines to the inch.
-        out += QStringLiteral("<pre>") + textLines(r_, index).join(QLatin1Char('\n')).toHtmlEscaped() +
+        out += QStringLiteral("<pre>") +
+               textLines(r_, index).join(QLatin1Char('\n')).toHtmlEscaped() +
                QStringLiteral("</pre>\n</div>\n");
         put(out);
         return;
@@ -153,13 +158,15 @@ void Writer::writePage(int index) {
     QString lines;
     for (const Item& it : page.items) {
         if (it.kind != Item::Line) continue;
-        lines += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" stroke-width=\"%5\"/>")
-                     .arg(mm(it.rect.left()), mm(it.rect.top()), mm(it.rect.right()),
-                          mm(it.rect.bottom()), mm(std::max(0.1, it.lineWidth)));
+        lines +=
+            QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" stroke-width=\"%5\"/>")
+                .arg(mm(it.rect.left()), mm(it.rect.top()), mm(it.rect.right()),
+                     mm(it.rect.bottom()), mm(std::max(0.1, it.lineWidth)));
     }
     if (!lines.isEmpty())
-        out += QStringLiteral("<svg width=\"%1mm\" height=\"%2mm\" viewBox=\"0 0 %1 %2\" "
-                              "stroke=\"#000\">%3</svg>\n")
+        out += QStringLiteral(
+                   "<svg width=\"%1mm\" height=\"%2mm\" viewBox=\"0 0 %1 %2\" "
+                   "stroke=\"#000\">%3</svg>\n")
                    .arg(w, h, lines);
     for (const Item& it : page.items) {
         const QString box = QStringLiteral("left:%1mm;top:%2mm;width:%3mm;height:%4mm")

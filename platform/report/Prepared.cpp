@@ -40,7 +40,87 @@ std::vector<int> PreparedReport::find(const QString& text) const {
 
 namespace {
 constexpr quint32 Magic = 0x43525054;  // "CRPT"
-constexpr quint16 Version = 1;
+// 2: the row stream follows the pages (version 1 files open without it).
+constexpr quint16 Version = 2;
+
+void writeValue(QDataStream& out, const db::Value& v) {
+    using T = db::Value::Type;
+    const T t = v.type() == T::Blob ? T::Null : v.type();  // pictures live in the pages
+    out << quint8(t);
+    switch (t) {
+        case T::Int:
+            out << qint64(v.toInt());
+            break;
+        case T::Currency:
+            out << qint64(v.toCurrency().scaled());
+            break;
+        case T::Double:
+            out << v.toDouble();
+            break;
+        case T::Text:
+            out << v.toString();
+            break;
+        case T::Date:
+            out << v.toDate();
+            break;
+        case T::Time:
+            out << v.toTime();
+            break;
+        case T::DateTime:
+            out << v.toDateTime();
+            break;
+        default:
+            break;
+    }
+}
+
+db::Value readValue(QDataStream& in) {
+    using T = db::Value::Type;
+    quint8 t = 0;
+    in >> t;
+    switch (T(t)) {
+        case T::Null:
+            return {};
+        case T::Int: {
+            qint64 i = 0;
+            in >> i;
+            return i;
+        }
+        case T::Currency: {
+            qint64 c = 0;
+            in >> c;
+            return db::Currency::fromScaled(c);
+        }
+        case T::Double: {
+            double d = 0;
+            in >> d;
+            return d;
+        }
+        case T::Text: {
+            QString s;
+            in >> s;
+            return s;
+        }
+        case T::Date: {
+            QDate d;
+            in >> d;
+            return d;
+        }
+        case T::Time: {
+            QTime d;
+            in >> d;
+            return d;
+        }
+        case T::DateTime: {
+            QDateTime d;
+            in >> d;
+            return d;
+        }
+        default:
+            in.setStatus(QDataStream::ReadCorruptData);
+            return {};
+    }
+}
 }  // namespace
 
 void PreparedReport::save(QIODevice& dev) const {
@@ -59,6 +139,15 @@ void PreparedReport::save(QIODevice& dev) const {
             if (!i.image.isNull()) out << i.image;
         }
     }
+    out << quint32(rows.size());
+    for (const StreamRow& row : rows) {
+        out << qint32(row.page) << qint32(row.bandType) << row.band << quint32(row.cells.size());
+        for (const StreamCell& c : row.cells) {
+            out << c.name << c.text << c.x << c.width << qint32(c.align) << c.y;
+            writeValue(out, c.value);
+            out << c.format;
+        }
+    }
 }
 
 PreparedReport PreparedReport::load(QIODevice& dev) {
@@ -67,7 +156,7 @@ PreparedReport PreparedReport::load(QIODevice& dev) {
     quint32 magic = 0;
     quint16 version = 0;
     in >> magic >> version;
-    if (magic != Magic || version != Version)
+    if (magic != Magic || version < 1 || version > Version)
         throw LayoutError(QStringLiteral("O arquivo não é um relatório preparado."));
     PreparedReport r;
     qint32 cols = 0;
@@ -108,6 +197,27 @@ PreparedReport PreparedReport::load(QIODevice& dev) {
             p.items.push_back(std::move(i));
         }
         r.pages.push_back(std::move(p));
+    }
+    if (version >= 2) {
+        in >> n;
+        for (quint32 k = 0; k < n && in.status() == QDataStream::Ok; ++k) {
+            StreamRow row;
+            qint32 page = 0, type = 0;
+            quint32 count = 0;
+            in >> page >> type >> row.band >> count;
+            row.page = page;
+            row.bandType = BandType(type);
+            for (quint32 j = 0; j < count && in.status() == QDataStream::Ok; ++j) {
+                StreamCell c;
+                qint32 align = 0;
+                in >> c.name >> c.text >> c.x >> c.width >> align >> c.y;
+                c.align = align;
+                c.value = readValue(in);
+                in >> c.format;
+                row.cells.push_back(std::move(c));
+            }
+            r.rows.push_back(std::move(row));
+        }
     }
     if (in.status() != QDataStream::Ok)
         throw LayoutError(QStringLiteral("O arquivo do relatório preparado está danificado."));

@@ -41,9 +41,9 @@ struct StreamCell {
     QString text;
     double x = 0, width = 0;
     int align = 0;
-    double y = 0;      // from the band's top, as designed
-    db::Value value;   // the one field or total the memo shows; null when the text is composed
-    QString format;    // the memo's display format
+    double y = 0;     // from the band's top, as designed
+    db::Value value;  // the one field or total the memo shows; null when the text is composed
+    QString format;   // the memo's display format
 };
 struct StreamRow {
     int page = 0;

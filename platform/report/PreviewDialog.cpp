@@ -35,9 +35,11 @@ std::vector<Exporter>& registry() {
         {QStringLiteral("Imagem PNG"), QStringLiteral("Imagem PNG (*.png)"), QStringLiteral("png"),
          [](const PreparedReport& r, const QString& p) { exportImages(r, p, "PNG"); }},
         {QStringLiteral("Página HTML"), QStringLiteral("Página HTML (*.html *.htm)"),
-         QStringLiteral("html"), [](const PreparedReport& r, const QString& p) { exportHtml(r, p); }},
+         QStringLiteral("html"),
+         [](const PreparedReport& r, const QString& p) { exportHtml(r, p); }},
         {QStringLiteral("Planilha do Excel"), QStringLiteral("Planilha do Excel (*.xlsx)"),
-         QStringLiteral("xlsx"), [](const PreparedReport& r, const QString& p) { exportXlsx(r, p); }},
+         QStringLiteral("xlsx"),
+         [](const PreparedReport& r, const QString& p) { exportXlsx(r, p); }},
     };
     return r;
 }

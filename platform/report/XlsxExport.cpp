@@ -13,7 +13,7 @@ namespace report {
 namespace {
 
 constexpr double Eps = 0.05;
-constexpr double SameLineMm = 1.0;  // objects of a band this close in height share a sheet row
+constexpr double SameLineMm = 1.0;   // objects of a band this close in height share a sheet row
 constexpr int MaxPageBreaks = 1023;  // Excel's limit
 constexpr int MaxCellText = 32767;
 
@@ -56,8 +56,8 @@ std::vector<double> columnLefts(const PreparedReport& r, std::vector<double>& wi
 bool shows(const StreamCell& c) {
     using T = db::Value::Type;
     const T t = c.value.type();
-    return !c.text.isEmpty() || t == T::Int || t == T::Currency || t == T::Double ||
-           t == T::Date || t == T::DateTime || t == T::Time;
+    return !c.text.isEmpty() || t == T::Int || t == T::Currency || t == T::Double || t == T::Date ||
+           t == T::DateTime || t == T::Time;
 }
 
 QString cleanText(const QString& in) {
@@ -144,8 +144,8 @@ void Writer::writeCell(int col, const StreamCell& c) {
             }
             static const QDate epoch(1899, 12, 30), firstRight(1900, 3, 1);
             if (!date.isValid() || date < firstRight) break;
-            worksheet_write_number(ws_, row_, col,
-                                   epoch.daysTo(date) + time.msecsSinceStartOfDay() / 86400000.0, fmt);
+            worksheet_write_number(
+                ws_, row_, col, epoch.daysTo(date) + time.msecsSinceStartOfDay() / 86400000.0, fmt);
             return;
         }
         case db::Value::Type::Time: {
@@ -171,7 +171,8 @@ void Writer::writeLine(std::vector<const StreamCell*>& cells) {
     std::vector<QString> joined(n);
     for (const StreamCell* c : cells) {
         if (!shows(*c)) continue;
-        int col = int(std::upper_bound(lefts_.begin(), lefts_.end(), c->x + Eps) - lefts_.begin()) - 1;
+        int col =
+            int(std::upper_bound(lefts_.begin(), lefts_.end(), c->x + Eps) - lefts_.begin()) - 1;
         col = std::max(col, 0);
         while (col < n && (slot[col] || !joined[col].isEmpty())) ++col;
         if (col == n) {
@@ -186,7 +187,8 @@ void Writer::writeLine(std::vector<const StreamCell*>& cells) {
         if (slot[i])
             writeCell(i, *slot[i]);
         else if (!joined[i].isEmpty())
-            worksheet_write_string(ws_, row_, i, cleanText(joined[i]).toUtf8().constData(), nullptr);
+            worksheet_write_string(ws_, row_, i, cleanText(joined[i]).toUtf8().constData(),
+                                   nullptr);
     }
     ++row_;
 }

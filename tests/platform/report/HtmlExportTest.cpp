@@ -53,9 +53,9 @@ struct HtmlPages {
                 sizes.emplace_back(styleMm(style, "width"), styleMm(style, "height"));
                 texts.emplace_back();
             } else if (xml.name() == u"div") {
-                texts.back().push_back({styleMm(style, "left"), styleMm(style, "top"),
-                                        styleMm(style, "width"),
-                                        xml.readElementText(QXmlStreamReader::IncludeChildElements)});
+                texts.back().push_back(
+                    {styleMm(style, "left"), styleMm(style, "top"), styleMm(style, "width"),
+                     xml.readElementText(QXmlStreamReader::IncludeChildElements)});
             } else if (xml.name() == u"img") {
                 pictures << xml.attributes().value("src").toString();
             }
@@ -113,7 +113,8 @@ TEST(Html, PagesOfFixedWidthWithTheTableTextInPlace) {
     EXPECT_EQ(page1.mid(0, expected.size()), expected);
     EXPECT_EQ(page1.last(), "15/03/2024 - | 14:30:05 | Página: 1 de 2");
     const QStringList page2 = html.lines(1);
-    EXPECT_TRUE(page2.contains("70 | 23/05/2024 | Cliente <70> & Cia | 08610 | 105,000 | R$ 86.415,00"));
+    EXPECT_TRUE(
+        page2.contains("70 | 23/05/2024 | Cliente <70> & Cia | 08610 | 105,000 | R$ 86.415,00"));
     EXPECT_TRUE(page2.contains("R$ 3.067.732,50"));
 
     // Every text stands where the prepared page put it.
@@ -147,8 +148,8 @@ TEST(Html, PicturesAsPngFilesBesideOrInline) {
     // Beside the page: the logo of both pages written once.
     exportHtml(r, dir.filePath("com logo.html"));
     const HtmlPages files(dir.filePath("com logo.html"));
-    EXPECT_EQ(files.pictures, (QStringList{"com%20logo_arquivos/imagem1.png",
-                                           "com%20logo_arquivos/imagem1.png"}));
+    EXPECT_EQ(files.pictures,
+              (QStringList{"com%20logo_arquivos/imagem1.png", "com%20logo_arquivos/imagem1.png"}));
     EXPECT_EQ(QDir(dir.filePath("com logo_arquivos")).entryList(QDir::Files),
               QStringList{"imagem1.png"});
     QImageReader png(dir.filePath("com logo_arquivos/imagem1.png"));
@@ -172,7 +173,8 @@ TEST(Html, PreviewMenuExportsHtmlAndSpreadsheet) {
     PreviewDialog preview(test::SalesList(3).prepared());
     QStringList captions;
     for (QAction* a : preview.exportMenu()->actions()) captions << a->text();
-    for (const char* c : {"Arquivo PDF", "Imagem JPEG", "Imagem PNG", "Página HTML", "Planilha do Excel"})
+    for (const char* c :
+         {"Arquivo PDF", "Imagem JPEG", "Imagem PNG", "Página HTML", "Planilha do Excel"})
         EXPECT_TRUE(captions.contains(QString::fromUtf8(c))) << c;
 
     test::ScriptedDialogs dialogs;
@@ -182,8 +184,9 @@ TEST(Html, PreviewMenuExportsHtmlAndSpreadsheet) {
             if (a->text() == caption) a->trigger();
     };
     trigger("Página HTML", dir.filePath("menu.html"));
-    EXPECT_TRUE(HtmlPages(dir.filePath("menu.html")).lines(0).contains(
-        "3 | 17/03/2024 | Cliente <3> & Cia | 00369 | 4,500 | R$ 3.703,50"));
+    EXPECT_TRUE(HtmlPages(dir.filePath("menu.html"))
+                    .lines(0)
+                    .contains("3 | 17/03/2024 | Cliente <3> & Cia | 00369 | 4,500 | R$ 3.703,50"));
     trigger("Planilha do Excel", dir.filePath("menu.xlsx"));
     QProcess unzip;
     unzip.start("unzip", {"-p", dir.filePath("menu.xlsx"), "xl/worksheets/sheet1.xml"});

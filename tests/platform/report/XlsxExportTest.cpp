@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -101,7 +102,9 @@ TEST(Xlsx, OneRowPerPrintedRowWithTypedCellsAndPageBreaks) {
     // The first data row: number, date, text (as typed, not escaped twice), a document number
     // that stays text, a quantity and an amount as numbers in Brazilian display formats.
     const int first = caps + 1;
-    auto at = [&](char col, int row) { return sheet.cells.value(QString("%1%2").arg(col).arg(row)); };
+    auto at = [&](char col, int row) {
+        return sheet.cells.value(QString("%1%2").arg(col).arg(row));
+    };
     EXPECT_EQ(at('A', first).value, "1");
     EXPECT_EQ(at('A', first).type, "");
     EXPECT_EQ(at('B', first).value, "45366");  // 15/03/2024
@@ -167,4 +170,21 @@ TEST(Xlsx, DisplayFormatsBecomeExcelFormats) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(excelFormat(c.format, c.type), c.excel) << c.format.toStdString();
+}
+
+TEST(Xlsx, AReportOpenedFromItsFileExportsTheSameSheet) {
+    QTemporaryDir dir;
+    PreparedReport r = test::SalesList(70).prepared();
+    QBuffer buf;
+    buf.open(QIODevice::ReadWrite);
+    r.save(buf);
+    buf.seek(0);
+    const PreparedReport back = PreparedReport::load(buf);
+    ASSERT_EQ(back.rows.size(), r.rows.size());
+
+    exportXlsx(r, dir.filePath("direto.xlsx"));
+    exportXlsx(back, dir.filePath("do_arquivo.xlsx"));
+    const QByteArray sheet = unzipped(dir.filePath("direto.xlsx"), "xl/worksheets/sheet1.xml");
+    EXPECT_TRUE(sheet.contains("<v>45366</v>"));
+    EXPECT_EQ(unzipped(dir.filePath("do_arquivo.xlsx"), "xl/worksheets/sheet1.xml"), sheet);
 }
