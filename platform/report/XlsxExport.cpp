@@ -127,6 +127,7 @@ void Writer::writeCell(int col, const StreamCell& c) {
             worksheet_write_number(ws_, row_, col, v.toCurrency().scaled() / 10000.0, fmt);
             return;
         case db::Value::Type::Double:
+            if (!qIsFinite(v.toDouble())) break;  // no such number in a workbook
             worksheet_write_number(ws_, row_, col, v.toDouble(), fmt);
             return;
         case db::Value::Type::Date:
