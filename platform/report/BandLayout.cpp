@@ -3,8 +3,11 @@
 #include <QHash>
 #include <cmath>
 
+#include "platform/report/Barcode.h"
+#include "platform/report/Chart.h"
 #include "platform/report/Fonts.h"
 #include "platform/report/Format.h"
+#include "platform/report/Report.h"
 #include "platform/report/RowSource.h"
 
 namespace report::detail {
@@ -106,6 +109,25 @@ double lineHeightOf(const FontSpec& f, const PageSetup& page) {
     return page.linePitch > 0 ? page.linePitch : TextMeasure::of(f).lineHeight();
 }
 
+// All rows of the chart's dataset, limited and sorted as the chart says.
+std::vector<Item> chartItems(const CompiledObject& co, const std::vector<FontSpec>& fonts) {
+    const ReportObject& o = *co.object;
+    std::vector<ChartPoint> points;
+    if (RowSource* src = co.chartValue.source) {
+        const int saved = src->currentRow();
+        points.reserve(size_t(src->rowCount()));
+        for (int row = 0; row < src->rowCount(); ++row) {
+            src->setCurrentRow(row);
+            points.push_back({co.chartLabel.displayText(), co.chartValue.value().toCurrency()});
+        }
+        src->setCurrentRow(saved);
+    }
+    const ChartFonts f{co.font, co.titleFont, fonts[co.font], fonts[co.titleFont]};
+    return layoutChart(o, limitBars(std::move(points), o.chart.maxBars, o.chart.rest,
+                                    o.chart.descending),
+                       QRectF(o.rect.x(), 0, o.rect.width(), o.rect.height()), f);
+}
+
 struct Placed {
     const CompiledObject* co;
     QRectF rect;
@@ -114,6 +136,21 @@ struct Placed {
 };
 
 }  // namespace
+
+void compileChart(CompiledObject& co, const Report& r, PreparedReport& out) {
+    const ReportObject& o = *co.object;
+    co.font = out.fontIndex(o.font);
+    FontSpec title = o.font;
+    title.bold = true;
+    title.size = o.font.size * 1.25;
+    co.titleFont = out.fontIndex(title);
+    co.chartLabel = resolveField(o.chart.label, r, o.name);
+    co.chartValue = resolveField(o.chart.value, r, o.name);
+    if (co.chartLabel.source != co.chartValue.source)
+        throw LayoutError(QStringLiteral("Relatório %1, objeto %2: rótulo e valor do gráfico "
+                                         "devem vir do mesmo dataset")
+                              .arg(r.name(), o.name));
+}
 
 QString evaluate(const std::vector<Segment>& segs, const QString& format, const EvalContext& ctx) {
     if (segs.size() == 1 && segs[0].kind == Segment::Literal) return segs[0].text;
@@ -237,6 +274,12 @@ LaidBand layoutBand(const Band& band, const std::vector<CompiledObject>& objects
             it.lineWidth = o.lineWidth;
             it.name = o.name;
             p.items.push_back(it);
+        } else if (o.kind == ObjectKind::Chart) {
+            p.items = chartItems(co, fonts);
+        } else if (o.kind == ObjectKind::Barcode) {
+            p.items = layoutBarcode(evaluate(co.segments, QString(), ctx), o.barcode,
+                                    QRectF(o.rect.x(), 0, o.rect.width(), o.rect.height()),
+                                    co.font, fonts[co.font], o.name);
         } else {
             QImage img = pictureOf(co);
             if (!img.isNull()) {

@@ -18,6 +18,8 @@ struct CompiledObject {
     quint16 font = 0;
     FieldRef picture;
     bool hasPicture = false;
+    quint16 titleFont = 0;  // charts
+    FieldRef chartLabel, chartValue;
 };
 
 struct EvalContext {
@@ -33,6 +35,9 @@ struct LaidBand {
     std::vector<StreamCell> cells;
     bool hasTotalPages = false;
 };
+
+// A chart's fonts and fields, resolved once per preparation; both fields from one dataset.
+void compileChart(CompiledObject& co, const Report& report, PreparedReport& out);
 
 QString evaluate(const std::vector<Segment>& segs, const QString& format, const EvalContext& ctx);
 

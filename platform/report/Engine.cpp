@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "platform/report/BandLayout.h"
+#include "platform/report/Chart.h"
 #include "platform/report/Fonts.h"
 
 namespace report {
@@ -63,6 +64,7 @@ private:
     void newPage();
     void finishPage();
     void printBand(const Band* b);
+    void placeLabel(LaidBand&& laid, const Band& b);
     void place(LaidBand&& laid, const Band& b, double x);
     void emit(std::vector<Item>& items, double x, double y, bool totals, size_t from, size_t to);
     void runSection(const Section& s);
@@ -92,6 +94,7 @@ private:
     std::vector<std::pair<int, size_t>> totalPages_;
     int rowsDone_ = 0, rowsTotal_ = 0;  // master rows
     int rowsPrinted_ = 0;               // master and detail rows
+    int label_ = 0, labelPage_ = -1;  // labels placed on the label sheet of page labelPage_
 };
 
 const Band* Engine::byType(BandType t) const {
@@ -197,10 +200,12 @@ void Engine::compileBand(const Band& b, const Section* s) {
         CompiledObject co;
         co.object = &o;
         size_t firstAgg = aggs_.size();
-        if (o.kind == ObjectKind::Memo) {
+        if (o.kind == ObjectKind::Memo || o.kind == ObjectKind::Barcode) {
             co.font = out_.fontIndex(o.font);
             co.segments = o.literal ? std::vector<Segment>{Segment::literal(o.text)}
                                     : compileText(o.text, r_, o.name, aggs_);
+        } else if (o.kind == ObjectKind::Chart) {
+            compileChart(co, r_, out_);
         } else if (o.kind == ObjectKind::Picture && !o.field.isEmpty()) {
             co.picture = resolveField(o.field, r_, o.name);
             co.hasPicture = true;
@@ -372,7 +377,9 @@ void Engine::printBand(const Band* b) {
     if (b->startNewPage && !inPageFrame_ && y_ > bodyTop_ + Eps) newPage();
     const Compiled& c = compiled_[b];
     LaidBand laid = layoutBand(*b, c.objects, ctx_, page_, out_.fonts);
-    if (b->columns > 1 && !inPageFrame_) {
+    if (b->labelRows > 0 && !inPageFrame_) {
+        placeLabel(std::move(laid), *b);
+    } else if (b->columns > 1 && !inPageFrame_) {
         const double colWidth =
             b->columnWidth > 0 ? b->columnWidth : page_.printableWidth() / b->columns;
         if (column_ == 0) {
@@ -391,6 +398,24 @@ void Engine::printBand(const Band* b) {
         place(std::move(laid), *b, page_.left);
     }
     if (const Band* child = byName(b->child)) printBand(child);
+}
+
+// Label sheets: each row is the next label of the sheet's grid, placed by the sheet's pitch
+// whatever the bottom margin says; a full sheet goes on to the next page.
+void Engine::placeLabel(LaidBand&& laid, const Band& b) {
+    if (labelPage_ == pageIdx_ && label_ >= b.labelRows * b.columns) newPage();
+    if (labelPage_ != pageIdx_) {
+        if (y_ > bodyTop_ + Eps) newPage();
+        labelPage_ = pageIdx_;
+        label_ = 0;
+    }
+    const double pitchX = b.columnWidth > 0 ? b.columnWidth : page_.printableWidth() / b.columns;
+    const double pitchY = b.rowPitch > 0 ? b.rowPitch : b.height;
+    y_ = bodyTop_ + (label_ / b.columns) * pitchY;
+    inPageFrame_ = true;
+    place(std::move(laid), b, page_.left + (label_ % b.columns) * pitchX);
+    inPageFrame_ = false;
+    ++label_;
 }
 
 void Engine::startGroup(const Section& s, size_t level) {

@@ -25,7 +25,28 @@ struct FontSpec {
     friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };
 
-enum class ObjectKind { Memo, Line, Picture };
+enum class ObjectKind { Memo, Line, Picture, Chart, Barcode };
+
+// Chart: one bar per row of a dataset. The title is the object's text (lines split by "\n"),
+// the value format its format, the font that of the marks, captions and legend.
+struct ChartSpec {
+    QString label;  // ds."FIELD": the bar's caption
+    QString value;  // ds."FIELD": the bar's value
+    bool horizontal = false;
+    bool descending = false;  // largest first; otherwise in the dataset's order
+    int maxBars = 0;          // the top-N rule when above 0 (see limitBars)
+    QString rest = QStringLiteral("Outros");
+    enum class Marks { None, Value, Percent } marks = Marks::Value;
+    bool legend = false;
+    bool categories = true;  // captions along the category axis
+    QString labelAxis, valueAxis;
+};
+
+// Barcode: the code is the object's evaluated text; empty draws nothing.
+struct BarcodeSpec {
+    bool ean8Only = false;  // type "ean8"; "ean13" also takes 8-digit codes, drawn as EAN-8
+    double module = 0;      // mm per module; 0: the widest that fits the object
+};
 
 // Placement across the band at print time, whatever the page's width then is.
 enum class BandAlign { None, Left, Center, Right };
@@ -53,6 +74,9 @@ struct ReportObject {
     QString field;
     QImage image;
     bool keepAspect = true;
+
+    ChartSpec chart;
+    BarcodeSpec barcode;
 };
 
 enum class BandType {
@@ -87,6 +111,10 @@ struct Band {
     bool startNewPage = false;
     int columns = 1;         // data bands printed in columns across the page
     double columnWidth = 0;  // 0: the printable width divided by columns
+    // Label sheets: this many rows of `columns` labels per page, one row every rowPitch mm
+    // (0: the band's height), whatever the bottom margin says.
+    int labelRows = 0;
+    double rowPitch = 0;
 };
 
 struct PageSetup {

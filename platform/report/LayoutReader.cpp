@@ -75,6 +75,56 @@ static Qt::Alignment readAlign(QXmlStreamReader& xml) {
     return a;
 }
 
+static void readChart(QXmlStreamReader& xml, ReportObject& o, const FontSpec& defaultFont) {
+    ChartSpec& c = o.chart;
+    o.font = readFont(xml, defaultFont);
+    o.format = attrText(xml, "format");
+    o.text = attrText(xml, "title");
+    o.literal = true;
+    c.label = attrText(xml, "label");
+    c.value = attrText(xml, "value");
+    if (c.label.isEmpty() || c.value.isEmpty())
+        fail(xml, QStringLiteral("gráfico sem label ou value"));
+    const QString orientation = attrText(xml, "orientation", QStringLiteral("vertical"));
+    if (orientation != QLatin1String("vertical") && orientation != QLatin1String("horizontal"))
+        fail(xml, QStringLiteral("orientação desconhecida: \"%1\"").arg(orientation));
+    c.horizontal = orientation == QLatin1String("horizontal");
+    const QString sort = attrText(xml, "sort", QStringLiteral("none"));
+    if (sort != QLatin1String("none") && sort != QLatin1String("descending"))
+        fail(xml, QStringLiteral("ordem desconhecida: \"%1\"").arg(sort));
+    c.descending = sort == QLatin1String("descending");
+    c.maxBars = int(attrNumber(xml, "top", 0));
+    c.rest = attrText(xml, "rest", c.rest);
+    const QString marks = attrText(xml, "marks", QStringLiteral("value"));
+    if (marks == QLatin1String("value"))
+        c.marks = ChartSpec::Marks::Value;
+    else if (marks == QLatin1String("percent"))
+        c.marks = ChartSpec::Marks::Percent;
+    else if (marks == QLatin1String("none"))
+        c.marks = ChartSpec::Marks::None;
+    else
+        fail(xml, QStringLiteral("marcas desconhecidas: \"%1\"").arg(marks));
+    c.legend = attrBool(xml, "legend", false);
+    c.categories = attrBool(xml, "categories", true);
+    c.labelAxis = attrText(xml, "labelAxis");
+    c.valueAxis = attrText(xml, "valueAxis");
+    xml.skipCurrentElement();
+}
+
+static void readBarcode(QXmlStreamReader& xml, ReportObject& o, const FontSpec& defaultFont) {
+    o.font = readFont(xml, defaultFont);
+    const QString type = attrText(xml, "type", QStringLiteral("ean13"));
+    if (type != QLatin1String("ean13") && type != QLatin1String("ean8"))
+        fail(xml, QStringLiteral("tipo de código de barras desconhecido: \"%1\"").arg(type));
+    o.barcode.ean8Only = type == QLatin1String("ean8");
+    o.barcode.module = attrNumber(xml, "module", 0);
+    o.text = attrText(xml, "text");
+    if (o.text.isEmpty())
+        o.text = xml.readElementText();
+    else
+        xml.skipCurrentElement();
+}
+
 ReportObject readObject(QXmlStreamReader& xml, const FontSpec& defaultFont, const PageSetup& page) {
     ReportObject o;
     auto tag = xml.name();
@@ -84,6 +134,10 @@ ReportObject readObject(QXmlStreamReader& xml, const FontSpec& defaultFont, cons
         o.kind = ObjectKind::Line;
     else if (tag == QLatin1String("picture"))
         o.kind = ObjectKind::Picture;
+    else if (tag == QLatin1String("chart"))
+        o.kind = ObjectKind::Chart;
+    else if (tag == QLatin1String("barcode"))
+        o.kind = ObjectKind::Barcode;
     else
         fail(xml, QStringLiteral("objeto desconhecido: <%1>").arg(tag));
 
@@ -117,6 +171,10 @@ ReportObject readObject(QXmlStreamReader& xml, const FontSpec& defaultFont, cons
             o.text = xml.readElementText();
         else
             xml.skipCurrentElement();
+    } else if (o.kind == ObjectKind::Chart) {
+        readChart(xml, o, defaultFont);
+    } else if (o.kind == ObjectKind::Barcode) {
+        readBarcode(xml, o, defaultFont);
     } else {
         o.field = attrText(xml, "field");
         o.keepAspect = attrBool(xml, "keepAspect", true);
@@ -203,6 +261,8 @@ static Band readBand(QXmlStreamReader& xml, const FontSpec& font, const PageSetu
     b.startNewPage = attrBool(xml, "newPage", false);
     b.columns = std::max(1, int(attrNumber(xml, "columns", 1)));
     b.columnWidth = attrNumber(xml, "columnWidth", 0);
+    b.labelRows = std::max(0, int(attrNumber(xml, "labelRows", 0)));
+    b.rowPitch = attrNumber(xml, "rowPitch", 0) * sy;
     while (xml.readNextStartElement()) b.objects.push_back(readObject(xml, font, page));
     return b;
 }

@@ -125,6 +125,9 @@ void paintPage(const PreparedReport& r, int pageNo, QPainter& p, double dpi, QPo
                 p.drawImage(box, it.image);
                 break;
             }
+            case Item::Box:
+                p.fillRect(rect(it.rect), QColor::fromRgba(it.color));
+                break;
         }
     }
     p.restore();

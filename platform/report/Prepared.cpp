@@ -41,7 +41,8 @@ std::vector<int> PreparedReport::find(const QString& text) const {
 namespace {
 constexpr quint32 Magic = 0x43525054;  // "CRPT"
 // 2: the row stream follows the pages (version 1 files open without it).
-constexpr quint16 Version = 2;
+// 3: items carry a colour (boxes).
+constexpr quint16 Version = 3;
 
 void writeValue(QDataStream& out, const db::Value& v) {
     using T = db::Value::Type;
@@ -133,7 +134,7 @@ void PreparedReport::save(QIODevice& dev) const {
         out << p.size << p.landscape << qint32(p.paperCode) << quint32(p.items.size());
         for (const Item& i : p.items) {
             out << quint8(i.kind) << i.font << qint32(i.align) << i.rect << i.text << i.name
-                << i.lineWidth << i.keepAspect << quint32(i.bold.size());
+                << i.lineWidth << i.keepAspect << quint32(i.color) << quint32(i.bold.size());
             for (auto [s, n] : i.bold) out << qint32(s) << qint32(n);
             out << bool(!i.image.isNull());
             if (!i.image.isNull()) out << i.image;
@@ -181,7 +182,14 @@ PreparedReport PreparedReport::load(QIODevice& dev) {
             qint32 align = 0;
             quint32 runs = 0;
             in >> kind >> i.font >> align >> i.rect >> i.text >> i.name >> i.lineWidth >>
-                i.keepAspect >> runs;
+                i.keepAspect;
+            if (version >= 3) {
+                quint32 color = 0;
+                in >> color;
+                i.color = color;
+            }
+            in >> runs;
+            if (kind > Item::Box) in.setStatus(QDataStream::ReadCorruptData);
             i.kind = Item::Kind(kind);
             i.align = align;
             for (quint32 b = 0; b < runs && in.status() == QDataStream::Ok; ++b) {

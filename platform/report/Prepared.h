@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 #include <QImage>
 #include <QRectF>
 #include <QSizeF>
@@ -15,7 +16,7 @@ namespace report {
 // A positioned primitive of a prepared page. Positions are millimetres from the page's top-left
 // corner. A text item is one line: memos that wrap or grow are laid out line by line.
 struct Item {
-    enum Kind : quint8 { Text, Line, Picture };
+    enum Kind : quint8 { Text, Line, Picture, Box };  // Box: a filled rectangle (bars)
     Kind kind = Text;
     quint16 font = 0;  // index into PreparedReport::fonts
     int align = 0;     // Qt::Alignment
@@ -25,6 +26,7 @@ struct Item {
     double lineWidth = 0;
     QImage image;
     bool keepAspect = true;
+    QRgb color = 0xff000000;  // of boxes
     std::vector<std::pair<int, int>> bold;  // (start, length) runs in bold (markup)
 };
 

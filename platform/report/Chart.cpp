@@ -1,0 +1,309 @@
+#include "platform/report/Chart.h"
+
+#include <QColor>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/report/Fonts.h"
+#include "platform/report/Format.h"
+
+namespace report {
+
+namespace {
+
+// The painter keeps text this far inside its box: text boxes are widened by it.
+constexpr double TextGap = 0.5;
+constexpr double Pad = 2;      // inside the object's frame
+constexpr double Arrow = 2;    // from a bar's end to its mark
+constexpr double TickLen = 1;
+constexpr double BarShare = 0.7;  // of each bar's slot; the rest is the gap between bars
+
+constexpr QRgb Palette[] = {0xffd62728, 0xff2ca02c, 0xffffc000, 0xff1f77b4, 0xffff7f0e,
+                            0xff9467bd, 0xff17becf, 0xffe377c2, 0xff8c564b, 0xffbcbd22,
+                            0xff7f7f7f, 0xff393b79, 0xff637939, 0xff8c6d31, 0xff843c39,
+                            0xff7b4173, 0xff3182bd, 0xffe6550d, 0xff31a354, 0xff756bb1};
+
+double niceStep(double range, int maxTicks) {
+    const double raw = range / std::max(1, maxTicks);
+    const double mag = std::pow(10.0, std::floor(std::log10(raw)));
+    const double f = raw / mag;
+    return (f <= 1 ? 1 : f <= 2 ? 2 : f <= 5 ? 5 : 10) * mag;
+}
+
+class ChartBuilder {
+public:
+    ChartBuilder(const ReportObject& o, const std::vector<ChartPoint>& bars, const ChartFonts& f)
+        : o_(o), c_(o.chart), bars_(bars), f_(f), tm_(TextMeasure::of(f.normalSpec)),
+          lh_(tm_.lineHeight()) {
+        for (const ChartPoint& b : bars) {
+            total_ += b.value;
+            lo_ = std::min(lo_, b.value.toDouble());
+            hi_ = std::max(hi_, b.value.toDouble());
+        }
+        if (hi_ - lo_ < 1e-9) hi_ = lo_ + 1;
+    }
+
+    std::vector<Item> build(QRectF area) {
+        QRectF free = area.adjusted(Pad, Pad, -Pad, -Pad);
+        const double tlh = TextMeasure::of(f_.titleSpec).lineHeight();
+        for (const QString& t : o_.text.split(QLatin1Char('\n'))) {
+            if (t.trimmed().isEmpty()) continue;
+            text(QStringLiteral("title"), t, QRectF(free.left(), free.top(), free.width(), tlh),
+                 Qt::AlignHCenter, f_.title);
+            free.setTop(free.top() + tlh);
+        }
+        if (bars_.empty()) return std::move(out_);
+        free.setTop(free.top() + lh_ / 2);
+        if (c_.legend) legend(free);
+        if (c_.horizontal)
+            horizontal(free);
+        else
+            vertical(free);
+        return std::move(out_);
+    }
+
+private:
+    void text(const QString& part, const QString& t, const QRectF& r, Qt::Alignment align,
+              quint16 font) {
+        Item it;
+        it.kind = Item::Text;
+        it.name = o_.name + QLatin1Char(':') + part;
+        it.font = font;
+        it.align = int(align | Qt::AlignVCenter);
+        it.rect = r.adjusted(-TextGap, 0, TextGap, 0);
+        it.text = t;
+        out_.push_back(std::move(it));
+    }
+    void line(const QString& part, QPointF a, QPointF b) {
+        Item it;
+        it.kind = Item::Line;
+        it.name = o_.name + QLatin1Char(':') + part;
+        it.rect = QRectF(a, b);
+        it.lineWidth = 0.2;
+        out_.push_back(std::move(it));
+    }
+    void box(const QString& part, const QRectF& r, QRgb color) {
+        Item it;
+        it.kind = Item::Box;
+        it.name = o_.name + QLatin1Char(':') + part;
+        it.rect = r;
+        it.color = color;
+        out_.push_back(std::move(it));
+    }
+
+    QString valueText(double v) const {
+        return formatValue(db::Value(db::Currency::fromDouble(v)), o_.format);
+    }
+    QString markText(const ChartPoint& b) const {
+        if (c_.marks == ChartSpec::Marks::Percent) return percentText(b.value, total_);
+        return formatValue(db::Value(b.value), o_.format);
+    }
+    double markWidth() const {
+        double w = 0;
+        if (c_.marks != ChartSpec::Marks::None)
+            for (const ChartPoint& b : bars_) w = std::max(w, tm_.width(markText(b)));
+        return w;
+    }
+
+    // Ticks over the range, at most as many as `room` allows for labels `labelSize` apart.
+    std::vector<double> ticks(double room, double labelSize) {
+        const int n = std::max(1, int(room / std::max(labelSize, 1.0)));
+        const double step = niceStep(hi_ - lo_, n);
+        lo_ = std::floor(lo_ / step + 1e-9) * step;
+        hi_ = std::ceil(hi_ / step - 1e-9) * step;
+        std::vector<double> t;
+        for (double v = lo_; v <= hi_ + step / 2; v += step) t.push_back(std::abs(v) < step / 1e6 ? 0 : v);
+        return t;
+    }
+
+    void legend(QRectF& free) {
+        const double sw = lh_ * 0.6;
+        double widest = 0;
+        for (const ChartPoint& b : bars_) widest = std::max(widest, tm_.width(b.label));
+        const double entry = std::min(free.width(), sw + 1 + widest + 3);
+        const int n = int(bars_.size());
+        const int cols = std::clamp(int(free.width() / entry), 1, n);
+        const int rows = (n + cols - 1) / cols;
+        const double top = free.bottom() - rows * lh_;
+        const double x0 = free.left() + (free.width() - cols * entry) / 2;
+        for (int i = 0; i < n; ++i) {
+            const double x = x0 + (i % cols) * entry, y = top + (i / cols) * lh_;
+            box(QStringLiteral("legend"), QRectF(x, y + (lh_ - sw) / 2, sw, sw), barColor(i));
+            text(QStringLiteral("legend"), bars_[i].label,
+                 QRectF(x + sw + 1, y, entry - sw - 1, lh_), Qt::AlignLeft, f_.normal);
+        }
+        free.setBottom(top - lh_ / 2);
+    }
+
+    void vertical(QRectF free) {
+        if (!c_.valueAxis.isEmpty()) {
+            text(QStringLiteral("caption"), c_.valueAxis,
+                 QRectF(free.left(), free.top(), free.width(), lh_), Qt::AlignLeft, f_.normal);
+            free.setTop(free.top() + lh_);
+        }
+        if (!c_.labelAxis.isEmpty()) {
+            text(QStringLiteral("caption"), c_.labelAxis,
+                 QRectF(free.left(), free.bottom() - lh_, free.width(), lh_), Qt::AlignHCenter,
+                 f_.normal);
+            free.setBottom(free.bottom() - lh_);
+        }
+        const double mark = c_.marks == ChartSpec::Marks::None ? 0 : lh_ + Arrow;
+        QRectF plot(free.left(), free.top() + mark, free.width(),
+                    free.height() - mark - (lo_ < 0 ? mark : 0) - (c_.categories ? lh_ : 0));
+        const std::vector<double> tv = ticks(plot.height(), 2.5 * lh_);
+        double tickW = 0;
+        QStringList labels;
+        for (double v : tv) {
+            labels << valueText(v);
+            tickW = std::max(tickW, tm_.width(labels.back()));
+        }
+        plot.setLeft(plot.left() + tickW + TickLen + 1);
+        const double k = plot.height() / (hi_ - lo_);
+        auto yOf = [&](double v) { return plot.bottom() - (v - lo_) * k; };
+
+        line(QStringLiteral("axis"), plot.topLeft(), plot.bottomLeft());
+        line(QStringLiteral("axis"), QPointF(plot.left(), yOf(0)), QPointF(plot.right(), yOf(0)));
+        for (size_t i = 0; i < tv.size(); ++i) {
+            const double y = yOf(tv[i]);
+            line(QStringLiteral("tick"), QPointF(plot.left() - TickLen, y), QPointF(plot.left(), y));
+            text(QStringLiteral("tick"), labels[int(i)],
+                 QRectF(plot.left() - TickLen - 1 - tickW, y - lh_ / 2, tickW, lh_),
+                 Qt::AlignRight, f_.normal);
+        }
+        const double slot = plot.width() / bars_.size();
+        for (size_t i = 0; i < bars_.size(); ++i) {
+            const ChartPoint& b = bars_[i];
+            const double v = b.value.toDouble();
+            const double x = plot.left() + i * slot, cx = x + slot / 2;
+            const double y0 = yOf(0), y1 = yOf(v);
+            box(QStringLiteral("bar"),
+                QRectF(x + slot * (1 - BarShare) / 2, std::min(y0, y1), slot * BarShare,
+                       std::abs(y1 - y0)),
+                barColor(int(i)));
+            if (c_.marks != ChartSpec::Marks::None) {
+                const QString t = markText(b);
+                const double w = tm_.width(t) + 1, dir = v < 0 ? 1 : -1;
+                line(QStringLiteral("mark"), QPointF(cx, y1), QPointF(cx, y1 + dir * Arrow));
+                const double ty = v < 0 ? y1 + Arrow : y1 - Arrow - lh_;
+                text(QStringLiteral("mark"), t, QRectF(cx - w / 2, ty, w, lh_), Qt::AlignHCenter,
+                     f_.normal);
+            }
+            if (c_.categories)
+                text(QStringLiteral("category"), b.label,
+                     QRectF(x, free.bottom() - lh_, slot, lh_), Qt::AlignHCenter, f_.normal);
+        }
+    }
+
+    void horizontal(QRectF free) {
+        if (!c_.labelAxis.isEmpty()) {
+            text(QStringLiteral("caption"), c_.labelAxis,
+                 QRectF(free.left(), free.top(), free.width(), lh_), Qt::AlignLeft, f_.normal);
+            free.setTop(free.top() + lh_);
+        }
+        if (!c_.valueAxis.isEmpty()) {
+            text(QStringLiteral("caption"), c_.valueAxis,
+                 QRectF(free.left(), free.bottom() - lh_, free.width(), lh_), Qt::AlignHCenter,
+                 f_.normal);
+            free.setBottom(free.bottom() - lh_);
+        }
+        double catW = 0;
+        if (c_.categories) {
+            for (const ChartPoint& b : bars_) catW = std::max(catW, tm_.width(b.label));
+            catW = std::min(catW + 1, free.width() * 0.35);
+        }
+        const double mark = c_.marks == ChartSpec::Marks::None ? 0 : markWidth() + Arrow + 1;
+        QRectF plot(free.left() + catW + (lo_ < 0 ? mark : 0), free.top(), 0,
+                    free.height() - TickLen - lh_);
+        plot.setRight(free.right() - mark);
+        const double sample =
+            std::max(tm_.width(valueText(hi_)), tm_.width(valueText(lo_))) + 3;
+        const std::vector<double> tv = ticks(plot.width(), sample);
+        const double k = plot.width() / (hi_ - lo_);
+        auto xOf = [&](double v) { return plot.left() + (v - lo_) * k; };
+
+        line(QStringLiteral("axis"), plot.bottomLeft(), plot.bottomRight());
+        line(QStringLiteral("axis"), QPointF(xOf(0), plot.top()), QPointF(xOf(0), plot.bottom()));
+        for (double v : tv) {
+            const double x = xOf(v);
+            const QString t = valueText(v);
+            const double w = tm_.width(t) + 1;
+            line(QStringLiteral("tick"), QPointF(x, plot.bottom()),
+                 QPointF(x, plot.bottom() + TickLen));
+            text(QStringLiteral("tick"), t, QRectF(x - w / 2, plot.bottom() + TickLen, w, lh_),
+                 Qt::AlignHCenter, f_.normal);
+        }
+        const double slot = plot.height() / bars_.size();
+        for (size_t i = 0; i < bars_.size(); ++i) {
+            const ChartPoint& b = bars_[i];
+            const double v = b.value.toDouble();
+            const double y = plot.top() + i * slot, cy = y + slot / 2;
+            const double x0 = xOf(0), x1 = xOf(v);
+            box(QStringLiteral("bar"),
+                QRectF(std::min(x0, x1), y + slot * (1 - BarShare) / 2, std::abs(x1 - x0),
+                       slot * BarShare),
+                barColor(int(i)));
+            if (c_.marks != ChartSpec::Marks::None) {
+                const QString t = markText(b);
+                const double w = tm_.width(t) + 1, dir = v < 0 ? -1 : 1;
+                line(QStringLiteral("mark"), QPointF(x1, cy), QPointF(x1 + dir * Arrow, cy));
+                text(QStringLiteral("mark"), t,
+                     QRectF(v < 0 ? x1 - Arrow - w : x1 + Arrow, cy - lh_ / 2, w, lh_),
+                     v < 0 ? Qt::AlignRight : Qt::AlignLeft, f_.normal);
+            }
+            if (c_.categories)
+                text(QStringLiteral("category"), b.label,
+                     QRectF(free.left(), cy - lh_ / 2, catW - 1, lh_), Qt::AlignRight,
+                     f_.normal);
+        }
+    }
+
+    const ReportObject& o_;
+    const ChartSpec& c_;
+    const std::vector<ChartPoint>& bars_;
+    const ChartFonts& f_;
+    const TextMeasure& tm_;
+    const double lh_;
+    db::Currency total_;
+    double lo_ = 0, hi_ = 0;
+    std::vector<Item> out_;
+};
+
+}  // namespace
+
+std::vector<ChartPoint> limitBars(std::vector<ChartPoint> points, int maxBars, const QString& rest,
+                                  bool descending) {
+    const bool limited = maxBars > 0 && int(points.size()) > maxBars;
+    if (limited || descending)
+        std::stable_sort(points.begin(), points.end(),
+                         [](const ChartPoint& a, const ChartPoint& b) { return a.value > b.value; });
+    if (!limited) return points;
+    ChartPoint others{rest, {}};
+    for (size_t i = size_t(maxBars) - 1; i < points.size(); ++i) others.value += points[i].value;
+    points.resize(size_t(maxBars) - 1);
+    points.push_back(std::move(others));
+    return points;
+}
+
+QRgb barColor(int i) {
+    constexpr int n = int(std::size(Palette));
+    if (i < n) return Palette[i];
+    // Past the palette: hues a golden angle apart stay distinct for a long while.
+    return QColor::fromHsv(int(std::fmod(i * 137.508, 360.0)), 190, 220).rgba();
+}
+
+QString percentText(db::Currency value, db::Currency total) {
+    if (total.isZero()) return QStringLiteral("0 %");
+    const db::Currency pct = db::Currency::div(value * 100, total, db::Rounding::HalfAwayFromZero)
+                                 .rounded(2, db::Rounding::HalfAwayFromZero);
+    QString t = formatFixed(pct.scaled(), db::Currency::Decimals, 2, false);
+    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+    if (t.endsWith(QLatin1Char(','))) t.chop(1);
+    return t + QStringLiteral(" %");
+}
+
+std::vector<Item> layoutChart(const ReportObject& o, const std::vector<ChartPoint>& bars,
+                              const QRectF& area, const ChartFonts& fonts) {
+    return ChartBuilder(o, bars, fonts).build(area);
+}
+
+}  // namespace report
