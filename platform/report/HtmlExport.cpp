@@ -184,6 +184,9 @@ void Writer::writePage(int index) {
                 cls += QStringLiteral(" b");
             out += QStringLiteral("<div class=\"%1\" style=\"%2\">%3</div>\n")
                        .arg(cls, box, textWithRuns(it));
+        } else if (it.kind == Item::Box) {
+            out += QStringLiteral("<div style=\"%1;padding:0;background:%2\"></div>\n")
+                       .arg(box, QColor::fromRgba(it.color).name());
         } else if (it.kind == Item::Picture && !it.image.isNull()) {
             out += QStringLiteral("<img alt=\"\" src=\"%1\" style=\"%2;object-fit:%3\"/>\n")
                        .arg(pictureSource(it.image), box,

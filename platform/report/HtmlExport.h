@@ -11,7 +11,7 @@ struct HtmlOptions {
     bool inlinePictures = false;
 };
 
-// The prepared pages as one HTML page of fixed width: every text, line and picture at its
+// The prepared pages as one HTML page of fixed width: every text, line, box and picture at its
 // place in millimetres, pages one under the other (one per sheet when printed). A file that
 // cannot be written is a std::runtime_error with a message for the user.
 void exportHtml(const PreparedReport& r, const QString& path, const HtmlOptions& options = {});

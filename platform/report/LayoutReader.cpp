@@ -224,11 +224,16 @@ static void readPage(QXmlStreamReader& xml, PageSetup& p) {
         double w = 210, h = 297;
         if (size == QLatin1String("A5"))
             w = 148, h = 210;
+        else if (size == QLatin1String("Letter"))
+            w = 215.9, h = 279.4;
         else if (size == QLatin1String("custom"))
             w = 0, h = 0;
         else if (size != QLatin1String("A4"))
             fail(xml, QStringLiteral("papel desconhecido: \"%1\"").arg(size));
-        p.paperCode = size == QLatin1String("A4") ? 9 : size == QLatin1String("A5") ? 11 : 0;
+        p.paperCode = size == QLatin1String("A4")       ? 9
+                      : size == QLatin1String("A5")     ? 11
+                      : size == QLatin1String("Letter") ? 1
+                                                        : 0;
         if (landscape) std::swap(w, h);
         p.landscape = landscape;
         p.width = attrNumber(xml, "width", w);

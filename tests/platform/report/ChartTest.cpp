@@ -7,6 +7,7 @@
 #include "platform/report/Chart.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Format.h"
+#include "platform/report/HtmlExport.h"
 #include "platform/report/Output.h"
 #include "platform/report/Painter.h"
 #include "tests/platform/report/ReportTestSupport.h"
@@ -226,6 +227,12 @@ TEST(ChartReport, PrintsLikeAnyObject) {
     const QString pdf = dir.path() + "/grafico.pdf";
     exportPdf(r, pdf);
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
+    const QString html = dir.path() + "/grafico.html";
+    exportHtml(r, html);
+    QFile f(html);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll())
+                    .contains("background:" + QColor::fromRgba(bars[1]->color).name()));
 }
 
 TEST(ChartReport, ChartWithoutItsDatasetIsALayoutError) {

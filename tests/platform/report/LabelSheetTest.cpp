@@ -71,3 +71,20 @@ TEST(LabelSheet, StartingPastTheSheetMovesTheFirstLabelToALaterPage) {
     EXPECT_NEAR(label.rect.left(), 7.15 + 66 + 1.75, 1e-9);
     EXPECT_NEAR(label.rect.top(), 9 + 31 + 23.15, 1e-9);
 }
+
+TEST(LabelSheet, LetterSheetOfSixtyLabels) {
+    MemoryRowSource rows({"CODIGO", "DESCRICAO", "CODIGO_BARRAS", "UNIDADE", "PRECO_VENDA"});
+    for (int i = 1; i <= 61; ++i)
+        rows.append({QString::number(i), QString("Produto %1").arg(i), "96385074", "UN", db::Value()});
+    Report rep = Report::fromFile(test::layoutPath("Etiquetas6089"));
+    rep.bind("frxDBImpressao", &rows);
+    PreparedReport r = prepare(rep);
+    ASSERT_EQ(r.pageCount(), 2);
+    EXPECT_EQ(r.pages[0].size, QSizeF(215.9, 279.4));
+    EXPECT_EQ(r.pages[0].paperCode, 1);
+    const auto names = r.named(0, "Memo1");
+    ASSERT_EQ(names.size(), 60u);
+    EXPECT_NEAR(names.back()->rect.left(), 14.5 + 3 * 47.55 + 0.75, 1e-9);
+    EXPECT_NEAR(names.back()->rect.top(), 13.7 + 14 * 17 + 13, 1e-9);
+    EXPECT_EQ(test::textsOf(r, 1, "Memo1"), QStringList{"Produto 61"});
+}
