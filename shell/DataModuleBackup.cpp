@@ -1,0 +1,10 @@
+#include "shell/DataModuleBackup.h"
+
+#include "platform/db/Query.h"
+
+QDate TdmBackup::GetDataUltimoBackup() {
+    db::Query q(QStringLiteral("SELECT ultimo_backup FROM backup"));
+    q.exec();
+    if (q.next() && !q.value(0).isNull()) return q.value(0).toDate();
+    return QDate(2000, 1, 1);
+}

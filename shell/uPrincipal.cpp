@@ -1,0 +1,331 @@
+#include "shell/uPrincipal.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <map>
+
+#include "core/Ambiente.h"
+#include "core/Mensagens.h"
+#include "core/schema/ChecaVersao.h"
+#include "core/schema/Versoes.h"
+#include "core/startup/Suporte.h"
+#include "core/startup/uConfigBancoDados.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/sys/ProgramFolder.h"
+#include "platform/sys/SingleInstance.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/DataModuleBackup.h"
+#include "shell/DmConfiguracoes.h"
+
+namespace {
+
+// The reminder lists in the order they open, by their enabling flag.
+const char* const flagsLembretes[] = {
+    "MOSTRAR_CONTAS_PAGAR",       "MOSTRAR_CONTAS_RECEBER",    "MOSTRAR_ESTOQUE_MINIMO",
+    "MOSTRAR_AGENDAMENTOS_VISITAS", "MOSTRAR_CHEQUES_RECEBIDOS", "MOSTRAR_CHEQUES_EMITIDOS",
+    "MOSTRAR_ANIVERSARIANTES_MES",
+};
+
+std::map<QByteArray, std::function<void()>>& lembretes() {
+    static std::map<QByteArray, std::function<void()>> m;
+    return m;
+}
+
+}  // namespace
+
+const QString TfPrincipal::TextoBackup = QStringLiteral(
+    "É importante fazer o backup dos dados sempre que possível, pois somente com o backup que é "
+    "possível restaurar os dados caso tenha algum problema com seu PC. O backup pode ser feito "
+    "em Utilitários->Backup. Sempre quando fizer um backup salve fora do PC, salve em um "
+    "pendrive, hd externo, cartão de memória, nuvem, etc.");
+
+TfPrincipal::Ganchos& TfPrincipal::ganchos() {
+    static Ganchos g;
+    return g;
+}
+
+void TfPrincipal::RegistraLembrete(const char* flag, std::function<void()> abre) {
+    lembretes()[QByteArray(flag).toUpper()] = std::move(abre);
+}
+
+TfPrincipal::TfPrincipal(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("fPrincipal"));
+    setWindowTitle(QStringLiteral("Corvane"));
+    setWindowState(Qt::WindowMaximized);
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+
+    auto* menu = menuBar();
+    auto* utilitarios = menu->addMenu(QStringLiteral("Utilitários"));
+    mConfiguracaodoBancodeDados = utilitarios->addAction(QStringLiteral("Configuração do Banco de Dados"));
+    mConfiguracaodoBancodeDados->setObjectName(QStringLiteral("mConfiguracaodoBancodeDados"));
+    connect(mConfiguracaodoBancodeDados, &QAction::triggered, this,
+            &TfPrincipal::mConfiguracaodoBancodeDadosClick);
+    Sair1 = menu->addAction(QStringLiteral("Sair"));
+    Sair1->setObjectName(QStringLiteral("Sair1"));
+    connect(Sair1, &QAction::triggered, this, &TfPrincipal::Sair1Click);
+    // Placed in the report menu; their captions follow the service-order field labels.
+    mRelOrdensServicosCampos = new QAction(this);
+    mRelOrdensServicosClienteCampos = new QAction(this);
+
+    ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    ToolBar1->setIconSize(QSize(32, 32));
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    for (int i = 0; i < kBotoesBarra; ++i) {
+        botoes[i] = ToolBar1->addAction(QString::fromUtf8(BotoesBarra[i].texto));
+        botoes[i]->setObjectName(QLatin1StringView(BotoesBarra[i].botao));
+        separadores[i] = ToolBar1->addSeparator();
+        separadores[i]->setObjectName(QLatin1StringView(BotoesBarra[i].separador));
+    }
+    connect(botoes[14], &QAction::triggered, this, &TfPrincipal::btnFecharClick);
+
+    Imagem = new QLabel;
+    Imagem->setObjectName(QStringLiteral("Imagem"));
+    Imagem->setScaledContents(true);
+    auto* centro = new QWidget;
+    Imagem->setParent(centro);
+    setCentralWidget(centro);
+
+    auto* contato = new QLabel(kSuporteEmail + QStringLiteral(" - ") + kSuporteTelefone);
+    contato->setMinimumWidth(500);
+    statusBar()->addWidget(contato);
+    statusBar()->addPermanentWidget(new QLabel(QStringLiteral("F12 - Consulta de Produtos")));
+
+    TimerConexao = new QTimer(this);
+    TimerConexao->setInterval(5000);
+    connect(TimerConexao, &QTimer::timeout, this, [this] { TimerConexaoTimer(); });
+
+    qApp->installEventFilter(this);
+    FormCreate();
+}
+
+TfPrincipal::~TfPrincipal() {
+    if (qApp) qApp->removeEventFilter(this);
+}
+
+void TfPrincipal::FormCreate() {
+    // dd/mm/yyyy and the decimal comma everywhere in the program.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    TraduzMensagensDialogo();
+}
+
+void TfPrincipal::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (mostrado_) return;
+    mostrado_ = true;
+    FormShow();
+}
+
+void TfPrincipal::FormShow() {
+    Ambiente& a = AMB();
+    a.AMB_IdUsuario = 0;
+    a.AMB_IdPerfilUsuario = 0;
+    Versao = QString::fromLatin1(schema::VersaoSistema);
+    for (bool Ambiente::*flag :
+         {&Ambiente::AMB_Vendas_PrimeiroAcessoManut, &Ambiente::AMB_OrdemServico_PrimeiroAcessoManut,
+          &Ambiente::AMB_ChequesEmitidos_PrimeiroAcessoManut,
+          &Ambiente::AMB_ChequesRecebidos_PrimeiroAcessoManut,
+          &Ambiente::AMB_OrcamentosOS_PrimeiroAcessoManut,
+          &Ambiente::AMB_PedidosCompras_PrimeiroAcessoManut,
+          &Ambiente::AMB_PagamentosVendedores_PrimeiroAcessoManut,
+          &Ambiente::AMB_Comissao_PrimeiroAcessoManut,
+          &Ambiente::AMB_LancamentosCartoes_PrimeiroAcessoManut,
+          &Ambiente::AMB_RecibosClientes_PrimeiroAcessoManut,
+          &Ambiente::AMB_OrcamentosVendas_PrimeiroAcessoManut,
+          &Ambiente::AMB_VendasConsignadas_PrimeiroAcessoManut})
+        a.*flag = true;
+
+    if (!sys::claimSingleInstance(NomeInstancia)) {
+        ExibeMensagem(QStringLiteral(
+            "O sistema já está aberto, acesse o sistema já aberto na barra de tarefas."));
+        Encerra();
+        return;
+    }
+    setWindowTitle(QStringLiteral("Corvane - Versão:") + Versao);
+
+    try {
+        GetMostrarNovasVersoes();
+        ChecaAtualizacoes(QStringLiteral("Inicializacao"));
+    } catch (...) {
+        // No network, a server error or a bad answer must not stop the start-up.
+    }
+
+    if (sys::fileExists(sys::programFolder(), QStringLiteral("single")))
+        mConfiguracaodoBancodeDados->setVisible(false);
+
+    if (!schema::ChecaVersaoSistema(Versao, schema::EstacaoGuardaBanco(),
+                                    [this] { ChecaAtualizacoes(QStringLiteral("Utilitarios")); })) {
+        Encerra();
+        return;
+    }
+
+    try {
+        CarregaConfiguracoes();
+    } catch (const std::exception& e) {
+        // Going on with half the settings could, among others, leave login off by mistake.
+        ExibeMensagem(QStringLiteral("Erro ao carregar as configurações do sistema, mensagem de erro: ") +
+                      QString::fromUtf8(e.what()));
+        Encerra();
+        return;
+    }
+
+    if (a.AMB_Login == u"S" && ganchos().login) {
+        if (ganchos().login() && ganchos().aposLogin) ganchos().aposLogin();
+    }
+
+    if (a.AMB_IdUsuario != 0 || a.AMB_Login != u"S") {
+        MostrarImagemTelaPrincipal();
+        TimerConexao->start();
+        QMetaObject::invokeMethod(this, [this] { ui::guarded([this] { MostrarInicializacao(); }); },
+                                  Qt::QueuedConnection);
+    } else {
+        Encerra();
+    }
+}
+
+void TfPrincipal::Encerra() {
+    encerrando_ = true;
+    ui::requestTermination();
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void TfPrincipal::GetMostrarNovasVersoes() {
+    AMB().AMB_MostrarNovasVersoes =
+        db::Query(QStringLiteral("SELECT mostrarnovasversoes FROM configuracoes")).scalar().toString();
+}
+
+void TfPrincipal::ChecaAtualizacoes(const QString& Modulo) {
+    if (ganchos().checaAtualizacoes) ganchos().checaAtualizacoes(Modulo);
+}
+
+void TfPrincipal::CarregaConfiguracoes() {
+    CarregaConfiguracoesAmbiente();
+    const Ambiente& a = AMB();
+    const QString campos = LegendaCamposOrdemServico(
+        {a.AMB_OrdemServico_LabelCampo1, a.AMB_OrdemServico_LabelCampo2,
+         a.AMB_OrdemServico_LabelCampo3, a.AMB_OrdemServico_LabelCampo4,
+         a.AMB_OrdemServico_LabelCampo5});
+    mRelOrdensServicosCampos->setText(QStringLiteral("Ordens de Serviços por ") + campos);
+    mRelOrdensServicosClienteCampos->setText(QStringLiteral("Ordens de Serviços por Cliente e por ") +
+                                             campos);
+    const auto visiveis = LeConfigToolBar();
+    for (int i = 0; i < kBotoesBarra; ++i) {
+        botoes[i]->setVisible(visiveis[i]);
+        separadores[i]->setVisible(visiveis[i]);
+    }
+}
+
+void TfPrincipal::MostrarImagemTelaPrincipal() {
+    db::Query q(QStringLiteral(
+        "SELECT mostrar_imagem, imagem, largura_imagem, altura_imagem, margem_esquerda,"
+        " margem_superior FROM configuracoes_tela_principal"));
+    q.exec();
+    if (!q.next() || q.value(0).toString() != u"S") {
+        Imagem->hide();
+        return;
+    }
+    Imagem->setGeometry(int(q.value(4).toInt()), int(q.value(5).toInt()), int(q.value(2).toInt()),
+                        int(q.value(3).toInt()));
+    QPixmap figura;
+    if (!figura.loadFromData(q.value(1).toBytes(), "JPEG")) figura = QPixmap();
+    Imagem->setPixmap(figura);
+    Imagem->show();
+}
+
+void TfPrincipal::MostrarInicializacao() {
+    db::Query q(QStringLiteral("SELECT * FROM configuracoes_inicializacao"));
+    q.exec();
+    std::vector<QByteArray> abrir;
+    if (q.next()) {
+        for (const char* flag : flagsLembretes) {
+            bool ligado = false;
+            for (int i = 0; i < q.columnCount(); ++i)
+                if (q.columns()[i].name.compare(QLatin1StringView(flag), Qt::CaseInsensitive) == 0)
+                    ligado = q.value(i).toString() == u"S";
+            if (ligado) abrir.emplace_back(flag);
+        }
+    }
+    q.close();
+    for (const QByteArray& flag : abrir) {
+        auto it = lembretes().find(flag);
+        if (it != lembretes().end() && it->second) it->second();
+    }
+}
+
+void TfPrincipal::TimerConexaoTimer() {
+    try {
+        db::Query::execute(QStringLiteral("SELECT codigo FROM clientes WHERE id_Cliente = -1;"));
+    } catch (...) {
+        auto& conexao = db::Connection::instance();
+        conexao.close();
+        try {
+            conexao.ensureOpen();
+        } catch (...) {
+            // The next tick tries again; the modules report their own errors meanwhile.
+        }
+    }
+}
+
+void TfPrincipal::closeEvent(QCloseEvent* e) {
+    if (!encerrando_) FormClose();
+    QMainWindow::closeEvent(e);
+}
+
+void TfPrincipal::FormClose() {
+    const QString data = TdmBackup::GetDataUltimoBackup().toString(QStringLiteral("dd/MM/yyyy"));
+    if (data != u"01/01/2000")
+        ExibeMensagem(QStringLiteral("O último backup foi feito em ") + data + QStringLiteral(". ") +
+                      TextoBackup);
+    else
+        ExibeMensagem(TextoBackup);
+}
+
+void TfPrincipal::Sair1Click() {
+    close();
+    ui::requestTermination();
+    QCoreApplication::quit();
+}
+
+void TfPrincipal::btnFecharClick() {
+    Sair1Click();
+}
+
+void TfPrincipal::mConfiguracaodoBancodeDadosClick() {
+    TfConfigBancoDados dialogo(this);
+    TimerConexao->stop();
+    dialogo.Operacao = QStringLiteral("Menu");
+    ui::execModal(dialogo);
+    TimerConexao->start();
+}
+
+bool TfPrincipal::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F12 &&
+        !static_cast<QKeyEvent*>(e)->isAutoRepeat() && watched->isWidgetType() &&
+        ganchos().consultaProdutos && !consultaAberta_) {
+        auto* tecla = static_cast<QKeyEvent*>(e);
+        if (e == ultimoF12_ && tecla->timestamp() == ultimoF12Tempo_)
+            return QMainWindow::eventFilter(watched, e);
+        ultimoF12_ = e;
+        ultimoF12Tempo_ = tecla->timestamp();
+        QDialog* consulta = ganchos().consultaProdutos();
+        if (consulta && QApplication::activeWindow() != consulta) {
+            consultaAberta_ = true;
+            ui::guarded([consulta] { ui::execModal(*consulta); });
+            consultaAberta_ = false;
+        }
+        // The key still reaches its control.
+    }
+    return QMainWindow::eventFilter(watched, e);
+}

@@ -1,0 +1,77 @@
+#pragma once
+#include <QMainWindow>
+#include <array>
+#include <functional>
+
+#include "shell/ConfigIni.h"
+
+class QAction;
+class QDialog;
+class QLabel;
+class QTimer;
+class QToolBar;
+
+// The main window: the start-up sequence on its first showing (single copy, version check,
+// settings, login, picture, keep-alive, start-up reminders), the application-wide F12 product
+// lookup, and the backup reminder on closing.
+class TfPrincipal : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfPrincipal(QWidget* parent = nullptr);
+    ~TfPrincipal() override;
+
+    QString Versao;
+    // The name of the one-running-copy claim (tests use their own).
+    QString NomeInstancia = QStringLiteral("Corvane");
+
+    // Modules not part of the main window plug in here as they are built.
+    struct Ganchos {
+        std::function<void(const QString& modulo)> checaAtualizacoes;  // the update check
+        std::function<bool()> login;  // the login dialog; true when somebody logged in
+        std::function<void()> aposLogin;  // menu permissions of the logged-in profile
+        std::function<QDialog*()> consultaProdutos;  // the F12 lookup, created once
+    };
+    static Ganchos& ganchos();
+    // A start-up reminder list, by the flag of configuracoes_inicializacao that enables it.
+    static void RegistraLembrete(const char* flag, std::function<void()> abre);
+
+    void GetMostrarNovasVersoes();
+    void ChecaAtualizacoes(const QString& Modulo);
+    void CarregaConfiguracoes();
+    void MostrarImagemTelaPrincipal();
+    void MostrarInicializacao();
+    void TimerConexaoTimer();
+    void Sair1Click();
+    void btnFecharClick();
+    void mConfiguracaodoBancodeDadosClick();
+
+    QLabel* Imagem;
+    QToolBar* ToolBar1;
+    QTimer* TimerConexao;
+    QAction* mConfiguracaodoBancodeDados;
+    QAction* Sair1;
+    QAction* mRelOrdensServicosCampos;
+    QAction* mRelOrdensServicosClienteCampos;
+    std::array<QAction*, kBotoesBarra> botoes{};
+    std::array<QAction*, kBotoesBarra> separadores{};
+
+    // The closing reminder's advice.
+    static const QString TextoBackup;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void Encerra();
+
+    bool mostrado_ = false;
+    bool encerrando_ = false;  // ending without the closing reminder
+    bool consultaAberta_ = false;
+    const QEvent* ultimoF12_ = nullptr;  // a key event is offered to each parent in turn
+    quint64 ultimoF12Tempo_ = 0;
+};

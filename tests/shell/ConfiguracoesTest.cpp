@@ -1,0 +1,168 @@
+// The settings cache and the workstation INI files, on the real engine.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "core/Ambiente.h"
+#include "platform/db/Query.h"
+#include "platform/sys/IniFile.h"
+#include "shell/ConfigIni.h"
+#include "shell/DmConfiguracoes.h"
+#include "tests/support/QtPrint.h"
+#include "tests/support/SchemaDatabase.h"
+
+using db::Currency;
+using db::Query;
+
+namespace {
+
+QStringList linhas(const QString& caminho) {
+    QFile f(caminho);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    QStringList l = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    return l;
+}
+
+class Configuracoes : public ::testing::Test {
+protected:
+    void SetUp() override { AMB() = Ambiente{}; }
+    void TearDown() override { AMB() = Ambiente{}; }
+    test::SchemaDatabase banco;
+    QString ini() const { return banco.folder().file(QStringLiteral("configimp.INI")); }
+};
+
+}  // namespace
+
+TEST(ConfiguracoesTextos, DecimalPlacesGiveTheirTexts) {
+    struct Caso {
+        int casas;
+        const char *zeroMoeda, *zero, *um, *formatoCusto, *formatoQuantidade;
+    } casos[] = {
+        {0, "R$ 0", "0", "1", "\"R$ \",###,###,##0.00", ",###,###,##0"},
+        {1, "R$ 0,0", "0,0", "1,0", "\"R$ \",###,###,##0.00", ",###,###,##0.0"},
+        {2, "R$ 0,00", "0,00", "1,00", "\"R$ \",###,###,##0.00", ",###,###,##0.00"},
+        {3, "R$ 0,000", "0,000", "1,000", "\"R$ \",###,###,##0.000", ",###,###,##0.000"},
+        {4, "R$ 0,0000", "0,0000", "1,0000", "\"R$ \",###,###,##0.0000", ",###,###,##0.000"},
+        {7, "R$ 0,0000000", "0,0000000", "1,0000000", "\"R$ \",###,###,##0.00", ",###,###,##0.000"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.casas);
+        EXPECT_EQ(FormatoZeroMoeda(c.casas), QString::fromUtf8(c.zeroMoeda));
+        EXPECT_EQ(FormatoQuantidade(0, c.casas), QString::fromUtf8(c.zero));
+        EXPECT_EQ(FormatoQuantidade(1, c.casas), QString::fromUtf8(c.um));
+        EXPECT_EQ(DisplayFormatPrecoCusto(c.casas), QString::fromUtf8(c.formatoCusto));
+        EXPECT_EQ(DisplayFormatQuantidade(c.casas), QString::fromUtf8(c.formatoQuantidade));
+    }
+    EXPECT_EQ(FormatoQuantidade(1234.5, 2), QStringLiteral("1.234,50"));
+}
+
+TEST(ConfiguracoesTextos, ServiceOrderLabelsJoinForTheReportCaptions) {
+    struct Caso {
+        QStringList rotulos;
+        const char* esperado;
+    } casos[] = {
+        {{"COR", "MARCA", "MODELO", "NRO.SERIE", "TIPO"}, "Cor/Marca/Modelo/Nro.serie/Tipo"},
+        {{"", "", "", "", ""}, "////"},
+        {{"NÚMERO", "a", "x", "éCRAN", "Z"}, "NÚmero/A/X/éCRAN/Z"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(LegendaCamposOrdemServico(c.rotulos), QString::fromUtf8(c.esperado));
+}
+
+TEST_F(Configuracoes, StartUpLoadCopiesEveryAreaAndDerivesTheTexts) {
+    Query::execute(QStringLiteral(
+        "UPDATE configuracoes_ordens_servicos SET labelcampo1 = 'COR', copias = 3,"
+        " desconto_maximop = 12.5, imprimir_direto_impressora = 'S'"));
+    Query::execute(QStringLiteral("UPDATE configuracoes SET login = 'S'"));
+    Query::execute(QStringLiteral(
+        "UPDATE configuracoes_contas_receber SET juros_diario = 0.33, multa = 2, carencia_dias_juros = 5"));
+    Query::execute(QStringLiteral("UPDATE configuracoes_vendas SET desconto_maximo = 7.25, dias = 30"));
+    Query::execute(QStringLiteral(
+        "UPDATE configuracoes_casas_decimais SET produto_preco_custo = 9, produto_quantidade = 0"));
+    Query::execute(QStringLiteral("UPDATE configuracoes_clientes SET cidade_padrao = 'São Paulo'"));
+
+    CarregaConfiguracoesAmbiente();
+    const Ambiente& a = AMB();
+    EXPECT_EQ(a.AMB_OrdemServico_LabelCampo1, QStringLiteral("COR"));
+    EXPECT_EQ(a.AMB_OrdemServico_DescontoMaximoP, Currency::parse(QStringLiteral("12,5")).value());
+    EXPECT_EQ(a.AMB_Login, QStringLiteral("S"));
+    EXPECT_DOUBLE_EQ(a.AMB_ContasReceber_Juros, 0.33);
+    EXPECT_EQ(a.AMB_ContasReceber_Carencia, 5);
+    EXPECT_EQ(a.AMB_Vendas_DescontoMaximo, Currency::parse(QStringLiteral("7,25")).value());
+    EXPECT_EQ(a.AMB_Vendas_Dias, 30);
+    EXPECT_EQ(a.AMB_Clientes_CidadePadrao, QStringLiteral("São Paulo"));
+    // A stored count outside 2..4 gives two cost decimals in grids.
+    EXPECT_EQ(a.AMB_ProdutoPrecoCustoDisplayFormat, QStringLiteral("\"R$ \",###,###,##0.00"));
+    EXPECT_EQ(a.AMB_ProdutoQuantidadeZero, QStringLiteral("0"));
+    EXPECT_EQ(a.AMB_ProdutoQuantidadeUm, QStringLiteral("1"));
+    // The workstation file wins over the table for direct printing and copies.
+    EXPECT_EQ(a.AMB_OrdemServico_ImprimirDiretoImpressora, QStringLiteral("N"));
+    EXPECT_EQ(a.AMB_OrdemServico_Copias, 1);
+}
+
+TEST_F(Configuracoes, EmptyTableLeavesEmptyFields) {
+    AMB().AMB_Vendas_FocoInicioVenda = QStringLiteral("velho");
+    Query::execute(QStringLiteral("DELETE FROM configuracoes_vendas"));
+    TdmConfiguracoesVendas::CarregaConfiguracoes();
+    EXPECT_TRUE(AMB().AMB_Vendas_FocoInicioVenda.isEmpty());
+    EXPECT_EQ(AMB().AMB_Vendas_Dias, 0);
+}
+
+TEST_F(Configuracoes, MissingPrintFileIsCreatedWithItsDefaultsInOrder) {
+    CarregaConfigImp();
+    EXPECT_EQ(linhas(ini()),
+              QStringList({"[IMPRESSORA]", "MARGEME=0", "[VENDA]", "IMPRIMIR_DIRETO_IMPRESSORA=N",
+                           "COPIAS=1", "TAMANHO_COMPROVANTE_VENDA=A4", "[RECIBO]", "TAMANHO_RECIBO=A4",
+                           "IMPRIMIR_DIRETO_IMPRESSORA=N", "COPIAS=1", "[ORCAMENTO_VENDA]",
+                           "TAMANHO_IMPRESSAO_ORC=A4", "[ORCAMENTO_OS]", "TAMANHO_IMPRESSAO_ORC=A4",
+                           "[ORDEM_SERVICOS]", "TAMANHO_IMPRESSAO_OS=A4",
+                           "IMPRIMIR_DIRETO_IMPRESSORA=N", "COPIAS=1"}));
+    const Ambiente& a = AMB();
+    EXPECT_EQ(a.AMB_Impressora_MargemE, 0);
+    EXPECT_EQ(a.AMB_Vendas_ImprimirDiretoImpressora, QStringLiteral("N"));
+    EXPECT_EQ(a.AMB_OrdemServico_ImprimirDiretoImpressora, QStringLiteral("N"));
+    EXPECT_EQ(a.AMB_Vendas_Copias, 1);
+    EXPECT_EQ(a.AMB_OrdemServico_Copias, 1);
+}
+
+TEST_F(Configuracoes, PresentPrintKeysWinAndMissingOrBadOnesGetDefaults) {
+    // An older file without the margin; an empty copies key; a copies value no number.
+    banco.folder().write(QStringLiteral("ConfigImp.ini"),
+                         "[VENDA]\r\nIMPRIMIR_DIRETO_IMPRESSORA=S\r\nCOPIAS=\r\n"
+                         "[ORDEM_SERVICOS]\r\nIMPRIMIR_DIRETO_IMPRESSORA=S\r\nCOPIAS=dois\r\n"
+                         "[RECIBO]\r\nTAMANHO_RECIBO=48\r\n");
+    AMB().AMB_Impressora_MargemE = 9;
+    CarregaConfigImp();
+    sys::IniFile f(ini());
+    EXPECT_EQ(f.readString(QStringLiteral("IMPRESSORA"), QStringLiteral("MARGEME")), QStringLiteral("0"));
+    EXPECT_EQ(f.readString(QStringLiteral("VENDA"), QStringLiteral("COPIAS")), QStringLiteral("1"));
+    EXPECT_EQ(f.readString(QStringLiteral("ORDEM_SERVICOS"), QStringLiteral("COPIAS")), QStringLiteral("dois"));
+    EXPECT_EQ(f.readString(QStringLiteral("RECIBO"), QStringLiteral("TAMANHO_RECIBO")), QStringLiteral("48"));
+    const Ambiente& a = AMB();
+    EXPECT_EQ(a.AMB_Impressora_MargemE, 0);
+    EXPECT_EQ(a.AMB_Vendas_ImprimirDiretoImpressora, QStringLiteral("S"));
+    EXPECT_EQ(a.AMB_Vendas_Copias, 1);
+    EXPECT_EQ(a.AMB_OrdemServico_ImprimirDiretoImpressora, QStringLiteral("S"));
+    EXPECT_EQ(a.AMB_OrdemServico_Copias, 1);
+}
+
+TEST_F(Configuracoes, ToolbarFlagsReadEveryBooleanSpelling) {
+    auto visiveis = LeConfigToolBar();
+    for (bool v : visiveis) EXPECT_TRUE(v);
+    QStringList esperado{"[TOOLBAR]"};
+    for (const BotaoBarra& b : BotoesBarra) esperado << QString::fromLatin1(b.chave) + QStringLiteral("=-1");
+    EXPECT_EQ(linhas(banco.folder().file(QStringLiteral("ConfigToolBar.ini"))), esperado);
+
+    sys::IniFile f(banco.folder().file(QStringLiteral("configtoolbar.INI")));
+    f.writeString(QStringLiteral("TOOLBAR"), QStringLiteral("SERVICOS"), QStringLiteral("true"));
+    f.writeString(QStringLiteral("TOOLBAR"), QStringLiteral("CAIXA"), QStringLiteral("1"));
+    f.writeString(QStringLiteral("TOOLBAR"), QStringLiteral("VENDAS"), QStringLiteral("0"));
+    f.writeString(QStringLiteral("TOOLBAR"), QStringLiteral("SUPORTE"), QStringLiteral("FALSE"));
+    f.writeString(QStringLiteral("TOOLBAR"), QStringLiteral("PRODUTOS"), QStringLiteral("talvez"));
+    visiveis = LeConfigToolBar();
+    EXPECT_TRUE(visiveis[4]);   // SERVICOS
+    EXPECT_TRUE(visiveis[16]);  // CAIXA
+    EXPECT_FALSE(visiveis[1]);  // VENDAS
+    EXPECT_FALSE(visiveis[13]); // SUPORTE
+    EXPECT_TRUE(visiveis[3]);   // a value that is no boolean keeps the button
+}

@@ -1,0 +1,184 @@
+// The main window's start-up sequence, keep-alive and closing, driven headless.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <QUuid>
+#include <QtTest/QTest>
+
+#include "core/Ambiente.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/uPrincipal.h"
+#include "tests/support/QtPrint.h"
+#include "tests/support/SchemaDatabase.h"
+#include "tests/support/ScriptedDialogs.h"
+
+using db::Query;
+
+namespace {
+
+const QString kJaAberto =
+    QStringLiteral("O sistema já está aberto, acesse o sistema já aberto na barra de tarefas.");
+
+class Principal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AMB() = Ambiente{};
+        ui::clearTerminationRequest();
+        TfPrincipal::ganchos() = {};
+    }
+    void TearDown() override {
+        TfPrincipal::ganchos() = {};
+        for (const char* f : {"MOSTRAR_CONTAS_PAGAR", "MOSTRAR_CONTAS_RECEBER", "MOSTRAR_ESTOQUE_MINIMO",
+                              "MOSTRAR_AGENDAMENTOS_VISITAS", "MOSTRAR_CHEQUES_RECEBIDOS",
+                              "MOSTRAR_CHEQUES_EMITIDOS", "MOSTRAR_ANIVERSARIANTES_MES"})
+            TfPrincipal::RegistraLembrete(f, {});
+        ui::clearTerminationRequest();
+        AMB() = Ambiente{};
+    }
+    // Each window claims its own single-copy name, so tests can run side by side.
+    std::unique_ptr<TfPrincipal> janela() {
+        auto w = std::make_unique<TfPrincipal>();
+        w->NomeInstancia = QStringLiteral("corvane-teste-") + QUuid::createUuid().toString(QUuid::Id128);
+        return w;
+    }
+    test::SchemaDatabase banco;
+    test::ScriptedDialogs dialogos;
+};
+
+}  // namespace
+
+TEST_F(Principal, LoginOffStartsTimerRemindersInOrderAndClosesWithTheBackupAdvice) {
+    Query::execute(QStringLiteral("UPDATE configuracoes SET login = 'N'"));
+    Query::execute(QStringLiteral(
+        "UPDATE configuracoes_inicializacao SET mostrar_contas_pagar = 'S', mostrar_contas_receber = 'S',"
+        " mostrar_estoque_minimo = 'N', mostrar_cheques_emitidos = 'S'"));
+    QStringList abertos;
+    for (const char* f : {"mostrar_contas_pagar", "mostrar_contas_receber", "mostrar_estoque_minimo",
+                          "mostrar_cheques_emitidos"})
+        TfPrincipal::RegistraLembrete(f, [&abertos, f] { abertos << QString::fromLatin1(f); });
+
+    auto w = janela();
+    w->show();
+    EXPECT_FALSE(ui::terminationRequested());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Corvane - Versão:23.0.2-10082026"));
+    EXPECT_TRUE(w->TimerConexao->isActive());
+    EXPECT_TRUE(AMB().AMB_Vendas_PrimeiroAcessoManut);
+    EXPECT_TRUE(AMB().AMB_VendasConsignadas_PrimeiroAcessoManut);
+    EXPECT_TRUE(abertos.isEmpty());  // they open once the loop runs
+    QCoreApplication::processEvents();
+    EXPECT_EQ(abertos, QStringList({"mostrar_contas_pagar", "mostrar_contas_receber",
+                                    "mostrar_cheques_emitidos"}));
+    EXPECT_TRUE(dialogos.texts().isEmpty());
+
+    w->close();
+    EXPECT_EQ(dialogos.lastText(), TfPrincipal::TextoBackup);
+    Query::execute(QStringLiteral("UPDATE backup SET ultimo_backup = '2026-03-05'"));
+    dialogos.clear();
+    w->show();
+    w->close();
+    EXPECT_EQ(dialogos.lastText(),
+              QStringLiteral("O último backup foi feito em 05/03/2026. ") + TfPrincipal::TextoBackup);
+}
+
+TEST_F(Principal, SecondCopyIsRefusedAndEndsWithoutTheClosingReminder) {
+    auto primeira = janela();
+    auto segunda = janela();
+    segunda->NomeInstancia = primeira->NomeInstancia;
+    primeira->show();
+    EXPECT_FALSE(ui::terminationRequested());
+    segunda->show();
+    EXPECT_EQ(dialogos.texts(), QStringList({kJaAberto}));
+    EXPECT_TRUE(ui::terminationRequested());
+    EXPECT_FALSE(segunda->TimerConexao->isActive());
+    dialogos.clear();
+    segunda->close();
+    EXPECT_TRUE(dialogos.texts().isEmpty());
+    EXPECT_TRUE(primeira->TimerConexao->isActive());
+}
+
+TEST_F(Principal, LoginOnRunsTheDialogAndEndsWhenNobodyLogsIn) {
+    Query::execute(QStringLiteral("UPDATE configuracoes SET login = 'S'"));
+    struct Caso {
+        int usuario;
+        bool termina;
+    } casos[] = {{0, true}, {7, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.usuario);
+        ui::clearTerminationRequest();
+        int logins = 0, permissoes = 0;
+        TfPrincipal::ganchos().login = [&] {
+            ++logins;
+            AMB().AMB_IdUsuario = c.usuario;
+            AMB().AMB_IdPerfilUsuario = c.usuario ? 2 : 0;
+            return c.usuario != 0;
+        };
+        TfPrincipal::ganchos().aposLogin = [&] { ++permissoes; };
+        auto w = janela();
+        w->show();
+        EXPECT_EQ(logins, 1);
+        EXPECT_EQ(permissoes, c.usuario ? 1 : 0);
+        EXPECT_EQ(ui::terminationRequested(), c.termina);
+        EXPECT_EQ(w->TimerConexao->isActive(), !c.termina);
+        dialogos.clear();
+        w->close();
+        EXPECT_EQ(dialogos.texts().size(), c.termina ? 0 : 1);
+    }
+}
+
+TEST_F(Principal, SingleFileHidesTheDatabaseFolderEntryAndToolbarFollowsItsFile) {
+    banco.folder().touch(QStringLiteral("single"));
+    banco.folder().write(QStringLiteral("ConfigToolBar.ini"), "[TOOLBAR]\r\nCAIXA=0\r\n");
+    auto w = janela();
+    w->show();
+    EXPECT_FALSE(w->mConfiguracaodoBancodeDados->isVisible());
+    EXPECT_FALSE(w->botoes[16]->isVisible());
+    EXPECT_FALSE(w->separadores[16]->isVisible());
+    EXPECT_TRUE(w->botoes[0]->isVisible());
+    EXPECT_EQ(w->mRelOrdensServicosCampos->text().left(23), QStringLiteral("Ordens de Serviços por "));
+}
+
+TEST_F(Principal, F12OpensTheLookupOnceOverAnyWindow) {
+    QDialog consulta;
+    int aberturas = 0;
+    TfPrincipal::ganchos().consultaProdutos = [&] { return &consulta; };
+    dialogos.onModal([&](QDialog&) {
+        ++aberturas;
+        // Pressed again while the lookup is showing: nothing more opens.
+        QTest::keyClick(&consulta, Qt::Key_F12);
+    });
+    auto w = janela();
+    w->show();
+    QWidget outra;
+    outra.show();
+    QTest::keyClick(&outra, Qt::Key_F12);
+    EXPECT_EQ(aberturas, 1);
+    EXPECT_EQ(dialogos.modalClasses.size(), 1u);
+}
+
+TEST_F(Principal, KeepAliveReconnectsAfterTheConnectionIsCut) {
+    auto w = janela();
+    w->show();
+    auto& conexao = db::Connection::instance();
+    const qint64 antes = Query(QStringLiteral("SELECT CURRENT_CONNECTION FROM rdb$database")).scalar().toInt();
+
+    // Another attachment cuts ours, as a server restart would.
+    db::Connection outra;
+    outra.open(banco.params());
+    {
+        Query corta(QStringLiteral("DELETE FROM mon$attachments WHERE mon$attachment_id = :id"), outra);
+        corta.bind(QStringLiteral("id"), antes);
+        corta.exec();
+    }
+    outra.close();
+
+    w->TimerConexaoTimer();
+    EXPECT_TRUE(conexao.isOpen());
+    const qint64 depois = Query(QStringLiteral("SELECT CURRENT_CONNECTION FROM rdb$database")).scalar().toInt();
+    EXPECT_NE(depois, antes);
+    EXPECT_TRUE(dialogos.texts().isEmpty());
+}
