@@ -1,17 +1,12 @@
-#include <QMainWindow>
 #include <malloc.h>
 
 #include "core/startup/ProgramaPrincipal.h"
+#include "shell/uPrincipal.h"
 
 int main(int argc, char** argv) {
     // Lists of 100,000 rows are opened and freed often: keeping freed memory in the process
     // instead of handing it back makes the next open much cheaper.
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
-    return ExecutaPrograma(argc, argv, [] {
-        auto* w = new QMainWindow;
-        w->setWindowTitle(QStringLiteral("Corvane"));
-        w->resize(1024, 700);
-        return w;
-    });
+    return ExecutaPrograma(argc, argv, [] { return new TfPrincipal; });
 }

@@ -123,6 +123,7 @@ void TfPrincipal::FormCreate() {
 
 void TfPrincipal::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
+    fechado_ = false;
     if (mostrado_) return;
     mostrado_ = true;
     FormShow();
@@ -279,7 +280,10 @@ void TfPrincipal::TimerConexaoTimer() {
 }
 
 void TfPrincipal::closeEvent(QCloseEvent* e) {
-    if (!encerrando_) FormClose();
+    // Once per closing: the end of the loop closes every window again. An end asked from
+    // outside (the system shutting down) shows nothing.
+    if (!encerrando_ && !fechado_ && !ui::terminationRequested()) FormClose();
+    fechado_ = true;
     QMainWindow::closeEvent(e);
 }
 

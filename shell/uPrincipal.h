@@ -72,6 +72,7 @@ private:
     bool mostrado_ = false;
     bool encerrando_ = false;  // ending without the closing reminder
     bool consultaAberta_ = false;
+    bool fechado_ = false;
     const QEvent* ultimoF12_ = nullptr;  // a key event is offered to each parent in turn
     quint64 ultimoF12Tempo_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "platform/ui/Signals.h"
 
+#include "platform/ui/Dialogs.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <csignal>
@@ -34,6 +36,7 @@ void quitOnTerminationSignals() {
         signalfd_siginfo info;
         while (::read(fd, &info, sizeof info) == ssize_t(sizeof info)) {
         }
+        requestTermination();  // an end asked from outside: no closing questions
         QCoreApplication::quit();
     });
 }

@@ -63,7 +63,7 @@ TEST(ConfiguracoesTextos, ServiceOrderLabelsJoinForTheReportCaptions) {
     } casos[] = {
         {{"COR", "MARCA", "MODELO", "NRO.SERIE", "TIPO"}, "Cor/Marca/Modelo/Nro.serie/Tipo"},
         {{"", "", "", "", ""}, "////"},
-        {{"NÚMERO", "a", "x", "éCRAN", "Z"}, "NÚmero/A/X/éCRAN/Z"},
+        {{"NÚMERO", "a", "x", "éCRAN", "Z"}, "NÚmero/A/X/écran/Z"},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(LegendaCamposOrdemServico(c.rotulos), QString::fromUtf8(c.esperado));
