@@ -178,9 +178,6 @@ const Campo camposBuscaServicos[] = {
 void TDmConfiguracoesOrdemServicos::CarregaConfiguracoes() {
     CopiaLinha("configuracoes_ordens_servicos", camposOrdemServico);
 }
-void TdmConfiguracoes::CarregaConfiguracoes() {
-    CopiaLinha("configuracoes", camposGerais);
-}
 void TDmConfiguracoesContasReceber::CarregaConfiguracoes() {
     CopiaLinha("configuracoes_contas_receber", camposContasReceber);
 }
@@ -224,7 +221,7 @@ void TDmConfiguracoesCasasDecimais::CarregaConfiguracoes() {
 
 void CarregaConfiguracoesAmbiente() {
     TDmConfiguracoesOrdemServicos::CarregaConfiguracoes();
-    TdmConfiguracoes::CarregaConfiguracoes();
+    CopiaLinha("configuracoes", camposGerais);  // the new-version and login switches
     TDmConfiguracoesContasReceber::CarregaConfiguracoes();
     TDmConfiguracoesContasPagar::CarregaConfiguracoes();
     TDmConfiguracoesCasasDecimais::CarregaConfiguracoes();

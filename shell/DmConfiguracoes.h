@@ -10,9 +10,6 @@
 struct TDmConfiguracoesOrdemServicos {
     static void CarregaConfiguracoes();
 };
-struct TdmConfiguracoes {
-    static void CarregaConfiguracoes();  // the new-version switch and the login switch
-};
 struct TDmConfiguracoesContasReceber {
     static void CarregaConfiguracoes();
 };

@@ -19,6 +19,7 @@
 #include "core/schema/Versoes.h"
 #include "core/startup/Suporte.h"
 #include "core/startup/uConfigBancoDados.h"
+#include "core/usuarios/uLogin.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/sys/ProgramFolder.h"
@@ -182,9 +183,10 @@ void TfPrincipal::FormShow() {
         return;
     }
 
-    if (a.AMB_Login == u"S" && ganchos().login) {
-        if (ganchos().login() && ganchos().aposLogin) ganchos().aposLogin();
-    }
+    if (a.AMB_Login == u"S")
+        ExecutaLogin([] {
+            if (ganchos().aposLogin) ganchos().aposLogin();
+        });
 
     if (a.AMB_IdUsuario != 0 || a.AMB_Login != u"S") {
         MostrarImagemTelaPrincipal();

@@ -27,7 +27,6 @@ public:
     // Modules not part of the main window plug in here as they are built.
     struct Ganchos {
         std::function<void(const QString& modulo)> checaAtualizacoes;  // the update check
-        std::function<bool()> login;  // the login dialog; true when somebody logged in
         std::function<void()> aposLogin;  // menu permissions of the logged-in profile
         std::function<QDialog*()> consultaProdutos;  // the F12 lookup, created once
     };

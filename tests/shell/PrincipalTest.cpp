@@ -9,6 +9,10 @@
 #include <QtTest/QTest>
 
 #include "core/Ambiente.h"
+#include "core/Funcoes.h"
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/EditZk.h"
+#include "core/usuarios/uLogin.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
@@ -103,30 +107,38 @@ TEST_F(Principal, SecondCopyIsRefusedAndEndsWithoutTheClosingReminder) {
 
 TEST_F(Principal, LoginOnRunsTheDialogAndEndsWhenNobodyLogsIn) {
     Query::execute(QStringLiteral("UPDATE configuracoes SET login = 'S'"));
+    Query::execute(QStringLiteral(
+        "INSERT INTO usuarios (id_usuario, nome, login, senha, id_perfil, ativo)"
+        " VALUES (7, 'ANA', 'ANA', :senha, 1, 'S')"),
+        {{QStringLiteral("senha"), core::GeraMD5(QStringLiteral("ANA123"))}});
     struct Caso {
+        const char* senha;  // null: the dialog is closed
         int usuario;
-        bool termina;
-    } casos[] = {{0, true}, {7, false}};
+    } casos[] = {{nullptr, 0}, {"123", 7}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.usuario);
         ui::clearTerminationRequest();
-        int logins = 0, permissoes = 0;
-        TfPrincipal::ganchos().login = [&] {
-            ++logins;
-            AMB().AMB_IdUsuario = c.usuario;
-            AMB().AMB_IdPerfilUsuario = c.usuario ? 2 : 0;
-            return c.usuario != 0;
-        };
+        int permissoes = 0;
         TfPrincipal::ganchos().aposLogin = [&] { ++permissoes; };
+        dialogos.onModal([&](QDialog& d) {
+            auto& login = static_cast<TfLogin&>(d);
+            if (!c.senha) return login.btnFechar->click();
+            QTest::keyClicks(login.edLogin, QStringLiteral("ANA"));
+            QTest::keyClicks(login.edSenha, QString::fromLatin1(c.senha));
+            login.btnLogin->click();
+        });
         auto w = janela();
         w->show();
-        EXPECT_EQ(logins, 1);
+        EXPECT_EQ(dialogos.modalClasses, std::vector<QString>{QStringLiteral("TfLogin")});
+        EXPECT_EQ(AMB().AMB_IdUsuario, c.usuario);
         EXPECT_EQ(permissoes, c.usuario ? 1 : 0);
-        EXPECT_EQ(ui::terminationRequested(), c.termina);
-        EXPECT_EQ(w->TimerConexao->isActive(), !c.termina);
+        const bool termina = c.usuario == 0;
+        EXPECT_EQ(ui::terminationRequested(), termina);
+        EXPECT_EQ(w->TimerConexao->isActive(), !termina);
         dialogos.clear();
+        dialogos.modalClasses.clear();
         w->close();
-        EXPECT_EQ(dialogos.texts().size(), c.termina ? 0 : 1);
+        EXPECT_EQ(dialogos.texts().size(), termina ? 0 : 1);
     }
 }
 
