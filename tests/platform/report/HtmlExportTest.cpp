@@ -52,7 +52,7 @@ struct HtmlPages {
             if (xml.name() == u"div" && cls.split(' ').contains("p")) {
                 sizes.emplace_back(styleMm(style, "width"), styleMm(style, "height"));
                 texts.emplace_back();
-            } else if (xml.name() == u"div") {
+            } else if (xml.name() == u"div" && cls.startsWith('f')) {
                 texts.back().push_back(
                     {styleMm(style, "left"), styleMm(style, "top"), styleMm(style, "width"),
                      xml.readElementText(QXmlStreamReader::IncludeChildElements)});
