@@ -5,7 +5,21 @@
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
+#include <QElapsedTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QUuid>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
 #include <QtTest/QTest>
 
 #include "core/Ambiente.h"
@@ -193,4 +207,116 @@ TEST_F(Principal, KeepAliveReconnectsAfterTheConnectionIsCut) {
     const qint64 depois = Query(QStringLiteral("SELECT CURRENT_CONNECTION FROM rdb$database")).scalar().toInt();
     EXPECT_NE(depois, antes);
     EXPECT_TRUE(dialogos.texts().isEmpty());
+}
+
+namespace {
+
+// Stands between the program and the loopback server: "stopping" it drops every connection and
+// refuses new ones, as a stopped server does, without disturbing the server other tests use.
+class ServidorIntermediario {
+public:
+    ServidorIntermediario(int portaServidor) : destino_(portaServidor) {}
+    ~ServidorIntermediario() { para(); }
+    int porta() const { return porta_; }
+
+    bool inicia() {
+        escuta_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        int um = 1;
+        ::setsockopt(escuta_, SOL_SOCKET, SO_REUSEADDR, &um, sizeof um);
+        sockaddr_in a = endereco(porta_);
+        if (::bind(escuta_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(escuta_, 8) != 0)
+            return false;
+        socklen_t n = sizeof a;
+        ::getsockname(escuta_, reinterpret_cast<sockaddr*>(&a), &n);
+        porta_ = ntohs(a.sin_port);  // the same port again after a stop
+        ::pipe2(sinal_, O_CLOEXEC);
+        fio_ = std::thread([this] { executa(); });
+        return true;
+    }
+    void para() {
+        if (!fio_.joinable()) return;
+        ::write(sinal_[1], "x", 1);
+        fio_.join();
+        ::close(escuta_);
+        ::close(sinal_[0]);
+        ::close(sinal_[1]);
+    }
+
+private:
+    static sockaddr_in endereco(int porta) {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(quint16(porta));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return a;
+    }
+    void executa() {
+        std::vector<std::pair<int, int>> pares;  // client, server
+        for (;;) {
+            std::vector<pollfd> fds{{sinal_[0], POLLIN, 0}, {escuta_, POLLIN, 0}};
+            for (auto [c, s] : pares) fds.push_back({c, POLLIN, 0}), fds.push_back({s, POLLIN, 0});
+            if (::poll(fds.data(), fds.size(), -1) < 0) continue;
+            if (fds[0].revents) break;
+            if (fds[1].revents & POLLIN) {
+                const int c = ::accept4(escuta_, nullptr, nullptr, SOCK_CLOEXEC);
+                const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                sockaddr_in a = endereco(destino_);
+                if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) pares.emplace_back(c, s);
+                else ::close(c), ::close(s);
+            }
+            std::vector<std::pair<int, int>> vivos;
+            for (size_t i = 0; i < pares.size(); ++i) {
+                auto [c, s] = pares[i];
+                bool vivo = true;
+                for (auto [de, para] : {std::pair{c, s}, std::pair{s, c}}) {
+                    const pollfd& f = fds[2 + 2 * i + (de == c ? 0 : 1)];
+                    if (!(f.revents & (POLLIN | POLLHUP | POLLERR))) continue;
+                    char buf[65536];
+                    const ssize_t lidos = ::read(de, buf, sizeof buf);
+                    if (lidos <= 0 || ::send(para, buf, size_t(lidos), MSG_NOSIGNAL) != lidos) vivo = false;
+                }
+                if (vivo) vivos.emplace_back(c, s);
+                else ::close(c), ::close(s);
+            }
+            pares = std::move(vivos);
+        }
+        for (auto [c, s] : pares) ::close(c), ::close(s);
+    }
+
+    int destino_, porta_ = 0, escuta_ = -1, sinal_[2] = {-1, -1};
+    std::thread fio_;
+};
+
+}  // namespace
+
+TEST_F(Principal, KeepAliveReconnectsAfterTheServerIsStoppedAndStartedAgain) {
+    const QString servidor = qEnvironmentVariable("CORVANE_TEST_SERVER");  // "host/port"
+    if (servidor.isEmpty()) GTEST_SKIP() << "CORVANE_TEST_SERVER not set (the test command sets it)";
+    db::Connection::instance().close();
+    // A copy the server reaches; this process never opens it itself.
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("corvane.fdb"));
+    ASSERT_TRUE(QFile::copy(test::SchemaDatabase::modelo(test::SchemaDatabase::Nivel::Atual), arquivo));
+    ServidorIntermediario rede(servidor.section(u'/', 1).toInt());
+    ASSERT_TRUE(rede.inicia());
+    db::ConnectionParams p;
+    p.database = QStringLiteral("127.0.0.1/%1:%2").arg(rede.porta()).arg(arquivo);
+    p.password = qEnvironmentVariable("CORVANE_DB_PASSWORD");
+    auto& conexao = db::Connection::instance();
+    conexao.open(p);
+
+    auto w = janela();
+    w->show();
+    ASSERT_TRUE(w->TimerConexao->isActive()) << dialogos.texts().join(u'|').toStdString();
+    rede.para();
+    w->TimerConexaoTimer();  // fails quietly while the server is away
+    ASSERT_TRUE(rede.inicia());
+    w->TimerConexaoTimer();
+    ASSERT_TRUE(conexao.isOpen());
+    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM configuracoes")).scalar().toInt(), 1);
+    EXPECT_EQ(Query(QStringLiteral("SELECT mon$remote_protocol FROM mon$attachments"
+                                   " WHERE mon$attachment_id = CURRENT_CONNECTION")).scalar().toString().trimmed(),
+              QStringLiteral("TCPv4"));
+    EXPECT_TRUE(dialogos.texts().isEmpty());
+    conexao.close();
 }
