@@ -12,59 +12,14 @@
 #include "platform/report/Fonts.h"
 #include "platform/report/ListFrame.h"
 #include "platform/report/Output.h"
+#include "bench/ListaBench.h"
 
 namespace {
 
-constexpr int Rows = 10000;
-
-report::MemoryRowSource& rows() {
-    static report::MemoryRowSource s = [] {
-        report::MemoryRowSource r(
-            {"LANCAMENTO", "DATA", "DOCUMENTO", "NOME", "HISTORICO", "VALOR"});
-        for (int i = 0; i < Rows; ++i)
-            r.append({i + 1, QDate(2024, 1, 1).addDays(i % 365), QString("NF-%1").arg(i * 7),
-                      QString("Fornecedor número %1 Ltda").arg(i % 300),
-                      QString("Pagamento da parcela %1 de mercadorias").arg(i % 12 + 1),
-                      db::Currency::fromScaled(qint64(i) * 1234567 % 99999999)});
-        return r;
-    }();
-    return s;
-}
-
-report::MemoryRowSource& header() {
-    static report::MemoryRowSource s({"IMAGEM", "TEXTO1", "TEXTO2", "TEXTO3", "TEXTO4", "TEXTO5"});
-    if (s.rowCount() == 0)
-        s.append({QByteArray(), "Loja Modelo Ltda", "Rua das Acácias, 100", "", "", ""});
-    return s;
-}
-
-report::Report listReport() {
-    report::ListSpec spec;
-    spec.dataset = "frxDBLista";
-    spec.title = "Relatório de Contas a Pagar";
-    spec.columns = {{"Lançamento", "LANCAMENTO", 20, Qt::AlignRight},
-                    {"Data", "DATA", 20},
-                    {"Documento", "DOCUMENTO", 20},
-                    {"Fornecedor", "NOME", 50},
-                    {"Histórico", "HISTORICO", 50},
-                    {"Valor", "VALOR", 30, Qt::AlignRight, "%2.2m"}};
-    spec.totals = {{"lbTotal", "Valor Total: [SUM(frxDBLista.\"VALOR\")]", "%2.2m"}};
-    report::Layout l;
-    l.name = "Bench";
-    report::buildListFrame(l, spec);
-    report::Report r(l);
-    r.bind("frxDBLista", &rows());
-    r.bind("frxDBDataset2", &header());
-    r.setText("lbDatas", "Período: 01/01/2024 a 31/12/2024");
-    return r;
-}
+using bench::listReport;
 
 long peakKb() {
-    QFile f("/proc/self/status");
-    f.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').front().toLong();
-    return 0;
+    return long(bench::statusMb("VmHWM:") * 1024);
 }
 
 void BM_Prepare(benchmark::State& state) {
