@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-#include <QThread>
 #include <future>
 #include <stdexcept>
 
 #include "core/Caixa.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "tests/support/Concorrencia.h"
 #include "tests/support/SchemaDatabase.h"
 
 using namespace core;
@@ -258,18 +257,7 @@ TEST_F(Caixa, WorkstationWaitingOnTheAccountSumsAgainAfterTheOtherCommits) {
 
     auto saldoPrimeira = std::async(std::launch::async, [] { AtualizaSaldoConta(1); });
 
-    db::Query espera(QStringLiteral("SELECT COUNT(*) FROM mon$statements WHERE mon$state = 1 "
-                                    "AND mon$attachment_id <> CURRENT_CONNECTION "
-                                    "AND mon$sql_text CONTAINING 'UPDATE contas'"),
-                     monitor);
-    bool esperando = false;
-    QElapsedTimer relogio;
-    relogio.start();
-    while (!esperando && relogio.elapsed() < 10000) {
-        esperando = espera.scalar().toInt() > 0;
-        QThread::yieldCurrentThread();
-    }
-    EXPECT_TRUE(esperando);
+    EXPECT_TRUE(test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("UPDATE contas")));
     segunda.commit();
     saldoPrimeira.get();
     primeira.commit();

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-#include <QThread>
 #include <algorithm>
 #include <future>
 #include <stdexcept>
@@ -10,6 +8,7 @@
 #include "core/Identificadores.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "tests/support/Concorrencia.h"
 #include "tests/support/TestDatabase.h"
 
 using namespace core;
@@ -140,18 +139,7 @@ TEST_F(Identificadores, CounterRaceWaitsAndRetries) {
     });
 
     // Commit only once the second one is blocked on the row the first holds.
-    db::Query espera(QStringLiteral("SELECT COUNT(*) FROM mon$statements WHERE mon$state = 1 "
-                                    "AND mon$attachment_id <> CURRENT_CONNECTION "
-                                    "AND mon$sql_text CONTAINING 'UPDATE controle'"),
-                     monitor);
-    bool esperando = false;
-    QElapsedTimer relogio;
-    relogio.start();
-    while (!esperando && relogio.elapsed() < 10000) {
-        esperando = espera.scalar().toInt() > 0;
-        QThread::yieldCurrentThread();
-    }
-    EXPECT_TRUE(esperando);
+    EXPECT_TRUE(test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("UPDATE controle")));
     primeira.commit();
 
     EXPECT_EQ(segunda.get(), 3);
