@@ -11,6 +11,7 @@
 #include "core/schema/Versoes.h"
 #include "platform/db/Query.h"
 #include "platform/sys/IniFile.h"
+#include "tests/support/SchemaConsultas.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -18,26 +19,9 @@ using db::Currency;
 using db::Query;
 using db::Value;
 
+using namespace test::esquema;
+
 namespace {
-
-void sql(const QString& texto, std::initializer_list<std::pair<QString, Value>> p = {}) {
-    Query::execute(texto, p);
-}
-
-Value valor(const QString& texto) {
-    return Query(texto).scalar();
-}
-
-const schema::Passo& passo(const char* versao) {
-    for (const schema::Passo& p : schema::Passos())
-        if (qstrcmp(p.versao, versao) == 0) return p;
-    throw std::logic_error(versao);
-}
-
-QString mensagemPasso(const char* versao) {
-    return QStringLiteral("Não foi possível atualizar o banco de dados para a versão ") +
-           QLatin1String(versao) + QStringLiteral(", mensagem de erro:");
-}
 
 qint64 contadorItensVendas() {
     return valor(QStringLiteral("SELECT valor FROM controle WHERE campo = 'ID_ITEM_VENDA'"))
@@ -46,17 +30,6 @@ qint64 contadorItensVendas() {
 
 class Passos11a16 : public testing::Test {
 protected:
-    // Runs the steps that each start-up in turn would run, up to and including `versao`.
-    void atualizaAte(const char* versao) {
-        for (const schema::Passo& p : schema::Passos()) {
-            const int atual = schema::PosicaoVersao(schema::LeVersaoBancoDados());
-            if (atual >= 0 && atual <= schema::PosicaoVersao(QLatin1String(p.ateVersao))) {
-                ASSERT_TRUE(schema::ExecutaPasso(p, schema::Modo::Estrito)) << p.versao;
-            }
-            if (qstrcmp(p.versao, versao) == 0) return;
-        }
-        FAIL() << "passo " << versao << " não alcançado";
-    }
     void falhaAoGravar(const char* tabela, const char* quando) {
         sql(QStringLiteral("CREATE EXCEPTION e_teste 'gravacao travada'"));
         sql(QStringLiteral("CREATE TRIGGER t_teste FOR %1 BEFORE INSERT AS BEGIN IF (%2) THEN"

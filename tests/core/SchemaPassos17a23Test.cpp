@@ -7,44 +7,16 @@
 #include "core/schema/Versoes.h"
 #include "platform/db/Query.h"
 #include "platform/sys/IniFile.h"
+#include "tests/support/SchemaConsultas.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 
 using db::Query;
 using db::Value;
 
+using namespace test::esquema;
+
 namespace {
-
-void sql(const QString& texto, std::initializer_list<std::pair<QString, Value>> p = {}) {
-    Query::execute(texto, p);
-}
-
-Value valor(const QString& texto) {
-    return Query(texto).scalar();
-}
-
-const schema::Passo& passo(const char* versao) {
-    for (const schema::Passo& p : schema::Passos())
-        if (qstrcmp(p.versao, versao) == 0) return p;
-    throw std::logic_error(versao);
-}
-
-bool colunaExiste(const char* tabela, const char* coluna) {
-    Query q(
-        QStringLiteral("SELECT COUNT(*) FROM rdb$relation_fields WHERE rdb$relation_name = :t"
-                       " AND rdb$field_name = :c"));
-    q.bind(QStringLiteral("t"), tabela).bind(QStringLiteral("c"), coluna);
-    return q.scalar().toInt() > 0;
-}
-
-// -1: no such index; otherwise its unique flag.
-int indiceUnico(const char* indice) {
-    Query q(QStringLiteral("SELECT COALESCE(rdb$unique_flag, 0) FROM rdb$indices WHERE"
-                           " rdb$index_name = :i"));
-    q.bind(QStringLiteral("i"), indice);
-    const Value v = q.scalar();
-    return v.isNull() ? -1 : int(v.toInt());
-}
 
 class Passos17a23 : public testing::Test {
 protected:

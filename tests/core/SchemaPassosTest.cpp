@@ -10,6 +10,7 @@
 #include "core/schema/Versoes.h"
 #include "platform/db/Query.h"
 #include "platform/sys/IniFile.h"
+#include "tests/support/SchemaConsultas.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -17,57 +18,13 @@ using db::Currency;
 using db::Query;
 using db::Value;
 
+using namespace test::esquema;
+
 namespace {
-
-void sql(const QString& texto, std::initializer_list<std::pair<QString, Value>> p = {}) {
-    Query::execute(texto, p);
-}
-
-Value valor(const QString& texto) {
-    return Query(texto).scalar();
-}
-qint64 conta(const QString& texto) {
-    return valor(texto).toInt();
-}
-
-const schema::Passo& passo(const char* versao) {
-    for (const schema::Passo& p : schema::Passos())
-        if (qstrcmp(p.versao, versao) == 0) return p;
-    throw std::logic_error(versao);
-}
-
-bool colunaExiste(const char* tabela, const char* coluna) {
-    Query q(
-        QStringLiteral("SELECT COUNT(*) FROM rdb$relation_fields WHERE rdb$relation_name = :t"
-                       " AND rdb$field_name = :c"));
-    q.bind(QStringLiteral("t"), tabela).bind(QStringLiteral("c"), coluna);
-    return q.scalar().toInt() > 0;
-}
-
-bool tabelaExiste(const char* tabela) {
-    Query q(QStringLiteral("SELECT COUNT(*) FROM rdb$relations WHERE rdb$relation_name = :t"));
-    q.bind(QStringLiteral("t"), tabela);
-    return q.scalar().toInt() > 0;
-}
-
-QString mensagemPasso(const char* versao) {
-    return QStringLiteral("Não foi possível atualizar o banco de dados para a versão ") +
-           QLatin1String(versao) + QStringLiteral(", mensagem de erro:");
-}
 
 // A 1.0.0 database brought forward one step at a time, as successive start-ups would.
 class Passos : public testing::Test {
 protected:
-    // Runs the steps that each start-up in turn would run, up to and including `versao`.
-    void atualizaAte(const char* versao) {
-        for (const schema::Passo& p : schema::Passos()) {
-            const int atual = schema::PosicaoVersao(schema::LeVersaoBancoDados());
-            if (atual >= 0 && atual <= schema::PosicaoVersao(QLatin1String(p.ateVersao)))
-                ASSERT_TRUE(schema::ExecutaPasso(p, schema::Modo::Estrito)) << p.versao;
-            if (qstrcmp(p.versao, versao) == 0) return;
-        }
-        FAIL() << "passo " << versao << " não alcançado";
-    }
     void criaPerfil(int id, const char* nome) {
         sql(QStringLiteral("INSERT INTO perfis (id_perfil, descricao) VALUES (:id, :d)"),
             {{QStringLiteral("id"), id}, {QStringLiteral("d"), nome}});
