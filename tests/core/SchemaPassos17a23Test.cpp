@@ -190,11 +190,8 @@ TEST_F(Passos17a23, DigitProcedureKeepsDigitsAndUnaccentedLettersUpperCased) {
         {QString(), Value()},
         {Value(), Value()},
     };
-    for (const auto& c : casos) {
-        Query q(QStringLiteral("SELECT retorno FROM proc_digitos(:t)"));
-        q.bind(QStringLiteral("t"), c.entrada);
-        EXPECT_EQ(q.scalar(), c.saida) << c.entrada.toString().toStdString();
-    }
+    for (const auto& c : casos)
+        EXPECT_EQ(digitos(c.entrada), c.saida) << c.entrada.toString().toStdString();
 }
 
 }  // namespace

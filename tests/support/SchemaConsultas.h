@@ -54,6 +54,13 @@ inline int indiceUnico(const char* indice) {
     return v.isNull() ? -1 : int(v.toInt());
 }
 
+// What the database's digit procedure returns for the text.
+inline db::Value digitos(const db::Value& texto) {
+    db::Query q(QStringLiteral("SELECT retorno FROM proc_digitos(:t)"));
+    q.bind(QStringLiteral("t"), texto);
+    return q.scalar();
+}
+
 // The start of the message a failed step shows.
 inline QString mensagemPasso(const char* versao) {
     return QStringLiteral("Não foi possível atualizar o banco de dados para a versão ") +
