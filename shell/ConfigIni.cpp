@@ -29,38 +29,32 @@ const Padrao padroesConfigImp[] = {
     {"ORDEM_SERVICOS", "COPIAS", "1"},
 };
 
-// The value of the key, written with its default first when missing.
-QString LeOuGrava(sys::IniFile& ini, const Padrao& p) {
-    const QString secao = QLatin1StringView(p.secao), chave = QLatin1StringView(p.chave);
-    QString valor = ini.readString(secao, chave);
-    if (valor.isEmpty()) {
-        valor = QLatin1StringView(p.valor);
-        ini.writeString(secao, chave, valor);
-    }
-    return valor;
-}
-
 // A number the user or an older version wrote badly keeps the default instead of stopping
 // the start-up.
-int Inteiro(const QString& texto, const char* padrao) {
+int Inteiro(const QString& texto, int padrao) {
     bool ok = false;
     const int n = texto.trimmed().toInt(&ok);
-    return ok ? n : QByteArray(padrao).toInt();
+    return ok ? n : padrao;
 }
 
 }  // namespace
 
 void CarregaConfigImp() {
     sys::IniFile ini(sys::programFile(QStringLiteral("configimp.INI")));
-    QString valores[std::size(padroesConfigImp)];
-    for (size_t i = 0; i < std::size(padroesConfigImp); ++i)
-        valores[i] = LeOuGrava(ini, padroesConfigImp[i]);
+    for (const Padrao& p : padroesConfigImp) {
+        const QString secao = QLatin1StringView(p.secao), chave = QLatin1StringView(p.chave);
+        if (ini.readString(secao, chave).isEmpty()) ini.writeString(secao, chave, QLatin1StringView(p.valor));
+    }
+    auto le = [&ini](const char* secao, const char* chave) {
+        return ini.readString(QLatin1StringView(secao), QLatin1StringView(chave));
+    };
     Ambiente& a = AMB();
-    a.AMB_Impressora_MargemE = Inteiro(valores[0], padroesConfigImp[0].valor);
-    a.AMB_Vendas_ImprimirDiretoImpressora = valores[1];
-    a.AMB_Vendas_Copias = Inteiro(valores[2], padroesConfigImp[2].valor);
-    a.AMB_OrdemServico_ImprimirDiretoImpressora = valores[10];  // wins over the table's value
-    a.AMB_OrdemServico_Copias = Inteiro(valores[11], padroesConfigImp[11].valor);
+    a.AMB_Impressora_MargemE = Inteiro(le("IMPRESSORA", "MARGEME"), 0);
+    a.AMB_Vendas_ImprimirDiretoImpressora = le("VENDA", "IMPRIMIR_DIRETO_IMPRESSORA");
+    a.AMB_Vendas_Copias = Inteiro(le("VENDA", "COPIAS"), 1);
+    // The workstation's choice wins over the shared table's.
+    a.AMB_OrdemServico_ImprimirDiretoImpressora = le("ORDEM_SERVICOS", "IMPRIMIR_DIRETO_IMPRESSORA");
+    a.AMB_OrdemServico_Copias = Inteiro(le("ORDEM_SERVICOS", "COPIAS"), 1);
 }
 
 const std::array<BotaoBarra, kBotoesBarra> BotoesBarra = {{

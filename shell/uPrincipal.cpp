@@ -251,15 +251,9 @@ void TfPrincipal::MostrarInicializacao() {
     db::Query q(QStringLiteral("SELECT * FROM configuracoes_inicializacao"));
     q.exec();
     std::vector<QByteArray> abrir;
-    if (q.next()) {
-        for (const char* flag : flagsLembretes) {
-            bool ligado = false;
-            for (int i = 0; i < q.columnCount(); ++i)
-                if (q.columns()[i].name.compare(QLatin1StringView(flag), Qt::CaseInsensitive) == 0)
-                    ligado = q.value(i).toString() == u"S";
-            if (ligado) abrir.emplace_back(flag);
-        }
-    }
+    if (q.next())
+        for (const char* flag : flagsLembretes)
+            if (q.value(QLatin1StringView(flag)).toString() == u"S") abrir.emplace_back(flag);
     q.close();
     for (const QByteArray& flag : abrir) {
         auto it = lembretes().find(flag);
