@@ -1,139 +1,107 @@
 #include "core/usuarios/uDadosPerfis.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
-
-#include "core/Identificadores.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
-#include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
-#include "core/controls/LabelZk.h"
-#include "core/usuarios/CaixaAlta.h"
-#include "core/usuarios/DataModulePerfis.h"
-#include "core/usuarios/Log.h"
-#include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
 
-TfDadosPerfis::TfDadosPerfis(QWidget* parent) : ui::FormBase(parent) {
+using namespace cadastro;
+
+namespace {
+
+const QString kAdministrador = QStringLiteral(
+    " Esse é o perfil de usuários que possuem acesso a todo o sistema.");
+
+// The administrator profile (1) is neither changed nor deleted.
+std::function<bool(qint64)> recusaAdministrador(const QString& acao) {
+    return [acao](qint64 id) {
+        if (id != 1) return true;
+        ExibeMensagem(QStringLiteral("O perfil ADMINISTRADOR não pode ser ") + acao +
+                      QLatin1Char('.') + kAdministrador);
+        return false;
+    };
+}
+
+bool descricaoLivre(const Registro& r, ModoEntrada modo, qint64 id) {
+    db::Query q(QStringLiteral("SELECT descricao FROM perfis WHERE id_perfil <> :id_perfil AND "
+                               "descricao = :descricao"));
+    q.bind(QStringLiteral("id_perfil"), modo == ModoEntrada::Alterar ? id : -1);
+    q.bind(QStringLiteral("descricao"), r.value(QStringLiteral("DESCRICAO")));
+    if (q.scalar().isNull()) return true;
+    ExibeMensagem(QStringLiteral(
+        "Descrição já cadastrada, não pode existir dois perfis com a mesma descrição."));
+    return false;
+}
+
+}  // namespace
+
+const Definicao& DefinicaoPerfis() {
+    static const Definicao d{
+        .tabela = "perfis",
+        .chave = "id_perfil",
+        .campos = {{.coluna = "descricao",
+                    .rotulo = QStringLiteral("Descriçao do Perfil de Usuários"),
+                    .tamanho = 30,
+                    .obrigatorio = QStringLiteral(
+                        "O campo da descrição do perfil de usuários precisa ser preenchido.")}},
+        .consulta = QStringLiteral("SELECT * FROM perfis  "),
+        .filtros = {{.condicao = QStringLiteral("WHERE descricao LIKE :descricao"),
+                     .parametro = QStringLiteral("descricao")}},
+        .colunas = {{QStringLiteral("DESCRICAO"),
+                     QStringLiteral("Descrição do Perfil de Usuários")}},
+        .colunaOrdemInicial = QStringLiteral("DESCRICAO"),
+        .vinculos = {{"usuarios", QStringLiteral(" usuário"), QStringLiteral(" usuários")}},
+        .aposGravar = AposGravar::Espelha,
+        .textos = {
+            .tituloLista = QStringLiteral("Manutenção de Perfis de Usuários"),
+            .tituloNovo = QStringLiteral("Cadastramento de Novos Perfis de Usuários"),
+            .tituloAlterar = QStringLiteral("Alteração de um Perfil de Usuários"),
+            .selecioneAlterar =
+                QStringLiteral("É necessário escolher o perfil de usários que deseja alterar."),
+            .selecioneExcluir =
+                QStringLiteral("É necessário escolher o perfil de usuários deseja excluir."),
+            .confirmaExclusao = QStringLiteral("Confirma a exclusão desse perfil de usuários ?"),
+            .vinculadoInicio = QStringLiteral(
+                "O perfil de usuários não pode ser excluído pois está vinculado a "),
+            .vinculadoFim = QStringLiteral(". Excluindo ou alterando o(s) vínculo(s) o perfil de "
+                                           "usuários poderá ser excluído."),
+            .naoEncontrado = QStringLiteral("O perfil de usuários não foi encontrado."),
+            .cadastrado = QStringLiteral("Perfil de usuários cadastrado com sucesso."),
+            .alterado = QStringLiteral("Perfil de usuários alterado com sucesso."),
+            .excluido = QStringLiteral("Perfil de usuários excluído com sucesso."),
+            .falhaCadastrar =
+                QStringLiteral("Não foi possível cadastrar o perfil de usuários. Mensagem:{erro}"),
+            .falhaAlterar =
+                QStringLiteral("Não foi possível alterar o perfil de usuários. Mensagem:{erro}"),
+            .falhaExcluir =
+                QStringLiteral("Não foi possível excluir o perfil de usuários, Mensagem:{erro}"),
+            .logNovo = QStringLiteral("Novo perfil cadastrado, descrição:{DESCRICAO} "),
+            .logAlterado = QStringLiteral(
+                "Perfil alterado, descrição antiga:{DESCRICAO:antigo}, nova descrição:{DESCRICAO}"),
+            .campoLogAlterado = QStringLiteral("DESCRICAO"),
+            .logExcluido = QStringLiteral("Perfil excluído, descricao:{DESCRICAO}")},
+        .ganchos = {
+            .podeAlterar = recusaAdministrador(QStringLiteral("alterado")),
+            .podeExcluir = recusaAdministrador(QStringLiteral("excluído")),
+            .valida = descricaoLivre,
+            .aposEscrever =
+                [](const Registro&, ModoEntrada modo, qint64 id, db::Connection&) {
+                    if (modo == ModoEntrada::Alterar) return;
+                    for (const CodigoPermissao& c : CodigosPermissao())
+                        InsertPermissaoPerfil(int(id), QString::fromUtf8(c.codigo),
+                                              QString::fromUtf8(c.modulo));
+                },
+            .antesDeExcluir =
+                [](qint64 id, db::Connection& c) {
+                    db::Query::execute(
+                        QStringLiteral("DELETE FROM permissoes_perfis WHERE id_perfil = :id_perfil"),
+                        {{QStringLiteral("id_perfil"), id}}, c);
+                }},
+    };
+    return d;
+}
+
+TfDadosPerfis::TfDadosPerfis(QWidget* parent)
+    : TfDadosCadastro(DefinicaoPerfis(), parent), edDescricao(edit(QStringLiteral("descricao"))) {
     setWindowTitle(QStringLiteral("Perfis de Usuários"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new TLabelZk(QStringLiteral("Descriçao do Perfil de Usuários")));
-    layout->addWidget(edDescricao = new TEditZk);
-    edDescricao->setMaxLength(30);
-    ForcaCaixaAlta(edDescricao);
-    auto* botoes = new QHBoxLayout;
-    botoes->addWidget(btnGravar = new TBitBtnZk(QStringLiteral("Gravar")));
-    botoes->addWidget(btnFechar = new TBitBtnZk(QStringLiteral("Fechar")));
-    layout->addLayout(botoes);
-    layout->addWidget(lbStatus());
-    connect(btnGravar, &QPushButton::clicked, this, &TfDadosPerfis::btnGravarClick);
-    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
-}
-
-void TfDadosPerfis::formShow() {
-    db::DataSet& perfis = *DmPerfis().CdsPerfis;
-    edDescricao->clear();
-    IDPerfil = -1;
-    if (Operacao == QLatin1String("Novo_Fora") && !perfis.isActive()) perfis.open();
-    if (Operacao == QLatin1String("Novo") || Operacao == QLatin1String("Novo_Fora")) {
-        setWindowTitle(QStringLiteral("Cadastramento de Novos Perfis de Usuários"));
-    } else if (Operacao == QLatin1String("Alterar")) {
-        setWindowTitle(QStringLiteral("Alteração de um Perfil de Usuários"));
-        IDPerfil = int(perfis.field(QStringLiteral("ID_PERFIL")).asInteger());
-        edDescricao->setText(perfis.field(QStringLiteral("DESCRICAO")).asString());
-    }
-    edDescricao->setFocus();
-    lbStatus()->clear();
-}
-
-void TfDadosPerfis::InsertPermissaoPerfil(int idPerfil, const QString& codigoModulo,
-                                          const QString& modulo) {
-    ::InsertPermissaoPerfil(idPerfil, codigoModulo, modulo);
-}
-
-void TfDadosPerfis::btnGravarClick() {
-    const QString descricao = edDescricao->text();
-    if (descricao.trimmed().isEmpty()) {
-        ExibeMensagem(
-            QStringLiteral("O campo da descrição do perfil de usuários precisa ser preenchido."));
-        edDescricao->setFocus();
-        return;
-    }
-    db::DataSet& perfis = *DmPerfis().CdsPerfis;
-    const bool novo = Operacao != QLatin1String("Alterar");
-    const QString antiga = !novo && perfis.isActive() && !perfis.isEmpty()
-                               ? perfis.field(QStringLiteral("DESCRICAO")).asString()
-                               : QString();
-
-    db::Query existe(
-        QStringLiteral("SELECT descricao FROM perfis WHERE id_perfil <> :id_perfil"
-                       " AND descricao = :descricao"));
-    existe.bind(QStringLiteral("id_perfil"), novo ? -1 : IDPerfil);
-    existe.bind(QStringLiteral("descricao"), descricao);
-    existe.exec();
-    const bool duplicada = existe.next();
-    existe.close();
-    if (duplicada) {
-        ExibeMensagem(QStringLiteral(
-            "Descrição já cadastrada, não pode existir dois perfis com a mesma descrição."));
-        edDescricao->setFocus();
-        return;
-    }
-
-    try {
-        db::Transaction t;
-        int id = IDPerfil;
-        if (novo) {
-            id = int(core::RetornaProximoId("perfis", "id_perfil"));
-            db::Query::execute(
-                QStringLiteral("INSERT INTO perfis (id_perfil, descricao) VALUES (:id_perfil,"
-                               " :descricao)"),
-                {{QStringLiteral("id_perfil"), id}, {QStringLiteral("descricao"), descricao}});
-        } else {
-            db::Query::execute(
-                QStringLiteral("UPDATE perfis SET descricao = :descricao WHERE id_perfil ="
-                               " :id_perfil"),
-                {{QStringLiteral("id_perfil"), id}, {QStringLiteral("descricao"), descricao}});
-        }
-        // The list only mirrors what was written; a failure below reloads it.
-        if (perfis.isActive()) {
-            const bool registrava = perfis.logChanges();
-            perfis.setLogChanges(false);
-            if (novo)
-                perfis.appendRecord(
-                    {{QStringLiteral("ID_PERFIL"), id}, {QStringLiteral("DESCRICAO"), descricao}});
-            else
-                perfis.editRecord({{QStringLiteral("DESCRICAO"), descricao}});
-            perfis.setLogChanges(registrava);
-        }
-        if (novo) {
-            for (const CodigoPermissao& c : CodigosPermissao())
-                InsertPermissaoPerfil(id, QString::fromUtf8(c.codigo), QString::fromUtf8(c.modulo));
-            GeraLog(QStringLiteral("Novo perfil cadastrado, descrição:") + descricao +
-                    QLatin1Char(' '));
-        } else if (descricao != antiga) {
-            GeraLog(QStringLiteral("Perfil alterado, descrição antiga:") + antiga +
-                    QStringLiteral(", nova descrição:") + descricao);
-        }
-        t.commit();
-    } catch (const std::exception& e) {
-        if (perfis.isActive()) perfis.refresh();
-        ExibeAviso(
-            (novo ? QStringLiteral("Não foi possível cadastrar o perfil de usuários. Mensagem:")
-                  : QStringLiteral("Não foi possível alterar o perfil de usuários. Mensagem:")) +
-            QString::fromUtf8(e.what()));
-        return;
-    }
-
-    if (novo) {
-        mostraStatus(QStringLiteral("Perfil de usuários cadastrado com sucesso."), 2500);
-    } else {
-        ExibeMensagem(QStringLiteral("Perfil de usuários alterado com sucesso."));
-        close();
-    }
-    edDescricao->clear();
-    edDescricao->setFocus();
 }

@@ -1,27 +1,16 @@
 #pragma once
-#include "platform/ui/FormBase.h"
+#include "core/cadastro/uDadosCadastro.h"
 
 class TEditZk;
-class TBitBtnZk;
+
+// The profiles register: a profile's description; a new one receives every permission code.
+const cadastro::Definicao& DefinicaoPerfis();
 
 // Entry of a profile: "Novo" and "Novo_Fora" (from the user entry form) create, "Alterar"
-// renames the current profile of DmPerfis().CdsPerfis.
-class TfDadosPerfis : public ui::FormBase {
+// renames.
+class TfDadosPerfis : public cadastro::TfDadosCadastro {
     Q_OBJECT
 public:
     explicit TfDadosPerfis(QWidget* parent = nullptr);
-
-    int IDPerfil = -1;  // the profile being changed; -1 otherwise
-
     TEditZk* edDescricao;
-    TBitBtnZk* btnGravar;
-    TBitBtnZk* btnFechar;
-
-    void btnGravarClick();
-    // One granted row of the code for the profile, in the caller's transaction.
-    static void InsertPermissaoPerfil(int idPerfil, const QString& codigoModulo,
-                                      const QString& modulo);
-
-protected:
-    void formShow() override;
 };

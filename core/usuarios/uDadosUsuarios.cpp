@@ -13,14 +13,13 @@
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
 #include "core/usuarios/CaixaAlta.h"
-#include "core/usuarios/DataModulePerfis.h"
+#include "core/cadastro/ComboCadastro.h"
 #include "core/usuarios/DataModuleUsuarios.h"
 #include "core/usuarios/Log.h"
 #include "core/usuarios/uDadosPerfis.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
-#include "platform/ui/LookupCombo.h"
 
 namespace {
 
@@ -49,10 +48,8 @@ TfDadosUsuarios::TfDadosUsuarios(QWidget* parent) : ui::FormBase(parent) {
     cbAtivo = new TComboBoxZk(this);
     cbAtivo->setObjectName(QStringLiteral("cbAtivo"));
     cbAtivo->addItems({kSim, kNao});
-    cbPerfis = new ui::LookupCombo(this);
+    cbPerfis = new cadastro::ComboCadastro("perfis", "id_perfil", "descricao", std::nullopt, this);
     cbPerfis->setObjectName(QStringLiteral("cbPerfis"));
-    cbPerfis->setDataSet(DmPerfis().CdsPerfis, QStringLiteral("ID_PERFIL"),
-                         QStringLiteral("DESCRICAO"));
     btnNPerfil = new TBitBtnZk(QStringLiteral("+"), this);
     btnNPerfil->setObjectName(QStringLiteral("btnNPerfil"));
     btnNPerfil->setToolTip(QStringLiteral("Novo Perfil"));
@@ -106,8 +103,6 @@ bool TfDadosUsuarios::LoginExiste() {
 void TfDadosUsuarios::LimparCampos() {
     for (TEditZk* e : {edNome, edLogin, edSenha, edRSenha}) e->clear();
     cbAtivo->setCurrentText(kSim);
-    db::DataSet& perfis = *DmPerfis().CdsPerfis;
-    if (perfis.isActive()) perfis.first();
     cbPerfis->setCurrentIndex(cbPerfis->count() > 0 ? 0 : -1);
 }
 
@@ -119,10 +114,7 @@ void TfDadosUsuarios::CamposEmReadOnly(bool CampoEmReadOnly) {
 }
 
 void TfDadosUsuarios::formShow() {
-    db::DataSet& perfis = *DmPerfis().CdsPerfis;
-    perfis.close();
-    perfis.setCommandText(QStringLiteral("SELECT * FROM perfis ORDER BY descricao"));
-    perfis.open();
+    cbPerfis->recarrega();
     LimparCampos();
     if (Operacao == QLatin1String("Novo")) {
         IdUsuario = 0;
@@ -248,14 +240,13 @@ bool TfDadosUsuarios::Grava() {
     }
 }
 
-// The profile saved there is mirrored into DmPerfis().CdsPerfis, so the combo box lists it.
+// The combo box then offers the profiles saved there; the choice stays as it was.
 void TfDadosUsuarios::btnNPerfilClick() {
     if (!fDadosPerfis_) fDadosPerfis_ = new TfDadosPerfis(this);
-    fDadosPerfis_->Operacao = QStringLiteral("Novo_Fora");
-    fDadosPerfis_->showModal();
+    fDadosPerfis_->novoFora(QStringLiteral("DadosUsuarios"));
+    cbPerfis->recarrega();
 }
 
 void TfDadosUsuarios::btnFecharClick() {
-    DmPerfis().CdsPerfis->close();
     close();
 }

@@ -5,8 +5,8 @@ class TBitBtnZk;
 class TComboBoxZk;
 class TEditZk;
 class TfDadosPerfis;
-namespace ui {
-class LookupCombo;
+namespace cadastro {
+class ComboCadastro;
 }
 
 // The user entry form, opened by the user list in the modes "Novo" and "Alterar". The password
@@ -15,7 +15,7 @@ class TfDadosUsuarios : public ui::FormBase {
     Q_OBJECT
 public:
     // Writes through dmUsuarios().CdsUsuarios (the list's rows, current row = the user being
-    // changed); the profile combo box lists DmPerfis().CdsPerfis, which it opens and closes.
+    // changed); the profile combo box reads the profiles itself at each showing.
     explicit TfDadosUsuarios(QWidget* parent = nullptr);
 
     int IdUsuario = 0;  // the user being changed; 0 for a new one
@@ -27,7 +27,7 @@ public:
 
     TEditZk *edNome, *edLogin, *edSenha, *edRSenha;
     TComboBoxZk* cbAtivo;
-    ui::LookupCombo* cbPerfis;
+    cadastro::ComboCadastro* cbPerfis;
     TBitBtnZk *btnNPerfil, *btnGravar, *btnFechar;
 
 protected:

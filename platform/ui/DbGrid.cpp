@@ -97,8 +97,23 @@ void DbGrid::sizeColumns() {
         int chars = f.size > 0 ? std::min(f.size, 40) : 12;
         int title = fontMetrics().horizontalAdvance(
             model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
-        setColumnWidth(c, std::max(chars * ch, title + 2 * ch) + 8);
+        const auto fixed = widths_.constFind(f.name);
+        setColumnWidth(c, fixed != widths_.cend() ? *fixed
+                                                  : std::max(chars * ch, title + 2 * ch) + 8);
     }
+}
+
+void DbGrid::setColumnWidthFor(const QString& field, int width) {
+    widths_[field] = width;
+    sizeColumns();
+}
+
+void DbGrid::keepSortAcross(const std::function<void()>& reopen) {
+    const int column = std::max(sortColumn(), 0);
+    const QString f = fieldAt(column);
+    const bool descending = !f.isEmpty() && dataSet()->hasIndex(f) && dataSet()->indexDescending(f);
+    reopen();
+    sortByColumn(column, descending);
 }
 
 QString DbGrid::fieldAt(int column) const {

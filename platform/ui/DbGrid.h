@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QHash>
 #include <QTableView>
 #include <functional>
 
@@ -38,6 +39,11 @@ public:
     // selected again as it was; otherwise it is (re)built with the direction given.
     void sortByColumn(int column, bool descending);
     void setTitleClickSorts(bool on) { titleSorts_ = on; }
+    // Runs `reopen` (which reads the rows again) and sorts them by the column and direction the
+    // user had chosen (the first column, ascending, when none).
+    void keepSortAcross(const std::function<void()>& reopen);
+    // A column's width in pixels, kept over the width the field's size gives.
+    void setColumnWidthFor(const QString& field, int width);
 
 Q_SIGNALS:
     void titleClicked(int column);
@@ -54,6 +60,7 @@ private:
     DataSetModel* model_ = nullptr;
     bool titleSorts_ = true;
     bool syncing_ = false;
+    QHash<QString, int> widths_;
 };
 
 }  // namespace ui

@@ -7,7 +7,6 @@
 #include "core/Permissoes.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
-#include "core/usuarios/DataModulePerfis.h"
 #include "core/usuarios/uDadosPerfis.h"
 #include "core/usuarios/uManutPerfis.h"
 #include "platform/db/DataSet.h"
@@ -175,7 +174,7 @@ TEST_F(Perfis, RenameLogsOnlyARealChangeAndRefusesAnotherProfilesName) {
         seleciona(l, QStringLiteral("CAIXA"));
         naEntrada(l.btnAlterar, [&](TfDadosPerfis& d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Alteração de um Perfil de Usuários"));
-            EXPECT_EQ(d.IDPerfil, 2);
+            EXPECT_EQ(d.Id, 2);
             EXPECT_EQ(d.edDescricao->text(), QStringLiteral("CAIXA"));
             d.btnGravar->click();  // its own name: accepted, nothing logged
             EXPECT_EQ(dialogos.lastText(),
@@ -292,21 +291,15 @@ TEST_F(Perfis, FailedDeleteRollsBackAndReloads) {
     EXPECT_TRUE(logs().isEmpty());
 }
 
-// The user entry form opens the entry on its own list of profiles, which then offers the new one.
-TEST_F(Perfis, NewFromOutsideAddsToTheCallersList) {
-    db::DataSet& perfis = *DmPerfis().CdsPerfis;
-    perfis.close();
-    perfis.setCommandText(QStringLiteral("SELECT * FROM perfis ORDER BY descricao"));
+// Registered from the user entry form: the profile gets every code, and no code travels back
+// (the user form reads its own list of profiles again).
+TEST_F(Perfis, NewFromOutsideGetsEveryCodeAndHandsNothingBack) {
     TfDadosPerfis d;
     dialogos.onModal([&](QDialog&) {
-        EXPECT_TRUE(perfis.isActive());
         d.edDescricao->setText(QStringLiteral("ESTOQUE"));
         d.btnGravar->click();
     });
-    d.Operacao = QStringLiteral("Novo_Fora");
-    d.showModal();
-    EXPECT_TRUE(perfis.locate(QStringLiteral("DESCRICAO"), QStringLiteral("ESTOQUE")));
-    EXPECT_EQ(perfis.field(QStringLiteral("ID_PERFIL")).asInteger(), 2);
+    EXPECT_FALSE(d.novoFora(QStringLiteral("DadosUsuarios")));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM permissoes_perfis WHERE id_perfil = 2")),
               312);
 }

@@ -20,7 +20,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/DbGrid.h"
-#include "platform/ui/LookupCombo.h"
+#include "core/cadastro/ComboCadastro.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -178,7 +178,7 @@ TEST_F(Usuarios, AProfileCreatedFromTheEntryFormJoinsItsList) {
             EXPECT_EQ(d.cbPerfis->count(), 2);
             dialogos.onModal([&](QDialog& p) {
                 auto& perfil = static_cast<TfDadosPerfis&>(p);
-                EXPECT_EQ(perfil.Operacao, "Novo_Fora");
+                EXPECT_EQ(perfil.modo, cadastro::ModoEntrada::NovoFora);
                 QTest::keyClicks(perfil.edDescricao, "caixa");
                 perfil.btnGravar->click();
             });

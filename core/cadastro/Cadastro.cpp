@@ -1,0 +1,164 @@
+#include "core/cadastro/Cadastro.h"
+
+#include <QRegularExpression>
+
+#include "platform/db/Connection.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+
+namespace cadastro {
+
+namespace {
+
+constexpr long kChaveEstrangeira = 335544466;  // isc_foreign_key
+constexpr int kTentativasTrava = 20;
+
+QString nome(const core::NomeSql& n) {
+    return n.texto();
+}
+
+// Every save of the table first locks one marker row of `controle`: the code check, the next
+// key and the insert of two workstations then run one after the other, never interleaved. The
+// marker is data, not schema; it is made on first use.
+void travaTabela(const Definicao& d, db::Connection& c) {
+    const QString marcador = QStringLiteral("TRAVA_") + nome(d.tabela).toUpper();
+    QString ultimoErro;
+    for (int tentativa = 0; tentativa < kTentativasTrava; ++tentativa) {
+        try {
+            db::Query trava(
+                QStringLiteral("SELECT valor FROM controle WHERE campo = :campo WITH LOCK"), c);
+            trava.bind(QStringLiteral("campo"), marcador);
+            trava.exec();
+            const bool existe = trava.next();
+            trava.close();
+            if (existe) return;
+            // Another workstation making it at once fails this on the key; the lock then waits.
+            db::Query::execute(
+                QStringLiteral("INSERT INTO controle (campo, valor) VALUES (:campo, 0)"),
+                {{QStringLiteral("campo"), marcador}}, c);
+        } catch (const db::Error& e) {
+            // Losing the marker to a workstation that committed meanwhile clears on the next
+            // try, which sees its committed row; a lost connection does not.
+            ultimoErro = e.message();
+            if (!c.isOpen()) break;
+        }
+    }
+    const QString mensagem =
+        QStringLiteral("Não foi possível reservar a tabela %1 para gravar, mensagem de erro: ")
+            .arg(nome(d.tabela)) +
+        ultimoErro;
+    throw std::runtime_error(mensagem.toStdString());
+}
+
+}  // namespace
+
+QString Preenche(const QString& modelo, const Registro& novo, const Registro& antigo,
+                 const QString& erro) {
+    static const QRegularExpression marca(QStringLiteral("\\{([A-Za-z_0-9]+)(?::(antigo|digitado))?\\}"));
+    QString saida;
+    qsizetype inicio = 0;
+    for (auto it = marca.globalMatch(modelo); it.hasNext();) {
+        const auto m = it.next();
+        saida += modelo.mid(inicio, m.capturedStart() - inicio);
+        const QString campo = m.captured(1).toUpper();
+        const QString tipo = m.captured(2);
+        if (campo == QLatin1String("ERRO"))
+            saida += erro;
+        else if (tipo == QLatin1String("antigo"))
+            saida += antigo.value(campo).toString();
+        else if (tipo == QLatin1String("digitado"))
+            saida += novo.value(campo + QStringLiteral(":DIGITADO")).toString();
+        else
+            saida += novo.value(campo).toString();
+        inicio = m.capturedEnd();
+    }
+    return saida + modelo.mid(inicio);
+}
+
+QString PreExclusao(const Definicao& d, qint64 id, db::Connection& c) {
+    QString texto;
+    const QString chave = nome(d.chave);
+    for (const Vinculo& v : d.vinculos) {
+        db::Query q(QStringLiteral("SELECT COUNT(%1) AS quantidade FROM %2 WHERE %1 = :%1")
+                        .arg(chave, nome(v.tabela)),
+                    c);
+        q.bind(chave, id);
+        const qint64 n = q.scalar().toInt();
+        if (n <= 0) continue;
+        if (!texto.isEmpty()) texto += QStringLiteral(", ");
+        texto += QString::number(n) + (n == 1 ? v.singular : v.plural);
+    }
+    return texto;
+}
+
+Gravado Grava(const Definicao& d, Registro& valores, ModoEntrada modo, qint64 id,
+              db::Connection& c) {
+    const bool novo = modo == ModoEntrada::Novo || modo == ModoEntrada::NovoFora;
+    const QString tabela = nome(d.tabela), chave = nome(d.chave);
+    travaTabela(d, c);
+    Gravado g;
+    g.id = id;
+    QStringList colunas;
+    if (d.codigo) {
+        const QString campo = QStringLiteral("CODIGO");
+        const qint64 codigo = valores.value(campo).toInt();
+        if (core::VerificaCodigoEmUso(d.tabela, codigo, d.chave, novo ? -1 : id, c)) {
+            if (d.codigo->aoGravar == CodigoEmUso::Recusa)
+                throw CodigoRecusado(d.codigo->emUso);
+            g.codigoDigitado = codigo;
+            valores[campo + QStringLiteral(":DIGITADO")] = codigo;
+            valores[campo] = core::RetornaProximoCodigo(d.tabela, "codigo", c);
+        }
+        colunas << QStringLiteral("codigo");
+    }
+    for (const Campo& f : d.campos) colunas << nome(f.coluna);
+
+    if (novo) {
+        g.id = d.contadorChave.isEmpty() ? core::RetornaProximoId(d.tabela, d.chave, c)
+                                         : core::GeraProximoValorControle(d.contadorChave, c);
+        QStringList marcas;
+        for (const QString& col : colunas) marcas << QLatin1Char(':') + col;
+        db::Query q(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (:%2, %4)")
+                        .arg(tabela, chave, colunas.join(QStringLiteral(", ")),
+                             marcas.join(QStringLiteral(", "))),
+                    c);
+        q.bind(chave, g.id);
+        for (const QString& col : colunas) q.bind(col, valores.value(col.toUpper()));
+        q.exec();
+    } else {
+        QStringList sets;
+        for (const QString& col : colunas) sets << col + QStringLiteral(" = :") + col;
+        db::Query q(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :%3")
+                        .arg(tabela, sets.join(QStringLiteral(", ")), chave),
+                    c);
+        q.bind(chave, id);
+        for (const QString& col : colunas) q.bind(col, valores.value(col.toUpper()));
+        q.exec();
+    }
+    valores[chave.toUpper()] = g.id;
+    if (d.ganchos.aposEscrever) d.ganchos.aposEscrever(valores, modo, g.id, c);
+    return g;
+}
+
+void Exclui(const Definicao& d, qint64 id, db::Connection& c) {
+    if (d.ganchos.antesDeExcluir) d.ganchos.antesDeExcluir(id, c);
+    db::Query::execute(QStringLiteral("DELETE FROM %1 WHERE %2 = :%2")
+                           .arg(nome(d.tabela), nome(d.chave)),
+                       {{nome(d.chave), id}}, c);
+}
+
+void PreparaLista(const Definicao& d, db::DataSet& lista) {
+    lista.setKeyFields({d.chave.texto().toUpper()});
+    for (const Coluna& c : d.colunas)
+        if (!c.titulo.isEmpty()) lista.def(c.campo).label = c.titulo;
+    lista.setBeforeOpen([](db::DataSet& ds) { ds.setIndex(db::DataSet::DefaultOrder); });
+}
+
+bool EhVinculoRecusado(const std::exception& e) {
+    const auto* erro = dynamic_cast<const db::Error*>(&e);
+    if (!erro) return false;
+    return erro->code() == kChaveEstrangeira ||
+           erro->message().contains(QLatin1String("FOREIGN KEY"), Qt::CaseInsensitive);
+}
+
+}  // namespace cadastro

@@ -1,0 +1,219 @@
+#pragma once
+#include <QColor>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "core/Identificadores.h"
+#include "platform/db/Value.h"
+
+namespace db {
+class Connection;
+class DataSet;
+class RowRef;
+}  // namespace db
+
+// A register (list form, entry form, data module) described as data. The list and entry forms,
+// the filter, the save and the delete sequences are written once and read this description.
+namespace cadastro {
+
+enum class ModoLista { Manutencao, Busca };
+enum class ModoEntrada { Novo, NovoFora, Alterar, Consultar };
+
+// A grid column: the dataset field, its title and width (0: as wide as the text needs).
+struct Coluna {
+    QString campo;
+    QString titulo;
+    int largura = 0;
+};
+
+// How the filter text becomes the condition's parameter.
+enum class Parametro {
+    Inteiro,        // a whole number; other text empties the filter edit and searches -1
+    Contem,         // "%" + text + "%"
+    Exato,          // the text as typed
+    Digitos,        // the digits of the text (compared through PROC_DIGITOS)
+    Alfanumericos,  // the digits and letters of the text (through PROC_DIGITOS)
+};
+
+// One filter choice. The condition is program text with one parameter; the filter text only
+// ever reaches it as that parameter.
+struct Filtro {
+    QString rotulo;    // the radio button's caption; a lone filter shows none
+    QString condicao;  // "WHERE descricao LIKE :descricao"
+    QString parametro;
+    Parametro tipo = Parametro::Contem;
+    bool ordenaNoBanco = false;  // appends " Order By " and the sorted column's field
+};
+
+// One referring table of the delete's link check, counted in declaration order.
+struct Vinculo {
+    core::NomeSql tabela;
+    QString singular;  // " cliente"
+    QString plural;    // " clientes"
+};
+
+// What the save does when the typed code was taken by another record in the meantime.
+enum class CodigoEmUso {
+    Renumera,  // the next free code, and the long message naming both
+    Recusa,    // nothing written; the warning is shown
+};
+
+// A field chosen from another register's records (a drop-down list).
+struct Lista {
+    core::NomeSql tabela, chave, exibe;
+    qint64 nenhum = 0;  // the key of the "none" entry, stored as NULL
+    // F7 in the list: that register's entry form as "Novo_Fora"; empty where the form has none.
+    std::function<void()> novo;
+};
+
+// An entry-form field bound to a table column: it fills the control, validates and writes back.
+struct Campo {
+    enum class Tipo { Texto, Inteiro };
+    core::NomeSql coluna;
+    QString rotulo;
+    Tipo tipo = Tipo::Texto;
+    int tamanho = 50;
+    bool caixaAlta = true;
+    QString obrigatorio;  // the refusal when the trimmed text is empty; empty: optional
+    // Asked on leaving the field when another record holds the same text; "Não" empties it.
+    QString perguntaRepetido;
+    std::optional<Lista> lista;  // set: a drop-down of another register instead of an edit
+};
+
+// The user-visible code of a register: proposed as the table's maximum + 1, checked on leaving
+// the edit and again inside the save.
+struct Codigo {
+    QString rotulo = QStringLiteral("Código");
+    int tamanho = 9;
+    QString obrigatorio;  // refusal of an empty code
+    QString emUso;        // warning on leaving the edit with a taken code
+    bool trocaEmAlterar = true;  // the warning also replaces the code in "Alterar"
+    CodigoEmUso aoGravar = CodigoEmUso::Renumera;
+};
+
+// The texts of a register. Templates name fields in braces: {DESCRICAO} is the saved value,
+// {DESCRICAO:antigo} the value before a change, {CODIGO:digitado} the code as typed, {erro} the
+// failure's message.
+struct Textos {
+    QString tituloLista;
+    QString tituloNovo, tituloAlterar, tituloConsultar;
+    QString selecioneAlterar, selecioneConsultar, selecioneExcluir;
+    QString confirmaExclusao;
+    QString vinculadoInicio;  // "O banco não pode ser excluído pois está vinculado a "
+    QString vinculadoFim;     // ". Excluindo ou alterando o(s) vínculo(s) o banco poderá ..."
+    QString naoEncontrado;    // "Alterar"/"Consultar" of a record that is gone
+    QString cadastrado;       // the status line after a new record
+    QString cadastradoRenumerado;
+    QString alterado;
+    QString excluido;
+    QString falhaCadastrar, falhaAlterar, falhaExcluir;
+    QString logNovo;
+    QString logAlterado;          // when the watched field changed (or always, see below)
+    QString logAlteradoIgual;     // when it did not; empty writes no line
+    QString campoLogAlterado;     // the watched field; empty: logAlterado always
+    QString logExcluido;
+};
+
+// What the list does after a save of the entry form.
+enum class AposGravar {
+    Refiltra,  // re-runs the list's query with its filter
+    Espelha,   // puts the saved values into the list's row, without a query
+};
+
+struct Permissoes {
+    QString novo, alterar, consultar, excluir;  // empty: the action has no check
+};
+
+// A record as the forms and the save see it: upper-case column names to values.
+using Registro = QHash<QString, db::Value>;
+
+struct Definicao;
+
+// The register's own checks and extra writes, for registers that go beyond the pattern.
+struct Ganchos {
+    // Before the entry form opens for a change or the delete starts: false stops it (after
+    // telling the user).
+    std::function<bool(qint64 id)> podeAlterar, podeExcluir;
+    // Extra validation of a save after the declared ones: false stops it.
+    std::function<bool(const Registro&, ModoEntrada, qint64 id)> valida;
+    // Inside the save's transaction, after the row was written.
+    std::function<void(const Registro&, ModoEntrada, qint64 id, db::Connection&)> aposEscrever;
+    // Inside the delete's transaction, before the row is deleted.
+    std::function<void(qint64 id, db::Connection&)> antesDeExcluir;
+    // Defaults of a cleared entry form.
+    std::function<void(Registro&)> valoresIniciais;
+};
+
+struct Definicao {
+    core::NomeSql tabela;
+    core::NomeSql chave;
+    // Keys from MAX(chave) + 1, or from this named counter of `controle` when set.
+    QString contadorChave;
+    std::optional<Codigo> codigo;
+    std::vector<Campo> campos;
+
+    QString consulta;  // the list's select, ending in a blank
+    std::vector<Filtro> filtros;
+    int filtroPadrao = 0;
+    bool filtroVazioListaTudo = true;  // false: an empty filter text does nothing
+    std::vector<Coluna> colunas;
+    QString colunaOrdemInicial;
+    QString colunaSituacao;  // rows whose column holds "I" or "B" are drawn red
+
+    Permissoes permissoes;
+    bool temConsultar = false;
+    bool temSelecionar = false;
+    std::vector<Vinculo> vinculos;  // counted where `chave` equals the record's key
+    AposGravar aposGravar = AposGravar::Refiltra;
+    int intervaloStatus = 2500;
+
+    // Callers that receive the chosen code (picker) or the new one (Novo_Fora), by caller key.
+    QStringList chavesBusca;
+    QStringList chavesNovoFora;
+
+    Textos textos;
+    Ganchos ganchos;
+};
+
+// The save refused a code another record took meanwhile (policy Recusa); what() is the warning.
+class CodigoRecusado : public std::runtime_error {
+public:
+    explicit CodigoRecusado(const QString& aviso) : std::runtime_error(aviso.toStdString()) {}
+};
+
+// The result of a save.
+struct Gravado {
+    qint64 id = 0;
+    std::optional<qint64> codigoDigitado;  // set when the code was renumbered
+};
+
+// Fills a template's braces from the records; unknown names become empty.
+QString Preenche(const QString& modelo, const Registro& novo, const Registro& antigo = {},
+                 const QString& erro = {});
+
+// The link text of the delete: "1 cheque recebido, 2 fornecedores"; empty when nothing refers.
+QString PreExclusao(const Definicao& d, qint64 id, db::Connection& c);
+
+// Writes the record inside the caller's transaction: serialises with every other workstation
+// saving to the same table, applies the code policy, takes the key, inserts or updates, runs
+// the register's extra writes. Throws on failure; the caller rolls back. `id` is the key of
+// the record changed.
+Gravado Grava(const Definicao& d, Registro& valores, ModoEntrada modo, qint64 id,
+              db::Connection& c);
+
+// Deletes the record inside the caller's transaction, with the register's extra deletes first.
+void Exclui(const Definicao& d, qint64 id, db::Connection& c);
+
+// Readies the register's list dataset: its key, the column titles as labels, and the query's
+// own order restored before every open (the grid sorts again after).
+void PreparaLista(const Definicao& d, db::DataSet& lista);
+
+// Whether the engine refused a statement because a foreign key still refers to the row.
+bool EhVinculoRecusado(const std::exception& e);
+
+}  // namespace cadastro

@@ -1,0 +1,57 @@
+#include "core/cadastro/ComboCadastro.h"
+
+#include <QKeyEvent>
+
+#include "platform/db/DataSet.h"
+#include "platform/ui/Application.h"
+
+namespace cadastro {
+
+ComboCadastro::ComboCadastro(core::NomeSql tabela, core::NomeSql chave, core::NomeSql exibe,
+                             std::optional<qint64> chaveNenhum, QWidget* parent)
+    : ui::LookupCombo(parent),
+      linhas_(new db::DataSet(this)),
+      foco_(this, {QPalette::Base, QPalette::Button}, QColor(zk::clInfoBk), QColor(zk::clWindow)) {
+    setFixedHeight(zk::AlturaPadrao);
+    setFont(zk::fonteZk(QStringLiteral("Arial"), 9, true));
+    foco_.aoEntrar = [this] { Q_EMIT entered(); };
+    foco_.aoSair = [this] { Q_EMIT exited(); };
+    linhas_->setCommandText(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %2")
+                                .arg(chave.texto(), exibe.texto(), tabela.texto()));
+    if (chaveNenhum) setEmptyEntry(true, *chaveNenhum);
+    setDataSet(linhas_, chave.texto().toUpper(), exibe.texto().toUpper());
+}
+
+void ComboCadastro::recarrega() {
+    linhas_->close();
+    linhas_->open();
+}
+
+void ComboCadastro::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F7 && e->modifiers() == Qt::NoModifier && aoNovo && isEnabled()) {
+        ui::guarded([this] {
+            aoNovo();
+            recarrega();
+            setCurrentIndex(0);
+        });
+        return;
+    }
+    ui::LookupCombo::keyPressEvent(e);
+}
+
+void ComboCadastro::focusInEvent(QFocusEvent* e) {
+    ui::LookupCombo::focusInEvent(e);
+    foco_.focusIn(e);
+}
+
+void ComboCadastro::focusOutEvent(QFocusEvent* e) {
+    ui::LookupCombo::focusOutEvent(e);
+    foco_.focusOut(e);
+}
+
+void ComboCadastro::hideEvent(QHideEvent* e) {
+    ui::LookupCombo::hideEvent(e);
+    foco_.hidden(e);
+}
+
+}  // namespace cadastro

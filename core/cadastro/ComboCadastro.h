@@ -1,0 +1,40 @@
+#pragma once
+#include <functional>
+#include <optional>
+
+#include "core/Identificadores.h"
+#include "core/controls/FocoZk.h"
+#include "platform/ui/LookupCombo.h"
+
+namespace cadastro {
+
+// A drop-down list of another register's records in an entry form, with the controls' look. It
+// reads its own rows (no list shared with another form), starts with a "none" entry whose key
+// (0, or -1 for banks) is stored as NULL, and F7 registers a new record on the spot when the
+// form allows it: the rows are read again afterwards and the choice stays on the "none" entry.
+class ComboCadastro : public ui::LookupCombo {
+    Q_OBJECT
+public:
+    // Without `chaveNenhum` the list has no "none" entry: a choice is required.
+    ComboCadastro(core::NomeSql tabela, core::NomeSql chave, core::NomeSql exibe,
+                  std::optional<qint64> chaveNenhum = 0, QWidget* parent = nullptr);
+
+    void recarrega();              // reads the rows again, ordered by the shown column
+    std::function<void()> aoNovo;  // F7: the entry form of the register, as "Novo_Fora"
+
+Q_SIGNALS:
+    void entered();
+    void exited();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+
+private:
+    db::DataSet* linhas_;
+    zk::FocoZk foco_;
+};
+
+}  // namespace cadastro

@@ -1,0 +1,68 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "core/cadastro/Cadastro.h"
+#include "platform/ui/FormBase.h"
+
+class TEditZk;
+class TBitBtnZk;
+
+namespace cadastro {
+
+class ComboCadastro;
+
+// The entry form of a register: one record, new, changed or viewed. Its fields come from the
+// declaration; the save and its messages are the declaration's.
+class TfDadosCadastro : public ui::FormBase {
+    Q_OBJECT
+public:
+    TfDadosCadastro(const Definicao& definicao, QWidget* parent = nullptr);
+
+    const Definicao& definicao() const { return def_; }
+    ModoEntrada modo = ModoEntrada::Novo;
+    qint64 Id = 0;  // the record shown; 0 for a new one
+
+    // Shows the form modally in the mode, for the record with the key.
+    void abre(ModoEntrada modoEntrada, qint64 id = 0);
+    // "Novo_Fora" for a caller: checks the new-record permission, shows the form and, after each
+    // new record, gives its code to `aoGravar` when the caller key is one of the register's.
+    // Returns the code of the last record saved, if any.
+    std::optional<QString> novoFora(const QString& chave,
+                                    std::function<void(const QString&)> aoGravar = {});
+
+    TEditZk* edCodigo = nullptr;  // registers without a code have none
+    TEditZk* edit(const QString& coluna) const;  // the field's edit; nullptr when none
+    ComboCadastro* combo(const QString& coluna) const;  // the field's list; nullptr when none
+    TBitBtnZk* btnGravar;
+    TBitBtnZk* btnFechar;
+
+    void btnGravarClick();
+    void LimparCampos();
+    void CamposEmReadOnly(bool somenteLeitura);
+    // The form's fields as a record (upper-case columns), and back.
+    Registro leCampos() const;
+    void preencheCampos(const Registro& r);
+
+    // Told after every committed save: the list re-reads or mirrors.
+    std::function<void(ModoEntrada, const Registro&)> aposGravar;
+
+protected:
+    void formShow() override;
+
+private:
+    void edCodigoExit();
+    void campoExit(const Campo& campo, TEditZk* e);
+    bool valida();
+    void focaPrimeiro();
+
+    const Definicao& def_;
+    QWidget* controle(const QString& coluna) const;
+    std::vector<QWidget*> controles_;  // one per declared field, in order
+    Registro antigo_;              // the record as read, for a change's log
+    std::function<void(const QString&)> aoGravarFora_;
+    std::optional<QString> ultimoFora_;
+};
+
+}  // namespace cadastro

@@ -1,0 +1,304 @@
+#include "core/cadastro/uManutCadastro.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "core/Funcoes.h"
+#include "core/Mensagens.h"
+#include "core/Permissoes.h"
+#include "core/cadastro/uDadosCadastro.h"
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/EditZk.h"
+#include "core/controls/RadioButtonZk.h"
+#include "core/usuarios/CaixaAlta.h"
+#include "core/usuarios/Log.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+
+namespace cadastro {
+
+namespace {
+
+TBitBtnZk* botao(QWidget* dono, const char* nome, const QString& texto) {
+    auto* b = new TBitBtnZk(texto, dono);
+    b->setObjectName(QLatin1String(nome));
+    return b;
+}
+
+// A filter text as its condition's parameter; `limpa` is set when the text must be emptied.
+db::Value parametro(Parametro tipo, const QString& texto, bool& limpa) {
+    switch (tipo) {
+        case Parametro::Inteiro: {
+            bool ok = false;
+            const qint64 n = texto.trimmed().toLongLong(&ok);
+            limpa = !ok;
+            return ok ? n : qint64(-1);
+        }
+        case Parametro::Contem:
+            return QString(QLatin1Char('%') + texto + QLatin1Char('%'));
+        case Parametro::Exato:
+            return texto;
+        case Parametro::Digitos:
+            return core::ExtraiDigitos(texto);
+        case Parametro::Alfanumericos:
+            return core::ExtraiAlfanumericos(texto);
+    }
+    return {};
+}
+
+}  // namespace
+
+TfManutCadastro::TfManutCadastro(const Definicao& definicao, db::DataSet* lista,
+                                 TfDadosCadastro* entrada, QWidget* parent)
+    : ui::FormBase(parent), def_(definicao), ds_(lista), entrada_(entrada) {
+    setWindowTitle(def_.textos.tituloLista);
+    entrada_->setParent(this, entrada_->windowFlags() | Qt::Window);
+    entrada_->aposGravar = [this](ModoEntrada m, const Registro& r) { aposGravar(m, r); };
+
+    edFiltro = new TEditZk(this);
+    edFiltro->setObjectName(QStringLiteral("edFiltro"));
+    ForcaCaixaAlta(edFiltro);
+    btnFiltrar = botao(this, "btnFiltrar", QStringLiteral("Filtrar"));
+    btnMostrarTodos = botao(this, "btnMostrarTodos", QStringLiteral("Mostrar Todos"));
+    auto* filtro = new QGroupBox(
+        def_.filtros.size() > 1 ? QStringLiteral("Filtrar por") : QStringLiteral("Filtro"), this);
+    auto* fl = new QHBoxLayout(filtro);
+    if (def_.filtros.size() > 1) {
+        for (const Filtro& f : def_.filtros) {
+            radios.push_back(new TRadioButtonZk(f.rotulo, filtro));
+            fl->addWidget(radios.back());
+        }
+    }
+    fl->addWidget(edFiltro, 1);
+    fl->addWidget(btnFiltrar);
+    fl->addWidget(btnMostrarTodos);
+
+    grid = new ui::DbGrid(this);
+    grid->setObjectName(QStringLiteral("grid"));
+    QStringList campos;
+    for (const Coluna& c : def_.colunas) campos << c.campo;
+    grid->setDataSet(ds_, campos);
+    for (const Coluna& c : def_.colunas) {
+        if (!c.titulo.isEmpty()) grid->setColumnTitle(c.campo, c.titulo);
+        if (c.largura > 0) grid->setColumnWidthFor(c.campo, c.largura);
+    }
+    if (!def_.colunaSituacao.isEmpty()) {
+        const QString coluna = def_.colunaSituacao;
+        grid->setRowForeground([coluna](const db::RowRef& r) {
+            const QString s = r[coluna].toString();
+            return s == QLatin1String("I") || s == QLatin1String("B") ? QColor(Qt::red) : QColor();
+        });
+    }
+
+    btnNovo = botao(this, "btnNovo", QStringLiteral("Novo"));
+    btnAlterar = botao(this, "btnAlterar", QStringLiteral("Alterar"));
+    if (def_.temConsultar) btnConsultar = botao(this, "btnConsultar", QStringLiteral("Consultar"));
+    btnExcluir = botao(this, "btnExcluir", QStringLiteral("Excluir"));
+    if (def_.temSelecionar)
+        btnSelecionar = botao(this, "btnSelecionar", QStringLiteral("&Selecionar"));
+    btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
+    auto* botoes = new QHBoxLayout;
+    for (TBitBtnZk* b : {btnNovo, btnAlterar, btnConsultar, btnExcluir, btnSelecionar})
+        if (b) botoes->addWidget(b);
+    botoes->addStretch();
+    botoes->addWidget(btnFechar);
+
+    auto* lay = new QVBoxLayout(this);
+    lay->addWidget(filtro);
+    lay->addWidget(grid, 1);
+    lay->addLayout(botoes);
+    resize(720, 480);
+
+    connect(edFiltro, &QLineEdit::returnPressed, btnFiltrar, &QPushButton::click);
+    connect(btnFiltrar, &QPushButton::clicked, this, [this] { Filtrar(false); });
+    connect(btnMostrarTodos, &QPushButton::clicked, this, [this] { Filtrar(true); });
+    connect(btnNovo, &QPushButton::clicked, this, [this] { btnNovoClick(); });
+    connect(btnAlterar, &QPushButton::clicked, this, [this] { btnAlterarClick(); });
+    if (btnConsultar)
+        connect(btnConsultar, &QPushButton::clicked, this, [this] { btnConsultarClick(); });
+    connect(btnExcluir, &QPushButton::clicked, this, [this] { btnExcluirClick(); });
+    if (btnSelecionar)
+        connect(btnSelecionar, &QPushButton::clicked, this, [this] { btnSelecionarClick(); });
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TfManutCadastro::abre() {
+    modo = ModoLista::Manutencao;
+    Modulo.clear();
+    showModal();
+}
+
+std::optional<QString> TfManutCadastro::busca(const QString& chave) {
+    modo = ModoLista::Busca;
+    Modulo = chave;
+    escolhido_.reset();
+    showModal();
+    if (!def_.chavesBusca.contains(chave)) return std::nullopt;
+    return escolhido_;
+}
+
+void TfManutCadastro::formShow() {
+    const bool busca = modo == ModoLista::Busca;
+    btnNovo->setVisible(!busca);
+    if (btnSelecionar) btnSelecionar->setVisible(busca);
+    edFiltro->clear();
+    if (!radios.empty()) radios[size_t(def_.filtroPadrao)]->setChecked(true);
+    Filtrar(true);
+    grid->sortByColumn(std::max(grid->columnOf(def_.colunaOrdemInicial), 0), false);
+    ds_->first();
+    edFiltro->setFocus();
+}
+
+int TfManutCadastro::filtroEscolhido() const {
+    for (size_t i = 0; i < radios.size(); ++i)
+        if (radios[i]->isChecked()) return int(i);
+    return def_.filtroPadrao;
+}
+
+void TfManutCadastro::Filtrar(bool todos) {
+    QString sql = def_.consulta;
+    db::Value valor;
+    const Filtro* f = nullptr;
+    if (!todos && !def_.filtros.empty()) {
+        if (!def_.filtroVazioListaTudo && edFiltro->text().trimmed().isEmpty()) return;
+        f = &def_.filtros[size_t(filtroEscolhido())];
+        bool limpa = false;
+        valor = parametro(f->tipo, edFiltro->text(), limpa);
+        if (limpa) edFiltro->clear();
+        sql += f->condicao;
+        if (f->ordenaNoBanco) {
+            // The sort column only ever comes from the declared columns.
+            const QString campo = grid->fieldAt(std::max(grid->sortColumn(), 0));
+            for (const Coluna& c : def_.colunas)
+                if (c.campo == campo) sql += QStringLiteral(" Order By ") + c.campo;
+        }
+    }
+    grid->keepSortAcross([&] {
+        ds_->close();
+        ds_->setCommandText(sql);
+        if (f) ds_->setParam(f->parametro, valor);
+        ds_->open();
+    });
+    ds_->first();
+}
+
+qint64 TfManutCadastro::chaveAtual() const {
+    if (!ds_->isActive() || ds_->isEmpty()) return 0;
+    return ds_->field(def_.chave.texto().toUpper()).asInteger();
+}
+
+QString TfManutCadastro::PreExclusao(qint64 id) {
+    return cadastro::PreExclusao(def_, id, db::Connection::instance());
+}
+
+Registro TfManutCadastro::linhaAtual() const {
+    Registro r;
+    if (!ds_->isActive() || ds_->isEmpty()) return r;
+    for (int i = 0; i < ds_->fieldCount(); ++i)
+        r[ds_->fieldDef(i).name.toUpper()] = ds_->field(i).value();
+    return r;
+}
+
+bool TfManutCadastro::abreEntrada(ModoEntrada modoEntrada, const QString& permissao,
+                                  const QString& semLinha) {
+    if (!permissao.isEmpty() && !TemPermissao(permissao, true)) return false;
+    qint64 id = 0;
+    if (modoEntrada != ModoEntrada::Novo) {
+        id = chaveAtual();
+        if (id == 0) {
+            ExibeMensagem(semLinha);
+            return false;
+        }
+        if (modoEntrada == ModoEntrada::Alterar && def_.ganchos.podeAlterar &&
+            !def_.ganchos.podeAlterar(id))
+            return false;
+    }
+    entrada_->Modulo.clear();
+    entrada_->abre(modoEntrada, id);
+    return true;
+}
+
+void TfManutCadastro::btnNovoClick() {
+    abreEntrada(ModoEntrada::Novo, def_.permissoes.novo, {});
+}
+
+void TfManutCadastro::btnAlterarClick() {
+    abreEntrada(ModoEntrada::Alterar, def_.permissoes.alterar, def_.textos.selecioneAlterar);
+}
+
+void TfManutCadastro::btnConsultarClick() {
+    abreEntrada(ModoEntrada::Consultar, def_.permissoes.consultar, def_.textos.selecioneConsultar);
+}
+
+void TfManutCadastro::aposGravar(ModoEntrada modoEntrada, const Registro& r) {
+    const QString chave = def_.chave.texto().toUpper();
+    if (def_.aposGravar == AposGravar::Refiltra) {
+        Filtrar(false);
+        if (modoEntrada == ModoEntrada::Alterar) ds_->locate(chave, r.value(chave));
+        return;
+    }
+    // The list shows what was written without reading it again.
+    if (!ds_->isActive()) return;
+    const bool registrava = ds_->logChanges();
+    ds_->setLogChanges(false);
+    if (modoEntrada == ModoEntrada::Alterar && ds_->locate(chave, r.value(chave)))
+        ds_->edit();
+    else
+        ds_->append();
+    for (auto it = r.cbegin(); it != r.cend(); ++it)
+        if (ds_->indexOf(it.key()) >= 0) ds_->setValue(it.key(), it.value());
+    ds_->post();
+    ds_->setLogChanges(registrava);
+}
+
+void TfManutCadastro::btnExcluirClick() {
+    const Textos& tx = def_.textos;
+    if (!def_.permissoes.excluir.isEmpty() && !TemPermissao(def_.permissoes.excluir, true)) return;
+    const qint64 id = chaveAtual();
+    if (id == 0) {
+        ExibeMensagem(tx.selecioneExcluir);
+        return;
+    }
+    if (def_.ganchos.podeExcluir && !def_.ganchos.podeExcluir(id)) return;
+    const Registro linha = linhaAtual();
+    if (PerguntaSimNao(tx.confirmaExclusao) != ui::mrYes) return;
+    const QString vinculos = PreExclusao(id);
+    if (!vinculos.isEmpty()) {
+        ExibeMensagem(tx.vinculadoInicio + vinculos + tx.vinculadoFim);
+        return;
+    }
+    try {
+        db::Transaction t;
+        Exclui(def_, id, t.connection());
+        GeraLog(Preenche(tx.logExcluido, linha));
+        t.commit();
+    } catch (const std::exception& e) {
+        // A reference the count does not know of is still told in the register's words.
+        if (EhVinculoRecusado(e))
+            ExibeMensagem(tx.vinculadoInicio + QStringLiteral("outros registros do sistema") +
+                          tx.vinculadoFim);
+        else
+            ExibeAviso(Preenche(tx.falhaExcluir, linha, {}, QString::fromUtf8(e.what())));
+        return;
+    }
+    if (def_.aposGravar == AposGravar::Refiltra) {
+        Filtrar(false);
+    } else if (ds_->locate(def_.chave.texto().toUpper(), id)) {
+        const bool registrava = ds_->logChanges();
+        ds_->setLogChanges(false);
+        ds_->remove();
+        ds_->setLogChanges(registrava);
+    }
+    ExibeMensagem(tx.excluido);
+}
+
+void TfManutCadastro::btnSelecionarClick() {
+    if (chaveAtual() != 0 && ds_->indexOf(QStringLiteral("CODIGO")) >= 0)
+        escolhido_ = ds_->field(QStringLiteral("CODIGO")).asString();
+    close();
+}
+
+}  // namespace cadastro
