@@ -8,6 +8,13 @@ set -euo pipefail
 cmd=$1; state=$2
 port=3050
 listening() { (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null; }
+# Running and not a zombie (an orphan whose exit nobody collected still answers kill -0).
+alive() {
+    local st
+    st=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    st=${st##*) }
+    [ "${st%% *}" != Z ]
+}
 
 case $cmd in
 start)
@@ -25,7 +32,16 @@ start)
     ;;
 stop)
     if [ -f "$state/server.pid" ]; then
-        kill "$(cat "$state/server.pid")" 2>/dev/null || true
+        pid=$(cat "$state/server.pid")
+        # A server that ignores SIGTERM would keep the port for the next run: wait for it to end
+        # (FBSERVER_STOP_WAIT seconds, 10 by default), then kill it.
+        kill "$pid" 2>/dev/null || true
+        for _ in $(seq 1 $((${FBSERVER_STOP_WAIT:-10} * 10))); do alive "$pid" || break; sleep 0.1; done
+        if alive "$pid"; then
+            kill -KILL "$pid" 2>/dev/null || true
+            for _ in $(seq 1 50); do alive "$pid" || break; sleep 0.1; done
+        fi
+        if alive "$pid"; then echo "O servidor Firebird ($pid) não terminou" >&2; exit 1; fi
         rm -f "$state/server.pid"
     fi
     ;;

@@ -17,6 +17,7 @@
 #include "core/Mensagens.h"
 #include "core/schema/ChecaVersao.h"
 #include "core/schema/Versoes.h"
+#include "core/startup/ProgramaPrincipal.h"
 #include "core/startup/Suporte.h"
 #include "core/startup/uConfigBancoDados.h"
 #include "core/usuarios/uLogin.h"
@@ -191,6 +192,7 @@ void TfPrincipal::FormShow() {
     if (a.AMB_IdUsuario != 0 || a.AMB_Login != u"S") {
         MostrarImagemTelaPrincipal();
         TimerConexao->start();
+        MarcaInicializacaoConcluida();
         QMetaObject::invokeMethod(this, [this] { ui::guarded([this] { MostrarInicializacao(); }); },
                                   Qt::QueuedConnection);
     } else {

@@ -5,6 +5,7 @@
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
 #include "core/schema/Passo.h"
+#include "core/schema/Progresso.h"
 #include "core/schema/Versoes.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -38,6 +39,7 @@ QString semTerminador(const char* sql) {
 }
 
 void executa(const Acao& acao) {
+    InformaProgresso(acao.sql ? QString::fromUtf8(acao.sql).simplified().left(60) : QStringLiteral("rotina"));
     if (acao.rotina)
         acao.rotina();
     else
@@ -97,6 +99,7 @@ bool VersaoAtualizavel(const QString& versao) {
 }
 
 bool ExecutaPasso(const Passo& passo, Modo modo) {
+    InformaProgresso(QStringLiteral("Atualizando o banco de dados para a versão ") + QLatin1String(passo.versao));
     try {
         db::Transaction t;
         for (const Acao& acao : passo.esquema) executa(acao);

@@ -4,9 +4,11 @@
 
 #include "core/Mensagens.h"
 #include "core/schema/AtualizaBanco.h"
+#include "core/schema/AtualizacaoSegura.h"
+#include "core/schema/Progresso.h"
+#include "core/uMensagem.h"
 #include "core/schema/Versoes.h"
 #include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/ProgramFolder.h"
 
@@ -66,19 +68,22 @@ bool EstacaoGuardaBanco() {
     return CaminhoNestaEstacao(config.readString(QStringLiteral("PASTA"), QStringLiteral("PATH")));
 }
 
+QString MensagemBancoNaoReconhecido() {
+    return QStringLiteral(
+        "O banco de dados não é reconhecido: a tabela de versão não tem nenhuma linha, por isso "
+        "não é possível saber em que versão ele está. O banco de dados não foi alterado. Entre em "
+        "contato com o suporte técnico.");
+}
+
 bool ChecaVersaoSistema(const QString& versaoPrograma, bool estacaoGuardaBanco,
                         const std::function<void()>& checaAtualizacoes) {
-    QString versaoBanco = LeVersaoBancoDados();
+    if (!GaranteEscritaForcada()) return false;
+    // Every database this program makes or upgrades has its version row. One without it is not
+    // one of ours, or a half-built one: stamping it would hide what it lacks for good.
+    const QString versaoBanco = LeVersaoBancoDados();
     if (versaoBanco.isEmpty()) {
-        try {
-            db::Transaction t;
-            db::Query::execute(QStringLiteral("INSERT INTO versao (versao) VALUES (:versao)"),
-                               {{QStringLiteral("versao"), versaoPrograma}});
-            t.commit();
-        } catch (const std::exception& e) {
-            ExibeAviso(MensagemErroGravarVersao(QString::fromUtf8(e.what())));
-        }
-        versaoBanco = versaoPrograma;
+        ExibeMensagem(MensagemBancoNaoReconhecido());
+        return false;
     }
 
     switch (DecideVersao(versaoPrograma, versaoBanco, estacaoGuardaBanco)) {
@@ -94,8 +99,23 @@ bool ChecaVersaoSistema(const QString& versaoPrograma, bool estacaoGuardaBanco,
             break;
     }
     // A failed step stops start-up: running on a half-upgraded schema would fail later, far
-    // from the cause. The next start-up resumes from the version then stored.
-    if (!AtualizaBancoDados(versaoBanco, versaoPrograma)) return false;
+    // from the cause. The upgrade works on a copy, so the next start-up runs it again from the
+    // untouched database.
+    bool atualizou;
+    {
+        TfMensagem espera;
+        espera.mostra(QStringLiteral("Atualizando o banco de dados, aguarde..."));
+        struct Observa {
+            ObservadorProgresso anterior;
+            ~Observa() { DefineObservadorProgresso(std::move(anterior)); }
+        } observa{DefineObservadorProgresso({})};
+        DefineObservadorProgresso([&espera, &observa](const QString& etapa) {
+            espera.atualiza(etapa);
+            if (observa.anterior) observa.anterior(etapa);
+        });
+        atualizou = AtualizaBancoDadosEmCopia(versaoBanco, versaoPrograma);
+    }
+    if (!atualizou) return false;
     ExibeMensagem(QStringLiteral("Versão atualizada com sucesso."));
     return true;
 }

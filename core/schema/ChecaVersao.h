@@ -23,10 +23,13 @@ bool EstacaoGuardaBanco();
 // The same test for a Config.ini PATH value ("host:/folder" or "/folder").
 bool CaminhoNestaEstacao(const QString& pastaBanco);
 
-// The version check of the main window's first showing: fills an empty version row, decides,
-// upgrades when it may. `checaAtualizacoes` offers the program update (the menu's check).
+// The version check of the main window's first showing: makes sure forced writes are on,
+// refuses a database without a version row, decides, upgrades when it may. `checaAtualizacoes` offers the program update (the menu's check).
 // False when the program must end at once.
 bool ChecaVersaoSistema(const QString& versaoPrograma, bool estacaoGuardaBanco,
                         const std::function<void()>& checaAtualizacoes);
+
+// Shown for a database whose version table has no row.
+QString MensagemBancoNaoReconhecido();
 
 }  // namespace schema

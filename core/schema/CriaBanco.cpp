@@ -7,8 +7,10 @@
 #include <stdexcept>
 
 #include "core/schema/AtualizaBanco.h"
+#include "core/schema/Progresso.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/sys/FileLock.h"
 #include "platform/sys/ProgramFolder.h"
 
 namespace schema {
@@ -67,32 +69,56 @@ QStringList ComandosScriptBase() {
 
 void ExecutaScriptBase() {
     // Each statement commits on its own: a table must exist before rows go into it.
-    for (const QString& comando : ComandosScriptBase()) db::Query::execute(comando);
+    for (const QString& comando : ComandosScriptBase()) {
+        InformaProgresso(comando.left(60));
+        db::Query::execute(comando);
+    }
 }
 
+QString ArquivoEmCriacao(const QString& caminho) { return caminho + QStringLiteral(".criando"); }
+
 void CriaBancoDados(const QString& caminho, const QString& versaoPrograma, bool forcedWrites) {
-    if (QFileInfo::exists(caminho))
+    const QFileInfo destino(caminho);
+    // One creation per folder at a time; the kernel drops the lock if this process dies.
+    sys::FileLock trava(destino.absolutePath());
+    if (!trava.tryLock())
+        throw std::runtime_error("Outra criação de banco de dados está em andamento na pasta " +
+                                 destino.absolutePath().toStdString() + ".");
+    if (destino.exists())
         throw std::runtime_error("O arquivo já existe: " + caminho.toStdString());
+
+    // Built under another name and renamed into place only when whole: a crash at any moment
+    // leaves either no database or a complete one, never a half-built file under the real name.
+    const QString temporario = ArquivoEmCriacao(caminho);
+    QFile::remove(temporario);  // left by a creation that was killed
     db::Connection& c = db::Connection::instance();
     db::ConnectionParams p;
-    p.database = caminho;
+    p.database = temporario;
     p.password = qEnvironmentVariable("ISC_PASSWORD");
     // Built without flushing each commit to disk (a few seconds instead of a minute); the
     // database gets the forced writes it was asked for once it is complete.
-    c.createDatabase(p, false);
     try {
-        PastaTemporaria pasta;
-        ExecutaScriptBase();
-        AtualizaBancoDados(QLatin1String(VersaoBase), versaoPrograma, Modo::Estrito);
+        c.createDatabase(p, false);
+        {
+            PastaTemporaria pasta;
+            InformaProgresso(QStringLiteral("script base"));
+            ExecutaScriptBase();
+            AtualizaBancoDados(QLatin1String(VersaoBase), versaoPrograma, Modo::Estrito);
+        }
         c.close();
         if (forcedWrites) c.setForcedWrites(p, true);
-    } catch (...) {
-        try {
-            c.dropDatabase();
-        } catch (...) {
-            c.close();
-            QFile::remove(caminho);
+        sys::syncFile(temporario);
+        InformaProgresso(QStringLiteral("renomeia"));
+        if (!sys::renameNoReplace(temporario, caminho)) {
+            if (QFileInfo::exists(caminho))
+                throw std::runtime_error("O arquivo já existe: " + caminho.toStdString());
+            throw std::runtime_error("Não foi possível dar ao banco de dados o nome " +
+                                     caminho.toStdString() + ".");
         }
+        sys::syncFolder(destino.absolutePath());
+    } catch (...) {
+        c.close();
+        QFile::remove(temporario);
         throw;
     }
 }

@@ -13,9 +13,12 @@ QStringList ComandosScriptBase();
 void ExecutaScriptBase();
 
 // Creates a database file at `caminho`: the base script, then the whole upgrade chain in strict
-// mode, stamped `versaoPrograma`. Files the steps write for a workstation go to a temporary
-// folder. On any failure the file is removed and std::runtime_error carries the reason. The
-// connection is closed afterwards. Without forced writes only for throw-away copies (tests).
+// mode, stamped `versaoPrograma`. It is built under ArquivoEmCriacao(caminho) and renamed into
+// place when complete, so `caminho` never holds a partial database. Files the steps write for a
+// workstation go to a temporary folder. On any failure nothing is left and std::runtime_error
+// carries the reason; a file already at `caminho` is never touched. The connection is closed
+// afterwards. Without forced writes only for throw-away copies (tests).
+QString ArquivoEmCriacao(const QString& caminho);
 void CriaBancoDados(const QString& caminho, const QString& versaoPrograma = VersaoSistema,
                     bool forcedWrites = true);
 

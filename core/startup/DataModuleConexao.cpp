@@ -38,6 +38,16 @@ QString PastaConfigurada() {
     return sys::IniFile(sys::programFile(kConfigIni)).readString(QStringLiteral("PASTA"), QStringLiteral("PATH"));
 }
 
+bool PastaValida(const QString& pasta) {
+    for (const QChar ch : pasta)
+        if (ch.category() == QChar::Other_Control || ch == QChar::ReplacementCharacter) return false;
+    const QString p = pasta.trimmed();
+    // "host:/folder" (host possibly with "/port") or "/folder"; anything else is no folder.
+    const int doisPontos = p.indexOf(QLatin1Char(':'));
+    const QString local = (doisPontos > 0 && !p.startsWith(QLatin1Char('/'))) ? p.mid(doisPontos + 1) : p;
+    return local.startsWith(QLatin1Char('/'));
+}
+
 void GravaPastaConfigurada(const QString& pasta) {
     sys::IniFile(sys::programFile(kConfigIni)).writeString(QStringLiteral("PASTA"), QStringLiteral("PATH"), pasta);
 }

@@ -23,4 +23,6 @@ public:
 bool ModoMonoposto();          // the `single` marker exists
 bool ConfigIniExiste();
 QString PastaConfigurada();    // Config.ini [PASTA] PATH, empty when absent
+// An empty or garbled PATH names no folder: connecting with it would open "/corvane.fdb".
+bool PastaValida(const QString& pasta);
 void GravaPastaConfigurada(const QString& pasta);

@@ -17,7 +17,14 @@ std::vector<std::pair<QString, std::function<void()>>>& registro() {
     return r;
 }
 
+bool& concluida() {
+    static bool c = false;
+    return c;
+}
+
 }  // namespace
+
+void MarcaInicializacaoConcluida() { concluida() = true; }
 
 const QStringList& TextosGruposAbertura() {
     static const QStringList textos = {
@@ -84,5 +91,8 @@ int ExecutaPrograma(int argc, char** argv, const std::function<QWidget*()>& cria
     delete abertura;
     db::Connection::instance().close();
     db::shutdownEngine();
+    // A launcher script tells a start-up that stopped (no database, another copy open, a
+    // failed upgrade, login given up) from a normal end.
+    if (!concluida() && rc == 0) rc = 1;
     return rc;
 }

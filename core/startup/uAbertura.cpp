@@ -82,10 +82,12 @@ void TfAbertura::FormShow() {
         }
         return;
     }
-    if (!ConfigIniExiste()) {
+    // An empty or garbled PATH counts as no Config.ini at all.
+    const auto semPasta = [] { return !ConfigIniExiste() || !PastaValida(PastaConfigurada()); };
+    if (semPasta()) {
         MostraConfigBancoDados();
         if (ui::terminationRequested()) return;
-        if (!ConfigIniExiste()) {
+        if (semPasta()) {
             MostraConfigBancoDados();
             return;
         }

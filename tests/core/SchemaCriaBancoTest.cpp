@@ -3,10 +3,15 @@
 
 #include "core/Permissoes.h"
 #include "core/schema/AtualizaBanco.h"
+#include "core/schema/CriaBanco.h"
 #include "core/schema/Versoes.h"
 #include "platform/db/Query.h"
 #include "tests/support/SchemaDatabase.h"
+#include "platform/sys/FileLock.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempFolder.h"
+
+#include <QFile>
 
 using db::Query;
 
@@ -64,6 +69,34 @@ TEST(BancoNovo, StrictChainThrowsTheStepMessageAndShowsNothing) {
     }
     EXPECT_TRUE(dialogos.shown.empty());
     EXPECT_EQ(schema::LeVersaoBancoDados(), QStringLiteral("1.1.0-23032015"));
+}
+
+// Crashes at any moment are the kill test's; these are the refusals that touch nothing.
+TEST(BancoNovo, CreationNeverTouchesAnExistingFileAndRunsOnePerFolder) {
+    test::TempFolder pasta;
+    const QString caminho = pasta.file(QStringLiteral("corvane.fdb"));
+    pasta.write(QStringLiteral("corvane.fdb"), "dados da loja");
+    try {
+        schema::CriaBancoDados(caminho);
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("O arquivo já existe: ")));
+    }
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("dados da loja"));
+
+    sys::FileLock outraCriacao(pasta.path());
+    ASSERT_TRUE(outraCriacao.tryLock());
+    const QString outro = pasta.file(QStringLiteral("outro.fdb"));
+    try {
+        schema::CriaBancoDados(outro);
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Outra criação de banco de dados")));
+    }
+    EXPECT_FALSE(QFile::exists(outro));
+    EXPECT_FALSE(QFile::exists(schema::ArquivoEmCriacao(outro)));
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSysInfo>
 
 #include "core/schema/AtualizaBanco.h"
+#include "core/schema/AtualizacaoSegura.h"
 #include "core/schema/ChecaVersao.h"
 #include "core/schema/Passo.h"
 #include "core/schema/Versoes.h"
 #include "platform/db/Query.h"
 #include "platform/sys/IniFile.h"
 #include "platform/ui/Dialogs.h"
+#include "tests/support/SchemaConsultas.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
@@ -156,12 +159,44 @@ protected:
     std::function<void()> oferta = [this] { ++ofertas; };
 };
 
-TEST_F(ChecaVersao, EmptyVersionRowGetsTheProgramVersionAndNothingElseHappens) {
+// A half-built database or one whose row was deleted: stamping it would hide what it lacks.
+TEST_F(ChecaVersao, EmptyVersionRowIsRefusedAndLeftEmpty) {
     db::Query::execute(QStringLiteral("DELETE FROM versao"));
-    EXPECT_TRUE(schema::ChecaVersaoSistema(kPrograma, false, oferta));
-    EXPECT_EQ(schema::LeVersaoBancoDados(), kPrograma);
-    EXPECT_TRUE(dialogos.shown.empty());
+    EXPECT_FALSE(schema::ChecaVersaoSistema(kPrograma, true, oferta));
+    EXPECT_EQ(schema::LeVersaoBancoDados(), QString());
+    EXPECT_EQ(dialogos.texts(), QStringList{schema::MensagemBancoNaoReconhecido()});
     EXPECT_EQ(ofertas, 0);
+}
+
+TEST_F(ChecaVersao, ForcedWritesFoundOffAreTurnedOn) {
+    const auto escritaForcada = [] {
+        return db::Query(QStringLiteral("SELECT mon$forced_writes FROM mon$database")).scalar().toInt();
+    };
+    ASSERT_EQ(escritaForcada(), 0);  // the test templates are built without them
+    EXPECT_TRUE(schema::ChecaVersaoSistema(kPrograma, true, oferta));
+    EXPECT_EQ(escritaForcada(), 1);
+    EXPECT_TRUE(dialogos.shown.empty());
+}
+
+// The upgrade works on a copy: a failing step leaves the database as it was, with no copy left
+// behind, and the message says where the backup taken before it lies.
+TEST_F(ChecaVersao, FailingStepLeavesTheDatabaseUntouchedAndNamesTheBackup) {
+    db::Query::execute(QStringLiteral("UPDATE versao SET versao = '22.0.0-15092025'"));
+    db::Query::execute(QStringLiteral("INSERT INTO controle (campo, valor) VALUES ('MARCA', 7)"));
+    // Step 23.0.0 creates this table; a database of 22.0.0 that already has it makes it fail.
+    ASSERT_TRUE(test::esquema::tabelaExiste("CONFIGURACOES_BUSCA_SERVICOS"));
+    EXPECT_FALSE(schema::ChecaVersaoSistema(kPrograma, true, oferta));
+    EXPECT_EQ(schema::LeVersaoBancoDados(), QStringLiteral("22.0.0-15092025"));
+    EXPECT_EQ(test::esquema::conta(QStringLiteral("SELECT valor FROM controle WHERE campo = 'MARCA'")), 7);
+    const QString backup = banco.folder().file(QStringLiteral("corvane-22.0.0-15092025.fbk"));
+    ASSERT_EQ(dialogos.shown.size(), 2u) << dialogos.texts().join('\n').toStdString();
+    EXPECT_TRUE(dialogos.shown[0].text.startsWith(test::esquema::mensagemPasso("23.0.0-15032026")));
+    EXPECT_EQ(dialogos.shown[1].text,
+              QStringLiteral("O banco de dados não foi alterado e continua na versão 22.0.0-15092025. "
+                             "Uma cópia do banco de dados feita antes da atualização está guardada em ") +
+                  backup + QStringLiteral("."));
+    EXPECT_TRUE(QFile::exists(backup));
+    EXPECT_FALSE(QFile::exists(schema::ArquivoCopiaAtualizacao(banco.path())));
 }
 
 TEST_F(ChecaVersao, NewerDatabaseOffersTheUpdateAndStopsWithoutTouchingIt) {
@@ -197,6 +232,37 @@ TEST_F(ChecaVersao, VersionWithNoStepLeftIsStampedAndReportedAsUpgraded) {
     EXPECT_TRUE(schema::ChecaVersaoSistema(kPrograma, true, oferta));
     EXPECT_EQ(schema::LeVersaoBancoDados(), kPrograma);
     EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Versão atualizada com sucesso.")});
+}
+
+}  // namespace
+
+namespace {
+
+// Where the server owns the file, the backup, the copy and its upgrade go through the server's
+// service manager; the upgraded copy then takes the original's place.
+TEST(AtualizacaoNoServidor, UpgradesThroughTheServerAndReplacesTheFile) {
+    const QString servidor = qEnvironmentVariable("CORVANE_TEST_SERVER");
+    if (servidor.isEmpty()) GTEST_SKIP() << "CORVANE_TEST_SERVER not set (the test command sets it)";
+    test::TempFolder pasta;
+    const QString arquivo = pasta.file(QStringLiteral("corvane.fdb"));
+    ASSERT_TRUE(QFile::copy(test::SchemaDatabase::modelo(test::SchemaDatabase::Nivel::Base), arquivo));
+    QFile(arquivo).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    db::ConnectionParams p;
+    p.database = servidor + QLatin1Char(':') + arquivo;
+    p.password = qEnvironmentVariable("CORVANE_DB_PASSWORD");
+    db::Connection& c = db::Connection::instance();
+    c.open(p);
+    test::ScriptedDialogs dialogos;
+    EXPECT_TRUE(schema::ChecaVersaoSistema(QLatin1String(schema::VersaoSistema), true, {}))
+        << dialogos.texts().join('\n').toStdString();
+    EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Versão atualizada com sucesso.")});
+    ASSERT_TRUE(c.isOpen());
+    EXPECT_EQ(c.params().database, p.database);
+    EXPECT_EQ(schema::LeVersaoBancoDados(), QLatin1String(schema::VersaoSistema));
+    EXPECT_EQ(db::Query(QStringLiteral("SELECT mon$forced_writes FROM mon$database")).scalar().toInt(), 1);
+    c.close();
+    EXPECT_TRUE(QFile::exists(pasta.file(QStringLiteral("corvane-1.0.0-23022015.fbk"))));
+    EXPECT_FALSE(QFile::exists(schema::ArquivoCopiaAtualizacao(arquivo)));
 }
 
 }  // namespace

@@ -89,6 +89,26 @@ TEST_F(StartupTest, NeitherFileAndGravarWritesConfigThenConnects) {
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
+// An empty or garbled PATH names no folder: it is taken as no Config.ini, never as the root.
+TEST_F(StartupTest, EmptyOrGarbledPathShowsTheDialogInsteadOfOpeningTheRoot) {
+    for (const QString& path : {QString(), QStringLiteral("   "), QStringLiteral("\x01\x7f\xfflixo"),
+                                QStringLiteral("pasta/relativa")}) {
+        SCOPED_TRACE(path.toStdString());
+        conexao().close();
+        dialogs.shown.clear();
+        dialogs.modalClasses.clear();
+        writeConfig(path);
+        dialogs.onModal([this](QDialog& d) { typeAndClick(d, folder(), "btnSalvar_Dados"); });
+        TfAbertura().FormShow();
+        EXPECT_EQ(dialogs.modalClasses, std::vector<QString>{"TfConfigBancoDados"});
+        EXPECT_TRUE(dialogs.shown.empty()) << dialogs.lastText().toStdString();
+        EXPECT_TRUE(connectedTo(folder()));
+        EXPECT_EQ(configuredPath(), folder());
+    }
+    EXPECT_TRUE(PastaValida("servidor/3050:/srv/corvane"));
+    EXPECT_TRUE(PastaValida("/srv/corvane"));
+}
+
 TEST_F(StartupTest, UnreachableFolderShowsErrorThenDialogGravarStaysConnected) {
     writeConfig("/nao/existe");
     dialogs.onModal([this](QDialog& d) {

@@ -1,0 +1,241 @@
+// Creation and upgrade killed with SIGKILL at varied moments, as a power cut would stop them:
+// every round must end with no database, or one that the next start brings to the current
+// version, whole by the engine's own validation and with the catalog of a fresh database.
+// CORVANE_QUEDAS sets the rounds (12 by default), CORVANE_QUEDAS_SEMENTE the seed of the kill
+// points; each round's outcome is printed.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <iostream>
+#include <map>
+#include <random>
+
+#include "core/schema/AtualizaBanco.h"
+#include "core/schema/AtualizacaoSegura.h"
+#include "core/schema/ChecaVersao.h"
+#include "core/schema/CriaBanco.h"
+#include "core/schema/Versoes.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "tests/support/Catalogo.h"
+#include "tests/support/SchemaDatabase.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+struct Execucao {
+    int etapas = 0;  // progress lines seen
+    bool morto = false;
+    int rc = -1;     // exit status; -1 when killed or crashed
+    QStringList mensagens;
+};
+
+QString programaFilho() { return QCoreApplication::applicationDirPath() + QStringLiteral("/corvane-filho"); }
+
+// Runs the child; with `matarNaEtapa` > 0 it is killed (SIGKILL) as soon as it reports that
+// progress line, wherever it then is.
+Execucao executa(const QStringList& args, int matarNaEtapa = 0,
+                 const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+    Execucao r;
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(programaFilho(), args);
+    if (!p.waitForStarted()) return r;
+    const auto le = [&] {
+        while (p.canReadLine()) {
+            const QString linha = QString::fromUtf8(p.readLine()).trimmed();
+            if (linha.startsWith(QLatin1String("P "))) ++r.etapas;
+            else r.mensagens << linha;
+            if (matarNaEtapa > 0 && r.etapas >= matarNaEtapa && !r.morto) {
+                ::kill(pid_t(p.processId()), SIGKILL);
+                r.morto = true;
+            }
+        }
+    };
+    while (!r.morto && p.state() == QProcess::Running) {
+        p.waitForReadyRead(300000);
+        le();
+    }
+    p.waitForFinished(300000);
+    le();
+    if (!r.morto && p.exitStatus() == QProcess::NormalExit) r.rc = p.exitCode();
+    return r;
+}
+
+db::ConnectionParams parametros(const QString& caminho) {
+    db::ConnectionParams p;
+    p.database = caminho;
+    p.password = QStringLiteral("masterkey");
+    return p;
+}
+
+QString versaoDe(const QString& caminho) {
+    db::Connection& c = db::Connection::instance();
+    c.open(parametros(caminho));
+    const QString v = schema::LeVersaoBancoDados();
+    c.close();
+    return v;
+}
+
+const QString& catalogoNovo() {
+    static const QString c = [] {
+        test::SchemaDatabase banco;
+        return test::catalogo();
+    }();
+    return c;
+}
+
+// The database is current, has forced writes on, the catalog of a fresh one, and the engine's
+// full validation finds nothing.
+void confere(const QString& caminho, const std::string& rodada) {
+    db::Connection& c = db::Connection::instance();
+    c.open(parametros(caminho));
+    EXPECT_EQ(schema::LeVersaoBancoDados(), QLatin1String(schema::VersaoSistema)) << rodada;
+    EXPECT_EQ(db::Query(QStringLiteral("SELECT mon$forced_writes FROM mon$database")).scalar().toInt(), 1)
+        << rodada;
+    const QString catalogo = test::catalogo();
+    c.close();
+    EXPECT_TRUE(catalogo == catalogoNovo())
+        << rodada << " (- banco novo, + este):\n"
+        << test::diferencas(catalogoNovo().split(QLatin1Char('\n')), catalogo.split(QLatin1Char('\n')))
+               .toStdString();
+
+    const QString gfix = QStandardPaths::findExecutable(QStringLiteral("gfix"));
+    if (gfix.isEmpty()) return;
+    QProcess v;
+    v.setProcessChannelMode(QProcess::MergedChannels);
+    v.start(gfix, {QStringLiteral("-v"), QStringLiteral("-full"), caminho, QStringLiteral("-user"),
+                   QStringLiteral("SYSDBA")});
+    ASSERT_TRUE(v.waitForFinished(300000)) << rodada;
+    const QString saida = QString::fromLocal8Bit(v.readAll()).trimmed();
+    EXPECT_EQ(v.exitCode(), 0) << rodada;
+    EXPECT_TRUE(saida.isEmpty()) << rodada << " gfix: " << saida.toStdString();
+}
+
+int numeroAmbiente(const char* nome, int padrao) {
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue(nome, &ok);
+    return ok ? n : padrao;
+}
+
+TEST(Queda, CreationAndUpgradeKilledAtAnyMomentLeaveNoDatabaseOrOneTheNextStartCompletes) {
+    const int rodadas = numeroAmbiente("CORVANE_QUEDAS", 12);
+    std::mt19937 gerador(unsigned(numeroAmbiente("CORVANE_QUEDAS_SEMENTE", 13)));
+    const QString base = test::SchemaDatabase::modelo(test::SchemaDatabase::Nivel::Base);
+    catalogoNovo();
+
+    // A whole run of each, uninterrupted, counts the progress lines the kill points fall among.
+    int etapasCriacao = 0, etapasAtualizacao = 0;
+    {
+        test::TempFolder pasta;
+        const Execucao e = executa({QStringLiteral("cria"), pasta.file(QStringLiteral("corvane.fdb"))});
+        ASSERT_EQ(e.rc, 0) << e.mensagens.join('\n').toStdString();
+        etapasCriacao = e.etapas;
+    }
+    {
+        test::TempFolder pasta;
+        ASSERT_TRUE(QFile::copy(base, pasta.file(QStringLiteral("corvane.fdb"))));
+        QFile(pasta.file(QStringLiteral("corvane.fdb"))).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        pasta.touch(QStringLiteral("single"));
+        const Execucao e = executa({QStringLiteral("atualiza"), pasta.path()});
+        ASSERT_EQ(e.rc, 0) << e.mensagens.join('\n').toStdString();
+        etapasAtualizacao = e.etapas;
+    }
+
+    std::map<std::string, int> desfechos;
+    for (int r = 0; r < rodadas; ++r) {
+        const bool atualizacao = r % 2 == 1;
+        test::TempFolder pasta;
+        const QString caminho = pasta.file(QStringLiteral("corvane.fdb"));
+        const int total = atualizacao ? etapasAtualizacao : etapasCriacao;
+        const int etapa = std::uniform_int_distribution<int>(1, total)(gerador);
+        std::string rodada = "rodada " + std::to_string(r) + (atualizacao ? " (atualização" : " (criação") +
+                             ", morto na etapa " + std::to_string(etapa) + " de " + std::to_string(total) + ")";
+        std::string desfecho;
+
+        if (atualizacao) {
+            ASSERT_TRUE(QFile::copy(base, caminho));
+            QFile(caminho).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+            pasta.touch(QStringLiteral("single"));
+            const Execucao morto = executa({QStringLiteral("atualiza"), pasta.path()}, etapa);
+            const QString versao = versaoDe(caminho);
+            desfecho = !morto.morto ? "atualização terminou antes da morte"
+                       : versao == QLatin1String(schema::VersaoBase) ? "morto: banco intacto na versão 1.0.0"
+                       : versao == QLatin1String(schema::VersaoSistema) ? "morto: banco já substituído pelo atualizado"
+                                                                      : "morto: versão intermediária " + versao.toStdString();
+            EXPECT_TRUE(versao == QLatin1String(schema::VersaoBase) || versao == QLatin1String(schema::VersaoSistema))
+                << rodada << ": " << desfecho;
+            const Execucao proxima = executa({QStringLiteral("atualiza"), pasta.path()});
+            EXPECT_EQ(proxima.rc, 0) << rodada << ": " << proxima.mensagens.join('\n').toStdString();
+            confere(caminho, rodada);
+            EXPECT_FALSE(QFile::exists(schema::ArquivoCopiaAtualizacao(caminho))) << rodada;
+        } else {
+            const Execucao morto = executa({QStringLiteral("cria"), caminho}, etapa);
+            if (!morto.morto) {
+                desfecho = "criação terminou antes da morte";
+                confere(caminho, rodada);
+            } else if (QFile::exists(caminho)) {
+                desfecho = "morto: banco completo";
+                confere(caminho, rodada);
+            } else {
+                // The next creation is not stopped by what the killed one left.
+                desfecho = "morto: nenhum banco";
+                const Execucao proxima = executa({QStringLiteral("cria"), caminho});
+                EXPECT_EQ(proxima.rc, 0) << rodada << ": " << proxima.mensagens.join('\n').toStdString();
+                confere(caminho, rodada);
+            }
+            EXPECT_FALSE(QFile::exists(schema::ArquivoEmCriacao(caminho))) << rodada;
+        }
+        ++desfechos[desfecho];
+        std::cout << rodada << ": " << desfecho << std::endl;
+    }
+    std::cout << rodadas << " rodadas:" << std::endl;
+    for (const auto& [d, n] : desfechos) std::cout << "  " << n << " x " << d << std::endl;
+}
+
+}  // namespace
+
+namespace {
+
+QProcessEnvironment ambientePrograma(const QString& pasta) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CORVANE_HOME"), pasta);
+    env.insert(QStringLiteral("CORVANE_FILHO_FECHA"), QStringLiteral("1"));
+    return env;
+}
+
+// A launcher script tells a start-up that stopped from a normal end by the exit status.
+TEST(SaidaDoPrograma, IsNonZeroWhenTheStartStopsAndZeroAfterANormalStart) {
+    {
+        test::TempFolder semBanco;
+        semBanco.touch(QStringLiteral("single"));
+        const Execucao e = executa({QStringLiteral("programa")}, 0, ambientePrograma(semBanco.path()));
+        EXPECT_EQ(e.rc, 1) << e.mensagens.join('\n').toStdString();
+        EXPECT_TRUE(e.mensagens.join('\n').contains(QStringLiteral("Não consegui encontrar o banco de dados")));
+    }
+    {
+        test::SchemaDatabase banco;
+        db::Connection::instance().close();
+        banco.folder().touch(QStringLiteral("single"));
+        const Execucao e = executa({QStringLiteral("programa")}, 0, ambientePrograma(banco.folder().path()));
+        EXPECT_EQ(e.rc, 0) << e.mensagens.join('\n').toStdString();
+    }
+    {
+        // Half-built: no version row. Refused, and the exit says so.
+        test::SchemaDatabase banco;
+        db::Query::execute(QStringLiteral("DELETE FROM versao"));
+        db::Connection::instance().close();
+        banco.folder().touch(QStringLiteral("single"));
+        const Execucao e = executa({QStringLiteral("programa")}, 0, ambientePrograma(banco.folder().path()));
+        EXPECT_EQ(e.rc, 1);
+        EXPECT_TRUE(e.mensagens.contains(QStringLiteral("M ") + schema::MensagemBancoNaoReconhecido()))
+            << e.mensagens.join('\n').toStdString();
+    }
+}
+
+}  // namespace

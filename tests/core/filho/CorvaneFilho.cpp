@@ -1,0 +1,102 @@
+// The child process of the crash and start-up tests, killed or watched from outside.
+//   corvane-filho cria CAMINHO     creates a database at CAMINHO
+//   corvane-filho atualiza PASTA   the start-up's version check in single-workstation mode on
+//                                  PASTA/corvane.fdb (exit 0: current, 3: stopped)
+//   corvane-filho programa         the program's main routine on CORVANE_HOME; with
+//                                  CORVANE_FILHO_FECHA=1 it ends once the main window is shown
+// Prints "P <stage>" for each progress stage and "M <text>" for each message box (answered
+// "OK"/"Sim"), each line flushed at once, so that the parent can kill it at a chosen stage.
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <cstdio>
+
+#include "core/schema/ChecaVersao.h"
+#include "core/schema/CriaBanco.h"
+#include "core/schema/Progresso.h"
+#include "core/schema/Versoes.h"
+#include "core/startup/DataModuleConexao.h"
+#include "core/startup/ProgramaPrincipal.h"
+#include "platform/db/Connection.h"
+#include "platform/sys/ProgramFolder.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/uPrincipal.h"
+
+namespace {
+
+void linha(char tipo, const QString& texto) {
+    std::printf("%c %s\n", tipo, texto.simplified().toUtf8().constData());
+    std::fflush(stdout);
+}
+
+class Respostas : public ui::DialogSeam {
+public:
+    int message(ui::MessageKind kind, const QString&, const QString& text) override {
+        linha('M', text);
+        return kind == ui::MessageKind::Question ? ui::mrYes : ui::mrOk;
+    }
+    int execModal(QDialog& dialog) override {
+        linha('D', QString::fromLatin1(dialog.metaObject()->className()));
+        return QDialog::Rejected;
+    }
+};
+
+struct AoMostrar : QObject {
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Show && !feito) {
+            feito = true;
+            QTimer::singleShot(0, [] {
+                ui::requestTermination();
+                QCoreApplication::quit();
+            });
+        }
+        return false;
+    }
+    bool feito = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QString modo = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const QString alvo = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    Respostas respostas;
+    ui::setDialogs(&respostas);
+    schema::DefineObservadorProgresso([](const QString& etapa) { linha('P', etapa); });
+
+    if (modo == QLatin1String("programa")) {
+        const bool fecha = qEnvironmentVariable("CORVANE_FILHO_FECHA") == QLatin1String("1");
+        return ExecutaPrograma(argc, argv, [fecha] {
+            auto* w = new TfPrincipal;
+            w->NomeInstancia = QStringLiteral("corvane-filho-") + QString::number(QCoreApplication::applicationPid());
+            if (fecha) w->installEventFilter(new AoMostrar(w));
+            return w;
+        });
+    }
+
+    QApplication app(argc, argv);
+    int rc = 2;
+    if (modo == QLatin1String("cria")) {
+        try {
+            schema::CriaBancoDados(alvo);
+            rc = 0;
+        } catch (const std::exception& e) {
+            linha('E', QString::fromUtf8(e.what()));
+            rc = 1;
+        }
+    } else if (modo == QLatin1String("atualiza")) {
+        sys::setProgramFolder(alvo);
+        try {
+            TdmConexao::instancia().Conecta(alvo, false);
+            rc = schema::ChecaVersaoSistema(QLatin1String(schema::VersaoSistema), true, {}) ? 0 : 3;
+        } catch (const std::exception& e) {
+            linha('E', QString::fromUtf8(e.what()));
+            rc = 1;
+        }
+    }
+    db::Connection::instance().close();
+    db::shutdownEngine();
+    return rc;
+}
