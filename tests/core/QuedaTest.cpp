@@ -1,7 +1,7 @@
 // Creation and upgrade killed with SIGKILL at varied moments, as a power cut would stop them:
 // every round must end with no database, or one that the next start brings to the current
 // version, whole by the engine's own validation and with the catalog of a fresh database.
-// CORVANE_QUEDAS sets the rounds (12 by default), CORVANE_QUEDAS_SEMENTE the seed of the kill
+// CORVANE_QUEDAS sets the rounds (10 by default), CORVANE_QUEDAS_SEMENTE the seed of the kill
 // points; each round's outcome is printed.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <random>
@@ -124,7 +125,7 @@ int numeroAmbiente(const char* nome, int padrao) {
 }
 
 TEST(Queda, CreationAndUpgradeKilledAtAnyMomentLeaveNoDatabaseOrOneTheNextStartCompletes) {
-    const int rodadas = numeroAmbiente("CORVANE_QUEDAS", 12);
+    const int rodadas = numeroAmbiente("CORVANE_QUEDAS", 10);
     std::mt19937 gerador(unsigned(numeroAmbiente("CORVANE_QUEDAS_SEMENTE", 13)));
     const QString base = test::SchemaDatabase::modelo(test::SchemaDatabase::Nivel::Base);
     catalogoNovo();
@@ -152,8 +153,12 @@ TEST(Queda, CreationAndUpgradeKilledAtAnyMomentLeaveNoDatabaseOrOneTheNextStartC
         const bool atualizacao = r % 2 == 1;
         test::TempFolder pasta;
         const QString caminho = pasta.file(QStringLiteral("corvane.fdb"));
+        // Each mode's rounds split its run into equal stretches, one kill point drawn in each, so
+        // that a few rounds already reach from the first statement to the final rename.
         const int total = atualizacao ? etapasAtualizacao : etapasCriacao;
-        const int etapa = std::uniform_int_distribution<int>(1, total)(gerador);
+        const int porModo = (rodadas + (atualizacao ? 0 : 1)) / 2, j = r / 2;
+        const int inicio = 1 + int(qint64(total) * j / porModo), fim = int(qint64(total) * (j + 1) / porModo);
+        const int etapa = std::uniform_int_distribution<int>(inicio, std::max(inicio, fim))(gerador);
         std::string rodada = "rodada " + std::to_string(r) + (atualizacao ? " (atualização" : " (criação") +
                              ", morto na etapa " + std::to_string(etapa) + " de " + std::to_string(total) + ")";
         std::string desfecho;
