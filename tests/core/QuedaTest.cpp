@@ -1,8 +1,8 @@
 // Creation and upgrade killed with SIGKILL at varied moments, as a power cut would stop them:
 // every round must end with no database, or one that the next start brings to the current
 // version, whole by the engine's own validation and with the catalog of a fresh database.
-// CORVANE_QUEDAS sets the rounds (10 by default), CORVANE_QUEDAS_SEMENTE the seed of the kill
-// points; each round's outcome is printed.
+// The suite runs ten rounds; CORVANE_QUEDAS asks for a longer run with a summary. Each round's
+// outcome is printed.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -124,12 +124,89 @@ int numeroAmbiente(const char* nome, int padrao) {
     return ok ? n : padrao;
 }
 
-TEST(Queda, CreationAndUpgradeKilledAtAnyMomentLeaveNoDatabaseOrOneTheNextStartCompletes) {
-    const int rodadas = numeroAmbiente("CORVANE_QUEDAS", 10);
+struct Etapas {
+    int criacao, atualizacao;  // progress lines of a whole run of each
+};
+
+// One round: kills a creation (even `r`) or an upgrade (odd `r`) at a point drawn from `gerador`,
+// judges what is left and what the next start makes of it. Returns the outcome.
+std::string rodada(int r, int rodadas, const Etapas& etapas, std::mt19937& gerador) {
+    const QString base = test::SchemaDatabase::modelo(test::SchemaDatabase::Nivel::Base);
+    const bool atualizacao = r % 2 == 1;
+    test::TempFolder pasta;
+    const QString caminho = pasta.file(QStringLiteral("corvane.fdb"));
+    // Each mode's rounds split its run into equal stretches, one kill point drawn in each, so
+    // that a few rounds already reach from the first statement to the final rename.
+    const int total = atualizacao ? etapas.atualizacao : etapas.criacao;
+    const int porModo = (rodadas + (atualizacao ? 0 : 1)) / 2, j = r / 2;
+    const int inicio = 1 + int(qint64(total) * j / porModo), fim = int(qint64(total) * (j + 1) / porModo);
+    const int etapa = std::uniform_int_distribution<int>(inicio, std::max(inicio, fim))(gerador);
+    std::string rodada = "rodada " + std::to_string(r) + (atualizacao ? " (atualização" : " (criação") +
+                         ", morto na etapa " + std::to_string(etapa) + " de " + std::to_string(total) + ")";
+    std::string desfecho;
+
+    if (atualizacao) {
+        if (!QFile::copy(base, caminho)) {
+            ADD_FAILURE() << rodada << ": cópia do banco 1.0.0";
+            return "falha";
+        }
+        QFile(caminho).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        pasta.touch(QStringLiteral("single"));
+        const Execucao morto = executa({QStringLiteral("atualiza"), pasta.path()}, etapa);
+        const QString versao = versaoDe(caminho);
+        desfecho = !morto.morto ? "atualização terminou antes da morte"
+                   : versao == QLatin1String(schema::VersaoBase) ? "morto: banco intacto na versão 1.0.0"
+                   : versao == QLatin1String(schema::VersaoSistema) ? "morto: banco já substituído pelo atualizado"
+                                                                  : "morto: versão intermediária " + versao.toStdString();
+        EXPECT_TRUE(versao == QLatin1String(schema::VersaoBase) || versao == QLatin1String(schema::VersaoSistema))
+            << rodada << ": " << desfecho;
+        const Execucao proxima = executa({QStringLiteral("atualiza"), pasta.path()});
+        EXPECT_EQ(proxima.rc, 0) << rodada << ": " << proxima.mensagens.join('\n').toStdString();
+        confere(caminho, rodada);
+        EXPECT_FALSE(QFile::exists(schema::ArquivoCopiaAtualizacao(caminho))) << rodada;
+    } else {
+        const Execucao morto = executa({QStringLiteral("cria"), caminho}, etapa);
+        if (!morto.morto) {
+            desfecho = "criação terminou antes da morte";
+            confere(caminho, rodada);
+        } else if (QFile::exists(caminho)) {
+            desfecho = "morto: banco completo";
+            confere(caminho, rodada);
+        } else {
+            // The next creation is not stopped by what the killed one left.
+            desfecho = "morto: nenhum banco";
+            const Execucao proxima = executa({QStringLiteral("cria"), caminho});
+            EXPECT_EQ(proxima.rc, 0) << rodada << ": " << proxima.mensagens.join('\n').toStdString();
+            confere(caminho, rodada);
+        }
+        EXPECT_FALSE(QFile::exists(schema::ArquivoEmCriacao(caminho))) << rodada;
+    }
+    std::cout << rodada << ": " << desfecho << std::endl;
+    return desfecho;
+}
+
+// Measured on today's schema; a kill point past the end of a run only lets that run finish.
+constexpr Etapas kEtapasAproximadas{434, 4292};
+constexpr int kRodadas = 10;
+
+// The bounded rounds of the suite, each its own case so that they run side by side.
+class Queda : public testing::TestWithParam<int> {};
+
+TEST_P(Queda, KilledAtAnyMomentLeavesNoDatabaseOrOneTheNextStartCompletes) {
+    std::mt19937 gerador(13u + unsigned(GetParam()));
+    rodada(GetParam(), kRodadas, kEtapasAproximadas, gerador);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rodadas, Queda, testing::Range(0, kRodadas));
+
+// The long measurement: CORVANE_QUEDAS rounds (skipped without it), CORVANE_QUEDAS_SEMENTE the
+// seed; whole runs are measured first and the outcomes summed up at the end.
+TEST(QuedaLonga, ManyRoundsWithTheirOutcomes) {
+    const int rodadas = numeroAmbiente("CORVANE_QUEDAS", 0);
+    if (rodadas <= 0) GTEST_SKIP() << "CORVANE_QUEDAS not set";
     std::mt19937 gerador(unsigned(numeroAmbiente("CORVANE_QUEDAS_SEMENTE", 13)));
     const QString base = test::SchemaDatabase::modelo(test::SchemaDatabase::Nivel::Base);
     catalogoNovo();
-
     // A whole run of each, uninterrupted, counts the progress lines the kill points fall among.
     int etapasCriacao = 0, etapasAtualizacao = 0;
     {
@@ -148,57 +225,9 @@ TEST(Queda, CreationAndUpgradeKilledAtAnyMomentLeaveNoDatabaseOrOneTheNextStartC
         etapasAtualizacao = e.etapas;
     }
 
+    const Etapas etapas{etapasCriacao, etapasAtualizacao};
     std::map<std::string, int> desfechos;
-    for (int r = 0; r < rodadas; ++r) {
-        const bool atualizacao = r % 2 == 1;
-        test::TempFolder pasta;
-        const QString caminho = pasta.file(QStringLiteral("corvane.fdb"));
-        // Each mode's rounds split its run into equal stretches, one kill point drawn in each, so
-        // that a few rounds already reach from the first statement to the final rename.
-        const int total = atualizacao ? etapasAtualizacao : etapasCriacao;
-        const int porModo = (rodadas + (atualizacao ? 0 : 1)) / 2, j = r / 2;
-        const int inicio = 1 + int(qint64(total) * j / porModo), fim = int(qint64(total) * (j + 1) / porModo);
-        const int etapa = std::uniform_int_distribution<int>(inicio, std::max(inicio, fim))(gerador);
-        std::string rodada = "rodada " + std::to_string(r) + (atualizacao ? " (atualização" : " (criação") +
-                             ", morto na etapa " + std::to_string(etapa) + " de " + std::to_string(total) + ")";
-        std::string desfecho;
-
-        if (atualizacao) {
-            ASSERT_TRUE(QFile::copy(base, caminho));
-            QFile(caminho).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-            pasta.touch(QStringLiteral("single"));
-            const Execucao morto = executa({QStringLiteral("atualiza"), pasta.path()}, etapa);
-            const QString versao = versaoDe(caminho);
-            desfecho = !morto.morto ? "atualização terminou antes da morte"
-                       : versao == QLatin1String(schema::VersaoBase) ? "morto: banco intacto na versão 1.0.0"
-                       : versao == QLatin1String(schema::VersaoSistema) ? "morto: banco já substituído pelo atualizado"
-                                                                      : "morto: versão intermediária " + versao.toStdString();
-            EXPECT_TRUE(versao == QLatin1String(schema::VersaoBase) || versao == QLatin1String(schema::VersaoSistema))
-                << rodada << ": " << desfecho;
-            const Execucao proxima = executa({QStringLiteral("atualiza"), pasta.path()});
-            EXPECT_EQ(proxima.rc, 0) << rodada << ": " << proxima.mensagens.join('\n').toStdString();
-            confere(caminho, rodada);
-            EXPECT_FALSE(QFile::exists(schema::ArquivoCopiaAtualizacao(caminho))) << rodada;
-        } else {
-            const Execucao morto = executa({QStringLiteral("cria"), caminho}, etapa);
-            if (!morto.morto) {
-                desfecho = "criação terminou antes da morte";
-                confere(caminho, rodada);
-            } else if (QFile::exists(caminho)) {
-                desfecho = "morto: banco completo";
-                confere(caminho, rodada);
-            } else {
-                // The next creation is not stopped by what the killed one left.
-                desfecho = "morto: nenhum banco";
-                const Execucao proxima = executa({QStringLiteral("cria"), caminho});
-                EXPECT_EQ(proxima.rc, 0) << rodada << ": " << proxima.mensagens.join('\n').toStdString();
-                confere(caminho, rodada);
-            }
-            EXPECT_FALSE(QFile::exists(schema::ArquivoEmCriacao(caminho))) << rodada;
-        }
-        ++desfechos[desfecho];
-        std::cout << rodada << ": " << desfecho << std::endl;
-    }
+    for (int r = 0; r < rodadas; ++r) ++desfechos[rodada(r, rodadas, etapas, gerador)];
     std::cout << rodadas << " rodadas:" << std::endl;
     for (const auto& [d, n] : desfechos) std::cout << "  " << n << " x " << d << std::endl;
 }
