@@ -1,6 +1,7 @@
 #include <malloc.h>
 
 #include "core/startup/ProgramaPrincipal.h"
+#include "shell/TelasNucleo.h"
 #include "shell/uPrincipal.h"
 
 int main(int argc, char** argv) {
@@ -8,5 +9,7 @@ int main(int argc, char** argv) {
     // instead of handing it back makes the next open much cheaper.
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    // Each subsystem registers the screens its menu entries open.
+    RegistraTelasNucleo();
     return ExecutaPrograma(argc, argv, [] { return new TfPrincipal; });
 }

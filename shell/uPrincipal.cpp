@@ -29,6 +29,9 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/DataModuleBackup.h"
 #include "shell/DmConfiguracoes.h"
+#include "shell/MenuPrincipal.h"
+#include "shell/PaginasWeb.h"
+#include "platform/ui/AbreUrl.h"
 
 namespace {
 
@@ -67,31 +70,26 @@ TfPrincipal::TfPrincipal(QWidget* parent) : QMainWindow(parent) {
     setWindowState(Qt::WindowMaximized);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
 
-    auto* menu = menuBar();
-    auto* utilitarios = menu->addMenu(QStringLiteral("Utilitários"));
-    mConfiguracaodoBancodeDados = utilitarios->addAction(QStringLiteral("Configuração do Banco de Dados"));
-    mConfiguracaodoBancodeDados->setObjectName(QStringLiteral("mConfiguracaodoBancodeDados"));
-    connect(mConfiguracaodoBancodeDados, &QAction::triggered, this,
-            &TfPrincipal::mConfiguracaodoBancodeDadosClick);
-    Sair1 = menu->addAction(QStringLiteral("Sair"));
-    Sair1->setObjectName(QStringLiteral("Sair1"));
-    connect(Sair1, &QAction::triggered, this, &TfPrincipal::Sair1Click);
-    // Placed in the report menu; their captions follow the service-order field labels.
-    mRelOrdensServicosCampos = new QAction(this);
-    mRelOrdensServicosClienteCampos = new QAction(this);
-
-    ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setMovable(false);
-    ToolBar1->setIconSize(QSize(32, 32));
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    Menu = std::make_unique<MenuPrincipal>(*this);
+    mConfiguracaodoBancodeDados = Menu->acao(QStringLiteral("mConfiguracaodoBancodeDados"));
+    Sair1 = Menu->acao(QStringLiteral("Sair1"));
+    // Their captions follow the service-order field labels.
+    mRelOrdensServicosCampos = Menu->acao(QStringLiteral("mRelOrdensServicosCampos"));
+    mRelOrdensServicosClienteCampos = Menu->acao(QStringLiteral("mRelOrdensServicosClienteCampos"));
+    ToolBar1 = Menu->linha1();
     for (int i = 0; i < kBotoesBarra; ++i) {
-        botoes[i] = ToolBar1->addAction(QString::fromUtf8(BotoesBarra[i].texto));
-        botoes[i]->setObjectName(QLatin1StringView(BotoesBarra[i].botao));
-        separadores[i] = ToolBar1->addSeparator();
-        separadores[i]->setObjectName(QLatin1StringView(BotoesBarra[i].separador));
+        botoes[i] = Menu->acao(QLatin1StringView(BotoesBarra[i].botao));
+        separadores[i] = Menu->acao(QLatin1StringView(BotoesBarra[i].separador));
     }
-    connect(botoes[14], &QAction::triggered, this, &TfPrincipal::btnFecharClick);
+    Menu->conecta(QStringLiteral("mConfiguracaodoBancodeDados"), [this] { mConfiguracaodoBancodeDadosClick(); });
+    Menu->conecta(QStringLiteral("mAtualizacoesUpgrade"),
+                  [this] { ChecaAtualizacoes(QStringLiteral("Utilitarios")); },
+                  [] { return bool(ganchos().checaAtualizacoes); });
+    Menu->conecta(QStringLiteral("utoriaisemVdeo1"), [this] { AbreTutoriaisEmVideo(); });
+    Menu->conecta(QStringLiteral("Sair1"), [this] { Sair1Click(); });
+    Menu->conecta(QStringLiteral("btnSugestoes"), [this] { btnSugestoesClick(); });
+    Menu->conecta(QStringLiteral("btnSuporte"), [this] { btnSuporteClick(); });
+    Menu->conecta(QStringLiteral("btnFechar"), [this] { btnFecharClick(); });
 
     Imagem = new QLabel;
     Imagem->setObjectName(QStringLiteral("Imagem"));
@@ -185,7 +183,8 @@ void TfPrincipal::FormShow() {
     }
 
     if (a.AMB_Login == u"S")
-        ExecutaLogin([] {
+        ExecutaLogin([this] {
+            SetaPermissoesMenu();
             if (ganchos().aposLogin) ganchos().aposLogin();
         });
 
@@ -310,6 +309,23 @@ void TfPrincipal::mConfiguracaodoBancodeDadosClick() {
     dialogo.Operacao = QStringLiteral("Menu");
     ui::execModal(dialogo);
     TimerConexao->start();
+}
+
+void TfPrincipal::SetaPermissoesMenu() {
+    Menu->SetaPermissoesMenu();
+}
+
+// The maker's pages open in the default browser; whether that worked is not looked at.
+void TfPrincipal::AbreTutoriaisEmVideo() {
+    ui::abreUrl(UrlPaginaSite(QStringLiteral("/index.php"), {}, QStringLiteral("videos")));
+}
+
+void TfPrincipal::btnSugestoesClick() {
+    ui::abreUrl(UrlPaginaSite(QStringLiteral("/sugestao.php"), Versao));
+}
+
+void TfPrincipal::btnSuporteClick() {
+    ui::abreUrl(UrlPaginaSite(QStringLiteral("/contatoprog.php"), Versao));
 }
 
 bool TfPrincipal::eventFilter(QObject* watched, QEvent* e) {

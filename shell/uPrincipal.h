@@ -2,12 +2,14 @@
 #include <QMainWindow>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "shell/ConfigIni.h"
 
 class QAction;
 class QDialog;
 class QLabel;
+class MenuPrincipal;
 class QTimer;
 class QToolBar;
 
@@ -27,7 +29,7 @@ public:
     // Modules not part of the main window plug in here as they are built.
     struct Ganchos {
         std::function<void(const QString& modulo)> checaAtualizacoes;  // the update check
-        std::function<void()> aposLogin;  // menu permissions of the logged-in profile
+        std::function<void()> aposLogin;  // after the menu permissions of the logged-in profile
         std::function<QDialog*()> consultaProdutos;  // the F12 lookup, created once
     };
     static Ganchos& ganchos();
@@ -43,6 +45,13 @@ public:
     void Sair1Click();
     void btnFecharClick();
     void mConfiguracaodoBancodeDadosClick();
+    void SetaPermissoesMenu();
+    void AbreTutoriaisEmVideo();
+    void btnSugestoesClick();
+    void btnSuporteClick();
+
+    // The main menu and the toolbar (its first row is ToolBar1).
+    std::unique_ptr<MenuPrincipal> Menu;
 
     QLabel* Imagem;
     QToolBar* ToolBar1;

@@ -1,0 +1,11 @@
+#pragma once
+#include <QString>
+#include <QUrl>
+
+// The host of the maker's web site: the environment's CORVANE_SITE when it holds a valid host
+// name, otherwise the maker's own.
+QString HostSite();
+
+// "https://" + the host + `pagina`, with the query "versao=" + `versao` when given and the
+// fragment when given.
+QUrl UrlPaginaSite(const QString& pagina, const QString& versao = {}, const QString& fragmento = {});

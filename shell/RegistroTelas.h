@@ -1,0 +1,37 @@
+#pragma once
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The screens the main menu and toolbar open, by menu entry (object name or permission code).
+// Each subsystem registers its screens before the main window is built, one line each; the menu
+// entry's shape (plain, maintenance mode, created around use) comes from the menu table. Entries
+// without a screen stay in the menu, disabled.
+using FabricaTela = std::function<QDialog*(QWidget* pai)>;
+using DefineOperacaoTela = std::function<void(QDialog&, const QString& operacao)>;
+
+// Throws std::logic_error for an entry the menu does not have or that opens no screen.
+void RegistraTela(const QString& entrada, FabricaTela cria, DefineOperacaoTela defineOperacao = {});
+
+template <class T>
+void RegistraTela(const QString& entrada) {
+    DefineOperacaoTela operacao;
+    if constexpr (requires(T& t) { t.Operacao = QString(); })
+        operacao = [](QDialog& d, const QString& o) { static_cast<T&>(d).Operacao = o; };
+    RegistraTela(entrada, [](QWidget* pai) -> QDialog* { return new T(pai); }, std::move(operacao));
+}
+
+bool TelaRegistrada(const QString& entrada);
+
+// Shows the entry's screen modally as its shape says. A plain or maintenance screen is created
+// on its first opening, as a child of `pai`, and kept. False when the entry has no screen yet.
+bool AbreTela(const QString& entrada, QWidget* pai);
+
+// The kept screen of an entry, nullptr before its first opening.
+QDialog* TelaCriada(const QString& entrada);
+
+// The entries, in menu order, that open a screen and have none registered yet.
+QStringList EntradasSemTela();
+
+void LimpaRegistroTelas();  // tests
