@@ -166,7 +166,7 @@ const char* const imagens[] = {
 QString texto(const char* s) { return QString::fromUtf8(s); }
 
 bool abreTela(FormaEntrada f) {
-    return f == F::Simples || f == F::Manutencao || f == F::CriadaEmVolta || f == F::Relatorio;
+    return f == F::Simples || f == F::Manutencao || f == F::CriadaEmVolta;
 }
 
 }  // namespace
@@ -223,7 +223,7 @@ void MenuPrincipal::montaMenu() {
 
 void MenuPrincipal::montaToolBar() {
     QFont fonte(QStringLiteral("Tahoma"));
-    fonte.setPixelSize(11);
+    fonte.setPixelSize(9);
     fonte.setBold(true);
     auto novaLinha = [&](const QString& nome) {
         auto* t = new QToolBar(nome, &janela_);
@@ -250,7 +250,10 @@ void MenuPrincipal::montaToolBar() {
         a->setObjectName(nome);
         const QString imagem = CaminhoImagemToolBar(b.imagem);
         if (QFile::exists(imagem)) a->setIcon(QIcon(imagem));
-        if (QWidget* w = t->widgetForAction(a)) w->setFixedSize(108, 50);
+        if (QWidget* w = t->widgetForAction(a)) {
+            w->setFixedSize(108, 50);
+            w->setFont(fonte);
+        }
         QAction* s = t->addSeparator();
         s->setObjectName(QStringLiteral("btnS") + nome.mid(3));
         acoes_.insert(nome, a);

@@ -16,7 +16,6 @@ enum class FormaEntrada {
     Manutencao,     // sets the screen's `Operacao` to "Manutencao", then shows it
     CriadaEmVolta,  // creates the screen, shows it, destroys it
     Janela,         // a routine of the main window itself
-    Relatorio,      // a report entry (with the report dialogs)
 };
 
 // One entry of the main menu, in menu order. `codigo` is the permission code that hides it when

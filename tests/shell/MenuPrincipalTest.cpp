@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QSet>
 #include <QToolBar>
-#include <QUuid>
 
 #include "core/Ambiente.h"
 #include "core/Permissoes.h"
@@ -23,6 +22,7 @@
 #include "shell/RegistroTelas.h"
 #include "shell/TelasNucleo.h"
 #include "shell/uPrincipal.h"
+#include "tests/shell/JanelaTeste.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -58,11 +58,7 @@ protected:
         ui::clearTerminationRequest();
         AMB() = Ambiente{};
     }
-    std::unique_ptr<TfPrincipal> janela() {
-        auto w = std::make_unique<TfPrincipal>();
-        w->NomeInstancia = QStringLiteral("corvane-teste-") + QUuid::createUuid().toString(QUuid::Id128);
-        return w;
-    }
+    std::unique_ptr<TfPrincipal> janela() { return JanelaTeste(); }
     QAction* acao(TfPrincipal& w, const char* nome) {
         QAction* a = w.Menu->acao(QLatin1StringView(nome));
         EXPECT_NE(a, nullptr) << nome;

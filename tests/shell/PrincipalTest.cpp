@@ -31,6 +31,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/uPrincipal.h"
+#include "tests/shell/JanelaTeste.h"
 #include "tests/support/QtPrint.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -58,12 +59,7 @@ protected:
         ui::clearTerminationRequest();
         AMB() = Ambiente{};
     }
-    // Each window claims its own single-copy name, so tests can run side by side.
-    std::unique_ptr<TfPrincipal> janela() {
-        auto w = std::make_unique<TfPrincipal>();
-        w->NomeInstancia = QStringLiteral("corvane-teste-") + QUuid::createUuid().toString(QUuid::Id128);
-        return w;
-    }
+    std::unique_ptr<TfPrincipal> janela() { return JanelaTeste(); }
     test::SchemaDatabase banco;
     test::ScriptedDialogs dialogos;
 };
