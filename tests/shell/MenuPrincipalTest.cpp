@@ -254,8 +254,9 @@ TEST_F(Menu, WhatEachProfileSeesOfTheMenu) {
             EXPECT_FALSE(aparece(*w, *EntradaMenuPorNome(QStringLiteral("mRelContasPagar"))));
             EXPECT_TRUE(aparece(*w, *EntradaMenuPorNome(QStringLiteral("mRelContasReceber"))));
         }
-        if (c.negados.contains(QStringLiteral("05.07")) && !c.escondidos.isEmpty())
+        if (c.negados.contains(QStringLiteral("05.07")) && !c.escondidos.isEmpty()) {
             EXPECT_FALSE(aparece(*w, *EntradaMenuPorNome(QStringLiteral("CadastrodeUsurios1"))));
+        }
         // Nothing coded outside the denied ones is out of sight.
         for (const EntradaMenu& e : EntradasMenu())
             if (*e.codigo && !aparece(*w, e)) {
