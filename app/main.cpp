@@ -1,6 +1,11 @@
 #include <malloc.h>
 
 #include "core/startup/ProgramaPrincipal.h"
+#include "registers/Bancos.h"
+#include "registers/GruposClientes.h"
+#include "registers/GruposFornecedores.h"
+#include "registers/TiposDocumentos.h"
+#include "shell/RegistroTelas.h"
 #include "shell/TelasNucleo.h"
 #include "shell/uPrincipal.h"
 
@@ -11,5 +16,9 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
     // Each subsystem registers the screens its menu entries open.
     RegistraTelasNucleo();
+    RegistraTela<TfManutGruposClientes>(QStringLiteral("mGruposClientes"));
+    RegistraTela<TfManutBancos>(QStringLiteral("mBancos"));
+    RegistraTela<TfManutTiposDocumentos>(QStringLiteral("mTiposDocumentos"));
+    RegistraTela<TfManutGruposFornecedores>(QStringLiteral("mGruposFornecedores"));
     return ExecutaPrograma(argc, argv, [] { return new TfPrincipal; });
 }
