@@ -1,0 +1,27 @@
+#pragma once
+#include <QDate>
+#include <QString>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Currency.h"
+
+// The cash book's routines for other modules.
+class TDmCaixa {
+public:
+    // Deletes one cash-book row in the caller's transaction; database errors propagate.
+    static void ExcluiCaixaById(qint64 idCaixa, db::Connection& c = db::Connection::instance());
+
+    // The sum of the rows of one direction ("C" or "D"): every row up to the final date with
+    // comSaldoAnterior, else those of the period. 0 when none.
+    static db::Currency TotalCaixa(const QDate& dataInicial, const QDate& dataFinal,
+                                   const QString& dc, bool comSaldoAnterior,
+                                   db::Connection& c = db::Connection::instance());
+
+    // Moves the amount from the cash book to the account in a transaction of its own: a cash
+    // debit and a bank credit that carry no key of each other. True once committed; false
+    // after a rollback (it never throws).
+    static bool TransferirCaixaConta(qint64 idConta, const QString& historicoConta,
+                                     const QString& historicoCaixa, db::Currency valor,
+                                     const QDate& data,
+                                     db::Connection& c = db::Connection::instance());
+};

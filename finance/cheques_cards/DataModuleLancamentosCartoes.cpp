@@ -1,0 +1,267 @@
+#include "finance/cheques_cards/DataModuleLancamentosCartoes.h"
+
+#include <stdexcept>
+
+#include "core/Caixa.h"
+#include "core/Identificadores.h"
+#include "core/usuarios/Log.h"
+#include "finance/Travas.h"
+#include "finance/cash_bank/DataModuleLancamentosContas.h"
+#include "finance/commissions/DataModuleComissoes.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+
+using T = db::Value::Type;
+using db::Currency;
+
+namespace {
+
+const QString kLanca = QStringLiteral("LANCA");
+
+// One of n equal shares in whole cents, the last taking what the others leave.
+std::vector<Currency> partes(Currency total, int n) {
+    std::vector<Currency> r;
+    const Currency parte = Currency::div(total, Currency::fromUnits(n)).rounded(2, db::Rounding::HalfEven);
+    Currency resto = total;
+    for (int i = 1; i < n; ++i) {
+        r.push_back(parte);
+        resto -= parte;
+    }
+    r.push_back(resto);
+    return r;
+}
+
+QString nomeCartao(qint64 idCartao, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT nome FROM cartoes WHERE id_cartao = :id_cartao"), c);
+    q.bind(QStringLiteral("id_cartao"), idCartao);
+    return q.scalar().toString();
+}
+
+}  // namespace
+
+TdmLancamentosCartoes::TdmLancamentosCartoes(QObject* parent)
+    : QObject(parent), CdsLancamentosCartoes(new db::DataSet(this)), CdsCartoes(new db::DataSet(this)) {
+    db::DataSet& l = *CdsLancamentosCartoes;
+    l.setCommandText(QStringLiteral(
+        "SELECT lan.*, CAST(CASE lan.situacao WHEN 'A' THEN 'Em Aberto' WHEN 'P' THEN 'Recebido' "
+        "WHEN 'C' THEN 'Cancelado' END AS CHAR(9)) AS situacao_extenso, car.nome AS nome_cartao "
+        "FROM lancamentos_cartoes lan LEFT OUTER JOIN cartoes car ON (lan.id_cartao = "
+        "car.id_cartao) WHERE lan.id_lancamento_cartao = -1"));
+    l.setKeyFields({QStringLiteral("ID_LANCAMENTO_CARTAO")});
+    l.def(QStringLiteral("NOME_CARTAO")).joined = true;
+    l.def(QStringLiteral("SITUACAO_EXTENSO")).joined = true;
+    l.addCalculated(QStringLiteral("TARIFAS"), T::Currency, QStringLiteral("V.Tarifas(R$)"),
+                    [](const db::RowRef& r) {
+                        return db::Value(Tarifa(r[QStringLiteral("VALOR")].toCurrency(),
+                                                r[QStringLiteral("TARIFA_R")].toCurrency(),
+                                                r[QStringLiteral("TARIFA_P")].toCurrency()));
+                    })
+        .currency = true;
+    l.addCalculated(QStringLiteral("VALOR_LIQUIDO"), T::Currency,
+                    QStringLiteral("Valor-Tarifas(R$)"), [](const db::RowRef& r) {
+                        const Currency valor = r[QStringLiteral("VALOR")].toCurrency();
+                        return db::Value(valor - Tarifa(valor,
+                                                        r[QStringLiteral("TARIFA_R")].toCurrency(),
+                                                        r[QStringLiteral("TARIFA_P")].toCurrency()));
+                    });
+    l.setLabels({{QStringLiteral("SITUACAO_EXTENSO"), QStringLiteral("Situação")},
+                 {QStringLiteral("DATA"), QStringLiteral("Data")},
+                 {QStringLiteral("DATA_PAGAMENTO"), QStringLiteral("D.Recebimento")},
+                 {QStringLiteral("DOCUMENTO"), QStringLiteral("Documento")},
+                 {QStringLiteral("NOME_CARTAO"), QStringLiteral("Nome do Cartão/Convênio")},
+                 {QStringLiteral("VALOR"), QStringLiteral("Valor")}});
+    l.def(QStringLiteral("VALOR")).currency = true;
+    l.setBeforeOpen([](db::DataSet& ds) { ds.setIndex(db::DataSet::DefaultOrder); });
+
+    CdsCartoes->setCommandText(QStringLiteral("SELECT id_cartao, nome FROM cartoes ORDER BY nome"));
+}
+
+TdmLancamentosCartoes& DmLancamentosCartoes() {
+    // Never freed: it lives as long as the program, like every data module.
+    static TdmLancamentosCartoes* dm = new TdmLancamentosCartoes;
+    return *dm;
+}
+
+std::vector<TdmLancamentosCartoes::Parcela> TdmLancamentosCartoes::DivideParcelas(
+    Currency total, int numeroParcelas, Currency tarifaR, Currency tarifaP,
+    const QString& dividirTarifa) {
+    if (numeroParcelas < 1) throw std::runtime_error("O número de parcelas precisa ser maior que zero.");
+    const std::vector<Currency> valores = partes(total, numeroParcelas);
+    const bool divide = dividirTarifa == QLatin1String("S");
+    const std::vector<Currency> fixas =
+        divide ? partes(tarifaR, numeroParcelas) : std::vector<Currency>(numeroParcelas);
+    std::vector<Parcela> r(numeroParcelas);
+    for (int i = 0; i < numeroParcelas; ++i) {
+        r[i].Valor = valores[i];
+        r[i].TarifaR = fixas[i];
+        r[i].TarifaP = divide ? tarifaP : Currency();
+    }
+    if (!divide) {
+        r[0].TarifaR = tarifaR;
+        r[0].TarifaP = tarifaP * numeroParcelas;
+    }
+    return r;
+}
+
+Currency TdmLancamentosCartoes::Tarifa(Currency valor, Currency tarifaR, Currency tarifaP) {
+    const qint64 percentual = db::divRound(__int128(valor.scaled()) * tarifaP.scaled(),
+                                           __int128(Currency::Scale) * 100, db::Rounding::HalfEven);
+    return Currency::fromScaled(percentual) + tarifaR;
+}
+
+void TdmLancamentosCartoes::GeraLancamento(qint64 idLancamentoCartao, qint64 idCartao,
+                                           const QDate& data, Currency valor,
+                                           const QString& modulo, qint64 idModulo,
+                                           const QString& documento, int numeroParcelas,
+                                           int parcela, Currency tarifaR, Currency tarifaP,
+                                           db::Connection& c) {
+    db::Query cartao(QStringLiteral("SELECT ai, quitar FROM cartoes WHERE id_cartao = :id_cartao"),
+                     c);
+    cartao.bind(QStringLiteral("id_cartao"), idCartao);
+    cartao.exec();
+    if (!cartao.next())
+        throw std::runtime_error("Não foi possível encontrar o cadastro do cartão/convênio.");
+    const QString ai = cartao.value(0).toString();
+    const QString quitar = cartao.value(1).toString();
+    cartao.close();
+    if (ai == QLatin1String("I")) throw std::runtime_error("Cartão/convênio inativo.");
+
+    db::Query::execute(
+        QStringLiteral("INSERT INTO lancamentos_cartoes (id_lancamento_cartao, id_modulo, modulo, "
+                       "situacao, data, documento, valor, tarifa_r, tarifa_p, parcela, "
+                       "numero_parcelas, id_cartao) VALUES (:id_lancamento_cartao, :id_modulo, "
+                       ":modulo, 'A', :data, :documento, :valor, :tarifa_r, :tarifa_p, :parcela, "
+                       ":numero_parcelas, :id_cartao)"),
+        {{QStringLiteral("id_lancamento_cartao"), idLancamentoCartao},
+         {QStringLiteral("id_modulo"), idModulo},
+         {QStringLiteral("modulo"), modulo},
+         {QStringLiteral("data"), data},
+         {QStringLiteral("documento"), documento},
+         {QStringLiteral("valor"), valor},
+         {QStringLiteral("tarifa_r"), tarifaR},
+         {QStringLiteral("tarifa_p"), tarifaP},
+         {QStringLiteral("parcela"), parcela},
+         {QStringLiteral("numero_parcelas"), numeroParcelas},
+         {QStringLiteral("id_cartao"), idCartao}},
+        c);
+    if (quitar == QLatin1String("S")) PagaLancamentoCartao(idLancamentoCartao, QDate(), c);
+}
+
+void TdmLancamentosCartoes::PagaLancamentoCartao(qint64 idLancamentoCartao,
+                                                 const QDate& dataRecebimento, db::Connection& c) {
+    const QDate data = dataRecebimento.isValid() ? dataRecebimento : QDate::currentDate();
+    db::Query le(QStringLiteral("SELECT valor, situacao, documento, tarifa_r, tarifa_p, id_cartao "
+                                "FROM lancamentos_cartoes "
+                                "WHERE id_lancamento_cartao = :id_lancamento_cartao WITH LOCK"),
+                 c);
+    le.bind(QStringLiteral("id_lancamento_cartao"), idLancamentoCartao);
+    if (!finance::LeTravado(le)) throw std::runtime_error("Lançamento de cartão não encontrado.");
+    const Currency valor = le.value(0).toCurrency();
+    const QString situacao = le.value(1).toString();
+    const QString documento = le.value(2).toString();
+    const Currency tarifa =
+        Tarifa(valor, le.value(3).toCurrency(), le.value(4).toCurrency());
+    const qint64 idCartao = le.value(5).toInt();
+    le.close();
+
+    db::Query cartao(QStringLiteral("SELECT id_conta_credito, local_credito FROM cartoes "
+                                    "WHERE id_cartao = :id_cartao"),
+                     c);
+    cartao.bind(QStringLiteral("id_cartao"), idCartao);
+    cartao.exec();
+    if (!cartao.next()) throw std::runtime_error("Id da conta de crédito não encontrada.");
+    const qint64 idConta = cartao.value(0).toInt();
+    const QString local = cartao.value(1).toString().trimmed();
+    cartao.close();
+
+    if (situacao == QLatin1String("C"))
+        throw std::runtime_error("O lançamento de cartão está cancelado.");
+    if (situacao == QLatin1String("P")) throw std::runtime_error("O lançamento de cartão já foi pago.");
+
+    db::Query::execute(QStringLiteral("UPDATE lancamentos_cartoes SET situacao = 'P', "
+                                      "data_pagamento = :data_pagamento, local_credito = "
+                                      ":local_credito WHERE id_lancamento_cartao = "
+                                      ":id_lancamento_cartao"),
+                       {{QStringLiteral("data_pagamento"), data},
+                        {QStringLiteral("local_credito"), local.isEmpty() ? db::Value() : db::Value(local)},
+                        {QStringLiteral("id_lancamento_cartao"), idLancamentoCartao}},
+                       c);
+
+    const auto lancamento = [&](const QString& texto, Currency quanto, const QString& dc) {
+        if (local == QLatin1String("CAI")) {
+            TVOCaixa caixa;
+            caixa.Descricao = texto + documento;
+            caixa.Data = data;
+            caixa.Valor = quanto;
+            caixa.Modulo = kLanca;
+            caixa.DC = dc;
+            caixa.Documento = documento;
+            caixa.IdModulo = int(idLancamentoCartao);
+            try {
+                core::InsereLancamentoCaixa(caixa, c);
+            } catch (const std::exception&) {
+                throw std::runtime_error("Não foi possível gerar o lançamento de caixa. "
+                                         "Modulo:dmLancamentosCartoes.PagaLancamentoCartao");
+            }
+        } else if (local == QLatin1String("CON")) {
+            core::InsereLancamentoConta(
+                core::RetornaProximoId("lancamentos_contas", "id_lancamento_conta", c), idConta,
+                dc, data, texto + documento, quanto, documento, kLanca, idLancamentoCartao, c);
+        }
+    };
+    if (tarifa > Currency())
+        lancamento(QStringLiteral("Tarifa lanc.cartão, documento:"), tarifa, QStringLiteral("D"));
+    lancamento(QStringLiteral("Recebimento de lanc.cartão, documento:"), valor, QStringLiteral("C"));
+    TdmComissoes::LiberarComissao(idLancamentoCartao, kLanca, c);
+    GeraLog(QStringLiteral("Pagamento de lançamento cartão, documento ") + documento);
+}
+
+void TdmLancamentosCartoes::ExcluirCancelar(qint64 idLancamentoCartao, const QString& operacao,
+                                            db::Connection& c) {
+    const bool cancelar = operacao == QLatin1String("Cancelar");
+    const bool excluir = operacao == QLatin1String("Excluir");
+    if (!cancelar && !excluir && operacao != QLatin1String("Excluir_Recebimento"))
+        throw std::invalid_argument("operação desconhecida");
+    db::Query le(QStringLiteral("SELECT situacao, id_cartao, documento, local_credito "
+                                "FROM lancamentos_cartoes "
+                                "WHERE id_lancamento_cartao = :id_lancamento_cartao WITH LOCK"),
+                 c);
+    le.bind(QStringLiteral("id_lancamento_cartao"), idLancamentoCartao);
+    if (!finance::LeTravado(le))
+        throw std::runtime_error("Não foi possível encontrar o lançamento de cartão/convênio, "
+                                 "verifique se o lançamento não foi excluído.");
+    const QString situacao = le.value(0).toString();
+    const qint64 idCartao = le.value(1).toInt();
+    const QString documento = le.value(2).toString();
+    const QString local = le.value(3).toString().trimmed();
+    le.close();
+
+    if (situacao == QLatin1String("P")) {
+        if (local == QLatin1String("CAI"))
+            core::ExcluiLancamentosCaixa(kLanca, idLancamentoCartao, c);
+        else if (local == QLatin1String("CON"))
+            TDmLancamentosContas::ExcluiLancamentosContasByModulo(kLanca, idLancamentoCartao, c);
+    }
+    const QString cartao = nomeCartao(idCartao, c);
+    const QString fim = QStringLiteral(", documento ") + documento + QStringLiteral(" .");
+    if (cancelar) {
+        db::Query::execute(QStringLiteral("UPDATE lancamentos_cartoes SET situacao = 'C' "
+                                          "WHERE id_lancamento_cartao = :id_lancamento_cartao"),
+                           {{QStringLiteral("id_lancamento_cartao"), idLancamentoCartao}}, c);
+        GeraLog(QStringLiteral("Cancelamento de lançamento de cartão/conv.:") + cartao + fim);
+    } else if (excluir) {
+        db::Query::execute(QStringLiteral("DELETE FROM lancamentos_cartoes "
+                                          "WHERE id_lancamento_cartao = :id_lancamento_cartao"),
+                           {{QStringLiteral("id_lancamento_cartao"), idLancamentoCartao}}, c);
+        GeraLog(QStringLiteral("Exclusão de lançamento de cartão/conv.:") + cartao + fim);
+    } else {
+        db::Query::execute(QStringLiteral("UPDATE lancamentos_cartoes SET situacao = 'A', "
+                                          "data_pagamento = NULL "
+                                          "WHERE id_lancamento_cartao = :id_lancamento_cartao"),
+                           {{QStringLiteral("id_lancamento_cartao"), idLancamentoCartao}}, c);
+        GeraLog(QStringLiteral("Exclusão do recebimento de lanç.de cartão/conv.:") + cartao + fim);
+        return;  // a commission released by the settlement stays payable
+    }
+    const qint64 idComissao = TdmComissoes::GetIdComissao(idLancamentoCartao, kLanca, c);
+    if (idComissao > 0) TdmComissoes::ExcluirCancelar(idComissao, operacao, c);
+}

@@ -1,0 +1,219 @@
+#include "finance/commissions/DataModuleComissoes.h"
+
+#include <stdexcept>
+
+#include "core/Identificadores.h"
+#include "core/usuarios/Log.h"
+#include "finance/Travas.h"
+#include "finance/commissions/DataModulePagamentosVendedores.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+
+using T = db::Value::Type;
+
+namespace {
+
+struct Vendedor {
+    QString codigo, nome;
+};
+
+Vendedor vendedor(qint64 idVendedor, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT codigo, nome FROM vendedores WHERE id_vendedor = :id"), c);
+    q.bind(QStringLiteral("id"), idVendedor);
+    q.exec();
+    Vendedor v;
+    if (q.next()) {
+        v.codigo = q.value(0).toString();
+        v.nome = q.value(1).toString();
+    }
+    q.close();
+    return v;
+}
+
+}  // namespace
+
+TdmComissoes::TdmComissoes(QObject* parent) : QObject(parent), CdsComissoes(new db::DataSet(this)) {
+    CdsComissoes->setCommandText(QStringLiteral(
+        "SELECT com.id_comissao, com.data, com.data_pagamento, com.valor, com.situacao, "
+        "com.documento, com.valor_total, CAST(CASE com.situacao WHEN 'A' THEN 'Em Aberto' "
+        "WHEN 'P' THEN 'Pendente' WHEN 'Q' THEN 'Paga' WHEN 'C' THEN 'Cancelada' END "
+        "AS CHAR(9)) AS situacao_extenso, ven.codigo AS codigo_vendedor, "
+        "ven.nome AS nome_vendedor FROM comissoes com LEFT OUTER JOIN vendedores ven "
+        "ON (com.id_vendedor = ven.id_vendedor) WHERE com.id_comissao = -1"));
+    CdsComissoes->setKeyFields({QStringLiteral("ID_COMISSAO")});
+    CdsComissoes->setLabels({{QStringLiteral("DATA"), QStringLiteral("Data Emissão")},
+                             {QStringLiteral("DATA_PAGAMENTO"), QStringLiteral("Data do Pagamento")},
+                             {QStringLiteral("VALOR"), QStringLiteral("Comissão(R$)")},
+                             {QStringLiteral("DOCUMENTO"), QStringLiteral("Documento")},
+                             {QStringLiteral("VALOR_TOTAL"), QStringLiteral("Valor Total")},
+                             {QStringLiteral("SITUACAO_EXTENSO"), QStringLiteral("Situação")},
+                             {QStringLiteral("CODIGO_VENDEDOR"), QStringLiteral("Cód.Vendedor")},
+                             {QStringLiteral("NOME_VENDEDOR"), QStringLiteral("Nome do Vendedor")}});
+    CdsComissoes->def(QStringLiteral("VALOR")).currency = true;
+    CdsComissoes->def(QStringLiteral("VALOR_TOTAL")).currency = true;
+    CdsComissoes->def(QStringLiteral("CODIGO_VENDEDOR")).joined = true;
+    CdsComissoes->def(QStringLiteral("NOME_VENDEDOR")).joined = true;
+    CdsComissoes
+        ->addCalculated(QStringLiteral("PORCENTAGEM_COMISSAO"), T::Currency,
+                        QStringLiteral("Comissão(%)"),
+                        [](const db::RowRef& r) {
+                            const db::Currency base = r[QStringLiteral("VALOR_TOTAL")].toCurrency();
+                            if (base.isZero()) return db::Value(db::Currency());
+                            return db::Value(db::Currency::div(
+                                r[QStringLiteral("VALOR")].toCurrency() * 100, base));
+                        })
+        .displayFormat = QStringLiteral("#0.0000 %");
+    CdsComissoes->setBeforeOpen([](db::DataSet& ds) { ds.setIndex(db::DataSet::DefaultOrder); });
+}
+
+TdmComissoes& DmComissoes() {
+    // Never freed: it lives as long as the program, like every data module.
+    static TdmComissoes* dm = new TdmComissoes;
+    return *dm;
+}
+
+void TdmComissoes::GeraComissao(qint64 idVendedor, const QDate& data, db::Currency valor,
+                                const QString& modulo, qint64 idModulo, const QString& situacao,
+                                const QString& documento, db::Currency valorTotal,
+                                db::Connection& c) {
+    db::Query::execute(
+        QStringLiteral("INSERT INTO comissoes (id_comissao, id_vendedor, data, valor, modulo, "
+                       "id_modulo, situacao, documento, valor_total) VALUES (:id_comissao, "
+                       ":id_vendedor, :data, :valor, :modulo, :id_modulo, :situacao, :documento, "
+                       ":valor_total)"),
+        {{QStringLiteral("id_comissao"), core::RetornaProximoId("comissoes", "id_comissao", c)},
+         {QStringLiteral("id_vendedor"), idVendedor},
+         {QStringLiteral("data"), data},
+         {QStringLiteral("valor"), valor},
+         {QStringLiteral("modulo"), modulo},
+         {QStringLiteral("id_modulo"), idModulo},
+         {QStringLiteral("situacao"), situacao},
+         {QStringLiteral("documento"), documento},
+         {QStringLiteral("valor_total"), valorTotal}},
+        c);
+}
+
+qint64 TdmComissoes::PagaComissao(qint64 idComissao, const QDate& dataPagamento,
+                                  const QString& formaPagamento, qint64 idContaCheque,
+                                  const QString& pagarPendentes, db::Connection& c) {
+    db::Query le(QStringLiteral("SELECT valor, situacao, documento, id_vendedor FROM comissoes "
+                                "WHERE id_comissao = :id_comissao WITH LOCK"),
+                 c);
+    le.bind(QStringLiteral("id_comissao"), idComissao);
+    if (!finance::LeTravado(le))
+        throw std::runtime_error("Comissão não encontrada, verifique se a comissão não foi excluída.");
+    const db::Currency valor = le.value(0).toCurrency();
+    const QString situacao = le.value(1).toString();
+    const QString documento = le.value(2).toString();
+    const qint64 idVendedor = le.value(3).toInt();
+    le.close();
+    const Vendedor v = vendedor(idVendedor, c);
+
+    if (situacao == QLatin1String("C")) throw std::runtime_error("A comissão está cancelada.");
+    if (situacao == QLatin1String("Q")) throw std::runtime_error("A comissão já foi paga");
+    if (situacao == QLatin1String("P") && pagarPendentes == QLatin1String("N"))
+        throw std::runtime_error("A comissão está pendente, ou seja, o cliente ainda não pagou.");
+
+    const qint64 idPagamento = TdmPagamentosVendedores::Novo(
+        dataPagamento, idVendedor, QStringLiteral("PAGAMENTO COMISSÃO:") + documento, valor,
+        QString(), QStringLiteral("COMIS"), idComissao, formaPagamento, idContaCheque, c);
+    if (idPagamento <= 0)
+        throw std::runtime_error(
+            "Não foi possível gerar o lançamento de pagamento a vendedores/funcionários.");
+    db::Query::execute(QStringLiteral("UPDATE comissoes SET situacao = 'Q', "
+                                      "data_pagamento = :data_pagamento "
+                                      "WHERE id_comissao = :id_comissao"),
+                       {{QStringLiteral("data_pagamento"), dataPagamento},
+                        {QStringLiteral("id_comissao"), idComissao}},
+                       c);
+    GeraLog(QStringLiteral("Pagamento de comissão, vendedor ") + v.codigo + QLatin1Char('/') +
+            v.nome + QStringLiteral(", documento ") + documento);
+    return idPagamento;
+}
+
+void TdmComissoes::ExcluirCancelar(qint64 idComissao, const QString& operacao, db::Connection& c) {
+    const bool cancelar = operacao == QLatin1String("Cancelar");
+    if (!cancelar && operacao != QLatin1String("Excluir"))
+        throw std::invalid_argument("operação desconhecida");
+    db::Query le(QStringLiteral("SELECT situacao, id_vendedor, documento FROM comissoes "
+                                "WHERE id_comissao = :id_comissao WITH LOCK"),
+                 c);
+    le.bind(QStringLiteral("id_comissao"), idComissao);
+    if (!finance::LeTravado(le))
+        throw std::runtime_error(
+            "Não foi possível encontrar a comissão, verifique se a comissão não foi excluída.");
+    const QString situacao = le.value(0).toString();
+    const qint64 idVendedor = le.value(1).toInt();
+    const QString documento = le.value(2).toString();
+    le.close();
+
+    if (situacao == QLatin1String("Q"))
+        TdmPagamentosVendedores::Excluir(
+            TdmPagamentosVendedores::GetIdPagamentoVendedor(idComissao, QStringLiteral("COMIS"), c),
+            c);
+    const Vendedor v = vendedor(idVendedor, c);
+    const QString textoVendedor = v.codigo + QLatin1Char('/') + v.nome;
+    if (cancelar) {
+        db::Query::execute(
+            QStringLiteral("UPDATE comissoes SET situacao = 'C' WHERE id_comissao = :id_comissao"),
+            {{QStringLiteral("id_comissao"), idComissao}}, c);
+        GeraLog(QStringLiteral("Cancelamento de comissão do vendedor ") + textoVendedor +
+                QStringLiteral(", documento ") + documento + QStringLiteral(" ."));
+    } else {
+        db::Query::execute(QStringLiteral("DELETE FROM comissoes WHERE id_comissao = :id_comissao"),
+                           {{QStringLiteral("id_comissao"), idComissao}}, c);
+        GeraLog(QStringLiteral("Exclusão de comissão do vendedor ") + textoVendedor +
+                QStringLiteral(", documento ") + documento + QStringLiteral(" ."));
+    }
+}
+
+qint64 TdmComissoes::GetIdComissao(qint64 idModulo, const QString& modulo, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT id_comissao FROM comissoes WHERE id_modulo = :id_modulo "
+                               "AND modulo = :modulo ORDER BY id_comissao"),
+                c);
+    q.bind(QStringLiteral("id_modulo"), idModulo).bind(QStringLiteral("modulo"), modulo);
+    return q.scalar().toInt();
+}
+
+void TdmComissoes::LiberarComissao(qint64 idModulo, const QString& modulo, db::Connection& c) {
+    db::Query::execute(QStringLiteral("UPDATE comissoes SET situacao = 'A' WHERE id_modulo = "
+                                      ":id_modulo AND modulo = :modulo AND situacao = 'P'"),
+                       {{QStringLiteral("id_modulo"), idModulo}, {QStringLiteral("modulo"), modulo}},
+                       c);
+}
+
+bool TdmComissoes::AlterarComissao(qint64 idModulo, const QString& modulo, qint64 idVendedor,
+                                   db::Currency valor, db::Currency valorTotal,
+                                   const QString& documento, const QDate& data,
+                                   db::Connection& c) {
+    db::Query le(QStringLiteral("SELECT situacao, id_comissao FROM comissoes WHERE id_modulo = "
+                                ":id_modulo AND modulo = :modulo ORDER BY id_comissao WITH LOCK"),
+                 c);
+    le.bind(QStringLiteral("id_modulo"), idModulo).bind(QStringLiteral("modulo"), modulo);
+    if (!finance::LeTravado(le)) return true;
+    const QString situacao = le.value(0).toString();
+    const qint64 id = le.value(1).toInt();
+    le.close();
+    if (situacao == QLatin1String("Q")) return false;
+    db::Query::execute(
+        QStringLiteral("UPDATE comissoes SET valor = :valor, valor_total = :valor_total, "
+                       "documento = :documento, data = :data, id_vendedor = :id_vendedor "
+                       "WHERE id_comissao = :id_comissao"),
+        {{QStringLiteral("valor"), valor},
+         {QStringLiteral("valor_total"), valorTotal},
+         {QStringLiteral("documento"), documento},
+         {QStringLiteral("data"), data},
+         {QStringLiteral("id_vendedor"), idVendedor},
+         {QStringLiteral("id_comissao"), id}},
+        c);
+    return true;
+}
+
+QString TdmComissoes::GetSituacaoComissao(qint64 idModulo, const QString& modulo,
+                                          db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT situacao FROM comissoes WHERE id_modulo = :id_modulo "
+                               "AND modulo = :modulo ORDER BY id_comissao"),
+                c);
+    q.bind(QStringLiteral("id_modulo"), idModulo).bind(QStringLiteral("modulo"), modulo);
+    return q.scalar().toString();
+}

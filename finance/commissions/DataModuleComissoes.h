@@ -1,0 +1,61 @@
+#pragma once
+#include <QDate>
+#include <QObject>
+#include <QString>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Currency.h"
+
+namespace db {
+class DataSet;
+}
+
+// Seller commissions (`comissoes`), one per money event of a document, tied to it by
+// (modulo, id_modulo). Status "A" payable, "P" pending until the customer pays, "Q" paid,
+// "C" cancelled. No routine opens a transaction: each runs in the caller's and throws.
+class TdmComissoes : public QObject {
+    Q_OBJECT
+public:
+    explicit TdmComissoes(QObject* parent = nullptr);
+
+    // The commission list; the list screen sets its query. PORCENTAGEM_COMISSAO is the
+    // commission over its base, 0 when the base is 0.
+    db::DataSet* CdsComissoes;
+
+    static void GeraComissao(qint64 idVendedor, const QDate& data, db::Currency valor,
+                             const QString& modulo, qint64 idModulo, const QString& situacao,
+                             const QString& documento, db::Currency valorTotal,
+                             db::Connection& c = db::Connection::instance());
+
+    // Pays one commission through a payment to its seller ("CAI" cash, "CON" bank account
+    // idContaCheque, "CHE" money row left to the caller) and returns the payment's key. The
+    // row is held while paying, so of two workstations paying it at once the second sees it
+    // paid and throws "A comissão já foi paga".
+    static qint64 PagaComissao(qint64 idComissao, const QDate& dataPagamento,
+                               const QString& formaPagamento, qint64 idContaCheque,
+                               const QString& pagarPendentes,
+                               db::Connection& c = db::Connection::instance());
+
+    // "Cancelar" sets "C", "Excluir" deletes; a paid commission first loses its payment.
+    static void ExcluirCancelar(qint64 idComissao, const QString& operacao,
+                                db::Connection& c = db::Connection::instance());
+
+    // The first commission of the pair; 0 when none.
+    static qint64 GetIdComissao(qint64 idModulo, const QString& modulo,
+                                db::Connection& c = db::Connection::instance());
+    // Every pending commission of the pair becomes payable.
+    static void LiberarComissao(qint64 idModulo, const QString& modulo,
+                                db::Connection& c = db::Connection::instance());
+    // Rewrites amounts, document, date and seller unless the commission is paid (false then).
+    // A pair without a commission gives true and changes nothing.
+    static bool AlterarComissao(qint64 idModulo, const QString& modulo, qint64 idVendedor,
+                                db::Currency valor, db::Currency valorTotal,
+                                const QString& documento, const QDate& data,
+                                db::Connection& c = db::Connection::instance());
+    // The status of the pair's first commission; empty when none.
+    static QString GetSituacaoComissao(qint64 idModulo, const QString& modulo,
+                                       db::Connection& c = db::Connection::instance());
+};
+
+// The program's one instance, made on first use and kept for the run.
+TdmComissoes& DmComissoes();

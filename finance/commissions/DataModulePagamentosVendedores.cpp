@@ -1,0 +1,107 @@
+#include "finance/commissions/DataModulePagamentosVendedores.h"
+
+#include <stdexcept>
+
+#include "core/Caixa.h"
+#include "core/Identificadores.h"
+#include "finance/cash_bank/DataModuleLancamentosContas.h"
+#include "finance/cheques_cards/DataModuleChequesEmitidos.h"
+#include "platform/db/Query.h"
+
+namespace {
+
+const QString kPagve = QStringLiteral("PAGVE");
+
+}  // namespace
+
+qint64 TdmPagamentosVendedores::Novo(const QDate& data, qint64 idVendedor,
+                                     const QString& historico, db::Currency valor,
+                                     const QString& observacoes, const QString& modulo,
+                                     qint64 idModulo, const QString& formaPagamento,
+                                     qint64 idContaCheque, db::Connection& c) {
+    db::Query vendedor(
+        QStringLiteral("SELECT nome FROM vendedores WHERE id_vendedor = :id_vendedor"), c);
+    vendedor.bind(QStringLiteral("id_vendedor"), idVendedor);
+    vendedor.exec();
+    const bool existe = vendedor.next();
+    vendedor.close();
+    if (!existe)
+        throw std::runtime_error("Vendedor não encontrado. Módulo: DmPagamentosVendedores.Grava");
+
+    const qint64 id = core::RetornaProximoId("pagamentos_vendedores", "id_pagamento_vendedor", c);
+    db::Query::execute(
+        QStringLiteral("INSERT INTO pagamentos_vendedores (id_pagamento_vendedor, data, "
+                       "id_vendedor, historico, valor, observacoes, id_modulo, modulo, "
+                       "forma_pagamento) VALUES (:id_pagamento_vendedor, :data, :id_vendedor, "
+                       ":historico, :valor, :observacoes, :id_modulo, :modulo, :forma_pagamento)"),
+        {{QStringLiteral("id_pagamento_vendedor"), id},
+         {QStringLiteral("data"), data},
+         {QStringLiteral("id_vendedor"), idVendedor},
+         {QStringLiteral("historico"), historico},
+         {QStringLiteral("valor"), valor},
+         {QStringLiteral("observacoes"), observacoes},
+         {QStringLiteral("id_modulo"), idModulo},
+         {QStringLiteral("modulo"), modulo},
+         {QStringLiteral("forma_pagamento"), formaPagamento}},
+        c);
+
+    const QString texto = QStringLiteral("Pag.Vend./Func.:") + historico;
+    if (formaPagamento == QLatin1String("CAI")) {
+        TVOCaixa caixa;
+        caixa.Descricao = texto;
+        caixa.Data = data;
+        caixa.Valor = valor;
+        caixa.Modulo = kPagve;
+        caixa.DC = QStringLiteral("D");
+        caixa.IdModulo = int(id);
+        try {
+            core::InsereLancamentoCaixa(caixa, c);
+        } catch (const std::exception&) {
+            throw std::runtime_error(
+                "Não foi possível gerar o lançamento de caixa. Modulo:dmPagamentosVendedores.Novo");
+        }
+    } else if (formaPagamento == QLatin1String("CON")) {
+        core::InsereLancamentoConta(
+            core::RetornaProximoId("lancamentos_contas", "id_lancamento_conta", c), idContaCheque,
+            QStringLiteral("D"), data, texto, valor, QString(), kPagve, id, c);
+    }
+    return id;
+}
+
+void TdmPagamentosVendedores::Excluir(qint64 idPagamentoVendedor, db::Connection& c) {
+    if (idPagamentoVendedor == 0)
+        throw std::runtime_error("lançamento para exclusão não foi selecionado.");
+    db::Query le(QStringLiteral("SELECT forma_pagamento FROM pagamentos_vendedores "
+                                "WHERE id_pagamento_vendedor = :id_pagamento_vendedor"),
+                 c);
+    le.bind(QStringLiteral("id_pagamento_vendedor"), idPagamentoVendedor);
+    const QString forma = le.scalar().toString().trimmed();
+    db::Query::execute(QStringLiteral("DELETE FROM pagamentos_vendedores "
+                                      "WHERE id_pagamento_vendedor = :id_pagamento_vendedor"),
+                       {{QStringLiteral("id_pagamento_vendedor"), idPagamentoVendedor}}, c);
+
+    if (forma == QLatin1String("CAI")) {
+        core::ExcluiLancamentosCaixa(kPagve, idPagamentoVendedor, c);
+    } else if (forma == QLatin1String("CON")) {
+        TDmLancamentosContas::ExcluiLancamentosContasByModulo(kPagve, idPagamentoVendedor, c);
+    } else if (forma == QLatin1String("CHE")) {
+        db::Query cheque(QStringLiteral("SELECT id_cheque_emitido FROM cheques_emitidos "
+                                        "WHERE id_modulo = :id_modulo AND modulo = :modulo"),
+                         c);
+        cheque.bind(QStringLiteral("id_modulo"), idPagamentoVendedor)
+            .bind(QStringLiteral("modulo"), kPagve);
+        const qint64 idCheque = cheque.scalar().toInt();
+        if (idCheque > 0)
+            TDmChequesEmitidos::CancelarExcluir(idCheque, QStringLiteral("excluir"), c);
+    }
+}
+
+qint64 TdmPagamentosVendedores::GetIdPagamentoVendedor(qint64 idModulo, const QString& modulo,
+                                                       db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT id_pagamento_vendedor FROM pagamentos_vendedores "
+                               "WHERE id_modulo = :id_modulo AND modulo = :modulo "
+                               "ORDER BY id_pagamento_vendedor"),
+                c);
+    q.bind(QStringLiteral("id_modulo"), idModulo).bind(QStringLiteral("modulo"), modulo);
+    return q.scalar().toInt();
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <QDate>
+#include <QString>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Currency.h"
+
+// Payments to sellers/employees (`pagamentos_vendedores`) with their money row: a cash debit
+// ("CAI"), a bank debit ("CON") or an issued cheque ("CHE", written by the cheque dialog). The
+// money row always carries "PAGVE" and the payment's key. Nothing opens a transaction: both
+// writers run in the caller's and throw on failure.
+class TdmPagamentosVendedores {
+public:
+    // Writes the payment and, for "CAI" and "CON", its money row; returns the new key.
+    static qint64 Novo(const QDate& data, qint64 idVendedor, const QString& historico,
+                       db::Currency valor, const QString& observacoes, const QString& modulo,
+                       qint64 idModulo, const QString& formaPagamento, qint64 idContaCheque,
+                       db::Connection& c = db::Connection::instance());
+
+    // Deletes the payment with its money row (a cleared cheque takes its bank debit along).
+    // Key 0 throws "lançamento para exclusão não foi selecionado."; a key not in the table
+    // deletes nothing.
+    static void Excluir(qint64 idPagamentoVendedor,
+                        db::Connection& c = db::Connection::instance());
+
+    // The payment written for the pair; 0 when none.
+    static qint64 GetIdPagamentoVendedor(qint64 idModulo, const QString& modulo,
+                                         db::Connection& c = db::Connection::instance());
+};

@@ -1,0 +1,212 @@
+#include "finance/commissions/uPagamentosVendedoresCheque.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "core/Funcoes.h"
+#include "core/Identificadores.h"
+#include "core/Mensagens.h"
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
+#include "core/controls/LabelZk.h"
+#include "core/controls/MemoZk.h"
+#include "core/usuarios/CaixaAlta.h"
+#include "finance/Travas.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+#include "platform/ui/LookupCombo.h"
+
+namespace {
+
+TEditZk* campo(QWidget* pai, const char* nome, int tamanho) {
+    auto* e = new TEditZk(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    if (tamanho > 0) e->setMaxLength(tamanho);
+    return e;
+}
+
+QString dataTexto(const QDate& d) {
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+}  // namespace
+
+TfPagamentosVendedoresCheque::TfPagamentosVendedoresCheque(QWidget* parent)
+    : ui::FormBase(parent), CdsContas(new db::DataSet(this)) {
+    setObjectName(QStringLiteral("fPagamentosVendedoresCheque"));
+    setWindowTitle(QStringLiteral("Dados do Cheque Emitido"));
+    CdsContas->setCommandText(QStringLiteral(
+        "SELECT con.*, ban.codigo AS codigo_banco, ban.nome AS nome_banco FROM contas con "
+        "LEFT OUTER JOIN bancos ban ON (con.id_banco = ban.id_banco) ORDER BY con.apelido"));
+
+    edCodigo = campo(this, "edCodigo", 10);
+    edCodigo->setNumero(true);
+    edNumero = campo(this, "edNumero", 10);
+    ForcaCaixaAlta(edNumero);
+    edDocumento = campo(this, "edDocumento", 10);
+    ForcaCaixaAlta(edDocumento);
+    edValor = campo(this, "edValor", 0);
+    edValor->setMoeda(true);
+    edValor->setCasaDecimal(2);
+    edValor->setReadOnly(true);
+    edData = campo(this, "edData", 10);
+    edData->setReadOnly(true);
+    cbContas = new ui::LookupCombo(this);
+    cbContas->setObjectName(QStringLiteral("cbContas"));
+    cbContas->setDataSet(CdsContas, QStringLiteral("ID_CONTA"), QStringLiteral("APELIDO"));
+    edBomPara = campo(this, "edBomPara", 10);
+    edBomPara->setData(true);
+    edObservacoes = new TMemoZk(this);
+    edObservacoes->setObjectName(QStringLiteral("edObservacoes"));
+    lbDetalhesConta = new TLabelZk(this);
+    lbDetalhesConta->setObjectName(QStringLiteral("lbDetalhesConta"));
+    lbDetalhesSaldo = new TLabelZk(this);
+    lbDetalhesSaldo->setObjectName(QStringLiteral("lbDetalhesSaldo"));
+    btnGravar = new TBitBtnZk(QStringLiteral("&Gravar"), this);
+    btnGravar->setObjectName(QStringLiteral("btnGravar"));
+    btnFechar = new TBitBtnZk(QStringLiteral("&Fechar"), this);
+    btnFechar->setObjectName(QStringLiteral("btnFechar"));
+
+    auto* campos = new QFormLayout;
+    campos->addRow(QStringLiteral("Código"), edCodigo);
+    campos->addRow(QStringLiteral("Número do Cheque"), edNumero);
+    campos->addRow(QStringLiteral("Documento"), edDocumento);
+    campos->addRow(QStringLiteral("Valor"), edValor);
+    campos->addRow(QStringLiteral("Data Emissão"), edData);
+    campos->addRow(QStringLiteral("Conta"), cbContas);
+    auto* detalhes = new QHBoxLayout;
+    detalhes->setSpacing(10);
+    detalhes->addWidget(lbDetalhesConta);
+    detalhes->addWidget(lbDetalhesSaldo);
+    detalhes->addStretch(1);
+    campos->addRow(detalhes);
+    campos->addRow(QStringLiteral("Bom Para"), edBomPara);
+    campos->addRow(QStringLiteral("Observações"), edObservacoes);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    botoes->addWidget(btnGravar);
+    botoes->addWidget(btnFechar);
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(campos);
+    lay->addLayout(botoes);
+
+    connect(edCodigo, &TEditZk::entered, this, [this] {
+        edCodigo->setText(edCodigo->text().trimmed());
+        edCodigo->selectAll();
+    });
+    connect(edCodigo, &TEditZk::exited, this, &TfPagamentosVendedoresCheque::edCodigoExit);
+    connect(cbContas, &QComboBox::currentIndexChanged, this,
+            &TfPagamentosVendedoresCheque::DetalhaConta);
+    connect(btnGravar, &QPushButton::clicked, this, &TfPagamentosVendedoresCheque::btnGravarClick);
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfPagamentosVendedoresCheque::formShow() {
+    CdsContas->close();
+    CdsContas->open();
+    cbContas->reload();
+    LimpaCampos();
+    IDChequeEmitido = 0;
+    edCodigo->setText(QString::number(core::RetornaProximoCodigo("cheques_emitidos")));
+    edData->setText(dataTexto(Data));
+    edDocumento->setText(Documento);
+    edDocumento->setReadOnly(Modulo == QLatin1String("COMIS"));
+    edValor->setText(*zk::formataNumero(Valor.toString(4), zk::EstiloNumero::Moeda, 2));
+    edObservacoes->setPlainText(Observacoes);
+    DetalhaConta();
+    edCodigo->setFocus();
+}
+
+void TfPagamentosVendedoresCheque::LimpaCampos() {
+    edCodigo->clear();
+    edData->clear();
+    edNumero->clear();
+    edDocumento->clear();
+    edObservacoes->clear();
+    if (cbContas->count() > 0) cbContas->setCurrentIndex(0);
+    edBomPara->setText(dataTexto(QDate::currentDate()));
+    edValor->setText(QStringLiteral("R$ 0,00"));
+}
+
+void TfPagamentosVendedoresCheque::DetalhaConta() {
+    const qint64 id = cbContas->currentKey();
+    if (id <= 0 || !CdsContas->isActive() ||
+        !CdsContas->locate(QStringLiteral("ID_CONTA"), id)) {
+        lbDetalhesConta->clear();
+        lbDetalhesSaldo->clear();
+        return;
+    }
+    const auto texto = [this](const char* f) {
+        return CdsContas->field(QString::fromLatin1(f)).asString().trimmed();
+    };
+    lbDetalhesConta->setText(QStringLiteral("Banco: ") + texto("NOME_BANCO") +
+                             QStringLiteral(" Agência: ") + texto("AGENCIA") +
+                             QStringLiteral(" Nro.Conta: ") + texto("CONTA") +
+                             QStringLiteral(" Saldo Atual: R$"));
+    const db::Currency saldo = CdsContas->field(QStringLiteral("SALDO")).asCurrency();
+    lbDetalhesSaldo->setText(saldo.toString(2, true));
+    lbDetalhesSaldo->setStyleSheet(saldo < db::Currency() ? QStringLiteral("color: red")
+                                                          : QString());
+}
+
+bool TfPagamentosVendedoresCheque::CodigoEmUso() {
+    if (!core::VerificaCodigoEmUso("cheques_emitidos", core::ConverteTextoInteiro(edCodigo->text()),
+                                   "id_cheque_emitido", IDChequeEmitido))
+        return false;
+    ExibeAviso(
+        QStringLiteral("O código digitado já pertence a outro cheque emitido, escolha outro código."));
+    edCodigo->clear();
+    edCodigo->setFocus();
+    return true;
+}
+
+void TfPagamentosVendedoresCheque::edCodigoExit() {
+    if (!edCodigo->text().trimmed().isEmpty()) CodigoEmUso();
+}
+
+void TfPagamentosVendedoresCheque::btnGravarClick() {
+    if (edCodigo->text().trimmed().isEmpty()) {
+        ExibeMensagem(QStringLiteral("O campo do código precisa ser preenchido, preencha o campo "
+                                     "do código e tente novamente."));
+        edCodigo->setFocus();
+        return;
+    }
+    if (edBomPara->text().trimmed().isEmpty()) {
+        ExibeMensagem(QStringLiteral(
+            "O campo bom para precisa ser preenchido, preencha o campo e tente novamente."));
+        edBomPara->setFocus();
+        return;
+    }
+    if (cbContas->count() == 0 || cbContas->currentKey() <= 0) {
+        ExibeMensagem(QStringLiteral(
+            "A conta precisa ser escolhida, escolha uma conta já cadastrado ou faça o "
+            "cadastramento de uma nova conta e retorna para quitar."));
+        cbContas->setFocus();
+        return;
+    }
+    // Held until the caller's transaction ends, so a cheque saved meanwhile on another
+    // workstation with the same code is seen by the check below.
+    finance::TravaNumeracao(QStringLiteral("CHEQUES_EMITIDOS"));
+    if (CodigoEmUso()) return;
+    IDChequeEmitido = core::RetornaProximoId("cheques_emitidos", "id_cheque_emitido");
+    db::Query::execute(
+        QStringLiteral("INSERT INTO cheques_emitidos (id_cheque_emitido, codigo, data, bom_para, "
+                       "id_conta, valor, situacao, documento, numero, observacoes, modulo, "
+                       "id_modulo) VALUES (:id_cheque_emitido, :codigo, :data, :bom_para, "
+                       ":id_conta, :valor, 'A', :documento, :numero, :observacoes, 'PAGVE', "
+                       ":id_modulo)"),
+        {{QStringLiteral("id_cheque_emitido"), IDChequeEmitido},
+         {QStringLiteral("codigo"), core::ConverteTextoInteiro(edCodigo->text())},
+         {QStringLiteral("data"), QDate::fromString(edData->text(), QStringLiteral("dd/MM/yyyy"))},
+         {QStringLiteral("bom_para"),
+          QDate::fromString(edBomPara->text(), QStringLiteral("dd/MM/yyyy"))},
+         {QStringLiteral("id_conta"), cbContas->currentKey()},
+         {QStringLiteral("valor"), core::ConverteTextoMoeda(edValor->text())},
+         {QStringLiteral("documento"), edDocumento->text()},
+         {QStringLiteral("numero"), edNumero->text()},
+         {QStringLiteral("observacoes"), edObservacoes->toPlainText().toUpper()},
+         {QStringLiteral("id_modulo"), IdModulo}});
+    accept();
+}

@@ -1,0 +1,296 @@
+#include "finance/receivables/DataModuleContasReceber.h"
+
+#include <QDate>
+#include <stdexcept>
+
+#include "core/Ambiente.h"
+#include "core/JurosMulta.h"
+#include "finance/Travas.h"
+#include "finance/cash_bank/DataModuleCaixa.h"
+#include "finance/cash_bank/DataModuleLancamentosContas.h"
+#include "finance/cheques_cards/DataModuleChequesRecebidos.h"
+#include "finance/cheques_cards/DataModuleLancamentosCartoes.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+
+using T = db::Value::Type;
+using db::Currency;
+
+namespace {
+
+// Entry numbers and batch keys share one lock, so writers that take both never wait on each
+// other in opposite order.
+const QString kTrava = QStringLiteral("CONTAS_RECEBER");
+const QString kCrece = QStringLiteral("CRECE");
+
+// The amount due as of the date (dd/mm/yyyy) of an instalment row; 0 unless it is open.
+db::Value valorAReceber(const db::RowRef& r, const QString& situacao, const QString& dataCalculo) {
+    core::ParcelaJurosMulta p;
+    p.Valor = r[QStringLiteral("VALOR")].toCurrency();
+    p.Acrescimo = r[QStringLiteral("ACRESCIMO")].toCurrency();
+    p.ValorAReceberJuros = r[QStringLiteral("VALOR_A_RECEBER_JUROS")].toCurrency();
+    p.ValorAReceberMulta = r[QStringLiteral("VALOR_A_RECEBER_MULTA")].toCurrency();
+    p.ValorRecebido = r[QStringLiteral("VALOR_RECEBIDO")].toCurrency();
+    p.JurosRecebido = r[QStringLiteral("JUROS_RECEBIDO")].toCurrency();
+    p.MultaRecebida = r[QStringLiteral("MULTA_RECEBIDA")].toCurrency();
+    p.Desconto = r[QStringLiteral("DESCONTO")].toCurrency();
+    p.Juros = r[QStringLiteral("JUROS")].toCurrency();
+    p.Multa = r[QStringLiteral("MULTA")].toCurrency();
+    p.Situacao = situacao;
+    const QDate vencimento = r[QStringLiteral("DATA_VENCIMENTO")].toDate();
+    const QDate ultimo = r[QStringLiteral("DATA_ULTIMO_RECEBIMENTO")].toDate();
+    const QDate referencia = p.ValorRecebido > Currency() && ultimo.isValid() && ultimo > vencimento
+                                 ? ultimo
+                                 : vencimento;
+    return core::CalculaJurosMulta(referencia.toString(QStringLiteral("dd/MM/yyyy")), dataCalculo,
+                                   AMB().AMB_ContasReceber_Carencia, p)
+        .ValorAReceber;
+}
+
+QString hoje() {
+    return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+}  // namespace
+
+TDmContasReceber::TDmContasReceber(QObject* parent)
+    : QObject(parent), CdsContasReceber(new db::DataSet(this)), CdsQuitaVarias(new db::DataSet(this)) {
+    db::DataSet& l = *CdsContasReceber;
+    l.setCommandText(QStringLiteral(
+        "SELECT rec.id_conta_receber, rec.id_contas_receber, rec.lancamento, rec.data_emissao, "
+        "rec.valor, rec.data_vencimento, rec.id_tipo_documento, rec.data_ultimo_recebimento, "
+        "rec.valor_recebido, rec.id_cliente, rec.historico, rec.documento, rec.desconto, "
+        "rec.acrescimo, rec.numero_parcelas, rec.numero_parcela, rec.situacao, rec.modulo, "
+        "rec.id_modulo, rec.id_grupo_contas_receber, rec.id_subgrupo_contas_receber, rec.multa, "
+        "rec.juros, rec.juros_recebido, rec.valor_a_receber_juros, rec.valor_a_receber_multa, "
+        "rec.multa_recebida, rec.id_vendedor, rec.comissao, "
+        "tipo.descricao AS descricao_tipo_documento, cli.codigo AS codigo_cliente, "
+        "cli.nome AS nome_cliente, grupo.descricao AS descricao_grupo, "
+        "subgrupo.descricao AS descricao_subgrupo, ven.codigo AS codigo_vendedor, "
+        "ven.nome AS nome_vendedor, CAST(CASE rec.situacao WHEN 'A' THEN 'Em Aberto' "
+        "WHEN 'Q' THEN 'Quitado  ' WHEN 'C' THEN 'Cancelado' END AS CHAR(9)) AS situacao_extenso "
+        "FROM contas_receber rec "
+        "LEFT OUTER JOIN clientes cli ON (rec.id_cliente = cli.id_cliente) "
+        "LEFT OUTER JOIN tipos_documentos tipo ON (rec.id_tipo_documento = tipo.id_tipo_documento) "
+        "LEFT OUTER JOIN grupos_contas_receber grupo "
+        "ON (rec.id_grupo_contas_receber = grupo.id_grupo_contas_receber) "
+        "LEFT OUTER JOIN subgrupos_contas_receber subgrupo "
+        "ON (rec.id_subgrupo_contas_receber = subgrupo.id_subgrupo_contas_receber) "
+        "LEFT OUTER JOIN vendedores ven ON (rec.id_vendedor = ven.id_vendedor) "
+        "WHERE rec.id_conta_receber = -1"));
+    l.setKeyFields({QStringLiteral("ID_CONTA_RECEBER")});
+    for (const char* f : {"DESCRICAO_TIPO_DOCUMENTO", "CODIGO_CLIENTE", "NOME_CLIENTE",
+                          "DESCRICAO_GRUPO", "DESCRICAO_SUBGRUPO", "CODIGO_VENDEDOR",
+                          "NOME_VENDEDOR", "SITUACAO_EXTENSO"})
+        l.def(QString::fromLatin1(f)).joined = true;
+    l.setLabels({{QStringLiteral("LANCAMENTO"), QStringLiteral("Lançamento")},
+                 {QStringLiteral("DATA_EMISSAO"), QStringLiteral("D.Emissão")},
+                 {QStringLiteral("VALOR"), QStringLiteral("Valor da Parcela")},
+                 {QStringLiteral("DATA_VENCIMENTO"), QStringLiteral("D.Vencimento")},
+                 {QStringLiteral("DATA_ULTIMO_RECEBIMENTO"), QStringLiteral("D.Último Recebimento")},
+                 {QStringLiteral("VALOR_RECEBIDO"), QStringLiteral("Valor Recebido")},
+                 {QStringLiteral("HISTORICO"), QStringLiteral("Histórico")},
+                 {QStringLiteral("DOCUMENTO"), QStringLiteral("Documento")},
+                 {QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("Cód.Cliente")},
+                 {QStringLiteral("NOME_CLIENTE"), QStringLiteral("Nome/Razão Social do Cliente")},
+                 {QStringLiteral("SITUACAO_EXTENSO"), QStringLiteral("Situação")}});
+    for (const char* f : {"VALOR", "VALOR_RECEBIDO", "DESCONTO", "ACRESCIMO", "JUROS_RECEBIDO",
+                          "MULTA_RECEBIDA", "VALOR_A_RECEBER_JUROS", "VALOR_A_RECEBER_MULTA"})
+        l.def(QString::fromLatin1(f)).currency = true;
+    l.addCalculated(QStringLiteral("VALOR_A_RECEBER"), T::Currency,
+                    QStringLiteral("Valor a Receber"), [](const db::RowRef& r) {
+                        return valorAReceber(r, r[QStringLiteral("SITUACAO")].toString(), hoje());
+                    })
+        .currency = true;
+    l.setBeforeOpen([](db::DataSet& ds) {
+        ds.setIndex(db::DataSet::DefaultOrder);
+        core::AbreConsultaDataFeriados();
+    });
+
+    db::DataSet& q = *CdsQuitaVarias;
+    q.setCommandText(QStringLiteral(
+        "SELECT id_conta_receber, lancamento, data_vencimento, valor, valor_recebido, "
+        "data_ultimo_recebimento, documento, historico, data_emissao, desconto, acrescimo, multa, "
+        "juros, juros_recebido, multa_recebida, valor_a_receber_juros, valor_a_receber_multa "
+        "FROM contas_receber WHERE id_cliente = :id_cliente AND situacao = 'A' "
+        "ORDER BY data_vencimento, data_emissao"));
+    q.setKeyFields({QStringLiteral("ID_CONTA_RECEBER")});
+    q.setLabels({{QStringLiteral("LANCAMENTO"), QStringLiteral("Lançamento")},
+                 {QStringLiteral("DATA_VENCIMENTO"), QStringLiteral("Data Vencimento")},
+                 {QStringLiteral("VALOR"), QStringLiteral("Valor")},
+                 {QStringLiteral("VALOR_RECEBIDO"), QStringLiteral("Valor Recebido")},
+                 {QStringLiteral("DOCUMENTO"), QStringLiteral("Documento")},
+                 {QStringLiteral("HISTORICO"), QStringLiteral("Histórico")},
+                 {QStringLiteral("DATA_EMISSAO"), QStringLiteral("Data Emissão")},
+                 {QStringLiteral("DESCONTO"), QStringLiteral("Desconto(R$)")},
+                 {QStringLiteral("ACRESCIMO"), QStringLiteral("Acréscimo(R$)")}});
+    for (const char* f : {"VALOR", "VALOR_RECEBIDO", "DESCONTO", "ACRESCIMO"})
+        q.def(QString::fromLatin1(f)).currency = true;
+    q.addCalculated(QStringLiteral("VALOR_A_RECEBER"), T::Currency,
+                    QStringLiteral("Valor a Receber"), [this](const db::RowRef& r) {
+                        return valorAReceber(r, QStringLiteral("A"), DataQuitaVarias);
+                    })
+        .currency = true;
+}
+
+TDmContasReceber& DmContasReceber() {
+    // Never freed: it lives as long as the program, like every data module.
+    static TDmContasReceber* dm = new TDmContasReceber;
+    return *dm;
+}
+
+QString TDmContasReceber::ExcluirRecebimento(qint64 idRecebimento, db::Connection& c) {
+    if (idRecebimento <= 0) throw std::runtime_error("Recebimento não encontrado.");
+    // Held, so a second workstation deleting the same receipt finds it gone.
+    db::Query le(QStringLiteral("SELECT id_conta_receber, forma_pagamento, valor, data, "
+                                "juros_recebido, multa_recebida FROM recebimentos_contas_receber "
+                                "WHERE id_recebimento_conta_receber = :id WITH LOCK"),
+                 c);
+    le.bind(QStringLiteral("id"), idRecebimento);
+    if (!finance::LeTravado(le)) throw std::runtime_error("Recebimento não encontrado.");
+    const qint64 idConta = le.value(0).toInt();
+    const QString forma = le.value(1).toString().trimmed();
+    const Currency valor = le.value(2).toCurrency();
+    const QDate data = le.value(3).toDate();
+    const Currency juros = le.value(4).toCurrency();
+    const Currency multa = le.value(5).toCurrency();
+    le.close();
+
+    db::Query::execute(QStringLiteral("DELETE FROM recebimentos_contas_receber "
+                                      "WHERE id_recebimento_conta_receber = :id"),
+                       {{QStringLiteral("id"), idRecebimento}}, c);
+
+    // The money row of this receipt: the first one tagged with the instalment, value and date.
+    const auto primeira = [&](const char* sql) {
+        db::Query q(QString::fromLatin1(sql), c);
+        q.bind(QStringLiteral("id_modulo"), idConta)
+            .bind(QStringLiteral("modulo"), kCrece)
+            .bind(QStringLiteral("valor"), valor)
+            .bind(QStringLiteral("data"), data);
+        return q.scalar().toInt();
+    };
+    QString avisos;
+    if (forma == QLatin1String("DIN")) {
+        // Only the one row: other receipts of the same value and day keep theirs.
+        const qint64 id = primeira(
+            "SELECT FIRST 1 id_caixa FROM caixa WHERE id_modulo = :id_modulo AND modulo = :modulo "
+            "AND valor = :valor AND data = :data ORDER BY id_caixa");
+        if (id > 0) TDmCaixa::ExcluiCaixaById(id, c);
+    } else if (forma == QLatin1String("CON")) {
+        const qint64 id = primeira(
+            "SELECT FIRST 1 id_lancamento_conta FROM lancamentos_contas WHERE id_modulo = "
+            ":id_modulo AND modulo = :modulo AND valor = :valor AND data = :data "
+            "ORDER BY id_lancamento_conta");
+        if (id > 0) TDmLancamentosContas::ExcluirLancamentoConta(id, c);
+    } else if (forma == QLatin1String("CHE")) {
+        const qint64 id = primeira(
+            "SELECT FIRST 1 id_cheque_recebido FROM cheques_recebidos WHERE id_modulo = "
+            ":id_modulo AND modulo = :modulo AND valor = :valor AND data = :data "
+            "ORDER BY id_cheque_recebido");
+        if (id > 0)
+            TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(id, QStringLiteral("Excluir"), c);
+        else
+            avisos = QStringLiteral(
+                "O cheque recebido não foi encontrado, provalvemente foi excluído ou várias "
+                "parcelas foram quitadas utilizando um único cheque.");
+    } else if (forma == QLatin1String("CAR")) {
+        const qint64 id = primeira(
+            "SELECT FIRST 1 id_lancamento_cartao FROM lancamentos_cartoes WHERE id_modulo = "
+            ":id_modulo AND modulo = :modulo AND valor = :valor AND data = :data "
+            "ORDER BY id_lancamento_cartao");
+        if (id > 0)
+            TdmLancamentosCartoes::ExcluirCancelar(id, QStringLiteral("Excluir"), c);
+        else
+            avisos = QStringLiteral(
+                "O lançcamento de cartão não foi encontrado, provalvemente foi excluído ou várias "
+                "parcelas foram quitadas utilizando um lançamento de cartão.");
+    }
+
+    db::Query parcela(QStringLiteral("SELECT valor_recebido, valor_a_receber_juros, "
+                                     "valor_a_receber_multa, juros_recebido, multa_recebida "
+                                     "FROM contas_receber WHERE id_conta_receber = "
+                                     ":id_conta_receber WITH LOCK"),
+                      c);
+    parcela.bind(QStringLiteral("id_conta_receber"), idConta);
+    if (!finance::LeTravado(parcela))
+        throw std::runtime_error("O lançamento de contas a receber não foi encontrado.");
+    const Currency recebido = parcela.value(0).toCurrency();
+    const Currency aReceberJuros = parcela.value(1).toCurrency();
+    const Currency aReceberMulta = parcela.value(2).toCurrency();
+    const Currency jurosRecebido = parcela.value(3).toCurrency();
+    const Currency multaRecebida = parcela.value(4).toCurrency();
+    parcela.close();
+
+    db::Query ultima(QStringLiteral("SELECT MAX(data) FROM recebimentos_contas_receber "
+                                    "WHERE id_conta_receber = :id_conta_receber"),
+                     c);
+    ultima.bind(QStringLiteral("id_conta_receber"), idConta);
+    const db::Value ultimaData = ultima.scalar();
+    db::Query restantes(QStringLiteral("SELECT COUNT(*) FROM recebimentos_contas_receber "
+                                       "WHERE id_conta_receber = :id_conta_receber"),
+                        c);
+    restantes.bind(QStringLiteral("id_conta_receber"), idConta);
+    const bool haOutros = restantes.scalar().toInt() > 0;
+
+    const auto centavos = [](Currency v) { return v.rounded(2, db::Rounding::HalfEven); };
+    if (haOutros && (centavos(aReceberJuros) > Currency() || centavos(aReceberMulta) > Currency()))
+        avisos += QStringLiteral(
+            "Existe um residual de multa e/ou juros a receber, como não é possível calcular o "
+            "valor pelo fato de existerem outros recebimentos, o residual de multa e/ou juros a "
+            "receber foram zerados, caso verifique alguma inconsistência sugerimos que exclua "
+            "também os outros recebimentos desse lançamento para que os cálculos sejam mais "
+            "precisos.");
+
+    db::Query::execute(
+        QStringLiteral("UPDATE contas_receber SET valor_recebido = :valor_recebido, "
+                       "situacao = 'A', juros_recebido = :juros_recebido, multa_recebida = "
+                       ":multa_recebida, valor_a_receber_juros = 0, valor_a_receber_multa = 0, "
+                       "data_ultimo_recebimento = :data_ultimo_recebimento "
+                       "WHERE id_conta_receber = :id_conta_receber"),
+        {{QStringLiteral("valor_recebido"), recebido - valor},
+         {QStringLiteral("juros_recebido"), jurosRecebido - juros},
+         {QStringLiteral("multa_recebida"), multaRecebida - multa},
+         {QStringLiteral("data_ultimo_recebimento"), ultimaData},
+         {QStringLiteral("id_conta_receber"), idConta}},
+        c);
+    db::Query::execute(QStringLiteral("UPDATE comissoes SET situacao = 'P' WHERE id_modulo = "
+                                      ":id_modulo AND modulo = :modulo AND situacao = 'A'"),
+                       {{QStringLiteral("id_modulo"), idConta}, {QStringLiteral("modulo"), kCrece}},
+                       c);
+    return avisos;
+}
+
+void TDmContasReceber::GravaObservacoes(qint64 idContaReceber, const QString& observacoes,
+                                        db::Connection& c) {
+    db::Query::execute(QStringLiteral("UPDATE contas_receber SET observacoes = :observacoes "
+                                      "WHERE id_conta_receber = :id_conta_receber"),
+                       {{QStringLiteral("observacoes"), observacoes},
+                        {QStringLiteral("id_conta_receber"), idContaReceber}},
+                       c);
+}
+
+QString TDmContasReceber::GetObservacoes(qint64 idContaReceber, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT observacoes FROM contas_receber "
+                               "WHERE id_conta_receber = :id_conta_receber"),
+                c);
+    q.bind(QStringLiteral("id_conta_receber"), idContaReceber);
+    return q.scalar().toString();
+}
+
+qint64 TDmContasReceber::ProximoLancamento(db::Connection& c) {
+    return finance::ProximoNumeroSerializado(kTrava, "contas_receber", "lancamento", c);
+}
+
+bool TDmContasReceber::LancamentoExiste(qint64 lancamento, qint64 idContaReceber,
+                                        db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT FIRST 1 lancamento FROM contas_receber WHERE lancamento = "
+                               ":lancamento AND id_conta_receber <> :id_conta_receber"),
+                c);
+    q.bind(QStringLiteral("lancamento"), lancamento)
+        .bind(QStringLiteral("id_conta_receber"), idContaReceber);
+    return !q.scalar().isNull();
+}
+
+qint64 TDmContasReceber::ProximoIdContasReceber(db::Connection& c) {
+    return finance::ProximoNumeroSerializado(kTrava, "contas_receber", "id_contas_receber", c);
+}

@@ -1,0 +1,52 @@
+#pragma once
+#include <QObject>
+#include <QString>
+
+#include "platform/db/Connection.h"
+
+namespace db {
+class DataSet;
+}
+
+// Receivables: one `contas_receber` row per instalment, one `recebimentos_contas_receber` row
+// per amount received. The routines open no transaction: they run in the caller's.
+class TDmContasReceber : public QObject {
+    Q_OBJECT
+public:
+    explicit TDmContasReceber(QObject* parent = nullptr);
+
+    // The receivables list (its screen sets the condition), with VALOR_A_RECEBER: the amount
+    // due today, 0 for rows that are not open.
+    db::DataSet* CdsContasReceber;
+    // The open instalments of one customer (parameter id_cliente), with VALOR_A_RECEBER as of
+    // DataQuitaVarias (dd/mm/yyyy; today when it is not a date).
+    db::DataSet* CdsQuitaVarias;
+    QString DataQuitaVarias;
+
+    // Deletes one receipt and what it produced: exactly one money row of its form of payment
+    // (cash, bank entry, received cheque or card row matched by instalment, value and date),
+    // the amounts it added to the instalment, and the release of the instalment's commission.
+    // Returns warnings for the user (empty when none). Throws "Recebimento não encontrado." and
+    // "O lançamento de contas a receber não foi encontrado.".
+    static QString ExcluirRecebimento(qint64 idRecebimento,
+                                      db::Connection& c = db::Connection::instance());
+
+    static void GravaObservacoes(qint64 idContaReceber, const QString& observacoes,
+                                 db::Connection& c = db::Connection::instance());
+    // Empty when the row is missing.
+    static QString GetObservacoes(qint64 idContaReceber,
+                                  db::Connection& c = db::Connection::instance());
+
+    // The next entry number. Inside a transaction it is held until the transaction ends, so two
+    // workstations never write the same number; asked again before each insert it gives
+    // consecutive numbers. Outside one it is only a proposal.
+    static qint64 ProximoLancamento(db::Connection& c = db::Connection::instance());
+    // True when another instalment already uses the entry number.
+    static bool LancamentoExiste(qint64 lancamento, qint64 idContaReceber,
+                                 db::Connection& c = db::Connection::instance());
+    // The key shared by the instalments written together, held the same way.
+    static qint64 ProximoIdContasReceber(db::Connection& c = db::Connection::instance());
+};
+
+// The program's one instance, made on first use and kept for the run.
+TDmContasReceber& DmContasReceber();

@@ -1,0 +1,149 @@
+#include <future>
+
+#include "core/Caixa.h"
+#include "core/Identificadores.h"
+#include "finance/cheques_cards/DataModuleChequesEmitidos.h"
+#include "finance/cheques_cards/DataModuleChequesRecebidos.h"
+#include "finance/commissions/DataModuleComissoes.h"
+#include "platform/db/Transaction.h"
+#include "tests/finance/FinanceiroFixture.h"
+#include "tests/support/Concorrencia.h"
+
+using namespace fin;
+using db::Currency;
+
+namespace {
+
+const QDate kDia(2025, 7, 1);
+
+class Cheques : public Financeiro {
+protected:
+    // A received cheque of 250,00 with seller 3 (or none) and its pending commission.
+    void recebido(qint64 id, const char* situacao, bool comVendedor = true) {
+        sql(QStringLiteral("INSERT INTO cheques_recebidos (id_cheque_recebido, codigo, data, "
+                           "valor, situacao, modulo, id_vendedor, comissao) VALUES (%1, %1, "
+                           "'2025-07-01', 250, '%2', 'CHERE', %3, 2)")
+                .arg(id)
+                .arg(QLatin1String(situacao))
+                .arg(comVendedor ? QStringLiteral("3") : QStringLiteral("NULL")));
+        TdmComissoes::GeraComissao(3, kDia, R("5"), QStringLiteral("CHERE"), id,
+                                   QStringLiteral("P"), QStringLiteral("CH"), R("250"));
+    }
+    // The clearing credit of a received cheque into account 1.
+    void compensaNaConta(qint64 id) {
+        core::InsereLancamentoConta(core::RetornaProximoId("lancamentos_contas",
+                                                           "id_lancamento_conta"),
+                                    1, QStringLiteral("C"), kDia, QStringLiteral("Baixa"),
+                                    R("250"), QString(), QStringLiteral("CHERE"), id);
+    }
+};
+
+}  // namespace
+
+TEST_F(Cheques, DeletingAClearedReceivedChequeTakesItsBankCreditAndRestoresTheBalance) {
+    core::InsereLancamentoConta(1, 1, QStringLiteral("C"), kDia, QStringLiteral("Depósito"),
+                                R("100"), QString(), QStringLiteral("CONTA"), 0);
+    recebido(1, "B");
+    compensaNaConta(1);
+    ASSERT_EQ(saldoConta(1), R("350"));
+
+    TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(1, QStringLiteral("Excluir"));
+    EXPECT_EQ(linhas(QStringLiteral("cheques_recebidos")), 0);
+    EXPECT_EQ(linhas(QStringLiteral("lancamentos_contas WHERE modulo = 'CHERE'")), 0);
+    EXPECT_EQ(saldoConta(1), R("100"));
+    EXPECT_EQ(saldoConta(1), somaConta(1));
+    EXPECT_EQ(linhas(QStringLiteral("comissoes")), 0);
+}
+
+TEST_F(Cheques, CancellingAnOpenReceivedChequeCancelsOnlyItAndItsCommission) {
+    recebido(1, "A");
+    recebido(2, "V", false);
+    TVOCaixa outra;
+    outra.Descricao = QStringLiteral("outra");
+    outra.Data = kDia;
+    outra.Valor = R("1");
+    outra.Modulo = QStringLiteral("CHERE");
+    outra.DC = QStringLiteral("C");
+    outra.IdModulo = 2;
+    core::InsereLancamentoCaixa(outra);
+
+    TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(1, QStringLiteral("Cancelar"));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT situacao FROM cheques_recebidos WHERE "
+                                     "id_cheque_recebido = 1"))
+                  .toString(),
+              QStringLiteral("C"));
+    EXPECT_EQ(TdmComissoes::GetSituacaoComissao(1, QStringLiteral("CHERE")), QStringLiteral("C"));
+
+    // A bounced cheque has no clearing rows, and without a seller its commission stays.
+    TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(2, QStringLiteral("Excluir"));
+    EXPECT_EQ(linhas(QStringLiteral("cheques_recebidos")), 1);
+    EXPECT_EQ(linhas(QStringLiteral("caixa")), 1);
+    EXPECT_EQ(TdmComissoes::GetSituacaoComissao(2, QStringLiteral("CHERE")), QStringLiteral("P"));
+}
+
+// A reversal whose cheque is gone fails as a whole: nothing the caller did before survives
+// its rollback, where a silent false result would have let half of it commit.
+TEST_F(Cheques, MissingReceivedChequeThrowsAndTheCallerRollsBack) {
+    recebido(1, "B");
+    compensaNaConta(1);
+    {
+        db::Transaction t;
+        TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(1, QStringLiteral("Excluir"));
+        EXPECT_EQ(erroDe([] {
+                      TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(
+                          404, QStringLiteral("Excluir"));
+                  }),
+                  QStringLiteral("Cheque não encontrado"));
+    }  // not committed
+    EXPECT_EQ(linhas(QStringLiteral("cheques_recebidos")), 1);
+    EXPECT_EQ(saldoConta(1), R("250"));
+}
+
+TEST_F(Cheques, IssuedChequeUndo) {
+    const auto emitido = [](qint64 id, const char* situacao) {
+        sql(QStringLiteral("INSERT INTO cheques_emitidos (id_cheque_emitido, codigo, data, "
+                           "id_conta, valor, situacao, modulo) VALUES (%1, %1, '2025-07-01', 1, "
+                           "80, '%2', 'CHEEM')")
+                .arg(id)
+                .arg(QLatin1String(situacao)));
+    };
+    core::InsereLancamentoConta(1, 1, QStringLiteral("C"), kDia, QStringLiteral("Depósito"),
+                                R("100"), QString(), QStringLiteral("CONTA"), 0);
+    emitido(1, "B");
+    core::InsereLancamentoConta(2, 1, QStringLiteral("D"), kDia, QStringLiteral("Baixa"), R("80"),
+                                QString(), QStringLiteral("CHEEM"), 1);
+    emitido(2, "A");
+    emitido(3, "B");  // its debit no longer exists
+    ASSERT_EQ(saldoConta(1), R("20"));
+
+    TDmChequesEmitidos::CancelarExcluir(1, QStringLiteral("excluir"));
+    EXPECT_EQ(linhas(QStringLiteral("cheques_emitidos WHERE id_cheque_emitido = 1")), 0);
+    EXPECT_EQ(saldoConta(1), R("100"));
+    TDmChequesEmitidos::CancelarExcluir(2, QStringLiteral("Cancelar"));
+    TDmChequesEmitidos::CancelarExcluir(3, QStringLiteral("cancelar"));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT LIST(situacao, '') FROM cheques_emitidos")).toString(),
+              QStringLiteral("CC"));
+    EXPECT_EQ(saldoConta(1), R("100"));
+    EXPECT_EQ(erroDe([] { TDmChequesEmitidos::CancelarExcluir(9, QStringLiteral("Excluir")); }),
+              QStringLiteral("Cheque não encontrado"));
+}
+
+// Two workstations writing cheques each take the next code; the second waits until the first
+// commits and then sees its code, so they never collide on the unique code.
+TEST_F(Cheques, NextReceivedChequeCodeIsHeldUntilCommit) {
+    recebido(1, "A");
+    db::Connection outra, monitor;
+    outra.open(banco.params());
+    monitor.open(banco.params());
+    db::Transaction primeira;
+    const qint64 codigo = TDmChequesRecebidos::ProximoCodigo();
+    EXPECT_EQ(codigo, 2);
+    sql(QStringLiteral("INSERT INTO cheques_recebidos (id_cheque_recebido, codigo) VALUES (2, %1)")
+            .arg(codigo));
+    db::Transaction segunda(outra);
+    auto proximo = std::async(std::launch::async,
+                              [&] { return TDmChequesRecebidos::ProximoCodigo(outra); });
+    EXPECT_TRUE(test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("UPDATE controle")));
+    primeira.commit();
+    EXPECT_EQ(proximo.get(), 3);
+}

@@ -1,0 +1,237 @@
+#include <future>
+
+#include "core/Caixa.h"
+#include "finance/cheques_cards/DataModuleLancamentosCartoes.h"
+#include "finance/commissions/DataModuleComissoes.h"
+#include "finance/receivables/DataModuleContasReceber.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Transaction.h"
+#include "tests/finance/FinanceiroFixture.h"
+#include "tests/support/Concorrencia.h"
+
+using namespace fin;
+using db::Currency;
+using CR = TDmContasReceber;
+
+namespace {
+
+const QString kResiduo = QStringLiteral(
+    "Existe um residual de multa e/ou juros a receber, como não é possível calcular o valor pelo "
+    "fato de existerem outros recebimentos, o residual de multa e/ou juros a receber foram "
+    "zerados, caso verifique alguma inconsistência sugerimos que exclua também os outros "
+    "recebimentos desse lançamento para que os cálculos sejam mais precisos.");
+
+class ContasReceber : public Financeiro {
+protected:
+    // Instalment 10 of 100,00 due 01/03, with what its receipts added.
+    void parcela(const char* recebido, const char* juros = "0", const char* aReceberJuros = "0",
+                 const char* situacao = "A", const char* ultimo = "2025-03-10") {
+        sql(QStringLiteral("INSERT INTO contas_receber (id_conta_receber, lancamento, valor, "
+                           "data_vencimento, id_cliente, situacao, modulo, valor_recebido, "
+                           "juros_recebido, multa_recebida, valor_a_receber_juros, "
+                           "valor_a_receber_multa, data_ultimo_recebimento, desconto, acrescimo, "
+                           "multa, juros) VALUES (10, 1, 100, '2025-03-01', 7, '%1', 'CRECE', %2, "
+                           "%3, 0, %4, 0, '%5', 0, 0, 0, 0)")
+                .arg(QLatin1String(situacao), QLatin1String(recebido), QLatin1String(juros),
+                     QLatin1String(aReceberJuros), QLatin1String(ultimo)));
+    }
+    void recebimento(qint64 id, const char* data, const char* valor, const char* forma,
+                     const char* juros = "0") {
+        sql(QStringLiteral("INSERT INTO recebimentos_contas_receber (id_recebimento_conta_receber, "
+                           "id_conta_receber, data, valor, forma_pagamento, juros_recebido, "
+                           "multa_recebida) VALUES (%1, 10, '%2', %3, '%4', %5, 0)")
+                .arg(id)
+                .arg(QLatin1String(data), QLatin1String(valor), QLatin1String(forma),
+                     QLatin1String(juros)));
+    }
+    void caixaCrece(const char* data, const char* valor, qint64 idModulo = 10) {
+        TVOCaixa l;
+        l.Descricao = QStringLiteral("Recebimento");
+        l.Data = QDate::fromString(QString::fromLatin1(data), Qt::ISODate);
+        l.Valor = R(valor);
+        l.Modulo = QStringLiteral("CRECE");
+        l.DC = QStringLiteral("C");
+        l.IdModulo = int(idModulo);
+        core::InsereLancamentoCaixa(l);
+    }
+    QString estado() {
+        return escalar(QStringLiteral(
+                           "SELECT valor_recebido || '|' || juros_recebido || '|' || "
+                           "multa_recebida || '|' || valor_a_receber_juros || '|' || "
+                           "valor_a_receber_multa || '|' || situacao || '|' || "
+                           "COALESCE(CAST(data_ultimo_recebimento AS VARCHAR(10)), '-') "
+                           "FROM contas_receber WHERE id_conta_receber = 10"))
+            .toString();
+    }
+};
+
+}  // namespace
+
+TEST_F(ContasReceber, DeletingTheOnlyCashReceiptRemovesExactlyItsCashRow) {
+    parcela("50", "0", "0", "Q");
+    recebimento(1, "2025-03-10", "50", "DIN");
+    caixaCrece("2025-03-10", "50");
+    caixaCrece("2025-03-10", "50");  // another receipt's row: same value and day
+    caixaCrece("2025-03-11", "50");
+    caixaCrece("2025-03-10", "40");
+    caixaCrece("2025-03-10", "50", 11);
+    TdmComissoes::GeraComissao(3, QDate(2025, 3, 1), R("2"), QStringLiteral("CRECE"), 10,
+                               QStringLiteral("A"), QStringLiteral("D"), R("100"));
+
+    EXPECT_EQ(CR::ExcluirRecebimento(1), QString());
+    EXPECT_EQ(estado(), QStringLiteral("0.00|0.00|0.00|0.00|0.00|A|-"));
+    EXPECT_EQ(linhas(QStringLiteral("recebimentos_contas_receber")), 0);
+    EXPECT_EQ(linhas(QStringLiteral("caixa")), 4);
+    EXPECT_EQ(linhas(QStringLiteral("caixa WHERE id_modulo = 10 AND valor = 50 AND "
+                                    "data = '2025-03-10'")),
+              1);
+    EXPECT_EQ(TdmComissoes::GetSituacaoComissao(10, QStringLiteral("CRECE")), QStringLiteral("P"));
+}
+
+TEST_F(ContasReceber, DeletingOneOfTwoReceiptsWarnsOfTheResidueAndKeepsTheOtherDate) {
+    parcela("80", "2", "1,50", "A", "2025-03-20");
+    recebimento(1, "2025-03-05", "30", "CON");
+    recebimento(2, "2025-03-20", "50", "DIN", "2");
+    core::InsereLancamentoConta(1, 1, QStringLiteral("C"), QDate(2025, 3, 20),
+                                QStringLiteral("Recebimento"), R("50"), QString(),
+                                QStringLiteral("CRECE"), 10);
+    caixaCrece("2025-03-20", "50");
+    TdmComissoes::GeraComissao(3, QDate(2025, 3, 1), R("2"), QStringLiteral("CRECE"), 10,
+                               QStringLiteral("Q"), QStringLiteral("D"), R("100"));
+
+    EXPECT_EQ(CR::ExcluirRecebimento(2), kResiduo);
+    EXPECT_EQ(estado(), QStringLiteral("30.00|0.00|0.00|0.00|0.00|A|2025-03-05"));
+    // The bank row of the same instalment, value and day belongs to no cash receipt.
+    EXPECT_EQ(linhas(QStringLiteral("caixa")), 0);
+    EXPECT_EQ(saldoConta(1), R("50"));
+    EXPECT_EQ(TdmComissoes::GetSituacaoComissao(10, QStringLiteral("CRECE")), QStringLiteral("Q"));
+
+    EXPECT_EQ(CR::ExcluirRecebimento(1), QString());  // nothing owed any more
+    EXPECT_EQ(estado(), QStringLiteral("0.00|0.00|0.00|0.00|0.00|A|-"));
+    EXPECT_EQ(erroDe([] { CR::ExcluirRecebimento(1); }),
+              QStringLiteral("Recebimento não encontrado."));
+    EXPECT_EQ(erroDe([] { CR::ExcluirRecebimento(0); }),
+              QStringLiteral("Recebimento não encontrado."));
+}
+
+TEST_F(ContasReceber, BankChequeAndCardReceiptsUndoTheirRowOrWarn) {
+    parcela("330");
+    recebimento(1, "2025-03-10", "30", "CON");
+    core::InsereLancamentoConta(1, 1, QStringLiteral("C"), QDate(2025, 3, 10),
+                                QStringLiteral("Recebimento"), R("30"), QString(),
+                                QStringLiteral("CRECE"), 10);
+    EXPECT_EQ(CR::ExcluirRecebimento(1), QString());
+    EXPECT_EQ(saldoConta(1), Currency());
+
+    recebimento(2, "2025-03-10", "100", "CHE");
+    sql(QStringLiteral("INSERT INTO cheques_recebidos (id_cheque_recebido, codigo, data, valor, "
+                       "situacao, modulo, id_modulo) VALUES (1, 1, '2025-03-10', 100, 'A', "
+                       "'CRECE', 10)"));
+    EXPECT_EQ(CR::ExcluirRecebimento(2), QString());
+    EXPECT_EQ(linhas(QStringLiteral("cheques_recebidos")), 0);
+    recebimento(3, "2025-03-10", "100", "CHE");
+    EXPECT_EQ(CR::ExcluirRecebimento(3),
+              QStringLiteral("O cheque recebido não foi encontrado, provalvemente foi excluído ou "
+                             "várias parcelas foram quitadas utilizando um único cheque."));
+
+    // A card receipt split into three card rows matches none of them.
+    sql(QStringLiteral("INSERT INTO cartoes (id_cartao, nome, ai, quitar, local_credito) "
+                       "VALUES (1, 'VISTA', 'A', 'N', 'CAI')"));
+    const auto ps = TdmLancamentosCartoes::DivideParcelas(R("100"), 3, Currency(), Currency(),
+                                                          QStringLiteral("S"));
+    for (int i = 0; i < 3; ++i)
+        TdmLancamentosCartoes::GeraLancamento(i + 1, 1, QDate(2025, 3, 10), ps[i].Valor,
+                                              QStringLiteral("CRECE"), 10, QString(), 3, i + 1,
+                                              ps[i].TarifaR, ps[i].TarifaP);
+    recebimento(4, "2025-03-10", "100", "CAR");
+    EXPECT_EQ(CR::ExcluirRecebimento(4),
+              QStringLiteral("O lançcamento de cartão não foi encontrado, provalvemente foi "
+                             "excluído ou várias parcelas foram quitadas utilizando um lançamento "
+                             "de cartão."));
+    EXPECT_EQ(linhas(QStringLiteral("lancamentos_cartoes")), 3);
+    EXPECT_EQ(estado().section(QLatin1Char('|'), 0, 0), QStringLiteral("0.00"));
+}
+
+TEST_F(ContasReceber, ReceiptOfAVanishedInstalmentFailsAsAWhole) {
+    parcela("50");
+    recebimento(1, "2025-03-10", "50", "DIN");
+    caixaCrece("2025-03-10", "50");
+    sql(QStringLiteral("ALTER TABLE recebimentos_contas_receber DROP CONSTRAINT "
+                       "FK_RECEBIMENTOS_CR_1"));
+    sql(QStringLiteral("DELETE FROM contas_receber"));
+    {
+        db::Transaction t;
+        EXPECT_EQ(erroDe([] { CR::ExcluirRecebimento(1); }),
+                  QStringLiteral("O lançamento de contas a receber não foi encontrado."));
+    }
+    EXPECT_EQ(linhas(QStringLiteral("caixa")), 1);
+    EXPECT_EQ(linhas(QStringLiteral("recebimentos_contas_receber")), 1);
+}
+
+TEST_F(ContasReceber, NotesAndEntryNumbers) {
+    EXPECT_EQ(CR::ProximoLancamento(), 1);
+    parcela("0");
+    CR::GravaObservacoes(10, QStringLiteral("LIGAR ANTES"));
+    EXPECT_EQ(CR::GetObservacoes(10), QStringLiteral("LIGAR ANTES"));
+    EXPECT_EQ(CR::GetObservacoes(99), QString());
+    EXPECT_TRUE(CR::LancamentoExiste(1, 11));
+    EXPECT_FALSE(CR::LancamentoExiste(1, 10));
+    {
+        db::Transaction t;
+        EXPECT_EQ(CR::ProximoLancamento(), 2);
+        sql(QStringLiteral("INSERT INTO contas_receber (id_conta_receber, lancamento, "
+                           "id_contas_receber) VALUES (11, 2, 11)"));
+        EXPECT_EQ(CR::ProximoLancamento(), 3);
+        EXPECT_EQ(CR::ProximoIdContasReceber(), 12);
+        t.commit();
+    }
+}
+
+// A workstation asking for an entry number while another holds one waits until that one
+// commits, then gets the following number: never the same one.
+TEST_F(ContasReceber, TwoWorkstationsNeverGetTheSameEntryNumber) {
+    db::Connection outra, monitor;
+    outra.open(banco.params());
+    monitor.open(banco.params());
+    db::Transaction primeira;
+    const qint64 meu = CR::ProximoLancamento();
+    auto deOutra = std::async(std::launch::async, [&] {
+        db::Transaction t(outra);
+        const qint64 n = CR::ProximoLancamento(outra);
+        db::Query::execute(QStringLiteral("INSERT INTO contas_receber (id_conta_receber, "
+                                          "lancamento) VALUES (2, :n)"),
+                           {{QStringLiteral("n"), n}}, outra);
+        t.commit();
+        return n;
+    });
+    EXPECT_TRUE(test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("controle")));
+    sql(QStringLiteral("INSERT INTO contas_receber (id_conta_receber, lancamento) VALUES (1, %1)")
+            .arg(meu));
+    primeira.commit();
+    EXPECT_EQ(meu, 1);
+    EXPECT_EQ(deOutra.get(), 2);
+}
+
+TEST_F(ContasReceber, ListShowsTheAmountDueOnlyForOpenRows) {
+    parcela("0", "0", "0", "A");
+    sql(QStringLiteral("INSERT INTO contas_receber (id_conta_receber, lancamento, valor, "
+                       "data_vencimento, situacao, valor_recebido) VALUES (11, 2, 70, "
+                       "'2099-01-01', 'Q', 70)"));
+    sql(QStringLiteral("INSERT INTO contas_receber (id_conta_receber, lancamento, valor, "
+                       "data_vencimento, situacao, valor_recebido, desconto) VALUES (12, 3, 70, "
+                       "'2099-01-01', 'A', 20, 5)"));
+    db::DataSet& ds = *DmContasReceber().CdsContasReceber;
+    ds.setCommandText(ds.commandText().replace(QStringLiteral("WHERE rec.id_conta_receber = -1"),
+                                               QStringLiteral("ORDER BY rec.id_conta_receber")));
+    ds.open();
+    ASSERT_EQ(ds.recordCount(), 3);
+    ds.first();
+    EXPECT_EQ(ds.field(QStringLiteral("VALOR_A_RECEBER")).asCurrency(), R("100"));  // no charges
+    EXPECT_EQ(ds.field(QStringLiteral("NOME_CLIENTE")).asString(), QStringLiteral("BETO"));
+    ds.next();
+    EXPECT_EQ(ds.field(QStringLiteral("VALOR_A_RECEBER")).asCurrency(), Currency());
+    EXPECT_EQ(ds.field(QStringLiteral("SITUACAO_EXTENSO")).asString(), QStringLiteral("Quitado  "));
+    ds.next();
+    EXPECT_EQ(ds.field(QStringLiteral("VALOR_A_RECEBER")).asCurrency(), R("45"));
+    ds.close();
+}

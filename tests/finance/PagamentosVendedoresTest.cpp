@@ -1,0 +1,178 @@
+#include <QTest>
+
+#include "core/Caixa.h"
+#include "core/controls/EditZk.h"
+#include "finance/commissions/DataModuleComissoes.h"
+#include "finance/commissions/DataModulePagamentosVendedores.h"
+#include "finance/commissions/uPagamentosVendedoresCheque.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/LookupCombo.h"
+#include "tests/finance/FinanceiroFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+
+using namespace fin;
+using db::Currency;
+using P = TdmPagamentosVendedores;
+
+namespace {
+
+const QDate kDia(2025, 8, 5);
+
+qint64 novo(const char* forma, qint64 conta = 0, const char* valor = "120") {
+    return P::Novo(kDia, 3, QStringLiteral("ADIANTAMENTO"), R(valor), QStringLiteral("OBS"),
+                   QStringLiteral("PAGVE"), 0, QString::fromLatin1(forma), conta);
+}
+
+using Pagamentos = Financeiro;
+
+}  // namespace
+
+TEST_F(Pagamentos, CashAndBankPaymentsWriteTheirDebitAndDeletionUndoesIt) {
+    const qint64 caixa = novo("CAI");
+    EXPECT_EQ(escalar(QStringLiteral("SELECT descricao || '|' || valor || '|' || dc || '|' || "
+                                     "modulo || '|' || id_modulo FROM caixa"))
+                  .toString(),
+              QStringLiteral("Pag.Vend./Func.:ADIANTAMENTO|120.00|D|PAGVE|%1").arg(caixa));
+
+    core::InsereLancamentoConta(1, 1, QStringLiteral("C"), kDia, QStringLiteral("Depósito"),
+                                R("500"), QString(), QStringLiteral("CONTA"), 0);
+    const qint64 conta = novo("CON", 1, "70,10");
+    const qint64 conta2 = novo("CON", 1, "9,90");
+    EXPECT_EQ(saldoConta(1), R("420"));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT historico FROM lancamentos_contas WHERE id_modulo = "
+                                     "%1 AND modulo = 'PAGVE'")
+                          .arg(conta))
+                  .toString(),
+              QStringLiteral("Pag.Vend./Func.:ADIANTAMENTO"));
+
+    P::Excluir(conta);
+    EXPECT_EQ(saldoConta(1), R("490,10"));
+    EXPECT_EQ(saldoConta(1), somaConta(1));
+    EXPECT_EQ(linhas(QStringLiteral("lancamentos_contas WHERE id_modulo = %1 AND modulo = 'PAGVE'")
+                         .arg(conta2)),
+              1);
+    P::Excluir(caixa);
+    EXPECT_EQ(linhas(QStringLiteral("caixa")), 0);
+    EXPECT_EQ(linhas(QStringLiteral("pagamentos_vendedores")), 1);
+
+    P::Excluir(999);  // not in the table: nothing happens
+    EXPECT_EQ(linhas(QStringLiteral("pagamentos_vendedores")), 1);
+    EXPECT_EQ(erroDe([] { P::Excluir(0); }),
+              QStringLiteral("lançamento para exclusão não foi selecionado."));
+    EXPECT_EQ(erroDe([] {
+                  P::Novo(kDia, 404, QStringLiteral("X"), R("1"), QString(),
+                          QStringLiteral("PAGVE"), 0, QStringLiteral("CAI"), 0);
+              }),
+              QStringLiteral("Vendedor não encontrado. Módulo: DmPagamentosVendedores.Grava"));
+    EXPECT_EQ(erroDe([] { novo("CON", 0); }),
+              QStringLiteral("Não foi possível gerar o lançamento de conta bancária. A conta não "
+                             "foi identificada."));
+}
+
+TEST_F(Pagamentos, DeletingAChequePaymentRemovesItsClearedChequeAndDebit) {
+    const qint64 id = novo("CHE");
+    sql(QStringLiteral("INSERT INTO cheques_emitidos (id_cheque_emitido, codigo, id_conta, valor, "
+                       "situacao, modulo, id_modulo) VALUES (1, 1, 1, 120, 'B', 'PAGVE', %1)")
+            .arg(id));
+    // One cheque that paid several commissions carries key 0 and is left alone.
+    sql(QStringLiteral("INSERT INTO cheques_emitidos (id_cheque_emitido, codigo, id_conta, valor, "
+                       "situacao, modulo, id_modulo) VALUES (2, 2, 1, 50, 'A', 'PAGVE', 0)"));
+    core::InsereLancamentoConta(1, 1, QStringLiteral("D"), kDia, QStringLiteral("Baixa"), R("120"),
+                                QString(), QStringLiteral("CHEEM"), 1);
+    EXPECT_EQ(saldoConta(1), R("-120"));
+    P::Excluir(id);
+    EXPECT_EQ(linhas(QStringLiteral("cheques_emitidos")), 1);
+    EXPECT_EQ(saldoConta(1), Currency());
+}
+
+class ChequeVendedor : public Financeiro {
+protected:
+    // Pays the commission by cheque the way the commission screen does: the payment, then the
+    // dialog, inside one transaction; a dialog closed without saving cancels everything.
+    bool pagaComCheque(qint64 idComissao, TfPagamentosVendedoresCheque& dialogo) {
+        db::Transaction t;
+        const qint64 pagamento = TdmComissoes::PagaComissao(
+            idComissao, kDia, QStringLiteral("CHE"), 0, QStringLiteral("N"));
+        dialogo.Modulo = QStringLiteral("COMIS");
+        dialogo.IdModulo = pagamento;
+        dialogo.Data = kDia;
+        dialogo.Documento = QStringLiteral("V11");
+        dialogo.Valor = R("5");
+        dialogo.Observacoes = QStringLiteral("COMISSÃO");
+        dialogo.showModal();
+        if (dialogo.IDChequeEmitido <= 0) return false;
+        t.commit();
+        return true;
+    }
+    test::ScriptedDialogs telas;
+};
+
+TEST_F(ChequeVendedor, SavedChequeJoinsThePaymentAndClosingCancelsIt) {
+    TdmComissoes::GeraComissao(3, kDia, R("5"), QStringLiteral("VVIST"), 11, QStringLiteral("A"),
+                               QStringLiteral("V11"), R("100"));
+    TfPagamentosVendedoresCheque dialogo;
+
+    telas.onModal([](QDialog&) {});  // closed without saving
+    EXPECT_FALSE(pagaComCheque(1, dialogo));
+    EXPECT_EQ(linhas(QStringLiteral("pagamentos_vendedores")), 0);
+    EXPECT_EQ(TdmComissoes::GetSituacaoComissao(11, QStringLiteral("VVIST")), QStringLiteral("A"));
+
+    telas.onModal([&](QDialog&) {
+        EXPECT_EQ(dialogo.edCodigo->text(), QStringLiteral("1"));
+        EXPECT_EQ(dialogo.edValor->text(), QStringLiteral("R$ 5,00"));
+        EXPECT_EQ(dialogo.edData->text(), QStringLiteral("05/08/2025"));
+        EXPECT_TRUE(dialogo.edDocumento->isReadOnly());
+        EXPECT_EQ(dialogo.lbDetalhesConta->text(),
+                  QStringLiteral("Banco: BANCO UM Agência: 0001 Nro.Conta: 123-4 Saldo Atual: R$"));
+        dialogo.edCodigo->setText(QStringLiteral("77"));
+        dialogo.edNumero->setText(QStringLiteral("a123"));
+        dialogo.btnGravar->click();
+    });
+    EXPECT_TRUE(pagaComCheque(1, dialogo));
+    EXPECT_GT(dialogo.IDChequeEmitido, 0);
+    db::Query q(QStringLiteral("SELECT codigo, data, id_conta, valor, situacao, documento, numero, "
+                               "modulo, id_modulo FROM cheques_emitidos"));
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 77);
+    EXPECT_EQ(q.value(1).toDate(), kDia);
+    EXPECT_EQ(q.value(2).toInt(), 1);  // PRINCIPAL comes first by nickname
+    EXPECT_EQ(q.value(3).toCurrency(), R("5"));
+    EXPECT_EQ(q.value(4).toString(), QStringLiteral("A"));
+    EXPECT_EQ(q.value(5).toString(), QStringLiteral("V11"));
+    EXPECT_EQ(q.value(6).toString(), QStringLiteral("A123"));
+    EXPECT_EQ(q.value(7).toString(), QStringLiteral("PAGVE"));
+    EXPECT_EQ(q.value(8).toInt(),
+              TdmPagamentosVendedores::GetIdPagamentoVendedor(1, QStringLiteral("COMIS")));
+    q.close();
+    EXPECT_EQ(saldoConta(1), Currency());  // the account pays when the cheque clears
+
+    // The cheque leaves with the payment when the commission is cancelled.
+    TdmComissoes::ExcluirCancelar(1, QStringLiteral("Cancelar"));
+    EXPECT_EQ(linhas(QStringLiteral("cheques_emitidos")), 0);
+}
+
+TEST_F(ChequeVendedor, RefusesACodeInUseAndMissingFields) {
+    sql(QStringLiteral("INSERT INTO cheques_emitidos (id_cheque_emitido, codigo) VALUES (1, 5)"));
+    TfPagamentosVendedoresCheque dialogo;
+    dialogo.Modulo = QStringLiteral("PAGVE");
+    dialogo.Valor = R("10");
+    dialogo.Data = kDia;
+    telas.onModal([&](QDialog&) {
+        EXPECT_EQ(dialogo.edCodigo->text(), QStringLiteral("6"));
+        EXPECT_FALSE(dialogo.edDocumento->isReadOnly());
+        dialogo.edCodigo->setText(QStringLiteral("5"));
+        dialogo.btnGravar->click();
+        dialogo.edBomPara->setText(QString());
+        dialogo.edCodigo->setText(QStringLiteral("6"));
+        dialogo.btnGravar->click();
+    });
+    dialogo.showModal();
+    EXPECT_EQ(telas.texts(),
+              QStringList({QStringLiteral("O código digitado já pertence a outro cheque emitido, "
+                                          "escolha outro código."),
+                           QStringLiteral("O campo bom para precisa ser preenchido, preencha o "
+                                          "campo e tente novamente.")}));
+    EXPECT_EQ(dialogo.IDChequeEmitido, 0);
+    EXPECT_EQ(linhas(QStringLiteral("cheques_emitidos")), 1);
+}
