@@ -47,10 +47,10 @@ void TravaNumeracao(const QString& nome, db::Connection& c) {
             if (!c.isOpen()) break;
         }
     }
-    throw std::runtime_error(
-        (QStringLiteral("Não foi possível reservar a numeração %1, mensagem de erro: ").arg(nome) +
-         ultimoErro)
-            .toStdString());
+    const QString mensagem =
+        QStringLiteral("Não foi possível reservar a numeração %1, mensagem de erro: ").arg(nome) +
+        ultimoErro;
+    throw std::runtime_error(mensagem.toStdString());
 }
 
 qint64 ProximoNumeroSerializado(const QString& trava, core::NomeSql tabela, core::NomeSql coluna,

@@ -21,7 +21,9 @@ const QString kLanca = QStringLiteral("LANCA");
 // One of n equal shares in whole cents, the last taking what the others leave.
 std::vector<Currency> partes(Currency total, int n) {
     std::vector<Currency> r;
-    const Currency parte = Currency::div(total, Currency::fromUnits(n)).rounded(2, db::Rounding::HalfEven);
+    // Rounded once, straight to the cent.
+    const Currency parte = Currency::fromScaled(
+        db::divRound(__int128(total.scaled()), __int128(n) * 100, db::Rounding::HalfEven) * 100);
     Currency resto = total;
     for (int i = 1; i < n; ++i) {
         r.push_back(parte);

@@ -6,6 +6,7 @@
 #include "core/Identificadores.h"
 #include "finance/cash_bank/DataModuleLancamentosContas.h"
 #include "finance/cheques_cards/DataModuleChequesEmitidos.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 
 namespace {
@@ -13,6 +14,34 @@ namespace {
 const QString kPagve = QStringLiteral("PAGVE");
 
 }  // namespace
+
+const QString TdmPagamentosVendedores::kSqlLista = QStringLiteral(
+    "SELECT pag.id_pagamento_vendedor, pag.data, pag.id_vendedor, pag.historico, pag.valor, "
+    "pag.observacoes, pag.modulo, pag.id_modulo, pag.forma_pagamento, "
+    "ven.codigo AS codigo_vendedor, ven.nome AS nome_vendedor FROM pagamentos_vendedores pag "
+    "LEFT OUTER JOIN vendedores ven ON (pag.id_vendedor = ven.id_vendedor)");
+
+TdmPagamentosVendedores::TdmPagamentosVendedores(QObject* parent)
+    : QObject(parent), CdsPagamentosVendedores(new db::DataSet(this)) {
+    db::DataSet& l = *CdsPagamentosVendedores;
+    l.setCommandText(kSqlLista + QStringLiteral(" WHERE pag.id_pagamento_vendedor = -1"));
+    l.setKeyFields({QStringLiteral("ID_PAGAMENTO_VENDEDOR")});
+    l.def(QStringLiteral("CODIGO_VENDEDOR")).joined = true;
+    l.def(QStringLiteral("NOME_VENDEDOR")).joined = true;
+    l.def(QStringLiteral("VALOR")).currency = true;
+    l.setLabels({{QStringLiteral("DATA"), QStringLiteral("Data")},
+                 {QStringLiteral("CODIGO_VENDEDOR"), QStringLiteral("Cód.Vend.")},
+                 {QStringLiteral("NOME_VENDEDOR"), QStringLiteral("Nome do Vendedor/Funcionário")},
+                 {QStringLiteral("HISTORICO"), QStringLiteral("Histórico")},
+                 {QStringLiteral("VALOR"), QStringLiteral("Valor")}});
+    l.setBeforeOpen([](db::DataSet& ds) { ds.setIndex(db::DataSet::DefaultOrder); });
+}
+
+TdmPagamentosVendedores& DmPagamentosVendedores() {
+    // Never freed: it lives as long as the program, like every data module.
+    static TdmPagamentosVendedores* dm = new TdmPagamentosVendedores;
+    return *dm;
+}
 
 qint64 TdmPagamentosVendedores::Novo(const QDate& data, qint64 idVendedor,
                                      const QString& historico, db::Currency valor,

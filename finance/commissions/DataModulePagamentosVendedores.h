@@ -1,16 +1,28 @@
 #pragma once
 #include <QDate>
+#include <QObject>
 #include <QString>
 
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 
+namespace db {
+class DataSet;
+}
+
 // Payments to sellers/employees (`pagamentos_vendedores`) with their money row: a cash debit
 // ("CAI"), a bank debit ("CON") or an issued cheque ("CHE", written by the cheque dialog). The
 // money row always carries "PAGVE" and the payment's key. Nothing opens a transaction: both
 // writers run in the caller's and throw on failure.
-class TdmPagamentosVendedores {
+class TdmPagamentosVendedores : public QObject {
+    Q_OBJECT
 public:
+    explicit TdmPagamentosVendedores(QObject* parent = nullptr);
+
+    // The seller-payment list; its screen appends the WHERE clause to kSqlLista.
+    db::DataSet* CdsPagamentosVendedores;
+    static const QString kSqlLista;
+
     // Writes the payment and, for "CAI" and "CON", its money row; returns the new key.
     static qint64 Novo(const QDate& data, qint64 idVendedor, const QString& historico,
                        db::Currency valor, const QString& observacoes, const QString& modulo,
@@ -27,3 +39,6 @@ public:
     static qint64 GetIdPagamentoVendedor(qint64 idModulo, const QString& modulo,
                                          db::Connection& c = db::Connection::instance());
 };
+
+// The program's one instance, made on first use and kept for the run.
+TdmPagamentosVendedores& DmPagamentosVendedores();

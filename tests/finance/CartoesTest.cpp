@@ -187,7 +187,7 @@ TEST_F(Cartoes, CancellingAReceivedRowRemovesItsMoneyAndCancelsItsCommission) {
 TEST_F(Cartoes, ListShowsFeeAndNet) {
     gera(1, 1);
     db::DataSet& ds = *DmLancamentosCartoes().CdsLancamentosCartoes;
-    ds.setCommandText(ds.commandText().replace(QStringLiteral("= -1"), QStringLiteral("= 1")));
+    ds.setCommandText(QString(ds.commandText()).replace(QStringLiteral("= -1"), QStringLiteral("= 1")));
     ds.open();
     ASSERT_EQ(ds.recordCount(), 1);
     EXPECT_EQ(ds.field(QStringLiteral("TARIFAS")).asCurrency(), R("3"));

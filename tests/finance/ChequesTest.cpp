@@ -143,7 +143,7 @@ TEST_F(Cheques, NextReceivedChequeCodeIsHeldUntilCommit) {
     db::Transaction segunda(outra);
     auto proximo = std::async(std::launch::async,
                               [&] { return TDmChequesRecebidos::ProximoCodigo(outra); });
-    EXPECT_TRUE(test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("UPDATE controle")));
+    EXPECT_TRUE(test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("controle")));
     primeira.commit();
     EXPECT_EQ(proximo.get(), 3);
 }

@@ -155,7 +155,7 @@ TEST_F(Comissoes, ListShowsThePercentageAndZeroOnAZeroBase) {
     TdmComissoes::GeraComissao(3, kDia, R("2"), QStringLiteral("OS"), 1, QStringLiteral("P"),
                                QStringLiteral("OS1"), Currency());
     db::DataSet& ds = *DmComissoes().CdsComissoes;
-    ds.setCommandText(ds.commandText().replace(QStringLiteral("WHERE com.id_comissao = -1"),
+    ds.setCommandText(QString(ds.commandText()).replace(QStringLiteral("WHERE com.id_comissao = -1"),
                                                QStringLiteral("ORDER BY com.id_comissao")));
     ds.open();
     ASSERT_EQ(ds.recordCount(), 2);

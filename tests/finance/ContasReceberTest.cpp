@@ -89,7 +89,7 @@ TEST_F(ContasReceber, DeletingTheOnlyCashReceiptRemovesExactlyItsCashRow) {
 }
 
 TEST_F(ContasReceber, DeletingOneOfTwoReceiptsWarnsOfTheResidueAndKeepsTheOtherDate) {
-    parcela("80", "2", "1,50", "A", "2025-03-20");
+    parcela("80", "2", "1.50", "A", "2025-03-20");
     recebimento(1, "2025-03-05", "30", "CON");
     recebimento(2, "2025-03-20", "50", "DIN", "2");
     core::InsereLancamentoConta(1, 1, QStringLiteral("C"), QDate(2025, 3, 20),
@@ -221,7 +221,7 @@ TEST_F(ContasReceber, ListShowsTheAmountDueOnlyForOpenRows) {
                        "data_vencimento, situacao, valor_recebido, desconto) VALUES (12, 3, 70, "
                        "'2099-01-01', 'A', 20, 5)"));
     db::DataSet& ds = *DmContasReceber().CdsContasReceber;
-    ds.setCommandText(ds.commandText().replace(QStringLiteral("WHERE rec.id_conta_receber = -1"),
+    ds.setCommandText(QString(ds.commandText()).replace(QStringLiteral("WHERE rec.id_conta_receber = -1"),
                                                QStringLiteral("ORDER BY rec.id_conta_receber")));
     ds.open();
     ASSERT_EQ(ds.recordCount(), 3);

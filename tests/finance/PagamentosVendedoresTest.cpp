@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "core/Caixa.h"
+#include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "finance/commissions/DataModuleComissoes.h"
 #include "finance/commissions/DataModulePagamentosVendedores.h"
