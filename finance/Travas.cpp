@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "finance/ErroFinanceiro.h"
 #include "platform/db/Query.h"
 
 namespace finance {
@@ -50,7 +51,7 @@ void TravaNumeracao(const QString& nome, db::Connection& c) {
     const QString mensagem =
         QStringLiteral("Não foi possível reservar a numeração %1, mensagem de erro: ").arg(nome) +
         ultimoErro;
-    throw std::runtime_error(mensagem.toStdString());
+    throw ErroFinanceiro(mensagem.toStdString());
 }
 
 qint64 ProximoNumeroSerializado(const QString& trava, core::NomeSql tabela, core::NomeSql coluna,

@@ -4,18 +4,19 @@
 #include <vector>
 
 #include "core/Caixa.h"
+#include "finance/ErroFinanceiro.h"
 #include "platform/db/Query.h"
 
 void TDmLancamentosContas::ExcluirLancamentoConta(qint64 idLancamentoConta, db::Connection& c) {
     if (idLancamentoConta == 0)
-        throw std::runtime_error("Lançamento de conta não selecionado.");
+        throw ErroFinanceiro("Lançamento de conta não selecionado.");
     db::Query le(QStringLiteral("SELECT id_conta FROM lancamentos_contas "
                                 "WHERE id_lancamento_conta = :id_lancamento_conta"),
                  c);
     le.bind(QStringLiteral("id_lancamento_conta"), idLancamentoConta);
     le.exec();
     if (!le.next())
-        throw std::runtime_error(
+        throw ErroFinanceiro(
             "Lançamento de conta não cadastrado, verifique se o lançamento não foi excluído.");
     const qint64 idConta = le.value(0).toInt();
     le.close();

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/Caixa.h"
+#include "finance/ErroFinanceiro.h"
 #include "finance/Travas.h"
 #include "platform/db/Query.h"
 
@@ -16,7 +17,7 @@ void TDmChequesEmitidos::CancelarExcluir(qint64 idChequeEmitido, const QString& 
                                 "WHERE id_cheque_emitido = :id_cheque_emitido WITH LOCK"),
                  c);
     le.bind(QStringLiteral("id_cheque_emitido"), idChequeEmitido);
-    if (!finance::LeTravado(le)) throw std::runtime_error("Cheque não encontrado");
+    if (!finance::LeTravado(le)) throw ErroFinanceiro("Cheque não encontrado");
     const QString situacao = le.value(0).toString();
     const qint64 idConta = le.value(1).toInt();
     le.close();
@@ -32,7 +33,7 @@ void TDmChequesEmitidos::CancelarExcluir(qint64 idChequeEmitido, const QString& 
             try {
                 core::AtualizaSaldoConta(idConta, c);
             } catch (const std::exception&) {
-                throw std::runtime_error("Não foi possível atualizar o saldo da conta");
+                throw ErroFinanceiro("Não foi possível atualizar o saldo da conta");
             }
         }
     }

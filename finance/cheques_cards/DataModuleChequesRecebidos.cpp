@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "finance/ErroFinanceiro.h"
 #include "finance/Travas.h"
 #include "finance/cash_bank/DataModuleLancamentosContas.h"
 #include "finance/commissions/DataModuleComissoes.h"
@@ -18,7 +19,7 @@ void TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(qint64 idChequeRecebid
                                 "WHERE id_cheque_recebido = :id_cheque_recebido WITH LOCK"),
                  c);
     le.bind(QStringLiteral("id_cheque_recebido"), idChequeRecebido);
-    if (!finance::LeTravado(le)) throw std::runtime_error("Cheque não encontrado");
+    if (!finance::LeTravado(le)) throw ErroFinanceiro("Cheque não encontrado");
     const QString situacao = le.value(0).toString();
     const qint64 idVendedor = le.value(1).toInt();
     le.close();

@@ -5,6 +5,7 @@
 #include "core/Caixa.h"
 #include "core/Identificadores.h"
 #include "core/usuarios/Log.h"
+#include "finance/ErroFinanceiro.h"
 #include "finance/Travas.h"
 #include "finance/cash_bank/DataModuleLancamentosContas.h"
 #include "finance/commissions/DataModuleComissoes.h"
@@ -87,7 +88,7 @@ TdmLancamentosCartoes& DmLancamentosCartoes() {
 std::vector<TdmLancamentosCartoes::Parcela> TdmLancamentosCartoes::DivideParcelas(
     Currency total, int numeroParcelas, Currency tarifaR, Currency tarifaP,
     const QString& dividirTarifa) {
-    if (numeroParcelas < 1) throw std::runtime_error("O número de parcelas precisa ser maior que zero.");
+    if (numeroParcelas < 1) throw ErroFinanceiro("O número de parcelas precisa ser maior que zero.");
     const std::vector<Currency> valores = partes(total, numeroParcelas);
     const bool divide = dividirTarifa == QLatin1String("S");
     const std::vector<Currency> fixas =
@@ -122,11 +123,11 @@ void TdmLancamentosCartoes::GeraLancamento(qint64 idLancamentoCartao, qint64 idC
     cartao.bind(QStringLiteral("id_cartao"), idCartao);
     cartao.exec();
     if (!cartao.next())
-        throw std::runtime_error("Não foi possível encontrar o cadastro do cartão/convênio.");
+        throw ErroFinanceiro("Não foi possível encontrar o cadastro do cartão/convênio.");
     const QString ai = cartao.value(0).toString();
     const QString quitar = cartao.value(1).toString();
     cartao.close();
-    if (ai == QLatin1String("I")) throw std::runtime_error("Cartão/convênio inativo.");
+    if (ai == QLatin1String("I")) throw ErroFinanceiro("Cartão/convênio inativo.");
 
     db::Query::execute(
         QStringLiteral("INSERT INTO lancamentos_cartoes (id_lancamento_cartao, id_modulo, modulo, "
@@ -157,7 +158,7 @@ void TdmLancamentosCartoes::PagaLancamentoCartao(qint64 idLancamentoCartao,
                                 "WHERE id_lancamento_cartao = :id_lancamento_cartao WITH LOCK"),
                  c);
     le.bind(QStringLiteral("id_lancamento_cartao"), idLancamentoCartao);
-    if (!finance::LeTravado(le)) throw std::runtime_error("Lançamento de cartão não encontrado.");
+    if (!finance::LeTravado(le)) throw ErroFinanceiro("Lançamento de cartão não encontrado.");
     const Currency valor = le.value(0).toCurrency();
     const QString situacao = le.value(1).toString();
     const QString documento = le.value(2).toString();
@@ -171,14 +172,14 @@ void TdmLancamentosCartoes::PagaLancamentoCartao(qint64 idLancamentoCartao,
                      c);
     cartao.bind(QStringLiteral("id_cartao"), idCartao);
     cartao.exec();
-    if (!cartao.next()) throw std::runtime_error("Id da conta de crédito não encontrada.");
+    if (!cartao.next()) throw ErroFinanceiro("Id da conta de crédito não encontrada.");
     const qint64 idConta = cartao.value(0).toInt();
     const QString local = cartao.value(1).toString().trimmed();
     cartao.close();
 
     if (situacao == QLatin1String("C"))
-        throw std::runtime_error("O lançamento de cartão está cancelado.");
-    if (situacao == QLatin1String("P")) throw std::runtime_error("O lançamento de cartão já foi pago.");
+        throw ErroFinanceiro("O lançamento de cartão está cancelado.");
+    if (situacao == QLatin1String("P")) throw ErroFinanceiro("O lançamento de cartão já foi pago.");
 
     db::Query::execute(QStringLiteral("UPDATE lancamentos_cartoes SET situacao = 'P', "
                                       "data_pagamento = :data_pagamento, local_credito = "
@@ -202,7 +203,7 @@ void TdmLancamentosCartoes::PagaLancamentoCartao(qint64 idLancamentoCartao,
             try {
                 core::InsereLancamentoCaixa(caixa, c);
             } catch (const std::exception&) {
-                throw std::runtime_error("Não foi possível gerar o lançamento de caixa. "
+                throw ErroFinanceiro("Não foi possível gerar o lançamento de caixa. "
                                          "Modulo:dmLancamentosCartoes.PagaLancamentoCartao");
             }
         } else if (local == QLatin1String("CON")) {
@@ -230,7 +231,7 @@ void TdmLancamentosCartoes::ExcluirCancelar(qint64 idLancamentoCartao, const QSt
                  c);
     le.bind(QStringLiteral("id_lancamento_cartao"), idLancamentoCartao);
     if (!finance::LeTravado(le))
-        throw std::runtime_error("Não foi possível encontrar o lançamento de cartão/convênio, "
+        throw ErroFinanceiro("Não foi possível encontrar o lançamento de cartão/convênio, "
                                  "verifique se o lançamento não foi excluído.");
     const QString situacao = le.value(0).toString();
     const qint64 idCartao = le.value(1).toInt();

@@ -4,6 +4,7 @@
 
 #include "core/Identificadores.h"
 #include "core/usuarios/Log.h"
+#include "finance/ErroFinanceiro.h"
 #include "finance/Travas.h"
 #include "finance/commissions/DataModulePagamentosVendedores.h"
 #include "platform/db/DataSet.h"
@@ -101,7 +102,7 @@ qint64 TdmComissoes::PagaComissao(qint64 idComissao, const QDate& dataPagamento,
                  c);
     le.bind(QStringLiteral("id_comissao"), idComissao);
     if (!finance::LeTravado(le))
-        throw std::runtime_error("Comissão não encontrada, verifique se a comissão não foi excluída.");
+        throw ErroFinanceiro("Comissão não encontrada, verifique se a comissão não foi excluída.");
     const db::Currency valor = le.value(0).toCurrency();
     const QString situacao = le.value(1).toString();
     const QString documento = le.value(2).toString();
@@ -109,16 +110,16 @@ qint64 TdmComissoes::PagaComissao(qint64 idComissao, const QDate& dataPagamento,
     le.close();
     const Vendedor v = vendedor(idVendedor, c);
 
-    if (situacao == QLatin1String("C")) throw std::runtime_error("A comissão está cancelada.");
-    if (situacao == QLatin1String("Q")) throw std::runtime_error("A comissão já foi paga");
+    if (situacao == QLatin1String("C")) throw ErroFinanceiro("A comissão está cancelada.");
+    if (situacao == QLatin1String("Q")) throw ErroFinanceiro("A comissão já foi paga");
     if (situacao == QLatin1String("P") && pagarPendentes == QLatin1String("N"))
-        throw std::runtime_error("A comissão está pendente, ou seja, o cliente ainda não pagou.");
+        throw ErroFinanceiro("A comissão está pendente, ou seja, o cliente ainda não pagou.");
 
     const qint64 idPagamento = TdmPagamentosVendedores::Novo(
         dataPagamento, idVendedor, QStringLiteral("PAGAMENTO COMISSÃO:") + documento, valor,
         QString(), QStringLiteral("COMIS"), idComissao, formaPagamento, idContaCheque, c);
     if (idPagamento <= 0)
-        throw std::runtime_error(
+        throw ErroFinanceiro(
             "Não foi possível gerar o lançamento de pagamento a vendedores/funcionários.");
     db::Query::execute(QStringLiteral("UPDATE comissoes SET situacao = 'Q', "
                                       "data_pagamento = :data_pagamento "
@@ -140,7 +141,7 @@ void TdmComissoes::ExcluirCancelar(qint64 idComissao, const QString& operacao, d
                  c);
     le.bind(QStringLiteral("id_comissao"), idComissao);
     if (!finance::LeTravado(le))
-        throw std::runtime_error(
+        throw ErroFinanceiro(
             "Não foi possível encontrar a comissão, verifique se a comissão não foi excluída.");
     const QString situacao = le.value(0).toString();
     const qint64 idVendedor = le.value(1).toInt();

@@ -4,6 +4,7 @@
 
 #include "core/Caixa.h"
 #include "core/Identificadores.h"
+#include "finance/ErroFinanceiro.h"
 #include "finance/cash_bank/DataModuleLancamentosContas.h"
 #include "finance/cheques_cards/DataModuleChequesEmitidos.h"
 #include "platform/db/DataSet.h"
@@ -55,7 +56,7 @@ qint64 TdmPagamentosVendedores::Novo(const QDate& data, qint64 idVendedor,
     const bool existe = vendedor.next();
     vendedor.close();
     if (!existe)
-        throw std::runtime_error("Vendedor não encontrado. Módulo: DmPagamentosVendedores.Grava");
+        throw ErroFinanceiro("Vendedor não encontrado. Módulo: DmPagamentosVendedores.Grava");
 
     const qint64 id = core::RetornaProximoId("pagamentos_vendedores", "id_pagamento_vendedor", c);
     db::Query::execute(
@@ -86,7 +87,7 @@ qint64 TdmPagamentosVendedores::Novo(const QDate& data, qint64 idVendedor,
         try {
             core::InsereLancamentoCaixa(caixa, c);
         } catch (const std::exception&) {
-            throw std::runtime_error(
+            throw ErroFinanceiro(
                 "Não foi possível gerar o lançamento de caixa. Modulo:dmPagamentosVendedores.Novo");
         }
     } else if (formaPagamento == QLatin1String("CON")) {
@@ -99,7 +100,7 @@ qint64 TdmPagamentosVendedores::Novo(const QDate& data, qint64 idVendedor,
 
 void TdmPagamentosVendedores::Excluir(qint64 idPagamentoVendedor, db::Connection& c) {
     if (idPagamentoVendedor == 0)
-        throw std::runtime_error("lançamento para exclusão não foi selecionado.");
+        throw ErroFinanceiro("lançamento para exclusão não foi selecionado.");
     db::Query le(QStringLiteral("SELECT forma_pagamento FROM pagamentos_vendedores "
                                 "WHERE id_pagamento_vendedor = :id_pagamento_vendedor"),
                  c);

@@ -5,6 +5,7 @@
 
 #include "core/Ambiente.h"
 #include "core/JurosMulta.h"
+#include "finance/ErroFinanceiro.h"
 #include "finance/Travas.h"
 #include "finance/cash_bank/DataModuleCaixa.h"
 #include "finance/cash_bank/DataModuleLancamentosContas.h"
@@ -140,14 +141,14 @@ TDmContasReceber& DmContasReceber() {
 }
 
 QString TDmContasReceber::ExcluirRecebimento(qint64 idRecebimento, db::Connection& c) {
-    if (idRecebimento <= 0) throw std::runtime_error("Recebimento não encontrado.");
+    if (idRecebimento <= 0) throw ErroFinanceiro("Recebimento não encontrado.");
     // Held, so a second workstation deleting the same receipt finds it gone.
     db::Query le(QStringLiteral("SELECT id_conta_receber, forma_pagamento, valor, data, "
                                 "juros_recebido, multa_recebida FROM recebimentos_contas_receber "
                                 "WHERE id_recebimento_conta_receber = :id WITH LOCK"),
                  c);
     le.bind(QStringLiteral("id"), idRecebimento);
-    if (!finance::LeTravado(le)) throw std::runtime_error("Recebimento não encontrado.");
+    if (!finance::LeTravado(le)) throw ErroFinanceiro("Recebimento não encontrado.");
     const qint64 idConta = le.value(0).toInt();
     const QString forma = le.value(1).toString().trimmed();
     const Currency valor = le.value(2).toCurrency();
@@ -213,7 +214,7 @@ QString TDmContasReceber::ExcluirRecebimento(qint64 idRecebimento, db::Connectio
                       c);
     parcela.bind(QStringLiteral("id_conta_receber"), idConta);
     if (!finance::LeTravado(parcela))
-        throw std::runtime_error("O lançamento de contas a receber não foi encontrado.");
+        throw ErroFinanceiro("O lançamento de contas a receber não foi encontrado.");
     const Currency recebido = parcela.value(0).toCurrency();
     const Currency aReceberJuros = parcela.value(1).toCurrency();
     const Currency aReceberMulta = parcela.value(2).toCurrency();

@@ -1,8 +1,12 @@
 #include "platform/db/DataSet.h"
+#include <future>
+
+#include "finance/ErroFinanceiro.h"
 #include "finance/cheques_cards/DataModuleLancamentosCartoes.h"
 #include "finance/commissions/DataModuleComissoes.h"
 #include "platform/db/Transaction.h"
 #include "tests/finance/FinanceiroFixture.h"
+#include "tests/support/Concorrencia.h"
 
 using namespace fin;
 using db::Currency;
@@ -75,7 +79,7 @@ TEST(CartoesDivisao, InstalmentsAndFixedFeeSplitInCentsWithTheRestOnTheLast) {
         EXPECT_EQ(soma, R(c.total));
     }
     EXPECT_THROW(L::DivideParcelas(R("10"), 0, Currency(), Currency(), QStringLiteral("S")),
-                 std::runtime_error);
+                 ErroFinanceiro);
 }
 
 TEST(CartoesDivisao, FeeIsPercentagePlusFixedToTheTenThousandth) {
@@ -194,4 +198,26 @@ TEST_F(Cartoes, ListShowsFeeAndNet) {
     EXPECT_EQ(ds.field(QStringLiteral("VALOR_LIQUIDO")).asCurrency(), R("97"));
     EXPECT_EQ(ds.field(QStringLiteral("NOME_CARTAO")).asString(), QStringLiteral("VISTA"));
     ds.close();
+}
+
+// The second workstation settling the same row waits on it, then finds it paid: one credit.
+TEST_F(Cartoes, TwoWorkstationsSettlingOneRowSettleItOnce) {
+    gera(1, 2);
+    db::Connection outra, monitor;
+    outra.open(banco.params());
+    monitor.open(banco.params());
+    db::Transaction primeira;
+    L::PagaLancamentoCartao(1, kRecebido);
+    auto segunda = std::async(std::launch::async, [&] {
+        return erroDe([&] {
+            db::Transaction t(outra);
+            L::PagaLancamentoCartao(1, kRecebido, outra);
+            t.commit();
+        });
+    });
+    EXPECT_TRUE(test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("lancamentos_cartoes")));
+    primeira.commit();
+    EXPECT_EQ(segunda.get(), QStringLiteral("O lançamento de cartão já foi pago."));
+    EXPECT_EQ(linhas(QStringLiteral("lancamentos_contas")), 2);
+    EXPECT_EQ(saldoConta(1), R("97"));
 }
