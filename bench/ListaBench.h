@@ -3,6 +3,7 @@
 #include <QFile>
 #include <cstring>
 
+#include "core/RelatoriosCabecalho.h"
 #include "platform/report/Engine.h"
 #include "platform/report/ListFrame.h"
 
@@ -42,6 +43,8 @@ inline report::Report listReport() {
                     {"Histórico", "HISTORICO", 50},
                     {"Valor", "VALOR", 30, Qt::AlignRight, "%2.2m"}};
     spec.totals = {{"lbTotal", "Valor Total: [SUM(frxDBLista.\"VALOR\")]", "%2.2m"}};
+    spec.heading = "CabecalhoEmpresa";
+    RegistraCabecalhoEmpresa();
     report::Layout l;
     l.name = "Bench";
     report::buildListFrame(l, spec);

@@ -6,6 +6,7 @@
 #include "core/DataModuleCabecalho.h"
 #include "core/Funcoes.h"
 #include "platform/db/DataSet.h"
+#include "platform/report/BandSets.h"
 #include "platform/report/Report.h"
 
 namespace {
@@ -81,7 +82,57 @@ void configura(report::Report& r, const Alturas& alturas) {
     mostraTextos(r, true);
 }
 
+report::ReportObject linha(int i, const QString& ds, QRectF r, const report::FontSpec& fonte) {
+    report::ReportObject o;
+    o.name = QStringLiteral("lbTexto%1").arg(i + 1);
+    o.rect = r;
+    o.text = QStringLiteral("[%1.\"TEXTO%2\"]").arg(ds).arg(i + 1);
+    o.font = fonte;
+    o.align = Qt::AlignHCenter | Qt::AlignTop;
+    return o;
+}
+
+// Heights of each kind of page: the rules above shrink the band to the lines in use.
+std::vector<report::Band> bandasCabecalho(const report::BandSetUse& uso) {
+    const report::PageSetup& p = uso.page;
+    const QString ds = uso.dataset.isEmpty() ? QStringLiteral("frxDBDataset2") : uso.dataset;
+    const double largura = p.printableWidth();
+    report::Band b;
+    b.type = report::BandType::PageHeader;
+    b.name = QStringLiteral("Titulo");
+    if (p.textColumns > 0) {
+        report::FontSpec fonte{QStringLiteral("Courier New"), 10};
+        for (int i = 0; i < 5; ++i)
+            b.objects.push_back(linha(i, ds, QRectF(0, i * report::CharLineMm, largura,
+                                                    report::CharLineMm),
+                                      fonte));
+        b.height = 5 * report::CharLineMm;
+        return {b};
+    }
+    report::ReportObject logo;
+    logo.kind = report::ObjectKind::Picture;
+    logo.name = QStringLiteral("Logo");
+    logo.rect = QRectF(0, 0, largura, 15);
+    logo.field = QStringLiteral("%1.\"IMAGEM\"").arg(ds);
+    logo.keepAspect = false;
+    b.objects.push_back(logo);
+    const bool rolo = p.endless;
+    for (int i = 0; i < 5; ++i) {
+        report::FontSpec fonte;
+        fonte.bold = true;
+        if (!rolo) fonte.size = (i == 0 ? 16 : 13) * 72.0 / 96.0;
+        const double altura = rolo ? 4 : 6;
+        b.objects.push_back(linha(i, ds, QRectF(0, i * altura, largura, altura), fonte));
+    }
+    b.height = rolo ? Alturas80mm[5] : (p.landscape ? 31 : 30);
+    return {b};
+}
+
 }  // namespace
+
+void RegistraCabecalhoEmpresa() {
+    report::registerBandSet(QStringLiteral("CabecalhoEmpresa"), bandasCabecalho);
+}
 
 void ConfiguraCabecalhoRelatorio(report::Report& relatorio) {
     configura(relatorio, AlturasA4);

@@ -9,6 +9,12 @@ namespace report {
 class Report;
 }
 
+// The company header's bands, placed in layouts as <bands use="CabecalhoEmpresa"/> (and by
+// list reports with heading="CabecalhoEmpresa"): band `Titulo` with the picture `Logo` and the
+// memos lbTexto1..lbTexto5 of the header dataset (frxDBDataset2 unless the use names another),
+// sized for the page: graphic, 80 mm roll or character page. Registered once at start-up.
+void RegistraCabecalhoEmpresa();
+
 // The company header applied to a report just before it is shown or printed: the logo or the
 // five lines of cabecalho_relatorios, the band `Titulo` as tall as the lines in use.
 void ConfiguraCabecalhoRelatorio(report::Report& relatorio);  // A4 and A5 pages

@@ -4,6 +4,7 @@
 #include <QMap>
 #include <vector>
 
+#include "core/RelatoriosCabecalho.h"
 #include "core/startup/uAbertura.h"
 #include "platform/ui/Application.h"
 #include "platform/db/Connection.h"
@@ -65,6 +66,7 @@ int ExecutaPrograma(int argc, char** argv, const std::function<QWidget*()>& cria
     ui::quitOnTerminationSignals();
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     QApplication::setApplicationDisplayName(QStringLiteral("Corvane"));
+    RegistraCabecalhoEmpresa();
 
     auto* abertura = new TfAbertura;  // lives, hidden, until the program ends
     abertura->show();                 // connects (or asks where the database is)

@@ -132,6 +132,7 @@ struct Placed {
     const CompiledObject* co;
     QRectF rect;
     double grow = 0, shift = 0;
+    bool collapsed = false;  // an empty memo that takes no room
     std::vector<Item> items;  // y from the object's top
 };
 
@@ -156,13 +157,13 @@ QString evaluate(const std::vector<Segment>& segs, const QString& format, const 
     if (segs.size() == 1 && segs[0].kind == Segment::Literal) return segs[0].text;
     QString out;
     for (const Segment& s : segs) {
+        const QString& f = s.format.isEmpty() ? format : s.format;
         switch (s.kind) {
             case Segment::Literal:
                 out += s.text;
                 break;
             case Segment::Field:
-                out +=
-                    format.isEmpty() ? s.field.displayText() : formatValue(s.field.value(), format);
+                out += f.isEmpty() ? s.field.displayText() : formatValue(s.field.value(), f);
                 break;
             case Segment::Page:
                 out += QString::number(ctx.page);
@@ -179,16 +180,45 @@ QString evaluate(const std::vector<Segment>& segs, const QString& format, const 
             case Segment::Line:
                 out += QString::number(ctx.line);
                 break;
-            case Segment::Agg:
-                out += formatValue((*ctx.aggregates)[s.aggregate].result(), format);
+            case Segment::Agg: {
+                const Aggregate& a = (*ctx.aggregates)[s.aggregate];
+                // A count reads as a quantity: with the thousands dot.
+                out += a.count && f.isEmpty() ? formatFixed(a.rows, 0, 0, true)
+                                              : formatValue(a.result(), f);
                 break;
+            }
         }
     }
     return out;
 }
 
+static quint16 fontIndexIn(std::vector<FontSpec>& fonts, const FontSpec& f) {
+    for (size_t i = 0; i < fonts.size(); ++i)
+        if (fonts[i] == f) return quint16(i);
+    fonts.push_back(f);
+    return quint16(fonts.size() - 1);
+}
+
+// The longest start of the text that fits `room` with `tail` after it, cut at a whole character
+// (never inside a surrogate pair); blanks before the tail dropped.
+template <class Measure>
+int fittingLength(const QString& text, double room, double tail, Measure width) {
+    int lo = 0, hi = int(text.size());
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (width(0, mid) + tail <= room + Eps)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    if (lo > 0 && lo < text.size() && text[lo - 1].isHighSurrogate()) --lo;
+    if (tail > 0)
+        while (lo > 0 && text[lo - 1] == QLatin1Char(' ')) --lo;
+    return lo;
+}
+
 static void layoutMemo(Placed& p, const EvalContext& ctx, const PageSetup& page,
-                       const std::vector<FontSpec>& fonts, std::vector<StreamCell>& cells) {
+                       std::vector<FontSpec>& fonts, std::vector<StreamCell>& cells) {
     const ReportObject& o = *p.co->object;
     std::vector<std::pair<int, int>> bold;
     QString text = evaluate(p.co->segments, o.format, ctx);
@@ -200,11 +230,16 @@ static void layoutMemo(Placed& p, const EvalContext& ctx, const PageSetup& page,
         value = segs[0].field.value();
     else if (segs.size() == 1 && segs[0].kind == Segment::Agg)
         value = (*ctx.aggregates)[segs[0].aggregate].result();
+    const QString& cellFormat =
+        segs.size() == 1 && !segs[0].format.isEmpty() ? segs[0].format : o.format;
     cells.push_back({o.name, text, o.rect.x(), o.rect.width(), int(o.align), o.rect.y(),
-                     std::move(value), o.format});
-    if (text.isEmpty()) return;
+                     std::move(value), cellFormat});
+    if (text.isEmpty()) {
+        p.collapsed = o.collapse;
+        return;
+    }
 
-    const FontSpec& font = fonts[p.co->font];
+    const FontSpec font = fonts[p.co->font];
     const bool chars = page.textColumns > 0;
     const TextMeasure& tm = TextMeasure::of(font);
     FontSpec boldFont = font;
@@ -230,8 +265,43 @@ static void layoutMemo(Placed& p, const EvalContext& ctx, const PageSetup& page,
     if (!multi) {
         base.rect = QRectF(o.rect.x(), 0, o.rect.width(), o.rect.height());
         base.align = int(o.align);
-        // A character memo prints no more characters than its columns.
-        base.text = chars ? text.left(qMax(0, qRound(o.rect.width() / CharWidthMm))) : text;
+        const double room = o.rect.width() - 2 * gap;
+        if (chars) {
+            // A character memo prints no more characters than its columns.
+            text = text.left(qMax(0, qRound(o.rect.width() / CharWidthMm)));
+        } else if ((!bold.empty() || text.size() * tm.widestChar() > room) &&
+                   width(0, int(text.size())) > room + Eps) {
+            bool cut = true;
+            if (o.overflow == ReportObject::Overflow::Shrink) {
+                // Quarter points down to 4 pt or to 40 % of the designed size.
+                FontSpec small = font;
+                const double full = tm.width(text);
+                small.size = std::floor(font.size * room / full * 4) / 4;
+                small.size = std::max(small.size, std::max(4.0, font.size * 0.4));
+                if (small.size < font.size) {
+                    base.font = fontIndexIn(fonts, small);
+                    cut = TextMeasure::of(small).width(text) > room + Eps;
+                    if (cut) {
+                        const TextMeasure& sm = TextMeasure::of(small);
+                        const QString ell = QStringLiteral("…");
+                        text = text.left(fittingLength(
+                                   text, room, sm.width(ell),
+                                   [&](int st, int n) { return sm.width(text.mid(st, n)); })) +
+                               ell;
+                        bold.clear();
+                    }
+                    cut = false;
+                }
+            }
+            if (cut) {
+                const bool ellipsis = o.overflow != ReportObject::Overflow::Clip;
+                const QString ell = ellipsis ? QStringLiteral("…") : QString();
+                const int n = fittingLength(text, room, ellipsis ? tm.width(ell) : 0, width);
+                text = text.left(n) + ell;
+                bold = runsIn(bold, 0, n);
+            }
+        }
+        base.text = text;
         base.bold = std::move(bold);
         p.items.push_back(std::move(base));
         return;
@@ -256,14 +326,14 @@ static void layoutMemo(Placed& p, const EvalContext& ctx, const PageSetup& page,
 
 LaidBand layoutBand(const Band& band, const std::vector<CompiledObject>& objects,
                     const EvalContext& ctx, const PageSetup& page,
-                    const std::vector<FontSpec>& fonts) {
+                    std::vector<FontSpec>& fonts) {
     LaidBand out;
     std::vector<Placed> placed;
     placed.reserve(objects.size());
     bool anyGrow = false;
     for (const CompiledObject& co : objects) {
         const ReportObject& o = *co.object;
-        Placed p{&co, o.rect, 0, 0, {}};
+        Placed p{&co, o.rect, 0, 0, false, {}};
         if (o.kind == ObjectKind::Memo) {
             layoutMemo(p, ctx, page, fonts, out.cells);
             for (const Segment& s : co.segments) out.hasTotalPages |= s.kind == Segment::TotalPages;
@@ -279,7 +349,7 @@ LaidBand layoutBand(const Band& band, const std::vector<CompiledObject>& objects
         } else if (o.kind == ObjectKind::Barcode) {
             p.items = layoutBarcode(evaluate(co.segments, QString(), ctx), o.barcode,
                                     QRectF(o.rect.x(), 0, o.rect.width(), o.rect.height()),
-                                    co.font, fonts[co.font], o.name);
+                                    co.font, fonts, o.name);
         } else {
             QImage img = pictureOf(co);
             if (!img.isNull()) {
@@ -321,6 +391,18 @@ LaidBand layoutBand(const Band& band, const std::vector<CompiledObject>& objects
         for (const Placed& p : placed)
             if (p.rect.bottom() <= designHeight + Eps && (p.grow > 0 || p.shift > 0))
                 height = std::max(height, p.rect.bottom() + p.shift + p.grow);
+    }
+    // Empty collapsing memos give their height back: what starts below each moves up by it.
+    std::vector<std::pair<double, double>> gone;  // (bottom, height) within the design height
+    for (const Placed& p : placed)
+        if (p.collapsed && p.rect.bottom() <= designHeight + Eps)
+            gone.emplace_back(p.rect.bottom(), p.rect.height());
+    if (!gone.empty()) {
+        for (Placed& p : placed)
+            for (auto [bottom, h] : gone)
+                if (p.rect.top() >= bottom - Eps) p.shift -= h;
+        for (auto [bottom, h] : gone) height -= h;
+        height = std::max(0.0, height);
     }
     out.height = height;
 

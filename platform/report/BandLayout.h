@@ -43,7 +43,7 @@ QString evaluate(const std::vector<Segment>& segs, const QString& format, const 
 
 LaidBand layoutBand(const Band& band, const std::vector<CompiledObject>& objects,
                     const EvalContext& ctx, const PageSetup& page,
-                    const std::vector<FontSpec>& fonts);
+                    std::vector<FontSpec>& fonts);  // grows with the sizes shrunk memos need
 
 // The largest cut at or above `limit` that splits no item (0 when the first item starts there).
 double findCut(const LaidBand& band, double limit);

@@ -77,7 +77,7 @@ QString eanModules(const QString& code, bool ean8Only) {
 }
 
 std::vector<Item> layoutBarcode(const QString& code, const BarcodeSpec& spec, const QRectF& area,
-                                quint16 font, const FontSpec& fontSpec, const QString& name) {
+                                quint16 font, std::vector<FontSpec>& fonts, const QString& name) {
     std::vector<Item> out;
     if (code.trimmed().isEmpty()) return out;
     const QString modules = eanModules(code, spec.ean8Only);
@@ -88,6 +88,16 @@ std::vector<Item> layoutBarcode(const QString& code, const BarcodeSpec& spec, co
     const double x = spec.module > 0 ? spec.module : area.width() / total;
     const double left = area.left() + (area.width() - total * x) / 2 + lead * x;
 
+    // A digit takes at most 5.5 of its 7 modules, so a module and a half of space parts it
+    // from its neighbours and from the guards.
+    FontSpec fontSpec = fonts[font];
+    const double digitW = TextMeasure::of(fontSpec).width(QStringLiteral("0"));
+    if (digitW > 5.5 * x) {
+        fontSpec.size = std::max(4.0, std::floor(fontSpec.size * 5.5 * x / digitW * 4) / 4);
+        auto it = std::find(fonts.begin(), fonts.end(), fontSpec);
+        font = quint16(it - fonts.begin());
+        if (it == fonts.end()) fonts.push_back(fontSpec);
+    }
     const double textHeight = TextMeasure::of(fontSpec).lineHeight();
     const double barBottom = std::max(area.top(), area.bottom() - textHeight);
     const double guardBottom = std::min(area.bottom(), barBottom + GuardDrop * x);
@@ -108,6 +118,9 @@ std::vector<Item> layoutBarcode(const QString& code, const BarcodeSpec& spec, co
         bar.name = name;
         bar.rect = QRectF(left + m * x, area.top(), (end - m) * x,
                           (isGuard(m) ? guardBottom : barBottom) - area.top());
+        bar.module = x;
+        bar.moduleOffset = (m + lead) * x;
+        bar.lineWidth = total * x;  // the whole symbol, for centring after snapping
         out.push_back(std::move(bar));
         m = end;
     }

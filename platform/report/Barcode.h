@@ -19,8 +19,9 @@ QString eanModules(const QString& code, bool ean8Only = false);
 
 // The barcode of `code` in `area` (band coordinates): one box per bar, the guards longer, the
 // digits under the bars in `font`. The symbol, with room for EAN-13's leading digit, is centred
-// in the area. An empty code gives nothing; an invalid one throws LayoutError.
+// in the area. Digits wider than their bars allow print smaller (a size added to `fonts`) so
+// they keep clear of the guards. An empty code gives nothing; an invalid one throws LayoutError.
 std::vector<Item> layoutBarcode(const QString& code, const BarcodeSpec& spec, const QRectF& area,
-                                quint16 font, const FontSpec& fontSpec, const QString& name);
+                                quint16 font, std::vector<FontSpec>& fonts, const QString& name);
 
 }  // namespace report

@@ -1,6 +1,7 @@
 #include "platform/report/Chart.h"
 
 #include <QColor>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -15,8 +16,12 @@ namespace {
 constexpr double TextGap = 0.5;
 constexpr double Pad = 2;      // inside the object's frame
 constexpr double Arrow = 2;    // from a bar's end to its mark
+constexpr double MarkGap = 1.5;  // horizontal bars: from the bar's end to its value
 constexpr double TickLen = 1;
 constexpr double BarShare = 0.7;  // of each bar's slot; the rest is the gap between bars
+constexpr int MaxTicks = 8;
+constexpr QRgb GridColor = 0xffd9d9d9;
+constexpr double GridWidth = 0.15;
 
 constexpr QRgb Palette[] = {0xffd62728, 0xff2ca02c, 0xffffc000, 0xff1f77b4, 0xffff7f0e,
                             0xff9467bd, 0xff17becf, 0xffe377c2, 0xff8c564b, 0xffbcbd22,
@@ -94,6 +99,14 @@ private:
     QString valueText(double v) const {
         return formatValue(db::Value(db::Currency::fromDouble(v)), o_.format);
     }
+    // Ticks a whole number apart show no decimals ("R$ 500", not "R$ 500,00").
+    QString tickText(double v) const {
+        static const QRegularExpression decimals(QStringLiteral("\\.\\d+([mnfMNF])$"));
+        QString f = o_.format;
+        if (step_ >= 1 && std::abs(step_ - std::round(step_)) < 1e-9)
+            f.replace(decimals, QStringLiteral(".0\\1"));
+        return formatValue(db::Value(db::Currency::fromDouble(v)), f);
+    }
     QString markText(const ChartPoint& b) const {
         if (c_.marks == ChartSpec::Marks::Percent) return percentText(b.value, total_);
         return formatValue(db::Value(b.value), o_.format);
@@ -107,8 +120,9 @@ private:
 
     // Ticks over the range, at most as many as `room` allows for labels `labelSize` apart.
     std::vector<double> ticks(double room, double labelSize) {
-        const int n = std::max(1, int(room / std::max(labelSize, 1.0)));
+        const int n = std::clamp(int(room / std::max(labelSize, 1.0)), 1, MaxTicks);
         const double step = niceStep(hi_ - lo_, n);
+        step_ = step;
         lo_ = std::floor(lo_ / step + 1e-9) * step;
         hi_ = std::ceil(hi_ / step - 1e-9) * step;
         std::vector<double> t;
@@ -141,12 +155,8 @@ private:
                  QRectF(free.left(), free.top(), free.width(), lh_), Qt::AlignLeft, f_.normal);
             free.setTop(free.top() + lh_);
         }
-        if (!c_.labelAxis.isEmpty()) {
-            text(QStringLiteral("caption"), c_.labelAxis,
-                 QRectF(free.left(), free.bottom() - lh_, free.width(), lh_), Qt::AlignHCenter,
-                 f_.normal);
-            free.setBottom(free.bottom() - lh_);
-        }
+        const double captionTop = free.bottom() - lh_;
+        if (!c_.labelAxis.isEmpty()) free.setBottom(free.bottom() - lh_);
         const double mark = c_.marks == ChartSpec::Marks::None ? 0 : lh_ + Arrow;
         QRectF plot(free.left(), free.top() + mark, free.width(),
                     free.height() - mark - (lo_ < 0 ? mark : 0) - (c_.categories ? lh_ : 0));
@@ -154,12 +164,21 @@ private:
         double tickW = 0;
         QStringList labels;
         for (double v : tv) {
-            labels << valueText(v);
+            labels << tickText(v);
             tickW = std::max(tickW, tm_.width(labels.back()));
         }
         plot.setLeft(plot.left() + tickW + TickLen + 1);
         const double k = plot.height() / (hi_ - lo_);
         auto yOf = [&](double v) { return plot.bottom() - (v - lo_) * k; };
+        if (!c_.labelAxis.isEmpty())
+            text(QStringLiteral("caption"), c_.labelAxis,
+                 QRectF(plot.left(), captionTop, plot.width(), lh_), Qt::AlignHCenter, f_.normal);
+        if (c_.grid)
+            for (double v : tv)
+                if (std::abs(v) > step_ / 1e6)
+                    box(QStringLiteral("grid"),
+                        QRectF(plot.left(), yOf(v) - GridWidth / 2, plot.width(), GridWidth),
+                        GridColor);
 
         line(QStringLiteral("axis"), plot.topLeft(), plot.bottomLeft());
         line(QStringLiteral("axis"), QPointF(plot.left(), yOf(0)), QPointF(plot.right(), yOf(0)));
@@ -200,18 +219,14 @@ private:
                  QRectF(free.left(), free.top(), free.width(), lh_), Qt::AlignLeft, f_.normal);
             free.setTop(free.top() + lh_);
         }
-        if (!c_.valueAxis.isEmpty()) {
-            text(QStringLiteral("caption"), c_.valueAxis,
-                 QRectF(free.left(), free.bottom() - lh_, free.width(), lh_), Qt::AlignHCenter,
-                 f_.normal);
-            free.setBottom(free.bottom() - lh_);
-        }
+        const double captionTop = free.bottom() - lh_;
+        if (!c_.valueAxis.isEmpty()) free.setBottom(free.bottom() - lh_);
         double catW = 0;
         if (c_.categories) {
             for (const ChartPoint& b : bars_) catW = std::max(catW, tm_.width(b.label));
             catW = std::min(catW + 1, free.width() * 0.35);
         }
-        const double mark = c_.marks == ChartSpec::Marks::None ? 0 : markWidth() + Arrow + 1;
+        const double mark = c_.marks == ChartSpec::Marks::None ? 0 : markWidth() + MarkGap + 1;
         QRectF plot(free.left() + catW + (lo_ < 0 ? mark : 0), free.top(), 0,
                     free.height() - TickLen - lh_);
         plot.setRight(free.right() - mark);
@@ -220,12 +235,21 @@ private:
         const std::vector<double> tv = ticks(plot.width(), sample);
         const double k = plot.width() / (hi_ - lo_);
         auto xOf = [&](double v) { return plot.left() + (v - lo_) * k; };
+        if (!c_.valueAxis.isEmpty())
+            text(QStringLiteral("caption"), c_.valueAxis,
+                 QRectF(plot.left(), captionTop, plot.width(), lh_), Qt::AlignHCenter, f_.normal);
+        if (c_.grid)
+            for (double v : tv)
+                if (std::abs(v) > step_ / 1e6)
+                    box(QStringLiteral("grid"),
+                        QRectF(xOf(v) - GridWidth / 2, plot.top(), GridWidth, plot.height()),
+                        GridColor);
 
         line(QStringLiteral("axis"), plot.bottomLeft(), plot.bottomRight());
         line(QStringLiteral("axis"), QPointF(xOf(0), plot.top()), QPointF(xOf(0), plot.bottom()));
         for (double v : tv) {
             const double x = xOf(v);
-            const QString t = valueText(v);
+            const QString t = tickText(v);
             const double w = tm_.width(t) + 1;
             line(QStringLiteral("tick"), QPointF(x, plot.bottom()),
                  QPointF(x, plot.bottom() + TickLen));
@@ -243,11 +267,11 @@ private:
                        slot * BarShare),
                 barColor(int(i)));
             if (c_.marks != ChartSpec::Marks::None) {
+                // No leader line: beside a bar's end it reads as a minus sign.
                 const QString t = markText(b);
-                const double w = tm_.width(t) + 1, dir = v < 0 ? -1 : 1;
-                line(QStringLiteral("mark"), QPointF(x1, cy), QPointF(x1 + dir * Arrow, cy));
+                const double w = tm_.width(t) + 1;
                 text(QStringLiteral("mark"), t,
-                     QRectF(v < 0 ? x1 - Arrow - w : x1 + Arrow, cy - lh_ / 2, w, lh_),
+                     QRectF(v < 0 ? x1 - MarkGap - w : x1 + MarkGap, cy - lh_ / 2, w, lh_),
                      v < 0 ? Qt::AlignRight : Qt::AlignLeft, f_.normal);
             }
             if (c_.categories)
@@ -264,7 +288,7 @@ private:
     const TextMeasure& tm_;
     const double lh_;
     db::Currency total_;
-    double lo_ = 0, hi_ = 0;
+    double lo_ = 0, hi_ = 0, step_ = 0;
     std::vector<Item> out_;
 };
 

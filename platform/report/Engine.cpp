@@ -64,6 +64,8 @@ private:
     void newPage();
     void finishPage();
     void printBand(const Band* b);
+    double heightOf(const Band* b);
+    void keepWithNext(std::initializer_list<std::pair<const Band* const*, size_t>> chain);
     void placeLabel(LaidBand&& laid, const Band& b);
     void place(LaidBand&& laid, const Band& b, double x);
     void emit(std::vector<Item>& items, double x, double y, bool totals, size_t from, size_t to);
@@ -372,9 +374,41 @@ void Engine::place(LaidBand&& laid, const Band& b, double x) {
     }
 }
 
+// The height a band and its children take for the current rows.
+double Engine::heightOf(const Band* b) {
+    if (!b || !b->visible) return 0;
+    double h = layoutBand(*b, compiled_[b].objects, ctx_, page_, out_.fonts).height;
+    return h + heightOf(byName(b->child));
+}
+
+// Bands about to print one after another (runs of a list): while each keeps with the next, they
+// start a new page together rather than leave the first ones at this page's foot.
+void Engine::keepWithNext(std::initializer_list<std::pair<const Band* const*, size_t>> chain) {
+    if (inPageFrame_ || y_ <= bodyTop_ + Eps) return;
+    double need = 0;
+    bool keeps = false;
+    for (auto [bands, n] : chain)
+        for (size_t i = 0; i < n; ++i) {
+            const Band* b = bands[i];
+            if (!b || !b->visible) continue;
+            need += heightOf(b);
+            if (!b->keepWithNext) {
+                if (keeps && y_ + need > limit_ + Eps && need <= limit_ - bodyTop_ + Eps)
+                    newPage();
+                return;
+            }
+            keeps = true;
+        }
+}
+
 void Engine::printBand(const Band* b) {
     if (!b || !b->visible) return;
     if (b->startNewPage && !inPageFrame_ && y_ > bodyTop_ + Eps) newPage();
+    if (b->keepTogether && !inPageFrame_ && b->columns <= 1 && b->labelRows == 0 &&
+        y_ > bodyTop_ + Eps) {
+        const double need = heightOf(b);
+        if (y_ + need > limit_ + Eps && need <= limit_ - bodyTop_ + Eps) newPage();
+    }
     const Compiled& c = compiled_[b];
     LaidBand laid = layoutBand(*b, c.objects, ctx_, page_, out_.fonts);
     if (b->labelRows > 0 && !inPageFrame_) {
@@ -436,6 +470,10 @@ void Engine::runSection(const Section& s) {
     openGroups_ = 0;
     reset(s.header);
     reset(s.footer);
+    std::vector<const Band*> headers;
+    for (const Group& g : s.groups) headers.push_back(g.header);
+    if (src) src->setCurrentRow(0);
+    keepWithNext({{&s.header, 1}, {headers.data(), headers.size()}, {&s.master, 1}});
     printBand(s.header);
     std::vector<QString> keys(s.groups.size());
     for (int row = 0; row < n; ++row) {
@@ -451,6 +489,10 @@ void Engine::runSection(const Section& s) {
             if (src) src->setCurrentRow(row - 1);  // footers show the group's last row
             for (size_t g = s.groups.size(); g-- > changed;) printBand(s.groups[g].footer);
             if (src) src->setCurrentRow(row);
+        }
+        if (changed < s.groups.size()) {
+            openGroups_ = changed;  // a new page repeats only the groups that go on
+            keepWithNext({{headers.data() + changed, headers.size() - changed}, {&s.master, 1}});
         }
         for (size_t g = changed; g < s.groups.size(); ++g) startGroup(s, g);
         ctx_.line = row + 1;

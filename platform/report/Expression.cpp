@@ -116,6 +116,18 @@ Segment compileExpression(const QString& expr, const Report& r, const QString& o
     return s;
 }
 
+// The "|" that starts a value's own format, outside quotes; -1 when there is none.
+int formatBar(const QString& e) {
+    bool quote = false, dquote = false;
+    for (int i = 0; i < e.size(); ++i) {
+        const QChar c = e[i];
+        if (c == QLatin1Char('\'') && !dquote) quote = !quote;
+        if (c == QLatin1Char('"') && !quote) dquote = !dquote;
+        if (c == QLatin1Char('|') && !quote && !dquote) return i;
+    }
+    return -1;
+}
+
 }  // namespace
 
 FieldRef resolveField(const QString& ref, const Report& r, const QString& obj) {
@@ -146,7 +158,14 @@ std::vector<Segment> compileText(const QString& text, const Report& r, const QSt
             break;
         }
         if (open > pos) out.push_back(Segment::literal(text.mid(pos, open - pos)));
-        out.push_back(compileExpression(text.mid(open + 1, close - open - 1), r, obj, aggregates));
+        QString inner = text.mid(open + 1, close - open - 1);
+        QString format;
+        if (int bar = formatBar(inner); bar >= 0) {
+            format = inner.mid(bar + 1).trimmed();
+            inner.truncate(bar);
+        }
+        out.push_back(compileExpression(inner, r, obj, aggregates));
+        out.back().format = format;
         pos = close + 1;
     }
     return out;

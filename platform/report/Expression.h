@@ -47,6 +47,7 @@ struct Segment {
     QString text;
     FieldRef field;
     int aggregate = -1;  // index into the engine's aggregates
+    QString format;      // [expression|format]: this value's own format, over the memo's
 
     static Segment literal(const QString& t) {
         Segment s;
@@ -55,7 +56,8 @@ struct Segment {
     }
 };
 
-// Splits a memo text into literals and [expressions]; aggregates are appended to `aggregates`.
+// Splits a memo text into literals and [expressions] (each may end in "|format");
+// aggregates are appended to `aggregates`.
 // Throws LayoutError for an expression it cannot read or a dataset or field that is not there.
 std::vector<Segment> compileText(const QString& text, const Report& report,
                                  const QString& objectName, std::vector<Aggregate>& aggregates);

@@ -45,7 +45,10 @@ void registerFonts() {
 }
 
 QFont toQFont(const FontSpec& f) {
-    QFont q(f.family);
+    // The Wine Tahoma Bold draws thinner strokes than its regular face; the Arial substitute's
+    // bold is a true heavy face, so bold Tahoma text prints in it.
+    const bool heavier = f.bold && f.family.compare(QLatin1String("Tahoma"), Qt::CaseInsensitive) == 0;
+    QFont q(heavier ? QStringLiteral("Liberation Sans") : f.family);
     q.setPointSizeF(f.size);
     q.setBold(f.bold);
     q.setItalic(f.italic);
@@ -60,6 +63,7 @@ QFont toQFont(const FontSpec& f) {
 TextMeasure::TextMeasure(const FontSpec& f) : font_(toQFont(f)), metrics_(font_, &measureDevice()) {
     lineHeight_ = metrics_.lineSpacing() * 25.4 / MeasureDpi;
     ascent_ = metrics_.ascent() * 25.4 / MeasureDpi;
+    widest_ = metrics_.maxWidth() * 25.4 / MeasureDpi;
 }
 
 double TextMeasure::width(const QString& text) const {

@@ -20,12 +20,14 @@ public:
     double lineHeight() const { return lineHeight_; }
     double ascent() const { return ascent_; }
     double width(const QString& text) const;
+    // No text of n characters is wider than n times this.
+    double widestChar() const { return widest_; }
 
 private:
     explicit TextMeasure(const FontSpec& f);
     QFont font_;
     QFontMetricsF metrics_;
-    double lineHeight_ = 0, ascent_ = 0;
+    double lineHeight_ = 0, ascent_ = 0, widest_ = 0;
 };
 
 }  // namespace report

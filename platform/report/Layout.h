@@ -39,6 +39,7 @@ struct ChartSpec {
     enum class Marks { None, Value, Percent } marks = Marks::Value;
     bool legend = false;
     bool categories = true;  // captions along the category axis
+    bool grid = false;       // light lines across the plot at each value tick
     QString labelAxis, valueAxis;
 };
 
@@ -67,6 +68,10 @@ struct ReportObject {
     bool canGrow = false;  // grows with its text, pushes what lies below, splits across pages
     bool markup = false;   // <b>...</b> inside the text
     QString format;        // display format of the values: "%2.2m", "%2.2n", "dd/mm/yyyy"
+    // A single line longer than the memo: cut at a whole character, the same with "…" at the
+    // end, or printed in a smaller size that fits (then with "…" if even that is too long).
+    enum class Overflow { Clip, Ellipsis, Shrink } overflow = Overflow::Clip;
+    bool collapse = false;  // empty, it takes no room: what lies below moves up, the band shrinks
 
     double lineWidth = 0.2;  // lines and memo frames
 
@@ -108,6 +113,10 @@ struct Band {
     QString condition;      // group header: expression whose change starts a group
     bool reprint = false;   // header and group header: repeated at the top of each new page
     bool canSplit = false;  // may break across pages between lines of its memos
+    // Starts a new page rather than print at a page's foot without the band that follows it
+    // (group headers and column captions keep with their first row unless told otherwise).
+    bool keepWithNext = false;
+    bool keepTogether = false;  // with its child bands, on one page
     bool startNewPage = false;
     int columns = 1;         // data bands printed in columns across the page
     double columnWidth = 0;  // 0: the printable width divided by columns

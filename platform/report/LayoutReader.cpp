@@ -2,9 +2,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
+#include <QHash>
 #include <QXmlStreamReader>
 
+#include "platform/report/BandSets.h"
 #include "platform/report/ListFrame.h"
 
 namespace report {
@@ -106,6 +107,7 @@ static void readChart(QXmlStreamReader& xml, ReportObject& o, const FontSpec& de
         fail(xml, QStringLiteral("marcas desconhecidas: \"%1\"").arg(marks));
     c.legend = attrBool(xml, "legend", false);
     c.categories = attrBool(xml, "categories", true);
+    c.grid = attrBool(xml, "grid", false);
     c.labelAxis = attrText(xml, "labelAxis");
     c.valueAxis = attrText(xml, "valueAxis");
     xml.skipCurrentElement();
@@ -164,6 +166,16 @@ ReportObject readObject(QXmlStreamReader& xml, const FontSpec& defaultFont, cons
         o.align = readAlign(xml);
         o.wordWrap = attrBool(xml, "wrap", false);
         o.canGrow = attrBool(xml, "grow", false);
+        const QString overflow = attrText(xml, "overflow", QStringLiteral("clip"));
+        if (overflow == QLatin1String("ellipsis"))
+            o.overflow = ReportObject::Overflow::Ellipsis;
+        else if (overflow == QLatin1String("shrink"))
+            o.overflow = ReportObject::Overflow::Shrink;
+        else if (overflow == QLatin1String("grow"))
+            o.wordWrap = o.canGrow = true;
+        else if (overflow != QLatin1String("clip"))
+            fail(xml, QStringLiteral("overflow desconhecido: \"%1\"").arg(overflow));
+        o.collapse = attrBool(xml, "collapse", false);
         o.markup = attrBool(xml, "markup", false);
         o.format = attrText(xml, "format");
         o.text = attrText(xml, "text");
@@ -263,6 +275,9 @@ static Band readBand(QXmlStreamReader& xml, const FontSpec& font, const PageSetu
     b.condition = attrText(xml, "condition");
     b.reprint = attrBool(xml, "reprint", false);
     b.canSplit = attrBool(xml, "split", false);
+    b.keepWithNext = attrBool(xml, "keepWithNext", b.type == BandType::GroupHeader ||
+                                                       b.type == BandType::Header);
+    b.keepTogether = attrBool(xml, "keepTogether", false);
     b.startNewPage = attrBool(xml, "newPage", false);
     b.columns = std::max(1, int(attrNumber(xml, "columns", 1)));
     b.columnWidth = attrNumber(xml, "columnWidth", 0);
@@ -270,6 +285,26 @@ static Band readBand(QXmlStreamReader& xml, const FontSpec& font, const PageSetu
     b.rowPitch = attrNumber(xml, "rowPitch", 0) * sy;
     while (xml.readNextStartElement()) b.objects.push_back(readObject(xml, font, page));
     return b;
+}
+
+// <bands use="Name" dataset="ds" type="reportTitle" child="Next"/>: the type applies to the
+// set's first band, the child to its last.
+static void readBandSet(QXmlStreamReader& xml, Layout& l) {
+    const QString use = attrText(xml, "use");
+    if (use.isEmpty()) fail(xml, QStringLiteral("<bands> sem use"));
+    std::vector<Band> bands;
+    try {
+        bands = bandSet(use, BandSetUse{l.page, attrText(xml, "dataset")});
+    } catch (const LayoutError& e) {
+        fail(xml, e.message());
+    }
+    if (!bands.empty()) {
+        if (!attrText(xml, "type").isEmpty()) bands.front().type = bandType(xml);
+        const QString child = attrText(xml, "child");
+        if (!child.isEmpty()) bands.back().child = child;
+    }
+    for (Band& b : bands) l.bands.push_back(std::move(b));
+    xml.skipCurrentElement();
 }
 
 Layout readLayout(QIODevice& device, const QString& origin) {
@@ -280,18 +315,23 @@ Layout readLayout(QIODevice& device, const QString& origin) {
         fail(xml, QStringLiteral("o arquivo não é um layout de relatório"));
     l.name = attrText(xml, "name", QFileInfo(origin).completeBaseName());
     FontSpec font;
+    bool pageDeclared = false;
     while (xml.readNextStartElement()) {
         auto tag = xml.name();
         if (tag == QLatin1String("page")) {
             readPage(xml, l.page);
+            pageDeclared = true;
             if (l.page.textColumns > 0) font = FontSpec{QStringLiteral("Courier New"), 10};
         } else if (tag == QLatin1String("font")) {
             font = readFont(xml, font);
             xml.skipCurrentElement();
         } else if (tag == QLatin1String("band")) {
             l.bands.push_back(readBand(xml, font, l.page));
+        } else if (tag == QLatin1String("bands")) {
+            readBandSet(xml, l);
         } else if (tag == QLatin1String("list")) {
             ListSpec spec = readListSpec(xml, font, l.page);
+            spec.keepPage = pageDeclared;
             buildListFrame(l, spec);
         } else {
             fail(xml, QStringLiteral("elemento desconhecido: <%1>").arg(tag));
@@ -299,16 +339,20 @@ Layout readLayout(QIODevice& device, const QString& origin) {
     }
     if (xml.hasError()) fail(xml, xml.errorString());
     // Routines find objects and bands by name: a name used twice would change the wrong one.
-    QSet<QString> names;
-    auto unique = [&](const QString& n) {
+    // The message names both places, so the clash is mended where it was made.
+    QHash<QString, QString> names;  // folded name -> where it was first seen
+    auto unique = [&](const QString& n, const QString& where) {
         if (n.isEmpty()) return;
-        if (names.contains(n.toLower()))
-            throw LayoutError(QStringLiteral("Layout %1: o nome %2 está repetido").arg(origin, n));
-        names.insert(n.toLower());
+        auto it = names.constFind(n.toLower());
+        if (it != names.constEnd())
+            throw LayoutError(QStringLiteral("Layout %1: o nome %2 está repetido (%3 e %4)")
+                                  .arg(origin, n, it.value(), where));
+        names.insert(n.toLower(), where);
     };
     for (const Band& b : l.bands) {
-        unique(b.name);
-        for (const ReportObject& o : b.objects) unique(o.name);
+        unique(b.name, QStringLiteral("banda %1").arg(b.name));
+        for (const ReportObject& o : b.objects)
+            unique(o.name, QStringLiteral("objeto da banda %1").arg(b.name));
     }
     return l;
 }

@@ -1,19 +1,14 @@
 #include "platform/report/ListFrame.h"
 
 #include <QXmlStreamReader>
+#include <cmath>
 
+#include "platform/report/BandSets.h"
 #include "platform/report/LayoutReader.h"
 
 namespace report {
 
 namespace {
-
-FontSpec tahomaPx(double px, bool bold) {
-    FontSpec f;
-    f.size = px * 72.0 / 96.0;
-    f.bold = bold;
-    return f;
-}
 
 ReportObject memo(const QString& name, QRectF r, const QString& text, FontSpec f,
                   Qt::Alignment h = Qt::AlignLeft) {
@@ -39,71 +34,77 @@ QString fieldText(const QString& dataset, const QString& expression) {
     return QStringLiteral("[%1.\"%2\"]").arg(dataset, expression);
 }
 
-}  // namespace
-
-Band companyHeaderBand(double width, double height, const QString& ds) {
-    Band b;
-    b.type = BandType::PageHeader;
-    b.name = QStringLiteral("Titulo");
-    b.height = height;
-    ReportObject logo;
-    logo.kind = ObjectKind::Picture;
-    logo.name = QStringLiteral("Logo");
-    logo.rect = QRectF(0, 0, width, 15);
-    logo.field = QStringLiteral("%1.\"IMAGEM\"").arg(ds);
-    logo.keepAspect = false;
-    b.objects.push_back(logo);
-    for (int i = 0; i < 5; ++i) {
-        b.objects.push_back(memo(QStringLiteral("lbTexto%1").arg(i + 1), QRectF(0, i * 6, width, 6),
-                                 QStringLiteral("[%1.\"TEXTO%2\"]").arg(ds).arg(i + 1),
-                                 tahomaPx(i == 0 ? 16 : 13, true), Qt::AlignHCenter));
-    }
-    return b;
+// Line heights of the frame's texts, from the font (a 4.5 mm line at 11 px Tahoma).
+double lineOf(const FontSpec& f) {
+    return std::ceil(f.size * 0.5454 * 2) / 2;
 }
+
+}  // namespace
 
 void buildListFrame(Layout& l, const ListSpec& s) {
     PageSetup& p = l.page;
-    p = PageSetup{};
-    if (s.landscape) {
-        p.width = 297, p.height = 210, p.landscape = true, p.right = 15;
+    if (!s.keepPage) {
+        p = PageSetup{};
+        if (s.landscape) p.width = 297, p.height = 210, p.landscape = true, p.right = 15;
     }
     const double w = p.printableWidth();
+    auto font = [&](double size, bool bold) {
+        FontSpec f;
+        f.family = s.family;
+        f.size = size;
+        f.bold = bold;
+        return f;
+    };
 
-    Band header = companyHeaderBand(w, s.landscape ? 31 : 30, s.headerDataset);
-    header.child = QStringLiteral("Cabecalho");
-    l.bands.push_back(header);
-
+    // The heading bands come from the set the layout names; the title block follows them.
     Band head;
-    head.type = BandType::Child;
-    head.name = header.child;
-    head.objects.push_back(memo(QStringLiteral("lbTitulo"), QRectF(0, 0, w, 6), s.title,
-                                tahomaPx(15, true), Qt::AlignHCenter));
-    head.objects.back().literal = true;
-    head.objects.push_back(memo(QStringLiteral("lbDatas"), QRectF(0, 6, w, 5), QString(),
-                                tahomaPx(11, true), Qt::AlignHCenter));
-    double y = 11;
-    for (const QString& f : s.filterLines) {
-        head.objects.push_back(
-            memo(f, QRectF(0, y, w, 4.5), QString(), tahomaPx(11, true), Qt::AlignHCenter));
-        y += 4.5;
+    head.name = QStringLiteral("Cabecalho");
+    head.type = BandType::PageHeader;
+    if (!s.heading.isEmpty()) {
+        std::vector<Band> heading = bandSet(s.heading, BandSetUse{p, {}});
+        if (!heading.empty()) {
+            if (s.headingHeight > 0) heading.front().height = s.headingHeight;
+            heading.back().child = head.name;
+            head.type = BandType::Child;
+        }
+        for (Band& b : heading) l.bands.push_back(std::move(b));
     }
-    head.height = std::max(22.0, y + 7);
-    const double capY = head.height - 6;
+    const FontSpec titleFont = font(s.titleSize, true), lineFont = font(s.lineSize, true);
+    const double titleH = lineOf(titleFont), lineH = lineOf(lineFont);
+    head.objects.push_back(
+        memo(QStringLiteral("lbTitulo"), QRectF(0, 0, w, titleH), s.title, titleFont, Qt::AlignHCenter));
+    head.objects.back().literal = true;
+    double y = titleH;
+    for (const QString& name : QStringList{QStringLiteral("lbDatas")} + s.filterLines) {
+        head.objects.push_back(memo(name, QRectF(0, y, w, lineH), QString(), lineFont, Qt::AlignHCenter));
+        head.objects.back().collapse = true;
+        head.objects.back().overflow = ReportObject::Overflow::Shrink;
+        y += lineH;
+    }
+    const FontSpec captionFont = font(s.captionSize, true);
+    const double captionH = lineOf(captionFont) + 0.5;
+    head.height = y + 1.5 + captionH + 1;
+    const double capY = y + 1.5;
     Band rows;
     rows.type = BandType::MasterData;
     rows.name = QStringLiteral("MasterData1");
     rows.dataset = s.dataset;
-    rows.height = 4;
+    rows.height = s.rowHeight;
+    const FontSpec rowFont = font(s.rowSize, false);
     double x = 0;
-    for (const ListColumn& c : s.columns) {
+    for (size_t i = 0; i < s.columns.size(); ++i) {
+        const ListColumn& c = s.columns[i];
         QString name = c.name.isEmpty() ? QStringLiteral("m") + c.expression : c.name;
         QString caption = QStringLiteral("cap") + (c.name.isEmpty() ? c.expression : c.name);
-        head.objects.push_back(
-            memo(caption, QRectF(x, capY, c.width, 5), c.caption, tahomaPx(12, true), c.align));
+        // The gap after each column but the last keeps a right-aligned value off the next text.
+        const double cw = c.width - (i + 1 < s.columns.size() ? s.gap : 0);
+        head.objects.push_back(memo(caption, QRectF(x, capY, cw, captionH), c.caption, captionFont, c.align));
         head.objects.back().literal = true;
-        ReportObject cell = memo(name, QRectF(x, 0, c.width, 4), fieldText(s.dataset, c.expression),
-                                 tahomaPx(11, false), c.align);
+        head.objects.back().overflow = ReportObject::Overflow::Ellipsis;
+        ReportObject cell =
+            memo(name, QRectF(x, 0, cw, s.rowHeight), fieldText(s.dataset, c.expression), rowFont, c.align);
         cell.format = c.format;
+        cell.overflow = c.overflow;
         rows.objects.push_back(cell);
         x += c.width;
     }
@@ -114,14 +115,16 @@ void buildListFrame(Layout& l, const ListSpec& s) {
     Band summary;
     summary.type = BandType::ReportSummary;
     summary.name = QStringLiteral("Sumario");
-    summary.height = std::max(8.0, 5.0 * s.totals.size() + 3);
+    summary.keepTogether = true;
+    const double totalH = lineOf(captionFont) + 0.5;
+    summary.height = std::max(8.0, totalH * s.totals.size() + 3);
     summary.objects.push_back(line(QRectF(0, 0.5, w, 0)));
     double ty = 2;
     for (const ListSpec::Total& t : s.totals) {
         summary.objects.push_back(
-            memo(t.name, QRectF(0, ty, w, 5), t.text, tahomaPx(12, true), Qt::AlignRight));
+            memo(t.name, QRectF(0, ty, w, totalH), t.text, captionFont, Qt::AlignRight));
         summary.objects.back().format = t.format;
-        ty += 5;
+        ty += totalH;
     }
     l.bands.push_back(summary);
 
@@ -129,14 +132,13 @@ void buildListFrame(Layout& l, const ListSpec& s) {
     footer.type = BandType::PageFooter;
     footer.name = QStringLiteral("Rodape");
     footer.height = 8;
+    const FontSpec footFont = font(s.rowSize, false);
     footer.objects.push_back(line(QRectF(0, 1, w, 0)));
-    footer.objects.push_back(memo(QStringLiteral("mRodapeData"), QRectF(0, 2, 22, 5),
-                                  QStringLiteral("[DATE] -"), tahomaPx(11, false)));
-    footer.objects.push_back(memo(QStringLiteral("mRodapeHora"), QRectF(22, 2, 20, 5),
-                                  QStringLiteral("[TIME]"), tahomaPx(11, false)));
+    footer.objects.push_back(memo(QStringLiteral("mRodapeData"), QRectF(0, 2, 60, 5),
+                                  QStringLiteral("[DATE] - [TIME]"), footFont));
     footer.objects.push_back(memo(QStringLiteral("mRodapePagina"), QRectF(w - 60, 2, 60, 5),
-                                  QStringLiteral("Página: [PAGE#] de [TOTALPAGES#]"),
-                                  tahomaPx(11, false), Qt::AlignRight));
+                                  QStringLiteral("Página: [PAGE#] de [TOTALPAGES#]"), footFont,
+                                  Qt::AlignRight));
     l.bands.push_back(footer);
 }
 
@@ -146,7 +148,15 @@ ListSpec readListSpec(QXmlStreamReader& xml, const FontSpec&, const PageSetup&) 
     s.dataset = attrText(xml, "dataset");
     s.title = attrText(xml, "title");
     s.landscape = attrText(xml, "orientation") == QLatin1String("landscape");
-    s.headerDataset = attrText(xml, "header", s.headerDataset);
+    s.headingHeight = attrNumber(xml, "headingHeight", s.headingHeight);
+    s.family = attrText(xml, "font", s.family);
+    s.titleSize = attrNumber(xml, "titleSize", s.titleSize);
+    s.lineSize = attrNumber(xml, "lineSize", s.lineSize);
+    s.captionSize = attrNumber(xml, "captionSize", s.captionSize);
+    s.rowSize = attrNumber(xml, "size", s.rowSize);
+    s.rowHeight = attrNumber(xml, "rowHeight", s.rowHeight);
+    s.gap = attrNumber(xml, "gap", s.gap);
+    s.heading = attrText(xml, "heading");
     if (s.dataset.isEmpty()) fail(xml, QStringLiteral("<list> sem dataset"));
     while (xml.readNextStartElement()) {
         auto tag = xml.name();
@@ -161,6 +171,10 @@ ListSpec readListSpec(QXmlStreamReader& xml, const FontSpec&, const PageSetup&) 
                                                      : Qt::AlignLeft;
             c.format = attrText(xml, "format");
             c.name = attrText(xml, "name");
+            const QString overflow = attrText(xml, "overflow", QStringLiteral("ellipsis"));
+            c.overflow = overflow == QLatin1String("clip")     ? ReportObject::Overflow::Clip
+                         : overflow == QLatin1String("shrink") ? ReportObject::Overflow::Shrink
+                                                               : ReportObject::Overflow::Ellipsis;
             if (c.expression.isEmpty()) fail(xml, QStringLiteral("coluna sem campo"));
             s.columns.push_back(c);
             xml.skipCurrentElement();

@@ -17,6 +17,7 @@ struct ListColumn {
     Qt::Alignment align = Qt::AlignLeft;
     QString format;  // "%2.2m" for amounts
     QString name;    // memo name, "m" + field when empty; its caption is "cap" + the same
+    ReportObject::Overflow overflow = ReportObject::Overflow::Ellipsis;
 };
 
 // The frame every list report shares, declared once per report by its columns.
@@ -24,6 +25,7 @@ struct ListSpec {
     QString dataset;  // rows of the master band
     QString title;    // lbTitulo at design time
     bool landscape = false;
+    bool keepPage = false;  // the layout set its page before the list: the frame keeps it
     std::vector<ListColumn> columns;
     QStringList filterLines;  // names of the heading lines under the period (lbFornecedor...)
     // Total memos of the summary, one per line; the text may hold an aggregate.
@@ -31,16 +33,21 @@ struct ListSpec {
         QString name, text, format;
     };
     std::vector<Total> totals;
-    QString headerDataset = QStringLiteral("frxDBDataset2");
+    QString heading;  // the band set printed above the title block on every page
+    double headingHeight = 0;  // 0: as the set gives it
+
+    // Looks: fonts (points), row height and the space between columns (mm).
+    QString family = QStringLiteral("Tahoma");
+    double titleSize = 11.25, lineSize = 8.25, captionSize = 9, rowSize = 8.25;
+    double rowHeight = 4;
+    double gap = 1.5;
 };
 
-// Appends the frame's bands to the layout: company header `Titulo` and its child with the
-// title, period, filter lines and captions; the data band `MasterData1`; the summary `Sumario`
-// with the totals; the page footer `Rodape`. Sets A4 portrait or landscape pages.
+// Appends the frame's bands to the layout: the heading band set, then `Cabecalho` with the
+// title, period (`lbDatas`), filter lines and captions, the period and filter lines taking no
+// room while empty; the data band `MasterData1`; the summary `Sumario` with the totals; the
+// page footer `Rodape`. Sets A4 portrait or landscape pages unless the spec keeps the page.
 void buildListFrame(Layout& layout, const ListSpec& spec);
-
-// The company header band `Titulo` (logo `Logo`, lines lbTexto1..lbTexto5) of a given width.
-Band companyHeaderBand(double width, double height, const QString& headerDataset);
 
 ListSpec readListSpec(QXmlStreamReader& xml, const FontSpec& font, const PageSetup& page);
 

@@ -1,6 +1,7 @@
 #include "platform/report/Painter.h"
 
 #include <QPainter>
+#include <cmath>
 
 #include "platform/report/Fonts.h"
 #include "platform/report/TextPage.h"
@@ -11,6 +12,7 @@ namespace {
 
 // As the engine: text keeps this distance from a memo's left and right edges.
 constexpr double GapX = 0.5;
+constexpr double TextPagePadMm = 5;
 
 void drawRuns(QPainter& p, const Item& it, const QRectF& r, const QFont& normal,
               const QFont& bold) {
@@ -64,6 +66,28 @@ void paintTextPage(const PreparedReport& r, int pageNo, QPainter& p, double dpi,
             if (lines[i][c] != QLatin1Char(' '))
                 p.drawText(QRectF(origin.x() + c * w, origin.y() + i * h, w, h),
                            Qt::AlignCenter | Qt::TextDontClip, QString(lines[i][c]));
+    p.restore();
+}
+
+// A barcode bar on whole device pixels: each module the same whole number of pixels from the
+// symbol's rounded start, no smoothing, so bars and spaces keep their ratios for the scanner.
+// Vector output (PDF, printer drivers at their own resolution) draws it the same way at its dpi.
+void paintBar(QPainter& p, const Item& it, double k, QPointF origin) {
+    // Never wider than designed beyond a tenth of a pixel a module: the quiet zones stay clear.
+    const double modulePx = std::max(1.0, std::floor(it.module * k + 0.1));
+    const double modules = std::round(it.lineWidth / it.module);
+    // The symbol stays centred where the layout put it, whatever the rounding took off.
+    const double drift = std::round(modules * (it.module * k - modulePx) / 2);
+    const double start =
+        std::round(origin.x() + (it.rect.left() - it.moduleOffset) * k) + drift;
+    const double first = std::round(it.moduleOffset / it.module);
+    const double count = std::max(1.0, std::round(it.rect.width() / it.module));
+    const double top = std::round(origin.y() + it.rect.top() * k);
+    const QRectF r(start + first * modulePx, top, count * modulePx,
+                   std::round(origin.y() + it.rect.bottom() * k) - top);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.fillRect(r, QColor::fromRgba(it.color));
     p.restore();
 }
 
@@ -126,6 +150,10 @@ void paintPage(const PreparedReport& r, int pageNo, QPainter& p, double dpi, QPo
                 break;
             }
             case Item::Box:
+                if (it.module > 0) {
+                    paintBar(p, it, k, origin);
+                    break;
+                }
                 p.fillRect(rect(it.rect), QColor::fromRgba(it.color));
                 break;
         }
@@ -135,7 +163,9 @@ void paintPage(const PreparedReport& r, int pageNo, QPainter& p, double dpi, QPo
 
 QImage pageImage(const PreparedReport& r, int page, double dpi) {
     if (page < 0 || page >= r.pageCount()) return {};
-    const QSizeF mm = r.pages[page].size;
+    // A character page has no margins of its own: its picture gets a blank border.
+    const double pad = r.textColumns > 0 ? TextPagePadMm : 0;
+    const QSizeF mm = r.pages[page].size + QSizeF(2 * pad, 2 * pad);
     QImage img(qMax(1, qRound(mm.width() * dpi / 25.4)), qMax(1, qRound(mm.height() * dpi / 25.4)),
                QImage::Format_RGB32);
     img.setDotsPerMeterX(qRound(dpi / 0.0254));
@@ -144,7 +174,7 @@ QImage pageImage(const PreparedReport& r, int page, double dpi) {
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    paintPage(r, page, p, dpi);
+    paintPage(r, page, p, dpi, QPointF(pad, pad) * dpi / 25.4);
     return img;
 }
 

@@ -42,7 +42,7 @@ namespace {
 constexpr quint32 Magic = 0x43525054;  // "CRPT"
 // 2: the row stream follows the pages (version 1 files open without it).
 // 3: items carry a colour (boxes).
-constexpr quint16 Version = 3;
+constexpr quint16 Version = 4;
 
 void writeValue(QDataStream& out, const db::Value& v) {
     using T = db::Value::Type;
@@ -136,6 +136,7 @@ void PreparedReport::save(QIODevice& dev) const {
             out << quint8(i.kind) << i.font << qint32(i.align) << i.rect << i.text << i.name
                 << i.lineWidth << i.keepAspect << quint32(i.color) << quint32(i.bold.size());
             for (auto [s, n] : i.bold) out << qint32(s) << qint32(n);
+            out << i.module << i.moduleOffset;
             out << bool(!i.image.isNull());
             if (!i.image.isNull()) out << i.image;
         }
@@ -197,6 +198,7 @@ PreparedReport PreparedReport::load(QIODevice& dev) {
                 in >> s >> len;
                 i.bold.emplace_back(s, len);
             }
+            if (version >= 4) in >> i.module >> i.moduleOffset;
             bool hasImage = false;
             in >> hasImage;
             if (hasImage) in >> i.image;

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/report/Engine.h"
-#include "platform/report/Road.h"
+#include "core/RegrasImpressao.h"
+#include "platform/report/Present.h"
 #include "tests/platform/report/ReportTestSupport.h"
 
 using namespace report;
@@ -134,7 +135,7 @@ TEST(RunTimeChanges, FindsByNameWithoutRegardToCaseAndMovesObjects) {
 
 TEST(RunTimeChanges, A4LayoutSwitchesToA5AndBack) {
     Receipt rec(40);
-    setPaperA5(rec.report);
+    core::setPaperA5(rec.report);
     PreparedReport a5 = prepare(rec.report);
     ASSERT_GE(a5.pageCount(), 2);
     EXPECT_EQ(a5.pages[0].size, QSizeF(216, 140));
@@ -148,7 +149,7 @@ TEST(RunTimeChanges, A4LayoutSwitchesToA5AndBack) {
     for (int p = 0; p < a5.pageCount(); ++p) items += int(a5.named(p, "mDescricao").size());
     EXPECT_EQ(items, 40);
 
-    setPaperA4(rec.report);
+    core::setPaperA4(rec.report);
     PreparedReport a4 = prepare(rec.report);
     EXPECT_LT(a4.pageCount(), a5.pageCount());
     EXPECT_EQ(a4.pages[0].size, QSizeF(210, 297));
@@ -164,6 +165,7 @@ TEST(Expressions, FormatsFieldsAndReportsBadReferences) {
 
     // A routine's text is printed as given, brackets included.
     rec.report.setText("mFormaPagamento", "[frxDBDataset1.\"NOME\"]");
+    rec.report.object("mFormaPagamento").rect.setWidth(60);
     EXPECT_EQ(test::textsOf(prepare(rec.report), 0, "mFormaPagamento"),
               QStringList{"[frxDBDataset1.\"NOME\"]"});
 

@@ -113,7 +113,7 @@ TEST(Ean, InvalidCodesAreRefusedWithTheReason) {
 }
 
 TEST(Ean, DrawnToWholeModulesWithLongerGuardsAndTheDigitsUnder) {
-    const FontSpec arial{"Arial", 9};
+    std::vector<FontSpec> arial{{"Arial", 9}};
     const QRectF area(16.5, 1, 27.25, 22);
     for (QString code : {"7891000315507", "96385074"}) {
         SCOPED_TRACE(code.toStdString());
@@ -168,6 +168,7 @@ TEST(Ean, AnInvalidCodeStopsThePreparation) {
     }
     BarcodeSpec ean8;
     ean8.ean8Only = true;
-    EXPECT_THROW(layoutBarcode("7891000315507", ean8, QRectF(0, 0, 30, 20), 0, {}, "B"),
+    std::vector<FontSpec> fonts{FontSpec{}};
+    EXPECT_THROW(layoutBarcode("7891000315507", ean8, QRectF(0, 0, 30, 20), 0, fonts, "B"),
                  LayoutError);
 }

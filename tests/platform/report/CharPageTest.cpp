@@ -218,15 +218,18 @@ TEST(CharacterPages, PreviewDrawsFixedPitchAndSavesTheText) {
     // Line 4 is a 48-character rule: drawn, it spans the page's width, 2.54 mm per character.
     const double dpi = 200;
     QImage img = pageImage(r, 0, dpi);
-    EXPECT_EQ(img.width(), qRound(48 * CharWidthMm * dpi / 25.4));
-    const int y0 = qRound(3 * CharLineMm * dpi / 25.4), y1 = qRound(4 * CharLineMm * dpi / 25.4);
+    // The picture has a 5 mm blank border round the printed lines.
+    const double pad = 5 * dpi / 25.4;
+    EXPECT_EQ(img.width(), qRound((48 * CharWidthMm + 10) * dpi / 25.4));
+    const int y0 = qRound(pad + 3 * CharLineMm * dpi / 25.4),
+              y1 = qRound(pad + 4 * CharLineMm * dpi / 25.4);
     int left = img.width(), right = -1;
     for (int y = y0; y < y1; ++y)
         for (int x = 0; x < img.width(); ++x)
             if (qGray(img.pixel(x, y)) < 128) left = std::min(left, x), right = std::max(right, x);
     const double charPx = CharWidthMm * dpi / 25.4;
-    EXPECT_LT(left, charPx / 2);
-    EXPECT_GT(right, img.width() - charPx / 2 - 1);
+    EXPECT_LT(left - pad, charPx / 2);
+    EXPECT_GT(right, img.width() - pad - charPx / 2 - 1);
 
     PreviewDialog preview(r);
     QAction* text = nullptr;

@@ -167,7 +167,7 @@ TEST(ChartReport, VerticalBarsFromTheDatasetWithLegendAndPercentMarks) {
     EXPECT_TRUE(r.named(0, "Chart1:category").empty());
     const QStringList ticks = texts(ofKind(r, "Chart1:tick", Item::Text));
     ASSERT_GE(ticks.size(), 3);
-    EXPECT_TRUE(ticks.contains("R$ 0,00"));
+    EXPECT_TRUE(ticks.contains("R$ 0"));  // whole ticks without decimals
     for (const QString& t : ticks) EXPECT_TRUE(t.startsWith("R$ ")) << t.toStdString();
 }
 

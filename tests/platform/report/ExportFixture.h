@@ -6,7 +6,8 @@
 #include <QLineEdit>
 
 #include "platform/report/Engine.h"
-#include "platform/report/Road.h"
+#include "core/RegrasImpressao.h"
+#include "platform/report/Present.h"
 #include "tests/platform/report/ReportTestSupport.h"
 
 namespace test {
@@ -25,7 +26,7 @@ struct SalesList {
                          db::Currency::fromScaled(qint64(i) * 12345000)});
         report.bind("frxDBDataset2", &header);
         report.bind("frxDBLista", &rows);
-        report.setText("lbDatas", report::periodText("01/03/2024", "31/03/2024"));
+        report.setText("lbDatas", core::periodText("01/03/2024", "31/03/2024"));
     }
     void setLogo(const QImage& logo) {
         QByteArray png;

@@ -111,7 +111,7 @@ TEST(Html, PagesOfFixedWidthWithTheTableTextInPlace) {
     };
     ASSERT_GE(page1.size(), expected.size());
     EXPECT_EQ(page1.mid(0, expected.size()), expected);
-    EXPECT_EQ(page1.last(), "15/03/2024 - | 14:30:05 | Página: 1 de 2");
+    EXPECT_EQ(page1.last(), "15/03/2024 - 14:30:05 | Página: 1 de 2");
     const QStringList page2 = html.lines(1);
     EXPECT_TRUE(
         page2.contains("70 | 23/05/2024 | Cliente <70> & Cia | 08610 | 105,000 | R$ 86.415,00"));

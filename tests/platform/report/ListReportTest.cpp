@@ -45,14 +45,15 @@ TEST(ListReport, PlacesFrameRowsAndTotalsOnOnePage) {
     EXPECT_EQ(test::textsOf(r, 0, "capVALOR"), QStringList{"Valor"});
     EXPECT_EQ(test::textsOf(r, 0, "lbTotal"), QStringList{"Valor Total: R$ 1.234,00"});
     EXPECT_EQ(test::textsOf(r, 0, "mRodapePagina"), QStringList{"Página: 1 de 1"});
-    EXPECT_EQ(test::textsOf(r, 0, "mRodapeData"), QStringList{"15/03/2024 -"});
+    EXPECT_EQ(test::textsOf(r, 0, "mRodapeData"), QStringList{"15/03/2024 - 14:30:05"});
 
-    // Company header at the top margin, its child (title, captions) under it, rows 4 mm apart.
+    // Company header at the top margin, its child (title, period, captions) under it, rows 4 mm
+    // apart.
     EXPECT_DOUBLE_EQ(test::only(r, 0, "lbTexto1").rect.top(), 10);
     EXPECT_DOUBLE_EQ(test::only(r, 0, "lbTitulo").rect.top(), 40);
     auto names = r.named(0, "mNOME");
-    EXPECT_DOUBLE_EQ(names[0]->rect.top(), 62);
-    EXPECT_DOUBLE_EQ(names[1]->rect.top(), 66);
+    EXPECT_DOUBLE_EQ(names[0]->rect.top(), 59);
+    EXPECT_DOUBLE_EQ(names[1]->rect.top(), 63);
     EXPECT_DOUBLE_EQ(names[0]->rect.left(), 30);  // left margin + the code column
     const Item& value = *r.named(0, "mVALOR")[0];
     EXPECT_TRUE(value.align & Qt::AlignRight);
@@ -72,7 +73,7 @@ TEST(ListReport, BreaksPagesRepeatsTheHeaderAndCountsPages) {
     o.progress = [&](int done, int total) { progress = {done, total}; };
     PreparedReport r = prepare(f.report, o);
     EXPECT_EQ(progress, std::make_pair(150, 150));
-    // 217 mm between the header (62) and the footer (279): 54 rows a page.
+    // 224.5 mm between the header (54.5, no period line) and the footer (279): 56 rows a page.
     ASSERT_EQ(r.pageCount(), 3);
     int rows = 0;
     for (int p = 0; p < 3; ++p) {
@@ -81,10 +82,10 @@ TEST(ListReport, BreaksPagesRepeatsTheHeaderAndCountsPages) {
         EXPECT_EQ(test::textsOf(r, p, "mRodapePagina"),
                   QStringList{QString("Página: %1 de 3").arg(p + 1)});
     }
-    EXPECT_EQ(r.named(0, "mNOME").size(), 54u);
+    EXPECT_EQ(r.named(0, "mNOME").size(), 56u);
     EXPECT_EQ(rows, 150);
-    EXPECT_DOUBLE_EQ(r.named(1, "mNOME")[0]->rect.top(), 62);
-    EXPECT_EQ(r.named(1, "mNOME")[0]->text, "Cliente 55");
+    EXPECT_DOUBLE_EQ(r.named(1, "mNOME")[0]->rect.top(), 54.5);
+    EXPECT_EQ(r.named(1, "mNOME")[0]->text, "Cliente 57");
     EXPECT_EQ(test::textsOf(r, 2, "lbTotal").size(), 1);
     // The row stream carries every printed row for the row-based exports.
     int streamRows = 0;
@@ -106,6 +107,7 @@ TEST(ListReport, LandscapeFrameFollowsTheListMargins) {
     spec.landscape = true;
     spec.title = "Paisagem";
     spec.columns = {{"Nome", "NOME", 100}};
+    spec.heading = "CabecalhoEmpresa";
     Layout l;
     l.name = "Paisagem";
     buildListFrame(l, spec);
@@ -130,7 +132,7 @@ TEST(GroupedReport, SumsGroupsReprintsTheGroupHeaderAndSumsByLetter) {
     EXPECT_EQ(test::textsOf(r, 0, "mGrupo"), (QStringList{"Grupo: A", "Grupo: B"}));
     // Group B goes on over the page break: its header is printed again at the top.
     EXPECT_EQ(test::textsOf(r, 1, "mGrupo"), QStringList{"Grupo: B"});
-    EXPECT_DOUBLE_EQ(test::only(r, 1, "mGrupo").rect.top(), 62 + 1);
+    EXPECT_DOUBLE_EQ(test::only(r, 1, "mGrupo").rect.top(), 54.5 + 1);
     EXPECT_EQ(test::textsOf(r, 0, "mTotalGrupo"), QStringList{"Total do Grupo: R$ 30,00"});
     EXPECT_EQ(test::textsOf(r, 1, "mTotalGrupo"), QStringList{"Total do Grupo: R$ 260,00"});
     EXPECT_EQ(test::textsOf(r, 1, "lbTotal"), QStringList{"Valor Total: R$ 290,00"});

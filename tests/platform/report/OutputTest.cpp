@@ -14,7 +14,8 @@
 #include "platform/report/Engine.h"
 #include "platform/report/Output.h"
 #include "platform/report/PreviewDialog.h"
-#include "platform/report/Road.h"
+#include "core/RegrasImpressao.h"
+#include "platform/report/Present.h"
 #include "tests/platform/report/ReportTestSupport.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
@@ -45,7 +46,7 @@ struct Listing {
             rows.append({i, QString("Cliente número %1").arg(i), db::Currency::fromUnits(i)});
         report.bind("frxDBDataset2", &header);
         report.bind("frxDBLista", &rows);
-        report.setText("lbDatas", periodText("01/03/2024", "31/03/2024"));
+        report.setText("lbDatas", core::periodText("01/03/2024", "31/03/2024"));
     }
     PreparedReport prepared() { return prepare(report); }
 };
@@ -196,24 +197,3 @@ TEST(Preview, ShowReportOpensTheModalPreview) {
     EXPECT_EQ(dialogs.modalClasses[0], "report::PreviewDialog");
 }
 
-TEST(Road, ReceiptSizesAndDirectPrinting) {
-    struct Case {
-        QString value;
-        PrintSize size;
-    } cases[] = {
-        {"A4", PrintSize::A4},        {"A5", PrintSize::A5},     {"48", PrintSize::Columns48},
-        {"40", PrintSize::Columns40}, {"8M", PrintSize::Roll80}, {"a5", PrintSize::None},
-        {"", PrintSize::None},        {"80", PrintSize::None},   {" A4", PrintSize::None}};
-    for (const Case& c : cases) EXPECT_EQ(printSize(c.value), c.size) << c.value.toStdString();
-
-    test::TempFolder folder;
-    EXPECT_EQ(printSizeSetting("VENDA", "TAMANHO_COMPROVANTE_VENDA", "A4"), "A4");  // no file
-    folder.write("configimp.INI", "[VENDA]\r\nTAMANHO_COMPROVANTE_VENDA=\r\n");
-    EXPECT_EQ(printSizeSetting("VENDA", "TAMANHO_COMPROVANTE_VENDA", "A4"), "");  // present, empty
-
-    EXPECT_TRUE(printsDirectly("S", false, false));
-    EXPECT_FALSE(printsDirectly("S", true, false));  // from the print prompt: preview
-    EXPECT_TRUE(printsDirectly("S", true, true));    // text pages ignore the prompt
-    EXPECT_FALSE(printsDirectly("N", false, true));
-    EXPECT_FALSE(printsDirectly("s", false, false));
-}

@@ -9,7 +9,8 @@
 #include <QTimer>
 
 #include "platform/report/Progress.h"
-#include "platform/report/Road.h"
+#include "core/RegrasImpressao.h"
+#include "platform/report/Present.h"
 #include "tests/platform/report/ReportTestSupport.h"
 #include "tests/support/ScriptedDialogs.h"
 

@@ -3,12 +3,16 @@
 
 #include <QString>
 
+#include "core/RelatoriosCabecalho.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Report.h"
 #include "platform/report/RowSource.h"
 #include "tests/support/QtPrint.h"
 
 namespace test {
+
+// The list layouts and receipts print the program's company header.
+inline const bool companyHeaderRegistered = (RegistraCabecalhoEmpresa(), true);
 
 inline QString layoutPath(const QString& name) {
     return qEnvironmentVariable("CORVANE_SOURCE_DIR") +

@@ -5,7 +5,8 @@
 #include <QTemporaryDir>
 
 #include "platform/report/Output.h"
-#include "platform/report/Road.h"
+#include "core/RegrasImpressao.h"
+#include "platform/report/Present.h"
 #include "tests/platform/report/ReportTestSupport.h"
 
 using namespace report;
@@ -39,7 +40,7 @@ double top(const PreparedReport& r, const QString& name) {
 
 TEST(Rolls, PageIsAsLongAsItsContentWithTheMarginSetAtRunTime) {
     Roll roll(3, "Sem observações.");
-    setRollLeftMargin(roll.report, 4.5);
+    core::setRollLeftMargin(roll.report, 4.5);
     PreparedReport r = prepare(roll.report);
     ASSERT_EQ(r.pageCount(), 1);
     // Top margin, title 24 + 6, sale 14, captions 10, three items of 6.5, notes 9, summary 32,
@@ -54,7 +55,7 @@ TEST(Rolls, PageIsAsLongAsItsContentWithTheMarginSetAtRunTime) {
 
     // Many items and long notes: still one page, as long as what it holds.
     Roll longer(40, QString("Entregar no período da tarde. ").repeated(12));
-    setRollLeftMargin(longer.report, -3);  // a negative setting prints at the edge
+    core::setRollLeftMargin(longer.report, -3);  // a negative setting prints at the edge
     PreparedReport l = prepare(longer.report);
     ASSERT_EQ(l.pageCount(), 1);
     const auto notes = l.named(0, "mObservacoes");

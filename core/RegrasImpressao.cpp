@@ -1,16 +1,12 @@
-#include "platform/report/Road.h"
+#include "core/RegrasImpressao.h"
 
-#include <QApplication>
+#include <algorithm>
 
-#include "platform/report/Engine.h"
-#include "platform/report/Output.h"
-#include "platform/report/PreviewDialog.h"
-#include "platform/report/Progress.h"
+#include "platform/report/Report.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/ProgramFolder.h"
-#include "platform/ui/Dialogs.h"
 
-namespace report {
+namespace core {
 
 PrintSize printSize(const QString& v) {
     if (v == QLatin1String("A4")) return PrintSize::A4;
@@ -27,19 +23,19 @@ QString printSizeSetting(const QString& section, const QString& key, const QStri
     return ini.readString(section, key);
 }
 
-void setPaperA4(Report& r) {
-    PageSetup& p = r.page();
+void setPaperA4(report::Report& r) {
+    report::PageSetup& p = r.page();
     p.width = 210, p.height = 297, p.landscape = false, p.paperCode = 9;
     p.left = p.top = p.right = p.bottom = 10;
 }
 
-void setPaperA5(Report& r) {
-    PageSetup& p = r.page();
+void setPaperA5(report::Report& r) {
+    report::PageSetup& p = r.page();
     p.width = 216, p.height = 140, p.landscape = true, p.paperCode = 0;
     p.top = 3, p.bottom = 0;
 }
 
-void setRollLeftMargin(Report& r, double mm) {
+void setRollLeftMargin(report::Report& r, double mm) {
     r.page().left = std::max(0.0, mm);
 }
 
@@ -51,25 +47,4 @@ QString periodText(const QString& initial, const QString& final) {
     return QStringLiteral("Período: ") + initial + QStringLiteral(" a ") + final;
 }
 
-void showReport(const Report& r) {
-    PreparedReport prepared;
-    try {
-        prepared = PrepareProgress().run(r);
-    } catch (const PrepareCancelled&) {
-        return;
-    }
-    PreviewDialog preview(std::move(prepared), QApplication::activeWindow());
-    ui::execModal(preview);
-}
-
-void printReport(const Report& r, int copies) {
-    PreparedReport prepared;
-    try {
-        prepared = PrepareProgress().run(r);
-    } catch (const PrepareCancelled&) {
-        return;
-    }
-    printDirect(prepared, copies);
-}
-
-}  // namespace report
+}  // namespace core

@@ -1,11 +1,13 @@
 #pragma once
 #include <QString>
 
-#include "platform/report/Report.h"
-
-// What every report routine does the same way: page sizes, the print-size choice, direct
-// printing, preparing with progress and showing the preview.
 namespace report {
+class Report;
+}
+
+// The program's print settings: the size codes of configimp.INI, the paper each size means,
+// direct printing and the period line of report headings.
+namespace core {
 
 enum class PrintSize { None, A4, A5, Columns48, Columns40, Roll80 };
 
@@ -17,11 +19,11 @@ PrintSize printSize(const QString& value);
 QString printSizeSetting(const QString& section, const QString& key, const QString& missing);
 
 // A4 portrait, margins 10 mm.
-void setPaperA4(Report& r);
+void setPaperA4(report::Report& r);
 // 216 x 140 mm landscape, top margin 3 mm, bottom 0; left and right stay as designed.
-void setPaperA5(Report& r);
+void setPaperA5(report::Report& r);
 // 80 mm rolls take their left margin from the printer-margin setting at each print.
-void setRollLeftMargin(Report& r, double mm);
+void setRollLeftMargin(report::Report& r, double mm);
 
 // Receipts go straight to the printer when the workstation's setting is "S", except graphic
 // pages asked for from the print prompt (`fromPrompt`), which open the preview.
@@ -30,11 +32,4 @@ bool printsDirectly(const QString& directSetting, bool fromPrompt, bool textPage
 // "Período: " + initial + " a " + final, the texts as typed.
 QString periodText(const QString& initial, const QString& final);
 
-// Prepares the report (a progress window shows on long work) and shows the modal preview.
-// Cancelled in the progress window, nothing is shown.
-void showReport(const Report& r);
-// Prepares the report and prints it on the default printer without a dialog (character pages
-// as raw text); cancelled, nothing is printed.
-void printReport(const Report& r, int copies);
-
-}  // namespace report
+}  // namespace core
