@@ -32,6 +32,14 @@ double ink(const QImage& img, const QRectF& mm, double dpi) {
     return sum;
 }
 
+// With CORVANE_REVIEW_DIR set, the pages are also saved as PNG files for a person to look at.
+void review(const PreparedReport& r, const QString& name, double dpi = 150) {
+    const QString dir = qEnvironmentVariable("CORVANE_REVIEW_DIR");
+    if (dir.isEmpty()) return;
+    for (int p = 0; p < r.pageCount(); ++p)
+        pageImage(r, p, dpi).save(QString("%1/%2-%3.png").arg(dir, name).arg(p + 1));
+}
+
 // The width the engine measures for an item's text in its font.
 double textWidth(const PreparedReport& r, const Item& i) {
     return TextMeasure::of(r.fonts[i.font]).width(i.text);
@@ -123,7 +131,9 @@ TEST(PrintQuality, LongTextIsCutAtAWholeCharacterOrShrunk) {
 TEST(PrintQuality, ListColumnsKeepAGapAndLongNamesEndInAnEllipsis) {
     List f("ListaSimples");
     f.add(1, "A", "Distribuidora de Parafusos e Ferragens Paulista Comércio Atacadista Ltda");
+    f.report.setText("lbDatas", "Período: 01/03/2024 a 31/03/2024");
     PreparedReport r = prepare(f.report, test::fixedTime());
+    review(r, "lista");
     // Right-aligned code, then the left-aligned name: at least 2 mm between the texts.
     for (auto [code, name] : {std::pair{"capCODIGO", "capNOME"}, {"mCODIGO", "mNOME"}}) {
         const Item& c = test::only(r, 0, code);
@@ -260,6 +270,7 @@ TEST(PrintQuality, ChartsShowFewWholeTicksGridLinesAndCaptionsOnThePlot) {
         for (int i = 1; i <= 6; ++i) ds.append({QString("Cliente %1").arg(i), db::Currency::fromUnits(1000 * i + 37)});
         rep.bind("ds", &ds);
         const PreparedReport r = prepare(rep);
+        review(r, QString("grafico-%1").arg(orientation), 100);
         std::vector<const Item*> ticks, grid, axis, marks;
         for (const Item& i : r.pages[0].items) {
             if (i.name == "C:tick" && i.kind == Item::Text) ticks.push_back(&i);
@@ -299,6 +310,7 @@ TEST(PrintQuality, BarcodeModulesAreWholeDevicePixelsWithoutGreyEdges) {
                  "UN", db::Currency::fromScaled(123450000)});
     rep.bind("frxDBImpressao", &rows);
     const PreparedReport r = prepare(rep);
+    review(r, "etiquetas", 203);
     expectNoTextCut(r);
     std::vector<const Item*> bars;
     QString digits;
@@ -346,6 +358,7 @@ TEST(PrintQuality, CharacterPagePictureHasABlankBorder) {
     Report rep = fromXml(R"(<report><page text="48"/>
         <band type="reportTitle" name="T" height="1"><memo name="m" x="0" y="0" w="48">XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX</memo></band></report>)");
     const PreparedReport r = prepare(rep);
+    review(r, "cupom48");
     const double dpi = 100, k = dpi / 25.4;
     const QImage img = pageImage(r, 0, dpi);
     int top = img.height(), left = img.width(), right = 0;
@@ -360,7 +373,9 @@ TEST(PrintQuality, CharacterPagePictureHasABlankBorder) {
 TEST(PrintQuality, ListGroupedAndRollTextsFitTheirBoxes) {
     List list("Agrupado");
     list.add(70, "A", "Comercial de Materiais Elétricos e Hidráulicos Irmãos Albuquerque");
-    expectNoTextCut(prepare(list.report, test::fixedTime()));
+    const PreparedReport grouped = prepare(list.report, test::fixedTime());
+    review(grouped, "agrupado");
+    expectNoTextCut(grouped);
 
     MemoryRowSource header = test::headerRows({"LOJA MODELO DE MATERIAIS DE CONSTRUÇÃO E FERRAGENS", "Rua"});
     MemoryRowSource sale{{"CODIGO", "DATA", "NOME_VENDEDOR", "NOME", "OBSERVACOES"}};
@@ -371,5 +386,7 @@ TEST(PrintQuality, ListGroupedAndRollTextsFitTheirBoxes) {
     roll.bind("frxDBDataset3", &header);
     roll.bind("frxDBDataset1", &sale);
     roll.bind("frxDBDataset2", &items);
-    expectNoTextCut(prepare(roll));
+    const PreparedReport printedRoll = prepare(roll);
+    review(printedRoll, "bobina", 203);
+    expectNoTextCut(printedRoll);
 }
