@@ -173,12 +173,24 @@ private:
         if (!c_.labelAxis.isEmpty())
             text(QStringLiteral("caption"), c_.labelAxis,
                  QRectF(plot.left(), captionTop, plot.width(), lh_), Qt::AlignHCenter, f_.normal);
+        const double slot = plot.width() / bars_.size();
         if (c_.grid)
-            for (double v : tv)
-                if (std::abs(v) > step_ / 1e6)
-                    box(QStringLiteral("grid"),
-                        QRectF(plot.left(), yOf(v) - GridWidth / 2, plot.width(), GridWidth),
+            for (double v : tv) {
+                if (std::abs(v) <= step_ / 1e6) continue;
+                // Pages print in the order of tops, so the line stops at each bar it would cross.
+                const double y = yOf(v);
+                double from = plot.left();
+                for (size_t i = 0; i < bars_.size(); ++i) {
+                    const double y1 = yOf(bars_[i].value.toDouble()), y0 = yOf(0);
+                    if (y <= std::min(y0, y1) || y >= std::max(y0, y1)) continue;
+                    const double x = plot.left() + i * slot + slot * (1 - BarShare) / 2;
+                    box(QStringLiteral("grid"), QRectF(from, y - GridWidth / 2, x - from, GridWidth),
                         GridColor);
+                    from = x + slot * BarShare;
+                }
+                box(QStringLiteral("grid"),
+                    QRectF(from, y - GridWidth / 2, plot.right() - from, GridWidth), GridColor);
+            }
 
         line(QStringLiteral("axis"), plot.topLeft(), plot.bottomLeft());
         line(QStringLiteral("axis"), QPointF(plot.left(), yOf(0)), QPointF(plot.right(), yOf(0)));
@@ -189,7 +201,6 @@ private:
                  QRectF(plot.left() - TickLen - 1 - tickW, y - lh_ / 2, tickW, lh_),
                  Qt::AlignRight, f_.normal);
         }
-        const double slot = plot.width() / bars_.size();
         for (size_t i = 0; i < bars_.size(); ++i) {
             const ChartPoint& b = bars_[i];
             const double v = b.value.toDouble();

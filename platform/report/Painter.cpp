@@ -125,7 +125,9 @@ void paintPage(const PreparedReport& r, int pageNo, QPainter& p, double dpi, QPo
                 if (current != it.font) p.setFont(fonts[it.font]), current = it.font;
                 int flags = it.align & ~Qt::AlignJustify;
                 if (!(flags & Qt::AlignHorizontal_Mask)) flags |= Qt::AlignLeft;
-                p.drawText(box, flags | Qt::TextSingleLine, it.text);
+                // The engine already cut the text to its box; a raster font rounded to whole
+                // pixels may come out a little wider and must not lose a glyph's edge to a clip.
+                p.drawText(box, flags | Qt::TextSingleLine | Qt::TextDontClip, it.text);
                 break;
             }
             case Item::Line: {

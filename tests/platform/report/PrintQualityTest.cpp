@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QSet>
 
 #include "platform/report/Barcode.h"
 #include "platform/report/Engine.h"
@@ -271,6 +272,7 @@ TEST(PrintQuality, ChartsShowFewWholeTicksGridLinesAndCaptionsOnThePlot) {
         rep.bind("ds", &ds);
         const PreparedReport r = prepare(rep);
         review(r, QString("grafico-%1").arg(orientation), 100);
+        const bool vertical = QString(orientation) == "vertical";
         std::vector<const Item*> ticks, grid, axis, marks;
         for (const Item& i : r.pages[0].items) {
             if (i.name == "C:tick" && i.kind == Item::Text) ticks.push_back(&i);
@@ -283,12 +285,18 @@ TEST(PrintQuality, ChartsShowFewWholeTicksGridLinesAndCaptionsOnThePlot) {
         for (const Item* t : ticks) {
             EXPECT_FALSE(t->text.endsWith(",00")) << t->text.toStdString();
         }
-        EXPECT_EQ(grid.size(), ticks.size() - 1);  // none over the zero axis
+        // Grid lines at each tick but zero, never painted over a bar.
+        QSet<double> gridTicks;
         for (const Item* g : grid) {
             EXPECT_NE(g->color, 0xff000000u);
+            gridTicks.insert(std::round((vertical ? g->rect.center().y() : g->rect.center().x()) * 100));
+            // (Horizontal grid lines start at the plot's top, so they print before the bars.)
+            if (vertical) {
+                for (const Item* b : r.named(0, "C:bar")) EXPECT_FALSE(b->rect.intersects(g->rect));
+            }
         }
+        EXPECT_EQ(gridTicks.size(), ticks.size() - 1);
         // The caption under the plot is centred on the plot, not on the whole chart.
-        const bool vertical = QString(orientation) == "vertical";
         QRectF plot;
         for (const Item* a : axis) plot |= a->rect.normalized();
         const auto captions = r.named(0, "C:caption");
