@@ -3,8 +3,8 @@
 set -euo pipefail
 PKGS=(g++ cmake ninja-build ccache pkg-config qt6-base-dev libgl-dev firebird-dev libfbclient2
       firebird3.0-server-core firebird3.0-utils firebird3.0-server libgtest-dev libgmock-dev
-      libbenchmark-dev libxlsxwriter-dev fonts-liberation2 fonts-wine poppler-utils unzip
-      tango-icon-theme)
+      libbenchmark-dev libxlsxwriter-dev libssl-dev openssl fonts-liberation2 fonts-wine
+      poppler-utils unzip tango-icon-theme)
 missing=()
 for p in "${PKGS[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

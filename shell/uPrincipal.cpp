@@ -27,6 +27,7 @@
 #include "platform/sys/SingleInstance.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/Atualizacoes.h"
 #include "shell/DataModuleBackup.h"
 #include "shell/DmConfiguracoes.h"
 #include "shell/MenuPrincipal.h"
@@ -83,8 +84,7 @@ TfPrincipal::TfPrincipal(QWidget* parent) : QMainWindow(parent) {
     }
     Menu->conecta(QStringLiteral("mConfiguracaodoBancodeDados"), [this] { mConfiguracaodoBancodeDadosClick(); });
     Menu->conecta(QStringLiteral("mAtualizacoesUpgrade"),
-                  [this] { ChecaAtualizacoes(QStringLiteral("Utilitarios")); },
-                  [] { return bool(ganchos().checaAtualizacoes); });
+                  [this] { ChecaAtualizacoes(QStringLiteral("Utilitarios")); });
     Menu->conecta(QStringLiteral("utoriaisemVdeo1"), [this] { AbreTutoriaisEmVideo(); });
     Menu->conecta(QStringLiteral("Sair1"), [this] { Sair1Click(); });
     Menu->conecta(QStringLiteral("btnSugestoes"), [this] { btnSugestoesClick(); });
@@ -211,7 +211,7 @@ void TfPrincipal::GetMostrarNovasVersoes() {
 }
 
 void TfPrincipal::ChecaAtualizacoes(const QString& Modulo) {
-    if (ganchos().checaAtualizacoes) ganchos().checaAtualizacoes(Modulo);
+    atualizacoes::ChecaAtualizacoes(Modulo, Versao);
 }
 
 void TfPrincipal::CarregaConfiguracoes() {

@@ -28,7 +28,6 @@ public:
 
     // Modules not part of the main window plug in here as they are built.
     struct Ganchos {
-        std::function<void(const QString& modulo)> checaAtualizacoes;  // the update check
         std::function<void()> aposLogin;  // after the menu permissions of the logged-in profile
         std::function<QDialog*()> consultaProdutos;  // the F12 lookup, created once
     };

@@ -159,8 +159,7 @@ TEST_F(Menu, RegistryReportsTheEntriesStillWaitingAndDisablesThem) {
     EXPECT_FALSE(acao(*w, "btnClientes")->isEnabled());
     EXPECT_TRUE(acao(*w, "btnFechar")->isEnabled());
     EXPECT_TRUE(acao(*w, "mConfiguracaodoBancodeDados")->isEnabled());
-    // Nothing set the version check yet.
-    EXPECT_FALSE(acao(*w, "mAtualizacoesUpgrade")->isEnabled());
+    EXPECT_TRUE(acao(*w, "mAtualizacoesUpgrade")->isEnabled());
     // Registered after the window was built: enabled when its menu opens.
     RegistraTela<TfManutClientes>(QStringLiteral("mClientes"));
     Q_EMIT w->Menu->submenu(QStringLiteral("mCadastros"))->aboutToShow();
