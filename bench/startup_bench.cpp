@@ -38,7 +38,6 @@ int umaPartida(int argc, char** argv) {
     qint64 ms = -1;
     const int rc = ExecutaPrograma(argc, argv, [&] {
         auto* w = new TfPrincipal;
-        w->NomeInstancia = QStringLiteral("corvane-bench");
         // The first turn of the event loop after the window is shown.
         auto* visto = new Visto(w, [&] {
             ms = t.nsecsElapsed();

@@ -32,6 +32,10 @@ void ExibeAviso(const QString& texto) {
     ui::showMessage(ui::MessageKind::Warning, QStringLiteral("Informação"), texto);
 }
 
+void ExibeErro(const QString& texto) {
+    ui::showMessage(ui::MessageKind::Warning, QStringLiteral("Aviso"), texto);
+}
+
 int PerguntaSimNao(const QString& pergunta) {
     const int resposta =
         ui::showMessage(ui::MessageKind::Question, QStringLiteral("Confirme"), pergunta);

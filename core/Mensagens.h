@@ -5,6 +5,9 @@
 // texts and script the answers at the dialog seam.
 void ExibeMensagem(const QString& texto);
 void ExibeAviso(const QString& texto);
+// A failure the user must act on (the database cannot be opened, a file cannot be written):
+// warning icon and the title "Aviso", never "Informação".
+void ExibeErro(const QString& texto);
 // 6 for "Sim", 7 for "Não" (Esc and the close button answer "Não").
 int PerguntaSimNao(const QString& pergunta);
 

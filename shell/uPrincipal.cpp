@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -24,7 +25,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/sys/ProgramFolder.h"
-#include "platform/sys/SingleInstance.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Atualizacoes.h"
@@ -35,6 +35,9 @@
 #include "platform/ui/AbreUrl.h"
 
 namespace {
+
+constexpr int kLarguraMinima = 800, kAlturaMinima = 500;
+constexpr int kLarguraNormal = 1100, kAlturaNormal = 720;
 
 // The reminder lists in the order they open, by their enabling flag.
 const char* const flagsLembretes[] = {
@@ -68,7 +71,6 @@ void TfPrincipal::RegistraLembrete(const char* flag, std::function<void()> abre)
 TfPrincipal::TfPrincipal(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("fPrincipal"));
     setWindowTitle(QStringLiteral("Corvane"));
-    setWindowState(Qt::WindowMaximized);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
 
     Menu = std::make_unique<MenuPrincipal>(*this);
@@ -99,9 +101,23 @@ TfPrincipal::TfPrincipal(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(centro);
 
     auto* contato = new QLabel(kSuporteEmail + QStringLiteral(" - ") + kSuporteTelefone);
+    contato->setObjectName(QStringLiteral("lbContato"));
     contato->setMinimumWidth(500);
     statusBar()->addWidget(contato);
-    statusBar()->addPermanentWidget(new QLabel(QStringLiteral("F12 - Consulta de Produtos")));
+    auto* f12 = new QLabel(QStringLiteral("F12 - Consulta de Produtos"));
+    f12->setObjectName(QStringLiteral("lbConsultaProdutos"));
+    statusBar()->addPermanentWidget(f12);
+
+    // Shown maximised; restored, a size where menus and status texts fit, centred.
+    setMinimumSize(std::max(kLarguraMinima, statusBar()->sizeHint().width()), kAlturaMinima);
+    QRect normal(QPoint(), QSize(kLarguraNormal, kAlturaNormal));
+    if (QScreen* tela = screen()) {
+        const QRect livre = tela->availableGeometry();
+        normal.setSize(normal.size().boundedTo(livre.size()).expandedTo(minimumSize()));
+        normal.moveCenter(livre.center());
+    }
+    setGeometry(normal);
+    setWindowState(Qt::WindowMaximized);
 
     TimerConexao = new QTimer(this);
     TimerConexao->setInterval(5000);
@@ -148,12 +164,7 @@ void TfPrincipal::FormShow() {
           &Ambiente::AMB_VendasConsignadas_PrimeiroAcessoManut})
         a.*flag = true;
 
-    if (!sys::claimSingleInstance(NomeInstancia)) {
-        ExibeMensagem(QStringLiteral(
-            "O sistema já está aberto, acesse o sistema já aberto na barra de tarefas."));
-        Encerra();
-        return;
-    }
+    // The single running copy was claimed by the main routine before the database was opened.
     setWindowTitle(QStringLiteral("Corvane - Versão:") + Versao);
 
     try {

@@ -13,8 +13,8 @@ class MenuPrincipal;
 class QTimer;
 class QToolBar;
 
-// The main window: the start-up sequence on its first showing (single copy, version check,
-// settings, login, picture, keep-alive, start-up reminders), the application-wide F12 product
+// The main window: the start-up sequence on its first showing (version check, settings, login,
+// picture, keep-alive, start-up reminders), the application-wide F12 product
 // lookup, and the backup reminder on closing.
 class TfPrincipal : public QMainWindow {
     Q_OBJECT
@@ -23,8 +23,6 @@ public:
     ~TfPrincipal() override;
 
     QString Versao;
-    // The name of the one-running-copy claim (tests use their own).
-    QString NomeInstancia = QStringLiteral("Corvane");
 
     // Modules not part of the main window plug in here as they are built.
     struct Ganchos {

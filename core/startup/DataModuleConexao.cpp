@@ -1,5 +1,7 @@
 #include "core/startup/DataModuleConexao.h"
 
+#include <QFileInfo>
+
 #include "platform/sys/IniFile.h"
 #include "platform/sys/ProgramFolder.h"
 
@@ -7,6 +9,7 @@ namespace {
 const QString kConfigIni = QStringLiteral("Config.ini");
 const QString kSingle = QStringLiteral("single");
 const QString kSenhaPadrao = QStringLiteral("rivenlode");
+const QString kArquivoBanco = QStringLiteral("corvane.fdb");
 }  // namespace
 
 TdmConexao& TdmConexao::instancia() {
@@ -14,7 +17,20 @@ TdmConexao& TdmConexao::instancia() {
     return dm;
 }
 
-QString TdmConexao::CaminhoBanco(const QString& pasta) { return pasta + QStringLiteral("/corvane.fdb"); }
+QString TdmConexao::PastaDoBanco(const QString& texto) {
+    if (!texto.endsWith(kArquivoBanco, Qt::CaseInsensitive) || QFileInfo(texto).isDir()) return texto;
+    const QString resto = texto.chopped(kArquivoBanco.size());
+    if (resto.isEmpty() || (resto.back() != u'/' && resto.back() != u'\\')) return texto;  // "xcorvane.fdb"
+    return resto.chopped(1);
+}
+
+QString TdmConexao::CaminhoBanco(const QString& pasta) {
+    const QString dir = PastaDoBanco(pasta);
+    // A local folder is searched as the run script and the other program files are: the
+    // name's capitals do not matter. A server's folder ("host:/path") is passed as written.
+    if (!dir.isEmpty() && QFileInfo(dir).isDir()) return sys::findFile(dir, kArquivoBanco);
+    return dir + QLatin1Char('/') + kArquivoBanco;
+}
 
 QString TdmConexao::SenhaAdministrador() {
     const QString s = qEnvironmentVariable("CORVANE_DB_PASSWORD");

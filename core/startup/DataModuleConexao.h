@@ -15,6 +15,9 @@ public:
 
     // The file name the engine is given for a database folder ("host:/path" reaches a server).
     static QString CaminhoBanco(const QString& pasta);
+    // The folder a typed path names: a path that ends in the database file's own name stands
+    // for the folder that holds it.
+    static QString PastaDoBanco(const QString& texto);
     // The administrator's password: CORVANE_DB_PASSWORD when set, else the installation default.
     static QString SenhaAdministrador();
 };

@@ -4,8 +4,10 @@
 #include <QMap>
 #include <vector>
 
+#include "core/Mensagens.h"
 #include "core/RelatoriosCabecalho.h"
 #include "core/startup/uAbertura.h"
+#include "platform/sys/SingleInstance.h"
 #include "platform/ui/Application.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
@@ -60,30 +62,52 @@ void RegistraCriacaoInicial(const QString& textoGrupo, std::function<void()> cri
     registro().emplace_back(textoGrupo, std::move(cria));
 }
 
-int ExecutaPrograma(int argc, char** argv, const std::function<QWidget*()>& criaPrincipal) {
-    ui::blockTerminationSignals();
-    ui::Application app(argc, argv);
-    ui::quitOnTerminationSignals();
+void ConfiguraAplicacao() {
+    // The title only: a display name would be appended by the platform to every window's
+    // title ("Corvane - Versão:... — Corvane").
     QApplication::setApplicationName(QStringLiteral("Corvane"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Corvane"));
     RegistraCabecalhoEmpresa();
+}
 
-    auto* abertura = new TfAbertura;  // lives, hidden, until the program ends
-    abertura->show();                 // connects (or asks where the database is)
-    abertura->repaint();
+QString TextoSistemaJaAberto() {
+    return QStringLiteral("O sistema já está aberto, acesse o sistema já aberto na barra de tarefas.");
+}
+
+QWidget* IniciaPrograma(TfAbertura& abertura, const std::function<QWidget*()>& criaPrincipal,
+                        const QString& nomeInstancia) {
+    // Before the database: the running copy may hold it, and its engine would refuse a second one.
+    if (!sys::claimSingleInstance(nomeInstancia)) {
+        ExibeMensagem(TextoSistemaJaAberto());
+        ui::requestTermination();
+        return nullptr;
+    }
+    abertura.Exibe();
+    abertura.FormShow();  // connects (or asks where the database is)
 
     // The main window first, then each group after its splash text is painted. An end requested
     // while connecting does not stop this: the program closes when its loop would start.
     QWidget* principal = criaPrincipal ? criaPrincipal() : nullptr;
     for (const QString& texto : TextosGruposAbertura()) {
         if (!texto.isEmpty()) {
-            abertura->Label1->setText(texto);
+            abertura.Label1->setText(texto);
             QApplication::processEvents();
         }
         for (auto& [grupo, cria] : registro())
             if (grupo == texto) cria();
     }
-    abertura->hide();
+    abertura.hide();
+    return principal;
+}
+
+int ExecutaPrograma(int argc, char** argv, const std::function<QWidget*()>& criaPrincipal,
+                    const QString& nomeInstancia) {
+    ui::blockTerminationSignals();
+    ui::Application app(argc, argv);
+    ui::quitOnTerminationSignals();
+    ConfiguraAplicacao();
+
+    auto* abertura = new TfAbertura;  // lives, hidden, until the program ends
+    QWidget* principal = IniciaPrograma(*abertura, criaPrincipal, nomeInstancia);
     int rc = 0;
     if (!ui::terminationRequested()) {
         if (principal) principal->show();

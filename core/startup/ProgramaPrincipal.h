@@ -3,6 +3,7 @@
 #include <functional>
 
 class QWidget;
+class TfAbertura;
 
 // Registers a form or data module to be created at start-up after the splash text of its group
 // is shown (the groups are fixed; modules add themselves as they are built).
@@ -14,6 +15,21 @@ const QStringList& TextosGruposAbertura();
 // of the program is a failed start and the process exits with status 1.
 void MarcaInicializacaoConcluida();
 
+// The application's title, "Corvane".
+void ConfiguraAplicacao();
+
+// "O sistema já está aberto, ..."
+QString TextoSistemaJaAberto();
+
+// The start-up up to the event loop: refuses a second running copy (before touching the
+// database), shows and paints the splash, connects through it, then creates the main window and
+// the program's forms group by group. Returns the main window; null when a second copy was
+// refused (the program's end is then requested).
+QWidget* IniciaPrograma(TfAbertura& abertura, const std::function<QWidget*()>& criaPrincipal,
+                        const QString& nomeInstancia = QStringLiteral("Corvane"));
+
 // The program's main routine: connects through the splash form, creates the program's forms
 // group by group, then runs the event loop on the main window that `criaPrincipal` makes.
-int ExecutaPrograma(int argc, char** argv, const std::function<QWidget*()>& criaPrincipal);
+// `nomeInstancia` names the single-copy claim (test programs use their own).
+int ExecutaPrograma(int argc, char** argv, const std::function<QWidget*()>& criaPrincipal,
+                    const QString& nomeInstancia = QStringLiteral("Corvane"));

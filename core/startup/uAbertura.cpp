@@ -1,8 +1,10 @@
 #include "core/startup/uAbertura.h"
 
+#include <QEventLoop>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
 #include "core/Mensagens.h"
 #include "core/startup/DataModuleConexao.h"
@@ -11,20 +13,21 @@
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/Dialogs.h"
 
-QString TextoErroMonoposto(const QString& erro) {
-    return QStringLiteral(
+QString TextoErroMonoposto(const db::Error& erro) {
+    // The system's client library is used, never one from the program's folder: no advice about it.
+    return ComCausa(erro, QStringLiteral(
                "Não consegui encontrar o banco de dados as possíveis causas podem ser:\r"
-               " 1 - Verifique se o arquivo libfbclient.so.2 está na pasta onde está instalado o programa\r"
-               " 2 - Verifique se o arquivo CORVANE.FDB está na mesma pasta onde está instalado o sistema\r"
+               " 1 - Verifique se o arquivo CORVANE.FDB está na mesma pasta onde está instalado o sistema\r"
                " Caso não consiga resolver entre em contato através do email ") +
            kSuporteEmail + QStringLiteral(" ou pelo telefone: ") + kSuporteTelefone +
-           QStringLiteral("\r E diga o código de erro:") + erro;
+           QStringLiteral("\r E diga o código de erro:") + erro.message());
 }
 
 namespace {
 const QColor kAzul(0, 84, 166);
 const QColor kAzulCeu(135, 206, 235);
 constexpr int kBarra = 6, kPainel = 40;
+constexpr int kEsperaPintura = 2000;  // ms
 
 // Shows the database-folder dialog as start-up does (no "Menu" mode).
 void MostraConfigBancoDados() {
@@ -51,7 +54,24 @@ TfAbertura::TfAbertura(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHin
     if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
 }
 
+void TfAbertura::Exibe() {
+    show();
+    raise();
+    // A window appears only once the window system has mapped it: wait for its first paint
+    // (briefly, should there be no screen to paint on) before the connection blocks the loop.
+    if (!pintado_) {
+        QEventLoop espera;
+        espera_ = &espera;
+        QTimer::singleShot(kEsperaPintura, &espera, &QEventLoop::quit);
+        espera.exec(QEventLoop::ExcludeUserInputEvents);
+        espera_ = nullptr;
+    }
+    repaint();
+}
+
 void TfAbertura::paintEvent(QPaintEvent*) {
+    pintado_ = true;
+    if (espera_) QMetaObject::invokeMethod(espera_, &QEventLoop::quit, Qt::QueuedConnection);
     QPainter p(this);
     p.fillRect(0, 0, width(), kBarra, kAzul);
     p.fillRect(0, height() - kPainel - kBarra, width(), kBarra, kAzul);
@@ -64,20 +84,13 @@ void TfAbertura::paintEvent(QPaintEvent*) {
     p.drawText(QRect(0, kBarra, width(), height() - kPainel - 2 * kBarra), Qt::AlignCenter, QStringLiteral("Corvane"));
 }
 
-void TfAbertura::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    if (conectou_) return;  // connects once, when the main routine first shows it
-    conectou_ = true;
-    FormShow();
-}
-
 void TfAbertura::FormShow() {
     TdmConexao& dm = TdmConexao::instancia();
     if (ModoMonoposto()) {
         try {
             dm.Conecta(sys::programFolder(), false);
         } catch (const db::Error& e) {
-            ExibeMensagem(TextoErroMonoposto(e.message()));
+            ExibeErro(TextoErroMonoposto(e));
             ui::requestTermination();
         }
         return;
@@ -96,7 +109,7 @@ void TfAbertura::FormShow() {
     try {
         dm.Conecta(PastaConfigurada(), false);
     } catch (const db::Error& e) {
-        ExibeMensagem(TextoErroPasta(e.message()));
+        ExibeErro(TextoErroPasta(e));
         MostraConfigBancoDados();
     }
 }

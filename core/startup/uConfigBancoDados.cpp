@@ -1,5 +1,6 @@
 #include "core/startup/uConfigBancoDados.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -10,21 +11,29 @@
 #include "core/controls/LabelZk.h"
 #include "core/startup/DataModuleConexao.h"
 #include "core/startup/Suporte.h"
+#include "platform/db/ErrorCause.h"
 #include "platform/sys/ProgramFolder.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
-QString TextoErroPasta(const QString& erro) {
-    return QStringLiteral("Não consegui encontrar o banco de dados, mensagem de erro:") + erro +
+QString ComCausa(const db::Error& erro, const QString& texto) {
+    const QString causa = db::causeText(db::causeOf(erro));
+    return causa.isEmpty() ? texto : causa + QStringLiteral("\r\r") + texto;
+}
+
+QString TextoErroPasta(const db::Error& erro) {
+    return ComCausa(erro, QStringLiteral("Não consegui encontrar o banco de dados, mensagem de erro:") + erro.message() +
            QStringLiteral("\r\r\r Caso não saiba o caminho da rede acesse o sistema no servidor e entre em "
                           "Ajuda->Informações sobre o Sistema;\r Caso não consiga resolver entre em contato "
                           "através do email ") +
-           kSuporteEmail + QStringLiteral(" ou pelo telefone: ") + kSuporteTelefone + QStringLiteral(";");
+           kSuporteEmail + QStringLiteral(" ou pelo telefone: ") + kSuporteTelefone + QStringLiteral(";"));
 }
 
 TfConfigBancoDados::TfConfigBancoDados(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fConfigBancoDados"));
     setWindowTitle(QStringLiteral("Configurações do Banco de Dados"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // The close button (and Esc) act as "Sair do Sistema" / "Fechar".
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     auto* titulo = new TLabelZk(QStringLiteral("Configuração do Banco de Dados"), this);
     QFont f = titulo->font();
@@ -33,6 +42,7 @@ TfConfigBancoDados::TfConfigBancoDados(QWidget* parent) : QDialog(parent) {
     edPathDados = new TEditZk(this);
     edPathDados->setObjectName(QStringLiteral("edPathDados"));
     edPathDados->setFixedWidth(682);
+    edPathDados->setPlaceholderText(QStringLiteral("exemplo: /home/loja/corvane  ou  servidor:/home/loja/corvane"));
     // The field's focus colour is the info colour here, not the edit's usual cream.
     edPathDados->setCorFoco(QColor(zk::clInfoBk));
     btnSalvar_Dados = new TBitBtnZk(QStringLiteral("Gravar"), this);
@@ -46,6 +56,11 @@ TfConfigBancoDados::TfConfigBancoDados(QWidget* parent) : QDialog(parent) {
     lay->addWidget(titulo);
     lay->addWidget(new TLabelZk(QStringLiteral("Caminho do Banco de Dados no Servidor"), this));
     lay->addWidget(edPathDados);
+    auto* formato = new TLabelZk(QStringLiteral("Banco de dados em outro computador: nome ou IP do servidor, dois-pontos e a "
+                                                "pasta no servidor (exemplo: servidor:/home/loja/corvane)."),
+                                 this);
+    formato->setObjectName(QStringLiteral("lbFormatoCaminho"));
+    lay->addWidget(formato);
     lay->addWidget(new TLabelZk(QStringLiteral("Caso seja o servidor deixe como está e clique em gravar."), this));
     lay->addWidget(new TLabelZk(QStringLiteral("Caso seja a estação, o caminho da rede pode ser encontrado no servidor "
                                                "em Ajuda->Informações sobre o Sistema"),
@@ -67,6 +82,11 @@ void TfConfigBancoDados::showEvent(QShowEvent* e) {
     FormShow();
 }
 
+void TfConfigBancoDados::closeEvent(QCloseEvent* e) {
+    e->ignore();  // closes only through btnSair's own ending, which may fail and keep it open
+    ui::guarded([this] { btnSairClick(); });
+}
+
 void TfConfigBancoDados::FormShow() {
     btnSair->setText(Operacao == QLatin1String("Menu") ? QStringLiteral("Fechar") : QStringLiteral("Sair do Sistema"));
     edPathDados->setText(ConfigIniExiste() ? PastaConfigurada() : sys::programFolder() + QLatin1Char('/'));
@@ -77,7 +97,7 @@ bool TfConfigBancoDados::ConectaCampo() {
         TdmConexao::instancia().Conecta(edPathDados->text(), true);
         return true;
     } catch (const db::Error& e) {
-        ExibeMensagem(TextoErroPasta(e.message()));
+        ExibeErro(TextoErroPasta(e));
         edPathDados->setFocus();
         return false;
     }
@@ -90,7 +110,7 @@ void TfConfigBancoDados::btnTestarClick() {
         try {
             TdmConexao::instancia().Conecta(PastaConfigurada(), true);
         } catch (const db::Error& e) {
-            ExibeMensagem(TextoErroPasta(e.message()));
+            ExibeErro(TextoErroPasta(e));
             edPathDados->setFocus();
             return;
         }
@@ -101,9 +121,11 @@ void TfConfigBancoDados::btnTestarClick() {
 void TfConfigBancoDados::btnSalvar_DadosClick() {
     if (!ConectaCampo()) return;
     try {
+        // The folder, also when the path to the file itself was typed.
+        edPathDados->setText(TdmConexao::PastaDoBanco(edPathDados->text()));
         GravaPastaConfigurada(edPathDados->text());
     } catch (const std::exception& e) {
-        ExibeMensagem(QString::fromUtf8(e.what()));
+        ExibeErro(QString::fromUtf8(e.what()));
         return;
     }
     if (Operacao == QLatin1String("Menu")) {

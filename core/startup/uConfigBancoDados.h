@@ -4,7 +4,7 @@
 class TEditZk;
 class TBitBtnZk;
 
-// Where a network installation keeps its database. Left only through its buttons.
+// Where a network installation keeps its database.
 class TfConfigBancoDados : public QDialog {
     Q_OBJECT
 public:
@@ -21,15 +21,24 @@ public:
     void btnSalvar_DadosClick();
     void btnSairClick();
 
-    void reject() override {}  // no Esc, no close box
+    // Esc and the window's close button: the same as btnSair.
+    void reject() override { btnSairClick(); }
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void FormShow();
     bool ConectaCampo();
 };
 
-// "Não consegui encontrar o banco de dados, mensagem de erro: ..." with the support contact.
-QString TextoErroPasta(const QString& erro);
+namespace db {
+class Error;
+}
+
+// "Não consegui encontrar o banco de dados, mensagem de erro: ..." with the support contact,
+// after the engine's cause in Portuguese.
+QString TextoErroPasta(const db::Error& erro);
+// The engine's cause in Portuguese (when its codes tell one), a blank line, then `texto`.
+QString ComCausa(const db::Error& erro, const QString& texto);

@@ -32,6 +32,8 @@ TfLogin::TfLogin(QWidget* parent) : ui::FormBase(parent) {
     btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
 
+    // Room for a login and a password as typed; the form is sized to its content.
+    for (TEditZk* e : {edLogin, edSenha}) e->setMinimumWidth(e->fontMetrics().averageCharWidth() * 30);
     auto* campos = new QFormLayout;
     campos->addRow(QStringLiteral("Login"), edLogin);
     campos->addRow(QStringLiteral("Senha"), edSenha);
@@ -64,6 +66,7 @@ void TfLogin::btnLoginClick() {
     q.exec();
     if (!q.next()) {
         ExibeMensagem(QStringLiteral("Login e/ou senha não cadastrados."));
+        RecusaSenha();
         return;
     }
     const int idUsuario = int(q.value(0).toInt());
@@ -74,12 +77,19 @@ void TfLogin::btnLoginClick() {
         ExibeMensagem(
             QStringLiteral("Usuário está inativo, entre em contato com o administrador do "
                            "sistema para maiores informações."));
+        RecusaSenha();
         return;
     }
     AMB().AMB_IdUsuario = idUsuario;
     AMB().AMB_IdPerfilUsuario = idPerfil;
     if (SetaPermissoesMenu) SetaPermissoesMenu();
     done(QDialog::Accepted);
+}
+
+void TfLogin::RecusaSenha() {
+    // A refused password is not left in its field for the next try.
+    edSenha->clear();
+    edSenha->setFocus();
 }
 
 void TfLogin::btnFecharClick() {

@@ -27,6 +27,7 @@ protected:
 private:
     void btnLoginClick();
     void btnFecharClick();
+    void RecusaSenha();
 };
 
 // The start-up's login, for the main window to call when AMB_Login is "S": shows TfLogin

@@ -2,6 +2,8 @@
 
 #include <firebird/Interface.h>
 
+#include <cerrno>
+
 #include "platform/db/FbApi.h"
 #include "platform/db/Transaction.h"
 
@@ -18,13 +20,28 @@ IUtil* util() { return master()->getUtilInterface(); }
 
 static_assert(Error::UpdateConflict == isc_update_conflict);
 
+// A server passes the system's error on as its text only (a Linux server's wording).
+static int systemErrorOfText(const char* text) {
+    static const std::pair<const char*, int> known[] = {
+        {"No such file or directory", ENOENT}, {"Not a directory", ENOTDIR},
+        {"Permission denied", EACCES},         {"Read-only file system", EROFS}};
+    for (const auto& [t, err] : known)
+        if (text && qstrcmp(text, t) == 0) return err;
+    return 0;
+}
+
 Error toError(const FbException& e) {
     char buf[2048];
     util()->formatStatus(buf, sizeof buf, e.getStatus());
     QString text = QString::fromUtf8(buf).trimmed();
     const ISC_STATUS* v = e.getStatus()->getErrors();
     long code = (v && v[0] == isc_arg_gds) ? long(v[1]) : 0;
+    std::vector<long> codes;
+    int systemError = 0;
     for (const ISC_STATUS* p = v; p && *p != isc_arg_end; p += 2) {
+        if (p[0] == isc_arg_gds) codes.push_back(long(p[1]));
+        if (p[0] == isc_arg_unix && !systemError) systemError = int(p[1]);
+        if (p[0] == isc_arg_interpreted && !systemError) systemError = systemErrorOfText(reinterpret_cast<const char*>(p[1]));
         if (p[0] == isc_arg_gds && p[1] == isc_transliteration_failed) {
             text = QStringLiteral("O texto contém um caractere que o banco de dados não aceita "
                                   "(fora do conjunto de caracteres WIN1252). ") + text;
@@ -34,7 +51,9 @@ Error toError(const FbException& e) {
         // Reported under isc_deadlock; a true deadlock must not look like a retryable conflict.
         if (p[0] == isc_arg_gds && p[1] == isc_update_conflict) code = isc_update_conflict;
     }
-    return Error(text, code);
+    Error error(text, code);
+    error.setDetails(std::move(codes), systemError);
+    return error;
 }
 
 bool isConnectionLost(const Error& e) {

@@ -2,6 +2,7 @@
 #include <QString>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace db {
 
@@ -12,6 +13,14 @@ public:
         : std::runtime_error(message.toStdString()), code_(code) {}
     QString message() const { return QString::fromStdString(what()); }
     long code() const { return code_; }
+    // Every engine code of the failure in order, and the system's error number the engine
+    // passed on (errno of a file it could not open; 0 when none).
+    const std::vector<long>& codes() const { return codes_; }
+    int systemError() const { return systemError_; }
+    void setDetails(std::vector<long> codes, int systemError) {
+        codes_ = std::move(codes);
+        systemError_ = systemError;
+    }
     // Another transaction changed the row and committed while this one waited for it: the same
     // statement run again sees the committed row and goes through.
     bool isUpdateConflict() const { return code_ == UpdateConflict; }
@@ -19,6 +28,8 @@ public:
 
 private:
     long code_;
+    std::vector<long> codes_;
+    int systemError_ = 0;
 };
 
 struct ConnectionParams {

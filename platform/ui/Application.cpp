@@ -1,5 +1,6 @@
 #include "platform/ui/Application.h"
 
+#include "platform/db/ErrorCause.h"
 #include "platform/ui/Dialogs.h"
 
 namespace ui {
@@ -31,7 +32,15 @@ void guarded(const std::function<void()>& f) {
 }
 
 void showException(const std::exception& e) {
-    showMessage(MessageKind::Error, QStringLiteral("Erro"), QString::fromUtf8(e.what()));
+    QString text = QString::fromUtf8(e.what());
+    // The engine speaks English: its cause goes first in Portuguese. A server that cannot be
+    // reached again while the program runs means the connection to it was lost.
+    if (const auto* dbError = dynamic_cast<const db::Error*>(&e)) {
+        db::Cause cause = db::causeOf(*dbError);
+        if (cause == db::Cause::Unreachable) cause = db::Cause::ConnectionLost;
+        if (cause != db::Cause::Other) text = db::causeText(cause) + QStringLiteral("\r\r") + text;
+    }
+    showMessage(MessageKind::Error, QStringLiteral("Erro"), text);
 }
 
 }  // namespace ui

@@ -12,6 +12,10 @@
 
 namespace ui {
 
+namespace {
+constexpr int kTitleFrame = 140;
+}
+
 FormBase::FormBase(QWidget* parent) : QDialog(parent), timer_(new QTimer(this)) {
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, [this] {
@@ -67,7 +71,21 @@ void FormBase::showEvent(QShowEvent* e) {
         qApp->installEventFilter(this);
         filtering_ = true;
     }
+    fitTitle();
     guarded([this] { formShow(); });
+}
+
+void FormBase::fitTitle() {
+    // Window managers cut a title wider than its window ("Identifi…"): room for the title in a
+    // bold face plus the frame's icon and buttons.
+    QFont bold = font();
+    bold.setBold(true);
+    const int needed = QFontMetrics(bold).horizontalAdvance(windowTitle()) + kTitleFrame;
+    if (minimumWidth() < needed) setMinimumWidth(std::min(needed, maximumWidth()));
+    if (width() < minimumWidth()) {
+        const int grow = minimumWidth() - width();
+        setGeometry(x() - grow / 2, y(), minimumWidth(), height());  // stays centred
+    }
 }
 
 void FormBase::hideEvent(QHideEvent* e) {

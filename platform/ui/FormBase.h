@@ -37,6 +37,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void fitTitle();
+
     QLabel* status_ = nullptr;
     QTimer* timer_ = nullptr;
     bool filtering_ = false;

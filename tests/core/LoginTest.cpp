@@ -75,7 +75,7 @@ TEST_P(TentativasLogin, OnlyAnActiveUserWithTheMatchingDigestGetsIn) {
     insereUsuario(2, QStringLiteral("ANA"), QStringLiteral("123"), 2, QStringLiteral("S"));
     insereUsuario(3, QStringLiteral("BETO"), QStringLiteral("B"), 2, QStringLiteral("N"));
     int menus = 0;
-    bool aberto = false;
+    bool aberto = false, senhaFicou = false;
     dialogos.onModal([&](QDialog& d) {
         auto& l = static_cast<TfLogin&>(d);
         EXPECT_EQ(l.windowTitle(), "Identifique-se");
@@ -84,11 +84,13 @@ TEST_P(TentativasLogin, OnlyAnActiveUserWithTheMatchingDigestGetsIn) {
         QTest::keyClicks(l.edSenha, QString::fromUtf8(t.senha));
         l.btnLogin->click();
         aberto = l.isVisible();
+        senhaFicou = !l.edSenha->text().isEmpty();
     });
     const bool entrou = ExecutaLogin([&] { ++menus; });
     const bool admitido = t.mensagem.isEmpty();
     EXPECT_EQ(entrou, admitido);
     EXPECT_EQ(aberto, !admitido) << "a refused attempt leaves the dialog open";
+    if (!admitido) EXPECT_FALSE(senhaFicou) << "a refused password is cleared";
     EXPECT_EQ(dialogos.texts(), admitido ? QStringList{} : QStringList{t.mensagem});
     EXPECT_EQ(menus, admitido ? 1 : 0);
     EXPECT_EQ(AMB().AMB_IdUsuario, t.usuario);
@@ -112,10 +114,15 @@ TEST_F(Login, AWrongAttemptCanBeFollowedByTheRightOne) {
     insereUsuario(2, QStringLiteral("ANA"), QStringLiteral("123"), 2, QStringLiteral("S"));
     dialogos.onModal([&](QDialog& d) {
         auto& l = static_cast<TfLogin&>(d);
+        // Sized to its content: the title is not cut, the fields hold a login as typed.
+        QFont negrito = l.font();
+        negrito.setBold(true);
+        EXPECT_GT(l.width(), QFontMetrics(negrito).horizontalAdvance(l.windowTitle()) + 100);
+        EXPECT_GE(l.edLogin->width(), l.edLogin->fontMetrics().averageCharWidth() * 25);
         QTest::keyClicks(l.edLogin, "ANA");
         QTest::keyClicks(l.edSenha, "999");
         l.btnLogin->click();
-        l.edSenha->clear();
+        EXPECT_EQ(l.edLogin->text(), "ANA");  // the login stays; the password is typed again
         QTest::keyClicks(l.edSenha, "123");
         l.btnLogin->click();
     });

@@ -23,6 +23,7 @@ TEST(Mensagens, TitlesAndKindsThroughTheSeam) {
     const CasoMensagem casos[] = {
         {"ExibeMensagem", ExibeMensagem, ui::MessageKind::Information, "Informação"},
         {"ExibeAviso", ExibeAviso, ui::MessageKind::Warning, "Informação"},
+        {"ExibeErro", ExibeErro, ui::MessageKind::Warning, "Aviso"},
         {"PerguntaSimNao", [](const QString& t) { PerguntaSimNao(t); }, ui::MessageKind::Question,
          "Confirme"},
     };

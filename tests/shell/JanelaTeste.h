@@ -1,12 +1,7 @@
 #pragma once
-#include <QUuid>
 #include <memory>
 
 #include "shell/uPrincipal.h"
 
-// A main window that claims its own single-copy name, so tests can run side by side.
-inline std::unique_ptr<TfPrincipal> JanelaTeste() {
-    auto w = std::make_unique<TfPrincipal>();
-    w->NomeInstancia = QStringLiteral("corvane-teste-") + QUuid::createUuid().toString(QUuid::Id128);
-    return w;
-}
+// A main window for tests (the single-copy claim is the main routine's, not the window's).
+inline std::unique_ptr<TfPrincipal> JanelaTeste() { return std::make_unique<TfPrincipal>(); }

@@ -12,7 +12,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QUuid>
+#include <QLabel>
+#include <QToolBar>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -29,6 +33,7 @@
 #include "core/usuarios/uLogin.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/sys/ProgramFolder.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/uPrincipal.h"
 #include "tests/shell/JanelaTeste.h"
@@ -39,9 +44,6 @@
 using db::Query;
 
 namespace {
-
-const QString kJaAberto =
-    QStringLiteral("O sistema já está aberto, acesse o sistema já aberto na barra de tarefas.");
 
 class Principal : public ::testing::Test {
 protected:
@@ -99,20 +101,83 @@ TEST_F(Principal, LoginOffStartsTimerRemindersInOrderAndClosesWithTheBackupAdvic
               QStringLiteral("O último backup foi feito em 05/03/2026. ") + TfPrincipal::TextoBackup);
 }
 
-TEST_F(Principal, SecondCopyIsRefusedAndEndsWithoutTheClosingReminder) {
-    auto primeira = janela();
-    auto segunda = janela();
-    segunda->NomeInstancia = primeira->NomeInstancia;
-    primeira->show();
+TEST_F(Principal, RestoredFromMaximisedItKeepsASizeWhereItsTextsFit) {
+    auto w = janela();
+    w->show();
+    EXPECT_TRUE(w->isMaximized());
+    w->showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_GE(w->minimumWidth(), 800);
+    EXPECT_GE(w->minimumHeight(), 500);
+    EXPECT_GE(w->width(), w->minimumWidth());
+    EXPECT_GE(w->height(), w->minimumHeight());
+    // The status texts side by side, not on top of each other, even at the smallest size.
+    w->resize(w->minimumSize());
+    QCoreApplication::processEvents();
+    const auto* contato = w->findChild<QLabel*>(QStringLiteral("lbContato"));
+    const auto* f12 = w->findChild<QLabel*>(QStringLiteral("lbConsultaProdutos"));
+    ASSERT_TRUE(contato && f12);
+    EXPECT_LE(contato->mapTo(w.get(), QPoint(contato->width(), 0)).x(), f12->mapTo(w.get(), QPoint()).x());
+    EXPECT_GE(f12->width(), f12->sizeHint().width());
+}
+
+namespace {
+
+// A program folder where no file can be created (a read-only share): read-only for a user,
+// also immutable for root, whom permissions do not stop. Empty when the system allows neither.
+class PastaSoLeitura {
+public:
+    PastaSoLeitura() {
+        ::chmod(QFile::encodeName(dir_.path()).constData(), 0555);
+        if (!gravavel()) return;
+        fd_ = ::open(QFile::encodeName(dir_.path()).constData(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        if (fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            ::ioctl(fd_, FS_IOC_SETFLAGS, &flags);
+        }
+    }
+    ~PastaSoLeitura() {
+        int flags = 0;
+        if (fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd_, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd_ >= 0) ::close(fd_);
+        ::chmod(QFile::encodeName(dir_.path()).constData(), 0755);
+    }
+    QString path() const { return gravavel() ? QString() : dir_.path(); }
+
+private:
+    bool gravavel() const {
+        QFile f(dir_.filePath(QStringLiteral("teste")));
+        if (!f.open(QIODevice::WriteOnly)) return false;
+        f.remove();
+        return true;
+    }
+    QTemporaryDir dir_;
+    int fd_ = -1;
+};
+
+}  // namespace
+
+TEST_F(Principal, ReadOnlyProgramFolderStartsOnTheDefaultsAndSaysSoOnce) {
+    PastaSoLeitura pasta;
+    if (pasta.path().isEmpty()) GTEST_SKIP() << "no folder here can be made read-only";
+    sys::setProgramFolder(pasta.path());  // network mode: the database is elsewhere
+    auto w = janela();
+    w->show();
+    sys::setProgramFolder(banco.folder().path());
     EXPECT_FALSE(ui::terminationRequested());
-    segunda->show();
-    EXPECT_EQ(dialogos.texts(), QStringList({kJaAberto}));
-    EXPECT_TRUE(ui::terminationRequested());
-    EXPECT_FALSE(segunda->TimerConexao->isActive());
-    dialogos.clear();
-    segunda->close();
-    EXPECT_TRUE(dialogos.texts().isEmpty());
-    EXPECT_TRUE(primeira->TimerConexao->isActive());
+    EXPECT_TRUE(w->TimerConexao->isActive());
+    ASSERT_EQ(dialogos.shown.size(), 1u) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(dialogos.shown[0].kind, ui::MessageKind::Warning);
+    EXPECT_EQ(dialogos.shown[0].title, QStringLiteral("Aviso"));
+    EXPECT_TRUE(dialogos.lastText().startsWith(QStringLiteral("Não foi possível gravar as configurações padrão")));
+    EXPECT_EQ(AMB().AMB_Vendas_Copias, 1);
+    EXPECT_EQ(AMB().AMB_Vendas_ImprimirDiretoImpressora, QStringLiteral("N"));
+    EXPECT_TRUE(w->botoes[16]->isVisible());
+    EXPECT_TRUE(QDir(pasta.path()).isEmpty());
 }
 
 TEST_F(Principal, LoginOnRunsTheDialogAndEndsWhenNobodyLogsIn) {
@@ -314,5 +379,13 @@ TEST_F(Principal, KeepAliveReconnectsAfterTheServerIsStoppedAndStartedAgain) {
                                    " WHERE mon$attachment_id = CURRENT_CONNECTION")).scalar().toString().trimmed(),
               QStringLiteral("TCPv4"));
     EXPECT_TRUE(dialogos.texts().isEmpty());
+
+    // Lost for good: closing still reads the last backup's date, and says why it cannot.
+    rede.para();
+    w->close();
+    ASSERT_EQ(dialogos.shown.size(), 1u);
+    EXPECT_TRUE(dialogos.lastText().startsWith(QStringLiteral("A conexão com o servidor do banco de dados foi perdida.\r\r")))
+        << dialogos.lastText().toStdString();
+    EXPECT_FALSE(w->isVisible());
     conexao.close();
 }

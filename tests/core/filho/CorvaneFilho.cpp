@@ -6,6 +6,7 @@
 //                                  CORVANE_FILHO_FECHA=1 it ends once the main window is shown
 // Prints "P <stage>" for each progress stage and "M <text>" for each message box (answered
 // "OK"/"Sim"), each line flushed at once, so that the parent can kill it at a chosen stage.
+#include <unistd.h>
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
@@ -68,12 +69,14 @@ int main(int argc, char** argv) {
 
     if (modo == QLatin1String("programa")) {
         const bool fecha = qEnvironmentVariable("CORVANE_FILHO_FECHA") == QLatin1String("1");
-        return ExecutaPrograma(argc, argv, [fecha] {
-            auto* w = new TfPrincipal;
-            w->NomeInstancia = QStringLiteral("corvane-filho-") + QString::number(QCoreApplication::applicationPid());
-            if (fecha) w->installEventFilter(new AoMostrar(w));
-            return w;
-        });
+        return ExecutaPrograma(
+            argc, argv,
+            [fecha] {
+                auto* w = new TfPrincipal;
+                if (fecha) w->installEventFilter(new AoMostrar(w));
+                return w;
+            },
+            QStringLiteral("corvane-filho-") + QString::number(::getpid()));
     }
 
     QApplication app(argc, argv);

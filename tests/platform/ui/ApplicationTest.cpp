@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <firebird/Interface.h>
+
 #include <QPushButton>
 #include <QTimer>
 
+#include "platform/db/Connection.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -24,6 +27,26 @@ TEST(Application, ExceptionInAHandlerBecomesTheErrorBoxAndTheLoopGoesOn) {
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].kind, ui::MessageKind::Error);
     EXPECT_EQ(dialogs.shown[0].text, "Falhou ao gravar.");
+}
+
+TEST(Application, AnEngineFailureWithAKnownCauseSaysItInPortugueseFirst) {
+    const struct {
+        long codigo;
+        QString inicio;
+    } casos[] = {
+        // A server that cannot be reached again while the program runs: the connection was lost.
+        {isc_network_error, QStringLiteral("A conexão com o servidor do banco de dados foi perdida.\r\r")},
+        {isc_net_read_err, QStringLiteral("A conexão com o servidor do banco de dados foi perdida.\r\r")},
+        {isc_dsql_error, QString()},
+    };
+    for (const auto& c : casos) {
+        test::ScriptedDialogs dialogs;
+        db::Error e(QStringLiteral("Unable to complete network request to host \"srv\"."), c.codigo);
+        e.setDetails({c.codigo}, 0);
+        ui::showException(e);
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].text, c.inicio + e.message());
+    }
 }
 
 TEST(Application, TerminationRequestedBeforeTheLoopEndsItAtOnce) {

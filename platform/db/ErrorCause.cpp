@@ -1,0 +1,80 @@
+#include "platform/db/ErrorCause.h"
+
+#include <firebird/Interface.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace db {
+namespace {
+
+// The engine code that decides the cause; checked in this order, the first code found wins.
+struct CodeCause {
+    long code;
+    Cause cause;
+};
+constexpr CodeCause codeCauses[] = {
+    {isc_login, Cause::Login},
+    {isc_already_opened, Cause::InUse},
+    {isc_conn_lost, Cause::ConnectionLost},
+    {isc_net_read_err, Cause::ConnectionLost},
+    {isc_net_write_err, Cause::ConnectionLost},
+    {isc_lost_db_connection, Cause::ConnectionLost},
+    {isc_att_shutdown, Cause::ConnectionLost},
+    {isc_network_error, Cause::Unreachable},
+    {isc_net_connect_err, Cause::Unreachable},
+    {isc_net_lookup_err, Cause::Unreachable},
+    {isc_host_unknown, Cause::Unreachable},
+    {isc_no_priv, Cause::NoPermission},
+    {isc_bad_db_format, Cause::NotADatabase},
+    {isc_wrong_ods, Cause::NotADatabase},
+    {isc_db_corrupt, Cause::NotADatabase},
+};
+
+Cause ofSystemError(int err) {
+    switch (err) {
+        case ENOENT:
+        case ENOTDIR: return Cause::FileMissing;
+        case EACCES:
+        case EPERM:
+        case EROFS: return Cause::NoPermission;
+        default: return Cause::Other;
+    }
+}
+
+}  // namespace
+
+Cause causeOf(const Error& e) {
+    const std::vector<long>& codes = e.codes();
+    const auto has = [&codes](long code) { return std::find(codes.begin(), codes.end(), code) != codes.end(); };
+    for (const CodeCause& c : codeCauses)
+        if (has(c.code)) return c.cause;
+    if (!has(isc_io_error)) return Cause::Other;
+    if (const Cause c = ofSystemError(e.systemError()); c != Cause::Other) return c;
+    // Opened but unreadable (too short, damaged): not a database. A failed open the system
+    // did not explain (a server that sent only its own text) most likely lacks the file.
+    return has(isc_io_open_err) ? Cause::FileMissing : Cause::NotADatabase;
+}
+
+QString causeText(Cause cause) {
+    switch (cause) {
+        case Cause::Other: return {};
+        case Cause::FileMissing: return QStringLiteral("O arquivo do banco de dados não foi encontrado na pasta indicada.");
+        case Cause::NotADatabase:
+            return QStringLiteral("O arquivo encontrado não é um banco de dados válido (está danificado ou é de outro tipo).");
+        case Cause::NoPermission:
+            return QStringLiteral("Sem permissão para abrir o arquivo do banco de dados para leitura e gravação "
+                                  "(verifique as permissões do arquivo e da pasta).");
+        case Cause::InUse:
+            return QStringLiteral("O arquivo do banco de dados está em uso por outro programa (por exemplo, um "
+                                  "servidor Firebird que já o abriu).");
+        case Cause::Login: return QStringLiteral("O usuário ou a senha do banco de dados não foram aceitos.");
+        case Cause::Unreachable:
+            return QStringLiteral("Não foi possível conectar ao servidor do banco de dados (verifique o nome do "
+                                  "servidor, a rede e se o servidor está ligado).");
+        case Cause::ConnectionLost: return QStringLiteral("A conexão com o servidor do banco de dados foi perdida.");
+    }
+    return {};
+}
+
+}  // namespace db

@@ -1,0 +1,24 @@
+#pragma once
+#include <QString>
+
+#include "platform/db/Connection.h"
+
+namespace db {
+
+// Why the engine refused to open a database or lost it, read from its error codes.
+enum class Cause {
+    Other,
+    FileMissing,     // no such file or folder
+    NotADatabase,    // the file is not a database (or is damaged)
+    NoPermission,    // the file or its folder may not be read and written
+    InUse,           // another engine (a server, another program) holds the file
+    Login,           // user name or password refused
+    Unreachable,     // the server cannot be reached
+    ConnectionLost,  // the server went away from an open connection
+};
+
+Cause causeOf(const Error& e);
+// The cause in Portuguese, one sentence; empty for Cause::Other.
+QString causeText(Cause cause);
+
+}  // namespace db
