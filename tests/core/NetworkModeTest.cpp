@@ -5,6 +5,7 @@
 
 #include "core/startup/DataModuleConexao.h"
 #include "core/startup/uAbertura.h"
+#include "platform/db/ErrorCause.h"
 #include "platform/db/Query.h"
 #include "platform/sys/IniFile.h"
 #include "platform/ui/Dialogs.h"
@@ -59,7 +60,8 @@ TEST_F(NetworkModeTest, WrongPasswordIsRefusedWithTheFolderErrorAndDialog) {
     TfAbertura().FormShow();
     qputenv("CORVANE_DB_PASSWORD", right);
     ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_TRUE(dialogs.lastText().startsWith("Não consegui encontrar o banco de dados, mensagem de erro:"));
+    EXPECT_TRUE(dialogs.lastText().startsWith(db::causeText(db::Cause::Login) +
+                                              "\r\rNão consegui encontrar o banco de dados, mensagem de erro:"));
     EXPECT_FALSE(dialogs.lastText().contains("senha-errada"));  // the secret is never shown
     EXPECT_FALSE(db::Connection::instance().isOpen());
     EXPECT_TRUE(ui::terminationRequested());
