@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProgressBar>
-#include <QUuid>
 
 #include "core/Ambiente.h"
 #include "core/controls/BitBtnZk.h"
@@ -209,7 +208,6 @@ TEST_F(Atualizacoes, TheStartUpSettingNMakesNoRequestAtAll) {
     AMB() = Ambiente{};
     {
         TfPrincipal w;
-        w.NomeInstancia = "corvane-teste-" + QUuid::createUuid().toString(QUuid::Id128);
         w.show();
         EXPECT_EQ(servidor().conexoes, 0);
         EXPECT_TRUE(dialogos.modalClasses.empty());
@@ -219,7 +217,6 @@ TEST_F(Atualizacoes, TheStartUpSettingNMakesNoRequestAtAll) {
     AMB() = Ambiente{};
     {
         TfPrincipal w;
-        w.NomeInstancia = "corvane-teste-" + QUuid::createUuid().toString(QUuid::Id128);
         w.show();
         EXPECT_EQ(servidor().pedidos, QStringList{"/versoes/versao.txt"});
         EXPECT_EQ(dialogos.modalClasses, std::vector<QString>{"TfAtualizacoes"});
