@@ -46,8 +46,8 @@ struct ListSpec {
 // Appends the frame's bands to the layout: the heading band set, then `Cabecalho` with the
 // title, period (`lbDatas`), filter lines and captions, the period and filter lines taking no
 // room while empty; the data band `MasterData1`; the summary `Sumario` with the totals; the
-// page footer `Rodape`. Sets A4 portrait or landscape pages unless the spec keeps the page.
-void buildListFrame(Layout& layout, const ListSpec& spec);
+// page footer `Rodape`. Sets A4 portrait or landscape pages unless the layout set its page first.
+void buildListFrame(Layout& layout, const ListSpec& list);
 
 ListSpec readListSpec(QXmlStreamReader& xml, const FontSpec& font, const PageSetup& page);
 
