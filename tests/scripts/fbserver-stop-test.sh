@@ -7,6 +7,8 @@ state=$(mktemp -d)
 trap 'rm -rf "$state"' EXIT
 bash -c 'trap "" TERM; exec sleep 300' &
 pid=$!
+# The signal must reach it only once it ignores SIGTERM, i.e. once it runs sleep.
+for _ in $(seq 1 100); do [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = sleep ] && break; sleep 0.05; done
 echo "$pid" > "$state/server.pid"
 FBSERVER_STOP_WAIT=1 bash "$script" stop "$state" || { echo "stop falhou"; exit 1; }
 st=$(cat "/proc/$pid/stat" 2>/dev/null || true)
