@@ -1,7 +1,12 @@
 #include <malloc.h>
 
+#include <QApplication>
+
 #include "core/startup/ProgramaPrincipal.h"
+#include "registers/AniversariantesMes.h"
 #include "registers/Bancos.h"
+#include "registers/Clientes.h"
+#include "registers/Feriados.h"
 #include "registers/GruposClientes.h"
 #include "registers/GruposFornecedores.h"
 #include "registers/TiposDocumentos.h"
@@ -20,5 +25,11 @@ int main(int argc, char** argv) {
     RegistraTela<TfManutBancos>(QStringLiteral("mBancos"));
     RegistraTela<TfManutTiposDocumentos>(QStringLiteral("mTiposDocumentos"));
     RegistraTela<TfManutGruposFornecedores>(QStringLiteral("mGruposFornecedores"));
+    RegistraTela<TfManutClientes>(QStringLiteral("mClientes"));
+    RegistraTela<TfManutFeriados>(QStringLiteral("mFeriados"));
+    TfPrincipal::RegistraLembrete("MOSTRAR_ANIVERSARIANTES_MES", [] {
+        static auto* aniversariantes = new TfAniversariantesMes(QApplication::activeWindow());
+        aniversariantes->showModal();
+    });
     return ExecutaPrograma(argc, argv, [] { return new TfPrincipal; });
 }

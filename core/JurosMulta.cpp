@@ -53,6 +53,14 @@ db::Currency aoCentavo(Fino v) {
 
 }  // namespace
 
+QDate DataReferenciaJurosMulta(const QDate& vencimento, const QDate& ultimoRecebimento,
+                               db::Currency valorRecebido) {
+    return valorRecebido > db::Currency() && ultimoRecebimento.isValid() &&
+                   ultimoRecebimento > vencimento
+               ? ultimoRecebimento
+               : vencimento;
+}
+
 void AbreConsultaDataFeriados() {
     if (feriados()) return;
     QSet<QDate> datas;

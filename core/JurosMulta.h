@@ -37,6 +37,10 @@ struct ResultadoJurosMulta {
 ResultadoJurosMulta CalculaJurosMulta(const QString& dataReferencia, const QString& dataCalculo,
                                       int carencia, const ParcelaJurosMulta& parcela);
 
+// The date charges run from: the due date, or the last receipt when part was received after it.
+QDate DataReferenciaJurosMulta(const QDate& vencimento, const QDate& ultimoRecebimento,
+                               db::Currency valorRecebido);
+
 // True when the date is in the holiday list, loaded from `feriados` on first use and kept.
 bool VerificaFeriado(const QDate& data);
 bool VerificaFimSemana(const QDate& data);

@@ -112,6 +112,7 @@ Gravado Grava(const Definicao& d, Registro& valores, ModoEntrada modo, qint64 id
         colunas << QStringLiteral("codigo");
     }
     for (const Campo& f : d.campos) colunas << nome(f.coluna);
+    for (const core::NomeSql& x : d.colunasExtras) colunas << nome(x);
 
     if (novo) {
         g.id = d.contadorChave.isEmpty() ? core::RetornaProximoId(d.tabela, d.chave, c)

@@ -147,6 +147,9 @@ struct Ganchos {
     std::function<void(qint64 id, db::Connection&)> antesDeExcluir;
     // Defaults of a cleared entry form.
     std::function<void(Registro&)> valoresIniciais;
+    // Whether the list reads every record when shown; false keeps the rows it holds (none at
+    // the first showing) until the user filters. Unset: always.
+    std::function<bool()> preencheAoMostrar;
 };
 
 struct Definicao {
@@ -156,6 +159,8 @@ struct Definicao {
     QString contadorChave;
     std::optional<Codigo> codigo;
     std::vector<Campo> campos;
+    // Columns the save also writes, from the entry form's record, for forms laid out by hand.
+    std::vector<core::NomeSql> colunasExtras;
 
     QString consulta;  // the list's select, ending in a blank
     std::vector<Filtro> filtros;

@@ -40,10 +40,11 @@ public:
 
     void btnGravarClick();
     void LimparCampos();
-    void CamposEmReadOnly(bool somenteLeitura);
+    // Virtual for forms with controls beyond the declared fields.
+    virtual void CamposEmReadOnly(bool somenteLeitura);
     // The form's fields as a record (upper-case columns), and back.
-    Registro leCampos() const;
-    void preencheCampos(const Registro& r);
+    virtual Registro leCampos() const;
+    virtual void preencheCampos(const Registro& r);
 
     // Told after every committed save: the list re-reads or mirrors.
     std::function<void(ModoEntrada, const Registro&)> aposGravar;

@@ -136,6 +136,7 @@ std::optional<QString> TfManutCadastro::busca(const QString& chave) {
     Modulo = chave;
     escolhido_.reset();
     showModal();
+    modo = ModoLista::Manutencao;  // a later opening from the menu is never a stale picker
     if (!def_.chavesBusca.contains(chave)) return std::nullopt;
     return escolhido_;
 }
@@ -146,7 +147,12 @@ void TfManutCadastro::formShow() {
     if (btnSelecionar) btnSelecionar->setVisible(busca);
     edFiltro->clear();
     if (!radios.empty()) radios[size_t(def_.filtroPadrao)]->setChecked(true);
-    Filtrar(true);
+    if (!def_.ganchos.preencheAoMostrar || def_.ganchos.preencheAoMostrar()) {
+        Filtrar(true);
+    } else if (!ds_->isActive()) {
+        ds_->setCommandText(def_.consulta + QStringLiteral("WHERE 1 = 0"));
+        ds_->open();
+    }
     grid->sortByColumn(std::max(grid->columnOf(def_.colunaOrdemInicial), 0), false);
     ds_->first();
     edFiltro->setFocus();

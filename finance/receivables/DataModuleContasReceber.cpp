@@ -38,11 +38,9 @@ db::Value valorAReceber(const db::RowRef& r, const QString& situacao, const QStr
     p.Juros = r[QStringLiteral("JUROS")].toCurrency();
     p.Multa = r[QStringLiteral("MULTA")].toCurrency();
     p.Situacao = situacao;
-    const QDate vencimento = r[QStringLiteral("DATA_VENCIMENTO")].toDate();
-    const QDate ultimo = r[QStringLiteral("DATA_ULTIMO_RECEBIMENTO")].toDate();
-    const QDate referencia = p.ValorRecebido > Currency() && ultimo.isValid() && ultimo > vencimento
-                                 ? ultimo
-                                 : vencimento;
+    const QDate referencia = core::DataReferenciaJurosMulta(
+        r[QStringLiteral("DATA_VENCIMENTO")].toDate(),
+        r[QStringLiteral("DATA_ULTIMO_RECEBIMENTO")].toDate(), p.ValorRecebido);
     return core::CalculaJurosMulta(referencia.toString(QStringLiteral("dd/MM/yyyy")), dataCalculo,
                                    AMB().AMB_ContasReceber_Carencia, p)
         .ValorAReceber;
@@ -105,6 +103,8 @@ TDmContasReceber::TDmContasReceber(QObject* parent)
         .currency = true;
     l.setBeforeOpen([](db::DataSet& ds) {
         ds.setIndex(db::DataSet::DefaultOrder);
+        // Each query of the list sees the holidays registered meanwhile.
+        core::FechaConsultaDataFeriados();
         core::AbreConsultaDataFeriados();
     });
 

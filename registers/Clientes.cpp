@@ -1,0 +1,425 @@
+#include "registers/Clientes.h"
+
+#include <QDate>
+#include <stdexcept>
+
+#include "core/Ambiente.h"
+#include "core/Funcoes.h"
+#include "core/JurosMulta.h"
+#include "core/Mensagens.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSetFormat.h"
+#include "platform/db/Query.h"
+#include "registers/uDadosClientes.h"
+
+using namespace cadastro;
+using db::Currency;
+
+namespace {
+
+const QString kConsulta = QStringLiteral(
+    "SELECT id_cliente, codigo, nome, apelido, rg, cpf, telefone1, telefone2, telefone3, "
+    "endereco, numero, bairro, complemento, ativo_inativo_bloqueado FROM CLIENTES ");
+
+QString moeda(Currency c) {
+    return db::formatNumber(db::Value(c), QStringLiteral("%2.2m"));
+}
+
+// The eight payment callers' refusal literals: what is being finished, and what the amount is.
+struct TextoLimite {
+    const char* modulo;
+    const char* inicio;
+    const char* base;
+};
+constexpr TextoLimite kTextosLimite[] = {
+    {"fFinalizaOrdemServicoPrazo",
+     "Não foi possível finalizar a ordem de serviços a prazo, o limite já utilizado(",
+     "mais o valor total da ordem de serviços já descontado entrada e o adiantamento("},
+    {"fFinalizaOrdemServicoCheque",
+     "Não foi possível finalizar a ordem de serviços com cheque, o limite já utilizado(",
+     "mais o valor total da ordem de serviços já descontado entrada e o adiantamento("},
+    {"fFormaPagamentoOrdemServicos_PRAZO",
+     "Não foi possível finalizar a ordem de serviços a prazo, o limite já utilizado(",
+     "mais o valor total da ordem de serviços já descontado o adiantamento("},
+    {"fFormaPagamentoOrdemServicos_CHEQUE",
+     "Não foi possível finalizar a ordem de serviços com cheque, o limite já utilizado(",
+     "mais o valor total da ordem de serviços já descontado o adiantamento("},
+    {"fFinalizaVendaPrazo", "Não foi possível finalizar a venda a prazo, o limite já utilizado(",
+     "mais o valor total da venda já descontado entrada("},
+    {"fFinalizaVendaCheque",
+     "Não foi possível finalizar a venda com cheque, o limite já utilizado(",
+     "mais o valor total da venda já descontado entrada("},
+    {"fFormaPagamentoVenda_PRAZO",
+     "Não foi possível finalizar a venda a prazo, o limite já utilizado(",
+     "mais o valor total da venda("},
+    {"fFormaPagamentoVenda_CHEQUE",
+     "Não foi possível finalizar a venda com cheque, o limite já utilizado(",
+     "mais o valor total da venda("},
+};
+
+qint64 idDe(const QString& sql, qint64 idModulo) {
+    db::Query q(sql);
+    q.bind(QStringLiteral("id_modulo"), idModulo);
+    const db::Value v = q.scalar();
+    return v.isNull() ? -1 : v.toInt();
+}
+
+// A cleared entry form: the default city and state, registered today, active, no credit limit.
+void valoresIniciais(Registro& r) {
+    r[QStringLiteral("CIDADE")] = AMB().AMB_Clientes_CidadePadrao;
+    r[QStringLiteral("ESTADO")] = AMB().AMB_Clientes_EstadoPadrao;
+    r[QStringLiteral("DATA_CADASTRAMENTO")] = QDate::currentDate();
+    r[QStringLiteral("MESMO_ENDERECO_COBRANCA")] = QStringLiteral("N");
+    r[QStringLiteral("ATIVO_INATIVO_BLOQUEADO")] = QStringLiteral("A");
+    r[QStringLiteral("TEM_LIMITE_CREDITO")] = QStringLiteral("N");
+    for (const char* c : {"RENDA_EMPREGO", "CONJUGE_RENDA", "LIMITE"})
+        r[QLatin1String(c)] = Currency();
+}
+
+}  // namespace
+
+const Definicao& DefinicaoClientes() {
+    static const Definicao d{
+        .tabela = "clientes",
+        .chave = "id_cliente",
+        .codigo = Codigo{
+            .tamanho = 6,
+            .obrigatorio = QStringLiteral("O campo do código precisa ser preenchido, preencha o "
+                                          "campo do código e tente novamente."),
+            .emUso = QStringLiteral(
+                "O código digitado pertence a outro cliente já cadastrado, tente outro código."),
+            .trocaEmAlterar = false},
+        .colunasExtras =
+            {"nome", "apelido", "endereco", "numero", "bairro", "cidade", "estado", "cep", "cpf",
+             "rg", "telefone1", "telefone2", "telefone3", "fax", "contato", "email",
+             "complemento", "observacoes", "id_grupo_clientes", "data_cadastramento",
+             "data_nascimento", "data_expedicao_rg", "mesmo_endereco_cobranca",
+             "endereco_cobranca", "numero_cobranca", "bairro_cobranca", "complemento_cobranca",
+             "cidade_cobranca", "estado_cobranca", "cep_cobranca", "trabalho", "cargo",
+             "endereco_emprego", "bairro_emprego", "numero_emprego", "complemento_emprego",
+             "cidade_emprego", "estado_emprego", "responsavel_emprego", "telefone_emprego",
+             "renda_emprego", "data_admissao_emprego", "referencia1", "referencia2",
+             "referencia3", "telefone_referencia1", "telefone_referencia2",
+             "telefone_referencia3", "ativo_inativo_bloqueado", "motivo_inatividade",
+             "motivo_bloqueado", "tem_limite_credito", "limite", "pai", "pai_endereco",
+             "pai_bairro", "pai_numero", "pai_cidade", "pai_estado", "pai_telefone", "mae",
+             "mae_endereco", "mae_bairro", "mae_numero", "mae_cidade", "mae_estado",
+             "mae_telefone", "conjuge", "conjuge_emprego", "conjuge_cargo",
+             "conjuge_tel_emprego", "conjuge_resp_emprego", "conjuge_renda",
+             "conjuge_data_admissao"},
+        .consulta = kConsulta,
+        .filtros =
+            {{QStringLiteral("Código"), QStringLiteral("WHERE codigo = :codigo"),
+              QStringLiteral("codigo"), Parametro::Inteiro, true},
+             {QStringLiteral("Nome/Razão Social"), QStringLiteral("WHERE nome LIKE :nome"),
+              QStringLiteral("nome"), Parametro::Contem, true},
+             {QStringLiteral("Apelido/Nome Fantasia"),
+              QStringLiteral("WHERE apelido LIKE :apelido"), QStringLiteral("apelido"),
+              Parametro::Contem, true},
+             {QStringLiteral("CPF/CNPJ"),
+              QStringLiteral("WHERE (SELECT Retorno FROM Proc_Digitos(cpf)) = :cpf"),
+              QStringLiteral("cpf"), Parametro::Alfanumericos},
+             {QStringLiteral("RG/Inscrição Estadual"),
+              QStringLiteral("WHERE (SELECT Retorno FROM Proc_Digitos(rg)) = :rg"),
+              QStringLiteral("rg"), Parametro::Digitos},
+             {QStringLiteral("Telefone"),
+              QStringLiteral("WHERE (SELECT Retorno FROM Proc_Digitos(telefone1)) = :telefone OR "
+                             "(SELECT Retorno FROM Proc_Digitos(telefone2)) = :telefone OR "
+                             "(SELECT Retorno FROM Proc_Digitos(telefone3)) = :telefone"),
+              QStringLiteral("telefone"), Parametro::Digitos},
+             {QStringLiteral("Endereço"), QStringLiteral("WHERE endereco LIKE :endereco"),
+              QStringLiteral("endereco"), Parametro::Contem, true}},
+        .filtroPadrao = 1,
+        .filtroVazioListaTudo = false,
+        .colunas = {{QStringLiteral("CODIGO"), QStringLiteral("Código")},
+                    {QStringLiteral("NOME"), QStringLiteral("Nome/Razão Social")},
+                    {QStringLiteral("APELIDO"), QStringLiteral("Apelido/Nome Fantasia")},
+                    {QStringLiteral("CPF"), QStringLiteral("CPF/CNPJ")},
+                    {QStringLiteral("TELEFONE1"), QStringLiteral("Telefone 1")},
+                    {QStringLiteral("TELEFONE2"), QStringLiteral("Telefone 2")},
+                    {QStringLiteral("TELEFONE3"), QStringLiteral("Telefone 3")},
+                    {QStringLiteral("RG"), QStringLiteral("RG/Insc.Estadual")},
+                    {QStringLiteral("ENDERECO"), QStringLiteral("Endereço")},
+                    {QStringLiteral("NUMERO"), QStringLiteral("Número")},
+                    {QStringLiteral("COMPLEMENTO"), QStringLiteral("Complemento")},
+                    {QStringLiteral("BAIRRO"), QStringLiteral("Bairro")}},
+        .colunaOrdemInicial = QStringLiteral("NOME"),
+        .colunaSituacao = QStringLiteral("ATIVO_INATIVO_BLOQUEADO"),
+        .permissoes = {.novo = QStringLiteral("01.02.01"),
+                       .alterar = QStringLiteral("01.02.02"),
+                       .consultar = QStringLiteral("01.02.03"),
+                       .excluir = QStringLiteral("01.02.04")},
+        .temConsultar = true,
+        .temSelecionar = true,
+        .vinculos =
+            {{"caixa", QStringLiteral(" lançamento de caixa"),
+              QStringLiteral(" lançamentos de caixa")},
+             {"cheques_recebidos", QStringLiteral(" cheque recebido"),
+              QStringLiteral(" cheques recebidos")},
+             {"ordens_servicos", QStringLiteral(" ordem de serviços"),
+              QStringLiteral(" ordens de serviços")},
+             {"orcamentos_ordens_servicos", QStringLiteral(" orçamento de ordem de serviços"),
+              QStringLiteral(" orçamentos de ordens de serviços")},
+             {"recibos_clientes", QStringLiteral(" recibo"), QStringLiteral(" recibos")},
+             {"vendas", QStringLiteral(" venda"), QStringLiteral(" vendas")},
+             {"orcamentos_vendas", QStringLiteral(" orçamento de venda"),
+              QStringLiteral(" orçamentos de venda")},
+             {"vendas_consignadas", QStringLiteral(" venda consignada"),
+              QStringLiteral(" vendas consignadas")},
+             {"contas_receber", QStringLiteral(" lançamento de contas a receber"),
+              QStringLiteral(" lançamentos de contas a receber")},
+             {"atendimentos_clientes", QStringLiteral(" lançamento de atendimento a clientes"),
+              QStringLiteral(" lançamentos de atendimento a clientes")},
+             {"agendamentos_visitas", QStringLiteral(" agendamento de visita"),
+              QStringLiteral(" agendamentos de visita")}},
+        .aposGravar = AposGravar::Espelha,
+        .intervaloStatus = 5000,
+        .chavesBusca =
+            {QStringLiteral("ManutOrdensServicos"), QStringLiteral("DadosOrdensServicos"),
+             QStringLiteral("ManutChequesRecebidos"), QStringLiteral("DadosChequesRecebidos"),
+             QStringLiteral("ManutContasReceber"), QStringLiteral("DatasCliente"),
+             QStringLiteral("DadosContasReceber"), QStringLiteral("DadosOrcamentosOS"),
+             QStringLiteral("ManutOrcamentosOS"), QStringLiteral("NovosLancamentosContasReceber"),
+             QStringLiteral("QuitaVariasContasReceber"), QStringLiteral("ManutRecibosClientes"),
+             QStringLiteral("DadosRecibosClientes"), QStringLiteral("ManutVendas"),
+             QStringLiteral("Vendas"), QStringLiteral("ManutOrcamentosVendas"),
+             QStringLiteral("OrcamentosVendas"), QStringLiteral("ManutVendasConsignadas"),
+             QStringLiteral("VendasConsignadas"), QStringLiteral("ManutAgendamentosVisitas"),
+             QStringLiteral("DadosAgendamentosVisitas"), QStringLiteral("TelaCliente"),
+             QStringLiteral("ManutAtendimentosClientes"),
+             QStringLiteral("DadosAtendimentosClientes"),
+             QStringLiteral("DatasGrupoContasReceberCliente")},
+        .chavesNovoFora =
+            {QStringLiteral("DadosVendas"), QStringLiteral("DadosOrdensServicos"),
+             QStringLiteral("DadosChequesRecebidos"), QStringLiteral("DadosContasReceber"),
+             QStringLiteral("DadosOrcamentosOS"), QStringLiteral("DadosRecibosClientes"),
+             QStringLiteral("DadosOrcamentosVendas"), QStringLiteral("DadosVendasConsignadas"),
+             QStringLiteral("NovosLancamentosContasReceber"),
+             QStringLiteral("DadosAgendamentosVisitas"),
+             QStringLiteral("DadosAtendimentosClientes")},
+        .textos =
+            {.tituloLista = QStringLiteral("Clientes"),
+             .tituloNovo = QStringLiteral("Inclusão de Clientes"),
+             .tituloAlterar = QStringLiteral("Alteração de Cliente"),
+             .tituloConsultar = QStringLiteral("Consulta de Cliente"),
+             .selecioneAlterar =
+                 QStringLiteral("É necessário selecionar o cliente que deseja alterar."),
+             .selecioneConsultar =
+                 QStringLiteral("É necessário selecionar o cliente que deseja consultar."),
+             .selecioneExcluir = QStringLiteral(
+                 "Nenhum cliente foi selecionado. Selecione o cliente que deseja excluir e "
+                 "clique no botão \"Excluir\"."),
+             .confirmaExclusao = QStringLiteral("Confirma a exclusão deste cliente ?"),
+             .vinculadoInicio =
+                 QStringLiteral("O cliente não pode ser excluído pois está vinculado a "),
+             .vinculadoFim = QStringLiteral(
+                 ". Excluindo ou alterando o(s) vínculo(s) o cliente poderá ser excluído."),
+             .naoEncontrado = QStringLiteral(
+                 "O cliente não foi encontrado, tente novamente, caso o problema persista, "
+                 "entre em contato com o suporte técnico."),
+             .cadastrado = QStringLiteral("Cliente cadastrado com sucesso."),
+             .cadastradoRenumerado = QStringLiteral(
+                 "Cliente cadastrado com sucesso, o código {CODIGO:digitado} que foi digitado "
+                 "já estava sendo utilizado por outro cliente, o sistema gerou automaticamente "
+                 "um novo código para o novo cliente cadastrado, o código {CODIGO}."),
+             .alterado = QStringLiteral("Cliente alterado com sucesso."),
+             .excluido = QStringLiteral("Cliente excluído com sucesso."),
+             .falhaCadastrar = QStringLiteral(
+                 "Não foi possível cadastrar o cliente. Tente novamente, caso o problema "
+                 "persista entre em contato com o suporte técnico.Mensagem de erro:{erro}"),
+             .falhaAlterar = QStringLiteral(
+                 "Não foi possível alterar o cliente. Tente novamente, caso o problema persista "
+                 "entre em contato com o suporte técnico.Mensagem de erro:{erro}"),
+             .falhaExcluir = QStringLiteral(
+                 "Não foi possível excluir o cliente, tente novamente caso o problema persista "
+                 "entre em contato com o suporte técnico, mensagem:{erro}"),
+             .logNovo = QStringLiteral("Novo cliente cadastrado, código:{CODIGO} nome:{NOME}"),
+             .logAlterado = QStringLiteral(
+                 "Cliente alterado, código antigo:{CODIGO:antigo} novo código:{CODIGO}"),
+             .logAlteradoIgual = QStringLiteral("Cliente código:{CODIGO} alterado."),
+             .campoLogAlterado = QStringLiteral("CODIGO"),
+             .logExcluido = QStringLiteral("Cliente excluído, código:{CODIGO}, Nome:{NOME}")},
+        .ganchos =
+            {// Two workstations saving the same CPF/CNPJ at once: the save holds the table's
+             // lock here, so the second one sees the first and is refused.
+             .aposEscrever =
+                 [](const Registro& r, ModoEntrada, qint64 id, db::Connection& c) {
+                     if (TDmClientes::ClienteJaCadastrado(
+                             id, r.value(QStringLiteral("CPF")).toString(), c))
+                         throw std::runtime_error(
+                             "Já existe um cliente com esse mesmo CPF/CNPJ cadastrado.");
+                 },
+             .valoresIniciais = valoresIniciais,
+             .preencheAoMostrar =
+                 [] {
+                     return db::Query(QStringLiteral(
+                                          "SELECT COUNT(ID_CLIENTE) AS total FROM clientes"))
+                                .scalar()
+                                .toInt() < kLimitePreenchimentoClientes;
+                 }},
+    };
+    return d;
+}
+
+TDmClientes::TDmClientes(QObject* parent)
+    : QObject(parent),
+      CdsClientes(new db::DataSet(this)),
+      CdsAniversariantesMes(new db::DataSet(this)) {
+    PreparaLista(DefinicaoClientes(), *CdsClientes);
+    db::DataSet& a = *CdsAniversariantesMes;
+    a.setCommandText(QStringLiteral(
+        "SELECT codigo, nome, apelido, telefone1, data_nascimento, email, "
+        "EXTRACT(DAY FROM data_nascimento) AS dia_nascimento FROM clientes "
+        "WHERE EXTRACT(MONTH FROM data_nascimento) = :mes AND ativo_inativo_bloqueado = 'A' "
+        "ORDER BY data_nascimento, nome"));
+    a.setLabels({{QStringLiteral("CODIGO"), QStringLiteral("Código")},
+                 {QStringLiteral("NOME"), QStringLiteral("Nome/R.Social do Cliente")},
+                 {QStringLiteral("APELIDO"), QStringLiteral("Apelido/Nome Fantasia")},
+                 {QStringLiteral("TELEFONE1"), QStringLiteral("Telefone")},
+                 {QStringLiteral("DIA_NASCIMENTO"), QStringLiteral("D.Aniversário")},
+                 {QStringLiteral("EMAIL"), QStringLiteral("Email")}});
+}
+
+TDmClientes& DmClientes() {
+    static auto* dm = new TDmClientes;
+    return *dm;
+}
+
+QString TDmClientes::RetornaNomeCliente(qint64 codigo) {
+    db::Query q(QStringLiteral("SELECT nome FROM clientes WHERE codigo = :codigo"));
+    q.bind(QStringLiteral("codigo"), codigo);
+    return q.scalar().toString();
+}
+
+qint64 TDmClientes::RetornaIdClientePorModulo(qint64 idModulo, QString modulo) {
+    if (modulo == u"LANCA") {
+        db::Query q(QStringLiteral("SELECT modulo, id_modulo FROM lancamentos_cartoes WHERE "
+                                   "id_lancamento_cartao = :id_modulo"));
+        q.bind(QStringLiteral("id_modulo"), idModulo);
+        q.exec();
+        if (q.next()) {
+            modulo = q.value(0).toString().trimmed();
+            idModulo = q.value(1).toInt();
+        }
+        q.close();
+    }
+    static const QStringList ordens = {QStringLiteral("OS"),    QStringLiteral("OSVIS"),
+                                       QStringLiteral("OSPRA"), QStringLiteral("OSCHE"),
+                                       QStringLiteral("OSCAR"), QStringLiteral("OSDEP")};
+    if (ordens.contains(modulo))
+        return idDe(QStringLiteral("SELECT id_cliente FROM ordens_servicos WHERE "
+                                   "id_ordem_servicos = :id_modulo"),
+                    idModulo);
+    if (modulo == u"CRECE")
+        return idDe(QStringLiteral("SELECT id_cliente FROM contas_receber WHERE "
+                                   "id_conta_receber = :id_modulo"),
+                    idModulo);
+    if (modulo == u"CHERE")
+        return idDe(QStringLiteral("SELECT id_cliente FROM cheques_recebidos WHERE "
+                                   "id_cheque_recebido = :id_modulo"),
+                    idModulo);
+    return -1;
+}
+
+Currency TDmClientes::LimiteUtilizado(qint64 idCliente) {
+    db::Query cheques(QStringLiteral("SELECT SUM(valor) AS total FROM cheques_recebidos WHERE "
+                                     "id_cliente = :id_cliente AND situacao = 'A'"));
+    cheques.bind(QStringLiteral("id_cliente"), idCliente);
+    Currency total = cheques.scalar().toCurrency();
+
+    db::Query q(QStringLiteral("SELECT * FROM contas_receber WHERE id_cliente = :id_cliente AND "
+                               "situacao = 'A'"));
+    q.bind(QStringLiteral("id_cliente"), idCliente);
+    q.exec();
+    const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const auto valor = [&q](const char* coluna) {
+        return q.value(QLatin1String(coluna)).toCurrency();
+    };
+    while (q.next()) {
+        core::ParcelaJurosMulta p;
+        p.Valor = valor("valor");
+        p.Acrescimo = valor("acrescimo");
+        p.ValorAReceberJuros = valor("valor_a_receber_juros");
+        p.ValorAReceberMulta = valor("valor_a_receber_multa");
+        p.ValorRecebido = valor("valor_recebido");
+        p.JurosRecebido = valor("juros_recebido");
+        p.MultaRecebida = valor("multa_recebida");
+        p.Desconto = valor("desconto");
+        p.Juros = valor("juros");
+        p.Multa = valor("multa");
+        p.Situacao = QStringLiteral("A");
+        const QDate referencia = core::DataReferenciaJurosMulta(
+            q.value(QStringLiteral("data_vencimento")).toDate(),
+            q.value(QStringLiteral("data_ultimo_recebimento")).toDate(), p.ValorRecebido);
+        const Currency devido =
+            core::CalculaJurosMulta(referencia.toString(QStringLiteral("dd/MM/yyyy")), hoje,
+                                    AMB().AMB_ContasReceber_Carencia, p)
+                .ValorAReceber;
+        if (devido > Currency()) total += devido;
+    }
+    return total;
+}
+
+QString TDmClientes::TextoLimiteExcedido(const QString& modulo, Currency utilizado, Currency valor,
+                                         Currency limite) {
+    for (const TextoLimite& t : kTextosLimite) {
+        if (modulo != QLatin1String(t.modulo)) continue;
+        return QString::fromUtf8(t.inicio) + moeda(utilizado) + QStringLiteral(") ") +
+               QString::fromUtf8(t.base) + moeda(valor) + QStringLiteral(") ") +
+               QStringLiteral("é superior ao limite de crédito preestabelecido(") + moeda(limite) +
+               QLatin1Char(')');
+    }
+    throw std::invalid_argument("chave de limite de crédito desconhecida: " +
+                                modulo.toStdString());
+}
+
+bool TDmClientes::TemLimiteDisponivel(qint64 idCliente, Currency valorTotal,
+                                      const QString& modulo) {
+    if (idCliente <= 0) return true;
+    db::Query q(QStringLiteral(
+        "SELECT tem_limite_credito, limite FROM clientes WHERE id_cliente = :id_cliente"));
+    q.bind(QStringLiteral("id_cliente"), idCliente);
+    q.exec();
+    if (!q.next()) return true;
+    const bool temLimite = q.value(0).toString() == u"S";
+    const Currency limite = q.value(1).toCurrency();
+    q.close();
+    if (!temLimite) return true;
+    const Currency utilizado = LimiteUtilizado(idCliente);
+    if (limite - (utilizado + valorTotal) >= Currency()) return true;
+    ExibeMensagem(TextoLimiteExcedido(modulo, utilizado, valorTotal, limite));
+    return false;
+}
+
+bool TDmClientes::TemContasAReceberAtrasada(qint64 idCliente) {
+    db::Query q(QStringLiteral(
+        "SELECT id_conta_receber FROM contas_receber WHERE data_vencimento < :data AND "
+        "situacao = 'A'  AND id_cliente = :id_cliente "));
+    q.bind(QStringLiteral("data"), QDate::currentDate());
+    q.bind(QStringLiteral("id_cliente"), idCliente);
+    return !q.scalar().isNull();
+}
+
+bool TDmClientes::ClienteJaCadastrado(qint64 idCliente, const QString& cpf,
+                                      db::Connection& c) {
+    if (Ligado(AMB().AMB_Clientes_ClienteRepetido)) return false;
+    const QString digitos = core::ExtraiAlfanumericos(cpf);
+    if (digitos.isEmpty()) return false;
+    db::Query q(QStringLiteral("SELECT nome FROM clientes WHERE id_cliente != :id_cliente and "
+                               "(SELECT Retorno FROM Proc_Digitos(cpf)) = :cpf"),
+                c);
+    q.bind(QStringLiteral("id_cliente"), idCliente);
+    q.bind(QStringLiteral("cpf"), digitos);
+    q.exec();
+    return q.next();
+}
+
+TfManutClientes::TfManutClientes(QWidget* parent)
+    : TfManutCadastro(DefinicaoClientes(), DmClientes().CdsClientes, new TfDadosClientes,
+                      parent) {
+    resize(1000, 560);
+}
+
+TfDadosClientes* TfManutClientes::dados() const {
+    return static_cast<TfDadosClientes*>(entrada());
+}

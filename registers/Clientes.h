@@ -1,0 +1,63 @@
+#pragma once
+#include <QObject>
+#include <QString>
+
+#include "core/cadastro/uManutCadastro.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Currency.h"
+
+namespace db {
+class DataSet;
+}
+
+// The customers: the list, the services other modules call, and the month-birthday list.
+const cadastro::Definicao& DefinicaoClientes();
+
+class TDmClientes : public QObject {
+    Q_OBJECT
+public:
+    explicit TDmClientes(QObject* parent = nullptr);
+
+    db::DataSet* CdsClientes;            // the list's rows
+    db::DataSet* CdsAniversariantesMes;  // active customers born in the month `mes`
+
+    // The name of the customer with the code; empty when none.
+    static QString RetornaNomeCliente(qint64 codigo);
+    // The customer behind a row tagged with a module code and key; -1 when unknown.
+    static qint64 RetornaIdClientePorModulo(qint64 idModulo, QString modulo);
+    // The credit in use: open cheques plus what the open receivables owe today, charges included.
+    static db::Currency LimiteUtilizado(qint64 idCliente);
+    // False, after telling the user in the caller's words, when the customer has a credit limit
+    // and the amount would go past it. `modulo` is one of the eight payment callers' keys.
+    static bool TemLimiteDisponivel(qint64 idCliente, db::Currency valorTotal,
+                                    const QString& modulo);
+    // The refusal TemLimiteDisponivel shows.
+    static QString TextoLimiteExcedido(const QString& modulo, db::Currency utilizado,
+                                       db::Currency valor, db::Currency limite);
+    static bool TemContasAReceberAtrasada(qint64 idCliente);
+    // Whether another customer holds the same CPF/CNPJ, punctuation aside; always false when the
+    // settings allow repeated customers or the text has no digit or letter.
+    static bool ClienteJaCadastrado(qint64 idCliente, const QString& cpf,
+                                    db::Connection& c = db::Connection::instance());
+};
+
+// A yes/no setting of the settings cache.
+inline bool Ligado(bool valor) {
+    return valor;
+}
+inline bool Ligado(const QString& valor) {
+    return valor == u"S";
+}
+TDmClientes& DmClientes();
+
+// From this many customers on, the list opens without reading them until the user filters.
+constexpr int kLimitePreenchimentoClientes = 500;
+
+class TfDadosClientes;
+
+class TfManutClientes : public cadastro::TfManutCadastro {
+    Q_OBJECT
+public:
+    explicit TfManutClientes(QWidget* parent = nullptr);
+    TfDadosClientes* dados() const;
+};
