@@ -57,6 +57,8 @@ void semRegistrar(db::DataSet& ds, F f) {
 
 TDmFeriados::TDmFeriados(QObject* parent) : QObject(parent), CdsFeriados(new db::DataSet(this)) {
     CdsFeriados->setKeyFields({QStringLiteral("ID_FERIADO")});
+    CdsFeriados->setLabels({{QStringLiteral("NOME"), QStringLiteral("Nome do Feriado")},
+                            {QStringLiteral("DATA"), QStringLiteral("Data")}});
     CdsFeriados->setBeforeOpen([](db::DataSet& ds) { ds.setIndex(db::DataSet::DefaultOrder); });
 }
 
@@ -246,6 +248,8 @@ TfManutFeriados::TfManutFeriados(QWidget* parent) : ui::FormBase(parent) {
     DBGFeriados->setDataSet(ds, {QStringLiteral("NOME"), QStringLiteral("DATA")});
     DBGFeriados->setColumnTitle(QStringLiteral("NOME"), QStringLiteral("Nome do Feriado"));
     DBGFeriados->setColumnTitle(QStringLiteral("DATA"), QStringLiteral("Data"));
+    DBGFeriados->setColumnWidthFor(QStringLiteral("NOME"), 360);
+    DBGFeriados->setColumnWidthFor(QStringLiteral("DATA"), 100);
 
     btnNovo = botao(this, "btnNovo", QStringLiteral("Novo"));
     btnAlterar = botao(this, "btnAlterar", QStringLiteral("Alterar"));

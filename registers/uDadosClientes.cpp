@@ -215,14 +215,31 @@ void TfDadosClientes::montaPaginas() {
         l->setBuddy(w);
         c->addWidget(l);
         c->addWidget(w);
-        linha->addLayout(c, std::max(largura, 8));
+        linha->addLayout(c, largura);
         return l;
     };
+    // Dates, amounts and short codes keep their own width; a line of only such fields ends in
+    // empty space instead of stretching them.
+    const auto larguraFixa = [this](const Controle& c) {
+        const int caracter = fontMetrics().averageCharWidth();
+        switch (c.tipo) {
+            case Tipo::Data:
+            case Tipo::DataRequerida:
+                return 12 * caracter + 16;
+            case Tipo::Moeda:
+                return 16 * caracter + 16;
+            default:
+                return c.tamanho <= 10 ? (c.tamanho + 2) * caracter + 16 : 0;
+        }
+    };
+    std::vector<std::pair<QHBoxLayout*, bool>> linhas;  // the line, and whether any part stretches
 
     auto* linhaCodigo = new QHBoxLayout;
     edCodigo->setMaximumWidth(QWIDGETSIZE_MAX);
-    celula(linhaCodigo, QStringLiteral("Código"), edCodigo, 8);
+    edCodigo->setFixedWidth(9 * fontMetrics().averageCharWidth() + 16);
+    celula(linhaCodigo, QStringLiteral("Código"), edCodigo, 0);
     paginas[0]->addLayout(linhaCodigo);
+    linhas.push_back({linhaCodigo, false});
 
     cbMesmoEnderecoCobranca =
         new TCheckBoxZk(QStringLiteral("Mesmo Endereço dos Dados Cadastrais"), this);
@@ -273,9 +290,16 @@ void TfDadosClientes::montaPaginas() {
             grupo = c.grupo;
             linha = new QHBoxLayout;
             destino->addLayout(linha);
+            linhas.push_back({linha, false});
         }
-        celula(linha, QString::fromUtf8(c.rotulo), e, c.tamanho);
+        const int fixa = larguraFixa(c);
+        if (fixa > 0) e->setFixedWidth(fixa);
+        else linhas.back().second = true;
+        celula(linha, QString::fromUtf8(c.rotulo), e, fixa > 0 ? 0 : c.tamanho);
     }
+
+    for (const auto& [l, estica] : linhas)
+        if (!estica) l->addStretch(1);
 
     // Page 5: group, notes, status with its reasons, credit limit.
     QVBoxLayout* p5 = paginas[5];

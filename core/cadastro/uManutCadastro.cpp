@@ -63,14 +63,18 @@ TfManutCadastro::TfManutCadastro(const Definicao& definicao, db::DataSet* lista,
     ForcaCaixaAlta(edFiltro);
     btnFiltrar = botao(this, "btnFiltrar", QStringLiteral("Filtrar"));
     btnMostrarTodos = botao(this, "btnMostrarTodos", QStringLiteral("Mostrar Todos"));
-    auto* filtro = new QGroupBox(
-        def_.filtros.size() > 1 ? QStringLiteral("Filtrar por") : QStringLiteral("Filtro"), this);
+    auto* filtro = new QGroupBox(QStringLiteral("Filtro"), this);
     auto* fl = new QHBoxLayout(filtro);
+    QGroupBox* filtrarPor = nullptr;
     if (def_.filtros.size() > 1) {
+        // The choices in a group of their own, so that the edit keeps its width beside them.
+        filtrarPor = new QGroupBox(QStringLiteral("Filtrar por"), this);
+        auto* rl = new QHBoxLayout(filtrarPor);
         for (const Filtro& f : def_.filtros) {
-            radios.push_back(new TRadioButtonZk(f.rotulo, filtro));
-            fl->addWidget(radios.back());
+            radios.push_back(new TRadioButtonZk(f.rotulo, filtrarPor));
+            rl->addWidget(radios.back());
         }
+        rl->addStretch();
     }
     fl->addWidget(edFiltro, 1);
     fl->addWidget(btnFiltrar);
@@ -107,6 +111,7 @@ TfManutCadastro::TfManutCadastro(const Definicao& definicao, db::DataSet* lista,
     botoes->addWidget(btnFechar);
 
     auto* lay = new QVBoxLayout(this);
+    if (filtrarPor) lay->addWidget(filtrarPor);
     lay->addWidget(filtro);
     lay->addWidget(grid, 1);
     lay->addLayout(botoes);
