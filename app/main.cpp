@@ -7,9 +7,12 @@
 #include "registers/Bancos.h"
 #include "registers/Clientes.h"
 #include "registers/Feriados.h"
+#include "registers/Cartoes.h"
+#include "registers/Contas.h"
 #include "registers/GruposClientes.h"
 #include "registers/GruposFornecedores.h"
 #include "registers/TiposDocumentos.h"
+#include "registers/Vendedores.h"
 #include "shell/RegistroTelas.h"
 #include "shell/TelasNucleo.h"
 #include "shell/uPrincipal.h"
@@ -31,5 +34,8 @@ int main(int argc, char** argv) {
         static auto* aniversariantes = new TfAniversariantesMes(QApplication::activeWindow());
         aniversariantes->showModal();
     });
+    RegistraTela<TfManutVendedores>(QStringLiteral("mVendedores"));
+    RegistraTela<TfManutContas>(QStringLiteral("mContasBancarias"));
+    RegistraTela<TfManutCartoes>(QStringLiteral("mCartoes"));
     return ExecutaPrograma(argc, argv, [] { return new TfPrincipal; });
 }

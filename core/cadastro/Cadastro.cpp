@@ -79,10 +79,11 @@ QString PreExclusao(const Definicao& d, qint64 id, db::Connection& c) {
     QString texto;
     const QString chave = nome(d.chave);
     for (const Vinculo& v : d.vinculos) {
-        db::Query q(QStringLiteral("SELECT COUNT(%1) AS quantidade FROM %2 WHERE %1 = :%1")
-                        .arg(chave, nome(v.tabela)),
+        const QString coluna = v.coluna ? nome(*v.coluna) : chave;
+        db::Query q(QStringLiteral("SELECT COUNT(*) AS quantidade FROM %2 WHERE %1 = :%1")
+                        .arg(coluna, nome(v.tabela)),
                     c);
-        q.bind(chave, id);
+        q.bind(coluna, id);
         const qint64 n = q.scalar().toInt();
         if (n <= 0) continue;
         if (!texto.isEmpty()) texto += QStringLiteral(", ");
@@ -115,6 +116,10 @@ Gravado Grava(const Definicao& d, Registro& valores, ModoEntrada modo, qint64 id
     for (const core::NomeSql& x : d.colunasExtras) colunas << nome(x);
 
     if (novo) {
+        for (auto it = d.valoresNovos.cbegin(); it != d.valoresNovos.cend(); ++it) {
+            colunas << it.key().toLower();
+            valores[it.key().toUpper()] = it.value();
+        }
         g.id = d.contadorChave.isEmpty() ? core::RetornaProximoId(d.tabela, d.chave, c)
                                          : core::GeraProximoValorControle(d.contadorChave, c);
         QStringList marcas;

@@ -55,6 +55,7 @@ struct Vinculo {
     core::NomeSql tabela;
     QString singular;  // " cliente"
     QString plural;    // " clientes"
+    std::optional<core::NomeSql> coluna;  // the referring column; unset: the register's key
 };
 
 // What the save does when the typed code was taken by another record in the meantime.
@@ -69,11 +70,30 @@ struct Lista {
     qint64 nenhum = 0;  // the key of the "none" entry, stored as NULL
     // F7 in the list: that register's entry form as "Novo_Fora"; empty where the form has none.
     std::function<void()> novo;
+    bool semNenhum = false;  // no "none" entry: the first record is chosen, a choice required
+    QString campoTexto;      // the list's field that mirrors the shown text ("NOME_BANCO")
+    // Refusal when the chosen record was deleted meanwhile (tested by its key at the save).
+    QString inexistente;
+};
+
+// One item of a fixed drop-down: its caption and the value stored.
+struct Opcao {
+    QString texto;
+    QString valor;
+};
+
+// A field shown (with its caption) only while another field holds one of the values; a hidden
+// field is stored empty (NULL for a number, date or list).
+struct Condicao {
+    QString coluna;
+    QStringList valores;
 };
 
 // An entry-form field bound to a table column: it fills the control, validates and writes back.
 struct Campo {
-    enum class Tipo { Texto, Inteiro };
+    // Moeda: "R$ 1.234,50"; Porcentagem: `casas` decimals and "%"; Data: dd/mm/yyyy, empty is
+    // NULL; Memo: several lines; Opcoes: a fixed drop-down of `opcoes`.
+    enum class Tipo { Texto, Inteiro, Moeda, Porcentagem, Data, Memo, Opcoes };
     core::NomeSql coluna;
     QString rotulo;
     Tipo tipo = Tipo::Texto;
@@ -83,6 +103,15 @@ struct Campo {
     // Asked on leaving the field when another record holds the same text; "Não" empties it.
     QString perguntaRepetido;
     std::optional<Lista> lista;  // set: a drop-down of another register instead of an edit
+    int casas = 2;
+    std::vector<Opcao> opcoes;
+    int opcaoPadrao = 0;  // the item of an empty or unknown value
+    std::optional<Condicao> visivelSe;
+    QString dica;  // the control's hint
+    // A refusal of the value (empty: it passes), told at the save and, unless switched off, on
+    // leaving the field. `id` is the key of the record shown (0 for a new one).
+    std::function<QString(const db::Value& valor, qint64 id)> confere;
+    bool confereAoSair = true;
 };
 
 // The user-visible code of a register: proposed as the table's maximum + 1, checked on leaving
@@ -171,6 +200,9 @@ struct Definicao {
     QString colunaSituacao;  // rows whose column holds "I" or "B" are drawn red
 
     Permissoes permissoes;
+    QString rotuloNovo = QStringLiteral("Novo");  // the list's new-record button
+    int colunasEntrada = 1;  // the entry form's fields in this many columns (memos below)
+    Registro valoresNovos;   // columns a new record gets with a fixed value ("SALDO" = 0)
     bool temConsultar = false;
     bool temSelecionar = false;
     std::vector<Vinculo> vinculos;  // counted where `chave` equals the record's key

@@ -11,11 +11,15 @@
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
 #include "core/controls/BitBtnZk.h"
+#include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
+#include "core/controls/MemoZk.h"
+#include "core/Funcoes.h"
 #include "core/usuarios/CaixaAlta.h"
 #include "core/usuarios/Log.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/report/Format.h"
 #include "platform/ui/Dialogs.h"
 
 namespace cadastro {
@@ -23,6 +27,8 @@ namespace cadastro {
 namespace {
 
 const QString kCodigo = QStringLiteral("CODIGO");
+const QString kDataInvalida =
+    QStringLiteral("Data inválida, digite uma data válida no formato: dd/mm/aaaa");
 
 bool ehNovo(ModoEntrada m) {
     return m == ModoEntrada::Novo || m == ModoEntrada::NovoFora;
@@ -41,33 +47,98 @@ TEditZk* novoEdit(QWidget* dono, const QString& nome, int tamanho, bool caixaAlt
 TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
     : ui::FormBase(parent), def_(definicao) {
     setWindowTitle(def_.textos.tituloNovo);
-    auto* campos = new QFormLayout;
+    // Fields fill the columns top to bottom; memos run the whole width below them.
+    const int nColunas = std::max(def_.colunasEntrada, 1);
+    int nLinhas = def_.codigo ? 1 : 0;
+    for (const Campo& c : def_.campos) nLinhas += c.tipo == Campo::Tipo::Memo ? 0 : 1;
+    const int porColuna = (nLinhas + nColunas - 1) / nColunas;
+    auto* grade = new QHBoxLayout;
+    std::vector<QFormLayout*> colunas;
+    for (int i = 0; i < nColunas; ++i) {
+        colunas.push_back(new QFormLayout);
+        grade->addLayout(colunas.back(), 1);
+    }
+    // One column keeps the memos' captions aligned with the others.
+    auto* memos = nColunas == 1 ? colunas.front() : new QFormLayout;
+    int linha = 0;
+    auto coluna = [&] { return colunas[size_t(std::min(linha++ / std::max(porColuna, 1), nColunas - 1))]; };
     if (def_.codigo) {
         edCodigo = novoEdit(this, QStringLiteral("edCodigo"), def_.codigo->tamanho, false);
         edCodigo->setNumero(true);
         edCodigo->setAlignment(Qt::AlignRight);
         edCodigo->setMaximumWidth(120);
-        campos->addRow(def_.codigo->rotulo, edCodigo);
+        coluna()->addRow(def_.codigo->rotulo, edCodigo);
         connect(edCodigo, &TEditZk::exited, this, [this] { edCodigoExit(); });
     }
-    for (const Campo& c : def_.campos) {
+    for (size_t i = 0; i < def_.campos.size(); ++i) {
+        const Campo& c = def_.campos[i];
         QString nome = c.coluna.texto().toLower();
         nome[0] = nome[0].toUpper();
+        auto* rotulo = new QLabel(c.rotulo, this);
+        QWidget* w = nullptr;
         if (c.lista) {
-            auto* cb = new ComboCadastro(c.lista->tabela, c.lista->chave, c.lista->exibe,
-                                         c.lista->nenhum, this);
+            auto* cb = new ComboCadastro(
+                c.lista->tabela, c.lista->chave, c.lista->exibe,
+                c.lista->semNenhum ? std::nullopt : std::optional<qint64>(c.lista->nenhum), this);
             cb->setObjectName(QStringLiteral("cb") + nome);
             cb->aoNovo = c.lista->novo;
-            campos->addRow(c.rotulo, cb);
-            controles_.push_back(cb);
-            continue;
+            w = cb;
+        } else if (c.tipo == Campo::Tipo::Opcoes) {
+            auto* cb = new TComboBoxZk(this);
+            cb->setObjectName(QStringLiteral("cb") + nome);
+            for (const Opcao& o : c.opcoes) cb->addItem(o.texto);
+            connect(cb, &QComboBox::currentIndexChanged, this, [this] { atualizaVisibilidade(); });
+            w = cb;
+        } else if (c.tipo == Campo::Tipo::Memo) {
+            auto* m = new TMemoZk(this);
+            m->setObjectName(QStringLiteral("ed") + nome);
+            m->setFixedHeight(zk::AlturaPadrao * 3);
+            if (c.caixaAlta) ForcaCaixaAlta(m);
+            w = m;
+        } else {
+            auto* e = novoEdit(this, QStringLiteral("ed") + nome, c.tamanho, c.caixaAlta);
+            switch (c.tipo) {
+                case Campo::Tipo::Inteiro:
+                    e->setNumero(true);
+                    break;
+                case Campo::Tipo::Moeda:
+                    e->setNumero(true);
+                    e->setMoeda(true);
+                    e->setCasaDecimal(2);
+                    e->setAlignment(Qt::AlignRight);
+                    break;
+                case Campo::Tipo::Porcentagem:
+                    e->setNumero(true);
+                    e->setPorcentagem(true);
+                    e->setCasaDecimal(c.casas);
+                    e->setAlignment(Qt::AlignRight);
+                    break;
+                case Campo::Tipo::Data:
+                    e->setData(true);
+                    e->setDataRequerida(false);
+                    e->setMaxLength(10);
+                    break;
+                default:
+                    break;
+            }
+            // Short fields are as wide as their text can be.
+            if (c.tipo != Campo::Tipo::Texto)
+                e->setMaximumWidth(160);
+            else if (c.tamanho <= 20)
+                e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QString(c.tamanho + 1, u'M')) + 12);
+            if (!c.perguntaRepetido.isEmpty())
+                connect(e, &TEditZk::exited, this, [this, &c, e] { campoExit(c, e); });
+            if (c.confere && c.confereAoSair)
+                connect(e, &TEditZk::exited, this, [this, i] {
+                    if (modo != ModoEntrada::Consultar && isVisible()) confere(i);
+                });
+            w = e;
         }
-        auto* e = novoEdit(this, QStringLiteral("ed") + nome, c.tamanho, c.caixaAlta);
-        if (c.tipo == Campo::Tipo::Inteiro) e->setNumero(true);
-        campos->addRow(c.rotulo, e);
-        controles_.push_back(e);
-        if (!c.perguntaRepetido.isEmpty())
-            connect(e, &TEditZk::exited, this, [this, &c, e] { campoExit(c, e); });
+        if (!c.dica.isEmpty()) w->setToolTip(c.dica);
+        rotulo->setBuddy(w);
+        (c.tipo == Campo::Tipo::Memo ? memos : coluna())->addRow(rotulo, w);
+        controles_.push_back(w);
+        rotulos_.push_back(rotulo);
     }
     btnGravar = new TBitBtnZk(QStringLiteral("Gravar"), this);
     btnGravar->setObjectName(QStringLiteral("btnGravar"));
@@ -78,13 +149,71 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
     botoes->addWidget(btnGravar);
     botoes->addWidget(btnFechar);
     auto* lay = new QVBoxLayout(this);
-    lay->addLayout(campos);
+    lay->addLayout(grade);
+    if (memos != colunas.front()) lay->addLayout(memos);
     lay->addStretch();
     lay->addLayout(botoes);
-    resize(480, sizeHint().height());
+    atualizaVisibilidade();
+    resize(nColunas > 1 ? 440 * nColunas : 480, sizeHint().height());
 
     connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+}
+
+bool TfDadosCadastro::visivel(size_t campo) const {
+    const auto& se = def_.campos[campo].visivelSe;
+    if (!se) return true;
+    for (size_t i = 0; i < def_.campos.size(); ++i)
+        if (def_.campos[i].coluna.texto().compare(se->coluna, Qt::CaseInsensitive) == 0)
+            return se->valores.contains(valorDe(i).toString());
+    return true;
+}
+
+void TfDadosCadastro::atualizaVisibilidade() {
+    for (size_t i = 0; i < def_.campos.size(); ++i) {
+        if (!def_.campos[i].visivelSe) continue;
+        const bool v = visivel(i);
+        controles_[i]->setVisible(v);
+        rotulos_[i]->setVisible(v);
+    }
+}
+
+// The field's value as it will be stored, whatever hides it.
+db::Value TfDadosCadastro::valorDe(size_t i) const {
+    const Campo& c = def_.campos[i];
+    QWidget* w = controles_[i];
+    if (auto* cb = qobject_cast<ComboCadastro*>(w)) return cb->keyValue();
+    if (c.tipo == Campo::Tipo::Opcoes) {
+        const int k = static_cast<QComboBox*>(w)->currentIndex();
+        return k >= 0 && size_t(k) < c.opcoes.size() ? db::Value(c.opcoes[size_t(k)].valor)
+                                                     : db::Value();
+    }
+    if (c.tipo == Campo::Tipo::Memo) return static_cast<TMemoZk*>(w)->toPlainText();
+    const QString texto = static_cast<TEditZk*>(w)->text();
+    switch (c.tipo) {
+        case Campo::Tipo::Inteiro:
+            if (texto.trimmed().isEmpty()) return {};
+            return qint64(texto.trimmed().toLongLong());
+        case Campo::Tipo::Moeda:
+        case Campo::Tipo::Porcentagem:
+            return core::ConverteTextoMoeda(texto);
+        case Campo::Tipo::Data: {
+            const QDate d = QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
+            return d.isValid() ? db::Value(d) : db::Value();
+        }
+        default:
+            return texto;  // as typed: leading blanks stay
+    }
+}
+
+bool TfDadosCadastro::confere(size_t i) {
+    const Campo& c = def_.campos[i];
+    if (!c.confere || !visivel(i)) return true;
+    const QString recusa = c.confere(valorDe(i), ehNovo(modo) ? 0 : Id);
+    if (recusa.isEmpty()) return true;
+    ExibeMensagem(recusa);
+    controles_[i]->setFocus();
+    return false;
 }
 
 QWidget* TfDadosCadastro::controle(const QString& coluna) const {
@@ -128,18 +257,16 @@ Registro TfDadosCadastro::leCampos() const {
     }
     for (size_t i = 0; i < def_.campos.size(); ++i) {
         const Campo& c = def_.campos[i];
-        if (auto* cb = qobject_cast<ComboCadastro*>(controles_[i])) {
-            r[c.coluna.texto().toUpper()] = cb->keyValue();
-            continue;
-        }
-        const QString texto = static_cast<TEditZk*>(controles_[i])->text();
-        db::Value v;
-        if (c.tipo == Campo::Tipo::Inteiro) {
-            if (!texto.trimmed().isEmpty()) v = qint64(texto.trimmed().toLongLong());
-        } else {
-            v = texto;  // as typed: leading blanks stay
-        }
-        r[c.coluna.texto().toUpper()] = v;
+        const QString coluna = c.coluna.texto().toUpper();
+        auto* cb = qobject_cast<ComboCadastro*>(controles_[i]);
+        if (cb && !c.lista->campoTexto.isEmpty())
+            r[c.lista->campoTexto.toUpper()] = cb->currentText();
+        if (visivel(i))
+            r[coluna] = valorDe(i);
+        else if (!cb && (c.tipo == Campo::Tipo::Texto || c.tipo == Campo::Tipo::Memo))
+            r[coluna] = QString();
+        else
+            r[coluna] = db::Value();
     }
     return r;
 }
@@ -149,11 +276,41 @@ void TfDadosCadastro::preencheCampos(const Registro& r) {
     for (size_t i = 0; i < def_.campos.size(); ++i) {
         const Campo& c = def_.campos[i];
         const db::Value v = r.value(c.coluna.texto().toUpper());
-        if (auto* cb = qobject_cast<ComboCadastro*>(controles_[i]))
-            cb->setCurrentKey(v.isNull() ? c.lista->nenhum : v.toInt());
-        else
-            static_cast<TEditZk*>(controles_[i])->setText(v.toString());
+        QWidget* w = controles_[i];
+        if (auto* cb = qobject_cast<ComboCadastro*>(w)) {
+            if (v.isNull() && c.lista->semNenhum)
+                cb->setCurrentIndex(cb->count() > 0 ? 0 : -1);
+            else
+                cb->setCurrentKey(v.isNull() ? c.lista->nenhum : v.toInt());
+            continue;
+        }
+        switch (c.tipo) {
+            case Campo::Tipo::Opcoes: {
+                int k = c.opcaoPadrao;
+                for (size_t o = 0; o < c.opcoes.size(); ++o)
+                    if (!v.isNull() && c.opcoes[o].valor == v.toString()) k = int(o);
+                static_cast<QComboBox*>(w)->setCurrentIndex(k);
+                break;
+            }
+            case Campo::Tipo::Memo:
+                static_cast<TMemoZk*>(w)->setPlainText(v.toString());
+                break;
+            case Campo::Tipo::Moeda:
+                static_cast<TEditZk*>(w)->setText(report::currencyText(v.toCurrency()));
+                break;
+            case Campo::Tipo::Porcentagem:
+                static_cast<TEditZk*>(w)->setText(v.toCurrency().toString(c.casas) +
+                                                  QLatin1Char('%'));
+                break;
+            case Campo::Tipo::Data:
+                static_cast<TEditZk*>(w)->setText(
+                    v.isNull() ? QString() : v.toDate().toString(QStringLiteral("dd/MM/yyyy")));
+                break;
+            default:
+                static_cast<TEditZk*>(w)->setText(v.toString());
+        }
     }
+    atualizaVisibilidade();
 }
 
 void TfDadosCadastro::LimparCampos() {
@@ -168,6 +325,8 @@ void TfDadosCadastro::CamposEmReadOnly(bool somenteLeitura) {
     for (QWidget* w : controles_) {
         if (auto* e = qobject_cast<TEditZk*>(w))
             e->setReadOnly(somenteLeitura);
+        else if (auto* m = qobject_cast<TMemoZk*>(w))
+            m->setReadOnly(somenteLeitura);
         else
             w->setEnabled(!somenteLeitura);
     }
@@ -254,14 +413,34 @@ bool TfDadosCadastro::valida() {
     }
     for (size_t i = 0; i < def_.campos.size(); ++i) {
         const Campo& c = def_.campos[i];
-        if (c.obrigatorio.isEmpty()) continue;
-        const auto* cb = qobject_cast<ComboCadastro*>(controles_[i]);
+        if (!visivel(i)) continue;
+        auto* cb = qobject_cast<ComboCadastro*>(controles_[i]);
+        auto* e = qobject_cast<TEditZk*>(controles_[i]);
         const bool vazio = cb ? cb->keyValue().isNull()
-                              : static_cast<TEditZk*>(controles_[i])->text().trimmed().isEmpty();
-        if (vazio) {
+                           : e ? e->text().trimmed().isEmpty()
+                               : valorDe(i).toString().trimmed().isEmpty();
+        if (vazio && !c.obrigatorio.isEmpty()) {
             ExibeMensagem(c.obrigatorio);
             controles_[i]->setFocus();
             return false;
+        }
+        if (c.tipo == Campo::Tipo::Data && !vazio && valorDe(i).isNull()) {
+            ExibeMensagem(kDataInvalida);
+            controles_[i]->setFocus();
+            return false;
+        }
+        if (!confere(i)) return false;
+        if (cb && !vazio && !c.lista->inexistente.isEmpty()) {
+            // The record chosen may have been deleted since the list was read: test its key.
+            db::Query q(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = :chave")
+                            .arg(c.lista->chave.texto(), c.lista->tabela.texto()));
+            q.bind(QStringLiteral("chave"), cb->keyValue());
+            if (q.scalar().isNull()) {
+                ExibeMensagem(c.lista->inexistente);
+                cb->recarrega();
+                cb->setFocus();
+                return false;
+            }
         }
     }
     return true;

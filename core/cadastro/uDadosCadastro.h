@@ -57,10 +57,15 @@ private:
     void campoExit(const Campo& campo, TEditZk* e);
     bool valida();
     void focaPrimeiro();
+    void atualizaVisibilidade();
+    bool visivel(size_t campo) const;  // false while its condition hides it
+    db::Value valorDe(size_t campo) const;
+    bool confere(size_t campo);  // tells the field's refusal and focuses it
 
     const Definicao& def_;
     QWidget* controle(const QString& coluna) const;
     std::vector<QWidget*> controles_;  // one per declared field, in order
+    std::vector<QWidget*> rotulos_;    // their captions
     Registro antigo_;              // the record as read, for a change's log
     std::function<void(const QString&)> aoGravarFora_;
     std::optional<QString> ultimoFora_;

@@ -97,7 +97,7 @@ TfManutCadastro::TfManutCadastro(const Definicao& definicao, db::DataSet* lista,
         });
     }
 
-    btnNovo = botao(this, "btnNovo", QStringLiteral("Novo"));
+    btnNovo = botao(this, "btnNovo", def_.rotuloNovo);
     btnAlterar = botao(this, "btnAlterar", QStringLiteral("Alterar"));
     if (def_.temConsultar) btnConsultar = botao(this, "btnConsultar", QStringLiteral("Consultar"));
     btnExcluir = botao(this, "btnExcluir", QStringLiteral("Excluir"));
@@ -115,7 +115,9 @@ TfManutCadastro::TfManutCadastro(const Definicao& definicao, db::DataSet* lista,
     lay->addWidget(filtro);
     lay->addWidget(grid, 1);
     lay->addLayout(botoes);
-    resize(720, 480);
+    int largura = 60;
+    for (const Coluna& c : def_.colunas) largura += c.largura > 0 ? c.largura : 100;
+    resize(std::clamp(largura, 720, 1240), 480);
 
     connect(edFiltro, &QLineEdit::returnPressed, btnFiltrar, &QPushButton::click);
     connect(btnFiltrar, &QPushButton::clicked, this, [this] { Filtrar(false); });
@@ -194,6 +196,7 @@ void TfManutCadastro::Filtrar(bool todos) {
         ds_->open();
     });
     ds_->first();
+    Q_EMIT filtrado();
 }
 
 qint64 TfManutCadastro::chaveAtual() const {

@@ -58,6 +58,9 @@ public:
     TBitBtnZk* btnFechar;
     TfDadosCadastro* entrada() const { return entrada_; }
 
+Q_SIGNALS:
+    void filtrado();  // after every query of the list
+
 protected:
     void formShow() override;
 

@@ -1,5 +1,7 @@
 #pragma once
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 
 // The edit keeps its text in upper case, however it was typed or set.
 inline void ForcaCaixaAlta(QLineEdit* edit) {
@@ -9,5 +11,19 @@ inline void ForcaCaixaAlta(QLineEdit* edit) {
         const int cursor = edit->cursorPosition();
         edit->setText(alta.left(edit->maxLength()));
         edit->setCursorPosition(cursor);
+    });
+}
+
+// The memo keeps its text in upper case, however it was typed or set.
+inline void ForcaCaixaAlta(QPlainTextEdit* memo) {
+    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo] {
+        const QString texto = memo->toPlainText();
+        const QString alta = texto.toUpper();
+        if (alta == texto) return;
+        const int cursor = memo->textCursor().position();
+        memo->setPlainText(alta);
+        QTextCursor c = memo->textCursor();
+        c.setPosition(std::min(cursor, int(alta.size())));
+        memo->setTextCursor(c);
     });
 }

@@ -1,0 +1,44 @@
+#pragma once
+#include <QObject>
+
+#include "core/cadastro/uDadosCadastro.h"
+#include "core/cadastro/uManutCadastro.h"
+
+class QLabel;
+namespace db {
+class DataSet;
+}
+
+// The firm's bank accounts. Their balance belongs to the bank-entry writer: this register only
+// starts it at 0 and shows it.
+const cadastro::Definicao& DefinicaoContas();
+
+class TDmContas : public QObject {
+    Q_OBJECT
+public:
+    explicit TDmContas(QObject* parent = nullptr);
+    db::DataSet* CdsContas;  // the accounts with their bank's code and name
+
+    // Re-reads CdsContas: every account, or those whose code is the filter ("codigo") or whose
+    // nickname contains it (any other TipoFiltro). No order is set.
+    void Filtrar(bool Todos, const QString& TipoFiltro, const QString& Filtro);
+};
+TDmContas& DmContas();
+
+class TfDadosContas : public cadastro::TfDadosCadastro {
+    Q_OBJECT
+public:
+    explicit TfDadosContas(QWidget* parent = nullptr);
+    QLabel* lbSaldo;
+
+protected:
+    void formShow() override;
+};
+
+class TfManutContas : public cadastro::TfManutCadastro {
+    Q_OBJECT
+public:
+    explicit TfManutContas(QWidget* parent = nullptr);
+    QLabel* lbSaldoTotal;
+    void AtualizaSaldoTotal();
+};
