@@ -7,6 +7,7 @@
 #include "registers/Bancos.h"
 #include "registers/Clientes.h"
 #include "registers/Feriados.h"
+#include "registers/Fornecedores.h"
 #include "registers/Cartoes.h"
 #include "registers/Contas.h"
 #include "registers/GruposClientes.h"
@@ -37,5 +38,6 @@ int main(int argc, char** argv) {
     RegistraTela<TfManutVendedores>(QStringLiteral("mVendedores"));
     RegistraTela<TfManutContas>(QStringLiteral("mContasBancarias"));
     RegistraTela<TfManutCartoes>(QStringLiteral("mCartoes"));
+    RegistraTela<TfManutFornecedores>(QStringLiteral("mFornecedores"));
     return ExecutaPrograma(argc, argv, [] { return new TfPrincipal; });
 }
