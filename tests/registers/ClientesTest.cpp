@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
+#include <future>
 
 #include "core/cadastro/ComboCadastro.h"
 #include "core/controls/BitBtnZk.h"
@@ -20,7 +21,9 @@
 #include "registers/AniversariantesMes.h"
 #include "registers/Clientes.h"
 #include "registers/uDadosClientes.h"
+#include "platform/db/Transaction.h"
 #include "tests/registers/Registros.h"
+#include "tests/support/Concorrencia.h"
 
 using namespace test;
 using db::Currency;
@@ -294,6 +297,37 @@ TEST_F(Clientes, SameCpfWithOtherPunctuationIsOneCustomerUnlessRepeatsAreAllowed
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM clientes")), 2);
 }
 
+// Two workstations saving one CPF at the same moment: the second waits for the first, then is
+// refused; one customer is stored.
+TEST_F(Clientes, TwoWorkstationsSavingOneCpfStoreItOnce) {
+    poe(AMB().AMB_Clientes_ClienteRepetido, false);
+    db::Connection outra, monitor;
+    outra.open(banco.params());
+    monitor.open(banco.params());
+    cadastro::Registro a{{QStringLiteral("CODIGO"), qint64(1)},
+                         {QStringLiteral("NOME"), QStringLiteral("A")},
+                         {QStringLiteral("CPF"), QStringLiteral("123.456.789-09")}};
+    cadastro::Registro b{{QStringLiteral("CODIGO"), qint64(2)},
+                         {QStringLiteral("NOME"), QStringLiteral("B")},
+                         {QStringLiteral("CPF"), QStringLiteral("12345678909")}};
+    db::Transaction primeira;
+    cadastro::Grava(DefinicaoClientes(), a, cadastro::ModoEntrada::Novo, 0, primeira.connection());
+    auto segunda = std::async(std::launch::async, [&] {
+        try {
+            db::Transaction t(outra);
+            cadastro::Grava(DefinicaoClientes(), b, cadastro::ModoEntrada::Novo, 0, outra);
+            t.commit();
+        } catch (const std::exception& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QStringLiteral("(gravou)");
+    });
+    EXPECT_TRUE(test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("controle")));
+    primeira.commit();
+    EXPECT_EQ(segunda.get(), QStringLiteral("Já existe um cliente com esse mesmo CPF/CNPJ cadastrado."));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM clientes")), 1);
+}
+
 TEST_F(Clientes, CpfRulesFollowTheSettings) {
     struct Caso {
         bool checar;
@@ -454,6 +488,26 @@ TEST_F(Clientes, ViewModeLocksEveryControlAndInactiveRowsAreRed) {
             EXPECT_EQ(d.ed(QStringLiteral("edMotivoInatividade"))->text(), QStringLiteral("MUDOU"));
         });
     });
+}
+
+TEST_F(Clientes, F7InTheGroupListRegistersAGroupAndComesBackOnTheEmptyEntry) {
+    insere(QStringLiteral("INSERT INTO grupos_clientes (id_grupo_clientes, descricao) VALUES (1, 'ATACADO')"));
+    naLista(lista, [&] {
+        naFicha(lista.btnNovo, [&](TfDadosClientes& d) {
+            d.cbGruposClientes->setCurrentKey(1);
+            dialogos.onModal([&](QDialog& g) {
+                auto& grupo = static_cast<cadastro::TfDadosCadastro&>(g);
+                grupo.edit(QStringLiteral("descricao"))->setText(QStringLiteral("VAREJO"));
+                grupo.btnGravarClick();
+            });
+            d.pcClientes->setCurrentIndex(5);
+            d.cbGruposClientes->setFocus();
+            QTest::keyClick(d.cbGruposClientes, Qt::Key_F7);
+            EXPECT_EQ(d.cbGruposClientes->count(), 3);  // the empty entry and both groups
+            EXPECT_EQ(d.cbGruposClientes->currentKey(), 0);
+        });
+    });
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM grupos_clientes WHERE descricao = 'VAREJO'")), 1);
 }
 
 TEST_F(Clientes, PickerHandsBackTheCodeForKnownCallersOnly) {
