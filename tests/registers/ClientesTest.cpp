@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <QComboBox>
 #include <QDate>
@@ -560,6 +561,9 @@ TEST_F(Clientes, MonthBirthdaysListActiveCustomersByDay) {
 // CORVANE_BENCH_CLIENTES=1; the figures go to the output.
 TEST_F(Clientes, BenchmarkFiftyThousandCustomers) {
     if (!qEnvironmentVariableIsSet("CORVANE_BENCH_CLIENTES")) GTEST_SKIP() << "CORVANE_BENCH_CLIENTES";
+    // The memory settings of the program's main routine, which large lists depend on.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
     insere(QStringLiteral(
         "EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 50000) DO BEGIN "
         "INSERT INTO clientes (id_cliente, codigo, nome, apelido, cpf, rg, telefone1, "
@@ -584,9 +588,14 @@ TEST_F(Clientes, BenchmarkFiftyThousandCustomers) {
                     cond);
         if (!param.isEmpty()) q.bind(param, v);
         q.exec();
+        // Every value read, as any client of the rows would.
         int n = 0;
-        while (q.next()) ++n;
-        return n;
+        qsizetype bytes = 0;
+        while (q.next()) {
+            for (int c = 0; c < q.columnCount(); ++c) bytes += q.value(c).toString().size();
+            ++n;
+        }
+        return bytes >= 0 ? n : -1;
     };
     struct Caso {
         int radio;
@@ -610,7 +619,13 @@ TEST_F(Clientes, BenchmarkFiftyThousandCustomers) {
     naLista(lista, [&] {
         const double abrir = mede([&] { lista.btnMostrarTodos->click(); });
         const double abrirBruta = mede([&] { bruta({}, {}, {}); });
-        std::printf("lista completa (50.000): %.1f ms; consulta pura %.1f ms\n", abrir, abrirBruta);
+        db::DataSet solto;
+        solto.setCommandText(DefinicaoClientes().consulta);
+        const double abrirDataSet = mede([&] { solto.open(); });
+        const double ordenar = mede([&] { solto.sortBy(QStringLiteral("NOME")); });
+        std::printf("lista completa (50.000): %.1f ms; consulta pura %.1f ms; só o dataset %.1f ms, "
+                    "mais a ordem por nome %.1f ms\n",
+                    abrir, abrirBruta, abrirDataSet, ordenar);
         for (const Caso& c : casos) {
             lista.radios[size_t(c.radio)]->setChecked(true);
             lista.edFiltro->setText(QString::fromUtf8(c.texto));
