@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QElapsedTimer>
@@ -509,6 +510,54 @@ TEST_F(Clientes, F7InTheGroupListRegistersAGroupAndComesBackOnTheEmptyEntry) {
         });
     });
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM grupos_clientes WHERE descricao = 'VAREJO'")), 1);
+}
+
+TEST_F(Clientes, LeavingTheLastFieldOfAPageGoesToTheNextAndARepeatedNameIsAsked) {
+    cliente(1, QStringLiteral("JOAO"));
+    naLista(lista, [&] {
+        naFicha(lista.btnNovo, [&](TfDadosClientes& d) {
+            struct Salto {
+                const char* de;
+                int pagina;
+                int vaiPara;
+                QWidget* foco;
+            } saltos[] = {
+                {"edDataCadastramento", 0, 1, d.cbMesmoEnderecoCobranca},
+                {"edCepCobranca", 1, 2, d.ed(QStringLiteral("edPai"))},
+                {"edConjugeDataAdmissao", 2, 3, d.ed(QStringLiteral("edTrabalho"))},
+                {"edDataAdmissaoEmprego", 3, 4, d.ed(QStringLiteral("edReferencia1"))},
+                {"edTelefoneReferencia3", 4, 5, d.cbGruposClientes},
+            };
+            for (const Salto& s : saltos) {
+                d.pcClientes->setCurrentIndex(s.pagina);
+                saiDe(d.ed(QLatin1String(s.de)));
+                EXPECT_EQ(d.pcClientes->currentIndex(), s.vaiPara) << s.de;
+                EXPECT_EQ(QApplication::focusWidget(), s.foco) << s.de;
+            }
+            d.pcClientes->setCurrentIndex(0);
+            d.ed(QStringLiteral("edNome"))->setText(QStringLiteral("JOAO"));
+            dialogos.answer(ui::mrNo);
+            saiDe(d.ed(QStringLiteral("edNome")));
+            EXPECT_EQ(dialogos.lastText(), QStringLiteral("Já existe um cliente com esse nome, "
+                                                          "deseja cadastrar outro com o mesmo nome ?"));
+            EXPECT_EQ(d.ed(QStringLiteral("edNome"))->text(), QString());
+            d.ed(QStringLiteral("edNome"))->setText(QStringLiteral("JOAO"));
+            dialogos.answer(ui::mrYes);
+            saiDe(d.ed(QStringLiteral("edNome")));
+            EXPECT_EQ(d.ed(QStringLiteral("edNome"))->text(), QStringLiteral("JOAO"));
+        });
+    });
+}
+
+TEST_F(Clientes, NewCustomerFromADocumentHandsBackTheLastCode) {
+    dialogos.onModal([&](QDialog& f) {
+        auto& d = static_cast<TfDadosClientes&>(f);
+        for (const char* nome : {"A", "B", "C"}) {
+            d.ed(QStringLiteral("edNome"))->setText(QLatin1String(nome));
+            d.btnGravarClick();
+        }
+    });
+    EXPECT_EQ(lista.dados()->novoFora(QStringLiteral("DadosVendas")), QStringLiteral("3"));
 }
 
 TEST_F(Clientes, PickerHandsBackTheCodeForKnownCallersOnly) {
