@@ -74,6 +74,13 @@ TEST_F(Feriados, YearlyCopiesKeepTheDayOrTheMonthsLastDay) {
             EXPECT_EQ(d.edAnos->text(), QStringLiteral("0"));
             d.edData->setText(QStringLiteral("01/05/2031"));
             d.btnGravarClick();
+            // Saved straight from the years field, without leaving it: still one row.
+            d.edNome->setText(QStringLiteral("DIRETO"));
+            d.edData->setText(QStringLiteral("02/06/2031"));
+            d.edAnos->setText(QStringLiteral("99"));
+            dialogos.clear();
+            d.btnGravarClick();
+            EXPECT_EQ(dialogos.texts().size(), 1);
             d.edNome->setText(QStringLiteral("  "));
             d.btnGravarClick();
             EXPECT_EQ(dialogos.lastText(),
@@ -84,7 +91,8 @@ TEST_F(Feriados, YearlyCopiesKeepTheDayOrTheMonthsLastDay) {
                                     QStringLiteral("BISSEXTO 28/02/2025"),
                                     QStringLiteral("BISSEXTO 28/02/2026"),
                                     QStringLiteral("UM SO 31/01/2030"),
-                                    QStringLiteral("DEMAIS 01/05/2031")}));
+                                    QStringLiteral("DEMAIS 01/05/2031"),
+                                    QStringLiteral("DIRETO 02/06/2031")}));
     EXPECT_EQ(logs().mid(0, 3),
               (QStringList{QStringLiteral("NOVO FERIADO CADASTRADO, DATA:29/02/2024, NOME:BISSEXTO."),
                            QStringLiteral("NOVO FERIADO CADASTRADO, DATA:28/02/2025, NOME:BISSEXTO."),
