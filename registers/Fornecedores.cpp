@@ -251,13 +251,7 @@ TDmFornecedores& DmFornecedores() {
 }
 
 std::optional<Registro> TDmFornecedores::FornecedorPorCodigo(qint64 codigo) {
-    db::Query q(QStringLiteral("SELECT * FROM fornecedores WHERE codigo = :codigo"));
-    q.bind(QStringLiteral("codigo"), codigo);
-    q.exec();
-    if (!q.next()) return std::nullopt;
-    Registro r;
-    for (int i = 0; i < q.columnCount(); ++i) r[q.columns()[i].name.toUpper()] = q.value(i);
-    return r;
+    return RegistroPorCodigo(DefinicaoFornecedores(), codigo);
 }
 
 bool TDmFornecedores::FornecedorJaCadastrado(qint64 IdFornecedor, const QString& cnpj) {

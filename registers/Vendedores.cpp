@@ -174,13 +174,7 @@ TdmVendedores& DmVendedores() {
 }
 
 std::optional<Registro> TdmVendedores::SQLVendedorPorCodigo(qint64 codigo) {
-    db::Query q(QStringLiteral("SELECT * FROM vendedores WHERE codigo = :codigo"));
-    q.bind(QStringLiteral("codigo"), codigo);
-    q.exec();
-    if (!q.next()) return std::nullopt;
-    Registro r;
-    for (int i = 0; i < q.columnCount(); ++i) r[q.columns()[i].name.toUpper()] = q.value(i);
-    return r;
+    return RegistroPorCodigo(DefinicaoVendedores(), codigo);
 }
 
 QString TdmVendedores::RetornaNomeVendedor(qint64 Codigo) {

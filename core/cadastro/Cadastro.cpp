@@ -160,6 +160,16 @@ void PreparaLista(const Definicao& d, db::DataSet& lista) {
     lista.setBeforeOpen([](db::DataSet& ds) { ds.setIndex(db::DataSet::DefaultOrder); });
 }
 
+std::optional<Registro> RegistroPorCodigo(const Definicao& d, qint64 codigo) {
+    db::Query q(QStringLiteral("SELECT * FROM %1 WHERE codigo = :codigo").arg(nome(d.tabela)));
+    q.bind(QStringLiteral("codigo"), codigo);
+    q.exec();
+    if (!q.next()) return std::nullopt;
+    Registro r;
+    for (int i = 0; i < q.columnCount(); ++i) r[q.columns()[i].name.toUpper()] = q.value(i);
+    return r;
+}
+
 bool EhVinculoRecusado(const std::exception& e) {
     const auto* erro = dynamic_cast<const db::Error*>(&e);
     if (!erro) return false;

@@ -250,6 +250,10 @@ void Exclui(const Definicao& d, qint64 id, db::Connection& c);
 // own order restored before every open (the grid sorts again after).
 void PreparaLista(const Definicao& d, db::DataSet& lista);
 
+// Every column of the record whose user code is `codigo` (upper-case names); nothing when no
+// record has it. Other modules check a typed code with it.
+std::optional<Registro> RegistroPorCodigo(const Definicao& d, qint64 codigo);
+
 // Whether the engine refused a statement because a foreign key still refers to the row.
 bool EhVinculoRecusado(const std::exception& e);
 
