@@ -16,6 +16,7 @@
 #include "registers/Vendedores.h"
 #include "shell/RegistroTelas.h"
 #include "shell/TelasNucleo.h"
+#include "shell/TelasUtilitarios.h"
 #include "shell/uPrincipal.h"
 
 int main(int argc, char** argv) {
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
     // Each subsystem registers the screens its menu entries open.
     RegistraTelasNucleo();
+    RegistraTelasUtilitarios();
     RegistraTela<TfManutGruposClientes>(QStringLiteral("mGruposClientes"));
     RegistraTela<TfManutBancos>(QStringLiteral("mBancos"));
     RegistraTela<TfManutTiposDocumentos>(QStringLiteral("mTiposDocumentos"));

@@ -27,8 +27,10 @@
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Imagens.h"
 #include "shell/Atualizacoes.h"
 #include "shell/DataModuleBackup.h"
+#include "shell/DataModuleConfiguracoesTelaPrincipal.h"
 #include "shell/DmConfiguracoes.h"
 #include "shell/MenuPrincipal.h"
 #include "shell/PaginasWeb.h"
@@ -243,19 +245,14 @@ void TfPrincipal::CarregaConfiguracoes() {
 }
 
 void TfPrincipal::MostrarImagemTelaPrincipal() {
-    db::Query q(QStringLiteral(
-        "SELECT mostrar_imagem, imagem, largura_imagem, altura_imagem, margem_esquerda,"
-        " margem_superior FROM configuracoes_tela_principal"));
-    q.exec();
-    if (!q.next() || q.value(0).toString() != u"S") {
+    const ConfiguracoesTelaPrincipal c = TdmConfiguracoesTelaPrincipal::Le();
+    if (!c.mostrarImagem) {
         Imagem->hide();
         return;
     }
-    Imagem->setGeometry(int(q.value(4).toInt()), int(q.value(5).toInt()), int(q.value(2).toInt()),
-                        int(q.value(3).toInt()));
-    QPixmap figura;
-    if (!figura.loadFromData(q.value(1).toBytes(), "JPEG")) figura = QPixmap();
-    Imagem->setPixmap(figura);
+    Imagem->setGeometry(c.margemEsquerda, c.margemSuperior, c.largura, c.altura);
+    // A picture that does not decode leaves the area empty; the program goes on.
+    Imagem->setPixmap(QPixmap::fromImage(ui::decodificaImagem(c.imagem)));
     Imagem->show();
 }
 

@@ -1,0 +1,12 @@
+#include "shell/TelasUtilitarios.h"
+
+#include "shell/RegistroTelas.h"
+#include "shell/uCabecalhoRelatorios.h"
+#include "shell/uConfiguracoesTelaPrincipal.h"
+#include "shell/uDadosEmpresa.h"
+
+void RegistraTelasUtilitarios() {
+    RegistraTela<TfDadosEmpresa>(QStringLiteral("mDadosEmpresa"));
+    RegistraTela<TfCabecalhoRelatorios>(QStringLiteral("mConfiguracoesCabecalhosRelatorios"));
+    RegistraTela<TfConfiguracoesTelaPrincipal>(QStringLiteral("mConfiguracoesTelaPrincipal"));
+}

@@ -1,0 +1,182 @@
+#include "shell/uConfiguracoesTelaPrincipal.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+#include "core/Funcoes.h"
+#include "core/Mensagens.h"
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/ComboBoxZk.h"
+#include "core/controls/EditZk.h"
+#include "core/controls/LabelZk.h"
+#include "platform/ui/EscolheArquivo.h"
+#include "platform/ui/Imagens.h"
+#include "shell/DataModuleConfiguracoesTelaPrincipal.h"
+#include "shell/uPrincipal.h"
+
+namespace {
+
+const QString kSim = QStringLiteral("SIM");
+const QString kNao = QStringLiteral("NÃO");
+const QSize kAreaImagem(260, 160);
+
+TEditZk* inteiro(QWidget* pai, const char* nome) {
+    auto* e = new TEditZk(pai);
+    e->setObjectName(QLatin1StringView(nome));
+    e->setNumero(true);
+    e->setMaxLength(9);  // "9.999.999" pixels is already far beyond any screen
+    e->setAlignment(Qt::AlignRight);
+    return e;
+}
+
+// The main window, when the program has one: the screen applies the picture to it on saving.
+TfPrincipal* janelaPrincipal() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<TfPrincipal*>(w)) return p;
+    return nullptr;
+}
+
+}  // namespace
+
+TfConfiguracoesTelaPrincipal::TfConfiguracoesTelaPrincipal(QWidget* parent) : ui::FormBase(parent) {
+    setObjectName(QStringLiteral("fConfiguracoesTelaPrincipal"));
+    setWindowTitle(QStringLiteral("Configurações da Tela Principal"));
+
+    cbMostrarImagem = new TComboBoxZk(this);
+    cbMostrarImagem->setObjectName(QStringLiteral("cbMostrarImagem"));
+    cbMostrarImagem->addItems({kSim, kNao});
+
+    gbImagem = new QGroupBox(QStringLiteral("Imagem"), this);
+    gbImagem->setObjectName(QStringLiteral("gbImagem"));
+    Imagem = new QLabel(gbImagem);
+    Imagem->setObjectName(QStringLiteral("Imagem"));
+    Imagem->setFixedSize(kAreaImagem);
+    Imagem->setAlignment(Qt::AlignCenter);
+    Imagem->setFrameShape(QFrame::Box);
+    edLargura = inteiro(gbImagem, "edLargura");
+    edAltura = inteiro(gbImagem, "edAltura");
+    edMargemSuperior = inteiro(gbImagem, "edMargemSuperior");
+    edMargemEsquerda = inteiro(gbImagem, "edMargemEsquerda");
+    btnNovaImagem = new TBitBtnZk(QStringLiteral("Escolher Imagem"), gbImagem);
+    btnNovaImagem->setObjectName(QStringLiteral("btnNovaImagem"));
+    auto* layImagem = new QHBoxLayout(gbImagem);
+    auto* colunaImagem = new QVBoxLayout;
+    colunaImagem->addWidget(new TLabelZk(QStringLiteral("Imagem no Formato JPG"), gbImagem));
+    colunaImagem->addWidget(Imagem);
+    colunaImagem->addStretch();
+    layImagem->addLayout(colunaImagem);
+    auto* medidas = new QFormLayout;
+    medidas->addRow(new TLabelZk(QStringLiteral("Largura(pixels):"), gbImagem), edLargura);
+    medidas->addRow(new TLabelZk(QStringLiteral("Altura(pixels):"), gbImagem), edAltura);
+    medidas->addRow(new TLabelZk(QStringLiteral("Margem Superior(pixels):"), gbImagem),
+                    edMargemSuperior);
+    medidas->addRow(new TLabelZk(QStringLiteral("Margem Esquerda(pixels):"), gbImagem),
+                    edMargemEsquerda);
+    medidas->addRow(btnNovaImagem);
+    layImagem->addLayout(medidas);
+
+    btnGravar = new TBitBtnZk(QStringLiteral("Gravar"), this);
+    btnGravar->setObjectName(QStringLiteral("btnGravar"));
+    btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
+    btnFechar->setObjectName(QStringLiteral("btnFechar"));
+
+    auto* lay = new QVBoxLayout(this);
+    auto* pergunta = new QHBoxLayout;
+    pergunta->addWidget(new TLabelZk(
+        QStringLiteral("Deseja mostrar uma imagem na tela principal do sistema: "), this));
+    pergunta->addWidget(cbMostrarImagem);
+    pergunta->addStretch();
+    lay->addLayout(pergunta);
+    lay->addWidget(gbImagem);
+    lay->addStretch();
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(btnGravar);
+    botoes->addWidget(btnFechar);
+    lay->addLayout(botoes);
+    lay->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(cbMostrarImagem, &QComboBox::currentIndexChanged, this,
+            [this] { cbMostrarImagemChange(); });
+    connect(btnNovaImagem, &QPushButton::clicked, this, [this] { btnNovaImagemClick(); });
+    connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TfConfiguracoesTelaPrincipal::formShow() {
+    const ConfiguracoesTelaPrincipal c = TdmConfiguracoesTelaPrincipal::Le();
+    cbMostrarImagem->setCurrentText(c.mostrarImagem ? kSim : kNao);
+    cbMostrarImagemChange();
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    edLargura->setText(br.toString(c.largura));
+    edAltura->setText(br.toString(c.altura));
+    edMargemSuperior->setText(br.toString(c.margemSuperior));
+    edMargemEsquerda->setText(br.toString(c.margemEsquerda));
+    mostraImagem(c.imagem);
+    cbMostrarImagem->setFocus();
+}
+
+void TfConfiguracoesTelaPrincipal::cbMostrarImagemChange() {
+    gbImagem->setVisible(cbMostrarImagem->currentText() == kSim);
+}
+
+void TfConfiguracoesTelaPrincipal::mostraImagem(const QByteArray& bytes) {
+    const QImage figura = ui::decodificaImagem(bytes);
+    if (figura.isNull()) {
+        imagem_.clear();
+        Imagem->clear();
+        return;
+    }
+    imagem_ = bytes;
+    Imagem->setPixmap(QPixmap::fromImage(
+        figura.scaled(kAreaImagem, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+void TfConfiguracoesTelaPrincipal::carregaImagem(const QString& arquivo) {
+    const std::optional<QByteArray> bytes = ui::leArquivoImagem(arquivo);
+    if (!bytes) {
+        ExibeAviso(QStringLiteral(
+            "Não foi possível abrir a imagem, verifique se o formato da imagem é JPG ou JPEG válido."));
+        return;
+    }
+    mostraImagem(*bytes);
+}
+
+void TfConfiguracoesTelaPrincipal::btnNovaImagemClick() {
+    const QString arquivo = ui::escolheArquivo(
+        this, {QStringLiteral("Abrir"),
+               QStringLiteral("Imagens (*.jpg *.jpeg *.png *.bmp *.gif);;Todos os arquivos (*)"),
+               {}, {}, false});
+    if (!arquivo.isEmpty()) carregaImagem(arquivo);
+}
+
+void TfConfiguracoesTelaPrincipal::btnGravarClick() {
+    ConfiguracoesTelaPrincipal c;
+    c.mostrarImagem = cbMostrarImagem->currentText() == kSim;
+    if (c.mostrarImagem && imagem_.isEmpty()) {
+        ExibeMensagem(
+            QStringLiteral("É necesário escolher uma imagem para ser mostrada na tela principal."));
+        return;
+    }
+    c.imagem = imagem_;
+    c.largura = core::ConverteTextoInteiro(edLargura->text());
+    c.altura = core::ConverteTextoInteiro(edAltura->text());
+    c.margemSuperior = core::ConverteTextoInteiro(edMargemSuperior->text());
+    c.margemEsquerda = core::ConverteTextoInteiro(edMargemEsquerda->text());
+    try {
+        TdmConfiguracoesTelaPrincipal::Grava(c);
+    } catch (const std::exception&) {
+        ExibeAviso(QStringLiteral(
+            "Não foi possível salvar os dados, verifique se a imagem ou os dados estão corretos e "
+            "tente novamente."));
+        return;
+    }
+    if (TfPrincipal* principal = janelaPrincipal()) principal->MostrarImagemTelaPrincipal();
+    ExibeMensagem(QStringLiteral("Configurações gravadas com sucesso."));
+}
