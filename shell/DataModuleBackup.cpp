@@ -8,3 +8,8 @@ QDate TdmBackup::GetDataUltimoBackup() {
     if (q.next() && !q.value(0).isNull()) return q.value(0).toDate();
     return QDate(2000, 1, 1);
 }
+
+void TdmBackup::SetDataUltimoBackup(const QDate& data) {
+    db::Query::execute(QStringLiteral("UPDATE backup SET ultimo_backup = :ultimo_backup"),
+                       {{QStringLiteral("ultimo_backup"), data}});
+}

@@ -1,6 +1,8 @@
 #include "shell/TelasUtilitarios.h"
 
 #include "shell/RegistroTelas.h"
+#include "shell/uBackup.h"
+#include "shell/uInformacoesSistema.h"
 #include "shell/uCabecalhoRelatorios.h"
 #include "shell/uConfiguracoesTelaPrincipal.h"
 #include "shell/uDadosEmpresa.h"
@@ -9,4 +11,7 @@ void RegistraTelasUtilitarios() {
     RegistraTela<TfDadosEmpresa>(QStringLiteral("mDadosEmpresa"));
     RegistraTela<TfCabecalhoRelatorios>(QStringLiteral("mConfiguracoesCabecalhosRelatorios"));
     RegistraTela<TfConfiguracoesTelaPrincipal>(QStringLiteral("mConfiguracoesTelaPrincipal"));
+    RegistraTela<TfBackup>(QStringLiteral("mBackup"));
+    RegistraTela<TfRestauraBackup>(QStringLiteral("mRestauracaoBackup"));
+    RegistraTela<TfInformacoesSistema>(QStringLiteral("InformaessobreoSistema1"));
 }

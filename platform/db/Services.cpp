@@ -2,6 +2,8 @@
 
 #include <firebird/Interface.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "platform/db/FbApi.h"
@@ -52,6 +54,21 @@ void Services::backup(const QString& database, const QString& arquivoBackup, con
     executa(spb, linha);
 }
 
+void Services::backupFluxo(const QString& database, const Dados& dados) {
+    fb::StatusHolder s;
+    QByteArray spb;
+    try {
+        IXpbBuilder* b = fb::util()->getXpbBuilder(&s.st, IXpbBuilder::SPB_START, nullptr, 0);
+        b->insertTag(&s.st, isc_action_svc_backup);
+        b->insertString(&s.st, isc_spb_dbname, database.toUtf8().constData());
+        b->insertString(&s.st, isc_spb_bkp_file, "stdout");
+        spb = buffer(b, s.st);
+    } catch (const FbException& e) {
+        throw fb::toError(e);
+    }
+    executa(spb, {}, dados);
+}
+
 void Services::restore(const QString& arquivoBackup, const QString& database, bool substitui,
                        const Linha& linha) {
     fb::StatusHolder s;
@@ -70,7 +87,7 @@ void Services::restore(const QString& arquivoBackup, const QString& database, bo
     executa(spb, linha);
 }
 
-void Services::executa(const QByteArray& spb, const Linha& linha) {
+void Services::executa(const QByteArray& spb, const Linha& linha, const Dados& dados) {
     fb::StatusHolder s;
     IService* svc = nullptr;
     try {
@@ -85,21 +102,36 @@ void Services::executa(const QByteArray& spb, const Linha& linha) {
             reinterpret_cast<const unsigned char*>(anexa.constData()));
         svc->start(&s.st, unsigned(spb.size()), reinterpret_cast<const unsigned char*>(spb.constData()));
 
-        // The task runs until its report ends; an error of the task comes back from query().
-        const unsigned char pede[] = {isc_info_svc_line};
-        std::vector<unsigned char> resposta(16384);
+        // The task runs until its output ends; an error of the task comes back from query().
+        // A streamed backup's output is the backup itself, asked for in whole buffers.
+        const unsigned char pede[] = {
+            static_cast<unsigned char>(dados ? isc_info_svc_to_eof : isc_info_svc_line)};
+        // Info lengths are 16-bit: a bigger buffer would come back truncated.
+        std::vector<unsigned char> resposta(dados ? 32768 : 16384);
         for (;;) {
             svc->query(&s.st, 0, nullptr, sizeof pede, pede, unsigned(resposta.size()), resposta.data());
             const unsigned char* p = resposta.data();
-            if (*p != isc_info_svc_line) break;
+            if (*p != pede[0]) break;
             ++p;
             const unsigned tamanho = unsigned(p[0]) | (unsigned(p[1]) << 8);
             p += 2;
             if (tamanho == 0) {
-                if (p[0] == isc_info_data_not_ready) continue;
-                break;  // the report ended: the task is over
+                if (p[0] == isc_info_data_not_ready || p[0] == isc_info_truncated) continue;
+                break;  // the output ended: the task is over
             }
-            if (linha) linha(QString::fromUtf8(reinterpret_cast<const char*>(p), int(tamanho)));
+            const char* texto = reinterpret_cast<const char*>(p);
+            if (dados)
+                dados(texto, tamanho);
+            else if (linha)
+                linha(QString::fromUtf8(texto, int(tamanho)));
+        }
+        // The report can end before the task does (a restore still closing its file): detaching
+        // then would cancel it. Its error, if any, comes back from these queries.
+        const unsigned char rodando[] = {isc_info_svc_running};
+        for (;;) {
+            svc->query(&s.st, 0, nullptr, sizeof rodando, rodando, unsigned(resposta.size()), resposta.data());
+            if (resposta[0] != isc_info_svc_running || resposta[1] == 0) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         svc->detach(&s.st);
     } catch (const FbException& e) {

@@ -21,6 +21,10 @@ public:
 
     // Writes a backup of `database` (the owner's path, no host) into `arquivoBackup`.
     void backup(const QString& database, const QString& arquivoBackup, const Linha& linha = {});
+    // Writes a backup of `database` as a stream handed over in pieces as the owner produces
+    // them: a server's backup reaches the workstation instead of staying on the server's disk.
+    using Dados = std::function<void(const char* dados, qint64 tamanho)>;
+    void backupFluxo(const QString& database, const Dados& dados);
     // Restores `arquivoBackup` into `database`; with `substitui`, over an existing file (which
     // must have no attachment), else the file must not exist.
     void restore(const QString& arquivoBackup, const QString& database, bool substitui,
@@ -32,7 +36,7 @@ public:
     static QString caminhoLocal(const QString& database);
 
 private:
-    void executa(const QByteArray& spb, const Linha& linha);
+    void executa(const QByteArray& spb, const Linha& linha, const Dados& dados = {});
 
     QString host_, user_, password_;
 };

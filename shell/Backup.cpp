@@ -1,0 +1,163 @@
+#include "shell/Backup.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <unistd.h>
+
+#include "core/schema/AtualizacaoSegura.h"
+#include "platform/db/Query.h"
+#include "platform/db/Services.h"
+#include "platform/sys/FileLock.h"
+
+namespace backup {
+namespace {
+
+[[noreturn]] void falha(const QString& texto) { throw std::runtime_error(texto.toStdString()); }
+
+QString erroSistema() { return QString::fromLocal8Bit(strerror(errno)); }
+
+// The half-written file until the backup ends; then renamed over the chosen name.
+QString arquivoParcial(const QString& destino) { return destino + QStringLiteral(".parcial"); }
+
+void substitui(const QString& de, const QString& para) {
+    sys::syncFile(de);
+    if (!sys::renameReplace(de, para))
+        falha(QStringLiteral("não foi possível gravar ") + para + QStringLiteral(": ") + erroSistema());
+    sys::syncFolder(QFileInfo(para).absolutePath());
+}
+
+void reabre(const db::ConnectionParams& p) {
+    try {
+        db::Connection::instance().open(p);
+    } catch (const std::exception&) {
+        // The next statement reopens it and reports why it cannot.
+    }
+}
+
+// The old database stays reachable under `anterior` before the new one takes its name: a hard
+// link costs nothing; where the file system has none, a copy.
+void guardaAnterior(const QString& arquivo, const QString& anterior) {
+    QFile::remove(anterior);
+    if (::link(QFile::encodeName(arquivo).constData(), QFile::encodeName(anterior).constData()) != 0 &&
+        !QFile::copy(arquivo, anterior))
+        falha(QStringLiteral("não foi possível guardar o banco de dados atual em ") + anterior);
+    sys::syncFile(anterior);
+    sys::syncFolder(QFileInfo(anterior).absolutePath());
+}
+
+}  // namespace
+
+QString NomePadrao(const QDateTime& agora) {
+    return QStringLiteral("backup_corvane_") + agora.toString(QStringLiteral("yyyyMMdd_HHmmss")) +
+           QStringLiteral(".gbk");
+}
+
+void FazBackup(const db::ConnectionParams& banco, const QString& destino, const Progresso& progresso) {
+    const QString parcial = arquivoParcial(destino);
+    QFile::remove(parcial);
+    db::Services servicos(banco);
+    const QString arquivo = db::Services::caminhoLocal(banco.database);
+    try {
+        if (db::Services::host(banco.database).isEmpty()) {
+            servicos.backup(arquivo, parcial, progresso);
+        } else {
+            QFile saida(parcial);
+            if (!saida.open(QIODevice::WriteOnly))
+                falha(QStringLiteral("não foi possível criar ") + parcial + QStringLiteral(": ") +
+                      saida.errorString());
+            qint64 total = 0, avisado = 0;
+            servicos.backupFluxo(arquivo, [&](const char* dados, qint64 tamanho) {
+                if (saida.write(dados, tamanho) != tamanho)
+                    falha(QStringLiteral("não foi possível gravar ") + parcial + QStringLiteral(": ") +
+                          saida.errorString());
+                total += tamanho;
+                if (progresso && total - avisado >= (1 << 20)) {
+                    avisado = total;
+                    progresso(QStringLiteral("%1 MB recebidos do servidor").arg(total >> 20));
+                }
+            });
+            if (!saida.flush()) falha(saida.errorString());
+            saida.close();
+        }
+        substitui(parcial, destino);
+    } catch (...) {
+        QFile::remove(parcial);
+        throw;
+    }
+}
+
+QString ArquivoRestaurando(const QString& arquivo) { return arquivo + QStringLiteral(".restaurando"); }
+
+QString ArquivoAnterior(const QString& arquivo, const QDateTime& agora) {
+    const QFileInfo f(arquivo);
+    return f.absolutePath() + QLatin1Char('/') + f.completeBaseName() +
+           QStringLiteral("-antes-da-restauracao-") + agora.toString(QStringLiteral("yyyyMMdd_HHmmss")) +
+           QLatin1Char('.') + f.suffix();
+}
+
+QString Restaura(const db::ConnectionParams& banco, const QString& arquivoBackup,
+                 const Progresso& progresso, const QDateTime& agora) {
+    db::Connection& c = db::Connection::instance();
+    const QString arquivo = db::Services::caminhoLocal(banco.database);
+    const QString prefixo = banco.database.left(banco.database.size() - arquivo.size());
+    if (!QFileInfo::exists(arquivo))
+        falha(QStringLiteral("o banco de dados ") + arquivo +
+              QStringLiteral(" não está nesta máquina; o backup deve ser restaurado na máquina servidora."));
+    const QString copia = ArquivoRestaurando(arquivo);
+    const QString anterior = ArquivoAnterior(arquivo, agora);
+    db::ConnectionParams naCopia = banco;
+    naCopia.database = prefixo + copia;
+
+    // Another workstation would go on writing into the replaced file.
+    auto semOutrasConexoes = [&] {
+        c.open(banco);
+        if (const int n = schema::OutrasConexoes(); n > 0)
+            falha(QStringLiteral("há ") + QString::number(n) +
+                  (n == 1 ? QStringLiteral(" outra conexão aberta") : QStringLiteral(" outras conexões abertas")) +
+                  QStringLiteral(" com o banco de dados (outras estações ou ferramentas). Feche o sistema nas "
+                                 "outras estações e tente novamente."));
+        c.close();
+    };
+
+    bool trocado = false;
+    try {
+        semOutrasConexoes();
+        QFile::remove(copia);  // left by a restore that was stopped
+        db::Services servicos(banco);
+        servicos.restore(arquivoBackup, copia, true, progresso);
+        // The engine drops what it restored from a damaged backup, not always saying so.
+        if (!QFileInfo::exists(copia))
+            falha(QStringLiteral("o arquivo de backup está incompleto ou danificado; nada foi restaurado."));
+        c.setForcedWrites(naCopia, true);
+        semOutrasConexoes();
+        if (progresso) progresso(QStringLiteral("Substituindo o banco de dados pelo restaurado..."));
+        guardaAnterior(arquivo, anterior);
+        sys::syncFile(copia);
+        if (!sys::renameReplace(copia, arquivo))
+            falha(QStringLiteral("não foi possível substituir ") + arquivo + QStringLiteral(": ") + erroSistema());
+        trocado = true;
+        sys::syncFolder(QFileInfo(arquivo).absolutePath());
+        // Checked in its place: the engine would keep knowing the file by its temporary name.
+        c.open(banco);
+        if (db::Query(QStringLiteral("SELECT COUNT(*) FROM versao")).scalar().toInt() < 1)
+            falha(QStringLiteral("o arquivo restaurado não é um banco de dados do sistema."));
+    } catch (...) {
+        c.close();
+        if (trocado) {
+            // The old database goes back under its name in one step.
+            sys::renameReplace(anterior, arquivo);
+            sys::syncFolder(QFileInfo(arquivo).absolutePath());
+        } else {
+            QFile::remove(copia);
+            QFile::remove(anterior);  // a second name of the untouched database
+        }
+        reabre(banco);
+        throw;
+    }
+    return anterior;
+}
+
+}  // namespace backup

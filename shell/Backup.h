@@ -1,0 +1,35 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+#include "platform/db/Connection.h"
+
+// Backup and restore of the database the connection is open on, through the engine's service
+// manager with the connection's own administrator account.
+namespace backup {
+
+using Progresso = std::function<void(const QString&)>;
+
+// "backup_corvane_yyyymmdd_hhnnss.gbk" for the moment given.
+QString NomePadrao(const QDateTime& agora);
+
+// Writes the backup into `destino`, on this workstation also when a server owns the database
+// (the server streams it here). The file appears only complete: a failed backup leaves an older
+// file of that name as it was. Throws with the engine's message.
+void FazBackup(const db::ConnectionParams& banco, const QString& destino, const Progresso& progresso);
+
+// The files of a restore, beside the database `arquivo` (the path its owner sees).
+QString ArquivoRestaurando(const QString& arquivo);  // the new database while it is built
+QString ArquivoAnterior(const QString& arquivo, const QDateTime& agora);  // the old one, kept
+
+// Restores `arquivoBackup` into a new file beside the database, checks that it opens as this
+// program's database, and only then puts it in the database's place in one step, keeping the
+// old database under ArquivoAnterior. Stopped at any moment, the database's name holds either
+// the old database or the restored one, whole. Needs the database's file on this machine and
+// no other attachment. Returns the old file's name; throws with the reason, the database as it
+// was and the connection open on it again.
+QString Restaura(const db::ConnectionParams& banco, const QString& arquivoBackup,
+                 const Progresso& progresso, const QDateTime& agora = QDateTime::currentDateTime());
+
+}  // namespace backup

@@ -1,0 +1,139 @@
+#include "shell/uBackup.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include "core/Mensagens.h"
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/LabelZk.h"
+#include "core/usuarios/Log.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Services.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/EscolheArquivo.h"
+#include "shell/Backup.h"
+#include "shell/DataModuleBackup.h"
+
+std::function<QDateTime()> TfBackup::relogio = [] { return QDateTime::currentDateTime(); };
+
+namespace {
+
+const QString kFiltro = QStringLiteral("Backup (*.gbk)");
+
+void montaBotoes(ui::FormBase* f, const QString& texto, TBitBtnZk* acao, TBitBtnZk* fechar) {
+    auto* lay = new QVBoxLayout(f);
+    auto* rotulo = new TLabelZk(texto, f);
+    rotulo->setWordWrap(true);
+    rotulo->setMinimumWidth(420);
+    lay->addWidget(rotulo);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(acao);
+    botoes->addWidget(fechar);
+    lay->addLayout(botoes);
+    QObject::connect(fechar, &QPushButton::clicked, f, &QDialog::close);
+}
+
+}  // namespace
+
+TfProgressoBackup::TfProgressoBackup(const QString& titulo, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("fProgressoBackup"));
+    setWindowTitle(titulo);
+    setWindowModality(Qt::ApplicationModal);
+    Saida = new QPlainTextEdit(this);
+    Saida->setObjectName(QStringLiteral("Saida"));
+    Saida->setReadOnly(true);
+    Saida->setMinimumSize(560, 260);
+    auto* lay = new QVBoxLayout(this);
+    lay->addWidget(Saida);
+}
+
+void TfProgressoBackup::adiciona(const QString& linha) {
+    Saida->appendPlainText(linha.trimmed());
+    // The work runs on this thread: let the window paint between the service's lines.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+TfBackup::TfBackup(QWidget* parent) : ui::FormBase(parent) {
+    setObjectName(QStringLiteral("fBackup"));
+    setWindowTitle(QStringLiteral("Cópia de Segurança dos Dados - Backup"));
+    btnBackup = new TBitBtnZk(QStringLiteral("Fazer Backup"), this);
+    btnBackup->setObjectName(QStringLiteral("btnBackup"));
+    btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
+    btnFechar->setObjectName(QStringLiteral("btnFechar"));
+    montaBotoes(this,
+                QStringLiteral("O backup é gravado nesta máquina, no arquivo que você escolher. "
+                               "Guarde uma cópia fora do computador."),
+                btnBackup, btnFechar);
+    connect(btnBackup, &QPushButton::clicked, this, [this] { btnBackupClick(); });
+}
+
+void TfBackup::btnBackupClick() {
+    const QString arquivo = ui::escolheArquivo(
+        this, {QStringLiteral("Escolha um local para salvar o backup"), kFiltro, QStringLiteral("gbk"),
+               backup::NomePadrao(relogio()), true});
+    if (arquivo.isEmpty()) return;
+    try {
+        TfProgressoBackup progresso(windowTitle(), this);
+        progresso.show();
+        backup::FazBackup(db::Connection::instance().params(), arquivo,
+                          [&](const QString& l) { progresso.adiciona(l); });
+    } catch (const std::exception& e) {
+        ExibeMensagem(QStringLiteral(
+                          "Não foi possível fazer o backup, tente novamente, caso o problema persista, "
+                          "entre em contato com o suporte técnico. Mensagem de erro:") +
+                      QString::fromUtf8(e.what()));
+        return;
+    }
+    GeraLog(QStringLiteral("Gerou backup"));
+    TdmBackup::SetDataUltimoBackup();
+    ExibeMensagem(QStringLiteral("Backup feito com sucesso, o backup foi salvo em:") + arquivo);
+}
+
+TfRestauraBackup::TfRestauraBackup(QWidget* parent) : ui::FormBase(parent) {
+    setObjectName(QStringLiteral("fRestauraBackup"));
+    setWindowTitle(QStringLiteral("Restauração de Backup"));
+    btnRestaura = new TBitBtnZk(QStringLiteral("Restaura Backup"), this);
+    btnRestaura->setObjectName(QStringLiteral("btnRestaura"));
+    btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
+    btnFechar->setObjectName(QStringLiteral("btnFechar"));
+    montaBotoes(this,
+                QStringLiteral("O backup é restaurado num arquivo novo, que só substitui o banco de dados "
+                               "depois de conferido; o banco de dados atual fica guardado ao lado dele."),
+                btnRestaura, btnFechar);
+    connect(btnRestaura, &QPushButton::clicked, this, [this] { btnRestauraClick(); });
+}
+
+void TfRestauraBackup::btnRestauraClick() {
+    if (PerguntaSimNao(QStringLiteral("Esta máquina é o servidor ?")) != ui::mrYes) {
+        ExibeMensagem(QStringLiteral("O backup deve ser restaurado na máquina servidora."));
+        return;
+    }
+    const QString arquivo = ui::escolheArquivo(
+        this, {QStringLiteral("Abrir"), kFiltro, QStringLiteral("gbk"), {}, false});
+    if (arquivo.isEmpty()) return;
+    QString anterior;
+    try {
+        TfProgressoBackup progresso(windowTitle(), this);
+        progresso.show();
+        anterior = backup::Restaura(db::Connection::instance().params(), arquivo,
+                                    [&](const QString& l) { progresso.adiciona(l); });
+    } catch (const std::exception& e) {
+        ExibeMensagem(QStringLiteral(
+                          "Não foi possível fazer o restauração do backup, tente novamente, caso o "
+                          "problema persista, entre em contato com o suporte técnico. Mensagem de erro:") +
+                      QString::fromUtf8(e.what()));
+        return;
+    }
+    ExibeMensagem(QStringLiteral(
+                      "Restauração efetuada com sucesso, para concluir o processo de restauração do "
+                      "backup o sistema precisa vai ser fechado.") +
+                  QStringLiteral("\nO banco de dados anterior foi guardado em: ") + anterior);
+    GeraLog(QStringLiteral("Restaurou backup"));
+    // The program ends: its windows still hold what they read from the old database.
+    ui::requestTermination();
+    done(QDialog::Accepted);
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include <QString>
+#include <optional>
+
+#include "platform/sys/EstadoTls.h"
+#include "platform/ui/FormBase.h"
+
+class QLineEdit;
+class TBitBtnZk;
+
+// What the system-information screen is made of, gathered apart so that each text can be
+// checked with made-up sources.
+struct FontesInformacoes {
+    QString pasta;  // the program's folder, with its trailing separator
+    QString versao;
+    bool arquivoSingle = false;
+    // The engine's answer: version and network protocol (empty for a local attachment); nothing
+    // when the query gave no row.
+    struct Motor {
+        QString versao, protocolo;
+    };
+    std::optional<Motor> motor;
+    std::function<QString()> nomeComputador;  // throws when the system gives none
+    std::optional<QString> pathConfigIni;     // nothing without Config.ini
+    sys::EstadoTls tls;
+};
+
+struct TextosInformacoes {
+    QString pasta, versaoSistema, redeSingle, versaoFirebird, caminhoRede, path, versaoSsl;
+};
+
+TextosInformacoes MontaInformacoes(const FontesInformacoes& f);
+QString TextoEstadoTls(const sys::EstadoTls& tls);
+// The sources of this program and its connection.
+FontesInformacoes FontesReais();
+
+class TfInformacoesSistema : public ui::FormBase {
+    Q_OBJECT
+public:
+    explicit TfInformacoesSistema(QWidget* parent = nullptr);
+
+    QLineEdit *edPasta, *edVersaoSistema, *edRedeSingle, *edVersaoFirebird, *edCaminhoRede, *edPath,
+        *edVersaoSSL;
+    TBitBtnZk* btnFechar;
+
+protected:
+    void formShow() override;
+};
