@@ -124,7 +124,7 @@ TfCabecalhoRelatorios::TfCabecalhoRelatorios(QWidget* parent) : ui::FormBase(par
     botoes->addWidget(btnGravar);
     botoes->addWidget(btnFechar);
     lay->addLayout(botoes);
-    // The window keeps the size of the larger group, so switching modes does not jump.
+    // The window fits the group shown.
     lay->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cbTextoImagem, &QComboBox::currentIndexChanged, this, [this] { cbTextoImagemChange(); });
