@@ -59,7 +59,10 @@ bool ValidaCPF(const QString& cpf) {
 }
 
 bool ValidaCNPJ(const QString& cnpj) {
-    const QString t = cnpj.trimmed().toUpper();
+    // Only a-z count as letters: full case mapping would turn "ſ" into "S" and "ß" into "SS".
+    QString t = cnpj.trimmed();
+    for (QChar& c : t)
+        if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 32);
     if (t.size() != 14 || (soDigitos(t) && mesmoCaractere(t))) return false;
     for (int i = 0; i < 12; ++i)
         if (!ehDigito(t[i]) && !(t[i] >= u'A' && t[i] <= u'Z')) return false;

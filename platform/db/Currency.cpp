@@ -16,7 +16,7 @@ constexpr qint64 kMax = std::numeric_limits<qint64>::max();
 constexpr qint64 kMin = std::numeric_limits<qint64>::min();
 
 [[noreturn]] void overflow() {
-    throw std::overflow_error("Valor fora do limite permitido para valores monetários.");
+    currencyOverflow();
 }
 
 // 10^n for n in 0..38, the range an __int128 holds.
@@ -45,6 +45,10 @@ qint64 scaleDown(i128 v, int n, Rounding r) {
 }
 
 }  // namespace
+
+void currencyOverflow() {
+    throw std::overflow_error("Valor fora do limite permitido para valores monetários.");
+}
 
 qint64 divRound(i128 n, i128 d, Rounding r) {
     if (d <= 0) throw std::domain_error("Divisão por zero.");
@@ -126,7 +130,7 @@ std::optional<Currency> Currency::parse(QStringView text) {
     // More than four decimals: half to even on the fifth digit and the rest.
     if (roundDigit > 5 || (roundDigit == 5 && (sticky || value % 2 != 0))) value += 1;
     if (negative) value = -value;
-    if (value > kMax || value < -kMax) return std::nullopt;
+    if (value > kMax || value < kMin) return std::nullopt;
     return Currency(qint64(value));
 }
 

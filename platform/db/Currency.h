@@ -9,6 +9,9 @@ namespace db {
 
 enum class Rounding { HalfEven, HalfAwayFromZero, Truncate };
 
+// Throws std::overflow_error: money never wraps around.
+[[noreturn]] void currencyOverflow();
+
 // Exact money and quantities: a 64-bit count of ten-thousandths. Never passes through double
 // unless a caller asks for it.
 class Currency {
@@ -18,7 +21,7 @@ public:
 
     constexpr Currency() = default;
     static constexpr Currency fromScaled(qint64 tenThousandths) { return Currency(tenThousandths); }
-    static constexpr Currency fromUnits(qint64 units) { return Currency(units * Scale); }
+    static constexpr Currency fromUnits(qint64 units) { return Currency(checkedMul(units, Scale)); }
     // value = mantissa * 10^exponent, rounded to four decimals (exponent from a NUMERIC's scale).
     static Currency fromMantissa(qint64 mantissa, int exponent, Rounding r = Rounding::HalfEven);
     static Currency fromDouble(double d, Rounding r = Rounding::HalfAwayFromZero);
@@ -35,18 +38,13 @@ public:
     // "1234,50"; with groupThousands "1.234,50". decimals 0..4, rounding half away from zero.
     QString toString(int decimals = 2, bool groupThousands = false) const;
 
-    Currency operator-() const { return Currency(-v_); }
-    Currency& operator+=(Currency o) {
-        v_ += o.v_;
-        return *this;
-    }
-    Currency& operator-=(Currency o) {
-        v_ -= o.v_;
-        return *this;
-    }
-    friend Currency operator+(Currency a, Currency b) { return Currency(a.v_ + b.v_); }
-    friend Currency operator-(Currency a, Currency b) { return Currency(a.v_ - b.v_); }
-    friend Currency operator*(Currency a, qint64 n) { return Currency(a.v_ * n); }
+    // The arithmetic throws std::overflow_error where the result leaves 64 bits.
+    Currency operator-() const { return Currency(checkedSub(0, v_)); }
+    Currency& operator+=(Currency o) { return *this = *this + o; }
+    Currency& operator-=(Currency o) { return *this = *this - o; }
+    friend Currency operator+(Currency a, Currency b) { return Currency(checkedAdd(a.v_, b.v_)); }
+    friend Currency operator-(Currency a, Currency b) { return Currency(checkedSub(a.v_, b.v_)); }
+    friend Currency operator*(Currency a, qint64 n) { return Currency(checkedMul(a.v_, n)); }
     friend constexpr bool operator==(Currency, Currency) = default;
     friend constexpr auto operator<=>(Currency, Currency) = default;
 
@@ -60,6 +58,21 @@ public:
 
 private:
     constexpr explicit Currency(qint64 v) : v_(v) {}
+    static constexpr qint64 checkedAdd(qint64 a, qint64 b) {
+        qint64 r = 0;
+        if (__builtin_add_overflow(a, b, &r)) currencyOverflow();
+        return r;
+    }
+    static constexpr qint64 checkedSub(qint64 a, qint64 b) {
+        qint64 r = 0;
+        if (__builtin_sub_overflow(a, b, &r)) currencyOverflow();
+        return r;
+    }
+    static constexpr qint64 checkedMul(qint64 a, qint64 b) {
+        qint64 r = 0;
+        if (__builtin_mul_overflow(a, b, &r)) currencyOverflow();
+        return r;
+    }
     qint64 v_ = 0;
 };
 

@@ -44,6 +44,14 @@ TEST(ValidaCNPJ, TrimsAndRefusesLettersInTheCheckDigits) {
     EXPECT_FALSE(ValidaCNPJ(QStringLiteral("1122233300018")));
 }
 
+TEST(ValidaCNPJ, OnlyAsciiLettersCount) {
+    EXPECT_TRUE(ValidaCNPJ(QStringLiteral("12SSI34501DE40")));
+    EXPECT_TRUE(ValidaCNPJ(QStringLiteral("12ssi34501de40")));
+    // Letters whose Unicode capitals are S, I or SS.
+    for (const char* t : {"12\u017FSI34501DE40", "12SS\u013134501DE40", "12\u00DFI34501DE40"})
+        EXPECT_FALSE(ValidaCNPJ(QString::fromUtf8(t))) << t;
+}
+
 TEST(ValidaEAN, Ean13AndEan8) {
     const std::pair<const char*, bool> casos[] = {
         {"7891000315507", true},

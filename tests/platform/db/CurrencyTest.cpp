@@ -139,4 +139,31 @@ TEST(Currency, MultipliesAndDividesWithTheNamedRounding) {
     EXPECT_THROW(Currency::div(c("1"), Currency()), std::domain_error);
 }
 
+TEST(Currency, TheWholeRangeParsesAndNothingWraps) {
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+    constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+    const Currency max = c("922337203685477,5807"), min = c("-922337203685477,5808");
+    EXPECT_EQ(max.scaled(), kMax);
+    EXPECT_EQ(min.scaled(), kMin);
+    EXPECT_FALSE(Currency::parse(u"-922337203685477,5809").has_value());
+    EXPECT_EQ(Currency::parse(u"-922337203685477,58075")->scaled(), kMin) << "rounds to even";
+
+    const Currency um = Currency::fromScaled(1);
+    EXPECT_EQ(max - um + um, max);
+    EXPECT_EQ(min + um - um, min);
+    EXPECT_THROW(max + um, std::overflow_error);
+    EXPECT_THROW(min - um, std::overflow_error);
+    EXPECT_THROW(-min, std::overflow_error);
+    EXPECT_THROW(max * 2, std::overflow_error);
+    EXPECT_THROW(min * -1, std::overflow_error);
+    EXPECT_THROW(Currency::fromUnits(kMax / 1000), std::overflow_error);
+    Currency soma = max;
+    EXPECT_THROW(soma += um, std::overflow_error);
+    EXPECT_EQ(soma, max) << "a failed sum leaves the total as it was";
+    Currency resto = min;
+    EXPECT_THROW(resto -= um, std::overflow_error);
+    EXPECT_EQ(resto, min);
+    EXPECT_EQ(c("-1,5") * 3, c("-4,5"));
+}
+
 }  // namespace
