@@ -271,6 +271,8 @@ void TfPrincipal::MostrarInicializacao() {
 }
 
 void TfPrincipal::TimerConexaoTimer() {
+    // A tick while a save waits on a message box: reconnecting would drop the save's work.
+    if (db::Connection::instance().inTransaction()) return;
     try {
         db::Query::execute(QStringLiteral("SELECT codigo FROM clientes WHERE id_Cliente = -1;"));
     } catch (...) {

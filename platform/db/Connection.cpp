@@ -71,6 +71,11 @@ bool isConnectionLost(const Error& e) {
     }
 }
 
+Error brokenTransaction() {
+    return Error(QStringLiteral("A conexão com o banco de dados foi perdida durante a gravação; "
+                                "nada foi gravado. Tente novamente."));
+}
+
 static const unsigned char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
                                      isc_tpb_rec_version, isc_tpb_wait};
 const unsigned char* tpb() { return kTpb; }
@@ -180,7 +185,7 @@ void Connection::createDatabase(const ConnectionParams& p, bool forcedWrites) {
 
 void Connection::dropDatabase() {
     if (!d_->att) throw Error(QStringLiteral("Não há banco de dados aberto."));
-    if (d_->active) d_->active->rollback();
+    if (d_->active) d_->active->abandon();
     fb::StatusHolder s;
     if (d_->retained) {
         try {
@@ -212,7 +217,7 @@ void Connection::setForcedWrites(const ConnectionParams& p, bool on) {
 }
 
 void Connection::close() noexcept {
-    if (d_->active) d_->active->rollback();
+    if (d_->active) d_->active->abandon();
     d_->releaseAttachment();
 }
 
@@ -251,6 +256,7 @@ bool Transaction::isActive() const { return tra_ != nullptr; }
 void* Transaction::handle() const { return tra_; }
 
 void Transaction::commit() {
+    if (broken_) throw fb::brokenTransaction();
     if (!tra_) throw Error(QStringLiteral("A transação não está ativa."));
     auto* t = static_cast<ITransaction*>(tra_);
     fb::StatusHolder s;
@@ -269,6 +275,12 @@ void Transaction::commit() {
 }
 
 void Transaction::rollback() noexcept {
+    abandon();
+    broken_ = false;
+    if (conn_.d_->active == this) conn_.d_->active = nullptr;
+}
+
+void Transaction::abandon() noexcept {
     if (!tra_) return;
     auto* t = static_cast<ITransaction*>(tra_);
     fb::StatusHolder s;
@@ -278,7 +290,7 @@ void Transaction::rollback() noexcept {
         t->release();
     }
     tra_ = nullptr;
-    if (conn_.d_->active == this) conn_.d_->active = nullptr;
+    broken_ = true;
 }
 
 }  // namespace db

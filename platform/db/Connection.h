@@ -61,7 +61,7 @@ public:
     void ensureOpen();                     // reopens with the last parameters
     const ConnectionParams& params() const;
 
-    bool inTransaction() const;
+    bool inTransaction() const;  // also while a broken transaction is still in scope
     Transaction* activeTransaction() const;
 
     // Creates a database file (dialect 3, WIN1252) and leaves this connection open on it.

@@ -22,6 +22,8 @@ struct StatusHolder {
 Error toError(const Firebird::FbException& e);
 // True when the error says the link to the database is gone (the attachment is useless).
 bool isConnectionLost(const Error& e);
+// The error of a statement or commit in a transaction whose connection was lost.
+Error brokenTransaction();
 
 // Transaction parameters of every transaction: read committed, record version, wait on locks.
 const unsigned char* tpb();

@@ -379,8 +379,9 @@ QStringList Query::paramNames() const { return d_->parsed.names; }
 void Query::exec() {
     close();
     Connection& c = *d_->conn;
-    c.ensureOpen();
     Transaction* outer = c.activeTransaction();
+    if (outer && outer->isBroken()) throw fb::brokenTransaction();
+    c.ensureOpen();
     fb::StatusHolder s;
     try {
         ITransaction* tra = outer ? static_cast<ITransaction*>(outer->handle()) : nullptr;

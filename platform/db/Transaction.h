@@ -5,6 +5,9 @@ namespace db {
 
 // An explicit transaction on the connection: rolls back unless commit() ran. While it lives,
 // every statement on the connection runs inside it. One at a time per connection.
+// When the connection closes under it (lost link, reconnect), the work so far is gone: it stays
+// registered as broken, so every later statement of its scope and its commit throw instead of
+// running on their own.
 class Transaction {
 public:
     explicit Transaction(Connection& c = Connection::instance());
@@ -15,12 +18,17 @@ public:
     void commit();
     void rollback() noexcept;
     bool isActive() const;
+    bool isBroken() const { return broken_; }
     Connection& connection() const { return conn_; }
     void* handle() const;  // the engine's ITransaction
 
 private:
+    friend class Connection;
+    void abandon() noexcept;
+
     Connection& conn_;
     void* tra_ = nullptr;
+    bool broken_ = false;
 };
 
 }  // namespace db

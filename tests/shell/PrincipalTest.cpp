@@ -17,12 +17,7 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <fcntl.h>
-#include <poll.h>
-#include <thread>
 #include <unistd.h>
 #include <QtTest/QTest>
 
@@ -34,10 +29,12 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/sys/ProgramFolder.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/uPrincipal.h"
 #include "tests/shell/JanelaTeste.h"
 #include "tests/support/QtPrint.h"
+#include "tests/support/RelayTcp.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -99,6 +96,23 @@ TEST_F(Principal, LoginOffStartsTimerRemindersInOrderAndClosesWithTheBackupAdvic
     w->close();
     EXPECT_EQ(dialogos.lastText(),
               QStringLiteral("O último backup foi feito em 05/03/2026. ") + TfPrincipal::TextoBackup);
+}
+
+// The end of the event loop closes every window again; the reminder shows at the first closing
+// only, and not at all when the end was asked from outside (a termination signal).
+TEST_F(Principal, ClosingReminderShowsOnceAndNotOnAnEndAskedFromOutside) {
+    Query::execute(QStringLiteral("UPDATE configuracoes SET login = 'N'"));
+    auto w = janela();
+    w->show();
+    w->close();
+    w->close();
+    EXPECT_EQ(dialogos.texts(), QStringList{TfPrincipal::TextoBackup});
+
+    dialogos.clear();
+    w->show();
+    ui::requestTermination();
+    w->close();
+    EXPECT_TRUE(dialogos.texts().isEmpty());
 }
 
 TEST_F(Principal, RestoredFromMaximisedItKeepsASizeWhereItsTextsFit) {
@@ -270,85 +284,37 @@ TEST_F(Principal, KeepAliveReconnectsAfterTheConnectionIsCut) {
     EXPECT_TRUE(dialogos.texts().isEmpty());
 }
 
-namespace {
+// A tick while a save waits on a message box leaves the save's transaction alone: the save's
+// own next statement finds the link gone and the whole save is undone.
+TEST_F(Principal, KeepAliveLeavesAnOpenSaveAlone) {
+    auto w = janela();
+    w->show();
+    auto& conexao = db::Connection::instance();
+    const qint64 antes = Query(QStringLiteral("SELECT CURRENT_CONNECTION FROM rdb$database")).scalar().toInt();
+    const auto insere = [](int id) {
+        Query::execute(QStringLiteral("INSERT INTO controle (campo, valor) VALUES (:campo, 0)"),
+                       {{QStringLiteral("campo"), QStringLiteral("TESTE_SALVA_%1").arg(id)}});
+    };
+    {
+        db::Transaction t;
+        insere(1);
+        db::Connection outra;
+        outra.open(banco.params());
+        Query corta(QStringLiteral("DELETE FROM mon$attachments WHERE mon$attachment_id = :id"), outra);
+        corta.bind(QStringLiteral("id"), antes);
+        corta.exec();
+        outra.close();
 
-// Stands between the program and the loopback server: "stopping" it drops every connection and
-// refuses new ones, as a stopped server does, without disturbing the server other tests use.
-class ServidorIntermediario {
-public:
-    ServidorIntermediario(int portaServidor) : destino_(portaServidor) {}
-    ~ServidorIntermediario() { para(); }
-    int porta() const { return porta_; }
-
-    bool inicia() {
-        escuta_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        int um = 1;
-        ::setsockopt(escuta_, SOL_SOCKET, SO_REUSEADDR, &um, sizeof um);
-        sockaddr_in a = endereco(porta_);
-        if (::bind(escuta_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(escuta_, 8) != 0)
-            return false;
-        socklen_t n = sizeof a;
-        ::getsockname(escuta_, reinterpret_cast<sockaddr*>(&a), &n);
-        porta_ = ntohs(a.sin_port);  // the same port again after a stop
-        ::pipe2(sinal_, O_CLOEXEC);
-        fio_ = std::thread([this] { executa(); });
-        return true;
+        w->TimerConexaoTimer();
+        EXPECT_FALSE(t.isBroken()) << "the keep-alive neither ran in nor reconnected under the save";
+        EXPECT_THROW(insere(2), db::Error);
+        EXPECT_THROW(t.commit(), db::Error);
     }
-    void para() {
-        if (!fio_.joinable()) return;
-        ::write(sinal_[1], "x", 1);
-        fio_.join();
-        ::close(escuta_);
-        ::close(sinal_[0]);
-        ::close(sinal_[1]);
-    }
-
-private:
-    static sockaddr_in endereco(int porta) {
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(quint16(porta));
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        return a;
-    }
-    void executa() {
-        std::vector<std::pair<int, int>> pares;  // client, server
-        for (;;) {
-            std::vector<pollfd> fds{{sinal_[0], POLLIN, 0}, {escuta_, POLLIN, 0}};
-            for (auto [c, s] : pares) fds.push_back({c, POLLIN, 0}), fds.push_back({s, POLLIN, 0});
-            if (::poll(fds.data(), fds.size(), -1) < 0) continue;
-            if (fds[0].revents) break;
-            if (fds[1].revents & POLLIN) {
-                const int c = ::accept4(escuta_, nullptr, nullptr, SOCK_CLOEXEC);
-                const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-                sockaddr_in a = endereco(destino_);
-                if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) pares.emplace_back(c, s);
-                else ::close(c), ::close(s);
-            }
-            std::vector<std::pair<int, int>> vivos;
-            for (size_t i = 0; i < pares.size(); ++i) {
-                auto [c, s] = pares[i];
-                bool vivo = true;
-                for (auto [de, para] : {std::pair{c, s}, std::pair{s, c}}) {
-                    const pollfd& f = fds[2 + 2 * i + (de == c ? 0 : 1)];
-                    if (!(f.revents & (POLLIN | POLLHUP | POLLERR))) continue;
-                    char buf[65536];
-                    const ssize_t lidos = ::read(de, buf, sizeof buf);
-                    if (lidos <= 0 || ::send(para, buf, size_t(lidos), MSG_NOSIGNAL) != lidos) vivo = false;
-                }
-                if (vivo) vivos.emplace_back(c, s);
-                else ::close(c), ::close(s);
-            }
-            pares = std::move(vivos);
-        }
-        for (auto [c, s] : pares) ::close(c), ::close(s);
-    }
-
-    int destino_, porta_ = 0, escuta_ = -1, sinal_[2] = {-1, -1};
-    std::thread fio_;
-};
-
-}  // namespace
+    w->TimerConexaoTimer();
+    EXPECT_TRUE(conexao.isOpen());
+    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM controle WHERE campo STARTING WITH 'TESTE_SALVA'")).scalar().toInt(), 0);
+    EXPECT_TRUE(dialogos.texts().isEmpty());
+}
 
 TEST_F(Principal, KeepAliveReconnectsAfterTheServerIsStoppedAndStartedAgain) {
     const QString servidor = qEnvironmentVariable("CORVANE_TEST_SERVER");  // "host/port"
@@ -358,7 +324,7 @@ TEST_F(Principal, KeepAliveReconnectsAfterTheServerIsStoppedAndStartedAgain) {
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("corvane.fdb"));
     ASSERT_TRUE(QFile::copy(test::SchemaDatabase::modelo(test::SchemaDatabase::Nivel::Atual), arquivo));
-    ServidorIntermediario rede(servidor.section(u'/', 1).toInt());
+    test::RelayTcp rede(servidor.section(u'/', 1).toInt());
     ASSERT_TRUE(rede.inicia());
     db::ConnectionParams p;
     p.database = QStringLiteral("127.0.0.1/%1:%2").arg(rede.porta()).arg(arquivo);

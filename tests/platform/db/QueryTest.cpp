@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/db/Query.h"
 #include "platform/db/SqlParams.h"
 #include "platform/db/Transaction.h"
@@ -123,6 +125,38 @@ TEST_F(QueryTest, TransactionCommitsOrLeavesNoTrace) {
     tr.commit();
     EXPECT_FALSE(db::Connection::instance().inTransaction());
     EXPECT_EQ(Query("select id from t").scalar().toInt(), 7);
+}
+
+// A save of two inserts whose connection goes between them (a keep-alive reconnect, or the link
+// cut from outside) must leave nothing: the second insert may not run and commit on its own.
+TEST_F(QueryTest, ConnectionLostInsideATransactionLeavesNoRow) {
+    auto& c = db::Connection::instance();
+    const auto cortes = {
+        std::pair<const char*, std::function<void()>>{"closed and reopened",
+                                                      [&c] { c.close(), c.ensureOpen(); }},
+        {"cut by another attachment", [&] {
+             const qint64 id = Query("select current_connection from rdb$database").scalar().toInt();
+             db::Connection outra;
+             outra.open(database.params());
+             Query corta("delete from mon$attachments where mon$attachment_id = :id", outra);
+             corta.bind("id", id).exec();
+         }},
+    };
+    for (const auto& [nome, corta] : cortes) {
+        SCOPED_TRACE(nome);
+        {
+            db::Transaction tr;
+            Query::execute("insert into t (id) values (1)");
+            corta();
+            EXPECT_THROW(Query::execute("insert into t (id) values (2)"), db::Error);
+            EXPECT_THROW(Query::execute("insert into t (id) values (3)"), db::Error);
+            EXPECT_TRUE(tr.isBroken());
+            EXPECT_THROW(tr.commit(), db::Error);
+            EXPECT_TRUE(c.inTransaction());
+        }
+        EXPECT_FALSE(c.inTransaction());
+        EXPECT_EQ(Query("select count(*) from t").scalar().toInt(), 0);
+    }
 }
 
 TEST_F(QueryTest, StatementReusedWithNewParameters) {

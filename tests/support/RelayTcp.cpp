@@ -1,0 +1,84 @@
+#include "tests/support/RelayTcp.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace test {
+namespace {
+
+sockaddr_in endereco(int porta) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(uint16_t(porta));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return a;
+}
+
+}  // namespace
+
+bool RelayTcp::inicia() {
+    escuta_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int um = 1;
+    ::setsockopt(escuta_, SOL_SOCKET, SO_REUSEADDR, &um, sizeof um);
+    sockaddr_in a = endereco(porta_);
+    if (::bind(escuta_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(escuta_, 8) != 0)
+        return false;
+    socklen_t n = sizeof a;
+    ::getsockname(escuta_, reinterpret_cast<sockaddr*>(&a), &n);
+    porta_ = ntohs(a.sin_port);  // the same port again after a stop
+    ::pipe2(sinal_, O_CLOEXEC);
+    fio_ = std::thread([this] { executa(); });
+    return true;
+}
+
+void RelayTcp::para() {
+    if (!fio_.joinable()) return;
+    ::write(sinal_[1], "x", 1);
+    fio_.join();
+    ::close(escuta_);
+    ::close(sinal_[0]);
+    ::close(sinal_[1]);
+}
+
+void RelayTcp::executa() {
+    std::vector<std::pair<int, int>> pares;  // client, server
+    for (;;) {
+        std::vector<pollfd> fds{{sinal_[0], POLLIN, 0}, {escuta_, POLLIN, 0}};
+        for (auto [c, s] : pares) fds.push_back({c, POLLIN, 0}), fds.push_back({s, POLLIN, 0});
+        if (::poll(fds.data(), fds.size(), -1) < 0) continue;
+        if (fds[0].revents) break;
+        if (fds[1].revents & POLLIN) {
+            const int c = ::accept4(escuta_, nullptr, nullptr, SOCK_CLOEXEC);
+            const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in a = endereco(destino_);
+            if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) pares.emplace_back(c, s);
+            else ::close(c), ::close(s);
+        }
+        std::vector<std::pair<int, int>> vivos;
+        for (size_t i = 0; i < pares.size(); ++i) {
+            auto [c, s] = pares[i];
+            bool vivo = true;
+            for (auto [de, para] : {std::pair{c, s}, std::pair{s, c}}) {
+                const pollfd& f = fds[2 + 2 * i + (de == c ? 0 : 1)];
+                if (!(f.revents & (POLLIN | POLLHUP | POLLERR))) continue;
+                char buf[65536];
+                const ssize_t lidos = ::read(de, buf, sizeof buf);
+                if (lidos <= 0 || ::send(para, buf, size_t(lidos), MSG_NOSIGNAL) != lidos) vivo = false;
+            }
+            if (vivo) vivos.emplace_back(c, s);
+            else ::close(c), ::close(s);
+        }
+        pares = std::move(vivos);
+    }
+    for (auto [c, s] : pares) ::close(c), ::close(s);
+}
+
+}  // namespace test
