@@ -381,11 +381,12 @@ void DataSet::remove() {
     st = (logChanges_ && (st == Unchanged || st == Modified)) ? Deleted : Dead;
     if (st == Dead) originals_.erase(phys);
     const int row = pos_;
-    busy_ = true;
-    emitIf(&DataSet::aboutToRemove, row);
-    view_.erase(view_.begin() + row);
-    emitIf(&DataSet::removed, row);
-    busy_ = false;
+    {
+        BusyScope busy(busy_);
+        emitIf(&DataSet::aboutToRemove, row);
+        view_.erase(view_.begin() + row);
+        emitIf(&DataSet::removed, row);
+    }
     pos_ = row;
     if (pos_ >= int(view_.size())) pos_ = std::max(0, int(view_.size()) - 1);
     eof_ = view_.empty();

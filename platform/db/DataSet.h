@@ -282,6 +282,12 @@ private:
     int disabled_ = 0;
     bool resetting_ = false;
     bool busy_ = false;  // between the announcements of a change: views must not move the cursor
+    // Sets busy_ for a scope, so a throwing view cannot leave it set for good.
+    struct BusyScope {
+        bool& flag;
+        explicit BusyScope(bool& f) : flag(f) { flag = true; }
+        ~BusyScope() { flag = false; }
+    };
     QString sql_;
     std::vector<std::pair<QString, Value>> params_;
     std::function<void(DataSet&)> beforeOpen_;

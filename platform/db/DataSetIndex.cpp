@@ -286,35 +286,36 @@ void DataSet::addToAggregates(const Value* cells, int sign) {
 // change a grid must show: changed in place, moved, inserted or removed.
 void DataSet::placeAfterPost(int phys, bool wasInView, int oldRow) {
     const bool nowIn = passes(rowCells(phys));
-    busy_ = true;
-    if (nowIn) addToAggregates(rowCells(phys), 1);
-    if (wasInView) {
-        view_.erase(view_.begin() + oldRow);
-        int p = viewInsertPos(phys);
-        view_.insert(view_.begin() + oldRow, phys);
-        if (nowIn && p == oldRow) {
-            pos_ = oldRow;
-            emitIf(&DataSet::rowChanged, oldRow);
+    {
+        BusyScope busy(busy_);
+        if (nowIn) addToAggregates(rowCells(phys), 1);
+        if (wasInView) {
+            view_.erase(view_.begin() + oldRow);
+            int p = viewInsertPos(phys);
+            view_.insert(view_.begin() + oldRow, phys);
+            if (nowIn && p == oldRow) {
+                pos_ = oldRow;
+                emitIf(&DataSet::rowChanged, oldRow);
+            } else if (nowIn) {
+                if (!quiet()) Q_EMIT aboutToMove(oldRow, p > oldRow ? p + 1 : p);
+                view_.erase(view_.begin() + oldRow);
+                view_.insert(view_.begin() + p, phys);
+                pos_ = p;
+                if (!quiet()) Q_EMIT moved();
+            } else {
+                emitIf(&DataSet::aboutToRemove, oldRow);
+                view_.erase(view_.begin() + oldRow);
+                emitIf(&DataSet::removed, oldRow);
+                pos_ = std::min(oldRow, std::max(0, int(view_.size()) - 1));
+            }
         } else if (nowIn) {
-            if (!quiet()) Q_EMIT aboutToMove(oldRow, p > oldRow ? p + 1 : p);
-            view_.erase(view_.begin() + oldRow);
+            int p = viewInsertPos(phys);
+            emitIf(&DataSet::aboutToInsert, p);
             view_.insert(view_.begin() + p, phys);
+            emitIf(&DataSet::inserted, p);
             pos_ = p;
-            if (!quiet()) Q_EMIT moved();
-        } else {
-            emitIf(&DataSet::aboutToRemove, oldRow);
-            view_.erase(view_.begin() + oldRow);
-            emitIf(&DataSet::removed, oldRow);
-            pos_ = std::min(oldRow, std::max(0, int(view_.size()) - 1));
         }
-    } else if (nowIn) {
-        int p = viewInsertPos(phys);
-        emitIf(&DataSet::aboutToInsert, p);
-        view_.insert(view_.begin() + p, phys);
-        emitIf(&DataSet::inserted, p);
-        pos_ = p;
     }
-    busy_ = false;
     eof_ = bof_ = view_.empty();
     announceCurrent();
 }

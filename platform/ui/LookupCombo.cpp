@@ -10,11 +10,12 @@ void LookupCombo::setDataSet(db::DataSet* ds, const QString& keyField,
     ds_ = ds;
     keyField_ = keyField;
     displayField_ = displayField;
-    // Lookup lists are short: any change to the rows simply reads them again.
+    // Lookup lists are short: any change to the rows simply reads them again. The dataset
+    // announces from inside its own changes, so these slots never throw.
     for (auto sig : {&db::DataSet::resetDone, &db::DataSet::moved})
-        connect(ds, sig, this, &LookupCombo::reload);
+        connect(ds, sig, this, &LookupCombo::fill);
     for (auto sig : {&db::DataSet::inserted, &db::DataSet::removed, &db::DataSet::rowChanged})
-        connect(ds, sig, this, &LookupCombo::reload);
+        connect(ds, sig, this, &LookupCombo::fill);
     reload();
 }
 
@@ -25,18 +26,23 @@ void LookupCombo::setEmptyEntry(bool on, qint64 key) {
 }
 
 void LookupCombo::reload() {
+    if (ds_ && ds_->isActive() && (ds_->indexOf(keyField_) < 0 || ds_->indexOf(displayField_) < 0))
+        throw std::out_of_range("Campo não encontrado: " + keyField_.toStdString());
+    fill();
+}
+
+void LookupCombo::fill() noexcept {
     const bool had = currentIndex() >= 0;
     const qint64 keep = currentKey();
     QSignalBlocker block(this);
     clear();
     if (empty_) addItem(QString(), emptyKey_);
     if (ds_ && ds_->isActive()) {
+        // Fields gone after a reopen list no rows here; reload() reports them to its caller.
         const int k = ds_->indexOf(keyField_), d = ds_->indexOf(displayField_);
-        if (k < 0 || d < 0)
-            throw std::out_of_range("Campo não encontrado: " + keyField_.toStdString());
-        for (int r = 0; r < ds_->recordCount(); ++r) {
-            addItem(ds_->valueAt(r, d).toString(), ds_->valueAt(r, k).toInt());
-        }
+        if (k >= 0 && d >= 0)
+            for (int r = 0; r < ds_->recordCount(); ++r)
+                addItem(ds_->valueAt(r, d).toString(), ds_->valueAt(r, k).toInt());
     }
     if (had) {
         setCurrentKey(keep);

@@ -23,6 +23,8 @@ public:
     db::Value keyValue() const;      // Null for a key of 0 or below: what is stored
 
 private:
+    void fill() noexcept;
+
     QPointer<db::DataSet> ds_;
     QString keyField_, displayField_;
     bool empty_ = false;

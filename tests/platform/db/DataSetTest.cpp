@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "platform/db/DataSet.h"
 
 using db::Currency;
@@ -208,4 +210,24 @@ TEST(DataSet, ValuesTakeTheFieldTypeAndShowInItsFormat) {
     EXPECT_EQ(s.ds.field("VALOR").displayText(), "1234,5");
     s.ds.def("VALOR").displayFormat = "%2.2m";
     EXPECT_EQ(s.ds.field("VALOR").displayText(), "R$ 1.234,50");
+}
+
+// A view that throws while the dataset announces a change must not leave record moves ignored.
+TEST(DataSet, AViewThatThrowsDuringAChangeLeavesMovesWorking) {
+    Sample s{{1, "ANA", "10"}, {2, "BIA", "20"}, {3, "CAIO", "30"}};
+    bool lanca = true;
+    auto falha = [&lanca] {
+        if (lanca) throw std::runtime_error("view");
+    };
+    QObject::connect(&s.ds, &DataSet::removed, falha);
+    QObject::connect(&s.ds, &DataSet::rowChanged, falha);
+    s.ds.setRecNo(2);
+    EXPECT_THROW(s.ds.remove(), std::runtime_error);
+    s.ds.setRecNo(1);
+    EXPECT_EQ(s.ds.field("ID").asInteger(), 1);
+    EXPECT_THROW(s.ds.editRecord({{"NOME", "ANNA"}}), std::runtime_error);
+    s.ds.setRecNo(2);
+    EXPECT_EQ(s.ds.field("ID").asInteger(), 3);
+    lanca = false;
+    EXPECT_EQ(s.ids(), (Ids{1, 3}));
 }

@@ -116,3 +116,18 @@ TEST(SampleForms, LookupComboEmptyEntryAndKeys) {
     EXPECT_EQ(cb.count(), 4) << "the combo follows its dataset";
     EXPECT_EQ(cb.currentKey(), 1) << "and keeps the chosen key";
 }
+
+// The combo follows its dataset from inside the dataset's changes: a field it cannot find is
+// reported to whoever set it up, never thrown from there.
+TEST(SampleForms, LookupComboNeverThrowsFromTheDatasetsAnnouncements) {
+    DmClientes dm;
+    ui::LookupCombo cb;
+    EXPECT_THROW(cb.setDataSet(&dm.grupos, "ID_GRUPO", "NOME_ERRADO"), std::out_of_range);
+    EXPECT_NO_THROW(dm.grupos.appendRecord({{"ID_GRUPO", 3}, {"DESCRICAO", "ONLINE"}}));
+    dm.grupos.first();
+    EXPECT_NO_THROW(dm.grupos.remove());
+    dm.grupos.setRecNo(2);
+    EXPECT_EQ(dm.grupos.recNo(), 2) << "moves still work after the changes";
+    EXPECT_EQ(cb.count(), 0);
+    EXPECT_THROW(cb.reload(), std::out_of_range);
+}
