@@ -75,6 +75,20 @@ TEST_F(Passos, FirstStepGrantsItsSevenCodesToEveryProfileSealed) {
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM controle")), 0);  // nothing pending
 }
 
+// A step run again while the marker of its unfinished data is still there (a crash after the
+// step's commit, then an older version written back) keeps one marker and runs the data once.
+TEST_F(Passos, StepRunAgainWithItsDataPendingKeepsOneMarker) {
+    sql(QStringLiteral("INSERT INTO controle (campo, valor) VALUES ('TESTE_CONTA', 0)"));
+    static const schema::Acao dados[] = {
+        {"UPDATE controle SET valor = valor + 1 WHERE campo = 'TESTE_CONTA';"}};
+    const schema::Passo passo{"Teste", "1.1.0-23032015", "1.0.0-23022015", {}, {}, dados};
+    sql(QStringLiteral("INSERT INTO controle (campo, valor) VALUES ('PASSO_1.1.0-23032015', 0)"));
+
+    EXPECT_TRUE(schema::ExecutaPasso(passo, schema::Modo::Estrito));
+    EXPECT_EQ(valor(QStringLiteral("SELECT valor FROM controle WHERE campo = 'TESTE_CONTA'")).toInt(), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM controle WHERE campo STARTING WITH 'PASSO_'")), 0);
+}
+
 TEST_F(Passos, StepWhoseSchemaFailsChangesNothingAndRunsAgainOnceMended) {
     atualizaAte("1.1.0-23032015");
     sql(QStringLiteral("CREATE TABLE VENDAS (x INTEGER)"));

@@ -4,10 +4,13 @@
 
 #include <QPushButton>
 #include <QTimer>
+#include <csignal>
+#include <pthread.h>
 
 #include "platform/db/Connection.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Signals.h"
 #include "tests/support/ScriptedDialogs.h"
 
 namespace {
@@ -47,6 +50,21 @@ TEST(Application, AnEngineFailureWithAKnownCauseSaysItInPortugueseFirst) {
         ASSERT_EQ(dialogs.shown.size(), 1u);
         EXPECT_EQ(dialogs.shown[0].text, c.inicio + e.message());
     }
+}
+
+// A termination signal (a logout, the system shutting down) ends the loop as an end asked from
+// outside, so no closing question is shown.
+TEST(Application, TerminationSignalEndsTheLoopAsAnEndAskedFromOutside) {
+    ui::blockTerminationSignals();
+    ui::quitOnTerminationSignals();
+    ASSERT_FALSE(ui::terminationRequested());
+    QTimer::singleShot(0, [] { pthread_kill(pthread_self(), SIGTERM); });
+    QTimer guarda;  // only if the signal went unread
+    guarda.callOnTimeout([] { QCoreApplication::exit(1); });
+    guarda.start(60000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(ui::terminationRequested());
+    ui::clearTerminationRequest();
 }
 
 TEST(Application, TerminationRequestedBeforeTheLoopEndsItAtOnce) {
