@@ -3,42 +3,85 @@
 
 #include "platform/db/Currency.h"
 
+// The coded settings, each read once from its stored text. A text outside the list (an empty
+// column too) reads as the first value: for the two-way codes, the one the screens fall back to.
+enum class ChaveLogin { NaoLida, Ligado, Desligado };  // "S", "N"
+enum class FocoOrdemServico { Nenhum, Codigo, Data, Hora, CodCli };
+enum class FocoVenda { Nenhum, Codigo, Data, CodCli, CodVen, CodPro, CodBar };
+enum class FocoItem { CodigoBarras, CodigoProduto };  // only "CODPRO" is the product code
+enum class Vencimentos { TodoDia, NumeroDias };       // only "N" is every N days
+enum class FormaRecebimento { Nenhuma, Dinheiro, Convenio, Cheque, Cartao };  // DIN CON CHE CAR
+enum class FormaPagamento { Nenhuma, Dinheiro, Debito, Cheque };              // DIN DEB CHE
+enum class FiltroBuscaProdutos { Nenhum, Codigo, Descricao, CodigoBarras, Referencia };
+enum class PrecoNaEntrada { Nenhum, MantemMargem, MantemPrecoVenda };  // "M", "P"
+enum class CustoNaEntrada { Nenhum, CustoMedio, UltimoPreco };         // "M", "U"
+enum class ModoPreco { Porcentagem, Margem };  // only "M" is the margin
+
+// The typed value of a stored code (a flag is on only when it is "S").
+template <typename T>
+T LeCodigo(const QString& texto);
+template <>
+bool LeCodigo<bool>(const QString&);
+template <>
+ChaveLogin LeCodigo<ChaveLogin>(const QString&);
+template <>
+FocoOrdemServico LeCodigo<FocoOrdemServico>(const QString&);
+template <>
+FocoVenda LeCodigo<FocoVenda>(const QString&);
+template <>
+FocoItem LeCodigo<FocoItem>(const QString&);
+template <>
+Vencimentos LeCodigo<Vencimentos>(const QString&);
+template <>
+FormaRecebimento LeCodigo<FormaRecebimento>(const QString&);
+template <>
+FormaPagamento LeCodigo<FormaPagamento>(const QString&);
+template <>
+FiltroBuscaProdutos LeCodigo<FiltroBuscaProdutos>(const QString&);
+template <>
+PrecoNaEntrada LeCodigo<PrecoNaEntrada>(const QString&);
+template <>
+CustoNaEntrada LeCodigo<CustoNaEntrada>(const QString&);
+template <>
+ModoPreco LeCodigo<ModoPreco>(const QString&);
+
 // The shared settings and the run-time state that every module reads: filled once per run by
 // the main window's start-up, refreshed by the settings screen that saves them, and never
-// queried again by the modules for a cached value. A flag counts as on only when it is "S".
+// queried again by the modules for a cached value. Flags and codes are typed once, at load.
 struct Ambiente {
     // Service orders.
     QString AMB_OrdemServico_LabelCampo1, AMB_OrdemServico_LabelCampo2,
         AMB_OrdemServico_LabelCampo3, AMB_OrdemServico_LabelCampo4, AMB_OrdemServico_LabelCampo5;
-    QString AMB_OrdemServico_ImprimirDiretoImpressora;
+    bool AMB_OrdemServico_ImprimirDiretoImpressora = false;
     int AMB_OrdemServico_Copias = 0;
     int AMB_OrdemServico_IdTipoDocumento = 0;
     int AMB_OrdemServico_IdGrupoContasReceber = 0;
     int AMB_OrdemServico_IdSubgrupoContasReceber = 0;
-    QString AMB_OrdemServico_AlterarPrecoProduto;
-    QString AMB_OrdemServico_AlterarPrecoServico;
-    QString AMB_OrdemServico_DeixarFinalizarContaAtrasada;
-    QString AMB_OrdemServico_ImprimirSoCodigoNomeCliente;
-    QString AMB_OrdemServico_DeixarAlterarDataHora;
-    QString AMB_OrdemServico_LimitarDescontoP;
-    QString AMB_OrdemServico_LimitarDescontoS;
+    bool AMB_OrdemServico_AlterarPrecoProduto = false;
+    bool AMB_OrdemServico_AlterarPrecoServico = false;
+    bool AMB_OrdemServico_DeixarFinalizarContaAtrasada = false;
+    bool AMB_OrdemServico_ImprimirSoCodigoNomeCliente = false;
+    bool AMB_OrdemServico_DeixarAlterarDataHora = false;
+    bool AMB_OrdemServico_LimitarDescontoP = false;
+    bool AMB_OrdemServico_LimitarDescontoS = false;
     db::Currency AMB_OrdemServico_DescontoMaximoP;
     db::Currency AMB_OrdemServico_DescontoMaximoS;
-    QString AMB_OrdemServico_DeixarVenderSemEstoque;
-    QString AMB_OrdemServico_ImprimirCodigoTitulo;
-    QString AMB_OrdemServico_ImprimirObservacoesServico;
-    QString AMB_OrdemServico_DeixarAlterarCodigo;
-    QString AMB_OrdemServico_FocoInicioOrdemServicos;
+    bool AMB_OrdemServico_DeixarVenderSemEstoque = false;
+    bool AMB_OrdemServico_ImprimirCodigoTitulo = false;
+    bool AMB_OrdemServico_ImprimirObservacoesServico = false;
+    bool AMB_OrdemServico_DeixarAlterarCodigo = false;
+    FocoOrdemServico AMB_OrdemServico_FocoInicioOrdemServicos = FocoOrdemServico::Nenhum;
     int AMB_OrdemServico_NumeroMaxParcelasPrazo = 0;
-    QString AMB_OrdemServico_ImprimirVendedor;
-    QString AMB_OrdemServico_AvisarProdutoEMinimo;
-    QString AMB_OrdemServico_NroDiasTodoDia;
+    bool AMB_OrdemServico_ImprimirVendedor = false;
+    bool AMB_OrdemServico_AvisarProdutoEMinimo = false;
+    Vencimentos AMB_OrdemServico_NroDiasTodoDia = Vencimentos::TodoDia;
     int AMB_OrdemServico_Dias = 0;
-    QString AMB_OrdemServico_ImprimirTotalComAdiantamento;
+    bool AMB_OrdemServico_ImprimirTotalComAdiantamento = false;
 
     // General.
-    QString AMB_MostrarNovasVersoes;
-    QString AMB_Login;  // "S" when users must log in
+    bool AMB_MostrarNovasVersoes = false;
+    // Not read yet is neither on nor off: the permission checks stay on until it is.
+    ChaveLogin AMB_Login = ChaveLogin::NaoLida;
 
     // Receivables and payables.
     double AMB_ContasReceber_Juros = 0;  // percent per day
@@ -47,15 +90,15 @@ struct Ambiente {
     int AMB_ContasReceber_IdTipoDocumento = 0;
     int AMB_ContasReceber_IdGrupoContasReceber = 0;
     int AMB_ContasReceber_IdSubgrupoContasReceber = 0;
-    QString AMB_ContasReceber_CbNroTodo;
+    Vencimentos AMB_ContasReceber_CbNroTodo = Vencimentos::TodoDia;
     int AMB_ContasReceber_NroTodo = 0;
-    QString AMB_ContasReceber_FormaRecebimento;
+    FormaRecebimento AMB_ContasReceber_FormaRecebimento = FormaRecebimento::Nenhuma;
     int AMB_ContasPagar_IdTipoDocumento = 0;
     int AMB_ContasPagar_IdGrupoContasPagar = 0;
     int AMB_ContasPagar_IdSubgrupoContasPagar = 0;
-    QString AMB_ContasPagar_CbNroTodo;
+    Vencimentos AMB_ContasPagar_CbNroTodo = Vencimentos::TodoDia;
     int AMB_ContasPagar_NroTodo = 0;
-    QString AMB_ContasPagar_FormaPagamento;
+    FormaPagamento AMB_ContasPagar_FormaPagamento = FormaPagamento::Nenhuma;
 
     // Decimal places and the texts derived from them.
     int AMB_CasasDecimais_ProdutoPrecoCusto = 0;
@@ -71,55 +114,55 @@ struct Ambiente {
     QString AMB_ServicoQuantidadeUm;
 
     // Product and service search.
-    QString AMB_BuscaProdutos_MostrarPCusto;
-    QString AMB_BuscaProdutos_MostrarMargem;
-    QString AMB_BuscaProdutos_MostrarQuantidade;
-    QString AMB_BuscaProdutos_PadraoFiltrarPor;
-    QString AMB_BuscaProdutos_MostrarInativos;
-    QString AMB_BuscaServicos_MostrarInativos;
+    bool AMB_BuscaProdutos_MostrarPCusto = false;
+    bool AMB_BuscaProdutos_MostrarMargem = false;
+    bool AMB_BuscaProdutos_MostrarQuantidade = false;
+    FiltroBuscaProdutos AMB_BuscaProdutos_PadraoFiltrarPor = FiltroBuscaProdutos::Nenhum;
+    bool AMB_BuscaProdutos_MostrarInativos = false;
+    bool AMB_BuscaServicos_MostrarInativos = false;
 
     // Sales.
-    QString AMB_Vendas_FocoInicioVenda;
-    QString AMB_Vendas_FocoCodProCodBar;
-    QString AMB_Vendas_IncluirProdutoSair;
-    QString AMB_Vendas_DeixarVenderSemEstoque;
-    QString AMB_Vendas_ImprimirDiretoImpressora;
-    QString AMB_Vendas_TotalizarQuantidade;
+    FocoVenda AMB_Vendas_FocoInicioVenda = FocoVenda::Nenhum;
+    FocoItem AMB_Vendas_FocoCodProCodBar = FocoItem::CodigoBarras;
+    bool AMB_Vendas_IncluirProdutoSair = false;
+    bool AMB_Vendas_DeixarVenderSemEstoque = false;
+    bool AMB_Vendas_ImprimirDiretoImpressora = false;
+    bool AMB_Vendas_TotalizarQuantidade = false;
     int AMB_Vendas_Copias = 0;
     int AMB_Vendas_IdTipoDocumento = 0;
     int AMB_Vendas_IdGrupoContasReceber = 0;
     int AMB_Vendas_IdSubgrupoContasReceber = 0;
-    QString AMB_Vendas_ImprimirAssinatura;
-    QString AMB_Vendas_AlterarPreco;
-    QString AMB_Vendas_DeixarVenderContaAtrasada;
-    QString AMB_Vendas_ImprimirSoCodigoNomeCliente;
-    QString AMB_Vendas_LimitarDesconto;
+    bool AMB_Vendas_ImprimirAssinatura = false;
+    bool AMB_Vendas_AlterarPreco = false;
+    bool AMB_Vendas_DeixarVenderContaAtrasada = false;
+    bool AMB_Vendas_ImprimirSoCodigoNomeCliente = false;
+    bool AMB_Vendas_LimitarDesconto = false;
     db::Currency AMB_Vendas_DescontoMaximo;
-    QString AMB_Vendas_DeixarAlterarData;
-    QString AMB_Vendas_DeixarAlterarCodigo;
-    QString AMB_Vendas_MostrarTotaisVendas;
+    bool AMB_Vendas_DeixarAlterarData = false;
+    bool AMB_Vendas_DeixarAlterarCodigo = false;
+    bool AMB_Vendas_MostrarTotaisVendas = false;
     int AMB_Vendas_NumeroMaxParcelasPrazo = 0;
-    QString AMB_Vendas_AvisarProdutoEMinimo;
-    QString AMB_Vendas_NroDiasTodoDia;
+    bool AMB_Vendas_AvisarProdutoEMinimo = false;
+    Vencimentos AMB_Vendas_NroDiasTodoDia = Vencimentos::TodoDia;
     int AMB_Vendas_Dias = 0;
 
     // Customers, suppliers, stock movement.
-    QString AMB_Clientes_ChecarCPF;
-    QString AMB_Clientes_CpfObrigatorio;
-    QString AMB_Clientes_ClienteRepetido;
+    bool AMB_Clientes_ChecarCPF = false;
+    bool AMB_Clientes_CpfObrigatorio = false;
+    bool AMB_Clientes_ClienteRepetido = false;
     QString AMB_Clientes_CidadePadrao;
     QString AMB_Clientes_EstadoPadrao;
-    QString AMB_Fornecedores_ChecarCNPJ;
-    QString AMB_Fornecedores_CNPJObrigatorio;
-    QString AMB_Fornecedores_FornecedorRepetido;
-    QString AMB_MovEstoque_ManterMargemPVenda;
-    QString AMB_MovEstoque_CustoMedio_UltimoPCusto;
+    bool AMB_Fornecedores_ChecarCNPJ = false;
+    bool AMB_Fornecedores_CNPJObrigatorio = false;
+    bool AMB_Fornecedores_FornecedorRepetido = false;
+    PrecoNaEntrada AMB_MovEstoque_ManterMargemPVenda = PrecoNaEntrada::Nenhum;
+    CustoNaEntrada AMB_MovEstoque_CustoMedio_UltimoPCusto = CustoNaEntrada::Nenhum;
 
     // Workstation printing.
     int AMB_Impressora_MargemE = 0;  // mm
 
     // Read by the product register and stock entry when they open, not at start-up.
-    QString AMB_Produtos_Margem_Porcentagem;
+    ModoPreco AMB_Produtos_Margem_Porcentagem = ModoPreco::Porcentagem;
 
     // The logged-in user: 0 when none; profile 1 is the administrator.
     int AMB_IdUsuario = 0;

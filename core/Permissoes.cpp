@@ -33,7 +33,7 @@ QString RetornaPermissao(int idPermissaoPerfil, int idPerfil, const QString& per
 
 bool TemPermissao(const QString& codigoModulo, bool mostraMensagem) {
     const Ambiente& amb = AMB();
-    if (amb.AMB_Login == QLatin1String("N")) return true;
+    if (amb.AMB_Login == ChaveLogin::Desligado) return true;
     if (amb.AMB_IdPerfilUsuario == 1) return true;
 
     // A profile may hold two rows of one code; the one with the lower key decides, always.

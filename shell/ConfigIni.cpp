@@ -72,10 +72,11 @@ void CarregaConfigImp() {
     };
     Ambiente& a = AMB();
     a.AMB_Impressora_MargemE = Inteiro(le("IMPRESSORA", "MARGEME"), 0);
-    a.AMB_Vendas_ImprimirDiretoImpressora = le("VENDA", "IMPRIMIR_DIRETO_IMPRESSORA");
+    a.AMB_Vendas_ImprimirDiretoImpressora = LeCodigo<bool>(le("VENDA", "IMPRIMIR_DIRETO_IMPRESSORA"));
     a.AMB_Vendas_Copias = Inteiro(le("VENDA", "COPIAS"), 1);
     // The workstation's choice wins over the shared table's.
-    a.AMB_OrdemServico_ImprimirDiretoImpressora = le("ORDEM_SERVICOS", "IMPRIMIR_DIRETO_IMPRESSORA");
+    a.AMB_OrdemServico_ImprimirDiretoImpressora =
+        LeCodigo<bool>(le("ORDEM_SERVICOS", "IMPRIMIR_DIRETO_IMPRESSORA"));
     a.AMB_OrdemServico_Copias = Inteiro(le("ORDEM_SERVICOS", "COPIAS"), 1);
 }
 

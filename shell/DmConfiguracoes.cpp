@@ -3,7 +3,6 @@
 #include <QHash>
 #include <QLocale>
 #include <span>
-#include <variant>
 
 #include "core/Ambiente.h"
 #include "core/Identificadores.h"
@@ -15,162 +14,165 @@ namespace {
 using db::Currency;
 using db::Value;
 
-// Where one column of a settings row goes.
+// Where one column of a settings row goes, converted to the field's type once, here.
 struct Campo {
     const char* coluna;
-    std::variant<QString Ambiente::*, int Ambiente::*, double Ambiente::*, Currency Ambiente::*>
-        destino;
+    void (*grava)(const Value& v);
 };
+
+template <auto membro>
+void Grava(const Value& v) {
+    auto& campo = AMB().*membro;
+    using T = std::decay_t<decltype(campo)>;
+    if constexpr (std::is_same_v<T, QString>) campo = v.toString();
+    else if constexpr (std::is_same_v<T, int>) campo = int(v.toInt());
+    else if constexpr (std::is_same_v<T, double>) campo = v.toDouble();
+    else if constexpr (std::is_same_v<T, Currency>) campo = v.toCurrency();
+    else campo = LeCodigo<T>(v.toString());
+}
+
+template <auto membro>
+constexpr Campo C(const char* coluna) {
+    return {coluna, &Grava<membro>};
+}
 
 // Reads the table's single row and copies the named columns into their fields.
 void CopiaLinha(core::NomeSql tabela, std::span<const Campo> campos) {
-    db::Query q(QStringLiteral("SELECT * FROM ") + tabela.texto());
+    db::Query q(QStringLiteral("SELECT * FROM ") + tabela.text());
     q.exec();
     if (!q.next()) {
         // An empty table gives what an empty dataset gives: empty texts and zeros.
-        for (const Campo& c : campos)
-            std::visit([](auto membro) { AMB().*membro = {}; }, c.destino);
+        for (const Campo& c : campos) c.grava(Value());
         return;
     }
     QHash<QString, int> colunas;
     for (int i = 0; i < q.columnCount(); ++i) colunas.insert(q.columns()[i].name.toUpper(), i);
     for (const Campo& c : campos) {
         auto it = colunas.constFind(QString::fromLatin1(c.coluna).toUpper());
-        if (it == colunas.cend()) continue;
-        const Value& v = q.value(*it);
-        std::visit(
-            [&v](auto membro) {
-                auto& campo = AMB().*membro;
-                using T = std::decay_t<decltype(campo)>;
-                if constexpr (std::is_same_v<T, QString>) campo = v.toString();
-                else if constexpr (std::is_same_v<T, int>) campo = int(v.toInt());
-                else if constexpr (std::is_same_v<T, double>) campo = v.toDouble();
-                else campo = v.toCurrency();
-            },
-            c.destino);
+        if (it != colunas.cend()) c.grava(q.value(*it));
     }
 }
 
 using A = Ambiente;
 
 const Campo camposOrdemServico[] = {
-    {"LABELCAMPO1", &A::AMB_OrdemServico_LabelCampo1},
-    {"LABELCAMPO2", &A::AMB_OrdemServico_LabelCampo2},
-    {"LABELCAMPO3", &A::AMB_OrdemServico_LabelCampo3},
-    {"LABELCAMPO4", &A::AMB_OrdemServico_LabelCampo4},
-    {"LABELCAMPO5", &A::AMB_OrdemServico_LabelCampo5},
-    {"IMPRIMIR_DIRETO_IMPRESSORA", &A::AMB_OrdemServico_ImprimirDiretoImpressora},
-    {"COPIAS", &A::AMB_OrdemServico_Copias},
-    {"ID_TIPO_DOCUMENTO", &A::AMB_OrdemServico_IdTipoDocumento},
-    {"ID_GRUPO_CONTAS_RECEBER", &A::AMB_OrdemServico_IdGrupoContasReceber},
-    {"ID_SUBGRUPO_CONTAS_RECEBER", &A::AMB_OrdemServico_IdSubgrupoContasReceber},
-    {"ALTERAR_PRECO_PRODUTO", &A::AMB_OrdemServico_AlterarPrecoProduto},
-    {"ALTERAR_PRECO_SERVICO", &A::AMB_OrdemServico_AlterarPrecoServico},
-    {"DEIXAR_FINALIZAR_CONTA_ATRASADA", &A::AMB_OrdemServico_DeixarFinalizarContaAtrasada},
-    {"IMPRIMIR_SO_CODIGO_NOME_CLIENTE", &A::AMB_OrdemServico_ImprimirSoCodigoNomeCliente},
-    {"DEIXAR_ALTERAR_DATA_HORA", &A::AMB_OrdemServico_DeixarAlterarDataHora},
-    {"LIMITAR_DESCONTOP", &A::AMB_OrdemServico_LimitarDescontoP},
-    {"LIMITAR_DESCONTOS", &A::AMB_OrdemServico_LimitarDescontoS},
-    {"DESCONTO_MAXIMOP", &A::AMB_OrdemServico_DescontoMaximoP},
-    {"DESCONTO_MAXIMOS", &A::AMB_OrdemServico_DescontoMaximoS},
-    {"DEIXAR_VENDER_SEM_ESTOQUE", &A::AMB_OrdemServico_DeixarVenderSemEstoque},
-    {"IMPRIMIR_CODIGO_TITULO", &A::AMB_OrdemServico_ImprimirCodigoTitulo},
-    {"IMPRIMIR_OBSERVACOES_SERVICO", &A::AMB_OrdemServico_ImprimirObservacoesServico},
-    {"DEIXAR_ALTERAR_CODIGO", &A::AMB_OrdemServico_DeixarAlterarCodigo},
-    {"FOCO_INICIO_ORDEM_SERVICOS", &A::AMB_OrdemServico_FocoInicioOrdemServicos},
-    {"NUMERO_MAX_PARCELAS_PRAZO", &A::AMB_OrdemServico_NumeroMaxParcelasPrazo},
-    {"IMPRIMIR_VENDEDOR", &A::AMB_OrdemServico_ImprimirVendedor},
-    {"AVISAR_PRODUTO_EMINIMO", &A::AMB_OrdemServico_AvisarProdutoEMinimo},
-    {"NRODIAS_TODODIA", &A::AMB_OrdemServico_NroDiasTodoDia},
-    {"DIAS", &A::AMB_OrdemServico_Dias},
-    {"IMPRIMIR_TOTAL_COM_ADIANTAMENTO", &A::AMB_OrdemServico_ImprimirTotalComAdiantamento},
+    C<&A::AMB_OrdemServico_LabelCampo1>("LABELCAMPO1"),
+    C<&A::AMB_OrdemServico_LabelCampo2>("LABELCAMPO2"),
+    C<&A::AMB_OrdemServico_LabelCampo3>("LABELCAMPO3"),
+    C<&A::AMB_OrdemServico_LabelCampo4>("LABELCAMPO4"),
+    C<&A::AMB_OrdemServico_LabelCampo5>("LABELCAMPO5"),
+    C<&A::AMB_OrdemServico_ImprimirDiretoImpressora>("IMPRIMIR_DIRETO_IMPRESSORA"),
+    C<&A::AMB_OrdemServico_Copias>("COPIAS"),
+    C<&A::AMB_OrdemServico_IdTipoDocumento>("ID_TIPO_DOCUMENTO"),
+    C<&A::AMB_OrdemServico_IdGrupoContasReceber>("ID_GRUPO_CONTAS_RECEBER"),
+    C<&A::AMB_OrdemServico_IdSubgrupoContasReceber>("ID_SUBGRUPO_CONTAS_RECEBER"),
+    C<&A::AMB_OrdemServico_AlterarPrecoProduto>("ALTERAR_PRECO_PRODUTO"),
+    C<&A::AMB_OrdemServico_AlterarPrecoServico>("ALTERAR_PRECO_SERVICO"),
+    C<&A::AMB_OrdemServico_DeixarFinalizarContaAtrasada>("DEIXAR_FINALIZAR_CONTA_ATRASADA"),
+    C<&A::AMB_OrdemServico_ImprimirSoCodigoNomeCliente>("IMPRIMIR_SO_CODIGO_NOME_CLIENTE"),
+    C<&A::AMB_OrdemServico_DeixarAlterarDataHora>("DEIXAR_ALTERAR_DATA_HORA"),
+    C<&A::AMB_OrdemServico_LimitarDescontoP>("LIMITAR_DESCONTOP"),
+    C<&A::AMB_OrdemServico_LimitarDescontoS>("LIMITAR_DESCONTOS"),
+    C<&A::AMB_OrdemServico_DescontoMaximoP>("DESCONTO_MAXIMOP"),
+    C<&A::AMB_OrdemServico_DescontoMaximoS>("DESCONTO_MAXIMOS"),
+    C<&A::AMB_OrdemServico_DeixarVenderSemEstoque>("DEIXAR_VENDER_SEM_ESTOQUE"),
+    C<&A::AMB_OrdemServico_ImprimirCodigoTitulo>("IMPRIMIR_CODIGO_TITULO"),
+    C<&A::AMB_OrdemServico_ImprimirObservacoesServico>("IMPRIMIR_OBSERVACOES_SERVICO"),
+    C<&A::AMB_OrdemServico_DeixarAlterarCodigo>("DEIXAR_ALTERAR_CODIGO"),
+    C<&A::AMB_OrdemServico_FocoInicioOrdemServicos>("FOCO_INICIO_ORDEM_SERVICOS"),
+    C<&A::AMB_OrdemServico_NumeroMaxParcelasPrazo>("NUMERO_MAX_PARCELAS_PRAZO"),
+    C<&A::AMB_OrdemServico_ImprimirVendedor>("IMPRIMIR_VENDEDOR"),
+    C<&A::AMB_OrdemServico_AvisarProdutoEMinimo>("AVISAR_PRODUTO_EMINIMO"),
+    C<&A::AMB_OrdemServico_NroDiasTodoDia>("NRODIAS_TODODIA"),
+    C<&A::AMB_OrdemServico_Dias>("DIAS"),
+    C<&A::AMB_OrdemServico_ImprimirTotalComAdiantamento>("IMPRIMIR_TOTAL_COM_ADIANTAMENTO"),
 };
 
 const Campo camposGerais[] = {
-    {"MOSTRARNOVASVERSOES", &A::AMB_MostrarNovasVersoes},
-    {"LOGIN", &A::AMB_Login},
+    C<&A::AMB_MostrarNovasVersoes>("MOSTRARNOVASVERSOES"),
+    C<&A::AMB_Login>("LOGIN"),
 };
 
 const Campo camposContasReceber[] = {
-    {"JUROS_DIARIO", &A::AMB_ContasReceber_Juros},
-    {"MULTA", &A::AMB_ContasReceber_Multa},
-    {"CARENCIA_DIAS_JUROS", &A::AMB_ContasReceber_Carencia},
-    {"ID_TIPO_DOCUMENTO", &A::AMB_ContasReceber_IdTipoDocumento},
-    {"ID_GRUPO_CONTAS_RECEBER", &A::AMB_ContasReceber_IdGrupoContasReceber},
-    {"ID_SUBGRUPO_CONTAS_RECEBER", &A::AMB_ContasReceber_IdSubgrupoContasReceber},
-    {"CBNROTODO", &A::AMB_ContasReceber_CbNroTodo},
-    {"NROTODO", &A::AMB_ContasReceber_NroTodo},
-    {"FORMA_RECEBIMENTO", &A::AMB_ContasReceber_FormaRecebimento},
+    C<&A::AMB_ContasReceber_Juros>("JUROS_DIARIO"),
+    C<&A::AMB_ContasReceber_Multa>("MULTA"),
+    C<&A::AMB_ContasReceber_Carencia>("CARENCIA_DIAS_JUROS"),
+    C<&A::AMB_ContasReceber_IdTipoDocumento>("ID_TIPO_DOCUMENTO"),
+    C<&A::AMB_ContasReceber_IdGrupoContasReceber>("ID_GRUPO_CONTAS_RECEBER"),
+    C<&A::AMB_ContasReceber_IdSubgrupoContasReceber>("ID_SUBGRUPO_CONTAS_RECEBER"),
+    C<&A::AMB_ContasReceber_CbNroTodo>("CBNROTODO"),
+    C<&A::AMB_ContasReceber_NroTodo>("NROTODO"),
+    C<&A::AMB_ContasReceber_FormaRecebimento>("FORMA_RECEBIMENTO"),
 };
 
 const Campo camposContasPagar[] = {
-    {"ID_TIPO_DOCUMENTO", &A::AMB_ContasPagar_IdTipoDocumento},
-    {"ID_GRUPO_CONTAS_PAGAR", &A::AMB_ContasPagar_IdGrupoContasPagar},
-    {"ID_SUBGRUPO_CONTAS_PAGAR", &A::AMB_ContasPagar_IdSubgrupoContasPagar},
-    {"CBNROTODO", &A::AMB_ContasPagar_CbNroTodo},
-    {"NROTODO", &A::AMB_ContasPagar_NroTodo},
-    {"FORMA_PAGAMENTO", &A::AMB_ContasPagar_FormaPagamento},
+    C<&A::AMB_ContasPagar_IdTipoDocumento>("ID_TIPO_DOCUMENTO"),
+    C<&A::AMB_ContasPagar_IdGrupoContasPagar>("ID_GRUPO_CONTAS_PAGAR"),
+    C<&A::AMB_ContasPagar_IdSubgrupoContasPagar>("ID_SUBGRUPO_CONTAS_PAGAR"),
+    C<&A::AMB_ContasPagar_CbNroTodo>("CBNROTODO"),
+    C<&A::AMB_ContasPagar_NroTodo>("NROTODO"),
+    C<&A::AMB_ContasPagar_FormaPagamento>("FORMA_PAGAMENTO"),
 };
 
 const Campo camposCasasDecimais[] = {
-    {"PRODUTO_PRECO_CUSTO", &A::AMB_CasasDecimais_ProdutoPrecoCusto},
-    {"PRODUTO_QUANTIDADE", &A::AMB_CasasDecimais_ProdutoQuantidade},
-    {"SERVICO_QUANTIDADE", &A::AMB_CasasDecimais_ServicoQuantidade},
+    C<&A::AMB_CasasDecimais_ProdutoPrecoCusto>("PRODUTO_PRECO_CUSTO"),
+    C<&A::AMB_CasasDecimais_ProdutoQuantidade>("PRODUTO_QUANTIDADE"),
+    C<&A::AMB_CasasDecimais_ServicoQuantidade>("SERVICO_QUANTIDADE"),
 };
 
 const Campo camposBuscaProdutos[] = {
-    {"MOSTRAR_PCUSTO", &A::AMB_BuscaProdutos_MostrarPCusto},
-    {"MOSTRAR_MARGEM", &A::AMB_BuscaProdutos_MostrarMargem},
-    {"MOSTRAR_QUANTIDADE", &A::AMB_BuscaProdutos_MostrarQuantidade},
-    {"PADRAO_FILTRAR_POR", &A::AMB_BuscaProdutos_PadraoFiltrarPor},
-    {"MOSTRAR_INATIVOS", &A::AMB_BuscaProdutos_MostrarInativos},
+    C<&A::AMB_BuscaProdutos_MostrarPCusto>("MOSTRAR_PCUSTO"),
+    C<&A::AMB_BuscaProdutos_MostrarMargem>("MOSTRAR_MARGEM"),
+    C<&A::AMB_BuscaProdutos_MostrarQuantidade>("MOSTRAR_QUANTIDADE"),
+    C<&A::AMB_BuscaProdutos_PadraoFiltrarPor>("PADRAO_FILTRAR_POR"),
+    C<&A::AMB_BuscaProdutos_MostrarInativos>("MOSTRAR_INATIVOS"),
 };
 
 const Campo camposVendas[] = {
-    {"FOCO_INICIO_VENDA", &A::AMB_Vendas_FocoInicioVenda},
-    {"FOCO_CODPRO_CODBAR", &A::AMB_Vendas_FocoCodProCodBar},
-    {"INCLUIR_PRODUTO_SAIR", &A::AMB_Vendas_IncluirProdutoSair},
-    {"DEIXAR_VENDER_SEM_ESTOQUE", &A::AMB_Vendas_DeixarVenderSemEstoque},
-    {"TOTALIZAR_QUANTIDADE", &A::AMB_Vendas_TotalizarQuantidade},
-    {"ID_TIPO_DOCUMENTO", &A::AMB_Vendas_IdTipoDocumento},
-    {"ID_GRUPO_CONTAS_RECEBER", &A::AMB_Vendas_IdGrupoContasReceber},
-    {"ID_SUBGRUPO_CONTAS_RECEBER", &A::AMB_Vendas_IdSubgrupoContasReceber},
-    {"IMPRIMIR_ASSINATURA", &A::AMB_Vendas_ImprimirAssinatura},
-    {"ALTERAR_PRECO", &A::AMB_Vendas_AlterarPreco},
-    {"DEIXAR_VENDER_CONTA_ATRASADA", &A::AMB_Vendas_DeixarVenderContaAtrasada},
-    {"IMPRIMIR_SO_CODIGO_NOME_CLIENTE", &A::AMB_Vendas_ImprimirSoCodigoNomeCliente},
-    {"LIMITAR_DESCONTO", &A::AMB_Vendas_LimitarDesconto},
-    {"DESCONTO_MAXIMO", &A::AMB_Vendas_DescontoMaximo},
-    {"DEIXAR_ALTERAR_DATA", &A::AMB_Vendas_DeixarAlterarData},
-    {"DEIXAR_ALTERAR_CODIGO", &A::AMB_Vendas_DeixarAlterarCodigo},
-    {"MOSTRAR_TOTAIS_VENDAS", &A::AMB_Vendas_MostrarTotaisVendas},
-    {"NUMERO_MAX_PARCELAS_PRAZO", &A::AMB_Vendas_NumeroMaxParcelasPrazo},
-    {"AVISAR_PRODUTO_EMINIMO", &A::AMB_Vendas_AvisarProdutoEMinimo},
-    {"NRODIAS_TODODIA", &A::AMB_Vendas_NroDiasTodoDia},
-    {"DIAS", &A::AMB_Vendas_Dias},
+    C<&A::AMB_Vendas_FocoInicioVenda>("FOCO_INICIO_VENDA"),
+    C<&A::AMB_Vendas_FocoCodProCodBar>("FOCO_CODPRO_CODBAR"),
+    C<&A::AMB_Vendas_IncluirProdutoSair>("INCLUIR_PRODUTO_SAIR"),
+    C<&A::AMB_Vendas_DeixarVenderSemEstoque>("DEIXAR_VENDER_SEM_ESTOQUE"),
+    C<&A::AMB_Vendas_TotalizarQuantidade>("TOTALIZAR_QUANTIDADE"),
+    C<&A::AMB_Vendas_IdTipoDocumento>("ID_TIPO_DOCUMENTO"),
+    C<&A::AMB_Vendas_IdGrupoContasReceber>("ID_GRUPO_CONTAS_RECEBER"),
+    C<&A::AMB_Vendas_IdSubgrupoContasReceber>("ID_SUBGRUPO_CONTAS_RECEBER"),
+    C<&A::AMB_Vendas_ImprimirAssinatura>("IMPRIMIR_ASSINATURA"),
+    C<&A::AMB_Vendas_AlterarPreco>("ALTERAR_PRECO"),
+    C<&A::AMB_Vendas_DeixarVenderContaAtrasada>("DEIXAR_VENDER_CONTA_ATRASADA"),
+    C<&A::AMB_Vendas_ImprimirSoCodigoNomeCliente>("IMPRIMIR_SO_CODIGO_NOME_CLIENTE"),
+    C<&A::AMB_Vendas_LimitarDesconto>("LIMITAR_DESCONTO"),
+    C<&A::AMB_Vendas_DescontoMaximo>("DESCONTO_MAXIMO"),
+    C<&A::AMB_Vendas_DeixarAlterarData>("DEIXAR_ALTERAR_DATA"),
+    C<&A::AMB_Vendas_DeixarAlterarCodigo>("DEIXAR_ALTERAR_CODIGO"),
+    C<&A::AMB_Vendas_MostrarTotaisVendas>("MOSTRAR_TOTAIS_VENDAS"),
+    C<&A::AMB_Vendas_NumeroMaxParcelasPrazo>("NUMERO_MAX_PARCELAS_PRAZO"),
+    C<&A::AMB_Vendas_AvisarProdutoEMinimo>("AVISAR_PRODUTO_EMINIMO"),
+    C<&A::AMB_Vendas_NroDiasTodoDia>("NRODIAS_TODODIA"),
+    C<&A::AMB_Vendas_Dias>("DIAS"),
 };
 
 const Campo camposClientes[] = {
-    {"CHECAR_CPF", &A::AMB_Clientes_ChecarCPF},
-    {"CPF_Obrigatorio", &A::AMB_Clientes_CpfObrigatorio},
-    {"CLIENTE_REPETIDO", &A::AMB_Clientes_ClienteRepetido},
-    {"CIDADE_PADRAO", &A::AMB_Clientes_CidadePadrao},
-    {"ESTADO_PADRAO", &A::AMB_Clientes_EstadoPadrao},
+    C<&A::AMB_Clientes_ChecarCPF>("CHECAR_CPF"),
+    C<&A::AMB_Clientes_CpfObrigatorio>("CPF_Obrigatorio"),
+    C<&A::AMB_Clientes_ClienteRepetido>("CLIENTE_REPETIDO"),
+    C<&A::AMB_Clientes_CidadePadrao>("CIDADE_PADRAO"),
+    C<&A::AMB_Clientes_EstadoPadrao>("ESTADO_PADRAO"),
 };
 
 const Campo camposFornecedores[] = {
-    {"CHECAR_CNPJ", &A::AMB_Fornecedores_ChecarCNPJ},
-    {"CNPJ_Obrigatorio", &A::AMB_Fornecedores_CNPJObrigatorio},
-    {"FORNECEDOR_REPETIDO", &A::AMB_Fornecedores_FornecedorRepetido},
+    C<&A::AMB_Fornecedores_ChecarCNPJ>("CHECAR_CNPJ"),
+    C<&A::AMB_Fornecedores_CNPJObrigatorio>("CNPJ_Obrigatorio"),
+    C<&A::AMB_Fornecedores_FornecedorRepetido>("FORNECEDOR_REPETIDO"),
 };
 
 const Campo camposMovEstoque[] = {
-    {"MANTER_MARGEM_PVENDA", &A::AMB_MovEstoque_ManterMargemPVenda},
-    {"CUSTOMEDIO_ULTIMOPCUSTO", &A::AMB_MovEstoque_CustoMedio_UltimoPCusto},
+    C<&A::AMB_MovEstoque_ManterMargemPVenda>("MANTER_MARGEM_PVENDA"),
+    C<&A::AMB_MovEstoque_CustoMedio_UltimoPCusto>("CUSTOMEDIO_ULTIMOPCUSTO"),
 };
 
 const Campo camposBuscaServicos[] = {
-    {"MOSTRAR_INATIVOS", &A::AMB_BuscaServicos_MostrarInativos},
+    C<&A::AMB_BuscaServicos_MostrarInativos>("MOSTRAR_INATIVOS"),
 };
 
 }  // namespace

@@ -195,13 +195,13 @@ void TfPrincipal::FormShow() {
         return;
     }
 
-    if (a.AMB_Login == u"S")
+    if (a.AMB_Login == ChaveLogin::Ligado)
         ExecutaLogin([this] {
             SetaPermissoesMenu();
             if (ganchos().aposLogin) ganchos().aposLogin();
         });
 
-    if (a.AMB_IdUsuario != 0 || a.AMB_Login != u"S") {
+    if (a.AMB_IdUsuario != 0 || a.AMB_Login != ChaveLogin::Ligado) {
         MostrarImagemTelaPrincipal();
         TimerConexao->start();
         MarcaInicializacaoConcluida();
@@ -219,8 +219,8 @@ void TfPrincipal::Encerra() {
 }
 
 void TfPrincipal::GetMostrarNovasVersoes() {
-    AMB().AMB_MostrarNovasVersoes =
-        db::Query(QStringLiteral("SELECT mostrarnovasversoes FROM configuracoes")).scalar().toString();
+    AMB().AMB_MostrarNovasVersoes = LeCodigo<bool>(
+        db::Query(QStringLiteral("SELECT mostrarnovasversoes FROM configuracoes")).scalar().toString());
 }
 
 void TfPrincipal::ChecaAtualizacoes(const QString& Modulo) {

@@ -10,5 +10,5 @@ TdmConfiguracoes& TdmConfiguracoes::instancia() {
 
 void TdmConfiguracoes::DesabilitaLogin() {
     db::Query::execute(QStringLiteral("UPDATE configuracoes SET login = 'N' "));
-    AMB().AMB_Login = QStringLiteral("N");
+    AMB().AMB_Login = ChaveLogin::Desligado;
 }

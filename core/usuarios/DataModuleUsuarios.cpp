@@ -35,7 +35,7 @@ bool TdmUsuarios::EhAdministradorAtivo(int idUsuario) {
 }
 
 void VerificaUltimoAdministrador() {
-    if (AMB().AMB_Login != QLatin1String("S")) return;
+    if (AMB().AMB_Login != ChaveLogin::Ligado) return;
     if (TdmUsuarios::NroUsuariosAdministradoresAtivos() != 0) return;
     TdmConfiguracoes::instancia().DesabilitaLogin();
     ExibeMensagem(QStringLiteral(

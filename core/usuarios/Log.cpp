@@ -35,7 +35,7 @@ TDmLogs::TDmLogs(QObject* parent) : QObject(parent), CdsLogs(new db::DataSet(thi
 
 void TDmLogs::GeraLog(const QString& descricao) {
     const Ambiente& amb = AMB();
-    if (amb.AMB_Login == QLatin1String("N")) return;
+    if (amb.AMB_Login == ChaveLogin::Desligado) return;
     const qint64 id = core::GeraProximoValorControle(QStringLiteral("ID_LOG"));
     db::Query::execute(
         QStringLiteral("INSERT INTO log_usuarios (id_log, id_usuario, descricao, data, hora)"

@@ -46,8 +46,8 @@ TfConfiguracoesLogin::TfConfiguracoesLogin(QWidget* parent) : ui::FormBase(paren
 
 void TfConfiguracoesLogin::formShow() {
     db::Query q(QStringLiteral("SELECT login FROM configuracoes"));
-    AMB().AMB_Login = q.scalar().toString();
-    cbLogin->setCurrentText(AMB().AMB_Login == QLatin1String("N") ? kNao : kSim);
+    AMB().AMB_Login = LeCodigo<ChaveLogin>(q.scalar().toString());
+    cbLogin->setCurrentText(AMB().AMB_Login == ChaveLogin::Desligado ? kNao : kSim);
     cbLogin->setFocus();
 }
 
@@ -64,7 +64,7 @@ void TfConfiguracoesLogin::btnGravarClick() {
     const QString valor = ligar ? QStringLiteral("S") : QStringLiteral("N");
     db::Query::execute(QStringLiteral("UPDATE configuracoes SET login = :login"),
                        {{QStringLiteral("login"), valor}});
-    AMB().AMB_Login = valor;
+    AMB().AMB_Login = ligar ? ChaveLogin::Ligado : ChaveLogin::Desligado;
     ExibeMensagem(QStringLiteral("Configurações gravadas com sucesso."));
     if (!ligar) return;
     ExibeMensagem(QStringLiteral(

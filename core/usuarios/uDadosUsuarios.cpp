@@ -162,7 +162,7 @@ void TfDadosUsuarios::btnGravarClick() {
     // would switch login off and open every screen to whoever sits at the workstation.
     const bool continuaAdministrador =
         cbAtivo->currentText() == kSim && cbPerfis->currentKey() == 1;
-    if (alterar && AMB().AMB_Login == QLatin1String("S") && !continuaAdministrador &&
+    if (alterar && AMB().AMB_Login == ChaveLogin::Ligado && !continuaAdministrador &&
         TdmUsuarios::EhAdministradorAtivo(IdUsuario) &&
         TdmUsuarios::NroUsuariosAdministradoresAtivos() <= 1)
         return recusa(QStringLiteral("Esse usuário é o único usuário ativo com o perfil de "

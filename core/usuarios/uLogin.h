@@ -30,7 +30,7 @@ private:
     void RecusaSenha();
 };
 
-// The start-up's login, for the main window to call when AMB_Login is "S": shows TfLogin
+// The start-up's login, for the main window to call when login is on (AMB_Login): shows TfLogin
 // modally and returns true when a user logged in (AMB_IdUsuario and AMB_IdPerfilUsuario set,
 // `setaPermissoesMenu` already run). False means the dialog was closed without a login: the
 // program's end has then been requested (ui::terminationRequested()) and start-up must stop.

@@ -146,7 +146,7 @@ void TfManutUsuarios::btnExcluirClick() {
     const int id = int(u.field(QStringLiteral("ID_USUARIO")).asInteger());
     const QString login = u.field(QStringLiteral("LOGIN")).asString();
     const QString nome = u.field(QStringLiteral("NOME")).asString();
-    const bool loginLigado = AMB().AMB_Login == QLatin1String("S");
+    const bool loginLigado = AMB().AMB_Login == ChaveLogin::Ligado;
     if (loginLigado && id == AMB().AMB_IdUsuario) {
         ExibeMensagem(
             QStringLiteral("Você não pode excluir o usuário estando logado com ele, para excluir "

@@ -62,7 +62,7 @@ class ManutPermissoes : public testing::Test {
 protected:
     void SetUp() override {
         AMB() = Ambiente{};
-        AMB().AMB_Login = QStringLiteral("S");
+        AMB().AMB_Login = ChaveLogin::Ligado;
         AMB().AMB_IdUsuario = 5;
         criaPerfil(2, "VENDAS");
         criaPerfil(3, "CAIXA");
@@ -174,7 +174,7 @@ TEST(ManutPermissoesSemPerfis, OnlyTheAdministratorClosesTheScreenWithItsMessage
     test::SchemaDatabase banco;
     test::ScriptedDialogs dialogos;
     AMB() = Ambiente{};
-    AMB().AMB_Login = QStringLiteral("S");
+    AMB().AMB_Login = ChaveLogin::Ligado;
     TfManutPermissoes tela;
     bool visivel = true;
     dialogos.onModal([&](QDialog& d) { visivel = d.isVisible(); });

@@ -61,7 +61,7 @@ class Perfis : public testing::Test {
 protected:
     void SetUp() override {
         AMB() = Ambiente{};
-        AMB().AMB_Login = QStringLiteral("S");
+        AMB().AMB_Login = ChaveLogin::Ligado;
         AMB().AMB_IdUsuario = 5;
         AMB().AMB_IdPerfilUsuario = 1;
     }

@@ -71,7 +71,7 @@ QStringList logs() {
 
 void ligaLogin(int idUsuario) {
     db::Query::execute(QStringLiteral("UPDATE configuracoes SET login = 'S'"));
-    AMB().AMB_Login = QStringLiteral("S");
+    AMB().AMB_Login = ChaveLogin::Ligado;
     AMB().AMB_IdUsuario = idUsuario;
     AMB().AMB_IdPerfilUsuario = 1;
 }
@@ -86,7 +86,7 @@ struct Usuarios : ::testing::Test {
 
     Usuarios() {
         AMB() = Ambiente{};
-        AMB().AMB_Login = QStringLiteral("N");
+        AMB().AMB_Login = ChaveLogin::Desligado;
         db::Query::execute(
             QStringLiteral("INSERT INTO perfis (id_perfil, descricao) VALUES (2, 'VENDAS')"));
     }
@@ -364,7 +364,7 @@ TEST_P(UltimoAdministrador, SavingTheAdministrator) {
     EXPECT_EQ(dialogos.texts().contains(UltimoAdmSalvar), c.recusado);
     EXPECT_FALSE(dialogos.texts().contains(LoginDesabilitado));
     EXPECT_EQ(loginConfigurado(), c.loginLigado ? "S" : "N");
-    EXPECT_EQ(AMB().AMB_Login, c.loginLigado ? "S" : "N");
+    EXPECT_EQ(AMB().AMB_Login, c.loginLigado ? ChaveLogin::Ligado : ChaveLogin::Desligado);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -455,7 +455,7 @@ TEST_F(Usuarios, ASaveThatFindsNoActiveAdministratorSwitchesLoginOff) {
     });
     EXPECT_TRUE(dialogos.texts().contains(LoginDesabilitado));
     EXPECT_EQ(loginConfigurado(), "N");
-    EXPECT_EQ(AMB().AMB_Login, "N");
+    EXPECT_EQ(AMB().AMB_Login, ChaveLogin::Desligado);
 }
 
 TEST_F(Usuarios, ListFiltersByNameOrLoginAndOffersSelectOnlyInSearchMode) {

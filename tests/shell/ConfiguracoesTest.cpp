@@ -76,7 +76,12 @@ TEST_F(Configuracoes, StartUpLoadCopiesEveryAreaAndDerivesTheTexts) {
     Query::execute(QStringLiteral("UPDATE configuracoes SET login = 'S'"));
     Query::execute(QStringLiteral(
         "UPDATE configuracoes_contas_receber SET juros_diario = 0.33, multa = 2, carencia_dias_juros = 5"));
-    Query::execute(QStringLiteral("UPDATE configuracoes_vendas SET desconto_maximo = 7.25, dias = 30"));
+    Query::execute(QStringLiteral(
+        "UPDATE configuracoes_vendas SET desconto_maximo = 7.25, dias = 30, foco_inicio_venda = 'CODCLI',"
+        " foco_codpro_codbar = 'CODPRO', nrodias_tododia = 'N', deixar_vender_sem_estoque = 'S',"
+        " alterar_preco = 'N'"));
+    Query::execute(QStringLiteral(
+        "UPDATE configuracoes_contas_receber SET forma_recebimento = 'CHE', cbnrotodo = 'T'"));
     Query::execute(QStringLiteral(
         "UPDATE configuracoes_casas_decimais SET produto_preco_custo = 9, produto_quantidade = 0"));
     Query::execute(QStringLiteral("UPDATE configuracoes_clientes SET cidade_padrao = 'São Paulo'"));
@@ -85,7 +90,14 @@ TEST_F(Configuracoes, StartUpLoadCopiesEveryAreaAndDerivesTheTexts) {
     const Ambiente& a = AMB();
     EXPECT_EQ(a.AMB_OrdemServico_LabelCampo1, QStringLiteral("COR"));
     EXPECT_EQ(a.AMB_OrdemServico_DescontoMaximoP, Currency::parse(QStringLiteral("12,5")).value());
-    EXPECT_EQ(a.AMB_Login, QStringLiteral("S"));
+    EXPECT_EQ(a.AMB_Login, ChaveLogin::Ligado);
+    EXPECT_EQ(a.AMB_Vendas_FocoInicioVenda, FocoVenda::CodCli);
+    EXPECT_EQ(a.AMB_Vendas_FocoCodProCodBar, FocoItem::CodigoProduto);
+    EXPECT_EQ(a.AMB_Vendas_NroDiasTodoDia, Vencimentos::NumeroDias);
+    EXPECT_TRUE(a.AMB_Vendas_DeixarVenderSemEstoque);
+    EXPECT_FALSE(a.AMB_Vendas_AlterarPreco);
+    EXPECT_EQ(a.AMB_ContasReceber_FormaRecebimento, FormaRecebimento::Cheque);
+    EXPECT_EQ(a.AMB_ContasReceber_CbNroTodo, Vencimentos::TodoDia);
     EXPECT_DOUBLE_EQ(a.AMB_ContasReceber_Juros, 0.33);
     EXPECT_EQ(a.AMB_ContasReceber_Carencia, 5);
     EXPECT_EQ(a.AMB_Vendas_DescontoMaximo, Currency::parse(QStringLiteral("7,25")).value());
@@ -96,15 +108,42 @@ TEST_F(Configuracoes, StartUpLoadCopiesEveryAreaAndDerivesTheTexts) {
     EXPECT_EQ(a.AMB_ProdutoQuantidadeZero, QStringLiteral("0"));
     EXPECT_EQ(a.AMB_ProdutoQuantidadeUm, QStringLiteral("1"));
     // The workstation file wins over the table for direct printing and copies.
-    EXPECT_EQ(a.AMB_OrdemServico_ImprimirDiretoImpressora, QStringLiteral("N"));
+    EXPECT_FALSE(a.AMB_OrdemServico_ImprimirDiretoImpressora);
     EXPECT_EQ(a.AMB_OrdemServico_Copias, 1);
 }
 
+// Codes are typed once at load: a padded column still matches, and any other text reads as the
+// value the settings screens fall back to.
+TEST(CodigosAmbiente, StoredTextsReadAsTheirTypedValues) {
+    EXPECT_TRUE(LeCodigo<bool>(QStringLiteral("S")));
+    for (const char* t : {"N", "", "s", "SIM", "1"}) EXPECT_FALSE(LeCodigo<bool>(QString::fromUtf8(t))) << t;
+    EXPECT_EQ(LeCodigo<ChaveLogin>(QStringLiteral("S")), ChaveLogin::Ligado);
+    EXPECT_EQ(LeCodigo<ChaveLogin>(QStringLiteral("N")), ChaveLogin::Desligado);
+    EXPECT_EQ(LeCodigo<ChaveLogin>(QString()), ChaveLogin::NaoLida);
+    EXPECT_EQ(LeCodigo<FocoItem>(QStringLiteral("CODPRO")), FocoItem::CodigoProduto);
+    EXPECT_EQ(LeCodigo<FocoItem>(QStringLiteral("CODBAR")), FocoItem::CodigoBarras);
+    EXPECT_EQ(LeCodigo<FocoItem>(QString()), FocoItem::CodigoBarras);
+    EXPECT_EQ(LeCodigo<Vencimentos>(QStringLiteral("X")), Vencimentos::TodoDia);
+    EXPECT_EQ(LeCodigo<FormaRecebimento>(QStringLiteral("CAR")), FormaRecebimento::Cartao);
+    EXPECT_EQ(LeCodigo<FormaPagamento>(QStringLiteral("DEB")), FormaPagamento::Debito);
+    EXPECT_EQ(LeCodigo<FormaPagamento>(QStringLiteral("CON")), FormaPagamento::Nenhuma);
+    EXPECT_EQ(LeCodigo<FocoVenda>(QStringLiteral("CODIGO              ")), FocoVenda::Codigo);
+    EXPECT_EQ(LeCodigo<FocoOrdemServico>(QStringLiteral("HORA")), FocoOrdemServico::Hora);
+    EXPECT_EQ(LeCodigo<FiltroBuscaProdutos>(QStringLiteral("CodigoBarras")), FiltroBuscaProdutos::CodigoBarras);
+    EXPECT_EQ(LeCodigo<FiltroBuscaProdutos>(QStringLiteral("CODIGOBARRAS")), FiltroBuscaProdutos::Nenhum);
+    EXPECT_EQ(LeCodigo<PrecoNaEntrada>(QStringLiteral("P")), PrecoNaEntrada::MantemPrecoVenda);
+    EXPECT_EQ(LeCodigo<CustoNaEntrada>(QStringLiteral("U")), CustoNaEntrada::UltimoPreco);
+    EXPECT_EQ(LeCodigo<ModoPreco>(QStringLiteral("M")), ModoPreco::Margem);
+    EXPECT_EQ(LeCodigo<ModoPreco>(QStringLiteral("P")), ModoPreco::Porcentagem);
+}
+
 TEST_F(Configuracoes, EmptyTableLeavesEmptyFields) {
-    AMB().AMB_Vendas_FocoInicioVenda = QStringLiteral("velho");
+    AMB().AMB_Vendas_FocoInicioVenda = FocoVenda::Data;
+    AMB().AMB_Vendas_DeixarVenderSemEstoque = true;
     Query::execute(QStringLiteral("DELETE FROM configuracoes_vendas"));
     TdmConfiguracoesVendas::CarregaConfiguracoes();
-    EXPECT_TRUE(AMB().AMB_Vendas_FocoInicioVenda.isEmpty());
+    EXPECT_EQ(AMB().AMB_Vendas_FocoInicioVenda, FocoVenda::Nenhum);
+    EXPECT_FALSE(AMB().AMB_Vendas_DeixarVenderSemEstoque);
     EXPECT_EQ(AMB().AMB_Vendas_Dias, 0);
 }
 
@@ -119,8 +158,8 @@ TEST_F(Configuracoes, MissingPrintFileIsCreatedWithItsDefaultsInOrder) {
                            "IMPRIMIR_DIRETO_IMPRESSORA=N", "COPIAS=1"}));
     const Ambiente& a = AMB();
     EXPECT_EQ(a.AMB_Impressora_MargemE, 0);
-    EXPECT_EQ(a.AMB_Vendas_ImprimirDiretoImpressora, QStringLiteral("N"));
-    EXPECT_EQ(a.AMB_OrdemServico_ImprimirDiretoImpressora, QStringLiteral("N"));
+    EXPECT_FALSE(a.AMB_Vendas_ImprimirDiretoImpressora);
+    EXPECT_FALSE(a.AMB_OrdemServico_ImprimirDiretoImpressora);
     EXPECT_EQ(a.AMB_Vendas_Copias, 1);
     EXPECT_EQ(a.AMB_OrdemServico_Copias, 1);
 }
@@ -140,9 +179,9 @@ TEST_F(Configuracoes, PresentPrintKeysWinAndMissingOrBadOnesGetDefaults) {
     EXPECT_EQ(f.readString(QStringLiteral("RECIBO"), QStringLiteral("TAMANHO_RECIBO")), QStringLiteral("48"));
     const Ambiente& a = AMB();
     EXPECT_EQ(a.AMB_Impressora_MargemE, 0);
-    EXPECT_EQ(a.AMB_Vendas_ImprimirDiretoImpressora, QStringLiteral("S"));
+    EXPECT_TRUE(a.AMB_Vendas_ImprimirDiretoImpressora);
     EXPECT_EQ(a.AMB_Vendas_Copias, 1);
-    EXPECT_EQ(a.AMB_OrdemServico_ImprimirDiretoImpressora, QStringLiteral("S"));
+    EXPECT_TRUE(a.AMB_OrdemServico_ImprimirDiretoImpressora);
     EXPECT_EQ(a.AMB_OrdemServico_Copias, 1);
 }
 
