@@ -14,7 +14,7 @@ constexpr int kTentativasControle = 100;
 
 qint64 maiorMaisUm(NomeSql tabela, NomeSql coluna, db::Connection& c) {
     db::Query q(
-        QStringLiteral("SELECT MAX(%1) AS maior FROM %2").arg(coluna.texto(), tabela.texto()), c);
+        QStringLiteral("SELECT MAX(%1) AS maior FROM %2").arg(coluna.text(), tabela.text()), c);
     return q.scalar().toInt() + 1;
 }
 
@@ -32,7 +32,7 @@ bool VerificaCodigoEmUso(NomeSql tabela, qint64 codigo, NomeSql chave, qint64 id
                          db::Connection& c) {
     if (codigo == 0) return false;
     db::Query q(QStringLiteral("SELECT codigo FROM %1 WHERE codigo = :codigo AND %2 <> :id")
-                    .arg(tabela.texto(), chave.texto()),
+                    .arg(tabela.text(), chave.text()),
                 c);
     q.bind(QStringLiteral("codigo"), codigo).bind(QStringLiteral("id"), id);
     q.exec();
@@ -43,7 +43,7 @@ bool VerificaCodigoEmUso(NomeSql tabela, qint64 codigo, NomeSql chave, qint64 id
 
 qint64 RetornaIdPorCodigo(NomeSql tabela, NomeSql coluna, qint64 codigo, db::Connection& c) {
     db::Query q(QStringLiteral("SELECT %1 FROM %2 WHERE codigo = :codigo")
-                    .arg(coluna.texto(), tabela.texto()),
+                    .arg(coluna.text(), tabela.text()),
                 c);
     q.bind(QStringLiteral("codigo"), codigo);
     q.exec();

@@ -1,33 +1,15 @@
 #pragma once
 #include <QString>
-#include <cstddef>
 
 #include "platform/db/Connection.h"
+#include "platform/db/SqlName.h"
 
 // Next keys and codes (the table's maximum plus one), code look-ups and the named counters of
 // `controle`. None opens a transaction: inside the caller's they run in it, outside each
 // statement runs in its own short one.
 namespace core {
 
-// A table or column name spliced into SQL. It can only be made from a string literal while
-// compiling, and must be a plain identifier, so no text typed or read at run time ever reaches
-// the statement text.
-class NomeSql {
-public:
-    template <std::size_t N>
-    consteval NomeSql(const char (&nome)[N]) : nome_(nome) {
-        if (N < 2 || N > 64 || nome[N - 1] != '\0') throw "nome SQL inválido";
-        for (std::size_t i = 0; i + 1 < N; ++i) {
-            const char c = nome[i];
-            const bool letra = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-            if (!letra && !(i > 0 && c >= '0' && c <= '9')) throw "nome SQL inválido";
-        }
-    }
-    QString texto() const { return QString::fromLatin1(nome_); }
-
-private:
-    const char* nome_;
-};
+using NomeSql = db::SqlName;
 
 // MAX(chave) + 1; 1 for an empty table.
 qint64 RetornaProximoId(NomeSql tabela, NomeSql chave,

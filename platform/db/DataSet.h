@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/db/SqlName.h"
 #include "platform/db/Value.h"
 
 namespace db {
@@ -179,11 +180,11 @@ public:
     int changeCount() const;
     void mergeChangeLog();
     void cancelUpdates();
-    // Writes the logged rows of `table` (a name from the program, never from user text) with
+    // Writes the logged rows of `table` (a name fixed when compiling) with
     // parameterised statements; joined, calculated and expression fields are left out. Runs in
     // the caller's transaction, or in its own one that is rolled back when there are more than
     // maxErrors errors. Returns the number of rows that failed; they stay in the log.
-    int applyUpdates(const QString& table, UpdateMode mode = UpdateMode::WhereKeyOnly,
+    int applyUpdates(SqlName table, UpdateMode mode = UpdateMode::WhereKeyOnly,
                      int maxErrors = 0);
     const QString& lastApplyError() const { return applyError_; }
 

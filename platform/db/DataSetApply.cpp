@@ -11,8 +11,8 @@ namespace db {
 
 namespace {
 
-// Identifiers reach the SQL text only from the program's field definitions; this refuses
-// anything that is not a plain name all the same.
+// Column names reach the SQL text only from the engine's description of the query; this
+// refuses anything that is not a plain name all the same.
 const QString& checkedName(const QString& name) {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]{0,62}$"));
     if (!plain.match(name).hasMatch())
@@ -66,10 +66,10 @@ int run(const QString& sql, const std::vector<std::pair<QString, Value>>& params
 
 }  // namespace
 
-int DataSet::applyUpdates(const QString& table, UpdateMode mode, int maxErrors) {
+int DataSet::applyUpdates(SqlName tableName, UpdateMode mode, int maxErrors) {
     if (state_ == State::Edit || state_ == State::Insert) post();
     applyError_.clear();
-    checkedName(table);
+    const QString table = tableName.text();
 
     std::vector<Column> cols;
     bool anyKey = false;

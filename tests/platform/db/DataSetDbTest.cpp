@@ -79,8 +79,9 @@ TEST_F(DataSetDbTest, ApplyByKeyWritesOnlyTheTablesOwnColumns) {
     ds.remove();
     ASSERT_EQ(ds.changeCount(), 3);
 
-    EXPECT_THROW(ds.applyUpdates("clientes where 1=1", UpdateMode::WhereKeyOnly),
-                 std::invalid_argument);
+    // The table is a name fixed when compiling: no text made at run time can be passed.
+    static_assert(!std::is_convertible_v<QString, db::SqlName>);
+    static_assert(!std::is_convertible_v<const char*, db::SqlName>);
     EXPECT_EQ(ds.applyUpdates("CLIENTES", UpdateMode::WhereKeyOnly), 0)
         << ds.lastApplyError().toStdString();
     EXPECT_EQ(ds.changeCount(), 0);
