@@ -84,39 +84,31 @@ T* cria() {
     else
         return new T(QCoreApplication::instance());
 }
+template <class T>
+std::function<void()> criador(T*& referencia) {
+    return [&referencia] {
+        if (!referencia) referencia = cria<T>();
+    };
+}
+template <class T>
+std::function<void()> liberador(T*& referencia) {
+    return [&referencia] {
+        delete referencia;
+        referencia = nullptr;
+    };
+}
 }  // namespace transitorio
 
+// A data module and its form, or a form alone:
 //   RegistraFormularioTransitorio("RelatoriosClientes", dmRelatoriosClientes, fRelatoriosClientes);
-template <class Modulo, class Formulario>
-void RegistraFormularioTransitorio(const QString& par, Modulo*& modulo, Formulario*& formulario) {
-    RegistraFormularioTransitorio(par, {[&modulo] {
-                                            if (!modulo) modulo = transitorio::cria<Modulo>();
-                                        },
-                                        [&formulario] {
-                                            if (!formulario)
-                                                formulario = transitorio::cria<Formulario>();
-                                        },
-                                        [&formulario] {
-                                            delete formulario;
-                                            formulario = nullptr;
-                                        },
-                                        [&modulo] {
-                                            delete modulo;
-                                            modulo = nullptr;
-                                        }});
-}
-
-// A pair of a form alone.
-template <class Formulario>
-void RegistraFormularioTransitorio(const QString& par, Formulario*& formulario) {
-    RegistraFormularioTransitorio(par, {{},
-                                        [&formulario] {
-                                            if (!formulario)
-                                                formulario = transitorio::cria<Formulario>();
-                                        },
-                                        [&formulario] {
-                                            delete formulario;
-                                            formulario = nullptr;
-                                        },
-                                        {}});
+//   RegistraFormularioTransitorio("RelatoriosClientes", fRelatoriosClientes);
+template <class... T>
+    requires(sizeof...(T) == 1 || sizeof...(T) == 2)
+void RegistraFormularioTransitorio(const QString& par, T*&... referencias) {
+    const std::function<void()> cria[] = {transitorio::criador(referencias)...};
+    const std::function<void()> libera[] = {transitorio::liberador(referencias)...};
+    if constexpr (sizeof...(T) == 2)
+        RegistraFormularioTransitorio(par, {cria[0], cria[1], libera[1], libera[0]});
+    else
+        RegistraFormularioTransitorio(par, {{}, cria[0], libera[0], {}});
 }

@@ -8,21 +8,6 @@ TBitBtnZk::TBitBtnZk(QWidget* parent)
     foco_.aoSair = [this] { Q_EMIT exited(); };
 }
 
-void TBitBtnZk::focusInEvent(QFocusEvent* e) {
-    QPushButton::focusInEvent(e);
-    foco_.focusIn(e);
-}
-
-void TBitBtnZk::focusOutEvent(QFocusEvent* e) {
-    QPushButton::focusOutEvent(e);
-    foco_.focusOut(e);
-}
-
 TBitBtnZk::TBitBtnZk(const QString& text, QWidget* parent) : TBitBtnZk(parent) {
     setText(text);
-}
-
-void TBitBtnZk::hideEvent(QHideEvent* e) {
-    QPushButton::hideEvent(e);
-    foco_.hidden(e);
 }

@@ -8,18 +8,3 @@ TComboBoxZk::TComboBoxZk(QWidget* parent)
     foco_.aoEntrar = [this] { Q_EMIT entered(); };
     foco_.aoSair = [this] { Q_EMIT exited(); };
 }
-
-void TComboBoxZk::focusInEvent(QFocusEvent* e) {
-    QComboBox::focusInEvent(e);
-    foco_.focusIn(e);
-}
-
-void TComboBoxZk::focusOutEvent(QFocusEvent* e) {
-    QComboBox::focusOutEvent(e);
-    foco_.focusOut(e);
-}
-
-void TComboBoxZk::hideEvent(QHideEvent* e) {
-    QComboBox::hideEvent(e);
-    foco_.hidden(e);
-}

@@ -14,11 +14,6 @@ Q_SIGNALS:
     void entered();
     void exited();
 
-protected:
-    void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
-    void hideEvent(QHideEvent* e) override;
-
 private:
     zk::FocoZk foco_;
 };

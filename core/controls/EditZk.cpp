@@ -35,16 +35,6 @@ void TEditZk::setCorFoco(const QColor& cor) {
     foco_.setCorFoco(cor);
 }
 
-void TEditZk::focusInEvent(QFocusEvent* e) {
-    QLineEdit::focusInEvent(e);
-    foco_.focusIn(e);
-}
-
-void TEditZk::focusOutEvent(QFocusEvent* e) {
-    QLineEdit::focusOutEvent(e);
-    foco_.focusOut(e);
-}
-
 void TEditZk::DoEnter() {
     if (numero_) setText(zk::somenteNumero(text()));  // R$ 1.234,50 is edited as 1234,50
     selectAll();
@@ -127,9 +117,4 @@ void TEditZk::keyPressEvent(QKeyEvent* e) {
     } else {
         QLineEdit::keyPressEvent(e);
     }
-}
-
-void TEditZk::hideEvent(QHideEvent* e) {
-    QLineEdit::hideEvent(e);
-    foco_.hidden(e);
 }

@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QPalette>
 #include <functional>
+#include <memory>
 
 class QFocusEvent;
 class QFont;
@@ -28,7 +29,8 @@ QFont fonteZk(const QString& familia, int pontos, bool negrito);
 // A control that gets the focus while another one's exit work runs (its message box handing the
 // focus back to the window) is entered only after that work, and only if it still has the focus:
 // an exit that takes the focus back must not enter and leave the next control on the way.
-// A member of its control, so nothing reaches the control once its own destructor ran.
+// A member of its control, so nothing reaches the control once its own destructor ran. It
+// watches the control's focus and hide events itself, after the control has handled them.
 class FocoZk {
 public:
     // `papeis` take the focus colour while the control is entered; on leaving they get
@@ -46,12 +48,12 @@ public:
     std::function<void()> aoEntrar;
     std::function<void()> aoSair;
 
-    // Called from the control's focusInEvent/focusOutEvent/hideEvent, after the base class.
+private:
+    class Filtro;
     void focusIn(QFocusEvent* e);
     void focusOut(QFocusEvent* e);
     void hidden(QHideEvent* e);
 
-private:
     void pinta(const QColor& cor);
     void sai();
     void deixa();  // back to the normal colour, no exit work
@@ -67,6 +69,7 @@ private:
     QPalette anterior_;
     bool dentro_ = false;
     QMetaObject::Connection espera_;
+    std::unique_ptr<QObject> filtro_;
 };
 
 }  // namespace zk

@@ -9,24 +9,9 @@ TMemoZk::TMemoZk(QWidget* parent)
     foco_.aoSair = [this] { Q_EMIT exited(); };
 }
 
-void TMemoZk::focusInEvent(QFocusEvent* e) {
-    QPlainTextEdit::focusInEvent(e);
-    foco_.focusIn(e);
-}
-
-void TMemoZk::focusOutEvent(QFocusEvent* e) {
-    QPlainTextEdit::focusOutEvent(e);
-    foco_.focusOut(e);
-}
-
 QColor TMemoZk::CorFoco() const {
     return foco_.corFoco();
 }
 void TMemoZk::setCorFoco(const QColor& cor) {
     foco_.setCorFoco(cor);
-}
-
-void TMemoZk::hideEvent(QHideEvent* e) {
-    QPlainTextEdit::hideEvent(e);
-    foco_.hidden(e);
 }

@@ -61,7 +61,8 @@ QString grouped(const QString& whole) {
     return out;
 }
 
-// The Delphi-style "%w.pX" specifiers that forms use for money and numbers.
+// The "%w.pX" specifiers that forms use for money and numbers: width, decimals, and the kind
+// (m money and n number, both with thousands; f fixed; d whole).
 QString formatSpecifier(const Value& v, const QRegularExpressionMatch& m) {
     const QChar kind = m.captured(3).at(0).toLower();
     const int decimals = m.captured(2).isEmpty() ? 2 : std::min(m.captured(2).toInt(), 18);
@@ -138,7 +139,8 @@ QString formatPattern(const Value& v, const QString& pattern, bool withSign) {
     return (withSign && d.negative) ? QLatin1Char('-') + out : out;
 }
 
-// Delphi date tokens (d, m, y, h, n, s, z) to Qt's; "m" right after an hour means minutes.
+// Date tokens of display formats (d day, m month, y year, h hour, n minute, s second, z
+// millisecond) to Qt's; "m" right after an hour means minutes.
 QString qtDateFormat(const QString& f) {
     QString out;
     bool afterHour = false;

@@ -14,7 +14,7 @@ namespace {
 
 constexpr double Eps = 0.05;
 constexpr double SameLineMm = 1.0;   // objects of a band this close in height share a sheet row
-constexpr int MaxPageBreaks = 1023;  // Excel's limit
+constexpr int MaxPageBreaks = 1023;  // the most a worksheet holds
 constexpr int MaxCellText = 32767;
 
 [[noreturn]] void cannotWrite(const QString& path) {
@@ -68,7 +68,7 @@ QString cleanText(const QString& in) {
     return s;
 }
 
-// Excel's sheet names: at most 31 characters, none of []:*?/\.
+// Worksheet names: at most 31 characters, none of []:*?/\.
 QString sheetName(const QString& reportName) {
     QString s = reportName;
     s.remove(QRegularExpression(QStringLiteral("[\\[\\]:*?/\\\\]")));
@@ -132,8 +132,8 @@ void Writer::writeCell(int col, const StreamCell& c) {
             return;
         case db::Value::Type::Date:
         case db::Value::Type::DateTime: {
-            // Excel's day numbers, right from March 1900 on (before it Excel counts a 29 Feb
-            // 1900 that never was); such old dates go as their text.
+            // Workbook day numbers (days since 30/12/1899), right from March 1900 on (before it
+            // the numbering counts a 29 Feb 1900 that never was); such old dates go as text.
             // (A date goes without a QDateTime: making one asks the time zone each time.)
             QDate date;
             QTime time(0, 0);
@@ -284,7 +284,7 @@ QString excelFormat(const QString& format, db::Value::Type type) {
         if (kind == QLatin1Char('n')) return QStringLiteral("#,##0") + dec;
         return QStringLiteral("0") + dec;
     }
-    // Picture formats ("#,##0.00", "\"R$ \",###,##0.00") read the same way in Excel.
+    // Picture formats ("#,##0.00", "\"R$ \",###,##0.00") read the same way as workbook formats.
     if (format.contains(QLatin1Char('0')) || format.contains(QLatin1Char('#'))) return format;
     // Without a format a report prints amounts with two decimals and whole numbers as they are.
     return type == T::Int ? QString() : QStringLiteral("0.00");

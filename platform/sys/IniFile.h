@@ -5,7 +5,7 @@
 
 namespace sys {
 
-// A Windows-style INI file: sections and keys case-insensitive, values kept raw ("1,50" is one
+// An INI file ("[section]" lines followed by "key=value" lines): sections and keys case-insensitive, values kept raw ("1,50" is one
 // string), the file's order and comments kept on rewrite, the file created when first written.
 // The file name is matched without regard to case. Each write saves at once (CRLF, UTF-8), as
 // the program's INI files are small and rarely written; a failed write throws std::runtime_error.

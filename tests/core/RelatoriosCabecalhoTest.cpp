@@ -190,3 +190,12 @@ TEST(FormulariosTransitorios, CreateOnceReleaseFormFirst) {
     EXPECT_NE(fTeste, nullptr);
     LiberaRelatoriosClientes();
 }
+
+TEST(FormulariosTransitorios, AFormAloneIsCreatedAndReleasedWithoutAModule) {
+    RegistraFormularioTransitorio("RelatoriosClientes", fTeste);
+    CriaRelatoriosClientes();
+    EXPECT_NE(fTeste, nullptr);
+    EXPECT_EQ(dmTeste, nullptr);
+    LiberaRelatoriosClientes();
+    EXPECT_EQ(fTeste, nullptr);
+}
