@@ -1,14 +1,13 @@
 #include "tests/support/SchemaDatabase.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
-#include <QLockFile>
 #include <stdexcept>
 
 #include "core/schema/CriaBanco.h"
 #include "core/schema/Passo.h"
 #include "core/schema/Versoes.h"
+#include "tests/support/ModeloEmCache.h"
 
 namespace test {
 namespace {
@@ -16,14 +15,6 @@ namespace {
 // Raise when a step routine changes what it leaves in a fresh database: the fingerprint below
 // sees the statements, not the routines' code.
 constexpr int kRevisaoModelos = 2;
-
-QString pastaModelos() {
-#ifdef CORVANE_BINARY_DIR
-    return QStringLiteral(CORVANE_BINARY_DIR "/schema-templates");
-#else
-    return QDir::temp().filePath(QStringLiteral("corvane-schema-templates"));
-#endif
-}
 
 // Everything the template is made of, so that a changed script or step builds a new one.
 QString impressao() {
@@ -71,25 +62,10 @@ void constroi(SchemaDatabase::Nivel nivel, const QString& caminho) {
 }  // namespace
 
 QString SchemaDatabase::modelo(Nivel nivel) {
-    const QDir pasta(pastaModelos());
-    pasta.mkpath(QStringLiteral("."));
     const QString nome =
         (nivel == Nivel::Base ? QStringLiteral("base-") : QStringLiteral("atual-")) + impressao() +
         QStringLiteral(".fdb");
-    const QString caminho = pasta.filePath(nome);
-    if (QFile::exists(caminho)) return caminho;
-
-    // Parallel test processes wait for the one that builds.
-    QLockFile trava(pasta.filePath(QStringLiteral("modelos.lock")));
-    trava.setStaleLockTime(10 * 60 * 1000);
-    if (!trava.lock()) throw std::runtime_error("Não foi possível travar a pasta dos modelos.");
-    if (!QFile::exists(caminho)) {
-        const QString temporario = caminho + QStringLiteral(".tmp");
-        constroi(nivel, temporario);
-        if (!QFile::rename(temporario, caminho))
-            throw std::runtime_error("Não foi possível gravar o modelo do banco de dados.");
-    }
-    return caminho;
+    return modeloEmCache(nome, [nivel](const QString& caminho) { constroi(nivel, caminho); });
 }
 
 SchemaDatabase::SchemaDatabase(Nivel nivel) {

@@ -1,22 +1,33 @@
 #include "tests/support/TestDatabase.h"
 
+#include <firebird/Interface.h>
+
 #include <QFile>
-#include <QTemporaryDir>
+
+#include "tests/support/ModeloEmCache.h"
 
 namespace test {
 namespace {
 
-// An empty database is created once per process and copied for each test: a copy costs a
-// millisecond, creating one the better part of a second.
+// Raise when Connection::createDatabase changes what it makes (page size, character set).
+constexpr int kRevisaoVazio = 1;
+
+// An empty database is created once per engine version and kept in the build folder; each
+// test copies it: a copy costs a millisecond, creating one the better part of a second.
 QString emptyTemplate(const db::ConnectionParams& like) {
-    static QTemporaryDir dir;
     static QString path;
     if (path.isEmpty()) {
-        db::ConnectionParams p = like;
-        p.database = dir.filePath(QStringLiteral("template.fdb"));
-        db::Connection::instance().createDatabase(p, false);
-        db::Connection::instance().close();
-        path = p.database;
+        const unsigned versao = fb_get_master_interface()->getUtilInterface()->getClientVersion();
+        const QString nome = QStringLiteral("vazio-%1-%2.%3.fdb")
+                                 .arg(kRevisaoVazio)
+                                 .arg(versao >> 8)
+                                 .arg(versao & 0xFF);
+        path = modeloEmCache(nome, [&like](const QString& caminho) {
+            db::ConnectionParams p = like;
+            p.database = caminho;
+            db::Connection::instance().createDatabase(p, false);
+            db::Connection::instance().close();
+        });
     }
     return path;
 }

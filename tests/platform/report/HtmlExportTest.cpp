@@ -4,7 +4,6 @@
 #include <QImageReader>
 #include <QMap>
 #include <QMenu>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -13,6 +12,7 @@
 #include "platform/report/PreviewDialog.h"
 #include "platform/report/TextPage.h"
 #include "tests/platform/report/ExportFixture.h"
+#include "tests/support/ExternalTool.h"
 #include "tests/support/ScriptedDialogs.h"
 
 using namespace report;
@@ -169,6 +169,7 @@ TEST(Html, PicturesAsPngFilesBesideOrInline) {
 }
 
 TEST(Html, PreviewMenuExportsHtmlAndSpreadsheet) {
+    REQUIRE_TOOL("unzip");
     QTemporaryDir dir;
     PreviewDialog preview(test::SalesList(3).prepared());
     QStringList captions;
@@ -188,10 +189,8 @@ TEST(Html, PreviewMenuExportsHtmlAndSpreadsheet) {
                     .lines(0)
                     .contains("3 | 17/03/2024 | Cliente <3> & Cia | 00369 | 4,500 | R$ 3.703,50"));
     trigger("Planilha do Excel", dir.filePath("menu.xlsx"));
-    QProcess unzip;
-    unzip.start("unzip", {"-p", dir.filePath("menu.xlsx"), "xl/worksheets/sheet1.xml"});
-    unzip.waitForFinished(30000);
-    EXPECT_TRUE(unzip.readAllStandardOutput().contains("Cliente &lt;3&gt; &amp; Cia"));
+    EXPECT_TRUE(test::runTool("unzip", {"-p", dir.filePath("menu.xlsx"), "xl/worksheets/sheet1.xml"})
+                    .contains("Cliente &lt;3&gt; &amp; Cia"));
 }
 
 TEST(Html, CharacterPagesAsTheirPrintedLines) {

@@ -7,7 +7,6 @@
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProcess>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
@@ -18,6 +17,7 @@
 #include "platform/report/Present.h"
 #include "tests/platform/report/ReportTestSupport.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ExternalTool.h"
 #include "tests/support/TempFolder.h"
 
 using namespace report;
@@ -25,10 +25,7 @@ using namespace report;
 namespace {
 
 QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return QString::fromUtf8(test::runTool(program, args));
 }
 
 int pdfPages(const QString& path) {
@@ -62,6 +59,9 @@ void chooseFile(QDialog& d, const QString& path) {
 }  // namespace
 
 TEST(Pdf, TextReadsBackWithFontsEmbedded) {
+    REQUIRE_TOOL("pdftotext");
+    REQUIRE_TOOL("pdffonts");
+    REQUIRE_TOOL("pdfinfo");
     QTemporaryDir dir;
     const QString path = dir.filePath("lista.pdf");
     PreparedReport r = Listing(70).prepared();
@@ -89,6 +89,7 @@ TEST(Pdf, TextReadsBackWithFontsEmbedded) {
 }
 
 TEST(Printing, PrintsCopiesToAPrinterAndDirectly) {
+    REQUIRE_TOOL("pdfinfo");
     QTemporaryDir dir;
     PreparedReport r = Listing(70).prepared();
 
@@ -140,6 +141,7 @@ TEST(PreparedFile, SavesAndOpensTheSamePages) {
 }
 
 TEST(Preview, NavigatesZoomsFindsAndExports) {
+    REQUIRE_TOOL("pdfinfo");
     QTemporaryDir dir;
     PreviewDialog preview(Listing(150).prepared());
     EXPECT_EQ(preview.currentPage(), 0);

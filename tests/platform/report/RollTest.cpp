@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "platform/report/Output.h"
 #include "core/RegrasImpressao.h"
 #include "platform/report/Present.h"
 #include "tests/platform/report/ReportTestSupport.h"
+#include "tests/support/ExternalTool.h"
 
 using namespace report;
 
@@ -69,6 +69,7 @@ TEST(Rolls, PageIsAsLongAsItsContentWithTheMarginSetAtRunTime) {
 }
 
 TEST(Rolls, PrintUprightOnRollPaperWhateverTheirLength) {
+    REQUIRE_TOOL("pdfinfo");
     QTemporaryDir dir;
     Roll roll(1, "");
     for (const char* band : {"Titulo", "MasterData1", "MasterData2", "MasterData3"})
@@ -85,9 +86,6 @@ TEST(Rolls, PrintUprightOnRollPaperWhateverTheirLength) {
     EXPECT_NEAR(size.width(), 80, 0.1);
     EXPECT_NEAR(size.height(), 52, 0.1);
 
-    QProcess info;
-    info.start("pdfinfo", {dir.filePath("bobina.pdf")});
-    info.waitForFinished(30000);
-    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    const QString out = QString::fromUtf8(test::runTool("pdfinfo", {dir.filePath("bobina.pdf")}));
     EXPECT_TRUE(out.contains("227 x 147 pts")) << out.toStdString();  // 80 x 52 mm in points
 }

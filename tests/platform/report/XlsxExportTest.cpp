@@ -2,22 +2,20 @@
 
 #include <QBuffer>
 #include <QMap>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <limits>
 
 #include "platform/report/XlsxExport.h"
 #include "tests/platform/report/ExportFixture.h"
+#include "tests/support/ExternalTool.h"
 
 using namespace report;
 
 namespace {
 
 QByteArray unzipped(const QString& zip, const QString& member) {
-    QProcess p;
-    p.start("unzip", {"-p", zip, member});
-    p.waitForFinished(30000);
-    return p.readAllStandardOutput();
+    return test::runTool("unzip", {"-p", zip, member});
 }
 
 struct Cell {
@@ -26,7 +24,7 @@ struct Cell {
     QString format;  // the number format code of its style; empty for General
 };
 
-// The first sheet of a workbook as Excel reads it: cells by reference ("C5"), each with its
+// The first sheet of a workbook as a spreadsheet program reads it: cells by reference ("C5"), each with its
 // number format resolved through styles.xml; and the rows after which a page breaks.
 struct Sheet {
     QMap<QString, Cell> cells;
@@ -79,6 +77,7 @@ struct Sheet {
 }  // namespace
 
 TEST(Xlsx, OneRowPerPrintedRowWithTypedCellsAndPageBreaks) {
+    REQUIRE_TOOL("unzip");
     QTemporaryDir dir;
     const QString path = dir.filePath("vendas.xlsx");
     PreparedReport r = test::SalesList(70).prepared();
@@ -173,6 +172,7 @@ TEST(Xlsx, DisplayFormatsBecomeExcelFormats) {
 }
 
 TEST(Xlsx, AReportOpenedFromItsFileExportsTheSameSheet) {
+    REQUIRE_TOOL("unzip");
     QTemporaryDir dir;
     PreparedReport r = test::SalesList(70).prepared();
     QBuffer buf;
@@ -187,4 +187,32 @@ TEST(Xlsx, AReportOpenedFromItsFileExportsTheSameSheet) {
     const QByteArray sheet = unzipped(dir.filePath("direto.xlsx"), "xl/worksheets/sheet1.xml");
     EXPECT_TRUE(sheet.contains("<v>45366</v>"));
     EXPECT_EQ(unzipped(dir.filePath("do_arquivo.xlsx"), "xl/worksheets/sheet1.xml"), sheet);
+}
+
+// A workbook has no infinite or undefined number: such a value goes as the text it printed.
+TEST(Xlsx, ANonFiniteNumberGoesAsItsText) {
+    REQUIRE_TOOL("unzip");
+    QTemporaryDir dir;
+    PreparedReport r = test::SalesList(2).prepared();
+    const double naoFinitos[] = {std::numeric_limits<double>::infinity(),
+                                 std::numeric_limits<double>::quiet_NaN()};
+    int trocados = 0;
+    for (StreamRow& row : r.rows)
+        for (StreamCell& c : row.cells)
+            if (c.value.type() == db::Value::Type::Currency && trocados < 2) {
+                c.value = db::Value(naoFinitos[trocados]);
+                c.text = trocados++ ? "NaN" : "INF";
+            }
+    ASSERT_EQ(trocados, 2);
+    const QString path = dir.filePath("nao_finito.xlsx");
+    exportXlsx(r, path);
+    const Sheet sheet(path);
+    for (const char* texto : {"INF", "NaN"}) {
+        bool achou = false;
+        for (const Cell& c : sheet.cells)
+            if (c.value == texto) achou = c.type == "inlineStr";
+        EXPECT_TRUE(achou) << texto;
+    }
+    const QByteArray xml = unzipped(path, "xl/worksheets/sheet1.xml").toLower();
+    EXPECT_FALSE(xml.contains("<v>inf") || xml.contains("<v>nan") || xml.contains("<v>-nan"));
 }

@@ -164,15 +164,20 @@ TEST(DbGrid, HundredThousandRowsFormatOnlyWhatIsShown) {
     });
     grid.resize(400, 300);
     grid.show();
-    QTest::qWait(1);
-    EXPECT_GT(asked, 0);
+    // Each grab paints the rows in sight now, so every count below is of a real painting.
+    auto pinta = [&] {
+        asked = 0;
+        grid.viewport()->grab();
+        return asked;
+    };
+    EXPECT_GT(pinta(), 0);
     EXPECT_LT(asked, 200);
-    asked = 0;
     ds.last();
-    QTest::qWait(1);
+    EXPECT_GT(pinta(), 0);
     EXPECT_LT(asked, 200) << "scrolling to the end asks only for the rows in sight";
-    asked = 0;
+    const QModelIndex fim = grid.indexAt(grid.viewport()->rect().bottomLeft() - QPoint(-2, 2));
+    EXPECT_GT(fim.row(), 99000) << "the painted rows are the last ones";
     grid.sortByColumn(grid.columnOf("NOME"), false);
-    QTest::qWait(1);
+    EXPECT_GT(pinta(), 0);
     EXPECT_LT(asked, 200);
 }

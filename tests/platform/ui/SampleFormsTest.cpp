@@ -80,12 +80,17 @@ TEST(SampleForms, AFormThatMustNotOpenClosesRightAfterShowing) {
 
 TEST(SampleForms, StatusLineClearsWhenItsTimerFires) {
     Forms f;
-    f.dados.statusMs = 20;
     f.dados.show();
     f.dados.edNome->setText("ANA");
     f.dados.btnGravar->click();
     EXPECT_EQ(f.dados.lbStatus()->text(), "Cliente cadastrado com sucesso.");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.dados.lbStatus()->text().isEmpty(); }, 2000));
+    QTimer* t = f.dados.statusTimer();
+    ASSERT_TRUE(t->isActive());
+    EXPECT_TRUE(t->isSingleShot());
+    EXPECT_EQ(t->interval(), f.dados.statusMs);
+    // Fired here rather than waited for: the test needs its effect, not the clock.
+    QMetaObject::invokeMethod(t, "timeout");
+    EXPECT_TRUE(f.dados.lbStatus()->text().isEmpty());
     f.dados.hide();
 }
 
