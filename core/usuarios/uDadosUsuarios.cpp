@@ -219,7 +219,7 @@ bool TfDadosUsuarios::Grava() {
         u.setValue(QStringLiteral("ID_PERFIL"), cbPerfis->keyValue());
         u.setValue(QStringLiteral("DESCRICAO"), cbPerfis->currentText());
         u.post();
-        if (u.applyUpdates(QStringLiteral("usuarios")) > 0) throw db::Error(u.lastApplyError());
+        if (u.applyUpdates("usuarios") > 0) throw db::Error(u.lastApplyError());
         return true;
     } catch (const std::exception&) {
         if (u.state() == db::DataSet::State::Edit || u.state() == db::DataSet::State::Insert)
