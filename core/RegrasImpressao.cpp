@@ -39,8 +39,8 @@ void setRollLeftMargin(report::Report& r, double mm) {
     r.page().left = std::max(0.0, mm);
 }
 
-bool printsDirectly(const QString& setting, bool fromPrompt, bool textPage) {
-    return setting == QLatin1String("S") && (textPage || !fromPrompt);
+bool printsDirectly(bool directSetting, bool fromPrompt, bool textPage) {
+    return directSetting && (textPage || !fromPrompt);
 }
 
 QString periodText(const QString& initial, const QString& final) {

@@ -25,9 +25,9 @@ void setPaperA5(report::Report& r);
 // 80 mm rolls take their left margin from the printer-margin setting at each print.
 void setRollLeftMargin(report::Report& r, double mm);
 
-// Receipts go straight to the printer when the workstation's setting is "S", except graphic
+// Receipts go straight to the printer when the workstation's setting is on, except graphic
 // pages asked for from the print prompt (`fromPrompt`), which open the preview.
-bool printsDirectly(const QString& directSetting, bool fromPrompt, bool textPage);
+bool printsDirectly(bool directSetting, bool fromPrompt, bool textPage);
 
 // "Período: " + initial + " a " + final, the texts as typed.
 QString periodText(const QString& initial, const QString& final);

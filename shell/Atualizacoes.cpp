@@ -103,7 +103,7 @@ void DefineChavePublica(const QByteArray& pem) { chave() = pem.trimmed(); }
 
 void ChecaAtualizacoes(const QString& modulo, const QString& versaoPrograma) {
     const bool inicializacao = modulo == u"Inicializacao";
-    if (inicializacao && AMB().AMB_MostrarNovasVersoes != u"S") return;
+    if (inicializacao && !AMB().AMB_MostrarNovasVersoes) return;
     if (!InternetDisponivel()) return;
 
     TfMensagem aguarde;

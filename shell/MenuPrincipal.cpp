@@ -283,7 +283,7 @@ void MenuPrincipal::conecta(const QString& objeto, std::function<void()> f,
 
 void MenuPrincipal::SetaPermissoesMenu() {
     const Ambiente& amb = AMB();
-    if (amb.AMB_Login == u"N" || amb.AMB_IdPerfilUsuario == 1) return;
+    if (amb.AMB_Login == ChaveLogin::Desligado || amb.AMB_IdPerfilUsuario == 1) return;
     for (const EntradaMenu& e : entradas)
         if (*e.codigo && !TemPermissao(QLatin1StringView(e.codigo), false))
             acoes_.value(QLatin1StringView(e.objeto))->setVisible(false);

@@ -20,9 +20,8 @@ TEST(RegrasImpressao, ReceiptSizesAndDirectPrinting) {
     folder.write("configimp.INI", "[VENDA]\r\nTAMANHO_COMPROVANTE_VENDA=\r\n");
     EXPECT_EQ(printSizeSetting("VENDA", "TAMANHO_COMPROVANTE_VENDA", "A4"), "");  // present, empty
 
-    EXPECT_TRUE(printsDirectly("S", false, false));
-    EXPECT_FALSE(printsDirectly("S", true, false));  // from the print prompt: preview
-    EXPECT_TRUE(printsDirectly("S", true, true));    // text pages ignore the prompt
-    EXPECT_FALSE(printsDirectly("N", false, true));
-    EXPECT_FALSE(printsDirectly("s", false, false));
+    EXPECT_TRUE(printsDirectly(true, false, false));
+    EXPECT_FALSE(printsDirectly(true, true, false));  // from the print prompt: preview
+    EXPECT_TRUE(printsDirectly(true, true, true));    // text pages ignore the prompt
+    EXPECT_FALSE(printsDirectly(false, false, true));
 }

@@ -56,7 +56,7 @@ class Financeiro : public testing::Test {
 protected:
     void SetUp() override {
         loginAntes_ = AMB().AMB_Login;
-        AMB().AMB_Login = QStringLiteral("N");
+        AMB().AMB_Login = ChaveLogin::Desligado;
         sql(QStringLiteral("INSERT INTO vendedores (id_vendedor, codigo, nome) VALUES (3, 30, 'ANA')"));
         sql(QStringLiteral("INSERT INTO clientes (id_cliente, codigo, nome) VALUES (7, 70, 'BETO')"));
         sql(QStringLiteral("INSERT INTO bancos (id_banco, codigo, nome) VALUES (1, 1, 'BANCO UM')"));

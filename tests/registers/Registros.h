@@ -54,7 +54,7 @@ class RegistroTeste : public testing::Test {
 protected:
     void SetUp() override {
         AMB() = Ambiente{};
-        AMB().AMB_Login = QStringLiteral("S");
+        AMB().AMB_Login = ChaveLogin::Ligado;
         AMB().AMB_IdUsuario = 1;
         AMB().AMB_IdPerfilUsuario = 1;
     }

@@ -49,7 +49,7 @@ class Menu : public ::testing::Test {
 protected:
     void SetUp() override {
         AMB() = Ambiente{};
-        AMB().AMB_Login = QStringLiteral("N");
+        AMB().AMB_Login = ChaveLogin::Desligado;
         ui::clearTerminationRequest();
         LimpaRegistroTelas();
     }
@@ -76,7 +76,7 @@ protected:
         for (const CodigoPermissao& c : CodigosPermissao())
             if (!negados.contains(QLatin1StringView(c.codigo)))
                 InsertPermissaoPerfil(2, QLatin1StringView(c.codigo), QString::fromUtf8(c.modulo));
-        AMB().AMB_Login = QStringLiteral("S");
+        AMB().AMB_Login = ChaveLogin::Ligado;
         AMB().AMB_IdUsuario = 5;
         AMB().AMB_IdPerfilUsuario = 2;
     }
@@ -225,22 +225,22 @@ TEST_F(Menu, ScreenCreatedAroundUseIsNewEachTimeAndGoneAfter) {
 TEST_F(Menu, WhatEachProfileSeesOfTheMenu) {
     struct Caso {
         const char* nome;
-        const char* login;
+        ChaveLogin login;
         int perfil;
         QStringList negados;
         QStringList escondidos;  // the entries hidden themselves; what they hold goes with them
     } casos[] = {
-        {"login off", "N", 2, {"01", "04.06"}, {}},
-        {"administrator", "S", 1, {"01", "04.06"}, {}},
-        {"no payables reports", "S", 2, {"04.06"}, {"mRelContasPagar"}},
-        {"no registers, customers granted", "S", 2, {"01", "03.00", "05.07"}, {"mCadastros", "mVendas", "mUsuarios"}},
+        {"login off", ChaveLogin::Desligado, 2, {"01", "04.06"}, {}},
+        {"administrator", ChaveLogin::Ligado, 1, {"01", "04.06"}, {}},
+        {"no payables reports", ChaveLogin::Ligado, 2, {"04.06"}, {"mRelContasPagar"}},
+        {"no registers, customers granted", ChaveLogin::Ligado, 2, {"01", "03.00", "05.07"}, {"mCadastros", "mVendas", "mUsuarios"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         Query::execute(QStringLiteral("DELETE FROM permissoes_perfis"));
         Query::execute(QStringLiteral("DELETE FROM perfis WHERE id_perfil = 2"));
         perfilSem(c.negados);
-        AMB().AMB_Login = QLatin1StringView(c.login);
+        AMB().AMB_Login = c.login;
         AMB().AMB_IdPerfilUsuario = c.perfil;
         auto w = janela();
         w->SetaPermissoesMenu();

@@ -189,7 +189,7 @@ TEST_F(Principal, ReadOnlyProgramFolderStartsOnTheDefaultsAndSaysSoOnce) {
     EXPECT_EQ(dialogos.shown[0].title, QStringLiteral("Aviso"));
     EXPECT_TRUE(dialogos.lastText().startsWith(QStringLiteral("Não foi possível gravar as configurações padrão")));
     EXPECT_EQ(AMB().AMB_Vendas_Copias, 1);
-    EXPECT_EQ(AMB().AMB_Vendas_ImprimirDiretoImpressora, QStringLiteral("N"));
+    EXPECT_FALSE(AMB().AMB_Vendas_ImprimirDiretoImpressora);
     EXPECT_TRUE(w->botoes[16]->isVisible());
     EXPECT_TRUE(QDir(pasta.path()).isEmpty());
 }
