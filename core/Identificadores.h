@@ -9,7 +9,14 @@
 // statement runs in its own short one.
 namespace core {
 
-using NomeSql = db::SqlName;
+// A table or column name spliced into SQL: made only from a checked string literal while
+// compiling (db::SqlName), spelled as the program's modules read it.
+class NomeSql : public db::SqlName {
+public:
+    template <std::size_t N>
+    consteval NomeSql(const char (&nome)[N]) : db::SqlName(nome) {}
+    QString texto() const { return text(); }
+};
 
 // MAX(chave) + 1; 1 for an empty table.
 qint64 RetornaProximoId(NomeSql tabela, NomeSql chave,

@@ -39,19 +39,4 @@ void ComboCadastro::keyPressEvent(QKeyEvent* e) {
     ui::LookupCombo::keyPressEvent(e);
 }
 
-void ComboCadastro::focusInEvent(QFocusEvent* e) {
-    ui::LookupCombo::focusInEvent(e);
-    foco_.focusIn(e);
-}
-
-void ComboCadastro::focusOutEvent(QFocusEvent* e) {
-    ui::LookupCombo::focusOutEvent(e);
-    foco_.focusOut(e);
-}
-
-void ComboCadastro::hideEvent(QHideEvent* e) {
-    ui::LookupCombo::hideEvent(e);
-    foco_.hidden(e);
-}
-
 }  // namespace cadastro

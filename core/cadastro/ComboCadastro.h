@@ -28,9 +28,6 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
-    void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
-    void hideEvent(QHideEvent* e) override;
 
 private:
     db::DataSet* linhas_;
