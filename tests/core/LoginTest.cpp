@@ -171,11 +171,11 @@ TEST_P(ChaveLogin, Gravar) {
     insereUsuario(1, QStringLiteral("ADM"), QStringLiteral("X"), c.administrador ? 1 : 2,
                   QStringLiteral("S"));
     insereUsuario(2, QStringLiteral("VELHO"), QStringLiteral("X"), 1, QStringLiteral("N"));
-    AMB().AMB_Login = ChaveLogin::NaoLida;
+    AMB().AMB_Login = ::ChaveLogin::NaoLida;
     TfConfiguracoesLogin tela;
     dialogos.onModal([&](QDialog& d) {
         auto& t = static_cast<TfConfiguracoesLogin&>(d);
-        EXPECT_EQ(AMB().AMB_Login, LeCodigo<ChaveLogin>(QString::fromUtf8(c.antes))) << "read on show";
+        EXPECT_EQ(AMB().AMB_Login, LeCodigo<::ChaveLogin>(QString::fromUtf8(c.antes))) << "read on show";
         EXPECT_EQ(t.cbLogin->currentText(), QString::fromUtf8(c.antes) == "S" ? "SIM" : "NÃO");
         t.cbLogin->setCurrentText(QString::fromUtf8(c.escolha));
         t.btnGravar->click();
@@ -185,7 +185,7 @@ TEST_P(ChaveLogin, Gravar) {
     EXPECT_EQ(dialogos.texts(), c.mensagens);
     EXPECT_EQ(db::Query(QStringLiteral("SELECT login FROM configuracoes")).scalar().toString(),
               QString::fromUtf8(c.depois));
-    EXPECT_EQ(AMB().AMB_Login, LeCodigo<ChaveLogin>(QString::fromUtf8(c.depois)));
+    EXPECT_EQ(AMB().AMB_Login, LeCodigo<::ChaveLogin>(QString::fromUtf8(c.depois)));
     EXPECT_EQ(ui::terminationRequested(), c.encerra);
 }
 

@@ -70,7 +70,7 @@ protected:
     test::SchemaDatabase banco;
 
 private:
-    QString loginAntes_;
+    ChaveLogin loginAntes_ = ChaveLogin::NaoLida;
 };
 
 }  // namespace fin
