@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "platform/db/Connection.h"
 #include "platform/ui/Application.h"
 
@@ -7,6 +10,10 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // Fixture files (layouts, sample documents) are found from the source tree.
     if (qEnvironmentVariableIsEmpty("CORVANE_SOURCE_DIR")) qputenv("CORVANE_SOURCE_DIR", CORVANE_SOURCE_DIR_DEFAULT);
+    // Qt keeps per-user state (the file dialogs' last folder and history) in the config folder:
+    // each test process has its own, so suites run side by side never steer each other's dialogs.
+    QTemporaryDir config;
+    if (config.isValid()) qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     testing::InitGoogleTest(&argc, argv);
     ui::Application app(argc, argv);
     int rc = RUN_ALL_TESTS();
