@@ -18,10 +18,6 @@ const QString kCnpjInvalido = QStringLiteral("CPF/CNPJ inválido, digite um CPF/
 const QString kCnpjRepetido =
     QStringLiteral("Já existe um fornecedor com esse mesmo CPF/CNPJ cadastrado.");
 
-bool ligado(const QString& ajuste) {
-    return ajuste == QLatin1String("S");
-}
-
 Campo texto(core::NomeSql coluna, const QString& rotulo, int tamanho, bool caixaAlta = true) {
     return Campo{.coluna = coluna, .rotulo = rotulo, .tamanho = tamanho, .caixaAlta = caixaAlta};
 }
@@ -31,9 +27,9 @@ QString confereCnpj(const db::Value& valor, qint64 id) {
     const QString cnpj = valor.toString();
     if (TDmFornecedores::FornecedorJaCadastrado(id, cnpj)) return kCnpjRepetido;
     const bool vazio = cnpj.trimmed().isEmpty();
-    if (ligado(AMB().AMB_Fornecedores_ChecarCNPJ) && !vazio && !core::ValidaCPFCNPJ(cnpj))
+    if (AMB().AMB_Fornecedores_ChecarCNPJ && !vazio && !core::ValidaCPFCNPJ(cnpj))
         return kCnpjInvalido;
-    if (ligado(AMB().AMB_Fornecedores_CNPJObrigatorio) && vazio)
+    if (AMB().AMB_Fornecedores_CNPJObrigatorio && vazio)
         return QStringLiteral(
             "O campo do CPF/CNPJ precisa ser preenchido, digite um CPF/CNPJ válido.");
     return {};
@@ -255,7 +251,7 @@ std::optional<Registro> TDmFornecedores::FornecedorPorCodigo(qint64 codigo) {
 }
 
 bool TDmFornecedores::FornecedorJaCadastrado(qint64 IdFornecedor, const QString& cnpj) {
-    if (ligado(AMB().AMB_Fornecedores_FornecedorRepetido)) return false;
+    if (AMB().AMB_Fornecedores_FornecedorRepetido) return false;
     db::Query q(QStringLiteral("SELECT razao FROM fornecedores WHERE id_fornecedor != :id_fornecedor "
                                "and (SELECT Retorno FROM Proc_Digitos(cnpj)) = :cnpj"));
     q.bind(QStringLiteral("id_fornecedor"), IdFornecedor);
@@ -274,7 +270,7 @@ void TfDadosFornecedores::edCNPJExit() {
     if (modo == ModoEntrada::Consultar || !isVisible()) return;
     const QString cnpj = edit(QStringLiteral("cnpj"))->text();
     if (cnpj.trimmed().isEmpty()) return;
-    if (ligado(AMB().AMB_Fornecedores_ChecarCNPJ) && !core::ValidaCPFCNPJ(cnpj))
+    if (AMB().AMB_Fornecedores_ChecarCNPJ && !core::ValidaCPFCNPJ(cnpj))
         ExibeMensagem(kCnpjInvalido);
     else if (TDmFornecedores::FornecedorJaCadastrado(Id, cnpj))
         ExibeMensagem(kCnpjRepetido);

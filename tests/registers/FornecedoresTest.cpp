@@ -89,9 +89,9 @@ TEST_F(Fornecedores, SettingsDecideTheCnpjChecks) {
         naEntrada(lista.btnNovo, [&](cadastro::TfDadosCadastro& d) {
             for (const Caso& c : casos) {
                 SCOPED_TRACE(c.cnpj);
-                AMB().AMB_Fornecedores_ChecarCNPJ = QLatin1String(c.checar);
-                AMB().AMB_Fornecedores_CNPJObrigatorio = QLatin1String(c.obrigatorio);
-                AMB().AMB_Fornecedores_FornecedorRepetido = QLatin1String(c.repetido);
+                AMB().AMB_Fornecedores_ChecarCNPJ = LeCodigo<bool>(QLatin1String(c.checar));
+                AMB().AMB_Fornecedores_CNPJObrigatorio = LeCodigo<bool>(QLatin1String(c.obrigatorio));
+                AMB().AMB_Fornecedores_FornecedorRepetido = LeCodigo<bool>(QLatin1String(c.repetido));
                 dialogos.clear();
                 d.lbStatus()->clear();
                 const qint64 antes = conta(QStringLiteral("SELECT COUNT(*) FROM fornecedores"));
