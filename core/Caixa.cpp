@@ -4,15 +4,12 @@
 
 #include "core/Identificadores.h"
 #include "platform/db/Query.h"
+#include "platform/db/Retry.h"
 #include "platform/db/Transaction.h"
 
 namespace core {
 
 namespace {
-
-// Each conflict means another workstation committed a balance of this account meanwhile, so
-// this is reached only under a flood of writers.
-constexpr int kTentativasTrava = 100;
 
 db::Value nuloSeZero(qint64 v) {
     return v == 0 ? db::Value() : db::Value(v);
@@ -38,15 +35,10 @@ void naTransacao(db::Connection& c, F&& trabalho) {
 void travaConta(qint64 idConta, db::Connection& c) {
     db::Query trava(QStringLiteral("UPDATE contas SET saldo = saldo WHERE id_conta = :id_conta"),
                     c);
-    for (int tentativa = 1;; ++tentativa) {
-        try {
-            trava.bind(QStringLiteral("id_conta"), idConta);
-            trava.exec();
-            return;
-        } catch (const db::Error& e) {
-            if (!e.isUpdateConflict() || tentativa >= kTentativasTrava) throw;
-        }
-    }
+    db::retryOnUpdateConflict([&] {
+        trava.bind(QStringLiteral("id_conta"), idConta);
+        trava.exec();
+    });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "finance/ErroFinanceiro.h"
 #include "platform/db/Query.h"
+#include "platform/db/Retry.h"
 
 namespace finance {
 
@@ -16,14 +17,10 @@ constexpr int kTentativas = 100;
 }  // namespace
 
 bool LeTravado(db::Query& q) {
-    for (int tentativa = 1;; ++tentativa) {
-        try {
-            q.exec();
-            return q.next();
-        } catch (const db::Error& e) {
-            if (!e.isUpdateConflict() || tentativa >= kTentativas) throw;
-        }
-    }
+    return db::retryOnUpdateConflict([&] {
+        q.exec();
+        return q.next();
+    });
 }
 
 void TravaNumeracao(const QString& nome, db::Connection& c) {
