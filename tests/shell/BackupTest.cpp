@@ -57,7 +57,7 @@ class Backup : public ::testing::Test {
 protected:
     void SetUp() override {
         AMB() = Ambiente{};
-        AMB().AMB_Login = QStringLiteral("S");
+        AMB().AMB_Login = ChaveLogin::Ligado;
         AMB().AMB_IdUsuario = 1;
         ui::clearTerminationRequest();
         TfBackup::relogio = [] { return QDateTime(QDate(2026, 8, 12), QTime(15, 30, 0)); };

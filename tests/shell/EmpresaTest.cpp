@@ -70,7 +70,7 @@ class Empresa : public ::testing::Test {
 protected:
     void SetUp() override {
         AMB() = Ambiente{};
-        AMB().AMB_Login = QStringLiteral("S");
+        AMB().AMB_Login = ChaveLogin::Ligado;
         AMB().AMB_IdUsuario = 1;
     }
     void TearDown() override { AMB() = Ambiente{}; }
