@@ -12,6 +12,7 @@
 #include "registers/Contas.h"
 #include "registers/GruposClientes.h"
 #include "registers/GruposFornecedores.h"
+#include "registers/GruposServicos.h"
 #include "registers/TiposDocumentos.h"
 #include "registers/Vendedores.h"
 #include "shell/RegistroTelas.h"
@@ -41,5 +42,7 @@ int main(int argc, char** argv) {
     RegistraTela<TfManutContas>(QStringLiteral("mContasBancarias"));
     RegistraTela<TfManutCartoes>(QStringLiteral("mCartoes"));
     RegistraTela<TfManutFornecedores>(QStringLiteral("mFornecedores"));
+    RegistraTela<TfManutGruposServicos>(QStringLiteral("mGruposServicos"));
+    RegistraTela<TfManutSubgruposServicos>(QStringLiteral("mSubgruposServicos"));
     return ExecutaPrograma(argc, argv, [] { return new TfPrincipal; });
 }
