@@ -64,7 +64,7 @@ TEST_F(ReajusteServicos, EveryServiceAdjustedOnceInOneTransactionWithALogLine) {
     int recarregas = 0;
     f.aoReajustar = [&] { ++recarregas; };
     dialogos.onModal([&](QDialog&) {
-        EXPECT_EQ(f.edPorcentagem->text(), QStringLiteral("0,0000 %"));
+        EXPECT_TRUE(f.edPorcentagem->text().startsWith(QStringLiteral("0,0000")));  // focused: no sign
         f.btnConfirmar->click();
         EXPECT_EQ(dialogos.lastText(),
                   QStringLiteral("O valor do reajuste deve ser diferente de 0,0000 %"));
