@@ -15,6 +15,11 @@
 #include "registers/GruposServicos.h"
 #include "registers/TiposDocumentos.h"
 #include "registers/Vendedores.h"
+#include "registers/GruposProdutos.h"
+#include "registers/Localizacoes.h"
+#include "registers/SubgruposProdutos.h"
+#include "registers/uConsultaProdutos.h"
+#include "registers/uManutProdutos.h"
 #include "shell/RegistroTelas.h"
 #include "shell/TelasNucleo.h"
 #include "shell/TelasUtilitarios.h"
@@ -44,5 +49,13 @@ int main(int argc, char** argv) {
     RegistraTela<TfManutFornecedores>(QStringLiteral("mFornecedores"));
     RegistraTela<TfManutGruposServicos>(QStringLiteral("mGruposServicos"));
     RegistraTela<TfManutSubgruposServicos>(QStringLiteral("mSubgruposServicos"));
+    RegistraTela<TfManutProdutos>(QStringLiteral("mProdutos"));
+    RegistraTela<TfManutGruposProdutos>(QStringLiteral("mGruposProdutos"));
+    RegistraTela<TfManutSubGruposProdutos>(QStringLiteral("mSubgruposProdutos"));
+    RegistraTela<TfManutLocalizacoes>(QStringLiteral("mLocalizacoes"));
+    TfPrincipal::ganchos().consultaProdutos = [] {
+        static auto* consulta = new TfConsultaProdutos;
+        return consulta;
+    };
     return ExecutaPrograma(argc, argv, [] { return new TfPrincipal; });
 }

@@ -20,8 +20,10 @@ QString nome(const core::NomeSql& n) {
 // Every save of the table first locks one marker row of `controle`: the code check, the next
 // key and the insert of two workstations then run one after the other, never interleaved. The
 // marker is data, not schema; it is made on first use.
-void travaTabela(const Definicao& d, db::Connection& c) {
-    const QString marcador = QStringLiteral("TRAVA_") + nome(d.tabela).toUpper();
+}  // namespace
+
+void TravaTabela(core::NomeSql tabela, db::Connection& c) {
+    const QString marcador = QStringLiteral("TRAVA_") + nome(tabela).toUpper();
     QString ultimoErro;
     for (int tentativa = 0; tentativa < kTentativasTrava; ++tentativa) {
         try {
@@ -45,12 +47,10 @@ void travaTabela(const Definicao& d, db::Connection& c) {
     }
     const QString mensagem =
         QStringLiteral("Não foi possível reservar a tabela %1 para gravar, mensagem de erro: ")
-            .arg(nome(d.tabela)) +
+            .arg(nome(tabela)) +
         ultimoErro;
     throw std::runtime_error(mensagem.toStdString());
 }
-
-}  // namespace
 
 QString Preenche(const QString& modelo, const Registro& novo, const Registro& antigo,
                  const QString& erro) {
@@ -96,7 +96,7 @@ Gravado Grava(const Definicao& d, Registro& valores, ModoEntrada modo, qint64 id
               db::Connection& c) {
     const bool novo = modo == ModoEntrada::Novo || modo == ModoEntrada::NovoFora;
     const QString tabela = nome(d.tabela), chave = nome(d.chave);
-    travaTabela(d, c);
+    TravaTabela(d.tabela, c);
     Gravado g;
     g.id = id;
     QStringList colunas;

@@ -102,6 +102,8 @@ struct Campo {
     QString obrigatorio;  // the refusal when the trimmed text is empty; empty: optional
     // Asked on leaving the field when another record holds the same text; "Não" empties it.
     QString perguntaRepetido;
+    // The repeat is only looked for among records with the same value in this field.
+    std::optional<core::NomeSql> repetidoDentroDe;
     std::optional<Lista> lista;  // set: a drop-down of another register instead of an edit
     int casas = 2;
     std::vector<Opcao> opcoes;
@@ -242,6 +244,11 @@ QString PreExclusao(const Definicao& d, qint64 id, db::Connection& c);
 // the record changed.
 Gravado Grava(const Definicao& d, Registro& valores, ModoEntrada modo, qint64 id,
               db::Connection& c);
+
+// Holds the table's marker row of `controle` until the caller's transaction ends: every other
+// workstation writing to the table through it waits until then (keys and codes taken as MAX + 1
+// stay unique).
+void TravaTabela(core::NomeSql tabela, db::Connection& c);
 
 // Deletes the record inside the caller's transaction, with the register's extra deletes first.
 void Exclui(const Definicao& d, qint64 id, db::Connection& c);

@@ -16,14 +16,22 @@ ComboCadastro::ComboCadastro(core::NomeSql tabela, core::NomeSql chave, core::No
     setFont(zk::fonteZk(QStringLiteral("Arial"), 9, true));
     foco_.aoEntrar = [this] { Q_EMIT entered(); };
     foco_.aoSair = [this] { Q_EMIT exited(); };
-    linhas_->setCommandText(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %2")
-                                .arg(chave.texto(), exibe.texto(), tabela.texto()));
+    consulta_ = QStringLiteral("SELECT %1, %2 FROM %3").arg(chave.texto(), exibe.texto(), tabela.texto());
+    ordem_ = QStringLiteral(" ORDER BY ") + exibe.texto();
+    linhas_->setCommandText(consulta_ + ordem_);
     if (chaveNenhum) setEmptyEntry(true, *chaveNenhum);
     setDataSet(linhas_, chave.texto().toUpper(), exibe.texto().toUpper());
 }
 
 void ComboCadastro::recarrega() {
     linhas_->close();
+    linhas_->open();
+}
+
+void ComboCadastro::filtraPor(core::NomeSql coluna, qint64 valor) {
+    linhas_->close();
+    linhas_->setCommandText(consulta_ + QStringLiteral(" WHERE %1 = :filtro").arg(coluna.texto()) + ordem_);
+    linhas_->setParam(QStringLiteral("filtro"), valor);
     linhas_->open();
 }
 

@@ -20,6 +20,9 @@ public:
                   std::optional<qint64> chaveNenhum = 0, QWidget* parent = nullptr);
 
     void recarrega();              // reads the rows again, ordered by the shown column
+    // Lists only the rows whose column holds the value (a subgroup combo of one group), read
+    // again now.
+    void filtraPor(core::NomeSql coluna, qint64 valor);
     std::function<void()> aoNovo;  // F7: the entry form of the register, as "Novo_Fora"
 
 Q_SIGNALS:
@@ -31,6 +34,8 @@ protected:
 
 private:
     db::DataSet* linhas_;
+    QString consulta_;  // the select without its ORDER BY
+    QString ordem_;
     zk::FocoZk foco_;
 };
 

@@ -392,8 +392,12 @@ void TfDadosCadastro::edCodigoExit() {
 
 void TfDadosCadastro::campoExit(const Campo& campo, TEditZk* e) {
     if (modo == ModoEntrada::Consultar || !isVisible()) return;
-    db::Query q(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = :valor AND %3 <> :id")
-                    .arg(campo.coluna.texto(), def_.tabela.texto(), def_.chave.texto()));
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 = :valor AND %3 <> :id")
+                      .arg(campo.coluna.texto(), def_.tabela.texto(), def_.chave.texto());
+    if (campo.repetidoDentroDe) sql += QStringLiteral(" AND %1 = :escopo").arg(campo.repetidoDentroDe->texto());
+    db::Query q(sql);
+    if (campo.repetidoDentroDe)
+        q.bind(QStringLiteral("escopo"), leCampos().value(campo.repetidoDentroDe->texto().toUpper()));
     q.bind(QStringLiteral("valor"), e->text());
     q.bind(QStringLiteral("id"), ehNovo(modo) ? -1 : Id);
     q.exec();

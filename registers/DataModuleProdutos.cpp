@@ -1,0 +1,173 @@
+#include "registers/DataModuleProdutos.h"
+
+#include "core/Ambiente.h"
+#include "core/Mensagens.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+#include "stock/DataModuleMovEstoque.h"
+
+using db::Currency;
+using db::Rounding;
+
+namespace precos {
+
+namespace {
+
+const Currency kCem = Currency::fromUnits(100);
+
+}  // namespace
+
+std::optional<Resultado> PorMargem(Currency custo, Currency margem) {
+    const Currency resto = kCem - margem;
+    if (resto.isZero()) return std::nullopt;
+    Resultado r;
+    r.margem = margem;
+    r.pvenda = Percentual(custo, resto);
+    r.markup = custo.isZero() ? Currency() : Percentual(r.pvenda, custo) - kCem;
+    return r;
+}
+
+Resultado PorMarkup(Currency custo, Currency markup) {
+    if (markup.isZero()) return {custo, Currency(), Currency()};
+    Resultado r;
+    r.markup = markup;
+    // The price is shown to the cent, and the margin is worked out from what is shown.
+    r.pvenda = Currency::fromScaled(db::divRound(
+                   __int128(custo.scaled()) * (markup.scaled() + kCem.scaled()),
+                   __int128(kCem.scaled()) * 100, Rounding::HalfAwayFromZero) *
+               100);
+    r.margem = r.pvenda.isZero() ? Currency() : Percentual(r.pvenda - custo, r.pvenda);
+    return r;
+}
+
+Resultado PorPreco(Currency custo, Currency pvenda) {
+    if (pvenda.isZero()) return {pvenda, Currency(), Currency()};
+    return {pvenda, Percentual(pvenda - custo, pvenda),
+            custo.isZero() ? Currency() : Percentual(pvenda, custo) - kCem};
+}
+
+}  // namespace precos
+
+namespace {
+
+const QString kSelectLista = QStringLiteral(
+    "SELECT p.id_produto, p.codigo, p.codigo_barras, p.referencia, p.descricao, p.unidade, "
+    "p.pcusto, p.pvenda, p.margem, p.quantidade, p.ativo_inativo, p.porcentagem_pcusto, "
+    "l.descricao AS localizacao FROM produtos p LEFT OUTER JOIN localizacoes l ON "
+    "(p.id_localizacao = l.id_localizacao) ");
+
+void rotulos(db::DataSet& ds) {
+    ds.setLabels({{QStringLiteral("CODIGO"), QStringLiteral("Código")},
+                  {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição do Produto")},
+                  {QStringLiteral("UNIDADE"), QStringLiteral("Unid.")},
+                  {QStringLiteral("PCUSTO"), QStringLiteral("Preço Custo")},
+                  {QStringLiteral("PVENDA"), QStringLiteral("Preço Venda")},
+                  {QStringLiteral("MARGEM"), QStringLiteral("Margem Lucro")},
+                  {QStringLiteral("REFERENCIA"), QStringLiteral("Referência")},
+                  {QStringLiteral("CODIGO_BARRAS"), QStringLiteral("Código de Barras")},
+                  {QStringLiteral("QUANTIDADE"), QStringLiteral("Quantidade")},
+                  {QStringLiteral("PORCENTAGEM_PCUSTO"), QStringLiteral("% Sobre Preço Custo")},
+                  {QStringLiteral("LOCALIZACAO"), QStringLiteral("Localização")}});
+    ds.setKeyFields({QStringLiteral("ID_PRODUTO")});
+    ds.def(QStringLiteral("ID_PRODUTO")).visible = false;
+    ds.def(QStringLiteral("MARGEM")).displayFormat = QStringLiteral("#0.00%");
+    ds.def(QStringLiteral("PORCENTAGEM_PCUSTO")).displayFormat = QStringLiteral("#0.00%");
+    ds.def(QStringLiteral("PCUSTO")).currency = true;
+    ds.def(QStringLiteral("PVENDA")).currency = true;
+    ds.def(QStringLiteral("LOCALIZACAO")).joined = true;
+    // Settings may have changed the decimals since the last open.
+    ds.setBeforeOpen([](db::DataSet& d) {
+        d.setIndex(db::DataSet::DefaultOrder);
+        d.def(QStringLiteral("PCUSTO")).displayFormat = AMB().AMB_ProdutoPrecoCustoDisplayFormat;
+        d.def(QStringLiteral("QUANTIDADE")).displayFormat = AMB().AMB_ProdutoQuantidadeDisplayFormat;
+    });
+}
+
+}  // namespace
+
+TDmProdutos::TDmProdutos(QObject* parent)
+    : QObject(parent),
+      CdsProdutos(new db::DataSet(this)),
+      CdsConsultaProdutos(new db::DataSet(this)),
+      CdsEstoqueMinimo(new db::DataSet(this)) {
+    CdsProdutos->setCommandText(kSelectLista + QStringLiteral("WHERE p.id_produto = -1;"));
+    rotulos(*CdsProdutos);
+    CdsConsultaProdutos->setCommandText(kSelectLista + QStringLiteral("WHERE p.id_produto = -1"));
+    rotulos(*CdsConsultaProdutos);
+
+    db::DataSet& m = *CdsEstoqueMinimo;
+    m.setCommandText(QStringLiteral(
+        "SELECT codigo, descricao, unidade, quantidade, estoque_minimo, estoque_maximo, "
+        "(estoque_maximo - quantidade) AS quantidade_comprar FROM produtos WHERE quantidade <= "
+        "estoque_minimo AND ativo_inativo = 'A' ORDER BY descricao"));
+    m.setLabels({{QStringLiteral("CODIGO"), QStringLiteral("Cód.Produto")},
+                 {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição do Produto")},
+                 {QStringLiteral("UNIDADE"), QStringLiteral("Unid.")},
+                 {QStringLiteral("ESTOQUE_MINIMO"), QStringLiteral("Estq.Mínimo")},
+                 {QStringLiteral("ESTOQUE_MAXIMO"), QStringLiteral("Estq.Máximo")},
+                 {QStringLiteral("QUANTIDADE"), QStringLiteral("Quantidade Atual")},
+                 {QStringLiteral("QUANTIDADE_COMPRAR"), QStringLiteral("MAX-Quant.Atual")}});
+    m.def(QStringLiteral("CODIGO")).alignment = Qt::AlignRight | Qt::AlignVCenter;
+    m.setBeforeOpen([](db::DataSet& d) {
+        d.setIndex(db::DataSet::DefaultOrder);
+        for (const char* f : {"QUANTIDADE", "ESTOQUE_MINIMO", "ESTOQUE_MAXIMO", "QUANTIDADE_COMPRAR"})
+            d.def(QString::fromLatin1(f)).displayFormat = AMB().AMB_ProdutoQuantidadeDisplayFormat;
+    });
+}
+
+TDmProdutos& DmProdutos() {
+    static auto* dm = new TDmProdutos;
+    return *dm;
+}
+
+const QStringList& TDmProdutos::ColunasLista() {
+    static const QStringList c = {
+        QStringLiteral("CODIGO"),     QStringLiteral("CODIGO_BARRAS"),
+        QStringLiteral("REFERENCIA"), QStringLiteral("DESCRICAO"),
+        QStringLiteral("UNIDADE"),    QStringLiteral("PCUSTO"),
+        QStringLiteral("MARGEM"),     QStringLiteral("PORCENTAGEM_PCUSTO"),
+        QStringLiteral("PVENDA"),     QStringLiteral("QUANTIDADE"),
+        QStringLiteral("LOCALIZACAO")};
+    return c;
+}
+
+const QString& TDmProdutos::SelectLista() {
+    return kSelectLista;
+}
+
+Currency TDmProdutos::CalculaPCustoMedio(Currency QuantidadeAtual, Currency PCustoAtual,
+                                         Currency Quantidade, Currency PCusto, bool Exclusao) {
+    return ::CalculaPCustoMedio(QuantidadeAtual, PCustoAtual, Quantidade, PCusto, Exclusao);
+}
+
+QString TDmProdutos::UltimoCodigo() {
+    return db::Query(QStringLiteral("SELECT FIRST 1 codigo FROM produtos ORDER BY id_produto DESC"))
+        .scalar()
+        .toString();
+}
+
+void TDmProdutos::AvisarProdutoEMinimo(int IdProduto) {
+    db::Query q(QStringLiteral("SELECT codigo, descricao, quantidade, estoque_minimo FROM produtos "
+                               "WHERE id_produto = :id_produto"));
+    q.bind(QStringLiteral("id_produto"), IdProduto);
+    q.exec();
+    if (!q.next()) return;
+    const QString codigo = q.value(0).toString().trimmed();
+    const QString descricao = q.value(1).toString();
+    const Currency quantidade = q.value(2).toCurrency();
+    const Currency minimo = q.value(3).toCurrency();
+    q.close();
+    if (minimo < quantidade) return;
+    const int casas = AMB().AMB_CasasDecimais_ProdutoQuantidade;
+    ExibeMensagem(QStringLiteral("O produto: ") + codigo + QLatin1Char('/') + descricao +
+                  QStringLiteral(" está com quantidade em estoque menor ou igual ao estoque "
+                                 "mínimo. \r\n\r\nQuantidade atual em estoque:") +
+                  quantidade.toString(casas, true) + QStringLiteral("\r\nEstoque mínimo: ") +
+                  minimo.toString(casas, true));
+}
+
+QString TDmProdutos::getObservacoesProduto(int IdProduto) {
+    db::Query q(QStringLiteral("SELECT observacoes FROM produtos WHERE id_produto = :id_produto"));
+    q.bind(QStringLiteral("id_produto"), IdProduto);
+    return q.scalar().toString();
+}

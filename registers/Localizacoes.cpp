@@ -1,0 +1,86 @@
+#include "registers/Localizacoes.h"
+
+#include "platform/db/DataSet.h"
+
+using namespace cadastro;
+
+const Definicao& DefinicaoLocalizacoes() {
+    static const Definicao d{
+        .tabela = "localizacoes",
+        .chave = "id_localizacao",
+        .campos = {{.coluna = "descricao",
+                    .rotulo = QStringLiteral("Descrição"),
+                    .tamanho = 30,
+                    .obrigatorio = QStringLiteral("O campo da descrição precisa ser preenchido."),
+                    .perguntaRepetido = QStringLiteral(
+                        "Já existe uma outra localização de estoque com essa descrição, deseja "
+                        "cadastrar outra com a mesma descrição ?")}},
+        .consulta = QStringLiteral("SELECT * FROM localizacoes "),
+        .filtros = {{.condicao = QStringLiteral("WHERE descricao LIKE :filtro"),
+                     .parametro = QStringLiteral("filtro")}},
+        .colunas = {{QStringLiteral("DESCRICAO"),
+                     QStringLiteral("Descrição da Localização de Estoque")}},
+        .colunaOrdemInicial = QStringLiteral("DESCRICAO"),
+        .permissoes = {.novo = QStringLiteral("01.22.01"),
+                       .alterar = QStringLiteral("01.22.02"),
+                       .excluir = QStringLiteral("01.22.03")},
+        .vinculos = {{"produtos", QStringLiteral(" produto"), QStringLiteral(" produtos")}},
+        .textos = {
+            .tituloLista = QStringLiteral("Manutenção de Localizações de Estoque"),
+            .tituloNovo = QStringLiteral("Cadstramento de Novas Localizações de Estoque"),
+            .tituloAlterar = QStringLiteral("Alteração de uma Localização de Estoque"),
+            .selecioneAlterar =
+                QStringLiteral("É necessário escolher a localização que deseja alterar."),
+            .selecioneExcluir =
+                QStringLiteral("É necessário escolher a localização que deseja excluir."),
+            .confirmaExclusao = QStringLiteral("Confirma a exclusão dessa localização ?"),
+            .vinculadoInicio =
+                QStringLiteral("Essa localização não pode ser excluída pois está vinculada a "),
+            .vinculadoFim = QStringLiteral(
+                ". Excluindo ou alterando o(s) vínculo(s) essa localização poderá ser excluída."),
+            .naoEncontrado = QStringLiteral("A localização de estoque não foi encontrada."),
+            .cadastrado = QStringLiteral("Localização de estoque cadastrada com sucesso."),
+            .alterado = QStringLiteral("Localização de estoque alterada com sucesso."),
+            .excluido = QStringLiteral("Localização excluída com sucesso."),
+            .falhaCadastrar = QStringLiteral(
+                "Não foi possível cadastrar a localização de estoque. Tente novamente, caso o "
+                "problema persista entre em contato com o suporte técnico.Mensagem de "
+                "erro:{erro}"),
+            .falhaAlterar = QStringLiteral(
+                "Não foi possível alterar a localização de estoque. Tente novamente, caso o "
+                "problema persista entre em contato com o suporte técnico.Mensagem de "
+                "erro:{erro}"),
+            .falhaExcluir = QStringLiteral(
+                "Não foi possível excluir a localização, tente novamente caso o problema "
+                "persista entre em contato com o suporte técnico."),
+            .logNovo =
+                QStringLiteral("Nova localização de estoque cadastrado, descrição:{DESCRICAO}"),
+            .logAlterado = QStringLiteral(
+                "Localização de estoque alterada, desc.antiga:{DESCRICAO:antigo} nova "
+                "desc.:{DESCRICAO}"),
+            .logExcluido = QStringLiteral("Exclusão de localização, descricao:{DESCRICAO}")},
+    };
+    return d;
+}
+
+TDmLocalizacoes::TDmLocalizacoes(QObject* parent)
+    : QObject(parent), cdsLocalizacoes(new db::DataSet(this)) {
+    PreparaLista(DefinicaoLocalizacoes(), *cdsLocalizacoes);
+}
+
+TDmLocalizacoes& DmLocalizacoes() {
+    static auto* dm = new TDmLocalizacoes;
+    return *dm;
+}
+
+TfDadosLocalizacoes::TfDadosLocalizacoes(QWidget* parent)
+    : TfDadosCadastro(DefinicaoLocalizacoes(), parent) {}
+
+TfManutLocalizacoes::TfManutLocalizacoes(QWidget* parent)
+    : TfManutCadastro(DefinicaoLocalizacoes(), DmLocalizacoes().cdsLocalizacoes,
+                      new TfDadosLocalizacoes, parent) {}
+
+void NovaLocalizacaoFora() {
+    static auto* f = new TfDadosLocalizacoes;
+    f->novoFora(QStringLiteral("DadosProdutos"));
+}

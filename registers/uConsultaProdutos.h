@@ -1,0 +1,14 @@
+#pragma once
+#include "registers/ListaProdutos.h"
+
+// The F12 lookup: prices, stock and location of the active products, from anywhere; it only
+// shows.
+class TfConsultaProdutos : public TfListaProdutos {
+    Q_OBJECT
+public:
+    explicit TfConsultaProdutos(QWidget* parent = nullptr);
+
+protected:
+    void formShow() override;
+    bool somenteAtivos() const override { return true; }
+};

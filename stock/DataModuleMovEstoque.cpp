@@ -1,0 +1,299 @@
+#include "stock/DataModuleMovEstoque.h"
+
+#include <vector>
+
+#include "core/Ambiente.h"
+#include "core/Identificadores.h"
+#include "core/Mensagens.h"
+#include "core/cadastro/Cadastro.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+#include "stock/ErroEstoque.h"
+
+using db::Currency;
+using db::Rounding;
+
+namespace {
+
+// Each retry means another workstation committed the product meanwhile; reaching the limit
+// means something else keeps failing.
+constexpr int kTentativas = 100;
+
+bool custoMedio() {
+    return AMB().AMB_MovEstoque_CustoMedio_UltimoPCusto == QLatin1String("M");
+}
+
+bool manterPVenda() {
+    return AMB().AMB_MovEstoque_ManterMargemPVenda == QLatin1String("P");
+}
+
+db::Value nuloSeVazio(qint64 chave) {
+    return chave == -1 || chave == 0 ? db::Value() : db::Value(chave);
+}
+
+Currency unitario(Currency valor, Currency quantidade) {
+    if (quantidade.isZero())
+        throw ErroEstoque("A quantidade da movimentação de estoque precisa ser diferente de zero.");
+    return Currency::div(valor, quantidade, Rounding::HalfEven);
+}
+
+struct Produto {
+    QString codigo, descricao;
+    Currency quantidade, pcusto, margem, pvenda, porcentagem;
+};
+
+// Locks the product's row for the rest of the caller's transaction and reads it as it stands
+// after any other workstation's commit. False when there is no such product.
+bool leProdutoTravado(qint64 idProduto, Produto& p, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT codigo, descricao, quantidade, pcusto, margem, pvenda, "
+                               "porcentagem_pcusto FROM produtos WHERE id_produto = :id_produto "
+                               "WITH LOCK"),
+                c);
+    q.bind(QStringLiteral("id_produto"), idProduto);
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            q.exec();
+            if (!q.next()) return false;
+            break;
+        } catch (const db::Error& e) {
+            if (!e.isUpdateConflict() || tentativa >= kTentativas) throw;
+        }
+    }
+    p.codigo = q.value(0).toString();
+    p.descricao = q.value(1).toString();
+    p.quantidade = q.value(2).toCurrency();
+    p.pcusto = q.value(3).toCurrency();
+    p.margem = q.value(4).toCurrency();
+    p.pvenda = q.value(5).toCurrency();
+    p.porcentagem = q.value(6).toCurrency();
+    q.close();
+    return true;
+}
+
+}  // namespace
+
+Currency Percentual(Currency a, Currency b) {
+    __int128 n = __int128(a.scaled()) * 100 * Currency::Scale;
+    __int128 d = b.scaled();
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
+    return Currency::fromScaled(db::divRound(n, d, Rounding::HalfEven));
+}
+
+Currency CalculaPCustoMedio(Currency quantidadeAtual, Currency pCustoAtual, Currency quantidade,
+                            Currency pCusto, bool exclusao) {
+    if (quantidadeAtual < Currency()) quantidadeAtual = Currency();
+    const Currency resta = exclusao ? quantidadeAtual - quantidade : quantidadeAtual + quantidade;
+    // Nothing left to weigh: a removal of all (or more than all) of the stock keeps the cost
+    // instead of dividing by nothing or by a negative quantity.
+    if (resta <= Currency()) return pCustoAtual;
+    const __int128 atual = __int128(pCustoAtual.scaled()) * quantidadeAtual.scaled();
+    const __int128 movido = __int128(pCusto.scaled()) * quantidade.scaled();
+    const __int128 total = exclusao ? atual - movido : atual + movido;
+    return Currency::fromScaled(db::divRound(total, resta.scaled(), Rounding::HalfEven));
+}
+
+TDmMovEstoque::TDmMovEstoque(QObject* parent)
+    : QObject(parent), CdsMovEstoque(new db::DataSet(this)), cdsUltimasEntradas(new db::DataSet(this)) {
+    db::DataSet& m = *CdsMovEstoque;
+    m.setCommandText(QStringLiteral(
+        "SELECT mov.*, pro.codigo, pro.descricao, CASE mov.oper WHEN 'SS' THEN 'Saída  ' WHEN "
+        "'EE' THEN 'Entrada' END AS operacao_extenso FROM mov_estoque mov LEFT OUTER JOIN "
+        "produtos pro ON (mov.id_produto = pro.id_produto) WHERE mov.id_mov_estoque = -1"));
+    m.setKeyFields({QStringLiteral("ID_MOV_ESTOQUE")});
+    m.setLabels({{QStringLiteral("QUANTIDADE"), QStringLiteral("Quantidade")},
+                 {QStringLiteral("DATA"), QStringLiteral("Data")},
+                 {QStringLiteral("OPER"), QStringLiteral("Operação")},
+                 {QStringLiteral("DOCUMENTO"), QStringLiteral("Documento")},
+                 {QStringLiteral("VALOR"), QStringLiteral("Valor")},
+                 {QStringLiteral("CODIGO"), QStringLiteral("Cód.Produto")},
+                 {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição do Produto")},
+                 {QStringLiteral("OPERACAO_EXTENSO"), QStringLiteral("Operacao")}});
+    m.def(QStringLiteral("VALOR")).currency = true;
+    m.def(QStringLiteral("CODIGO")).alignment = Qt::AlignRight | Qt::AlignVCenter;
+    for (const char* f : {"CODIGO", "DESCRICAO", "OPERACAO_EXTENSO"})
+        m.def(QString::fromLatin1(f)).joined = true;
+    m.setBeforeOpen([](db::DataSet& ds) {
+        ds.setIndex(db::DataSet::DefaultOrder);
+        ds.def(QStringLiteral("QUANTIDADE")).displayFormat = AMB().AMB_ProdutoQuantidadeDisplayFormat;
+    });
+
+    db::DataSet& u = *cdsUltimasEntradas;
+    u.setCommandText(QStringLiteral(
+        "SELECT m.id_produto, m.data, m.id_fornecedor,\nm.quantidade, m.valor, m.documento,\n"
+        "(m.valor / m.quantidade) AS valor_unitario,\nf.codigo AS codigo_fornecedor,\n"
+        "f.razao AS razao_fornecedor\nFROM mov_estoque m\nLEFT OUTER JOIN fornecedores f ON "
+        "(m.id_fornecedor = f.id_fornecedor)\nWHERE m.oper = 'EE'\nAND m.id_produto = "
+        ":id_produto\nORDER by m.data DESC"));
+    u.setLabels({{QStringLiteral("DATA"), QStringLiteral("Data")},
+                 {QStringLiteral("CODIGO_FORNECEDOR"), QStringLiteral("Cód.Fornec.")},
+                 {QStringLiteral("RAZAO_FORNECEDOR"), QStringLiteral("Razão Social/Nome do Fornecedor")},
+                 {QStringLiteral("QUANTIDADE"), QStringLiteral("Quantidade")},
+                 {QStringLiteral("VALOR_UNITARIO"), QStringLiteral("Valor Unitário")},
+                 {QStringLiteral("VALOR"), QStringLiteral("Valor Total")},
+                 {QStringLiteral("DOCUMENTO"), QStringLiteral("Documento")}});
+    u.def(QStringLiteral("VALOR")).currency = true;
+    u.setBeforeOpen([](db::DataSet& ds) {
+        ds.setIndex(db::DataSet::DefaultOrder);
+        ds.def(QStringLiteral("VALOR_UNITARIO")).displayFormat = AMB().AMB_ProdutoPrecoCustoDisplayFormat;
+        ds.def(QStringLiteral("QUANTIDADE")).displayFormat = AMB().AMB_ProdutoQuantidadeDisplayFormat;
+    });
+}
+
+TDmMovEstoque& DmMovEstoque() {
+    static auto* dm = new TDmMovEstoque;
+    return *dm;
+}
+
+qint64 TDmMovEstoque::ProximoIdMovEstoque(db::Connection& c) {
+    if (c.inTransaction()) cadastro::TravaTabela("mov_estoque", c);
+    return core::RetornaProximoId("mov_estoque", "id_mov_estoque", c);
+}
+
+void TDmMovEstoque::MovimentaEstoque(qint64 idMovEstoque, qint64 idProduto,
+                                     const QString& documento, const QString& oper,
+                                     Currency quantidade, const QDateTime& data,
+                                     qint64 idFornecedor, Currency valor, const QString& modulo,
+                                     qint64 idModulo, db::Connection& c) {
+    const bool entrada = oper == QLatin1String("EE");
+    if (!entrada && oper != QLatin1String("SS")) throw ErroEstoque("Operação inexistente.");
+    Produto p;
+    if (!leProdutoTravado(idProduto, p, c)) throw ErroEstoque("Produto não cadastrado.");
+
+    db::Query ins(QStringLiteral(
+                      "INSERT INTO mov_estoque (id_mov_estoque, id_produto, documento, oper, "
+                      "quantidade, data, id_fornecedor, valor, modulo, id_modulo) VALUES "
+                      "(:id_mov_estoque, :id_produto, :documento, :oper, :quantidade, :data, "
+                      ":id_fornecedor, :valor, :modulo, :id_modulo)"),
+                  c);
+    ins.bind(QStringLiteral("id_mov_estoque"), idMovEstoque);
+    ins.bind(QStringLiteral("id_produto"), idProduto);
+    ins.bind(QStringLiteral("documento"), documento);
+    ins.bind(QStringLiteral("oper"), oper);
+    ins.bind(QStringLiteral("quantidade"), quantidade);
+    ins.bind(QStringLiteral("data"), data.date());
+    ins.bind(QStringLiteral("id_fornecedor"), nuloSeVazio(idFornecedor));
+    ins.bind(QStringLiteral("valor"), valor);
+    ins.bind(QStringLiteral("modulo"), modulo);
+    ins.bind(QStringLiteral("id_modulo"), nuloSeVazio(idModulo));
+    ins.exec();
+
+    Currency custo = p.pcusto, margem = p.margem, pvenda = p.pvenda, markup = p.porcentagem;
+    if (entrada) {
+        const Currency unidade = unitario(valor, quantidade);
+        custo = custoMedio()
+                    ? CalculaPCustoMedio(p.quantidade, p.pcusto, quantidade, unidade, false)
+                    : unidade;
+        if (custo.isZero() || p.pvenda.isZero()) {
+            margem = markup = Currency();
+        } else if (manterPVenda()) {
+            margem = Percentual(p.pvenda - custo, p.pvenda);
+            markup = Percentual(p.pvenda, custo) - Currency::fromUnits(100);
+        } else if (p.porcentagem.isZero()) {
+            // With no markup the price follows the cost the product had before this entry.
+            pvenda = p.pcusto;
+        } else {
+            pvenda = Currency::fromScaled(db::divRound(
+                __int128(custo.scaled()) * (p.porcentagem.scaled() + 100 * Currency::Scale),
+                100 * Currency::Scale, Rounding::HalfEven));
+        }
+    }
+    // Relative, so the row lock is the only thing two workstations need to agree on.
+    db::Query upd(QStringLiteral("UPDATE produtos SET quantidade = COALESCE(quantidade, 0) + "
+                                 ":variacao, pcusto = :pcusto, margem = :margem, pvenda = :pvenda, "
+                                 "porcentagem_pcusto = :porcentagem_pcusto WHERE id_produto = "
+                                 ":id_produto "),
+                  c);
+    upd.bind(QStringLiteral("variacao"), entrada ? quantidade : -quantidade);
+    upd.bind(QStringLiteral("pcusto"), custo);
+    upd.bind(QStringLiteral("margem"), margem);
+    upd.bind(QStringLiteral("pvenda"), pvenda);
+    upd.bind(QStringLiteral("porcentagem_pcusto"), markup);
+    upd.bind(QStringLiteral("id_produto"), idProduto);
+    upd.exec();
+}
+
+bool TDmMovEstoque::ExcluirMovimentacaoEstoque(const QString& modulo, qint64 idModulo,
+                                               db::Connection& c, QString* aviso) {
+    struct Linha {
+        qint64 idProduto;
+        Currency quantidade, valor;
+        QString oper;
+    };
+    std::vector<Linha> linhas;
+    {
+        db::Query q(QStringLiteral("SELECT id_produto, quantidade, oper, valor FROM mov_estoque "
+                                   "WHERE modulo=:modulo AND id_modulo = :id_modulo "
+                                   "ORDER BY id_mov_estoque"),
+                    c);
+        q.bind(QStringLiteral("modulo"), modulo);
+        q.bind(QStringLiteral("id_modulo"), idModulo);
+        q.exec();
+        while (q.next())
+            linhas.push_back({q.value(0).toInt(), q.value(1).toCurrency(), q.value(3).toCurrency(),
+                              q.value(2).toString()});
+    }
+    if (linhas.empty()) return false;
+    for (const Linha& l : linhas) {
+        Produto p;
+        if (l.idProduto == 0 || !leProdutoTravado(l.idProduto, p, c)) return false;
+    }
+
+    QString avisos;
+    // Every movement of the pair is undone, not only the first: all of them are deleted below.
+    for (const Linha& l : linhas) {
+        Produto p;
+        leProdutoTravado(l.idProduto, p, c);
+        if (l.oper == QLatin1String("SS")) {
+            db::Query::execute(QStringLiteral("UPDATE produtos SET quantidade = "
+                                              "COALESCE(quantidade, 0) + :quantidade WHERE "
+                                              "id_produto = :id_produto"),
+                               {{QStringLiteral("quantidade"), l.quantidade},
+                                {QStringLiteral("id_produto"), l.idProduto}},
+                               c);
+            continue;
+        }
+        if (l.oper != QLatin1String("EE")) continue;
+        Currency custo = p.pcusto, margem = p.margem, markup = p.porcentagem;
+        if (p.quantidade - l.quantidade > Currency() && !l.quantidade.isZero()) {
+            custo = CalculaPCustoMedio(p.quantidade, p.pcusto, l.quantidade,
+                                       unitario(l.valor, l.quantidade), true);
+            if (custo.isZero() || p.pvenda.isZero()) {
+                margem = markup = Currency();
+            } else {
+                margem = Percentual(p.pvenda - custo, p.pvenda);
+                markup = Percentual(p.pvenda, custo) - Currency::fromUnits(100);
+                if (margem < Currency()) {
+                    if (!avisos.isEmpty()) avisos += QLatin1Char('\n');
+                    avisos += QStringLiteral("A margem de lucro do produto ") +
+                              p.codigo.trimmed() + QLatin1Char('/') + p.descricao +
+                              QStringLiteral(" está negativa.");
+                }
+            }
+        }
+        db::Query upd(QStringLiteral("UPDATE produtos SET quantidade = COALESCE(quantidade, 0) - "
+                                     ":quantidade, margem = :margem, pcusto = :pcusto, "
+                                     "porcentagem_pcusto = :porcentagem_pcusto WHERE id_produto "
+                                     "= :id_produto"),
+                      c);
+        upd.bind(QStringLiteral("quantidade"), l.quantidade);
+        upd.bind(QStringLiteral("margem"), margem);
+        upd.bind(QStringLiteral("pcusto"), custo);
+        upd.bind(QStringLiteral("porcentagem_pcusto"), markup);
+        upd.bind(QStringLiteral("id_produto"), l.idProduto);
+        upd.exec();
+    }
+    db::Query::execute(QStringLiteral("DELETE FROM mov_estoque WHERE modulo=:modulo AND "
+                                      "id_modulo = :id_modulo"),
+                       {{QStringLiteral("modulo"), modulo}, {QStringLiteral("id_modulo"), idModulo}},
+                       c);
+    if (!avisos.isEmpty()) {
+        if (aviso)
+            *aviso = avisos;
+        else
+            ExibeMensagem(avisos);
+    }
+    return true;
+}

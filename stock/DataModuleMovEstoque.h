@@ -1,0 +1,58 @@
+#pragma once
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Currency.h"
+
+namespace db {
+class DataSet;
+}
+
+// Weighted average cost after adding (`exclusao` false) or taking back (`exclusao` true) a
+// quantity at a unit cost, to the ten-thousandth, halves to even. A negative current stock
+// carries no cost weight; when nothing would be left to weigh (the sum, or the remainder of a
+// removal, is zero or less) the current cost stays.
+db::Currency CalculaPCustoMedio(db::Currency quantidadeAtual, db::Currency pCustoAtual,
+                                db::Currency quantidade, db::Currency pCusto, bool exclusao);
+
+// a / b x 100 to the ten-thousandth, halves to even (b not zero): margins and markups.
+db::Currency Percentual(db::Currency a, db::Currency b);
+
+// The journal of stock movements (`mov_estoque`) and the only routines that change a product's
+// stock. Both run inside the caller's transaction: they lock the product row first, so two
+// workstations moving one product take turns and never lose a movement.
+class TDmMovEstoque : public QObject {
+    Q_OBJECT
+public:
+    explicit TDmMovEstoque(QObject* parent = nullptr);
+
+    // The stock-movement list (its screen sets the query) and the entries of one product.
+    db::DataSet* CdsMovEstoque;
+    db::DataSet* cdsUltimasEntradas;
+
+    // The next movement key (MAX + 1), held for the caller's transaction so that another
+    // workstation moving stock meanwhile waits instead of taking the same key.
+    static qint64 ProximoIdMovEstoque(db::Connection& c = db::Connection::instance());
+
+    // Records one movement ("EE" entry, "SS" exit) and applies it to the product's quantity;
+    // an entry also sets the cost (average or last unit value, by the settings) and the sale
+    // price or the margin and markup. Supplier and module key of -1 or 0 are stored as NULL.
+    // Throws ErroEstoque ("Produto não cadastrado.", "Operação inexistente.") or db::Error.
+    static void MovimentaEstoque(qint64 idMovEstoque, qint64 idProduto, const QString& documento,
+                                 const QString& oper, db::Currency quantidade,
+                                 const QDateTime& data, qint64 idFornecedor, db::Currency valor,
+                                 const QString& modulo, qint64 idModulo,
+                                 db::Connection& c = db::Connection::instance());
+
+    // Undoes the movements a document wrote for one item (by module tag) and deletes them. An
+    // undone entry takes its cost back out of the average; the sale price never changes. False
+    // when the pair has no movement (or its product is gone): nothing changed. `aviso` receives
+    // the negative-margin notice, for the caller to show once its work is done.
+    static bool ExcluirMovimentacaoEstoque(const QString& modulo, qint64 idModulo,
+                                           db::Connection& c = db::Connection::instance(),
+                                           QString* aviso = nullptr);
+};
+
+TDmMovEstoque& DmMovEstoque();
