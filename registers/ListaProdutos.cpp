@@ -63,6 +63,11 @@ TfListaProdutos::TfListaProdutos(db::DataSet* ds, QWidget* parent)
         return r[QStringLiteral("ATIVO_INATIVO")].toString() == QLatin1String("I") ? QColor(Qt::red)
                                                                                    : QColor();
     });
+    // Every column fits a 1280-pixel screen without scrolling sideways.
+    for (const auto& [campo, largura] : {std::pair{"CODIGO", 95}, {"CODIGO_BARRAS", 125},
+                                         {"REFERENCIA", 110}, {"DESCRICAO", 310},
+                                         {"UNIDADE", 45}, {"LOCALIZACAO", 140}})
+        dbgProdutos->setColumnWidthFor(QString::fromLatin1(campo), largura);
     btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
     botoes = new QHBoxLayout;
     botoes->addStretch();
@@ -72,7 +77,7 @@ TfListaProdutos::TfListaProdutos(db::DataSet* ds, QWidget* parent)
     lay->addLayout(topo);
     lay->addWidget(dbgProdutos, 1);
     lay->addLayout(botoes);
-    resize(1000, 560);
+    resize(1240, 600);
 
     connect(edFiltro, &QLineEdit::returnPressed, btnFiltrar, &QPushButton::click);
     connect(edFiltro, &TEditZk::entered, this, [this] {

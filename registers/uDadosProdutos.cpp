@@ -190,9 +190,9 @@ TfDadosProdutos::TfDadosProdutos(QWidget* parent) : ui::FormBase(parent) {
     campo(0, 0, 1, QStringLiteral("Código"), edCodigo);
     campo(0, 1, 3, QStringLiteral("Descrição"), edDescricao);
     campo(0, 4, 1, QStringLiteral("Unidade"), edUnidade);
-    campo(1, 0, 1, QStringLiteral("Código de Barras"), edCodigoBarras, btnGerarCodigoBarras);
-    campo(1, 1, 2, QStringLiteral("Referência"), edReferencia);
-    campo(1, 3, 1, QStringLiteral("NCM"), edNCM);
+    campo(1, 0, 2, QStringLiteral("Código de Barras"), edCodigoBarras, btnGerarCodigoBarras);
+    campo(1, 2, 2, QStringLiteral("Referência"), edReferencia);
+    campo(1, 4, 1, QStringLiteral("NCM"), edNCM);
     campo(2, 0, 2, QStringLiteral("Grupo de Produtos"), cbGruposProdutos, btnNGrupoProdutos);
     campo(2, 2, 3, QStringLiteral("Subgrupo de Produtos"), cbSubgruposProdutos, btnNSubgrupoProdutos);
     campo(3, 0, 1, QStringLiteral("Preço de Custo"), edPCusto);
@@ -220,6 +220,11 @@ TfDadosProdutos::TfDadosProdutos(QWidget* parent) : ui::FormBase(parent) {
     g->addLayout(fornecedor, 15, 0, 1, 5);
     edCodFor->setMaximumWidth(90);
     for (int c = 0; c < 5; ++c) g->setColumnStretch(c, 1);
+    // Short fields keep to their own width; the new-record buttons to their sign.
+    edUnidade->setMaximumWidth(60);
+    edNCM->setMaximumWidth(100);
+    for (TBitBtnZk* b : {btnNGrupoProdutos, btnNSubgrupoProdutos, btnNLocalizacao}) b->setFixedWidth(28);
+    btnGerarCodigoBarras->setFixedWidth(70);
 
     auto* modo = new QVBoxLayout;
     modo->setSpacing(2);
