@@ -19,10 +19,6 @@
 
 namespace {
 
-bool desligado(const QString& flag) {
-    return flag == QLatin1String("N");
-}
-
 }  // namespace
 
 QString LeMargemPorcentagem() {
@@ -110,20 +106,22 @@ void TfListaProdutos::mostraColunas(bool configuracoesBusca) {
         mostra("MARGEM", false);
     if (!configuracoesBusca) return;
     const Ambiente& a = AMB();
-    if (desligado(a.AMB_BuscaProdutos_MostrarPCusto)) mostra("PCUSTO", false);
-    if (desligado(a.AMB_BuscaProdutos_MostrarMargem)) {
+    if (!a.AMB_BuscaProdutos_MostrarPCusto) mostra("PCUSTO", false);
+    if (!a.AMB_BuscaProdutos_MostrarMargem) {
         mostra("MARGEM", false);
         mostra("PORCENTAGEM_PCUSTO", false);
     }
-    if (desligado(a.AMB_BuscaProdutos_MostrarQuantidade)) mostra("QUANTIDADE", false);
+    if (!a.AMB_BuscaProdutos_MostrarQuantidade) mostra("QUANTIDADE", false);
 }
 
 void TfListaProdutos::aplicaFiltroPadrao() {
-    const QString& p = AMB().AMB_BuscaProdutos_PadraoFiltrarPor;
-    if (p == QLatin1String("Codigo")) rbCodigo->setChecked(true);
-    else if (p == QLatin1String("Descricao")) rbDescricao->setChecked(true);
-    else if (p == QLatin1String("CodigoBarras")) rbCodigoBarras->setChecked(true);
-    else if (p == QLatin1String("Referencia")) rbReferencia->setChecked(true);
+    switch (AMB().AMB_BuscaProdutos_PadraoFiltrarPor) {
+    case FiltroBuscaProdutos::Codigo: rbCodigo->setChecked(true); break;
+    case FiltroBuscaProdutos::Descricao: rbDescricao->setChecked(true); break;
+    case FiltroBuscaProdutos::CodigoBarras: rbCodigoBarras->setChecked(true); break;
+    case FiltroBuscaProdutos::Referencia: rbReferencia->setChecked(true); break;
+    case FiltroBuscaProdutos::Nenhum: break;
+    }
 }
 
 void TfListaProdutos::ordenaInicial() {

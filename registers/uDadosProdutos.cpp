@@ -335,8 +335,8 @@ bool TfDadosProdutos::CodigoExiste(const QString& codigo, qint64 idProduto) {
 }
 
 void TfDadosProdutos::CarregaConfiguracoesProduto() {
-    AMB().AMB_Produtos_Margem_Porcentagem = LeMargemPorcentagem();
-    const bool markup = AMB().AMB_Produtos_Margem_Porcentagem == QLatin1String("P");
+    AMB().AMB_Produtos_Margem_Porcentagem = LeCodigo<ModoPreco>(LeMargemPorcentagem());
+    const bool markup = AMB().AMB_Produtos_Margem_Porcentagem == ModoPreco::Porcentagem;
     carregando_ = true;
     cbConfiguracoesMargemPorcentagem->setCurrentIndex(markup ? 1 : 0);
     carregando_ = false;
@@ -560,7 +560,7 @@ void TfDadosProdutos::edMargemExit() {
 
 void TfDadosProdutos::CalculaPVenda() {
     const Currency custo = valor(edPCusto);
-    if (AMB().AMB_Produtos_Margem_Porcentagem == QLatin1String("M")) {
+    if (AMB().AMB_Produtos_Margem_Porcentagem == ModoPreco::Margem) {
         const auto r = precos::PorMargem(custo, valor(edMargem));
         if (!r) {
             // A margin of 100 has no price to give: the typed price stays, the markup follows it.
@@ -629,7 +629,7 @@ void TfDadosProdutos::btnGravarClick() {
         ExibeMensagem(QStringLiteral("O estoque máximo deve ser igual ou maior que o estoque mínimo."));
         return;
     }
-    const bool modoMargem = AMB().AMB_Produtos_Margem_Porcentagem == QLatin1String("M");
+    const bool modoMargem = AMB().AMB_Produtos_Margem_Porcentagem == ModoPreco::Margem;
     if (modoMargem && valor(edMargem) == Currency::fromUnits(100) && valor(edPCusto) > Currency()) {
         ExibeMensagem(kMargem100);
         edMargem->setFocus();

@@ -125,7 +125,7 @@ std::optional<QString> TfManutProdutos::busca(const QString& chave) {
 }
 
 bool TfManutProdutos::somenteAtivos() const {
-    return Operacao == kBusca && AMB().AMB_BuscaProdutos_MostrarInativos == QLatin1String("N");
+    return Operacao == kBusca && !AMB().AMB_BuscaProdutos_MostrarInativos;
 }
 
 void TfManutProdutos::formShow() {

@@ -20,11 +20,11 @@ namespace {
 constexpr int kTentativas = 100;
 
 bool custoMedio() {
-    return AMB().AMB_MovEstoque_CustoMedio_UltimoPCusto == QLatin1String("M");
+    return AMB().AMB_MovEstoque_CustoMedio_UltimoPCusto == CustoNaEntrada::CustoMedio;
 }
 
 bool manterPVenda() {
-    return AMB().AMB_MovEstoque_ManterMargemPVenda == QLatin1String("P");
+    return AMB().AMB_MovEstoque_ManterMargemPVenda == PrecoNaEntrada::MantemPrecoVenda;
 }
 
 db::Value nuloSeVazio(qint64 chave) {

@@ -32,7 +32,7 @@ double ms(QElapsedTimer& t) {
 TEST_F(ProdutosBench, FiftyThousandProducts) {
     if (qEnvironmentVariableIsEmpty("CORVANE_BENCH_PRODUTOS"))
         GTEST_SKIP() << "set CORVANE_BENCH_PRODUTOS=1 to run";
-    AMB().AMB_Login = QStringLiteral("N");
+    AMB().AMB_Login = ChaveLogin::Desligado;
     db::Query::execute(QStringLiteral("INSERT INTO localizacoes VALUES (1, 'PRATELEIRA A')"));
     {
         db::Transaction tr;

@@ -32,8 +32,8 @@ protected:
         RegistroTeste::SetUp();
         AMB().AMB_CasasDecimais_ProdutoPrecoCusto = 2;
         AMB().AMB_CasasDecimais_ProdutoQuantidade = 3;
-        AMB().AMB_MovEstoque_CustoMedio_UltimoPCusto = QStringLiteral("M");
-        AMB().AMB_MovEstoque_ManterMargemPVenda = QStringLiteral("M");
+        AMB().AMB_MovEstoque_CustoMedio_UltimoPCusto = CustoNaEntrada::CustoMedio;
+        AMB().AMB_MovEstoque_ManterMargemPVenda = PrecoNaEntrada::MantemMargem;
     }
     static void modoPreco(const char* m) {
         db::Query::execute(QStringLiteral("UPDATE configuracoes_produtos SET margem_porcentagem = :m"),
@@ -377,7 +377,9 @@ TEST_F(Produtos, ListColumnsFollowPriceModeAndSearchSettings) {
         return l;
     };
     modoPreco("M");
-    AMB().AMB_BuscaProdutos_MostrarPCusto = QStringLiteral("N");
+    AMB().AMB_BuscaProdutos_MostrarPCusto = false;
+    AMB().AMB_BuscaProdutos_MostrarMargem = true;
+    AMB().AMB_BuscaProdutos_MostrarQuantidade = true;
     naLista(lista, [&] { EXPECT_EQ(visiveis(lista), sem({QStringLiteral("PORCENTAGEM_PCUSTO")})); });
     modoPreco("P");
     naLista(lista, [&] { EXPECT_EQ(visiveis(lista), sem({QStringLiteral("MARGEM")})); });
@@ -385,8 +387,8 @@ TEST_F(Produtos, ListColumnsFollowPriceModeAndSearchSettings) {
         EXPECT_EQ(visiveis(lista), sem({QStringLiteral("MARGEM"), QStringLiteral("PCUSTO")}));
     });
     lista.busca(QStringLiteral("Vendas"));
-    AMB().AMB_BuscaProdutos_MostrarMargem = QStringLiteral("N");
-    AMB().AMB_BuscaProdutos_MostrarQuantidade = QStringLiteral("N");
+    AMB().AMB_BuscaProdutos_MostrarMargem = false;
+    AMB().AMB_BuscaProdutos_MostrarQuantidade = false;
     dialogos.onModal([&](QDialog&) {
         EXPECT_EQ(visiveis(lista), sem({QStringLiteral("MARGEM"), QStringLiteral("PCUSTO"),
                                         QStringLiteral("PORCENTAGEM_PCUSTO"), QStringLiteral("QUANTIDADE")}));
@@ -407,7 +409,7 @@ TEST_F(Produtos, InactiveProductsByWhereTheyAreShown) {
         EXPECT_EQ(descricoes(lista), QStringList{QStringLiteral("INATIVO")});
         EXPECT_EQ(lista.dbgProdutos->model()->data(lista.dbgProdutos->model()->index(0, 0), Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
     });
-    AMB().AMB_BuscaProdutos_MostrarInativos = QStringLiteral("N");
+    AMB().AMB_BuscaProdutos_MostrarInativos = false;
     dialogos.onModal([&](QDialog&) {
         EXPECT_EQ(descricoes(lista), QStringList{QStringLiteral("ATIVO")});
         lista.edFiltro->setText(QStringLiteral("INAT"));
@@ -418,7 +420,7 @@ TEST_F(Produtos, InactiveProductsByWhereTheyAreShown) {
     });
     lista.busca(QStringLiteral("Vendas"));
 
-    AMB().AMB_BuscaProdutos_MostrarInativos = QStringLiteral("S");
+    AMB().AMB_BuscaProdutos_MostrarInativos = true;
     TfConsultaProdutos consulta;
     naLista(consulta, [&] {
         EXPECT_EQ(consulta.windowTitle(), QStringLiteral("Consulta de Produtos"));
@@ -432,8 +434,8 @@ TEST_F(Produtos, InactiveProductsByWhereTheyAreShown) {
 TEST_F(Produtos, LookupDefaultFilterAndCostColumnFromTheSearchSettings) {
     produto(1, QStringLiteral("12"), QStringLiteral("A"));
     produto(2, QStringLiteral("13"), QStringLiteral("B"));
-    AMB().AMB_BuscaProdutos_PadraoFiltrarPor = QStringLiteral("Codigo");
-    AMB().AMB_BuscaProdutos_MostrarPCusto = QStringLiteral("N");
+    AMB().AMB_BuscaProdutos_PadraoFiltrarPor = FiltroBuscaProdutos::Codigo;
+    AMB().AMB_BuscaProdutos_MostrarPCusto = false;
     TfConsultaProdutos consulta;
     naLista(consulta, [&] {
         EXPECT_EQ(descricoes(consulta).size(), 2);

@@ -38,8 +38,8 @@ class MovEstoque : public testing::Test {
 protected:
     void SetUp() override {
         AMB() = Ambiente{};
-        AMB().AMB_MovEstoque_CustoMedio_UltimoPCusto = QStringLiteral("M");
-        AMB().AMB_MovEstoque_ManterMargemPVenda = QStringLiteral("M");
+        AMB().AMB_MovEstoque_CustoMedio_UltimoPCusto = CustoNaEntrada::CustoMedio;
+        AMB().AMB_MovEstoque_ManterMargemPVenda = PrecoNaEntrada::MantemMargem;
     }
     void TearDown() override { AMB() = Ambiente{}; }
 
@@ -145,8 +145,8 @@ TEST_F(MovEstoque, EntryCostAndPriceTable) {
         SCOPED_TRACE(k.nome);
         db::Query::execute(QStringLiteral("DELETE FROM mov_estoque"));
         db::Query::execute(QStringLiteral("DELETE FROM produtos"));
-        AMB().AMB_MovEstoque_CustoMedio_UltimoPCusto = QString::fromLatin1(k.custoModo);
-        AMB().AMB_MovEstoque_ManterMargemPVenda = QString::fromLatin1(k.precoModo);
+        AMB().AMB_MovEstoque_CustoMedio_UltimoPCusto = LeCodigo<CustoNaEntrada>(QString::fromLatin1(k.custoModo));
+        AMB().AMB_MovEstoque_ManterMargemPVenda = LeCodigo<PrecoNaEntrada>(QString::fromLatin1(k.precoModo));
         produto(k.antes);
         move(1, "EE", k.quantidade, k.valor);
         EXPECT_EQ(estado(), k.depois);
