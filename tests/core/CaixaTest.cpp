@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "tests/support/Concorrencia.h"
+#include "tests/support/ErroDe.h"
 #include "tests/support/SchemaDatabase.h"
 
 using namespace core;
@@ -34,16 +35,6 @@ Currency somaConta(int idConta) {
     return escalar(QStringLiteral("SELECT SUM(valor) FROM lancamentos_contas WHERE id_conta = %1")
                        .arg(idConta))
         .toCurrency();
-}
-
-template <class F>
-QString erroDe(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return QString::fromStdString(e.what());
-    }
-    return QStringLiteral("(sem erro)");
 }
 
 TVOCaixa lancamento(const QString& descricao, const char* valor, const char* dc) {

@@ -7,6 +7,7 @@
 #include "core/Ambiente.h"
 #include "platform/db/Currency.h"
 #include "platform/db/Query.h"
+#include "tests/support/ErroDe.h"
 #include "tests/support/SchemaDatabase.h"
 
 namespace fin {
@@ -28,16 +29,6 @@ inline void sql(const QString& comando) {
     db::Query::execute(comando);
 }
 
-// The text a call throws; "(sem erro)" when it returns.
-template <class F>
-QString erroDe(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return QString::fromStdString(e.what());
-    }
-    return QStringLiteral("(sem erro)");
-}
 
 inline db::Currency saldoConta(int idConta) {
     return escalar(QStringLiteral("SELECT saldo FROM contas WHERE id_conta = %1").arg(idConta))
