@@ -76,9 +76,7 @@ const Definicao& DefinicaoBancos() {
     return d;
 }
 
-TDmBancos::TDmBancos(QObject* parent) : QObject(parent), CdsBancos(new db::DataSet(this)) {
-    PreparaLista(DefinicaoBancos(), *CdsBancos);
-}
+TDmBancos::TDmBancos(QObject* parent) : TDmCadastro(DefinicaoBancos(), parent) {}
 
 TDmBancos& DmBancos() {
     static auto* dm = new TDmBancos;

@@ -1,21 +1,15 @@
 #pragma once
-#include <QObject>
-
 #include "core/cadastro/uDadosCadastro.h"
 #include "core/cadastro/uManutCadastro.h"
-
-namespace db {
-class DataSet;
-}
 
 // The banks that bank accounts, suppliers and received cheques refer to.
 const cadastro::Definicao& DefinicaoBancos();
 
-class TDmBancos : public QObject {
+class TDmBancos : public cadastro::TDmCadastro {
     Q_OBJECT
 public:
     explicit TDmBancos(QObject* parent = nullptr);
-    db::DataSet* CdsBancos;  // the list's rows
+    db::DataSet* const CdsBancos = lista;
 };
 TDmBancos& DmBancos();
 

@@ -61,9 +61,7 @@ const Definicao& DefinicaoGruposClientes() {
     return d;
 }
 
-TDmGruposClientes::TDmGruposClientes(QObject* parent) : QObject(parent), CdsGruposClientes(new db::DataSet(this)) {
-    PreparaLista(DefinicaoGruposClientes(), *CdsGruposClientes);
-}
+TDmGruposClientes::TDmGruposClientes(QObject* parent) : TDmCadastro(DefinicaoGruposClientes(), parent) {}
 
 TDmGruposClientes& DmGruposClientes() {
     static auto* dm = new TDmGruposClientes;

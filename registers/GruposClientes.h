@@ -1,21 +1,15 @@
 #pragma once
-#include <QObject>
-
 #include "core/cadastro/uDadosCadastro.h"
 #include "core/cadastro/uManutCadastro.h"
-
-namespace db {
-class DataSet;
-}
 
 // The customer groups that classify customers.
 const cadastro::Definicao& DefinicaoGruposClientes();
 
-class TDmGruposClientes : public QObject {
+class TDmGruposClientes : public cadastro::TDmCadastro {
     Q_OBJECT
 public:
     explicit TDmGruposClientes(QObject* parent = nullptr);
-    db::DataSet* CdsGruposClientes;  // the list's rows
+    db::DataSet* const CdsGruposClientes = lista;
 };
 TDmGruposClientes& DmGruposClientes();
 

@@ -79,9 +79,7 @@ bool TDmGruposFornecedores::Existe(int IdGrupoFornecedores) {
     return !q.scalar().isNull();
 }
 
-TDmGruposFornecedores::TDmGruposFornecedores(QObject* parent) : QObject(parent), CdsGruposFornecedores(new db::DataSet(this)) {
-    PreparaLista(DefinicaoGruposFornecedores(), *CdsGruposFornecedores);
-}
+TDmGruposFornecedores::TDmGruposFornecedores(QObject* parent) : TDmCadastro(DefinicaoGruposFornecedores(), parent) {}
 
 TDmGruposFornecedores& DmGruposFornecedores() {
     static auto* dm = new TDmGruposFornecedores;

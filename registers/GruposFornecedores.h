@@ -1,21 +1,15 @@
 #pragma once
-#include <QObject>
-
 #include "core/cadastro/uDadosCadastro.h"
 #include "core/cadastro/uManutCadastro.h"
-
-namespace db {
-class DataSet;
-}
 
 // The supplier groups that classify suppliers.
 const cadastro::Definicao& DefinicaoGruposFornecedores();
 
-class TDmGruposFornecedores : public QObject {
+class TDmGruposFornecedores : public cadastro::TDmCadastro {
     Q_OBJECT
 public:
     explicit TDmGruposFornecedores(QObject* parent = nullptr);
-    db::DataSet* CdsGruposFornecedores;  // the list's rows
+    db::DataSet* const CdsGruposFornecedores = lista;
     // The group's description; empty when there is no such group.
     static QString RetornaDescricaoGrupoFornecedores(int IdGrupoFornecedores);
     static bool Existe(int IdGrupoFornecedores);

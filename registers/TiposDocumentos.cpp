@@ -65,10 +65,7 @@ const Definicao& DefinicaoTiposDocumentos() {
     return d;
 }
 
-TDmTiposDocumentos::TDmTiposDocumentos(QObject* parent)
-    : QObject(parent), CdsTiposDocumentos(new db::DataSet(this)) {
-    PreparaLista(DefinicaoTiposDocumentos(), *CdsTiposDocumentos);
-}
+TDmTiposDocumentos::TDmTiposDocumentos(QObject* parent) : TDmCadastro(DefinicaoTiposDocumentos(), parent) {}
 
 TDmTiposDocumentos& DmTiposDocumentos() {
     static auto* dm = new TDmTiposDocumentos;

@@ -1,21 +1,15 @@
 #pragma once
-#include <QObject>
-
 #include "core/cadastro/uDadosCadastro.h"
 #include "core/cadastro/uManutCadastro.h"
-
-namespace db {
-class DataSet;
-}
 
 // The document types that classify payables and receivables.
 const cadastro::Definicao& DefinicaoTiposDocumentos();
 
-class TDmTiposDocumentos : public QObject {
+class TDmTiposDocumentos : public cadastro::TDmCadastro {
     Q_OBJECT
 public:
     explicit TDmTiposDocumentos(QObject* parent = nullptr);
-    db::DataSet* CdsTiposDocumentos;  // the list's rows
+    db::DataSet* const CdsTiposDocumentos = lista;
     static bool Existe(int IdTipoDocumento);
 };
 TDmTiposDocumentos& DmTiposDocumentos();

@@ -23,7 +23,8 @@ QString nome(const core::NomeSql& n) {
 }  // namespace
 
 void TravaTabela(core::NomeSql tabela, db::Connection& c) {
-    const QString marcador = QStringLiteral("TRAVA_") + nome(tabela).toUpper();
+    // `campo` holds 31 characters.
+    const QString marcador = QString(QStringLiteral("TRAVA_") + nome(tabela).toUpper()).left(31);
     QString ultimoErro;
     for (int tentativa = 0; tentativa < kTentativasTrava; ++tentativa) {
         try {
@@ -168,6 +169,11 @@ std::optional<Registro> RegistroPorCodigo(const Definicao& d, qint64 codigo) {
     Registro r;
     for (int i = 0; i < q.columnCount(); ++i) r[q.columns()[i].name.toUpper()] = q.value(i);
     return r;
+}
+
+TDmCadastro::TDmCadastro(const Definicao& d, QObject* parent)
+    : QObject(parent), lista(new db::DataSet(this)) {
+    PreparaLista(d, *lista);
 }
 
 bool EhVinculoRecusado(const std::exception& e) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QColor>
 #include <QHash>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -199,7 +200,8 @@ struct Definicao {
     bool filtroVazioListaTudo = true;  // false: an empty filter text does nothing
     std::vector<Coluna> colunas;
     QString colunaOrdemInicial;
-    QString colunaSituacao;  // rows whose column holds "I" or "B" are drawn red
+    QString colunaSituacao;  // rows whose column holds one of these letters are drawn red
+    QStringList situacoesVermelhas{QStringLiteral("I"), QStringLiteral("B")};
 
     Permissoes permissoes;
     QString rotuloNovo = QStringLiteral("Novo");  // the list's new-record button
@@ -252,6 +254,14 @@ void TravaTabela(core::NomeSql tabela, db::Connection& c);
 
 // Deletes the record inside the caller's transaction, with the register's extra deletes first.
 void Exclui(const Definicao& d, qint64 id, db::Connection& c);
+
+// The data module of a register: the list's rows, readied from the declaration.
+class TDmCadastro : public QObject {
+    Q_OBJECT
+public:
+    explicit TDmCadastro(const Definicao& d, QObject* parent = nullptr);
+    db::DataSet* const lista;
+};
 
 // Readies the register's list dataset: its key, the column titles as labels, and the query's
 // own order restored before every open (the grid sorts again after).

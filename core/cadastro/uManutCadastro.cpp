@@ -90,10 +90,10 @@ TfManutCadastro::TfManutCadastro(const Definicao& definicao, db::DataSet* lista,
         if (c.largura > 0) grid->setColumnWidthFor(c.campo, c.largura);
     }
     if (!def_.colunaSituacao.isEmpty()) {
-        const QString coluna = def_.colunaSituacao;
-        grid->setRowForeground([coluna](const db::RowRef& r) {
-            const QString s = r[coluna].toString();
-            return s == QLatin1String("I") || s == QLatin1String("B") ? QColor(Qt::red) : QColor();
+        grid->setRowForeground([this](const db::RowRef& r) {
+            return def_.situacoesVermelhas.contains(r[def_.colunaSituacao].toString())
+                       ? QColor(Qt::red)
+                       : QColor();
         });
     }
 
