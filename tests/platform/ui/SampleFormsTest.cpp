@@ -122,6 +122,37 @@ TEST(SampleForms, LookupComboEmptyEntryAndKeys) {
     EXPECT_EQ(cb.currentKey(), 1) << "and keeps the chosen key";
 }
 
+// Codes such as "01" and "1" are different keys and reach the database as typed.
+TEST(SampleForms, LookupComboWithTextKeys) {
+    using T = db::Value::Type;
+    db::DataSet formas;
+    formas.addField("CODIGO", T::Text);
+    formas.addField("DESCRICAO", T::Text);
+    formas.createDataSet();
+    formas.appendRecord({{"CODIGO", "01"}, {"DESCRICAO", "DINHEIRO"}});
+    formas.appendRecord({{"CODIGO", "1"}, {"DESCRICAO", "CHEQUE"}});
+    ui::LookupCombo cb;
+    cb.setTextKeys(true);
+    cb.setEmptyEntry(true);
+    cb.setDataSet(&formas, "CODIGO", "DESCRICAO");
+    ASSERT_EQ(cb.count(), 3);
+    EXPECT_TRUE(cb.keyValue().isNull()) << "the empty entry stores NULL";
+
+    cb.setCurrentKeyText("1");
+    EXPECT_EQ(cb.currentText(), "CHEQUE");
+    cb.setCurrentKeyValue(db::Value("01"));
+    EXPECT_EQ(cb.currentText(), "DINHEIRO");
+    ASSERT_EQ(cb.keyValue().type(), T::Text);
+    EXPECT_EQ(cb.keyValue().toString(), "01");
+
+    formas.appendRecord({{"CODIGO", "02"}, {"DESCRICAO", "CARTÃO"}});
+    EXPECT_EQ(cb.currentKeyText(), "01") << "the choice survives the list's change";
+    cb.setCurrentKeyText("99");
+    EXPECT_EQ(cb.currentIndex(), 0);
+    cb.setCurrentKeyValue(db::Value());
+    EXPECT_EQ(cb.currentIndex(), 0);
+}
+
 // The combo follows its dataset from inside the dataset's changes: a field it cannot find is
 // reported to whoever set it up, never thrown from there.
 TEST(SampleForms, LookupComboNeverThrowsFromTheDatasetsAnnouncements) {
