@@ -72,6 +72,7 @@ const Definicao& DefinicaoBancos() {
             .logAlteradoIgual = QStringLiteral("Banco alterado, código:{CODIGO}"),
             .campoLogAlterado = QStringLiteral("CODIGO"),
             .logExcluido = QStringLiteral("Banco excluído, código:{CODIGO}, Nome:{NOME}")},
+        .mantemFiltroEscolhido = true,
     };
     return d;
 }

@@ -57,6 +57,7 @@ const Definicao& DefinicaoGruposClientes() {
                 "desc.:{DESCRICAO}"),
             .logExcluido = QStringLiteral(
                 "Exclusão de grupo de clientes, código:{CODIGO}, descricao:{DESCRICAO}")},
+        .mostrarTodosLimpaFiltro = true,
     };
     return d;
 }

@@ -57,6 +57,7 @@ TfManutCadastro::TfManutCadastro(const Definicao& definicao, db::DataSet* lista,
     setWindowTitle(def_.textos.tituloLista);
     entrada_->setParent(this, entrada_->windowFlags() | Qt::Window);
     entrada_->aposGravar = [this](ModoEntrada m, const Registro& r) { aposGravar(m, r); };
+    if (def_.recarregaAposFalha) entrada_->aposFalhar = [this] { recarrega(); };
 
     edFiltro = new TEditZk(this);
     edFiltro->setObjectName(QStringLiteral("edFiltro"));
@@ -121,7 +122,10 @@ TfManutCadastro::TfManutCadastro(const Definicao& definicao, db::DataSet* lista,
 
     connect(edFiltro, &QLineEdit::returnPressed, btnFiltrar, &QPushButton::click);
     connect(btnFiltrar, &QPushButton::clicked, this, [this] { Filtrar(false); });
-    connect(btnMostrarTodos, &QPushButton::clicked, this, [this] { Filtrar(true); });
+    connect(btnMostrarTodos, &QPushButton::clicked, this, [this] {
+        if (def_.mostrarTodosLimpaFiltro) edFiltro->clear();
+        Filtrar(true);
+    });
     connect(btnNovo, &QPushButton::clicked, this, [this] { btnNovoClick(); });
     connect(btnAlterar, &QPushButton::clicked, this, [this] { btnAlterarClick(); });
     if (btnConsultar)
@@ -133,9 +137,13 @@ TfManutCadastro::TfManutCadastro(const Definicao& definicao, db::DataSet* lista,
 }
 
 void TfManutCadastro::abre() {
+    preparaManutencao();
+    showModal();
+}
+
+void TfManutCadastro::preparaManutencao() {
     modo = ModoLista::Manutencao;
     Modulo.clear();
-    showModal();
 }
 
 std::optional<QString> TfManutCadastro::busca(const QString& chave) {
@@ -153,7 +161,9 @@ void TfManutCadastro::formShow() {
     btnNovo->setVisible(!busca);
     if (btnSelecionar) btnSelecionar->setVisible(busca);
     edFiltro->clear();
-    if (!radios.empty()) radios[size_t(def_.filtroPadrao)]->setChecked(true);
+    if (!radios.empty() && (!def_.mantemFiltroEscolhido || !mostrado_))
+        radios[size_t(def_.filtroPadrao)]->setChecked(true);
+    mostrado_ = true;
     if (!def_.ganchos.preencheAoMostrar || def_.ganchos.preencheAoMostrar()) {
         Filtrar(true);
     } else if (!ds_->isActive()) {
@@ -202,6 +212,14 @@ void TfManutCadastro::Filtrar(bool todos) {
 qint64 TfManutCadastro::chaveAtual() const {
     if (!ds_->isActive() || ds_->isEmpty()) return 0;
     return ds_->field(def_.chave.texto().toUpper()).asInteger();
+}
+
+// After a failure the list shows what the database now holds; a second failure leaves it be.
+void TfManutCadastro::recarrega() noexcept {
+    try {
+        Filtrar(false);
+    } catch (const std::exception&) {
+    }
 }
 
 QString TfManutCadastro::PreExclusao(qint64 id) {
@@ -290,6 +308,7 @@ void TfManutCadastro::btnExcluirClick() {
         GeraLog(Preenche(tx.logExcluido, linha));
         t.commit();
     } catch (const std::exception& e) {
+        if (def_.recarregaAposFalha) recarrega();
         // A reference the count does not know of is still told in the register's words.
         if (EhVinculoRecusado(e))
             ExibeMensagem(tx.vinculadoInicio + QStringLiteral("outros registros do sistema") +
@@ -307,6 +326,7 @@ void TfManutCadastro::btnExcluirClick() {
         ds_->setLogChanges(registrava);
     }
     ExibeMensagem(tx.excluido);
+    if (def_.ganchos.aposExcluir) def_.ganchos.aposExcluir(id);
 }
 
 void TfManutCadastro::btnSelecionarClick() {

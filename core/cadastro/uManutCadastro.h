@@ -30,6 +30,8 @@ public:
 
     // The menu's showing.
     void abre();
+    // Back to the menu's mode, for whoever shows the list next as the menu does.
+    void preparaManutencao();
     // The picker: shows the list for the caller key and returns the code of the row chosen with
     // "Selecionar"; nothing on Esc or "Fechar", on an empty list, or for a key the register
     // does not know.
@@ -69,6 +71,8 @@ private:
     void aposGravar(ModoEntrada modo, const Registro& r);
     Registro linhaAtual() const;
     bool abreEntrada(ModoEntrada modo, const QString& permissao, const QString& semLinha);
+    void recarrega() noexcept;
+    bool mostrado_ = false;
 
     const Definicao& def_;
     db::DataSet* ds_;

@@ -139,3 +139,17 @@ TEST_F(Bancos, CodeFilterOfTextEmptiesTheEditAndListsNothing) {
         EXPECT_EQ(lista.grid->dataSet()->recordCount(), 3);
     });
 }
+
+TEST_F(Bancos, EachShowingKeepsTheFilterChoiceTheUserLeft) {
+    naLista(lista, [&] {
+        EXPECT_TRUE(lista.radios[1]->isChecked()) << "the name filter at first";
+        lista.radios[0]->setChecked(true);
+        lista.edFiltro->setText(QStringLiteral("341"));
+        lista.btnFiltrar->click();
+    });
+    naLista(lista, [&] {
+        EXPECT_TRUE(lista.radios[0]->isChecked());
+        EXPECT_TRUE(lista.edFiltro->text().isEmpty());
+        EXPECT_EQ(lista.grid->dataSet()->recordCount(), 3);
+    });
+}

@@ -95,3 +95,24 @@ TEST_F(Grupos, SupplierGroupInUseNamesTheSuppliers) {
                                  "vínculo(s) o grupo de fornecedores poderá ser excluído."));
     });
 }
+
+TEST_F(Grupos, ShowAllOfCustomerGroupsEmptiesTheFilterText) {
+    insere(QStringLiteral("INSERT INTO grupos_clientes (id_grupo_clientes, descricao) VALUES (1, 'ATACADO')"));
+    insere(QStringLiteral("INSERT INTO grupos_clientes (id_grupo_clientes, descricao) VALUES (2, 'VAREJO')"));
+    TfManutGruposClientes lista;
+    naLista(lista, [&] {
+        lista.edFiltro->setText(QStringLiteral("VAR"));
+        lista.btnFiltrar->click();
+        EXPECT_EQ(listados(lista, QStringLiteral("DESCRICAO")), QStringList{QStringLiteral("VAREJO")});
+        lista.btnMostrarTodos->click();
+        EXPECT_TRUE(lista.edFiltro->text().isEmpty());
+        EXPECT_EQ(listados(lista, QStringLiteral("DESCRICAO")),
+                  (QStringList{QStringLiteral("ATACADO"), QStringLiteral("VAREJO")}));
+    });
+    TfManutGruposFornecedores fornecedores;
+    naLista(fornecedores, [&] {
+        fornecedores.edFiltro->setText(QStringLiteral("X"));
+        fornecedores.btnMostrarTodos->click();
+        EXPECT_EQ(fornecedores.edFiltro->text(), QStringLiteral("X")) << "supplier groups keep it";
+    });
+}
