@@ -17,10 +17,11 @@ QString nome(const core::NomeSql& n) {
     return n.texto();
 }
 
+}  // namespace
+
 // Every save of the table first locks one marker row of `controle`: the code check, the next
 // key and the insert of two workstations then run one after the other, never interleaved. The
 // marker is data, not schema; it is made on first use.
-}  // namespace
 
 void TravaTabela(core::NomeSql tabela, db::Connection& c) {
     // `campo` holds 31 characters.
@@ -113,8 +114,10 @@ Gravado Grava(const Definicao& d, Registro& valores, ModoEntrada modo, qint64 id
         }
         colunas << QStringLiteral("codigo");
     }
-    for (const Campo& f : d.campos) colunas << nome(f.coluna);
+    for (const Campo& f : d.campos)
+        if (f.gravado) colunas << nome(f.coluna);
     for (const core::NomeSql& x : d.colunasExtras) colunas << nome(x);
+    if (d.ganchos.antesDeGravar) d.ganchos.antesDeGravar(valores, modo);
 
     if (novo) {
         for (auto it = d.valoresNovos.cbegin(); it != d.valoresNovos.cend(); ++it) {
@@ -141,6 +144,10 @@ Gravado Grava(const Definicao& d, Registro& valores, ModoEntrada modo, qint64 id
         q.bind(chave, id);
         for (const QString& col : colunas) q.bind(col, valores.value(col.toUpper()));
         q.exec();
+        // Deleted at another workstation meanwhile: nothing was saved, so the save fails.
+        if (q.rowsAffected() == 0)
+            throw std::runtime_error(
+                "O registro não foi encontrado, ele pode ter sido excluído por outro usuário.");
     }
     valores[chave.toUpper()] = g.id;
     if (d.ganchos.aposEscrever) d.ganchos.aposEscrever(valores, modo, g.id, c);

@@ -25,6 +25,9 @@ namespace cadastro {
 enum class ModoLista { Manutencao, Busca };
 enum class ModoEntrada { Novo, NovoFora, Alterar, Consultar };
 
+// A record as the forms and the save see it: upper-case column names to values.
+using Registro = QHash<QString, db::Value>;
+
 // A grid column: the dataset field, its title and width (0: as wide as the text needs).
 struct Coluna {
     QString campo;
@@ -75,6 +78,9 @@ struct Lista {
     QString campoTexto;      // the list's field that mirrors the shown text ("NOME_BANCO")
     // Refusal when the chosen record was deleted meanwhile (tested by its key at the save).
     QString inexistente;
+    bool chaveTexto = false;  // the key column holds text codes ("01" is not "1")
+    QString botaoNovo;  // object name of a button beside the list that does what F7 does
+    QString dicaNovo;   // its hint: "short|long"
 };
 
 // One item of a fixed drop-down: its caption and the value stored.
@@ -94,7 +100,8 @@ struct Condicao {
 struct Campo {
     // Moeda: "R$ 1.234,50"; Porcentagem: `casas` decimals and "%"; Data: dd/mm/yyyy, empty is
     // NULL; Memo: several lines; Opcoes: a fixed drop-down of `opcoes`.
-    enum class Tipo { Texto, Inteiro, Moeda, Porcentagem, Data, Memo, Opcoes };
+    // Senha: shown as '*' and never filled in from the record.
+    enum class Tipo { Texto, Inteiro, Moeda, Porcentagem, Data, Memo, Opcoes, Senha };
     core::NomeSql coluna;
     QString rotulo;
     Tipo tipo = Tipo::Texto;
@@ -115,6 +122,13 @@ struct Campo {
     // leaving the field. `id` is the key of the record shown (0 for a new one).
     std::function<QString(const db::Value& valor, qint64 id)> confere;
     bool confereAoSair = true;
+    // Refused on leaving the field and again at the save when another record holds the same
+    // text: the message, then the field emptied and focused.
+    QString recusaRepetido;
+    // Checked at the save right after the field's own checks, with the whole form's values: a
+    // non-empty refusal stops the save with the focus here (a password typed twice).
+    std::function<QString(const Registro&)> confereRegistro;
+    bool gravado = true;  // false: a field of the form only, never written
 };
 
 // The user-visible code of a register: proposed as the table's maximum + 1, checked on leaving
@@ -161,9 +175,6 @@ struct Permissoes {
     QString novo, alterar, consultar, excluir;  // empty: the action has no check
 };
 
-// A record as the forms and the save see it: upper-case column names to values.
-using Registro = QHash<QString, db::Value>;
-
 struct Definicao;
 
 // The register's own checks and extra writes, for registers that go beyond the pattern.
@@ -182,6 +193,12 @@ struct Ganchos {
     // Whether the list reads every record when shown; false keeps the rows it holds (none at
     // the first showing) until the user filters. Unset: always.
     std::function<bool()> preencheAoMostrar;
+    // Shapes the values inside the save's transaction, just before they are written.
+    std::function<void(Registro&, ModoEntrada)> antesDeGravar;
+    // After every save that reached the database, written or not, once the user was told.
+    std::function<void()> aposTentarGravar;
+    // After a committed delete, once the user was told.
+    std::function<void(qint64 id)> aposExcluir;
 };
 
 struct Definicao {
@@ -219,6 +236,12 @@ struct Definicao {
 
     Textos textos;
     Ganchos ganchos;
+
+    // The save checks the fields in this order (upper-case columns); empty: as declared.
+    QStringList ordemValidacao;
+    bool mantemFiltroEscolhido = false;    // each showing keeps the filter choice the user left
+    bool mostrarTodosLimpaFiltro = false;  // "Mostrar Todos" also empties the filter text
+    bool recarregaAposFalha = false;       // a failed save or delete reads the list again
 };
 
 // The save refused a code another record took meanwhile (policy Recusa); what() is the warning.

@@ -37,14 +37,17 @@ void ComboCadastro::filtraPor(core::NomeSql coluna, qint64 valor) {
 
 void ComboCadastro::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_F7 && e->modifiers() == Qt::NoModifier && aoNovo && isEnabled()) {
-        ui::guarded([this] {
-            aoNovo();
-            recarrega();
-            setCurrentIndex(0);
-        });
+        ui::guarded([this] { novo(); });
         return;
     }
     ui::LookupCombo::keyPressEvent(e);
+}
+
+void ComboCadastro::novo() {
+    if (!aoNovo || !isEnabled()) return;
+    aoNovo();
+    recarrega();
+    setCurrentIndex(0);
 }
 
 }  // namespace cadastro

@@ -24,6 +24,8 @@ public:
     // again now.
     void filtraPor(core::NomeSql coluna, qint64 valor);
     std::function<void()> aoNovo;  // F7: the entry form of the register, as "Novo_Fora"
+    // What F7 does, for a button beside the list: nothing without `aoNovo` or when disabled.
+    void novo();
 
 Q_SIGNALS:
     void entered();

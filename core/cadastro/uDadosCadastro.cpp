@@ -1,6 +1,7 @@
 #include "core/cadastro/uDadosCadastro.h"
 
 #include <QFormLayout>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
@@ -81,6 +82,7 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
                 c.lista->tabela, c.lista->chave, c.lista->exibe,
                 c.lista->semNenhum ? std::nullopt : std::optional<qint64>(c.lista->nenhum), this);
             cb->setObjectName(QStringLiteral("cb") + nome);
+            if (c.lista->chaveTexto) cb->setTextKeys(true);
             cb->aoNovo = c.lista->novo;
             w = cb;
         } else if (c.tipo == Campo::Tipo::Opcoes) {
@@ -118,6 +120,9 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
                     e->setDataRequerida(false);
                     e->setMaxLength(10);
                     break;
+                case Campo::Tipo::Senha:
+                    e->setEchoMode(QLineEdit::Password);
+                    break;
                 default:
                     break;
             }
@@ -126,7 +131,7 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
                 e->setMaximumWidth(160);
             else if (c.tamanho <= 20)
                 e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QString(c.tamanho + 1, u'M')) + 12);
-            if (!c.perguntaRepetido.isEmpty())
+            if (!c.perguntaRepetido.isEmpty() || !c.recusaRepetido.isEmpty())
                 connect(e, &TEditZk::exited, this, [this, &c, e] { campoExit(c, e); });
             if (c.confere && c.confereAoSair)
                 connect(e, &TEditZk::exited, this, [this, i] {
@@ -136,7 +141,23 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
         }
         if (!c.dica.isEmpty()) w->setToolTip(c.dica);
         rotulo->setBuddy(w);
-        (c.tipo == Campo::Tipo::Memo ? memos : coluna())->addRow(rotulo, w);
+        QWidget* naLinha = w;
+        botoesNovo_.push_back(nullptr);
+        if (c.lista && !c.lista->botaoNovo.isEmpty()) {
+            auto* cb = static_cast<ComboCadastro*>(w);
+            naLinha = new QWidget(this);
+            auto* l = new QHBoxLayout(naLinha);
+            l->setContentsMargins(0, 0, 0, 0);
+            auto* b = new TBitBtnZk(QStringLiteral("+"), naLinha);
+            b->setObjectName(c.lista->botaoNovo);
+            b->setToolTip(c.lista->dicaNovo.section(u'|', 0, 0));
+            b->setStatusTip(c.lista->dicaNovo.section(u'|', 1, 1));
+            connect(b, &QPushButton::clicked, cb, [cb] { cb->novo(); });
+            l->addWidget(cb, 1);
+            l->addWidget(b);
+            botoesNovo_.back() = b;
+        }
+        (c.tipo == Campo::Tipo::Memo ? memos : coluna())->addRow(rotulo, naLinha);
         controles_.push_back(w);
         rotulos_.push_back(rotulo);
     }
@@ -231,6 +252,17 @@ ComboCadastro* TfDadosCadastro::combo(const QString& coluna) const {
     return qobject_cast<ComboCadastro*>(controle(coluna));
 }
 
+TComboBoxZk* TfDadosCadastro::escolha(const QString& coluna) const {
+    return qobject_cast<TComboBoxZk*>(controle(coluna));
+}
+
+TBitBtnZk* TfDadosCadastro::botaoNovo(const QString& coluna) const {
+    for (size_t i = 0; i < def_.campos.size(); ++i)
+        if (def_.campos[i].coluna.texto().compare(coluna, Qt::CaseInsensitive) == 0)
+            return botoesNovo_[i];
+    return nullptr;
+}
+
 void TfDadosCadastro::abre(ModoEntrada modoEntrada, qint64 id) {
     modo = modoEntrada;
     Id = id;
@@ -280,8 +312,10 @@ void TfDadosCadastro::preencheCampos(const Registro& r) {
         if (auto* cb = qobject_cast<ComboCadastro*>(w)) {
             if (v.isNull() && c.lista->semNenhum)
                 cb->setCurrentIndex(cb->count() > 0 ? 0 : -1);
+            else if (v.isNull())
+                cb->setCurrentKey(c.lista->nenhum);
             else
-                cb->setCurrentKey(v.isNull() ? c.lista->nenhum : v.toInt());
+                cb->setCurrentKeyValue(v);
             continue;
         }
         switch (c.tipo) {
@@ -305,6 +339,9 @@ void TfDadosCadastro::preencheCampos(const Registro& r) {
             case Campo::Tipo::Data:
                 static_cast<TEditZk*>(w)->setText(
                     v.isNull() ? QString() : v.toDate().toString(QStringLiteral("dd/MM/yyyy")));
+                break;
+            case Campo::Tipo::Senha:  // typed anew each time, never shown back
+                static_cast<TEditZk*>(w)->clear();
                 break;
             default:
                 static_cast<TEditZk*>(w)->setText(v.toString());
@@ -330,6 +367,8 @@ void TfDadosCadastro::CamposEmReadOnly(bool somenteLeitura) {
         else
             w->setEnabled(!somenteLeitura);
     }
+    for (TBitBtnZk* b : botoesNovo_)
+        if (b) b->setEnabled(!somenteLeitura);
 }
 
 void TfDadosCadastro::focaPrimeiro() {
@@ -390,20 +429,36 @@ void TfDadosCadastro::edCodigoExit() {
     edCodigo->setFocus();
 }
 
-void TfDadosCadastro::campoExit(const Campo& campo, TEditZk* e) {
-    if (modo == ModoEntrada::Consultar || !isVisible()) return;
+bool TfDadosCadastro::repetido(const Campo& campo, const QString& texto) const {
     QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 = :valor AND %3 <> :id")
                       .arg(campo.coluna.texto(), def_.tabela.texto(), def_.chave.texto());
     if (campo.repetidoDentroDe) sql += QStringLiteral(" AND %1 = :escopo").arg(campo.repetidoDentroDe->texto());
     db::Query q(sql);
     if (campo.repetidoDentroDe)
         q.bind(QStringLiteral("escopo"), leCampos().value(campo.repetidoDentroDe->texto().toUpper()));
-    q.bind(QStringLiteral("valor"), e->text());
+    q.bind(QStringLiteral("valor"), texto);
     q.bind(QStringLiteral("id"), ehNovo(modo) ? -1 : Id);
     q.exec();
-    const bool repetido = q.next();
+    const bool achou = q.next();
     q.close();
-    if (repetido && PerguntaSimNao(campo.perguntaRepetido) != ui::mrYes) {
+    return achou;
+}
+
+bool TfDadosCadastro::recusaRepetido(const Campo& campo, TEditZk* e) {
+    if (e->text().trimmed().isEmpty() || !repetido(campo, e->text())) return false;
+    ExibeMensagem(campo.recusaRepetido);
+    e->clear();
+    e->setFocus();
+    return true;
+}
+
+void TfDadosCadastro::campoExit(const Campo& campo, TEditZk* e) {
+    if (modo == ModoEntrada::Consultar || !isVisible()) return;
+    if (!campo.recusaRepetido.isEmpty()) {
+        recusaRepetido(campo, e);
+        return;
+    }
+    if (repetido(campo, e->text()) && PerguntaSimNao(campo.perguntaRepetido) != ui::mrYes) {
         e->clear();
         e->setFocus();
     }
@@ -415,7 +470,15 @@ bool TfDadosCadastro::valida() {
         edCodigo->setFocus();
         return false;
     }
-    for (size_t i = 0; i < def_.campos.size(); ++i) {
+    std::vector<size_t> ordem;
+    for (const QString& coluna : def_.ordemValidacao)
+        for (size_t i = 0; i < def_.campos.size(); ++i)
+            if (def_.campos[i].coluna.texto().compare(coluna, Qt::CaseInsensitive) == 0)
+                ordem.push_back(i);
+    for (size_t i = 0; i < def_.campos.size(); ++i)
+        if (std::find(ordem.begin(), ordem.end(), i) == ordem.end()) ordem.push_back(i);
+    const Registro valores = leCampos();
+    for (size_t i : ordem) {
         const Campo& c = def_.campos[i];
         if (!visivel(i)) continue;
         auto* cb = qobject_cast<ComboCadastro*>(controles_[i]);
@@ -434,6 +497,14 @@ bool TfDadosCadastro::valida() {
             return false;
         }
         if (!confere(i)) return false;
+        if (c.confereRegistro) {
+            const QString recusa = c.confereRegistro(valores);
+            if (!recusa.isEmpty()) {
+                ExibeMensagem(recusa);
+                controles_[i]->setFocus();
+                return false;
+            }
+        }
         if (cb && !vazio && !c.lista->inexistente.isEmpty()) {
             // The record chosen may have been deleted since the list was read: test its key.
             db::Query q(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = :chave")
@@ -446,6 +517,12 @@ bool TfDadosCadastro::valida() {
                 return false;
             }
         }
+    }
+    for (size_t i : ordem) {
+        auto* e = qobject_cast<TEditZk*>(controles_[i]);
+        if (!def_.campos[i].recusaRepetido.isEmpty() && e && visivel(i) &&
+            recusaRepetido(def_.campos[i], e))
+            return false;
     }
     return true;
 }
@@ -474,8 +551,10 @@ void TfDadosCadastro::btnGravarClick() {
         if (edCodigo) edCodigo->setFocus();
         return;
     } catch (const std::exception& e) {
+        if (aposFalhar) aposFalhar();
         ExibeAviso(Preenche(novo ? def_.textos.falhaCadastrar : def_.textos.falhaAlterar, valores,
                             antigo_, QString::fromUtf8(e.what())));
+        if (def_.ganchos.aposTentarGravar) def_.ganchos.aposTentarGravar();
         return;
     }
 
@@ -483,6 +562,7 @@ void TfDadosCadastro::btnGravarClick() {
         if (aposGravar) aposGravar(modo, valores);
         ExibeMensagem(def_.textos.alterado);
         close();
+        if (def_.ganchos.aposTentarGravar) def_.ganchos.aposTentarGravar();
         return;
     }
     Id = g.id;
@@ -502,6 +582,7 @@ void TfDadosCadastro::btnGravarClick() {
     Id = 0;
     if (edCodigo) edCodigo->setText(QString::number(core::RetornaProximoCodigo(def_.tabela)));
     focaPrimeiro();
+    if (def_.ganchos.aposTentarGravar) def_.ganchos.aposTentarGravar();
 }
 
 }  // namespace cadastro

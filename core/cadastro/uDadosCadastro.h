@@ -8,6 +8,7 @@
 
 class TEditZk;
 class TBitBtnZk;
+class TComboBoxZk;
 
 namespace cadastro {
 
@@ -35,6 +36,8 @@ public:
     TEditZk* edCodigo = nullptr;  // registers without a code have none
     TEditZk* edit(const QString& coluna) const;  // the field's edit; nullptr when none
     ComboCadastro* combo(const QString& coluna) const;  // the field's list; nullptr when none
+    TComboBoxZk* escolha(const QString& coluna) const;  // the field's fixed choices, if any
+    TBitBtnZk* botaoNovo(const QString& coluna) const;  // the button beside a list, if any
     TBitBtnZk* btnGravar;
     TBitBtnZk* btnFechar;
 
@@ -48,6 +51,8 @@ public:
 
     // Told after every committed save: the list re-reads or mirrors.
     std::function<void(ModoEntrada, const Registro&)> aposGravar;
+    // Told after a save that failed in the database.
+    std::function<void()> aposFalhar;
 
 protected:
     void formShow() override;
@@ -55,6 +60,8 @@ protected:
 private:
     void edCodigoExit();
     void campoExit(const Campo& campo, TEditZk* e);
+    bool repetido(const Campo& campo, const QString& texto) const;
+    bool recusaRepetido(const Campo& campo, TEditZk* e);
     bool valida();
     void focaPrimeiro();
     void atualizaVisibilidade();
@@ -66,6 +73,7 @@ private:
     QWidget* controle(const QString& coluna) const;
     std::vector<QWidget*> controles_;  // one per declared field, in order
     std::vector<QWidget*> rotulos_;    // their captions
+    std::vector<TBitBtnZk*> botoesNovo_;  // one per declared field; nullptr for most
     Registro antigo_;              // the record as read, for a change's log
     std::function<void(const QString&)> aoGravarFora_;
     std::optional<QString> ultimoFora_;

@@ -1,18 +1,176 @@
 #include "core/usuarios/DataModuleUsuarios.h"
 
 #include "core/Ambiente.h"
+#include "core/Funcoes.h"
 #include "core/Mensagens.h"
 #include "core/startup/DataModuleConfiguracoes.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 
-TdmUsuarios::TdmUsuarios(QObject* parent) : QObject(parent), CdsUsuarios(new db::DataSet(this)) {
-    CdsUsuarios->setKeyFields({QStringLiteral("ID_USUARIO")});
-    CdsUsuarios->setLabels({{QStringLiteral("NOME"), QStringLiteral("Nome do Usuário")},
-                            {QStringLiteral("LOGIN"), QStringLiteral("Login")},
-                            {QStringLiteral("DESCRICAO"), QStringLiteral("Perfil")}});
-    CdsUsuarios->setBeforeOpen([](db::DataSet& ds) { ds.setIndex(db::DataSet::DefaultOrder); });
+using namespace cadastro;
+
+namespace {
+
+const QString kSenha = QStringLiteral("SENHA");
+
+// While login is on, the last active administrator stays one: removing, demoting or
+// deactivating him would switch login off and open every screen to whoever sits at the
+// workstation.
+bool ehUltimoAdministrador(qint64 id) {
+    return AMB().AMB_Login == ChaveLogin::Ligado && TdmUsuarios::EhAdministradorAtivo(int(id)) &&
+           TdmUsuarios::NroUsuariosAdministradoresAtivos() <= 1;
 }
+
+bool podeGravar(const Registro& r, ModoEntrada modo, qint64 id) {
+    const bool continuaAdministrador = r.value(QStringLiteral("ATIVO")).toString() == u"S" &&
+                                       r.value(QStringLiteral("ID_PERFIL")).toInt() == 1;
+    if (modo != ModoEntrada::Alterar || continuaAdministrador || !ehUltimoAdministrador(id))
+        return true;
+    ExibeMensagem(QStringLiteral(
+        "Esse usuário é o único usuário ativo com o perfil de administrador, ele não pode ser "
+        "inativado nem mudar de perfil enquanto o login/senha estiver habilitado."));
+    return false;
+}
+
+bool podeExcluir(qint64 id) {
+    if (AMB().AMB_Login == ChaveLogin::Ligado && id == AMB().AMB_IdUsuario) {
+        ExibeMensagem(
+            QStringLiteral("Você não pode excluir o usuário estando logado com ele, para excluir "
+                           "esse usuário saia do sistema e entre no sistema com outro login e "
+                           "senha."));
+        return false;
+    }
+    if (!ehUltimoAdministrador(id)) return true;
+    ExibeMensagem(QStringLiteral(
+        "Esse usuário é o único usuário ativo com o perfil de administrador, ele não pode ser "
+        "excluído enquanto o login/senha estiver habilitado."));
+    return false;
+}
+
+}  // namespace
+
+const Definicao& DefinicaoUsuarios() {
+    static const Definicao d{
+        .tabela = "usuarios",
+        .chave = "id_usuario",
+        .campos =
+            {{.coluna = "nome",
+              .rotulo = QStringLiteral("Nome Completo do Usuário"),
+              .tamanho = 50,
+              .obrigatorio = QStringLiteral("O campo do nome do usuário precisa ser preenchido, "
+                                            "preencha o campo do nome do usuário e tente "
+                                            "novamente.")},
+             {.coluna = "login",
+              .rotulo = QStringLiteral("Login"),
+              .tamanho = 20,
+              .obrigatorio = QStringLiteral("O campo do login precisa ser preenchido, preencha o "
+                                            "campo do login e tente novamente."),
+              .recusaRepetido = QStringLiteral(
+                  "Esse login já está sendo usuado por outro usuário, tente outro login.")},
+             {.coluna = "senha",
+              .rotulo = QStringLiteral("Senha"),
+              .tipo = Campo::Tipo::Senha,
+              .tamanho = 50,
+              .obrigatorio = QStringLiteral("O campo da senha precisa ser preenchido, preencha o "
+                                            "campo da senha e tente novamente."),
+              .confereRegistro = [](const Registro& r) {
+                  return r.value(kSenha) == r.value(QStringLiteral("RSENHA"))
+                             ? QString()
+                             : QStringLiteral("As senhas não estão iguais, digite novamente a "
+                                              "senha e repita a senha.");
+              }},
+             {.coluna = "rsenha",
+              .rotulo = QStringLiteral("Repita a Senha"),
+              .tipo = Campo::Tipo::Senha,
+              .tamanho = 50,
+              .gravado = false},
+             {.coluna = "ativo",
+              .rotulo = QStringLiteral("Ativo"),
+              .tipo = Campo::Tipo::Opcoes,
+              .opcoes = {{QStringLiteral("SIM"), QStringLiteral("S")},
+                         {QStringLiteral("NÃO"), QStringLiteral("N")}}},
+             {.coluna = "id_perfil",
+              .rotulo = QStringLiteral("Perfil do Usuário"),
+              .lista = Lista{.tabela = "perfis",
+                             .chave = "id_perfil",
+                             .exibe = "descricao",
+                             .semNenhum = true,
+                             .botaoNovo = QStringLiteral("btnNPerfil"),
+                             .dicaNovo = QStringLiteral(
+                                 "Novo Perfil|Faz o cadastramento de um novo perfil.")}}},
+        .consulta = QStringLiteral(
+            "SELECT u.id_usuario,  u.nome, u.login, u.senha, u.id_perfil, u.ativo, p.descricao "
+            "FROM usuarios u LEFT OUTER JOIN perfis p ON (u.id_perfil = p.id_perfil ) "),
+        .filtros = {{QStringLiteral("Login"), QStringLiteral("WHERE login LIKE :login"),
+                     QStringLiteral("login")},
+                    {QStringLiteral("Nome"), QStringLiteral("WHERE nome LIKE :nome"),
+                     QStringLiteral("nome")}},
+        .filtroPadrao = 1,
+        .colunas = {{QStringLiteral("NOME"), QStringLiteral("Nome"), 300},
+                    {QStringLiteral("LOGIN"), QStringLiteral("Login"), 150},
+                    {QStringLiteral("DESCRICAO"), QStringLiteral("Perfil"), 150}},
+        .colunaOrdemInicial = QStringLiteral("NOME"),
+        .colunaSituacao = QStringLiteral("ATIVO"),
+        .situacoesVermelhas = {QStringLiteral("N")},
+        .temSelecionar = true,
+        .intervaloStatus = 5000,
+        .textos =
+            {.tituloLista = QStringLiteral("Usuários"),
+             .tituloNovo = QStringLiteral("Inclusão de Novos Usuários"),
+             .tituloAlterar = QStringLiteral("Alteração de Usuário"),
+             .selecioneAlterar =
+                 QStringLiteral("É necessário selecionar o usuário que deseja alterar."),
+             .selecioneExcluir = QStringLiteral(
+                 "Nenhum usuário foi selecionado. Selecione o usuário que deseja excluir e clique "
+                 "no botão \"Excluir\"."),
+             .confirmaExclusao = QStringLiteral(
+                 "Excluindo esse usuário você também vai excluir todos os logs desse usuário. "
+                 "Confirma a exclusão deste usuário ?"),
+             .naoEncontrado = QStringLiteral("O usuário não foi encontrado."),
+             .cadastrado = QStringLiteral("Usuário cadastrado com sucesso."),
+             .alterado = QStringLiteral("Usuário alterado com sucesso."),
+             .excluido = QStringLiteral("Usuário excluído com sucesso."),
+             .falhaCadastrar = QStringLiteral(
+                 "Não foi possível cadastrar o usuário. Tente novamente, caso o problema persista "
+                 "entre em contato com o suporte técnico."),
+             .falhaAlterar = QStringLiteral(
+                 "Não foi possível alterar o usuário. Tente novamente, caso o problema persista "
+                 "entre em contato com o suporte técnico."),
+             .falhaExcluir = QStringLiteral(
+                 "Não foi possível excluir o usuário, tente novamente caso o problema persista "
+                 "entre em contato com o suporte técnico. Mensagem:{erro}"),
+             .logNovo = QStringLiteral("Novo usuário cadastrado, login:{LOGIN}, nome:{NOME}."),
+             .logAlterado = QStringLiteral(
+                 "Usuário alterado, login antigo:{LOGIN:antigo}, novo login:{LOGIN}."),
+             .logAlteradoIgual = QStringLiteral("Usuário alterado, login:{LOGIN}."),
+             .campoLogAlterado = QStringLiteral("LOGIN"),
+             .logExcluido = QStringLiteral("Usuário excluído, login:{LOGIN}, nome:{NOME}.")},
+        .ganchos =
+            {.podeExcluir = podeExcluir,
+             .valida = podeGravar,
+             .antesDeExcluir =
+                 [](qint64 id, db::Connection& c) {
+                     db::Query::execute(
+                         QStringLiteral("DELETE FROM log_usuarios WHERE id_usuario = :id_usuario"),
+                         {{QStringLiteral("id_usuario"), id}}, c);
+                 },
+             // Only the digest of the login followed by the password is stored: what the login
+             // dialog compares.
+             .antesDeGravar =
+                 [](Registro& r, ModoEntrada) {
+                     r[kSenha] = core::GeraMD5(r.value(QStringLiteral("LOGIN")).toString() +
+                                               r.value(kSenha).toString());
+                 },
+             .aposTentarGravar = VerificaUltimoAdministrador,
+             .aposExcluir = [](qint64) { VerificaUltimoAdministrador(); }},
+        .ordemValidacao = {QStringLiteral("NOME"), QStringLiteral("SENHA"),
+                           QStringLiteral("LOGIN")},
+        .recarregaAposFalha = true,
+    };
+    return d;
+}
+
+TdmUsuarios::TdmUsuarios(QObject* parent) : TDmCadastro(DefinicaoUsuarios(), parent) {}
 
 TdmUsuarios& dmUsuarios() {
     static TdmUsuarios* dm = new TdmUsuarios;

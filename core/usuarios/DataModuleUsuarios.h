@@ -1,13 +1,11 @@
 #pragma once
-#include <QObject>
+#include "core/cadastro/Cadastro.h"
 
-namespace db {
-class DataSet;
-}
+// The users register. The list's rows: ID_USUARIO, NOME, LOGIN, SENHA, ID_PERFIL, ATIVO and the
+// profile's DESCRICAO, joined and never written back.
+const cadastro::Definicao& DefinicaoUsuarios();
 
-// The users register: the list's rows (ID_USUARIO, NOME, LOGIN, SENHA, ID_PERFIL, ATIVO and the
-// profile's DESCRICAO, joined and never written back).
-class TdmUsuarios : public QObject {
+class TdmUsuarios : public cadastro::TDmCadastro {
     Q_OBJECT
 public:
     explicit TdmUsuarios(QObject* parent = nullptr);
@@ -17,7 +15,7 @@ public:
     // Whether the user is active and of the administrator profile, as stored.
     static bool EhAdministradorAtivo(int idUsuario);
 
-    db::DataSet* CdsUsuarios;
+    db::DataSet* const CdsUsuarios = lista;
 };
 
 // The program's one instance, made on first use and kept for the run.

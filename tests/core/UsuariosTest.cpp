@@ -94,8 +94,7 @@ struct Usuarios : ::testing::Test {
     // Opens the list, runs `f` on it, closes it.
     void naLista(const std::function<void(TfManutUsuarios&)>& f) {
         dialogos.onModal([&](QDialog&) { f(lista); });
-        lista.Operacao = QStringLiteral("Manutencao");
-        lista.showModal();
+        lista.abre();
     }
     void seleciona(const QString& login) {
         ASSERT_TRUE(dm.CdsUsuarios->locate(QStringLiteral("LOGIN"), login)) << login.toStdString();
@@ -493,8 +492,8 @@ TEST_F(Usuarios, ListFiltersByNameOrLoginAndOffersSelectOnlyInSearchMode) {
         EXPECT_FALSE(lista.btnNovo->isVisible());
         lista.btnSelecionar->click();
     });
-    lista.Operacao = QStringLiteral("Busca");
-    EXPECT_EQ(lista.showModal(), QDialog::Accepted);
+    EXPECT_EQ(lista.busca(QStringLiteral("ManutUsuarios")), std::nullopt) << "users give no code";
+    EXPECT_FALSE(lista.isVisible());
 }
 
 }  // namespace

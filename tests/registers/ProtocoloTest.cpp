@@ -231,3 +231,22 @@ TEST_F(Protocolo, ListFieldStoresNoneAsNullAndF7RegistersANewChoice) {
     });
     clientes.abre(ModoEntrada::Consultar, 2);
 }
+
+// The save's lock marker is a `controle` row whose name column holds 31 characters; a register
+// of a long-named table still saves, twice, under one marker.
+TEST_F(Protocolo, ALongTableNameStillSavesUnderOneMarker) {
+    cadastro::Definicao d = DefinicaoTiposDocumentos();
+    d.tabela = "adiantamentos_ordens_servicos";
+    d.chave = "id_adiantamento_ordem_servicos";
+    d.campos = {{.coluna = "forma_recebimento", .rotulo = QStringLiteral("Forma"), .tamanho = 3}};
+    for (const char* forma : {"DIN", "CHE"}) {
+        cadastro::Registro r{{QStringLiteral("FORMA_RECEBIMENTO"), QString::fromLatin1(forma)}};
+        db::Transaction t;
+        EXPECT_NO_THROW(cadastro::Grava(d, r, ModoEntrada::Novo, 0, t.connection())) << forma;
+        t.commit();
+    }
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM adiantamentos_ordens_servicos")), 2);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM controle WHERE campo STARTING WITH "
+                                   "'TRAVA_ADIANTAMENTOS'")),
+              1);
+}

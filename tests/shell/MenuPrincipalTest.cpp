@@ -193,16 +193,16 @@ TEST_F(Menu, AListLeftAsPickerComesBackInMaintenanceFromTheMenu) {
     acao(*w, "CadastrodeUsurios1")->trigger();
     auto* lista = static_cast<TfManutUsuarios*>(TelaCriada(QStringLiteral("CadastrodeUsurios1")));
     ASSERT_NE(lista, nullptr);
-    lista->Operacao = QStringLiteral("Busca");  // as a picker leaves it
+    lista->modo = cadastro::ModoLista::Busca;  // as a picker leaves it
     bool novo = false, selecionar = true;
-    QString operacao;
+    cadastro::ModoLista modo = cadastro::ModoLista::Busca;
     dialogos.onModal([&](QDialog&) {
-        operacao = lista->Operacao;
+        modo = lista->modo;
         novo = lista->btnNovo->isVisible();
         selecionar = lista->btnSelecionar->isVisible();
     });
     acao(*w, "CadastrodeUsurios1")->trigger();
-    EXPECT_EQ(operacao, QStringLiteral("Manutencao"));
+    EXPECT_EQ(modo, cadastro::ModoLista::Manutencao);
     EXPECT_TRUE(novo);
     EXPECT_FALSE(selecionar);
 }
