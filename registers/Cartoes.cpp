@@ -147,9 +147,7 @@ const Definicao& DefinicaoCartoes() {
     return d;
 }
 
-TDmCartoes::TDmCartoes(QObject* parent) : QObject(parent), CdsCartoes(new db::DataSet(this)) {
-    PreparaLista(DefinicaoCartoes(), *CdsCartoes);
-}
+TDmCartoes::TDmCartoes(QObject* parent) : TDmCadastro(DefinicaoCartoes(), parent) {}
 
 TDmCartoes& DmCartoes() {
     static auto* dm = new TDmCartoes;

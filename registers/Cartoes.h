@@ -11,11 +11,11 @@ class DataSet;
 // The cards and agreements customers pay with: fees, instalments and where the money goes.
 const cadastro::Definicao& DefinicaoCartoes();
 
-class TDmCartoes : public QObject {
+class TDmCartoes : public cadastro::TDmCadastro {
     Q_OBJECT
 public:
     explicit TDmCartoes(QObject* parent = nullptr);
-    db::DataSet* CdsCartoes;  // the list's rows
+    db::DataSet* const CdsCartoes = lista;  // the list's rows
 
     // The most instalments a transaction may have; 0 when the card does not exist.
     static int GetNroMaxParcelas(qint64 IdCartao);

@@ -157,8 +157,7 @@ const Definicao& DefinicaoContas() {
     return d;
 }
 
-TDmContas::TDmContas(QObject* parent) : QObject(parent), CdsContas(new db::DataSet(this)) {
-    PreparaLista(DefinicaoContas(), *CdsContas);
+TDmContas::TDmContas(QObject* parent) : TDmCadastro(DefinicaoContas(), parent) {
     CdsContas->def(QStringLiteral("SALDO")).currency = true;
 }
 

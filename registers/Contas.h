@@ -13,11 +13,11 @@ class DataSet;
 // starts it at 0 and shows it.
 const cadastro::Definicao& DefinicaoContas();
 
-class TDmContas : public QObject {
+class TDmContas : public cadastro::TDmCadastro {
     Q_OBJECT
 public:
     explicit TDmContas(QObject* parent = nullptr);
-    db::DataSet* CdsContas;  // the accounts with their bank's code and name
+    db::DataSet* const CdsContas = lista;  // the accounts with their bank's code and name
 
     // Re-reads CdsContas: every account, or those whose code is the filter ("codigo") or whose
     // nickname contains it (any other TipoFiltro). No order is set.

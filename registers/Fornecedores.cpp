@@ -236,10 +236,7 @@ const Definicao& DefinicaoFornecedores() {
     return d;
 }
 
-TDmFornecedores::TDmFornecedores(QObject* parent)
-    : QObject(parent), CdsFornecedores(new db::DataSet(this)) {
-    PreparaLista(DefinicaoFornecedores(), *CdsFornecedores);
-}
+TDmFornecedores::TDmFornecedores(QObject* parent) : TDmCadastro(DefinicaoFornecedores(), parent) {}
 
 TDmFornecedores& DmFornecedores() {
     static auto* dm = new TDmFornecedores;

@@ -12,11 +12,11 @@ class DataSet;
 // The firm's suppliers: firms and persons that purchases, payables and stock entries name.
 const cadastro::Definicao& DefinicaoFornecedores();
 
-class TDmFornecedores : public QObject {
+class TDmFornecedores : public cadastro::TDmCadastro {
     Q_OBJECT
 public:
     explicit TDmFornecedores(QObject* parent = nullptr);
-    db::DataSet* CdsFornecedores;  // the list's rows
+    db::DataSet* const CdsFornecedores = lista;  // the list's rows
 
     // Every column of the supplier with the code (upper-case names); nothing when none has it.
     // The invoice import and the stock entry look a typed supplier code up with it.

@@ -78,10 +78,7 @@ QString TDmGruposProdutos::RetornaDescricaoGrupoProdutos(int IdGrupoProdutos) {
     return q.scalar().toString();
 }
 
-TDmGruposProdutos::TDmGruposProdutos(QObject* parent)
-    : QObject(parent), CdsGruposProdutos(new db::DataSet(this)) {
-    PreparaLista(DefinicaoGruposProdutos(), *CdsGruposProdutos);
-}
+TDmGruposProdutos::TDmGruposProdutos(QObject* parent) : TDmCadastro(DefinicaoGruposProdutos(), parent) {}
 
 TDmGruposProdutos& DmGruposProdutos() {
     static auto* dm = new TDmGruposProdutos;

@@ -11,11 +11,11 @@ class DataSet;
 // The product groups that classify products.
 const cadastro::Definicao& DefinicaoGruposProdutos();
 
-class TDmGruposProdutos : public QObject {
+class TDmGruposProdutos : public cadastro::TDmCadastro {
     Q_OBJECT
 public:
     explicit TDmGruposProdutos(QObject* parent = nullptr);
-    db::DataSet* CdsGruposProdutos;  // the list's rows
+    db::DataSet* const CdsGruposProdutos = lista;  // the list's rows
     static bool Existe(int IdGrupoProdutos);
     // The group's description; empty when there is no such group.
     static QString RetornaDescricaoGrupoProdutos(int IdGrupoProdutos);

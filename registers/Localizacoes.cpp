@@ -63,10 +63,7 @@ const Definicao& DefinicaoLocalizacoes() {
     return d;
 }
 
-TDmLocalizacoes::TDmLocalizacoes(QObject* parent)
-    : QObject(parent), cdsLocalizacoes(new db::DataSet(this)) {
-    PreparaLista(DefinicaoLocalizacoes(), *cdsLocalizacoes);
-}
+TDmLocalizacoes::TDmLocalizacoes(QObject* parent) : TDmCadastro(DefinicaoLocalizacoes(), parent) {}
 
 TDmLocalizacoes& DmLocalizacoes() {
     static auto* dm = new TDmLocalizacoes;

@@ -11,11 +11,11 @@ class DataSet;
 // The places in the stock where products are kept.
 const cadastro::Definicao& DefinicaoLocalizacoes();
 
-class TDmLocalizacoes : public QObject {
+class TDmLocalizacoes : public cadastro::TDmCadastro {
     Q_OBJECT
 public:
     explicit TDmLocalizacoes(QObject* parent = nullptr);
-    db::DataSet* cdsLocalizacoes;  // the list's rows
+    db::DataSet* const cdsLocalizacoes = lista;  // the list's rows
 };
 TDmLocalizacoes& DmLocalizacoes();
 

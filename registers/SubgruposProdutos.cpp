@@ -111,9 +111,7 @@ QString TDmSubgruposProdutos::RetornaDescricaoSubGrupoProdutos(int IdSubGrupoPro
     return q.scalar().toString();
 }
 
-TDmSubgruposProdutos::TDmSubgruposProdutos(QObject* parent)
-    : QObject(parent), CdsSubgruposProdutos(new db::DataSet(this)) {
-    PreparaLista(DefinicaoSubgruposProdutos(), *CdsSubgruposProdutos);
+TDmSubgruposProdutos::TDmSubgruposProdutos(QObject* parent) : TDmCadastro(DefinicaoSubgruposProdutos(), parent) {
     CdsSubgruposProdutos->def(QStringLiteral("DESCRICAO_GRUPO_PRODUTOS")).joined = true;
 }
 

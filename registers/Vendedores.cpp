@@ -164,9 +164,7 @@ const Definicao& DefinicaoVendedores() {
     return d;
 }
 
-TdmVendedores::TdmVendedores(QObject* parent) : QObject(parent), CdsVendedores(new db::DataSet(this)) {
-    PreparaLista(DefinicaoVendedores(), *CdsVendedores);
-}
+TdmVendedores::TdmVendedores(QObject* parent) : TDmCadastro(DefinicaoVendedores(), parent) {}
 
 TdmVendedores& DmVendedores() {
     static auto* dm = new TdmVendedores;

@@ -13,11 +13,11 @@ class DataSet;
 // The sellers and employees to whom sales, orders, receivables, commissions and visits belong.
 const cadastro::Definicao& DefinicaoVendedores();
 
-class TdmVendedores : public QObject {
+class TdmVendedores : public cadastro::TDmCadastro {
     Q_OBJECT
 public:
     explicit TdmVendedores(QObject* parent = nullptr);
-    db::DataSet* CdsVendedores;  // the list's rows
+    db::DataSet* const CdsVendedores = lista;  // the list's rows
 
     // Every column of the seller with the code (upper-case names); nothing when none has it.
     // The documents check a typed seller code with it.
