@@ -19,6 +19,7 @@
 #include "registers/Localizacoes.h"
 #include "registers/SubgruposProdutos.h"
 #include "registers/uConsultaProdutos.h"
+#include "registers/uEtiquetasCodigoBarras.h"
 #include "registers/uManutProdutos.h"
 #include "shell/RegistroTelas.h"
 #include "shell/TelasNucleo.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     RegistraTela<TfManutGruposProdutos>(QStringLiteral("mGruposProdutos"));
     RegistraTela<TfManutSubGruposProdutos>(QStringLiteral("mSubgruposProdutos"));
     RegistraTela<TfManutLocalizacoes>(QStringLiteral("mLocalizacoes"));
+    RegistraTela<TfEtiquetasCodigoBarras>(QStringLiteral("mEtiquetasCodigoBarras"));
     TfPrincipal::ganchos().consultaProdutos = [] {
         static auto* consulta = new TfConsultaProdutos;
         return consulta;

@@ -25,6 +25,36 @@ db::Currency ReajustaValor(db::Currency valor, db::Currency porcentagem) {
     return db::Currency::fromScaled(centavos * 100);
 }
 
+bool ConfirmaReajusteSemVolta() {
+    return PerguntaSimNao(QStringLiteral("Depois que fizer o reajuste não tem como cancelar. Tem "
+                                         "certeza que quer fazer o reajuste ?")) == ui::mrYes;
+}
+
+TEditZk* EditPorcentagemReajuste(QWidget* dono) {
+    auto* e = new TEditZk(dono);
+    e->setObjectName(QStringLiteral("edPorcentagem"));
+    e->setNumero(true);
+    e->setPorcentagem(true);
+    e->setCasaDecimal(4);
+    e->setAceitaNumeroNegativo(true);
+    e->setAlignment(Qt::AlignRight);
+    e->setMaximumWidth(160);
+    return e;
+}
+
+bool ExecutaReajuste(const std::function<void()>& reajusta) {
+    try {
+        reajusta();
+        return true;
+    } catch (const std::exception& e) {
+        ExibeMensagem(QStringLiteral("Não foi possível reajustar os preços, tente novamente, caso "
+                                     "não consiga entre em contato com o suporte técnico e "
+                                     "informe a mensagem: ") +
+                      QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
 void ReajustaPrecosServicos(db::Currency porcentagem) {
     db::Transaction t;
     std::vector<std::pair<db::Value, db::Currency>> servicos;
@@ -49,13 +79,7 @@ void ReajustaPrecosServicos(db::Currency porcentagem) {
 
 TfReajustePrecosServicos::TfReajustePrecosServicos(QWidget* parent) : ui::FormBase(parent) {
     setWindowTitle(QStringLiteral("Reajuste de Preços de Serviços"));
-    edPorcentagem = new TEditZk(this);
-    edPorcentagem->setNumero(true);
-    edPorcentagem->setPorcentagem(true);
-    edPorcentagem->setCasaDecimal(4);
-    edPorcentagem->setAceitaNumeroNegativo(true);
-    edPorcentagem->setAlignment(Qt::AlignRight);
-    edPorcentagem->setMaximumWidth(160);
+    edPorcentagem = EditPorcentagemReajuste(this);
     btnConfirmar = new TBitBtnZk(this);
     btnConfirmar->setText(QStringLiteral("Confirmar"));
     btnFechar = new TBitBtnZk(this);
@@ -89,18 +113,8 @@ void TfReajustePrecosServicos::btnConfirmarClick() {
     if (PerguntaSimNao(QStringLiteral("Confirma o reajuste de todos os serviços em %1% ?")
                            .arg(p.toString(4, true))) != ui::mrYes)
         return;
-    if (PerguntaSimNao(QStringLiteral("Depois que fizer o reajuste não tem como cancelar. Tem "
-                                      "certeza que quer fazer o reajuste ?")) != ui::mrYes)
-        return;
-    try {
-        ReajustaPrecosServicos(p);
-    } catch (const std::exception& e) {
-        ExibeMensagem(QStringLiteral("Não foi possível reajustar os preços, tente novamente, caso "
-                                     "não consiga entre em contato com o suporte técnico e "
-                                     "informe a mensagem: ") +
-                      QString::fromUtf8(e.what()));
-        return;
-    }
+    if (!ConfirmaReajusteSemVolta()) return;
+    if (!ExecutaReajuste([&] { ReajustaPrecosServicos(p); })) return;
     if (aoReajustar) aoReajustar();
     ExibeMensagem(QStringLiteral("Valores reajustados com sucesso."));
 }

@@ -11,6 +11,13 @@ class TBitBtnZk;
 // ties to the even cent, computed exactly.
 db::Currency ReajustaValor(db::Currency valor, db::Currency porcentagem);
 
+// What every price adjustment shares: the last question (there is no undo) and the run, whose
+// failure is told with the exception's text. False when the user says no or the run failed.
+bool ConfirmaReajusteSemVolta();
+// The percentage edit of an adjustment: 4 decimals, negative allowed.
+TEditZk* EditPorcentagemReajuste(QWidget* dono);
+bool ExecutaReajuste(const std::function<void()>& reajusta);
+
 // Adjusts the price of every service (active, inactive or blocked) by the percentage in one
 // transaction, with a log line inside it. Throws on failure, nothing changed.
 void ReajustaPrecosServicos(db::Currency porcentagem);

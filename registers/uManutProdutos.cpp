@@ -16,6 +16,7 @@
 #include "platform/ui/Dialogs.h"
 #include "registers/DataModuleProdutos.h"
 #include "registers/uDadosProdutos.h"
+#include "registers/uReajustePrecos.h"
 
 namespace {
 
@@ -66,11 +67,6 @@ TBitBtnZk* botao(QWidget* dono, const char* nome, const QString& texto) {
 }
 
 }  // namespace
-
-std::function<void()>& TfManutProdutos::abreReajuste() {
-    static std::function<void()> f;
-    return f;
-}
 
 TfManutProdutos::TfManutProdutos(QWidget* parent)
     : TfListaProdutos(DmProdutos().CdsProdutos, parent) {
@@ -187,7 +183,12 @@ void TfManutProdutos::btnReajustarClick() {
             "errada somente é possível voltar os preços anteriores restaurando o backup, deseja "
             "continuar para a tela de reajuste de preços ?")) == ui::mrNo)
         return;
-    if (abreReajuste()) abreReajuste()();
+    if (!reajuste_) {
+        reajuste_ = new TfReajustePrecos(this);
+        reajuste_->setWindowFlags(reajuste_->windowFlags() | Qt::Window);
+        reajuste_->aoReajustar = [this] { btnFiltrar->click(); };
+    }
+    reajuste_->showModal();
 }
 
 void TfManutProdutos::btnExcluirClick() {

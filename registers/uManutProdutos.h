@@ -6,6 +6,7 @@
 #include "registers/ListaProdutos.h"
 
 class TfDadosProdutos;
+class TfReajustePrecos;
 
 // The product list: find, create, change, show and delete products; and the picker that hands
 // a chosen product's code to the item-entry, stock, report and label forms.
@@ -39,9 +40,6 @@ public:
 
     TfDadosProdutos& entrada();
 
-    // The price adjustment, when it is part of the program.
-    static std::function<void()>& abreReajuste();
-
 protected:
     void formShow() override;
     bool somenteAtivos() const override;
@@ -50,5 +48,6 @@ private:
     void abreEntrada(const QString& operacao, const QString& permissao, const QString& semLinha);
 
     TfDadosProdutos* entrada_ = nullptr;
+    TfReajustePrecos* reajuste_ = nullptr;
     std::optional<QString> escolhido_;
 };
