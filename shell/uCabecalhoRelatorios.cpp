@@ -3,9 +3,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLocale>
-#include <QPixmap>
 #include <QVBoxLayout>
 
 #include "core/Funcoes.h"
@@ -18,8 +16,6 @@
 #include "platform/db/Query.h"
 #include "shell/LinhaUnica.h"
 #include "platform/db/Transaction.h"
-#include "platform/ui/EscolheArquivo.h"
-#include "platform/ui/Imagens.h"
 
 namespace {
 
@@ -27,7 +23,6 @@ const QString kTexto = QStringLiteral("Texto");
 const QString kImagem = QStringLiteral("Imagem");
 // Alignment letters stored for the combo's entries, in order.
 const char kAlinhamentos[] = {'E', 'C', 'D'};
-const QSize kAreaImagem(260, 130);
 
 const QString kErroSalvar = QStringLiteral(
     "Não foi possível salvar os dados, verifique se a imagem ou os dados estão corretos e tente "
@@ -76,25 +71,18 @@ TfCabecalhoRelatorios::TfCabecalhoRelatorios(QWidget* parent) : ui::FormBase(par
 
     gbImagem = new QGroupBox(QStringLiteral("Imagem"), this);
     gbImagem->setObjectName(QStringLiteral("gbImagem"));
-    Imagem = new QLabel(gbImagem);
-    Imagem->setObjectName(QStringLiteral("Imagem"));
-    Imagem->setFixedSize(kAreaImagem);
-    Imagem->setAlignment(Qt::AlignCenter);
-    Imagem->setFrameShape(QFrame::Box);
+    quadro_ = new QuadroImagem(gbImagem, QSize(260, 130), "JPEG",
+                               QStringLiteral("JPEG Image File (*.jpg);;JPEG Image File (*.jpeg)"));
+    Imagem = quadro_->Imagem;
+    btnNovaImagem = quadro_->btnNovaImagem;
     edLarguraI = numero1Casa(gbImagem, "edLarguraI");
     edAlturaI = numero1Casa(gbImagem, "edAlturaI");
     cbAlinhamentoImagem = new TComboBoxZk(gbImagem);
     cbAlinhamentoImagem->setObjectName(QStringLiteral("cbAlinhamentoImagem"));
     cbAlinhamentoImagem->addItems(
         {QStringLiteral("Esquerda"), QStringLiteral("Centro"), QStringLiteral("Direita")});
-    btnNovaImagem = new TBitBtnZk(QStringLiteral("Escolher Imagem"), gbImagem);
-    btnNovaImagem->setObjectName(QStringLiteral("btnNovaImagem"));
     auto* layImagem = new QHBoxLayout(gbImagem);
-    auto* colunaImagem = new QVBoxLayout;
-    colunaImagem->addWidget(new TLabelZk(QStringLiteral("Imagem no Formato JPG"), gbImagem));
-    colunaImagem->addWidget(Imagem);
-    colunaImagem->addStretch();
-    layImagem->addLayout(colunaImagem);
+    layImagem->addLayout(quadro_->coluna);
     auto* medidas = new QFormLayout;
     medidas->addRow(new TLabelZk(QStringLiteral("Largura(mm):"), gbImagem), edLarguraI);
     medidas->addRow(new TLabelZk(QStringLiteral("Altura(mm):"), gbImagem), edAlturaI);
@@ -128,7 +116,6 @@ TfCabecalhoRelatorios::TfCabecalhoRelatorios(QWidget* parent) : ui::FormBase(par
     lay->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cbTextoImagem, &QComboBox::currentIndexChanged, this, [this] { cbTextoImagemChange(); });
-    connect(btnNovaImagem, &QPushButton::clicked, this, [this] { btnNovaImagemClick(); });
     connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
     cbTextoImagemChange();
@@ -149,7 +136,7 @@ void TfCabecalhoRelatorios::formShow() {
     cbTextoImagem->setCurrentText(valor(0).toString() == u"I" ? kImagem : kTexto);
     cbTextoImagemChange();
     for (int i = 0; i < 5; ++i) texto(i)->setText(valor(2 + i).toString());
-    mostraImagem(valor(1).toBytes());
+    quadro_->mostra(valor(1).toBytes());
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     edLarguraI->setText(br.toString(valor(7).toDouble(), 'f', 1));
     edAlturaI->setText(br.toString(valor(8).toDouble(), 'f', 1));
@@ -166,38 +153,9 @@ void TfCabecalhoRelatorios::cbTextoImagemChange() {
     gbImagem->setVisible(imagem);
 }
 
-void TfCabecalhoRelatorios::mostraImagem(const QByteArray& bytes) {
-    const QImage figura = ui::decodificaImagem(bytes, "JPEG");
-    if (figura.isNull()) {
-        imagem_.clear();
-        Imagem->clear();
-        return;
-    }
-    imagem_ = bytes;
-    Imagem->setPixmap(QPixmap::fromImage(
-        figura.scaled(kAreaImagem, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-}
-
-void TfCabecalhoRelatorios::carregaImagem(const QString& arquivo) {
-    const std::optional<QByteArray> bytes = ui::leArquivoImagem(arquivo, "JPEG");
-    if (!bytes) {
-        ExibeAviso(QStringLiteral(
-            "Não foi possível abrir a imagem, verifique se o formato da imagem é JPG ou JPEG válido."));
-        return;
-    }
-    mostraImagem(*bytes);
-}
-
-void TfCabecalhoRelatorios::btnNovaImagemClick() {
-    const QString arquivo = ui::escolheArquivo(
-        this, {QStringLiteral("Abrir"),
-               QStringLiteral("JPEG Image File (*.jpg);;JPEG Image File (*.jpeg)"), {}, {}, false});
-    if (!arquivo.isEmpty()) carregaImagem(arquivo);
-}
-
 void TfCabecalhoRelatorios::btnGravarClick() {
     const bool imagem = cbTextoImagem->currentText() == kImagem;
-    if (imagem && imagem_.isEmpty()) {
+    if (imagem && quadro_->bytes().isEmpty()) {
         ExibeMensagem(QStringLiteral(
             "É necesário escolher uma imagem para o cabeçalho antes de salvar."));
         return;
@@ -206,7 +164,7 @@ void TfCabecalhoRelatorios::btnGravarClick() {
         if (imagem) {
             const int a = std::max(0, cbAlinhamentoImagem->currentIndex());
             gravaCabecalho({{QStringLiteral("textoimagem"), QStringLiteral("I")},
-                        {QStringLiteral("imagem"), imagem_},
+                        {QStringLiteral("imagem"), quadro_->bytes()},
                         {QStringLiteral("largurai"), core::ConverteTextoFloat(edLarguraI->text())},
                         {QStringLiteral("alturai"), core::ConverteTextoFloat(edAlturaI->text())},
                         {QStringLiteral("alinhamento_imagem"), QString(QLatin1Char(kAlinhamentos[a]))}});

@@ -1,10 +1,8 @@
 #pragma once
-#include <QByteArray>
-
 #include "platform/ui/FormBase.h"
+#include "shell/QuadroImagem.h"
 
 class QGroupBox;
-class QLabel;
 class TBitBtnZk;
 class TComboBoxZk;
 class TEditZk;
@@ -25,18 +23,17 @@ public:
     TBitBtnZk *btnNovaImagem, *btnGravar, *btnFechar;
 
     // The picture as it will be stored; empty when none is loaded.
-    const QByteArray& imagemCarregada() const { return imagem_; }
-    void carregaImagem(const QString& arquivo);  // the "Escolher Imagem" work, for a known file
+    const QByteArray& imagemCarregada() const { return quadro_->bytes(); }
+    // The "Escolher Imagem" work, for a known file.
+    void carregaImagem(const QString& arquivo) { quadro_->carrega(arquivo); }
 
 protected:
     void formShow() override;
 
 private:
     void cbTextoImagemChange();
-    void btnNovaImagemClick();
     void btnGravarClick();
-    void mostraImagem(const QByteArray& bytes);
     TEditZk* texto(int i) const;
 
-    QByteArray imagem_;
+    QuadroImagem* quadro_;
 };

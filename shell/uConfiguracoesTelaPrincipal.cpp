@@ -4,9 +4,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLocale>
-#include <QPixmap>
 #include <QVBoxLayout>
 
 #include "core/Funcoes.h"
@@ -15,8 +13,6 @@
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/LabelZk.h"
-#include "platform/ui/EscolheArquivo.h"
-#include "platform/ui/Imagens.h"
 #include "shell/DataModuleConfiguracoesTelaPrincipal.h"
 #include "shell/uPrincipal.h"
 
@@ -24,7 +20,6 @@ namespace {
 
 const QString kSim = QStringLiteral("SIM");
 const QString kNao = QStringLiteral("NÃO");
-const QSize kAreaImagem(260, 160);
 
 TEditZk* inteiro(QWidget* pai, const char* nome) {
     auto* e = new TEditZk(pai);
@@ -54,23 +49,17 @@ TfConfiguracoesTelaPrincipal::TfConfiguracoesTelaPrincipal(QWidget* parent) : ui
 
     gbImagem = new QGroupBox(QStringLiteral("Imagem"), this);
     gbImagem->setObjectName(QStringLiteral("gbImagem"));
-    Imagem = new QLabel(gbImagem);
-    Imagem->setObjectName(QStringLiteral("Imagem"));
-    Imagem->setFixedSize(kAreaImagem);
-    Imagem->setAlignment(Qt::AlignCenter);
-    Imagem->setFrameShape(QFrame::Box);
+    quadro_ = new QuadroImagem(
+        gbImagem, QSize(260, 160), nullptr,
+        QStringLiteral("Imagens (*.jpg *.jpeg *.png *.bmp *.gif);;Todos os arquivos (*)"));
+    Imagem = quadro_->Imagem;
+    btnNovaImagem = quadro_->btnNovaImagem;
     edLargura = inteiro(gbImagem, "edLargura");
     edAltura = inteiro(gbImagem, "edAltura");
     edMargemSuperior = inteiro(gbImagem, "edMargemSuperior");
     edMargemEsquerda = inteiro(gbImagem, "edMargemEsquerda");
-    btnNovaImagem = new TBitBtnZk(QStringLiteral("Escolher Imagem"), gbImagem);
-    btnNovaImagem->setObjectName(QStringLiteral("btnNovaImagem"));
     auto* layImagem = new QHBoxLayout(gbImagem);
-    auto* colunaImagem = new QVBoxLayout;
-    colunaImagem->addWidget(new TLabelZk(QStringLiteral("Imagem no Formato JPG"), gbImagem));
-    colunaImagem->addWidget(Imagem);
-    colunaImagem->addStretch();
-    layImagem->addLayout(colunaImagem);
+    layImagem->addLayout(quadro_->coluna);
     auto* medidas = new QFormLayout;
     medidas->addRow(new TLabelZk(QStringLiteral("Largura(pixels):"), gbImagem), edLargura);
     medidas->addRow(new TLabelZk(QStringLiteral("Altura(pixels):"), gbImagem), edAltura);
@@ -104,7 +93,6 @@ TfConfiguracoesTelaPrincipal::TfConfiguracoesTelaPrincipal(QWidget* parent) : ui
 
     connect(cbMostrarImagem, &QComboBox::currentIndexChanged, this,
             [this] { cbMostrarImagemChange(); });
-    connect(btnNovaImagem, &QPushButton::clicked, this, [this] { btnNovaImagemClick(); });
     connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
 }
@@ -118,7 +106,7 @@ void TfConfiguracoesTelaPrincipal::formShow() {
     edAltura->setText(br.toString(c.altura));
     edMargemSuperior->setText(br.toString(c.margemSuperior));
     edMargemEsquerda->setText(br.toString(c.margemEsquerda));
-    mostraImagem(c.imagem);
+    quadro_->mostra(c.imagem);
     cbMostrarImagem->setFocus();
 }
 
@@ -126,45 +114,15 @@ void TfConfiguracoesTelaPrincipal::cbMostrarImagemChange() {
     gbImagem->setVisible(cbMostrarImagem->currentText() == kSim);
 }
 
-void TfConfiguracoesTelaPrincipal::mostraImagem(const QByteArray& bytes) {
-    const QImage figura = ui::decodificaImagem(bytes);
-    if (figura.isNull()) {
-        imagem_.clear();
-        Imagem->clear();
-        return;
-    }
-    imagem_ = bytes;
-    Imagem->setPixmap(QPixmap::fromImage(
-        figura.scaled(kAreaImagem, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-}
-
-void TfConfiguracoesTelaPrincipal::carregaImagem(const QString& arquivo) {
-    const std::optional<QByteArray> bytes = ui::leArquivoImagem(arquivo);
-    if (!bytes) {
-        ExibeAviso(QStringLiteral(
-            "Não foi possível abrir a imagem, verifique se o formato da imagem é JPG ou JPEG válido."));
-        return;
-    }
-    mostraImagem(*bytes);
-}
-
-void TfConfiguracoesTelaPrincipal::btnNovaImagemClick() {
-    const QString arquivo = ui::escolheArquivo(
-        this, {QStringLiteral("Abrir"),
-               QStringLiteral("Imagens (*.jpg *.jpeg *.png *.bmp *.gif);;Todos os arquivos (*)"),
-               {}, {}, false});
-    if (!arquivo.isEmpty()) carregaImagem(arquivo);
-}
-
 void TfConfiguracoesTelaPrincipal::btnGravarClick() {
     ConfiguracoesTelaPrincipal c;
     c.mostrarImagem = cbMostrarImagem->currentText() == kSim;
-    if (c.mostrarImagem && imagem_.isEmpty()) {
+    if (c.mostrarImagem && quadro_->bytes().isEmpty()) {
         ExibeMensagem(
             QStringLiteral("É necesário escolher uma imagem para ser mostrada na tela principal."));
         return;
     }
-    c.imagem = imagem_;
+    c.imagem = quadro_->bytes();
     c.largura = core::ConverteTextoInteiro(edLargura->text());
     c.altura = core::ConverteTextoInteiro(edAltura->text());
     c.margemSuperior = core::ConverteTextoInteiro(edMargemSuperior->text());

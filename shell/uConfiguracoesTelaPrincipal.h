@@ -1,10 +1,8 @@
 #pragma once
-#include <QByteArray>
-
 #include "platform/ui/FormBase.h"
+#include "shell/QuadroImagem.h"
 
 class QGroupBox;
-class QLabel;
 class TBitBtnZk;
 class TComboBoxZk;
 class TEditZk;
@@ -22,17 +20,16 @@ public:
     TEditZk *edLargura, *edAltura, *edMargemSuperior, *edMargemEsquerda;
     TBitBtnZk *btnNovaImagem, *btnGravar, *btnFechar;
 
-    const QByteArray& imagemCarregada() const { return imagem_; }
-    void carregaImagem(const QString& arquivo);  // the "Escolher Imagem" work, for a known file
+    const QByteArray& imagemCarregada() const { return quadro_->bytes(); }
+    // The "Escolher Imagem" work, for a known file.
+    void carregaImagem(const QString& arquivo) { quadro_->carrega(arquivo); }
 
 protected:
     void formShow() override;
 
 private:
     void cbMostrarImagemChange();
-    void btnNovaImagemClick();
     void btnGravarClick();
-    void mostraImagem(const QByteArray& bytes);
 
-    QByteArray imagem_;
+    QuadroImagem* quadro_;
 };

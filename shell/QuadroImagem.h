@@ -1,0 +1,35 @@
+#pragma once
+#include <QByteArray>
+#include <QObject>
+#include <QSize>
+#include <QString>
+
+class QLabel;
+class QVBoxLayout;
+class QWidget;
+class TBitBtnZk;
+
+// A picture the user picks from a file to keep in the database: shown scaled in a framed box and
+// kept as the file's own bytes. Files over the picture limits, or that do not decode (as
+// `formato` when one is given), are refused with a message and leave the box as it was.
+class QuadroImagem : public QObject {
+    Q_OBJECT
+public:
+    QuadroImagem(QWidget* pai, QSize area, const char* formato, QString filtroArquivos);
+
+    QLabel* const Imagem;
+    TBitBtnZk* const btnNovaImagem;  // "Escolher Imagem"; the form places it
+    // The caption and the box, for the form to add to its layout (which then owns it).
+    QVBoxLayout* const coluna;
+
+    const QByteArray& bytes() const { return bytes_; }
+    // Shows the stored picture; anything that does not decode empties the box.
+    void mostra(const QByteArray& bytes);
+    void carrega(const QString& arquivo);
+
+private:
+    QSize area_;
+    const char* formato_;
+    QString filtro_;
+    QByteArray bytes_;
+};
