@@ -21,6 +21,7 @@
 #include "registers/uConsultaProdutos.h"
 #include "registers/uEtiquetasCodigoBarras.h"
 #include "registers/uManutProdutos.h"
+#include "sales/uDadosVendas.h"
 #include "shell/RegistroTelas.h"
 #include "shell/TelasNucleo.h"
 #include "shell/TelasUtilitarios.h"
@@ -55,6 +56,12 @@ int main(int argc, char** argv) {
     RegistraTela<TfManutSubGruposProdutos>(QStringLiteral("mSubgruposProdutos"));
     RegistraTela<TfManutLocalizacoes>(QStringLiteral("mLocalizacoes"));
     RegistraTela<TfEtiquetasCodigoBarras>(QStringLiteral("mEtiquetasCodigoBarras"));
+    // Until the sales list is part of the program, its menu entry opens a new sale.
+    RegistraTela(QStringLiteral("mVendas"), [](QWidget* pai) -> QDialog* {
+        auto* f = new TfDadosVendas(pai);
+        f->Operacao = QStringLiteral("Nova");
+        return f;
+    });
     TfPrincipal::ganchos().consultaProdutos = [] {
         static auto* consulta = new TfConsultaProdutos;
         return consulta;

@@ -1,0 +1,137 @@
+#include "sales/DataModuleVendas.h"
+
+#include "core/Ambiente.h"
+#include "core/Mensagens.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+
+using db::Currency;
+using T = db::Value::Type;
+
+namespace {
+
+const QString kSelectVendas = QStringLiteral(
+    "SELECT v.id_venda, v.codigo, v.data,v.valor_total, v.id_cliente, v.id_vendedor, CASE "
+    "v.situacao WHEN 'F' THEN 'Finalizada' WHEN 'A' THEN 'Em Aberto' WHEN 'C' THEN 'Cancelada' "
+    "END AS situacaoextenso, CASE v.forma_pagamento WHEN 'V' THEN 'A Vista         ' WHEN 'P' "
+    "THEN 'A Prazo         ' WHEN 'C' THEN 'Cheque          ' WHEN 'X' THEN 'Cartão          ' "
+    "WHEN 'D' THEN 'Pix/Dep./Transf.' END AS forma_pagamento_extenso, v.forma_pagamento, "
+    "v.situacao, v.descrp, v.desconto, v.entrada, v.juros, v.nro_todo_dia, v.dias, v.carencia, "
+    "v.numero_parcelas, v.id_cartao, v.hora, c.codigo AS codcli, c.nome, vendedores.codigo as "
+    "codigo_vendedor, vendedores.nome as nome_vendedor,(SELECT "
+    "COALESCE(SUM(i.quantidade * i.valor_unitario),0) FROM itens_vendas i WHERE i.id_venda = "
+    "v.id_venda) AS total_produtos FROM vendas v LEFT OUTER JOIN clientes c ON (v.id_cliente = "
+    "c.id_cliente)LEFT OUTER JOIN vendedores ON (v.id_vendedor = vendedores.id_vendedor) ");
+
+const QString kProduto = QStringLiteral(
+    "SELECT id_produto, codigo, descricao, unidade, quantidade, pcusto, pvenda, codigo_barras, "
+    "ativo_inativo, motivo_inatividade FROM produtos WHERE ");
+
+db::Value scalar(const QString& sql, qint64 id) {
+    db::Query q(sql);
+    q.bind(QStringLiteral("id_venda"), id);
+    return q.scalar();
+}
+
+}  // namespace
+
+const QString& TDmVendas::SelectVendas() {
+    return kSelectVendas;
+}
+
+const documento::Definicao& TDmVendas::Documento() {
+    static const documento::Definicao d{
+        .tabela = "vendas",
+        .chave = "id_venda",
+        .tabelaLinhas = "itens_vendas",
+        .chaveLinha = "id_item_venda",
+        .contadorLinhas = QStringLiteral("ID_ITEM_VENDA"),
+        .moduloEstoque = QStringLiteral("VENDA"),
+        .naoAbertoLinha = QStringLiteral(
+            "A venda não está em aberto, não é possível incluir um novo produto em uma venda "
+            "que não está em aberto."),
+        .naoIncluido = QStringLiteral("foi incluído na venda pois possui apenas "),
+        .rotulos = {{"mov_estoque", QStringLiteral("VENDA"), true},
+                    {"cheques_recebidos", QStringLiteral("VCHEQ"), false},
+                    {"contas_receber", QStringLiteral("VPRAZ"), false}},
+    };
+    return d;
+}
+
+TDmVendas::TDmVendas(QObject* parent)
+    : QObject(parent),
+      CdsVendas(new db::DataSet(this)),
+      CDSItensVendas(new db::DataSet(this)),
+      CdsProdutoCodigo(new db::DataSet(this)),
+      CdsProdutoCodBarras(new db::DataSet(this)) {
+    db::DataSet& v = *CdsVendas;
+    v.setKeyFields({QStringLiteral("ID_VENDA")});
+    v.setLabels({{QStringLiteral("CODIGO"), QStringLiteral("Código")},
+                 {QStringLiteral("FORMA_PAGAMENTO_EXTENSO"), QStringLiteral("F.Pagamento")},
+                 {QStringLiteral("DATA"), QStringLiteral("Data")},
+                 {QStringLiteral("CODCLI"), QStringLiteral("Cód.Cli.")},
+                 {QStringLiteral("NOME"), QStringLiteral("Nome/R.Social do Cliente")},
+                 {QStringLiteral("VALOR_TOTAL"), QStringLiteral("Valor Total")},
+                 {QStringLiteral("SITUACAOEXTENSO"), QStringLiteral("Situação")}});
+    v.def(QStringLiteral("VALOR_TOTAL")).currency = true;
+    v.setCommandText(kSelectVendas);
+    v.setBeforeOpen([](db::DataSet& ds) { ds.setIndex(db::DataSet::DefaultOrder); });
+
+    db::DataSet& i = *CDSItensVendas;
+    i.setKeyFields({QStringLiteral("ID_ITEM_VENDA")});
+    i.setCommandText(QStringLiteral(
+        "SELECT i.id_item_venda, i.id_venda, i.quantidade, i.valor_unitario, i.id_produto, "
+        "p.codigo, p.descricao, p.unidade FROM itens_vendas i LEFT OUTER JOIN produtos p ON "
+        "(i.id_produto = p.id_produto) WHERE i.id_venda = :id_venda ORDER BY i.id_item_venda"));
+    i.setLabels({{QStringLiteral("QUANTIDADE"), QStringLiteral("Quantidade")},
+                 {QStringLiteral("VALOR_UNITARIO"), QStringLiteral("Valor Unitário")},
+                 {QStringLiteral("CODIGO"), QStringLiteral("Cód.Produto")},
+                 {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição do Produto")},
+                 {QStringLiteral("UNIDADE"), QStringLiteral("Unid.")}});
+    i.def(QStringLiteral("VALOR_UNITARIO")).currency = true;
+    i.def(QStringLiteral("CODIGO")).alignment = int(Qt::AlignRight | Qt::AlignVCenter);
+    auto valor = [](const db::RowRef& r) -> db::Value {
+        if (r[QStringLiteral("QUANTIDADE")].isNull() || r[QStringLiteral("VALOR_UNITARIO")].isNull())
+            return {};
+        return Currency::mul(r[QStringLiteral("QUANTIDADE")].toCurrency(),
+                             r[QStringLiteral("VALOR_UNITARIO")].toCurrency());
+    };
+    i.addCalculated(QStringLiteral("VALOR_TOTAL"), T::Currency, QStringLiteral("Valor Total"), valor)
+        .currency = true;
+    i.addAggregate(QStringLiteral("TOTAL"), valor);
+    i.addSum(QStringLiteral("TOTAL_QUANTIDADE"), QStringLiteral("QUANTIDADE"));
+    i.setBeforeOpen([](db::DataSet& ds) {
+        ds.def(QStringLiteral("QUANTIDADE")).displayFormat = AMB().AMB_ProdutoQuantidadeDisplayFormat;
+    });
+
+    CdsProdutoCodigo->setCommandText(kProduto + QStringLiteral("codigo = :codigo"));
+    CdsProdutoCodBarras->setCommandText(kProduto + QStringLiteral("codigo_barras = :codigo_barras"));
+}
+
+TDmVendas& DmVendas() {
+    static auto* dm = new TDmVendas;
+    return *dm;
+}
+
+Currency TDmVendas::CalculaComissao(qint64 IdVenda) {
+    return documento::CalculaComissao(Documento(), IdVenda);
+}
+
+qint64 TDmVendas::RetornaCodigo(qint64 IdVenda) {
+    const db::Value v = scalar(QStringLiteral("SELECT codigo FROM vendas WHERE id_venda = :id_venda"), IdVenda);
+    return v.isNull() ? -1 : v.toInt();
+}
+
+QString TDmVendas::RetornaSituacao(qint64 IdVenda) {
+    return documento::Situacao(Documento(), IdVenda);
+}
+
+Currency TDmVendas::TotalProdutos(qint64 IdVenda) {
+    return documento::TotalLinhas(Documento(), IdVenda);
+}
+
+QString TDmVendas::RetornaMotivoCancelamento(qint64 IdVenda) {
+    return scalar(QStringLiteral("SELECT motivo_cancelamento FROM vendas WHERE id_venda = :id_venda"),
+                  IdVenda)
+        .toString();
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include <QObject>
+#include <QString>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Currency.h"
+#include "sales/Documento.h"
+
+namespace db {
+class DataSet;
+}
+
+// The sales and their items (`vendas`, `itens_vendas`): the list and the mirror of the sale
+// being edited, the items of that sale, the product look-ups of the entry form, and the small
+// questions the sales screens ask by sale key.
+class TDmVendas : public QObject {
+    Q_OBJECT
+public:
+    explicit TDmVendas(QObject* parent = nullptr);
+
+    // The list's rows (its screen appends the condition) and the sale the entry form edits;
+    // never applied: the forms write by SQL and mirror here.
+    db::DataSet* CdsVendas;
+    // The items of the sale `ID_VENDA`; aggregates TOTAL and TOTAL_QUANTIDADE.
+    db::DataSet* CDSItensVendas;
+    // A product by its stored code (`codigo`) and by its barcode (`codigo_barras`).
+    db::DataSet* CdsProdutoCodigo;
+    db::DataSet* CdsProdutoCodBarras;
+
+    // The list's select, without a condition.
+    static const QString& SelectVendas();
+    // The sale as a document kind.
+    static const documento::Definicao& Documento();
+
+    static db::Currency CalculaComissao(qint64 IdVenda);
+    static qint64 RetornaCodigo(qint64 IdVenda);         // -1 when none
+    static QString RetornaSituacao(qint64 IdVenda);      // empty when none
+    static db::Currency TotalProdutos(qint64 IdVenda);   // 0 without items
+    static QString RetornaMotivoCancelamento(qint64 IdVenda);
+};
+
+// The program's one instance, made on first use and kept for the run.
+TDmVendas& DmVendas();

@@ -1,0 +1,275 @@
+#include "sales/Documento.h"
+
+#include <stdexcept>
+
+#include "core/Mensagens.h"
+#include "core/cadastro/Cadastro.h"
+#include "core/usuarios/Log.h"
+#include "platform/db/Query.h"
+#include "platform/db/Retry.h"
+#include "platform/db/Transaction.h"
+#include "stock/DataModuleMovEstoque.h"
+#include "stock/ErroEstoque.h"
+
+using db::Currency;
+using db::Rounding;
+
+namespace documento {
+
+namespace {
+
+QString n(const core::NomeSql& nome) {
+    return nome.texto();
+}
+
+[[noreturn]] void recusa(const QString& texto) {
+    throw std::runtime_error(texto.toStdString());
+}
+
+struct Produto {
+    QString codigo;
+    Currency pcusto, comissao, quantidade;
+};
+
+// Read under the row lock every stock writer takes, so the stock check sees what another
+// workstation's committed line left, not a stale copy.
+bool leProduto(qint64 id, Produto& p, db::Connection& c) {
+    return db::retryOnUpdateConflict([&] {
+        db::Query q(QStringLiteral("SELECT codigo, pcusto, comissao, quantidade FROM produtos "
+                                   "WHERE id_produto = :id_produto WITH LOCK"),
+                    c);
+        q.bind(QStringLiteral("id_produto"), id);
+        q.exec();
+        if (!q.next()) return false;
+        p = {q.value(0).toString(), q.value(1).toCurrency(), q.value(2).toCurrency(),
+             q.value(3).toCurrency()};
+        q.close();
+        return true;
+    });
+}
+
+struct Cabecalho {
+    qint64 codigo = 0;
+    QDate data;
+    QString situacao;
+};
+
+// The header under its row lock: a finishing on another workstation either commits before this
+// line (and the line sees it no longer open) or waits for it (and its total check sees the line).
+Cabecalho leCabecalho(const Definicao& d, qint64 id, db::Connection& c) {
+    return db::retryOnUpdateConflict([&] {
+        db::Query q(QStringLiteral("SELECT codigo, data, situacao FROM ") + n(d.tabela) +
+                        QStringLiteral(" WHERE ") + n(d.chave) + QStringLiteral(" = :id WITH LOCK"),
+                    c);
+        q.bind(QStringLiteral("id"), id);
+        q.exec();
+        Cabecalho h;
+        if (q.next()) h = {q.value(0).toInt(), q.value(1).toDate(), q.value(2).toString()};
+        q.close();
+        return h;
+    });
+}
+
+}  // namespace
+
+qint64 InsereCabecalho(const Definicao& d, qint64& codigo, const std::vector<Coluna>& colunas,
+                       const QString& log, db::Connection& c) {
+    db::Transaction t(c);
+    cadastro::TravaTabela(d.tabela, c);
+    qint64 usado = codigo;
+    if (usado <= 0 || core::VerificaCodigoEmUso(d.tabela, usado, d.chave, 0, c))
+        usado = core::RetornaProximoCodigo(d.tabela, "codigo", c);
+    const qint64 id = core::RetornaProximoId(d.tabela, d.chave, c);
+    QString nomes = n(d.chave) + QStringLiteral(", codigo");
+    QString valores = QStringLiteral(":p_chave, :p_codigo");
+    for (size_t i = 0; i < colunas.size(); ++i) {
+        nomes += QStringLiteral(", ") + n(colunas[i].coluna);
+        valores += QStringLiteral(", :p%1").arg(i);
+    }
+    db::Query ins(QStringLiteral("INSERT INTO ") + n(d.tabela) + QStringLiteral(" (") + nomes +
+                      QStringLiteral(") VALUES (") + valores + QStringLiteral(")"),
+                  c);
+    ins.bind(QStringLiteral("p_chave"), id);
+    ins.bind(QStringLiteral("p_codigo"), usado);
+    for (size_t i = 0; i < colunas.size(); ++i)
+        ins.bind(QStringLiteral("p%1").arg(i), colunas[i].valor);
+    ins.exec();
+    if (!log.isEmpty()) GeraLog(log.arg(usado));
+    t.commit();
+    codigo = usado;
+    return id;
+}
+
+QString Situacao(const Definicao& d, qint64 id, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT situacao FROM ") + n(d.tabela) + QStringLiteral(" WHERE ") +
+                    n(d.chave) + QStringLiteral(" = :id"),
+                c);
+    q.bind(QStringLiteral("id"), id);
+    return q.scalar().toString();
+}
+
+void AtualizaCabecalho(const Definicao& d, qint64 id, core::NomeSql coluna, const db::Value& v,
+                       db::Connection& c) {
+    db::Query::execute(QStringLiteral("UPDATE ") + n(d.tabela) + QStringLiteral(" SET ") +
+                           n(coluna) + QStringLiteral(" = :valor WHERE ") + n(d.chave) +
+                           QStringLiteral(" = :id"),
+                       {{QStringLiteral("valor"), v}, {QStringLiteral("id"), id}}, c);
+}
+
+bool GravaLinha(const Definicao& d, const Linha& l, const RegraEstoque& r, db::Connection& c) {
+    if (l.idDocumento == 0 || l.idLinha == 0 || l.idProduto == 0) return false;
+    const Currency quantidade = l.quantidade.rounded(3, Rounding::HalfAwayFromZero);
+    const Currency unitario = l.valorUnitario.rounded(2, Rounding::HalfAwayFromZero);
+    try {
+        // The movement key first: every stock writer takes that marker before any product row,
+        // so two workstations never hold one each and wait for the other's.
+        const bool estoque = !d.moduloEstoque.isEmpty();
+        const qint64 idMov = estoque ? TDmMovEstoque::ProximoIdMovEstoque(c) : 0;
+        Produto p;
+        if (!leProduto(l.idProduto, p, c)) recusa(QStringLiteral("Produto não cadastrado."));
+        if (estoque && !r.deixarSemEstoque &&
+            quantidade > p.quantidade.rounded(3, Rounding::HalfAwayFromZero)) {
+            ExibeMensagem(QStringLiteral("O produto de código:") + p.codigo.trimmed() +
+                          QStringLiteral(" não ") + d.naoIncluido +
+                          p.quantidade.toString(r.casasQuantidade, true) +
+                          QStringLiteral(" em estoque."));
+            return false;
+        }
+        const Cabecalho h = leCabecalho(d, l.idDocumento, c);
+        if (h.situacao != QLatin1String("A")) recusa(d.naoAbertoLinha);
+
+        // An equal line (same product, same unit price) becomes part of the new one.
+        Currency total = quantidade;
+        std::vector<qint64> iguais;
+        {
+            db::Query q(QStringLiteral("SELECT ") + n(d.chaveLinha) + QStringLiteral(", quantidade FROM ") +
+                            n(d.tabelaLinhas) + QStringLiteral(" WHERE ") + n(d.chave) +
+                            QStringLiteral(" = :id AND id_produto = :id_produto AND "
+                                           "valor_unitario = :valor_unitario"),
+                        c);
+            q.bind(QStringLiteral("id"), l.idDocumento);
+            q.bind(QStringLiteral("id_produto"), l.idProduto);
+            q.bind(QStringLiteral("valor_unitario"), unitario);
+            q.exec();
+            while (q.next()) {
+                iguais.push_back(q.value(0).toInt());
+                total += q.value(1).toCurrency();
+            }
+        }
+        for (qint64 igual : iguais) ExcluiLinha(d, igual, d.naoAbertoLinha, c);
+
+        db::Query::execute(QStringLiteral("INSERT INTO ") + n(d.tabelaLinhas) + QStringLiteral(" (") +
+                               n(d.chaveLinha) + QStringLiteral(", ") + n(d.chave) +
+                               QStringLiteral(", id_produto, quantidade, valor_unitario, pcusto, "
+                                              "comissao) VALUES (:id_linha, :id, :id_produto, "
+                                              ":quantidade, :valor_unitario, :pcusto, :comissao)"),
+                           {{QStringLiteral("id_linha"), l.idLinha},
+                            {QStringLiteral("id"), l.idDocumento},
+                            {QStringLiteral("id_produto"), l.idProduto},
+                            {QStringLiteral("quantidade"), total},
+                            {QStringLiteral("valor_unitario"), unitario},
+                            {QStringLiteral("pcusto"), p.pcusto},
+                            {QStringLiteral("comissao"), p.comissao}},
+                           c);
+        if (estoque) {
+            TDmMovEstoque::MovimentaEstoque(
+                idMov, l.idProduto, QString::number(h.codigo), QStringLiteral("SS"), total,
+                QDateTime(h.data, QTime(0, 0)), -1,
+                Currency::mul(unitario, total, Rounding::HalfAwayFromZero), d.moduloEstoque,
+                l.idLinha, c);
+        }
+        return true;
+    } catch (const std::exception& e) {
+        ExibeMensagem(QString::fromStdString(e.what()));
+        return false;
+    }
+}
+
+void ExcluiLinha(const Definicao& d, qint64 idLinha, const QString& naoEncontrado,
+                 db::Connection& c) {
+    if (idLinha == 0) recusa(naoEncontrado);
+    db::Query q(QStringLiteral("SELECT id_produto, quantidade FROM ") + n(d.tabelaLinhas) +
+                    QStringLiteral(" WHERE ") + n(d.chaveLinha) + QStringLiteral(" = :id"),
+                c);
+    q.bind(QStringLiteral("id"), idLinha);
+    q.exec();
+    if (!q.next() || q.value(0).isNull()) recusa(QStringLiteral("Produto não encontrado."));
+    const qint64 idProduto = q.value(0).toInt();
+    const Currency quantidade = q.value(1).toCurrency();
+    q.close();
+    if (!d.moduloEstoque.isEmpty()) {
+        db::Query::execute(QStringLiteral("DELETE FROM mov_estoque WHERE id_modulo = :id_modulo "
+                                          "AND modulo = :modulo"),
+                           {{QStringLiteral("id_modulo"), idLinha},
+                            {QStringLiteral("modulo"), d.moduloEstoque}},
+                           c);
+        // Relative: another workstation's movement of the product in between is kept.
+        db::Query::execute(QStringLiteral("UPDATE produtos SET quantidade = COALESCE(quantidade, 0) "
+                                          "+ :quantidade WHERE id_produto = :id_produto"),
+                           {{QStringLiteral("quantidade"), quantidade},
+                            {QStringLiteral("id_produto"), idProduto}},
+                           c);
+    }
+    db::Query::execute(QStringLiteral("DELETE FROM ") + n(d.tabelaLinhas) + QStringLiteral(" WHERE ") +
+                           n(d.chaveLinha) + QStringLiteral(" = :id"),
+                       {{QStringLiteral("id"), idLinha}}, c);
+}
+
+bool AlteraCodigo(const Definicao& d, qint64 id, qint64 codigo, db::Connection& c) {
+    if (id == 0) return false;
+    try {
+        db::Transaction t(c);
+        const QString documento = QString::number(codigo);
+        db::Query::execute(QStringLiteral("UPDATE ") + n(d.tabela) +
+                               QStringLiteral(" SET codigo = :codigo WHERE ") + n(d.chave) +
+                               QStringLiteral(" = :id"),
+                           {{QStringLiteral("codigo"), codigo}, {QStringLiteral("id"), id}}, c);
+        for (const Rotulo& r : d.rotulos) {
+            const QString onde =
+                r.porLinha ? QStringLiteral(" IN (SELECT ") + n(d.chaveLinha) + QStringLiteral(" FROM ") +
+                                 n(d.tabelaLinhas) + QStringLiteral(" WHERE ") + n(d.chave) +
+                                 QStringLiteral(" = :id)")
+                           : QStringLiteral(" = :id");
+            db::Query::execute(QStringLiteral("UPDATE ") + n(r.tabela) +
+                                   QStringLiteral(" SET documento = :documento WHERE modulo = "
+                                                  ":modulo AND id_modulo") +
+                                   onde,
+                               {{QStringLiteral("documento"), documento},
+                                {QStringLiteral("modulo"), r.modulo},
+                                {QStringLiteral("id"), id}},
+                               c);
+        }
+        t.commit();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+Currency TotalLinhas(const Definicao& d, qint64 id, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT SUM(quantidade * valor_unitario) FROM ") + n(d.tabelaLinhas) +
+                    QStringLiteral(" WHERE ") + n(d.chave) + QStringLiteral(" = :id"),
+                c);
+    q.bind(QStringLiteral("id"), id);
+    return q.scalar().toCurrency();
+}
+
+Currency CalculaComissao(const Definicao& d, qint64 id, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT quantidade, valor_unitario, comissao FROM ") +
+                    n(d.tabelaLinhas) + QStringLiteral(" WHERE ") + n(d.chave) +
+                    QStringLiteral(" = :id"),
+                c);
+    q.bind(QStringLiteral("id"), id);
+    q.exec();
+    Currency soma;
+    while (q.next()) {
+        const __int128 produto = __int128(q.value(0).toCurrency().scaled()) *
+                                 q.value(1).toCurrency().scaled() * q.value(2).toCurrency().scaled();
+        // Three factors of ten-thousandths and a percentage, back to ten-thousandths.
+        const __int128 divisor = __int128(Currency::Scale) * Currency::Scale * 100;
+        soma += Currency::fromScaled(db::divRound(produto, divisor, Rounding::HalfEven));
+    }
+    return soma;
+}
+
+}  // namespace documento

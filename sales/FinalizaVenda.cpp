@@ -1,0 +1,104 @@
+#include "sales/FinalizaVenda.h"
+
+#include <stdexcept>
+
+#include "finance/commissions/DataModuleComissoes.h"
+#include "platform/db/Query.h"
+#include "platform/db/Retry.h"
+#include "sales/DataModuleVendas.h"
+
+using db::Currency;
+using db::Rounding;
+
+namespace finalizacao {
+
+namespace {
+
+[[noreturn]] void recusa(const char* texto) {
+    throw std::runtime_error(texto);
+}
+
+}  // namespace
+
+Currency Liquido(Currency total, const Desconto& d) {
+    const Currency abatido =
+        d.porcentagem() ? Currency::div(Currency::mul(total, d.valor, Rounding::HalfAwayFromZero),
+                                        Currency::fromUnits(100), Rounding::HalfAwayFromZero)
+                        : d.valor;
+    return (total - abatido).rounded(2, Rounding::HalfAwayFromZero);
+}
+
+Currency PercentualDesconto(Currency total, const Desconto& d) {
+    if (d.porcentagem()) return d.valor.rounded(2, Rounding::HalfEven);
+    if (total.isZero()) return Currency();
+    return Currency::div(Currency::mul(d.valor, Currency::fromUnits(100)), total, Rounding::HalfEven)
+        .rounded(2, Rounding::HalfEven);
+}
+
+Venda Finaliza(const Pedido& p, db::Connection& c) {
+    // The sale's row is held first, until the commit: an item written on another workstation
+    // either committed before (and is in the sum below) or waits; a second finishing of the same
+    // sale waits, then finds it no longer open.
+    Venda v;
+    QString situacao;
+    const bool achou = db::retryOnUpdateConflict([&] {
+        db::Query q(QStringLiteral("SELECT codigo, data, situacao, id_cliente, id_vendedor  FROM "
+                                   "vendas WHERE id_venda=:id_venda WITH LOCK"),
+                    c);
+        q.bind(QStringLiteral("id_venda"), p.idVenda);
+        q.exec();
+        if (!q.next()) return false;
+        v = {p.idVenda, q.value(0).toInt(), q.value(1).toDate(), q.value(3).toInt(),
+             q.value(4).toInt(), {}};
+        situacao = q.value(2).toString();
+        q.close();
+        return true;
+    });
+    db::Query soma(QStringLiteral("SELECT ROUND(SUM(valor_unitario * quantidade),2) As valortotal "
+                                  "FROM itens_vendas WHERE id_venda=:id_venda"),
+                   c);
+    soma.bind(QStringLiteral("id_venda"), p.idVenda);
+    const db::Value armazenado = soma.scalar();
+    if (armazenado.isNull()) recusa("Não foi possível calcular o valor total da venda.");
+    if (armazenado.toCurrency().rounded(2, Rounding::HalfAwayFromZero) !=
+        p.total.rounded(2, Rounding::HalfAwayFromZero))
+        recusa("O valor total da venda não bate com o valor total dos produtos, tente novamente.");
+    if (!achou) recusa("Não foi possível encontrar a venda. Tente novamente.");
+    if (situacao != QLatin1String("A"))
+        recusa("A venda já foi finalizada ou está cancelada, certifique-se de que a venda esteja "
+               "em aberto e tente novamente.");
+    if (v.idCliente > 0) {
+        db::Query q(QStringLiteral("SELECT codigo FROM clientes WHERE id_cliente = :id_cliente"), c);
+        q.bind(QStringLiteral("id_cliente"), v.idCliente);
+        if (q.scalar().isNull())
+            recusa("O cliente não foi encontrado no cadastro, verifique se o cliente realmente "
+                   "existe e tente novamente.");
+    }
+    v.liquido = Liquido(p.total, p.desconto);
+    if (v.idVendedor > 0) {
+        const Currency comissao = documento::CalculaComissao(TDmVendas::Documento(), p.idVenda, c);
+        if (comissao > Currency())
+            TdmComissoes::GeraComissao(v.idVendedor, v.data, comissao, p.moduloComissao, p.idVenda,
+                                       QStringLiteral("A"), v.documento(), v.liquido, c);
+    }
+    if (p.gravaPagamento) p.gravaPagamento(v, c);
+
+    QString sql = QStringLiteral("UPDATE vendas SET valor_total =:valor_total, descrp=:descrp, "
+                                 "desconto=:desconto, situacao =:situacao, forma_pagamento = "
+                                 ":forma_pagamento");
+    for (size_t i = 0; i < p.colunas.size(); ++i)
+        sql += QStringLiteral(", ") + p.colunas[i].coluna.texto() + QStringLiteral(" = :p%1").arg(i);
+    db::Query upd(sql + QStringLiteral(" WHERE id_venda=:id_venda"), c);
+    upd.bind(QStringLiteral("valor_total"), v.liquido);
+    upd.bind(QStringLiteral("descrp"), p.desconto.unidade);
+    upd.bind(QStringLiteral("desconto"), p.desconto.valor);
+    upd.bind(QStringLiteral("situacao"), QStringLiteral("F"));
+    upd.bind(QStringLiteral("forma_pagamento"), p.formaPagamento);
+    for (size_t i = 0; i < p.colunas.size(); ++i)
+        upd.bind(QStringLiteral("p%1").arg(i), p.colunas[i].valor);
+    upd.bind(QStringLiteral("id_venda"), p.idVenda);
+    upd.exec();
+    return v;
+}
+
+}  // namespace finalizacao

@@ -1,0 +1,56 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Currency.h"
+#include "sales/Documento.h"
+
+// The finishing of a sale that every payment form shares, inside the caller's transaction:
+// the stored items still add up to the total the form shows, the sale is still open (held until
+// the commit, so another workstation cannot finish it at the same time), its customer exists;
+// then the seller's commission, the payment form's own money rows and the finished sale.
+namespace finalizacao {
+
+// "R" an amount in reais, "P" a percentage.
+struct Desconto {
+    QString unidade = QStringLiteral("R");
+    db::Currency valor;
+    bool porcentagem() const { return unidade == QLatin1String("P"); }
+};
+
+// The total less the discount, to the cent (halves away from zero): the amount the sale row,
+// the money rows and the screen all carry.
+db::Currency Liquido(db::Currency total, const Desconto& d);
+
+// The discount as a percentage of the total, to two decimals (halves to even); 0 for a total of 0.
+db::Currency PercentualDesconto(db::Currency total, const Desconto& d);
+
+// The sale as the transaction found it.
+struct Venda {
+    qint64 id = 0;
+    qint64 codigo = 0;
+    QDate data;
+    qint64 idCliente = 0;
+    qint64 idVendedor = 0;
+    db::Currency liquido;
+    QString documento() const { return QString::number(codigo); }
+};
+
+struct Pedido {
+    qint64 idVenda = 0;
+    db::Currency total;  // the items' total the form showed
+    Desconto desconto;
+    QString formaPagamento;   // "V", "D", ...
+    QString moduloComissao;   // "VVIST", "VDEPO", ...
+    // The payment form's money rows, after the commission and before the sale's update.
+    std::function<void(const Venda&, db::Connection&)> gravaPagamento;
+    std::vector<documento::Coluna> colunas;  // the payment form's own columns of `vendas`
+};
+
+// Throws std::runtime_error with the refusal; the caller rolls back.
+Venda Finaliza(const Pedido& p, db::Connection& c = db::Connection::instance());
+
+}  // namespace finalizacao

@@ -1,0 +1,23 @@
+#pragma once
+#include "platform/ui/FormBase.h"
+
+class TBitBtnZk;
+class TfDadosVendas;
+
+// "Escolha a Forma de Pagamento": the five payment forms of an open sale, each behind its
+// permission (and, for instalments and cheques, the customer's credit); writes nothing.
+class TfFormaPagamentoVenda : public ui::FormBase {
+    Q_OBJECT
+public:
+    explicit TfFormaPagamentoVenda(QWidget* parent = nullptr);
+
+    void abre(TfDadosVendas& venda);
+    TfDadosVendas* Venda = nullptr;
+
+    TBitBtnZk *btnVista, *btnPrazo, *btnCheque, *btnCartao, *btnDeposito, *btnFechar;
+
+protected:
+    void formShow() override;
+};
+
+TfFormaPagamentoVenda& FormaPagamentoVenda();

@@ -1,0 +1,994 @@
+#include "sales/uDadosVendas.h"
+
+#include <QCloseEvent>
+#include <QDate>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QTime>
+#include <QVBoxLayout>
+
+#include "core/Ambiente.h"
+#include "core/Funcoes.h"
+#include "core/Identificadores.h"
+#include "core/Mensagens.h"
+#include "core/Permissoes.h"
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
+#include "core/controls/LabelZk.h"
+#include "core/usuarios/CaixaAlta.h"
+#include "core/usuarios/Log.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/DbGrid.h"
+#include "registers/Clientes.h"
+#include "registers/DataModuleProdutos.h"
+#include "registers/Vendedores.h"
+#include "registers/uDadosClientes.h"
+#include "registers/uDadosProdutos.h"
+#include "registers/uManutProdutos.h"
+#include "sales/DataModuleVendas.h"
+#include "sales/UFormaPagamentoVenda.h"
+#include "sales/uFinalizaVendaDeposito.h"
+#include "sales/uFinalizaVendaVista.h"
+
+using db::Currency;
+
+namespace {
+
+const QString kNova = QStringLiteral("Nova");
+const QString kContinuar = QStringLiteral("Continuar");
+const QString kConsultar = QStringLiteral("Consultar");
+const QString kNaoPodeAlterar = QStringLiteral("A venda não pode ser alterada, ela não está em aberto.");
+const QString kCadastrada = QStringLiteral("Venda %1 alterada.");
+
+TEditZk* edit(QWidget* dono, const char* nome, int tamanho, bool caixaAlta = false) {
+    auto* e = new TEditZk(dono);
+    e->setObjectName(QLatin1String(nome));
+    if (tamanho > 0) e->setMaxLength(tamanho);
+    if (caixaAlta) ForcaCaixaAlta(e);
+    return e;
+}
+
+TEditZk* somenteLeitura(QWidget* dono, const char* nome) {
+    auto* e = edit(dono, nome, 0);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+TBitBtnZk* botao(QWidget* dono, const char* nome, const QString& texto) {
+    auto* b = new TBitBtnZk(texto, dono);
+    b->setObjectName(QLatin1String(nome));
+    return b;
+}
+
+QString dica(const QString& titulo, const QStringList& linhas) {
+    return titulo + QStringLiteral("|") + linhas.join(QStringLiteral("\r\n")) + QStringLiteral("|0");
+}
+
+QString moeda(Currency v) {
+    return zk::formataNumero(v.toString(4), zk::EstiloNumero::Moeda, 2)
+        .value_or(QStringLiteral("R$ 0,00"));
+}
+
+qint64 inteiro(const TEditZk* e) {
+    return e->text().trimmed().toLongLong();
+}
+
+db::Value chaveOuNulo(qint64 id) {
+    return id > 0 ? db::Value(id) : db::Value();
+}
+
+QString quantidadeUm() {
+    const QString um = AMB().AMB_ProdutoQuantidadeUm;
+    return um.isEmpty() ? *zk::formataNumero(QStringLiteral("1"), zk::EstiloNumero::Numero,
+                                            AMB().AMB_CasasDecimais_ProdutoQuantidade)
+                        : um;
+}
+
+QString quantidadeZero() {
+    const QString zero = AMB().AMB_ProdutoQuantidadeZero;
+    return zero.isEmpty()
+               ? zk::textoZero(zk::EstiloNumero::Numero, AMB().AMB_CasasDecimais_ProdutoQuantidade)
+               : zero;
+}
+
+template <class T>
+T& picker() {
+    static auto* f = new T;
+    return *f;
+}
+
+}  // namespace
+
+TfDadosVendas::Ganchos& TfDadosVendas::ganchos() {
+    static Ganchos g;
+    return g;
+}
+
+TfDadosVendas::TfDadosVendas(QWidget* parent) : ui::FormBase(parent) {
+    setObjectName(QStringLiteral("fDadosVendas"));
+    setWindowTitle(QStringLiteral("Vendas"));
+
+    edCodigo = edit(this, "edCodigo", 9);
+    edCodigo->setNumero(true);
+    edCodigo->setAlignment(Qt::AlignRight);
+    edData = edit(this, "edData", 10);
+    edData->setData(true);
+    edData->setDataRequerida(true);
+    edHora = edit(this, "edHora", 8);
+    edCodCli = edit(this, "edCodCli", 6);
+    edCodCli->setNumero(true);
+    edCodCli->setAlignment(Qt::AlignRight);
+    edNomeCli = somenteLeitura(this, "edNomeCli");
+    btnBCli = botao(this, "btnBCli", QStringLiteral("..."));
+    btnNCli = botao(this, "btnNCli", QStringLiteral("+"));
+    edCodVen = edit(this, "edCodVen", 3);
+    edCodVen->setNumero(true);
+    edCodVen->setAlignment(Qt::AlignRight);
+    edNomeVen = somenteLeitura(this, "edNomeVen");
+    btnBVen = botao(this, "btnBVen", QStringLiteral("..."));
+
+    edCodPro = edit(this, "edCodPro", 15, true);
+    edCodPro->setAlignment(Qt::AlignRight);
+    edCodigoBarras = edit(this, "edCodigoBarras", 15, true);
+    edDescPro = somenteLeitura(this, "edDescPro");
+    edUnidade = somenteLeitura(this, "edUnidade");
+    btnBPro = botao(this, "btnBPro", QStringLiteral("..."));
+    btnNPro = botao(this, "btnNPro", QStringLiteral("+"));
+    edQuantAtual = somenteLeitura(this, "edQuantAtual");
+    edQuantAtual->setAlignment(Qt::AlignRight);
+    edQuantidade = edit(this, "edQuantidade", 18);
+    edQuantidade->setNumero(true);
+    edQuantidade->setAlignment(Qt::AlignRight);
+    edValorUnitario = edit(this, "edValorUnitario", 18);
+    edValorUnitario->setNumero(true);
+    edValorUnitario->setMoeda(true);
+    edValorUnitario->setCasaDecimal(2);
+    edValorUnitario->setAlignment(Qt::AlignRight);
+    edValorTotal = somenteLeitura(this, "edValorTotal");
+    edValorTotal->setAlignment(Qt::AlignRight);
+    btnIncluirItem = botao(this, "btnIncluirItem", QStringLiteral("F2 - Incluir Item"));
+    btnIncluirKit = botao(this, "btnIncluirKit", QStringLiteral("Incluir Kit"));
+
+    dbgItensVendas = new ui::DbGrid(this);
+    dbgItensVendas->setObjectName(QStringLiteral("dbgItensVendas"));
+    dbgItensVendas->setDataSet(DmVendas().CDSItensVendas,
+                               {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"),
+                                QStringLiteral("UNIDADE"), QStringLiteral("QUANTIDADE"),
+                                QStringLiteral("VALOR_UNITARIO"), QStringLiteral("VALOR_TOTAL")});
+    dbgItensVendas->setStriped(true);
+    dbgItensVendas->setTitleClickSorts(false);
+    lbTotal = new TLabelZk(QStringLiteral("Valor Total dos Produtos: R$ 0,00"), this);
+    lbTotal->setObjectName(QStringLiteral("lbTotal"));
+    lbTotalProdutos = new TLabelZk(QStringLiteral("Quantidade Total de Produtos: 0,000"), this);
+    lbTotalProdutos->setObjectName(QStringLiteral("lbTotalProdutos"));
+    lbFormaPagamento = new TLabelZk(this);
+    lbFormaPagamento->setObjectName(QStringLiteral("lbFormaPagamento"));
+    btnAlteraritem = botao(this, "btnAlteraritem", QStringLiteral("F8 - Alterar Item"));
+    btnMotivoCancelamento = botao(this, "btnMotivoCancelamento", QStringLiteral("Motivo do Cancelamento"));
+    btnExcluirItem = botao(this, "btnExcluirItem", QStringLiteral("F3 - Excluir Item"));
+    btnFinalizarVenda = botao(this, "btnFinalizarVenda", QStringLiteral("F10 - Finalizar Venda"));
+    btnObservacoes = botao(this, "btnObservacoes", QStringLiteral("F6 - Observações"));
+    btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
+    for (TBitBtnZk* b : {btnBCli, btnNCli, btnBVen, btnBPro, btnNPro}) {
+        b->setFocusPolicy(Qt::ClickFocus);
+        b->setFixedWidth(28);
+    }
+
+    // Each field with its caption above it.
+    auto campo = [this](QGridLayout* g, int coluna, int largura, const QString& rotulo, QWidget* w,
+                        std::initializer_list<QWidget*> extras = {}) {
+        auto* l = new TLabelZk(rotulo, this);
+        l->setBuddy(w);
+        g->addWidget(l, 0, coluna, 1, largura);
+        auto* h = new QHBoxLayout;
+        h->setSpacing(2);
+        h->addWidget(w, 1);
+        for (QWidget* x : extras) h->addWidget(x);
+        g->addLayout(h, 1, coluna, 1, largura);
+    };
+    auto* dados = new QGroupBox(QStringLiteral("Dados da Venda"), this);
+    auto* gd = new QGridLayout(dados);
+    campo(gd, 0, 1, QStringLiteral("Código da Venda"), edCodigo);
+    campo(gd, 1, 1, QStringLiteral("Data"), edData);
+    campo(gd, 2, 1, QStringLiteral("Hora"), edHora);
+    campo(gd, 3, 1, QStringLiteral("Cód.Cliente"), edCodCli);
+    campo(gd, 4, 3, QStringLiteral("Nome/Razão Social do Cliente"), edNomeCli, {btnBCli, btnNCli});
+    campo(gd, 7, 1, QStringLiteral("Cód.Vendedor"), edCodVen);
+    campo(gd, 8, 2, QStringLiteral("Nome do Vendedor"), edNomeVen, {btnBVen});
+    gd->setColumnStretch(4, 3);
+    gd->setColumnStretch(8, 2);
+
+    auto* produtos = new QGroupBox(QStringLiteral("Inclusão de Produtos na Venda"), this);
+    auto* gp = new QGridLayout(produtos);
+    campo(gp, 0, 1, QStringLiteral("Código do Produto"), edCodPro);
+    campo(gp, 1, 1, QStringLiteral("Código de Barras"), edCodigoBarras);
+    campo(gp, 2, 3, QStringLiteral("Descrição do Produto"), edDescPro);
+    campo(gp, 5, 1, QStringLiteral("Unidade"), edUnidade, {btnBPro, btnNPro});
+    auto* gp2 = new QGridLayout;
+    campo(gp2, 0, 1, QStringLiteral("Quantidade Atual em Estoque"), edQuantAtual);
+    campo(gp2, 1, 1, QStringLiteral("Quantidade"), edQuantidade);
+    campo(gp2, 2, 1, QStringLiteral("Valor Unitário"), edValorUnitario);
+    campo(gp2, 3, 1, QStringLiteral("Valor Total"), edValorTotal);
+    gp2->addWidget(btnIncluirItem, 1, 4);
+    gp2->addWidget(btnIncluirKit, 1, 5);
+    gp->addLayout(gp2, 2, 0, 1, 6);
+    gp->setColumnStretch(2, 3);
+
+    auto* totais = new QHBoxLayout;
+    totais->addWidget(lbTotal);
+    totais->addSpacing(24);
+    totais->addWidget(lbTotalProdutos);
+    totais->addStretch(1);
+    totais->addWidget(lbFormaPagamento);
+    auto* botoes = new QHBoxLayout;
+    for (TBitBtnZk* b : {btnAlteraritem, btnMotivoCancelamento, btnExcluirItem, btnFinalizarVenda,
+                         btnObservacoes})
+        botoes->addWidget(b);
+    botoes->addStretch(1);
+    botoes->addWidget(btnFechar);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(dados);
+    v->addWidget(produtos);
+    v->addWidget(dbgItensVendas, 1);
+    v->addLayout(totais);
+    v->addLayout(botoes);
+    resize(1000, 640);
+
+    edCodCli->setToolTip(dica(QStringLiteral("Código do Cliente"),
+                              {QStringLiteral("Digite o código do cliente ou "),
+                               QStringLiteral("F5 - Busca o cliente por nome ou apelido"),
+                               QStringLiteral("F7 - Cadastra um novo Cliente")}));
+    edCodVen->setToolTip(dica(QStringLiteral("Código do Vendedor"),
+                              {QStringLiteral("Digite o código do vendedor ou "),
+                               QStringLiteral("F5 - Busca o vendedor por nome")}));
+    edCodPro->setToolTip(dica(
+        QStringLiteral("Código do Produto"),
+        {QStringLiteral("Digite o código do produto ou "),
+         QStringLiteral("F5 - Busca o produto pela descrição, referência, código de barras"),
+         QStringLiteral("F7 - Cadastra um novo produto"),
+         QStringLiteral("F4 - Para pular para o campo da quantidade")}));
+    edCodigoBarras->setToolTip(
+        dica(QStringLiteral("Código de Barras do Produto"),
+             {QStringLiteral("Digite o código de barras do produto ou "),
+              QStringLiteral("F5 - Busca o produto pela descrição, referência, código"),
+              QStringLiteral("F7 - Cadastra um novo produto"),
+              QStringLiteral("F4 - Para pular para o campo da quantidade")}));
+    edQuantidade->setToolTip(dica(
+        QStringLiteral("Quantidade do Produto"),
+        {QStringLiteral("Digite a quantidade ou "),
+         QStringLiteral("F4 - Para voltar para o campo do código/código de barras do produto")}));
+
+    connect(edCodigo, &TEditZk::exited, this, [this] { edCodigoExit(); });
+    connect(edData, &TEditZk::exited, this, [this] { edDataExit(); });
+    connect(edHora, &TEditZk::exited, this, [this] { edHoraExit(); });
+    connect(edCodCli, &TEditZk::exited, this, [this] { edCodCliExit(); });
+    connect(edCodVen, &TEditZk::exited, this, [this] { edCodVenExit(); });
+    connect(edCodPro, &TEditZk::entered, this, [this] { edCodProEnter(); });
+    connect(edCodPro, &TEditZk::exited, this, [this] { edCodProExit(); });
+    connect(edCodigoBarras, &TEditZk::exited, this, [this] { edCodigoBarrasExit(); });
+    connect(edQuantidade, &TEditZk::exited, this, [this] { edQuantidadeExit(); });
+    connect(edValorUnitario, &TEditZk::exited, this, [this] { CalculaVTotal(); });
+    connect(btnIncluirItem, &QPushButton::clicked, this, [this] { btnIncluirItemClick(); });
+    connect(btnExcluirItem, &QPushButton::clicked, this, [this] { btnExcluirItemClick(); });
+    connect(btnFinalizarVenda, &QPushButton::clicked, this, [this] { btnFinalizarVendaClick(); });
+    connect(btnBCli, &QPushButton::clicked, this, [this] { btnBCliClick(); });
+    connect(btnNCli, &QPushButton::clicked, this, [this] { btnNCliClick(); });
+    connect(btnBVen, &QPushButton::clicked, this, [this] { btnBVenClick(); });
+    connect(btnBPro, &QPushButton::clicked, this, [this] { btnBProClick(); });
+    connect(btnNPro, &QPushButton::clicked, this, [this] { btnNProClick(); });
+    auto gancho = [this](std::function<void(TfDadosVendas&)> Ganchos::*g) {
+        return [this, g] {
+            if (ganchos().*g) (ganchos().*g)(*this);
+        };
+    };
+    connect(btnIncluirKit, &QPushButton::clicked, this, gancho(&Ganchos::kits));
+    connect(btnAlteraritem, &QPushButton::clicked, this, gancho(&Ganchos::alteraItem));
+    connect(btnObservacoes, &QPushButton::clicked, this, gancho(&Ganchos::observacoes));
+    connect(btnMotivoCancelamento, &QPushButton::clicked, this, gancho(&Ganchos::motivoCancelamento));
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+}
+
+QString TfDadosVendas::textoQuantidade(Currency q) const {
+    return zk::formataNumero(q.toString(4), zk::EstiloNumero::Numero,
+                             AMB().AMB_CasasDecimais_ProdutoQuantidade)
+        .value_or(quantidadeZero());
+}
+
+void TfDadosVendas::LimparCampos() {
+    for (TEditZk* e : {edCodigo, edCodCli, edNomeCli, edCodVen, edNomeVen, edCodPro,
+                       edCodigoBarras, edDescPro, edUnidade})
+        e->clear();
+    edData->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    edHora->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+    edQuantAtual->setText(quantidadeUm());
+    edQuantidade->setText(quantidadeUm());
+    edValorUnitario->setText(QStringLiteral("R$ 0,00"));
+    edValorTotal->setText(QStringLiteral("R$ 0,00"));
+}
+
+void TfDadosVendas::NovoCodigo() {
+    edCodigo->setText(QString::number(core::RetornaProximoCodigo("vendas", "codigo")));
+}
+
+void TfDadosVendas::CamposEmReadOnly(bool CampoEmReadOnly) {
+    for (TEditZk* e : {edCodigo, edData, edHora, edCodCli, edCodVen, edCodPro, edCodigoBarras,
+                       edQuantidade, edValorUnitario})
+        e->setReadOnly(CampoEmReadOnly);
+    if (!AMB().AMB_Vendas_AlterarPreco) {
+        edValorUnitario->setReadOnly(true);
+        edValorUnitario->setFocusPolicy(Qt::NoFocus);
+    } else {
+        edValorUnitario->setFocusPolicy(Qt::StrongFocus);
+    }
+}
+
+void TfDadosVendas::FocoInicioVenda() {
+    TEditZk* alvo = nullptr;
+    switch (AMB().AMB_Vendas_FocoInicioVenda) {
+    case FocoVenda::Codigo: alvo = edCodigo; break;
+    case FocoVenda::Data: alvo = edData; break;
+    case FocoVenda::CodCli: alvo = edCodCli; break;
+    case FocoVenda::CodVen: alvo = edCodVen; break;
+    case FocoVenda::CodPro: alvo = edCodPro; break;
+    case FocoVenda::CodBar: alvo = edCodigoBarras; break;
+    case FocoVenda::Nenhum: break;
+    }
+    if (alvo && alvo->isEnabled() && alvo->focusPolicy() != Qt::NoFocus) alvo->setFocus();
+}
+
+void TfDadosVendas::focoProduto() {
+    if (AMB().AMB_Vendas_FocoCodProCodBar == FocoItem::CodigoProduto)
+        edCodPro->setFocus();
+    else
+        edCodigoBarras->setFocus();
+}
+
+void TfDadosVendas::AtualizaGridItensVendas() {
+    db::DataSet& i = *DmVendas().CDSItensVendas;
+    i.close();
+    i.setParam(QStringLiteral("id_venda"), IDVenda);
+    i.open();
+    AtualizaTotalItens();
+}
+
+void TfDadosVendas::AtualizaTotalItens() {
+    db::DataSet& i = *DmVendas().CDSItensVendas;
+    const db::Value total = i.aggregate(QStringLiteral("TOTAL"));
+    lbTotal->setText(total.isNull() ? QStringLiteral("Valor Total dos Produtos: R$ 0,00")
+                                    : QStringLiteral("Valor Total dos Produtos: ") +
+                                          moeda(total.toCurrency()));
+    const db::Value quantidade = i.aggregate(QStringLiteral("TOTAL_QUANTIDADE"));
+    lbTotalProdutos->setText(QStringLiteral("Quantidade Total dos Produtos: ") +
+                             (quantidade.isNull() ? quantidadeZero()
+                                                  : textoQuantidade(quantidade.toCurrency())));
+}
+
+void TfDadosVendas::espelha(const std::function<void(db::DataSet&)>& f) {
+    db::DataSet& v = *DmVendas().CdsVendas;
+    if (!v.isActive() || IDVenda == 0) return;
+    if (v.isEmpty() || v.field(QStringLiteral("ID_VENDA")).asInteger() != IDVenda)
+        if (!v.locate(QStringLiteral("ID_VENDA"), IDVenda)) return;
+    v.edit();
+    f(v);
+    v.post();
+    v.mergeChangeLog();
+}
+
+void TfDadosVendas::formShow() {
+    const bool nova = Operacao == kNova, continuar = Operacao == kContinuar;
+    edQuantidade->setCasaDecimal(AMB().AMB_CasasDecimais_ProdutoQuantidade);
+    LimparCampos();
+    lbFormaPagamento->clear();
+    for (TBitBtnZk* b : {btnNCli, btnBCli, btnBPro, btnNPro, btnBVen}) b->setEnabled(true);
+    for (TBitBtnZk* b : {btnIncluirItem, btnAlteraritem, btnExcluirItem, btnIncluirKit})
+        b->setVisible(true);
+    btnMotivoCancelamento->setVisible(false);
+    lbTotalProdutos->setVisible(AMB().AMB_Vendas_TotalizarQuantidade);
+    if (nova || continuar) {
+        CamposEmReadOnly(false);
+        btnFinalizarVenda->setText(QStringLiteral("F10 - Finalizar Venda"));
+        setWindowTitle(QStringLiteral("Lançamento de Vendas"));
+        const bool data = AMB().AMB_Vendas_DeixarAlterarData;
+        for (TEditZk* e : {edData, edHora}) {
+            e->setReadOnly(!data);
+            e->setFocusPolicy(data ? Qt::StrongFocus : Qt::NoFocus);
+        }
+        const bool codigo = AMB().AMB_Vendas_DeixarAlterarCodigo;
+        edCodigo->setReadOnly(!codigo);
+        edCodigo->setFocusPolicy(codigo ? Qt::StrongFocus : Qt::NoFocus);
+    }
+    if (nova) {
+        NovoCodigo();
+        IDVenda = 0;
+        btnFinalizarVenda->setEnabled(false);
+    }
+    db::DataSet& v = *DmVendas().CdsVendas;
+    if (Operacao == kConsultar) {
+        CamposEmReadOnly(true);
+        for (TBitBtnZk* b : {btnNCli, btnBCli, btnBPro, btnNPro, btnBVen}) b->setEnabled(false);
+        for (TBitBtnZk* b : {btnIncluirItem, btnAlteraritem, btnExcluirItem, btnIncluirKit})
+            b->setVisible(false);
+        btnFinalizarVenda->setText(QStringLiteral("F10 - Forma de Pagamento"));
+        const QString situacao = v.field(QStringLiteral("SITUACAO")).asString();
+        if (situacao == QLatin1String("F")) {
+            btnFinalizarVenda->setEnabled(true);
+            static const QHash<QString, QString> formas = {
+                {QStringLiteral("V"), QStringLiteral("Venda finalizada a vista")},
+                {QStringLiteral("C"), QStringLiteral("Venda finalizada com cheques")},
+                {QStringLiteral("P"), QStringLiteral("Venda finalizada a prazo")},
+                {QStringLiteral("X"), QStringLiteral("Venda finalizada com cartão/convênio")},
+                {QStringLiteral("D"), QStringLiteral("Venda finalizada com pix/depósito/tansferência")}};
+            lbFormaPagamento->setText(formas.value(v.field(QStringLiteral("FORMA_PAGAMENTO")).asString()));
+        } else if (situacao == QLatin1String("A")) {
+            btnFinalizarVenda->setEnabled(false);
+            lbFormaPagamento->setText(QStringLiteral("Venda em Aberto"));
+        } else {
+            btnFinalizarVenda->setEnabled(false);
+            lbFormaPagamento->setText(QStringLiteral("Venda Cancelada"));
+            btnMotivoCancelamento->setVisible(true);
+        }
+        setWindowTitle(QStringLiteral("Consulta de Venda"));
+    }
+    if ((continuar || Operacao == kConsultar) && v.isActive() && !v.isEmpty()) {
+        edCodigo->setText(v.field(QStringLiteral("CODIGO")).asString());
+        edData->setText(v.field(QStringLiteral("DATA")).asDate().toString(QStringLiteral("dd/MM/yyyy")));
+        edHora->setText(v.field(QStringLiteral("HORA")).asTime().toString(QStringLiteral("hh:mm:ss")));
+        edCodCli->setText(v.field(QStringLiteral("CODCLI")).asString());
+        edNomeCli->setText(v.field(QStringLiteral("NOME")).asString());
+        edCodVen->setText(v.field(QStringLiteral("CODIGO_VENDEDOR")).asString());
+        edNomeVen->setText(v.field(QStringLiteral("NOME_VENDEDOR")).asString());
+    }
+    AtualizaGridItensVendas();
+    if (continuar) btnFinalizarVenda->setEnabled(!DmVendas().CDSItensVendas->isEmpty());
+    if (nova) FocoInicioVenda();
+    if (continuar) focoProduto();
+    if (Operacao == kConsultar) btnFechar->setFocus();
+}
+
+bool TfDadosVendas::aindaAberta(const QString& recusa) {
+    if (TDmVendas::RetornaSituacao(IDVenda) == QLatin1String("A")) return true;
+    ExibeMensagem(recusa);
+    if (ganchos().filtrarLista) ganchos().filtrarLista();
+    close();
+    return false;
+}
+
+bool TfDadosVendas::ValidaDadosVenda(qint64& IdCliente) {
+    auto falha = [](const QString& texto, TEditZk* e) {
+        ExibeMensagem(texto);
+        e->setFocus();
+        return false;
+    };
+    if (edCodigo->text().trimmed().isEmpty())
+        return falha(QStringLiteral("O código da venda precisa ser preenchido, preencha o campo do "
+                                    "código da venda e tente novamente."),
+                     edCodigo);
+    if (edData->text().trimmed().isEmpty() || !core::ValidaData(edData->text().trimmed()))
+        return falha(QStringLiteral("A data da venda precisa ser preenchida, preencha o campo da "
+                                    "data e tente novamente."),
+                     edData);
+    if (edHora->text().trimmed().isEmpty())
+        return falha(QStringLiteral("A hora da venda precisa ser preenchida, preencha o campo da "
+                                    "hora e tente novamente."),
+                     edHora);
+    IdCliente = 0;
+    if (!edCodCli->text().trimmed().isEmpty()) {
+        IdCliente = core::RetornaIdPorCodigo("clientes", "id_cliente", inteiro(edCodCli));
+        if (IdCliente == -1) {
+            IdCliente = 0;
+            return falha(QStringLiteral("O cliente digitado não está cadastrado no sistema, tente "
+                                        "outro código."),
+                         edCodCli);
+        }
+    }
+    // A code another sale took meanwhile is replaced when the row is written (InsereCabecalho).
+    return true;
+}
+
+void TfDadosVendas::GravarNovaVenda() {
+    if (IDVenda != 0) return;
+    qint64 idCliente = 0;
+    if (!ValidaDadosVenda(idCliente)) return;
+    qint64 idVendedor = 0;
+    if (!edCodVen->text().trimmed().isEmpty()) {
+        idVendedor = core::RetornaIdPorCodigo("vendedores", "id_vendedor", inteiro(edCodVen));
+        if (idVendedor == -1) {
+            ExibeMensagem(QStringLiteral("O vendedor digitado não está cadastrado no sistema, "
+                                         "tente outro código."));
+            edCodVen->setFocus();
+            return;
+        }
+    }
+    const QDate data = QDate::fromString(edData->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    QTime hora = QTime::fromString(edHora->text().trimmed(), QStringLiteral("hh:mm:ss"));
+    if (!hora.isValid()) hora = QTime::fromString(edHora->text().trimmed(), QStringLiteral("hh:mm"));
+    qint64 codigo = inteiro(edCodigo);
+    qint64 id = 0;
+    try {
+        id = documento::InsereCabecalho(
+            TDmVendas::Documento(), codigo,
+            {{"data", data},
+             {"hora", hora.isValid() ? db::Value(hora) : db::Value()},
+             {"id_cliente", chaveOuNulo(idCliente)},
+             {"id_vendedor", chaveOuNulo(idVendedor)},
+             {"situacao", QStringLiteral("A")}},
+            QStringLiteral("Nova venda cadastrada, código:%1"));
+    } catch (const std::exception& e) {
+        ExibeMensagem(QStringLiteral("Não foi possível cadastrar a venda, mensagem de erro:") +
+                      QString::fromStdString(e.what()));
+        return;
+    }
+    IDVenda = id;
+    edCodigo->setText(QString::number(codigo));
+    db::DataSet& v = *DmVendas().CdsVendas;
+    if (!v.isActive()) {
+        v.setCommandText(TDmVendas::SelectVendas() + QStringLiteral("WHERE 1 = 0"));
+        v.open();
+    }
+    v.append();
+    v.setValue(QStringLiteral("ID_VENDA"), id);
+    v.setValue(QStringLiteral("CODIGO"), codigo);
+    v.setValue(QStringLiteral("DATA"), data);
+    if (idCliente > 0) {
+        v.setValue(QStringLiteral("ID_CLIENTE"), idCliente);
+        v.setValue(QStringLiteral("CODCLI"), inteiro(edCodCli));
+        v.setValue(QStringLiteral("NOME"), edNomeCli->text());
+    }
+    if (idVendedor > 0) {
+        v.setValue(QStringLiteral("ID_VENDEDOR"), idVendedor);
+        v.setValue(QStringLiteral("CODIGO_VENDEDOR"), inteiro(edCodVen));
+        v.setValue(QStringLiteral("NOME_VENDEDOR"), edNomeVen->text());
+    }
+    v.setValue(QStringLiteral("SITUACAO"), QStringLiteral("A"));
+    v.setValue(QStringLiteral("SITUACAOEXTENSO"), QStringLiteral("Em Aberto"));
+    v.setValue(QStringLiteral("VALOR_TOTAL"), Currency());
+    if (hora.isValid()) v.setValue(QStringLiteral("HORA"), hora);
+    v.post();
+    v.mergeChangeLog();
+    AtualizaGridItensVendas();
+}
+
+void TfDadosVendas::ChecaCodigo() {
+    if (edCodigo->text().trimmed().isEmpty()) {
+        NovoCodigo();
+        return;
+    }
+    const qint64 codigo = inteiro(edCodigo);
+    if (core::VerificaCodigoEmUso("vendas", codigo, "id_venda", IDVenda)) {
+        ExibeMensagem(QStringLiteral("O código ") + QString::number(codigo) +
+                      QStringLiteral(" já está sendo utilizado para outra ") +
+                      QStringLiteral("venda, tente outro código."));
+        NovoCodigo();
+        edCodigo->setFocus();
+    }
+}
+
+bool TfDadosVendas::AlterarCodigoVenda(qint64 IdVenda, qint64 Codigo) {
+    return documento::AlteraCodigo(TDmVendas::Documento(), IdVenda, Codigo);
+}
+
+void TfDadosVendas::edCodigoExit() {
+    ChecaCodigo();
+    db::DataSet& v = *DmVendas().CdsVendas;
+    if (IDVenda == 0) return;
+    const QString antigo = v.isActive() ? v.field(QStringLiteral("CODIGO")).asString() : QString();
+    if (edCodigo->text().trimmed() == antigo) return;
+    if (!edCodigo->isReadOnly() && !aindaAberta(kNaoPodeAlterar)) return;
+    const qint64 codigo = inteiro(edCodigo);
+    if (!AlterarCodigoVenda(IDVenda, codigo)) {
+        ExibeAviso(QStringLiteral("Não foi possível alterar o código da venda. Tente novamente, caso "
+                                  "o problema persista entre em contato com o suporte técnico."));
+        return;
+    }
+    GeraLog(QStringLiteral("Venda alterada, código antigo:") + antigo +
+            QStringLiteral(", novo código:") + QString::number(codigo) + QStringLiteral("."));
+    espelha([&](db::DataSet& ds) { ds.setValue(QStringLiteral("CODIGO"), codigo); });
+}
+
+void TfDadosVendas::edDataExit() {
+    if (IDVenda == 0) return;
+    db::DataSet& v = *DmVendas().CdsVendas;
+    const QDate data = QDate::fromString(edData->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (!data.isValid() || (v.isActive() && data == v.field(QStringLiteral("DATA")).asDate())) return;
+    if (!edData->isReadOnly() && !aindaAberta(kNaoPodeAlterar)) return;
+    documento::AtualizaCabecalho(TDmVendas::Documento(), IDVenda, "data", data);
+    GeraLog(kCadastrada.arg(edCodigo->text().trimmed()));
+    espelha([&](db::DataSet& ds) { ds.setValue(QStringLiteral("DATA"), data); });
+}
+
+void TfDadosVendas::edHoraExit() {
+    const QString texto = edHora->text().trimmed();
+    QTime hora;
+    if (!texto.isEmpty()) {
+        hora = QTime::fromString(texto, QStringLiteral("hh:mm:ss"));
+        if (!hora.isValid()) hora = QTime::fromString(texto, QStringLiteral("h:mm"));
+        if (!hora.isValid()) hora = QTime::fromString(texto, QStringLiteral("h:mm:ss"));
+        if (!hora.isValid()) {
+            hora = QTime::currentTime();
+            edHora->setText(hora.toString(QStringLiteral("hh:mm:ss")));
+            ExibeMensagem(QStringLiteral("Hora inválida, o horário deve estar no formado 00:00"));
+        } else {
+            edHora->setText(hora.toString(QStringLiteral("hh:mm:ss")));
+        }
+    }
+    if (edHora->isReadOnly() || IDVenda == 0 || !hora.isValid()) return;
+    db::DataSet& v = *DmVendas().CdsVendas;
+    if (v.isActive() && v.field(QStringLiteral("HORA")).asTime() == hora) return;
+    if (!aindaAberta(kNaoPodeAlterar)) return;
+    documento::AtualizaCabecalho(TDmVendas::Documento(), IDVenda, "hora", hora);
+    GeraLog(kCadastrada.arg(edCodigo->text().trimmed()));
+    espelha([&](db::DataSet& ds) { ds.setValue(QStringLiteral("HORA"), hora); });
+}
+
+// The customer and the seller of the header: the typed code looked up and told apart when it is
+// missing, inactive or blocked; an open sale takes the person (or loses it) at once.
+struct TfDadosVendas::Pessoa {
+    TEditZk* codigo;
+    TEditZk* nome;
+    QString campoId, campoCodigo, campoNome;
+    core::NomeSql tabela, chave, coluna;
+    std::function<std::optional<cadastro::Registro>(qint64)> busca;
+    QString inexistente, inativo, bloqueado;
+};
+
+void TfDadosVendas::saiPessoa(const Pessoa& p) {
+    db::DataSet& v = *DmVendas().CdsVendas;
+    const QString texto = p.codigo->text().trimmed();
+    if (IDVenda != 0) {
+        if (v.isActive() && texto == v.field(p.campoCodigo).asString()) return;
+        if (!aindaAberta(kNaoPodeAlterar)) return;
+        GeraLog(kCadastrada.arg(edCodigo->text().trimmed()));
+    }
+    p.nome->clear();
+    if (!texto.isEmpty()) {
+        const auto r = p.busca(texto.toLongLong());
+        if (!r) {
+            ExibeMensagem(p.inexistente);
+        } else {
+            const QString situacao = r->value(QStringLiteral("ATIVO_INATIVO_BLOQUEADO")).toString();
+            if (situacao == QLatin1String("I"))
+                ExibeMensagem(p.inativo + r->value(QStringLiteral("MOTIVO_INATIVIDADE")).toString());
+            else if (situacao == QLatin1String("B"))
+                ExibeMensagem(p.bloqueado + r->value(QStringLiteral("MOTIVO_BLOQUEADO")).toString());
+            else
+                p.nome->setText(r->value(QStringLiteral("NOME")).toString());
+        }
+    }
+    const bool achou = !p.nome->text().isEmpty();
+    if (!achou && !texto.isEmpty()) p.codigo->setFocus();
+    if (IDVenda == 0) return;
+    const db::Value id =
+        achou ? db::Value(core::RetornaIdPorCodigo(p.tabela, p.chave, texto.toLongLong())) : db::Value();
+    espelha([&](db::DataSet& ds) {
+        ds.setValue(p.campoId, id);
+        ds.setValue(p.campoCodigo, achou ? db::Value(texto.toLongLong()) : db::Value());
+        ds.setValue(p.campoNome, p.nome->text());
+    });
+    documento::AtualizaCabecalho(TDmVendas::Documento(), IDVenda, p.coluna, id);
+}
+
+void TfDadosVendas::edCodCliExit() {
+    const Pessoa cliente{
+        edCodCli, edNomeCli, QStringLiteral("ID_CLIENTE"), QStringLiteral("CODCLI"),
+        QStringLiteral("NOME"), "clientes", "id_cliente", "id_cliente",
+        [](qint64 codigo) { return cadastro::RegistroPorCodigo(DefinicaoClientes(), codigo); },
+        QStringLiteral("Cliente não cadastrado, tente outro código."),
+        QStringLiteral("O cliente está inativo, um cliente inativo não pode gerar vendas, motivo "
+                       "da inatividade:"),
+        QStringLiteral("O cliente está bloqueado, um cliente bloqueado não pode gerar vendas, "
+                       "motivo do bloqueio:")};
+    saiPessoa(cliente);
+}
+
+void TfDadosVendas::edCodVenExit() {
+    const Pessoa vendedor{
+        edCodVen, edNomeVen, QStringLiteral("ID_VENDEDOR"), QStringLiteral("CODIGO_VENDEDOR"),
+        QStringLiteral("NOME_VENDEDOR"), "vendedores", "id_vendedor", "id_vendedor",
+        [](qint64 codigo) { return TdmVendedores::SQLVendedorPorCodigo(codigo); },
+        QStringLiteral("Nenhum vendedor/funcionário cadastrado com esse código, tente outro código."),
+        QStringLiteral("O vendedor/funcionário está inativo, um vendedor/funcionário inativo não "
+                       "pode gerar vendas, motivo da inatividade: "),
+        QStringLiteral("O vendedor/funcionário está bloqueado, um vendedor/funcionário bloqueado "
+                       "não pode gerar vendas, motivo da bloqueio: ")};
+    saiPessoa(vendedor);
+}
+
+void TfDadosVendas::edCodProEnter() {
+    edCodPro->setText(edCodPro->text().trimmed());
+    edCodPro->selectAll();
+}
+
+void TfDadosVendas::mostraProduto(db::DataSet& p) {
+    edCodPro->setText(p.field(QStringLiteral("CODIGO")).asString());
+    edCodigoBarras->setText(p.field(QStringLiteral("CODIGO_BARRAS")).asString());
+    edDescPro->setText(p.field(QStringLiteral("DESCRICAO")).asString());
+    edUnidade->setText(p.field(QStringLiteral("UNIDADE")).asString());
+    edQuantAtual->setText(textoQuantidade(p.field(QStringLiteral("QUANTIDADE")).asCurrency()));
+    edValorUnitario->setText(moeda(p.field(QStringLiteral("PVENDA")).asCurrency()));
+    CalculaVTotal();
+    if (AMB().AMB_Vendas_IncluirProdutoSair) btnIncluirItem->click();
+}
+
+void TfDadosVendas::edCodProExit() {
+    const QString codigo = core::FormataCodigoProduto(edCodPro->text());
+    edCodPro->setText(codigo);
+    edDescPro->clear();
+    edUnidade->clear();
+    edQuantAtual->setText(quantidadeZero());
+    if (codigo.isEmpty()) return;
+    db::DataSet& p = *DmVendas().CdsProdutoCodigo;
+    p.close();
+    p.setParam(QStringLiteral("codigo"), codigo);
+    p.open();
+    auto recusa = [this](const QString& texto) {
+        ExibeMensagem(texto);
+        edCodPro->setFocus();
+    };
+    if (p.isEmpty()) return recusa(QStringLiteral("Produto não cadstrado, tente outro código."));
+    if (!AMB().AMB_Vendas_DeixarVenderSemEstoque &&
+        p.field(QStringLiteral("QUANTIDADE")).asCurrency() <= Currency())
+        return recusa(QStringLiteral("Produto sem estoque."));
+    if (p.field(QStringLiteral("ATIVO_INATIVO")).asString() == QLatin1String("I"))
+        return recusa(QStringLiteral("Produto inativo, um produto inativo não pode ser incluído em "
+                                     "vendas."));
+    mostraProduto(p);
+}
+
+void TfDadosVendas::edCodigoBarrasExit() {
+    const QString barras = edCodigoBarras->text().trimmed();
+    if (barras.isEmpty()) return;
+    edCodPro->clear();
+    edDescPro->clear();
+    edUnidade->clear();
+    edQuantAtual->setText(quantidadeZero());
+    db::DataSet& p = *DmVendas().CdsProdutoCodBarras;
+    p.close();
+    p.setParam(QStringLiteral("codigo_barras"), barras);
+    p.open();
+    auto recusa = [this](const QString& texto) {
+        ExibeMensagem(texto);
+        edCodigoBarras->setFocus();
+    };
+    if (p.isEmpty())
+        return recusa(QStringLiteral("Produto não cadstrado, tente outro código de barras."));
+    if (p.field(QStringLiteral("ATIVO_INATIVO")).asString() == QLatin1String("I"))
+        return recusa(QStringLiteral("Produto inativo, um produto inativo não pode ser incluído em "
+                                     "vendas."));
+    if (!AMB().AMB_Vendas_DeixarVenderSemEstoque &&
+        p.field(QStringLiteral("QUANTIDADE")).asCurrency() <= Currency())
+        return recusa(QStringLiteral("Produto sem estoque."));
+    mostraProduto(p);
+}
+
+void TfDadosVendas::edQuantidadeExit() {
+    if (core::ConverteTextoMoeda(edQuantidade->text()) > Currency::fromUnits(9999999999LL))
+        edQuantidade->setText(quantidadeZero());
+    CalculaVTotal();
+}
+
+void TfDadosVendas::CalculaVTotal() {
+    const Currency q = core::ConverteTextoMoeda(edQuantidade->text());
+    const Currency v = core::ConverteTextoMoeda(edValorUnitario->text());
+    edValorTotal->setText(moeda(Currency::mul(q, v, db::Rounding::HalfAwayFromZero)));
+}
+
+bool TfDadosVendas::GravarItemVenda(qint64 IdVenda, qint64 IDItemVenda, qint64 IdProduto,
+                                    Currency Quantidade, Currency ValorUnitario) {
+    const documento::RegraEstoque regra{AMB().AMB_Vendas_DeixarVenderSemEstoque,
+                                        AMB().AMB_CasasDecimais_ProdutoQuantidade};
+    return documento::GravaLinha(TDmVendas::Documento(),
+                                 {IdVenda, IDItemVenda, IdProduto, Quantidade, ValorUnitario}, regra);
+}
+
+void TfDadosVendas::ExcluirItemVenda(qint64 IdItemVenda) {
+    documento::ExcluiLinha(TDmVendas::Documento(), IdItemVenda,
+                           QStringLiteral("Item de venda não encontrado."));
+}
+
+void TfDadosVendas::btnIncluirItemClick() {
+    const QString codigo = core::FormataCodigoProduto(edCodPro->text());
+    edCodPro->setText(codigo);
+    if (codigo.isEmpty()) {
+        ExibeMensagem(QStringLiteral("O campo do código do produto não foi preenchido. Preencha o "
+                                     "campo do código do produto e tente novamente."));
+        edCodPro->setFocus();
+        return;
+    }
+    const Currency quantidade = core::ConverteTextoMoeda(edQuantidade->text());
+    // Any quantity that reads as nothing (whatever its decimals) is refused, not only "0,000".
+    if (quantidade <= Currency()) {
+        ExibeMensagem(QStringLiteral("O campo da quantidade deve ser preenchido."));
+        edQuantidade->setFocus();
+        return;
+    }
+    const qint64 idItem = core::GeraProximoValorControle(TDmVendas::Documento().contadorLinhas);
+    const qint64 idProduto = core::RetornaIdProduto(codigo);
+    const Currency unitario = core::ConverteTextoMoeda(edValorUnitario->text());
+    GravarNovaVenda();
+    if (IDVenda == 0) return;
+    bool gravado = false;
+    {
+        db::Transaction t;
+        try {
+            gravado = GravarItemVenda(IDVenda, idItem, idProduto, quantidade, unitario);
+            if (gravado) {
+                GeraLog(QStringLiteral("Produto incluído na venda:") + edCodigo->text().trimmed() +
+                        QStringLiteral(", produto:") + codigo.trimmed() + QStringLiteral("/") +
+                        edDescPro->text() + QStringLiteral(", quant:") + edQuantidade->text());
+                t.commit();
+            }
+        } catch (const std::exception& e) {
+            gravado = false;
+            ExibeMensagem(QString::fromStdString(e.what()));
+        }
+    }
+    if (!gravado) {
+        ExibeMensagem(QStringLiteral("Não foi possível incluir o produto na venda."));
+        return;
+    }
+    AtualizaGridItensVendas();
+    DmVendas().CDSItensVendas->last();
+    if (AMB().AMB_Vendas_AvisarProdutoEMinimo) TDmProdutos::AvisarProdutoEMinimo(int(idProduto));
+    for (TEditZk* e : {edCodPro, edCodigoBarras, edDescPro, edUnidade}) e->clear();
+    edQuantAtual->setText(quantidadeUm());
+    edQuantidade->setText(quantidadeUm());
+    edValorUnitario->setText(QStringLiteral("R$ 0,00"));
+    edValorTotal->setText(QStringLiteral("R$ 0,00"));
+    focoProduto();
+    btnFinalizarVenda->setEnabled(true);
+}
+
+void TfDadosVendas::btnExcluirItemClick() {
+    db::DataSet& i = *DmVendas().CDSItensVendas;
+    const qint64 idItem = i.isEmpty() ? 0 : i.field(QStringLiteral("ID_ITEM_VENDA")).asInteger();
+    if (idItem == 0) {
+        ExibeMensagem(QStringLiteral("Selecione o item da venda que deseja excluir."));
+        return;
+    }
+    if (!aindaAberta(QStringLiteral("Não é possível excluir o item da venda, a venda não está em "
+                                    "aberto.")))
+        return;
+    const QString texto = QStringLiteral(", produto:") +
+                          i.field(QStringLiteral("CODIGO")).asString().trimmed() +
+                          QStringLiteral("/") + i.field(QStringLiteral("DESCRICAO")).asString() +
+                          QStringLiteral(", quant.:") +
+                          textoQuantidade(i.field(QStringLiteral("QUANTIDADE")).asCurrency());
+    try {
+        db::Transaction t;
+        ExcluirItemVenda(idItem);
+        GeraLog(QStringLiteral("Produto excluído da venda:") + edCodigo->text().trimmed() + texto);
+        t.commit();
+    } catch (const std::exception& e) {
+        ExibeMensagem(QStringLiteral("Não foi possível excluir o item da venda, mensagem de erro:") +
+                      QString::fromStdString(e.what()));
+        return;
+    }
+    i.remove();
+    i.mergeChangeLog();
+    AtualizaTotalItens();
+}
+
+void TfDadosVendas::btnFinalizarVendaClick() {
+    if (Operacao == kConsultar) {
+        const QString forma = DmVendas().CdsVendas->field(QStringLiteral("FORMA_PAGAMENTO")).asString();
+        if (forma == QLatin1String("V"))
+            FinalizaVendaVista().abre(*this);
+        else if (forma == QLatin1String("D"))
+            FinalizaVendaDeposito().abre(*this);
+        else if (ganchos().consultaFinalizacao)
+            ganchos().consultaFinalizacao(*this, forma);
+        return;
+    }
+    if (!aindaAberta(QStringLiteral("Não é possível finalizar a venda, a venda não está em aberto.")))
+        return;
+    FormaPagamentoVenda().abre(*this);
+}
+
+void TfDadosVendas::PreparaNovaVenda() {
+    LimparCampos();
+    IDVenda = 0;
+    btnFinalizarVenda->setEnabled(false);
+    AtualizaGridItensVendas();
+    NovoCodigo();
+    FocoInicioVenda();
+    Operacao = kNova;
+    if (ganchos().atualizaTotaisLista) ganchos().atualizaTotaisLista();
+}
+
+void TfDadosVendas::btnBCliClick() {
+    if (auto codigo = picker<TfManutClientes>().busca(QStringLiteral("Vendas")))
+        edCodCli->setText(*codigo);
+    edCodCli->setFocus();
+}
+
+void TfDadosVendas::btnNCliClick() {
+    picker<TfManutClientes>().dados()->novoFora(
+        QStringLiteral("DadosVendas"), [this](const QString& codigo) { edCodCli->setText(codigo); });
+    edCodCli->setFocus();
+}
+
+void TfDadosVendas::btnBVenClick() {
+    if (auto codigo = picker<TfManutVendedores>().busca(QStringLiteral("Vendas")))
+        edCodVen->setText(*codigo);
+    edCodVen->setFocus();
+}
+
+void TfDadosVendas::btnBProClick() {
+    if (auto codigo = picker<TfManutProdutos>().busca(QStringLiteral("Vendas")))
+        edCodPro->setText(codigo->trimmed());
+    edCodPro->setFocus();
+}
+
+void TfDadosVendas::btnNProClick() {
+    picker<TfManutProdutos>().entrada().novoFora(
+        QStringLiteral("DadosVendas"),
+        [this](const QString& codigo) { edCodPro->setText(codigo.trimmed()); });
+    edCodPro->setFocus();
+}
+
+void TfDadosVendas::closeEvent(QCloseEvent* e) {
+    db::DataSet& v = *DmVendas().CdsVendas;
+    if (IDVenda != 0 && v.isActive() && !v.isEmpty() &&
+        v.field(QStringLiteral("ID_VENDA")).asInteger() == IDVenda &&
+        v.field(QStringLiteral("SITUACAO")).asString() == QLatin1String("A")) {
+        const Currency total = TDmVendas::TotalProdutos(IDVenda);
+        espelha([&](db::DataSet& ds) { ds.setValue(QStringLiteral("VALOR_TOTAL"), total); });
+    }
+    ui::FormBase::closeEvent(e);
+}
+
+bool TfDadosVendas::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() != QEvent::KeyPress || !watched->isWidgetType() ||
+        static_cast<QWidget*>(watched)->window() != this)
+        return ui::FormBase::eventFilter(watched, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return ui::FormBase::eventFilter(watched, e);
+    QWidget* foco = focusWidget();
+    auto clica = [](QAbstractButton* b) {
+        if (b->isEnabled()) b->click();
+        return true;
+    };
+    switch (k->key()) {
+    case Qt::Key_F2:
+        if (!btnIncluirItem->isVisible()) return true;
+        // Leaving the code field looks the product up before it is included.
+        if (foco == edCodPro || foco == edCodigoBarras) btnBPro->setFocus();
+        if (!edDescPro->text().isEmpty() && btnIncluirItem->isEnabled()) btnIncluirItem->click();
+        return true;
+    case Qt::Key_F4:
+        if (foco == edCodPro || foco == edCodigoBarras) {
+            edQuantidade->setFocus();
+            return true;
+        }
+        if (foco == edQuantidade) {
+            focoProduto();
+            return true;
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (foco == edCodigoBarras) {
+            edQuantidade->setFocus();
+            return true;
+        }
+        break;
+    case Qt::Key_F5:
+        if (foco == edCodPro || foco == edCodigoBarras) return clica(btnBPro);
+        if (foco == edCodCli) return clica(btnBCli);
+        if (foco == edCodVen) return clica(btnBVen);
+        break;
+    case Qt::Key_F7:
+        if (foco == edCodPro || foco == edCodigoBarras) return clica(btnNPro);
+        if (foco == edCodCli) return clica(btnNCli);
+        break;
+    default:
+        break;
+    }
+    return ui::FormBase::eventFilter(watched, e);
+}

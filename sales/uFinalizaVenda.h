@@ -1,0 +1,59 @@
+#pragma once
+#include <QString>
+
+#include "platform/db/Currency.h"
+#include "platform/ui/FormBase.h"
+#include "sales/FinalizaVenda.h"
+
+class TEditZk;
+class TBitBtnZk;
+class TLabelZk;
+class TComboBoxZk;
+class QGridLayout;
+class TfDadosVendas;
+
+// What every finishing form of a sale shows and does: the items' total, one discount in reais or
+// as a percentage with its range and maximum checks, the net amount; and, once the payment form
+// has committed, the in-memory row, the success message, the receipt question and the entry
+// form ready for the next sale. A finished sale opened from "Consultar" is shown read-only.
+class TfFinalizaVenda : public ui::FormBase {
+    Q_OBJECT
+public:
+    // Shows the form modally for the entry form's sale.
+    void abre(TfDadosVendas& venda);
+    TfDadosVendas* Venda = nullptr;
+
+    bool CalculaValorTotal();  // false after a range refusal
+    bool ChecaDescontoMaximo();
+    void cbDescRPChange();
+    void edDescontoExit();
+    virtual void btnConfirmarClick() = 0;
+
+    TEditZk* edValorTotal;
+    TComboBoxZk* cbDescRP;
+    TLabelZk* lbDesconto;
+    TEditZk* edDesconto;
+    TEditZk* edValorTotalComDescontos;
+    TBitBtnZk* btnConfirmar;
+    TBitBtnZk* btnFechar;
+
+protected:
+    explicit TfFinalizaVenda(QWidget* parent);
+    // The discount fields as a new showing starts them.
+    void reinicia();
+    bool consultando() const;
+    db::Currency total() const;
+    finalizacao::Desconto desconto() const;
+    // Refreshes the items and fills total and discount; false when the form closes itself (no
+    // item, a total of zero).
+    bool mostraVenda();
+    // The fields of a form below the discount, each with its caption; before the buttons.
+    QGridLayout* campos_;
+    int linhaCampos_ = 0;
+    void adicionaCampo(const QString& rotulo, QWidget* w);
+    // After the commit: mirror, `log` (when not empty), message, receipt, next sale, close.
+    void concluida(const QString& forma, const QString& extenso, const QString& log);
+
+private:
+    void trocaUnidade(bool porcentagem);
+};

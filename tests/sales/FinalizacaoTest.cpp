@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+
+#include <future>
+
+#include "core/Funcoes.h"
+#include "core/controls/ComboBoxZk.h"
+#include "core/controls/LabelZk.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/Dialogs.h"
+#include "sales/FinalizaVenda.h"
+#include "sales/UFormaPagamentoVenda.h"
+#include "sales/uFinalizaVendaDeposito.h"
+#include "sales/uFinalizaVendaVista.h"
+#include "tests/sales/Vendas.h"
+#include "tests/support/Concorrencia.h"
+
+using db::Currency;
+using namespace test;
+
+namespace {
+
+class Finalizacao : public VendasTeste {
+protected:
+    static void conta(qint64 id, const char* apelido) {
+        db::Query::execute(QStringLiteral("INSERT INTO contas (id_conta, codigo, apelido, saldo) "
+                                          "VALUES (:id, :id, :a, 0)"),
+                           {{QStringLiteral("id"), id}, {QStringLiteral("a"), QString::fromLatin1(apelido)}});
+    }
+    // An open sale typed at the entry form: two of product 1 at R$ 50,00, seller 1 whose product
+    // pays 10 %; `f` runs with the entry form still open.
+    void naVendaAberta(const std::function<void(TfDadosVendas&)>& f) {
+        produto(1, "10", "50", "10");
+        vendedor(1, 1);
+        naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
+            v.edData->setText(QStringLiteral("10/03/2026"));
+            v.edCodVen->setText(QStringLiteral("1"));
+            sai(v.edCodVen);
+            inclui(v, 1, "2,000");
+            ASSERT_EQ(v.IDVenda, 1);
+            f(v);
+        });
+    }
+    // The cash form of the entry form's sale, driven by `f`.
+    void naVista(TfDadosVendas& v, const std::function<void(TfFinalizaVendaVista&)>& f) {
+        dialogos.onModal([&](QDialog& d) { f(static_cast<TfFinalizaVendaVista&>(d)); });
+        FinalizaVendaVista().abre(v);
+    }
+    static void descontoDe(TfFinalizaVenda& f, bool porcentagem, const char* texto) {
+        f.cbDescRP->setCurrentIndex(porcentagem ? 1 : 0);
+        f.edDesconto->setText(QString::fromUtf8(texto));
+        sai(f.edDesconto);
+    }
+};
+
+// Through F10, the chooser and the cash form: a 100 % discount finishes the sale at 0,00, the
+// commission stays on the undiscounted items, a cash row of 0,00 is written, and the entry form
+// is ready for the next sale.
+TEST_F(Finalizacao, CashWithFullDiscountKeepsCommissionAndWritesZeroCashRow) {
+    dialogos.answer(ui::mrNo);  // no receipt
+    naVendaAberta([&](TfDadosVendas& v) {
+        dialogos.onModal([&](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Escolha a Forma de Pagamento"));
+            naVista(v, [&](TfFinalizaVendaVista& f) {
+                EXPECT_EQ(f.edValorTotal->text(), QStringLiteral("R$ 100,00"));
+                descontoDe(f, true, "100,00 %");
+                EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 0,00"));
+                f.btnConfirmar->click();
+                EXPECT_FALSE(f.isVisible());
+            });
+            static_cast<TfFormaPagamentoVenda&>(d).btnVista->click();
+            EXPECT_FALSE(d.isVisible());
+        });
+        v.btnFinalizarVenda->click();
+        EXPECT_EQ(v.IDVenda, 0);
+        EXPECT_EQ(v.Operacao, QStringLiteral("Nova"));
+        EXPECT_EQ(v.edCodigo->text(), QStringLiteral("2"));
+        EXPECT_FALSE(v.btnFinalizarVenda->isEnabled());
+        EXPECT_EQ(DmVendas().CdsVendas->field(QStringLiteral("SITUACAO")).asString(), QStringLiteral("F"));
+    });
+    EXPECT_TRUE(dialogos.texts().contains(QStringLiteral("Venda finalizada com sucesso")));
+    EXPECT_EQ(um(QStringLiteral("SELECT situacao || forma_pagamento || descrp FROM vendas")).toString(),
+              QStringLiteral("FVP"));
+    EXPECT_EQ(um(QStringLiteral("SELECT valor_total FROM vendas")).toCurrency(), Currency());
+    EXPECT_EQ(um(QStringLiteral("SELECT desconto FROM vendas")).toCurrency(), R("100"));
+    EXPECT_EQ(um(QStringLiteral("SELECT valor || '/' || valor_total || '/' || situacao || '/' || modulo "
+                                "|| '/' || data FROM comissoes")).toString(),
+              QStringLiteral("10.00/0.00/A/VVIST/2026-03-10"));
+    EXPECT_EQ(um(QStringLiteral("SELECT descricao || '/' || valor || '/' || dc || '/' || modulo || '/' "
+                                "|| id_modulo FROM caixa")).toString(),
+              QStringLiteral("Venda a vista, cód.venda:1/0.00/C/VVIST/1"));
+}
+
+struct CasoLimite {
+    bool porcentagem;
+    const char* desconto;
+    bool passa;
+};
+
+class LimiteDesconto : public Finalizacao, public testing::WithParamInterface<CasoLimite> {};
+
+// A limit of 10 %: a reais discount is measured against the total shown.
+TEST_P(LimiteDesconto, MaximumDiscountIsCheckedToTheCent) {
+    const CasoLimite c = GetParam();
+    AMB().AMB_Vendas_LimitarDesconto = true;
+    AMB().AMB_Vendas_DescontoMaximo = R("10");
+    naVendaAberta([&](TfDadosVendas& v) {
+        naVista(v, [&](TfFinalizaVendaVista& f) {
+            dialogos.clear();
+            f.cbDescRP->setCurrentIndex(c.porcentagem ? 1 : 0);
+            f.edDesconto->setText(QString::fromUtf8(c.desconto));
+            EXPECT_EQ(f.ChecaDescontoMaximo(), c.passa);
+            if (!c.passa) {
+                EXPECT_EQ(dialogos.lastText(), QStringLiteral("Desconto maior que o desconto máximo permitido."));
+                EXPECT_TRUE(core::ConverteTextoMoeda(f.edDesconto->text()).isZero());
+            }
+        });
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, LimiteDesconto,
+                         testing::Values(CasoLimite{true, "10,00 %", true},
+                                         CasoLimite{true, "10,01 %", false},
+                                         CasoLimite{false, "R$ 10,00", true},
+                                         CasoLimite{false, "R$ 10,01", false}));
+
+TEST_F(Finalizacao, DiscountRangeChecks) {
+    naVendaAberta([&](TfDadosVendas& v) {
+        naVista(v, [&](TfFinalizaVendaVista& f) {
+            descontoDe(f, true, "100,01 %");
+            EXPECT_EQ(dialogos.lastText(), QStringLiteral("O valor do desconto deve ser de no máximo "
+                                                          "100%. Corrija o valor do desconto."));
+            EXPECT_EQ(f.edDesconto->text(), QStringLiteral("0,00 %"));
+            descontoDe(f, false, "R$ 100,01");
+            EXPECT_EQ(dialogos.lastText(), QStringLiteral("O valor dos descontos deve ser menor que o "
+                                                          "valor total da venda, corrija o valor total "
+                                                          "do desconto."));
+            descontoDe(f, false, "R$ 100,00");
+            EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 0,00"));
+            descontoDe(f, true, "12,5 %");
+            EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 87,50"));
+        });
+    });
+}
+
+// Items changed on another workstation after the form opened: the totals differ, nothing is
+// written and the form stays open.
+TEST_F(Finalizacao, ItemsChangedElsewhereAfterOpeningAreRefused) {
+    naVendaAberta([&](TfDadosVendas& v) {
+        naVista(v, [&](TfFinalizaVendaVista& f) {
+            db::Connection outra;
+            outra.open(banco.params());
+            db::Query::execute(QStringLiteral("UPDATE itens_vendas SET quantidade = 3"), {}, outra);
+            f.btnConfirmar->click();
+            EXPECT_EQ(dialogos.lastText(), QStringLiteral("Não foi possível finalizar a venda, tente novamente."));
+            EXPECT_TRUE(f.isVisible());
+        });
+        EXPECT_EQ(v.IDVenda, 1);
+    });
+    EXPECT_EQ(um(QStringLiteral("SELECT situacao FROM vendas")).toString(), QStringLiteral("A"));
+    EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM caixa")), 0);
+    EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM comissoes")), 0);
+}
+
+// Two workstations finishing one sale at once: the second waits for the first, then finds it
+// finished. One cash row, one commission.
+TEST_F(Finalizacao, ASaleFinishedOnOneWorkstationCannotBeFinishedOnAnother) {
+    produto(1, "10", "50", "10");
+    vendedor(1, 1);
+    qint64 codigo = 1;
+    const qint64 id = documento::InsereCabecalho(
+        TDmVendas::Documento(), codigo,
+        {{"situacao", QStringLiteral("A")}, {"id_vendedor", 1}, {"data", QDate(2026, 3, 1)}}, {});
+    {
+        db::Transaction t;
+        ASSERT_TRUE(TfDadosVendas::GravarItemVenda(id, 1, 1, R("2"), R("50")));
+        t.commit();
+    }
+    db::Connection outra, monitor;
+    outra.open(banco.params());
+    monitor.open(banco.params());
+    std::future<bool> segunda;
+    {
+        db::Transaction t;
+        finalizacao::Pedido p;
+        p.idVenda = id;
+        p.total = R("100");
+        p.formaPagamento = QStringLiteral("V");
+        p.moduloComissao = QStringLiteral("VVIST");
+        finalizacao::Finaliza(p);
+        segunda = std::async(std::launch::async, [&] {
+            return TfFinalizaVendaVista::FinalizarVendaVista(id, R("100"), QStringLiteral("R"), {}, outra);
+        });
+        EXPECT_TRUE(AguardaOutraConexaoBloqueada(monitor, QStringLiteral("WITH LOCK")));
+        t.commit();
+    }
+    EXPECT_FALSE(segunda.get());
+    EXPECT_FALSE(TfFinalizaVendaVista::FinalizarVendaVista(id, R("100"), QStringLiteral("R"), {}));
+    EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM comissoes")), 1);
+    EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM caixa")), 0);
+}
+
+TEST_F(Finalizacao, CashWithoutSellerOrCustomerWritesOnlyTheCashRow) {
+    produto(1, "10", "50", "10");
+    qint64 codigo = 3;
+    const qint64 id = documento::InsereCabecalho(TDmVendas::Documento(), codigo,
+                                                 {{"situacao", QStringLiteral("A")}}, {});
+    {
+        db::Transaction t;
+        ASSERT_TRUE(TfDadosVendas::GravarItemVenda(id, 1, 1, R("1"), R("33,33")));
+        t.commit();
+    }
+    ASSERT_TRUE(TfFinalizaVendaVista::FinalizarVendaVista(id, R("33,33"), QStringLiteral("P"), R("10")));
+    EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM comissoes")), 0);
+    // 33,33 less 10 % is 29,997: sale and cash row carry the same cent.
+    EXPECT_EQ(um(QStringLiteral("SELECT valor FROM caixa WHERE id_cliente IS NULL")).toCurrency(), R("30"));
+    EXPECT_EQ(um(QStringLiteral("SELECT valor_total FROM vendas")).toCurrency(), R("30"));
+}
+
+TEST_F(Finalizacao, DepositWithoutAccountClosesBeforeTheItemTest) {
+    naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
+        dialogos.onModal([&](QDialog&) {});
+        FinalizaVendaDeposito().abre(v);
+        EXPECT_EQ(dialogos.texts(),
+                  QStringList{QStringLiteral("Nenhuma conta bancária cadastrada no sistema, faça o "
+                                             "cadastramento das contas bancárias em "
+                                             "Cadastros->Contas Bancárias.")});
+    });
+}
+
+// PIX in the past: the bank credit and the sale carry the deposit date, the commission the
+// sale's date; "Consultar" shows the account and date it was paid into.
+TEST_F(Finalizacao, DepositFinishesOnTheChosenAccountAndShowsItLater) {
+    conta(1, "CAIXA ECONOMICA");
+    conta(2, "BANCO DO BRASIL");
+    dialogos.answer(ui::mrNo);
+    naVendaAberta([&](TfDadosVendas& v) {
+        dialogos.onModal([&](QDialog& d) {
+            auto& f = static_cast<TfFinalizaVendaDeposito&>(d);
+            EXPECT_EQ(f.cbContas->currentText(), QStringLiteral("BANCO DO BRASIL"));
+            f.cbContas->setCurrentIndex(1);
+            f.edDataDeposito->setText(QStringLiteral("05/03/2026"));
+            descontoDe(f, false, "R$ 4,50");
+            f.btnConfirmar->click();
+            EXPECT_FALSE(f.isVisible());
+        });
+        FinalizaVendaDeposito().abre(v);
+        EXPECT_EQ(v.IDVenda, 0);
+
+        v.IDVenda = 1;
+        v.Operacao = QStringLiteral("Consultar");
+        dialogos.onModal([&](QDialog& d) {
+            auto& f = static_cast<TfFinalizaVendaDeposito&>(d);
+            EXPECT_EQ(f.cbContas->currentText(), QStringLiteral("CAIXA ECONOMICA"));
+            EXPECT_EQ(f.edDataDeposito->text(), QStringLiteral("05/03/2026"));
+            EXPECT_EQ(f.edDesconto->text(), QStringLiteral("R$ 4,50"));
+            EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 95,50"));
+            EXPECT_TRUE(f.btnConfirmar->isHidden());
+            EXPECT_FALSE(f.cbContas->isEnabled());
+        });
+        FinalizaVendaDeposito().abre(v);
+    });
+    EXPECT_EQ(um(QStringLiteral("SELECT situacao || forma_pagamento || id_conta || '/' || data_deposito "
+                                "FROM vendas")).toString(),
+              QStringLiteral("FD1/2026-03-05"));
+    EXPECT_EQ(um(QStringLiteral("SELECT historico || '/' || valor || '/' || dc || '/' || modulo || '/' "
+                                "|| data || '/' || id_conta FROM lancamentos_contas")).toString(),
+              QStringLiteral("Venda, código:1/95.50/C/VDEPO/2026-03-05/1"));
+    EXPECT_EQ(um(QStringLiteral("SELECT saldo FROM contas WHERE id_conta = 1")).toCurrency(), R("95,50"));
+    EXPECT_EQ(um(QStringLiteral("SELECT modulo || '/' || data FROM comissoes")).toString(),
+              QStringLiteral("VDEPO/2026-03-10"));
+}
+
+// The chooser: an overdue customer hides the credit forms unless allowed; instalments need a
+// customer; a refused permission leaves the chooser open.
+TEST_F(Finalizacao, ChooserChecksBeforeOpeningAForm) {
+    cliente(1, 1);
+    db::Query::execute(QStringLiteral(
+        "INSERT INTO contas_receber (id_conta_receber, id_cliente, data_vencimento, situacao, valor) "
+        "VALUES (1, 1, '2020-01-01', 'A', 10)"));
+    produto(1, "10");
+    naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
+        inclui(v, 1, "1,000");
+        auto& escolha = FormaPagamentoVenda();
+        dialogos.onModal([&](QDialog&) {
+            EXPECT_FALSE(escolha.btnPrazo->isHidden());
+            dialogos.clear();
+            escolha.btnPrazo->click();
+            EXPECT_EQ(dialogos.lastText(), QStringLiteral("Para finalizar uma venda a prazo é "
+                                                          "necessário que o cliente esteja cadastrado."));
+            EXPECT_TRUE(escolha.isVisible());
+        });
+        escolha.abre(v);
+
+        v.edCodCli->setText(QStringLiteral("1"));
+        sai(v.edCodCli);
+        dialogos.onModal([&](QDialog&) {
+            EXPECT_TRUE(escolha.btnPrazo->isHidden());
+            EXPECT_TRUE(escolha.btnCheque->isHidden());
+            EXPECT_FALSE(escolha.btnDeposito->isHidden());
+        });
+        escolha.abre(v);
+        AMB().AMB_Vendas_DeixarVenderContaAtrasada = true;
+        dialogos.onModal([&](QDialog&) { EXPECT_FALSE(escolha.btnPrazo->isHidden()); });
+        escolha.abre(v);
+
+        db::Query::execute(QStringLiteral("INSERT INTO perfis (id_perfil, descricao) VALUES (2, 'X')"));
+        AMB().AMB_IdPerfilUsuario = 2;
+        dialogos.onModal([&](QDialog&) {
+            dialogos.clear();
+            escolha.btnVista->click();
+            EXPECT_EQ(dialogos.lastText(), QStringLiteral("Sem permissão para entrar nesse módulo."));
+            EXPECT_TRUE(escolha.isVisible());
+        });
+        escolha.abre(v);
+    });
+    EXPECT_EQ(um(QStringLiteral("SELECT situacao FROM vendas")).toString(), QStringLiteral("A"));
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+#pragma once
+#include <QDialog>
+#include <functional>
+
+#include "core/Ambiente.h"
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/EditZk.h"
+#include "platform/db/Currency.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+#include "sales/DataModuleVendas.h"
+#include "sales/uDadosVendas.h"
+#include "tests/support/SchemaDatabase.h"
+#include "tests/support/ScriptedDialogs.h"
+
+namespace test {
+
+inline db::Currency R(const char* t) {
+    return *db::Currency::parse(QString::fromUtf8(t));
+}
+
+inline db::Value um(const QString& sql, std::initializer_list<std::pair<QString, db::Value>> p = {}) {
+    db::Query q(sql);
+    for (const auto& [n, v] : p) q.bind(n, v);
+    return q.scalar();
+}
+
+inline qint64 conta(const QString& sql) {
+    return um(sql).toInt();
+}
+
+// Leaving an edit, as the form sees it.
+inline void sai(TEditZk* e) {
+    Q_EMIT e->exited();
+}
+
+// A fresh database, scripted dialogs, a logged-in administrator and the sale settings of a shop
+// that sells beyond stock and lets the price be changed.
+class VendasTeste : public testing::Test {
+protected:
+    void SetUp() override {
+        AMB() = Ambiente{};
+        AMB().AMB_Login = ChaveLogin::Ligado;
+        AMB().AMB_IdUsuario = 1;
+        AMB().AMB_IdPerfilUsuario = 1;
+        AMB().AMB_CasasDecimais_ProdutoQuantidade = 3;
+        AMB().AMB_ProdutoQuantidadeZero = QStringLiteral("0,000");
+        AMB().AMB_ProdutoQuantidadeUm = QStringLiteral("1,000");
+        AMB().AMB_Vendas_DeixarVenderSemEstoque = true;
+        AMB().AMB_Vendas_AlterarPreco = true;
+        AMB().AMB_Vendas_DeixarAlterarCodigo = true;
+        AMB().AMB_Vendas_DeixarAlterarData = true;
+        AMB().AMB_Vendas_FocoCodProCodBar = FocoItem::CodigoProduto;
+        DmVendas().CdsVendas->close();
+        DmVendas().CDSItensVendas->close();
+    }
+    void TearDown() override {
+        TfDadosVendas::ganchos() = {};
+        AMB() = Ambiente{};
+    }
+
+    static void produto(qint64 id, const char* quantidade, const char* pvenda = "10",
+                        const char* comissao = "0", const char* ativo = "A") {
+        db::Query::execute(
+            QStringLiteral("INSERT INTO produtos (id_produto, codigo, descricao, unidade, "
+                           "quantidade, pcusto, pvenda, comissao, ativo_inativo, codigo_barras) "
+                           "VALUES (:id, :codigo, :descricao, 'UN', :q, 4, :v, :c, :a, :barras)"),
+            {{QStringLiteral("id"), id},
+             {QStringLiteral("codigo"), QString::number(id).rightJustified(15)},
+             {QStringLiteral("descricao"), QStringLiteral("PRODUTO %1").arg(id)},
+             {QStringLiteral("q"), R(quantidade)},
+             {QStringLiteral("v"), R(pvenda)},
+             {QStringLiteral("c"), R(comissao)},
+             {QStringLiteral("a"), QString::fromLatin1(ativo)},
+             {QStringLiteral("barras"), QStringLiteral("789%1").arg(id)}});
+    }
+    static void vendedor(qint64 id, qint64 codigo, const char* situacao = "A") {
+        db::Query::execute(QStringLiteral("INSERT INTO vendedores (id_vendedor, codigo, nome, "
+                                          "ativo_inativo_bloqueado) VALUES (:id, :c, 'ANA', :s)"),
+                           {{QStringLiteral("id"), id},
+                            {QStringLiteral("c"), codigo},
+                            {QStringLiteral("s"), QString::fromLatin1(situacao)}});
+    }
+    static void cliente(qint64 id, qint64 codigo, const char* situacao = "A") {
+        db::Query::execute(QStringLiteral("INSERT INTO clientes (id_cliente, codigo, nome, "
+                                          "ativo_inativo_bloqueado) VALUES (:id, :c, 'JOAO', :s)"),
+                           {{QStringLiteral("id"), id},
+                            {QStringLiteral("c"), codigo},
+                            {QStringLiteral("s"), QString::fromLatin1(situacao)}});
+    }
+    static db::Currency estoque(qint64 id) {
+        return um(QStringLiteral("SELECT quantidade FROM produtos WHERE id_produto = :id"),
+                  {{QStringLiteral("id"), id}})
+            .toCurrency();
+    }
+
+    // Shows the entry form in the mode and runs `f` while it is open.
+    void naVenda(const QString& operacao, const std::function<void(TfDadosVendas&)>& f) {
+        dialogos.onModal([&](QDialog& d) { f(static_cast<TfDadosVendas&>(d)); });
+        form.Operacao = operacao;
+        form.showModal();
+    }
+    // Types a product code, leaves the field, types the quantity (and the price) and clicks F2.
+    static void inclui(TfDadosVendas& f, qint64 idProduto, const char* quantidade,
+                       const char* preco = nullptr) {
+        f.edCodPro->setText(QString::number(idProduto));
+        sai(f.edCodPro);
+        f.edQuantidade->setText(QString::fromUtf8(quantidade));
+        if (preco) f.edValorUnitario->setText(QString::fromUtf8(preco));
+        f.btnIncluirItem->click();
+    }
+
+    SchemaDatabase banco;
+    ScriptedDialogs dialogos;
+    TfDadosVendas form;
+};
+
+}  // namespace test

@@ -1,0 +1,364 @@
+#include <gtest/gtest.h>
+
+#include <future>
+
+#include "core/cadastro/Cadastro.h"
+#include "core/controls/LabelZk.h"
+#include "platform/db/Transaction.h"
+#include "sales/Documento.h"
+#include "tests/sales/Vendas.h"
+#include "tests/support/Concorrencia.h"
+
+using db::Currency;
+using namespace test;
+
+namespace {
+
+class Vendas : public VendasTeste {};
+
+const QString kItens = QStringLiteral("SELECT COUNT(*) FROM itens_vendas");
+const QString kMovimentos = QStringLiteral("SELECT COUNT(*) FROM mov_estoque WHERE modulo = 'VENDA'");
+
+TEST_F(Vendas, NewSaleClosedAtOnceWritesNothing) {
+    naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& f) {
+        EXPECT_EQ(f.edCodigo->text(), QStringLiteral("1"));
+        EXPECT_FALSE(f.btnFinalizarVenda->isEnabled());
+        f.edData->setText(QStringLiteral("01/02/2026"));
+        sai(f.edData);
+        f.btnFechar->click();
+    });
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM vendas")), 0);
+    EXPECT_EQ(form.IDVenda, 0);
+}
+
+// The header is written with the first item, with what was typed; an unknown seller writes
+// nothing and the next F2 tries again.
+TEST_F(Vendas, FirstItemWritesTheHeaderUnlessTheSellerIsUnknown) {
+    produto(1, "10");
+    vendedor(1, 7);
+    cliente(1, 3);
+    naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& f) {
+        f.edData->setText(QStringLiteral("05/03/2026"));
+        f.edCodCli->setText(QStringLiteral("3"));
+        sai(f.edCodCli);
+        f.edCodVen->setText(QStringLiteral("99"));
+        inclui(f, 1, "2,000");
+        EXPECT_EQ(dialogos.texts().last(),
+                  QStringLiteral("O vendedor digitado não está cadastrado no sistema, tente outro código."));
+        EXPECT_EQ(f.IDVenda, 0);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM vendas")), 0);
+        EXPECT_EQ(conta(kItens), 0);
+
+        f.edCodVen->setText(QStringLiteral("7"));
+        f.btnIncluirItem->click();
+        EXPECT_EQ(f.IDVenda, 1);
+        EXPECT_TRUE(f.btnFinalizarVenda->isEnabled());
+        EXPECT_EQ(f.lbTotal->text(), QStringLiteral("Valor Total dos Produtos: R$ 20,00"));
+    });
+    db::Query q(QStringLiteral("SELECT codigo, data, id_cliente, id_vendedor, situacao FROM vendas"));
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+    EXPECT_EQ(q.value(1).toDate(), QDate(2026, 3, 5));
+    EXPECT_EQ(q.value(2).toInt(), 1);
+    EXPECT_EQ(q.value(3).toInt(), 1);
+    EXPECT_EQ(q.value(4).toString(), QStringLiteral("A"));
+    q.close();
+    EXPECT_EQ(estoque(1), R("8"));
+    EXPECT_EQ(um(QStringLiteral("SELECT documento || '/' || oper FROM mov_estoque")).toString(),
+              QStringLiteral("1/SS"));
+    EXPECT_EQ(um(QStringLiteral("SELECT quantidade FROM mov_estoque")).toCurrency(), R("2"));
+    const QStringList logs = [] {
+        QStringList l;
+        db::Query q(QStringLiteral("SELECT descricao FROM log_usuarios ORDER BY id_log"));
+        q.exec();
+        while (q.next()) l << q.value(0).toString();
+        return l;
+    }();
+    EXPECT_EQ(logs, (QStringList{QStringLiteral("NOVA VENDA CADASTRADA, CÓDIGO:1"),
+                                 QStringLiteral("PRODUTO INCLUÍDO NA VENDA:1, PRODUTO:1/PRODUTO 1, QUANT:2,000")}));
+}
+
+// A code another workstation took after the form proposed it: the sale gets the next one.
+TEST_F(Vendas, CodeTakenMeanwhileIsReplacedWithoutAMessage) {
+    produto(1, "10");
+    naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& f) {
+        db::Query::execute(QStringLiteral("INSERT INTO vendas (id_venda, codigo, situacao) VALUES (50, 1, 'A')"));
+        dialogos.clear();
+        inclui(f, 1, "1,000");
+        EXPECT_TRUE(dialogos.shown.empty());
+        EXPECT_EQ(f.edCodigo->text(), QStringLiteral("2"));
+        EXPECT_EQ(f.IDVenda, 51);
+    });
+}
+
+// Two workstations opening sales with the same proposed code: the second waits for the first and
+// takes the next code and key.
+TEST_F(Vendas, TwoWorkstationsOpeningSalesNeverShareACode) {
+    db::Connection outra, monitor;
+    outra.open(banco.params());
+    monitor.open(banco.params());
+    const auto& d = TDmVendas::Documento();
+    qint64 primeiro = 1;
+    documento::InsereCabecalho(d, primeiro, {{"situacao", QStringLiteral("A")}}, {});
+    qint64 codigo = 2;
+    std::future<qint64> segunda;
+    {
+        db::Transaction t;
+        cadastro::TravaTabela("vendas", db::Connection::instance());
+        db::Query::execute(QStringLiteral("INSERT INTO vendas (id_venda, codigo, situacao) VALUES (2, 2, 'A')"));
+        segunda = std::async(std::launch::async, [&] {
+            return documento::InsereCabecalho(d, codigo, {{"situacao", QStringLiteral("A")}}, {}, outra);
+        });
+        EXPECT_TRUE(AguardaOutraConexaoBloqueada(monitor, QStringLiteral("WITH LOCK")));
+        t.commit();
+    }
+    EXPECT_EQ(segunda.get(), 3);
+    EXPECT_EQ(codigo, 3);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(DISTINCT codigo) FROM vendas")), 3);
+}
+
+struct CasoJuncao {
+    const char* segundoPreco;
+    int itens, movimentos;
+    const char* estoque;
+    const char* valor;
+};
+
+class Juncao : public Vendas, public testing::WithParamInterface<CasoJuncao> {};
+
+// The same product at the same price is one item and one movement of the summed quantity; at
+// another price it is a second item.
+TEST_P(Juncao, SameProductSamePriceMergesIntoOneItem) {
+    const CasoJuncao c = GetParam();
+    produto(1, "10");
+    naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& f) {
+        inclui(f, 1, "2,000");
+        inclui(f, 1, "3,000", c.segundoPreco);
+        EXPECT_EQ(DmVendas().CDSItensVendas->recordCount(), c.itens);
+    });
+    EXPECT_EQ(conta(kItens), c.itens);
+    EXPECT_EQ(conta(kMovimentos), c.movimentos);
+    EXPECT_EQ(estoque(1), R(c.estoque));
+    EXPECT_EQ(um(QStringLiteral("SELECT SUM(quantidade) FROM mov_estoque")).toCurrency(), R("5"));
+    EXPECT_EQ(um(QStringLiteral("SELECT SUM(valor) FROM mov_estoque")).toCurrency(), R(c.valor));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, Juncao,
+                         testing::Values(CasoJuncao{"R$ 10,00", 1, 1, "5", "50"},
+                                         CasoJuncao{"R$ 12,00", 2, 2, "5", "56"}));
+
+// With selling beyond stock refused, the whole stock already on the sale cannot be added again:
+// the look-up finds none left, and the writer compares with what is left before the merge.
+TEST_F(Vendas, WholeStockOnTheSaleCannotBeAddedAgain) {
+    AMB().AMB_Vendas_DeixarVenderSemEstoque = false;
+    produto(1, "2");
+    naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& f) {
+        inclui(f, 1, "2,000");
+        EXPECT_EQ(estoque(1), R("0"));
+        dialogos.clear();
+        f.edCodPro->setText(QStringLiteral("1"));
+        sai(f.edCodPro);
+        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Produto sem estoque."));
+        EXPECT_TRUE(f.edDescPro->text().isEmpty());
+        dialogos.clear();
+        f.btnIncluirItem->click();
+        EXPECT_EQ(dialogos.texts(),
+                  (QStringList{QStringLiteral("O produto de código:1 não foi incluído na venda pois "
+                                              "possui apenas 0,000 em estoque."),
+                               QStringLiteral("Não foi possível incluir o produto na venda.")}));
+    });
+    EXPECT_EQ(conta(kItens), 1);
+    EXPECT_EQ(um(QStringLiteral("SELECT quantidade FROM itens_vendas")).toCurrency(), R("2"));
+    EXPECT_EQ(estoque(1), R("0"));
+}
+
+TEST_F(Vendas, LookupRefusalsAndAutomaticInclude) {
+    produto(1, "0");
+    produto(2, "5", "10", "0", "I");
+    produto(3, "5", "7,5");
+    AMB().AMB_Vendas_DeixarVenderSemEstoque = false;
+    AMB().AMB_Vendas_IncluirProdutoSair = true;
+    naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& f) {
+        const std::pair<QString, QString> casos[] = {
+            {QStringLiteral("9"), QStringLiteral("Produto não cadstrado, tente outro código.")},
+            {QStringLiteral("1"), QStringLiteral("Produto sem estoque.")},
+            {QStringLiteral("2"), QStringLiteral("Produto inativo, um produto inativo não pode ser "
+                                                 "incluído em vendas.")}};
+        for (const auto& [codigo, texto] : casos) {
+            f.edCodPro->setText(codigo);
+            sai(f.edCodPro);
+            EXPECT_EQ(dialogos.lastText(), texto) << codigo.toStdString();
+        }
+        EXPECT_EQ(f.IDVenda, 0);
+        f.edQuantidade->setText(QStringLiteral("2,000"));
+        f.edCodigoBarras->setText(QStringLiteral("7893"));
+        sai(f.edCodigoBarras);
+        EXPECT_EQ(f.IDVenda, 1);
+        EXPECT_EQ(f.edQuantidade->text(), QStringLiteral("1,000"));
+    });
+    EXPECT_EQ(um(QStringLiteral("SELECT quantidade * valor_unitario FROM itens_vendas")).toCurrency(), R("15"));
+}
+
+// Removing the last item gives its stock back and leaves an open sale without items, its totals
+// at zero and F10 enabled.
+TEST_F(Vendas, RemovingTheLastItemKeepsTheSaleOpen) {
+    AMB().AMB_Vendas_TotalizarQuantidade = true;
+    produto(1, "10");
+    naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& f) {
+        EXPECT_FALSE(f.lbTotalProdutos->isHidden());
+        inclui(f, 1, "4,000");
+        EXPECT_EQ(f.lbTotalProdutos->text(), QStringLiteral("Quantidade Total dos Produtos: 4,000"));
+        f.btnExcluirItem->click();
+        EXPECT_EQ(f.lbTotal->text(), QStringLiteral("Valor Total dos Produtos: R$ 0,00"));
+        EXPECT_EQ(f.lbTotalProdutos->text(), QStringLiteral("Quantidade Total dos Produtos: 0,000"));
+        EXPECT_TRUE(f.btnFinalizarVenda->isEnabled());
+        dialogos.clear();
+        f.btnExcluirItem->click();
+        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Selecione o item da venda que deseja excluir."));
+    });
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM vendas WHERE situacao = 'A'")), 1);
+    EXPECT_EQ(conta(kItens), 0);
+    EXPECT_EQ(conta(kMovimentos), 0);
+    EXPECT_EQ(estoque(1), R("10"));
+}
+
+// A sale finished or cancelled at another workstation takes no item and no header change.
+TEST_F(Vendas, SaleNoLongerOpenRefusesItemsAndChanges) {
+    produto(1, "10");
+    bool filtrou = false;
+    TfDadosVendas::ganchos().filtrarLista = [&] { filtrou = true; };
+    naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& f) {
+        inclui(f, 1, "1,000");
+        db::Query::execute(QStringLiteral("UPDATE vendas SET situacao = 'F'"));
+        dialogos.clear();
+        inclui(f, 1, "1,000");
+        EXPECT_EQ(dialogos.texts(),
+                  (QStringList{QStringLiteral("A venda não está em aberto, não é possível incluir um "
+                                              "novo produto em uma venda que não está em aberto."),
+                               QStringLiteral("Não foi possível incluir o produto na venda.")}));
+        f.edData->setText(QStringLiteral("02/01/2026"));
+        sai(f.edData);
+        EXPECT_EQ(dialogos.lastText(), QStringLiteral("A venda não pode ser alterada, ela não está em aberto."));
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_TRUE(filtrou);
+    EXPECT_EQ(conta(kItens), 1);
+    EXPECT_EQ(estoque(1), R("9"));
+    EXPECT_NE(um(QStringLiteral("SELECT data FROM vendas")).toDate(), QDate(2026, 1, 2));
+}
+
+// A new code relabels the sale's stock movements, cheques and receivables at once; a refused
+// change (the code belongs to another sale) leaves every row as it was.
+TEST_F(Vendas, CodeChangeRelabelsEveryRowOfTheSale) {
+    produto(1, "10");
+    produto(2, "10");
+    naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& f) {
+        inclui(f, 1, "1,000");
+        inclui(f, 2, "1,000");
+        db::Query::execute(QStringLiteral(
+            "INSERT INTO cheques_recebidos (id_cheque_recebido, documento, modulo, id_modulo) "
+            "VALUES (1, '1', 'VCHEQ', 1)"));
+        db::Query::execute(QStringLiteral(
+            "INSERT INTO contas_receber (id_conta_receber, documento, modulo, id_modulo) "
+            "VALUES (1, '1', 'VPRAZ', 1)"));
+        f.edCodigo->setText(QStringLiteral("77"));
+        sai(f.edCodigo);
+        EXPECT_EQ(DmVendas().CdsVendas->field(QStringLiteral("CODIGO")).asInteger(), 77);
+    });
+    EXPECT_EQ(conta(QStringLiteral("SELECT codigo FROM vendas")), 77);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM mov_estoque WHERE documento = '77'")), 2);
+    EXPECT_EQ(um(QStringLiteral("SELECT documento FROM cheques_recebidos")).toString(), QStringLiteral("77"));
+    EXPECT_EQ(um(QStringLiteral("SELECT documento FROM contas_receber")).toString(), QStringLiteral("77"));
+
+    db::Query::execute(QStringLiteral("INSERT INTO vendas (id_venda, codigo, situacao) VALUES (9, 5, 'A')"));
+    EXPECT_FALSE(TfDadosVendas::AlterarCodigoVenda(1, 5));
+    EXPECT_EQ(conta(QStringLiteral("SELECT codigo FROM vendas WHERE id_venda = 1")), 77);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM mov_estoque WHERE documento = '77'")), 2);
+    EXPECT_EQ(um(QStringLiteral("SELECT documento FROM cheques_recebidos")).toString(), QStringLiteral("77"));
+}
+
+// Two workstations selling one product on two sales at once, and one giving an item back: the
+// stock ends exact.
+TEST_F(Vendas, TwoWorkstationsSellingOneProductLeaveTheStockExact) {
+    produto(1, "10");
+    const auto& d = TDmVendas::Documento();
+    qint64 c1 = 1, c2 = 2;
+    const qint64 v1 = documento::InsereCabecalho(d, c1, {{"situacao", QStringLiteral("A")}}, {});
+    const qint64 v2 = documento::InsereCabecalho(d, c2, {{"situacao", QStringLiteral("A")}}, {});
+    db::Connection outra, monitor;
+    outra.open(banco.params());
+    monitor.open(banco.params());
+    const documento::RegraEstoque regra{false, 3};
+    // The stock writers' marker row exists, as it does after a first movement.
+    db::Query::execute(QStringLiteral("INSERT INTO controle (campo, valor) VALUES ('TRAVA_MOV_ESTOQUE', 0)"));
+    {
+        db::Transaction t;
+        ASSERT_TRUE(documento::GravaLinha(d, {v1, 1, 1, R("3"), R("10")}, regra));
+        auto segunda = std::async(std::launch::async, [&] {
+            db::Transaction t2(outra);
+            const bool ok = documento::GravaLinha(d, {v2, 2, 1, R("7"), R("10")}, regra, outra);
+            if (ok) t2.commit();
+            return ok;
+        });
+        EXPECT_TRUE(AguardaOutraConexaoBloqueada(monitor, QStringLiteral("WITH LOCK")));
+        t.commit();
+        EXPECT_TRUE(segunda.get());
+    }
+    EXPECT_EQ(estoque(1), R("0"));
+    {
+        db::Transaction t(outra);
+        documento::ExcluiLinha(d, 2, {}, outra);
+        t.commit();
+    }
+    EXPECT_EQ(estoque(1), R("7"));
+    // No stock left for a third one on either sale.
+    dialogos.clear();
+    {
+        db::Transaction t;
+        documento::GravaLinha(d, {v1, 3, 1, R("8"), R("10")}, regra);
+    }
+    EXPECT_EQ(dialogos.lastText(), QStringLiteral("O produto de código:1 não foi incluído na venda pois "
+                                                  "possui apenas 7,000 em estoque."));
+}
+
+TEST_F(Vendas, SmallQuestionsBySaleKey) {
+    produto(1, "10", "0,10", "3");
+    produto(2, "10", "10", "0");
+    EXPECT_EQ(TDmVendas::RetornaSituacao(1), QString());
+    EXPECT_EQ(TDmVendas::RetornaCodigo(1), -1);
+    qint64 codigo = 4;
+    const qint64 id = documento::InsereCabecalho(TDmVendas::Documento(), codigo,
+                                                 {{"situacao", QStringLiteral("A")}}, {});
+    EXPECT_EQ(TDmVendas::TotalProdutos(id), Currency());
+    EXPECT_EQ(TDmVendas::CalculaComissao(id), Currency());
+    {
+        db::Transaction t;
+        ASSERT_TRUE(TfDadosVendas::GravarItemVenda(id, 1, 1, R("1"), R("0,10")));
+        ASSERT_TRUE(TfDadosVendas::GravarItemVenda(id, 2, 2, R("2"), R("10")));
+        t.commit();
+    }
+    EXPECT_EQ(TDmVendas::CalculaComissao(id), R("0,003"));
+    EXPECT_EQ(TDmVendas::TotalProdutos(id), R("20,10"));
+    EXPECT_EQ(TDmVendas::RetornaCodigo(id), 4);
+    EXPECT_EQ(TDmVendas::RetornaSituacao(id), QStringLiteral("A"));
+    EXPECT_FALSE(TfDadosVendas::GravarItemVenda(id, 0, 1, R("1"), R("1")));
+}
+
+TEST_F(Vendas, ConsultingACancelledSale) {
+    db::Query::execute(QStringLiteral("INSERT INTO vendas (id_venda, codigo, situacao, data) VALUES (1, 8, 'C', '2026-01-02')"));
+    DmVendas().CdsVendas->setCommandText(TDmVendas::SelectVendas());
+    DmVendas().CdsVendas->open();
+    form.IDVenda = 1;
+    naVenda(QStringLiteral("Consultar"), [&](TfDadosVendas& f) {
+        EXPECT_EQ(f.lbFormaPagamento->text(), QStringLiteral("Venda Cancelada"));
+        EXPECT_FALSE(f.btnFinalizarVenda->isEnabled());
+        EXPECT_FALSE(f.btnMotivoCancelamento->isHidden());
+        EXPECT_TRUE(f.btnIncluirItem->isHidden());
+        EXPECT_TRUE(f.edCodPro->isReadOnly());
+        EXPECT_EQ(f.edCodigo->text(), QStringLiteral("8"));
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Consulta de Venda"));
+    });
+}
+
+}  // namespace
