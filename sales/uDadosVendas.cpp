@@ -174,6 +174,9 @@ TfDadosVendas::TfDadosVendas(QWidget* parent) : ui::FormBase(parent) {
     btnFinalizarVenda = botao(this, "btnFinalizarVenda", QStringLiteral("F10 - Finalizar Venda"));
     btnObservacoes = botao(this, "btnObservacoes", QStringLiteral("F6 - Observações"));
     btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
+    edCodigo->setMaximumWidth(100);
+    edCodCli->setMaximumWidth(80);
+    edCodVen->setMaximumWidth(60);
     for (TBitBtnZk* b : {btnBCli, btnNCli, btnBVen, btnBPro, btnNPro}) {
         b->setFocusPolicy(Qt::ClickFocus);
         b->setFixedWidth(28);

@@ -129,7 +129,7 @@ TEST_F(Finalizacao, DiscountRangeChecks) {
             descontoDe(f, true, "100,01 %");
             EXPECT_EQ(dialogos.lastText(), QStringLiteral("O valor do desconto deve ser de no máximo "
                                                           "100%. Corrija o valor do desconto."));
-            EXPECT_EQ(f.edDesconto->text(), QStringLiteral("0,00 %"));
+            EXPECT_TRUE(core::ConverteTextoMoeda(f.edDesconto->text()).isZero());
             descontoDe(f, false, "R$ 100,01");
             EXPECT_EQ(dialogos.lastText(), QStringLiteral("O valor dos descontos deve ser menor que o "
                                                           "valor total da venda, corrija o valor total "

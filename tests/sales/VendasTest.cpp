@@ -41,6 +41,9 @@ TEST_F(Vendas, FirstItemWritesTheHeaderUnlessTheSellerIsUnknown) {
         f.edData->setText(QStringLiteral("05/03/2026"));
         f.edCodCli->setText(QStringLiteral("3"));
         sai(f.edCodCli);
+        // A quantity that reads as zero is refused whatever its decimals.
+        inclui(f, 1, "0,00");
+        EXPECT_EQ(dialogos.texts().last(), QStringLiteral("O campo da quantidade deve ser preenchido."));
         f.edCodVen->setText(QStringLiteral("99"));
         inclui(f, 1, "2,000");
         EXPECT_EQ(dialogos.texts().last(),
