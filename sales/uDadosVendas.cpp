@@ -14,6 +14,7 @@
 #include "core/Identificadores.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
+#include "core/uHintPadrao.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
@@ -67,6 +68,38 @@ TBitBtnZk* botao(QWidget* dono, const char* nome, const QString& texto) {
 
 QString dica(const QString& titulo, const QStringList& linhas) {
     return titulo + QStringLiteral("|") + linhas.join(QStringLiteral("\r\n")) + QStringLiteral("|0");
+}
+
+// The hints of the header and product inputs, shown while the sale can be edited.
+QString dicaDe(const QString& campo) {
+    static const QHash<QString, QString> dicas = {
+        {QStringLiteral("edCodCli"),
+         dica(QStringLiteral("Código do Cliente"),
+              {QStringLiteral("Digite o código do cliente ou "),
+               QStringLiteral("F5 - Busca o cliente por nome ou apelido"),
+               QStringLiteral("F7 - Cadastra um novo Cliente")})},
+        {QStringLiteral("edCodVen"),
+         dica(QStringLiteral("Código do Vendedor"),
+              {QStringLiteral("Digite o código do vendedor ou "),
+               QStringLiteral("F5 - Busca o vendedor por nome")})},
+        {QStringLiteral("edCodPro"),
+         dica(QStringLiteral("Código do Produto"),
+              {QStringLiteral("Digite o código do produto ou "),
+               QStringLiteral("F5 - Busca o produto pela descrição, referência, código de barras"),
+               QStringLiteral("F7 - Cadastra um novo produto"),
+               QStringLiteral("F4 - Para pular para o campo da quantidade")})},
+        {QStringLiteral("edCodigoBarras"),
+         dica(QStringLiteral("Código de Barras do Produto"),
+              {QStringLiteral("Digite o código de barras do produto ou "),
+               QStringLiteral("F5 - Busca o produto pela descrição, referência, código"),
+               QStringLiteral("F7 - Cadastra um novo produto"),
+               QStringLiteral("F4 - Para pular para o campo da quantidade")})},
+        {QStringLiteral("edQuantidade"),
+         dica(QStringLiteral("Quantidade do Produto"),
+              {QStringLiteral("Digite a quantidade ou "),
+               QStringLiteral("F4 - Para voltar para o campo do código/código de barras do "
+                              "produto")})}};
+    return dicas.value(campo);
 }
 
 QString moeda(Currency v) {
@@ -242,30 +275,6 @@ TfDadosVendas::TfDadosVendas(QWidget* parent) : ui::FormBase(parent) {
     v->addLayout(botoes);
     resize(1000, 640);
 
-    edCodCli->setToolTip(dica(QStringLiteral("Código do Cliente"),
-                              {QStringLiteral("Digite o código do cliente ou "),
-                               QStringLiteral("F5 - Busca o cliente por nome ou apelido"),
-                               QStringLiteral("F7 - Cadastra um novo Cliente")}));
-    edCodVen->setToolTip(dica(QStringLiteral("Código do Vendedor"),
-                              {QStringLiteral("Digite o código do vendedor ou "),
-                               QStringLiteral("F5 - Busca o vendedor por nome")}));
-    edCodPro->setToolTip(dica(
-        QStringLiteral("Código do Produto"),
-        {QStringLiteral("Digite o código do produto ou "),
-         QStringLiteral("F5 - Busca o produto pela descrição, referência, código de barras"),
-         QStringLiteral("F7 - Cadastra um novo produto"),
-         QStringLiteral("F4 - Para pular para o campo da quantidade")}));
-    edCodigoBarras->setToolTip(
-        dica(QStringLiteral("Código de Barras do Produto"),
-             {QStringLiteral("Digite o código de barras do produto ou "),
-              QStringLiteral("F5 - Busca o produto pela descrição, referência, código"),
-              QStringLiteral("F7 - Cadastra um novo produto"),
-              QStringLiteral("F4 - Para pular para o campo da quantidade")}));
-    edQuantidade->setToolTip(dica(
-        QStringLiteral("Quantidade do Produto"),
-        {QStringLiteral("Digite a quantidade ou "),
-         QStringLiteral("F4 - Para voltar para o campo do código/código de barras do produto")}));
-
     connect(edCodigo, &TEditZk::exited, this, [this] { edCodigoExit(); });
     connect(edData, &TEditZk::exited, this, [this] { edDataExit(); });
     connect(edHora, &TEditZk::exited, this, [this] { edHoraExit(); });
@@ -391,6 +400,7 @@ void TfDadosVendas::formShow() {
     for (TBitBtnZk* b : {btnIncluirItem, btnAlteraritem, btnExcluirItem, btnIncluirKit})
         b->setVisible(true);
     btnMotivoCancelamento->setVisible(false);
+    mostraDicas(Operacao != kConsultar);
     lbTotalProdutos->setVisible(AMB().AMB_Vendas_TotalizarQuantidade);
     if (nova || continuar) {
         CamposEmReadOnly(false);
@@ -451,6 +461,14 @@ void TfDadosVendas::formShow() {
     if (nova) FocoInicioVenda();
     if (continuar) focoProduto();
     if (Operacao == kConsultar) btnFechar->setFocus();
+}
+
+void TfDadosVendas::mostraDicas(bool mostra) {
+    for (TEditZk* e : {edCodCli, edCodVen, edCodPro, edCodigoBarras, edQuantidade})
+        if (mostra)
+            TfHintPadrao::aplica(e, dicaDe(e->objectName()));
+        else
+            e->setToolTip(QString());
 }
 
 bool TfDadosVendas::aindaAberta(const QString& recusa) {

@@ -99,6 +99,7 @@ private:
     // Fills the product inputs from the current row of a product look-up.
     void mostraProduto(db::DataSet& produto);
     void focoProduto();
+    void mostraDicas(bool mostra);
     struct Pessoa;
     void saiPessoa(const Pessoa& p);
     QString textoQuantidade(db::Currency q) const;
