@@ -20,6 +20,8 @@
 #include "registers/SubgruposProdutos.h"
 #include "registers/uConsultaProdutos.h"
 #include "registers/uEtiquetasCodigoBarras.h"
+#include "registers/uManutAgendamentosVisitas.h"
+#include "registers/uManutAtendimentosClientes.h"
 #include "registers/uManutProdutos.h"
 #include "sales/uDadosVendas.h"
 #include "shell/RegistroTelas.h"
@@ -61,6 +63,13 @@ int main(int argc, char** argv) {
         auto* f = new TfDadosVendas(pai);
         f->Operacao = QStringLiteral("Nova");
         return f;
+    });
+    RegistraTela<TfManutAgendamentosVisitas>(QStringLiteral("mAgendamentosVisitas"));
+    RegistraTela<TfManutAtendimentosClientes>(QStringLiteral("mAtendimentosClientes"));
+    TfPrincipal::RegistraLembrete("MOSTRAR_AGENDAMENTOS_VISITAS", [] {
+        static auto* visitas = new TfManutAgendamentosVisitas(QApplication::activeWindow());
+        visitas->Modulo = QStringLiteral("Inicializacao");
+        visitas->showModal();
     });
     TfPrincipal::ganchos().consultaProdutos = [] {
         static auto* consulta = new TfConsultaProdutos;

@@ -1,0 +1,157 @@
+#include "registers/DataModuleAgendamentosVisitas.h"
+
+#include "core/Identificadores.h"
+#include "core/cadastro/Cadastro.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+#include "platform/db/Retry.h"
+
+namespace {
+
+const QString kNaoSelecionado =
+    QStringLiteral("Agendamento de visita não selecionado ou foi excluído.");
+
+[[noreturn]] void recusa(const QString& texto) {
+    throw ErroAgendamento(texto.toStdString());
+}
+
+void confereChave(qint64 id) {
+    if (id == 0) recusa(kNaoSelecionado);
+}
+
+// The situation, with the row held for the caller's transaction: a workstation cancelling the
+// visit meanwhile waits, and a change it committed is the one read.
+QString situacaoTravada(qint64 id, db::Connection& c) {
+    return db::retryOnUpdateConflict([&] {
+        db::Query q(QStringLiteral("SELECT situacao FROM agendamentos_visitas WHERE "
+                                   "id_agendamento_visita = :id_agendamento_visita WITH LOCK"),
+                    c);
+        q.bind(QStringLiteral("id_agendamento_visita"), id);
+        q.exec();
+        if (!q.next())
+            recusa(QStringLiteral("Agendamento de visita não encontrado, verifiquese o agendamento "
+                                  "não foi excluído."));
+        return q.value(0).toString().trimmed();
+    });
+}
+
+void bindVisita(db::Query& q, const TVOAgendamentoVisita& vo) {
+    q.bind(QStringLiteral("codigo"), vo.Codigo);
+    q.bind(QStringLiteral("data"), vo.Data);
+    q.bind(QStringLiteral("hora"), vo.Hora);
+    q.bind(QStringLiteral("id_vendedor"), vo.IDVendedor > 0 ? db::Value(vo.IDVendedor) : db::Value());
+    q.bind(QStringLiteral("id_cliente"), vo.IdCLiente);
+    q.bind(QStringLiteral("observacoes"), vo.Observacoes);
+    q.bind(QStringLiteral("situacao"), vo.Situacao);
+}
+
+// A statement that touched no row found the visit gone: never told as done.
+void executaNaVisita(db::Query& q) {
+    q.exec();
+    if (q.rowsAffected() == 0) recusa(kNaoSelecionado);
+}
+
+}  // namespace
+
+TdmAgendamentosVisitas::TdmAgendamentosVisitas(QObject* parent)
+    : QObject(parent), CdsAgendamentosVisitas(new db::DataSet(this)) {
+    db::DataSet& ds = *CdsAgendamentosVisitas;
+    ds.setKeyFields({QStringLiteral("ID_AGENDAMENTO_VISITA")});
+    ds.setLabels({{QStringLiteral("CODIGO"), QStringLiteral("Código")},
+                  {QStringLiteral("DATA"), QStringLiteral("Data")},
+                  {QStringLiteral("HORA"), QStringLiteral("Hora")},
+                  {QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("Cód.Cli.")},
+                  {QStringLiteral("NOME_CLIENTE"), QStringLiteral("Nome do Cliente")},
+                  {QStringLiteral("CODIGO_VENDEDOR"), QStringLiteral("Cód.Ven.")},
+                  {QStringLiteral("NOME_VENDEDOR"), QStringLiteral("Vendedor/Funcionário")},
+                  {QStringLiteral("SITUACAO_EXTENSO"), QStringLiteral("Situação")}});
+    ds.setBeforeOpen([](db::DataSet& d) {
+        d.setIndex(db::DataSet::DefaultOrder);
+        d.def(QStringLiteral("HORA")).displayFormat = QStringLiteral("hh:nn");
+    });
+}
+
+TdmAgendamentosVisitas& DmAgendamentosVisitas() {
+    static auto* dm = new TdmAgendamentosVisitas;
+    return *dm;
+}
+
+qint64 TdmAgendamentosVisitas::Novo(const TVOAgendamentoVisita& vo, db::Connection& c) {
+    // Two workstations saving at once take turns, so MAX + 1 stays unique.
+    cadastro::TravaTabela("agendamentos_visitas", c);
+    const qint64 id = core::RetornaProximoId("agendamentos_visitas", "id_agendamento_visita", c);
+    db::Query q(QStringLiteral("INSERT INTO agendamentos_visitas (id_agendamento_visita, codigo, "
+                               "data, hora, id_vendedor, id_cliente, observacoes, situacao ) "
+                               "VALUES (:id_agendamento_visita, :codigo, :data, :hora, "
+                               ":id_vendedor, :id_cliente, :observacoes, :situacao)"),
+                c);
+    q.bind(QStringLiteral("id_agendamento_visita"), id);
+    bindVisita(q, vo);
+    q.exec();
+    return id;
+}
+
+qint64 TdmAgendamentosVisitas::Altera(const TVOAgendamentoVisita& vo, db::Connection& c) {
+    confereChave(vo.IdAgendamentoVisita);
+    if (situacaoTravada(vo.IdAgendamentoVisita, c) != QLatin1String("P"))
+        recusa(QStringLiteral("O agendamento está como visitado ou cancelado, um agendamento de "
+                              "visitas cancelado ou já visitado não pode ser alterado."));
+    db::Query q(QStringLiteral("UPDATE agendamentos_visitas SET codigo = :codigo, data = :data, "
+                               "hora = :hora, id_vendedor = :id_vendedor, id_cliente = "
+                               ":id_cliente, observacoes = :observacoes, situacao = :situacao "
+                               "WHERE id_agendamento_visita = :id_agendamento_visita"),
+                c);
+    q.bind(QStringLiteral("id_agendamento_visita"), vo.IdAgendamentoVisita);
+    bindVisita(q, vo);
+    executaNaVisita(q);
+    return vo.IdAgendamentoVisita;
+}
+
+bool TdmAgendamentosVisitas::Exclui(qint64 IdAgendamentoVisita, db::Connection& c) {
+    confereChave(IdAgendamentoVisita);
+    db::Query q(QStringLiteral("DELETE FROM agendamentos_visitas WHERE id_agendamento_visita = "
+                               ":id_agendamento_visita"),
+                c);
+    q.bind(QStringLiteral("id_agendamento_visita"), IdAgendamentoVisita);
+    executaNaVisita(q);
+    return true;
+}
+
+bool TdmAgendamentosVisitas::Cancela(qint64 IdAgendamentoVisita, db::Connection& c) {
+    return AlteraSituacao(IdAgendamentoVisita, QStringLiteral("C"), c);
+}
+
+bool TdmAgendamentosVisitas::Visitado(qint64 IdAgendamentoVisita, db::Connection& c) {
+    confereChave(IdAgendamentoVisita);
+    if (situacaoTravada(IdAgendamentoVisita, c) == QLatin1String("C"))
+        recusa(QStringLiteral("Agendamento de visita cancelado, um agendamento de visita "
+                              "cancelado não pode ser alterado."));
+    return AlteraSituacao(IdAgendamentoVisita, QStringLiteral("V"), c);
+}
+
+bool TdmAgendamentosVisitas::AlteraSituacao(qint64 IdAgendamentoVisita, const QString& Situacao,
+                                            db::Connection& c) {
+    confereChave(IdAgendamentoVisita);
+    if (Situacao != QLatin1String("P") && Situacao != QLatin1String("C") &&
+        Situacao != QLatin1String("V"))
+        recusa(QStringLiteral("Situação inválida."));
+    db::Query q(QStringLiteral("UPDATE agendamentos_visitas SET situacao = :situacao WHERE "
+                               "id_agendamento_visita = :id_agendamento_visita"),
+                c);
+    q.bind(QStringLiteral("situacao"), Situacao);
+    q.bind(QStringLiteral("id_agendamento_visita"), IdAgendamentoVisita);
+    executaNaVisita(q);
+    return true;
+}
+
+QString TdmAgendamentosVisitas::RetornaSituacao(qint64 IdAgendamentoVisita, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT situacao FROM agendamentos_visitas WHERE "
+                               "id_agendamento_visita = :id_agendamento_visita"),
+                c);
+    q.bind(QStringLiteral("id_agendamento_visita"), IdAgendamentoVisita);
+    q.exec();
+    if (!q.next())
+        recusa(QStringLiteral("Agendamento de visita não encontrado, verifiquese o agendamento "
+                              "não foi excluído."));
+    return q.value(0).toString().trimmed();
+}

@@ -1,0 +1,289 @@
+#include "registers/uDadosAtendimentosClientes.h"
+
+#include <QDate>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRegularExpressionValidator>
+#include <QTime>
+#include <QVBoxLayout>
+
+#include "core/Identificadores.h"
+#include "core/Mensagens.h"
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/EditZk.h"
+#include "core/controls/MemoZk.h"
+#include "core/uHintPadrao.h"
+#include "core/usuarios/CaixaAlta.h"
+#include "core/usuarios/Log.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "registers/Clientes.h"
+#include "registers/uDadosAgendamentosVisitas.h"
+#include "registers/uDadosClientes.h"
+
+namespace {
+
+const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
+const QString kFormatoHora = QStringLiteral("hh:mm:ss");
+
+}  // namespace
+
+TfDadosAtendimentosClientes::TfDadosAtendimentosClientes(QWidget* parent)
+    : ui::FormBase(parent), cliente(this) {
+    setObjectName(QStringLiteral("fDadosAtendimentosClientes"));
+    setWindowTitle(QStringLiteral("Registro de Atendimento ao Cliente"));
+    edData = new TEditZk(this);
+    edData->setData(true);
+    edData->setMaximumWidth(100);
+    edHora = new TEditZk(this);
+    edHora->setMaxLength(8);
+    edHora->setMaximumWidth(80);
+    edCodCli = new TEditZk(this);
+    edCodCli->setMaxLength(6);
+    edCodCli->setFixedWidth(80);
+    edCodCli->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), edCodCli));
+    btnBCli = new TBitBtnZk(QStringLiteral("..."), this);
+    btnNCli = new TBitBtnZk(QStringLiteral("+"), this);
+    for (TBitBtnZk* b : {btnBCli, btnNCli}) b->setFixedWidth(28);
+    edDescricao = new TMemoZk(this);
+    edDescricao->setObjectName(QStringLiteral("edDescricao"));
+    edDescricao->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ForcaCaixaAlta(edDescricao);
+    btnGravar = new TBitBtnZk(QStringLiteral("Gravar"), this);
+    btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
+
+    auto* g = new QGridLayout;
+    g->addWidget(new QLabel(QStringLiteral("Data"), this), 0, 0);
+    g->addWidget(new QLabel(QStringLiteral("Horário"), this), 0, 1);
+    g->addWidget(edData, 1, 0);
+    g->addWidget(edHora, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("Cliente"), this), 2, 0);
+    auto* cli = new QHBoxLayout;
+    cli->addWidget(edCodCli);
+    cli->addWidget(cliente.edNomeCli, 1);
+    cli->addWidget(btnBCli);
+    cli->addWidget(btnNCli);
+    g->addLayout(cli, 3, 0, 1, 4);
+    const int l = 4 + cliente.dispoe(*g, 4, this);
+    g->addWidget(new QLabel(QStringLiteral("Descrição do Atendimento"), this), l, 0);
+    g->addWidget(edDescricao, l + 1, 0, 1, 4);
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(lbStatus(), 1);
+    botoes->addWidget(btnGravar);
+    botoes->addWidget(btnFechar);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(g);
+    layout->addLayout(botoes);
+    resize(760, 540);
+
+    TfHintPadrao::aplica(edCodCli, QStringLiteral("Código do Cliente|Digite o código do cliente ou \n"
+                                                  "F5 - Busca o cliente por nome ou apelido\n"
+                                                  "F7 - Cadastra um novo cliente\n|0"));
+    connect(edHora, &TEditZk::exited, this, [this] { edHoraExit(); });
+    connect(edCodCli, &TEditZk::exited, this, [this] { edCodCliExit(); });
+    connect(btnBCli, &QAbstractButton::clicked, this, [this] {
+        if (const auto c = clientes().busca(QStringLiteral("DadosAtendimentosClientes")))
+            edCodCli->setText(*c);
+        edCodCli->setFocus();
+    });
+    connect(btnNCli, &QAbstractButton::clicked, this, [this] {
+        if (const auto c = clientes().entrada()->novoFora(QStringLiteral("DadosAtendimentosClientes")))
+            edCodCli->setText(*c);
+        edCodCli->setFocus();
+    });
+    connect(btnGravar, &QAbstractButton::clicked, this, [this] { btnGravarClick(); });
+    connect(btnFechar, &QAbstractButton::clicked, this, &QDialog::close);
+}
+
+TfManutClientes& TfDadosAtendimentosClientes::clientes() {
+    if (!clientes_) {
+        clientes_ = new TfManutClientes(this);
+        clientes_->setWindowFlags(clientes_->windowFlags() | Qt::Window);
+    }
+    return *clientes_;
+}
+
+bool TfDadosAtendimentosClientes::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && watched == edCodCli) {
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        TBitBtnZk* b = tecla == Qt::Key_F5 ? btnBCli : tecla == Qt::Key_F7 ? btnNCli : nullptr;
+        if (b) {
+            if (b->isEnabled()) b->click();
+            return true;
+        }
+    }
+    return ui::FormBase::eventFilter(watched, e);
+}
+
+void TfDadosAtendimentosClientes::done(int r) {
+    ui::FormBase::done(r);
+    if (Operacao != QLatin1String("Consultar") && aoFechar) aoFechar();
+}
+
+void TfDadosAtendimentosClientes::LimparCampos() {
+    edData->setText(QDate::currentDate().toString(kFormatoData));
+    edHora->setText(QTime::currentTime().toString(kFormatoHora));
+    edCodCli->clear();
+    cliente.limpa();
+    edDescricao->clear();
+}
+
+void TfDadosAtendimentosClientes::CamposEmReadOnly(bool CampoEmReadOnly) {
+    for (TEditZk* e : {edData, edHora, edCodCli}) e->setReadOnly(CampoEmReadOnly);
+    edDescricao->setReadOnly(CampoEmReadOnly);
+    btnBCli->setEnabled(!CampoEmReadOnly);
+    btnNCli->setEnabled(!CampoEmReadOnly);
+}
+
+void TfDadosAtendimentosClientes::formShow() {
+    LimparCampos();
+    if (Operacao == QLatin1String("Novo")) {
+        IdAtendimentoCliente = 0;
+        setWindowTitle(QStringLiteral("Novo Registro de Atendimento ao Cliente"));
+        btnGravar->show();
+        CamposEmReadOnly(false);
+        edData->setFocus();
+        return;
+    }
+    db::Query q(QStringLiteral(
+        "SELECT a.*, c.codigo AS codigo_cliente, c.nome AS nome_cliente, c.endereco, c.numero, "
+        "c.complemento, c.bairro, c.cidade, c.estado, c.cep, c.telefone1, c.telefone2, "
+        "c.telefone3, c.contato, c.email FROM atendimentos_clientes a LEFT OUTER JOIN clientes c "
+        "ON (a.id_cliente = c.id_cliente) WHERE id_atendimento_cliente = :id_atendimento_cliente"));
+    q.bind(QStringLiteral("id_atendimento_cliente"), IdAtendimentoCliente);
+    q.exec();
+    if (q.next()) {
+        edData->setText(q.value(QStringLiteral("DATA")).toDate().toString(kFormatoData));
+        edHora->setText(q.value(QStringLiteral("HORA")).toTime().toString(kFormatoHora));
+        edDescricao->setPlainText(q.value(QStringLiteral("DESCRICAO")).toString());
+        edCodCli->setText(q.value(QStringLiteral("CODIGO_CLIENTE")).toString());
+        cadastro::Registro c;
+        for (const char* coluna : {"ENDERECO", "NUMERO", "COMPLEMENTO", "BAIRRO", "CIDADE", "ESTADO",
+                                   "CEP", "TELEFONE1", "TELEFONE2", "TELEFONE3", "CONTATO", "EMAIL"})
+            c.insert(QString::fromLatin1(coluna), q.value(QString::fromLatin1(coluna)));
+        c.insert(QStringLiteral("NOME"), q.value(QStringLiteral("NOME_CLIENTE")));
+        cliente.preenche(c);
+    }
+    const bool consulta = Operacao == QLatin1String("Consultar");
+    setWindowTitle(consulta ? QStringLiteral("Consulta de Registro de Atendimento ao Cliente")
+                            : QStringLiteral("Alteração de Registro de Atendimento ao Cliente"));
+    btnGravar->setVisible(!consulta);
+    CamposEmReadOnly(consulta);
+    (consulta ? static_cast<QWidget*>(btnFechar) : edData)->setFocus();
+}
+
+void TfDadosAtendimentosClientes::edHoraExit() {
+    if (edHora->text().trimmed().isEmpty()) return;
+    if (const auto h = LeHora(edHora->text())) {
+        edHora->setText(h->toString(kFormatoHora));
+        return;
+    }
+    edHora->setText(QTime::currentTime().toString(kFormatoHora));
+    ExibeMensagem(QStringLiteral("Hora inválida, o horário deve estar no formado 00:00"));
+}
+
+std::optional<cadastro::Registro> TfDadosAtendimentosClientes::leCliente(QString& recusa) {
+    return ClienteParaDocumento(
+        edCodCli->text().toLongLong(),
+        QStringLiteral("O cliente está inativo, um cliente inativo não pode gerar registro de "
+                       "atendimento, motivo da inatividade:"),
+        QStringLiteral("O cliente está bloqueado, um cliente bloqueado não pode gerar registro de "
+                       "atendimento, motivo do bloqueio:"),
+        recusa);
+}
+
+void TfDadosAtendimentosClientes::edCodCliExit() {
+    if (edCodCli->text().trimmed().isEmpty()) return;
+    cliente.limpa();
+    QString recusa;
+    if (const auto r = leCliente(recusa)) {
+        cliente.preenche(*r);
+        return;
+    }
+    ExibeMensagem(recusa);
+    edCodCli->setFocus();
+}
+
+void TfDadosAtendimentosClientes::btnGravarClick() {
+    if (edCodCli->text().trimmed().isEmpty()) {
+        ExibeMensagem(QStringLiteral("O campo do código do cliente precisa ser preenchido, preencha "
+                                     "o campo do código do cliente e tente novamente."));
+        edCodCli->setFocus();
+        return;
+    }
+    if (edHora->text().trimmed().isEmpty()) {
+        ExibeMensagem(QStringLiteral("O campo do horário precisa ser preenchido, preencha o campo "
+                                     "do horário e tente novamente."));
+        edHora->setFocus();
+        return;
+    }
+    // A code of no customer would reach the database as key -1: refused here instead.
+    QString recusa;
+    const auto r = leCliente(recusa);
+    if (!r) {
+        ExibeMensagem(recusa);
+        edCodCli->setFocus();
+        return;
+    }
+    const QDate data = QDate::fromString(edData->text(), kFormatoData);
+    const auto hora = LeHora(edHora->text());
+    if (!data.isValid() || !hora) {
+        ExibeMensagem(!data.isValid() ? QStringLiteral("Data inválida, digite uma data válida no "
+                                                       "formato: dd/mm/aaaa")
+                                      : QStringLiteral("Hora inválida, o horário deve estar no formado 00:00"));
+        (data.isValid() ? edHora : edData)->setFocus();
+        return;
+    }
+    const bool novo = Operacao == QLatin1String("Novo");
+    const QString quando = data.toString(kFormatoData) + QLatin1Char('-') + hora->toString(kFormatoHora);
+    const QString quem = edCodCli->text().trimmed() + QLatin1Char('/') + r->value(QStringLiteral("NOME")).toString();
+    try {
+        db::Transaction t;
+        db::Query q(novo ? QStringLiteral("INSERT INTO atendimentos_clientes (id_atendimento_cliente, "
+                                          "data, hora, id_cliente, descricao) VALUES "
+                                          "(:id_atendimento_cliente, :data, :hora, :id_cliente, :descricao)")
+                         : QStringLiteral("UPDATE atendimentos_clientes SET data = :data, hora = :hora, "
+                                          "id_cliente = :id_cliente, descricao = :descricao WHERE "
+                                          "id_atendimento_cliente = :id_atendimento_cliente"),
+                    t.connection());
+        qint64 id = IdAtendimentoCliente;
+        if (novo) {
+            // Workstations saving at once take turns, so MAX + 1 stays unique.
+            cadastro::TravaTabela("atendimentos_clientes", t.connection());
+            id = core::RetornaProximoId("atendimentos_clientes", "id_atendimento_cliente", t.connection());
+        }
+        q.bind(QStringLiteral("id_atendimento_cliente"), id);
+        q.bind(QStringLiteral("data"), data);
+        q.bind(QStringLiteral("hora"), *hora);
+        q.bind(QStringLiteral("id_cliente"), r->value(QStringLiteral("ID_CLIENTE")));
+        q.bind(QStringLiteral("descricao"), edDescricao->toPlainText());
+        q.exec();
+        if (!novo && q.rowsAffected() == 0)
+            throw std::runtime_error("O registro de atendimento foi excluído.");
+        GeraLog(novo ? QStringLiteral("Novo registro de atendimento, data:") + quando +
+                           QStringLiteral(",cliente:") + quem
+                     : QStringLiteral("Registro de atendimento alterado, data:") + quando +
+                           QStringLiteral(", cliente:") + quem);
+        t.commit();
+    } catch (const std::exception& e) {
+        ExibeAviso((novo ? QStringLiteral("Não foi possível cadastrar o registro de atendimento ao "
+                                          "cliente. Tente novamente, caso o problema persista entre "
+                                          "em contato com o suporte técnico, mensagem de erro:")
+                         : QStringLiteral("Não foi possível alterar o registro de atendimento ao "
+                                          "cliente. Tente novamente, caso o problema persista entre "
+                                          "em contato com o suporte técnico, mensagem de erro:")) +
+                   QString::fromUtf8(e.what()));
+        return;
+    }
+    if (novo) {
+        mostraStatus(QStringLiteral("Registro de atendimento ao cliente cadastrado com sucesso."), 5000);
+        LimparCampos();
+        IdAtendimentoCliente = 0;
+        edData->setFocus();
+        return;
+    }
+    ExibeMensagem(QStringLiteral("Registro de atendimento ao cliente alterado com sucesso."));
+    close();
+}

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QTime>
+
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/EditZk.h"
+#include "core/controls/MemoZk.h"
+#include "platform/db/DataSet.h"
+#include "platform/ui/DbGrid.h"
+#include "registers/DataModuleAtendimentosClientes.h"
+#include "registers/uDadosAtendimentosClientes.h"
+#include "registers/uDadosAgendamentosVisitas.h"
+#include "registers/uManutAtendimentosClientes.h"
+#include "tests/registers/Registros.h"
+
+using namespace test;
+
+namespace {
+
+class Atendimentos : public RegistroTeste {
+protected:
+    void SetUp() override {
+        RegistroTeste::SetUp();
+        insere(QStringLiteral("INSERT INTO clientes (id_cliente, codigo, nome, ativo_inativo_bloqueado) "
+                              "VALUES (1, 30, 'ZECA', 'A')"));
+        insere(QStringLiteral("INSERT INTO clientes (id_cliente, codigo, nome, ativo_inativo_bloqueado) "
+                              "VALUES (2, 40, 'ALICE', 'A')"));
+    }
+    static void atendimento(int id, int cliente, int dias, const char* hora, const QString& descricao = "X") {
+        db::Query::execute(
+            QStringLiteral("INSERT INTO atendimentos_clientes (id_atendimento_cliente, data, hora, "
+                           "id_cliente, descricao) VALUES (:id, :data, :hora, :cliente, :descricao)"),
+            {{QStringLiteral("id"), id},
+             {QStringLiteral("data"), QDate::currentDate().addDays(dias)},
+             {QStringLiteral("hora"), QTime::fromString(QString::fromLatin1(hora), QStringLiteral("hh:mm"))},
+             {QStringLiteral("cliente"), cliente},
+             {QStringLiteral("descricao"), descricao}});
+    }
+    static QStringList chaves() {
+        QStringList l;
+        db::DataSet& ds = *DmAtendimentosClientes().CdsAtendimentosClientes;
+        for (int r = 0; r < ds.recordCount(); ++r)
+            l << ds.valueAt(r, ds.indexOf(QStringLiteral("ID_ATENDIMENTO_CLIENTE"))).toString();
+        return l;
+    }
+};
+
+}  // namespace
+
+TEST_F(Atendimentos, TitleClicksSortOnTheDatabaseTogglingOnlyTheSameColumn) {
+    atendimento(1, 1, 0, "14:00");
+    atendimento(2, 2, 0, "09:00");
+    atendimento(3, 1, 0, "11:00");
+    atendimento(4, 1, -1, "08:00");
+    TfManutAtendimentosClientes lista;
+    using C = TfManutAtendimentosClientes::Coluna;
+    dialogos.onModal([&](QDialog&) {
+        EXPECT_EQ(chaves(), (QStringList{"2", "3", "1"}));  // today's only, by time
+        EXPECT_EQ(lista.dbgAtendimentosClientes->sortColumn(), 0);
+        lista.OrdenaPor(1);
+        EXPECT_EQ(chaves(), (QStringList{"2", "3", "1"}));
+        db::DataSet& ds = *DmAtendimentosClientes().CdsAtendimentosClientes;
+        ds.locate(QStringLiteral("ID_ATENDIMENTO_CLIENTE"), 3);
+        lista.OrdenaPor(1);  // the same column again: descending
+        EXPECT_EQ(chaves(), (QStringList{"1", "3", "2"}));
+        EXPECT_EQ(lista.chaveAtual(), 3);  // the record that was current stays current
+        lista.OrdenaPor(2);  // another column keeps the direction
+        EXPECT_EQ(lista.ColunaAtual(), C::CodigoCliente);
+        EXPECT_TRUE(lista.Descendente());
+        EXPECT_EQ(chaves(), (QStringList{"2", "3", "1"}));  // code 40 first, then 30 by time
+        EXPECT_EQ(lista.dbgAtendimentosClientes->sortColumn(), 2);
+        lista.OrdenaPor(4);  // the description does not sort
+        EXPECT_EQ(lista.ColunaAtual(), C::CodigoCliente);
+        lista.edDataInicial->setText(QDate::currentDate().addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
+        lista.edCodCli->setText(QStringLiteral("30"));
+        lista.btnFiltrar->click();
+        EXPECT_EQ(chaves(), (QStringList{"4", "3", "1"}));
+    });
+    lista.showModal();
+}
+
+TEST_F(Atendimentos, EntryKeepsTheWholeDescriptionAndTheDeleteLogNamesTheRecord) {
+    TfManutAtendimentosClientes lista;
+    const QString longa = QString(200, u'A');
+    dialogos.onModal([&](QDialog&) {
+        dialogos.onModal([&](QDialog& d) {
+            auto& f = static_cast<TfDadosAtendimentosClientes&>(d);
+            EXPECT_TRUE(LeHora(f.edHora->text()).has_value());  // now, by default
+            f.edHora->setText(QStringLiteral("99:99"));
+            saiDe(f.edHora);
+            EXPECT_EQ(dialogos.lastText(), QStringLiteral("Hora inválida, o horário deve estar no formado 00:00"));
+            f.edHora->setText(QStringLiteral("8:7"));
+            saiDe(f.edHora);
+            EXPECT_EQ(f.edHora->text(), QStringLiteral("08:07:00"));
+            f.edCodCli->setText(QStringLiteral("77"));
+            f.btnGravar->click();
+            EXPECT_EQ(dialogos.lastText(), QStringLiteral("Nenhum cliente cadastrado com esse código, tente outro código."));
+            f.edCodCli->setText(QStringLiteral("30"));
+            f.edDescricao->setPlainText(longa);
+            f.btnGravar->click();
+            EXPECT_EQ(f.lbStatus()->text(), QStringLiteral("Registro de atendimento ao cliente cadastrado com sucesso."));
+            f.close();
+        });
+        lista.btnNovo->click();
+        ASSERT_EQ(chaves(), QStringList{"1"});  // the list filtered again on closing
+        db::DataSet& ds = *DmAtendimentosClientes().CdsAtendimentosClientes;
+        EXPECT_EQ(ds.field(QStringLiteral("DESCRICAO_LISTA")).asString(), longa.left(80));
+        dialogos.onModal([&](QDialog& d) {
+            EXPECT_EQ(static_cast<TfDadosAtendimentosClientes&>(d).edDescricao->toPlainText(), longa);
+        });
+        lista.btnConsultar->click();
+        dialogos.answer(ui::mrYes);
+        lista.btnExcluir->click();
+        EXPECT_TRUE(chaves().isEmpty());
+    });
+    lista.showModal();
+    const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    EXPECT_EQ(logs(), (QStringList{
+                          QStringLiteral("NOVO REGISTRO DE ATENDIMENTO, DATA:") + hoje +
+                              QStringLiteral("-08:07:00,CLIENTE:30/ZECA"),
+                          QStringLiteral("ATENDIMENTO AO CLIENTE 30/ZECAFEITO EM ") + hoje +
+                              QStringLiteral("-08:07:00 EXCLUÍDO")}));
+}
