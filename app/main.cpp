@@ -13,6 +13,7 @@
 #include "registers/GruposClientes.h"
 #include "registers/GruposFornecedores.h"
 #include "registers/GruposServicos.h"
+#include "registers/Servicos.h"
 #include "registers/TiposDocumentos.h"
 #include "registers/Vendedores.h"
 #include "registers/GruposProdutos.h"
@@ -75,5 +76,6 @@ int main(int argc, char** argv) {
         static auto* consulta = new TfConsultaProdutos;
         return consulta;
     };
+    RegistraTela<TfManutServicos>(QStringLiteral("mServicos"));
     return ExecutaPrograma(argc, argv, [] { return new TfPrincipal; });
 }
