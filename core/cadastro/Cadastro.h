@@ -81,6 +81,10 @@ struct Lista {
     bool chaveTexto = false;  // the key column holds text codes ("01" is not "1")
     QString botaoNovo;  // object name of a button beside the list that does what F7 does
     QString dicaNovo;   // its hint: "short|long"
+    // The list offers only the records whose column of this name holds the key chosen in the
+    // form's field of the same name (a subgroup within its group); refilled when that field is
+    // left with another key.
+    std::optional<core::NomeSql> dependeDe;
 };
 
 // One item of a fixed drop-down: its caption and the value stored.
@@ -176,6 +180,7 @@ struct Permissoes {
 };
 
 struct Definicao;
+class TfManutCadastro;
 
 // The register's own checks and extra writes, for registers that go beyond the pattern.
 struct Ganchos {
@@ -199,6 +204,9 @@ struct Ganchos {
     std::function<void()> aposTentarGravar;
     // After a committed delete, once the user was told.
     std::function<void(qint64 id)> aposExcluir;
+    // A condition every query of the list adds as the list now stands ("ativo = 'A'" in a
+    // picker); empty: none.
+    std::function<QString(const TfManutCadastro&)> condicaoLista;
 };
 
 struct Definicao {
@@ -219,6 +227,7 @@ struct Definicao {
     QString colunaOrdemInicial;
     QString colunaSituacao;  // rows whose column holds one of these letters are drawn red
     QStringList situacoesVermelhas{QStringLiteral("I"), QStringLiteral("B")};
+    bool mantemTextoFiltro = false;  // each showing keeps the filter text the user left
 
     Permissoes permissoes;
     QString rotuloNovo = QStringLiteral("Novo");  // the list's new-record button

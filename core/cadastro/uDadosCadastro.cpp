@@ -161,6 +161,21 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
         controles_.push_back(w);
         rotulos_.push_back(rotulo);
     }
+    // A list that depends on another field follows the key chosen there, refilled only when
+    // that field is left with another key: the choice made in the list survives a visit.
+    carregadoPara_.assign(def_.campos.size(), 0);
+    for (size_t i = 0; i < def_.campos.size(); ++i) {
+        const Campo& c = def_.campos[i];
+        if (!c.lista || !c.lista->dependeDe) continue;
+        auto* pai = qobject_cast<ComboCadastro*>(controle(c.lista->dependeDe->texto()));
+        if (!pai) continue;
+        connect(pai, &ComboCadastro::exited, this, [this, i, pai] {
+            if (modo == ModoEntrada::Consultar || pai->currentKey() == carregadoPara_[i]) return;
+            filtraDependente(i, pai->currentKey());
+            static_cast<ComboCadastro*>(controles_[i])->setCurrentKey(def_.campos[i].lista->nenhum);
+        });
+    }
+
     btnGravar = new TBitBtnZk(QStringLiteral("Gravar"), this);
     btnGravar->setObjectName(QStringLiteral("btnGravar"));
     btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
@@ -179,6 +194,12 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
 
     connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TfDadosCadastro::filtraDependente(size_t campo, qint64 chavePai) {
+    const Lista& l = *def_.campos[campo].lista;
+    static_cast<ComboCadastro*>(controles_[campo])->filtraPor(*l.dependeDe, chavePai);
+    carregadoPara_[campo] = chavePai;
 }
 
 bool TfDadosCadastro::visivel(size_t campo) const {
@@ -310,6 +331,10 @@ void TfDadosCadastro::preencheCampos(const Registro& r) {
         const db::Value v = r.value(c.coluna.texto().toUpper());
         QWidget* w = controles_[i];
         if (auto* cb = qobject_cast<ComboCadastro*>(w)) {
+            if (c.lista->dependeDe) {
+                const db::Value pai = r.value(c.lista->dependeDe->texto().toUpper());
+                filtraDependente(i, pai.isNull() ? 0 : pai.toInt());
+            }
             if (v.isNull() && c.lista->semNenhum)
                 cb->setCurrentIndex(cb->count() > 0 ? 0 : -1);
             else if (v.isNull())
@@ -380,8 +405,10 @@ void TfDadosCadastro::focaPrimeiro() {
 
 void TfDadosCadastro::formShow() {
     // Each showing offers the other registers' records as they are now.
-    for (QWidget* w : controles_)
-        if (auto* cb = qobject_cast<ComboCadastro*>(w)) cb->recarrega();
+    // (a dependent list is filled with the record below)
+    for (size_t i = 0; i < controles_.size(); ++i)
+        if (auto* cb = qobject_cast<ComboCadastro*>(controles_[i]); cb && !def_.campos[i].lista->dependeDe)
+            cb->recarrega();
     LimparCampos();
     antigo_.clear();
     lbStatus()->clear();

@@ -65,6 +65,7 @@ private:
     bool valida();
     void focaPrimeiro();
     void atualizaVisibilidade();
+    void filtraDependente(size_t campo, qint64 chavePai);
     bool visivel(size_t campo) const;  // false while its condition hides it
     db::Value valorDe(size_t campo) const;
     bool confere(size_t campo);  // tells the field's refusal and focuses it
@@ -74,6 +75,7 @@ private:
     std::vector<QWidget*> controles_;  // one per declared field, in order
     std::vector<QWidget*> rotulos_;    // their captions
     std::vector<TBitBtnZk*> botoesNovo_;  // one per declared field; nullptr for most
+    std::vector<qint64> carregadoPara_;  // per dependent list: the key it was filled for
     Registro antigo_;              // the record as read, for a change's log
     std::function<void(const QString&)> aoGravarFora_;
     std::optional<QString> ultimoFora_;

@@ -55,9 +55,11 @@ TfManutCadastro::TfManutCadastro(const Definicao& definicao, db::DataSet* lista,
                                  TfDadosCadastro* entrada, QWidget* parent)
     : ui::FormBase(parent), def_(definicao), ds_(lista), entrada_(entrada) {
     setWindowTitle(def_.textos.tituloLista);
-    entrada_->setParent(this, entrada_->windowFlags() | Qt::Window);
-    entrada_->aposGravar = [this](ModoEntrada m, const Registro& r) { aposGravar(m, r); };
-    if (def_.recarregaAposFalha) entrada_->aposFalhar = [this] { recarrega(); };
+    if (entrada_) {
+        entrada_->setParent(this, entrada_->windowFlags() | Qt::Window);
+        entrada_->aposGravar = [this](ModoEntrada m, const Registro& r) { aposGravar(m, r); };
+        if (def_.recarregaAposFalha) entrada_->aposFalhar = [this] { recarrega(); };
+    }
 
     edFiltro = new TEditZk(this);
     edFiltro->setObjectName(QStringLiteral("edFiltro"));
@@ -105,7 +107,7 @@ TfManutCadastro::TfManutCadastro(const Definicao& definicao, db::DataSet* lista,
     if (def_.temSelecionar)
         btnSelecionar = botao(this, "btnSelecionar", QStringLiteral("&Selecionar"));
     btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
-    auto* botoes = new QHBoxLayout;
+    auto* botoes = botoes_ = new QHBoxLayout;
     for (TBitBtnZk* b : {btnNovo, btnAlterar, btnConsultar, btnExcluir, btnSelecionar})
         if (b) botoes->addWidget(b);
     botoes->addStretch();
@@ -160,7 +162,7 @@ void TfManutCadastro::formShow() {
     const bool busca = modo == ModoLista::Busca;
     btnNovo->setVisible(!busca);
     if (btnSelecionar) btnSelecionar->setVisible(busca);
-    edFiltro->clear();
+    if (!def_.mantemTextoFiltro) edFiltro->clear();
     if (!radios.empty() && (!def_.mantemFiltroEscolhido || !mostrado_))
         radios[size_t(def_.filtroPadrao)]->setChecked(true);
     mostrado_ = true;
@@ -181,8 +183,15 @@ int TfManutCadastro::filtroEscolhido() const {
     return def_.filtroPadrao;
 }
 
+TBitBtnZk* TfManutCadastro::adicionaBotao(const char* nome, const QString& texto) {
+    auto* b = botao(this, nome, texto);
+    botoes_->insertWidget(botoes_->count() - 2, b);  // before the stretch and "Fechar"
+    return b;
+}
+
 void TfManutCadastro::Filtrar(bool todos) {
     QString sql = def_.consulta;
+    const QString extra = def_.ganchos.condicaoLista ? def_.ganchos.condicaoLista(*this) : QString();
     db::Value valor;
     const Filtro* f = nullptr;
     if (!todos && !def_.filtros.empty()) {
@@ -192,6 +201,7 @@ void TfManutCadastro::Filtrar(bool todos) {
         valor = parametro(f->tipo, edFiltro->text(), limpa);
         if (limpa) edFiltro->clear();
         sql += f->condicao;
+        if (!extra.isEmpty()) sql += QStringLiteral(" AND ") + extra;
         if (f->ordenaNoBanco) {
             // The sort column only ever comes from the declared columns.
             const QString campo = grid->fieldAt(std::max(grid->sortColumn(), 0));
@@ -199,6 +209,7 @@ void TfManutCadastro::Filtrar(bool todos) {
                 if (c.campo == campo) sql += QStringLiteral(" Order By ") + c.campo;
         }
     }
+    if (!f && !extra.isEmpty()) sql += QStringLiteral("WHERE ") + extra;
     grid->keepSortAcross([&] {
         ds_->close();
         ds_->setCommandText(sql);
@@ -248,9 +259,13 @@ bool TfManutCadastro::abreEntrada(ModoEntrada modoEntrada, const QString& permis
             !def_.ganchos.podeAlterar(id))
             return false;
     }
+    mostraEntrada(modoEntrada, id);
+    return true;
+}
+
+void TfManutCadastro::mostraEntrada(ModoEntrada modoEntrada, qint64 id) {
     entrada_->Modulo.clear();
     entrada_->abre(modoEntrada, id);
-    return true;
 }
 
 void TfManutCadastro::btnNovoClick() {

@@ -8,6 +8,7 @@
 class TEditZk;
 class TBitBtnZk;
 class TRadioButtonZk;
+class QHBoxLayout;
 namespace ui {
 class DbGrid;
 }
@@ -21,7 +22,8 @@ class TfDadosCadastro;
 class TfManutCadastro : public ui::FormBase {
     Q_OBJECT
 public:
-    // `lista` holds the rows (the register's data module owns it); `entrada` is the entry form.
+    // `lista` holds the rows (the register's data module owns it); `entrada` is the entry form
+    // (nullptr for a register that shows its own through mostraEntrada).
     TfManutCadastro(const Definicao& definicao, db::DataSet* lista, TfDadosCadastro* entrada,
                     QWidget* parent = nullptr);
 
@@ -59,12 +61,17 @@ public:
     TBitBtnZk* btnSelecionar = nullptr;
     TBitBtnZk* btnFechar;
     TfDadosCadastro* entrada() const { return entrada_; }
+    // A button of the register's own, in the row of buttons before "Fechar".
+    TBitBtnZk* adicionaBotao(const char* nome, const QString& texto);
 
 Q_SIGNALS:
     void filtrado();  // after every query of the list
 
 protected:
     void formShow() override;
+    // Shows the entry form for the record; a register whose entry form is its own (no
+    // `entrada`) shows it here.
+    virtual void mostraEntrada(ModoEntrada modoEntrada, qint64 id);
 
 private:
     int filtroEscolhido() const;
@@ -78,6 +85,7 @@ private:
     db::DataSet* ds_;
     TfDadosCadastro* entrada_;
     std::optional<QString> escolhido_;
+    QHBoxLayout* botoes_;
 };
 
 }  // namespace cadastro
