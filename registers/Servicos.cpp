@@ -28,8 +28,8 @@ Campo texto(core::NomeSql coluna, const QString& rotulo, int tamanho) {
 }
 
 // The picker hides every service that is not active when the settings ask for it.
-QString soAtivosNaBusca(ModoLista modo) {
-    if (modo == ModoLista::Busca && AMB().AMB_BuscaServicos_MostrarInativos == QLatin1String("N"))
+QString soAtivosNaBusca(const TfManutCadastro& lista) {
+    if (lista.modo == ModoLista::Busca && !AMB().AMB_BuscaServicos_MostrarInativos)
         return QStringLiteral("ativo_inativo_bloqueado = 'A' ");
     return {};
 }
@@ -101,13 +101,13 @@ const Definicao& DefinicaoServicos() {
                     {QStringLiteral("Descrição"), QStringLiteral("WHERE descricao LIKE :descricao"),
                      QStringLiteral("descricao"), Parametro::Contem}},
         .filtroPadrao = 1,
-        .mantemFiltro = true,
         .colunas = {{QStringLiteral("CODIGO"), QStringLiteral("Código"), 80},
                     {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 360},
                     {QStringLiteral("UNIDADE"), QStringLiteral("Unidade"), 70},
                     {QStringLiteral("VALOR"), QStringLiteral("Valor"), 110}},
         .colunaOrdemInicial = QStringLiteral("DESCRICAO"),
         .colunaSituacao = QStringLiteral("ATIVO_INATIVO_BLOQUEADO"),
+        .mantemTextoFiltro = true,
         .permissoes = {.novo = QStringLiteral("01.06.01"),
                        .alterar = QStringLiteral("01.06.02"),
                        .consultar = QStringLiteral("01.06.03"),

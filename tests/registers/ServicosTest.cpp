@@ -107,7 +107,7 @@ TEST_F(Servicos, PickerHidesInactiveByTheSettingAndTheListKeepsItsFilter) {
     servico(1, "ALFA", "A");
     servico(2, "ALFA BLOQ", "B");
     servico(3, "BETA", "I");
-    AMB().AMB_BuscaServicos_MostrarInativos = QStringLiteral("N");
+    AMB().AMB_BuscaServicos_MostrarInativos = false;
     dialogos.onModal([&](QDialog&) {
         EXPECT_EQ(listados(lista, QStringLiteral("DESCRICAO")), QStringList{QStringLiteral("ALFA")});
         lista.edFiltro->setText(QStringLiteral("ALFA"));
