@@ -14,6 +14,7 @@
 #include "registers/GruposFornecedores.h"
 #include "registers/GruposServicos.h"
 #include "registers/Servicos.h"
+#include "registers/uManutKits.h"
 #include "registers/TiposDocumentos.h"
 #include "registers/Vendedores.h"
 #include "registers/GruposProdutos.h"
@@ -77,5 +78,6 @@ int main(int argc, char** argv) {
         return consulta;
     };
     RegistraTela<TfManutServicos>(QStringLiteral("mServicos"));
+    RegistraTela<TfManutKits>(QStringLiteral("mKits"));
     return ExecutaPrograma(argc, argv, [] { return new TfPrincipal; });
 }

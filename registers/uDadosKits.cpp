@@ -1,0 +1,649 @@
+#include "registers/uDadosKits.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "core/Identificadores.h"
+#include "core/Mensagens.h"
+#include "core/Permissoes.h"
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/ComboBoxZk.h"
+#include "core/controls/EditZk.h"
+#include "core/controls/LabelZk.h"
+#include "core/controls/MemoZk.h"
+#include "core/usuarios/CaixaAlta.h"
+#include "core/usuarios/Log.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/report/Format.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "registers/DataModuleKits.h"
+#include "registers/uLinhasKits.h"
+
+using cadastro::Registro;
+
+namespace {
+
+const QString kDescricaoVazia = QStringLiteral(
+    "A descrição do kit precisa ser preenchida. Preencha a descrição e tente novamente.");
+const QStringList kTipos{QStringLiteral("P"), QStringLiteral("S"), QStringLiteral("2")};
+const QStringList kSituacoes{QStringLiteral("A"), QStringLiteral("I"), QStringLiteral("B")};
+
+TEditZk* edit(QWidget* dono, const char* nome, int tamanho) {
+    auto* e = new TEditZk(dono);
+    e->setObjectName(QLatin1String(nome));
+    e->setMaxLength(tamanho);
+    ForcaCaixaAlta(e);
+    return e;
+}
+
+TBitBtnZk* botao(QWidget* dono, const char* nome, const QString& texto) {
+    auto* b = new TBitBtnZk(texto, dono);
+    b->setObjectName(QLatin1String(nome));
+    return b;
+}
+
+ui::DbGrid* grade(QWidget* dono, const char* nome, db::DataSet* ds) {
+    auto* g = new ui::DbGrid(dono);
+    g->setObjectName(QLatin1String(nome));
+    g->setDataSet(ds, {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"), QStringLiteral("UNIDADE"),
+                       QStringLiteral("QUANTIDADE"), QStringLiteral("VALOR_UNITARIO"),
+                       QStringLiteral("VALOR_TOTAL")});
+    g->setColumnWidthFor(QStringLiteral("DESCRICAO"), 300);
+    g->setTitleClickSorts(false);
+    return g;
+}
+
+qint64 chaveLinha(db::DataSet* ds, const QString& chave) {
+    if (!ds->isActive() || ds->isEmpty()) return 0;
+    return ds->field(chave).asInteger();
+}
+
+}  // namespace
+
+TfDadosKits::TfDadosKits(QWidget* parent) : ui::FormBase(parent) {
+    setWindowTitle(QStringLiteral("Kit"));
+    edCodigo = edit(this, "edCodigo", 9);
+    edCodigo->setNumero(true);
+    edCodigo->setAlignment(Qt::AlignRight);
+    edCodigo->setMaximumWidth(120);
+    edDescricao = edit(this, "edDescricao", 50);
+    cbTipo = new TComboBoxZk(this);
+    cbTipo->setObjectName(QStringLiteral("cbTipo"));
+    cbTipo->addItems({QStringLiteral("PRODUTOS"), QStringLiteral("SERVIÇOS"),
+                      QStringLiteral("PRODUTOS E SERVIÇOS")});
+    cbAtivoInativoBloqueado = new TComboBoxZk(this);
+    cbAtivoInativoBloqueado->setObjectName(QStringLiteral("cbAtivoInativoBloqueado"));
+    cbAtivoInativoBloqueado->addItems(
+        {QStringLiteral("ATIVO"), QStringLiteral("INATIVO"), QStringLiteral("BLOQUEADO")});
+    lbMotivoInatividade = new TLabelZk(QStringLiteral("Motivo da Inatividade"), this);
+    edMotivoInatividade = edit(this, "edMotivoInatividade", 50);
+    lbMotivoBloqueado = new TLabelZk(QStringLiteral("Motivo do Bloqueio"), this);
+    edMotivoBloqueado = edit(this, "edMotivoBloqueado", 50);
+
+    TdmKits& dm = DmKits();
+    dbgProdutosKit = grade(this, "dbgProdutosKit", dm.CdsProdutosKits);
+    dbgServicosKit = grade(this, "dbgServicosKit", dm.CdsServicosKits);
+    lbTotalProdutos = new TLabelZk(this);
+    lbTotalServicos = new TLabelZk(this);
+    lbTotal = new TLabelZk(this);
+    btnIncluirProduto = botao(this, "btnIncluirProduto", QStringLiteral("F2 - Incluir Produto"));
+    btnAlterarProduto = botao(this, "btnAlterarProduto", QStringLiteral("Alterar Produto"));
+    btnExcluirProduto = botao(this, "btnExcluirProduto", QStringLiteral("F3 - Excluir Produto"));
+    btnIncluirServico = botao(this, "btnIncluirServico", QStringLiteral("F8 - Incluir Serviço"));
+    btnAlterarServico = botao(this, "btnAlterarServico", QStringLiteral("Alterar Serviço"));
+    btnExcluirServico = botao(this, "btnExcluirServico", QStringLiteral("F9 - Excluir Serviço"));
+    btnObservacoes = botao(this, "btnObservacoes", QStringLiteral("F6 - Observações"));
+    btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
+
+    auto* cabecalho = new QFormLayout;
+    cabecalho->addRow(QStringLiteral("Código"), edCodigo);
+    cabecalho->addRow(QStringLiteral("Descrição"), edDescricao);
+    cabecalho->addRow(QStringLiteral("Tipo"), cbTipo);
+    cabecalho->addRow(QStringLiteral("Situação"), cbAtivoInativoBloqueado);
+    cabecalho->addRow(lbMotivoInatividade, edMotivoInatividade);
+    cabecalho->addRow(lbMotivoBloqueado, edMotivoBloqueado);
+
+    auto lado = [this](const QString& titulo, ui::DbGrid* g, TLabelZk* total,
+                       std::initializer_list<TBitBtnZk*> botoes) {
+        auto* w = new QWidget(this);
+        auto* l = new QVBoxLayout(w);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(new TLabelZk(titulo, w));
+        l->addWidget(g, 1);
+        auto* b = new QHBoxLayout;
+        for (TBitBtnZk* x : botoes) b->addWidget(x);
+        b->addStretch();
+        b->addWidget(total);
+        l->addLayout(b);
+        return w;
+    };
+    ladoProdutos_ = lado(QStringLiteral("Produtos"), dbgProdutosKit, lbTotalProdutos,
+                         {btnIncluirProduto, btnAlterarProduto, btnExcluirProduto});
+    ladoServicos_ = lado(QStringLiteral("Serviços"), dbgServicosKit, lbTotalServicos,
+                         {btnIncluirServico, btnAlterarServico, btnExcluirServico});
+    grades_ = new QSplitter(Qt::Vertical, this);
+    grades_->addWidget(ladoProdutos_);
+    grades_->addWidget(ladoServicos_);
+
+    auto* rodape = new QHBoxLayout;
+    rodape->addWidget(btnObservacoes);
+    rodape->addWidget(lbStatus(), 1);
+    rodape->addWidget(lbTotal);
+    rodape->addWidget(btnFechar);
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(cabecalho);
+    lay->addWidget(grades_, 1);
+    lay->addLayout(rodape);
+    resize(900, 640);
+
+    produtos = new TfProdutosKits(this);
+    servicos = new TfServicosKits(this);
+    observacoes = new TfObsKits(this);
+
+    connect(edCodigo, &TEditZk::exited, this, [this] { ChecaCodigo(); });
+    connect(edDescricao, &TEditZk::exited, this, [this] { edDescricaoExit(); });
+    connect(cbTipo, &TComboBoxZk::exited, this, [this] { cbTipoExit(); });
+    connect(cbTipo, &QComboBox::currentIndexChanged, this, [this] { AjustaGridsPorTipo(); });
+    connect(cbAtivoInativoBloqueado, &QComboBox::currentIndexChanged, this, [this] { mostraMotivos(); });
+    connect(cbAtivoInativoBloqueado, &TComboBoxZk::exited, this, [this] { cbSituacaoExit(); });
+    connect(edMotivoInatividade, &TEditZk::exited, this,
+            [this] { gravaMotivo(edMotivoInatividade, "motivo_inatividade"); });
+    connect(edMotivoBloqueado, &TEditZk::exited, this,
+            [this] { gravaMotivo(edMotivoBloqueado, "motivo_bloqueado"); });
+    connect(btnIncluirProduto, &QPushButton::clicked, this, [this] { btnIncluirProdutoClick(); });
+    connect(btnAlterarProduto, &QPushButton::clicked, this, [this] { btnAlterarProdutoClick(); });
+    connect(btnExcluirProduto, &QPushButton::clicked, this, [this] { btnExcluirProdutoClick(); });
+    connect(btnIncluirServico, &QPushButton::clicked, this, [this] { btnIncluirServicoClick(); });
+    connect(btnAlterarServico, &QPushButton::clicked, this, [this] { btnAlterarServicoClick(); });
+    connect(btnExcluirServico, &QPushButton::clicked, this, [this] { btnExcluirServicoClick(); });
+    connect(btnObservacoes, &QPushButton::clicked, this, [this] { btnObservacoesClick(); });
+    connect(btnFechar, &QPushButton::clicked, this, [this] { btnFecharClick(); });
+}
+
+void TfDadosKits::abre(const QString& operacao, qint64 idKit) {
+    Operacao = operacao;
+    IdKit = idKit;
+    showModal();
+}
+
+void TfDadosKits::novoFora(const QString& chave) {
+    if (!TemPermissao(QStringLiteral("01.23.01"), true)) return;
+    Modulo = chave;
+    abre(QStringLiteral("Novo_Fora"));
+}
+
+QString TfDadosKits::tipo() const {
+    return kTipos.value(cbTipo->currentIndex(), QStringLiteral("2"));
+}
+
+QString TfDadosKits::situacao() const {
+    return kSituacoes.value(cbAtivoInativoBloqueado->currentIndex(), QStringLiteral("A"));
+}
+
+QString TfDadosKits::codigoKit() const {
+    return edCodigo->text().trimmed();
+}
+
+void TfDadosKits::LimparCampos() {
+    edCodigo->clear();
+    edDescricao->clear();
+    cbTipo->setCurrentIndex(2);
+    cbAtivoInativoBloqueado->setCurrentIndex(0);
+    edMotivoInatividade->clear();
+    edMotivoBloqueado->clear();
+    mostraMotivos();
+    for (TBitBtnZk* b : {btnIncluirProduto, btnAlterarProduto, btnExcluirProduto, btnIncluirServico,
+                         btnAlterarServico, btnExcluirServico})
+        b->setVisible(true);
+}
+
+void TfDadosKits::CamposEmReadOnly(bool somenteLeitura) {
+    for (TEditZk* e : {edCodigo, edDescricao, edMotivoInatividade, edMotivoBloqueado})
+        e->setReadOnly(somenteLeitura);
+    cbTipo->setEnabled(!somenteLeitura);
+    cbAtivoInativoBloqueado->setEnabled(!somenteLeitura);
+    edMotivoInatividade->clear();
+    edMotivoBloqueado->clear();
+}
+
+void TfDadosKits::mostraMotivos() {
+    const QString s = situacao();
+    lbMotivoInatividade->setVisible(s == QLatin1String("I"));
+    edMotivoInatividade->setVisible(s == QLatin1String("I"));
+    lbMotivoBloqueado->setVisible(s == QLatin1String("B"));
+    edMotivoBloqueado->setVisible(s == QLatin1String("B"));
+}
+
+void TfDadosKits::AjustaGridsPorTipo() {
+    const bool consulta = Operacao == QLatin1String("Consultar");
+    for (TBitBtnZk* b : {btnIncluirProduto, btnAlterarProduto, btnExcluirProduto, btnIncluirServico,
+                         btnAlterarServico, btnExcluirServico})
+        b->setVisible(!consulta);
+    const QString t = tipo();
+    ladoProdutos_->setVisible(t != QLatin1String("S"));
+    ladoServicos_->setVisible(t != QLatin1String("P"));
+}
+
+void TfDadosKits::NovoCodigo() {
+    edCodigo->setText(QString::number(core::RetornaProximoCodigo("kits")));
+}
+
+void TfDadosKits::formShow() {
+    LimparCampos();
+    gravado_.clear();
+    lbStatus()->clear();
+    const bool novo = Operacao == QLatin1String("Novo") || Operacao == QLatin1String("Novo_Fora");
+    if (novo) {
+        CamposEmReadOnly(false);
+        NovoCodigo();
+        setWindowTitle(QStringLiteral("Novo Kit"));
+        IdKit = 0;
+        AjustaGridsPorTipo();
+    } else {
+        const bool consulta = Operacao == QLatin1String("Consultar");
+        CamposEmReadOnly(consulta);
+        setWindowTitle(consulta ? QStringLiteral("Consulta de Kit") : QStringLiteral("Alteração de Kit"));
+        db::Query q(QStringLiteral("SELECT * FROM kits WHERE id_kit = :id_kit "));
+        q.bind(QStringLiteral("id_kit"), IdKit);
+        q.exec();
+        if (!q.next()) {
+            ExibeMensagem(QStringLiteral("O kit não foi encontrado, tente novamente, caso o problema "
+                                         "persista, entre em contato com o suporte técnico."));
+            fecharAoMostrar();
+            return;
+        }
+        for (int i = 0; i < q.columnCount(); ++i) gravado_[q.columns()[i].name.toUpper()] = q.value(i);
+        q.close();
+        edCodigo->setText(gravado_.value(QStringLiteral("CODIGO")).toString());
+        edDescricao->setText(gravado_.value(QStringLiteral("DESCRICAO")).toString());
+        cbTipo->setCurrentIndex(std::max<qsizetype>(kTipos.indexOf(gravado_.value(QStringLiteral("TIPO")).toString()), 0));
+        const QString s = gravado_.value(QStringLiteral("ATIVO_INATIVO_BLOQUEADO")).toString();
+        cbAtivoInativoBloqueado->setCurrentIndex(s == QLatin1String("A") ? 0 : s == QLatin1String("I") ? 1 : 2);
+        edMotivoInatividade->setText(gravado_.value(QStringLiteral("MOTIVO_INATIVIDADE")).toString());
+        edMotivoBloqueado->setText(gravado_.value(QStringLiteral("MOTIVO_BLOQUEADO")).toString());
+        mostraMotivos();
+        AjustaGridsPorTipo();
+    }
+    AtualizaGridProdutos();
+    AtualizaGridServicos();
+    if (Operacao == QLatin1String("Consultar"))
+        btnFechar->setFocus();
+    else
+        edCodigo->setFocus();
+}
+
+void TfDadosKits::GravarNovoKit() {
+    if (IdKit != 0) return;
+    if (edDescricao->text().trimmed().isEmpty()) {
+        ExibeMensagem(kDescricaoVazia);
+        return;
+    }
+    const QString s = situacao();
+    Registro r{{QStringLiteral("CODIGO"), qint64(codigoKit().toLongLong())},
+               {QStringLiteral("DESCRICAO"), edDescricao->text()},
+               {QStringLiteral("TIPO"), tipo()},
+               {QStringLiteral("ATIVO_INATIVO_BLOQUEADO"), s},
+               {QStringLiteral("MOTIVO_INATIVIDADE"),
+                s == QLatin1String("I") ? edMotivoInatividade->text() : QString()},
+               {QStringLiteral("MOTIVO_BLOQUEADO"),
+                s == QLatin1String("B") ? edMotivoBloqueado->text() : QString()},
+               {QStringLiteral("VALOR_TOTAL"), db::Currency()}};
+    qint64 id = 0;
+    try {
+        db::Transaction t;
+        id = core::GeraProximoValorControle(QStringLiteral("ID_KIT"), t.connection());
+        r[QStringLiteral("ID_KIT")] = id;
+        db::Query::execute(
+            QStringLiteral("INSERT INTO kits (id_kit, codigo, descricao, tipo, ativo_inativo_bloqueado, "
+                           "motivo_inatividade, motivo_bloqueado, valor_total) VALUES (:id_kit, :codigo, "
+                           ":descricao, :tipo, :ativo_inativo_bloqueado, :motivo_inatividade, "
+                           ":motivo_bloqueado, 0)"),
+            {{QStringLiteral("id_kit"), id},
+             {QStringLiteral("codigo"), r[QStringLiteral("CODIGO")]},
+             {QStringLiteral("descricao"), r[QStringLiteral("DESCRICAO")]},
+             {QStringLiteral("tipo"), r[QStringLiteral("TIPO")]},
+             {QStringLiteral("ativo_inativo_bloqueado"), s},
+             {QStringLiteral("motivo_inatividade"), r[QStringLiteral("MOTIVO_INATIVIDADE")]},
+             {QStringLiteral("motivo_bloqueado"), r[QStringLiteral("MOTIVO_BLOQUEADO")]}},
+            t.connection());
+        GeraLog(QStringLiteral("Novo kit, código:") + codigoKit() + QStringLiteral("."));
+        t.commit();
+    } catch (const std::exception& e) {
+        ExibeMensagem(QStringLiteral("Não foi possível gravar o novo kit, mensagem de erro:") +
+                      QString::fromUtf8(e.what()));
+        return;
+    }
+    IdKit = id;
+    gravado_ = r;
+    // The list shows the new kit even when it was never opened since the program started.
+    db::DataSet* l = DmKits().CdsKits;
+    if (!l->isActive()) {
+        l->setCommandText(DefinicaoKits().consulta + QStringLiteral("WHERE 1 = 0"));
+        l->open();
+    }
+    const bool registrava = l->logChanges();
+    l->setLogChanges(false);
+    l->appendRecord({{QStringLiteral("ID_KIT"), id}});
+    l->setLogChanges(registrava);
+    espelha(r);
+    AtualizaGridProdutos();
+    AtualizaGridServicos();
+}
+
+void TfDadosKits::espelha(const Registro& valores) {
+    db::DataSet* l = DmKits().CdsKits;
+    if (!l->isActive() || !l->locate(QStringLiteral("ID_KIT"), IdKit)) return;
+    const bool registrava = l->logChanges();
+    l->setLogChanges(false);
+    l->edit();
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+        if (l->indexOf(it.key()) >= 0) l->setValue(it.key(), it.value());
+    if (valores.contains(QStringLiteral("TIPO")))
+        l->setValue(QStringLiteral("TIPO_EXTENSO"), TipoKitExtenso(valores.value(QStringLiteral("TIPO")).toString()));
+    l->post();
+    l->setLogChanges(registrava);
+}
+
+bool TfDadosKits::gravaCabecalho(const QString& sql, const Registro& valores, bool log) {
+    try {
+        db::Transaction t;
+        db::Query q(sql, t.connection());
+        for (auto it = valores.cbegin(); it != valores.cend(); ++it) q.bind(it.key().toLower(), it.value());
+        q.bind(QStringLiteral("id_kit"), IdKit);
+        q.exec();
+        if (log) GeraLog(QStringLiteral("Kit alterado, código:") + codigoKit());
+        t.commit();
+    } catch (const std::exception& e) {
+        // The value on screen goes back to what is stored: nothing unsaved is left showing.
+        ExibeAviso(QStringLiteral("Não foi possível gravar a alteração do kit, mensagem de erro:") +
+                   QString::fromUtf8(e.what()));
+        return false;
+    }
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it) gravado_[it.key()] = it.value();
+    espelha(valores);
+    return true;
+}
+
+void TfDadosKits::ChecaCodigo() {
+    if (!isVisible() || edCodigo->isReadOnly()) return;
+    if (codigoKit().isEmpty()) NovoCodigo();
+    const qint64 codigo = codigoKit().toLongLong();
+    if (core::VerificaCodigoEmUso("kits", codigo, "id_kit", IdKit)) {
+        ExibeMensagem(QStringLiteral("O código ") + QString::number(codigo) +
+                      QStringLiteral(" já está sendo utilizado para outro kit, tente outro código."));
+        NovoCodigo();
+        edCodigo->setFocus();
+    }
+    if (IdKit == 0) return;
+    const QString antigo = gravado_.value(QStringLiteral("CODIGO")).toString();
+    if (codigoKit() == antigo) return;
+    const QString novo = codigoKit();
+    try {
+        db::Transaction t;
+        db::Query::execute(QStringLiteral("UPDATE kits SET codigo = :codigo WHERE id_kit = :id_kit"),
+                           {{QStringLiteral("codigo"), novo.toLongLong()}, {QStringLiteral("id_kit"), IdKit}},
+                           t.connection());
+        GeraLog(QStringLiteral("Código do kit, código antigo:") + antigo + QStringLiteral(", novo código:") + novo);
+        t.commit();
+    } catch (const std::exception& e) {
+        ExibeAviso(QStringLiteral("Não foi possível gravar a alteração do kit, mensagem de erro:") +
+                   QString::fromUtf8(e.what()));
+        edCodigo->setText(antigo);
+        return;
+    }
+    gravado_[QStringLiteral("CODIGO")] = novo.toLongLong();
+    espelha({{QStringLiteral("CODIGO"), novo.toLongLong()}});
+}
+
+void TfDadosKits::edDescricaoExit() {
+    if (!isVisible() || IdKit == 0 || edDescricao->isReadOnly()) return;
+    const QString antiga = gravado_.value(QStringLiteral("DESCRICAO")).toString();
+    if (edDescricao->text().trimmed().isEmpty()) {
+        edDescricao->setText(antiga);
+        ExibeMensagem(QStringLiteral("A descrição do kit precisa ser preenchida."));
+        return;
+    }
+    if (edDescricao->text() == antiga) return;
+    if (!gravaCabecalho(QStringLiteral("UPDATE kits SET descricao = :descricao WHERE id_kit = :id_kit "),
+                        {{QStringLiteral("DESCRICAO"), edDescricao->text()}}, true))
+        edDescricao->setText(antiga);
+}
+
+void TfDadosKits::cbSituacaoExit() {
+    if (!isVisible() || IdKit == 0 || !cbAtivoInativoBloqueado->isEnabled()) return;
+    const QString antiga = gravado_.value(QStringLiteral("ATIVO_INATIVO_BLOQUEADO")).toString();
+    const QString s = situacao();
+    if (s == antiga) return;
+    // Leaving a status empties the reason that belonged to it.
+    Registro r{{QStringLiteral("ATIVO_INATIVO_BLOQUEADO"), s}};
+    QString sql = QStringLiteral("UPDATE kits SET ativo_inativo_bloqueado = :ativo_inativo_bloqueado");
+    if (s != QLatin1String("I")) {
+        sql += QStringLiteral(", motivo_inatividade = ''");
+        r[QStringLiteral("MOTIVO_INATIVIDADE")] = QString();
+    }
+    if (s != QLatin1String("B")) {
+        sql += QStringLiteral(", motivo_bloqueado = ''");
+        r[QStringLiteral("MOTIVO_BLOQUEADO")] = QString();
+    }
+    sql += QStringLiteral(" WHERE id_kit = :id_kit ");
+    Registro so{{QStringLiteral("ATIVO_INATIVO_BLOQUEADO"), s}};
+    if (!gravaCabecalho(sql, so, true)) {
+        cbAtivoInativoBloqueado->setCurrentIndex(std::max<qsizetype>(kSituacoes.indexOf(antiga), 0));
+        return;
+    }
+    for (auto it = r.cbegin(); it != r.cend(); ++it) gravado_[it.key()] = it.value();
+}
+
+void TfDadosKits::gravaMotivo(TEditZk* e, core::NomeSql coluna) {
+    if (!isVisible() || IdKit == 0 || e->isReadOnly()) return;
+    const QString chave = coluna.texto().toUpper();
+    if (!gravaCabecalho(QStringLiteral("UPDATE kits SET %1 = :%1 WHERE id_kit = :id_kit ").arg(coluna.texto()),
+                        {{chave, e->text()}}, false))
+        e->setText(gravado_.value(chave).toString());
+}
+
+void TfDadosKits::cbTipoExit() {
+    if (!isVisible() || !cbTipo->isEnabled()) return;
+    TdmKits& dm = DmKits();
+    if (tipo() == QLatin1String("P") && dm.CdsServicosKits->isActive() && !dm.CdsServicosKits->isEmpty()) {
+        ExibeMensagem(QStringLiteral(
+            "O tipo do kit não pode ser somente de produtos pois existem serviços cadastrados, caso "
+            "queira que o kit seja apenas de produtos primeiro exclua todos os serviços incluídos no kit."));
+        cbTipo->setCurrentIndex(2);
+    } else if (tipo() == QLatin1String("S") && dm.CdsProdutosKits->isActive() &&
+               !dm.CdsProdutosKits->isEmpty()) {
+        ExibeMensagem(QStringLiteral(
+            "O tipo do kit não pode ser somente de serviços pois existem produtos cadastrados, caso "
+            "queira que o kit seja apenas de serviços primeiro exclua todos os produtos incluídos no kit."));
+        cbTipo->setCurrentIndex(2);
+    }
+    if (IdKit == 0) return;
+    const QString antigo = gravado_.value(QStringLiteral("TIPO")).toString();
+    if (tipo() == antigo) return;
+    if (!gravaCabecalho(QStringLiteral("UPDATE kits SET tipo = :tipo WHERE id_kit = :id_kit "),
+                        {{QStringLiteral("TIPO"), tipo()}}, true))
+        cbTipo->setCurrentIndex(std::max<qsizetype>(kTipos.indexOf(antigo), 0));
+}
+
+void TfDadosKits::AtualizaTotalItens(db::Connection& c) {
+    const db::Currency p = TdmKits::TotalProdutos(IdKit, c);
+    const db::Currency s = TdmKits::TotalServicos(IdKit, c);
+    lbTotalProdutos->setText(QStringLiteral("Valor Total dos Produtos: ") + report::currencyText(p));
+    lbTotalServicos->setText(QStringLiteral("Valor Total dos Serviços: ") + report::currencyText(s));
+    if (IdKit > 0) {
+        db::Query::execute(QStringLiteral("UPDATE kits SET valor_total = :valor_total WHERE id_kit = :id_kit"),
+                           {{QStringLiteral("valor_total"), p + s}, {QStringLiteral("id_kit"), IdKit}}, c);
+        gravado_[QStringLiteral("VALOR_TOTAL")] = p + s;
+        espelha({{QStringLiteral("VALOR_TOTAL"), p + s}});
+    }
+    lbTotal->setText(QStringLiteral("Valor Total do Kit:") + report::currencyText(p + s));
+}
+
+void TfDadosKits::ExcluirProdutoKit(qint64 IdProdutoKit, db::Connection& c) {
+    if (IdProdutoKit == 0) throw std::runtime_error("Nenhum produto selecionado para excluir nesse kit");
+    db::Query::execute(QStringLiteral("DELETE FROM produtos_kits WHERE id_produto_kit = :id_produto_kit"),
+                       {{QStringLiteral("id_produto_kit"), IdProdutoKit}}, c);
+}
+
+void TfDadosKits::ExcluirServicoKit(qint64 IdServicoKit, db::Connection& c) {
+    if (IdServicoKit == 0) throw std::runtime_error("Nenhum serviço selecionado para excluir nesse kit ");
+    db::Query::execute(QStringLiteral("DELETE FROM servicos_kits WHERE id_servico_kit = :id_servico_kit"),
+                       {{QStringLiteral("id_servico_kit"), IdServicoKit}}, c);
+}
+
+void TfDadosKits::AtualizaGridProdutos() {
+    DmKits().AbreProdutos(IdKit);
+    AtualizaTotalItens();
+}
+
+void TfDadosKits::AtualizaGridServicos() {
+    DmKits().AbreServicos(IdKit);
+    AtualizaTotalItens();
+}
+
+void TfDadosKits::btnIncluirProdutoClick() {
+    if (edDescricao->text().trimmed().isEmpty()) {
+        ExibeMensagem(kDescricaoVazia);
+        return;
+    }
+    produtos->abre(QStringLiteral("Incluir"));
+}
+
+void TfDadosKits::btnIncluirServicoClick() {
+    if (edDescricao->text().trimmed().isEmpty()) {
+        ExibeMensagem(kDescricaoVazia);
+        return;
+    }
+    servicos->abre(QStringLiteral("Incluir"));
+}
+
+void TfDadosKits::btnAlterarProdutoClick() {
+    if (chaveLinha(DmKits().CdsProdutosKits, QStringLiteral("ID_PRODUTO_KIT")) <= 0) {
+        ExibeMensagem(QStringLiteral("Selecione o produto que deseja alterar, e tente novamente."));
+        return;
+    }
+    produtos->abre(QStringLiteral("Alterar"));
+}
+
+void TfDadosKits::btnAlterarServicoClick() {
+    if (chaveLinha(DmKits().CdsServicosKits, QStringLiteral("ID_SERVICO_KIT")) <= 0) {
+        ExibeMensagem(QStringLiteral("Selecione o serviço que deseja alterar, e tente novamente."));
+        return;
+    }
+    servicos->abre(QStringLiteral("Alterar"));
+}
+
+void TfDadosKits::excluiLinha(bool produto) {
+    TdmKits& dm = DmKits();
+    db::DataSet* ds = produto ? dm.CdsProdutosKits : dm.CdsServicosKits;
+    const qint64 id = chaveLinha(ds, produto ? QStringLiteral("ID_PRODUTO_KIT") : QStringLiteral("ID_SERVICO_KIT"));
+    if (id == 0) {
+        ExibeMensagem(produto ? QStringLiteral("Selecione o produto que deseja excluir do kit.")
+                              : QStringLiteral("Selecione o serviço do kit que deseja excluir."));
+        return;
+    }
+    const QString item = ds->field(QStringLiteral("CODIGO")).asString().trimmed() + QLatin1Char('/') +
+                         ds->field(QStringLiteral("DESCRICAO")).asString();
+    try {
+        db::Transaction t;
+        if (produto) {
+            ExcluirProdutoKit(id, t.connection());
+            GeraLog(QStringLiteral("Produto excluído do kit:") + codigoKit() + QStringLiteral(", produto:") + item);
+        } else {
+            ExcluirServicoKit(id, t.connection());
+            GeraLog(QStringLiteral("Serviço excluído do kit:") + codigoKit() + QStringLiteral(", serviço:") + item);
+        }
+        AtualizaTotalItens(t.connection());
+        t.commit();
+    } catch (const std::exception& e) {
+        ExibeMensagem((produto ? QStringLiteral("Não foi possível excluir o produto do kit, mensagem de erro:")
+                               : QStringLiteral("Não foi possível excluir o serviço do kit, mensagem de erro:")) +
+                      QString::fromUtf8(e.what()));
+        AtualizaTotalItens();
+        return;
+    }
+    if (produto)
+        dm.AbreProdutos(IdKit);
+    else
+        dm.AbreServicos(IdKit);
+}
+
+void TfDadosKits::btnExcluirProdutoClick() {
+    excluiLinha(true);
+}
+
+void TfDadosKits::btnExcluirServicoClick() {
+    excluiLinha(false);
+}
+
+void TfDadosKits::btnObservacoesClick() {
+    observacoes->showModal();
+}
+
+void TfDadosKits::btnFecharClick() {
+    if (IdKit == 0 && !edDescricao->text().trimmed().isEmpty() &&
+        PerguntaSimNao(QStringLiteral("Deseja gravar o kit ?")) == ui::mrYes)
+        GravarNovoKit();
+    close();
+}
+
+TfObsKits::TfObsKits(TfDadosKits* kit) : ui::FormBase(kit), kit_(kit) {
+    setWindowFlags(windowFlags() | Qt::Window);
+    setWindowTitle(QStringLiteral("Observações do Kit"));
+    edObservacoes = new TMemoZk(this);
+    edObservacoes->setObjectName(QStringLiteral("edObservacoes"));
+    ForcaCaixaAlta(edObservacoes);
+    btnGravar = botao(this, "btnGravar", QStringLiteral("Gravar"));
+    btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
+    auto* b = new QHBoxLayout;
+    b->addStretch();
+    b->addWidget(btnGravar);
+    b->addWidget(btnFechar);
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(edObservacoes, 1);
+    l->addLayout(b);
+    resize(520, 320);
+    connect(btnGravar, &QPushButton::clicked, this, [this] {
+        ExibeMensagem(GravarObservacoes(kit_->IdKit, edObservacoes->toPlainText())
+                          ? QStringLiteral("Observações gravadas com sucesso.")
+                          : QStringLiteral("Não foi possível gravar as observações."));
+    });
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+}
+
+QString TfObsKits::RetornarObservacoes(qint64 IdKit) {
+    db::Query q(QStringLiteral("SELECT observacoes FROM kits WHERE id_kit = :id_kit"));
+    q.bind(QStringLiteral("id_kit"), IdKit);
+    return q.scalar().toString();
+}
+
+bool TfObsKits::GravarObservacoes(qint64 IdKit, const QString& Observacoes) {
+    try {
+        db::Transaction t;
+        db::Query::execute(QStringLiteral("UPDATE kits SET observacoes = :observacoes WHERE id_kit = :id_kit"),
+                           {{QStringLiteral("observacoes"), Observacoes}, {QStringLiteral("id_kit"), IdKit}},
+                           t.connection());
+        t.commit();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TfObsKits::formShow() {
+    kit_->GravarNovoKit();
+    if (kit_->IdKit == 0) {
+        fecharAoMostrar();
+        return;
+    }
+    edObservacoes->setPlainText(RetornarObservacoes(kit_->IdKit));
+    const bool consulta = kit_->Operacao == QLatin1String("Consultar");
+    edObservacoes->setReadOnly(consulta);
+    btnGravar->setVisible(!consulta);
+    if (!consulta) edObservacoes->setFocus();
+}

@@ -1,0 +1,111 @@
+#pragma once
+#include <optional>
+
+#include "core/cadastro/Cadastro.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/FormBase.h"
+
+class TEditZk;
+class TBitBtnZk;
+class TComboBoxZk;
+class TLabelZk;
+class TMemoZk;
+class QSplitter;
+namespace ui {
+class DbGrid;
+}
+class TfProdutosKits;
+class TfServicosKits;
+class TfObsKits;
+
+// One kit: its header and its product and service lines. There is no "Gravar": the kit row is
+// written as soon as something needs it (the first line, the notes, the closing question), and
+// from then on each header field is written when the user leaves it.
+class TfDadosKits : public ui::FormBase {
+    Q_OBJECT
+public:
+    explicit TfDadosKits(QWidget* parent = nullptr);
+
+    qint64 IdKit = 0;  // 0 while the kit is not saved
+
+    // Shows the form modally: "Novo", "Novo_Fora", "Alterar" or "Consultar" (with the kit).
+    void abre(const QString& operacao, qint64 idKit = 0);
+    // "Novo_Fora" for a document's kit dialog: checks the new-kit permission and shows the form.
+    void novoFora(const QString& chave);
+
+    // Saves the kit row when it is not saved yet; afterwards IdKit is not 0 unless it failed
+    // (and the user was told).
+    void GravarNovoKit();
+    // Shows the totals and stores the kit's total, in the caller's transaction if any.
+    void AtualizaTotalItens(db::Connection& c = db::Connection::instance());
+    static void ExcluirProdutoKit(qint64 IdProdutoKit, db::Connection& c);
+    static void ExcluirServicoKit(qint64 IdServicoKit, db::Connection& c);
+    void AtualizaGridProdutos();
+    void AtualizaGridServicos();
+    QString codigoKit() const;
+
+    void btnIncluirProdutoClick();
+    void btnAlterarProdutoClick();
+    void btnExcluirProdutoClick();
+    void btnIncluirServicoClick();
+    void btnAlterarServicoClick();
+    void btnExcluirServicoClick();
+    void btnObservacoesClick();
+    void btnFecharClick();
+
+    TEditZk *edCodigo, *edDescricao;
+    TComboBoxZk *cbTipo, *cbAtivoInativoBloqueado;
+    TLabelZk *lbMotivoInatividade, *lbMotivoBloqueado;
+    TEditZk *edMotivoInatividade, *edMotivoBloqueado;
+    ui::DbGrid *dbgProdutosKit, *dbgServicosKit;
+    TLabelZk *lbTotalProdutos, *lbTotalServicos, *lbTotal;
+    TBitBtnZk *btnIncluirProduto, *btnAlterarProduto, *btnExcluirProduto;
+    TBitBtnZk *btnIncluirServico, *btnAlterarServico, *btnExcluirServico;
+    TBitBtnZk *btnObservacoes, *btnFechar;
+    TfProdutosKits* produtos;
+    TfServicosKits* servicos;
+    TfObsKits* observacoes;
+
+protected:
+    void formShow() override;
+
+private:
+    void NovoCodigo();
+    void ChecaCodigo();
+    void LimparCampos();
+    void CamposEmReadOnly(bool somenteLeitura);
+    void AjustaGridsPorTipo();
+    void mostraMotivos();
+    QString tipo() const;
+    QString situacao() const;
+    void edDescricaoExit();
+    void cbTipoExit();
+    void cbSituacaoExit();
+    void gravaMotivo(TEditZk* e, core::NomeSql coluna);
+    // Writes one header change of a saved kit (and its log line) in one transaction, then
+    // mirrors it into the list; on failure tells the user and returns false (nothing changed).
+    bool gravaCabecalho(const QString& sql, const cadastro::Registro& valores, bool log);
+    void espelha(const cadastro::Registro& valores);
+    void excluiLinha(bool produto);
+
+    cadastro::Registro gravado_;  // the header as stored
+    QSplitter* grades_;
+    QWidget *ladoProdutos_, *ladoServicos_;
+};
+
+// The notes of a kit.
+class TfObsKits : public ui::FormBase {
+    Q_OBJECT
+public:
+    explicit TfObsKits(TfDadosKits* kit);
+    static QString RetornarObservacoes(qint64 IdKit);
+    static bool GravarObservacoes(qint64 IdKit, const QString& Observacoes);
+    TMemoZk* edObservacoes;
+    TBitBtnZk *btnGravar, *btnFechar;
+
+protected:
+    void formShow() override;
+
+private:
+    TfDadosKits* kit_;
+};

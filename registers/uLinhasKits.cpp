@@ -1,0 +1,522 @@
+#include "registers/uLinhasKits.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <vector>
+
+#include "core/Ambiente.h"
+#include "core/Funcoes.h"
+#include "core/Mensagens.h"
+#include "core/cadastro/Cadastro.h"
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/EditZk.h"
+#include "core/usuarios/CaixaAlta.h"
+#include "core/usuarios/Log.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/report/Format.h"
+#include "registers/DataModuleKits.h"
+#include "registers/Servicos.h"
+#include "registers/uDadosKits.h"
+#include "registers/uDadosProdutos.h"
+#include "registers/uManutProdutos.h"
+
+namespace {
+
+TEditZk* edit(QWidget* dono, const char* nome, int tamanho = 0) {
+    auto* e = new TEditZk(dono);
+    e->setObjectName(QLatin1String(nome));
+    if (tamanho > 0) e->setMaxLength(tamanho);
+    return e;
+}
+
+TEditZk* somenteLeitura(TEditZk* e) {
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+void numero(TEditZk* e, int casas, bool moeda) {
+    e->setNumero(true);
+    e->setMoeda(moeda);
+    e->setCasaDecimal(casas);
+    e->setAlignment(Qt::AlignRight);
+    e->setMaximumWidth(160);
+}
+
+TBitBtnZk* botao(QWidget* dono, const char* nome, const QString& texto) {
+    auto* b = new TBitBtnZk(texto, dono);
+    b->setObjectName(QLatin1String(nome));
+    return b;
+}
+
+// The product picker and the new-product form, made when first needed.
+TfManutProdutos& listaProdutos() {
+    static auto* f = new TfManutProdutos;
+    return *f;
+}
+
+TfManutServicos& listaServicos() {
+    static auto* f = new TfManutServicos;
+    return *f;
+}
+
+const TfLinhaKit::Tipo kProdutos{
+    .tabela = "produtos_kits",
+    .chave = "id_produto_kit",
+    .item = "id_produto",
+    .titulo = QStringLiteral("Inclusão de Produtos no Kit"),
+    .incluir = QStringLiteral("Incluir Produto no Kit"),
+    .alterar = QStringLiteral("Alterar Produto no Kit"),
+    .codigoVazio = QStringLiteral("O campo do código do produto não foi preenchido. Preencha o "
+                                  "campo do código do produto e tente novamente."),
+    .falhaGravar = QStringLiteral("Não foi possível gravar o produto no kit. Mensagem de erro:"),
+    .falhaAlterar = QStringLiteral("Não foi possível alterar o produto no kit. Mensagem de erro:"),
+    .logIncluido = QStringLiteral("Produto incluído no kit:"),
+    .logAlterado = QStringLiteral("Produto alterado no kit:"),
+    .rotuloItem = QStringLiteral(", produto:"),
+};
+
+const TfLinhaKit::Tipo kServicos{
+    .tabela = "servicos_kits",
+    .chave = "id_servico_kit",
+    .item = "id_servico",
+    .titulo = QStringLiteral("Inclusão de Serviços no Kit"),
+    .incluir = QStringLiteral("Incluir Serviço no Kit"),
+    .alterar = QStringLiteral("Alterar Serviço no Kit"),
+    .codigoVazio = QStringLiteral("O campo do código do serviço não foi preenchido. Preencha o "
+                                  "campo do código do serviço e tente novamente."),
+    .falhaGravar = QStringLiteral("Não foi possível gravar o serviço no kit. Mensagem de erro:"),
+    .falhaAlterar = QStringLiteral("Não foi possível alterar o serviço no kit. Mensagem de erro:"),
+    .logIncluido = QStringLiteral("Serviço incluído no kit:"),
+    .logAlterado = QStringLiteral("Serviço alterado no kit:"),
+    .rotuloItem = QStringLiteral(", serviço:"),
+};
+
+}  // namespace
+
+TfLinhaKit::TfLinhaKit(const Tipo& tipo, TfDadosKits* kit) : ui::FormBase(kit), tipo_(tipo), kit_(kit) {
+    setWindowFlags(windowFlags() | Qt::Window);
+    setWindowTitle(tipo_.titulo);
+    edCodigo = edit(this, "edCodigo");
+    edCodigo->setAlignment(Qt::AlignRight);
+    edCodigo->setMaximumWidth(160);
+    edDescricao = somenteLeitura(edit(this, "edDescricao"));
+    edUnidade = somenteLeitura(edit(this, "edUnidade"));
+    edUnidade->setMaximumWidth(60);
+    edQuantidade = edit(this, "edQuantidade");
+    edValorUnitario = edit(this, "edValorUnitario");
+    numero(edValorUnitario, 2, true);
+    edValorTotal = somenteLeitura(edit(this, "edValorTotal"));
+    edValorTotal->setAlignment(Qt::AlignRight);
+    edValorTotal->setMaximumWidth(160);
+    btnBusca = botao(this, "btnBusca", QStringLiteral("F5 - Buscar"));
+    btnNovo = botao(this, "btnNovo", QStringLiteral("F7 - Novo"));
+    btnIncluir = botao(this, "btnIncluir", tipo_.incluir);
+    btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
+
+    auto* codigo = new QHBoxLayout;
+    codigo->addWidget(edCodigo);
+    codigo->addWidget(btnBusca);
+    codigo->addWidget(btnNovo);
+    codigo->addStretch();
+    auto* f = new QFormLayout;
+    f->addRow(QStringLiteral("Código"), codigo);
+    f->addRow(QStringLiteral("Descrição"), edDescricao);
+    f->addRow(QStringLiteral("Unidade"), edUnidade);
+    f->addRow(QStringLiteral("Quantidade"), edQuantidade);
+    f->addRow(QStringLiteral("Valor Unitário"), edValorUnitario);
+    f->addRow(QStringLiteral("Valor Total"), edValorTotal);
+    form_ = new QWidget(this);
+    form_->setLayout(f);
+    auto* b = new QHBoxLayout;
+    b->addWidget(lbStatus(), 1);
+    b->addWidget(btnIncluir);
+    b->addWidget(btnFechar);
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(form_);
+    l->addStretch();
+    l->addLayout(b);
+    resize(560, sizeHint().height());
+
+    edCodigo->setToolTip(QStringLiteral("F5 - Buscar, F7 - Novo cadastro, F4 - Quantidade"));
+    edQuantidade->setToolTip(QStringLiteral("F4 - Voltar ao código"));
+    auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), edCodigo, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(f4, &QShortcut::activated, edQuantidade, [this] { edQuantidade->setFocus(); });
+    auto* f4q = new QShortcut(QKeySequence(Qt::Key_F4), edQuantidade, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(f4q, &QShortcut::activated, edCodigo, [this] { edCodigo->setFocus(); });
+
+    connect(edCodigo, &TEditZk::exited, this, [this] {
+        if (isVisible() && !edCodigo->text().trimmed().isEmpty()) carregaItem();
+    });
+    connect(edQuantidade, &TEditZk::exited, this, [this] { calculaTotal(); });
+    connect(edValorUnitario, &TEditZk::exited, this, [this] { calculaTotal(); });
+    connect(btnBusca, &QPushButton::clicked, this, [this] {
+        busca();
+        edCodigo->setFocus();
+        carregaItem();
+    });
+    connect(btnNovo, &QPushButton::clicked, this, [this] {
+        novo();
+        edCodigo->setFocus();
+        if (!edCodigo->text().trimmed().isEmpty()) carregaItem();
+    });
+    connect(btnIncluir, &QPushButton::clicked, this, [this] { btnIncluirClick(); });
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TfLinhaKit::abre(const QString& operacao) {
+    Operacao = operacao;
+    showModal();
+}
+
+void TfLinhaKit::limpa() {
+    edCodigo->clear();
+    edDescricao->clear();
+    edUnidade->clear();
+    edQuantidade->setText(quantidadeUm());
+    edValorUnitario->setText(report::currencyText(db::Currency()));
+    edValorTotal->setText(report::currencyText(db::Currency()));
+}
+
+void TfLinhaKit::preenche(const ItemKit& item) {
+    edCodigo->setText(item.codigo);
+    edDescricao->setText(item.descricao);
+    edUnidade->setText(item.unidade);
+}
+
+void TfLinhaKit::formShow() {
+    numero(edQuantidade, casasQuantidade(), false);
+    limpa();
+    lbStatus()->clear();
+    const bool alterar = Operacao == QLatin1String("Alterar");
+    btnIncluir->setText(alterar ? tipo_.alterar : tipo_.incluir);
+    if (alterar) {
+        db::DataSet* l = linhas();
+        QString recusa;
+        // The line as stored, with what the item's lookup adds (barcode, stock).
+        if (auto item = procura(l->field(QStringLiteral("CODIGO")).asString(), recusa))
+            preenche(*item);
+        edCodigo->setText(l->field(QStringLiteral("CODIGO")).asString());
+        edDescricao->setText(l->field(QStringLiteral("DESCRICAO")).asString());
+        edUnidade->setText(l->field(QStringLiteral("UNIDADE")).asString());
+        edQuantidade->setText(l->field(QStringLiteral("QUANTIDADE")).asCurrency().toString(casasQuantidade(), true));
+        edValorUnitario->setText(report::currencyText(l->field(QStringLiteral("VALOR_UNITARIO")).asCurrency()));
+        calculaTotal();
+        edQuantidade->setFocus();
+    } else {
+        edCodigo->setFocus();
+    }
+}
+
+void TfLinhaKit::calculaTotal() {
+    const db::Currency q = core::ConverteTextoMoeda(edQuantidade->text());
+    const db::Currency v = core::ConverteTextoMoeda(edValorUnitario->text());
+    edValorTotal->setText(report::currencyText(db::Currency::mul(q, v)));
+}
+
+bool TfLinhaKit::carregaItem() {
+    const QString codigo = normalizaCodigo(edCodigo->text());
+    edCodigo->setText(codigo);
+    QString recusa;
+    const std::optional<ItemKit> item = procura(codigo, recusa);
+    if (!item) {
+        const QString c = edCodigo->text();
+        limpa();
+        edCodigo->setText(c);
+        ExibeMensagem(recusa);
+        edCodigo->setFocus();
+        return false;
+    }
+    preenche(*item);
+    edValorUnitario->setText(report::currencyText(item->preco));
+    calculaTotal();
+    return true;
+}
+
+void TfLinhaKit::recarregaLinhas() {
+    db::DataSet* l = linhas();
+    if (l == DmKits().CdsProdutosKits)
+        DmKits().AbreProdutos(kit_->IdKit);
+    else
+        DmKits().AbreServicos(kit_->IdKit);
+}
+
+void TfLinhaKit::btnIncluirClick() {
+    const QString codigo = normalizaCodigo(edCodigo->text());
+    edCodigo->setText(codigo);
+    if (codigo.trimmed().isEmpty()) {
+        ExibeMensagem(tipo_.codigoVazio);
+        edCodigo->setFocus();
+        return;
+    }
+    if (core::ConverteTextoMoeda(edQuantidade->text()).isZero()) {
+        ExibeMensagem(QStringLiteral("O campo da quantidade deve ser preenchido."));
+        edQuantidade->setFocus();
+        return;
+    }
+    // The code is looked up again: one the lookup refused never reaches the line.
+    QString recusa;
+    const std::optional<ItemKit> item = procura(codigo, recusa);
+    if (!item) {
+        ExibeMensagem(recusa);
+        edCodigo->setFocus();
+        return;
+    }
+    grava(*item);
+}
+
+bool TfLinhaKit::grava(const ItemKit& item) {
+    const bool incluir = Operacao != QLatin1String("Alterar");
+    db::Currency quantidade = core::ConverteTextoMoeda(edQuantidade->text());
+    const db::Currency valor = core::ConverteTextoMoeda(edValorUnitario->text());
+    const QString tabela = tipo_.tabela.texto(), chave = tipo_.chave.texto(), coluna = tipo_.item.texto();
+    if (incluir) {
+        kit_->GravarNovoKit();
+        if (kit_->IdKit == 0) return false;
+    }
+    const QString rotulo = kit_->codigoKit() + tipo_.rotuloItem + item.codigo.trimmed() + QLatin1Char('/') + item.descricao;
+    try {
+        db::Transaction t;
+        db::Connection& c = t.connection();
+        if (incluir) {
+            // Keys are MAX + 1: other workstations adding lines wait until this one commits.
+            cadastro::TravaTabela(tipo_.tabela, c);
+            const qint64 id = core::RetornaProximoId(tipo_.tabela, tipo_.chave, c);
+            std::vector<qint64> iguais;
+            {
+                db::Query q(QStringLiteral("SELECT %1, quantidade FROM %2 WHERE id_kit = :id_kit AND "
+                                           "%3 = :%3 AND valor_unitario = :valor_unitario ")
+                                .arg(chave, tabela, coluna),
+                            c);
+                q.bind(QStringLiteral("id_kit"), kit_->IdKit);
+                q.bind(coluna, item.id);
+                q.bind(QStringLiteral("valor_unitario"), valor);
+                q.exec();
+                while (q.next()) {
+                    iguais.push_back(q.value(0).toInt());
+                    quantidade += q.value(1).toCurrency();
+                }
+            }
+            for (qint64 igual : iguais) {
+                if (tipo_.tabela.texto() == QLatin1String("produtos_kits"))
+                    TfDadosKits::ExcluirProdutoKit(igual, c);
+                else
+                    TfDadosKits::ExcluirServicoKit(igual, c);
+            }
+            db::Query::execute(QStringLiteral("INSERT INTO %1 (%2, id_kit, %3, quantidade, valor_unitario) "
+                                              "VALUES (:%2, :id_kit, :%3, :quantidade, :valor_unitario)")
+                                   .arg(tabela, chave, coluna),
+                               {{chave, id},
+                                {QStringLiteral("id_kit"), kit_->IdKit},
+                                {coluna, item.id},
+                                {QStringLiteral("quantidade"), quantidade},
+                                {QStringLiteral("valor_unitario"), valor}},
+                               c);
+            GeraLog(tipo_.logIncluido + rotulo);
+        } else {
+            db::Query::execute(QStringLiteral("UPDATE %1 SET %3 = :%3, quantidade = :quantidade, "
+                                              "valor_unitario = :valor_unitario WHERE %2 = :%2")
+                                   .arg(tabela, chave, coluna),
+                               {{coluna, item.id},
+                                {QStringLiteral("quantidade"), quantidade},
+                                {QStringLiteral("valor_unitario"), valor},
+                                {chave, linhas()->field(chave.toUpper()).value()}},
+                               c);
+            GeraLog(tipo_.logAlterado + rotulo);
+        }
+        kit_->AtualizaTotalItens(c);
+        t.commit();
+    } catch (const std::exception& e) {
+        recarregaLinhas();
+        kit_->AtualizaTotalItens();
+        ExibeMensagem((incluir ? tipo_.falhaGravar : tipo_.falhaAlterar) + QString::fromUtf8(e.what()));
+        return false;
+    }
+    recarregaLinhas();
+    limpa();
+    if (incluir) {
+        edCodigo->setFocus();
+    } else {
+        close();
+    }
+    return true;
+}
+
+// ---- products
+
+TfProdutosKits::TfProdutosKits(TfDadosKits* kit) : TfLinhaKit(kProdutos, kit) {
+    setObjectName(QStringLiteral("TfProdutosKits"));
+    edCodigo->setMaxLength(15);
+    ForcaCaixaAlta(edCodigo);
+    edCodigoBarras = edit(this, "edCodigoBarras", 14);
+    ForcaCaixaAlta(edCodigoBarras);
+    edCodigoBarras->setMaximumWidth(160);
+    edCodigoBarras->setToolTip(QStringLiteral("Enter ou F4 - Quantidade, F5 - Buscar, F7 - Novo cadastro"));
+    edQuantAtual = somenteLeitura(edit(this, "edQuantAtual"));
+    edQuantAtual->setAlignment(Qt::AlignRight);
+    edQuantAtual->setMaximumWidth(160);
+    auto* f = static_cast<QFormLayout*>(formulario()->layout());
+    f->insertRow(1, QStringLiteral("Código de Barras"), edCodigoBarras);
+    f->insertRow(4, QStringLiteral("Quantidade em Estoque"), edQuantAtual);
+    connect(edCodigoBarras, &TEditZk::exited, this, [this] {
+        if (isVisible()) carregaPorCodigoBarras();
+    });
+    connect(edCodigoBarras, &QLineEdit::returnPressed, this, [this] { edQuantidade->setFocus(); });
+    auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), edCodigoBarras, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(f4, &QShortcut::activated, this, [this] { edQuantidade->setFocus(); });
+}
+
+QString TfProdutosKits::normalizaCodigo(const QString& texto) const {
+    return texto.trimmed().isEmpty() ? QString() : core::FormataCodigoProduto(texto);
+}
+
+namespace {
+
+std::optional<ItemKit> procuraProduto(const QString& coluna, const QString& valor, QString& recusa) {
+    db::Query q(QStringLiteral("SELECT id_produto, codigo, descricao, unidade, pvenda, quantidade, "
+                               "codigo_barras, ativo_inativo, motivo_inatividade FROM produtos WHERE "
+                               "%1 = :valor")
+                    .arg(coluna == QLatin1String("codigo") ? QStringLiteral("codigo") : QStringLiteral("codigo_barras")));
+    q.bind(QStringLiteral("valor"), valor);
+    q.exec();
+    if (!q.next()) {
+        recusa = QStringLiteral("Produto não cadstrado, tente outro código.");
+        return std::nullopt;
+    }
+    if (q.value(7).toString() == QLatin1String("I")) {
+        recusa = QStringLiteral("Produto inativo, um produto inativo não pode ser incluído em kits, "
+                                "motivo da inatividade:") +
+                 q.value(8).toString();
+        q.close();
+        return std::nullopt;
+    }
+    ItemKit i{.id = q.value(0).toInt(),
+              .codigo = q.value(1).toString(),
+              .descricao = q.value(2).toString(),
+              .unidade = q.value(3).toString(),
+              .codigoBarras = q.value(6).toString(),
+              .preco = q.value(4).toCurrency(),
+              .estoque = q.value(5).toCurrency()};
+    q.close();
+    return i;
+}
+
+}  // namespace
+
+std::optional<ItemKit> TfProdutosKits::procura(const QString& codigo, QString& recusa) const {
+    return procuraProduto(QStringLiteral("codigo"), codigo, recusa);
+}
+
+void TfProdutosKits::carregaPorCodigoBarras() {
+    const QString barras = edCodigoBarras->text().trimmed();
+    if (barras.isEmpty()) return;
+    QString recusa;
+    const std::optional<ItemKit> item = procuraProduto(QStringLiteral("codigo_barras"), barras, recusa);
+    if (!item) {
+        limpa();
+        edCodigoBarras->setText(barras);
+        ExibeMensagem(recusa);
+        edCodigo->setFocus();
+        return;
+    }
+    preenche(*item);
+    edValorUnitario->setText(report::currencyText(item->preco));
+    calculaTotal();
+}
+
+void TfProdutosKits::preenche(const ItemKit& item) {
+    TfLinhaKit::preenche(item);
+    edCodigoBarras->setText(item.codigoBarras);
+    edQuantAtual->setText(item.estoque.toString(casasQuantidade(), true));
+}
+
+void TfProdutosKits::limpa() {
+    TfLinhaKit::limpa();
+    edCodigoBarras->clear();
+    edQuantAtual->setText(AMB().AMB_ProdutoQuantidadeZero);
+}
+
+int TfProdutosKits::casasQuantidade() const {
+    return AMB().AMB_CasasDecimais_ProdutoQuantidade;
+}
+
+QString TfProdutosKits::quantidadeUm() const {
+    return AMB().AMB_ProdutoQuantidadeUm;
+}
+
+db::DataSet* TfProdutosKits::linhas() const {
+    return DmKits().CdsProdutosKits;
+}
+
+void TfProdutosKits::busca() {
+    if (auto c = listaProdutos().busca(QStringLiteral("Kits"))) edCodigo->setText(*c);
+}
+
+void TfProdutosKits::novo() {
+    if (auto c = listaProdutos().entrada().novoFora(QStringLiteral("ProdutosKits"))) edCodigo->setText(*c);
+}
+
+// ---- services
+
+TfServicosKits::TfServicosKits(TfDadosKits* kit) : TfLinhaKit(kServicos, kit) {
+    setObjectName(QStringLiteral("TfServicosKits"));
+    edCodigo->setMaxLength(6);
+    edCodigo->setNumero(true);
+}
+
+QString TfServicosKits::normalizaCodigo(const QString& texto) const {
+    return texto.trimmed();
+}
+
+std::optional<ItemKit> TfServicosKits::procura(const QString& codigo, QString& recusa) const {
+    db::Query q(QStringLiteral("SELECT id_servico, codigo, descricao, unidade, valor, "
+                               "ativo_inativo_bloqueado, motivo_bloqueado, motivo_inatividade FROM "
+                               "servicos WHERE codigo = :codigo"));
+    q.bind(QStringLiteral("codigo"), codigo.toLongLong());
+    q.exec();
+    if (!q.next()) {
+        recusa = QStringLiteral("Serviço não cadstrado, tente outro código.");
+        return std::nullopt;
+    }
+    const QString s = q.value(5).toString();
+    if (s == QLatin1String("I") || s == QLatin1String("B")) {
+        recusa = s == QLatin1String("I")
+                     ? QStringLiteral("Serviço inativo, um serviço inativo não pode ser incluído em "
+                                      "kits, motivo da inatividade:") + q.value(7).toString()
+                     : QStringLiteral("Serviço bloqueado, um serviço bloqueado não pode ser incluído "
+                                      "em kits, motivo do bloqueio:") + q.value(6).toString();
+        q.close();
+        return std::nullopt;
+    }
+    ItemKit i{.id = q.value(0).toInt(),
+              .codigo = q.value(1).toString(),
+              .descricao = q.value(2).toString(),
+              .unidade = q.value(3).toString(),
+              .preco = q.value(4).toCurrency()};
+    q.close();
+    return i;
+}
+
+int TfServicosKits::casasQuantidade() const {
+    return AMB().AMB_CasasDecimais_ServicoQuantidade;
+}
+
+QString TfServicosKits::quantidadeUm() const {
+    return AMB().AMB_ServicoQuantidadeUm;
+}
+
+db::DataSet* TfServicosKits::linhas() const {
+    return DmKits().CdsServicosKits;
+}
+
+void TfServicosKits::busca() {
+    if (auto c = listaServicos().busca(QStringLiteral("Kits"))) edCodigo->setText(*c);
+}
+
+void TfServicosKits::novo() {
+    if (auto c = listaServicos().entrada()->novoFora(QStringLiteral("ServicosKits"))) edCodigo->setText(*c);
+}

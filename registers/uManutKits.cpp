@@ -1,0 +1,111 @@
+#include "registers/uManutKits.h"
+
+#include "core/Mensagens.h"
+#include "core/Permissoes.h"
+#include "core/controls/BitBtnZk.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Dialogs.h"
+#include "registers/DataModuleKits.h"
+#include "registers/uDadosKits.h"
+
+using namespace cadastro;
+
+const Definicao& DefinicaoKits() {
+    static const Definicao d{
+        .tabela = "kits",
+        .chave = "id_kit",
+        .contadorChave = QStringLiteral("ID_KIT"),
+        .consulta = QStringLiteral(
+            "SELECT  id_kit, codigo, descricao, tipo, ativo_inativo_bloqueado, CASE tipo WHEN 'P' "
+            "THEN 'PRODUTOS           ' WHEN 'S' THEN 'SERVIÇOS           ' WHEN '2' THEN "
+            "'PRODUTOS E SERVIÇOS' END AS tipo_extenso, valor_total FROM kits "),
+        .filtros = {{QStringLiteral("Código"), QStringLiteral("WHERE codigo = :codigo "),
+                     QStringLiteral("codigo"), Parametro::Inteiro},
+                    {QStringLiteral("Descrição"), QStringLiteral("WHERE descricao LIKE :descricao "),
+                     QStringLiteral("descricao"), Parametro::Contem}},
+        .filtroPadrao = 1,
+        .colunas = {{QStringLiteral("CODIGO"), QStringLiteral("Código"), 80},
+                    {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 360},
+                    {QStringLiteral("TIPO_EXTENSO"), QStringLiteral("Tipo"), 170},
+                    {QStringLiteral("VALOR_TOTAL"), QStringLiteral("Valor Total"), 110}},
+        .colunaOrdemInicial = QStringLiteral("DESCRICAO"),
+        .colunaSituacao = QStringLiteral("ATIVO_INATIVO_BLOQUEADO"),
+        .permissoes = {.novo = QStringLiteral("01.23.01"),
+                       .alterar = QStringLiteral("01.23.02"),
+                       .consultar = QStringLiteral("01.23.03"),
+                       .excluir = QStringLiteral("01.23.04")},
+        .temConsultar = true,
+        .temSelecionar = true,
+        .aposGravar = AposGravar::Espelha,
+        .chavesBusca = {QStringLiteral("OrcamentosVendas"), QStringLiteral("Vendas"),
+                        QStringLiteral("VendasConsignadas"), QStringLiteral("OrcamentosOS"),
+                        QStringLiteral("OrdensServicos")},
+        .textos =
+            {.tituloLista = QStringLiteral("Kits"),
+             .selecioneAlterar = QStringLiteral("É necessário selecionar o kit que deseja alterar."),
+             .selecioneConsultar =
+                 QStringLiteral("É necessário selecionar o kit que deseja consultar."),
+             .selecioneExcluir = QStringLiteral(
+                 "Nenhum kit foi selecionado. Selecione o kit que deseja excluir e clique no "
+                 "botão \"Excluir\"."),
+             .confirmaExclusao = QStringLiteral("Confirma a exclusão deste kit ?"),
+             .vinculadoInicio = QStringLiteral("O kit não pode ser excluído pois está vinculado a "),
+             .vinculadoFim = QStringLiteral("."),
+             .excluido = QStringLiteral("Kit excluído com sucesso."),
+             .falhaExcluir = QStringLiteral(
+                 "Não foi possível excluir o kit, tente novamente caso o problema persista entre "
+                 "em contato com o suporte técnico, mensagem de erro:{erro}"),
+             .logExcluido =
+                 QStringLiteral("Kit excluído, código:{CODIGO}, descrição:{DESCRICAO}")},
+        .ganchos = {.antesDeExcluir =
+                        [](qint64 id, db::Connection& c) {
+                            // The lines go with the kit, in the same transaction.
+                            for (const char* sql : {"DELETE FROM produtos_kits WHERE id_kit = :id_kit",
+                                                    "DELETE FROM servicos_kits WHERE id_kit = :id_kit"})
+                                db::Query::execute(QString::fromLatin1(sql),
+                                                   {{QStringLiteral("id_kit"), id}}, c);
+                        },
+                    .condicaoLista =
+                        [](const TfManutCadastro& l) {
+                            const auto* k = qobject_cast<const TfManutKits*>(&l);
+                            return k && k->soProdutos() ? QStringLiteral("tipo = 'P' ") : QString();
+                        }},
+    };
+    return d;
+}
+
+TfManutKits::TfManutKits(QWidget* parent)
+    : TfManutCadastro(DefinicaoKits(), DmKits().CdsKits, nullptr, parent),
+      entradaKits_(new TfDadosKits(this)) {
+    entradaKits_->setWindowFlags(entradaKits_->windowFlags() | Qt::Window);
+    btnAtualizarValores = adicionaBotao("btnAtualizarValores", QStringLiteral("Atualizar Valores"));
+    connect(btnAtualizarValores, &QAbstractButton::clicked, this, [this] { btnAtualizarValoresClick(); });
+}
+
+std::optional<QString> TfManutKits::buscaSoProdutos(const QString& chave) {
+    soProdutos_ = true;
+    auto r = busca(chave);
+    soProdutos_ = false;
+    return r;
+}
+
+void TfManutKits::mostraEntrada(ModoEntrada modoEntrada, qint64 id) {
+    static const char* const operacoes[] = {"Novo", "Novo_Fora", "Alterar", "Consultar"};
+    entradaKits_->Modulo.clear();
+    entradaKits_->abre(QString::fromLatin1(operacoes[int(modoEntrada)]), id);
+}
+
+void TfManutKits::btnAtualizarValoresClick() {
+    if (!TemPermissao(QStringLiteral("01.23.05"), true)) return;
+    const qint64 id = chaveAtual();
+    if (id == 0) {
+        ExibeMensagem(QStringLiteral("É necessário selecionar o kit que deseja atualizar os preços."));
+        return;
+    }
+    if (PerguntaSimNao(QStringLiteral(
+            "Confirma a atualização dos preços dos produtos e/ou serviços desse kit ? Ao fazer a "
+            "atualização os valores serão atualizados com os valores que estão cadastrados nos "
+            "cadastros de serviços e produtos.")) != ui::mrYes)
+        return;
+    DmKits().AtualizaValoresKit(id);
+}
