@@ -475,7 +475,9 @@ void TfDadosKits::AtualizaTotalItens(db::Connection& c) {
     const db::Currency s = TdmKits::TotalServicos(IdKit, c);
     lbTotalProdutos->setText(QStringLiteral("Valor Total dos Produtos: ") + report::currencyText(p));
     lbTotalServicos->setText(QStringLiteral("Valor Total dos Serviços: ") + report::currencyText(s));
-    if (IdKit > 0) {
+    // Only a total that changed is written: showing a kit (or viewing it) writes nothing.
+    const bool mudou = !(gravado_.value(QStringLiteral("VALOR_TOTAL")).toCurrency() == p + s);
+    if (IdKit > 0 && mudou && Operacao != QLatin1String("Consultar")) {
         db::Query::execute(QStringLiteral("UPDATE kits SET valor_total = :valor_total WHERE id_kit = :id_kit"),
                            {{QStringLiteral("valor_total"), p + s}, {QStringLiteral("id_kit"), IdKit}}, c);
         gravado_[QStringLiteral("VALOR_TOTAL")] = p + s;

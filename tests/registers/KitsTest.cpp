@@ -216,14 +216,16 @@ TEST_F(Kits, HeaderFieldsAreWrittenOnExitAndAFailedWriteLeavesTheStoredValue) {
               QStringLiteral("A|||KIT NOVO|6"));
 }
 
-TEST_F(Kits, AFailedHeaderWriteIsToldAndTheScreenAndListKeepTheStoredValue) {
+TEST_F(Kits, FailedWritesAreToldAndChangeNothing) {
+    produto(1, "10", "5.50");
     kit(1);
+    insere(QStringLiteral("INSERT INTO produtos_kits VALUES (1, 1, 1, 1, 5.5)"));
+    // The database refuses every change of a kit row (a trigger stands in for any refusal).
+    insere(QStringLiteral("CREATE EXCEPTION kit_recusado 'recusado'"));
+    insere(QStringLiteral("CREATE TRIGGER kits_recusa FOR kits BEFORE UPDATE OR DELETE AS BEGIN "
+                          "EXCEPTION kit_recusado; END"));
     naLista(lista, [&] {
         noKit(lista.btnAlterar, [&](TfDadosKits& k) {
-            // The write fails in the database (a trigger stands in for any refusal).
-            insere(QStringLiteral("CREATE EXCEPTION kit_recusado 'recusado'"));
-            insere(QStringLiteral("CREATE TRIGGER kits_recusa FOR kits BEFORE UPDATE AS BEGIN "
-                                  "EXCEPTION kit_recusado; END"));
             k.edDescricao->setText(QStringLiteral("OUTRO NOME"));
             saiDe(k.edDescricao);
             EXPECT_TRUE(dialogos.lastText().startsWith(
@@ -231,7 +233,12 @@ TEST_F(Kits, AFailedHeaderWriteIsToldAndTheScreenAndListKeepTheStoredValue) {
             EXPECT_EQ(k.edDescricao->text(), QStringLiteral("KIT 1"));
         });
         EXPECT_EQ(listados(lista, QStringLiteral("DESCRICAO")), QStringList{QStringLiteral("KIT 1")});
+        dialogos.answer(ui::mrYes);
+        lista.btnExcluir->click();
+        EXPECT_TRUE(dialogos.lastText().startsWith(QStringLiteral("Não foi possível excluir o kit")));
     });
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM produtos_kits")), 1);  // lines kept too
+    EXPECT_EQ(texto("SELECT descricao FROM kits"), QStringLiteral("KIT 1"));
     EXPECT_TRUE(logs().isEmpty());
 }
 
