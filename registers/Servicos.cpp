@@ -67,7 +67,11 @@ const Definicao& DefinicaoServicos() {
               .lista = Lista{.tabela = "grupos_servicos",
                              .chave = "id_grupo_servicos",
                              .exibe = "descricao",
-                             .novo = NovoGrupoServicos},
+                             .novo = NovoGrupoServicos,
+                             .botaoNovo = QStringLiteral("btnNGrupoServicos"),
+                             .dicaNovo = QStringLiteral(
+                                 "Novo Grupo de Serviços|Faz o cadastramento de um novo grupo de "
+                                 "serviços.")},
               .dica = QStringLiteral("Pressione F7 para cadastrar um novo grupo de serviços.")},
              {.coluna = "id_subgrupo_servicos",
               .rotulo = QStringLiteral("Subgrupo de Serviços"),
@@ -75,6 +79,10 @@ const Definicao& DefinicaoServicos() {
                              .chave = "id_subgrupo_servicos",
                              .exibe = "descricao",
                              .novo = NovoSubgrupoServicos,
+                             .botaoNovo = QStringLiteral("btnNSubgrupoServicos"),
+                             .dicaNovo = QStringLiteral(
+                                 "Novo Subgrupo de Serviços|Faz o cadastramento de um novo "
+                                 "subgrupo de serviços."),
                              .dependeDe = core::NomeSql("id_grupo_servicos")},
               .dica = QStringLiteral("Pressione F7 para cadastrar um novo subgrupo de serviços.")},
              {.coluna = "ativo_inativo_bloqueado",
@@ -174,6 +182,7 @@ const Definicao& DefinicaoServicos() {
                             r[QStringLiteral("ATIVO_INATIVO_BLOQUEADO")] = QStringLiteral("A");
                         },
                     .condicaoLista = soAtivosNaBusca},
+        .mantemFiltroEscolhido = true,
     };
     return d;
 }
@@ -219,9 +228,7 @@ std::optional<ServicoPorCodigo> TDmServicos::ServicoDoCodigo(qint64 Codigo) {
     return s;
 }
 
-TDmServicos::TDmServicos(QObject* parent) : QObject(parent), CdsServicos(new db::DataSet(this)) {
-    PreparaLista(DefinicaoServicos(), *CdsServicos);
-}
+TDmServicos::TDmServicos(QObject* parent) : TDmCadastro(DefinicaoServicos(), parent) {}
 
 TDmServicos& DmServicos() {
     static auto* dm = new TDmServicos;

@@ -22,11 +22,11 @@ struct ServicoPorCodigo {
     db::Currency Valor, Comissao;
 };
 
-class TDmServicos : public QObject {
+class TDmServicos : public cadastro::TDmCadastro {
     Q_OBJECT
 public:
     explicit TDmServicos(QObject* parent = nullptr);
-    db::DataSet* CdsServicos;  // the list's rows
+    db::DataSet* const CdsServicos = lista;
 
     // The commission percentage; throws when the service does not exist.
     static db::Currency RetornaComissao(int IdServico);

@@ -168,6 +168,8 @@ TEST_F(Servicos, SubgroupsFollowTheChosenGroupAndTheChangeKeepsThem) {
         naEntrada(lista.btnAlterar, [&](cadastro::TfDadosCadastro& d) {
             auto* grupo = d.combo(QStringLiteral("id_grupo_servicos"));
             auto* sub = d.combo(QStringLiteral("id_subgrupo_servicos"));
+            ASSERT_TRUE(d.botaoNovo(QStringLiteral("id_grupo_servicos")));
+            ASSERT_TRUE(d.botaoNovo(QStringLiteral("id_subgrupo_servicos")));
             EXPECT_EQ(sub->currentKey(), 2);
             EXPECT_EQ(itens(sub), (QStringList{QString(), QStringLiteral("FIACAO"), QStringLiteral("TOMADAS")}));
             EXPECT_TRUE(d.edit(QStringLiteral("motivo_bloqueado"))->isVisibleTo(&d));
