@@ -26,6 +26,7 @@
 #include "registers/uManutAtendimentosClientes.h"
 #include "registers/uManutProdutos.h"
 #include "sales/uDadosVendas.h"
+#include "settings/TelasConfiguracoes.h"
 #include "shell/RegistroTelas.h"
 #include "shell/TelasNucleo.h"
 #include "shell/TelasUtilitarios.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     // Each subsystem registers the screens its menu entries open.
     RegistraTelasNucleo();
     RegistraTelasUtilitarios();
+    RegistraTelasConfiguracoes();
     RegistraTela<TfManutGruposClientes>(QStringLiteral("mGruposClientes"));
     RegistraTela<TfManutBancos>(QStringLiteral("mBancos"));
     RegistraTela<TfManutTiposDocumentos>(QStringLiteral("mTiposDocumentos"));

@@ -181,6 +181,8 @@ struct Ambiente {
     bool AMB_RecibosClientes_PrimeiroAcessoManut = false;
     bool AMB_OrcamentosVendas_PrimeiroAcessoManut = false;
     bool AMB_VendasConsignadas_PrimeiroAcessoManut = false;
+
+    friend bool operator==(const Ambiente&, const Ambiente&) = default;
 };
 
 // The program's one instance. Tests reset it with `AMB() = Ambiente{}`.

@@ -1,0 +1,455 @@
+#include "settings/TelaConfiguracoes.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "core/Funcoes.h"
+#include "core/Mensagens.h"
+#include "core/cadastro/ComboCadastro.h"
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/ComboBoxZk.h"
+#include "core/controls/EditZk.h"
+#include "core/controls/LabelZk.h"
+#include "core/usuarios/Log.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/sys/IniFile.h"
+#include "platform/sys/ProgramFolder.h"
+#include "platform/ui/Application.h"
+
+namespace configuracoes {
+
+namespace {
+
+bool ehLookup(Tipo t) {
+    return t >= Tipo::TipoDocumento;
+}
+
+bool ehGrupo(Tipo t) {
+    return t == Tipo::GrupoReceber || t == Tipo::GrupoPagar;
+}
+
+bool ehSubgrupo(Tipo t) {
+    return t == Tipo::SubgrupoReceber || t == Tipo::SubgrupoPagar;
+}
+
+cadastro::ComboCadastro* criaLookup(Tipo t, QWidget* pai) {
+    using cadastro::ComboCadastro;
+    switch (t) {
+    case Tipo::TipoDocumento:
+        return new ComboCadastro("tipos_documentos", "id_tipo_documento", "descricao", 0, pai);
+    case Tipo::GrupoReceber:
+        return new ComboCadastro("grupos_contas_receber", "id_grupo_contas_receber", "descricao", 0, pai);
+    case Tipo::SubgrupoReceber:
+        return new ComboCadastro("subgrupos_contas_receber", "id_subgrupo_contas_receber", "descricao", 0,
+                                 pai);
+    case Tipo::GrupoPagar:
+        return new ComboCadastro("grupos_contas_pagar", "id_grupo_contas_pagar", "descricao", 0, pai);
+    default:
+        return new ComboCadastro("subgrupos_contas_pagar", "id_subgrupo_contas_pagar", "descricao", 0, pai);
+    }
+}
+
+sys::IniFile configImp() {
+    return sys::IniFile(sys::programFile(QStringLiteral("configimp.INI")));
+}
+
+// A fixed-width column pads its code with blanks; otherwise the code is compared as stored.
+QString codigoGuardado(const db::Value& v) {
+    QString t = v.toString();
+    while (t.endsWith(u' ')) t.chop(1);
+    return t;
+}
+
+}  // namespace
+
+TelaConfiguracoes::TelaConfiguracoes(const Declaracao& d, QWidget* parent)
+    : ui::FormBase(parent), d_(d) {
+    setObjectName(QLatin1StringView(d.nomeForm));
+    setWindowTitle(QString::fromUtf8(d.titulo));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    constroi();
+}
+
+void TelaConfiguracoes::constroi() {
+    bool temIni = false;
+    for (const Campo& c : d_.campos) temIni |= c.chaveIni != nullptr;
+
+    auto* conteudo = new QWidget;
+    auto* coluna = new QVBoxLayout(conteudo);
+    auto grade = [&](QWidget* dono) {
+        auto* g = new QGridLayout(dono);
+        g->setColumnStretch(2, 1);
+        return g;
+    };
+    QWidget *donoLocal = conteudo, *donoGlobal = conteudo;
+    QGridLayout *gradeLocal = nullptr, *gradeGlobal = nullptr;
+    if (temIni) {
+        auto* locais = new QGroupBox(QStringLiteral("Configurações Locais(afetam apenas essa máquina)"), conteudo);
+        auto* globais = new QGroupBox(QStringLiteral("Configurações Globais(afetam todas as máquinas)"), conteudo);
+        locais->setObjectName(QStringLiteral("gbLocais"));
+        globais->setObjectName(QStringLiteral("gbGlobais"));
+        donoLocal = locais;
+        donoGlobal = globais;
+        gradeLocal = grade(locais);
+        gradeGlobal = grade(globais);
+        coluna->addWidget(locais);
+        coluna->addWidget(globais);
+    } else {
+        auto* plano = new QWidget(conteudo);
+        gradeGlobal = grade(plano);
+        donoGlobal = plano;
+        coluna->addWidget(plano);
+    }
+    coluna->addStretch();
+
+    QHBoxLayout* linha = nullptr;
+    for (const Campo& c : d_.campos) {
+        const bool local = c.chaveIni != nullptr;
+        QWidget* dono = local ? donoLocal : donoGlobal;
+        QGridLayout* g = local ? gradeLocal : gradeGlobal;
+        if (c.rotulo || !linha) {
+            auto* pergunta = new TLabelZk(QString::fromUtf8(c.rotulo ? c.rotulo : ""), dono);
+            pergunta->setWordWrap(true);
+            pergunta->setMinimumWidth(460);
+            pergunta->setMaximumWidth(560);
+            if (c.nomeRotulo && c.rotulo) pergunta->setObjectName(QLatin1StringView(c.nomeRotulo));
+            const int r = g->rowCount();
+            g->addWidget(pergunta, r, 0);
+            linha = new QHBoxLayout;
+            g->addLayout(linha, r, 1);
+        } else if (c.nomeRotulo) {
+            auto* extra = new TLabelZk(dono);
+            extra->setObjectName(QLatin1StringView(c.nomeRotulo));
+            linha->addWidget(extra);
+        }
+
+        QWidget* w = nullptr;
+        if (c.tipo == Tipo::Lista) {
+            auto* cb = new TComboBoxZk(dono);
+            for (const Opcao& o : c.opcoes) cb->addItem(QString::fromUtf8(o.texto));
+            cb->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            cb->setCurrentIndex(0);
+            w = cb;
+        } else if (ehLookup(c.tipo)) {
+            auto* cb = criaLookup(c.tipo, dono);
+            cb->setFixedWidth(320);
+            w = cb;
+            if (ehGrupo(c.tipo)) {
+                connect(cb, &cadastro::ComboCadastro::entered, this, [this, cb] { auxIdGrupo_ = cb->currentKey(); });
+                connect(cb, &cadastro::ComboCadastro::exited, this, [this, cb] {
+                    ui::guarded([&] {
+                        if (cb->currentKey() != auxIdGrupo_) carregaSubgrupos(cb);
+                    });
+                });
+            }
+        } else {
+            auto* e = new TEditZk(dono);
+            if (c.tamanho > 0) e->setMaxLength(c.tamanho);
+            if (c.tipo == Tipo::Inteiro || c.tipo == Tipo::Porcentagem) {
+                e->setNumero(true);
+                e->setAlignment(Qt::AlignRight);
+            }
+            if (c.tipo == Tipo::Porcentagem) {
+                e->setPorcentagem(true);
+                e->setCasaDecimal(c.casas);
+                e->setFixedWidth(110);
+            } else if (c.tipo == Tipo::Texto) {
+                e->setFixedWidth(180);
+            } else {
+                e->setFixedWidth(70);
+            }
+            w = e;
+        }
+        w->setObjectName(QLatin1StringView(c.nome));
+        linha->addWidget(w);
+        if (c.botao) {
+            auto* b = new TBitBtnZk(QString::fromUtf8(c.textoBotao), dono);
+            b->setObjectName(QLatin1StringView(c.botao));
+            linha->addWidget(b);
+        }
+        linha->addStretch();
+        controles_.push_back({&c, w});
+    }
+
+    auto* rolagem = new QScrollArea(this);
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setWidget(conteudo);
+
+    auto* lay = new QVBoxLayout(this);
+    lay->addWidget(rolagem);
+    lay->addLayout(BotoesGravarFechar(this, btnGravar, btnFechar, [this] { gravar(); }));
+    const QSize dica = conteudo->sizeHint();
+    resize(qMin(dica.width() + 40, 1240), qMin(dica.height() + 70, d_.rola ? 690 : 760));
+
+}
+
+QHBoxLayout* BotoesGravarFechar(QDialog* form, TBitBtnZk*& gravar, TBitBtnZk*& fechar,
+                                std::function<void()> aoGravar) {
+    gravar = new TBitBtnZk(QStringLiteral("Gravar"), form);
+    gravar->setObjectName(QStringLiteral("btnGravar"));
+    fechar = new TBitBtnZk(QStringLiteral("Fechar"), form);
+    fechar->setObjectName(QStringLiteral("btnFechar"));
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(gravar);
+    botoes->addWidget(fechar);
+    QObject::connect(gravar, &QPushButton::clicked, form, [aoGravar] { ui::guarded(aoGravar); });
+    QObject::connect(fechar, &QPushButton::clicked, form, &QDialog::close);
+    return botoes;
+}
+
+QWidget* TelaConfiguracoes::controle(const char* nome) const {
+    for (const Controle& c : controles_)
+        if (qstrcmp(c.campo->nome, nome) == 0) return c.widget;
+    throw std::logic_error(std::string("controle desconhecido: ") + nome);
+}
+
+TComboBoxZk* TelaConfiguracoes::lista(const char* nome) const {
+    return qobject_cast<TComboBoxZk*>(controle(nome));
+}
+
+TEditZk* TelaConfiguracoes::edit(const char* nome) const {
+    return qobject_cast<TEditZk*>(controle(nome));
+}
+
+cadastro::ComboCadastro* TelaConfiguracoes::lookup(const char* nome) const {
+    return qobject_cast<cadastro::ComboCadastro*>(controle(nome));
+}
+
+QLabel* TelaConfiguracoes::rotulo(const char* nome) const {
+    return findChild<QLabel*>(QLatin1StringView(nome));
+}
+
+QPushButton* TelaConfiguracoes::botao(const char* nome) const {
+    auto* b = findChild<QPushButton*>(QLatin1StringView(nome));
+    if (!b) throw std::logic_error(std::string("botão desconhecido: ") + nome);
+    return b;
+}
+
+QString TelaConfiguracoes::codigo(const char* nome) const {
+    for (const Controle& c : controles_)
+        if (qstrcmp(c.campo->nome, nome) == 0) return valor(*c.campo, c.widget).toString();
+    throw std::logic_error(std::string("controle desconhecido: ") + nome);
+}
+
+void TelaConfiguracoes::formShow() {
+    mostrando_ = true;
+    // The lookups read their rows again, each back on its blank entry.
+    for (const Controle& c : controles_)
+        if (ehLookup(c.campo->tipo) && !ehSubgrupo(c.campo->tipo)) {
+            auto* cb = static_cast<cadastro::ComboCadastro*>(c.widget);
+            cb->recarrega();
+            cb->setCurrentKey(0);
+        }
+    if (d_.secaoIni) {
+        const sys::IniFile ini = configImp();
+        const QString secao = QLatin1StringView(d_.secaoIni);
+        for (const Controle& c : controles_)
+            if (c.campo->chaveIni)
+                mostra(*c.campo, c.widget, ini.readString(secao, QLatin1StringView(c.campo->chaveIni)));
+    }
+    if (d_.tabela) {
+        // The stored row, never the cached values.
+        db::Query q(QStringLiteral("SELECT * FROM ") + d_.tabela.qs());
+        q.exec();
+        const bool temLinha = q.next();
+        QHash<QString, int> colunas;
+        for (int i = 0; i < q.columnCount(); ++i) colunas.insert(q.columns()[i].name.toUpper(), i);
+        for (const Controle& c : controles_) {
+            if (!c.campo->coluna) continue;
+            const auto it = colunas.constFind(c.campo->coluna.qs().toUpper());
+            mostra(*c.campo, c.widget, temLinha && it != colunas.cend() ? q.value(*it) : db::Value());
+        }
+        q.close();
+    }
+    mostrando_ = false;
+    for (const auto& f : aposMostrar_) f();
+    if (d_.foco) controle(d_.foco)->setFocus();
+    else if (!controles_.empty()) controles_.front().widget->setFocus();
+}
+
+void TelaConfiguracoes::mostra(const Campo& c, QWidget* w, const db::Value& v) {
+    if (c.tipo == Tipo::Lista) {
+        auto* cb = static_cast<QComboBox*>(w);
+        const QString codigo = codigoGuardado(v);
+        for (std::size_t i = 0; i < c.opcoes.size(); ++i)
+            if (codigo == QString::fromUtf8(c.opcoes[i].codigo)) {
+                cb->setCurrentIndex(int(i));
+                return;
+            }
+        if (c.fora == ForaDaLista::Ultimo) cb->setCurrentIndex(cb->count() - 1);
+        else if (c.fora == ForaDaLista::SemEscolha) cb->setCurrentIndex(-1);
+        return;
+    }
+    if (ehLookup(c.tipo)) {
+        auto* cb = static_cast<cadastro::ComboCadastro*>(w);
+        if (ehSubgrupo(c.tipo)) carregaSubgrupos(nullptr);
+        cb->setCurrentKey(v.isNull() ? 0 : v.toInt());
+        return;
+    }
+    auto* e = static_cast<TEditZk*>(w);
+    if (c.tipo == Tipo::Porcentagem) {
+        const QString numero = v.toCurrency().toString(c.casas, true);
+        e->setText(c.sinalAoMostrar ? numero + u'%' : numero);
+    } else {
+        e->setText(v.isNull() ? QString() : v.toString());
+    }
+}
+
+db::Value TelaConfiguracoes::valor(const Campo& c, QWidget* w) const {
+    switch (c.tipo) {
+    case Tipo::Lista: {
+        const int i = static_cast<QComboBox*>(w)->currentIndex();
+        return i >= 0 && std::size_t(i) < c.opcoes.size() ? QString::fromUtf8(c.opcoes[i].codigo) : QString();
+    }
+    case Tipo::Inteiro:
+    case Tipo::TextoInteiro:
+        return inteiroEstrito(static_cast<TEditZk*>(w)->text());
+    case Tipo::Porcentagem:
+        return core::ConverteTextoMoeda(static_cast<TEditZk*>(w)->text());
+    case Tipo::Texto:
+        return static_cast<TEditZk*>(w)->text();
+    default:
+        // The blank entry stores 0: "none" for every reader of these settings.
+        return static_cast<cadastro::ComboCadastro*>(w)->currentKey();
+    }
+}
+
+void TelaConfiguracoes::carregaSubgrupos(cadastro::ComboCadastro* grupo) {
+    Tipo tipoGrupo = Tipo::GrupoReceber;
+    for (const Controle& c : controles_)
+        if (ehGrupo(c.campo->tipo) && (!grupo || grupo == c.widget)) {
+            grupo = static_cast<cadastro::ComboCadastro*>(c.widget);
+            tipoGrupo = c.campo->tipo;
+            break;
+        }
+    if (!grupo) return;
+    for (const Controle& c : controles_) {
+        if (!ehSubgrupo(c.campo->tipo)) continue;
+        auto* sub = static_cast<cadastro::ComboCadastro*>(c.widget);
+        if (tipoGrupo == Tipo::GrupoReceber) sub->filtraPor("id_grupo_contas_receber", grupo->currentKey());
+        else sub->filtraPor("id_grupo_contas_pagar", grupo->currentKey());
+        sub->setCurrentKey(0);
+    }
+}
+
+int TelaConfiguracoes::inteiroEstrito(const QString& texto) {
+    bool ok = false;
+    const int n = texto.trimmed().toInt(&ok);
+    if (!ok) throw std::runtime_error(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto).toStdString());
+    return n;
+}
+
+int TelaConfiguracoes::inteiro(const char* nome) const {
+    try {
+        return inteiroEstrito(edit(nome)->text());
+    } catch (const std::runtime_error&) {
+        return 0;
+    }
+}
+
+void TelaConfiguracoes::regraCopias(const char* nome) {
+    TEditZk* e = edit(nome);
+    copias_.push_back(nome);
+    connect(e, &TEditZk::exited, this, [e] {
+        if (e->text().trimmed().isEmpty()) e->setText(QStringLiteral("1"));
+    });
+}
+
+void TelaConfiguracoes::regraParcelas(const char* nome) {
+    TEditZk* e = edit(nome);
+    connect(e, &TEditZk::exited, this, [this, e, nome] {
+        if (inteiro(nome) >= 1) return;
+        ExibeMensagem(QStringLiteral("O número máximo de parcelas deve ser maior que 0."));
+        e->setFocus();
+    });
+}
+
+void TelaConfiguracoes::regraVencimentos(const char* nomeLista, const char* nomeRotulo, const char* nomeEdit) {
+    TComboBoxZk* cb = lista(nomeLista);
+    TEditZk* e = edit(nomeEdit);
+    auto todoDia = [this, nomeLista] { return codigo(nomeLista) == u"T"; };
+    auto foraDoMes = [this, nomeEdit] {
+        const int dia = inteiro(nomeEdit);
+        return dia < 1 || dia > 31;
+    };
+    auto legenda = [this, nomeRotulo, todoDia] {
+        if (QLabel* l = rotulo(nomeRotulo))
+            l->setText(todoDia() ? QStringLiteral("Todo Dia:") : QStringLiteral("Número de Dias:"));
+    };
+    aposMostrar_.push_back(legenda);
+    connect(cb, &QComboBox::currentIndexChanged, this, [=, this] {
+        legenda();
+        if (!mostrando_ && todoDia() && foraDoMes()) e->setText(QStringLiteral("1"));
+    });
+    connect(e, &TEditZk::exited, this, [=] {
+        if (!todoDia() || !foraDoMes()) return;
+        ExibeMensagem(QStringLiteral("As parcelas devem vencer entre o dia 1 a 31"));
+        e->setText(QStringLiteral("1"));
+    });
+}
+
+bool TelaConfiguracoes::validaParcelas(const char* nome, const QString& mensagem) {
+    if (inteiro(nome) > 0) return true;
+    ExibeMensagem(mensagem);
+    edit(nome)->setFocus();
+    return false;
+}
+
+void TelaConfiguracoes::gravar() {
+    for (const char* nome : copias_)
+        if (edit(nome)->text().trimmed().isEmpty()) edit(nome)->setText(QStringLiteral("1"));
+    if (!valida()) return;
+    const QString falha = QString::fromUtf8(d_.falha);
+    auto erro = [&](const std::exception& e) {
+        ExibeMensagem(d_.falhaComErro ? falha + QString::fromUtf8(e.what()) : falha);
+    };
+    // The workstation's keys go first, outside the transaction: they belong to this machine.
+    if (d_.secaoIni) {
+        try {
+            sys::IniFile ini = configImp();
+            const QString secao = QLatin1StringView(d_.secaoIni);
+            for (const Controle& c : controles_)
+                if (c.campo->chaveIni) {
+                    const db::Value v = valor(*c.campo, c.widget);
+                    ini.writeString(secao, QLatin1StringView(c.campo->chaveIni), v.toString());
+                }
+        } catch (const std::exception& e) {
+            erro(e);
+            return;
+        }
+    }
+    if (d_.tabela) {
+        try {
+            db::Transaction t;
+            QStringList atribuicoes;
+            for (const Controle& c : controles_)
+                if (c.campo->coluna) atribuicoes << c.campo->coluna.qs() + QStringLiteral(" = :") + c.campo->coluna.qs();
+            // One row, no key: the table is written whole.
+            db::Query q(QStringLiteral("UPDATE ") + d_.tabela.qs() + QStringLiteral(" SET ") +
+                        atribuicoes.join(QStringLiteral(", ")));
+            for (const Controle& c : controles_)
+                if (c.campo->coluna) q.bind(c.campo->coluna.qs(), valor(*c.campo, c.widget));
+            q.exec();
+            GeraLog(QString::fromUtf8(d_.log));
+            t.commit();
+        } catch (const std::exception& e) {
+            erro(e);
+            return;
+        }
+    } else {
+        GeraLog(QString::fromUtf8(d_.log));
+    }
+    atualizaAmbiente();
+    ExibeMensagem(QString::fromUtf8(d_.sucesso));
+}
+
+}  // namespace configuracoes

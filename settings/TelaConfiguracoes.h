@@ -1,0 +1,174 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "platform/db/SqlName.h"
+#include "platform/db/Value.h"
+#include <QPushButton>
+
+#include "platform/ui/FormBase.h"
+
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class TBitBtnZk;
+class TComboBoxZk;
+class TEditZk;
+namespace cadastro {
+class ComboCadastro;
+}
+
+namespace configuracoes {
+
+// A table or column name of a declaration, checked as an SQL identifier while compiling; empty
+// where the declaration has none.
+struct Nome {
+    const char* texto = nullptr;
+    constexpr Nome() = default;
+    template <std::size_t N>
+    consteval Nome(const char (&n)[N]) : texto(n) {
+        (void)db::SqlName(n);
+    }
+    explicit operator bool() const { return texto != nullptr; }
+    QString qs() const { return QString::fromLatin1(texto); }
+};
+
+// One entry of a drop-down list: the text shown and the code stored.
+struct Opcao {
+    const char* texto;
+    const char* codigo;
+};
+
+// What a stored code that no entry has selects when the screen shows.
+enum class ForaDaLista {
+    Ultimo,      // the last entry ("NÃO" of a yes/no list)
+    Mantem,      // the list stays as it was
+    SemEscolha,  // no entry; saving then writes an empty code
+};
+
+enum class Tipo {
+    Lista,        // coded drop-down list
+    Inteiro,      // integer edit, read back strictly
+    TextoInteiro, // text edit holding an integer, read back strictly
+    Porcentagem,  // percentage edit, read back as money
+    Texto,
+    TipoDocumento,     // lookups with a blank entry of key 0, stored as 0
+    GrupoReceber,
+    SubgrupoReceber,   // of the group chosen in the GrupoReceber lookup
+    GrupoPagar,
+    SubgrupoPagar,
+};
+
+inline constexpr Opcao SimNao[] = {{"SIM", "S"}, {"NÃO", "N"}};
+
+// One control of a settings screen, in screen order. It is stored either in a column of the
+// screen's table or under a key of the screen's configimp.INI section.
+struct Campo {
+    const char* nome;    // the control's object name
+    const char* rotulo;  // its question; empty to share the previous control's row
+    Tipo tipo = Tipo::Lista;
+    Nome coluna = {};
+    const char* chaveIni = nullptr;
+    std::span<const Opcao> opcoes = SimNao;
+    ForaDaLista fora = ForaDaLista::Ultimo;
+    int tamanho = 0;             // maximum characters of an edit, 0 for none
+    int casas = 2;               // decimals of a percentage
+    bool sinalAoMostrar = true;  // a percentage shows its "%" before it is first left
+    const char* nomeRotulo = nullptr;  // object name of the question's label
+    const char* botao = nullptr;       // object name of a button after the control
+    const char* textoBotao = nullptr;
+};
+
+struct Declaracao {
+    const char* nomeForm;
+    const char* titulo;
+    Nome tabela;                 // the single-row table, empty for an INI-only screen
+    const char* secaoIni;        // the screen's configimp.INI section, nullptr when none
+    std::span<const Campo> campos;
+    const char* log;             // the user-action log line
+    const char* sucesso;
+    const char* falha;
+    bool falhaComErro;           // the failure message ends with the error's text
+    bool rola = false;           // the form scrolls
+    const char* foco = nullptr;  // the control focused on showing, else the first one
+};
+
+// The "Gravar" and "Fechar" buttons at the foot of a settings form; "Gravar" runs `aoGravar`
+// with its errors shown in the standard box.
+QHBoxLayout* BotoesGravarFechar(QDialog* form, TBitBtnZk*& gravar, TBitBtnZk*& fechar,
+                                std::function<void()> aoGravar);
+
+// The common settings screen: builds its controls from the declaration, shows the stored row
+// and the workstation's keys, and saves them: validation, INI keys, then one transaction with
+// the UPDATE and the log line; the cache is refreshed only after the commit, so a failed save
+// never leaves unsaved values in use. The screen stays open either way.
+class TelaConfiguracoes : public ui::FormBase {
+    Q_OBJECT
+public:
+    TelaConfiguracoes(const Declaracao& d, QWidget* parent);
+
+    QWidget* controle(const char* nome) const;
+    TComboBoxZk* lista(const char* nome) const;
+    TEditZk* edit(const char* nome) const;
+    cadastro::ComboCadastro* lookup(const char* nome) const;
+    QLabel* rotulo(const char* nome) const;
+    QPushButton* botao(const char* nome) const;
+
+    // The code the list control's choice stores ("" without a choice).
+    QString codigo(const char* nome) const;
+    void gravar();  // what "Gravar" does
+
+    TBitBtnZk* btnGravar;
+    TBitBtnZk* btnFechar;
+
+protected:
+    void formShow() override;
+    // Step 1: false stops the save before anything is written.
+    virtual bool valida() { return true; }
+    // After the commit: the area's cache fields from what was saved.
+    virtual void atualizaAmbiente() {}
+
+    // Opens the editor modally, created on first use and kept.
+    template <class Editor>
+    void abreEditor(const char* nomeBotao, std::function<void(Editor&)> prepara = {}) {
+        connect(botao(nomeBotao), &QPushButton::clicked, this, [this, prepara] {
+            auto* e = findChild<Editor*>();
+            if (!e) e = new Editor(this);
+            if (prepara) prepara(*e);
+            e->showModal();
+        });
+    }
+
+    // Shared field rules of the screens with instalments.
+    void regraCopias(const char* edit);           // left empty becomes "1", also when saving
+    void regraParcelas(const char* edit);          // below 1: message, focus back
+    void regraVencimentos(const char* lista, const char* rotulo, const char* edit);
+    bool validaParcelas(const char* edit, const QString& mensagem);
+
+    // A strict integer: the text as it stands, else an error naming it.
+    static int inteiroEstrito(const QString& texto);
+    int inteiro(const char* edit) const;
+
+private:
+    struct Controle {
+        const Campo* campo;
+        QWidget* widget;
+    };
+    void constroi();
+    void mostraLinha();
+    void mostraIni();
+    void mostra(const Campo& c, QWidget* w, const db::Value& v);
+    db::Value valor(const Campo& c, QWidget* w) const;
+    void carregaSubgrupos(cadastro::ComboCadastro* grupo);
+
+    const Declaracao& d_;
+    std::vector<Controle> controles_;
+    std::vector<std::function<void()>> aposMostrar_;
+    std::vector<const char*> copias_;
+    bool mostrando_ = false;
+    qint64 auxIdGrupo_ = 0;
+};
+
+}  // namespace configuracoes

@@ -1,0 +1,65 @@
+#include "settings/uConfiguracoesOrcamentosVendas.h"
+
+#include "settings/Opcoes.h"
+#include "settings/uAlteraObservacaoFixa.h"
+
+using namespace configuracoes;
+
+namespace {
+
+const Opcao focos[] = {{"Código do Orçamento", "CODIGO"}, {"Data", "DATA"},
+                       {"Código do Cliente", "CODCLI"},   {"Código do Vendedor", "CODVEN"},
+                       {"Código do Produto", "CODPRO"},   {"Código de Barras", "CODBAR"}};
+
+const Campo campos[] = {
+    {"cbTamanhoImpressaoORC", "Tipo de papel que será impresso o orçamento de venda:", Tipo::Lista, {},
+     "TAMANHO_IMPRESSAO_ORC", OpcoesTamanhoVenda},
+    {.nome = "cbImprimirObservacaoFixa", .rotulo = "Imprimir uma observação fixa no orçamento de venda:",
+     .coluna = "imprimir_observacao_fixa", .botao = "btnAlterarObservacaoFixa",
+     .textoBotao = "Alterar Observação Fixa"},
+    {"cbGravarObservacaoVenda", "Ao transformar um orçamento de venda, gravar a observação na venda:",
+     Tipo::Lista, "gravar_observacao_venda"},
+    {"cbFocoCodProCodBar", "Ao incluir um produto no orçamento deseja que o foco fique no campo:", Tipo::Lista,
+     "foco_codpro_codbar", nullptr, OpcoesFocoItem},
+    {"cbIncluirProdutoSair",
+     "Incluir o produto no orçamento assim sair do campo do cód.prod. ou cód.barras:", Tipo::Lista,
+     "incluir_produto_sair"},
+    {"cbTotalizarQuantidade", "Na impressão do orçamento, totalizar a quantidade de itens:", Tipo::Lista,
+     "totalizar_quantidade"},
+    {"cbAlterarPreco", "Deixar alterar o preço do produto ao incluir o produto no orçamento de venda:",
+     Tipo::Lista, "alterar_preco"},
+    {.nome = "edDiasValidadeOrcamento", .rotulo = "Número de dias  padrão para a validade de um orçamento:",
+     .tipo = Tipo::TextoInteiro, .coluna = "dias_validade_orcamento", .tamanho = 4},
+    {"cbLimitarDesconto", "Deseja limitar o valor máximo de desconto:", Tipo::Lista, "limitar_desconto"},
+    {"edDescontoMaximo", "Valor máximo de desconto(%):", Tipo::Porcentagem, "desconto_maximo"},
+    {"cbImprimirSoCodigoNomeCliente",
+     "Na impressão do orçamento, imprimir somente o código e o nome do cliente:", Tipo::Lista,
+     "imprimir_so_codigo_nome_cliente"},
+    {"cbDeixarAlterarCodigo",
+     "Durante o lançamento do orçamento o usuário pode alterar o código do orçamento:", Tipo::Lista,
+     "deixar_alterar_codigo"},
+    {"cbFocoInicioOrcamento", "Ao iniciar um novo orçamento deseja que o foco fique no campo:", Tipo::Lista,
+     "foco_inicio_orcamento", nullptr, focos, ForaDaLista::Mantem},
+    {"cbImprimirAssinatura", "Na impressão do orçamento, imprimir um campo para o cliente assinar:",
+     Tipo::Lista, "imprimir_assinatura"},
+};
+
+// Saved like every other settings screen: in one transaction, a failure rolled back and told.
+const Declaracao declaracao = {
+    .nomeForm = "fConfiguracoesOrcamentosVendas",
+    .titulo = "Configurações de Orçamentos de Vendas",
+    .tabela = "configuracoes_orcamentos_vendas",
+    .secaoIni = "ORCAMENTO_VENDA",
+    .campos = campos,
+    .log = "Alterou as configurações de orçamentos de vendas.",
+    .sucesso = "Configurações gravadas com sucesso.",
+    .falha = "Não foi possível alterar as configurações, tente novamente, mensagem:",
+    .falhaComErro = true,
+};
+
+}  // namespace
+
+TfConfiguracoesOrcamentosVendas::TfConfiguracoesOrcamentosVendas(QWidget* parent)
+    : TelaConfiguracoes(declaracao, parent) {
+    abreEditor<TfAlteraObservacaoFixaOrcamentoVenda>("btnAlterarObservacaoFixa");
+}

@@ -1,0 +1,61 @@
+#include "settings/uConfiguracoesVendasConsignadas.h"
+
+#include "settings/Opcoes.h"
+#include "settings/uAlteraObservacaoFixa.h"
+
+using namespace configuracoes;
+
+namespace {
+
+const Opcao focos[] = {
+    {"Código da Venda Consignada", "CODIGO"}, {"Data", "DATA"}, {"Prazo", "PRAZO"}, {"Código do Cliente", "CODCLI"}};
+
+const Campo campos[] = {
+    {"cbFocoCodProCodBar", "Ao incluir um produto na venda consignada deseja que o foco fique no campo:",
+     Tipo::Lista, "foco_codpro_codbar", nullptr, OpcoesFocoItem},
+    {"cbIncluirProdutoSair",
+     "Incluir o produto na venda consignada assim sair do campo do cód.prod. ou cód.barras:", Tipo::Lista,
+     "incluir_produto_sair"},
+    {"cbTotalizarQuantidade", "Na tela e  impressão da venda consignada, totalizar a quantidade de itens:",
+     Tipo::Lista, "totalizar_quantidade"},
+    {"cbDeixarVenderSemEstoque", "Deixar vender se não tiver quantidade suficiente em estoque:", Tipo::Lista,
+     "deixar_vender_sem_estoque"},
+    {"cbAlterarPreco", "Deixar alterar o preço do produto ao incluir o produto na venda consignada:",
+     Tipo::Lista, "alterar_preco"},
+    {.nome = "cbImprimirObservacaoFixa", .rotulo = "Deseja imprimir uma observação fixa na venda consignada: ",
+     .coluna = "imprimir_observacao_fixa", .botao = "btnAlterarObservacaoFixa",
+     .textoBotao = "Alterar a Observação Fixa"},
+    {"cbFocoInicioVendaConsignada",
+     "Ao iniciar uma nova venda consignada deseja que o foco fique no campo:", Tipo::Lista,
+     "foco_inicio_venda_consignada", nullptr, focos, ForaDaLista::Mantem},
+    {"cbDeixarAlterarCodigo",
+     "Durante o lançamento da venda consignada o usuário pode alterar o código da venda consignada:",
+     Tipo::Lista, "deixar_alterar_codigo"},
+    {"cbDeixarAlterarData",
+     "Durante o lançamento da venda consignada o usuário pode alterar a data da venda consignada:",
+     Tipo::Lista, "deixar_alterar_data"},
+    {"cbAvisarProdutoEMinimo",
+     "Ao incluir um produto na venda consignada informar se está com estoque abaixo do estoque mínimo:",
+     Tipo::Lista, "avisar_produto_eminimo"},
+    {"cbImprimirAssinatura", "Na impressão do orçamento, imprimir um campo para o cliente assinar:",
+     Tipo::Lista, "imprimir_assinatura"},
+};
+
+const Declaracao declaracao = {
+    .nomeForm = "fConfiguracoesVendasConsignadas",
+    .titulo = "Configurações de Vendas Consignadas",
+    .tabela = "configuracoes_vendas_consignada",
+    .secaoIni = nullptr,
+    .campos = campos,
+    .log = "Alterou as configurações de vendas consignadas.",
+    .sucesso = "Configurações gravadas com sucesso.",
+    .falha = "Não foi possível alterar as configurações, tente novamente, mensagem:",
+    .falhaComErro = true,
+};
+
+}  // namespace
+
+TfConfiguracoesVendasConsignadas::TfConfiguracoesVendasConsignadas(QWidget* parent)
+    : TelaConfiguracoes(declaracao, parent) {
+    abreEditor<TfAlteraObservacaoFixaVendasConsignadas>("btnAlterarObservacaoFixa");
+}
