@@ -181,13 +181,14 @@ void TelaConfiguracoes::constroi() {
     auto* rolagem = new QScrollArea(this);
     rolagem->setWidgetResizable(true);
     rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     rolagem->setWidget(conteudo);
 
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(rolagem);
     lay->addLayout(BotoesGravarFechar(this, btnGravar, btnFechar, [this] { gravar(); }));
     const QSize dica = conteudo->sizeHint();
-    resize(qMin(dica.width() + 40, 1240), qMin(dica.height() + 70, d_.rola ? 690 : 760));
+    resize(qMin(dica.width() + 60, 1240), qMin(dica.height() + 90, d_.rola ? 690 : 760));
 
 }
 
