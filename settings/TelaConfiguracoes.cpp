@@ -1,5 +1,6 @@
 #include "settings/TelaConfiguracoes.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,9 +14,11 @@
 #include "core/Mensagens.h"
 #include "core/cadastro/ComboCadastro.h"
 #include "core/controls/BitBtnZk.h"
+#include "core/controls/CheckBoxZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/LabelZk.h"
+#include "core/uHintPadrao.h"
 #include "core/usuarios/Log.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -78,8 +81,11 @@ TelaConfiguracoes::TelaConfiguracoes(const Declaracao& d, QWidget* parent)
 }
 
 void TelaConfiguracoes::constroi() {
-    bool temIni = false;
-    for (const Campo& c : d_.campos) temIni |= c.chaveIni != nullptr;
+    bool temIni = false, temColunas = false;
+    for (const Campo& c : d_.campos) {
+        temIni |= c.chaveIni != nullptr;
+        temColunas |= c.chaveIni == nullptr;
+    }
 
     auto* conteudo = new QWidget;
     auto* coluna = new QVBoxLayout(conteudo);
@@ -92,16 +98,18 @@ void TelaConfiguracoes::constroi() {
     QGridLayout *gradeLocal = nullptr, *gradeGlobal = nullptr;
     if (temIni) {
         auto* locais = new QGroupBox(QStringLiteral("Configurações Locais(afetam apenas essa máquina)"), conteudo);
-        auto* globais = new QGroupBox(QStringLiteral("Configurações Globais(afetam todas as máquinas)"), conteudo);
         locais->setObjectName(QStringLiteral("gbLocais"));
-        globais->setObjectName(QStringLiteral("gbGlobais"));
         donoLocal = locais;
-        donoGlobal = globais;
         gradeLocal = grade(locais);
-        gradeGlobal = grade(globais);
         coluna->addWidget(locais);
+    }
+    if (temIni && temColunas) {
+        auto* globais = new QGroupBox(QStringLiteral("Configurações Globais(afetam todas as máquinas)"), conteudo);
+        globais->setObjectName(QStringLiteral("gbGlobais"));
+        donoGlobal = globais;
+        gradeGlobal = grade(globais);
         coluna->addWidget(globais);
-    } else {
+    } else if (!temIni) {
         auto* plano = new QWidget(conteudo);
         gradeGlobal = grade(plano);
         donoGlobal = plano;
@@ -137,6 +145,8 @@ void TelaConfiguracoes::constroi() {
             cb->setSizeAdjustPolicy(QComboBox::AdjustToContents);
             cb->setCurrentIndex(0);
             w = cb;
+        } else if (c.tipo == Tipo::Marca) {
+            w = new TCheckBoxZk(QString::fromUtf8(c.legenda ? c.legenda : ""), dono);
         } else if (ehLookup(c.tipo)) {
             auto* cb = criaLookup(c.tipo, dono);
             cb->setFixedWidth(320);
@@ -161,13 +171,21 @@ void TelaConfiguracoes::constroi() {
                 e->setCasaDecimal(c.casas);
                 e->setFixedWidth(110);
             } else if (c.tipo == Tipo::Texto) {
-                e->setFixedWidth(180);
+                e->setFixedWidth(c.tamanho > 0 && c.tamanho < 5 ? 50 : 240);
+                if (c.maiusculas)
+                    connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+                        if (t == t.toUpper()) return;
+                        const int cursor = e->cursorPosition();
+                        e->setText(t.toUpper());
+                        e->setCursorPosition(cursor);
+                    });
             } else {
                 e->setFixedWidth(70);
             }
             w = e;
         }
         w->setObjectName(QLatin1StringView(c.nome));
+        if (c.dica) TfHintPadrao::aplica(w, QString::fromUtf8(c.dica));
         linha->addWidget(w);
         if (c.botao) {
             auto* b = new TBitBtnZk(QString::fromUtf8(c.textoBotao), dono);
@@ -290,6 +308,10 @@ void TelaConfiguracoes::mostra(const Campo& c, QWidget* w, const db::Value& v) {
         else if (c.fora == ForaDaLista::SemEscolha) cb->setCurrentIndex(-1);
         return;
     }
+    if (c.tipo == Tipo::Marca) {
+        static_cast<QCheckBox*>(w)->setChecked(codigoGuardado(v) == u"S");
+        return;
+    }
     if (ehLookup(c.tipo)) {
         auto* cb = static_cast<cadastro::ComboCadastro*>(w);
         if (ehSubgrupo(c.tipo)) carregaSubgrupos(nullptr);
@@ -312,8 +334,11 @@ db::Value TelaConfiguracoes::valor(const Campo& c, QWidget* w) const {
         return i >= 0 && std::size_t(i) < c.opcoes.size() ? QString::fromUtf8(c.opcoes[i].codigo) : QString();
     }
     case Tipo::Inteiro:
+        return core::ConverteTextoInteiro(static_cast<TEditZk*>(w)->text());
     case Tipo::TextoInteiro:
         return inteiroEstrito(static_cast<TEditZk*>(w)->text());
+    case Tipo::Marca:
+        return static_cast<QCheckBox*>(w)->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
     case Tipo::Porcentagem:
         return core::ConverteTextoMoeda(static_cast<TEditZk*>(w)->text());
     case Tipo::Texto:
@@ -350,11 +375,13 @@ int TelaConfiguracoes::inteiroEstrito(const QString& texto) {
 }
 
 int TelaConfiguracoes::inteiro(const char* nome) const {
-    try {
-        return inteiroEstrito(edit(nome)->text());
-    } catch (const std::runtime_error&) {
-        return 0;
-    }
+    for (const Controle& c : controles_)
+        if (qstrcmp(c.campo->nome, nome) == 0) try {
+                return int(valor(*c.campo, c.widget).toInt());
+            } catch (const std::runtime_error&) {
+                return 0;
+            }
+    throw std::logic_error(std::string("controle desconhecido: ") + nome);
 }
 
 void TelaConfiguracoes::regraCopias(const char* nome) {
@@ -374,7 +401,8 @@ void TelaConfiguracoes::regraParcelas(const char* nome) {
     });
 }
 
-void TelaConfiguracoes::regraVencimentos(const char* nomeLista, const char* nomeRotulo, const char* nomeEdit) {
+void TelaConfiguracoes::regraVencimentos(const char* nomeLista, const char* nomeRotulo, const char* nomeEdit,
+                                         const char* rotuloDias, const char* rotuloTodoDia) {
     TComboBoxZk* cb = lista(nomeLista);
     TEditZk* e = edit(nomeEdit);
     auto todoDia = [this, nomeLista] { return codigo(nomeLista) == u"T"; };
@@ -382,15 +410,16 @@ void TelaConfiguracoes::regraVencimentos(const char* nomeLista, const char* nome
         const int dia = inteiro(nomeEdit);
         return dia < 1 || dia > 31;
     };
-    auto legenda = [this, nomeRotulo, todoDia] {
-        if (QLabel* l = rotulo(nomeRotulo))
-            l->setText(todoDia() ? QStringLiteral("Todo Dia:") : QStringLiteral("Número de Dias:"));
+    auto legenda = [=, this] {
+        if (QLabel* l = rotulo(nomeRotulo)) l->setText(QString::fromUtf8(todoDia() ? rotuloTodoDia : rotuloDias));
     };
     aposMostrar_.push_back(legenda);
-    connect(cb, &QComboBox::currentIndexChanged, this, [=, this] {
+    auto corrige = [=, this] {
         legenda();
         if (!mostrando_ && todoDia() && foraDoMes()) e->setText(QStringLiteral("1"));
-    });
+    };
+    connect(cb, &QComboBox::currentIndexChanged, this, corrige);
+    connect(cb, &TComboBoxZk::exited, this, corrige);
     connect(e, &TEditZk::exited, this, [=] {
         if (!todoDia() || !foraDoMes()) return;
         ExibeMensagem(QStringLiteral("As parcelas devem vencer entre o dia 1 a 31"));
@@ -440,6 +469,20 @@ void TelaConfiguracoes::gravar() {
             for (const Controle& c : controles_)
                 if (c.campo->coluna) q.bind(c.campo->coluna.qs(), valor(*c.campo, c.widget));
             q.exec();
+            if (d_.insereSeVazia && q.rowsAffected() == 0) {
+                QStringList colunas, parametros;
+                for (const Controle& c : controles_)
+                    if (c.campo->coluna) {
+                        colunas << c.campo->coluna.qs();
+                        parametros << QStringLiteral(":") + c.campo->coluna.qs();
+                    }
+                db::Query i(QStringLiteral("INSERT INTO ") + d_.tabela.qs() + QStringLiteral(" (") +
+                            colunas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                            parametros.join(QStringLiteral(", ")) + u')');
+                for (const Controle& c : controles_)
+                    if (c.campo->coluna) i.bind(c.campo->coluna.qs(), valor(*c.campo, c.widget));
+                i.exec();
+            }
             GeraLog(QString::fromUtf8(d_.log));
             t.commit();
         } catch (const std::exception& e) {

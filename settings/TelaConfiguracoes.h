@@ -50,10 +50,11 @@ enum class ForaDaLista {
 
 enum class Tipo {
     Lista,        // coded drop-down list
-    Inteiro,      // integer edit, read back strictly
+    Inteiro,      // integer edit (it keeps only digits), read back with its thousands dots
     TextoInteiro, // text edit holding an integer, read back strictly
     Porcentagem,  // percentage edit, read back as money
     Texto,
+    Marca,        // check box: checked "S", else "N"; checked only for a stored "S"
     TipoDocumento,     // lookups with a blank entry of key 0, stored as 0
     GrupoReceber,
     SubgrupoReceber,   // of the group chosen in the GrupoReceber lookup
@@ -79,6 +80,9 @@ struct Campo {
     const char* nomeRotulo = nullptr;  // object name of the question's label
     const char* botao = nullptr;       // object name of a button after the control
     const char* textoBotao = nullptr;
+    const char* legenda = nullptr;     // a check box's caption
+    bool maiusculas = false;           // a text edit types in upper case
+    const char* dica = nullptr;        // balloon hint, "title|text|picture"
 };
 
 struct Declaracao {
@@ -93,6 +97,7 @@ struct Declaracao {
     bool falhaComErro;           // the failure message ends with the error's text
     bool rola = false;           // the form scrolls
     const char* foco = nullptr;  // the control focused on showing, else the first one
+    bool insereSeVazia = false;  // a table without its row gets it on saving
 };
 
 // The "Gravar" and "Fechar" buttons at the foot of a settings form; "Gravar" runs `aoGravar`
@@ -144,7 +149,10 @@ protected:
     // Shared field rules of the screens with instalments.
     void regraCopias(const char* edit);           // left empty becomes "1", also when saving
     void regraParcelas(const char* edit);          // below 1: message, focus back
-    void regraVencimentos(const char* lista, const char* rotulo, const char* edit);
+    // The day edit beside an every-N-days / day-of-the-month list: the label names what it holds
+    // and a day of the month outside 1..31 becomes 1.
+    void regraVencimentos(const char* lista, const char* rotulo, const char* edit,
+                          const char* rotuloDias = "Número de Dias:", const char* rotuloTodoDia = "Todo Dia:");
     bool validaParcelas(const char* edit, const QString& mensagem);
 
     // A strict integer: the text as it stands, else an error naming it.

@@ -237,6 +237,10 @@ void TfPrincipal::CarregaConfiguracoes() {
     mRelOrdensServicosCampos->setText(QStringLiteral("Ordens de Serviços por ") + campos);
     mRelOrdensServicosClienteCampos->setText(QStringLiteral("Ordens de Serviços por Cliente e por ") +
                                              campos);
+    AplicaBarraBotoes();
+}
+
+void TfPrincipal::AplicaBarraBotoes() {
     const auto visiveis = LeConfigToolBar();
     for (int i = 0; i < kBotoesBarra; ++i) {
         botoes[i]->setVisible(visiveis[i]);

@@ -36,6 +36,8 @@ public:
     void GetMostrarNovasVersoes();
     void ChecaAtualizacoes(const QString& Modulo);
     void CarregaConfiguracoes();
+    // Shows the toolbar buttons that ConfigToolBar.ini asks for.
+    void AplicaBarraBotoes();
     void MostrarImagemTelaPrincipal();
     void MostrarInicializacao();
     void TimerConexaoTimer();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,6 +20,9 @@
 #include "platform/sys/IniFile.h"
 #include "settings/uAlteraObservacaoFixa.h"
 #include "settings/uConfigOrdensServicos.h"
+#include "settings/uConfiguracoesCadastros.h"
+#include "settings/uConfiguracoesContas.h"
+#include "settings/uConfiguracoesEstacao.h"
 #include "settings/uConfiguracoesOrcamentosOS.h"
 #include "settings/uConfiguracoesOrcamentosVendas.h"
 #include "settings/uConfiguracoesVendas.h"
@@ -26,6 +30,7 @@
 #include "settings/TelasConfiguracoes.h"
 #include "shell/DmConfiguracoes.h"
 #include "shell/RegistroTelas.h"
+#include "tests/settings/Foco.h"
 #include "tests/support/QtPrint.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -52,27 +57,6 @@ int logs(const QString& texto) {
     Query q(QStringLiteral("SELECT COUNT(*) FROM log_usuarios WHERE descricao = :d"));
     q.bind(QStringLiteral("d"), texto.toUpper());
     return int(q.scalar().toInt());
-}
-
-// Gives the control the focus and takes it away again, as a user tabbing through would.
-void entraESai(QWidget* w, const std::function<void()>& acao = {}) {
-    w->window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));
-    w->setFocus();
-    QApplication::processEvents();
-    if (acao) acao();
-    w->clearFocus();
-    QApplication::processEvents();
-}
-
-void digita(TEditZk* e, const QString& texto) {
-    entraESai(e, [&] {
-        e->clear();
-        for (const QChar ch : texto) {
-            QKeyEvent tecla(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(e, &tecla);
-        }
-    });
 }
 
 class Telas : public ::testing::Test {
@@ -131,7 +115,25 @@ TEST_F(Telas, EveryScreenRoundTripsItsControlsAndRefreshesItsCache) {
         {"consignadas", fabrica<TfConfiguracoesVendasConsignadas>(), "Configurações gravadas com sucesso."},
         {"orcamentos os", fabrica<TfConfiguracoesOrcamentosOS>(), "Configurações gravadas com sucesso."},
         {"orcamentos vendas", fabrica<TfConfiguracoesOrcamentosVendas>(), "Configurações gravadas com sucesso."},
+        {"receber", fabrica<TfConfiguracoesContasReceber>(), "Configurações gravadas com sucesso."},
+        {"pagar", fabrica<TfConfiguracoesContasPagar>(), "Configurações gravadas com sucesso."},
+        {"clientes", fabrica<TfConfiguracoesClientes>(), "Configurações gravadas com sucesso."},
+        {"fornecedores", fabrica<TfConfiguracoesFornecedores>(), "Configurações gravadas com sucesso."},
+        {"busca produtos", fabrica<TfConfiguracoesBuscaProdutos>(), "Configurações gravadas com sucesso."},
+        {"busca servicos", fabrica<TfConfiguracoesBuscaServicos>(), "Configurações gravadas com sucesso."},
+        {"casas decimais", fabrica<TfConfiguracoesCasasDecimais>(),
+         "Configurações gravadas com sucesso. Para que as alterações surtam efeito é necessário reiniciar o sistema."},
+        {"estoque", fabrica<TfConfiguracoesMovEstoque>(), "Configurações gravadas com sucesso."},
+        {"comissoes", fabrica<TfConfiguracoesComissoes>(), "Configurações alterada com sucesso."},
+        {"pedidos", fabrica<TfConfiguracoesPedidosCompras>(), "Configurações gravadas com sucesso."},
+        {"recibos", fabrica<TfConfiguracoesRecibos>(), "Configurações gravadas com sucesso."},
+        {"impressora", fabrica<TfConfiguracoesImpressora>(), "Configurações gravadas com sucesso."},
+        {"inicializacao", fabrica<TfConfiguracoesInicializacao>(), "Configurações gravadas com sucesso."},
     };
+    // Decimal places take only their own digits.
+    const QHash<QString, QString> valores = {{QStringLiteral("edProdutoPrecoCusto"), QStringLiteral("3")},
+                                             {QStringLiteral("edProdutoQuantidade"), QStringLiteral("3")},
+                                             {QStringLiteral("edServicoQuantidade"), QStringLiteral("1")}};
     Query::execute(QStringLiteral("INSERT INTO tipos_documentos (id_tipo_documento, descricao) VALUES (4, 'BOLETO')"));
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -144,8 +146,14 @@ TEST_F(Telas, EveryScreenRoundTripsItsControlsAndRefreshesItsCache) {
             escolhido.insert(cb->objectName(), cb->currentText());
         }
         for (TEditZk* e : f->findChildren<TEditZk*>()) {
-            e->setText(e->Porcentagem() ? QStringLiteral("12,34%") : QStringLiteral("7"));
+            const QString porcentagem = QStringLiteral("12,34") + QString(e->CasaDecimal() - 2, u'0') + u'%';
+            e->setText(e->Porcentagem() ? porcentagem : valores.value(e->objectName(), QStringLiteral("7")));
             escolhido.insert(e->objectName(), e->text());
+        }
+        QHash<QString, bool> marcado;
+        for (QCheckBox* m : f->findChildren<QCheckBox*>()) {
+            m->setChecked(!m->isChecked());
+            marcado.insert(m->objectName(), m->isChecked());
         }
         for (auto* cb : f->findChildren<cadastro::ComboCadastro*>())
             if (cb->objectName() == u"cbTiposDocumentos") cb->setCurrentKey(4);
@@ -156,6 +164,7 @@ TEST_F(Telas, EveryScreenRoundTripsItsControlsAndRefreshesItsCache) {
         // A fresh showing reads the stored row and file back into every control.
         for (TComboBoxZk* cb : f->findChildren<TComboBoxZk*>()) cb->setCurrentIndex(0);
         for (TEditZk* e : f->findChildren<TEditZk*>()) e->clear();
+        for (QCheckBox* m : f->findChildren<QCheckBox*>()) m->setChecked(!m->isChecked());
         reabre(*f);
         for (TComboBoxZk* cb : f->findChildren<TComboBoxZk*>())
             EXPECT_EQ(cb->currentText(), escolhido.value(cb->objectName())) << cb->objectName().toStdString();
@@ -166,6 +175,8 @@ TEST_F(Telas, EveryScreenRoundTripsItsControlsAndRefreshesItsCache) {
             if (cb->objectName() == u"cbTiposDocumentos") {
                 EXPECT_EQ(cb->currentKey(), 4);
             }
+        for (QCheckBox* m : f->findChildren<QCheckBox*>())
+            EXPECT_EQ(m->isChecked(), marcado.value(m->objectName())) << m->objectName().toStdString();
 
         const Ambiente salvo = AMB();
         carrega();
@@ -188,6 +199,16 @@ TEST_F(Telas, EveryScreenRoundTripsItsControlsAndRefreshesItsCache) {
     EXPECT_EQ(coluna("configuracoes_vendas_consignada", "foco_inicio_venda_consignada").toString(), u"PRAZO");
     EXPECT_EQ(coluna("configuracoes_orcamentos_os", "dias_validade_orcamento").toInt(), 7);
     EXPECT_EQ(logs(QStringLiteral("Alterou as configurações de orçamentos de vendas.")), 1);
+    EXPECT_EQ(AMB().AMB_ContasReceber_FormaRecebimento, FormaRecebimento::Cheque);
+    EXPECT_DOUBLE_EQ(AMB().AMB_ContasReceber_Multa, 12.34);
+    EXPECT_EQ(AMB().AMB_ContasPagar_FormaPagamento, FormaPagamento::Debito);
+    EXPECT_EQ(AMB().AMB_CasasDecimais_ProdutoPrecoCusto, 3);
+    EXPECT_EQ(AMB().AMB_ServicoQuantidadeUm, QStringLiteral("1,0"));
+    EXPECT_EQ(AMB().AMB_Impressora_MargemE, 7);
+    EXPECT_EQ(AMB().AMB_MovEstoque_CustoMedio_UltimoPCusto, CustoNaEntrada::CustoMedio);
+    EXPECT_EQ(ini("RECIBO", "COPIAS"), QStringLiteral("7"));
+    EXPECT_EQ(coluna("configuracoes_pedidos_compras", "campo_igual_xml").toString(), u"D");
+    EXPECT_EQ(coluna("configuracoes_inicializacao", "mostrar_aniversariantes_mes").toString(), u"S");
 }
 
 // Yes/no lists: only "S" is SIM and anything else is saved back as "N"; the item-focus list:
@@ -487,8 +508,14 @@ TEST_F(Telas, FixedNoteEditorsSaveTheirOwnNoteInUpperCase) {
 
 TEST(TelasConfiguracoesMenu, MenuEntriesOpenTheSettingsScreens) {
     RegistraTelasConfiguracoes();
-    for (const char* e : {"mConfiguracoesOrdensServicos", "mConfiguracoesVendas", "mConfiguracoesVendasConsignadas",
-                          "mConfiguracoesOrcamentosOS", "mConfiguracoesOrcamentosVendas"})
+    for (const char* e :
+         {"mConfiguracoesOrdensServicos", "mConfiguracoesVendas", "mConfiguracoesVendasConsignadas",
+          "mConfiguracoesOrcamentosOS", "mConfiguracoesOrcamentosVendas", "mConfiguracoesContasReceber",
+          "mConfiguracoesContasPagar", "mConfiguracoesClientes", "mConfiguracoesFornecedores",
+          "mConfiguracoesBuscaProdutos", "mConfiguracoesBuscaServicos", "mConfiguracoesCasasDecimais",
+          "mConfiguracoesMovEstoque", "mConfiguracoesComissoes", "mConfiguracoesPedidosCompras",
+          "mConfiguracoesRecibos", "mConfiguracoesImpressora", "mConfiguracoesInicializacao",
+          "mConfiguracoesBarraBotoes"})
         EXPECT_TRUE(TelaRegistrada(QLatin1StringView(e))) << e;
     LimpaRegistroTelas();
 }

@@ -1,0 +1,128 @@
+#include "settings/uConfiguracoesContas.h"
+
+#include "core/Funcoes.h"
+#include "core/Mensagens.h"
+#include "core/controls/EditZk.h"
+#include "platform/db/Currency.h"
+#include "shell/DmConfiguracoes.h"
+
+using namespace configuracoes;
+
+namespace {
+
+const Opcao vencimentos[] = {{"Número de Dias", "N"}, {"Todo Dia", "T"}};
+const Opcao formasRecebimento[] = {
+    {"Dinheiro", "DIN"}, {"Crédito em Conta ", "CON"}, {"Cheque", "CHE"}, {"Cartão", "CAR"}};
+const Opcao formasPagamento[] = {{"Dinheiro", "DIN"}, {"Débito em Conta", "DEB"}, {"Cheque", "CHE"}};
+
+const char* const kDicaNroTodo =
+    "Intervalo entre as parcelas|Escolha se o intervalo entre as parcelas será em número de dias ou por todo dia "
+    "de cada mês(exemplo: Todo dia 10, todo dia 30)|0";
+
+const Campo camposReceber[] = {
+    {.nome = "edMulta", .rotulo = "Multa por atraso(%):", .tipo = Tipo::Porcentagem, .coluna = "multa",
+     .tamanho = 10, .casas = 4},
+    {.nome = "edJuros", .rotulo = "Juros diário por atraso(%):", .tipo = Tipo::Porcentagem,
+     .coluna = "juros_diario", .tamanho = 10, .casas = 4},
+    {.nome = "edCarencia", .rotulo = "Carência em número de dias para começar a cobrar multa e juros:",
+     .tipo = Tipo::Inteiro, .coluna = "carencia_dias_juros", .tamanho = 9},
+    {"cbTiposDocumentos", "Por padrão, no lançamento de uma nova conta a receber mostrar o tipo de documento: ",
+     Tipo::TipoDocumento, "id_tipo_documento"},
+    {"cbGruposContasReceber",
+     "Por padrão, no lançamento de uma nova conta a receber mostrar o grupo de contas a receber:",
+     Tipo::GrupoReceber, "id_grupo_contas_receber"},
+    {"cbSubGruposContasReceber",
+     "Por padrão, no lançamento de uma nova conta a receber mostrar o subgrupo de contas a receber:",
+     Tipo::SubgrupoReceber, "id_subgrupo_contas_receber"},
+    {.nome = "cbNroTodo", .rotulo = "Por padrão, no lançamento de uma nova conta a receber mostrar:",
+     .coluna = "cbnrotodo", .opcoes = vencimentos, .dica = kDicaNroTodo},
+    {.nome = "edNroTodo", .rotulo = nullptr, .tipo = Tipo::Inteiro, .coluna = "nrotodo", .tamanho = 3,
+     .nomeRotulo = "lbNroTodo"},
+    {"cbFormaRecebimento",
+     "Por padrão, ao quitar os lançamentos de contas a receber mostrar qual forma de recebimento:", Tipo::Lista,
+     "forma_recebimento", nullptr, formasRecebimento},
+};
+
+const Campo camposPagar[] = {
+    {"cbTiposDocumentos", "Por padrão, no lançamento de uma nova conta a pagar mostrar o tipo de documento: ",
+     Tipo::TipoDocumento, "id_tipo_documento"},
+    {"cbGruposContasPagar", "Por padrão, no lançamento de uma nova conta a pagar mostrar o grupo de contas a pagar:",
+     Tipo::GrupoPagar, "id_grupo_contas_pagar"},
+    {"cbSubGruposContasPagar",
+     "Por padrão, no lançamento de uma nova conta a pagar mostrar o subgrupo de contas a pagar:",
+     Tipo::SubgrupoPagar, "id_subgrupo_contas_pagar"},
+    {.nome = "cbNroTodo", .rotulo = "Por padrão, no lançamento de uma nova conta a pagar mostrar:",
+     .coluna = "cbnrotodo", .opcoes = vencimentos, .dica = kDicaNroTodo},
+    {.nome = "edNroTodo", .rotulo = nullptr, .tipo = Tipo::Inteiro, .coluna = "nrotodo", .tamanho = 3,
+     .nomeRotulo = "lbNroTodo"},
+    {"cbFormaPagamento", "Por padrão, ao quitar os lançamentos de contas a pagar mostrar qual forma de pagamento:",
+     Tipo::Lista, "forma_pagamento", nullptr, formasPagamento},
+};
+
+const char* const kFalha = "Não foi possível alterar as configurações, tente novamente, mensagem:";
+
+const Declaracao receber = {
+    .nomeForm = "fConfiguracoesContasReceber",
+    .titulo = "Configurações de Contas a Receber",
+    .tabela = "configuracoes_contas_receber",
+    .secaoIni = nullptr,
+    .campos = camposReceber,
+    .log = "Alterou as configurações de contas a receber.",
+    .sucesso = "Configurações gravadas com sucesso.",
+    .falha = kFalha,
+    .falhaComErro = true,
+};
+
+const Declaracao pagar = {
+    .nomeForm = "fConfiguracoesContasPagar",
+    .titulo = "Configurações de Contas a Pagar",
+    .tabela = "configuracoes_contas_pagar",
+    .secaoIni = nullptr,
+    .campos = camposPagar,
+    .log = "Alterou as configurações de contas a pagar.",
+    .sucesso = "Configurações gravadas com sucesso.",
+    .falha = kFalha,
+    .falhaComErro = true,
+};
+
+}  // namespace
+
+TfConfiguracoesContasReceber::TfConfiguracoesContasReceber(QWidget* parent) : TelaConfiguracoes(receber, parent) {
+    regraVencimentos("cbNroTodo", "lbNroTodo", "edNroTodo", "Número de Dias", "Todo Dia");
+}
+
+bool TfConfiguracoesContasReceber::valida() {
+    // The columns hold four decimals and five integer digits.
+    const db::Currency limite = db::Currency::fromScaled(9999999);
+    struct Limite {
+        const char* edit;
+        const char* mensagem;
+    } limites[] = {{"edMulta", "A multa deve ser menor que 999,9999 %"},
+                   {"edJuros", "O valor do juros diário deve ser menor que 999,999 %"}};
+    for (const Limite& l : limites)
+        if (core::ConverteTextoMoeda(edit(l.edit)->text()) > limite) {
+            ExibeMensagem(QString::fromUtf8(l.mensagem));
+            edit(l.edit)->setFocus();
+            return false;
+        }
+    if (qint64(core::ConverteTextoInteiro(edit("edCarencia")->text())) >= 1000000) {
+        ExibeMensagem(QStringLiteral(
+            "A carência de dias sem pagamento juros e multa  deve ser menor que 999999 dias"));
+        edit("edCarencia")->setFocus();
+        return false;
+    }
+    return true;
+}
+
+// After the commit, never before it: a failed commit must not leave unsaved values in use.
+void TfConfiguracoesContasReceber::atualizaAmbiente() {
+    TDmConfiguracoesContasReceber::CarregaConfiguracoes();
+}
+
+TfConfiguracoesContasPagar::TfConfiguracoesContasPagar(QWidget* parent) : TelaConfiguracoes(pagar, parent) {
+    regraVencimentos("cbNroTodo", "lbNroTodo", "edNroTodo", "Número de Dias", "Todo Dia");
+}
+
+void TfConfiguracoesContasPagar::atualizaAmbiente() {
+    TDmConfiguracoesContasPagar::CarregaConfiguracoes();
+}
