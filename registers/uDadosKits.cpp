@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/Identificadores.h"
+#include "core/cadastro/Cadastro.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
 #include "core/controls/BitBtnZk.h"
@@ -296,6 +297,11 @@ void TfDadosKits::GravarNovoKit() {
     qint64 id = 0;
     try {
         db::Transaction t;
+        cadastro::TravaTabela("kits", t.connection());
+        // A code another workstation took since it was typed is replaced by the next free one.
+        if (core::VerificaCodigoEmUso("kits", r[QStringLiteral("CODIGO")].toInt(), "id_kit", 0,
+                                      t.connection()))
+            r[QStringLiteral("CODIGO")] = core::RetornaProximoCodigo("kits", "codigo", t.connection());
         id = core::GeraProximoValorControle(QStringLiteral("ID_KIT"), t.connection());
         r[QStringLiteral("ID_KIT")] = id;
         db::Query::execute(
@@ -311,7 +317,8 @@ void TfDadosKits::GravarNovoKit() {
              {QStringLiteral("motivo_inatividade"), r[QStringLiteral("MOTIVO_INATIVIDADE")]},
              {QStringLiteral("motivo_bloqueado"), r[QStringLiteral("MOTIVO_BLOQUEADO")]}},
             t.connection());
-        GeraLog(QStringLiteral("Novo kit, código:") + codigoKit() + QStringLiteral("."));
+        GeraLog(QStringLiteral("Novo kit, código:") + r[QStringLiteral("CODIGO")].toString() +
+                QStringLiteral("."));
         t.commit();
     } catch (const std::exception& e) {
         ExibeMensagem(QStringLiteral("Não foi possível gravar o novo kit, mensagem de erro:") +
@@ -320,6 +327,7 @@ void TfDadosKits::GravarNovoKit() {
     }
     IdKit = id;
     gravado_ = r;
+    edCodigo->setText(r[QStringLiteral("CODIGO")].toString());
     // The list shows the new kit even when it was never opened since the program started.
     db::DataSet* l = DmKits().CdsKits;
     if (!l->isActive()) {

@@ -318,14 +318,17 @@ bool TfLinhaKit::grava(const ItemKit& item) {
                                c);
             GeraLog(tipo_.logIncluido + rotulo);
         } else {
-            db::Query::execute(QStringLiteral("UPDATE %1 SET %3 = :%3, quantidade = :quantidade, "
-                                              "valor_unitario = :valor_unitario WHERE %2 = :%2")
-                                   .arg(tabela, chave, coluna),
-                               {{coluna, item.id},
-                                {QStringLiteral("quantidade"), quantidade},
-                                {QStringLiteral("valor_unitario"), valor},
-                                {chave, linhas()->field(chave.toUpper()).value()}},
-                               c);
+            db::Query u(QStringLiteral("UPDATE %1 SET %3 = :%3, quantidade = :quantidade, "
+                                       "valor_unitario = :valor_unitario WHERE %2 = :%2")
+                            .arg(tabela, chave, coluna),
+                        c);
+            u.bind(coluna, item.id);
+            u.bind(QStringLiteral("quantidade"), quantidade);
+            u.bind(QStringLiteral("valor_unitario"), valor);
+            u.bind(chave, linhas()->field(chave.toUpper()).value());
+            u.exec();
+            // Another workstation deleted the line meanwhile: nothing was changed.
+            if (u.rowsAffected() == 0) throw std::runtime_error("O item do kit foi excluído.");
             GeraLog(tipo_.logAlterado + rotulo);
         }
         kit_->AtualizaTotalItens(c);

@@ -50,6 +50,8 @@ const documento::Definicao& TDmVendas::Documento() {
         .naoAbertoLinha = QStringLiteral(
             "A venda não está em aberto, não é possível incluir um novo produto em uma venda "
             "que não está em aberto."),
+        .naoAbertoExclusao = QStringLiteral(
+            "Não é possível excluir o item da venda, a venda não está em aberto."),
         .naoIncluido = QStringLiteral("foi incluído na venda pois possui apenas "),
         .rotulos = {{"mov_estoque", QStringLiteral("VENDA"), true},
                     {"cheques_recebidos", QStringLiteral("VCHEQ"), false},

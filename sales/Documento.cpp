@@ -108,12 +108,20 @@ QString Situacao(const Definicao& d, qint64 id, db::Connection& c) {
     return q.scalar().toString();
 }
 
-void AtualizaCabecalho(const Definicao& d, qint64 id, core::NomeSql coluna, const db::Value& v,
-                       db::Connection& c) {
-    db::Query::execute(QStringLiteral("UPDATE ") + n(d.tabela) + QStringLiteral(" SET ") +
-                           n(coluna) + QStringLiteral(" = :valor WHERE ") + n(d.chave) +
-                           QStringLiteral(" = :id"),
-                       {{QStringLiteral("valor"), v}, {QStringLiteral("id"), id}}, c);
+bool AtualizaCabecalho(const Definicao& d, qint64 id, core::NomeSql coluna, const db::Value& v,
+                       const QString& log, db::Connection& c) {
+    db::Transaction t(c);
+    db::Query q(QStringLiteral("UPDATE ") + n(d.tabela) + QStringLiteral(" SET ") + n(coluna) +
+                    QStringLiteral(" = :valor WHERE ") + n(d.chave) +
+                    QStringLiteral(" = :id AND situacao = 'A'"),
+                c);
+    q.bind(QStringLiteral("valor"), v);
+    q.bind(QStringLiteral("id"), id);
+    q.exec();
+    if (q.rowsAffected() == 0) return false;
+    if (!log.isEmpty()) GeraLog(log);
+    t.commit();
+    return true;
 }
 
 bool GravaLinha(const Definicao& d, const Linha& l, const RegraEstoque& r, db::Connection& c) {
@@ -188,15 +196,20 @@ bool GravaLinha(const Definicao& d, const Linha& l, const RegraEstoque& r, db::C
 void ExcluiLinha(const Definicao& d, qint64 idLinha, const QString& naoEncontrado,
                  db::Connection& c) {
     if (idLinha == 0) recusa(naoEncontrado);
-    db::Query q(QStringLiteral("SELECT id_produto, quantidade FROM ") + n(d.tabelaLinhas) +
-                    QStringLiteral(" WHERE ") + n(d.chaveLinha) + QStringLiteral(" = :id"),
+    db::Query q(QStringLiteral("SELECT id_produto, quantidade, ") + n(d.chave) + QStringLiteral(" FROM ") +
+                    n(d.tabelaLinhas) + QStringLiteral(" WHERE ") + n(d.chaveLinha) +
+                    QStringLiteral(" = :id"),
                 c);
     q.bind(QStringLiteral("id"), idLinha);
     q.exec();
     if (!q.next() || q.value(0).isNull()) recusa(QStringLiteral("Produto não encontrado."));
     const qint64 idProduto = q.value(0).toInt();
     const Currency quantidade = q.value(1).toCurrency();
+    const qint64 idDocumento = q.value(2).toInt();
     q.close();
+    // Under the header's lock, like a new line: a document finished meanwhile keeps its lines,
+    // its stock and its total.
+    if (leCabecalho(d, idDocumento, c).situacao != QLatin1String("A")) recusa(d.naoAbertoExclusao);
     if (!d.moduloEstoque.isEmpty()) {
         db::Query::execute(QStringLiteral("DELETE FROM mov_estoque WHERE id_modulo = :id_modulo "
                                           "AND modulo = :modulo"),

@@ -31,6 +31,7 @@ struct Definicao {
     QString contadorLinhas;      // the `controle` counter of line keys; empty: MAX + 1
     QString moduloEstoque;       // "VENDA"; empty: lines take nothing from stock
     QString naoAbertoLinha;      // a line on a document no longer open
+    QString naoAbertoExclusao;   // a line taken off a document no longer open
     QString naoIncluido;         // " não foi incluído na venda pois possui apenas "
     std::vector<Rotulo> rotulos;
 };
@@ -51,9 +52,10 @@ qint64 InsereCabecalho(const Definicao& d, qint64& codigo, const std::vector<Col
 // The stored status; empty when the document does not exist.
 QString Situacao(const Definicao& d, qint64 id, db::Connection& c = db::Connection::instance());
 
-// One header column of an open document.
-void AtualizaCabecalho(const Definicao& d, qint64 id, core::NomeSql coluna, const db::Value& v,
-                       db::Connection& c = db::Connection::instance());
+// One header column of an open document and its log line, in one transaction. False, writing
+// nothing, when the document is no longer open (another workstation finished or cancelled it).
+bool AtualizaCabecalho(const Definicao& d, qint64 id, core::NomeSql coluna, const db::Value& v,
+                       const QString& log, db::Connection& c = db::Connection::instance());
 
 // A product line to write.
 struct Linha {

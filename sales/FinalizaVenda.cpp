@@ -54,6 +54,7 @@ Venda Finaliza(const Pedido& p, db::Connection& c) {
         q.close();
         return true;
     });
+    if (!achou) recusa("Não foi possível encontrar a venda. Tente novamente.");
     db::Query soma(QStringLiteral("SELECT ROUND(SUM(valor_unitario * quantidade),2) As valortotal "
                                   "FROM itens_vendas WHERE id_venda=:id_venda"),
                    c);
@@ -63,7 +64,6 @@ Venda Finaliza(const Pedido& p, db::Connection& c) {
     if (armazenado.toCurrency().rounded(2, Rounding::HalfAwayFromZero) !=
         p.total.rounded(2, Rounding::HalfAwayFromZero))
         recusa("O valor total da venda não bate com o valor total dos produtos, tente novamente.");
-    if (!achou) recusa("Não foi possível encontrar a venda. Tente novamente.");
     if (situacao != QLatin1String("A"))
         recusa("A venda já foi finalizada ou está cancelada, certifique-se de que a venda esteja "
                "em aberto e tente novamente.");

@@ -617,8 +617,7 @@ void TfDadosVendas::edDataExit() {
     const QDate data = QDate::fromString(edData->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
     if (!data.isValid() || (v.isActive() && data == v.field(QStringLiteral("DATA")).asDate())) return;
     if (!edData->isReadOnly() && !aindaAberta(kNaoPodeAlterar)) return;
-    documento::AtualizaCabecalho(TDmVendas::Documento(), IDVenda, "data", data);
-    GeraLog(kCadastrada.arg(edCodigo->text().trimmed()));
+    if (!alteraCabecalho("data", data)) return;
     espelha([&](db::DataSet& ds) { ds.setValue(QStringLiteral("DATA"), data); });
 }
 
@@ -641,8 +640,7 @@ void TfDadosVendas::edHoraExit() {
     db::DataSet& v = *DmVendas().CdsVendas;
     if (v.isActive() && v.field(QStringLiteral("HORA")).asTime() == hora) return;
     if (!aindaAberta(kNaoPodeAlterar)) return;
-    documento::AtualizaCabecalho(TDmVendas::Documento(), IDVenda, "hora", hora);
-    GeraLog(kCadastrada.arg(edCodigo->text().trimmed()));
+    if (!alteraCabecalho("hora", hora)) return;
     espelha([&](db::DataSet& ds) { ds.setValue(QStringLiteral("HORA"), hora); });
 }
 
@@ -663,7 +661,6 @@ void TfDadosVendas::saiPessoa(const Pessoa& p) {
     if (IDVenda != 0) {
         if (v.isActive() && texto == v.field(p.campoCodigo).asString()) return;
         if (!aindaAberta(kNaoPodeAlterar)) return;
-        GeraLog(kCadastrada.arg(edCodigo->text().trimmed()));
     }
     p.nome->clear();
     if (!texto.isEmpty()) {
@@ -685,12 +682,25 @@ void TfDadosVendas::saiPessoa(const Pessoa& p) {
     if (IDVenda == 0) return;
     const db::Value id =
         achou ? db::Value(core::RetornaIdPorCodigo(p.tabela, p.chave, texto.toLongLong())) : db::Value();
+    if (!alteraCabecalho(p.coluna, id)) return;
     espelha([&](db::DataSet& ds) {
         ds.setValue(p.campoId, id);
         ds.setValue(p.campoCodigo, achou ? db::Value(texto.toLongLong()) : db::Value());
         ds.setValue(p.campoNome, p.nome->text());
     });
-    documento::AtualizaCabecalho(TDmVendas::Documento(), IDVenda, p.coluna, id);
+}
+
+bool TfDadosVendas::alteraCabecalho(core::NomeSql coluna, const db::Value& valor) {
+    try {
+        if (documento::AtualizaCabecalho(TDmVendas::Documento(), IDVenda, coluna, valor,
+                                         kCadastrada.arg(edCodigo->text().trimmed())))
+            return true;
+        ExibeMensagem(kNaoPodeAlterar);
+    } catch (const std::exception& e) {
+        ExibeMensagem(QStringLiteral("Não foi possível alterar a venda, mensagem de erro:") +
+                      QString::fromStdString(e.what()));
+    }
+    return false;
 }
 
 void TfDadosVendas::edCodCliExit() {
@@ -871,9 +881,7 @@ void TfDadosVendas::btnExcluirItemClick() {
         ExibeMensagem(QStringLiteral("Selecione o item da venda que deseja excluir."));
         return;
     }
-    if (!aindaAberta(QStringLiteral("Não é possível excluir o item da venda, a venda não está em "
-                                    "aberto.")))
-        return;
+    if (!aindaAberta(TDmVendas::Documento().naoAbertoExclusao)) return;
     const QString texto = QStringLiteral(", produto:") +
                           i.field(QStringLiteral("CODIGO")).asString().trimmed() +
                           QStringLiteral("/") + i.field(QStringLiteral("DESCRICAO")).asString() +

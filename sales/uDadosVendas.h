@@ -2,7 +2,9 @@
 #include <QString>
 #include <functional>
 
+#include "core/Identificadores.h"
 #include "platform/db/Currency.h"
+#include "platform/db/Value.h"
 #include "platform/ui/FormBase.h"
 
 class TEditZk;
@@ -102,5 +104,7 @@ private:
     void mostraDicas(bool mostra);
     struct Pessoa;
     void saiPessoa(const Pessoa& p);
+    // Writes one header column of the open sale with its log line; false (told) when it failed.
+    bool alteraCabecalho(core::NomeSql coluna, const db::Value& valor);
     QString textoQuantidade(db::Currency q) const;
 };

@@ -8,16 +8,13 @@
 #include "core/cadastro/Cadastro.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
+#include "platform/db/Retry.h"
 #include "stock/ErroEstoque.h"
 
 using db::Currency;
 using db::Rounding;
 
 namespace {
-
-// Each retry means another workstation committed the product meanwhile; reaching the limit
-// means something else keeps failing.
-constexpr int kTentativas = 100;
 
 bool custoMedio() {
     return AMB().AMB_MovEstoque_CustoMedio_UltimoPCusto == CustoNaEntrada::CustoMedio;
@@ -45,29 +42,24 @@ struct Produto {
 // Locks the product's row for the rest of the caller's transaction and reads it as it stands
 // after any other workstation's commit. False when there is no such product.
 bool leProdutoTravado(qint64 idProduto, Produto& p, db::Connection& c) {
-    db::Query q(QStringLiteral("SELECT codigo, descricao, quantidade, pcusto, margem, pvenda, "
-                               "porcentagem_pcusto FROM produtos WHERE id_produto = :id_produto "
-                               "WITH LOCK"),
-                c);
-    q.bind(QStringLiteral("id_produto"), idProduto);
-    for (int tentativa = 1;; ++tentativa) {
-        try {
-            q.exec();
-            if (!q.next()) return false;
-            break;
-        } catch (const db::Error& e) {
-            if (!e.isUpdateConflict() || tentativa >= kTentativas) throw;
-        }
-    }
-    p.codigo = q.value(0).toString();
-    p.descricao = q.value(1).toString();
-    p.quantidade = q.value(2).toCurrency();
-    p.pcusto = q.value(3).toCurrency();
-    p.margem = q.value(4).toCurrency();
-    p.pvenda = q.value(5).toCurrency();
-    p.porcentagem = q.value(6).toCurrency();
-    q.close();
-    return true;
+    return db::retryOnUpdateConflict([&] {
+        db::Query q(QStringLiteral("SELECT codigo, descricao, quantidade, pcusto, margem, pvenda, "
+                                   "porcentagem_pcusto FROM produtos WHERE id_produto = :id_produto "
+                                   "WITH LOCK"),
+                    c);
+        q.bind(QStringLiteral("id_produto"), idProduto);
+        q.exec();
+        if (!q.next()) return false;
+        p.codigo = q.value(0).toString();
+        p.descricao = q.value(1).toString();
+        p.quantidade = q.value(2).toCurrency();
+        p.pcusto = q.value(3).toCurrency();
+        p.margem = q.value(4).toCurrency();
+        p.pvenda = q.value(5).toCurrency();
+        p.porcentagem = q.value(6).toCurrency();
+        q.close();
+        return true;
+    });
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "sales/Documento.h"
 #include "tests/sales/Vendas.h"
 #include "tests/support/Concorrencia.h"
+#include "tests/support/ErroDe.h"
 
 using db::Currency;
 using namespace test;
@@ -323,6 +324,16 @@ TEST_F(Vendas, TwoWorkstationsSellingOneProductLeaveTheStockExact) {
     }
     EXPECT_EQ(dialogos.lastText(), QStringLiteral("O produto de código:1 não foi incluído na venda pois "
                                                   "possui apenas 7,000 em estoque."));
+    // A sale another workstation finished keeps its item and the stock stays taken.
+    db::Query::execute(QStringLiteral("UPDATE vendas SET situacao = 'F' WHERE id_venda = :id"),
+                       {{QStringLiteral("id"), v1}});
+    {
+        db::Transaction t(outra);
+        EXPECT_EQ(erroDe([&] { documento::ExcluiLinha(d, 1, {}, outra); }),
+                  d.naoAbertoExclusao);
+    }
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM itens_vendas WHERE id_venda = %1").arg(v1)), 1);
+    EXPECT_EQ(estoque(1), R("7"));
 }
 
 TEST_F(Vendas, SmallQuestionsBySaleKey) {
@@ -365,3 +376,19 @@ TEST_F(Vendas, ConsultingACancelledSale) {
 }
 
 }  // namespace
+
+// A header field left after another workstation finished the sale writes nothing, not even its
+// log line.
+TEST_F(Vendas, HeaderOfASaleFinishedMeanwhileIsNotChanged) {
+    const auto& d = TDmVendas::Documento();
+    qint64 codigo = 5;
+    const qint64 v = documento::InsereCabecalho(d, codigo, {{"situacao", QStringLiteral("A")}}, {});
+    const QDate hoje = QDate::currentDate();
+    EXPECT_TRUE(documento::AtualizaCabecalho(d, v, "data", hoje, QStringLiteral("alterada")));
+    db::Query::execute(QStringLiteral("UPDATE vendas SET situacao = 'F' WHERE id_venda = :id"),
+                       {{QStringLiteral("id"), v}});
+    EXPECT_FALSE(documento::AtualizaCabecalho(d, v, "data", hoje.addDays(-1), QStringLiteral("de novo")));
+    EXPECT_EQ(um(QStringLiteral("SELECT data FROM vendas")).toDate(), hoje);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM log_usuarios WHERE descricao = 'DE NOVO'")), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM log_usuarios WHERE descricao = 'ALTERADA'")), 1);
+}
