@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/Caixa.h"
 #include "finance/commissions/DataModuleComissoes.h"
 #include "platform/db/Query.h"
 #include "platform/db/Retry.h"
@@ -76,10 +77,10 @@ Venda Finaliza(const Pedido& p, db::Connection& c) {
     }
     v.liquido = Liquido(p.total, p.desconto);
     if (v.idVendedor > 0) {
-        const Currency comissao = documento::CalculaComissao(TDmVendas::Documento(), p.idVenda, c);
-        if (comissao > Currency())
-            TdmComissoes::GeraComissao(v.idVendedor, v.data, comissao, p.moduloComissao, p.idVenda,
-                                       QStringLiteral("A"), v.documento(), v.liquido, c);
+        v.comissao = documento::CalculaComissao(TDmVendas::Documento(), p.idVenda, c);
+        if (!p.comissaoRepartida && v.comissao > Currency())
+            TdmComissoes::GeraComissao(v.idVendedor, v.data, v.comissao, p.moduloComissao,
+                                       p.idVenda, QStringLiteral("A"), v.documento(), v.liquido, c);
     }
     if (p.gravaPagamento) p.gravaPagamento(v, c);
 
@@ -89,7 +90,7 @@ Venda Finaliza(const Pedido& p, db::Connection& c) {
     for (size_t i = 0; i < p.colunas.size(); ++i)
         sql += QStringLiteral(", ") + p.colunas[i].coluna.texto() + QStringLiteral(" = :p%1").arg(i);
     db::Query upd(sql + QStringLiteral(" WHERE id_venda=:id_venda"), c);
-    upd.bind(QStringLiteral("valor_total"), v.liquido);
+    upd.bind(QStringLiteral("valor_total"), p.valorTotal.value_or(v.liquido));
     upd.bind(QStringLiteral("descrp"), p.desconto.unidade);
     upd.bind(QStringLiteral("desconto"), p.desconto.valor);
     upd.bind(QStringLiteral("situacao"), QStringLiteral("F"));
@@ -99,6 +100,36 @@ Venda Finaliza(const Pedido& p, db::Connection& c) {
     upd.bind(QStringLiteral("id_venda"), p.idVenda);
     upd.exec();
     return v;
+}
+
+Currency PercentualComissao(const Venda& v, Currency base) {
+    if (v.idVendedor <= 0 || base.isZero()) return Currency();
+    return Currency::div(Currency::mul(v.comissao, Currency::fromUnits(100)), base);
+}
+
+void GravaComissaoParte(const Venda& v, Currency percentual, Currency valor, const QString& modulo,
+                        qint64 idModulo, const QString& situacao, db::Connection& c) {
+    if (v.idVendedor <= 0 || percentual <= Currency()) return;
+    const Currency comissao =
+        Currency::div(Currency::mul(valor, percentual), Currency::fromUnits(100));
+    TdmComissoes::GeraComissao(v.idVendedor, v.data, comissao, modulo, idModulo, situacao,
+                               v.documento(), valor, c);
+}
+
+void GravaEntrada(const Venda& v, Currency entrada, Currency percentual, const QString& modulo,
+                  const QString& descricao, db::Connection& c) {
+    if (entrada <= Currency()) return;
+    GravaComissaoParte(v, percentual, entrada, modulo, v.id, QStringLiteral("A"), c);
+    TVOCaixa caixa;
+    caixa.Descricao = descricao + v.documento();
+    caixa.Data = v.data;
+    caixa.Valor = entrada;
+    caixa.Modulo = modulo;
+    caixa.DC = QStringLiteral("C");
+    caixa.Documento = v.documento();
+    caixa.IdCliente = int(v.idCliente);
+    caixa.IdModulo = int(v.id);
+    core::InsereLancamentoCaixa(caixa, c);
 }
 
 }  // namespace finalizacao

@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/db/Connection.h"
@@ -36,6 +37,7 @@ struct Venda {
     qint64 idCliente = 0;
     qint64 idVendedor = 0;
     db::Currency liquido;
+    db::Currency comissao;  // the items' commission before the discount; 0 without a seller
     QString documento() const { return QString::number(codigo); }
 };
 
@@ -45,6 +47,11 @@ struct Pedido {
     Desconto desconto;
     QString formaPagamento;   // "V", "D", ...
     QString moduloComissao;   // "VVIST", "VDEPO", ...
+    // Payment forms that split the money (down payment, instalments, cheques, card rows) write
+    // one commission per piece themselves, from `Venda::comissao`; no sale-wide row then.
+    bool comissaoRepartida = false;
+    // The sale's stored total when it is not the net amount (instalments with interest).
+    std::optional<db::Currency> valorTotal;
     // The payment form's money rows, after the commission and before the sale's update.
     std::function<void(const Venda&, db::Connection&)> gravaPagamento;
     std::vector<documento::Coluna> colunas;  // the payment form's own columns of `vendas`
@@ -52,5 +59,20 @@ struct Pedido {
 
 // Throws std::runtime_error with the refusal; the caller rolls back.
 Venda Finaliza(const Pedido& p, db::Connection& c = db::Connection::instance());
+
+// The share of the sale's commission in every amount of a split payment: the commission × 100
+// / `base` (the amount the pieces add up to), four decimals; 0 without a seller or a base.
+db::Currency PercentualComissao(const Venda& v, db::Currency base);
+
+// One piece's commission, `valor` × `percentual` / 100 on `valor`, tagged (modulo, idModulo);
+// nothing without a seller or a percentage.
+void GravaComissaoParte(const Venda& v, db::Currency percentual, db::Currency valor,
+                        const QString& modulo, qint64 idModulo, const QString& situacao,
+                        db::Connection& c);
+
+// A down payment in cash: its commission, payable at once, and its cash credit on the sale's
+// date, both tagged (modulo, sale); `descricao` is followed by the sale's code. Nothing for 0.
+void GravaEntrada(const Venda& v, db::Currency entrada, db::Currency percentual,
+                  const QString& modulo, const QString& descricao, db::Connection& c);
 
 }  // namespace finalizacao
