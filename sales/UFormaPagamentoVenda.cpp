@@ -10,6 +10,7 @@
 #include "platform/db/DataSet.h"
 #include "registers/Clientes.h"
 #include "sales/DataModuleVendas.h"
+#include "sales/UFinalizaVendaCheque.h"
 #include "sales/uDadosVendas.h"
 #include "sales/uFinalizaVendaDeposito.h"
 #include "sales/uFinalizaVendaVista.h"
@@ -80,7 +81,7 @@ TfFormaPagamentoVenda::TfFormaPagamentoVenda(QWidget* parent) : ui::FormBase(par
              return TDmClientes::TemLimiteDisponivel(idCliente(), totalItens(),
                                                      QStringLiteral("fFormaPagamentoVenda_CHEQUE"));
          },
-         gancho(&TfDadosVendas::Ganchos::finalizaCheque));
+         [](TfDadosVendas& v) { FinalizaVendaCheque().abre(v); });
     liga(btnCartao, "03.00.33", {}, gancho(&TfDadosVendas::Ganchos::finalizaCartao));
     liga(btnDeposito, "03.00.34", {}, [](TfDadosVendas& v) { FinalizaVendaDeposito().abre(v); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);

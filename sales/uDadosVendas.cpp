@@ -32,6 +32,7 @@
 #include "registers/uManutProdutos.h"
 #include "sales/DataModuleVendas.h"
 #include "sales/UFormaPagamentoVenda.h"
+#include "sales/UFinalizaVendaCheque.h"
 #include "sales/uFinalizaVendaDeposito.h"
 #include "sales/uFinalizaVendaVista.h"
 
@@ -909,6 +910,8 @@ void TfDadosVendas::btnFinalizarVendaClick() {
             FinalizaVendaVista().abre(*this);
         else if (forma == QLatin1String("D"))
             FinalizaVendaDeposito().abre(*this);
+        else if (forma == QLatin1String("C"))
+            FinalizaVendaCheque().abre(*this);
         else if (ganchos().consultaFinalizacao)
             ganchos().consultaFinalizacao(*this, forma);
         return;

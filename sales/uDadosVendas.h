@@ -36,8 +36,8 @@ public:
         std::function<void(TfDadosVendas&)> alteraItem, kits, observacoes, motivoCancelamento;
         std::function<void()> filtrarLista, atualizaTotaisLista;
         std::function<void(qint64 idVenda)> imprimeComprovante;
-        // The payment forms "Prazo", "Cheque" and "Cartão/Convênio" of the chooser.
-        std::function<void(TfDadosVendas&)> finalizaPrazo, finalizaCheque, finalizaCartao;
+        // The payment forms "Prazo" and "Cartão/Convênio" of the chooser.
+        std::function<void(TfDadosVendas&)> finalizaPrazo, finalizaCartao;
     };
     static Ganchos& ganchos();
 

@@ -51,3 +51,43 @@ qint64 TDmChequesRecebidos::ProximoCodigo(db::Connection& c) {
     return finance::ProximoNumeroSerializado(QStringLiteral("CHEQUES_RECEBIDOS"),
                                              "cheques_recebidos", "codigo", c);
 }
+
+qint64 TDmChequesRecebidos::ProximoId(db::Connection& c) {
+    return finance::ProximoNumeroSerializado(QStringLiteral("CHEQUES_RECEBIDOS"),
+                                             "cheques_recebidos", "id_cheque_recebido", c);
+}
+
+qint64 TDmChequesRecebidos::InsereChequeRecebido(const ChequeRecebido& ch, qint64 id,
+                                                 db::Connection& c) {
+    if (id <= 0) id = ProximoId(c);
+    auto chave = [](qint64 k) { return k >= 1 ? db::Value(k) : db::Value(); };
+    db::Query::execute(
+        QStringLiteral(
+            "INSERT INTO cheques_recebidos (id_cheque_recebido, codigo, data, bom_para, "
+            "id_cliente, id_banco, agencia, cc, valor, situacao, documento, numero, observacoes, "
+            "titular, modulo, id_modulo, id_vendedor, comissao) VALUES (:id_cheque_recebido, "
+            ":codigo, :data, :bom_para, :id_cliente, :id_banco, :agencia, :cc, :valor, "
+            ":situacao, :documento, :numero, :observacoes, :titular, :modulo, :id_modulo, "
+            ":id_vendedor, :comissao)"),
+        {{QStringLiteral("id_cheque_recebido"), id},
+         {QStringLiteral("codigo"), ProximoCodigo(c)},
+         {QStringLiteral("data"), ch.data.isValid() ? db::Value(ch.data) : db::Value()},
+         {QStringLiteral("bom_para"), ch.bomPara.isValid() ? db::Value(ch.bomPara) : db::Value()},
+         {QStringLiteral("id_cliente"), chave(ch.idCliente)},
+         {QStringLiteral("id_banco"), chave(ch.idBanco)},
+         {QStringLiteral("agencia"), ch.agencia},
+         {QStringLiteral("cc"), ch.cc},
+         {QStringLiteral("valor"), ch.valor},
+         {QStringLiteral("situacao"), QStringLiteral("A")},
+         {QStringLiteral("documento"), ch.documento},
+         {QStringLiteral("numero"), ch.numero},
+         {QStringLiteral("observacoes"),
+          ch.observacoes.isEmpty() ? db::Value() : db::Value(ch.observacoes)},
+         {QStringLiteral("titular"), ch.titular},
+         {QStringLiteral("modulo"), ch.modulo},
+         {QStringLiteral("id_modulo"), ch.idModulo},
+         {QStringLiteral("id_vendedor"), chave(ch.idVendedor)},
+         {QStringLiteral("comissao"), ch.comissao}},
+        c);
+    return id;
+}

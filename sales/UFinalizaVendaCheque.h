@@ -1,0 +1,73 @@
+#pragma once
+#include <vector>
+
+#include "finance/cheques_cards/DataModuleChequesRecebidos.h"
+#include "sales/uFinalizaVenda.h"
+
+class TMemoZk;
+namespace db {
+class DataSet;
+}
+namespace ui {
+class DbGrid;
+}
+
+// A sale paid with one or more cheques, optionally with a down payment in cash: the list of
+// cheques typed at the counter, with the value proposed for the next one; confirming records
+// the down payment in the cash book, every cheque as a received cheque tagged with the sale,
+// the seller's commission spread over them, and the finished sale.
+class TfFinalizaVendaCheque : public TfFinalizaVenda {
+    Q_OBJECT
+public:
+    explicit TfFinalizaVendaCheque(QWidget* parent = nullptr);
+
+    // The whole finishing in one transaction; false (rolled back) on any refusal or failure.
+    // Only date, good-for date, value, bank, agency, account, number, holder and observations
+    // of each cheque are read; the sale gives the rest.
+    static bool FinalizarVendaCheque(qint64 IdVenda, const std::vector<ChequeRecebido>& Cheques,
+                                     db::Currency ValorTotal, const QString& DescRP,
+                                     db::Currency Desconto, db::Currency Entrada,
+                                     db::Connection& c = db::Connection::instance());
+    // The same inside the caller's transaction; throws on every refusal.
+    static void GravaFinalizacao(qint64 IdVenda, const std::vector<ChequeRecebido>& Cheques,
+                                 db::Currency ValorTotal, const QString& DescRP,
+                                 db::Currency Desconto, db::Currency Entrada,
+                                 db::Connection& c = db::Connection::instance());
+    // The stored cheques of a finished sale into `lista`.
+    static void RetornaCdsCheques(qint64 IdVenda, db::DataSet& lista);
+
+    bool CalculaValorTotal();
+    void CalculaTotalCheques();
+    void ReadOnlyCampos(bool ReadOnly);
+    void btnIncluirChequeClick();
+    void btnExcluirChequeClick();
+    void btnNBancoClick();
+    void btnConfirmarClick() override;
+
+    // The cheques typed for this sale (DATA, BOM_PARA, VALOR, ID_BANCO, NOME_BANCO, AGENCIA, CC,
+    // NUMERO, TITULAR, OBSERVACOES; aggregate TOTAL) and the banks to choose from.
+    db::DataSet* CdsCheques;
+    db::DataSet* CdsBancos;
+
+    TEditZk *edEntrada, *edNroCheques;
+    TEditZk *edData, *edBomPara, *edValorCheque;
+    TComboBoxZk* cbBancos;  // NOME, keyed by ID_BANCO
+    TBitBtnZk* btnNBanco;
+    TEditZk *edAgencia, *edCC, *edNumero, *edTitular;
+    TMemoZk* edObservacoes;
+    TBitBtnZk *btnIncluirCheque, *btnExcluirCheque;
+    ui::DbGrid* dbgCheques;
+    TLabelZk *lbTotalChequesLancados, *lbValorRestante;
+
+protected:
+    void formShow() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    db::Currency entrada() const;
+    db::Currency liquido() const;
+    std::vector<ChequeRecebido> cheques() const;
+    void carregaBancos();
+};
+
+TfFinalizaVendaCheque& FinalizaVendaCheque();

@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include <future>
+
+#include <QKeyEvent>
+
+#include "core/cadastro/uDadosCadastro.h"
+#include "core/controls/ComboBoxZk.h"
+#include "core/controls/LabelZk.h"
+#include "core/controls/MemoZk.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/Dialogs.h"
+#include "sales/UFinalizaVendaCheque.h"
+#include "sales/UFormaPagamentoVenda.h"
+#include "tests/sales/Vendas.h"
+#include "tests/support/Concorrencia.h"
+
+using db::Currency;
+using namespace test;
+
+namespace {
+
+const QString kDiferente = QStringLiteral(
+    "A venda não pode ser finalizada, pois o valor total do(s) cheque(s) é diferente do valor "
+    "total da venda.");
+
+class FinalizacaoCheque : public VendasTeste {
+protected:
+    static void cadastraBanco(qint64 id, const char* nome) {
+        db::Query::execute(QStringLiteral("INSERT INTO bancos (id_banco, codigo, nome) VALUES (:id, :id, :n)"),
+                           {{QStringLiteral("id"), id}, {QStringLiteral("n"), QString::fromLatin1(nome)}});
+    }
+    // An open sale typed at the entry form: two of product 1 at R$ 50,00 on 10/03/2026, seller 1
+    // whose product pays 10 % (or no seller); `f` runs with the entry form still open.
+    void naVendaAberta(const std::function<void(TfDadosVendas&)>& f, bool comVendedor = true) {
+        produto(1, "10", "50", "10");
+        vendedor(1, 1);
+        naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
+            v.edData->setText(QStringLiteral("10/03/2026"));
+            if (comVendedor) {
+                v.edCodVen->setText(QStringLiteral("1"));
+                sai(v.edCodVen);
+            }
+            inclui(v, 1, "2,000");
+            ASSERT_EQ(v.IDVenda, 1);
+            f(v);
+        });
+    }
+    void noCheque(TfDadosVendas& v, const std::function<void(TfFinalizaVendaCheque&)>& f) {
+        dialogos.onModal([&](QDialog& d) { f(static_cast<TfFinalizaVendaCheque&>(d)); });
+        FinalizaVendaCheque().abre(v);
+    }
+    static void digita(TEditZk* e, const char* texto) {
+        e->setText(QString::fromUtf8(texto));
+        sai(e);
+    }
+    static void incluiCheque(TfFinalizaVendaCheque& f, const char* valor, const char* numero = "1") {
+        f.edValorCheque->setText(QString::fromUtf8(valor));
+        f.edNumero->setText(QString::fromUtf8(numero));
+        f.btnIncluirCheque->click();
+    }
+    static qint64 linhas(const char* tabela) {
+        return test::conta(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(tabela));
+    }
+};
+
+// 100,00 in two cheques: 50,00 proposed; after 60,00 the next proposal and the rest are 40,00;
+// a second cheque of 50,00 is 10,00 too much, fills the number typed and cannot be confirmed.
+TEST_F(FinalizacaoCheque, ProposalsAndRemainderFollowTheList) {
+    cadastraBanco(1, "BANCO DO BRASIL");
+    naVendaAberta([&](TfDadosVendas& v) {
+        noCheque(v, [&](TfFinalizaVendaCheque& f) {
+            EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 100,00"));
+            digita(f.edNroCheques, "2");
+            EXPECT_EQ(f.edValorCheque->text(), QStringLiteral("R$ 50,00"));
+            EXPECT_EQ(f.lbValorRestante->text(), QStringLiteral("Valor Restante:R$ 100,00"));
+            incluiCheque(f, "R$ 60,00");
+            EXPECT_EQ(f.edValorCheque->text(), QStringLiteral("R$ 40,00"));
+            EXPECT_EQ(f.lbValorRestante->text(), QStringLiteral("Valor Restante:R$ 40,00"));
+            EXPECT_EQ(f.lbTotalChequesLancados->text(),
+                      QStringLiteral("Valor Total dos Cheques já Cadastrados:R$ 60,00"));
+            EXPECT_TRUE(f.edNumero->text().isEmpty());
+            EXPECT_TRUE(f.btnIncluirCheque->isEnabled());
+            incluiCheque(f, "R$ 50,00");
+            EXPECT_EQ(f.lbValorRestante->text(), QStringLiteral("Valor Lançado a mais:R$ 10,00"));
+            EXPECT_FALSE(f.btnIncluirCheque->isEnabled());
+            f.btnConfirmar->click();
+            EXPECT_EQ(dialogos.lastText(), kDiferente);
+            EXPECT_TRUE(f.isVisible());
+            // Deleting one (the current row, the last one) opens the list again.
+            f.btnExcluirCheque->click();
+            EXPECT_TRUE(f.btnIncluirCheque->isEnabled());
+            EXPECT_EQ(f.edValorCheque->text(), QStringLiteral("R$ 40,00"));
+            digita(f.edNroCheques, "1");
+            EXPECT_FALSE(f.btnIncluirCheque->isEnabled());
+        });
+    });
+    EXPECT_EQ(um(QStringLiteral("SELECT situacao FROM vendas")).toString(), QStringLiteral("A"));
+    EXPECT_EQ(linhas("cheques_recebidos"), 0);
+}
+
+// The refusals before anything is written: no cheque value, no bank, an empty list, a down
+// payment above the net amount, and a down payment equal to it (no cheque can then be above 0).
+TEST_F(FinalizacaoCheque, RefusalsBeforeTheTransaction) {
+    naVendaAberta([&](TfDadosVendas& v) {
+        noCheque(v, [&](TfFinalizaVendaCheque& f) {
+            EXPECT_EQ(f.cbBancos->count(), 0);
+            incluiCheque(f, "R$ 100,00");
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("O banco precisa ser escolhido, escolha um banco já cadastrado "
+                                     "ou faça o cadastramento de um novo banco."));
+            // F7 in the bank list registers one on the spot; the list shows it after.
+            dialogos.onModal([&](QDialog& d) {
+                auto& b = static_cast<cadastro::TfDadosCadastro&>(d);
+                b.edit(QStringLiteral("nome"))->setText(QStringLiteral("CAIXA"));
+                b.btnGravar->click();
+                b.close();
+            });
+            QKeyEvent f7(QEvent::KeyPress, Qt::Key_F7, Qt::NoModifier);
+            QCoreApplication::sendEvent(f.cbBancos, &f7);
+            EXPECT_EQ(f.cbBancos->count(), 1);
+            incluiCheque(f, "R$ 0,00");
+            EXPECT_EQ(dialogos.lastText(), QStringLiteral("O valor do cheque precisa ser preenchido."));
+            f.btnConfirmar->click();
+            EXPECT_EQ(dialogos.lastText(), QStringLiteral("Nenhum cheque foi cadastrado, cadastre "
+                                                          "o(s) cheque(s) e tente novamente."));
+            dialogos.clear();
+            digita(f.edEntrada, "R$ 100,01");
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("O valor da entrada deve ser menor que o valor total da venda "
+                                     "com descontos, corrija o valor da entrada."));
+            dialogos.clear();
+            digita(f.edEntrada, "R$ 100,00");
+            EXPECT_TRUE(dialogos.texts().isEmpty());
+            EXPECT_EQ(f.edValorCheque->text(), QStringLiteral("R$ 0,00"));
+            EXPECT_EQ(f.lbValorRestante->text(), QStringLiteral("Valor Restante:R$ 0,00"));
+        });
+    });
+    EXPECT_EQ(linhas("cheques_recebidos") + linhas("caixa"), 0);
+}
+
+// Through F10 and the chooser: R$ 20,00 off, R$ 20,00 down and two cheques of R$ 30,00. The
+// seller's R$ 10,00 over the net R$ 80,00 is 12,5 %: payable at once on the down payment, pending
+// on each cheque (keyed by it) until it clears. "Consultar" later shows it all, read-only.
+TEST_F(FinalizacaoCheque, FinishesWithDownPaymentAndChequesAndShowsThemLater) {
+    cadastraBanco(1, "BANCO DO BRASIL");
+    cadastraBanco(2, "ITAU");
+    cliente(1, 1);
+    dialogos.answer(ui::mrNo);  // no receipt
+    naVendaAberta([&](TfDadosVendas& v) {
+        v.edCodCli->setText(QStringLiteral("1"));
+        sai(v.edCodCli);
+        dialogos.onModal([&](QDialog& escolha) {
+            noCheque(v, [&](TfFinalizaVendaCheque& f) {
+                EXPECT_EQ(f.edTitular->text(), QStringLiteral("JOAO"));
+                EXPECT_EQ(f.cbBancos->currentText(), QStringLiteral("BANCO DO BRASIL"));
+                f.cbDescRP->setCurrentIndex(0);
+                digita(f.edDesconto, "R$ 20,00");
+                digita(f.edEntrada, "R$ 20,00");
+                digita(f.edNroCheques, "2");
+                EXPECT_EQ(f.edValorCheque->text(), QStringLiteral("R$ 30,00"));
+                f.edData->setText(QStringLiteral("10/03/2026"));
+                f.edBomPara->setText(QStringLiteral("10/04/2026"));
+                f.edAgencia->setText(QStringLiteral("0001"));
+                f.edCC->setText(QStringLiteral("123-x"));
+                f.edObservacoes->setPlainText(QStringLiteral("pré-datado"));
+                incluiCheque(f, "R$ 30,00", "850001");
+                f.edBomPara->setText(QStringLiteral("10/05/2026"));
+                f.cbBancos->setCurrentIndex(1);
+                f.edObservacoes->clear();
+                incluiCheque(f, "R$ 30,00", "850002");
+                f.btnConfirmar->click();
+                EXPECT_FALSE(f.isVisible());
+                EXPECT_TRUE(f.CdsCheques->isEmpty());
+            });
+            static_cast<TfFormaPagamentoVenda&>(escolha).btnCheque->click();
+        });
+        v.btnFinalizarVenda->click();
+        EXPECT_EQ(v.IDVenda, 0);
+        EXPECT_EQ(DmVendas().CdsVendas->field(QStringLiteral("FORMA_PAGAMENTO")).asString(), QStringLiteral("C"));
+        EXPECT_EQ(DmVendas().CdsVendas->field(QStringLiteral("ENTRADA")).asCurrency(), R("20"));
+
+        v.IDVenda = 1;
+        v.Operacao = QStringLiteral("Consultar");
+        noCheque(v, [&](TfFinalizaVendaCheque& f) {
+            EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 80,00"));
+            EXPECT_EQ(f.edEntrada->text(), QStringLiteral("R$ 20,00"));
+            EXPECT_EQ(f.edNroCheques->text(), QStringLiteral("2"));
+            ASSERT_EQ(f.CdsCheques->recordCount(), 2);
+            EXPECT_EQ(f.CdsCheques->valueAt(1, f.CdsCheques->indexOf(QStringLiteral("NOME_BANCO"))).toString(),
+                      QStringLiteral("ITAU"));
+            EXPECT_EQ(f.CdsCheques->valueAt(0, f.CdsCheques->indexOf(QStringLiteral("DATA"))).toDate(),
+                      QDate(2026, 3, 10));
+            EXPECT_TRUE(f.btnConfirmar->isHidden());
+            EXPECT_TRUE(f.btnExcluirCheque->isHidden());
+            EXPECT_FALSE(f.btnIncluirCheque->isEnabled());
+            EXPECT_FALSE(f.cbBancos->isEnabled());
+            EXPECT_TRUE(f.edEntrada->isReadOnly());
+        });
+    });
+    EXPECT_TRUE(dialogos.texts().contains(QStringLiteral("Venda finalizada com sucesso")));
+    EXPECT_EQ(um(QStringLiteral("SELECT situacao || forma_pagamento || '/' || valor_total || '/' || entrada "
+                                "FROM vendas")).toString(),
+              QStringLiteral("FC/80.00/20.00"));
+    EXPECT_EQ(um(QStringLiteral("SELECT descricao || '/' || valor || '/' || dc || '/' || modulo || '/' || "
+                                "id_modulo || '/' || id_cliente || '/' || data FROM caixa")).toString(),
+              QStringLiteral("Entrada de venda com cheque, cód.venda:1/20.00/C/VCHEQ/1/1/2026-03-10"));
+    db::Query ch(QStringLiteral(
+        "SELECT id_cheque_recebido, codigo, data, bom_para, id_cliente, id_banco, agencia, cc, valor, "
+        "situacao, documento, numero, observacoes, titular, modulo, id_modulo, id_vendedor, comissao "
+        "FROM cheques_recebidos ORDER BY id_cheque_recebido"));
+    ch.exec();
+    QStringList cheques;
+    while (ch.next()) {
+        QStringList r;
+        for (int i = 0; i < 18; ++i) r << ch.value(i).toString();
+        cheques << r.join(u'|');
+    }
+    EXPECT_EQ(cheques,
+              (QStringList{QStringLiteral("1|1|2026-03-10|2026-04-10|1|1|0001|123-X|30.00|A|1|850001|"
+                                          "PRÉ-DATADO|JOAO|VCHEQ|1|1|12.5000"),
+                           QStringLiteral("2|2|2026-03-10|2026-05-10|1|2|0001|123-X|30.00|A|1|850002|"
+                                          "|JOAO|VCHEQ|1|1|12.5000")}));
+    db::Query com(QStringLiteral("SELECT modulo || '/' || id_modulo || '/' || situacao || '/' || valor || "
+                                 "'/' || valor_total || '/' || documento FROM comissoes ORDER BY id_comissao"));
+    com.exec();
+    QStringList comissoes;
+    while (com.next()) comissoes << com.value(0).toString();
+    EXPECT_EQ(comissoes, (QStringList{QStringLiteral("VCHEQ/1/A/2.50/20.00/1"),
+                                      QStringLiteral("CHERE/1/P/3.75/30.00/1"),
+                                      QStringLiteral("CHERE/2/P/3.75/30.00/1")}));
+}
+
+// Without a seller no commission is written and the cheques carry none; without a down
+// payment there is no cash row.
+TEST_F(FinalizacaoCheque, WithoutSellerOrDownPaymentOnlyTheChequesAreWritten) {
+    cadastraBanco(1, "BANCO DO BRASIL");
+    dialogos.answer(ui::mrNo);
+    naVendaAberta(
+        [&](TfDadosVendas& v) {
+            noCheque(v, [&](TfFinalizaVendaCheque& f) {
+                incluiCheque(f, "R$ 100,00");
+                f.btnConfirmar->click();
+                EXPECT_FALSE(f.isVisible());
+            });
+        },
+        false);
+    EXPECT_EQ(linhas("comissoes") + linhas("caixa"), 0);
+    EXPECT_EQ(um(QStringLiteral("SELECT COALESCE(id_vendedor, 0) || '/' || comissao || '/' || "
+                                "COALESCE(id_cliente, 0) || '/' || valor FROM cheques_recebidos")).toString(),
+              QStringLiteral("0/0.0000/0/100.00"));
+}
+
+// The credit limit is tested on the net amount less the down payment: with R$ 50,00 of limit,
+// R$ 50,00 down leaves R$ 50,00 in cheques and passes; R$ 40,00 down is refused.
+TEST_F(FinalizacaoCheque, CreditLimitCountsTheAmountAfterTheDownPayment) {
+    cadastraBanco(1, "BANCO DO BRASIL");
+    cliente(1, 1);
+    db::Query::execute(QStringLiteral("UPDATE clientes SET tem_limite_credito = 'S', limite = 50"));
+    dialogos.answer(ui::mrNo);
+    naVendaAberta([&](TfDadosVendas& v) {
+        v.edCodCli->setText(QStringLiteral("1"));
+        sai(v.edCodCli);
+        noCheque(v, [&](TfFinalizaVendaCheque& f) {
+            digita(f.edEntrada, "R$ 40,00");
+            incluiCheque(f, "R$ 60,00");
+            f.btnConfirmar->click();
+            EXPECT_TRUE(dialogos.lastText().startsWith(QStringLiteral(
+                "Não foi possível finalizar a venda com cheque, o limite já utilizado(")));
+            EXPECT_TRUE(dialogos.lastText().contains(QStringLiteral("R$ 60,00")));
+            EXPECT_TRUE(f.isVisible());
+            f.btnExcluirCheque->click();
+            digita(f.edEntrada, "R$ 50,00");
+            incluiCheque(f, "R$ 50,00");
+            f.btnConfirmar->click();
+            EXPECT_FALSE(f.isVisible());
+        });
+    });
+    EXPECT_EQ(um(QStringLiteral("SELECT SUM(valor) FROM cheques_recebidos")).toCurrency(), R("50"));
+}
+
+// A cheque the database refuses (its bank deleted meanwhile) takes the whole finishing with it:
+// no cash row, commission or cheque survives and the sale stays open.
+TEST_F(FinalizacaoCheque, ARefusedChequeLeavesNothingBehind) {
+    cadastraBanco(1, "BANCO DO BRASIL");
+    cadastraBanco(2, "ITAU");
+    naVendaAberta([&](TfDadosVendas& v) {
+        noCheque(v, [&](TfFinalizaVendaCheque& f) {
+            digita(f.edEntrada, "R$ 10,00");
+            digita(f.edNroCheques, "2");
+            incluiCheque(f, "R$ 45,00");
+            f.cbBancos->setCurrentIndex(1);
+            incluiCheque(f, "R$ 45,00");
+            db::Query::execute(QStringLiteral("DELETE FROM bancos WHERE id_banco = 2"));
+            f.btnConfirmar->click();
+            EXPECT_EQ(dialogos.lastText(), QStringLiteral("Não foi possível finalizar a venda, tente novamente."));
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_EQ(f.CdsCheques->recordCount(), 2);
+        });
+    });
+    EXPECT_EQ(um(QStringLiteral("SELECT situacao FROM vendas")).toString(), QStringLiteral("A"));
+    EXPECT_EQ(linhas("cheques_recebidos") + linhas("caixa") + linhas("comissoes"), 0);
+}
+
+// Two workstations finishing cheque sales at once: the second waits for the first one's
+// cheque numbering and then takes the keys and codes after it.
+TEST_F(FinalizacaoCheque, TwoWorkstationsNeverShareAChequeKeyOrCode) {
+    cadastraBanco(1, "BANCO DO BRASIL");
+    produto(1, "10", "50");
+    std::vector<qint64> vendas;
+    for (qint64 codigo : {1, 2}) {
+        const qint64 id = documento::InsereCabecalho(
+            TDmVendas::Documento(), codigo, {{"situacao", QStringLiteral("A")}, {"data", QDate(2026, 3, 1)}}, {});
+        db::Transaction t;
+        ASSERT_TRUE(TfDadosVendas::GravarItemVenda(id, codigo, 1, R("2"), R("50")));
+        t.commit();
+        vendas.push_back(id);
+    }
+    ChequeRecebido ch;
+    ch.idBanco = 1;
+    ch.valor = R("50");
+    const std::vector<ChequeRecebido> dois{ch, ch};
+    db::Connection outra, monitor;
+    outra.open(banco.params());
+    monitor.open(banco.params());
+    std::future<bool> segunda;
+    {
+        db::Transaction t;
+        TfFinalizaVendaCheque::GravaFinalizacao(vendas[0], dois, R("100"), QStringLiteral("R"), {}, {});
+        segunda = std::async(std::launch::async, [&] {
+            return TfFinalizaVendaCheque::FinalizarVendaCheque(vendas[1], dois, R("100"),
+                                                               QStringLiteral("R"), {}, {}, outra);
+        });
+        EXPECT_TRUE(AguardaOutraConexaoBloqueada(monitor, QStringLiteral("controle")));
+        t.commit();
+    }
+    EXPECT_TRUE(segunda.get());
+    EXPECT_EQ(um(QStringLiteral("SELECT LIST(id_modulo || ':' || id_cheque_recebido || '/' || codigo, ' ') "
+                                "FROM (SELECT * FROM cheques_recebidos ORDER BY id_cheque_recebido)")).toString(),
+              QStringLiteral("1:1/1 1:2/2 2:3/3 2:4/4"));
+}
+
+}  // namespace
