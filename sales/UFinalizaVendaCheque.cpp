@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include "core/Caixa.h"
 #include "core/Funcoes.h"
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
@@ -18,7 +17,6 @@
 #include "core/controls/LabelZk.h"
 #include "core/controls/MemoZk.h"
 #include "core/uHintPadrao.h"
-#include "finance/commissions/DataModuleComissoes.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -536,24 +534,17 @@ void TfFinalizaVendaCheque::GravaFinalizacao(qint64 IdVenda,
     p.desconto = {DescRP, Desconto};
     p.formaPagamento = QStringLiteral("C");
     p.moduloComissao = QStringLiteral("VCHEQ");
+    p.comissaoRepartida = true;
     p.gravaPagamento = [&](const finalizacao::Venda& v, db::Connection& c) {
-        // TODO(engine): commission spread over the down payment and each cheque.
-        const Currency percentual;
-        if (Entrada > Currency()) {
-            TVOCaixa caixa;
-            caixa.Descricao = QStringLiteral("Entrada de venda com cheque, cód.venda:") + v.documento();
-            caixa.Data = v.data;
-            caixa.Valor = Entrada;
-            caixa.Modulo = QStringLiteral("VCHEQ");
-            caixa.DC = QStringLiteral("C");
-            caixa.Documento = v.documento();
-            caixa.IdCliente = int(v.idCliente);
-            caixa.IdModulo = int(v.id);
-            core::InsereLancamentoCaixa(caixa, c);
-        }
+        const Currency percentual = finalizacao::PercentualComissao(v, v.liquido);
+        finalizacao::GravaEntrada(v, Entrada, percentual, QStringLiteral("VCHEQ"),
+                                  QStringLiteral("Entrada de venda com cheque, cód.venda:"), c);
         if (Cheques.empty()) throw std::runtime_error("Os cheques não foram preenchidos.");
         for (ChequeRecebido ch : Cheques) {
+            // The commission is tied to the cheque's key, so it is taken first.
             const qint64 id = TDmChequesRecebidos::ProximoId(c);
+            finalizacao::GravaComissaoParte(v, percentual, ch.valor, QStringLiteral("CHERE"), id,
+                                            QStringLiteral("P"), c);
             ch.idCliente = v.idCliente;
             ch.documento = v.documento();
             ch.modulo = QStringLiteral("VCHEQ");

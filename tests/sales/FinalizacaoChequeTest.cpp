@@ -217,10 +217,10 @@ TEST_F(FinalizacaoCheque, FinishesWithDownPaymentAndChequesAndShowsThemLater) {
         cheques << r.join(u'|');
     }
     EXPECT_EQ(cheques,
-              (QStringList{QStringLiteral("1|1|2026-03-10|2026-04-10|1|1|0001|123-X|30.00|A|1|850001|"
-                                          "PRÉ-DATADO|JOAO|VCHEQ|1|1|12.5000"),
-                           QStringLiteral("2|2|2026-03-10|2026-05-10|1|2|0001|123-X|30.00|A|1|850002|"
-                                          "|JOAO|VCHEQ|1|1|12.5000")}));
+              (QStringList{QStringLiteral("1|1|10/03/2026|10/04/2026|1|1|0001|123-X|30,0000|A|1|850001|"
+                                          "PRÉ-DATADO|JOAO|VCHEQ|1|1|12,5000"),
+                           QStringLiteral("2|2|10/03/2026|10/05/2026|1|2|0001|123-X|30,0000|A|1|850002|"
+                                          "|JOAO|VCHEQ|1|1|12,5000")}));
     db::Query com(QStringLiteral("SELECT modulo || '/' || id_modulo || '/' || situacao || '/' || valor || "
                                  "'/' || valor_total || '/' || documento FROM comissoes ORDER BY id_comissao"));
     com.exec();
