@@ -157,6 +157,9 @@ TfFinalizaVendaCheque::TfFinalizaVendaCheque(QWidget* parent)
                                                   "novo banco\r\n|0"));
     btnNBanco = new TBitBtnZk(QStringLiteral("..."), this);
     btnNBanco->setObjectName(QStringLiteral("btnNBanco"));
+    btnNBanco->setFixedWidth(30);
+    for (TEditZk* e : {edData, edBomPara}) e->setMinimumWidth(100);
+    edValorCheque->setMinimumWidth(120);
     TfHintPadrao::aplica(btnNBanco, QStringLiteral("Novo Banco|Cadastra um novo banco.|0"));
     edAgencia = texto(this, "edAgencia", 15);
     edCC = texto(this, "edCC", 15);
@@ -195,6 +198,7 @@ TfFinalizaVendaCheque::TfFinalizaVendaCheque(QWidget* parent)
     rotulo(QStringLiteral("Observações do Cheque"), 4, 0);
     g->addWidget(edObservacoes, 5, 0, 1, 3);
     g->addWidget(btnIncluirCheque, 5, 3, Qt::AlignBottom | Qt::AlignRight);
+    g->setColumnStretch(3, 1);
     raiz->insertWidget(2, inclusao);
 
     dbgCheques = new ui::DbGrid(this);
