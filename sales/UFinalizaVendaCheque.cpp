@@ -422,7 +422,7 @@ void TfFinalizaVendaCheque::btnIncluirChequeClick() {
     // A cheque without its dates could never be cleared or listed by due date.
     for (TEditZk* e : {edData, edBomPara})
         if (!dataDe(e).isValid()) {
-            ExibeMensagem(QStringLiteral("Data inválida, digite a data no formato dd/mm/aaaa."));
+            ExibeMensagem(QStringLiteral("Data inválida, digite uma data válida no formato: dd/mm/aaaa"));
             e->setFocus();
             return;
         }
@@ -454,8 +454,8 @@ void TfFinalizaVendaCheque::btnNBancoClick() {
     entrada->novoFora(QString());
     const qint64 atual = cbBancos->currentIndex() < 0 ? 0 : cbBancos->currentData().toLongLong();
     carregaBancos();
-    const int i = cbBancos->findData(atual);
-    cbBancos->setCurrentIndex(i >= 0 ? i : (cbBancos->count() > 0 ? 0 : -1));
+    // The bank chosen before stays chosen; the new one is not picked for the user.
+    cbBancos->setCurrentIndex(cbBancos->findData(atual));
 }
 
 std::vector<ChequeRecebido> TfFinalizaVendaCheque::cheques() const {

@@ -119,6 +119,7 @@ TEST_F(FinalizacaoCheque, RefusalsBeforeTheTransaction) {
             QKeyEvent f7(QEvent::KeyPress, Qt::Key_F7, Qt::NoModifier);
             QCoreApplication::sendEvent(f.cbBancos, &f7);
             EXPECT_EQ(f.cbBancos->count(), 1);
+            EXPECT_EQ(f.cbBancos->currentIndex(), -1);
             incluiCheque(f, "R$ 0,00");
             EXPECT_EQ(dialogos.lastText(), QStringLiteral("O valor do cheque precisa ser preenchido."));
             f.btnConfirmar->click();
@@ -182,7 +183,10 @@ TEST_F(FinalizacaoCheque, FinishesWithDownPaymentAndChequesAndShowsThemLater) {
 
         v.IDVenda = 1;
         v.Operacao = QStringLiteral("Consultar");
-        noCheque(v, [&](TfFinalizaVendaCheque& f) {
+        bool mostrou = false;
+        dialogos.onModal([&](QDialog& d) {
+            auto& f = static_cast<TfFinalizaVendaCheque&>(d);
+            mostrou = true;
             EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 80,00"));
             EXPECT_EQ(f.edEntrada->text(), QStringLiteral("R$ 20,00"));
             EXPECT_EQ(f.edNroCheques->text(), QStringLiteral("2"));
@@ -197,6 +201,8 @@ TEST_F(FinalizacaoCheque, FinishesWithDownPaymentAndChequesAndShowsThemLater) {
             EXPECT_FALSE(f.cbBancos->isEnabled());
             EXPECT_TRUE(f.edEntrada->isReadOnly());
         });
+        v.btnFinalizarVendaClick();  // F10 of a finished sale: its stored payment form
+        EXPECT_TRUE(mostrou);
     });
     EXPECT_TRUE(dialogos.texts().contains(QStringLiteral("Venda finalizada com sucesso")));
     EXPECT_EQ(um(QStringLiteral("SELECT situacao || forma_pagamento || '/' || valor_total || '/' || entrada "
