@@ -12,6 +12,7 @@
 
 #include "core/Funcoes.h"
 #include "core/Mensagens.h"
+#include "core/cadastro/Cadastro.h"
 #include "core/cadastro/ComboCadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/CheckBoxZk.h"
@@ -460,6 +461,9 @@ void TelaConfiguracoes::gravar() {
     if (d_.tabela) {
         try {
             db::Transaction t;
+            // Two first saves on an empty table would each find nothing to update and each
+            // insert a row; under the lock the second finds the first's row.
+            if (d_.insereSeVazia) cadastro::TravaTabelaPorNome(d_.tabela.qs(), db::Connection::instance());
             QStringList atribuicoes;
             for (const Controle& c : controles_)
                 if (c.campo->coluna) atribuicoes << c.campo->coluna.qs() + QStringLiteral(" = :") + c.campo->coluna.qs();

@@ -23,9 +23,11 @@ QString nome(const core::NomeSql& n) {
 // key and the insert of two workstations then run one after the other, never interleaved. The
 // marker is data, not schema; it is made on first use.
 
-void TravaTabela(core::NomeSql tabela, db::Connection& c) {
+void TravaTabela(core::NomeSql tabela, db::Connection& c) { TravaTabelaPorNome(nome(tabela), c); }
+
+void TravaTabelaPorNome(const QString& tabela, db::Connection& c) {
     // `campo` holds 31 characters.
-    const QString marcador = QString(QStringLiteral("TRAVA_") + nome(tabela).toUpper()).left(31);
+    const QString marcador = QString(QStringLiteral("TRAVA_") + tabela.toUpper()).left(31);
     QString ultimoErro;
     for (int tentativa = 0; tentativa < kTentativasTrava; ++tentativa) {
         try {
@@ -49,7 +51,7 @@ void TravaTabela(core::NomeSql tabela, db::Connection& c) {
     }
     const QString mensagem =
         QStringLiteral("Não foi possível reservar a tabela %1 para gravar, mensagem de erro: ")
-            .arg(nome(tabela)) +
+            .arg(tabela) +
         ultimoErro;
     throw std::runtime_error(mensagem.toStdString());
 }

@@ -283,6 +283,8 @@ Gravado Grava(const Definicao& d, Registro& valores, ModoEntrada modo, qint64 id
 // workstation writing to the table through it waits until then (keys and codes taken as MAX + 1
 // stay unique).
 void TravaTabela(core::NomeSql tabela, db::Connection& c);
+// The same by the table's name as text: the name is only the marker's value, never SQL.
+void TravaTabelaPorNome(const QString& tabela, db::Connection& c);
 
 // Deletes the record inside the caller's transaction, with the register's extra deletes first.
 void Exclui(const Definicao& d, qint64 id, db::Connection& c);

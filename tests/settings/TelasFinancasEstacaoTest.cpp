@@ -6,12 +6,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QtTest/QTest>
+#include <future>
 
 #include "core/Ambiente.h"
+#include "core/cadastro/Cadastro.h"
 #include "core/controls/CheckBoxZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "platform/sys/IniFile.h"
 #include "settings/uConfiguracoesCadastros.h"
 #include "settings/uConfiguracoesContas.h"
@@ -19,6 +22,7 @@
 #include "shell/DmConfiguracoes.h"
 #include "shell/uPrincipal.h"
 #include "tests/settings/Foco.h"
+#include "tests/support/Concorrencia.h"
 #include "tests/support/QtPrint.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -177,6 +181,37 @@ TEST_F(Telas2, DecimalPlacesRefuseOtherDigitsAndAnEmptyTableGetsItsRow) {
     EXPECT_EQ(AMB().AMB_CasasDecimais_ProdutoPrecoCusto, 4);
     EXPECT_EQ(AMB().AMB_ProdutoQuantidadeUm, QStringLiteral("1"));
     EXPECT_EQ(AMB().AMB_ServicoQuantidadeDisplayFormat, QStringLiteral(",###,###,##0.000"));
+}
+
+// Two workstations saving the first decimal places of an empty table at once leave one row: the
+// second waits for the first's commit and then updates its row.
+TEST_F(Telas2, DecimalPlacesFirstSavedOnTwoWorkstationsAtOnceLeaveOneRow) {
+    Query::execute(QStringLiteral("DELETE FROM configuracoes_casas_decimais"));
+    TfConfiguracoesCasasDecimais f;
+    f.show();
+    f.edit("edProdutoPrecoCusto")->setText(QStringLiteral("4"));
+    f.edit("edProdutoQuantidade")->setText(QStringLiteral("0"));
+    f.edit("edServicoQuantidade")->setText(QStringLiteral("3"));
+    db::Connection outra, monitor;
+    outra.open(banco.params());
+    monitor.open(banco.params());
+    std::promise<void> travou;
+    auto primeira = std::async(std::launch::async, [&] {
+        db::Transaction t(outra);
+        cadastro::TravaTabela("configuracoes_casas_decimais", outra);
+        Query::execute(QStringLiteral("INSERT INTO configuracoes_casas_decimais (produto_preco_custo, "
+                                      "produto_quantidade, servico_quantidade) VALUES (2, 2, 2)"),
+                       {}, outra);
+        travou.set_value();
+        const bool esperou = test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("controle"));
+        t.commit();
+        return esperou;
+    });
+    travou.get_future().wait();
+    f.gravar();
+    EXPECT_TRUE(primeira.get());
+    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM configuracoes_casas_decimais")).scalar().toInt(), 1);
+    EXPECT_EQ(coluna(QStringLiteral("configuracoes_casas_decimais"), QStringLiteral("produto_preco_custo")).toInt(), 4);
 }
 
 TEST_F(Telas2, CustomerTextsTypeInUpperCase) {
