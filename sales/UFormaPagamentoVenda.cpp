@@ -13,6 +13,7 @@
 #include "sales/UFinalizaVendaCheque.h"
 #include "sales/uDadosVendas.h"
 #include "sales/uFinalizaVendaDeposito.h"
+#include "sales/uFinalizaVendaPrazo.h"
 #include "sales/uFinalizaVendaVista.h"
 
 using db::Currency;
@@ -75,7 +76,7 @@ TfFormaPagamentoVenda::TfFormaPagamentoVenda(QWidget* parent) : ui::FormBase(par
              return TDmClientes::TemLimiteDisponivel(idCliente(), totalItens(),
                                                      QStringLiteral("fFormaPagamentoVenda_PRAZO"));
          },
-         gancho(&TfDadosVendas::Ganchos::finalizaPrazo));
+         [](TfDadosVendas& v) { FinalizaVendaPrazo().abre(v); });
     liga(btnCheque, "03.00.32",
          [] {
              return TDmClientes::TemLimiteDisponivel(idCliente(), totalItens(),

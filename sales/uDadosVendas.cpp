@@ -34,6 +34,7 @@
 #include "sales/UFormaPagamentoVenda.h"
 #include "sales/UFinalizaVendaCheque.h"
 #include "sales/uFinalizaVendaDeposito.h"
+#include "sales/uFinalizaVendaPrazo.h"
 #include "sales/uFinalizaVendaVista.h"
 
 using db::Currency;
@@ -912,6 +913,8 @@ void TfDadosVendas::btnFinalizarVendaClick() {
             FinalizaVendaDeposito().abre(*this);
         else if (forma == QLatin1String("C"))
             FinalizaVendaCheque().abre(*this);
+        else if (forma == QLatin1String("P"))
+            FinalizaVendaPrazo().abre(*this);
         else if (ganchos().consultaFinalizacao)
             ganchos().consultaFinalizacao(*this, forma);
         return;

@@ -36,8 +36,9 @@ public:
         std::function<void(TfDadosVendas&)> alteraItem, kits, observacoes, motivoCancelamento;
         std::function<void()> filtrarLista, atualizaTotaisLista;
         std::function<void(qint64 idVenda)> imprimeComprovante;
-        // The payment forms "Prazo" and "Cartão/Convênio" of the chooser.
-        std::function<void(TfDadosVendas&)> finalizaPrazo, finalizaCartao;
+        std::function<void(qint64 idVenda)> imprimeCarne;  // the booklet of an instalment sale
+        // The payment form "Cartão/Convênio" of the chooser.
+        std::function<void(TfDadosVendas&)> finalizaCartao;
     };
     static Ganchos& ganchos();
 

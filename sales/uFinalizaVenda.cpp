@@ -22,11 +22,6 @@ using db::Currency;
 
 namespace {
 
-QString moeda(Currency v) {
-    return zk::formataNumero(v.toString(4), zk::EstiloNumero::Moeda, 2)
-        .value_or(QStringLiteral("R$ 0,00"));
-}
-
 TEditZk* valor(QWidget* dono, const char* nome, bool somenteLeitura) {
     auto* e = new TEditZk(dono);
     e->setObjectName(QLatin1String(nome));
@@ -80,6 +75,11 @@ TfFinalizaVenda::TfFinalizaVenda(QWidget* parent) : ui::FormBase(parent) {
     connect(edDesconto, &TEditZk::exited, this, [this] { edDescontoExit(); });
     connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+}
+
+QString TfFinalizaVenda::moeda(Currency v) {
+    return zk::formataNumero(v.toString(4), zk::EstiloNumero::Moeda, 2)
+        .value_or(QStringLiteral("R$ 0,00"));
 }
 
 void TfFinalizaVenda::adicionaCampo(const QString& rotulo, QWidget* w) {
@@ -212,13 +212,14 @@ bool TfFinalizaVenda::mostraVenda() {
     return true;
 }
 
-void TfFinalizaVenda::concluida(const QString& forma, const QString& extenso, const QString& log) {
+void TfFinalizaVenda::concluida(const QString& forma, const QString& extenso, const QString& log,
+                                std::optional<Currency> valorTotal) {
     const finalizacao::Desconto d = desconto();
     const Currency liquido = finalizacao::Liquido(total(), d);
     const qint64 id = Venda->IDVenda;
     const QString codigo = QString::number(TDmVendas::RetornaCodigo(id));
     Venda->espelha([&](db::DataSet& ds) {
-        ds.setValue(QStringLiteral("VALOR_TOTAL"), liquido);
+        ds.setValue(QStringLiteral("VALOR_TOTAL"), valorTotal.value_or(liquido));
         ds.setValue(QStringLiteral("DESCRP"), d.unidade);
         ds.setValue(QStringLiteral("DESCONTO"), d.valor);
         ds.setValue(QStringLiteral("SITUACAOEXTENSO"), QStringLiteral("Finalizada"));
@@ -231,6 +232,7 @@ void TfFinalizaVenda::concluida(const QString& forma, const QString& extenso, co
     if (PerguntaSimNao(QStringLiteral("Deseja imprimir o comprovante de venda ?")) == ui::mrYes &&
         TfDadosVendas::ganchos().imprimeComprovante)
         TfDadosVendas::ganchos().imprimeComprovante(id);
+    aposComprovante(id);
     Venda->PreparaNovaVenda();
     close();
 }

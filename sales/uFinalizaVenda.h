@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <optional>
 
 #include "platform/db/Currency.h"
 #include "platform/ui/FormBase.h"
@@ -23,7 +24,8 @@ public:
     void abre(TfDadosVendas& venda);
     TfDadosVendas* Venda = nullptr;
 
-    bool CalculaValorTotal();  // false after a range refusal
+    // False after a range refusal; forms with amounts below the net recompute them too.
+    virtual bool CalculaValorTotal();
     bool ChecaDescontoMaximo();
     void cbDescRPChange();
     void edDescontoExit();
@@ -42,6 +44,7 @@ protected:
     // The discount fields as a new showing starts them.
     void reinicia();
     bool consultando() const;
+    static QString moeda(db::Currency v);  // "R$ 1.234,56"
     db::Currency total() const;
     finalizacao::Desconto desconto() const;
     // Refreshes the items and fills total and discount; false when the form closes itself (no
@@ -52,7 +55,11 @@ protected:
     int linhaCampos_ = 0;
     void adicionaCampo(const QString& rotulo, QWidget* w);
     // After the commit: mirror, `log` (when not empty), message, receipt, next sale, close.
-    void concluida(const QString& forma, const QString& extenso, const QString& log);
+    // `valorTotal`: the stored total when it is not the net amount.
+    void concluida(const QString& forma, const QString& extenso, const QString& log,
+                   std::optional<db::Currency> valorTotal = std::nullopt);
+    // After the receipt question: a payment form's further documents.
+    virtual void aposComprovante(qint64 idVenda) { Q_UNUSED(idVenda); }
 
 private:
     void trocaUnidade(bool porcentagem);

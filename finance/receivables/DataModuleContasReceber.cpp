@@ -295,3 +295,48 @@ bool TDmContasReceber::LancamentoExiste(qint64 lancamento, qint64 idContaReceber
 qint64 TDmContasReceber::ProximoIdContasReceber(db::Connection& c) {
     return finance::ProximoNumeroSerializado(kTrava, "contas_receber", "id_contas_receber", c);
 }
+
+qint64 TDmContasReceber::ProximoIdContaReceber(db::Connection& c) {
+    return finance::ProximoNumeroSerializado(kTrava, "contas_receber", "id_conta_receber", c);
+}
+
+void TDmContasReceber::InsereParcela(qint64 idContaReceber, const NovaParcela& p,
+                                     db::Connection& c) {
+    const auto chave = [](qint64 id) { return id > 0 ? db::Value(id) : db::Value(); };
+    db::Query q(
+        QStringLiteral(
+            "INSERT INTO contas_receber (id_conta_receber, id_contas_receber, lancamento, "
+            "data_emissao, valor, data_vencimento, id_cliente, historico, documento, "
+            "numero_parcelas, numero_parcela, situacao, modulo, id_modulo, observacoes, multa, "
+            "juros, id_vendedor, comissao, id_tipo_documento, id_grupo_contas_receber, "
+            "id_subgrupo_contas_receber ) VALUES (:id_conta_receber, :id_contas_receber, "
+            ":lancamento, :data_emissao, :valor, :data_vencimento, :id_cliente, :historico, "
+            ":documento, :numero_parcelas, :numero_parcela, :situacao, :modulo, :id_modulo, "
+            ":observacoes, :multa, :juros, :id_vendedor, :comissao, :id_tipo_documento, "
+            ":id_grupo_contas_receber, :id_subgrupo_contas_receber)"),
+        c);
+    q.bind(QStringLiteral("id_conta_receber"), idContaReceber)
+        .bind(QStringLiteral("id_contas_receber"), p.idContasReceber)
+        .bind(QStringLiteral("lancamento"), ProximoLancamento(c))
+        .bind(QStringLiteral("data_emissao"), p.dataEmissao)
+        .bind(QStringLiteral("valor"), p.valor)
+        .bind(QStringLiteral("data_vencimento"), p.dataVencimento)
+        .bind(QStringLiteral("id_cliente"), chave(p.idCliente))
+        .bind(QStringLiteral("historico"), p.historico)
+        .bind(QStringLiteral("documento"), p.documento)
+        .bind(QStringLiteral("numero_parcelas"), p.numeroParcelas)
+        .bind(QStringLiteral("numero_parcela"), p.numeroParcela)
+        .bind(QStringLiteral("situacao"), QStringLiteral("A"))
+        .bind(QStringLiteral("modulo"), p.modulo)
+        .bind(QStringLiteral("id_modulo"), p.idModulo)
+        .bind(QStringLiteral("observacoes"),
+              p.observacoes.isEmpty() ? db::Value() : db::Value(p.observacoes))
+        .bind(QStringLiteral("multa"), p.multa)
+        .bind(QStringLiteral("juros"), p.juros)
+        .bind(QStringLiteral("id_vendedor"), chave(p.idVendedor))
+        .bind(QStringLiteral("comissao"), p.comissao)
+        .bind(QStringLiteral("id_tipo_documento"), chave(p.idTipoDocumento))
+        .bind(QStringLiteral("id_grupo_contas_receber"), chave(p.idGrupoContasReceber))
+        .bind(QStringLiteral("id_subgrupo_contas_receber"), chave(p.idSubgrupoContasReceber));
+    q.exec();
+}

@@ -1,8 +1,10 @@
 #pragma once
 #include <QObject>
+#include <QDate>
 #include <QString>
 
 #include "platform/db/Connection.h"
+#include "platform/db/Currency.h"
 
 namespace db {
 class DataSet;
@@ -46,6 +48,28 @@ public:
                                  db::Connection& c = db::Connection::instance());
     // The key shared by the instalments written together, held the same way.
     static qint64 ProximoIdContasReceber(db::Connection& c = db::Connection::instance());
+    // The next key of one instalment, held the same way.
+    static qint64 ProximoIdContaReceber(db::Connection& c = db::Connection::instance());
+
+    // One open instalment that a document writes; keys of 0 or less are stored as NULL.
+    struct NovaParcela {
+        qint64 idContasReceber = 0;
+        QDate dataEmissao, dataVencimento;
+        db::Currency valor;
+        qint64 idCliente = 0;
+        QString historico, documento, observacoes;
+        int numeroParcelas = 0, numeroParcela = 0;
+        QString modulo;
+        qint64 idModulo = 0;
+        db::Currency multa, juros;  // percentages
+        qint64 idVendedor = 0;
+        db::Currency comissao;  // percentage
+        qint64 idTipoDocumento = 0, idGrupoContasReceber = 0, idSubgrupoContasReceber = 0;
+    };
+    // Inserts it with status "A" under the key (from ProximoIdContaReceber) and the next entry
+    // number, in the caller's transaction; database errors propagate.
+    static void InsereParcela(qint64 idContaReceber, const NovaParcela& p,
+                              db::Connection& c = db::Connection::instance());
 };
 
 // The program's one instance, made on first use and kept for the run.

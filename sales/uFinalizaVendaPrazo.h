@@ -1,0 +1,105 @@
+#pragma once
+#include <QDate>
+#include <functional>
+#include <vector>
+
+#include "sales/uFinalizaVenda.h"
+
+namespace cadastro {
+class ComboCadastro;
+}
+namespace db {
+class DataSet;
+}
+namespace ui {
+class DbGrid;
+}
+
+// A sale on credit: the plan (instalments, spacing, grace days, interest by the fixed-instalment
+// formula, down payment), the instalment list the user may edit one by one, and on "Confirmar"
+// the down payment in cash and one open receivable with its pending commission per instalment.
+class TfFinalizaVendaPrazo : public TfFinalizaVenda {
+    Q_OBJECT
+public:
+    explicit TfFinalizaVendaPrazo(QWidget* parent = nullptr);
+
+    // The entry forms of receivable groups and subgroups, opened as "Novo_Fora" by the "new"
+    // buttons after their permission.
+    struct Ganchos {
+        std::function<void()> novoGrupoContasReceber, novoSubgrupoContasReceber;
+    };
+    static Ganchos& ganchos();
+
+    // What the transaction writes, read from the window.
+    struct Parcela {
+        QDate vencimento;
+        db::Currency valor;
+        QString documento, observacoes;
+        qint64 idTipoDocumento = 0;
+    };
+    struct Plano {
+        qint64 idVenda = 0;
+        db::Currency total;  // the items' total the window showed
+        finalizacao::Desconto desconto;
+        db::Currency entrada;
+        db::Currency valorTotalJuros;  // down payment plus the instalments with interest
+        bool todoDia = false;
+        int dias = 0, carencia = 0;
+        db::Currency juros;  // percentage per instalment
+        qint64 idGrupoContasReceber = 0, idSubgrupoContasReceber = 0;
+        std::vector<Parcela> parcelas;
+    };
+    // Inside the caller's transaction; throws on every refusal.
+    static void GravaVendaPrazo(const Plano& p, db::Connection& c = db::Connection::instance());
+
+    bool CalculaValorTotal() override;
+    void edNumeroParcelasExit();
+    void cbNroTodoDiaChange();
+    void edDiasExit();
+    void cbGruposContasReceberEnter();
+    void cbGruposContasReceberExit();
+    void btnNTipoDocumentoClick();
+    void btnNGrupoContasReceberClick();
+    void btnNSubgrupoContasReceberClick();
+    void btnGerarParcelasClick();
+    void btnAlterarParcelaClick();
+    void btnConfirmarClick() override;
+    bool FinalizarVendaPrazo();
+
+    void AbreCdsTiposDocumentos();
+    void AbreCdsGruposContasReceber();
+    void AbreCdsSubGruposContasReceber();
+
+    db::DataSet* CdsParcelas;
+    TEditZk* edNumeroParcelas;
+    TComboBoxZk* cbNroTodoDia;
+    TLabelZk* lbDias;
+    TEditZk* edDias;
+    TEditZk* edCarencia;
+    TEditZk* edJuros;
+    TEditZk* edEntrada;
+    TEditZk* edValorParcela;
+    TEditZk* edValorTotalDescontoJuros;
+    cadastro::ComboCadastro* cbGruposContasReceber;
+    cadastro::ComboCadastro* cbSubGruposContasReceber;
+    cadastro::ComboCadastro* cbTiposDocumentos;
+    TBitBtnZk *btnNGrupoContasReceber, *btnNSubgrupoContasReceber, *btnNTipoDocumento;
+    TBitBtnZk* btnGerarParcelas;
+    ui::DbGrid* DBGParcelas;
+    TBitBtnZk* btnAlterarParcela;
+
+protected:
+    void formShow() override;
+    void aposComprovante(qint64 idVenda) override;
+
+private:
+    void mostraConsulta();
+    void trocaEspacamento(bool todoDia);
+    Plano lePlano() const;
+    QDate dataVenda() const;
+    // The labels, combos and buttons hidden while viewing a finished sale.
+    QList<QWidget*> classificacao_;
+    qint64 auxIdGrupoContasReceber_ = 0;
+};
+
+TfFinalizaVendaPrazo& FinalizaVendaPrazo();

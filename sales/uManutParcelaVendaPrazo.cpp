@@ -1,0 +1,145 @@
+#include "sales/uManutParcelaVendaPrazo.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "core/Funcoes.h"
+#include "core/Mensagens.h"
+#include "core/Permissoes.h"
+#include "core/cadastro/ComboCadastro.h"
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
+#include "core/controls/LabelZk.h"
+#include "core/controls/MemoZk.h"
+#include "core/uHintPadrao.h"
+#include "platform/db/DataSet.h"
+#include "registers/TiposDocumentos.h"
+
+TfManutParcelaVendaPrazo::TfManutParcelaVendaPrazo(QWidget* parent) : ui::FormBase(parent) {
+    setObjectName(QStringLiteral("fManutParcelaVendaPrazo"));
+    setWindowTitle(QStringLiteral("Alteração de Parcela de Venda Finalizada a Prazo"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    edDataVencimento = new TEditZk(this);
+    edDataVencimento->setObjectName(QStringLiteral("edDataVencimento"));
+    edDataVencimento->setData(true);
+    edDataVencimento->setDataRequerida(true);
+    edValor = new TEditZk(this);
+    edValor->setObjectName(QStringLiteral("edValor"));
+    edValor->setNumero(true);
+    edValor->setMoeda(true);
+    edValor->setCasaDecimal(2);
+    edValor->setMaxLength(16);
+    edValor->setAlignment(Qt::AlignRight);
+    edDocumento = new TEditZk(this);
+    edDocumento->setObjectName(QStringLiteral("edDocumento"));
+    edDocumento->setMaxLength(10);
+    connect(edDocumento, &QLineEdit::textEdited, edDocumento, [this](const QString& t) {
+        if (t == t.toUpper()) return;
+        const int cursor = edDocumento->cursorPosition();
+        edDocumento->setText(t.toUpper());
+        edDocumento->setCursorPosition(cursor);
+    });
+    cbTiposDocumentos = new cadastro::ComboCadastro("tipos_documentos", "id_tipo_documento",
+                                                    "descricao", 0, this);
+    cbTiposDocumentos->setObjectName(QStringLiteral("cbTiposDocumentos"));
+    TfHintPadrao::aplica(cbTiposDocumentos,
+                         QStringLiteral("Tipos de Documentos|Selecione o tipo do documento ou \nF7 "
+                                        "- Cadastra um novo tipo de documento\n|0"));
+    cbTiposDocumentos->aoNovo = [this] { btnNTipoDocumentoClick(); };
+    btnNTipoDocumento = new TBitBtnZk(QStringLiteral("+"), this);
+    btnNTipoDocumento->setObjectName(QStringLiteral("btnNTipoDocumento"));
+    TfHintPadrao::aplica(btnNTipoDocumento, QStringLiteral("Novo Tipo de Documento|Cadastra um "
+                                                           "novo tipo de documento|0"));
+    edObservacoes = new TMemoZk(this);
+    edObservacoes->setObjectName(QStringLiteral("edObservacoes"));
+    btnGravar = new TBitBtnZk(QStringLiteral("&Gravar"), this);
+    btnGravar->setObjectName(QStringLiteral("btnGravar"));
+    btnFechar = new TBitBtnZk(QStringLiteral("&Fechar"), this);
+    btnFechar->setObjectName(QStringLiteral("btnFechar"));
+
+    auto* g = new QGridLayout;
+    int linha = 0;
+    auto campo = [&](const QString& rotulo, QWidget* w, QWidget* extra = nullptr) {
+        g->addWidget(new TLabelZk(rotulo, this), linha, 0);
+        g->addWidget(w, linha, 1);
+        if (extra) g->addWidget(extra, linha, 2);
+        ++linha;
+    };
+    campo(QStringLiteral("Data de Vencimento"), edDataVencimento);
+    campo(QStringLiteral("Valor da Parcela"), edValor);
+    campo(QStringLiteral("Documento"), edDocumento);
+    campo(QStringLiteral("Tipo do Documento"), cbTiposDocumentos, btnNTipoDocumento);
+    campo(QStringLiteral("Observações"), edObservacoes);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    botoes->addWidget(btnGravar);
+    botoes->addWidget(btnFechar);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(g);
+    v->addLayout(botoes);
+    resize(460, 320);
+
+    connect(btnNTipoDocumento, &QPushButton::clicked, this, [this] { btnNTipoDocumentoClick(); });
+    connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+}
+
+TfManutParcelaVendaPrazo& ManutParcelaVendaPrazo() {
+    static auto* f = new TfManutParcelaVendaPrazo;
+    return *f;
+}
+
+void TfManutParcelaVendaPrazo::abre(db::DataSet& parcelas) {
+    CdsParcelas = &parcelas;
+    showModal();
+}
+
+void TfManutParcelaVendaPrazo::AbreCdsTiposDocumentos() {
+    cbTiposDocumentos->recarrega();
+    cbTiposDocumentos->setCurrentKey(0);
+}
+
+void TfManutParcelaVendaPrazo::btnNTipoDocumentoClick() {
+    if (!TemPermissao(QStringLiteral("01.08.01"), true)) return;
+    static auto* tipos = new TfDadosTiposDocumentos;
+    tipos->novoFora(objectName());
+    AbreCdsTiposDocumentos();
+}
+
+void TfManutParcelaVendaPrazo::formShow() {
+    AbreCdsTiposDocumentos();
+    db::DataSet& p = *CdsParcelas;
+    edDataVencimento->setText(
+        p.field(QStringLiteral("DATA_VENCIMENTO")).asDate().toString(QStringLiteral("dd/MM/yyyy")));
+    edValor->setText(
+        zk::formataNumero(p.field(QStringLiteral("VALOR")).asCurrency().toString(4),
+                          zk::EstiloNumero::Moeda, 2)
+            .value_or(QStringLiteral("R$ 0,00")));
+    edDocumento->setText(p.field(QStringLiteral("DOCUMENTO")).asString());
+    edObservacoes->setPlainText(p.field(QStringLiteral("OBSERVACOES")).asString());
+    cbTiposDocumentos->setCurrentKey(p.field(QStringLiteral("ID_TIPO_DOCUMENTO")).asInteger());
+    edDataVencimento->setFocus();
+}
+
+void TfManutParcelaVendaPrazo::btnGravarClick() {
+    const QDate vencimento =
+        QDate::fromString(edDataVencimento->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (!vencimento.isValid()) {
+        ExibeMensagem(QStringLiteral("Data de vencimento inválida."));
+        edDataVencimento->setFocus();
+        return;
+    }
+    const qint64 tipo = cbTiposDocumentos->currentKey();
+    CdsParcelas->editRecord(
+        {{QStringLiteral("DATA_VENCIMENTO"), vencimento},
+         {QStringLiteral("VALOR"), core::ConverteTextoMoeda(edValor->text())},
+         {QStringLiteral("DOCUMENTO"), edDocumento->text()},
+         {QStringLiteral("OBSERVACOES"), edObservacoes->toPlainText()},
+         {QStringLiteral("ID_TIPO_DOCUMENTO"), tipo > 0 ? db::Value(tipo) : db::Value()},
+         {QStringLiteral("DESCRICAO_TIPO_DOCUMENTO"),
+          tipo > 0 ? db::Value(cbTiposDocumentos->currentText()) : db::Value()}});
+    close();
+}
