@@ -18,6 +18,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
 #include "registers/Clientes.h"
 #include "registers/TiposDocumentos.h"
 #include "sales/DataModuleVendas.h"

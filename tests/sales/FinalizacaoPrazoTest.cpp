@@ -92,6 +92,7 @@ protected:
 };
 
 struct CasoPlano {
+    const char* nome;
     const char* preco;
     const char* data;
     const char* carencia;
@@ -130,16 +131,17 @@ TEST_P(PlanoNaTela, ShowsAndGeneratesThePlan) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, PlanoNaTela,
     testing::Values(
-        CasoPlano{"1000", "15/01/2025", "0", true, "31", "3", "2,0000%", "R$ 346,75", "R$ 1.040,26",
-                  "346.75 346.75 346.76", "31/01/2025 28/02/2025 31/03/2025"},
-        CasoPlano{"100", "20/12/2024", "0", true, "5", "4", "1,5000%", "R$ 25,94", "R$ 103,78",
-                  "25.94 25.94 25.94 25.96", "05/01/2025 05/02/2025 05/03/2025 05/04/2025"},
-        CasoPlano{"100", "01/03/2025", "10", false, "30", "3", "0,0000%", "R$ 33,33", "R$ 100,00",
-                  "33.33 33.33 33.34", "10/04/2025 10/05/2025 09/06/2025"},
-        CasoPlano{"1000", "15/01/2025", "0", true, "15", "3", "0,0000%", "R$ 333,33", "R$ 1.000,00",
-                  "333.33 333.33 333.34", "15/02/2025 15/03/2025 15/04/2025"},
-        CasoPlano{"100", "31/01/2024", "0", true, "31", "3", "0,0000%", "R$ 33,33", "R$ 100,00",
-                  "33.33 33.33 33.34", "29/02/2024 31/03/2024 30/04/2024"}));
+        CasoPlano{"DosPorCentoTodoDia31", "1000", "15/01/2025", "0", true, "31", "3", "2,0000%", "R$ 346,75", "R$ 1.040,26",
+                  "346,75 346,75 346,76", "31/01/2025 28/02/2025 31/03/2025"},
+        CasoPlano{"UmEMeioPorCentoViradaDoAno", "100", "20/12/2024", "0", true, "5", "4", "1,5000%", "R$ 25,94", "R$ 103,78",
+                  "25,94 25,94 25,94 25,96", "05/01/2025 05/02/2025 05/03/2025 05/04/2025"},
+        CasoPlano{"CarenciaACada30Dias", "100", "01/03/2025", "10", false, "30", "3", "0,0000%", "R$ 33,33", "R$ 100,00",
+                  "33,33 33,33 33,34", "10/04/2025 10/05/2025 09/06/2025"},
+        CasoPlano{"SemJurosTodoDia15", "1000", "15/01/2025", "0", true, "15", "3", "0,0000%", "R$ 333,33", "R$ 1.000,00",
+                  "333,33 333,33 333,34", "15/02/2025 15/03/2025 15/04/2025"},
+        CasoPlano{"TodoDia31AnoBissexto", "100", "31/01/2024", "0", true, "31", "3", "0,0000%", "R$ 33,33", "R$ 100,00",
+                  "33,33 33,33 33,34", "29/02/2024 31/03/2024 30/04/2024"}),
+    [](const testing::TestParamInfo<CasoPlano>& i) { return std::string(i.param.nome); });
 
 // Through F10, the chooser and the instalment form: R$ 1.000,00 with R$ 200,00 down in 4, a
 // seller at 5 %: four open receivables of 200 numbered 1..4 of 4 under one batch key with
@@ -181,9 +183,9 @@ TEST_F(FinalizacaoPrazo, FinishesWithDownPaymentReceivablesAndCommissions) {
     EXPECT_TRUE(dialogos.texts().contains(QStringLiteral("Deseja imprimir o carnê ?")));
     EXPECT_EQ(linhas(QStringLiteral("SELECT situacao, forma_pagamento, valor_total, entrada, numero_parcelas, "
                                     "nro_todo_dia, dias, carencia, juros FROM vendas")),
-              QStringLiteral("F/P/1000.00/200.00/4/T/10/0/0.0000"));
+              QStringLiteral("F/P/1000,0000/200,0000/4/T/10/0/0,0000"));
     EXPECT_EQ(linhas(QStringLiteral("SELECT descricao, valor, dc, modulo, id_modulo, id_cliente, data FROM caixa")),
-              QStringLiteral("Entrada de venda a prazo, cód.venda:1/200.00/C/VPRAZ/1/1/2026-03-10"));
+              QStringLiteral("Entrada de venda a prazo, cód.venda:1/200,0000/C/VPRAZ/1/1/10/03/2026"));
     EXPECT_EQ(linhas(QStringLiteral(
                   "SELECT id_conta_receber, id_contas_receber, lancamento, numero_parcela, numero_parcelas, "
                   "valor, data_vencimento, situacao, modulo, id_modulo, historico, documento, data_emissao, "
@@ -191,14 +193,14 @@ TEST_F(FinalizacaoPrazo, FinishesWithDownPaymentReceivablesAndCommissions) {
                   "id_grupo_contas_receber, id_subgrupo_contas_receber FROM contas_receber WHERE modulo = "
                   "'VPRAZ' ORDER BY numero_parcela")),
               QStringLiteral(
-                  "8/4/42/1/4/200.00/2026-04-10/A/VPRAZ/1/Venda a prazo, código da venda:1/1/2026-03-10/1/1/5.0000/2.0000/0.3300/-/-/-|"
-                  "9/4/43/2/4/200.00/2026-05-10/A/VPRAZ/1/Venda a prazo, código da venda:1/1/2026-03-10/1/1/5.0000/2.0000/0.3300/-/-/-|"
-                  "10/4/44/3/4/200.00/2026-06-10/A/VPRAZ/1/Venda a prazo, código da venda:1/1/2026-03-10/1/1/5.0000/2.0000/0.3300/-/-/-|"
-                  "11/4/45/4/4/200.00/2026-07-10/A/VPRAZ/1/Venda a prazo, código da venda:1/1/2026-03-10/1/1/5.0000/2.0000/0.3300/-/-/-"));
+                  "8/4/42/1/4/200,0000/10/04/2026/A/VPRAZ/1/Venda a prazo, código da venda:1/1/10/03/2026/1/1/5,0000/2,0000/0,3300/-/-/-|"
+                  "9/4/43/2/4/200,0000/10/05/2026/A/VPRAZ/1/Venda a prazo, código da venda:1/1/10/03/2026/1/1/5,0000/2,0000/0,3300/-/-/-|"
+                  "10/4/44/3/4/200,0000/10/06/2026/A/VPRAZ/1/Venda a prazo, código da venda:1/1/10/03/2026/1/1/5,0000/2,0000/0,3300/-/-/-|"
+                  "11/4/45/4/4/200,0000/10/07/2026/A/VPRAZ/1/Venda a prazo, código da venda:1/1/10/03/2026/1/1/5,0000/2,0000/0,3300/-/-/-"));
     EXPECT_EQ(linhas(QStringLiteral("SELECT modulo, id_modulo, situacao, valor, valor_total, documento "
                                     "FROM comissoes ORDER BY id_comissao")),
-              QStringLiteral("VPRAZ/1/A/10.00/200.00/1|CRECE/8/P/10.00/200.00/1|CRECE/9/P/10.00/200.00/1|"
-                             "CRECE/10/P/10.00/200.00/1|CRECE/11/P/10.00/200.00/1"));
+              QStringLiteral("VPRAZ/1/A/10,0000/200,0000/1|CRECE/8/P/10,0000/200,0000/1|CRECE/9/P/10,0000/200,0000/1|"
+                             "CRECE/10/P/10,0000/200,0000/1|CRECE/11/P/10,0000/200,0000/1"));
 }
 
 // The credit limit counts the instalments without the down payment: R$ 1.000,00 in 3 at 2 %
@@ -219,19 +221,19 @@ TEST_F(FinalizacaoPrazo, CreditLimitCountsTheAmountFinanced) {
             EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM contas_receber")), 0);
 
             gera(f, "3", "2,0000%", "R$ 100,00");
-            EXPECT_EQ(lista(f, "VALOR").join(u' '), QStringLiteral("312.08 312.08 312.08"));
+            EXPECT_EQ(lista(f, "VALOR").join(u' '), QStringLiteral("312,08 312,08 312,08"));
             f.btnConfirmar->click();
             EXPECT_FALSE(f.isVisible());
         });
     });
     EXPECT_EQ(linhas(QStringLiteral("SELECT situacao, valor_total, entrada, juros FROM vendas")),
-              QStringLiteral("F/1036.24/100.00/2.0000"));
+              QStringLiteral("F/1036,2400/100,0000/2,0000"));
     EXPECT_EQ(um(QStringLiteral("SELECT SUM(valor) FROM contas_receber")).toCurrency(), R("936,24"));
     // The seller's product pays nothing: no commission rows, the receivables carry the seller
     // with 0 %.
     EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM comissoes")), 0);
     EXPECT_EQ(linhas(QStringLiteral("SELECT DISTINCT id_vendedor, comissao FROM contas_receber")),
-              QStringLiteral("1/0.0000"));
+              QStringLiteral("1/0,0000"));
 }
 
 // Refusals before anything is written: no instalment, a down payment not below the net, a fixed
@@ -296,7 +298,7 @@ TEST_F(FinalizacaoPrazo, RefusesAPlanThatCannotBeWritten) {
     });
     EXPECT_EQ(linhas(QStringLiteral("SELECT valor, data_vencimento, documento, observacoes, id_tipo_documento "
                                     "FROM contas_receber ORDER BY numero_parcela")),
-              QStringLiteral("40.00/2026-04-20/A-1/primeira/1|60.00/2026-05-29/1/-/-"));
+              QStringLiteral("40,0000/20/04/2026/A-1/primeira/1|60,0000/29/05/2026/1/-/-"));
 }
 
 // A step that fails after the down payment was written takes everything back: here the type of
@@ -390,7 +392,7 @@ TEST_F(FinalizacaoPrazo, ConsultShowsTheStoredPlanReadOnly) {
             EXPECT_EQ(f.edValorTotalDescontoJuros->text(), QStringLiteral("R$ 101,80"));
             EXPECT_EQ(f.edValorParcela->text(), QStringLiteral("R$ 40,90"));
             EXPECT_EQ(lista(f, "DATA_VENCIMENTO").join(u' '), QStringLiteral("05/05/2026 01/12/2026"));
-            EXPECT_EQ(lista(f, "VALOR").join(u' '), QStringLiteral("40.90 40.90"));
+            EXPECT_EQ(lista(f, "VALOR").join(u' '), QStringLiteral("40,90 40,90"));
             EXPECT_TRUE(f.btnConfirmar->isHidden());
             EXPECT_TRUE(f.btnGerarParcelas->isHidden());
             EXPECT_TRUE(f.cbTiposDocumentos->isHidden());
