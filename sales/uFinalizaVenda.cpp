@@ -77,7 +77,7 @@ TfFinalizaVenda::TfFinalizaVenda(QWidget* parent) : ui::FormBase(parent) {
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
 }
 
-QString TfFinalizaVenda::moeda(Currency v) {
+QString TfFinalizaVenda::textoMoeda(Currency v) {
     return zk::formataNumero(v.toString(4), zk::EstiloNumero::Moeda, 2)
         .value_or(QStringLiteral("R$ 0,00"));
 }
@@ -153,7 +153,7 @@ bool TfFinalizaVenda::CalculaValorTotal() {
         edDesconto->setFocus();
         return false;
     }
-    edValorTotalComDescontos->setText(moeda(finalizacao::Liquido(total(), d)));
+    edValorTotalComDescontos->setText(textoMoeda(finalizacao::Liquido(total(), d)));
     return true;
 }
 
@@ -178,7 +178,7 @@ bool TfFinalizaVenda::mostraVenda() {
         fecharAoMostrar();
         return false;
     }
-    edValorTotal->setText(moeda(itens.toCurrency()));
+    edValorTotal->setText(textoMoeda(itens.toCurrency()));
     if (!consultando()) {
         btnConfirmar->setVisible(true);
         cbDescRP->setEnabled(true);
@@ -200,7 +200,7 @@ bool TfFinalizaVenda::mostraVenda() {
                             zk::EstiloNumero::Numero, 2)
                             .value_or(QStringLiteral("0,00")));
     edValorTotalComDescontos->setText(
-        moeda(temLinha ? v.field(QStringLiteral("VALOR_TOTAL")).asCurrency() : Currency()));
+        textoMoeda(temLinha ? v.field(QStringLiteral("VALOR_TOTAL")).asCurrency() : Currency()));
     trocaUnidade(temLinha && v.field(QStringLiteral("DESCRP")).asString() == QLatin1String("P"));
     CalculaValorTotal();
     if (consultando()) {

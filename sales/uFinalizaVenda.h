@@ -24,8 +24,7 @@ public:
     void abre(TfDadosVendas& venda);
     TfDadosVendas* Venda = nullptr;
 
-    // False after a range refusal; forms with amounts below the net recompute them too.
-    virtual bool CalculaValorTotal();
+    bool CalculaValorTotal();  // false after a range refusal
     bool ChecaDescontoMaximo();
     void cbDescRPChange();
     void edDescontoExit();
@@ -44,7 +43,7 @@ protected:
     // The discount fields as a new showing starts them.
     void reinicia();
     bool consultando() const;
-    static QString moeda(db::Currency v);  // "R$ 1.234,56"
+    static QString textoMoeda(db::Currency v);  // "R$ 1.234,56"
     db::Currency total() const;
     finalizacao::Desconto desconto() const;
     // Refreshes the items and fills total and discount; false when the form closes itself (no

@@ -175,6 +175,9 @@ TfFinalizaVendaPrazo::TfFinalizaVendaPrazo(QWidget* parent)
                         btnConfirmar, btnFechar};
     for (size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
 
+    // After the form's own handlers of the discount, which recompute only the net amount.
+    connect(cbDescRP, &QComboBox::currentIndexChanged, this, [this] { CalculaValorTotal(); });
+    connect(edDesconto, &TEditZk::exited, this, [this] { CalculaValorTotal(); });
     connect(edNumeroParcelas, &TEditZk::exited, this, [this] { edNumeroParcelasExit(); });
     connect(cbNroTodoDia, &QComboBox::currentIndexChanged, this, [this] { cbNroTodoDiaChange(); });
     connect(edDias, &TEditZk::exited, this, [this] { edDiasExit(); });
@@ -256,7 +259,10 @@ void TfFinalizaVendaPrazo::formShow() {
     btnConfirmar->setEnabled(false);
 
     if (!mostraVenda()) return;
-    if (consultando()) mostraConsulta();
+    if (consultando())
+        mostraConsulta();
+    else
+        CalculaValorTotal();
 }
 
 void TfFinalizaVendaPrazo::mostraConsulta() {
@@ -277,14 +283,14 @@ void TfFinalizaVendaPrazo::mostraConsulta() {
         const Currency entrada = v.value(3).toCurrency();
         edNumeroParcelas->setText(QString::number(n));
         edValorParcela->setText(
-            moeda(n > 0 ? Currency::div(total - entrada, Currency::fromUnits(n),
+            textoMoeda(n > 0 ? Currency::div(total - entrada, Currency::fromUnits(n),
                                         db::Rounding::HalfAwayFromZero)
                         : Currency()));
-        edEntrada->setText(moeda(entrada));
+        edEntrada->setText(textoMoeda(entrada));
         edDias->setText(QString::number(v.value(4).toInt()));
         edCarencia->setText(QString::number(v.value(5).toInt()));
         edJuros->setText(v.value(6).toCurrency().toString(4).replace(u'.', u',') + u'%');
-        edValorTotalDescontoJuros->setText(moeda(total));
+        edValorTotalDescontoJuros->setText(textoMoeda(total));
     }
     v.close();
 
@@ -318,8 +324,8 @@ bool TfFinalizaVendaPrazo::CalculaValorTotal() {
     // generation refuses the number.
     const double parcela = parcelas::ValorParcela((liquido - entrada).toDouble(),
                                                   core::ConverteTextoFloat(edJuros->text()), n);
-    edValorParcela->setText(moeda(parcelas::Centavos(parcela)));
-    edValorTotalDescontoJuros->setText(moeda(parcelas::Centavos(entrada.toDouble() + n * parcela)));
+    edValorParcela->setText(textoMoeda(parcelas::Centavos(parcela)));
+    edValorTotalDescontoJuros->setText(textoMoeda(parcelas::Centavos(entrada.toDouble() + n * parcela)));
     return true;
 }
 

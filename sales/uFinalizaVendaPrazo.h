@@ -52,7 +52,8 @@ public:
     // Inside the caller's transaction; throws on every refusal.
     static void GravaVendaPrazo(const Plano& p, db::Connection& c = db::Connection::instance());
 
-    bool CalculaValorTotal() override;
+    // The net amount (the form's own recompute) and then the plan's amounts.
+    bool CalculaValorTotal();
     void edNumeroParcelasExit();
     void cbNroTodoDiaChange();
     void edDiasExit();
