@@ -59,6 +59,7 @@ TEditZk* moedaEdit(QWidget* dono, const char* nome, bool somenteLeitura) {
 TBitBtnZk* botao(QWidget* dono, const char* nome, const QString& texto) {
     auto* b = new TBitBtnZk(texto, dono);
     b->setObjectName(QLatin1String(nome));
+    if (texto == QLatin1String("+")) b->setFixedWidth(28);
     return b;
 }
 
@@ -139,7 +140,7 @@ TfFinalizaVendaPrazo::TfFinalizaVendaPrazo(QWidget* parent)
                              QStringLiteral("DOCUMENTO"), QStringLiteral("OBSERVACOES"),
                              QStringLiteral("DESCRICAO_TIPO_DOCUMENTO")});
     DBGParcelas->setColumnWidthFor(QStringLiteral("OBSERVACOES"), 192);
-    DBGParcelas->setMinimumHeight(140);
+    DBGParcelas->setMinimumSize(660, 140);
     btnAlterarParcela = botao(this, "btnAlterarParcela", QStringLiteral("Alterar Parcela"));
 
     adicionaCampo(QStringLiteral("Número de Parcelas"), edNumeroParcelas);
@@ -163,10 +164,10 @@ TfFinalizaVendaPrazo::TfFinalizaVendaPrazo(QWidget* parent)
     classificacao(QStringLiteral("Subgrupo de Contas a Receber"), cbSubGruposContasReceber,
                   btnNSubgrupoContasReceber);
     classificacao(QStringLiteral("Tipo do Documento"), cbTiposDocumentos, btnNTipoDocumento);
-    campos_->addWidget(btnGerarParcelas, linhaCampos_++, 0, 1, 3, Qt::AlignLeft);
-    campos_->addWidget(DBGParcelas, linhaCampos_++, 0, 1, 3);
-    campos_->addWidget(btnAlterarParcela, linhaCampos_++, 0, 1, 3, Qt::AlignLeft);
-    resize(620, 720);
+    campos_->addWidget(btnGerarParcelas, linhaCampos_++, 0, 1, 4, Qt::AlignLeft);
+    campos_->addWidget(DBGParcelas, linhaCampos_++, 0, 1, 4);
+    campos_->addWidget(btnAlterarParcela, linhaCampos_++, 0, 1, 4, Qt::AlignLeft);
+    campos_->setColumnStretch(3, 1);  // the grid's width, not the inputs', takes the room
 
     QWidget* ordem[] = {cbDescRP, edDesconto, edNumeroParcelas, cbNroTodoDia, edDias, edCarencia,
                         edJuros, edEntrada, cbGruposContasReceber, btnNGrupoContasReceber,
