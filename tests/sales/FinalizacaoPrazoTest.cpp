@@ -301,6 +301,23 @@ TEST_F(FinalizacaoPrazo, RefusesAPlanThatCannotBeWritten) {
               QStringLiteral("40,0000/20/04/2026/A-1/primeira/1|60,0000/29/05/2026/1/-/-"));
 }
 
+// Too small an amount for the number of instalments: each rounds up to a cent and the last is
+// left below zero; such a list is refused instead of writing a negative receivable.
+TEST_F(FinalizacaoPrazo, ANegativeLastInstalmentIsRefused) {
+    naVendaAberta("0,05", [&](TfDadosVendas& v) {
+        naPrazo(v, [&](TfFinalizaVendaPrazo& f) {
+            gera(f, "9", "0,0000%");
+            EXPECT_EQ(lista(f, "VALOR").last(), QStringLiteral("-0,03"));
+            f.btnConfirmar->click();
+            EXPECT_EQ(dialogos.lastText(), QStringLiteral("O valor das parcelas não pode ser negativo, "
+                                                          "diminua o número de parcelas ou altere as parcelas."));
+            EXPECT_TRUE(f.isVisible());
+        });
+    });
+    EXPECT_EQ(um(QStringLiteral("SELECT situacao FROM vendas")).toString(), QStringLiteral("A"));
+    EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM contas_receber")), 0);
+}
+
 // A step that fails after the down payment was written takes everything back: here the type of
 // the last instalment was deleted on another workstation meanwhile.
 TEST_F(FinalizacaoPrazo, AFailureHalfwayWritesNothing) {
