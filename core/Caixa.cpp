@@ -51,7 +51,7 @@ void InsereLancamentoCaixa(const TVOCaixa& l, db::Connection& c) {
                            ":descricao, :data, :valor, :modulo, :dc, :id_cliente, :id_fornecedor, "
                            ":documento, :id_modulo)"),
             c);
-        q.bind(QStringLiteral("id_caixa"), RetornaProximoId("caixa", "id_caixa", c))
+        q.bind(QStringLiteral("id_caixa"), RetornaProximoIdTravado("caixa", "id_caixa", c))
             .bind(QStringLiteral("descricao"), l.Descricao.left(50))
             .bind(QStringLiteral("data"), l.Data)
             .bind(QStringLiteral("valor"), l.Valor)

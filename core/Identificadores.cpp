@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/cadastro/Cadastro.h"
 #include "platform/db/Query.h"
 
 namespace core {
@@ -21,6 +22,11 @@ qint64 maiorMaisUm(NomeSql tabela, NomeSql coluna, db::Connection& c) {
 }  // namespace
 
 qint64 RetornaProximoId(NomeSql tabela, NomeSql chave, db::Connection& c) {
+    return maiorMaisUm(tabela, chave, c);
+}
+
+qint64 RetornaProximoIdTravado(NomeSql tabela, NomeSql chave, db::Connection& c) {
+    if (c.inTransaction()) cadastro::TravaTabela(tabela, c);
     return maiorMaisUm(tabela, chave, c);
 }
 

@@ -21,6 +21,11 @@ public:
 // MAX(chave) + 1; 1 for an empty table.
 qint64 RetornaProximoId(NomeSql tabela, NomeSql chave,
                         db::Connection& c = db::Connection::instance());
+// The same under the table's lock, held until the caller's transaction ends: a workstation
+// drawing a key of the table meanwhile waits, then sees this one's row. Outside a
+// transaction it only reads.
+qint64 RetornaProximoIdTravado(NomeSql tabela, NomeSql chave,
+                               db::Connection& c = db::Connection::instance());
 qint64 RetornaProximoCodigo(NomeSql tabela, NomeSql coluna = "codigo",
                             db::Connection& c = db::Connection::instance());
 

@@ -484,17 +484,19 @@ void TfFinalizaVendaCheque::btnConfirmarClick() {
                                      "novamente."));
         return;
     }
+    // A discount typed and confirmed with Alt+C was never left: compare with what the inputs
+    // say now, not with the net amount last shown.
+    if (!TfFinalizaVenda::CalculaValorTotal()) return;
+    const finalizacao::Desconto d = desconto();
+    const Currency liq = finalizacao::Liquido(total(), d);
     const Value soma = CdsCheques->aggregate(QStringLiteral("TOTAL"));
     const Currency totalCheques = soma.isNull() ? Currency() : soma.toCurrency();
     if ((totalCheques + entrada()).rounded(2, Rounding::HalfEven) !=
-        liquido().rounded(2, Rounding::HalfEven)) {
+        liq.rounded(2, Rounding::HalfEven)) {
         ExibeMensagem(QStringLiteral("A venda não pode ser finalizada, pois o valor total do(s) "
                                      "cheque(s) é diferente do valor total da venda."));
         return;
     }
-    if (!TfFinalizaVenda::CalculaValorTotal()) return;
-    const finalizacao::Desconto d = desconto();
-    const Currency liq = finalizacao::Liquido(total(), d);
     db::DataSet& v = *DmVendas().CdsVendas;
     const qint64 idCliente =
         v.isActive() && !v.isEmpty() ? v.field(QStringLiteral("ID_CLIENTE")).asInteger() : 0;
@@ -544,6 +546,14 @@ void TfFinalizaVendaCheque::GravaFinalizacao(qint64 IdVenda,
         finalizacao::GravaEntrada(v, Entrada, percentual, QStringLiteral("VCHEQ"),
                                   QStringLiteral("Entrada de venda com cheque, cód.venda:"), c);
         if (Cheques.empty()) throw std::runtime_error("Os cheques não foram preenchidos.");
+        // Whatever the caller passed, the money written is the sale's net amount.
+        Currency soma = Entrada;
+        for (const ChequeRecebido& ch : Cheques) {
+            if (ch.valor <= Currency()) throw std::runtime_error("Cheque sem valor.");
+            soma = soma + ch.valor;
+        }
+        if (Entrada < Currency() || soma.rounded(2, db::Rounding::HalfEven) != v.liquido)
+            throw std::runtime_error("O valor total dos cheques é diferente do valor da venda.");
         for (ChequeRecebido ch : Cheques) {
             // The commission is tied to the cheque's key, so it is taken first.
             const qint64 id = TDmChequesRecebidos::ProximoId(c);

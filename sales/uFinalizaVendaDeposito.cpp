@@ -87,7 +87,7 @@ void TfFinalizaVendaDeposito::FinalizarVendaDeposito(qint64 IdVenda, Currency Va
     p.formaPagamento = QStringLiteral("D");
     p.moduloComissao = QStringLiteral("VDEPO");
     p.gravaPagamento = [&](const finalizacao::Venda& v, db::Connection& c) {
-        core::InsereLancamentoConta(core::RetornaProximoId("lancamentos_contas", "id_lancamento_conta", c),
+        core::InsereLancamentoConta(core::RetornaProximoIdTravado("lancamentos_contas", "id_lancamento_conta", c),
                                     IdConta, QStringLiteral("C"), DataDeposito,
                                     QStringLiteral("Venda, código:") + v.documento(), v.liquido,
                                     v.documento(), QStringLiteral("VDEPO"), v.id, c);

@@ -35,7 +35,7 @@ bool TDmCaixa::TransferirCaixaConta(qint64 idConta, const QString& historicoCont
         caixa.Modulo = QStringLiteral("CAIXA");
         caixa.DC = QStringLiteral("D");
         core::InsereLancamentoCaixa(caixa, c);
-        core::InsereLancamentoConta(core::RetornaProximoId("lancamentos_contas",
+        core::InsereLancamentoConta(core::RetornaProximoIdTravado("lancamentos_contas",
                                                            "id_lancamento_conta", c),
                                     idConta, QStringLiteral("C"), data, historicoConta, valor,
                                     QString(), QStringLiteral("CONTA"), 0, c);

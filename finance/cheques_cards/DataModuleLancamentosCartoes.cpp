@@ -208,7 +208,7 @@ void TdmLancamentosCartoes::PagaLancamentoCartao(qint64 idLancamentoCartao,
             }
         } else if (local == QLatin1String("CON")) {
             core::InsereLancamentoConta(
-                core::RetornaProximoId("lancamentos_contas", "id_lancamento_conta", c), idConta,
+                core::RetornaProximoIdTravado("lancamentos_contas", "id_lancamento_conta", c), idConta,
                 dc, data, texto + documento, quanto, documento, kLanca, idLancamentoCartao, c);
         }
     };

@@ -82,7 +82,7 @@ void TdmComissoes::GeraComissao(qint64 idVendedor, const QDate& data, db::Curren
                        "id_modulo, situacao, documento, valor_total) VALUES (:id_comissao, "
                        ":id_vendedor, :data, :valor, :modulo, :id_modulo, :situacao, :documento, "
                        ":valor_total)"),
-        {{QStringLiteral("id_comissao"), core::RetornaProximoId("comissoes", "id_comissao", c)},
+        {{QStringLiteral("id_comissao"), core::RetornaProximoIdTravado("comissoes", "id_comissao", c)},
          {QStringLiteral("id_vendedor"), idVendedor},
          {QStringLiteral("data"), data},
          {QStringLiteral("valor"), valor},

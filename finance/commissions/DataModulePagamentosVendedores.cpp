@@ -92,7 +92,7 @@ qint64 TdmPagamentosVendedores::Novo(const QDate& data, qint64 idVendedor,
         }
     } else if (formaPagamento == QLatin1String("CON")) {
         core::InsereLancamentoConta(
-            core::RetornaProximoId("lancamentos_contas", "id_lancamento_conta", c), idContaCheque,
+            core::RetornaProximoIdTravado("lancamentos_contas", "id_lancamento_conta", c), idContaCheque,
             QStringLiteral("D"), data, texto, valor, QString(), kPagve, id, c);
     }
     return id;

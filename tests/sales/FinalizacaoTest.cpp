@@ -199,6 +199,48 @@ TEST_F(Finalizacao, ASaleFinishedOnOneWorkstationCannotBeFinishedOnAnother) {
     EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM caixa")), 0);
 }
 
+// Two workstations finishing two sales of one seller at once: the second waits for the first's
+// commission and cash keys, then takes the next ones; neither is refused.
+TEST_F(Finalizacao, TwoSalesFinishedAtOnceOnTwoWorkstationsBothGetTheirRows) {
+    produto(1, "10", "50", "10");
+    vendedor(1, 1);
+    qint64 ids[2];
+    for (qint64 k = 0; k < 2; ++k) {
+        qint64 codigo = k + 1;
+        ids[k] = documento::InsereCabecalho(
+            TDmVendas::Documento(), codigo,
+            {{"situacao", QStringLiteral("A")}, {"id_vendedor", 1}, {"data", QDate(2026, 3, 1)}}, {});
+        db::Transaction t;
+        ASSERT_TRUE(TfDadosVendas::GravarItemVenda(ids[k], k + 1, 1, R("1"), R("50")));
+        t.commit();
+    }
+    db::Connection outra, monitor;
+    outra.open(banco.params());
+    monitor.open(banco.params());
+    std::future<bool> segunda;
+    {
+        db::Transaction t;
+        finalizacao::Pedido p;
+        p.idVenda = ids[0];
+        p.total = R("50");
+        p.formaPagamento = QStringLiteral("V");
+        p.moduloComissao = QStringLiteral("VVIST");
+        p.gravaPagamento = [](const finalizacao::Venda& v, db::Connection& c) {
+            finalizacao::GravaEntrada(v, v.liquido, {}, QStringLiteral("VVIST"), QStringLiteral("Venda a vista, cód.venda:"), c);
+        };
+        finalizacao::Finaliza(p);
+        segunda = std::async(std::launch::async, [&] {
+            return TfFinalizaVendaVista::FinalizarVendaVista(ids[1], R("50"), QStringLiteral("R"), {}, outra);
+        });
+        EXPECT_TRUE(AguardaOutraConexaoBloqueada(monitor, QStringLiteral("controle")));
+        t.commit();
+    }
+    EXPECT_TRUE(segunda.get());
+    EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(DISTINCT id_comissao) FROM comissoes")), 2);
+    EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(DISTINCT id_caixa) FROM caixa")), 2);
+    EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM vendas WHERE situacao = 'F'")), 2);
+}
+
 TEST_F(Finalizacao, CashWithoutSellerOrCustomerWritesOnlyTheCashRow) {
     produto(1, "10", "50", "10");
     qint64 codigo = 3;
