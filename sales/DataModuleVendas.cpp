@@ -65,7 +65,8 @@ TDmVendas::TDmVendas(QObject* parent)
       CdsVendas(new db::DataSet(this)),
       CDSItensVendas(new db::DataSet(this)),
       CdsProdutoCodigo(new db::DataSet(this)),
-      CdsProdutoCodBarras(new db::DataSet(this)) {
+      CdsProdutoCodBarras(new db::DataSet(this)),
+      CdsCartoes(new db::DataSet(this)) {
     db::DataSet& v = *CdsVendas;
     v.setKeyFields({QStringLiteral("ID_VENDA")});
     v.setLabels({{QStringLiteral("CODIGO"), QStringLiteral("Código")},
@@ -108,6 +109,8 @@ TDmVendas::TDmVendas(QObject* parent)
 
     CdsProdutoCodigo->setCommandText(kProduto + QStringLiteral("codigo = :codigo"));
     CdsProdutoCodBarras->setCommandText(kProduto + QStringLiteral("codigo_barras = :codigo_barras"));
+    CdsCartoes->setCommandText(
+        QStringLiteral("SELECT id_cartao, nome FROM cartoes WHERE ai = 'A' ORDER BY nome"));
 }
 
 TDmVendas& DmVendas() {

@@ -26,6 +26,8 @@ public:
     // A product by its stored code (`codigo`) and by its barcode (`codigo_barras`).
     db::DataSet* CdsProdutoCodigo;
     db::DataSet* CdsProdutoCodBarras;
+    // The active cards and agreements by name, for the card finishing.
+    db::DataSet* CdsCartoes;
 
     // The list's select, without a condition.
     static const QString& SelectVendas();

@@ -12,6 +12,7 @@
 #include "sales/DataModuleVendas.h"
 #include "sales/UFinalizaVendaCheque.h"
 #include "sales/uDadosVendas.h"
+#include "sales/uFinalizaVendaCartao.h"
 #include "sales/uFinalizaVendaDeposito.h"
 #include "sales/uFinalizaVendaPrazo.h"
 #include "sales/uFinalizaVendaVista.h"
@@ -83,7 +84,7 @@ TfFormaPagamentoVenda::TfFormaPagamentoVenda(QWidget* parent) : ui::FormBase(par
                                                      QStringLiteral("fFormaPagamentoVenda_CHEQUE"));
          },
          [](TfDadosVendas& v) { FinalizaVendaCheque().abre(v); });
-    liga(btnCartao, "03.00.33", {}, gancho(&TfDadosVendas::Ganchos::finalizaCartao));
+    liga(btnCartao, "03.00.33", {}, [](TfDadosVendas& v) { FinalizaVendaCartao().abre(v); });
     liga(btnDeposito, "03.00.34", {}, [](TfDadosVendas& v) { FinalizaVendaDeposito().abre(v); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
 }

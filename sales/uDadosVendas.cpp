@@ -34,6 +34,7 @@
 #include "sales/UFormaPagamentoVenda.h"
 #include "sales/UFinalizaVendaCheque.h"
 #include "sales/uFinalizaVendaDeposito.h"
+#include "sales/uFinalizaVendaCartao.h"
 #include "sales/uFinalizaVendaPrazo.h"
 #include "sales/uFinalizaVendaVista.h"
 
@@ -915,6 +916,8 @@ void TfDadosVendas::btnFinalizarVendaClick() {
             FinalizaVendaCheque().abre(*this);
         else if (forma == QLatin1String("P"))
             FinalizaVendaPrazo().abre(*this);
+        else if (forma == QLatin1String("X"))
+            FinalizaVendaCartao().abre(*this);
         else if (ganchos().consultaFinalizacao)
             ganchos().consultaFinalizacao(*this, forma);
         return;

@@ -37,8 +37,6 @@ public:
         std::function<void()> filtrarLista, atualizaTotaisLista;
         std::function<void(qint64 idVenda)> imprimeComprovante;
         std::function<void(qint64 idVenda)> imprimeCarne;  // the booklet of an instalment sale
-        // The payment form "Cartão/Convênio" of the chooser.
-        std::function<void(TfDadosVendas&)> finalizaCartao;
     };
     static Ganchos& ganchos();
 

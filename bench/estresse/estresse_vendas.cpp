@@ -1,0 +1,479 @@
+// Two workstations selling at once on the loopback Firebird server: each process opens its own
+// connection, as a workstation does, and creates and finishes its sales through the routines the
+// counter and the finishing forms call, mixing the payment forms. Afterwards one connection
+// looks for anything written twice and compares the stock and the money with what the two
+// workstations say they sold. Not part of the test suite: run it by hand.
+//
+//   eval "$(scripts/fbserver.sh start /tmp/fbserver-estado)"   # CORVANE_TEST_SERVER, password
+//   build/bench/bench_estresse_vendas [--vendas 1000] [--pasta /tmp/corvane-estresse]
+//
+// The database is a fresh one of its own in the folder (created, never one of the suite's).
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTime>
+#include <cstdio>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <optional>
+
+#include "core/Ambiente.h"
+#include "core/Identificadores.h"
+#include "core/schema/CriaBanco.h"
+#include "core/startup/DataModuleConexao.h"
+#include "core/usuarios/Log.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/Dialogs.h"
+#include "sales/DataModuleVendas.h"
+#include "sales/FinalizaVenda.h"
+#include "sales/PlanoParcelas.h"
+#include "sales/uDadosVendas.h"
+#include "sales/uFinalizaVendaCartao.h"
+#include "sales/uFinalizaVendaDeposito.h"
+#include "sales/uFinalizaVendaVista.h"
+
+using db::Currency;
+
+namespace {
+
+constexpr int kProdutos = 20;
+constexpr int kTentativas = 5;
+const Currency kEstoqueInicial = Currency::fromUnits(1000000);
+
+Currency C(const char* t) {
+    return *Currency::parse(QString::fromLatin1(t));
+}
+
+Currency precoProduto(int p) {
+    return Currency::fromScaled(10000 + p * 3700 + (p % 3) * 100);  // 1,38 .. 8,40
+}
+
+// Messages of the routines (a refused stock, a failed write) are counted, never shown.
+class Mensagens : public ui::DialogSeam {
+public:
+    int message(ui::MessageKind, const QString&, const QString& text) override {
+        ++quantas;
+        ultima = text;
+        return ui::mrNo;
+    }
+    int execModal(QDialog&) override { return ui::mrCancel; }
+    int quantas = 0;
+    QString ultima;
+};
+
+void prepara(const QString& banco) {
+    db::Connection& c = db::Connection::instance();
+    db::Transaction t(c);
+    for (int p = 1; p <= kProdutos; ++p)
+        db::Query::execute(
+            QStringLiteral("INSERT INTO produtos (id_produto, codigo, descricao, unidade, quantidade, "
+                           "pcusto, pvenda, comissao, ativo_inativo) VALUES (:id, :codigo, :d, 'UN', "
+                           ":q, 1, :v, :c, 'A')"),
+            {{QStringLiteral("id"), p},
+             {QStringLiteral("codigo"), QString::number(p).rightJustified(15)},
+             {QStringLiteral("d"), QStringLiteral("PRODUTO %1").arg(p)},
+             {QStringLiteral("q"), kEstoqueInicial},
+             {QStringLiteral("v"), precoProduto(p)},
+             {QStringLiteral("c"), Currency::fromUnits(p % 4 == 0 ? 0 : p % 4 * 2)}});
+    db::Query::execute(QStringLiteral("INSERT INTO vendedores (id_vendedor, codigo, nome, "
+                                      "ativo_inativo_bloqueado) VALUES (1, 1, 'ANA', 'A')"));
+    for (int k = 1; k <= 3; ++k)
+        db::Query::execute(QStringLiteral("INSERT INTO clientes (id_cliente, codigo, nome, "
+                                          "ativo_inativo_bloqueado) VALUES (:id, :id, 'CLIENTE', 'A')"),
+                           {{QStringLiteral("id"), k}});
+    db::Query::execute(QStringLiteral("INSERT INTO contas (id_conta, codigo, apelido, saldo) VALUES "
+                                      "(1, 1, 'BANCO', 0)"));
+    db::Query::execute(QStringLiteral(
+        "INSERT INTO cartoes (id_cartao, nome, tarifa_r, tarifa_p, nro_max_parcelas, dividir_tarifa, "
+        "quitar, ai, local_credito) VALUES (1, 'VISA', 1, 2, 12, 'S', 'N', 'A', 'CAI')"));
+    db::Query::execute(QStringLiteral(
+        "INSERT INTO cartoes (id_cartao, nome, tarifa_r, tarifa_p, nro_max_parcelas, dividir_tarifa, "
+        "quitar, ai, local_credito) VALUES (2, 'MASTER', 0.5, 3, 6, 'N', 'N', 'A', 'CAI')"));
+    t.commit();
+    std::printf("banco preparado: %s\n", qPrintable(banco));
+}
+
+// What one workstation sold, as it expects to find it.
+struct Esperado {
+    int finalizadas = 0, falhas = 0, tentativasExtras = 0, mensagens = 0;
+    std::map<QString, int> porForma;
+    Currency caixa, banco, cartoes, valorTotal;
+    int linhasCartao = 0;
+    std::map<int, Currency> vendido;  // product -> quantity
+    qint64 ms = 0;
+
+    QString texto() const {
+        QStringList r{QStringLiteral("finalizadas=%1").arg(finalizadas),
+                      QStringLiteral("falhas=%1").arg(falhas),
+                      QStringLiteral("tentativas_extras=%1").arg(tentativasExtras),
+                      QStringLiteral("mensagens=%1").arg(mensagens),
+                      QStringLiteral("caixa=%1").arg(caixa.toString(4)),
+                      QStringLiteral("banco=%1").arg(banco.toString(4)),
+                      QStringLiteral("cartoes=%1").arg(cartoes.toString(4)),
+                      QStringLiteral("linhas_cartao=%1").arg(linhasCartao),
+                      QStringLiteral("valor_total=%1").arg(valorTotal.toString(4)),
+                      QStringLiteral("ms=%1").arg(ms)};
+        for (const auto& [forma, n] : porForma) r << QStringLiteral("forma_%1=%2").arg(forma).arg(n);
+        for (const auto& [p, q] : vendido) r << QStringLiteral("produto_%1=%2").arg(p).arg(q.toString(4));
+        return r.join(u' ');
+    }
+    void soma(const QString& linha) {
+        for (const QString& par : linha.split(u' ', Qt::SkipEmptyParts)) {
+            const QString chave = par.section(u'=', 0, 0), valor = par.section(u'=', 1);
+            const Currency v = Currency::parse(valor).value_or(Currency());
+            if (chave == QLatin1String("finalizadas")) finalizadas += valor.toInt();
+            else if (chave == QLatin1String("falhas")) falhas += valor.toInt();
+            else if (chave == QLatin1String("tentativas_extras")) tentativasExtras += valor.toInt();
+            else if (chave == QLatin1String("mensagens")) mensagens += valor.toInt();
+            else if (chave == QLatin1String("caixa")) caixa += v;
+            else if (chave == QLatin1String("banco")) banco += v;
+            else if (chave == QLatin1String("cartoes")) cartoes += v;
+            else if (chave == QLatin1String("linhas_cartao")) linhasCartao += valor.toInt();
+            else if (chave == QLatin1String("valor_total")) valorTotal += v;
+            else if (chave == QLatin1String("ms")) ms = std::max(ms, valor.toLongLong());
+            else if (chave.startsWith(QLatin1String("forma_"))) porForma[chave.mid(6)] += valor.toInt();
+            else if (chave.startsWith(QLatin1String("produto_"))) vendido[chave.mid(8).toInt()] += v;
+        }
+    }
+};
+
+// The payment forms on main; the instalment and cheque ones join the list once they exist.
+enum class Forma { Vista, Deposito, Cartao };
+const Forma kFormas[] = {Forma::Vista, Forma::Deposito, Forma::Cartao};
+
+QString nomeForma(Forma f) {
+    switch (f) {
+    case Forma::Vista: return QStringLiteral("vista");
+    case Forma::Deposito: return QStringLiteral("deposito");
+    case Forma::Cartao: return QStringLiteral("cartao");
+    }
+    return {};
+}
+
+// A deterministic mix per workstation and sale.
+quint32 sorteio(int estacao, int venda, int k) {
+    quint32 x = quint32(estacao) * 2654435761u ^ quint32(venda) * 40503u ^ quint32(k) * 2246822519u;
+    x ^= x >> 15;
+    x *= 2246822519u;
+    x ^= x >> 13;
+    return x;
+}
+
+int estacao(int numero, int vendas) {
+    Mensagens mensagens;
+    ui::setDialogs(&mensagens);
+    AMB().AMB_Login = ChaveLogin::Ligado;
+    AMB().AMB_IdUsuario = 1;
+    AMB().AMB_CasasDecimais_ProdutoQuantidade = 3;
+    AMB().AMB_Vendas_DeixarVenderSemEstoque = true;
+    Esperado e;
+    QElapsedTimer relogio;
+    relogio.start();
+    const QDate hoje = QDate::currentDate();
+    for (int i = 0; i < vendas; ++i) {
+        // The counter: the header on the first item, then each item with its stock exit.
+        qint64 codigo = core::RetornaProximoCodigo("vendas", "codigo");
+        const bool comVendedor = i % 2 == 0;
+        const qint64 cliente = i % 4;
+        const qint64 id = documento::InsereCabecalho(
+            TDmVendas::Documento(), codigo,
+            {{"data", hoje},
+             {"hora", QTime::currentTime()},
+             {"id_cliente", cliente > 0 ? db::Value(cliente) : db::Value()},
+             {"id_vendedor", comVendedor ? db::Value(1) : db::Value()},
+             {"situacao", QStringLiteral("A")}},
+            QStringLiteral("Nova venda cadastrada, código:%1"));
+        Currency total;
+        const int itens = 1 + int(sorteio(numero, i, 0) % 3);
+        for (int k = 1; k <= itens; ++k) {
+            const int p = 1 + int(sorteio(numero, i, k) % kProdutos);
+            const Currency q = Currency::fromScaled(5000 * (1 + qint64(sorteio(numero, i, 10 + k) % 6)));
+            const qint64 idItem = core::GeraProximoValorControle(TDmVendas::Documento().contadorLinhas);
+            db::Transaction t;
+            if (!TfDadosVendas::GravarItemVenda(id, idItem, p, q, precoProduto(p))) {
+                std::fprintf(stderr, "item recusado: %s\n", qPrintable(mensagens.ultima));
+                return 2;
+            }
+            GeraLog(QStringLiteral("Produto incluído na venda:%1").arg(codigo));
+            t.commit();
+            e.vendido[p] += q;
+            total += Currency::mul(q, precoProduto(p));
+        }
+
+        // The finishing, as "Confirmar" runs it; a refusal is confirmed again, as the user would.
+        const Forma forma = kFormas[(i + numero) % std::size(kFormas)];
+        finalizacao::Desconto desconto;
+        if (i % 4 == 1) desconto = {QStringLiteral("P"), C("5")};
+        else if (i % 4 == 2 && total > C("2")) desconto = {QStringLiteral("R"), C("1,5")};
+        const Currency liquido = finalizacao::Liquido(total, desconto);
+        TfFinalizaVendaCartao::Dados cartao;
+        if (forma == Forma::Cartao) {
+            cartao.idVenda = id;
+            cartao.total = total;
+            cartao.desconto = desconto;
+            cartao.idCartao = 1 + i % 2;
+            cartao.numeroParcelas = 1 + i % 5;
+            cartao.juros = i % 3 == 0 ? C("1,5") : Currency();
+            cartao.entrada = i % 7 == 0 ? Currency::div(liquido.rounded(0, db::Rounding::Truncate),
+                                                          Currency::fromUnits(2))
+                                           : Currency();
+            if (cartao.entrada >= liquido) cartao.entrada = Currency();
+            const double parcela = parcelas::ValorParcela((liquido - cartao.entrada).toDouble(),
+                                                          cartao.juros.toDouble(), cartao.numeroParcelas);
+            cartao.valorTotal = parcelas::Centavos(cartao.entrada.toDouble() +
+                                                   cartao.numeroParcelas * parcela);
+        }
+        bool feito = false;
+        for (int tentativa = 0; tentativa < kTentativas && !feito; ++tentativa) {
+            if (tentativa > 0) ++e.tentativasExtras;
+            try {
+                switch (forma) {
+                case Forma::Vista:
+                    feito = TfFinalizaVendaVista::FinalizarVendaVista(id, total, desconto.unidade,
+                                                                      desconto.valor);
+                    if (feito) GeraLog(QStringLiteral("Venda %1 finalizada a vista.").arg(codigo));
+                    break;
+                case Forma::Deposito: {
+                    db::Transaction t;
+                    TfFinalizaVendaDeposito::FinalizarVendaDeposito(id, total, desconto.unidade,
+                                                                    desconto.valor, hoje, 1);
+                    GeraLog(QStringLiteral("Venda %1 finalizada com pix/depósito/transferência.").arg(codigo));
+                    t.commit();
+                    feito = true;
+                    break;
+                }
+                case Forma::Cartao: {
+                    db::Transaction t;
+                    TfFinalizaVendaCartao::FinalizarVendaCartao(cartao);
+                    t.commit();
+                    GeraLog(QStringLiteral("Venda %1 finalizada com cartão/convênio.").arg(codigo));
+                    feito = true;
+                    break;
+                }
+                }
+            } catch (const std::exception& x) {
+                if (e.tentativasExtras < 10)
+                    std::fprintf(stderr, "estação %d, venda %lld (%s): %s\n", numero, codigo,
+                                 qPrintable(nomeForma(forma)), x.what());
+            }
+        }
+        if (!feito) {
+            ++e.falhas;
+            continue;
+        }
+        ++e.finalizadas;
+        ++e.porForma[nomeForma(forma)];
+        switch (forma) {
+        case Forma::Vista:
+            e.caixa += liquido;
+            e.valorTotal += liquido;
+            break;
+        case Forma::Deposito:
+            e.banco += liquido;
+            e.valorTotal += liquido;
+            break;
+        case Forma::Cartao:
+            e.caixa += cartao.entrada;
+            e.cartoes += cartao.valorTotal - cartao.entrada;
+            e.linhasCartao += cartao.numeroParcelas;
+            e.valorTotal += cartao.valorTotal;
+            break;
+        }
+    }
+    e.ms = relogio.elapsed();
+    e.mensagens = mensagens.quantas;
+    std::printf("RESULTADO %s\n", qPrintable(e.texto()));
+    std::fflush(stdout);
+    ui::setDialogs(nullptr);
+    return 0;
+}
+
+// One finding per line: what was looked at, what was found, what was expected.
+struct Conferencia {
+    int diferencas = 0;
+    void confere(const QString& oque, const QString& achado, const QString& esperado) {
+        const bool ok = achado == esperado;
+        if (!ok) ++diferencas;
+        std::printf("  %s %s%s\n", qPrintable(oque.leftJustified(58)), qPrintable(achado),
+                    ok ? "" : qPrintable(QStringLiteral("  (esperado %1) <-- DIFERENÇA").arg(esperado)));
+    }
+    void zero(const QString& oque, const QString& sql) {
+        confere(oque, db::Query(sql).scalar().toString(), QStringLiteral("0"));
+    }
+    void valor(const QString& oque, const QString& sql, Currency esperado) {
+        confere(oque, db::Query(sql).scalar().toCurrency().toString(2), esperado.toString(2));
+    }
+};
+
+int confere(const Esperado& e, int vendas) {
+    Conferencia c;
+    std::printf("\nRepetições (o esperado é 0):\n");
+    c.zero(QStringLiteral("códigos de venda repetidos"),
+           QStringLiteral("SELECT COUNT(*) FROM (SELECT codigo FROM vendas GROUP BY codigo HAVING COUNT(*) > 1)"));
+    c.zero(QStringLiteral("lançamentos de contas a receber repetidos"),
+           QStringLiteral("SELECT COUNT(*) FROM (SELECT lancamento FROM contas_receber GROUP BY lancamento HAVING COUNT(*) > 1)"));
+    c.zero(QStringLiteral("vendas com mais de uma linha de caixa"),
+           QStringLiteral("SELECT COUNT(*) FROM (SELECT modulo, id_modulo FROM caixa GROUP BY modulo, id_modulo HAVING COUNT(*) > 1)"));
+    c.zero(QStringLiteral("vendas com mais de um lançamento bancário"),
+           QStringLiteral("SELECT COUNT(*) FROM (SELECT modulo, id_modulo FROM lancamentos_contas GROUP BY modulo, id_modulo HAVING COUNT(*) > 1)"));
+    c.zero(QStringLiteral("códigos de cheques recebidos repetidos"),
+           QStringLiteral("SELECT COUNT(*) FROM (SELECT codigo FROM cheques_recebidos GROUP BY codigo HAVING COUNT(*) > 1)"));
+    c.zero(QStringLiteral("parcelas de cartão repetidas na mesma venda"),
+           QStringLiteral("SELECT COUNT(*) FROM (SELECT id_modulo, parcela FROM lancamentos_cartoes GROUP BY id_modulo, parcela HAVING COUNT(*) > 1)"));
+    c.zero(QStringLiteral("comissões repetidas por parcela de cartão"),
+           QStringLiteral("SELECT COUNT(*) FROM (SELECT id_modulo FROM comissoes WHERE modulo = 'LANCA' GROUP BY id_modulo HAVING COUNT(*) > 1)"));
+    c.zero(QStringLiteral("saídas de estoque repetidas por item"),
+           QStringLiteral("SELECT COUNT(*) FROM (SELECT id_modulo FROM mov_estoque WHERE modulo = 'VENDA' GROUP BY id_modulo HAVING COUNT(*) > 1)"));
+
+    std::printf("\nTotais (o esperado é o que as estações venderam):\n");
+    c.confere(QStringLiteral("vendas finalizadas"),
+              db::Query(QStringLiteral("SELECT COUNT(*) FROM vendas WHERE situacao = 'F'")).scalar().toString(),
+              QString::number(e.finalizadas));
+    c.confere(QStringLiteral("vendas em aberto (não finalizadas após as tentativas)"),
+              db::Query(QStringLiteral("SELECT COUNT(*) FROM vendas WHERE situacao = 'A'")).scalar().toString(),
+              QString::number(e.falhas));
+    c.confere(QStringLiteral("vendas criadas"),
+              db::Query(QStringLiteral("SELECT COUNT(*) FROM vendas")).scalar().toString(),
+              QString::number(2 * vendas));
+    c.valor(QStringLiteral("soma do valor total das vendas finalizadas"),
+            QStringLiteral("SELECT SUM(valor_total) FROM vendas WHERE situacao = 'F'"), e.valorTotal);
+    c.valor(QStringLiteral("saldo do caixa (créditos - débitos)"),
+            QStringLiteral("SELECT COALESCE(SUM(CASE dc WHEN 'C' THEN valor ELSE -valor END), 0) FROM caixa"),
+            e.caixa);
+    c.valor(QStringLiteral("saldo da conta bancária"), QStringLiteral("SELECT saldo FROM contas WHERE id_conta = 1"),
+            e.banco);
+    c.valor(QStringLiteral("soma dos lançamentos bancários"),
+            QStringLiteral("SELECT COALESCE(SUM(valor), 0) FROM lancamentos_contas"), e.banco);
+    c.valor(QStringLiteral("soma das parcelas de cartão"),
+            QStringLiteral("SELECT COALESCE(SUM(valor), 0) FROM lancamentos_cartoes"), e.cartoes);
+    c.confere(QStringLiteral("parcelas de cartão"),
+              db::Query(QStringLiteral("SELECT COUNT(*) FROM lancamentos_cartoes")).scalar().toString(),
+              QString::number(e.linhasCartao));
+    c.confere(QStringLiteral("chaves de parcelas de cartão distintas"),
+              db::Query(QStringLiteral("SELECT COUNT(DISTINCT id_lancamento_cartao) FROM lancamentos_cartoes")).scalar().toString(),
+              QString::number(e.linhasCartao));
+    int estoquesErrados = 0;
+    Currency saidaTotal;
+    for (int p = 1; p <= kProdutos; ++p) {
+        db::Query q(QStringLiteral("SELECT quantidade FROM produtos WHERE id_produto = :id"));
+        q.bind(QStringLiteral("id"), p);
+        const auto it = e.vendido.find(p);
+        const Currency vendido = it == e.vendido.end() ? Currency() : it->second;
+        saidaTotal += vendido;
+        if (q.scalar().toCurrency() != kEstoqueInicial - vendido) ++estoquesErrados;
+    }
+    c.confere(QStringLiteral("produtos com estoque diferente do esperado"), QString::number(estoquesErrados),
+              QStringLiteral("0"));
+    c.valor(QStringLiteral("soma das saídas de estoque das vendas"),
+            QStringLiteral("SELECT COALESCE(SUM(quantidade), 0) FROM mov_estoque WHERE modulo = 'VENDA'"),
+            saidaTotal);
+    return c.diferencas;
+}
+
+int coordena(int vendas, QString pasta) {
+    const QString servidor = qEnvironmentVariable("CORVANE_TEST_SERVER");
+    if (servidor.isEmpty()) {
+        std::fprintf(stderr, "CORVANE_TEST_SERVER não definido: rode antes\n"
+                             "  eval \"$(scripts/fbserver.sh start /tmp/fbserver-estado)\"\n");
+        return 2;
+    }
+    std::optional<QTemporaryDir> temporaria;
+    if (pasta.isEmpty()) {
+        temporaria.emplace(QDir::tempPath() + QStringLiteral("/corvane-estresse-XXXXXX"));
+        temporaria->setAutoRemove(false);
+        pasta = temporaria->path();
+    }
+    QDir().mkpath(pasta);
+    const QString arquivo = QDir(pasta).absoluteFilePath(QStringLiteral("estresse.fdb"));
+    if (QFile::exists(arquivo)) {
+        std::fprintf(stderr, "%s já existe: escolha outra pasta\n", qPrintable(arquivo));
+        return 2;
+    }
+    schema::CriaBancoDados(arquivo, schema::VersaoSistema, false);
+    const QString banco = servidor + QLatin1Char(':') + arquivo;
+    db::ConnectionParams p;
+    p.database = banco;
+    p.password = TdmConexao::SenhaAdministrador();
+    db::Connection::instance().open(p);
+    prepara(banco);
+    db::Connection::instance().close();
+
+    std::printf("duas estações, %d vendas cada, formas: ", vendas);
+    for (Forma f : kFormas) std::printf("%s ", qPrintable(nomeForma(f)));
+    std::printf("\n");
+    QElapsedTimer relogio;
+    relogio.start();
+    QProcess estacoes[2];
+    for (int k = 0; k < 2; ++k) {
+        estacoes[k].setProcessChannelMode(QProcess::SeparateChannels);
+        estacoes[k].setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        estacoes[k].start(QCoreApplication::applicationFilePath(),
+                          {QStringLiteral("--estacao"), QString::number(k + 1), QStringLiteral("--banco"),
+                           banco, QStringLiteral("--vendas"), QString::number(vendas)});
+    }
+    Esperado e;
+    for (int k = 0; k < 2; ++k) {
+        estacoes[k].waitForFinished(-1);
+        const QString saida = QString::fromUtf8(estacoes[k].readAllStandardOutput());
+        const QString erros = QString::fromUtf8(estacoes[k].readAllStandardError());
+        if (!erros.isEmpty()) std::printf("estação %d avisou:\n%s", k + 1, qPrintable(erros));
+        const qsizetype i = saida.indexOf(QLatin1String("RESULTADO "));
+        if (estacoes[k].exitCode() != 0 || i < 0) {
+            std::fprintf(stderr, "a estação %d não terminou (código %d)\n", k + 1, estacoes[k].exitCode());
+            return 2;
+        }
+        e.soma(saida.mid(i + 10).section(u'\n', 0, 0));
+    }
+    const qint64 ms = relogio.elapsed();
+    std::printf("\ntempo total: %.1f s (a estação mais lenta: %.1f s); %d vendas finalizadas, "
+                "%d falharam, %d confirmações repetidas, %d mensagens\n",
+                ms / 1000.0, e.ms / 1000.0, e.finalizadas, e.falhas, e.tentativasExtras, e.mensagens);
+    for (const auto& [forma, n] : e.porForma) std::printf("  %s: %d\n", qPrintable(forma), n);
+
+    db::Connection::instance().open(p);
+    const int diferencas = confere(e, vendas);
+    db::Connection::instance().close();
+    std::printf("\n%d diferença(s). Banco: %s\n", diferencas, qPrintable(arquivo));
+    return diferencas == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    int vendas = 1000, numero = 0;
+    QString banco, pasta;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--vendas")) vendas = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--estacao")) numero = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--banco")) banco = args[i + 1];
+        else if (args[i] == QLatin1String("--pasta")) pasta = args[i + 1];
+    }
+    int r = 0;
+    try {
+        if (numero > 0) {
+            db::ConnectionParams p;
+            p.database = banco;
+            p.password = TdmConexao::SenhaAdministrador();
+            db::Connection::instance().open(p);
+            r = estacao(numero, vendas);
+        } else {
+            r = coordena(vendas, pasta);
+        }
+    } catch (const std::exception& x) {
+        std::fprintf(stderr, "erro: %s\n", x.what());
+        r = 2;
+    }
+    db::Connection::instance().close();
+    db::shutdownEngine();
+    return r;
+}

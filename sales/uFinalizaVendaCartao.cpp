@@ -1,0 +1,304 @@
+#include "sales/uFinalizaVendaCartao.h"
+
+#include <QGridLayout>
+#include <QVBoxLayout>
+
+#include "core/Funcoes.h"
+#include "core/Mensagens.h"
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/ComboBoxZk.h"
+#include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
+#include "core/controls/LabelZk.h"
+#include "finance/Travas.h"
+#include "finance/cheques_cards/DataModuleLancamentosCartoes.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/LookupCombo.h"
+#include "registers/Cartoes.h"
+#include "sales/DataModuleVendas.h"
+#include "sales/PlanoParcelas.h"
+#include "sales/uDadosVendas.h"
+
+using db::Currency;
+
+namespace {
+
+const QString kModulo = QStringLiteral("VCART");
+
+QString juros(Currency v) {
+    return zk::formataNumero(v.toString(4), zk::EstiloNumero::Numero, 4)
+               .value_or(QStringLiteral("0,0000")) +
+           QStringLiteral("%");
+}
+
+TEditZk* edit(QWidget* dono, const char* nome) {
+    auto* e = new TEditZk(dono);
+    e->setObjectName(QLatin1String(nome));
+    e->setNumero(true);
+    e->setAlignment(Qt::AlignRight);
+    return e;
+}
+
+TEditZk* valor(QWidget* dono, const char* nome, bool somenteLeitura) {
+    TEditZk* e = edit(dono, nome);
+    e->setMoeda(true);
+    e->setCasaDecimal(2);
+    if (somenteLeitura) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    return e;
+}
+
+}  // namespace
+
+TfFinalizaVendaCartao::TfFinalizaVendaCartao(QWidget* parent) : TfFinalizaVenda(parent) {
+    setObjectName(QStringLiteral("fFinalizaVendaCartao"));
+    setWindowTitle(QStringLiteral("Finalização da Venda com Cartão/Convênio"));
+    cbCartoes = new ui::LookupCombo(this);
+    cbCartoes->setObjectName(QStringLiteral("cbCartoes"));
+    cbCartoes->setDataSet(DmVendas().CdsCartoes, QStringLiteral("ID_CARTAO"), QStringLiteral("NOME"));
+    edNumeroParcelas = edit(this, "edNumeroParcelas");
+    edNumeroParcelas->setMaxLength(3);
+    edJuros = edit(this, "edJuros");
+    edJuros->setPorcentagem(true);
+    edJuros->setCasaDecimal(4);
+    edEntrada = valor(this, "edEntrada", false);
+    edValorParcela = valor(this, "edValorParcela", true);
+    edValorTotalDescontoJuros = valor(this, "edValorTotalDescontoJuros", true);
+
+    // The card comes first, above the amounts the base lays out.
+    auto* cartao = new QGridLayout;
+    cartao->addWidget(new TLabelZk(QStringLiteral("Cartão/Convênio"), this), 0, 0);
+    cartao->addWidget(cbCartoes, 0, 1);
+    cartao->setColumnStretch(1, 1);
+    static_cast<QVBoxLayout*>(layout())->insertLayout(0, cartao);
+    adicionaCampo(QStringLiteral("Nro. de Parcelas"), edNumeroParcelas);
+    adicionaCampo(QStringLiteral("Juros nas Parcelas(%)"), edJuros);
+    adicionaCampo(QStringLiteral("Entrada(R$)"), edEntrada);
+    adicionaCampo(QStringLiteral("Valor de Cada Parcela"), edValorParcela);
+    adicionaCampo(QStringLiteral("Valor Total com Desconto e Juros"), edValorTotalDescontoJuros);
+    setTabOrder(cbCartoes, cbDescRP);
+    setTabOrder(cbDescRP, edDesconto);
+    setTabOrder(edDesconto, edNumeroParcelas);
+    setTabOrder(edNumeroParcelas, edJuros);
+    setTabOrder(edJuros, edEntrada);
+    setTabOrder(edEntrada, btnConfirmar);
+    setTabOrder(btnConfirmar, btnFechar);
+
+    connect(edNumeroParcelas, &TEditZk::exited, this, [this] {
+        ChecaNumeroMaxParcelas();
+        CalculaValorTotal();
+    });
+    // After the base's own handling of the discount, which leaves the net amount.
+    connect(cbDescRP, &QComboBox::currentIndexChanged, this, [this] { CalculaValorTotal(); });
+    connect(edDesconto, &TEditZk::exited, this, [this] { CalculaValorTotal(); });
+    connect(edJuros, &TEditZk::exited, this, [this] { CalculaValorTotal(); });
+    connect(edEntrada, &TEditZk::exited, this, [this] { CalculaValorTotal(); });
+}
+
+TfFinalizaVendaCartao& FinalizaVendaCartao() {
+    static auto* f = new TfFinalizaVendaCartao;
+    return *f;
+}
+
+void TfFinalizaVendaCartao::formShow() {
+    db::DataSet& cartoes = *DmVendas().CdsCartoes;
+    cartoes.close();
+    cartoes.open();
+    cbCartoes->reload();
+    if (cartoes.isEmpty()) {
+        ExibeMensagem(QStringLiteral("Nenhum cartão/convênio cadastrado, antes de finalizar a venda "
+                                     "com cartão/convênio é necessário ter pelo menos 1 "
+                                     "cartão/convênio cadastrado no sistema."));
+        fecharAoMostrar();
+        return;
+    }
+    cbCartoes->setCurrentIndex(0);
+
+    reinicia();
+    for (TEditZk* e : {edEntrada, edValorParcela, edValorTotalDescontoJuros})
+        e->setText(QStringLiteral("R$ 0,00"));
+    edNumeroParcelas->setText(QStringLiteral("1"));
+    edJuros->setText(QStringLiteral("0,0000%"));
+    const bool editavel = !consultando();
+    cbCartoes->setEnabled(editavel);
+    for (TEditZk* e : {edNumeroParcelas, edJuros, edEntrada}) e->setReadOnly(!editavel);
+    if (!mostraVenda()) return;
+    CalculaValorTotal();
+    if (!consultando()) {
+        cbCartoes->setFocus();
+        return;
+    }
+    db::DataSet& v = *DmVendas().CdsVendas;
+    if (!v.isActive() || v.isEmpty()) return;
+    const int n = int(v.field(QStringLiteral("NUMERO_PARCELAS")).asInteger());
+    const Currency total = v.field(QStringLiteral("VALOR_TOTAL")).asCurrency();
+    const Currency entrada = v.field(QStringLiteral("ENTRADA")).asCurrency();
+    cbCartoes->setCurrentKey(v.field(QStringLiteral("ID_CARTAO")).asInteger());
+    edNumeroParcelas->setText(QString::number(n));
+    // A stored count of 0 (never written by this window) shows no instalment rather than
+    // dividing by it.
+    edValorParcela->setText(
+        textoMoeda(n > 0 ? Currency::div(total - entrada, Currency::fromUnits(n)) : Currency()));
+    edEntrada->setText(textoMoeda(entrada));
+    edJuros->setText(juros(v.field(QStringLiteral("JUROS")).asCurrency()));
+    edValorTotalDescontoJuros->setText(textoMoeda(total));
+    btnFechar->setFocus();
+}
+
+void TfFinalizaVendaCartao::hideEvent(QHideEvent* e) {
+    DmVendas().CdsCartoes->close();
+    TfFinalizaVenda::hideEvent(e);
+}
+
+bool TfFinalizaVendaCartao::CalculaValorTotal() {
+    if (!TfFinalizaVenda::CalculaValorTotal()) return false;
+    const Currency liquido = core::ConverteTextoMoeda(edValorTotalComDescontos->text());
+    const Currency entrada = core::ConverteTextoMoeda(edEntrada->text());
+    const int n = core::ConverteTextoInteiro(edNumeroParcelas->text());
+    // No instalment yet (the count is refused on leaving it and on confirming): nothing is
+    // financed, so nothing is divided by it.
+    if (n < 1) {
+        edValorParcela->setText(QStringLiteral("R$ 0,00"));
+        edValorTotalDescontoJuros->setText(textoMoeda(liquido));
+        return true;
+    }
+    const double parcela = parcelas::ValorParcela((liquido - entrada).toDouble(),
+                                                  core::ConverteTextoFloat(edJuros->text()), n);
+    edValorParcela->setText(textoMoeda(parcelas::Centavos(parcela)));
+    edValorTotalDescontoJuros->setText(
+        textoMoeda(parcelas::Centavos(entrada.toDouble() + n * parcela)));
+    return true;
+}
+
+bool TfFinalizaVendaCartao::ChecaNumeroMaxParcelas() {
+    const int n = core::ConverteTextoInteiro(edNumeroParcelas->text());
+    if (n <= 0) {
+        ExibeMensagem(QStringLiteral("O número de parcelas deve ser maior que 0."));
+        edNumeroParcelas->setText(QStringLiteral("1"));
+        return false;
+    }
+    const int maximo = TDmCartoes::GetNroMaxParcelas(cbCartoes->currentKey());
+    if (maximo == 0) {
+        ExibeMensagem(QStringLiteral("Cartão não encontrado."));
+        cbCartoes->setFocus();
+        return false;
+    }
+    if (n > maximo) {
+        ExibeMensagem(QStringLiteral("O número máximo de parcelas para esse cartão/convênio é ") +
+                      QString::number(maximo));
+        edNumeroParcelas->setFocus();
+        return false;
+    }
+    return true;
+}
+
+TfFinalizaVendaCartao::Dados TfFinalizaVendaCartao::dados() const {
+    Dados d;
+    d.idVenda = Venda->IDVenda;
+    d.total = total();
+    d.desconto = desconto();
+    d.idCartao = cbCartoes->currentKey();
+    d.numeroParcelas = core::ConverteTextoInteiro(edNumeroParcelas->text());
+    d.juros = core::ConverteTextoMoeda(edJuros->text());
+    d.entrada = core::ConverteTextoMoeda(edEntrada->text());
+    d.valorTotal = core::ConverteTextoMoeda(edValorTotalDescontoJuros->text());
+    return d;
+}
+
+void TfFinalizaVendaCartao::FinalizarVendaCartao(const Dados& d, db::Connection& c) {
+    if (d.numeroParcelas < 1) throw std::runtime_error("O número de parcelas deve ser maior que 0.");
+    finalizacao::Pedido p;
+    p.idVenda = d.idVenda;
+    p.total = d.total;
+    p.desconto = d.desconto;
+    p.formaPagamento = QStringLiteral("X");
+    p.moduloComissao = kModulo;
+    p.comissaoRepartida = true;
+    p.valorTotal = d.valorTotal;
+    p.colunas = {{"numero_parcelas", d.numeroParcelas},
+                 {"entrada", d.entrada},
+                 {"juros", d.juros},
+                 {"id_cartao", d.idCartao}};
+    p.gravaPagamento = [&d](const finalizacao::Venda& v, db::Connection& c) {
+        const Currency percentual = finalizacao::PercentualComissao(v, d.valorTotal);
+        finalizacao::GravaEntrada(v, d.entrada, percentual, kModulo,
+                                  QStringLiteral("Entrada de venda com cartão, cód.venda:"), c);
+
+        db::Query cartao(QStringLiteral("SELECT ai, tarifa_p, tarifa_r, dividir_tarifa FROM "
+                                        "cartoes WHERE id_cartao = :id_cartao"),
+                         c);
+        cartao.bind(QStringLiteral("id_cartao"), d.idCartao);
+        cartao.exec();
+        if (!cartao.next())
+            throw std::runtime_error(
+                "Cartão não encontrado, modulo:fFinalizaVendaCartao.FinalizarVendaCartao()");
+        const QString ai = cartao.value(0).toString();
+        const Currency tarifaP = cartao.value(1).toCurrency();
+        const Currency tarifaR = cartao.value(2).toCurrency();
+        const QString dividir = cartao.value(3).toString();
+        cartao.close();
+        if (ai == QLatin1String("I")) throw std::runtime_error("Cartão inativo.");
+
+        // The card rows hold cents: split there, so the rows add up to what the customer owes
+        // and the fixed fee to the card's, the remainder on the last.
+        const auto partes = TdmLancamentosCartoes::DivideParcelas(
+            d.valorTotal - d.entrada, d.numeroParcelas, tarifaR, tarifaP, dividir);
+        for (int k = 0; k < d.numeroParcelas; ++k) {
+            // Serialised with every other workstation until the commit: two finishings never
+            // draw the same key, and neither fails on it.
+            const qint64 id = finance::ProximoNumeroSerializado(
+                QStringLiteral("LANCAMENTOS_CARTOES"), "lancamentos_cartoes",
+                "id_lancamento_cartao", c);
+            finalizacao::GravaComissaoParte(v, percentual, partes[k].Valor, QStringLiteral("LANCA"),
+                                            id, QStringLiteral("P"), c);
+            TdmLancamentosCartoes::GeraLancamento(id, d.idCartao, v.data, partes[k].Valor, kModulo,
+                                                  v.id, v.documento(), d.numeroParcelas, k + 1,
+                                                  partes[k].TarifaR, partes[k].TarifaP, c);
+        }
+    };
+    finalizacao::Finaliza(p, c);
+}
+
+bool TfFinalizaVendaCartao::FinalizarVendaCartao() {
+    try {
+        db::Transaction t;
+        FinalizarVendaCartao(dados());
+        t.commit();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TfFinalizaVendaCartao::btnConfirmarClick() {
+    if (!CalculaValorTotal()) return;
+    const Currency liquido = core::ConverteTextoMoeda(edValorTotalComDescontos->text());
+    if (liquido <= core::ConverteTextoMoeda(edEntrada->text())) {
+        ExibeMensagem(QStringLiteral("O valor da entrada deve ser menor que o valor total com "
+                                     "descontos."));
+        return;
+    }
+    if (!ChecaNumeroMaxParcelas()) return;
+    if (!ChecaDescontoMaximo()) {
+        CalculaValorTotal();  // the discount was reset
+        return;
+    }
+    const Dados d = dados();
+    if (!FinalizarVendaCartao()) {
+        ExibeMensagem(QStringLiteral("Não foi possível finalizar a venda, tente novamente."));
+        return;
+    }
+    // The plan too, so that consulting the sale from the list shows it before a refresh.
+    Venda->espelha([&d](db::DataSet& ds) {
+        ds.setValue(QStringLiteral("ID_CARTAO"), d.idCartao);
+        ds.setValue(QStringLiteral("NUMERO_PARCELAS"), qint64(d.numeroParcelas));
+        ds.setValue(QStringLiteral("ENTRADA"), d.entrada);
+        ds.setValue(QStringLiteral("JUROS"), d.juros);
+    });
+    concluida(QStringLiteral("X"), QStringLiteral("Cartão"),
+              QStringLiteral("Venda %1 finalizada com cartão/convênio."), d.valorTotal);
+}
