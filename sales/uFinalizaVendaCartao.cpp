@@ -1,7 +1,6 @@
 #include "sales/uFinalizaVendaCartao.h"
 
 #include <QGridLayout>
-#include <QVBoxLayout>
 
 #include "core/Funcoes.h"
 #include "core/Mensagens.h"
@@ -69,12 +68,16 @@ TfFinalizaVendaCartao::TfFinalizaVendaCartao(QWidget* parent) : TfFinalizaVenda(
     edValorParcela = valor(this, "edValorParcela", true);
     edValorTotalDescontoJuros = valor(this, "edValorTotalDescontoJuros", true);
 
-    // The card comes first, above the amounts the base lays out.
-    auto* cartao = new QGridLayout;
-    cartao->addWidget(new TLabelZk(QStringLiteral("Cartão/Convênio"), this), 0, 0);
-    cartao->addWidget(cbCartoes, 0, 1);
-    cartao->setColumnStretch(1, 1);
-    static_cast<QVBoxLayout*>(layout())->insertLayout(0, cartao);
+    // The card comes first: the rows the base laid out move one down.
+    for (int linha = linhaCampos_ - 1; linha >= 0; --linha)
+        for (int coluna = 0; coluna < 2; ++coluna) {
+            QWidget* w = campos_->itemAtPosition(linha, coluna)->widget();
+            campos_->removeWidget(w);
+            campos_->addWidget(w, linha + 1, coluna);
+        }
+    campos_->addWidget(new TLabelZk(QStringLiteral("Cartão/Convênio"), this), 0, 0);
+    campos_->addWidget(cbCartoes, 0, 1);
+    ++linhaCampos_;
     adicionaCampo(QStringLiteral("Nro. de Parcelas"), edNumeroParcelas);
     adicionaCampo(QStringLiteral("Juros nas Parcelas(%)"), edJuros);
     adicionaCampo(QStringLiteral("Entrada(R$)"), edEntrada);

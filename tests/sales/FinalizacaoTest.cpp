@@ -26,20 +26,6 @@ protected:
                                           "VALUES (:id, :id, :a, 0)"),
                            {{QStringLiteral("id"), id}, {QStringLiteral("a"), QString::fromLatin1(apelido)}});
     }
-    // An open sale typed at the entry form: two of product 1 at R$ 50,00, seller 1 whose product
-    // pays 10 %; `f` runs with the entry form still open.
-    void naVendaAberta(const std::function<void(TfDadosVendas&)>& f) {
-        produto(1, "10", "50", "10");
-        vendedor(1, 1);
-        naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
-            v.edData->setText(QStringLiteral("10/03/2026"));
-            v.edCodVen->setText(QStringLiteral("1"));
-            sai(v.edCodVen);
-            inclui(v, 1, "2,000");
-            ASSERT_EQ(v.IDVenda, 1);
-            f(v);
-        });
-    }
     // The cash form of the entry form's sale, driven by `f`.
     void naVista(TfDadosVendas& v, const std::function<void(TfFinalizaVendaVista&)>& f) {
         dialogos.onModal([&](QDialog& d) { f(static_cast<TfFinalizaVendaVista&>(d)); });

@@ -100,6 +100,20 @@ protected:
         form.Operacao = operacao;
         form.showModal();
     }
+    // An open sale typed at the entry form: two of product 1 at R$ 50,00, seller 1 whose product
+    // pays 10 %, dated 10/03/2026; `f` runs with the entry form still open.
+    void naVendaAberta(const std::function<void(TfDadosVendas&)>& f) {
+        produto(1, "10", "50", "10");
+        vendedor(1, 1);
+        naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
+            v.edData->setText(QStringLiteral("10/03/2026"));
+            v.edCodVen->setText(QStringLiteral("1"));
+            sai(v.edCodVen);
+            inclui(v, 1, "2,000");
+            ASSERT_EQ(v.IDVenda, 1);
+            f(v);
+        });
+    }
     // Types a product code, leaves the field, types the quantity (and the price) and clicks F2.
     static void inclui(TfDadosVendas& f, qint64 idProduto, const char* quantidade,
                        const char* preco = nullptr) {
