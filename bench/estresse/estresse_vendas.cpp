@@ -22,6 +22,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "core/Ambiente.h"
 #include "core/Identificadores.h"
@@ -35,6 +36,7 @@
 #include "sales/DataModuleVendas.h"
 #include "sales/FinalizaVenda.h"
 #include "sales/PlanoParcelas.h"
+#include "sales/UFinalizaVendaCheque.h"
 #include "sales/uDadosVendas.h"
 #include "sales/uFinalizaVendaCartao.h"
 #include "sales/uFinalizaVendaDeposito.h"
@@ -89,6 +91,7 @@ void prepara(const QString& banco) {
         db::Query::execute(QStringLiteral("INSERT INTO clientes (id_cliente, codigo, nome, "
                                           "ativo_inativo_bloqueado) VALUES (:id, :id, 'CLIENTE', 'A')"),
                            {{QStringLiteral("id"), k}});
+    db::Query::execute(QStringLiteral("INSERT INTO bancos (id_banco, codigo, nome) VALUES (1, 1, 'BANCO')"));
     db::Query::execute(QStringLiteral("INSERT INTO contas (id_conta, codigo, apelido, saldo) VALUES "
                                       "(1, 1, 'BANCO', 0)"));
     db::Query::execute(QStringLiteral(
@@ -105,8 +108,8 @@ void prepara(const QString& banco) {
 struct Esperado {
     int finalizadas = 0, falhas = 0, tentativasExtras = 0, mensagens = 0;
     std::map<QString, int> porForma;
-    Currency caixa, banco, cartoes, valorTotal;
-    int linhasCartao = 0;
+    Currency caixa, banco, cartoes, cheques, valorTotal;
+    int linhasCartao = 0, linhasCheque = 0;
     std::map<int, Currency> vendido;  // product -> quantity
     qint64 ms = 0;
 
@@ -119,6 +122,8 @@ struct Esperado {
                       QStringLiteral("banco=%1").arg(banco.toString(4)),
                       QStringLiteral("cartoes=%1").arg(cartoes.toString(4)),
                       QStringLiteral("linhas_cartao=%1").arg(linhasCartao),
+                      QStringLiteral("cheques=%1").arg(cheques.toString(4)),
+                      QStringLiteral("linhas_cheque=%1").arg(linhasCheque),
                       QStringLiteral("valor_total=%1").arg(valorTotal.toString(4)),
                       QStringLiteral("ms=%1").arg(ms)};
         for (const auto& [forma, n] : porForma) r << QStringLiteral("forma_%1=%2").arg(forma).arg(n);
@@ -137,6 +142,8 @@ struct Esperado {
             else if (chave == QLatin1String("banco")) banco += v;
             else if (chave == QLatin1String("cartoes")) cartoes += v;
             else if (chave == QLatin1String("linhas_cartao")) linhasCartao += valor.toInt();
+            else if (chave == QLatin1String("cheques")) cheques += v;
+            else if (chave == QLatin1String("linhas_cheque")) linhasCheque += valor.toInt();
             else if (chave == QLatin1String("valor_total")) valorTotal += v;
             else if (chave == QLatin1String("ms")) ms = std::max(ms, valor.toLongLong());
             else if (chave.startsWith(QLatin1String("forma_"))) porForma[chave.mid(6)] += valor.toInt();
@@ -145,15 +152,16 @@ struct Esperado {
     }
 };
 
-// The payment forms on main; the instalment and cheque ones join the list once they exist.
-enum class Forma { Vista, Deposito, Cartao };
-const Forma kFormas[] = {Forma::Vista, Forma::Deposito, Forma::Cartao};
+// The payment forms on main; the instalment one joins the list once it exists.
+enum class Forma { Vista, Deposito, Cartao, Cheque };
+const Forma kFormas[] = {Forma::Vista, Forma::Deposito, Forma::Cartao, Forma::Cheque};
 
 QString nomeForma(Forma f) {
     switch (f) {
     case Forma::Vista: return QStringLiteral("vista");
     case Forma::Deposito: return QStringLiteral("deposito");
     case Forma::Cartao: return QStringLiteral("cartao");
+    case Forma::Cheque: return QStringLiteral("cheque");
     }
     return {};
 }
@@ -231,6 +239,29 @@ int estacao(int numero, int vendas) {
             cartao.valorTotal = parcelas::Centavos(cartao.entrada.toDouble() +
                                                    cartao.numeroParcelas * parcela);
         }
+        // Cheques: a down payment now and then, the rest in one to three cheques of whole cents.
+        Currency entradaCheque;
+        std::vector<ChequeRecebido> cheques;
+        if (forma == Forma::Cheque) {
+            if (i % 3 == 0)
+                entradaCheque = Currency::div(liquido, Currency::fromUnits(3)).rounded(2, db::Rounding::Truncate);
+            const Currency resto = liquido - entradaCheque;
+            const int n = resto > Currency() ? 1 + i % 3 : 0;
+            const auto partes = n > 0 ? parcelas::Reparte(resto, parcelas::Centavos(resto.toDouble() / n), n)
+                                      : std::vector<Currency>{};
+            for (int k = 0; k < n; ++k) {
+                ChequeRecebido ch;
+                ch.data = hoje;
+                ch.bomPara = hoje.addDays(30 * (k + 1));
+                ch.idBanco = 1;
+                ch.agencia = QStringLiteral("0001");
+                ch.cc = QStringLiteral("12345");
+                ch.numero = QString::number(numero * 100000 + i * 10 + k);
+                ch.titular = QStringLiteral("CLIENTE");
+                ch.valor = partes[k];
+                cheques.push_back(ch);
+            }
+        }
         bool feito = false;
         for (int tentativa = 0; tentativa < kTentativas && !feito; ++tentativa) {
             if (tentativa > 0) ++e.tentativasExtras;
@@ -247,6 +278,15 @@ int estacao(int numero, int vendas) {
                                                                     desconto.valor, hoje, 1);
                     GeraLog(QStringLiteral("Venda %1 finalizada com pix/depósito/transferência.").arg(codigo));
                     t.commit();
+                    feito = true;
+                    break;
+                }
+                case Forma::Cheque: {
+                    db::Transaction t;
+                    TfFinalizaVendaCheque::GravaFinalizacao(id, cheques, total, desconto.unidade,
+                                                           desconto.valor, entradaCheque);
+                    t.commit();
+                    GeraLog(QStringLiteral("Venda %1 finalizada com cheque.").arg(codigo));
                     feito = true;
                     break;
                 }
@@ -285,6 +325,12 @@ int estacao(int numero, int vendas) {
             e.cartoes += cartao.valorTotal - cartao.entrada;
             e.linhasCartao += cartao.numeroParcelas;
             e.valorTotal += cartao.valorTotal;
+            break;
+        case Forma::Cheque:
+            e.caixa += entradaCheque;
+            e.cheques += liquido - entradaCheque;
+            e.linhasCheque += int(cheques.size());
+            e.valorTotal += liquido;
             break;
         }
     }
@@ -360,6 +406,11 @@ int confere(const Esperado& e, int vendas) {
     c.confere(QStringLiteral("chaves de parcelas de cartão distintas"),
               db::Query(QStringLiteral("SELECT COUNT(DISTINCT id_lancamento_cartao) FROM lancamentos_cartoes")).scalar().toString(),
               QString::number(e.linhasCartao));
+    c.valor(QStringLiteral("soma dos cheques recebidos"),
+            QStringLiteral("SELECT COALESCE(SUM(valor), 0) FROM cheques_recebidos"), e.cheques);
+    c.confere(QStringLiteral("cheques recebidos"),
+              db::Query(QStringLiteral("SELECT COUNT(*) FROM cheques_recebidos")).scalar().toString(),
+              QString::number(e.linhasCheque));
     int estoquesErrados = 0;
     Currency saidaTotal;
     for (int p = 1; p <= kProdutos; ++p) {
