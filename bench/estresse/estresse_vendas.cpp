@@ -40,6 +40,7 @@
 #include "sales/uDadosVendas.h"
 #include "sales/uFinalizaVendaCartao.h"
 #include "sales/uFinalizaVendaDeposito.h"
+#include "sales/uFinalizaVendaPrazo.h"
 #include "sales/uFinalizaVendaVista.h"
 
 using db::Currency;
@@ -108,8 +109,8 @@ void prepara(const QString& banco) {
 struct Esperado {
     int finalizadas = 0, falhas = 0, tentativasExtras = 0, mensagens = 0;
     std::map<QString, int> porForma;
-    Currency caixa, banco, cartoes, cheques, valorTotal;
-    int linhasCartao = 0, linhasCheque = 0;
+    Currency caixa, banco, cartoes, cheques, receber, valorTotal;
+    int linhasCartao = 0, linhasCheque = 0, linhasReceber = 0;
     std::map<int, Currency> vendido;  // product -> quantity
     qint64 ms = 0;
 
@@ -124,6 +125,8 @@ struct Esperado {
                       QStringLiteral("linhas_cartao=%1").arg(linhasCartao),
                       QStringLiteral("cheques=%1").arg(cheques.toString(4)),
                       QStringLiteral("linhas_cheque=%1").arg(linhasCheque),
+                      QStringLiteral("receber=%1").arg(receber.toString(4)),
+                      QStringLiteral("linhas_receber=%1").arg(linhasReceber),
                       QStringLiteral("valor_total=%1").arg(valorTotal.toString(4)),
                       QStringLiteral("ms=%1").arg(ms)};
         for (const auto& [forma, n] : porForma) r << QStringLiteral("forma_%1=%2").arg(forma).arg(n);
@@ -144,6 +147,8 @@ struct Esperado {
             else if (chave == QLatin1String("linhas_cartao")) linhasCartao += valor.toInt();
             else if (chave == QLatin1String("cheques")) cheques += v;
             else if (chave == QLatin1String("linhas_cheque")) linhasCheque += valor.toInt();
+            else if (chave == QLatin1String("receber")) receber += v;
+            else if (chave == QLatin1String("linhas_receber")) linhasReceber += valor.toInt();
             else if (chave == QLatin1String("valor_total")) valorTotal += v;
             else if (chave == QLatin1String("ms")) ms = std::max(ms, valor.toLongLong());
             else if (chave.startsWith(QLatin1String("forma_"))) porForma[chave.mid(6)] += valor.toInt();
@@ -152,9 +157,9 @@ struct Esperado {
     }
 };
 
-// The payment forms on main; the instalment one joins the list once it exists.
-enum class Forma { Vista, Deposito, Cartao, Cheque };
-const Forma kFormas[] = {Forma::Vista, Forma::Deposito, Forma::Cartao, Forma::Cheque};
+// All five payment forms.
+enum class Forma { Vista, Deposito, Cartao, Cheque, Prazo };
+const Forma kFormas[] = {Forma::Vista, Forma::Deposito, Forma::Cartao, Forma::Cheque, Forma::Prazo};
 
 QString nomeForma(Forma f) {
     switch (f) {
@@ -162,6 +167,7 @@ QString nomeForma(Forma f) {
     case Forma::Deposito: return QStringLiteral("deposito");
     case Forma::Cartao: return QStringLiteral("cartao");
     case Forma::Cheque: return QStringLiteral("cheque");
+    case Forma::Prazo: return QStringLiteral("prazo");
     }
     return {};
 }
@@ -189,8 +195,10 @@ int estacao(int numero, int vendas) {
     for (int i = 0; i < vendas; ++i) {
         // The counter: the header on the first item, then each item with its stock exit.
         qint64 codigo = core::RetornaProximoCodigo("vendas", "codigo");
+        const Forma forma = kFormas[(i + numero) % std::size(kFormas)];
         const bool comVendedor = i % 2 == 0;
-        const qint64 cliente = i % 4;
+        // Instalments need a customer; the other forms go with or without one.
+        const qint64 cliente = forma == Forma::Prazo ? 1 + i % 3 : i % 4;
         const qint64 id = documento::InsereCabecalho(
             TDmVendas::Documento(), codigo,
             {{"data", hoje},
@@ -217,7 +225,6 @@ int estacao(int numero, int vendas) {
         }
 
         // The finishing, as "Confirmar" runs it; a refusal is confirmed again, as the user would.
-        const Forma forma = kFormas[(i + numero) % std::size(kFormas)];
         finalizacao::Desconto desconto;
         if (i % 4 == 1) desconto = {QStringLiteral("P"), C("5")};
         else if (i % 4 == 2 && total > C("2")) desconto = {QStringLiteral("R"), C("1,5")};
@@ -262,6 +269,26 @@ int estacao(int numero, int vendas) {
                 cheques.push_back(ch);
             }
         }
+        // Instalments as the window generates them: every 30 days, the last taking the remainder.
+        TfFinalizaVendaPrazo::Plano prazo;
+        if (forma == Forma::Prazo) {
+            const int n = 1 + i % 6;
+            prazo.idVenda = id;
+            prazo.total = total;
+            prazo.desconto = desconto;
+            prazo.juros = i % 2 ? C("2") : Currency();
+            prazo.entrada = i % 5 == 0 ? Currency::div(liquido, Currency::fromUnits(4)).rounded(2, db::Rounding::Truncate)
+                                       : Currency();
+            prazo.dias = 30;
+            const double parcela = parcelas::ValorParcela((liquido - prazo.entrada).toDouble(),
+                                                          prazo.juros.toDouble(), n);
+            prazo.valorTotalJuros = parcelas::Centavos(prazo.entrada.toDouble() + n * parcela);
+            const auto valores = parcelas::Reparte(prazo.valorTotalJuros - prazo.entrada,
+                                                   parcelas::Centavos(parcela), n);
+            const auto datas = parcelas::Vencimentos(hoje, n, parcelas::Espacamento::NumeroDias, 30);
+            for (int k = 0; k < n; ++k)
+                prazo.parcelas.push_back({datas[k], valores[k], QString::number(codigo), {}, 0});
+        }
         bool feito = false;
         for (int tentativa = 0; tentativa < kTentativas && !feito; ++tentativa) {
             if (tentativa > 0) ++e.tentativasExtras;
@@ -278,6 +305,14 @@ int estacao(int numero, int vendas) {
                                                                     desconto.valor, hoje, 1);
                     GeraLog(QStringLiteral("Venda %1 finalizada com pix/depósito/transferência.").arg(codigo));
                     t.commit();
+                    feito = true;
+                    break;
+                }
+                case Forma::Prazo: {
+                    db::Transaction t;
+                    TfFinalizaVendaPrazo::GravaVendaPrazo(prazo);
+                    t.commit();
+                    GeraLog(QStringLiteral("Venda %1 finalizada a prazo.").arg(codigo));
                     feito = true;
                     break;
                 }
@@ -325,6 +360,12 @@ int estacao(int numero, int vendas) {
             e.cartoes += cartao.valorTotal - cartao.entrada;
             e.linhasCartao += cartao.numeroParcelas;
             e.valorTotal += cartao.valorTotal;
+            break;
+        case Forma::Prazo:
+            e.caixa += prazo.entrada;
+            e.receber += prazo.valorTotalJuros - prazo.entrada;
+            e.linhasReceber += int(prazo.parcelas.size());
+            e.valorTotal += prazo.valorTotalJuros;
             break;
         case Forma::Cheque:
             e.caixa += entradaCheque;
@@ -411,6 +452,15 @@ int confere(const Esperado& e, int vendas) {
     c.confere(QStringLiteral("cheques recebidos"),
               db::Query(QStringLiteral("SELECT COUNT(*) FROM cheques_recebidos")).scalar().toString(),
               QString::number(e.linhasCheque));
+    c.valor(QStringLiteral("soma das contas a receber"),
+            QStringLiteral("SELECT COALESCE(SUM(valor), 0) FROM contas_receber"), e.receber);
+    c.confere(QStringLiteral("contas a receber"),
+              db::Query(QStringLiteral("SELECT COUNT(*) FROM contas_receber")).scalar().toString(),
+              QString::number(e.linhasReceber));
+    const auto formaPrazo = e.porForma.find(QStringLiteral("prazo"));
+    c.confere(QStringLiteral("grupos de parcelas (um por venda a prazo)"),
+              db::Query(QStringLiteral("SELECT COUNT(DISTINCT id_contas_receber) FROM contas_receber")).scalar().toString(),
+              QString::number(formaPrazo == e.porForma.end() ? 0 : formaPrazo->second));
     int estoquesErrados = 0;
     Currency saidaTotal;
     for (int p = 1; p <= kProdutos; ++p) {
