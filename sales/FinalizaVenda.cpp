@@ -23,11 +23,11 @@ namespace {
 }  // namespace
 
 Currency Liquido(Currency total, const Desconto& d) {
-    const Currency abatido =
-        d.porcentagem() ? Currency::div(Currency::mul(total, d.valor, Rounding::HalfAwayFromZero),
-                                        Currency::fromUnits(100), Rounding::HalfAwayFromZero)
-                        : d.valor;
-    return (total - abatido).rounded(2, Rounding::HalfAwayFromZero);
+    if (!d.porcentagem()) return (total - d.valor).rounded(2, Rounding::HalfAwayFromZero);
+    // T × (100 − d) / 100 rounded once, straight to the cent: rounding T × d / 100 to four
+    // places first turns 8,56 less 3,33 % (8,274952) into 8,28.
+    const Currency cem = Currency::mul(total, Currency::fromUnits(100) - d.valor);
+    return Currency::fromScaled(cem.mantissa(0, Rounding::HalfAwayFromZero) * (Currency::Scale / 100));
 }
 
 Currency PercentualDesconto(Currency total, const Desconto& d) {

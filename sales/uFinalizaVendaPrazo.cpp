@@ -1,6 +1,7 @@
 #include "sales/uFinalizaVendaPrazo.h"
 
 #include <QGridLayout>
+#include <algorithm>
 #include <QHBoxLayout>
 
 #include "core/Ambiente.h"
@@ -63,8 +64,9 @@ TBitBtnZk* botao(QWidget* dono, const char* nome, const QString& texto) {
     return b;
 }
 
+// To the cent: a field confirmed without being left may still hold 200,005.
 Currency emMoeda(const TEditZk* e) {
-    return core::ConverteTextoMoeda(e->text());
+    return core::ConverteTextoMoeda(e->text()).rounded(2, db::Rounding::HalfAwayFromZero);
 }
 
 int inteiro(const TEditZk* e) {
@@ -456,7 +458,7 @@ TfFinalizaVendaPrazo::Plano TfFinalizaVendaPrazo::lePlano() const {
     for (int i = 0; i < CdsParcelas->recordCount(); ++i) {
         const db::RowRef r = CdsParcelas->rowAt(i);
         p.parcelas.push_back({r[QStringLiteral("DATA_VENCIMENTO")].toDate(),
-                              r[QStringLiteral("VALOR")].toCurrency(),
+                              r[QStringLiteral("VALOR")].toCurrency().rounded(2, db::Rounding::HalfAwayFromZero),
                               r[QStringLiteral("DOCUMENTO")].toString(),
                               r[QStringLiteral("OBSERVACOES")].toString(),
                               r[QStringLiteral("ID_TIPO_DOCUMENTO")].toInt()});
@@ -465,6 +467,9 @@ TfFinalizaVendaPrazo::Plano TfFinalizaVendaPrazo::lePlano() const {
 }
 
 void TfFinalizaVendaPrazo::btnConfirmarClick() {
+    // Alt+C confirms without leaving the field just typed: the plan is worked out again from
+    // the inputs, so a list generated for other values no longer adds up and is refused.
+    if (!CalculaValorTotal()) return;
     const Currency entrada = emMoeda(edEntrada);
     if (emMoeda(edValorTotalComDescontos) <= entrada) {
         ExibeMensagem(QStringLiteral("O valor da entrada deve ser menor que o valor total com descontos."));
@@ -475,7 +480,7 @@ void TfFinalizaVendaPrazo::btnConfirmarClick() {
     bool negativa = false;
     for (const Parcela& x : plano.parcelas) {
         soma = soma + x.valor;
-        negativa = negativa || x.valor < Currency();
+        negativa = negativa || x.valor <= Currency();
     }
     if ((entrada + soma).rounded(2, db::Rounding::HalfEven) !=
         plano.valorTotalJuros.rounded(2, db::Rounding::HalfEven)) {
@@ -483,10 +488,10 @@ void TfFinalizaVendaPrazo::btnConfirmarClick() {
                                      "total da venda com desconto e juros."));
         return;
     }
-    // A negative receivable would credit the customer: too small a financed amount for the
-    // number of instalments leaves the last one below zero.
+    // A receivable of zero or less would be owed nothing or credit the customer: too small a
+    // financed amount for the number of instalments leaves the last one there.
     if (negativa) {
-        ExibeMensagem(QStringLiteral("O valor das parcelas não pode ser negativo, diminua o número "
+        ExibeMensagem(QStringLiteral("O valor de cada parcela deve ser maior que R$ 0,00, diminua o número "
                                      "de parcelas ou altere as parcelas."));
         return;
     }
@@ -507,7 +512,8 @@ void TfFinalizaVendaPrazo::btnConfirmarClick() {
 
 bool TfFinalizaVendaPrazo::FinalizarVendaPrazo() {
     const int maximo = AMB().AMB_Vendas_NumeroMaxParcelasPrazo;
-    if (inteiro(edNumeroParcelas) > maximo) {
+    // The list may have been generated for a number typed over the maximum before the warning.
+    if (std::max(inteiro(edNumeroParcelas), CdsParcelas->recordCount()) > maximo) {
         ExibeMensagem(QStringLiteral("O número de parcelas não pode ser maior que ") +
                       QString::number(maximo));
         edNumeroParcelas->setFocus();

@@ -302,16 +302,19 @@ TEST_F(FinalizacaoPrazo, RefusesAPlanThatCannotBeWritten) {
 }
 
 // Too small an amount for the number of instalments: each rounds up to a cent and the last is
-// left below zero; such a list is refused instead of writing a negative receivable.
-TEST_F(FinalizacaoPrazo, ANegativeLastInstalmentIsRefused) {
+// left at zero or below; such a list is refused instead of writing a receivable of nothing or a
+// credit.
+TEST_F(FinalizacaoPrazo, ALastInstalmentOfZeroOrLessIsRefused) {
     naVendaAberta("0,05", [&](TfDadosVendas& v) {
         naPrazo(v, [&](TfFinalizaVendaPrazo& f) {
-            gera(f, "9", "0,0000%");
-            EXPECT_EQ(lista(f, "VALOR").last(), QStringLiteral("-0,03"));
-            f.btnConfirmar->click();
-            EXPECT_EQ(dialogos.lastText(), QStringLiteral("O valor das parcelas não pode ser negativo, "
-                                                          "diminua o número de parcelas ou altere as parcelas."));
-            EXPECT_TRUE(f.isVisible());
+            for (const auto& [n, ultima] : {std::pair{"9", "-0,03"}, std::pair{"6", "0,00"}}) {
+                gera(f, n, "0,0000%");
+                EXPECT_EQ(lista(f, "VALOR").last(), QString::fromLatin1(ultima));
+                f.btnConfirmar->click();
+                EXPECT_EQ(dialogos.lastText(), QStringLiteral("O valor de cada parcela deve ser maior que R$ 0,00, "
+                                                              "diminua o número de parcelas ou altere as parcelas."));
+                EXPECT_TRUE(f.isVisible());
+            }
         });
     });
     EXPECT_EQ(um(QStringLiteral("SELECT situacao FROM vendas")).toString(), QStringLiteral("A"));
@@ -421,3 +424,32 @@ TEST_F(FinalizacaoPrazo, ConsultShowsTheStoredPlanReadOnly) {
 }
 
 }  // namespace
+
+// A plan generated, then the discount, the interest or the number changed and confirmed with
+// Alt+C without leaving the field: the plan is worked out again, the old list no longer adds
+// up and nothing is written. A list generated over the maximum is refused even when the number
+// typed afterwards is within it.
+TEST_F(FinalizacaoPrazo, AStaleListIsRefusedAtConfirm) {
+    naVendaAberta("1000", [&](TfDadosVendas& v) {
+        naPrazo(v, [&](TfFinalizaVendaPrazo& f) {
+            gera(f, "4", "0,0000%");
+            f.edDesconto->setText(QStringLiteral("R$ 100,00"));  // typed, never left
+            f.btnConfirmar->click();
+            EXPECT_EQ(dialogos.lastText(), QStringLiteral("O valor total das parcelas + entrada deve ser igual ao "
+                                                          "valor total da venda com desconto e juros."));
+            f.edDesconto->setText(QStringLiteral("R$ 0,00"));
+            f.edJuros->setText(QStringLiteral("2,0000%"));
+            f.btnConfirmar->click();
+            EXPECT_EQ(dialogos.lastText(), QStringLiteral("O valor total das parcelas + entrada deve ser igual ao "
+                                                          "valor total da venda com desconto e juros."));
+            f.edJuros->setText(QStringLiteral("0,0000%"));
+            AMB().AMB_Vendas_NumeroMaxParcelasPrazo = 3;
+            f.edNumeroParcelas->setText(QStringLiteral("3"));
+            f.btnConfirmar->click();
+            EXPECT_TRUE(dialogos.texts().contains(QStringLiteral("O número de parcelas não pode ser maior que 3")));
+            EXPECT_TRUE(f.isVisible());
+        });
+    });
+    EXPECT_EQ(um(QStringLiteral("SELECT situacao FROM vendas")).toString(), QStringLiteral("A"));
+    EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM contas_receber")), 0);
+}

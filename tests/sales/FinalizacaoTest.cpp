@@ -227,6 +227,23 @@ TEST_F(Finalizacao, TwoSalesFinishedAtOnceOnTwoWorkstationsBothGetTheirRows) {
     EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM vendas WHERE situacao = 'F'")), 2);
 }
 
+// The net amount is rounded once, to the cent, from the exact product.
+TEST(Liquido, RoundsOnceToTheCent) {
+    const auto R = [](const char* t) { return *Currency::parse(QString::fromLatin1(t)); };
+    struct Caso {
+        const char *total, *unidade, *desconto, *liquido;
+    } casos[] = {
+        {"8,56", "P", "3,33", "8,27"},  // 8,274952
+        {"33,33", "P", "10", "30,00"},  // 29,997
+        {"100", "P", "100", "0,00"},
+        {"100", "R", "0,005", "100,00"},
+        {"19,89", "R", "1,99", "17,90"},
+    };
+    for (const Caso& k : casos)
+        EXPECT_EQ(finalizacao::Liquido(R(k.total), {QString::fromLatin1(k.unidade), R(k.desconto)}), R(k.liquido))
+            << k.total << " " << k.desconto;
+}
+
 TEST_F(Finalizacao, CashWithoutSellerOrCustomerWritesOnlyTheCashRow) {
     produto(1, "10", "50", "10");
     qint64 codigo = 3;
