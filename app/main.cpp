@@ -25,6 +25,8 @@
 #include "registers/uManutAgendamentosVisitas.h"
 #include "registers/uManutAtendimentosClientes.h"
 #include "registers/uManutProdutos.h"
+#include "reports/sales_stock/uPreparaImpressao.h"
+#include "reports/sales_stock/uRelatoriosVendas.h"
 #include "sales/uDadosVendas.h"
 #include "settings/TelasConfiguracoes.h"
 #include "shell/RegistroTelas.h"
@@ -81,5 +83,9 @@ int main(int argc, char** argv) {
     };
     RegistraTela<TfManutServicos>(QStringLiteral("mServicos"));
     RegistraTela<TfManutKits>(QStringLiteral("mKits"));
+    TfDadosVendas::ganchos().imprimeComprovante = [](qint64 id) { RelatoriosVendas().GeraComprovanteVenda(id); };
+    TfDadosVendas::ganchos().imprimeCarne = [](qint64 id) { RelatoriosVendas().GeraCarne(id); };
+    RegistraTela<TfPreparaImpressaoVenda>(QStringLiteral("mRelComprovanteVenda"));
+    RegistraTela<TfPreparaImpressaoCarne>(QStringLiteral("mRelCarne"));
     return ExecutaPrograma(argc, argv, [] { return new TfPrincipal; });
 }

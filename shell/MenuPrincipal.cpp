@@ -68,6 +68,8 @@ const EntradaMenu entradas[] = {
     {"mVendasConsignadas", "Vendas Consignadas", "03.15", "mFaturamento", F::Simples, "TfManutVendasConsignadas"},
     {"mRelatorios", "Relatórios", "04", "", F::Submenu, ""},
     {"mRelVendas", "Vendas", "04.00", "mRelatorios", F::Submenu, ""},
+    {"mRelComprovanteVenda", "Comprovante de Venda", "", "mRelVendas", F::Simples, "TfPreparaImpressaoVenda"},
+    {"mRelCarne", "Carnê", "", "mRelVendas", F::Simples, "TfPreparaImpressaoCarne"},
     {"mRelOrdensServicos", "Ordens de Servicos", "04.01", "mRelatorios", F::Submenu, ""},
     {"mRelOrdensServicosCampos", "Ordens de Serviços por Cor/Marca/Modelo/Nro.Serie/Tipo", "", "mRelOrdensServicos", F::Submenu, ""},
     {"mRelOrdensServicosClienteCampos", "Ordens de Serviços por Cliente e por Cor/Marca/Modelo/Nro.Serie/Tipo", "", "mRelOrdensServicos", F::Submenu, ""},

@@ -1,0 +1,393 @@
+#include "reports/sales_stock/uRelatoriosVendas.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+
+#include "core/Ambiente.h"
+#include "core/DataModuleCabecalho.h"
+#include "core/Funcoes.h"
+#include "core/Mensagens.h"
+#include "core/RelatoriosCabecalho.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+#include "platform/report/DataSetSource.h"
+#include "platform/report/Format.h"
+#include "platform/report/Present.h"
+#include "platform/report/Report.h"
+#include "reports/sales_stock/DataModuleRelatoriosVendas.h"
+#include "shell/DataModuleDadosEmpresa.h"
+
+using db::Currency;
+
+TfRelatoriosVendas* fRelatoriosVendas = nullptr;
+
+TfRelatoriosVendas& RelatoriosVendas() {
+    if (!fRelatoriosVendas) fRelatoriosVendas = new TfRelatoriosVendas(QCoreApplication::instance());
+    return *fRelatoriosVendas;
+}
+
+TfRelatoriosVendas::TfRelatoriosVendas(QObject* parent) : QObject(parent) {
+    if (!fRelatoriosVendas) fRelatoriosVendas = this;
+}
+
+TfRelatoriosVendas::~TfRelatoriosVendas() {
+    if (fRelatoriosVendas == this) fRelatoriosVendas = nullptr;
+}
+
+namespace {
+
+QString S(const char* t) {
+    return QString::fromUtf8(t);
+}
+
+// What the sizes do differently.
+struct Tamanho {
+    const char* layout;
+    bool texto;  // 48 or 40 columns
+    bool rolo;   // 80 mm
+    double alturaCliente[3];  // sale block: no customer, code and name, full (mm)
+    const char* rotuloTotal3;
+};
+
+constexpr double L = report::CharLineMm;
+const Tamanho kA4A5{"frComprovanteVenda", false, false, {6.5, 12, 31}, "Valor Total da Venda com Desconto:"};
+const Tamanho k48{"frComprovanteVenda48", true, false, {3 * L, 4 * L, 12 * L}, "Valor Total da Venda com Desconto:"};
+const Tamanho k40{"frComprovanteVenda40", true, false, {3 * L, 4 * L, 12 * L}, "V.Total da Venda com Desc.:"};
+const Tamanho k80{"frComprovanteVenda80mm", false, true, {14, 20, 63}, "Valor Total da Venda com Desconto:"};
+
+// The payment form as each size prints it: graphic page, 80 mm roll, text page.
+QString textoFormaPagamento(const QString& forma, const Tamanho& t) {
+    struct Linha {
+        const char *letra, *a4, *rolo, *texto;
+    };
+    static const Linha linhas[] = {
+        {"V", "A Vista", "A Vista", "A Vista"},
+        {"C", "Cheque", "Cheque", "Cheque"},
+        {"P", "Prazo", "Prazo", "Prazo"},
+        {"X", "Cartão/Convênio", "Cartão/Convênio", "Cartao/Convenio"},
+        {"D", "Pix/Dep./Transf.", "Pix/Depósito/Transferência", "Pix/Deposito/Transferencia"},
+        {"", "Em Aberto", "EM ABERTO", "EM ABERTO"},
+    };
+    const Linha* l = &linhas[std::size(linhas) - 1];
+    for (const Linha& x : linhas)
+        if (*x.letra && forma == QLatin1String(x.letra)) l = &x;
+    return S(t.texto ? l->texto : t.rolo ? l->rolo : l->a4);
+}
+
+void visivel(report::Report& r, const char* nome, bool v) {
+    if (r.findBand(QLatin1String(nome)) || r.findObject(QLatin1String(nome)))
+        r.setVisible(QLatin1String(nome), v);
+}
+
+QString moeda(Currency c) {
+    return report::currencyText(c, 2);
+}
+
+// Text printers take no accents; the rows change in memory only.
+void preparaTexto(db::DataSet& venda, db::DataSet& itens, bool acentos) {
+    if (acentos) {
+        venda.edit();
+        for (const char* campo : {"NOME", "FORMA_PAGAMENTO", "NOME_VENDEDOR", "ENDERECO", "NUMERO",
+                                  "COMPLEMENTO", "BAIRRO", "CIDADE", "ESTADO", "OBSERVACOES",
+                                  "APELIDO_CONTA"}) {
+            db::Field f = venda.field(QLatin1String(campo));
+            if (!f.isNull()) f.setValue(core::RemoveAcentos(f.asString()));
+        }
+        venda.post();
+    }
+    for (itens.first(); !itens.eof(); itens.next()) {
+        itens.edit();
+        if (acentos) {
+            db::Field d = itens.field(QStringLiteral("DESCRICAO"));
+            if (!d.isNull()) d.setValue(core::RemoveAcentos(d.asString()));
+        }
+        db::Field c = itens.field(QStringLiteral("CODIGO"));
+        if (!c.isNull()) c.setValue(c.asString().trimmed());
+        itens.post();
+    }
+    itens.first();
+}
+
+bool semCliente(const db::DataSet& venda) {
+    const db::Value& v = venda.valueAt(0, venda.indexOf(QStringLiteral("ID_CLIENTE")));
+    return v.isNull() || v.toInt() == 0;
+}
+
+}  // namespace
+
+TotaisComprovante CalculaTotaisComprovante(Currency T, Currency D, const QString& descrp,
+                                           Currency valorTotal, bool finalizada, bool pelosItens,
+                                           const QString& rotuloTotal3) {
+    TotaisComprovante t;
+    const QString r1 = QStringLiteral("Valor Total da Venda:");
+    if (D > Currency()) {
+        const Currency desconto = descrp == QLatin1String("R")
+                                      ? D
+                                      : Currency::div(Currency::mul(T, D), Currency::fromUnits(100));
+        t.comDesconto = true;
+        t.total2 = QStringLiteral("Valor dos Descontos:") + moeda(desconto);
+        if (finalizada && !pelosItens) {
+            t.total1 = r1 + moeda(valorTotal + desconto);
+            t.total3 = rotuloTotal3 + moeda(valorTotal);
+        } else {
+            t.total1 = r1 + moeda(T);
+            t.total3 = rotuloTotal3 + moeda(T - desconto);
+        }
+    } else {
+        t.total1 = r1 + moeda(finalizada ? valorTotal : T);
+    }
+    return t;
+}
+
+void TfRelatoriosVendas::MostrarClienteComprovanteVenda(report::Report& r, bool MostrarCliente) {
+    static const char* const detalhes[] = {
+        "lbCpf", "mCpf", "lbRg", "mRg", "lbEndereco", "mEndereco", "lbNumero", "mNumero",
+        "lbComplemento", "mComplemento", "lbBairro", "mBairro", "lbCidade", "mCidade", "lbEstado",
+        "mEstado", "lbCep", "mCep", "lbTelefone", "mTelefone1", "mTelefone2", "mTelefone3",
+        "lbContato", "mContato"};
+    visivel(r, "lbCliente", MostrarCliente);
+    visivel(r, "lbSeparadorCliente", MostrarCliente);
+    const bool detalhado = MostrarCliente && !AMB().AMB_Vendas_ImprimirSoCodigoNomeCliente;
+    for (const char* nome : detalhes) visivel(r, nome, detalhado);
+}
+
+void TfRelatoriosVendas::GeraComprovanteVenda(qint64 id) {
+    const core::PrintSize t = core::printSize(core::printSizeSetting(
+        QStringLiteral("VENDA"), QStringLiteral("TAMANHO_COMPROVANTE_VENDA"), QStringLiteral("A4")));
+    switch (t) {
+    case core::PrintSize::A4: GeraComprovanteVendaA4A5(id, QStringLiteral("A4")); break;
+    case core::PrintSize::A5: GeraComprovanteVendaA4A5(id, QStringLiteral("A5")); break;
+    case core::PrintSize::Columns48: GeraComprovanteVenda48(id); break;
+    case core::PrintSize::Columns40: GeraComprovanteVenda40(id); break;
+    case core::PrintSize::Roll80: GeraComprovanteVenda80mm(id); break;
+    case core::PrintSize::None: break;  // any other value prints nothing, silently
+    }
+}
+
+void TfRelatoriosVendas::GeraComprovanteVendaA4A5(qint64 id, const QString& Papel) {
+    geraComprovante(id, Papel == QLatin1String("A5") ? core::PrintSize::A5 : core::PrintSize::A4);
+}
+
+void TfRelatoriosVendas::GeraComprovanteVenda48(qint64 id) {
+    geraComprovante(id, core::PrintSize::Columns48);
+}
+
+void TfRelatoriosVendas::GeraComprovanteVenda40(qint64 id) {
+    geraComprovante(id, core::PrintSize::Columns40);
+}
+
+void TfRelatoriosVendas::GeraComprovanteVenda80mm(qint64 id) {
+    geraComprovante(id, core::PrintSize::Roll80);
+}
+
+void TfRelatoriosVendas::geraComprovante(qint64 id, core::PrintSize tamanho) {
+    const Tamanho& t = tamanho == core::PrintSize::Columns48   ? k48
+                       : tamanho == core::PrintSize::Columns40 ? k40
+                       : tamanho == core::PrintSize::Roll80    ? k80
+                                                               : kA4A5;
+    TdmRelatoriosVendas& dm = DmRelatoriosVendas();
+    db::DataSet& venda = *dm.CdsDadosVenda;
+    db::DataSet& itens = *dm.CdsItensVenda;
+    db::DataSet& config = *dm.CdsConfiguracoesVendas;
+    struct Fecha {
+        TdmRelatoriosVendas& dm;
+        ~Fecha() {
+            for (db::DataSet* ds : {dm.CdsDadosVenda, dm.CdsItensVenda, dm.CdsChequesVenda,
+                                    dm.CdsContasReceberVenda, dm.CdsConfiguracoesVendas})
+                ds->close();
+        }
+    } fecha{dm};
+
+    venda.close();
+    venda.setParam(QStringLiteral("id_venda"), id);
+    venda.open();
+    if (venda.isEmpty()) {
+        ExibeMensagem(QStringLiteral("A venda não foi encontrada, tente outro código."));
+        return;
+    }
+    itens.close();
+    itens.setParam(QStringLiteral("id_venda"), id);
+    itens.open();
+    auto campo = [&](const char* nome) { return venda.field(QLatin1String(nome)); };
+    const QString situacao = campo("SITUACAO").asString();
+    const QString forma = campo("FORMA_PAGAMENTO").asString();
+    if (situacao == QLatin1String("C")) {
+        ExibeMensagem(S("A venda está cancelada, uma venda cancelada não pode ser impressa."));
+        return;
+    }
+    if (t.texto || t.rolo) preparaTexto(venda, itens, t.texto);
+
+    report::Report r = report::Report::load(QLatin1String(t.layout));
+    if (tamanho == core::PrintSize::A5) core::setPaperA5(r);
+    if (tamanho == core::PrintSize::A4) core::setPaperA4(r);
+
+    r.setText(t.texto ? QStringLiteral("lbFormaPagamento") : QStringLiteral("mFormaPagamento"),
+              textoFormaPagamento(forma, t));
+
+    const bool comVendedor = !campo("ID_VENDEDOR").isNull() && campo("ID_VENDEDOR").asInteger() >= 1;
+    visivel(r, "lbSeparadorVendedor", comVendedor);
+    if (!t.texto) visivel(r, "lbVendedor", comVendedor);
+
+    // Payment blocks: only the sale's own shows.
+    const bool cheque = forma == QLatin1String("C"), prazo = forma == QLatin1String("P"),
+               cartao = forma == QLatin1String("X"), deposito = forma == QLatin1String("D");
+    const bool comJuros = !campo("JUROS").isNull() && campo("JUROS").asCurrency() > Currency();
+    const QString entrada = QStringLiteral("Entrada: ") + moeda(campo("ENTRADA").asCurrency());
+    db::DataSet& cheques = *dm.CdsChequesVenda;
+    db::DataSet& parcelas = *dm.CdsContasReceberVenda;
+    visivel(r, "HeaderCheques", cheque);
+    visivel(r, "MasterDataCheques", cheque);
+    // Both lists open whatever the form, so the hidden blocks still find their fields.
+    for (db::DataSet* ds : {&cheques, &parcelas}) {
+        ds->close();
+        ds->setParam(QStringLiteral("id_venda"), id);
+        ds->open();
+    }
+    if (cheque) {
+        r.setText(QStringLiteral("mEntrada"),
+                  entrada + (t.texto ? QStringLiteral(" Numero de Cheques:") : S(" Número de Cheques:")) +
+                      QString::number(cheques.recordCount()));
+    }
+    visivel(r, "HeaderPrazo", prazo);
+    visivel(r, "MasterDataPrazo", prazo);
+    if (prazo) {
+        r.setText(QStringLiteral("mEntradaNumeroParcelas"),
+                  entrada + (t.texto ? QStringLiteral(" Numero de Parcelas:") : S(" Número de Parcelas:")) +
+                      campo("NUMERO_PARCELAS").asString());
+    }
+    visivel(r, "MasterDataCartao", cartao);
+    // Only the graphic page prints the interest rate.
+    for (const char* nome : {"lbPrazoJuros", "mPrazoJuros", "lbCartaoJuros", "mCartaoJuros"})
+        visivel(r, nome, comJuros);
+    visivel(r, "MasterDataDeposito", deposito);
+
+    visivel(r, "MasterData3", !campo("OBSERVACOES").asString().isEmpty());
+
+    // The sale block: its height and the customer lines by the customer and the setting.
+    report::Band& bloco = r.band(QStringLiteral("MasterData1"));
+    if (semCliente(venda)) {
+        bloco.height = t.alturaCliente[0];
+        MostrarClienteComprovanteVenda(r, false);
+    } else {
+        bloco.height = t.alturaCliente[AMB().AMB_Vendas_ImprimirSoCodigoNomeCliente ? 1 : 2];
+        MostrarClienteComprovanteVenda(r, true);
+    }
+
+    visivel(r, "MasterDataQuantidadeTotal", AMB().AMB_Vendas_TotalizarQuantidade);
+    if (AMB().AMB_Vendas_TotalizarQuantidade) {
+        Currency soma;
+        for (itens.first(); !itens.eof(); itens.next())
+            soma += itens.field(QStringLiteral("QUANTIDADE")).asCurrency();
+        itens.first();
+        r.setText(QStringLiteral("mQuantidadeTotal"),
+                  QStringLiteral("Quantidade Total de Itens: ") +
+                      report::formatFixed(soma.scaled(), Currency::Decimals,
+                                          std::clamp(AMB().AMB_CasasDecimais_ProdutoQuantidade, 0, 4), true));
+    }
+
+    const TotaisComprovante totais = CalculaTotaisComprovante(
+        itens.aggregate(QStringLiteral("TOTAL")).toCurrency(), campo("DESCONTO").asCurrency(),
+        campo("DESCRP").asString(), campo("VALOR_TOTAL").asCurrency(),
+        situacao == QLatin1String("F"), t.texto, S(t.rotuloTotal3));
+    r.setText(QStringLiteral("lbTotal1"), totais.total1);
+    r.setText(QStringLiteral("lbTotal2"), totais.total2);
+    r.setText(QStringLiteral("lbTotal3"), totais.total3);
+    if (t.texto) r.band(QStringLiteral("MasterData4")).height = (totais.comDesconto ? 4 : 2) * L;
+
+    // A note saved since the last receipt is used.
+    config.close();
+    config.open();
+    const bool nota = !config.isEmpty() &&
+                      config.field(QStringLiteral("IMPRIMIR_OBSERVACAO_FIXA")).asString() == QLatin1String("S");
+    visivel(r, "MasterDataObservacaoFixa", nota);
+    if (nota && t.texto) {
+        config.edit();
+        db::Field f = config.field(QStringLiteral("OBSERVACAO_FIXA"));
+        f.setValue(core::RemoveAcentos(f.asString()));
+        config.post();
+    }
+
+    report::DataSetSource fonteVenda(venda), fonteItens(itens), fonteCheques(cheques),
+        fonteParcelas(parcelas), fonteNota(config);
+    r.bind(QStringLiteral("frxDBDataset1"), &fonteVenda);
+    r.bind(QStringLiteral("frxDBDataset2"), &fonteItens);
+    r.bind(QStringLiteral("frxDBDataset4"), &fonteCheques);
+    r.bind(QStringLiteral("frxDBContasReceberVenda"), &fonteParcelas);
+    r.bind(QStringLiteral("frxDBObservacoesFixa"), &fonteNota);
+    if (!dmCabecalho) dmCabecalho = new TdmCabecalho(QCoreApplication::instance());
+    r.bind(QStringLiteral("frxDBDatasetCabecalho"), dmCabecalho->fonte());
+
+    const bool assinatura = !semCliente(venda) && AMB().AMB_Vendas_ImprimirAssinatura;
+    if (t.texto) {
+        visivel(r, "MasterDataAssinatura", assinatura);
+    } else {
+        visivel(r, "LinhaAssinatura", assinatura);
+        visivel(r, "mNomeAssinatura", assinatura);
+    }
+
+    if (t.texto)
+        ConfiguraCabecalhoCupom(r);
+    else if (t.rolo)
+        ConfiguraCabecalho80mm(r);
+    else
+        ConfiguraCabecalhoRelatorio(r);
+    if (tamanho == core::PrintSize::A5) core::setPaperA5(r);
+    if (tamanho == core::PrintSize::A4) core::setPaperA4(r);
+    if (t.rolo) core::setRollLeftMargin(r, AMB().AMB_Impressora_MargemE);
+
+    const bool doMenu = Operacao == QLatin1String("Menu");
+    if (!t.texto) Operacao.clear();
+    if (core::printsDirectly(AMB().AMB_Vendas_ImprimirDiretoImpressora, doMenu, t.texto))
+        report::printReport(r, AMB().AMB_Vendas_Copias);
+    else
+        report::showReport(r);
+}
+
+void TfRelatoriosVendas::GeraCarne(qint64 IdVenda) {
+    db::Query q(QStringLiteral("SELECT codigo, situacao, forma_pagamento FROM vendas WHERE id_venda = :id_venda"));
+    q.bind(QStringLiteral("id_venda"), IdVenda);
+    q.exec();
+    if (!q.next()) {
+        ExibeMensagem(S("Venda não encontrada, tente outro código"));
+        return;
+    }
+    const QString codigo = q.value(0).toString(), situacao = q.value(1).toString(),
+                  forma = q.value(2).toString();
+    q.close();
+    if (situacao == QLatin1String("C")) {
+        ExibeMensagem(S("A venda está cancelada, não é possível emitir um carnê de uma venda cancelada."));
+        return;
+    }
+    if (situacao == QLatin1String("A")) {
+        ExibeMensagem(S("A venda não foi finalizada, não é possível emitir um carnê de uma venda em aberto."));
+        return;
+    }
+    if (forma != QLatin1String("P")) {
+        ExibeMensagem(S("Essa venda não foi finalizada a prazo, somente vendas finalizadas a prazo podem gerar carnê."));
+        return;
+    }
+    db::DataSet& carne = *DmRelatoriosVendas().CdsCarne;
+    struct Fecha {
+        db::DataSet& ds;
+        ~Fecha() { ds.close(); }
+    } fecha{carne};
+    carne.close();
+    carne.setParam(QStringLiteral("id_modulo"), IdVenda);
+    carne.setParam(QStringLiteral("modulo"), QStringLiteral("VPRAZ"));
+    carne.open();
+    if (carne.isEmpty()) {
+        ExibeMensagem(QStringLiteral("Nenhuma parcela encontrada."));
+        return;
+    }
+    report::Report r = report::Report::load(QStringLiteral("frCarne"));
+    const QString empresa = TDmDadosEmpresa::RetornaNomeEmpresa();
+    for (const char* nome : {"lbNomeEmpresa1", "lbNomeEmpresa2", "lbNomeEmpresaCapa"})
+        r.setText(QLatin1String(nome), empresa);
+    for (const char* nome : {"lbCodigoVenda1", "lbCodigoVenda2"}) r.setText(QLatin1String(nome), codigo);
+    r.setText(QStringLiteral("lbCliente"),
+              QStringLiteral("Cliente:") + carne.valueAt(0, carne.indexOf(QStringLiteral("CODIGO_CLIENTE"))).toString() +
+                  QStringLiteral(" / ") + carne.valueAt(0, carne.indexOf(QStringLiteral("NOME_CLIENTE"))).toString());
+    report::DataSetSource fonte(carne);
+    r.bind(QStringLiteral("frxDBCarne"), &fonte);
+    report::showReport(r);
+}
