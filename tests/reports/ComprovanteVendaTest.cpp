@@ -266,3 +266,16 @@ TEST_F(Comprovante, DirectPrintingAndTheMenuFlag) {
     report::setDirectPrinterSetup(antes);
     report::setTextPrinter(antesTexto);
 }
+
+// The instalment block of the graphic page shows the interest only when there is one.
+TEST_F(Comprovante, InstalmentInterestShowsOnlyWhenCharged) {
+    vendaPrazo();
+    report::PreparedReport r = comprovante(1, "A4");
+    EXPECT_EQ(texto(r, "mEntradaNumeroParcelas"), QString::fromUtf8("Entrada: R$ 30,00 Número de Parcelas:3"));
+    EXPECT_EQ(texto(r, "mPrazoJuros"), "2,5000 %");
+    EXPECT_EQ(texto(r, "mValorParcela"), "R$ 20,00|R$ 20,00|R$ 20,00");
+    exec("UPDATE vendas SET juros = 0");
+    r = comprovante(1, "A4");
+    EXPECT_EQ(r.named(0, "lbPrazoJuros").size(), 0u);
+    EXPECT_EQ(r.named(0, "mPrazoJuros").size(), 0u);
+}
