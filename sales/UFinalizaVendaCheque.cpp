@@ -363,7 +363,7 @@ void TfFinalizaVendaCheque::RetornaCdsCheques(qint64 IdVenda, db::DataSet& lista
 }
 
 Currency TfFinalizaVendaCheque::entrada() const {
-    return core::ConverteTextoMoeda(edEntrada->text());
+    return reais(edEntrada);
 }
 
 Currency TfFinalizaVendaCheque::liquido() const {
@@ -406,7 +406,7 @@ void TfFinalizaVendaCheque::CalculaTotalCheques() {
 }
 
 void TfFinalizaVendaCheque::btnIncluirChequeClick() {
-    const Currency valorCheque = core::ConverteTextoMoeda(edValorCheque->text());
+    const Currency valorCheque = reais(edValorCheque);
     if (valorCheque <= Currency()) {
         ExibeMensagem(QStringLiteral("O valor do cheque precisa ser preenchido."));
         edValorCheque->setFocus();

@@ -236,3 +236,7 @@ void TfFinalizaVenda::concluida(const QString& forma, const QString& extenso, co
     Venda->PreparaNovaVenda();
     close();
 }
+
+Currency TfFinalizaVenda::reais(const TEditZk* e) {
+    return core::ConverteTextoMoeda(e->text()).rounded(2, db::Rounding::HalfAwayFromZero);
+}

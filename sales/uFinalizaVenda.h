@@ -20,6 +20,9 @@ class TfDadosVendas;
 class TfFinalizaVenda : public ui::FormBase {
     Q_OBJECT
 public:
+    // An amount typed in an edit, to the cent: a field confirmed with Alt+C before it was left
+    // may still hold 200,005, which the money rows would store as another amount.
+    static db::Currency reais(const TEditZk* e);
     // Shows the form modally for the entry form's sale.
     void abre(TfDadosVendas& venda);
     TfDadosVendas* Venda = nullptr;

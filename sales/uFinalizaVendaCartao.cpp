@@ -160,7 +160,7 @@ void TfFinalizaVendaCartao::hideEvent(QHideEvent* e) {
 bool TfFinalizaVendaCartao::CalculaValorTotal() {
     if (!TfFinalizaVenda::CalculaValorTotal()) return false;
     const Currency liquido = core::ConverteTextoMoeda(edValorTotalComDescontos->text());
-    const Currency entrada = core::ConverteTextoMoeda(edEntrada->text());
+    const Currency entrada = reais(edEntrada);
     const int n = core::ConverteTextoInteiro(edNumeroParcelas->text());
     // No instalment yet (the count is refused on leaving it and on confirming): nothing is
     // financed, so nothing is divided by it.
@@ -207,7 +207,7 @@ TfFinalizaVendaCartao::Dados TfFinalizaVendaCartao::dados() const {
     d.idCartao = cbCartoes->currentKey();
     d.numeroParcelas = core::ConverteTextoInteiro(edNumeroParcelas->text());
     d.juros = core::ConverteTextoMoeda(edJuros->text());
-    d.entrada = core::ConverteTextoMoeda(edEntrada->text());
+    d.entrada = reais(edEntrada);
     d.valorTotal = core::ConverteTextoMoeda(edValorTotalDescontoJuros->text());
     return d;
 }
@@ -280,7 +280,7 @@ bool TfFinalizaVendaCartao::FinalizarVendaCartao() {
 void TfFinalizaVendaCartao::btnConfirmarClick() {
     if (!CalculaValorTotal()) return;
     const Currency liquido = core::ConverteTextoMoeda(edValorTotalComDescontos->text());
-    if (liquido <= core::ConverteTextoMoeda(edEntrada->text())) {
+    if (liquido <= reais(edEntrada)) {
         ExibeMensagem(QStringLiteral("O valor da entrada deve ser menor que o valor total com "
                                      "descontos."));
         return;

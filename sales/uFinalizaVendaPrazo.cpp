@@ -64,9 +64,8 @@ TBitBtnZk* botao(QWidget* dono, const char* nome, const QString& texto) {
     return b;
 }
 
-// To the cent: a field confirmed without being left may still hold 200,005.
 Currency emMoeda(const TEditZk* e) {
-    return core::ConverteTextoMoeda(e->text()).rounded(2, db::Rounding::HalfAwayFromZero);
+    return TfFinalizaVenda::reais(e);
 }
 
 int inteiro(const TEditZk* e) {

@@ -93,6 +93,10 @@ TEST_F(FinalizacaoCheque, ProposalsAndRemainderFollowTheList) {
             EXPECT_EQ(f.edValorCheque->text(), QStringLiteral("R$ 40,00"));
             digita(f.edNroCheques, "1");
             EXPECT_FALSE(f.btnIncluirCheque->isEnabled());
+            // A value typed with a third decimal and included at once is taken to the cent.
+            digita(f.edNroCheques, "2");
+            incluiCheque(f, "40,005");
+            EXPECT_EQ(f.CdsCheques->aggregate(QStringLiteral("TOTAL")).toCurrency(), *Currency::parse(u"100,01"));
         });
     });
     EXPECT_EQ(um(QStringLiteral("SELECT situacao FROM vendas")).toString(), QStringLiteral("A"));
