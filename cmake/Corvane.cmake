@@ -10,7 +10,15 @@ function(corvane_library name)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${A_LIBS})
-    target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+endfunction()
+
+# Test code itself is compiled for the compiler's speed (-O1 costs what -O0 does, -O2 half as
+# much again): the code under test keeps the build's optimisation in its libraries.
+set(CORVANE_TEST_OPT "-O1" CACHE STRING "Optimisation of the tests' own sources")
+function(corvane_test_options name)
+    if(CORVANE_TEST_OPT)
+        target_compile_options(${name} PRIVATE ${CORVANE_TEST_OPT})
+    endif()
 endfunction()
 
 # corvane_test(NAME LIBS ...): one GoogleTest executable of every .cpp in the calling folder;
@@ -20,7 +28,7 @@ function(corvane_test name)
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE test_support ${A_LIBS})
-    target_precompile_headers(${name} REUSE_FROM test_support)
+    corvane_test_options(${name})
     gtest_discover_tests(${name}
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
         DISCOVERY_TIMEOUT 60)

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (or $BUILD_DIR).
+# Configures and builds into build/ (or $BUILD_DIR). BUILD_TYPE picks the build type: Release
+# (optimised, line tables; the default), RelWithDebInfo (optimised, full debug info) or Debug.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
-export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+BUILD_TYPE=${BUILD_TYPE:-Release}
+export CCACHE_SLOPPINESS=time_macros,include_file_mtime,include_file_ctime
 # Paths relative to the tree, so clones and work trees share cached objects.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=1
-if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} >/dev/null
+cached=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$BUILD_DIR/CMakeCache.txt" 2>/dev/null || true)
+if [ ! -f "$BUILD_DIR/build.ninja" ] || [ "$cached" != "$BUILD_TYPE" ]; then
+    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" >/dev/null
 fi
 cmake --build "$BUILD_DIR" -- ${NINJA_ARGS:-}

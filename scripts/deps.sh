@@ -3,7 +3,7 @@
 set -euo pipefail
 PKGS=(g++ cmake ninja-build ccache pkg-config qt6-base-dev libgl-dev firebird-dev libfbclient2
       firebird3.0-server-core firebird3.0-utils firebird3.0-server libgtest-dev libgmock-dev
-      libbenchmark-dev libxlsxwriter-dev libssl-dev openssl fonts-liberation2 fonts-wine
+      libbenchmark-dev mold clang-format libxlsxwriter-dev libssl-dev openssl fonts-liberation2 fonts-wine
       poppler-utils unzip tango-icon-theme)
 missing=()
 for p in "${PKGS[@]}"; do

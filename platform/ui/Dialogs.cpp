@@ -1,5 +1,6 @@
 #include "platform/ui/Dialogs.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>

@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QTest>
 
 #include "core/Caixa.h"

@@ -1,3 +1,4 @@
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <QLabel>

@@ -1,5 +1,7 @@
 // The main menu, the toolbar, their visibility by profile and workstation, the screens they open
 // and the maker's web pages, driven headless.
+#include <QCoreApplication>
+#include <QMenuBar>
 #include <gtest/gtest.h>
 
 #include <QAction>

@@ -1,3 +1,6 @@
+#include <QFile>
+#include <QIODevice>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "platform/report/Engine.h"

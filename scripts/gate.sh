@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Checks the tree in seconds before any build: formatting against .clang-format, and that
+# every include points down the layers. Run from anywhere; exits non-zero naming file and line.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+status=0
+
+# Layers, lowest first. A file may include its own folder and any folder of a lower layer;
+# tests/ may include anything.
+layers=$(cat <<'TABLE'
+platform/sys platform/db   0
+platform/ui                1
+platform/report            2
+core                       3
+shell stock finance        4
+registers settings         5
+documents purchasing service_orders sales  6
+reports                    7
+app bench                  8
+TABLE
+)
+
+files=$(git ls-files -- '*.cpp' '*.h')
+
+# 1. Include directions.
+bad=$(git grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]+"' -- '*.cpp' '*.h' | awk -v table="$layers" '
+    BEGIN {
+        n = split(table, rows, "\n")
+        for (i = 1; i <= n; i++) {
+            k = split(rows[i], w, " ")
+            if (k < 2) continue
+            for (j = 1; j < k; j++) level[w[j]] = w[k] + 0
+        }
+    }
+    # The layer folder of a path: platform has sub-layers, the rest go by their top folder.
+    function folder(p,   parts) {
+        split(p, parts, "/")
+        if (parts[1] == "platform") return "platform/" parts[2]
+        return parts[1]
+    }
+    {
+        file = $0; sub(/:.*/, "", file)
+        rest = substr($0, length(file) + 2)
+        line = rest; sub(/:.*/, "", line)
+        inc = rest; sub(/^[^"]*"/, "", inc); sub(/".*/, "", inc)
+        if (file ~ /^tests\//) next
+        from = folder(file); to = folder(inc)
+        if (!(from in level) || !(to in level)) next
+        if (from == to) next
+        if (level[to] < level[from]) next
+        printf "%s:%s: includes \"%s\": %s may not include %s (layers point down only)\n", file, line, inc, from, to
+    }')
+if [ -n "$bad" ]; then
+    echo "$bad"
+    status=1
+fi
+
+# 2. Formatting.
+if ! command -v clang-format >/dev/null; then
+    echo "gate: clang-format is missing (scripts/deps.sh installs it)" >&2
+    exit 2
+fi
+log=$(mktemp)
+if ! echo "$files" | xargs -P "$(nproc)" -n 40 clang-format --dry-run --Werror 2>"$log"; then
+    # One line a file: its first place that differs.
+    awk -F: '/: error: / && !seen[$1]++ { printf "%s:%s: not formatted as .clang-format says\n", $1, $2 }' "$log"
+    echo "To format them: git ls-files '*.cpp' '*.h' | xargs clang-format -i"
+    status=1
+fi
+rm -f "$log"
+
+if [ "$status" -eq 0 ]; then echo "gate: formatting and include layers clean"; fi
+exit "$status"
