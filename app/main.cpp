@@ -5,25 +5,25 @@
 #include "core/startup/ProgramaPrincipal.h"
 #include "registers/AniversariantesMes.h"
 #include "registers/Bancos.h"
+#include "registers/Cartoes.h"
 #include "registers/Clientes.h"
+#include "registers/Contas.h"
 #include "registers/Feriados.h"
 #include "registers/Fornecedores.h"
-#include "registers/Cartoes.h"
-#include "registers/Contas.h"
 #include "registers/GruposClientes.h"
 #include "registers/GruposFornecedores.h"
+#include "registers/GruposProdutos.h"
 #include "registers/GruposServicos.h"
+#include "registers/Localizacoes.h"
 #include "registers/Servicos.h"
-#include "registers/uManutKits.h"
+#include "registers/SubgruposProdutos.h"
 #include "registers/TiposDocumentos.h"
 #include "registers/Vendedores.h"
-#include "registers/GruposProdutos.h"
-#include "registers/Localizacoes.h"
-#include "registers/SubgruposProdutos.h"
 #include "registers/uConsultaProdutos.h"
 #include "registers/uEtiquetasCodigoBarras.h"
 #include "registers/uManutAgendamentosVisitas.h"
 #include "registers/uManutAtendimentosClientes.h"
+#include "registers/uManutKits.h"
 #include "registers/uManutProdutos.h"
 #include "reports/sales_stock/uPreparaImpressao.h"
 #include "reports/sales_stock/uRelatoriosVendas.h"
@@ -83,7 +83,9 @@ int main(int argc, char** argv) {
     };
     RegistraTela<TfManutServicos>(QStringLiteral("mServicos"));
     RegistraTela<TfManutKits>(QStringLiteral("mKits"));
-    TfDadosVendas::ganchos().imprimeComprovante = [](qint64 id) { RelatoriosVendas().GeraComprovanteVenda(id); };
+    TfDadosVendas::ganchos().imprimeComprovante = [](qint64 id) {
+        RelatoriosVendas().GeraComprovanteVenda(id);
+    };
     TfDadosVendas::ganchos().imprimeCarne = [](qint64 id) { RelatoriosVendas().GeraCarne(id); };
     RegistraTela<TfPreparaImpressaoVenda>(QStringLiteral("mRelComprovanteVenda"));
     RegistraTela<TfPreparaImpressaoCarne>(QStringLiteral("mRelCarne"));

@@ -21,8 +21,9 @@ struct Fixture {
         params.database = dir.filePath("bench.fdb");
         params.password = "masterkey";
         db::Connection::instance().createDatabase(params);
-        db::Query::execute("create table item (id integer not null primary key, descricao varchar(60), "
-                           "quantidade numeric(15,3), valor numeric(15,2), data date)");
+        db::Query::execute(
+            "create table item (id integer not null primary key, descricao varchar(60), "
+            "quantidade numeric(15,3), valor numeric(15,2), data date)");
         db::Connection::instance().close();
     }
     void recreate() {
@@ -53,8 +54,9 @@ void BM_Insert20000Parameterised(benchmark::State& state) {
         f.recreate();
         state.ResumeTiming();
         db::Transaction tr;
-        db::Query ins("insert into item (id, descricao, quantidade, valor, data) "
-                      "values (:id, :descricao, :quantidade, :valor, :data)");
+        db::Query ins(
+            "insert into item (id, descricao, quantidade, valor, data) "
+            "values (:id, :descricao, :quantidade, :valor, :data)");
         for (int i = 1; i <= kRows; ++i) {
             ins.bind("id", i)
                 .bind("descricao", QStringLiteral("Produto número %1").arg(i))
@@ -81,13 +83,14 @@ void BM_Insert20000Isql(benchmark::State& state) {
         out.write("set names utf8;\n");
         for (int i = 1; i <= kRows; ++i) {
             const QDate d = QDate(2026, 1, 1).addDays(i % 365);
-            out.write(QStringLiteral("insert into item (id, descricao, quantidade, valor, data) values "
-                                     "(%1, 'Produto número %1', %2, %3, '%4');\n")
-                          .arg(i)
-                          .arg(i * 10 / 10000.0, 0, 'f', 3)
-                          .arg((i * 100 + 99) / 10000.0, 0, 'f', 2)
-                          .arg(d.toString("yyyy-MM-dd"))
-                          .toUtf8());
+            out.write(
+                QStringLiteral("insert into item (id, descricao, quantidade, valor, data) values "
+                               "(%1, 'Produto número %1', %2, %3, '%4');\n")
+                    .arg(i)
+                    .arg(i * 10 / 10000.0, 0, 'f', 3)
+                    .arg((i * 100 + 99) / 10000.0, 0, 'f', 2)
+                    .arg(d.toString("yyyy-MM-dd"))
+                    .toUtf8());
         }
         out.write("commit;\n");
     }

@@ -8,11 +8,11 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
+#include "bench/ListaBench.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Fonts.h"
 #include "platform/report/ListFrame.h"
 #include "platform/report/Output.h"
-#include "bench/ListaBench.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bench/ListaBench.h"
 #include "platform/report/Engine.h"
 #include "platform/report/HtmlExport.h"
 #include "platform/report/ListFrame.h"
-#include "bench/ListaBench.h"
 #include "platform/report/XlsxExport.h"
 
 namespace {

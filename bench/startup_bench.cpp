@@ -25,7 +25,8 @@ QTemporaryDir* pasta = nullptr;
 struct Visto : QObject {
     Visto(QObject* pai, std::function<void()> f) : QObject(pai), feito(std::move(f)) {}
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Show && feito) QTimer::singleShot(0, this, std::exchange(feito, {}));
+        if (e->type() == QEvent::Show && feito)
+            QTimer::singleShot(0, this, std::exchange(feito, {}));
         return false;
     }
     std::function<void()> feito;
@@ -64,13 +65,15 @@ void BM_StartUpToMainWindow(benchmark::State& state) {
         p.start(self, {QStringLiteral("--uma-partida")});
         p.waitForFinished(60000);
         const double processo = wall.nsecsElapsed() / 1e9;
-        const double janela = QString::fromLatin1(p.readAllStandardOutput()).trimmed().toLongLong() / 1e9;
+        const double janela =
+            QString::fromLatin1(p.readAllStandardOutput()).trimmed().toLongLong() / 1e9;
         if (janela <= 0) state.SkipWithError("a partida falhou");
         state.SetIterationTime(janela);
         processos += processo * 1000;
     }
     // Launch to exit of the whole process, shutdown of the engine included.
-    state.counters["processo_ms"] = benchmark::Counter(processos, benchmark::Counter::kAvgIterations);
+    state.counters["processo_ms"] =
+        benchmark::Counter(processos, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_StartUpToMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -43,9 +43,9 @@ FocoOrdemServico LeCodigo<FocoOrdemServico>(const QString& texto) {
 template <>
 FocoVenda LeCodigo<FocoVenda>(const QString& texto) {
     using enum FocoVenda;
-    static const std::pair<const char*, FocoVenda> c[] = {
-        {"CODIGO", Codigo}, {"DATA", Data},     {"CODCLI", CodCli},
-        {"CODVEN", CodVen}, {"CODPRO", CodPro}, {"CODBAR", CodBar}};
+    static const std::pair<const char*, FocoVenda> c[] = {{"CODIGO", Codigo}, {"DATA", Data},
+                                                          {"CODCLI", CodCli}, {"CODVEN", CodVen},
+                                                          {"CODPRO", CodPro}, {"CODBAR", CodBar}};
     return procura(texto, c);
 }
 
@@ -80,9 +80,10 @@ FormaPagamento LeCodigo<FormaPagamento>(const QString& texto) {
 template <>
 FiltroBuscaProdutos LeCodigo<FiltroBuscaProdutos>(const QString& texto) {
     using enum FiltroBuscaProdutos;
-    static const std::pair<const char*, FiltroBuscaProdutos> c[] = {
-        {"Codigo", Codigo}, {"Descricao", Descricao}, {"CodigoBarras", CodigoBarras},
-        {"Referencia", Referencia}};
+    static const std::pair<const char*, FiltroBuscaProdutos> c[] = {{"Codigo", Codigo},
+                                                                    {"Descricao", Descricao},
+                                                                    {"CodigoBarras", CodigoBarras},
+                                                                    {"Referencia", Referencia}};
     return procura(texto, c);
 }
 
@@ -95,8 +96,8 @@ PrecoNaEntrada LeCodigo<PrecoNaEntrada>(const QString& texto) {
 
 template <>
 CustoNaEntrada LeCodigo<CustoNaEntrada>(const QString& texto) {
-    static const std::pair<const char*, CustoNaEntrada> c[] = {
-        {"M", CustoNaEntrada::CustoMedio}, {"U", CustoNaEntrada::UltimoPreco}};
+    static const std::pair<const char*, CustoNaEntrada> c[] = {{"M", CustoNaEntrada::CustoMedio},
+                                                               {"U", CustoNaEntrada::UltimoPreco}};
     return procura(texto, c);
 }
 

@@ -15,7 +15,7 @@ enum class FormaPagamento { Nenhuma, Dinheiro, Debito, Cheque };              //
 enum class FiltroBuscaProdutos { Nenhum, Codigo, Descricao, CodigoBarras, Referencia };
 enum class PrecoNaEntrada { Nenhum, MantemMargem, MantemPrecoVenda };  // "M", "P"
 enum class CustoNaEntrada { Nenhum, CustoMedio, UltimoPreco };         // "M", "U"
-enum class ModoPreco { Porcentagem, Margem };  // only "M" is the margin
+enum class ModoPreco { Porcentagem, Margem };                          // only "M" is the margin
 
 // The typed value of a stored code (a flag is on only when it is "S").
 template <typename T>

@@ -15,8 +15,9 @@ OpcoesIndice RetornaProximaOrdenacao(db::DataSet& ds, ui::DbGrid& grid, int colu
 
 OpcoesIndice RetornaOpcoesIndice(db::DataSet& ds, ui::DbGrid& grid, int coluna) {
     const QString campo = grid.fieldAt(coluna);
-    return !campo.isEmpty() && ds.hasIndex(campo) && ds.indexDescending(campo) ? OpcoesIndice::Descendente
-                                                                              : OpcoesIndice::Ascendente;
+    return !campo.isEmpty() && ds.hasIndex(campo) && ds.indexDescending(campo)
+               ? OpcoesIndice::Descendente
+               : OpcoesIndice::Ascendente;
 }
 
 int RetornaColunaOrdenada(const ui::DbGrid& grid) {

@@ -14,8 +14,8 @@ namespace {
 constexpr int kTentativasControle = 100;
 
 qint64 maiorMaisUm(NomeSql tabela, NomeSql coluna, db::Connection& c) {
-    db::Query q(
-        QStringLiteral("SELECT MAX(%1) AS maior FROM %2").arg(coluna.text(), tabela.text()), c);
+    db::Query q(QStringLiteral("SELECT MAX(%1) AS maior FROM %2").arg(coluna.text(), tabela.text()),
+                c);
     return q.scalar().toInt() + 1;
 }
 

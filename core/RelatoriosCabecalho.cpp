@@ -103,9 +103,8 @@ std::vector<report::Band> bandasCabecalho(const report::BandSetUse& uso) {
     if (p.textColumns > 0) {
         report::FontSpec fonte{QStringLiteral("Courier New"), 10};
         for (int i = 0; i < 5; ++i)
-            b.objects.push_back(linha(i, ds, QRectF(0, i * report::CharLineMm, largura,
-                                                    report::CharLineMm),
-                                      fonte));
+            b.objects.push_back(linha(
+                i, ds, QRectF(0, i * report::CharLineMm, largura, report::CharLineMm), fonte));
         b.height = 5 * report::CharLineMm;
         return {b};
     }

@@ -103,8 +103,9 @@ std::function<void()> liberador(T*& referencia) {
 //   RegistraFormularioTransitorio("RelatoriosClientes", dmRelatoriosClientes, fRelatoriosClientes);
 //   RegistraFormularioTransitorio("RelatoriosClientes", fRelatoriosClientes);
 template <class... T>
-    requires(sizeof...(T) == 1 || sizeof...(T) == 2)
-void RegistraFormularioTransitorio(const QString& par, T*&... referencias) {
+requires(sizeof...(T) == 1 ||
+         sizeof...(T) == 2) void RegistraFormularioTransitorio(const QString& par,
+                                                               T*&... referencias) {
     const std::function<void()> cria[] = {transitorio::criador(referencias)...};
     const std::function<void()> libera[] = {transitorio::liberador(referencias)...};
     if constexpr (sizeof...(T) == 2)

@@ -23,18 +23,19 @@ struct Dado {
     TEditZk* CamposCliente::*edit;
 };
 
-const Dado kDados[] = {{"Endereço", "ENDERECO", "edEndereco", &CamposCliente::edEndereco},
-                       {"Número", "NUMERO", "edNumero", &CamposCliente::edNumero},
-                       {"Complemento", "COMPLEMENTO", "edComplemento", &CamposCliente::edComplemento},
-                       {"Bairro", "BAIRRO", "edBairro", &CamposCliente::edBairro},
-                       {"Cidade", "CIDADE", "edCidade", &CamposCliente::edCidade},
-                       {"Estado", "ESTADO", "edEstado", &CamposCliente::edEstado},
-                       {"CEP", "CEP", "edCep", &CamposCliente::edCep},
-                       {"Telefone 1", "TELEFONE1", "edTelefone1", &CamposCliente::edTelefone1},
-                       {"Telefone 2", "TELEFONE2", "edTelefone2", &CamposCliente::edTelefone2},
-                       {"Telefone 3", "TELEFONE3", "edTelefone3", &CamposCliente::edTelefone3},
-                       {"Contato", "CONTATO", "edContato", &CamposCliente::edContato},
-                       {"E-mail", "EMAIL", "edEmail", &CamposCliente::edEmail}};
+const Dado kDados[] = {
+    {"Endereço", "ENDERECO", "edEndereco", &CamposCliente::edEndereco},
+    {"Número", "NUMERO", "edNumero", &CamposCliente::edNumero},
+    {"Complemento", "COMPLEMENTO", "edComplemento", &CamposCliente::edComplemento},
+    {"Bairro", "BAIRRO", "edBairro", &CamposCliente::edBairro},
+    {"Cidade", "CIDADE", "edCidade", &CamposCliente::edCidade},
+    {"Estado", "ESTADO", "edEstado", &CamposCliente::edEstado},
+    {"CEP", "CEP", "edCep", &CamposCliente::edCep},
+    {"Telefone 1", "TELEFONE1", "edTelefone1", &CamposCliente::edTelefone1},
+    {"Telefone 2", "TELEFONE2", "edTelefone2", &CamposCliente::edTelefone2},
+    {"Telefone 3", "TELEFONE3", "edTelefone3", &CamposCliente::edTelefone3},
+    {"Contato", "CONTATO", "edContato", &CamposCliente::edContato},
+    {"E-mail", "EMAIL", "edEmail", &CamposCliente::edEmail}};
 
 }  // namespace
 
@@ -66,14 +67,15 @@ int CamposCliente::dispoe(QGridLayout& g, int linha, QWidget* dono) const {
 }
 
 std::optional<cadastro::Registro> ClienteParaDocumento(qint64 codigo, const QString& inativo,
-                                                        const QString& bloqueado, QString& recusa) {
+                                                       const QString& bloqueado, QString& recusa) {
     recusa.clear();
     auto r = cadastro::RegistroPorCodigo(DefinicaoClientes(), codigo);
     if (!r) {
         recusa = QStringLiteral("Nenhum cliente cadastrado com esse código, tente outro código.");
         return std::nullopt;
     }
-    const QString situacao = r->value(QStringLiteral("ATIVO_INATIVO_BLOQUEADO")).toString().trimmed();
+    const QString situacao =
+        r->value(QStringLiteral("ATIVO_INATIVO_BLOQUEADO")).toString().trimmed();
     if (situacao == QLatin1String("I"))
         recusa = inativo + r->value(QStringLiteral("MOTIVO_INATIVIDADE")).toString();
     else if (situacao == QLatin1String("B"))

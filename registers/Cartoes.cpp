@@ -10,7 +10,8 @@ namespace {
 const QString kLocal = QStringLiteral("local_credito");
 
 std::vector<Opcao> simNao() {
-    return {{QStringLiteral("Sim"), QStringLiteral("S")}, {QStringLiteral("Não"), QStringLiteral("N")}};
+    return {{QStringLiteral("Sim"), QStringLiteral("S")},
+            {QStringLiteral("Não"), QStringLiteral("N")}};
 }
 
 QString conferePorcentagem(const db::Value& v, qint64) {
@@ -20,8 +21,7 @@ QString conferePorcentagem(const db::Value& v, qint64) {
 }
 
 QString confereParcelas(const db::Value& v, qint64) {
-    if (v.toInt() < 1)
-        return QStringLiteral("O número máximo de parcelas deve ser no mínimo 1.");
+    if (v.toInt() < 1) return QStringLiteral("O número máximo de parcelas deve ser no mínimo 1.");
     return {};
 }
 
@@ -39,7 +39,9 @@ const Definicao& DefinicaoCartoes() {
                   "O campo Nome precisa ser preenchido, preencha o campo e tente novamente."),
               .perguntaRepetido = QStringLiteral(
                   "Já existe um cartão com esse nome, deseja cadastrar outro com o mesmo nome ?")},
-             {.coluna = "tarifa_r", .rotulo = QStringLiteral("Tarifa em R$"), .tipo = Campo::Tipo::Moeda},
+             {.coluna = "tarifa_r",
+              .rotulo = QStringLiteral("Tarifa em R$"),
+              .tipo = Campo::Tipo::Moeda},
              {.coluna = "tarifa_p",
               .rotulo = QStringLiteral("Tarifa em %"),
               .tipo = Campo::Tipo::Porcentagem,
@@ -75,7 +77,8 @@ const Definicao& DefinicaoCartoes() {
               .opcoes = {{QStringLiteral("Caixa"), QStringLiteral("CAI")},
                          {QStringLiteral("Conta Bancária"), QStringLiteral("CON")}},
               .opcaoPadrao = 1,
-              .dica = QStringLiteral("Informe o local onde o crédito do lançamento será creditado")},
+              .dica =
+                  QStringLiteral("Informe o local onde o crédito do lançamento será creditado")},
              {.coluna = "id_conta_credito",
               .rotulo = QStringLiteral("Conta Bancária"),
               .obrigatorio = QStringLiteral(
@@ -113,7 +116,8 @@ const Definicao& DefinicaoCartoes() {
                  QStringLiteral("É necessário escolher o cartão/convênio que deseja alterar."),
              .selecioneConsultar =
                  QStringLiteral("É necessário escolher o cartão/convênio que deseja consultar."),
-             .selecioneExcluir = QStringLiteral("É necessário escolher o cartão que deseja excluir."),
+             .selecioneExcluir =
+                 QStringLiteral("É necessário escolher o cartão que deseja excluir."),
              .confirmaExclusao = QStringLiteral("Confirma a exclusão desse cartão/convênio ?"),
              .vinculadoInicio =
                  QStringLiteral("O cartão/convênio não pode ser excluído pois está vinculado a "),
@@ -155,7 +159,8 @@ TDmCartoes& DmCartoes() {
 }
 
 int TDmCartoes::GetNroMaxParcelas(qint64 IdCartao) {
-    db::Query q(QStringLiteral("SELECT nro_max_parcelas FROM cartoes WHERE id_cartao = :id_cartao"));
+    db::Query q(
+        QStringLiteral("SELECT nro_max_parcelas FROM cartoes WHERE id_cartao = :id_cartao"));
     q.bind(QStringLiteral("id_cartao"), IdCartao);
     return int(q.scalar().toInt());
 }

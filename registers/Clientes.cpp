@@ -82,53 +82,109 @@ const Definicao& DefinicaoClientes() {
     static const Definicao d{
         .tabela = "clientes",
         .chave = "id_cliente",
-        .codigo = Codigo{
-            .tamanho = 6,
-            .obrigatorio = QStringLiteral("O campo do código precisa ser preenchido, preencha o "
-                                          "campo do código e tente novamente."),
-            .emUso = QStringLiteral(
-                "O código digitado pertence a outro cliente já cadastrado, tente outro código."),
-            .trocaEmAlterar = false},
-        .colunasExtras =
-            {"nome", "apelido", "endereco", "numero", "bairro", "cidade", "estado", "cep", "cpf",
-             "rg", "telefone1", "telefone2", "telefone3", "fax", "contato", "email",
-             "complemento", "observacoes", "id_grupo_clientes", "data_cadastramento",
-             "data_nascimento", "data_expedicao_rg", "mesmo_endereco_cobranca",
-             "endereco_cobranca", "numero_cobranca", "bairro_cobranca", "complemento_cobranca",
-             "cidade_cobranca", "estado_cobranca", "cep_cobranca", "trabalho", "cargo",
-             "endereco_emprego", "bairro_emprego", "numero_emprego", "complemento_emprego",
-             "cidade_emprego", "estado_emprego", "responsavel_emprego", "telefone_emprego",
-             "renda_emprego", "data_admissao_emprego", "referencia1", "referencia2",
-             "referencia3", "telefone_referencia1", "telefone_referencia2",
-             "telefone_referencia3", "ativo_inativo_bloqueado", "motivo_inatividade",
-             "motivo_bloqueado", "tem_limite_credito", "limite", "pai", "pai_endereco",
-             "pai_bairro", "pai_numero", "pai_cidade", "pai_estado", "pai_telefone", "mae",
-             "mae_endereco", "mae_bairro", "mae_numero", "mae_cidade", "mae_estado",
-             "mae_telefone", "conjuge", "conjuge_emprego", "conjuge_cargo",
-             "conjuge_tel_emprego", "conjuge_resp_emprego", "conjuge_renda",
-             "conjuge_data_admissao"},
+        .codigo = Codigo{.tamanho = 6,
+                         .obrigatorio =
+                             QStringLiteral("O campo do código precisa ser preenchido, preencha o "
+                                            "campo do código e tente novamente."),
+                         .emUso = QStringLiteral("O código digitado pertence a outro cliente já "
+                                                 "cadastrado, tente outro código."),
+                         .trocaEmAlterar = false},
+        .colunasExtras = {"nome",
+                          "apelido",
+                          "endereco",
+                          "numero",
+                          "bairro",
+                          "cidade",
+                          "estado",
+                          "cep",
+                          "cpf",
+                          "rg",
+                          "telefone1",
+                          "telefone2",
+                          "telefone3",
+                          "fax",
+                          "contato",
+                          "email",
+                          "complemento",
+                          "observacoes",
+                          "id_grupo_clientes",
+                          "data_cadastramento",
+                          "data_nascimento",
+                          "data_expedicao_rg",
+                          "mesmo_endereco_cobranca",
+                          "endereco_cobranca",
+                          "numero_cobranca",
+                          "bairro_cobranca",
+                          "complemento_cobranca",
+                          "cidade_cobranca",
+                          "estado_cobranca",
+                          "cep_cobranca",
+                          "trabalho",
+                          "cargo",
+                          "endereco_emprego",
+                          "bairro_emprego",
+                          "numero_emprego",
+                          "complemento_emprego",
+                          "cidade_emprego",
+                          "estado_emprego",
+                          "responsavel_emprego",
+                          "telefone_emprego",
+                          "renda_emprego",
+                          "data_admissao_emprego",
+                          "referencia1",
+                          "referencia2",
+                          "referencia3",
+                          "telefone_referencia1",
+                          "telefone_referencia2",
+                          "telefone_referencia3",
+                          "ativo_inativo_bloqueado",
+                          "motivo_inatividade",
+                          "motivo_bloqueado",
+                          "tem_limite_credito",
+                          "limite",
+                          "pai",
+                          "pai_endereco",
+                          "pai_bairro",
+                          "pai_numero",
+                          "pai_cidade",
+                          "pai_estado",
+                          "pai_telefone",
+                          "mae",
+                          "mae_endereco",
+                          "mae_bairro",
+                          "mae_numero",
+                          "mae_cidade",
+                          "mae_estado",
+                          "mae_telefone",
+                          "conjuge",
+                          "conjuge_emprego",
+                          "conjuge_cargo",
+                          "conjuge_tel_emprego",
+                          "conjuge_resp_emprego",
+                          "conjuge_renda",
+                          "conjuge_data_admissao"},
         .consulta = kConsulta,
-        .filtros =
-            {{QStringLiteral("Código"), QStringLiteral("WHERE codigo = :codigo"),
-              QStringLiteral("codigo"), Parametro::Inteiro, true},
-             {QStringLiteral("Nome/Razão Social"), QStringLiteral("WHERE nome LIKE :nome"),
-              QStringLiteral("nome"), Parametro::Contem, true},
-             {QStringLiteral("Apelido/Nome Fantasia"),
-              QStringLiteral("WHERE apelido LIKE :apelido"), QStringLiteral("apelido"),
-              Parametro::Contem, true},
-             {QStringLiteral("CPF/CNPJ"),
-              QStringLiteral("WHERE (SELECT Retorno FROM Proc_Digitos(cpf)) = :cpf"),
-              QStringLiteral("cpf"), Parametro::Alfanumericos},
-             {QStringLiteral("RG/Inscrição Estadual"),
-              QStringLiteral("WHERE (SELECT Retorno FROM Proc_Digitos(rg)) = :rg"),
-              QStringLiteral("rg"), Parametro::Digitos},
-             {QStringLiteral("Telefone"),
-              QStringLiteral("WHERE (SELECT Retorno FROM Proc_Digitos(telefone1)) = :telefone OR "
-                             "(SELECT Retorno FROM Proc_Digitos(telefone2)) = :telefone OR "
-                             "(SELECT Retorno FROM Proc_Digitos(telefone3)) = :telefone"),
-              QStringLiteral("telefone"), Parametro::Digitos},
-             {QStringLiteral("Endereço"), QStringLiteral("WHERE endereco LIKE :endereco"),
-              QStringLiteral("endereco"), Parametro::Contem, true}},
+        .filtros = {{QStringLiteral("Código"), QStringLiteral("WHERE codigo = :codigo"),
+                     QStringLiteral("codigo"), Parametro::Inteiro, true},
+                    {QStringLiteral("Nome/Razão Social"), QStringLiteral("WHERE nome LIKE :nome"),
+                     QStringLiteral("nome"), Parametro::Contem, true},
+                    {QStringLiteral("Apelido/Nome Fantasia"),
+                     QStringLiteral("WHERE apelido LIKE :apelido"), QStringLiteral("apelido"),
+                     Parametro::Contem, true},
+                    {QStringLiteral("CPF/CNPJ"),
+                     QStringLiteral("WHERE (SELECT Retorno FROM Proc_Digitos(cpf)) = :cpf"),
+                     QStringLiteral("cpf"), Parametro::Alfanumericos},
+                    {QStringLiteral("RG/Inscrição Estadual"),
+                     QStringLiteral("WHERE (SELECT Retorno FROM Proc_Digitos(rg)) = :rg"),
+                     QStringLiteral("rg"), Parametro::Digitos},
+                    {QStringLiteral("Telefone"),
+                     QStringLiteral(
+                         "WHERE (SELECT Retorno FROM Proc_Digitos(telefone1)) = :telefone OR "
+                         "(SELECT Retorno FROM Proc_Digitos(telefone2)) = :telefone OR "
+                         "(SELECT Retorno FROM Proc_Digitos(telefone3)) = :telefone"),
+                     QStringLiteral("telefone"), Parametro::Digitos},
+                    {QStringLiteral("Endereço"), QStringLiteral("WHERE endereco LIKE :endereco"),
+                     QStringLiteral("endereco"), Parametro::Contem, true}},
         .filtroPadrao = 1,
         .filtroVazioListaTudo = false,
         .colunas = {{QStringLiteral("CODIGO"), QStringLiteral("Código")},
@@ -151,52 +207,65 @@ const Definicao& DefinicaoClientes() {
                        .excluir = QStringLiteral("01.02.04")},
         .temConsultar = true,
         .temSelecionar = true,
-        .vinculos =
-            {{"caixa", QStringLiteral(" lançamento de caixa"),
-              QStringLiteral(" lançamentos de caixa")},
-             {"cheques_recebidos", QStringLiteral(" cheque recebido"),
-              QStringLiteral(" cheques recebidos")},
-             {"ordens_servicos", QStringLiteral(" ordem de serviços"),
-              QStringLiteral(" ordens de serviços")},
-             {"orcamentos_ordens_servicos", QStringLiteral(" orçamento de ordem de serviços"),
-              QStringLiteral(" orçamentos de ordens de serviços")},
-             {"recibos_clientes", QStringLiteral(" recibo"), QStringLiteral(" recibos")},
-             {"vendas", QStringLiteral(" venda"), QStringLiteral(" vendas")},
-             {"orcamentos_vendas", QStringLiteral(" orçamento de venda"),
-              QStringLiteral(" orçamentos de venda")},
-             {"vendas_consignadas", QStringLiteral(" venda consignada"),
-              QStringLiteral(" vendas consignadas")},
-             {"contas_receber", QStringLiteral(" lançamento de contas a receber"),
-              QStringLiteral(" lançamentos de contas a receber")},
-             {"atendimentos_clientes", QStringLiteral(" lançamento de atendimento a clientes"),
-              QStringLiteral(" lançamentos de atendimento a clientes")},
-             {"agendamentos_visitas", QStringLiteral(" agendamento de visita"),
-              QStringLiteral(" agendamentos de visita")}},
+        .vinculos = {{"caixa", QStringLiteral(" lançamento de caixa"),
+                      QStringLiteral(" lançamentos de caixa")},
+                     {"cheques_recebidos", QStringLiteral(" cheque recebido"),
+                      QStringLiteral(" cheques recebidos")},
+                     {"ordens_servicos", QStringLiteral(" ordem de serviços"),
+                      QStringLiteral(" ordens de serviços")},
+                     {"orcamentos_ordens_servicos",
+                      QStringLiteral(" orçamento de ordem de serviços"),
+                      QStringLiteral(" orçamentos de ordens de serviços")},
+                     {"recibos_clientes", QStringLiteral(" recibo"), QStringLiteral(" recibos")},
+                     {"vendas", QStringLiteral(" venda"), QStringLiteral(" vendas")},
+                     {"orcamentos_vendas", QStringLiteral(" orçamento de venda"),
+                      QStringLiteral(" orçamentos de venda")},
+                     {"vendas_consignadas", QStringLiteral(" venda consignada"),
+                      QStringLiteral(" vendas consignadas")},
+                     {"contas_receber", QStringLiteral(" lançamento de contas a receber"),
+                      QStringLiteral(" lançamentos de contas a receber")},
+                     {"atendimentos_clientes",
+                      QStringLiteral(" lançamento de atendimento a clientes"),
+                      QStringLiteral(" lançamentos de atendimento a clientes")},
+                     {"agendamentos_visitas", QStringLiteral(" agendamento de visita"),
+                      QStringLiteral(" agendamentos de visita")}},
         .aposGravar = AposGravar::Espelha,
         .intervaloStatus = 5000,
-        .chavesBusca =
-            {QStringLiteral("ManutOrdensServicos"), QStringLiteral("DadosOrdensServicos"),
-             QStringLiteral("ManutChequesRecebidos"), QStringLiteral("DadosChequesRecebidos"),
-             QStringLiteral("ManutContasReceber"), QStringLiteral("DatasCliente"),
-             QStringLiteral("DadosContasReceber"), QStringLiteral("DadosOrcamentosOS"),
-             QStringLiteral("ManutOrcamentosOS"), QStringLiteral("NovosLancamentosContasReceber"),
-             QStringLiteral("QuitaVariasContasReceber"), QStringLiteral("ManutRecibosClientes"),
-             QStringLiteral("DadosRecibosClientes"), QStringLiteral("ManutVendas"),
-             QStringLiteral("Vendas"), QStringLiteral("ManutOrcamentosVendas"),
-             QStringLiteral("OrcamentosVendas"), QStringLiteral("ManutVendasConsignadas"),
-             QStringLiteral("VendasConsignadas"), QStringLiteral("ManutAgendamentosVisitas"),
-             QStringLiteral("DadosAgendamentosVisitas"), QStringLiteral("TelaCliente"),
-             QStringLiteral("ManutAtendimentosClientes"),
-             QStringLiteral("DadosAtendimentosClientes"),
-             QStringLiteral("DatasGrupoContasReceberCliente")},
-        .chavesNovoFora =
-            {QStringLiteral("DadosVendas"), QStringLiteral("DadosOrdensServicos"),
-             QStringLiteral("DadosChequesRecebidos"), QStringLiteral("DadosContasReceber"),
-             QStringLiteral("DadosOrcamentosOS"), QStringLiteral("DadosRecibosClientes"),
-             QStringLiteral("DadosOrcamentosVendas"), QStringLiteral("DadosVendasConsignadas"),
-             QStringLiteral("NovosLancamentosContasReceber"),
-             QStringLiteral("DadosAgendamentosVisitas"),
-             QStringLiteral("DadosAtendimentosClientes")},
+        .chavesBusca = {QStringLiteral("ManutOrdensServicos"),
+                        QStringLiteral("DadosOrdensServicos"),
+                        QStringLiteral("ManutChequesRecebidos"),
+                        QStringLiteral("DadosChequesRecebidos"),
+                        QStringLiteral("ManutContasReceber"),
+                        QStringLiteral("DatasCliente"),
+                        QStringLiteral("DadosContasReceber"),
+                        QStringLiteral("DadosOrcamentosOS"),
+                        QStringLiteral("ManutOrcamentosOS"),
+                        QStringLiteral("NovosLancamentosContasReceber"),
+                        QStringLiteral("QuitaVariasContasReceber"),
+                        QStringLiteral("ManutRecibosClientes"),
+                        QStringLiteral("DadosRecibosClientes"),
+                        QStringLiteral("ManutVendas"),
+                        QStringLiteral("Vendas"),
+                        QStringLiteral("ManutOrcamentosVendas"),
+                        QStringLiteral("OrcamentosVendas"),
+                        QStringLiteral("ManutVendasConsignadas"),
+                        QStringLiteral("VendasConsignadas"),
+                        QStringLiteral("ManutAgendamentosVisitas"),
+                        QStringLiteral("DadosAgendamentosVisitas"),
+                        QStringLiteral("TelaCliente"),
+                        QStringLiteral("ManutAtendimentosClientes"),
+                        QStringLiteral("DadosAtendimentosClientes"),
+                        QStringLiteral("DatasGrupoContasReceberCliente")},
+        .chavesNovoFora = {QStringLiteral("DadosVendas"), QStringLiteral("DadosOrdensServicos"),
+                           QStringLiteral("DadosChequesRecebidos"),
+                           QStringLiteral("DadosContasReceber"),
+                           QStringLiteral("DadosOrcamentosOS"),
+                           QStringLiteral("DadosRecibosClientes"),
+                           QStringLiteral("DadosOrcamentosVendas"),
+                           QStringLiteral("DadosVendasConsignadas"),
+                           QStringLiteral("NovosLancamentosContasReceber"),
+                           QStringLiteral("DadosAgendamentosVisitas"),
+                           QStringLiteral("DadosAtendimentosClientes")},
         .textos =
             {.tituloLista = QStringLiteral("Clientes"),
              .tituloNovo = QStringLiteral("Inclusão de Clientes"),
@@ -239,24 +308,23 @@ const Definicao& DefinicaoClientes() {
              .logAlteradoIgual = QStringLiteral("Cliente código:{CODIGO} alterado."),
              .campoLogAlterado = QStringLiteral("CODIGO"),
              .logExcluido = QStringLiteral("Cliente excluído, código:{CODIGO}, Nome:{NOME}")},
-        .ganchos =
-            {// Two workstations saving the same CPF/CNPJ at once: the save holds the table's
-             // lock here, so the second one sees the first and is refused.
-             .aposEscrever =
-                 [](const Registro& r, ModoEntrada, qint64 id, db::Connection& c) {
-                     if (TDmClientes::ClienteJaCadastrado(
-                             id, r.value(QStringLiteral("CPF")).toString(), c))
-                         throw std::runtime_error(
-                             "Já existe um cliente com esse mesmo CPF/CNPJ cadastrado.");
-                 },
-             .valoresIniciais = valoresIniciais,
-             .preencheAoMostrar =
-                 [] {
-                     return db::Query(QStringLiteral(
-                                          "SELECT COUNT(ID_CLIENTE) AS total FROM clientes"))
-                                .scalar()
-                                .toInt() < kLimitePreenchimentoClientes;
-                 }},
+        .ganchos = {// Two workstations saving the same CPF/CNPJ at once: the save holds the table's
+                    // lock here, so the second one sees the first and is refused.
+                    .aposEscrever =
+                        [](const Registro& r, ModoEntrada, qint64 id, db::Connection& c) {
+                            if (TDmClientes::ClienteJaCadastrado(
+                                    id, r.value(QStringLiteral("CPF")).toString(), c))
+                                throw std::runtime_error(
+                                    "Já existe um cliente com esse mesmo CPF/CNPJ cadastrado.");
+                        },
+                    .valoresIniciais = valoresIniciais,
+                    .preencheAoMostrar =
+                        [] {
+                            return db::Query(QStringLiteral(
+                                                 "SELECT COUNT(ID_CLIENTE) AS total FROM clientes"))
+                                       .scalar()
+                                       .toInt() < kLimitePreenchimentoClientes;
+                        }},
     };
     return d;
 }
@@ -293,8 +361,9 @@ QString TDmClientes::RetornaNomeCliente(qint64 codigo) {
 
 qint64 TDmClientes::RetornaIdClientePorModulo(qint64 idModulo, QString modulo) {
     if (modulo == u"LANCA") {
-        db::Query q(QStringLiteral("SELECT modulo, id_modulo FROM lancamentos_cartoes WHERE "
-                                   "id_lancamento_cartao = :id_modulo"));
+        db::Query q(
+            QStringLiteral("SELECT modulo, id_modulo FROM lancamentos_cartoes WHERE "
+                           "id_lancamento_cartao = :id_modulo"));
         q.bind(QStringLiteral("id_modulo"), idModulo);
         q.exec();
         if (q.next()) {
@@ -322,13 +391,15 @@ qint64 TDmClientes::RetornaIdClientePorModulo(qint64 idModulo, QString modulo) {
 }
 
 Currency TDmClientes::LimiteUtilizado(qint64 idCliente) {
-    db::Query cheques(QStringLiteral("SELECT SUM(valor) AS total FROM cheques_recebidos WHERE "
-                                     "id_cliente = :id_cliente AND situacao = 'A'"));
+    db::Query cheques(
+        QStringLiteral("SELECT SUM(valor) AS total FROM cheques_recebidos WHERE "
+                       "id_cliente = :id_cliente AND situacao = 'A'"));
     cheques.bind(QStringLiteral("id_cliente"), idCliente);
     Currency total = cheques.scalar().toCurrency();
 
-    db::Query q(QStringLiteral("SELECT * FROM contas_receber WHERE id_cliente = :id_cliente AND "
-                               "situacao = 'A'"));
+    db::Query q(
+        QStringLiteral("SELECT * FROM contas_receber WHERE id_cliente = :id_cliente AND "
+                       "situacao = 'A'"));
     q.bind(QStringLiteral("id_cliente"), idCliente);
     q.exec();
     const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
@@ -369,8 +440,7 @@ QString TDmClientes::TextoLimiteExcedido(const QString& modulo, Currency utiliza
                QStringLiteral("é superior ao limite de crédito preestabelecido(") + moeda(limite) +
                QLatin1Char(')');
     }
-    throw std::invalid_argument("chave de limite de crédito desconhecida: " +
-                                modulo.toStdString());
+    throw std::invalid_argument("chave de limite de crédito desconhecida: " + modulo.toStdString());
 }
 
 bool TDmClientes::TemLimiteDisponivel(qint64 idCliente, Currency valorTotal,
@@ -400,8 +470,7 @@ bool TDmClientes::TemContasAReceberAtrasada(qint64 idCliente) {
     return !q.scalar().isNull();
 }
 
-bool TDmClientes::ClienteJaCadastrado(qint64 idCliente, const QString& cpf,
-                                      db::Connection& c) {
+bool TDmClientes::ClienteJaCadastrado(qint64 idCliente, const QString& cpf, db::Connection& c) {
     if (Ligado(AMB().AMB_Clientes_ClienteRepetido)) return false;
     const QString digitos = core::ExtraiAlfanumericos(cpf);
     if (digitos.isEmpty()) return false;
@@ -415,8 +484,7 @@ bool TDmClientes::ClienteJaCadastrado(qint64 idCliente, const QString& cpf,
 }
 
 TfManutClientes::TfManutClientes(QWidget* parent)
-    : TfManutCadastro(DefinicaoClientes(), DmClientes().CdsClientes, new TfDadosClientes,
-                      parent) {
+    : TfManutCadastro(DefinicaoClientes(), DmClientes().CdsClientes, new TfDadosClientes, parent) {
     resize(1000, 560);
 }
 

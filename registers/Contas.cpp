@@ -151,8 +151,8 @@ const Definicao& DefinicaoContas() {
                                            "antigo:{CODIGO:antigo}, novo código:{CODIGO}."),
              .logAlteradoIgual = QStringLiteral("Conta bancária código {CODIGO} alterada."),
              .campoLogAlterado = QStringLiteral("CODIGO"),
-             .logExcluido = QStringLiteral(
-                 "Conta bancária excluída, código:{CODIGO}, apelido:{APELIDO}.")},
+             .logExcluido =
+                 QStringLiteral("Conta bancária excluída, código:{CODIGO}, apelido:{APELIDO}.")},
     };
     return d;
 }

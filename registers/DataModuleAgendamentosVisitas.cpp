@@ -29,8 +29,9 @@ QString situacaoTravada(qint64 id, db::Connection& c) {
         q.bind(QStringLiteral("id_agendamento_visita"), id);
         q.exec();
         if (!q.next())
-            recusa(QStringLiteral("Agendamento de visita não encontrado, verifiquese o agendamento "
-                                  "não foi excluído."));
+            recusa(
+                QStringLiteral("Agendamento de visita não encontrado, verifiquese o agendamento "
+                               "não foi excluído."));
         return q.value(0).toString().trimmed();
     });
 }
@@ -39,7 +40,8 @@ void bindVisita(db::Query& q, const TVOAgendamentoVisita& vo) {
     q.bind(QStringLiteral("codigo"), vo.Codigo);
     q.bind(QStringLiteral("data"), vo.Data);
     q.bind(QStringLiteral("hora"), vo.Hora);
-    q.bind(QStringLiteral("id_vendedor"), vo.IDVendedor > 0 ? db::Value(vo.IDVendedor) : db::Value());
+    q.bind(QStringLiteral("id_vendedor"),
+           vo.IDVendedor > 0 ? db::Value(vo.IDVendedor) : db::Value());
     q.bind(QStringLiteral("id_cliente"), vo.IdCLiente);
     q.bind(QStringLiteral("observacoes"), vo.Observacoes);
     q.bind(QStringLiteral("situacao"), vo.Situacao);
@@ -94,8 +96,9 @@ qint64 TdmAgendamentosVisitas::Novo(const TVOAgendamentoVisita& vo, db::Connecti
 qint64 TdmAgendamentosVisitas::Altera(const TVOAgendamentoVisita& vo, db::Connection& c) {
     confereChave(vo.IdAgendamentoVisita);
     if (situacaoTravada(vo.IdAgendamentoVisita, c) != QLatin1String("P"))
-        recusa(QStringLiteral("O agendamento está como visitado ou cancelado, um agendamento de "
-                              "visitas cancelado ou já visitado não pode ser alterado."));
+        recusa(
+            QStringLiteral("O agendamento está como visitado ou cancelado, um agendamento de "
+                           "visitas cancelado ou já visitado não pode ser alterado."));
     db::Query q(QStringLiteral("UPDATE agendamentos_visitas SET codigo = :codigo, data = :data, "
                                "hora = :hora, id_vendedor = :id_vendedor, id_cliente = "
                                ":id_cliente, observacoes = :observacoes, situacao = :situacao "
@@ -124,8 +127,9 @@ bool TdmAgendamentosVisitas::Cancela(qint64 IdAgendamentoVisita, db::Connection&
 bool TdmAgendamentosVisitas::Visitado(qint64 IdAgendamentoVisita, db::Connection& c) {
     confereChave(IdAgendamentoVisita);
     if (situacaoTravada(IdAgendamentoVisita, c) == QLatin1String("C"))
-        recusa(QStringLiteral("Agendamento de visita cancelado, um agendamento de visita "
-                              "cancelado não pode ser alterado."));
+        recusa(
+            QStringLiteral("Agendamento de visita cancelado, um agendamento de visita "
+                           "cancelado não pode ser alterado."));
     return AlteraSituacao(IdAgendamentoVisita, QStringLiteral("V"), c);
 }
 
@@ -151,7 +155,8 @@ QString TdmAgendamentosVisitas::RetornaSituacao(qint64 IdAgendamentoVisita, db::
     q.bind(QStringLiteral("id_agendamento_visita"), IdAgendamentoVisita);
     q.exec();
     if (!q.next())
-        recusa(QStringLiteral("Agendamento de visita não encontrado, verifiquese o agendamento "
-                              "não foi excluído."));
+        recusa(
+            QStringLiteral("Agendamento de visita não encontrado, verifiquese o agendamento "
+                           "não foi excluído."));
     return q.value(0).toString().trimmed();
 }

@@ -40,11 +40,14 @@ public:
     db::DataSet* CdsAgendamentosVisitas;  // the list's rows
 
     // The new visit's key.
-    static qint64 Novo(const TVOAgendamentoVisita& vo, db::Connection& c = db::Connection::instance());
-    static qint64 Altera(const TVOAgendamentoVisita& vo, db::Connection& c = db::Connection::instance());
+    static qint64 Novo(const TVOAgendamentoVisita& vo,
+                       db::Connection& c = db::Connection::instance());
+    static qint64 Altera(const TVOAgendamentoVisita& vo,
+                         db::Connection& c = db::Connection::instance());
     static bool Exclui(qint64 IdAgendamentoVisita, db::Connection& c = db::Connection::instance());
     static bool Cancela(qint64 IdAgendamentoVisita, db::Connection& c = db::Connection::instance());
-    static bool Visitado(qint64 IdAgendamentoVisita, db::Connection& c = db::Connection::instance());
+    static bool Visitado(qint64 IdAgendamentoVisita,
+                         db::Connection& c = db::Connection::instance());
     static bool AlteraSituacao(qint64 IdAgendamentoVisita, const QString& Situacao,
                                db::Connection& c = db::Connection::instance());
     static QString RetornaSituacao(qint64 IdAgendamentoVisita,

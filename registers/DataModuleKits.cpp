@@ -34,11 +34,12 @@ void preparaLinhas(db::DataSet& l, const QString& chave, const QString& sql) {
                  {QStringLiteral("VALOR_UNITARIO"), QStringLiteral("Valor Unitário")},
                  {QStringLiteral("QUANTIDADE"), QStringLiteral("Quantidade")}});
     l.def(QStringLiteral("VALOR_UNITARIO")).currency = true;
-    l.addCalculated(QStringLiteral("VALOR_TOTAL"), T::Currency, QStringLiteral("Valor Total"),
-                    [](const db::RowRef& r) {
-                        return db::Value(db::Currency::mul(r[QStringLiteral("VALOR_UNITARIO")].toCurrency(),
-                                                           r[QStringLiteral("QUANTIDADE")].toCurrency()));
-                    })
+    l.addCalculated(
+         QStringLiteral("VALOR_TOTAL"), T::Currency, QStringLiteral("Valor Total"),
+         [](const db::RowRef& r) {
+             return db::Value(db::Currency::mul(r[QStringLiteral("VALOR_UNITARIO")].toCurrency(),
+                                                r[QStringLiteral("QUANTIDADE")].toCurrency()));
+         })
         .currency = true;
 }
 
@@ -73,10 +74,12 @@ TdmKits::TdmKits(QObject* parent)
                                  "ORDER BY sk.id_servico_kit"));
     // A changed setting shows at the next opening of the lines.
     CdsProdutosKits->setBeforeOpen([](db::DataSet& d) {
-        d.def(QStringLiteral("QUANTIDADE")).displayFormat = AMB().AMB_ProdutoQuantidadeDisplayFormat;
+        d.def(QStringLiteral("QUANTIDADE")).displayFormat =
+            AMB().AMB_ProdutoQuantidadeDisplayFormat;
     });
     CdsServicosKits->setBeforeOpen([](db::DataSet& d) {
-        d.def(QStringLiteral("QUANTIDADE")).displayFormat = AMB().AMB_ServicoQuantidadeDisplayFormat;
+        d.def(QStringLiteral("QUANTIDADE")).displayFormat =
+            AMB().AMB_ServicoQuantidadeDisplayFormat;
     });
 }
 
@@ -110,10 +113,11 @@ db::Currency TdmKits::TotalServicos(qint64 IdKit, db::Connection& c) {
 }
 
 void TdmKits::AtualizaValorTotalKit(qint64 idKit, db::Connection& c) {
-    db::Query::execute(QStringLiteral("UPDATE kits SET valor_total = :valor_total WHERE id_kit = :id_kit"),
-                       {{QStringLiteral("valor_total"), TotalProdutos(idKit, c) + TotalServicos(idKit, c)},
-                        {QStringLiteral("id_kit"), idKit}},
-                       c);
+    db::Query::execute(
+        QStringLiteral("UPDATE kits SET valor_total = :valor_total WHERE id_kit = :id_kit"),
+        {{QStringLiteral("valor_total"), TotalProdutos(idKit, c) + TotalServicos(idKit, c)},
+         {QStringLiteral("id_kit"), idKit}},
+        c);
 }
 
 bool TdmKits::IsActive(qint64 idKit) {
@@ -133,7 +137,8 @@ void repreca(db::Connection& c, qint64 idKit, core::NomeSql tabela, core::NomeSq
     };
     std::vector<Linha> linhas;
     {
-        db::Query q(QStringLiteral("SELECT * FROM %1 WHERE id_kit = :id_kit").arg(tabela.texto()), c);
+        db::Query q(QStringLiteral("SELECT * FROM %1 WHERE id_kit = :id_kit").arg(tabela.texto()),
+                    c);
         q.bind(QStringLiteral("id_kit"), idKit);
         q.exec();
         while (q.next())
@@ -169,7 +174,8 @@ void TdmKits::AtualizaValoresKit(qint64 IdKit) {
         q.bind(QStringLiteral("id_kit"), IdKit);
         q.exec();
         if (!q.next()) {
-            ExibeMensagem(QStringLiteral("Kit não encontrado, não foi possível atualizar os valores,"));
+            ExibeMensagem(
+                QStringLiteral("Kit não encontrado, não foi possível atualizar os valores,"));
             return;
         }
         codigo = q.value(QStringLiteral("codigo")).toString();
@@ -183,7 +189,8 @@ void TdmKits::AtualizaValoresKit(qint64 IdKit) {
         repreca(t.connection(), IdKit, "servicos_kits", "id_servico_kit", "id_servico", "valor",
                 "servicos");
         AtualizaValorTotalKit(IdKit, t.connection());
-        GeraLog(QStringLiteral("Valores atualizados do kit,cód.:") + codigo + QStringLiteral(",descr:") + descricao);
+        GeraLog(QStringLiteral("Valores atualizados do kit,cód.:") + codigo +
+                QStringLiteral(",descr:") + descricao);
         t.commit();
     } catch (const std::exception& e) {
         ExibeMensagem(QStringLiteral("Não foi possível realizar a atualização dos valores do kit, "
@@ -201,7 +208,8 @@ void TdmKits::AtualizaValoresKit(qint64 IdKit) {
         CdsKits->editRecord({{QStringLiteral("VALOR_TOTAL"), total}});
         CdsKits->setLogChanges(registrava);
     }
-    ExibeMensagem(QStringLiteral("Valores do kit atualizados com sucesso !!! Essa atualização de "
-                                 "valores não afetará kits já lançados em vendas, vendas "
-                                 "consigandas, orçamentos e ordens de serviços."));
+    ExibeMensagem(
+        QStringLiteral("Valores do kit atualizados com sucesso !!! Essa atualização de "
+                       "valores não afetará kits já lançados em vendas, vendas "
+                       "consigandas, orçamentos e ordens de serviços."));
 }

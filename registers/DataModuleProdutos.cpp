@@ -32,10 +32,10 @@ Resultado PorMarkup(Currency custo, Currency markup) {
     Resultado r;
     r.markup = markup;
     // The price is shown to the cent, and the margin is worked out from what is shown.
-    r.pvenda = Currency::fromScaled(db::divRound(
-                   __int128(custo.scaled()) * (markup.scaled() + kCem.scaled()),
-                   __int128(kCem.scaled()) * 100, Rounding::HalfAwayFromZero) *
-               100);
+    r.pvenda = Currency::fromScaled(
+        db::divRound(__int128(custo.scaled()) * (markup.scaled() + kCem.scaled()),
+                     __int128(kCem.scaled()) * 100, Rounding::HalfAwayFromZero) *
+        100);
     r.margem = r.pvenda.isZero() ? Currency() : Percentual(r.pvenda - custo, r.pvenda);
     return r;
 }
@@ -79,7 +79,8 @@ void rotulos(db::DataSet& ds) {
     ds.setBeforeOpen([](db::DataSet& d) {
         d.setIndex(db::DataSet::DefaultOrder);
         d.def(QStringLiteral("PCUSTO")).displayFormat = AMB().AMB_ProdutoPrecoCustoDisplayFormat;
-        d.def(QStringLiteral("QUANTIDADE")).displayFormat = AMB().AMB_ProdutoQuantidadeDisplayFormat;
+        d.def(QStringLiteral("QUANTIDADE")).displayFormat =
+            AMB().AMB_ProdutoQuantidadeDisplayFormat;
     });
 }
 
@@ -110,7 +111,8 @@ TDmProdutos::TDmProdutos(QObject* parent)
     m.def(QStringLiteral("CODIGO")).alignment = Qt::AlignRight | Qt::AlignVCenter;
     m.setBeforeOpen([](db::DataSet& d) {
         d.setIndex(db::DataSet::DefaultOrder);
-        for (const char* f : {"QUANTIDADE", "ESTOQUE_MINIMO", "ESTOQUE_MAXIMO", "QUANTIDADE_COMPRAR"})
+        for (const char* f :
+             {"QUANTIDADE", "ESTOQUE_MINIMO", "ESTOQUE_MAXIMO", "QUANTIDADE_COMPRAR"})
             d.def(QString::fromLatin1(f)).displayFormat = AMB().AMB_ProdutoQuantidadeDisplayFormat;
     });
 }
@@ -147,8 +149,9 @@ QString TDmProdutos::UltimoCodigo() {
 }
 
 void TDmProdutos::AvisarProdutoEMinimo(int IdProduto) {
-    db::Query q(QStringLiteral("SELECT codigo, descricao, quantidade, estoque_minimo FROM produtos "
-                               "WHERE id_produto = :id_produto"));
+    db::Query q(
+        QStringLiteral("SELECT codigo, descricao, quantidade, estoque_minimo FROM produtos "
+                       "WHERE id_produto = :id_produto"));
     q.bind(QStringLiteral("id_produto"), IdProduto);
     q.exec();
     if (!q.next()) return;

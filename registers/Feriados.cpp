@@ -7,8 +7,8 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include "core/JurosMulta.h"
 #include "core/Identificadores.h"
+#include "core/JurosMulta.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
 #include "core/controls/BitBtnZk.h"
@@ -161,8 +161,9 @@ void TfDadosFeriados::formShow() {
 void TfDadosFeriados::edAnosExit() {
     if (edAnos->text().trimmed().isEmpty()) edAnos->setText(QStringLiteral("0"));
     if (edAnos->text().toInt() > kMaximoAnos) {
-        ExibeAviso(QStringLiteral("É possível replicar no máximo para 50 anos, deixe como valor 0 "
-                                  "caso não queira que o feriado seja replicado."));
+        ExibeAviso(
+            QStringLiteral("É possível replicar no máximo para 50 anos, deixe como valor 0 "
+                           "caso não queira que o feriado seja replicado."));
         edAnos->setText(QStringLiteral("0"));
     }
 }
@@ -183,8 +184,9 @@ void TfDadosFeriados::btnGravarClick() {
     if (Operacao != u"Alterar") {
         edAnosExit();  // the count is checked even when the field was never left
         if (!TDmFeriados::NovoFeriado(nome, data, edAnos->text().toInt())) {
-            ExibeAviso(QStringLiteral("O feriado não pode ser cadastrado, tente novamente, caso o "
-                                      "problema persista entre em contato com o suporte técnico."));
+            ExibeAviso(
+                QStringLiteral("O feriado não pode ser cadastrado, tente novamente, caso o "
+                               "problema persista entre em contato com o suporte técnico."));
             return;
         }
         mostraStatus(QStringLiteral("Feriado cadastrado com sucesso."), 2500);
@@ -201,16 +203,20 @@ void TfDadosFeriados::btnGravarClick() {
         db::Transaction t;
         db::Query::execute(
             QStringLiteral("UPDATE feriados SET nome = :nome, data = :data WHERE id_feriado = :id"),
-            {{QStringLiteral("nome"), nome}, {QStringLiteral("data"), data}, {QStringLiteral("id"), id}},
+            {{QStringLiteral("nome"), nome},
+             {QStringLiteral("data"), data},
+             {QStringLiteral("id"), id}},
             t.connection());
         if (nome != nomeAntigo || data != dataAntiga)
-            GeraLog(QStringLiteral("Feriado alterado, data e nome antigo:") + textoData(dataAntiga) +
-                    QLatin1Char('-') + nomeAntigo + QStringLiteral(", data e nome novo:") +
-                    textoData(data) + QLatin1Char('-') + nome + QLatin1Char('.'));
+            GeraLog(QStringLiteral("Feriado alterado, data e nome antigo:") +
+                    textoData(dataAntiga) + QLatin1Char('-') + nomeAntigo +
+                    QStringLiteral(", data e nome novo:") + textoData(data) + QLatin1Char('-') +
+                    nome + QLatin1Char('.'));
         t.commit();
     } catch (const std::exception&) {
-        ExibeAviso(QStringLiteral("Não foi possível alterar o feriado. Tente novamente, caso o "
-                                  "problema persista entre em contato com o suporte técnico."));
+        ExibeAviso(
+            QStringLiteral("Não foi possível alterar o feriado. Tente novamente, caso o "
+                           "problema persista entre em contato com o suporte técnico."));
         return;
     }
     semRegistrar(ds, [&] {
@@ -354,8 +360,9 @@ void TfManutFeriados::btnExcluirClick() {
                 QStringLiteral(", nome:") + nome + QLatin1Char('.'));
         t.commit();
     } catch (const std::exception&) {
-        ExibeAviso(QStringLiteral("Não foi possível excluir o feriado, tente novamente caso o "
-                                  "problema persista entre em contato com o suporte técnico."));
+        ExibeAviso(
+            QStringLiteral("Não foi possível excluir o feriado, tente novamente caso o "
+                           "problema persista entre em contato com o suporte técnico."));
         return;
     }
     semRegistrar(ds, [&] { ds.remove(); });

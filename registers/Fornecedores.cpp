@@ -109,11 +109,13 @@ const Definicao& DefinicaoFornecedores() {
              {.coluna = "motivo_inatividade",
               .rotulo = QStringLiteral("Motivo da Inatividade"),
               .tamanho = 50,
-              .visivelSe = Condicao{QStringLiteral("ativo_inativo_bloqueado"), {QStringLiteral("I")}}},
+              .visivelSe =
+                  Condicao{QStringLiteral("ativo_inativo_bloqueado"), {QStringLiteral("I")}}},
              {.coluna = "motivo_bloqueado",
               .rotulo = QStringLiteral("Motivo do Bloqueio"),
               .tamanho = 50,
-              .visivelSe = Condicao{QStringLiteral("ativo_inativo_bloqueado"), {QStringLiteral("B")}}},
+              .visivelSe =
+                  Condicao{QStringLiteral("ativo_inativo_bloqueado"), {QStringLiteral("B")}}},
              {.coluna = "id_grupo_fornecedores",
               .rotulo = QStringLiteral("Grupo"),
               .lista = Lista{.tabela = "grupos_fornecedores",
@@ -127,23 +129,24 @@ const Definicao& DefinicaoFornecedores() {
         .consulta = QStringLiteral(
             "SELECT id_fornecedor, codigo, razao, fanta, cnpj, inscricao, telefone1, telefone2, "
             "telefone3, ativo_inativo_bloqueado FROM fornecedores "),
-        .filtros = {{QStringLiteral("Código"), QStringLiteral("WHERE codigo = :codigo"),
-                     QStringLiteral("codigo"), Parametro::Inteiro},
-                    {QStringLiteral("Razão Social"), QStringLiteral("WHERE razao LIKE :razao"),
-                     QStringLiteral("razao"), Parametro::Contem},
-                    {QStringLiteral("Nome Fantasia"), QStringLiteral("WHERE fanta LIKE :fanta"),
-                     QStringLiteral("fanta"), Parametro::Contem},
-                    {QStringLiteral("CNPJ/CPF"),
-                     QStringLiteral("WHERE (SELECT Retorno FROM Proc_Digitos(cnpj)) = :cnpj"),
-                     QStringLiteral("cnpj"), Parametro::Alfanumericos},
-                    {QStringLiteral("Insc.Estadual/RG"),
-                     QStringLiteral("WHERE (SELECT Retorno FROM Proc_Digitos(inscricao)) = :inscricao"),
-                     QStringLiteral("inscricao"), Parametro::Digitos},
-                    {QStringLiteral("Telefone"),
-                     QStringLiteral("WHERE (SELECT Retorno FROM Proc_Digitos(telefone1)) = :telefone OR "
-                                    "(SELECT Retorno FROM Proc_Digitos(telefone2)) = :telefone OR "
-                                    "(SELECT Retorno FROM Proc_Digitos(telefone3)) = :telefone"),
-                     QStringLiteral("telefone"), Parametro::Digitos}},
+        .filtros =
+            {{QStringLiteral("Código"), QStringLiteral("WHERE codigo = :codigo"),
+              QStringLiteral("codigo"), Parametro::Inteiro},
+             {QStringLiteral("Razão Social"), QStringLiteral("WHERE razao LIKE :razao"),
+              QStringLiteral("razao"), Parametro::Contem},
+             {QStringLiteral("Nome Fantasia"), QStringLiteral("WHERE fanta LIKE :fanta"),
+              QStringLiteral("fanta"), Parametro::Contem},
+             {QStringLiteral("CNPJ/CPF"),
+              QStringLiteral("WHERE (SELECT Retorno FROM Proc_Digitos(cnpj)) = :cnpj"),
+              QStringLiteral("cnpj"), Parametro::Alfanumericos},
+             {QStringLiteral("Insc.Estadual/RG"),
+              QStringLiteral("WHERE (SELECT Retorno FROM Proc_Digitos(inscricao)) = :inscricao"),
+              QStringLiteral("inscricao"), Parametro::Digitos},
+             {QStringLiteral("Telefone"),
+              QStringLiteral("WHERE (SELECT Retorno FROM Proc_Digitos(telefone1)) = :telefone OR "
+                             "(SELECT Retorno FROM Proc_Digitos(telefone2)) = :telefone OR "
+                             "(SELECT Retorno FROM Proc_Digitos(telefone3)) = :telefone"),
+              QStringLiteral("telefone"), Parametro::Digitos}},
         .filtroPadrao = 1,
         .colunas = {{QStringLiteral("CODIGO"), QStringLiteral("Código"), 60},
                     {QStringLiteral("RAZAO"), QStringLiteral("Razão Social/Nome"), 240},
@@ -226,8 +229,8 @@ const Definicao& DefinicaoFornecedores() {
                  "Fornecedor alterado, código antigo:{CODIGO:antigo} Novo código:{CODIGO}"),
              .logAlteradoIgual = QStringLiteral("Fornecedor código {CODIGO} alterado."),
              .campoLogAlterado = QStringLiteral("CODIGO"),
-             .logExcluido = QStringLiteral(
-                 "Fornecedor excluído, código:{CODIGO}, Razão Social/Nome:{RAZAO}")},
+             .logExcluido =
+                 QStringLiteral("Fornecedor excluído, código:{CODIGO}, Razão Social/Nome:{RAZAO}")},
         .ganchos = {.valoresIniciais =
                         [](Registro& r) {
                             r[QStringLiteral("ATIVO_INATIVO_BLOQUEADO")] = QStringLiteral("A");
@@ -249,8 +252,9 @@ std::optional<Registro> TDmFornecedores::FornecedorPorCodigo(qint64 codigo) {
 
 bool TDmFornecedores::FornecedorJaCadastrado(qint64 IdFornecedor, const QString& cnpj) {
     if (AMB().AMB_Fornecedores_FornecedorRepetido) return false;
-    db::Query q(QStringLiteral("SELECT razao FROM fornecedores WHERE id_fornecedor != :id_fornecedor "
-                               "and (SELECT Retorno FROM Proc_Digitos(cnpj)) = :cnpj"));
+    db::Query q(
+        QStringLiteral("SELECT razao FROM fornecedores WHERE id_fornecedor != :id_fornecedor "
+                       "and (SELECT Retorno FROM Proc_Digitos(cnpj)) = :cnpj"));
     q.bind(QStringLiteral("id_fornecedor"), IdFornecedor);
     q.bind(QStringLiteral("cnpj"), core::ExtraiAlfanumericos(cnpj).toUpper());
     q.exec();

@@ -27,66 +27,72 @@ const Definicao& DefinicaoGruposFornecedores() {
                        .excluir = QStringLiteral("01.24.03")},
         .vinculos = {{"fornecedores", QStringLiteral(" fornecedor"),
                       QStringLiteral(" fornecedores")}},
-        .textos = {
-            .tituloLista = QStringLiteral("Manutenção de Grupos de Fornecedores"),
-            .tituloNovo = QStringLiteral("Cadastramento de Novos Grupos de Fornecedores"),
-            .tituloAlterar = QStringLiteral("Alteração de um Grupo de Fornecedores"),
-            .selecioneAlterar = QStringLiteral(
-                "É necessário escolher o grupo de fornecedores que deseja alterar."),
-            .selecioneExcluir = QStringLiteral(
-                "É necessário escolher o grupo de fornecedores que deseja excluir."),
-            .confirmaExclusao =
-                QStringLiteral("Confirma a exclusão desse grupo de fornecedores ?"),
-            .vinculadoInicio = QStringLiteral(
-                "O grupo de fornecedores não pode ser excluído pois está vinculado a "),
-            .vinculadoFim = QStringLiteral(". Excluindo ou alterando o(s) vínculo(s) o grupo de "
-                                           "fornecedores poderá ser excluído."),
-            .naoEncontrado = QStringLiteral("O grupo de fornecedores não foi encontrado."),
-            .cadastrado = QStringLiteral("Grupo de fornecedores cadastrado com sucesso."),
-            .alterado = QStringLiteral("Grupo de fornecedores alterado com sucesso."),
-            .excluido = QStringLiteral("Grupo de fornecedores excluído com sucesso."),
-            .falhaCadastrar = QStringLiteral(
-                "Não foi possível cadastrar o grupo de fornecedores. Tente novamente, caso o "
-                "problema persista entre em contato com o suporte técnico, mensagem:{erro}"),
-            .falhaAlterar = QStringLiteral(
-                "Não foi possível alterar o grupo de fornecedores. Tente novamente, caso o "
-                "problema persista entre em contato com o suporte técnico, mensagem:{erro}"),
-            .falhaExcluir = QStringLiteral(
-                "Não foi possível excluir o grupo de fornecedores, tente novamente caso o "
-                "problema persista entre em contato com o suporte técnico."),
-            .logNovo = QStringLiteral(
-                "Novo grupo de fornecedores cadastrado, descriçao:{DESCRICAO}."),
-            .logAlterado = QStringLiteral(
-                "Grupo de fornecedores alterado, descrição antiga:{DESCRICAO:antigo}, nova "
-                "descrição:{DESCRICAO}."),
-            .campoLogAlterado = QStringLiteral("DESCRICAO"),
-            .logExcluido = QStringLiteral("Grupo de fornecedores excluído, descrição:{DESCRICAO}")},
+        .textos =
+            {.tituloLista = QStringLiteral("Manutenção de Grupos de Fornecedores"),
+             .tituloNovo = QStringLiteral("Cadastramento de Novos Grupos de Fornecedores"),
+             .tituloAlterar = QStringLiteral("Alteração de um Grupo de Fornecedores"),
+             .selecioneAlterar = QStringLiteral(
+                 "É necessário escolher o grupo de fornecedores que deseja alterar."),
+             .selecioneExcluir = QStringLiteral(
+                 "É necessário escolher o grupo de fornecedores que deseja excluir."),
+             .confirmaExclusao =
+                 QStringLiteral("Confirma a exclusão desse grupo de fornecedores ?"),
+             .vinculadoInicio = QStringLiteral(
+                 "O grupo de fornecedores não pode ser excluído pois está vinculado a "),
+             .vinculadoFim = QStringLiteral(". Excluindo ou alterando o(s) vínculo(s) o grupo de "
+                                            "fornecedores poderá ser excluído."),
+             .naoEncontrado = QStringLiteral("O grupo de fornecedores não foi encontrado."),
+             .cadastrado = QStringLiteral("Grupo de fornecedores cadastrado com sucesso."),
+             .alterado = QStringLiteral("Grupo de fornecedores alterado com sucesso."),
+             .excluido = QStringLiteral("Grupo de fornecedores excluído com sucesso."),
+             .falhaCadastrar = QStringLiteral(
+                 "Não foi possível cadastrar o grupo de fornecedores. Tente novamente, caso o "
+                 "problema persista entre em contato com o suporte técnico, mensagem:{erro}"),
+             .falhaAlterar = QStringLiteral(
+                 "Não foi possível alterar o grupo de fornecedores. Tente novamente, caso o "
+                 "problema persista entre em contato com o suporte técnico, mensagem:{erro}"),
+             .falhaExcluir = QStringLiteral(
+                 "Não foi possível excluir o grupo de fornecedores, tente novamente caso o "
+                 "problema persista entre em contato com o suporte técnico."),
+             .logNovo =
+                 QStringLiteral("Novo grupo de fornecedores cadastrado, descriçao:{DESCRICAO}."),
+             .logAlterado = QStringLiteral(
+                 "Grupo de fornecedores alterado, descrição antiga:{DESCRICAO:antigo}, nova "
+                 "descrição:{DESCRICAO}."),
+             .campoLogAlterado = QStringLiteral("DESCRICAO"),
+             .logExcluido =
+                 QStringLiteral("Grupo de fornecedores excluído, descrição:{DESCRICAO}")},
     };
     return d;
 }
 
 QString TDmGruposFornecedores::RetornaDescricaoGrupoFornecedores(int IdGrupoFornecedores) {
-    db::Query q(QStringLiteral("SELECT descricao FROM grupos_fornecedores WHERE "
-                               "id_grupo_fornecedores = :id_grupo_fornecedores "));
+    db::Query q(
+        QStringLiteral("SELECT descricao FROM grupos_fornecedores WHERE "
+                       "id_grupo_fornecedores = :id_grupo_fornecedores "));
     q.bind(QStringLiteral("id_grupo_fornecedores"), IdGrupoFornecedores);
     return q.scalar().toString();
 }
 
 bool TDmGruposFornecedores::Existe(int IdGrupoFornecedores) {
-    db::Query q(QStringLiteral("SELECT id_grupo_fornecedores FROM grupos_fornecedores WHERE "
-                               "id_grupo_fornecedores = :id_grupo_fornecedores"));
+    db::Query q(
+        QStringLiteral("SELECT id_grupo_fornecedores FROM grupos_fornecedores WHERE "
+                       "id_grupo_fornecedores = :id_grupo_fornecedores"));
     q.bind(QStringLiteral("id_grupo_fornecedores"), IdGrupoFornecedores);
     return !q.scalar().isNull();
 }
 
-TDmGruposFornecedores::TDmGruposFornecedores(QObject* parent) : TDmCadastro(DefinicaoGruposFornecedores(), parent) {}
+TDmGruposFornecedores::TDmGruposFornecedores(QObject* parent)
+    : TDmCadastro(DefinicaoGruposFornecedores(), parent) {}
 
 TDmGruposFornecedores& DmGruposFornecedores() {
     static auto* dm = new TDmGruposFornecedores;
     return *dm;
 }
 
-TfDadosGruposFornecedores::TfDadosGruposFornecedores(QWidget* parent) : TfDadosCadastro(DefinicaoGruposFornecedores(), parent) {}
+TfDadosGruposFornecedores::TfDadosGruposFornecedores(QWidget* parent)
+    : TfDadosCadastro(DefinicaoGruposFornecedores(), parent) {}
 
 TfManutGruposFornecedores::TfManutGruposFornecedores(QWidget* parent)
-    : TfManutCadastro(DefinicaoGruposFornecedores(), DmGruposFornecedores().CdsGruposFornecedores, new TfDadosGruposFornecedores, parent) {}
+    : TfManutCadastro(DefinicaoGruposFornecedores(), DmGruposFornecedores().CdsGruposFornecedores,
+                      new TfDadosGruposFornecedores, parent) {}

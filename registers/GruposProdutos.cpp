@@ -20,7 +20,8 @@ const Definicao& DefinicaoGruposProdutos() {
         .consulta = QStringLiteral("SELECT * FROM grupos_produtos "),
         .filtros = {{.condicao = QStringLiteral("WHERE descricao LIKE :descricao"),
                      .parametro = QStringLiteral("descricao")}},
-        .colunas = {{QStringLiteral("DESCRICAO"), QStringLiteral("Descrição do Grupo de Produtos")}},
+        .colunas = {{QStringLiteral("DESCRICAO"),
+                     QStringLiteral("Descrição do Grupo de Produtos")}},
         .colunaOrdemInicial = QStringLiteral("DESCRICAO"),
         .permissoes = {.novo = QStringLiteral("01.15.01"),
                        .alterar = QStringLiteral("01.15.02"),
@@ -28,57 +29,60 @@ const Definicao& DefinicaoGruposProdutos() {
         .vinculos = {{"produtos", QStringLiteral(" produto"), QStringLiteral(" produtos")},
                      {"subgrupos_produtos", QStringLiteral(" subgrupo de produtos"),
                       QStringLiteral(" subgrupos de produtos")}},
-        .textos = {
-            .tituloLista = QStringLiteral("Manutenção de Grupos de Produtos"),
-            .tituloNovo = QStringLiteral("Cadastramento de Novos Grupos de Produtos"),
-            .tituloAlterar = QStringLiteral("Alteração de um Grupo de Produtos"),
-            .selecioneAlterar =
-                QStringLiteral("É necessário escolher o grupo de produtos que deseja alterar."),
-            .selecioneExcluir =
-                QStringLiteral("É necessário escolher o grupo de produtos que deseja excluir."),
-            .confirmaExclusao = QStringLiteral("Confirma a exclusão desse grupo de produtos ?"),
-            .vinculadoInicio = QStringLiteral(
-                "O grupo de produtos não pode ser excluído pois está vinculado a "),
-            .vinculadoFim = QStringLiteral(". Excluindo ou alterando o(s) vínculo(s) o grupo de "
-                                           "produtos poderá ser excluído."),
-            .naoEncontrado = QStringLiteral("O grupo de produtos não foi encontrado."),
-            .cadastrado = QStringLiteral("Grupo de produtos cadastrado com sucesso."),
-            .alterado = QStringLiteral("Grupo de produtos alterado com sucesso."),
-            .excluido = QStringLiteral("Grupo de produtos excluído com sucesso."),
-            .falhaCadastrar = QStringLiteral(
-                "Não foi possível cadastrar o grupo de produtos. Tente novamente, caso o "
-                "problema persista entre em contato com o suporte técnico, mensagem:{erro}"),
-            .falhaAlterar = QStringLiteral(
-                "Não foi possível alterar o grupo de produtos. Tente novamente, caso o "
-                "problema persista entre em contato com o suporte técnico, mensagem:{erro}"),
-            .falhaExcluir = QStringLiteral(
-                "Não foi possível excluir o grupo de produtos, tente novamente caso o problema "
-                "persista entre em contato com o suporte técnico."),
-            .logNovo = QStringLiteral("Novo grupo de produtos cadastrado, descriçao:{DESCRICAO}."),
-            .logAlterado = QStringLiteral(
-                "Grupo de produtos alterado, descrição antiga:{DESCRICAO:antigo}, nova "
-                "descrição:{DESCRICAO}."),
-            .campoLogAlterado = QStringLiteral("DESCRICAO"),
-            .logExcluido = QStringLiteral("Grupo de produtos excluído, descrição:{DESCRICAO}")},
+        .textos =
+            {.tituloLista = QStringLiteral("Manutenção de Grupos de Produtos"),
+             .tituloNovo = QStringLiteral("Cadastramento de Novos Grupos de Produtos"),
+             .tituloAlterar = QStringLiteral("Alteração de um Grupo de Produtos"),
+             .selecioneAlterar =
+                 QStringLiteral("É necessário escolher o grupo de produtos que deseja alterar."),
+             .selecioneExcluir =
+                 QStringLiteral("É necessário escolher o grupo de produtos que deseja excluir."),
+             .confirmaExclusao = QStringLiteral("Confirma a exclusão desse grupo de produtos ?"),
+             .vinculadoInicio =
+                 QStringLiteral("O grupo de produtos não pode ser excluído pois está vinculado a "),
+             .vinculadoFim = QStringLiteral(". Excluindo ou alterando o(s) vínculo(s) o grupo de "
+                                            "produtos poderá ser excluído."),
+             .naoEncontrado = QStringLiteral("O grupo de produtos não foi encontrado."),
+             .cadastrado = QStringLiteral("Grupo de produtos cadastrado com sucesso."),
+             .alterado = QStringLiteral("Grupo de produtos alterado com sucesso."),
+             .excluido = QStringLiteral("Grupo de produtos excluído com sucesso."),
+             .falhaCadastrar = QStringLiteral(
+                 "Não foi possível cadastrar o grupo de produtos. Tente novamente, caso o "
+                 "problema persista entre em contato com o suporte técnico, mensagem:{erro}"),
+             .falhaAlterar = QStringLiteral(
+                 "Não foi possível alterar o grupo de produtos. Tente novamente, caso o "
+                 "problema persista entre em contato com o suporte técnico, mensagem:{erro}"),
+             .falhaExcluir = QStringLiteral(
+                 "Não foi possível excluir o grupo de produtos, tente novamente caso o problema "
+                 "persista entre em contato com o suporte técnico."),
+             .logNovo = QStringLiteral("Novo grupo de produtos cadastrado, descriçao:{DESCRICAO}."),
+             .logAlterado = QStringLiteral(
+                 "Grupo de produtos alterado, descrição antiga:{DESCRICAO:antigo}, nova "
+                 "descrição:{DESCRICAO}."),
+             .campoLogAlterado = QStringLiteral("DESCRICAO"),
+             .logExcluido = QStringLiteral("Grupo de produtos excluído, descrição:{DESCRICAO}")},
     };
     return d;
 }
 
 bool TDmGruposProdutos::Existe(int IdGrupoProdutos) {
-    db::Query q(QStringLiteral("SELECT id_grupo_produtos FROM grupos_produtos WHERE "
-                               "id_grupo_produtos = :id_grupo_produtos"));
+    db::Query q(
+        QStringLiteral("SELECT id_grupo_produtos FROM grupos_produtos WHERE "
+                       "id_grupo_produtos = :id_grupo_produtos"));
     q.bind(QStringLiteral("id_grupo_produtos"), IdGrupoProdutos);
     return !q.scalar().isNull();
 }
 
 QString TDmGruposProdutos::RetornaDescricaoGrupoProdutos(int IdGrupoProdutos) {
-    db::Query q(QStringLiteral("SELECT descricao FROM grupos_produtos WHERE id_grupo_produtos = "
-                               ":id_grupo_produtos "));
+    db::Query q(
+        QStringLiteral("SELECT descricao FROM grupos_produtos WHERE id_grupo_produtos = "
+                       ":id_grupo_produtos "));
     q.bind(QStringLiteral("id_grupo_produtos"), IdGrupoProdutos);
     return q.scalar().toString();
 }
 
-TDmGruposProdutos::TDmGruposProdutos(QObject* parent) : TDmCadastro(DefinicaoGruposProdutos(), parent) {}
+TDmGruposProdutos::TDmGruposProdutos(QObject* parent)
+    : TDmCadastro(DefinicaoGruposProdutos(), parent) {}
 
 TDmGruposProdutos& DmGruposProdutos() {
     static auto* dm = new TDmGruposProdutos;

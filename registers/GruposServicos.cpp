@@ -51,7 +51,8 @@ const Definicao& DefinicaoGruposServicos() {
         .consulta = QStringLiteral("SELECT * FROM grupos_servicos "),
         .filtros = {{.condicao = QStringLiteral("WHERE descricao LIKE :descricao"),
                      .parametro = QStringLiteral("descricao")}},
-        .colunas = {{QStringLiteral("DESCRICAO"), QStringLiteral("Descrição do Grupo de Serviços")}},
+        .colunas = {{QStringLiteral("DESCRICAO"),
+                     QStringLiteral("Descrição do Grupo de Serviços")}},
         .colunaOrdemInicial = QStringLiteral("DESCRICAO"),
         .permissoes = {.novo = QStringLiteral("01.19.01"),
                        .alterar = QStringLiteral("01.19.02"),
@@ -59,33 +60,33 @@ const Definicao& DefinicaoGruposServicos() {
         .vinculos = {{"servicos", QStringLiteral(" serviço"), QStringLiteral(" serviços")},
                      {"subgrupos_servicos", QStringLiteral(" subgrupo de serviços"),
                       QStringLiteral(" subgrupos de serviços")}},
-        .textos = {
-            .tituloLista = QStringLiteral("Manutenção de Grupos de Serviços"),
-            .tituloNovo = QStringLiteral("Cadastramento de Novos Grupos de Serviços"),
-            .tituloAlterar = QStringLiteral("Alteração de um Grupo de Serviços"),
-            .selecioneAlterar = QStringLiteral(
-                "É necessário escolher o grupo de serviços que deseja alterar."),
-            .selecioneExcluir = QStringLiteral(
-                "É necessário escolher o grupo de serviços que deseja excluir."),
-            .confirmaExclusao = QStringLiteral("Confirma a exclusão desse grupo de servicos ?"),
-            .vinculadoInicio = QStringLiteral(
-                "O grupo de serviços não pode ser excluído pois está vinculado a "),
-            .vinculadoFim = QStringLiteral(". Excluindo ou alterando o(s) vínculo(s) o grupo de "
-                                           "serviços poderá ser excluído."),
-            .naoEncontrado = QStringLiteral("O grupo de serviços não foi encontrado."),
-            .cadastrado = QStringLiteral("Grupo de serviços cadastrado com sucesso."),
-            .alterado = QStringLiteral("Grupo de serviços alterado com sucesso."),
-            .excluido = QStringLiteral("Grupo de serviços excluído com sucesso."),
-            .falhaCadastrar = kFalhaCadastrar.arg(QStringLiteral("grupo")),
-            .falhaAlterar = kFalhaAlterar.arg(QStringLiteral("grupo")),
-            .falhaExcluir = QStringLiteral(
-                "Não foi possível excluir o grupo de serviços, mensagem de erro:{erro}"),
-            .logNovo = QStringLiteral("Novo grupo de serviços cadastrado, descriçao:{DESCRICAO}."),
-            .logAlterado = QStringLiteral(
-                "Grupo de serviços alterado, descrição antiga:{DESCRICAO:antigo}, nova "
-                "descrição:{DESCRICAO}."),
-            .campoLogAlterado = QStringLiteral("DESCRICAO"),
-            .logExcluido = QStringLiteral("Grupo de serviços excluído, descrição:{DESCRICAO}")},
+        .textos =
+            {.tituloLista = QStringLiteral("Manutenção de Grupos de Serviços"),
+             .tituloNovo = QStringLiteral("Cadastramento de Novos Grupos de Serviços"),
+             .tituloAlterar = QStringLiteral("Alteração de um Grupo de Serviços"),
+             .selecioneAlterar =
+                 QStringLiteral("É necessário escolher o grupo de serviços que deseja alterar."),
+             .selecioneExcluir =
+                 QStringLiteral("É necessário escolher o grupo de serviços que deseja excluir."),
+             .confirmaExclusao = QStringLiteral("Confirma a exclusão desse grupo de servicos ?"),
+             .vinculadoInicio =
+                 QStringLiteral("O grupo de serviços não pode ser excluído pois está vinculado a "),
+             .vinculadoFim = QStringLiteral(". Excluindo ou alterando o(s) vínculo(s) o grupo de "
+                                            "serviços poderá ser excluído."),
+             .naoEncontrado = QStringLiteral("O grupo de serviços não foi encontrado."),
+             .cadastrado = QStringLiteral("Grupo de serviços cadastrado com sucesso."),
+             .alterado = QStringLiteral("Grupo de serviços alterado com sucesso."),
+             .excluido = QStringLiteral("Grupo de serviços excluído com sucesso."),
+             .falhaCadastrar = kFalhaCadastrar.arg(QStringLiteral("grupo")),
+             .falhaAlterar = kFalhaAlterar.arg(QStringLiteral("grupo")),
+             .falhaExcluir = QStringLiteral(
+                 "Não foi possível excluir o grupo de serviços, mensagem de erro:{erro}"),
+             .logNovo = QStringLiteral("Novo grupo de serviços cadastrado, descriçao:{DESCRICAO}."),
+             .logAlterado = QStringLiteral(
+                 "Grupo de serviços alterado, descrição antiga:{DESCRICAO:antigo}, nova "
+                 "descrição:{DESCRICAO}."),
+             .campoLogAlterado = QStringLiteral("DESCRICAO"),
+             .logExcluido = QStringLiteral("Grupo de serviços excluído, descrição:{DESCRICAO}")},
     };
     return d;
 }
@@ -104,7 +105,8 @@ const Definicao& DefinicaoSubgruposServicos() {
                                    .semNenhum = true,
                                    .campoTexto = QStringLiteral("DESCRICAO_GRUPO_SERVICOS"),
                                    .inexistente = kSemGrupo},
-                    .dica = QStringLiteral("Pressione F7 para cadastrar um novo grupo de serviços.")},
+                    .dica =
+                        QStringLiteral("Pressione F7 para cadastrar um novo grupo de serviços.")},
                    // The repeated-description question is the form's own: within one group.
                    {.coluna = "descricao",
                     .rotulo = QStringLiteral("Descriçao do Subgrupo de Serviços"),
@@ -117,7 +119,8 @@ const Definicao& DefinicaoSubgruposServicos() {
             "gru.id_grupo_servicos) "),
         .filtros = {{.condicao = QStringLiteral("WHERE sub.descricao LIKE :descricao"),
                      .parametro = QStringLiteral("descricao")}},
-        .colunas = {{QStringLiteral("DESCRICAO"), QStringLiteral("Descrição do Subgrupo de Serviços")},
+        .colunas = {{QStringLiteral("DESCRICAO"),
+                     QStringLiteral("Descrição do Subgrupo de Serviços")},
                     {QStringLiteral("DESCRICAO_GRUPO_SERVICOS"),
                      QStringLiteral("Descrição do Grupo de Serviços")}},
         .colunaOrdemInicial = QStringLiteral("DESCRICAO"),
@@ -125,41 +128,42 @@ const Definicao& DefinicaoSubgruposServicos() {
                        .alterar = QStringLiteral("01.20.02"),
                        .excluir = QStringLiteral("01.20.03")},
         .vinculos = {{"servicos", QStringLiteral(" serviço"), QStringLiteral(" serviços")}},
-        .textos = {
-            .tituloLista = QStringLiteral("Manutenção de Subgrupos de Serviços"),
-            .tituloNovo = QStringLiteral("Cadastramento de Novos Subgrupos de Serviços"),
-            .tituloAlterar = QStringLiteral("Alteração de um Subgrupo de Serviços"),
-            .selecioneAlterar = QStringLiteral(
-                "É necessário escolher o subgrupo de serviços deseja alterar."),
-            .selecioneExcluir = QStringLiteral(
-                "É necessário escolher o subgrupo de serviços que deseja excluir."),
-            .confirmaExclusao = QStringLiteral("Confirma a exclusão desse subgrupo de serviços ?"),
-            .vinculadoInicio = QStringLiteral(
-                "O subgrupo de serviços não pode ser excluído pois está vinculado a "),
-            .vinculadoFim = QStringLiteral(". Excluindo ou alterando o(s) vínculo(s) o subgrupo "
-                                           "de serviços poderá ser excluído."),
-            .naoEncontrado = QStringLiteral("O subgrupo de serviços não foi encontrado."),
-            .cadastrado = QStringLiteral("Subgrupo de serviços cadastrado com sucesso."),
-            .alterado = QStringLiteral("Subgrupo de serviços alterado com sucesso."),
-            .excluido = QStringLiteral("Subgrupo de serviços excluído com sucesso."),
-            .falhaCadastrar = kFalhaCadastrar.arg(QStringLiteral("subgrupo")),
-            .falhaAlterar = kFalhaAlterar.arg(QStringLiteral("subgrupo")),
-            .falhaExcluir = QStringLiteral(
-                "Não foi possível excluir o subgrupo de serviços, mensagem de erro:{erro}"),
-            .logNovo = QStringLiteral(
-                "Novo subgrupo de serviços cadastrado, descriçao:{DESCRICAO}."),
-            .logAlterado = QStringLiteral(
-                "Subgrupo de serviços alterado, descrição antiga:{DESCRICAO:antigo}, nova "
-                "descrição:{DESCRICAO}."),
-            .logExcluido = QStringLiteral("Subgrupo de serviços excluído, descrição:{DESCRICAO}")},
+        .textos =
+            {.tituloLista = QStringLiteral("Manutenção de Subgrupos de Serviços"),
+             .tituloNovo = QStringLiteral("Cadastramento de Novos Subgrupos de Serviços"),
+             .tituloAlterar = QStringLiteral("Alteração de um Subgrupo de Serviços"),
+             .selecioneAlterar =
+                 QStringLiteral("É necessário escolher o subgrupo de serviços deseja alterar."),
+             .selecioneExcluir =
+                 QStringLiteral("É necessário escolher o subgrupo de serviços que deseja excluir."),
+             .confirmaExclusao = QStringLiteral("Confirma a exclusão desse subgrupo de serviços ?"),
+             .vinculadoInicio = QStringLiteral(
+                 "O subgrupo de serviços não pode ser excluído pois está vinculado a "),
+             .vinculadoFim = QStringLiteral(". Excluindo ou alterando o(s) vínculo(s) o subgrupo "
+                                            "de serviços poderá ser excluído."),
+             .naoEncontrado = QStringLiteral("O subgrupo de serviços não foi encontrado."),
+             .cadastrado = QStringLiteral("Subgrupo de serviços cadastrado com sucesso."),
+             .alterado = QStringLiteral("Subgrupo de serviços alterado com sucesso."),
+             .excluido = QStringLiteral("Subgrupo de serviços excluído com sucesso."),
+             .falhaCadastrar = kFalhaCadastrar.arg(QStringLiteral("subgrupo")),
+             .falhaAlterar = kFalhaAlterar.arg(QStringLiteral("subgrupo")),
+             .falhaExcluir = QStringLiteral(
+                 "Não foi possível excluir o subgrupo de serviços, mensagem de erro:{erro}"),
+             .logNovo =
+                 QStringLiteral("Novo subgrupo de serviços cadastrado, descriçao:{DESCRICAO}."),
+             .logAlterado = QStringLiteral(
+                 "Subgrupo de serviços alterado, descrição antiga:{DESCRICAO:antigo}, nova "
+                 "descrição:{DESCRICAO}."),
+             .logExcluido = QStringLiteral("Subgrupo de serviços excluído, descrição:{DESCRICAO}")},
         .ganchos = {.aposEscrever =
                         [](const Registro& r, ModoEntrada modo, qint64 id, db::Connection& c) {
                             // The subgroup's services follow it into its (new) group.
                             if (modo != ModoEntrada::Alterar) return;
-                            db::Query q(QStringLiteral(
-                                               "UPDATE servicos SET id_grupo_servicos = "
+                            db::Query q(
+                                QStringLiteral("UPDATE servicos SET id_grupo_servicos = "
                                                ":id_grupo_servicos WHERE id_subgrupo_servicos = "
-                                               ":id_subgrupo_servicos"), c);
+                                               ":id_subgrupo_servicos"),
+                                c);
                             q.bind(QStringLiteral("id_grupo_servicos"),
                                    r.value(QStringLiteral("ID_GRUPO_SERVICOS")));
                             q.bind(QStringLiteral("id_subgrupo_servicos"), id);
@@ -170,22 +174,25 @@ const Definicao& DefinicaoSubgruposServicos() {
 }
 
 QString TDmGruposServicos::RetornaDescricaoGrupoServicos(int IdGrupoServicos) {
-    db::Query q(QStringLiteral("SELECT descricao FROM grupos_servicos WHERE id_grupo_servicos = "
-                               ":id_grupo_servicos "));
+    db::Query q(
+        QStringLiteral("SELECT descricao FROM grupos_servicos WHERE id_grupo_servicos = "
+                       ":id_grupo_servicos "));
     q.bind(QStringLiteral("id_grupo_servicos"), IdGrupoServicos);
     return q.scalar().toString();
 }
 
 bool TDmGruposServicos::Existe(int IdGrupoServicos) {
-    db::Query q(QStringLiteral("SELECT id_grupo_servicos FROM grupos_servicos WHERE "
-                               "id_grupo_servicos = :id_grupo_servicos"));
+    db::Query q(
+        QStringLiteral("SELECT id_grupo_servicos FROM grupos_servicos WHERE "
+                       "id_grupo_servicos = :id_grupo_servicos"));
     q.bind(QStringLiteral("id_grupo_servicos"), IdGrupoServicos);
     return !q.scalar().isNull();
 }
 
 QString TDmSubgruposServicos::RetornaDescricaoSubGrupoServicos(int IdSubGrupoServicos) {
-    db::Query q(QStringLiteral("SELECT descricao FROM subgrupos_servicos WHERE "
-                               "id_subgrupo_servicos = :id_subgrupo_servicos "));
+    db::Query q(
+        QStringLiteral("SELECT descricao FROM subgrupos_servicos WHERE "
+                       "id_subgrupo_servicos = :id_subgrupo_servicos "));
     q.bind(QStringLiteral("id_subgrupo_servicos"), IdSubGrupoServicos);
     return q.scalar().toString();
 }
@@ -224,7 +231,8 @@ TfDadosGruposServicos::TfDadosGruposServicos(QWidget* parent)
 
 TfDadosSubGruposServicos::TfDadosSubGruposServicos(QWidget* parent)
     : TfDadosCadastro(DefinicaoSubgruposServicos(), parent) {
-    connect(edit(QStringLiteral("descricao")), &TEditZk::exited, this, [this] { edDescricaoExit(); });
+    connect(edit(QStringLiteral("descricao")), &TEditZk::exited, this,
+            [this] { edDescricaoExit(); });
 }
 
 void TfDadosSubGruposServicos::edDescricaoExit() {
@@ -236,9 +244,10 @@ void TfDadosSubGruposServicos::edDescricaoExit() {
         grupo->setFocus();
         return;
     }
-    db::Query q(QStringLiteral(
-        "SELECT descricao FROM subgrupos_servicos WHERE descricao = :descricao AND "
-        "id_grupo_servicos = :id_grupo_servicos AND id_subgrupo_servicos <> :id_subgrupo_servicos "));
+    db::Query q(
+        QStringLiteral("SELECT descricao FROM subgrupos_servicos WHERE descricao = :descricao AND "
+                       "id_grupo_servicos = :id_grupo_servicos AND id_subgrupo_servicos <> "
+                       ":id_subgrupo_servicos "));
     q.bind(QStringLiteral("descricao"), e->text());
     q.bind(QStringLiteral("id_grupo_servicos"), grupo->keyValue());
     q.bind(QStringLiteral("id_subgrupo_servicos"), modo == ModoEntrada::Alterar ? Id : -1);

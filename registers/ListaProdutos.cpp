@@ -17,9 +17,7 @@
 #include "platform/ui/DbGrid.h"
 #include "registers/DataModuleProdutos.h"
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 QString LeMargemPorcentagem() {
     return db::Query(QStringLiteral("SELECT margem_porcentagem FROM configuracoes_produtos"))
@@ -27,8 +25,7 @@ QString LeMargemPorcentagem() {
         .toString();
 }
 
-TfListaProdutos::TfListaProdutos(db::DataSet* ds, QWidget* parent)
-    : ui::FormBase(parent), ds_(ds) {
+TfListaProdutos::TfListaProdutos(db::DataSet* ds, QWidget* parent) : ui::FormBase(parent), ds_(ds) {
     auto* filtrarPor = new QGroupBox(QStringLiteral("Filtrar por"), this);
     rbCodigo = new TRadioButtonZk(QStringLiteral("Código"), filtrarPor);
     rbDescricao = new TRadioButtonZk(QStringLiteral("Descrição"), filtrarPor);
@@ -60,9 +57,12 @@ TfListaProdutos::TfListaProdutos(db::DataSet* ds, QWidget* parent)
                                                                                    : QColor();
     });
     // Every column fits a 1280-pixel screen without scrolling sideways.
-    for (const auto& [campo, largura] : {std::pair{"CODIGO", 95}, {"CODIGO_BARRAS", 125},
-                                         {"REFERENCIA", 110}, {"DESCRICAO", 310},
-                                         {"UNIDADE", 45}, {"LOCALIZACAO", 140}})
+    for (const auto& [campo, largura] : {std::pair{"CODIGO", 95},
+                                         {"CODIGO_BARRAS", 125},
+                                         {"REFERENCIA", 110},
+                                         {"DESCRICAO", 310},
+                                         {"UNIDADE", 45},
+                                         {"LOCALIZACAO", 140}})
         dbgProdutos->setColumnWidthFor(QString::fromLatin1(campo), largura);
     btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
     botoes = new QHBoxLayout;
@@ -116,11 +116,11 @@ void TfListaProdutos::mostraColunas(bool configuracoesBusca) {
 
 void TfListaProdutos::aplicaFiltroPadrao() {
     switch (AMB().AMB_BuscaProdutos_PadraoFiltrarPor) {
-    case FiltroBuscaProdutos::Codigo: rbCodigo->setChecked(true); break;
-    case FiltroBuscaProdutos::Descricao: rbDescricao->setChecked(true); break;
-    case FiltroBuscaProdutos::CodigoBarras: rbCodigoBarras->setChecked(true); break;
-    case FiltroBuscaProdutos::Referencia: rbReferencia->setChecked(true); break;
-    case FiltroBuscaProdutos::Nenhum: break;
+        case FiltroBuscaProdutos::Codigo: rbCodigo->setChecked(true); break;
+        case FiltroBuscaProdutos::Descricao: rbDescricao->setChecked(true); break;
+        case FiltroBuscaProdutos::CodigoBarras: rbCodigoBarras->setChecked(true); break;
+        case FiltroBuscaProdutos::Referencia: rbReferencia->setChecked(true); break;
+        case FiltroBuscaProdutos::Nenhum: break;
     }
 }
 
@@ -157,7 +157,8 @@ void TfListaProdutos::Filtrar(bool todos) {
             parametro = QStringLiteral("descricao");
             valor = QString(QLatin1Char('%') + texto + QLatin1Char('%'));
         }
-        condicao = condicao.isEmpty() ? QString(c + QLatin1Char(' ')) : QString(condicao + QStringLiteral("AND ") + c);
+        condicao = condicao.isEmpty() ? QString(c + QLatin1Char(' '))
+                                      : QString(condicao + QStringLiteral("AND ") + c);
     }
     if (!condicao.isEmpty()) sql += QStringLiteral("WHERE ") + condicao;
     dbgProdutos->keepSortAcross([&] {
@@ -169,12 +170,14 @@ void TfListaProdutos::Filtrar(bool todos) {
     ds_->first();
     if (!ds_->isEmpty()) return;
     if (rbCodigo->isChecked())
-        ExibeMensagem(QStringLiteral("Nenhum produto com esse código foi encontrado no banco de dados."));
+        ExibeMensagem(
+            QStringLiteral("Nenhum produto com esse código foi encontrado no banco de dados."));
     else if (rbCodigoBarras->isChecked())
         ExibeMensagem(QStringLiteral(
             "Nenhum produto com esse código de barras foi encontrado no banco de dados."));
     else if (rbReferencia->isChecked())
-        ExibeMensagem(QStringLiteral("Nenhum produto com essa referencia foi encontrado no banco de dados."));
+        ExibeMensagem(
+            QStringLiteral("Nenhum produto com essa referencia foi encontrado no banco de dados."));
 }
 
 void TfListaProdutos::btnFiltrarClick() {

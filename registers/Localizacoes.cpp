@@ -25,40 +25,40 @@ const Definicao& DefinicaoLocalizacoes() {
                        .alterar = QStringLiteral("01.22.02"),
                        .excluir = QStringLiteral("01.22.03")},
         .vinculos = {{"produtos", QStringLiteral(" produto"), QStringLiteral(" produtos")}},
-        .textos = {
-            .tituloLista = QStringLiteral("Manutenção de Localizações de Estoque"),
-            .tituloNovo = QStringLiteral("Cadstramento de Novas Localizações de Estoque"),
-            .tituloAlterar = QStringLiteral("Alteração de uma Localização de Estoque"),
-            .selecioneAlterar =
-                QStringLiteral("É necessário escolher a localização que deseja alterar."),
-            .selecioneExcluir =
-                QStringLiteral("É necessário escolher a localização que deseja excluir."),
-            .confirmaExclusao = QStringLiteral("Confirma a exclusão dessa localização ?"),
-            .vinculadoInicio =
-                QStringLiteral("Essa localização não pode ser excluída pois está vinculada a "),
-            .vinculadoFim = QStringLiteral(
-                ". Excluindo ou alterando o(s) vínculo(s) essa localização poderá ser excluída."),
-            .naoEncontrado = QStringLiteral("A localização de estoque não foi encontrada."),
-            .cadastrado = QStringLiteral("Localização de estoque cadastrada com sucesso."),
-            .alterado = QStringLiteral("Localização de estoque alterada com sucesso."),
-            .excluido = QStringLiteral("Localização excluída com sucesso."),
-            .falhaCadastrar = QStringLiteral(
-                "Não foi possível cadastrar a localização de estoque. Tente novamente, caso o "
-                "problema persista entre em contato com o suporte técnico.Mensagem de "
-                "erro:{erro}"),
-            .falhaAlterar = QStringLiteral(
-                "Não foi possível alterar a localização de estoque. Tente novamente, caso o "
-                "problema persista entre em contato com o suporte técnico.Mensagem de "
-                "erro:{erro}"),
-            .falhaExcluir = QStringLiteral(
-                "Não foi possível excluir a localização, tente novamente caso o problema "
-                "persista entre em contato com o suporte técnico."),
-            .logNovo =
-                QStringLiteral("Nova localização de estoque cadastrado, descrição:{DESCRICAO}"),
-            .logAlterado = QStringLiteral(
-                "Localização de estoque alterada, desc.antiga:{DESCRICAO:antigo} nova "
-                "desc.:{DESCRICAO}"),
-            .logExcluido = QStringLiteral("Exclusão de localização, descricao:{DESCRICAO}")},
+        .textos =
+            {.tituloLista = QStringLiteral("Manutenção de Localizações de Estoque"),
+             .tituloNovo = QStringLiteral("Cadstramento de Novas Localizações de Estoque"),
+             .tituloAlterar = QStringLiteral("Alteração de uma Localização de Estoque"),
+             .selecioneAlterar =
+                 QStringLiteral("É necessário escolher a localização que deseja alterar."),
+             .selecioneExcluir =
+                 QStringLiteral("É necessário escolher a localização que deseja excluir."),
+             .confirmaExclusao = QStringLiteral("Confirma a exclusão dessa localização ?"),
+             .vinculadoInicio =
+                 QStringLiteral("Essa localização não pode ser excluída pois está vinculada a "),
+             .vinculadoFim = QStringLiteral(
+                 ". Excluindo ou alterando o(s) vínculo(s) essa localização poderá ser excluída."),
+             .naoEncontrado = QStringLiteral("A localização de estoque não foi encontrada."),
+             .cadastrado = QStringLiteral("Localização de estoque cadastrada com sucesso."),
+             .alterado = QStringLiteral("Localização de estoque alterada com sucesso."),
+             .excluido = QStringLiteral("Localização excluída com sucesso."),
+             .falhaCadastrar = QStringLiteral(
+                 "Não foi possível cadastrar a localização de estoque. Tente novamente, caso o "
+                 "problema persista entre em contato com o suporte técnico.Mensagem de "
+                 "erro:{erro}"),
+             .falhaAlterar = QStringLiteral(
+                 "Não foi possível alterar a localização de estoque. Tente novamente, caso o "
+                 "problema persista entre em contato com o suporte técnico.Mensagem de "
+                 "erro:{erro}"),
+             .falhaExcluir = QStringLiteral(
+                 "Não foi possível excluir a localização, tente novamente caso o problema "
+                 "persista entre em contato com o suporte técnico."),
+             .logNovo =
+                 QStringLiteral("Nova localização de estoque cadastrado, descrição:{DESCRICAO}"),
+             .logAlterado = QStringLiteral(
+                 "Localização de estoque alterada, desc.antiga:{DESCRICAO:antigo} nova "
+                 "desc.:{DESCRICAO}"),
+             .logExcluido = QStringLiteral("Exclusão de localização, descricao:{DESCRICAO}")},
     };
     return d;
 }

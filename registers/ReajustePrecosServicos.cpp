@@ -63,8 +63,9 @@ void ReajustaPrecosServicos(db::Currency porcentagem) {
         q.exec();
         while (q.next()) servicos.emplace_back(q.value(0), q.value(1).toCurrency());
     }
-    db::Query u(QStringLiteral("UPDATE servicos SET valor = :valor WHERE id_servico = :id_servico "),
-                t.connection());
+    db::Query u(
+        QStringLiteral("UPDATE servicos SET valor = :valor WHERE id_servico = :id_servico "),
+        t.connection());
     for (const auto& [id, valor] : servicos) {
         u.bind(QStringLiteral("valor"), ReajustaValor(valor, porcentagem));
         u.bind(QStringLiteral("id_servico"), id);

@@ -16,8 +16,8 @@ using namespace cadastro;
 
 namespace {
 
-const QString kComissaoAcima = QStringLiteral(
-    "O valor da comissão deve ser de no máximo 100%. Corrija o valor da comissão.");
+const QString kComissaoAcima =
+    QStringLiteral("O valor da comissão deve ser de no máximo 100%. Corrija o valor da comissão.");
 
 QString confereComissao(const db::Value& valor, qint64) {
     return valor.toCurrency() > db::Currency::fromUnits(100) ? kComissaoAcima : QString();
@@ -94,10 +94,12 @@ const Definicao& DefinicaoServicos() {
               .opcaoPadrao = 2},
              {.coluna = "motivo_inatividade",
               .rotulo = QStringLiteral("Motivo da Inatividade"),
-              .visivelSe = Condicao{QStringLiteral("ativo_inativo_bloqueado"), {QStringLiteral("I")}}},
+              .visivelSe =
+                  Condicao{QStringLiteral("ativo_inativo_bloqueado"), {QStringLiteral("I")}}},
              {.coluna = "motivo_bloqueado",
               .rotulo = QStringLiteral("Motivo do Bloqueio"),
-              .visivelSe = Condicao{QStringLiteral("ativo_inativo_bloqueado"), {QStringLiteral("B")}}},
+              .visivelSe =
+                  Condicao{QStringLiteral("ativo_inativo_bloqueado"), {QStringLiteral("B")}}},
              {.coluna = "observacoes",
               .rotulo = QStringLiteral("Observações"),
               .tipo = Campo::Tipo::Memo}},
@@ -213,8 +215,9 @@ QString TDmServicos::GetObservacoesServico(int IdServico) {
 }
 
 std::optional<ServicoPorCodigo> TDmServicos::ServicoDoCodigo(qint64 Codigo) {
-    db::Query q(QStringLiteral("SELECT id_servico, codigo, descricao, valor, unidade, comissao "
-                               "FROM servicos WHERE codigo = :codigo"));
+    db::Query q(
+        QStringLiteral("SELECT id_servico, codigo, descricao, valor, unidade, comissao "
+                       "FROM servicos WHERE codigo = :codigo"));
     q.bind(QStringLiteral("codigo"), Codigo);
     q.exec();
     if (!q.next()) return std::nullopt;

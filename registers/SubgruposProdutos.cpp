@@ -37,7 +37,8 @@ const Definicao& DefinicaoSubgruposProdutos() {
             "gru.id_grupo_produtos) "),
         .filtros = {{.condicao = QStringLiteral("WHERE sub.descricao LIKE :descricao"),
                      .parametro = QStringLiteral("descricao")}},
-        .colunas = {{QStringLiteral("DESCRICAO"), QStringLiteral("Descrição do Subgrupo de Produtos")},
+        .colunas = {{QStringLiteral("DESCRICAO"),
+                     QStringLiteral("Descrição do Subgrupo de Produtos")},
                     {QStringLiteral("DESCRICAO_GRUPO_PRODUTOS"),
                      QStringLiteral("Descrição do Grupo de Produtos")}},
         .colunaOrdemInicial = QStringLiteral("DESCRICAO"),
@@ -45,37 +46,37 @@ const Definicao& DefinicaoSubgruposProdutos() {
                        .alterar = QStringLiteral("01.16.02"),
                        .excluir = QStringLiteral("01.16.03")},
         .vinculos = {{"produtos", QStringLiteral(" produto"), QStringLiteral(" produtos")}},
-        .textos = {
-            .tituloLista = QStringLiteral("Manutenção de Subgrupos de Produtos"),
-            .tituloNovo = QStringLiteral("Cadastramento de Novos Subgrupos de Produtos"),
-            .tituloAlterar = QStringLiteral("Alteração de um Subgrupo de Produtos"),
-            .selecioneAlterar =
-                QStringLiteral("É necessário escolher o subgrupo de produtos deseja alterar."),
-            .selecioneExcluir =
-                QStringLiteral("É necessário escolher o subgrupo de produtos que deseja excluir."),
-            .confirmaExclusao = QStringLiteral("Confirma a exclusão desse subgrupo de produtos ?"),
-            .vinculadoInicio = QStringLiteral(
-                "O subgrupo de produtos não pode ser excluído pois está vinculado a "),
-            .vinculadoFim = QStringLiteral(". Excluindo ou alterando o(s) vínculo(s) o subgrupo "
-                                           "de produtos poderá ser excluído."),
-            .naoEncontrado = QStringLiteral("O subgrupo de produtos não foi encontrado."),
-            .cadastrado = QStringLiteral("Subgrupo de produtos cadastrado com sucesso."),
-            .alterado = QStringLiteral("Subgrupo de produtos alterado com sucesso."),
-            .excluido = QStringLiteral("Subgrupo de produtos excluído com sucesso."),
-            .falhaCadastrar = QStringLiteral(
-                "Não foi possível cadastrar o subgrupo de produtos. Tente novamente, caso o "
-                "problema persista entre em contato com o suporte técnico, mensagem:{erro}"),
-            .falhaAlterar =
-                QStringLiteral("Não foi possível alterar subgrupo de produtos, mesangem:{erro}"),
-            .falhaExcluir = QStringLiteral(
-                "Não foi possível excluir o subgrupo de produtos, tente novamente caso o "
-                "problema persista entre em contato com o suporte técnico."),
-            .logNovo =
-                QStringLiteral("Novo subgrupo de produtos cadastrado, descrição:{DESCRICAO}."),
-            .logAlterado = QStringLiteral(
-                "Subgrupo de produtos alterado, descrição antiga:{DESCRICAO:antigo}, nova "
-                "descrição:{DESCRICAO}."),
-            .logExcluido = QStringLiteral("Subgrupo de produtos excluído, descrição:{DESCRICAO}")},
+        .textos =
+            {.tituloLista = QStringLiteral("Manutenção de Subgrupos de Produtos"),
+             .tituloNovo = QStringLiteral("Cadastramento de Novos Subgrupos de Produtos"),
+             .tituloAlterar = QStringLiteral("Alteração de um Subgrupo de Produtos"),
+             .selecioneAlterar =
+                 QStringLiteral("É necessário escolher o subgrupo de produtos deseja alterar."),
+             .selecioneExcluir =
+                 QStringLiteral("É necessário escolher o subgrupo de produtos que deseja excluir."),
+             .confirmaExclusao = QStringLiteral("Confirma a exclusão desse subgrupo de produtos ?"),
+             .vinculadoInicio = QStringLiteral(
+                 "O subgrupo de produtos não pode ser excluído pois está vinculado a "),
+             .vinculadoFim = QStringLiteral(". Excluindo ou alterando o(s) vínculo(s) o subgrupo "
+                                            "de produtos poderá ser excluído."),
+             .naoEncontrado = QStringLiteral("O subgrupo de produtos não foi encontrado."),
+             .cadastrado = QStringLiteral("Subgrupo de produtos cadastrado com sucesso."),
+             .alterado = QStringLiteral("Subgrupo de produtos alterado com sucesso."),
+             .excluido = QStringLiteral("Subgrupo de produtos excluído com sucesso."),
+             .falhaCadastrar = QStringLiteral(
+                 "Não foi possível cadastrar o subgrupo de produtos. Tente novamente, caso o "
+                 "problema persista entre em contato com o suporte técnico, mensagem:{erro}"),
+             .falhaAlterar =
+                 QStringLiteral("Não foi possível alterar subgrupo de produtos, mesangem:{erro}"),
+             .falhaExcluir = QStringLiteral(
+                 "Não foi possível excluir o subgrupo de produtos, tente novamente caso o "
+                 "problema persista entre em contato com o suporte técnico."),
+             .logNovo =
+                 QStringLiteral("Novo subgrupo de produtos cadastrado, descrição:{DESCRICAO}."),
+             .logAlterado = QStringLiteral(
+                 "Subgrupo de produtos alterado, descrição antiga:{DESCRICAO:antigo}, nova "
+                 "descrição:{DESCRICAO}."),
+             .logExcluido = QStringLiteral("Subgrupo de produtos excluído, descrição:{DESCRICAO}")},
         .ganchos = {.aposEscrever =
                         [](const Registro& r, ModoEntrada modo, qint64 id, db::Connection& c) {
                             if (modo != ModoEntrada::Alterar) return;
@@ -105,13 +106,15 @@ bool TDmSubgruposProdutos::Existe(int IdSubgrupoProdutos, int IdGrupoProdutos) {
 }
 
 QString TDmSubgruposProdutos::RetornaDescricaoSubGrupoProdutos(int IdSubGrupoProdutos) {
-    db::Query q(QStringLiteral("SELECT descricao FROM subgrupos_produtos WHERE "
-                               "id_subgrupo_produtos = :id_subgrupo_produtos "));
+    db::Query q(
+        QStringLiteral("SELECT descricao FROM subgrupos_produtos WHERE "
+                       "id_subgrupo_produtos = :id_subgrupo_produtos "));
     q.bind(QStringLiteral("id_subgrupo_produtos"), IdSubGrupoProdutos);
     return q.scalar().toString();
 }
 
-TDmSubgruposProdutos::TDmSubgruposProdutos(QObject* parent) : TDmCadastro(DefinicaoSubgruposProdutos(), parent) {
+TDmSubgruposProdutos::TDmSubgruposProdutos(QObject* parent)
+    : TDmCadastro(DefinicaoSubgruposProdutos(), parent) {
     CdsSubgruposProdutos->def(QStringLiteral("DESCRICAO_GRUPO_PRODUTOS")).joined = true;
 }
 

@@ -16,7 +16,8 @@ class TDmSubgruposProdutos : public cadastro::TDmCadastro {
     Q_OBJECT
 public:
     explicit TDmSubgruposProdutos(QObject* parent = nullptr);
-    db::DataSet* const CdsSubgruposProdutos = lista;  // the list's rows, with DESCRICAO_GRUPO_PRODUTOS
+    db::DataSet* const CdsSubgruposProdutos =
+        lista;  // the list's rows, with DESCRICAO_GRUPO_PRODUTOS
     // True only when the subgroup exists in that group.
     static bool Existe(int IdSubgrupoProdutos, int IdGrupoProdutos);
     static QString RetornaDescricaoSubGrupoProdutos(int IdSubGrupoProdutos);

@@ -29,43 +29,44 @@ const Definicao& DefinicaoTiposDocumentos() {
                       QStringLiteral(" lançamentos de contas a pagar")},
                      {"contas_receber", QStringLiteral(" lançamento de contas a receber"),
                       QStringLiteral(" lançamentos de contas a receber")}},
-        .textos = {
-            .tituloLista = QStringLiteral("Manutenção de Tipos de Documentos"),
-            .tituloNovo = QStringLiteral("Cadstramento de Novos Tipos de Documentos"),
-            .tituloAlterar = QStringLiteral("Alteração de um Tipo de Documento"),
-            .selecioneAlterar = QStringLiteral(
-                "É necessário escolher o tipo de documento que deseja alterar."),
-            .selecioneExcluir = QStringLiteral(
-                "É necessário escolher o tipo de documento que deseja excluir."),
-            .confirmaExclusao = QStringLiteral("Confirma a exclusão desse tipo de documento ?"),
-            .vinculadoInicio = QStringLiteral(
-                "O tipo de documento não pode ser excluído pois está vinculado a "),
-            .vinculadoFim = QStringLiteral(". Excluindo ou alterando o(s) vínculo(s) o tipo de "
-                                           "documento poderá ser excluído."),
-            .naoEncontrado = QStringLiteral("O tipo de documento não foi encontrado."),
-            .cadastrado = QStringLiteral("Tipo de documento cadastrado com sucesso."),
-            .alterado = QStringLiteral("Tipo de documento alterado com sucesso."),
-            .excluido = QStringLiteral("Tipo de documento excluído com sucesso."),
-            .falhaCadastrar = QStringLiteral(
-                "Não foi possível cadastrar o tipo de documento. Tente novamente, caso o "
-                "problema persista entre em contato com o suporte técnico.Mensagem de "
-                "erro:{erro}"),
-            .falhaAlterar = QStringLiteral(
-                "Não foi possível alterar o tipo de documento. Tente novamente, caso o problema "
-                "persista entre em contato com o suporte técnico.Mensagem de erro:{erro}"),
-            .falhaExcluir = QStringLiteral(
-                "Não foi possível excluir o tipo de documento, tente novamente caso o problema "
-                "persista entre em contato com o suporte técnico."),
-            .logNovo = QStringLiteral("Novo tipo de documento cadastrado, descrição:{DESCRICAO}"),
-            .logAlterado = QStringLiteral(
-                "Tipo de documento alterado, desc.antiga:{DESCRICAO:antigo} nova "
-                "desc.:{DESCRICAO}"),
-            .logExcluido = QStringLiteral("Exclusão de tipo de documento, descricao:{DESCRICAO}")},
+        .textos =
+            {.tituloLista = QStringLiteral("Manutenção de Tipos de Documentos"),
+             .tituloNovo = QStringLiteral("Cadstramento de Novos Tipos de Documentos"),
+             .tituloAlterar = QStringLiteral("Alteração de um Tipo de Documento"),
+             .selecioneAlterar =
+                 QStringLiteral("É necessário escolher o tipo de documento que deseja alterar."),
+             .selecioneExcluir =
+                 QStringLiteral("É necessário escolher o tipo de documento que deseja excluir."),
+             .confirmaExclusao = QStringLiteral("Confirma a exclusão desse tipo de documento ?"),
+             .vinculadoInicio =
+                 QStringLiteral("O tipo de documento não pode ser excluído pois está vinculado a "),
+             .vinculadoFim = QStringLiteral(". Excluindo ou alterando o(s) vínculo(s) o tipo de "
+                                            "documento poderá ser excluído."),
+             .naoEncontrado = QStringLiteral("O tipo de documento não foi encontrado."),
+             .cadastrado = QStringLiteral("Tipo de documento cadastrado com sucesso."),
+             .alterado = QStringLiteral("Tipo de documento alterado com sucesso."),
+             .excluido = QStringLiteral("Tipo de documento excluído com sucesso."),
+             .falhaCadastrar = QStringLiteral(
+                 "Não foi possível cadastrar o tipo de documento. Tente novamente, caso o "
+                 "problema persista entre em contato com o suporte técnico.Mensagem de "
+                 "erro:{erro}"),
+             .falhaAlterar = QStringLiteral(
+                 "Não foi possível alterar o tipo de documento. Tente novamente, caso o problema "
+                 "persista entre em contato com o suporte técnico.Mensagem de erro:{erro}"),
+             .falhaExcluir = QStringLiteral(
+                 "Não foi possível excluir o tipo de documento, tente novamente caso o problema "
+                 "persista entre em contato com o suporte técnico."),
+             .logNovo = QStringLiteral("Novo tipo de documento cadastrado, descrição:{DESCRICAO}"),
+             .logAlterado =
+                 QStringLiteral("Tipo de documento alterado, desc.antiga:{DESCRICAO:antigo} nova "
+                                "desc.:{DESCRICAO}"),
+             .logExcluido = QStringLiteral("Exclusão de tipo de documento, descricao:{DESCRICAO}")},
     };
     return d;
 }
 
-TDmTiposDocumentos::TDmTiposDocumentos(QObject* parent) : TDmCadastro(DefinicaoTiposDocumentos(), parent) {}
+TDmTiposDocumentos::TDmTiposDocumentos(QObject* parent)
+    : TDmCadastro(DefinicaoTiposDocumentos(), parent) {}
 
 TDmTiposDocumentos& DmTiposDocumentos() {
     static auto* dm = new TDmTiposDocumentos;
@@ -73,8 +74,9 @@ TDmTiposDocumentos& DmTiposDocumentos() {
 }
 
 bool TDmTiposDocumentos::Existe(int IdTipoDocumento) {
-    db::Query q(QStringLiteral("SELECT id_tipo_documento FROM tipos_documentos WHERE "
-                               "id_tipo_documento = :id_tipo_documento"));
+    db::Query q(
+        QStringLiteral("SELECT id_tipo_documento FROM tipos_documentos WHERE "
+                       "id_tipo_documento = :id_tipo_documento"));
     q.bind(QStringLiteral("id_tipo_documento"), IdTipoDocumento);
     return !q.scalar().isNull();
 }

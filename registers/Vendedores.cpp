@@ -27,47 +27,49 @@ const Definicao& DefinicaoVendedores() {
                                                  "vendedor/funcionário já cadastrado, tente outro "
                                                  "código."),
                          .trocaEmAlterar = false},
-        .campos =
-            {{.coluna = "nome",
-              .rotulo = QStringLiteral("Nome"),
-              .tamanho = 50,
-              .obrigatorio = QStringLiteral(
-                  "O campo Nome precisa ser preenchido, preencha o campo e tente novamente."),
-              .perguntaRepetido = QStringLiteral("Já existe um vendedor/funcionário com esse "
-                                                 "nome, deseja cadastrar outro com o mesmo nome ?")},
-             texto("endereco", QStringLiteral("Endereço"), 40),
-             texto("numero", QStringLiteral("Número"), 10),
-             texto("complemento", QStringLiteral("Complemento"), 30),
-             texto("bairro", QStringLiteral("Bairro"), 30),
-             texto("cidade", QStringLiteral("Cidade"), 30),
-             texto("estado", QStringLiteral("Estado"), 2),
-             texto("cep", QStringLiteral("CEP"), 10),
-             texto("telefone", QStringLiteral("Telefone"), 16),
-             texto("celular", QStringLiteral("Celular"), 16),
-             texto("cpf", QStringLiteral("CPF"), 18),
-             texto("rg", QStringLiteral("RG"), 20),
-             texto("email", QStringLiteral("E-mail"), 80),
-             {.coluna = "data_admissao",
-              .rotulo = QStringLiteral("Data de Admissão"),
-              .tipo = Campo::Tipo::Data},
-             {.coluna = "salario", .rotulo = QStringLiteral("Salário"), .tipo = Campo::Tipo::Moeda},
-             {.coluna = "ativo_inativo_bloqueado",
-              .rotulo = QStringLiteral("Situação"),
-              .tipo = Campo::Tipo::Opcoes,
-              .opcoes = {{QStringLiteral("ATIVO"), QStringLiteral("A")},
-                         {QStringLiteral("INATIVO"), QStringLiteral("I")},
-                         {QStringLiteral("BLOQUEADO"), QStringLiteral("B")}}},
-             {.coluna = "motivo_inatividade",
-              .rotulo = QStringLiteral("Motivo da Inatividade"),
-              .tamanho = 50,
-              .visivelSe = Condicao{kSituacao, {QStringLiteral("I")}}},
-             {.coluna = "motivo_bloqueado",
-              .rotulo = QStringLiteral("Motivo do Bloqueio"),
-              .tamanho = 50,
-              .visivelSe = Condicao{kSituacao, {QStringLiteral("B")}}},
-             {.coluna = "observacoes",
-              .rotulo = QStringLiteral("Observações"),
-              .tipo = Campo::Tipo::Memo}},
+        .campos = {{.coluna = "nome",
+                    .rotulo = QStringLiteral("Nome"),
+                    .tamanho = 50,
+                    .obrigatorio = QStringLiteral(
+                        "O campo Nome precisa ser preenchido, preencha o campo e tente novamente."),
+                    .perguntaRepetido =
+                        QStringLiteral("Já existe um vendedor/funcionário com esse "
+                                       "nome, deseja cadastrar outro com o mesmo nome ?")},
+                   texto("endereco", QStringLiteral("Endereço"), 40),
+                   texto("numero", QStringLiteral("Número"), 10),
+                   texto("complemento", QStringLiteral("Complemento"), 30),
+                   texto("bairro", QStringLiteral("Bairro"), 30),
+                   texto("cidade", QStringLiteral("Cidade"), 30),
+                   texto("estado", QStringLiteral("Estado"), 2),
+                   texto("cep", QStringLiteral("CEP"), 10),
+                   texto("telefone", QStringLiteral("Telefone"), 16),
+                   texto("celular", QStringLiteral("Celular"), 16),
+                   texto("cpf", QStringLiteral("CPF"), 18),
+                   texto("rg", QStringLiteral("RG"), 20),
+                   texto("email", QStringLiteral("E-mail"), 80),
+                   {.coluna = "data_admissao",
+                    .rotulo = QStringLiteral("Data de Admissão"),
+                    .tipo = Campo::Tipo::Data},
+                   {.coluna = "salario",
+                    .rotulo = QStringLiteral("Salário"),
+                    .tipo = Campo::Tipo::Moeda},
+                   {.coluna = "ativo_inativo_bloqueado",
+                    .rotulo = QStringLiteral("Situação"),
+                    .tipo = Campo::Tipo::Opcoes,
+                    .opcoes = {{QStringLiteral("ATIVO"), QStringLiteral("A")},
+                               {QStringLiteral("INATIVO"), QStringLiteral("I")},
+                               {QStringLiteral("BLOQUEADO"), QStringLiteral("B")}}},
+                   {.coluna = "motivo_inatividade",
+                    .rotulo = QStringLiteral("Motivo da Inatividade"),
+                    .tamanho = 50,
+                    .visivelSe = Condicao{kSituacao, {QStringLiteral("I")}}},
+                   {.coluna = "motivo_bloqueado",
+                    .rotulo = QStringLiteral("Motivo do Bloqueio"),
+                    .tamanho = 50,
+                    .visivelSe = Condicao{kSituacao, {QStringLiteral("B")}}},
+                   {.coluna = "observacoes",
+                    .rotulo = QStringLiteral("Observações"),
+                    .tipo = Campo::Tipo::Memo}},
         .consulta = QStringLiteral("SELECT * FROM vendedores "),
         .filtros = {{QStringLiteral("Código"), QStringLiteral("WHERE codigo = :codigo"),
                      QStringLiteral("codigo"), Parametro::Inteiro},
@@ -87,25 +89,25 @@ const Definicao& DefinicaoVendedores() {
         .colunasEntrada = 2,
         .temConsultar = true,
         .temSelecionar = true,
-        .vinculos =
-            {{"pagamentos_vendedores",
-              QStringLiteral(" lançamento de pagamentos a vendedores/funcionários"),
-              QStringLiteral(" lançamentos de pagamentos a vendedores/funcionários")},
-             {"comissoes", QStringLiteral(" lançamento de comissão"),
-              QStringLiteral(" lançamentos de comissões")},
-             {"contas_receber", QStringLiteral(" lançamento de contas a receber"),
-              QStringLiteral(" lançamentos de de contas a receber")},
-             {"cheques_recebidos", QStringLiteral(" cheque recebido"),
-              QStringLiteral(" cheques recebidos")},
-             {"ordens_servicos", QStringLiteral(" ordem de serviços"),
-              QStringLiteral(" ordens de serviços")},
-             {"orcamentos_ordens_servicos", QStringLiteral(" orçamento de ordem de serviços"),
-              QStringLiteral(" orçamentos de ordem de serviços")},
-             {"vendas", QStringLiteral(" venda"), QStringLiteral(" vendas")},
-             {"orcamentos_vendas", QStringLiteral(" orçamento de venda"),
-              QStringLiteral(" orçamentos de vendas")},
-             {"vendas_consignadas", QStringLiteral(" venda consignada"),
-              QStringLiteral(" vendas consignadas")}},
+        .vinculos = {{"pagamentos_vendedores",
+                      QStringLiteral(" lançamento de pagamentos a vendedores/funcionários"),
+                      QStringLiteral(" lançamentos de pagamentos a vendedores/funcionários")},
+                     {"comissoes", QStringLiteral(" lançamento de comissão"),
+                      QStringLiteral(" lançamentos de comissões")},
+                     {"contas_receber", QStringLiteral(" lançamento de contas a receber"),
+                      QStringLiteral(" lançamentos de de contas a receber")},
+                     {"cheques_recebidos", QStringLiteral(" cheque recebido"),
+                      QStringLiteral(" cheques recebidos")},
+                     {"ordens_servicos", QStringLiteral(" ordem de serviços"),
+                      QStringLiteral(" ordens de serviços")},
+                     {"orcamentos_ordens_servicos",
+                      QStringLiteral(" orçamento de ordem de serviços"),
+                      QStringLiteral(" orçamentos de ordem de serviços")},
+                     {"vendas", QStringLiteral(" venda"), QStringLiteral(" vendas")},
+                     {"orcamentos_vendas", QStringLiteral(" orçamento de venda"),
+                      QStringLiteral(" orçamentos de vendas")},
+                     {"vendas_consignadas", QStringLiteral(" venda consignada"),
+                      QStringLiteral(" vendas consignadas")}},
         .aposGravar = AposGravar::Espelha,
         .intervaloStatus = 5000,
         .chavesBusca = {QStringLiteral("ManutPagamentosVendedores"),
@@ -158,8 +160,8 @@ const Definicao& DefinicaoVendedores() {
                                            "antigo:{CODIGO:antigo} novo código:{CODIGO}"),
              .logAlteradoIgual = QStringLiteral("Vendedor/funcionário código:{CODIGO} alterado."),
              .campoLogAlterado = QStringLiteral("CODIGO"),
-             .logExcluido = QStringLiteral(
-                 "Vendedor/funcionário excluído, código:{CODIGO}, Nome:{NOME}")},
+             .logExcluido =
+                 QStringLiteral("Vendedor/funcionário excluído, código:{CODIGO}, Nome:{NOME}")},
     };
     return d;
 }
@@ -182,14 +184,17 @@ QString TdmVendedores::RetornaNomeVendedor(qint64 Codigo) {
 }
 
 QStringList TdmVendedores::RetornaCodigoNomeVendedor(qint64 IdVendedor) {
-    db::Query q(QStringLiteral("SELECT codigo, nome FROM vendedores WHERE id_vendedor = :id_vendedor"));
+    db::Query q(
+        QStringLiteral("SELECT codigo, nome FROM vendedores WHERE id_vendedor = :id_vendedor"));
     q.bind(QStringLiteral("id_vendedor"), IdVendedor);
     q.exec();
     if (!q.next()) return {QString(), QString()};
     return {q.value(0).toString(), q.value(1).toString()};
 }
 
-TfDadosVendedores::TfDadosVendedores(QWidget* parent) : TfDadosCadastro(DefinicaoVendedores(), parent) {}
+TfDadosVendedores::TfDadosVendedores(QWidget* parent)
+    : TfDadosCadastro(DefinicaoVendedores(), parent) {}
 
 TfManutVendedores::TfManutVendedores(QWidget* parent)
-    : TfManutCadastro(DefinicaoVendedores(), DmVendedores().CdsVendedores, new TfDadosVendedores, parent) {}
+    : TfManutCadastro(DefinicaoVendedores(), DmVendedores().CdsVendedores, new TfDadosVendedores,
+                      parent) {}

@@ -37,7 +37,8 @@ TEditZk* edit(QWidget* dono, const char* nome, int tamanho = 0, bool digitos = f
     e->setObjectName(QLatin1String(nome));
     if (tamanho > 0) e->setMaxLength(tamanho);
     if (digitos)
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
+        e->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
     return e;
 }
 
@@ -129,11 +130,13 @@ TfDadosAgendamentosVisitas::TfDadosAgendamentosVisitas(QWidget* parent)
     layout->addLayout(botoes);
     resize(760, 520);
 
-    TfHintPadrao::aplica(edCodCli, QStringLiteral("Código do Cliente|Digite o código do cliente ou \n"
-                                                  "F5 - Busca o cliente por nome ou apelido\n"
-                                                  "F7 - Cadastra um novo cliente\n|0"));
-    TfHintPadrao::aplica(edCodVen, QStringLiteral("Código do Vendedor|Digite o código do vendedor ou \n"
-                                                  "F5 - Busca o vendedor por nome\n|0"));
+    TfHintPadrao::aplica(edCodCli,
+                         QStringLiteral("Código do Cliente|Digite o código do cliente ou \n"
+                                        "F5 - Busca o cliente por nome ou apelido\n"
+                                        "F7 - Cadastra um novo cliente\n|0"));
+    TfHintPadrao::aplica(edCodVen,
+                         QStringLiteral("Código do Vendedor|Digite o código do vendedor ou \n"
+                                        "F5 - Busca o vendedor por nome\n|0"));
 
     connect(edCodigo, &TEditZk::exited, this, [this] { edCodigoExit(); });
     connect(edHora, &TEditZk::exited, this, [this] { edHoraExit(); });
@@ -173,7 +176,8 @@ void TfDadosAgendamentosVisitas::LimparCampos() {
 }
 
 void TfDadosAgendamentosVisitas::CamposEmReadOnly(bool CampoEmReadOnly) {
-    for (TEditZk* e : {edCodigo, edData, edHora, edCodVen, edCodCli}) e->setReadOnly(CampoEmReadOnly);
+    for (TEditZk* e : {edCodigo, edData, edHora, edCodVen, edCodCli})
+        e->setReadOnly(CampoEmReadOnly);
     edObservacoes->setReadOnly(CampoEmReadOnly);
     for (QWidget* w : std::initializer_list<QWidget*>{btnBVen, btnBCli, btnNCli, cbSituacao})
         w->setEnabled(!CampoEmReadOnly);
@@ -192,8 +196,9 @@ void TfDadosAgendamentosVisitas::formShow() {
         return;
     }
     if (!leVisita()) {
-        ExibeMensagem(QStringLiteral("Agendamento de visitas não encontrado, provavelmente já foi "
-                                     "excluído."));
+        ExibeMensagem(
+            QStringLiteral("Agendamento de visitas não encontrado, provavelmente já foi "
+                           "excluído."));
         fecharAoMostrar();
         return;
     }
@@ -227,9 +232,9 @@ bool TfDadosAgendamentosVisitas::leVisita() {
     edNomeVen->setText(texto("NOME_VENDEDOR"));
     edCodCli->setText(texto("CODIGO_CLIENTE"));
     cadastro::Registro c;
-    for (const char* coluna : {"NOME_CLIENTE", "ENDERECO", "NUMERO", "COMPLEMENTO", "BAIRRO",
-                               "CIDADE", "ESTADO", "CEP", "TELEFONE1", "TELEFONE2", "TELEFONE3",
-                               "CONTATO", "EMAIL"})
+    for (const char* coluna :
+         {"NOME_CLIENTE", "ENDERECO", "NUMERO", "COMPLEMENTO", "BAIRRO", "CIDADE", "ESTADO", "CEP",
+          "TELEFONE1", "TELEFONE2", "TELEFONE3", "CONTATO", "EMAIL"})
         c.insert(QString::fromLatin1(coluna), q.value(QString::fromLatin1(coluna)));
     c.insert(QStringLiteral("NOME"), c.value(QStringLiteral("NOME_CLIENTE")));
     cliente.preenche(c);
@@ -244,8 +249,9 @@ void TfDadosAgendamentosVisitas::edCodigoExit() {
     if (!core::VerificaCodigoEmUso("agendamentos_visitas", t.toLongLong(), "id_agendamento_visita",
                                    IdAgendamentoVisita))
         return;
-    ExibeAviso(QStringLiteral("O código digitado pertence a outro agendamento de visita já "
-                              "cadastrado, tente outro código."));
+    ExibeAviso(
+        QStringLiteral("O código digitado pertence a outro agendamento de visita já "
+                       "cadastrado, tente outro código."));
     if (Operacao == QLatin1String("Novo")) NovoCodigo();
     edCodigo->setFocus();
 }
@@ -257,8 +263,9 @@ void TfDadosAgendamentosVisitas::edHoraExit() {
         return;
     }
     edHora->clear();
-    ExibeMensagem(QStringLiteral("Hora inválida, a hora deve estar no formato: HH:MM, exemplo: "
-                                 "12:00, 13:20, 05:30."));
+    ExibeMensagem(
+        QStringLiteral("Hora inválida, a hora deve estar no formato: HH:MM, exemplo: "
+                       "12:00, 13:20, 05:30."));
     edHora->setFocus();
 }
 
@@ -275,18 +282,22 @@ std::optional<cadastro::Registro> TfDadosAgendamentosVisitas::leCliente(QString&
 QString TfDadosAgendamentosVisitas::recusaVendedor() {
     const auto r = TdmVendedores::SQLVendedorPorCodigo(edCodVen->text().toLongLong());
     if (!r)
-        return QStringLiteral("Nenhum vendedor/funcionário cadastrado com esse código, tente "
-                              "outro código.");
-    const QString situacao = r->value(QStringLiteral("ATIVO_INATIVO_BLOQUEADO")).toString().trimmed();
+        return QStringLiteral(
+            "Nenhum vendedor/funcionário cadastrado com esse código, tente "
+            "outro código.");
+    const QString situacao =
+        r->value(QStringLiteral("ATIVO_INATIVO_BLOQUEADO")).toString().trimmed();
     if (situacao == QLatin1String("I"))
-        return QStringLiteral("O vendedor/funcionário está inativo, um vendedor/funcionário "
-                              "inativo não pode gerar agendamentos de visitas, motivo da "
-                              "inatividade: ") +
+        return QStringLiteral(
+                   "O vendedor/funcionário está inativo, um vendedor/funcionário "
+                   "inativo não pode gerar agendamentos de visitas, motivo da "
+                   "inatividade: ") +
                r->value(QStringLiteral("MOTIVO_INATIVIDADE")).toString();
     if (situacao == QLatin1String("B"))
-        return QStringLiteral("O vendedor/funcionário está bloqueado, um vendedor/funcionário "
-                              "bloqueado não pode gerar agendamentos de visitas, motivo da "
-                              "bloqueio: ") +
+        return QStringLiteral(
+                   "O vendedor/funcionário está bloqueado, um vendedor/funcionário "
+                   "bloqueado não pode gerar agendamentos de visitas, motivo da "
+                   "bloqueio: ") +
                r->value(QStringLiteral("MOTIVO_BLOQUEADO")).toString();
     return {};
 }
@@ -339,28 +350,32 @@ void TfDadosAgendamentosVisitas::btnNCliClick() {
         clientes_ = new TfManutClientes(this);
         clientes_->setWindowFlags(clientes_->windowFlags() | Qt::Window);
     }
-    if (const auto codigo = clientes_->entrada()->novoFora(QStringLiteral("DadosAgendamentosVisitas")))
+    if (const auto codigo =
+            clientes_->entrada()->novoFora(QStringLiteral("DadosAgendamentosVisitas")))
         edCodCli->setText(*codigo);
     edCodCli->setFocus();
 }
 
 void TfDadosAgendamentosVisitas::btnGravarClick() {
     if (edCodigo->text().trimmed().isEmpty()) {
-        ExibeMensagem(QStringLiteral("O campo do código precisa ser preenchido, preencha o campo "
-                                     "do código e tente novamente."));
+        ExibeMensagem(
+            QStringLiteral("O campo do código precisa ser preenchido, preencha o campo "
+                           "do código e tente novamente."));
         edCodigo->setFocus();
         return;
     }
     if (edHora->text().trimmed().isEmpty()) {
-        ExibeMensagem(QStringLiteral("O campo do horário deve ser preenchido, preencha o campo do "
-                                     "horário e tente novamente."));
+        ExibeMensagem(
+            QStringLiteral("O campo do horário deve ser preenchido, preencha o campo do "
+                           "horário e tente novamente."));
         edHora->setFocus();
         return;
     }
     const bool novo = Operacao == QLatin1String("Novo");
     if (edCodCli->text().trimmed().isEmpty()) {
-        ExibeMensagem(QStringLiteral("O campo do código do cliente precisa ser preenchido, preencha "
-                                     "o campo e tente novamente."));
+        ExibeMensagem(
+            QStringLiteral("O campo do código do cliente precisa ser preenchido, preencha "
+                           "o campo e tente novamente."));
         edCodCli->setFocus();
         return;
     }
@@ -368,8 +383,9 @@ void TfDadosAgendamentosVisitas::btnGravarClick() {
     // refused here with the same words the code edits use.
     QString recusaCli;
     leCliente(recusaCli);
-    for (auto [recusa, e] : {std::pair{recusaCli, edCodCli},
-                             std::pair{edCodVen->text().trimmed().isEmpty() ? QString() : recusaVendedor(), edCodVen}})
+    for (auto [recusa, e] :
+         {std::pair{recusaCli, edCodCli},
+          std::pair{edCodVen->text().trimmed().isEmpty() ? QString() : recusaVendedor(), edCodVen}})
         if (!recusa.isEmpty()) {
             ExibeMensagem(recusa);
             e->setFocus();
@@ -378,10 +394,11 @@ void TfDadosAgendamentosVisitas::btnGravarClick() {
     const QDate data = QDate::fromString(edData->text(), kFormatoData);
     const auto hora = LeHora(edHora->text());
     if (!data.isValid() || !hora) {
-        ExibeMensagem(data.isValid() ? QStringLiteral("Hora inválida, a hora deve estar no formato: "
-                                                      "HH:MM, exemplo: 12:00, 13:20, 05:30.")
-                                     : QStringLiteral("Data inválida, digite uma data válida no "
-                                                      "formato: dd/mm/aaaa"));
+        ExibeMensagem(data.isValid()
+                          ? QStringLiteral("Hora inválida, a hora deve estar no formato: "
+                                           "HH:MM, exemplo: 12:00, 13:20, 05:30.")
+                          : QStringLiteral("Data inválida, digite uma data válida no "
+                                           "formato: dd/mm/aaaa"));
         (data.isValid() ? edHora : edData)->setFocus();
         return;
     }
@@ -389,10 +406,12 @@ void TfDadosAgendamentosVisitas::btnGravarClick() {
     vo.IdAgendamentoVisita = IdAgendamentoVisita;
     vo.Data = data;
     vo.Hora = *hora;
-    vo.IDVendedor = edCodVen->text().trimmed().isEmpty()
-                        ? 0
-                        : core::RetornaIdPorCodigo("vendedores", "id_vendedor", edCodVen->text().toLongLong());
-    vo.IdCLiente = core::RetornaIdPorCodigo("clientes", "id_cliente", edCodCli->text().toLongLong());
+    vo.IDVendedor =
+        edCodVen->text().trimmed().isEmpty()
+            ? 0
+            : core::RetornaIdPorCodigo("vendedores", "id_vendedor", edCodVen->text().toLongLong());
+    vo.IdCLiente =
+        core::RetornaIdPorCodigo("clientes", "id_cliente", edCodCli->text().toLongLong());
     vo.Observacoes = edObservacoes->toPlainText();
     vo.Situacao = kLetras.mid(std::max(cbSituacao->currentIndex(), 0), 1);
     const qint64 digitado = edCodigo->text().toLongLong();
@@ -404,12 +423,14 @@ void TfDadosAgendamentosVisitas::btnGravarClick() {
         vo.Codigo = digitado;
         if (core::VerificaCodigoEmUso("agendamentos_visitas", digitado, "id_agendamento_visita",
                                       IdAgendamentoVisita, t.connection())) {
-            vo.Codigo = core::RetornaProximoCodigo("agendamentos_visitas", "codigo", t.connection());
+            vo.Codigo =
+                core::RetornaProximoCodigo("agendamentos_visitas", "codigo", t.connection());
             renumerado = true;
         }
         if (novo) {
             IdAgendamentoVisita = TdmAgendamentosVisitas::Novo(vo, t.connection());
-            GeraLog(QStringLiteral("Novo agendamemto de visita, código:") + QString::number(vo.Codigo));
+            GeraLog(QStringLiteral("Novo agendamemto de visita, código:") +
+                    QString::number(vo.Codigo));
         } else {
             TdmAgendamentosVisitas::Altera(vo, t.connection());
             GeraLog(QStringLiteral("Alteração de agendamemto de visita, código:") +
@@ -419,18 +440,20 @@ void TfDadosAgendamentosVisitas::btnGravarClick() {
         AlterouDB = true;
     } catch (const std::exception& e) {
         if (!novo && aoAlterar) aoAlterar();
-        ExibeMensagem((novo ? QStringLiteral("Não foi possível incluir o novo agendamento, mensagem:")
-                            : QStringLiteral("Não foi possível alterar o agendamento, mensagem:")) +
-                      QString::fromUtf8(e.what()));
+        ExibeMensagem(
+            (novo ? QStringLiteral("Não foi possível incluir o novo agendamento, mensagem:")
+                  : QStringLiteral("Não foi possível alterar o agendamento, mensagem:")) +
+            QString::fromUtf8(e.what()));
         return;
     }
     if (novo) {
         if (renumerado)
-            ExibeMensagem(QStringLiteral("Agendamento de visita cadastrado com sucesso, o código ") +
-                          QString::number(digitado) +
-                          QStringLiteral(" já estava sendo utilizado por outro agendamento, "
-                                         "geramos um novo código, o código:") +
-                          QString::number(vo.Codigo));
+            ExibeMensagem(
+                QStringLiteral("Agendamento de visita cadastrado com sucesso, o código ") +
+                QString::number(digitado) +
+                QStringLiteral(" já estava sendo utilizado por outro agendamento, "
+                               "geramos um novo código, o código:") +
+                QString::number(vo.Codigo));
         else
             mostraStatus(QStringLiteral("Agendamento de visita cadastrado com sucesso."), 5000);
         LimparCampos();

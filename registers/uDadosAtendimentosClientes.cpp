@@ -43,7 +43,8 @@ TfDadosAtendimentosClientes::TfDadosAtendimentosClientes(QWidget* parent)
     edCodCli = new TEditZk(this);
     edCodCli->setMaxLength(6);
     edCodCli->setFixedWidth(80);
-    edCodCli->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), edCodCli));
+    edCodCli->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), edCodCli));
     btnBCli = new TBitBtnZk(QStringLiteral("..."), this);
     btnNCli = new TBitBtnZk(QStringLiteral("+"), this);
     for (TBitBtnZk* b : {btnBCli, btnNCli}) b->setFixedWidth(28);
@@ -78,9 +79,10 @@ TfDadosAtendimentosClientes::TfDadosAtendimentosClientes(QWidget* parent)
     layout->addLayout(botoes);
     resize(760, 540);
 
-    TfHintPadrao::aplica(edCodCli, QStringLiteral("Código do Cliente|Digite o código do cliente ou \n"
-                                                  "F5 - Busca o cliente por nome ou apelido\n"
-                                                  "F7 - Cadastra um novo cliente\n|0"));
+    TfHintPadrao::aplica(edCodCli,
+                         QStringLiteral("Código do Cliente|Digite o código do cliente ou \n"
+                                        "F5 - Busca o cliente por nome ou apelido\n"
+                                        "F7 - Cadastra um novo cliente\n|0"));
     connect(edHora, &TEditZk::exited, this, [this] { edHoraExit(); });
     connect(edCodCli, &TEditZk::exited, this, [this] { edCodCliExit(); });
     connect(btnBCli, &QAbstractButton::clicked, this, [this] {
@@ -89,7 +91,8 @@ TfDadosAtendimentosClientes::TfDadosAtendimentosClientes(QWidget* parent)
         edCodCli->setFocus();
     });
     connect(btnNCli, &QAbstractButton::clicked, this, [this] {
-        if (const auto c = clientes().entrada()->novoFora(QStringLiteral("DadosAtendimentosClientes")))
+        if (const auto c =
+                clientes().entrada()->novoFora(QStringLiteral("DadosAtendimentosClientes")))
             edCodCli->setText(*c);
         edCodCli->setFocus();
     });
@@ -160,8 +163,9 @@ void TfDadosAtendimentosClientes::formShow() {
         edDescricao->setPlainText(q.value(QStringLiteral("DESCRICAO")).toString());
         edCodCli->setText(q.value(QStringLiteral("CODIGO_CLIENTE")).toString());
         cadastro::Registro c;
-        for (const char* coluna : {"ENDERECO", "NUMERO", "COMPLEMENTO", "BAIRRO", "CIDADE", "ESTADO",
-                                   "CEP", "TELEFONE1", "TELEFONE2", "TELEFONE3", "CONTATO", "EMAIL"})
+        for (const char* coluna :
+             {"ENDERECO", "NUMERO", "COMPLEMENTO", "BAIRRO", "CIDADE", "ESTADO", "CEP", "TELEFONE1",
+              "TELEFONE2", "TELEFONE3", "CONTATO", "EMAIL"})
             c.insert(QString::fromLatin1(coluna), q.value(QString::fromLatin1(coluna)));
         c.insert(QStringLiteral("NOME"), q.value(QStringLiteral("NOME_CLIENTE")));
         cliente.preenche(c);
@@ -208,14 +212,16 @@ void TfDadosAtendimentosClientes::edCodCliExit() {
 
 void TfDadosAtendimentosClientes::btnGravarClick() {
     if (edCodCli->text().trimmed().isEmpty()) {
-        ExibeMensagem(QStringLiteral("O campo do código do cliente precisa ser preenchido, preencha "
-                                     "o campo do código do cliente e tente novamente."));
+        ExibeMensagem(
+            QStringLiteral("O campo do código do cliente precisa ser preenchido, preencha "
+                           "o campo do código do cliente e tente novamente."));
         edCodCli->setFocus();
         return;
     }
     if (edHora->text().trimmed().isEmpty()) {
-        ExibeMensagem(QStringLiteral("O campo do horário precisa ser preenchido, preencha o campo "
-                                     "do horário e tente novamente."));
+        ExibeMensagem(
+            QStringLiteral("O campo do horário precisa ser preenchido, preencha o campo "
+                           "do horário e tente novamente."));
         edHora->setFocus();
         return;
     }
@@ -230,29 +236,35 @@ void TfDadosAtendimentosClientes::btnGravarClick() {
     const QDate data = QDate::fromString(edData->text(), kFormatoData);
     const auto hora = LeHora(edHora->text());
     if (!data.isValid() || !hora) {
-        ExibeMensagem(!data.isValid() ? QStringLiteral("Data inválida, digite uma data válida no "
-                                                       "formato: dd/mm/aaaa")
-                                      : QStringLiteral("Hora inválida, o horário deve estar no formado 00:00"));
+        ExibeMensagem(!data.isValid()
+                          ? QStringLiteral("Data inválida, digite uma data válida no "
+                                           "formato: dd/mm/aaaa")
+                          : QStringLiteral("Hora inválida, o horário deve estar no formado 00:00"));
         (data.isValid() ? edHora : edData)->setFocus();
         return;
     }
     const bool novo = Operacao == QLatin1String("Novo");
-    const QString quando = data.toString(kFormatoData) + QLatin1Char('-') + hora->toString(kFormatoHora);
-    const QString quem = edCodCli->text().trimmed() + QLatin1Char('/') + r->value(QStringLiteral("NOME")).toString();
+    const QString quando =
+        data.toString(kFormatoData) + QLatin1Char('-') + hora->toString(kFormatoHora);
+    const QString quem =
+        edCodCli->text().trimmed() + QLatin1Char('/') + r->value(QStringLiteral("NOME")).toString();
     try {
         db::Transaction t;
-        db::Query q(novo ? QStringLiteral("INSERT INTO atendimentos_clientes (id_atendimento_cliente, "
-                                          "data, hora, id_cliente, descricao) VALUES "
-                                          "(:id_atendimento_cliente, :data, :hora, :id_cliente, :descricao)")
-                         : QStringLiteral("UPDATE atendimentos_clientes SET data = :data, hora = :hora, "
-                                          "id_cliente = :id_cliente, descricao = :descricao WHERE "
-                                          "id_atendimento_cliente = :id_atendimento_cliente"),
-                    t.connection());
+        db::Query q(
+            novo
+                ? QStringLiteral("INSERT INTO atendimentos_clientes (id_atendimento_cliente, "
+                                 "data, hora, id_cliente, descricao) VALUES "
+                                 "(:id_atendimento_cliente, :data, :hora, :id_cliente, :descricao)")
+                : QStringLiteral("UPDATE atendimentos_clientes SET data = :data, hora = :hora, "
+                                 "id_cliente = :id_cliente, descricao = :descricao WHERE "
+                                 "id_atendimento_cliente = :id_atendimento_cliente"),
+            t.connection());
         qint64 id = IdAtendimentoCliente;
         if (novo) {
             // Workstations saving at once take turns, so MAX + 1 stays unique.
             cadastro::TravaTabela("atendimentos_clientes", t.connection());
-            id = core::RetornaProximoId("atendimentos_clientes", "id_atendimento_cliente", t.connection());
+            id = core::RetornaProximoId("atendimentos_clientes", "id_atendimento_cliente",
+                                        t.connection());
         }
         q.bind(QStringLiteral("id_atendimento_cliente"), id);
         q.bind(QStringLiteral("data"), data);
@@ -268,17 +280,19 @@ void TfDadosAtendimentosClientes::btnGravarClick() {
                            QStringLiteral(", cliente:") + quem);
         t.commit();
     } catch (const std::exception& e) {
-        ExibeAviso((novo ? QStringLiteral("Não foi possível cadastrar o registro de atendimento ao "
-                                          "cliente. Tente novamente, caso o problema persista entre "
-                                          "em contato com o suporte técnico, mensagem de erro:")
-                         : QStringLiteral("Não foi possível alterar o registro de atendimento ao "
-                                          "cliente. Tente novamente, caso o problema persista entre "
-                                          "em contato com o suporte técnico, mensagem de erro:")) +
+        ExibeAviso((novo
+                        ? QStringLiteral("Não foi possível cadastrar o registro de atendimento ao "
+                                         "cliente. Tente novamente, caso o problema persista entre "
+                                         "em contato com o suporte técnico, mensagem de erro:")
+                        : QStringLiteral("Não foi possível alterar o registro de atendimento ao "
+                                         "cliente. Tente novamente, caso o problema persista entre "
+                                         "em contato com o suporte técnico, mensagem de erro:")) +
                    QString::fromUtf8(e.what()));
         return;
     }
     if (novo) {
-        mostraStatus(QStringLiteral("Registro de atendimento ao cliente cadastrado com sucesso."), 5000);
+        mostraStatus(QStringLiteral("Registro de atendimento ao cliente cadastrado com sucesso."),
+                     5000);
         LimparCampos();
         IdAtendimentoCliente = 0;
         edData->setFocus();

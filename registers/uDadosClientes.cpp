@@ -164,10 +164,12 @@ void TfDadosClientes::montaPaginas() {
         {"CONJUGE", "edConjuge", "Nome", 50, T::Texto, 2, 4, conj},
         {"CONJUGE_EMPREGO", "edConjugeEmprego", "Local Onde Trabalha", 30, T::Texto, 2, 4, conj},
         {"CONJUGE_CARGO", "edConjugeCargo", "Cargo", 30, T::Texto, 2, 4, conj},
-        {"CONJUGE_TEL_EMPREGO", "edConjugeTelEmprego", "Telefone do Trabalho", 16, T::Texto, 2, 5, conj},
+        {"CONJUGE_TEL_EMPREGO", "edConjugeTelEmprego", "Telefone do Trabalho", 16, T::Texto, 2, 5,
+         conj},
         {"CONJUGE_RESP_EMPREGO", "edConjugeRespEmprego", "Responsável", 50, T::Texto, 2, 5, conj},
         {"CONJUGE_RENDA", "edConjugeRenda", "Renda", 16, T::Moeda, 2, 5, conj},
-        {"CONJUGE_DATA_ADMISSAO", "edConjugeDataAdmissao", "Data da Admissão", 10, T::Data, 2, 5, conj},
+        {"CONJUGE_DATA_ADMISSAO", "edConjugeDataAdmissao", "Data da Admissão", 10, T::Data, 2, 5,
+         conj},
 
         {"TRABALHO", "edTrabalho", "Local Onde Trabalha", 50, T::Texto, 3, 0},
         {"CARGO", "edCargo", "Cargo", 30, T::Texto, 3, 0},
@@ -180,7 +182,8 @@ void TfDadosClientes::montaPaginas() {
         {"RESPONSAVEL_EMPREGO", "edResponsavelEmprego", "Reponsável", 50, T::Texto, 3, 3},
         {"TELEFONE_EMPREGO", "edTelefoneEmprego", "Telefone", 16, T::Texto, 3, 3},
         {"RENDA_EMPREGO", "edRendaEmprego", "Renda", 16, T::Moeda, 3, 4},
-        {"DATA_ADMISSAO_EMPREGO", "edDataAdmissaoEmprego", "Data da Admissão", 10, T::DataRequerida, 3, 4},
+        {"DATA_ADMISSAO_EMPREGO", "edDataAdmissaoEmprego", "Data da Admissão", 10, T::DataRequerida,
+         3, 4},
 
         {"REFERENCIA1", "edReferencia1", "Referências", 50, T::Texto, 4, 0},
         {"TELEFONE_REFERENCIA1", "edTelefoneReferencia1", "Telefone", 16, T::Texto, 4, 0},
@@ -196,10 +199,10 @@ void TfDadosClientes::montaPaginas() {
 
     pcClientes = new QTabWidget(this);
     pcClientes->setObjectName(QStringLiteral("pcClientes"));
-    const QStringList titulos = {QStringLiteral("Dados Cadastrais"),
-                                 QStringLiteral("Endereço de Cobrança"),
-                                 QStringLiteral("Familiares"), QStringLiteral("Emprego"),
-                                 QStringLiteral("Referências"), QStringLiteral("Dados Adicionais")};
+    const QStringList titulos = {
+        QStringLiteral("Dados Cadastrais"), QStringLiteral("Endereço de Cobrança"),
+        QStringLiteral("Familiares"),       QStringLiteral("Emprego"),
+        QStringLiteral("Referências"),      QStringLiteral("Dados Adicionais")};
     std::vector<QVBoxLayout*> paginas;
     for (const QString& t : titulos) {
         auto* p = new QWidget;
@@ -224,12 +227,9 @@ void TfDadosClientes::montaPaginas() {
         const int caracter = fontMetrics().averageCharWidth();
         switch (c.tipo) {
             case Tipo::Data:
-            case Tipo::DataRequerida:
-                return 12 * caracter + 16;
-            case Tipo::Moeda:
-                return 16 * caracter + 16;
-            default:
-                return c.tamanho <= 10 ? (c.tamanho + 2) * caracter + 16 : 0;
+            case Tipo::DataRequerida: return 12 * caracter + 16;
+            case Tipo::Moeda: return 16 * caracter + 16;
+            default: return c.tamanho <= 10 ? (c.tamanho + 2) * caracter + 16 : 0;
         }
     };
     std::vector<std::pair<QHBoxLayout*, bool>> linhas;  // the line, and whether any part stretches
@@ -258,9 +258,7 @@ void TfDadosClientes::montaPaginas() {
                 e->setMaxLength(c.tamanho);
                 ForcaCaixaAlta(e);
                 break;
-            case Tipo::Email:
-                e->setMaxLength(c.tamanho);
-                break;
+            case Tipo::Email: e->setMaxLength(c.tamanho); break;
             case Tipo::Data:
             case Tipo::DataRequerida:
                 e->setData(true);
@@ -293,8 +291,10 @@ void TfDadosClientes::montaPaginas() {
             linhas.push_back({linha, false});
         }
         const int fixa = larguraFixa(c);
-        if (fixa > 0) e->setFixedWidth(fixa);
-        else linhas.back().second = true;
+        if (fixa > 0)
+            e->setFixedWidth(fixa);
+        else
+            linhas.back().second = true;
         celula(linha, QString::fromUtf8(c.rotulo), e, fixa > 0 ? 0 : c.tamanho);
     }
 
@@ -446,7 +446,8 @@ void TfDadosClientes::cbTemLimiteCreditoChange() {
     TEditZk* limite = ed(QStringLiteral("edLimite"));
     TEditZk* disponivel = ed(QStringLiteral("edLimiteDisponivel"));
     const bool tem = cbTemLimiteCredito->currentText() == kSim;
-    for (QWidget* w : std::initializer_list<QWidget*>{limite, lbLimite, disponivel, lbLimiteDisponivel})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{limite, lbLimite, disponivel, lbLimiteDisponivel})
         w->setVisible(tem);
     if (!tem) {
         limite->setText(moeda(Currency()));
@@ -504,32 +505,30 @@ Registro TfDadosClientes::leCampos() const {
         db::Value v;
         switch (c.tipo) {
             case Tipo::Texto:
-            case Tipo::Email:
-                v = texto;
-                break;
+            case Tipo::Email: v = texto; break;
             case Tipo::Data:
             case Tipo::DataRequerida: {
                 const QDate d = QDate::fromString(texto.trimmed(), kFormatoData);
                 if (d.isValid()) v = d;
                 break;
             }
-            case Tipo::Moeda:
-                v = core::ConverteTextoMoeda(texto);
-                break;
+            case Tipo::Moeda: v = core::ConverteTextoMoeda(texto); break;
         }
         r[QLatin1String(c.coluna)] = v;
     }
     r[QStringLiteral("ID_GRUPO_CLIENTES")] = cbGruposClientes->keyValue();
     r[QStringLiteral("OBSERVACOES")] = edObservacoes->toPlainText();
     const bool mesmo = cbMesmoEnderecoCobranca->isChecked();
-    r[QStringLiteral("MESMO_ENDERECO_COBRANCA")] = mesmo ? QStringLiteral("S") : QStringLiteral("N");
+    r[QStringLiteral("MESMO_ENDERECO_COBRANCA")] =
+        mesmo ? QStringLiteral("S") : QStringLiteral("N");
     if (mesmo)  // page 0 holds, whatever the billing edits show
         for (const ParEndereco& par : kEnderecoCobranca)
             r[QLatin1String(par.colunaCobranca)] = ed(QLatin1String(par.principal))->text();
     const QString s = cbAtivoInativoBloqueado->currentText();
     const QString vazio;
-    r[QStringLiteral("ATIVO_INATIVO_BLOQUEADO")] =
-        s == kInativo ? QStringLiteral("I") : s == kBloqueado ? QStringLiteral("B") : QStringLiteral("A");
+    r[QStringLiteral("ATIVO_INATIVO_BLOQUEADO")] = s == kInativo     ? QStringLiteral("I")
+                                                   : s == kBloqueado ? QStringLiteral("B")
+                                                                     : QStringLiteral("A");
     if (s != kInativo) r[QStringLiteral("MOTIVO_INATIVIDADE")] = vazio;
     if (s != kBloqueado) r[QStringLiteral("MOTIVO_BLOQUEADO")] = vazio;
     const bool tem = cbTemLimiteCredito->currentText() == kSim;
@@ -544,16 +543,12 @@ void TfDadosClientes::preencheCampos(const Registro& r) {
         const db::Value v = r.value(QLatin1String(c.coluna));
         switch (c.tipo) {
             case Tipo::Texto:
-            case Tipo::Email:
-                c.edit->setText(v.toString());
-                break;
+            case Tipo::Email: c.edit->setText(v.toString()); break;
             case Tipo::Data:
             case Tipo::DataRequerida:
                 c.edit->setText(v.isNull() ? QString() : v.toDate().toString(kFormatoData));
                 break;
-            case Tipo::Moeda:
-                c.edit->setText(moeda(v.toCurrency()));
-                break;
+            case Tipo::Moeda: c.edit->setText(moeda(v.toCurrency())); break;
         }
     }
     const db::Value grupo = r.value(QStringLiteral("ID_GRUPO_CLIENTES"));
@@ -561,7 +556,8 @@ void TfDadosClientes::preencheCampos(const Registro& r) {
     edObservacoes->setPlainText(r.value(QStringLiteral("OBSERVACOES")).toString());
     {
         const QSignalBlocker b(cbMesmoEnderecoCobranca);
-        cbMesmoEnderecoCobranca->setChecked(r.value(QStringLiteral("MESMO_ENDERECO_COBRANCA")).toString() == u"S");
+        cbMesmoEnderecoCobranca->setChecked(
+            r.value(QStringLiteral("MESMO_ENDERECO_COBRANCA")).toString() == u"S");
     }
     EnderecoCobrancaReadOnly(cbMesmoEnderecoCobranca->isChecked());
     const QString s = r.value(QStringLiteral("ATIVO_INATIVO_BLOQUEADO")).toString();
@@ -576,9 +572,9 @@ void TfDadosClientes::CamposEmReadOnly(bool somenteLeitura) {
     TfDadosCadastro::CamposEmReadOnly(somenteLeitura);
     for (const Controle& c : controles_) c.edit->setReadOnly(somenteLeitura);
     edObservacoes->setReadOnly(somenteLeitura);
-    for (QWidget* w : std::initializer_list<QWidget*>{cbGruposClientes, cbMesmoEnderecoCobranca,
-                                                      cbAtivoInativoBloqueado, cbTemLimiteCredito,
-                                                      btnNGrupo})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{cbGruposClientes, cbMesmoEnderecoCobranca,
+                                         cbAtivoInativoBloqueado, cbTemLimiteCredito, btnNGrupo})
         w->setEnabled(!somenteLeitura);
 }
 
@@ -600,13 +596,15 @@ void TfDadosClientes::btnGravarClick() {
     const QString cpf = edCpf->text();
     const bool novo = ehNovo(modo);
     if (TDmClientes::ClienteJaCadastrado(novo ? 0 : Id, cpf)) {
-        recusa(QStringLiteral("Já existe um cliente com esse mesmo CPF/CNPJ cadastrado."), 0, edCpf);
+        recusa(QStringLiteral("Já existe um cliente com esse mesmo CPF/CNPJ cadastrado."), 0,
+               edCpf);
         return;
     }
     if (nome->text().trimmed().isEmpty()) {
-        recusa(QStringLiteral("O campo Nome/Razão Social precisa ser preenchido, preencha o campo e "
-                              "tente novamente."),
-               0, nome);
+        recusa(
+            QStringLiteral("O campo Nome/Razão Social precisa ser preenchido, preencha o campo e "
+                           "tente novamente."),
+            0, nome);
         return;
     }
     const bool semCpf = cpf.trimmed().isEmpty();

@@ -6,9 +6,9 @@
 #include <QVBoxLayout>
 
 #include "core/Identificadores.h"
-#include "core/cadastro/Cadastro.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
+#include "core/cadastro/Cadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
@@ -51,9 +51,9 @@ TBitBtnZk* botao(QWidget* dono, const char* nome, const QString& texto) {
 ui::DbGrid* grade(QWidget* dono, const char* nome, db::DataSet* ds) {
     auto* g = new ui::DbGrid(dono);
     g->setObjectName(QLatin1String(nome));
-    g->setDataSet(ds, {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"), QStringLiteral("UNIDADE"),
-                       QStringLiteral("QUANTIDADE"), QStringLiteral("VALOR_UNITARIO"),
-                       QStringLiteral("VALOR_TOTAL")});
+    g->setDataSet(ds, {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"),
+                       QStringLiteral("UNIDADE"), QStringLiteral("QUANTIDADE"),
+                       QStringLiteral("VALOR_UNITARIO"), QStringLiteral("VALOR_TOTAL")});
     g->setColumnWidthFor(QStringLiteral("DESCRICAO"), 300);
     g->setTitleClickSorts(false);
     return g;
@@ -150,7 +150,8 @@ TfDadosKits::TfDadosKits(QWidget* parent) : ui::FormBase(parent) {
     connect(edDescricao, &TEditZk::exited, this, [this] { edDescricaoExit(); });
     connect(cbTipo, &TComboBoxZk::exited, this, [this] { cbTipoExit(); });
     connect(cbTipo, &QComboBox::currentIndexChanged, this, [this] { AjustaGridsPorTipo(); });
-    connect(cbAtivoInativoBloqueado, &QComboBox::currentIndexChanged, this, [this] { mostraMotivos(); });
+    connect(cbAtivoInativoBloqueado, &QComboBox::currentIndexChanged, this,
+            [this] { mostraMotivos(); });
     connect(cbAtivoInativoBloqueado, &TComboBoxZk::exited, this, [this] { cbSituacaoExit(); });
     connect(edMotivoInatividade, &TEditZk::exited, this,
             [this] { gravaMotivo(edMotivoInatividade, "motivo_inatividade"); });
@@ -248,24 +249,31 @@ void TfDadosKits::formShow() {
     } else {
         const bool consulta = Operacao == QLatin1String("Consultar");
         CamposEmReadOnly(consulta);
-        setWindowTitle(consulta ? QStringLiteral("Consulta de Kit") : QStringLiteral("Alteração de Kit"));
+        setWindowTitle(consulta ? QStringLiteral("Consulta de Kit")
+                                : QStringLiteral("Alteração de Kit"));
         db::Query q(QStringLiteral("SELECT * FROM kits WHERE id_kit = :id_kit "));
         q.bind(QStringLiteral("id_kit"), IdKit);
         q.exec();
         if (!q.next()) {
-            ExibeMensagem(QStringLiteral("O kit não foi encontrado, tente novamente, caso o problema "
-                                         "persista, entre em contato com o suporte técnico."));
+            ExibeMensagem(
+                QStringLiteral("O kit não foi encontrado, tente novamente, caso o problema "
+                               "persista, entre em contato com o suporte técnico."));
             fecharAoMostrar();
             return;
         }
-        for (int i = 0; i < q.columnCount(); ++i) gravado_[q.columns()[i].name.toUpper()] = q.value(i);
+        for (int i = 0; i < q.columnCount(); ++i)
+            gravado_[q.columns()[i].name.toUpper()] = q.value(i);
         q.close();
         edCodigo->setText(gravado_.value(QStringLiteral("CODIGO")).toString());
         edDescricao->setText(gravado_.value(QStringLiteral("DESCRICAO")).toString());
-        cbTipo->setCurrentIndex(std::max<qsizetype>(kTipos.indexOf(gravado_.value(QStringLiteral("TIPO")).toString()), 0));
+        cbTipo->setCurrentIndex(std::max<qsizetype>(
+            kTipos.indexOf(gravado_.value(QStringLiteral("TIPO")).toString()), 0));
         const QString s = gravado_.value(QStringLiteral("ATIVO_INATIVO_BLOQUEADO")).toString();
-        cbAtivoInativoBloqueado->setCurrentIndex(s == QLatin1String("A") ? 0 : s == QLatin1String("I") ? 1 : 2);
-        edMotivoInatividade->setText(gravado_.value(QStringLiteral("MOTIVO_INATIVIDADE")).toString());
+        cbAtivoInativoBloqueado->setCurrentIndex(s == QLatin1String("A")   ? 0
+                                                 : s == QLatin1String("I") ? 1
+                                                                           : 2);
+        edMotivoInatividade->setText(
+            gravado_.value(QStringLiteral("MOTIVO_INATIVIDADE")).toString());
         edMotivoBloqueado->setText(gravado_.value(QStringLiteral("MOTIVO_BLOQUEADO")).toString());
         mostraMotivos();
         AjustaGridsPorTipo();
@@ -301,14 +309,16 @@ void TfDadosKits::GravarNovoKit() {
         // A code another workstation took since it was typed is replaced by the next free one.
         if (core::VerificaCodigoEmUso("kits", r[QStringLiteral("CODIGO")].toInt(), "id_kit", 0,
                                       t.connection()))
-            r[QStringLiteral("CODIGO")] = core::RetornaProximoCodigo("kits", "codigo", t.connection());
+            r[QStringLiteral("CODIGO")] =
+                core::RetornaProximoCodigo("kits", "codigo", t.connection());
         id = core::GeraProximoValorControle(QStringLiteral("ID_KIT"), t.connection());
         r[QStringLiteral("ID_KIT")] = id;
         db::Query::execute(
-            QStringLiteral("INSERT INTO kits (id_kit, codigo, descricao, tipo, ativo_inativo_bloqueado, "
-                           "motivo_inatividade, motivo_bloqueado, valor_total) VALUES (:id_kit, :codigo, "
-                           ":descricao, :tipo, :ativo_inativo_bloqueado, :motivo_inatividade, "
-                           ":motivo_bloqueado, 0)"),
+            QStringLiteral(
+                "INSERT INTO kits (id_kit, codigo, descricao, tipo, ativo_inativo_bloqueado, "
+                "motivo_inatividade, motivo_bloqueado, valor_total) VALUES (:id_kit, :codigo, "
+                ":descricao, :tipo, :ativo_inativo_bloqueado, :motivo_inatividade, "
+                ":motivo_bloqueado, 0)"),
             {{QStringLiteral("id_kit"), id},
              {QStringLiteral("codigo"), r[QStringLiteral("CODIGO")]},
              {QStringLiteral("descricao"), r[QStringLiteral("DESCRICAO")]},
@@ -352,7 +362,8 @@ void TfDadosKits::espelha(const Registro& valores) {
     for (auto it = valores.cbegin(); it != valores.cend(); ++it)
         if (l->indexOf(it.key()) >= 0) l->setValue(it.key(), it.value());
     if (valores.contains(QStringLiteral("TIPO")))
-        l->setValue(QStringLiteral("TIPO_EXTENSO"), TipoKitExtenso(valores.value(QStringLiteral("TIPO")).toString()));
+        l->setValue(QStringLiteral("TIPO_EXTENSO"),
+                    TipoKitExtenso(valores.value(QStringLiteral("TIPO")).toString()));
     l->post();
     l->setLogChanges(registrava);
 }
@@ -361,7 +372,8 @@ bool TfDadosKits::gravaCabecalho(const QString& sql, const Registro& valores, bo
     try {
         db::Transaction t;
         db::Query q(sql, t.connection());
-        for (auto it = valores.cbegin(); it != valores.cend(); ++it) q.bind(it.key().toLower(), it.value());
+        for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+            q.bind(it.key().toLower(), it.value());
         q.bind(QStringLiteral("id_kit"), IdKit);
         q.exec();
         if (log) GeraLog(QStringLiteral("Kit alterado, código:") + codigoKit());
@@ -382,8 +394,9 @@ void TfDadosKits::ChecaCodigo() {
     if (codigoKit().isEmpty()) NovoCodigo();
     const qint64 codigo = codigoKit().toLongLong();
     if (core::VerificaCodigoEmUso("kits", codigo, "id_kit", IdKit)) {
-        ExibeMensagem(QStringLiteral("O código ") + QString::number(codigo) +
-                      QStringLiteral(" já está sendo utilizado para outro kit, tente outro código."));
+        ExibeMensagem(
+            QStringLiteral("O código ") + QString::number(codigo) +
+            QStringLiteral(" já está sendo utilizado para outro kit, tente outro código."));
         NovoCodigo();
         edCodigo->setFocus();
     }
@@ -393,10 +406,12 @@ void TfDadosKits::ChecaCodigo() {
     const QString novo = codigoKit();
     try {
         db::Transaction t;
-        db::Query::execute(QStringLiteral("UPDATE kits SET codigo = :codigo WHERE id_kit = :id_kit"),
-                           {{QStringLiteral("codigo"), novo.toLongLong()}, {QStringLiteral("id_kit"), IdKit}},
-                           t.connection());
-        GeraLog(QStringLiteral("Código do kit, código antigo:") + antigo + QStringLiteral(", novo código:") + novo);
+        db::Query::execute(
+            QStringLiteral("UPDATE kits SET codigo = :codigo WHERE id_kit = :id_kit"),
+            {{QStringLiteral("codigo"), novo.toLongLong()}, {QStringLiteral("id_kit"), IdKit}},
+            t.connection());
+        GeraLog(QStringLiteral("Código do kit, código antigo:") + antigo +
+                QStringLiteral(", novo código:") + novo);
         t.commit();
     } catch (const std::exception& e) {
         ExibeAviso(QStringLiteral("Não foi possível gravar a alteração do kit, mensagem de erro:") +
@@ -417,8 +432,9 @@ void TfDadosKits::edDescricaoExit() {
         return;
     }
     if (edDescricao->text() == antiga) return;
-    if (!gravaCabecalho(QStringLiteral("UPDATE kits SET descricao = :descricao WHERE id_kit = :id_kit "),
-                        {{QStringLiteral("DESCRICAO"), edDescricao->text()}}, true))
+    if (!gravaCabecalho(
+            QStringLiteral("UPDATE kits SET descricao = :descricao WHERE id_kit = :id_kit "),
+            {{QStringLiteral("DESCRICAO"), edDescricao->text()}}, true))
         edDescricao->setText(antiga);
 }
 
@@ -429,7 +445,8 @@ void TfDadosKits::cbSituacaoExit() {
     if (s == antiga) return;
     // Leaving a status empties the reason that belonged to it.
     Registro r{{QStringLiteral("ATIVO_INATIVO_BLOQUEADO"), s}};
-    QString sql = QStringLiteral("UPDATE kits SET ativo_inativo_bloqueado = :ativo_inativo_bloqueado");
+    QString sql =
+        QStringLiteral("UPDATE kits SET ativo_inativo_bloqueado = :ativo_inativo_bloqueado");
     if (s != QLatin1String("I")) {
         sql += QStringLiteral(", motivo_inatividade = ''");
         r[QStringLiteral("MOTIVO_INATIVIDADE")] = QString();
@@ -441,7 +458,8 @@ void TfDadosKits::cbSituacaoExit() {
     sql += QStringLiteral(" WHERE id_kit = :id_kit ");
     Registro so{{QStringLiteral("ATIVO_INATIVO_BLOQUEADO"), s}};
     if (!gravaCabecalho(sql, so, true)) {
-        cbAtivoInativoBloqueado->setCurrentIndex(std::max<qsizetype>(kSituacoes.indexOf(antiga), 0));
+        cbAtivoInativoBloqueado->setCurrentIndex(
+            std::max<qsizetype>(kSituacoes.indexOf(antiga), 0));
         return;
     }
     for (auto it = r.cbegin(); it != r.cend(); ++it) gravado_[it.key()] = it.value();
@@ -450,24 +468,30 @@ void TfDadosKits::cbSituacaoExit() {
 void TfDadosKits::gravaMotivo(TEditZk* e, core::NomeSql coluna) {
     if (!isVisible() || IdKit == 0 || e->isReadOnly()) return;
     const QString chave = coluna.texto().toUpper();
-    if (!gravaCabecalho(QStringLiteral("UPDATE kits SET %1 = :%1 WHERE id_kit = :id_kit ").arg(coluna.texto()),
-                        {{chave, e->text()}}, false))
+    if (!gravaCabecalho(
+            QStringLiteral("UPDATE kits SET %1 = :%1 WHERE id_kit = :id_kit ").arg(coluna.texto()),
+            {{chave, e->text()}}, false))
         e->setText(gravado_.value(chave).toString());
 }
 
 void TfDadosKits::cbTipoExit() {
     if (!isVisible() || !cbTipo->isEnabled()) return;
     TdmKits& dm = DmKits();
-    if (tipo() == QLatin1String("P") && dm.CdsServicosKits->isActive() && !dm.CdsServicosKits->isEmpty()) {
-        ExibeMensagem(QStringLiteral(
-            "O tipo do kit não pode ser somente de produtos pois existem serviços cadastrados, caso "
-            "queira que o kit seja apenas de produtos primeiro exclua todos os serviços incluídos no kit."));
+    if (tipo() == QLatin1String("P") && dm.CdsServicosKits->isActive() &&
+        !dm.CdsServicosKits->isEmpty()) {
+        ExibeMensagem(
+            QStringLiteral("O tipo do kit não pode ser somente de produtos pois existem serviços "
+                           "cadastrados, caso "
+                           "queira que o kit seja apenas de produtos primeiro exclua todos os "
+                           "serviços incluídos no kit."));
         cbTipo->setCurrentIndex(2);
     } else if (tipo() == QLatin1String("S") && dm.CdsProdutosKits->isActive() &&
                !dm.CdsProdutosKits->isEmpty()) {
-        ExibeMensagem(QStringLiteral(
-            "O tipo do kit não pode ser somente de serviços pois existem produtos cadastrados, caso "
-            "queira que o kit seja apenas de serviços primeiro exclua todos os produtos incluídos no kit."));
+        ExibeMensagem(
+            QStringLiteral("O tipo do kit não pode ser somente de serviços pois existem produtos "
+                           "cadastrados, caso "
+                           "queira que o kit seja apenas de serviços primeiro exclua todos os "
+                           "produtos incluídos no kit."));
         cbTipo->setCurrentIndex(2);
     }
     if (IdKit == 0) return;
@@ -481,13 +505,16 @@ void TfDadosKits::cbTipoExit() {
 void TfDadosKits::AtualizaTotalItens(db::Connection& c) {
     const db::Currency p = TdmKits::TotalProdutos(IdKit, c);
     const db::Currency s = TdmKits::TotalServicos(IdKit, c);
-    lbTotalProdutos->setText(QStringLiteral("Valor Total dos Produtos: ") + report::currencyText(p));
-    lbTotalServicos->setText(QStringLiteral("Valor Total dos Serviços: ") + report::currencyText(s));
+    lbTotalProdutos->setText(QStringLiteral("Valor Total dos Produtos: ") +
+                             report::currencyText(p));
+    lbTotalServicos->setText(QStringLiteral("Valor Total dos Serviços: ") +
+                             report::currencyText(s));
     // Only a total that changed is written: showing a kit (or viewing it) writes nothing.
     const bool mudou = !(gravado_.value(QStringLiteral("VALOR_TOTAL")).toCurrency() == p + s);
     if (IdKit > 0 && mudou && Operacao != QLatin1String("Consultar")) {
-        db::Query::execute(QStringLiteral("UPDATE kits SET valor_total = :valor_total WHERE id_kit = :id_kit"),
-                           {{QStringLiteral("valor_total"), p + s}, {QStringLiteral("id_kit"), IdKit}}, c);
+        db::Query::execute(
+            QStringLiteral("UPDATE kits SET valor_total = :valor_total WHERE id_kit = :id_kit"),
+            {{QStringLiteral("valor_total"), p + s}, {QStringLiteral("id_kit"), IdKit}}, c);
         gravado_[QStringLiteral("VALOR_TOTAL")] = p + s;
         espelha({{QStringLiteral("VALOR_TOTAL"), p + s}});
     }
@@ -495,15 +522,19 @@ void TfDadosKits::AtualizaTotalItens(db::Connection& c) {
 }
 
 void TfDadosKits::ExcluirProdutoKit(qint64 IdProdutoKit, db::Connection& c) {
-    if (IdProdutoKit == 0) throw std::runtime_error("Nenhum produto selecionado para excluir nesse kit");
-    db::Query::execute(QStringLiteral("DELETE FROM produtos_kits WHERE id_produto_kit = :id_produto_kit"),
-                       {{QStringLiteral("id_produto_kit"), IdProdutoKit}}, c);
+    if (IdProdutoKit == 0)
+        throw std::runtime_error("Nenhum produto selecionado para excluir nesse kit");
+    db::Query::execute(
+        QStringLiteral("DELETE FROM produtos_kits WHERE id_produto_kit = :id_produto_kit"),
+        {{QStringLiteral("id_produto_kit"), IdProdutoKit}}, c);
 }
 
 void TfDadosKits::ExcluirServicoKit(qint64 IdServicoKit, db::Connection& c) {
-    if (IdServicoKit == 0) throw std::runtime_error("Nenhum serviço selecionado para excluir nesse kit ");
-    db::Query::execute(QStringLiteral("DELETE FROM servicos_kits WHERE id_servico_kit = :id_servico_kit"),
-                       {{QStringLiteral("id_servico_kit"), IdServicoKit}}, c);
+    if (IdServicoKit == 0)
+        throw std::runtime_error("Nenhum serviço selecionado para excluir nesse kit ");
+    db::Query::execute(
+        QStringLiteral("DELETE FROM servicos_kits WHERE id_servico_kit = :id_servico_kit"),
+        {{QStringLiteral("id_servico_kit"), IdServicoKit}}, c);
 }
 
 void TfDadosKits::AtualizaGridProdutos() {
@@ -551,29 +582,34 @@ void TfDadosKits::btnAlterarServicoClick() {
 void TfDadosKits::excluiLinha(bool produto) {
     TdmKits& dm = DmKits();
     db::DataSet* ds = produto ? dm.CdsProdutosKits : dm.CdsServicosKits;
-    const qint64 id = chaveLinha(ds, produto ? QStringLiteral("ID_PRODUTO_KIT") : QStringLiteral("ID_SERVICO_KIT"));
+    const qint64 id = chaveLinha(
+        ds, produto ? QStringLiteral("ID_PRODUTO_KIT") : QStringLiteral("ID_SERVICO_KIT"));
     if (id == 0) {
         ExibeMensagem(produto ? QStringLiteral("Selecione o produto que deseja excluir do kit.")
                               : QStringLiteral("Selecione o serviço do kit que deseja excluir."));
         return;
     }
-    const QString item = ds->field(QStringLiteral("CODIGO")).asString().trimmed() + QLatin1Char('/') +
-                         ds->field(QStringLiteral("DESCRICAO")).asString();
+    const QString item = ds->field(QStringLiteral("CODIGO")).asString().trimmed() +
+                         QLatin1Char('/') + ds->field(QStringLiteral("DESCRICAO")).asString();
     try {
         db::Transaction t;
         if (produto) {
             ExcluirProdutoKit(id, t.connection());
-            GeraLog(QStringLiteral("Produto excluído do kit:") + codigoKit() + QStringLiteral(", produto:") + item);
+            GeraLog(QStringLiteral("Produto excluído do kit:") + codigoKit() +
+                    QStringLiteral(", produto:") + item);
         } else {
             ExcluirServicoKit(id, t.connection());
-            GeraLog(QStringLiteral("Serviço excluído do kit:") + codigoKit() + QStringLiteral(", serviço:") + item);
+            GeraLog(QStringLiteral("Serviço excluído do kit:") + codigoKit() +
+                    QStringLiteral(", serviço:") + item);
         }
         AtualizaTotalItens(t.connection());
         t.commit();
     } catch (const std::exception& e) {
-        ExibeMensagem((produto ? QStringLiteral("Não foi possível excluir o produto do kit, mensagem de erro:")
-                               : QStringLiteral("Não foi possível excluir o serviço do kit, mensagem de erro:")) +
-                      QString::fromUtf8(e.what()));
+        ExibeMensagem(
+            (produto
+                 ? QStringLiteral("Não foi possível excluir o produto do kit, mensagem de erro:")
+                 : QStringLiteral("Não foi possível excluir o serviço do kit, mensagem de erro:")) +
+            QString::fromUtf8(e.what()));
         AtualizaTotalItens();
         return;
     }
@@ -635,9 +671,10 @@ QString TfObsKits::RetornarObservacoes(qint64 IdKit) {
 bool TfObsKits::GravarObservacoes(qint64 IdKit, const QString& Observacoes) {
     try {
         db::Transaction t;
-        db::Query::execute(QStringLiteral("UPDATE kits SET observacoes = :observacoes WHERE id_kit = :id_kit"),
-                           {{QStringLiteral("observacoes"), Observacoes}, {QStringLiteral("id_kit"), IdKit}},
-                           t.connection());
+        db::Query::execute(
+            QStringLiteral("UPDATE kits SET observacoes = :observacoes WHERE id_kit = :id_kit"),
+            {{QStringLiteral("observacoes"), Observacoes}, {QStringLiteral("id_kit"), IdKit}},
+            t.connection());
         t.commit();
         return true;
     } catch (const std::exception&) {

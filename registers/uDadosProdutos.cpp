@@ -49,9 +49,9 @@ const QString kPermissaoModoPreco = QStringLiteral("05.23");
 // The callers that receive a new product's code.
 const QStringList& chavesNovoFora() {
     static const QStringList c = {
-        QStringLiteral("EntradaEstoque"),       QStringLiteral("DadosVendas"),
-        QStringLiteral("ProdutosOrdemServicos"), QStringLiteral("ProdutosOrcamentoOS"),
-        QStringLiteral("DadosPedidosCompras"),  QStringLiteral("DadosOrcamentosVendas"),
+        QStringLiteral("EntradaEstoque"),         QStringLiteral("DadosVendas"),
+        QStringLiteral("ProdutosOrdemServicos"),  QStringLiteral("ProdutosOrcamentoOS"),
+        QStringLiteral("DadosPedidosCompras"),    QStringLiteral("DadosOrcamentosVendas"),
         QStringLiteral("DadosVendasConsignadas"), QStringLiteral("ProdutosKits")};
     return c;
 }
@@ -114,18 +114,23 @@ TfDadosProdutos::TfDadosProdutos(QWidget* parent) : ui::FormBase(parent) {
     edDescricao = edit(this, "edDescricao", 50);
     edUnidade = edit(this, "edUnidade", 3);
     edCodigoBarras = edit(this, "edCodigoBarras", 14);
-    btnGerarCodigoBarras = botao(this, "btnGerarCodigoBarras", QStringLiteral("Gerar"),
-                                 QStringLiteral("Gera um código de barras aleatório para o produto."));
+    btnGerarCodigoBarras =
+        botao(this, "btnGerarCodigoBarras", QStringLiteral("Gerar"),
+              QStringLiteral("Gera um código de barras aleatório para o produto."));
     edReferencia = edit(this, "edReferencia", 20);
     edNCM = edit(this, "edNCM", 8);
-    cbGruposProdutos = new cadastro::ComboCadastro("grupos_produtos", "id_grupo_produtos", "descricao", 0, this);
+    cbGruposProdutos =
+        new cadastro::ComboCadastro("grupos_produtos", "id_grupo_produtos", "descricao", 0, this);
     cbGruposProdutos->setObjectName(QStringLiteral("cbGruposProdutos"));
-    cbGruposProdutos->setToolTip(QStringLiteral("Selecione o grupo de produtos ou  \nF7 - Cadastra um novo grupo de produtos\n"));
+    cbGruposProdutos->setToolTip(QStringLiteral(
+        "Selecione o grupo de produtos ou  \nF7 - Cadastra um novo grupo de produtos\n"));
     btnNGrupoProdutos = botao(this, "btnNGrupoProdutos", QStringLiteral("+"),
                               QStringLiteral("Cadastra um novo grupo de produtos."));
-    cbSubgruposProdutos = new cadastro::ComboCadastro("subgrupos_produtos", "id_subgrupo_produtos", "descricao", 0, this);
+    cbSubgruposProdutos = new cadastro::ComboCadastro("subgrupos_produtos", "id_subgrupo_produtos",
+                                                      "descricao", 0, this);
     cbSubgruposProdutos->setObjectName(QStringLiteral("cbSubgruposProdutos"));
-    cbSubgruposProdutos->setToolTip(QStringLiteral("Selecione o subgrupo de produtos ou  \nF7 - Cadastra um novo subgrupo de produtos\n"));
+    cbSubgruposProdutos->setToolTip(QStringLiteral(
+        "Selecione o subgrupo de produtos ou  \nF7 - Cadastra um novo subgrupo de produtos\n"));
     btnNSubgrupoProdutos = botao(this, "btnNSubgrupoProdutos", QStringLiteral("+"),
                                  QStringLiteral("Cadastra um novo subgrupo de produtos."));
     edPCusto = numero(this, "edPCusto", 12, zk::EstiloNumero::Moeda, casasCusto);
@@ -133,15 +138,18 @@ TfDadosProdutos::TfDadosProdutos(QWidget* parent) : ui::FormBase(parent) {
     edPorcentagemPCusto = numero(this, "edPorcentagemPCusto", 12, zk::EstiloNumero::Porcentagem, 2);
     edPVenda = numero(this, "edPVenda", 12, zk::EstiloNumero::Moeda, 2);
     edComissao = numero(this, "edComissao", 12, zk::EstiloNumero::Porcentagem, 4);
-    edEstoqueMinimo = numero(this, "edEstoqueMinimo", 16, zk::EstiloNumero::Numero, casasQuantidade);
+    edEstoqueMinimo =
+        numero(this, "edEstoqueMinimo", 16, zk::EstiloNumero::Numero, casasQuantidade);
     edEstoqueMinimo->setAceitaNumeroNegativo(true);
-    edEstoqueMaximo = numero(this, "edEstoqueMaximo", 16, zk::EstiloNumero::Numero, casasQuantidade);
+    edEstoqueMaximo =
+        numero(this, "edEstoqueMaximo", 16, zk::EstiloNumero::Numero, casasQuantidade);
     edQuantidade = numero(this, "edQuantidade", 18, zk::EstiloNumero::Numero, casasQuantidade);
     edObservacoes = new TMemoZk(this);
     edObservacoes->setObjectName(QStringLiteral("edObservacoes"));
     edObservacoes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     edObservacoes->setFixedHeight(64);
-    cbLocalizacoes = new cadastro::ComboCadastro("localizacoes", "id_localizacao", "descricao", 0, this);
+    cbLocalizacoes =
+        new cadastro::ComboCadastro("localizacoes", "id_localizacao", "descricao", 0, this);
     cbLocalizacoes->setObjectName(QStringLiteral("cbLocalizacoes"));
     btnNLocalizacao = botao(this, "btnNLocalizacao", QStringLiteral("+"),
                             QStringLiteral("Cadastra uma nova localização de estoque."));
@@ -150,7 +158,8 @@ TfDadosProdutos::TfDadosProdutos(QWidget* parent) : ui::FormBase(parent) {
     cbAtivoInativo->addItems({QStringLiteral("ATIVO"), QStringLiteral("INATIVO")});
     edMotivoInatividade = edit(this, "edMotivoInatividade", 50);
     cbConfiguracoesMargemPorcentagem = new TComboBoxZk(this);
-    cbConfiguracoesMargemPorcentagem->setObjectName(QStringLiteral("cbConfiguracoesMargemPorcentagem"));
+    cbConfiguracoesMargemPorcentagem->setObjectName(
+        QStringLiteral("cbConfiguracoesMargemPorcentagem"));
     cbConfiguracoesMargemPorcentagem->addItems(
         {QStringLiteral("Margem de Lucro"), QStringLiteral("Porcentagem Sobre Preço de Custo")});
     cbConfiguracoesMargemPorcentagem->setFocusPolicy(Qt::ClickFocus);
@@ -194,7 +203,8 @@ TfDadosProdutos::TfDadosProdutos(QWidget* parent) : ui::FormBase(parent) {
     campo(1, 2, 2, QStringLiteral("Referência"), edReferencia);
     campo(1, 4, 1, QStringLiteral("NCM"), edNCM);
     campo(2, 0, 2, QStringLiteral("Grupo de Produtos"), cbGruposProdutos, btnNGrupoProdutos);
-    campo(2, 2, 3, QStringLiteral("Subgrupo de Produtos"), cbSubgruposProdutos, btnNSubgrupoProdutos);
+    campo(2, 2, 3, QStringLiteral("Subgrupo de Produtos"), cbSubgruposProdutos,
+          btnNSubgrupoProdutos);
     campo(3, 0, 1, QStringLiteral("Preço de Custo"), edPCusto);
     auto* percentuais = new QHBoxLayout;
     percentuais->setContentsMargins(0, 0, 0, 0);
@@ -211,7 +221,8 @@ TfDadosProdutos::TfDadosProdutos(QWidget* parent) : ui::FormBase(parent) {
     campo(5, 0, 5, QStringLiteral("Observações"), edObservacoes);
     campo(6, 0, 2, QStringLiteral("Localização no Estoque"), cbLocalizacoes, btnNLocalizacao);
     campo(6, 2, 1, QStringLiteral("Ativo/Inativo"), cbAtivoInativo);
-    lbMotivoInatividade = campo(6, 3, 2, QStringLiteral("Motivo da Inatividade"), edMotivoInatividade);
+    lbMotivoInatividade =
+        campo(6, 3, 2, QStringLiteral("Motivo da Inatividade"), edMotivoInatividade);
     auto* fornecedor = new QHBoxLayout;
     fornecedor->addWidget(edCodFor);
     fornecedor->addWidget(edRazaoFor, 1);
@@ -223,7 +234,8 @@ TfDadosProdutos::TfDadosProdutos(QWidget* parent) : ui::FormBase(parent) {
     // Short fields keep to their own width; the new-record buttons to their sign.
     edUnidade->setMaximumWidth(60);
     edNCM->setMaximumWidth(100);
-    for (TBitBtnZk* b : {btnNGrupoProdutos, btnNSubgrupoProdutos, btnNLocalizacao}) b->setFixedWidth(28);
+    for (TBitBtnZk* b : {btnNGrupoProdutos, btnNSubgrupoProdutos, btnNLocalizacao})
+        b->setFixedWidth(28);
     btnGerarCodigoBarras->setFixedWidth(70);
 
     auto* modo = new QVBoxLayout;
@@ -249,12 +261,32 @@ TfDadosProdutos::TfDadosProdutos(QWidget* parent) : ui::FormBase(parent) {
     lay->addLayout(botoes);
     resize(820, sizeHint().height());
 
-    const QList<QWidget*> ordem = {edCodigo, edDescricao, edUnidade, edCodigoBarras, btnGerarCodigoBarras,
-                 edReferencia, edNCM, cbGruposProdutos, btnNGrupoProdutos, cbSubgruposProdutos,
-                 btnNSubgrupoProdutos, edPCusto, edMargem, edPorcentagemPCusto, edPVenda,
-                 edComissao, edEstoqueMinimo, edEstoqueMaximo, edQuantidade, edObservacoes,
-                 cbLocalizacoes, btnNLocalizacao, cbAtivoInativo, edMotivoInatividade, btnGravar,
-                 btnFechar};
+    const QList<QWidget*> ordem = {edCodigo,
+                                   edDescricao,
+                                   edUnidade,
+                                   edCodigoBarras,
+                                   btnGerarCodigoBarras,
+                                   edReferencia,
+                                   edNCM,
+                                   cbGruposProdutos,
+                                   btnNGrupoProdutos,
+                                   cbSubgruposProdutos,
+                                   btnNSubgrupoProdutos,
+                                   edPCusto,
+                                   edMargem,
+                                   edPorcentagemPCusto,
+                                   edPVenda,
+                                   edComissao,
+                                   edEstoqueMinimo,
+                                   edEstoqueMaximo,
+                                   edQuantidade,
+                                   edObservacoes,
+                                   cbLocalizacoes,
+                                   btnNLocalizacao,
+                                   cbAtivoInativo,
+                                   edMotivoInatividade,
+                                   btnGravar,
+                                   btnFechar};
     for (qsizetype i = 1; i < ordem.size(); ++i) setTabOrder(ordem[i - 1], ordem[i]);
 
     connect(edCodigo, &TEditZk::entered, this, [this] {
@@ -274,11 +306,14 @@ TfDadosProdutos::TfDadosProdutos(QWidget* parent) : ui::FormBase(parent) {
         if (!edPorcentagemPCusto->text().isEmpty()) CalculaPVenda();
     });
     connect(edPVenda, &TEditZk::exited, this, [this] { CalculaMargem(); });
-    connect(btnGerarCodigoBarras, &QPushButton::clicked, this, [this] { btnGerarCodigoBarrasClick(); });
-    connect(cbAtivoInativo, &QComboBox::currentIndexChanged, this, [this](int i) { mostraMotivo(i == 1); });
+    connect(btnGerarCodigoBarras, &QPushButton::clicked, this,
+            [this] { btnGerarCodigoBarrasClick(); });
+    connect(cbAtivoInativo, &QComboBox::currentIndexChanged, this,
+            [this](int i) { mostraMotivo(i == 1); });
     connect(cbConfiguracoesMargemPorcentagem, &QComboBox::currentIndexChanged, this,
             [this](int i) { cbConfiguracoesMargemPorcentagemChange(i); });
-    connect(cbGruposProdutos, &cadastro::ComboCadastro::exited, this, [this] { cbGruposProdutosExit(); });
+    connect(cbGruposProdutos, &cadastro::ComboCadastro::exited, this,
+            [this] { cbGruposProdutosExit(); });
     // F7 in a combo and its button register a record on the spot; the combo lists it after.
     cbGruposProdutos->aoNovo = [this] { btnNGrupoProdutos->click(); };
     cbSubgruposProdutos->aoNovo = [this] { btnNSubgrupoProdutos->click(); };
@@ -441,7 +476,8 @@ void TfDadosProdutos::formShow() {
 
     if (ehNovo()) {
         IDProduto = 0;
-        lbUltimoCodigo->setText(QStringLiteral("Último Código Cadastrado:") + TDmProdutos::UltimoCodigo());
+        lbUltimoCodigo->setText(QStringLiteral("Último Código Cadastrado:") +
+                                TDmProdutos::UltimoCodigo());
         setWindowTitle(QStringLiteral("Inclusão de Produtos"));
         edQuantidade->setReadOnly(false);
         edQuantidade->setFocusPolicy(Qt::StrongFocus);
@@ -473,17 +509,22 @@ void TfDadosProdutos::formShow() {
     AuxIdGrupoProdutos = cbGruposProdutos->currentKey();
     edPCusto->setText(moeda(q.value(QStringLiteral("PCUSTO")).toCurrency(), casasCusto));
     edMargem->setText(porcento(q.value(QStringLiteral("MARGEM")).toCurrency()));
-    edPorcentagemPCusto->setText(porcento(q.value(QStringLiteral("PORCENTAGEM_PCUSTO")).toCurrency()));
+    edPorcentagemPCusto->setText(
+        porcento(q.value(QStringLiteral("PORCENTAGEM_PCUSTO")).toCurrency()));
     edPVenda->setText(moeda(q.value(QStringLiteral("PVENDA")).toCurrency(), 2));
     edComissao->setText(porcento(q.value(QStringLiteral("COMISSAO")).toCurrency(), 4));
-    edEstoqueMinimo->setText(numeroTexto(q.value(QStringLiteral("ESTOQUE_MINIMO")).toCurrency(), casasQuantidade));
-    edEstoqueMaximo->setText(numeroTexto(q.value(QStringLiteral("ESTOQUE_MAXIMO")).toCurrency(), casasQuantidade));
-    edQuantidade->setText(numeroTexto(q.value(QStringLiteral("QUANTIDADE")).toCurrency(), casasQuantidade));
+    edEstoqueMinimo->setText(
+        numeroTexto(q.value(QStringLiteral("ESTOQUE_MINIMO")).toCurrency(), casasQuantidade));
+    edEstoqueMaximo->setText(
+        numeroTexto(q.value(QStringLiteral("ESTOQUE_MAXIMO")).toCurrency(), casasQuantidade));
+    edQuantidade->setText(
+        numeroTexto(q.value(QStringLiteral("QUANTIDADE")).toCurrency(), casasQuantidade));
     cbLocalizacoes->setCurrentKey(q.value(QStringLiteral("ID_LOCALIZACAO")).toInt());
     const bool ativo = q.value(QStringLiteral("ATIVO_INATIVO")).toString() == QLatin1String("A");
     cbAtivoInativo->setCurrentIndex(ativo ? 0 : 1);
     mostraMotivo(!ativo);
-    if (!ativo) edMotivoInatividade->setText(q.value(QStringLiteral("MOTIVO_INATIVIDADE")).toString());
+    if (!ativo)
+        edMotivoInatividade->setText(q.value(QStringLiteral("MOTIVO_INATIVIDADE")).toString());
     q.close();
 
     lbFornecedor->show();
@@ -515,7 +556,8 @@ void TfDadosProdutos::formShow() {
 bool TfDadosProdutos::ChecaCodigo() {
     if (edCodigo->text().trimmed().isEmpty()) return true;
     if (!CodigoExiste(core::FormataCodigoProduto(edCodigo->text()), IDProduto)) return true;
-    ExibeAviso(QStringLiteral("O código digitado já pertence a outro produto, escolha outro código."));
+    ExibeAviso(
+        QStringLiteral("O código digitado já pertence a outro produto, escolha outro código."));
     edCodigo->clear();
     edCodigo->setFocus();
     return false;
@@ -529,8 +571,9 @@ void TfDadosProdutos::edCodigoExit() {
 
 void TfDadosProdutos::edDescricaoExit() {
     if (!isVisible() || Operacao == kConsultar) return;
-    db::Query q(QStringLiteral("SELECT descricao FROM produtos WHERE descricao = :descricao AND "
-                               "id_produto <> :id_produto "));
+    db::Query q(
+        QStringLiteral("SELECT descricao FROM produtos WHERE descricao = :descricao AND "
+                       "id_produto <> :id_produto "));
     q.bind(QStringLiteral("descricao"), edDescricao->text());
     q.bind(QStringLiteral("id_produto"), IDProduto);
     if (q.scalar().isNull()) return;
@@ -550,8 +593,9 @@ void TfDadosProdutos::edMargemExit() {
         edMargem->setText(QStringLiteral("0,00 %"));
     } else if (m > Currency::fromScaled(999900)) {
         if (m != cem) {
-            ExibeMensagem(QStringLiteral("A margem de lucro é calculada sobre o preço de venda e "
-                                         "deve ser menor que 99,99%."));
+            ExibeMensagem(
+                QStringLiteral("A margem de lucro é calculada sobre o preço de venda e "
+                               "deve ser menor que 99,99%."));
             edMargem->setText(QStringLiteral("0,00 %"));
         }
     }
@@ -589,7 +633,8 @@ void TfDadosProdutos::CalculaMargem() {
 }
 
 void TfDadosProdutos::btnGerarCodigoBarrasClick() {
-    db::Query q(QStringLiteral("SELECT codigo_barras FROM produtos WHERE codigo_barras = :codigo_barras"));
+    db::Query q(
+        QStringLiteral("SELECT codigo_barras FROM produtos WHERE codigo_barras = :codigo_barras"));
     QString codigo;
     do {
         codigo = core::GeraCodigoBarrasInterno();
@@ -608,15 +653,17 @@ void TfDadosProdutos::btnGravarClick() {
     if (Operacao == kConsultar) return;
     const bool novo = ehNovo();
     if (edCodigo->text().trimmed().isEmpty()) {
-        ExibeMensagem(QStringLiteral("O campo do código precisa ser preenchido, preencha o campo "
-                                     "do código e tente novamente."));
+        ExibeMensagem(
+            QStringLiteral("O campo do código precisa ser preenchido, preencha o campo "
+                           "do código e tente novamente."));
         edCodigo->setFocus();
         return;
     }
     edCodigo->setText(core::FormataCodigoProduto(edCodigo->text()));
     if (edDescricao->text().trimmed().isEmpty()) {
-        ExibeMensagem(QStringLiteral("O campo da descrição precisa ser preenchido, preencha o "
-                                     "campo da descrição e tente novamente."));
+        ExibeMensagem(
+            QStringLiteral("O campo da descrição precisa ser preenchido, preencha o "
+                           "campo da descrição e tente novamente."));
         edDescricao->setFocus();
         return;
     }
@@ -626,7 +673,8 @@ void TfDadosProdutos::btnGravarClick() {
         return;
     }
     if (valor(edEstoqueMaximo) < valor(edEstoqueMinimo)) {
-        ExibeMensagem(QStringLiteral("O estoque máximo deve ser igual ou maior que o estoque mínimo."));
+        ExibeMensagem(
+            QStringLiteral("O estoque máximo deve ser igual ou maior que o estoque mínimo."));
         return;
     }
     const bool modoMargem = AMB().AMB_Produtos_Margem_Porcentagem == ModoPreco::Margem;
@@ -636,8 +684,9 @@ void TfDadosProdutos::btnGravarClick() {
         return;
     }
     if (!modoMargem && valor(edPorcentagemPCusto) > Currency::fromUnits(999999999999LL)) {
-        ExibeMensagem(QStringLiteral("A porcentagem sobre o preço de venda deve ser menor que "
-                                     "999.999.999.999%."));
+        ExibeMensagem(
+            QStringLiteral("A porcentagem sobre o preço de venda deve ser menor que "
+                           "999.999.999.999%."));
         edPorcentagemPCusto->setFocus();
         return;
     }
@@ -650,7 +699,8 @@ void TfDadosProdutos::btnGravarClick() {
     if (!ChecaCodigo()) return;
     if (cbGruposProdutos->currentKey() > 0 &&
         !TDmGruposProdutos::Existe(int(cbGruposProdutos->currentKey()))) {
-        ExibeMensagem(QStringLiteral("O grupo de produtos não foi encontrado. Escolha outro grupo."));
+        ExibeMensagem(
+            QStringLiteral("O grupo de produtos não foi encontrado. Escolha outro grupo."));
         cbGruposProdutos->recarrega();
         cbGruposProdutos->setCurrentKey(0);
         return;
@@ -658,7 +708,8 @@ void TfDadosProdutos::btnGravarClick() {
     if (cbSubgruposProdutos->currentKey() > 0 &&
         !TDmSubgruposProdutos::Existe(int(cbSubgruposProdutos->currentKey()),
                                       int(cbGruposProdutos->currentKey()))) {
-        ExibeMensagem(QStringLiteral("O subgrupo de produtos não foi encontrado. Escolha outro subgrupo."));
+        ExibeMensagem(
+            QStringLiteral("O subgrupo de produtos não foi encontrado. Escolha outro subgrupo."));
         AbreCdsSubGruposProdutos();
         return;
     }
@@ -717,8 +768,10 @@ void TfDadosProdutos::btnGravarClick() {
         q.bind(QStringLiteral("id_grupo_produtos"), chaveOuNulo(cbGruposProdutos));
         q.bind(QStringLiteral("id_subgrupo_produtos"), chaveOuNulo(cbSubgruposProdutos));
         q.bind(QStringLiteral("comissao"), valor(edComissao));
-        q.bind(QStringLiteral("ativo_inativo"), inativo ? QStringLiteral("I") : QStringLiteral("A"));
-        q.bind(QStringLiteral("motivo_inatividade"), inativo ? edMotivoInatividade->text() : QString());
+        q.bind(QStringLiteral("ativo_inativo"),
+               inativo ? QStringLiteral("I") : QStringLiteral("A"));
+        q.bind(QStringLiteral("motivo_inatividade"),
+               inativo ? edMotivoInatividade->text() : QString());
         q.bind(QStringLiteral("porcentagem_pcusto"), valor(edPorcentagemPCusto));
         q.bind(QStringLiteral("id_localizacao"), chaveOuNulo(cbLocalizacoes));
         q.exec();
@@ -768,7 +821,8 @@ void TfDadosProdutos::btnGravarClick() {
     const qint64 salvo = IDProduto;
     LimpaCampos();
     IDProduto = 0;
-    lbUltimoCodigo->setText(QStringLiteral("Último Código Cadastrado:") + TDmProdutos::UltimoCodigo());
+    lbUltimoCodigo->setText(QStringLiteral("Último Código Cadastrado:") +
+                            TDmProdutos::UltimoCodigo());
     edCodigo->setFocus();
     if (aposGravar && Operacao == kNovo) aposGravar(Operacao, salvo);
 }

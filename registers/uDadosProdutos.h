@@ -21,7 +21,7 @@ class TfDadosProdutos : public ui::FormBase {
 public:
     explicit TfDadosProdutos(QWidget* parent = nullptr);
 
-    qint64 IDProduto = 0;          // the product changed or shown; 0 for a new one
+    qint64 IDProduto = 0;           // the product changed or shown; 0 for a new one
     qint64 AuxIdGrupoProdutos = 0;  // the group the subgroup list was last filled for
 
     // Shows the form modally: "Novo", "Alterar" or "Consultar" (with the product's key).

@@ -32,8 +32,10 @@ const ModeloEtiqueta (&ModelosEtiquetas())[6] {
         {"PIMACO A4351-P - 65 Etiquetas por página", "frEtiquetasA4351", 5},
         {"PIMACO A4355-P - 27 Etiquetas por página", "frEtiquetasA4355", 3},
         {"PIMACO 6089 - 60 Etiquetas por página", "frEtiquetas6089", 4},
-        {"PIMACO A4351-P(Com Preço de Venda) - 65 Etiquetas por página", "frEtiquetasPrecoA4351", 5},
-        {"PIMACO A4355-P(Com Preço de Venda) - 27 Etiquetas por página", "frEtiquetasPrecoA4355", 3},
+        {"PIMACO A4351-P(Com Preço de Venda) - 65 Etiquetas por página", "frEtiquetasPrecoA4351",
+         5},
+        {"PIMACO A4355-P(Com Preço de Venda) - 27 Etiquetas por página", "frEtiquetasPrecoA4355",
+         3},
         {"PIMACO 6089(Com Preço Venda) - 60 Etiquetas por página", "frEtiquetasPreco6089", 4}};
     return m;
 }
@@ -60,7 +62,8 @@ void somenteLeitura(TEditZk* e) {
 
 void campos(db::DataSet& ds, bool quantidade) {
     ds.addField(QStringLiteral("CODIGO"), Value::Type::Text, QStringLiteral("Cód.Produto"));
-    ds.addField(QStringLiteral("DESCRICAO"), Value::Type::Text, QStringLiteral("Descrição do Produto"));
+    ds.addField(QStringLiteral("DESCRICAO"), Value::Type::Text,
+                QStringLiteral("Descrição do Produto"));
     ds.addField(QStringLiteral("CODIGO_BARRAS"), Value::Type::Text, QStringLiteral("Cód.Barras"));
     ds.addField(QStringLiteral("UNIDADE"), Value::Type::Text, QStringLiteral("Unid."));
     if (quantidade)
@@ -81,7 +84,9 @@ int posicao(const TEditZk* e) {
 }  // namespace
 
 TfEtiquetasCodigoBarras::TfEtiquetasCodigoBarras(QWidget* parent)
-    : ui::FormBase(parent), CdsEtiquetas(new db::DataSet(this)), CdsImpressao(new db::DataSet(this)) {
+    : ui::FormBase(parent),
+      CdsEtiquetas(new db::DataSet(this)),
+      CdsImpressao(new db::DataSet(this)) {
     setObjectName(QStringLiteral("fEtiquetasCodigoBarras"));
     setWindowTitle(QStringLiteral("Impressão de Etiquetas de Código de Barras"));
     campos(*CdsEtiquetas, true);
@@ -90,7 +95,8 @@ TfEtiquetasCodigoBarras::TfEtiquetasCodigoBarras(QWidget* parent)
     auto* configuracoes = new QGroupBox(QStringLiteral("Configurações das Etiquetas"), this);
     cbModelo = new TComboBoxZk(configuracoes);
     cbModelo->setObjectName(QStringLiteral("cbModelo"));
-    for (const ModeloEtiqueta& m : ModelosEtiquetas()) cbModelo->addItem(QString::fromUtf8(m.texto));
+    for (const ModeloEtiqueta& m : ModelosEtiquetas())
+        cbModelo->addItem(QString::fromUtf8(m.texto));
     edLinha = edit(configuracoes, "edLinha", 4);
     edColuna = edit(configuracoes, "edColuna", 4);
     somenteDigitos(edLinha);
@@ -123,10 +129,14 @@ TfEtiquetasCodigoBarras::TfEtiquetasCodigoBarras(QWidget* parent)
     somenteLeitura(edPrecoVenda);
     btnIncluir = new TBitBtnZk(QStringLiteral("Incluir"), dados);
     auto* gd = new QGridLayout(dados);
-    const std::pair<const char*, QWidget*> linha[] = {
-        {"Código Produto", edCodigo}, {"Código Barras", edCodigoBarras},
-        {"Descrição do Produto", edDescricao}, {"Unid.", edUnidade}, {"", btnBPRO},
-        {"Quantidade", edQuantidade}, {"Preço de Venda", edPrecoVenda}, {"", btnIncluir}};
+    const std::pair<const char*, QWidget*> linha[] = {{"Código Produto", edCodigo},
+                                                      {"Código Barras", edCodigoBarras},
+                                                      {"Descrição do Produto", edDescricao},
+                                                      {"Unid.", edUnidade},
+                                                      {"", btnBPRO},
+                                                      {"Quantidade", edQuantidade},
+                                                      {"Preço de Venda", edPrecoVenda},
+                                                      {"", btnIncluir}};
     for (int i = 0; i < int(std::size(linha)); ++i) {
         gd->addWidget(new QLabel(QString::fromUtf8(linha[i].first), dados), 0, i);
         gd->addWidget(linha[i].second, 1, i);
@@ -161,8 +171,9 @@ TfEtiquetasCodigoBarras::TfEtiquetasCodigoBarras(QWidget* parent)
     layout->addLayout(botoes);
     resize(900, 520);
 
-    TfHintPadrao::aplica(btnBPRO, QStringLiteral("Busca Produto|Abre a tela de busca de produtos por "
-                                                 "descrição, código de barras ou referência.|0"));
+    TfHintPadrao::aplica(btnBPRO,
+                         QStringLiteral("Busca Produto|Abre a tela de busca de produtos por "
+                                        "descrição, código de barras ou referência.|0"));
     TfHintPadrao::aplica(edCodigoBarras,
                          QStringLiteral("Código de Barras do Produto|Digite o código de barras do "
                                         "produto ou \nF5 - Busca o produto pela descrição, "
@@ -264,19 +275,20 @@ void TfEtiquetasCodigoBarras::btnIncluirClick() {
         return;
     }
     if (!core::ValidaEAN(edCodigoBarras->text())) {
-        ExibeMensagem(QStringLiteral("O código de barras não é um padrão EAN. Somente códigos de "
-                                     "barras no formato EAN13 podem ser impressos."));
+        ExibeMensagem(
+            QStringLiteral("O código de barras não é um padrão EAN. Somente códigos de "
+                           "barras no formato EAN13 podem ser impressos."));
         Limpar();
         edCodigo->setFocus();
         return;
     }
-    CdsEtiquetas->appendRecord({{QStringLiteral("CODIGO"), edCodigo->text()},
-                                {QStringLiteral("DESCRICAO"), edDescricao->text()},
-                                {QStringLiteral("CODIGO_BARRAS"), edCodigoBarras->text()},
-                                {QStringLiteral("UNIDADE"), edUnidade->text()},
-                                {QStringLiteral("QUANTIDADE"), quantidade},
-                                {QStringLiteral("PRECO_VENDA"),
-                                 core::ConverteTextoMoeda(edPrecoVenda->text())}});
+    CdsEtiquetas->appendRecord(
+        {{QStringLiteral("CODIGO"), edCodigo->text()},
+         {QStringLiteral("DESCRICAO"), edDescricao->text()},
+         {QStringLiteral("CODIGO_BARRAS"), edCodigoBarras->text()},
+         {QStringLiteral("UNIDADE"), edUnidade->text()},
+         {QStringLiteral("QUANTIDADE"), quantidade},
+         {QStringLiteral("PRECO_VENDA"), core::ConverteTextoMoeda(edPrecoVenda->text())}});
     Limpar();
     edCodigo->setFocus();
 }
@@ -306,8 +318,10 @@ bool TfEtiquetasCodigoBarras::MontaImpressao() {
         imp.appendInMemory({{QStringLiteral("CODIGO_BARRAS"), QString()}});
     const db::DataSet& et = *CdsEtiquetas;
     const int c = et.indexOf(QStringLiteral("CODIGO")), d = et.indexOf(QStringLiteral("DESCRICAO")),
-              b = et.indexOf(QStringLiteral("CODIGO_BARRAS")), u = et.indexOf(QStringLiteral("UNIDADE")),
-              q = et.indexOf(QStringLiteral("QUANTIDADE")), p = et.indexOf(QStringLiteral("PRECO_VENDA"));
+              b = et.indexOf(QStringLiteral("CODIGO_BARRAS")),
+              u = et.indexOf(QStringLiteral("UNIDADE")),
+              q = et.indexOf(QStringLiteral("QUANTIDADE")),
+              p = et.indexOf(QStringLiteral("PRECO_VENDA"));
     for (int r = 0; r < et.recordCount(); ++r)
         for (qint64 k = et.valueAt(r, q).toInt(); k > 0; --k)
             imp.appendInMemory({{QStringLiteral("CODIGO"), et.valueAt(r, c)},

@@ -99,7 +99,8 @@ const TfLinhaKit::Tipo kServicos{
 
 }  // namespace
 
-TfLinhaKit::TfLinhaKit(const Tipo& tipo, TfDadosKits* kit) : ui::FormBase(kit), tipo_(tipo), kit_(kit) {
+TfLinhaKit::TfLinhaKit(const Tipo& tipo, TfDadosKits* kit)
+    : ui::FormBase(kit), tipo_(tipo), kit_(kit) {
     setWindowFlags(windowFlags() | Qt::Window);
     setWindowTitle(tipo_.titulo);
     edCodigo = edit(this, "edCodigo");
@@ -145,9 +146,11 @@ TfLinhaKit::TfLinhaKit(const Tipo& tipo, TfDadosKits* kit) : ui::FormBase(kit), 
 
     edCodigo->setToolTip(QStringLiteral("F5 - Buscar, F7 - Novo cadastro, F4 - Quantidade"));
     edQuantidade->setToolTip(QStringLiteral("F4 - Voltar ao código"));
-    auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), edCodigo, nullptr, nullptr, Qt::WidgetShortcut);
+    auto* f4 =
+        new QShortcut(QKeySequence(Qt::Key_F4), edCodigo, nullptr, nullptr, Qt::WidgetShortcut);
     connect(f4, &QShortcut::activated, edQuantidade, [this] { edQuantidade->setFocus(); });
-    auto* f4q = new QShortcut(QKeySequence(Qt::Key_F4), edQuantidade, nullptr, nullptr, Qt::WidgetShortcut);
+    auto* f4q =
+        new QShortcut(QKeySequence(Qt::Key_F4), edQuantidade, nullptr, nullptr, Qt::WidgetShortcut);
     connect(f4q, &QShortcut::activated, edCodigo, [this] { edCodigo->setFocus(); });
 
     connect(edCodigo, &TEditZk::exited, this, [this] {
@@ -204,8 +207,10 @@ void TfLinhaKit::formShow() {
         edCodigo->setText(l->field(QStringLiteral("CODIGO")).asString());
         edDescricao->setText(l->field(QStringLiteral("DESCRICAO")).asString());
         edUnidade->setText(l->field(QStringLiteral("UNIDADE")).asString());
-        edQuantidade->setText(l->field(QStringLiteral("QUANTIDADE")).asCurrency().toString(casasQuantidade(), true));
-        edValorUnitario->setText(report::currencyText(l->field(QStringLiteral("VALOR_UNITARIO")).asCurrency()));
+        edQuantidade->setText(
+            l->field(QStringLiteral("QUANTIDADE")).asCurrency().toString(casasQuantidade(), true));
+        edValorUnitario->setText(
+            report::currencyText(l->field(QStringLiteral("VALOR_UNITARIO")).asCurrency()));
         calculaTotal();
         edQuantidade->setFocus();
     } else {
@@ -274,12 +279,14 @@ bool TfLinhaKit::grava(const ItemKit& item) {
     const bool incluir = Operacao != QLatin1String("Alterar");
     db::Currency quantidade = core::ConverteTextoMoeda(edQuantidade->text());
     const db::Currency valor = core::ConverteTextoMoeda(edValorUnitario->text());
-    const QString tabela = tipo_.tabela.texto(), chave = tipo_.chave.texto(), coluna = tipo_.item.texto();
+    const QString tabela = tipo_.tabela.texto(), chave = tipo_.chave.texto(),
+                  coluna = tipo_.item.texto();
     if (incluir) {
         kit_->GravarNovoKit();
         if (kit_->IdKit == 0) return false;
     }
-    const QString rotulo = kit_->codigoKit() + tipo_.rotuloItem + item.codigo.trimmed() + QLatin1Char('/') + item.descricao;
+    const QString rotulo = kit_->codigoKit() + tipo_.rotuloItem + item.codigo.trimmed() +
+                           QLatin1Char('/') + item.descricao;
     try {
         db::Transaction t;
         db::Connection& c = t.connection();
@@ -289,10 +296,11 @@ bool TfLinhaKit::grava(const ItemKit& item) {
             const qint64 id = core::RetornaProximoId(tipo_.tabela, tipo_.chave, c);
             std::vector<qint64> iguais;
             {
-                db::Query q(QStringLiteral("SELECT %1, quantidade FROM %2 WHERE id_kit = :id_kit AND "
-                                           "%3 = :%3 AND valor_unitario = :valor_unitario ")
-                                .arg(chave, tabela, coluna),
-                            c);
+                db::Query q(
+                    QStringLiteral("SELECT %1, quantidade FROM %2 WHERE id_kit = :id_kit AND "
+                                   "%3 = :%3 AND valor_unitario = :valor_unitario ")
+                        .arg(chave, tabela, coluna),
+                    c);
                 q.bind(QStringLiteral("id_kit"), kit_->IdKit);
                 q.bind(coluna, item.id);
                 q.bind(QStringLiteral("valor_unitario"), valor);
@@ -308,15 +316,16 @@ bool TfLinhaKit::grava(const ItemKit& item) {
                 else
                     TfDadosKits::ExcluirServicoKit(igual, c);
             }
-            db::Query::execute(QStringLiteral("INSERT INTO %1 (%2, id_kit, %3, quantidade, valor_unitario) "
-                                              "VALUES (:%2, :id_kit, :%3, :quantidade, :valor_unitario)")
-                                   .arg(tabela, chave, coluna),
-                               {{chave, id},
-                                {QStringLiteral("id_kit"), kit_->IdKit},
-                                {coluna, item.id},
-                                {QStringLiteral("quantidade"), quantidade},
-                                {QStringLiteral("valor_unitario"), valor}},
-                               c);
+            db::Query::execute(
+                QStringLiteral("INSERT INTO %1 (%2, id_kit, %3, quantidade, valor_unitario) "
+                               "VALUES (:%2, :id_kit, :%3, :quantidade, :valor_unitario)")
+                    .arg(tabela, chave, coluna),
+                {{chave, id},
+                 {QStringLiteral("id_kit"), kit_->IdKit},
+                 {coluna, item.id},
+                 {QStringLiteral("quantidade"), quantidade},
+                 {QStringLiteral("valor_unitario"), valor}},
+                c);
             GeraLog(tipo_.logIncluido + rotulo);
         } else {
             db::Query u(QStringLiteral("UPDATE %1 SET %3 = :%3, quantidade = :quantidade, "
@@ -337,7 +346,8 @@ bool TfLinhaKit::grava(const ItemKit& item) {
     } catch (const std::exception& e) {
         recarregaLinhas();
         kit_->AtualizaTotalItens();
-        ExibeMensagem((incluir ? tipo_.falhaGravar : tipo_.falhaAlterar) + QString::fromUtf8(e.what()));
+        ExibeMensagem((incluir ? tipo_.falhaGravar : tipo_.falhaAlterar) +
+                      QString::fromUtf8(e.what()));
         return false;
     }
     recarregaLinhas();
@@ -359,7 +369,8 @@ TfProdutosKits::TfProdutosKits(TfDadosKits* kit) : TfLinhaKit(kProdutos, kit) {
     edCodigoBarras = edit(this, "edCodigoBarras", 14);
     ForcaCaixaAlta(edCodigoBarras);
     edCodigoBarras->setMaximumWidth(160);
-    edCodigoBarras->setToolTip(QStringLiteral("Enter ou F4 - Quantidade, F5 - Buscar, F7 - Novo cadastro"));
+    edCodigoBarras->setToolTip(
+        QStringLiteral("Enter ou F4 - Quantidade, F5 - Buscar, F7 - Novo cadastro"));
     edQuantAtual = somenteLeitura(edit(this, "edQuantAtual"));
     edQuantAtual->setAlignment(Qt::AlignRight);
     edQuantAtual->setMaximumWidth(160);
@@ -370,7 +381,8 @@ TfProdutosKits::TfProdutosKits(TfDadosKits* kit) : TfLinhaKit(kProdutos, kit) {
         if (isVisible()) carregaPorCodigoBarras();
     });
     connect(edCodigoBarras, &QLineEdit::returnPressed, this, [this] { edQuantidade->setFocus(); });
-    auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), edCodigoBarras, nullptr, nullptr, Qt::WidgetShortcut);
+    auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), edCodigoBarras, nullptr, nullptr,
+                             Qt::WidgetShortcut);
     connect(f4, &QShortcut::activated, this, [this] { edQuantidade->setFocus(); });
 }
 
@@ -380,11 +392,14 @@ QString TfProdutosKits::normalizaCodigo(const QString& texto) const {
 
 namespace {
 
-std::optional<ItemKit> procuraProduto(const QString& coluna, const QString& valor, QString& recusa) {
-    db::Query q(QStringLiteral("SELECT id_produto, codigo, descricao, unidade, pvenda, quantidade, "
-                               "codigo_barras, ativo_inativo, motivo_inatividade FROM produtos WHERE "
-                               "%1 = :valor")
-                    .arg(coluna == QLatin1String("codigo") ? QStringLiteral("codigo") : QStringLiteral("codigo_barras")));
+std::optional<ItemKit> procuraProduto(const QString& coluna, const QString& valor,
+                                      QString& recusa) {
+    db::Query q(
+        QStringLiteral("SELECT id_produto, codigo, descricao, unidade, pvenda, quantidade, "
+                       "codigo_barras, ativo_inativo, motivo_inatividade FROM produtos WHERE "
+                       "%1 = :valor")
+            .arg(coluna == QLatin1String("codigo") ? QStringLiteral("codigo")
+                                                   : QStringLiteral("codigo_barras")));
     q.bind(QStringLiteral("valor"), valor);
     q.exec();
     if (!q.next()) {
@@ -392,8 +407,9 @@ std::optional<ItemKit> procuraProduto(const QString& coluna, const QString& valo
         return std::nullopt;
     }
     if (q.value(7).toString() == QLatin1String("I")) {
-        recusa = QStringLiteral("Produto inativo, um produto inativo não pode ser incluído em kits, "
-                                "motivo da inatividade:") +
+        recusa = QStringLiteral(
+                     "Produto inativo, um produto inativo não pode ser incluído em kits, "
+                     "motivo da inatividade:") +
                  q.value(8).toString();
         q.close();
         return std::nullopt;
@@ -419,7 +435,8 @@ void TfProdutosKits::carregaPorCodigoBarras() {
     const QString barras = edCodigoBarras->text().trimmed();
     if (barras.isEmpty()) return;
     QString recusa;
-    const std::optional<ItemKit> item = procuraProduto(QStringLiteral("codigo_barras"), barras, recusa);
+    const std::optional<ItemKit> item =
+        procuraProduto(QStringLiteral("codigo_barras"), barras, recusa);
     if (!item) {
         limpa();
         edCodigoBarras->setText(barras);
@@ -461,7 +478,8 @@ void TfProdutosKits::busca() {
 }
 
 void TfProdutosKits::novo() {
-    if (auto c = listaProdutos().entrada().novoFora(QStringLiteral("ProdutosKits"))) edCodigo->setText(*c);
+    if (auto c = listaProdutos().entrada().novoFora(QStringLiteral("ProdutosKits")))
+        edCodigo->setText(*c);
 }
 
 // ---- services
@@ -477,9 +495,10 @@ QString TfServicosKits::normalizaCodigo(const QString& texto) const {
 }
 
 std::optional<ItemKit> TfServicosKits::procura(const QString& codigo, QString& recusa) const {
-    db::Query q(QStringLiteral("SELECT id_servico, codigo, descricao, unidade, valor, "
-                               "ativo_inativo_bloqueado, motivo_bloqueado, motivo_inatividade FROM "
-                               "servicos WHERE codigo = :codigo"));
+    db::Query q(
+        QStringLiteral("SELECT id_servico, codigo, descricao, unidade, valor, "
+                       "ativo_inativo_bloqueado, motivo_bloqueado, motivo_inatividade FROM "
+                       "servicos WHERE codigo = :codigo"));
     q.bind(QStringLiteral("codigo"), codigo.toLongLong());
     q.exec();
     if (!q.next()) {
@@ -489,10 +508,14 @@ std::optional<ItemKit> TfServicosKits::procura(const QString& codigo, QString& r
     const QString s = q.value(5).toString();
     if (s == QLatin1String("I") || s == QLatin1String("B")) {
         recusa = s == QLatin1String("I")
-                     ? QStringLiteral("Serviço inativo, um serviço inativo não pode ser incluído em "
-                                      "kits, motivo da inatividade:") + q.value(7).toString()
-                     : QStringLiteral("Serviço bloqueado, um serviço bloqueado não pode ser incluído "
-                                      "em kits, motivo do bloqueio:") + q.value(6).toString();
+                     ? QStringLiteral(
+                           "Serviço inativo, um serviço inativo não pode ser incluído em "
+                           "kits, motivo da inatividade:") +
+                           q.value(7).toString()
+                     : QStringLiteral(
+                           "Serviço bloqueado, um serviço bloqueado não pode ser incluído "
+                           "em kits, motivo do bloqueio:") +
+                           q.value(6).toString();
         q.close();
         return std::nullopt;
     }
@@ -522,5 +545,6 @@ void TfServicosKits::busca() {
 }
 
 void TfServicosKits::novo() {
-    if (auto c = listaServicos().entrada()->novoFora(QStringLiteral("ServicosKits"))) edCodigo->setText(*c);
+    if (auto c = listaServicos().entrada()->novoFora(QStringLiteral("ServicosKits")))
+        edCodigo->setText(*c);
 }

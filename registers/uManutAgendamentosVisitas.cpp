@@ -46,7 +46,8 @@ TEditZk* edit(QWidget* dono, const char* nome, int tamanho, bool data = false) {
         e->setData(true);
         e->setMaximumWidth(100);
     } else {
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
+        e->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
     }
     return e;
 }
@@ -149,8 +150,8 @@ TfManutAgendamentosVisitas::TfManutAgendamentosVisitas(QWidget* parent) : ui::Fo
     btnImprimir = botao(this, "btnImprimir", QStringLiteral("Imprimir"));
     btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
     auto* botoes = new QHBoxLayout;
-    for (auto* b : {btnNovo, btnAlterar, btnCancelar, btnExcluir, btnVisitado, btnConsultar,
-                    btnImprimir})
+    for (auto* b :
+         {btnNovo, btnAlterar, btnCancelar, btnExcluir, btnVisitado, btnConsultar, btnImprimir})
         botoes->addWidget(b);
     botoes->addStretch();
     botoes->addWidget(btnFechar);
@@ -181,8 +182,9 @@ TfManutAgendamentosVisitas::TfManutAgendamentosVisitas(QWidget* parent) : ui::Fo
         if (edCodVen->text().trimmed().isEmpty()) return;
         edNomeVen->setText(TdmVendedores::RetornaNomeVendedor(edCodVen->text().toLongLong()));
         if (edNomeVen->text().isEmpty()) {
-            ExibeMensagem(QStringLiteral("Nenhum vendedor/funcionário cadastrado com esse código, "
-                                         "tente outro código."));
+            ExibeMensagem(
+                QStringLiteral("Nenhum vendedor/funcionário cadastrado com esse código, "
+                               "tente outro código."));
             edCodVen->setFocus();
         }
     });
@@ -191,8 +193,9 @@ TfManutAgendamentosVisitas::TfManutAgendamentosVisitas(QWidget* parent) : ui::Fo
         if (edCodCli->text().trimmed().isEmpty()) return;
         edNomeCli->setText(TDmClientes::RetornaNomeCliente(edCodCli->text().toLongLong()));
         if (edNomeCli->text().isEmpty()) {
-            ExibeMensagem(QStringLiteral("Nenhum cliente cadastrado com esse código, tente outro "
-                                         "código."));
+            ExibeMensagem(
+                QStringLiteral("Nenhum cliente cadastrado com esse código, tente outro "
+                               "código."));
             edCodCli->setFocus();
         }
     });
@@ -245,7 +248,8 @@ TfDadosAgendamentosVisitas& TfManutAgendamentosVisitas::entrada() {
 
 void TfManutAgendamentosVisitas::formShow() {
     const QString hoje = QDate::currentDate().toString(kFormatoData);
-    for (TEditZk* e : {edDataInicialV, edDataFinalV, edDataInicialC, edDataFinalC}) e->setText(hoje);
+    for (TEditZk* e : {edDataInicialV, edDataFinalV, edDataInicialC, edDataFinalC})
+        e->setText(hoje);
     for (TEditZk* e : {edCodCli, edNomeCli, edCodVen, edNomeVen, edBuscaCodigo}) e->clear();
     for (auto* cb : {cbPendentes, cbCancelados, cbVisitados}) cb->setChecked(true);
     const bool lembrete = Modulo == kInicializacao;
@@ -275,24 +279,29 @@ void TfManutAgendamentosVisitas::Filtrar() {
     } else {
         const bool vendedor = TipoFiltro == QLatin1String("vendedor");
         sql += QStringLiteral("WHERE a.data BETWEEN :data_inicial AND :data_final ");
-        parametros.emplace_back(QStringLiteral("data_inicial"), dataDe(vendedor ? edDataInicialV : edDataInicialC));
-        parametros.emplace_back(QStringLiteral("data_final"), dataDe(vendedor ? edDataFinalV : edDataFinalC));
+        parametros.emplace_back(QStringLiteral("data_inicial"),
+                                dataDe(vendedor ? edDataInicialV : edDataInicialC));
+        parametros.emplace_back(QStringLiteral("data_final"),
+                                dataDe(vendedor ? edDataFinalV : edDataFinalC));
         TEditZk* codigo = vendedor ? edCodVen : edCodCli;
         if (!codigo->text().trimmed().isEmpty()) {
             if (vendedor) {
                 sql += QStringLiteral("AND a.id_vendedor = :id_vendedor ");
                 parametros.emplace_back(QStringLiteral("id_vendedor"),
-                                        core::RetornaIdPorCodigo("vendedores", "id_vendedor", codigo->text().toLongLong()));
+                                        core::RetornaIdPorCodigo("vendedores", "id_vendedor",
+                                                                 codigo->text().toLongLong()));
             } else {
                 sql += QStringLiteral("AND a.id_cliente = :id_cliente ");
                 parametros.emplace_back(QStringLiteral("id_cliente"),
-                                        core::RetornaIdPorCodigo("clientes", "id_cliente", codigo->text().toLongLong()));
+                                        core::RetornaIdPorCodigo("clientes", "id_cliente",
+                                                                 codigo->text().toLongLong()));
             }
         }
         // An unticked box asks for a letter no visit has.
         sql += QStringLiteral("AND a.situacao IN (:pendentes, :cancelados, :visitados) ");
         parametros.emplace_back(QStringLiteral("pendentes"), cbPendentes->isChecked() ? "P" : "Z");
-        parametros.emplace_back(QStringLiteral("cancelados"), cbCancelados->isChecked() ? "C" : "Z");
+        parametros.emplace_back(QStringLiteral("cancelados"),
+                                cbCancelados->isChecked() ? "C" : "Z");
         parametros.emplace_back(QStringLiteral("visitados"), cbVisitados->isChecked() ? "V" : "Z");
     }
     dbgAgendamentosVisitas->keepSortAcross([&] {
@@ -319,7 +328,10 @@ qint64 TfManutAgendamentosVisitas::chaveAtual() const {
 }
 
 QString TfManutAgendamentosVisitas::campoAtual(const char* campo) const {
-    return DmAgendamentosVisitas().CdsAgendamentosVisitas->field(QString::fromLatin1(campo)).asString().trimmed();
+    return DmAgendamentosVisitas()
+        .CdsAgendamentosVisitas->field(QString::fromLatin1(campo))
+        .asString()
+        .trimmed();
 }
 
 void TfManutAgendamentosVisitas::abreEntrada(const QString& operacao, qint64 id) {
@@ -338,12 +350,14 @@ void TfManutAgendamentosVisitas::btnAlterarClick() {
     if (!TemPermissao(QStringLiteral("01.18.02"), true)) return;
     const qint64 id = chaveAtual();
     if (id == 0) {
-        ExibeMensagem(QStringLiteral("É necessário selecionar o agendamento de visita que deseja alterar."));
+        ExibeMensagem(
+            QStringLiteral("É necessário selecionar o agendamento de visita que deseja alterar."));
         return;
     }
     const QString s = campoAtual("SITUACAO");
     if (s == QLatin1String("C")) {
-        ExibeMensagem(QStringLiteral("Agendamento cancelado, um agendamento cancelado não pode ser alterado"));
+        ExibeMensagem(QStringLiteral(
+            "Agendamento cancelado, um agendamento cancelado não pode ser alterado"));
         return;
     }
     if (s == QLatin1String("V")) {
@@ -351,17 +365,20 @@ void TfManutAgendamentosVisitas::btnAlterarClick() {
         return;
     }
     abreEntrada(QStringLiteral("Alterar"), id);
-    DmAgendamentosVisitas().CdsAgendamentosVisitas->locate(QStringLiteral("ID_AGENDAMENTO_VISITA"), id);
+    DmAgendamentosVisitas().CdsAgendamentosVisitas->locate(QStringLiteral("ID_AGENDAMENTO_VISITA"),
+                                                           id);
 }
 
 void TfManutAgendamentosVisitas::btnCancelarClick() {
     if (!TemPermissao(QStringLiteral("01.18.03"), true)) return;
     const qint64 id = chaveAtual();
     if (id == 0) {
-        ExibeMensagem(QStringLiteral("É necessário selecionar o agendamento de visita que deseja cancelar."));
+        ExibeMensagem(
+            QStringLiteral("É necessário selecionar o agendamento de visita que deseja cancelar."));
         return;
     }
-    if (PerguntaSimNao(QStringLiteral("Deseja realmente cancelar esse agendamento de visita ?")) != ui::mrYes)
+    if (PerguntaSimNao(QStringLiteral("Deseja realmente cancelar esse agendamento de visita ?")) !=
+        ui::mrYes)
         return;
     try {
         db::Transaction t;
@@ -374,7 +391,8 @@ void TfManutAgendamentosVisitas::btnCancelarClick() {
         return;
     }
     Filtrar();
-    DmAgendamentosVisitas().CdsAgendamentosVisitas->locate(QStringLiteral("ID_AGENDAMENTO_VISITA"), id);
+    DmAgendamentosVisitas().CdsAgendamentosVisitas->locate(QStringLiteral("ID_AGENDAMENTO_VISITA"),
+                                                           id);
     ExibeMensagem(QStringLiteral("Agendamento de visita cancelado com sucesso."));
 }
 
@@ -382,14 +400,16 @@ void TfManutAgendamentosVisitas::btnVisitadoClick() {
     if (!TemPermissao(QStringLiteral("01.18.04"), true)) return;
     const qint64 id = chaveAtual();
     if (id == 0) {
-        ExibeMensagem(QStringLiteral("É necessário selecionar o agendamento de visita que deseja "
-                                     "alterar para visitado."));
+        ExibeMensagem(
+            QStringLiteral("É necessário selecionar o agendamento de visita que deseja "
+                           "alterar para visitado."));
         return;
     }
     const QString s = campoAtual("SITUACAO");
     if (s == QLatin1String("C")) {
-        ExibeMensagem(QStringLiteral("Agendamento cancelado, um agendamento cancelado não pode ser "
-                                     "alterado para visitado."));
+        ExibeMensagem(
+            QStringLiteral("Agendamento cancelado, um agendamento cancelado não pode ser "
+                           "alterado para visitado."));
         return;
     }
     if (s == QLatin1String("V")) {
@@ -399,15 +419,18 @@ void TfManutAgendamentosVisitas::btnVisitadoClick() {
     try {
         db::Transaction t;
         TdmAgendamentosVisitas::Visitado(id, t.connection());
-        GeraLog(QStringLiteral("Agendamento de visita alterado para visitado, código:") + campoAtual("CODIGO"));
+        GeraLog(QStringLiteral("Agendamento de visita alterado para visitado, código:") +
+                campoAtual("CODIGO"));
         t.commit();
     } catch (const std::exception& e) {
-        ExibeMensagem(QStringLiteral("Não foi possível alterar a situação do agendamento, mensagem:") +
-                      QString::fromUtf8(e.what()));
+        ExibeMensagem(
+            QStringLiteral("Não foi possível alterar a situação do agendamento, mensagem:") +
+            QString::fromUtf8(e.what()));
         return;
     }
     Filtrar();
-    DmAgendamentosVisitas().CdsAgendamentosVisitas->locate(QStringLiteral("ID_AGENDAMENTO_VISITA"), id);
+    DmAgendamentosVisitas().CdsAgendamentosVisitas->locate(QStringLiteral("ID_AGENDAMENTO_VISITA"),
+                                                           id);
     ExibeMensagem(QStringLiteral("Alterado para visitado com sucesso."));
 }
 
@@ -415,7 +438,8 @@ void TfManutAgendamentosVisitas::btnConsultarClick() {
     if (!TemPermissao(QStringLiteral("01.18.05"), true)) return;
     const qint64 id = chaveAtual();
     if (id == 0) {
-        ExibeMensagem(QStringLiteral("É necessário selecionar o agendamento de visita que deseja consultar."));
+        ExibeMensagem(QStringLiteral(
+            "É necessário selecionar o agendamento de visita que deseja consultar."));
         return;
     }
     abreEntrada(QStringLiteral("Consultar"), id);
@@ -425,10 +449,12 @@ void TfManutAgendamentosVisitas::btnExcluirClick() {
     if (!TemPermissao(QStringLiteral("01.18.06"), true)) return;
     const qint64 id = chaveAtual();
     if (id == 0) {
-        ExibeMensagem(QStringLiteral("É necessário selecionar o agendamento de visita que deseja excluir."));
+        ExibeMensagem(
+            QStringLiteral("É necessário selecionar o agendamento de visita que deseja excluir."));
         return;
     }
-    if (PerguntaSimNao(QStringLiteral("Deseja realmente excluir esse agendamento de visita ?")) != ui::mrYes)
+    if (PerguntaSimNao(QStringLiteral("Deseja realmente excluir esse agendamento de visita ?")) !=
+        ui::mrYes)
         return;
     try {
         db::Transaction t;

@@ -34,14 +34,13 @@ const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 QString ordem(TfManutAtendimentosClientes::Coluna c, bool descendente) {
     const QString d = descendente ? QStringLiteral("DESC") : QStringLiteral("ASC");
     switch (c) {
-    case TfManutAtendimentosClientes::Coluna::Data:
-        return QStringLiteral("a.data ") + d + QStringLiteral(",a.hora ") + d;
-    case TfManutAtendimentosClientes::Coluna::Hora:
-        return QStringLiteral("a.hora ") + d;
-    case TfManutAtendimentosClientes::Coluna::CodigoCliente:
-        return QStringLiteral("codigo_cliente ") + d + QStringLiteral(", a.data , a.hora");
-    case TfManutAtendimentosClientes::Coluna::NomeCliente:
-        return QStringLiteral("nome_cliente ") + d + QStringLiteral(", a.data , a.hora");
+        case TfManutAtendimentosClientes::Coluna::Data:
+            return QStringLiteral("a.data ") + d + QStringLiteral(",a.hora ") + d;
+        case TfManutAtendimentosClientes::Coluna::Hora: return QStringLiteral("a.hora ") + d;
+        case TfManutAtendimentosClientes::Coluna::CodigoCliente:
+            return QStringLiteral("codigo_cliente ") + d + QStringLiteral(", a.data , a.hora");
+        case TfManutAtendimentosClientes::Coluna::NomeCliente:
+            return QStringLiteral("nome_cliente ") + d + QStringLiteral(", a.data , a.hora");
     }
     return {};
 }
@@ -72,7 +71,8 @@ TfManutAtendimentosClientes::TfManutAtendimentosClientes(QWidget* parent) : ui::
     edCodCli = new TEditZk(filtro);
     edCodCli->setFixedWidth(80);
     edCodCli->setMaxLength(6);
-    edCodCli->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), edCodCli));
+    edCodCli->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), edCodCli));
     edNomeCli = new TEditZk(filtro);
     edNomeCli->setReadOnly(true);
     edNomeCli->setFocusPolicy(Qt::ClickFocus);
@@ -84,8 +84,8 @@ TfManutAtendimentosClientes::TfManutAtendimentosClientes(QWidget* parent) : ui::
     lf->addWidget(new QLabel(QStringLiteral("Data Final"), filtro), 0, 1);
     lf->addWidget(new QLabel(QStringLiteral("Cliente"), filtro), 0, 2);
     int c = 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{edDataInicial, edDataFinal, edCodCli, edNomeCli,
-                                                      btnBCli, btnFiltrar})
+    for (QWidget* w : std::initializer_list<QWidget*>{edDataInicial, edDataFinal, edCodCli,
+                                                      edNomeCli, btnBCli, btnFiltrar})
         lf->addWidget(w, 1, c++);
     lf->setColumnStretch(3, 1);
 
@@ -107,7 +107,8 @@ TfManutAtendimentosClientes::TfManutAtendimentosClientes(QWidget* parent) : ui::
     btImprimir = botao(this, "btImprimir", QStringLiteral("Imprimir"));
     btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
     auto* botoes = new QHBoxLayout;
-    for (auto* b : {btnNovo, btnAlterar, btnConsultar, btnExcluir, btImprimir}) botoes->addWidget(b);
+    for (auto* b : {btnNovo, btnAlterar, btnConsultar, btnExcluir, btImprimir})
+        botoes->addWidget(b);
     botoes->addStretch();
     botoes->addWidget(btnFechar);
     auto* layout = new QVBoxLayout(this);
@@ -116,7 +117,8 @@ TfManutAtendimentosClientes::TfManutAtendimentosClientes(QWidget* parent) : ui::
     layout->addLayout(botoes);
     resize(1000, 560);
 
-    connect(dbgAtendimentosClientes, &ui::DbGrid::titleClicked, this, [this](int coluna) { OrdenaPor(coluna); });
+    connect(dbgAtendimentosClientes, &ui::DbGrid::titleClicked, this,
+            [this](int coluna) { OrdenaPor(coluna); });
     connect(btnFiltrar, &QAbstractButton::clicked, this, [this] { Filtrar(); });
     connect(edCodCli, &TEditZk::exited, this, [this] {
         edNomeCli->setText(TDmClientes::RetornaNomeCliente(edCodCli->text().toLongLong()));
@@ -181,11 +183,13 @@ void TfManutAtendimentosClientes::Filtrar() {
     sql += QStringLiteral("ORDER BY ") + ordem(coluna_, descendente_);
     ds.close();
     ds.setCommandText(sql);
-    ds.setParam(QStringLiteral("data_inicial"), QDate::fromString(edDataInicial->text(), kFormatoData));
+    ds.setParam(QStringLiteral("data_inicial"),
+                QDate::fromString(edDataInicial->text(), kFormatoData));
     ds.setParam(QStringLiteral("data_final"), QDate::fromString(edDataFinal->text(), kFormatoData));
     if (porCliente)
-        ds.setParam(QStringLiteral("id_cliente"),
-                    core::RetornaIdPorCodigo("clientes", "id_cliente", edCodCli->text().toLongLong()));
+        ds.setParam(
+            QStringLiteral("id_cliente"),
+            core::RetornaIdPorCodigo("clientes", "id_cliente", edCodCli->text().toLongLong()));
     ds.open();
     ds.first();
 }
@@ -199,7 +203,8 @@ void TfManutAtendimentosClientes::OrdenaPor(int coluna) {
     const qint64 atual = chaveAtual();
     Filtrar();
     if (atual != 0)
-        DmAtendimentosClientes().CdsAtendimentosClientes->locate(QStringLiteral("ID_ATENDIMENTO_CLIENTE"), atual);
+        DmAtendimentosClientes().CdsAtendimentosClientes->locate(
+            QStringLiteral("ID_ATENDIMENTO_CLIENTE"), atual);
 }
 
 qint64 TfManutAtendimentosClientes::chaveAtual() const {
@@ -228,7 +233,8 @@ void TfManutAtendimentosClientes::btnAlterarClick() {
         return;
     }
     abreEntrada(QStringLiteral("Alterar"), id);
-    DmAtendimentosClientes().CdsAtendimentosClientes->locate(QStringLiteral("ID_ATENDIMENTO_CLIENTE"), id);
+    DmAtendimentosClientes().CdsAtendimentosClientes->locate(
+        QStringLiteral("ID_ATENDIMENTO_CLIENTE"), id);
 }
 
 void TfManutAtendimentosClientes::btnConsultarClick() {
@@ -245,30 +251,35 @@ void TfManutAtendimentosClientes::btnExcluirClick() {
     if (!TemPermissao(QStringLiteral("01.21.04"), true)) return;
     const qint64 id = chaveAtual();
     if (id == 0) {
-        ExibeMensagem(QStringLiteral("Nenhum registro foi selecionado. Selecione o registro que "
-                                     "deseja excluir e clique no botão \"Excluir\"."));
+        ExibeMensagem(
+            QStringLiteral("Nenhum registro foi selecionado. Selecione o registro que "
+                           "deseja excluir e clique no botão \"Excluir\"."));
         return;
     }
-    if (PerguntaSimNao(QStringLiteral("Confirma a exclusão deste atendimento ?")) != ui::mrYes) return;
+    if (PerguntaSimNao(QStringLiteral("Confirma a exclusão deste atendimento ?")) != ui::mrYes)
+        return;
     db::DataSet& ds = *DmAtendimentosClientes().CdsAtendimentosClientes;
-    const QString log = QStringLiteral("Atendimento ao cliente ") +
-                        ds.field(QStringLiteral("CODIGO_CLIENTE")).asString() + QLatin1Char('/') +
-                        ds.field(QStringLiteral("NOME_CLIENTE")).asString() + QStringLiteral("feito em ") +
-                        ds.field(QStringLiteral("DATA")).asDate().toString(kFormatoData) + QLatin1Char('-') +
-                        ds.field(QStringLiteral("HORA")).asTime().toString(QStringLiteral("hh:mm:ss")) +
-                        QStringLiteral(" excluído");
+    const QString log =
+        QStringLiteral("Atendimento ao cliente ") +
+        ds.field(QStringLiteral("CODIGO_CLIENTE")).asString() + QLatin1Char('/') +
+        ds.field(QStringLiteral("NOME_CLIENTE")).asString() + QStringLiteral("feito em ") +
+        ds.field(QStringLiteral("DATA")).asDate().toString(kFormatoData) + QLatin1Char('-') +
+        ds.field(QStringLiteral("HORA")).asTime().toString(QStringLiteral("hh:mm:ss")) +
+        QStringLiteral(" excluído");
     try {
         db::Transaction t;
-        db::Query q(QStringLiteral("DELETE FROM atendimentos_clientes WHERE id_atendimento_cliente = "
-                                   ":id_atendimento_cliente"),
-                    t.connection());
+        db::Query q(
+            QStringLiteral("DELETE FROM atendimentos_clientes WHERE id_atendimento_cliente = "
+                           ":id_atendimento_cliente"),
+            t.connection());
         q.bind(QStringLiteral("id_atendimento_cliente"), id);
         q.exec();
         GeraLog(log);
         t.commit();
     } catch (const std::exception& e) {
-        ExibeAviso(QStringLiteral("Não foi possível excluir o atendimento, tente novamente. Mensagem:") +
-                   QString::fromUtf8(e.what()));
+        ExibeAviso(
+            QStringLiteral("Não foi possível excluir o atendimento, tente novamente. Mensagem:") +
+            QString::fromUtf8(e.what()));
         return;
     }
     ExibeMensagem(QStringLiteral("Atendimento excluído com sucesso."));
@@ -279,7 +290,8 @@ void TfManutAtendimentosClientes::btImprimirClick() {
     if (!TemPermissao(QStringLiteral("01.21.05"), true)) return;
     const qint64 id = chaveAtual();
     if (id == 0) {
-        ExibeMensagem(QStringLiteral("É necessário selecionar o atendimento ao cliente que deseja imprimir."));
+        ExibeMensagem(QStringLiteral(
+            "É necessário selecionar o atendimento ao cliente que deseja imprimir."));
         return;
     }
     if (GeraAtendimentoCliente()) GeraAtendimentoCliente()(id);

@@ -21,7 +21,8 @@ const Definicao& DefinicaoKits() {
             "'PRODUTOS E SERVIÇOS' END AS tipo_extenso, valor_total FROM kits "),
         .filtros = {{QStringLiteral("Código"), QStringLiteral("WHERE codigo = :codigo "),
                      QStringLiteral("codigo"), Parametro::Inteiro},
-                    {QStringLiteral("Descrição"), QStringLiteral("WHERE descricao LIKE :descricao "),
+                    {QStringLiteral("Descrição"),
+                     QStringLiteral("WHERE descricao LIKE :descricao "),
                      QStringLiteral("descricao"), Parametro::Contem}},
         .filtroPadrao = 1,
         .colunas = {{QStringLiteral("CODIGO"), QStringLiteral("Código"), 80},
@@ -42,26 +43,28 @@ const Definicao& DefinicaoKits() {
                         QStringLiteral("OrdensServicos")},
         .textos =
             {.tituloLista = QStringLiteral("Kits"),
-             .selecioneAlterar = QStringLiteral("É necessário selecionar o kit que deseja alterar."),
+             .selecioneAlterar =
+                 QStringLiteral("É necessário selecionar o kit que deseja alterar."),
              .selecioneConsultar =
                  QStringLiteral("É necessário selecionar o kit que deseja consultar."),
              .selecioneExcluir = QStringLiteral(
                  "Nenhum kit foi selecionado. Selecione o kit que deseja excluir e clique no "
                  "botão \"Excluir\"."),
              .confirmaExclusao = QStringLiteral("Confirma a exclusão deste kit ?"),
-             .vinculadoInicio = QStringLiteral("O kit não pode ser excluído pois está vinculado a "),
+             .vinculadoInicio =
+                 QStringLiteral("O kit não pode ser excluído pois está vinculado a "),
              .vinculadoFim = QStringLiteral("."),
              .excluido = QStringLiteral("Kit excluído com sucesso."),
              .falhaExcluir = QStringLiteral(
                  "Não foi possível excluir o kit, tente novamente caso o problema persista entre "
                  "em contato com o suporte técnico, mensagem de erro:{erro}"),
-             .logExcluido =
-                 QStringLiteral("Kit excluído, código:{CODIGO}, descrição:{DESCRICAO}")},
+             .logExcluido = QStringLiteral("Kit excluído, código:{CODIGO}, descrição:{DESCRICAO}")},
         .ganchos = {.antesDeExcluir =
                         [](qint64 id, db::Connection& c) {
                             // The lines go with the kit, in the same transaction.
-                            for (const char* sql : {"DELETE FROM produtos_kits WHERE id_kit = :id_kit",
-                                                    "DELETE FROM servicos_kits WHERE id_kit = :id_kit"})
+                            for (const char* sql :
+                                 {"DELETE FROM produtos_kits WHERE id_kit = :id_kit",
+                                  "DELETE FROM servicos_kits WHERE id_kit = :id_kit"})
                                 db::Query::execute(QString::fromLatin1(sql),
                                                    {{QStringLiteral("id_kit"), id}}, c);
                         },
@@ -79,7 +82,8 @@ TfManutKits::TfManutKits(QWidget* parent)
       entradaKits_(new TfDadosKits(this)) {
     entradaKits_->setWindowFlags(entradaKits_->windowFlags() | Qt::Window);
     btnAtualizarValores = adicionaBotao("btnAtualizarValores", QStringLiteral("Atualizar Valores"));
-    connect(btnAtualizarValores, &QAbstractButton::clicked, this, [this] { btnAtualizarValoresClick(); });
+    connect(btnAtualizarValores, &QAbstractButton::clicked, this,
+            [this] { btnAtualizarValoresClick(); });
 }
 
 std::optional<QString> TfManutKits::buscaSoProdutos(const QString& chave) {
@@ -99,7 +103,8 @@ void TfManutKits::btnAtualizarValoresClick() {
     if (!TemPermissao(QStringLiteral("01.23.05"), true)) return;
     const qint64 id = chaveAtual();
     if (id == 0) {
-        ExibeMensagem(QStringLiteral("É necessário selecionar o kit que deseja atualizar os preços."));
+        ExibeMensagem(
+            QStringLiteral("É necessário selecionar o kit que deseja atualizar os preços."));
         return;
     }
     if (PerguntaSimNao(QStringLiteral(

@@ -51,11 +51,11 @@ const cadastro::Definicao& definicaoExclusao() {
 // The callers that receive a chosen product's code.
 const QStringList& chavesBusca() {
     static const QStringList c = {
-        QStringLiteral("EntradaEstoque"),   QStringLiteral("OrdensServicos"),
-        QStringLiteral("DatasProduto"),     QStringLiteral("ManutMovEstoque"),
-        QStringLiteral("OrcamentosOS"),     QStringLiteral("PedidosCompras"),
-        QStringLiteral("SaidaEstoque"),     QStringLiteral("Vendas"),
-        QStringLiteral("OrcamentosVendas"), QStringLiteral("VendasConsignadas"),
+        QStringLiteral("EntradaEstoque"),        QStringLiteral("OrdensServicos"),
+        QStringLiteral("DatasProduto"),          QStringLiteral("ManutMovEstoque"),
+        QStringLiteral("OrcamentosOS"),          QStringLiteral("PedidosCompras"),
+        QStringLiteral("SaidaEstoque"),          QStringLiteral("Vendas"),
+        QStringLiteral("OrcamentosVendas"),      QStringLiteral("VendasConsignadas"),
         QStringLiteral("EtiquetasCodigoBarras"), QStringLiteral("Kits")};
     return c;
 }
@@ -195,8 +195,9 @@ void TfManutProdutos::btnExcluirClick() {
     if (!TemPermissao(QStringLiteral("01.03.04"), true)) return;
     const qint64 id = chaveAtual();
     if (id == 0) {
-        ExibeMensagem(QStringLiteral("Nenhum produto foi selecionado. Selecione o produto que "
-                                     "deseja excluir e clique no botão \"Excluir\"."));
+        ExibeMensagem(
+            QStringLiteral("Nenhum produto foi selecionado. Selecione o produto que "
+                           "deseja excluir e clique no botão \"Excluir\"."));
         return;
     }
     const QString codigo = ds_->field(QStringLiteral("CODIGO")).asString();

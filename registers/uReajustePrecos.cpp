@@ -66,7 +66,8 @@ void ReajustaPrecosProdutos(Currency porcentagem, AlcanceReajuste alcance, qint6
         produtos.clear();
         db::Query q(sql, c);
         if (alcance == AlcanceReajuste::Grupo) q.bind(QStringLiteral("id_grupo_produtos"), id);
-        if (alcance == AlcanceReajuste::Subgrupo) q.bind(QStringLiteral("id_subgrupo_produtos"), id);
+        if (alcance == AlcanceReajuste::Subgrupo)
+            q.bind(QStringLiteral("id_subgrupo_produtos"), id);
         q.exec();
         while (q.next())
             produtos.push_back({q.value(0), q.value(1).toCurrency(), q.value(2).toCurrency()});
@@ -118,7 +119,8 @@ TfReajustePrecos::TfReajustePrecos(QWidget* parent) : ui::FormBase(parent) {
     campos->setColumnMinimumWidth(0, 260);
     campos->setColumnMinimumWidth(1, 260);
     auto* porcentagem = new QHBoxLayout;
-    porcentagem->addWidget(new TLabelZk(QStringLiteral("Porcentagem de reajuste no preço de venda: "), this));
+    porcentagem->addWidget(
+        new TLabelZk(QStringLiteral("Porcentagem de reajuste no preço de venda: "), this));
     porcentagem->addWidget(edPorcentagem);
     porcentagem->addStretch();
     auto* botoes = new QHBoxLayout;
@@ -190,29 +192,31 @@ void TfReajustePrecos::btnConfirmarClick() {
     qint64 id = 0;
     QString log;
     switch (alcance) {
-    case AlcanceReajuste::Todos:
-        log = QStringLiteral("Reajustou preços de todos produtos, porcentagem:") + texto;
-        break;
-    case AlcanceReajuste::Grupo:
-        id = cbGruposProdutos->currentKey();
-        if (id <= 0) {
-            ExibeMensagem(QStringLiteral("Um grupo de produtos deve ser selecionado. Selecione um "
-                                         "grupo de produtos."));
-            return;
-        }
-        log = QStringLiteral("Reajustou preços de um grupo de produtos, porcentagem:") + texto +
-              QStringLiteral(" grupo:") + cbGruposProdutos->currentText();
-        break;
-    case AlcanceReajuste::Subgrupo:
-        id = cbSubgruposProdutos->currentKey();
-        if (id <= 0) {
-            ExibeMensagem(QStringLiteral("Um subgrupo de produtos deve ser selecionado. Selecione "
-                                         "um subgrupo de produtos."));
-            return;
-        }
-        log = QStringLiteral("Reajustou preços de um subgrupo de produtos, porcentagem:") + texto +
-              QStringLiteral(" subgrupo:") + cbSubgruposProdutos->currentText();
-        break;
+        case AlcanceReajuste::Todos:
+            log = QStringLiteral("Reajustou preços de todos produtos, porcentagem:") + texto;
+            break;
+        case AlcanceReajuste::Grupo:
+            id = cbGruposProdutos->currentKey();
+            if (id <= 0) {
+                ExibeMensagem(
+                    QStringLiteral("Um grupo de produtos deve ser selecionado. Selecione um "
+                                   "grupo de produtos."));
+                return;
+            }
+            log = QStringLiteral("Reajustou preços de um grupo de produtos, porcentagem:") + texto +
+                  QStringLiteral(" grupo:") + cbGruposProdutos->currentText();
+            break;
+        case AlcanceReajuste::Subgrupo:
+            id = cbSubgruposProdutos->currentKey();
+            if (id <= 0) {
+                ExibeMensagem(
+                    QStringLiteral("Um subgrupo de produtos deve ser selecionado. Selecione "
+                                   "um subgrupo de produtos."));
+                return;
+            }
+            log = QStringLiteral("Reajustou preços de um subgrupo de produtos, porcentagem:") +
+                  texto + QStringLiteral(" subgrupo:") + cbSubgruposProdutos->currentText();
+            break;
     }
     if (!ExecutaReajuste([&] { ReajustaPrecosProdutos(p, alcance, id, log); })) return;
     if (aoReajustar) aoReajustar();

@@ -50,8 +50,8 @@ const documento::Definicao& TDmVendas::Documento() {
         .naoAbertoLinha = QStringLiteral(
             "A venda não está em aberto, não é possível incluir um novo produto em uma venda "
             "que não está em aberto."),
-        .naoAbertoExclusao = QStringLiteral(
-            "Não é possível excluir o item da venda, a venda não está em aberto."),
+        .naoAbertoExclusao =
+            QStringLiteral("Não é possível excluir o item da venda, a venda não está em aberto."),
         .naoIncluido = QStringLiteral("foi incluído na venda pois possui apenas "),
         .rotulos = {{"mov_estoque", QStringLiteral("VENDA"), true},
                     {"cheques_recebidos", QStringLiteral("VCHEQ"), false},
@@ -94,21 +94,25 @@ TDmVendas::TDmVendas(QObject* parent)
     i.def(QStringLiteral("VALOR_UNITARIO")).currency = true;
     i.def(QStringLiteral("CODIGO")).alignment = int(Qt::AlignRight | Qt::AlignVCenter);
     auto valor = [](const db::RowRef& r) -> db::Value {
-        if (r[QStringLiteral("QUANTIDADE")].isNull() || r[QStringLiteral("VALOR_UNITARIO")].isNull())
+        if (r[QStringLiteral("QUANTIDADE")].isNull() ||
+            r[QStringLiteral("VALOR_UNITARIO")].isNull())
             return {};
         return Currency::mul(r[QStringLiteral("QUANTIDADE")].toCurrency(),
                              r[QStringLiteral("VALOR_UNITARIO")].toCurrency());
     };
-    i.addCalculated(QStringLiteral("VALOR_TOTAL"), T::Currency, QStringLiteral("Valor Total"), valor)
+    i.addCalculated(QStringLiteral("VALOR_TOTAL"), T::Currency, QStringLiteral("Valor Total"),
+                    valor)
         .currency = true;
     i.addAggregate(QStringLiteral("TOTAL"), valor);
     i.addSum(QStringLiteral("TOTAL_QUANTIDADE"), QStringLiteral("QUANTIDADE"));
     i.setBeforeOpen([](db::DataSet& ds) {
-        ds.def(QStringLiteral("QUANTIDADE")).displayFormat = AMB().AMB_ProdutoQuantidadeDisplayFormat;
+        ds.def(QStringLiteral("QUANTIDADE")).displayFormat =
+            AMB().AMB_ProdutoQuantidadeDisplayFormat;
     });
 
     CdsProdutoCodigo->setCommandText(kProduto + QStringLiteral("codigo = :codigo"));
-    CdsProdutoCodBarras->setCommandText(kProduto + QStringLiteral("codigo_barras = :codigo_barras"));
+    CdsProdutoCodBarras->setCommandText(kProduto +
+                                        QStringLiteral("codigo_barras = :codigo_barras"));
     CdsCartoes->setCommandText(
         QStringLiteral("SELECT id_cartao, nome FROM cartoes WHERE ai = 'A' ORDER BY nome"));
 }
@@ -123,7 +127,8 @@ Currency TDmVendas::CalculaComissao(qint64 IdVenda) {
 }
 
 qint64 TDmVendas::RetornaCodigo(qint64 IdVenda) {
-    const db::Value v = scalar(QStringLiteral("SELECT codigo FROM vendas WHERE id_venda = :id_venda"), IdVenda);
+    const db::Value v =
+        scalar(QStringLiteral("SELECT codigo FROM vendas WHERE id_venda = :id_venda"), IdVenda);
     return v.isNull() ? -1 : v.toInt();
 }
 
@@ -136,7 +141,8 @@ Currency TDmVendas::TotalProdutos(qint64 IdVenda) {
 }
 
 QString TDmVendas::RetornaMotivoCancelamento(qint64 IdVenda) {
-    return scalar(QStringLiteral("SELECT motivo_cancelamento FROM vendas WHERE id_venda = :id_venda"),
-                  IdVenda)
+    return scalar(
+               QStringLiteral("SELECT motivo_cancelamento FROM vendas WHERE id_venda = :id_venda"),
+               IdVenda)
         .toString();
 }

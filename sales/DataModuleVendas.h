@@ -35,9 +35,9 @@ public:
     static const documento::Definicao& Documento();
 
     static db::Currency CalculaComissao(qint64 IdVenda);
-    static qint64 RetornaCodigo(qint64 IdVenda);         // -1 when none
-    static QString RetornaSituacao(qint64 IdVenda);      // empty when none
-    static db::Currency TotalProdutos(qint64 IdVenda);   // 0 without items
+    static qint64 RetornaCodigo(qint64 IdVenda);        // -1 when none
+    static QString RetornaSituacao(qint64 IdVenda);     // empty when none
+    static db::Currency TotalProdutos(qint64 IdVenda);  // 0 without items
     static QString RetornaMotivoCancelamento(qint64 IdVenda);
 };
 

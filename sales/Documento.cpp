@@ -150,8 +150,9 @@ bool GravaLinha(const Definicao& d, const Linha& l, const RegraEstoque& r, db::C
         Currency total = quantidade;
         std::vector<qint64> iguais;
         {
-            db::Query q(QStringLiteral("SELECT ") + n(d.chaveLinha) + QStringLiteral(", quantidade FROM ") +
-                            n(d.tabelaLinhas) + QStringLiteral(" WHERE ") + n(d.chave) +
+            db::Query q(QStringLiteral("SELECT ") + n(d.chaveLinha) +
+                            QStringLiteral(", quantidade FROM ") + n(d.tabelaLinhas) +
+                            QStringLiteral(" WHERE ") + n(d.chave) +
                             QStringLiteral(" = :id AND id_produto = :id_produto AND "
                                            "valor_unitario = :valor_unitario"),
                         c);
@@ -166,8 +167,9 @@ bool GravaLinha(const Definicao& d, const Linha& l, const RegraEstoque& r, db::C
         }
         for (qint64 igual : iguais) ExcluiLinha(d, igual, d.naoAbertoLinha, c);
 
-        db::Query::execute(QStringLiteral("INSERT INTO ") + n(d.tabelaLinhas) + QStringLiteral(" (") +
-                               n(d.chaveLinha) + QStringLiteral(", ") + n(d.chave) +
+        db::Query::execute(QStringLiteral("INSERT INTO ") + n(d.tabelaLinhas) +
+                               QStringLiteral(" (") + n(d.chaveLinha) + QStringLiteral(", ") +
+                               n(d.chave) +
                                QStringLiteral(", id_produto, quantidade, valor_unitario, pcusto, "
                                               "comissao) VALUES (:id_linha, :id, :id_produto, "
                                               ":quantidade, :valor_unitario, :pcusto, :comissao)"),
@@ -196,9 +198,9 @@ bool GravaLinha(const Definicao& d, const Linha& l, const RegraEstoque& r, db::C
 void ExcluiLinha(const Definicao& d, qint64 idLinha, const QString& naoEncontrado,
                  db::Connection& c) {
     if (idLinha == 0) recusa(naoEncontrado);
-    db::Query q(QStringLiteral("SELECT id_produto, quantidade, ") + n(d.chave) + QStringLiteral(" FROM ") +
-                    n(d.tabelaLinhas) + QStringLiteral(" WHERE ") + n(d.chaveLinha) +
-                    QStringLiteral(" = :id"),
+    db::Query q(QStringLiteral("SELECT id_produto, quantidade, ") + n(d.chave) +
+                    QStringLiteral(" FROM ") + n(d.tabelaLinhas) + QStringLiteral(" WHERE ") +
+                    n(d.chaveLinha) + QStringLiteral(" = :id"),
                 c);
     q.bind(QStringLiteral("id"), idLinha);
     q.exec();
@@ -211,20 +213,20 @@ void ExcluiLinha(const Definicao& d, qint64 idLinha, const QString& naoEncontrad
     // its stock and its total.
     if (leCabecalho(d, idDocumento, c).situacao != QLatin1String("A")) recusa(d.naoAbertoExclusao);
     if (!d.moduloEstoque.isEmpty()) {
-        db::Query::execute(QStringLiteral("DELETE FROM mov_estoque WHERE id_modulo = :id_modulo "
-                                          "AND modulo = :modulo"),
-                           {{QStringLiteral("id_modulo"), idLinha},
-                            {QStringLiteral("modulo"), d.moduloEstoque}},
-                           c);
+        db::Query::execute(
+            QStringLiteral("DELETE FROM mov_estoque WHERE id_modulo = :id_modulo "
+                           "AND modulo = :modulo"),
+            {{QStringLiteral("id_modulo"), idLinha}, {QStringLiteral("modulo"), d.moduloEstoque}},
+            c);
         // Relative: another workstation's movement of the product in between is kept.
-        db::Query::execute(QStringLiteral("UPDATE produtos SET quantidade = COALESCE(quantidade, 0) "
-                                          "+ :quantidade WHERE id_produto = :id_produto"),
-                           {{QStringLiteral("quantidade"), quantidade},
-                            {QStringLiteral("id_produto"), idProduto}},
-                           c);
+        db::Query::execute(
+            QStringLiteral("UPDATE produtos SET quantidade = COALESCE(quantidade, 0) "
+                           "+ :quantidade WHERE id_produto = :id_produto"),
+            {{QStringLiteral("quantidade"), quantidade}, {QStringLiteral("id_produto"), idProduto}},
+            c);
     }
-    db::Query::execute(QStringLiteral("DELETE FROM ") + n(d.tabelaLinhas) + QStringLiteral(" WHERE ") +
-                           n(d.chaveLinha) + QStringLiteral(" = :id"),
+    db::Query::execute(QStringLiteral("DELETE FROM ") + n(d.tabelaLinhas) +
+                           QStringLiteral(" WHERE ") + n(d.chaveLinha) + QStringLiteral(" = :id"),
                        {{QStringLiteral("id"), idLinha}}, c);
 }
 
@@ -238,11 +240,11 @@ bool AlteraCodigo(const Definicao& d, qint64 id, qint64 codigo, db::Connection& 
                                QStringLiteral(" = :id"),
                            {{QStringLiteral("codigo"), codigo}, {QStringLiteral("id"), id}}, c);
         for (const Rotulo& r : d.rotulos) {
-            const QString onde =
-                r.porLinha ? QStringLiteral(" IN (SELECT ") + n(d.chaveLinha) + QStringLiteral(" FROM ") +
-                                 n(d.tabelaLinhas) + QStringLiteral(" WHERE ") + n(d.chave) +
-                                 QStringLiteral(" = :id)")
-                           : QStringLiteral(" = :id");
+            const QString onde = r.porLinha ? QStringLiteral(" IN (SELECT ") + n(d.chaveLinha) +
+                                                  QStringLiteral(" FROM ") + n(d.tabelaLinhas) +
+                                                  QStringLiteral(" WHERE ") + n(d.chave) +
+                                                  QStringLiteral(" = :id)")
+                                            : QStringLiteral(" = :id");
             db::Query::execute(QStringLiteral("UPDATE ") + n(r.tabela) +
                                    QStringLiteral(" SET documento = :documento WHERE modulo = "
                                                   ":modulo AND id_modulo") +
@@ -260,8 +262,9 @@ bool AlteraCodigo(const Definicao& d, qint64 id, qint64 codigo, db::Connection& 
 }
 
 Currency TotalLinhas(const Definicao& d, qint64 id, db::Connection& c) {
-    db::Query q(QStringLiteral("SELECT SUM(quantidade * valor_unitario) FROM ") + n(d.tabelaLinhas) +
-                    QStringLiteral(" WHERE ") + n(d.chave) + QStringLiteral(" = :id"),
+    db::Query q(QStringLiteral("SELECT SUM(quantidade * valor_unitario) FROM ") +
+                    n(d.tabelaLinhas) + QStringLiteral(" WHERE ") + n(d.chave) +
+                    QStringLiteral(" = :id"),
                 c);
     q.bind(QStringLiteral("id"), id);
     return q.scalar().toCurrency();
@@ -277,7 +280,8 @@ Currency CalculaComissao(const Definicao& d, qint64 id, db::Connection& c) {
     Currency soma;
     while (q.next()) {
         const __int128 produto = __int128(q.value(0).toCurrency().scaled()) *
-                                 q.value(1).toCurrency().scaled() * q.value(2).toCurrency().scaled();
+                                 q.value(1).toCurrency().scaled() *
+                                 q.value(2).toCurrency().scaled();
         // Three factors of ten-thousandths and a percentage, back to ten-thousandths.
         const __int128 divisor = __int128(Currency::Scale) * Currency::Scale * 100;
         soma += Currency::fromScaled(db::divRound(produto, divisor, Rounding::HalfEven));

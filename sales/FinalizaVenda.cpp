@@ -27,13 +27,15 @@ Currency Liquido(Currency total, const Desconto& d) {
     // T × (100 − d) / 100 rounded once, straight to the cent: rounding T × d / 100 to four
     // places first turns 8,56 less 3,33 % (8,274952) into 8,28.
     const Currency cem = Currency::mul(total, Currency::fromUnits(100) - d.valor);
-    return Currency::fromScaled(cem.mantissa(0, Rounding::HalfAwayFromZero) * (Currency::Scale / 100));
+    return Currency::fromScaled(cem.mantissa(0, Rounding::HalfAwayFromZero) *
+                                (Currency::Scale / 100));
 }
 
 Currency PercentualDesconto(Currency total, const Desconto& d) {
     if (d.porcentagem()) return d.valor.rounded(2, Rounding::HalfEven);
     if (total.isZero()) return Currency();
-    return Currency::div(Currency::mul(d.valor, Currency::fromUnits(100)), total, Rounding::HalfEven)
+    return Currency::div(Currency::mul(d.valor, Currency::fromUnits(100)), total,
+                         Rounding::HalfEven)
         .rounded(2, Rounding::HalfEven);
 }
 
@@ -50,8 +52,8 @@ Venda Finaliza(const Pedido& p, db::Connection& c) {
         q.bind(QStringLiteral("id_venda"), p.idVenda);
         q.exec();
         if (!q.next()) return false;
-        v = {p.idVenda, q.value(0).toInt(), q.value(1).toDate(), q.value(3).toInt(),
-             q.value(4).toInt(), {}};
+        v = {p.idVenda,          q.value(0).toInt(), q.value(1).toDate(),
+             q.value(3).toInt(), q.value(4).toInt(), {}};
         situacao = q.value(2).toString();
         q.close();
         return true;
@@ -72,14 +74,17 @@ Venda Finaliza(const Pedido& p, db::Connection& c) {
         p.total.rounded(2, Rounding::HalfAwayFromZero))
         recusa("O valor total da venda não bate com o valor total dos produtos, tente novamente.");
     if (situacao != QLatin1String("A"))
-        recusa("A venda já foi finalizada ou está cancelada, certifique-se de que a venda esteja "
-               "em aberto e tente novamente.");
+        recusa(
+            "A venda já foi finalizada ou está cancelada, certifique-se de que a venda esteja "
+            "em aberto e tente novamente.");
     if (v.idCliente > 0) {
-        db::Query q(QStringLiteral("SELECT codigo FROM clientes WHERE id_cliente = :id_cliente"), c);
+        db::Query q(QStringLiteral("SELECT codigo FROM clientes WHERE id_cliente = :id_cliente"),
+                    c);
         q.bind(QStringLiteral("id_cliente"), v.idCliente);
         if (q.scalar().isNull())
-            recusa("O cliente não foi encontrado no cadastro, verifique se o cliente realmente "
-                   "existe e tente novamente.");
+            recusa(
+                "O cliente não foi encontrado no cadastro, verifique se o cliente realmente "
+                "existe e tente novamente.");
     }
     v.liquido = Liquido(p.total, p.desconto);
     if (v.idVendedor > 0) {
@@ -90,11 +95,13 @@ Venda Finaliza(const Pedido& p, db::Connection& c) {
     }
     if (p.gravaPagamento) p.gravaPagamento(v, c);
 
-    QString sql = QStringLiteral("UPDATE vendas SET valor_total =:valor_total, descrp=:descrp, "
-                                 "desconto=:desconto, situacao =:situacao, forma_pagamento = "
-                                 ":forma_pagamento");
+    QString sql = QStringLiteral(
+        "UPDATE vendas SET valor_total =:valor_total, descrp=:descrp, "
+        "desconto=:desconto, situacao =:situacao, forma_pagamento = "
+        ":forma_pagamento");
     for (size_t i = 0; i < p.colunas.size(); ++i)
-        sql += QStringLiteral(", ") + p.colunas[i].coluna.texto() + QStringLiteral(" = :p%1").arg(i);
+        sql +=
+            QStringLiteral(", ") + p.colunas[i].coluna.texto() + QStringLiteral(" = :p%1").arg(i);
     db::Query upd(sql + QStringLiteral(" WHERE id_venda=:id_venda"), c);
     upd.bind(QStringLiteral("valor_total"), p.valorTotal.value_or(v.liquido));
     upd.bind(QStringLiteral("descrp"), p.desconto.unidade);

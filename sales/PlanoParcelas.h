@@ -34,6 +34,8 @@ enum class Espacamento { NumeroDias, TodoDia };
 QList<QDate> Vencimentos(const QDate& inicio, int n, Espacamento e, int dias);
 
 // Whether `dia` can be the fixed day of "Todo Dia".
-inline bool DiaValido(int dia) { return dia >= 1 && dia <= 31; }
+inline bool DiaValido(int dia) {
+    return dia >= 1 && dia <= 31;
+}
 
 }  // namespace parcelas

@@ -94,7 +94,8 @@ void listaDeCheques(db::DataSet& ds) {
     ds.addField(QStringLiteral("CC"), T::Text, QStringLiteral("Conta")).size = 15;
     ds.addField(QStringLiteral("NUMERO"), T::Text, QStringLiteral("Nro.Cheque")).size = 10;
     ds.addField(QStringLiteral("TITULAR"), T::Text, QStringLiteral("Titular do Cheque")).size = 50;
-    ds.addField(QStringLiteral("OBSERVACOES"), T::Text, QStringLiteral("Observações")).visible = false;
+    ds.addField(QStringLiteral("OBSERVACOES"), T::Text, QStringLiteral("Observações")).visible =
+        false;
     ds.addSum(QStringLiteral("TOTAL"), QStringLiteral("VALOR"));
     ds.createDataSet();
 }
@@ -127,8 +128,8 @@ TfFinalizaVendaCheque::TfFinalizaVendaCheque(QWidget* parent)
     edEntrada = valor(this, "edEntrada");
     edNroCheques = edit(this, "edNroCheques");
     edNroCheques->setMaxLength(3);
-    edNroCheques->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), edNroCheques));
+    edNroCheques->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,3}")), edNroCheques));
     adicionaCampo(QStringLiteral("Entrada em Dinheiro"), edEntrada);
     adicionaCampo(QStringLiteral("Número de Cheques"), edNroCheques);
 
@@ -203,10 +204,10 @@ TfFinalizaVendaCheque::TfFinalizaVendaCheque(QWidget* parent)
 
     dbgCheques = new ui::DbGrid(this);
     dbgCheques->setObjectName(QStringLiteral("dbgCheques"));
-    dbgCheques->setDataSet(CdsCheques, {QStringLiteral("DATA"), QStringLiteral("BOM_PARA"),
-                                        QStringLiteral("VALOR"), QStringLiteral("NOME_BANCO"),
-                                        QStringLiteral("AGENCIA"), QStringLiteral("CC"),
-                                        QStringLiteral("NUMERO"), QStringLiteral("TITULAR")});
+    dbgCheques->setDataSet(
+        CdsCheques, {QStringLiteral("DATA"), QStringLiteral("BOM_PARA"), QStringLiteral("VALOR"),
+                     QStringLiteral("NOME_BANCO"), QStringLiteral("AGENCIA"), QStringLiteral("CC"),
+                     QStringLiteral("NUMERO"), QStringLiteral("TITULAR")});
     dbgCheques->setTitleClickSorts(false);
     dbgCheques->setMinimumHeight(140);
     raiz->insertWidget(3, dbgCheques, 1);
@@ -269,7 +270,8 @@ bool TfFinalizaVendaCheque::eventFilter(QObject* watched, QEvent* e) {
         static_cast<QWidget*>(watched)->window() == this && cbBancos->hasFocus() &&
         cbBancos->isEnabled() && cbBancos->count() > 0) {
         const int passo = static_cast<QWheelEvent*>(e)->angleDelta().y() < 0 ? 1 : -1;
-        cbBancos->setCurrentIndex(qBound(0, cbBancos->currentIndex() + passo, cbBancos->count() - 1));
+        cbBancos->setCurrentIndex(
+            qBound(0, cbBancos->currentIndex() + passo, cbBancos->count() - 1));
         return true;
     }
     return TfFinalizaVenda::eventFilter(watched, e);
@@ -283,7 +285,8 @@ void TfFinalizaVendaCheque::carregaBancos() {
     const int nome = CdsBancos->indexOf(QStringLiteral("NOME"));
     const int id = CdsBancos->indexOf(QStringLiteral("ID_BANCO"));
     for (int i = 0; i < CdsBancos->recordCount(); ++i)
-        cbBancos->addItem(CdsBancos->valueAt(i, nome).toString(), CdsBancos->valueAt(i, id).toInt());
+        cbBancos->addItem(CdsBancos->valueAt(i, nome).toString(),
+                          CdsBancos->valueAt(i, id).toInt());
 }
 
 void TfFinalizaVendaCheque::ReadOnlyCampos(bool ReadOnly) {
@@ -294,9 +297,9 @@ void TfFinalizaVendaCheque::ReadOnlyCampos(bool ReadOnly) {
                        edAgencia, edCC, edNumero, edTitular})
         e->setReadOnly(ReadOnly);
     edObservacoes->setReadOnly(ReadOnly);
-    for (QWidget* w : {static_cast<QWidget*>(btnExcluirCheque),
-                       static_cast<QWidget*>(lbTotalChequesLancados),
-                       static_cast<QWidget*>(lbValorRestante), static_cast<QWidget*>(btnConfirmar)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(btnExcluirCheque), static_cast<QWidget*>(lbTotalChequesLancados),
+          static_cast<QWidget*>(lbValorRestante), static_cast<QWidget*>(btnConfirmar)})
         w->setVisible(!ReadOnly);
 }
 
@@ -319,8 +322,9 @@ void TfFinalizaVendaCheque::formShow() {
         Venda->AtualizaGridItensVendas();
         const Value itens = DmVendas().CDSItensVendas->aggregate(QStringLiteral("TOTAL"));
         if (!itens.isNull() && moeda(itens.toCurrency()) == QLatin1String("R$ 0,00")) {
-            ExibeMensagem(QStringLiteral("Essa venda não pode ser finalizada, para finalizar uma "
-                                         "venda ela deve ter valor total maior que R$ 0,00"));
+            ExibeMensagem(
+                QStringLiteral("Essa venda não pode ser finalizada, para finalizar uma "
+                               "venda ela deve ter valor total maior que R$ 0,00"));
             fecharAoMostrar();
             return;
         }
@@ -376,8 +380,9 @@ bool TfFinalizaVendaCheque::CalculaValorTotal() {
         CalculaTotalCheques();
         return true;
     }
-    ExibeMensagem(QStringLiteral("O valor da entrada deve ser menor que o valor total da venda com "
-                                 "descontos, corrija o valor da entrada."));
+    ExibeMensagem(
+        QStringLiteral("O valor da entrada deve ser menor que o valor total da venda com "
+                       "descontos, corrija o valor da entrada."));
     edEntrada->setFocus();
     return false;
 }
@@ -414,28 +419,31 @@ void TfFinalizaVendaCheque::btnIncluirChequeClick() {
     }
     const qint64 idBanco = cbBancos->currentIndex() < 0 ? 0 : cbBancos->currentData().toLongLong();
     if (idBanco == 0) {
-        ExibeMensagem(QStringLiteral("O banco precisa ser escolhido, escolha um banco já cadastrado "
-                                     "ou faça o cadastramento de um novo banco."));
+        ExibeMensagem(
+            QStringLiteral("O banco precisa ser escolhido, escolha um banco já cadastrado "
+                           "ou faça o cadastramento de um novo banco."));
         cbBancos->setFocus();
         return;
     }
     // A cheque without its dates could never be cleared or listed by due date.
     for (TEditZk* e : {edData, edBomPara})
         if (!dataDe(e).isValid()) {
-            ExibeMensagem(QStringLiteral("Data inválida, digite uma data válida no formato: dd/mm/aaaa"));
+            ExibeMensagem(
+                QStringLiteral("Data inválida, digite uma data válida no formato: dd/mm/aaaa"));
             e->setFocus();
             return;
         }
-    CdsCheques->appendRecord({{QStringLiteral("DATA"), dataDe(edData)},
-                              {QStringLiteral("BOM_PARA"), dataDe(edBomPara)},
-                              {QStringLiteral("VALOR"), valorCheque},
-                              {QStringLiteral("ID_BANCO"), idBanco},
-                              {QStringLiteral("NOME_BANCO"), cbBancos->currentText()},
-                              {QStringLiteral("AGENCIA"), edAgencia->text().toUpper()},
-                              {QStringLiteral("CC"), edCC->text().toUpper()},
-                              {QStringLiteral("NUMERO"), edNumero->text().toUpper()},
-                              {QStringLiteral("TITULAR"), edTitular->text().toUpper()},
-                              {QStringLiteral("OBSERVACOES"), edObservacoes->toPlainText().toUpper()}});
+    CdsCheques->appendRecord(
+        {{QStringLiteral("DATA"), dataDe(edData)},
+         {QStringLiteral("BOM_PARA"), dataDe(edBomPara)},
+         {QStringLiteral("VALOR"), valorCheque},
+         {QStringLiteral("ID_BANCO"), idBanco},
+         {QStringLiteral("NOME_BANCO"), cbBancos->currentText()},
+         {QStringLiteral("AGENCIA"), edAgencia->text().toUpper()},
+         {QStringLiteral("CC"), edCC->text().toUpper()},
+         {QStringLiteral("NUMERO"), edNumero->text().toUpper()},
+         {QStringLiteral("TITULAR"), edTitular->text().toUpper()},
+         {QStringLiteral("OBSERVACOES"), edObservacoes->toPlainText().toUpper()}});
     CdsCheques->mergeChangeLog();
     CalculaTotalCheques();
     edNumero->clear();
@@ -480,8 +488,9 @@ std::vector<ChequeRecebido> TfFinalizaVendaCheque::cheques() const {
 
 void TfFinalizaVendaCheque::btnConfirmarClick() {
     if (CdsCheques->isEmpty()) {
-        ExibeMensagem(QStringLiteral("Nenhum cheque foi cadastrado, cadastre o(s) cheque(s) e tente "
-                                     "novamente."));
+        ExibeMensagem(
+            QStringLiteral("Nenhum cheque foi cadastrado, cadastre o(s) cheque(s) e tente "
+                           "novamente."));
         return;
     }
     // A discount typed and confirmed with Alt+C was never left: compare with what the inputs
@@ -493,8 +502,9 @@ void TfFinalizaVendaCheque::btnConfirmarClick() {
     const Currency totalCheques = soma.isNull() ? Currency() : soma.toCurrency();
     if ((totalCheques + entrada()).rounded(2, Rounding::HalfEven) !=
         liq.rounded(2, Rounding::HalfEven)) {
-        ExibeMensagem(QStringLiteral("A venda não pode ser finalizada, pois o valor total do(s) "
-                                     "cheque(s) é diferente do valor total da venda."));
+        ExibeMensagem(
+            QStringLiteral("A venda não pode ser finalizada, pois o valor total do(s) "
+                           "cheque(s) é diferente do valor total da venda."));
         return;
     }
     db::DataSet& v = *DmVendas().CdsVendas;
@@ -510,7 +520,8 @@ void TfFinalizaVendaCheque::btnConfirmarClick() {
         return;
     }
     Venda->espelha([&](db::DataSet& ds) { ds.setValue(QStringLiteral("ENTRADA"), ent); });
-    concluida(QStringLiteral("C"), QStringLiteral("Cheque"), QStringLiteral("Venda %1 finalizada com cheque."));
+    concluida(QStringLiteral("C"), QStringLiteral("Cheque"),
+              QStringLiteral("Venda %1 finalizada com cheque."));
     esvazia(*CdsCheques);
 }
 

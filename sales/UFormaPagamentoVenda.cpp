@@ -67,23 +67,26 @@ TfFormaPagamentoVenda::TfFormaPagamentoVenda(QWidget* parent) : ui::FormBase(par
         };
     };
     liga(btnVista, "03.00.30", {}, [](TfDadosVendas& v) { FinalizaVendaVista().abre(v); });
-    liga(btnPrazo, "03.00.31",
-         [this] {
-             if (Venda->edCodCli->text().trimmed().isEmpty()) {
-                 ExibeMensagem(QStringLiteral("Para finalizar uma venda a prazo é necessário que o "
-                                              "cliente esteja cadastrado."));
-                 return false;
-             }
-             return TDmClientes::TemLimiteDisponivel(idCliente(), totalItens(),
-                                                     QStringLiteral("fFormaPagamentoVenda_PRAZO"));
-         },
-         [](TfDadosVendas& v) { FinalizaVendaPrazo().abre(v); });
-    liga(btnCheque, "03.00.32",
-         [] {
-             return TDmClientes::TemLimiteDisponivel(idCliente(), totalItens(),
-                                                     QStringLiteral("fFormaPagamentoVenda_CHEQUE"));
-         },
-         [](TfDadosVendas& v) { FinalizaVendaCheque().abre(v); });
+    liga(
+        btnPrazo, "03.00.31",
+        [this] {
+            if (Venda->edCodCli->text().trimmed().isEmpty()) {
+                ExibeMensagem(
+                    QStringLiteral("Para finalizar uma venda a prazo é necessário que o "
+                                   "cliente esteja cadastrado."));
+                return false;
+            }
+            return TDmClientes::TemLimiteDisponivel(idCliente(), totalItens(),
+                                                    QStringLiteral("fFormaPagamentoVenda_PRAZO"));
+        },
+        [](TfDadosVendas& v) { FinalizaVendaPrazo().abre(v); });
+    liga(
+        btnCheque, "03.00.32",
+        [] {
+            return TDmClientes::TemLimiteDisponivel(idCliente(), totalItens(),
+                                                    QStringLiteral("fFormaPagamentoVenda_CHEQUE"));
+        },
+        [](TfDadosVendas& v) { FinalizaVendaCheque().abre(v); });
     liga(btnCartao, "03.00.33", {}, [](TfDadosVendas& v) { FinalizaVendaCartao().abre(v); });
     liga(btnDeposito, "03.00.34", {}, [](TfDadosVendas& v) { FinalizaVendaDeposito().abre(v); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);

@@ -14,11 +14,11 @@
 #include "core/Identificadores.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
-#include "core/uHintPadrao.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
+#include "core/uHintPadrao.h"
 #include "core/usuarios/CaixaAlta.h"
 #include "core/usuarios/Log.h"
 #include "platform/db/DataSet.h"
@@ -31,10 +31,10 @@
 #include "registers/uDadosProdutos.h"
 #include "registers/uManutProdutos.h"
 #include "sales/DataModuleVendas.h"
-#include "sales/UFormaPagamentoVenda.h"
 #include "sales/UFinalizaVendaCheque.h"
-#include "sales/uFinalizaVendaDeposito.h"
+#include "sales/UFormaPagamentoVenda.h"
 #include "sales/uFinalizaVendaCartao.h"
+#include "sales/uFinalizaVendaDeposito.h"
 #include "sales/uFinalizaVendaPrazo.h"
 #include "sales/uFinalizaVendaVista.h"
 
@@ -45,7 +45,8 @@ namespace {
 const QString kNova = QStringLiteral("Nova");
 const QString kContinuar = QStringLiteral("Continuar");
 const QString kConsultar = QStringLiteral("Consultar");
-const QString kNaoPodeAlterar = QStringLiteral("A venda não pode ser alterada, ela não está em aberto.");
+const QString kNaoPodeAlterar =
+    QStringLiteral("A venda não pode ser alterada, ela não está em aberto.");
 const QString kCadastrada = QStringLiteral("Venda %1 alterada.");
 
 TEditZk* edit(QWidget* dono, const char* nome, int tamanho, bool caixaAlta = false) {
@@ -70,7 +71,8 @@ TBitBtnZk* botao(QWidget* dono, const char* nome, const QString& texto) {
 }
 
 QString dica(const QString& titulo, const QStringList& linhas) {
-    return titulo + QStringLiteral("|") + linhas.join(QStringLiteral("\r\n")) + QStringLiteral("|0");
+    return titulo + QStringLiteral("|") + linhas.join(QStringLiteral("\r\n")) +
+           QStringLiteral("|0");
 }
 
 // The hints of the header and product inputs, shown while the sale can be edited.
@@ -81,10 +83,9 @@ QString dicaDe(const QString& campo) {
               {QStringLiteral("Digite o código do cliente ou "),
                QStringLiteral("F5 - Busca o cliente por nome ou apelido"),
                QStringLiteral("F7 - Cadastra um novo Cliente")})},
-        {QStringLiteral("edCodVen"),
-         dica(QStringLiteral("Código do Vendedor"),
-              {QStringLiteral("Digite o código do vendedor ou "),
-               QStringLiteral("F5 - Busca o vendedor por nome")})},
+        {QStringLiteral("edCodVen"), dica(QStringLiteral("Código do Vendedor"),
+                                          {QStringLiteral("Digite o código do vendedor ou "),
+                                           QStringLiteral("F5 - Busca o vendedor por nome")})},
         {QStringLiteral("edCodPro"),
          dica(QStringLiteral("Código do Produto"),
               {QStringLiteral("Digite o código do produto ou "),
@@ -121,7 +122,7 @@ db::Value chaveOuNulo(qint64 id) {
 QString quantidadeUm() {
     const QString um = AMB().AMB_ProdutoQuantidadeUm;
     return um.isEmpty() ? *zk::formataNumero(QStringLiteral("1"), zk::EstiloNumero::Numero,
-                                            AMB().AMB_CasasDecimais_ProdutoQuantidade)
+                                             AMB().AMB_CasasDecimais_ProdutoQuantidade)
                         : um;
 }
 
@@ -205,7 +206,8 @@ TfDadosVendas::TfDadosVendas(QWidget* parent) : ui::FormBase(parent) {
     lbFormaPagamento = new TLabelZk(this);
     lbFormaPagamento->setObjectName(QStringLiteral("lbFormaPagamento"));
     btnAlteraritem = botao(this, "btnAlteraritem", QStringLiteral("F8 - Alterar Item"));
-    btnMotivoCancelamento = botao(this, "btnMotivoCancelamento", QStringLiteral("Motivo do Cancelamento"));
+    btnMotivoCancelamento =
+        botao(this, "btnMotivoCancelamento", QStringLiteral("Motivo do Cancelamento"));
     btnExcluirItem = botao(this, "btnExcluirItem", QStringLiteral("F3 - Excluir Item"));
     btnFinalizarVenda = botao(this, "btnFinalizarVenda", QStringLiteral("F10 - Finalizar Venda"));
     btnObservacoes = botao(this, "btnObservacoes", QStringLiteral("F6 - Observações"));
@@ -265,8 +267,8 @@ TfDadosVendas::TfDadosVendas(QWidget* parent) : ui::FormBase(parent) {
     totais->addStretch(1);
     totais->addWidget(lbFormaPagamento);
     auto* botoes = new QHBoxLayout;
-    for (TBitBtnZk* b : {btnAlteraritem, btnMotivoCancelamento, btnExcluirItem, btnFinalizarVenda,
-                         btnObservacoes})
+    for (TBitBtnZk* b :
+         {btnAlteraritem, btnMotivoCancelamento, btnExcluirItem, btnFinalizarVenda, btnObservacoes})
         botoes->addWidget(b);
     botoes->addStretch(1);
     botoes->addWidget(btnFechar);
@@ -304,7 +306,8 @@ TfDadosVendas::TfDadosVendas(QWidget* parent) : ui::FormBase(parent) {
     connect(btnIncluirKit, &QPushButton::clicked, this, gancho(&Ganchos::kits));
     connect(btnAlteraritem, &QPushButton::clicked, this, gancho(&Ganchos::alteraItem));
     connect(btnObservacoes, &QPushButton::clicked, this, gancho(&Ganchos::observacoes));
-    connect(btnMotivoCancelamento, &QPushButton::clicked, this, gancho(&Ganchos::motivoCancelamento));
+    connect(btnMotivoCancelamento, &QPushButton::clicked, this,
+            gancho(&Ganchos::motivoCancelamento));
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
 }
 
@@ -315,8 +318,8 @@ QString TfDadosVendas::textoQuantidade(Currency q) const {
 }
 
 void TfDadosVendas::LimparCampos() {
-    for (TEditZk* e : {edCodigo, edCodCli, edNomeCli, edCodVen, edNomeVen, edCodPro,
-                       edCodigoBarras, edDescPro, edUnidade})
+    for (TEditZk* e : {edCodigo, edCodCli, edNomeCli, edCodVen, edNomeVen, edCodPro, edCodigoBarras,
+                       edDescPro, edUnidade})
         e->clear();
     edData->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     edHora->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
@@ -345,13 +348,13 @@ void TfDadosVendas::CamposEmReadOnly(bool CampoEmReadOnly) {
 void TfDadosVendas::FocoInicioVenda() {
     TEditZk* alvo = nullptr;
     switch (AMB().AMB_Vendas_FocoInicioVenda) {
-    case FocoVenda::Codigo: alvo = edCodigo; break;
-    case FocoVenda::Data: alvo = edData; break;
-    case FocoVenda::CodCli: alvo = edCodCli; break;
-    case FocoVenda::CodVen: alvo = edCodVen; break;
-    case FocoVenda::CodPro: alvo = edCodPro; break;
-    case FocoVenda::CodBar: alvo = edCodigoBarras; break;
-    case FocoVenda::Nenhum: break;
+        case FocoVenda::Codigo: alvo = edCodigo; break;
+        case FocoVenda::Data: alvo = edData; break;
+        case FocoVenda::CodCli: alvo = edCodCli; break;
+        case FocoVenda::CodVen: alvo = edCodVen; break;
+        case FocoVenda::CodPro: alvo = edCodPro; break;
+        case FocoVenda::CodBar: alvo = edCodigoBarras; break;
+        case FocoVenda::Nenhum: break;
     }
     if (alvo && alvo->isEnabled() && alvo->focusPolicy() != Qt::NoFocus) alvo->setFocus();
 }
@@ -378,9 +381,9 @@ void TfDadosVendas::AtualizaTotalItens() {
                                     : QStringLiteral("Valor Total dos Produtos: ") +
                                           moeda(total.toCurrency()));
     const db::Value quantidade = i.aggregate(QStringLiteral("TOTAL_QUANTIDADE"));
-    lbTotalProdutos->setText(QStringLiteral("Quantidade Total dos Produtos: ") +
-                             (quantidade.isNull() ? quantidadeZero()
-                                                  : textoQuantidade(quantidade.toCurrency())));
+    lbTotalProdutos->setText(
+        QStringLiteral("Quantidade Total dos Produtos: ") +
+        (quantidade.isNull() ? quantidadeZero() : textoQuantidade(quantidade.toCurrency())));
 }
 
 void TfDadosVendas::espelha(const std::function<void(db::DataSet&)>& f) {
@@ -438,8 +441,10 @@ void TfDadosVendas::formShow() {
                 {QStringLiteral("C"), QStringLiteral("Venda finalizada com cheques")},
                 {QStringLiteral("P"), QStringLiteral("Venda finalizada a prazo")},
                 {QStringLiteral("X"), QStringLiteral("Venda finalizada com cartão/convênio")},
-                {QStringLiteral("D"), QStringLiteral("Venda finalizada com pix/depósito/tansferência")}};
-            lbFormaPagamento->setText(formas.value(v.field(QStringLiteral("FORMA_PAGAMENTO")).asString()));
+                {QStringLiteral("D"),
+                 QStringLiteral("Venda finalizada com pix/depósito/tansferência")}};
+            lbFormaPagamento->setText(
+                formas.value(v.field(QStringLiteral("FORMA_PAGAMENTO")).asString()));
         } else if (situacao == QLatin1String("A")) {
             btnFinalizarVenda->setEnabled(false);
             lbFormaPagamento->setText(QStringLiteral("Venda em Aberto"));
@@ -452,8 +457,10 @@ void TfDadosVendas::formShow() {
     }
     if ((continuar || Operacao == kConsultar) && v.isActive() && !v.isEmpty()) {
         edCodigo->setText(v.field(QStringLiteral("CODIGO")).asString());
-        edData->setText(v.field(QStringLiteral("DATA")).asDate().toString(QStringLiteral("dd/MM/yyyy")));
-        edHora->setText(v.field(QStringLiteral("HORA")).asTime().toString(QStringLiteral("hh:mm:ss")));
+        edData->setText(
+            v.field(QStringLiteral("DATA")).asDate().toString(QStringLiteral("dd/MM/yyyy")));
+        edHora->setText(
+            v.field(QStringLiteral("HORA")).asTime().toString(QStringLiteral("hh:mm:ss")));
         edCodCli->setText(v.field(QStringLiteral("CODCLI")).asString());
         edNomeCli->setText(v.field(QStringLiteral("NOME")).asString());
         edCodVen->setText(v.field(QStringLiteral("CODIGO_VENDEDOR")).asString());
@@ -522,26 +529,27 @@ void TfDadosVendas::GravarNovaVenda() {
     if (!edCodVen->text().trimmed().isEmpty()) {
         idVendedor = core::RetornaIdPorCodigo("vendedores", "id_vendedor", inteiro(edCodVen));
         if (idVendedor == -1) {
-            ExibeMensagem(QStringLiteral("O vendedor digitado não está cadastrado no sistema, "
-                                         "tente outro código."));
+            ExibeMensagem(
+                QStringLiteral("O vendedor digitado não está cadastrado no sistema, "
+                               "tente outro código."));
             edCodVen->setFocus();
             return;
         }
     }
     const QDate data = QDate::fromString(edData->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
     QTime hora = QTime::fromString(edHora->text().trimmed(), QStringLiteral("hh:mm:ss"));
-    if (!hora.isValid()) hora = QTime::fromString(edHora->text().trimmed(), QStringLiteral("hh:mm"));
+    if (!hora.isValid())
+        hora = QTime::fromString(edHora->text().trimmed(), QStringLiteral("hh:mm"));
     qint64 codigo = inteiro(edCodigo);
     qint64 id = 0;
     try {
-        id = documento::InsereCabecalho(
-            TDmVendas::Documento(), codigo,
-            {{"data", data},
-             {"hora", hora.isValid() ? db::Value(hora) : db::Value()},
-             {"id_cliente", chaveOuNulo(idCliente)},
-             {"id_vendedor", chaveOuNulo(idVendedor)},
-             {"situacao", QStringLiteral("A")}},
-            QStringLiteral("Nova venda cadastrada, código:%1"));
+        id = documento::InsereCabecalho(TDmVendas::Documento(), codigo,
+                                        {{"data", data},
+                                         {"hora", hora.isValid() ? db::Value(hora) : db::Value()},
+                                         {"id_cliente", chaveOuNulo(idCliente)},
+                                         {"id_vendedor", chaveOuNulo(idVendedor)},
+                                         {"situacao", QStringLiteral("A")}},
+                                        QStringLiteral("Nova venda cadastrada, código:%1"));
     } catch (const std::exception& e) {
         ExibeMensagem(QStringLiteral("Não foi possível cadastrar a venda, mensagem de erro:") +
                       QString::fromStdString(e.what()));
@@ -605,8 +613,9 @@ void TfDadosVendas::edCodigoExit() {
     if (!edCodigo->isReadOnly() && !aindaAberta(kNaoPodeAlterar)) return;
     const qint64 codigo = inteiro(edCodigo);
     if (!AlterarCodigoVenda(IDVenda, codigo)) {
-        ExibeAviso(QStringLiteral("Não foi possível alterar o código da venda. Tente novamente, caso "
-                                  "o problema persista entre em contato com o suporte técnico."));
+        ExibeAviso(
+            QStringLiteral("Não foi possível alterar o código da venda. Tente novamente, caso "
+                           "o problema persista entre em contato com o suporte técnico."));
         return;
     }
     GeraLog(QStringLiteral("Venda alterada, código antigo:") + antigo +
@@ -618,7 +627,8 @@ void TfDadosVendas::edDataExit() {
     if (IDVenda == 0) return;
     db::DataSet& v = *DmVendas().CdsVendas;
     const QDate data = QDate::fromString(edData->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
-    if (!data.isValid() || (v.isActive() && data == v.field(QStringLiteral("DATA")).asDate())) return;
+    if (!data.isValid() || (v.isActive() && data == v.field(QStringLiteral("DATA")).asDate()))
+        return;
     if (!edData->isReadOnly() && !aindaAberta(kNaoPodeAlterar)) return;
     if (!alteraCabecalho("data", data)) return;
     espelha([&](db::DataSet& ds) { ds.setValue(QStringLiteral("DATA"), data); });
@@ -673,9 +683,11 @@ void TfDadosVendas::saiPessoa(const Pessoa& p) {
         } else {
             const QString situacao = r->value(QStringLiteral("ATIVO_INATIVO_BLOQUEADO")).toString();
             if (situacao == QLatin1String("I"))
-                ExibeMensagem(p.inativo + r->value(QStringLiteral("MOTIVO_INATIVIDADE")).toString());
+                ExibeMensagem(p.inativo +
+                              r->value(QStringLiteral("MOTIVO_INATIVIDADE")).toString());
             else if (situacao == QLatin1String("B"))
-                ExibeMensagem(p.bloqueado + r->value(QStringLiteral("MOTIVO_BLOQUEADO")).toString());
+                ExibeMensagem(p.bloqueado +
+                              r->value(QStringLiteral("MOTIVO_BLOQUEADO")).toString());
             else
                 p.nome->setText(r->value(QStringLiteral("NOME")).toString());
         }
@@ -684,7 +696,8 @@ void TfDadosVendas::saiPessoa(const Pessoa& p) {
     if (!achou && !texto.isEmpty()) p.codigo->setFocus();
     if (IDVenda == 0) return;
     const db::Value id =
-        achou ? db::Value(core::RetornaIdPorCodigo(p.tabela, p.chave, texto.toLongLong())) : db::Value();
+        achou ? db::Value(core::RetornaIdPorCodigo(p.tabela, p.chave, texto.toLongLong()))
+              : db::Value();
     if (!alteraCabecalho(p.coluna, id)) return;
     espelha([&](db::DataSet& ds) {
         ds.setValue(p.campoId, id);
@@ -708,8 +721,14 @@ bool TfDadosVendas::alteraCabecalho(core::NomeSql coluna, const db::Value& valor
 
 void TfDadosVendas::edCodCliExit() {
     const Pessoa cliente{
-        edCodCli, edNomeCli, QStringLiteral("ID_CLIENTE"), QStringLiteral("CODCLI"),
-        QStringLiteral("NOME"), "clientes", "id_cliente", "id_cliente",
+        edCodCli,
+        edNomeCli,
+        QStringLiteral("ID_CLIENTE"),
+        QStringLiteral("CODCLI"),
+        QStringLiteral("NOME"),
+        "clientes",
+        "id_cliente",
+        "id_cliente",
         [](qint64 codigo) { return cadastro::RegistroPorCodigo(DefinicaoClientes(), codigo); },
         QStringLiteral("Cliente não cadastrado, tente outro código."),
         QStringLiteral("O cliente está inativo, um cliente inativo não pode gerar vendas, motivo "
@@ -721,10 +740,17 @@ void TfDadosVendas::edCodCliExit() {
 
 void TfDadosVendas::edCodVenExit() {
     const Pessoa vendedor{
-        edCodVen, edNomeVen, QStringLiteral("ID_VENDEDOR"), QStringLiteral("CODIGO_VENDEDOR"),
-        QStringLiteral("NOME_VENDEDOR"), "vendedores", "id_vendedor", "id_vendedor",
+        edCodVen,
+        edNomeVen,
+        QStringLiteral("ID_VENDEDOR"),
+        QStringLiteral("CODIGO_VENDEDOR"),
+        QStringLiteral("NOME_VENDEDOR"),
+        "vendedores",
+        "id_vendedor",
+        "id_vendedor",
         [](qint64 codigo) { return TdmVendedores::SQLVendedorPorCodigo(codigo); },
-        QStringLiteral("Nenhum vendedor/funcionário cadastrado com esse código, tente outro código."),
+        QStringLiteral(
+            "Nenhum vendedor/funcionário cadastrado com esse código, tente outro código."),
         QStringLiteral("O vendedor/funcionário está inativo, um vendedor/funcionário inativo não "
                        "pode gerar vendas, motivo da inatividade: "),
         QStringLiteral("O vendedor/funcionário está bloqueado, um vendedor/funcionário bloqueado "
@@ -768,8 +794,9 @@ void TfDadosVendas::edCodProExit() {
         p.field(QStringLiteral("QUANTIDADE")).asCurrency() <= Currency())
         return recusa(QStringLiteral("Produto sem estoque."));
     if (p.field(QStringLiteral("ATIVO_INATIVO")).asString() == QLatin1String("I"))
-        return recusa(QStringLiteral("Produto inativo, um produto inativo não pode ser incluído em "
-                                     "vendas."));
+        return recusa(
+            QStringLiteral("Produto inativo, um produto inativo não pode ser incluído em "
+                           "vendas."));
     mostraProduto(p);
 }
 
@@ -791,8 +818,9 @@ void TfDadosVendas::edCodigoBarrasExit() {
     if (p.isEmpty())
         return recusa(QStringLiteral("Produto não cadstrado, tente outro código de barras."));
     if (p.field(QStringLiteral("ATIVO_INATIVO")).asString() == QLatin1String("I"))
-        return recusa(QStringLiteral("Produto inativo, um produto inativo não pode ser incluído em "
-                                     "vendas."));
+        return recusa(
+            QStringLiteral("Produto inativo, um produto inativo não pode ser incluído em "
+                           "vendas."));
     if (!AMB().AMB_Vendas_DeixarVenderSemEstoque &&
         p.field(QStringLiteral("QUANTIDADE")).asCurrency() <= Currency())
         return recusa(QStringLiteral("Produto sem estoque."));
@@ -816,7 +844,8 @@ bool TfDadosVendas::GravarItemVenda(qint64 IdVenda, qint64 IDItemVenda, qint64 I
     const documento::RegraEstoque regra{AMB().AMB_Vendas_DeixarVenderSemEstoque,
                                         AMB().AMB_CasasDecimais_ProdutoQuantidade};
     return documento::GravaLinha(TDmVendas::Documento(),
-                                 {IdVenda, IDItemVenda, IdProduto, Quantidade, ValorUnitario}, regra);
+                                 {IdVenda, IDItemVenda, IdProduto, Quantidade, ValorUnitario},
+                                 regra);
 }
 
 void TfDadosVendas::ExcluirItemVenda(qint64 IdItemVenda) {
@@ -828,8 +857,9 @@ void TfDadosVendas::btnIncluirItemClick() {
     const QString codigo = core::FormataCodigoProduto(edCodPro->text());
     edCodPro->setText(codigo);
     if (codigo.isEmpty()) {
-        ExibeMensagem(QStringLiteral("O campo do código do produto não foi preenchido. Preencha o "
-                                     "campo do código do produto e tente novamente."));
+        ExibeMensagem(
+            QStringLiteral("O campo do código do produto não foi preenchido. Preencha o "
+                           "campo do código do produto e tente novamente."));
         edCodPro->setFocus();
         return;
     }
@@ -896,8 +926,9 @@ void TfDadosVendas::btnExcluirItemClick() {
         GeraLog(QStringLiteral("Produto excluído da venda:") + edCodigo->text().trimmed() + texto);
         t.commit();
     } catch (const std::exception& e) {
-        ExibeMensagem(QStringLiteral("Não foi possível excluir o item da venda, mensagem de erro:") +
-                      QString::fromStdString(e.what()));
+        ExibeMensagem(
+            QStringLiteral("Não foi possível excluir o item da venda, mensagem de erro:") +
+            QString::fromStdString(e.what()));
         return;
     }
     i.remove();
@@ -907,7 +938,8 @@ void TfDadosVendas::btnExcluirItemClick() {
 
 void TfDadosVendas::btnFinalizarVendaClick() {
     if (Operacao == kConsultar) {
-        const QString forma = DmVendas().CdsVendas->field(QStringLiteral("FORMA_PAGAMENTO")).asString();
+        const QString forma =
+            DmVendas().CdsVendas->field(QStringLiteral("FORMA_PAGAMENTO")).asString();
         if (forma == QLatin1String("V"))
             FinalizaVendaVista().abre(*this);
         else if (forma == QLatin1String("D"))
@@ -922,7 +954,8 @@ void TfDadosVendas::btnFinalizarVendaClick() {
             ganchos().consultaFinalizacao(*this, forma);
         return;
     }
-    if (!aindaAberta(QStringLiteral("Não é possível finalizar a venda, a venda não está em aberto.")))
+    if (!aindaAberta(
+            QStringLiteral("Não é possível finalizar a venda, a venda não está em aberto.")))
         return;
     FormaPagamentoVenda().abre(*this);
 }
@@ -946,7 +979,8 @@ void TfDadosVendas::btnBCliClick() {
 
 void TfDadosVendas::btnNCliClick() {
     picker<TfManutClientes>().dados()->novoFora(
-        QStringLiteral("DadosVendas"), [this](const QString& codigo) { edCodCli->setText(codigo); });
+        QStringLiteral("DadosVendas"),
+        [this](const QString& codigo) { edCodCli->setText(codigo); });
     edCodCli->setFocus();
 }
 
@@ -993,40 +1027,40 @@ bool TfDadosVendas::eventFilter(QObject* watched, QEvent* e) {
         return true;
     };
     switch (k->key()) {
-    case Qt::Key_F2:
-        if (!btnIncluirItem->isVisible()) return true;
-        // Leaving the code field looks the product up before it is included.
-        if (foco == edCodPro || foco == edCodigoBarras) btnBPro->setFocus();
-        if (!edDescPro->text().isEmpty() && btnIncluirItem->isEnabled()) btnIncluirItem->click();
-        return true;
-    case Qt::Key_F4:
-        if (foco == edCodPro || foco == edCodigoBarras) {
-            edQuantidade->setFocus();
+        case Qt::Key_F2:
+            if (!btnIncluirItem->isVisible()) return true;
+            // Leaving the code field looks the product up before it is included.
+            if (foco == edCodPro || foco == edCodigoBarras) btnBPro->setFocus();
+            if (!edDescPro->text().isEmpty() && btnIncluirItem->isEnabled())
+                btnIncluirItem->click();
             return true;
-        }
-        if (foco == edQuantidade) {
-            focoProduto();
-            return true;
-        }
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (foco == edCodigoBarras) {
-            edQuantidade->setFocus();
-            return true;
-        }
-        break;
-    case Qt::Key_F5:
-        if (foco == edCodPro || foco == edCodigoBarras) return clica(btnBPro);
-        if (foco == edCodCli) return clica(btnBCli);
-        if (foco == edCodVen) return clica(btnBVen);
-        break;
-    case Qt::Key_F7:
-        if (foco == edCodPro || foco == edCodigoBarras) return clica(btnNPro);
-        if (foco == edCodCli) return clica(btnNCli);
-        break;
-    default:
-        break;
+        case Qt::Key_F4:
+            if (foco == edCodPro || foco == edCodigoBarras) {
+                edQuantidade->setFocus();
+                return true;
+            }
+            if (foco == edQuantidade) {
+                focoProduto();
+                return true;
+            }
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (foco == edCodigoBarras) {
+                edQuantidade->setFocus();
+                return true;
+            }
+            break;
+        case Qt::Key_F5:
+            if (foco == edCodPro || foco == edCodigoBarras) return clica(btnBPro);
+            if (foco == edCodCli) return clica(btnBCli);
+            if (foco == edCodVen) return clica(btnBVen);
+            break;
+        case Qt::Key_F7:
+            if (foco == edCodPro || foco == edCodigoBarras) return clica(btnNPro);
+            if (foco == edCodCli) return clica(btnNCli);
+            break;
+        default: break;
     }
     return ui::FormBase::eventFilter(watched, e);
 }

@@ -62,7 +62,8 @@ TfFinalizaVenda::TfFinalizaVenda(QWidget* parent) : ui::FormBase(parent) {
     linha(new TLabelZk(QStringLiteral("Valor Total"), this), edValorTotal);
     linha(new TLabelZk(QStringLiteral("Desconto em R$ ou em %"), this), cbDescRP);
     linha(lbDesconto, edDesconto);
-    linha(new TLabelZk(QStringLiteral("Valor Total com Descontos"), this), edValorTotalComDescontos);
+    linha(new TLabelZk(QStringLiteral("Valor Total com Descontos"), this),
+          edValorTotalComDescontos);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch(1);
     botoes->addWidget(btnConfirmar);
@@ -121,10 +122,12 @@ void TfFinalizaVenda::trocaUnidade(bool porcentagem) {
     if (numero.isEmpty()) numero = QStringLiteral("0,00");
     const QSignalBlocker bloqueio(cbDescRP);
     cbDescRP->setCurrentIndex(porcentagem ? 1 : 0);
-    lbDesconto->setText(porcentagem ? QStringLiteral("Desconto(%)") : QStringLiteral("Desconto(R$)"));
+    lbDesconto->setText(porcentagem ? QStringLiteral("Desconto(%)")
+                                    : QStringLiteral("Desconto(R$)"));
     edDesconto->setMoeda(!porcentagem);
     edDesconto->setPorcentagem(porcentagem);
-    edDesconto->setText(porcentagem ? numero + QStringLiteral(" %") : QStringLiteral("R$ ") + numero);
+    edDesconto->setText(porcentagem ? numero + QStringLiteral(" %")
+                                    : QStringLiteral("R$ ") + numero);
 }
 
 void TfFinalizaVenda::cbDescRPChange() {
@@ -140,15 +143,17 @@ void TfFinalizaVenda::edDescontoExit() {
 bool TfFinalizaVenda::CalculaValorTotal() {
     const finalizacao::Desconto d = desconto();
     if (d.porcentagem() && d.valor > Currency::fromUnits(100)) {
-        ExibeMensagem(QStringLiteral("O valor do desconto deve ser de no máximo 100%. Corrija o "
-                                     "valor do desconto."));
+        ExibeMensagem(
+            QStringLiteral("O valor do desconto deve ser de no máximo 100%. Corrija o "
+                           "valor do desconto."));
         edDesconto->setText(QStringLiteral("0,00 %"));
         edDesconto->setFocus();
         return false;
     }
     if (!d.porcentagem() && d.valor > total()) {
-        ExibeMensagem(QStringLiteral("O valor dos descontos deve ser menor que o valor total da "
-                                     "venda, corrija o valor total do desconto."));
+        ExibeMensagem(
+            QStringLiteral("O valor dos descontos deve ser menor que o valor total da "
+                           "venda, corrija o valor total do desconto."));
         edDesconto->setText(QStringLiteral("R$ 0,00"));
         edDesconto->setFocus();
         return false;
@@ -173,8 +178,9 @@ bool TfFinalizaVenda::mostraVenda() {
     Venda->AtualizaGridItensVendas();
     const db::Value itens = DmVendas().CDSItensVendas->aggregate(QStringLiteral("TOTAL"));
     if (itens.isNull()) {
-        ExibeMensagem(QStringLiteral("Nenhum item cadastrado na venda, para finalizar uma venda é "
-                                     "necessário ter pelo menos um produto na venda."));
+        ExibeMensagem(
+            QStringLiteral("Nenhum item cadastrado na venda, para finalizar uma venda é "
+                           "necessário ter pelo menos um produto na venda."));
         fecharAoMostrar();
         return false;
     }
@@ -184,8 +190,9 @@ bool TfFinalizaVenda::mostraVenda() {
         cbDescRP->setEnabled(true);
         edDesconto->setReadOnly(false);
         if (edValorTotal->text() == QLatin1String("R$ 0,00")) {
-            ExibeMensagem(QStringLiteral("Essa venda não pode ser finalizada, uma venda só pode ser "
-                                         "finalizada se o valor total for maior que R$ 0,00."));
+            ExibeMensagem(
+                QStringLiteral("Essa venda não pode ser finalizada, uma venda só pode ser "
+                               "finalizada se o valor total for maior que R$ 0,00."));
             fecharAoMostrar();
             return false;
         }
@@ -194,11 +201,11 @@ bool TfFinalizaVenda::mostraVenda() {
     }
     db::DataSet& v = *DmVendas().CdsVendas;
     const bool temLinha = v.isActive() && !v.isEmpty();
-    edDesconto->setText(zk::formataNumero(
-                            (temLinha ? v.field(QStringLiteral("DESCONTO")).asCurrency() : Currency())
-                                .toString(4),
-                            zk::EstiloNumero::Numero, 2)
-                            .value_or(QStringLiteral("0,00")));
+    edDesconto->setText(
+        zk::formataNumero(
+            (temLinha ? v.field(QStringLiteral("DESCONTO")).asCurrency() : Currency()).toString(4),
+            zk::EstiloNumero::Numero, 2)
+            .value_or(QStringLiteral("0,00")));
     edValorTotalComDescontos->setText(
         textoMoeda(temLinha ? v.field(QStringLiteral("VALOR_TOTAL")).asCurrency() : Currency()));
     trocaUnidade(temLinha && v.field(QStringLiteral("DESCRP")).asString() == QLatin1String("P"));

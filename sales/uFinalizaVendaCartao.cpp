@@ -58,7 +58,8 @@ TfFinalizaVendaCartao::TfFinalizaVendaCartao(QWidget* parent) : TfFinalizaVenda(
     setWindowTitle(QStringLiteral("Finalização da Venda com Cartão/Convênio"));
     cbCartoes = new ui::LookupCombo(this);
     cbCartoes->setObjectName(QStringLiteral("cbCartoes"));
-    cbCartoes->setDataSet(DmVendas().CdsCartoes, QStringLiteral("ID_CARTAO"), QStringLiteral("NOME"));
+    cbCartoes->setDataSet(DmVendas().CdsCartoes, QStringLiteral("ID_CARTAO"),
+                          QStringLiteral("NOME"));
     edNumeroParcelas = edit(this, "edNumeroParcelas");
     edNumeroParcelas->setMaxLength(3);
     edJuros = edit(this, "edJuros");
@@ -113,9 +114,10 @@ void TfFinalizaVendaCartao::formShow() {
     cartoes.open();
     cbCartoes->reload();
     if (cartoes.isEmpty()) {
-        ExibeMensagem(QStringLiteral("Nenhum cartão/convênio cadastrado, antes de finalizar a venda "
-                                     "com cartão/convênio é necessário ter pelo menos 1 "
-                                     "cartão/convênio cadastrado no sistema."));
+        ExibeMensagem(
+            QStringLiteral("Nenhum cartão/convênio cadastrado, antes de finalizar a venda "
+                           "com cartão/convênio é necessário ter pelo menos 1 "
+                           "cartão/convênio cadastrado no sistema."));
         fecharAoMostrar();
         return;
     }
@@ -213,7 +215,8 @@ TfFinalizaVendaCartao::Dados TfFinalizaVendaCartao::dados() const {
 }
 
 void TfFinalizaVendaCartao::FinalizarVendaCartao(const Dados& d, db::Connection& c) {
-    if (d.numeroParcelas < 1) throw std::runtime_error("O número de parcelas deve ser maior que 0.");
+    if (d.numeroParcelas < 1)
+        throw std::runtime_error("O número de parcelas deve ser maior que 0.");
     finalizacao::Pedido p;
     p.idVenda = d.idVenda;
     p.total = d.total;
@@ -253,9 +256,9 @@ void TfFinalizaVendaCartao::FinalizarVendaCartao(const Dados& d, db::Connection&
         for (int k = 0; k < d.numeroParcelas; ++k) {
             // Serialised with every other workstation until the commit: two finishings never
             // draw the same key, and neither fails on it.
-            const qint64 id = finance::ProximoNumeroSerializado(
-                QStringLiteral("LANCAMENTOS_CARTOES"), "lancamentos_cartoes",
-                "id_lancamento_cartao", c);
+            const qint64 id =
+                finance::ProximoNumeroSerializado(QStringLiteral("LANCAMENTOS_CARTOES"),
+                                                  "lancamentos_cartoes", "id_lancamento_cartao", c);
             finalizacao::GravaComissaoParte(v, percentual, partes[k].Valor, QStringLiteral("LANCA"),
                                             id, QStringLiteral("P"), c);
             TdmLancamentosCartoes::GeraLancamento(id, d.idCartao, v.data, partes[k].Valor, kModulo,
@@ -281,8 +284,9 @@ void TfFinalizaVendaCartao::btnConfirmarClick() {
     if (!CalculaValorTotal()) return;
     const Currency liquido = core::ConverteTextoMoeda(edValorTotalComDescontos->text());
     if (liquido <= reais(edEntrada)) {
-        ExibeMensagem(QStringLiteral("O valor da entrada deve ser menor que o valor total com "
-                                     "descontos."));
+        ExibeMensagem(
+            QStringLiteral("O valor da entrada deve ser menor que o valor total com "
+                           "descontos."));
         return;
     }
     if (!ChecaNumeroMaxParcelas()) return;

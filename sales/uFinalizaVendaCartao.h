@@ -26,7 +26,8 @@ public:
         db::Currency valorTotal;  // the total with discount and interest shown
     };
     // Inside the caller's transaction; throws on every refusal.
-    static void FinalizarVendaCartao(const Dados& d, db::Connection& c = db::Connection::instance());
+    static void FinalizarVendaCartao(const Dados& d,
+                                     db::Connection& c = db::Connection::instance());
     // The window's own values through the transaction above; false (rolled back) on any failure.
     bool FinalizarVendaCartao();
 

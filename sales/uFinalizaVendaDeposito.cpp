@@ -50,12 +50,14 @@ void TfFinalizaVendaDeposito::formShow() {
     CdsContas->open();
     cbContas->clear();
     for (int i = 0; i < CdsContas->recordCount(); ++i)
-        cbContas->addItem(CdsContas->valueAt(i, CdsContas->indexOf(QStringLiteral("APELIDO"))).toString(),
-                          CdsContas->valueAt(i, CdsContas->indexOf(QStringLiteral("ID_CONTA"))).toInt());
+        cbContas->addItem(
+            CdsContas->valueAt(i, CdsContas->indexOf(QStringLiteral("APELIDO"))).toString(),
+            CdsContas->valueAt(i, CdsContas->indexOf(QStringLiteral("ID_CONTA"))).toInt());
     if (cbContas->count() == 0) {
-        ExibeMensagem(QStringLiteral("Nenhuma conta bancária cadastrada no sistema, faça o "
-                                     "cadastramento das contas bancárias em Cadastros->Contas "
-                                     "Bancárias."));
+        ExibeMensagem(
+            QStringLiteral("Nenhuma conta bancária cadastrada no sistema, faça o "
+                           "cadastramento das contas bancárias em Cadastros->Contas "
+                           "Bancárias."));
         fecharAoMostrar();
         return;
     }
@@ -65,7 +67,8 @@ void TfFinalizaVendaDeposito::formShow() {
     cbContas->setEnabled(editavel);
     if (!mostraVenda()) return;
     if (consultando()) {
-        db::Query q(QStringLiteral(" SELECT id_conta,  data_deposito FROM vendas WHERE id_venda = :id_venda"));
+        db::Query q(QStringLiteral(
+            " SELECT id_conta,  data_deposito FROM vendas WHERE id_venda = :id_venda"));
         q.bind(QStringLiteral("id_venda"), Venda->IDVenda);
         q.exec();
         if (q.next()) {
@@ -87,10 +90,10 @@ void TfFinalizaVendaDeposito::FinalizarVendaDeposito(qint64 IdVenda, Currency Va
     p.formaPagamento = QStringLiteral("D");
     p.moduloComissao = QStringLiteral("VDEPO");
     p.gravaPagamento = [&](const finalizacao::Venda& v, db::Connection& c) {
-        core::InsereLancamentoConta(core::RetornaProximoIdTravado("lancamentos_contas", "id_lancamento_conta", c),
-                                    IdConta, QStringLiteral("C"), DataDeposito,
-                                    QStringLiteral("Venda, código:") + v.documento(), v.liquido,
-                                    v.documento(), QStringLiteral("VDEPO"), v.id, c);
+        core::InsereLancamentoConta(
+            core::RetornaProximoIdTravado("lancamentos_contas", "id_lancamento_conta", c), IdConta,
+            QStringLiteral("C"), DataDeposito, QStringLiteral("Venda, código:") + v.documento(),
+            v.liquido, v.documento(), QStringLiteral("VDEPO"), v.id, c);
     };
     p.colunas = {{"data_deposito", DataDeposito}, {"id_conta", IdConta}};
     finalizacao::Finaliza(p, c);
@@ -99,23 +102,27 @@ void TfFinalizaVendaDeposito::FinalizarVendaDeposito(qint64 IdVenda, Currency Va
 void TfFinalizaVendaDeposito::btnConfirmarClick() {
     if (!CalculaValorTotal() || !ChecaDescontoMaximo()) return;
     if (cbContas->currentIndex() < 0) {
-        ExibeMensagem(QStringLiteral("Conta bancária não selecionada, selecione a conta bancária."));
+        ExibeMensagem(
+            QStringLiteral("Conta bancária não selecionada, selecione a conta bancária."));
         return;
     }
     const finalizacao::Desconto d = desconto();
     try {
         db::Transaction t;
-        const QDate data = QDate::fromString(edDataDeposito->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+        const QDate data =
+            QDate::fromString(edDataDeposito->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
         if (!data.isValid()) throw std::runtime_error("Data do depósito inválida.");
         FinalizarVendaDeposito(Venda->IDVenda, total(), d.unidade, d.valor, data,
                                cbContas->currentData().toLongLong());
-        GeraLog(QStringLiteral("Venda ") + QString::number(TDmVendas::RetornaCodigo(Venda->IDVenda)) +
+        GeraLog(QStringLiteral("Venda ") +
+                QString::number(TDmVendas::RetornaCodigo(Venda->IDVenda)) +
                 QStringLiteral(" finalizada com pix/depósito/transferência."));
         t.commit();
     } catch (const std::exception& e) {
-        ExibeMensagem(QStringLiteral("Não foi possível finalizar a venda, tente novamente, mensagem "
-                                     "de erro:") +
-                      QString::fromStdString(e.what()));
+        ExibeMensagem(
+            QStringLiteral("Não foi possível finalizar a venda, tente novamente, mensagem "
+                           "de erro:") +
+            QString::fromStdString(e.what()));
         return;
     }
     concluida(QStringLiteral("D"), QStringLiteral("Pix/Dep./Transf."), {});

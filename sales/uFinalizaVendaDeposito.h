@@ -23,7 +23,7 @@ public:
 
     db::DataSet* CdsContas;  // every bank account with its bank, by nickname
     TEditZk* edDataDeposito;
-    TComboBoxZk* cbContas;   // APELIDO, keyed by ID_CONTA
+    TComboBoxZk* cbContas;  // APELIDO, keyed by ID_CONTA
 
 protected:
     void formShow() override;

@@ -1,8 +1,8 @@
 #include "sales/uFinalizaVendaPrazo.h"
 
 #include <QGridLayout>
-#include <algorithm>
 #include <QHBoxLayout>
+#include <algorithm>
 
 #include "core/Ambiente.h"
 #include "core/Funcoes.h"
@@ -84,14 +84,18 @@ TfFinalizaVendaPrazo::TfFinalizaVendaPrazo(QWidget* parent)
     setObjectName(QStringLiteral("fFinalizaVendaPrazo"));
     setWindowTitle(QStringLiteral("Finalização da Venda a Prazo"));
 
-    CdsParcelas->addField(QStringLiteral("DATA_VENCIMENTO"), T::Date, QStringLiteral("D.Vencimento"))
+    CdsParcelas
+        ->addField(QStringLiteral("DATA_VENCIMENTO"), T::Date, QStringLiteral("D.Vencimento"))
         .displayFormat = QStringLiteral("dd/mm/yyyy");
-    CdsParcelas->addField(QStringLiteral("VALOR"), T::Currency, QStringLiteral("Valor")).currency = true;
-    CdsParcelas->addField(QStringLiteral("DOCUMENTO"), T::Text, QStringLiteral("Documento")).size = 10;
+    CdsParcelas->addField(QStringLiteral("VALOR"), T::Currency, QStringLiteral("Valor")).currency =
+        true;
+    CdsParcelas->addField(QStringLiteral("DOCUMENTO"), T::Text, QStringLiteral("Documento")).size =
+        10;
     CdsParcelas->addField(QStringLiteral("OBSERVACOES"), T::Text, QStringLiteral("Observações"));
     CdsParcelas->addField(QStringLiteral("ID_TIPO_DOCUMENTO"), T::Int).visible = false;
-    CdsParcelas->addField(QStringLiteral("DESCRICAO_TIPO_DOCUMENTO"), T::Text,
-                          QStringLiteral("Tipo de Documento"))
+    CdsParcelas
+        ->addField(QStringLiteral("DESCRICAO_TIPO_DOCUMENTO"), T::Text,
+                   QStringLiteral("Tipo de Documento"))
         .size = 50;
     CdsParcelas->createDataSet();
 
@@ -115,8 +119,8 @@ TfFinalizaVendaPrazo::TfFinalizaVendaPrazo(QWidget* parent)
     cbSubGruposContasReceber = new cadastro::ComboCadastro(
         "subgrupos_contas_receber", "id_subgrupo_contas_receber", "descricao", 0, this);
     cbSubGruposContasReceber->setObjectName(QStringLiteral("cbSubGruposContasReceber"));
-    cbTiposDocumentos = new cadastro::ComboCadastro("tipos_documentos", "id_tipo_documento",
-                                                    "descricao", 0, this);
+    cbTiposDocumentos =
+        new cadastro::ComboCadastro("tipos_documentos", "id_tipo_documento", "descricao", 0, this);
     cbTiposDocumentos->setObjectName(QStringLiteral("cbTiposDocumentos"));
     TfHintPadrao::aplica(cbTiposDocumentos, kDicaTipoDocumento);
     cbTiposDocumentos->aoNovo = [this] { btnNTipoDocumentoClick(); };
@@ -136,10 +140,10 @@ TfFinalizaVendaPrazo::TfFinalizaVendaPrazo(QWidget* parent)
     DBGParcelas->setObjectName(QStringLiteral("DBGParcelas"));
     DBGParcelas->setTitleClickSorts(false);
     DBGParcelas->setStriped(true);
-    DBGParcelas->setDataSet(CdsParcelas,
-                            {QStringLiteral("DATA_VENCIMENTO"), QStringLiteral("VALOR"),
-                             QStringLiteral("DOCUMENTO"), QStringLiteral("OBSERVACOES"),
-                             QStringLiteral("DESCRICAO_TIPO_DOCUMENTO")});
+    DBGParcelas->setDataSet(
+        CdsParcelas,
+        {QStringLiteral("DATA_VENCIMENTO"), QStringLiteral("VALOR"), QStringLiteral("DOCUMENTO"),
+         QStringLiteral("OBSERVACOES"), QStringLiteral("DESCRICAO_TIPO_DOCUMENTO")});
     DBGParcelas->setColumnWidthFor(QStringLiteral("OBSERVACOES"), 192);
     DBGParcelas->setMinimumSize(660, 140);
     btnAlterarParcela = botao(this, "btnAlterarParcela", QStringLiteral("Alterar Parcela"));
@@ -170,11 +174,25 @@ TfFinalizaVendaPrazo::TfFinalizaVendaPrazo(QWidget* parent)
     campos_->addWidget(btnAlterarParcela, linhaCampos_++, 0, 1, 4, Qt::AlignLeft);
     campos_->setColumnStretch(3, 1);  // the grid's width, not the inputs', takes the room
 
-    QWidget* ordem[] = {cbDescRP, edDesconto, edNumeroParcelas, cbNroTodoDia, edDias, edCarencia,
-                        edJuros, edEntrada, cbGruposContasReceber, btnNGrupoContasReceber,
-                        cbSubGruposContasReceber, btnNSubgrupoContasReceber, cbTiposDocumentos,
-                        btnNTipoDocumento, btnGerarParcelas, DBGParcelas, btnAlterarParcela,
-                        btnConfirmar, btnFechar};
+    QWidget* ordem[] = {cbDescRP,
+                        edDesconto,
+                        edNumeroParcelas,
+                        cbNroTodoDia,
+                        edDias,
+                        edCarencia,
+                        edJuros,
+                        edEntrada,
+                        cbGruposContasReceber,
+                        btnNGrupoContasReceber,
+                        cbSubGruposContasReceber,
+                        btnNSubgrupoContasReceber,
+                        cbTiposDocumentos,
+                        btnNTipoDocumento,
+                        btnGerarParcelas,
+                        DBGParcelas,
+                        btnAlterarParcela,
+                        btnConfirmar,
+                        btnFechar};
     for (size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
 
     // After the form's own handlers of the discount, which recompute only the net amount.
@@ -197,7 +215,8 @@ TfFinalizaVendaPrazo::TfFinalizaVendaPrazo(QWidget* parent)
     connect(btnGerarParcelas, &QPushButton::clicked, this, [this] { btnGerarParcelasClick(); });
     connect(btnAlterarParcela, &QPushButton::clicked, this, [this] { btnAlterarParcelaClick(); });
     connect(DBGParcelas, &ui::DbGrid::rowActivated, this, [this] {
-        if (btnAlterarParcela->isVisible() && btnAlterarParcela->isEnabled()) btnAlterarParcelaClick();
+        if (btnAlterarParcela->isVisible() && btnAlterarParcela->isEnabled())
+            btnAlterarParcelaClick();
     });
 }
 
@@ -252,11 +271,13 @@ void TfFinalizaVendaPrazo::formShow() {
     trocaEspacamento(AMB().AMB_Vendas_NroDiasTodoDia != Vencimentos::NumeroDias);
     edDias->setText(QString::number(AMB().AMB_Vendas_Dias));
 
-    for (QWidget* w : {static_cast<QWidget*>(btnGerarParcelas), static_cast<QWidget*>(btnAlterarParcela)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(btnGerarParcelas), static_cast<QWidget*>(btnAlterarParcela)})
         w->setVisible(true);
     for (QWidget* w : classificacao_) w->setVisible(true);
     cbNroTodoDia->setEnabled(true);
-    for (TEditZk* e : {edNumeroParcelas, edDias, edCarencia, edJuros, edEntrada}) e->setReadOnly(false);
+    for (TEditZk* e : {edNumeroParcelas, edDias, edCarencia, edJuros, edEntrada})
+        e->setReadOnly(false);
     btnAlterarParcela->setEnabled(false);
     btnConfirmar->setEnabled(false);
 
@@ -271,11 +292,13 @@ void TfFinalizaVendaPrazo::mostraConsulta() {
     btnGerarParcelas->setVisible(false);
     btnAlterarParcela->setVisible(false);
     cbNroTodoDia->setEnabled(false);
-    for (TEditZk* e : {edNumeroParcelas, edDias, edCarencia, edJuros, edEntrada}) e->setReadOnly(true);
+    for (TEditZk* e : {edNumeroParcelas, edDias, edCarencia, edJuros, edEntrada})
+        e->setReadOnly(true);
     for (QWidget* w : classificacao_) w->setVisible(false);
 
-    db::Query v(QStringLiteral("SELECT nro_todo_dia, numero_parcelas, valor_total, entrada, dias, "
-                               "carencia, juros FROM vendas WHERE id_venda = :id_venda"));
+    db::Query v(
+        QStringLiteral("SELECT nro_todo_dia, numero_parcelas, valor_total, entrada, dias, "
+                       "carencia, juros FROM vendas WHERE id_venda = :id_venda"));
     v.bind(QStringLiteral("id_venda"), Venda->IDVenda);
     v.exec();
     if (v.next()) {
@@ -286,8 +309,8 @@ void TfFinalizaVendaPrazo::mostraConsulta() {
         edNumeroParcelas->setText(QString::number(n));
         edValorParcela->setText(
             textoMoeda(n > 0 ? Currency::div(total - entrada, Currency::fromUnits(n),
-                                        db::Rounding::HalfAwayFromZero)
-                        : Currency()));
+                                             db::Rounding::HalfAwayFromZero)
+                             : Currency()));
         edEntrada->setText(textoMoeda(entrada));
         edDias->setText(QString::number(v.value(4).toInt()));
         edCarencia->setText(QString::number(v.value(5).toInt()));
@@ -327,7 +350,8 @@ bool TfFinalizaVendaPrazo::CalculaValorTotal() {
     const double parcela = parcelas::ValorParcela((liquido - entrada).toDouble(),
                                                   core::ConverteTextoFloat(edJuros->text()), n);
     edValorParcela->setText(textoMoeda(parcelas::Centavos(parcela)));
-    edValorTotalDescontoJuros->setText(textoMoeda(parcelas::Centavos(entrada.toDouble() + n * parcela)));
+    edValorTotalDescontoJuros->setText(
+        textoMoeda(parcelas::Centavos(entrada.toDouble() + n * parcela)));
     return true;
 }
 
@@ -384,7 +408,8 @@ void TfFinalizaVendaPrazo::btnNSubgrupoContasReceberClick() {
 }
 
 QDate TfFinalizaVendaPrazo::dataVenda() const {
-    const QDate d = QDate::fromString(Venda->edData->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    const QDate d =
+        QDate::fromString(Venda->edData->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
     if (d.isValid()) return d;
     return DmVendas().CdsVendas->field(QStringLiteral("DATA")).asDate();
 }
@@ -398,7 +423,8 @@ void TfFinalizaVendaPrazo::btnGerarParcelasClick() {
     }
     const Currency entrada = emMoeda(edEntrada);
     if (emMoeda(edValorTotalComDescontos) <= entrada) {
-        ExibeMensagem(QStringLiteral("O valor da entrada deve ser menor que o valor total com descontos."));
+        ExibeMensagem(
+            QStringLiteral("O valor da entrada deve ser menor que o valor total com descontos."));
         return;
     }
     const bool todoDia = cbNroTodoDia->currentIndex() == 1;
@@ -423,7 +449,8 @@ void TfFinalizaVendaPrazo::btnGerarParcelasClick() {
     CdsParcelas->disableControls();
     for (int k = 0; k < n; ++k)
         CdsParcelas->appendRecord(
-            {{QStringLiteral("DATA_VENCIMENTO"), k < datas.size() ? db::Value(datas[k]) : db::Value()},
+            {{QStringLiteral("DATA_VENCIMENTO"),
+              k < datas.size() ? db::Value(datas[k]) : db::Value()},
              {QStringLiteral("VALOR"), valores[size_t(k)]},
              {QStringLiteral("DOCUMENTO"), Venda->edCodigo->text().left(10)},
              {QStringLiteral("ID_TIPO_DOCUMENTO"), tipo > 0 ? db::Value(tipo) : db::Value()},
@@ -456,11 +483,11 @@ TfFinalizaVendaPrazo::Plano TfFinalizaVendaPrazo::lePlano() const {
     p.idSubgrupoContasReceber = cbSubGruposContasReceber->currentKey();
     for (int i = 0; i < CdsParcelas->recordCount(); ++i) {
         const db::RowRef r = CdsParcelas->rowAt(i);
-        p.parcelas.push_back({r[QStringLiteral("DATA_VENCIMENTO")].toDate(),
-                              r[QStringLiteral("VALOR")].toCurrency().rounded(2, db::Rounding::HalfAwayFromZero),
-                              r[QStringLiteral("DOCUMENTO")].toString(),
-                              r[QStringLiteral("OBSERVACOES")].toString(),
-                              r[QStringLiteral("ID_TIPO_DOCUMENTO")].toInt()});
+        p.parcelas.push_back(
+            {r[QStringLiteral("DATA_VENCIMENTO")].toDate(),
+             r[QStringLiteral("VALOR")].toCurrency().rounded(2, db::Rounding::HalfAwayFromZero),
+             r[QStringLiteral("DOCUMENTO")].toString(), r[QStringLiteral("OBSERVACOES")].toString(),
+             r[QStringLiteral("ID_TIPO_DOCUMENTO")].toInt()});
     }
     return p;
 }
@@ -471,7 +498,8 @@ void TfFinalizaVendaPrazo::btnConfirmarClick() {
     if (!CalculaValorTotal()) return;
     const Currency entrada = emMoeda(edEntrada);
     if (emMoeda(edValorTotalComDescontos) <= entrada) {
-        ExibeMensagem(QStringLiteral("O valor da entrada deve ser menor que o valor total com descontos."));
+        ExibeMensagem(
+            QStringLiteral("O valor da entrada deve ser menor que o valor total com descontos."));
         return;
     }
     const Plano plano = lePlano();
@@ -483,21 +511,24 @@ void TfFinalizaVendaPrazo::btnConfirmarClick() {
     }
     if ((entrada + soma).rounded(2, db::Rounding::HalfEven) !=
         plano.valorTotalJuros.rounded(2, db::Rounding::HalfEven)) {
-        ExibeMensagem(QStringLiteral("O valor total das parcelas + entrada deve ser igual ao valor "
-                                     "total da venda com desconto e juros."));
+        ExibeMensagem(
+            QStringLiteral("O valor total das parcelas + entrada deve ser igual ao valor "
+                           "total da venda com desconto e juros."));
         return;
     }
     // A receivable of zero or less would be owed nothing or credit the customer: too small a
     // financed amount for the number of instalments leaves the last one there.
     if (negativa) {
-        ExibeMensagem(QStringLiteral("O valor de cada parcela deve ser maior que R$ 0,00, diminua o número "
-                                     "de parcelas ou altere as parcelas."));
+        ExibeMensagem(
+            QStringLiteral("O valor de cada parcela deve ser maior que R$ 0,00, diminua o número "
+                           "de parcelas ou altere as parcelas."));
         return;
     }
     const db::DataSet& v = *DmVendas().CdsVendas;
-    const qint64 cliente = v.isActive() && !v.isEmpty()
-                               ? DmVendas().CdsVendas->field(QStringLiteral("ID_CLIENTE")).asInteger()
-                               : 0;
+    const qint64 cliente =
+        v.isActive() && !v.isEmpty()
+            ? DmVendas().CdsVendas->field(QStringLiteral("ID_CLIENTE")).asInteger()
+            : 0;
     if (!TDmClientes::TemLimiteDisponivel(cliente, soma, QStringLiteral("fFinalizaVendaPrazo")))
         return;
     if (!ChecaDescontoMaximo()) return;

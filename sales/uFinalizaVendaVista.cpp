@@ -66,5 +66,6 @@ void TfFinalizaVendaVista::btnConfirmarClick() {
         ExibeMensagem(QStringLiteral("Não foi possível finalizar a venda, tente novamente."));
         return;
     }
-    concluida(QStringLiteral("V"), QStringLiteral("A Vista"), QStringLiteral("Venda %1 finalizada a vista."));
+    concluida(QStringLiteral("V"), QStringLiteral("A Vista"),
+              QStringLiteral("Venda %1 finalizada a vista."));
 }

@@ -42,8 +42,8 @@ TfManutParcelaVendaPrazo::TfManutParcelaVendaPrazo(QWidget* parent) : ui::FormBa
         edDocumento->setText(t.toUpper());
         edDocumento->setCursorPosition(cursor);
     });
-    cbTiposDocumentos = new cadastro::ComboCadastro("tipos_documentos", "id_tipo_documento",
-                                                    "descricao", 0, this);
+    cbTiposDocumentos =
+        new cadastro::ComboCadastro("tipos_documentos", "id_tipo_documento", "descricao", 0, this);
     cbTiposDocumentos->setObjectName(QStringLiteral("cbTiposDocumentos"));
     TfHintPadrao::aplica(cbTiposDocumentos,
                          QStringLiteral("Tipos de Documentos|Selecione o tipo do documento ou \nF7 "
@@ -114,10 +114,9 @@ void TfManutParcelaVendaPrazo::formShow() {
     db::DataSet& p = *CdsParcelas;
     edDataVencimento->setText(
         p.field(QStringLiteral("DATA_VENCIMENTO")).asDate().toString(QStringLiteral("dd/MM/yyyy")));
-    edValor->setText(
-        zk::formataNumero(p.field(QStringLiteral("VALOR")).asCurrency().toString(4),
-                          zk::EstiloNumero::Moeda, 2)
-            .value_or(QStringLiteral("R$ 0,00")));
+    edValor->setText(zk::formataNumero(p.field(QStringLiteral("VALOR")).asCurrency().toString(4),
+                                       zk::EstiloNumero::Moeda, 2)
+                         .value_or(QStringLiteral("R$ 0,00")));
     edDocumento->setText(p.field(QStringLiteral("DOCUMENTO")).asString());
     edObservacoes->setPlainText(p.field(QStringLiteral("OBSERVACOES")).asString());
     cbTiposDocumentos->setCurrentKey(p.field(QStringLiteral("ID_TIPO_DOCUMENTO")).asInteger());

@@ -5,7 +5,8 @@
 namespace configuracoes {
 
 inline constexpr Opcao OpcoesVencimentos[] = {{"NÚMERO DE DIAS", "N"}, {"TODO DIA", "T"}};
-inline constexpr Opcao OpcoesFocoItem[] = {{"Código do Produto", "CODPRO"}, {"Código de Barras ", "CODBAR"}};
+inline constexpr Opcao OpcoesFocoItem[] = {{"Código do Produto", "CODPRO"},
+                                           {"Código de Barras ", "CODBAR"}};
 
 // Paper sizes of the sale receipt and of sales quotes.
 inline constexpr Opcao OpcoesTamanhoVenda[] = {

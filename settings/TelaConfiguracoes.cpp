@@ -46,17 +46,20 @@ bool ehSubgrupo(Tipo t) {
 cadastro::ComboCadastro* criaLookup(Tipo t, QWidget* pai) {
     using cadastro::ComboCadastro;
     switch (t) {
-    case Tipo::TipoDocumento:
-        return new ComboCadastro("tipos_documentos", "id_tipo_documento", "descricao", 0, pai);
-    case Tipo::GrupoReceber:
-        return new ComboCadastro("grupos_contas_receber", "id_grupo_contas_receber", "descricao", 0, pai);
-    case Tipo::SubgrupoReceber:
-        return new ComboCadastro("subgrupos_contas_receber", "id_subgrupo_contas_receber", "descricao", 0,
-                                 pai);
-    case Tipo::GrupoPagar:
-        return new ComboCadastro("grupos_contas_pagar", "id_grupo_contas_pagar", "descricao", 0, pai);
-    default:
-        return new ComboCadastro("subgrupos_contas_pagar", "id_subgrupo_contas_pagar", "descricao", 0, pai);
+        case Tipo::TipoDocumento:
+            return new ComboCadastro("tipos_documentos", "id_tipo_documento", "descricao", 0, pai);
+        case Tipo::GrupoReceber:
+            return new ComboCadastro("grupos_contas_receber", "id_grupo_contas_receber",
+                                     "descricao", 0, pai);
+        case Tipo::SubgrupoReceber:
+            return new ComboCadastro("subgrupos_contas_receber", "id_subgrupo_contas_receber",
+                                     "descricao", 0, pai);
+        case Tipo::GrupoPagar:
+            return new ComboCadastro("grupos_contas_pagar", "id_grupo_contas_pagar", "descricao", 0,
+                                     pai);
+        default:
+            return new ComboCadastro("subgrupos_contas_pagar", "id_subgrupo_contas_pagar",
+                                     "descricao", 0, pai);
     }
 }
 
@@ -98,14 +101,16 @@ void TelaConfiguracoes::constroi() {
     QWidget *donoLocal = conteudo, *donoGlobal = conteudo;
     QGridLayout *gradeLocal = nullptr, *gradeGlobal = nullptr;
     if (temIni) {
-        auto* locais = new QGroupBox(QStringLiteral("Configurações Locais(afetam apenas essa máquina)"), conteudo);
+        auto* locais = new QGroupBox(
+            QStringLiteral("Configurações Locais(afetam apenas essa máquina)"), conteudo);
         locais->setObjectName(QStringLiteral("gbLocais"));
         donoLocal = locais;
         gradeLocal = grade(locais);
         coluna->addWidget(locais);
     }
     if (temIni && temColunas) {
-        auto* globais = new QGroupBox(QStringLiteral("Configurações Globais(afetam todas as máquinas)"), conteudo);
+        auto* globais = new QGroupBox(
+            QStringLiteral("Configurações Globais(afetam todas as máquinas)"), conteudo);
         globais->setObjectName(QStringLiteral("gbGlobais"));
         donoGlobal = globais;
         gradeGlobal = grade(globais);
@@ -153,7 +158,8 @@ void TelaConfiguracoes::constroi() {
             cb->setFixedWidth(320);
             w = cb;
             if (ehGrupo(c.tipo)) {
-                connect(cb, &cadastro::ComboCadastro::entered, this, [this, cb] { auxIdGrupo_ = cb->currentKey(); });
+                connect(cb, &cadastro::ComboCadastro::entered, this,
+                        [this, cb] { auxIdGrupo_ = cb->currentKey(); });
                 connect(cb, &cadastro::ComboCadastro::exited, this, [this, cb] {
                     ui::guarded([&] {
                         if (cb->currentKey() != auxIdGrupo_) carregaSubgrupos(cb);
@@ -208,7 +214,6 @@ void TelaConfiguracoes::constroi() {
     lay->addLayout(BotoesGravarFechar(this, btnGravar, btnFechar, [this] { gravar(); }));
     const QSize dica = conteudo->sizeHint();
     resize(qMin(dica.width() + 60, 1240), qMin(dica.height() + 90, d_.rola ? 690 : 760));
-
 }
 
 QHBoxLayout* BotoesGravarFechar(QDialog* form, TBitBtnZk*& gravar, TBitBtnZk*& fechar,
@@ -274,7 +279,8 @@ void TelaConfiguracoes::formShow() {
         const QString secao = QLatin1StringView(d_.secaoIni);
         for (const Controle& c : controles_)
             if (c.campo->chaveIni)
-                mostra(*c.campo, c.widget, ini.readString(secao, QLatin1StringView(c.campo->chaveIni)));
+                mostra(*c.campo, c.widget,
+                       ini.readString(secao, QLatin1StringView(c.campo->chaveIni)));
     }
     if (d_.tabela) {
         // The stored row, never the cached values.
@@ -286,14 +292,17 @@ void TelaConfiguracoes::formShow() {
         for (const Controle& c : controles_) {
             if (!c.campo->coluna) continue;
             const auto it = colunas.constFind(c.campo->coluna.qs().toUpper());
-            mostra(*c.campo, c.widget, temLinha && it != colunas.cend() ? q.value(*it) : db::Value());
+            mostra(*c.campo, c.widget,
+                   temLinha && it != colunas.cend() ? q.value(*it) : db::Value());
         }
         q.close();
     }
     mostrando_ = false;
     for (const auto& f : aposMostrar_) f();
-    if (d_.foco) controle(d_.foco)->setFocus();
-    else if (!controles_.empty()) controles_.front().widget->setFocus();
+    if (d_.foco)
+        controle(d_.foco)->setFocus();
+    else if (!controles_.empty())
+        controles_.front().widget->setFocus();
 }
 
 void TelaConfiguracoes::mostra(const Campo& c, QWidget* w, const db::Value& v) {
@@ -305,8 +314,10 @@ void TelaConfiguracoes::mostra(const Campo& c, QWidget* w, const db::Value& v) {
                 cb->setCurrentIndex(int(i));
                 return;
             }
-        if (c.fora == ForaDaLista::Ultimo) cb->setCurrentIndex(cb->count() - 1);
-        else if (c.fora == ForaDaLista::SemEscolha) cb->setCurrentIndex(-1);
+        if (c.fora == ForaDaLista::Ultimo)
+            cb->setCurrentIndex(cb->count() - 1);
+        else if (c.fora == ForaDaLista::SemEscolha)
+            cb->setCurrentIndex(-1);
         return;
     }
     if (c.tipo == Tipo::Marca) {
@@ -330,23 +341,22 @@ void TelaConfiguracoes::mostra(const Campo& c, QWidget* w, const db::Value& v) {
 
 db::Value TelaConfiguracoes::valor(const Campo& c, QWidget* w) const {
     switch (c.tipo) {
-    case Tipo::Lista: {
-        const int i = static_cast<QComboBox*>(w)->currentIndex();
-        return i >= 0 && std::size_t(i) < c.opcoes.size() ? QString::fromUtf8(c.opcoes[i].codigo) : QString();
-    }
-    case Tipo::Inteiro:
-        return core::ConverteTextoInteiro(static_cast<TEditZk*>(w)->text());
-    case Tipo::TextoInteiro:
-        return inteiroEstrito(static_cast<TEditZk*>(w)->text());
-    case Tipo::Marca:
-        return static_cast<QCheckBox*>(w)->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
-    case Tipo::Porcentagem:
-        return core::ConverteTextoMoeda(static_cast<TEditZk*>(w)->text());
-    case Tipo::Texto:
-        return static_cast<TEditZk*>(w)->text();
-    default:
-        // The blank entry stores 0: "none" for every reader of these settings.
-        return static_cast<cadastro::ComboCadastro*>(w)->currentKey();
+        case Tipo::Lista: {
+            const int i = static_cast<QComboBox*>(w)->currentIndex();
+            return i >= 0 && std::size_t(i) < c.opcoes.size()
+                       ? QString::fromUtf8(c.opcoes[i].codigo)
+                       : QString();
+        }
+        case Tipo::Inteiro: return core::ConverteTextoInteiro(static_cast<TEditZk*>(w)->text());
+        case Tipo::TextoInteiro: return inteiroEstrito(static_cast<TEditZk*>(w)->text());
+        case Tipo::Marca:
+            return static_cast<QCheckBox*>(w)->isChecked() ? QStringLiteral("S")
+                                                           : QStringLiteral("N");
+        case Tipo::Porcentagem: return core::ConverteTextoMoeda(static_cast<TEditZk*>(w)->text());
+        case Tipo::Texto: return static_cast<TEditZk*>(w)->text();
+        default:
+            // The blank entry stores 0: "none" for every reader of these settings.
+            return static_cast<cadastro::ComboCadastro*>(w)->currentKey();
     }
 }
 
@@ -362,8 +372,10 @@ void TelaConfiguracoes::carregaSubgrupos(cadastro::ComboCadastro* grupo) {
     for (const Controle& c : controles_) {
         if (!ehSubgrupo(c.campo->tipo)) continue;
         auto* sub = static_cast<cadastro::ComboCadastro*>(c.widget);
-        if (tipoGrupo == Tipo::GrupoReceber) sub->filtraPor("id_grupo_contas_receber", grupo->currentKey());
-        else sub->filtraPor("id_grupo_contas_pagar", grupo->currentKey());
+        if (tipoGrupo == Tipo::GrupoReceber)
+            sub->filtraPor("id_grupo_contas_receber", grupo->currentKey());
+        else
+            sub->filtraPor("id_grupo_contas_pagar", grupo->currentKey());
         sub->setCurrentKey(0);
     }
 }
@@ -371,7 +383,9 @@ void TelaConfiguracoes::carregaSubgrupos(cadastro::ComboCadastro* grupo) {
 int TelaConfiguracoes::inteiroEstrito(const QString& texto) {
     bool ok = false;
     const int n = texto.trimmed().toInt(&ok);
-    if (!ok) throw std::runtime_error(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto).toStdString());
+    if (!ok)
+        throw std::runtime_error(
+            QStringLiteral("'%1' não é um valor inteiro válido").arg(texto).toStdString());
     return n;
 }
 
@@ -402,8 +416,9 @@ void TelaConfiguracoes::regraParcelas(const char* nome) {
     });
 }
 
-void TelaConfiguracoes::regraVencimentos(const char* nomeLista, const char* nomeRotulo, const char* nomeEdit,
-                                         const char* rotuloDias, const char* rotuloTodoDia) {
+void TelaConfiguracoes::regraVencimentos(const char* nomeLista, const char* nomeRotulo,
+                                         const char* nomeEdit, const char* rotuloDias,
+                                         const char* rotuloTodoDia) {
     TComboBoxZk* cb = lista(nomeLista);
     TEditZk* e = edit(nomeEdit);
     auto todoDia = [this, nomeLista] { return codigo(nomeLista) == u"T"; };
@@ -412,7 +427,8 @@ void TelaConfiguracoes::regraVencimentos(const char* nomeLista, const char* nome
         return dia < 1 || dia > 31;
     };
     auto legenda = [=, this] {
-        if (QLabel* l = rotulo(nomeRotulo)) l->setText(QString::fromUtf8(todoDia() ? rotuloTodoDia : rotuloDias));
+        if (QLabel* l = rotulo(nomeRotulo))
+            l->setText(QString::fromUtf8(todoDia() ? rotuloTodoDia : rotuloDias));
     };
     aposMostrar_.push_back(legenda);
     auto corrige = [=, this] {
@@ -463,10 +479,13 @@ void TelaConfiguracoes::gravar() {
             db::Transaction t;
             // Two first saves on an empty table would each find nothing to update and each
             // insert a row; under the lock the second finds the first's row.
-            if (d_.insereSeVazia) cadastro::TravaTabelaPorNome(d_.tabela.qs(), db::Connection::instance());
+            if (d_.insereSeVazia)
+                cadastro::TravaTabelaPorNome(d_.tabela.qs(), db::Connection::instance());
             QStringList atribuicoes;
             for (const Controle& c : controles_)
-                if (c.campo->coluna) atribuicoes << c.campo->coluna.qs() + QStringLiteral(" = :") + c.campo->coluna.qs();
+                if (c.campo->coluna)
+                    atribuicoes << c.campo->coluna.qs() + QStringLiteral(" = :") +
+                                       c.campo->coluna.qs();
             // One row, no key: the table is written whole.
             db::Query q(QStringLiteral("UPDATE ") + d_.tabela.qs() + QStringLiteral(" SET ") +
                         atribuicoes.join(QStringLiteral(", ")));

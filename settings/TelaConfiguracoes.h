@@ -1,4 +1,5 @@
 #pragma once
+#include <QPushButton>
 #include <QString>
 #include <functional>
 #include <span>
@@ -6,8 +7,6 @@
 
 #include "platform/db/SqlName.h"
 #include "platform/db/Value.h"
-#include <QPushButton>
-
 #include "platform/ui/FormBase.h"
 
 class QHBoxLayout;
@@ -49,15 +48,15 @@ enum class ForaDaLista {
 };
 
 enum class Tipo {
-    Lista,        // coded drop-down list
-    Inteiro,      // integer edit (it keeps only digits), read back with its thousands dots
-    TextoInteiro, // text edit holding an integer, read back strictly
-    Porcentagem,  // percentage edit, read back as money
+    Lista,         // coded drop-down list
+    Inteiro,       // integer edit (it keeps only digits), read back with its thousands dots
+    TextoInteiro,  // text edit holding an integer, read back strictly
+    Porcentagem,   // percentage edit, read back as money
     Texto,
-    Marca,        // check box: checked "S", else "N"; checked only for a stored "S"
-    TipoDocumento,     // lookups with a blank entry of key 0, stored as 0
+    Marca,          // check box: checked "S", else "N"; checked only for a stored "S"
+    TipoDocumento,  // lookups with a blank entry of key 0, stored as 0
     GrupoReceber,
-    SubgrupoReceber,   // of the group chosen in the GrupoReceber lookup
+    SubgrupoReceber,  // of the group chosen in the GrupoReceber lookup
     GrupoPagar,
     SubgrupoPagar,
 };
@@ -74,24 +73,24 @@ struct Campo {
     const char* chaveIni = nullptr;
     std::span<const Opcao> opcoes = SimNao;
     ForaDaLista fora = ForaDaLista::Ultimo;
-    int tamanho = 0;             // maximum characters of an edit, 0 for none
-    int casas = 2;               // decimals of a percentage
-    bool sinalAoMostrar = true;  // a percentage shows its "%" before it is first left
+    int tamanho = 0;                   // maximum characters of an edit, 0 for none
+    int casas = 2;                     // decimals of a percentage
+    bool sinalAoMostrar = true;        // a percentage shows its "%" before it is first left
     const char* nomeRotulo = nullptr;  // object name of the question's label
     const char* botao = nullptr;       // object name of a button after the control
     const char* textoBotao = nullptr;
-    const char* legenda = nullptr;     // a check box's caption
-    bool maiusculas = false;           // a text edit types in upper case
-    const char* dica = nullptr;        // balloon hint, "title|text|picture"
+    const char* legenda = nullptr;  // a check box's caption
+    bool maiusculas = false;        // a text edit types in upper case
+    const char* dica = nullptr;     // balloon hint, "title|text|picture"
 };
 
 struct Declaracao {
     const char* nomeForm;
     const char* titulo;
-    Nome tabela;                 // the single-row table, empty for an INI-only screen
-    const char* secaoIni;        // the screen's configimp.INI section, nullptr when none
+    Nome tabela;           // the single-row table, empty for an INI-only screen
+    const char* secaoIni;  // the screen's configimp.INI section, nullptr when none
     std::span<const Campo> campos;
-    const char* log;             // the user-action log line
+    const char* log;  // the user-action log line
     const char* sucesso;
     const char* falha;
     bool falhaComErro;           // the failure message ends with the error's text
@@ -147,12 +146,13 @@ protected:
     }
 
     // Shared field rules of the screens with instalments.
-    void regraCopias(const char* edit);           // left empty becomes "1", also when saving
-    void regraParcelas(const char* edit);          // below 1: message, focus back
+    void regraCopias(const char* edit);    // left empty becomes "1", also when saving
+    void regraParcelas(const char* edit);  // below 1: message, focus back
     // The day edit beside an every-N-days / day-of-the-month list: the label names what it holds
     // and a day of the month outside 1..31 becomes 1.
     void regraVencimentos(const char* lista, const char* rotulo, const char* edit,
-                          const char* rotuloDias = "Número de Dias:", const char* rotuloTodoDia = "Todo Dia:");
+                          const char* rotuloDias = "Número de Dias:",
+                          const char* rotuloTodoDia = "Todo Dia:");
     bool validaParcelas(const char* edit, const QString& mensagem);
 
     // A strict integer: the text as it stands, else an error naming it.

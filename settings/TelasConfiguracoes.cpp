@@ -13,7 +13,8 @@
 void RegistraTelasConfiguracoes() {
     RegistraTela<TfConfigOrdensServicos>(QStringLiteral("mConfiguracoesOrdensServicos"));
     RegistraTela<TfConfiguracoesVendas>(QStringLiteral("mConfiguracoesVendas"));
-    RegistraTela<TfConfiguracoesVendasConsignadas>(QStringLiteral("mConfiguracoesVendasConsignadas"));
+    RegistraTela<TfConfiguracoesVendasConsignadas>(
+        QStringLiteral("mConfiguracoesVendasConsignadas"));
     RegistraTela<TfConfiguracoesOrcamentosOS>(QStringLiteral("mConfiguracoesOrcamentosOS"));
     RegistraTela<TfConfiguracoesOrcamentosVendas>(QStringLiteral("mConfiguracoesOrcamentosVendas"));
     RegistraTela<TfConfiguracoesContasReceber>(QStringLiteral("mConfiguracoesContasReceber"));

@@ -21,8 +21,8 @@ const Nota notasOrdensServicos[] = {
      "Alterou as observações fixa de ordens de serviços.",
      "Observação fixa das ordens de serviços gravada com sucesso.",
      "Não foi possível gravar a observação fixa.", false},
-    {"Observação Fixa das Ordens de Serviços em Aberto", "configuracoes_ordens_servicos", "observacao_fixa_a",
-     "Alterou as observações fixa de ordens de serviços.",
+    {"Observação Fixa das Ordens de Serviços em Aberto", "configuracoes_ordens_servicos",
+     "observacao_fixa_a", "Alterou as observações fixa de ordens de serviços.",
      "Observação fixa das ordens de serviços gravada com sucesso.",
      "Não foi possível gravar a observação fixa.", false},
     {"Observação Fixa das Ordens de Serviços Finalizadas", "configuracoes_ordens_servicos",
@@ -32,40 +32,53 @@ const Nota notasOrdensServicos[] = {
 };
 
 const Nota notaOrcamentoOS = {
-    "Observação FIXA dos Orçamentos de Ordens de Serviços", "configuracoes_orcamentos_os", "observacao_fixa",
+    "Observação FIXA dos Orçamentos de Ordens de Serviços",
+    "configuracoes_orcamentos_os",
+    "observacao_fixa",
     "Alterou as observações fixa dos orçamentos de ordens de serviços.",
     "Observação fixa dos orçamentos de ordens de serviços gravada com sucesso.",
-    "Não foi possível gravar as observações fixas do orçamento de ordens de serviços. Mensagem de erro:", true};
+    "Não foi possível gravar as observações fixas do orçamento de ordens de serviços. Mensagem de "
+    "erro:",
+    true};
 
-const Nota notaVendas = {"Altera a Observação Fixa das Vendas", "configuracoes_vendas", "observacao_fixa",
+const Nota notaVendas = {"Altera a Observação Fixa das Vendas",
+                         "configuracoes_vendas",
+                         "observacao_fixa",
                          "Alterou as observações fixa de vendas.",
                          "Observação fixa das vendas gravada com sucesso.",
-                         "Não foi possível gravar a observação fixa.", false};
+                         "Não foi possível gravar a observação fixa.",
+                         false};
 
 // These two ran outside a transaction with no message of their own; they now save like the
 // others and say why a save failed.
-const Nota notaOrcamentoVenda = {
-    "Observação FIXA dos Orçamentos de  Vendas", "configuracoes_orcamentos_vendas", "observacao_fixa",
-    "Alterou as observações fixa dos orçamentos de vendas.",
-    "Observação fixa dos orçamentos de vendas gravada com sucesso.",
-    "Não foi possível gravar a observação fixa. Mensagem de erro:", true};
+const Nota notaOrcamentoVenda = {"Observação FIXA dos Orçamentos de  Vendas",
+                                 "configuracoes_orcamentos_vendas",
+                                 "observacao_fixa",
+                                 "Alterou as observações fixa dos orçamentos de vendas.",
+                                 "Observação fixa dos orçamentos de vendas gravada com sucesso.",
+                                 "Não foi possível gravar a observação fixa. Mensagem de erro:",
+                                 true};
 
-const Nota notaVendasConsignadas = {
-    "Altera a Observação Fixa das Vendas Consignadas", "configuracoes_vendas_consignada", "observacao_fixa",
-    "Alterou as observações fixa de vendas consignadas.",
-    "Observação fixa das vendas consignadas gravada com sucesso.",
-    "Não foi possível gravar a observação fixa. Mensagem de erro:", true};
+const Nota notaVendasConsignadas = {"Altera a Observação Fixa das Vendas Consignadas",
+                                    "configuracoes_vendas_consignada",
+                                    "observacao_fixa",
+                                    "Alterou as observações fixa de vendas consignadas.",
+                                    "Observação fixa das vendas consignadas gravada com sucesso.",
+                                    "Não foi possível gravar a observação fixa. Mensagem de erro:",
+                                    true};
 
 }  // namespace
 
-TfAlteraObservacaoFixa::TfAlteraObservacaoFixa(const char* nomeForm, QWidget* parent) : ui::FormBase(parent) {
+TfAlteraObservacaoFixa::TfAlteraObservacaoFixa(const char* nomeForm, QWidget* parent)
+    : ui::FormBase(parent) {
     setObjectName(QLatin1StringView(nomeForm));
     edObservacoes = new TMemoZk(this);
     edObservacoes->setObjectName(QStringLiteral("edObservacoes"));
     edObservacoes->installEventFilter(this);
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(edObservacoes);
-    lay->addLayout(configuracoes::BotoesGravarFechar(this, btnGravar, btnFechar, [this] { gravar(); }));
+    lay->addLayout(
+        configuracoes::BotoesGravarFechar(this, btnGravar, btnFechar, [this] { gravar(); }));
     resize(620, 360);
 }
 
@@ -84,7 +97,8 @@ bool TfAlteraObservacaoFixa::eventFilter(QObject* alvo, QEvent* e) {
 void TfAlteraObservacaoFixa::formShow() {
     const Nota& n = nota();
     setWindowTitle(QString::fromUtf8(n.titulo));
-    db::Query q(QStringLiteral("SELECT ") + n.coluna.qs() + QStringLiteral(" FROM ") + n.tabela.qs());
+    db::Query q(QStringLiteral("SELECT ") + n.coluna.qs() + QStringLiteral(" FROM ") +
+                n.tabela.qs());
     q.exec();
     edObservacoes->setPlainText(q.next() ? q.value(0).toString() : QString());
     q.close();
@@ -95,8 +109,8 @@ void TfAlteraObservacaoFixa::gravar() {
     const Nota& n = nota();
     try {
         db::Transaction t;
-        db::Query q(QStringLiteral("UPDATE ") + n.tabela.qs() + QStringLiteral(" SET ") + n.coluna.qs() +
-                    QStringLiteral(" = :") + n.coluna.qs());
+        db::Query q(QStringLiteral("UPDATE ") + n.tabela.qs() + QStringLiteral(" SET ") +
+                    n.coluna.qs() + QStringLiteral(" = :") + n.coluna.qs());
         // Pasted text is upper-cased too.
         q.bind(n.coluna.qs(), edObservacoes->toPlainText().toUpper());
         q.exec();
@@ -119,14 +133,15 @@ const Nota& TfAlteraObservacaoFixaOrdensServicos::nota() const {
     return notasOrdensServicos[0];
 }
 
-#define NOTA_FIXA(Classe, nomeForm, n)                                                        \
-    Classe::Classe(QWidget* parent) : TfAlteraObservacaoFixa(nomeForm, parent) {}             \
-    const Nota& Classe::nota() const {                                                        \
-        return n;                                                                             \
+#define NOTA_FIXA(Classe, nomeForm, n)                                            \
+    Classe::Classe(QWidget* parent) : TfAlteraObservacaoFixa(nomeForm, parent) {} \
+    const Nota& Classe::nota() const {                                            \
+        return n;                                                                 \
     }
 
 NOTA_FIXA(TfAlteraObservacaoFixaOrcamentoOS, "fAlteraObservacaoFixaOrcamentoOS", notaOrcamentoOS)
 NOTA_FIXA(TfAlteraObservacaoFixaVendas, "fAlteraObservacaoFixaVendas", notaVendas)
-NOTA_FIXA(TfAlteraObservacaoFixaOrcamentoVenda, "fAlteraObservacaoFixaOrcamentoVenda", notaOrcamentoVenda)
+NOTA_FIXA(TfAlteraObservacaoFixaOrcamentoVenda, "fAlteraObservacaoFixaOrcamentoVenda",
+          notaOrcamentoVenda)
 NOTA_FIXA(TfAlteraObservacaoFixaVendasConsignadas, "fAlteraObservacaoFixaVendasConsignadas",
           notaVendasConsignadas)

@@ -1,9 +1,9 @@
 #include "settings/uConfigOrdensServicos.h"
 
 #include "core/Ambiente.h"
-#include "shell/DmConfiguracoes.h"
 #include "settings/Opcoes.h"
 #include "settings/uAlteraObservacaoFixa.h"
+#include "shell/DmConfiguracoes.h"
 
 using namespace configuracoes;
 
@@ -17,91 +17,141 @@ const Opcao tamanhos[] = {
     {"Bobina de 40 colunas(Com Driver Generic/Text Only)", "40"},
 };
 
-const Opcao focos[] = {
-    {"Código da O.S.", "CODIGO"}, {"Data", "DATA"}, {"Hora", "HORA"}, {"Código do Cliente", "CODCLI"}};
+const Opcao focos[] = {{"Código da O.S.", "CODIGO"},
+                       {"Data", "DATA"},
+                       {"Hora", "HORA"},
+                       {"Código do Cliente", "CODCLI"}};
 
 const char* const kBotaoNota = "Alterar a Observação Fixa";
 
 const Campo campos[] = {
-    {"cbTamanhoImpressaoOS", "Tipo de papel que será impresso a ordem de serviços:", Tipo::Lista, {},
-     "TAMANHO_IMPRESSAO_OS", tamanhos},
-    {"cbImprimirDiretoImpressora", "Deseja imprmir a ordem de serviços diretamente na impressora:", Tipo::Lista,
-     {}, "IMPRIMIR_DIRETO_IMPRESSORA"},
+    {"cbTamanhoImpressaoOS",
+     "Tipo de papel que será impresso a ordem de serviços:",
+     Tipo::Lista,
+     {},
+     "TAMANHO_IMPRESSAO_OS",
+     tamanhos},
+    {"cbImprimirDiretoImpressora",
+     "Deseja imprmir a ordem de serviços diretamente na impressora:",
+     Tipo::Lista,
+     {},
+     "IMPRIMIR_DIRETO_IMPRESSORA"},
     {.nome = "edCopias",
-     .rotulo = "Quando a ordem de serviços é impressa diretamente na impressora quantas cópias devem ser "
-               "impressas:",
-     .tipo = Tipo::TextoInteiro, .chaveIni = "COPIAS", .tamanho = 1},
-    {.nome = "edLabelCampo1", .rotulo = "Título do 1º campo configurável da ordem de serviços:",
-     .tipo = Tipo::Texto, .coluna = "labelcampo1", .tamanho = 15},
-    {.nome = "edLabelCampo2", .rotulo = "Título do 2º campo configurável da ordem de serviços:",
-     .tipo = Tipo::Texto, .coluna = "labelcampo2", .tamanho = 15},
-    {.nome = "edLabelCampo3", .rotulo = "Título do 3º campo configurável da ordem de serviços:",
-     .tipo = Tipo::Texto, .coluna = "labelcampo3", .tamanho = 15},
-    {.nome = "edLabelCampo4", .rotulo = "Título do 4º campo configurável da ordem de serviços:",
-     .tipo = Tipo::Texto, .coluna = "labelcampo4", .tamanho = 15},
-    {.nome = "edLabelCampo5", .rotulo = "Título do 5º campo configurável da ordem de serviços:",
-     .tipo = Tipo::Texto, .coluna = "labelcampo5", .tamanho = 15},
-    {.nome = "cbImprimirObservacaoFixa", .rotulo = "Deseja imprimir uma observação fixa nas ordens de serviços:",
-     .coluna = "imprimir_observacao_fixa", .botao = "btnAlterarObservacaoFixa", .textoBotao = kBotaoNota},
+     .rotulo =
+         "Quando a ordem de serviços é impressa diretamente na impressora quantas cópias devem ser "
+         "impressas:",
+     .tipo = Tipo::TextoInteiro,
+     .chaveIni = "COPIAS",
+     .tamanho = 1},
+    {.nome = "edLabelCampo1",
+     .rotulo = "Título do 1º campo configurável da ordem de serviços:",
+     .tipo = Tipo::Texto,
+     .coluna = "labelcampo1",
+     .tamanho = 15},
+    {.nome = "edLabelCampo2",
+     .rotulo = "Título do 2º campo configurável da ordem de serviços:",
+     .tipo = Tipo::Texto,
+     .coluna = "labelcampo2",
+     .tamanho = 15},
+    {.nome = "edLabelCampo3",
+     .rotulo = "Título do 3º campo configurável da ordem de serviços:",
+     .tipo = Tipo::Texto,
+     .coluna = "labelcampo3",
+     .tamanho = 15},
+    {.nome = "edLabelCampo4",
+     .rotulo = "Título do 4º campo configurável da ordem de serviços:",
+     .tipo = Tipo::Texto,
+     .coluna = "labelcampo4",
+     .tamanho = 15},
+    {.nome = "edLabelCampo5",
+     .rotulo = "Título do 5º campo configurável da ordem de serviços:",
+     .tipo = Tipo::Texto,
+     .coluna = "labelcampo5",
+     .tamanho = 15},
+    {.nome = "cbImprimirObservacaoFixa",
+     .rotulo = "Deseja imprimir uma observação fixa nas ordens de serviços:",
+     .coluna = "imprimir_observacao_fixa",
+     .botao = "btnAlterarObservacaoFixa",
+     .textoBotao = kBotaoNota},
     {.nome = "cbImprimirObservacaoFixaA",
      .rotulo = "Deseja imprimir uma observação fixa nas ordens de serviços em aberto:",
-     .coluna = "imprimir_observacao_fixa_a", .botao = "btnAlteraObservacaoFixaA", .textoBotao = kBotaoNota},
+     .coluna = "imprimir_observacao_fixa_a",
+     .botao = "btnAlteraObservacaoFixaA",
+     .textoBotao = kBotaoNota},
     {.nome = "cbImprimirObservacaoFixaF",
      .rotulo = "Deseja imprimir uma observação fixa nas ordens de serviços finalizadas:",
-     .coluna = "imprimir_observacao_fixa_f", .botao = "btnAlteraObservacaoFixaF", .textoBotao = kBotaoNota},
-    {"cbTiposDocumentos", "Por padrão, na finalização das O.S. a prazo mostrar o tipo de documento: ",
+     .coluna = "imprimir_observacao_fixa_f",
+     .botao = "btnAlteraObservacaoFixaF",
+     .textoBotao = kBotaoNota},
+    {"cbTiposDocumentos",
+     "Por padrão, na finalização das O.S. a prazo mostrar o tipo de documento: ",
      Tipo::TipoDocumento, "id_tipo_documento"},
-    {"cbGruposContasReceber", "Por padrão, na finalização das O.S. a prazo mostrar o grupo de contas a receber:",
+    {"cbGruposContasReceber",
+     "Por padrão, na finalização das O.S. a prazo mostrar o grupo de contas a receber:",
      Tipo::GrupoReceber, "id_grupo_contas_receber"},
     {"cbSubGruposContasReceber",
      "Por padrão, na finalização das O.S. a prazo mostrar o subgrupo de contas a receber:",
      Tipo::SubgrupoReceber, "id_subgrupo_contas_receber"},
-    {"cbAlterarPrecoProduto", "Deixar alterar o preço do produto ao incluir o produto na ordem de serviços:",
-     Tipo::Lista, "alterar_preco_produto"},
-    {"cbAlterarPrecoServico", "Deixar alterar o preço do serviço ao incluir o serviço na ordem de serviços:",
-     Tipo::Lista, "alterar_preco_servico"},
+    {"cbAlterarPrecoProduto",
+     "Deixar alterar o preço do produto ao incluir o produto na ordem de serviços:", Tipo::Lista,
+     "alterar_preco_produto"},
+    {"cbAlterarPrecoServico",
+     "Deixar alterar o preço do serviço ao incluir o serviço na ordem de serviços:", Tipo::Lista,
+     "alterar_preco_servico"},
     {"cbDeixarFinalizarContaAtrasada",
-     "Deixar finalizar a prazo ou com cheque caso o cliente tenha alguma conta a receber em atraso:",
+     "Deixar finalizar a prazo ou com cheque caso o cliente tenha alguma conta a receber em "
+     "atraso:",
      Tipo::Lista, "deixar_finalizar_conta_atrasada"},
     {"cbImprimirSoCodigoNomecliente",
-     "Na impressão da ordem de serviços, imprimir somente o código e o nome do cliente:", Tipo::Lista,
-     "imprimir_so_codigo_nome_cliente"},
-    {"cbDeixarAlterarDataHora", "O usuário pode alterar a data e hora na ordem de serviços:", Tipo::Lista,
-     "deixar_alterar_data_hora"},
+     "Na impressão da ordem de serviços, imprimir somente o código e o nome do cliente:",
+     Tipo::Lista, "imprimir_so_codigo_nome_cliente"},
+    {"cbDeixarAlterarDataHora", "O usuário pode alterar a data e hora na ordem de serviços:",
+     Tipo::Lista, "deixar_alterar_data_hora"},
     {"cbLimitarDescontoP", "Deseja limitar o valor máximo de desconto nos produtos:", Tipo::Lista,
      "limitar_descontop"},
-    {"edDescontoMaximoP", "Valor máximo de desconto nos produtos(%):", Tipo::Porcentagem, "desconto_maximop"},
+    {"edDescontoMaximoP", "Valor máximo de desconto nos produtos(%):", Tipo::Porcentagem,
+     "desconto_maximop"},
     {"cbLimitarDescontoS", "Deseja limitar o valor máximo de desconto nos serviços:", Tipo::Lista,
      "limitar_descontos"},
-    {"edDescontoMaximoS", "Valor máximo de desconto nos serviços(%):", Tipo::Porcentagem, "desconto_maximos"},
+    {"edDescontoMaximoS", "Valor máximo de desconto nos serviços(%):", Tipo::Porcentagem,
+     "desconto_maximos"},
     {"cbDeixarVenderSemEstoque",
-     "Deixar incluir o produto na ordem serviços se não tiver quantidade suficiente em estoque:", Tipo::Lista,
-     "deixar_vender_sem_estoque"},
+     "Deixar incluir o produto na ordem serviços se não tiver quantidade suficiente em estoque:",
+     Tipo::Lista, "deixar_vender_sem_estoque"},
     {"cbImprimirCodigoTitulo",
      "Na impressão da O.S. imprimir o código no título da ordem de serviços(somente para A4 e A5):",
      Tipo::Lista, "imprimir_codigo_titulo"},
     {"cbImprimirObservacoesServico",
-     "Na impressão da O.S. imprimir as observações cadastradas no cadastro de serviços:", Tipo::Lista,
-     "imprimir_observacoes_servico"},
+     "Na impressão da O.S. imprimir as observações cadastradas no cadastro de serviços:",
+     Tipo::Lista, "imprimir_observacoes_servico"},
     {"cbDeixarAlterarCodigo",
-     "Durante o lançamento da ordem de serviços o usuário pode alterar o cód. da ordem de serviços:",
+     "Durante o lançamento da ordem de serviços o usuário pode alterar o cód. da ordem de "
+     "serviços:",
      Tipo::Lista, "deixar_alterar_codigo"},
-    {"cbFocoInicioOrdemServicos", "Ao iniciar uma nova ordem de serviços deseja que o foco fique no campo:",
-     Tipo::Lista, "foco_inicio_ordem_servicos", nullptr, focos, ForaDaLista::Mantem},
+    {"cbFocoInicioOrdemServicos",
+     "Ao iniciar uma nova ordem de serviços deseja que o foco fique no campo:", Tipo::Lista,
+     "foco_inicio_ordem_servicos", nullptr, focos, ForaDaLista::Mantem},
     {.nome = "edNumeroMaxParcelasPrazo",
-     .rotulo = "Número máximo de parcelas ao finalizar uma ordem de serviços a prazo:", .tipo = Tipo::Inteiro,
-     .coluna = "numero_max_parcelas_prazo", .tamanho = 3},
-    {"cbImprimirVendedor", "Deseja imprimir o vendedor na ordem de serviços:", Tipo::Lista, "imprimir_vendedor"},
+     .rotulo = "Número máximo de parcelas ao finalizar uma ordem de serviços a prazo:",
+     .tipo = Tipo::Inteiro,
+     .coluna = "numero_max_parcelas_prazo",
+     .tamanho = 3},
+    {"cbImprimirVendedor", "Deseja imprimir o vendedor na ordem de serviços:", Tipo::Lista,
+     "imprimir_vendedor"},
     {"cbAvisarProdutoEMinimo",
-     "Ao incluir um produto na O.S. informar se está com estoque abaixo do estoque mínimo:", Tipo::Lista,
-     "avisar_produto_eminimo"},
-    {"cbNroDiasTodoDia", "Valores padrões para finalização da ordem de serviços a prazo:", Tipo::Lista,
-     "nrodias_tododia", nullptr, OpcoesVencimentos},
-    {.nome = "edNroDiasTodoDia", .rotulo = nullptr, .tipo = Tipo::Inteiro, .coluna = "dias", .tamanho = 3,
+     "Ao incluir um produto na O.S. informar se está com estoque abaixo do estoque mínimo:",
+     Tipo::Lista, "avisar_produto_eminimo"},
+    {"cbNroDiasTodoDia", "Valores padrões para finalização da ordem de serviços a prazo:",
+     Tipo::Lista, "nrodias_tododia", nullptr, OpcoesVencimentos},
+    {.nome = "edNroDiasTodoDia",
+     .rotulo = nullptr,
+     .tipo = Tipo::Inteiro,
+     .coluna = "dias",
+     .tamanho = 3,
      .nomeRotulo = "lbNroDiasTodoDia"},
     {"cbImprimirTotalComAdiantamento",
-     "Em Ordens de Serviços em aberto imprimir o valor total de Produtos+Serviços-Adiantamentos:", Tipo::Lista,
-     "imprimir_total_com_adiantamento"},
+     "Em Ordens de Serviços em aberto imprimir o valor total de Produtos+Serviços-Adiantamentos:",
+     Tipo::Lista, "imprimir_total_com_adiantamento"},
 };
 
 const Declaracao declaracao = {
@@ -119,22 +169,27 @@ const Declaracao declaracao = {
 
 }  // namespace
 
-TfConfigOrdensServicos::TfConfigOrdensServicos(QWidget* parent) : TelaConfiguracoes(declaracao, parent) {
+TfConfigOrdensServicos::TfConfigOrdensServicos(QWidget* parent)
+    : TelaConfiguracoes(declaracao, parent) {
     regraCopias("edCopias");
     regraParcelas("edNumeroMaxParcelasPrazo");
     regraVencimentos("cbNroDiasTodoDia", "lbNroDiasTodoDia", "edNroDiasTodoDia");
-    const std::pair<const char*, const char*> notas[] = {{"btnAlterarObservacaoFixa", "ObservacaoFixa"},
-                                                         {"btnAlteraObservacaoFixaA", "ObservacaoFixaA"},
-                                                         {"btnAlteraObservacaoFixaF", "ObservacaoFixaF"}};
+    const std::pair<const char*, const char*> notas[] = {
+        {"btnAlterarObservacaoFixa", "ObservacaoFixa"},
+        {"btnAlteraObservacaoFixaA", "ObservacaoFixaA"},
+        {"btnAlteraObservacaoFixaF", "ObservacaoFixaF"}};
     for (const auto& [nome, campo] : notas)
         abreEditor<TfAlteraObservacaoFixaOrdensServicos>(
-            nome, [campo](TfAlteraObservacaoFixaOrdensServicos& e) { e.campo = QLatin1StringView(campo); });
+            nome, [campo](TfAlteraObservacaoFixaOrdensServicos& e) {
+                e.campo = QLatin1StringView(campo);
+            });
 }
 
 bool TfConfigOrdensServicos::valida() {
-    return validaParcelas("edNumeroMaxParcelasPrazo",
-                          QStringLiteral("O número máximo de parcelas para finalizar uma ordem de serviços a "
-                                         "prazo deve ser maior que 0."));
+    return validaParcelas(
+        "edNumeroMaxParcelasPrazo",
+        QStringLiteral("O número máximo de parcelas para finalizar uma ordem de serviços a "
+                       "prazo deve ser maior que 0."));
 }
 
 void TfConfigOrdensServicos::atualizaAmbiente() {

@@ -10,67 +10,121 @@ using namespace configuracoes;
 namespace {
 
 const char* const kGravadas = "Configurações gravadas com sucesso.";
-const char* const kFalhaAlterar = "Não foi possível alterar as configurações, tente novamente, mensagem:";
+const char* const kFalhaAlterar =
+    "Não foi possível alterar as configurações, tente novamente, mensagem:";
 const char* const kFalhaDados = "Não foi possível gravar os dados, mensagem de erro:";
 
 const Campo camposClientes[] = {
     {"cbChecarCPF", "Checar se o CPF/CNPJ é válido:", Tipo::Lista, "checar_cpf"},
-    {"cbCPFObrigatorio", "Obrigatório preencher o campo do CPF/CNPJ:", Tipo::Lista, "cpf_obrigatorio"},
-    {"cbClienteRepetido", "Deixar cadastrar dois clientes com o mesmo CPF/CNPJ:", Tipo::Lista, "cliente_repetido"},
-    {.nome = "edCidadePadrao", .rotulo = "Cidade padrão para o cadastro de clientes:", .tipo = Tipo::Texto,
-     .coluna = "cidade_padrao", .tamanho = 30, .maiusculas = true},
-    {.nome = "edEstadoPadrao", .rotulo = "Estado padrão para o cadastro de clientes:", .tipo = Tipo::Texto,
-     .coluna = "estado_padrao", .tamanho = 2, .maiusculas = true},
+    {"cbCPFObrigatorio", "Obrigatório preencher o campo do CPF/CNPJ:", Tipo::Lista,
+     "cpf_obrigatorio"},
+    {"cbClienteRepetido", "Deixar cadastrar dois clientes com o mesmo CPF/CNPJ:", Tipo::Lista,
+     "cliente_repetido"},
+    {.nome = "edCidadePadrao",
+     .rotulo = "Cidade padrão para o cadastro de clientes:",
+     .tipo = Tipo::Texto,
+     .coluna = "cidade_padrao",
+     .tamanho = 30,
+     .maiusculas = true},
+    {.nome = "edEstadoPadrao",
+     .rotulo = "Estado padrão para o cadastro de clientes:",
+     .tipo = Tipo::Texto,
+     .coluna = "estado_padrao",
+     .tamanho = 2,
+     .maiusculas = true},
 };
-const Declaracao clientes = {"fConfiguracoesClientes", "Configurações de Clientes", "configuracoes_clientes",
-                             nullptr, camposClientes, "Alterou as configurações de clientes.", kGravadas,
-                             kFalhaAlterar, true};
+const Declaracao clientes = {"fConfiguracoesClientes",
+                             "Configurações de Clientes",
+                             "configuracoes_clientes",
+                             nullptr,
+                             camposClientes,
+                             "Alterou as configurações de clientes.",
+                             kGravadas,
+                             kFalhaAlterar,
+                             true};
 
 const Campo camposFornecedores[] = {
     {"cbChecarCNPJ", "Checar se o CPF/CNPJ é válido:", Tipo::Lista, "checar_cnpj"},
-    {"cbCNPJObrigatorio", "Obrigatório preencher o campo do CPF/CNPJ:", Tipo::Lista, "cnpj_obrigatorio"},
-    {"cbFornecedorRepetido", "Deixar cadastrar dois fornecedores com o mesmo CPF/CNPJ:", Tipo::Lista,
-     "fornecedor_repetido"},
+    {"cbCNPJObrigatorio", "Obrigatório preencher o campo do CPF/CNPJ:", Tipo::Lista,
+     "cnpj_obrigatorio"},
+    {"cbFornecedorRepetido", "Deixar cadastrar dois fornecedores com o mesmo CPF/CNPJ:",
+     Tipo::Lista, "fornecedor_repetido"},
 };
-const Declaracao fornecedores = {"fConfiguracoesFornecedores", "Configurações de Fornecedores",
-                                 "configuracoes_fornecedores", nullptr, camposFornecedores,
-                                 "Alterou as configurações de fornecedores.", kGravadas, kFalhaAlterar, true};
+const Declaracao fornecedores = {"fConfiguracoesFornecedores",
+                                 "Configurações de Fornecedores",
+                                 "configuracoes_fornecedores",
+                                 nullptr,
+                                 camposFornecedores,
+                                 "Alterou as configurações de fornecedores.",
+                                 kGravadas,
+                                 kFalhaAlterar,
+                                 true};
 
-const Opcao filtros[] = {
-    {"Código", "Codigo"}, {"Descrição", "Descricao"}, {"Código de Barras", "CodigoBarras"}, {"Referência", "Referencia"}};
+const Opcao filtros[] = {{"Código", "Codigo"},
+                         {"Descrição", "Descricao"},
+                         {"Código de Barras", "CodigoBarras"},
+                         {"Referência", "Referencia"}};
 const Campo camposBuscaProdutos[] = {
-    {.nome = "cbPCusto", .rotulo = "Campos que devem ou não aparecer na busca de produtos", .tipo = Tipo::Marca,
-     .coluna = "mostrar_pcusto", .legenda = "Preço de Custo"},
-    {.nome = "cbMargem", .rotulo = nullptr, .tipo = Tipo::Marca, .coluna = "mostrar_margem",
+    {.nome = "cbPCusto",
+     .rotulo = "Campos que devem ou não aparecer na busca de produtos",
+     .tipo = Tipo::Marca,
+     .coluna = "mostrar_pcusto",
+     .legenda = "Preço de Custo"},
+    {.nome = "cbMargem",
+     .rotulo = nullptr,
+     .tipo = Tipo::Marca,
+     .coluna = "mostrar_margem",
      .legenda = "Margem/% Sobre P.Custo"},
-    {.nome = "cbQuantidade", .rotulo = nullptr, .tipo = Tipo::Marca, .coluna = "mostrar_quantidade",
+    {.nome = "cbQuantidade",
+     .rotulo = nullptr,
+     .tipo = Tipo::Marca,
+     .coluna = "mostrar_quantidade",
      .legenda = "Quantidade"},
-    {"cbFiltro", "Por padrão o filtro será feito por: ", Tipo::Lista, "padrao_filtrar_por", nullptr, filtros,
-     ForaDaLista::Mantem},
-    {"cbMostrarInativos", "Na busca de produtos mostrar os produtos inativos:", Tipo::Lista, "mostrar_inativos"},
-};
-const Declaracao buscaProdutos = {"fConfiguracoesBuscaProdutos", "Configurações da Busca de Produtos",
-                                  "configuracoes_busca_produtos", nullptr, camposBuscaProdutos,
-                                  "Alterou as configurações da busca de produtos.", kGravadas, kFalhaDados, true};
-
-const Campo camposBuscaServicos[] = {
-    {"cbMostrarInativos", "Na busca de serviços mostrar os serviços inativos e bloquedos:", Tipo::Lista,
+    {"cbFiltro", "Por padrão o filtro será feito por: ", Tipo::Lista, "padrao_filtrar_por", nullptr,
+     filtros, ForaDaLista::Mantem},
+    {"cbMostrarInativos", "Na busca de produtos mostrar os produtos inativos:", Tipo::Lista,
      "mostrar_inativos"},
 };
-const Declaracao buscaServicos = {"fConfiguracoesBuscaServicos", "Configurações da Busca de Serviços",
-                                  "configuracoes_busca_servicos", nullptr, camposBuscaServicos,
-                                  "Alterou as configurações da busca de serviços.", kGravadas, kFalhaDados, true};
+const Declaracao buscaProdutos = {"fConfiguracoesBuscaProdutos",
+                                  "Configurações da Busca de Produtos",
+                                  "configuracoes_busca_produtos",
+                                  nullptr,
+                                  camposBuscaProdutos,
+                                  "Alterou as configurações da busca de produtos.",
+                                  kGravadas,
+                                  kFalhaDados,
+                                  true};
+
+const Campo camposBuscaServicos[] = {
+    {"cbMostrarInativos", "Na busca de serviços mostrar os serviços inativos e bloquedos:",
+     Tipo::Lista, "mostrar_inativos"},
+};
+const Declaracao buscaServicos = {"fConfiguracoesBuscaServicos",
+                                  "Configurações da Busca de Serviços",
+                                  "configuracoes_busca_servicos",
+                                  nullptr,
+                                  camposBuscaServicos,
+                                  "Alterou as configurações da busca de serviços.",
+                                  kGravadas,
+                                  kFalhaDados,
+                                  true};
 
 const Campo camposCasas[] = {
     {.nome = "edProdutoPrecoCusto",
-     .rotulo = "Número de casas decimais no campo de preço de custo do produto(2,3,4):", .tipo = Tipo::TextoInteiro,
-     .coluna = "produto_preco_custo", .tamanho = 1},
+     .rotulo = "Número de casas decimais no campo de preço de custo do produto(2,3,4):",
+     .tipo = Tipo::TextoInteiro,
+     .coluna = "produto_preco_custo",
+     .tamanho = 1},
     {.nome = "edProdutoQuantidade",
-     .rotulo = "Número de casas decimais no campo da quantidade de produtos(0,1,2,3):", .tipo = Tipo::TextoInteiro,
-     .coluna = "produto_quantidade", .tamanho = 1},
+     .rotulo = "Número de casas decimais no campo da quantidade de produtos(0,1,2,3):",
+     .tipo = Tipo::TextoInteiro,
+     .coluna = "produto_quantidade",
+     .tamanho = 1},
     {.nome = "edServicoQuantidade",
-     .rotulo = "Número de casas decimais no campo da quantidade de serviços(0,1,2,3):", .tipo = Tipo::TextoInteiro,
-     .coluna = "servico_quantidade", .tamanho = 1},
+     .rotulo = "Número de casas decimais no campo da quantidade de serviços(0,1,2,3):",
+     .tipo = Tipo::TextoInteiro,
+     .coluna = "servico_quantidade",
+     .tamanho = 1},
 };
 const Declaracao casas = {
     .nomeForm = "fConfiguracoesCasasDecimais",
@@ -79,8 +133,10 @@ const Declaracao casas = {
     .secaoIni = nullptr,
     .campos = camposCasas,
     .log = "Alterou as configurações de casas decimais.",
-    .sucesso = "Configurações gravadas com sucesso. Para que as alterações surtam efeito é necessário reiniciar o "
-               "sistema.",
+    .sucesso =
+        "Configurações gravadas com sucesso. Para que as alterações surtam efeito é necessário "
+        "reiniciar o "
+        "sistema.",
     .falha = "Não foi possível gravar as configurações de casas decimasi, mensagem de erro:",
     .falhaComErro = true,
     .insereSeVazia = true,
@@ -93,65 +149,93 @@ struct RegraCasas {
     const char* mensagem;
 };
 const RegraCasas regrasCasas[] = {
-    {"edProdutoPrecoCusto", "234", "O número de casas decimais para o preço de custo deve ser 2, 3 ou 4."},
-    {"edProdutoQuantidade", "0123", "O número de casas decimais para a quantidade de produto deve ser 0,1,2 ou 3."},
-    {"edServicoQuantidade", "0123", "O número de casas decimais para a quantidade de serviço deve ser 0,1,2 ou 3."},
+    {"edProdutoPrecoCusto", "234",
+     "O número de casas decimais para o preço de custo deve ser 2, 3 ou 4."},
+    {"edProdutoQuantidade", "0123",
+     "O número de casas decimais para a quantidade de produto deve ser 0,1,2 ou 3."},
+    {"edServicoQuantidade", "0123",
+     "O número de casas decimais para a quantidade de serviço deve ser 0,1,2 ou 3."},
 };
 
 const Opcao custos[] = {{"CALCULAR CUSTO MÉDIO", "M"}, {"ÚLTIMO VALOR PAGO", "U"}};
 const Opcao precos[] = {{"MANTER MARGEM DE LUCRO", "M"}, {"MANTER PREÇO DE VENDA", "P"}};
 const Campo camposMovEstoque[] = {
     {"cbCustoMedioUltimoPCusto",
-     "Ao lançar uma entrada calcular o custo médio do produto ou gravar o último valor pago:", Tipo::Lista,
-     "customedio_ultimopcusto", nullptr, custos},
-    {"cbManterMargemPVenda", "Ao lançar uma entrada manter a margem de lucro ou manter o preço de venda:",
-     Tipo::Lista, "manter_margem_pvenda", nullptr, precos},
+     "Ao lançar uma entrada calcular o custo médio do produto ou gravar o último valor pago:",
+     Tipo::Lista, "customedio_ultimopcusto", nullptr, custos},
+    {"cbManterMargemPVenda",
+     "Ao lançar uma entrada manter a margem de lucro ou manter o preço de venda:", Tipo::Lista,
+     "manter_margem_pvenda", nullptr, precos},
 };
-const Declaracao movEstoque = {"fConfiguracoesMovEstoque", "Configurações de Movimentação de Estoque",
-                               "configuracoes_mov_estoque", nullptr, camposMovEstoque,
-                               "Alterou as configurações de movimentação de estoque.", kGravadas, kFalhaAlterar, true};
+const Declaracao movEstoque = {"fConfiguracoesMovEstoque",
+                               "Configurações de Movimentação de Estoque",
+                               "configuracoes_mov_estoque",
+                               nullptr,
+                               camposMovEstoque,
+                               "Alterou as configurações de movimentação de estoque.",
+                               kGravadas,
+                               kFalhaAlterar,
+                               true};
 
 const Campo camposComissoes[] = {
-    {"cbPagarPendentes", "Deseja pagar as comissões dos vendedores/funcionários mesmo estando pendente:",
-     Tipo::Lista, "pagar_pendentes"},
+    {"cbPagarPendentes",
+     "Deseja pagar as comissões dos vendedores/funcionários mesmo estando pendente:", Tipo::Lista,
+     "pagar_pendentes"},
 };
-const Declaracao comissoes = {"fConfiguracoesComissoes", "Configurações de Comissões de Vendedores/Funcionários",
-                              "configuracoes_comissoes", nullptr, camposComissoes,
+const Declaracao comissoes = {"fConfiguracoesComissoes",
+                              "Configurações de Comissões de Vendedores/Funcionários",
+                              "configuracoes_comissoes",
+                              nullptr,
+                              camposComissoes,
                               "Alterou as configurações de comissões de vendedores/funcionários.",
-                              "Configurações alterada com sucesso.", kFalhaDados, true};
+                              "Configurações alterada com sucesso.",
+                              kFalhaDados,
+                              true};
 
 const Opcao camposXml[] = {
     {"Código Produto", "C"}, {"Descrição Produto", "D"}, {"Código e Descrição do Produto", "2"}};
 const Campo camposPedidos[] = {
     {"cbTiposDocumentos",
-     "Por padrão, no faturamento dos pedidos de compras a prazo mostrar o tipo de documento: ", Tipo::TipoDocumento,
-     "id_tipo_documento"},
+     "Por padrão, no faturamento dos pedidos de compras a prazo mostrar o tipo de documento: ",
+     Tipo::TipoDocumento, "id_tipo_documento"},
     {"cbGruposContasPagar",
      "Por padrão, no faturamento dos pedidos de compras a prazo mostrar o grupo de contas a pagar:",
      Tipo::GrupoPagar, "id_grupo_contas_pagar"},
     {"cbSubGruposContasPagar",
-     "Por padrão, no faturamento dos pedidos de compras a prazo mostrar o subgrupo de contas a pagar:",
+     "Por padrão, no faturamento dos pedidos de compras a prazo mostrar o subgrupo de contas a "
+     "pagar:",
      Tipo::SubgrupoPagar, "id_subgrupo_contas_pagar"},
     {"edMargemLucroImportacao",
-     "Margem de lucro padrão quando um novo produto importado de uma NF-e(Somente para novos produtos):",
+     "Margem de lucro padrão quando um novo produto importado de uma NF-e(Somente para novos "
+     "produtos):",
      Tipo::Porcentagem, "margem_lucro_importacao"},
-    {"cbFocoCodProCodBar", "Ao incluir um produto no pedido de compra deseja que o foco fique no campo:",
-     Tipo::Lista, "foco_codpro_codbar", nullptr, OpcoesFocoItem},
-    {"cbCampoIgualXml", "Ao importar um XML de uma NF-e não cadastrar um novo produto caso o campo seja igual:",
+    {"cbFocoCodProCodBar",
+     "Ao incluir um produto no pedido de compra deseja que o foco fique no campo:", Tipo::Lista,
+     "foco_codpro_codbar", nullptr, OpcoesFocoItem},
+    {"cbCampoIgualXml",
+     "Ao importar um XML de uma NF-e não cadastrar um novo produto caso o campo seja igual:",
      Tipo::Lista, "campo_igual_xml", nullptr, camposXml},
 };
-const Declaracao pedidos = {"fConfiguracoesPedidosCompras", "Configurações de Pedidos de Compras",
-                            "configuracoes_pedidos_compras", nullptr, camposPedidos,
-                            "Alterou as configurações de pedidos de compras.", kGravadas, kFalhaAlterar, true};
+const Declaracao pedidos = {"fConfiguracoesPedidosCompras",
+                            "Configurações de Pedidos de Compras",
+                            "configuracoes_pedidos_compras",
+                            nullptr,
+                            camposPedidos,
+                            "Alterou as configurações de pedidos de compras.",
+                            kGravadas,
+                            kFalhaAlterar,
+                            true};
 
 }  // namespace
 
-TfConfiguracoesClientes::TfConfiguracoesClientes(QWidget* parent) : TelaConfiguracoes(clientes, parent) {}
+TfConfiguracoesClientes::TfConfiguracoesClientes(QWidget* parent)
+    : TelaConfiguracoes(clientes, parent) {}
 void TfConfiguracoesClientes::atualizaAmbiente() {
     TDmConfiguracoesClientes::CarregaConfiguracoes();
 }
 
-TfConfiguracoesFornecedores::TfConfiguracoesFornecedores(QWidget* parent) : TelaConfiguracoes(fornecedores, parent) {}
+TfConfiguracoesFornecedores::TfConfiguracoesFornecedores(QWidget* parent)
+    : TelaConfiguracoes(fornecedores, parent) {}
 void TfConfiguracoesFornecedores::atualizaAmbiente() {
     TDmConfiguracoesFornecedores::CarregaConfiguracoes();
 }
@@ -169,7 +253,8 @@ void TfConfiguracoesBuscaServicos::atualizaAmbiente() {
     TdmConfiguracoesBuscaServicos::CarregaConfiguracoes();
 }
 
-TfConfiguracoesCasasDecimais::TfConfiguracoesCasasDecimais(QWidget* parent) : TelaConfiguracoes(casas, parent) {
+TfConfiguracoesCasasDecimais::TfConfiguracoesCasasDecimais(QWidget* parent)
+    : TelaConfiguracoes(casas, parent) {
     for (int i = 0; i < 3; ++i)
         connect(edit(regrasCasas[i].edit), &TEditZk::exited, this, [this, i] { validaCasas(i); });
 }
@@ -178,7 +263,8 @@ bool TfConfiguracoesCasasDecimais::validaCasas(int i) {
     const RegraCasas& r = regrasCasas[i];
     TEditZk* e = edit(r.edit);
     e->setText(e->text().trimmed());
-    if (!e->text().isEmpty() && QByteArray(r.digitos).contains(char(e->text().at(0).unicode()))) return true;
+    if (!e->text().isEmpty() && QByteArray(r.digitos).contains(char(e->text().at(0).unicode())))
+        return true;
     ExibeMensagem(QString::fromUtf8(r.mensagem));
     e->setFocus();
     return false;
@@ -194,11 +280,14 @@ void TfConfiguracoesCasasDecimais::atualizaAmbiente() {
     TDmConfiguracoesCasasDecimais::CarregaConfiguracoes();
 }
 
-TfConfiguracoesMovEstoque::TfConfiguracoesMovEstoque(QWidget* parent) : TelaConfiguracoes(movEstoque, parent) {}
+TfConfiguracoesMovEstoque::TfConfiguracoesMovEstoque(QWidget* parent)
+    : TelaConfiguracoes(movEstoque, parent) {}
 void TfConfiguracoesMovEstoque::atualizaAmbiente() {
     TDmConfiguracoesMovEstoque::CarregaConfiguracoes();
 }
 
-TfConfiguracoesComissoes::TfConfiguracoesComissoes(QWidget* parent) : TelaConfiguracoes(comissoes, parent) {}
+TfConfiguracoesComissoes::TfConfiguracoesComissoes(QWidget* parent)
+    : TelaConfiguracoes(comissoes, parent) {}
 
-TfConfiguracoesPedidosCompras::TfConfiguracoesPedidosCompras(QWidget* parent) : TelaConfiguracoes(pedidos, parent) {}
+TfConfiguracoesPedidosCompras::TfConfiguracoesPedidosCompras(QWidget* parent)
+    : TelaConfiguracoes(pedidos, parent) {}

@@ -13,49 +13,81 @@ namespace {
 const Opcao vencimentos[] = {{"Número de Dias", "N"}, {"Todo Dia", "T"}};
 const Opcao formasRecebimento[] = {
     {"Dinheiro", "DIN"}, {"Crédito em Conta ", "CON"}, {"Cheque", "CHE"}, {"Cartão", "CAR"}};
-const Opcao formasPagamento[] = {{"Dinheiro", "DIN"}, {"Débito em Conta", "DEB"}, {"Cheque", "CHE"}};
+const Opcao formasPagamento[] = {
+    {"Dinheiro", "DIN"}, {"Débito em Conta", "DEB"}, {"Cheque", "CHE"}};
 
 const char* const kDicaNroTodo =
-    "Intervalo entre as parcelas|Escolha se o intervalo entre as parcelas será em número de dias ou por todo dia "
+    "Intervalo entre as parcelas|Escolha se o intervalo entre as parcelas será em número de dias "
+    "ou por todo dia "
     "de cada mês(exemplo: Todo dia 10, todo dia 30)|0";
 
 const Campo camposReceber[] = {
-    {.nome = "edMulta", .rotulo = "Multa por atraso(%):", .tipo = Tipo::Porcentagem, .coluna = "multa",
-     .tamanho = 10, .casas = 4},
-    {.nome = "edJuros", .rotulo = "Juros diário por atraso(%):", .tipo = Tipo::Porcentagem,
-     .coluna = "juros_diario", .tamanho = 10, .casas = 4},
-    {.nome = "edCarencia", .rotulo = "Carência em número de dias para começar a cobrar multa e juros:",
-     .tipo = Tipo::Inteiro, .coluna = "carencia_dias_juros", .tamanho = 9},
-    {"cbTiposDocumentos", "Por padrão, no lançamento de uma nova conta a receber mostrar o tipo de documento: ",
+    {.nome = "edMulta",
+     .rotulo = "Multa por atraso(%):",
+     .tipo = Tipo::Porcentagem,
+     .coluna = "multa",
+     .tamanho = 10,
+     .casas = 4},
+    {.nome = "edJuros",
+     .rotulo = "Juros diário por atraso(%):",
+     .tipo = Tipo::Porcentagem,
+     .coluna = "juros_diario",
+     .tamanho = 10,
+     .casas = 4},
+    {.nome = "edCarencia",
+     .rotulo = "Carência em número de dias para começar a cobrar multa e juros:",
+     .tipo = Tipo::Inteiro,
+     .coluna = "carencia_dias_juros",
+     .tamanho = 9},
+    {"cbTiposDocumentos",
+     "Por padrão, no lançamento de uma nova conta a receber mostrar o tipo de documento: ",
      Tipo::TipoDocumento, "id_tipo_documento"},
     {"cbGruposContasReceber",
      "Por padrão, no lançamento de uma nova conta a receber mostrar o grupo de contas a receber:",
      Tipo::GrupoReceber, "id_grupo_contas_receber"},
     {"cbSubGruposContasReceber",
-     "Por padrão, no lançamento de uma nova conta a receber mostrar o subgrupo de contas a receber:",
+     "Por padrão, no lançamento de uma nova conta a receber mostrar o subgrupo de contas a "
+     "receber:",
      Tipo::SubgrupoReceber, "id_subgrupo_contas_receber"},
-    {.nome = "cbNroTodo", .rotulo = "Por padrão, no lançamento de uma nova conta a receber mostrar:",
-     .coluna = "cbnrotodo", .opcoes = vencimentos, .dica = kDicaNroTodo},
-    {.nome = "edNroTodo", .rotulo = nullptr, .tipo = Tipo::Inteiro, .coluna = "nrotodo", .tamanho = 3,
+    {.nome = "cbNroTodo",
+     .rotulo = "Por padrão, no lançamento de uma nova conta a receber mostrar:",
+     .coluna = "cbnrotodo",
+     .opcoes = vencimentos,
+     .dica = kDicaNroTodo},
+    {.nome = "edNroTodo",
+     .rotulo = nullptr,
+     .tipo = Tipo::Inteiro,
+     .coluna = "nrotodo",
+     .tamanho = 3,
      .nomeRotulo = "lbNroTodo"},
     {"cbFormaRecebimento",
-     "Por padrão, ao quitar os lançamentos de contas a receber mostrar qual forma de recebimento:", Tipo::Lista,
-     "forma_recebimento", nullptr, formasRecebimento},
+     "Por padrão, ao quitar os lançamentos de contas a receber mostrar qual forma de recebimento:",
+     Tipo::Lista, "forma_recebimento", nullptr, formasRecebimento},
 };
 
 const Campo camposPagar[] = {
-    {"cbTiposDocumentos", "Por padrão, no lançamento de uma nova conta a pagar mostrar o tipo de documento: ",
+    {"cbTiposDocumentos",
+     "Por padrão, no lançamento de uma nova conta a pagar mostrar o tipo de documento: ",
      Tipo::TipoDocumento, "id_tipo_documento"},
-    {"cbGruposContasPagar", "Por padrão, no lançamento de uma nova conta a pagar mostrar o grupo de contas a pagar:",
+    {"cbGruposContasPagar",
+     "Por padrão, no lançamento de uma nova conta a pagar mostrar o grupo de contas a pagar:",
      Tipo::GrupoPagar, "id_grupo_contas_pagar"},
     {"cbSubGruposContasPagar",
      "Por padrão, no lançamento de uma nova conta a pagar mostrar o subgrupo de contas a pagar:",
      Tipo::SubgrupoPagar, "id_subgrupo_contas_pagar"},
-    {.nome = "cbNroTodo", .rotulo = "Por padrão, no lançamento de uma nova conta a pagar mostrar:",
-     .coluna = "cbnrotodo", .opcoes = vencimentos, .dica = kDicaNroTodo},
-    {.nome = "edNroTodo", .rotulo = nullptr, .tipo = Tipo::Inteiro, .coluna = "nrotodo", .tamanho = 3,
+    {.nome = "cbNroTodo",
+     .rotulo = "Por padrão, no lançamento de uma nova conta a pagar mostrar:",
+     .coluna = "cbnrotodo",
+     .opcoes = vencimentos,
+     .dica = kDicaNroTodo},
+    {.nome = "edNroTodo",
+     .rotulo = nullptr,
+     .tipo = Tipo::Inteiro,
+     .coluna = "nrotodo",
+     .tamanho = 3,
      .nomeRotulo = "lbNroTodo"},
-    {"cbFormaPagamento", "Por padrão, ao quitar os lançamentos de contas a pagar mostrar qual forma de pagamento:",
+    {"cbFormaPagamento",
+     "Por padrão, ao quitar os lançamentos de contas a pagar mostrar qual forma de pagamento:",
      Tipo::Lista, "forma_pagamento", nullptr, formasPagamento},
 };
 
@@ -87,7 +119,8 @@ const Declaracao pagar = {
 
 }  // namespace
 
-TfConfiguracoesContasReceber::TfConfiguracoesContasReceber(QWidget* parent) : TelaConfiguracoes(receber, parent) {
+TfConfiguracoesContasReceber::TfConfiguracoesContasReceber(QWidget* parent)
+    : TelaConfiguracoes(receber, parent) {
     regraVencimentos("cbNroTodo", "lbNroTodo", "edNroTodo", "Número de Dias", "Todo Dia");
 }
 
@@ -119,7 +152,8 @@ void TfConfiguracoesContasReceber::atualizaAmbiente() {
     TDmConfiguracoesContasReceber::CarregaConfiguracoes();
 }
 
-TfConfiguracoesContasPagar::TfConfiguracoesContasPagar(QWidget* parent) : TelaConfiguracoes(pagar, parent) {
+TfConfiguracoesContasPagar::TfConfiguracoesContasPagar(QWidget* parent)
+    : TelaConfiguracoes(pagar, parent) {
     regraVencimentos("cbNroTodo", "lbNroTodo", "edNroTodo", "Número de Dias", "Todo Dia");
 }
 

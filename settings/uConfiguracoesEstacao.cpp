@@ -27,42 +27,68 @@ const Opcao tamanhosRecibo[] = {
 };
 
 const Campo camposRecibos[] = {
-    {"cbTamanhoRecibo", "Tipo de papel que será impresso o recibo:", Tipo::Lista, {}, "TAMANHO_RECIBO",
+    {"cbTamanhoRecibo",
+     "Tipo de papel que será impresso o recibo:",
+     Tipo::Lista,
+     {},
+     "TAMANHO_RECIBO",
      tamanhosRecibo},
-    {"cbImprimirDiretoImpressora", "Deseja imprmir o recibo diretamente na impressora:", Tipo::Lista, {},
+    {"cbImprimirDiretoImpressora",
+     "Deseja imprmir o recibo diretamente na impressora:",
+     Tipo::Lista,
+     {},
      "IMPRIMIR_DIRETO_IMPRESSORA"},
     {.nome = "edCopias",
-     .rotulo = "Quando o recibo é impresso diretamente na impressora quantas copias deseja imprimir: ",
-     .tipo = Tipo::Inteiro, .chaveIni = "COPIAS", .tamanho = 1},
+     .rotulo =
+         "Quando o recibo é impresso diretamente na impressora quantas copias deseja imprimir: ",
+     .tipo = Tipo::Inteiro,
+     .chaveIni = "COPIAS",
+     .tamanho = 1},
 };
-const Declaracao recibos = {"fConfiguracoesRecibos", "Configurações de Recibos", {}, "RECIBO", camposRecibos,
-                            "Alterou as configurações dos recibos.", "Configurações gravadas com sucesso.",
-                            "Não foi possível gravar as configurações dos recibos, mensagem de erro:", true};
+const Declaracao recibos = {
+    "fConfiguracoesRecibos",
+    "Configurações de Recibos",
+    {},
+    "RECIBO",
+    camposRecibos,
+    "Alterou as configurações dos recibos.",
+    "Configurações gravadas com sucesso.",
+    "Não foi possível gravar as configurações dos recibos, mensagem de erro:",
+    true};
 
 const Campo camposImpressora[] = {
     {.nome = "edMargemE",
      .rotulo = "Margem esquerda para impressão em impressora de cupom não fiscal em mm:",
-     .tipo = Tipo::TextoInteiro, .chaveIni = "MARGEME", .tamanho = 3},
+     .tipo = Tipo::TextoInteiro,
+     .chaveIni = "MARGEME",
+     .tamanho = 3},
 };
-const Declaracao impressora = {"fConfiguracoesImpressora", "Configurações de Impressora", {}, "IMPRESSORA",
-                               camposImpressora, "Alterou as configurações de impressora.",
-                               "Configurações gravadas com sucesso.",
-                               "Não foi possível gravar as configurações de impressora, mensagem de erro:", true};
+const Declaracao impressora = {
+    "fConfiguracoesImpressora",
+    "Configurações de Impressora",
+    {},
+    "IMPRESSORA",
+    camposImpressora,
+    "Alterou as configurações de impressora.",
+    "Configurações gravadas com sucesso.",
+    "Não foi possível gravar as configurações de impressora, mensagem de erro:",
+    true};
 
 const Campo camposInicializacao[] = {
     {"cbMostrarContasReceber", "Mostrar as Contas a Receber ao inciar o sistema:", Tipo::Lista,
      "mostrar_contas_receber"},
-    {"cbMostrarContasPagar", "Mostrar as Contas a Pagar ao iniciar o sistama:", Tipo::Lista, "mostrar_contas_pagar"},
-    {"cbMostrarEstoqueMinimo", "Mostrar os produtos com estoque mínimo ao iniciar o sistema:", Tipo::Lista,
-     "mostrar_estoque_minimo"},
-    {"cbMostrarAgendamentosVisitas", "Mostrar o agendamento de visitas ao iniciar o sistema:", Tipo::Lista,
-     "mostrar_agendamentos_visitas"},
+    {"cbMostrarContasPagar", "Mostrar as Contas a Pagar ao iniciar o sistama:", Tipo::Lista,
+     "mostrar_contas_pagar"},
+    {"cbMostrarEstoqueMinimo", "Mostrar os produtos com estoque mínimo ao iniciar o sistema:",
+     Tipo::Lista, "mostrar_estoque_minimo"},
+    {"cbMostrarAgendamentosVisitas", "Mostrar o agendamento de visitas ao iniciar o sistema:",
+     Tipo::Lista, "mostrar_agendamentos_visitas"},
     {"cbMostrarChequesRecebidos", "Mostrar os cheques recebidos ao inciar o sistema:", Tipo::Lista,
      "mostrar_cheques_recebidos"},
     {"cbMostrarChequesEmitidos", "Mostrar os cheques emitidos ao iniciar o sistema:", Tipo::Lista,
      "mostrar_cheques_emitidos"},
-    {"cbMostrarAniversariantesMes", "Mostrar aniversariantes do mês ao iniciar o sistema:", Tipo::Lista,
-     "mostrar_aniversariantes_mes"},
+    {"cbMostrarAniversariantesMes", "Mostrar aniversariantes do mês ao iniciar o sistema:",
+     Tipo::Lista, "mostrar_aniversariantes_mes"},
 };
 const Declaracao inicializacao = {
     .nomeForm = "fConfiguracoesInicializacao",
@@ -78,11 +104,23 @@ const Declaracao inicializacao = {
 };
 
 // One per toolbar key, in the order of the file's keys.
-const char* const nomesCaixas[kBotoesBarra] = {
-    "cbClientes",      "cbVendas",        "cbOrdensServicos",   "cbProdutos",          "cbServicos",
-    "cbFornecedores",  "cbAgendamentoVisitas", "cbContasPagar", "cbContasReceber",     "cbOrcamentosOS",
-    "cbOrcamentosVendas", "cbVendasConsignadas", "cbSugestoes", "cbSuporte",           "cbFechar",
-    "cbPedidosCompras", "cbCaixa"};
+const char* const nomesCaixas[kBotoesBarra] = {"cbClientes",
+                                               "cbVendas",
+                                               "cbOrdensServicos",
+                                               "cbProdutos",
+                                               "cbServicos",
+                                               "cbFornecedores",
+                                               "cbAgendamentoVisitas",
+                                               "cbContasPagar",
+                                               "cbContasReceber",
+                                               "cbOrcamentosOS",
+                                               "cbOrcamentosVendas",
+                                               "cbVendasConsignadas",
+                                               "cbSugestoes",
+                                               "cbSuporte",
+                                               "cbFechar",
+                                               "cbPedidosCompras",
+                                               "cbCaixa"};
 
 sys::IniFile configToolBar() {
     return sys::IniFile(sys::programFile(QStringLiteral("ConfigToolBar.ini")));
@@ -90,14 +128,16 @@ sys::IniFile configToolBar() {
 
 }  // namespace
 
-TfConfiguracoesRecibos::TfConfiguracoesRecibos(QWidget* parent) : TelaConfiguracoes(recibos, parent) {
+TfConfiguracoesRecibos::TfConfiguracoesRecibos(QWidget* parent)
+    : TelaConfiguracoes(recibos, parent) {
     TEditZk* copias = edit("edCopias");
     connect(copias, &TEditZk::exited, this, [copias] {
         if (core::ConverteTextoInteiro(copias->text()) < 1) copias->setText(QStringLiteral("1"));
     });
 }
 
-TfConfiguracoesImpressora::TfConfiguracoesImpressora(QWidget* parent) : TelaConfiguracoes(impressora, parent) {
+TfConfiguracoesImpressora::TfConfiguracoesImpressora(QWidget* parent)
+    : TelaConfiguracoes(impressora, parent) {
     TEditZk* margem = edit("edMargemE");
     connect(margem, &TEditZk::exited, this, [margem] {
         bool ok = false;
@@ -126,9 +166,9 @@ TfConfiguracoesToolBar::TfConfiguracoesToolBar(QWidget* parent) : ui::FormBase(p
     setObjectName(QStringLiteral("fConfiguracoesToolBar"));
     setWindowTitle(QStringLiteral("Configurações da Barra de Botões da Tela Principal"));
     auto* lay = new QVBoxLayout(this);
-    lay->addWidget(new TLabelZk(
-        QStringLiteral("Escolha quais botões devem e quais não devem aparecer na barra de botões da tela principal."),
-        this));
+    lay->addWidget(new TLabelZk(QStringLiteral("Escolha quais botões devem e quais não devem "
+                                               "aparecer na barra de botões da tela principal."),
+                                this));
     auto* grade = new QGridLayout;
     for (int i = 0; i < kBotoesBarra; ++i) {
         const BotaoBarra& b = BotoesBarra[i];
@@ -143,12 +183,14 @@ TfConfiguracoesToolBar::TfConfiguracoesToolBar(QWidget* parent) : ui::FormBase(p
 void TfConfiguracoesToolBar::formShow() {
     const sys::IniFile ini = configToolBar();
     if (!ini.exists()) {
-        ExibeMensagem(QStringLiteral("Arquivo de configurações não encontrado, reinicie o sistema para que o "
-                                     "arquivo seja criado novamente."));
+        ExibeMensagem(
+            QStringLiteral("Arquivo de configurações não encontrado, reinicie o sistema para que o "
+                           "arquivo seja criado novamente."));
         return;
     }
     for (int i = 0; i < kBotoesBarra; ++i)
-        caixas[i]->setChecked(ini.readBool(QStringLiteral("TOOLBAR"), QLatin1StringView(BotoesBarra[i].chave), true));
+        caixas[i]->setChecked(
+            ini.readBool(QStringLiteral("TOOLBAR"), QLatin1StringView(BotoesBarra[i].chave), true));
     caixas[0]->setFocus();
 }
 
@@ -162,8 +204,10 @@ void TfConfiguracoesToolBar::gravar() {
             if (auto* principal = qobject_cast<TfPrincipal*>(w)) principal->AplicaBarraBotoes();
         GeraLog(QStringLiteral("Alterou as configurações de barra de botões da tela principal."));
     } catch (const std::exception& e) {
-        ExibeMensagem(QStringLiteral("Não foi possível gravar as configurações da barra de botões, mensagem de erro:") +
-                      QString::fromUtf8(e.what()));
+        ExibeMensagem(
+            QStringLiteral(
+                "Não foi possível gravar as configurações da barra de botões, mensagem de erro:") +
+            QString::fromUtf8(e.what()));
         return;
     }
     ExibeMensagem(QStringLiteral("Configurações gravadas com sucesso."));

@@ -14,46 +14,64 @@ const Opcao tamanhos[] = {
     {"Bobina de 40 colunas(Driver Generic/Text Only)", "40"},
 };
 
-const Opcao focos[] = {{"Código do Orçamento", "CODIGO"}, {"Data", "DATA"}, {"Código do Cliente", "CODCLI"}};
+const Opcao focos[] = {
+    {"Código do Orçamento", "CODIGO"}, {"Data", "DATA"}, {"Código do Cliente", "CODCLI"}};
 
 const Campo campos[] = {
-    {"cbTamanhoImpressaoORC", "Tipo de papel que será impresso o orçamento de ordem de serviços:", Tipo::Lista,
-     {}, "TAMANHO_IMPRESSAO_ORC", tamanhos},
+    {"cbTamanhoImpressaoORC",
+     "Tipo de papel que será impresso o orçamento de ordem de serviços:",
+     Tipo::Lista,
+     {},
+     "TAMANHO_IMPRESSAO_ORC",
+     tamanhos},
     {.nome = "cbImprimirObservacaoFixa",
      .rotulo = "Imprimir uma observação fixa no orçamento de ordem de serviços",
-     .coluna = "imprimir_observacao_fixa", .botao = "btnAlterarObservacaoFixa",
+     .coluna = "imprimir_observacao_fixa",
+     .botao = "btnAlterarObservacaoFixa",
      .textoBotao = "Alterar Observação Fixa"},
     {"cbGravarObservacaoOS",
-     "Ao transformar um orçamento em ordem de serviços gravar a observação na ordem de serviços:", Tipo::Lista,
-     "gravar_observacao_os"},
+     "Ao transformar um orçamento em ordem de serviços gravar a observação na ordem de serviços:",
+     Tipo::Lista, "gravar_observacao_os"},
     {"cbGravarObservacaoInternaOS",
-     "Ao transformar um orçamento em ordem de serviços gravar a observação interna na ordem de serviços:",
+     "Ao transformar um orçamento em ordem de serviços gravar a observação interna na ordem de "
+     "serviços:",
      Tipo::Lista, "gravar_observacao_interna_os"},
-    {"cbAlterarPrecoProduto", "Deixar alterar o preço do produto ao incluir o produto no orçamento:",
-     Tipo::Lista, "alterar_preco_produto"},
-    {"cbAlterarPrecoServico", "Deixar alterar o preço do serviço ao incluir o serviço no orçamento:",
-     Tipo::Lista, "alterar_preco_servico"},
-    {.nome = "edDiasValidadeOrcamento", .rotulo = "Número de dias  padrão para a validade de um orçamento:",
-     .tipo = Tipo::TextoInteiro, .coluna = "dias_validade_orcamento", .tamanho = 4},
+    {"cbAlterarPrecoProduto",
+     "Deixar alterar o preço do produto ao incluir o produto no orçamento:", Tipo::Lista,
+     "alterar_preco_produto"},
+    {"cbAlterarPrecoServico",
+     "Deixar alterar o preço do serviço ao incluir o serviço no orçamento:", Tipo::Lista,
+     "alterar_preco_servico"},
+    {.nome = "edDiasValidadeOrcamento",
+     .rotulo = "Número de dias  padrão para a validade de um orçamento:",
+     .tipo = Tipo::TextoInteiro,
+     .coluna = "dias_validade_orcamento",
+     .tamanho = 4},
     {"cbLimitarDescontoP", "Deseja limitar o valor máximo de desconto nos produtos:", Tipo::Lista,
      "limitar_descontop"},
-    {.nome = "edDescontoMaximoP", .rotulo = "Valor máximo de desconto nos produtos(%):",
-     .tipo = Tipo::Porcentagem, .coluna = "desconto_maximop", .sinalAoMostrar = false},
+    {.nome = "edDescontoMaximoP",
+     .rotulo = "Valor máximo de desconto nos produtos(%):",
+     .tipo = Tipo::Porcentagem,
+     .coluna = "desconto_maximop",
+     .sinalAoMostrar = false},
     {"cbLimitarDescontoS", "Deseja limitar o valor máximo de desconto nos serviços:", Tipo::Lista,
      "limitar_descontos"},
-    {.nome = "edDescontoMaximoS", .rotulo = "Valor máximo de desconto nos serviços(%):",
-     .tipo = Tipo::Porcentagem, .coluna = "desconto_maximos", .sinalAoMostrar = false},
+    {.nome = "edDescontoMaximoS",
+     .rotulo = "Valor máximo de desconto nos serviços(%):",
+     .tipo = Tipo::Porcentagem,
+     .coluna = "desconto_maximos",
+     .sinalAoMostrar = false},
     {"cbImprimirObservacoesServico",
-     "Na impressão do orçamento imprimir as observações cadastradas no cadastro de serviços:", Tipo::Lista,
-     "imprimir_observacoes_servico"},
+     "Na impressão do orçamento imprimir as observações cadastradas no cadastro de serviços:",
+     Tipo::Lista, "imprimir_observacoes_servico"},
     {"cbImprimirSoCodigoNomeCliente",
      "Na impressão do orçamento, imprimir somente o código e o nome do cliente:", Tipo::Lista,
      "imprimir_so_codigo_nome_cliente"},
     {"cbDeixarAlterarCodigo",
      "Durante o lançamento do orçamento o usuário pode alterar o código do orçamento:", Tipo::Lista,
      "deixar_alterar_codigo"},
-    {"cbFocoInicioOrcamento", "Ao iniciar um novo orçamento deseja que o foco fique no campo:", Tipo::Lista,
-     "foco_inicio_orcamento", nullptr, focos, ForaDaLista::Mantem},
+    {"cbFocoInicioOrcamento", "Ao iniciar um novo orçamento deseja que o foco fique no campo:",
+     Tipo::Lista, "foco_inicio_orcamento", nullptr, focos, ForaDaLista::Mantem},
     {"cbImprimirAssinatura", "Na impressão do orçamento, imprimir um campo para o cliente assinar:",
      Tipo::Lista, "imprimir_assinatura"},
 };
@@ -73,6 +91,7 @@ const Declaracao declaracao = {
 
 }  // namespace
 
-TfConfiguracoesOrcamentosOS::TfConfiguracoesOrcamentosOS(QWidget* parent) : TelaConfiguracoes(declaracao, parent) {
+TfConfiguracoesOrcamentosOS::TfConfiguracoesOrcamentosOS(QWidget* parent)
+    : TelaConfiguracoes(declaracao, parent) {
     abreEditor<TfAlteraObservacaoFixaOrcamentoOS>("btnAlterarObservacaoFixa");
 }

@@ -9,68 +9,91 @@ using namespace configuracoes;
 
 namespace {
 
-const Opcao focos[] = {{"Código da Venda", "CODIGO"},    {"Data", "DATA"},
-                       {"Código do Cliente", "CODCLI"},  {"Código do Vendedor", "CODVEN"},
-                       {"Código do Produto", "CODPRO"},  {"Código de Barras ", "CODBAR"}};
+const Opcao focos[] = {{"Código da Venda", "CODIGO"},   {"Data", "DATA"},
+                       {"Código do Cliente", "CODCLI"}, {"Código do Vendedor", "CODVEN"},
+                       {"Código do Produto", "CODPRO"}, {"Código de Barras ", "CODBAR"}};
 
 const Campo campos[] = {
-    {"cbTamanhoComprovanteVenda", "Tipo de papel que será impresso o comprovante de venda:", Tipo::Lista, {},
-     "TAMANHO_COMPROVANTE_VENDA", OpcoesTamanhoVenda, ForaDaLista::SemEscolha},
-    {"cbImprimirDiretoImpressora", "Deseja imprmir o comprovante de venda diretamente na impressora:",
-     Tipo::Lista, {}, "IMPRIMIR_DIRETO_IMPRESSORA"},
+    {"cbTamanhoComprovanteVenda",
+     "Tipo de papel que será impresso o comprovante de venda:",
+     Tipo::Lista,
+     {},
+     "TAMANHO_COMPROVANTE_VENDA",
+     OpcoesTamanhoVenda,
+     ForaDaLista::SemEscolha},
+    {"cbImprimirDiretoImpressora",
+     "Deseja imprmir o comprovante de venda diretamente na impressora:",
+     Tipo::Lista,
+     {},
+     "IMPRIMIR_DIRETO_IMPRESSORA"},
     {.nome = "edCopias",
-     .rotulo = "Quando o comp.de venda é impresso diretamente na impressora quantas cópias devem ser impressas:",
-     .tipo = Tipo::TextoInteiro, .chaveIni = "COPIAS", .tamanho = 1},
+     .rotulo = "Quando o comp.de venda é impresso diretamente na impressora quantas cópias devem "
+               "ser impressas:",
+     .tipo = Tipo::TextoInteiro,
+     .chaveIni = "COPIAS",
+     .tamanho = 1},
     {.nome = "cbImprimirObservacaoFixa",
      .rotulo = "Deseja imprimir uma observação fixa no comprovante de venda: ",
-     .coluna = "imprimir_observacao_fixa", .botao = "btnAlterarObservacaoFixa",
+     .coluna = "imprimir_observacao_fixa",
+     .botao = "btnAlterarObservacaoFixa",
      .textoBotao = "Alterar a Observação Fixa"},
-    {"cbFocoInicioVenda", "Ao iniciar uma nova venda deseja que o foco fique no campo:", Tipo::Lista,
-     "foco_inicio_venda", nullptr, focos, ForaDaLista::Mantem},
-    {"cbFocoCodProCodBar", "Ao incluir um produto na venda deseja que o foco fique no campo:", Tipo::Lista,
-     "foco_codpro_codbar", nullptr, OpcoesFocoItem},
+    {"cbFocoInicioVenda", "Ao iniciar uma nova venda deseja que o foco fique no campo:",
+     Tipo::Lista, "foco_inicio_venda", nullptr, focos, ForaDaLista::Mantem},
+    {"cbFocoCodProCodBar", "Ao incluir um produto na venda deseja que o foco fique no campo:",
+     Tipo::Lista, "foco_codpro_codbar", nullptr, OpcoesFocoItem},
     {"cbIncluirProdutoSair",
-     "Incluir o produto na venda assim sair do campo do cód.prod. ou código de barras:", Tipo::Lista,
-     "incluir_produto_sair"},
-    {"cbDeixarVenderSemEstoque", "Deixar vender se não tiver quantidade suficiente em estoque:", Tipo::Lista,
-     "deixar_vender_sem_estoque"},
+     "Incluir o produto na venda assim sair do campo do cód.prod. ou código de barras:",
+     Tipo::Lista, "incluir_produto_sair"},
+    {"cbDeixarVenderSemEstoque", "Deixar vender se não tiver quantidade suficiente em estoque:",
+     Tipo::Lista, "deixar_vender_sem_estoque"},
     {"cbTotalizarQuantidade", "Na tela e no comprovante de venda, totalizar a quantidade de itens:",
      Tipo::Lista, "totalizar_quantidade"},
-    {"cbTiposDocumentos", "Por padrão, na finalização das vendas a prazo mostrar o tipo de documento: ",
+    {"cbTiposDocumentos",
+     "Por padrão, na finalização das vendas a prazo mostrar o tipo de documento: ",
      Tipo::TipoDocumento, "id_tipo_documento"},
     {"cbGruposContasReceber",
-     "Por padrão, na finalização das vendas a prazo mostrar o grupo de contas a receber:", Tipo::GrupoReceber,
-     "id_grupo_contas_receber"},
+     "Por padrão, na finalização das vendas a prazo mostrar o grupo de contas a receber:",
+     Tipo::GrupoReceber, "id_grupo_contas_receber"},
     {"cbSubGruposContasReceber",
      "Por padrão, na finalização das vendas a prazo mostrar o subgrupo de contas a receber:",
      Tipo::SubgrupoReceber, "id_subgrupo_contas_receber"},
-    {"cbImprimirAssinatura", "No comprovante de vendas imprimir um campo para o cliente assinar:", Tipo::Lista,
-     "imprimir_assinatura"},
-    {"cbAlterarPreco", "Deixar alterar o valor do produto ao incluir o produto na venda:", Tipo::Lista,
-     "alterar_preco"},
+    {"cbImprimirAssinatura", "No comprovante de vendas imprimir um campo para o cliente assinar:",
+     Tipo::Lista, "imprimir_assinatura"},
+    {"cbAlterarPreco", "Deixar alterar o valor do produto ao incluir o produto na venda:",
+     Tipo::Lista, "alterar_preco"},
     {"cbDeixarVenderContaAtrasada",
-     "Deixar vender a prazo ou com cheque caso o cliente tenha alguma conta a receber em atraso:", Tipo::Lista,
-     "deixar_vender_conta_atrasada"},
+     "Deixar vender a prazo ou com cheque caso o cliente tenha alguma conta a receber em atraso:",
+     Tipo::Lista, "deixar_vender_conta_atrasada"},
     {"cbImprimirSoCodigoNomecliente",
      "No comprovante de venda, imprimir somente o código e o nome do cliente:", Tipo::Lista,
      "imprimir_so_codigo_nome_cliente"},
-    {"cbLimitarDesconto", "Deseja limitar o valor máximo de desconto:", Tipo::Lista, "limitar_desconto"},
+    {"cbLimitarDesconto", "Deseja limitar o valor máximo de desconto:", Tipo::Lista,
+     "limitar_desconto"},
     {"edDescontoMaximo", "Valor máximo de desconto(%):", Tipo::Porcentagem, "desconto_maximo"},
-    {"cbDeixarAlterarData", "Durante o lançamento da venda o usuário pode alterar a data e a hora da venda:",
-     Tipo::Lista, "deixar_alterar_data"},
-    {"cbDeixarAlterarCodigo", "Durante o lançamento da venda o usuário pode alterar o código da venda:",
-     Tipo::Lista, "deixar_alterar_codigo"},
+    {"cbDeixarAlterarData",
+     "Durante o lançamento da venda o usuário pode alterar a data e a hora da venda:", Tipo::Lista,
+     "deixar_alterar_data"},
+    {"cbDeixarAlterarCodigo",
+     "Durante o lançamento da venda o usuário pode alterar o código da venda:", Tipo::Lista,
+     "deixar_alterar_codigo"},
     {"cbMostrarTotaisVendas",
-     "Mostrar os totais das vendas em aberto, finalizadas e canceladas no módulo de vendas:", Tipo::Lista,
-     "mostrar_totais_vendas"},
-    {.nome = "edNumeroMaxParcelasPrazo", .rotulo = "Número máximo de parcelas ao finalizar uma venda a prazo:",
-     .tipo = Tipo::Inteiro, .coluna = "numero_max_parcelas_prazo", .tamanho = 3},
+     "Mostrar os totais das vendas em aberto, finalizadas e canceladas no módulo de vendas:",
+     Tipo::Lista, "mostrar_totais_vendas"},
+    {.nome = "edNumeroMaxParcelasPrazo",
+     .rotulo = "Número máximo de parcelas ao finalizar uma venda a prazo:",
+     .tipo = Tipo::Inteiro,
+     .coluna = "numero_max_parcelas_prazo",
+     .tamanho = 3},
     {"cbAvisarProdutoEMinimo",
-     "Ao incluir um produto na venda informar se está com estoque abaixo do estoque mínimo:", Tipo::Lista,
-     "avisar_produto_eminimo"},
-    {"cbNroDiasTodoDia", "Valores padrões para finalização da venda a prazo:", Tipo::Lista, "nrodias_tododia",
-     nullptr, OpcoesVencimentos},
-    {.nome = "edNroDiasTodoDia", .rotulo = nullptr, .tipo = Tipo::Inteiro, .coluna = "dias", .tamanho = 3,
+     "Ao incluir um produto na venda informar se está com estoque abaixo do estoque mínimo:",
+     Tipo::Lista, "avisar_produto_eminimo"},
+    {"cbNroDiasTodoDia", "Valores padrões para finalização da venda a prazo:", Tipo::Lista,
+     "nrodias_tododia", nullptr, OpcoesVencimentos},
+    {.nome = "edNroDiasTodoDia",
+     .rotulo = nullptr,
+     .tipo = Tipo::Inteiro,
+     .coluna = "dias",
+     .tamanho = 3,
      .nomeRotulo = "lbNroDiasTodoDia"},
 };
 
@@ -89,7 +112,8 @@ const Declaracao declaracao = {
 
 }  // namespace
 
-TfConfiguracoesVendas::TfConfiguracoesVendas(QWidget* parent) : TelaConfiguracoes(declaracao, parent) {
+TfConfiguracoesVendas::TfConfiguracoesVendas(QWidget* parent)
+    : TelaConfiguracoes(declaracao, parent) {
     regraCopias("edCopias");
     regraParcelas("edNumeroMaxParcelasPrazo");
     regraVencimentos("cbNroDiasTodoDia", "lbNroDiasTodoDia", "edNroDiasTodoDia");
@@ -97,9 +121,10 @@ TfConfiguracoesVendas::TfConfiguracoesVendas(QWidget* parent) : TelaConfiguracoe
 }
 
 bool TfConfiguracoesVendas::valida() {
-    return validaParcelas("edNumeroMaxParcelasPrazo",
-                          QStringLiteral("O número de máximo de parcelas para vendas a prazo deve ser maior que 0, "
-                                         "corrija o campo e tente novamente."));
+    return validaParcelas(
+        "edNumeroMaxParcelasPrazo",
+        QStringLiteral("O número de máximo de parcelas para vendas a prazo deve ser maior que 0, "
+                       "corrija o campo e tente novamente."));
 }
 
 void TfConfiguracoesVendas::atualizaAmbiente() {

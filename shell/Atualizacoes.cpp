@@ -81,8 +81,8 @@ bool InternetDisponivel() {
 
 bool VersaoValida(const QString& versao) {
     // [0-9], not \d: \d also takes the digits of other scripts.
-    static const QRegularExpression padrao(QRegularExpression::anchoredPattern(
-        QStringLiteral("[0-9]+\\.[0-9]+\\.[0-9]+-[0-9]{8}")));
+    static const QRegularExpression padrao(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]+\\.[0-9]+\\.[0-9]+-[0-9]{8}")));
     return padrao.match(versao).hasMatch();
 }
 
@@ -98,8 +98,12 @@ QString NomeInstalador(const QString& versao) {
     return versao.right(8) + QStringLiteral(".exe");
 }
 
-QByteArray ChavePublica() { return chave(); }
-void DefineChavePublica(const QByteArray& pem) { chave() = pem.trimmed(); }
+QByteArray ChavePublica() {
+    return chave();
+}
+void DefineChavePublica(const QByteArray& pem) {
+    chave() = pem.trimmed();
+}
 
 void ChecaAtualizacoes(const QString& modulo, const QString& versaoPrograma) {
     const bool inicializacao = modulo == u"Inicializacao";
@@ -107,7 +111,8 @@ void ChecaAtualizacoes(const QString& modulo, const QString& versaoPrograma) {
     if (!InternetDisponivel()) return;
 
     TfMensagem aguarde;
-    aguarde.mostra(QStringLiteral("Aguarde.... Verificando se existe uma nova versão disponível..."));
+    aguarde.mostra(
+        QStringLiteral("Aguarde.... Verificando se existe uma nova versão disponível..."));
 
     const QString caminho = sys::programFile(QStringLiteral("versao.txt"));
     QFile::remove(caminho);
@@ -116,7 +121,8 @@ void ChecaAtualizacoes(const QString& modulo, const QString& versaoPrograma) {
     if (!arquivo.open(QIODevice::WriteOnly) ||
         !cliente.get(Endereco(QStringLiteral("/versoes/versao.txt")), arquivo).ok) {
         arquivo.close();
-        ExibeMensagem(QStringLiteral("Não foi possível verificar se existem novas versões disponíveis."));
+        ExibeMensagem(
+            QStringLiteral("Não foi possível verificar se existem novas versões disponíveis."));
         return;
     }
     arquivo.close();

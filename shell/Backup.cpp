@@ -1,11 +1,12 @@
 #include "shell/Backup.h"
 
+#include <unistd.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
-#include <unistd.h>
 
 #include "core/schema/AtualizacaoSegura.h"
 #include "platform/db/Query.h"
@@ -15,17 +16,24 @@
 namespace backup {
 namespace {
 
-[[noreturn]] void falha(const QString& texto) { throw std::runtime_error(texto.toStdString()); }
+[[noreturn]] void falha(const QString& texto) {
+    throw std::runtime_error(texto.toStdString());
+}
 
-QString erroSistema() { return QString::fromLocal8Bit(strerror(errno)); }
+QString erroSistema() {
+    return QString::fromLocal8Bit(strerror(errno));
+}
 
 // The half-written file until the backup ends; then renamed over the chosen name.
-QString arquivoParcial(const QString& destino) { return destino + QStringLiteral(".parcial"); }
+QString arquivoParcial(const QString& destino) {
+    return destino + QStringLiteral(".parcial");
+}
 
 void substitui(const QString& de, const QString& para) {
     sys::syncFile(de);
     if (!sys::renameReplace(de, para))
-        falha(QStringLiteral("não foi possível gravar ") + para + QStringLiteral(": ") + erroSistema());
+        falha(QStringLiteral("não foi possível gravar ") + para + QStringLiteral(": ") +
+              erroSistema());
     sys::syncFolder(QFileInfo(para).absolutePath());
 }
 
@@ -41,7 +49,8 @@ void reabre(const db::ConnectionParams& p) {
 // link costs nothing; where the file system has none, a copy.
 void guardaAnterior(const QString& arquivo, const QString& anterior) {
     QFile::remove(anterior);
-    if (::link(QFile::encodeName(arquivo).constData(), QFile::encodeName(anterior).constData()) != 0 &&
+    if (::link(QFile::encodeName(arquivo).constData(), QFile::encodeName(anterior).constData()) !=
+            0 &&
         !QFile::copy(arquivo, anterior))
         falha(QStringLiteral("não foi possível guardar o banco de dados atual em ") + anterior);
     sys::syncFile(anterior);
@@ -55,7 +64,8 @@ QString NomePadrao(const QDateTime& agora) {
            QStringLiteral(".gbk");
 }
 
-void FazBackup(const db::ConnectionParams& banco, const QString& destino, const Progresso& progresso) {
+void FazBackup(const db::ConnectionParams& banco, const QString& destino,
+               const Progresso& progresso) {
     const QString parcial = arquivoParcial(destino);
     QFile::remove(parcial);
     db::Services servicos(banco);
@@ -71,8 +81,8 @@ void FazBackup(const db::ConnectionParams& banco, const QString& destino, const 
             qint64 total = 0, avisado = 0;
             servicos.backupFluxo(arquivo, [&](const char* dados, qint64 tamanho) {
                 if (saida.write(dados, tamanho) != tamanho)
-                    falha(QStringLiteral("não foi possível gravar ") + parcial + QStringLiteral(": ") +
-                          saida.errorString());
+                    falha(QStringLiteral("não foi possível gravar ") + parcial +
+                          QStringLiteral(": ") + saida.errorString());
                 total += tamanho;
                 if (progresso && total - avisado >= (1 << 20)) {
                     avisado = total;
@@ -89,13 +99,15 @@ void FazBackup(const db::ConnectionParams& banco, const QString& destino, const 
     }
 }
 
-QString ArquivoRestaurando(const QString& arquivo) { return arquivo + QStringLiteral(".restaurando"); }
+QString ArquivoRestaurando(const QString& arquivo) {
+    return arquivo + QStringLiteral(".restaurando");
+}
 
 QString ArquivoAnterior(const QString& arquivo, const QDateTime& agora) {
     const QFileInfo f(arquivo);
     return f.absolutePath() + QLatin1Char('/') + f.completeBaseName() +
-           QStringLiteral("-antes-da-restauracao-") + agora.toString(QStringLiteral("yyyyMMdd_HHmmss")) +
-           QLatin1Char('.') + f.suffix();
+           QStringLiteral("-antes-da-restauracao-") +
+           agora.toString(QStringLiteral("yyyyMMdd_HHmmss")) + QLatin1Char('.') + f.suffix();
 }
 
 QString Restaura(const db::ConnectionParams& banco, const QString& arquivoBackup,
@@ -105,7 +117,8 @@ QString Restaura(const db::ConnectionParams& banco, const QString& arquivoBackup
     const QString prefixo = banco.database.left(banco.database.size() - arquivo.size());
     if (!QFileInfo::exists(arquivo))
         falha(QStringLiteral("o banco de dados ") + arquivo +
-              QStringLiteral(" não está nesta máquina; o backup deve ser restaurado na máquina servidora."));
+              QStringLiteral(
+                  " não está nesta máquina; o backup deve ser restaurado na máquina servidora."));
     const QString copia = ArquivoRestaurando(arquivo);
     const QString anterior = ArquivoAnterior(arquivo, agora);
     db::ConnectionParams naCopia = banco;
@@ -116,9 +129,11 @@ QString Restaura(const db::ConnectionParams& banco, const QString& arquivoBackup
         c.open(banco);
         if (const int n = schema::OutrasConexoes(); n > 0)
             falha(QStringLiteral("há ") + QString::number(n) +
-                  (n == 1 ? QStringLiteral(" outra conexão aberta") : QStringLiteral(" outras conexões abertas")) +
-                  QStringLiteral(" com o banco de dados (outras estações ou ferramentas). Feche o sistema nas "
-                                 "outras estações e tente novamente."));
+                  (n == 1 ? QStringLiteral(" outra conexão aberta")
+                          : QStringLiteral(" outras conexões abertas")) +
+                  QStringLiteral(
+                      " com o banco de dados (outras estações ou ferramentas). Feche o sistema nas "
+                      "outras estações e tente novamente."));
         c.close();
     };
 
@@ -130,14 +145,17 @@ QString Restaura(const db::ConnectionParams& banco, const QString& arquivoBackup
         servicos.restore(arquivoBackup, copia, true, progresso);
         // The engine drops what it restored from a damaged backup, not always saying so.
         if (!QFileInfo::exists(copia))
-            falha(QStringLiteral("o arquivo de backup está incompleto ou danificado; nada foi restaurado."));
+            falha(QStringLiteral(
+                "o arquivo de backup está incompleto ou danificado; nada foi restaurado."));
         c.setForcedWrites(naCopia, true);
         semOutrasConexoes();
-        if (progresso) progresso(QStringLiteral("Substituindo o banco de dados pelo restaurado..."));
+        if (progresso)
+            progresso(QStringLiteral("Substituindo o banco de dados pelo restaurado..."));
         guardaAnterior(arquivo, anterior);
         sys::syncFile(copia);
         if (!sys::renameReplace(copia, arquivo))
-            falha(QStringLiteral("não foi possível substituir ") + arquivo + QStringLiteral(": ") + erroSistema());
+            falha(QStringLiteral("não foi possível substituir ") + arquivo + QStringLiteral(": ") +
+                  erroSistema());
         trocado = true;
         sys::syncFolder(QFileInfo(arquivo).absolutePath());
         // Checked in its place: the engine would keep knowing the file by its temporary name.

@@ -17,7 +17,8 @@ QString NomePadrao(const QDateTime& agora);
 // Writes the backup into `destino`, on this workstation also when a server owns the database
 // (the server streams it here). The file appears only complete: a failed backup leaves an older
 // file of that name as it was. Throws with the engine's message.
-void FazBackup(const db::ConnectionParams& banco, const QString& destino, const Progresso& progresso);
+void FazBackup(const db::ConnectionParams& banco, const QString& destino,
+               const Progresso& progresso);
 
 // The files of a restore, beside the database `arquivo` (the path its owner sees).
 QString ArquivoRestaurando(const QString& arquivo);  // the new database while it is built

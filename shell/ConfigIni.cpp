@@ -32,16 +32,18 @@ const Padrao padroesConfigImp[] = {
 
 // Writes a missing key's default. A folder the program may not write (a read-only share) keeps
 // the defaults in memory for this run, and the user hears of it once.
-void GravaPadrao(sys::IniFile& ini, const QString& secao, const QString& chave, const QString& valor) {
+void GravaPadrao(sys::IniFile& ini, const QString& secao, const QString& chave,
+                 const QString& valor) {
     static bool avisado = false;
     try {
         ini.writeString(secao, chave, valor);
     } catch (const std::runtime_error& e) {
         if (avisado) return;
         avisado = true;
-        ExibeErro(QStringLiteral("Não foi possível gravar as configurações padrão desta estação na pasta do "
-                                 "programa; elas serão usadas sem ser gravadas até que a pasta permita "
-                                 "gravação.\r\rMensagem de erro: ") +
+        ExibeErro(QStringLiteral(
+                      "Não foi possível gravar as configurações padrão desta estação na pasta do "
+                      "programa; elas serão usadas sem ser gravadas até que a pasta permita "
+                      "gravação.\r\rMensagem de erro: ") +
                   QString::fromUtf8(e.what()));
     }
 }
@@ -60,19 +62,22 @@ void CarregaConfigImp() {
     sys::IniFile ini(sys::programFile(QStringLiteral("configimp.INI")));
     for (const Padrao& p : padroesConfigImp) {
         const QString secao = QLatin1StringView(p.secao), chave = QLatin1StringView(p.chave);
-        if (ini.readString(secao, chave).isEmpty()) GravaPadrao(ini, secao, chave, QLatin1StringView(p.valor));
+        if (ini.readString(secao, chave).isEmpty())
+            GravaPadrao(ini, secao, chave, QLatin1StringView(p.valor));
     }
     // What the file holds, else (nothing could be written) the default.
     auto le = [&ini](const char* secao, const char* chave) {
         const QString valor = ini.readString(QLatin1StringView(secao), QLatin1StringView(chave));
         if (!valor.isEmpty()) return valor;
         for (const Padrao& p : padroesConfigImp)
-            if (qstrcmp(p.secao, secao) == 0 && qstrcmp(p.chave, chave) == 0) return QString::fromLatin1(p.valor);
+            if (qstrcmp(p.secao, secao) == 0 && qstrcmp(p.chave, chave) == 0)
+                return QString::fromLatin1(p.valor);
         return valor;
     };
     Ambiente& a = AMB();
     a.AMB_Impressora_MargemE = Inteiro(le("IMPRESSORA", "MARGEME"), 0);
-    a.AMB_Vendas_ImprimirDiretoImpressora = LeCodigo<bool>(le("VENDA", "IMPRIMIR_DIRETO_IMPRESSORA"));
+    a.AMB_Vendas_ImprimirDiretoImpressora =
+        LeCodigo<bool>(le("VENDA", "IMPRIMIR_DIRETO_IMPRESSORA"));
     a.AMB_Vendas_Copias = Inteiro(le("VENDA", "COPIAS"), 1);
     // The workstation's choice wins over the shared table's.
     a.AMB_OrdemServico_ImprimirDiretoImpressora =
@@ -108,8 +113,10 @@ std::array<bool, kBotoesBarra> LeConfigToolBar() {
     const QString secao = QStringLiteral("TOOLBAR");
     for (int i = 0; i < kBotoesBarra; ++i) {
         const QString chave = QLatin1StringView(BotoesBarra[i].chave);
-        if (ini.readString(secao, chave).isEmpty()) GravaPadrao(ini, secao, chave, QStringLiteral("-1"));
-        else visiveis[i] = ini.readBool(secao, chave, true);
+        if (ini.readString(secao, chave).isEmpty())
+            GravaPadrao(ini, secao, chave, QStringLiteral("-1"));
+        else
+            visiveis[i] = ini.readBool(secao, chave, true);
     }
     return visiveis;
 }

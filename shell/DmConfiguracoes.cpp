@@ -24,11 +24,16 @@ template <auto membro>
 void Grava(const Value& v) {
     auto& campo = AMB().*membro;
     using T = std::decay_t<decltype(campo)>;
-    if constexpr (std::is_same_v<T, QString>) campo = v.toString();
-    else if constexpr (std::is_same_v<T, int>) campo = int(v.toInt());
-    else if constexpr (std::is_same_v<T, double>) campo = v.toDouble();
-    else if constexpr (std::is_same_v<T, Currency>) campo = v.toCurrency();
-    else campo = LeCodigo<T>(v.toString());
+    if constexpr (std::is_same_v<T, QString>)
+        campo = v.toString();
+    else if constexpr (std::is_same_v<T, int>)
+        campo = int(v.toInt());
+    else if constexpr (std::is_same_v<T, double>)
+        campo = v.toDouble();
+    else if constexpr (std::is_same_v<T, Currency>)
+        campo = v.toCurrency();
+    else
+        campo = LeCodigo<T>(v.toString());
 }
 
 template <auto membro>

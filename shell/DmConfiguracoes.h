@@ -43,10 +43,10 @@ struct TdmConfiguracoesBuscaServicos {
 void CarregaConfiguracoesAmbiente();
 
 // The texts derived from a number of decimal places.
-QString FormatoZeroMoeda(int casas);           // "R$ 0,000" for 3
+QString FormatoZeroMoeda(int casas);                 // "R$ 0,000" for 3
 QString FormatoQuantidade(double valor, int casas);  // "1,00" for (1, 2); thousands separated
-QString DisplayFormatPrecoCusto(int casas);    // "\"R$ \",###,###,##0.000" for 3
-QString DisplayFormatQuantidade(int casas);    // ",###,###,##0.00" for 2
+QString DisplayFormatPrecoCusto(int casas);          // "\"R$ \",###,###,##0.000" for 3
+QString DisplayFormatQuantidade(int casas);          // ",###,###,##0.00" for 2
 
 // The five extra-field labels of service orders joined for the report menu captions: each label
 // with its first letter upper case and the rest lower (letters a-z only), joined by "/".

@@ -21,58 +21,93 @@ using F = FormaEntrada;
 // the second level come with the report dialogs.
 const EntradaMenu entradas[] = {
     {"mCadastros", "Cadastros", "01", "", F::Submenu, ""},
-    {"mGruposClientes", "Grupos de Clientes", "01.01", "mCadastros", F::Manutencao, "TfManutGruposClientes"},
+    {"mGruposClientes", "Grupos de Clientes", "01.01", "mCadastros", F::Manutencao,
+     "TfManutGruposClientes"},
     {"mClientes", "Clientes", "01.02", "mCadastros", F::Manutencao, "TfManutClientes"},
     {"mProdutos", "Produtos", "01.03", "mCadastros", F::Manutencao, "TfManutProdutos"},
     {"mFornecedores", "Fornecedores", "01.04", "mCadastros", F::Manutencao, "TfManutFornecedores"},
     {"mBancos", "Bancos", "01.05", "mCadastros", F::Manutencao, "TfManutBancos"},
     {"mServicos", "Serviços", "01.06", "mCadastros", F::Manutencao, "TfManutServicos"},
     {"mContasBancarias", "Contas Bancárias", "01.07", "mCadastros", F::Simples, "TfManutContas"},
-    {"mTiposDocumentos", "Tipos Documentos", "01.08", "mCadastros", F::Manutencao, "TfManutTiposDocumentos"},
-    {"mGruposContasPagar", "Grupos de Contas a Pagar", "01.09", "mCadastros", F::Manutencao, "TfManutGruposContasPagar"},
-    {"mSubgruposContasPagar", "Subgrupos de Contas a Pagar", "01.10", "mCadastros", F::Manutencao, "TfManutSubGruposContasPagar"},
+    {"mTiposDocumentos", "Tipos Documentos", "01.08", "mCadastros", F::Manutencao,
+     "TfManutTiposDocumentos"},
+    {"mGruposContasPagar", "Grupos de Contas a Pagar", "01.09", "mCadastros", F::Manutencao,
+     "TfManutGruposContasPagar"},
+    {"mSubgruposContasPagar", "Subgrupos de Contas a Pagar", "01.10", "mCadastros", F::Manutencao,
+     "TfManutSubGruposContasPagar"},
     {"mFeriados", "Feriados", "01.11", "mCadastros", F::Simples, "TfManutFeriados"},
-    {"mGruposContasReceber", "Grupos de Contas a Receber", "01.12", "mCadastros", F::Manutencao, "TfManutGruposContasReceber"},
-    {"mSubgruposContasReceber", "Subgrupos de Contas a Receber", "01.13", "mCadastros", F::Manutencao, "TfManutSubGruposContasReceber"},
-    {"mVendedores", "Vendedores/Funcionários", "01.14", "mCadastros", F::Manutencao, "TfManutVendedores"},
-    {"mGruposProdutos", "Grupos de Produtos", "01.15", "mCadastros", F::Manutencao, "TfManutGruposProdutos"},
-    {"mSubgruposProdutos", "Subgrupo de Produtos", "01.16", "mCadastros", F::Manutencao, "TfManutSubGruposProdutos"},
+    {"mGruposContasReceber", "Grupos de Contas a Receber", "01.12", "mCadastros", F::Manutencao,
+     "TfManutGruposContasReceber"},
+    {"mSubgruposContasReceber", "Subgrupos de Contas a Receber", "01.13", "mCadastros",
+     F::Manutencao, "TfManutSubGruposContasReceber"},
+    {"mVendedores", "Vendedores/Funcionários", "01.14", "mCadastros", F::Manutencao,
+     "TfManutVendedores"},
+    {"mGruposProdutos", "Grupos de Produtos", "01.15", "mCadastros", F::Manutencao,
+     "TfManutGruposProdutos"},
+    {"mSubgruposProdutos", "Subgrupo de Produtos", "01.16", "mCadastros", F::Manutencao,
+     "TfManutSubGruposProdutos"},
     {"mCartoes", "Cartões/Convênios", "01.17", "mCadastros", F::Simples, "TfManutCartoes"},
-    {"mAgendamentosVisitas", "Agendamentos de Visitas", "01.18", "mCadastros", F::Simples, "TfManutAgendamentosVisitas"},
-    {"mGruposServicos", "Grupos de Serviços", "01.19", "mCadastros", F::Simples, "TfManutGruposServicos"},
-    {"mSubgruposServicos", "Subgrupos de Serviços", "01.20", "mCadastros", F::Simples, "TfManutSubgruposServicos"},
-    {"mAtendimentosClientes", "Registros de Atendimentos aos Clientes", "01.21", "mCadastros", F::Simples, "TfManutAtendimentosClientes"},
-    {"mLocalizacoes", "Localizações de Estoque", "01.22", "mCadastros", F::Simples, "TfManutLocalizacoes"},
+    {"mAgendamentosVisitas", "Agendamentos de Visitas", "01.18", "mCadastros", F::Simples,
+     "TfManutAgendamentosVisitas"},
+    {"mGruposServicos", "Grupos de Serviços", "01.19", "mCadastros", F::Simples,
+     "TfManutGruposServicos"},
+    {"mSubgruposServicos", "Subgrupos de Serviços", "01.20", "mCadastros", F::Simples,
+     "TfManutSubgruposServicos"},
+    {"mAtendimentosClientes", "Registros de Atendimentos aos Clientes", "01.21", "mCadastros",
+     F::Simples, "TfManutAtendimentosClientes"},
+    {"mLocalizacoes", "Localizações de Estoque", "01.22", "mCadastros", F::Simples,
+     "TfManutLocalizacoes"},
     {"mKits", "Kits", "01.23", "mCadastros", F::Manutencao, "TfManutKits"},
-    {"mGruposFornecedores", "Grupos de Fornecedores", "01.24", "mCadastros", F::Manutencao, "TfManutGruposFornecedores"},
+    {"mGruposFornecedores", "Grupos de Fornecedores", "01.24", "mCadastros", F::Manutencao,
+     "TfManutGruposFornecedores"},
     {"mMovimentacaoEstoque", "Movimentação de Estoque", "02", "", F::Submenu, ""},
-    {"mEntradaEstoque", "Entrada no Estoque", "02.01", "mMovimentacaoEstoque", F::Simples, "TfEntradaEstoque"},
-    {"mSaidaEstoque", "Saída no Estoque", "02.02", "mMovimentacaoEstoque", F::Simples, "TfSaidaEstoque"},
-    {"mExcluirReverterMovimentacaoEstoque", "Excluir/Reverter uma Movimentação de Estoque", "02.03", "mMovimentacaoEstoque", F::Simples, "TfManutMovEstoque"},
+    {"mEntradaEstoque", "Entrada no Estoque", "02.01", "mMovimentacaoEstoque", F::Simples,
+     "TfEntradaEstoque"},
+    {"mSaidaEstoque", "Saída no Estoque", "02.02", "mMovimentacaoEstoque", F::Simples,
+     "TfSaidaEstoque"},
+    {"mExcluirReverterMovimentacaoEstoque", "Excluir/Reverter uma Movimentação de Estoque", "02.03",
+     "mMovimentacaoEstoque", F::Simples, "TfManutMovEstoque"},
     {"mFaturamento", "Faturamento", "03", "", F::Submenu, ""},
     {"mVendas", "Vendas", "03.00", "mFaturamento", F::Simples, "TfManutVendas"},
-    {"mOrdensServicos", "Ordens Serviços", "03.01", "mFaturamento", F::Simples, "TfManutOrdensServicos"},
+    {"mOrdensServicos", "Ordens Serviços", "03.01", "mFaturamento", F::Simples,
+     "TfManutOrdensServicos"},
     {"mCaixa", "Caixa", "03.02", "mFaturamento", F::Simples, "TfManutCaixa"},
-    {"mLancamentosContasBancarias", "Lançamentos de Contas Bancárias", "03.03", "mFaturamento", F::Simples, "TfLancamentosContas"},
-    {"mChequesEmitidos", "Cheques Emitidos", "03.04", "mFaturamento", F::Simples, "TfManutChequesEmitidos"},
-    {"mChequesRecebidos", "Cheques Recebidos", "03.05", "mFaturamento", F::Simples, "TfManutChequesRecebidos"},
+    {"mLancamentosContasBancarias", "Lançamentos de Contas Bancárias", "03.03", "mFaturamento",
+     F::Simples, "TfLancamentosContas"},
+    {"mChequesEmitidos", "Cheques Emitidos", "03.04", "mFaturamento", F::Simples,
+     "TfManutChequesEmitidos"},
+    {"mChequesRecebidos", "Cheques Recebidos", "03.05", "mFaturamento", F::Simples,
+     "TfManutChequesRecebidos"},
     {"mContasPagar", "Contas a Pagar", "03.06", "mFaturamento", F::Simples, "TfManutContasPagar"},
-    {"mContasReceber", "Contas a Receber", "03.07", "mFaturamento", F::Simples, "TfManutContasReceber"},
-    {"mOrcamentosOrdensServicos", "Orçamentos de Ordens de Serviços", "03.08", "mFaturamento", F::Simples, "TfManutOrcamentosOS"},
-    {"mPedidosCompras", "Pedidos de Compras de Fornecedores", "03.09", "mFaturamento", F::Simples, "TfManutPedidosCompras"},
-    {"mPagamentosVendedores", "Pagamentos a Vendedores/Funcionários", "03.10", "mFaturamento", F::Simples, "TfManutPagamentosVendedores"},
-    {"mComissoes", "Comissões de Vendedores/Funcionários", "03.11", "mFaturamento", F::Simples, "TfManutComissoes"},
-    {"mLancamentosCartoes", "Lançamentos de Cartões/Convênios", "03.12", "mFaturamento", F::Simples, "TfManutLancamentosCartoes"},
-    {"mRecibosClientes", "Recibos para Clientes", "03.13", "mFaturamento", F::Simples, "TfManutRecibosClientes"},
-    {"mOrcamentosVendas", "Orçamentos de Vendas", "03.14", "mFaturamento", F::Simples, "TfManutOrcamentosVendas"},
-    {"mVendasConsignadas", "Vendas Consignadas", "03.15", "mFaturamento", F::Simples, "TfManutVendasConsignadas"},
+    {"mContasReceber", "Contas a Receber", "03.07", "mFaturamento", F::Simples,
+     "TfManutContasReceber"},
+    {"mOrcamentosOrdensServicos", "Orçamentos de Ordens de Serviços", "03.08", "mFaturamento",
+     F::Simples, "TfManutOrcamentosOS"},
+    {"mPedidosCompras", "Pedidos de Compras de Fornecedores", "03.09", "mFaturamento", F::Simples,
+     "TfManutPedidosCompras"},
+    {"mPagamentosVendedores", "Pagamentos a Vendedores/Funcionários", "03.10", "mFaturamento",
+     F::Simples, "TfManutPagamentosVendedores"},
+    {"mComissoes", "Comissões de Vendedores/Funcionários", "03.11", "mFaturamento", F::Simples,
+     "TfManutComissoes"},
+    {"mLancamentosCartoes", "Lançamentos de Cartões/Convênios", "03.12", "mFaturamento", F::Simples,
+     "TfManutLancamentosCartoes"},
+    {"mRecibosClientes", "Recibos para Clientes", "03.13", "mFaturamento", F::Simples,
+     "TfManutRecibosClientes"},
+    {"mOrcamentosVendas", "Orçamentos de Vendas", "03.14", "mFaturamento", F::Simples,
+     "TfManutOrcamentosVendas"},
+    {"mVendasConsignadas", "Vendas Consignadas", "03.15", "mFaturamento", F::Simples,
+     "TfManutVendasConsignadas"},
     {"mRelatorios", "Relatórios", "04", "", F::Submenu, ""},
     {"mRelVendas", "Vendas", "04.00", "mRelatorios", F::Submenu, ""},
-    {"mRelComprovanteVenda", "Comprovante de Venda", "", "mRelVendas", F::Simples, "TfPreparaImpressaoVenda"},
+    {"mRelComprovanteVenda", "Comprovante de Venda", "", "mRelVendas", F::Simples,
+     "TfPreparaImpressaoVenda"},
     {"mRelCarne", "Carnê", "", "mRelVendas", F::Simples, "TfPreparaImpressaoCarne"},
     {"mRelOrdensServicos", "Ordens de Servicos", "04.01", "mRelatorios", F::Submenu, ""},
-    {"mRelOrdensServicosCampos", "Ordens de Serviços por Cor/Marca/Modelo/Nro.Serie/Tipo", "", "mRelOrdensServicos", F::Submenu, ""},
-    {"mRelOrdensServicosClienteCampos", "Ordens de Serviços por Cliente e por Cor/Marca/Modelo/Nro.Serie/Tipo", "", "mRelOrdensServicos", F::Submenu, ""},
+    {"mRelOrdensServicosCampos", "Ordens de Serviços por Cor/Marca/Modelo/Nro.Serie/Tipo", "",
+     "mRelOrdensServicos", F::Submenu, ""},
+    {"mRelOrdensServicosClienteCampos",
+     "Ordens de Serviços por Cliente e por Cor/Marca/Modelo/Nro.Serie/Tipo", "",
+     "mRelOrdensServicos", F::Submenu, ""},
     {"mRelItensEstoque", "Itens no Estoque", "04.02", "mRelatorios", F::Submenu, ""},
     {"mRelMovimentacoesEstoque", "Movimentação de Estoque", "04.03", "mRelatorios", F::Submenu, ""},
     {"mRelChequesRecebidos", "Cheques Recebidos", "04.04", "mRelatorios", F::Submenu, ""},
@@ -80,58 +115,95 @@ const EntradaMenu entradas[] = {
     {"mRelContasPagar", "Contas a Pagar", "04.06", "mRelatorios", F::Submenu, ""},
     {"mRelContasReceber", "Contas a Receber", "04.07", "mRelatorios", F::Submenu, ""},
     {"mRelCaixa", "Caixa", "04.08", "mRelatorios", F::Submenu, ""},
-    {"mRelLancamentosContasBancarias", "Lançamentos de Contas Bancárias", "04.09", "mRelatorios", F::Submenu, ""},
-    {"mRelOrcamentosOrdensServicos", "Orçamentos de Ordens de Serviços", "04.10", "mRelatorios", F::Submenu, ""},
+    {"mRelLancamentosContasBancarias", "Lançamentos de Contas Bancárias", "04.09", "mRelatorios",
+     F::Submenu, ""},
+    {"mRelOrcamentosOrdensServicos", "Orçamentos de Ordens de Serviços", "04.10", "mRelatorios",
+     F::Submenu, ""},
     {"mRelatoriosPedidosCompras", "Pedidos Compras", "04.11", "mRelatorios", F::Submenu, ""},
-    {"mRelatoriosPagamentosVendedores", "Pagamentos a Vendedores/Funcionários", "04.12", "mRelatorios", F::Submenu, ""},
-    {"mRelatoriosComissoes", "Comissões de Vendedores/Funcionários", "04.13", "mRelatorios", F::Submenu, ""},
-    {"mRelatoriosLancamentosCartoes", "Lançamentos de Cartões/Convênios", "04.14", "mRelatorios", F::Submenu, ""},
+    {"mRelatoriosPagamentosVendedores", "Pagamentos a Vendedores/Funcionários", "04.12",
+     "mRelatorios", F::Submenu, ""},
+    {"mRelatoriosComissoes", "Comissões de Vendedores/Funcionários", "04.13", "mRelatorios",
+     F::Submenu, ""},
+    {"mRelatoriosLancamentosCartoes", "Lançamentos de Cartões/Convênios", "04.14", "mRelatorios",
+     F::Submenu, ""},
     {"mRelatoriosListasPrecos", "Listas de Preços", "04.15", "mRelatorios", F::Submenu, ""},
     {"mRelatoriosClientes", "Clientes", "04.16", "mRelatorios", F::Submenu, ""},
     {"mRelatoriosFornecedores", "Fornecedores", "04.17", "mRelatorios", F::Submenu, ""},
     {"mRelatoriosOrcamentosVendas", "Orçamentos Vendas", "04.18", "mRelatorios", F::Submenu, ""},
     {"mRelatoriosVendasConsignadas", "Vendas Consignadas", "04.19", "mRelatorios", F::Submenu, ""},
-    {"mRelatoriosAgendamentosVisitas", "Agendamentos de Visitas", "04.20", "mRelatorios", F::Submenu, ""},
+    {"mRelatoriosAgendamentosVisitas", "Agendamentos de Visitas", "04.20", "mRelatorios",
+     F::Submenu, ""},
     {"mRelatoriosServicos", "Serviços", "04.21", "mRelatorios", F::Submenu, ""},
     {"mGraficos", "Gráficos", "04.22", "mRelatorios", F::Submenu, ""},
-    {"mEtiquetasCodigoBarras", "Etiquetas de Código Barras EAN13", "04.23", "mRelatorios", F::CriadaEmVolta, "TfEtiquetasCodigoBarras"},
-    {"mRelatoriosFluxoCaixa", "Fluxo de Caixa", "04.24", "mRelatorios", F::CriadaEmVolta, "TfTelaDias"},
+    {"mEtiquetasCodigoBarras", "Etiquetas de Código Barras EAN13", "04.23", "mRelatorios",
+     F::CriadaEmVolta, "TfEtiquetasCodigoBarras"},
+    {"mRelatoriosFluxoCaixa", "Fluxo de Caixa", "04.24", "mRelatorios", F::CriadaEmVolta,
+     "TfTelaDias"},
     {"mUtilitarios", "Utilitários", "05", "", F::Submenu, ""},
-    {"mConfiguracoesCabecalhosRelatorios", "Configurações do Cabeçalho dos Relatórios", "05.01", "mUtilitarios", F::Simples, "TfCabecalhoRelatorios"},
-    {"mConfiguracoesOrdensServicos", "Configurações de Ordem de Serviços", "05.02", "mUtilitarios", F::Simples, "TfConfigOrdensServicos"},
+    {"mConfiguracoesCabecalhosRelatorios", "Configurações do Cabeçalho dos Relatórios", "05.01",
+     "mUtilitarios", F::Simples, "TfCabecalhoRelatorios"},
+    {"mConfiguracoesOrdensServicos", "Configurações de Ordem de Serviços", "05.02", "mUtilitarios",
+     F::Simples, "TfConfigOrdensServicos"},
     {"mBackup", "Backup", "05.03", "mUtilitarios", F::Simples, "TfBackup"},
-    {"mRestauracaoBackup", "Restauração de Backup", "05.04", "mUtilitarios", F::Simples, "TfRestauraBackup"},
-    {"mAtualizacoesUpgrade", "Atualizações/Upgrade do Sistema", "05.05", "mUtilitarios", F::Janela, "ChecaAtualizacoes"},
-    {"mConfiguracoesContasReceber", "Configurações de Contas a Receber", "05.06", "mUtilitarios", F::Simples, "TfConfiguracoesContasReceber"},
+    {"mRestauracaoBackup", "Restauração de Backup", "05.04", "mUtilitarios", F::Simples,
+     "TfRestauraBackup"},
+    {"mAtualizacoesUpgrade", "Atualizações/Upgrade do Sistema", "05.05", "mUtilitarios", F::Janela,
+     "ChecaAtualizacoes"},
+    {"mConfiguracoesContasReceber", "Configurações de Contas a Receber", "05.06", "mUtilitarios",
+     F::Simples, "TfConfiguracoesContasReceber"},
     {"mUsuarios", "Usuários", "05.07", "mUtilitarios", F::Submenu, ""},
     {"PerfisdeUsurios1", "Perfis de Usuários", "", "mUsuarios", F::Simples, "TfManutPerfis"},
-    {"CadastrodeUsurios1", "Cadastro de Usuários", "", "mUsuarios", F::Manutencao, "TfManutUsuarios"},
-    {"ConfiguraodeLogindeUsurios1", "Configuração de Login de Usuários", "", "mUsuarios", F::Simples, "TfConfiguracoesLogin"},
-    {"ConsultadeLogdeUsurios1", "Consulta de Log de Usuários", "", "mUsuarios", F::Simples, "TfConsultaLogsUsuarios"},
-    {"DefinePermissesdePerfisdeUsurios1", "Define Permissões de Perfis de Usuários", "", "mUsuarios", F::Simples, "TfManutPermissoes"},
-    {"mConfiguracoesCasasDecimais", "Configurações de Casas Decimais", "05.08", "mUtilitarios", F::Simples, "TfConfiguracoesCasasDecimais"},
+    {"CadastrodeUsurios1", "Cadastro de Usuários", "", "mUsuarios", F::Manutencao,
+     "TfManutUsuarios"},
+    {"ConfiguraodeLogindeUsurios1", "Configuração de Login de Usuários", "", "mUsuarios",
+     F::Simples, "TfConfiguracoesLogin"},
+    {"ConsultadeLogdeUsurios1", "Consulta de Log de Usuários", "", "mUsuarios", F::Simples,
+     "TfConsultaLogsUsuarios"},
+    {"DefinePermissesdePerfisdeUsurios1", "Define Permissões de Perfis de Usuários", "",
+     "mUsuarios", F::Simples, "TfManutPermissoes"},
+    {"mConfiguracoesCasasDecimais", "Configurações de Casas Decimais", "05.08", "mUtilitarios",
+     F::Simples, "TfConfiguracoesCasasDecimais"},
     {"mDadosEmpresa", "Dados da Empresa", "05.09", "mUtilitarios", F::Simples, "TfDadosEmpresa"},
-    {"mConfiguracoesBuscaProdutos", "Configurações da Busca de Produtos", "05.10", "mUtilitarios", F::Simples, "TfConfiguracoesBuscaProdutos"},
-    {"mConfiguracoesOrcamentosOS", "Configurações de Orçamentos de Ordens de Serviços", "05.11", "mUtilitarios", F::Simples, "TfConfiguracoesOrcamentosOS"},
-    {"mConfiguracoesVendas", "Configurações de Vendas", "05.12", "mUtilitarios", F::Simples, "TfConfiguracoesVendas"},
-    {"mConfiguracoesTelaPrincipal", "Configurações da Tela Principal", "05.13", "mUtilitarios", F::CriadaEmVolta, "TfConfiguracoesTelaPrincipal"},
-    {"mConfiguracoesOrcamentosVendas", "Configurações de Orçamentos de Vendas", "05.14", "mUtilitarios", F::Simples, "TfConfiguracoesOrcamentosVendas"},
-    {"mConfiguracoesVendasConsignadas", "Configurações de Vendas Consignadas", "05.15", "mUtilitarios", F::Simples, "TfConfiguracoesVendasConsignadas"},
-    {"mConfiguracoesClientes", "Configurações de Clientes", "05.16", "mUtilitarios", F::Simples, "TfConfiguracoesClientes"},
-    {"mConfiguracoesRecibos", "Configurações de Recibos de Clientes", "05.17", "mUtilitarios", F::Simples, "TfConfiguracoesRecibos"},
-    {"mConfiguracoesInicializacao", "Configurações de Inicialização", "05.18", "mUtilitarios", F::Simples, "TfConfiguracoesInicializacao"},
-    {"mConfiguracoesPedidosCompras", "Configurações de Pedidos de Compras", "05.19", "mUtilitarios", F::Simples, "TfConfiguracoesPedidosCompras"},
-    {"mConfiguracoesImpressora", "Configurações de Impressora de Cupom Não Fiscal", "05.20", "mUtilitarios", F::Simples, "TfConfiguracoesImpressora"},
-    {"mConfiguracoesBarraBotoes", "Configurações da Barra de Botões da Tela Principal", "", "mUtilitarios", F::Simples, "TfConfiguracoesToolBar"},
-    {"mConfiguracoesComissoes", "Configurações de Comissões de Vendedores/Funcionários", "05.21", "mUtilitarios", F::Simples, "TfConfiguracoesComissoes"},
-    {"mConfiguracoesFornecedores", "Configurações de Fornecedores", "05.22", "mUtilitarios", F::Simples, "TfConfiguracoesFornecedores"},
-    {"mConfiguracoesMovEstoque", "Configurações de Movimentação de Estoque", "05.23", "mUtilitarios", F::Simples, "TfConfiguracoesMovEstoque"},
-    {"mConfiguracoesContasPagar", "Configurações de Contas a Pagar", "05.24", "mUtilitarios", F::Simples, "TfConfiguracoesContasPagar"},
-    {"mConfiguracaodoBancodeDados", "Configuração do Banco de Dados", "", "mUtilitarios", F::Janela, "TfConfigBancoDados"},
-    {"mConfiguracoesBuscaServicos", "Configurações da Busca de Servicos", "05.25", "mUtilitarios", F::Simples, "TfConfiguracoesBuscaServicos"},
+    {"mConfiguracoesBuscaProdutos", "Configurações da Busca de Produtos", "05.10", "mUtilitarios",
+     F::Simples, "TfConfiguracoesBuscaProdutos"},
+    {"mConfiguracoesOrcamentosOS", "Configurações de Orçamentos de Ordens de Serviços", "05.11",
+     "mUtilitarios", F::Simples, "TfConfiguracoesOrcamentosOS"},
+    {"mConfiguracoesVendas", "Configurações de Vendas", "05.12", "mUtilitarios", F::Simples,
+     "TfConfiguracoesVendas"},
+    {"mConfiguracoesTelaPrincipal", "Configurações da Tela Principal", "05.13", "mUtilitarios",
+     F::CriadaEmVolta, "TfConfiguracoesTelaPrincipal"},
+    {"mConfiguracoesOrcamentosVendas", "Configurações de Orçamentos de Vendas", "05.14",
+     "mUtilitarios", F::Simples, "TfConfiguracoesOrcamentosVendas"},
+    {"mConfiguracoesVendasConsignadas", "Configurações de Vendas Consignadas", "05.15",
+     "mUtilitarios", F::Simples, "TfConfiguracoesVendasConsignadas"},
+    {"mConfiguracoesClientes", "Configurações de Clientes", "05.16", "mUtilitarios", F::Simples,
+     "TfConfiguracoesClientes"},
+    {"mConfiguracoesRecibos", "Configurações de Recibos de Clientes", "05.17", "mUtilitarios",
+     F::Simples, "TfConfiguracoesRecibos"},
+    {"mConfiguracoesInicializacao", "Configurações de Inicialização", "05.18", "mUtilitarios",
+     F::Simples, "TfConfiguracoesInicializacao"},
+    {"mConfiguracoesPedidosCompras", "Configurações de Pedidos de Compras", "05.19", "mUtilitarios",
+     F::Simples, "TfConfiguracoesPedidosCompras"},
+    {"mConfiguracoesImpressora", "Configurações de Impressora de Cupom Não Fiscal", "05.20",
+     "mUtilitarios", F::Simples, "TfConfiguracoesImpressora"},
+    {"mConfiguracoesBarraBotoes", "Configurações da Barra de Botões da Tela Principal", "",
+     "mUtilitarios", F::Simples, "TfConfiguracoesToolBar"},
+    {"mConfiguracoesComissoes", "Configurações de Comissões de Vendedores/Funcionários", "05.21",
+     "mUtilitarios", F::Simples, "TfConfiguracoesComissoes"},
+    {"mConfiguracoesFornecedores", "Configurações de Fornecedores", "05.22", "mUtilitarios",
+     F::Simples, "TfConfiguracoesFornecedores"},
+    {"mConfiguracoesMovEstoque", "Configurações de Movimentação de Estoque", "05.23",
+     "mUtilitarios", F::Simples, "TfConfiguracoesMovEstoque"},
+    {"mConfiguracoesContasPagar", "Configurações de Contas a Pagar", "05.24", "mUtilitarios",
+     F::Simples, "TfConfiguracoesContasPagar"},
+    {"mConfiguracaodoBancodeDados", "Configuração do Banco de Dados", "", "mUtilitarios", F::Janela,
+     "TfConfigBancoDados"},
+    {"mConfiguracoesBuscaServicos", "Configurações da Busca de Servicos", "05.25", "mUtilitarios",
+     F::Simples, "TfConfiguracoesBuscaServicos"},
     {"Ajuda1", "Ajuda", "", "", F::Submenu, ""},
     {"utoriaisemVdeo1", "Tutoriais em Vídeo", "", "Ajuda1", F::Janela, ""},
-    {"InformaessobreoSistema1", "Informações sobre o Sistema", "", "Ajuda1", F::Simples, "TfInformacoesSistema"},
+    {"InformaessobreoSistema1", "Informações sobre o Sistema", "", "Ajuda1", F::Simples,
+     "TfInformacoesSistema"},
     {"Sair1", "Sair", "", "", F::Janela, ""},
 };
 
@@ -157,15 +229,27 @@ const BotaoToolBar botoes[] = {
 
 // The image list: pictures of the Debian-packaged Tango icon theme, by index.
 const char* const imagens[] = {
-    "apps/system-users",          "apps/accessories-calculator", "categories/preferences-system",
-    "actions/mail-message-new",   "apps/help-browser",           "actions/system-log-out",
-    "mimetypes/package-x-generic", "mimetypes/x-office-address-book", "apps/office-calendar",
-    "actions/go-up",              "actions/go-down",             "mimetypes/x-office-document",
-    "mimetypes/x-office-spreadsheet", "actions/mail-forward",    "categories/applications-accessories",
+    "apps/system-users",
+    "apps/accessories-calculator",
+    "categories/preferences-system",
+    "actions/mail-message-new",
+    "apps/help-browser",
+    "actions/system-log-out",
+    "mimetypes/package-x-generic",
+    "mimetypes/x-office-address-book",
+    "apps/office-calendar",
+    "actions/go-up",
+    "actions/go-down",
+    "mimetypes/x-office-document",
+    "mimetypes/x-office-spreadsheet",
+    "actions/mail-forward",
+    "categories/applications-accessories",
     "actions/edit-paste",
 };
 
-QString texto(const char* s) { return QString::fromUtf8(s); }
+QString texto(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 bool abreTela(FormaEntrada f) {
     return f == F::Simples || f == F::Manutencao || f == F::CriadaEmVolta;
@@ -173,7 +257,9 @@ bool abreTela(FormaEntrada f) {
 
 }  // namespace
 
-std::span<const EntradaMenu> EntradasMenu() { return entradas; }
+std::span<const EntradaMenu> EntradasMenu() {
+    return entradas;
+}
 
 const EntradaMenu* EntradaMenuPorNome(const QString& nomeOuCodigo) {
     static const QHash<QString, const EntradaMenu*> porNome = [] {
@@ -187,7 +273,9 @@ const EntradaMenu* EntradaMenuPorNome(const QString& nomeOuCodigo) {
     return porNome.value(nomeOuCodigo, nullptr);
 }
 
-std::span<const BotaoToolBar> BotoesToolBar() { return botoes; }
+std::span<const BotaoToolBar> BotoesToolBar() {
+    return botoes;
+}
 
 QString CaminhoImagemToolBar(int imagem) {
     if (imagem < 0 || imagem >= int(std::size(imagens))) return {};
@@ -212,11 +300,14 @@ void MenuPrincipal::montaMenu() {
             m->setObjectName(nome);
             menus_.insert(nome, m);
             a = m->menuAction();
-            if (!pai) QObject::connect(m, &QMenu::aboutToShow, &janela_, [this] { AtualizaDisponibilidade(); });
+            if (!pai)
+                QObject::connect(m, &QMenu::aboutToShow, &janela_,
+                                 [this] { AtualizaDisponibilidade(); });
         } else {
             a = pai ? pai->addAction(texto(e.texto)) : barra->addAction(texto(e.texto));
             if (abreTela(e.forma))
-                QObject::connect(a, &QAction::triggered, &janela_, [this, nome] { AbreTela(nome, &janela_); });
+                QObject::connect(a, &QAction::triggered, &janela_,
+                                 [this, nome] { AbreTela(nome, &janela_); });
         }
         a->setObjectName(nome);
         acoes_.insert(nome, a);
@@ -235,8 +326,9 @@ void MenuPrincipal::montaToolBar() {
         t->setIconSize(QSize(32, 32));
         t->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         t->setFont(fonte);
-        t->setStyleSheet(QStringLiteral("QToolBar { border: 1px solid palette(mid); }"
-                                        " QToolBar::separator { width: 9px; }"));
+        t->setStyleSheet(
+            QStringLiteral("QToolBar { border: 1px solid palette(mid); }"
+                           " QToolBar::separator { width: 9px; }"));
         janela_.addToolBar(Qt::TopToolBarArea, t);
         return t;
     };
@@ -267,19 +359,25 @@ void MenuPrincipal::montaToolBar() {
 
 void MenuPrincipal::clicaBotao(const BotaoToolBar& b) {
     // The button asks on its own: it opens even when the menu hid its entry's parent.
-    if (TemPermissao(QLatin1StringView(b.codigo), true)) AbreTela(QLatin1StringView(b.entrada), &janela_);
+    if (TemPermissao(QLatin1StringView(b.codigo), true))
+        AbreTela(QLatin1StringView(b.entrada), &janela_);
 }
 
-QAction* MenuPrincipal::acao(const QString& objeto) const { return acoes_.value(objeto, nullptr); }
+QAction* MenuPrincipal::acao(const QString& objeto) const {
+    return acoes_.value(objeto, nullptr);
+}
 
-QMenu* MenuPrincipal::submenu(const QString& objeto) const { return menus_.value(objeto, nullptr); }
+QMenu* MenuPrincipal::submenu(const QString& objeto) const {
+    return menus_.value(objeto, nullptr);
+}
 
 void MenuPrincipal::conecta(const QString& objeto, std::function<void()> f,
                             std::function<bool()> disponivel) {
     QAction* a = acao(objeto);
     if (!a) return;
     QObject::connect(a, &QAction::triggered, &janela_, [f = std::move(f)] { f(); });
-    disponiveis_.insert(objeto, disponivel ? std::move(disponivel) : [] { return true; });
+    disponiveis_.insert(
+        objeto, disponivel ? std::move(disponivel) : [] { return true; });
     AtualizaDisponibilidade();
 }
 
@@ -299,11 +397,14 @@ void MenuPrincipal::AtualizaDisponibilidade() {
     for (const EntradaMenu& e : entradas) {
         const QString nome = QLatin1StringView(e.objeto);
         QAction* a = acoes_.value(nome);
-        if (e.forma == F::Submenu) a->setEnabled(!menus_.value(nome)->actions().isEmpty());
-        else a->setEnabled(disponivel(nome));
+        if (e.forma == F::Submenu)
+            a->setEnabled(!menus_.value(nome)->actions().isEmpty());
+        else
+            a->setEnabled(disponivel(nome));
     }
     for (const BotaoToolBar& b : botoes) {
         const QString nome = QLatin1StringView(b.botao);
-        acoes_.value(nome)->setEnabled(disponivel(*b.entrada ? QLatin1StringView(b.entrada) : nome));
+        acoes_.value(nome)->setEnabled(
+            disponivel(*b.entrada ? QLatin1StringView(b.entrada) : nome));
     }
 }

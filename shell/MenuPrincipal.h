@@ -57,8 +57,10 @@ public:
     QToolBar* linha1() const { return linha1_; }
     QToolBar* linha2() const { return linha2_; }
 
-    // Binds an entry or button of the main window's own; `disponivel` enables it (always when empty).
-    void conecta(const QString& objeto, std::function<void()> f, std::function<bool()> disponivel = {});
+    // Binds an entry or button of the main window's own; `disponivel` enables it (always when
+    // empty).
+    void conecta(const QString& objeto, std::function<void()> f,
+                 std::function<bool()> disponivel = {});
 
     // With login on and a profile other than the administrator's, hides every coded entry the
     // profile may not reach (and so all it holds). Only hides.

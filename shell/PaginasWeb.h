@@ -8,4 +8,5 @@ QString HostSite();
 
 // "https://" + the host + `pagina`, with the query "versao=" + `versao` when given and the
 // fragment when given.
-QUrl UrlPaginaSite(const QString& pagina, const QString& versao = {}, const QString& fragmento = {});
+QUrl UrlPaginaSite(const QString& pagina, const QString& versao = {},
+                   const QString& fragmento = {});

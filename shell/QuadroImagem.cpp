@@ -48,8 +48,9 @@ void QuadroImagem::mostra(const QByteArray& bytes) {
 void QuadroImagem::carrega(const QString& arquivo) {
     const std::optional<QByteArray> bytes = ui::leArquivoImagem(arquivo, formato_);
     if (!bytes) {
-        ExibeAviso(QStringLiteral(
-            "Não foi possível abrir a imagem, verifique se o formato da imagem é JPG ou JPEG válido."));
+        ExibeAviso(
+            QStringLiteral("Não foi possível abrir a imagem, verifique se o formato da imagem é "
+                           "JPG ou JPEG válido."));
         return;
     }
     mostra(*bytes);

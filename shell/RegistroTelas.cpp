@@ -40,10 +40,13 @@ void RegistraTela(const QString& entrada, FabricaTela cria, DefineOperacaoTela d
     const EntradaMenu* e = entradaComTela(entrada);
     if (!e || !cria)
         throw std::logic_error("menu entry without a screen: " + entrada.toStdString());
-    registros().insert(QLatin1StringView(e->objeto), Registro{std::move(cria), std::move(defineOperacao), {}});
+    registros().insert(QLatin1StringView(e->objeto),
+                       Registro{std::move(cria), std::move(defineOperacao), {}});
 }
 
-bool TelaRegistrada(const QString& entrada) { return registro(entrada) != nullptr; }
+bool TelaRegistrada(const QString& entrada) {
+    return registro(entrada) != nullptr;
+}
 
 bool AbreTela(const QString& entrada, QWidget* pai) {
     Registro* r = registro(entrada);
@@ -71,7 +74,8 @@ QDialog* TelaCriada(const QString& entrada) {
 QStringList EntradasSemTela() {
     QStringList faltam;
     for (const EntradaMenu& e : EntradasMenu())
-        if (entradaComTela(QLatin1StringView(e.objeto)) && !registros().contains(QLatin1StringView(e.objeto)))
+        if (entradaComTela(QLatin1StringView(e.objeto)) &&
+            !registros().contains(QLatin1StringView(e.objeto)))
             faltam << QLatin1StringView(e.objeto);
     return faltam;
 }

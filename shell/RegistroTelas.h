@@ -18,11 +18,12 @@ template <class T>
 void RegistraTela(const QString& entrada) {
     DefineOperacaoTela operacao;
     // Register lists know their modes as types; the others read the text.
-    if constexpr (requires(T& t) { t.preparaManutencao(); })
+    if constexpr (requires(T & t) { t.preparaManutencao(); })
         operacao = [](QDialog& d, const QString&) { static_cast<T&>(d).preparaManutencao(); };
-    else if constexpr (requires(T& t) { t.Operacao = QString(); })
+    else if constexpr (requires(T & t) { t.Operacao = QString(); })
         operacao = [](QDialog& d, const QString& o) { static_cast<T&>(d).Operacao = o; };
-    RegistraTela(entrada, [](QWidget* pai) -> QDialog* { return new T(pai); }, std::move(operacao));
+    RegistraTela(
+        entrada, [](QWidget* pai) -> QDialog* { return new T(pai); }, std::move(operacao));
 }
 
 bool TelaRegistrada(const QString& entrada);

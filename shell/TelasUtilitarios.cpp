@@ -2,10 +2,10 @@
 
 #include "shell/RegistroTelas.h"
 #include "shell/uBackup.h"
-#include "shell/uInformacoesSistema.h"
 #include "shell/uCabecalhoRelatorios.h"
 #include "shell/uConfiguracoesTelaPrincipal.h"
 #include "shell/uDadosEmpresa.h"
+#include "shell/uInformacoesSistema.h"
 
 void RegistraTelasUtilitarios() {
     RegistraTela<TfDadosEmpresa>(QStringLiteral("mDadosEmpresa"));

@@ -1,5 +1,7 @@
 #include "shell/uAtualizacoes.h"
 
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -7,7 +9,6 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 #include <climits>
-#include <unistd.h>
 
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
@@ -78,7 +79,8 @@ TfAtualizacoes::TfAtualizacoes(QWidget* parent)
     connect(btnFechar, &QPushButton::clicked, this, [this] { btnFecharClick(); });
     connect(BitBtnZk1, &QPushButton::clicked, this, [this] { BitBtnZk1Click(); });
     // Only the user's click writes the setting, not the state the window puts on showing.
-    connect(cbMostrarNovasVersoes, &QCheckBox::clicked, this, [this] { cbMostrarNovasVersoesClick(); });
+    connect(cbMostrarNovasVersoes, &QCheckBox::clicked, this,
+            [this] { cbMostrarNovasVersoesClick(); });
 }
 
 TfAtualizacoes::~TfAtualizacoes() = default;
@@ -91,7 +93,9 @@ void TfAtualizacoes::formShow() {
     btnDownload->setEnabled(nova);
     (nova ? btnDownload : btnFechar)->setFocus();
     const QString mostrar =
-        db::Query(QStringLiteral("SELECT mostrarnovasversoes FROM configuracoes")).scalar().toString();
+        db::Query(QStringLiteral("SELECT mostrarnovasversoes FROM configuracoes"))
+            .scalar()
+            .toString();
     cbMostrarNovasVersoes->setChecked(mostrar == u"S");
 }
 
@@ -101,12 +105,14 @@ void TfAtualizacoes::cbMostrarNovasVersoesClick() {
         db::Transaction t;
         db::Query::execute(
             QStringLiteral("UPDATE configuracoes SET mostrarnovasversoes =:mostrarnovasversoes"),
-            {{QStringLiteral("mostrarnovasversoes"), marcado ? QStringLiteral("S") : QStringLiteral("N")}});
+            {{QStringLiteral("mostrarnovasversoes"),
+              marcado ? QStringLiteral("S") : QStringLiteral("N")}});
         t.commit();
     } catch (const std::exception& e) {
         ExibeAviso(QStringLiteral("Não foi possível gravar a configuração, tente novamente, caso o "
                                   "problema persista entre em contato com o suporte técnico.") +
-                   QLatin1Char('\n') + QStringLiteral("Mensagem de erro:  ") + QString::fromUtf8(e.what()));
+                   QLatin1Char('\n') + QStringLiteral("Mensagem de erro:  ") +
+                   QString::fromUtf8(e.what()));
         return;
     }
     if (!marcado)
@@ -125,13 +131,15 @@ void TfAtualizacoes::btnDownloadClick() {
     // The file name comes from the server's text: only a real, later version may name it.
     const QString versao = edVersao->text().trimmed();
     if (!atualizacoes::VersaoValida(versao)) {
-        ExibeMensagem(QStringLiteral(
-            "A versão informada pelo servidor de atualizações não é válida, o download não foi feito."));
+        ExibeMensagem(
+            QStringLiteral("A versão informada pelo servidor de atualizações não é válida, o "
+                           "download não foi feito."));
         return;
     }
     if (!atualizacoes::VersaoMaisNova(versao, Versao)) {
-        ExibeMensagem(QStringLiteral(
-            "A versão informada não é mais nova que a versão instalada, o download não foi feito."));
+        ExibeMensagem(
+            QStringLiteral("A versão informada não é mais nova que a versão instalada, o download "
+                           "não foi feito."));
         return;
     }
     if (atualizacoes::ChavePublica().isEmpty()) {
@@ -144,8 +152,9 @@ void TfAtualizacoes::btnDownloadClick() {
     const QString pasta = sys::programFile(QStringLiteral("aversoes"));
     QDir().mkpath(pasta);
     if (!atualizacoes::InternetDisponivel()) {
-        ExibeMensagem(QStringLiteral(
-            "Sem conexão com a internet. Verifique a sua conexão com a internet e tente novamente."));
+        ExibeMensagem(
+            QStringLiteral("Sem conexão com a internet. Verifique a sua conexão com a internet e "
+                           "tente novamente."));
         return;
     }
     const QString arquivo = pasta + QLatin1Char('/') + nome;
@@ -169,8 +178,9 @@ bool TfAtualizacoes::BaixaInstalador(const QString& caminho, const QString& arqu
     {
         QBuffer buffer(&assinatura);
         buffer.open(QIODevice::WriteOnly);
-        if (!IdHTTP->get(atualizacoes::Endereco(caminho + QStringLiteral(".sig")), buffer, {},
-                         kTamanhoMaximoAssinatura)
+        if (!IdHTTP
+                 ->get(atualizacoes::Endereco(caminho + QStringLiteral(".sig")), buffer, {},
+                       kTamanhoMaximoAssinatura)
                  .ok) {
             ExibeMensagem(kFalhaDownload);
             return false;
@@ -188,9 +198,9 @@ bool TfAtualizacoes::BaixaInstalador(const QString& caminho, const QString& arqu
     ProgressBar1->setRange(0, 0);
     ProgressBar1->setValue(0);
     ProgressBar1->show();
-    const sys::HttpResult r = IdHTTP->get(
-        atualizacoes::Endereco(caminho), destino,
-        [this](qint64 recebido, qint64 total) { MostraProgresso(recebido, total); });
+    const sys::HttpResult r =
+        IdHTTP->get(atualizacoes::Endereco(caminho), destino,
+                    [this](qint64 recebido, qint64 total) { MostraProgresso(recebido, total); });
     // On disk before it gets the name a user could open after a power cut.
     const bool gravado = destino.flush() && ::fsync(destino.handle()) == 0 &&
                          destino.error() == QFileDevice::NoError;

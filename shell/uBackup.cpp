@@ -71,9 +71,9 @@ TfBackup::TfBackup(QWidget* parent) : ui::FormBase(parent) {
 }
 
 void TfBackup::btnBackupClick() {
-    const QString arquivo = ui::escolheArquivo(
-        this, {QStringLiteral("Escolha um local para salvar o backup"), kFiltro, QStringLiteral("gbk"),
-               backup::NomePadrao(relogio()), true});
+    const QString arquivo =
+        ui::escolheArquivo(this, {QStringLiteral("Escolha um local para salvar o backup"), kFiltro,
+                                  QStringLiteral("gbk"), backup::NomePadrao(relogio()), true});
     if (arquivo.isEmpty()) return;
     try {
         TfProgressoBackup progresso(windowTitle(), this);
@@ -81,10 +81,11 @@ void TfBackup::btnBackupClick() {
         backup::FazBackup(db::Connection::instance().params(), arquivo,
                           [&](const QString& l) { progresso.adiciona(l); });
     } catch (const std::exception& e) {
-        ExibeMensagem(QStringLiteral(
-                          "Não foi possível fazer o backup, tente novamente, caso o problema persista, "
-                          "entre em contato com o suporte técnico. Mensagem de erro:") +
-                      QString::fromUtf8(e.what()));
+        ExibeMensagem(
+            QStringLiteral(
+                "Não foi possível fazer o backup, tente novamente, caso o problema persista, "
+                "entre em contato com o suporte técnico. Mensagem de erro:") +
+            QString::fromUtf8(e.what()));
         return;
     }
     GeraLog(QStringLiteral("Gerou backup"));
@@ -99,10 +100,11 @@ TfRestauraBackup::TfRestauraBackup(QWidget* parent) : ui::FormBase(parent) {
     btnRestaura->setObjectName(QStringLiteral("btnRestaura"));
     btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
-    montaBotoes(this,
-                QStringLiteral("O backup é restaurado num arquivo novo, que só substitui o banco de dados "
-                               "depois de conferido; o banco de dados atual fica guardado ao lado dele."),
-                btnRestaura, btnFechar);
+    montaBotoes(
+        this,
+        QStringLiteral("O backup é restaurado num arquivo novo, que só substitui o banco de dados "
+                       "depois de conferido; o banco de dados atual fica guardado ao lado dele."),
+        btnRestaura, btnFechar);
     connect(btnRestaura, &QPushButton::clicked, this, [this] { btnRestauraClick(); });
 }
 
@@ -121,16 +123,18 @@ void TfRestauraBackup::btnRestauraClick() {
         anterior = backup::Restaura(db::Connection::instance().params(), arquivo,
                                     [&](const QString& l) { progresso.adiciona(l); });
     } catch (const std::exception& e) {
-        ExibeMensagem(QStringLiteral(
-                          "Não foi possível fazer o restauração do backup, tente novamente, caso o "
-                          "problema persista, entre em contato com o suporte técnico. Mensagem de erro:") +
-                      QString::fromUtf8(e.what()));
+        ExibeMensagem(
+            QStringLiteral(
+                "Não foi possível fazer o restauração do backup, tente novamente, caso o "
+                "problema persista, entre em contato com o suporte técnico. Mensagem de erro:") +
+            QString::fromUtf8(e.what()));
         return;
     }
-    ExibeMensagem(QStringLiteral(
-                      "Restauração efetuada com sucesso, para concluir o processo de restauração do "
-                      "backup o sistema precisa vai ser fechado.") +
-                  QStringLiteral("\nO banco de dados anterior foi guardado em: ") + anterior);
+    ExibeMensagem(
+        QStringLiteral(
+            "Restauração efetuada com sucesso, para concluir o processo de restauração do "
+            "backup o sistema precisa vai ser fechado.") +
+        QStringLiteral("\nO banco de dados anterior foi guardado em: ") + anterior);
     GeraLog(QStringLiteral("Restaurou backup"));
     // The program ends: its windows still hold what they read from the old database.
     ui::requestTermination();

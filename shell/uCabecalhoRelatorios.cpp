@@ -14,8 +14,8 @@
 #include "core/controls/LabelZk.h"
 #include "core/usuarios/Log.h"
 #include "platform/db/Query.h"
-#include "shell/LinhaUnica.h"
 #include "platform/db/Transaction.h"
+#include "shell/LinhaUnica.h"
 
 namespace {
 
@@ -64,7 +64,8 @@ TfCabecalhoRelatorios::TfCabecalhoRelatorios(QWidget* parent) : ui::FormBase(par
         e->setObjectName(QStringLiteral("edTexto%1").arg(i + 1));
         e->setMaxLength(80);
         // A whole 80-character line fits.
-        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QString(80, QLatin1Char('M'))) * 3 / 4);
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QString(80, QLatin1Char('M'))) * 3 /
+                           4);
         layTexto->addWidget(e);
         *textos[i] = e;
     }
@@ -99,7 +100,8 @@ TfCabecalhoRelatorios::TfCabecalhoRelatorios(QWidget* parent) : ui::FormBase(par
     auto* lay = new QVBoxLayout(this);
     auto* pergunta = new QHBoxLayout;
     pergunta->addWidget(new TLabelZk(
-        QStringLiteral("Deseja que no cabeçalho dos relatórios seja impresso uma imagem ou um texto:"),
+        QStringLiteral(
+            "Deseja que no cabeçalho dos relatórios seja impresso uma imagem ou um texto:"),
         this));
     pergunta->addWidget(cbTextoImagem);
     pergunta->addStretch();
@@ -115,7 +117,8 @@ TfCabecalhoRelatorios::TfCabecalhoRelatorios(QWidget* parent) : ui::FormBase(par
     // The window fits the group shown.
     lay->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(cbTextoImagem, &QComboBox::currentIndexChanged, this, [this] { cbTextoImagemChange(); });
+    connect(cbTextoImagem, &QComboBox::currentIndexChanged, this,
+            [this] { cbTextoImagemChange(); });
     connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
     cbTextoImagemChange();
@@ -156,21 +159,21 @@ void TfCabecalhoRelatorios::cbTextoImagemChange() {
 void TfCabecalhoRelatorios::btnGravarClick() {
     const bool imagem = cbTextoImagem->currentText() == kImagem;
     if (imagem && quadro_->bytes().isEmpty()) {
-        ExibeMensagem(QStringLiteral(
-            "É necesário escolher uma imagem para o cabeçalho antes de salvar."));
+        ExibeMensagem(
+            QStringLiteral("É necesário escolher uma imagem para o cabeçalho antes de salvar."));
         return;
     }
     try {
         if (imagem) {
             const int a = std::max(0, cbAlinhamentoImagem->currentIndex());
-            gravaCabecalho({{QStringLiteral("textoimagem"), QStringLiteral("I")},
-                        {QStringLiteral("imagem"), quadro_->bytes()},
-                        {QStringLiteral("largurai"), core::ConverteTextoFloat(edLarguraI->text())},
-                        {QStringLiteral("alturai"), core::ConverteTextoFloat(edAlturaI->text())},
-                        {QStringLiteral("alinhamento_imagem"), QString(QLatin1Char(kAlinhamentos[a]))}});
+            gravaCabecalho(
+                {{QStringLiteral("textoimagem"), QStringLiteral("I")},
+                 {QStringLiteral("imagem"), quadro_->bytes()},
+                 {QStringLiteral("largurai"), core::ConverteTextoFloat(edLarguraI->text())},
+                 {QStringLiteral("alturai"), core::ConverteTextoFloat(edAlturaI->text())},
+                 {QStringLiteral("alinhamento_imagem"), QString(QLatin1Char(kAlinhamentos[a]))}});
         } else {
-            ColunasLinha colunas{
-                {QStringLiteral("textoimagem"), QStringLiteral("T")}};
+            ColunasLinha colunas{{QStringLiteral("textoimagem"), QStringLiteral("T")}};
             for (int i = 0; i < 5; ++i)
                 colunas.emplace_back(QStringLiteral("texto%1").arg(i + 1), texto(i)->text());
             gravaCabecalho(colunas);

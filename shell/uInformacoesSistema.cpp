@@ -20,9 +20,12 @@ const QString kNaoRede = QStringLiteral("A versão instalada não é uma versão
 }  // namespace
 
 QString TextoEstadoTls(const sys::EstadoTls& tls) {
-    if (!tls.carregado) return QStringLiteral("OpenSSL não encontrado - atualização automática indisponível");
-    QString t = tls.versao.isEmpty() ? QStringLiteral("OpenSSL carregado, versão indisponível") : tls.versao;
-    t += tls.tls12 ? QStringLiteral(" - TLS 1.2 OK") : QStringLiteral(" - SEM TLS 1.2, atualizar DLLs");
+    if (!tls.carregado)
+        return QStringLiteral("OpenSSL não encontrado - atualização automática indisponível");
+    QString t = tls.versao.isEmpty() ? QStringLiteral("OpenSSL carregado, versão indisponível")
+                                     : tls.versao;
+    t += tls.tls12 ? QStringLiteral(" - TLS 1.2 OK")
+                   : QStringLiteral(" - SEM TLS 1.2, atualizar DLLs");
     if (!tls.pasta.isEmpty()) t += QStringLiteral("  [") + tls.pasta + QLatin1Char(']');
     return t;
 }
@@ -40,7 +43,8 @@ TextosInformacoes MontaInformacoes(const FontesInformacoes& f) {
     } else {
         t.versaoFirebird = QStringLiteral("Servidor Firebird não encontrado");
     }
-    t.redeSingle = f.arquivoSingle || protocolo.isEmpty() ? QStringLiteral("SINGLE") : QStringLiteral("REDE");
+    t.redeSingle =
+        f.arquivoSingle || protocolo.isEmpty() ? QStringLiteral("SINGLE") : QStringLiteral("REDE");
     t.path = f.pathConfigIni.value_or(QString());
     t.versaoSsl = TextoEstadoTls(f.tls);
     return t;
@@ -51,11 +55,11 @@ FontesInformacoes FontesReais() {
     f.pasta = sys::programFolder() + QLatin1Char('/');
     f.versao = QString::fromLatin1(schema::VersaoSistema);
     f.arquivoSingle = ModoMonoposto();
-    db::Query q(QStringLiteral(
-        "SELECT RDB$GET_CONTEXT('SYSTEM', 'ENGINE_VERSION') AS Versao_Firebird,"
-        " RDB$GET_CONTEXT('SYSTEM', 'NETWORK_PROTOCOL') AS Protocolo,"
-        " RDB$GET_CONTEXT('SYSTEM', 'CLIENT_ADDRESS') AS NomePC,"
-        " RDB$GET_CONTEXT('SYSTEM', 'DB_NAME') AS DBName FROM RDB$DATABASE"));
+    db::Query q(
+        QStringLiteral("SELECT RDB$GET_CONTEXT('SYSTEM', 'ENGINE_VERSION') AS Versao_Firebird,"
+                       " RDB$GET_CONTEXT('SYSTEM', 'NETWORK_PROTOCOL') AS Protocolo,"
+                       " RDB$GET_CONTEXT('SYSTEM', 'CLIENT_ADDRESS') AS NomePC,"
+                       " RDB$GET_CONTEXT('SYSTEM', 'DB_NAME') AS DBName FROM RDB$DATABASE"));
     q.exec();
     if (q.next()) f.motor = FontesInformacoes::Motor{q.value(0).toString(), q.value(1).toString()};
     q.close();
@@ -68,7 +72,8 @@ FontesInformacoes FontesReais() {
 TfInformacoesSistema::TfInformacoesSistema(QWidget* parent) : ui::FormBase(parent) {
     setObjectName(QStringLiteral("fInformacoesSistema"));
     setWindowTitle(QStringLiteral("Informações sobre o Sistema"));
-    setWindowFlags(windowFlags() & ~(Qt::WindowContextHelpButtonHint | Qt::WindowMinMaxButtonsHint));
+    setWindowFlags(windowFlags() &
+                   ~(Qt::WindowContextHelpButtonHint | Qt::WindowMinMaxButtonsHint));
 
     auto* lay = new QVBoxLayout(this);
     auto* campos = new QFormLayout;
@@ -86,8 +91,9 @@ TfInformacoesSistema::TfInformacoesSistema(QWidget* parent) : ui::FormBase(paren
     edVersaoSistema = campo("edVersaoSistema", "Versão do Sistema:");
     edRedeSingle = campo("edRedeSingle", "Versão REDE/SINGLE:");
     edVersaoFirebird = campo("edVersaoFirebird", "Versão do FIREBIRD:");
-    edCaminhoRede = campo("edCaminhoRede",
-                          "Se essa máquina for o servidor o caminho da rede para as outras máquinas será:");
+    edCaminhoRede =
+        campo("edCaminhoRede",
+              "Se essa máquina for o servidor o caminho da rede para as outras máquinas será:");
     edPath = campo("edPath", "PATH Config.ini:");
     edVersaoSSL = campo("edVersaoSSL", "Versão do SSL:");
     lay->addLayout(campos);

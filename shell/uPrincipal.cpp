@@ -25,6 +25,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/sys/ProgramFolder.h"
+#include "platform/ui/AbreUrl.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Imagens.h"
@@ -34,7 +35,6 @@
 #include "shell/DmConfiguracoes.h"
 #include "shell/MenuPrincipal.h"
 #include "shell/PaginasWeb.h"
-#include "platform/ui/AbreUrl.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ constexpr int kLarguraNormal = 1100, kAlturaNormal = 720;
 
 // The reminder lists in the order they open, by their enabling flag.
 const char* const flagsLembretes[] = {
-    "MOSTRAR_CONTAS_PAGAR",       "MOSTRAR_CONTAS_RECEBER",    "MOSTRAR_ESTOQUE_MINIMO",
+    "MOSTRAR_CONTAS_PAGAR",         "MOSTRAR_CONTAS_RECEBER",    "MOSTRAR_ESTOQUE_MINIMO",
     "MOSTRAR_AGENDAMENTOS_VISITAS", "MOSTRAR_CHEQUES_RECEBIDOS", "MOSTRAR_CHEQUES_EMITIDOS",
     "MOSTRAR_ANIVERSARIANTES_MES",
 };
@@ -86,7 +86,8 @@ TfPrincipal::TfPrincipal(QWidget* parent) : QMainWindow(parent) {
         botoes[i] = Menu->acao(QLatin1StringView(BotoesBarra[i].botao));
         separadores[i] = Menu->acao(QLatin1StringView(BotoesBarra[i].separador));
     }
-    Menu->conecta(QStringLiteral("mConfiguracaodoBancodeDados"), [this] { mConfiguracaodoBancodeDadosClick(); });
+    Menu->conecta(QStringLiteral("mConfiguracaodoBancodeDados"),
+                  [this] { mConfiguracaodoBancodeDadosClick(); });
     Menu->conecta(QStringLiteral("mAtualizacoesUpgrade"),
                   [this] { ChecaAtualizacoes(QStringLiteral("Utilitarios")); });
     Menu->conecta(QStringLiteral("utoriaisemVdeo1"), [this] { AbreTutoriaisEmVideo(); });
@@ -152,18 +153,18 @@ void TfPrincipal::FormShow() {
     a.AMB_IdUsuario = 0;
     a.AMB_IdPerfilUsuario = 0;
     Versao = QString::fromLatin1(schema::VersaoSistema);
-    for (bool Ambiente::*flag :
-         {&Ambiente::AMB_Vendas_PrimeiroAcessoManut, &Ambiente::AMB_OrdemServico_PrimeiroAcessoManut,
-          &Ambiente::AMB_ChequesEmitidos_PrimeiroAcessoManut,
-          &Ambiente::AMB_ChequesRecebidos_PrimeiroAcessoManut,
-          &Ambiente::AMB_OrcamentosOS_PrimeiroAcessoManut,
-          &Ambiente::AMB_PedidosCompras_PrimeiroAcessoManut,
-          &Ambiente::AMB_PagamentosVendedores_PrimeiroAcessoManut,
-          &Ambiente::AMB_Comissao_PrimeiroAcessoManut,
-          &Ambiente::AMB_LancamentosCartoes_PrimeiroAcessoManut,
-          &Ambiente::AMB_RecibosClientes_PrimeiroAcessoManut,
-          &Ambiente::AMB_OrcamentosVendas_PrimeiroAcessoManut,
-          &Ambiente::AMB_VendasConsignadas_PrimeiroAcessoManut})
+    for (bool Ambiente::*flag : {&Ambiente::AMB_Vendas_PrimeiroAcessoManut,
+                                 &Ambiente::AMB_OrdemServico_PrimeiroAcessoManut,
+                                 &Ambiente::AMB_ChequesEmitidos_PrimeiroAcessoManut,
+                                 &Ambiente::AMB_ChequesRecebidos_PrimeiroAcessoManut,
+                                 &Ambiente::AMB_OrcamentosOS_PrimeiroAcessoManut,
+                                 &Ambiente::AMB_PedidosCompras_PrimeiroAcessoManut,
+                                 &Ambiente::AMB_PagamentosVendedores_PrimeiroAcessoManut,
+                                 &Ambiente::AMB_Comissao_PrimeiroAcessoManut,
+                                 &Ambiente::AMB_LancamentosCartoes_PrimeiroAcessoManut,
+                                 &Ambiente::AMB_RecibosClientes_PrimeiroAcessoManut,
+                                 &Ambiente::AMB_OrcamentosVendas_PrimeiroAcessoManut,
+                                 &Ambiente::AMB_VendasConsignadas_PrimeiroAcessoManut})
         a.*flag = true;
 
     // The single running copy was claimed by the main routine before the database was opened.
@@ -189,8 +190,9 @@ void TfPrincipal::FormShow() {
         CarregaConfiguracoes();
     } catch (const std::exception& e) {
         // Going on with half the settings could, among others, leave login off by mistake.
-        ExibeMensagem(QStringLiteral("Erro ao carregar as configurações do sistema, mensagem de erro: ") +
-                      QString::fromUtf8(e.what()));
+        ExibeMensagem(
+            QStringLiteral("Erro ao carregar as configurações do sistema, mensagem de erro: ") +
+            QString::fromUtf8(e.what()));
         Encerra();
         return;
     }
@@ -205,8 +207,9 @@ void TfPrincipal::FormShow() {
         MostrarImagemTelaPrincipal();
         TimerConexao->start();
         MarcaInicializacaoConcluida();
-        QMetaObject::invokeMethod(this, [this] { ui::guarded([this] { MostrarInicializacao(); }); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { ui::guarded([this] { MostrarInicializacao(); }); },
+            Qt::QueuedConnection);
     } else {
         Encerra();
     }
@@ -219,8 +222,10 @@ void TfPrincipal::Encerra() {
 }
 
 void TfPrincipal::GetMostrarNovasVersoes() {
-    AMB().AMB_MostrarNovasVersoes = LeCodigo<bool>(
-        db::Query(QStringLiteral("SELECT mostrarnovasversoes FROM configuracoes")).scalar().toString());
+    AMB().AMB_MostrarNovasVersoes =
+        LeCodigo<bool>(db::Query(QStringLiteral("SELECT mostrarnovasversoes FROM configuracoes"))
+                           .scalar()
+                           .toString());
 }
 
 void TfPrincipal::ChecaAtualizacoes(const QString& Modulo) {
@@ -230,13 +235,13 @@ void TfPrincipal::ChecaAtualizacoes(const QString& Modulo) {
 void TfPrincipal::CarregaConfiguracoes() {
     CarregaConfiguracoesAmbiente();
     const Ambiente& a = AMB();
-    const QString campos = LegendaCamposOrdemServico(
-        {a.AMB_OrdemServico_LabelCampo1, a.AMB_OrdemServico_LabelCampo2,
-         a.AMB_OrdemServico_LabelCampo3, a.AMB_OrdemServico_LabelCampo4,
-         a.AMB_OrdemServico_LabelCampo5});
+    const QString campos =
+        LegendaCamposOrdemServico({a.AMB_OrdemServico_LabelCampo1, a.AMB_OrdemServico_LabelCampo2,
+                                   a.AMB_OrdemServico_LabelCampo3, a.AMB_OrdemServico_LabelCampo4,
+                                   a.AMB_OrdemServico_LabelCampo5});
     mRelOrdensServicosCampos->setText(QStringLiteral("Ordens de Serviços por ") + campos);
-    mRelOrdensServicosClienteCampos->setText(QStringLiteral("Ordens de Serviços por Cliente e por ") +
-                                             campos);
+    mRelOrdensServicosClienteCampos->setText(
+        QStringLiteral("Ordens de Serviços por Cliente e por ") + campos);
     AplicaBarraBotoes();
 }
 
@@ -301,8 +306,8 @@ void TfPrincipal::closeEvent(QCloseEvent* e) {
 void TfPrincipal::FormClose() {
     const QString data = TdmBackup::GetDataUltimoBackup().toString(QStringLiteral("dd/MM/yyyy"));
     if (data != u"01/01/2000")
-        ExibeMensagem(QStringLiteral("O último backup foi feito em ") + data + QStringLiteral(". ") +
-                      TextoBackup);
+        ExibeMensagem(QStringLiteral("O último backup foi feito em ") + data +
+                      QStringLiteral(". ") + TextoBackup);
     else
         ExibeMensagem(TextoBackup);
 }

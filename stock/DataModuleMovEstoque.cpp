@@ -43,10 +43,11 @@ struct Produto {
 // after any other workstation's commit. False when there is no such product.
 bool leProdutoTravado(qint64 idProduto, Produto& p, db::Connection& c) {
     return db::retryOnUpdateConflict([&] {
-        db::Query q(QStringLiteral("SELECT codigo, descricao, quantidade, pcusto, margem, pvenda, "
-                                   "porcentagem_pcusto FROM produtos WHERE id_produto = :id_produto "
-                                   "WITH LOCK"),
-                    c);
+        db::Query q(
+            QStringLiteral("SELECT codigo, descricao, quantidade, pcusto, margem, pvenda, "
+                           "porcentagem_pcusto FROM produtos WHERE id_produto = :id_produto "
+                           "WITH LOCK"),
+            c);
         q.bind(QStringLiteral("id_produto"), idProduto);
         q.exec();
         if (!q.next()) return false;
@@ -88,7 +89,9 @@ Currency CalculaPCustoMedio(Currency quantidadeAtual, Currency pCustoAtual, Curr
 }
 
 TDmMovEstoque::TDmMovEstoque(QObject* parent)
-    : QObject(parent), CdsMovEstoque(new db::DataSet(this)), cdsUltimasEntradas(new db::DataSet(this)) {
+    : QObject(parent),
+      CdsMovEstoque(new db::DataSet(this)),
+      cdsUltimasEntradas(new db::DataSet(this)) {
     db::DataSet& m = *CdsMovEstoque;
     m.setCommandText(QStringLiteral(
         "SELECT mov.*, pro.codigo, pro.descricao, CASE mov.oper WHEN 'SS' THEN 'Saída  ' WHEN "
@@ -109,7 +112,8 @@ TDmMovEstoque::TDmMovEstoque(QObject* parent)
         m.def(QString::fromLatin1(f)).joined = true;
     m.setBeforeOpen([](db::DataSet& ds) {
         ds.setIndex(db::DataSet::DefaultOrder);
-        ds.def(QStringLiteral("QUANTIDADE")).displayFormat = AMB().AMB_ProdutoQuantidadeDisplayFormat;
+        ds.def(QStringLiteral("QUANTIDADE")).displayFormat =
+            AMB().AMB_ProdutoQuantidadeDisplayFormat;
     });
 
     db::DataSet& u = *cdsUltimasEntradas;
@@ -119,18 +123,21 @@ TDmMovEstoque::TDmMovEstoque(QObject* parent)
         "f.razao AS razao_fornecedor\nFROM mov_estoque m\nLEFT OUTER JOIN fornecedores f ON "
         "(m.id_fornecedor = f.id_fornecedor)\nWHERE m.oper = 'EE'\nAND m.id_produto = "
         ":id_produto\nORDER by m.data DESC"));
-    u.setLabels({{QStringLiteral("DATA"), QStringLiteral("Data")},
-                 {QStringLiteral("CODIGO_FORNECEDOR"), QStringLiteral("Cód.Fornec.")},
-                 {QStringLiteral("RAZAO_FORNECEDOR"), QStringLiteral("Razão Social/Nome do Fornecedor")},
-                 {QStringLiteral("QUANTIDADE"), QStringLiteral("Quantidade")},
-                 {QStringLiteral("VALOR_UNITARIO"), QStringLiteral("Valor Unitário")},
-                 {QStringLiteral("VALOR"), QStringLiteral("Valor Total")},
-                 {QStringLiteral("DOCUMENTO"), QStringLiteral("Documento")}});
+    u.setLabels(
+        {{QStringLiteral("DATA"), QStringLiteral("Data")},
+         {QStringLiteral("CODIGO_FORNECEDOR"), QStringLiteral("Cód.Fornec.")},
+         {QStringLiteral("RAZAO_FORNECEDOR"), QStringLiteral("Razão Social/Nome do Fornecedor")},
+         {QStringLiteral("QUANTIDADE"), QStringLiteral("Quantidade")},
+         {QStringLiteral("VALOR_UNITARIO"), QStringLiteral("Valor Unitário")},
+         {QStringLiteral("VALOR"), QStringLiteral("Valor Total")},
+         {QStringLiteral("DOCUMENTO"), QStringLiteral("Documento")}});
     u.def(QStringLiteral("VALOR")).currency = true;
     u.setBeforeOpen([](db::DataSet& ds) {
         ds.setIndex(db::DataSet::DefaultOrder);
-        ds.def(QStringLiteral("VALOR_UNITARIO")).displayFormat = AMB().AMB_ProdutoPrecoCustoDisplayFormat;
-        ds.def(QStringLiteral("QUANTIDADE")).displayFormat = AMB().AMB_ProdutoQuantidadeDisplayFormat;
+        ds.def(QStringLiteral("VALOR_UNITARIO")).displayFormat =
+            AMB().AMB_ProdutoPrecoCustoDisplayFormat;
+        ds.def(QStringLiteral("QUANTIDADE")).displayFormat =
+            AMB().AMB_ProdutoQuantidadeDisplayFormat;
     });
 }
 
@@ -154,12 +161,12 @@ void TDmMovEstoque::MovimentaEstoque(qint64 idMovEstoque, qint64 idProduto,
     Produto p;
     if (!leProdutoTravado(idProduto, p, c)) throw ErroEstoque("Produto não cadastrado.");
 
-    db::Query ins(QStringLiteral(
-                      "INSERT INTO mov_estoque (id_mov_estoque, id_produto, documento, oper, "
-                      "quantidade, data, id_fornecedor, valor, modulo, id_modulo) VALUES "
-                      "(:id_mov_estoque, :id_produto, :documento, :oper, :quantidade, :data, "
-                      ":id_fornecedor, :valor, :modulo, :id_modulo)"),
-                  c);
+    db::Query ins(
+        QStringLiteral("INSERT INTO mov_estoque (id_mov_estoque, id_produto, documento, oper, "
+                       "quantidade, data, id_fornecedor, valor, modulo, id_modulo) VALUES "
+                       "(:id_mov_estoque, :id_produto, :documento, :oper, :quantidade, :data, "
+                       ":id_fornecedor, :valor, :modulo, :id_modulo)"),
+        c);
     ins.bind(QStringLiteral("id_mov_estoque"), idMovEstoque);
     ins.bind(QStringLiteral("id_produto"), idProduto);
     ins.bind(QStringLiteral("documento"), documento);
@@ -259,9 +266,8 @@ bool TDmMovEstoque::ExcluirMovimentacaoEstoque(const QString& modulo, qint64 idM
                 markup = Percentual(p.pvenda, custo) - Currency::fromUnits(100);
                 if (margem < Currency()) {
                     if (!avisos.isEmpty()) avisos += QLatin1Char('\n');
-                    avisos += QStringLiteral("A margem de lucro do produto ") +
-                              p.codigo.trimmed() + QLatin1Char('/') + p.descricao +
-                              QStringLiteral(" está negativa.");
+                    avisos += QStringLiteral("A margem de lucro do produto ") + p.codigo.trimmed() +
+                              QLatin1Char('/') + p.descricao + QStringLiteral(" está negativa.");
                 }
             }
         }
@@ -277,10 +283,10 @@ bool TDmMovEstoque::ExcluirMovimentacaoEstoque(const QString& modulo, qint64 idM
         upd.bind(QStringLiteral("id_produto"), l.idProduto);
         upd.exec();
     }
-    db::Query::execute(QStringLiteral("DELETE FROM mov_estoque WHERE modulo=:modulo AND "
-                                      "id_modulo = :id_modulo"),
-                       {{QStringLiteral("modulo"), modulo}, {QStringLiteral("id_modulo"), idModulo}},
-                       c);
+    db::Query::execute(
+        QStringLiteral("DELETE FROM mov_estoque WHERE modulo=:modulo AND "
+                       "id_modulo = :id_modulo"),
+        {{QStringLiteral("modulo"), modulo}, {QStringLiteral("id_modulo"), idModulo}}, c);
     if (!avisos.isEmpty()) {
         if (aviso)
             *aviso = avisos;

@@ -77,29 +77,36 @@ void prepara(const QString& banco) {
     db::Transaction t(c);
     for (int p = 1; p <= kProdutos; ++p)
         db::Query::execute(
-            QStringLiteral("INSERT INTO produtos (id_produto, codigo, descricao, unidade, quantidade, "
-                           "pcusto, pvenda, comissao, ativo_inativo) VALUES (:id, :codigo, :d, 'UN', "
-                           ":q, 1, :v, :c, 'A')"),
+            QStringLiteral(
+                "INSERT INTO produtos (id_produto, codigo, descricao, unidade, quantidade, "
+                "pcusto, pvenda, comissao, ativo_inativo) VALUES (:id, :codigo, :d, 'UN', "
+                ":q, 1, :v, :c, 'A')"),
             {{QStringLiteral("id"), p},
              {QStringLiteral("codigo"), QString::number(p).rightJustified(15)},
              {QStringLiteral("d"), QStringLiteral("PRODUTO %1").arg(p)},
              {QStringLiteral("q"), kEstoqueInicial},
              {QStringLiteral("v"), precoProduto(p)},
              {QStringLiteral("c"), Currency::fromUnits(p % 4 == 0 ? 0 : p % 4 * 2)}});
-    db::Query::execute(QStringLiteral("INSERT INTO vendedores (id_vendedor, codigo, nome, "
-                                      "ativo_inativo_bloqueado) VALUES (1, 1, 'ANA', 'A')"));
+    db::Query::execute(
+        QStringLiteral("INSERT INTO vendedores (id_vendedor, codigo, nome, "
+                       "ativo_inativo_bloqueado) VALUES (1, 1, 'ANA', 'A')"));
     for (int k = 1; k <= 3; ++k)
-        db::Query::execute(QStringLiteral("INSERT INTO clientes (id_cliente, codigo, nome, "
-                                          "ativo_inativo_bloqueado) VALUES (:id, :id, 'CLIENTE', 'A')"),
-                           {{QStringLiteral("id"), k}});
-    db::Query::execute(QStringLiteral("INSERT INTO bancos (id_banco, codigo, nome) VALUES (1, 1, 'BANCO')"));
-    db::Query::execute(QStringLiteral("INSERT INTO contas (id_conta, codigo, apelido, saldo) VALUES "
-                                      "(1, 1, 'BANCO', 0)"));
+        db::Query::execute(
+            QStringLiteral("INSERT INTO clientes (id_cliente, codigo, nome, "
+                           "ativo_inativo_bloqueado) VALUES (:id, :id, 'CLIENTE', 'A')"),
+            {{QStringLiteral("id"), k}});
+    db::Query::execute(
+        QStringLiteral("INSERT INTO bancos (id_banco, codigo, nome) VALUES (1, 1, 'BANCO')"));
+    db::Query::execute(
+        QStringLiteral("INSERT INTO contas (id_conta, codigo, apelido, saldo) VALUES "
+                       "(1, 1, 'BANCO', 0)"));
     db::Query::execute(QStringLiteral(
-        "INSERT INTO cartoes (id_cartao, nome, tarifa_r, tarifa_p, nro_max_parcelas, dividir_tarifa, "
+        "INSERT INTO cartoes (id_cartao, nome, tarifa_r, tarifa_p, nro_max_parcelas, "
+        "dividir_tarifa, "
         "quitar, ai, local_credito) VALUES (1, 'VISA', 1, 2, 12, 'S', 'N', 'A', 'CAI')"));
     db::Query::execute(QStringLiteral(
-        "INSERT INTO cartoes (id_cartao, nome, tarifa_r, tarifa_p, nro_max_parcelas, dividir_tarifa, "
+        "INSERT INTO cartoes (id_cartao, nome, tarifa_r, tarifa_p, nro_max_parcelas, "
+        "dividir_tarifa, "
         "quitar, ai, local_credito) VALUES (2, 'MASTER', 0.5, 3, 6, 'N', 'N', 'A', 'CAI')"));
     t.commit();
     std::printf("banco preparado: %s\n", qPrintable(banco));
@@ -129,30 +136,48 @@ struct Esperado {
                       QStringLiteral("linhas_receber=%1").arg(linhasReceber),
                       QStringLiteral("valor_total=%1").arg(valorTotal.toString(4)),
                       QStringLiteral("ms=%1").arg(ms)};
-        for (const auto& [forma, n] : porForma) r << QStringLiteral("forma_%1=%2").arg(forma).arg(n);
-        for (const auto& [p, q] : vendido) r << QStringLiteral("produto_%1=%2").arg(p).arg(q.toString(4));
+        for (const auto& [forma, n] : porForma)
+            r << QStringLiteral("forma_%1=%2").arg(forma).arg(n);
+        for (const auto& [p, q] : vendido)
+            r << QStringLiteral("produto_%1=%2").arg(p).arg(q.toString(4));
         return r.join(u' ');
     }
     void soma(const QString& linha) {
         for (const QString& par : linha.split(u' ', Qt::SkipEmptyParts)) {
             const QString chave = par.section(u'=', 0, 0), valor = par.section(u'=', 1);
             const Currency v = Currency::parse(valor).value_or(Currency());
-            if (chave == QLatin1String("finalizadas")) finalizadas += valor.toInt();
-            else if (chave == QLatin1String("falhas")) falhas += valor.toInt();
-            else if (chave == QLatin1String("tentativas_extras")) tentativasExtras += valor.toInt();
-            else if (chave == QLatin1String("mensagens")) mensagens += valor.toInt();
-            else if (chave == QLatin1String("caixa")) caixa += v;
-            else if (chave == QLatin1String("banco")) banco += v;
-            else if (chave == QLatin1String("cartoes")) cartoes += v;
-            else if (chave == QLatin1String("linhas_cartao")) linhasCartao += valor.toInt();
-            else if (chave == QLatin1String("cheques")) cheques += v;
-            else if (chave == QLatin1String("linhas_cheque")) linhasCheque += valor.toInt();
-            else if (chave == QLatin1String("receber")) receber += v;
-            else if (chave == QLatin1String("linhas_receber")) linhasReceber += valor.toInt();
-            else if (chave == QLatin1String("valor_total")) valorTotal += v;
-            else if (chave == QLatin1String("ms")) ms = std::max(ms, valor.toLongLong());
-            else if (chave.startsWith(QLatin1String("forma_"))) porForma[chave.mid(6)] += valor.toInt();
-            else if (chave.startsWith(QLatin1String("produto_"))) vendido[chave.mid(8).toInt()] += v;
+            if (chave == QLatin1String("finalizadas"))
+                finalizadas += valor.toInt();
+            else if (chave == QLatin1String("falhas"))
+                falhas += valor.toInt();
+            else if (chave == QLatin1String("tentativas_extras"))
+                tentativasExtras += valor.toInt();
+            else if (chave == QLatin1String("mensagens"))
+                mensagens += valor.toInt();
+            else if (chave == QLatin1String("caixa"))
+                caixa += v;
+            else if (chave == QLatin1String("banco"))
+                banco += v;
+            else if (chave == QLatin1String("cartoes"))
+                cartoes += v;
+            else if (chave == QLatin1String("linhas_cartao"))
+                linhasCartao += valor.toInt();
+            else if (chave == QLatin1String("cheques"))
+                cheques += v;
+            else if (chave == QLatin1String("linhas_cheque"))
+                linhasCheque += valor.toInt();
+            else if (chave == QLatin1String("receber"))
+                receber += v;
+            else if (chave == QLatin1String("linhas_receber"))
+                linhasReceber += valor.toInt();
+            else if (chave == QLatin1String("valor_total"))
+                valorTotal += v;
+            else if (chave == QLatin1String("ms"))
+                ms = std::max(ms, valor.toLongLong());
+            else if (chave.startsWith(QLatin1String("forma_")))
+                porForma[chave.mid(6)] += valor.toInt();
+            else if (chave.startsWith(QLatin1String("produto_")))
+                vendido[chave.mid(8).toInt()] += v;
         }
     }
 };
@@ -163,11 +188,11 @@ const Forma kFormas[] = {Forma::Vista, Forma::Deposito, Forma::Cartao, Forma::Ch
 
 QString nomeForma(Forma f) {
     switch (f) {
-    case Forma::Vista: return QStringLiteral("vista");
-    case Forma::Deposito: return QStringLiteral("deposito");
-    case Forma::Cartao: return QStringLiteral("cartao");
-    case Forma::Cheque: return QStringLiteral("cheque");
-    case Forma::Prazo: return QStringLiteral("prazo");
+        case Forma::Vista: return QStringLiteral("vista");
+        case Forma::Deposito: return QStringLiteral("deposito");
+        case Forma::Cartao: return QStringLiteral("cartao");
+        case Forma::Cheque: return QStringLiteral("cheque");
+        case Forma::Prazo: return QStringLiteral("prazo");
     }
     return {};
 }
@@ -211,8 +236,10 @@ int estacao(int numero, int vendas) {
         const int itens = 1 + int(sorteio(numero, i, 0) % 3);
         for (int k = 1; k <= itens; ++k) {
             const int p = 1 + int(sorteio(numero, i, k) % kProdutos);
-            const Currency q = Currency::fromScaled(5000 * (1 + qint64(sorteio(numero, i, 10 + k) % 6)));
-            const qint64 idItem = core::GeraProximoValorControle(TDmVendas::Documento().contadorLinhas);
+            const Currency q =
+                Currency::fromScaled(5000 * (1 + qint64(sorteio(numero, i, 10 + k) % 6)));
+            const qint64 idItem =
+                core::GeraProximoValorControle(TDmVendas::Documento().contadorLinhas);
             db::Transaction t;
             if (!TfDadosVendas::GravarItemVenda(id, idItem, p, q, precoProduto(p))) {
                 std::fprintf(stderr, "item recusado: %s\n", qPrintable(mensagens.ultima));
@@ -226,8 +253,10 @@ int estacao(int numero, int vendas) {
 
         // The finishing, as "Confirmar" runs it; a refusal is confirmed again, as the user would.
         finalizacao::Desconto desconto;
-        if (i % 4 == 1) desconto = {QStringLiteral("P"), C("5")};
-        else if (i % 4 == 2 && total > C("2")) desconto = {QStringLiteral("R"), C("1,5")};
+        if (i % 4 == 1)
+            desconto = {QStringLiteral("P"), C("5")};
+        else if (i % 4 == 2 && total > C("2"))
+            desconto = {QStringLiteral("R"), C("1,5")};
         const Currency liquido = finalizacao::Liquido(total, desconto);
         TfFinalizaVendaCartao::Dados cartao;
         if (forma == Forma::Cartao) {
@@ -238,24 +267,27 @@ int estacao(int numero, int vendas) {
             cartao.numeroParcelas = 1 + i % 5;
             cartao.juros = i % 3 == 0 ? C("1,5") : Currency();
             cartao.entrada = i % 7 == 0 ? Currency::div(liquido.rounded(0, db::Rounding::Truncate),
-                                                          Currency::fromUnits(2))
-                                           : Currency();
+                                                        Currency::fromUnits(2))
+                                        : Currency();
             if (cartao.entrada >= liquido) cartao.entrada = Currency();
-            const double parcela = parcelas::ValorParcela((liquido - cartao.entrada).toDouble(),
-                                                          cartao.juros.toDouble(), cartao.numeroParcelas);
-            cartao.valorTotal = parcelas::Centavos(cartao.entrada.toDouble() +
-                                                   cartao.numeroParcelas * parcela);
+            const double parcela =
+                parcelas::ValorParcela((liquido - cartao.entrada).toDouble(),
+                                       cartao.juros.toDouble(), cartao.numeroParcelas);
+            cartao.valorTotal =
+                parcelas::Centavos(cartao.entrada.toDouble() + cartao.numeroParcelas * parcela);
         }
         // Cheques: a down payment now and then, the rest in one to three cheques of whole cents.
         Currency entradaCheque;
         std::vector<ChequeRecebido> cheques;
         if (forma == Forma::Cheque) {
             if (i % 3 == 0)
-                entradaCheque = Currency::div(liquido, Currency::fromUnits(3)).rounded(2, db::Rounding::Truncate);
+                entradaCheque = Currency::div(liquido, Currency::fromUnits(3))
+                                    .rounded(2, db::Rounding::Truncate);
             const Currency resto = liquido - entradaCheque;
             const int n = resto > Currency() ? 1 + i % 3 : 0;
-            const auto partes = n > 0 ? parcelas::Reparte(resto, parcelas::Centavos(resto.toDouble() / n), n)
-                                      : std::vector<Currency>{};
+            const auto partes =
+                n > 0 ? parcelas::Reparte(resto, parcelas::Centavos(resto.toDouble() / n), n)
+                      : std::vector<Currency>{};
             for (int k = 0; k < n; ++k) {
                 ChequeRecebido ch;
                 ch.data = hoje;
@@ -277,7 +309,8 @@ int estacao(int numero, int vendas) {
             prazo.total = total;
             prazo.desconto = desconto;
             prazo.juros = i % 2 ? C("2") : Currency();
-            prazo.entrada = i % 5 == 0 ? Currency::div(liquido, Currency::fromUnits(4)).rounded(2, db::Rounding::Truncate)
+            prazo.entrada = i % 5 == 0 ? Currency::div(liquido, Currency::fromUnits(4))
+                                             .rounded(2, db::Rounding::Truncate)
                                        : Currency();
             prazo.dias = 30;
             const double parcela = parcelas::ValorParcela((liquido - prazo.entrada).toDouble(),
@@ -285,7 +318,8 @@ int estacao(int numero, int vendas) {
             prazo.valorTotalJuros = parcelas::Centavos(prazo.entrada.toDouble() + n * parcela);
             const auto valores = parcelas::Reparte(prazo.valorTotalJuros - prazo.entrada,
                                                    parcelas::Centavos(parcela), n);
-            const auto datas = parcelas::Vencimentos(hoje, n, parcelas::Espacamento::NumeroDias, 30);
+            const auto datas =
+                parcelas::Vencimentos(hoje, n, parcelas::Espacamento::NumeroDias, 30);
             for (int k = 0; k < n; ++k)
                 prazo.parcelas.push_back({datas[k], valores[k], QString::number(codigo), {}, 0});
         }
@@ -294,45 +328,49 @@ int estacao(int numero, int vendas) {
             if (tentativa > 0) ++e.tentativasExtras;
             try {
                 switch (forma) {
-                case Forma::Vista:
-                    feito = TfFinalizaVendaVista::FinalizarVendaVista(id, total, desconto.unidade,
-                                                                      desconto.valor);
-                    if (feito) GeraLog(QStringLiteral("Venda %1 finalizada a vista.").arg(codigo));
-                    break;
-                case Forma::Deposito: {
-                    db::Transaction t;
-                    TfFinalizaVendaDeposito::FinalizarVendaDeposito(id, total, desconto.unidade,
-                                                                    desconto.valor, hoje, 1);
-                    GeraLog(QStringLiteral("Venda %1 finalizada com pix/depósito/transferência.").arg(codigo));
-                    t.commit();
-                    feito = true;
-                    break;
-                }
-                case Forma::Prazo: {
-                    db::Transaction t;
-                    TfFinalizaVendaPrazo::GravaVendaPrazo(prazo);
-                    t.commit();
-                    GeraLog(QStringLiteral("Venda %1 finalizada a prazo.").arg(codigo));
-                    feito = true;
-                    break;
-                }
-                case Forma::Cheque: {
-                    db::Transaction t;
-                    TfFinalizaVendaCheque::GravaFinalizacao(id, cheques, total, desconto.unidade,
-                                                           desconto.valor, entradaCheque);
-                    t.commit();
-                    GeraLog(QStringLiteral("Venda %1 finalizada com cheque.").arg(codigo));
-                    feito = true;
-                    break;
-                }
-                case Forma::Cartao: {
-                    db::Transaction t;
-                    TfFinalizaVendaCartao::FinalizarVendaCartao(cartao);
-                    t.commit();
-                    GeraLog(QStringLiteral("Venda %1 finalizada com cartão/convênio.").arg(codigo));
-                    feito = true;
-                    break;
-                }
+                    case Forma::Vista:
+                        feito = TfFinalizaVendaVista::FinalizarVendaVista(
+                            id, total, desconto.unidade, desconto.valor);
+                        if (feito)
+                            GeraLog(QStringLiteral("Venda %1 finalizada a vista.").arg(codigo));
+                        break;
+                    case Forma::Deposito: {
+                        db::Transaction t;
+                        TfFinalizaVendaDeposito::FinalizarVendaDeposito(id, total, desconto.unidade,
+                                                                        desconto.valor, hoje, 1);
+                        GeraLog(
+                            QStringLiteral("Venda %1 finalizada com pix/depósito/transferência.")
+                                .arg(codigo));
+                        t.commit();
+                        feito = true;
+                        break;
+                    }
+                    case Forma::Prazo: {
+                        db::Transaction t;
+                        TfFinalizaVendaPrazo::GravaVendaPrazo(prazo);
+                        t.commit();
+                        GeraLog(QStringLiteral("Venda %1 finalizada a prazo.").arg(codigo));
+                        feito = true;
+                        break;
+                    }
+                    case Forma::Cheque: {
+                        db::Transaction t;
+                        TfFinalizaVendaCheque::GravaFinalizacao(
+                            id, cheques, total, desconto.unidade, desconto.valor, entradaCheque);
+                        t.commit();
+                        GeraLog(QStringLiteral("Venda %1 finalizada com cheque.").arg(codigo));
+                        feito = true;
+                        break;
+                    }
+                    case Forma::Cartao: {
+                        db::Transaction t;
+                        TfFinalizaVendaCartao::FinalizarVendaCartao(cartao);
+                        t.commit();
+                        GeraLog(
+                            QStringLiteral("Venda %1 finalizada com cartão/convênio.").arg(codigo));
+                        feito = true;
+                        break;
+                    }
                 }
             } catch (const std::exception& x) {
                 if (e.tentativasExtras < 10)
@@ -347,32 +385,32 @@ int estacao(int numero, int vendas) {
         ++e.finalizadas;
         ++e.porForma[nomeForma(forma)];
         switch (forma) {
-        case Forma::Vista:
-            e.caixa += liquido;
-            e.valorTotal += liquido;
-            break;
-        case Forma::Deposito:
-            e.banco += liquido;
-            e.valorTotal += liquido;
-            break;
-        case Forma::Cartao:
-            e.caixa += cartao.entrada;
-            e.cartoes += cartao.valorTotal - cartao.entrada;
-            e.linhasCartao += cartao.numeroParcelas;
-            e.valorTotal += cartao.valorTotal;
-            break;
-        case Forma::Prazo:
-            e.caixa += prazo.entrada;
-            e.receber += prazo.valorTotalJuros - prazo.entrada;
-            e.linhasReceber += int(prazo.parcelas.size());
-            e.valorTotal += prazo.valorTotalJuros;
-            break;
-        case Forma::Cheque:
-            e.caixa += entradaCheque;
-            e.cheques += liquido - entradaCheque;
-            e.linhasCheque += int(cheques.size());
-            e.valorTotal += liquido;
-            break;
+            case Forma::Vista:
+                e.caixa += liquido;
+                e.valorTotal += liquido;
+                break;
+            case Forma::Deposito:
+                e.banco += liquido;
+                e.valorTotal += liquido;
+                break;
+            case Forma::Cartao:
+                e.caixa += cartao.entrada;
+                e.cartoes += cartao.valorTotal - cartao.entrada;
+                e.linhasCartao += cartao.numeroParcelas;
+                e.valorTotal += cartao.valorTotal;
+                break;
+            case Forma::Prazo:
+                e.caixa += prazo.entrada;
+                e.receber += prazo.valorTotalJuros - prazo.entrada;
+                e.linhasReceber += int(prazo.parcelas.size());
+                e.valorTotal += prazo.valorTotalJuros;
+                break;
+            case Forma::Cheque:
+                e.caixa += entradaCheque;
+                e.cheques += liquido - entradaCheque;
+                e.linhasCheque += int(cheques.size());
+                e.valorTotal += liquido;
+                break;
         }
     }
     e.ms = relogio.elapsed();
@@ -389,8 +427,9 @@ struct Conferencia {
     void confere(const QString& oque, const QString& achado, const QString& esperado) {
         const bool ok = achado == esperado;
         if (!ok) ++diferencas;
-        std::printf("  %s %s%s\n", qPrintable(oque.leftJustified(58)), qPrintable(achado),
-                    ok ? "" : qPrintable(QStringLiteral("  (esperado %1) <-- DIFERENÇA").arg(esperado)));
+        std::printf(
+            "  %s %s%s\n", qPrintable(oque.leftJustified(58)), qPrintable(achado),
+            ok ? "" : qPrintable(QStringLiteral("  (esperado %1) <-- DIFERENÇA").arg(esperado)));
     }
     void zero(const QString& oque, const QString& sql) {
         confere(oque, db::Query(sql).scalar().toString(), QStringLiteral("0"));
@@ -404,63 +443,85 @@ int confere(const Esperado& e, int vendas) {
     Conferencia c;
     std::printf("\nRepetições (o esperado é 0):\n");
     c.zero(QStringLiteral("códigos de venda repetidos"),
-           QStringLiteral("SELECT COUNT(*) FROM (SELECT codigo FROM vendas GROUP BY codigo HAVING COUNT(*) > 1)"));
+           QStringLiteral("SELECT COUNT(*) FROM (SELECT codigo FROM vendas GROUP BY codigo HAVING "
+                          "COUNT(*) > 1)"));
     c.zero(QStringLiteral("lançamentos de contas a receber repetidos"),
-           QStringLiteral("SELECT COUNT(*) FROM (SELECT lancamento FROM contas_receber GROUP BY lancamento HAVING COUNT(*) > 1)"));
+           QStringLiteral("SELECT COUNT(*) FROM (SELECT lancamento FROM contas_receber GROUP BY "
+                          "lancamento HAVING COUNT(*) > 1)"));
     c.zero(QStringLiteral("vendas com mais de uma linha de caixa"),
-           QStringLiteral("SELECT COUNT(*) FROM (SELECT modulo, id_modulo FROM caixa GROUP BY modulo, id_modulo HAVING COUNT(*) > 1)"));
+           QStringLiteral("SELECT COUNT(*) FROM (SELECT modulo, id_modulo FROM caixa GROUP BY "
+                          "modulo, id_modulo HAVING COUNT(*) > 1)"));
     c.zero(QStringLiteral("vendas com mais de um lançamento bancário"),
-           QStringLiteral("SELECT COUNT(*) FROM (SELECT modulo, id_modulo FROM lancamentos_contas GROUP BY modulo, id_modulo HAVING COUNT(*) > 1)"));
+           QStringLiteral("SELECT COUNT(*) FROM (SELECT modulo, id_modulo FROM lancamentos_contas "
+                          "GROUP BY modulo, id_modulo HAVING COUNT(*) > 1)"));
     c.zero(QStringLiteral("códigos de cheques recebidos repetidos"),
-           QStringLiteral("SELECT COUNT(*) FROM (SELECT codigo FROM cheques_recebidos GROUP BY codigo HAVING COUNT(*) > 1)"));
+           QStringLiteral("SELECT COUNT(*) FROM (SELECT codigo FROM cheques_recebidos GROUP BY "
+                          "codigo HAVING COUNT(*) > 1)"));
     c.zero(QStringLiteral("parcelas de cartão repetidas na mesma venda"),
-           QStringLiteral("SELECT COUNT(*) FROM (SELECT id_modulo, parcela FROM lancamentos_cartoes GROUP BY id_modulo, parcela HAVING COUNT(*) > 1)"));
+           QStringLiteral("SELECT COUNT(*) FROM (SELECT id_modulo, parcela FROM "
+                          "lancamentos_cartoes GROUP BY id_modulo, parcela HAVING COUNT(*) > 1)"));
     c.zero(QStringLiteral("comissões repetidas por parcela de cartão"),
-           QStringLiteral("SELECT COUNT(*) FROM (SELECT id_modulo FROM comissoes WHERE modulo = 'LANCA' GROUP BY id_modulo HAVING COUNT(*) > 1)"));
+           QStringLiteral("SELECT COUNT(*) FROM (SELECT id_modulo FROM comissoes WHERE modulo = "
+                          "'LANCA' GROUP BY id_modulo HAVING COUNT(*) > 1)"));
     c.zero(QStringLiteral("saídas de estoque repetidas por item"),
-           QStringLiteral("SELECT COUNT(*) FROM (SELECT id_modulo FROM mov_estoque WHERE modulo = 'VENDA' GROUP BY id_modulo HAVING COUNT(*) > 1)"));
+           QStringLiteral("SELECT COUNT(*) FROM (SELECT id_modulo FROM mov_estoque WHERE modulo = "
+                          "'VENDA' GROUP BY id_modulo HAVING COUNT(*) > 1)"));
 
     std::printf("\nTotais (o esperado é o que as estações venderam):\n");
     c.confere(QStringLiteral("vendas finalizadas"),
-              db::Query(QStringLiteral("SELECT COUNT(*) FROM vendas WHERE situacao = 'F'")).scalar().toString(),
+              db::Query(QStringLiteral("SELECT COUNT(*) FROM vendas WHERE situacao = 'F'"))
+                  .scalar()
+                  .toString(),
               QString::number(e.finalizadas));
     c.confere(QStringLiteral("vendas em aberto (não finalizadas após as tentativas)"),
-              db::Query(QStringLiteral("SELECT COUNT(*) FROM vendas WHERE situacao = 'A'")).scalar().toString(),
+              db::Query(QStringLiteral("SELECT COUNT(*) FROM vendas WHERE situacao = 'A'"))
+                  .scalar()
+                  .toString(),
               QString::number(e.falhas));
     c.confere(QStringLiteral("vendas criadas"),
               db::Query(QStringLiteral("SELECT COUNT(*) FROM vendas")).scalar().toString(),
               QString::number(2 * vendas));
     c.valor(QStringLiteral("soma do valor total das vendas finalizadas"),
-            QStringLiteral("SELECT SUM(valor_total) FROM vendas WHERE situacao = 'F'"), e.valorTotal);
+            QStringLiteral("SELECT SUM(valor_total) FROM vendas WHERE situacao = 'F'"),
+            e.valorTotal);
     c.valor(QStringLiteral("saldo do caixa (créditos - débitos)"),
-            QStringLiteral("SELECT COALESCE(SUM(CASE dc WHEN 'C' THEN valor ELSE -valor END), 0) FROM caixa"),
+            QStringLiteral(
+                "SELECT COALESCE(SUM(CASE dc WHEN 'C' THEN valor ELSE -valor END), 0) FROM caixa"),
             e.caixa);
-    c.valor(QStringLiteral("saldo da conta bancária"), QStringLiteral("SELECT saldo FROM contas WHERE id_conta = 1"),
-            e.banco);
+    c.valor(QStringLiteral("saldo da conta bancária"),
+            QStringLiteral("SELECT saldo FROM contas WHERE id_conta = 1"), e.banco);
     c.valor(QStringLiteral("soma dos lançamentos bancários"),
             QStringLiteral("SELECT COALESCE(SUM(valor), 0) FROM lancamentos_contas"), e.banco);
     c.valor(QStringLiteral("soma das parcelas de cartão"),
             QStringLiteral("SELECT COALESCE(SUM(valor), 0) FROM lancamentos_cartoes"), e.cartoes);
-    c.confere(QStringLiteral("parcelas de cartão"),
-              db::Query(QStringLiteral("SELECT COUNT(*) FROM lancamentos_cartoes")).scalar().toString(),
-              QString::number(e.linhasCartao));
+    c.confere(
+        QStringLiteral("parcelas de cartão"),
+        db::Query(QStringLiteral("SELECT COUNT(*) FROM lancamentos_cartoes")).scalar().toString(),
+        QString::number(e.linhasCartao));
     c.confere(QStringLiteral("chaves de parcelas de cartão distintas"),
-              db::Query(QStringLiteral("SELECT COUNT(DISTINCT id_lancamento_cartao) FROM lancamentos_cartoes")).scalar().toString(),
+              db::Query(QStringLiteral(
+                            "SELECT COUNT(DISTINCT id_lancamento_cartao) FROM lancamentos_cartoes"))
+                  .scalar()
+                  .toString(),
               QString::number(e.linhasCartao));
     c.valor(QStringLiteral("soma dos cheques recebidos"),
             QStringLiteral("SELECT COALESCE(SUM(valor), 0) FROM cheques_recebidos"), e.cheques);
-    c.confere(QStringLiteral("cheques recebidos"),
-              db::Query(QStringLiteral("SELECT COUNT(*) FROM cheques_recebidos")).scalar().toString(),
-              QString::number(e.linhasCheque));
+    c.confere(
+        QStringLiteral("cheques recebidos"),
+        db::Query(QStringLiteral("SELECT COUNT(*) FROM cheques_recebidos")).scalar().toString(),
+        QString::number(e.linhasCheque));
     c.valor(QStringLiteral("soma das contas a receber"),
             QStringLiteral("SELECT COALESCE(SUM(valor), 0) FROM contas_receber"), e.receber);
     c.confere(QStringLiteral("contas a receber"),
               db::Query(QStringLiteral("SELECT COUNT(*) FROM contas_receber")).scalar().toString(),
               QString::number(e.linhasReceber));
     const auto formaPrazo = e.porForma.find(QStringLiteral("prazo"));
-    c.confere(QStringLiteral("grupos de parcelas (um por venda a prazo)"),
-              db::Query(QStringLiteral("SELECT COUNT(DISTINCT id_contas_receber) FROM contas_receber")).scalar().toString(),
-              QString::number(formaPrazo == e.porForma.end() ? 0 : formaPrazo->second));
+    c.confere(
+        QStringLiteral("grupos de parcelas (um por venda a prazo)"),
+        db::Query(QStringLiteral("SELECT COUNT(DISTINCT id_contas_receber) FROM contas_receber"))
+            .scalar()
+            .toString(),
+        QString::number(formaPrazo == e.porForma.end() ? 0 : formaPrazo->second));
     int estoquesErrados = 0;
     Currency saidaTotal;
     for (int p = 1; p <= kProdutos; ++p) {
@@ -471,10 +532,11 @@ int confere(const Esperado& e, int vendas) {
         saidaTotal += vendido;
         if (q.scalar().toCurrency() != kEstoqueInicial - vendido) ++estoquesErrados;
     }
-    c.confere(QStringLiteral("produtos com estoque diferente do esperado"), QString::number(estoquesErrados),
-              QStringLiteral("0"));
+    c.confere(QStringLiteral("produtos com estoque diferente do esperado"),
+              QString::number(estoquesErrados), QStringLiteral("0"));
     c.valor(QStringLiteral("soma das saídas de estoque das vendas"),
-            QStringLiteral("SELECT COALESCE(SUM(quantidade), 0) FROM mov_estoque WHERE modulo = 'VENDA'"),
+            QStringLiteral(
+                "SELECT COALESCE(SUM(quantidade), 0) FROM mov_estoque WHERE modulo = 'VENDA'"),
             saidaTotal);
     return c.diferencas;
 }
@@ -482,8 +544,9 @@ int confere(const Esperado& e, int vendas) {
 int coordena(int vendas, QString pasta) {
     const QString servidor = qEnvironmentVariable("CORVANE_TEST_SERVER");
     if (servidor.isEmpty()) {
-        std::fprintf(stderr, "CORVANE_TEST_SERVER não definido: rode antes\n"
-                             "  eval \"$(scripts/fbserver.sh start /tmp/fbserver-estado)\"\n");
+        std::fprintf(stderr,
+                     "CORVANE_TEST_SERVER não definido: rode antes\n"
+                     "  eval \"$(scripts/fbserver.sh start /tmp/fbserver-estado)\"\n");
         return 2;
     }
     std::optional<QTemporaryDir> temporaria;
@@ -516,9 +579,10 @@ int coordena(int vendas, QString pasta) {
     for (int k = 0; k < 2; ++k) {
         estacoes[k].setProcessChannelMode(QProcess::SeparateChannels);
         estacoes[k].setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-        estacoes[k].start(QCoreApplication::applicationFilePath(),
-                          {QStringLiteral("--estacao"), QString::number(k + 1), QStringLiteral("--banco"),
-                           banco, QStringLiteral("--vendas"), QString::number(vendas)});
+        estacoes[k].start(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--estacao"), QString::number(k + 1), QStringLiteral("--banco"), banco,
+             QStringLiteral("--vendas"), QString::number(vendas)});
     }
     Esperado e;
     for (int k = 0; k < 2; ++k) {
@@ -528,15 +592,17 @@ int coordena(int vendas, QString pasta) {
         if (!erros.isEmpty()) std::printf("estação %d avisou:\n%s", k + 1, qPrintable(erros));
         const qsizetype i = saida.indexOf(QLatin1String("RESULTADO "));
         if (estacoes[k].exitCode() != 0 || i < 0) {
-            std::fprintf(stderr, "a estação %d não terminou (código %d)\n", k + 1, estacoes[k].exitCode());
+            std::fprintf(stderr, "a estação %d não terminou (código %d)\n", k + 1,
+                         estacoes[k].exitCode());
             return 2;
         }
         e.soma(saida.mid(i + 10).section(u'\n', 0, 0));
     }
     const qint64 ms = relogio.elapsed();
-    std::printf("\ntempo total: %.1f s (a estação mais lenta: %.1f s); %d vendas finalizadas, "
-                "%d falharam, %d confirmações repetidas, %d mensagens\n",
-                ms / 1000.0, e.ms / 1000.0, e.finalizadas, e.falhas, e.tentativasExtras, e.mensagens);
+    std::printf(
+        "\ntempo total: %.1f s (a estação mais lenta: %.1f s); %d vendas finalizadas, "
+        "%d falharam, %d confirmações repetidas, %d mensagens\n",
+        ms / 1000.0, e.ms / 1000.0, e.finalizadas, e.falhas, e.tentativasExtras, e.mensagens);
     for (const auto& [forma, n] : e.porForma) std::printf("  %s: %d\n", qPrintable(forma), n);
 
     db::Connection::instance().open(p);
@@ -554,10 +620,14 @@ int main(int argc, char** argv) {
     QString banco, pasta;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--vendas")) vendas = args[i + 1].toInt();
-        else if (args[i] == QLatin1String("--estacao")) numero = args[i + 1].toInt();
-        else if (args[i] == QLatin1String("--banco")) banco = args[i + 1];
-        else if (args[i] == QLatin1String("--pasta")) pasta = args[i + 1];
+        if (args[i] == QLatin1String("--vendas"))
+            vendas = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--estacao"))
+            numero = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--banco"))
+            banco = args[i + 1];
+        else if (args[i] == QLatin1String("--pasta"))
+            pasta = args[i + 1];
     }
     int r = 0;
     try {

@@ -23,7 +23,9 @@ QString nome(const core::NomeSql& n) {
 // key and the insert of two workstations then run one after the other, never interleaved. The
 // marker is data, not schema; it is made on first use.
 
-void TravaTabela(core::NomeSql tabela, db::Connection& c) { TravaTabelaPorNome(nome(tabela), c); }
+void TravaTabela(core::NomeSql tabela, db::Connection& c) {
+    TravaTabelaPorNome(nome(tabela), c);
+}
 
 void TravaTabelaPorNome(const QString& tabela, db::Connection& c) {
     // `campo` holds 31 characters.
@@ -58,7 +60,8 @@ void TravaTabelaPorNome(const QString& tabela, db::Connection& c) {
 
 QString Preenche(const QString& modelo, const Registro& novo, const Registro& antigo,
                  const QString& erro) {
-    static const QRegularExpression marca(QStringLiteral("\\{([A-Za-z_0-9]+)(?::(antigo|digitado))?\\}"));
+    static const QRegularExpression marca(
+        QStringLiteral("\\{([A-Za-z_0-9]+)(?::(antigo|digitado))?\\}"));
     QString saida;
     qsizetype inicio = 0;
     for (auto it = marca.globalMatch(modelo); it.hasNext();) {
@@ -108,8 +111,7 @@ Gravado Grava(const Definicao& d, Registro& valores, ModoEntrada modo, qint64 id
         const QString campo = QStringLiteral("CODIGO");
         const qint64 codigo = valores.value(campo).toInt();
         if (core::VerificaCodigoEmUso(d.tabela, codigo, d.chave, novo ? -1 : id, c)) {
-            if (d.codigo->aoGravar == CodigoEmUso::Recusa)
-                throw CodigoRecusado(d.codigo->emUso);
+            if (d.codigo->aoGravar == CodigoEmUso::Recusa) throw CodigoRecusado(d.codigo->emUso);
             g.codigoDigitado = codigo;
             valores[campo + QStringLiteral(":DIGITADO")] = codigo;
             valores[campo] = core::RetornaProximoCodigo(d.tabela, "codigo", c);
@@ -158,9 +160,9 @@ Gravado Grava(const Definicao& d, Registro& valores, ModoEntrada modo, qint64 id
 
 void Exclui(const Definicao& d, qint64 id, db::Connection& c) {
     if (d.ganchos.antesDeExcluir) d.ganchos.antesDeExcluir(id, c);
-    db::Query::execute(QStringLiteral("DELETE FROM %1 WHERE %2 = :%2")
-                           .arg(nome(d.tabela), nome(d.chave)),
-                       {{nome(d.chave), id}}, c);
+    db::Query::execute(
+        QStringLiteral("DELETE FROM %1 WHERE %2 = :%2").arg(nome(d.tabela), nome(d.chave)),
+        {{nome(d.chave), id}}, c);
 }
 
 void PreparaLista(const Definicao& d, db::DataSet& lista) {

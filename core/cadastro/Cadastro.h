@@ -57,8 +57,8 @@ struct Filtro {
 // One referring table of the delete's link check, counted in declaration order.
 struct Vinculo {
     core::NomeSql tabela;
-    QString singular;  // " cliente"
-    QString plural;    // " clientes"
+    QString singular;                     // " cliente"
+    QString plural;                       // " clientes"
     std::optional<core::NomeSql> coluna;  // the referring column; unset: the register's key
 };
 
@@ -79,8 +79,8 @@ struct Lista {
     // Refusal when the chosen record was deleted meanwhile (tested by its key at the save).
     QString inexistente;
     bool chaveTexto = false;  // the key column holds text codes ("01" is not "1")
-    QString botaoNovo;  // object name of a button beside the list that does what F7 does
-    QString dicaNovo;   // its hint: "short|long"
+    QString botaoNovo;        // object name of a button beside the list that does what F7 does
+    QString dicaNovo;         // its hint: "short|long"
     // The list offers only the records whose column of this name holds the key chosen in the
     // form's field of the same name (a subgroup within its group); refilled when that field is
     // left with another key.
@@ -140,8 +140,8 @@ struct Campo {
 struct Codigo {
     QString rotulo = QStringLiteral("Código");
     int tamanho = 9;
-    QString obrigatorio;  // refusal of an empty code
-    QString emUso;        // warning on leaving the edit with a taken code
+    QString obrigatorio;         // refusal of an empty code
+    QString emUso;               // warning on leaving the edit with a taken code
     bool trocaEmAlterar = true;  // the warning also replaces the code in "Alterar"
     CodigoEmUso aoGravar = CodigoEmUso::Renumera;
 };
@@ -163,9 +163,9 @@ struct Textos {
     QString excluido;
     QString falhaCadastrar, falhaAlterar, falhaExcluir;
     QString logNovo;
-    QString logAlterado;          // when the watched field changed (or always, see below)
-    QString logAlteradoIgual;     // when it did not; empty writes no line
-    QString campoLogAlterado;     // the watched field; empty: logAlterado always
+    QString logAlterado;       // when the watched field changed (or always, see below)
+    QString logAlteradoIgual;  // when it did not; empty writes no line
+    QString campoLogAlterado;  // the watched field; empty: logAlterado always
     QString logExcluido;
 };
 

@@ -16,7 +16,8 @@ ComboCadastro::ComboCadastro(core::NomeSql tabela, core::NomeSql chave, core::No
     setFont(zk::fonteZk(QStringLiteral("Arial"), 9, true));
     foco_.aoEntrar = [this] { Q_EMIT entered(); };
     foco_.aoSair = [this] { Q_EMIT exited(); };
-    consulta_ = QStringLiteral("SELECT %1, %2 FROM %3").arg(chave.texto(), exibe.texto(), tabela.texto());
+    consulta_ =
+        QStringLiteral("SELECT %1, %2 FROM %3").arg(chave.texto(), exibe.texto(), tabela.texto());
     ordem_ = QStringLiteral(" ORDER BY ") + exibe.texto();
     linhas_->setCommandText(consulta_ + ordem_);
     if (chaveNenhum) setEmptyEntry(true, *chaveNenhum);
@@ -30,7 +31,8 @@ void ComboCadastro::recarrega() {
 
 void ComboCadastro::filtraPor(core::NomeSql coluna, qint64 valor) {
     linhas_->close();
-    linhas_->setCommandText(consulta_ + QStringLiteral(" WHERE %1 = :filtro").arg(coluna.texto()) + ordem_);
+    linhas_->setCommandText(consulta_ + QStringLiteral(" WHERE %1 = :filtro").arg(coluna.texto()) +
+                            ordem_);
     linhas_->setParam(QStringLiteral("filtro"), valor);
     linhas_->open();
 }

@@ -19,7 +19,7 @@ public:
     ComboCadastro(core::NomeSql tabela, core::NomeSql chave, core::NomeSql exibe,
                   std::optional<qint64> chaveNenhum = 0, QWidget* parent = nullptr);
 
-    void recarrega();              // reads the rows again, ordered by the shown column
+    void recarrega();  // reads the rows again, ordered by the shown column
     // Lists only the rows whose column holds the value (a subgroup combo of one group), read
     // again now.
     void filtraPor(core::NomeSql coluna, qint64 valor);

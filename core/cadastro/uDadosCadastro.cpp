@@ -1,21 +1,21 @@
 #include "core/cadastro/uDadosCadastro.h"
 
 #include <QFormLayout>
-#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "core/Funcoes.h"
 #include "core/Identificadores.h"
-#include "core/cadastro/ComboCadastro.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
+#include "core/cadastro/ComboCadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/MemoZk.h"
-#include "core/Funcoes.h"
 #include "core/usuarios/CaixaAlta.h"
 #include "core/usuarios/Log.h"
 #include "platform/db/Query.h"
@@ -62,7 +62,9 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
     // One column keeps the memos' captions aligned with the others.
     auto* memos = nColunas == 1 ? colunas.front() : new QFormLayout;
     int linha = 0;
-    auto coluna = [&] { return colunas[size_t(std::min(linha++ / std::max(porColuna, 1), nColunas - 1))]; };
+    auto coluna = [&] {
+        return colunas[size_t(std::min(linha++ / std::max(porColuna, 1), nColunas - 1))];
+    };
     if (def_.codigo) {
         edCodigo = novoEdit(this, QStringLiteral("edCodigo"), def_.codigo->tamanho, false);
         edCodigo->setNumero(true);
@@ -100,9 +102,7 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
         } else {
             auto* e = novoEdit(this, QStringLiteral("ed") + nome, c.tamanho, c.caixaAlta);
             switch (c.tipo) {
-                case Campo::Tipo::Inteiro:
-                    e->setNumero(true);
-                    break;
+                case Campo::Tipo::Inteiro: e->setNumero(true); break;
                 case Campo::Tipo::Moeda:
                     e->setNumero(true);
                     e->setMoeda(true);
@@ -120,17 +120,15 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
                     e->setDataRequerida(false);
                     e->setMaxLength(10);
                     break;
-                case Campo::Tipo::Senha:
-                    e->setEchoMode(QLineEdit::Password);
-                    break;
-                default:
-                    break;
+                case Campo::Tipo::Senha: e->setEchoMode(QLineEdit::Password); break;
+                default: break;
             }
             // Short fields are as wide as their text can be.
             if (c.tipo != Campo::Tipo::Texto)
                 e->setMaximumWidth(160);
             else if (c.tamanho <= 20)
-                e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QString(c.tamanho + 1, u'M')) + 12);
+                e->setMaximumWidth(
+                    e->fontMetrics().horizontalAdvance(QString(c.tamanho + 1, u'M')) + 12);
             if (!c.perguntaRepetido.isEmpty() || !c.recusaRepetido.isEmpty())
                 connect(e, &TEditZk::exited, this, [this, &c, e] { campoExit(c, e); });
             if (c.confere && c.confereAoSair)
@@ -237,14 +235,12 @@ db::Value TfDadosCadastro::valorDe(size_t i) const {
             if (texto.trimmed().isEmpty()) return {};
             return qint64(texto.trimmed().toLongLong());
         case Campo::Tipo::Moeda:
-        case Campo::Tipo::Porcentagem:
-            return core::ConverteTextoMoeda(texto);
+        case Campo::Tipo::Porcentagem: return core::ConverteTextoMoeda(texto);
         case Campo::Tipo::Data: {
             const QDate d = QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
             return d.isValid() ? db::Value(d) : db::Value();
         }
-        default:
-            return texto;  // as typed: leading blanks stay
+        default: return texto;  // as typed: leading blanks stay
     }
 }
 
@@ -351,9 +347,7 @@ void TfDadosCadastro::preencheCampos(const Registro& r) {
                 static_cast<QComboBox*>(w)->setCurrentIndex(k);
                 break;
             }
-            case Campo::Tipo::Memo:
-                static_cast<TMemoZk*>(w)->setPlainText(v.toString());
-                break;
+            case Campo::Tipo::Memo: static_cast<TMemoZk*>(w)->setPlainText(v.toString()); break;
             case Campo::Tipo::Moeda:
                 static_cast<TEditZk*>(w)->setText(report::currencyText(v.toCurrency()));
                 break;
@@ -368,8 +362,7 @@ void TfDadosCadastro::preencheCampos(const Registro& r) {
             case Campo::Tipo::Senha:  // typed anew each time, never shown back
                 static_cast<TEditZk*>(w)->clear();
                 break;
-            default:
-                static_cast<TEditZk*>(w)->setText(v.toString());
+            default: static_cast<TEditZk*>(w)->setText(v.toString());
         }
     }
     atualizaVisibilidade();
@@ -407,7 +400,8 @@ void TfDadosCadastro::formShow() {
     // Each showing offers the other registers' records as they are now.
     // (a dependent list is filled with the record below)
     for (size_t i = 0; i < controles_.size(); ++i)
-        if (auto* cb = qobject_cast<ComboCadastro*>(controles_[i]); cb && !def_.campos[i].lista->dependeDe)
+        if (auto* cb = qobject_cast<ComboCadastro*>(controles_[i]);
+            cb && !def_.campos[i].lista->dependeDe)
             cb->recarrega();
     LimparCampos();
     antigo_.clear();
@@ -459,10 +453,12 @@ void TfDadosCadastro::edCodigoExit() {
 bool TfDadosCadastro::repetido(const Campo& campo, const QString& texto) const {
     QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 = :valor AND %3 <> :id")
                       .arg(campo.coluna.texto(), def_.tabela.texto(), def_.chave.texto());
-    if (campo.repetidoDentroDe) sql += QStringLiteral(" AND %1 = :escopo").arg(campo.repetidoDentroDe->texto());
+    if (campo.repetidoDentroDe)
+        sql += QStringLiteral(" AND %1 = :escopo").arg(campo.repetidoDentroDe->texto());
     db::Query q(sql);
     if (campo.repetidoDentroDe)
-        q.bind(QStringLiteral("escopo"), leCampos().value(campo.repetidoDentroDe->texto().toUpper()));
+        q.bind(QStringLiteral("escopo"),
+               leCampos().value(campo.repetidoDentroDe->texto().toUpper()));
     q.bind(QStringLiteral("valor"), texto);
     q.bind(QStringLiteral("id"), ehNovo(modo) ? -1 : Id);
     q.exec();
@@ -510,7 +506,7 @@ bool TfDadosCadastro::valida() {
         if (!visivel(i)) continue;
         auto* cb = qobject_cast<ComboCadastro*>(controles_[i]);
         auto* e = qobject_cast<TEditZk*>(controles_[i]);
-        const bool vazio = cb ? cb->keyValue().isNull()
+        const bool vazio = cb  ? cb->keyValue().isNull()
                            : e ? e->text().trimmed().isEmpty()
                                : valorDe(i).toString().trimmed().isEmpty();
         if (vazio && !c.obrigatorio.isEmpty()) {

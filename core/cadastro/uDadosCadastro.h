@@ -33,8 +33,8 @@ public:
     std::optional<QString> novoFora(const QString& chave,
                                     std::function<void(const QString&)> aoGravar = {});
 
-    TEditZk* edCodigo = nullptr;  // registers without a code have none
-    TEditZk* edit(const QString& coluna) const;  // the field's edit; nullptr when none
+    TEditZk* edCodigo = nullptr;                        // registers without a code have none
+    TEditZk* edit(const QString& coluna) const;         // the field's edit; nullptr when none
     ComboCadastro* combo(const QString& coluna) const;  // the field's list; nullptr when none
     TComboBoxZk* escolha(const QString& coluna) const;  // the field's fixed choices, if any
     TBitBtnZk* botaoNovo(const QString& coluna) const;  // the button beside a list, if any
@@ -72,11 +72,11 @@ private:
 
     const Definicao& def_;
     QWidget* controle(const QString& coluna) const;
-    std::vector<QWidget*> controles_;  // one per declared field, in order
-    std::vector<QWidget*> rotulos_;    // their captions
+    std::vector<QWidget*> controles_;     // one per declared field, in order
+    std::vector<QWidget*> rotulos_;       // their captions
     std::vector<TBitBtnZk*> botoesNovo_;  // one per declared field; nullptr for most
-    std::vector<qint64> carregadoPara_;  // per dependent list: the key it was filled for
-    Registro antigo_;              // the record as read, for a change's log
+    std::vector<qint64> carregadoPara_;   // per dependent list: the key it was filled for
+    Registro antigo_;                     // the record as read, for a change's log
     std::function<void(const QString&)> aoGravarFora_;
     std::optional<QString> ultimoFora_;
 };

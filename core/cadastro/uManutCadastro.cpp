@@ -37,14 +37,10 @@ db::Value parametro(Parametro tipo, const QString& texto, bool& limpa) {
             limpa = !ok;
             return ok ? n : qint64(-1);
         }
-        case Parametro::Contem:
-            return QString(QLatin1Char('%') + texto + QLatin1Char('%'));
-        case Parametro::Exato:
-            return texto;
-        case Parametro::Digitos:
-            return core::ExtraiDigitos(texto);
-        case Parametro::Alfanumericos:
-            return core::ExtraiAlfanumericos(texto);
+        case Parametro::Contem: return QString(QLatin1Char('%') + texto + QLatin1Char('%'));
+        case Parametro::Exato: return texto;
+        case Parametro::Digitos: return core::ExtraiDigitos(texto);
+        case Parametro::Alfanumericos: return core::ExtraiAlfanumericos(texto);
     }
     return {};
 }
@@ -191,7 +187,8 @@ TBitBtnZk* TfManutCadastro::adicionaBotao(const char* nome, const QString& texto
 
 void TfManutCadastro::Filtrar(bool todos) {
     QString sql = def_.consulta;
-    const QString extra = def_.ganchos.condicaoLista ? def_.ganchos.condicaoLista(*this) : QString();
+    const QString extra =
+        def_.ganchos.condicaoLista ? def_.ganchos.condicaoLista(*this) : QString();
     db::Value valor;
     const Filtro* f = nullptr;
     if (!todos && !def_.filtros.empty()) {

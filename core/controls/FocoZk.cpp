@@ -27,12 +27,16 @@ public:
     explicit Filtro(FocoZk& foco) : foco_(foco) {}
     bool eventFilter(QObject* alvo, QEvent* e) override {
         const QEvent::Type t = e->type();
-        if (alvo != foco_.dono_ || (t != QEvent::FocusIn && t != QEvent::FocusOut && t != QEvent::Hide))
+        if (alvo != foco_.dono_ ||
+            (t != QEvent::FocusIn && t != QEvent::FocusOut && t != QEvent::Hide))
             return false;
         static_cast<QObject*>(foco_.dono_)->event(e);
-        if (t == QEvent::FocusIn) foco_.focusIn(static_cast<QFocusEvent*>(e));
-        else if (t == QEvent::FocusOut) foco_.focusOut(static_cast<QFocusEvent*>(e));
-        else foco_.hidden(static_cast<QHideEvent*>(e));
+        if (t == QEvent::FocusIn)
+            foco_.focusIn(static_cast<QFocusEvent*>(e));
+        else if (t == QEvent::FocusOut)
+            foco_.focusOut(static_cast<QFocusEvent*>(e));
+        else
+            foco_.hidden(static_cast<QHideEvent*>(e));
         return true;
     }
 
@@ -41,7 +45,10 @@ private:
 };
 
 FocoZk::FocoZk(QWidget* dono, QList<QPalette::ColorRole> papeis, QColor corFoco, QColor corNormal)
-    : dono_(dono), papeis_(std::move(papeis)), corFoco_(corFoco), corNormal_(corNormal),
+    : dono_(dono),
+      papeis_(std::move(papeis)),
+      corFoco_(corFoco),
+      corNormal_(corNormal),
       filtro_(std::make_unique<Filtro>(*this)) {
     if (corNormal_.isValid()) pinta(corNormal_);
     dono_->installEventFilter(filtro_.get());

@@ -102,12 +102,9 @@ std::optional<QString> formataNumero(const QString& texto, EstiloNumero estilo, 
     if (casas > 0) corpo += u',' + fracao;
     const QString sinal = d.negativo && !zero ? QStringLiteral("-") : QString();
     switch (estilo) {
-        case EstiloNumero::Moeda:
-            return sinal + QStringLiteral("R$ ") + corpo;
-        case EstiloNumero::Porcentagem:
-            return sinal + corpo + u'%';
-        case EstiloNumero::Numero:
-            break;
+        case EstiloNumero::Moeda: return sinal + QStringLiteral("R$ ") + corpo;
+        case EstiloNumero::Porcentagem: return sinal + corpo + u'%';
+        case EstiloNumero::Numero: break;
     }
     return sinal + corpo;
 }

@@ -39,7 +39,8 @@ QString semTerminador(const char* sql) {
 }
 
 void executa(const Acao& acao) {
-    InformaProgresso(acao.sql ? QString::fromUtf8(acao.sql).simplified().left(60) : QStringLiteral("rotina"));
+    InformaProgresso(acao.sql ? QString::fromUtf8(acao.sql).simplified().left(60)
+                              : QStringLiteral("rotina"));
     if (acao.rotina)
         acao.rotina();
     else
@@ -99,7 +100,8 @@ bool VersaoAtualizavel(const QString& versao) {
 }
 
 bool ExecutaPasso(const Passo& passo, Modo modo) {
-    InformaProgresso(QStringLiteral("Atualizando o banco de dados para a versão ") + QLatin1String(passo.versao));
+    InformaProgresso(QStringLiteral("Atualizando o banco de dados para a versão ") +
+                     QLatin1String(passo.versao));
     try {
         db::Transaction t;
         for (const Acao& acao : passo.esquema) executa(acao);

@@ -23,15 +23,19 @@ QString semExtensao(const QString& arquivo) {
 }
 
 QString textoCopia(const QString& backup) {
-    return QStringLiteral("Uma cópia do banco de dados feita antes da atualização está guardada em ") +
+    return QStringLiteral(
+               "Uma cópia do banco de dados feita antes da atualização está guardada em ") +
            backup + QLatin1Char('.');
 }
 
 QString textoOutrasConexoes(int n) {
-    return QStringLiteral("Não é possível atualizar o banco de dados agora: há ") + QString::number(n) +
-           (n == 1 ? QStringLiteral(" outra conexão aberta com ele") : QStringLiteral(" outras conexões abertas com ele")) +
-           QStringLiteral(" (outras estações ou ferramentas). Feche o sistema nas outras estações e abra-o "
-                          "novamente nesta. O banco de dados não foi alterado.");
+    return QStringLiteral("Não é possível atualizar o banco de dados agora: há ") +
+           QString::number(n) +
+           (n == 1 ? QStringLiteral(" outra conexão aberta com ele")
+                   : QStringLiteral(" outras conexões abertas com ele")) +
+           QStringLiteral(
+               " (outras estações ou ferramentas). Feche o sistema nas outras estações e abra-o "
+               "novamente nesta. O banco de dados não foi alterado.");
 }
 
 // Reopens the original database; a failure here is reported by the next statement.
@@ -44,23 +48,28 @@ void reabre(const db::ConnectionParams& p) {
 
 }  // namespace
 
-QString ArquivoCopiaAtualizacao(const QString& arquivo) { return arquivo + QStringLiteral(".atualizando"); }
+QString ArquivoCopiaAtualizacao(const QString& arquivo) {
+    return arquivo + QStringLiteral(".atualizando");
+}
 
 QString ArquivoBackupAtualizacao(const QString& arquivo, const QString& versao) {
     return semExtensao(arquivo) + QLatin1Char('-') + versao + QStringLiteral(".fbk");
 }
 
 int OutrasConexoes() {
-    return int(db::Query(QStringLiteral("SELECT COUNT(*) FROM mon$attachments WHERE mon$attachment_id <>"
-                                        " CURRENT_CONNECTION AND COALESCE(mon$system_flag, 0) = 0"))
-                   .scalar()
-                   .toInt());
+    return int(
+        db::Query(QStringLiteral("SELECT COUNT(*) FROM mon$attachments WHERE mon$attachment_id <>"
+                                 " CURRENT_CONNECTION AND COALESCE(mon$system_flag, 0) = 0"))
+            .scalar()
+            .toInt());
 }
 
 bool GaranteEscritaForcada() {
     db::Connection& c = db::Connection::instance();
     try {
-        if (db::Query(QStringLiteral("SELECT mon$forced_writes FROM mon$database")).scalar().toInt() != 0)
+        if (db::Query(QStringLiteral("SELECT mon$forced_writes FROM mon$database"))
+                .scalar()
+                .toInt() != 0)
             return true;
         const db::ConnectionParams p = c.params();
         c.setForcedWrites(p, true);
@@ -68,11 +77,12 @@ bool GaranteEscritaForcada() {
         return true;
     } catch (const std::exception& e) {
         reabre(c.params());
-        ExibeMensagem(QStringLiteral(
-                          "A gravação forçada (forced writes) do banco de dados está desligada e não foi "
-                          "possível ligá-la. Sem ela uma queda de energia pode corromper o banco de dados, "
-                          "por isso o sistema não será aberto. Mensagem de erro: ") +
-                      QString::fromUtf8(e.what()));
+        ExibeMensagem(
+            QStringLiteral(
+                "A gravação forçada (forced writes) do banco de dados está desligada e não foi "
+                "possível ligá-la. Sem ela uma queda de energia pode corromper o banco de dados, "
+                "por isso o sistema não será aberto. Mensagem de erro: ") +
+            QString::fromUtf8(e.what()));
         return false;
     }
 }
@@ -87,7 +97,8 @@ bool AtualizaBancoDadosEmCopia(const QString& versaoBanco, const QString& versao
 
     if (QFileInfo::exists(copia))
         ExibeMensagem(QStringLiteral(
-            "A atualização anterior do banco de dados foi interrompida antes de terminar. O banco de "
+            "A atualização anterior do banco de dados foi interrompida antes de terminar. O banco "
+            "de "
             "dados não foi alterado por ela e a atualização será feita novamente agora."));
     if (const int n = OutrasConexoes(); n > 0) {
         ExibeMensagem(textoOutrasConexoes(n));
@@ -109,8 +120,9 @@ bool AtualizaBancoDadosEmCopia(const QString& versaoBanco, const QString& versao
         if (!completa) {
             QFile::remove(copia);
             reabre(original);
-            ExibeMensagem(QStringLiteral("O banco de dados não foi alterado e continua na versão ") + versaoBanco +
-                          QStringLiteral(". ") + textoCopia(backup));
+            ExibeMensagem(
+                QStringLiteral("O banco de dados não foi alterado e continua na versão ") +
+                versaoBanco + QStringLiteral(". ") + textoCopia(backup));
             return false;
         }
         // A workstation that attached meanwhile would go on writing into the replaced file.
@@ -126,9 +138,10 @@ bool AtualizaBancoDadosEmCopia(const QString& versaoBanco, const QString& versao
         InformaProgresso(QStringLiteral("Substituindo o banco de dados pelo atualizado..."));
         sys::syncFile(copia);
         if (!sys::renameReplace(copia, arquivo))
-            throw std::runtime_error(qPrintable(QStringLiteral("não foi possível substituir ") + arquivo +
-                                                QStringLiteral(" pela cópia atualizada ") + copia +
-                                                QStringLiteral(": ") + QString::fromLocal8Bit(strerror(errno))));
+            throw std::runtime_error(
+                qPrintable(QStringLiteral("não foi possível substituir ") + arquivo +
+                           QStringLiteral(" pela cópia atualizada ") + copia +
+                           QStringLiteral(": ") + QString::fromLocal8Bit(strerror(errno))));
         sys::syncFolder(QFileInfo(arquivo).absolutePath());
         c.open(original);
         return true;
@@ -136,9 +149,12 @@ bool AtualizaBancoDadosEmCopia(const QString& versaoBanco, const QString& versao
         c.close();
         QFile::remove(copia);
         reabre(original);
-        ExibeMensagem(QStringLiteral("Não foi possível atualizar o banco de dados, mensagem de erro: ") +
-                      QString::fromUtf8(e.what()) + QStringLiteral("\nO banco de dados não foi alterado e continua na versão ") +
-                      versaoBanco + QStringLiteral(". ") + (QFileInfo::exists(backup) ? textoCopia(backup) : QString()));
+        ExibeMensagem(
+            QStringLiteral("Não foi possível atualizar o banco de dados, mensagem de erro: ") +
+            QString::fromUtf8(e.what()) +
+            QStringLiteral("\nO banco de dados não foi alterado e continua na versão ") +
+            versaoBanco + QStringLiteral(". ") +
+            (QFileInfo::exists(backup) ? textoCopia(backup) : QString()));
         return false;
     }
 }

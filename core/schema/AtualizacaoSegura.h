@@ -4,7 +4,7 @@
 namespace schema {
 
 // The files of an upgrade, beside the database `arquivo` (the path its owner sees).
-QString ArquivoCopiaAtualizacao(const QString& arquivo);               // the copy being upgraded
+QString ArquivoCopiaAtualizacao(const QString& arquivo);  // the copy being upgraded
 QString ArquivoBackupAtualizacao(const QString& arquivo, const QString& versao);  // kept after it
 
 // Upgrades the database the connection is open on without ever changing it in place: a backup

@@ -6,8 +6,8 @@
 #include "core/schema/AtualizaBanco.h"
 #include "core/schema/AtualizacaoSegura.h"
 #include "core/schema/Progresso.h"
-#include "core/uMensagem.h"
 #include "core/schema/Versoes.h"
+#include "core/uMensagem.h"
 #include "platform/db/Query.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/ProgramFolder.h"
@@ -87,16 +87,13 @@ bool ChecaVersaoSistema(const QString& versaoPrograma, bool estacaoGuardaBanco,
     }
 
     switch (DecideVersao(versaoPrograma, versaoBanco, estacaoGuardaBanco)) {
-        case DecisaoVersao::Atual:
-            return true;
+        case DecisaoVersao::Atual: return true;
         case DecisaoVersao::ProgramaDesatualizado:
             if (checaAtualizacoes) checaAtualizacoes();
             return false;
         case DecisaoVersao::OutraEstacao:
-        case DecisaoVersao::VersaoDesconhecida:
-            return false;
-        case DecisaoVersao::Atualizar:
-            break;
+        case DecisaoVersao::VersaoDesconhecida: return false;
+        case DecisaoVersao::Atualizar: break;
     }
     // A failed step stops start-up: running on a half-upgraded schema would fail later, far
     // from the cause. The upgrade works on a copy, so the next start-up runs it again from the

@@ -24,8 +24,8 @@ bool EstacaoGuardaBanco();
 bool CaminhoNestaEstacao(const QString& pastaBanco);
 
 // The version check of the main window's first showing: makes sure forced writes are on,
-// refuses a database without a version row, decides, upgrades when it may. `checaAtualizacoes` offers the program update (the menu's check).
-// False when the program must end at once.
+// refuses a database without a version row, decides, upgrades when it may. `checaAtualizacoes`
+// offers the program update (the menu's check). False when the program must end at once.
 bool ChecaVersaoSistema(const QString& versaoPrograma, bool estacaoGuardaBanco,
                         const std::function<void()>& checaAtualizacoes);
 

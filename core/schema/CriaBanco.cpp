@@ -75,7 +75,9 @@ void ExecutaScriptBase() {
     }
 }
 
-QString ArquivoEmCriacao(const QString& caminho) { return caminho + QStringLiteral(".criando"); }
+QString ArquivoEmCriacao(const QString& caminho) {
+    return caminho + QStringLiteral(".criando");
+}
 
 void CriaBancoDados(const QString& caminho, const QString& versaoPrograma, bool forcedWrites) {
     const QFileInfo destino(caminho);
@@ -84,8 +86,7 @@ void CriaBancoDados(const QString& caminho, const QString& versaoPrograma, bool 
     if (!trava.tryLock())
         throw std::runtime_error("Outra criação de banco de dados está em andamento na pasta " +
                                  destino.absolutePath().toStdString() + ".");
-    if (destino.exists())
-        throw std::runtime_error("O arquivo já existe: " + caminho.toStdString());
+    if (destino.exists()) throw std::runtime_error("O arquivo já existe: " + caminho.toStdString());
 
     // Built under another name and renamed into place only when whole: a crash at any moment
     // leaves either no database or a complete one, never a half-built file under the real name.

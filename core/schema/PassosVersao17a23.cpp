@@ -79,7 +79,8 @@ const Acao dados19_0_0[] = {
 // the file stays written even when the step rolls back.
 void EscondeBotoesPedidosCaixa() {
     sys::IniFile ini(sys::programFile(QStringLiteral("ConfigToolBar.ini")));
-    ini.writeString(QStringLiteral("TOOLBAR"), QStringLiteral("PEDIDOSCOMPRAS"), QStringLiteral("0"));
+    ini.writeString(QStringLiteral("TOOLBAR"), QStringLiteral("PEDIDOSCOMPRAS"),
+                    QStringLiteral("0"));
     ini.writeString(QStringLiteral("TOOLBAR"), QStringLiteral("CAIXA"), QStringLiteral("0"));
 }
 
@@ -116,8 +117,8 @@ void AdicionaAssinaturaSeFaltar() {
         "SELECT COUNT(*) as quantidade FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME ="
         " 'CONFIGURACOES_ORCAMENTOS_OS' AND RDB$FIELD_NAME = 'IMPRIMIR_ASSINATURA'"));
     if (q.scalar().toInt() != 0) return;
-    Query::execute(
-        QStringLiteral("ALTER TABLE CONFIGURACOES_ORCAMENTOS_OS ADD IMPRIMIR_ASSINATURA VARCHAR(1)"));
+    Query::execute(QStringLiteral(
+        "ALTER TABLE CONFIGURACOES_ORCAMENTOS_OS ADD IMPRIMIR_ASSINATURA VARCHAR(1)"));
     Query::execute(QStringLiteral(
         "ALTER TABLE CONFIGURACOES_VENDAS_CONSIGNADA ADD IMPRIMIR_ASSINATURA VARCHAR(1)"));
 }
@@ -248,22 +249,17 @@ const Acao esquema23_0_1[] = {
 };
 
 const Passo passos[] = {
-    {"AtualizaVersao17_0_0", "17.0.0-01032023", "16.0.2-07122022", esquema17_0_0, {},
-     dados17_0_0},
-    {"AtualizaVersao18_0_0", "18.0.0-15092023", "17.0.1-24042023", esquema18_0_0,
-     permissoes18_0_0, dados18_0_0},
-    {"AtualizaVersao19_0_0", "19.0.0-15032024", "18.0.1-15012024", esquema19_0_0, {},
-     dados19_0_0},
-    {"AtualizaVersao20_0_0", "20.0.0-15092024", "19.0.0-15032024", esquema20_0_0, {},
-     dados20_0_0},
-    {"AtualizaVersao21_0_0", "21.0.0-15032025", "20.0.3-03122024", esquema21_0_0, {},
-     dados21_0_0},
-    {"AtualizaVersao21_0_1", "21.0.1-17032025", "21.0.0-15032025", esquema21_0_1, {},
-     dados21_0_1},
-    {"AtualizaVersao22_0_0", "22.0.0-15092025", "21.0.2-18032025", esquema22_0_0,
-     permissoes22_0_0, dados22_0_0},
-    {"AtualizaVersao23_0_0", "23.0.0-15032026", "22.0.0-15092025", esquema23_0_0,
-     permissoes23_0_0, dados23_0_0},
+    {"AtualizaVersao17_0_0", "17.0.0-01032023", "16.0.2-07122022", esquema17_0_0, {}, dados17_0_0},
+    {"AtualizaVersao18_0_0", "18.0.0-15092023", "17.0.1-24042023", esquema18_0_0, permissoes18_0_0,
+     dados18_0_0},
+    {"AtualizaVersao19_0_0", "19.0.0-15032024", "18.0.1-15012024", esquema19_0_0, {}, dados19_0_0},
+    {"AtualizaVersao20_0_0", "20.0.0-15092024", "19.0.0-15032024", esquema20_0_0, {}, dados20_0_0},
+    {"AtualizaVersao21_0_0", "21.0.0-15032025", "20.0.3-03122024", esquema21_0_0, {}, dados21_0_0},
+    {"AtualizaVersao21_0_1", "21.0.1-17032025", "21.0.0-15032025", esquema21_0_1, {}, dados21_0_1},
+    {"AtualizaVersao22_0_0", "22.0.0-15092025", "21.0.2-18032025", esquema22_0_0, permissoes22_0_0,
+     dados22_0_0},
+    {"AtualizaVersao23_0_0", "23.0.0-15032026", "22.0.0-15092025", esquema23_0_0, permissoes23_0_0,
+     dados23_0_0},
     {"AtualizaVersao23_0_1", "23.0.1-28072026", "23.0.0-15032026", esquema23_0_1, {}, {}},
 };
 

@@ -18,9 +18,11 @@ TdmConexao& TdmConexao::instancia() {
 }
 
 QString TdmConexao::PastaDoBanco(const QString& texto) {
-    if (!texto.endsWith(kArquivoBanco, Qt::CaseInsensitive) || QFileInfo(texto).isDir()) return texto;
+    if (!texto.endsWith(kArquivoBanco, Qt::CaseInsensitive) || QFileInfo(texto).isDir())
+        return texto;
     const QString resto = texto.chopped(kArquivoBanco.size());
-    if (resto.isEmpty() || (resto.back() != u'/' && resto.back() != u'\\')) return texto;  // "xcorvane.fdb"
+    if (resto.isEmpty() || (resto.back() != u'/' && resto.back() != u'\\'))
+        return texto;  // "xcorvane.fdb"
     return resto.chopped(1);
 }
 
@@ -47,23 +49,31 @@ void TdmConexao::Conecta(const QString& pasta, bool commitRetain) {
     Conexao.open(p);
 }
 
-bool ModoMonoposto() { return sys::fileExists(sys::programFolder(), kSingle); }
-bool ConfigIniExiste() { return sys::fileExists(sys::programFolder(), kConfigIni); }
+bool ModoMonoposto() {
+    return sys::fileExists(sys::programFolder(), kSingle);
+}
+bool ConfigIniExiste() {
+    return sys::fileExists(sys::programFolder(), kConfigIni);
+}
 
 QString PastaConfigurada() {
-    return sys::IniFile(sys::programFile(kConfigIni)).readString(QStringLiteral("PASTA"), QStringLiteral("PATH"));
+    return sys::IniFile(sys::programFile(kConfigIni))
+        .readString(QStringLiteral("PASTA"), QStringLiteral("PATH"));
 }
 
 bool PastaValida(const QString& pasta) {
     for (const QChar ch : pasta)
-        if (ch.category() == QChar::Other_Control || ch == QChar::ReplacementCharacter) return false;
+        if (ch.category() == QChar::Other_Control || ch == QChar::ReplacementCharacter)
+            return false;
     const QString p = pasta.trimmed();
     // "host:/folder" (host possibly with "/port") or "/folder"; anything else is no folder.
     const int doisPontos = p.indexOf(QLatin1Char(':'));
-    const QString local = (doisPontos > 0 && !p.startsWith(QLatin1Char('/'))) ? p.mid(doisPontos + 1) : p;
+    const QString local =
+        (doisPontos > 0 && !p.startsWith(QLatin1Char('/'))) ? p.mid(doisPontos + 1) : p;
     return local.startsWith(QLatin1Char('/'));
 }
 
 void GravaPastaConfigurada(const QString& pasta) {
-    sys::IniFile(sys::programFile(kConfigIni)).writeString(QStringLiteral("PASTA"), QStringLiteral("PATH"), pasta);
+    sys::IniFile(sys::programFile(kConfigIni))
+        .writeString(QStringLiteral("PASTA"), QStringLiteral("PATH"), pasta);
 }

@@ -23,9 +23,9 @@ public:
 };
 
 // The installation mode and the configured folder, read from the program's folder.
-bool ModoMonoposto();          // the `single` marker exists
+bool ModoMonoposto();  // the `single` marker exists
 bool ConfigIniExiste();
-QString PastaConfigurada();    // Config.ini [PASTA] PATH, empty when absent
+QString PastaConfigurada();  // Config.ini [PASTA] PATH, empty when absent
 // An empty or garbled PATH names no folder: connecting with it would open "/corvane.fdb".
 bool PastaValida(const QString& pasta);
 void GravaPastaConfigurada(const QString& pasta);

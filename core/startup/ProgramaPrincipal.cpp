@@ -7,9 +7,9 @@
 #include "core/Mensagens.h"
 #include "core/RelatoriosCabecalho.h"
 #include "core/startup/uAbertura.h"
+#include "platform/db/Connection.h"
 #include "platform/sys/SingleInstance.h"
 #include "platform/ui/Application.h"
-#include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Signals.h"
 
@@ -27,7 +27,9 @@ bool& concluida() {
 
 }  // namespace
 
-void MarcaInicializacaoConcluida() { concluida() = true; }
+void MarcaInicializacaoConcluida() {
+    concluida() = true;
+}
 
 const QStringList& TextosGruposAbertura() {
     static const QStringList textos = {
@@ -70,7 +72,8 @@ void ConfiguraAplicacao() {
 }
 
 QString TextoSistemaJaAberto() {
-    return QStringLiteral("O sistema já está aberto, acesse o sistema já aberto na barra de tarefas.");
+    return QStringLiteral(
+        "O sistema já está aberto, acesse o sistema já aberto na barra de tarefas.");
 }
 
 QWidget* IniciaPrograma(TfAbertura& abertura, const std::function<QWidget*()>& criaPrincipal,

@@ -15,12 +15,14 @@
 
 QString TextoErroMonoposto(const db::Error& erro) {
     // The system's client library is used, never one from the program's folder: no advice about it.
-    return ComCausa(erro, QStringLiteral(
-               "Não consegui encontrar o banco de dados as possíveis causas podem ser:\r"
-               " 1 - Verifique se o arquivo CORVANE.FDB está na mesma pasta onde está instalado o sistema\r"
-               " Caso não consiga resolver entre em contato através do email ") +
-           kSuporteEmail + QStringLiteral(" ou pelo telefone: ") + kSuporteTelefone +
-           QStringLiteral("\r E diga o código de erro:") + erro.message());
+    return ComCausa(
+        erro,
+        QStringLiteral("Não consegui encontrar o banco de dados as possíveis causas podem ser:\r"
+                       " 1 - Verifique se o arquivo CORVANE.FDB está na mesma pasta onde está "
+                       "instalado o sistema\r"
+                       " Caso não consiga resolver entre em contato através do email ") +
+            kSuporteEmail + QStringLiteral(" ou pelo telefone: ") + kSuporteTelefone +
+            QStringLiteral("\r E diga o código de erro:") + erro.message());
 }
 
 namespace {
@@ -37,7 +39,8 @@ void MostraConfigBancoDados() {
 }
 }  // namespace
 
-TfAbertura::TfAbertura(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::SplashScreen) {
+TfAbertura::TfAbertura(QWidget* parent)
+    : QWidget(parent, Qt::FramelessWindowHint | Qt::SplashScreen) {
     setObjectName(QStringLiteral("fAbertura"));
     setFixedSize(539, 231);
     setAutoFillBackground(true);
@@ -81,7 +84,8 @@ void TfAbertura::paintEvent(QPaintEvent*) {
     f.setBold(true);
     p.setFont(f);
     p.setPen(kAzul);
-    p.drawText(QRect(0, kBarra, width(), height() - kPainel - 2 * kBarra), Qt::AlignCenter, QStringLiteral("Corvane"));
+    p.drawText(QRect(0, kBarra, width(), height() - kPainel - 2 * kBarra), Qt::AlignCenter,
+               QStringLiteral("Corvane"));
 }
 
 void TfAbertura::FormShow() {
@@ -105,7 +109,8 @@ void TfAbertura::FormShow() {
             return;
         }
     }
-    // Network mode. A "Gravar" in the dialog leaves its own connection open; start-up goes on with it.
+    // Network mode. A "Gravar" in the dialog leaves its own connection open; start-up goes on with
+    // it.
     try {
         dm.Conecta(PastaConfigurada(), false);
     } catch (const db::Error& e) {

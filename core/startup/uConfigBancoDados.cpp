@@ -22,18 +22,24 @@ QString ComCausa(const db::Error& erro, const QString& texto) {
 }
 
 QString TextoErroPasta(const db::Error& erro) {
-    return ComCausa(erro, QStringLiteral("Não consegui encontrar o banco de dados, mensagem de erro:") + erro.message() +
-           QStringLiteral("\r\r\r Caso não saiba o caminho da rede acesse o sistema no servidor e entre em "
-                          "Ajuda->Informações sobre o Sistema;\r Caso não consiga resolver entre em contato "
-                          "através do email ") +
-           kSuporteEmail + QStringLiteral(" ou pelo telefone: ") + kSuporteTelefone + QStringLiteral(";"));
+    return ComCausa(
+        erro,
+        QStringLiteral("Não consegui encontrar o banco de dados, mensagem de erro:") +
+            erro.message() +
+            QStringLiteral(
+                "\r\r\r Caso não saiba o caminho da rede acesse o sistema no servidor e entre em "
+                "Ajuda->Informações sobre o Sistema;\r Caso não consiga resolver entre em contato "
+                "através do email ") +
+            kSuporteEmail + QStringLiteral(" ou pelo telefone: ") + kSuporteTelefone +
+            QStringLiteral(";"));
 }
 
 TfConfigBancoDados::TfConfigBancoDados(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fConfigBancoDados"));
     setWindowTitle(QStringLiteral("Configurações do Banco de Dados"));
     // The close button (and Esc) act as "Sair do Sistema" / "Fechar".
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
 
     auto* titulo = new TLabelZk(QStringLiteral("Configuração do Banco de Dados"), this);
     QFont f = titulo->font();
@@ -42,7 +48,8 @@ TfConfigBancoDados::TfConfigBancoDados(QWidget* parent) : QDialog(parent) {
     edPathDados = new TEditZk(this);
     edPathDados->setObjectName(QStringLiteral("edPathDados"));
     edPathDados->setFixedWidth(682);
-    edPathDados->setPlaceholderText(QStringLiteral("exemplo: /home/loja/corvane  ou  servidor:/home/loja/corvane"));
+    edPathDados->setPlaceholderText(
+        QStringLiteral("exemplo: /home/loja/corvane  ou  servidor:/home/loja/corvane"));
     // The field's focus colour is the info colour here, not the edit's usual cream.
     edPathDados->setCorFoco(QColor(zk::clInfoBk));
     btnSalvar_Dados = new TBitBtnZk(QStringLiteral("Gravar"), this);
@@ -56,15 +63,19 @@ TfConfigBancoDados::TfConfigBancoDados(QWidget* parent) : QDialog(parent) {
     lay->addWidget(titulo);
     lay->addWidget(new TLabelZk(QStringLiteral("Caminho do Banco de Dados no Servidor"), this));
     lay->addWidget(edPathDados);
-    auto* formato = new TLabelZk(QStringLiteral("Banco de dados em outro computador: nome ou IP do servidor, dois-pontos e a "
-                                                "pasta no servidor (exemplo: servidor:/home/loja/corvane)."),
-                                 this);
+    auto* formato = new TLabelZk(
+        QStringLiteral(
+            "Banco de dados em outro computador: nome ou IP do servidor, dois-pontos e a "
+            "pasta no servidor (exemplo: servidor:/home/loja/corvane)."),
+        this);
     formato->setObjectName(QStringLiteral("lbFormatoCaminho"));
     lay->addWidget(formato);
-    lay->addWidget(new TLabelZk(QStringLiteral("Caso seja o servidor deixe como está e clique em gravar."), this));
-    lay->addWidget(new TLabelZk(QStringLiteral("Caso seja a estação, o caminho da rede pode ser encontrado no servidor "
-                                               "em Ajuda->Informações sobre o Sistema"),
-                                this));
+    lay->addWidget(new TLabelZk(
+        QStringLiteral("Caso seja o servidor deixe como está e clique em gravar."), this));
+    lay->addWidget(new TLabelZk(
+        QStringLiteral("Caso seja a estação, o caminho da rede pode ser encontrado no servidor "
+                       "em Ajuda->Informações sobre o Sistema"),
+        this));
     lay->addWidget(new TLabelZk(QStringLiteral("Suporte: ") + kSuporteEmail, this));
     lay->addWidget(new TLabelZk(QStringLiteral("Telefone: ") + kSuporteTelefone, this));
     auto* botoes = new QHBoxLayout;
@@ -88,8 +99,10 @@ void TfConfigBancoDados::closeEvent(QCloseEvent* e) {
 }
 
 void TfConfigBancoDados::FormShow() {
-    btnSair->setText(Operacao == QLatin1String("Menu") ? QStringLiteral("Fechar") : QStringLiteral("Sair do Sistema"));
-    edPathDados->setText(ConfigIniExiste() ? PastaConfigurada() : sys::programFolder() + QLatin1Char('/'));
+    btnSair->setText(Operacao == QLatin1String("Menu") ? QStringLiteral("Fechar")
+                                                       : QStringLiteral("Sair do Sistema"));
+    edPathDados->setText(ConfigIniExiste() ? PastaConfigurada()
+                                           : sys::programFolder() + QLatin1Char('/'));
 }
 
 bool TfConfigBancoDados::ConectaCampo() {
@@ -129,8 +142,9 @@ void TfConfigBancoDados::btnSalvar_DadosClick() {
         return;
     }
     if (Operacao == QLatin1String("Menu")) {
-        ExibeMensagem(QStringLiteral("Para que as configurações surtam efeito é necessário sair do sistema e "
-                                     "entrar novamente."));
+        ExibeMensagem(
+            QStringLiteral("Para que as configurações surtam efeito é necessário sair do sistema e "
+                           "entrar novamente."));
         TdmConexao::instancia().Conexao.close();
         ui::requestTermination();
     }

@@ -73,12 +73,14 @@ const Definicao& DefinicaoUsuarios() {
               .tamanho = 50,
               .obrigatorio = QStringLiteral("O campo da senha precisa ser preenchido, preencha o "
                                             "campo da senha e tente novamente."),
-              .confereRegistro = [](const Registro& r) {
-                  return r.value(kSenha) == r.value(QStringLiteral("RSENHA"))
-                             ? QString()
-                             : QStringLiteral("As senhas não estão iguais, digite novamente a "
-                                              "senha e repita a senha.");
-              }},
+              .confereRegistro =
+                  [](const Registro& r) {
+                      return r.value(kSenha) == r.value(QStringLiteral("RSENHA"))
+                                 ? QString()
+                                 : QStringLiteral(
+                                       "As senhas não estão iguais, digite novamente a "
+                                       "senha e repita a senha.");
+                  }},
              {.coluna = "rsenha",
               .rotulo = QStringLiteral("Repita a Senha"),
               .tipo = Campo::Tipo::Senha,
@@ -145,24 +147,24 @@ const Definicao& DefinicaoUsuarios() {
              .logAlteradoIgual = QStringLiteral("Usuário alterado, login:{LOGIN}."),
              .campoLogAlterado = QStringLiteral("LOGIN"),
              .logExcluido = QStringLiteral("Usuário excluído, login:{LOGIN}, nome:{NOME}.")},
-        .ganchos =
-            {.podeExcluir = podeExcluir,
-             .valida = podeGravar,
-             .antesDeExcluir =
-                 [](qint64 id, db::Connection& c) {
-                     db::Query::execute(
-                         QStringLiteral("DELETE FROM log_usuarios WHERE id_usuario = :id_usuario"),
-                         {{QStringLiteral("id_usuario"), id}}, c);
-                 },
-             // Only the digest of the login followed by the password is stored: what the login
-             // dialog compares.
-             .antesDeGravar =
-                 [](Registro& r, ModoEntrada) {
-                     r[kSenha] = core::GeraMD5(r.value(QStringLiteral("LOGIN")).toString() +
-                                               r.value(kSenha).toString());
-                 },
-             .aposTentarGravar = VerificaUltimoAdministrador,
-             .aposExcluir = [](qint64) { VerificaUltimoAdministrador(); }},
+        .ganchos = {
+            .podeExcluir = podeExcluir,
+            .valida = podeGravar,
+            .antesDeExcluir =
+                [](qint64 id, db::Connection& c) {
+                    db::Query::execute(
+                        QStringLiteral("DELETE FROM log_usuarios WHERE id_usuario = :id_usuario"),
+                        {{QStringLiteral("id_usuario"), id}}, c);
+                },
+            // Only the digest of the login followed by the password is stored: what the login
+            // dialog compares.
+            .antesDeGravar =
+                [](Registro& r, ModoEntrada) {
+                    r[kSenha] = core::GeraMD5(r.value(QStringLiteral("LOGIN")).toString() +
+                                              r.value(kSenha).toString());
+                },
+            .aposTentarGravar = VerificaUltimoAdministrador,
+            .aposExcluir = [](qint64) { VerificaUltimoAdministrador(); }},
         .ordemValidacao = {QStringLiteral("NOME"), QStringLiteral("SENHA"),
                            QStringLiteral("LOGIN")},
         .recarregaAposFalha = true,

@@ -9,8 +9,8 @@ using namespace cadastro;
 
 namespace {
 
-const QString kAdministrador = QStringLiteral(
-    " Esse é o perfil de usuários que possuem acesso a todo o sistema.");
+const QString kAdministrador =
+    QStringLiteral(" Esse é o perfil de usuários que possuem acesso a todo o sistema.");
 
 // The administrator profile (1) is neither changed nor deleted.
 std::function<bool(qint64)> recusaAdministrador(const QString& acao) {
@@ -23,8 +23,9 @@ std::function<bool(qint64)> recusaAdministrador(const QString& acao) {
 }
 
 bool descricaoLivre(const Registro& r, ModoEntrada modo, qint64 id) {
-    db::Query q(QStringLiteral("SELECT descricao FROM perfis WHERE id_perfil <> :id_perfil AND "
-                               "descricao = :descricao"));
+    db::Query q(
+        QStringLiteral("SELECT descricao FROM perfis WHERE id_perfil <> :id_perfil AND "
+                       "descricao = :descricao"));
     q.bind(QStringLiteral("id_perfil"), modo == ModoEntrada::Alterar ? id : -1);
     q.bind(QStringLiteral("descricao"), r.value(QStringLiteral("DESCRICAO")));
     if (q.scalar().isNull()) return true;
@@ -52,51 +53,51 @@ const Definicao& DefinicaoPerfis() {
         .colunaOrdemInicial = QStringLiteral("DESCRICAO"),
         .vinculos = {{"usuarios", QStringLiteral(" usuário"), QStringLiteral(" usuários")}},
         .aposGravar = AposGravar::Espelha,
-        .textos = {
-            .tituloLista = QStringLiteral("Manutenção de Perfis de Usuários"),
-            .tituloNovo = QStringLiteral("Cadastramento de Novos Perfis de Usuários"),
-            .tituloAlterar = QStringLiteral("Alteração de um Perfil de Usuários"),
-            .selecioneAlterar =
-                QStringLiteral("É necessário escolher o perfil de usários que deseja alterar."),
-            .selecioneExcluir =
-                QStringLiteral("É necessário escolher o perfil de usuários deseja excluir."),
-            .confirmaExclusao = QStringLiteral("Confirma a exclusão desse perfil de usuários ?"),
-            .vinculadoInicio = QStringLiteral(
-                "O perfil de usuários não pode ser excluído pois está vinculado a "),
-            .vinculadoFim = QStringLiteral(". Excluindo ou alterando o(s) vínculo(s) o perfil de "
-                                           "usuários poderá ser excluído."),
-            .naoEncontrado = QStringLiteral("O perfil de usuários não foi encontrado."),
-            .cadastrado = QStringLiteral("Perfil de usuários cadastrado com sucesso."),
-            .alterado = QStringLiteral("Perfil de usuários alterado com sucesso."),
-            .excluido = QStringLiteral("Perfil de usuários excluído com sucesso."),
-            .falhaCadastrar =
-                QStringLiteral("Não foi possível cadastrar o perfil de usuários. Mensagem:{erro}"),
-            .falhaAlterar =
-                QStringLiteral("Não foi possível alterar o perfil de usuários. Mensagem:{erro}"),
-            .falhaExcluir =
-                QStringLiteral("Não foi possível excluir o perfil de usuários, Mensagem:{erro}"),
-            .logNovo = QStringLiteral("Novo perfil cadastrado, descrição:{DESCRICAO} "),
-            .logAlterado = QStringLiteral(
-                "Perfil alterado, descrição antiga:{DESCRICAO:antigo}, nova descrição:{DESCRICAO}"),
-            .campoLogAlterado = QStringLiteral("DESCRICAO"),
-            .logExcluido = QStringLiteral("Perfil excluído, descricao:{DESCRICAO}")},
-        .ganchos = {
-            .podeAlterar = recusaAdministrador(QStringLiteral("alterado")),
-            .podeExcluir = recusaAdministrador(QStringLiteral("excluído")),
-            .valida = descricaoLivre,
-            .aposEscrever =
-                [](const Registro&, ModoEntrada modo, qint64 id, db::Connection&) {
-                    if (modo == ModoEntrada::Alterar) return;
-                    for (const CodigoPermissao& c : CodigosPermissao())
-                        InsertPermissaoPerfil(int(id), QString::fromUtf8(c.codigo),
-                                              QString::fromUtf8(c.modulo));
-                },
-            .antesDeExcluir =
-                [](qint64 id, db::Connection& c) {
-                    db::Query::execute(
-                        QStringLiteral("DELETE FROM permissoes_perfis WHERE id_perfil = :id_perfil"),
-                        {{QStringLiteral("id_perfil"), id}}, c);
-                }},
+        .textos =
+            {.tituloLista = QStringLiteral("Manutenção de Perfis de Usuários"),
+             .tituloNovo = QStringLiteral("Cadastramento de Novos Perfis de Usuários"),
+             .tituloAlterar = QStringLiteral("Alteração de um Perfil de Usuários"),
+             .selecioneAlterar =
+                 QStringLiteral("É necessário escolher o perfil de usários que deseja alterar."),
+             .selecioneExcluir =
+                 QStringLiteral("É necessário escolher o perfil de usuários deseja excluir."),
+             .confirmaExclusao = QStringLiteral("Confirma a exclusão desse perfil de usuários ?"),
+             .vinculadoInicio = QStringLiteral(
+                 "O perfil de usuários não pode ser excluído pois está vinculado a "),
+             .vinculadoFim = QStringLiteral(". Excluindo ou alterando o(s) vínculo(s) o perfil de "
+                                            "usuários poderá ser excluído."),
+             .naoEncontrado = QStringLiteral("O perfil de usuários não foi encontrado."),
+             .cadastrado = QStringLiteral("Perfil de usuários cadastrado com sucesso."),
+             .alterado = QStringLiteral("Perfil de usuários alterado com sucesso."),
+             .excluido = QStringLiteral("Perfil de usuários excluído com sucesso."),
+             .falhaCadastrar =
+                 QStringLiteral("Não foi possível cadastrar o perfil de usuários. Mensagem:{erro}"),
+             .falhaAlterar =
+                 QStringLiteral("Não foi possível alterar o perfil de usuários. Mensagem:{erro}"),
+             .falhaExcluir =
+                 QStringLiteral("Não foi possível excluir o perfil de usuários, Mensagem:{erro}"),
+             .logNovo = QStringLiteral("Novo perfil cadastrado, descrição:{DESCRICAO} "),
+             .logAlterado = QStringLiteral("Perfil alterado, descrição antiga:{DESCRICAO:antigo}, "
+                                           "nova descrição:{DESCRICAO}"),
+             .campoLogAlterado = QStringLiteral("DESCRICAO"),
+             .logExcluido = QStringLiteral("Perfil excluído, descricao:{DESCRICAO}")},
+        .ganchos = {.podeAlterar = recusaAdministrador(QStringLiteral("alterado")),
+                    .podeExcluir = recusaAdministrador(QStringLiteral("excluído")),
+                    .valida = descricaoLivre,
+                    .aposEscrever =
+                        [](const Registro&, ModoEntrada modo, qint64 id, db::Connection&) {
+                            if (modo == ModoEntrada::Alterar) return;
+                            for (const CodigoPermissao& c : CodigosPermissao())
+                                InsertPermissaoPerfil(int(id), QString::fromUtf8(c.codigo),
+                                                      QString::fromUtf8(c.modulo));
+                        },
+                    .antesDeExcluir =
+                        [](qint64 id, db::Connection& c) {
+                            db::Query::execute(
+                                QStringLiteral(
+                                    "DELETE FROM permissoes_perfis WHERE id_perfil = :id_perfil"),
+                                {{QStringLiteral("id_perfil"), id}}, c);
+                        }},
     };
     return d;
 }

@@ -33,7 +33,8 @@ TfLogin::TfLogin(QWidget* parent) : ui::FormBase(parent) {
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
 
     // Room for a login and a password as typed; the form is sized to its content.
-    for (TEditZk* e : {edLogin, edSenha}) e->setMinimumWidth(e->fontMetrics().averageCharWidth() * 30);
+    for (TEditZk* e : {edLogin, edSenha})
+        e->setMinimumWidth(e->fontMetrics().averageCharWidth() * 30);
     auto* campos = new QFormLayout;
     campos->addRow(QStringLiteral("Login"), edLogin);
     campos->addRow(QStringLiteral("Senha"), edSenha);

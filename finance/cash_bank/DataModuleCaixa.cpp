@@ -35,10 +35,10 @@ bool TDmCaixa::TransferirCaixaConta(qint64 idConta, const QString& historicoCont
         caixa.Modulo = QStringLiteral("CAIXA");
         caixa.DC = QStringLiteral("D");
         core::InsereLancamentoCaixa(caixa, c);
-        core::InsereLancamentoConta(core::RetornaProximoIdTravado("lancamentos_contas",
-                                                           "id_lancamento_conta", c),
-                                    idConta, QStringLiteral("C"), data, historicoConta, valor,
-                                    QString(), QStringLiteral("CONTA"), 0, c);
+        core::InsereLancamentoConta(
+            core::RetornaProximoIdTravado("lancamentos_contas", "id_lancamento_conta", c), idConta,
+            QStringLiteral("C"), data, historicoConta, valor, QString(), QStringLiteral("CONTA"), 0,
+            c);
         t.commit();
         return true;
     } catch (const std::exception&) {

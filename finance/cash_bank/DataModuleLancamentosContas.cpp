@@ -8,8 +8,7 @@
 #include "platform/db/Query.h"
 
 void TDmLancamentosContas::ExcluirLancamentoConta(qint64 idLancamentoConta, db::Connection& c) {
-    if (idLancamentoConta == 0)
-        throw ErroFinanceiro("Lançamento de conta não selecionado.");
+    if (idLancamentoConta == 0) throw ErroFinanceiro("Lançamento de conta não selecionado.");
     db::Query le(QStringLiteral("SELECT id_conta FROM lancamentos_contas "
                                 "WHERE id_lancamento_conta = :id_lancamento_conta"),
                  c);

@@ -26,11 +26,11 @@ void TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(qint64 idChequeRecebid
 
     const QString chere = QStringLiteral("CHERE");
     if (situacao == QLatin1String("B")) {
-        db::Query::execute(QStringLiteral("DELETE FROM caixa WHERE id_modulo = :id_modulo "
-                                          "AND modulo = :modulo"),
-                           {{QStringLiteral("id_modulo"), idChequeRecebido},
-                            {QStringLiteral("modulo"), chere}},
-                           c);
+        db::Query::execute(
+            QStringLiteral("DELETE FROM caixa WHERE id_modulo = :id_modulo "
+                           "AND modulo = :modulo"),
+            {{QStringLiteral("id_modulo"), idChequeRecebido}, {QStringLiteral("modulo"), chere}},
+            c);
         TDmLancamentosContas::ExcluiLancamentosContasByModulo(chere, idChequeRecebido, c);
     }
     if (cancelar)

@@ -18,8 +18,9 @@ struct ChequeRecebido {
     db::Currency comissao;  // the seller's percentage
 };
 
-// Received cheques (`cheques_recebidos`): the writer documents record their cheques with, the undo that sales, service orders, advances and
-// receivable receipts call, and the code the writers other than the entry form give a cheque.
+// Received cheques (`cheques_recebidos`): the writer documents record their cheques with, the undo
+// that sales, service orders, advances and receivable receipts call, and the code the writers other
+// than the entry form give a cheque.
 class TDmChequesRecebidos {
 public:
     // Cancels ("Cancelar") or deletes ("Excluir") one cheque with its clearing rows (cash or

@@ -43,7 +43,9 @@ QString nomeCartao(qint64 idCartao, db::Connection& c) {
 }  // namespace
 
 TdmLancamentosCartoes::TdmLancamentosCartoes(QObject* parent)
-    : QObject(parent), CdsLancamentosCartoes(new db::DataSet(this)), CdsCartoes(new db::DataSet(this)) {
+    : QObject(parent),
+      CdsLancamentosCartoes(new db::DataSet(this)),
+      CdsCartoes(new db::DataSet(this)) {
     db::DataSet& l = *CdsLancamentosCartoes;
     l.setCommandText(QStringLiteral(
         "SELECT lan.*, CAST(CASE lan.situacao WHEN 'A' THEN 'Em Aberto' WHEN 'P' THEN 'Recebido' "
@@ -60,13 +62,13 @@ TdmLancamentosCartoes::TdmLancamentosCartoes(QObject* parent)
                                                 r[QStringLiteral("TARIFA_P")].toCurrency()));
                     })
         .currency = true;
-    l.addCalculated(QStringLiteral("VALOR_LIQUIDO"), T::Currency,
-                    QStringLiteral("Valor-Tarifas(R$)"), [](const db::RowRef& r) {
-                        const Currency valor = r[QStringLiteral("VALOR")].toCurrency();
-                        return db::Value(valor - Tarifa(valor,
-                                                        r[QStringLiteral("TARIFA_R")].toCurrency(),
-                                                        r[QStringLiteral("TARIFA_P")].toCurrency()));
-                    });
+    l.addCalculated(
+        QStringLiteral("VALOR_LIQUIDO"), T::Currency, QStringLiteral("Valor-Tarifas(R$)"),
+        [](const db::RowRef& r) {
+            const Currency valor = r[QStringLiteral("VALOR")].toCurrency();
+            return db::Value(valor - Tarifa(valor, r[QStringLiteral("TARIFA_R")].toCurrency(),
+                                            r[QStringLiteral("TARIFA_P")].toCurrency()));
+        });
     l.setLabels({{QStringLiteral("SITUACAO_EXTENSO"), QStringLiteral("Situação")},
                  {QStringLiteral("DATA"), QStringLiteral("Data")},
                  {QStringLiteral("DATA_PAGAMENTO"), QStringLiteral("D.Recebimento")},
@@ -88,7 +90,8 @@ TdmLancamentosCartoes& DmLancamentosCartoes() {
 std::vector<TdmLancamentosCartoes::Parcela> TdmLancamentosCartoes::DivideParcelas(
     Currency total, int numeroParcelas, Currency tarifaR, Currency tarifaP,
     const QString& dividirTarifa) {
-    if (numeroParcelas < 1) throw ErroFinanceiro("O número de parcelas precisa ser maior que zero.");
+    if (numeroParcelas < 1)
+        throw ErroFinanceiro("O número de parcelas precisa ser maior que zero.");
     const std::vector<Currency> valores = partes(total, numeroParcelas);
     const bool divide = dividirTarifa == QLatin1String("S");
     const std::vector<Currency> fixas =
@@ -113,11 +116,10 @@ Currency TdmLancamentosCartoes::Tarifa(Currency valor, Currency tarifaR, Currenc
 }
 
 void TdmLancamentosCartoes::GeraLancamento(qint64 idLancamentoCartao, qint64 idCartao,
-                                           const QDate& data, Currency valor,
-                                           const QString& modulo, qint64 idModulo,
-                                           const QString& documento, int numeroParcelas,
-                                           int parcela, Currency tarifaR, Currency tarifaP,
-                                           db::Connection& c) {
+                                           const QDate& data, Currency valor, const QString& modulo,
+                                           qint64 idModulo, const QString& documento,
+                                           int numeroParcelas, int parcela, Currency tarifaR,
+                                           Currency tarifaP, db::Connection& c) {
     db::Query cartao(QStringLiteral("SELECT ai, quitar FROM cartoes WHERE id_cartao = :id_cartao"),
                      c);
     cartao.bind(QStringLiteral("id_cartao"), idCartao);
@@ -162,8 +164,7 @@ void TdmLancamentosCartoes::PagaLancamentoCartao(qint64 idLancamentoCartao,
     const Currency valor = le.value(0).toCurrency();
     const QString situacao = le.value(1).toString();
     const QString documento = le.value(2).toString();
-    const Currency tarifa =
-        Tarifa(valor, le.value(3).toCurrency(), le.value(4).toCurrency());
+    const Currency tarifa = Tarifa(valor, le.value(3).toCurrency(), le.value(4).toCurrency());
     const qint64 idCartao = le.value(5).toInt();
     le.close();
 
@@ -181,14 +182,15 @@ void TdmLancamentosCartoes::PagaLancamentoCartao(qint64 idLancamentoCartao,
         throw ErroFinanceiro("O lançamento de cartão está cancelado.");
     if (situacao == QLatin1String("P")) throw ErroFinanceiro("O lançamento de cartão já foi pago.");
 
-    db::Query::execute(QStringLiteral("UPDATE lancamentos_cartoes SET situacao = 'P', "
-                                      "data_pagamento = :data_pagamento, local_credito = "
-                                      ":local_credito WHERE id_lancamento_cartao = "
-                                      ":id_lancamento_cartao"),
-                       {{QStringLiteral("data_pagamento"), data},
-                        {QStringLiteral("local_credito"), local.isEmpty() ? db::Value() : db::Value(local)},
-                        {QStringLiteral("id_lancamento_cartao"), idLancamentoCartao}},
-                       c);
+    db::Query::execute(
+        QStringLiteral("UPDATE lancamentos_cartoes SET situacao = 'P', "
+                       "data_pagamento = :data_pagamento, local_credito = "
+                       ":local_credito WHERE id_lancamento_cartao = "
+                       ":id_lancamento_cartao"),
+        {{QStringLiteral("data_pagamento"), data},
+         {QStringLiteral("local_credito"), local.isEmpty() ? db::Value() : db::Value(local)},
+         {QStringLiteral("id_lancamento_cartao"), idLancamentoCartao}},
+        c);
 
     const auto lancamento = [&](const QString& texto, Currency quanto, const QString& dc) {
         if (local == QLatin1String("CAI")) {
@@ -203,18 +205,21 @@ void TdmLancamentosCartoes::PagaLancamentoCartao(qint64 idLancamentoCartao,
             try {
                 core::InsereLancamentoCaixa(caixa, c);
             } catch (const std::exception&) {
-                throw ErroFinanceiro("Não foi possível gerar o lançamento de caixa. "
-                                         "Modulo:dmLancamentosCartoes.PagaLancamentoCartao");
+                throw ErroFinanceiro(
+                    "Não foi possível gerar o lançamento de caixa. "
+                    "Modulo:dmLancamentosCartoes.PagaLancamentoCartao");
             }
         } else if (local == QLatin1String("CON")) {
             core::InsereLancamentoConta(
-                core::RetornaProximoIdTravado("lancamentos_contas", "id_lancamento_conta", c), idConta,
-                dc, data, texto + documento, quanto, documento, kLanca, idLancamentoCartao, c);
+                core::RetornaProximoIdTravado("lancamentos_contas", "id_lancamento_conta", c),
+                idConta, dc, data, texto + documento, quanto, documento, kLanca, idLancamentoCartao,
+                c);
         }
     };
     if (tarifa > Currency())
         lancamento(QStringLiteral("Tarifa lanc.cartão, documento:"), tarifa, QStringLiteral("D"));
-    lancamento(QStringLiteral("Recebimento de lanc.cartão, documento:"), valor, QStringLiteral("C"));
+    lancamento(QStringLiteral("Recebimento de lanc.cartão, documento:"), valor,
+               QStringLiteral("C"));
     TdmComissoes::LiberarComissao(idLancamentoCartao, kLanca, c);
     GeraLog(QStringLiteral("Pagamento de lançamento cartão, documento ") + documento);
 }
@@ -231,8 +236,9 @@ void TdmLancamentosCartoes::ExcluirCancelar(qint64 idLancamentoCartao, const QSt
                  c);
     le.bind(QStringLiteral("id_lancamento_cartao"), idLancamentoCartao);
     if (!finance::LeTravado(le))
-        throw ErroFinanceiro("Não foi possível encontrar o lançamento de cartão/convênio, "
-                                 "verifique se o lançamento não foi excluído.");
+        throw ErroFinanceiro(
+            "Não foi possível encontrar o lançamento de cartão/convênio, "
+            "verifique se o lançamento não foi excluído.");
     const QString situacao = le.value(0).toString();
     const qint64 idCartao = le.value(1).toInt();
     const QString documento = le.value(2).toString();

@@ -42,14 +42,15 @@ TdmComissoes::TdmComissoes(QObject* parent) : QObject(parent), CdsComissoes(new 
         "ven.nome AS nome_vendedor FROM comissoes com LEFT OUTER JOIN vendedores ven "
         "ON (com.id_vendedor = ven.id_vendedor) WHERE com.id_comissao = -1"));
     CdsComissoes->setKeyFields({QStringLiteral("ID_COMISSAO")});
-    CdsComissoes->setLabels({{QStringLiteral("DATA"), QStringLiteral("Data Emissão")},
-                             {QStringLiteral("DATA_PAGAMENTO"), QStringLiteral("Data do Pagamento")},
-                             {QStringLiteral("VALOR"), QStringLiteral("Comissão(R$)")},
-                             {QStringLiteral("DOCUMENTO"), QStringLiteral("Documento")},
-                             {QStringLiteral("VALOR_TOTAL"), QStringLiteral("Valor Total")},
-                             {QStringLiteral("SITUACAO_EXTENSO"), QStringLiteral("Situação")},
-                             {QStringLiteral("CODIGO_VENDEDOR"), QStringLiteral("Cód.Vendedor")},
-                             {QStringLiteral("NOME_VENDEDOR"), QStringLiteral("Nome do Vendedor")}});
+    CdsComissoes->setLabels(
+        {{QStringLiteral("DATA"), QStringLiteral("Data Emissão")},
+         {QStringLiteral("DATA_PAGAMENTO"), QStringLiteral("Data do Pagamento")},
+         {QStringLiteral("VALOR"), QStringLiteral("Comissão(R$)")},
+         {QStringLiteral("DOCUMENTO"), QStringLiteral("Documento")},
+         {QStringLiteral("VALOR_TOTAL"), QStringLiteral("Valor Total")},
+         {QStringLiteral("SITUACAO_EXTENSO"), QStringLiteral("Situação")},
+         {QStringLiteral("CODIGO_VENDEDOR"), QStringLiteral("Cód.Vendedor")},
+         {QStringLiteral("NOME_VENDEDOR"), QStringLiteral("Nome do Vendedor")}});
     CdsComissoes->def(QStringLiteral("VALOR")).currency = true;
     CdsComissoes->def(QStringLiteral("VALOR_TOTAL")).currency = true;
     CdsComissoes->def(QStringLiteral("CODIGO_VENDEDOR")).joined = true;
@@ -82,7 +83,8 @@ void TdmComissoes::GeraComissao(qint64 idVendedor, const QDate& data, db::Curren
                        "id_modulo, situacao, documento, valor_total) VALUES (:id_comissao, "
                        ":id_vendedor, :data, :valor, :modulo, :id_modulo, :situacao, :documento, "
                        ":valor_total)"),
-        {{QStringLiteral("id_comissao"), core::RetornaProximoIdTravado("comissoes", "id_comissao", c)},
+        {{QStringLiteral("id_comissao"),
+          core::RetornaProximoIdTravado("comissoes", "id_comissao", c)},
          {QStringLiteral("id_vendedor"), idVendedor},
          {QStringLiteral("data"), data},
          {QStringLiteral("valor"), valor},
@@ -177,16 +179,15 @@ qint64 TdmComissoes::GetIdComissao(qint64 idModulo, const QString& modulo, db::C
 }
 
 void TdmComissoes::LiberarComissao(qint64 idModulo, const QString& modulo, db::Connection& c) {
-    db::Query::execute(QStringLiteral("UPDATE comissoes SET situacao = 'A' WHERE id_modulo = "
-                                      ":id_modulo AND modulo = :modulo AND situacao = 'P'"),
-                       {{QStringLiteral("id_modulo"), idModulo}, {QStringLiteral("modulo"), modulo}},
-                       c);
+    db::Query::execute(
+        QStringLiteral("UPDATE comissoes SET situacao = 'A' WHERE id_modulo = "
+                       ":id_modulo AND modulo = :modulo AND situacao = 'P'"),
+        {{QStringLiteral("id_modulo"), idModulo}, {QStringLiteral("modulo"), modulo}}, c);
 }
 
 bool TdmComissoes::AlterarComissao(qint64 idModulo, const QString& modulo, qint64 idVendedor,
                                    db::Currency valor, db::Currency valorTotal,
-                                   const QString& documento, const QDate& data,
-                                   db::Connection& c) {
+                                   const QString& documento, const QDate& data, db::Connection& c) {
     db::Query le(QStringLiteral("SELECT situacao, id_comissao FROM comissoes WHERE id_modulo = "
                                 ":id_modulo AND modulo = :modulo ORDER BY id_comissao WITH LOCK"),
                  c);

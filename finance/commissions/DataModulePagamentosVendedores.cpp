@@ -44,11 +44,11 @@ TdmPagamentosVendedores& DmPagamentosVendedores() {
     return *dm;
 }
 
-qint64 TdmPagamentosVendedores::Novo(const QDate& data, qint64 idVendedor,
-                                     const QString& historico, db::Currency valor,
-                                     const QString& observacoes, const QString& modulo,
-                                     qint64 idModulo, const QString& formaPagamento,
-                                     qint64 idContaCheque, db::Connection& c) {
+qint64 TdmPagamentosVendedores::Novo(const QDate& data, qint64 idVendedor, const QString& historico,
+                                     db::Currency valor, const QString& observacoes,
+                                     const QString& modulo, qint64 idModulo,
+                                     const QString& formaPagamento, qint64 idContaCheque,
+                                     db::Connection& c) {
     db::Query vendedor(
         QStringLiteral("SELECT nome FROM vendedores WHERE id_vendedor = :id_vendedor"), c);
     vendedor.bind(QStringLiteral("id_vendedor"), idVendedor);
@@ -92,8 +92,8 @@ qint64 TdmPagamentosVendedores::Novo(const QDate& data, qint64 idVendedor,
         }
     } else if (formaPagamento == QLatin1String("CON")) {
         core::InsereLancamentoConta(
-            core::RetornaProximoIdTravado("lancamentos_contas", "id_lancamento_conta", c), idContaCheque,
-            QStringLiteral("D"), data, texto, valor, QString(), kPagve, id, c);
+            core::RetornaProximoIdTravado("lancamentos_contas", "id_lancamento_conta", c),
+            idContaCheque, QStringLiteral("D"), data, texto, valor, QString(), kPagve, id, c);
     }
     return id;
 }

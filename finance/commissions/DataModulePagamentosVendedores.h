@@ -32,8 +32,7 @@ public:
     // Deletes the payment with its money row (a cleared cheque takes its bank debit along).
     // Key 0 throws "lançamento para exclusão não foi selecionado."; a key not in the table
     // deletes nothing.
-    static void Excluir(qint64 idPagamentoVendedor,
-                        db::Connection& c = db::Connection::instance());
+    static void Excluir(qint64 idPagamentoVendedor, db::Connection& c = db::Connection::instance());
 
     // The payment written for the pair; 0 when none.
     static qint64 GetIdPagamentoVendedor(qint64 idModulo, const QString& modulo,

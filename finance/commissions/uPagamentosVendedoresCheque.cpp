@@ -132,8 +132,7 @@ void TfPagamentosVendedoresCheque::LimpaCampos() {
 
 void TfPagamentosVendedoresCheque::DetalhaConta() {
     const qint64 id = cbContas->currentKey();
-    if (id <= 0 || !CdsContas->isActive() ||
-        !CdsContas->locate(QStringLiteral("ID_CONTA"), id)) {
+    if (id <= 0 || !CdsContas->isActive() || !CdsContas->locate(QStringLiteral("ID_CONTA"), id)) {
         lbDetalhesConta->clear();
         lbDetalhesSaldo->clear();
         return;
@@ -155,8 +154,8 @@ bool TfPagamentosVendedoresCheque::CodigoEmUso() {
     if (!core::VerificaCodigoEmUso("cheques_emitidos", core::ConverteTextoInteiro(edCodigo->text()),
                                    "id_cheque_emitido", IDChequeEmitido))
         return false;
-    ExibeAviso(
-        QStringLiteral("O código digitado já pertence a outro cheque emitido, escolha outro código."));
+    ExibeAviso(QStringLiteral(
+        "O código digitado já pertence a outro cheque emitido, escolha outro código."));
     edCodigo->clear();
     edCodigo->setFocus();
     return true;
@@ -168,8 +167,9 @@ void TfPagamentosVendedoresCheque::edCodigoExit() {
 
 void TfPagamentosVendedoresCheque::btnGravarClick() {
     if (edCodigo->text().trimmed().isEmpty()) {
-        ExibeMensagem(QStringLiteral("O campo do código precisa ser preenchido, preencha o campo "
-                                     "do código e tente novamente."));
+        ExibeMensagem(
+            QStringLiteral("O campo do código precisa ser preenchido, preencha o campo "
+                           "do código e tente novamente."));
         edCodigo->setFocus();
         return;
     }

@@ -53,7 +53,9 @@ QString hoje() {
 }  // namespace
 
 TDmContasReceber::TDmContasReceber(QObject* parent)
-    : QObject(parent), CdsContasReceber(new db::DataSet(this)), CdsQuitaVarias(new db::DataSet(this)) {
+    : QObject(parent),
+      CdsContasReceber(new db::DataSet(this)),
+      CdsQuitaVarias(new db::DataSet(this)) {
     db::DataSet& l = *CdsContasReceber;
     l.setCommandText(QStringLiteral(
         "SELECT rec.id_conta_receber, rec.id_contas_receber, rec.lancamento, rec.data_emissao, "
@@ -78,26 +80,28 @@ TDmContasReceber::TDmContasReceber(QObject* parent)
         "LEFT OUTER JOIN vendedores ven ON (rec.id_vendedor = ven.id_vendedor) "
         "WHERE rec.id_conta_receber = -1"));
     l.setKeyFields({QStringLiteral("ID_CONTA_RECEBER")});
-    for (const char* f : {"DESCRICAO_TIPO_DOCUMENTO", "CODIGO_CLIENTE", "NOME_CLIENTE",
-                          "DESCRICAO_GRUPO", "DESCRICAO_SUBGRUPO", "CODIGO_VENDEDOR",
-                          "NOME_VENDEDOR", "SITUACAO_EXTENSO"})
+    for (const char* f :
+         {"DESCRICAO_TIPO_DOCUMENTO", "CODIGO_CLIENTE", "NOME_CLIENTE", "DESCRICAO_GRUPO",
+          "DESCRICAO_SUBGRUPO", "CODIGO_VENDEDOR", "NOME_VENDEDOR", "SITUACAO_EXTENSO"})
         l.def(QString::fromLatin1(f)).joined = true;
-    l.setLabels({{QStringLiteral("LANCAMENTO"), QStringLiteral("Lançamento")},
-                 {QStringLiteral("DATA_EMISSAO"), QStringLiteral("D.Emissão")},
-                 {QStringLiteral("VALOR"), QStringLiteral("Valor da Parcela")},
-                 {QStringLiteral("DATA_VENCIMENTO"), QStringLiteral("D.Vencimento")},
-                 {QStringLiteral("DATA_ULTIMO_RECEBIMENTO"), QStringLiteral("D.Último Recebimento")},
-                 {QStringLiteral("VALOR_RECEBIDO"), QStringLiteral("Valor Recebido")},
-                 {QStringLiteral("HISTORICO"), QStringLiteral("Histórico")},
-                 {QStringLiteral("DOCUMENTO"), QStringLiteral("Documento")},
-                 {QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("Cód.Cliente")},
-                 {QStringLiteral("NOME_CLIENTE"), QStringLiteral("Nome/Razão Social do Cliente")},
-                 {QStringLiteral("SITUACAO_EXTENSO"), QStringLiteral("Situação")}});
+    l.setLabels(
+        {{QStringLiteral("LANCAMENTO"), QStringLiteral("Lançamento")},
+         {QStringLiteral("DATA_EMISSAO"), QStringLiteral("D.Emissão")},
+         {QStringLiteral("VALOR"), QStringLiteral("Valor da Parcela")},
+         {QStringLiteral("DATA_VENCIMENTO"), QStringLiteral("D.Vencimento")},
+         {QStringLiteral("DATA_ULTIMO_RECEBIMENTO"), QStringLiteral("D.Último Recebimento")},
+         {QStringLiteral("VALOR_RECEBIDO"), QStringLiteral("Valor Recebido")},
+         {QStringLiteral("HISTORICO"), QStringLiteral("Histórico")},
+         {QStringLiteral("DOCUMENTO"), QStringLiteral("Documento")},
+         {QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("Cód.Cliente")},
+         {QStringLiteral("NOME_CLIENTE"), QStringLiteral("Nome/Razão Social do Cliente")},
+         {QStringLiteral("SITUACAO_EXTENSO"), QStringLiteral("Situação")}});
     for (const char* f : {"VALOR", "VALOR_RECEBIDO", "DESCONTO", "ACRESCIMO", "JUROS_RECEBIDO",
                           "MULTA_RECEBIDA", "VALOR_A_RECEBER_JUROS", "VALOR_A_RECEBER_MULTA"})
         l.def(QString::fromLatin1(f)).currency = true;
     l.addCalculated(QStringLiteral("VALOR_A_RECEBER"), T::Currency,
-                    QStringLiteral("Valor a Receber"), [](const db::RowRef& r) {
+                    QStringLiteral("Valor a Receber"),
+                    [](const db::RowRef& r) {
                         return valorAReceber(r, r[QStringLiteral("SITUACAO")].toString(), hoje());
                     })
         .currency = true;
@@ -128,7 +132,8 @@ TDmContasReceber::TDmContasReceber(QObject* parent)
     for (const char* f : {"VALOR", "VALOR_RECEBIDO", "DESCONTO", "ACRESCIMO"})
         q.def(QString::fromLatin1(f)).currency = true;
     q.addCalculated(QStringLiteral("VALOR_A_RECEBER"), T::Currency,
-                    QStringLiteral("Valor a Receber"), [this](const db::RowRef& r) {
+                    QStringLiteral("Valor a Receber"),
+                    [this](const db::RowRef& r) {
                         return valorAReceber(r, QStringLiteral("A"), DataQuitaVarias);
                     })
         .currency = true;

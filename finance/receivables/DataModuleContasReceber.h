@@ -1,6 +1,6 @@
 #pragma once
-#include <QObject>
 #include <QDate>
+#include <QObject>
 #include <QString>
 
 #include "platform/db/Connection.h"

@@ -16,15 +16,18 @@ IMaster* master() {
     static IMaster* m = fb_get_master_interface();
     return m;
 }
-IUtil* util() { return master()->getUtilInterface(); }
+IUtil* util() {
+    return master()->getUtilInterface();
+}
 
 static_assert(Error::UpdateConflict == isc_update_conflict);
 
 // A server passes the system's error on as its text only (a Linux server's wording).
 static int systemErrorOfText(const char* text) {
-    static const std::pair<const char*, int> known[] = {
-        {"No such file or directory", ENOENT}, {"Not a directory", ENOTDIR},
-        {"Permission denied", EACCES},         {"Read-only file system", EROFS}};
+    static const std::pair<const char*, int> known[] = {{"No such file or directory", ENOENT},
+                                                        {"Not a directory", ENOTDIR},
+                                                        {"Permission denied", EACCES},
+                                                        {"Read-only file system", EROFS}};
     for (const auto& [t, err] : known)
         if (text && qstrcmp(text, t) == 0) return err;
     return 0;
@@ -41,10 +44,13 @@ Error toError(const FbException& e) {
     for (const ISC_STATUS* p = v; p && *p != isc_arg_end; p += 2) {
         if (p[0] == isc_arg_gds) codes.push_back(long(p[1]));
         if (p[0] == isc_arg_unix && !systemError) systemError = int(p[1]);
-        if (p[0] == isc_arg_interpreted && !systemError) systemError = systemErrorOfText(reinterpret_cast<const char*>(p[1]));
+        if (p[0] == isc_arg_interpreted && !systemError)
+            systemError = systemErrorOfText(reinterpret_cast<const char*>(p[1]));
         if (p[0] == isc_arg_gds && p[1] == isc_transliteration_failed) {
-            text = QStringLiteral("O texto contém um caractere que o banco de dados não aceita "
-                                  "(fora do conjunto de caracteres WIN1252). ") + text;
+            text = QStringLiteral(
+                       "O texto contém um caractere que o banco de dados não aceita "
+                       "(fora do conjunto de caracteres WIN1252). ") +
+                   text;
             code = isc_transliteration_failed;
             break;
         }
@@ -64,22 +70,25 @@ bool isConnectionLost(const Error& e) {
         case isc_lost_db_connection:
         case isc_shutdown:
         case isc_att_shutdown:
-        case isc_conn_lost:
-            return true;
-        default:
-            return false;
+        case isc_conn_lost: return true;
+        default: return false;
     }
 }
 
 Error brokenTransaction() {
-    return Error(QStringLiteral("A conexão com o banco de dados foi perdida durante a gravação; "
-                                "nada foi gravado. Tente novamente."));
+    return Error(
+        QStringLiteral("A conexão com o banco de dados foi perdida durante a gravação; "
+                       "nada foi gravado. Tente novamente."));
 }
 
 static const unsigned char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
                                      isc_tpb_rec_version, isc_tpb_wait};
-const unsigned char* tpb() { return kTpb; }
-unsigned tpbLength() { return sizeof kTpb; }
+const unsigned char* tpb() {
+    return kTpb;
+}
+unsigned tpbLength() {
+    return sizeof kTpb;
+}
 
 }  // namespace fb
 
@@ -92,7 +101,8 @@ QByteArray dpbFor(const ConnectionParams& p, bool create, ForcedWrites fw = Forc
     IXpbBuilder* b = fb::util()->getXpbBuilder(&s.st, IXpbBuilder::DPB, nullptr, 0);
     b->insertString(&s.st, isc_dpb_user_name, p.user.toUtf8().constData());
     b->insertString(&s.st, isc_dpb_password, p.password.toUtf8().constData());
-    if (!p.role.isEmpty()) b->insertString(&s.st, isc_dpb_sql_role_name, p.role.toUtf8().constData());
+    if (!p.role.isEmpty())
+        b->insertString(&s.st, isc_dpb_sql_role_name, p.role.toUtf8().constData());
     // The connection speaks UTF8 so Qt strings cross unchanged; the database keeps WIN1252.
     b->insertString(&s.st, isc_dpb_lc_ctype, "UTF8");
     b->insertInt(&s.st, isc_dpb_sql_dialect, 3);
@@ -101,8 +111,10 @@ QByteArray dpbFor(const ConnectionParams& p, bool create, ForcedWrites fw = Forc
         b->insertInt(&s.st, isc_dpb_set_db_sql_dialect, 3);
         b->insertInt(&s.st, isc_dpb_page_size, 8192);
     }
-    if (fw != ForcedWrites::Keep) b->insertInt(&s.st, isc_dpb_force_write, fw == ForcedWrites::On ? 1 : 0);
-    QByteArray out(reinterpret_cast<const char*>(b->getBuffer(&s.st)), int(b->getBufferLength(&s.st)));
+    if (fw != ForcedWrites::Keep)
+        b->insertInt(&s.st, isc_dpb_force_write, fw == ForcedWrites::On ? 1 : 0);
+    QByteArray out(reinterpret_cast<const char*>(b->getBuffer(&s.st)),
+                   int(b->getBufferLength(&s.st)));
     b->dispose();
     return out;
 }
@@ -144,7 +156,9 @@ void ConnectionImpl::releaseAttachment() noexcept {
 }
 
 Connection::Connection() : d_(std::make_unique<ConnectionImpl>()) {}
-Connection::~Connection() { close(); }
+Connection::~Connection() {
+    close();
+}
 
 Connection& Connection::instance() {
     static Connection c;
@@ -221,17 +235,26 @@ void Connection::close() noexcept {
     d_->releaseAttachment();
 }
 
-bool Connection::isOpen() const { return d_->att != nullptr; }
+bool Connection::isOpen() const {
+    return d_->att != nullptr;
+}
 
 void Connection::ensureOpen() {
     if (d_->att) return;
-    if (!d_->everOpened) throw Error(QStringLiteral("A conexão com o banco de dados não foi configurada."));
+    if (!d_->everOpened)
+        throw Error(QStringLiteral("A conexão com o banco de dados não foi configurada."));
     open(d_->params);
 }
 
-const ConnectionParams& Connection::params() const { return d_->params; }
-bool Connection::inTransaction() const { return d_->active != nullptr; }
-Transaction* Connection::activeTransaction() const { return d_->active; }
+const ConnectionParams& Connection::params() const {
+    return d_->params;
+}
+bool Connection::inTransaction() const {
+    return d_->active != nullptr;
+}
+Transaction* Connection::activeTransaction() const {
+    return d_->active;
+}
 
 void shutdownEngine() {
     fb::StatusHolder s;
@@ -250,10 +273,16 @@ Transaction::Transaction(Connection& c) : conn_(c) {
     c.d_->active = this;
 }
 
-Transaction::~Transaction() { rollback(); }
+Transaction::~Transaction() {
+    rollback();
+}
 
-bool Transaction::isActive() const { return tra_ != nullptr; }
-void* Transaction::handle() const { return tra_; }
+bool Transaction::isActive() const {
+    return tra_ != nullptr;
+}
+void* Transaction::handle() const {
+    return tra_;
+}
 
 void Transaction::commit() {
     if (broken_) throw fb::brokenTransaction();

@@ -33,9 +33,9 @@ private:
 };
 
 struct ConnectionParams {
-    QString database;           // "/folder/corvane.fdb" or "host:/folder/corvane.fdb"
+    QString database;  // "/folder/corvane.fdb" or "host:/folder/corvane.fdb"
     QString user = "SYSDBA";
-    QString password;           // never logged or shown
+    QString password;  // never logged or shown
     QString role;
     bool commitRetaining = false;
 };
@@ -58,7 +58,7 @@ public:
     void open(const ConnectionParams& p);  // closes first; throws Error
     void close() noexcept;
     bool isOpen() const;
-    void ensureOpen();                     // reopens with the last parameters
+    void ensureOpen();  // reopens with the last parameters
     const ConnectionParams& params() const;
 
     bool inTransaction() const;  // also while a broken transaction is still in scope

@@ -19,24 +19,15 @@ const Value& nullValue() {
 Value coerce(const Value& v, Value::Type t) {
     if (v.isNull() || v.type() == t) return v;
     switch (t) {
-        case Value::Type::Int:
-            return v.toInt();
-        case Value::Type::Currency:
-            return v.toCurrency();
-        case Value::Type::Double:
-            return v.toDouble();
-        case Value::Type::Text:
-            return v.toString();
-        case Value::Type::Date:
-            return v.toDate();
-        case Value::Type::Time:
-            return v.toTime();
-        case Value::Type::DateTime:
-            return v.toDateTime();
-        case Value::Type::Blob:
-            return v.toBytes();
-        case Value::Type::Null:
-            return v;
+        case Value::Type::Int: return v.toInt();
+        case Value::Type::Currency: return v.toCurrency();
+        case Value::Type::Double: return v.toDouble();
+        case Value::Type::Text: return v.toString();
+        case Value::Type::Date: return v.toDate();
+        case Value::Type::Time: return v.toTime();
+        case Value::Type::DateTime: return v.toDateTime();
+        case Value::Type::Blob: return v.toBytes();
+        case Value::Type::Null: return v;
     }
     return v;
 }

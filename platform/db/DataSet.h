@@ -184,8 +184,7 @@ public:
     // parameterised statements; joined, calculated and expression fields are left out. Runs in
     // the caller's transaction, or in its own one that is rolled back when there are more than
     // maxErrors errors. Returns the number of rows that failed; they stay in the log.
-    int applyUpdates(SqlName table, UpdateMode mode = UpdateMode::WhereKeyOnly,
-                     int maxErrors = 0);
+    int applyUpdates(SqlName table, UpdateMode mode = UpdateMode::WhereKeyOnly, int maxErrors = 0);
     const QString& lastApplyError() const { return applyError_; }
 
     // While disabled, moves and changes are not announced; enabling announces a reset.

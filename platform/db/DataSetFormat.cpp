@@ -159,9 +159,7 @@ QString qtDateFormat(const QString& f) {
                                  : QString(std::min(run, 4), QLatin1Char('M'));
                 afterHour = false;
                 break;
-            case 'y':
-                out += run <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
-                break;
+            case 'y': out += run <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy"); break;
             case 'h':
                 out += QString(std::min(run, 2), QLatin1Char('H'));
                 afterHour = true;
@@ -174,9 +172,7 @@ QString qtDateFormat(const QString& f) {
                 out += QString(std::min(run, 2), QLatin1Char('s'));
                 afterHour = false;
                 break;
-            case 'z':
-                out += QStringLiteral("zzz");
-                break;
+            case 'z': out += QStringLiteral("zzz"); break;
             default:
                 if (c.isLetter() || c == QLatin1Char('\'')) {
                     out += QLatin1Char('\'') + QString(run, f[i - 1]) + QLatin1Char('\'');
@@ -213,17 +209,10 @@ QString formatNumber(const Value& v, const QString& format) {
 QString formatDateTime(const Value& v, const QString& format) {
     QDateTime dt;
     switch (v.type()) {
-        case Value::Type::Date:
-            dt = QDateTime(*v.get<QDate>(), QTime(0, 0));
-            break;
-        case Value::Type::Time:
-            dt = QDateTime(QDate(1899, 12, 30), *v.get<QTime>());
-            break;
-        case Value::Type::DateTime:
-            dt = *v.get<QDateTime>();
-            break;
-        default:
-            return v.toString();
+        case Value::Type::Date: dt = QDateTime(*v.get<QDate>(), QTime(0, 0)); break;
+        case Value::Type::Time: dt = QDateTime(QDate(1899, 12, 30), *v.get<QTime>()); break;
+        case Value::Type::DateTime: dt = *v.get<QDateTime>(); break;
+        default: return v.toString();
     }
     return dt.toString(qtDateFormat(format));
 }
@@ -238,17 +227,14 @@ QString formatValue(const Value& v, const FieldDef& f) {
     }
     if (f.currency && isNumber(v)) return formatNumber(v, QStringLiteral("%.2m"));
     switch (t) {
-        case Value::Type::Currency:
-            return trimmedGeneral(*v.get<Currency>());
+        case Value::Type::Currency: return trimmedGeneral(*v.get<Currency>());
         case Value::Type::DateTime: {
             const QDateTime& d = *v.get<QDateTime>();
             if (d.time() == QTime(0, 0)) return d.date().toString(QStringLiteral("dd/MM/yyyy"));
             return d.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
         }
-        case Value::Type::Blob:
-            return QStringLiteral("(BLOB)");
-        default:
-            return v.toString();
+        case Value::Type::Blob: return QStringLiteral("(BLOB)");
+        default: return v.toString();
     }
 }
 

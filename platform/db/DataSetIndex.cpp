@@ -63,16 +63,11 @@ int compareCells(const Value& a, const Value& b) {
     if (a.isNull() || b.isNull()) return int(!a.isNull()) - int(!b.isNull());
     if (a.type() == b.type()) {
         switch (a.type()) {
-            case Value::Type::Int:
-                return cmp(*a.get<qint64>(), *b.get<qint64>());
-            case Value::Type::Currency:
-                return cmp(*a.get<Currency>(), *b.get<Currency>());
-            case Value::Type::Double:
-                return cmp(*a.get<double>(), *b.get<double>());
-            case Value::Type::Text:
-                return compareText(*a.get<QString>(), *b.get<QString>());
-            default:
-                break;
+            case Value::Type::Int: return cmp(*a.get<qint64>(), *b.get<qint64>());
+            case Value::Type::Currency: return cmp(*a.get<Currency>(), *b.get<Currency>());
+            case Value::Type::Double: return cmp(*a.get<double>(), *b.get<double>());
+            case Value::Type::Text: return compareText(*a.get<QString>(), *b.get<QString>());
+            default: break;
         }
     }
     return Value::compare(a, b);

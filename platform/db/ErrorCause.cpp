@@ -46,7 +46,9 @@ Cause ofSystemError(int err) {
 
 Cause causeOf(const Error& e) {
     const std::vector<long>& codes = e.codes();
-    const auto has = [&codes](long code) { return std::find(codes.begin(), codes.end(), code) != codes.end(); };
+    const auto has = [&codes](long code) {
+        return std::find(codes.begin(), codes.end(), code) != codes.end();
+    };
     for (const CodeCause& c : codeCauses)
         if (has(c.code)) return c.cause;
     if (!has(isc_io_error)) return Cause::Other;
@@ -59,20 +61,29 @@ Cause causeOf(const Error& e) {
 QString causeText(Cause cause) {
     switch (cause) {
         case Cause::Other: return {};
-        case Cause::FileMissing: return QStringLiteral("O arquivo do banco de dados não foi encontrado na pasta indicada.");
+        case Cause::FileMissing:
+            return QStringLiteral(
+                "O arquivo do banco de dados não foi encontrado na pasta indicada.");
         case Cause::NotADatabase:
-            return QStringLiteral("O arquivo encontrado não é um banco de dados válido (está danificado ou é de outro tipo).");
+            return QStringLiteral(
+                "O arquivo encontrado não é um banco de dados válido (está danificado ou é de "
+                "outro tipo).");
         case Cause::NoPermission:
-            return QStringLiteral("Sem permissão para abrir o arquivo do banco de dados para leitura e gravação "
-                                  "(verifique as permissões do arquivo e da pasta).");
+            return QStringLiteral(
+                "Sem permissão para abrir o arquivo do banco de dados para leitura e gravação "
+                "(verifique as permissões do arquivo e da pasta).");
         case Cause::InUse:
-            return QStringLiteral("O arquivo do banco de dados está em uso por outro programa (por exemplo, um "
-                                  "servidor Firebird que já o abriu).");
-        case Cause::Login: return QStringLiteral("O usuário ou a senha do banco de dados não foram aceitos.");
+            return QStringLiteral(
+                "O arquivo do banco de dados está em uso por outro programa (por exemplo, um "
+                "servidor Firebird que já o abriu).");
+        case Cause::Login:
+            return QStringLiteral("O usuário ou a senha do banco de dados não foram aceitos.");
         case Cause::Unreachable:
-            return QStringLiteral("Não foi possível conectar ao servidor do banco de dados (verifique o nome do "
-                                  "servidor, a rede e se o servidor está ligado).");
-        case Cause::ConnectionLost: return QStringLiteral("A conexão com o servidor do banco de dados foi perdida.");
+            return QStringLiteral(
+                "Não foi possível conectar ao servidor do banco de dados (verifique o nome do "
+                "servidor, a rede e se o servidor está ligado).");
+        case Cause::ConnectionLost:
+            return QStringLiteral("A conexão com o servidor do banco de dados foi perdida.");
     }
     return {};
 }

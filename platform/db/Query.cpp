@@ -40,7 +40,9 @@ Value::Type typeOf(unsigned sqlType, int scale, int subType) {
 QTime timeFrom(ISC_TIME t) {
     return QTime::fromMSecsSinceStartOfDay(int(t / 10));  // engine time is in 1/10000 s
 }
-ISC_TIME timeTo(QTime t) { return ISC_TIME(t.msecsSinceStartOfDay()) * 10; }
+ISC_TIME timeTo(QTime t) {
+    return ISC_TIME(t.msecsSinceStartOfDay()) * 10;
+}
 
 QString decodeText(const char* p, int bytes, unsigned charSet) {
     if (charSet == kUtf8 || charSet == 3) return QString::fromUtf8(p, bytes);
@@ -183,7 +185,8 @@ struct QueryImpl {
         row.assign(n, Value());
     }
 
-    static void setFixed(IMetadataBuilder* b, fb::Status& st, unsigned i, unsigned type, unsigned len) {
+    static void setFixed(IMetadataBuilder* b, fb::Status& st, unsigned i, unsigned type,
+                         unsigned len) {
         b->setType(&st, i, type + 1);
         b->setLength(&st, i, len);
     }
@@ -201,9 +204,13 @@ struct QueryImpl {
         for (unsigned i = 0; i < n; ++i) {
             const Value& v = params[parsed.order[i]];
             switch (v.type()) {
-                case Value::Type::Null: break;  // keep the engine's type, flag null
+                case Value::Type::Null:
+                    break;  // keep the engine's type, flag null
                 // The builder keeps the engine's length: every coerced type sets its own.
-                case Value::Type::Int: setFixed(b, st, i, SQL_INT64, 8); b->setScale(&st, i, 0); break;
+                case Value::Type::Int:
+                    setFixed(b, st, i, SQL_INT64, 8);
+                    b->setScale(&st, i, 0);
+                    break;
                 case Value::Type::Currency:
                     setFixed(b, st, i, SQL_INT64, 8);
                     b->setScale(&st, i, -Currency::Decimals);
@@ -242,11 +249,31 @@ struct QueryImpl {
             *nullFlag = v.isNull() ? -1 : 0;
             switch (v.type()) {
                 case Value::Type::Null: break;
-                case Value::Type::Int: { qint64 x = v.toInt(); std::memcpy(p, &x, 8); break; }
-                case Value::Type::Currency: { qint64 x = v.toCurrency().scaled(); std::memcpy(p, &x, 8); break; }
-                case Value::Type::Double: { double x = v.toDouble(); std::memcpy(p, &x, 8); break; }
-                case Value::Type::Date: { ISC_DATE d = ISC_DATE(kEpoch.daysTo(v.toDate())); std::memcpy(p, &d, 4); break; }
-                case Value::Type::Time: { ISC_TIME t = timeTo(v.toTime()); std::memcpy(p, &t, 4); break; }
+                case Value::Type::Int: {
+                    qint64 x = v.toInt();
+                    std::memcpy(p, &x, 8);
+                    break;
+                }
+                case Value::Type::Currency: {
+                    qint64 x = v.toCurrency().scaled();
+                    std::memcpy(p, &x, 8);
+                    break;
+                }
+                case Value::Type::Double: {
+                    double x = v.toDouble();
+                    std::memcpy(p, &x, 8);
+                    break;
+                }
+                case Value::Type::Date: {
+                    ISC_DATE d = ISC_DATE(kEpoch.daysTo(v.toDate()));
+                    std::memcpy(p, &d, 4);
+                    break;
+                }
+                case Value::Type::Time: {
+                    ISC_TIME t = timeTo(v.toTime());
+                    std::memcpy(p, &t, 4);
+                    break;
+                }
                 case Value::Type::DateTime: {
                     const QDateTime dt = v.toDateTime();
                     ISC_TIMESTAMP ts{ISC_DATE(kEpoch.daysTo(dt.date())), timeTo(dt.time())};
@@ -281,7 +308,8 @@ struct QueryImpl {
 
     QByteArray readBlob(fb::Status& st, const ISC_QUAD& id) {
         QByteArray out;
-        IBlob* blob = conn->impl().att->openBlob(&st, curTra, const_cast<ISC_QUAD*>(&id), 0, nullptr);
+        IBlob* blob =
+            conn->impl().att->openBlob(&st, curTra, const_cast<ISC_QUAD*>(&id), 0, nullptr);
         char chunk[32768];
         for (;;) {
             unsigned got = 0;
@@ -305,12 +333,16 @@ struct QueryImpl {
             }
             const char* p = base + outOffset[i];
             const int scale = outScale[i];
-            auto integer = [&](qint64 x) { row[i] = scale < 0 ? Value(Currency::fromMantissa(x, scale)) : Value(x); };
+            auto integer = [&](qint64 x) {
+                row[i] = scale < 0 ? Value(Currency::fromMantissa(x, scale)) : Value(x);
+            };
             switch (outType[i]) {
                 case SQL_TEXT: {
-                    // A UTF8 CHAR(n) comes padded to 4n bytes: keep its n characters, blanks included.
+                    // A UTF8 CHAR(n) comes padded to 4n bytes: keep its n characters, blanks
+                    // included.
                     QString s = decodeText(p, int(outLength[i]), outCharSet[i]);
-                    if (outCharSet[i] == kUtf8 && s.size() > columns[i].length) s.truncate(columns[i].length);
+                    if (outCharSet[i] == kUtf8 && s.size() > columns[i].length)
+                        s.truncate(columns[i].length);
                     row[i] = s;
                     break;
                 }
@@ -320,27 +352,65 @@ struct QueryImpl {
                     row[i] = decodeText(p + 2, len, outCharSet[i]);
                     break;
                 }
-                case SQL_SHORT: { short x; std::memcpy(&x, p, 2); integer(x); break; }
-                case SQL_LONG: { ISC_LONG x; std::memcpy(&x, p, 4); integer(x); break; }
-                case SQL_INT64: { qint64 x; std::memcpy(&x, p, 8); integer(x); break; }
+                case SQL_SHORT: {
+                    short x;
+                    std::memcpy(&x, p, 2);
+                    integer(x);
+                    break;
+                }
+                case SQL_LONG: {
+                    ISC_LONG x;
+                    std::memcpy(&x, p, 4);
+                    integer(x);
+                    break;
+                }
+                case SQL_INT64: {
+                    qint64 x;
+                    std::memcpy(&x, p, 8);
+                    integer(x);
+                    break;
+                }
                 case SQL_BOOLEAN: row[i] = qint64(*p ? 1 : 0); break;
-                case SQL_FLOAT: { float x; std::memcpy(&x, p, 4); row[i] = double(x); break; }
+                case SQL_FLOAT: {
+                    float x;
+                    std::memcpy(&x, p, 4);
+                    row[i] = double(x);
+                    break;
+                }
                 case SQL_DOUBLE:
-                case SQL_D_FLOAT: { double x; std::memcpy(&x, p, 8); row[i] = x; break; }
-                case SQL_TYPE_DATE: { ISC_DATE d; std::memcpy(&d, p, 4); row[i] = kEpoch.addDays(d); break; }
-                case SQL_TYPE_TIME: { ISC_TIME t; std::memcpy(&t, p, 4); row[i] = timeFrom(t); break; }
+                case SQL_D_FLOAT: {
+                    double x;
+                    std::memcpy(&x, p, 8);
+                    row[i] = x;
+                    break;
+                }
+                case SQL_TYPE_DATE: {
+                    ISC_DATE d;
+                    std::memcpy(&d, p, 4);
+                    row[i] = kEpoch.addDays(d);
+                    break;
+                }
+                case SQL_TYPE_TIME: {
+                    ISC_TIME t;
+                    std::memcpy(&t, p, 4);
+                    row[i] = timeFrom(t);
+                    break;
+                }
                 case SQL_TIMESTAMP: {
                     ISC_TIMESTAMP ts;
                     std::memcpy(&ts, p, sizeof ts);
-                    row[i] = QDateTime(kEpoch.addDays(ts.timestamp_date), timeFrom(ts.timestamp_time));
+                    row[i] =
+                        QDateTime(kEpoch.addDays(ts.timestamp_date), timeFrom(ts.timestamp_time));
                     break;
                 }
                 case SQL_BLOB: {
                     ISC_QUAD id;
                     std::memcpy(&id, p, sizeof id);
                     QByteArray data = readBlob(st, id);
-                    if (outSubType[i] == 1) row[i] = QString::fromUtf8(data);
-                    else row[i] = data;
+                    if (outSubType[i] == 1)
+                        row[i] = QString::fromUtf8(data);
+                    else
+                        row[i] = data;
                     break;
                 }
                 default: row[i] = Value(); break;
@@ -369,12 +439,15 @@ Query& Query::bind(const QString& name, const Value& v) {
 
 Query& Query::bind(int position, const Value& v) {
     if (position < 0 || size_t(position) >= d_->params.size())
-        throw Error(QStringLiteral("Parâmetro inexistente no comando SQL: ") + QString::number(position));
+        throw Error(QStringLiteral("Parâmetro inexistente no comando SQL: ") +
+                    QString::number(position));
     d_->params[size_t(position)] = v;
     return *this;
 }
 
-QStringList Query::paramNames() const { return d_->parsed.names; }
+QStringList Query::paramNames() const {
+    return d_->parsed.names;
+}
 
 void Query::exec() {
     close();
@@ -448,7 +521,9 @@ bool Query::next() {
     }
 }
 
-const Value& Query::value(int column) const { return d_->row.at(size_t(column)); }
+const Value& Query::value(int column) const {
+    return d_->row.at(size_t(column));
+}
 
 const Value& Query::value(const QString& column) const {
     for (size_t i = 0; i < d_->columns.size(); ++i)
@@ -456,10 +531,18 @@ const Value& Query::value(const QString& column) const {
     throw Error(QStringLiteral("Campo inexistente no resultado: ") + column);
 }
 
-int Query::columnCount() const { return int(d_->columns.size()); }
-const std::vector<ColumnInfo>& Query::columns() const { return d_->columns; }
-int Query::rowsAffected() const { return d_->affected; }
-void Query::close() { d_->closeCursor(true); }
+int Query::columnCount() const {
+    return int(d_->columns.size());
+}
+const std::vector<ColumnInfo>& Query::columns() const {
+    return d_->columns;
+}
+int Query::rowsAffected() const {
+    return d_->affected;
+}
+void Query::close() {
+    d_->closeCursor(true);
+}
 
 Value Query::scalar() {
     exec();
@@ -468,7 +551,8 @@ Value Query::scalar() {
     return v;
 }
 
-void Query::execute(const QString& sql, std::initializer_list<std::pair<QString, Value>> params, Connection& c) {
+void Query::execute(const QString& sql, std::initializer_list<std::pair<QString, Value>> params,
+                    Connection& c) {
     Query q(sql, c);
     for (const auto& [k, v] : params) q.bind(k, v);
     q.exec();

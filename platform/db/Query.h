@@ -11,12 +11,12 @@ namespace db {
 
 // What a result column is, as described by the engine.
 struct ColumnInfo {
-    QString name;        // alias (upper case as the engine reports it)
-    QString relation;    // table the column comes from, empty for expressions
-    QString field;       // column in that table
+    QString name;      // alias (upper case as the engine reports it)
+    QString relation;  // table the column comes from, empty for expressions
+    QString field;     // column in that table
     Value::Type type = Value::Type::Null;
-    int scale = 0;       // decimals of a NUMERIC/DECIMAL
-    int length = 0;      // characters of a CHAR/VARCHAR
+    int scale = 0;   // decimals of a NUMERIC/DECIMAL
+    int length = 0;  // characters of a CHAR/VARCHAR
     bool nullable = true;
     bool textBlob = false;
 };
@@ -39,17 +39,18 @@ public:
 
     // Runs the statement. A SELECT then yields rows through next(); anything else is done.
     void exec();
-    bool next();                 // false at the end (and the cursor is closed)
+    bool next();  // false at the end (and the cursor is closed)
     const Value& value(int column) const;
     const Value& value(const QString& column) const;  // by alias, case-insensitive
     int columnCount() const;
     const std::vector<ColumnInfo>& columns() const;
     int rowsAffected() const;
-    void close();                // ends an open cursor (and its own short transaction)
+    void close();  // ends an open cursor (and its own short transaction)
 
     // Convenience: run, return the first column of the first row (Null when no row).
     Value scalar();
-    static void execute(const QString& sql, std::initializer_list<std::pair<QString, Value>> params = {},
+    static void execute(const QString& sql,
+                        std::initializer_list<std::pair<QString, Value>> params = {},
                         Connection& c = Connection::instance());
 
 private:

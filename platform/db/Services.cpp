@@ -95,12 +95,13 @@ void Services::executa(const QByteArray& spb, const Linha& linha, const Dados& d
         b->insertString(&s.st, isc_spb_user_name, user_.toUtf8().constData());
         b->insertString(&s.st, isc_spb_password, password_.toUtf8().constData());
         const QByteArray anexa = buffer(b, s.st);
-        const QByteArray nome = (host_.isEmpty() ? QString() : host_ + QLatin1Char(':')).toUtf8() +
-                                "service_mgr";
+        const QByteArray nome =
+            (host_.isEmpty() ? QString() : host_ + QLatin1Char(':')).toUtf8() + "service_mgr";
         svc = fb::master()->getDispatcher()->attachServiceManager(
             &s.st, nome.constData(), unsigned(anexa.size()),
             reinterpret_cast<const unsigned char*>(anexa.constData()));
-        svc->start(&s.st, unsigned(spb.size()), reinterpret_cast<const unsigned char*>(spb.constData()));
+        svc->start(&s.st, unsigned(spb.size()),
+                   reinterpret_cast<const unsigned char*>(spb.constData()));
 
         // The task runs until its output ends; an error of the task comes back from query().
         // A streamed backup's output is the backup itself, asked for in whole buffers.
@@ -109,7 +110,8 @@ void Services::executa(const QByteArray& spb, const Linha& linha, const Dados& d
         // Info lengths are 16-bit: a bigger buffer would come back truncated.
         std::vector<unsigned char> resposta(dados ? 32768 : 16384);
         for (;;) {
-            svc->query(&s.st, 0, nullptr, sizeof pede, pede, unsigned(resposta.size()), resposta.data());
+            svc->query(&s.st, 0, nullptr, sizeof pede, pede, unsigned(resposta.size()),
+                       resposta.data());
             const unsigned char* p = resposta.data();
             if (*p != pede[0]) break;
             ++p;
@@ -129,7 +131,8 @@ void Services::executa(const QByteArray& spb, const Linha& linha, const Dados& d
         // then would cancel it. Its error, if any, comes back from these queries.
         const unsigned char rodando[] = {isc_info_svc_running};
         for (;;) {
-            svc->query(&s.st, 0, nullptr, sizeof rodando, rodando, unsigned(resposta.size()), resposta.data());
+            svc->query(&s.st, 0, nullptr, sizeof rodando, rodando, unsigned(resposta.size()),
+                       resposta.data());
             if (resposta[0] != isc_info_svc_running || resposta[1] == 0) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }

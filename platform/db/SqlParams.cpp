@@ -13,8 +13,12 @@ bool isDdl(const QString& sql) {
     return re.match(sql).hasMatch();
 }
 
-bool identStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
-bool identPart(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+bool identStart(QChar c) {
+    return c.isLetter() || c == QLatin1Char('_');
+}
+bool identPart(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
 
 }  // namespace
 
@@ -32,7 +36,10 @@ SqlParams parseSqlParams(const QString& sql) {
             qsizetype j = i + 1;
             while (j < n) {
                 if (sql[j] == c) {
-                    if (j + 1 < n && sql[j + 1] == c) { j += 2; continue; }
+                    if (j + 1 < n && sql[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
                     break;
                 }
                 ++j;

@@ -12,64 +12,67 @@ Overload(F...) -> Overload<F...>;
 }  // namespace
 
 qint64 Value::toInt() const {
-    return std::visit(Overload{[](std::monostate) -> qint64 { return 0; },
-                               [](qint64 v) { return v; },
-                               [](Currency c) { return c.mantissa(0, Rounding::Truncate); },
-                               [](double d) { return qint64(d); },
-                               [](const QString& s) { return s.trimmed().toLongLong(); },
-                               [](const auto&) -> qint64 { return 0; }},
-                      v_);
+    return std::visit(
+        Overload{[](std::monostate) -> qint64 { return 0; }, [](qint64 v) { return v; },
+                 [](Currency c) { return c.mantissa(0, Rounding::Truncate); },
+                 [](double d) { return qint64(d); },
+                 [](const QString& s) { return s.trimmed().toLongLong(); },
+                 [](const auto&) -> qint64 { return 0; }},
+        v_);
 }
 
 Currency Value::toCurrency() const {
-    return std::visit(Overload{[](std::monostate) { return Currency(); },
-                               [](qint64 v) { return Currency::fromUnits(v); },
-                               [](Currency c) { return c; },
-                               [](double d) { return Currency::fromDouble(d); },
-                               [](const QString& s) { return Currency::parse(s).value_or(Currency()); },
-                               [](const auto&) { return Currency(); }},
-                      v_);
+    return std::visit(
+        Overload{[](std::monostate) { return Currency(); },
+                 [](qint64 v) { return Currency::fromUnits(v); }, [](Currency c) { return c; },
+                 [](double d) { return Currency::fromDouble(d); },
+                 [](const QString& s) { return Currency::parse(s).value_or(Currency()); },
+                 [](const auto&) { return Currency(); }},
+        v_);
 }
 
 double Value::toDouble() const {
-    return std::visit(Overload{[](std::monostate) { return 0.0; },
-                               [](qint64 v) { return double(v); },
-                               [](Currency c) { return c.toDouble(); },
-                               [](double d) { return d; },
-                               [](const QString& s) {
-                                   QString t = s.trimmed();
-                                   t.replace(QLatin1Char(','), QLatin1Char('.'));
-                                   return t.toDouble();
-                               },
-                               [](const auto&) { return 0.0; }},
-                      v_);
+    return std::visit(
+        Overload{[](std::monostate) { return 0.0; }, [](qint64 v) { return double(v); },
+                 [](Currency c) { return c.toDouble(); }, [](double d) { return d; },
+                 [](const QString& s) {
+                     QString t = s.trimmed();
+                     t.replace(QLatin1Char(','), QLatin1Char('.'));
+                     return t.toDouble();
+                 },
+                 [](const auto&) { return 0.0; }},
+        v_);
 }
 
 QString Value::toString() const {
     return std::visit(
-        Overload{[](std::monostate) { return QString(); },
-                 [](qint64 v) { return QString::number(v); },
-                 [](Currency c) { return c.toString(4); },
-                 [](double d) { return QString::number(d, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(',')); },
-                 [](const QString& s) { return s; },
-                 [](QDate d) { return d.toString(QStringLiteral("dd/MM/yyyy")); },
-                 [](QTime t) { return t.toString(QStringLiteral("HH:mm:ss")); },
-                 [](const QDateTime& t) { return t.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")); },
-                 [](const QByteArray& b) { return QString::fromUtf8(b); }},
+        Overload{
+            [](std::monostate) { return QString(); }, [](qint64 v) { return QString::number(v); },
+            [](Currency c) { return c.toString(4); },
+            [](double d) {
+                return QString::number(d, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+            },
+            [](const QString& s) { return s; },
+            [](QDate d) { return d.toString(QStringLiteral("dd/MM/yyyy")); },
+            [](QTime t) { return t.toString(QStringLiteral("HH:mm:ss")); },
+            [](const QDateTime& t) { return t.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")); },
+            [](const QByteArray& b) { return QString::fromUtf8(b); }},
         v_);
 }
 
 QDate Value::toDate() const {
     if (auto d = std::get_if<QDate>(&v_)) return *d;
     if (auto t = std::get_if<QDateTime>(&v_)) return t->date();
-    if (auto s = std::get_if<QString>(&v_)) return QDate::fromString(s->trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (auto s = std::get_if<QString>(&v_))
+        return QDate::fromString(s->trimmed(), QStringLiteral("dd/MM/yyyy"));
     return {};
 }
 
 QTime Value::toTime() const {
     if (auto t = std::get_if<QTime>(&v_)) return *t;
     if (auto t = std::get_if<QDateTime>(&v_)) return t->time();
-    if (auto s = std::get_if<QString>(&v_)) return QTime::fromString(s->trimmed(), QStringLiteral("HH:mm:ss"));
+    if (auto s = std::get_if<QString>(&v_))
+        return QTime::fromString(s->trimmed(), QStringLiteral("HH:mm:ss"));
     return {};
 }
 
@@ -88,7 +91,9 @@ QByteArray Value::toBytes() const {
 int Value::compare(const Value& a, const Value& b) {
     if (a.isNull() || b.isNull()) return int(!a.isNull()) - int(!b.isNull());
     const Type ta = a.type(), tb = b.type();
-    auto numeric = [](Type t) { return t == Type::Int || t == Type::Currency || t == Type::Double; };
+    auto numeric = [](Type t) {
+        return t == Type::Int || t == Type::Currency || t == Type::Double;
+    };
     if (numeric(ta) && numeric(tb)) {
         if (ta == Type::Double || tb == Type::Double) {
             double x = a.toDouble(), y = b.toDouble();

@@ -32,7 +32,9 @@ public:
     bool isNull() const { return v_.index() == 0; }
     // The held value without conversion or copy; nullptr when the value holds another type.
     template <class T>
-    const T* get() const { return std::get_if<T>(&v_); }
+    const T* get() const {
+        return std::get_if<T>(&v_);
+    }
 
     // Conversions are lenient the way a dataset field is: a null gives 0 / "" / invalid date;
     // text converts by the program's plain rules (comma or dot decimal, no thousands).

@@ -123,16 +123,16 @@ std::vector<Item> chartItems(const CompiledObject& co, const std::vector<FontSpe
         src->setCurrentRow(saved);
     }
     const ChartFonts f{co.font, co.titleFont, fonts[co.font], fonts[co.titleFont]};
-    return layoutChart(o, limitBars(std::move(points), o.chart.maxBars, o.chart.rest,
-                                    o.chart.descending),
-                       QRectF(o.rect.x(), 0, o.rect.width(), o.rect.height()), f);
+    return layoutChart(
+        o, limitBars(std::move(points), o.chart.maxBars, o.chart.rest, o.chart.descending),
+        QRectF(o.rect.x(), 0, o.rect.width(), o.rect.height()), f);
 }
 
 struct Placed {
     const CompiledObject* co;
     QRectF rect;
     double grow = 0, shift = 0;
-    bool collapsed = false;  // an empty memo that takes no room
+    bool collapsed = false;   // an empty memo that takes no room
     std::vector<Item> items;  // y from the object's top
 };
 
@@ -159,27 +159,15 @@ QString evaluate(const std::vector<Segment>& segs, const QString& format, const 
     for (const Segment& s : segs) {
         const QString& f = s.format.isEmpty() ? format : s.format;
         switch (s.kind) {
-            case Segment::Literal:
-                out += s.text;
-                break;
+            case Segment::Literal: out += s.text; break;
             case Segment::Field:
                 out += f.isEmpty() ? s.field.displayText() : formatValue(s.field.value(), f);
                 break;
-            case Segment::Page:
-                out += QString::number(ctx.page);
-                break;
-            case Segment::TotalPages:
-                out += QChar(TotalPagesMark);
-                break;
-            case Segment::Date:
-                out += ctx.now.date().toString(QStringLiteral("dd/MM/yyyy"));
-                break;
-            case Segment::Time:
-                out += ctx.now.time().toString(QStringLiteral("HH:mm:ss"));
-                break;
-            case Segment::Line:
-                out += QString::number(ctx.line);
-                break;
+            case Segment::Page: out += QString::number(ctx.page); break;
+            case Segment::TotalPages: out += QChar(TotalPagesMark); break;
+            case Segment::Date: out += ctx.now.date().toString(QStringLiteral("dd/MM/yyyy")); break;
+            case Segment::Time: out += ctx.now.time().toString(QStringLiteral("HH:mm:ss")); break;
+            case Segment::Line: out += QString::number(ctx.line); break;
             case Segment::Agg: {
                 const Aggregate& a = (*ctx.aggregates)[s.aggregate];
                 // A count reads as a quantity: with the thousands dot.
@@ -325,8 +313,7 @@ static void layoutMemo(Placed& p, const EvalContext& ctx, const PageSetup& page,
 }
 
 LaidBand layoutBand(const Band& band, const std::vector<CompiledObject>& objects,
-                    const EvalContext& ctx, const PageSetup& page,
-                    std::vector<FontSpec>& fonts) {
+                    const EvalContext& ctx, const PageSetup& page, std::vector<FontSpec>& fonts) {
     LaidBand out;
     std::vector<Placed> placed;
     placed.reserve(objects.size());
@@ -348,8 +335,8 @@ LaidBand layoutBand(const Band& band, const std::vector<CompiledObject>& objects
             p.items = chartItems(co, fonts);
         } else if (o.kind == ObjectKind::Barcode) {
             p.items = layoutBarcode(evaluate(co.segments, QString(), ctx), o.barcode,
-                                    QRectF(o.rect.x(), 0, o.rect.width(), o.rect.height()),
-                                    co.font, fonts, o.name);
+                                    QRectF(o.rect.x(), 0, o.rect.width(), o.rect.height()), co.font,
+                                    fonts, o.name);
         } else {
             QImage img = pictureOf(co);
             if (!img.isNull()) {
@@ -367,9 +354,8 @@ LaidBand layoutBand(const Band& band, const std::vector<CompiledObject>& objects
     }
 
     // Character pages advance the paper by whole lines, whatever height a routine set in mm.
-    const double designHeight = page.textColumns > 0
-                                    ? std::round(band.height / CharLineMm) * CharLineMm
-                                    : band.height;
+    const double designHeight =
+        page.textColumns > 0 ? std::round(band.height / CharLineMm) * CharLineMm : band.height;
     double height = designHeight;
     if (anyGrow) {
         // What lies below a grown object, overlapping it across, moves down with it.
@@ -414,17 +400,10 @@ LaidBand layoutBand(const Band& band, const std::vector<CompiledObject>& objects
         const double top = p.rect.top() + p.shift;
         double dx = 0;
         switch (p.co->object->bandAlign) {
-            case BandAlign::None:
-                break;
-            case BandAlign::Left:
-                dx = -p.rect.left();
-                break;
-            case BandAlign::Center:
-                dx = (bandWidth - p.rect.width()) / 2 - p.rect.left();
-                break;
-            case BandAlign::Right:
-                dx = bandWidth - p.rect.width() - p.rect.left();
-                break;
+            case BandAlign::None: break;
+            case BandAlign::Left: dx = -p.rect.left(); break;
+            case BandAlign::Center: dx = (bandWidth - p.rect.width()) / 2 - p.rect.left(); break;
+            case BandAlign::Right: dx = bandWidth - p.rect.width() - p.rect.left(); break;
         }
         for (Item& it : p.items) {
             it.rect.translate(dx, top);

@@ -54,8 +54,8 @@ QString eanError(const QString& code, bool ean8Only) {
     for (int i = int(t.size()) - 2, w = 3; i >= 0; --i, w = 4 - w) sum += digit(t, i) * w;
     const int check = (10 - sum % 10) % 10;
     if (digit(t, int(t.size()) - 1) != check)
-        return shown + QStringLiteral(" não é um EAN: o dígito verificador deveria ser %1.")
-                           .arg(check);
+        return shown +
+               QStringLiteral(" não é um EAN: o dígito verificador deveria ser %1.").arg(check);
     return {};
 }
 
@@ -139,7 +139,8 @@ std::vector<Item> layoutBarcode(const QString& code, const BarcodeSpec& spec, co
     const int half = ean8 ? 4 : 6, first = ean8 ? 0 : 1;
     if (!ean8) addDigit(0, left - lead * x);
     for (int i = 0; i < half; ++i) addDigit(first + i, left + (3 + 7 * i) * x);
-    for (int i = 0; i < half; ++i) addDigit(first + half + i, left + (3 + 7 * half + 5 + 7 * i) * x);
+    for (int i = 0; i < half; ++i)
+        addDigit(first + half + i, left + (3 + 7 * half + 5 + 7 * i) * x);
     return out;
 }
 

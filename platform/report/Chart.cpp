@@ -14,8 +14,8 @@ namespace {
 
 // The painter keeps text this far inside its box: text boxes are widened by it.
 constexpr double TextGap = 0.5;
-constexpr double Pad = 2;      // inside the object's frame
-constexpr double Arrow = 2;    // from a bar's end to its mark
+constexpr double Pad = 2;        // inside the object's frame
+constexpr double Arrow = 2;      // from a bar's end to its mark
 constexpr double MarkGap = 1.5;  // horizontal bars: from the bar's end to its value
 constexpr double TickLen = 1;
 constexpr double BarShare = 0.7;  // of each bar's slot; the rest is the gap between bars
@@ -38,7 +38,11 @@ double niceStep(double range, int maxTicks) {
 class ChartBuilder {
 public:
     ChartBuilder(const ReportObject& o, const std::vector<ChartPoint>& bars, const ChartFonts& f)
-        : o_(o), c_(o.chart), bars_(bars), f_(f), tm_(TextMeasure::of(f.normalSpec)),
+        : o_(o),
+          c_(o.chart),
+          bars_(bars),
+          f_(f),
+          tm_(TextMeasure::of(f.normalSpec)),
           lh_(tm_.lineHeight()) {
         for (const ChartPoint& b : bars) {
             total_ += b.value;
@@ -126,7 +130,8 @@ private:
         lo_ = std::floor(lo_ / step + 1e-9) * step;
         hi_ = std::ceil(hi_ / step - 1e-9) * step;
         std::vector<double> t;
-        for (double v = lo_; v <= hi_ + step / 2; v += step) t.push_back(std::abs(v) < step / 1e6 ? 0 : v);
+        for (double v = lo_; v <= hi_ + step / 2; v += step)
+            t.push_back(std::abs(v) < step / 1e6 ? 0 : v);
         return t;
     }
 
@@ -184,8 +189,8 @@ private:
                     const double y1 = yOf(bars_[i].value.toDouble()), y0 = yOf(0);
                     if (y <= std::min(y0, y1) || y >= std::max(y0, y1)) continue;
                     const double x = plot.left() + i * slot + slot * (1 - BarShare) / 2;
-                    box(QStringLiteral("grid"), QRectF(from, y - GridWidth / 2, x - from, GridWidth),
-                        GridColor);
+                    box(QStringLiteral("grid"),
+                        QRectF(from, y - GridWidth / 2, x - from, GridWidth), GridColor);
                     from = x + slot * BarShare;
                 }
                 box(QStringLiteral("grid"),
@@ -196,10 +201,11 @@ private:
         line(QStringLiteral("axis"), QPointF(plot.left(), yOf(0)), QPointF(plot.right(), yOf(0)));
         for (size_t i = 0; i < tv.size(); ++i) {
             const double y = yOf(tv[i]);
-            line(QStringLiteral("tick"), QPointF(plot.left() - TickLen, y), QPointF(plot.left(), y));
+            line(QStringLiteral("tick"), QPointF(plot.left() - TickLen, y),
+                 QPointF(plot.left(), y));
             text(QStringLiteral("tick"), labels[int(i)],
-                 QRectF(plot.left() - TickLen - 1 - tickW, y - lh_ / 2, tickW, lh_),
-                 Qt::AlignRight, f_.normal);
+                 QRectF(plot.left() - TickLen - 1 - tickW, y - lh_ / 2, tickW, lh_), Qt::AlignRight,
+                 f_.normal);
         }
         for (size_t i = 0; i < bars_.size(); ++i) {
             const ChartPoint& b = bars_[i];
@@ -219,8 +225,8 @@ private:
                      f_.normal);
             }
             if (c_.categories)
-                text(QStringLiteral("category"), b.label,
-                     QRectF(x, free.bottom() - lh_, slot, lh_), Qt::AlignHCenter, f_.normal);
+                text(QStringLiteral("category"), b.label, QRectF(x, free.bottom() - lh_, slot, lh_),
+                     Qt::AlignHCenter, f_.normal);
         }
     }
 
@@ -241,8 +247,7 @@ private:
         QRectF plot(free.left() + catW + (lo_ < 0 ? mark : 0), free.top(), 0,
                     free.height() - TickLen - lh_);
         plot.setRight(free.right() - mark);
-        const double sample =
-            std::max(tm_.width(valueText(hi_)), tm_.width(valueText(lo_))) + 3;
+        const double sample = std::max(tm_.width(valueText(hi_)), tm_.width(valueText(lo_))) + 3;
         const std::vector<double> tv = ticks(plot.width(), sample);
         const double k = plot.width() / (hi_ - lo_);
         auto xOf = [&](double v) { return plot.left() + (v - lo_) * k; };
@@ -287,8 +292,7 @@ private:
             }
             if (c_.categories)
                 text(QStringLiteral("category"), b.label,
-                     QRectF(free.left(), cy - lh_ / 2, catW - 1, lh_), Qt::AlignRight,
-                     f_.normal);
+                     QRectF(free.left(), cy - lh_ / 2, catW - 1, lh_), Qt::AlignRight, f_.normal);
         }
     }
 
@@ -309,8 +313,9 @@ std::vector<ChartPoint> limitBars(std::vector<ChartPoint> points, int maxBars, c
                                   bool descending) {
     const bool limited = maxBars > 0 && int(points.size()) > maxBars;
     if (limited || descending)
-        std::stable_sort(points.begin(), points.end(),
-                         [](const ChartPoint& a, const ChartPoint& b) { return a.value > b.value; });
+        std::stable_sort(
+            points.begin(), points.end(),
+            [](const ChartPoint& a, const ChartPoint& b) { return a.value > b.value; });
     if (!limited) return points;
     ChartPoint others{rest, {}};
     for (size_t i = size_t(maxBars) - 1; i < points.size(); ++i) others.value += points[i].value;

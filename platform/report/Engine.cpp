@@ -96,7 +96,7 @@ private:
     std::vector<std::pair<int, size_t>> totalPages_;
     int rowsDone_ = 0, rowsTotal_ = 0;  // master rows
     int rowsPrinted_ = 0;               // master and detail rows
-    int label_ = 0, labelPage_ = -1;  // labels placed on the label sheet of page labelPage_
+    int label_ = 0, labelPage_ = -1;    // labels placed on the label sheet of page labelPage_
 };
 
 const Band* Engine::byType(BandType t) const {
@@ -137,12 +137,8 @@ void Engine::compile() {
                                   .arg(r_.name(), b.name));
         };
         switch (b.type) {
-            case BandType::Header:
-                pending.header = &b;
-                break;
-            case BandType::GroupHeader:
-                pending.groups.push_back({&b, nullptr, {}});
-                break;
+            case BandType::Header: pending.header = &b; break;
+            case BandType::GroupHeader: pending.groups.push_back({&b, nullptr, {}}); break;
             case BandType::MasterData:
                 sections_.push_back(std::move(pending));
                 pending = Section{};
@@ -165,8 +161,7 @@ void Engine::compile() {
                 if (!cur) misplaced();
                 cur->footer = &b;
                 break;
-            default:
-                break;
+            default: break;
         }
     }
     if (pending.header || !pending.groups.empty())
@@ -393,8 +388,7 @@ void Engine::keepWithNext(std::initializer_list<std::pair<const Band* const*, si
             if (!b || !b->visible) continue;
             need += heightOf(b);
             if (!b->keepWithNext) {
-                if (keeps && y_ + need > limit_ + Eps && need <= limit_ - bodyTop_ + Eps)
-                    newPage();
+                if (keeps && y_ + need > limit_ + Eps && need <= limit_ - bodyTop_ + Eps) newPage();
                 return;
             }
             keeps = true;

@@ -47,7 +47,8 @@ void registerFonts() {
 QFont toQFont(const FontSpec& f) {
     // The Wine Tahoma Bold draws thinner strokes than its regular face; the Arial substitute's
     // bold is a true heavy face, so bold Tahoma text prints in it.
-    const bool heavier = f.bold && f.family.compare(QLatin1String("Tahoma"), Qt::CaseInsensitive) == 0;
+    const bool heavier =
+        f.bold && f.family.compare(QLatin1String("Tahoma"), Qt::CaseInsensitive) == 0;
     QFont q(heavier ? QStringLiteral("Liberation Sans") : f.family);
     q.setPointSizeF(f.size);
     q.setBold(f.bold);

@@ -40,10 +40,8 @@ QString formatValue(const db::Value& v, const QString& format) {
     switch (v.type()) {
         case db::Value::Type::Date:
         case db::Value::Type::Time:
-        case db::Value::Type::DateTime:
-            return db::formatDateTime(v, format);
-        default:
-            return db::formatNumber(v, format);
+        case db::Value::Type::DateTime: return db::formatDateTime(v, format);
+        default: return db::formatNumber(v, format);
     }
 }
 

@@ -275,8 +275,8 @@ static Band readBand(QXmlStreamReader& xml, const FontSpec& font, const PageSetu
     b.condition = attrText(xml, "condition");
     b.reprint = attrBool(xml, "reprint", false);
     b.canSplit = attrBool(xml, "split", false);
-    b.keepWithNext = attrBool(xml, "keepWithNext", b.type == BandType::GroupHeader ||
-                                                       b.type == BandType::Header);
+    b.keepWithNext = attrBool(xml, "keepWithNext",
+                              b.type == BandType::GroupHeader || b.type == BandType::Header);
     b.keepTogether = attrBool(xml, "keepTogether", false);
     b.startNewPage = attrBool(xml, "newPage", false);
     b.columns = std::max(1, int(attrNumber(xml, "columns", 1)));

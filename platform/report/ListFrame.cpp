@@ -71,12 +71,13 @@ void buildListFrame(Layout& l, const ListSpec& s) {
     }
     const FontSpec titleFont = font(s.titleSize, true), lineFont = font(s.lineSize, true);
     const double titleH = lineOf(titleFont), lineH = lineOf(lineFont);
-    head.objects.push_back(
-        memo(QStringLiteral("lbTitulo"), QRectF(0, 0, w, titleH), s.title, titleFont, Qt::AlignHCenter));
+    head.objects.push_back(memo(QStringLiteral("lbTitulo"), QRectF(0, 0, w, titleH), s.title,
+                                titleFont, Qt::AlignHCenter));
     head.objects.back().literal = true;
     double y = titleH;
     for (const QString& name : QStringList{QStringLiteral("lbDatas")} + s.filterLines) {
-        head.objects.push_back(memo(name, QRectF(0, y, w, lineH), QString(), lineFont, Qt::AlignHCenter));
+        head.objects.push_back(
+            memo(name, QRectF(0, y, w, lineH), QString(), lineFont, Qt::AlignHCenter));
         head.objects.back().collapse = true;
         head.objects.back().overflow = ReportObject::Overflow::Shrink;
         y += lineH;
@@ -98,11 +99,12 @@ void buildListFrame(Layout& l, const ListSpec& s) {
         QString caption = QStringLiteral("cap") + (c.name.isEmpty() ? c.expression : c.name);
         // The gap after each column but the last keeps a right-aligned value off the next text.
         const double cw = c.width - (i + 1 < s.columns.size() ? s.gap : 0);
-        head.objects.push_back(memo(caption, QRectF(x, capY, cw, captionH), c.caption, captionFont, c.align));
+        head.objects.push_back(
+            memo(caption, QRectF(x, capY, cw, captionH), c.caption, captionFont, c.align));
         head.objects.back().literal = true;
         head.objects.back().overflow = ReportObject::Overflow::Ellipsis;
-        ReportObject cell =
-            memo(name, QRectF(x, 0, cw, s.rowHeight), fieldText(s.dataset, c.expression), rowFont, c.align);
+        ReportObject cell = memo(name, QRectF(x, 0, cw, s.rowHeight),
+                                 fieldText(s.dataset, c.expression), rowFont, c.align);
         cell.format = c.format;
         cell.overflow = c.overflow;
         rows.objects.push_back(cell);

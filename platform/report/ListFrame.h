@@ -33,7 +33,7 @@ struct ListSpec {
         QString name, text, format;
     };
     std::vector<Total> totals;
-    QString heading;  // the band set printed above the title block on every page
+    QString heading;           // the band set printed above the title block on every page
     double headingHeight = 0;  // 0: as the set gives it
 
     // Looks: fonts (points), row height and the space between columns (mm).

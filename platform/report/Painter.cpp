@@ -78,8 +78,7 @@ void paintBar(QPainter& p, const Item& it, double k, QPointF origin) {
     const double modules = std::round(it.lineWidth / it.module);
     // The symbol stays centred where the layout put it, whatever the rounding took off.
     const double drift = std::round(modules * (it.module * k - modulePx) / 2);
-    const double start =
-        std::round(origin.x() + (it.rect.left() - it.moduleOffset) * k) + drift;
+    const double start = std::round(origin.x() + (it.rect.left() - it.moduleOffset) * k) + drift;
     const double first = std::round(it.moduleOffset / it.module);
     const double count = std::max(1.0, std::round(it.rect.width() / it.module));
     const double top = std::round(origin.y() + it.rect.top() * k);

@@ -49,29 +49,14 @@ void writeValue(QDataStream& out, const db::Value& v) {
     const T t = v.type() == T::Blob ? T::Null : v.type();  // pictures live in the pages
     out << quint8(t);
     switch (t) {
-        case T::Int:
-            out << qint64(v.toInt());
-            break;
-        case T::Currency:
-            out << qint64(v.toCurrency().scaled());
-            break;
-        case T::Double:
-            out << v.toDouble();
-            break;
-        case T::Text:
-            out << v.toString();
-            break;
-        case T::Date:
-            out << v.toDate();
-            break;
-        case T::Time:
-            out << v.toTime();
-            break;
-        case T::DateTime:
-            out << v.toDateTime();
-            break;
-        default:
-            break;
+        case T::Int: out << qint64(v.toInt()); break;
+        case T::Currency: out << qint64(v.toCurrency().scaled()); break;
+        case T::Double: out << v.toDouble(); break;
+        case T::Text: out << v.toString(); break;
+        case T::Date: out << v.toDate(); break;
+        case T::Time: out << v.toTime(); break;
+        case T::DateTime: out << v.toDateTime(); break;
+        default: break;
     }
 }
 
@@ -80,8 +65,7 @@ db::Value readValue(QDataStream& in) {
     quint8 t = 0;
     in >> t;
     switch (T(t)) {
-        case T::Null:
-            return {};
+        case T::Null: return {};
         case T::Int: {
             qint64 i = 0;
             in >> i;
@@ -117,9 +101,7 @@ db::Value readValue(QDataStream& in) {
             in >> d;
             return d;
         }
-        default:
-            in.setStatus(QDataStream::ReadCorruptData);
-            return {};
+        default: in.setStatus(QDataStream::ReadCorruptData); return {};
     }
 }
 }  // namespace

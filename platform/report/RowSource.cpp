@@ -10,16 +10,12 @@ QString RowSource::displayText(int field) const {
 
 QString plainText(const db::Value& v) {
     switch (v.type()) {
-        case db::Value::Type::Currency:
-            return formatFixed(v.toCurrency().scaled(), 4, 2, false);
+        case db::Value::Type::Currency: return formatFixed(v.toCurrency().scaled(), 4, 2, false);
         case db::Value::Type::Double:
             return formatFixed(qRound64(v.toDouble() * 10000), 4, 2, false);
-        case db::Value::Type::Time:
-            return v.toTime().toString(QStringLiteral("HH:mm"));
-        case db::Value::Type::Blob:
-            return QString();
-        default:
-            return v.toString();
+        case db::Value::Type::Time: return v.toTime().toString(QStringLiteral("HH:mm"));
+        case db::Value::Type::Blob: return QString();
+        default: return v.toString();
     }
 }
 

@@ -26,8 +26,8 @@ void exportText(const PreparedReport& r, const QString& path);
 void printText(const PreparedReport& r, const QString& printer, int copies);
 
 // Where raw text goes: by default `lp -o raw`. Tests catch the bytes. Returns the previous one.
-using TextPrinter = std::function<void(const QString& printer, const QString& title,
-                                       const QByteArray& data)>;
+using TextPrinter =
+    std::function<void(const QString& printer, const QString& title, const QByteArray& data)>;
 TextPrinter setTextPrinter(TextPrinter printer);
 
 }  // namespace report

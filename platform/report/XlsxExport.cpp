@@ -155,8 +155,7 @@ void Writer::writeCell(int col, const StreamCell& c) {
             worksheet_write_number(ws_, row_, col, t.msecsSinceStartOfDay() / 86400000.0, fmt);
             return;
         }
-        default:
-            break;
+        default: break;
     }
     if (!c.text.isEmpty())
         worksheet_write_string(ws_, row_, col, cleanText(c.text).toUtf8().constData(), nullptr);
@@ -268,10 +267,8 @@ QString excelFormat(const QString& format, db::Value::Type type) {
         }
         case T::Int:
         case T::Currency:
-        case T::Double:
-            break;
-        default:
-            return {};
+        case T::Double: break;
+        default: return {};
     }
     static const QRegularExpression printf(QStringLiteral("^%(\\d*)(?:\\.(\\d+))?([mnfdMNFD])$"));
     const QRegularExpressionMatch m = printf.match(format);

@@ -15,7 +15,9 @@ QList<QSslCertificate>& testAuthorities() {
     return cas;
 }
 
-bool success(int status) { return status >= 200 && status < 300; }
+bool success(int status) {
+    return status >= 200 && status < 300;
+}
 
 }  // namespace
 
@@ -49,7 +51,9 @@ HttpResult HttpClient::get(const QUrl& url, QIODevice& out, const Progress& prog
     QNetworkReply* rp = reply.get();
     qint64 written = 0;
     QString abortReason;
-    auto statusOf = [rp] { return rp->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); };
+    auto statusOf = [rp] {
+        return rp->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    };
     auto announced = [rp]() -> qint64 {
         const QVariant n = rp->header(QNetworkRequest::ContentLengthHeader);
         return n.isValid() ? n.toLongLong() : -1;
@@ -66,8 +70,10 @@ HttpResult HttpClient::get(const QUrl& url, QIODevice& out, const Progress& prog
         } else if (out.write(chunk) != chunk.size()) {
             abortReason = QStringLiteral("Não foi possível gravar o arquivo: ") + out.errorString();
         }
-        if (!abortReason.isEmpty()) rp->abort();
-        else if (progress) progress(written, announced());
+        if (!abortReason.isEmpty())
+            rp->abort();
+        else if (progress)
+            progress(written, announced());
     };
     QObject::connect(rp, &QNetworkReply::readyRead, rp, drain);
     QObject::connect(rp, &QNetworkReply::sslErrors, rp, [&r] { r.tlsRefused = true; });

@@ -5,11 +5,12 @@
 
 namespace sys {
 
-// An INI file ("[section]" lines followed by "key=value" lines): sections and keys case-insensitive, values kept raw ("1,50" is one
-// string), the file's order and comments kept on rewrite, the file created when first written.
-// The file name is matched without regard to case. Each write saves at once (CRLF, UTF-8), as
-// the program's INI files are small and rarely written; a failed write throws std::runtime_error.
-// Every read sees what another object or program last wrote to the file.
+// An INI file ("[section]" lines followed by "key=value" lines): sections and keys
+// case-insensitive, values kept raw ("1,50" is one string), the file's order and comments kept on
+// rewrite, the file created when first written. The file name is matched without regard to case.
+// Each write saves at once (CRLF, UTF-8), as the program's INI files are small and rarely written;
+// a failed write throws std::runtime_error. Every read sees what another object or program last
+// wrote to the file.
 class IniFile {
 public:
     explicit IniFile(const QString& path);

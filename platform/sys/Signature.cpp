@@ -30,7 +30,8 @@ bool verifyFileSignature(const QString& path, const QByteArray& signature,
         if (n == 0) break;
         if (EVP_DigestVerifyUpdate(ctx.get(), buffer.constData(), size_t(n)) != 1) return false;
     }
-    return EVP_DigestVerifyFinal(ctx.get(), reinterpret_cast<const unsigned char*>(signature.constData()),
+    return EVP_DigestVerifyFinal(ctx.get(),
+                                 reinterpret_cast<const unsigned char*>(signature.constData()),
                                  size_t(signature.size())) == 1;
 }
 

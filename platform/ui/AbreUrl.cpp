@@ -13,8 +13,10 @@ std::function<void(const QUrl&)>& abridor() {
 }  // namespace
 
 void abreUrl(const QUrl& url) {
-    if (abridor()) abridor()(url);
-    else QDesktopServices::openUrl(url);
+    if (abridor())
+        abridor()(url);
+    else
+        QDesktopServices::openUrl(url);
 }
 
 std::function<void(const QUrl&)> setAbreUrl(std::function<void(const QUrl&)> f) {

@@ -13,7 +13,8 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     } catch (const std::exception& e) {
         showException(e);
     } catch (...) {
-        showMessage(MessageKind::Error, QStringLiteral("Erro"), QStringLiteral("Erro desconhecido."));
+        showMessage(MessageKind::Error, QStringLiteral("Erro"),
+                    QStringLiteral("Erro desconhecido."));
     }
     return false;
 }

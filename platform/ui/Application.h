@@ -14,7 +14,8 @@ public:
     int run();
 };
 
-// Runs f; an exception becomes the standard error box. For code outside notify() (timers, posted calls).
+// Runs f; an exception becomes the standard error box. For code outside notify() (timers, posted
+// calls).
 void guarded(const std::function<void()>& f);
 void showException(const std::exception& e);
 

@@ -93,8 +93,7 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const {
     if (!ds_ || f < 0 || index.row() >= ds_->recordCount()) return {};
     const db::FieldDef& def = ds_->fieldDef(f);
     switch (role) {
-        case Qt::DisplayRole:
-            return db::formatValue(ds_->valueAt(index.row(), f), def);
+        case Qt::DisplayRole: return db::formatValue(ds_->valueAt(index.row(), f), def);
         case Qt::TextAlignmentRole: {
             if (def.alignment) return def.alignment;
             const auto t = def.type;
@@ -111,8 +110,7 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const {
                 if (c.isValid()) return QBrush(c);
             }
             return {};
-        default:
-            return {};
+        default: return {};
     }
 }
 

@@ -98,8 +98,8 @@ void DbGrid::sizeColumns() {
         int title = fontMetrics().horizontalAdvance(
             model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
         const auto fixed = widths_.constFind(f.name);
-        setColumnWidth(c, fixed != widths_.cend() ? *fixed
-                                                  : std::max(chars * ch, title + 2 * ch) + 8);
+        setColumnWidth(c,
+                       fixed != widths_.cend() ? *fixed : std::max(chars * ch, title + 2 * ch) + 8);
     }
 }
 

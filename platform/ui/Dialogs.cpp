@@ -42,7 +42,9 @@ bool terminate = false;
 
 }  // namespace
 
-DialogSeam& dialogs() { return *current; }
+DialogSeam& dialogs() {
+    return *current;
+}
 
 DialogSeam* setDialogs(DialogSeam* seam) {
     DialogSeam* old = current;
@@ -54,13 +56,19 @@ int showMessage(MessageKind kind, const QString& title, const QString& text) {
     return current->message(kind, title, text);
 }
 
-int execModal(QDialog& dialog) { return current->execModal(dialog); }
+int execModal(QDialog& dialog) {
+    return current->execModal(dialog);
+}
 
 void requestTermination() {
     terminate = true;
     if (QCoreApplication::instance()) QCoreApplication::exit(0);
 }
-bool terminationRequested() { return terminate; }
-void clearTerminationRequest() { terminate = false; }
+bool terminationRequested() {
+    return terminate;
+}
+void clearTerminationRequest() {
+    terminate = false;
+}
 
 }  // namespace ui

@@ -47,9 +47,9 @@ void LookupCombo::fill() noexcept {
         const int k = ds_->indexOf(keyField_), d = ds_->indexOf(displayField_);
         if (k >= 0 && d >= 0)
             for (int r = 0; r < ds_->recordCount(); ++r)
-                addItem(ds_->valueAt(r, d).toString(),
-                        textKeys_ ? QVariant(ds_->valueAt(r, k).toString())
-                                  : QVariant(ds_->valueAt(r, k).toInt()));
+                addItem(ds_->valueAt(r, d).toString(), textKeys_
+                                                           ? QVariant(ds_->valueAt(r, k).toString())
+                                                           : QVariant(ds_->valueAt(r, k).toInt()));
     }
     if (had) {
         selectData(keep);

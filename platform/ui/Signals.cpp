@@ -1,12 +1,13 @@
 #include "platform/ui/Signals.h"
 
-#include "platform/ui/Dialogs.h"
+#include <sys/signalfd.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <csignal>
-#include <sys/signalfd.h>
-#include <unistd.h>
+
+#include "platform/ui/Dialogs.h"
 
 namespace ui {
 namespace {

@@ -9,7 +9,8 @@
 TdmRelatoriosVendas* dmRelatoriosVendas = nullptr;
 
 TdmRelatoriosVendas& DmRelatoriosVendas() {
-    if (!dmRelatoriosVendas) dmRelatoriosVendas = new TdmRelatoriosVendas(QCoreApplication::instance());
+    if (!dmRelatoriosVendas)
+        dmRelatoriosVendas = new TdmRelatoriosVendas(QCoreApplication::instance());
     return *dmRelatoriosVendas;
 }
 
@@ -47,13 +48,15 @@ TdmRelatoriosVendas::TdmRelatoriosVendas(QObject* parent)
                                  r[QStringLiteral("VALOR_UNITARIO")].toCurrency());
     });
     i.setBeforeOpen([](db::DataSet& ds) {
-        ds.def(QStringLiteral("QUANTIDADE")).displayFormat = AMB().AMB_ProdutoQuantidadeDisplayFormat;
+        ds.def(QStringLiteral("QUANTIDADE")).displayFormat =
+            AMB().AMB_ProdutoQuantidadeDisplayFormat;
     });
 
-    CdsChequesVenda->setCommandText(QStringLiteral(
-        "SELECT cr.codigo, cr.bom_para, cr.valor, cr.cc, cr.numero, cr.agencia, b.nome AS nome_banco "
-        "FROM cheques_recebidos cr LEFT JOIN bancos b ON b.id_banco = cr.id_banco "
-        "WHERE cr.id_modulo = :id_venda AND cr.modulo = 'VCHEQ'"));
+    CdsChequesVenda->setCommandText(
+        QStringLiteral("SELECT cr.codigo, cr.bom_para, cr.valor, cr.cc, cr.numero, cr.agencia, "
+                       "b.nome AS nome_banco "
+                       "FROM cheques_recebidos cr LEFT JOIN bancos b ON b.id_banco = cr.id_banco "
+                       "WHERE cr.id_modulo = :id_venda AND cr.modulo = 'VCHEQ'"));
     CdsContasReceberVenda->setCommandText(QStringLiteral(
         "SELECT lancamento, data_vencimento, numero_parcela, valor FROM contas_receber "
         "WHERE id_modulo = :id_venda AND modulo = 'VPRAZ' ORDER BY numero_parcela"));

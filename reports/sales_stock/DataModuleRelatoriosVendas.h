@@ -13,12 +13,12 @@ public:
     explicit TdmRelatoriosVendas(QObject* parent = nullptr);
     ~TdmRelatoriosVendas() override;
 
-    db::DataSet* CdsDadosVenda;          // the sale with its customer, seller, card and account
-    db::DataSet* CdsItensVenda;          // its items in the order entered; aggregate TOTAL
-    db::DataSet* CdsChequesVenda;        // cheques received for it
-    db::DataSet* CdsContasReceberVenda;  // its instalments
-    db::DataSet* CdsConfiguracoesVendas; // the fixed note and whether it prints
-    db::DataSet* CdsCarne;               // the booklet's instalments with the customer
+    db::DataSet* CdsDadosVenda;           // the sale with its customer, seller, card and account
+    db::DataSet* CdsItensVenda;           // its items in the order entered; aggregate TOTAL
+    db::DataSet* CdsChequesVenda;         // cheques received for it
+    db::DataSet* CdsContasReceberVenda;   // its instalments
+    db::DataSet* CdsConfiguracoesVendas;  // the fixed note and whether it prints
+    db::DataSet* CdsCarne;                // the booklet's instalments with the customer
 };
 
 extern TdmRelatoriosVendas* dmRelatoriosVendas;

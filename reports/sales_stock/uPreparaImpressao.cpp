@@ -89,19 +89,19 @@ void TfPreparaImpressao::btnConfirmarClick() {
 
 TfPreparaImpressaoVenda::TfPreparaImpressaoVenda(QWidget* parent)
     : TfPreparaImpressao(
-          parent,
-          {"Preencha com o código da venda e clique em confirmar",
-           "Código da Venda:",
-           "SELECT id_venda, situacao, forma_pagamento FROM vendas WHERE codigo = :codigo",
-           "Preencha o código da venda e tente novamente.",
-           "Venda não cadastrada. Tente outro código.",
-           {{"situacao", true, "C", "A venda de código ",
-             " está cancelada, uma venda cancelada não pode ser impressa."}},
-           [](qint64 id) {
-               // From here the graphic sizes open the preview even on a direct-print workstation.
-               RelatoriosVendas().Operacao = QStringLiteral("Menu");
-               RelatoriosVendas().GeraComprovanteVenda(id);
-           }}) {
+          parent, {"Preencha com o código da venda e clique em confirmar",
+                   "Código da Venda:",
+                   "SELECT id_venda, situacao, forma_pagamento FROM vendas WHERE codigo = :codigo",
+                   "Preencha o código da venda e tente novamente.",
+                   "Venda não cadastrada. Tente outro código.",
+                   {{"situacao", true, "C", "A venda de código ",
+                     " está cancelada, uma venda cancelada não pode ser impressa."}},
+                   [](qint64 id) {
+                       // From here the graphic sizes open the preview even on a direct-print
+                       // workstation.
+                       RelatoriosVendas().Operacao = QStringLiteral("Menu");
+                       RelatoriosVendas().GeraComprovanteVenda(id);
+                   }}) {
     setObjectName(QStringLiteral("fPreparaImpressaoVenda"));
 }
 
@@ -118,7 +118,8 @@ TfPreparaImpressaoCarne::TfPreparaImpressaoCarne(QWidget* parent)
             {"situacao", true, "A", "A venda de código ",
              " está em aberto, uma venda em aberto não pode gerar um carnê."},
             {"forma_pagamento", false, "P", "A venda de código ",
-             " não foi finalizada a prazo somente vendas finalizadas a prazo podem gerar um carnê."}},
+             " não foi finalizada a prazo somente vendas finalizadas a prazo podem gerar um "
+             "carnê."}},
            [](qint64 id) { RelatoriosVendas().GeraCarne(id); }}) {
     setObjectName(QStringLiteral("fPreparaImpressaoCarne"));
 }

@@ -22,7 +22,8 @@ using db::Currency;
 TfRelatoriosVendas* fRelatoriosVendas = nullptr;
 
 TfRelatoriosVendas& RelatoriosVendas() {
-    if (!fRelatoriosVendas) fRelatoriosVendas = new TfRelatoriosVendas(QCoreApplication::instance());
+    if (!fRelatoriosVendas)
+        fRelatoriosVendas = new TfRelatoriosVendas(QCoreApplication::instance());
     return *fRelatoriosVendas;
 }
 
@@ -43,17 +44,24 @@ QString S(const char* t) {
 // What the sizes do differently.
 struct Tamanho {
     const char* layout;
-    bool texto;  // 48 or 40 columns
-    bool rolo;   // 80 mm
+    bool texto;               // 48 or 40 columns
+    bool rolo;                // 80 mm
     double alturaCliente[3];  // sale block: no customer, code and name, full (mm)
     const char* rotuloTotal3;
 };
 
 constexpr double L = report::CharLineMm;
-const Tamanho kA4A5{"frComprovanteVenda", false, false, {6.5, 12, 31}, "Valor Total da Venda com Desconto:"};
-const Tamanho k48{"frComprovanteVenda48", true, false, {3 * L, 4 * L, 12 * L}, "Valor Total da Venda com Desconto:"};
-const Tamanho k40{"frComprovanteVenda40", true, false, {3 * L, 4 * L, 12 * L}, "V.Total da Venda com Desc.:"};
-const Tamanho k80{"frComprovanteVenda80mm", false, true, {14, 20, 63}, "Valor Total da Venda com Desconto:"};
+const Tamanho kA4A5{
+    "frComprovanteVenda", false, false, {6.5, 12, 31}, "Valor Total da Venda com Desconto:"};
+const Tamanho k48{"frComprovanteVenda48",
+                  true,
+                  false,
+                  {3 * L, 4 * L, 12 * L},
+                  "Valor Total da Venda com Desconto:"};
+const Tamanho k40{
+    "frComprovanteVenda40", true, false, {3 * L, 4 * L, 12 * L}, "V.Total da Venda com Desc.:"};
+const Tamanho k80{
+    "frComprovanteVenda80mm", false, true, {14, 20, 63}, "Valor Total da Venda com Desconto:"};
 
 // The payment form as each size prints it: graphic page, 80 mm roll, text page.
 QString textoFormaPagamento(const QString& forma, const Tamanho& t) {
@@ -87,9 +95,9 @@ QString moeda(Currency c) {
 void preparaTexto(db::DataSet& venda, db::DataSet& itens, bool acentos) {
     if (acentos) {
         venda.edit();
-        for (const char* campo : {"NOME", "FORMA_PAGAMENTO", "NOME_VENDEDOR", "ENDERECO", "NUMERO",
-                                  "COMPLEMENTO", "BAIRRO", "CIDADE", "ESTADO", "OBSERVACOES",
-                                  "APELIDO_CONTA"}) {
+        for (const char* campo :
+             {"NOME", "FORMA_PAGAMENTO", "NOME_VENDEDOR", "ENDERECO", "NUMERO", "COMPLEMENTO",
+              "BAIRRO", "CIDADE", "ESTADO", "OBSERVACOES", "APELIDO_CONTA"}) {
             db::Field f = venda.field(QLatin1String(campo));
             if (!f.isNull()) f.setValue(core::RemoveAcentos(f.asString()));
         }
@@ -121,9 +129,10 @@ TotaisComprovante CalculaTotaisComprovante(Currency T, Currency D, const QString
     TotaisComprovante t;
     const QString r1 = QStringLiteral("Valor Total da Venda:");
     if (D > Currency()) {
-        const Currency desconto = descrp == QLatin1String("R")
-                                      ? D
-                                      : Currency::div(Currency::mul(T, D), Currency::fromUnits(100));
+        const Currency desconto =
+            descrp == QLatin1String("R")
+                ? D
+                : Currency::div(Currency::mul(T, D), Currency::fromUnits(100));
         t.comDesconto = true;
         t.total2 = QStringLiteral("Valor dos Descontos:") + moeda(desconto);
         if (finalizada && !pelosItens) {
@@ -141,10 +150,10 @@ TotaisComprovante CalculaTotaisComprovante(Currency T, Currency D, const QString
 
 void TfRelatoriosVendas::MostrarClienteComprovanteVenda(report::Report& r, bool MostrarCliente) {
     static const char* const detalhes[] = {
-        "lbCpf", "mCpf", "lbRg", "mRg", "lbEndereco", "mEndereco", "lbNumero", "mNumero",
-        "lbComplemento", "mComplemento", "lbBairro", "mBairro", "lbCidade", "mCidade", "lbEstado",
-        "mEstado", "lbCep", "mCep", "lbTelefone", "mTelefone1", "mTelefone2", "mTelefone3",
-        "lbContato", "mContato"};
+        "lbCpf",      "mCpf",       "lbRg",          "mRg",          "lbEndereco", "mEndereco",
+        "lbNumero",   "mNumero",    "lbComplemento", "mComplemento", "lbBairro",   "mBairro",
+        "lbCidade",   "mCidade",    "lbEstado",      "mEstado",      "lbCep",      "mCep",
+        "lbTelefone", "mTelefone1", "mTelefone2",    "mTelefone3",   "lbContato",  "mContato"};
     visivel(r, "lbCliente", MostrarCliente);
     visivel(r, "lbSeparadorCliente", MostrarCliente);
     const bool detalhado = MostrarCliente && !AMB().AMB_Vendas_ImprimirSoCodigoNomeCliente;
@@ -152,15 +161,16 @@ void TfRelatoriosVendas::MostrarClienteComprovanteVenda(report::Report& r, bool 
 }
 
 void TfRelatoriosVendas::GeraComprovanteVenda(qint64 id) {
-    const core::PrintSize t = core::printSize(core::printSizeSetting(
-        QStringLiteral("VENDA"), QStringLiteral("TAMANHO_COMPROVANTE_VENDA"), QStringLiteral("A4")));
+    const core::PrintSize t = core::printSize(
+        core::printSizeSetting(QStringLiteral("VENDA"), QStringLiteral("TAMANHO_COMPROVANTE_VENDA"),
+                               QStringLiteral("A4")));
     switch (t) {
-    case core::PrintSize::A4: GeraComprovanteVendaA4A5(id, QStringLiteral("A4")); break;
-    case core::PrintSize::A5: GeraComprovanteVendaA4A5(id, QStringLiteral("A5")); break;
-    case core::PrintSize::Columns48: GeraComprovanteVenda48(id); break;
-    case core::PrintSize::Columns40: GeraComprovanteVenda40(id); break;
-    case core::PrintSize::Roll80: GeraComprovanteVenda80mm(id); break;
-    case core::PrintSize::None: break;  // any other value prints nothing, silently
+        case core::PrintSize::A4: GeraComprovanteVendaA4A5(id, QStringLiteral("A4")); break;
+        case core::PrintSize::A5: GeraComprovanteVendaA4A5(id, QStringLiteral("A5")); break;
+        case core::PrintSize::Columns48: GeraComprovanteVenda48(id); break;
+        case core::PrintSize::Columns40: GeraComprovanteVenda40(id); break;
+        case core::PrintSize::Roll80: GeraComprovanteVenda80mm(id); break;
+        case core::PrintSize::None: break;  // any other value prints nothing, silently
     }
 }
 
@@ -224,7 +234,8 @@ void TfRelatoriosVendas::geraComprovante(qint64 id, core::PrintSize tamanho) {
     r.setText(t.texto ? QStringLiteral("lbFormaPagamento") : QStringLiteral("mFormaPagamento"),
               textoFormaPagamento(forma, t));
 
-    const bool comVendedor = !campo("ID_VENDEDOR").isNull() && campo("ID_VENDEDOR").asInteger() >= 1;
+    const bool comVendedor =
+        !campo("ID_VENDEDOR").isNull() && campo("ID_VENDEDOR").asInteger() >= 1;
     visivel(r, "lbSeparadorVendedor", comVendedor);
     if (!t.texto) visivel(r, "lbVendedor", comVendedor);
 
@@ -245,15 +256,18 @@ void TfRelatoriosVendas::geraComprovante(qint64 id, core::PrintSize tamanho) {
     }
     if (cheque) {
         r.setText(QStringLiteral("mEntrada"),
-                  entrada + (t.texto ? QStringLiteral(" Numero de Cheques:") : S(" Número de Cheques:")) +
+                  entrada +
+                      (t.texto ? QStringLiteral(" Numero de Cheques:") : S(" Número de Cheques:")) +
                       QString::number(cheques.recordCount()));
     }
     visivel(r, "HeaderPrazo", prazo);
     visivel(r, "MasterDataPrazo", prazo);
     if (prazo) {
-        r.setText(QStringLiteral("mEntradaNumeroParcelas"),
-                  entrada + (t.texto ? QStringLiteral(" Numero de Parcelas:") : S(" Número de Parcelas:")) +
-                      campo("NUMERO_PARCELAS").asString());
+        r.setText(
+            QStringLiteral("mEntradaNumeroParcelas"),
+            entrada +
+                (t.texto ? QStringLiteral(" Numero de Parcelas:") : S(" Número de Parcelas:")) +
+                campo("NUMERO_PARCELAS").asString());
     }
     visivel(r, "MasterDataCartao", cartao);
     // Only the graphic page prints the interest rate.
@@ -281,8 +295,9 @@ void TfRelatoriosVendas::geraComprovante(qint64 id, core::PrintSize tamanho) {
         itens.first();
         r.setText(QStringLiteral("mQuantidadeTotal"),
                   QStringLiteral("Quantidade Total de Itens: ") +
-                      report::formatFixed(soma.scaled(), Currency::Decimals,
-                                          std::clamp(AMB().AMB_CasasDecimais_ProdutoQuantidade, 0, 4), true));
+                      report::formatFixed(
+                          soma.scaled(), Currency::Decimals,
+                          std::clamp(AMB().AMB_CasasDecimais_ProdutoQuantidade, 0, 4), true));
     }
 
     const TotaisComprovante totais = CalculaTotaisComprovante(
@@ -297,8 +312,9 @@ void TfRelatoriosVendas::geraComprovante(qint64 id, core::PrintSize tamanho) {
     // A note saved since the last receipt is used.
     config.close();
     config.open();
-    const bool nota = !config.isEmpty() &&
-                      config.field(QStringLiteral("IMPRIMIR_OBSERVACAO_FIXA")).asString() == QLatin1String("S");
+    const bool nota =
+        !config.isEmpty() &&
+        config.field(QStringLiteral("IMPRIMIR_OBSERVACAO_FIXA")).asString() == QLatin1String("S");
     visivel(r, "MasterDataObservacaoFixa", nota);
     if (nota && t.texto) {
         config.edit();
@@ -344,7 +360,8 @@ void TfRelatoriosVendas::geraComprovante(qint64 id, core::PrintSize tamanho) {
 }
 
 void TfRelatoriosVendas::GeraCarne(qint64 IdVenda) {
-    db::Query q(QStringLiteral("SELECT codigo, situacao, forma_pagamento FROM vendas WHERE id_venda = :id_venda"));
+    db::Query q(QStringLiteral(
+        "SELECT codigo, situacao, forma_pagamento FROM vendas WHERE id_venda = :id_venda"));
     q.bind(QStringLiteral("id_venda"), IdVenda);
     q.exec();
     if (!q.next()) {
@@ -355,15 +372,19 @@ void TfRelatoriosVendas::GeraCarne(qint64 IdVenda) {
                   forma = q.value(2).toString();
     q.close();
     if (situacao == QLatin1String("C")) {
-        ExibeMensagem(S("A venda está cancelada, não é possível emitir um carnê de uma venda cancelada."));
+        ExibeMensagem(
+            S("A venda está cancelada, não é possível emitir um carnê de uma venda cancelada."));
         return;
     }
     if (situacao == QLatin1String("A")) {
-        ExibeMensagem(S("A venda não foi finalizada, não é possível emitir um carnê de uma venda em aberto."));
+        ExibeMensagem(S(
+            "A venda não foi finalizada, não é possível emitir um carnê de uma venda em aberto."));
         return;
     }
     if (forma != QLatin1String("P")) {
-        ExibeMensagem(S("Essa venda não foi finalizada a prazo, somente vendas finalizadas a prazo podem gerar carnê."));
+        ExibeMensagem(
+            S("Essa venda não foi finalizada a prazo, somente vendas finalizadas a prazo podem "
+              "gerar carnê."));
         return;
     }
     db::DataSet& carne = *DmRelatoriosVendas().CdsCarne;
@@ -383,10 +404,13 @@ void TfRelatoriosVendas::GeraCarne(qint64 IdVenda) {
     const QString empresa = TDmDadosEmpresa::RetornaNomeEmpresa();
     for (const char* nome : {"lbNomeEmpresa1", "lbNomeEmpresa2", "lbNomeEmpresaCapa"})
         r.setText(QLatin1String(nome), empresa);
-    for (const char* nome : {"lbCodigoVenda1", "lbCodigoVenda2"}) r.setText(QLatin1String(nome), codigo);
+    for (const char* nome : {"lbCodigoVenda1", "lbCodigoVenda2"})
+        r.setText(QLatin1String(nome), codigo);
     r.setText(QStringLiteral("lbCliente"),
-              QStringLiteral("Cliente:") + carne.valueAt(0, carne.indexOf(QStringLiteral("CODIGO_CLIENTE"))).toString() +
-                  QStringLiteral(" / ") + carne.valueAt(0, carne.indexOf(QStringLiteral("NOME_CLIENTE"))).toString());
+              QStringLiteral("Cliente:") +
+                  carne.valueAt(0, carne.indexOf(QStringLiteral("CODIGO_CLIENTE"))).toString() +
+                  QStringLiteral(" / ") +
+                  carne.valueAt(0, carne.indexOf(QStringLiteral("NOME_CLIENTE"))).toString());
     report::DataSetSource fonte(carne);
     r.bind(QStringLiteral("frxDBCarne"), &fonte);
     report::showReport(r);

@@ -15,9 +15,11 @@ struct Lista {
         ds.addField("CODIGO", T::Int, "Código");
         ds.addField("NOME", T::Text, "Nome");
         ds.addField("OBS", T::Text, "Obs");
-        ds.addCalculated("DOBRO", T::Int, "Dobro", [](const db::RowRef& r) { return db::Value(r["CODIGO"].toInt() * 2); });
+        ds.addCalculated("DOBRO", T::Int, "Dobro",
+                         [](const db::RowRef& r) { return db::Value(r["CODIGO"].toInt() * 2); });
         ds.createDataSet();
-        for (auto [c, n] : {std::pair{2, "BIA"}, {3, "ANA"}, {1, "CAIO"}}) ds.appendRecord({{"CODIGO", c}, {"NOME", n}});
+        for (auto [c, n] : {std::pair{2, "BIA"}, {3, "ANA"}, {1, "CAIO"}})
+            ds.appendRecord({{"CODIGO", c}, {"NOME", n}});
         ds.mergeChangeLog();
         grid.setDataSet(&ds);
     }
@@ -45,7 +47,8 @@ TEST(FuncoesGrid, ClicksAlternateDirectionAndReselectKeepsIt) {
     EXPECT_EQ(l.ordem(), "1,2,3");
     l.clica("NOME");  // selected again as it was: descending
     EXPECT_EQ(l.ordem(), "1,2,3");
-    EXPECT_EQ(RetornaOpcoesIndice(l.ds, l.grid, l.grid.columnOf("NOME")), OpcoesIndice::Descendente);
+    EXPECT_EQ(RetornaOpcoesIndice(l.ds, l.grid, l.grid.columnOf("NOME")),
+              OpcoesIndice::Descendente);
     l.clica("NOME");
     EXPECT_EQ(l.ordem(), "3,2,1");
 }
@@ -61,7 +64,8 @@ TEST(FuncoesGrid, CalculatedColumnDoesNotSort) {
 TEST(FuncoesGrid, RenamesTheColumnTitle) {
     Lista l;
     DefineTituloColuna(l.grid, "OBS", "Placa");
-    EXPECT_EQ(l.grid.model()->headerData(l.grid.columnOf("OBS"), Qt::Horizontal).toString(), "Placa");
+    EXPECT_EQ(l.grid.model()->headerData(l.grid.columnOf("OBS"), Qt::Horizontal).toString(),
+              "Placa");
     DefineTituloColuna(l.grid, "NAO_EXISTE", "x");  // nothing happens
 }
 

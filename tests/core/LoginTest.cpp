@@ -175,7 +175,8 @@ TEST_P(ChaveLogin, Gravar) {
     TfConfiguracoesLogin tela;
     dialogos.onModal([&](QDialog& d) {
         auto& t = static_cast<TfConfiguracoesLogin&>(d);
-        EXPECT_EQ(AMB().AMB_Login, LeCodigo<::ChaveLogin>(QString::fromUtf8(c.antes))) << "read on show";
+        EXPECT_EQ(AMB().AMB_Login, LeCodigo<::ChaveLogin>(QString::fromUtf8(c.antes)))
+            << "read on show";
         EXPECT_EQ(t.cbLogin->currentText(), QString::fromUtf8(c.antes) == "S" ? "SIM" : "NÃO");
         t.cbLogin->setCurrentText(QString::fromUtf8(c.escolha));
         t.btnGravar->click();

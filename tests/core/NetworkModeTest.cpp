@@ -1,7 +1,7 @@
-#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include "core/startup/DataModuleConexao.h"
@@ -21,7 +21,8 @@ class NetworkModeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         server = qEnvironmentVariable("CORVANE_TEST_SERVER");
-        if (server.isEmpty()) GTEST_SKIP() << "CORVANE_TEST_SERVER not set (the test command sets it)";
+        if (server.isEmpty())
+            GTEST_SKIP() << "CORVANE_TEST_SERVER not set (the test command sets it)";
         QDir(dbFolder.path()).mkpath(".");
         remoteFolder = server + ":" + dbFolder.path();
         db::ConnectionParams p;
@@ -46,7 +47,9 @@ TEST_F(NetworkModeTest, ConfigIniWithHostConnectsThroughTheServer) {
     TfAbertura().FormShow();
     ASSERT_TRUE(dialogs.shown.empty()) << dialogs.lastText().toStdString();
     ASSERT_TRUE(db::Connection::instance().isOpen());
-    db::Query q("select mon$remote_protocol from mon$attachments where mon$attachment_id = current_connection");
+    db::Query q(
+        "select mon$remote_protocol from mon$attachments where mon$attachment_id = "
+        "current_connection");
     EXPECT_EQ(q.scalar().toString().trimmed(), "TCPv4");
     db::Query::execute("create table t (nome varchar(20))");
     db::Query::execute("insert into t values (:n)", {{"n", "Conceição"}});
@@ -61,8 +64,9 @@ TEST_F(NetworkModeTest, WrongPasswordIsRefusedWithTheFolderErrorAndDialog) {
     TfAbertura().FormShow();
     qputenv("CORVANE_DB_PASSWORD", right);
     ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_TRUE(dialogs.lastText().startsWith(db::causeText(db::Cause::Login) +
-                                              "\r\rNão consegui encontrar o banco de dados, mensagem de erro:"));
+    EXPECT_TRUE(dialogs.lastText().startsWith(
+        db::causeText(db::Cause::Login) +
+        "\r\rNão consegui encontrar o banco de dados, mensagem de erro:"));
     EXPECT_FALSE(dialogs.lastText().contains("senha-errada"));  // the secret is never shown
     EXPECT_FALSE(db::Connection::instance().isOpen());
     EXPECT_TRUE(ui::terminationRequested());

@@ -1,8 +1,8 @@
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 
 #include "core/Ambiente.h"
 #include "core/Permissoes.h"

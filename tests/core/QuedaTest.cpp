@@ -31,11 +31,13 @@ namespace {
 struct Execucao {
     int etapas = 0;  // progress lines seen
     bool morto = false;
-    int rc = -1;     // exit status; -1 when killed or crashed
+    int rc = -1;  // exit status; -1 when killed or crashed
     QStringList mensagens;
 };
 
-QString programaFilho() { return QCoreApplication::applicationDirPath() + QStringLiteral("/corvane-filho"); }
+QString programaFilho() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/corvane-filho");
+}
 
 // Runs the child; with `matarNaEtapa` > 0 it is killed (SIGKILL) as soon as it reports that
 // progress line, wherever it then is.
@@ -50,8 +52,10 @@ Execucao executa(const QStringList& args, int matarNaEtapa = 0,
     const auto le = [&] {
         while (p.canReadLine()) {
             const QString linha = QString::fromUtf8(p.readLine()).trimmed();
-            if (linha.startsWith(QLatin1String("P "))) ++r.etapas;
-            else r.mensagens << linha;
+            if (linha.startsWith(QLatin1String("P ")))
+                ++r.etapas;
+            else
+                r.mensagens << linha;
             if (matarNaEtapa > 0 && r.etapas >= matarNaEtapa && !r.morto) {
                 ::kill(pid_t(p.processId()), SIGKILL);
                 r.morto = true;
@@ -97,13 +101,15 @@ void confere(const QString& caminho, const std::string& rodada) {
     db::Connection& c = db::Connection::instance();
     c.open(parametros(caminho));
     EXPECT_EQ(schema::LeVersaoBancoDados(), QLatin1String(schema::VersaoSistema)) << rodada;
-    EXPECT_EQ(db::Query(QStringLiteral("SELECT mon$forced_writes FROM mon$database")).scalar().toInt(), 1)
+    EXPECT_EQ(
+        db::Query(QStringLiteral("SELECT mon$forced_writes FROM mon$database")).scalar().toInt(), 1)
         << rodada;
     const QString catalogo = test::catalogo();
     c.close();
     EXPECT_TRUE(catalogo == catalogoNovo())
         << rodada << " (- banco novo, + este):\n"
-        << test::diferencas(catalogoNovo().split(QLatin1Char('\n')), catalogo.split(QLatin1Char('\n')))
+        << test::diferencas(catalogoNovo().split(QLatin1Char('\n')),
+                            catalogo.split(QLatin1Char('\n')))
                .toStdString();
 
     const QString gfix = QStandardPaths::findExecutable(QStringLiteral("gfix"));
@@ -139,10 +145,12 @@ std::string rodada(int r, int rodadas, const Etapas& etapas, std::mt19937& gerad
     // that a few rounds already reach from the first statement to the final rename.
     const int total = atualizacao ? etapas.atualizacao : etapas.criacao;
     const int porModo = (rodadas + (atualizacao ? 0 : 1)) / 2, j = r / 2;
-    const int inicio = 1 + int(qint64(total) * j / porModo), fim = int(qint64(total) * (j + 1) / porModo);
+    const int inicio = 1 + int(qint64(total) * j / porModo),
+              fim = int(qint64(total) * (j + 1) / porModo);
     const int etapa = std::uniform_int_distribution<int>(inicio, std::max(inicio, fim))(gerador);
-    std::string rodada = "rodada " + std::to_string(r) + (atualizacao ? " (atualização" : " (criação") +
-                         ", morto na etapa " + std::to_string(etapa) + " de " + std::to_string(total) + ")";
+    std::string rodada = "rodada " + std::to_string(r) +
+                         (atualizacao ? " (atualização" : " (criação") + ", morto na etapa " +
+                         std::to_string(etapa) + " de " + std::to_string(total) + ")";
     std::string desfecho;
 
     if (atualizacao) {
@@ -155,10 +163,13 @@ std::string rodada(int r, int rodadas, const Etapas& etapas, std::mt19937& gerad
         const Execucao morto = executa({QStringLiteral("atualiza"), pasta.path()}, etapa);
         const QString versao = versaoDe(caminho);
         desfecho = !morto.morto ? "atualização terminou antes da morte"
-                   : versao == QLatin1String(schema::VersaoBase) ? "morto: banco intacto na versão 1.0.0"
-                   : versao == QLatin1String(schema::VersaoSistema) ? "morto: banco já substituído pelo atualizado"
-                                                                  : "morto: versão intermediária " + versao.toStdString();
-        EXPECT_TRUE(versao == QLatin1String(schema::VersaoBase) || versao == QLatin1String(schema::VersaoSistema))
+                   : versao == QLatin1String(schema::VersaoBase)
+                       ? "morto: banco intacto na versão 1.0.0"
+                   : versao == QLatin1String(schema::VersaoSistema)
+                       ? "morto: banco já substituído pelo atualizado"
+                       : "morto: versão intermediária " + versao.toStdString();
+        EXPECT_TRUE(versao == QLatin1String(schema::VersaoBase) ||
+                    versao == QLatin1String(schema::VersaoSistema))
             << rodada << ": " << desfecho;
         const Execucao proxima = executa({QStringLiteral("atualiza"), pasta.path()});
         EXPECT_EQ(proxima.rc, 0) << rodada << ": " << proxima.mensagens.join('\n').toStdString();
@@ -176,7 +187,8 @@ std::string rodada(int r, int rodadas, const Etapas& etapas, std::mt19937& gerad
             // The next creation is not stopped by what the killed one left.
             desfecho = "morto: nenhum banco";
             const Execucao proxima = executa({QStringLiteral("cria"), caminho});
-            EXPECT_EQ(proxima.rc, 0) << rodada << ": " << proxima.mensagens.join('\n').toStdString();
+            EXPECT_EQ(proxima.rc, 0)
+                << rodada << ": " << proxima.mensagens.join('\n').toStdString();
             confere(caminho, rodada);
         }
         EXPECT_FALSE(QFile::exists(schema::ArquivoEmCriacao(caminho))) << rodada;
@@ -211,14 +223,16 @@ TEST(QuedaLonga, ManyRoundsWithTheirOutcomes) {
     int etapasCriacao = 0, etapasAtualizacao = 0;
     {
         test::TempFolder pasta;
-        const Execucao e = executa({QStringLiteral("cria"), pasta.file(QStringLiteral("corvane.fdb"))});
+        const Execucao e =
+            executa({QStringLiteral("cria"), pasta.file(QStringLiteral("corvane.fdb"))});
         ASSERT_EQ(e.rc, 0) << e.mensagens.join('\n').toStdString();
         etapasCriacao = e.etapas;
     }
     {
         test::TempFolder pasta;
         ASSERT_TRUE(QFile::copy(base, pasta.file(QStringLiteral("corvane.fdb"))));
-        QFile(pasta.file(QStringLiteral("corvane.fdb"))).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        QFile(pasta.file(QStringLiteral("corvane.fdb")))
+            .setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         pasta.touch(QStringLiteral("single"));
         const Execucao e = executa({QStringLiteral("atualiza"), pasta.path()});
         ASSERT_EQ(e.rc, 0) << e.mensagens.join('\n').toStdString();
@@ -248,15 +262,18 @@ TEST(SaidaDoPrograma, IsNonZeroWhenTheStartStopsAndZeroAfterANormalStart) {
     {
         test::TempFolder semBanco;
         semBanco.touch(QStringLiteral("single"));
-        const Execucao e = executa({QStringLiteral("programa")}, 0, ambientePrograma(semBanco.path()));
+        const Execucao e =
+            executa({QStringLiteral("programa")}, 0, ambientePrograma(semBanco.path()));
         EXPECT_EQ(e.rc, 1) << e.mensagens.join('\n').toStdString();
-        EXPECT_TRUE(e.mensagens.join('\n').contains(QStringLiteral("Não consegui encontrar o banco de dados")));
+        EXPECT_TRUE(e.mensagens.join('\n').contains(
+            QStringLiteral("Não consegui encontrar o banco de dados")));
     }
     {
         test::SchemaDatabase banco;
         db::Connection::instance().close();
         banco.folder().touch(QStringLiteral("single"));
-        const Execucao e = executa({QStringLiteral("programa")}, 0, ambientePrograma(banco.folder().path()));
+        const Execucao e =
+            executa({QStringLiteral("programa")}, 0, ambientePrograma(banco.folder().path()));
         EXPECT_EQ(e.rc, 0) << e.mensagens.join('\n').toStdString();
     }
     {
@@ -265,9 +282,11 @@ TEST(SaidaDoPrograma, IsNonZeroWhenTheStartStopsAndZeroAfterANormalStart) {
         db::Query::execute(QStringLiteral("DELETE FROM versao"));
         db::Connection::instance().close();
         banco.folder().touch(QStringLiteral("single"));
-        const Execucao e = executa({QStringLiteral("programa")}, 0, ambientePrograma(banco.folder().path()));
+        const Execucao e =
+            executa({QStringLiteral("programa")}, 0, ambientePrograma(banco.folder().path()));
         EXPECT_EQ(e.rc, 1);
-        EXPECT_TRUE(e.mensagens.contains(QStringLiteral("M ") + schema::MensagemBancoNaoReconhecido()))
+        EXPECT_TRUE(
+            e.mensagens.contains(QStringLiteral("M ") + schema::MensagemBancoNaoReconhecido()))
             << e.mensagens.join('\n').toStdString();
     }
 }

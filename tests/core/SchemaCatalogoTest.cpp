@@ -1,7 +1,8 @@
 // The chain guard: a fresh database's catalog, settings rows and administrator permissions as
 // one sorted text, compared with tests/core/data/catalogo-esperado.txt, and the same text from
 // a 1.0.0 database brought forward by the upgrade.
-// To accept a deliberate schema change: CORVANE_GRAVA_CATALOGO=1 build/tests/core/test_core --gtest_filter='Catalogo.*', then review the file's diff.
+// To accept a deliberate schema change: CORVANE_GRAVA_CATALOGO=1 build/tests/core/test_core
+// --gtest_filter='Catalogo.*', then review the file's diff.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -75,9 +76,10 @@ TEST(Catalogo, UpgradingTheFirstVersionGivesTheSameCatalogAsAFreshDatabase) {
 
 TEST(Catalogo, EverySettingsTableHoldsOneRowAndTheAdministratorHoldsEveryCodeSealed) {
     test::SchemaDatabase banco;
-    Query tabelas(QStringLiteral("SELECT rdb$relation_name FROM rdb$relations WHERE"
-                                 " COALESCE(rdb$system_flag, 0) = 0 AND rdb$relation_name"
-                                 " LIKE 'CONFIGURACOES%'"));
+    Query tabelas(
+        QStringLiteral("SELECT rdb$relation_name FROM rdb$relations WHERE"
+                       " COALESCE(rdb$system_flag, 0) = 0 AND rdb$relation_name"
+                       " LIKE 'CONFIGURACOES%'"));
     tabelas.exec();
     int quantas = 0;
     while (tabelas.next()) {
@@ -89,12 +91,13 @@ TEST(Catalogo, EverySettingsTableHoldsOneRowAndTheAdministratorHoldsEveryCodeSea
     EXPECT_GE(quantas, 20);
 
     std::map<QString, int> concedidas;  // code -> sealed rows of profile 1
-    Query q(QStringLiteral("SELECT id_permissao_perfil, codigo_modulo, permissao FROM"
-                           " permissoes_perfis WHERE id_perfil = 1"));
+    Query q(
+        QStringLiteral("SELECT id_permissao_perfil, codigo_modulo, permissao FROM"
+                       " permissoes_perfis WHERE id_perfil = 1"));
     q.exec();
     while (q.next()) {
-        const bool selada = RetornaPermissao(int(q.value(0).toInt()), 1,
-                                             q.value(2).toString()) == QLatin1String("S");
+        const bool selada = RetornaPermissao(int(q.value(0).toInt()), 1, q.value(2).toString()) ==
+                            QLatin1String("S");
         EXPECT_TRUE(selada) << q.value(1).toString().toStdString();
         if (selada) ++concedidas[q.value(1).toString()];
     }

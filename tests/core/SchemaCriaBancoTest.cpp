@@ -1,17 +1,17 @@
 // A fresh database as the create command makes it.
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "core/Permissoes.h"
 #include "core/schema/AtualizaBanco.h"
 #include "core/schema/CriaBanco.h"
 #include "core/schema/Versoes.h"
 #include "platform/db/Query.h"
-#include "tests/support/SchemaDatabase.h"
 #include "platform/sys/FileLock.h"
+#include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
-
-#include <QFile>
 
 using db::Query;
 
@@ -80,7 +80,8 @@ TEST(BancoNovo, CreationNeverTouchesAnExistingFileAndRunsOnePerFolder) {
         schema::CriaBancoDados(caminho);
         FAIL() << "no exception";
     } catch (const std::runtime_error& e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("O arquivo já existe: ")));
+        EXPECT_TRUE(
+            QString::fromUtf8(e.what()).startsWith(QStringLiteral("O arquivo já existe: ")));
     }
     QFile f(caminho);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -93,7 +94,8 @@ TEST(BancoNovo, CreationNeverTouchesAnExistingFileAndRunsOnePerFolder) {
         schema::CriaBancoDados(outro);
         FAIL() << "no exception";
     } catch (const std::runtime_error& e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Outra criação de banco de dados")));
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
+            QStringLiteral("Outra criação de banco de dados")));
     }
     EXPECT_FALSE(QFile::exists(outro));
     EXPECT_FALSE(QFile::exists(schema::ArquivoEmCriacao(outro)));

@@ -47,13 +47,13 @@ TEST_F(Passos17a23, RowsThatExistBeforeTheStepsGetTheirDefaultsAndEveryProfileIt
     atualizaAntesDe("17.0.0-01032023", "16.0.2-07122022");
     sql(QStringLiteral("INSERT INTO perfis (id_perfil, descricao) VALUES (2, 'CAIXA')"));
     sql(QStringLiteral("INSERT INTO cabecalho_relatorios (textoimagem, texto1) VALUES ('T', 'X')"));
-    sql(QStringLiteral("INSERT INTO fornecedores (id_fornecedor, codigo, razao) VALUES"
+    sql(
+        QStringLiteral("INSERT INTO fornecedores (id_fornecedor, codigo, razao) VALUES"
                        " (1, 1, 'ACME')"));
 
-    const qint64 antes =
-        valor(QStringLiteral("SELECT COALESCE(MAX(id_permissao_perfil), 0) FROM"
-                             " permissoes_perfis"))
-            .toInt();
+    const qint64 antes = valor(QStringLiteral("SELECT COALESCE(MAX(id_permissao_perfil), 0) FROM"
+                                              " permissoes_perfis"))
+                             .toInt();
 
     ASSERT_TRUE(atualiza("16.0.2-07122022")) << dialogos.lastText().toStdString();
     EXPECT_EQ(schema::LeVersaoBancoDados(), QLatin1String(schema::VersaoSistema));
@@ -68,9 +68,10 @@ TEST_F(Passos17a23, RowsThatExistBeforeTheStepsGetTheirDefaultsAndEveryProfileIt
                                  QStringLiteral("03.09.33"), QStringLiteral("05.24"),
                                  QStringLiteral("05.25")};
     for (int perfil : {1, 2}) {
-        Query q(QStringLiteral("SELECT codigo_modulo, id_permissao_perfil, permissao FROM"
-                               " permissoes_perfis WHERE id_perfil = :p AND"
-                               " id_permissao_perfil > :antes ORDER BY id_permissao_perfil"));
+        Query q(
+            QStringLiteral("SELECT codigo_modulo, id_permissao_perfil, permissao FROM"
+                           " permissoes_perfis WHERE id_perfil = :p AND"
+                           " id_permissao_perfil > :antes ORDER BY id_permissao_perfil"));
         q.bind(QStringLiteral("p"), perfil).bind(QStringLiteral("antes"), antes);
         q.exec();
         QStringList lidos;
@@ -80,10 +81,11 @@ TEST_F(Passos17a23, RowsThatExistBeforeTheStepsGetTheirDefaultsAndEveryProfileIt
         }
         EXPECT_EQ(lidos, codigos) << perfil;
     }
-    EXPECT_EQ(texto(QStringLiteral("SELECT modulo FROM permissoes_perfis WHERE"
-                                   " codigo_modulo = '03.09.33' AND id_perfil = 2")),
-              QStringLiteral(
-                  "Faturamento->Pedidos de Compras de Fornecedores->Faturar com PIX/Transferência"));
+    EXPECT_EQ(
+        texto(QStringLiteral("SELECT modulo FROM permissoes_perfis WHERE"
+                             " codigo_modulo = '03.09.33' AND id_perfil = 2")),
+        QStringLiteral(
+            "Faturamento->Pedidos de Compras de Fornecedores->Faturar com PIX/Transferência"));
 }
 
 // Codes used twice keep their table as it was; the other tables get their unique index.
@@ -103,7 +105,8 @@ TEST_F(Passos17a23, DocumentCodesBecomeUniqueOnlyWhereNoCodeRepeats) {
             {{QStringLiteral("id"), id}});
     }
 
-    ASSERT_TRUE(schema::ExecutaPasso(passo("22.0.0-15092025"))) << dialogos.lastText().toStdString();
+    ASSERT_TRUE(schema::ExecutaPasso(passo("22.0.0-15092025")))
+        << dialogos.lastText().toStdString();
     EXPECT_EQ(indiceUnico("VENDAS_IDX2"), -1);
     EXPECT_EQ(indiceUnico("ORCAMENTOS_ORDENS_SERVICOS_IDX1"), 0);
     EXPECT_EQ(indiceUnico("ORDENS_SERVICOS_IDX8"), 1);
@@ -120,7 +123,8 @@ TEST_F(Passos17a23, DocumentCodesBecomeUniqueOnlyWhereNoCodeRepeats) {
 class AssinaturaSinal : public Passos17a23 {
 protected:
     QString sinais() {
-        return texto(QStringLiteral("SELECT imprimir_assinatura FROM configuracoes_orcamentos_os")) +
+        return texto(
+                   QStringLiteral("SELECT imprimir_assinatura FROM configuracoes_orcamentos_os")) +
                texto(QStringLiteral(
                    "SELECT imprimir_assinatura FROM configuracoes_vendas_consignada"));
     }
@@ -167,7 +171,8 @@ TEST_F(Passos17a23, ToolbarButtonsAreHiddenEvenWhenTheStepFailsAndTheStepRunsAga
     EXPECT_FALSE(colunaExiste("ORCAMENTOS_ORDENS_SERVICOS", "OBSERVACOES_INTERNAS"));
 
     sql(QStringLiteral("ALTER TABLE configuracoes_pedidos_compras DROP campo_igual_xml"));
-    ASSERT_TRUE(schema::ExecutaPasso(passo("20.0.0-15092024"))) << dialogos.lastText().toStdString();
+    ASSERT_TRUE(schema::ExecutaPasso(passo("20.0.0-15092024")))
+        << dialogos.lastText().toStdString();
     EXPECT_EQ(texto(QStringLiteral("SELECT campo_igual_xml FROM configuracoes_pedidos_compras")),
               QStringLiteral("D"));
     EXPECT_EQ(texto(QStringLiteral(

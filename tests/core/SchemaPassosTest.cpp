@@ -85,8 +85,11 @@ TEST_F(Passos, StepRunAgainWithItsDataPendingKeepsOneMarker) {
     sql(QStringLiteral("INSERT INTO controle (campo, valor) VALUES ('PASSO_1.1.0-23032015', 0)"));
 
     EXPECT_TRUE(schema::ExecutaPasso(passo, schema::Modo::Estrito));
-    EXPECT_EQ(valor(QStringLiteral("SELECT valor FROM controle WHERE campo = 'TESTE_CONTA'")).toInt(), 1);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM controle WHERE campo STARTING WITH 'PASSO_'")), 0);
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT valor FROM controle WHERE campo = 'TESTE_CONTA'")).toInt(), 1);
+    EXPECT_EQ(
+        conta(QStringLiteral("SELECT COUNT(*) FROM controle WHERE campo STARTING WITH 'PASSO_'")),
+        0);
 }
 
 TEST_F(Passos, StepWhoseSchemaFailsChangesNothingAndRunsAgainOnceMended) {

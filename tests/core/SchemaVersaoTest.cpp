@@ -54,17 +54,12 @@ TEST_P(DecisaoDeVersao, DecidesAndShowsTheMessagesOfTheDecision) {
     ASSERT_EQ(int(dialogos.shown.size()), c.mensagens);
     QString esperado;
     switch (c.decisao) {
-        case DecisaoVersao::ProgramaDesatualizado:
-            esperado = kMaisNovo.arg(banco);
-            break;
-        case DecisaoVersao::OutraEstacao:
-            esperado = kOutraEstacao.arg(banco);
-            break;
+        case DecisaoVersao::ProgramaDesatualizado: esperado = kMaisNovo.arg(banco); break;
+        case DecisaoVersao::OutraEstacao: esperado = kOutraEstacao.arg(banco); break;
         case DecisaoVersao::VersaoDesconhecida:
             esperado = schema::MensagemVersaoDesconhecida(banco);
             break;
-        default:
-            break;
+        default: break;
     }
     for (const auto& m : dialogos.shown) {
         EXPECT_EQ(m.text, esperado);
@@ -94,7 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDecisao{"lixo", true, DecisaoVersao::VersaoDesconhecida, 1},
         CasoDecisao{" 9.0.0-01022019", true, DecisaoVersao::VersaoDesconhecida, 1}),
     // Stable case names: the default prints the struct's bytes, pointers included.
-    [](const testing::TestParamInfo<CasoDecisao>& info) { return "caso" + std::to_string(info.index); });
+    [](const testing::TestParamInfo<CasoDecisao>& info) {
+        return "caso" + std::to_string(info.index);
+    });
 
 TEST(VersoesConhecidas, AreTheSeventyThreeReleasesInOrderAndDatesReadAsDdMmYyyy) {
     const auto v = schema::VersoesConhecidas();
@@ -170,7 +167,9 @@ TEST_F(ChecaVersao, EmptyVersionRowIsRefusedAndLeftEmpty) {
 
 TEST_F(ChecaVersao, ForcedWritesFoundOffAreTurnedOn) {
     const auto escritaForcada = [] {
-        return db::Query(QStringLiteral("SELECT mon$forced_writes FROM mon$database")).scalar().toInt();
+        return db::Query(QStringLiteral("SELECT mon$forced_writes FROM mon$database"))
+            .scalar()
+            .toInt();
     };
     ASSERT_EQ(escritaForcada(), 0);  // the test templates are built without them
     EXPECT_TRUE(schema::ChecaVersaoSistema(kPrograma, true, oferta));
@@ -187,14 +186,17 @@ TEST_F(ChecaVersao, FailingStepLeavesTheDatabaseUntouchedAndNamesTheBackup) {
     ASSERT_TRUE(test::esquema::tabelaExiste("CONFIGURACOES_BUSCA_SERVICOS"));
     EXPECT_FALSE(schema::ChecaVersaoSistema(kPrograma, true, oferta));
     EXPECT_EQ(schema::LeVersaoBancoDados(), QStringLiteral("22.0.0-15092025"));
-    EXPECT_EQ(test::esquema::conta(QStringLiteral("SELECT valor FROM controle WHERE campo = 'MARCA'")), 7);
+    EXPECT_EQ(
+        test::esquema::conta(QStringLiteral("SELECT valor FROM controle WHERE campo = 'MARCA'")),
+        7);
     const QString backup = banco.folder().file(QStringLiteral("corvane-22.0.0-15092025.fbk"));
     ASSERT_EQ(dialogos.shown.size(), 2u) << dialogos.texts().join('\n').toStdString();
     EXPECT_TRUE(dialogos.shown[0].text.startsWith(test::esquema::mensagemPasso("23.0.0-15032026")));
-    EXPECT_EQ(dialogos.shown[1].text,
-              QStringLiteral("O banco de dados não foi alterado e continua na versão 22.0.0-15092025. "
-                             "Uma cópia do banco de dados feita antes da atualização está guardada em ") +
-                  backup + QStringLiteral("."));
+    EXPECT_EQ(
+        dialogos.shown[1].text,
+        QStringLiteral("O banco de dados não foi alterado e continua na versão 22.0.0-15092025. "
+                       "Uma cópia do banco de dados feita antes da atualização está guardada em ") +
+            backup + QStringLiteral("."));
     EXPECT_TRUE(QFile::exists(backup));
     EXPECT_FALSE(QFile::exists(schema::ArquivoCopiaAtualizacao(banco.path())));
 }
@@ -242,10 +244,12 @@ namespace {
 // service manager; the upgraded copy then takes the original's place.
 TEST(AtualizacaoNoServidor, UpgradesThroughTheServerAndReplacesTheFile) {
     const QString servidor = qEnvironmentVariable("CORVANE_TEST_SERVER");
-    if (servidor.isEmpty()) GTEST_SKIP() << "CORVANE_TEST_SERVER not set (the test command sets it)";
+    if (servidor.isEmpty())
+        GTEST_SKIP() << "CORVANE_TEST_SERVER not set (the test command sets it)";
     test::TempFolder pasta;
     const QString arquivo = pasta.file(QStringLiteral("corvane.fdb"));
-    ASSERT_TRUE(QFile::copy(test::SchemaDatabase::modelo(test::SchemaDatabase::Nivel::Base), arquivo));
+    ASSERT_TRUE(
+        QFile::copy(test::SchemaDatabase::modelo(test::SchemaDatabase::Nivel::Base), arquivo));
     QFile(arquivo).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     db::ConnectionParams p;
     p.database = servidor + QLatin1Char(':') + arquivo;
@@ -259,7 +263,9 @@ TEST(AtualizacaoNoServidor, UpgradesThroughTheServerAndReplacesTheFile) {
     ASSERT_TRUE(c.isOpen());
     EXPECT_EQ(c.params().database, p.database);
     EXPECT_EQ(schema::LeVersaoBancoDados(), QLatin1String(schema::VersaoSistema));
-    EXPECT_EQ(db::Query(QStringLiteral("SELECT mon$forced_writes FROM mon$database")).scalar().toInt(), 1);
+    EXPECT_EQ(
+        db::Query(QStringLiteral("SELECT mon$forced_writes FROM mon$database")).scalar().toInt(),
+        1);
     c.close();
     EXPECT_TRUE(QFile::exists(pasta.file(QStringLiteral("corvane-1.0.0-23022015.fbk"))));
     EXPECT_FALSE(QFile::exists(schema::ArquivoCopiaAtualizacao(arquivo)));

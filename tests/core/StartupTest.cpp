@@ -9,20 +9,22 @@
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/startup/DataModuleConexao.h"
+#include "core/startup/ProgramaPrincipal.h"
 #include "core/startup/uAbertura.h"
 #include "core/startup/uConfigBancoDados.h"
-#include "core/startup/ProgramaPrincipal.h"
 #include "platform/db/ErrorCause.h"
 #include "platform/db/Query.h"
-#include "platform/sys/SingleInstance.h"
 #include "platform/sys/IniFile.h"
+#include "platform/sys/SingleInstance.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"
 
 namespace {
 
-db::Connection& conexao() { return db::Connection::instance(); }
+db::Connection& conexao() {
+    return db::Connection::instance();
+}
 
 // A program folder holding a database; the connection starts closed, as at launch.
 class StartupTest : public ::testing::Test {
@@ -32,7 +34,9 @@ protected:
 
     QString folder() const { return database.folder().path(); }
     QString iniPath() const { return database.folder().file("Config.ini"); }
-    void writeConfig(const QString& path) { sys::IniFile(iniPath()).writeString("PASTA", "PATH", path); }
+    void writeConfig(const QString& path) {
+        sys::IniFile(iniPath()).writeString("PASTA", "PATH", path);
+    }
     QString configuredPath() const { return sys::IniFile(iniPath()).readString("PASTA", "PATH"); }
     bool connectedTo(const QString& dir) const {
         return conexao().isOpen() && conexao().params().database == dir + "/corvane.fdb" &&
@@ -81,10 +85,13 @@ TEST_F(StartupTest, SingleModeFailuresPutTheirCauseFirstAndEnd) {
         EXPECT_EQ(dialogs.shown[0].kind, ui::MessageKind::Warning);
         EXPECT_EQ(dialogs.shown[0].title, "Aviso");
         const QString text = dialogs.lastText();
-        EXPECT_TRUE(text.startsWith(db::causeText(c.causa) + "\r\rNão consegui encontrar o banco de dados as "
-                                    "possíveis causas podem ser:\r 1 - Verifique se o arquivo CORVANE.FDB"))
+        EXPECT_TRUE(
+            text.startsWith(db::causeText(c.causa) +
+                            "\r\rNão consegui encontrar o banco de dados as "
+                            "possíveis causas podem ser:\r 1 - Verifique se o arquivo CORVANE.FDB"))
             << text.toStdString();
-        EXPECT_FALSE(text.contains("libfbclient", Qt::CaseInsensitive) || text.contains("FBCLIENT"));
+        EXPECT_FALSE(text.contains("libfbclient", Qt::CaseInsensitive) ||
+                     text.contains("FBCLIENT"));
         EXPECT_TRUE(text.contains(" E diga o código de erro:"));
         EXPECT_TRUE(ui::terminationRequested());
         EXPECT_FALSE(conexao().isOpen());
@@ -97,8 +104,9 @@ TEST_F(StartupTest, UnreachableServerSaysSoBeforeTheFolderErrorText) {
     TfAbertura().FormShow();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].title, "Aviso");
-    EXPECT_TRUE(dialogs.lastText().startsWith(db::causeText(db::Cause::Unreachable) +
-                                              "\r\rNão consegui encontrar o banco de dados, mensagem de erro:"));
+    EXPECT_TRUE(dialogs.lastText().startsWith(
+        db::causeText(db::Cause::Unreachable) +
+        "\r\rNão consegui encontrar o banco de dados, mensagem de erro:"));
     EXPECT_EQ(dialogs.modalClasses, std::vector<QString>{"TfConfigBancoDados"});
 }
 
@@ -139,8 +147,9 @@ TEST_F(StartupTest, NeitherFileAndGravarWritesConfigThenConnects) {
 
 // An empty or garbled PATH names no folder: it is taken as no Config.ini, never as the root.
 TEST_F(StartupTest, EmptyOrGarbledPathShowsTheDialogInsteadOfOpeningTheRoot) {
-    for (const QString& path : {QString(), QStringLiteral("   "), QStringLiteral("\x01\x7f\xfflixo"),
-                                QStringLiteral("pasta/relativa")}) {
+    for (const QString& path :
+         {QString(), QStringLiteral("   "), QStringLiteral("\x01\x7f\xfflixo"),
+          QStringLiteral("pasta/relativa")}) {
         SCOPED_TRACE(path.toStdString());
         conexao().close();
         dialogs.shown.clear();
@@ -167,9 +176,11 @@ TEST_F(StartupTest, UnreachableFolderShowsErrorThenDialogGravarStaysConnected) {
     TfAbertura().FormShow();
     ASSERT_EQ(dialogs.shown.size(), 2u);
     for (const auto& m : dialogs.shown) {
-        EXPECT_TRUE(m.text.startsWith(db::causeText(db::Cause::FileMissing) +
-                                      "\r\rNão consegui encontrar o banco de dados, mensagem de erro:"));
-        EXPECT_TRUE(m.text.contains("\r\r\r Caso não saiba o caminho da rede acesse o sistema no servidor"));
+        EXPECT_TRUE(
+            m.text.startsWith(db::causeText(db::Cause::FileMissing) +
+                              "\r\rNão consegui encontrar o banco de dados, mensagem de erro:"));
+        EXPECT_TRUE(m.text.contains(
+            "\r\r\r Caso não saiba o caminho da rede acesse o sistema no servidor"));
         EXPECT_TRUE(m.text.endsWith(";"));
     }
     EXPECT_EQ(configuredPath(), folder());
@@ -191,7 +202,8 @@ TEST_F(StartupTest, MenuTestarWrongFolderDisconnectsUntilFechar) {
         f.btnSair->click();
     });
     ui::execModal(dlg);
-    EXPECT_TRUE(dialogs.lastText().contains("\r\rNão consegui encontrar o banco de dados, mensagem de erro:"));
+    EXPECT_TRUE(dialogs.lastText().contains(
+        "\r\rNão consegui encontrar o banco de dados, mensagem de erro:"));
     EXPECT_TRUE(connectedTo(folder()));
     EXPECT_TRUE(conexao().params().commitRetaining);
     EXPECT_FALSE(ui::terminationRequested());
@@ -216,8 +228,9 @@ TEST_F(StartupTest, MenuGravarWritesConfigAsksRestartAndEnds) {
     dialogs.onModal([this](QDialog& d) { typeAndClick(d, folder(), "btnSalvar_Dados"); });
     ui::execModal(dlg);
     EXPECT_EQ(configuredPath(), folder());
-    EXPECT_EQ(dialogs.texts(), QStringList{"Para que as configurações surtam efeito é necessário sair do sistema e "
-                                           "entrar novamente."});
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{"Para que as configurações surtam efeito é necessário sair do sistema e "
+                          "entrar novamente."});
     EXPECT_TRUE(ui::terminationRequested());
     EXPECT_FALSE(conexao().isOpen());
 }
@@ -240,8 +253,10 @@ TEST_F(StartupTest, EscAndTheCloseButtonActAsTheExitButton) {
         ui::clearTerminationRequest();
         bool fechou = false;
         dialogs.onModal([&](QDialog& d) {
-            if (esc) QTest::keyClick(&d, Qt::Key_Escape);
-            else d.close();
+            if (esc)
+                QTest::keyClick(&d, Qt::Key_Escape);
+            else
+                d.close();
             fechou = !d.isVisible();
         });
         TfAbertura().FormShow();
@@ -270,10 +285,17 @@ TEST_F(StartupTest, SecondCopyIsRefusedBeforeTheSplashAndTheDatabase) {
     ASSERT_TRUE(sys::claimSingleInstance(nome));  // the running copy
     TfAbertura abertura;
     bool criou = false;
-    QWidget* principal = IniciaPrograma(abertura, [&] { criou = true; return nullptr; }, nome);
+    QWidget* principal = IniciaPrograma(
+        abertura,
+        [&] {
+            criou = true;
+            return nullptr;
+        },
+        nome);
     EXPECT_EQ(principal, nullptr);
     EXPECT_EQ(dialogs.texts(), QStringList{TextoSistemaJaAberto()});
-    EXPECT_EQ(TextoSistemaJaAberto(), "O sistema já está aberto, acesse o sistema já aberto na barra de tarefas.");
+    EXPECT_EQ(TextoSistemaJaAberto(),
+              "O sistema já está aberto, acesse o sistema já aberto na barra de tarefas.");
     EXPECT_TRUE(dialogs.modalClasses.empty());  // no database-folder dialog either
     EXPECT_FALSE(criou);
     EXPECT_FALSE(abertura.isVisible());
@@ -289,7 +311,8 @@ TEST_F(StartupTest, TheSplashIsPaintedBeforeTheConnectionStarts) {
         pintadaAoConectar = abertura.Pintado() && abertura.isVisible();
         static_cast<TfConfigBancoDados&>(d).btnSair->click();
     });
-    std::unique_ptr<QWidget> principal(IniciaPrograma(abertura, [] { return new QWidget; }, nome));
+    std::unique_ptr<QWidget> principal(IniciaPrograma(
+        abertura, [] { return new QWidget; }, nome));
     EXPECT_TRUE(pintadaAoConectar);
     EXPECT_TRUE(principal);  // the forms are still created; the loop will not start
     EXPECT_FALSE(abertura.isVisible());

@@ -7,6 +7,7 @@
 
 #include "core/Ambiente.h"
 #include "core/Funcoes.h"
+#include "core/cadastro/ComboCadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
@@ -20,7 +21,6 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/DbGrid.h"
-#include "core/cadastro/ComboCadastro.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 

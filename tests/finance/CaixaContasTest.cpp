@@ -40,9 +40,9 @@ TEST_F(CaixaContas, CashTotalsOfThePeriodOrUpToItsEnd) {
     EXPECT_EQ(TDmCaixa::TotalCaixa(de, ate, QStringLiteral("C"), false), R("30,50"));
     EXPECT_EQ(TDmCaixa::TotalCaixa(de, ate, QStringLiteral("C"), true), R("130,50"));
     EXPECT_EQ(TDmCaixa::TotalCaixa(de, ate, QStringLiteral("D"), true), R("20"));
-    EXPECT_EQ(TDmCaixa::TotalCaixa(QDate(2024, 1, 1), QDate(2024, 2, 1), QStringLiteral("D"),
-                                   false),
-              Currency());
+    EXPECT_EQ(
+        TDmCaixa::TotalCaixa(QDate(2024, 1, 1), QDate(2024, 2, 1), QStringLiteral("D"), false),
+        Currency());
     TDmCaixa::ExcluiCaixaById(2);
     EXPECT_EQ(TDmCaixa::TotalCaixa(de, ate, QStringLiteral("C"), false), Currency());
 }

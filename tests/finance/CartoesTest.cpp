@@ -1,9 +1,9 @@
-#include "platform/db/DataSet.h"
 #include <future>
 
 #include "finance/ErroFinanceiro.h"
 #include "finance/cheques_cards/DataModuleLancamentosCartoes.h"
 #include "finance/commissions/DataModuleComissoes.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Transaction.h"
 #include "tests/finance/FinanceiroFixture.h"
 #include "tests/support/Concorrencia.h"
@@ -22,13 +22,17 @@ protected:
     void SetUp() override {
         Financeiro::SetUp();
         // 1: into the cash book; 2: into account 1; 3: settles at once; 4: inactive.
-        sql(QStringLiteral("INSERT INTO cartoes (id_cartao, nome, ai, quitar, local_credito) "
+        sql(
+            QStringLiteral("INSERT INTO cartoes (id_cartao, nome, ai, quitar, local_credito) "
                            "VALUES (1, 'VISTA', 'A', 'N', 'CAI')"));
-        sql(QStringLiteral("INSERT INTO cartoes (id_cartao, nome, ai, quitar, local_credito, "
+        sql(
+            QStringLiteral("INSERT INTO cartoes (id_cartao, nome, ai, quitar, local_credito, "
                            "id_conta_credito) VALUES (2, 'MASTER', 'A', 'N', 'CON', 1)"));
-        sql(QStringLiteral("INSERT INTO cartoes (id_cartao, nome, ai, quitar, local_credito) "
+        sql(
+            QStringLiteral("INSERT INTO cartoes (id_cartao, nome, ai, quitar, local_credito) "
                            "VALUES (3, 'DEBITO', 'A', 'S', 'CAI')"));
-        sql(QStringLiteral("INSERT INTO cartoes (id_cartao, nome, ai, quitar, local_credito) "
+        sql(
+            QStringLiteral("INSERT INTO cartoes (id_cartao, nome, ai, quitar, local_credito) "
                            "VALUES (4, 'VELHO', 'I', 'N', 'CAI')"));
     }
     void gera(qint64 id, int cartao, const char* valor = "100", const char* tarifaR = "0,50",
@@ -85,8 +89,8 @@ TEST(CartoesDivisao, InstalmentsAndFixedFeeSplitInCentsWithTheRestOnTheLast) {
 TEST(CartoesDivisao, FeeIsPercentagePlusFixedToTheTenThousandth) {
     EXPECT_EQ(L::Tarifa(R("100"), R("0,50"), R("2,5")), R("3"));
     EXPECT_EQ(L::Tarifa(R("33,33"), R("0,33"), R("2")), R("0,9966"));
-    EXPECT_EQ(L::Tarifa(R("0,01"), Currency(), R("0,5")), Currency());       // 0,00005 to even
-    EXPECT_EQ(L::Tarifa(R("0,03"), Currency(), R("0,5")), R("0,0002"));      // 0,00015 to even
+    EXPECT_EQ(L::Tarifa(R("0,01"), Currency(), R("0,5")), Currency());   // 0,00005 to even
+    EXPECT_EQ(L::Tarifa(R("0,03"), Currency(), R("0,5")), R("0,0002"));  // 0,00015 to even
 }
 
 TEST_F(Cartoes, SettlingIntoTheCashBookCreditsTheValueAndDebitsTheFee) {
@@ -96,8 +100,9 @@ TEST_F(Cartoes, SettlingIntoTheCashBookCreditsTheValueAndDebitsTheFee) {
     EXPECT_EQ(situacao(1), QStringLiteral("A"));
     L::PagaLancamentoCartao(1, kRecebido);
 
-    db::Query q(QStringLiteral("SELECT descricao, valor, dc, modulo, id_modulo, documento, data "
-                               "FROM caixa ORDER BY id_caixa"));
+    db::Query q(
+        QStringLiteral("SELECT descricao, valor, dc, modulo, id_modulo, documento, data "
+                       "FROM caixa ORDER BY id_caixa"));
     q.exec();
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("Tarifa lanc.cartão, documento:V9"));
@@ -113,9 +118,9 @@ TEST_F(Cartoes, SettlingIntoTheCashBookCreditsTheValueAndDebitsTheFee) {
     EXPECT_EQ(q.value(2).toString(), QStringLiteral("C"));
     EXPECT_FALSE(q.next());
     // Net of the fee in the cash book: 97,00.
-    EXPECT_EQ(escalar(QStringLiteral("SELECT SUM(IIF(dc = 'C', valor, -valor)) FROM caixa"))
-                  .toCurrency(),
-              R("97"));
+    EXPECT_EQ(
+        escalar(QStringLiteral("SELECT SUM(IIF(dc = 'C', valor, -valor)) FROM caixa")).toCurrency(),
+        R("97"));
     EXPECT_EQ(escalar(QStringLiteral("SELECT situacao || local_credito || data_pagamento FROM "
                                      "lancamentos_cartoes"))
                   .toString(),
@@ -191,7 +196,8 @@ TEST_F(Cartoes, CancellingAReceivedRowRemovesItsMoneyAndCancelsItsCommission) {
 TEST_F(Cartoes, ListShowsFeeAndNet) {
     gera(1, 1);
     db::DataSet& ds = *DmLancamentosCartoes().CdsLancamentosCartoes;
-    ds.setCommandText(QString(ds.commandText()).replace(QStringLiteral("= -1"), QStringLiteral("= 1")));
+    ds.setCommandText(
+        QString(ds.commandText()).replace(QStringLiteral("= -1"), QStringLiteral("= 1")));
     ds.open();
     ASSERT_EQ(ds.recordCount(), 1);
     EXPECT_EQ(ds.field(QStringLiteral("TARIFAS")).asCurrency(), R("3"));

@@ -31,10 +31,10 @@ protected:
     }
     // The clearing credit of a received cheque into account 1.
     void compensaNaConta(qint64 id) {
-        core::InsereLancamentoConta(core::RetornaProximoId("lancamentos_contas",
-                                                           "id_lancamento_conta"),
-                                    1, QStringLiteral("C"), kDia, QStringLiteral("Baixa"),
-                                    R("250"), QString(), QStringLiteral("CHERE"), id);
+        core::InsereLancamentoConta(
+            core::RetornaProximoId("lancamentos_contas", "id_lancamento_conta"), 1,
+            QStringLiteral("C"), kDia, QStringLiteral("Baixa"), R("250"), QString(),
+            QStringLiteral("CHERE"), id);
     }
 };
 
@@ -141,8 +141,8 @@ TEST_F(Cheques, NextReceivedChequeCodeIsHeldUntilCommit) {
     sql(QStringLiteral("INSERT INTO cheques_recebidos (id_cheque_recebido, codigo) VALUES (2, %1)")
             .arg(codigo));
     db::Transaction segunda(outra);
-    auto proximo = std::async(std::launch::async,
-                              [&] { return TDmChequesRecebidos::ProximoCodigo(outra); });
+    auto proximo =
+        std::async(std::launch::async, [&] { return TDmChequesRecebidos::ProximoCodigo(outra); });
     EXPECT_TRUE(test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("controle")));
     primeira.commit();
     EXPECT_EQ(proximo.get(), 3);

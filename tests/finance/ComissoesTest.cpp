@@ -23,11 +23,12 @@ protected:
         return escalar(QStringLiteral("SELECT MAX(id_comissao) FROM comissoes")).toInt();
     }
     QString situacao(qint64 id) {
-        return escalar(QStringLiteral("SELECT situacao FROM comissoes WHERE id_comissao = %1")
-                           .arg(id))
+        return escalar(
+                   QStringLiteral("SELECT situacao FROM comissoes WHERE id_comissao = %1").arg(id))
             .toString();
     }
-    qint64 paga(qint64 id, const char* forma = "CAI", qint64 conta = 0, const char* pendentes = "N") {
+    qint64 paga(qint64 id, const char* forma = "CAI", qint64 conta = 0,
+                const char* pendentes = "N") {
         return TdmComissoes::PagaComissao(id, kPagamento, QString::fromLatin1(forma), conta,
                                           QString::fromLatin1(pendentes));
     }
@@ -47,8 +48,9 @@ TEST_F(Comissoes, PayingFollowsTheStatusTable) {
                           .arg(aberta))
                   .toDate(),
               kPagamento);
-    db::Query p(QStringLiteral("SELECT historico, valor, modulo, id_modulo, forma_pagamento, "
-                               "id_vendedor FROM pagamentos_vendedores"));
+    db::Query p(
+        QStringLiteral("SELECT historico, valor, modulo, id_modulo, forma_pagamento, "
+                       "id_vendedor FROM pagamentos_vendedores"));
     p.exec();
     ASSERT_TRUE(p.next());
     EXPECT_EQ(p.value(0).toString(), QStringLiteral("PAGAMENTO COMISSÃO:V11"));
@@ -133,8 +135,8 @@ TEST_F(Comissoes, LookUpsAndChangesByPair) {
     const qint64 cancelada = gera("C", "CHERE", 50);
     EXPECT_EQ(TdmComissoes::GetIdComissao(50, QStringLiteral("CHERE")), cancelada);
     EXPECT_EQ(TdmComissoes::GetSituacaoComissao(50, QStringLiteral("CHERE")), QStringLiteral("C"));
-    EXPECT_TRUE(TdmComissoes::AlterarComissao(50, QStringLiteral("CHERE"), 3, R("7,5"),
-                                              R("150"), QStringLiteral("CH9"), kPagamento));
+    EXPECT_TRUE(TdmComissoes::AlterarComissao(50, QStringLiteral("CHERE"), 3, R("7,5"), R("150"),
+                                              QStringLiteral("CH9"), kPagamento));
     EXPECT_EQ(escalar(QStringLiteral("SELECT valor || '/' || valor_total || '/' || documento || "
                                      "'/' || data FROM comissoes"))
                   .toString(),
@@ -144,10 +146,10 @@ TEST_F(Comissoes, LookUpsAndChangesByPair) {
     paga(paga_);
     EXPECT_FALSE(TdmComissoes::AlterarComissao(51, QStringLiteral("CHERE"), 3, R("1"), R("1"),
                                                QStringLiteral("X"), kDia));
-    EXPECT_EQ(escalar(QStringLiteral("SELECT valor FROM comissoes WHERE id_comissao = %1")
-                          .arg(paga_))
-                  .toCurrency(),
-              R("5"));
+    EXPECT_EQ(
+        escalar(QStringLiteral("SELECT valor FROM comissoes WHERE id_comissao = %1").arg(paga_))
+            .toCurrency(),
+        R("5"));
 }
 
 TEST_F(Comissoes, ListShowsThePercentageAndZeroOnAZeroBase) {
@@ -155,8 +157,9 @@ TEST_F(Comissoes, ListShowsThePercentageAndZeroOnAZeroBase) {
     TdmComissoes::GeraComissao(3, kDia, R("2"), QStringLiteral("OS"), 1, QStringLiteral("P"),
                                QStringLiteral("OS1"), Currency());
     db::DataSet& ds = *DmComissoes().CdsComissoes;
-    ds.setCommandText(QString(ds.commandText()).replace(QStringLiteral("WHERE com.id_comissao = -1"),
-                                               QStringLiteral("ORDER BY com.id_comissao")));
+    ds.setCommandText(QString(ds.commandText())
+                          .replace(QStringLiteral("WHERE com.id_comissao = -1"),
+                                   QStringLiteral("ORDER BY com.id_comissao")));
     ds.open();
     ASSERT_EQ(ds.recordCount(), 2);
     ds.first();

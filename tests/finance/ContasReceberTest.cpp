@@ -55,12 +55,11 @@ protected:
         core::InsereLancamentoCaixa(l);
     }
     QString estado() {
-        return escalar(QStringLiteral(
-                           "SELECT valor_recebido || '|' || juros_recebido || '|' || "
-                           "multa_recebida || '|' || valor_a_receber_juros || '|' || "
-                           "valor_a_receber_multa || '|' || situacao || '|' || "
-                           "COALESCE(CAST(data_ultimo_recebimento AS VARCHAR(10)), '-') "
-                           "FROM contas_receber WHERE id_conta_receber = 10"))
+        return escalar(QStringLiteral("SELECT valor_recebido || '|' || juros_recebido || '|' || "
+                                      "multa_recebida || '|' || valor_a_receber_juros || '|' || "
+                                      "valor_a_receber_multa || '|' || situacao || '|' || "
+                                      "COALESCE(CAST(data_ultimo_recebimento AS VARCHAR(10)), '-') "
+                                      "FROM contas_receber WHERE id_conta_receber = 10"))
             .toString();
     }
 };
@@ -124,7 +123,8 @@ TEST_F(ContasReceber, BankChequeAndCardReceiptsUndoTheirRowOrWarn) {
     EXPECT_EQ(saldoConta(1), Currency());
 
     recebimento(2, "2025-03-10", "100", "CHE");
-    sql(QStringLiteral("INSERT INTO cheques_recebidos (id_cheque_recebido, codigo, data, valor, "
+    sql(
+        QStringLiteral("INSERT INTO cheques_recebidos (id_cheque_recebido, codigo, data, valor, "
                        "situacao, modulo, id_modulo) VALUES (1, 1, '2025-03-10', 100, 'A', "
                        "'CRECE', 10)"));
     EXPECT_EQ(CR::ExcluirRecebimento(2), QString());
@@ -135,7 +135,8 @@ TEST_F(ContasReceber, BankChequeAndCardReceiptsUndoTheirRowOrWarn) {
                              "várias parcelas foram quitadas utilizando um único cheque."));
 
     // A card receipt split into three card rows matches none of them.
-    sql(QStringLiteral("INSERT INTO cartoes (id_cartao, nome, ai, quitar, local_credito) "
+    sql(
+        QStringLiteral("INSERT INTO cartoes (id_cartao, nome, ai, quitar, local_credito) "
                        "VALUES (1, 'VISTA', 'A', 'N', 'CAI')"));
     const auto ps = TdmLancamentosCartoes::DivideParcelas(R("100"), 3, Currency(), Currency(),
                                                           QStringLiteral("S"));
@@ -156,7 +157,8 @@ TEST_F(ContasReceber, ReceiptOfAVanishedInstalmentFailsAsAWhole) {
     parcela("50");
     recebimento(1, "2025-03-10", "50", "DIN");
     caixaCrece("2025-03-10", "50");
-    sql(QStringLiteral("ALTER TABLE recebimentos_contas_receber DROP CONSTRAINT "
+    sql(
+        QStringLiteral("ALTER TABLE recebimentos_contas_receber DROP CONSTRAINT "
                        "FK_RECEBIMENTOS_CR_1"));
     sql(QStringLiteral("DELETE FROM contas_receber"));
     {
@@ -179,7 +181,8 @@ TEST_F(ContasReceber, NotesAndEntryNumbers) {
     {
         db::Transaction t;
         EXPECT_EQ(CR::ProximoLancamento(), 2);
-        sql(QStringLiteral("INSERT INTO contas_receber (id_conta_receber, lancamento, "
+        sql(
+            QStringLiteral("INSERT INTO contas_receber (id_conta_receber, lancamento, "
                            "id_contas_receber) VALUES (11, 2, 11)"));
         EXPECT_EQ(CR::ProximoLancamento(), 3);
         EXPECT_EQ(CR::ProximoIdContasReceber(), 12);
@@ -214,15 +217,18 @@ TEST_F(ContasReceber, TwoWorkstationsNeverGetTheSameEntryNumber) {
 
 TEST_F(ContasReceber, ListShowsTheAmountDueOnlyForOpenRows) {
     parcela("0", "0", "0", "A");
-    sql(QStringLiteral("INSERT INTO contas_receber (id_conta_receber, lancamento, valor, "
+    sql(
+        QStringLiteral("INSERT INTO contas_receber (id_conta_receber, lancamento, valor, "
                        "data_vencimento, situacao, valor_recebido) VALUES (11, 2, 70, "
                        "'2099-01-01', 'Q', 70)"));
-    sql(QStringLiteral("INSERT INTO contas_receber (id_conta_receber, lancamento, valor, "
+    sql(
+        QStringLiteral("INSERT INTO contas_receber (id_conta_receber, lancamento, valor, "
                        "data_vencimento, situacao, valor_recebido, desconto) VALUES (12, 3, 70, "
                        "'2099-01-01', 'A', 20, 5)"));
     db::DataSet& ds = *DmContasReceber().CdsContasReceber;
-    ds.setCommandText(QString(ds.commandText()).replace(QStringLiteral("WHERE rec.id_conta_receber = -1"),
-                                               QStringLiteral("ORDER BY rec.id_conta_receber")));
+    ds.setCommandText(QString(ds.commandText())
+                          .replace(QStringLiteral("WHERE rec.id_conta_receber = -1"),
+                                   QStringLiteral("ORDER BY rec.id_conta_receber")));
     ds.open();
     ASSERT_EQ(ds.recordCount(), 3);
     ds.first();

@@ -29,7 +29,6 @@ inline void sql(const QString& comando) {
     db::Query::execute(comando);
 }
 
-
 inline db::Currency saldoConta(int idConta) {
     return escalar(QStringLiteral("SELECT saldo FROM contas WHERE id_conta = %1").arg(idConta))
         .toCurrency();
@@ -48,12 +47,17 @@ protected:
     void SetUp() override {
         loginAntes_ = AMB().AMB_Login;
         AMB().AMB_Login = ChaveLogin::Desligado;
-        sql(QStringLiteral("INSERT INTO vendedores (id_vendedor, codigo, nome) VALUES (3, 30, 'ANA')"));
-        sql(QStringLiteral("INSERT INTO clientes (id_cliente, codigo, nome) VALUES (7, 70, 'BETO')"));
-        sql(QStringLiteral("INSERT INTO bancos (id_banco, codigo, nome) VALUES (1, 1, 'BANCO UM')"));
-        sql(QStringLiteral("INSERT INTO contas (id_conta, codigo, apelido, id_banco, agencia, "
+        sql(QStringLiteral(
+            "INSERT INTO vendedores (id_vendedor, codigo, nome) VALUES (3, 30, 'ANA')"));
+        sql(QStringLiteral(
+            "INSERT INTO clientes (id_cliente, codigo, nome) VALUES (7, 70, 'BETO')"));
+        sql(QStringLiteral(
+            "INSERT INTO bancos (id_banco, codigo, nome) VALUES (1, 1, 'BANCO UM')"));
+        sql(
+            QStringLiteral("INSERT INTO contas (id_conta, codigo, apelido, id_banco, agencia, "
                            "conta, saldo) VALUES (1, 1, 'PRINCIPAL', 1, '0001', '123-4', 0)"));
-        sql(QStringLiteral("INSERT INTO contas (id_conta, codigo, apelido, id_banco, saldo) "
+        sql(
+            QStringLiteral("INSERT INTO contas (id_conta, codigo, apelido, id_banco, saldo) "
                            "VALUES (2, 2, 'RESERVA', 1, 0)"));
     }
     void TearDown() override { AMB().AMB_Login = loginAntes_; }

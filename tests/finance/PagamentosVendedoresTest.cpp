@@ -77,7 +77,8 @@ TEST_F(Pagamentos, DeletingAChequePaymentRemovesItsClearedChequeAndDebit) {
                        "situacao, modulo, id_modulo) VALUES (1, 1, 1, 120, 'B', 'PAGVE', %1)")
             .arg(id));
     // One cheque that paid several commissions carries key 0 and is left alone.
-    sql(QStringLiteral("INSERT INTO cheques_emitidos (id_cheque_emitido, codigo, id_conta, valor, "
+    sql(
+        QStringLiteral("INSERT INTO cheques_emitidos (id_cheque_emitido, codigo, id_conta, valor, "
                        "situacao, modulo, id_modulo) VALUES (2, 2, 1, 50, 'A', 'PAGVE', 0)"));
     core::InsereLancamentoConta(1, 1, QStringLiteral("D"), kDia, QStringLiteral("Baixa"), R("120"),
                                 QString(), QStringLiteral("CHEEM"), 1);
@@ -93,8 +94,8 @@ protected:
     // dialog, inside one transaction; a dialog closed without saving cancels everything.
     bool pagaComCheque(qint64 idComissao, TfPagamentosVendedoresCheque& dialogo) {
         db::Transaction t;
-        const qint64 pagamento = TdmComissoes::PagaComissao(
-            idComissao, kDia, QStringLiteral("CHE"), 0, QStringLiteral("N"));
+        const qint64 pagamento = TdmComissoes::PagaComissao(idComissao, kDia, QStringLiteral("CHE"),
+                                                            0, QStringLiteral("N"));
         dialogo.Modulo = QStringLiteral("COMIS");
         dialogo.IdModulo = pagamento;
         dialogo.Data = kDia;
@@ -132,8 +133,9 @@ TEST_F(ChequeVendedor, SavedChequeJoinsThePaymentAndClosingCancelsIt) {
     });
     EXPECT_TRUE(pagaComCheque(1, dialogo));
     EXPECT_GT(dialogo.IDChequeEmitido, 0);
-    db::Query q(QStringLiteral("SELECT codigo, data, id_conta, valor, situacao, documento, numero, "
-                               "modulo, id_modulo FROM cheques_emitidos"));
+    db::Query q(
+        QStringLiteral("SELECT codigo, data, id_conta, valor, situacao, documento, numero, "
+                       "modulo, id_modulo FROM cheques_emitidos"));
     q.exec();
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 77);

@@ -1,7 +1,7 @@
-#include <QLabel>
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QLabel>
 #include <QTime>
 
 #include "core/controls/BitBtnZk.h"
@@ -27,14 +27,17 @@ class Visitas : public RegistroTeste {
 protected:
     void SetUp() override {
         RegistroTeste::SetUp();
-        insere(QStringLiteral("INSERT INTO clientes (id_cliente, codigo, nome, cidade, "
-                              "ativo_inativo_bloqueado, motivo_bloqueado) VALUES (1, 10, 'ANA', "
-                              "'SANTOS', 'A', NULL)"));
-        insere(QStringLiteral("INSERT INTO clientes (id_cliente, codigo, nome, "
-                              "ativo_inativo_bloqueado, motivo_bloqueado) VALUES (2, 20, 'BIA', "
-                              "'B', 'DEVE')"));
-        insere(QStringLiteral("INSERT INTO vendedores (id_vendedor, codigo, nome, "
-                              "ativo_inativo_bloqueado) VALUES (1, 5, 'CARLOS', 'A')"));
+        insere(
+            QStringLiteral("INSERT INTO clientes (id_cliente, codigo, nome, cidade, "
+                           "ativo_inativo_bloqueado, motivo_bloqueado) VALUES (1, 10, 'ANA', "
+                           "'SANTOS', 'A', NULL)"));
+        insere(
+            QStringLiteral("INSERT INTO clientes (id_cliente, codigo, nome, "
+                           "ativo_inativo_bloqueado, motivo_bloqueado) VALUES (2, 20, 'BIA', "
+                           "'B', 'DEVE')"));
+        insere(
+            QStringLiteral("INSERT INTO vendedores (id_vendedor, codigo, nome, "
+                           "ativo_inativo_bloqueado) VALUES (1, 5, 'CARLOS', 'A')"));
     }
     // A visit of customer 1 with seller 1; `dias` from today.
     static void visita(int id, const char* situacao, int dias = 0, const char* hora = "10:00") {
@@ -44,12 +47,14 @@ protected:
                            ":hora, 1, 1, :situacao)"),
             {{QStringLiteral("id"), id},
              {QStringLiteral("data"), QDate::currentDate().addDays(dias)},
-             {QStringLiteral("hora"), QTime::fromString(QString::fromLatin1(hora), QStringLiteral("hh:mm"))},
+             {QStringLiteral("hora"),
+              QTime::fromString(QString::fromLatin1(hora), QStringLiteral("hh:mm"))},
              {QStringLiteral("situacao"), QString::fromLatin1(situacao)}});
     }
     static QString situacao(int id) {
         return db::Query(QStringLiteral("SELECT situacao FROM agendamentos_visitas WHERE "
-                                        "id_agendamento_visita = %1").arg(id))
+                                        "id_agendamento_visita = %1")
+                             .arg(id))
             .scalar()
             .toString();
     }
@@ -106,7 +111,8 @@ TEST_F(Visitas, SituationRulesOfTheDataModuleWithTheirRaisedTexts) {
         {"V", altera, naoAlteravel, "V"},
         {"C", altera, naoAlteravel, "C"},
         {"P", [](qint64 id, db::Connection& c) { return D::Visitado(id, c); }, {}, "V"},
-        {"C", [](qint64 id, db::Connection& c) { return D::Visitado(id, c); }, canceladoNaoVisita, "C"},
+        {"C", [](qint64 id, db::Connection& c) { return D::Visitado(id, c); }, canceladoNaoVisita,
+         "C"},
         {"P", [](qint64 id, db::Connection& c) { return D::Cancela(id, c); }, {}, "C"},
         {"V", [](qint64 id, db::Connection& c) { return D::Cancela(id, c); }, {}, "C"},
         {"C", [](qint64 id, db::Connection& c) { return D::Exclui(id, c); }, {}, nullptr},
@@ -137,7 +143,8 @@ TEST_F(Visitas, SituationRulesOfTheDataModuleWithTheirRaisedTexts) {
     EXPECT_EQ(novo, id + 1);
     EXPECT_EQ(situacao(int(novo)), QStringLiteral("C"));
     EXPECT_TRUE(db::Query(QStringLiteral("SELECT id_vendedor FROM agendamentos_visitas WHERE "
-                                         "id_agendamento_visita = %1").arg(novo))
+                                         "id_agendamento_visita = %1")
+                              .arg(novo))
                     .scalar()
                     .isNull());
 }
@@ -168,7 +175,8 @@ TEST_F(Visitas, SituationBoxesRefilterAtOnceAndTheCodeSearchFindsAnyDate) {
         EXPECT_EQ(codigos(), QStringList{"4"});
         lista.edBuscaCodigo->setText(QStringLiteral("77"));
         lista.btnBCodigo->click();
-        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Nenhum agendamento de visitas com esse código."));
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Nenhum agendamento de visitas com esse código."));
     });
     lista.showModal();
 }
@@ -181,8 +189,9 @@ TEST_F(Visitas, ListActionsFollowTheStateRulesAndLeaveTheirLogLines) {
         db::DataSet& ds = *DmAgendamentosVisitas().CdsAgendamentosVisitas;
         ds.locate(QStringLiteral("CODIGO"), 1);
         lista.btnVisitado->click();
-        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Agendamento cancelado, um agendamento "
-                                                      "cancelado não pode ser alterado para visitado."));
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Agendamento cancelado, um agendamento "
+                                 "cancelado não pode ser alterado para visitado."));
         lista.btnAlterar->click();
         EXPECT_EQ(dialogos.lastText(), QStringLiteral("Agendamento cancelado, um agendamento "
                                                       "cancelado não pode ser alterado"));
@@ -191,12 +200,14 @@ TEST_F(Visitas, ListActionsFollowTheStateRulesAndLeaveTheirLogLines) {
         EXPECT_EQ(dialogos.lastText(), QStringLiteral("Agendamento já visitado."));
         dialogos.answer(ui::mrYes);
         lista.btnCancelar->click();
-        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Agendamento de visita cancelado com sucesso."));
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Agendamento de visita cancelado com sucesso."));
         EXPECT_EQ(situacao(2), QStringLiteral("C"));
         EXPECT_EQ(lista.chaveAtual(), 2);
         dialogos.answer(ui::mrYes);
         lista.btnExcluir->click();
-        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Agendamento de visita excluído com sucesso."));
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Agendamento de visita excluído com sucesso."));
         EXPECT_EQ(codigos(), QStringList{"1"});
         EXPECT_FALSE(lista.btnImprimir->isEnabled());  // until the report exists
     });
@@ -248,8 +259,9 @@ TEST_F(Visitas, EntryRewritesTheTimeAndRefusesCustomersItCannotVisit) {
         f.edHora->setText(QStringLiteral("25:00"));
         saiDe(f.edHora);
         EXPECT_TRUE(f.edHora->text().isEmpty());
-        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Hora inválida, a hora deve estar no formato: "
-                                                      "HH:MM, exemplo: 12:00, 13:20, 05:30."));
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Hora inválida, a hora deve estar no formato: "
+                                 "HH:MM, exemplo: 12:00, 13:20, 05:30."));
         f.edHora->setText(QStringLiteral("14:00"));
         f.edCodCli->setText(QStringLiteral("20"));
         saiDe(f.edCodCli);
@@ -258,9 +270,11 @@ TEST_F(Visitas, EntryRewritesTheTimeAndRefusesCustomersItCannotVisit) {
                                                       "visitas, motivo do bloqueio:DEVE"));
         // Saving with a code of no customer, or of no seller, is refused before the database.
         for (auto [cli, ven, texto] :
-             {std::tuple{"99", "", "Nenhum cliente cadastrado com esse código, tente outro código."},
-              std::tuple{"10", "8", "Nenhum vendedor/funcionário cadastrado com esse código, "
-                                    "tente outro código."}}) {
+             {std::tuple{"99", "",
+                         "Nenhum cliente cadastrado com esse código, tente outro código."},
+              std::tuple{"10", "8",
+                         "Nenhum vendedor/funcionário cadastrado com esse código, "
+                         "tente outro código."}}) {
             f.edCodCli->setText(QString::fromLatin1(cli));
             f.edCodVen->setText(QString::fromLatin1(ven));
             f.btnGravar->click();
@@ -277,14 +291,16 @@ TEST_F(Visitas, EntryRewritesTheTimeAndRefusesCustomersItCannotVisit) {
         EXPECT_EQ(f.edNomeVen->text(), QStringLiteral("CARLOS"));
         f.cbSituacao->setCurrentIndex(2);  // "Cancelado" from the start
         f.btnGravar->click();
-        EXPECT_EQ(f.lbStatus()->text(), QStringLiteral("Agendamento de visita cadastrado com sucesso."));
+        EXPECT_EQ(f.lbStatus()->text(),
+                  QStringLiteral("Agendamento de visita cadastrado com sucesso."));
         EXPECT_EQ(f.edCodigo->text(), QStringLiteral("2"));  // cleared for the next one
         EXPECT_TRUE(f.edCodCli->text().isEmpty());
     });
     f.showModal();
     EXPECT_TRUE(f.AlterouDB);
-    db::Query q(QStringLiteral("SELECT codigo, hora, id_vendedor, id_cliente, situacao FROM "
-                               "agendamentos_visitas"));
+    db::Query q(
+        QStringLiteral("SELECT codigo, hora, id_vendedor, id_cliente, situacao FROM "
+                       "agendamentos_visitas"));
     q.exec();
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);

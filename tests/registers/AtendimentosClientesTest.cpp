@@ -1,7 +1,7 @@
-#include <QLabel>
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QLabel>
 #include <QTime>
 
 #include "core/controls/BitBtnZk.h"
@@ -10,8 +10,8 @@
 #include "platform/db/DataSet.h"
 #include "platform/ui/DbGrid.h"
 #include "registers/DataModuleAtendimentosClientes.h"
-#include "registers/uDadosAtendimentosClientes.h"
 #include "registers/uDadosAgendamentosVisitas.h"
+#include "registers/uDadosAtendimentosClientes.h"
 #include "registers/uManutAtendimentosClientes.h"
 #include "tests/registers/Registros.h"
 
@@ -23,18 +23,23 @@ class Atendimentos : public RegistroTeste {
 protected:
     void SetUp() override {
         RegistroTeste::SetUp();
-        insere(QStringLiteral("INSERT INTO clientes (id_cliente, codigo, nome, ativo_inativo_bloqueado) "
-                              "VALUES (1, 30, 'ZECA', 'A')"));
-        insere(QStringLiteral("INSERT INTO clientes (id_cliente, codigo, nome, ativo_inativo_bloqueado) "
-                              "VALUES (2, 40, 'ALICE', 'A')"));
+        insere(QStringLiteral(
+            "INSERT INTO clientes (id_cliente, codigo, nome, ativo_inativo_bloqueado) "
+            "VALUES (1, 30, 'ZECA', 'A')"));
+        insere(QStringLiteral(
+            "INSERT INTO clientes (id_cliente, codigo, nome, ativo_inativo_bloqueado) "
+            "VALUES (2, 40, 'ALICE', 'A')"));
     }
-    static void atendimento(int id, int cliente, int dias, const char* hora, const QString& descricao = "X") {
+    static void atendimento(int id, int cliente, int dias, const char* hora,
+                            const QString& descricao = "X") {
         db::Query::execute(
-            QStringLiteral("INSERT INTO atendimentos_clientes (id_atendimento_cliente, data, hora, "
-                           "id_cliente, descricao) VALUES (:id, :data, :hora, :cliente, :descricao)"),
+            QStringLiteral(
+                "INSERT INTO atendimentos_clientes (id_atendimento_cliente, data, hora, "
+                "id_cliente, descricao) VALUES (:id, :data, :hora, :cliente, :descricao)"),
             {{QStringLiteral("id"), id},
              {QStringLiteral("data"), QDate::currentDate().addDays(dias)},
-             {QStringLiteral("hora"), QTime::fromString(QString::fromLatin1(hora), QStringLiteral("hh:mm"))},
+             {QStringLiteral("hora"),
+              QTime::fromString(QString::fromLatin1(hora), QStringLiteral("hh:mm"))},
              {QStringLiteral("cliente"), cliente},
              {QStringLiteral("descricao"), descricao}});
     }
@@ -66,14 +71,15 @@ TEST_F(Atendimentos, TitleClicksSortOnTheDatabaseTogglingOnlyTheSameColumn) {
         lista.OrdenaPor(1);  // the same column again: descending
         EXPECT_EQ(chaves(), (QStringList{"1", "3", "2"}));
         EXPECT_EQ(lista.chaveAtual(), 3);  // the record that was current stays current
-        lista.OrdenaPor(2);  // another column keeps the direction
+        lista.OrdenaPor(2);                // another column keeps the direction
         EXPECT_EQ(lista.ColunaAtual(), C::CodigoCliente);
         EXPECT_TRUE(lista.Descendente());
         EXPECT_EQ(chaves(), (QStringList{"2", "3", "1"}));  // code 40 first, then 30 by time
         EXPECT_EQ(lista.dbgAtendimentosClientes->sortColumn(), 2);
         lista.OrdenaPor(4);  // the description does not sort
         EXPECT_EQ(lista.ColunaAtual(), C::CodigoCliente);
-        lista.edDataInicial->setText(QDate::currentDate().addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
+        lista.edDataInicial->setText(
+            QDate::currentDate().addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
         lista.edCodCli->setText(QStringLiteral("30"));
         lista.btnFiltrar->click();
         EXPECT_EQ(chaves(), (QStringList{"4", "3", "1"}));
@@ -90,17 +96,21 @@ TEST_F(Atendimentos, EntryKeepsTheWholeDescriptionAndTheDeleteLogNamesTheRecord)
             EXPECT_TRUE(LeHora(f.edHora->text()).has_value());  // now, by default
             f.edHora->setText(QStringLiteral("99:99"));
             saiDe(f.edHora);
-            EXPECT_EQ(dialogos.lastText(), QStringLiteral("Hora inválida, o horário deve estar no formado 00:00"));
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("Hora inválida, o horário deve estar no formado 00:00"));
             f.edHora->setText(QStringLiteral("8:7"));
             saiDe(f.edHora);
             EXPECT_EQ(f.edHora->text(), QStringLiteral("08:07:00"));
             f.edCodCli->setText(QStringLiteral("77"));
             f.btnGravar->click();
-            EXPECT_EQ(dialogos.lastText(), QStringLiteral("Nenhum cliente cadastrado com esse código, tente outro código."));
+            EXPECT_EQ(
+                dialogos.lastText(),
+                QStringLiteral("Nenhum cliente cadastrado com esse código, tente outro código."));
             f.edCodCli->setText(QStringLiteral("30"));
             f.edDescricao->setPlainText(longa);
             f.btnGravar->click();
-            EXPECT_EQ(f.lbStatus()->text(), QStringLiteral("Registro de atendimento ao cliente cadastrado com sucesso."));
+            EXPECT_EQ(f.lbStatus()->text(),
+                      QStringLiteral("Registro de atendimento ao cliente cadastrado com sucesso."));
             f.close();
         });
         lista.btnNovo->click();
@@ -108,7 +118,8 @@ TEST_F(Atendimentos, EntryKeepsTheWholeDescriptionAndTheDeleteLogNamesTheRecord)
         db::DataSet& ds = *DmAtendimentosClientes().CdsAtendimentosClientes;
         EXPECT_EQ(ds.field(QStringLiteral("DESCRICAO_LISTA")).asString(), longa.left(80));
         dialogos.onModal([&](QDialog& d) {
-            EXPECT_EQ(static_cast<TfDadosAtendimentosClientes&>(d).edDescricao->toPlainText(), longa);
+            EXPECT_EQ(static_cast<TfDadosAtendimentosClientes&>(d).edDescricao->toPlainText(),
+                      longa);
         });
         lista.btnConsultar->click();
         dialogos.answer(ui::mrYes);
@@ -117,9 +128,8 @@ TEST_F(Atendimentos, EntryKeepsTheWholeDescriptionAndTheDeleteLogNamesTheRecord)
     });
     lista.showModal();
     const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-    EXPECT_EQ(logs(), (QStringList{
-                          QStringLiteral("NOVO REGISTRO DE ATENDIMENTO, DATA:") + hoje +
-                              QStringLiteral("-08:07:00,CLIENTE:30/ZECA"),
-                          QStringLiteral("ATENDIMENTO AO CLIENTE 30/ZECAFEITO EM ") + hoje +
-                              QStringLiteral("-08:07:00 EXCLUÍDO")}));
+    EXPECT_EQ(logs(), (QStringList{QStringLiteral("NOVO REGISTRO DE ATENDIMENTO, DATA:") + hoje +
+                                       QStringLiteral("-08:07:00,CLIENTE:30/ZECA"),
+                                   QStringLiteral("ATENDIMENTO AO CLIENTE 30/ZECAFEITO EM ") +
+                                       hoje + QStringLiteral("-08:07:00 EXCLUÍDO")}));
 }

@@ -20,9 +20,12 @@ class Bancos : public RegistroTeste {
 protected:
     void SetUp() override {
         RegistroTeste::SetUp();
-        insere(QStringLiteral("INSERT INTO bancos (id_banco, codigo, nome) VALUES (1, 1, 'BANCO DO BRASIL')"));
-        insere(QStringLiteral("INSERT INTO bancos (id_banco, codigo, nome) VALUES (2, 341, 'ITAU')"));
-        insere(QStringLiteral("INSERT INTO bancos (id_banco, codigo, nome) VALUES (3, 237, 'BRADESCO')"));
+        insere(QStringLiteral(
+            "INSERT INTO bancos (id_banco, codigo, nome) VALUES (1, 1, 'BANCO DO BRASIL')"));
+        insere(
+            QStringLiteral("INSERT INTO bancos (id_banco, codigo, nome) VALUES (2, 341, 'ITAU')"));
+        insere(QStringLiteral(
+            "INSERT INTO bancos (id_banco, codigo, nome) VALUES (3, 237, 'BRADESCO')"));
     }
     TfManutBancos lista;
 };
@@ -61,7 +64,8 @@ TEST_F(Bancos, CodeTakenMeanwhileIsRenumberedAndBothCodesAreTold) {
         naEntrada(lista.btnNovo, [&](cadastro::TfDadosCadastro& d) {
             d.edit(QStringLiteral("nome"))->setText(QStringLiteral("CAIXA"));
             // Another workstation stores 342 after the form proposed it.
-            insere(QStringLiteral("INSERT INTO bancos (id_banco, codigo, nome) VALUES (4, 342, 'SANTANDER')"));
+            insere(QStringLiteral(
+                "INSERT INTO bancos (id_banco, codigo, nome) VALUES (4, 342, 'SANTANDER')"));
             d.btnGravarClick();
             EXPECT_EQ(dialogos.lastText(),
                       QStringLiteral("Banco cadastrado com sucesso, o código 342 que foi digitado "
@@ -74,19 +78,22 @@ TEST_F(Bancos, CodeTakenMeanwhileIsRenumberedAndBothCodesAreTold) {
             EXPECT_EQ(d.lbStatus()->text(), QStringLiteral("Banco cadastrado com sucesso."));
             d.edCodigo->clear();
             d.btnGravarClick();
-            EXPECT_EQ(dialogos.lastText(), QStringLiteral("O campo do código precisa ser preenchido."));
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("O campo do código precisa ser preenchido."));
         });
         EXPECT_EQ(lista.grid->dataSet()->recordCount(), 6);
     });
     EXPECT_EQ(conta(QStringLiteral("SELECT codigo FROM bancos WHERE nome = 'CAIXA'")), 343);
-    EXPECT_EQ(logs(), (QStringList{QStringLiteral("NOVO BANCO CADASTRADO, CÓDIGO:343, NOME:CAIXA"),
-                                   QStringLiteral("NOVO BANCO CADASTRADO, CÓDIGO:344, NOME:INTER")}));
+    EXPECT_EQ(logs(),
+              (QStringList{QStringLiteral("NOVO BANCO CADASTRADO, CÓDIGO:343, NOME:CAIXA"),
+                           QStringLiteral("NOVO BANCO CADASTRADO, CÓDIGO:344, NOME:INTER")}));
 }
 
 TEST_F(Bancos, ChangeLogNamesTheOldCodeOnlyWhenItChanged) {
     naLista(lista, [&] {
         for (const char* codigo : {"341", "999"}) {
-            ASSERT_TRUE(lista.grid->dataSet()->locate(QStringLiteral("NOME"), QStringLiteral("ITAU")));
+            ASSERT_TRUE(
+                lista.grid->dataSet()->locate(QStringLiteral("NOME"), QStringLiteral("ITAU")));
             naEntrada(lista.btnAlterar, [&](cadastro::TfDadosCadastro& d) {
                 EXPECT_EQ(d.windowTitle(), QStringLiteral("Alteração de um Banco"));
                 d.edCodigo->setText(QLatin1String(codigo));
@@ -95,12 +102,14 @@ TEST_F(Bancos, ChangeLogNamesTheOldCodeOnlyWhenItChanged) {
             EXPECT_EQ(dialogos.lastText(), QStringLiteral("Banco alterado com sucesso."));
         }
     });
-    EXPECT_EQ(logs(), (QStringList{QStringLiteral("BANCO ALTERADO, CÓDIGO:341"),
-                                   QStringLiteral("BANCO ALTERADO, CÓDIGO ANTIGO:341, NOVO CÓDIGO:999")}));
+    EXPECT_EQ(logs(),
+              (QStringList{QStringLiteral("BANCO ALTERADO, CÓDIGO:341"),
+                           QStringLiteral("BANCO ALTERADO, CÓDIGO ANTIGO:341, NOVO CÓDIGO:999")}));
 }
 
 TEST_F(Bancos, DeleteListsChequesBeforeSuppliersWithTheirNumbers) {
-    insere(QStringLiteral("INSERT INTO cheques_recebidos (id_cheque_recebido, id_banco) VALUES (1, 2)"));
+    insere(QStringLiteral(
+        "INSERT INTO cheques_recebidos (id_cheque_recebido, id_banco) VALUES (1, 2)"));
     insere(QStringLiteral("INSERT INTO fornecedores (id_fornecedor, id_banco) VALUES (1, 2)"));
     insere(QStringLiteral("INSERT INTO fornecedores (id_fornecedor, id_banco) VALUES (2, 2)"));
     naLista(lista, [&] {
@@ -111,7 +120,8 @@ TEST_F(Bancos, DeleteListsChequesBeforeSuppliersWithTheirNumbers) {
                   QStringLiteral("O banco não pode ser excluído pois está vinculado a 1 cheque "
                                  "recebido, 2 fornecedores. Excluindo ou alterando o(s) "
                                  "vínculo(s) o banco poderá ser excluído."));
-        ASSERT_TRUE(lista.grid->dataSet()->locate(QStringLiteral("NOME"), QStringLiteral("BRADESCO")));
+        ASSERT_TRUE(
+            lista.grid->dataSet()->locate(QStringLiteral("NOME"), QStringLiteral("BRADESCO")));
         dialogos.answer(ui::mrYes);
         lista.btnExcluir->click();
         EXPECT_EQ(dialogos.lastText(), QStringLiteral("Banco excluído com sucesso."));

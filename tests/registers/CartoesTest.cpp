@@ -20,10 +20,13 @@ class Cartoes : public RegistroTeste {
 protected:
     void SetUp() override {
         RegistroTeste::SetUp();
-        insere(QStringLiteral("INSERT INTO contas (id_conta, codigo, apelido) VALUES (1, 1, 'MOVIMENTO')"));
-        insere(QStringLiteral("INSERT INTO contas (id_conta, codigo, apelido) VALUES (2, 2, 'AGENCIA')"));
-        insere(QStringLiteral("INSERT INTO cartoes (id_cartao, nome, nro_max_parcelas, ai, "
-                              "local_credito, id_conta_credito) VALUES (1, 'VISA', 12, 'A', 'CON', 1)"));
+        insere(QStringLiteral(
+            "INSERT INTO contas (id_conta, codigo, apelido) VALUES (1, 1, 'MOVIMENTO')"));
+        insere(QStringLiteral(
+            "INSERT INTO contas (id_conta, codigo, apelido) VALUES (2, 2, 'AGENCIA')"));
+        insere(QStringLiteral(
+            "INSERT INTO cartoes (id_cartao, nome, nro_max_parcelas, ai, "
+            "local_credito, id_conta_credito) VALUES (1, 'VISA', 12, 'A', 'CON', 1)"));
     }
     static QComboBox* opcao(cadastro::TfDadosCadastro& d, const QString& nome) {
         return d.findChild<QComboBox*>(nome);
@@ -49,8 +52,8 @@ TEST_F(Cartoes, PercentageFeeIsAtMostAHundred) {
                 auto* p = d.edit(QStringLiteral("tarifa_p"));
                 p->setText(QLatin1String(t.texto));
                 saiDe(p);
-                EXPECT_EQ(dialogos.texts().contains(QStringLiteral(
-                              "A tarifa em porcentagem deve ser no máximo 100%.")),
+                EXPECT_EQ(dialogos.texts().contains(
+                              QStringLiteral("A tarifa em porcentagem deve ser no máximo 100%.")),
                           !t.aceita);
                 d.btnGravarClick();
             });
@@ -58,10 +61,11 @@ TEST_F(Cartoes, PercentageFeeIsAtMostAHundred) {
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM cartoes WHERE nome = 'MASTER'")),
                   t.aceita ? 1 : 0);
         if (t.aceita)
-            EXPECT_EQ(db::Query(QStringLiteral("SELECT tarifa_p FROM cartoes WHERE nome = 'MASTER'"))
-                          .scalar()
-                          .toCurrency(),
-                      db::Currency::fromUnits(100));
+            EXPECT_EQ(
+                db::Query(QStringLiteral("SELECT tarifa_p FROM cartoes WHERE nome = 'MASTER'"))
+                    .scalar()
+                    .toCurrency(),
+                db::Currency::fromUnits(100));
     }
 }
 
@@ -93,7 +97,8 @@ TEST_F(Cartoes, CashCreditStoresNoAccountAndBankCreditNeedsOne) {
             auto* local = opcao(d, QStringLiteral("cbLocal_credito"));
             EXPECT_EQ(local->currentText(), QStringLiteral("Conta Bancária"));
             EXPECT_TRUE(d.combo(QStringLiteral("id_conta_credito"))->isVisibleTo(&d));
-            EXPECT_EQ(d.combo(QStringLiteral("id_conta_credito"))->currentText(), QStringLiteral("MOVIMENTO"));
+            EXPECT_EQ(d.combo(QStringLiteral("id_conta_credito"))->currentText(),
+                      QStringLiteral("MOVIMENTO"));
             local->setCurrentIndex(0);
             EXPECT_FALSE(d.combo(QStringLiteral("id_conta_credito"))->isVisibleTo(&d));
             d.btnGravarClick();
@@ -103,9 +108,11 @@ TEST_F(Cartoes, CashCreditStoresNoAccountAndBankCreditNeedsOne) {
             d.edit(QStringLiteral("nome"))->setText(QStringLiteral("AMEX"));
             opcao(d, QStringLiteral("cbLocal_credito"))->setCurrentIndex(1);
             // The first account by nickname is proposed.
-            EXPECT_EQ(d.combo(QStringLiteral("id_conta_credito"))->currentText(), QStringLiteral("AGENCIA"));
+            EXPECT_EQ(d.combo(QStringLiteral("id_conta_credito"))->currentText(),
+                      QStringLiteral("AGENCIA"));
             d.btnGravarClick();
-            EXPECT_EQ(d.lbStatus()->text(), QStringLiteral("Cartão/convênio cadastrado com sucesso."));
+            EXPECT_EQ(d.lbStatus()->text(),
+                      QStringLiteral("Cartão/convênio cadastrado com sucesso."));
             // With no account at all, a bank credit cannot be saved.
             insere(QStringLiteral("UPDATE cartoes SET id_conta_credito = NULL"));
             insere(QStringLiteral("DELETE FROM contas"));
@@ -113,15 +120,17 @@ TEST_F(Cartoes, CashCreditStoresNoAccountAndBankCreditNeedsOne) {
             d.edit(QStringLiteral("nome"))->setText(QStringLiteral("HIPER"));
             opcao(d, QStringLiteral("cbLocal_credito"))->setCurrentIndex(1);
             d.btnGravarClick();
-            EXPECT_EQ(dialogos.lastText(),
-                      QStringLiteral("Ao escolher o local de crédito \"Conta Bancária\" é necessário "
-                                     "escolher também a conta onde será feito o crédito dos "
-                                     "lançamentos."));
+            EXPECT_EQ(
+                dialogos.lastText(),
+                QStringLiteral("Ao escolher o local de crédito \"Conta Bancária\" é necessário "
+                               "escolher também a conta onde será feito o crédito dos "
+                               "lançamentos."));
         });
         EXPECT_EQ(listados(lista, QStringLiteral("NOME")),
                   (QStringList{QStringLiteral("AMEX"), QStringLiteral("VISA")}));
     });
-    db::Query q(QStringLiteral("SELECT local_credito, id_conta_credito FROM cartoes WHERE id_cartao = 1"));
+    db::Query q(
+        QStringLiteral("SELECT local_credito, id_conta_credito FROM cartoes WHERE id_cartao = 1"));
     q.exec();
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("CAI"));
@@ -134,17 +143,20 @@ TEST_F(Cartoes, CashCreditStoresNoAccountAndBankCreditNeedsOne) {
 TEST_F(Cartoes, DeleteNamesTransactionsBeforeServiceOrders) {
     for (int i = 1; i <= 3; ++i)
         insere(QStringLiteral("INSERT INTO lancamentos_cartoes (id_lancamento_cartao, id_cartao) "
-                              "VALUES (%1, 1)").arg(i));
-    insere(QStringLiteral("INSERT INTO ordens_servicos (id_ordem_servicos, id_cartao) VALUES (1, 1)"));
+                              "VALUES (%1, 1)")
+                   .arg(i));
+    insere(
+        QStringLiteral("INSERT INTO ordens_servicos (id_ordem_servicos, id_cartao) VALUES (1, 1)"));
     insere(QStringLiteral("INSERT INTO cartoes (id_cartao, nome) VALUES (2, 'ELO')"));
     naLista(lista, [&] {
         ASSERT_TRUE(lista.grid->dataSet()->locate(QStringLiteral("NOME"), QStringLiteral("VISA")));
         dialogos.answer(ui::mrYes);
         lista.btnExcluir->click();
-        EXPECT_EQ(dialogos.lastText(),
-                  QStringLiteral("O cartão/convênio não pode ser excluído pois está vinculado a 3 "
-                                 "lançamentos de cartão, 1 ordem de serviços. Excluindo ou "
-                                 "alterando o(s) vínculo(s) o cartão/convênio poderá ser excluído."));
+        EXPECT_EQ(
+            dialogos.lastText(),
+            QStringLiteral("O cartão/convênio não pode ser excluído pois está vinculado a 3 "
+                           "lançamentos de cartão, 1 ordem de serviços. Excluindo ou "
+                           "alterando o(s) vínculo(s) o cartão/convênio poderá ser excluído."));
         ASSERT_TRUE(lista.grid->dataSet()->locate(QStringLiteral("NOME"), QStringLiteral("ELO")));
         dialogos.answer(ui::mrYes);
         lista.btnExcluir->click();

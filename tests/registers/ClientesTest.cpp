@@ -19,11 +19,11 @@
 #include "core/controls/RadioButtonZk.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/DbGrid.h"
 #include "registers/AniversariantesMes.h"
 #include "registers/Clientes.h"
 #include "registers/uDadosClientes.h"
-#include "platform/db/Transaction.h"
 #include "tests/registers/Registros.h"
 #include "tests/support/Concorrencia.h"
 
@@ -78,7 +78,8 @@ protected:
     }
 
     void naFicha(QAbstractButton* botao, const std::function<void(TfDadosClientes&)>& f) {
-        naEntrada(botao, [&](cadastro::TfDadosCadastro& d) { f(static_cast<TfDadosClientes&>(d)); });
+        naEntrada(botao,
+                  [&](cadastro::TfDadosCadastro& d) { f(static_cast<TfDadosClientes&>(d)); });
     }
 
     TfManutClientes lista;
@@ -93,10 +94,12 @@ TEST_F(Clientes, CreditCheckCountsOpenChequesAndOverdueReceivablesWithTheirCharg
             QStringLiteral("'S', 1000"));
     cliente(2, QStringLiteral("SEM LIMITE"), QStringLiteral("tem_limite_credito, limite"),
             QStringLiteral("'N', 0"));
-    insere(QStringLiteral("INSERT INTO cheques_recebidos (id_cheque_recebido, id_cliente, valor, "
-                          "situacao) VALUES (1, 1, 400, 'A')"));
-    insere(QStringLiteral("INSERT INTO cheques_recebidos (id_cheque_recebido, id_cliente, valor, "
-                          "situacao) VALUES (2, 1, 999, 'C')"));
+    insere(
+        QStringLiteral("INSERT INTO cheques_recebidos (id_cheque_recebido, id_cliente, valor, "
+                       "situacao) VALUES (1, 1, 400, 'A')"));
+    insere(
+        QStringLiteral("INSERT INTO cheques_recebidos (id_cheque_recebido, id_cliente, valor, "
+                       "situacao) VALUES (2, 1, 999, 'C')"));
     // Ten days late: whatever the weekday, the weekend spared at the due date is shorter.
     insere(QStringLiteral(
                "INSERT INTO contas_receber (id_conta_receber, id_cliente, valor, data_vencimento, "
@@ -118,11 +121,10 @@ TEST_F(Clientes, CreditCheckCountsOpenChequesAndOverdueReceivablesWithTheirCharg
         const char* valor;
         bool passa;
     } casos[] = {
-        {1, "80,00", true},      // exactly the limit
-        {1, "80,01", false},
-        {2, "1000000", true},    // no limit
-        {0, "1000000", true},    // no customer
-        {99, "1000000", true},   // a customer that is gone
+        {1, "80,00", true},                           // exactly the limit
+        {1, "80,01", false},   {2, "1000000", true},  // no limit
+        {0, "1000000", true},                         // no customer
+        {99, "1000000", true},                        // a customer that is gone
     };
     for (const Caso& c : casos) {
         dialogos.clear();
@@ -154,25 +156,33 @@ TEST_F(Clientes, PartReceiptAfterTheDueDateChargesFromTheReceiptOn) {
                .arg(data(10), data(0)));
     EXPECT_EQ(TDmClientes::LimiteUtilizado(1), R("400"));
     AMB().AMB_ContasReceber_Carencia = 0;
-    insere(QStringLiteral("UPDATE contas_receber SET data_ultimo_recebimento = '%1'").arg(data(11)));
+    insere(
+        QStringLiteral("UPDATE contas_receber SET data_ultimo_recebimento = '%1'").arg(data(11)));
     // Received before the due date: charged from the due date, 10 days at 1% plus 4% on 400,00.
     EXPECT_EQ(TDmClientes::LimiteUtilizado(1), R("456"));
 }
 
 TEST_F(Clientes, CustomerBehindAModuleRow) {
     cliente(5, QStringLiteral("A"));
-    insere(QStringLiteral("INSERT INTO ordens_servicos (id_ordem_servicos, id_cliente) VALUES (1, 5)"));
-    insere(QStringLiteral("INSERT INTO contas_receber (id_conta_receber, id_cliente) VALUES (2, 5)"));
-    insere(QStringLiteral("INSERT INTO cheques_recebidos (id_cheque_recebido, id_cliente) VALUES (3, 5)"));
-    insere(QStringLiteral("INSERT INTO lancamentos_cartoes (id_lancamento_cartao, modulo, id_modulo) VALUES (4, 'OSCAR', 1)"));
-    insere(QStringLiteral("INSERT INTO lancamentos_cartoes (id_lancamento_cartao, modulo, id_modulo) VALUES (5, 'VCART', 1)"));
+    insere(QStringLiteral(
+        "INSERT INTO ordens_servicos (id_ordem_servicos, id_cliente) VALUES (1, 5)"));
+    insere(
+        QStringLiteral("INSERT INTO contas_receber (id_conta_receber, id_cliente) VALUES (2, 5)"));
+    insere(QStringLiteral(
+        "INSERT INTO cheques_recebidos (id_cheque_recebido, id_cliente) VALUES (3, 5)"));
+    insere(
+        QStringLiteral("INSERT INTO lancamentos_cartoes (id_lancamento_cartao, modulo, id_modulo) "
+                       "VALUES (4, 'OSCAR', 1)"));
+    insere(
+        QStringLiteral("INSERT INTO lancamentos_cartoes (id_lancamento_cartao, modulo, id_modulo) "
+                       "VALUES (5, 'VCART', 1)"));
     struct Caso {
         const char* modulo;
         qint64 id;
         qint64 cliente;
-    } casos[] = {{"OS", 1, 5},     {"OSVIS", 1, 5}, {"OSDEP", 1, 5},  {"CRECE", 2, 5},
-                 {"CHERE", 3, 5},  {"LANCA", 4, 5}, {"LANCA", 5, -1}, {"VPRAZ", 1, -1},
-                 {"OS", 9, -1}};
+    } casos[] = {{"OS", 1, 5},     {"OSVIS", 1, 5},  {"OSDEP", 1, 5},
+                 {"CRECE", 2, 5},  {"CHERE", 3, 5},  {"LANCA", 4, 5},
+                 {"LANCA", 5, -1}, {"VPRAZ", 1, -1}, {"OS", 9, -1}};
     for (const Caso& c : casos)
         EXPECT_EQ(TDmClientes::RetornaIdClientePorModulo(c.id, QString::fromLatin1(c.modulo)),
                   c.cliente)
@@ -220,7 +230,10 @@ TEST_F(Clientes, EachFilterFindsItsCustomers) {
         {2, "JOT", {QStringLiteral("JOAO DA SILVA")}, "JOT"},
         {3, "12345678909", {QStringLiteral("JOAO DA SILVA")}, "12345678909"},
         {3, "12abc34501de35", {QStringLiteral("MARIA SOUZA")}, "12ABC34501DE35"},
-        {4, "12345678", {}, "12345678"},  // the stored RG's letter is kept, the filter's digits are not
+        {4,
+         "12345678",
+         {},
+         "12345678"},  // the stored RG's letter is kept, the filter's digits are not
         {5, "11999990000", {QStringLiteral("JOAO DA SILVA")}, "11999990000"},
         {5, "(11)4444-5555", {QStringLiteral("JOAO DA SILVA")}, "(11)4444-5555"},
         {6, "BRASIL", {QStringLiteral("MARIA SOUZA")}, "BRASIL"},
@@ -245,7 +258,8 @@ TEST_F(Clientes, EachFilterFindsItsCustomers) {
 
 TEST_F(Clientes, DeleteIsRefusedWhileAttendancesOrCashReferToTheCustomer) {
     cliente(1, QStringLiteral("JOAO"));
-    insere(QStringLiteral("INSERT INTO atendimentos_clientes (id_atendimento_cliente, id_cliente) VALUES (1, 1)"));
+    insere(QStringLiteral(
+        "INSERT INTO atendimentos_clientes (id_atendimento_cliente, id_cliente) VALUES (1, 1)"));
     naLista(lista, [&] {
         dialogos.answer(ui::mrYes);
         lista.btnExcluir->click();
@@ -253,7 +267,9 @@ TEST_F(Clientes, DeleteIsRefusedWhileAttendancesOrCashReferToTheCustomer) {
                   QStringLiteral("O cliente não pode ser excluído pois está vinculado a 1 "
                                  "lançamento de atendimento a clientes. Excluindo ou alterando "
                                  "o(s) vínculo(s) o cliente poderá ser excluído."));
-        insere(QStringLiteral("INSERT INTO atendimentos_clientes (id_atendimento_cliente, id_cliente) VALUES (2, 1)"));
+        insere(
+            QStringLiteral("INSERT INTO atendimentos_clientes (id_atendimento_cliente, id_cliente) "
+                           "VALUES (2, 1)"));
         insere(QStringLiteral("INSERT INTO caixa (id_caixa, id_cliente) VALUES (1, 1)"));
         dialogos.answer(ui::mrYes);
         lista.btnExcluir->click();
@@ -326,7 +342,8 @@ TEST_F(Clientes, TwoWorkstationsSavingOneCpfStoreItOnce) {
     });
     EXPECT_TRUE(test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("controle")));
     primeira.commit();
-    EXPECT_EQ(segunda.get(), QStringLiteral("Já existe um cliente com esse mesmo CPF/CNPJ cadastrado."));
+    EXPECT_EQ(segunda.get(),
+              QStringLiteral("Já existe um cliente com esse mesmo CPF/CNPJ cadastrado."));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM clientes")), 1);
 }
 
@@ -372,7 +389,8 @@ TEST_F(Clientes, CpfRulesFollowTheSettings) {
 TEST_F(Clientes, FormWritesEveryPageAndReadsItBack) {
     AMB().AMB_Clientes_CidadePadrao = QStringLiteral("CAMPINAS");
     AMB().AMB_Clientes_EstadoPadrao = QStringLiteral("SP");
-    insere(QStringLiteral("INSERT INTO grupos_clientes (id_grupo_clientes, descricao) VALUES (4, 'VIP')"));
+    insere(QStringLiteral(
+        "INSERT INTO grupos_clientes (id_grupo_clientes, descricao) VALUES (4, 'VIP')"));
     naLista(lista, [&] {
         naFicha(lista.btnNovo, [&](TfDadosClientes& d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Inclusão de Clientes"));
@@ -382,8 +400,10 @@ TEST_F(Clientes, FormWritesEveryPageAndReadsItBack) {
             EXPECT_EQ(d.ed(QStringLiteral("edEstado"))->text(), QStringLiteral("SP"));
             EXPECT_EQ(d.ed(QStringLiteral("edDataCadastramento"))->text(),
                       QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-            EXPECT_TRUE(d.ed(QStringLiteral("edLimite"))->isHidden());  // hidden, not merely on another page
-            EXPECT_TRUE(d.ed(QStringLiteral("edMotivoBloqueado"))->isHidden());  // hidden, not merely on another page
+            EXPECT_TRUE(d.ed(QStringLiteral("edLimite"))
+                            ->isHidden());  // hidden, not merely on another page
+            EXPECT_TRUE(d.ed(QStringLiteral("edMotivoBloqueado"))
+                            ->isHidden());  // hidden, not merely on another page
             d.edCodigo->clear();
             QTest::keyClicks(d.edCodigo, QStringLiteral("7a8"));
             EXPECT_EQ(d.edCodigo->text(), QStringLiteral("78"));
@@ -409,7 +429,8 @@ TEST_F(Clientes, FormWritesEveryPageAndReadsItBack) {
             d.cbTemLimiteCredito->setCurrentText(QStringLiteral("SIM"));
             d.ed(QStringLiteral("edLimite"))->setText(QStringLiteral("R$ 1.500,00"));
             saiDe(d.ed(QStringLiteral("edLimite")));
-            EXPECT_EQ(d.ed(QStringLiteral("edLimiteDisponivel"))->text(), QStringLiteral("R$ 1.500,00"));
+            EXPECT_EQ(d.ed(QStringLiteral("edLimiteDisponivel"))->text(),
+                      QStringLiteral("R$ 1.500,00"));
             d.btnGravarClick();
             EXPECT_EQ(d.lbStatus()->text(), QStringLiteral("Cliente cadastrado com sucesso."));
             EXPECT_EQ(d.edCodigo->text(), QStringLiteral("79"));
@@ -431,9 +452,11 @@ TEST_F(Clientes, FormWritesEveryPageAndReadsItBack) {
     EXPECT_EQ(q.value(QStringLiteral("conjuge_renda")).toCurrency(), R("2500,50"));
     EXPECT_EQ(q.value(QStringLiteral("renda_emprego")).toCurrency(), Currency());
     EXPECT_EQ(q.value(QStringLiteral("id_grupo_clientes")).toInt(), 4);
-    EXPECT_EQ(q.value(QStringLiteral("observacoes")).toString(), QStringLiteral("linha 1\nlinha 2"));
+    EXPECT_EQ(q.value(QStringLiteral("observacoes")).toString(),
+              QStringLiteral("linha 1\nlinha 2"));
     EXPECT_EQ(q.value(QStringLiteral("ativo_inativo_bloqueado")).toString(), QStringLiteral("B"));
-    EXPECT_EQ(q.value(QStringLiteral("motivo_bloqueado")).toString(), QStringLiteral("CHEQUE DEVOLVIDO"));
+    EXPECT_EQ(q.value(QStringLiteral("motivo_bloqueado")).toString(),
+              QStringLiteral("CHEQUE DEVOLVIDO"));
     EXPECT_EQ(q.value(QStringLiteral("motivo_inatividade")).toString(), QString());
     EXPECT_EQ(q.value(QStringLiteral("tem_limite_credito")).toString(), QStringLiteral("S"));
     EXPECT_EQ(q.value(QStringLiteral("limite")).toCurrency(), R("1500"));
@@ -441,19 +464,24 @@ TEST_F(Clientes, FormWritesEveryPageAndReadsItBack) {
     q.close();
 
     // Changed: read back, available credit net of what is in use, status back to active.
-    insere(QStringLiteral("INSERT INTO cheques_recebidos (id_cheque_recebido, id_cliente, valor, "
-                          "situacao) VALUES (1, 1, 200, 'A')"));
-    insere(QStringLiteral("INSERT INTO clientes (id_cliente, codigo, nome) VALUES (2, 90, 'OUTRO')"));
+    insere(
+        QStringLiteral("INSERT INTO cheques_recebidos (id_cheque_recebido, id_cliente, valor, "
+                       "situacao) VALUES (1, 1, 200, 'A')"));
+    insere(
+        QStringLiteral("INSERT INTO clientes (id_cliente, codigo, nome) VALUES (2, 90, 'OUTRO')"));
     naLista(lista, [&] {
         ASSERT_TRUE(lista.grid->dataSet()->locate(QStringLiteral("CODIGO"), 78));
         naFicha(lista.btnAlterar, [&](TfDadosClientes& d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Alteração de Cliente"));
-            EXPECT_EQ(d.ed(QStringLiteral("edDataNascimento"))->text(), QStringLiteral("15/03/1980"));
-            EXPECT_EQ(d.ed(QStringLiteral("edConjugeRenda"))->text(), QStringLiteral("R$ 2.500,50"));
+            EXPECT_EQ(d.ed(QStringLiteral("edDataNascimento"))->text(),
+                      QStringLiteral("15/03/1980"));
+            EXPECT_EQ(d.ed(QStringLiteral("edConjugeRenda"))->text(),
+                      QStringLiteral("R$ 2.500,50"));
             EXPECT_EQ(d.cbGruposClientes->currentKey(), 4);
             EXPECT_TRUE(d.cbMesmoEnderecoCobranca->isChecked());
             EXPECT_EQ(d.cbAtivoInativoBloqueado->currentText(), QStringLiteral("BLOQUEADO"));
-            EXPECT_EQ(d.ed(QStringLiteral("edLimiteDisponivel"))->text(), QStringLiteral("R$ 1.300,00"));
+            EXPECT_EQ(d.ed(QStringLiteral("edLimiteDisponivel"))->text(),
+                      QStringLiteral("R$ 1.300,00"));
             d.cbAtivoInativoBloqueado->setCurrentText(QStringLiteral("ATIVO"));
             d.edCodigo->setText(QStringLiteral("90"));  // taken: renumbered at the save
             d.btnGravarClick();
@@ -467,18 +495,22 @@ TEST_F(Clientes, FormWritesEveryPageAndReadsItBack) {
     EXPECT_EQ(q2.value(QStringLiteral("ativo_inativo_bloqueado")).toString(), QStringLiteral("A"));
     EXPECT_EQ(q2.value(QStringLiteral("motivo_bloqueado")).toString(), QString());
     q2.close();
-    EXPECT_EQ(logs(), (QStringList{QStringLiteral("NOVO CLIENTE CADASTRADO, CÓDIGO:78 NOME:JOÃO"),
-                                   QStringLiteral("CLIENTE ALTERADO, CÓDIGO ANTIGO:78 NOVO CÓDIGO:91")}));
+    EXPECT_EQ(logs(),
+              (QStringList{QStringLiteral("NOVO CLIENTE CADASTRADO, CÓDIGO:78 NOME:JOÃO"),
+                           QStringLiteral("CLIENTE ALTERADO, CÓDIGO ANTIGO:78 NOVO CÓDIGO:91")}));
 }
 
 TEST_F(Clientes, ViewModeLocksEveryControlAndInactiveRowsAreRed) {
     cliente(1, QStringLiteral("ATIVO"));
-    insere(QStringLiteral("INSERT INTO clientes (id_cliente, codigo, nome, ativo_inativo_bloqueado, "
-                          "motivo_inatividade) VALUES (2, 2, 'PARADO', 'I', 'MUDOU')"));
+    insere(
+        QStringLiteral("INSERT INTO clientes (id_cliente, codigo, nome, ativo_inativo_bloqueado, "
+                       "motivo_inatividade) VALUES (2, 2, 'PARADO', 'I', 'MUDOU')"));
     naLista(lista, [&] {
-        ASSERT_TRUE(lista.grid->dataSet()->locate(QStringLiteral("NOME"), QStringLiteral("PARADO")));
+        ASSERT_TRUE(
+            lista.grid->dataSet()->locate(QStringLiteral("NOME"), QStringLiteral("PARADO")));
         const QModelIndex i = lista.grid->currentIndex();
-        EXPECT_EQ(lista.grid->model()->data(i, Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+        EXPECT_EQ(lista.grid->model()->data(i, Qt::ForegroundRole).value<QColor>(),
+                  QColor(Qt::red));
         naFicha(lista.btnConsultar, [&](TfDadosClientes& d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Consulta de Cliente"));
             EXPECT_FALSE(d.btnGravar->isVisibleTo(&d));
@@ -493,7 +525,8 @@ TEST_F(Clientes, ViewModeLocksEveryControlAndInactiveRowsAreRed) {
 }
 
 TEST_F(Clientes, F7InTheGroupListRegistersAGroupAndComesBackOnTheEmptyEntry) {
-    insere(QStringLiteral("INSERT INTO grupos_clientes (id_grupo_clientes, descricao) VALUES (1, 'ATACADO')"));
+    insere(QStringLiteral(
+        "INSERT INTO grupos_clientes (id_grupo_clientes, descricao) VALUES (1, 'ATACADO')"));
     naLista(lista, [&] {
         naFicha(lista.btnNovo, [&](TfDadosClientes& d) {
             d.cbGruposClientes->setCurrentKey(1);
@@ -509,7 +542,9 @@ TEST_F(Clientes, F7InTheGroupListRegistersAGroupAndComesBackOnTheEmptyEntry) {
             EXPECT_EQ(d.cbGruposClientes->currentKey(), 0);
         });
     });
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM grupos_clientes WHERE descricao = 'VAREJO'")), 1);
+    EXPECT_EQ(
+        conta(QStringLiteral("SELECT COUNT(*) FROM grupos_clientes WHERE descricao = 'VAREJO'")),
+        1);
 }
 
 TEST_F(Clientes, LeavingTheLastFieldOfAPageGoesToTheNextAndARepeatedNameIsAsked) {
@@ -538,8 +573,9 @@ TEST_F(Clientes, LeavingTheLastFieldOfAPageGoesToTheNextAndARepeatedNameIsAsked)
             d.ed(QStringLiteral("edNome"))->setText(QStringLiteral("JOAO"));
             dialogos.answer(ui::mrNo);
             saiDe(d.ed(QStringLiteral("edNome")));
-            EXPECT_EQ(dialogos.lastText(), QStringLiteral("Já existe um cliente com esse nome, "
-                                                          "deseja cadastrar outro com o mesmo nome ?"));
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("Já existe um cliente com esse nome, "
+                                     "deseja cadastrar outro com o mesmo nome ?"));
             EXPECT_EQ(d.ed(QStringLiteral("edNome"))->text(), QString());
             d.ed(QStringLiteral("edNome"))->setText(QStringLiteral("JOAO"));
             dialogos.answer(ui::mrYes);
@@ -598,7 +634,8 @@ TEST_F(Clientes, MonthBirthdaysListActiveCustomersByDay) {
         QStringList nomes;
         for (int r = 0; r < ds->recordCount(); ++r)
             nomes << ds->valueAt(r, ds->indexOf(QStringLiteral("NOME"))).toString();
-        EXPECT_EQ(nomes, (QStringList{QStringLiteral("DIA PRIMEIRO"), QStringLiteral("DIA VINTE")}));
+        EXPECT_EQ(nomes,
+                  (QStringList{QStringLiteral("DIA PRIMEIRO"), QStringLiteral("DIA VINTE")}));
         EXPECT_EQ(f.dbgAniversariantesMes->model()->headerData(4, Qt::Horizontal).toString(),
                   QStringLiteral("D.Aniversário"));
     });
@@ -609,7 +646,8 @@ TEST_F(Clientes, MonthBirthdaysListActiveCustomersByDay) {
 // The list's speed on a large register, against the bare query. Run with
 // CORVANE_BENCH_CLIENTES=1; the figures go to the output.
 TEST_F(Clientes, BenchmarkFiftyThousandCustomers) {
-    if (!qEnvironmentVariableIsSet("CORVANE_BENCH_CLIENTES")) GTEST_SKIP() << "CORVANE_BENCH_CLIENTES";
+    if (!qEnvironmentVariableIsSet("CORVANE_BENCH_CLIENTES"))
+        GTEST_SKIP() << "CORVANE_BENCH_CLIENTES";
     // The memory settings of the program's main routine, which large lists depend on.
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
@@ -655,14 +693,17 @@ TEST_F(Clientes, BenchmarkFiftyThousandCustomers) {
     } casos[] = {
         {0, "4321", "WHERE codigo = :codigo", "codigo", qint64(4321)},
         {1, "CLIENTE 12", "WHERE nome LIKE :nome", "nome", QStringLiteral("%CLIENTE 12%")},
-        {2, "APELIDO 777", "WHERE apelido LIKE :apelido", "apelido", QStringLiteral("%APELIDO 777%")},
+        {2, "APELIDO 777", "WHERE apelido LIKE :apelido", "apelido",
+         QStringLiteral("%APELIDO 777%")},
         {3, "123.456.789-23", "WHERE (SELECT Retorno FROM Proc_Digitos(cpf)) = :cpf", "cpf",
          QStringLiteral("12345678923")},
         {4, "00012345-5", "WHERE (SELECT Retorno FROM Proc_Digitos(rg)) = :rg", "rg",
          QStringLiteral("000123455")},
-        {5, "119777", "WHERE (SELECT Retorno FROM Proc_Digitos(telefone1)) = :t OR (SELECT Retorno "
-                      "FROM Proc_Digitos(telefone2)) = :t OR (SELECT Retorno FROM "
-                      "Proc_Digitos(telefone3)) = :t", "t", QStringLiteral("119777")},
+        {5, "119777",
+         "WHERE (SELECT Retorno FROM Proc_Digitos(telefone1)) = :t OR (SELECT Retorno "
+         "FROM Proc_Digitos(telefone2)) = :t OR (SELECT Retorno FROM "
+         "Proc_Digitos(telefone3)) = :t",
+         "t", QStringLiteral("119777")},
         {6, "RUA 5", "WHERE endereco LIKE :endereco", "endereco", QStringLiteral("%RUA 5%")},
     };
     naLista(lista, [&] {
@@ -672,15 +713,18 @@ TEST_F(Clientes, BenchmarkFiftyThousandCustomers) {
         solto.setCommandText(DefinicaoClientes().consulta);
         const double abrirDataSet = mede([&] { solto.open(); });
         const double ordenar = mede([&] { solto.sortBy(QStringLiteral("NOME")); });
-        std::printf("lista completa (50.000): %.1f ms; consulta pura %.1f ms; só o dataset %.1f ms, "
-                    "mais a ordem por nome %.1f ms\n",
-                    abrir, abrirBruta, abrirDataSet, ordenar);
+        std::printf(
+            "lista completa (50.000): %.1f ms; consulta pura %.1f ms; só o dataset %.1f ms, "
+            "mais a ordem por nome %.1f ms\n",
+            abrir, abrirBruta, abrirDataSet, ordenar);
         for (const Caso& c : casos) {
             lista.radios[size_t(c.radio)]->setChecked(true);
             lista.edFiltro->setText(QString::fromUtf8(c.texto));
             const double t = mede([&] { lista.btnFiltrar->click(); });
             int n = 0;
-            const double b = mede([&] { n = bruta(QString::fromLatin1(c.cond), QString::fromLatin1(c.param), c.valor); });
+            const double b = mede([&] {
+                n = bruta(QString::fromLatin1(c.cond), QString::fromLatin1(c.param), c.valor);
+            });
             EXPECT_EQ(lista.grid->dataSet()->recordCount(), n) << c.radio;
             std::printf("filtro %-22s %6d linhas: lista %.1f ms; consulta pura %.1f ms\n",
                         qPrintable(lista.radios[size_t(c.radio)]->text()), n, t, b);

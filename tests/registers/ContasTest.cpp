@@ -20,14 +20,19 @@ class Contas : public RegistroTeste {
 protected:
     void SetUp() override {
         RegistroTeste::SetUp();
-        insere(QStringLiteral("INSERT INTO bancos (id_banco, codigo, nome) VALUES (1, 0, 'BANCO ZERO')"));
-        insere(QStringLiteral("INSERT INTO bancos (id_banco, codigo, nome) VALUES (2, 341, 'ITAU')"));
-        insere(QStringLiteral("INSERT INTO contas (id_conta, codigo, apelido, id_banco, saldo) "
-                              "VALUES (1, 1, 'MOVIMENTO', 2, 100.00)"));
-        insere(QStringLiteral("INSERT INTO contas (id_conta, codigo, apelido, id_banco, saldo) "
-                              "VALUES (2, 2, 'POUPANCA', 2, -20.50)"));
-        insere(QStringLiteral("INSERT INTO contas (id_conta, codigo, apelido, id_banco, saldo) "
-                              "VALUES (3, 3, 'RESERVA', 1, 0)"));
+        insere(QStringLiteral(
+            "INSERT INTO bancos (id_banco, codigo, nome) VALUES (1, 0, 'BANCO ZERO')"));
+        insere(
+            QStringLiteral("INSERT INTO bancos (id_banco, codigo, nome) VALUES (2, 341, 'ITAU')"));
+        insere(
+            QStringLiteral("INSERT INTO contas (id_conta, codigo, apelido, id_banco, saldo) "
+                           "VALUES (1, 1, 'MOVIMENTO', 2, 100.00)"));
+        insere(
+            QStringLiteral("INSERT INTO contas (id_conta, codigo, apelido, id_banco, saldo) "
+                           "VALUES (2, 2, 'POUPANCA', 2, -20.50)"));
+        insere(
+            QStringLiteral("INSERT INTO contas (id_conta, codigo, apelido, id_banco, saldo) "
+                           "VALUES (3, 3, 'RESERVA', 1, 0)"));
     }
     TfManutContas lista;
     TfDadosContas& entrada() { return static_cast<TfDadosContas&>(*lista.entrada()); }
@@ -60,7 +65,8 @@ TEST_F(Contas, TotalIsTheExactSumOfTheListedBalancesAfterEveryFilter) {
 
 TEST_F(Contas, BalanceStartsAtZeroAndAChangeNeverWritesIt) {
     naLista(lista, [&] {
-        ASSERT_TRUE(lista.grid->dataSet()->locate(QStringLiteral("APELIDO"), QStringLiteral("MOVIMENTO")));
+        ASSERT_TRUE(
+            lista.grid->dataSet()->locate(QStringLiteral("APELIDO"), QStringLiteral("MOVIMENTO")));
         naEntrada(lista.btnAlterar, [&](cadastro::TfDadosCadastro&) {
             EXPECT_EQ(entrada().lbSaldo->text(), QStringLiteral("Saldo: R$ 100,00"));
             // A bank entry made elsewhere while the form is open.
@@ -72,13 +78,15 @@ TEST_F(Contas, BalanceStartsAtZeroAndAChangeNeverWritesIt) {
         naEntrada(lista.btnNovo, [&](cadastro::TfDadosCadastro& d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Cadastro de novas contas bancárias"));
             EXPECT_TRUE(entrada().lbSaldo->text().isEmpty());
-            EXPECT_EQ(d.combo(QStringLiteral("id_banco"))->currentText(), QStringLiteral("BANCO ZERO"));
+            EXPECT_EQ(d.combo(QStringLiteral("id_banco"))->currentText(),
+                      QStringLiteral("BANCO ZERO"));
             d.edit(QStringLiteral("apelido"))->setText(QStringLiteral("NOVA"));
             d.btnGravarClick();
             EXPECT_EQ(d.lbStatus()->text(), QStringLiteral("Conta cadastrada com sucesso."));
         });
         // The list shows the new account with its bank and a zero balance, without a query.
-        ASSERT_TRUE(lista.grid->dataSet()->locate(QStringLiteral("APELIDO"), QStringLiteral("NOVA")));
+        ASSERT_TRUE(
+            lista.grid->dataSet()->locate(QStringLiteral("APELIDO"), QStringLiteral("NOVA")));
         EXPECT_EQ(lista.grid->dataSet()->field(QStringLiteral("NOME_BANCO")).asString(),
                   QStringLiteral("BANCO ZERO"));
         EXPECT_EQ(lista.grid->dataSet()->field(QStringLiteral("SALDO")).value().toCurrency(),
@@ -88,8 +96,10 @@ TEST_F(Contas, BalanceStartsAtZeroAndAChangeNeverWritesIt) {
     EXPECT_EQ(saldo(4), db::Currency());
     // The bank numbered 0 is a bank like any other.
     EXPECT_EQ(conta(QStringLiteral("SELECT id_banco FROM contas WHERE id_conta = 4")), 1);
-    EXPECT_EQ(logs(), (QStringList{QStringLiteral("CONTA BANCÁRIA CÓDIGO 1 ALTERADA."),
-                                   QStringLiteral("NOVA CONTA BANCÁRIA CADASTRADA, CÓDIGO:4, APELIDO:NOVA.")}));
+    EXPECT_EQ(
+        logs(),
+        (QStringList{QStringLiteral("CONTA BANCÁRIA CÓDIGO 1 ALTERADA."),
+                     QStringLiteral("NOVA CONTA BANCÁRIA CADASTRADA, CÓDIGO:4, APELIDO:NOVA.")}));
 }
 
 TEST_F(Contas, BankMustBeChosenAndStillExist) {
@@ -100,39 +110,46 @@ TEST_F(Contas, BankMustBeChosenAndStillExist) {
             d.combo(QStringLiteral("id_banco"))->setCurrentKey(3);
             insere(QStringLiteral("DELETE FROM bancos WHERE id_banco = 3"));  // elsewhere
             d.btnGravarClick();
-            EXPECT_EQ(dialogos.lastText(),
-                      QStringLiteral("O banco selecionado não está cadastrado no sistema, tente outro."));
+            EXPECT_EQ(
+                dialogos.lastText(),
+                QStringLiteral("O banco selecionado não está cadastrado no sistema, tente outro."));
             EXPECT_EQ(d.combo(QStringLiteral("id_banco"))->count(), 2);  // read again
             insere(QStringLiteral("UPDATE contas SET id_banco = NULL"));
             insere(QStringLiteral("DELETE FROM bancos"));
             d.combo(QStringLiteral("id_banco"))->recarrega();
             d.btnGravarClick();
             EXPECT_EQ(dialogos.lastText(),
-                      QStringLiteral("O banco precisa ser preenchido, preencha o campo e tente novamente."));
+                      QStringLiteral(
+                          "O banco precisa ser preenchido, preencha o campo e tente novamente."));
         });
     });
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM contas")), 3);
 }
 
 TEST_F(Contas, DeleteCountsCardsByTheirCreditAccount) {
-    insere(QStringLiteral("INSERT INTO cheques_recebidos (id_cheque_recebido, id_conta) VALUES (1, 2)"));
-    insere(QStringLiteral("INSERT INTO cartoes (id_cartao, nome, local_credito, id_conta_credito) "
-                          "VALUES (1, 'VISA', 'CON', 2)"));
+    insere(QStringLiteral(
+        "INSERT INTO cheques_recebidos (id_cheque_recebido, id_conta) VALUES (1, 2)"));
+    insere(
+        QStringLiteral("INSERT INTO cartoes (id_cartao, nome, local_credito, id_conta_credito) "
+                       "VALUES (1, 'VISA', 'CON', 2)"));
     naLista(lista, [&] {
-        ASSERT_TRUE(lista.grid->dataSet()->locate(QStringLiteral("APELIDO"), QStringLiteral("POUPANCA")));
+        ASSERT_TRUE(
+            lista.grid->dataSet()->locate(QStringLiteral("APELIDO"), QStringLiteral("POUPANCA")));
         dialogos.answer(ui::mrYes);
         lista.btnExcluir->click();
         EXPECT_EQ(dialogos.lastText(),
                   QStringLiteral("A conta não pode ser excluída pois está vinculada a 1 cartão, 1 "
                                  "cheque recebido. Excluindo ou alterando o(s) vínculo(s) a conta "
                                  "poderá ser excluída."));
-        ASSERT_TRUE(lista.grid->dataSet()->locate(QStringLiteral("APELIDO"), QStringLiteral("RESERVA")));
+        ASSERT_TRUE(
+            lista.grid->dataSet()->locate(QStringLiteral("APELIDO"), QStringLiteral("RESERVA")));
         dialogos.answer(ui::mrYes);
         lista.btnExcluir->click();
         EXPECT_EQ(dialogos.lastText(), QStringLiteral("Conta excluída com sucesso."));
         EXPECT_EQ(lista.grid->dataSet()->recordCount(), 2);
     });
-    EXPECT_EQ(logs(), QStringList{QStringLiteral("CONTA BANCÁRIA EXCLUÍDA, CÓDIGO:3, APELIDO:RESERVA.")});
+    EXPECT_EQ(logs(),
+              QStringList{QStringLiteral("CONTA BANCÁRIA EXCLUÍDA, CÓDIGO:3, APELIDO:RESERVA.")});
 }
 
 TEST_F(Contas, ChooserOfOtherModulesFiltersByCodeOrNickname) {
@@ -141,7 +158,8 @@ TEST_F(Contas, ChooserOfOtherModulesFiltersByCodeOrNickname) {
     EXPECT_EQ(dm.CdsContas->recordCount(), 3);
     dm.Filtrar(false, QStringLiteral("codigo"), QStringLiteral("2"));
     ASSERT_EQ(dm.CdsContas->recordCount(), 1);
-    EXPECT_EQ(dm.CdsContas->field(QStringLiteral("APELIDO")).asString(), QStringLiteral("POUPANCA"));
+    EXPECT_EQ(dm.CdsContas->field(QStringLiteral("APELIDO")).asString(),
+              QStringLiteral("POUPANCA"));
     EXPECT_EQ(dm.CdsContas->field(QStringLiteral("NOME_BANCO")).asString(), QStringLiteral("ITAU"));
     dm.Filtrar(false, QStringLiteral("codigo"), QString());
     EXPECT_EQ(dm.CdsContas->recordCount(), 0);

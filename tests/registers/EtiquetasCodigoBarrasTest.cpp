@@ -41,9 +41,10 @@ protected:
     }
     static void produto(int id, const char* descricao, const QString& barras, const char* pvenda) {
         db::Query::execute(
-            QStringLiteral("INSERT INTO produtos (id_produto, codigo, descricao, codigo_barras, "
-                           "unidade, pvenda, ativo_inativo) VALUES (:id, :codigo, :descricao, :barras, 'UN', "
-                           ":pvenda, 'A')"),
+            QStringLiteral(
+                "INSERT INTO produtos (id_produto, codigo, descricao, codigo_barras, "
+                "unidade, pvenda, ativo_inativo) VALUES (:id, :codigo, :descricao, :barras, 'UN', "
+                ":pvenda, 'A')"),
             {{QStringLiteral("id"), id},
              {QStringLiteral("codigo"), QString::number(id).rightJustified(15)},
              {QStringLiteral("descricao"), QString::fromLatin1(descricao)},
@@ -51,7 +52,8 @@ protected:
              {QStringLiteral("pvenda"), *db::Currency::parse(QString::fromLatin1(pvenda))}});
     }
     // Types the code, leaves the edit, sets the quantity and clicks "Incluir".
-    void inclui(TfEtiquetasCodigoBarras& f, const QString& codigo, const QString& quantidade = "1") {
+    void inclui(TfEtiquetasCodigoBarras& f, const QString& codigo,
+                const QString& quantidade = "1") {
         f.edCodigo->setText(codigo);
         saiDe(f.edCodigo);
         f.edQuantidade->setText(quantidade);
@@ -125,7 +127,8 @@ TEST_F(Etiquetas, LookupFillsTheEditsAndInclusionKeepsOnlyPrintableBarcodes) {
         inclui(f, "1", "3");
         inclui(f, "2", "2");
         inclui(f, "1", "1");  // the same product again is a row of its own
-        EXPECT_EQ(coluna(*f.CdsEtiquetas, "DESCRICAO"), (QStringList{"PARAFUSO", "PREGO", "PARAFUSO"}));
+        EXPECT_EQ(coluna(*f.CdsEtiquetas, "DESCRICAO"),
+                  (QStringList{"PARAFUSO", "PREGO", "PARAFUSO"}));
         EXPECT_EQ(coluna(*f.CdsEtiquetas, "QUANTIDADE"), (QStringList{"3", "2", "1"}));
         EXPECT_EQ(f.CdsEtiquetas->valueAt(1, f.CdsEtiquetas->indexOf("PRECO_VENDA")).toCurrency(),
                   *db::Currency::parse(u"1.5"));
@@ -193,13 +196,13 @@ TEST_F(Etiquetas, EverySheetPlacesItsLabelsByItsGrid) {
     const QSizeF a4(210, 297), carta(215.9, 279.4);
     TfEtiquetasCodigoBarras f;
     naTela(f, [&] {
-        for (const Folha& s : std::initializer_list<Folha>{
-                 {0, 5, 13, 4.5, 11, 40.7, 21.2, 0.75, 16, a4, false},
-                 {1, 3, 9, 7.15, 9, 66, 31, 1.75, 25, a4, false},
-                 {2, 4, 15, 14.5, 13.7, 47.55, 17, 0.75, 13, carta, false},
-                 {3, 5, 13, 4.5, 11, 40.7, 21.2, 0.75, 13.47, a4, true},
-                 {4, 3, 9, 7.15, 9, 66, 31, 1.75, 23.15, a4, true},
-                 {5, 4, 15, 14.5, 13.7, 47.5, 17, 1, 9.41, carta, true}}) {
+        for (const Folha& s :
+             std::initializer_list<Folha>{{0, 5, 13, 4.5, 11, 40.7, 21.2, 0.75, 16, a4, false},
+                                          {1, 3, 9, 7.15, 9, 66, 31, 1.75, 25, a4, false},
+                                          {2, 4, 15, 14.5, 13.7, 47.55, 17, 0.75, 13, carta, false},
+                                          {3, 5, 13, 4.5, 11, 40.7, 21.2, 0.75, 13.47, a4, true},
+                                          {4, 3, 9, 7.15, 9, 66, 31, 1.75, 23.15, a4, true},
+                                          {5, 4, 15, 14.5, 13.7, 47.5, 17, 1, 9.41, carta, true}}) {
             SCOPED_TRACE(s.modelo);
             const int porFolha = s.colunas * s.linhas;
             inclui(f, "1", QString::number(porFolha + 1));
@@ -213,15 +216,18 @@ TEST_F(Etiquetas, EverySheetPlacesItsLabelsByItsGrid) {
             ASSERT_EQ(int(nomes.size()), porFolha);
             EXPECT_NEAR(nomes.front()->rect.left(), s.esquerda + s.memoX, 1e-9);
             EXPECT_NEAR(nomes.front()->rect.top(), s.topo + s.memoY, 1e-9);
-            EXPECT_NEAR(nomes.back()->rect.left(), s.esquerda + (s.colunas - 1) * s.passoX + s.memoX, 1e-9);
-            EXPECT_NEAR(nomes.back()->rect.top(), s.topo + (s.linhas - 1) * s.passoY + s.memoY, 1e-9);
+            EXPECT_NEAR(nomes.back()->rect.left(),
+                        s.esquerda + (s.colunas - 1) * s.passoX + s.memoX, 1e-9);
+            EXPECT_NEAR(nomes.back()->rect.top(), s.topo + (s.linhas - 1) * s.passoY + s.memoY,
+                        1e-9);
             ASSERT_EQ(r.named(1, "Memo1").size(), 1u);
             const report::Item& seguinte = *r.named(1, "Memo1").front();
             EXPECT_NEAR(seguinte.rect.left(), s.esquerda + s.memoX, 1e-9);
             EXPECT_NEAR(seguinte.rect.top(), s.topo + s.memoY, 1e-9);
             EXPECT_EQ(r.named(0, "Memo2").size(), s.preco ? size_t(porFolha) : 0u);
             int barras = 0;
-            for (const report::Item* i : r.named(0, "BarCode1")) barras += i->kind == report::Item::Box;
+            for (const report::Item* i : r.named(0, "BarCode1"))
+                barras += i->kind == report::Item::Box;
             EXPECT_EQ(barras, porFolha * 30);  // 30 bars in an EAN-13
         }
     });
@@ -249,7 +255,8 @@ TEST_F(Etiquetas, F5OpensTheProductPickerWhichHandsBackTheStoredCode) {
         dialogos.onModal([&](QDialog& d) {
             auto& lista = static_cast<TfManutProdutos&>(d);
             EXPECT_EQ(lista.Modulo, "EtiquetasCodigoBarras");
-            lista.dbgProdutos->dataSet()->locate(QStringLiteral("DESCRICAO"), db::Value(QStringLiteral("PREGO")));
+            lista.dbgProdutos->dataSet()->locate(QStringLiteral("DESCRICAO"),
+                                                 db::Value(QStringLiteral("PREGO")));
             lista.btnSelecionar->click();
         });
         QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);

@@ -87,23 +87,23 @@ TEST_F(Feriados, YearlyCopiesKeepTheDayOrTheMonthsLastDay) {
                       QStringLiteral("O campo do nome do feriado precisa ser preenchido."));
         });
     });
-    EXPECT_EQ(datas(), (QStringList{QStringLiteral("BISSEXTO 29/02/2024"),
-                                    QStringLiteral("BISSEXTO 28/02/2025"),
-                                    QStringLiteral("BISSEXTO 28/02/2026"),
-                                    QStringLiteral("UM SO 31/01/2030"),
-                                    QStringLiteral("DEMAIS 01/05/2031"),
-                                    QStringLiteral("DIRETO 02/06/2031")}));
-    EXPECT_EQ(logs().mid(0, 3),
-              (QStringList{QStringLiteral("NOVO FERIADO CADASTRADO, DATA:29/02/2024, NOME:BISSEXTO."),
-                           QStringLiteral("NOVO FERIADO CADASTRADO, DATA:28/02/2025, NOME:BISSEXTO."),
-                           QStringLiteral("NOVO FERIADO CADASTRADO, DATA:28/02/2026, NOME:BISSEXTO.")}));
+    EXPECT_EQ(
+        datas(),
+        (QStringList{QStringLiteral("BISSEXTO 29/02/2024"), QStringLiteral("BISSEXTO 28/02/2025"),
+                     QStringLiteral("BISSEXTO 28/02/2026"), QStringLiteral("UM SO 31/01/2030"),
+                     QStringLiteral("DEMAIS 01/05/2031"), QStringLiteral("DIRETO 02/06/2031")}));
+    EXPECT_EQ(
+        logs().mid(0, 3),
+        (QStringList{QStringLiteral("NOVO FERIADO CADASTRADO, DATA:29/02/2024, NOME:BISSEXTO."),
+                     QStringLiteral("NOVO FERIADO CADASTRADO, DATA:28/02/2025, NOME:BISSEXTO."),
+                     QStringLiteral("NOVO FERIADO CADASTRADO, DATA:28/02/2026, NOME:BISSEXTO.")}));
 }
 
 TEST_F(Feriados, AFailingYearStoresNoneOfTheSeries) {
     insere(QStringLiteral("CREATE EXCEPTION E_TESTE 'recusado'"));
-    insere(QStringLiteral(
-        "CREATE TRIGGER T_TESTE FOR feriados BEFORE INSERT AS BEGIN "
-        "IF (EXTRACT(YEAR FROM NEW.data) = 2027) THEN EXCEPTION E_TESTE; END"));
+    insere(
+        QStringLiteral("CREATE TRIGGER T_TESTE FOR feriados BEFORE INSERT AS BEGIN "
+                       "IF (EXTRACT(YEAR FROM NEW.data) = 2027) THEN EXCEPTION E_TESTE; END"));
     EXPECT_FALSE(TDmFeriados::NovoFeriado(QStringLiteral("NATAL"), QDate(2025, 12, 25), 3));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM feriados")), 0);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM log_usuarios")), 0);
@@ -152,11 +152,13 @@ TEST_F(Feriados, ListShowsTheCurrentYearAndDeletesOneCopyOnly) {
         EXPECT_EQ(ds->recordCount(), 3);
     });
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM feriados WHERE nome = 'NATAL'")), 2);
-    EXPECT_EQ(logs().mid(4),
-              (QStringList{QStringLiteral("FERIADO ALTERADO, DATA E NOME ANTIGO:25/12/%1-NATAL, "
-                                          "DATA E NOME NOVO:25/12/%1-NATAL DE JESUS.").arg(ano),
-                           QStringLiteral("FERIADO EXCLUÍDO, DATA:25/12/%1, NOME:NATAL DE JESUS.")
-                               .arg(ano)}));
+    EXPECT_EQ(
+        logs().mid(4),
+        (QStringList{
+            QStringLiteral("FERIADO ALTERADO, DATA E NOME ANTIGO:25/12/%1-NATAL, "
+                           "DATA E NOME NOVO:25/12/%1-NATAL DE JESUS.")
+                .arg(ano),
+            QStringLiteral("FERIADO EXCLUÍDO, DATA:25/12/%1, NOME:NATAL DE JESUS.").arg(ano)}));
     insere(QStringLiteral("DELETE FROM feriados"));
     naLista([&] {
         lista.btnAlterar->click();

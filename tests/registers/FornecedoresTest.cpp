@@ -18,21 +18,26 @@ using namespace test;
 
 namespace {
 
-const QString kRepetido = QStringLiteral("Já existe um fornecedor com esse mesmo CPF/CNPJ cadastrado.");
+const QString kRepetido =
+    QStringLiteral("Já existe um fornecedor com esse mesmo CPF/CNPJ cadastrado.");
 
 class Fornecedores : public RegistroTeste {
 protected:
     void SetUp() override {
         RegistroTeste::SetUp();
-        insere(QStringLiteral("INSERT INTO bancos (id_banco, codigo, nome) VALUES (1, 1, 'BANCO DO BRASIL')"));
-        insere(QStringLiteral("INSERT INTO grupos_fornecedores (id_grupo_fornecedores, descricao) VALUES (1, 'PECAS')"));
+        insere(QStringLiteral(
+            "INSERT INTO bancos (id_banco, codigo, nome) VALUES (1, 1, 'BANCO DO BRASIL')"));
+        insere(
+            QStringLiteral("INSERT INTO grupos_fornecedores (id_grupo_fornecedores, descricao) "
+                           "VALUES (1, 'PECAS')"));
         insere(QStringLiteral(
             "INSERT INTO fornecedores (id_fornecedor, codigo, razao, cnpj, telefone2, "
             "ativo_inativo_bloqueado) VALUES (1, 1, 'ACME LTDA', '11.222.333/0001-81', "
             "'(11) 3333-4444', 'A')"));
-        insere(QStringLiteral(
-            "INSERT INTO fornecedores (id_fornecedor, codigo, razao, cnpj, ativo_inativo_bloqueado) "
-            "VALUES (2, 2, 'NOVA ERA', '12.ABC.345/01DE-35', 'A')"));
+        insere(
+            QStringLiteral("INSERT INTO fornecedores (id_fornecedor, codigo, razao, cnpj, "
+                           "ativo_inativo_bloqueado) "
+                           "VALUES (2, 2, 'NOVA ERA', '12.ABC.345/01DE-35', 'A')"));
     }
     static QComboBox* situacao(cadastro::TfDadosCadastro& d) {
         return d.findChild<QComboBox*>(QStringLiteral("cbAtivo_inativo_bloqueado"));
@@ -65,7 +70,8 @@ TEST_F(Fornecedores, SameCnpjWithOrWithoutPunctuationIsOneSupplier) {
             EXPECT_EQ(d.lbStatus()->text(), QStringLiteral("Fornecedor cadastrado com sucesso."));
         });
         // Changing a supplier keeps its own CNPJ.
-        ASSERT_TRUE(lista.grid->dataSet()->locate(QStringLiteral("RAZAO"), QStringLiteral("ACME LTDA")));
+        ASSERT_TRUE(
+            lista.grid->dataSet()->locate(QStringLiteral("RAZAO"), QStringLiteral("ACME LTDA")));
         naEntrada(lista.btnAlterar, [&](cadastro::TfDadosCadastro& d) { d.btnGravarClick(); });
         EXPECT_EQ(dialogos.lastText(), QStringLiteral("Fornecedor alterado com sucesso."));
     });
@@ -81,7 +87,8 @@ TEST_F(Fornecedores, SettingsDecideTheCnpjChecks) {
     const Caso casos[] = {
         {"S", "N", "N", "11.222.333/0001-82", invalido},
         {"N", "N", "N", "QUALQUER COISA", {}},
-        {"N", "S", "N", "", QStringLiteral("O campo do CPF/CNPJ precisa ser preenchido, digite um CPF/CNPJ válido.")},
+        {"N", "S", "N", "",
+         QStringLiteral("O campo do CPF/CNPJ precisa ser preenchido, digite um CPF/CNPJ válido.")},
         {"S", "N", "S", "11.222.333/0001-81", {}},  // repeated suppliers allowed: no duplicate test
         {"S", "N", "N", "529.982.247-25", {}},
     };
@@ -90,15 +97,18 @@ TEST_F(Fornecedores, SettingsDecideTheCnpjChecks) {
             for (const Caso& c : casos) {
                 SCOPED_TRACE(c.cnpj);
                 AMB().AMB_Fornecedores_ChecarCNPJ = LeCodigo<bool>(QLatin1String(c.checar));
-                AMB().AMB_Fornecedores_CNPJObrigatorio = LeCodigo<bool>(QLatin1String(c.obrigatorio));
-                AMB().AMB_Fornecedores_FornecedorRepetido = LeCodigo<bool>(QLatin1String(c.repetido));
+                AMB().AMB_Fornecedores_CNPJObrigatorio =
+                    LeCodigo<bool>(QLatin1String(c.obrigatorio));
+                AMB().AMB_Fornecedores_FornecedorRepetido =
+                    LeCodigo<bool>(QLatin1String(c.repetido));
                 dialogos.clear();
                 d.lbStatus()->clear();
                 const qint64 antes = conta(QStringLiteral("SELECT COUNT(*) FROM fornecedores"));
                 grava(d, "TESTE", c.cnpj);
                 if (c.recusa.isEmpty()) {
                     EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.lastText().toStdString();
-                    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM fornecedores")), antes + 1);
+                    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM fornecedores")),
+                              antes + 1);
                 } else {
                     EXPECT_EQ(dialogos.lastText(), c.recusa);
                     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM fornecedores")), antes);
@@ -128,11 +138,13 @@ TEST_F(Fornecedores, NoBankNoGroupStoreNullAndTheListShowsTheNewStatus) {
         });
         // The row is red at once, without a new query.
         ASSERT_TRUE(lista.grid->dataSet()->locate(QStringLiteral("RAZAO"), QStringLiteral("BETA")));
-        EXPECT_EQ(lista.grid->dataSet()->field(QStringLiteral("ATIVO_INATIVO_BLOQUEADO")).asString(),
-                  QStringLiteral("I"));
+        EXPECT_EQ(
+            lista.grid->dataSet()->field(QStringLiteral("ATIVO_INATIVO_BLOQUEADO")).asString(),
+            QStringLiteral("I"));
     });
-    db::Query q(QStringLiteral("SELECT id_banco, id_grupo_fornecedores, email, pix, "
-                               "motivo_inatividade, motivo_bloqueado FROM fornecedores WHERE razao = 'BETA'"));
+    db::Query q(QStringLiteral(
+        "SELECT id_banco, id_grupo_fornecedores, email, pix, "
+        "motivo_inatividade, motivo_bloqueado FROM fornecedores WHERE razao = 'BETA'"));
     q.exec();
     ASSERT_TRUE(q.next());
     EXPECT_TRUE(q.value(0).isNull());
@@ -142,18 +154,23 @@ TEST_F(Fornecedores, NoBankNoGroupStoreNullAndTheListShowsTheNewStatus) {
     EXPECT_EQ(q.value(4).toString(), QStringLiteral("FECHOU"));
     EXPECT_EQ(q.value(5).toString(), QString());
     q.close();
-    EXPECT_EQ(logs(), (QStringList{QStringLiteral("NOVO FORNECEDOR CADASTRADO, CÓDIGO:3 RAZÃO SOCIAL/NOME:BETA"),
-                                   QStringLiteral("FORNECEDOR CÓDIGO 3 ALTERADO.")}));
+    EXPECT_EQ(
+        logs(),
+        (QStringList{QStringLiteral("NOVO FORNECEDOR CADASTRADO, CÓDIGO:3 RAZÃO SOCIAL/NOME:BETA"),
+                     QStringLiteral("FORNECEDOR CÓDIGO 3 ALTERADO.")}));
 }
 
 TEST_F(Fornecedores, StockMovementsStopTheDeleteLikeTheOtherLinks) {
     insere(QStringLiteral("INSERT INTO caixa (id_caixa, id_fornecedor) VALUES (1, 1)"));
-    insere(QStringLiteral("INSERT INTO contas_pagar (id_conta_pagar, id_fornecedor) VALUES (1, 1)"));
-    insere(QStringLiteral("INSERT INTO contas_pagar (id_conta_pagar, id_fornecedor) VALUES (2, 1)"));
+    insere(
+        QStringLiteral("INSERT INTO contas_pagar (id_conta_pagar, id_fornecedor) VALUES (1, 1)"));
+    insere(
+        QStringLiteral("INSERT INTO contas_pagar (id_conta_pagar, id_fornecedor) VALUES (2, 1)"));
     insere(QStringLiteral("INSERT INTO mov_estoque (id_mov_estoque, id_fornecedor) VALUES (1, 2)"));
     naLista(lista, [&] {
         for (const char* razao : {"ACME LTDA", "NOVA ERA"}) {
-            ASSERT_TRUE(lista.grid->dataSet()->locate(QStringLiteral("RAZAO"), QString::fromUtf8(razao)));
+            ASSERT_TRUE(
+                lista.grid->dataSet()->locate(QStringLiteral("RAZAO"), QString::fromUtf8(razao)));
             dialogos.answer(ui::mrYes);
             lista.btnExcluir->click();
         }
@@ -195,18 +212,19 @@ TEST_F(Fornecedores, FiltersCompareDocumentsAndPhonesByTheirDigits) {
 }
 
 TEST_F(Fornecedores, PickerAndNewFromOutsideHandBackTheCode) {
-    insere(QStringLiteral("UPDATE fornecedores SET ativo_inativo_bloqueado = 'B' WHERE id_fornecedor = 2"));
+    insere(QStringLiteral(
+        "UPDATE fornecedores SET ativo_inativo_bloqueado = 'B' WHERE id_fornecedor = 2"));
     dialogos.onModal([&](QDialog&) {
-        ASSERT_TRUE(lista.grid->dataSet()->locate(QStringLiteral("RAZAO"), QStringLiteral("NOVA ERA")));
+        ASSERT_TRUE(
+            lista.grid->dataSet()->locate(QStringLiteral("RAZAO"), QStringLiteral("NOVA ERA")));
         lista.btnSelecionar->click();
     });
     EXPECT_EQ(lista.busca(QStringLiteral("PedidosCompras")), QStringLiteral("2"));
 
     TfDadosFornecedores entrada;
     QString recebido;
-    dialogos.onModal([&](QDialog& d) {
-        grava(static_cast<cadastro::TfDadosCadastro&>(d), "GAMA", "");
-    });
+    dialogos.onModal(
+        [&](QDialog& d) { grava(static_cast<cadastro::TfDadosCadastro&>(d), "GAMA", ""); });
     const auto codigo = entrada.novoFora(QStringLiteral("DadosPedidosCompras"),
                                          [&](const QString& c) { recebido = c; });
     EXPECT_EQ(codigo, QStringLiteral("3"));

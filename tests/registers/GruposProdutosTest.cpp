@@ -31,7 +31,8 @@ protected:
 TEST_F(GruposProdutos, GroupInUseNamesProductsThenSubgroups) {
     TfManutGruposProdutos lista;
     naLista(lista, [&] {
-        ASSERT_TRUE(lista.grid->dataSet()->locate(QStringLiteral("DESCRICAO"), QStringLiteral("FERRAGENS")));
+        ASSERT_TRUE(lista.grid->dataSet()->locate(QStringLiteral("DESCRICAO"),
+                                                  QStringLiteral("FERRAGENS")));
         dialogos.answer(ui::mrYes);
         lista.btnExcluir->click();
         EXPECT_EQ(dialogos.lastText(),
@@ -85,8 +86,8 @@ TEST_F(GruposProdutos, SubgroupDescriptionRepeatsFreelyInAnotherGroup) {
             grupo->setCurrentKey(0);
             ed->setText(QStringLiteral("X"));
             d.btnGravarClick();
-            EXPECT_TRUE(dialogos.lastText().startsWith(
-                QStringLiteral("o campo da descrição do grupo de produtos precisa ser preenchido")));
+            EXPECT_TRUE(dialogos.lastText().startsWith(QStringLiteral(
+                "o campo da descrição do grupo de produtos precisa ser preenchido")));
         });
     });
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM subgrupos_produtos")), 1);
@@ -96,7 +97,8 @@ TEST_F(GruposProdutos, LocationsTakeThirtyCharactersAndLogEveryChange) {
     TfManutLocalizacoes lista;
     naLista(lista, [&] {
         naEntrada(lista.btnNovo, [&](cadastro::TfDadosCadastro& d) {
-            EXPECT_EQ(d.windowTitle(), QStringLiteral("Cadstramento de Novas Localizações de Estoque"));
+            EXPECT_EQ(d.windowTitle(),
+                      QStringLiteral("Cadstramento de Novas Localizações de Estoque"));
             TEditZk* ed = d.edit(QStringLiteral("descricao"));
             ed->setText(QString(31, QLatin1Char('A')));
             EXPECT_EQ(ed->text().size(), 30);
@@ -105,9 +107,11 @@ TEST_F(GruposProdutos, LocationsTakeThirtyCharactersAndLogEveryChange) {
         naEntrada(lista.btnAlterar, [&](cadastro::TfDadosCadastro& d) { d.btnGravarClick(); });
     });
     const QString a30(30, QLatin1Char('A'));
-    EXPECT_EQ(logs(), (QStringList{QStringLiteral("NOVA LOCALIZAÇÃO DE ESTOQUE CADASTRADO, DESCRIÇÃO:") + a30,
-                                   QStringLiteral("LOCALIZAÇÃO DE ESTOQUE ALTERADA, DESC.ANTIGA:") + a30 +
-                                       QStringLiteral(" NOVA DESC.:") + a30}));
+    EXPECT_EQ(
+        logs(),
+        (QStringList{QStringLiteral("NOVA LOCALIZAÇÃO DE ESTOQUE CADASTRADO, DESCRIÇÃO:") + a30,
+                     QStringLiteral("LOCALIZAÇÃO DE ESTOQUE ALTERADA, DESC.ANTIGA:") + a30 +
+                         QStringLiteral(" NOVA DESC.:") + a30}));
 }
 
 }  // namespace

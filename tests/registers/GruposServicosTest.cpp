@@ -20,7 +20,8 @@ const QString kSemGrupo = QStringLiteral(
 }  // namespace
 
 TEST_F(GruposServicos, GroupInUseNamesServicesThenSubgroupsAndUnchangedSaveLogsNothing) {
-    insere(QStringLiteral("INSERT INTO grupos_servicos (id_grupo_servicos, descricao) VALUES (1, 'ELETRICA')"));
+    insere(QStringLiteral(
+        "INSERT INTO grupos_servicos (id_grupo_servicos, descricao) VALUES (1, 'ELETRICA')"));
     insere(QStringLiteral("INSERT INTO subgrupos_servicos VALUES (1, 'FIACAO', 1)"));
     insere(QStringLiteral("INSERT INTO servicos (id_servico, id_grupo_servicos) VALUES (1, 1)"));
     insere(QStringLiteral("INSERT INTO servicos (id_servico, id_grupo_servicos) VALUES (2, 1)"));
@@ -59,12 +60,15 @@ TEST_F(GruposServicos, SubgroupNeedsAGroupAndTakesItsServicesAlongWhenMoved) {
     });
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM subgrupos_servicos")), 0);
 
-    insere(QStringLiteral("INSERT INTO grupos_servicos (id_grupo_servicos, descricao) VALUES (1, 'ELETRICA')"));
-    insere(QStringLiteral("INSERT INTO grupos_servicos (id_grupo_servicos, descricao) VALUES (2, 'HIDRAULICA')"));
+    insere(QStringLiteral(
+        "INSERT INTO grupos_servicos (id_grupo_servicos, descricao) VALUES (1, 'ELETRICA')"));
+    insere(QStringLiteral(
+        "INSERT INTO grupos_servicos (id_grupo_servicos, descricao) VALUES (2, 'HIDRAULICA')"));
     insere(QStringLiteral("INSERT INTO subgrupos_servicos VALUES (1, 'FIACAO', 1)"));
     for (int i = 1; i <= 3; ++i)
         insere(QStringLiteral("INSERT INTO servicos (id_servico, id_grupo_servicos, "
-                              "id_subgrupo_servicos) VALUES (%1, 1, 1)").arg(i));
+                              "id_subgrupo_servicos) VALUES (%1, 1, 1)")
+                   .arg(i));
     insere(QStringLiteral("INSERT INTO servicos (id_servico, id_grupo_servicos) VALUES (4, 1)"));
     TfManutSubgruposServicos lista2;
     naLista(lista2, [&] {
@@ -77,8 +81,10 @@ TEST_F(GruposServicos, SubgroupNeedsAGroupAndTakesItsServicesAlongWhenMoved) {
         EXPECT_EQ(listados(lista2, QStringLiteral("DESCRICAO_GRUPO_SERVICOS")),
                   QStringList{QStringLiteral("HIDRAULICA")});
     });
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM servicos WHERE id_grupo_servicos = 2")), 3);
-    EXPECT_EQ(conta(QStringLiteral("SELECT id_grupo_servicos FROM servicos WHERE id_servico = 4")), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM servicos WHERE id_grupo_servicos = 2")),
+              3);
+    EXPECT_EQ(conta(QStringLiteral("SELECT id_grupo_servicos FROM servicos WHERE id_servico = 4")),
+              1);
     // Unlike the group, an unchanged description still logs the change.
     EXPECT_EQ(logs(), QStringList{QStringLiteral(
                           "SUBGRUPO DE SERVIÇOS ALTERADO, DESCRIÇÃO ANTIGA:FIACAO, NOVA "
@@ -86,8 +92,10 @@ TEST_F(GruposServicos, SubgroupNeedsAGroupAndTakesItsServicesAlongWhenMoved) {
 }
 
 TEST_F(GruposServicos, RepeatedSubgroupDescriptionIsAskedOnlyWithinTheSameGroup) {
-    insere(QStringLiteral("INSERT INTO grupos_servicos (id_grupo_servicos, descricao) VALUES (1, 'ELETRICA')"));
-    insere(QStringLiteral("INSERT INTO grupos_servicos (id_grupo_servicos, descricao) VALUES (2, 'HIDRAULICA')"));
+    insere(QStringLiteral(
+        "INSERT INTO grupos_servicos (id_grupo_servicos, descricao) VALUES (1, 'ELETRICA')"));
+    insere(QStringLiteral(
+        "INSERT INTO grupos_servicos (id_grupo_servicos, descricao) VALUES (2, 'HIDRAULICA')"));
     insere(QStringLiteral("INSERT INTO subgrupos_servicos VALUES (1, 'REPARO', 1)"));
     TfManutSubgruposServicos lista;
     naLista(lista, [&] {

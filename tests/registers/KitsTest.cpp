@@ -27,32 +27,37 @@ protected:
         DmKits().CdsKits->close();
     }
     static void produto(int id, const char* codigo, const char* pvenda, const char* ativo = "A") {
-        db::Query::execute(QStringLiteral("INSERT INTO produtos (id_produto, codigo, descricao, unidade, "
-                                          "codigo_barras, ativo_inativo, motivo_inatividade, pvenda, "
-                                          "quantidade) VALUES (:id, :codigo, :d, 'UN', :b, :a, 'PARADO', "
-                                          ":p, 7)"),
-                           {{QStringLiteral("id"), id},
-                            {QStringLiteral("codigo"), QString::fromLatin1(codigo).rightJustified(15)},
-                            {QStringLiteral("d"), QStringLiteral("PRODUTO %1").arg(id)},
-                            {QStringLiteral("b"), QStringLiteral("789%1").arg(id)},
-                            {QStringLiteral("a"), QString::fromLatin1(ativo)},
-                            {QStringLiteral("p"), QString::fromLatin1(pvenda)}});
+        db::Query::execute(
+            QStringLiteral("INSERT INTO produtos (id_produto, codigo, descricao, unidade, "
+                           "codigo_barras, ativo_inativo, motivo_inatividade, pvenda, "
+                           "quantidade) VALUES (:id, :codigo, :d, 'UN', :b, :a, 'PARADO', "
+                           ":p, 7)"),
+            {{QStringLiteral("id"), id},
+             {QStringLiteral("codigo"), QString::fromLatin1(codigo).rightJustified(15)},
+             {QStringLiteral("d"), QStringLiteral("PRODUTO %1").arg(id)},
+             {QStringLiteral("b"), QStringLiteral("789%1").arg(id)},
+             {QStringLiteral("a"), QString::fromLatin1(ativo)},
+             {QStringLiteral("p"), QString::fromLatin1(pvenda)}});
     }
     static void servico(int id, const char* valor, const char* situacao = "A") {
-        insere(QStringLiteral("INSERT INTO servicos (id_servico, codigo, descricao, unidade, valor, "
-                              "ativo_inativo_bloqueado, motivo_bloqueado) VALUES (%1, %1, 'SERVICO %1', "
-                              "'H', %2, '%3', 'DEVEDOR')")
+        insere(QStringLiteral(
+                   "INSERT INTO servicos (id_servico, codigo, descricao, unidade, valor, "
+                   "ativo_inativo_bloqueado, motivo_bloqueado) VALUES (%1, %1, 'SERVICO %1', "
+                   "'H', %2, '%3', 'DEVEDOR')")
                    .arg(id)
                    .arg(QString::fromLatin1(valor), QString::fromLatin1(situacao)));
     }
     static void kit(int id, const char* tipo = "2", const char* situacao = "A") {
-        insere(QStringLiteral("INSERT INTO kits (id_kit, codigo, descricao, tipo, ativo_inativo_bloqueado, "
-                              "motivo_inatividade, motivo_bloqueado, valor_total) VALUES (%1, %1, 'KIT %1', "
-                              "'%2', '%3', 'SEM USO', '', 0)")
+        insere(QStringLiteral(
+                   "INSERT INTO kits (id_kit, codigo, descricao, tipo, ativo_inativo_bloqueado, "
+                   "motivo_inatividade, motivo_bloqueado, valor_total) VALUES (%1, %1, 'KIT %1', "
+                   "'%2', '%3', 'SEM USO', '', 0)")
                    .arg(id)
                    .arg(QString::fromLatin1(tipo), QString::fromLatin1(situacao)));
     }
-    static QString texto(const char* sql) { return db::Query(QString::fromLatin1(sql)).scalar().toString(); }
+    static QString texto(const char* sql) {
+        return db::Query(QString::fromLatin1(sql)).scalar().toString();
+    }
 
     // Opens the kit form from the list's button and runs `f` while it is shown.
     void noKit(QAbstractButton* botao, const std::function<void(TfDadosKits&)>& f) {
@@ -86,9 +91,10 @@ TEST_F(Kits, TotalsActivityAndRepricingWriteOnlyTheDifferingLines) {
     kit(1);
     kit(2, "P", "I");
     kit(3, "P", "B");
-    kit(4);  // no lines
-    insere(QStringLiteral("INSERT INTO produtos_kits VALUES (1, 1, 1, 2, 5.5)"));    // at the price
-    insere(QStringLiteral("INSERT INTO produtos_kits VALUES (2, 1, 2, 1, 3.001)"));  // third decimal
+    kit(4);                                                                        // no lines
+    insere(QStringLiteral("INSERT INTO produtos_kits VALUES (1, 1, 1, 2, 5.5)"));  // at the price
+    insere(
+        QStringLiteral("INSERT INTO produtos_kits VALUES (2, 1, 2, 1, 3.001)"));  // third decimal
     insere(QStringLiteral("INSERT INTO servicos_kits VALUES (1, 1, 1, 1.5, 35)"));
     EXPECT_EQ(TdmKits::TotalProdutos(1).toString(4), QStringLiteral("14,0010"));
     EXPECT_EQ(TdmKits::TotalServicos(1).toString(2), QStringLiteral("52,50"));
@@ -96,22 +102,29 @@ TEST_F(Kits, TotalsActivityAndRepricingWriteOnlyTheDifferingLines) {
     EXPECT_TRUE(TdmKits::IsActive(1));
     for (qint64 id : {2, 3, -1}) EXPECT_FALSE(TdmKits::IsActive(id)) << id;
 
-    const QString versao = QStringLiteral("SELECT RDB$RECORD_VERSION FROM produtos_kits WHERE id_produto_kit = 1");
+    const QString versao =
+        QStringLiteral("SELECT RDB$RECORD_VERSION FROM produtos_kits WHERE id_produto_kit = 1");
     const qint64 antes = conta(versao);
     DmKits().AtualizaValoresKit(1);
     EXPECT_EQ(conta(versao), antes);  // a line at the current price is not written
-    EXPECT_EQ(texto("SELECT valor_unitario FROM produtos_kits WHERE id_produto_kit = 2"), QStringLiteral("3,0000"));
-    EXPECT_EQ(texto("SELECT valor_unitario FROM servicos_kits WHERE id_servico_kit = 1"), QStringLiteral("40,0000"));
-    EXPECT_EQ(texto("SELECT valor_total FROM kits WHERE id_kit = 1"), QStringLiteral("74,0000"));  // 11 + 3 + 60
+    EXPECT_EQ(texto("SELECT valor_unitario FROM produtos_kits WHERE id_produto_kit = 2"),
+              QStringLiteral("3,0000"));
+    EXPECT_EQ(texto("SELECT valor_unitario FROM servicos_kits WHERE id_servico_kit = 1"),
+              QStringLiteral("40,0000"));
+    EXPECT_EQ(texto("SELECT valor_total FROM kits WHERE id_kit = 1"),
+              QStringLiteral("74,0000"));  // 11 + 3 + 60
     EXPECT_EQ(texto("SELECT quantidade FROM servicos_kits"), QStringLiteral("1,5000"));
 
     DmKits().AtualizaValoresKit(4);
     EXPECT_EQ(texto("SELECT valor_total FROM kits WHERE id_kit = 4"), QStringLiteral("0,0000"));
-    EXPECT_EQ(logs(), (QStringList{QStringLiteral("VALORES ATUALIZADOS DO KIT,CÓD.:1,DESCR:KIT 1"),
-                                   QStringLiteral("VALORES ATUALIZADOS DO KIT,CÓD.:4,DESCR:KIT 4")}));
-    EXPECT_TRUE(dialogos.lastText().startsWith(QStringLiteral("Valores do kit atualizados com sucesso !!!")));
+    EXPECT_EQ(logs(),
+              (QStringList{QStringLiteral("VALORES ATUALIZADOS DO KIT,CÓD.:1,DESCR:KIT 1"),
+                           QStringLiteral("VALORES ATUALIZADOS DO KIT,CÓD.:4,DESCR:KIT 4")}));
+    EXPECT_TRUE(dialogos.lastText().startsWith(
+        QStringLiteral("Valores do kit atualizados com sucesso !!!")));
     DmKits().AtualizaValoresKit(99);
-    EXPECT_EQ(dialogos.lastText(), QStringLiteral("Kit não encontrado, não foi possível atualizar os valores,"));
+    EXPECT_EQ(dialogos.lastText(),
+              QStringLiteral("Kit não encontrado, não foi possível atualizar os valores,"));
 }
 
 TEST_F(Kits, FirstLineSavesTheKitAndLinesMergeOnlyAtTheSameValue) {
@@ -126,7 +139,8 @@ TEST_F(Kits, FirstLineSavesTheKitAndLinesMergeOnlyAtTheSameValue) {
         k.edDescricao->setText(QStringLiteral("REVISAO"));
         naLinha<TfProdutosKits>(k.btnIncluirProduto, [&](TfProdutosKits& l) {
             inclui(l, QStringLiteral("10"), QStringLiteral("0,000"));
-            EXPECT_EQ(dialogos.lastText(), QStringLiteral("O campo da quantidade deve ser preenchido."));
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("O campo da quantidade deve ser preenchido."));
             EXPECT_EQ(k.IdKit, 0);  // nothing written yet
             EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM kits")), 0);
             l.edCodigo->setText(QStringLiteral("10"));
@@ -136,22 +150,26 @@ TEST_F(Kits, FirstLineSavesTheKitAndLinesMergeOnlyAtTheSameValue) {
             l.edQuantidade->setText(QStringLiteral("2,000"));
             l.btnIncluir->click();
             EXPECT_NE(k.IdKit, 0);  // the first line saved the kit
-            inclui(l, QStringLiteral("10"), QStringLiteral("1,000"));                        // merged
-            inclui(l, QStringLiteral("10"), QStringLiteral("1,000"), QStringLiteral("R$ 6,00"));  // apart
+            inclui(l, QStringLiteral("10"), QStringLiteral("1,000"));  // merged
+            inclui(l, QStringLiteral("10"), QStringLiteral("1,000"),
+                   QStringLiteral("R$ 6,00"));  // apart
             // A refused code never becomes a line: the save tells the lookup's refusal again.
             dialogos.clear();
             inclui(l, QStringLiteral("20"), QStringLiteral("1,000"));
             EXPECT_EQ(dialogos.texts().size(), 2);
             EXPECT_TRUE(dialogos.lastText().startsWith(QStringLiteral("Produto inativo")));
             inclui(l, QStringLiteral("99"), QStringLiteral("1,000"));
-            EXPECT_EQ(dialogos.lastText(), QStringLiteral("Produto não cadstrado, tente outro código."));
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("Produto não cadstrado, tente outro código."));
         });
         EXPECT_EQ(k.lbTotal->text(), QStringLiteral("Valor Total do Kit:R$ 22,50"));
     });
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM produtos_kits")), 2);
-    EXPECT_EQ(texto("SELECT quantidade FROM produtos_kits WHERE valor_unitario = 5.5"), QStringLiteral("3,0000"));
+    EXPECT_EQ(texto("SELECT quantidade FROM produtos_kits WHERE valor_unitario = 5.5"),
+              QStringLiteral("3,0000"));
     EXPECT_EQ(texto("SELECT valor_total FROM kits"), QStringLiteral("22,5000"));
-    EXPECT_EQ(listados(lista, QStringLiteral("VALOR_TOTAL")), QStringList{QStringLiteral("22,5000")});
+    EXPECT_EQ(listados(lista, QStringLiteral("VALOR_TOTAL")),
+              QStringList{QStringLiteral("22,5000")});
     EXPECT_EQ(logs().first(), QStringLiteral("NOVO KIT, CÓDIGO:1."));
     EXPECT_EQ(logs().size(), 4);
 }
@@ -166,24 +184,28 @@ TEST_F(Kits, ServiceLinesRefuseBlockedServicesAndTheTypeFollowsTheLines) {
         noKit(lista.btnAlterar, [&](TfDadosKits& k) {
             naLinha<TfServicosKits>(k.btnIncluirServico, [&](TfServicosKits& l) {
                 inclui(l, QStringLiteral("2"), QStringLiteral("1,000"));
-                EXPECT_EQ(dialogos.lastText(), QStringLiteral("Serviço bloqueado, um serviço bloqueado não pode "
-                                                              "ser incluído em kits, motivo do bloqueio:DEVEDOR"));
+                EXPECT_EQ(dialogos.lastText(),
+                          QStringLiteral("Serviço bloqueado, um serviço bloqueado não pode "
+                                         "ser incluído em kits, motivo do bloqueio:DEVEDOR"));
                 inclui(l, QStringLiteral("1"), QStringLiteral("2,000"));
             });
             k.cbTipo->setCurrentIndex(1);  // SERVIÇOS while products stand
             Q_EMIT k.cbTipo->exited();
-            EXPECT_TRUE(dialogos.lastText().startsWith(
-                QStringLiteral("O tipo do kit não pode ser somente de serviços pois existem produtos")));
+            EXPECT_TRUE(dialogos.lastText().startsWith(QStringLiteral(
+                "O tipo do kit não pode ser somente de serviços pois existem produtos")));
             EXPECT_EQ(k.cbTipo->currentIndex(), 2);
             k.btnExcluirProduto->click();  // no question
-            EXPECT_EQ(k.lbTotalProdutos->text(), QStringLiteral("Valor Total dos Produtos: R$ 0,00"));
+            EXPECT_EQ(k.lbTotalProdutos->text(),
+                      QStringLiteral("Valor Total dos Produtos: R$ 0,00"));
             k.cbTipo->setCurrentIndex(1);
             Q_EMIT k.cbTipo->exited();
             EXPECT_EQ(texto("SELECT tipo FROM kits"), QStringLiteral("S"));
             EXPECT_FALSE(k.dbgProdutosKit->isVisibleTo(&k));
         });
-        EXPECT_EQ(listados(lista, QStringLiteral("TIPO_EXTENSO")), QStringList{QStringLiteral("SERVIÇOS")});
-        EXPECT_EQ(listados(lista, QStringLiteral("VALOR_TOTAL")), QStringList{QStringLiteral("80,0000")});
+        EXPECT_EQ(listados(lista, QStringLiteral("TIPO_EXTENSO")),
+                  QStringList{QStringLiteral("SERVIÇOS")});
+        EXPECT_EQ(listados(lista, QStringLiteral("VALOR_TOTAL")),
+                  QStringList{QStringLiteral("80,0000")});
     });
     EXPECT_EQ(texto("SELECT valor_total FROM kits"), QStringLiteral("80,0000"));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM produtos_kits")), 0);
@@ -206,14 +228,17 @@ TEST_F(Kits, HeaderFieldsAreWrittenOnExitAndAFailedWriteLeavesTheStoredValue) {
             dialogos.clear();
             // The code check finds it taken: message, next code, and that one is written.
             saiDe(k.edCodigo);
-            EXPECT_EQ(dialogos.texts().first(),
-                      QStringLiteral("O código 5 já está sendo utilizado para outro kit, tente outro código."));
+            EXPECT_EQ(
+                dialogos.texts().first(),
+                QStringLiteral(
+                    "O código 5 já está sendo utilizado para outro kit, tente outro código."));
             EXPECT_EQ(k.edCodigo->text(), QStringLiteral("6"));
         });
     });
-    EXPECT_EQ(texto("SELECT ativo_inativo_bloqueado || '|' || motivo_inatividade || '|' || "
-                    "motivo_bloqueado || '|' || descricao || '|' || codigo FROM kits WHERE id_kit = 1"),
-              QStringLiteral("A|||KIT NOVO|6"));
+    EXPECT_EQ(
+        texto("SELECT ativo_inativo_bloqueado || '|' || motivo_inatividade || '|' || "
+              "motivo_bloqueado || '|' || descricao || '|' || codigo FROM kits WHERE id_kit = 1"),
+        QStringLiteral("A|||KIT NOVO|6"));
 }
 
 TEST_F(Kits, FailedWritesAreToldAndChangeNothing) {
@@ -222,8 +247,9 @@ TEST_F(Kits, FailedWritesAreToldAndChangeNothing) {
     insere(QStringLiteral("INSERT INTO produtos_kits VALUES (1, 1, 1, 1, 5.5)"));
     // The database refuses every change of a kit row (a trigger stands in for any refusal).
     insere(QStringLiteral("CREATE EXCEPTION kit_recusado 'recusado'"));
-    insere(QStringLiteral("CREATE TRIGGER kits_recusa FOR kits BEFORE UPDATE OR DELETE AS BEGIN "
-                          "EXCEPTION kit_recusado; END"));
+    insere(
+        QStringLiteral("CREATE TRIGGER kits_recusa FOR kits BEFORE UPDATE OR DELETE AS BEGIN "
+                       "EXCEPTION kit_recusado; END"));
     naLista(lista, [&] {
         noKit(lista.btnAlterar, [&](TfDadosKits& k) {
             k.edDescricao->setText(QStringLiteral("OUTRO NOME"));
@@ -232,10 +258,12 @@ TEST_F(Kits, FailedWritesAreToldAndChangeNothing) {
                 QStringLiteral("Não foi possível gravar a alteração do kit, mensagem de erro:")));
             EXPECT_EQ(k.edDescricao->text(), QStringLiteral("KIT 1"));
         });
-        EXPECT_EQ(listados(lista, QStringLiteral("DESCRICAO")), QStringList{QStringLiteral("KIT 1")});
+        EXPECT_EQ(listados(lista, QStringLiteral("DESCRICAO")),
+                  QStringList{QStringLiteral("KIT 1")});
         dialogos.answer(ui::mrYes);
         lista.btnExcluir->click();
-        EXPECT_TRUE(dialogos.lastText().startsWith(QStringLiteral("Não foi possível excluir o kit")));
+        EXPECT_TRUE(
+            dialogos.lastText().startsWith(QStringLiteral("Não foi possível excluir o kit")));
     });
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM produtos_kits")), 1);  // lines kept too
     EXPECT_EQ(texto("SELECT descricao FROM kits"), QStringLiteral("KIT 1"));
@@ -243,7 +271,8 @@ TEST_F(Kits, FailedWritesAreToldAndChangeNothing) {
 }
 
 TEST_F(Kits, ClosingANewKitAsksToSaveItWithTotalZero) {
-    noKit(lista.btnNovo, [&](TfDadosKits& k) { k.btnFechar->click(); });  // no description: no question
+    noKit(lista.btnNovo,
+          [&](TfDadosKits& k) { k.btnFechar->click(); });  // no description: no question
     EXPECT_TRUE(dialogos.texts().isEmpty());
     noKit(lista.btnNovo, [&](TfDadosKits& k) {
         k.edDescricao->setText(QStringLiteral("VAZIO"));
@@ -269,7 +298,8 @@ TEST_F(Kits, DeleteTakesTheLinesAlongAndTheSalesPickerOffersOnlyProductKits) {
         EXPECT_EQ(listados(lista, QStringLiteral("CODIGO")), QStringList{QStringLiteral("1")});
         lista.btnSelecionar->click();
     });
-    EXPECT_EQ(lista.buscaSoProdutos(QStringLiteral("Vendas")), std::optional<QString>(QStringLiteral("1")));
+    EXPECT_EQ(lista.buscaSoProdutos(QStringLiteral("Vendas")),
+              std::optional<QString>(QStringLiteral("1")));
     naLista(lista, [&] {
         EXPECT_EQ(listados(lista, QStringLiteral("CODIGO")).size(), 2);
         ASSERT_TRUE(lista.grid->dataSet()->locate(QStringLiteral("ID_KIT"), 2));

@@ -46,9 +46,11 @@ TEST_F(ProdutosBench, FiftyThousandProducts) {
             ins.bind(QStringLiteral("codigo"), QStringLiteral("%1").arg(i, 15));
             ins.bind(QStringLiteral("descricao"), QStringLiteral("PRODUTO %1 DE TESTE").arg(i));
             ins.bind(QStringLiteral("referencia"), QStringLiteral("REF%1").arg(i));
-            ins.bind(QStringLiteral("barras"), QStringLiteral("789%1").arg(i, 10, 10, QLatin1Char('0')));
+            ins.bind(QStringLiteral("barras"),
+                     QStringLiteral("789%1").arg(i, 10, 10, QLatin1Char('0')));
             ins.bind(QStringLiteral("quantidade"), i % 100);
-            ins.bind(QStringLiteral("ativo"), i % 10 == 0 ? QStringLiteral("I") : QStringLiteral("A"));
+            ins.bind(QStringLiteral("ativo"),
+                     i % 10 == 0 ? QStringLiteral("I") : QStringLiteral("A"));
             ins.bind(QStringLiteral("localizacao"), i % 2 == 0 ? db::Value(1) : db::Value());
             ins.exec();
         }

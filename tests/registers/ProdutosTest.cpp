@@ -36,8 +36,9 @@ protected:
         AMB().AMB_MovEstoque_ManterMargemPVenda = PrecoNaEntrada::MantemMargem;
     }
     static void modoPreco(const char* m) {
-        db::Query::execute(QStringLiteral("UPDATE configuracoes_produtos SET margem_porcentagem = :m"),
-                           {{QStringLiteral("m"), QString::fromLatin1(m)}});
+        db::Query::execute(
+            QStringLiteral("UPDATE configuracoes_produtos SET margem_porcentagem = :m"),
+            {{QStringLiteral("m"), QString::fromLatin1(m)}});
     }
     static void produto(int id, const QString& codigo, const QString& descricao,
                         const char* ativo = "A", const QString& barras = {}) {
@@ -125,7 +126,11 @@ TEST_F(Produtos, PriceEditsTable) {
     };
     TfDadosProdutos f;
     for (const CasoForm& k : casos) {
-        SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4").arg(k.modo, k.custo).arg(k.margem ? k.margem : "-").arg(k.markup ? k.markup : "-").toStdString());
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4")
+                         .arg(k.modo, k.custo)
+                         .arg(k.margem ? k.margem : "-")
+                         .arg(k.markup ? k.markup : "-")
+                         .toStdString());
         modoPreco(k.modo);
         dialogos.onModal([&](QDialog&) {
             f.edPCusto->setText(QString::fromLatin1(k.custo));
@@ -198,19 +203,22 @@ TEST_F(Produtos, NewProductPadsItsCodeAndEntersItsInitialStock) {
             f.edDescricao->setText(QStringLiteral("PORCA"));
             f.btnGravarClick();
         });
-        EXPECT_EQ(descricoes(lista), (QStringList{QStringLiteral("PARAFUSO"), QStringLiteral("PORCA")}));
+        EXPECT_EQ(descricoes(lista),
+                  (QStringList{QStringLiteral("PARAFUSO"), QStringLiteral("PORCA")}));
         lista.rbCodigo->setChecked(true);
         lista.edFiltro->setText(QStringLiteral("12"));
         lista.btnFiltrar->click();
         EXPECT_EQ(descricoes(lista), QStringList{QStringLiteral("PARAFUSO")});
         lista.edFiltro->setText(QStringLiteral("A1"));
         lista.btnFiltrar->click();
-        EXPECT_EQ(dialogos.lastText(),
-                  QStringLiteral("Nenhum produto com esse código foi encontrado no banco de dados."));
+        EXPECT_EQ(
+            dialogos.lastText(),
+            QStringLiteral("Nenhum produto com esse código foi encontrado no banco de dados."));
     });
-    db::Query q(QStringLiteral("SELECT p.codigo, p.quantidade, p.pcusto, m.oper, m.modulo, m.valor, "
-                               "m.id_fornecedor, m.id_modulo, m.documento FROM produtos p JOIN "
-                               "mov_estoque m ON m.id_produto = p.id_produto"));
+    db::Query q(
+        QStringLiteral("SELECT p.codigo, p.quantidade, p.pcusto, m.oper, m.modulo, m.valor, "
+                       "m.id_fornecedor, m.id_modulo, m.documento FROM produtos p JOIN "
+                       "mov_estoque m ON m.id_produto = p.id_produto"));
     q.exec();
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("             12"));
@@ -223,16 +231,20 @@ TEST_F(Produtos, NewProductPadsItsCodeAndEntersItsInitialStock) {
     EXPECT_TRUE(q.value(7).isNull());
     EXPECT_EQ(q.value(8).toString(), QString());
     EXPECT_FALSE(q.next());
-    EXPECT_EQ(logs(), (QStringList{QStringLiteral("NOVO PRODUTO CADASTRADO, CÓDIGO:             12 DESCRIÇÃO:PARAFUSO"),
-                                   QStringLiteral("NOVO PRODUTO CADASTRADO, CÓDIGO:            A01 DESCRIÇÃO:PORCA")}));
+    EXPECT_EQ(
+        logs(),
+        (QStringList{
+            QStringLiteral("NOVO PRODUTO CADASTRADO, CÓDIGO:             12 DESCRIÇÃO:PARAFUSO"),
+            QStringLiteral("NOVO PRODUTO CADASTRADO, CÓDIGO:            A01 DESCRIÇÃO:PORCA")}));
 }
 
 // A failing stock entry takes the product and its log line back with it; the form keeps the
 // input for another try.
 TEST_F(Produtos, FailedInitialStockRollsBackProductMovementAndLog) {
     db::Query::execute(QStringLiteral("CREATE EXCEPTION sem_estoque 'estoque fora do ar'"));
-    db::Query::execute(QStringLiteral("CREATE TRIGGER recusa_mov FOR mov_estoque BEFORE INSERT AS "
-                                      "BEGIN EXCEPTION sem_estoque; END"));
+    db::Query::execute(
+        QStringLiteral("CREATE TRIGGER recusa_mov FOR mov_estoque BEFORE INSERT AS "
+                       "BEGIN EXCEPTION sem_estoque; END"));
     TfDadosProdutos f;
     dialogos.onModal([&](QDialog&) {
         f.edCodigo->setText(QStringLiteral("7"));
@@ -296,9 +308,8 @@ TEST_F(Produtos, PriceModeComboIsGuarded) {
     modoPreco("M");
     produto(1, QStringLiteral("1"), QStringLiteral("A"));
     TfDadosProdutos f;
-    dialogos.onModal([&](QDialog&) {
-        EXPECT_FALSE(f.cbConfiguracoesMargemPorcentagem->isEnabled());
-    });
+    dialogos.onModal(
+        [&](QDialog&) { EXPECT_FALSE(f.cbConfiguracoesMargemPorcentagem->isEnabled()); });
     f.abre(QStringLiteral("Consultar"), 1);
 
     semPermissoes();
@@ -326,8 +337,10 @@ TEST_F(Produtos, PriceModeComboIsGuarded) {
 // Leaving the group combo without changing the group keeps the product's subgroup; a new group
 // lists its own subgroups.
 TEST_F(Produtos, SubgroupsFollowOnlyARealChangeOfGroup) {
-    insere(QStringLiteral("INSERT INTO grupos_produtos (id_grupo_produtos, descricao) VALUES (1, 'G1')"));
-    insere(QStringLiteral("INSERT INTO grupos_produtos (id_grupo_produtos, descricao) VALUES (2, 'G2')"));
+    insere(QStringLiteral(
+        "INSERT INTO grupos_produtos (id_grupo_produtos, descricao) VALUES (1, 'G1')"));
+    insere(QStringLiteral(
+        "INSERT INTO grupos_produtos (id_grupo_produtos, descricao) VALUES (2, 'G2')"));
     insere(QStringLiteral("INSERT INTO subgrupos_produtos VALUES (1, 1, 'S1')"));
     insere(QStringLiteral("INSERT INTO subgrupos_produtos VALUES (2, 2, 'S2')"));
     produto(1, QStringLiteral("1"), QStringLiteral("A"));
@@ -356,7 +369,10 @@ TEST_F(Produtos, GeneratedBarcodeNeverRepeatsAStoredOne) {
             const QString codigo = f.edCodigoBarras->text();
             ASSERT_EQ(codigo.size(), 13);
             EXPECT_TRUE(codigo.startsWith(QLatin1Char('2')));
-            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM produtos WHERE codigo_barras = '") + codigo + QLatin1Char('\'')), 0);
+            EXPECT_EQ(
+                conta(QStringLiteral("SELECT COUNT(*) FROM produtos WHERE codigo_barras = '") +
+                      codigo + QLatin1Char('\'')),
+                0);
             produto(100 + i, QString::number(100 + i), QStringLiteral("X"), "A", codigo);
         }
     });
@@ -380,7 +396,8 @@ TEST_F(Produtos, ListColumnsFollowPriceModeAndSearchSettings) {
     AMB().AMB_BuscaProdutos_MostrarPCusto = false;
     AMB().AMB_BuscaProdutos_MostrarMargem = true;
     AMB().AMB_BuscaProdutos_MostrarQuantidade = true;
-    naLista(lista, [&] { EXPECT_EQ(visiveis(lista), sem({QStringLiteral("PORCENTAGEM_PCUSTO")})); });
+    naLista(lista,
+            [&] { EXPECT_EQ(visiveis(lista), sem({QStringLiteral("PORCENTAGEM_PCUSTO")})); });
     modoPreco("P");
     naLista(lista, [&] { EXPECT_EQ(visiveis(lista), sem({QStringLiteral("MARGEM")})); });
     dialogos.onModal([&](QDialog&) {
@@ -390,8 +407,9 @@ TEST_F(Produtos, ListColumnsFollowPriceModeAndSearchSettings) {
     AMB().AMB_BuscaProdutos_MostrarMargem = false;
     AMB().AMB_BuscaProdutos_MostrarQuantidade = false;
     dialogos.onModal([&](QDialog&) {
-        EXPECT_EQ(visiveis(lista), sem({QStringLiteral("MARGEM"), QStringLiteral("PCUSTO"),
-                                        QStringLiteral("PORCENTAGEM_PCUSTO"), QStringLiteral("QUANTIDADE")}));
+        EXPECT_EQ(visiveis(lista),
+                  sem({QStringLiteral("MARGEM"), QStringLiteral("PCUSTO"),
+                       QStringLiteral("PORCENTAGEM_PCUSTO"), QStringLiteral("QUANTIDADE")}));
     });
     lista.busca(QStringLiteral("Vendas"));
 }
@@ -403,11 +421,16 @@ TEST_F(Produtos, InactiveProductsByWhereTheyAreShown) {
     produto(2, QStringLiteral("2"), QStringLiteral("INATIVO"), "I");
     TfManutProdutos lista;
     naLista(lista, [&] {
-        EXPECT_EQ(descricoes(lista), (QStringList{QStringLiteral("ATIVO"), QStringLiteral("INATIVO")}));
+        EXPECT_EQ(descricoes(lista),
+                  (QStringList{QStringLiteral("ATIVO"), QStringLiteral("INATIVO")}));
         lista.edFiltro->setText(QStringLiteral("INAT"));
         lista.btnFiltrar->click();
         EXPECT_EQ(descricoes(lista), QStringList{QStringLiteral("INATIVO")});
-        EXPECT_EQ(lista.dbgProdutos->model()->data(lista.dbgProdutos->model()->index(0, 0), Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+        EXPECT_EQ(lista.dbgProdutos->model()
+                      ->data(lista.dbgProdutos->model()->index(0, 0), Qt::ForegroundRole)
+                      .value<QBrush>()
+                      .color(),
+                  QColor(Qt::red));
     });
     AMB().AMB_BuscaProdutos_MostrarInativos = false;
     dialogos.onModal([&](QDialog&) {
@@ -494,7 +517,9 @@ TEST_F(Produtos, PickerHandsBackTheStoredCodeForKnownCallersOnly) {
 
 TEST_F(Produtos, DeleteIsRefusedWhileAMovementRefersToTheProduct) {
     produto(1, QStringLiteral("1"), QStringLiteral("A"));
-    insere(QStringLiteral("INSERT INTO mov_estoque (id_mov_estoque, id_produto, oper, quantidade) VALUES (1, 1, 'EE', 1)"));
+    insere(
+        QStringLiteral("INSERT INTO mov_estoque (id_mov_estoque, id_produto, oper, quantidade) "
+                       "VALUES (1, 1, 'EE', 1)"));
     TfManutProdutos lista;
     naLista(lista, [&] {
         dialogos.answer(ui::mrYes);
@@ -509,7 +534,9 @@ TEST_F(Produtos, DeleteIsRefusedWhileAMovementRefersToTheProduct) {
         EXPECT_EQ(dialogos.lastText(), QStringLiteral("Produto excluído com sucesso."));
         EXPECT_TRUE(descricoes(lista).isEmpty());
     });
-    EXPECT_EQ(logs(), QStringList{QStringLiteral("EXCLUSÃO DE UM PRODUTO, CÓDIGO:              1, DESCRIÇÃO:A")});
+    EXPECT_EQ(
+        logs(),
+        QStringList{QStringLiteral("EXCLUSÃO DE UM PRODUTO, CÓDIGO:              1, DESCRIÇÃO:A")});
 }
 
 TEST_F(Produtos, MinimumStockWarningComparesFourDecimals) {

@@ -3,13 +3,13 @@
 #include <QTest>
 #include <future>
 
+#include "core/cadastro/ComboCadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DbGrid.h"
-#include "core/cadastro/ComboCadastro.h"
 #include "registers/Bancos.h"
 #include "registers/GruposClientes.h"
 #include "registers/TiposDocumentos.h"
@@ -44,8 +44,10 @@ class Protocolo : public RegistroTeste {
 protected:
     void SetUp() override {
         RegistroTeste::SetUp();
-        insere(QStringLiteral("INSERT INTO bancos (id_banco, codigo, nome) VALUES (1, 104, 'CAIXA')"));
-        insere(QStringLiteral("INSERT INTO bancos (id_banco, codigo, nome) VALUES (2, 341, 'ITAU')"));
+        insere(
+            QStringLiteral("INSERT INTO bancos (id_banco, codigo, nome) VALUES (1, 104, 'CAIXA')"));
+        insere(
+            QStringLiteral("INSERT INTO bancos (id_banco, codigo, nome) VALUES (2, 341, 'ITAU')"));
     }
     cadastro::Definicao def = comChamadores();
     db::DataSet linhas;
@@ -157,8 +159,10 @@ void doisAoMesmoTempo(const SchemaDatabase& banco, const cadastro::Definicao& de
 
 TEST_F(Protocolo, TwoWorkstationsNeverStoreOneCodeTwice) {
     cadastro::Gravado g1, g2;
-    const cadastro::Registro a{{QStringLiteral("CODIGO"), qint64(342)}, {QStringLiteral("NOME"), QStringLiteral("A")}};
-    const cadastro::Registro b{{QStringLiteral("CODIGO"), qint64(342)}, {QStringLiteral("NOME"), QStringLiteral("B")}};
+    const cadastro::Registro a{{QStringLiteral("CODIGO"), qint64(342)},
+                               {QStringLiteral("NOME"), QStringLiteral("A")}};
+    const cadastro::Registro b{{QStringLiteral("CODIGO"), qint64(342)},
+                               {QStringLiteral("NOME"), QStringLiteral("B")}};
     doisAoMesmoTempo(banco, DefinicaoBancos(), a, b, g1, g2);
     EXPECT_FALSE(g1.codigoDigitado);
     ASSERT_TRUE(g2.codigoDigitado);
@@ -188,8 +192,9 @@ cadastro::Definicao comGrupo(TfDadosGruposClientes& grupos) {
     d.campos = {{.coluna = "nome", .rotulo = QStringLiteral("Nome")},
                 {.coluna = "id_grupo_clientes",
                  .rotulo = QStringLiteral("Grupo"),
-                 .lista = cadastro::Lista{"grupos_clientes", "id_grupo_clientes", "descricao", 0,
-                                          [&grupos] { grupos.novoFora(QStringLiteral("DadosClientes")); }}}};
+                 .lista = cadastro::Lista{
+                     "grupos_clientes", "id_grupo_clientes", "descricao", 0,
+                     [&grupos] { grupos.novoFora(QStringLiteral("DadosClientes")); }}}};
     d.campos[0].perguntaRepetido.clear();
     return d;
 }
@@ -197,7 +202,8 @@ cadastro::Definicao comGrupo(TfDadosGruposClientes& grupos) {
 }  // namespace
 
 TEST_F(Protocolo, ListFieldStoresNoneAsNullAndF7RegistersANewChoice) {
-    insere(QStringLiteral("INSERT INTO grupos_clientes (id_grupo_clientes, descricao) VALUES (5, 'ATACADO')"));
+    insere(QStringLiteral(
+        "INSERT INTO grupos_clientes (id_grupo_clientes, descricao) VALUES (5, 'ATACADO')"));
     TfDadosGruposClientes grupos;
     const cadastro::Definicao d = comGrupo(grupos);
     cadastro::TfDadosCadastro clientes(d);
@@ -221,8 +227,11 @@ TEST_F(Protocolo, ListFieldStoresNoneAsNullAndF7RegistersANewChoice) {
         clientes.btnGravarClick();
     });
     clientes.abre(ModoEntrada::Novo);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM clientes WHERE id_grupo_clientes IS NULL")), 1);
-    EXPECT_EQ(conta(QStringLiteral("SELECT id_grupo_clientes FROM clientes WHERE nome = 'COM GRUPO'")), 6);
+    EXPECT_EQ(
+        conta(QStringLiteral("SELECT COUNT(*) FROM clientes WHERE id_grupo_clientes IS NULL")), 1);
+    EXPECT_EQ(
+        conta(QStringLiteral("SELECT id_grupo_clientes FROM clientes WHERE nome = 'COM GRUPO'")),
+        6);
 
     dialogos.onModal([&](QDialog&) {
         EXPECT_EQ(clientes.combo(QStringLiteral("id_grupo_clientes"))->currentKey(), 6);

@@ -45,13 +45,13 @@ TEST(ReajusteValor, RoundsTheExactResultToTheCentWithTiesToEven) {
         const char *valor, *porcentagem, *esperado;
     };
     for (const Caso& k : std::initializer_list<Caso>{{"9.99", "15", "11.49"},
-                                                    {"100", "10", "110"},
-                                                    {"9.99", "-100", "0"},
-                                                    {"10", "-150", "-5"},
-                                                    {"0.50", "1", "0.50"},      // 0,505: tie, even
-                                                    {"0.70", "5", "0.74"},      // 0,735: tie, even
-                                                    {"1.00", "0.0001", "1.00"},
-                                                    {"-2.00", "10", "-2.20"}})
+                                                     {"100", "10", "110"},
+                                                     {"9.99", "-100", "0"},
+                                                     {"10", "-150", "-5"},
+                                                     {"0.50", "1", "0.50"},  // 0,505: tie, even
+                                                     {"0.70", "5", "0.74"},  // 0,735: tie, even
+                                                     {"1.00", "0.0001", "1.00"},
+                                                     {"-2.00", "10", "-2.20"}})
         EXPECT_EQ(ReajustaValor(c(k.valor), c(k.porcentagem)), c(k.esperado))
             << k.valor << " " << k.porcentagem;
 }
@@ -64,7 +64,8 @@ TEST_F(ReajusteServicos, EveryServiceAdjustedOnceInOneTransactionWithALogLine) {
     int recarregas = 0;
     f.aoReajustar = [&] { ++recarregas; };
     dialogos.onModal([&](QDialog&) {
-        EXPECT_TRUE(f.edPorcentagem->text().startsWith(QStringLiteral("0,0000")));  // focused: no sign
+        EXPECT_TRUE(
+            f.edPorcentagem->text().startsWith(QStringLiteral("0,0000")));  // focused: no sign
         f.btnConfirmar->click();
         EXPECT_EQ(dialogos.lastText(),
                   QStringLiteral("O valor do reajuste deve ser diferente de 0,0000 %"));
@@ -73,10 +74,11 @@ TEST_F(ReajusteServicos, EveryServiceAdjustedOnceInOneTransactionWithALogLine) {
         dialogos.answer(ui::mrNo);
         f.btnConfirmar->click();
         EXPECT_EQ(valores(), (QStringList{"9,99", "100,00", "10,00"}));
-        EXPECT_EQ(dialogos.texts().mid(1, 2),
-                  (QStringList{QStringLiteral("Confirma o reajuste de todos os serviços em 15,0000% ?"),
-                               QStringLiteral("Depois que fizer o reajuste não tem como cancelar. "
-                                              "Tem certeza que quer fazer o reajuste ?")}));
+        EXPECT_EQ(
+            dialogos.texts().mid(1, 2),
+            (QStringList{QStringLiteral("Confirma o reajuste de todos os serviços em 15,0000% ?"),
+                         QStringLiteral("Depois que fizer o reajuste não tem como cancelar. "
+                                        "Tem certeza que quer fazer o reajuste ?")}));
         EXPECT_EQ(reajusta(f, QStringLiteral("15,0000 %")),
                   QStringLiteral("Valores reajustados com sucesso."));
         EXPECT_EQ(valores(), (QStringList{"11,49", "115,00", "11,50"}));
@@ -87,9 +89,12 @@ TEST_F(ReajusteServicos, EveryServiceAdjustedOnceInOneTransactionWithALogLine) {
     });
     f.showModal();
     EXPECT_EQ(recarregas, 2);
-    EXPECT_EQ(logs(), (QStringList{
-                          QStringLiteral("REAJUSTE DOS VALORES DE TODOS OS SERVIÇOS EM 15,0000 %, 3 SERVIÇO(S)."),
-                          QStringLiteral("REAJUSTE DOS VALORES DE TODOS OS SERVIÇOS EM -150,0000 %, 3 SERVIÇO(S).")}));
+    EXPECT_EQ(
+        logs(),
+        (QStringList{
+            QStringLiteral("REAJUSTE DOS VALORES DE TODOS OS SERVIÇOS EM 15,0000 %, 3 SERVIÇO(S)."),
+            QStringLiteral(
+                "REAJUSTE DOS VALORES DE TODOS OS SERVIÇOS EM -150,0000 %, 3 SERVIÇO(S).")}));
 }
 
 TEST_F(ReajusteServicos, AFailureOnAnyRowLeavesEveryPriceAsItWas) {
@@ -97,8 +102,9 @@ TEST_F(ReajusteServicos, AFailureOnAnyRowLeavesEveryPriceAsItWas) {
     servico(2, "100");
     servico(3, "10");
     insere(QStringLiteral("CREATE EXCEPTION E_TESTE 'recusado'"));
-    insere(QStringLiteral("CREATE TRIGGER T_TESTE FOR servicos BEFORE UPDATE AS BEGIN "
-                          "IF (NEW.id_servico = 3) THEN EXCEPTION E_TESTE; END"));
+    insere(
+        QStringLiteral("CREATE TRIGGER T_TESTE FOR servicos BEFORE UPDATE AS BEGIN "
+                       "IF (NEW.id_servico = 3) THEN EXCEPTION E_TESTE; END"));
     TfReajustePrecosServicos f;
     dialogos.onModal([&](QDialog&) {
         EXPECT_TRUE(reajusta(f, QStringLiteral("10,0000 %"))

@@ -51,14 +51,15 @@ protected:
     // "pvenda margem markup" of each product by key; cost and stock must not move.
     static QStringList precos() {
         QStringList l;
-        db::Query q(QStringLiteral("SELECT pvenda, margem, porcentagem_pcusto, quantidade FROM "
-                                   "produtos ORDER BY id_produto"));
+        db::Query q(
+            QStringLiteral("SELECT pvenda, margem, porcentagem_pcusto, quantidade FROM "
+                           "produtos ORDER BY id_produto"));
         q.exec();
         while (q.next()) {
             EXPECT_EQ(q.value(3).toCurrency(), c("7"));
-            l << QStringLiteral("%1 %2 %3").arg(q.value(0).toCurrency().toString(2),
-                                                q.value(1).toCurrency().toString(2),
-                                                q.value(2).toCurrency().toString(2));
+            l << QStringLiteral("%1 %2 %3")
+                     .arg(q.value(0).toCurrency().toString(2), q.value(1).toCurrency().toString(2),
+                          q.value(2).toCurrency().toString(2));
         }
         return l;
     }
@@ -83,9 +84,9 @@ TEST(ReajusteProduto, PriceMarginAndMarkupToTheCentWithTiesToEven) {
     for (const Caso& k : std::initializer_list<Caso>{
              {"10", "12.34", "10", "13.57", "26.31", "35.70"},  // 13,574 kept as 13,57
              {"10", "12.34", "-100", "0", "0", "0"},
-             {"0", "12.34", "10", "13.57", "0", "0"},       // no cost: no margin nor markup
-             {"10", "0", "25", "0", "0", "0"},              // no price stays no price
-             {"19.999", "10", "100", "20", "0", "0.01"},    // margin 0,005: a tie, even
+             {"0", "12.34", "10", "13.57", "0", "0"},     // no cost: no margin nor markup
+             {"10", "0", "25", "0", "0", "0"},            // no price stays no price
+             {"19.999", "10", "100", "20", "0", "0.01"},  // margin 0,005: a tie, even
              {"10", "12.34", "0.0001", "12.34", "18.96", "23.40"},
              {"10", "10", "-150", "-5", "300", "-150"}}) {
         const precos::Resultado r = ReajustaProduto(c(k.custo), c(k.pvenda), c(k.porcentagem));
@@ -116,13 +117,14 @@ TEST_F(ReajustePrecos, EachReachAdjustsItsOwnProductsInOneTransactionWithItsLogL
         EXPECT_EQ(f.cbSubgruposProdutos->count(), 1);
 
         EXPECT_EQ(reajusta(f, "10,0000 %"), kSucesso);
-        EXPECT_EQ(dialogos.texts().mid(0, 2),
-                  (QStringList{QStringLiteral("Confirma o reajuste de todos os produtos desse "
-                                              "GRUPO de produtos ?"),
-                               QStringLiteral("Depois que fizer o reajuste não tem como "
-                                              "cancelar. Tem certeza que quer fazer o reajuste ?")}));
-        EXPECT_EQ(precos(), (QStringList{"12,34 1,00 1,00", "12,34 1,00 1,00",
-                                         "13,57 26,31 35,70", "12,34 1,00 1,00"}));
+        EXPECT_EQ(
+            dialogos.texts().mid(0, 2),
+            (QStringList{QStringLiteral("Confirma o reajuste de todos os produtos desse "
+                                        "GRUPO de produtos ?"),
+                         QStringLiteral("Depois que fizer o reajuste não tem como "
+                                        "cancelar. Tem certeza que quer fazer o reajuste ?")}));
+        EXPECT_EQ(precos(), (QStringList{"12,34 1,00 1,00", "12,34 1,00 1,00", "13,57 26,31 35,70",
+                                         "12,34 1,00 1,00"}));
 
         // The subgroup counts, whatever the group list shows afterwards.
         f.rbSubgrupo->setChecked(true);
@@ -133,21 +135,25 @@ TEST_F(ReajustePrecos, EachReachAdjustsItsOwnProductsInOneTransactionWithItsLogL
         f.cbSubgruposProdutos->setCurrentKey(2);
         f.cbGruposProdutos->setCurrentKey(2);
         EXPECT_EQ(reajusta(f, "-100,0000 %"), kSucesso);
-        EXPECT_EQ(precos(), (QStringList{"12,34 1,00 1,00", "0,00 0,00 0,00",
-                                         "13,57 26,31 35,70", "12,34 1,00 1,00"}));
+        EXPECT_EQ(precos(), (QStringList{"12,34 1,00 1,00", "0,00 0,00 0,00", "13,57 26,31 35,70",
+                                         "12,34 1,00 1,00"}));
 
         f.rbTodos->setChecked(true);
         EXPECT_FALSE(f.cbGruposProdutos->isVisible());
         EXPECT_EQ(reajusta(f, "10,0000 %"), kSucesso);
-        EXPECT_EQ(precos(), (QStringList{"13,57 26,31 35,70", "0,00 0,00 0,00",
-                                         "14,93 33,02 49,30", "13,57 26,31 35,70"}));
+        EXPECT_EQ(precos(), (QStringList{"13,57 26,31 35,70", "0,00 0,00 0,00", "14,93 33,02 49,30",
+                                         "13,57 26,31 35,70"}));
     });
     f.showModal();
     EXPECT_EQ(refiltros, 3);
-    EXPECT_EQ(logs(), (QStringList{
-                          QStringLiteral("REAJUSTOU PREÇOS DE UM GRUPO DE PRODUTOS, PORCENTAGEM:10,0000 % GRUPO:ELETRICA"),
-                          QStringLiteral("REAJUSTOU PREÇOS DE UM SUBGRUPO DE PRODUTOS, PORCENTAGEM:-100,0000 % SUBGRUPO:PREGOS"),
-                          QStringLiteral("REAJUSTOU PREÇOS DE TODOS PRODUTOS, PORCENTAGEM:10,0000 %")}));
+    EXPECT_EQ(
+        logs(),
+        (QStringList{
+            QStringLiteral(
+                "REAJUSTOU PREÇOS DE UM GRUPO DE PRODUTOS, PORCENTAGEM:10,0000 % GRUPO:ELETRICA"),
+            QStringLiteral("REAJUSTOU PREÇOS DE UM SUBGRUPO DE PRODUTOS, PORCENTAGEM:-100,0000 % "
+                           "SUBGRUPO:PREGOS"),
+            QStringLiteral("REAJUSTOU PREÇOS DE TODOS PRODUTOS, PORCENTAGEM:10,0000 %")}));
 }
 
 TEST_F(ReajustePrecos, RefusalsAndAnsweringNoWriteNothing) {
@@ -157,7 +163,8 @@ TEST_F(ReajustePrecos, RefusalsAndAnsweringNoWriteNothing) {
     dialogos.onModal([&](QDialog&) {
         EXPECT_TRUE(f.edPorcentagem->text().startsWith(QStringLiteral("0,0000")));
         f.btnConfirmar->click();
-        EXPECT_EQ(dialogos.lastText(), QStringLiteral("O valor do reajuste deve ser diferente de 0,0000 %"));
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("O valor do reajuste deve ser diferente de 0,0000 %"));
         for (int nao = 0; nao < 2; ++nao) {
             f.edPorcentagem->setText(QStringLiteral("5,0000 %"));
             if (nao == 1) dialogos.answer(ui::mrYes);
@@ -165,7 +172,8 @@ TEST_F(ReajustePrecos, RefusalsAndAnsweringNoWriteNothing) {
             f.btnConfirmar->click();
             EXPECT_EQ(f.edPorcentagem->text(), QStringLiteral("5,0000 %"));
         }
-        EXPECT_EQ(dialogos.texts().at(1), QStringLiteral("Confirma o reajuste de TODOS os produtos ?"));
+        EXPECT_EQ(dialogos.texts().at(1),
+                  QStringLiteral("Confirma o reajuste de TODOS os produtos ?"));
         // A group without subgroups leaves nothing to choose.
         f.rbSubgrupo->setChecked(true);
         EXPECT_EQ(f.cbGruposProdutos->currentText(), QStringLiteral("AAA SEM SUBGRUPOS"));
@@ -188,8 +196,9 @@ TEST_F(ReajustePrecos, RefusalsAndAnsweringNoWriteNothing) {
 TEST_F(ReajustePrecos, AFailureOnAnyProductLeavesEveryPriceAsItWas) {
     for (int id = 1; id <= 3; ++id) produto(id);
     insere(QStringLiteral("CREATE EXCEPTION E_TESTE 'recusado'"));
-    insere(QStringLiteral("CREATE TRIGGER T_TESTE FOR produtos BEFORE UPDATE AS BEGIN "
-                          "IF (NEW.id_produto = 3) THEN EXCEPTION E_TESTE; END"));
+    insere(
+        QStringLiteral("CREATE TRIGGER T_TESTE FOR produtos BEFORE UPDATE AS BEGIN "
+                       "IF (NEW.id_produto = 3) THEN EXCEPTION E_TESTE; END"));
     TfReajustePrecos f;
     dialogos.onModal([&](QDialog&) {
         EXPECT_TRUE(reajusta(f, "10,0000 %")

@@ -62,7 +62,8 @@ protected:
 
     // A profile without any permission row.
     void semPermissoes() {
-        db::Query::execute(QStringLiteral("INSERT INTO perfis (id_perfil, descricao) VALUES (2, 'X')"));
+        db::Query::execute(
+            QStringLiteral("INSERT INTO perfis (id_perfil, descricao) VALUES (2, 'X')"));
         AMB().AMB_IdPerfilUsuario = 2;
     }
 
@@ -72,7 +73,8 @@ protected:
         lista.abre();
     }
     // Opens the entry form through the button and runs `f` while it is open.
-    void naEntrada(QAbstractButton* botao, const std::function<void(cadastro::TfDadosCadastro&)>& f) {
+    void naEntrada(QAbstractButton* botao,
+                   const std::function<void(cadastro::TfDadosCadastro&)>& f) {
         dialogos.onModal([&](QDialog& d) { f(static_cast<cadastro::TfDadosCadastro&>(d)); });
         botao->click();
     }

@@ -12,8 +12,8 @@ using namespace test;
 
 namespace {
 
-const QString kComissao = QStringLiteral(
-    "O valor da comissão deve ser de no máximo 100%. Corrija o valor da comissão.");
+const QString kComissao =
+    QStringLiteral("O valor da comissão deve ser de no máximo 100%. Corrija o valor da comissão.");
 
 class Servicos : public RegistroTeste {
 protected:
@@ -65,8 +65,9 @@ TEST_F(Servicos, CommissionAbove100IsRefusedAt100SavedAndNoGroupStoresNull) {
         EXPECT_EQ(listados(lista, QStringLiteral("DESCRICAO")),
                   QStringList{QStringLiteral("TROCA DE FIACAO")});
     });
-    db::Query q(QStringLiteral("SELECT codigo, valor, comissao, id_grupo_servicos, "
-                               "id_subgrupo_servicos, ativo_inativo_bloqueado FROM servicos"));
+    db::Query q(
+        QStringLiteral("SELECT codigo, valor, comissao, id_grupo_servicos, "
+                       "id_subgrupo_servicos, ativo_inativo_bloqueado FROM servicos"));
     q.exec();
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);
@@ -94,7 +95,8 @@ TEST_F(Servicos, LookupsForServiceOrders) {
         ADD_FAILURE() << "a missing service must raise";
     } catch (const std::exception& e) {
         EXPECT_EQ(QString::fromUtf8(e.what()),
-                  QStringLiteral("Não foi possível encontrar o serviço. Modulo:DmServicos.RetornaComissao"));
+                  QStringLiteral(
+                      "Não foi possível encontrar o serviço. Modulo:DmServicos.RetornaComissao"));
     }
     EXPECT_EQ(TDmServicos::GetObservacoesServico(3), QStringLiteral("OBS 3"));
     EXPECT_EQ(TDmServicos::GetObservacoesServico(99), QString());
@@ -109,10 +111,12 @@ TEST_F(Servicos, PickerHidesInactiveByTheSettingAndTheListKeepsItsFilter) {
     servico(3, "BETA", "I");
     AMB().AMB_BuscaServicos_MostrarInativos = false;
     dialogos.onModal([&](QDialog&) {
-        EXPECT_EQ(listados(lista, QStringLiteral("DESCRICAO")), QStringList{QStringLiteral("ALFA")});
+        EXPECT_EQ(listados(lista, QStringLiteral("DESCRICAO")),
+                  QStringList{QStringLiteral("ALFA")});
         lista.edFiltro->setText(QStringLiteral("ALFA"));
         lista.btnFiltrar->click();
-        EXPECT_EQ(listados(lista, QStringLiteral("DESCRICAO")), QStringList{QStringLiteral("ALFA")});
+        EXPECT_EQ(listados(lista, QStringLiteral("DESCRICAO")),
+                  QStringList{QStringLiteral("ALFA")});
         lista.radios[0]->setChecked(true);
         lista.edFiltro->setText(QStringLiteral("2"));
         lista.btnFiltrar->click();
@@ -128,7 +132,8 @@ TEST_F(Servicos, PickerHidesInactiveByTheSettingAndTheListKeepsItsFilter) {
         EXPECT_EQ(lista.edFiltro->text(), QStringLiteral("ALFA"));
         EXPECT_TRUE(lista.radios[1]->isChecked());
         EXPECT_EQ(listados(lista, QStringLiteral("DESCRICAO")),
-                  (QStringList{QStringLiteral("ALFA"), QStringLiteral("ALFA BLOQ"), QStringLiteral("BETA")}));
+                  (QStringList{QStringLiteral("ALFA"), QStringLiteral("ALFA BLOQ"),
+                               QStringLiteral("BETA")}));
         const QAbstractItemModel* m = lista.grid->model();
         EXPECT_EQ(m->index(1, 1).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
     });
@@ -138,17 +143,20 @@ TEST_F(Servicos, ServiceInAnOrderIsNotDeletedAndAFreeOneIsDeletedWithALogLine) {
     servico(1, "ALFA", "A");
     servico(2, "BETA", "A");
     insere(QStringLiteral("INSERT INTO ordens_servicos (id_ordem_servicos) VALUES (1)"));
-    insere(QStringLiteral("INSERT INTO servicos_ordens_servicos (id_servico_ordem_servicos, "
-                          "id_ordem_servicos, id_servico) VALUES (1, 1, 1)"));
+    insere(
+        QStringLiteral("INSERT INTO servicos_ordens_servicos (id_servico_ordem_servicos, "
+                       "id_ordem_servicos, id_servico) VALUES (1, 1, 1)"));
     naLista(lista, [&] {
-        ASSERT_TRUE(lista.grid->dataSet()->locate(QStringLiteral("DESCRICAO"), QStringLiteral("ALFA")));
+        ASSERT_TRUE(
+            lista.grid->dataSet()->locate(QStringLiteral("DESCRICAO"), QStringLiteral("ALFA")));
         dialogos.answer(ui::mrYes);
         lista.btnExcluir->click();
         EXPECT_EQ(dialogos.lastText(),
                   QStringLiteral("O serviço não pode ser excluído pois está vinculado a 1 "
                                  "lançamentos em uma ordem de serviços. Excluindo ou alterando "
                                  "o(s) vínculo(s) o serviço poderá ser excluído."));
-        ASSERT_TRUE(lista.grid->dataSet()->locate(QStringLiteral("DESCRICAO"), QStringLiteral("BETA")));
+        ASSERT_TRUE(
+            lista.grid->dataSet()->locate(QStringLiteral("DESCRICAO"), QStringLiteral("BETA")));
         dialogos.answer(ui::mrNo);
         lista.btnExcluir->click();
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM servicos")), 2);
@@ -162,8 +170,9 @@ TEST_F(Servicos, ServiceInAnOrderIsNotDeletedAndAFreeOneIsDeletedWithALogLine) {
 
 TEST_F(Servicos, SubgroupsFollowTheChosenGroupAndTheChangeKeepsThem) {
     servico(1, "ALFA", "B");
-    insere(QStringLiteral("UPDATE servicos SET id_grupo_servicos = 1, id_subgrupo_servicos = 2, "
-                          "motivo_bloqueado = 'DEVEDOR'"));
+    insere(
+        QStringLiteral("UPDATE servicos SET id_grupo_servicos = 1, id_subgrupo_servicos = 2, "
+                       "motivo_bloqueado = 'DEVEDOR'"));
     naLista(lista, [&] {
         naEntrada(lista.btnAlterar, [&](cadastro::TfDadosCadastro& d) {
             auto* grupo = d.combo(QStringLiteral("id_grupo_servicos"));
@@ -171,7 +180,8 @@ TEST_F(Servicos, SubgroupsFollowTheChosenGroupAndTheChangeKeepsThem) {
             ASSERT_TRUE(d.botaoNovo(QStringLiteral("id_grupo_servicos")));
             ASSERT_TRUE(d.botaoNovo(QStringLiteral("id_subgrupo_servicos")));
             EXPECT_EQ(sub->currentKey(), 2);
-            EXPECT_EQ(itens(sub), (QStringList{QString(), QStringLiteral("FIACAO"), QStringLiteral("TOMADAS")}));
+            EXPECT_EQ(itens(sub), (QStringList{QString(), QStringLiteral("FIACAO"),
+                                               QStringLiteral("TOMADAS")}));
             EXPECT_TRUE(d.edit(QStringLiteral("motivo_bloqueado"))->isVisibleTo(&d));
             EXPECT_FALSE(d.edit(QStringLiteral("motivo_inatividade"))->isVisibleTo(&d));
             Q_EMIT grupo->exited();  // left unchanged: the subgroup stays
@@ -200,7 +210,8 @@ TEST_F(Servicos, PriceAdjustmentFromTheListReloadsThePrices) {
             r.btnConfirmar->click();
         });
         lista.btnReajustar->click();
-        EXPECT_EQ(lista.grid->dataSet()->field(QStringLiteral("VALOR")).value().toCurrency().toString(2),
-                  QStringLiteral("11,49"));
+        EXPECT_EQ(
+            lista.grid->dataSet()->field(QStringLiteral("VALOR")).value().toCurrency().toString(2),
+            QStringLiteral("11,49"));
     });
 }

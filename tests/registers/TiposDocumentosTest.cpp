@@ -1,8 +1,8 @@
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
@@ -35,7 +35,8 @@ TEST_F(TiposDocumentos, NewTypesStayOpenForTheNextAndTheListShowsThem) {
             TEditZk* ed = d.edit(QStringLiteral("descricao"));
             QTest::keyClicks(ed, QStringLiteral("boleto"));
             d.btnGravarClick();
-            EXPECT_EQ(d.lbStatus()->text(), QStringLiteral("Tipo de documento cadastrado com sucesso."));
+            EXPECT_EQ(d.lbStatus()->text(),
+                      QStringLiteral("Tipo de documento cadastrado com sucesso."));
             EXPECT_EQ(d.statusTimer()->interval(), 2500);
             EXPECT_TRUE(d.isVisible());
             EXPECT_TRUE(ed->text().isEmpty());
@@ -63,15 +64,19 @@ TEST_F(TiposDocumentos, NewTypesStayOpenForTheNextAndTheListShowsThem) {
         EXPECT_EQ(listados(lista, QStringLiteral("DESCRICAO")),
                   (QStringList{QStringLiteral("BOLETO"), QStringLiteral("BOLETO")}));
     });
-    EXPECT_EQ(logs(), (QStringList{QStringLiteral("NOVO TIPO DE DOCUMENTO CADASTRADO, DESCRIÇÃO:BOLETO"),
-                                   QStringLiteral("NOVO TIPO DE DOCUMENTO CADASTRADO, DESCRIÇÃO:BOLETO")}));
+    EXPECT_EQ(logs(),
+              (QStringList{QStringLiteral("NOVO TIPO DE DOCUMENTO CADASTRADO, DESCRIÇÃO:BOLETO"),
+                           QStringLiteral("NOVO TIPO DE DOCUMENTO CADASTRADO, DESCRIÇÃO:BOLETO")}));
 }
 
 TEST_F(TiposDocumentos, ChangeClosesTheFormAndTheListStaysOnTheType) {
     for (int i = 1; i <= 3; ++i)
-        insere(QStringLiteral("INSERT INTO tipos_documentos (id_tipo_documento, descricao) VALUES (%1, 'TIPO %1')").arg(i));
+        insere(QStringLiteral("INSERT INTO tipos_documentos (id_tipo_documento, descricao) VALUES "
+                              "(%1, 'TIPO %1')")
+                   .arg(i));
     naLista(lista, [&] {
-        ASSERT_TRUE(lista.grid->dataSet()->locate(QStringLiteral("DESCRICAO"), QStringLiteral("TIPO 2")));
+        ASSERT_TRUE(
+            lista.grid->dataSet()->locate(QStringLiteral("DESCRICAO"), QStringLiteral("TIPO 2")));
         naEntrada(lista.btnAlterar, [&](cadastro::TfDadosCadastro& d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Alteração de um Tipo de Documento"));
             TEditZk* ed = d.edit(QStringLiteral("descricao"));
@@ -102,15 +107,22 @@ TEST_F(TiposDocumentos, EmptyListAsksForATypeBeforeChangeOrDelete) {
 }
 
 TEST_F(TiposDocumentos, DeleteCountsPayablesBeforeReceivablesAndTellsAnUncountedReference) {
-    insere(QStringLiteral("INSERT INTO tipos_documentos (id_tipo_documento, descricao) VALUES (1, 'BOLETO')"));
-    insere(QStringLiteral("INSERT INTO tipos_documentos (id_tipo_documento, descricao) VALUES (2, 'CHEQUE')"));
-    insere(QStringLiteral("INSERT INTO tipos_documentos (id_tipo_documento, descricao) VALUES (3, 'PIX')"));
-    insere(QStringLiteral("INSERT INTO contas_receber (id_conta_receber, id_tipo_documento) VALUES (1, 1)"));
-    insere(QStringLiteral("INSERT INTO contas_pagar (id_conta_pagar, id_tipo_documento) VALUES (1, 1)"));
-    insere(QStringLiteral("INSERT INTO contas_pagar (id_conta_pagar, id_tipo_documento) VALUES (2, 1)"));
+    insere(QStringLiteral(
+        "INSERT INTO tipos_documentos (id_tipo_documento, descricao) VALUES (1, 'BOLETO')"));
+    insere(QStringLiteral(
+        "INSERT INTO tipos_documentos (id_tipo_documento, descricao) VALUES (2, 'CHEQUE')"));
+    insere(QStringLiteral(
+        "INSERT INTO tipos_documentos (id_tipo_documento, descricao) VALUES (3, 'PIX')"));
+    insere(QStringLiteral(
+        "INSERT INTO contas_receber (id_conta_receber, id_tipo_documento) VALUES (1, 1)"));
+    insere(QStringLiteral(
+        "INSERT INTO contas_pagar (id_conta_pagar, id_tipo_documento) VALUES (1, 1)"));
+    insere(QStringLiteral(
+        "INSERT INTO contas_pagar (id_conta_pagar, id_tipo_documento) VALUES (2, 1)"));
     // A table the link check does not count that still refers to a type.
-    insere(QStringLiteral("CREATE TABLE referencia_teste (id_tipo_documento INTEGER REFERENCES "
-                          "tipos_documentos (id_tipo_documento))"));
+    insere(
+        QStringLiteral("CREATE TABLE referencia_teste (id_tipo_documento INTEGER REFERENCES "
+                       "tipos_documentos (id_tipo_documento))"));
     insere(QStringLiteral("INSERT INTO referencia_teste VALUES (2)"));
     naLista(lista, [&] {
         db::DataSet& ds = *lista.grid->dataSet();
@@ -148,7 +160,9 @@ TEST_F(TiposDocumentos, DeleteCountsPayablesBeforeReceivablesAndTellsAnUncounted
 
 TEST_F(TiposDocumentos, FilterKeepsTheSortChosenByTitleClicks) {
     for (const char* d : {"BOLETO", "CHEQUE", "CARNE", "PIX", "CARTAO"})
-        insere(QStringLiteral("INSERT INTO tipos_documentos (id_tipo_documento, descricao) VALUES ((SELECT COALESCE(MAX(id_tipo_documento), 0) + 1 FROM tipos_documentos), '%1')")
+        insere(QStringLiteral(
+                   "INSERT INTO tipos_documentos (id_tipo_documento, descricao) VALUES ((SELECT "
+                   "COALESCE(MAX(id_tipo_documento), 0) + 1 FROM tipos_documentos), '%1')")
                    .arg(QLatin1String(d)));
     naLista(lista, [&] {
         EXPECT_EQ(listados(lista, QStringLiteral("DESCRICAO")).first(), QStringLiteral("BOLETO"));
@@ -171,12 +185,14 @@ TEST_F(TiposDocumentos, NewFromOutsideLeavesTheListAloneAndHandsNothingBack) {
             auto& e = static_cast<cadastro::TfDadosCadastro&>(d);
             e.edit(QStringLiteral("descricao"))->setText(QStringLiteral("PIX"));
             e.btnGravarClick();
-            EXPECT_EQ(e.lbStatus()->text(), QStringLiteral("Tipo de documento cadastrado com sucesso."));
+            EXPECT_EQ(e.lbStatus()->text(),
+                      QStringLiteral("Tipo de documento cadastrado com sucesso."));
         });
         EXPECT_FALSE(lista.entrada()->novoFora(QStringLiteral("DadosContasPagar")));
         EXPECT_TRUE(listados(lista, QStringLiteral("DESCRICAO")).isEmpty());
     });
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM tipos_documentos WHERE descricao = 'PIX'")), 1);
+    EXPECT_EQ(
+        conta(QStringLiteral("SELECT COUNT(*) FROM tipos_documentos WHERE descricao = 'PIX'")), 1);
 }
 
 TEST_F(TiposDocumentos, WithoutPermissionTheButtonsDoNothing) {

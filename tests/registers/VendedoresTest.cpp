@@ -19,11 +19,13 @@ class Vendedores : public RegistroTeste {
 protected:
     void SetUp() override {
         RegistroTeste::SetUp();
-        insere(QStringLiteral("INSERT INTO vendedores (id_vendedor, codigo, nome, telefone, "
-                              "ativo_inativo_bloqueado) VALUES (1, 1, 'ANA', '1111', 'A')"));
-        insere(QStringLiteral("INSERT INTO vendedores (id_vendedor, codigo, nome, "
-                              "ativo_inativo_bloqueado, motivo_inatividade) VALUES (2, 7, 'BRUNO', "
-                              "'I', 'FERIAS')"));
+        insere(
+            QStringLiteral("INSERT INTO vendedores (id_vendedor, codigo, nome, telefone, "
+                           "ativo_inativo_bloqueado) VALUES (1, 1, 'ANA', '1111', 'A')"));
+        insere(
+            QStringLiteral("INSERT INTO vendedores (id_vendedor, codigo, nome, "
+                           "ativo_inativo_bloqueado, motivo_inatividade) VALUES (2, 7, 'BRUNO', "
+                           "'I', 'FERIAS')"));
     }
     QComboBox* situacao(cadastro::TfDadosCadastro& d) {
         return d.findChild<QComboBox*>(QStringLiteral("cbAtivo_inativo_bloqueado"));
@@ -47,7 +49,8 @@ TEST_F(Vendedores, NewSellerTakesTheNextCodeWhenItsOwnWasTakenAndStoresOnlyTheCh
             EXPECT_TRUE(d.edit(QStringLiteral("motivo_bloqueado"))->isVisibleTo(&d));
             EXPECT_FALSE(d.edit(QStringLiteral("motivo_inatividade"))->isVisibleTo(&d));
             d.edit(QStringLiteral("motivo_bloqueado"))->setText(QStringLiteral("DIVIDA"));
-            insere(QStringLiteral("INSERT INTO vendedores (id_vendedor, codigo, nome) VALUES (3, 8, 'OUTRO')"));
+            insere(QStringLiteral(
+                "INSERT INTO vendedores (id_vendedor, codigo, nome) VALUES (3, 8, 'OUTRO')"));
             d.btnGravarClick();
             EXPECT_EQ(dialogos.lastText(),
                       QStringLiteral("Vendedor/funcionário cadastrado com sucesso, o código 8 que "
@@ -59,14 +62,16 @@ TEST_F(Vendedores, NewSellerTakesTheNextCodeWhenItsOwnWasTakenAndStoresOnlyTheCh
             EXPECT_EQ(d.edCodigo->text(), QStringLiteral("10"));
             d.edit(QStringLiteral("nome"))->setText(QStringLiteral("DANI"));
             d.btnGravarClick();
-            EXPECT_EQ(d.lbStatus()->text(), QStringLiteral("Vendedor/funcionário cadastrado com sucesso."));
+            EXPECT_EQ(d.lbStatus()->text(),
+                      QStringLiteral("Vendedor/funcionário cadastrado com sucesso."));
         });
         EXPECT_EQ(listados(lista, QStringLiteral("NOME")),
                   (QStringList{QStringLiteral("ANA"), QStringLiteral("BRUNO"),
                                QStringLiteral("CARLA"), QStringLiteral("DANI")}));
     });
-    db::Query q(QStringLiteral("SELECT salario, data_admissao, ativo_inativo_bloqueado, "
-                               "motivo_inatividade, motivo_bloqueado FROM vendedores WHERE codigo = 9"));
+    db::Query q(
+        QStringLiteral("SELECT salario, data_admissao, ativo_inativo_bloqueado, "
+                       "motivo_inatividade, motivo_bloqueado FROM vendedores WHERE codigo = 9"));
     q.exec();
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toCurrency(), db::Currency::fromScaled(12345600));
@@ -78,8 +83,10 @@ TEST_F(Vendedores, NewSellerTakesTheNextCodeWhenItsOwnWasTakenAndStoresOnlyTheCh
     EXPECT_TRUE(db::Query(QStringLiteral("SELECT data_admissao FROM vendedores WHERE codigo = 10"))
                     .scalar()
                     .isNull());
-    EXPECT_EQ(logs(), (QStringList{QStringLiteral("NOVO VENDEDOR/FUNCIONÁRIO CADASTRADO, CÓDIGO:9 NOME:CARLA"),
-                                   QStringLiteral("NOVO VENDEDOR/FUNCIONÁRIO CADASTRADO, CÓDIGO:10 NOME:DANI")}));
+    EXPECT_EQ(
+        logs(),
+        (QStringList{QStringLiteral("NOVO VENDEDOR/FUNCIONÁRIO CADASTRADO, CÓDIGO:9 NOME:CARLA"),
+                     QStringLiteral("NOVO VENDEDOR/FUNCIONÁRIO CADASTRADO, CÓDIGO:10 NOME:DANI")}));
 }
 
 TEST_F(Vendedores, ChangeBackToActiveEmptiesBothReasonsAndLogsByCode) {
@@ -88,7 +95,8 @@ TEST_F(Vendedores, ChangeBackToActiveEmptiesBothReasonsAndLogsByCode) {
         naEntrada(lista.btnAlterar, [&](cadastro::TfDadosCadastro& d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Alteração de Vendedor/Funcionário"));
             EXPECT_EQ(situacao(d)->currentText(), QStringLiteral("INATIVO"));
-            EXPECT_EQ(d.edit(QStringLiteral("motivo_inatividade"))->text(), QStringLiteral("FERIAS"));
+            EXPECT_EQ(d.edit(QStringLiteral("motivo_inatividade"))->text(),
+                      QStringLiteral("FERIAS"));
             // A taken code is told but kept while changing; the save renumbers it.
             d.edCodigo->setText(QStringLiteral("1"));
             saiDe(d.edCodigo);
@@ -100,14 +108,17 @@ TEST_F(Vendedores, ChangeBackToActiveEmptiesBothReasonsAndLogsByCode) {
             situacao(d)->setCurrentIndex(0);
             d.btnGravarClick();
         });
-        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Vendedor/funcionário alterado com sucesso."));
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Vendedor/funcionário alterado com sucesso."));
         // The list shows the change without a query.
         ASSERT_TRUE(lista.grid->dataSet()->locate(QStringLiteral("NOME"), QStringLiteral("BRUNO")));
-        EXPECT_EQ(lista.grid->dataSet()->field(QStringLiteral("ATIVO_INATIVO_BLOQUEADO")).asString(),
-                  QStringLiteral("A"));
+        EXPECT_EQ(
+            lista.grid->dataSet()->field(QStringLiteral("ATIVO_INATIVO_BLOQUEADO")).asString(),
+            QStringLiteral("A"));
     });
-    db::Query q(QStringLiteral("SELECT ativo_inativo_bloqueado, motivo_inatividade, "
-                               "motivo_bloqueado FROM vendedores WHERE id_vendedor = 2"));
+    db::Query q(
+        QStringLiteral("SELECT ativo_inativo_bloqueado, motivo_inatividade, "
+                       "motivo_bloqueado FROM vendedores WHERE id_vendedor = 2"));
     q.exec();
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("A"));
@@ -132,11 +143,13 @@ TEST_F(Vendedores, DeleteNamesEveryLinkInTableOrder) {
         ASSERT_TRUE(lista.grid->dataSet()->locate(QStringLiteral("NOME"), QStringLiteral("BRUNO")));
         dialogos.answer(ui::mrYes);
         lista.btnExcluir->click();
-        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Vendedor/funcionário excluído com sucesso."));
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Vendedor/funcionário excluído com sucesso."));
         EXPECT_EQ(listados(lista, QStringLiteral("NOME")), QStringList{QStringLiteral("ANA")});
     });
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM vendedores")), 1);
-    EXPECT_EQ(logs(), QStringList{QStringLiteral("VENDEDOR/FUNCIONÁRIO EXCLUÍDO, CÓDIGO:7, NOME:BRUNO")});
+    EXPECT_EQ(logs(),
+              QStringList{QStringLiteral("VENDEDOR/FUNCIONÁRIO EXCLUÍDO, CÓDIGO:7, NOME:BRUNO")});
 }
 
 TEST_F(Vendedores, PickerListsInactiveSellersInRedAndHandsBackTheCode) {

@@ -49,11 +49,13 @@ TEST_F(Carne, RefusalsInOrder) {
         bool parcelas;
         const char* mensagem;
     } casos[] = {
-        {"C", "P", true, "A venda está cancelada, não é possível emitir um carnê de uma venda cancelada."},
+        {"C", "P", true,
+         "A venda está cancelada, não é possível emitir um carnê de uma venda cancelada."},
         {"A", nullptr, false,
          "A venda não foi finalizada, não é possível emitir um carnê de uma venda em aberto."},
         {"F", "V", false,
-         "Essa venda não foi finalizada a prazo, somente vendas finalizadas a prazo podem gerar carnê."},
+         "Essa venda não foi finalizada a prazo, somente vendas finalizadas a prazo podem gerar "
+         "carnê."},
         {"F", "P", false, "Nenhuma parcela encontrada."},
     };
     for (const Caso& c : casos) {

@@ -21,8 +21,9 @@ public:
         cheque(1, 1, "10/01/2027", "000101", "10.17");
         cheque(1, 2, "10/02/2027", "000102", "10.17");
         cheque(1, 3, "10/03/2027", "000103", "10.16");
-        exec("UPDATE configuracoes_vendas SET imprimir_observacao_fixa = 'S', "
-             "observacao_fixa = 'Trocas somente com este comprovante e em até 7 dias.'");
+        exec(
+            "UPDATE configuracoes_vendas SET imprimir_observacao_fixa = 'S', "
+            "observacao_fixa = 'Trocas somente com este comprovante e em até 7 dias.'");
         AMB().AMB_Vendas_TotalizarQuantidade = true;
     }
     // An instalment sale with interest, without a seller, the customer by code and name only.
@@ -64,12 +65,15 @@ TEST_P(ComprovanteGolden, TextPageMatchesItsGoldenText) {
               QString::fromUtf8("JOÃO DA SILVA"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Vendas, ComprovanteGolden,
-                         testing::Values(CasoGolden{&Comprovante::vendaCheque, "48", "cheque48.txt"},
-                                         CasoGolden{&Comprovante::vendaCheque, "40", "cheque40.txt"},
-                                         CasoGolden{&Comprovante::vendaPrazo, "48", "prazo48.txt"},
-                                         CasoGolden{&Comprovante::vendaPrazo, "40", "prazo40.txt"}),
-                         [](const auto& i) { return std::string(i.param.arquivo).substr(0, std::string(i.param.arquivo).size() - 4); });
+INSTANTIATE_TEST_SUITE_P(
+    Vendas, ComprovanteGolden,
+    testing::Values(CasoGolden{&Comprovante::vendaCheque, "48", "cheque48.txt"},
+                    CasoGolden{&Comprovante::vendaCheque, "40", "cheque40.txt"},
+                    CasoGolden{&Comprovante::vendaPrazo, "48", "prazo48.txt"},
+                    CasoGolden{&Comprovante::vendaPrazo, "40", "prazo40.txt"}),
+    [](const auto& i) {
+        return std::string(i.param.arquivo).substr(0, std::string(i.param.arquivo).size() - 4);
+    });
 
 // 200,00 in items, 10 % off, 180,00 stored: the same lines on every size; a stored total that
 // disagrees is followed by the graphic sizes and ignored by the text pages.
@@ -132,7 +136,8 @@ TEST_F(Comprovante, OpenSalesPrintFromTheirItems) {
     EXPECT_EQ(texto(r, "lbTotal1"), "Valor Total da Venda:R$ 200,00");
     EXPECT_EQ(texto(r, "lbTotal2"), "");
     EXPECT_EQ(texto(r, "lbTotal3"), "");
-    exec("UPDATE vendas SET situacao = 'F', forma_pagamento = 'D', valor_total = 199, id_conta = 4");
+    exec(
+        "UPDATE vendas SET situacao = 'F', forma_pagamento = 'D', valor_total = 199, id_conta = 4");
     r = comprovante(1, "48");
     EXPECT_EQ(texto(r, "lbTotal1"), "Valor Total da Venda:R$ 199,00");
     EXPECT_EQ(texto(r, "lbFormaPagamento"), "Pix/Deposito/Transferencia");
@@ -145,7 +150,8 @@ TEST_F(Comprovante, OpenSalesPrintFromTheirItems) {
 // seller there is no "/" between the empty code and name.
 TEST_F(Comprovante, SaleWithoutCustomerOrSeller) {
     Venda v;
-    v.situacao = "F", v.forma = "X", v.valorTotal = "20", v.cartao = 2, v.parcelas = 2, v.juros = "1.99";
+    v.situacao = "F", v.forma = "X", v.valorTotal = "20", v.cartao = 2, v.parcelas = 2,
+    v.juros = "1.99";
     venda(v);
     item(1, 1, 1, "1", "20");
     report::PreparedReport r = comprovante(1, "A4");
@@ -271,7 +277,8 @@ TEST_F(Comprovante, DirectPrintingAndTheMenuFlag) {
 TEST_F(Comprovante, InstalmentInterestShowsOnlyWhenCharged) {
     vendaPrazo();
     report::PreparedReport r = comprovante(1, "A4");
-    EXPECT_EQ(texto(r, "mEntradaNumeroParcelas"), QString::fromUtf8("Entrada: R$ 30,00 Número de Parcelas:3"));
+    EXPECT_EQ(texto(r, "mEntradaNumeroParcelas"),
+              QString::fromUtf8("Entrada: R$ 30,00 Número de Parcelas:3"));
     EXPECT_EQ(texto(r, "mPrazoJuros"), "2,5000 %");
     EXPECT_EQ(texto(r, "mValorParcela"), "R$ 20,00|R$ 20,00|R$ 20,00");
     exec("UPDATE vendas SET juros = 0");

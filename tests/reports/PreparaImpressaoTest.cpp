@@ -41,16 +41,19 @@ TEST_F(Prompts, SaleReceiptPrompt) {
     AMB().AMB_Vendas_ImprimirDiretoImpressora = true;
     TfPreparaImpressaoVenda p;
     naTela(p, [&] {
-        EXPECT_EQ(p.windowTitle(), QString::fromUtf8("Preencha com o código da venda e clique em confirmar"));
+        EXPECT_EQ(p.windowTitle(),
+                  QString::fromUtf8("Preencha com o código da venda e clique em confirmar"));
         EXPECT_TRUE(p.edCodigo->text().isEmpty());
         EXPECT_TRUE(confirma(p, "").isEmpty());
         EXPECT_EQ(dialogos.lastText(), "Preencha o código da venda e tente novamente.");
         EXPECT_TRUE(confirma(p, "999").isEmpty());
-        EXPECT_EQ(dialogos.lastText(), QString::fromUtf8("Venda não cadastrada. Tente outro código."));
+        EXPECT_EQ(dialogos.lastText(),
+                  QString::fromUtf8("Venda não cadastrada. Tente outro código."));
         EXPECT_TRUE(p.edCodigo->text().isEmpty());
         EXPECT_TRUE(confirma(p, "0102").isEmpty());
-        EXPECT_EQ(dialogos.lastText(), QString::fromUtf8("A venda de código 0102 está cancelada, uma "
-                                                         "venda cancelada não pode ser impressa."));
+        EXPECT_EQ(dialogos.lastText(),
+                  QString::fromUtf8("A venda de código 0102 está cancelada, uma "
+                                    "venda cancelada não pode ser impressa."));
         EXPECT_TRUE(p.edCodigo->text().isEmpty());
         dialogos.clear();
         const report::PreparedReport r = confirma(p, "101");
@@ -66,11 +69,14 @@ TEST_F(Prompts, BookletPromptRefusesInOrder) {
     struct Caso {
         const char *situacao, *forma, *mensagem;
     } casos[] = {
-        {"C", "P", "A venda de código 101 está cancelada, uma venda cancelada não pode gerar um carnê "
-                   "para impressão."},
-        {"A", nullptr, "A venda de código 101 está em aberto, uma venda em aberto não pode gerar um carnê."},
-        {"F", "C", "A venda de código 101 não foi finalizada a prazo somente vendas finalizadas a prazo "
-                   "podem gerar um carnê."},
+        {"C", "P",
+         "A venda de código 101 está cancelada, uma venda cancelada não pode gerar um carnê "
+         "para impressão."},
+        {"A", nullptr,
+         "A venda de código 101 está em aberto, uma venda em aberto não pode gerar um carnê."},
+        {"F", "C",
+         "A venda de código 101 não foi finalizada a prazo somente vendas finalizadas a prazo "
+         "podem gerar um carnê."},
     };
     TfPreparaImpressaoCarne p;
     naTela(p, [&] {

@@ -50,13 +50,18 @@ protected:
         RegistraCabecalhoEmpresa();
         dmCabecalho = &cabecalho;
         RelatoriosVendas().Operacao.clear();
-        exec("INSERT INTO cabecalho_relatorios (textoimagem, texto1, texto2, texto3) "
-             "VALUES ('T', 'LOJA DO JOSÉ', 'Rua das Flores, 10 - Centro', 'Fone (11) 5555-0000')");
+        exec(
+            "INSERT INTO cabecalho_relatorios (textoimagem, texto1, texto2, texto3) "
+            "VALUES ('T', 'LOJA DO JOSÉ', 'Rua das Flores, 10 - Centro', 'Fone (11) 5555-0000')");
         exec("UPDATE dados_empresa SET nome = 'LOJA DO JOSÉ'");
-        exec("INSERT INTO clientes (id_cliente, codigo, nome, cpf, rg, endereco, numero, complemento, "
-             "bairro, cidade, estado, cep, telefone1, telefone2, telefone3, contato) VALUES (7, 12, "
-             "'JOÃO DA SILVA', '123.456.789-09', '12.345.678-9', 'RUA SÃO BENTO', '1500', 'APTO 12', "
-             "'CENTRO', 'SÃO PAULO', 'SP', '01010-000', '(11) 3333-4444', '(11) 99999-8888', '', 'MARIA')");
+        exec(
+            "INSERT INTO clientes (id_cliente, codigo, nome, cpf, rg, endereco, numero, "
+            "complemento, "
+            "bairro, cidade, estado, cep, telefone1, telefone2, telefone3, contato) VALUES (7, 12, "
+            "'JOÃO DA SILVA', '123.456.789-09', '12.345.678-9', 'RUA SÃO BENTO', '1500', 'APTO "
+            "12', "
+            "'CENTRO', 'SÃO PAULO', 'SP', '01010-000', '(11) 3333-4444', '(11) 99999-8888', '', "
+            "'MARIA')");
         exec("INSERT INTO vendedores (id_vendedor, codigo, nome) VALUES (3, 5, 'ANA PAULA')");
         exec("INSERT INTO bancos (id_banco, codigo, nome) VALUES (1, 1, 'BANCO DO BRASIL')");
         exec("INSERT INTO cartoes (id_cartao, nome) VALUES (2, 'VISA CRÉDITO')");
@@ -73,21 +78,23 @@ protected:
     static void exec(const char* sql) { db::Query::execute(QString::fromUtf8(sql)); }
 
     static void produto(qint64 id, const char* descricao, const char* unidade) {
-        db::Query::execute(QStringLiteral("INSERT INTO produtos (id_produto, codigo, descricao, unidade) "
-                                          "VALUES (:id, :codigo, :d, :u)"),
-                           {{QStringLiteral("id"), id},
-                            {QStringLiteral("codigo"), QString::number(id).rightJustified(15)},
-                            {QStringLiteral("d"), QString::fromUtf8(descricao)},
-                            {QStringLiteral("u"), QString::fromUtf8(unidade)}});
+        db::Query::execute(
+            QStringLiteral("INSERT INTO produtos (id_produto, codigo, descricao, unidade) "
+                           "VALUES (:id, :codigo, :d, :u)"),
+            {{QStringLiteral("id"), id},
+             {QStringLiteral("codigo"), QString::number(id).rightJustified(15)},
+             {QStringLiteral("d"), QString::fromUtf8(descricao)},
+             {QStringLiteral("u"), QString::fromUtf8(unidade)}});
     }
     static void venda(const Venda& v) {
         auto nulo = [](qint64 x) { return x ? db::Value(x) : db::Value(); };
         db::Query::execute(
-            QStringLiteral("INSERT INTO vendas (id_venda, codigo, data, hora, situacao, forma_pagamento, "
-                           "valor_total, descrp, desconto, entrada, juros, numero_parcelas, id_cliente, "
-                           "id_vendedor, id_cartao, id_conta, data_deposito, observacoes) VALUES (:id, "
-                           ":codigo, '2026-12-10', '14:35:20', :s, :f, :vt, :dr, :d, :e, :j, :np, :c, "
-                           ":ve, :ca, :co, '2026-12-11', :o)"),
+            QStringLiteral(
+                "INSERT INTO vendas (id_venda, codigo, data, hora, situacao, forma_pagamento, "
+                "valor_total, descrp, desconto, entrada, juros, numero_parcelas, id_cliente, "
+                "id_vendedor, id_cartao, id_conta, data_deposito, observacoes) VALUES (:id, "
+                ":codigo, '2026-12-10', '14:35:20', :s, :f, :vt, :dr, :d, :e, :j, :np, :c, "
+                ":ve, :ca, :co, '2026-12-11', :o)"),
             {{QStringLiteral("id"), v.id},
              {QStringLiteral("codigo"), v.codigo},
              {QStringLiteral("s"), QString::fromLatin1(v.situacao)},
@@ -102,42 +109,49 @@ protected:
              {QStringLiteral("ve"), nulo(v.vendedor)},
              {QStringLiteral("ca"), nulo(v.cartao)},
              {QStringLiteral("co"), nulo(v.conta)},
-             {QStringLiteral("o"), v.observacoes ? db::Value(QString::fromUtf8(v.observacoes)) : db::Value()}});
+             {QStringLiteral("o"),
+              v.observacoes ? db::Value(QString::fromUtf8(v.observacoes)) : db::Value()}});
     }
-    static void item(qint64 venda, qint64 idItem, qint64 produto, const char* quantidade, const char* valor) {
-        db::Query::execute(QStringLiteral("INSERT INTO itens_vendas (id_item_venda, id_venda, id_produto, "
-                                          "quantidade, valor_unitario) VALUES (:i, :v, :p, :q, :u)"),
-                           {{QStringLiteral("i"), idItem},
-                            {QStringLiteral("v"), venda},
-                            {QStringLiteral("p"), produto},
-                            {QStringLiteral("q"), R(quantidade)},
-                            {QStringLiteral("u"), R(valor)}});
+    static void item(qint64 venda, qint64 idItem, qint64 produto, const char* quantidade,
+                     const char* valor) {
+        db::Query::execute(
+            QStringLiteral("INSERT INTO itens_vendas (id_item_venda, id_venda, id_produto, "
+                           "quantidade, valor_unitario) VALUES (:i, :v, :p, :q, :u)"),
+            {{QStringLiteral("i"), idItem},
+             {QStringLiteral("v"), venda},
+             {QStringLiteral("p"), produto},
+             {QStringLiteral("q"), R(quantidade)},
+             {QStringLiteral("u"), R(valor)}});
     }
-    static void cheque(qint64 venda, qint64 id, const char* bomPara, const char* numero, const char* valor) {
-        db::Query::execute(QStringLiteral("INSERT INTO cheques_recebidos (id_cheque_recebido, codigo, "
-                                          "bom_para, id_banco, agencia, cc, numero, valor, situacao, "
-                                          "id_modulo, modulo) VALUES (:id, :id, :b, 1, '1234-5', "
-                                          "'98765-4', :n, :v, 'A', :m, 'VCHEQ')"),
-                           {{QStringLiteral("id"), id},
-                            {QStringLiteral("b"), QDate::fromString(QString::fromLatin1(bomPara), "dd/MM/yyyy")},
-                            {QStringLiteral("n"), QString::fromLatin1(numero)},
-                            {QStringLiteral("v"), R(valor)},
-                            {QStringLiteral("m"), venda}});
+    static void cheque(qint64 venda, qint64 id, const char* bomPara, const char* numero,
+                       const char* valor) {
+        db::Query::execute(
+            QStringLiteral("INSERT INTO cheques_recebidos (id_cheque_recebido, codigo, "
+                           "bom_para, id_banco, agencia, cc, numero, valor, situacao, "
+                           "id_modulo, modulo) VALUES (:id, :id, :b, 1, '1234-5', "
+                           "'98765-4', :n, :v, 'A', :m, 'VCHEQ')"),
+            {{QStringLiteral("id"), id},
+             {QStringLiteral("b"), QDate::fromString(QString::fromLatin1(bomPara), "dd/MM/yyyy")},
+             {QStringLiteral("n"), QString::fromLatin1(numero)},
+             {QStringLiteral("v"), R(valor)},
+             {QStringLiteral("m"), venda}});
     }
     static void parcela(qint64 venda, qint64 id, int numero, int de, const char* vencimento,
                         const char* valor, const char* situacao = "A", qint64 cliente = 7) {
-        db::Query::execute(QStringLiteral("INSERT INTO contas_receber (id_conta_receber, lancamento, "
-                                          "numero_parcela, numero_parcelas, data_vencimento, valor, "
-                                          "situacao, id_cliente, id_modulo, modulo) VALUES (:id, 33, "
-                                          ":n, :de, :d, :v, :s, :c, :m, 'VPRAZ')"),
-                           {{QStringLiteral("id"), id},
-                            {QStringLiteral("n"), numero},
-                            {QStringLiteral("de"), de},
-                            {QStringLiteral("d"), QDate::fromString(QString::fromLatin1(vencimento), "dd/MM/yyyy")},
-                            {QStringLiteral("v"), R(valor)},
-                            {QStringLiteral("s"), QString::fromLatin1(situacao)},
-                            {QStringLiteral("c"), cliente},
-                            {QStringLiteral("m"), venda}});
+        db::Query::execute(
+            QStringLiteral("INSERT INTO contas_receber (id_conta_receber, lancamento, "
+                           "numero_parcela, numero_parcelas, data_vencimento, valor, "
+                           "situacao, id_cliente, id_modulo, modulo) VALUES (:id, 33, "
+                           ":n, :de, :d, :v, :s, :c, :m, 'VPRAZ')"),
+            {{QStringLiteral("id"), id},
+             {QStringLiteral("n"), numero},
+             {QStringLiteral("de"), de},
+             {QStringLiteral("d"),
+              QDate::fromString(QString::fromLatin1(vencimento), "dd/MM/yyyy")},
+             {QStringLiteral("v"), R(valor)},
+             {QStringLiteral("s"), QString::fromLatin1(situacao)},
+             {QStringLiteral("c"), cliente},
+             {QStringLiteral("m"), venda}});
     }
 
     // The workstation's receipt size in configimp.INI.
@@ -171,7 +185,8 @@ protected:
 
 // The lines of a golden file under tests/reports/golden.
 inline QStringList golden(const QString& nome) {
-    QFile f(qEnvironmentVariable("CORVANE_SOURCE_DIR") + QStringLiteral("/tests/reports/golden/") + nome);
+    QFile f(qEnvironmentVariable("CORVANE_SOURCE_DIR") + QStringLiteral("/tests/reports/golden/") +
+            nome);
     if (!f.open(QIODevice::ReadOnly)) return {QStringLiteral("(sem arquivo %1)").arg(nome)};
     QString t = QString::fromUtf8(f.readAll());
     if (t.endsWith(QLatin1Char('\n'))) t.chop(1);

@@ -81,11 +81,12 @@ TEST_P(TarifasCartao, InstalmentsAndFeesAddUpInCents) {
         });
         EXPECT_EQ(v.IDVenda, 0);
     });
-    EXPECT_EQ(linhas(QStringLiteral("SELECT valor, tarifa_r, tarifa_p, parcela FROM "
-                                    "lancamentos_cartoes WHERE modulo = 'VCART' AND id_modulo = 1 "
-                                    "AND numero_parcelas = 3 AND situacao = 'A' AND id_cartao = 1 "
-                                    "AND documento = '1' AND data = '2026-03-10' ORDER BY parcela")),
-              QString::fromLatin1(c.cartoes));
+    EXPECT_EQ(
+        linhas(QStringLiteral("SELECT valor, tarifa_r, tarifa_p, parcela FROM "
+                              "lancamentos_cartoes WHERE modulo = 'VCART' AND id_modulo = 1 "
+                              "AND numero_parcelas = 3 AND situacao = 'A' AND id_cartao = 1 "
+                              "AND documento = '1' AND data = '2026-03-10' ORDER BY parcela")),
+        QString::fromLatin1(c.cartoes));
     // p = 10 × 100 / 100.
     EXPECT_EQ(linhas(QStringLiteral("SELECT c.valor, c.valor_total, c.situacao FROM comissoes c "
                                     "JOIN lancamentos_cartoes l ON l.id_lancamento_cartao = "
@@ -97,14 +98,19 @@ TEST_P(TarifasCartao, InstalmentsAndFeesAddUpInCents) {
                                     "numero_parcelas, entrada, juros, id_cartao FROM vendas")),
               QStringLiteral("F|X|100,0000|3|0,0000|0,0000|1"));
     EXPECT_TRUE(dialogos.texts().contains(QStringLiteral("Venda finalizada com sucesso")));
-    EXPECT_EQ(um(QStringLiteral("SELECT COUNT(*) FROM log_usuarios WHERE descricao = 'VENDA 1 FINALIZADA "
-                                "COM CARTÃO/CONVÊNIO.'")).toInt(), 1);
+    EXPECT_EQ(
+        um(QStringLiteral("SELECT COUNT(*) FROM log_usuarios WHERE descricao = 'VENDA 1 FINALIZADA "
+                          "COM CARTÃO/CONVÊNIO.'"))
+            .toInt(),
+        1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, TarifasCartao,
-    testing::Values(CasoTarifa{"S", "33,3300|0,3300|2,0000|1 33,3300|0,3300|2,0000|2 33,3400|0,3400|2,0000|3"},
-                    CasoTarifa{"N", "33,3300|1,0000|6,0000|1 33,3300|0,0000|0,0000|2 33,3400|0,0000|0,0000|3"}));
+    testing::Values(
+        CasoTarifa{"S", "33,3300|0,3300|2,0000|1 33,3300|0,3300|2,0000|2 33,3400|0,3400|2,0000|3"},
+        CasoTarifa{"N",
+                   "33,3300|1,0000|6,0000|1 33,3300|0,0000|0,0000|2 33,3400|0,0000|0,0000|3"}));
 
 // A down payment of R$ 50,00 and 2 % interest on the rest in two instalments: the total with
 // interest is stored, the down payment is a cash credit with a payable commission, and the card
@@ -123,20 +129,25 @@ TEST_F(FinalizacaoCartao, DownPaymentAndInterest) {
             f.btnConfirmar->click();
             EXPECT_FALSE(f.isVisible()) << dialogos.lastText().toStdString();
         });
-        EXPECT_EQ(DmVendas().CdsVendas->field(QStringLiteral("VALOR_TOTAL")).asCurrency(), R("101,50"));
-        EXPECT_EQ(DmVendas().CdsVendas->field(QStringLiteral("FORMA_PAGAMENTO")).asString(), QStringLiteral("X"));
+        EXPECT_EQ(DmVendas().CdsVendas->field(QStringLiteral("VALOR_TOTAL")).asCurrency(),
+                  R("101,50"));
+        EXPECT_EQ(DmVendas().CdsVendas->field(QStringLiteral("FORMA_PAGAMENTO")).asString(),
+                  QStringLiteral("X"));
     });
     EXPECT_EQ(linhas(QStringLiteral("SELECT valor FROM lancamentos_cartoes ORDER BY parcela")),
               QStringLiteral("25,7500 25,7500"));
-    EXPECT_EQ(linhas(QStringLiteral("SELECT descricao, valor, dc, modulo, id_modulo, documento, "
-                                    "data FROM caixa")),
-              QStringLiteral("Entrada de venda com cartão, cód.venda:1|50,0000|C|VCART|1|1|10/03/2026"));
+    EXPECT_EQ(
+        linhas(QStringLiteral("SELECT descricao, valor, dc, modulo, id_modulo, documento, "
+                              "data FROM caixa")),
+        QStringLiteral("Entrada de venda com cartão, cód.venda:1|50,0000|C|VCART|1|1|10/03/2026"));
     // p = 10 × 100 / 101,50 = 9,8522 %.
-    EXPECT_EQ(linhas(QStringLiteral("SELECT modulo, situacao, valor, valor_total FROM comissoes "
-                                    "ORDER BY id_comissao")),
-              QStringLiteral("VCART|A|4,9300|50,0000 LANCA|P|2,5400|25,7500 LANCA|P|2,5400|25,7500"));
-    EXPECT_EQ(linhas(QStringLiteral("SELECT valor_total, entrada, juros, numero_parcelas FROM vendas")),
-              QStringLiteral("101,5000|50,0000|2,0000|2"));
+    EXPECT_EQ(
+        linhas(QStringLiteral("SELECT modulo, situacao, valor, valor_total FROM comissoes "
+                              "ORDER BY id_comissao")),
+        QStringLiteral("VCART|A|4,9300|50,0000 LANCA|P|2,5400|25,7500 LANCA|P|2,5400|25,7500"));
+    EXPECT_EQ(
+        linhas(QStringLiteral("SELECT valor_total, entrada, juros, numero_parcelas FROM vendas")),
+        QStringLiteral("101,5000|50,0000|2,0000|2"));
 }
 
 struct CasoRecusa {
@@ -174,7 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, RecusasCartao,
     testing::Values(
         CasoRecusa{"0", "R$ 0,00", 12, "O número de parcelas deve ser maior que 0.", "1"},
-        CasoRecusa{"4", "R$ 0,00", 3, "O número máximo de parcelas para esse cartão/convênio é 3", "4"},
+        CasoRecusa{"4", "R$ 0,00", 3, "O número máximo de parcelas para esse cartão/convênio é 3",
+                   "4"},
         CasoRecusa{"1", "R$ 0,00", 0, "Cartão não encontrado.", "1"},
         CasoRecusa{"1", "R$ 100,00", 12,
                    "O valor da entrada deve ser menor que o valor total com descontos.", "1"}));
@@ -220,7 +232,8 @@ TEST_F(FinalizacaoCartao, ConsultingShowsTheStoredPlanReadOnly) {
         });
         v.btnFinalizarVenda->click();
     });
-    EXPECT_EQ(um(QStringLiteral("SELECT SUM(valor) FROM lancamentos_cartoes")).toCurrency(), R("83,02"));
+    EXPECT_EQ(um(QStringLiteral("SELECT SUM(valor) FROM lancamentos_cartoes")).toCurrency(),
+              R("83,02"));
 }
 
 // A card made inactive on another workstation after the list was loaded is refused inside the
@@ -234,13 +247,15 @@ TEST_F(FinalizacaoCartao, CardMadeInactiveMeanwhileIsRefused) {
             outra.open(banco.params());
             db::Query::execute(QStringLiteral("UPDATE cartoes SET ai = 'I'"), {}, outra);
             f.btnConfirmar->click();
-            EXPECT_EQ(dialogos.lastText(), QStringLiteral("Não foi possível finalizar a venda, tente novamente."));
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("Não foi possível finalizar a venda, tente novamente."));
             EXPECT_TRUE(f.isVisible());
         });
     });
     EXPECT_EQ(um(QStringLiteral("SELECT situacao FROM vendas")).toString(), QStringLiteral("A"));
     for (const char* tabela : {"lancamentos_cartoes", "caixa", "comissoes"})
-        EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))), 0)
+        EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))),
+                  0)
             << tabela;
 }
 
@@ -255,10 +270,10 @@ TEST_F(FinalizacaoCartao, NoActiveCardClosesTheWindowAndTheChooser) {
         });
         dialogos.clear();
         v.btnFinalizarVenda->click();
-        EXPECT_EQ(dialogos.texts(),
-                  QStringList{QStringLiteral("Nenhum cartão/convênio cadastrado, antes de finalizar a "
-                                             "venda com cartão/convênio é necessário ter pelo menos 1 "
-                                             "cartão/convênio cadastrado no sistema.")});
+        EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral(
+                                        "Nenhum cartão/convênio cadastrado, antes de finalizar a "
+                                        "venda com cartão/convênio é necessário ter pelo menos 1 "
+                                        "cartão/convênio cadastrado no sistema.")});
         EXPECT_EQ(v.IDVenda, 1);
     });
     EXPECT_EQ(um(QStringLiteral("SELECT situacao FROM vendas")).toString(), QStringLiteral("A"));
@@ -303,13 +318,16 @@ TEST_F(FinalizacaoCartao, TwoWorkstationsNeverShareACardTransactionKey) {
         t.commit();
     }
     EXPECT_NO_THROW(segunda.get());
-    EXPECT_EQ(linhas(QStringLiteral("SELECT id_modulo, COUNT(*), COUNT(DISTINCT id_lancamento_cartao) "
-                                    "FROM lancamentos_cartoes GROUP BY id_modulo")),
-              QStringLiteral("1|3|3 2|3|3"));
+    EXPECT_EQ(
+        linhas(QStringLiteral("SELECT id_modulo, COUNT(*), COUNT(DISTINCT id_lancamento_cartao) "
+                              "FROM lancamentos_cartoes GROUP BY id_modulo")),
+        QStringLiteral("1|3|3 2|3|3"));
     EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(DISTINCT id_lancamento_cartao) FROM "
-                                         "lancamentos_cartoes")), 6);
-    EXPECT_EQ(linhas(QStringLiteral("SELECT situacao, forma_pagamento FROM vendas ORDER BY id_venda")),
-              QStringLiteral("F|X F|X"));
+                                         "lancamentos_cartoes")),
+              6);
+    EXPECT_EQ(
+        linhas(QStringLiteral("SELECT situacao, forma_pagamento FROM vendas ORDER BY id_venda")),
+        QStringLiteral("F|X F|X"));
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
-#include <QCoreApplication>
 #include <gtest/gtest.h>
 
-#include <future>
-
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <future>
 
 #include "core/cadastro/uDadosCadastro.h"
 #include "core/controls/ComboBoxZk.h"
@@ -28,8 +27,9 @@ const QString kDiferente = QStringLiteral(
 class FinalizacaoCheque : public VendasTeste {
 protected:
     static void cadastraBanco(qint64 id, const char* nome) {
-        db::Query::execute(QStringLiteral("INSERT INTO bancos (id_banco, codigo, nome) VALUES (:id, :id, :n)"),
-                           {{QStringLiteral("id"), id}, {QStringLiteral("n"), QString::fromLatin1(nome)}});
+        db::Query::execute(
+            QStringLiteral("INSERT INTO bancos (id_banco, codigo, nome) VALUES (:id, :id, :n)"),
+            {{QStringLiteral("id"), id}, {QStringLiteral("n"), QString::fromLatin1(nome)}});
     }
     // An open sale typed at the entry form: two of product 1 at R$ 50,00 on 10/03/2026, seller 1
     // whose product pays 10 % (or no seller); `f` runs with the entry form still open.
@@ -55,7 +55,8 @@ protected:
         e->setText(QString::fromUtf8(texto));
         sai(e);
     }
-    static void incluiCheque(TfFinalizaVendaCheque& f, const char* valor, const char* numero = "1") {
+    static void incluiCheque(TfFinalizaVendaCheque& f, const char* valor,
+                             const char* numero = "1") {
         f.edValorCheque->setText(QString::fromUtf8(valor));
         f.edNumero->setText(QString::fromUtf8(numero));
         f.btnIncluirCheque->click();
@@ -97,7 +98,8 @@ TEST_F(FinalizacaoCheque, ProposalsAndRemainderFollowTheList) {
             // A value typed with a third decimal and included at once is taken to the cent.
             digita(f.edNroCheques, "2");
             incluiCheque(f, "40,005");
-            EXPECT_EQ(f.CdsCheques->aggregate(QStringLiteral("TOTAL")).toCurrency(), *Currency::parse(u"100,01"));
+            EXPECT_EQ(f.CdsCheques->aggregate(QStringLiteral("TOTAL")).toCurrency(),
+                      *Currency::parse(u"100,01"));
         });
     });
     EXPECT_EQ(um(QStringLiteral("SELECT situacao FROM vendas")).toString(), QStringLiteral("A"));
@@ -111,9 +113,10 @@ TEST_F(FinalizacaoCheque, RefusalsBeforeTheTransaction) {
         noCheque(v, [&](TfFinalizaVendaCheque& f) {
             EXPECT_EQ(f.cbBancos->count(), 0);
             incluiCheque(f, "R$ 100,00");
-            EXPECT_EQ(dialogos.lastText(),
-                      QStringLiteral("O banco precisa ser escolhido, escolha um banco já cadastrado "
-                                     "ou faça o cadastramento de um novo banco."));
+            EXPECT_EQ(
+                dialogos.lastText(),
+                QStringLiteral("O banco precisa ser escolhido, escolha um banco já cadastrado "
+                               "ou faça o cadastramento de um novo banco."));
             // F7 in the bank list registers one on the spot; the list shows it after.
             dialogos.onModal([&](QDialog& d) {
                 auto& b = static_cast<cadastro::TfDadosCadastro&>(d);
@@ -126,7 +129,8 @@ TEST_F(FinalizacaoCheque, RefusalsBeforeTheTransaction) {
             EXPECT_EQ(f.cbBancos->count(), 1);
             EXPECT_EQ(f.cbBancos->currentIndex(), -1);
             incluiCheque(f, "R$ 0,00");
-            EXPECT_EQ(dialogos.lastText(), QStringLiteral("O valor do cheque precisa ser preenchido."));
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("O valor do cheque precisa ser preenchido."));
             f.btnConfirmar->click();
             EXPECT_EQ(dialogos.lastText(), QStringLiteral("Nenhum cheque foi cadastrado, cadastre "
                                                           "o(s) cheque(s) e tente novamente."));
@@ -183,7 +187,8 @@ TEST_F(FinalizacaoCheque, FinishesWithDownPaymentAndChequesAndShowsThemLater) {
         });
         v.btnFinalizarVenda->click();
         EXPECT_EQ(v.IDVenda, 0);
-        EXPECT_EQ(DmVendas().CdsVendas->field(QStringLiteral("FORMA_PAGAMENTO")).asString(), QStringLiteral("C"));
+        EXPECT_EQ(DmVendas().CdsVendas->field(QStringLiteral("FORMA_PAGAMENTO")).asString(),
+                  QStringLiteral("C"));
         EXPECT_EQ(DmVendas().CdsVendas->field(QStringLiteral("ENTRADA")).asCurrency(), R("20"));
 
         v.IDVenda = 1;
@@ -196,10 +201,12 @@ TEST_F(FinalizacaoCheque, FinishesWithDownPaymentAndChequesAndShowsThemLater) {
             EXPECT_EQ(f.edEntrada->text(), QStringLiteral("R$ 20,00"));
             EXPECT_EQ(f.edNroCheques->text(), QStringLiteral("2"));
             ASSERT_EQ(f.CdsCheques->recordCount(), 2);
-            EXPECT_EQ(f.CdsCheques->valueAt(1, f.CdsCheques->indexOf(QStringLiteral("NOME_BANCO"))).toString(),
+            EXPECT_EQ(f.CdsCheques->valueAt(1, f.CdsCheques->indexOf(QStringLiteral("NOME_BANCO")))
+                          .toString(),
                       QStringLiteral("ITAU"));
-            EXPECT_EQ(f.CdsCheques->valueAt(0, f.CdsCheques->indexOf(QStringLiteral("DATA"))).toDate(),
-                      QDate(2026, 3, 10));
+            EXPECT_EQ(
+                f.CdsCheques->valueAt(0, f.CdsCheques->indexOf(QStringLiteral("DATA"))).toDate(),
+                QDate(2026, 3, 10));
             EXPECT_TRUE(f.btnConfirmar->isHidden());
             EXPECT_TRUE(f.btnExcluirCheque->isHidden());
             EXPECT_FALSE(f.btnIncluirCheque->isEnabled());
@@ -210,16 +217,23 @@ TEST_F(FinalizacaoCheque, FinishesWithDownPaymentAndChequesAndShowsThemLater) {
         EXPECT_TRUE(mostrou);
     });
     EXPECT_TRUE(dialogos.texts().contains(QStringLiteral("Venda finalizada com sucesso")));
-    EXPECT_EQ(um(QStringLiteral("SELECT situacao || forma_pagamento || '/' || valor_total || '/' || entrada "
-                                "FROM vendas")).toString(),
+    EXPECT_EQ(um(QStringLiteral(
+                     "SELECT situacao || forma_pagamento || '/' || valor_total || '/' || entrada "
+                     "FROM vendas"))
+                  .toString(),
               QStringLiteral("FC/80.00/20.00"));
-    EXPECT_EQ(um(QStringLiteral("SELECT descricao || '/' || valor || '/' || dc || '/' || modulo || '/' || "
-                                "id_modulo || '/' || id_cliente || '/' || data FROM caixa")).toString(),
-              QStringLiteral("Entrada de venda com cheque, cód.venda:1/20.00/C/VCHEQ/1/1/2026-03-10"));
-    db::Query ch(QStringLiteral(
-        "SELECT id_cheque_recebido, codigo, data, bom_para, id_cliente, id_banco, agencia, cc, valor, "
-        "situacao, documento, numero, observacoes, titular, modulo, id_modulo, id_vendedor, comissao "
-        "FROM cheques_recebidos ORDER BY id_cheque_recebido"));
+    EXPECT_EQ(
+        um(QStringLiteral(
+               "SELECT descricao || '/' || valor || '/' || dc || '/' || modulo || '/' || "
+               "id_modulo || '/' || id_cliente || '/' || data FROM caixa"))
+            .toString(),
+        QStringLiteral("Entrada de venda com cheque, cód.venda:1/20.00/C/VCHEQ/1/1/2026-03-10"));
+    db::Query ch(
+        QStringLiteral("SELECT id_cheque_recebido, codigo, data, bom_para, id_cliente, id_banco, "
+                       "agencia, cc, valor, "
+                       "situacao, documento, numero, observacoes, titular, modulo, id_modulo, "
+                       "id_vendedor, comissao "
+                       "FROM cheques_recebidos ORDER BY id_cheque_recebido"));
     ch.exec();
     QStringList cheques;
     while (ch.next()) {
@@ -227,13 +241,15 @@ TEST_F(FinalizacaoCheque, FinishesWithDownPaymentAndChequesAndShowsThemLater) {
         for (int i = 0; i < 18; ++i) r << ch.value(i).toString();
         cheques << r.join(u'|');
     }
-    EXPECT_EQ(cheques,
-              (QStringList{QStringLiteral("1|1|10/03/2026|10/04/2026|1|1|0001|123-X|30,0000|A|1|850001|"
-                                          "PRÉ-DATADO|JOAO|VCHEQ|1|1|12,5000"),
-                           QStringLiteral("2|2|10/03/2026|10/05/2026|1|2|0001|123-X|30,0000|A|1|850002|"
-                                          "|JOAO|VCHEQ|1|1|12,5000")}));
-    db::Query com(QStringLiteral("SELECT modulo || '/' || id_modulo || '/' || situacao || '/' || valor || "
-                                 "'/' || valor_total || '/' || documento FROM comissoes ORDER BY id_comissao"));
+    EXPECT_EQ(
+        cheques,
+        (QStringList{QStringLiteral("1|1|10/03/2026|10/04/2026|1|1|0001|123-X|30,0000|A|1|850001|"
+                                    "PRÉ-DATADO|JOAO|VCHEQ|1|1|12,5000"),
+                     QStringLiteral("2|2|10/03/2026|10/05/2026|1|2|0001|123-X|30,0000|A|1|850002|"
+                                    "|JOAO|VCHEQ|1|1|12,5000")}));
+    db::Query com(QStringLiteral(
+        "SELECT modulo || '/' || id_modulo || '/' || situacao || '/' || valor || "
+        "'/' || valor_total || '/' || documento FROM comissoes ORDER BY id_comissao"));
     com.exec();
     QStringList comissoes;
     while (com.next()) comissoes << com.value(0).toString();
@@ -258,7 +274,8 @@ TEST_F(FinalizacaoCheque, WithoutSellerOrDownPaymentOnlyTheChequesAreWritten) {
         false);
     EXPECT_EQ(linhas("comissoes") + linhas("caixa"), 0);
     EXPECT_EQ(um(QStringLiteral("SELECT COALESCE(id_vendedor, 0) || '/' || comissao || '/' || "
-                                "COALESCE(id_cliente, 0) || '/' || valor FROM cheques_recebidos")).toString(),
+                                "COALESCE(id_cliente, 0) || '/' || valor FROM cheques_recebidos"))
+                  .toString(),
               QStringLiteral("0/0.0000/0/100.00"));
 }
 
@@ -304,7 +321,8 @@ TEST_F(FinalizacaoCheque, ARefusedChequeLeavesNothingBehind) {
             incluiCheque(f, "R$ 45,00");
             db::Query::execute(QStringLiteral("DELETE FROM bancos WHERE id_banco = 2"));
             f.btnConfirmar->click();
-            EXPECT_EQ(dialogos.lastText(), QStringLiteral("Não foi possível finalizar a venda, tente novamente."));
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("Não foi possível finalizar a venda, tente novamente."));
             EXPECT_TRUE(f.isVisible());
             EXPECT_EQ(f.CdsCheques->recordCount(), 2);
         });
@@ -321,7 +339,8 @@ TEST_F(FinalizacaoCheque, TwoWorkstationsNeverShareAChequeKeyOrCode) {
     std::vector<qint64> vendas;
     for (qint64 codigo : {1, 2}) {
         const qint64 id = documento::InsereCabecalho(
-            TDmVendas::Documento(), codigo, {{"situacao", QStringLiteral("A")}, {"data", QDate(2026, 3, 1)}}, {});
+            TDmVendas::Documento(), codigo,
+            {{"situacao", QStringLiteral("A")}, {"data", QDate(2026, 3, 1)}}, {});
         db::Transaction t;
         ASSERT_TRUE(TfDadosVendas::GravarItemVenda(id, codigo, 1, R("2"), R("50")));
         t.commit();
@@ -337,7 +356,8 @@ TEST_F(FinalizacaoCheque, TwoWorkstationsNeverShareAChequeKeyOrCode) {
     std::future<bool> segunda;
     {
         db::Transaction t;
-        TfFinalizaVendaCheque::GravaFinalizacao(vendas[0], dois, R("100"), QStringLiteral("R"), {}, {});
+        TfFinalizaVendaCheque::GravaFinalizacao(vendas[0], dois, R("100"), QStringLiteral("R"), {},
+                                                {});
         segunda = std::async(std::launch::async, [&] {
             return TfFinalizaVendaCheque::FinalizarVendaCheque(vendas[1], dois, R("100"),
                                                                QStringLiteral("R"), {}, {}, outra);
@@ -346,8 +366,10 @@ TEST_F(FinalizacaoCheque, TwoWorkstationsNeverShareAChequeKeyOrCode) {
         t.commit();
     }
     EXPECT_TRUE(segunda.get());
-    EXPECT_EQ(um(QStringLiteral("SELECT LIST(id_modulo || ':' || id_cheque_recebido || '/' || codigo, ' ') "
-                                "FROM (SELECT * FROM cheques_recebidos ORDER BY id_cheque_recebido)")).toString(),
+    EXPECT_EQ(um(QStringLiteral(
+                     "SELECT LIST(id_modulo || ':' || id_cheque_recebido || '/' || codigo, ' ') "
+                     "FROM (SELECT * FROM cheques_recebidos ORDER BY id_cheque_recebido)"))
+                  .toString(),
               QStringLiteral("1:1/1 1:2/2 2:3/3 2:4/4"));
 }
 

@@ -72,9 +72,11 @@ protected:
     static QStringList lista(TfFinalizaVendaPrazo& f, const char* campo) {
         QStringList r;
         for (int i = 0; i < f.CdsParcelas->recordCount(); ++i) {
-            const db::Value v = f.CdsParcelas->valueAt(i, f.CdsParcelas->indexOf(QString::fromLatin1(campo)));
-            r << (v.type() == db::Value::Type::Date ? v.toDate().toString(QStringLiteral("dd/MM/yyyy"))
-                                                    : v.toCurrency().toString(2));
+            const db::Value v =
+                f.CdsParcelas->valueAt(i, f.CdsParcelas->indexOf(QString::fromLatin1(campo)));
+            r << (v.type() == db::Value::Type::Date
+                      ? v.toDate().toString(QStringLiteral("dd/MM/yyyy"))
+                      : v.toCurrency().toString(2));
         }
         return r;
     }
@@ -84,7 +86,8 @@ protected:
         QStringList r;
         while (q.next()) {
             QStringList c;
-            for (int i = 0; i < q.columnCount(); ++i) c << (q.value(i).isNull() ? QStringLiteral("-") : q.value(i).toString());
+            for (int i = 0; i < q.columnCount(); ++i)
+                c << (q.value(i).isNull() ? QStringLiteral("-") : q.value(i).toString());
             r << c.join(u'/');
         }
         return r.join(u'|');
@@ -113,34 +116,42 @@ class PlanoNaTela : public FinalizacaoPrazo, public testing::WithParamInterface<
 // grace days, or on a fixed day clamped to the month's end.
 TEST_P(PlanoNaTela, ShowsAndGeneratesThePlan) {
     const CasoPlano c = GetParam();
-    naVendaAberta(c.preco, [&](TfDadosVendas& v) {
-        naPrazo(v, [&](TfFinalizaVendaPrazo& f) {
-            digita(f.edCarencia, c.carencia);
-            f.cbNroTodoDia->setCurrentIndex(c.todoDia ? 1 : 0);
-            digita(f.edDias, c.dias);
-            gera(f, c.n, c.juros);
-            EXPECT_EQ(f.edValorParcela->text(), QString::fromUtf8(c.parcela));
-            EXPECT_EQ(f.edValorTotalDescontoJuros->text(), QString::fromUtf8(c.totalJuros));
-            EXPECT_EQ(lista(f, "VALOR").join(u' '), QString::fromLatin1(c.valores));
-            EXPECT_EQ(lista(f, "DATA_VENCIMENTO").join(u' '), QString::fromLatin1(c.vencimentos));
-            EXPECT_TRUE(f.btnConfirmar->isEnabled());
-        });
-    }, c.data);
+    naVendaAberta(
+        c.preco,
+        [&](TfDadosVendas& v) {
+            naPrazo(v, [&](TfFinalizaVendaPrazo& f) {
+                digita(f.edCarencia, c.carencia);
+                f.cbNroTodoDia->setCurrentIndex(c.todoDia ? 1 : 0);
+                digita(f.edDias, c.dias);
+                gera(f, c.n, c.juros);
+                EXPECT_EQ(f.edValorParcela->text(), QString::fromUtf8(c.parcela));
+                EXPECT_EQ(f.edValorTotalDescontoJuros->text(), QString::fromUtf8(c.totalJuros));
+                EXPECT_EQ(lista(f, "VALOR").join(u' '), QString::fromLatin1(c.valores));
+                EXPECT_EQ(lista(f, "DATA_VENCIMENTO").join(u' '),
+                          QString::fromLatin1(c.vencimentos));
+                EXPECT_TRUE(f.btnConfirmar->isEnabled());
+            });
+        },
+        c.data);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, PlanoNaTela,
-    testing::Values(
-        CasoPlano{"DosPorCentoTodoDia31", "1000", "15/01/2025", "0", true, "31", "3", "2,0000%", "R$ 346,75", "R$ 1.040,26",
-                  "346,75 346,75 346,76", "31/01/2025 28/02/2025 31/03/2025"},
-        CasoPlano{"UmEMeioPorCentoViradaDoAno", "100", "20/12/2024", "0", true, "5", "4", "1,5000%", "R$ 25,94", "R$ 103,78",
-                  "25,94 25,94 25,94 25,96", "05/01/2025 05/02/2025 05/03/2025 05/04/2025"},
-        CasoPlano{"CarenciaACada30Dias", "100", "01/03/2025", "10", false, "30", "3", "0,0000%", "R$ 33,33", "R$ 100,00",
-                  "33,33 33,33 33,34", "10/04/2025 10/05/2025 09/06/2025"},
-        CasoPlano{"SemJurosTodoDia15", "1000", "15/01/2025", "0", true, "15", "3", "0,0000%", "R$ 333,33", "R$ 1.000,00",
-                  "333,33 333,33 333,34", "15/02/2025 15/03/2025 15/04/2025"},
-        CasoPlano{"TodoDia31AnoBissexto", "100", "31/01/2024", "0", true, "31", "3", "0,0000%", "R$ 33,33", "R$ 100,00",
-                  "33,33 33,33 33,34", "29/02/2024 31/03/2024 30/04/2024"}),
+    testing::Values(CasoPlano{"DosPorCentoTodoDia31", "1000", "15/01/2025", "0", true, "31", "3",
+                              "2,0000%", "R$ 346,75", "R$ 1.040,26", "346,75 346,75 346,76",
+                              "31/01/2025 28/02/2025 31/03/2025"},
+                    CasoPlano{"UmEMeioPorCentoViradaDoAno", "100", "20/12/2024", "0", true, "5",
+                              "4", "1,5000%", "R$ 25,94", "R$ 103,78", "25,94 25,94 25,94 25,96",
+                              "05/01/2025 05/02/2025 05/03/2025 05/04/2025"},
+                    CasoPlano{"CarenciaACada30Dias", "100", "01/03/2025", "10", false, "30", "3",
+                              "0,0000%", "R$ 33,33", "R$ 100,00", "33,33 33,33 33,34",
+                              "10/04/2025 10/05/2025 09/06/2025"},
+                    CasoPlano{"SemJurosTodoDia15", "1000", "15/01/2025", "0", true, "15", "3",
+                              "0,0000%", "R$ 333,33", "R$ 1.000,00", "333,33 333,33 333,34",
+                              "15/02/2025 15/03/2025 15/04/2025"},
+                    CasoPlano{"TodoDia31AnoBissexto", "100", "31/01/2024", "0", true, "31", "3",
+                              "0,0000%", "R$ 33,33", "R$ 100,00", "33,33 33,33 33,34",
+                              "29/02/2024 31/03/2024 30/04/2024"}),
     [](const testing::TestParamInfo<CasoPlano>& i) { return std::string(i.param.nome); });
 
 // Through F10, the chooser and the instalment form: R$ 1.000,00 with R$ 200,00 down in 4, a
@@ -153,54 +164,69 @@ TEST_F(FinalizacaoPrazo, FinishesWithDownPaymentReceivablesAndCommissions) {
     AMB().AMB_Vendas_NroDiasTodoDia = Vencimentos::TodoDia;
     AMB().AMB_Vendas_Dias = 10;
     // Earlier receivables of another batch: the numbers go on from theirs.
-    db::Query::execute(QStringLiteral("INSERT INTO contas_receber (id_conta_receber, id_contas_receber, "
-                                      "lancamento) VALUES (7, 3, 41)"));
+    db::Query::execute(
+        QStringLiteral("INSERT INTO contas_receber (id_conta_receber, id_contas_receber, "
+                       "lancamento) VALUES (7, 3, 41)"));
     qint64 carne = 0;
     TfDadosVendas::ganchos().imprimeCarne = [&](qint64 id) { carne = id; };
     dialogos.answer(ui::mrNo);   // no receipt
     dialogos.answer(ui::mrYes);  // the booklet
-    naVendaAberta("1000", [&](TfDadosVendas& v) {
-        dialogos.onModal([&](QDialog& d) {
-            naPrazo(v, [&](TfFinalizaVendaPrazo& f) {
-                EXPECT_EQ(f.windowTitle(), QStringLiteral("Finalização da Venda a Prazo"));
-                EXPECT_EQ(f.lbDias->text(), QStringLiteral("Todo Dia"));
-                EXPECT_EQ(f.edDias->text(), QStringLiteral("10"));
-                EXPECT_FALSE(f.btnConfirmar->isEnabled());
-                EXPECT_EQ(f.edValorTotal->text(), QStringLiteral("R$ 1.000,00"));
-                gera(f, "4", "0,0000%", "R$ 200,00");
-                EXPECT_EQ(lista(f, "DATA_VENCIMENTO").join(u' '),
-                          QStringLiteral("10/04/2026 10/05/2026 10/06/2026 10/07/2026"));
-                f.btnConfirmar->click();
-                EXPECT_FALSE(f.isVisible());
+    naVendaAberta(
+        "1000",
+        [&](TfDadosVendas& v) {
+            dialogos.onModal([&](QDialog& d) {
+                naPrazo(v, [&](TfFinalizaVendaPrazo& f) {
+                    EXPECT_EQ(f.windowTitle(), QStringLiteral("Finalização da Venda a Prazo"));
+                    EXPECT_EQ(f.lbDias->text(), QStringLiteral("Todo Dia"));
+                    EXPECT_EQ(f.edDias->text(), QStringLiteral("10"));
+                    EXPECT_FALSE(f.btnConfirmar->isEnabled());
+                    EXPECT_EQ(f.edValorTotal->text(), QStringLiteral("R$ 1.000,00"));
+                    gera(f, "4", "0,0000%", "R$ 200,00");
+                    EXPECT_EQ(lista(f, "DATA_VENCIMENTO").join(u' '),
+                              QStringLiteral("10/04/2026 10/05/2026 10/06/2026 10/07/2026"));
+                    f.btnConfirmar->click();
+                    EXPECT_FALSE(f.isVisible());
+                });
+                static_cast<TfFormaPagamentoVenda&>(d).btnPrazo->click();
             });
-            static_cast<TfFormaPagamentoVenda&>(d).btnPrazo->click();
-        });
-        v.btnFinalizarVenda->click();
-        EXPECT_EQ(v.IDVenda, 0);
-        EXPECT_EQ(v.Operacao, QStringLiteral("Nova"));
-    }, "10/03/2026", "5");
+            v.btnFinalizarVenda->click();
+            EXPECT_EQ(v.IDVenda, 0);
+            EXPECT_EQ(v.Operacao, QStringLiteral("Nova"));
+        },
+        "10/03/2026", "5");
     EXPECT_EQ(carne, 1);
     EXPECT_TRUE(dialogos.texts().contains(QStringLiteral("Deseja imprimir o carnê ?")));
-    EXPECT_EQ(linhas(QStringLiteral("SELECT situacao, forma_pagamento, valor_total, entrada, numero_parcelas, "
-                                    "nro_todo_dia, dias, carencia, juros FROM vendas")),
-              QStringLiteral("F/P/1000,0000/200,0000/4/T/10/0/0,0000"));
-    EXPECT_EQ(linhas(QStringLiteral("SELECT descricao, valor, dc, modulo, id_modulo, id_cliente, data FROM caixa")),
-              QStringLiteral("Entrada de venda a prazo, cód.venda:1/200,0000/C/VPRAZ/1/1/10/03/2026"));
     EXPECT_EQ(linhas(QStringLiteral(
-                  "SELECT id_conta_receber, id_contas_receber, lancamento, numero_parcela, numero_parcelas, "
-                  "valor, data_vencimento, situacao, modulo, id_modulo, historico, documento, data_emissao, "
-                  "id_cliente, id_vendedor, comissao, multa, juros, id_tipo_documento, "
-                  "id_grupo_contas_receber, id_subgrupo_contas_receber FROM contas_receber WHERE modulo = "
-                  "'VPRAZ' ORDER BY numero_parcela")),
-              QStringLiteral(
-                  "8/4/42/1/4/200,0000/10/04/2026/A/VPRAZ/1/Venda a prazo, código da venda:1/1/10/03/2026/1/1/5,0000/2,0000/0,3300/-/-/-|"
-                  "9/4/43/2/4/200,0000/10/05/2026/A/VPRAZ/1/Venda a prazo, código da venda:1/1/10/03/2026/1/1/5,0000/2,0000/0,3300/-/-/-|"
-                  "10/4/44/3/4/200,0000/10/06/2026/A/VPRAZ/1/Venda a prazo, código da venda:1/1/10/03/2026/1/1/5,0000/2,0000/0,3300/-/-/-|"
-                  "11/4/45/4/4/200,0000/10/07/2026/A/VPRAZ/1/Venda a prazo, código da venda:1/1/10/03/2026/1/1/5,0000/2,0000/0,3300/-/-/-"));
-    EXPECT_EQ(linhas(QStringLiteral("SELECT modulo, id_modulo, situacao, valor, valor_total, documento "
-                                    "FROM comissoes ORDER BY id_comissao")),
-              QStringLiteral("VPRAZ/1/A/10,0000/200,0000/1|CRECE/8/P/10,0000/200,0000/1|CRECE/9/P/10,0000/200,0000/1|"
-                             "CRECE/10/P/10,0000/200,0000/1|CRECE/11/P/10,0000/200,0000/1"));
+                  "SELECT situacao, forma_pagamento, valor_total, entrada, numero_parcelas, "
+                  "nro_todo_dia, dias, carencia, juros FROM vendas")),
+              QStringLiteral("F/P/1000,0000/200,0000/4/T/10/0/0,0000"));
+    EXPECT_EQ(
+        linhas(QStringLiteral(
+            "SELECT descricao, valor, dc, modulo, id_modulo, id_cliente, data FROM caixa")),
+        QStringLiteral("Entrada de venda a prazo, cód.venda:1/200,0000/C/VPRAZ/1/1/10/03/2026"));
+    EXPECT_EQ(
+        linhas(QStringLiteral("SELECT id_conta_receber, id_contas_receber, lancamento, "
+                              "numero_parcela, numero_parcelas, "
+                              "valor, data_vencimento, situacao, modulo, id_modulo, historico, "
+                              "documento, data_emissao, "
+                              "id_cliente, id_vendedor, comissao, multa, juros, id_tipo_documento, "
+                              "id_grupo_contas_receber, id_subgrupo_contas_receber FROM "
+                              "contas_receber WHERE modulo = "
+                              "'VPRAZ' ORDER BY numero_parcela")),
+        QStringLiteral("8/4/42/1/4/200,0000/10/04/2026/A/VPRAZ/1/Venda a prazo, código da "
+                       "venda:1/1/10/03/2026/1/1/5,0000/2,0000/0,3300/-/-/-|"
+                       "9/4/43/2/4/200,0000/10/05/2026/A/VPRAZ/1/Venda a prazo, código da "
+                       "venda:1/1/10/03/2026/1/1/5,0000/2,0000/0,3300/-/-/-|"
+                       "10/4/44/3/4/200,0000/10/06/2026/A/VPRAZ/1/Venda a prazo, código da "
+                       "venda:1/1/10/03/2026/1/1/5,0000/2,0000/0,3300/-/-/-|"
+                       "11/4/45/4/4/200,0000/10/07/2026/A/VPRAZ/1/Venda a prazo, código da "
+                       "venda:1/1/10/03/2026/1/1/5,0000/2,0000/0,3300/-/-/-"));
+    EXPECT_EQ(
+        linhas(QStringLiteral("SELECT modulo, id_modulo, situacao, valor, valor_total, documento "
+                              "FROM comissoes ORDER BY id_comissao")),
+        QStringLiteral("VPRAZ/1/A/10,0000/200,0000/1|CRECE/8/P/10,0000/200,0000/1|CRECE/9/P/"
+                       "10,0000/200,0000/1|"
+                       "CRECE/10/P/10,0000/200,0000/1|CRECE/11/P/10,0000/200,0000/1"));
 }
 
 // The credit limit counts the instalments without the down payment: R$ 1.000,00 in 3 at 2 %
@@ -209,14 +235,17 @@ TEST_F(FinalizacaoPrazo, FinishesWithDownPaymentReceivablesAndCommissions) {
 TEST_F(FinalizacaoPrazo, CreditLimitCountsTheAmountFinanced) {
     dialogos.defaultAnswer = ui::mrNo;
     naVendaAberta("1000", [&](TfDadosVendas& v) {
-        db::Query::execute(QStringLiteral("UPDATE clientes SET tem_limite_credito = 'S', limite = 1000"));
+        db::Query::execute(
+            QStringLiteral("UPDATE clientes SET tem_limite_credito = 'S', limite = 1000"));
         naPrazo(v, [&](TfFinalizaVendaPrazo& f) {
             gera(f, "3", "2,0000%");
             f.btnConfirmar->click();
-            EXPECT_EQ(dialogos.lastText(),
-                      QStringLiteral("Não foi possível finalizar a venda a prazo, o limite já utilizado(R$ 0,00) "
-                                     "mais o valor total da venda já descontado entrada(R$ 1.040,26) é superior "
-                                     "ao limite de crédito preestabelecido(R$ 1.000,00)"));
+            EXPECT_EQ(
+                dialogos.lastText(),
+                QStringLiteral(
+                    "Não foi possível finalizar a venda a prazo, o limite já utilizado(R$ 0,00) "
+                    "mais o valor total da venda já descontado entrada(R$ 1.040,26) é superior "
+                    "ao limite de crédito preestabelecido(R$ 1.000,00)"));
             EXPECT_TRUE(f.isVisible());
             EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM contas_receber")), 0);
 
@@ -228,7 +257,8 @@ TEST_F(FinalizacaoPrazo, CreditLimitCountsTheAmountFinanced) {
     });
     EXPECT_EQ(linhas(QStringLiteral("SELECT situacao, valor_total, entrada, juros FROM vendas")),
               QStringLiteral("F/1036,2400/100,0000/2,0000"));
-    EXPECT_EQ(um(QStringLiteral("SELECT SUM(valor) FROM contas_receber")).toCurrency(), R("936,24"));
+    EXPECT_EQ(um(QStringLiteral("SELECT SUM(valor) FROM contas_receber")).toCurrency(),
+              R("936,24"));
     // The seller's product pays nothing: no commission rows, the receivables carry the seller
     // with 0 %.
     EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM comissoes")), 0);
@@ -243,22 +273,26 @@ TEST_F(FinalizacaoPrazo, RefusesAPlanThatCannotBeWritten) {
     AMB().AMB_Vendas_NroDiasTodoDia = Vencimentos::TodoDia;
     AMB().AMB_Vendas_Dias = 40;
     AMB().AMB_Vendas_NumeroMaxParcelasPrazo = 3;
-    db::Query::execute(QStringLiteral("INSERT INTO tipos_documentos (id_tipo_documento, descricao) VALUES (1, 'BOLETO')"));
+    db::Query::execute(QStringLiteral(
+        "INSERT INTO tipos_documentos (id_tipo_documento, descricao) VALUES (1, 'BOLETO')"));
     dialogos.defaultAnswer = ui::mrNo;
     naVendaAberta("100", [&](TfDadosVendas& v) {
         naPrazo(v, [&](TfFinalizaVendaPrazo& f) {
             EXPECT_EQ(f.edDias->text(), QStringLiteral("40"));
             gera(f, "2", "0,0000%");
-            EXPECT_EQ(dialogos.lastText(), QStringLiteral("As parcelas devem vencer entre o dia 1 a 31"));
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("As parcelas devem vencer entre o dia 1 a 31"));
             EXPECT_EQ(f.CdsParcelas->recordCount(), 0);
             EXPECT_FALSE(f.btnConfirmar->isEnabled());
 
             f.cbNroTodoDia->setCurrentIndex(0);
             gera(f, "0", "2,0000%");
-            EXPECT_EQ(dialogos.lastText(), QStringLiteral("O número de parcelas deve ser maior ou igual a 1."));
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("O número de parcelas deve ser maior ou igual a 1."));
             gera(f, "2", "0,0000%", "R$ 100,00");
             EXPECT_EQ(dialogos.lastText(),
-                      QStringLiteral("O valor da entrada deve ser menor que o valor total com descontos."));
+                      QStringLiteral(
+                          "O valor da entrada deve ser menor que o valor total com descontos."));
             EXPECT_EQ(f.CdsParcelas->recordCount(), 0);
 
             gera(f, "2", "0,0000%");
@@ -275,8 +309,9 @@ TEST_F(FinalizacaoPrazo, RefusesAPlanThatCannotBeWritten) {
             });
             f.btnAlterarParcela->click();
             f.btnConfirmar->click();
-            EXPECT_EQ(dialogos.lastText(), QStringLiteral("O valor total das parcelas + entrada deve ser igual "
-                                                          "ao valor total da venda com desconto e juros."));
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("O valor total das parcelas + entrada deve ser igual "
+                                     "ao valor total da venda com desconto e juros."));
             f.CdsParcelas->last();
             dialogos.onModal([&](QDialog& d) {
                 auto& e = static_cast<TfManutParcelaVendaPrazo&>(d);
@@ -286,18 +321,22 @@ TEST_F(FinalizacaoPrazo, RefusesAPlanThatCannotBeWritten) {
             f.btnAlterarParcela->click();
 
             digita(f.edNumeroParcelas, "4");
-            EXPECT_EQ(dialogos.lastText(), QStringLiteral("O número de parcelas não pode ser maior que 3"));
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("O número de parcelas não pode ser maior que 3"));
             f.btnConfirmar->click();
-            EXPECT_EQ(dialogos.lastText(), QStringLiteral("Não foi possível finalizar a venda, tente novamente."));
-            EXPECT_EQ(um(QStringLiteral("SELECT situacao FROM vendas")).toString(), QStringLiteral("A"));
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("Não foi possível finalizar a venda, tente novamente."));
+            EXPECT_EQ(um(QStringLiteral("SELECT situacao FROM vendas")).toString(),
+                      QStringLiteral("A"));
 
             digita(f.edNumeroParcelas, "2");
             f.btnConfirmar->click();
             EXPECT_FALSE(f.isVisible());
         });
     });
-    EXPECT_EQ(linhas(QStringLiteral("SELECT valor, data_vencimento, documento, observacoes, id_tipo_documento "
-                                    "FROM contas_receber ORDER BY numero_parcela")),
+    EXPECT_EQ(linhas(QStringLiteral(
+                  "SELECT valor, data_vencimento, documento, observacoes, id_tipo_documento "
+                  "FROM contas_receber ORDER BY numero_parcela")),
               QStringLiteral("40,0000/20/04/2026/A-1/primeira/1|60,0000/29/05/2026/1/-/-"));
 }
 
@@ -311,8 +350,9 @@ TEST_F(FinalizacaoPrazo, ALastInstalmentOfZeroOrLessIsRefused) {
                 gera(f, n, "0,0000%");
                 EXPECT_EQ(lista(f, "VALOR").last(), QString::fromLatin1(ultima));
                 f.btnConfirmar->click();
-                EXPECT_EQ(dialogos.lastText(), QStringLiteral("O valor de cada parcela deve ser maior que R$ 0,00, "
-                                                              "diminua o número de parcelas ou altere as parcelas."));
+                EXPECT_EQ(dialogos.lastText(),
+                          QStringLiteral("O valor de cada parcela deve ser maior que R$ 0,00, "
+                                         "diminua o número de parcelas ou altere as parcelas."));
                 EXPECT_TRUE(f.isVisible());
             }
         });
@@ -324,21 +364,28 @@ TEST_F(FinalizacaoPrazo, ALastInstalmentOfZeroOrLessIsRefused) {
 // A step that fails after the down payment was written takes everything back: here the type of
 // the last instalment was deleted on another workstation meanwhile.
 TEST_F(FinalizacaoPrazo, AFailureHalfwayWritesNothing) {
-    db::Query::execute(QStringLiteral("INSERT INTO tipos_documentos (id_tipo_documento, descricao) VALUES (1, 'BOLETO')"));
-    naVendaAberta("300", [&](TfDadosVendas& v) {
-        naPrazo(v, [&](TfFinalizaVendaPrazo& f) {
-            f.cbTiposDocumentos->setCurrentKey(1);
-            gera(f, "2", "0,0000%", "R$ 100,00");
-            db::Query::execute(QStringLiteral("DELETE FROM tipos_documentos"));
-            f.btnConfirmar->click();
-            EXPECT_EQ(dialogos.lastText(), QStringLiteral("Não foi possível finalizar a venda, tente novamente."));
-            EXPECT_TRUE(f.isVisible());
-        });
-        EXPECT_EQ(v.IDVenda, 1);
-    }, "10/03/2026", "10");
+    db::Query::execute(QStringLiteral(
+        "INSERT INTO tipos_documentos (id_tipo_documento, descricao) VALUES (1, 'BOLETO')"));
+    naVendaAberta(
+        "300",
+        [&](TfDadosVendas& v) {
+            naPrazo(v, [&](TfFinalizaVendaPrazo& f) {
+                f.cbTiposDocumentos->setCurrentKey(1);
+                gera(f, "2", "0,0000%", "R$ 100,00");
+                db::Query::execute(QStringLiteral("DELETE FROM tipos_documentos"));
+                f.btnConfirmar->click();
+                EXPECT_EQ(dialogos.lastText(),
+                          QStringLiteral("Não foi possível finalizar a venda, tente novamente."));
+                EXPECT_TRUE(f.isVisible());
+            });
+            EXPECT_EQ(v.IDVenda, 1);
+        },
+        "10/03/2026", "10");
     EXPECT_EQ(um(QStringLiteral("SELECT situacao FROM vendas")).toString(), QStringLiteral("A"));
     for (const char* tabela : {"caixa", "comissoes", "contas_receber"})
-        EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))), 0) << tabela;
+        EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))),
+                  0)
+            << tabela;
 }
 
 // Two workstations finishing two sales at the same moment: the second waits for the first's
@@ -349,7 +396,8 @@ TEST_F(FinalizacaoPrazo, TwoWorkstationsNeverShareReceivableNumbers) {
     auto venda = [&](qint64 codigo) {
         const qint64 id = documento::InsereCabecalho(
             TDmVendas::Documento(), codigo,
-            {{"situacao", QStringLiteral("A")}, {"id_cliente", 1}, {"data", QDate(2026, 3, 1)}}, {});
+            {{"situacao", QStringLiteral("A")}, {"id_cliente", 1}, {"data", QDate(2026, 3, 1)}},
+            {});
         db::Transaction t;
         EXPECT_TRUE(TfDadosVendas::GravarItemVenda(id, codigo, 1, R("1"), R("90")));
         t.commit();
@@ -360,7 +408,8 @@ TEST_F(FinalizacaoPrazo, TwoWorkstationsNeverShareReceivableNumbers) {
         p.idVenda = id;
         p.total = p.valorTotalJuros = R("90");
         p.entrada = R("30");
-        for (int k = 1; k <= 3; ++k) p.parcelas.push_back({QDate(2026, 3 + k, 1), R("20"), {}, {}, 0});
+        for (int k = 1; k <= 3; ++k)
+            p.parcelas.push_back({QDate(2026, 3 + k, 1), R("20"), {}, {}, 0});
         return p;
     };
     const qint64 a = venda(1), b = venda(2);
@@ -380,9 +429,10 @@ TEST_F(FinalizacaoPrazo, TwoWorkstationsNeverShareReceivableNumbers) {
         t.commit();
     }
     ASSERT_NO_THROW(segunda.get());
-    EXPECT_EQ(linhas(QStringLiteral("SELECT id_modulo, id_contas_receber, LIST(lancamento), "
-                                    "LIST(id_conta_receber) FROM (SELECT * FROM contas_receber ORDER BY "
-                                    "lancamento) GROUP BY id_modulo, id_contas_receber ORDER BY id_modulo")),
+    EXPECT_EQ(linhas(QStringLiteral(
+                  "SELECT id_modulo, id_contas_receber, LIST(lancamento), "
+                  "LIST(id_conta_receber) FROM (SELECT * FROM contas_receber ORDER BY "
+                  "lancamento) GROUP BY id_modulo, id_contas_receber ORDER BY id_modulo")),
               QStringLiteral("%1/1/1,2,3/1,2,3|%2/2/4,5,6/4,5,6").arg(a).arg(b));
     EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(DISTINCT id_caixa) FROM caixa")), 2);
 }
@@ -398,8 +448,9 @@ TEST_F(FinalizacaoPrazo, ConsultShowsTheStoredPlanReadOnly) {
             gera(f, "2", "1,5000%", "R$ 20,00");
             f.btnConfirmar->click();
         });
-        db::Query::execute(QStringLiteral("UPDATE contas_receber SET data_vencimento = '2026-12-01' "
-                                          "WHERE numero_parcela = 1"));
+        db::Query::execute(
+            QStringLiteral("UPDATE contas_receber SET data_vencimento = '2026-12-01' "
+                           "WHERE numero_parcela = 1"));
         v.IDVenda = 1;
         v.Operacao = QStringLiteral("Consultar");
         dialogos.onModal([&](QDialog& d) {
@@ -411,7 +462,8 @@ TEST_F(FinalizacaoPrazo, ConsultShowsTheStoredPlanReadOnly) {
             EXPECT_EQ(f.edEntrada->text(), QStringLiteral("R$ 20,00"));
             EXPECT_EQ(f.edValorTotalDescontoJuros->text(), QStringLiteral("R$ 101,80"));
             EXPECT_EQ(f.edValorParcela->text(), QStringLiteral("R$ 40,90"));
-            EXPECT_EQ(lista(f, "DATA_VENCIMENTO").join(u' '), QStringLiteral("05/05/2026 01/12/2026"));
+            EXPECT_EQ(lista(f, "DATA_VENCIMENTO").join(u' '),
+                      QStringLiteral("05/05/2026 01/12/2026"));
             EXPECT_EQ(lista(f, "VALOR").join(u' '), QStringLiteral("40,90 40,90"));
             EXPECT_TRUE(f.btnConfirmar->isHidden());
             EXPECT_TRUE(f.btnGerarParcelas->isHidden());
@@ -435,18 +487,21 @@ TEST_F(FinalizacaoPrazo, AStaleListIsRefusedAtConfirm) {
             gera(f, "4", "0,0000%");
             f.edDesconto->setText(QStringLiteral("R$ 100,00"));  // typed, never left
             f.btnConfirmar->click();
-            EXPECT_EQ(dialogos.lastText(), QStringLiteral("O valor total das parcelas + entrada deve ser igual ao "
-                                                          "valor total da venda com desconto e juros."));
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("O valor total das parcelas + entrada deve ser igual ao "
+                                     "valor total da venda com desconto e juros."));
             f.edDesconto->setText(QStringLiteral("R$ 0,00"));
             f.edJuros->setText(QStringLiteral("2,0000%"));
             f.btnConfirmar->click();
-            EXPECT_EQ(dialogos.lastText(), QStringLiteral("O valor total das parcelas + entrada deve ser igual ao "
-                                                          "valor total da venda com desconto e juros."));
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("O valor total das parcelas + entrada deve ser igual ao "
+                                     "valor total da venda com desconto e juros."));
             f.edJuros->setText(QStringLiteral("0,0000%"));
             AMB().AMB_Vendas_NumeroMaxParcelasPrazo = 3;
             f.edNumeroParcelas->setText(QStringLiteral("3"));
             f.btnConfirmar->click();
-            EXPECT_TRUE(dialogos.texts().contains(QStringLiteral("O número de parcelas não pode ser maior que 3")));
+            EXPECT_TRUE(dialogos.texts().contains(
+                QStringLiteral("O número de parcelas não pode ser maior que 3")));
             EXPECT_TRUE(f.isVisible());
         });
     });

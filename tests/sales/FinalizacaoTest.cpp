@@ -22,9 +22,10 @@ namespace {
 class Finalizacao : public VendasTeste {
 protected:
     static void conta(qint64 id, const char* apelido) {
-        db::Query::execute(QStringLiteral("INSERT INTO contas (id_conta, codigo, apelido, saldo) "
-                                          "VALUES (:id, :id, :a, 0)"),
-                           {{QStringLiteral("id"), id}, {QStringLiteral("a"), QString::fromLatin1(apelido)}});
+        db::Query::execute(
+            QStringLiteral("INSERT INTO contas (id_conta, codigo, apelido, saldo) "
+                           "VALUES (:id, :id, :a, 0)"),
+            {{QStringLiteral("id"), id}, {QStringLiteral("a"), QString::fromLatin1(apelido)}});
     }
     // The cash form of the entry form's sale, driven by `f`.
     void naVista(TfDadosVendas& v, const std::function<void(TfFinalizaVendaVista&)>& f) {
@@ -61,19 +62,25 @@ TEST_F(Finalizacao, CashWithFullDiscountKeepsCommissionAndWritesZeroCashRow) {
         EXPECT_EQ(v.Operacao, QStringLiteral("Nova"));
         EXPECT_EQ(v.edCodigo->text(), QStringLiteral("2"));
         EXPECT_FALSE(v.btnFinalizarVenda->isEnabled());
-        EXPECT_EQ(DmVendas().CdsVendas->field(QStringLiteral("SITUACAO")).asString(), QStringLiteral("F"));
+        EXPECT_EQ(DmVendas().CdsVendas->field(QStringLiteral("SITUACAO")).asString(),
+                  QStringLiteral("F"));
     });
     EXPECT_TRUE(dialogos.texts().contains(QStringLiteral("Venda finalizada com sucesso")));
-    EXPECT_EQ(um(QStringLiteral("SELECT situacao || forma_pagamento || descrp FROM vendas")).toString(),
-              QStringLiteral("FVP"));
+    EXPECT_EQ(
+        um(QStringLiteral("SELECT situacao || forma_pagamento || descrp FROM vendas")).toString(),
+        QStringLiteral("FVP"));
     EXPECT_EQ(um(QStringLiteral("SELECT valor_total FROM vendas")).toCurrency(), Currency());
     EXPECT_EQ(um(QStringLiteral("SELECT desconto FROM vendas")).toCurrency(), R("100"));
-    EXPECT_EQ(um(QStringLiteral("SELECT valor || '/' || valor_total || '/' || situacao || '/' || modulo "
-                                "|| '/' || data FROM comissoes")).toString(),
-              QStringLiteral("10.00/0.00/A/VVIST/2026-03-10"));
-    EXPECT_EQ(um(QStringLiteral("SELECT descricao || '/' || valor || '/' || dc || '/' || modulo || '/' "
-                                "|| id_modulo FROM caixa")).toString(),
-              QStringLiteral("Venda a vista, cód.venda:1/0.00/C/VVIST/1"));
+    EXPECT_EQ(
+        um(QStringLiteral("SELECT valor || '/' || valor_total || '/' || situacao || '/' || modulo "
+                          "|| '/' || data FROM comissoes"))
+            .toString(),
+        QStringLiteral("10.00/0.00/A/VVIST/2026-03-10"));
+    EXPECT_EQ(
+        um(QStringLiteral("SELECT descricao || '/' || valor || '/' || dc || '/' || modulo || '/' "
+                          "|| id_modulo FROM caixa"))
+            .toString(),
+        QStringLiteral("Venda a vista, cód.venda:1/0.00/C/VVIST/1"));
 }
 
 struct CasoLimite {
@@ -96,7 +103,8 @@ TEST_P(LimiteDesconto, MaximumDiscountIsCheckedToTheCent) {
             f.edDesconto->setText(QString::fromUtf8(c.desconto));
             EXPECT_EQ(f.ChecaDescontoMaximo(), c.passa);
             if (!c.passa) {
-                EXPECT_EQ(dialogos.lastText(), QStringLiteral("Desconto maior que o desconto máximo permitido."));
+                EXPECT_EQ(dialogos.lastText(),
+                          QStringLiteral("Desconto maior que o desconto máximo permitido."));
                 EXPECT_TRUE(core::ConverteTextoMoeda(f.edDesconto->text()).isZero());
             }
         });
@@ -113,13 +121,15 @@ TEST_F(Finalizacao, DiscountRangeChecks) {
     naVendaAberta([&](TfDadosVendas& v) {
         naVista(v, [&](TfFinalizaVendaVista& f) {
             descontoDe(f, true, "100,01 %");
-            EXPECT_EQ(dialogos.lastText(), QStringLiteral("O valor do desconto deve ser de no máximo "
-                                                          "100%. Corrija o valor do desconto."));
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("O valor do desconto deve ser de no máximo "
+                                     "100%. Corrija o valor do desconto."));
             EXPECT_TRUE(core::ConverteTextoMoeda(f.edDesconto->text()).isZero());
             descontoDe(f, false, "R$ 100,01");
-            EXPECT_EQ(dialogos.lastText(), QStringLiteral("O valor dos descontos deve ser menor que o "
-                                                          "valor total da venda, corrija o valor total "
-                                                          "do desconto."));
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("O valor dos descontos deve ser menor que o "
+                                     "valor total da venda, corrija o valor total "
+                                     "do desconto."));
             descontoDe(f, false, "R$ 100,00");
             EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 0,00"));
             descontoDe(f, true, "12,5 %");
@@ -137,7 +147,8 @@ TEST_F(Finalizacao, ItemsChangedElsewhereAfterOpeningAreRefused) {
             outra.open(banco.params());
             db::Query::execute(QStringLiteral("UPDATE itens_vendas SET quantidade = 3"), {}, outra);
             f.btnConfirmar->click();
-            EXPECT_EQ(dialogos.lastText(), QStringLiteral("Não foi possível finalizar a venda, tente novamente."));
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("Não foi possível finalizar a venda, tente novamente."));
             EXPECT_TRUE(f.isVisible());
         });
         EXPECT_EQ(v.IDVenda, 1);
@@ -174,7 +185,8 @@ TEST_F(Finalizacao, ASaleFinishedOnOneWorkstationCannotBeFinishedOnAnother) {
         p.moduloComissao = QStringLiteral("VVIST");
         finalizacao::Finaliza(p);
         segunda = std::async(std::launch::async, [&] {
-            return TfFinalizaVendaVista::FinalizarVendaVista(id, R("100"), QStringLiteral("R"), {}, outra);
+            return TfFinalizaVendaVista::FinalizarVendaVista(id, R("100"), QStringLiteral("R"), {},
+                                                             outra);
         });
         EXPECT_TRUE(AguardaOutraConexaoBloqueada(monitor, QStringLiteral("WITH LOCK")));
         t.commit();
@@ -195,7 +207,8 @@ TEST_F(Finalizacao, TwoSalesFinishedAtOnceOnTwoWorkstationsBothGetTheirRows) {
         qint64 codigo = k + 1;
         ids[k] = documento::InsereCabecalho(
             TDmVendas::Documento(), codigo,
-            {{"situacao", QStringLiteral("A")}, {"id_vendedor", 1}, {"data", QDate(2026, 3, 1)}}, {});
+            {{"situacao", QStringLiteral("A")}, {"id_vendedor", 1}, {"data", QDate(2026, 3, 1)}},
+            {});
         db::Transaction t;
         ASSERT_TRUE(TfDadosVendas::GravarItemVenda(ids[k], k + 1, 1, R("1"), R("50")));
         t.commit();
@@ -212,11 +225,13 @@ TEST_F(Finalizacao, TwoSalesFinishedAtOnceOnTwoWorkstationsBothGetTheirRows) {
         p.formaPagamento = QStringLiteral("V");
         p.moduloComissao = QStringLiteral("VVIST");
         p.gravaPagamento = [](const finalizacao::Venda& v, db::Connection& c) {
-            finalizacao::GravaEntrada(v, v.liquido, {}, QStringLiteral("VVIST"), QStringLiteral("Venda a vista, cód.venda:"), c);
+            finalizacao::GravaEntrada(v, v.liquido, {}, QStringLiteral("VVIST"),
+                                      QStringLiteral("Venda a vista, cód.venda:"), c);
         };
         finalizacao::Finaliza(p);
         segunda = std::async(std::launch::async, [&] {
-            return TfFinalizaVendaVista::FinalizarVendaVista(ids[1], R("50"), QStringLiteral("R"), {}, outra);
+            return TfFinalizaVendaVista::FinalizarVendaVista(ids[1], R("50"), QStringLiteral("R"),
+                                                             {}, outra);
         });
         EXPECT_TRUE(AguardaOutraConexaoBloqueada(monitor, QStringLiteral("controle")));
         t.commit();
@@ -235,12 +250,12 @@ TEST(Liquido, RoundsOnceToTheCent) {
     } casos[] = {
         {"8,56", "P", "3,33", "8,27"},  // 8,274952
         {"33,33", "P", "10", "30,00"},  // 29,997
-        {"100", "P", "100", "0,00"},
-        {"100", "R", "0,005", "100,00"},
+        {"100", "P", "100", "0,00"},     {"100", "R", "0,005", "100,00"},
         {"19,89", "R", "1,99", "17,90"},
     };
     for (const Caso& k : casos)
-        EXPECT_EQ(finalizacao::Liquido(R(k.total), {QString::fromLatin1(k.unidade), R(k.desconto)}), R(k.liquido))
+        EXPECT_EQ(finalizacao::Liquido(R(k.total), {QString::fromLatin1(k.unidade), R(k.desconto)}),
+                  R(k.liquido))
             << k.total << " " << k.desconto;
 }
 
@@ -254,10 +269,12 @@ TEST_F(Finalizacao, CashWithoutSellerOrCustomerWritesOnlyTheCashRow) {
         ASSERT_TRUE(TfDadosVendas::GravarItemVenda(id, 1, 1, R("1"), R("33,33")));
         t.commit();
     }
-    ASSERT_TRUE(TfFinalizaVendaVista::FinalizarVendaVista(id, R("33,33"), QStringLiteral("P"), R("10")));
+    ASSERT_TRUE(
+        TfFinalizaVendaVista::FinalizarVendaVista(id, R("33,33"), QStringLiteral("P"), R("10")));
     EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM comissoes")), 0);
     // 33,33 less 10 % is 29,997: sale and cash row carry the same cent.
-    EXPECT_EQ(um(QStringLiteral("SELECT valor FROM caixa WHERE id_cliente IS NULL")).toCurrency(), R("30"));
+    EXPECT_EQ(um(QStringLiteral("SELECT valor FROM caixa WHERE id_cliente IS NULL")).toCurrency(),
+              R("30"));
     EXPECT_EQ(um(QStringLiteral("SELECT valor_total FROM vendas")).toCurrency(), R("30"));
 }
 
@@ -304,13 +321,18 @@ TEST_F(Finalizacao, DepositFinishesOnTheChosenAccountAndShowsItLater) {
         });
         FinalizaVendaDeposito().abre(v);
     });
-    EXPECT_EQ(um(QStringLiteral("SELECT situacao || forma_pagamento || id_conta || '/' || data_deposito "
-                                "FROM vendas")).toString(),
-              QStringLiteral("FD1/2026-03-05"));
-    EXPECT_EQ(um(QStringLiteral("SELECT historico || '/' || valor || '/' || dc || '/' || modulo || '/' "
-                                "|| data || '/' || id_conta FROM lancamentos_contas")).toString(),
-              QStringLiteral("Venda, código:1/95.50/C/VDEPO/2026-03-05/1"));
-    EXPECT_EQ(um(QStringLiteral("SELECT saldo FROM contas WHERE id_conta = 1")).toCurrency(), R("95,50"));
+    EXPECT_EQ(
+        um(QStringLiteral("SELECT situacao || forma_pagamento || id_conta || '/' || data_deposito "
+                          "FROM vendas"))
+            .toString(),
+        QStringLiteral("FD1/2026-03-05"));
+    EXPECT_EQ(
+        um(QStringLiteral("SELECT historico || '/' || valor || '/' || dc || '/' || modulo || '/' "
+                          "|| data || '/' || id_conta FROM lancamentos_contas"))
+            .toString(),
+        QStringLiteral("Venda, código:1/95.50/C/VDEPO/2026-03-05/1"));
+    EXPECT_EQ(um(QStringLiteral("SELECT saldo FROM contas WHERE id_conta = 1")).toCurrency(),
+              R("95,50"));
     EXPECT_EQ(um(QStringLiteral("SELECT modulo || '/' || data FROM comissoes")).toString(),
               QStringLiteral("VDEPO/2026-03-10"));
 }
@@ -319,9 +341,10 @@ TEST_F(Finalizacao, DepositFinishesOnTheChosenAccountAndShowsItLater) {
 // customer; a refused permission leaves the chooser open.
 TEST_F(Finalizacao, ChooserChecksBeforeOpeningAForm) {
     cliente(1, 1);
-    db::Query::execute(QStringLiteral(
-        "INSERT INTO contas_receber (id_conta_receber, id_cliente, data_vencimento, situacao, valor) "
-        "VALUES (1, 1, '2020-01-01', 'A', 10)"));
+    db::Query::execute(
+        QStringLiteral("INSERT INTO contas_receber (id_conta_receber, id_cliente, data_vencimento, "
+                       "situacao, valor) "
+                       "VALUES (1, 1, '2020-01-01', 'A', 10)"));
     produto(1, "10");
     naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
         inclui(v, 1, "1,000");
@@ -330,8 +353,9 @@ TEST_F(Finalizacao, ChooserChecksBeforeOpeningAForm) {
             EXPECT_FALSE(escolha.btnPrazo->isHidden());
             dialogos.clear();
             escolha.btnPrazo->click();
-            EXPECT_EQ(dialogos.lastText(), QStringLiteral("Para finalizar uma venda a prazo é "
-                                                          "necessário que o cliente esteja cadastrado."));
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("Para finalizar uma venda a prazo é "
+                                     "necessário que o cliente esteja cadastrado."));
             EXPECT_TRUE(escolha.isVisible());
         });
         escolha.abre(v);
@@ -348,12 +372,14 @@ TEST_F(Finalizacao, ChooserChecksBeforeOpeningAForm) {
         dialogos.onModal([&](QDialog&) { EXPECT_FALSE(escolha.btnPrazo->isHidden()); });
         escolha.abre(v);
 
-        db::Query::execute(QStringLiteral("INSERT INTO perfis (id_perfil, descricao) VALUES (2, 'X')"));
+        db::Query::execute(
+            QStringLiteral("INSERT INTO perfis (id_perfil, descricao) VALUES (2, 'X')"));
         AMB().AMB_IdPerfilUsuario = 2;
         dialogos.onModal([&](QDialog&) {
             dialogos.clear();
             escolha.btnVista->click();
-            EXPECT_EQ(dialogos.lastText(), QStringLiteral("Sem permissão para entrar nesse módulo."));
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("Sem permissão para entrar nesse módulo."));
             EXPECT_TRUE(escolha.isVisible());
         });
         escolha.abre(v);

@@ -4,7 +4,9 @@
 
 namespace db {
 // Readable amounts in failure messages.
-inline void PrintTo(Currency v, std::ostream* os) { *os << v.toString(4).toStdString(); }
+inline void PrintTo(Currency v, std::ostream* os) {
+    *os << v.toString(4).toStdString();
+}
 }  // namespace db
 
 using db::Currency;
@@ -12,9 +14,13 @@ using namespace parcelas;
 
 namespace {
 
-Currency c(const char* texto) { return *Currency::parse(QString::fromLatin1(texto)); }
+Currency c(const char* texto) {
+    return *Currency::parse(QString::fromLatin1(texto));
+}
 
-QList<Currency> lista(const std::vector<Currency>& v) { return QList<Currency>(v.begin(), v.end()); }
+QList<Currency> lista(const std::vector<Currency>& v) {
+    return QList<Currency>(v.begin(), v.end());
+}
 
 // The instalment shown, the total with interest (from the unrounded instalment) and the list,
 // whose last instalment takes the rounding difference.
@@ -56,7 +62,9 @@ TEST(PlanoParcelas, FourDecimalSplitPutsTheRemainderLast) {
 }
 
 TEST(PlanoParcelas, DueDates) {
-    const auto d = [](const char* t) { return QDate::fromString(QString::fromLatin1(t), QStringLiteral("dd/MM/yyyy")); };
+    const auto d = [](const char* t) {
+        return QDate::fromString(QString::fromLatin1(t), QStringLiteral("dd/MM/yyyy"));
+    };
     struct Caso {
         const char* inicio;
         Espacamento e;
@@ -64,12 +72,28 @@ TEST(PlanoParcelas, DueDates) {
         QList<QDate> esperadas;
     };
     const Caso casos[] = {
-        {"15/01/2025", Espacamento::TodoDia, 31, 3, {d("31/01/2025"), d("28/02/2025"), d("31/03/2025")}},
-        {"15/01/2025", Espacamento::TodoDia, 15, 3, {d("15/02/2025"), d("15/03/2025"), d("15/04/2025")}},
+        {"15/01/2025",
+         Espacamento::TodoDia,
+         31,
+         3,
+         {d("31/01/2025"), d("28/02/2025"), d("31/03/2025")}},
+        {"15/01/2025",
+         Espacamento::TodoDia,
+         15,
+         3,
+         {d("15/02/2025"), d("15/03/2025"), d("15/04/2025")}},
         {"20/12/2024", Espacamento::TodoDia, 5, 2, {d("05/01/2025"), d("05/02/2025")}},
-        {"31/12/2023", Espacamento::TodoDia, 30, 3, {d("30/01/2024"), d("29/02/2024"), d("30/03/2024")}},
+        {"31/12/2023",
+         Espacamento::TodoDia,
+         30,
+         3,
+         {d("30/01/2024"), d("29/02/2024"), d("30/03/2024")}},
         // grace of 10 days already added to 01/03/2025
-        {"11/03/2025", Espacamento::NumeroDias, 30, 3, {d("10/04/2025"), d("10/05/2025"), d("09/06/2025")}},
+        {"11/03/2025",
+         Espacamento::NumeroDias,
+         30,
+         3,
+         {d("10/04/2025"), d("10/05/2025"), d("09/06/2025")}},
         // a day outside the month has no date: refused, never searched for
         {"15/01/2025", Espacamento::TodoDia, 0, 3, {}},
         {"15/01/2025", Espacamento::TodoDia, 32, 3, {}},

@@ -19,7 +19,8 @@ inline db::Currency R(const char* t) {
     return *db::Currency::parse(QString::fromUtf8(t));
 }
 
-inline db::Value um(const QString& sql, std::initializer_list<std::pair<QString, db::Value>> p = {}) {
+inline db::Value um(const QString& sql,
+                    std::initializer_list<std::pair<QString, db::Value>> p = {}) {
     db::Query q(sql);
     for (const auto& [n, v] : p) q.bind(n, v);
     return q.scalar();

@@ -79,9 +79,10 @@ TEST_F(VendasBench, FinishingASaleOfTwentyItemsInCash) {
         for (int i = 1; i <= 20; ++i) produto(i, "100000", "10", "5");
         qint64 item = 1;
         for (int v = 1; v <= vendas; ++v) {
-            db::Query::execute(QStringLiteral("INSERT INTO vendas (id_venda, codigo, data, situacao, "
-                                              "id_vendedor) VALUES (:id, :id, '2026-03-01', 'A', 1)"),
-                               {{QStringLiteral("id"), v}});
+            db::Query::execute(
+                QStringLiteral("INSERT INTO vendas (id_venda, codigo, data, situacao, "
+                               "id_vendedor) VALUES (:id, :id, '2026-03-01', 'A', 1)"),
+                {{QStringLiteral("id"), v}});
             for (int i = 1; i <= 20; ++i)
                 ASSERT_TRUE(TfDadosVendas::GravarItemVenda(v, item++, i, R("1"), R("10")));
         }
@@ -91,7 +92,8 @@ TEST_F(VendasBench, FinishingASaleOfTwentyItemsInCash) {
     for (int v = 1; v <= vendas; ++v) {
         QElapsedTimer t;
         t.start();
-        ASSERT_TRUE(TfFinalizaVendaVista::FinalizarVendaVista(v, R("200"), QStringLiteral("P"), R("5")));
+        ASSERT_TRUE(
+            TfFinalizaVendaVista::FinalizarVendaVista(v, R("200"), QStringLiteral("P"), R("5")));
         tempos.push_back(t.nsecsElapsed() / 1e6);
     }
     ASSERT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM caixa")), vendas);

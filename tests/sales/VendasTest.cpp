@@ -18,7 +18,8 @@ namespace {
 class Vendas : public VendasTeste {};
 
 const QString kItens = QStringLiteral("SELECT COUNT(*) FROM itens_vendas");
-const QString kMovimentos = QStringLiteral("SELECT COUNT(*) FROM mov_estoque WHERE modulo = 'VENDA'");
+const QString kMovimentos =
+    QStringLiteral("SELECT COUNT(*) FROM mov_estoque WHERE modulo = 'VENDA'");
 
 TEST_F(Vendas, NewSaleClosedAtOnceWritesNothing) {
     naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& f) {
@@ -44,11 +45,13 @@ TEST_F(Vendas, FirstItemWritesTheHeaderUnlessTheSellerIsUnknown) {
         sai(f.edCodCli);
         // A quantity that reads as zero is refused whatever its decimals.
         inclui(f, 1, "0,00");
-        EXPECT_EQ(dialogos.texts().last(), QStringLiteral("O campo da quantidade deve ser preenchido."));
+        EXPECT_EQ(dialogos.texts().last(),
+                  QStringLiteral("O campo da quantidade deve ser preenchido."));
         f.edCodVen->setText(QStringLiteral("99"));
         inclui(f, 1, "2,000");
         EXPECT_EQ(dialogos.texts().last(),
-                  QStringLiteral("O vendedor digitado não está cadastrado no sistema, tente outro código."));
+                  QStringLiteral(
+                      "O vendedor digitado não está cadastrado no sistema, tente outro código."));
         EXPECT_EQ(f.IDVenda, 0);
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM vendas")), 0);
         EXPECT_EQ(conta(kItens), 0);
@@ -59,7 +62,8 @@ TEST_F(Vendas, FirstItemWritesTheHeaderUnlessTheSellerIsUnknown) {
         EXPECT_TRUE(f.btnFinalizarVenda->isEnabled());
         EXPECT_EQ(f.lbTotal->text(), QStringLiteral("Valor Total dos Produtos: R$ 20,00"));
     });
-    db::Query q(QStringLiteral("SELECT codigo, data, id_cliente, id_vendedor, situacao FROM vendas"));
+    db::Query q(
+        QStringLiteral("SELECT codigo, data, id_cliente, id_vendedor, situacao FROM vendas"));
     q.exec();
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);
@@ -79,15 +83,18 @@ TEST_F(Vendas, FirstItemWritesTheHeaderUnlessTheSellerIsUnknown) {
         while (q.next()) l << q.value(0).toString();
         return l;
     }();
-    EXPECT_EQ(logs, (QStringList{QStringLiteral("NOVA VENDA CADASTRADA, CÓDIGO:1"),
-                                 QStringLiteral("PRODUTO INCLUÍDO NA VENDA:1, PRODUTO:1/PRODUTO 1, QUANT:2,000")}));
+    EXPECT_EQ(logs,
+              (QStringList{QStringLiteral("NOVA VENDA CADASTRADA, CÓDIGO:1"),
+                           QStringLiteral(
+                               "PRODUTO INCLUÍDO NA VENDA:1, PRODUTO:1/PRODUTO 1, QUANT:2,000")}));
 }
 
 // A code another workstation took after the form proposed it: the sale gets the next one.
 TEST_F(Vendas, CodeTakenMeanwhileIsReplacedWithoutAMessage) {
     produto(1, "10");
     naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& f) {
-        db::Query::execute(QStringLiteral("INSERT INTO vendas (id_venda, codigo, situacao) VALUES (50, 1, 'A')"));
+        db::Query::execute(
+            QStringLiteral("INSERT INTO vendas (id_venda, codigo, situacao) VALUES (50, 1, 'A')"));
         dialogos.clear();
         inclui(f, 1, "1,000");
         EXPECT_TRUE(dialogos.shown.empty());
@@ -110,9 +117,11 @@ TEST_F(Vendas, TwoWorkstationsOpeningSalesNeverShareACode) {
     {
         db::Transaction t;
         cadastro::TravaTabela("vendas", db::Connection::instance());
-        db::Query::execute(QStringLiteral("INSERT INTO vendas (id_venda, codigo, situacao) VALUES (2, 2, 'A')"));
+        db::Query::execute(
+            QStringLiteral("INSERT INTO vendas (id_venda, codigo, situacao) VALUES (2, 2, 'A')"));
         segunda = std::async(std::launch::async, [&] {
-            return documento::InsereCabecalho(d, codigo, {{"situacao", QStringLiteral("A")}}, {}, outra);
+            return documento::InsereCabecalho(d, codigo, {{"situacao", QStringLiteral("A")}}, {},
+                                              outra);
         });
         EXPECT_TRUE(AguardaOutraConexaoBloqueada(monitor, QStringLiteral("WITH LOCK")));
         t.commit();
@@ -167,10 +176,11 @@ TEST_F(Vendas, WholeStockOnTheSaleCannotBeAddedAgain) {
         EXPECT_TRUE(f.edDescPro->text().isEmpty());
         dialogos.clear();
         f.btnIncluirItem->click();
-        EXPECT_EQ(dialogos.texts(),
-                  (QStringList{QStringLiteral("O produto de código:1 não foi incluído na venda pois "
-                                              "possui apenas 0,000 em estoque."),
-                               QStringLiteral("Não foi possível incluir o produto na venda.")}));
+        EXPECT_EQ(
+            dialogos.texts(),
+            (QStringList{QStringLiteral("O produto de código:1 não foi incluído na venda pois "
+                                        "possui apenas 0,000 em estoque."),
+                         QStringLiteral("Não foi possível incluir o produto na venda.")}));
     });
     EXPECT_EQ(conta(kItens), 1);
     EXPECT_EQ(um(QStringLiteral("SELECT quantidade FROM itens_vendas")).toCurrency(), R("2"));
@@ -201,7 +211,9 @@ TEST_F(Vendas, LookupRefusalsAndAutomaticInclude) {
         EXPECT_EQ(f.IDVenda, 1);
         EXPECT_EQ(f.edQuantidade->text(), QStringLiteral("1,000"));
     });
-    EXPECT_EQ(um(QStringLiteral("SELECT quantidade * valor_unitario FROM itens_vendas")).toCurrency(), R("15"));
+    EXPECT_EQ(
+        um(QStringLiteral("SELECT quantidade * valor_unitario FROM itens_vendas")).toCurrency(),
+        R("15"));
 }
 
 // Removing the last item gives its stock back and leaves an open sale without items, its totals
@@ -212,14 +224,17 @@ TEST_F(Vendas, RemovingTheLastItemKeepsTheSaleOpen) {
     naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& f) {
         EXPECT_FALSE(f.lbTotalProdutos->isHidden());
         inclui(f, 1, "4,000");
-        EXPECT_EQ(f.lbTotalProdutos->text(), QStringLiteral("Quantidade Total dos Produtos: 4,000"));
+        EXPECT_EQ(f.lbTotalProdutos->text(),
+                  QStringLiteral("Quantidade Total dos Produtos: 4,000"));
         f.btnExcluirItem->click();
         EXPECT_EQ(f.lbTotal->text(), QStringLiteral("Valor Total dos Produtos: R$ 0,00"));
-        EXPECT_EQ(f.lbTotalProdutos->text(), QStringLiteral("Quantidade Total dos Produtos: 0,000"));
+        EXPECT_EQ(f.lbTotalProdutos->text(),
+                  QStringLiteral("Quantidade Total dos Produtos: 0,000"));
         EXPECT_TRUE(f.btnFinalizarVenda->isEnabled());
         dialogos.clear();
         f.btnExcluirItem->click();
-        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Selecione o item da venda que deseja excluir."));
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Selecione o item da venda que deseja excluir."));
     });
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM vendas WHERE situacao = 'A'")), 1);
     EXPECT_EQ(conta(kItens), 0);
@@ -237,13 +252,15 @@ TEST_F(Vendas, SaleNoLongerOpenRefusesItemsAndChanges) {
         db::Query::execute(QStringLiteral("UPDATE vendas SET situacao = 'F'"));
         dialogos.clear();
         inclui(f, 1, "1,000");
-        EXPECT_EQ(dialogos.texts(),
-                  (QStringList{QStringLiteral("A venda não está em aberto, não é possível incluir um "
-                                              "novo produto em uma venda que não está em aberto."),
-                               QStringLiteral("Não foi possível incluir o produto na venda.")}));
+        EXPECT_EQ(
+            dialogos.texts(),
+            (QStringList{QStringLiteral("A venda não está em aberto, não é possível incluir um "
+                                        "novo produto em uma venda que não está em aberto."),
+                         QStringLiteral("Não foi possível incluir o produto na venda.")}));
         f.edData->setText(QStringLiteral("02/01/2026"));
         sai(f.edData);
-        EXPECT_EQ(dialogos.lastText(), QStringLiteral("A venda não pode ser alterada, ela não está em aberto."));
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("A venda não pode ser alterada, ela não está em aberto."));
         EXPECT_FALSE(f.isVisible());
     });
     EXPECT_TRUE(filtrou);
@@ -272,14 +289,18 @@ TEST_F(Vendas, CodeChangeRelabelsEveryRowOfTheSale) {
     });
     EXPECT_EQ(conta(QStringLiteral("SELECT codigo FROM vendas")), 77);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM mov_estoque WHERE documento = '77'")), 2);
-    EXPECT_EQ(um(QStringLiteral("SELECT documento FROM cheques_recebidos")).toString(), QStringLiteral("77"));
-    EXPECT_EQ(um(QStringLiteral("SELECT documento FROM contas_receber")).toString(), QStringLiteral("77"));
+    EXPECT_EQ(um(QStringLiteral("SELECT documento FROM cheques_recebidos")).toString(),
+              QStringLiteral("77"));
+    EXPECT_EQ(um(QStringLiteral("SELECT documento FROM contas_receber")).toString(),
+              QStringLiteral("77"));
 
-    db::Query::execute(QStringLiteral("INSERT INTO vendas (id_venda, codigo, situacao) VALUES (9, 5, 'A')"));
+    db::Query::execute(
+        QStringLiteral("INSERT INTO vendas (id_venda, codigo, situacao) VALUES (9, 5, 'A')"));
     EXPECT_FALSE(TfDadosVendas::AlterarCodigoVenda(1, 5));
     EXPECT_EQ(conta(QStringLiteral("SELECT codigo FROM vendas WHERE id_venda = 1")), 77);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM mov_estoque WHERE documento = '77'")), 2);
-    EXPECT_EQ(um(QStringLiteral("SELECT documento FROM cheques_recebidos")).toString(), QStringLiteral("77"));
+    EXPECT_EQ(um(QStringLiteral("SELECT documento FROM cheques_recebidos")).toString(),
+              QStringLiteral("77"));
 }
 
 // Two workstations selling one product on two sales at once, and one giving an item back: the
@@ -295,7 +316,8 @@ TEST_F(Vendas, TwoWorkstationsSellingOneProductLeaveTheStockExact) {
     monitor.open(banco.params());
     const documento::RegraEstoque regra{false, 3};
     // The stock writers' marker row exists, as it does after a first movement.
-    db::Query::execute(QStringLiteral("INSERT INTO controle (campo, valor) VALUES ('TRAVA_MOV_ESTOQUE', 0)"));
+    db::Query::execute(
+        QStringLiteral("INSERT INTO controle (campo, valor) VALUES ('TRAVA_MOV_ESTOQUE', 0)"));
     {
         db::Transaction t;
         ASSERT_TRUE(documento::GravaLinha(d, {v1, 1, 1, R("3"), R("10")}, regra));
@@ -322,17 +344,18 @@ TEST_F(Vendas, TwoWorkstationsSellingOneProductLeaveTheStockExact) {
         db::Transaction t;
         documento::GravaLinha(d, {v1, 3, 1, R("8"), R("10")}, regra);
     }
-    EXPECT_EQ(dialogos.lastText(), QStringLiteral("O produto de código:1 não foi incluído na venda pois "
-                                                  "possui apenas 7,000 em estoque."));
+    EXPECT_EQ(dialogos.lastText(),
+              QStringLiteral("O produto de código:1 não foi incluído na venda pois "
+                             "possui apenas 7,000 em estoque."));
     // A sale another workstation finished keeps its item and the stock stays taken.
     db::Query::execute(QStringLiteral("UPDATE vendas SET situacao = 'F' WHERE id_venda = :id"),
                        {{QStringLiteral("id"), v1}});
     {
         db::Transaction t(outra);
-        EXPECT_EQ(erroDe([&] { documento::ExcluiLinha(d, 1, {}, outra); }),
-                  d.naoAbertoExclusao);
+        EXPECT_EQ(erroDe([&] { documento::ExcluiLinha(d, 1, {}, outra); }), d.naoAbertoExclusao);
     }
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM itens_vendas WHERE id_venda = %1").arg(v1)), 1);
+    EXPECT_EQ(
+        conta(QStringLiteral("SELECT COUNT(*) FROM itens_vendas WHERE id_venda = %1").arg(v1)), 1);
     EXPECT_EQ(estoque(1), R("7"));
 }
 
@@ -360,7 +383,8 @@ TEST_F(Vendas, SmallQuestionsBySaleKey) {
 }
 
 TEST_F(Vendas, ConsultingACancelledSale) {
-    db::Query::execute(QStringLiteral("INSERT INTO vendas (id_venda, codigo, situacao, data) VALUES (1, 8, 'C', '2026-01-02')"));
+    db::Query::execute(QStringLiteral(
+        "INSERT INTO vendas (id_venda, codigo, situacao, data) VALUES (1, 8, 'C', '2026-01-02')"));
     DmVendas().CdsVendas->setCommandText(TDmVendas::SelectVendas());
     DmVendas().CdsVendas->open();
     form.IDVenda = 1;
@@ -387,8 +411,11 @@ TEST_F(Vendas, HeaderOfASaleFinishedMeanwhileIsNotChanged) {
     EXPECT_TRUE(documento::AtualizaCabecalho(d, v, "data", hoje, QStringLiteral("alterada")));
     db::Query::execute(QStringLiteral("UPDATE vendas SET situacao = 'F' WHERE id_venda = :id"),
                        {{QStringLiteral("id"), v}});
-    EXPECT_FALSE(documento::AtualizaCabecalho(d, v, "data", hoje.addDays(-1), QStringLiteral("de novo")));
+    EXPECT_FALSE(
+        documento::AtualizaCabecalho(d, v, "data", hoje.addDays(-1), QStringLiteral("de novo")));
     EXPECT_EQ(um(QStringLiteral("SELECT data FROM vendas")).toDate(), hoje);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM log_usuarios WHERE descricao = 'DE NOVO'")), 0);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM log_usuarios WHERE descricao = 'ALTERADA'")), 1);
+    EXPECT_EQ(
+        conta(QStringLiteral("SELECT COUNT(*) FROM log_usuarios WHERE descricao = 'DE NOVO'")), 0);
+    EXPECT_EQ(
+        conta(QStringLiteral("SELECT COUNT(*) FROM log_usuarios WHERE descricao = 'ALTERADA'")), 1);
 }

@@ -1,9 +1,10 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QtTest/QTest>
 #include <functional>
-#include <gtest/gtest.h>
 
 #include "core/controls/EditZk.h"
 

@@ -18,6 +18,7 @@
 #include "core/controls/MemoZk.h"
 #include "platform/db/Query.h"
 #include "platform/sys/IniFile.h"
+#include "settings/TelasConfiguracoes.h"
 #include "settings/uAlteraObservacaoFixa.h"
 #include "settings/uConfigOrdensServicos.h"
 #include "settings/uConfiguracoesCadastros.h"
@@ -27,7 +28,6 @@
 #include "settings/uConfiguracoesOrcamentosVendas.h"
 #include "settings/uConfiguracoesVendas.h"
 #include "settings/uConfiguracoesVendasConsignadas.h"
-#include "settings/TelasConfiguracoes.h"
 #include "shell/DmConfiguracoes.h"
 #include "shell/RegistroTelas.h"
 #include "tests/settings/Foco.h"
@@ -76,10 +76,12 @@ protected:
     }
     QString caminhoIni() const { return banco.folder().file(QStringLiteral("configimp.INI")); }
     QString ini(const char* secao, const char* chave) const {
-        return sys::IniFile(caminhoIni()).readString(QLatin1StringView(secao), QLatin1StringView(chave));
+        return sys::IniFile(caminhoIni())
+            .readString(QLatin1StringView(secao), QLatin1StringView(chave));
     }
     void gravaIni(const char* secao, const char* chave, const QString& valor) const {
-        sys::IniFile(caminhoIni()).writeString(QLatin1StringView(secao), QLatin1StringView(chave), valor);
+        sys::IniFile(caminhoIni())
+            .writeString(QLatin1StringView(secao), QLatin1StringView(chave), valor);
     }
     QByteArray bytesIni() const {
         QFile f(caminhoIni());
@@ -112,29 +114,40 @@ TEST_F(Telas, EveryScreenRoundTripsItsControlsAndRefreshesItsCache) {
     } casos[] = {
         {"ordens", fabrica<TfConfigOrdensServicos>(), "Configurações gravadas com sucesso."},
         {"vendas", fabrica<TfConfiguracoesVendas>(), "Configurações alteradas com sucesso."},
-        {"consignadas", fabrica<TfConfiguracoesVendasConsignadas>(), "Configurações gravadas com sucesso."},
-        {"orcamentos os", fabrica<TfConfiguracoesOrcamentosOS>(), "Configurações gravadas com sucesso."},
-        {"orcamentos vendas", fabrica<TfConfiguracoesOrcamentosVendas>(), "Configurações gravadas com sucesso."},
+        {"consignadas", fabrica<TfConfiguracoesVendasConsignadas>(),
+         "Configurações gravadas com sucesso."},
+        {"orcamentos os", fabrica<TfConfiguracoesOrcamentosOS>(),
+         "Configurações gravadas com sucesso."},
+        {"orcamentos vendas", fabrica<TfConfiguracoesOrcamentosVendas>(),
+         "Configurações gravadas com sucesso."},
         {"receber", fabrica<TfConfiguracoesContasReceber>(), "Configurações gravadas com sucesso."},
         {"pagar", fabrica<TfConfiguracoesContasPagar>(), "Configurações gravadas com sucesso."},
         {"clientes", fabrica<TfConfiguracoesClientes>(), "Configurações gravadas com sucesso."},
-        {"fornecedores", fabrica<TfConfiguracoesFornecedores>(), "Configurações gravadas com sucesso."},
-        {"busca produtos", fabrica<TfConfiguracoesBuscaProdutos>(), "Configurações gravadas com sucesso."},
-        {"busca servicos", fabrica<TfConfiguracoesBuscaServicos>(), "Configurações gravadas com sucesso."},
+        {"fornecedores", fabrica<TfConfiguracoesFornecedores>(),
+         "Configurações gravadas com sucesso."},
+        {"busca produtos", fabrica<TfConfiguracoesBuscaProdutos>(),
+         "Configurações gravadas com sucesso."},
+        {"busca servicos", fabrica<TfConfiguracoesBuscaServicos>(),
+         "Configurações gravadas com sucesso."},
         {"casas decimais", fabrica<TfConfiguracoesCasasDecimais>(),
-         "Configurações gravadas com sucesso. Para que as alterações surtam efeito é necessário reiniciar o sistema."},
+         "Configurações gravadas com sucesso. Para que as alterações surtam efeito é necessário "
+         "reiniciar o sistema."},
         {"estoque", fabrica<TfConfiguracoesMovEstoque>(), "Configurações gravadas com sucesso."},
         {"comissoes", fabrica<TfConfiguracoesComissoes>(), "Configurações alterada com sucesso."},
-        {"pedidos", fabrica<TfConfiguracoesPedidosCompras>(), "Configurações gravadas com sucesso."},
+        {"pedidos", fabrica<TfConfiguracoesPedidosCompras>(),
+         "Configurações gravadas com sucesso."},
         {"recibos", fabrica<TfConfiguracoesRecibos>(), "Configurações gravadas com sucesso."},
         {"impressora", fabrica<TfConfiguracoesImpressora>(), "Configurações gravadas com sucesso."},
-        {"inicializacao", fabrica<TfConfiguracoesInicializacao>(), "Configurações gravadas com sucesso."},
+        {"inicializacao", fabrica<TfConfiguracoesInicializacao>(),
+         "Configurações gravadas com sucesso."},
     };
     // Decimal places take only their own digits.
-    const QHash<QString, QString> valores = {{QStringLiteral("edProdutoPrecoCusto"), QStringLiteral("3")},
-                                             {QStringLiteral("edProdutoQuantidade"), QStringLiteral("3")},
-                                             {QStringLiteral("edServicoQuantidade"), QStringLiteral("1")}};
-    Query::execute(QStringLiteral("INSERT INTO tipos_documentos (id_tipo_documento, descricao) VALUES (4, 'BOLETO')"));
+    const QHash<QString, QString> valores = {
+        {QStringLiteral("edProdutoPrecoCusto"), QStringLiteral("3")},
+        {QStringLiteral("edProdutoQuantidade"), QStringLiteral("3")},
+        {QStringLiteral("edServicoQuantidade"), QStringLiteral("1")}};
+    Query::execute(QStringLiteral(
+        "INSERT INTO tipos_documentos (id_tipo_documento, descricao) VALUES (4, 'BOLETO')"));
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         auto f = c.cria();
@@ -146,8 +159,10 @@ TEST_F(Telas, EveryScreenRoundTripsItsControlsAndRefreshesItsCache) {
             escolhido.insert(cb->objectName(), cb->currentText());
         }
         for (TEditZk* e : f->findChildren<TEditZk*>()) {
-            const QString porcentagem = QStringLiteral("12,34") + QString(e->CasaDecimal() - 2, u'0') + u'%';
-            e->setText(e->Porcentagem() ? porcentagem : valores.value(e->objectName(), QStringLiteral("7")));
+            const QString porcentagem =
+                QStringLiteral("12,34") + QString(e->CasaDecimal() - 2, u'0') + u'%';
+            e->setText(e->Porcentagem() ? porcentagem
+                                        : valores.value(e->objectName(), QStringLiteral("7")));
             escolhido.insert(e->objectName(), e->text());
         }
         QHash<QString, bool> marcado;
@@ -167,16 +182,19 @@ TEST_F(Telas, EveryScreenRoundTripsItsControlsAndRefreshesItsCache) {
         for (QCheckBox* m : f->findChildren<QCheckBox*>()) m->setChecked(!m->isChecked());
         reabre(*f);
         for (TComboBoxZk* cb : f->findChildren<TComboBoxZk*>())
-            EXPECT_EQ(cb->currentText(), escolhido.value(cb->objectName())) << cb->objectName().toStdString();
+            EXPECT_EQ(cb->currentText(), escolhido.value(cb->objectName()))
+                << cb->objectName().toStdString();
         // (the service-order quote screen shows its percentages without the sign until left)
         for (TEditZk* e : f->findChildren<TEditZk*>())
-            EXPECT_EQ(e->text().remove(u'%'), escolhido.value(e->objectName()).remove(u'%')) << e->objectName().toStdString();
+            EXPECT_EQ(e->text().remove(u'%'), escolhido.value(e->objectName()).remove(u'%'))
+                << e->objectName().toStdString();
         for (auto* cb : f->findChildren<cadastro::ComboCadastro*>())
             if (cb->objectName() == u"cbTiposDocumentos") {
                 EXPECT_EQ(cb->currentKey(), 4);
             }
         for (QCheckBox* m : f->findChildren<QCheckBox*>())
-            EXPECT_EQ(m->isChecked(), marcado.value(m->objectName())) << m->objectName().toStdString();
+            EXPECT_EQ(m->isChecked(), marcado.value(m->objectName()))
+                << m->objectName().toStdString();
 
         const Ambiente salvo = AMB();
         carrega();
@@ -196,7 +214,8 @@ TEST_F(Telas, EveryScreenRoundTripsItsControlsAndRefreshesItsCache) {
     EXPECT_EQ(ini("VENDA", "TAMANHO_COMPROVANTE_VENDA"), QStringLiteral("48"));
     EXPECT_EQ(ini("ORCAMENTO_OS", "TAMANHO_IMPRESSAO_ORC"), QStringLiteral("48"));
     EXPECT_EQ(ini("ORCAMENTO_VENDA", "TAMANHO_IMPRESSAO_ORC"), QStringLiteral("48"));
-    EXPECT_EQ(coluna("configuracoes_vendas_consignada", "foco_inicio_venda_consignada").toString(), u"PRAZO");
+    EXPECT_EQ(coluna("configuracoes_vendas_consignada", "foco_inicio_venda_consignada").toString(),
+              u"PRAZO");
     EXPECT_EQ(coluna("configuracoes_orcamentos_os", "dias_validade_orcamento").toInt(), 7);
     EXPECT_EQ(logs(QStringLiteral("Alterou as configurações de orçamentos de vendas.")), 1);
     EXPECT_EQ(AMB().AMB_ContasReceber_FormaRecebimento, FormaRecebimento::Cheque);
@@ -208,7 +227,8 @@ TEST_F(Telas, EveryScreenRoundTripsItsControlsAndRefreshesItsCache) {
     EXPECT_EQ(AMB().AMB_MovEstoque_CustoMedio_UltimoPCusto, CustoNaEntrada::CustoMedio);
     EXPECT_EQ(ini("RECIBO", "COPIAS"), QStringLiteral("7"));
     EXPECT_EQ(coluna("configuracoes_pedidos_compras", "campo_igual_xml").toString(), u"D");
-    EXPECT_EQ(coluna("configuracoes_inicializacao", "mostrar_aniversariantes_mes").toString(), u"S");
+    EXPECT_EQ(coluna("configuracoes_inicializacao", "mostrar_aniversariantes_mes").toString(),
+              u"S");
 }
 
 // Yes/no lists: only "S" is SIM and anything else is saved back as "N"; the item-focus list:
@@ -231,13 +251,16 @@ TEST_F(Telas, StoredCodesShowAndSaveByEachListsRule) {
     TfConfiguracoesVendasConsignadas f;
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.coluna) + " = '" + c.guardado + "'");
-        Query::execute(QStringLiteral("UPDATE configuracoes_vendas_consignada SET %1 = :v").arg(QLatin1StringView(c.coluna)),
+        Query::execute(QStringLiteral("UPDATE configuracoes_vendas_consignada SET %1 = :v")
+                           .arg(QLatin1StringView(c.coluna)),
                        {{QStringLiteral("v"), QString::fromUtf8(c.guardado)}});
         reabre(f);
         EXPECT_EQ(f.lista(c.controle)->currentText(), QString::fromUtf8(c.mostrado));
         f.gravar();
-        EXPECT_EQ(coluna(QStringLiteral("configuracoes_vendas_consignada"), QLatin1StringView(c.coluna)).toString(),
-                  QString::fromUtf8(c.gravado));
+        EXPECT_EQ(
+            coluna(QStringLiteral("configuracoes_vendas_consignada"), QLatin1StringView(c.coluna))
+                .toString(),
+            QString::fromUtf8(c.gravado));
     }
 }
 
@@ -249,7 +272,8 @@ TEST_F(Telas, PaperSizesOutsideTheListFollowEachScreensRule) {
         int indice;
         const char* gravado;
     };
-    const Caso ordens[] = {{"40", 4, "40"}, {"", 4, "40"}, {"XX", 4, "40"}, {"8M", 2, "8M"}, {"A5", 1, "A5"}};
+    const Caso ordens[] = {
+        {"40", 4, "40"}, {"", 4, "40"}, {"XX", 4, "40"}, {"8M", 2, "8M"}, {"A5", 1, "A5"}};
     TfConfigOrdensServicos os;
     for (const Caso& c : ordens) {
         SCOPED_TRACE(c.guardado);
@@ -272,17 +296,23 @@ TEST_F(Telas, PaperSizesOutsideTheListFollowEachScreensRule) {
 }
 
 TEST_F(Telas, BlankLookupStoresZeroAndAGroupChangeResetsTheSubgroup) {
+    Query::execute(
+        QStringLiteral("INSERT INTO grupos_contas_receber (id_grupo_contas_receber, descricao) "
+                       "VALUES (1, 'SERVIÇOS')"));
+    Query::execute(
+        QStringLiteral("INSERT INTO grupos_contas_receber (id_grupo_contas_receber, descricao) "
+                       "VALUES (2, 'VENDAS')"));
+    Query::execute(
+        QStringLiteral("INSERT INTO subgrupos_contas_receber (id_subgrupo_contas_receber,"
+                       " id_grupo_contas_receber, descricao) VALUES (10, 1, 'BALCÃO')"));
+    Query::execute(
+        QStringLiteral("INSERT INTO subgrupos_contas_receber (id_subgrupo_contas_receber,"
+                       " id_grupo_contas_receber, descricao) VALUES (20, 2, 'ENTREGA')"));
     Query::execute(QStringLiteral(
-        "INSERT INTO grupos_contas_receber (id_grupo_contas_receber, descricao) VALUES (1, 'SERVIÇOS')"));
-    Query::execute(QStringLiteral(
-        "INSERT INTO grupos_contas_receber (id_grupo_contas_receber, descricao) VALUES (2, 'VENDAS')"));
-    Query::execute(QStringLiteral("INSERT INTO subgrupos_contas_receber (id_subgrupo_contas_receber,"
-                                  " id_grupo_contas_receber, descricao) VALUES (10, 1, 'BALCÃO')"));
-    Query::execute(QStringLiteral("INSERT INTO subgrupos_contas_receber (id_subgrupo_contas_receber,"
-                                  " id_grupo_contas_receber, descricao) VALUES (20, 2, 'ENTREGA')"));
-    Query::execute(QStringLiteral("INSERT INTO tipos_documentos (id_tipo_documento, descricao) VALUES (3, 'DUPLICATA')"));
-    Query::execute(QStringLiteral("UPDATE configuracoes_ordens_servicos SET id_tipo_documento = 3,"
-                                  " id_grupo_contas_receber = 1, id_subgrupo_contas_receber = 10"));
+        "INSERT INTO tipos_documentos (id_tipo_documento, descricao) VALUES (3, 'DUPLICATA')"));
+    Query::execute(
+        QStringLiteral("UPDATE configuracoes_ordens_servicos SET id_tipo_documento = 3,"
+                       " id_grupo_contas_receber = 1, id_subgrupo_contas_receber = 10"));
 
     TfConfigOrdensServicos f;
     f.show();
@@ -307,11 +337,18 @@ TEST_F(Telas, BlankLookupStoresZeroAndAGroupChangeResetsTheSubgroup) {
     tipo->setCurrentIndex(0);  // the blank entry
     f.gravar();
     EXPECT_EQ(dialogos.lastText(), QStringLiteral("Configurações gravadas com sucesso."));
-    const db::Value tipoGuardado = coluna(QStringLiteral("configuracoes_ordens_servicos"), QStringLiteral("id_tipo_documento"));
+    const db::Value tipoGuardado = coluna(QStringLiteral("configuracoes_ordens_servicos"),
+                                          QStringLiteral("id_tipo_documento"));
     EXPECT_FALSE(tipoGuardado.isNull());
     EXPECT_EQ(tipoGuardado.toInt(), 0);
-    EXPECT_EQ(coluna(QStringLiteral("configuracoes_ordens_servicos"), QStringLiteral("id_grupo_contas_receber")).toInt(), 2);
-    EXPECT_EQ(coluna(QStringLiteral("configuracoes_ordens_servicos"), QStringLiteral("id_subgrupo_contas_receber")).toInt(), 0);
+    EXPECT_EQ(coluna(QStringLiteral("configuracoes_ordens_servicos"),
+                     QStringLiteral("id_grupo_contas_receber"))
+                  .toInt(),
+              2);
+    EXPECT_EQ(coluna(QStringLiteral("configuracoes_ordens_servicos"),
+                     QStringLiteral("id_subgrupo_contas_receber"))
+                  .toInt(),
+              0);
     EXPECT_EQ(AMB().AMB_OrdemServico_IdTipoDocumento, 0);
     EXPECT_EQ(AMB().AMB_OrdemServico_IdGrupoContasReceber, 2);
 }
@@ -324,28 +361,35 @@ TEST_F(Telas, FailedUpdateRollsBackTellsWhyAndKeepsTheCache) {
     const Ambiente antes = AMB();
     TfConfiguracoesVendas v;
     v.show();
-    const QString precoAntes = coluna(QStringLiteral("configuracoes_vendas"), QStringLiteral("alterar_preco")).toString();
+    const QString precoAntes =
+        coluna(QStringLiteral("configuracoes_vendas"), QStringLiteral("alterar_preco")).toString();
     v.lista("cbAlterarPreco")->setCurrentIndex(precoAntes == u"S" ? 1 : 0);
     v.lista("cbImprimirDiretoImpressora")->setCurrentIndex(0);
     v.edit("edCopias")->setText(QStringLiteral("3"));
     v.gravar();
-    EXPECT_EQ(dialogos.lastText(), QStringLiteral("Não foi possível gravar as configurações de vendas."));
+    EXPECT_EQ(dialogos.lastText(),
+              QStringLiteral("Não foi possível gravar as configurações de vendas."));
     EXPECT_TRUE(v.isVisible());
     EXPECT_EQ(v.edit("edCopias")->text(), QStringLiteral("3"));
-    EXPECT_EQ(coluna(QStringLiteral("configuracoes_vendas"), QStringLiteral("alterar_preco")).toString(), precoAntes);
+    EXPECT_EQ(
+        coluna(QStringLiteral("configuracoes_vendas"), QStringLiteral("alterar_preco")).toString(),
+        precoAntes);
     EXPECT_EQ(logs(QStringLiteral("Alterou as configurações de vendas.")), 0);
     EXPECT_TRUE(antes == AMB()) << "a failed save changed the cache";
     EXPECT_EQ(ini("VENDA", "COPIAS"), QStringLiteral("3"));
 
     Query::execute(QStringLiteral("DROP TRIGGER t_teste_falha"));
-    Query::execute(QStringLiteral("CREATE TRIGGER t_teste_falha FOR configuracoes_orcamentos_vendas"
-                                  " BEFORE UPDATE AS BEGIN EXCEPTION e_teste_falha; END"));
+    Query::execute(
+        QStringLiteral("CREATE TRIGGER t_teste_falha FOR configuracoes_orcamentos_vendas"
+                       " BEFORE UPDATE AS BEGIN EXCEPTION e_teste_falha; END"));
     TfConfiguracoesOrcamentosVendas q;
     q.show();
     q.gravar();
-    const QString prefixo = QStringLiteral("Não foi possível alterar as configurações, tente novamente, mensagem:");
+    const QString prefixo =
+        QStringLiteral("Não foi possível alterar as configurações, tente novamente, mensagem:");
     EXPECT_TRUE(dialogos.lastText().startsWith(prefixo)) << dialogos.lastText().toStdString();
-    EXPECT_TRUE(dialogos.lastText().contains(QStringLiteral("falha forçada"))) << dialogos.lastText().toStdString();
+    EXPECT_TRUE(dialogos.lastText().contains(QStringLiteral("falha forçada")))
+        << dialogos.lastText().toStdString();
     EXPECT_EQ(logs(QStringLiteral("Alterou as configurações de orçamentos de vendas.")), 0);
 }
 
@@ -357,10 +401,14 @@ TEST_F(Telas, MaximumInstalmentsBelowOneWritesNothing) {
         Fabrica cria;
         const char *tamanho, *tabela, *mensagem;
     } casos[] = {
-        {"ordens", fabrica<TfConfigOrdensServicos>(), "cbTamanhoImpressaoOS", "configuracoes_ordens_servicos",
-         "O número máximo de parcelas para finalizar uma ordem de serviços a prazo deve ser maior que 0."},
-        {"vendas", fabrica<TfConfiguracoesVendas>(), "cbTamanhoComprovanteVenda", "configuracoes_vendas",
-         "O número de máximo de parcelas para vendas a prazo deve ser maior que 0, corrija o campo e tente "
+        {"ordens", fabrica<TfConfigOrdensServicos>(), "cbTamanhoImpressaoOS",
+         "configuracoes_ordens_servicos",
+         "O número máximo de parcelas para finalizar uma ordem de serviços a prazo deve ser maior "
+         "que 0."},
+        {"vendas", fabrica<TfConfiguracoesVendas>(), "cbTamanhoComprovanteVenda",
+         "configuracoes_vendas",
+         "O número de máximo de parcelas para vendas a prazo deve ser maior que 0, corrija o campo "
+         "e tente "
          "novamente."},
     };
     for (const Caso& c : casos) {
@@ -374,7 +422,9 @@ TEST_F(Telas, MaximumInstalmentsBelowOneWritesNothing) {
         f->gravar();
         EXPECT_EQ(dialogos.lastText(), QString::fromUtf8(c.mensagem));
         EXPECT_EQ(bytesIni(), arquivo);
-        EXPECT_EQ(coluna(QLatin1StringView(c.tabela), QStringLiteral("numero_max_parcelas_prazo")).toInt(), 999);
+        EXPECT_EQ(coluna(QLatin1StringView(c.tabela), QStringLiteral("numero_max_parcelas_prazo"))
+                      .toInt(),
+                  999);
     }
 }
 
@@ -410,7 +460,8 @@ TEST_F(Telas, EditRulesOfCopiesInstalmentsAndQuoteDays) {
     EXPECT_EQ(os.edit("edCopias")->text(), QStringLiteral("1"));
     dialogos.clear();
     digita(os.edit("edNumeroMaxParcelasPrazo"), QStringLiteral("0"));
-    EXPECT_EQ(dialogos.lastText(), QStringLiteral("O número máximo de parcelas deve ser maior que 0."));
+    EXPECT_EQ(dialogos.lastText(),
+              QStringLiteral("O número máximo de parcelas deve ser maior que 0."));
     os.edit("edCopias")->clear();  // empty when saving is one copy too
     os.edit("edNumeroMaxParcelasPrazo")->setText(QStringLiteral("10"));
     os.gravar();
@@ -420,17 +471,25 @@ TEST_F(Telas, EditRulesOfCopiesInstalmentsAndQuoteDays) {
     // Quote days are converted strictly: letters roll the save back with the conversion error.
     TfConfiguracoesOrcamentosOS q;
     q.show();
-    const int diasAntes = int(coluna(QStringLiteral("configuracoes_orcamentos_os"), QStringLiteral("dias_validade_orcamento")).toInt());
+    const int diasAntes = int(coluna(QStringLiteral("configuracoes_orcamentos_os"),
+                                     QStringLiteral("dias_validade_orcamento"))
+                                  .toInt());
     q.edit("edDiasValidadeOrcamento")->setText(QStringLiteral("1a"));
     q.gravar();
-    EXPECT_EQ(dialogos.lastText(), QStringLiteral("Não foi possível alterar as configurações, tente novamente, "
-                                                  "mensagem:'1a' não é um valor inteiro válido"));
-    EXPECT_EQ(coluna(QStringLiteral("configuracoes_orcamentos_os"), QStringLiteral("dias_validade_orcamento")).toInt(), diasAntes);
+    EXPECT_EQ(dialogos.lastText(),
+              QStringLiteral("Não foi possível alterar as configurações, tente novamente, "
+                             "mensagem:'1a' não é um valor inteiro válido"));
+    EXPECT_EQ(coluna(QStringLiteral("configuracoes_orcamentos_os"),
+                     QStringLiteral("dias_validade_orcamento"))
+                  .toInt(),
+              diasAntes);
 }
 
 TEST_F(Telas, PercentagesShowWithOrWithoutTheSignAsEachScreenHas) {
-    Query::execute(QStringLiteral("UPDATE configuracoes_orcamentos_os SET desconto_maximop = 12.5"));
-    Query::execute(QStringLiteral("UPDATE configuracoes_orcamentos_vendas SET desconto_maximo = 12.5"));
+    Query::execute(
+        QStringLiteral("UPDATE configuracoes_orcamentos_os SET desconto_maximop = 12.5"));
+    Query::execute(
+        QStringLiteral("UPDATE configuracoes_orcamentos_vendas SET desconto_maximo = 12.5"));
     TfConfiguracoesOrcamentosOS os;
     os.show();
     EXPECT_EQ(os.edit("edDescontoMaximoP")->text(), QStringLiteral("12,50"));
@@ -442,38 +501,47 @@ TEST_F(Telas, PercentagesShowWithOrWithoutTheSignAsEachScreenHas) {
 // Each editor shows and saves its own note, in upper case, with its log line; the settings
 // screen's own save leaves the note alone.
 TEST_F(Telas, FixedNoteEditorsSaveTheirOwnNoteInUpperCase) {
-    for (const char* t : {"configuracoes_ordens_servicos", "configuracoes_orcamentos_os", "configuracoes_vendas",
-                          "configuracoes_orcamentos_vendas", "configuracoes_vendas_consignada"})
-        Query::execute(QStringLiteral("UPDATE %1 SET observacao_fixa = 'ANTIGA'").arg(QLatin1StringView(t)));
-    Query::execute(QStringLiteral(
-        "UPDATE configuracoes_ordens_servicos SET observacao_fixa_a = 'ANTIGA A', observacao_fixa_f = 'ANTIGA F'"));
+    for (const char* t :
+         {"configuracoes_ordens_servicos", "configuracoes_orcamentos_os", "configuracoes_vendas",
+          "configuracoes_orcamentos_vendas", "configuracoes_vendas_consignada"})
+        Query::execute(
+            QStringLiteral("UPDATE %1 SET observacao_fixa = 'ANTIGA'").arg(QLatin1StringView(t)));
+    Query::execute(
+        QStringLiteral("UPDATE configuracoes_ordens_servicos SET observacao_fixa_a = 'ANTIGA A', "
+                       "observacao_fixa_f = 'ANTIGA F'"));
     struct Caso {
         const char* nome;
         Fabrica cria;
         const char *botao, *tabela, *coluna, *titulo, *anterior, *sucesso, *log;
     } casos[] = {
         {"ordens em aberto", fabrica<TfConfigOrdensServicos>(), "btnAlteraObservacaoFixaA",
-         "configuracoes_ordens_servicos", "observacao_fixa_a", "Observação Fixa das Ordens de Serviços em Aberto",
-         "ANTIGA A", "Observação fixa das ordens de serviços gravada com sucesso.",
+         "configuracoes_ordens_servicos", "observacao_fixa_a",
+         "Observação Fixa das Ordens de Serviços em Aberto", "ANTIGA A",
+         "Observação fixa das ordens de serviços gravada com sucesso.",
          "Alterou as observações fixa de ordens de serviços."},
-        {"ordens", fabrica<TfConfigOrdensServicos>(), "btnAlterarObservacaoFixa", "configuracoes_ordens_servicos",
-         "observacao_fixa", "Observação Fixa das Ordens de Serviços", "ANTIGA",
+        {"ordens", fabrica<TfConfigOrdensServicos>(), "btnAlterarObservacaoFixa",
+         "configuracoes_ordens_servicos", "observacao_fixa",
+         "Observação Fixa das Ordens de Serviços", "ANTIGA",
          "Observação fixa das ordens de serviços gravada com sucesso.",
          "Alterou as observações fixa de ordens de serviços."},
         {"orcamentos os", fabrica<TfConfiguracoesOrcamentosOS>(), "btnAlterarObservacaoFixa",
-         "configuracoes_orcamentos_os", "observacao_fixa", "Observação FIXA dos Orçamentos de Ordens de Serviços",
-         "ANTIGA", "Observação fixa dos orçamentos de ordens de serviços gravada com sucesso.",
+         "configuracoes_orcamentos_os", "observacao_fixa",
+         "Observação FIXA dos Orçamentos de Ordens de Serviços", "ANTIGA",
+         "Observação fixa dos orçamentos de ordens de serviços gravada com sucesso.",
          "Alterou as observações fixa dos orçamentos de ordens de serviços."},
-        {"vendas", fabrica<TfConfiguracoesVendas>(), "btnAlterarObservacaoFixa", "configuracoes_vendas",
-         "observacao_fixa", "Altera a Observação Fixa das Vendas", "ANTIGA",
-         "Observação fixa das vendas gravada com sucesso.", "Alterou as observações fixa de vendas."},
-        {"orcamentos vendas", fabrica<TfConfiguracoesOrcamentosVendas>(), "btnAlterarObservacaoFixa",
-         "configuracoes_orcamentos_vendas", "observacao_fixa", "Observação FIXA dos Orçamentos de  Vendas", "ANTIGA",
+        {"vendas", fabrica<TfConfiguracoesVendas>(), "btnAlterarObservacaoFixa",
+         "configuracoes_vendas", "observacao_fixa", "Altera a Observação Fixa das Vendas", "ANTIGA",
+         "Observação fixa das vendas gravada com sucesso.",
+         "Alterou as observações fixa de vendas."},
+        {"orcamentos vendas", fabrica<TfConfiguracoesOrcamentosVendas>(),
+         "btnAlterarObservacaoFixa", "configuracoes_orcamentos_vendas", "observacao_fixa",
+         "Observação FIXA dos Orçamentos de  Vendas", "ANTIGA",
          "Observação fixa dos orçamentos de vendas gravada com sucesso.",
          "Alterou as observações fixa dos orçamentos de vendas."},
         {"consignadas", fabrica<TfConfiguracoesVendasConsignadas>(), "btnAlterarObservacaoFixa",
-         "configuracoes_vendas_consignada", "observacao_fixa", "Altera a Observação Fixa das Vendas Consignadas",
-         "ANTIGA", "Observação fixa das vendas consignadas gravada com sucesso.",
+         "configuracoes_vendas_consignada", "observacao_fixa",
+         "Altera a Observação Fixa das Vendas Consignadas", "ANTIGA",
+         "Observação fixa das vendas consignadas gravada com sucesso.",
          "Alterou as observações fixa de vendas consignadas."},
     };
     for (const Caso& c : casos) {
@@ -497,25 +565,29 @@ TEST_F(Telas, FixedNoteEditorsSaveTheirOwnNoteInUpperCase) {
         EXPECT_EQ(titulo, QString::fromUtf8(c.titulo));
         EXPECT_EQ(mostrado, QString::fromUtf8(c.anterior));
         EXPECT_EQ(dialogos.lastText(), QString::fromUtf8(c.sucesso));
-        EXPECT_EQ(coluna(QLatin1StringView(c.tabela), QLatin1StringView(c.coluna)).toString(), QStringLiteral("NOTA NOVA Ç"));
+        EXPECT_EQ(coluna(QLatin1StringView(c.tabela), QLatin1StringView(c.coluna)).toString(),
+                  QStringLiteral("NOTA NOVA Ç"));
         EXPECT_GE(logs(QString::fromUtf8(c.log)), 1);
         f->gravar();  // the screen's own save does not touch the note
-        EXPECT_EQ(coluna(QLatin1StringView(c.tabela), QLatin1StringView(c.coluna)).toString(), QStringLiteral("NOTA NOVA Ç"));
+        EXPECT_EQ(coluna(QLatin1StringView(c.tabela), QLatin1StringView(c.coluna)).toString(),
+                  QStringLiteral("NOTA NOVA Ç"));
     }
-    EXPECT_EQ(coluna(QStringLiteral("configuracoes_ordens_servicos"), QStringLiteral("observacao_fixa_f")).toString(),
-              QStringLiteral("ANTIGA F"));
+    EXPECT_EQ(
+        coluna(QStringLiteral("configuracoes_ordens_servicos"), QStringLiteral("observacao_fixa_f"))
+            .toString(),
+        QStringLiteral("ANTIGA F"));
 }
 
 TEST(TelasConfiguracoesMenu, MenuEntriesOpenTheSettingsScreens) {
     RegistraTelasConfiguracoes();
     for (const char* e :
          {"mConfiguracoesOrdensServicos", "mConfiguracoesVendas", "mConfiguracoesVendasConsignadas",
-          "mConfiguracoesOrcamentosOS", "mConfiguracoesOrcamentosVendas", "mConfiguracoesContasReceber",
-          "mConfiguracoesContasPagar", "mConfiguracoesClientes", "mConfiguracoesFornecedores",
-          "mConfiguracoesBuscaProdutos", "mConfiguracoesBuscaServicos", "mConfiguracoesCasasDecimais",
-          "mConfiguracoesMovEstoque", "mConfiguracoesComissoes", "mConfiguracoesPedidosCompras",
-          "mConfiguracoesRecibos", "mConfiguracoesImpressora", "mConfiguracoesInicializacao",
-          "mConfiguracoesBarraBotoes"})
+          "mConfiguracoesOrcamentosOS", "mConfiguracoesOrcamentosVendas",
+          "mConfiguracoesContasReceber", "mConfiguracoesContasPagar", "mConfiguracoesClientes",
+          "mConfiguracoesFornecedores", "mConfiguracoesBuscaProdutos",
+          "mConfiguracoesBuscaServicos", "mConfiguracoesCasasDecimais", "mConfiguracoesMovEstoque",
+          "mConfiguracoesComissoes", "mConfiguracoesPedidosCompras", "mConfiguracoesRecibos",
+          "mConfiguracoesImpressora", "mConfiguracoesInicializacao", "mConfiguracoesBarraBotoes"})
         EXPECT_TRUE(TelaRegistrada(QLatin1StringView(e))) << e;
     LimpaRegistroTelas();
 }

@@ -61,21 +61,25 @@ TEST_F(Telas2, ReceivablesLimitsOfFineInterestAndGraceDays) {
         {"999,9999", "999,9999", "999999", "Configurações gravadas com sucesso."},
         {"1.000,0000", "1", "1", "A multa deve ser menor que 999,9999 %"},
         {"1", "1000", "1", "O valor do juros diário deve ser menor que 999,999 %"},
-        {"1", "1", "1000000", "A carência de dias sem pagamento juros e multa  deve ser menor que 999999 dias"},
+        {"1", "1", "1000000",
+         "A carência de dias sem pagamento juros e multa  deve ser menor que 999999 dias"},
     };
     TfConfiguracoesContasReceber f;
     f.show();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.mensagem);
-        Query::execute(QStringLiteral("UPDATE configuracoes_contas_receber SET multa = 2, juros_diario = 0.33,"
-                                      " carencia_dias_juros = 5"));
+        Query::execute(
+            QStringLiteral("UPDATE configuracoes_contas_receber SET multa = 2, juros_diario = 0.33,"
+                           " carencia_dias_juros = 5"));
         f.edit("edMulta")->setText(QString::fromUtf8(c.multa));
         f.edit("edJuros")->setText(QString::fromUtf8(c.juros));
         f.edit("edCarencia")->setText(QString::fromUtf8(c.carencia));
         f.gravar();
         EXPECT_EQ(dialogos.lastText(), QString::fromUtf8(c.mensagem));
         const bool gravou = c.mensagem[0] == 'C';
-        EXPECT_EQ(coluna(QStringLiteral("configuracoes_contas_receber"), QStringLiteral("carencia_dias_juros")).toInt(),
+        EXPECT_EQ(coluna(QStringLiteral("configuracoes_contas_receber"),
+                         QStringLiteral("carencia_dias_juros"))
+                      .toInt(),
                   gravou ? 999999 : 5);
     }
     EXPECT_DOUBLE_EQ(AMB().AMB_ContasReceber_Multa, 999.9999);
@@ -84,13 +88,16 @@ TEST_F(Telas2, ReceivablesLimitsOfFineInterestAndGraceDays) {
 
 // Forms of receipt and payment outside their lists show the last entry and are saved as it.
 TEST_F(Telas2, StoredCodesOutsideTheListsShowTheLastEntry) {
-    Query::execute(QStringLiteral("UPDATE configuracoes_contas_receber SET forma_recebimento = 'XYZ'"));
+    Query::execute(
+        QStringLiteral("UPDATE configuracoes_contas_receber SET forma_recebimento = 'XYZ'"));
     TfConfiguracoesContasReceber r;
     r.show();
     EXPECT_EQ(r.lista("cbFormaRecebimento")->currentText(), QStringLiteral("Cartão"));
     r.gravar();
-    EXPECT_EQ(coluna(QStringLiteral("configuracoes_contas_receber"), QStringLiteral("forma_recebimento")).toString(),
-              QStringLiteral("CAR"));
+    EXPECT_EQ(
+        coluna(QStringLiteral("configuracoes_contas_receber"), QStringLiteral("forma_recebimento"))
+            .toString(),
+        QStringLiteral("CAR"));
     EXPECT_EQ(AMB().AMB_ContasReceber_FormaRecebimento, FormaRecebimento::Cartao);
 
     Query::execute(QStringLiteral("UPDATE configuracoes_contas_pagar SET forma_pagamento = 'XYZ'"));
@@ -98,18 +105,23 @@ TEST_F(Telas2, StoredCodesOutsideTheListsShowTheLastEntry) {
     p.show();
     EXPECT_EQ(p.lista("cbFormaPagamento")->currentText(), QStringLiteral("Cheque"));
 
-    Query::execute(QStringLiteral("UPDATE configuracoes_pedidos_compras SET campo_igual_xml = 'X'"));
+    Query::execute(
+        QStringLiteral("UPDATE configuracoes_pedidos_compras SET campo_igual_xml = 'X'"));
     TfConfiguracoesPedidosCompras c;
     c.show();
-    EXPECT_EQ(c.lista("cbCampoIgualXml")->currentText(), QStringLiteral("Código e Descrição do Produto"));
+    EXPECT_EQ(c.lista("cbCampoIgualXml")->currentText(),
+              QStringLiteral("Código e Descrição do Produto"));
     c.gravar();
-    EXPECT_EQ(coluna(QStringLiteral("configuracoes_pedidos_compras"), QStringLiteral("campo_igual_xml")).toString(),
-              QStringLiteral("2"));
+    EXPECT_EQ(
+        coluna(QStringLiteral("configuracoes_pedidos_compras"), QStringLiteral("campo_igual_xml"))
+            .toString(),
+        QStringLiteral("2"));
 }
 
 TEST_F(Telas2, DayOfTheMonthZeroBecomesOneOnLeaving) {
     // A stored day 0 with "Todo Dia" is corrected when the list is left.
-    Query::execute(QStringLiteral("UPDATE configuracoes_contas_pagar SET cbnrotodo = 'T', nrotodo = 0"));
+    Query::execute(
+        QStringLiteral("UPDATE configuracoes_contas_pagar SET cbnrotodo = 'T', nrotodo = 0"));
     TfConfiguracoesContasPagar f;
     f.show();
     TComboBoxZk* tipo = f.lista("cbNroTodo");
@@ -130,10 +142,12 @@ TEST_F(Telas2, DayOfTheMonthZeroBecomesOneOnLeaving) {
 // The cache takes the new values only after the commit: a failed one leaves it as it was.
 TEST_F(Telas2, FailedCommitLeavesTheCacheUnchanged) {
     Query::execute(QStringLiteral("CREATE EXCEPTION e_teste_falha 'falha forçada'"));
-    Query::execute(QStringLiteral("CREATE TRIGGER t_r FOR configuracoes_contas_receber BEFORE UPDATE AS BEGIN"
-                                  " EXCEPTION e_teste_falha; END"));
-    Query::execute(QStringLiteral("CREATE TRIGGER t_b FOR configuracoes_busca_produtos BEFORE UPDATE AS BEGIN"
-                                  " EXCEPTION e_teste_falha; END"));
+    Query::execute(
+        QStringLiteral("CREATE TRIGGER t_r FOR configuracoes_contas_receber BEFORE UPDATE AS BEGIN"
+                       " EXCEPTION e_teste_falha; END"));
+    Query::execute(
+        QStringLiteral("CREATE TRIGGER t_b FOR configuracoes_busca_produtos BEFORE UPDATE AS BEGIN"
+                       " EXCEPTION e_teste_falha; END"));
     const Ambiente antes = AMB();
     TfConfiguracoesContasReceber r;
     r.show();
@@ -149,7 +163,8 @@ TEST_F(Telas2, FailedCommitLeavesTheCacheUnchanged) {
     ASSERT_NE(custo, nullptr);
     custo->setChecked(!custo->isChecked());
     b.gravar();
-    EXPECT_TRUE(dialogos.lastText().startsWith(QStringLiteral("Não foi possível gravar os dados, mensagem de erro:")));
+    EXPECT_TRUE(dialogos.lastText().startsWith(
+        QStringLiteral("Não foi possível gravar os dados, mensagem de erro:")));
     EXPECT_TRUE(antes == AMB()) << "a failed save changed the cache";
 }
 
@@ -160,24 +175,31 @@ TEST_F(Telas2, DecimalPlacesRefuseOtherDigitsAndAnEmptyTableGetsItsRow) {
         const char *preco, *produto, *servico, *mensagem;
     } casos[] = {
         {"5", "2", "2", "O número de casas decimais para o preço de custo deve ser 2, 3 ou 4."},
-        {"3", "", "2", "O número de casas decimais para a quantidade de produto deve ser 0,1,2 ou 3."},
-        {"3", "2", "4", "O número de casas decimais para a quantidade de serviço deve ser 0,1,2 ou 3."},
+        {"3", "", "2",
+         "O número de casas decimais para a quantidade de produto deve ser 0,1,2 ou 3."},
+        {"3", "2", "4",
+         "O número de casas decimais para a quantidade de serviço deve ser 0,1,2 ou 3."},
     };
-    const db::Value antes = coluna(QStringLiteral("configuracoes_casas_decimais"), QStringLiteral("produto_preco_custo"));
+    const db::Value antes = coluna(QStringLiteral("configuracoes_casas_decimais"),
+                                   QStringLiteral("produto_preco_custo"));
     for (const Caso& c : casos) {
         f.edit("edProdutoPrecoCusto")->setText(QString::fromUtf8(c.preco));
         f.edit("edProdutoQuantidade")->setText(QString::fromUtf8(c.produto));
         f.edit("edServicoQuantidade")->setText(QString::fromUtf8(c.servico));
         f.gravar();
         EXPECT_EQ(dialogos.lastText(), QString::fromUtf8(c.mensagem));
-        EXPECT_EQ(coluna(QStringLiteral("configuracoes_casas_decimais"), QStringLiteral("produto_preco_custo")), antes);
+        EXPECT_EQ(coluna(QStringLiteral("configuracoes_casas_decimais"),
+                         QStringLiteral("produto_preco_custo")),
+                  antes);
     }
     Query::execute(QStringLiteral("DELETE FROM configuracoes_casas_decimais"));
     f.edit("edProdutoPrecoCusto")->setText(QStringLiteral("4"));
     f.edit("edProdutoQuantidade")->setText(QStringLiteral("0"));
     f.edit("edServicoQuantidade")->setText(QStringLiteral("3"));
     f.gravar();
-    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM configuracoes_casas_decimais")).scalar().toInt(), 1);
+    EXPECT_EQ(
+        Query(QStringLiteral("SELECT COUNT(*) FROM configuracoes_casas_decimais")).scalar().toInt(),
+        1);
     EXPECT_EQ(AMB().AMB_CasasDecimais_ProdutoPrecoCusto, 4);
     EXPECT_EQ(AMB().AMB_ProdutoQuantidadeUm, QStringLiteral("1"));
     EXPECT_EQ(AMB().AMB_ServicoQuantidadeDisplayFormat, QStringLiteral(",###,###,##0.000"));
@@ -199,19 +221,26 @@ TEST_F(Telas2, DecimalPlacesFirstSavedOnTwoWorkstationsAtOnceLeaveOneRow) {
     auto primeira = std::async(std::launch::async, [&] {
         db::Transaction t(outra);
         cadastro::TravaTabela("configuracoes_casas_decimais", outra);
-        Query::execute(QStringLiteral("INSERT INTO configuracoes_casas_decimais (produto_preco_custo, "
-                                      "produto_quantidade, servico_quantidade) VALUES (2, 2, 2)"),
-                       {}, outra);
+        Query::execute(
+            QStringLiteral("INSERT INTO configuracoes_casas_decimais (produto_preco_custo, "
+                           "produto_quantidade, servico_quantidade) VALUES (2, 2, 2)"),
+            {}, outra);
         travou.set_value();
-        const bool esperou = test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("controle"));
+        const bool esperou =
+            test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("controle"));
         t.commit();
         return esperou;
     });
     travou.get_future().wait();
     f.gravar();
     EXPECT_TRUE(primeira.get());
-    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM configuracoes_casas_decimais")).scalar().toInt(), 1);
-    EXPECT_EQ(coluna(QStringLiteral("configuracoes_casas_decimais"), QStringLiteral("produto_preco_custo")).toInt(), 4);
+    EXPECT_EQ(
+        Query(QStringLiteral("SELECT COUNT(*) FROM configuracoes_casas_decimais")).scalar().toInt(),
+        1);
+    EXPECT_EQ(coluna(QStringLiteral("configuracoes_casas_decimais"),
+                     QStringLiteral("produto_preco_custo"))
+                  .toInt(),
+              4);
 }
 
 TEST_F(Telas2, CustomerTextsTypeInUpperCase) {
@@ -233,8 +262,8 @@ TEST_F(Telas2, ReceiptCopiesAndPrinterMargin) {
     digita(r.edit("edCopias"), QStringLiteral("0"));
     EXPECT_EQ(r.edit("edCopias")->text(), QStringLiteral("1"));
 
-    sys::IniFile(arquivo("configimp.INI")).writeString(QStringLiteral("IMPRESSORA"), QStringLiteral("MARGEME"),
-                                                        QStringLiteral("9"));
+    sys::IniFile(arquivo("configimp.INI"))
+        .writeString(QStringLiteral("IMPRESSORA"), QStringLiteral("MARGEME"), QStringLiteral("9"));
     TfConfiguracoesImpressora p;
     p.show();
     EXPECT_EQ(p.edit("edMargemE")->text(), QStringLiteral("0"));
@@ -245,7 +274,8 @@ TEST_F(Telas2, ReceiptCopiesAndPrinterMargin) {
     p.edit("edMargemE")->setText(QStringLiteral("12"));
     p.gravar();
     EXPECT_EQ(AMB().AMB_Impressora_MargemE, 12);
-    EXPECT_EQ(sys::IniFile(arquivo("configimp.INI")).readString(QStringLiteral("IMPRESSORA"), QStringLiteral("MARGEME")),
+    EXPECT_EQ(sys::IniFile(arquivo("configimp.INI"))
+                  .readString(QStringLiteral("IMPRESSORA"), QStringLiteral("MARGEME")),
               QStringLiteral("12"));
 }
 
@@ -266,16 +296,19 @@ TEST_F(Telas2, ToolbarScreenAppliesTheButtonsAtOnce) {
     EXPECT_FALSE(principal->separadores[16]->isVisible());
     EXPECT_TRUE(principal->botoes[0]->isVisible());
     const sys::IniFile ini(arquivo("ConfigToolBar.ini"));
-    EXPECT_EQ(ini.readString(QStringLiteral("TOOLBAR"), QStringLiteral("CAIXA")), QStringLiteral("0"));
-    EXPECT_EQ(ini.readString(QStringLiteral("TOOLBAR"), QStringLiteral("CLIENTES")), QStringLiteral("-1"));
+    EXPECT_EQ(ini.readString(QStringLiteral("TOOLBAR"), QStringLiteral("CAIXA")),
+              QStringLiteral("0"));
+    EXPECT_EQ(ini.readString(QStringLiteral("TOOLBAR"), QStringLiteral("CLIENTES")),
+              QStringLiteral("-1"));
 
     // Without the file the screen says so and leaves the boxes alone.
     QFile::remove(arquivo("ConfigToolBar.ini"));
     f.hide();
     dialogos.clear();
     f.show();
-    EXPECT_EQ(dialogos.lastText(), QStringLiteral("Arquivo de configurações não encontrado, reinicie o sistema para "
-                                                  "que o arquivo seja criado novamente."));
+    EXPECT_EQ(dialogos.lastText(),
+              QStringLiteral("Arquivo de configurações não encontrado, reinicie o sistema para "
+                             "que o arquivo seja criado novamente."));
     EXPECT_FALSE(caixa->isChecked());
     EXPECT_TRUE(f.isVisible());
 }

@@ -61,7 +61,8 @@ protected:
     }
     QString lePrograma(const QString& nome) {
         QFile f(banco.folder().file(nome));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<nenhum>");
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll())
+                                           : QStringLiteral("<nenhum>");
     }
     QStringList aversoes() {
         return QDir(banco.folder().file("aversoes")).entryList(QDir::Files | QDir::Hidden);
@@ -114,18 +115,30 @@ TEST(VersoesPublicadas, OnlyAWellFormedLaterVersionCounts) {
         bool valida;
         bool maisNova;  // than 23.0.2-10082026
     } casos[] = {
-        {"23.0.2-10082026", true, false},   {"23.0.3-01092026", true, true},
-        {"23.1.0-01012026", true, true},    {"24.0.0-01012020", true, true},
-        {"23.0.10-01012026", true, true},   {"023.0.02-10082026", true, false},
-        {"23.0.2-11082026", true, true},    {"23.0.2-10072026", true, false},
-        {"23.0.2-10082025", true, false},   {"22.9.9-31122030", true, false},
-        {"9.0.0-01012030", true, false},    {"100000000000000000000.0.0-01012026", true, true},
-        {"", false, false},                 {"../", false, false},
-        {"../../../10082026", false, false}, {"23.0.2-10082026/..", false, false},
-        {"23.0.2", false, false},           {"23.0-10082026", false, false},
-        {"23.0.2-1008202", false, false},   {"23.0.2-100820266", false, false},
-        {"23.0.2-10082026\n", false, false}, {" 23.0.2-10082026", false, false},
-        {"a23.0.2-10082026", false, false}, {"23.0.٣-10082026", false, false},
+        {"23.0.2-10082026", true, false},
+        {"23.0.3-01092026", true, true},
+        {"23.1.0-01012026", true, true},
+        {"24.0.0-01012020", true, true},
+        {"23.0.10-01012026", true, true},
+        {"023.0.02-10082026", true, false},
+        {"23.0.2-11082026", true, true},
+        {"23.0.2-10072026", true, false},
+        {"23.0.2-10082025", true, false},
+        {"22.9.9-31122030", true, false},
+        {"9.0.0-01012030", true, false},
+        {"100000000000000000000.0.0-01012026", true, true},
+        {"", false, false},
+        {"../", false, false},
+        {"../../../10082026", false, false},
+        {"23.0.2-10082026/..", false, false},
+        {"23.0.2", false, false},
+        {"23.0-10082026", false, false},
+        {"23.0.2-1008202", false, false},
+        {"23.0.2-100820266", false, false},
+        {"23.0.2-10082026\n", false, false},
+        {" 23.0.2-10082026", false, false},
+        {"a23.0.2-10082026", false, false},
+        {"23.0.٣-10082026", false, false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.publicada);
@@ -149,7 +162,9 @@ TEST_F(Atualizacoes, StartUpOffersOnlyALaterVersionWhileTheMenuAlwaysShowsTheWin
         {"23.0.3-01092026\nnotas da versão\n", "Inicializacao", true, "23.0.3-01092026", true},
         {"22.0.0-15092025", "Inicializacao", false, "", false},
         {"  23.1.0-01012027 \r\n", "Inicializacao", true, "23.1.0-01012027", true},
-        {"\xEF\xBB\xBF" "23.1.0-01012027\r\n", "Inicializacao", true, "23.1.0-01012027", true},
+        {"\xEF\xBB\xBF"
+         "23.1.0-01012027\r\n",
+         "Inicializacao", true, "23.1.0-01012027", true},
         {"23.0.2-10082026", "Utilitarios", true, "23.0.2-10082026", false},
         {"\t23.0.2-10082026  ", "Utilitarios", true, "23.0.2-10082026", false},
         {"22.0.0-15092025", "Utilitarios", true, "22.0.0-15092025", false},
@@ -260,13 +275,15 @@ TEST_F(Atualizacoes, DownloadOfASignedInstallerShowsProgressKeepsItAndHandsItToT
     const QByteArray instalador = publicaInstalador("01092026.exe");
     // The server holds the rest of the file back until the bar has shown the first part.
     constexpr int kPrimeiraParte = 100000;
-    servidor().rota("/versoes/01092026.exe", ServidorHttps::Resposta{200, instalador, kPrimeiraParte});
+    servidor().rota("/versoes/01092026.exe",
+                    ServidorHttps::Resposta{200, instalador, kPrimeiraParte});
     std::vector<std::pair<int, int>> progresso;  // value, maximum
     bool barraVisivel = false;
     janelaDoMenu("23.0.3-01092026", [&](TfAtualizacoes& j) {
         QObject::connect(j.ProgressBar1, &QProgressBar::valueChanged, [&](int v) {
             progresso.emplace_back(v, j.ProgressBar1->maximum());
-            barraVisivel = barraVisivel || (j.ProgressBar1->isVisible() && j.lbDownload->isVisible());
+            barraVisivel =
+                barraVisivel || (j.ProgressBar1->isVisible() && j.lbDownload->isVisible());
             if (v > 0 && v <= kPrimeiraParte) servidor().continua();
         });
         j.btnDownload->click();
@@ -281,7 +298,7 @@ TEST_F(Atualizacoes, DownloadOfASignedInstallerShowsProgressKeepsItAndHandsItToT
                            "pasta que está instalado o sistema é:" +
                                banco.folder().path()}));
     EXPECT_EQ(servidor().pedidos, QStringList({"/versoes/versao.txt", "/versoes/01092026.exe.sig",
-                                             "/versoes/01092026.exe"}));
+                                               "/versoes/01092026.exe"}));
     EXPECT_TRUE(barraVisivel);
     ASSERT_GE(progresso.size(), 2u);
     EXPECT_EQ(progresso.back(), std::make_pair(int(instalador.size()), int(instalador.size())));
@@ -316,28 +333,41 @@ TEST_F(Atualizacoes, DownloadRefusalsAndFailuresLeaveNoFileBehind) {
         std::function<void()> prepara;  // before the window opens
         int resposta;                   // to the backup question
         QString mensagem;
-        QStringList pedidos;  // after versao.txt
+        QStringList pedidos;       // after versao.txt
         bool servidorCai = false;  // stops between the check and the click
     };
     const QString semBackup = QStringLiteral(
         "Faça o backup dos dados e grave em um local seguro antes de atualizar o sistema.");
     const Caso casos[] = {
         {"no backup", [&] { publicaInstalador("01092026.exe"); }, ui::mrNo, semBackup, {}},
-        {"no signature", [&] { servidor().rota("/versoes/01092026.exe", "x"); }, ui::mrYes,
-         kFalhaDownload, {"/versoes/01092026.exe.sig"}},
-        {"no installer", [&] { servidor().rota("/versoes/01092026.exe.sig", "x"); }, ui::mrYes,
-         kFalhaDownload, {"/versoes/01092026.exe.sig", "/versoes/01092026.exe"}},
+        {"no signature",
+         [&] { servidor().rota("/versoes/01092026.exe", "x"); },
+         ui::mrYes,
+         kFalhaDownload,
+         {"/versoes/01092026.exe.sig"}},
+        {"no installer",
+         [&] { servidor().rota("/versoes/01092026.exe.sig", "x"); },
+         ui::mrYes,
+         kFalhaDownload,
+         {"/versoes/01092026.exe.sig", "/versoes/01092026.exe"}},
         {"cut off",
          [&] {
              publicaInstalador("01092026.exe");
              servidor().rota("/versoes/01092026.exe",
-                           ServidorHttps::Resposta{200, QByteArray(5000, 'x'), 100, true});
+                             ServidorHttps::Resposta{200, QByteArray(5000, 'x'), 100, true});
          },
-         ui::mrYes, kFalhaDownload, {"/versoes/01092026.exe.sig", "/versoes/01092026.exe"}},
-        {"server down", [&] { publicaInstalador("01092026.exe"); }, ui::mrYes,
+         ui::mrYes,
+         kFalhaDownload,
+         {"/versoes/01092026.exe.sig", "/versoes/01092026.exe"}},
+        {"server down",
+         [&] { publicaInstalador("01092026.exe"); },
+         ui::mrYes,
          "Sem conexão com a internet. Verifique a sua conexão com a internet e tente novamente.",
-         {}, true},
-        {"no key built in", [&] { atualizacoes::DefineChavePublica({}); }, ui::mrYes,
+         {},
+         true},
+        {"no key built in",
+         [&] { atualizacoes::DefineChavePublica({}); },
+         ui::mrYes,
          "Esta instalação do sistema não tem a chave de verificação das atualizações, por isso o "
          "download não pode ser feito. Entre em contato com o suporte técnico.",
          {}},

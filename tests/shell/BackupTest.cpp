@@ -29,11 +29,16 @@ using db::Query;
 
 namespace {
 
-QString nomeEmpresa() { return Query(QStringLiteral("SELECT nome FROM dados_empresa")).scalar().toString(); }
-void mudaEmpresa(const QString& nome) {
-    Query::execute(QStringLiteral("UPDATE dados_empresa SET nome = :n"), {{QStringLiteral("n"), nome}});
+QString nomeEmpresa() {
+    return Query(QStringLiteral("SELECT nome FROM dados_empresa")).scalar().toString();
 }
-QDate ultimoBackup() { return TdmBackup::GetDataUltimoBackup(); }
+void mudaEmpresa(const QString& nome) {
+    Query::execute(QStringLiteral("UPDATE dados_empresa SET nome = :n"),
+                   {{QStringLiteral("n"), nome}});
+}
+QDate ultimoBackup() {
+    return TdmBackup::GetDataUltimoBackup();
+}
 
 QByteArray conteudo(const QString& caminho) {
     QFile f(caminho);
@@ -95,8 +100,9 @@ TEST_F(Backup, BackupProposesTheClockNameAndRestoreBringsTheDataBackInANewFile) 
     f.show();
     f.btnBackup->click();
     EXPECT_EQ(proposto, QStringLiteral("backup_corvane_20260812_153000.gbk"));
-    EXPECT_EQ(dialogos.texts(),
-              QStringList{QStringLiteral("Backup feito com sucesso, o backup foi salvo em:") + gbk});
+    EXPECT_EQ(
+        dialogos.texts(),
+        QStringList{QStringLiteral("Backup feito com sucesso, o backup foi salvo em:") + gbk});
     EXPECT_TRUE(QFileInfo(gbk).size() > 0);
     EXPECT_FALSE(QFile::exists(gbk + QStringLiteral(".parcial")));
     EXPECT_EQ(ultimoBackup(), QDate::currentDate());
@@ -113,15 +119,17 @@ TEST_F(Backup, BackupProposesTheClockNameAndRestoreBringsTheDataBackInANewFile) 
     ASSERT_EQ(dialogos.shown.size(), 2u) << dialogos.lastText().toStdString();
     EXPECT_EQ(dialogos.shown[0].text, QStringLiteral("Esta máquina é o servidor ?"));
     const QString aviso = dialogos.lastText();
-    EXPECT_TRUE(aviso.startsWith(QStringLiteral(
-        "Restauração efetuada com sucesso, para concluir o processo de restauração do backup o sistema "
-        "precisa vai ser fechado.")))
+    EXPECT_TRUE(
+        aviso.startsWith(QStringLiteral("Restauração efetuada com sucesso, para concluir o "
+                                        "processo de restauração do backup o sistema "
+                                        "precisa vai ser fechado.")))
         << aviso.toStdString();
     EXPECT_TRUE(ui::terminationRequested());
 
     // The database is the restored one; the one it replaced is kept where the message says.
     EXPECT_EQ(nomeEmpresa(), QStringLiteral("NO BACKUP"));
-    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM log_usuarios WHERE descricao = 'RESTAUROU BACKUP'"))
+    EXPECT_EQ(Query(QStringLiteral(
+                        "SELECT COUNT(*) FROM log_usuarios WHERE descricao = 'RESTAUROU BACKUP'"))
                   .scalar()
                   .toInt(),
               1);
@@ -153,7 +161,9 @@ TEST_F(Backup, CancelledDialogsAndTheWrongMachineChangeNothing) {
     EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Esta máquina é o servidor ?")});
     EXPECT_EQ(ultimoBackup(), QDate(2000, 1, 1));
     EXPECT_FALSE(ui::terminationRequested());
-    EXPECT_EQ(QDir(banco.folder().path()).entryList(QDir::Files).filter(QStringLiteral(".gbk")).size(), 0);
+    EXPECT_EQ(
+        QDir(banco.folder().path()).entryList(QDir::Files).filter(QStringLiteral(".gbk")).size(),
+        0);
 }
 
 TEST_F(Backup, AFailedBackupKeepsTheOldFileAndRecordsNothing) {
@@ -176,9 +186,10 @@ TEST_F(Backup, AFailedBackupKeepsTheOldFileAndRecordsNothing) {
     TfBackup f;
     f.show();
     f.btnBackup->click();
-    EXPECT_TRUE(dialogos.lastText().startsWith(QStringLiteral(
-        "Não foi possível fazer o backup, tente novamente, caso o problema persista, entre em contato "
-        "com o suporte técnico. Mensagem de erro:")))
+    EXPECT_TRUE(dialogos.lastText().startsWith(
+        QStringLiteral("Não foi possível fazer o backup, tente novamente, caso o problema "
+                       "persista, entre em contato "
+                       "com o suporte técnico. Mensagem de erro:")))
         << dialogos.lastText().toStdString();
     EXPECT_EQ(ultimoBackup(), QDate(2000, 1, 1));
     EXPECT_FALSE(QFile::exists(novo));
@@ -217,7 +228,10 @@ TEST_F(Backup, ACorruptBackupLeavesTheDatabaseIntactAndUsable) {
         EXPECT_EQ(nomeEmpresa(), QStringLiteral("INTACTA"));
         mudaEmpresa(QStringLiteral("INTACTA"));  // still writable
         EXPECT_FALSE(QFile::exists(backup::ArquivoRestaurando(banco.path())));
-        EXPECT_EQ(QDir(banco.folder().path()).entryList({QStringLiteral("*antes-da-restauracao*")}).size(), 0);
+        EXPECT_EQ(QDir(banco.folder().path())
+                      .entryList({QStringLiteral("*antes-da-restauracao*")})
+                      .size(),
+                  0);
     }
 }
 
@@ -230,7 +244,8 @@ TEST_F(Backup, RestoreRefusesWhileAnotherAttachmentIsOpen) {
         backup::Restaura(db::Connection::instance().params(), gbk, {});
         ADD_FAILURE() << "restored under another attachment";
     } catch (const std::exception& e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("outra conexão aberta"))) << e.what();
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("outra conexão aberta")))
+            << e.what();
     }
     outra.close();
     EXPECT_EQ(nomeEmpresa(), QString());
@@ -240,7 +255,8 @@ TEST_F(Backup, RestoreRefusesWhileAnotherAttachmentIsOpen) {
 // the restore runs on the server's own file.
 TEST(BackupServidor, RoundTripThroughTheServer) {
     const QString servidor = qEnvironmentVariable("CORVANE_TEST_SERVER");
-    if (servidor.isEmpty()) GTEST_SKIP() << "CORVANE_TEST_SERVER not set (the test command sets it)";
+    if (servidor.isEmpty())
+        GTEST_SKIP() << "CORVANE_TEST_SERVER not set (the test command sets it)";
     QTemporaryDir pastaBanco, estacao;
     db::ConnectionParams p;
     p.database = servidor + QLatin1Char(':') + pastaBanco.filePath(QStringLiteral("corvane.fdb"));
@@ -251,7 +267,8 @@ TEST(BackupServidor, RoundTripThroughTheServer) {
     Query::execute(QStringLiteral("CREATE TABLE t (n INTEGER, texto VARCHAR(20))"));
     Query::execute(QStringLiteral("INSERT INTO versao VALUES ('1')"));
     for (int i = 0; i < 500; ++i)
-        Query::execute(QStringLiteral("INSERT INTO t VALUES (:n, 'Conceição')"), {{QStringLiteral("n"), i}});
+        Query::execute(QStringLiteral("INSERT INTO t VALUES (:n, 'Conceição')"),
+                       {{QStringLiteral("n"), i}});
 
     const QString gbk = estacao.filePath(QStringLiteral("servidor.gbk"));
     QStringList progresso;
@@ -260,9 +277,11 @@ TEST(BackupServidor, RoundTripThroughTheServer) {
     Query::execute(QStringLiteral("DELETE FROM t WHERE n >= 100"));
 
     const QString anterior = backup::Restaura(p, gbk, {});
-    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*), SUM(n), MAX(texto) FROM t")).scalar().toInt(), 500);
+    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*), SUM(n), MAX(texto) FROM t")).scalar().toInt(),
+              500);
     EXPECT_EQ(Query(QStringLiteral("SELECT SUM(n) FROM t")).scalar().toInt(), 499 * 500 / 2);
-    EXPECT_EQ(Query(QStringLiteral("SELECT MAX(texto) FROM t")).scalar().toString(), QStringLiteral("Conceição"));
+    EXPECT_EQ(Query(QStringLiteral("SELECT MAX(texto) FROM t")).scalar().toString(),
+              QStringLiteral("Conceição"));
     EXPECT_TRUE(QFile::exists(anterior));
     c.close();
 }
@@ -281,7 +300,8 @@ Morte restauraEmFilho(const QString& banco, const QString& gbk, int matarNaLinha
     Morte m;
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/corvane-filho-restaura"), {banco, gbk});
+    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/corvane-filho-restaura"),
+            {banco, gbk});
     if (!p.waitForStarted()) return m;
     while (p.state() == QProcess::Running && !m.morto) {
         p.waitForReadyRead(300000);
@@ -326,7 +346,8 @@ TEST(BackupQueda, RestoreKilledAtAnyMomentLeavesAWorkingDatabase) {
         ASSERT_TRUE(m.morto);
         c.open(p);
         const QString nome = nomeEmpresa();
-        EXPECT_TRUE(nome == QStringLiteral("ANTIGA") || nome == QStringLiteral("RESTAURADA")) << nome.toStdString();
+        EXPECT_TRUE(nome == QStringLiteral("ANTIGA") || nome == QStringLiteral("RESTAURADA"))
+            << nome.toStdString();
         mudaEmpresa(nome);  // usable
         c.close();
         EXPECT_EQ(restauraEmFilho(banco.path(), gbk, 0).rc, 0);

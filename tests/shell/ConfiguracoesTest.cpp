@@ -19,7 +19,8 @@ namespace {
 QStringList linhas(const QString& caminho) {
     QFile f(caminho);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    QStringList l = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QStringList l =
+        QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     return l;
 }
 
@@ -70,14 +71,16 @@ TEST(ConfiguracoesTextos, ServiceOrderLabelsJoinForTheReportCaptions) {
 }
 
 TEST_F(Configuracoes, StartUpLoadCopiesEveryAreaAndDerivesTheTexts) {
-    Query::execute(QStringLiteral(
-        "UPDATE configuracoes_ordens_servicos SET labelcampo1 = 'COR', copias = 3,"
-        " desconto_maximop = 12.5, imprimir_direto_impressora = 'S'"));
+    Query::execute(
+        QStringLiteral("UPDATE configuracoes_ordens_servicos SET labelcampo1 = 'COR', copias = 3,"
+                       " desconto_maximop = 12.5, imprimir_direto_impressora = 'S'"));
     Query::execute(QStringLiteral("UPDATE configuracoes SET login = 'S'"));
+    Query::execute(
+        QStringLiteral("UPDATE configuracoes_contas_receber SET juros_diario = 0.33, multa = 2, "
+                       "carencia_dias_juros = 5"));
     Query::execute(QStringLiteral(
-        "UPDATE configuracoes_contas_receber SET juros_diario = 0.33, multa = 2, carencia_dias_juros = 5"));
-    Query::execute(QStringLiteral(
-        "UPDATE configuracoes_vendas SET desconto_maximo = 7.25, dias = 30, foco_inicio_venda = 'CODCLI',"
+        "UPDATE configuracoes_vendas SET desconto_maximo = 7.25, dias = 30, foco_inicio_venda = "
+        "'CODCLI',"
         " foco_codpro_codbar = 'CODPRO', nrodias_tododia = 'N', deixar_vender_sem_estoque = 'S',"
         " alterar_preco = 'N'"));
     Query::execute(QStringLiteral(
@@ -116,7 +119,8 @@ TEST_F(Configuracoes, StartUpLoadCopiesEveryAreaAndDerivesTheTexts) {
 // value the settings screens fall back to.
 TEST(CodigosAmbiente, StoredTextsReadAsTheirTypedValues) {
     EXPECT_TRUE(LeCodigo<bool>(QStringLiteral("S")));
-    for (const char* t : {"N", "", "s", "SIM", "1"}) EXPECT_FALSE(LeCodigo<bool>(QString::fromUtf8(t))) << t;
+    for (const char* t : {"N", "", "s", "SIM", "1"})
+        EXPECT_FALSE(LeCodigo<bool>(QString::fromUtf8(t))) << t;
     EXPECT_EQ(LeCodigo<ChaveLogin>(QStringLiteral("S")), ChaveLogin::Ligado);
     EXPECT_EQ(LeCodigo<ChaveLogin>(QStringLiteral("N")), ChaveLogin::Desligado);
     EXPECT_EQ(LeCodigo<ChaveLogin>(QString()), ChaveLogin::NaoLida);
@@ -129,8 +133,10 @@ TEST(CodigosAmbiente, StoredTextsReadAsTheirTypedValues) {
     EXPECT_EQ(LeCodigo<FormaPagamento>(QStringLiteral("CON")), FormaPagamento::Nenhuma);
     EXPECT_EQ(LeCodigo<FocoVenda>(QStringLiteral("CODIGO              ")), FocoVenda::Codigo);
     EXPECT_EQ(LeCodigo<FocoOrdemServico>(QStringLiteral("HORA")), FocoOrdemServico::Hora);
-    EXPECT_EQ(LeCodigo<FiltroBuscaProdutos>(QStringLiteral("CodigoBarras")), FiltroBuscaProdutos::CodigoBarras);
-    EXPECT_EQ(LeCodigo<FiltroBuscaProdutos>(QStringLiteral("CODIGOBARRAS")), FiltroBuscaProdutos::Nenhum);
+    EXPECT_EQ(LeCodigo<FiltroBuscaProdutos>(QStringLiteral("CodigoBarras")),
+              FiltroBuscaProdutos::CodigoBarras);
+    EXPECT_EQ(LeCodigo<FiltroBuscaProdutos>(QStringLiteral("CODIGOBARRAS")),
+              FiltroBuscaProdutos::Nenhum);
     EXPECT_EQ(LeCodigo<PrecoNaEntrada>(QStringLiteral("P")), PrecoNaEntrada::MantemPrecoVenda);
     EXPECT_EQ(LeCodigo<CustoNaEntrada>(QStringLiteral("U")), CustoNaEntrada::UltimoPreco);
     EXPECT_EQ(LeCodigo<ModoPreco>(QStringLiteral("M")), ModoPreco::Margem);
@@ -151,11 +157,11 @@ TEST_F(Configuracoes, MissingPrintFileIsCreatedWithItsDefaultsInOrder) {
     CarregaConfigImp();
     EXPECT_EQ(linhas(ini()),
               QStringList({"[IMPRESSORA]", "MARGEME=0", "[VENDA]", "IMPRIMIR_DIRETO_IMPRESSORA=N",
-                           "COPIAS=1", "TAMANHO_COMPROVANTE_VENDA=A4", "[RECIBO]", "TAMANHO_RECIBO=A4",
-                           "IMPRIMIR_DIRETO_IMPRESSORA=N", "COPIAS=1", "[ORCAMENTO_VENDA]",
-                           "TAMANHO_IMPRESSAO_ORC=A4", "[ORCAMENTO_OS]", "TAMANHO_IMPRESSAO_ORC=A4",
-                           "[ORDEM_SERVICOS]", "TAMANHO_IMPRESSAO_OS=A4",
-                           "IMPRIMIR_DIRETO_IMPRESSORA=N", "COPIAS=1"}));
+                           "COPIAS=1", "TAMANHO_COMPROVANTE_VENDA=A4", "[RECIBO]",
+                           "TAMANHO_RECIBO=A4", "IMPRIMIR_DIRETO_IMPRESSORA=N", "COPIAS=1",
+                           "[ORCAMENTO_VENDA]", "TAMANHO_IMPRESSAO_ORC=A4", "[ORCAMENTO_OS]",
+                           "TAMANHO_IMPRESSAO_ORC=A4", "[ORDEM_SERVICOS]",
+                           "TAMANHO_IMPRESSAO_OS=A4", "IMPRIMIR_DIRETO_IMPRESSORA=N", "COPIAS=1"}));
     const Ambiente& a = AMB();
     EXPECT_EQ(a.AMB_Impressora_MargemE, 0);
     EXPECT_FALSE(a.AMB_Vendas_ImprimirDiretoImpressora);
@@ -173,10 +179,13 @@ TEST_F(Configuracoes, PresentPrintKeysWinAndMissingOrBadOnesGetDefaults) {
     AMB().AMB_Impressora_MargemE = 9;
     CarregaConfigImp();
     sys::IniFile f(ini());
-    EXPECT_EQ(f.readString(QStringLiteral("IMPRESSORA"), QStringLiteral("MARGEME")), QStringLiteral("0"));
+    EXPECT_EQ(f.readString(QStringLiteral("IMPRESSORA"), QStringLiteral("MARGEME")),
+              QStringLiteral("0"));
     EXPECT_EQ(f.readString(QStringLiteral("VENDA"), QStringLiteral("COPIAS")), QStringLiteral("1"));
-    EXPECT_EQ(f.readString(QStringLiteral("ORDEM_SERVICOS"), QStringLiteral("COPIAS")), QStringLiteral("dois"));
-    EXPECT_EQ(f.readString(QStringLiteral("RECIBO"), QStringLiteral("TAMANHO_RECIBO")), QStringLiteral("48"));
+    EXPECT_EQ(f.readString(QStringLiteral("ORDEM_SERVICOS"), QStringLiteral("COPIAS")),
+              QStringLiteral("dois"));
+    EXPECT_EQ(f.readString(QStringLiteral("RECIBO"), QStringLiteral("TAMANHO_RECIBO")),
+              QStringLiteral("48"));
     const Ambiente& a = AMB();
     EXPECT_EQ(a.AMB_Impressora_MargemE, 0);
     EXPECT_TRUE(a.AMB_Vendas_ImprimirDiretoImpressora);
@@ -189,7 +198,8 @@ TEST_F(Configuracoes, ToolbarFlagsReadEveryBooleanSpelling) {
     auto visiveis = LeConfigToolBar();
     for (bool v : visiveis) EXPECT_TRUE(v);
     QStringList esperado{"[TOOLBAR]"};
-    for (const BotaoBarra& b : BotoesBarra) esperado << QString::fromLatin1(b.chave) + QStringLiteral("=-1");
+    for (const BotaoBarra& b : BotoesBarra)
+        esperado << QString::fromLatin1(b.chave) + QStringLiteral("=-1");
     EXPECT_EQ(linhas(banco.folder().file(QStringLiteral("ConfigToolBar.ini"))), esperado);
 
     sys::IniFile f(banco.folder().file(QStringLiteral("configtoolbar.INI")));
@@ -199,9 +209,9 @@ TEST_F(Configuracoes, ToolbarFlagsReadEveryBooleanSpelling) {
     f.writeString(QStringLiteral("TOOLBAR"), QStringLiteral("SUPORTE"), QStringLiteral("FALSE"));
     f.writeString(QStringLiteral("TOOLBAR"), QStringLiteral("PRODUTOS"), QStringLiteral("talvez"));
     visiveis = LeConfigToolBar();
-    EXPECT_TRUE(visiveis[4]);   // SERVICOS
-    EXPECT_TRUE(visiveis[16]);  // CAIXA
-    EXPECT_FALSE(visiveis[1]);  // VENDAS
-    EXPECT_FALSE(visiveis[13]); // SUPORTE
-    EXPECT_TRUE(visiveis[3]);   // a value that is no boolean keeps the button
+    EXPECT_TRUE(visiveis[4]);    // SERVICOS
+    EXPECT_TRUE(visiveis[16]);   // CAIXA
+    EXPECT_FALSE(visiveis[1]);   // VENDAS
+    EXPECT_FALSE(visiveis[13]);  // SUPORTE
+    EXPECT_TRUE(visiveis[3]);    // a value that is no boolean keeps the button
 }

@@ -4,10 +4,10 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QKeyEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest/QTest>
@@ -133,7 +133,8 @@ TEST_F(Empresa, CompanyDataIsTypedInUpperCaseSavedAndShownAgain) {
 }
 
 TEST_F(Empresa, HeaderSavedOnAnEmptyTableInsertsTheRowAndTheNextReportShowsIt) {
-    ASSERT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM cabecalho_relatorios")).scalar().toInt(), 0);
+    ASSERT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM cabecalho_relatorios")).scalar().toInt(),
+              0);
     TdmCabecalho dm;
     dmCabecalho = &dm;
 
@@ -144,8 +145,10 @@ TEST_F(Empresa, HeaderSavedOnAnEmptyTableInsertsTheRowAndTheNextReportShowsIt) {
     digita(f.edTexto2, QStringLiteral("Rua A, 10"));
     f.btnGravar->click();
     EXPECT_EQ(dialogos.lastText(), QStringLiteral("Configurações gravadas com sucesso."));
-    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM cabecalho_relatorios")).scalar().toInt(), 1);
-    EXPECT_EQ(logs(), QStringList{QStringLiteral("ALTEROU AS CONFIGURAÇÕES DE CABEÇALHO DOS RELATÓRIOS.")});
+    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM cabecalho_relatorios")).scalar().toInt(),
+              1);
+    EXPECT_EQ(logs(),
+              QStringList{QStringLiteral("ALTEROU AS CONFIGURAÇÕES DE CABEÇALHO DOS RELATÓRIOS.")});
 
     // A report laid out after the save prints the new lines.
     report::Layout l;
@@ -171,7 +174,8 @@ TEST_F(Empresa, HeaderSavedOnAnEmptyTableInsertsTheRowAndTheNextReportShowsIt) {
     f.btnGravar->click();
     ConfiguraCabecalhoRelatorio(r);
     EXPECT_EQ(report::prepare(r).named(0, "lbTexto2")[0]->text, QStringLiteral("Rua B, 20"));
-    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM cabecalho_relatorios")).scalar().toInt(), 1);
+    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM cabecalho_relatorios")).scalar().toInt(),
+              1);
     dmCabecalho = nullptr;
 }
 
@@ -205,9 +209,9 @@ TEST_F(Empresa, HeaderModesKeepEachOthersData) {
     f.cbTextoImagem->setCurrentText(QStringLiteral("Texto"));
     digita(f.edTexto1, QStringLiteral("LOJA NOVA"));
     f.btnGravar->click();
-    Query q(QStringLiteral(
-        "SELECT textoimagem, imagem, largurai, alturai, alinhamento_imagem, texto1"
-        " FROM cabecalho_relatorios"));
+    Query q(
+        QStringLiteral("SELECT textoimagem, imagem, largurai, alturai, alinhamento_imagem, texto1"
+                       " FROM cabecalho_relatorios"));
     q.exec();
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("T"));
@@ -236,9 +240,11 @@ TEST_F(Empresa, HeaderRefusesAMissingOrBrokenPictureAndReportsAFailedSave) {
     f.show();
     f.cbTextoImagem->setCurrentText(QStringLiteral("Imagem"));
     f.btnGravar->click();
-    EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral(
-                                    "É necesário escolher uma imagem para o cabeçalho antes de salvar.")});
-    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM cabecalho_relatorios")).scalar().toInt(), 0);
+    EXPECT_EQ(dialogos.texts(),
+              QStringList{QStringLiteral(
+                  "É necesário escolher uma imagem para o cabeçalho antes de salvar.")});
+    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM cabecalho_relatorios")).scalar().toInt(),
+              0);
 
     // A broken JPEG and a PNG under a .jpg name are refused; the picture stays empty.
     const QString aviso = QStringLiteral(
@@ -256,10 +262,11 @@ TEST_F(Empresa, HeaderRefusesAMissingOrBrokenPictureAndReportsAFailedSave) {
     f.edLarguraI->setText(QStringLiteral("999.999.999,0"));
     dialogos.clear();
     f.btnGravar->click();
-    EXPECT_EQ(dialogos.texts(),
-              QStringList{QStringLiteral("Não foi possível salvar os dados, verifique se a imagem ou os "
-                                         "dados estão corretos e tente novamente.")});
-    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM cabecalho_relatorios")).scalar().toInt(), 0);
+    EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral(
+                                    "Não foi possível salvar os dados, verifique se a imagem ou os "
+                                    "dados estão corretos e tente novamente.")});
+    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM cabecalho_relatorios")).scalar().toInt(),
+              0);
     EXPECT_TRUE(logs().isEmpty());
 }
 
@@ -273,8 +280,9 @@ TEST_F(Empresa, MainScreenPictureAppliesAtOnceAndKeepsItsDataWhenHidden) {
     f.cbMostrarImagem->setCurrentText(QStringLiteral("SIM"));
     EXPECT_TRUE(f.gbImagem->isVisible());
     f.btnGravar->click();
-    EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral(
-                                    "É necesário escolher uma imagem para ser mostrada na tela principal.")});
+    EXPECT_EQ(dialogos.texts(),
+              QStringList{QStringLiteral(
+                  "É necesário escolher uma imagem para ser mostrada na tela principal.")});
 
     f.carregaImagem(arquivo(QStringLiteral("fundo.png"), figura("PNG")));  // any picture type
     EXPECT_FALSE(f.imagemCarregada().isEmpty());
@@ -318,10 +326,11 @@ TEST_F(Empresa, MainScreenPictureAppliesAtOnceAndKeepsItsDataWhenHidden) {
 TEST_F(Empresa, MainWindowShowsAnUndecodablePictureAsAnEmptyArea) {
     auto janela = JanelaTeste();
     for (const QByteArray& ruim : {figura("JPG").left(60), QByteArray(100, '\0'), QByteArray()}) {
-        Query::execute(QStringLiteral(
-                           "UPDATE configuracoes_tela_principal SET mostrar_imagem = 'S', imagem = :i,"
-                           " largura_imagem = 200, altura_imagem = 100"),
-                       {{QStringLiteral("i"), ruim}});
+        Query::execute(
+            QStringLiteral(
+                "UPDATE configuracoes_tela_principal SET mostrar_imagem = 'S', imagem = :i,"
+                " largura_imagem = 200, altura_imagem = 100"),
+            {{QStringLiteral("i"), ruim}});
         janela->MostrarImagemTelaPrincipal();
         EXPECT_FALSE(janela->Imagem->isHidden());
         EXPECT_TRUE(janela->Imagem->pixmap().isNull());

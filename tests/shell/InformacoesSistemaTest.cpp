@@ -30,11 +30,12 @@ TEST(InformacoesSistema, ModeAndNetworkPathFollowTheProtocolAndTheMarkerFile) {
         std::optional<FontesInformacoes::Motor> motor;
         QString redeSingle, versaoFirebird, caminhoRede;
     } casos[] = {
-        {"local attachment, no marker", false, FontesInformacoes::Motor{"3.0.11", ""}, "SINGLE", "3.0.11", kNaoRede},
-        {"network on the server", false, FontesInformacoes::Motor{"3.0.11", "TCPv4"}, "REDE", "3.0.11",
-         "SERVIDOR:/opt/corvane/"},
-        {"network with the marker", true, FontesInformacoes::Motor{"3.0.11", "TCPv4"}, "SINGLE", "3.0.11",
-         "SERVIDOR:/opt/corvane/"},
+        {"local attachment, no marker", false, FontesInformacoes::Motor{"3.0.11", ""}, "SINGLE",
+         "3.0.11", kNaoRede},
+        {"network on the server", false, FontesInformacoes::Motor{"3.0.11", "TCPv4"}, "REDE",
+         "3.0.11", "SERVIDOR:/opt/corvane/"},
+        {"network with the marker", true, FontesInformacoes::Motor{"3.0.11", "TCPv4"}, "SINGLE",
+         "3.0.11", "SERVIDOR:/opt/corvane/"},
         {"no row", false, std::nullopt, "SINGLE", "Servidor Firebird não encontrado", kNaoRede},
     };
     for (const Caso& c : casos) {
@@ -52,7 +53,9 @@ TEST(InformacoesSistema, ModeAndNetworkPathFollowTheProtocolAndTheMarkerFile) {
 
     FontesInformacoes semNome = fontes();
     semNome.motor = FontesInformacoes::Motor{"3.0.11", "TCPv4"};
-    semNome.nomeComputador = []() -> QString { throw std::runtime_error("O nome da máquina não foi detectado;"); };
+    semNome.nomeComputador = []() -> QString {
+        throw std::runtime_error("O nome da máquina não foi detectado;");
+    };
     EXPECT_THROW(MontaInformacoes(semNome), std::runtime_error);
 }
 
@@ -69,7 +72,8 @@ TEST(InformacoesSistema, ConfigPathAndTlsStatusTexts) {
         {{false, {}, false, {}}, "OpenSSL não encontrado - atualização automática indisponível"},
         {{true, "OpenSSL 3.0.11 19 Sep 2023", true, "/usr/lib/"},
          "OpenSSL 3.0.11 19 Sep 2023 - TLS 1.2 OK  [/usr/lib/]"},
-        {{true, "", false, ""}, "OpenSSL carregado, versão indisponível - SEM TLS 1.2, atualizar DLLs"},
+        {{true, "", false, ""},
+         "OpenSSL carregado, versão indisponível - SEM TLS 1.2, atualizar DLLs"},
     };
     for (const Caso& c : casos) EXPECT_EQ(TextoEstadoTls(c.tls), QString::fromUtf8(c.texto));
 }
@@ -77,12 +81,14 @@ TEST(InformacoesSistema, ConfigPathAndTlsStatusTexts) {
 TEST(InformacoesSistema, ScreenOnTheEmbeddedEngine) {
     test::SchemaDatabase banco;
     sys::IniFile(banco.folder().file(QStringLiteral("Config.ini")))
-        .writeString(QStringLiteral("PASTA"), QStringLiteral("PATH"), QStringLiteral("servidor:/dados"));
+        .writeString(QStringLiteral("PASTA"), QStringLiteral("PATH"),
+                     QStringLiteral("servidor:/dados"));
     TfInformacoesSistema f;
     f.show();
     EXPECT_EQ(f.edPasta->text(), banco.folder().path() + QLatin1Char('/'));
     EXPECT_EQ(f.edRedeSingle->text(), QStringLiteral("SINGLE"));
-    EXPECT_TRUE(f.edVersaoFirebird->text().startsWith(QStringLiteral("3."))) << f.edVersaoFirebird->text().toStdString();
+    EXPECT_TRUE(f.edVersaoFirebird->text().startsWith(QStringLiteral("3.")))
+        << f.edVersaoFirebird->text().toStdString();
     EXPECT_EQ(f.edCaminhoRede->text(), kNaoRede);
     EXPECT_EQ(f.edPath->text(), QStringLiteral("servidor:/dados"));
     EXPECT_FALSE(f.edVersaoSSL->text().isEmpty());

@@ -1,12 +1,12 @@
 // The main menu, the toolbar, their visibility by profile and workstation, the screens they open
 // and the maker's web pages, driven headless.
-#include <QCoreApplication>
-#include <QMenuBar>
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QSet>
 #include <QToolBar>
@@ -68,13 +68,15 @@ protected:
     }
     // Seen by the user: the entry and every entry above it visible.
     bool aparece(TfPrincipal& w, const EntradaMenu& e) {
-        for (const EntradaMenu* x = &e; x; x = *x->pai ? EntradaMenuPorNome(QLatin1StringView(x->pai)) : nullptr)
+        for (const EntradaMenu* x = &e; x;
+             x = *x->pai ? EntradaMenuPorNome(QLatin1StringView(x->pai)) : nullptr)
             if (!w.Menu->acao(QLatin1StringView(x->objeto))->isVisible()) return false;
         return true;
     }
     // Logs in a profile that holds every permission code except `negados`.
     void perfilSem(const QStringList& negados) {
-        Query::execute(QStringLiteral("INSERT INTO perfis (id_perfil, descricao) VALUES (2, 'BALCAO')"));
+        Query::execute(
+            QStringLiteral("INSERT INTO perfis (id_perfil, descricao) VALUES (2, 'BALCAO')"));
         for (const CodigoPermissao& c : CodigosPermissao())
             if (!negados.contains(QLatin1StringView(c.codigo)))
                 InsertPermissaoPerfil(2, QLatin1StringView(c.codigo), QString::fromUtf8(c.modulo));
@@ -105,9 +107,14 @@ TEST(MenuTabela, NinetyEightUniqueCodesEachExtendingItsParentAndKnownToThePermis
         EXPECT_FALSE(codigos.contains(codigo));
         codigos << codigo;
         EXPECT_TRUE(conhecidos.contains(codigo));
-        const QString codigoPai = *e.pai ? QLatin1StringView(EntradaMenuPorNome(QLatin1StringView(e.pai))->codigo) : QString();
-        if (codigoPai.isEmpty()) EXPECT_EQ(codigo.size(), 2);
-        else EXPECT_TRUE(codigo.startsWith(codigoPai + u'.') && codigo.size() == codigoPai.size() + 3);
+        const QString codigoPai =
+            *e.pai ? QLatin1StringView(EntradaMenuPorNome(QLatin1StringView(e.pai))->codigo)
+                   : QString();
+        if (codigoPai.isEmpty())
+            EXPECT_EQ(codigo.size(), 2);
+        else
+            EXPECT_TRUE(codigo.startsWith(codigoPai + u'.') &&
+                        codigo.size() == codigoPai.size() + 3);
     }
     EXPECT_EQ(codigos.size(), 98);
     for (const BotaoToolBar& b : BotoesToolBar()) {
@@ -123,8 +130,8 @@ TEST_F(Menu, TopLevelMenusInOrderWithTheirCaptionsAndTheReportPlacesDisabled) {
     auto w = janela();
     QStringList topo;
     for (QAction* a : w->menuBar()->actions()) topo << a->text();
-    EXPECT_EQ(topo, QStringList({"Cadastros", "Movimentação de Estoque", "Faturamento", "Relatórios",
-                                 "Utilitários", "Ajuda", "Sair"}));
+    EXPECT_EQ(topo, QStringList({"Cadastros", "Movimentação de Estoque", "Faturamento",
+                                 "Relatórios", "Utilitários", "Ajuda", "Sair"}));
     EXPECT_EQ(w->Menu->submenu(QStringLiteral("mCadastros"))->actions().size(), 24);
     EXPECT_EQ(acao(*w, "mRelOrdensServicos")->text(), QStringLiteral("Ordens de Servicos"));
     EXPECT_EQ(acao(*w, "mConfiguracoesBuscaServicos")->text(),
@@ -132,8 +139,10 @@ TEST_F(Menu, TopLevelMenusInOrderWithTheirCaptionsAndTheReportPlacesDisabled) {
     EXPECT_FALSE(acao(*w, "mRelContasPagar")->isEnabled());
     // The texts that send the user to a menu lead to an entry that is there.
     EXPECT_EQ(acao(*w, "mBackup")->text(), QStringLiteral("Backup"));
-    EXPECT_EQ(w->Menu->submenu(QStringLiteral("mUtilitarios"))->title(), QStringLiteral("Utilitários"));
-    EXPECT_EQ(acao(*w, "InformaessobreoSistema1")->text(), QStringLiteral("Informações sobre o Sistema"));
+    EXPECT_EQ(w->Menu->submenu(QStringLiteral("mUtilitarios"))->title(),
+              QStringLiteral("Utilitários"));
+    EXPECT_EQ(acao(*w, "InformaessobreoSistema1")->text(),
+              QStringLiteral("Informações sobre o Sistema"));
 }
 
 TEST_F(Menu, RegistryReportsTheEntriesStillWaitingAndDisablesThem) {
@@ -235,7 +244,11 @@ TEST_F(Menu, WhatEachProfileSeesOfTheMenu) {
         {"login off", ChaveLogin::Desligado, 2, {"01", "04.06"}, {}},
         {"administrator", ChaveLogin::Ligado, 1, {"01", "04.06"}, {}},
         {"no payables reports", ChaveLogin::Ligado, 2, {"04.06"}, {"mRelContasPagar"}},
-        {"no registers, customers granted", ChaveLogin::Ligado, 2, {"01", "03.00", "05.07"}, {"mCadastros", "mVendas", "mUsuarios"}},
+        {"no registers, customers granted",
+         ChaveLogin::Ligado,
+         2,
+         {"01", "03.00", "05.07"},
+         {"mCadastros", "mVendas", "mUsuarios"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -262,7 +275,8 @@ TEST_F(Menu, WhatEachProfileSeesOfTheMenu) {
         for (const EntradaMenu& e : EntradasMenu())
             if (*e.codigo && !aparece(*w, e)) {
                 bool sobNegado = false;
-                for (const EntradaMenu* x = &e; x; x = *x->pai ? EntradaMenuPorNome(QLatin1StringView(x->pai)) : nullptr)
+                for (const EntradaMenu* x = &e; x;
+                     x = *x->pai ? EntradaMenuPorNome(QLatin1StringView(x->pai)) : nullptr)
                     sobNegado |= c.negados.contains(QLatin1StringView(x->codigo));
                 EXPECT_TRUE(sobNegado) << e.objeto;
             }

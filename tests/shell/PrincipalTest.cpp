@@ -1,24 +1,24 @@
 // The main window's start-up sequence, keep-alive and closing, driven headless.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QTimer>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QLabel>
+#include <QTimer>
 #include <QToolBar>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <fcntl.h>
-#include <unistd.h>
 #include <QtTest/QTest>
 
 #include "core/Ambiente.h"
@@ -28,8 +28,8 @@
 #include "core/usuarios/uLogin.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
-#include "platform/sys/ProgramFolder.h"
 #include "platform/db/Transaction.h"
+#include "platform/sys/ProgramFolder.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/uPrincipal.h"
 #include "tests/shell/JanelaTeste.h"
@@ -51,9 +51,10 @@ protected:
     }
     void TearDown() override {
         TfPrincipal::ganchos() = {};
-        for (const char* f : {"MOSTRAR_CONTAS_PAGAR", "MOSTRAR_CONTAS_RECEBER", "MOSTRAR_ESTOQUE_MINIMO",
-                              "MOSTRAR_AGENDAMENTOS_VISITAS", "MOSTRAR_CHEQUES_RECEBIDOS",
-                              "MOSTRAR_CHEQUES_EMITIDOS", "MOSTRAR_ANIVERSARIANTES_MES"})
+        for (const char* f :
+             {"MOSTRAR_CONTAS_PAGAR", "MOSTRAR_CONTAS_RECEBER", "MOSTRAR_ESTOQUE_MINIMO",
+              "MOSTRAR_AGENDAMENTOS_VISITAS", "MOSTRAR_CHEQUES_RECEBIDOS",
+              "MOSTRAR_CHEQUES_EMITIDOS", "MOSTRAR_ANIVERSARIANTES_MES"})
             TfPrincipal::RegistraLembrete(f, {});
         ui::clearTerminationRequest();
         AMB() = Ambiente{};
@@ -67,12 +68,13 @@ protected:
 
 TEST_F(Principal, LoginOffStartsTimerRemindersInOrderAndClosesWithTheBackupAdvice) {
     Query::execute(QStringLiteral("UPDATE configuracoes SET login = 'N'"));
-    Query::execute(QStringLiteral(
-        "UPDATE configuracoes_inicializacao SET mostrar_contas_pagar = 'S', mostrar_contas_receber = 'S',"
-        " mostrar_estoque_minimo = 'N', mostrar_cheques_emitidos = 'S'"));
+    Query::execute(
+        QStringLiteral("UPDATE configuracoes_inicializacao SET mostrar_contas_pagar = 'S', "
+                       "mostrar_contas_receber = 'S',"
+                       " mostrar_estoque_minimo = 'N', mostrar_cheques_emitidos = 'S'"));
     QStringList abertos;
-    for (const char* f : {"mostrar_contas_pagar", "mostrar_contas_receber", "mostrar_estoque_minimo",
-                          "mostrar_cheques_emitidos"})
+    for (const char* f : {"mostrar_contas_pagar", "mostrar_contas_receber",
+                          "mostrar_estoque_minimo", "mostrar_cheques_emitidos"})
         TfPrincipal::RegistraLembrete(f, [&abertos, f] { abertos << QString::fromLatin1(f); });
 
     auto w = janela();
@@ -94,8 +96,8 @@ TEST_F(Principal, LoginOffStartsTimerRemindersInOrderAndClosesWithTheBackupAdvic
     dialogos.clear();
     w->show();
     w->close();
-    EXPECT_EQ(dialogos.lastText(),
-              QStringLiteral("O último backup foi feito em 05/03/2026. ") + TfPrincipal::TextoBackup);
+    EXPECT_EQ(dialogos.lastText(), QStringLiteral("O último backup foi feito em 05/03/2026. ") +
+                                       TfPrincipal::TextoBackup);
 }
 
 // The end of the event loop closes every window again; the reminder shows at the first closing
@@ -131,7 +133,8 @@ TEST_F(Principal, RestoredFromMaximisedItKeepsASizeWhereItsTextsFit) {
     const auto* contato = w->findChild<QLabel*>(QStringLiteral("lbContato"));
     const auto* f12 = w->findChild<QLabel*>(QStringLiteral("lbConsultaProdutos"));
     ASSERT_TRUE(contato && f12);
-    EXPECT_LE(contato->mapTo(w.get(), QPoint(contato->width(), 0)).x(), f12->mapTo(w.get(), QPoint()).x());
+    EXPECT_LE(contato->mapTo(w.get(), QPoint(contato->width(), 0)).x(),
+              f12->mapTo(w.get(), QPoint()).x());
     EXPECT_GE(f12->width(), f12->sizeHint().width());
 }
 
@@ -187,7 +190,8 @@ TEST_F(Principal, ReadOnlyProgramFolderStartsOnTheDefaultsAndSaysSoOnce) {
     ASSERT_EQ(dialogos.shown.size(), 1u) << dialogos.texts().join(u'|').toStdString();
     EXPECT_EQ(dialogos.shown[0].kind, ui::MessageKind::Warning);
     EXPECT_EQ(dialogos.shown[0].title, QStringLiteral("Aviso"));
-    EXPECT_TRUE(dialogos.lastText().startsWith(QStringLiteral("Não foi possível gravar as configurações padrão")));
+    EXPECT_TRUE(dialogos.lastText().startsWith(
+        QStringLiteral("Não foi possível gravar as configurações padrão")));
     EXPECT_EQ(AMB().AMB_Vendas_Copias, 1);
     EXPECT_FALSE(AMB().AMB_Vendas_ImprimirDiretoImpressora);
     EXPECT_TRUE(w->botoes[16]->isVisible());
@@ -196,9 +200,9 @@ TEST_F(Principal, ReadOnlyProgramFolderStartsOnTheDefaultsAndSaysSoOnce) {
 
 TEST_F(Principal, LoginOnRunsTheDialogAndEndsWhenNobodyLogsIn) {
     Query::execute(QStringLiteral("UPDATE configuracoes SET login = 'S'"));
-    Query::execute(QStringLiteral(
-        "INSERT INTO usuarios (id_usuario, nome, login, senha, id_perfil, ativo)"
-        " VALUES (7, 'ANA', 'ANA', :senha, 1, 'S')"),
+    Query::execute(
+        QStringLiteral("INSERT INTO usuarios (id_usuario, nome, login, senha, id_perfil, ativo)"
+                       " VALUES (7, 'ANA', 'ANA', :senha, 1, 'S')"),
         {{QStringLiteral("senha"), core::GeraMD5(QStringLiteral("ANA123"))}});
     struct Caso {
         const char* senha;  // null: the dialog is closed
@@ -240,7 +244,8 @@ TEST_F(Principal, SingleFileHidesTheDatabaseFolderEntryAndToolbarFollowsItsFile)
     EXPECT_FALSE(w->botoes[16]->isVisible());
     EXPECT_FALSE(w->separadores[16]->isVisible());
     EXPECT_TRUE(w->botoes[0]->isVisible());
-    EXPECT_EQ(w->mRelOrdensServicosCampos->text().left(23), QStringLiteral("Ordens de Serviços por "));
+    EXPECT_EQ(w->mRelOrdensServicosCampos->text().left(23),
+              QStringLiteral("Ordens de Serviços por "));
 }
 
 TEST_F(Principal, F12OpensTheLookupOnceOverAnyWindow) {
@@ -265,13 +270,15 @@ TEST_F(Principal, KeepAliveReconnectsAfterTheConnectionIsCut) {
     auto w = janela();
     w->show();
     auto& conexao = db::Connection::instance();
-    const qint64 antes = Query(QStringLiteral("SELECT CURRENT_CONNECTION FROM rdb$database")).scalar().toInt();
+    const qint64 antes =
+        Query(QStringLiteral("SELECT CURRENT_CONNECTION FROM rdb$database")).scalar().toInt();
 
     // Another attachment cuts ours, as a server restart would.
     db::Connection outra;
     outra.open(banco.params());
     {
-        Query corta(QStringLiteral("DELETE FROM mon$attachments WHERE mon$attachment_id = :id"), outra);
+        Query corta(QStringLiteral("DELETE FROM mon$attachments WHERE mon$attachment_id = :id"),
+                    outra);
         corta.bind(QStringLiteral("id"), antes);
         corta.exec();
     }
@@ -279,7 +286,8 @@ TEST_F(Principal, KeepAliveReconnectsAfterTheConnectionIsCut) {
 
     w->TimerConexaoTimer();
     EXPECT_TRUE(conexao.isOpen());
-    const qint64 depois = Query(QStringLiteral("SELECT CURRENT_CONNECTION FROM rdb$database")).scalar().toInt();
+    const qint64 depois =
+        Query(QStringLiteral("SELECT CURRENT_CONNECTION FROM rdb$database")).scalar().toInt();
     EXPECT_NE(depois, antes);
     EXPECT_TRUE(dialogos.texts().isEmpty());
 }
@@ -290,7 +298,8 @@ TEST_F(Principal, KeepAliveLeavesAnOpenSaveAlone) {
     auto w = janela();
     w->show();
     auto& conexao = db::Connection::instance();
-    const qint64 antes = Query(QStringLiteral("SELECT CURRENT_CONNECTION FROM rdb$database")).scalar().toInt();
+    const qint64 antes =
+        Query(QStringLiteral("SELECT CURRENT_CONNECTION FROM rdb$database")).scalar().toInt();
     const auto insere = [](int id) {
         Query::execute(QStringLiteral("INSERT INTO controle (campo, valor) VALUES (:campo, 0)"),
                        {{QStringLiteral("campo"), QStringLiteral("TESTE_SALVA_%1").arg(id)}});
@@ -300,30 +309,38 @@ TEST_F(Principal, KeepAliveLeavesAnOpenSaveAlone) {
         insere(1);
         db::Connection outra;
         outra.open(banco.params());
-        Query corta(QStringLiteral("DELETE FROM mon$attachments WHERE mon$attachment_id = :id"), outra);
+        Query corta(QStringLiteral("DELETE FROM mon$attachments WHERE mon$attachment_id = :id"),
+                    outra);
         corta.bind(QStringLiteral("id"), antes);
         corta.exec();
         outra.close();
 
         w->TimerConexaoTimer();
-        EXPECT_FALSE(t.isBroken()) << "the keep-alive neither ran in nor reconnected under the save";
+        EXPECT_FALSE(t.isBroken())
+            << "the keep-alive neither ran in nor reconnected under the save";
         EXPECT_THROW(insere(2), db::Error);
         EXPECT_THROW(t.commit(), db::Error);
     }
     w->TimerConexaoTimer();
     EXPECT_TRUE(conexao.isOpen());
-    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM controle WHERE campo STARTING WITH 'TESTE_SALVA'")).scalar().toInt(), 0);
+    EXPECT_EQ(Query(QStringLiteral(
+                        "SELECT COUNT(*) FROM controle WHERE campo STARTING WITH 'TESTE_SALVA'"))
+                  .scalar()
+                  .toInt(),
+              0);
     EXPECT_TRUE(dialogos.texts().isEmpty());
 }
 
 TEST_F(Principal, KeepAliveReconnectsAfterTheServerIsStoppedAndStartedAgain) {
     const QString servidor = qEnvironmentVariable("CORVANE_TEST_SERVER");  // "host/port"
-    if (servidor.isEmpty()) GTEST_SKIP() << "CORVANE_TEST_SERVER not set (the test command sets it)";
+    if (servidor.isEmpty())
+        GTEST_SKIP() << "CORVANE_TEST_SERVER not set (the test command sets it)";
     db::Connection::instance().close();
     // A copy the server reaches; this process never opens it itself.
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("corvane.fdb"));
-    ASSERT_TRUE(QFile::copy(test::SchemaDatabase::modelo(test::SchemaDatabase::Nivel::Atual), arquivo));
+    ASSERT_TRUE(
+        QFile::copy(test::SchemaDatabase::modelo(test::SchemaDatabase::Nivel::Atual), arquivo));
     test::RelayTcp rede(servidor.section(u'/', 1).toInt());
     ASSERT_TRUE(rede.inicia());
     db::ConnectionParams p;
@@ -342,7 +359,10 @@ TEST_F(Principal, KeepAliveReconnectsAfterTheServerIsStoppedAndStartedAgain) {
     ASSERT_TRUE(conexao.isOpen());
     EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM configuracoes")).scalar().toInt(), 1);
     EXPECT_EQ(Query(QStringLiteral("SELECT mon$remote_protocol FROM mon$attachments"
-                                   " WHERE mon$attachment_id = CURRENT_CONNECTION")).scalar().toString().trimmed(),
+                                   " WHERE mon$attachment_id = CURRENT_CONNECTION"))
+                  .scalar()
+                  .toString()
+                  .trimmed(),
               QStringLiteral("TCPv4"));
     EXPECT_TRUE(dialogos.texts().isEmpty());
 
@@ -350,7 +370,8 @@ TEST_F(Principal, KeepAliveReconnectsAfterTheServerIsStoppedAndStartedAgain) {
     rede.para();
     w->close();
     ASSERT_EQ(dialogos.shown.size(), 1u);
-    EXPECT_TRUE(dialogos.lastText().startsWith(QStringLiteral("A conexão com o servidor do banco de dados foi perdida.\r\r")))
+    EXPECT_TRUE(dialogos.lastText().startsWith(
+        QStringLiteral("A conexão com o servidor do banco de dados foi perdida.\r\r")))
         << dialogos.lastText().toStdString();
     EXPECT_FALSE(w->isVisible());
     conexao.close();

@@ -45,9 +45,10 @@ protected:
 
     void produto(const Estado& e, qint64 id = 1) {
         db::Query::execute(
-            QStringLiteral("INSERT INTO produtos (id_produto, codigo, descricao, quantidade, pcusto, "
-                           "margem, pvenda, porcentagem_pcusto) VALUES (:id, :codigo, 'PARAFUSO', "
-                           ":q, :c, :m, :v, :k)"),
+            QStringLiteral(
+                "INSERT INTO produtos (id_produto, codigo, descricao, quantidade, pcusto, "
+                "margem, pvenda, porcentagem_pcusto) VALUES (:id, :codigo, 'PARAFUSO', "
+                ":q, :c, :m, :v, :k)"),
             {{QStringLiteral("id"), id},
              {QStringLiteral("codigo"), QStringLiteral("%1").arg(id, 15)},
              {QStringLiteral("q"), e.quantidade},
@@ -57,8 +58,9 @@ protected:
              {QStringLiteral("k"), e.markup}});
     }
     static Estado estado(qint64 id = 1) {
-        db::Query q(QStringLiteral("SELECT quantidade, pcusto, margem, pvenda, porcentagem_pcusto "
-                                   "FROM produtos WHERE id_produto = :id"));
+        db::Query q(
+            QStringLiteral("SELECT quantidade, pcusto, margem, pvenda, porcentagem_pcusto "
+                           "FROM produtos WHERE id_produto = :id"));
         q.bind(QStringLiteral("id"), id);
         q.exec();
         q.next();
@@ -94,12 +96,12 @@ struct CasoMedio {
 
 TEST_F(MovEstoque, AverageCostTable) {
     const CasoMedio casos[] = {
-        {"10", "5", "10", "7", false, "6"},   // 10 at 5 plus 10 at 7
-        {"20", "6", "10", "7", true, "5"},    // 10 at 7 taken back from 20 at 6
-        {"-3", "9", "2", "4", false, "4"},    // a negative stock carries no weight
-        {"0", "5", "0", "8", false, "5"},     // nothing plus nothing keeps the cost
-        {"10", "6", "10", "7", true, "6"},    // taking all back keeps the cost
-        {"5", "6", "10", "7", true, "6"},     // taking back more than the stock keeps the cost
+        {"10", "5", "10", "7", false, "6"},  // 10 at 5 plus 10 at 7
+        {"20", "6", "10", "7", true, "5"},   // 10 at 7 taken back from 20 at 6
+        {"-3", "9", "2", "4", false, "4"},   // a negative stock carries no weight
+        {"0", "5", "0", "8", false, "5"},    // nothing plus nothing keeps the cost
+        {"10", "6", "10", "7", true, "6"},   // taking all back keeps the cost
+        {"5", "6", "10", "7", true, "6"},    // taking back more than the stock keeps the cost
         {"3", "1", "0", "0", false, "1"},
         {"1", "0", "2", "1", false, "0,6667"},  // four decimals, halves to even
     };
@@ -120,33 +122,85 @@ struct CasoEntrada {
 // An entry's effect on cost, margin, price and markup by the two stock settings.
 TEST_F(MovEstoque, EntryCostAndPriceTable) {
     const CasoEntrada casos[] = {
-        {"average", "M", "M", {R("10"), R("4"), R("20"), R("5"), R("25")}, "10", "50",
+        {"average",
+         "M",
+         "M",
+         {R("10"), R("4"), R("20"), R("5"), R("25")},
+         "10",
+         "50",
          {R("20"), R("4,5"), R("20"), R("5,63"), R("25")}},
-        {"last price", "U", "M", {R("10"), R("4"), R("20"), R("5"), R("25")}, "10", "50",
+        {"last price",
+         "U",
+         "M",
+         {R("10"), R("4"), R("20"), R("5"), R("25")},
+         "10",
+         "50",
          {R("20"), R("5"), R("20"), R("6,25"), R("25")}},
-        {"empty stock", "M", "M", {R("0"), R("9"), R("0"), R("9"), R("0")}, "4", "10",
+        {"empty stock",
+         "M",
+         "M",
+         {R("0"), R("9"), R("0"), R("9"), R("0")},
+         "4",
+         "10",
          {R("4"), R("2,5"), R("0"), R("9"), R("0")}},
-        {"negative stock", "M", "M", {R("-3"), R("9"), R("0"), R("9"), R("0")}, "2", "8",
+        {"negative stock",
+         "M",
+         "M",
+         {R("-3"), R("9"), R("0"), R("9"), R("0")},
+         "2",
+         "8",
          {R("-1"), R("4"), R("0"), R("9"), R("0")}},
-        {"keep price", "U", "P", {R("0"), R("8"), R("20"), R("10"), R("25")}, "1", "5",
+        {"keep price",
+         "U",
+         "P",
+         {R("0"), R("8"), R("20"), R("10"), R("25")},
+         "1",
+         "5",
          {R("1"), R("5"), R("50"), R("10"), R("100")}},
-        {"keep markup 50", "U", "M", {R("0"), R("3"), R("0"), R("4,5"), R("50")}, "1", "4",
+        {"keep markup 50",
+         "U",
+         "M",
+         {R("0"), R("3"), R("0"), R("4,5"), R("50")},
+         "1",
+         "4",
          {R("1"), R("4"), R("0"), R("6"), R("50")}},
-        {"markup 0 takes the old cost", "U", "M", {R("0"), R("3"), R("10"), R("3"), R("0")}, "1",
-         "4", {R("1"), R("4"), R("10"), R("3"), R("0")}},
-        {"price 0", "U", "P", {R("0"), R("3"), R("10"), R("0"), R("7")}, "1", "4",
+        {"markup 0 takes the old cost",
+         "U",
+         "M",
+         {R("0"), R("3"), R("10"), R("3"), R("0")},
+         "1",
+         "4",
+         {R("1"), R("4"), R("10"), R("3"), R("0")}},
+        {"price 0",
+         "U",
+         "P",
+         {R("0"), R("3"), R("10"), R("0"), R("7")},
+         "1",
+         "4",
          {R("1"), R("4"), R("0"), R("0"), R("0")}},
-        {"cost 0", "U", "P", {R("0"), R("3"), R("10"), R("8"), R("7")}, "1", "0",
+        {"cost 0",
+         "U",
+         "P",
+         {R("0"), R("3"), R("10"), R("8"), R("7")},
+         "1",
+         "0",
          {R("1"), R("0"), R("0"), R("8"), R("0")}},
-        {"keep price, thirds", "U", "P", {R("0"), R("1"), R("0"), R("10"), R("0")}, "3", "10",
+        {"keep price, thirds",
+         "U",
+         "P",
+         {R("0"), R("1"), R("0"), R("10"), R("0")},
+         "3",
+         "10",
          {R("3"), R("3,3333"), R("66,67"), R("10"), R("200")}},
     };
     for (const CasoEntrada& k : casos) {
         SCOPED_TRACE(k.nome);
         db::Query::execute(QStringLiteral("DELETE FROM mov_estoque"));
         db::Query::execute(QStringLiteral("DELETE FROM produtos"));
-        AMB().AMB_MovEstoque_CustoMedio_UltimoPCusto = LeCodigo<CustoNaEntrada>(QString::fromLatin1(k.custoModo));
-        AMB().AMB_MovEstoque_ManterMargemPVenda = LeCodigo<PrecoNaEntrada>(QString::fromLatin1(k.precoModo));
+        AMB().AMB_MovEstoque_CustoMedio_UltimoPCusto =
+            LeCodigo<CustoNaEntrada>(QString::fromLatin1(k.custoModo));
+        AMB().AMB_MovEstoque_ManterMargemPVenda =
+            LeCodigo<PrecoNaEntrada>(QString::fromLatin1(k.precoModo));
         produto(k.antes);
         move(1, "EE", k.quantidade, k.valor);
         EXPECT_EQ(estado(), k.depois);
@@ -160,8 +214,9 @@ TEST_F(MovEstoque, ExitMovesOnlyTheQuantityAndMayGoNegative) {
     Estado esperado = antes;
     esperado.quantidade = R("-3");
     EXPECT_EQ(estado(), esperado);
-    db::Query q(QStringLiteral("SELECT documento, oper, quantidade, data, id_fornecedor, valor, "
-                               "modulo, id_modulo FROM mov_estoque"));
+    db::Query q(
+        QStringLiteral("SELECT documento, oper, quantidade, data, id_fornecedor, valor, "
+                       "modulo, id_modulo FROM mov_estoque"));
     q.exec();
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("NF 1"));
@@ -223,17 +278,41 @@ struct CasoDesfaz {
 // left), the price never changes; an exit's quantity comes back.
 TEST_F(MovEstoque, UndoTable) {
     const CasoDesfaz casos[] = {
-        {"entry with stock left", {R("20"), R("6"), R("10"), R("12"), R("30")}, "EE", "10", "70",
-         {R("10"), R("5"), R("58,33"), R("12"), R("140")}, {}},
-        {"entry leaving nothing", {R("10"), R("6"), R("10"), R("12"), R("30")}, "EE", "10", "70",
-         {R("0"), R("6"), R("10"), R("12"), R("30")}, {}},
-        {"entry leaving less than nothing", {R("4"), R("6"), R("10"), R("12"), R("30")}, "EE",
-         "10", "70", {R("-6"), R("6"), R("10"), R("12"), R("30")}, {}},
-        {"price now below cost", {R("20"), R("6"), R("10"), R("6"), R("0")}, "EE", "10", "20",
+        {"entry with stock left",
+         {R("20"), R("6"), R("10"), R("12"), R("30")},
+         "EE",
+         "10",
+         "70",
+         {R("10"), R("5"), R("58,33"), R("12"), R("140")},
+         {}},
+        {"entry leaving nothing",
+         {R("10"), R("6"), R("10"), R("12"), R("30")},
+         "EE",
+         "10",
+         "70",
+         {R("0"), R("6"), R("10"), R("12"), R("30")},
+         {}},
+        {"entry leaving less than nothing",
+         {R("4"), R("6"), R("10"), R("12"), R("30")},
+         "EE",
+         "10",
+         "70",
+         {R("-6"), R("6"), R("10"), R("12"), R("30")},
+         {}},
+        {"price now below cost",
+         {R("20"), R("6"), R("10"), R("6"), R("0")},
+         "EE",
+         "10",
+         "20",
          {R("10"), R("10"), R("-66,67"), R("6"), R("-40")},
          QStringLiteral("A margem de lucro do produto 1/PARAFUSO está negativa.")},
-        {"exit", {R("2"), R("6"), R("10"), R("12"), R("30")}, "SS", "3", "36",
-         {R("5"), R("6"), R("10"), R("12"), R("30")}, {}},
+        {"exit",
+         {R("2"), R("6"), R("10"), R("12"), R("30")},
+         "SS",
+         "3",
+         "36",
+         {R("5"), R("6"), R("10"), R("12"), R("30")},
+         {}},
     };
     for (const CasoDesfaz& k : casos) {
         SCOPED_TRACE(k.nome);
@@ -295,8 +374,8 @@ TEST_F(MovEstoque, TwoWorkstationsMovingOneProductLoseNoMovement) {
         db::Transaction t(outra);
         TDmMovEstoque::MovimentaEstoque(2, 1, {}, QStringLiteral("EE"), R("20"), kData, -1,
                                         R("120"), QStringLiteral("MOVES"), -1, outra);
-        TDmMovEstoque::MovimentaEstoque(3, 1, {}, QStringLiteral("SS"), R("5"), kData, -1,
-                                        R("0"), QStringLiteral("MOVES"), -1, outra);
+        TDmMovEstoque::MovimentaEstoque(3, 1, {}, QStringLiteral("SS"), R("5"), kData, -1, R("0"),
+                                        QStringLiteral("MOVES"), -1, outra);
         t.commit();
     });
     EXPECT_TRUE(test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("WITH LOCK")));

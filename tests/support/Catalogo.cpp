@@ -37,8 +37,9 @@ QString fonte(const Value& v) {
 
 std::map<qint64, QString> charsets() {
     std::map<qint64, QString> r;
-    Query q(QStringLiteral("SELECT rdb$character_set_id, rdb$character_set_name FROM"
-                           " rdb$character_sets"));
+    Query q(
+        QStringLiteral("SELECT rdb$character_set_id, rdb$character_set_name FROM"
+                       " rdb$character_sets"));
     q.exec();
     while (q.next()) r[q.value(0).toInt()] = nome(q.value(1));
     return r;
@@ -46,8 +47,9 @@ std::map<qint64, QString> charsets() {
 
 std::map<std::pair<qint64, qint64>, QString> collations() {
     std::map<std::pair<qint64, qint64>, QString> r;
-    Query q(QStringLiteral("SELECT rdb$character_set_id, rdb$collation_id, rdb$collation_name"
-                           " FROM rdb$collations"));
+    Query q(
+        QStringLiteral("SELECT rdb$character_set_id, rdb$collation_id, rdb$collation_name"
+                       " FROM rdb$collations"));
     q.exec();
     while (q.next()) r[{q.value(0).toInt(), q.value(1).toInt()}] = nome(q.value(2));
     return r;
@@ -74,29 +76,31 @@ QString tipo(const Query& q, int i, const Value& colacaoPropria) {
         return QString::fromLatin1(inteiro);
     };
     switch (t) {
-    case 7: r = exato("SMALLINT"); break;
-    case 8: r = exato("INTEGER"); break;
-    case 16: r = exato("BIGINT"); break;
-    case 10: r = QStringLiteral("FLOAT"); break;
-    case 27: r = QStringLiteral("DOUBLE PRECISION"); break;
-    case 12: r = QStringLiteral("DATE"); break;
-    case 13: r = QStringLiteral("TIME"); break;
-    case 35: r = QStringLiteral("TIMESTAMP"); break;
-    case 23: r = QStringLiteral("BOOLEAN"); break;
-    case 14: r = QStringLiteral("CHAR(%1)").arg(tamanho), texto = true; break;
-    case 37: r = QStringLiteral("VARCHAR(%1)").arg(tamanho), texto = true; break;
-    case 261:
-        r = QStringLiteral("BLOB SUB_TYPE %1 SEGMENT SIZE %2").arg(sub).arg(segmento);
-        texto = sub == 1;
-        break;
-    default: r = QStringLiteral("TIPO %1/%2").arg(t).arg(sub);
+        case 7: r = exato("SMALLINT"); break;
+        case 8: r = exato("INTEGER"); break;
+        case 16: r = exato("BIGINT"); break;
+        case 10: r = QStringLiteral("FLOAT"); break;
+        case 27: r = QStringLiteral("DOUBLE PRECISION"); break;
+        case 12: r = QStringLiteral("DATE"); break;
+        case 13: r = QStringLiteral("TIME"); break;
+        case 35: r = QStringLiteral("TIMESTAMP"); break;
+        case 23: r = QStringLiteral("BOOLEAN"); break;
+        case 14: r = QStringLiteral("CHAR(%1)").arg(tamanho), texto = true; break;
+        case 37: r = QStringLiteral("VARCHAR(%1)").arg(tamanho), texto = true; break;
+        case 261:
+            r = QStringLiteral("BLOB SUB_TYPE %1 SEGMENT SIZE %2").arg(sub).arg(segmento);
+            texto = sub == 1;
+            break;
+        default: r = QStringLiteral("TIPO %1/%2").arg(t).arg(sub);
     }
     if (texto) {
         const qint64 cs = q.value(i + 6).toInt();
-        const qint64 col = colacaoPropria.isNull() ? q.value(i + 7).toInt() : colacaoPropria.toInt();
+        const qint64 col =
+            colacaoPropria.isNull() ? q.value(i + 7).toInt() : colacaoPropria.toInt();
         r += QStringLiteral(" CHARACTER SET ") + nomesCharset.at(cs);
         const auto c = nomesColacao.find({cs, col});
-        r += QStringLiteral(" COLLATE ") + (c == nomesColacao.end() ? QStringLiteral("?") : c->second);
+        r += QStringLiteral(" COLLATE ") +
+             (c == nomesColacao.end() ? QStringLiteral("?") : c->second);
     }
     return r;
 }
@@ -104,8 +108,9 @@ QString tipo(const Query& q, int i, const Value& colacaoPropria) {
 // Columns of each index, in key order.
 std::map<QString, QStringList> segmentosIndices() {
     std::map<QString, QStringList> r;
-    Query q(QStringLiteral("SELECT rdb$index_name, rdb$field_name FROM rdb$index_segments"
-                           " ORDER BY rdb$index_name, rdb$field_position"));
+    Query q(
+        QStringLiteral("SELECT rdb$index_name, rdb$field_name FROM rdb$index_segments"
+                       " ORDER BY rdb$index_name, rdb$field_position"));
     q.exec();
     while (q.next()) r[nome(q.value(0))] << nome(q.value(1));
     return r;
@@ -119,26 +124,29 @@ void tabelas(QStringList& out) {
     std::map<QString, QStringList> linhas;  // by table
     std::map<QString, bool> visao;
     {
-        Query q(QStringLiteral("SELECT rdb$relation_name, rdb$view_source FROM rdb$relations"
-                               " WHERE COALESCE(rdb$system_flag, 0) = 0"));
+        Query q(
+            QStringLiteral("SELECT rdb$relation_name, rdb$view_source FROM rdb$relations"
+                           " WHERE COALESCE(rdb$system_flag, 0) = 0"));
         q.exec();
         while (q.next()) {
             const QString t = nome(q.value(0));
             visao[t] = !q.value(1).isNull();
-            if (visao[t]) linhas[t] << QStringLiteral("  SOURCE ") + fonte(q.value(1));
-            else linhas[t];
+            if (visao[t])
+                linhas[t] << QStringLiteral("  SOURCE ") + fonte(q.value(1));
+            else
+                linhas[t];
         }
     }
     {
-        Query q(QStringLiteral(
-                    "SELECT rf.rdb$relation_name, rf.rdb$field_name, rf.rdb$field_source,"
-                    " rf.rdb$null_flag, f.rdb$null_flag, rf.rdb$default_source,"
-                    " f.rdb$default_source, f.rdb$computed_source, rf.rdb$collation_id, ") +
-                QLatin1String(camposTipo) +
-                QStringLiteral(" FROM rdb$relation_fields rf JOIN rdb$fields f ON"
-                               " f.rdb$field_name = rf.rdb$field_source JOIN rdb$relations r"
-                               " ON r.rdb$relation_name = rf.rdb$relation_name WHERE"
-                               " COALESCE(r.rdb$system_flag, 0) = 0"));
+        Query q(
+            QStringLiteral("SELECT rf.rdb$relation_name, rf.rdb$field_name, rf.rdb$field_source,"
+                           " rf.rdb$null_flag, f.rdb$null_flag, rf.rdb$default_source,"
+                           " f.rdb$default_source, f.rdb$computed_source, rf.rdb$collation_id, ") +
+            QLatin1String(camposTipo) +
+            QStringLiteral(" FROM rdb$relation_fields rf JOIN rdb$fields f ON"
+                           " f.rdb$field_name = rf.rdb$field_source JOIN rdb$relations r"
+                           " ON r.rdb$relation_name = rf.rdb$relation_name WHERE"
+                           " COALESCE(r.rdb$system_flag, 0) = 0"));
         q.exec();
         while (q.next()) {
             const QString dominio = nome(q.value(2));
@@ -147,10 +155,12 @@ void tabelas(QStringList& out) {
                 l += QStringLiteral("COMPUTED BY ") + fonte(q.value(7));
             else
                 l += tipo(q, 9, q.value(8));
-            if (!dominio.startsWith(QLatin1String("RDB$"))) l += QStringLiteral(" DOMAIN ") + dominio;
+            if (!dominio.startsWith(QLatin1String("RDB$")))
+                l += QStringLiteral(" DOMAIN ") + dominio;
             const Value padrao = q.value(5).isNull() ? q.value(6) : q.value(5);
             if (!padrao.isNull()) l += QLatin1Char(' ') + fonte(padrao);
-            if (q.value(3).toInt() == 1 || q.value(4).toInt() == 1) l += QStringLiteral(" NOT NULL");
+            if (q.value(3).toInt() == 1 || q.value(4).toInt() == 1)
+                l += QStringLiteral(" NOT NULL");
             linhas[nome(q.value(0))] << l;
         }
     }
@@ -174,7 +184,8 @@ void tabelas(QStringList& out) {
             const QString tabela = nome(q.value(0)), tipoR = nome(q.value(2));
             const QString indice = nome(q.value(3));
             indicesDeRestricao.insert(indice);
-            QString l = QStringLiteral("  ") + tipoR + QLatin1Char(' ') + nomeEstavel(nome(q.value(1)));
+            QString l =
+                QStringLiteral("  ") + tipoR + QLatin1Char(' ') + nomeEstavel(nome(q.value(1)));
             if (tipoR == QLatin1String("CHECK")) {
                 l += QLatin1Char(' ') + fonte(q.value(9));
             } else {
@@ -226,8 +237,9 @@ void tabelas(QStringList& out) {
 void rotinas(QStringList& out) {
     std::map<QString, QStringList> procedimentos;
     {
-        Query q(QStringLiteral("SELECT rdb$procedure_name, rdb$procedure_source FROM"
-                               " rdb$procedures WHERE COALESCE(rdb$system_flag, 0) = 0"));
+        Query q(
+            QStringLiteral("SELECT rdb$procedure_name, rdb$procedure_source FROM"
+                           " rdb$procedures WHERE COALESCE(rdb$system_flag, 0) = 0"));
         q.exec();
         while (q.next())
             procedimentos[nome(q.value(0))] << QStringLiteral("  SOURCE ") + fonte(q.value(1));
@@ -270,14 +282,16 @@ void rotinas(QStringList& out) {
                               fonte(q.value(5)));
     }
     {
-        Query q(QStringLiteral("SELECT rdb$generator_name FROM rdb$generators WHERE"
-                               " COALESCE(rdb$system_flag, 0) = 0"));
+        Query q(
+            QStringLiteral("SELECT rdb$generator_name FROM rdb$generators WHERE"
+                           " COALESCE(rdb$system_flag, 0) = 0"));
         q.exec();
         while (q.next()) resto << QStringLiteral("GENERATOR ") + nome(q.value(0));
     }
     {
-        Query q(QStringLiteral("SELECT rdb$exception_name, rdb$message FROM rdb$exceptions"
-                               " WHERE COALESCE(rdb$system_flag, 0) = 0"));
+        Query q(
+            QStringLiteral("SELECT rdb$exception_name, rdb$message FROM rdb$exceptions"
+                           " WHERE COALESCE(rdb$system_flag, 0) = 0"));
         q.exec();
         while (q.next())
             resto << QStringLiteral("EXCEPTION ") + nome(q.value(0)) + QLatin1Char(' ') +
@@ -292,10 +306,12 @@ void rotinas(QStringList& out) {
         q.exec();
         while (q.next())
             resto << QStringLiteral("DOMAIN %1 %2%3%4%5")
-                         .arg(nome(q.value(0)), tipo(q, 4, Value()),
-                              q.value(2).isNull() ? QString() : QLatin1Char(' ') + fonte(q.value(2)),
-                              q.value(1).toInt() == 1 ? QStringLiteral(" NOT NULL") : QString(),
-                              q.value(3).isNull() ? QString() : QLatin1Char(' ') + fonte(q.value(3)));
+                         .arg(
+                             nome(q.value(0)), tipo(q, 4, Value()),
+                             q.value(2).isNull() ? QString() : QLatin1Char(' ') + fonte(q.value(2)),
+                             q.value(1).toInt() == 1 ? QStringLiteral(" NOT NULL") : QString(),
+                             q.value(3).isNull() ? QString()
+                                                 : QLatin1Char(' ') + fonte(q.value(3)));
     }
     resto.sort();
     out << resto;
@@ -303,10 +319,11 @@ void rotinas(QStringList& out) {
 
 QString valorTexto(const Value& v) {
     switch (v.type()) {
-    case Value::Type::Null: return QStringLiteral("NULL");
-    case Value::Type::Text: return QLatin1Char('\'') + v.toString() + QLatin1Char('\'');
-    case Value::Type::Blob: return QStringLiteral("<%1 bytes>").arg(v.toString().toUtf8().size());
-    default: return v.toString();
+        case Value::Type::Null: return QStringLiteral("NULL");
+        case Value::Type::Text: return QLatin1Char('\'') + v.toString() + QLatin1Char('\'');
+        case Value::Type::Blob:
+            return QStringLiteral("<%1 bytes>").arg(v.toString().toUtf8().size());
+        default: return v.toString();
     }
 }
 
@@ -314,9 +331,10 @@ QString valorTexto(const Value& v) {
 void dados(QStringList& out) {
     QStringList tabelas;
     {
-        Query q(QStringLiteral("SELECT rdb$relation_name FROM rdb$relations WHERE"
-                               " COALESCE(rdb$system_flag, 0) = 0 AND rdb$view_blr IS NULL"
-                               " ORDER BY rdb$relation_name"));
+        Query q(
+            QStringLiteral("SELECT rdb$relation_name FROM rdb$relations WHERE"
+                           " COALESCE(rdb$system_flag, 0) = 0 AND rdb$view_blr IS NULL"
+                           " ORDER BY rdb$relation_name"));
         q.exec();
         while (q.next()) tabelas << nome(q.value(0));
     }
@@ -353,11 +371,13 @@ void dados(QStringList& out) {
     perfis.sort();
     out << perfis;
     QStringList permissoes;
-    Query r(QStringLiteral("SELECT codigo_modulo, modulo FROM permissoes_perfis WHERE"
-                           " id_perfil = 1"));
+    Query r(
+        QStringLiteral("SELECT codigo_modulo, modulo FROM permissoes_perfis WHERE"
+                       " id_perfil = 1"));
     r.exec();
     while (r.next())
-        permissoes << QStringLiteral("PERMISSAO %1 %2").arg(r.value(0).toString(), r.value(1).toString());
+        permissoes
+            << QStringLiteral("PERMISSAO %1 %2").arg(r.value(0).toString(), r.value(1).toString());
     permissoes.sort();
     out << permissoes;
 }
@@ -382,7 +402,8 @@ QString diferencas(const QStringList& a, const QStringList& b) {
     std::vector<std::vector<int>> lcs(n + 1, std::vector<int>(m + 1, 0));
     for (int i = n - 1; i >= 0; --i)
         for (int j = m - 1; j >= 0; --j)
-            lcs[i][j] = a[i] == b[j] ? lcs[i + 1][j + 1] + 1 : std::max(lcs[i + 1][j], lcs[i][j + 1]);
+            lcs[i][j] =
+                a[i] == b[j] ? lcs[i + 1][j + 1] + 1 : std::max(lcs[i + 1][j], lcs[i][j + 1]);
     struct Linha {
         char sinal;
         QString texto;
@@ -390,9 +411,12 @@ QString diferencas(const QStringList& a, const QStringList& b) {
     std::vector<Linha> linhas;
     int i = 0, j = 0;
     while (i < n || j < m) {
-        if (i < n && j < m && a[i] == b[j]) linhas.push_back({' ', a[i++]}), ++j;
-        else if (i < n && (j == m || lcs[i + 1][j] >= lcs[i][j + 1])) linhas.push_back({'-', a[i++]});
-        else linhas.push_back({'+', b[j++]});
+        if (i < n && j < m && a[i] == b[j])
+            linhas.push_back({' ', a[i++]}), ++j;
+        else if (i < n && (j == m || lcs[i + 1][j] >= lcs[i][j + 1]))
+            linhas.push_back({'-', a[i++]});
+        else
+            linhas.push_back({'+', b[j++]});
     }
     QString out;
     int ultima = -1, escritas = 0;
@@ -405,10 +429,13 @@ QString diferencas(const QStringList& a, const QStringList& b) {
             // Names the table or routine a hunk lies in.
             int h = k;
             while (h > 0 && linhas[h].texto.startsWith(QLatin1Char(' '))) --h;
-            if (h != k) out += QStringLiteral("@@ ") + linhas[h].texto + QLatin1Char('\n');
-            else if (ultima >= 0) out += QStringLiteral("  ...\n");
+            if (h != k)
+                out += QStringLiteral("@@ ") + linhas[h].texto + QLatin1Char('\n');
+            else if (ultima >= 0)
+                out += QStringLiteral("  ...\n");
         }
-        out += QLatin1Char(linhas[k].sinal) + QLatin1Char(' ') + linhas[k].texto + QLatin1Char('\n');
+        out +=
+            QLatin1Char(linhas[k].sinal) + QLatin1Char(' ') + linhas[k].texto + QLatin1Char('\n');
         ultima = k, ++escritas;
     }
     return out;

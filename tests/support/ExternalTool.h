@@ -16,6 +16,6 @@ QByteArray runTool(const QString& program, const QStringList& args);
 
 // First thing in a test that reads its output through an outside program (pdfinfo, pdftotext,
 // unzip): without the program the test is skipped with a message, not failed.
-#define REQUIRE_TOOL(program)                                                                \
-    if (!test::toolInstalled(QStringLiteral(program)))                                       \
+#define REQUIRE_TOOL(program)                          \
+    if (!test::toolInstalled(QStringLiteral(program))) \
     GTEST_SKIP() << program << " is not installed (Debian packages poppler-utils, unzip)"

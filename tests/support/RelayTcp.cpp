@@ -29,7 +29,8 @@ bool RelayTcp::inicia() {
     int um = 1;
     ::setsockopt(escuta_, SOL_SOCKET, SO_REUSEADDR, &um, sizeof um);
     sockaddr_in a = endereco(porta_);
-    if (::bind(escuta_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(escuta_, 8) != 0)
+    if (::bind(escuta_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+        ::listen(escuta_, 8) != 0)
         return false;
     socklen_t n = sizeof a;
     ::getsockname(escuta_, reinterpret_cast<sockaddr*>(&a), &n);
@@ -59,8 +60,10 @@ void RelayTcp::executa() {
             const int c = ::accept4(escuta_, nullptr, nullptr, SOCK_CLOEXEC);
             const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
             sockaddr_in a = endereco(destino_);
-            if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) pares.emplace_back(c, s);
-            else ::close(c), ::close(s);
+            if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0)
+                pares.emplace_back(c, s);
+            else
+                ::close(c), ::close(s);
         }
         std::vector<std::pair<int, int>> vivos;
         for (size_t i = 0; i < pares.size(); ++i) {
@@ -71,10 +74,13 @@ void RelayTcp::executa() {
                 if (!(f.revents & (POLLIN | POLLHUP | POLLERR))) continue;
                 char buf[65536];
                 const ssize_t lidos = ::read(de, buf, sizeof buf);
-                if (lidos <= 0 || ::send(para, buf, size_t(lidos), MSG_NOSIGNAL) != lidos) vivo = false;
+                if (lidos <= 0 || ::send(para, buf, size_t(lidos), MSG_NOSIGNAL) != lidos)
+                    vivo = false;
             }
-            if (vivo) vivos.emplace_back(c, s);
-            else ::close(c), ::close(s);
+            if (vivo)
+                vivos.emplace_back(c, s);
+            else
+                ::close(c), ::close(s);
         }
         pares = std::move(vivos);
     }

@@ -1,11 +1,11 @@
 #pragma once
 // Short reads of the open database for the schema tests.
+#include <gtest/gtest.h>
+
 #include <QString>
 #include <initializer_list>
 #include <stdexcept>
 #include <utility>
-
-#include <gtest/gtest.h>
 
 #include "core/schema/AtualizaBanco.h"
 #include "core/schema/Passo.h"
@@ -33,8 +33,9 @@ inline const schema::Passo& passo(const char* versao) {
 }
 
 inline bool colunaExiste(const char* tabela, const char* coluna) {
-    db::Query q(QStringLiteral("SELECT COUNT(*) FROM rdb$relation_fields WHERE rdb$relation_name = :t"
-                               " AND rdb$field_name = :c"));
+    db::Query q(
+        QStringLiteral("SELECT COUNT(*) FROM rdb$relation_fields WHERE rdb$relation_name = :t"
+                       " AND rdb$field_name = :c"));
     q.bind(QStringLiteral("t"), tabela).bind(QStringLiteral("c"), coluna);
     return q.scalar().toInt() > 0;
 }
@@ -47,8 +48,9 @@ inline bool tabelaExiste(const char* tabela) {
 
 // -1: no such index; otherwise its unique flag.
 inline int indiceUnico(const char* indice) {
-    db::Query q(QStringLiteral("SELECT COALESCE(rdb$unique_flag, 0) FROM rdb$indices WHERE"
-                               " rdb$index_name = :i"));
+    db::Query q(
+        QStringLiteral("SELECT COALESCE(rdb$unique_flag, 0) FROM rdb$indices WHERE"
+                       " rdb$index_name = :i"));
     q.bind(QStringLiteral("i"), indice);
     const db::Value v = q.scalar();
     return v.isNull() ? -1 : int(v.toInt());

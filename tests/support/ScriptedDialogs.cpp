@@ -5,7 +5,9 @@
 namespace test {
 
 ScriptedDialogs::ScriptedDialogs() : previous_(ui::setDialogs(this)) {}
-ScriptedDialogs::~ScriptedDialogs() { ui::setDialogs(previous_); }
+ScriptedDialogs::~ScriptedDialogs() {
+    ui::setDialogs(previous_);
+}
 
 int ScriptedDialogs::message(ui::MessageKind kind, const QString& title, const QString& text) {
     shown.push_back({kind, title, text});

@@ -4,7 +4,9 @@
 
 namespace test {
 
-void TempFolder::touch(const QString& name) const { write(name, {}); }
+void TempFolder::touch(const QString& name) const {
+    write(name, {});
+}
 
 void TempFolder::write(const QString& name, const QByteArray& content) const {
     QFile f(file(name));

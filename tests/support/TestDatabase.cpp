@@ -17,7 +17,8 @@ constexpr int kRevisaoVazio = 1;
 QString emptyTemplate(const db::ConnectionParams& like) {
     static QString path;
     if (path.isEmpty()) {
-        const unsigned versao = Firebird::fb_get_master_interface()->getUtilInterface()->getClientVersion();
+        const unsigned versao =
+            Firebird::fb_get_master_interface()->getUtilInterface()->getClientVersion();
         const QString nome = QStringLiteral("vazio-%1-%2.%3.fdb")
                                  .arg(kRevisaoVazio)
                                  .arg(versao >> 8)
@@ -42,7 +43,9 @@ TestDatabase::TestDatabase() {
     db::Connection::instance().open(p);
 }
 
-TestDatabase::~TestDatabase() { db::Connection::instance().close(); }
+TestDatabase::~TestDatabase() {
+    db::Connection::instance().close();
+}
 
 db::ConnectionParams TestDatabase::params() const {
     db::ConnectionParams p;

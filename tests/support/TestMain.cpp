@@ -9,7 +9,8 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // Fixture files (layouts, sample documents) are found from the source tree.
-    if (qEnvironmentVariableIsEmpty("CORVANE_SOURCE_DIR")) qputenv("CORVANE_SOURCE_DIR", CORVANE_SOURCE_DIR_DEFAULT);
+    if (qEnvironmentVariableIsEmpty("CORVANE_SOURCE_DIR"))
+        qputenv("CORVANE_SOURCE_DIR", CORVANE_SOURCE_DIR_DEFAULT);
     // Qt keeps per-user state (the file dialogs' last folder and history) in the config folder:
     // each test process has its own, so suites run side by side never steer each other's dialogs.
     QTemporaryDir config;

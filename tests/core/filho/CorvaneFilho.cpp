@@ -7,6 +7,7 @@
 // Prints "P <stage>" for each progress stage and "M <text>" for each message box (answered
 // "OK"/"Sim"), each line flushed at once, so that the parent can kill it at a chosen stage.
 #include <unistd.h>
+
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>

@@ -1,7 +1,6 @@
 // The cause of a failure to open a database, read from the engine's own codes.
-#include <gtest/gtest.h>
-
 #include <firebird/Interface.h>
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +14,8 @@
 
 namespace {
 
-std::optional<db::Error> falhaAoAbrir(const QString& database, const QString& senha = QStringLiteral("masterkey")) {
+std::optional<db::Error> falhaAoAbrir(const QString& database,
+                                      const QString& senha = QStringLiteral("masterkey")) {
     db::ConnectionParams p;
     p.database = database;
     p.password = senha;
@@ -28,7 +28,9 @@ std::optional<db::Error> falhaAoAbrir(const QString& database, const QString& se
     return std::nullopt;
 }
 
-QString serverPassword() { return qEnvironmentVariable("CORVANE_DB_PASSWORD"); }
+QString serverPassword() {
+    return qEnvironmentVariable("CORVANE_DB_PASSWORD");
+}
 
 TEST(ErrorCause, WhatTheEmbeddedEngineReports) {
     QTemporaryDir dir;
@@ -47,10 +49,12 @@ TEST(ErrorCause, WhatTheEmbeddedEngineReports) {
     } casos[] = {
         {"arquivo ausente", dir.filePath("nada.fdb"), db::Cause::FileMissing},
         {"pasta ausente", dir.filePath("nao/existe/corvane.fdb"), db::Cause::FileMissing},
-        {"um arquivo no lugar da pasta", dir.filePath("lixo.fdb/corvane.fdb"), db::Cause::FileMissing},
+        {"um arquivo no lugar da pasta", dir.filePath("lixo.fdb/corvane.fdb"),
+         db::Cause::FileMissing},
         {"arquivo de outro tipo", dir.filePath("lixo.fdb"), db::Cause::NotADatabase},
         {"arquivo curto demais", dir.filePath("curto.fdb"), db::Cause::NotADatabase},
-        {"servidor que não atende", QStringLiteral("127.0.0.1/1:") + dir.filePath("nada.fdb"), db::Cause::Unreachable},
+        {"servidor que não atende", QStringLiteral("127.0.0.1/1:") + dir.filePath("nada.fdb"),
+         db::Cause::Unreachable},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -76,7 +80,10 @@ TEST(ErrorCause, CodeTable) {
         {"servidor não explicou", {isc_io_error, isc_io_open_err}, 0, db::Cause::FileMissing},
         {"aberto por outro motor", {isc_io_error, isc_already_opened}, 0, db::Cause::InUse},
         {"senha", {isc_login}, 0, db::Cause::Login},
-        {"nome do servidor", {isc_network_error, isc_net_lookup_err, isc_host_unknown}, 0, db::Cause::Unreachable},
+        {"nome do servidor",
+         {isc_network_error, isc_net_lookup_err, isc_host_unknown},
+         0,
+         db::Cause::Unreachable},
         {"conexão caiu", {isc_network_error, isc_net_read_err}, 0, db::Cause::ConnectionLost},
         {"conexão perdida", {isc_att_shutdown}, 0, db::Cause::ConnectionLost},
         {"erro de SQL", {isc_dsql_error, isc_sqlerr}, 0, db::Cause::Other},
@@ -94,7 +101,8 @@ TEST(ErrorCause, CodeTable) {
 // Against the loopback server the test command starts.
 TEST(ErrorCause, WhatTheServerReports) {
     const QString servidor = qEnvironmentVariable("CORVANE_TEST_SERVER");
-    if (servidor.isEmpty()) GTEST_SKIP() << "CORVANE_TEST_SERVER not set (the test command sets it)";
+    if (servidor.isEmpty())
+        GTEST_SKIP() << "CORVANE_TEST_SERVER not set (the test command sets it)";
     test::TestDatabase banco;  // the embedded engine holds this file while it is open
     const QString remoto = servidor + QLatin1Char(':');
 

@@ -50,8 +50,9 @@ TEST_F(QueryTest, TypedValuesRoundTrip) {
     const QString memo = QString(40000, QChar(u'ç'));  // longer than an inline parameter
     const QByteArray bin("\x00\x01\xff binary", 10);
     const QDateTime ts(QDate(2024, 2, 29), QTime(23, 59, 58, 123));
-    Query ins("insert into t (id, txt, ch, big, dbl, dt, tm, ts, memo, bin) "
-              "values (1, :txt, :ch, :big, :dbl, :dt, :tm, :ts, :memo, :bin)");
+    Query ins(
+        "insert into t (id, txt, ch, big, dbl, dt, tm, ts, memo, bin) "
+        "values (1, :txt, :ch, :big, :dbl, :dt, :tm, :ts, :memo, :bin)");
     ins.bind("txt", "Ação Única: preço é R$ 1,50")
         .bind("ch", "ab")
         .bind("big", qint64(9000000000LL))
@@ -88,10 +89,12 @@ TEST_F(QueryTest, TypedValuesRoundTrip) {
 
 TEST_F(QueryTest, TextOutsideWin1252IsAClearError) {
     try {
-        Query::execute("insert into t (id, txt) values (1, :t)", {{"t", QString::fromUtf8("Łódź")}});
+        Query::execute("insert into t (id, txt) values (1, :t)",
+                       {{"t", QString::fromUtf8("Łódź")}});
         FAIL() << "no error";
     } catch (const db::Error& e) {
-        EXPECT_TRUE(e.message().startsWith("O texto contém um caractere que o banco de dados não aceita"))
+        EXPECT_TRUE(
+            e.message().startsWith("O texto contém um caractere que o banco de dados não aceita"))
             << e.message().toStdString();
     }
     EXPECT_EQ(Query("select count(*) from t").scalar().toInt(), 0);
@@ -134,8 +137,10 @@ TEST_F(QueryTest, ConnectionLostInsideATransactionLeavesNoRow) {
     const auto cortes = {
         std::pair<const char*, std::function<void()>>{"closed and reopened",
                                                       [&c] { c.close(), c.ensureOpen(); }},
-        {"cut by another attachment", [&] {
-             const qint64 id = Query("select current_connection from rdb$database").scalar().toInt();
+        {"cut by another attachment",
+         [&] {
+             const qint64 id =
+                 Query("select current_connection from rdb$database").scalar().toInt();
              db::Connection outra;
              outra.open(database.params());
              Query corta("delete from mon$attachments where mon$attachment_id = :id", outra);
@@ -199,13 +204,22 @@ TEST(SqlParams, NamesOutsideLiteralsAndCommentsBecomeMarkers) {
         QStringList names;
         std::vector<int> order;
     } cases[] = {
-        {"select * from t where a = :a and b = :B or a = :a", "select * from t where a = ? and b = ? or a = ?",
-         {"A", "B"}, {0, 1, 0}},
-        {"select ':x', \"col:y\" from t -- :z\nwhere a=:p /* :q */", "select ':x', \"col:y\" from t -- :z\nwhere a=? /* :q */",
-         {"P"}, {0}},
-        {"select 'it''s :no' from t where x = :yes", "select 'it''s :no' from t where x = ?", {"YES"}, {0}},
-        {"create procedure p returns (r int) as begin r = :r; end", "create procedure p returns (r int) as begin r = :r; end",
-         {}, {}},
+        {"select * from t where a = :a and b = :B or a = :a",
+         "select * from t where a = ? and b = ? or a = ?",
+         {"A", "B"},
+         {0, 1, 0}},
+        {"select ':x', \"col:y\" from t -- :z\nwhere a=:p /* :q */",
+         "select ':x', \"col:y\" from t -- :z\nwhere a=? /* :q */",
+         {"P"},
+         {0}},
+        {"select 'it''s :no' from t where x = :yes",
+         "select 'it''s :no' from t where x = ?",
+         {"YES"},
+         {0}},
+        {"create procedure p returns (r int) as begin r = :r; end",
+         "create procedure p returns (r int) as begin r = :r; end",
+         {},
+         {}},
     };
     for (const auto& c : cases) {
         const db::SqlParams p = db::parseSqlParams(QString::fromUtf8(c.sql));

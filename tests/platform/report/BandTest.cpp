@@ -1,10 +1,11 @@
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QIODevice>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
-#include "platform/report/Engine.h"
 #include "core/RegrasImpressao.h"
+#include "platform/report/Engine.h"
 #include "platform/report/Present.h"
 #include "tests/platform/report/ReportTestSupport.h"
 

@@ -96,7 +96,8 @@ TEST(Ean, InvalidCodesAreRefusedWithTheReason) {
          "O código de barras \"7891000315508\" não é um EAN: o dígito verificador deveria ser 7."},
         {"96385075", false,
          "O código de barras \"96385075\" não é um EAN: o dígito verificador deveria ser 4."},
-        {"7891000315507", true, "O código de barras \"7891000315507\" não é um EAN-8: deve ter 8 dígitos."},
+        {"7891000315507", true,
+         "O código de barras \"7891000315507\" não é um EAN-8: deve ter 8 dígitos."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code.toStdString());

@@ -67,47 +67,50 @@ TEST(CharacterPages, Receipt48GoldenText) {
     ASSERT_EQ(r.pageCount(), 1);
     EXPECT_EQ(r.textColumns, 48);
 
-    const QStringList expected{
-        "                LOJA MODELO LTDA",
-        "         Rua das Acacias, 100 - Centro",
-        "                 Campinas - SP",
-        dashes(48),
-        "       Comprovante de Venda - Nao Fiscal",
-        dashes(48),
-        "Cod.Venda:1234       Data:15/03/2024 14:30",
-        "Forma de Pagamento:A Vista",
-        "Vendedor:7    / JOAO DA SILVA",
-        "Cliente:42    / MARIA APARECIDA DE SOUZA OLIVEIR",
-        "CPF/CNPJ:123.456.789-09",
-        "RG/Inscricao Estadual:12.345.678-9",
-        "Ender.:RUA DAS FLORES",
-        "Nro.:120        Complemento:APTO 31",
-        "Bairro:JARDIM PAULISTA",
-        "Cidade:CAMPINAS",
-        "UF:SP   CEP:13000-000",
-        "Telefone:(19) 3232-1000  (19) 99999-0000",
-        dashes(48),
-        "Codigo          Descricao do Produto         Un.",
-        "    Quantidade     Valor Unitario    Valor Total",
-        dashes(48),
-        "789100010001    ARROZ TIPO 1 PACOTE 5 KG COM PCT",
-        "         2,000          R$ 25,90        R$ 51,80",
-        "12              FEIJAO CARIOCA               KG",
-        "         1,500           R$ 8,49        R$ 12,74",
-        dashes(48),
-        "                Quantidade Total de Itens: 3,500",
-        dashes(48),
-        "                   Valor Total da Venda:R$ 64,54",
-        "                     Valor dos Descontos:R$ 6,45",
-        "      Valor Total da Venda com Desconto:R$ 58,08",
-        dashes(48),
-        "Observacoes: Entregar no periodo da tarde, falar",
-        "com o porteiro do predio ao lado.",
-        "",
-        dashes(34, 7),
-        "    MARIA APARECIDA DE SOUZA OLIVEIRA SANTOS",
-        "  ATENCAO - NAO E VALIDO COMO DOCUMENTO FISCAL",
-        "", "", "", "", ""};
+    const QStringList expected{"                LOJA MODELO LTDA",
+                               "         Rua das Acacias, 100 - Centro",
+                               "                 Campinas - SP",
+                               dashes(48),
+                               "       Comprovante de Venda - Nao Fiscal",
+                               dashes(48),
+                               "Cod.Venda:1234       Data:15/03/2024 14:30",
+                               "Forma de Pagamento:A Vista",
+                               "Vendedor:7    / JOAO DA SILVA",
+                               "Cliente:42    / MARIA APARECIDA DE SOUZA OLIVEIR",
+                               "CPF/CNPJ:123.456.789-09",
+                               "RG/Inscricao Estadual:12.345.678-9",
+                               "Ender.:RUA DAS FLORES",
+                               "Nro.:120        Complemento:APTO 31",
+                               "Bairro:JARDIM PAULISTA",
+                               "Cidade:CAMPINAS",
+                               "UF:SP   CEP:13000-000",
+                               "Telefone:(19) 3232-1000  (19) 99999-0000",
+                               dashes(48),
+                               "Codigo          Descricao do Produto         Un.",
+                               "    Quantidade     Valor Unitario    Valor Total",
+                               dashes(48),
+                               "789100010001    ARROZ TIPO 1 PACOTE 5 KG COM PCT",
+                               "         2,000          R$ 25,90        R$ 51,80",
+                               "12              FEIJAO CARIOCA               KG",
+                               "         1,500           R$ 8,49        R$ 12,74",
+                               dashes(48),
+                               "                Quantidade Total de Itens: 3,500",
+                               dashes(48),
+                               "                   Valor Total da Venda:R$ 64,54",
+                               "                     Valor dos Descontos:R$ 6,45",
+                               "      Valor Total da Venda com Desconto:R$ 58,08",
+                               dashes(48),
+                               "Observacoes: Entregar no periodo da tarde, falar",
+                               "com o porteiro do predio ao lado.",
+                               "",
+                               dashes(34, 7),
+                               "    MARIA APARECIDA DE SOUZA OLIVEIRA SANTOS",
+                               "  ATENCAO - NAO E VALIDO COMO DOCUMENTO FISCAL",
+                               "",
+                               "",
+                               "",
+                               "",
+                               ""};
     EXPECT_EQ(textLines(r), expected);
     // The endless page is exactly as long as its lines.
     EXPECT_NEAR(r.pages[0].size.height(), expected.size() * CharLineMm, 1e-6);
@@ -121,49 +124,51 @@ TEST(CharacterPages, Receipt48GoldenText) {
 TEST(CharacterPages, Receipt40GoldenText) {
     Receipt s("ComprovanteVenda40", "V.Total da Venda com Desc.:");
     PreparedReport r = prepare(s.report);
-    const QStringList expected{
-        "            LOJA MODELO LTDA",
-        "     Rua das Acacias, 100 - Centro",
-        "             Campinas - SP",
-        dashes(40),
-        "   Comprovante de Venda - Nao Fiscal",
-        dashes(40),
-        "Codigo Venda:1234        Data:15/03/2024",
-        "F.Pagamento:A Vista",
-        "Vendedor:7    / JOAO DA SILVA",
-        "Cliente:42    / MARIA APARECIDA DE SOUZA",
-        "CPF/CNPJ:123.456.789-09",
-        "RG/Insc.Estadual:12.345.678-9",
-        "Ender.:RUA DAS FLORES",
-        "Nro.:120        Complemento:APTO 31",
-        "Bairro:JARDIM PAULISTA",
-        "Cidade:CAMPINAS",
-        "UF:SP   CEP:13000-000",
-        "Telefone:(19) 3232-1000  (19) 99999-0000",
-        dashes(40),
-        "Codigo          Descricao do Produto Un.",
-        " Quantidade  Valor Unitario  Valor Total",
-        dashes(40),
-        "789100010001    ARROZ TIPO 1 PACOTE  PCT",
-        "      2,000        R$ 25,90     R$ 51,80",
-        "12              FEIJAO CARIOCA       KG",
-        "      1,500         R$ 8,49     R$ 12,74",
-        dashes(40),
-        "        Quantidade Total de Itens: 3,500",
-        dashes(40),
-        "           Valor Total da Venda:R$ 64,54",
-        "             Valor dos Descontos:R$ 6,45",
-        "     V.Total da Venda com Desc.:R$ 58,08",
-        dashes(40),
-        "Observacoes: Entregar no periodo da",
-        "tarde, falar com o porteiro do predio ao",
-        "lado.",
-        "",
-        dashes(29, 5),
-        "MARIA APARECIDA DE SOUZA OLIVEIRA SANTOS",
-        " ATENCAO - NAO E VALIDO COMO DOCUMENTO",
-        "                 FISCAL",
-        "", "", "", ""};
+    const QStringList expected{"            LOJA MODELO LTDA",
+                               "     Rua das Acacias, 100 - Centro",
+                               "             Campinas - SP",
+                               dashes(40),
+                               "   Comprovante de Venda - Nao Fiscal",
+                               dashes(40),
+                               "Codigo Venda:1234        Data:15/03/2024",
+                               "F.Pagamento:A Vista",
+                               "Vendedor:7    / JOAO DA SILVA",
+                               "Cliente:42    / MARIA APARECIDA DE SOUZA",
+                               "CPF/CNPJ:123.456.789-09",
+                               "RG/Insc.Estadual:12.345.678-9",
+                               "Ender.:RUA DAS FLORES",
+                               "Nro.:120        Complemento:APTO 31",
+                               "Bairro:JARDIM PAULISTA",
+                               "Cidade:CAMPINAS",
+                               "UF:SP   CEP:13000-000",
+                               "Telefone:(19) 3232-1000  (19) 99999-0000",
+                               dashes(40),
+                               "Codigo          Descricao do Produto Un.",
+                               " Quantidade  Valor Unitario  Valor Total",
+                               dashes(40),
+                               "789100010001    ARROZ TIPO 1 PACOTE  PCT",
+                               "      2,000        R$ 25,90     R$ 51,80",
+                               "12              FEIJAO CARIOCA       KG",
+                               "      1,500         R$ 8,49     R$ 12,74",
+                               dashes(40),
+                               "        Quantidade Total de Itens: 3,500",
+                               dashes(40),
+                               "           Valor Total da Venda:R$ 64,54",
+                               "             Valor dos Descontos:R$ 6,45",
+                               "     V.Total da Venda com Desc.:R$ 58,08",
+                               dashes(40),
+                               "Observacoes: Entregar no periodo da",
+                               "tarde, falar com o porteiro do predio ao",
+                               "lado.",
+                               "",
+                               dashes(29, 5),
+                               "MARIA APARECIDA DE SOUZA OLIVEIRA SANTOS",
+                               " ATENCAO - NAO E VALIDO COMO DOCUMENTO",
+                               "                 FISCAL",
+                               "",
+                               "",
+                               "",
+                               ""};
     EXPECT_EQ(textLines(r), expected);
 }
 
@@ -195,14 +200,15 @@ TEST(CharacterPages, PlacesCutsAndAlignsByColumnsAndLines) {
     // past the page's right edge are cut there, rules and vertical lines print as characters.
     const QStringList lines = textLines(prepare(rep));
     EXPECT_EQ(lines, (QStringList{"      Primeira", "      Segunda", "  123456   ab",
-                                  "     |            es", "     |--------------",
-                                  "fim  |", "        Sao Joao ½"}));
+                                  "     |            es", "     |--------------", "fim  |",
+                                  "        Sao Joao ½"}));
     // Bytes for the printer are plain ASCII: what has no plain letter is a "?".
     EXPECT_TRUE(textBytes(prepare(rep)).contains("        Sao Joao ?\r\n"));
 
     // A band height a routine sets in mm is rounded to whole lines (the company header's 3, 7,
     // 13, 17 and 22 mm are one to five lines); 0 hides the band.
-    for (auto [mm, shown] : {std::pair{3.0, 1}, {7.0, 2}, {13.0, 3}, {17.0, 4}, {22.0, 5}, {0.0, 0}}) {
+    for (auto [mm, shown] :
+         {std::pair{3.0, 1}, {7.0, 2}, {13.0, 3}, {17.0, 4}, {22.0, 5}, {0.0, 0}}) {
         rep.band("Cabecalho").height = mm;
         const QStringList l = textLines(prepare(rep));
         EXPECT_EQ(l.size(), shown + 5) << mm;
@@ -268,11 +274,12 @@ TEST(CharacterPages, PrintsRawTextToTheQueue) {
     const QString script = dir.filePath("lp");
     QFile f(script);
     f.open(QIODevice::WriteOnly);
-    f.write("#!/bin/sh\n"
-            "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args\"\n"
-            "cat > \"$(dirname \"$0\")/data\"\n"
-            "if [ \"$2\" = quebrada ]; then echo 'lp: The printer or class does not exist.' >&2; "
-            "exit 1; fi\n");
+    f.write(
+        "#!/bin/sh\n"
+        "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args\"\n"
+        "cat > \"$(dirname \"$0\")/data\"\n"
+        "if [ \"$2\" = quebrada ]; then echo 'lp: The printer or class does not exist.' >&2; "
+        "exit 1; fi\n");
     f.close();
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QByteArray path = qgetenv("PATH");
@@ -308,11 +315,12 @@ TEST(CharacterPages, PrintsRawTextToTheQueue) {
     // Direct printing of a character page goes to the text printer, never drawn.
     QByteArray caught;
     int jobs = 0;
-    TextPrinter old = setTextPrinter([&](const QString&, const QString& title, const QByteArray& d) {
-        EXPECT_EQ(title, "ComprovanteVenda40");
-        caught = d;
-        ++jobs;
-    });
+    TextPrinter old =
+        setTextPrinter([&](const QString&, const QString& title, const QByteArray& d) {
+            EXPECT_EQ(title, "ComprovanteVenda40");
+            caught = d;
+            ++jobs;
+        });
     printDirect(r, 3);
     setTextPrinter(old);
     EXPECT_EQ(jobs, 1);

@@ -47,9 +47,8 @@ std::vector<const Item*> ofKind(const PreparedReport& r, const QString& name, It
 
 // Pages keep items in the order of their tops: bars and marks are read back left to right.
 std::vector<const Item*> leftToRight(std::vector<const Item*> items) {
-    std::stable_sort(items.begin(), items.end(), [](const Item* a, const Item* b) {
-        return a->rect.left() < b->rect.left();
-    });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item* a, const Item* b) { return a->rect.left() < b->rect.left(); });
     return items;
 }
 
@@ -120,14 +119,16 @@ TEST(ChartReport, VerticalBarsFromTheDatasetWithLegendAndPercentMarks) {
     rep.bind("frxDBVendasClientes", &ds);
     rep.object("Chart1").text =
         "Vendas Finalizadas por Clientes\nPeríodo:01/03/2024 a 31/03/2024 - Valor Total das "
-        "Vendas:" + currencyText(total);
+        "Vendas:" +
+        currencyText(total);
     PreparedReport r = prepare(rep);
     ASSERT_EQ(r.pageCount(), 1);
     EXPECT_EQ(ds.currentRow(), 7);  // the dataset's row is put back
 
-    EXPECT_EQ(texts(ofKind(r, "Chart1:title", Item::Text)),
-              (QStringList{"Vendas Finalizadas por Clientes",
-                           "Período:01/03/2024 a 31/03/2024 - Valor Total das Vendas:R$ 32.500,00"}));
+    EXPECT_EQ(
+        texts(ofKind(r, "Chart1:title", Item::Text)),
+        (QStringList{"Vendas Finalizadas por Clientes",
+                     "Período:01/03/2024 a 31/03/2024 - Valor Total das Vendas:R$ 32.500,00"}));
     // 19 largest customers and the other 6 together, each bar its own colour.
     const auto bars = leftToRight(ofKind(r, "Chart1:bar", Item::Box));
     ASSERT_EQ(bars.size(), 20u);

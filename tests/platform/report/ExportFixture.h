@@ -5,8 +5,8 @@
 #include <QImage>
 #include <QLineEdit>
 
-#include "platform/report/Engine.h"
 #include "core/RegrasImpressao.h"
+#include "platform/report/Engine.h"
 #include "platform/report/Present.h"
 #include "tests/platform/report/ReportTestSupport.h"
 

@@ -189,8 +189,9 @@ TEST(Html, PreviewMenuExportsHtmlAndSpreadsheet) {
                     .lines(0)
                     .contains("3 | 17/03/2024 | Cliente <3> & Cia | 00369 | 4,500 | R$ 3.703,50"));
     trigger("Planilha do Excel", dir.filePath("menu.xlsx"));
-    EXPECT_TRUE(test::runTool("unzip", {"-p", dir.filePath("menu.xlsx"), "xl/worksheets/sheet1.xml"})
-                    .contains("Cliente &lt;3&gt; &amp; Cia"));
+    EXPECT_TRUE(
+        test::runTool("unzip", {"-p", dir.filePath("menu.xlsx"), "xl/worksheets/sheet1.xml"})
+            .contains("Cliente &lt;3&gt; &amp; Cia"));
 }
 
 TEST(Html, CharacterPagesAsTheirPrintedLines) {

@@ -12,7 +12,8 @@ struct Sheet {
     MemoryRowSource rows{{"CODIGO", "DESCRICAO", "CODIGO_BARRAS", "UNIDADE", "PRECO_VENDA"}};
     Report report = Report::fromFile(test::layoutPath("EtiquetasPrecoA4355"));
     Sheet(int blanks, int labels) {
-        for (int i = 0; i < blanks; ++i) rows.append({db::Value(), db::Value(), "", db::Value(), db::Value()});
+        for (int i = 0; i < blanks; ++i)
+            rows.append({db::Value(), db::Value(), "", db::Value(), db::Value()});
         for (int i = 1; i <= labels; ++i)
             rows.append({QString::number(i), QString("Produto %1").arg(i), "7891000315507", "UN",
                          db::Currency::fromScaled(12345 * i)});
@@ -75,7 +76,8 @@ TEST(LabelSheet, StartingPastTheSheetMovesTheFirstLabelToALaterPage) {
 TEST(LabelSheet, LetterSheetOfSixtyLabels) {
     MemoryRowSource rows({"CODIGO", "DESCRICAO", "CODIGO_BARRAS", "UNIDADE", "PRECO_VENDA"});
     for (int i = 1; i <= 61; ++i)
-        rows.append({QString::number(i), QString("Produto %1").arg(i), "96385074", "UN", db::Value()});
+        rows.append(
+            {QString::number(i), QString("Produto %1").arg(i), "96385074", "UN", db::Value()});
     Report rep = Report::fromFile(test::layoutPath("Etiquetas6089"));
     rep.bind("frxDBImpressao", &rows);
     PreparedReport r = prepare(rep);

@@ -10,14 +10,14 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 
+#include "core/RegrasImpressao.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Output.h"
-#include "platform/report/PreviewDialog.h"
-#include "core/RegrasImpressao.h"
 #include "platform/report/Present.h"
+#include "platform/report/PreviewDialog.h"
 #include "tests/platform/report/ReportTestSupport.h"
-#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ExternalTool.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
 
 using namespace report;
@@ -198,4 +198,3 @@ TEST(Preview, ShowReportOpensTheModalPreview) {
     ASSERT_EQ(dialogs.modalClasses.size(), 1u);
     EXPECT_EQ(dialogs.modalClasses[0], "report::PreviewDialog");
 }
-

@@ -25,7 +25,8 @@ Report fromXml(const QString& xml) {
 // Darkness summed over a box of the image (mm), 0 for white.
 double ink(const QImage& img, const QRectF& mm, double dpi) {
     const double k = dpi / 25.4;
-    const QRect px = QRectF(mm.x() * k, mm.y() * k, mm.width() * k, mm.height() * k).toAlignedRect();
+    const QRect px =
+        QRectF(mm.x() * k, mm.y() * k, mm.width() * k, mm.height() * k).toAlignedRect();
     double sum = 0;
     for (int y = std::max(0, px.top()); y <= std::min(img.height() - 1, px.bottom()); ++y)
         for (int x = std::max(0, px.left()); x <= std::min(img.width() - 1, px.right()); ++x)
@@ -70,7 +71,8 @@ TEST(PrintQuality, BoldTextIsDarkerThanRegular) {
             <band type="reportTitle" name="T" height="20">
               <memo name="n" x="0" y="0" w="190" h="6">Código Nome Razão Social 0123456789</memo>
               <memo name="b" x="0" y="8" w="190" h="6" bold="1">Código Nome Razão Social 0123456789</memo>
-            </band></report>)").arg(family));
+            </band></report>)")
+                                 .arg(family));
         PreparedReport r = prepare(rep);
         for (double dpi : {96.0, 300.0}) {
             const QImage img = pageImage(r, 0, dpi);
@@ -157,7 +159,8 @@ TEST(PrintQuality, EmptyHeadingLinesTakeNoRoom) {
     f.report.setText("lbDatas", "Período: 01/03/2024 a 31/03/2024");
     const PreparedReport r = prepare(f.report);
     EXPECT_NEAR(test::only(r, 0, "capNOME").rect.top(), bare + 4.5, 1e-9);
-    EXPECT_NEAR(test::only(r, 0, "lbDatas").rect.top(), test::only(r, 0, "lbTitulo").rect.bottom(), 1e-9);
+    EXPECT_NEAR(test::only(r, 0, "lbDatas").rect.top(), test::only(r, 0, "lbTitulo").rect.bottom(),
+                1e-9);
 }
 
 TEST(PrintQuality, AGroupHeaderNeverStaysAloneAtAPageFoot) {
@@ -212,7 +215,8 @@ TEST(PrintQuality, EachValueTakesItsOwnFormatAndCountsShowTheThousandsDot) {
 }
 
 TEST(PrintQuality, TheListFrameTakesThePageFontsAndRowHeightOfTheLayout) {
-    Report rep = fromXml(R"(<report><page size="A5" orientation="landscape" left="8" top="8" right="8" bottom="8"/>
+    Report rep = fromXml(
+        R"(<report><page size="A5" orientation="landscape" left="8" top="8" right="8" bottom="8"/>
         <list dataset="frxDBLista" heading="CabecalhoEmpresa" title="Lista" font="Arial" size="7" captionSize="8" rowHeight="3.5">
           <column caption="Nome" field="NOME" width="60"/>
         </list></report>)");
@@ -238,8 +242,9 @@ TEST(PrintQuality, ARepeatedNameIsReportedWithBothPlaces) {
                    <band type="pageFooter" name="B" height="5"><memo name="M1"/></band></report>)");
         ADD_FAILURE() << "loaded";
     } catch (const LayoutError& e) {
-        EXPECT_EQ(e.message(), "Layout teste.xml: o nome M1 está repetido (objeto da banda A e "
-                               "objeto da banda B)");
+        EXPECT_EQ(e.message(),
+                  "Layout teste.xml: o nome M1 está repetido (objeto da banda A e "
+                  "objeto da banda B)");
     }
     EXPECT_THROW(fromXml(R"(<report><bands use="NaoExiste"/></report>)"), LayoutError);
 }
@@ -266,9 +271,11 @@ TEST(PrintQuality, ChartsShowFewWholeTicksGridLinesAndCaptionsOnThePlot) {
             <band type="reportTitle" name="T" height="187">
               <chart name="C" x="0" y="0" w="277" h="187" label='ds."N"' value='ds."V"' format="%2.2m"
                      orientation="%1" grid="1" labelAxis="Cliente" valueAxis="Total"/>
-            </band></report>)").arg(orientation));
+            </band></report>)")
+                                 .arg(orientation));
         MemoryRowSource ds({"N", "V"});
-        for (int i = 1; i <= 6; ++i) ds.append({QString("Cliente %1").arg(i), db::Currency::fromUnits(1000 * i + 37)});
+        for (int i = 1; i <= 6; ++i)
+            ds.append({QString("Cliente %1").arg(i), db::Currency::fromUnits(1000 * i + 37)});
         rep.bind("ds", &ds);
         const PreparedReport r = prepare(rep);
         review(r, QString("grafico-%1").arg(orientation), 100);
@@ -289,7 +296,8 @@ TEST(PrintQuality, ChartsShowFewWholeTicksGridLinesAndCaptionsOnThePlot) {
         QSet<double> gridTicks;
         for (const Item* g : grid) {
             EXPECT_NE(g->color, 0xff000000u);
-            gridTicks.insert(std::round((vertical ? g->rect.center().y() : g->rect.center().x()) * 100));
+            gridTicks.insert(
+                std::round((vertical ? g->rect.center().y() : g->rect.center().x()) * 100));
             // (Horizontal grid lines start at the plot's top, so they print before the bars.)
             if (vertical) {
                 for (const Item* b : r.named(0, "C:bar")) EXPECT_FALSE(b->rect.intersects(g->rect));
@@ -300,7 +308,8 @@ TEST(PrintQuality, ChartsShowFewWholeTicksGridLinesAndCaptionsOnThePlot) {
         QRectF plot;
         for (const Item* a : axis) plot |= a->rect.normalized();
         const auto captions = r.named(0, "C:caption");
-        const Item* under = captions[0]->rect.top() > captions[1]->rect.top() ? captions[0] : captions[1];
+        const Item* under =
+            captions[0]->rect.top() > captions[1]->rect.top() ? captions[0] : captions[1];
         EXPECT_EQ(under->text, vertical ? "Cliente" : "Total");
         EXPECT_NEAR(under->rect.center().x(), plot.center().x(), 0.6);
         // Horizontal value marks stand apart from the bar, with no line that reads as a minus.
@@ -372,7 +381,8 @@ TEST(PrintQuality, CharacterPagePictureHasABlankBorder) {
     int top = img.height(), left = img.width(), right = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
-            if (qGray(img.pixel(x, y)) < 128) top = std::min(top, y), left = std::min(left, x), right = std::max(right, x);
+            if (qGray(img.pixel(x, y)) < 128)
+                top = std::min(top, y), left = std::min(left, x), right = std::max(right, x);
     EXPECT_GE(top, 4 * k);
     EXPECT_GE(left, 4 * k);
     EXPECT_LE(right, img.width() - 4 * k);
@@ -385,11 +395,13 @@ TEST(PrintQuality, ListGroupedAndRollTextsFitTheirBoxes) {
     review(grouped, "agrupado");
     expectNoTextCut(grouped);
 
-    MemoryRowSource header = test::headerRows({"LOJA MODELO DE MATERIAIS DE CONSTRUÇÃO E FERRAGENS", "Rua"});
+    MemoryRowSource header =
+        test::headerRows({"LOJA MODELO DE MATERIAIS DE CONSTRUÇÃO E FERRAGENS", "Rua"});
     MemoryRowSource sale{{"CODIGO", "DATA", "NOME_VENDEDOR", "NOME", "OBSERVACOES"}};
     MemoryRowSource items{{"CODIGO", "DESCRICAO", "VALORTOTAL"}};
     sale.append({1234, QDate(2024, 3, 15), "JOÃO DA SILVA", "MARIA DE SOUZA", "Entregar à tarde"});
-    items.append({"1", "Produto de nome bem comprido que passa da largura", db::Currency::fromUnits(1)});
+    items.append(
+        {"1", "Produto de nome bem comprido que passa da largura", db::Currency::fromUnits(1)});
     Report roll = Report::fromFile(test::layoutPath("ComprovanteVenda80mm"));
     roll.bind("frxDBDataset3", &header);
     roll.bind("frxDBDataset1", &sale);

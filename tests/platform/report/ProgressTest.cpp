@@ -2,15 +2,15 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
-#include "platform/report/Progress.h"
 #include "core/RegrasImpressao.h"
 #include "platform/report/Present.h"
+#include "platform/report/Progress.h"
 #include "tests/platform/report/ReportTestSupport.h"
 #include "tests/support/ScriptedDialogs.h"
 

@@ -3,8 +3,8 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
-#include "platform/report/Output.h"
 #include "core/RegrasImpressao.h"
+#include "platform/report/Output.h"
 #include "platform/report/Present.h"
 #include "tests/platform/report/ReportTestSupport.h"
 #include "tests/support/ExternalTool.h"
@@ -22,8 +22,8 @@ struct Roll {
     Roll(int itemCount, const QString& notes) {
         sale.append({1234, QDate(2024, 3, 15), "JOÃO DA SILVA", "MARIA DE SOUZA", notes});
         for (int i = 1; i <= itemCount; ++i)
-            items.append({QString::number(i), QString("Produto %1").arg(i),
-                          db::Currency::fromUnits(i)});
+            items.append(
+                {QString::number(i), QString("Produto %1").arg(i), db::Currency::fromUnits(i)});
         report.bind("frxDBDataset3", &header);
         report.bind("frxDBDataset1", &sale);
         report.bind("frxDBDataset2", &items);
@@ -62,8 +62,8 @@ TEST(Rolls, PageIsAsLongAsItsContentWithTheMarginSetAtRunTime) {
     ASSERT_GT(notes.size(), 3u);
     // The notes band now ends where its grown memo ends.
     const double notesHeight = notes.back()->rect.bottom() - notes.front()->rect.top();
-    EXPECT_NEAR(l.pages[0].size.height(),
-                10 + 30 + 14 + 10 + 40 * 6.5 + 4 + notesHeight + 32 + 10, 1e-6);
+    EXPECT_NEAR(l.pages[0].size.height(), 10 + 30 + 14 + 10 + 40 * 6.5 + 4 + notesHeight + 32 + 10,
+                1e-6);
     EXPECT_NEAR(top(l, "lbTotal1"), l.pages[0].size.height() - 10 - 32 + 2, 1e-6);
     EXPECT_DOUBLE_EQ(test::only(l, 0, "mFormaPagamento").rect.left(), 33);
 }

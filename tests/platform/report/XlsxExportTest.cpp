@@ -24,8 +24,8 @@ struct Cell {
     QString format;  // the number format code of its style; empty for General
 };
 
-// The first sheet of a workbook as a spreadsheet program reads it: cells by reference ("C5"), each with its
-// number format resolved through styles.xml; and the rows after which a page breaks.
+// The first sheet of a workbook as a spreadsheet program reads it: cells by reference ("C5"), each
+// with its number format resolved through styles.xml; and the rows after which a page breaks.
 struct Sheet {
     QMap<QString, Cell> cells;
     std::vector<int> breaks;

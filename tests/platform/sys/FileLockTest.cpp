@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -46,7 +46,8 @@ struct OutroProcesso {
 TEST(FileLock, ContentNeverLocksOutOnlyALiveHolderDoes) {
     QTemporaryDir dir;
     const QString lock = dir.filePath(QStringLiteral("x.lock"));
-    for (const QByteArray& conteudo : {QByteArray(), QByteArray("\x00\xff lixo\n", 8), QByteArray("999999\n")}) {
+    for (const QByteArray& conteudo :
+         {QByteArray(), QByteArray("\x00\xff lixo\n", 8), QByteArray("999999\n")}) {
         QFile f(lock);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(conteudo);
@@ -79,7 +80,7 @@ TEST(SingleInstance, StaleLockFileOfACrashDoesNotStopTheStart) {
     {
         OutroProcesso outro(f.fileName());
         EXPECT_FALSE(sys::claimSingleInstance(nome));  // a running copy holds it
-    }  // ... and was killed
+    }                                                  // ... and was killed
     EXPECT_TRUE(sys::claimSingleInstance(nome));
     EXPECT_FALSE(sys::claimSingleInstance(nome));  // this copy already holds it
     qunsetenv("XDG_RUNTIME_DIR");

@@ -7,8 +7,8 @@
 
 #include "platform/sys/HttpClient.h"
 #include "platform/sys/Signature.h"
-#include "tests/support/https/ServidorHttps.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/https/ServidorHttps.h"
 
 namespace {
 
@@ -16,9 +16,7 @@ using test::ServidorHttps;
 
 class Http : public ::testing::Test {
 protected:
-    void SetUp() override {
-        chaves.confiaNaAutoridade();
-    }
+    void SetUp() override { chaves.confiaNaAutoridade(); }
     void TearDown() override { test::ChavesTeste::restauraAutoridades(); }
     QUrl url(const ServidorHttps& s, const QString& caminho) {
         return QUrl(QStringLiteral("https://") + s.endereco() + caminho);

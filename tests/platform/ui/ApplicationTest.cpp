@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <firebird/Interface.h>
+#include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <QPushButton>
 #include <QTimer>
 #include <csignal>
-#include <pthread.h>
 
 #include "platform/db/Connection.h"
 #include "platform/ui/Application.h"
@@ -18,7 +17,8 @@ namespace {
 TEST(Application, ExceptionInAHandlerBecomesTheErrorBoxAndTheLoopGoesOn) {
     test::ScriptedDialogs dialogs;
     QPushButton button;
-    QObject::connect(&button, &QPushButton::clicked, [] { throw std::runtime_error("Falhou ao gravar."); });
+    QObject::connect(&button, &QPushButton::clicked,
+                     [] { throw std::runtime_error("Falhou ao gravar."); });
     bool after = false;
     QTimer::singleShot(0, [&] { button.click(); });
     QTimer::singleShot(0, [&] {
@@ -38,13 +38,16 @@ TEST(Application, AnEngineFailureWithAKnownCauseSaysItInPortugueseFirst) {
         QString inicio;
     } casos[] = {
         // A server that cannot be reached again while the program runs: the connection was lost.
-        {isc_network_error, QStringLiteral("A conexão com o servidor do banco de dados foi perdida.\r\r")},
-        {isc_net_read_err, QStringLiteral("A conexão com o servidor do banco de dados foi perdida.\r\r")},
+        {isc_network_error,
+         QStringLiteral("A conexão com o servidor do banco de dados foi perdida.\r\r")},
+        {isc_net_read_err,
+         QStringLiteral("A conexão com o servidor do banco de dados foi perdida.\r\r")},
         {isc_dsql_error, QString()},
     };
     for (const auto& c : casos) {
         test::ScriptedDialogs dialogs;
-        db::Error e(QStringLiteral("Unable to complete network request to host \"srv\"."), c.codigo);
+        db::Error e(QStringLiteral("Unable to complete network request to host \"srv\"."),
+                    c.codigo);
         e.setDetails({c.codigo}, 0);
         ui::showException(e);
         ASSERT_EQ(dialogs.shown.size(), 1u);

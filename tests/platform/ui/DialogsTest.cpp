@@ -29,10 +29,12 @@ TEST(Dialogs, RealBoxesShowTheirTextAsPlainTextAndAnswer) {
         shown = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
         box.button(QMessageBox::Ok)->click();
     });
-    EXPECT_EQ(ui::showMessage(ui::MessageKind::Information, QStringLiteral("Corvane"), text), ui::mrOk);
+    EXPECT_EQ(ui::showMessage(ui::MessageKind::Information, QStringLiteral("Corvane"), text),
+              ui::mrOk);
     EXPECT_EQ(shown, text);
 
-    for (const auto& [botao, esperado] : {std::pair{"Sim", ui::mrYes}, std::pair{"Não", ui::mrNo}}) {
+    for (const auto& [botao, esperado] :
+         {std::pair{"Sim", ui::mrYes}, std::pair{"Não", ui::mrNo}}) {
         whenShown([botao = QString::fromUtf8(botao)](QMessageBox& box) {
             EXPECT_EQ(box.textFormat(), Qt::PlainText);
             for (QAbstractButton* b : box.buttons())

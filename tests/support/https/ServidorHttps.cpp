@@ -8,9 +8,9 @@
 #include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
+#include <stdexcept>
 
 #include "platform/sys/HttpClient.h"
-#include <stdexcept>
 
 namespace test {
 
@@ -66,7 +66,9 @@ void ChavesTeste::confiaNaAutoridade() const {
     sys::HttpClient::setCaCertificates({QSslCertificate(le("ca.crt"))});
 }
 
-void ChavesTeste::restauraAutoridades() { sys::HttpClient::setCaCertificates({}); }
+void ChavesTeste::restauraAutoridades() {
+    sys::HttpClient::setCaCertificates({});
+}
 
 void ChavesTeste::openssl(const QStringList& args) const {
     QProcess p;
@@ -96,13 +98,15 @@ struct ServidorHttps::Impl {
             const auto it = rotas.constFind(caminho);
             const Resposta r = it != rotas.cend() ? *it : Resposta{404, "não encontrado"};
             const QByteArray cabecalho =
-                "HTTP/1.1 " + QByteArray::number(r.status) + " X\r\nContent-Length: " +
-                QByteArray::number(r.corpo.size()) +
+                "HTTP/1.1 " + QByteArray::number(r.status) +
+                " X\r\nContent-Length: " + QByteArray::number(r.corpo.size()) +
                 "\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
             if (r.paraApos >= 0) {
                 s->write(cabecalho + r.corpo.left(r.paraApos));
-                if (r.fecha) s->disconnectFromHost();
-                else retidos.emplace_back(s, r.corpo.mid(r.paraApos));
+                if (r.fecha)
+                    s->disconnectFromHost();
+                else
+                    retidos.emplace_back(s, r.corpo.mid(r.paraApos));
                 return;  // else silent until continua(), the connection left open
             }
             s->write(cabecalho + r.corpo);
@@ -136,12 +140,18 @@ ServidorHttps::ServidorHttps(const ChavesTeste& chaves, Certificado c)
 
 ServidorHttps::~ServidorHttps() = default;
 
-void ServidorHttps::rota(const QString& caminho, Resposta r) { d_->rotas.insert(caminho, std::move(r)); }
-quint16 ServidorHttps::porta() const { return d_->servidor.serverPort(); }
+void ServidorHttps::rota(const QString& caminho, Resposta r) {
+    d_->rotas.insert(caminho, std::move(r));
+}
+quint16 ServidorHttps::porta() const {
+    return d_->servidor.serverPort();
+}
 QString ServidorHttps::endereco() const {
     return QStringLiteral("127.0.0.1:") + QString::number(porta());
 }
-void ServidorHttps::para() { d_->servidor.close(); }
+void ServidorHttps::para() {
+    d_->servidor.close();
+}
 
 void ServidorHttps::continua() {
     for (auto& [s, resto] : d_->retidos) {

@@ -42,7 +42,9 @@ public:
     explicit ServidorHttps(const ChavesTeste& chaves, Certificado c = Certificado::Valido);
     ~ServidorHttps();
     void rota(const QString& caminho, Resposta r);
-    void rota(const QString& caminho, const QByteArray& corpo) { rota(caminho, Resposta{200, corpo}); }
+    void rota(const QString& caminho, const QByteArray& corpo) {
+        rota(caminho, Resposta{200, corpo});
+    }
     quint16 porta() const;
     QString endereco() const;  // "127.0.0.1:port"
     void para();               // stops listening
