@@ -1,0 +1,22 @@
+#pragma once
+#include <QLoggingCategory>
+#include <QString>
+#include <exception>
+
+// One logging category per area, so whoever must find out why a sale did not finish can turn
+// on just that area (QT_LOGGING_RULES="corvane.vendas.debug=true").
+Q_DECLARE_LOGGING_CATEGORY(lcBanco)
+Q_DECLARE_LOGGING_CATEGORY(lcCadastros)
+Q_DECLARE_LOGGING_CATEGORY(lcEstoque)
+Q_DECLARE_LOGGING_CATEGORY(lcFinanceiro)
+Q_DECLARE_LOGGING_CATEGORY(lcVendas)
+Q_DECLARE_LOGGING_CATEGORY(lcRelatorios)
+Q_DECLARE_LOGGING_CATEGORY(lcSistema)
+
+namespace core {
+
+// Keeps the cause of a failure the user is shown a fixed sentence for: the sentence, and the
+// engine's or writer's own text.
+void RegistraFalha(const QLoggingCategory& area, const QString& sentenca, const std::exception& e);
+
+}  // namespace core
