@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/Identificadores.h"
+#include "core/Log.h"
 #include "platform/db/Query.h"
 #include "platform/db/Retry.h"
 #include "platform/db/Transaction.h"
@@ -63,7 +64,9 @@ void InsereLancamentoCaixa(const TVOCaixa& l, db::Connection& c) {
             .bind(QStringLiteral("documento"), l.Documento)
             .bind(QStringLiteral("id_modulo"), nuloSeZero(l.IdModulo));
         q.exec();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        core::RegistraFalha(lcFinanceiro(),
+                            QStringLiteral("Não foi possível gerar o lançamento de caixa."), e);
         throw std::runtime_error("Não foi possível gerar o lançamento de caixa.");
     }
 }
@@ -115,7 +118,9 @@ void AtualizaSaldoConta(qint64 idConta, db::Connection& c) {
                 QStringLiteral("UPDATE contas SET saldo = :saldo WHERE id_conta = :id_conta"),
                 {{QStringLiteral("saldo"), saldo}, {QStringLiteral("id_conta"), idConta}}, c);
         });
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        core::RegistraFalha(lcFinanceiro(), QStringLiteral("Não foi possível atualizar o saldo"),
+                            e);
         throw std::runtime_error("Não foi possível atualizar o saldo");
     }
 }

@@ -1,9 +1,15 @@
 #pragma once
-#include <stdexcept>
+#include <QString>
+#include <string>
+
+#include "core/Recusa.h"
 
 // A refusal of a finance writer, carrying the text the calling screen shows after its own
 // sentence. Database failures come through as db::Error instead.
-class ErroFinanceiro : public std::runtime_error {
+class ErroFinanceiro : public core::Recusa {
 public:
-    using std::runtime_error::runtime_error;
+    using core::Recusa::Recusa;
+    explicit ErroFinanceiro(const char* texto) : core::Recusa(QString::fromUtf8(texto)) {}
+    explicit ErroFinanceiro(const std::string& texto)
+        : core::Recusa(QString::fromStdString(texto)) {}
 };

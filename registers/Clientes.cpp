@@ -6,7 +6,6 @@
 #include "core/Ambiente.h"
 #include "core/Funcoes.h"
 #include "core/JurosMulta.h"
-#include "core/Mensagens.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetFormat.h"
 #include "platform/db/Query.h"
@@ -443,22 +442,20 @@ QString TDmClientes::TextoLimiteExcedido(const QString& modulo, Currency utiliza
     throw std::invalid_argument("chave de limite de crédito desconhecida: " + modulo.toStdString());
 }
 
-bool TDmClientes::TemLimiteDisponivel(qint64 idCliente, Currency valorTotal,
-                                      const QString& modulo) {
-    if (idCliente <= 0) return true;
+QString TDmClientes::RecusaLimite(qint64 idCliente, Currency valorTotal, const QString& modulo) {
+    if (idCliente <= 0) return {};
     db::Query q(QStringLiteral(
         "SELECT tem_limite_credito, limite FROM clientes WHERE id_cliente = :id_cliente"));
     q.bind(QStringLiteral("id_cliente"), idCliente);
     q.exec();
-    if (!q.next()) return true;
+    if (!q.next()) return {};
     const bool temLimite = q.value(0).toString() == u"S";
     const Currency limite = q.value(1).toCurrency();
     q.close();
-    if (!temLimite) return true;
+    if (!temLimite) return {};
     const Currency utilizado = LimiteUtilizado(idCliente);
-    if (limite - (utilizado + valorTotal) >= Currency()) return true;
-    ExibeMensagem(TextoLimiteExcedido(modulo, utilizado, valorTotal, limite));
-    return false;
+    if (limite - (utilizado + valorTotal) >= Currency()) return {};
+    return TextoLimiteExcedido(modulo, utilizado, valorTotal, limite);
 }
 
 bool TDmClientes::TemContasAReceberAtrasada(qint64 idCliente) {

@@ -27,11 +27,11 @@ public:
     static qint64 RetornaIdClientePorModulo(qint64 idModulo, QString modulo);
     // The credit in use: open cheques plus what the open receivables owe today, charges included.
     static db::Currency LimiteUtilizado(qint64 idCliente);
-    // False, after telling the user in the caller's words, when the customer has a credit limit
-    // and the amount would go past it. `modulo` is one of the eight payment callers' keys.
-    static bool TemLimiteDisponivel(qint64 idCliente, db::Currency valorTotal,
-                                    const QString& modulo);
-    // The refusal TemLimiteDisponivel shows.
+    // The refusal, in the caller's words, when the customer has a credit limit and the amount
+    // would go past it; empty when it fits. The caller shows it. `modulo` is one of the eight
+    // payment callers' keys.
+    static QString RecusaLimite(qint64 idCliente, db::Currency valorTotal, const QString& modulo);
+    // The text of that refusal.
     static QString TextoLimiteExcedido(const QString& modulo, db::Currency utilizado,
                                        db::Currency valor, db::Currency limite);
     static bool TemContasAReceberAtrasada(qint64 idCliente);

@@ -12,7 +12,7 @@ const QString kNaoSelecionado =
     QStringLiteral("Agendamento de visita não selecionado ou foi excluído.");
 
 [[noreturn]] void recusa(const QString& texto) {
-    throw ErroAgendamento(texto.toStdString());
+    throw ErroAgendamento(texto);
 }
 
 void confereChave(qint64 id) {

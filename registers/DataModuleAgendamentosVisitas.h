@@ -5,6 +5,7 @@
 #include <QTime>
 #include <stdexcept>
 
+#include "core/Recusa.h"
 #include "platform/db/Connection.h"
 
 namespace db {
@@ -23,10 +24,10 @@ struct TVOAgendamentoVisita {
     QString Situacao = QStringLiteral("P");  // "P" pending, "V" visited, "C" cancelled
 };
 
-// A rule of the visits refused; what() is the text the caller shows after its own sentence.
-class ErroAgendamento : public std::runtime_error {
+// A rule of the visits refused; texto() is what the caller shows after its own sentence.
+class ErroAgendamento : public core::Recusa {
 public:
-    using std::runtime_error::runtime_error;
+    using core::Recusa::Recusa;
 };
 
 // The visits (`agendamentos_visitas`) and their situation rules: pending visits may change,

@@ -4,7 +4,7 @@
 
 #include "core/Ambiente.h"
 #include "core/Identificadores.h"
-#include "core/Mensagens.h"
+#include "core/Recusa.h"
 #include "core/usuarios/Log.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
@@ -164,25 +164,20 @@ void repreca(db::Connection& c, qint64 idKit, core::NomeSql tabela, core::NomeSq
 }  // namespace
 
 void TdmKits::AtualizaValoresKit(qint64 IdKit) {
-    if (IdKit <= 0) {
-        ExibeMensagem(QStringLiteral("Kit não selecionado."));
-        return;
-    }
+    if (IdKit <= 0) throw core::Recusa(QStringLiteral("Kit não selecionado."));
     QString codigo, descricao;
     {
         db::Query q(QStringLiteral("SELECT * FROM kits WHERE id_kit = :id_kit"));
         q.bind(QStringLiteral("id_kit"), IdKit);
         q.exec();
-        if (!q.next()) {
-            ExibeMensagem(
+        if (!q.next())
+            throw core::Recusa(
                 QStringLiteral("Kit não encontrado, não foi possível atualizar os valores,"));
-            return;
-        }
         codigo = q.value(QStringLiteral("codigo")).toString();
         descricao = q.value(QStringLiteral("descricao")).toString();
         q.close();
     }
-    try {
+    {
         db::Transaction t;
         repreca(t.connection(), IdKit, "produtos_kits", "id_produto_kit", "id_produto", "pvenda",
                 "produtos");
@@ -192,11 +187,6 @@ void TdmKits::AtualizaValoresKit(qint64 IdKit) {
         GeraLog(QStringLiteral("Valores atualizados do kit,cód.:") + codigo +
                 QStringLiteral(",descr:") + descricao);
         t.commit();
-    } catch (const std::exception& e) {
-        ExibeMensagem(QStringLiteral("Não foi possível realizar a atualização dos valores do kit, "
-                                     "mensagem de erro:") +
-                      QString::fromUtf8(e.what()));
-        return;
     }
     // The list shows the new total.
     if (CdsKits->isActive() && CdsKits->locate(QStringLiteral("ID_KIT"), IdKit)) {
@@ -208,8 +198,4 @@ void TdmKits::AtualizaValoresKit(qint64 IdKit) {
         CdsKits->editRecord({{QStringLiteral("VALOR_TOTAL"), total}});
         CdsKits->setLogChanges(registrava);
     }
-    ExibeMensagem(
-        QStringLiteral("Valores do kit atualizados com sucesso !!! Essa atualização de "
-                       "valores não afetará kits já lançados em vendas, vendas "
-                       "consigandas, orçamentos e ordens de serviços."));
 }

@@ -31,7 +31,8 @@ public:
     // Stores the sum of both totals in the kit's row, inside the caller's transaction.
     static void AtualizaValorTotalKit(qint64 idKit, db::Connection& c = db::Connection::instance());
     // Reprices the kit's lines from the current product and service prices, in one transaction,
-    // writing only the lines whose value differs; tells the user how it went.
+    // writing only the lines whose value differs. Throws core::Recusa for a kit not chosen or
+    // gone, db::Error when the write fails; the caller tells the user.
     void AtualizaValoresKit(qint64 IdKit);
     // Only an existing active ("A") kit may be included in a document.
     static bool IsActive(qint64 idKit);

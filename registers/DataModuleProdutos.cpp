@@ -1,7 +1,6 @@
 #include "registers/DataModuleProdutos.h"
 
 #include "core/Ambiente.h"
-#include "core/Mensagens.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "stock/DataModuleMovEstoque.h"
@@ -148,25 +147,26 @@ QString TDmProdutos::UltimoCodigo() {
         .toString();
 }
 
-void TDmProdutos::AvisarProdutoEMinimo(int IdProduto) {
+QString TDmProdutos::AvisoProdutoEMinimo(int IdProduto) {
     db::Query q(
         QStringLiteral("SELECT codigo, descricao, quantidade, estoque_minimo FROM produtos "
                        "WHERE id_produto = :id_produto"));
     q.bind(QStringLiteral("id_produto"), IdProduto);
     q.exec();
-    if (!q.next()) return;
+    if (!q.next()) return {};
     const QString codigo = q.value(0).toString().trimmed();
     const QString descricao = q.value(1).toString();
     const Currency quantidade = q.value(2).toCurrency();
     const Currency minimo = q.value(3).toCurrency();
     q.close();
-    if (minimo < quantidade) return;
+    if (minimo < quantidade) return {};
     const int casas = AMB().AMB_CasasDecimais_ProdutoQuantidade;
-    ExibeMensagem(QStringLiteral("O produto: ") + codigo + QLatin1Char('/') + descricao +
-                  QStringLiteral(" está com quantidade em estoque menor ou igual ao estoque "
-                                 "mínimo. \r\n\r\nQuantidade atual em estoque:") +
-                  quantidade.toString(casas, true) + QStringLiteral("\r\nEstoque mínimo: ") +
-                  minimo.toString(casas, true));
+    return QStringLiteral("O produto: ") + codigo + QLatin1Char('/') + descricao +
+           QStringLiteral(
+               " está com quantidade em estoque menor ou igual ao estoque "
+               "mínimo. \r\n\r\nQuantidade atual em estoque:") +
+           quantidade.toString(casas, true) + QStringLiteral("\r\nEstoque mínimo: ") +
+           minimo.toString(casas, true);
 }
 
 QString TDmProdutos::getObservacoesProduto(int IdProduto) {

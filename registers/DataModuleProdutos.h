@@ -42,8 +42,9 @@ public:
                                            bool Exclusao);
     // The code of the most recently created product, as stored; empty when there is none.
     static QString UltimoCodigo();
-    // The minimum-stock warning when the product's stock is at or below its minimum.
-    static void AvisarProdutoEMinimo(int IdProduto);
+    // The minimum-stock warning when the product's stock is at or below its minimum; empty
+    // otherwise. The caller shows it.
+    static QString AvisoProdutoEMinimo(int IdProduto);
     static QString getObservacoesProduto(int IdProduto);
 
     // The list's columns, in the grid's order, and its select without a condition (ending in

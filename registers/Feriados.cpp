@@ -9,6 +9,7 @@
 
 #include "core/Identificadores.h"
 #include "core/JurosMulta.h"
+#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
 #include "core/controls/BitBtnZk.h"
@@ -25,6 +26,9 @@ namespace {
 
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 constexpr int kMaximoAnos = 50;
+const QString kNaoCadastrado = QStringLiteral(
+    "O feriado não pode ser cadastrado, tente novamente, caso o problema persista "
+    "entre em contato com o suporte técnico.");
 
 QString textoData(const QDate& d) {
     return d.toString(kFormatoData);
@@ -85,7 +89,8 @@ bool TDmFeriados::NovoFeriado(const QString& nome, const QDate& data, int anos) 
         }
         t.commit();
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        core::RegistraFalha(lcCadastros(), kNaoCadastrado, e);
         return false;
     }
 }
@@ -184,9 +189,7 @@ void TfDadosFeriados::btnGravarClick() {
     if (Operacao != u"Alterar") {
         edAnosExit();  // the count is checked even when the field was never left
         if (!TDmFeriados::NovoFeriado(nome, data, edAnos->text().toInt())) {
-            ExibeAviso(
-                QStringLiteral("O feriado não pode ser cadastrado, tente novamente, caso o "
-                               "problema persista entre em contato com o suporte técnico."));
+            ExibeAviso(kNaoCadastrado);
             return;
         }
         mostraStatus(QStringLiteral("Feriado cadastrado com sucesso."), 2500);
@@ -213,10 +216,12 @@ void TfDadosFeriados::btnGravarClick() {
                     QStringLiteral(", data e nome novo:") + textoData(data) + QLatin1Char('-') +
                     nome + QLatin1Char('.'));
         t.commit();
-    } catch (const std::exception&) {
-        ExibeAviso(
-            QStringLiteral("Não foi possível alterar o feriado. Tente novamente, caso o "
-                           "problema persista entre em contato com o suporte técnico."));
+    } catch (const std::exception& e) {
+        const QString falha = QStringLiteral(
+            "Não foi possível alterar o feriado. Tente novamente, caso o "
+            "problema persista entre em contato com o suporte técnico.");
+        core::RegistraFalha(lcCadastros(), falha, e);
+        ExibeAviso(falha);
         return;
     }
     semRegistrar(ds, [&] {
@@ -359,10 +364,12 @@ void TfManutFeriados::btnExcluirClick() {
         GeraLog(QStringLiteral("Feriado excluído, data:") + textoData(data) +
                 QStringLiteral(", nome:") + nome + QLatin1Char('.'));
         t.commit();
-    } catch (const std::exception&) {
-        ExibeAviso(
-            QStringLiteral("Não foi possível excluir o feriado, tente novamente caso o "
-                           "problema persista entre em contato com o suporte técnico."));
+    } catch (const std::exception& e) {
+        const QString falha = QStringLiteral(
+            "Não foi possível excluir o feriado, tente novamente caso o "
+            "problema persista entre em contato com o suporte técnico.");
+        core::RegistraFalha(lcCadastros(), falha, e);
+        ExibeAviso(falha);
         return;
     }
     semRegistrar(ds, [&] { ds.remove(); });

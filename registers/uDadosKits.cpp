@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/Identificadores.h"
+#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
 #include "core/cadastro/Cadastro.h"
@@ -28,6 +29,8 @@
 using cadastro::Registro;
 
 namespace {
+
+const QString kObservacoesNaoGravadas = QStringLiteral("Não foi possível gravar as observações.");
 
 const QString kDescricaoVazia = QStringLiteral(
     "A descrição do kit precisa ser preenchida. Preencha a descrição e tente novamente.");
@@ -657,7 +660,7 @@ TfObsKits::TfObsKits(TfDadosKits* kit) : ui::FormBase(kit), kit_(kit) {
     connect(btnGravar, &QPushButton::clicked, this, [this] {
         ExibeMensagem(GravarObservacoes(kit_->IdKit, edObservacoes->toPlainText())
                           ? QStringLiteral("Observações gravadas com sucesso.")
-                          : QStringLiteral("Não foi possível gravar as observações."));
+                          : kObservacoesNaoGravadas);
     });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
 }
@@ -677,7 +680,8 @@ bool TfObsKits::GravarObservacoes(qint64 IdKit, const QString& Observacoes) {
             t.connection());
         t.commit();
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        core::RegistraFalha(lcCadastros(), kObservacoesNaoGravadas, e);
         return false;
     }
 }

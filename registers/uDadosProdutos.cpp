@@ -718,6 +718,9 @@ void TfDadosProdutos::btnGravarClick() {
     const Currency custo = valor(edPCusto);
     const Currency quantidade = valor(edQuantidade);
     const bool inativo = cbAtivoInativo->currentIndex() == 1;
+    // The stock entry's refusal of a new product, shown before the failure's own sentence once
+    // the transaction (and its lock on every product save) is gone.
+    QString recusaEstoque;
     try {
         db::Transaction t;
         db::Connection& c = t.connection();
@@ -785,7 +788,7 @@ void TfDadosProdutos::btnGravarClick() {
                         Currency::mul(quantidade, custo, db::Rounding::HalfEven),
                         QStringLiteral("MOVES"), -1, c);
                 } catch (const std::exception& e) {
-                    ExibeMensagem(QString::fromUtf8(e.what()));
+                    recusaEstoque = QString::fromUtf8(e.what());
                     throw std::runtime_error(
                         "Não foi possível gerar a entrada no estoque ao cadastrar o produto.");
                 }
@@ -801,6 +804,7 @@ void TfDadosProdutos::btnGravarClick() {
         t.commit();
         IDProduto = id;
     } catch (const std::exception& e) {
+        if (!recusaEstoque.isEmpty()) ExibeMensagem(recusaEstoque);
         ExibeAviso((novo ? QStringLiteral("Não foi possível cadastrar o produto. Menssagem:")
                          : QStringLiteral("Não foi possível alterar o produto. Mensagem:")) +
                    QString::fromUtf8(e.what()));

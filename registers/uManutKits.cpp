@@ -2,6 +2,7 @@
 
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
+#include "core/Recusa.h"
 #include "core/controls/BitBtnZk.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
@@ -112,5 +113,19 @@ void TfManutKits::btnAtualizarValoresClick() {
             "atualização os valores serão atualizados com os valores que estão cadastrados nos "
             "cadastros de serviços e produtos.")) != ui::mrYes)
         return;
-    DmKits().AtualizaValoresKit(id);
+    try {
+        DmKits().AtualizaValoresKit(id);
+    } catch (const core::Recusa& e) {
+        ExibeMensagem(e.texto());
+        return;
+    } catch (const std::exception& e) {
+        ExibeMensagem(QStringLiteral("Não foi possível realizar a atualização dos valores do kit, "
+                                     "mensagem de erro:") +
+                      QString::fromUtf8(e.what()));
+        return;
+    }
+    ExibeMensagem(
+        QStringLiteral("Valores do kit atualizados com sucesso !!! Essa atualização de "
+                       "valores não afetará kits já lançados em vendas, vendas "
+                       "consigandas, orçamentos e ordens de serviços."));
 }

@@ -1,7 +1,6 @@
 #include "sales/DataModuleVendas.h"
 
 #include "core/Ambiente.h"
-#include "core/Mensagens.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 

@@ -1,8 +1,9 @@
 #include "sales/Documento.h"
 
+#include <initializer_list>
 #include <stdexcept>
 
-#include "core/Mensagens.h"
+#include "core/Recusa.h"
 #include "core/cadastro/Cadastro.h"
 #include "core/usuarios/Log.h"
 #include "platform/db/Query.h"
@@ -23,7 +24,13 @@ QString n(const core::NomeSql& nome) {
 }
 
 [[noreturn]] void recusa(const QString& texto) {
-    throw std::runtime_error(texto.toStdString());
+    throw core::Recusa(texto);
+}
+
+// A key of 0 is the caller's mistake, not the user's: nothing to tell him.
+void confereChaves(std::initializer_list<qint64> chaves) {
+    for (qint64 k : chaves)
+        if (k == 0) throw std::invalid_argument("documento: chave 0");
 }
 
 struct Produto {
@@ -124,74 +131,64 @@ bool AtualizaCabecalho(const Definicao& d, qint64 id, core::NomeSql coluna, cons
     return true;
 }
 
-bool GravaLinha(const Definicao& d, const Linha& l, const RegraEstoque& r, db::Connection& c) {
-    if (l.idDocumento == 0 || l.idLinha == 0 || l.idProduto == 0) return false;
+void GravaLinha(const Definicao& d, const Linha& l, const RegraEstoque& r, db::Connection& c) {
+    confereChaves({l.idDocumento, l.idLinha, l.idProduto});
     const Currency quantidade = l.quantidade.rounded(3, Rounding::HalfAwayFromZero);
     const Currency unitario = l.valorUnitario.rounded(2, Rounding::HalfAwayFromZero);
-    try {
-        // The movement key first: every stock writer takes that marker before any product row,
-        // so two workstations never hold one each and wait for the other's.
-        const bool estoque = !d.moduloEstoque.isEmpty();
-        const qint64 idMov = estoque ? TDmMovEstoque::ProximoIdMovEstoque(c) : 0;
-        Produto p;
-        if (!leProduto(l.idProduto, p, c)) recusa(QStringLiteral("Produto não cadastrado."));
-        if (estoque && !r.deixarSemEstoque &&
-            quantidade > p.quantidade.rounded(3, Rounding::HalfAwayFromZero)) {
-            ExibeMensagem(QStringLiteral("O produto de código:") + p.codigo.trimmed() +
-                          QStringLiteral(" não ") + d.naoIncluido +
-                          p.quantidade.toString(r.casasQuantidade, true) +
-                          QStringLiteral(" em estoque."));
-            return false;
-        }
-        const Cabecalho h = leCabecalho(d, l.idDocumento, c);
-        if (h.situacao != QLatin1String("A")) recusa(d.naoAbertoLinha);
+    // The movement key first: every stock writer takes that marker before any product row,
+    // so two workstations never hold one each and wait for the other's.
+    const bool estoque = !d.moduloEstoque.isEmpty();
+    const qint64 idMov = estoque ? TDmMovEstoque::ProximoIdMovEstoque(c) : 0;
+    Produto p;
+    if (!leProduto(l.idProduto, p, c)) recusa(QStringLiteral("Produto não cadastrado."));
+    if (estoque && !r.deixarSemEstoque &&
+        quantidade > p.quantidade.rounded(3, Rounding::HalfAwayFromZero))
+        recusa(QStringLiteral("O produto de código:") + p.codigo.trimmed() +
+               QStringLiteral(" não ") + d.naoIncluido +
+               p.quantidade.toString(r.casasQuantidade, true) + QStringLiteral(" em estoque."));
+    const Cabecalho h = leCabecalho(d, l.idDocumento, c);
+    if (h.situacao != QLatin1String("A")) recusa(d.naoAbertoLinha);
 
-        // An equal line (same product, same unit price) becomes part of the new one.
-        Currency total = quantidade;
-        std::vector<qint64> iguais;
-        {
-            db::Query q(QStringLiteral("SELECT ") + n(d.chaveLinha) +
-                            QStringLiteral(", quantidade FROM ") + n(d.tabelaLinhas) +
-                            QStringLiteral(" WHERE ") + n(d.chave) +
-                            QStringLiteral(" = :id AND id_produto = :id_produto AND "
-                                           "valor_unitario = :valor_unitario"),
-                        c);
-            q.bind(QStringLiteral("id"), l.idDocumento);
-            q.bind(QStringLiteral("id_produto"), l.idProduto);
-            q.bind(QStringLiteral("valor_unitario"), unitario);
-            q.exec();
-            while (q.next()) {
-                iguais.push_back(q.value(0).toInt());
-                total += q.value(1).toCurrency();
-            }
+    // An equal line (same product, same unit price) becomes part of the new one.
+    Currency total = quantidade;
+    std::vector<qint64> iguais;
+    {
+        db::Query q(QStringLiteral("SELECT ") + n(d.chaveLinha) +
+                        QStringLiteral(", quantidade FROM ") + n(d.tabelaLinhas) +
+                        QStringLiteral(" WHERE ") + n(d.chave) +
+                        QStringLiteral(" = :id AND id_produto = :id_produto AND "
+                                       "valor_unitario = :valor_unitario"),
+                    c);
+        q.bind(QStringLiteral("id"), l.idDocumento);
+        q.bind(QStringLiteral("id_produto"), l.idProduto);
+        q.bind(QStringLiteral("valor_unitario"), unitario);
+        q.exec();
+        while (q.next()) {
+            iguais.push_back(q.value(0).toInt());
+            total += q.value(1).toCurrency();
         }
-        for (qint64 igual : iguais) ExcluiLinha(d, igual, d.naoAbertoLinha, c);
+    }
+    for (qint64 igual : iguais) ExcluiLinha(d, igual, d.naoAbertoLinha, c);
 
-        db::Query::execute(QStringLiteral("INSERT INTO ") + n(d.tabelaLinhas) +
-                               QStringLiteral(" (") + n(d.chaveLinha) + QStringLiteral(", ") +
-                               n(d.chave) +
-                               QStringLiteral(", id_produto, quantidade, valor_unitario, pcusto, "
-                                              "comissao) VALUES (:id_linha, :id, :id_produto, "
-                                              ":quantidade, :valor_unitario, :pcusto, :comissao)"),
-                           {{QStringLiteral("id_linha"), l.idLinha},
-                            {QStringLiteral("id"), l.idDocumento},
-                            {QStringLiteral("id_produto"), l.idProduto},
-                            {QStringLiteral("quantidade"), total},
-                            {QStringLiteral("valor_unitario"), unitario},
-                            {QStringLiteral("pcusto"), p.pcusto},
-                            {QStringLiteral("comissao"), p.comissao}},
-                           c);
-        if (estoque) {
-            TDmMovEstoque::MovimentaEstoque(
-                idMov, l.idProduto, QString::number(h.codigo), QStringLiteral("SS"), total,
-                QDateTime(h.data, QTime(0, 0)), -1,
-                Currency::mul(unitario, total, Rounding::HalfAwayFromZero), d.moduloEstoque,
-                l.idLinha, c);
-        }
-        return true;
-    } catch (const std::exception& e) {
-        ExibeMensagem(QString::fromStdString(e.what()));
-        return false;
+    db::Query::execute(QStringLiteral("INSERT INTO ") + n(d.tabelaLinhas) + QStringLiteral(" (") +
+                           n(d.chaveLinha) + QStringLiteral(", ") + n(d.chave) +
+                           QStringLiteral(", id_produto, quantidade, valor_unitario, pcusto, "
+                                          "comissao) VALUES (:id_linha, :id, :id_produto, "
+                                          ":quantidade, :valor_unitario, :pcusto, :comissao)"),
+                       {{QStringLiteral("id_linha"), l.idLinha},
+                        {QStringLiteral("id"), l.idDocumento},
+                        {QStringLiteral("id_produto"), l.idProduto},
+                        {QStringLiteral("quantidade"), total},
+                        {QStringLiteral("valor_unitario"), unitario},
+                        {QStringLiteral("pcusto"), p.pcusto},
+                        {QStringLiteral("comissao"), p.comissao}},
+                       c);
+    if (estoque) {
+        TDmMovEstoque::MovimentaEstoque(idMov, l.idProduto, QString::number(h.codigo),
+                                        QStringLiteral("SS"), total, QDateTime(h.data, QTime(0, 0)),
+                                        -1,
+                                        Currency::mul(unitario, total, Rounding::HalfAwayFromZero),
+                                        d.moduloEstoque, l.idLinha, c);
     }
 }
 
@@ -230,35 +227,30 @@ void ExcluiLinha(const Definicao& d, qint64 idLinha, const QString& naoEncontrad
                        {{QStringLiteral("id"), idLinha}}, c);
 }
 
-bool AlteraCodigo(const Definicao& d, qint64 id, qint64 codigo, db::Connection& c) {
-    if (id == 0) return false;
-    try {
-        db::Transaction t(c);
-        const QString documento = QString::number(codigo);
-        db::Query::execute(QStringLiteral("UPDATE ") + n(d.tabela) +
-                               QStringLiteral(" SET codigo = :codigo WHERE ") + n(d.chave) +
-                               QStringLiteral(" = :id"),
-                           {{QStringLiteral("codigo"), codigo}, {QStringLiteral("id"), id}}, c);
-        for (const Rotulo& r : d.rotulos) {
-            const QString onde = r.porLinha ? QStringLiteral(" IN (SELECT ") + n(d.chaveLinha) +
-                                                  QStringLiteral(" FROM ") + n(d.tabelaLinhas) +
-                                                  QStringLiteral(" WHERE ") + n(d.chave) +
-                                                  QStringLiteral(" = :id)")
-                                            : QStringLiteral(" = :id");
-            db::Query::execute(QStringLiteral("UPDATE ") + n(r.tabela) +
-                                   QStringLiteral(" SET documento = :documento WHERE modulo = "
-                                                  ":modulo AND id_modulo") +
-                                   onde,
-                               {{QStringLiteral("documento"), documento},
-                                {QStringLiteral("modulo"), r.modulo},
-                                {QStringLiteral("id"), id}},
-                               c);
-        }
-        t.commit();
-        return true;
-    } catch (const std::exception&) {
-        return false;
+void AlteraCodigo(const Definicao& d, qint64 id, qint64 codigo, db::Connection& c) {
+    confereChaves({id});
+    db::Transaction t(c);
+    const QString documento = QString::number(codigo);
+    db::Query::execute(QStringLiteral("UPDATE ") + n(d.tabela) +
+                           QStringLiteral(" SET codigo = :codigo WHERE ") + n(d.chave) +
+                           QStringLiteral(" = :id"),
+                       {{QStringLiteral("codigo"), codigo}, {QStringLiteral("id"), id}}, c);
+    for (const Rotulo& r : d.rotulos) {
+        const QString onde = r.porLinha ? QStringLiteral(" IN (SELECT ") + n(d.chaveLinha) +
+                                              QStringLiteral(" FROM ") + n(d.tabelaLinhas) +
+                                              QStringLiteral(" WHERE ") + n(d.chave) +
+                                              QStringLiteral(" = :id)")
+                                        : QStringLiteral(" = :id");
+        db::Query::execute(QStringLiteral("UPDATE ") + n(r.tabela) +
+                               QStringLiteral(" SET documento = :documento WHERE modulo = "
+                                              ":modulo AND id_modulo") +
+                               onde,
+                           {{QStringLiteral("documento"), documento},
+                            {QStringLiteral("modulo"), r.modulo},
+                            {QStringLiteral("id"), id}},
+                           c);
     }
+    t.commit();
 }
 
 Currency TotalLinhas(const Definicao& d, qint64 id, db::Connection& c) {

@@ -75,20 +75,20 @@ struct RegraEstoque {
 
 // Writes the line inside the caller's transaction: the document must still be open, an equal
 // line (same product, same unit price) is merged into the new one, and the product leaves
-// stock under the line's key. False after telling the user (through the message seam) when the
-// stock check refuses or the write fails; false at once for a key of 0. The caller rolls back
-// on false.
-bool GravaLinha(const Definicao& d, const Linha& l, const RegraEstoque& r,
+// stock under the line's key. Throws core::Recusa with the user's text when the stock check or
+// the document refuses, db::Error when the write fails, std::invalid_argument for a key of 0;
+// the caller rolls back, then shows the text.
+void GravaLinha(const Definicao& d, const Linha& l, const RegraEstoque& r,
                 db::Connection& c = db::Connection::instance());
 
 // Removes a line and gives its quantity back to stock, inside the caller's transaction. Throws
-// "<naoEncontrado>" for key 0 and "Produto não encontrado." for a missing line.
+// core::Recusa "<naoEncontrado>" for key 0 and "Produto não encontrado." for a missing line.
 void ExcluiLinha(const Definicao& d, qint64 idLinha, const QString& naoEncontrado,
                  db::Connection& c = db::Connection::instance());
 
 // The new code and every row that carries the old one as `documento`, in one transaction.
-// False (rolled back) on any failure; false at once for key 0.
-bool AlteraCodigo(const Definicao& d, qint64 id, qint64 codigo,
+// Throws (rolled back) what the database refused, std::invalid_argument for key 0.
+void AlteraCodigo(const Definicao& d, qint64 id, qint64 codigo,
                   db::Connection& c = db::Connection::instance());
 
 // Quantity x unit price over the lines; 0 without lines.

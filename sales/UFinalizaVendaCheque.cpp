@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 
 #include "core/Funcoes.h"
+#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
@@ -510,13 +511,16 @@ void TfFinalizaVendaCheque::btnConfirmarClick() {
     db::DataSet& v = *DmVendas().CdsVendas;
     const qint64 idCliente =
         v.isActive() && !v.isEmpty() ? v.field(QStringLiteral("ID_CLIENTE")).asInteger() : 0;
-    if (!TDmClientes::TemLimiteDisponivel(idCliente, liq - entrada(),
-                                          QStringLiteral("fFinalizaVendaCheque")))
+    const QString limite = TDmClientes::RecusaLimite(idCliente, liq - entrada(),
+                                                     QStringLiteral("fFinalizaVendaCheque"));
+    if (!limite.isEmpty()) {
+        ExibeMensagem(limite);
         return;
+    }
     if (!ChecaDescontoMaximo()) return;
     const Currency ent = entrada();
     if (!FinalizarVendaCheque(Venda->IDVenda, cheques(), total(), d.unidade, d.valor, ent)) {
-        ExibeMensagem(QStringLiteral("Não foi possível finalizar a venda, tente novamente."));
+        ExibeMensagem(kNaoFinalizada);
         return;
     }
     Venda->espelha([&](db::DataSet& ds) { ds.setValue(QStringLiteral("ENTRADA"), ent); });
@@ -535,7 +539,8 @@ bool TfFinalizaVendaCheque::FinalizarVendaCheque(qint64 IdVenda,
         GravaFinalizacao(IdVenda, Cheques, ValorTotal, DescRP, Desconto, Entrada, c);
         t.commit();
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        core::RegistraFalha(lcVendas(), kNaoFinalizada, e);
         return false;
     }
 }

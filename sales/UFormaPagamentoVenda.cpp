@@ -30,6 +30,14 @@ Currency totalItens() {
     return DmVendas().CDSItensVendas->aggregate(QStringLiteral("TOTAL")).toCurrency();
 }
 
+// False after showing the refusal when the sale would pass the customer's credit limit.
+bool cabeNoLimite(const QString& modulo) {
+    const QString recusa = TDmClientes::RecusaLimite(idCliente(), totalItens(), modulo);
+    if (recusa.isEmpty()) return true;
+    ExibeMensagem(recusa);
+    return false;
+}
+
 }  // namespace
 
 TfFormaPagamentoVenda::TfFormaPagamentoVenda(QWidget* parent) : ui::FormBase(parent) {
@@ -76,16 +84,12 @@ TfFormaPagamentoVenda::TfFormaPagamentoVenda(QWidget* parent) : ui::FormBase(par
                                    "cliente esteja cadastrado."));
                 return false;
             }
-            return TDmClientes::TemLimiteDisponivel(idCliente(), totalItens(),
-                                                    QStringLiteral("fFormaPagamentoVenda_PRAZO"));
+            return cabeNoLimite(QStringLiteral("fFormaPagamentoVenda_PRAZO"));
         },
         [](TfDadosVendas& v) { FinalizaVendaPrazo().abre(v); });
     liga(
         btnCheque, "03.00.32",
-        [] {
-            return TDmClientes::TemLimiteDisponivel(idCliente(), totalItens(),
-                                                    QStringLiteral("fFormaPagamentoVenda_CHEQUE"));
-        },
+        [] { return cabeNoLimite(QStringLiteral("fFormaPagamentoVenda_CHEQUE")); },
         [](TfDadosVendas& v) { FinalizaVendaCheque().abre(v); });
     liga(btnCartao, "03.00.33", {}, [](TfDadosVendas& v) { FinalizaVendaCartao().abre(v); });
     liga(btnDeposito, "03.00.34", {}, [](TfDadosVendas& v) { FinalizaVendaDeposito().abre(v); });

@@ -12,8 +12,10 @@
 #include "core/Ambiente.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
+#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
+#include "core/Recusa.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
@@ -600,8 +602,8 @@ void TfDadosVendas::ChecaCodigo() {
     }
 }
 
-bool TfDadosVendas::AlterarCodigoVenda(qint64 IdVenda, qint64 Codigo) {
-    return documento::AlteraCodigo(TDmVendas::Documento(), IdVenda, Codigo);
+void TfDadosVendas::AlterarCodigoVenda(qint64 IdVenda, qint64 Codigo) {
+    documento::AlteraCodigo(TDmVendas::Documento(), IdVenda, Codigo);
 }
 
 void TfDadosVendas::edCodigoExit() {
@@ -612,10 +614,14 @@ void TfDadosVendas::edCodigoExit() {
     if (edCodigo->text().trimmed() == antigo) return;
     if (!edCodigo->isReadOnly() && !aindaAberta(kNaoPodeAlterar)) return;
     const qint64 codigo = inteiro(edCodigo);
-    if (!AlterarCodigoVenda(IDVenda, codigo)) {
-        ExibeAviso(
-            QStringLiteral("Não foi possível alterar o código da venda. Tente novamente, caso "
-                           "o problema persista entre em contato com o suporte técnico."));
+    try {
+        AlterarCodigoVenda(IDVenda, codigo);
+    } catch (const std::exception& e) {
+        const QString falha = QStringLiteral(
+            "Não foi possível alterar o código da venda. Tente novamente, caso "
+            "o problema persista entre em contato com o suporte técnico.");
+        core::RegistraFalha(lcVendas(), falha, e);
+        ExibeAviso(falha);
         return;
     }
     GeraLog(QStringLiteral("Venda alterada, código antigo:") + antigo +
@@ -839,13 +845,12 @@ void TfDadosVendas::CalculaVTotal() {
     edValorTotal->setText(moeda(Currency::mul(q, v, db::Rounding::HalfAwayFromZero)));
 }
 
-bool TfDadosVendas::GravarItemVenda(qint64 IdVenda, qint64 IDItemVenda, qint64 IdProduto,
+void TfDadosVendas::GravarItemVenda(qint64 IdVenda, qint64 IDItemVenda, qint64 IdProduto,
                                     Currency Quantidade, Currency ValorUnitario) {
     const documento::RegraEstoque regra{AMB().AMB_Vendas_DeixarVenderSemEstoque,
                                         AMB().AMB_CasasDecimais_ProdutoQuantidade};
-    return documento::GravaLinha(TDmVendas::Documento(),
-                                 {IdVenda, IDItemVenda, IdProduto, Quantidade, ValorUnitario},
-                                 regra);
+    documento::GravaLinha(TDmVendas::Documento(),
+                          {IdVenda, IDItemVenda, IdProduto, Quantidade, ValorUnitario}, regra);
 }
 
 void TfDadosVendas::ExcluirItemVenda(qint64 IdItemVenda) {
@@ -875,29 +880,32 @@ void TfDadosVendas::btnIncluirItemClick() {
     const Currency unitario = core::ConverteTextoMoeda(edValorUnitario->text());
     GravarNovaVenda();
     if (IDVenda == 0) return;
-    bool gravado = false;
-    {
+    // The refusal is shown only once the transaction is gone: while the clerk reads it, no
+    // other workstation waits on this one's stock marker or product row.
+    const QString naoIncluido = QStringLiteral("Não foi possível incluir o produto na venda.");
+    try {
         db::Transaction t;
-        try {
-            gravado = GravarItemVenda(IDVenda, idItem, idProduto, quantidade, unitario);
-            if (gravado) {
-                GeraLog(QStringLiteral("Produto incluído na venda:") + edCodigo->text().trimmed() +
-                        QStringLiteral(", produto:") + codigo.trimmed() + QStringLiteral("/") +
-                        edDescPro->text() + QStringLiteral(", quant:") + edQuantidade->text());
-                t.commit();
-            }
-        } catch (const std::exception& e) {
-            gravado = false;
-            ExibeMensagem(QString::fromStdString(e.what()));
-        }
-    }
-    if (!gravado) {
-        ExibeMensagem(QStringLiteral("Não foi possível incluir o produto na venda."));
+        GravarItemVenda(IDVenda, idItem, idProduto, quantidade, unitario);
+        GeraLog(QStringLiteral("Produto incluído na venda:") + edCodigo->text().trimmed() +
+                QStringLiteral(", produto:") + codigo.trimmed() + QStringLiteral("/") +
+                edDescPro->text() + QStringLiteral(", quant:") + edQuantidade->text());
+        t.commit();
+    } catch (const core::Recusa& e) {
+        ExibeMensagem(e.texto());
+        ExibeMensagem(naoIncluido);
+        return;
+    } catch (const std::exception& e) {
+        core::RegistraFalha(lcVendas(), naoIncluido, e);
+        ExibeMensagem(QString::fromStdString(e.what()));
+        ExibeMensagem(naoIncluido);
         return;
     }
     AtualizaGridItensVendas();
     DmVendas().CDSItensVendas->last();
-    if (AMB().AMB_Vendas_AvisarProdutoEMinimo) TDmProdutos::AvisarProdutoEMinimo(int(idProduto));
+    if (AMB().AMB_Vendas_AvisarProdutoEMinimo) {
+        const QString minimo = TDmProdutos::AvisoProdutoEMinimo(int(idProduto));
+        if (!minimo.isEmpty()) ExibeMensagem(minimo);
+    }
     for (TEditZk* e : {edCodPro, edCodigoBarras, edDescPro, edUnidade}) e->clear();
     edQuantAtual->setText(quantidadeUm());
     edQuantidade->setText(quantidadeUm());

@@ -48,9 +48,11 @@ public:
     void GravarNovaVenda();
     bool ValidaDadosVenda(qint64& IdCliente);
     void ChecaCodigo();
-    static bool AlterarCodigoVenda(qint64 IdVenda, qint64 Codigo);
-    // The item writer (inside the caller's transaction) and remover; see documento::GravaLinha.
-    static bool GravarItemVenda(qint64 IdVenda, qint64 IDItemVenda, qint64 IdProduto,
+    // Throws what the database refused; see documento::AlteraCodigo.
+    static void AlterarCodigoVenda(qint64 IdVenda, qint64 Codigo);
+    // The item writer (inside the caller's transaction) and remover; both throw the refusal for
+    // the caller to show after its rollback (documento::GravaLinha).
+    static void GravarItemVenda(qint64 IdVenda, qint64 IDItemVenda, qint64 IdProduto,
                                 db::Currency Quantidade, db::Currency ValorUnitario);
     static void ExcluirItemVenda(qint64 IdItemVenda);
     void AtualizaTotalItens();

@@ -13,6 +13,10 @@ class TComboBoxZk;
 class QGridLayout;
 class TfDadosVendas;
 
+// What every payment form shows when its finishing failed (the cause goes to the log).
+inline const QString kNaoFinalizada =
+    QStringLiteral("Não foi possível finalizar a venda, tente novamente.");
+
 // What every finishing form of a sale shows and does: the items' total, one discount in reais or
 // as a percentage with its range and maximum checks, the net amount; and, once the payment form
 // has committed, the in-memory row, the success message, the receipt question and the entry

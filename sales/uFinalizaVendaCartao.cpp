@@ -3,6 +3,7 @@
 #include <QGridLayout>
 
 #include "core/Funcoes.h"
+#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
@@ -275,7 +276,8 @@ bool TfFinalizaVendaCartao::FinalizarVendaCartao() {
         FinalizarVendaCartao(dados());
         t.commit();
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        core::RegistraFalha(lcVendas(), kNaoFinalizada, e);
         return false;
     }
 }
@@ -296,7 +298,7 @@ void TfFinalizaVendaCartao::btnConfirmarClick() {
     }
     const Dados d = dados();
     if (!FinalizarVendaCartao()) {
-        ExibeMensagem(QStringLiteral("Não foi possível finalizar a venda, tente novamente."));
+        ExibeMensagem(kNaoFinalizada);
         return;
     }
     // The plan too, so that consulting the sale from the list shows it before a refresh.

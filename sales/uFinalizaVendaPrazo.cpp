@@ -6,6 +6,7 @@
 
 #include "core/Ambiente.h"
 #include "core/Funcoes.h"
+#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
 #include "core/cadastro/ComboCadastro.h"
@@ -529,11 +530,15 @@ void TfFinalizaVendaPrazo::btnConfirmarClick() {
         v.isActive() && !v.isEmpty()
             ? DmVendas().CdsVendas->field(QStringLiteral("ID_CLIENTE")).asInteger()
             : 0;
-    if (!TDmClientes::TemLimiteDisponivel(cliente, soma, QStringLiteral("fFinalizaVendaPrazo")))
+    const QString limite =
+        TDmClientes::RecusaLimite(cliente, soma, QStringLiteral("fFinalizaVendaPrazo"));
+    if (!limite.isEmpty()) {
+        ExibeMensagem(limite);
         return;
+    }
     if (!ChecaDescontoMaximo()) return;
     if (!FinalizarVendaPrazo()) {
-        ExibeMensagem(QStringLiteral("Não foi possível finalizar a venda, tente novamente."));
+        ExibeMensagem(kNaoFinalizada);
         return;
     }
     concluida(QStringLiteral("P"), QStringLiteral("A Prazo"),
@@ -554,7 +559,8 @@ bool TfFinalizaVendaPrazo::FinalizarVendaPrazo() {
         GravaVendaPrazo(lePlano());
         t.commit();
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        core::RegistraFalha(lcVendas(), kNaoFinalizada, e);
         return false;
     }
 }

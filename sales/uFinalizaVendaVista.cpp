@@ -2,6 +2,7 @@
 
 #include "core/Caixa.h"
 #include "core/Funcoes.h"
+#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
@@ -54,7 +55,8 @@ bool TfFinalizaVendaVista::FinalizarVendaVista(qint64 IdVenda, Currency ValorTot
         finalizacao::Finaliza(p, c);
         t.commit();
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        core::RegistraFalha(lcVendas(), kNaoFinalizada, e);
         return false;
     }
 }
@@ -63,7 +65,7 @@ void TfFinalizaVendaVista::btnConfirmarClick() {
     if (!CalculaValorTotal() || !ChecaDescontoMaximo()) return;
     const finalizacao::Desconto d = desconto();
     if (!FinalizarVendaVista(Venda->IDVenda, total(), d.unidade, d.valor)) {
-        ExibeMensagem(QStringLiteral("Não foi possível finalizar a venda, tente novamente."));
+        ExibeMensagem(kNaoFinalizada);
         return;
     }
     concluida(QStringLiteral("V"), QStringLiteral("A Vista"),

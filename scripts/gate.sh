@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Checks the tree in seconds before any build: formatting against .clang-format, and that
-# every include points down the layers. Run from anywhere; exits non-zero naming file and line.
+# Checks the tree in seconds before any build: formatting against .clang-format, that every
+# include points down the layers, and that no writer includes a message or dialog header. Run from anywhere; exits non-zero naming file and line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -56,7 +56,24 @@ if [ -n "$bad" ]; then
     status=1
 fi
 
-# 2. Formatting.
+# 2. Writers never talk to the user: they run inside a transaction and throw core::Recusa, and
+# the form shows the text after the rollback. Writer files (path patterns) and the headers that
+# reach a message box or a modal dialog, which they may not include.
+writers='(^|/)DataModule[^/]*\.cpp$|(^|/)Dm[^/]*\.cpp$|^sales/Documento\.cpp$|^sales/FinalizaVenda\.cpp$|^core/Caixa\.cpp$|^finance/Travas\.cpp$|^stock/[^/]*\.cpp$'
+dialog_headers='"core/Mensagens\.h"|"core/uMensagem\.h"|"platform/ui/Dialogs\.h"|<QMessageBox>|<QDialog>|<QInputDialog>|<QFileDialog>'
+writer_files=$(git ls-files -- '*.cpp' | grep -E "$writers" | grep -v '^tests/' || true)
+if [ -n "$writer_files" ]; then
+    # shellcheck disable=SC2086
+    bad=$(grep -n -E "^[[:space:]]*#[[:space:]]*include[[:space:]]+($dialog_headers)" $writer_files |
+        awk -F: '{ inc = $0; sub(/^[^:]*:[^:]*:[[:space:]]*#[[:space:]]*include[[:space:]]+/, "", inc)
+                   printf "%s:%s: includes %s: a writer may not reach a message or a dialog (throw core::Recusa)\n", $1, $2, inc }' || true)
+    if [ -n "$bad" ]; then
+        echo "$bad"
+        status=1
+    fi
+fi
+
+# 3. Formatting.
 if ! command -v clang-format >/dev/null; then
     echo "gate: clang-format is missing (scripts/deps.sh installs it)" >&2
     exit 2
@@ -70,5 +87,5 @@ if ! echo "$files" | xargs -P "$(nproc)" -n 40 clang-format --dry-run --Werror 2
 fi
 rm -f "$log"
 
-if [ "$status" -eq 0 ]; then echo "gate: formatting and include layers clean"; fi
+if [ "$status" -eq 0 ]; then echo "gate: formatting, include layers and writers clean"; fi
 exit "$status"

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "core/Funcoes.h"
+#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/cadastro/Cadastro.h"
 #include "core/cadastro/ComboCadastro.h"
@@ -457,6 +458,7 @@ void TelaConfiguracoes::gravar() {
     if (!valida()) return;
     const QString falha = QString::fromUtf8(d_.falha);
     auto erro = [&](const std::exception& e) {
+        if (!d_.falhaComErro) core::RegistraFalha(lcSistema(), falha, e);
         ExibeMensagem(d_.falhaComErro ? falha + QString::fromUtf8(e.what()) : falha);
     };
     // The workstation's keys go first, outside the transaction: they belong to this machine.

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/Funcoes.h"
+#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
@@ -178,7 +179,8 @@ void TfCabecalhoRelatorios::btnGravarClick() {
                 colunas.emplace_back(QStringLiteral("texto%1").arg(i + 1), texto(i)->text());
             gravaCabecalho(colunas);
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        core::RegistraFalha(lcRelatorios(), kErroSalvar, e);
         ExibeAviso(kErroSalvar);
         return;
     }

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/Funcoes.h"
+#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
@@ -129,10 +130,12 @@ void TfConfiguracoesTelaPrincipal::btnGravarClick() {
     c.margemEsquerda = core::ConverteTextoInteiro(edMargemEsquerda->text());
     try {
         TdmConfiguracoesTelaPrincipal::Grava(c);
-    } catch (const std::exception&) {
-        ExibeAviso(QStringLiteral(
+    } catch (const std::exception& e) {
+        const QString falha = QStringLiteral(
             "Não foi possível salvar os dados, verifique se a imagem ou os dados estão corretos e "
-            "tente novamente."));
+            "tente novamente.");
+        core::RegistraFalha(lcSistema(), falha, e);
+        ExibeAviso(falha);
         return;
     }
     if (TfPrincipal* principal = janelaPrincipal()) principal->MostrarImagemTelaPrincipal();

@@ -4,7 +4,7 @@
 
 #include "core/Ambiente.h"
 #include "core/Identificadores.h"
-#include "core/Mensagens.h"
+#include "core/Log.h"
 #include "core/cadastro/Cadastro.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
@@ -287,11 +287,12 @@ bool TDmMovEstoque::ExcluirMovimentacaoEstoque(const QString& modulo, qint64 idM
         QStringLiteral("DELETE FROM mov_estoque WHERE modulo=:modulo AND "
                        "id_modulo = :id_modulo"),
         {{QStringLiteral("modulo"), modulo}, {QStringLiteral("id_modulo"), idModulo}}, c);
+    // Shown by the caller once its transaction is over, never here while the rows are locked.
     if (!avisos.isEmpty()) {
         if (aviso)
             *aviso = avisos;
         else
-            ExibeMensagem(avisos);
+            qCInfo(lcEstoque).noquote() << avisos;
     }
     return true;
 }

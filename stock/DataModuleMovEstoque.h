@@ -49,7 +49,8 @@ public:
     // Undoes the movements a document wrote for one item (by module tag) and deletes them. An
     // undone entry takes its cost back out of the average; the sale price never changes. False
     // when the pair has no movement (or its product is gone): nothing changed. `aviso` receives
-    // the negative-margin notice, for the caller to show once its work is done.
+    // the negative-margin notice, for the caller to show once its transaction is over; without
+    // it the notice is only logged.
     static bool ExcluirMovimentacaoEstoque(const QString& modulo, qint64 idModulo,
                                            db::Connection& c = db::Connection::instance(),
                                            QString* aviso = nullptr);

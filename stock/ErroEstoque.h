@@ -1,9 +1,12 @@
 #pragma once
-#include <stdexcept>
+#include <QString>
+
+#include "core/Recusa.h"
 
 // A refusal of the stock writer, carrying the text the calling screen shows. Database failures
 // come through as db::Error instead.
-class ErroEstoque : public std::runtime_error {
+class ErroEstoque : public core::Recusa {
 public:
-    using std::runtime_error::runtime_error;
+    using core::Recusa::Recusa;
+    explicit ErroEstoque(const char* texto) : core::Recusa(QString::fromUtf8(texto)) {}
 };

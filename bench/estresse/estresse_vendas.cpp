@@ -241,8 +241,10 @@ int estacao(int numero, int vendas) {
             const qint64 idItem =
                 core::GeraProximoValorControle(TDmVendas::Documento().contadorLinhas);
             db::Transaction t;
-            if (!TfDadosVendas::GravarItemVenda(id, idItem, p, q, precoProduto(p))) {
-                std::fprintf(stderr, "item recusado: %s\n", qPrintable(mensagens.ultima));
+            try {
+                TfDadosVendas::GravarItemVenda(id, idItem, p, q, precoProduto(p));
+            } catch (const std::exception& erro) {
+                std::fprintf(stderr, "item recusado: %s\n", erro.what());
                 return 2;
             }
             GeraLog(QStringLiteral("Produto incluído na venda:%1").arg(codigo));

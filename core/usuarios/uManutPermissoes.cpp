@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/FuncoesGrid.h"
+#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
 #include "core/controls/BitBtnZk.h"
@@ -104,11 +105,13 @@ void TfManutPermissoes::btnAlterarClick() {
         ds.editRecord({{QStringLiteral("PERMISSAO"), selo}});
         ds.setLogChanges(registrava);
         Alterou = true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         AtualizaCdsPermissoes();
-        ExibeMensagem(QStringLiteral(
+        const QString falha = QStringLiteral(
             "Não foi possível alterar a permissão do módulo, tente novamente, caso o problema"
-            " persista entre em contato com o suporte técnico."));
+            " persista entre em contato com o suporte técnico.");
+        core::RegistraFalha(lcSistema(), falha, e);
+        ExibeMensagem(falha);
     }
 }
 

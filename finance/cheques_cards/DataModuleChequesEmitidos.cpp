@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/Caixa.h"
+#include "core/Log.h"
 #include "finance/ErroFinanceiro.h"
 #include "finance/Travas.h"
 #include "platform/db/Query.h"
@@ -32,7 +33,10 @@ void TDmChequesEmitidos::CancelarExcluir(qint64 idChequeEmitido, const QString& 
         if (apaga.rowsAffected() > 0) {
             try {
                 core::AtualizaSaldoConta(idConta, c);
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
+                core::RegistraFalha(lcFinanceiro(),
+                                    QStringLiteral("Não foi possível atualizar o saldo da conta"),
+                                    e);
                 throw ErroFinanceiro("Não foi possível atualizar o saldo da conta");
             }
         }

@@ -4,6 +4,7 @@
 
 #include "core/Caixa.h"
 #include "core/Identificadores.h"
+#include "core/Log.h"
 #include "core/usuarios/Log.h"
 #include "finance/ErroFinanceiro.h"
 #include "finance/Travas.h"
@@ -204,7 +205,10 @@ void TdmLancamentosCartoes::PagaLancamentoCartao(qint64 idLancamentoCartao,
             caixa.IdModulo = int(idLancamentoCartao);
             try {
                 core::InsereLancamentoCaixa(caixa, c);
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
+                core::RegistraFalha(lcFinanceiro(),
+                                    QStringLiteral("Não foi possível gerar o lançamento de caixa."),
+                                    e);
                 throw ErroFinanceiro(
                     "Não foi possível gerar o lançamento de caixa. "
                     "Modulo:dmLancamentosCartoes.PagaLancamentoCartao");

@@ -4,6 +4,7 @@
 
 #include "core/Caixa.h"
 #include "core/Identificadores.h"
+#include "core/Log.h"
 #include "finance/ErroFinanceiro.h"
 #include "finance/cash_bank/DataModuleLancamentosContas.h"
 #include "finance/cheques_cards/DataModuleChequesEmitidos.h"
@@ -86,7 +87,9 @@ qint64 TdmPagamentosVendedores::Novo(const QDate& data, qint64 idVendedor, const
         caixa.IdModulo = int(id);
         try {
             core::InsereLancamentoCaixa(caixa, c);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            core::RegistraFalha(lcFinanceiro(),
+                                QStringLiteral("Não foi possível gerar o lançamento de caixa."), e);
             throw ErroFinanceiro(
                 "Não foi possível gerar o lançamento de caixa. Modulo:dmPagamentosVendedores.Novo");
         }

@@ -128,11 +128,11 @@ TEST_F(Clientes, CreditCheckCountsOpenChequesAndOverdueReceivablesWithTheirCharg
     };
     for (const Caso& c : casos) {
         dialogos.clear();
-        EXPECT_EQ(TDmClientes::TemLimiteDisponivel(c.cliente, R(c.valor),
-                                                   QStringLiteral("fFormaPagamentoVenda_PRAZO")),
-                  c.passa)
+        EXPECT_EQ(TDmClientes::RecusaLimite(c.cliente, R(c.valor),
+                                            QStringLiteral("fFormaPagamentoVenda_PRAZO")),
+                  c.passa ? QString() : recusa)
             << c.cliente << " " << c.valor;
-        EXPECT_EQ(dialogos.lastText(), c.passa ? QString() : recusa);
+        EXPECT_TRUE(dialogos.texts().isEmpty());
     }
     EXPECT_EQ(TDmClientes::TextoLimiteExcedido(QStringLiteral("fFinalizaOrdemServicoCheque"),
                                                R("1"), R("2"), R("3")),

@@ -10,6 +10,7 @@
 #include "registers/uLinhasKits.h"
 #include "registers/uManutKits.h"
 #include "tests/registers/Registros.h"
+#include "tests/support/ErroDe.h"
 
 using namespace test;
 
@@ -120,10 +121,8 @@ TEST_F(Kits, TotalsActivityAndRepricingWriteOnlyTheDifferingLines) {
     EXPECT_EQ(logs(),
               (QStringList{QStringLiteral("VALORES ATUALIZADOS DO KIT,CÓD.:1,DESCR:KIT 1"),
                            QStringLiteral("VALORES ATUALIZADOS DO KIT,CÓD.:4,DESCR:KIT 4")}));
-    EXPECT_TRUE(dialogos.lastText().startsWith(
-        QStringLiteral("Valores do kit atualizados com sucesso !!!")));
-    DmKits().AtualizaValoresKit(99);
-    EXPECT_EQ(dialogos.lastText(),
+    EXPECT_TRUE(dialogos.texts().isEmpty());  // the list's button tells the user
+    EXPECT_EQ(erroDe([] { DmKits().AtualizaValoresKit(99); }),
               QStringLiteral("Kit não encontrado, não foi possível atualizar os valores,"));
 }
 

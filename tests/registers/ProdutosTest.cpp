@@ -543,15 +543,12 @@ TEST_F(Produtos, MinimumStockWarningComparesFourDecimals) {
     produto(1, QStringLiteral("7"), QStringLiteral("A"));
     insere(QStringLiteral("UPDATE produtos SET estoque_minimo = 5, quantidade = 5"));
     AMB().AMB_CasasDecimais_ProdutoQuantidade = 3;
-    TDmProdutos::AvisarProdutoEMinimo(1);
-    EXPECT_EQ(dialogos.lastText(),
+    EXPECT_EQ(TDmProdutos::AvisoProdutoEMinimo(1),
               QStringLiteral("O produto: 7/A está com quantidade em estoque menor ou igual ao "
                              "estoque mínimo. \r\n\r\nQuantidade atual em estoque:5,000\r\n"
                              "Estoque mínimo: 5,000"));
-    dialogos.clear();
     insere(QStringLiteral("UPDATE produtos SET quantidade = 5.001"));
-    TDmProdutos::AvisarProdutoEMinimo(1);
-    EXPECT_TRUE(dialogos.shown.empty());
+    EXPECT_EQ(TDmProdutos::AvisoProdutoEMinimo(1), QString());
     EXPECT_EQ(TDmProdutos::UltimoCodigo(), QStringLiteral("              7"));
 }
 

@@ -291,7 +291,7 @@ TEST_F(FinalizacaoCartao, TwoWorkstationsNeverShareACardTransactionKey) {
             TDmVendas::Documento(), codigo,
             {{"situacao", QStringLiteral("A")}, {"data", QDate(2026, 3, 1)}}, {});
         db::Transaction t;
-        ASSERT_TRUE(TfDadosVendas::GravarItemVenda(ids[k], k + 1, 1, R("2"), R("50")));
+        TfDadosVendas::GravarItemVenda(ids[k], k + 1, 1, R("2"), R("50"));
         t.commit();
     }
     auto dados = [&](qint64 id) {

@@ -399,7 +399,7 @@ TEST_F(FinalizacaoPrazo, TwoWorkstationsNeverShareReceivableNumbers) {
             {{"situacao", QStringLiteral("A")}, {"id_cliente", 1}, {"data", QDate(2026, 3, 1)}},
             {});
         db::Transaction t;
-        EXPECT_TRUE(TfDadosVendas::GravarItemVenda(id, codigo, 1, R("1"), R("90")));
+        TfDadosVendas::GravarItemVenda(id, codigo, 1, R("1"), R("90"));
         t.commit();
         return id;
     };

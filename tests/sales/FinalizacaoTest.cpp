@@ -169,7 +169,7 @@ TEST_F(Finalizacao, ASaleFinishedOnOneWorkstationCannotBeFinishedOnAnother) {
         {{"situacao", QStringLiteral("A")}, {"id_vendedor", 1}, {"data", QDate(2026, 3, 1)}}, {});
     {
         db::Transaction t;
-        ASSERT_TRUE(TfDadosVendas::GravarItemVenda(id, 1, 1, R("2"), R("50")));
+        TfDadosVendas::GravarItemVenda(id, 1, 1, R("2"), R("50"));
         t.commit();
     }
     db::Connection outra, monitor;
@@ -210,7 +210,7 @@ TEST_F(Finalizacao, TwoSalesFinishedAtOnceOnTwoWorkstationsBothGetTheirRows) {
             {{"situacao", QStringLiteral("A")}, {"id_vendedor", 1}, {"data", QDate(2026, 3, 1)}},
             {});
         db::Transaction t;
-        ASSERT_TRUE(TfDadosVendas::GravarItemVenda(ids[k], k + 1, 1, R("1"), R("50")));
+        TfDadosVendas::GravarItemVenda(ids[k], k + 1, 1, R("1"), R("50"));
         t.commit();
     }
     db::Connection outra, monitor;
@@ -266,7 +266,7 @@ TEST_F(Finalizacao, CashWithoutSellerOrCustomerWritesOnlyTheCashRow) {
                                                  {{"situacao", QStringLiteral("A")}}, {});
     {
         db::Transaction t;
-        ASSERT_TRUE(TfDadosVendas::GravarItemVenda(id, 1, 1, R("1"), R("33,33")));
+        TfDadosVendas::GravarItemVenda(id, 1, 1, R("1"), R("33,33"));
         t.commit();
     }
     ASSERT_TRUE(

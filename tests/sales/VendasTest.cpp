@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <chrono>
 #include <future>
+#include <utility>
 
 #include "core/cadastro/Cadastro.h"
 #include "core/controls/LabelZk.h"
 #include "platform/db/Transaction.h"
 #include "sales/Documento.h"
+#include "stock/DataModuleMovEstoque.h"
 #include "tests/sales/Vendas.h"
 #include "tests/support/Concorrencia.h"
 #include "tests/support/ErroDe.h"
@@ -187,6 +191,57 @@ TEST_F(Vendas, WholeStockOnTheSaleCannotBeAddedAgain) {
     EXPECT_EQ(estoque(1), R("0"));
 }
 
+// A seam whose first message runs `aoMostrar` while it is "on screen", before the clerk's OK.
+class MensagemNaTela : public ScriptedDialogs {
+public:
+    std::function<void()> aoMostrar;
+    int message(ui::MessageKind kind, const QString& title, const QString& text) override {
+        if (aoMostrar) std::exchange(aoMostrar, {})();
+        return ScriptedDialogs::message(kind, title, text);
+    }
+};
+
+// While the clerk reads a stock refusal the line's transaction is gone: another workstation
+// moves the same product's stock at once instead of waiting for his OK.
+TEST_F(Vendas, AnotherWorkstationMovesStockWhileTheRefusalIsOnScreen) {
+    AMB().AMB_Vendas_DeixarVenderSemEstoque = false;
+    produto(1, "3");
+    db::Connection outra;
+    outra.open(banco.params());
+    std::future<void> entrada;
+    bool moveuComMensagem = false;
+    naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& f) {
+        inclui(f, 1, "1,000");
+        ASSERT_EQ(estoque(1), R("2"));
+        MensagemNaTela tela;
+        tela.aoMostrar = [&] {
+            entrada = std::async(std::launch::async, [&] {
+                db::Transaction t(outra);
+                TDmMovEstoque::MovimentaEstoque(TDmMovEstoque::ProximoIdMovEstoque(outra), 1,
+                                                QStringLiteral("NF 9"), QStringLiteral("EE"),
+                                                R("4"), QDateTime::currentDateTime(), -1, R("40"),
+                                                QStringLiteral("MOVES"), -1, outra);
+                t.commit();
+            });
+            // A watchdog, not a hang: were workstation 1 still holding the stock marker or the
+            // product row, the entry would finish only after this message returned.
+            moveuComMensagem =
+                entrada.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        };
+        inclui(f, 1, "5,000");
+        EXPECT_EQ(tela.texts(),
+                  (QStringList{QStringLiteral("O produto de código:1 não foi incluído na venda "
+                                              "pois possui apenas 2,000 em estoque."),
+                               QStringLiteral("Não foi possível incluir o produto na venda.")}));
+    });
+    ASSERT_TRUE(entrada.valid());
+    entrada.get();
+    EXPECT_TRUE(moveuComMensagem);
+    EXPECT_EQ(estoque(1), R("6"));
+    EXPECT_EQ(conta(kItens), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM mov_estoque")), 2);
+}
+
 TEST_F(Vendas, LookupRefusalsAndAutomaticInclude) {
     produto(1, "0");
     produto(2, "5", "10", "0", "I");
@@ -296,7 +351,8 @@ TEST_F(Vendas, CodeChangeRelabelsEveryRowOfTheSale) {
 
     db::Query::execute(
         QStringLiteral("INSERT INTO vendas (id_venda, codigo, situacao) VALUES (9, 5, 'A')"));
-    EXPECT_FALSE(TfDadosVendas::AlterarCodigoVenda(1, 5));
+    // The database's refusal reaches the caller, nothing changed.
+    EXPECT_THROW(TfDadosVendas::AlterarCodigoVenda(1, 5), db::Error);
     EXPECT_EQ(conta(QStringLiteral("SELECT codigo FROM vendas WHERE id_venda = 1")), 77);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM mov_estoque WHERE documento = '77'")), 2);
     EXPECT_EQ(um(QStringLiteral("SELECT documento FROM cheques_recebidos")).toString(),
@@ -320,12 +376,12 @@ TEST_F(Vendas, TwoWorkstationsSellingOneProductLeaveTheStockExact) {
         QStringLiteral("INSERT INTO controle (campo, valor) VALUES ('TRAVA_MOV_ESTOQUE', 0)"));
     {
         db::Transaction t;
-        ASSERT_TRUE(documento::GravaLinha(d, {v1, 1, 1, R("3"), R("10")}, regra));
+        documento::GravaLinha(d, {v1, 1, 1, R("3"), R("10")}, regra);
         auto segunda = std::async(std::launch::async, [&] {
             db::Transaction t2(outra);
-            const bool ok = documento::GravaLinha(d, {v2, 2, 1, R("7"), R("10")}, regra, outra);
-            if (ok) t2.commit();
-            return ok;
+            documento::GravaLinha(d, {v2, 2, 1, R("7"), R("10")}, regra, outra);
+            t2.commit();
+            return true;
         });
         EXPECT_TRUE(AguardaOutraConexaoBloqueada(monitor, QStringLiteral("WITH LOCK")));
         t.commit();
@@ -338,15 +394,17 @@ TEST_F(Vendas, TwoWorkstationsSellingOneProductLeaveTheStockExact) {
         t.commit();
     }
     EXPECT_EQ(estoque(1), R("7"));
-    // No stock left for a third one on either sale.
+    // No stock left for a third one on either sale: refused with the user's text, nothing shown.
     dialogos.clear();
     {
         db::Transaction t;
-        documento::GravaLinha(d, {v1, 3, 1, R("8"), R("10")}, regra);
+        EXPECT_EQ(erroDe([&] {
+                      documento::GravaLinha(d, {v1, 3, 1, R("8"), R("10")}, regra);
+                  }),
+                  QStringLiteral("O produto de código:1 não foi incluído na venda pois "
+                                 "possui apenas 7,000 em estoque."));
     }
-    EXPECT_EQ(dialogos.lastText(),
-              QStringLiteral("O produto de código:1 não foi incluído na venda pois "
-                             "possui apenas 7,000 em estoque."));
+    EXPECT_TRUE(dialogos.texts().isEmpty());
     // A sale another workstation finished keeps its item and the stock stays taken.
     db::Query::execute(QStringLiteral("UPDATE vendas SET situacao = 'F' WHERE id_venda = :id"),
                        {{QStringLiteral("id"), v1}});
@@ -371,15 +429,15 @@ TEST_F(Vendas, SmallQuestionsBySaleKey) {
     EXPECT_EQ(TDmVendas::CalculaComissao(id), Currency());
     {
         db::Transaction t;
-        ASSERT_TRUE(TfDadosVendas::GravarItemVenda(id, 1, 1, R("1"), R("0,10")));
-        ASSERT_TRUE(TfDadosVendas::GravarItemVenda(id, 2, 2, R("2"), R("10")));
+        TfDadosVendas::GravarItemVenda(id, 1, 1, R("1"), R("0,10"));
+        TfDadosVendas::GravarItemVenda(id, 2, 2, R("2"), R("10"));
         t.commit();
     }
     EXPECT_EQ(TDmVendas::CalculaComissao(id), R("0,003"));
     EXPECT_EQ(TDmVendas::TotalProdutos(id), R("20,10"));
     EXPECT_EQ(TDmVendas::RetornaCodigo(id), 4);
     EXPECT_EQ(TDmVendas::RetornaSituacao(id), QStringLiteral("A"));
-    EXPECT_FALSE(TfDadosVendas::GravarItemVenda(id, 0, 1, R("1"), R("1")));
+    EXPECT_THROW(TfDadosVendas::GravarItemVenda(id, 0, 1, R("1"), R("1")), std::invalid_argument);
 }
 
 TEST_F(Vendas, ConsultingACancelledSale) {

@@ -1,0 +1,55 @@
+#include "core/usuarios/RegrasAdministrador.h"
+
+#include "core/Ambiente.h"
+#include "core/Mensagens.h"
+#include "core/startup/DataModuleConfiguracoes.h"
+#include "core/usuarios/DataModuleUsuarios.h"
+
+using namespace cadastro;
+
+namespace {
+
+// While login is on, the last active administrator stays one: removing, demoting or
+// deactivating him would switch login off and open every screen to whoever sits at the
+// workstation.
+bool ehUltimoAdministrador(qint64 id) {
+    return AMB().AMB_Login == ChaveLogin::Ligado && TdmUsuarios::EhAdministradorAtivo(int(id)) &&
+           TdmUsuarios::NroUsuariosAdministradoresAtivos() <= 1;
+}
+
+}  // namespace
+
+bool PodeGravarUsuario(const Registro& r, ModoEntrada modo, qint64 id) {
+    const bool continuaAdministrador = r.value(QStringLiteral("ATIVO")).toString() == u"S" &&
+                                       r.value(QStringLiteral("ID_PERFIL")).toInt() == 1;
+    if (modo != ModoEntrada::Alterar || continuaAdministrador || !ehUltimoAdministrador(id))
+        return true;
+    ExibeMensagem(QStringLiteral(
+        "Esse usuário é o único usuário ativo com o perfil de administrador, ele não pode ser "
+        "inativado nem mudar de perfil enquanto o login/senha estiver habilitado."));
+    return false;
+}
+
+bool PodeExcluirUsuario(qint64 id) {
+    if (AMB().AMB_Login == ChaveLogin::Ligado && id == AMB().AMB_IdUsuario) {
+        ExibeMensagem(
+            QStringLiteral("Você não pode excluir o usuário estando logado com ele, para excluir "
+                           "esse usuário saia do sistema e entre no sistema com outro login e "
+                           "senha."));
+        return false;
+    }
+    if (!ehUltimoAdministrador(id)) return true;
+    ExibeMensagem(QStringLiteral(
+        "Esse usuário é o único usuário ativo com o perfil de administrador, ele não pode ser "
+        "excluído enquanto o login/senha estiver habilitado."));
+    return false;
+}
+
+void VerificaUltimoAdministrador() {
+    if (AMB().AMB_Login != ChaveLogin::Ligado) return;
+    if (TdmUsuarios::NroUsuariosAdministradoresAtivos() != 0) return;
+    TdmConfiguracoes::instancia().DesabilitaLogin();
+    ExibeMensagem(QStringLiteral(
+        "O login/senha de usuários foi desabilitado, pois é necessário ter pelo menos um usuário "
+        "ativo com o perfil de administrador cadastrado no sistema."));
+}
