@@ -1,17 +1,11 @@
 #include "core/Identificadores.h"
 
-#include <stdexcept>
-
-#include "core/cadastro/Cadastro.h"
+#include "core/Numeracao.h"
 #include "platform/db/Query.h"
 
 namespace core {
 
 namespace {
-
-// Each lost race means another workstation got its value, so this is reached only when
-// something keeps failing (no table, a broken connection).
-constexpr int kTentativasControle = 100;
 
 qint64 maiorMaisUm(NomeSql tabela, NomeSql coluna, db::Connection& c) {
     db::Query q(QStringLiteral("SELECT MAX(%1) AS maior FROM %2").arg(coluna.text(), tabela.text()),
@@ -26,7 +20,7 @@ qint64 RetornaProximoId(NomeSql tabela, NomeSql chave, db::Connection& c) {
 }
 
 qint64 RetornaProximoIdTravado(NomeSql tabela, NomeSql chave, db::Connection& c) {
-    if (c.inTransaction()) cadastro::TravaTabela(tabela, c);
+    if (c.inTransaction()) numeracao::TravaTabela(tabela.texto(), c);
     return maiorMaisUm(tabela, chave, c);
 }
 
@@ -72,52 +66,7 @@ QString RetornaRazaoFornecedor(qint64 codigo, db::Connection& c) {
 }
 
 qint64 GeraProximoValorControle(const QString& campo, db::Connection& c) {
-    const QString nome = campo.toUpper();
-    db::Query leitura(QStringLiteral("SELECT campo, valor FROM controle WHERE campo = :campo"), c);
-    db::Query atualiza(QStringLiteral("UPDATE controle SET valor = :novo WHERE campo = :campo "
-                                      "AND valor IS NOT DISTINCT FROM :antigo"),
-                       c);
-    db::Query insere(QStringLiteral("INSERT INTO controle (campo, valor) VALUES (:campo, 1)"), c);
-    QString ultimoErro;
-    for (int tentativa = 0; tentativa < kTentativasControle; ++tentativa) {
-        try {
-            leitura.bind(QStringLiteral("campo"), nome);
-            leitura.exec();
-            int linhas = 0;
-            db::Value antigo;
-            while (leitura.next()) {
-                antigo = leitura.value(1);
-                ++linhas;
-            }
-            if (linhas > 1)
-                throw std::runtime_error(
-                    QStringLiteral("O contador %1 está duplicado na tabela controle.")
-                        .arg(nome)
-                        .toStdString());
-            if (linhas == 0) {
-                // A workstation inserting the same name at once makes this fail on the key.
-                insere.bind(QStringLiteral("campo"), nome);
-                insere.exec();
-                return 1;
-            }
-            const qint64 novo = antigo.toInt() + 1;
-            atualiza.bind(QStringLiteral("novo"), novo)
-                .bind(QStringLiteral("campo"), nome)
-                .bind(QStringLiteral("antigo"), antigo);
-            atualiza.exec();
-            if (atualiza.rowsAffected() == 1) return novo;
-        } catch (const db::Error& e) {
-            // A lost race (update conflict, duplicate insert) clears on the next read; a lost
-            // connection does not.
-            ultimoErro = e.message();
-            if (!c.isOpen()) break;
-        }
-    }
-    QString mensagem =
-        QStringLiteral("Não foi possível gerar o próximo valor do contador %1").arg(nome);
-    mensagem += ultimoErro.isEmpty() ? QStringLiteral(".")
-                                     : QStringLiteral(", mensagem de erro: ") + ultimoErro;
-    throw std::runtime_error(mensagem.toStdString());
+    return numeracao::ProximoValor(campo, c);
 }
 
 }  // namespace core

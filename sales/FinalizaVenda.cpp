@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "core/Caixa.h"
-#include "core/cadastro/Cadastro.h"
+#include "core/Numeracao.h"
 #include "finance/commissions/DataModuleComissoes.h"
 #include "platform/db/Query.h"
 #include "platform/db/Retry.h"
@@ -62,8 +62,8 @@ Venda Finaliza(const Pedido& p, db::Connection& c) {
     // Every payment form writes commissions and cash rows, some also rows of their own under
     // their own locks: taking these two first, in this order, keeps two finishings from
     // waiting on each other in a circle.
-    cadastro::TravaTabela("comissoes", c);
-    cadastro::TravaTabela("caixa", c);
+    numeracao::Trava(numeracao::Marcador::Comissoes, c);
+    numeracao::Trava(numeracao::Marcador::Caixa, c);
     db::Query soma(QStringLiteral("SELECT ROUND(SUM(valor_unitario * quantidade),2) As valortotal "
                                   "FROM itens_vendas WHERE id_venda=:id_venda"),
                    c);

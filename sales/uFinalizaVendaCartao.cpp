@@ -10,10 +10,8 @@
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
-#include "finance/Travas.h"
 #include "finance/cheques_cards/DataModuleLancamentosCartoes.h"
 #include "platform/db/DataSet.h"
-#include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/LookupCombo.h"
 #include "registers/Cartoes.h"
@@ -235,37 +233,16 @@ void TfFinalizaVendaCartao::FinalizarVendaCartao(const Dados& d, db::Connection&
         finalizacao::GravaEntrada(v, d.entrada, percentual, kModulo,
                                   QStringLiteral("Entrada de venda com cartão, cód.venda:"), c);
 
-        db::Query cartao(QStringLiteral("SELECT ai, tarifa_p, tarifa_r, dividir_tarifa FROM "
-                                        "cartoes WHERE id_cartao = :id_cartao"),
-                         c);
-        cartao.bind(QStringLiteral("id_cartao"), d.idCartao);
-        cartao.exec();
-        if (!cartao.next())
-            throw std::runtime_error(
-                "Cartão não encontrado, modulo:fFinalizaVendaCartao.FinalizarVendaCartao()");
-        const QString ai = cartao.value(0).toString();
-        const Currency tarifaP = cartao.value(1).toCurrency();
-        const Currency tarifaR = cartao.value(2).toCurrency();
-        const QString dividir = cartao.value(3).toString();
-        cartao.close();
-        if (ai == QLatin1String("I")) throw std::runtime_error("Cartão inativo.");
-
         // The card rows hold cents: split there, so the rows add up to what the customer owes
         // and the fixed fee to the card's, the remainder on the last.
-        const auto partes = TdmLancamentosCartoes::DivideParcelas(
-            d.valorTotal - d.entrada, d.numeroParcelas, tarifaR, tarifaP, dividir);
-        for (int k = 0; k < d.numeroParcelas; ++k) {
-            // Serialised with every other workstation until the commit: two finishings never
-            // draw the same key, and neither fails on it.
-            const qint64 id =
-                finance::ProximoNumeroSerializado(QStringLiteral("LANCAMENTOS_CARTOES"),
-                                                  "lancamentos_cartoes", "id_lancamento_cartao", c);
-            finalizacao::GravaComissaoParte(v, percentual, partes[k].Valor, QStringLiteral("LANCA"),
-                                            id, QStringLiteral("P"), c);
-            TdmLancamentosCartoes::GeraLancamento(id, d.idCartao, v.data, partes[k].Valor, kModulo,
-                                                  v.id, v.documento(), d.numeroParcelas, k + 1,
-                                                  partes[k].TarifaR, partes[k].TarifaP, c);
-        }
+        TdmLancamentosCartoes::GeraLancamentos(
+            {d.idCartao, v.data, d.valorTotal - d.entrada, d.numeroParcelas, kModulo, v.id,
+             v.documento()},
+            [&](qint64 id, const TdmLancamentosCartoes::Parcela& parte) {
+                finalizacao::GravaComissaoParte(v, percentual, parte.Valor, QStringLiteral("LANCA"),
+                                                id, QStringLiteral("P"), c);
+            },
+            c);
     };
     finalizacao::Finaliza(p, c);
 }

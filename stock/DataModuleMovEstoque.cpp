@@ -5,7 +5,7 @@
 #include "core/Ambiente.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
-#include "core/cadastro/Cadastro.h"
+#include "core/Numeracao.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/db/Retry.h"
@@ -147,8 +147,7 @@ TDmMovEstoque& DmMovEstoque() {
 }
 
 qint64 TDmMovEstoque::ProximoIdMovEstoque(db::Connection& c) {
-    if (c.inTransaction()) cadastro::TravaTabela("mov_estoque", c);
-    return core::RetornaProximoId("mov_estoque", "id_mov_estoque", c);
+    return numeracao::ProximoId(numeracao::Marcador::MovEstoque, c);
 }
 
 void TDmMovEstoque::MovimentaEstoque(qint64 idMovEstoque, qint64 idProduto,

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "core/Numeracao.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
@@ -11,7 +12,6 @@ namespace cadastro {
 namespace {
 
 constexpr long kChaveEstrangeira = 335544466;  // isc_foreign_key
-constexpr int kTentativasTrava = 20;
 
 QString nome(const core::NomeSql& n) {
     return n.texto();
@@ -24,38 +24,11 @@ QString nome(const core::NomeSql& n) {
 // marker is data, not schema; it is made on first use.
 
 void TravaTabela(core::NomeSql tabela, db::Connection& c) {
-    TravaTabelaPorNome(nome(tabela), c);
+    numeracao::TravaTabela(nome(tabela), c);
 }
 
 void TravaTabelaPorNome(const QString& tabela, db::Connection& c) {
-    // `campo` holds 31 characters.
-    const QString marcador = QString(QStringLiteral("TRAVA_") + tabela.toUpper()).left(31);
-    QString ultimoErro;
-    for (int tentativa = 0; tentativa < kTentativasTrava; ++tentativa) {
-        try {
-            db::Query trava(
-                QStringLiteral("SELECT valor FROM controle WHERE campo = :campo WITH LOCK"), c);
-            trava.bind(QStringLiteral("campo"), marcador);
-            trava.exec();
-            const bool existe = trava.next();
-            trava.close();
-            if (existe) return;
-            // Another workstation making it at once fails this on the key; the lock then waits.
-            db::Query::execute(
-                QStringLiteral("INSERT INTO controle (campo, valor) VALUES (:campo, 0)"),
-                {{QStringLiteral("campo"), marcador}}, c);
-        } catch (const db::Error& e) {
-            // Losing the marker to a workstation that committed meanwhile clears on the next
-            // try, which sees its committed row; a lost connection does not.
-            ultimoErro = e.message();
-            if (!c.isOpen()) break;
-        }
-    }
-    const QString mensagem =
-        QStringLiteral("Não foi possível reservar a tabela %1 para gravar, mensagem de erro: ")
-            .arg(tabela) +
-        ultimoErro;
-    throw std::runtime_error(mensagem.toStdString());
+    numeracao::TravaTabela(tabela, c);
 }
 
 QString Preenche(const QString& modelo, const Registro& novo, const Registro& antigo,

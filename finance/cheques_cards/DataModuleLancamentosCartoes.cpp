@@ -5,6 +5,7 @@
 #include "core/Caixa.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
+#include "core/Numeracao.h"
 #include "core/usuarios/Log.h"
 #include "finance/ErroFinanceiro.h"
 #include "finance/Travas.h"
@@ -114,6 +115,32 @@ Currency TdmLancamentosCartoes::Tarifa(Currency valor, Currency tarifaR, Currenc
     const qint64 percentual = db::divRound(__int128(valor.scaled()) * tarifaP.scaled(),
                                            __int128(Currency::Scale) * 100, db::Rounding::HalfEven);
     return Currency::fromScaled(percentual) + tarifaR;
+}
+
+void TdmLancamentosCartoes::GeraLancamentos(
+    const Transacao& t, const std::function<void(qint64 id, const Parcela&)>& aoGerar,
+    db::Connection& c) {
+    db::Query cartao(QStringLiteral("SELECT ai, tarifa_p, tarifa_r, dividir_tarifa FROM cartoes "
+                                    "WHERE id_cartao = :id_cartao"),
+                     c);
+    cartao.bind(QStringLiteral("id_cartao"), t.idCartao);
+    cartao.exec();
+    if (!cartao.next())
+        throw ErroFinanceiro("Não foi possível encontrar o cadastro do cartão/convênio.");
+    const QString ai = cartao.value(0).toString();
+    const Currency tarifaP = cartao.value(1).toCurrency();
+    const Currency tarifaR = cartao.value(2).toCurrency();
+    const QString dividir = cartao.value(3).toString();
+    cartao.close();
+    if (ai == QLatin1String("I")) throw ErroFinanceiro("Cartão/convênio inativo.");
+
+    const auto partes = DivideParcelas(t.valor, t.numeroParcelas, tarifaR, tarifaP, dividir);
+    for (int k = 0; k < t.numeroParcelas; ++k) {
+        const qint64 id = numeracao::ProximoId(numeracao::Marcador::LancamentosCartoes, c);
+        if (aoGerar) aoGerar(id, partes[k]);
+        GeraLancamento(id, t.idCartao, t.data, partes[k].Valor, t.modulo, t.idModulo, t.documento,
+                       t.numeroParcelas, k + 1, partes[k].TarifaR, partes[k].TarifaP, c);
+    }
 }
 
 void TdmLancamentosCartoes::GeraLancamento(qint64 idLancamentoCartao, qint64 idCartao,

@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "platform/db/Connection.h"
@@ -40,6 +41,24 @@ public:
 
     // valor x tarifaP / 100 + tarifaR, to the ten-thousandth, halves to even.
     static db::Currency Tarifa(db::Currency valor, db::Currency tarifaR, db::Currency tarifaP);
+
+    // A card transaction as its writer splits it into instalments.
+    struct Transacao {
+        qint64 idCartao = 0;
+        QDate data;
+        db::Currency valor;
+        int numeroParcelas = 0;
+        QString modulo;
+        qint64 idModulo = 0;
+        QString documento;
+    };
+    // Splits the value by the card's fees and writes each instalment under a key drawn with
+    // the card numbering held until the commit: two workstations never draw the same key, and
+    // neither fails on it. `aoGerar` runs for each once its key is drawn, before its row (the
+    // caller's commission of that instalment). Throws for a card not found or inactive.
+    static void GeraLancamentos(const Transacao& t,
+                                const std::function<void(qint64 id, const Parcela&)>& aoGerar,
+                                db::Connection& c = db::Connection::instance());
 
     // Writes one open instalment under the caller's key; a card that settles at once has it
     // settled today in the same call.

@@ -2,6 +2,7 @@
 
 #include <firebird/Interface.h>
 
+#include <atomic>
 #include <cerrno>
 
 #include "platform/db/FbApi.h"
@@ -267,6 +268,8 @@ void shutdownEngine() {
 // ---- Transaction
 
 Transaction::Transaction(Connection& c) : conn_(c) {
+    static std::atomic<std::uint64_t> ultimo{0};
+    serial_ = ++ultimo;
     if (c.d_->active) throw Error(QStringLiteral("Já existe uma transação ativa nesta conexão."));
     c.ensureOpen();
     tra_ = c.d_->startTransaction();

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/db/Connection.h"
 
 namespace db {
@@ -21,6 +23,9 @@ public:
     bool isBroken() const { return broken_; }
     Connection& connection() const { return conn_; }
     void* handle() const;  // the engine's ITransaction
+    // No other transaction of the process has had it: upper layers key what they keep about
+    // one transaction on it, and a record of an older one can never pass for this one's.
+    std::uint64_t serial() const { return serial_; }
 
 private:
     friend class Connection;
@@ -29,6 +34,7 @@ private:
     Connection& conn_;
     void* tra_ = nullptr;
     bool broken_ = false;
+    std::uint64_t serial_;
 };
 
 }  // namespace db

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "core/Numeracao.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Application.h"
 
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
     // each test process has its own, so suites run side by side never steer each other's dialogs.
     QTemporaryDir config;
     if (config.isValid()) qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    // A marker taken out of its order fails the test at once instead of a warning in the log.
+    numeracao::DefineVerificacao(numeracao::Verificacao::Recusa);
     testing::InitGoogleTest(&argc, argv);
     ui::Application app(argc, argv);
     int rc = RUN_ALL_TESTS();
