@@ -91,9 +91,10 @@ void anota(const Entrada& e, const QString& linha, db::Connection& c) {
         }
     }
     if (!foraDeOrdem) return;
+    // Logged either way: a form that catches the refusal still leaves it in the log.
+    qCWarning(lcBanco).noquote() << *foraDeOrdem;
     if (verificacao.load() == Verificacao::Recusa)
         throw std::logic_error(foraDeOrdem->toStdString());
-    qCWarning(lcBanco).noquote() << *foraDeOrdem;
 }
 
 const Entrada* porLinha(const QString& linha, Tipo tipo) {
