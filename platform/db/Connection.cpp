@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "platform/db/FbApi.h"
+#include "platform/db/PeerWatch.h"
 #include "platform/db/Transaction.h"
 
 using namespace Firebird;
@@ -120,6 +121,17 @@ QByteArray dpbFor(const ConnectionParams& p, bool create, ForcedWrites fw = Forc
     return out;
 }
 
+// Attaches through `call`; over the network, the new socket to the server gets the dead-peer
+// probes, since the client library would wait on a silent server for about fifteen minutes.
+template <class Call>
+IAttachment* attach(const ConnectionParams& p, Call call) {
+    const auto server = peer::serverOf(p.database);
+    const std::vector<ino_t> before = server ? peer::sockets() : std::vector<ino_t>{};
+    IAttachment* att = call();
+    if (server) peer::guard(*server, before, peer::deadPeerSeconds());
+    return att;
+}
+
 }  // namespace
 
 ITransaction* ConnectionImpl::startTransaction() {
@@ -173,9 +185,11 @@ void Connection::open(const ConnectionParams& p) {
     QByteArray dpb = dpbFor(p, false);
     fb::StatusHolder s;
     try {
-        d_->att = fb::master()->getDispatcher()->attachDatabase(
-            &s.st, p.database.toUtf8().constData(), unsigned(dpb.size()),
-            reinterpret_cast<const unsigned char*>(dpb.constData()));
+        d_->att = attach(p, [&] {
+            return fb::master()->getDispatcher()->attachDatabase(
+                &s.st, p.database.toUtf8().constData(), unsigned(dpb.size()),
+                reinterpret_cast<const unsigned char*>(dpb.constData()));
+        });
     } catch (const FbException& e) {
         throw fb::toError(e);
     }
@@ -189,9 +203,11 @@ void Connection::createDatabase(const ConnectionParams& p, bool forcedWrites) {
     QByteArray dpb = dpbFor(p, true, forcedWrites ? ForcedWrites::On : ForcedWrites::Off);
     fb::StatusHolder s;
     try {
-        d_->att = fb::master()->getDispatcher()->createDatabase(
-            &s.st, p.database.toUtf8().constData(), unsigned(dpb.size()),
-            reinterpret_cast<const unsigned char*>(dpb.constData()));
+        d_->att = attach(p, [&] {
+            return fb::master()->getDispatcher()->createDatabase(
+                &s.st, p.database.toUtf8().constData(), unsigned(dpb.size()),
+                reinterpret_cast<const unsigned char*>(dpb.constData()));
+        });
     } catch (const FbException& e) {
         throw fb::toError(e);
     }

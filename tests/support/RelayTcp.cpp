@@ -2,11 +2,13 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/filter.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -20,6 +22,19 @@ sockaddr_in endereco(int porta) {
     a.sin_port = htons(uint16_t(porta));
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     return a;
+}
+
+// A socket filter that drops every segment before the kernel's TCP sees it: no data, no
+// acknowledgement, no answer to a probe or to a connect.
+void silencioso(int fd, bool sim) {
+    if (!sim) {
+        const int nada = 0;  // the kernel wants an int it ignores
+        ::setsockopt(fd, SOL_SOCKET, SO_DETACH_FILTER, &nada, sizeof nada);
+        return;
+    }
+    static sock_filter descarta[] = {{BPF_RET | BPF_K, 0, 0, 0}};
+    static const sock_fprog programa{1, descarta};
+    ::setsockopt(fd, SOL_SOCKET, SO_ATTACH_FILTER, &programa, sizeof programa);
 }
 
 }  // namespace
@@ -40,9 +55,16 @@ bool RelayTcp::inicia() {
     return true;
 }
 
+void RelayTcp::comanda(char c) {
+    if (!fio_.joinable()) return;
+    const unsigned n = ++pedidos_;
+    ::write(sinal_[1], &c, 1);
+    while (c != 'x' && feitos_ < n) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 void RelayTcp::para() {
     if (!fio_.joinable()) return;
-    ::write(sinal_[1], "x", 1);
+    comanda('x');
     fio_.join();
     ::close(escuta_);
     ::close(sinal_[0]);
@@ -51,11 +73,22 @@ void RelayTcp::para() {
 
 void RelayTcp::executa() {
     std::vector<std::pair<int, int>> pares;  // client, server
+    bool mudo = false;
     for (;;) {
         std::vector<pollfd> fds{{sinal_[0], POLLIN, 0}, {escuta_, POLLIN, 0}};
-        for (auto [c, s] : pares) fds.push_back({c, POLLIN, 0}), fds.push_back({s, POLLIN, 0});
+        if (!mudo)
+            for (auto [c, s] : pares) fds.push_back({c, POLLIN, 0}), fds.push_back({s, POLLIN, 0});
         if (::poll(fds.data(), fds.size(), -1) < 0) continue;
-        if (fds[0].revents) break;
+        if (fds[0].revents) {
+            char c = 'x';
+            ::read(sinal_[0], &c, 1);
+            if (c == 'x') break;
+            mudo = c == 's';
+            silencioso(escuta_, mudo);
+            for (auto [cl, sv] : pares) silencioso(cl, mudo), silencioso(sv, mudo);
+            ++feitos_;
+            continue;
+        }
         if (fds[1].revents & POLLIN) {
             const int c = ::accept4(escuta_, nullptr, nullptr, SOCK_CLOEXEC);
             const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -65,6 +98,7 @@ void RelayTcp::executa() {
             else
                 ::close(c), ::close(s);
         }
+        if (mudo) continue;
         std::vector<std::pair<int, int>> vivos;
         for (size_t i = 0; i < pares.size(); ++i) {
             auto [c, s] = pares[i];

@@ -1,10 +1,14 @@
 #pragma once
+#include <atomic>
 #include <thread>
 
 namespace test {
 
 // Stands between the program and the loopback server: "stopping" it drops every connection and
 // refuses new ones, as a stopped server does, without disturbing the server other tests use.
+// "Silencing" it is a pulled cable: both sides stay open, but nothing more is forwarded and the
+// kernel discards what arrives, so neither end gets an acknowledgement or a probe answered; new
+// connections get no answer either. "Resuming" forwards again.
 class RelayTcp {
 public:
     explicit RelayTcp(int portaServidor) : destino_(portaServidor) {}
@@ -15,11 +19,15 @@ public:
     int porta() const { return porta_; }  // the same port again after a stop
     bool inicia();
     void para();
+    void silencia() { comanda('s'); }
+    void retoma() { comanda('r'); }
 
 private:
     void executa();
+    void comanda(char c);
 
     int destino_, porta_ = 0, escuta_ = -1, sinal_[2] = {-1, -1};
+    std::atomic<unsigned> pedidos_{0}, feitos_{0};  // silence and resume take effect on return
     std::thread fio_;
 };
 

@@ -1,0 +1,112 @@
+#include "platform/db/PeerWatch.h"
+
+#include <dirent.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <cstring>
+
+namespace db::peer {
+
+std::optional<Server> serverOf(const QString& database) {
+    static const QRegularExpression url(
+        QStringLiteral(R"(^inet[46]?://(\[[^\]]+\]|[^/:]+)(?::([^/]+))?/)"),
+        QRegularExpression::CaseInsensitiveOption);
+    // A one-letter "host" is a Windows drive; a path with '/' before the ':' is a local file.
+    static const QRegularExpression classic(
+        QStringLiteral(R"(^(\[[^\]]+\]|[^/:\\\[]{2,})(?:/([^:]+))?:)"));
+    QRegularExpressionMatch m = url.match(database);
+    if (!m.hasMatch()) m = classic.match(database);
+    if (!m.hasMatch()) return std::nullopt;
+    Server s;
+    s.host = m.captured(1);
+    if (s.host.startsWith(u'[')) s.host = s.host.mid(1, s.host.size() - 2);
+    s.port = m.captured(2).isEmpty() ? QStringLiteral("3050") : m.captured(2);
+    return s;
+}
+
+int deadPeerSeconds() {
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("CORVANE_DB_DEAD_PEER_SECONDS", &ok);
+    return ok && n > 0 ? n : 30;
+}
+
+namespace {
+
+// Calls `f(fd, inode)` for each socket descriptor of the process.
+template <class F>
+void eachSocket(F f) {
+    DIR* dir = ::opendir("/proc/self/fd");
+    if (!dir) return;
+    while (const dirent* e = ::readdir(dir)) {
+        struct stat st {};
+        const int fd = std::atoi(e->d_name);
+        if (e->d_name[0] != '.' && ::fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode)) f(fd, st.st_ino);
+    }
+    ::closedir(dir);
+}
+
+}  // namespace
+
+std::vector<ino_t> sockets() {
+    std::vector<ino_t> out;
+    eachSocket([&](int, ino_t ino) { out.push_back(ino); });
+    return out;
+}
+
+namespace {
+
+bool sameAddress(const sockaddr_storage& a, const addrinfo* b) {
+    if (a.ss_family != b->ai_family) return false;
+    if (a.ss_family == AF_INET) {
+        const auto& x = reinterpret_cast<const sockaddr_in&>(a);
+        const auto* y = reinterpret_cast<const sockaddr_in*>(b->ai_addr);
+        return x.sin_port == y->sin_port && x.sin_addr.s_addr == y->sin_addr.s_addr;
+    }
+    const auto& x = reinterpret_cast<const sockaddr_in6&>(a);
+    const auto* y = reinterpret_cast<const sockaddr_in6*>(b->ai_addr);
+    return x.sin6_port == y->sin6_port &&
+           std::memcmp(&x.sin6_addr, &y->sin6_addr, sizeof x.sin6_addr) == 0;
+}
+
+}  // namespace
+
+int guard(const Server& server, const std::vector<ino_t>& before, int seconds) {
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* addresses = nullptr;
+    if (::getaddrinfo(server.host.toUtf8().constData(), server.port.toUtf8().constData(), &hints,
+                      &addresses) != 0)
+        return 0;
+    // Probes start after a third of the time; the user time-out ends the call at `seconds`
+    // whether data is waiting for an acknowledgement or only the probes go unanswered.
+    const int idle = std::max(1, seconds / 3), interval = std::max(1, seconds / 6), count = 4,
+              on = 1;
+    const unsigned timeoutMs = unsigned(seconds) * 1000u;
+    int set = 0;
+    eachSocket([&](int fd, ino_t ino) {
+        if (std::find(before.begin(), before.end(), ino) != before.end()) return;
+        sockaddr_storage peer{};
+        socklen_t n = sizeof peer;
+        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &n) != 0) return;
+        bool match = false;
+        for (const addrinfo* a = addresses; a && !match; a = a->ai_next)
+            match = sameAddress(peer, a);
+        if (!match) return;
+        ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+        ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+        ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+        ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &count, sizeof count);
+        if (::setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &timeoutMs, sizeof timeoutMs) == 0)
+            ++set;
+    });
+    ::freeaddrinfo(addresses);
+    return set;
+}
+
+}  // namespace db::peer

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include "platform/db/ErrorCause.h"
+#include "platform/db/PeerWatch.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "tests/support/RelayTcp.h"
+
+using db::Query;
+
+namespace {
+
+TEST(DeadPeer, ServerOfADatabaseString) {
+    const struct {
+        const char* banco;
+        const char* host;  // nullptr: a local file
+        const char* porta;
+    } casos[] = {
+        {"/var/db/corvane.fdb", nullptr, nullptr},
+        {"C:\\Corvane\\corvane.fdb", nullptr, nullptr},
+        {"servidor:/var/db/corvane.fdb", "servidor", "3050"},
+        {"127.0.0.1/3051:/var/db/corvane.fdb", "127.0.0.1", "3051"},
+        {"servidor/gds_db:C:\\db\\corvane.fdb", "servidor", "gds_db"},
+        {"[::1]/3052:/var/db/corvane.fdb", "::1", "3052"},
+        {"inet://servidor:3053//var/db/corvane.fdb", "servidor", "3053"},
+        {"inet4://servidor/corvane", "servidor", "3050"},
+    };
+    for (const auto& c : casos) {
+        const auto s = db::peer::serverOf(QString::fromUtf8(c.banco));
+        ASSERT_EQ(s.has_value(), c.host != nullptr) << c.banco;
+        if (!s) continue;
+        EXPECT_EQ(s->host, QString::fromUtf8(c.host)) << c.banco;
+        EXPECT_EQ(s->port, QString::fromUtf8(c.porta)) << c.banco;
+    }
+}
+
+// Network mode through a relay that can go silent, against the loopback server the test command
+// starts. The dead-peer time-out is lowered to 5 s so the suite stays fast.
+class DeadPeerNetwork : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString servidor = qEnvironmentVariable("CORVANE_TEST_SERVER");  // "host/port"
+        if (servidor.isEmpty())
+            GTEST_SKIP() << "CORVANE_TEST_SERVER not set (the test command sets it)";
+        qputenv("CORVANE_DB_DEAD_PEER_SECONDS", "5");
+        relay = std::make_unique<test::RelayTcp>(servidor.section(u'/', 1).toInt());
+        ASSERT_TRUE(relay->inicia());
+        const QString arquivo = pasta.filePath(QStringLiteral("corvane.fdb"));
+        db::ConnectionParams p;
+        p.password = qEnvironmentVariable("CORVANE_DB_PASSWORD");
+        p.database = servidor + u':' + arquivo;
+        db::Connection::instance().createDatabase(p, false);
+        Query::execute(QStringLiteral("CREATE TABLE t (n INTEGER)"));
+        db::Connection::instance().close();
+        p.database = QStringLiteral("127.0.0.1/%1:%2").arg(relay->porta()).arg(arquivo);
+        db::Connection::instance().open(p);
+    }
+    void TearDown() override {
+        db::Connection::instance().close();
+        relay.reset();  // the server lets go of an attachment the silence left behind
+        qunsetenv("CORVANE_DB_DEAD_PEER_SECONDS");
+    }
+
+    QTemporaryDir pasta;
+    std::unique_ptr<test::RelayTcp> relay;
+};
+
+int opcao(int fd, int nivel, int nome) {
+    int v = 0;
+    socklen_t n = sizeof v;
+    ::getsockopt(fd, nivel, nome, &v, &n);
+    return v;
+}
+
+// The relay's own sockets live in this process too: only the client library's one, whose peer
+// is the relay's port, gets the probes and the time-out.
+TEST_F(DeadPeerNetwork, ProbesGoOnTheSocketToTheServerOnly) {
+    int doServidor = 0, outros = 0;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const int fd = std::stoi(e.path().filename().string());
+        sockaddr_in par{};
+        socklen_t n = sizeof par;
+        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&par), &n) != 0 ||
+            par.sin_family != AF_INET)
+            continue;
+        const bool servidor = ntohs(par.sin_port) == relay->porta();
+        (servidor ? doServidor : outros)++;
+        EXPECT_EQ(opcao(fd, IPPROTO_TCP, TCP_USER_TIMEOUT), servidor ? 5000 : 0) << fd;
+        EXPECT_EQ(opcao(fd, SOL_SOCKET, SO_KEEPALIVE) != 0, servidor) << fd;
+    }
+    EXPECT_EQ(doServidor, 1);
+    EXPECT_EQ(outros, 2);  // the relay's two ends
+}
+
+TEST_F(DeadPeerNetwork, ASilentLinkFailsThePendingCallAndTheNextStatementReconnects) {
+    std::mutex m;
+    std::condition_variable cv;
+    bool terminou = false;
+    // Were the time-out missing, the call would wait fifteen minutes: closing the relay ends it.
+    std::thread vigia([&] {
+        std::unique_lock l(m);
+        if (!cv.wait_for(l, std::chrono::seconds(60), [&] { return terminou; })) relay->para();
+    });
+    const auto insere = [](int n) {
+        Query::execute(QStringLiteral("INSERT INTO t (n) VALUES (:n)"), {{QStringLiteral("n"), n}});
+    };
+    double segundos = 0;
+    {
+        db::Transaction t;
+        insere(1);
+        relay->silencia();
+        const auto inicio = std::chrono::steady_clock::now();
+        try {
+            insere(2);
+            ADD_FAILURE() << "the statement went through a silent link";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(db::causeOf(e), db::Cause::ConnectionLost) << e.what();
+        }
+        segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+        {
+            std::lock_guard l(m);
+            terminou = true;
+        }
+        cv.notify_one();
+        EXPECT_TRUE(t.isBroken());
+        EXPECT_THROW(t.commit(), db::Error);
+    }
+    vigia.join();
+    std::printf("Call failed %.1f s after the link went silent\n", segundos);
+    EXPECT_LT(segundos, 15.0);
+
+    relay->retoma();
+    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM t")).scalar().toInt(), 0);
+    EXPECT_TRUE(db::Connection::instance().isOpen());
+}
+
+}  // namespace
