@@ -84,9 +84,10 @@ struct Ambiente {
     ChaveLogin AMB_Login = ChaveLogin::NaoLida;
 
     // Receivables and payables.
-    double AMB_ContasReceber_Juros = 0;  // percent per day
-    double AMB_ContasReceber_Multa = 0;  // percent
-    int AMB_ContasReceber_Carencia = 0;  // days
+    // Exact to the four decimals of their columns: they are copied onto every receivable.
+    db::Currency AMB_ContasReceber_Juros;  // percent per day
+    db::Currency AMB_ContasReceber_Multa;  // percent
+    int AMB_ContasReceber_Carencia = 0;    // days
     int AMB_ContasReceber_IdTipoDocumento = 0;
     int AMB_ContasReceber_IdGrupoContasReceber = 0;
     int AMB_ContasReceber_IdSubgrupoContasReceber = 0;

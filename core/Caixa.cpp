@@ -77,10 +77,9 @@ void ExcluiLancamentosCaixa(const QString& modulo, qint64 idModulo, db::Connecti
         {{QStringLiteral("modulo"), modulo}, {QStringLiteral("id_modulo"), idModulo}}, c);
 }
 
-void InsereLancamentoConta(qint64 idLancamentoConta, qint64 idConta, const QString& dc,
-                           const QDate& data, const QString& historico, db::Currency valor,
-                           const QString& documento, const QString& modulo, qint64 idModulo,
-                           db::Connection& c) {
+void InsereLancamentoConta(const LancamentoConta& l, db::Connection& c) {
+    const auto& [idLancamentoConta, idConta, dc, data, historico, valor, documento, modulo,
+                 idModulo] = l;
     if (idConta == 0)
         throw std::runtime_error(
             "Não foi possível gerar o lançamento de conta bancária. A conta não foi "
@@ -94,11 +93,11 @@ void InsereLancamentoConta(qint64 idLancamentoConta, qint64 idConta, const QStri
             {{QStringLiteral("id_lancamento_conta"), idLancamentoConta},
              {QStringLiteral("id_conta"), idConta},
              {QStringLiteral("data"), data},
-             {QStringLiteral("dc"), dc},
+             {QStringLiteral("dc"), dominio::texto(dc)},
              {QStringLiteral("historico"), historico},
-             {QStringLiteral("valor"), dc == QLatin1String("C") ? valor : -valor},
+             {QStringLiteral("valor"), dc == dominio::DebitoCredito::Credito ? valor : -valor},
              {QStringLiteral("documento"), documento},
-             {QStringLiteral("modulo"), modulo},
+             {QStringLiteral("modulo"), dominio::texto(modulo)},
              {QStringLiteral("id_modulo"), idModulo}},
             c);
         AtualizaSaldoConta(idConta, c);

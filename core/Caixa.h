@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QString>
 
+#include "core/Dominio.h"
 #include "core/VOCaixa.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
@@ -20,11 +21,22 @@ void InsereLancamentoCaixa(const TVOCaixa& lancamento,
 void ExcluiLancamentosCaixa(const QString& modulo, qint64 idModulo,
                             db::Connection& c = db::Connection::instance());
 
-// Inserts one bank entry (stored negated for any dc but "C") and recomputes the account's
-// balance. Account 0 throws before touching the database; database errors propagate.
-void InsereLancamentoConta(qint64 idLancamentoConta, qint64 idConta, const QString& dc,
-                           const QDate& data, const QString& historico, db::Currency valor,
-                           const QString& documento, const QString& modulo, qint64 idModulo,
+// One bank entry as a writer hands it to InsereLancamentoConta.
+struct LancamentoConta {
+    qint64 idLancamentoConta = 0;
+    qint64 idConta = 0;
+    dominio::DebitoCredito dc = dominio::DebitoCredito::Credito;
+    QDate data{};
+    QString historico{};
+    db::Currency valor{};  // positive: a debit is stored negated
+    QString documento{};
+    dominio::Modulo modulo = dominio::Modulo::Conta;
+    qint64 idModulo = 0;
+};
+
+// Inserts one bank entry and recomputes the account's balance. Account 0 throws before
+// touching the database; database errors propagate.
+void InsereLancamentoConta(const LancamentoConta& l,
                            db::Connection& c = db::Connection::instance());
 
 // Sets `contas.saldo` to the sum of the account's entries, holding the account's row so that

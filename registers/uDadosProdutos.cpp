@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/Ambiente.h"
+#include "core/Dominio.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/Mensagens.h"
@@ -783,10 +784,14 @@ void TfDadosProdutos::btnGravarClick() {
             if (quantidade > Currency()) {
                 try {
                     TDmMovEstoque::MovimentaEstoque(
-                        TDmMovEstoque::ProximoIdMovEstoque(c), id, QString(), QStringLiteral("EE"),
-                        quantidade, QDateTime::currentDateTime(), -1,
-                        Currency::mul(quantidade, custo, db::Rounding::HalfEven),
-                        QStringLiteral("MOVES"), -1, c);
+                        {.idMovEstoque = TDmMovEstoque::ProximoIdMovEstoque(c),
+                         .idProduto = id,
+                         .oper = dominio::OperacaoEstoque::Entrada,
+                         .quantidade = quantidade,
+                         .data = QDateTime::currentDateTime(),
+                         .valor = Currency::mul(quantidade, custo, db::Rounding::HalfEven),
+                         .modulo = dominio::Modulo::MovEstoque},
+                        c);
                 } catch (const std::exception& e) {
                     recusaEstoque = QString::fromUtf8(e.what());
                     throw std::runtime_error(

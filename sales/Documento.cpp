@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <stdexcept>
 
+#include "core/Dominio.h"
 #include "core/Recusa.h"
 #include "core/cadastro/Cadastro.h"
 #include "core/usuarios/Log.h"
@@ -184,11 +185,17 @@ void GravaLinha(const Definicao& d, const Linha& l, const RegraEstoque& r, db::C
                         {QStringLiteral("comissao"), p.comissao}},
                        c);
     if (estoque) {
-        TDmMovEstoque::MovimentaEstoque(idMov, l.idProduto, QString::number(h.codigo),
-                                        QStringLiteral("SS"), total, QDateTime(h.data, QTime(0, 0)),
-                                        -1,
-                                        Currency::mul(unitario, total, Rounding::HalfAwayFromZero),
-                                        d.moduloEstoque, l.idLinha, c);
+        TDmMovEstoque::MovimentaEstoque(
+            {.idMovEstoque = idMov,
+             .idProduto = l.idProduto,
+             .documento = QString::number(h.codigo),
+             .oper = dominio::OperacaoEstoque::Saida,
+             .quantidade = total,
+             .data = QDateTime(h.data, QTime(0, 0)),
+             .valor = Currency::mul(unitario, total, Rounding::HalfAwayFromZero),
+             .modulo = dominio::le<dominio::Modulo>(d.moduloEstoque),
+             .idModulo = l.idLinha},
+            c);
     }
 }
 

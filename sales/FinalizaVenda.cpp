@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/Caixa.h"
+#include "core/Dominio.h"
 #include "core/Numeracao.h"
 #include "finance/commissions/DataModuleComissoes.h"
 #include "platform/db/Query.h"
@@ -44,7 +45,7 @@ Venda Finaliza(const Pedido& p, db::Connection& c) {
     // either committed before (and is in the sum below) or waits; a second finishing of the same
     // sale waits, then finds it no longer open.
     Venda v;
-    QString situacao;
+    std::optional<dominio::SituacaoDocumento> situacao;
     const bool achou = db::retryOnUpdateConflict([&] {
         db::Query q(QStringLiteral("SELECT codigo, data, situacao, id_cliente, id_vendedor  FROM "
                                    "vendas WHERE id_venda=:id_venda WITH LOCK"),
@@ -54,7 +55,7 @@ Venda Finaliza(const Pedido& p, db::Connection& c) {
         if (!q.next()) return false;
         v = {p.idVenda,          q.value(0).toInt(), q.value(1).toDate(),
              q.value(3).toInt(), q.value(4).toInt(), {}};
-        situacao = q.value(2).toString();
+        situacao = dominio::procura<dominio::SituacaoDocumento>(q.value(2).toString());
         q.close();
         return true;
     });
@@ -73,7 +74,7 @@ Venda Finaliza(const Pedido& p, db::Connection& c) {
     if (armazenado.toCurrency().rounded(2, Rounding::HalfAwayFromZero) !=
         p.total.rounded(2, Rounding::HalfAwayFromZero))
         recusa("O valor total da venda não bate com o valor total dos produtos, tente novamente.");
-    if (situacao != QLatin1String("A"))
+    if (situacao != dominio::SituacaoDocumento::Aberto)
         recusa(
             "A venda já foi finalizada ou está cancelada, certifique-se de que a venda esteja "
             "em aberto e tente novamente.");
@@ -90,8 +91,15 @@ Venda Finaliza(const Pedido& p, db::Connection& c) {
     if (v.idVendedor > 0) {
         v.comissao = documento::CalculaComissao(TDmVendas::Documento(), p.idVenda, c);
         if (!p.comissaoRepartida && v.comissao > Currency())
-            TdmComissoes::GeraComissao(v.idVendedor, v.data, v.comissao, p.moduloComissao,
-                                       p.idVenda, QStringLiteral("A"), v.documento(), v.liquido, c);
+            TdmComissoes::GeraComissao({.idVendedor = v.idVendedor,
+                                        .data = v.data,
+                                        .valor = v.comissao,
+                                        .modulo = p.moduloComissao,
+                                        .idModulo = p.idVenda,
+                                        .situacao = dominio::SituacaoComissao::APagar,
+                                        .documento = v.documento(),
+                                        .valorTotal = v.liquido},
+                                       c);
     }
     if (p.gravaPagamento) p.gravaPagamento(v, c);
 
@@ -106,8 +114,8 @@ Venda Finaliza(const Pedido& p, db::Connection& c) {
     upd.bind(QStringLiteral("valor_total"), p.valorTotal.value_or(v.liquido));
     upd.bind(QStringLiteral("descrp"), p.desconto.unidade);
     upd.bind(QStringLiteral("desconto"), p.desconto.valor);
-    upd.bind(QStringLiteral("situacao"), QStringLiteral("F"));
-    upd.bind(QStringLiteral("forma_pagamento"), p.formaPagamento);
+    upd.bind(QStringLiteral("situacao"), dominio::texto(dominio::SituacaoDocumento::Finalizado));
+    upd.bind(QStringLiteral("forma_pagamento"), dominio::texto(p.formaPagamento));
     for (size_t i = 0; i < p.colunas.size(); ++i)
         upd.bind(QStringLiteral("p%1").arg(i), p.colunas[i].valor);
     upd.bind(QStringLiteral("id_venda"), p.idVenda);
@@ -120,25 +128,32 @@ Currency PercentualComissao(const Venda& v, Currency base) {
     return Currency::div(Currency::mul(v.comissao, Currency::fromUnits(100)), base);
 }
 
-void GravaComissaoParte(const Venda& v, Currency percentual, Currency valor, const QString& modulo,
-                        qint64 idModulo, const QString& situacao, db::Connection& c) {
+void GravaComissaoParte(const Venda& v, Currency percentual, Currency valor, dominio::Modulo modulo,
+                        qint64 idModulo, dominio::SituacaoComissao situacao, db::Connection& c) {
     if (v.idVendedor <= 0 || percentual <= Currency()) return;
     const Currency comissao =
         Currency::div(Currency::mul(valor, percentual), Currency::fromUnits(100));
-    TdmComissoes::GeraComissao(v.idVendedor, v.data, comissao, modulo, idModulo, situacao,
-                               v.documento(), valor, c);
+    TdmComissoes::GeraComissao({.idVendedor = v.idVendedor,
+                                .data = v.data,
+                                .valor = comissao,
+                                .modulo = modulo,
+                                .idModulo = idModulo,
+                                .situacao = situacao,
+                                .documento = v.documento(),
+                                .valorTotal = valor},
+                               c);
 }
 
-void GravaEntrada(const Venda& v, Currency entrada, Currency percentual, const QString& modulo,
+void GravaEntrada(const Venda& v, Currency entrada, Currency percentual, dominio::Modulo modulo,
                   const QString& descricao, db::Connection& c) {
     if (entrada <= Currency()) return;
-    GravaComissaoParte(v, percentual, entrada, modulo, v.id, QStringLiteral("A"), c);
+    GravaComissaoParte(v, percentual, entrada, modulo, v.id, dominio::SituacaoComissao::APagar, c);
     TVOCaixa caixa;
     caixa.Descricao = descricao + v.documento();
     caixa.Data = v.data;
     caixa.Valor = entrada;
-    caixa.Modulo = modulo;
-    caixa.DC = QStringLiteral("C");
+    caixa.Modulo = dominio::texto(modulo);
+    caixa.DC = dominio::texto(dominio::DebitoCredito::Credito);
     caixa.Documento = v.documento();
     caixa.IdCliente = int(v.idCliente);
     caixa.IdModulo = int(v.id);

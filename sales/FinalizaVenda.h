@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/Dominio.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 #include "sales/Documento.h"
@@ -45,8 +46,8 @@ struct Pedido {
     qint64 idVenda = 0;
     db::Currency total;  // the items' total the form showed
     Desconto desconto;
-    QString formaPagamento;  // "V", "D", ...
-    QString moduloComissao;  // "VVIST", "VDEPO", ...
+    dominio::FormaPagamentoVenda formaPagamento = dominio::FormaPagamentoVenda::AVista;
+    dominio::Modulo moduloComissao = dominio::Modulo::VendaVista;
     // Payment forms that split the money (down payment, instalments, cheques, card rows) write
     // one commission per piece themselves, from `Venda::comissao`; no sale-wide row then.
     bool comissaoRepartida = false;
@@ -67,12 +68,12 @@ db::Currency PercentualComissao(const Venda& v, db::Currency base);
 // One piece's commission, `valor` × `percentual` / 100 on `valor`, tagged (modulo, idModulo);
 // nothing without a seller or a percentage.
 void GravaComissaoParte(const Venda& v, db::Currency percentual, db::Currency valor,
-                        const QString& modulo, qint64 idModulo, const QString& situacao,
+                        dominio::Modulo modulo, qint64 idModulo, dominio::SituacaoComissao situacao,
                         db::Connection& c);
 
 // A down payment in cash: its commission, payable at once, and its cash credit on the sale's
 // date, both tagged (modulo, sale); `descricao` is followed by the sale's code. Nothing for 0.
 void GravaEntrada(const Venda& v, db::Currency entrada, db::Currency percentual,
-                  const QString& modulo, const QString& descricao, db::Connection& c);
+                  dominio::Modulo modulo, const QString& descricao, db::Connection& c);
 
 }  // namespace finalizacao

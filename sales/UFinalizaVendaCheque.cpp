@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "core/Dominio.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -554,12 +555,12 @@ void TfFinalizaVendaCheque::GravaFinalizacao(qint64 IdVenda,
     p.idVenda = IdVenda;
     p.total = ValorTotal;
     p.desconto = {DescRP, Desconto};
-    p.formaPagamento = QStringLiteral("C");
-    p.moduloComissao = QStringLiteral("VCHEQ");
+    p.formaPagamento = dominio::FormaPagamentoVenda::Cheque;
+    p.moduloComissao = dominio::Modulo::VendaCheque;
     p.comissaoRepartida = true;
     p.gravaPagamento = [&](const finalizacao::Venda& v, db::Connection& c) {
         const Currency percentual = finalizacao::PercentualComissao(v, v.liquido);
-        finalizacao::GravaEntrada(v, Entrada, percentual, QStringLiteral("VCHEQ"),
+        finalizacao::GravaEntrada(v, Entrada, percentual, dominio::Modulo::VendaCheque,
                                   QStringLiteral("Entrada de venda com cheque, cód.venda:"), c);
         if (Cheques.empty()) throw std::runtime_error("Os cheques não foram preenchidos.");
         // Whatever the caller passed, the money written is the sale's net amount.
@@ -573,8 +574,9 @@ void TfFinalizaVendaCheque::GravaFinalizacao(qint64 IdVenda,
         for (ChequeRecebido ch : Cheques) {
             // The commission is tied to the cheque's key, so it is taken first.
             const qint64 id = TDmChequesRecebidos::ProximoId(c);
-            finalizacao::GravaComissaoParte(v, percentual, ch.valor, QStringLiteral("CHERE"), id,
-                                            QStringLiteral("P"), c);
+            finalizacao::GravaComissaoParte(v, percentual, ch.valor,
+                                            dominio::Modulo::ChequeRecebido, id,
+                                            dominio::SituacaoComissao::Pendente, c);
             ch.idCliente = v.idCliente;
             ch.documento = v.documento();
             ch.modulo = QStringLiteral("VCHEQ");

@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 
+#include "core/Dominio.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -23,7 +24,7 @@ using db::Currency;
 
 namespace {
 
-const QString kModulo = QStringLiteral("VCART");
+constexpr dominio::Modulo kModulo = dominio::Modulo::VendaCartao;
 
 QString juros(Currency v) {
     return zk::formataNumero(v.toString(4), zk::EstiloNumero::Numero, 4)
@@ -220,7 +221,7 @@ void TfFinalizaVendaCartao::FinalizarVendaCartao(const Dados& d, db::Connection&
     p.idVenda = d.idVenda;
     p.total = d.total;
     p.desconto = d.desconto;
-    p.formaPagamento = QStringLiteral("X");
+    p.formaPagamento = dominio::FormaPagamentoVenda::Cartao;
     p.moduloComissao = kModulo;
     p.comissaoRepartida = true;
     p.valorTotal = d.valorTotal;
@@ -239,8 +240,9 @@ void TfFinalizaVendaCartao::FinalizarVendaCartao(const Dados& d, db::Connection&
             {d.idCartao, v.data, d.valorTotal - d.entrada, d.numeroParcelas, kModulo, v.id,
              v.documento()},
             [&](qint64 id, const TdmLancamentosCartoes::Parcela& parte) {
-                finalizacao::GravaComissaoParte(v, percentual, parte.Valor, QStringLiteral("LANCA"),
-                                                id, QStringLiteral("P"), c);
+                finalizacao::GravaComissaoParte(v, percentual, parte.Valor,
+                                                dominio::Modulo::LancamentoCartao, id,
+                                                dominio::SituacaoComissao::Pendente, c);
             },
             c);
     };

@@ -1,6 +1,7 @@
 #include "sales/uFinalizaVendaDeposito.h"
 
 #include "core/Caixa.h"
+#include "core/Dominio.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/Mensagens.h"
@@ -87,13 +88,20 @@ void TfFinalizaVendaDeposito::FinalizarVendaDeposito(qint64 IdVenda, Currency Va
     p.idVenda = IdVenda;
     p.total = ValorTotal;
     p.desconto = {DescRP, Desconto};
-    p.formaPagamento = QStringLiteral("D");
-    p.moduloComissao = QStringLiteral("VDEPO");
+    p.formaPagamento = dominio::FormaPagamentoVenda::Deposito;
+    p.moduloComissao = dominio::Modulo::VendaDeposito;
     p.gravaPagamento = [&](const finalizacao::Venda& v, db::Connection& c) {
-        core::InsereLancamentoConta(
-            core::RetornaProximoIdTravado("lancamentos_contas", "id_lancamento_conta", c), IdConta,
-            QStringLiteral("C"), DataDeposito, QStringLiteral("Venda, código:") + v.documento(),
-            v.liquido, v.documento(), QStringLiteral("VDEPO"), v.id, c);
+        core::InsereLancamentoConta({.idLancamentoConta = core::RetornaProximoIdTravado(
+                                         "lancamentos_contas", "id_lancamento_conta", c),
+                                     .idConta = IdConta,
+                                     .dc = dominio::DebitoCredito::Credito,
+                                     .data = DataDeposito,
+                                     .historico = QStringLiteral("Venda, código:") + v.documento(),
+                                     .valor = v.liquido,
+                                     .documento = v.documento(),
+                                     .modulo = dominio::Modulo::VendaDeposito,
+                                     .idModulo = v.id},
+                                    c);
     };
     p.colunas = {{"data_deposito", DataDeposito}, {"id_conta", IdConta}};
     finalizacao::Finaliza(p, c);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/Ambiente.h"
+#include "core/Dominio.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -33,7 +34,7 @@ using T = db::Value::Type;
 
 namespace {
 
-const QString kModulo = QStringLiteral("VPRAZ");
+constexpr dominio::Modulo kModulo = dominio::Modulo::VendaPrazo;
 const QString kDicaTipoDocumento = QStringLiteral(
     "Tipos de Documentos|Selecione o tipo do documento ou \nF7 - Cadastra um novo tipo de "
     "documento\n|0");
@@ -325,7 +326,7 @@ void TfFinalizaVendaPrazo::mostraConsulta() {
         "t.descricao AS descricao_tipo_documento FROM contas_receber c LEFT OUTER JOIN "
         "tipos_documentos t ON (c.id_tipo_documento = t.id_tipo_documento) WHERE c.modulo = "
         ":modulo AND c.id_modulo = :id_modulo ORDER BY c.data_vencimento"));
-    q.bind(QStringLiteral("modulo"), kModulo);
+    q.bind(QStringLiteral("modulo"), dominio::texto(kModulo));
     q.bind(QStringLiteral("id_modulo"), Venda->IDVenda);
     q.exec();
     while (q.next())
@@ -572,7 +573,7 @@ void TfFinalizaVendaPrazo::GravaVendaPrazo(const Plano& p, db::Connection& c) {
     pedido.idVenda = p.idVenda;
     pedido.total = p.total;
     pedido.desconto = p.desconto;
-    pedido.formaPagamento = QStringLiteral("P");
+    pedido.formaPagamento = dominio::FormaPagamentoVenda::APrazo;
     pedido.moduloComissao = kModulo;
     pedido.comissaoRepartida = true;
     pedido.valorTotal = p.valorTotalJuros;
@@ -589,18 +590,18 @@ void TfFinalizaVendaPrazo::GravaVendaPrazo(const Plano& p, db::Connection& c) {
         r.idCliente = v.idCliente;
         r.historico = QStringLiteral("Venda a prazo, código da venda:") + v.documento();
         r.numeroParcelas = n;
-        r.modulo = kModulo;
+        r.modulo = dominio::texto(kModulo);
         r.idModulo = v.id;
-        r.multa = Currency::fromDouble(AMB().AMB_ContasReceber_Multa);
-        r.juros = Currency::fromDouble(AMB().AMB_ContasReceber_Juros);
+        r.multa = AMB().AMB_ContasReceber_Multa;
+        r.juros = AMB().AMB_ContasReceber_Juros;
         r.idVendedor = v.idVendedor;
         r.comissao = v.idVendedor > 0 ? percentual : Currency();
         r.idGrupoContasReceber = p.idGrupoContasReceber;
         r.idSubgrupoContasReceber = p.idSubgrupoContasReceber;
         for (const Parcela& x : p.parcelas) {
             const qint64 id = TDmContasReceber::ProximoIdContaReceber(c);
-            finalizacao::GravaComissaoParte(v, percentual, x.valor, QStringLiteral("CRECE"), id,
-                                            QStringLiteral("P"), c);
+            finalizacao::GravaComissaoParte(v, percentual, x.valor, dominio::Modulo::ContaReceber,
+                                            id, dominio::SituacaoComissao::Pendente, c);
             ++r.numeroParcela;
             r.valor = x.valor;
             r.dataVencimento = x.vencimento;

@@ -1,6 +1,7 @@
 #include "sales/uFinalizaVendaVista.h"
 
 #include "core/Caixa.h"
+#include "core/Dominio.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -37,8 +38,8 @@ bool TfFinalizaVendaVista::FinalizarVendaVista(qint64 IdVenda, Currency ValorTot
         p.idVenda = IdVenda;
         p.total = ValorTotal;
         p.desconto = {DescRP, Desconto};
-        p.formaPagamento = QStringLiteral("V");
-        p.moduloComissao = QStringLiteral("VVIST");
+        p.formaPagamento = dominio::FormaPagamentoVenda::AVista;
+        p.moduloComissao = dominio::Modulo::VendaVista;
         // Always written, also for a net amount of 0,00.
         p.gravaPagamento = [](const finalizacao::Venda& v, db::Connection& c) {
             TVOCaixa caixa;

@@ -150,13 +150,10 @@ qint64 TDmMovEstoque::ProximoIdMovEstoque(db::Connection& c) {
     return numeracao::ProximoId(numeracao::Marcador::MovEstoque, c);
 }
 
-void TDmMovEstoque::MovimentaEstoque(qint64 idMovEstoque, qint64 idProduto,
-                                     const QString& documento, const QString& oper,
-                                     Currency quantidade, const QDateTime& data,
-                                     qint64 idFornecedor, Currency valor, const QString& modulo,
-                                     qint64 idModulo, db::Connection& c) {
-    const bool entrada = oper == QLatin1String("EE");
-    if (!entrada && oper != QLatin1String("SS")) throw ErroEstoque("Operação inexistente.");
+void TDmMovEstoque::MovimentaEstoque(const Movimento& m, db::Connection& c) {
+    const auto& [idMovEstoque, idProduto, documento, oper, quantidade, data, idFornecedor, valor,
+                 modulo, idModulo] = m;
+    const bool entrada = oper == dominio::OperacaoEstoque::Entrada;
     Produto p;
     if (!leProdutoTravado(idProduto, p, c)) throw ErroEstoque("Produto não cadastrado.");
 
@@ -169,12 +166,12 @@ void TDmMovEstoque::MovimentaEstoque(qint64 idMovEstoque, qint64 idProduto,
     ins.bind(QStringLiteral("id_mov_estoque"), idMovEstoque);
     ins.bind(QStringLiteral("id_produto"), idProduto);
     ins.bind(QStringLiteral("documento"), documento);
-    ins.bind(QStringLiteral("oper"), oper);
+    ins.bind(QStringLiteral("oper"), dominio::texto(oper));
     ins.bind(QStringLiteral("quantidade"), quantidade);
     ins.bind(QStringLiteral("data"), data.date());
     ins.bind(QStringLiteral("id_fornecedor"), nuloSeVazio(idFornecedor));
     ins.bind(QStringLiteral("valor"), valor);
-    ins.bind(QStringLiteral("modulo"), modulo);
+    ins.bind(QStringLiteral("modulo"), dominio::texto(modulo));
     ins.bind(QStringLiteral("id_modulo"), nuloSeVazio(idModulo));
     ins.exec();
 
@@ -244,7 +241,8 @@ bool TDmMovEstoque::ExcluirMovimentacaoEstoque(const QString& modulo, qint64 idM
     for (const Linha& l : linhas) {
         Produto p;
         leProdutoTravado(l.idProduto, p, c);
-        if (l.oper == QLatin1String("SS")) {
+        const auto oper = dominio::procura<dominio::OperacaoEstoque>(l.oper);
+        if (oper == dominio::OperacaoEstoque::Saida) {
             db::Query::execute(QStringLiteral("UPDATE produtos SET quantidade = "
                                               "COALESCE(quantidade, 0) + :quantidade WHERE "
                                               "id_produto = :id_produto"),
@@ -253,7 +251,8 @@ bool TDmMovEstoque::ExcluirMovimentacaoEstoque(const QString& modulo, qint64 idM
                                c);
             continue;
         }
-        if (l.oper != QLatin1String("EE")) continue;
+        // A letter of no known operation moved nothing: nothing to undo.
+        if (oper != dominio::OperacaoEstoque::Entrada) continue;
         Currency custo = p.pcusto, margem = p.margem, markup = p.porcentagem;
         if (p.quantidade - l.quantidade > Currency() && !l.quantidade.isZero()) {
             custo = CalculaPCustoMedio(p.quantidade, p.pcusto, l.quantidade,

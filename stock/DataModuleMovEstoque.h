@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+#include "core/Dominio.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 
@@ -36,14 +37,24 @@ public:
     // workstation moving stock meanwhile waits instead of taking the same key.
     static qint64 ProximoIdMovEstoque(db::Connection& c = db::Connection::instance());
 
-    // Records one movement ("EE" entry, "SS" exit) and applies it to the product's quantity;
-    // an entry also sets the cost (average or last unit value, by the settings) and the sale
-    // price or the margin and markup. Supplier and module key of -1 or 0 are stored as NULL.
-    // Throws ErroEstoque ("Produto não cadastrado.", "Operação inexistente.") or db::Error.
-    static void MovimentaEstoque(qint64 idMovEstoque, qint64 idProduto, const QString& documento,
-                                 const QString& oper, db::Currency quantidade,
-                                 const QDateTime& data, qint64 idFornecedor, db::Currency valor,
-                                 const QString& modulo, qint64 idModulo,
+    // One movement as a writer hands it to MovimentaEstoque.
+    struct Movimento {
+        qint64 idMovEstoque = 0;
+        qint64 idProduto = 0;
+        QString documento{};
+        dominio::OperacaoEstoque oper = dominio::OperacaoEstoque::Entrada;
+        db::Currency quantidade{};
+        QDateTime data{};
+        qint64 idFornecedor = -1;  // -1 or 0: none, stored as NULL
+        db::Currency valor{};
+        dominio::Modulo modulo = dominio::Modulo::MovEstoque;
+        qint64 idModulo = -1;  // -1 or 0: none, stored as NULL
+    };
+
+    // Records one movement and applies it to the product's quantity; an entry also sets the
+    // cost (average or last unit value, by the settings) and the sale price or the margin and
+    // markup. Throws ErroEstoque ("Produto não cadastrado.") or db::Error.
+    static void MovimentaEstoque(const Movimento& m,
                                  db::Connection& c = db::Connection::instance());
 
     // Undoes the movements a document wrote for one item (by module tag) and deletes them. An

@@ -1,6 +1,7 @@
 #include "finance/cash_bank/DataModuleCaixa.h"
 
 #include "core/Caixa.h"
+#include "core/Dominio.h"
 #include "core/Identificadores.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -35,10 +36,15 @@ bool TDmCaixa::TransferirCaixaConta(qint64 idConta, const QString& historicoCont
         caixa.Modulo = QStringLiteral("CAIXA");
         caixa.DC = QStringLiteral("D");
         core::InsereLancamentoCaixa(caixa, c);
-        core::InsereLancamentoConta(
-            core::RetornaProximoIdTravado("lancamentos_contas", "id_lancamento_conta", c), idConta,
-            QStringLiteral("C"), data, historicoConta, valor, QString(), QStringLiteral("CONTA"), 0,
-            c);
+        core::InsereLancamentoConta({.idLancamentoConta = core::RetornaProximoIdTravado(
+                                         "lancamentos_contas", "id_lancamento_conta", c),
+                                     .idConta = idConta,
+                                     .dc = dominio::DebitoCredito::Credito,
+                                     .data = data,
+                                     .historico = historicoConta,
+                                     .valor = valor,
+                                     .modulo = dominio::Modulo::Conta},
+                                    c);
         t.commit();
         return true;
     } catch (const std::exception&) {

@@ -138,16 +138,24 @@ void TdmLancamentosCartoes::GeraLancamentos(
     for (int k = 0; k < t.numeroParcelas; ++k) {
         const qint64 id = numeracao::ProximoId(numeracao::Marcador::LancamentosCartoes, c);
         if (aoGerar) aoGerar(id, partes[k]);
-        GeraLancamento(id, t.idCartao, t.data, partes[k].Valor, t.modulo, t.idModulo, t.documento,
-                       t.numeroParcelas, k + 1, partes[k].TarifaR, partes[k].TarifaP, c);
+        GeraLancamento({.idLancamentoCartao = id,
+                        .idCartao = t.idCartao,
+                        .data = t.data,
+                        .valor = partes[k].Valor,
+                        .modulo = t.modulo,
+                        .idModulo = t.idModulo,
+                        .documento = t.documento,
+                        .numeroParcelas = t.numeroParcelas,
+                        .parcela = k + 1,
+                        .tarifaR = partes[k].TarifaR,
+                        .tarifaP = partes[k].TarifaP},
+                       c);
     }
 }
 
-void TdmLancamentosCartoes::GeraLancamento(qint64 idLancamentoCartao, qint64 idCartao,
-                                           const QDate& data, Currency valor, const QString& modulo,
-                                           qint64 idModulo, const QString& documento,
-                                           int numeroParcelas, int parcela, Currency tarifaR,
-                                           Currency tarifaP, db::Connection& c) {
+void TdmLancamentosCartoes::GeraLancamento(const Lancamento& l, db::Connection& c) {
+    const auto& [idLancamentoCartao, idCartao, data, valor, modulo, idModulo, documento,
+                 numeroParcelas, parcela, tarifaR, tarifaP] = l;
     db::Query cartao(QStringLiteral("SELECT ai, quitar FROM cartoes WHERE id_cartao = :id_cartao"),
                      c);
     cartao.bind(QStringLiteral("id_cartao"), idCartao);
@@ -167,7 +175,7 @@ void TdmLancamentosCartoes::GeraLancamento(qint64 idLancamentoCartao, qint64 idC
                        ":numero_parcelas, :id_cartao)"),
         {{QStringLiteral("id_lancamento_cartao"), idLancamentoCartao},
          {QStringLiteral("id_modulo"), idModulo},
-         {QStringLiteral("modulo"), modulo},
+         {QStringLiteral("modulo"), dominio::texto(modulo)},
          {QStringLiteral("data"), data},
          {QStringLiteral("documento"), documento},
          {QStringLiteral("valor"), valor},
@@ -220,14 +228,14 @@ void TdmLancamentosCartoes::PagaLancamentoCartao(qint64 idLancamentoCartao,
          {QStringLiteral("id_lancamento_cartao"), idLancamentoCartao}},
         c);
 
-    const auto lancamento = [&](const QString& texto, Currency quanto, const QString& dc) {
+    const auto lancamento = [&](const QString& texto, Currency quanto, dominio::DebitoCredito dc) {
         if (local == QLatin1String("CAI")) {
             TVOCaixa caixa;
             caixa.Descricao = texto + documento;
             caixa.Data = data;
             caixa.Valor = quanto;
             caixa.Modulo = kLanca;
-            caixa.DC = dc;
+            caixa.DC = dominio::texto(dc);
             caixa.Documento = documento;
             caixa.IdModulo = int(idLancamentoCartao);
             try {
@@ -241,16 +249,24 @@ void TdmLancamentosCartoes::PagaLancamentoCartao(qint64 idLancamentoCartao,
                     "Modulo:dmLancamentosCartoes.PagaLancamentoCartao");
             }
         } else if (local == QLatin1String("CON")) {
-            core::InsereLancamentoConta(
-                core::RetornaProximoIdTravado("lancamentos_contas", "id_lancamento_conta", c),
-                idConta, dc, data, texto + documento, quanto, documento, kLanca, idLancamentoCartao,
-                c);
+            core::InsereLancamentoConta({.idLancamentoConta = core::RetornaProximoIdTravado(
+                                             "lancamentos_contas", "id_lancamento_conta", c),
+                                         .idConta = idConta,
+                                         .dc = dc,
+                                         .data = data,
+                                         .historico = texto + documento,
+                                         .valor = quanto,
+                                         .documento = documento,
+                                         .modulo = dominio::Modulo::LancamentoCartao,
+                                         .idModulo = idLancamentoCartao},
+                                        c);
         }
     };
     if (tarifa > Currency())
-        lancamento(QStringLiteral("Tarifa lanc.cartão, documento:"), tarifa, QStringLiteral("D"));
+        lancamento(QStringLiteral("Tarifa lanc.cartão, documento:"), tarifa,
+                   dominio::DebitoCredito::Debito);
     lancamento(QStringLiteral("Recebimento de lanc.cartão, documento:"), valor,
-               QStringLiteral("C"));
+               dominio::DebitoCredito::Credito);
     TdmComissoes::LiberarComissao(idLancamentoCartao, kLanca, c);
     GeraLog(QStringLiteral("Pagamento de lançamento cartão, documento ") + documento);
 }

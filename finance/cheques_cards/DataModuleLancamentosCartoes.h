@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/Dominio.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 
@@ -48,7 +49,7 @@ public:
         QDate data;
         db::Currency valor;
         int numeroParcelas = 0;
-        QString modulo;
+        dominio::Modulo modulo = dominio::Modulo::VendaCartao;
         qint64 idModulo = 0;
         QString documento;
     };
@@ -60,13 +61,24 @@ public:
                                 const std::function<void(qint64 id, const Parcela&)>& aoGerar,
                                 db::Connection& c = db::Connection::instance());
 
-    // Writes one open instalment under the caller's key; a card that settles at once has it
-    // settled today in the same call.
-    static void GeraLancamento(qint64 idLancamentoCartao, qint64 idCartao, const QDate& data,
-                               db::Currency valor, const QString& modulo, qint64 idModulo,
-                               const QString& documento, int numeroParcelas, int parcela,
-                               db::Currency tarifaR, db::Currency tarifaP,
-                               db::Connection& c = db::Connection::instance());
+    // One instalment row as a writer hands it to GeraLancamento.
+    struct Lancamento {
+        qint64 idLancamentoCartao = 0;  // the caller's key
+        qint64 idCartao = 0;
+        QDate data{};
+        db::Currency valor{};
+        dominio::Modulo modulo = dominio::Modulo::VendaCartao;
+        qint64 idModulo = 0;
+        QString documento{};
+        int numeroParcelas = 1;
+        int parcela = 1;
+        db::Currency tarifaR{};
+        db::Currency tarifaP{};
+    };
+
+    // Writes one open instalment; a card that settles at once has it settled today in the same
+    // call.
+    static void GeraLancamento(const Lancamento& l, db::Connection& c = db::Connection::instance());
 
     // Settles one instalment on the date (today when null): the credit of its value and the
     // debit of its fee where the card says, and its commission released. The row is held, so

@@ -74,10 +74,7 @@ TdmComissoes& DmComissoes() {
     return *dm;
 }
 
-void TdmComissoes::GeraComissao(qint64 idVendedor, const QDate& data, db::Currency valor,
-                                const QString& modulo, qint64 idModulo, const QString& situacao,
-                                const QString& documento, db::Currency valorTotal,
-                                db::Connection& c) {
+void TdmComissoes::GeraComissao(const Comissao& k, db::Connection& c) {
     db::Query::execute(
         QStringLiteral("INSERT INTO comissoes (id_comissao, id_vendedor, data, valor, modulo, "
                        "id_modulo, situacao, documento, valor_total) VALUES (:id_comissao, "
@@ -85,14 +82,14 @@ void TdmComissoes::GeraComissao(qint64 idVendedor, const QDate& data, db::Curren
                        ":valor_total)"),
         {{QStringLiteral("id_comissao"),
           core::RetornaProximoIdTravado("comissoes", "id_comissao", c)},
-         {QStringLiteral("id_vendedor"), idVendedor},
-         {QStringLiteral("data"), data},
-         {QStringLiteral("valor"), valor},
-         {QStringLiteral("modulo"), modulo},
-         {QStringLiteral("id_modulo"), idModulo},
-         {QStringLiteral("situacao"), situacao},
-         {QStringLiteral("documento"), documento},
-         {QStringLiteral("valor_total"), valorTotal}},
+         {QStringLiteral("id_vendedor"), k.idVendedor},
+         {QStringLiteral("data"), k.data},
+         {QStringLiteral("valor"), k.valor},
+         {QStringLiteral("modulo"), dominio::texto(k.modulo)},
+         {QStringLiteral("id_modulo"), k.idModulo},
+         {QStringLiteral("situacao"), dominio::texto(k.situacao)},
+         {QStringLiteral("documento"), k.documento},
+         {QStringLiteral("valor_total"), k.valorTotal}},
         c);
 }
 
@@ -106,15 +103,16 @@ qint64 TdmComissoes::PagaComissao(qint64 idComissao, const QDate& dataPagamento,
     if (!finance::LeTravado(le))
         throw ErroFinanceiro("Comissão não encontrada, verifique se a comissão não foi excluída.");
     const db::Currency valor = le.value(0).toCurrency();
-    const QString situacao = le.value(1).toString();
+    const auto situacao = dominio::procura<dominio::SituacaoComissao>(le.value(1).toString());
     const QString documento = le.value(2).toString();
     const qint64 idVendedor = le.value(3).toInt();
     le.close();
     const Vendedor v = vendedor(idVendedor, c);
 
-    if (situacao == QLatin1String("C")) throw ErroFinanceiro("A comissão está cancelada.");
-    if (situacao == QLatin1String("Q")) throw ErroFinanceiro("A comissão já foi paga");
-    if (situacao == QLatin1String("P") && pagarPendentes == QLatin1String("N"))
+    using enum dominio::SituacaoComissao;
+    if (situacao == Cancelada) throw ErroFinanceiro("A comissão está cancelada.");
+    if (situacao == Quitada) throw ErroFinanceiro("A comissão já foi paga");
+    if (situacao == Pendente && pagarPendentes == QLatin1String("N"))
         throw ErroFinanceiro("A comissão está pendente, ou seja, o cliente ainda não pagou.");
 
     const qint64 idPagamento = TdmPagamentosVendedores::Novo(
@@ -145,12 +143,12 @@ void TdmComissoes::ExcluirCancelar(qint64 idComissao, const QString& operacao, d
     if (!finance::LeTravado(le))
         throw ErroFinanceiro(
             "Não foi possível encontrar a comissão, verifique se a comissão não foi excluída.");
-    const QString situacao = le.value(0).toString();
+    const auto situacao = dominio::procura<dominio::SituacaoComissao>(le.value(0).toString());
     const qint64 idVendedor = le.value(1).toInt();
     const QString documento = le.value(2).toString();
     le.close();
 
-    if (situacao == QLatin1String("Q"))
+    if (situacao == dominio::SituacaoComissao::Quitada)
         TdmPagamentosVendedores::Excluir(
             TdmPagamentosVendedores::GetIdPagamentoVendedor(idComissao, QStringLiteral("COMIS"), c),
             c);
@@ -193,10 +191,10 @@ bool TdmComissoes::AlterarComissao(qint64 idModulo, const QString& modulo, qint6
                  c);
     le.bind(QStringLiteral("id_modulo"), idModulo).bind(QStringLiteral("modulo"), modulo);
     if (!finance::LeTravado(le)) return true;
-    const QString situacao = le.value(0).toString();
+    const auto situacao = dominio::procura<dominio::SituacaoComissao>(le.value(0).toString());
     const qint64 id = le.value(1).toInt();
     le.close();
-    if (situacao == QLatin1String("Q")) return false;
+    if (situacao == dominio::SituacaoComissao::Quitada) return false;
     db::Query::execute(
         QStringLiteral("UPDATE comissoes SET valor = :valor, valor_total = :valor_total, "
                        "documento = :documento, data = :data, id_vendedor = :id_vendedor "

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+#include "core/Dominio.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 
@@ -22,10 +23,20 @@ public:
     // commission over its base, 0 when the base is 0.
     db::DataSet* CdsComissoes;
 
-    static void GeraComissao(qint64 idVendedor, const QDate& data, db::Currency valor,
-                             const QString& modulo, qint64 idModulo, const QString& situacao,
-                             const QString& documento, db::Currency valorTotal,
-                             db::Connection& c = db::Connection::instance());
+    // One commission as a writer hands it to GeraComissao.
+    struct Comissao {
+        qint64 idVendedor = 0;
+        QDate data{};
+        db::Currency valor{};
+        dominio::Modulo modulo = dominio::Modulo::VendaVista;
+        qint64 idModulo = 0;
+        dominio::SituacaoComissao situacao = dominio::SituacaoComissao::APagar;
+        QString documento{};
+        db::Currency valorTotal{};  // the base the commission was taken from
+    };
+
+    // Writes the commission under the next key, held for the caller's transaction.
+    static void GeraComissao(const Comissao& k, db::Connection& c = db::Connection::instance());
 
     // Pays one commission through a payment to its seller ("CAI" cash, "CON" bank account
     // idContaCheque, "CHE" money row left to the caller) and returns the payment's key. The

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/Caixa.h"
+#include "core/Dominio.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
 #include "finance/ErroFinanceiro.h"
@@ -94,9 +95,16 @@ qint64 TdmPagamentosVendedores::Novo(const QDate& data, qint64 idVendedor, const
                 "Não foi possível gerar o lançamento de caixa. Modulo:dmPagamentosVendedores.Novo");
         }
     } else if (formaPagamento == QLatin1String("CON")) {
-        core::InsereLancamentoConta(
-            core::RetornaProximoIdTravado("lancamentos_contas", "id_lancamento_conta", c),
-            idContaCheque, QStringLiteral("D"), data, texto, valor, QString(), kPagve, id, c);
+        core::InsereLancamentoConta({.idLancamentoConta = core::RetornaProximoIdTravado(
+                                         "lancamentos_contas", "id_lancamento_conta", c),
+                                     .idConta = idContaCheque,
+                                     .dc = dominio::DebitoCredito::Debito,
+                                     .data = data,
+                                     .historico = texto,
+                                     .valor = valor,
+                                     .modulo = dominio::Modulo::PagamentoVendedor,
+                                     .idModulo = id},
+                                    c);
     }
     return id;
 }

@@ -136,14 +136,24 @@ TEST_F(Caixa, DeletesExactlyTheRowsOfOneDocument) {
 }
 
 TEST_F(Caixa, BankEntriesAreSignedByDcAndTheBalanceIsTheirSum) {
-    InsereLancamentoConta(1, 1, QStringLiteral("C"), kDia, QStringLiteral("Depósito"), R("100"),
-                          QStringLiteral("D1"), QStringLiteral("CONTA"), 0);
-    InsereLancamentoConta(2, 1, QStringLiteral("D"), kDia, QStringLiteral("Saque"), R("30,25"),
-                          QString(), QStringLiteral("CHEEM"), 8);
+    InsereLancamentoConta({.idLancamentoConta = 1,
+                           .idConta = 1,
+                           .dc = dominio::DebitoCredito::Credito,
+                           .data = kDia,
+                           .historico = QStringLiteral("Depósito"),
+                           .valor = R("100"),
+                           .documento = QStringLiteral("D1"),
+                           .modulo = dominio::Modulo::Conta,
+                           .idModulo = 0});
+    InsereLancamentoConta({.idLancamentoConta = 2,
+                           .idConta = 1,
+                           .dc = dominio::DebitoCredito::Debito,
+                           .data = kDia,
+                           .historico = QStringLiteral("Saque"),
+                           .valor = R("30,25"),
+                           .modulo = dominio::Modulo::ChequeEmitido,
+                           .idModulo = 8});
     EXPECT_EQ(RetornaSaldoConta(1), R("69,75"));
-    InsereLancamentoConta(3, 1, QString(), kDia, QStringLiteral("Sem dc"), R("100"), QString(),
-                          QStringLiteral("CONTA"), 0);
-    EXPECT_EQ(RetornaSaldoConta(1), R("-30,25"));
     EXPECT_EQ(RetornaSaldoConta(2), R("55"));  // the other account untouched
 
     db::Query q(
@@ -161,9 +171,10 @@ TEST_F(Caixa, BankEntriesAreSignedByDcAndTheBalanceIsTheirSum) {
     EXPECT_EQ(q.value(7).toInt(), 0);
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(4).toCurrency(), R("-30,25"));
+    EXPECT_EQ(q.value(2).toString(), QStringLiteral("D"));
+    EXPECT_EQ(q.value(6).toString(), QStringLiteral("CHEEM"));
     EXPECT_EQ(q.value(7).toInt(), 8);
-    ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(4).toCurrency(), R("-100"));
+    EXPECT_FALSE(q.next());
 }
 
 TEST_F(Caixa, BalanceRecomputedFromTheEntriesAndReadAsZeroWhenAbsent) {
@@ -179,15 +190,27 @@ TEST_F(Caixa, BalanceRecomputedFromTheEntriesAndReadAsZeroWhenAbsent) {
 
 TEST_F(Caixa, BankEntryFailuresLeaveNothing) {
     EXPECT_EQ(erroDe([] {
-                  InsereLancamentoConta(1, 0, QStringLiteral("C"), kDia, QStringLiteral("h"),
-                                        R("1"), QString(), QStringLiteral("CONTA"), 0);
+                  InsereLancamentoConta({.idLancamentoConta = 1,
+                                         .idConta = 0,
+                                         .dc = dominio::DebitoCredito::Credito,
+                                         .data = kDia,
+                                         .historico = QStringLiteral("h"),
+                                         .valor = R("1"),
+                                         .modulo = dominio::Modulo::Conta,
+                                         .idModulo = 0});
               }),
               QStringLiteral("Não foi possível gerar o lançamento de conta bancária. A conta não "
                              "foi identificada."));
     // The history is not cut: the database's refusal comes through.
     const QString longo = erroDe([] {
-        InsereLancamentoConta(1, 1, QStringLiteral("C"), kDia, QString(81, QLatin1Char('h')),
-                              R("1"), QString(), QStringLiteral("CONTA"), 0);
+        InsereLancamentoConta({.idLancamentoConta = 1,
+                               .idConta = 1,
+                               .dc = dominio::DebitoCredito::Credito,
+                               .data = kDia,
+                               .historico = QString(81, QLatin1Char('h')),
+                               .valor = R("1"),
+                               .modulo = dominio::Modulo::Conta,
+                               .idModulo = 0});
     });
     EXPECT_TRUE(longo.contains(QStringLiteral("truncation"))) << longo.toStdString();
 
@@ -195,8 +218,14 @@ TEST_F(Caixa, BankEntryFailuresLeaveNothing) {
     db::Query::execute(
         QStringLiteral("ALTER TABLE contas ADD CONSTRAINT ck_teste CHECK (saldo >= -50)"));
     EXPECT_EQ(erroDe([] {
-                  InsereLancamentoConta(1, 1, QStringLiteral("D"), kDia, QStringLiteral("h"),
-                                        R("100"), QString(), QStringLiteral("CONTA"), 0);
+                  InsereLancamentoConta({.idLancamentoConta = 1,
+                                         .idConta = 1,
+                                         .dc = dominio::DebitoCredito::Debito,
+                                         .data = kDia,
+                                         .historico = QStringLiteral("h"),
+                                         .valor = R("100"),
+                                         .modulo = dominio::Modulo::Conta,
+                                         .idModulo = 0});
               }),
               QStringLiteral("Não foi possível atualizar o saldo"));
     EXPECT_EQ(linhas("lancamentos_contas"), 0);
@@ -204,13 +233,25 @@ TEST_F(Caixa, BankEntryFailuresLeaveNothing) {
 }
 
 TEST_F(Caixa, CallerRollbackLeavesNoRowAndTheOldBalance) {
-    InsereLancamentoConta(1, 2, QStringLiteral("C"), kDia, QStringLiteral("h"), R("55"), QString(),
-                          QStringLiteral("CONTA"), 0);
+    InsereLancamentoConta({.idLancamentoConta = 1,
+                           .idConta = 2,
+                           .dc = dominio::DebitoCredito::Credito,
+                           .data = kDia,
+                           .historico = QStringLiteral("h"),
+                           .valor = R("55"),
+                           .modulo = dominio::Modulo::Conta,
+                           .idModulo = 0});
     {
         db::Transaction t;
         InsereLancamentoCaixa(lancamento(QStringLiteral("Transferência"), "20", "C"));
-        InsereLancamentoConta(2, 2, QStringLiteral("D"), kDia, QStringLiteral("h"), R("20"),
-                              QString(), QStringLiteral("CONTA"), 0);
+        InsereLancamentoConta({.idLancamentoConta = 2,
+                               .idConta = 2,
+                               .dc = dominio::DebitoCredito::Debito,
+                               .data = kDia,
+                               .historico = QStringLiteral("h"),
+                               .valor = R("20"),
+                               .modulo = dominio::Modulo::Conta,
+                               .idModulo = 0});
         EXPECT_EQ(RetornaSaldoConta(2), R("35"));  // seen inside, before the rollback
         ExcluiLancamentosCaixa(QStringLiteral("CAIXA"), 0);
     }
@@ -221,8 +262,14 @@ TEST_F(Caixa, CallerRollbackLeavesNoRowAndTheOldBalance) {
     {
         db::Transaction t;
         InsereLancamentoCaixa(lancamento(QStringLiteral("Transferência"), "20", "C"));
-        InsereLancamentoConta(2, 2, QStringLiteral("D"), kDia, QStringLiteral("h"), R("20"),
-                              QString(), QStringLiteral("CONTA"), 0);
+        InsereLancamentoConta({.idLancamentoConta = 2,
+                               .idConta = 2,
+                               .dc = dominio::DebitoCredito::Debito,
+                               .data = kDia,
+                               .historico = QStringLiteral("h"),
+                               .valor = R("20"),
+                               .modulo = dominio::Modulo::Conta,
+                               .idModulo = 0});
         t.commit();
     }
     EXPECT_EQ(linhas("caixa"), 1);
@@ -242,8 +289,15 @@ TEST_F(Caixa, WorkstationWaitingOnTheAccountSumsAgainAfterTheOtherCommits) {
         QStringLiteral("INSERT INTO lancamentos_contas (id_lancamento_conta, id_conta, dc, valor) "
                        "VALUES (1, 1, 'C', 100)"));
     db::Transaction segunda(outra);
-    InsereLancamentoConta(2, 1, QStringLiteral("D"), kDia, QStringLiteral("B"), R("30"), QString(),
-                          QStringLiteral("CONTA"), 0, outra);
+    InsereLancamentoConta({.idLancamentoConta = 2,
+                           .idConta = 1,
+                           .dc = dominio::DebitoCredito::Debito,
+                           .data = kDia,
+                           .historico = QStringLiteral("B"),
+                           .valor = R("30"),
+                           .modulo = dominio::Modulo::Conta,
+                           .idModulo = 0},
+                          outra);
     EXPECT_EQ(RetornaSaldoConta(1, outra), R("-30"));
 
     auto saldoPrimeira = std::async(std::launch::async, [] { AtualizaSaldoConta(1); });
@@ -265,9 +319,16 @@ TEST_F(Caixa, ConcurrentWritersNeverLoseAnEntryFromTheBalance) {
     const auto escreve = [](db::Connection* c, int primeiraChave, const char* dc) {
         for (int i = 0; i < kPorEstacao; ++i) {
             db::Transaction t(*c);
-            InsereLancamentoConta(primeiraChave + i, 1, QString::fromLatin1(dc), kDia,
-                                  QStringLiteral("x"), Currency::fromUnits(i + 1), QString(),
-                                  QStringLiteral("CONTA"), 0, *c);
+            InsereLancamentoConta(
+                {.idLancamentoConta = primeiraChave + i,
+                 .idConta = 1,
+                 .dc = dominio::le<dominio::DebitoCredito>(QString::fromLatin1(dc)),
+                 .data = kDia,
+                 .historico = QStringLiteral("x"),
+                 .valor = Currency::fromUnits(i + 1),
+                 .modulo = dominio::Modulo::Conta,
+                 .idModulo = 0},
+                *c);
             t.commit();
         }
     };

@@ -21,10 +21,15 @@ void caixa(const char* data, const char* valor, const char* dc) {
 
 void conta(qint64 id, int idConta, const char* data, const char* valor, const char* dc,
            const char* modulo = "CONTA", qint64 idModulo = 0) {
-    core::InsereLancamentoConta(id, idConta, QString::fromLatin1(dc),
-                                QDate::fromString(QString::fromLatin1(data), Qt::ISODate),
-                                QStringLiteral("h"), R(valor), QString(),
-                                QString::fromLatin1(modulo), idModulo);
+    core::InsereLancamentoConta(
+        {.idLancamentoConta = id,
+         .idConta = idConta,
+         .dc = dominio::le<dominio::DebitoCredito>(QString::fromLatin1(dc)),
+         .data = QDate::fromString(QString::fromLatin1(data), Qt::ISODate),
+         .historico = QStringLiteral("h"),
+         .valor = R(valor),
+         .modulo = dominio::le<dominio::Modulo>(QString::fromLatin1(modulo)),
+         .idModulo = idModulo});
 }
 
 using CaixaContas = Financeiro;

@@ -37,8 +37,17 @@ protected:
     }
     void gera(qint64 id, int cartao, const char* valor = "100", const char* tarifaR = "0,50",
               const char* tarifaP = "2,5") {
-        L::GeraLancamento(id, cartao, kDia, R(valor), QStringLiteral("VCART"), 9,
-                          QStringLiteral("V9"), 1, 1, R(tarifaR), R(tarifaP));
+        L::GeraLancamento({.idLancamentoCartao = id,
+                           .idCartao = cartao,
+                           .data = kDia,
+                           .valor = R(valor),
+                           .modulo = dominio::Modulo::VendaCartao,
+                           .idModulo = 9,
+                           .documento = QStringLiteral("V9"),
+                           .numeroParcelas = 1,
+                           .parcela = 1,
+                           .tarifaR = R(tarifaR),
+                           .tarifaP = R(tarifaP)});
     }
     QString situacao(qint64 id) {
         return escalar(QStringLiteral("SELECT situacao FROM lancamentos_cartoes WHERE "
@@ -95,8 +104,14 @@ TEST(CartoesDivisao, FeeIsPercentagePlusFixedToTheTenThousandth) {
 
 TEST_F(Cartoes, SettlingIntoTheCashBookCreditsTheValueAndDebitsTheFee) {
     gera(1, 1);
-    TdmComissoes::GeraComissao(3, kDia, R("2"), QStringLiteral("LANCA"), 1, QStringLiteral("P"),
-                               QStringLiteral("V9"), R("100"));
+    TdmComissoes::GeraComissao({.idVendedor = 3,
+                                .data = kDia,
+                                .valor = R("2"),
+                                .modulo = dominio::Modulo::LancamentoCartao,
+                                .idModulo = 1,
+                                .situacao = dominio::SituacaoComissao::Pendente,
+                                .documento = QStringLiteral("V9"),
+                                .valorTotal = R("100")});
     EXPECT_EQ(situacao(1), QStringLiteral("A"));
     L::PagaLancamentoCartao(1, kRecebido);
 
@@ -156,8 +171,14 @@ TEST_F(Cartoes, CardThatSettlesAtOnceIsPaidTodayWithoutFeesRowWhenFree) {
 
 TEST_F(Cartoes, UndoingABankSettlementRemovesBothRowsAndKeepsTheCommission) {
     gera(1, 2);
-    TdmComissoes::GeraComissao(3, kDia, R("2"), QStringLiteral("LANCA"), 1, QStringLiteral("P"),
-                               QStringLiteral("V9"), R("100"));
+    TdmComissoes::GeraComissao({.idVendedor = 3,
+                                .data = kDia,
+                                .valor = R("2"),
+                                .modulo = dominio::Modulo::LancamentoCartao,
+                                .idModulo = 1,
+                                .situacao = dominio::SituacaoComissao::Pendente,
+                                .documento = QStringLiteral("V9"),
+                                .valorTotal = R("100")});
     L::PagaLancamentoCartao(1, kRecebido);
     EXPECT_EQ(saldoConta(1), R("97"));
     EXPECT_EQ(linhas(QStringLiteral("lancamentos_contas WHERE modulo = 'LANCA'")), 2);
@@ -175,8 +196,14 @@ TEST_F(Cartoes, UndoingABankSettlementRemovesBothRowsAndKeepsTheCommission) {
 TEST_F(Cartoes, CancellingAReceivedRowRemovesItsMoneyAndCancelsItsCommission) {
     gera(1, 1);
     gera(2, 1);
-    TdmComissoes::GeraComissao(3, kDia, R("2"), QStringLiteral("LANCA"), 1, QStringLiteral("P"),
-                               QStringLiteral("V9"), R("100"));
+    TdmComissoes::GeraComissao({.idVendedor = 3,
+                                .data = kDia,
+                                .valor = R("2"),
+                                .modulo = dominio::Modulo::LancamentoCartao,
+                                .idModulo = 1,
+                                .situacao = dominio::SituacaoComissao::Pendente,
+                                .documento = QStringLiteral("V9"),
+                                .valorTotal = R("100")});
     L::PagaLancamentoCartao(1, kRecebido);
     L::PagaLancamentoCartao(2, kRecebido);
     L::ExcluirCancelar(1, QStringLiteral("Cancelar"));

@@ -26,23 +26,40 @@ protected:
                 .arg(id)
                 .arg(QLatin1String(situacao))
                 .arg(comVendedor ? QStringLiteral("3") : QStringLiteral("NULL")));
-        TdmComissoes::GeraComissao(3, kDia, R("5"), QStringLiteral("CHERE"), id,
-                                   QStringLiteral("P"), QStringLiteral("CH"), R("250"));
+        TdmComissoes::GeraComissao({.idVendedor = 3,
+                                    .data = kDia,
+                                    .valor = R("5"),
+                                    .modulo = dominio::Modulo::ChequeRecebido,
+                                    .idModulo = id,
+                                    .situacao = dominio::SituacaoComissao::Pendente,
+                                    .documento = QStringLiteral("CH"),
+                                    .valorTotal = R("250")});
     }
     // The clearing credit of a received cheque into account 1.
     void compensaNaConta(qint64 id) {
-        core::InsereLancamentoConta(
-            core::RetornaProximoId("lancamentos_contas", "id_lancamento_conta"), 1,
-            QStringLiteral("C"), kDia, QStringLiteral("Baixa"), R("250"), QString(),
-            QStringLiteral("CHERE"), id);
+        core::InsereLancamentoConta({.idLancamentoConta = core::RetornaProximoId(
+                                         "lancamentos_contas", "id_lancamento_conta"),
+                                     .idConta = 1,
+                                     .dc = dominio::DebitoCredito::Credito,
+                                     .data = kDia,
+                                     .historico = QStringLiteral("Baixa"),
+                                     .valor = R("250"),
+                                     .modulo = dominio::Modulo::ChequeRecebido,
+                                     .idModulo = id});
     }
 };
 
 }  // namespace
 
 TEST_F(Cheques, DeletingAClearedReceivedChequeTakesItsBankCreditAndRestoresTheBalance) {
-    core::InsereLancamentoConta(1, 1, QStringLiteral("C"), kDia, QStringLiteral("Depósito"),
-                                R("100"), QString(), QStringLiteral("CONTA"), 0);
+    core::InsereLancamentoConta({.idLancamentoConta = 1,
+                                 .idConta = 1,
+                                 .dc = dominio::DebitoCredito::Credito,
+                                 .data = kDia,
+                                 .historico = QStringLiteral("Depósito"),
+                                 .valor = R("100"),
+                                 .modulo = dominio::Modulo::Conta,
+                                 .idModulo = 0});
     recebido(1, "B");
     compensaNaConta(1);
     ASSERT_EQ(saldoConta(1), R("350"));
@@ -107,11 +124,23 @@ TEST_F(Cheques, IssuedChequeUndo) {
                 .arg(id)
                 .arg(QLatin1String(situacao)));
     };
-    core::InsereLancamentoConta(1, 1, QStringLiteral("C"), kDia, QStringLiteral("Depósito"),
-                                R("100"), QString(), QStringLiteral("CONTA"), 0);
+    core::InsereLancamentoConta({.idLancamentoConta = 1,
+                                 .idConta = 1,
+                                 .dc = dominio::DebitoCredito::Credito,
+                                 .data = kDia,
+                                 .historico = QStringLiteral("Depósito"),
+                                 .valor = R("100"),
+                                 .modulo = dominio::Modulo::Conta,
+                                 .idModulo = 0});
     emitido(1, "B");
-    core::InsereLancamentoConta(2, 1, QStringLiteral("D"), kDia, QStringLiteral("Baixa"), R("80"),
-                                QString(), QStringLiteral("CHEEM"), 1);
+    core::InsereLancamentoConta({.idLancamentoConta = 2,
+                                 .idConta = 1,
+                                 .dc = dominio::DebitoCredito::Debito,
+                                 .data = kDia,
+                                 .historico = QStringLiteral("Baixa"),
+                                 .valor = R("80"),
+                                 .modulo = dominio::Modulo::ChequeEmitido,
+                                 .idModulo = 1});
     emitido(2, "A");
     emitido(3, "B");  // its debit no longer exists
     ASSERT_EQ(saldoConta(1), R("20"));

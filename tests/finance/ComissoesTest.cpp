@@ -18,8 +18,15 @@ class Comissoes : public Financeiro {
 protected:
     // A commission of 5,00 on 100,00 for seller 3, tagged (modulo, idModulo).
     qint64 gera(const char* situacao, const char* modulo = "VVIST", qint64 idModulo = 11) {
-        TdmComissoes::GeraComissao(3, kDia, R("5"), QString::fromLatin1(modulo), idModulo,
-                                   QString::fromLatin1(situacao), QStringLiteral("V11"), R("100"));
+        TdmComissoes::GeraComissao(
+            {.idVendedor = 3,
+             .data = kDia,
+             .valor = R("5"),
+             .modulo = dominio::le<dominio::Modulo>(QString::fromLatin1(modulo)),
+             .idModulo = idModulo,
+             .situacao = dominio::le<dominio::SituacaoComissao>(QString::fromLatin1(situacao)),
+             .documento = QStringLiteral("V11"),
+             .valorTotal = R("100")});
         return escalar(QStringLiteral("SELECT MAX(id_comissao) FROM comissoes")).toInt();
     }
     QString situacao(qint64 id) {
@@ -154,8 +161,14 @@ TEST_F(Comissoes, LookUpsAndChangesByPair) {
 
 TEST_F(Comissoes, ListShowsThePercentageAndZeroOnAZeroBase) {
     gera("A");
-    TdmComissoes::GeraComissao(3, kDia, R("2"), QStringLiteral("OS"), 1, QStringLiteral("P"),
-                               QStringLiteral("OS1"), Currency());
+    TdmComissoes::GeraComissao({.idVendedor = 3,
+                                .data = kDia,
+                                .valor = R("2"),
+                                .modulo = dominio::Modulo::OrdemServico,
+                                .idModulo = 1,
+                                .situacao = dominio::SituacaoComissao::Pendente,
+                                .documento = QStringLiteral("OS1"),
+                                .valorTotal = Currency()});
     db::DataSet& ds = *DmComissoes().CdsComissoes;
     ds.setCommandText(QString(ds.commandText())
                           .replace(QStringLiteral("WHERE com.id_comissao = -1"),

@@ -74,8 +74,14 @@ TEST_F(ContasReceber, DeletingTheOnlyCashReceiptRemovesExactlyItsCashRow) {
     caixaCrece("2025-03-11", "50");
     caixaCrece("2025-03-10", "40");
     caixaCrece("2025-03-10", "50", 11);
-    TdmComissoes::GeraComissao(3, QDate(2025, 3, 1), R("2"), QStringLiteral("CRECE"), 10,
-                               QStringLiteral("A"), QStringLiteral("D"), R("100"));
+    TdmComissoes::GeraComissao({.idVendedor = 3,
+                                .data = QDate(2025, 3, 1),
+                                .valor = R("2"),
+                                .modulo = dominio::Modulo::ContaReceber,
+                                .idModulo = 10,
+                                .situacao = dominio::SituacaoComissao::APagar,
+                                .documento = QStringLiteral("D"),
+                                .valorTotal = R("100")});
 
     EXPECT_EQ(CR::ExcluirRecebimento(1), QString());
     EXPECT_EQ(estado(), QStringLiteral("0.00|0.00|0.00|0.00|0.00|A|-"));
@@ -91,12 +97,23 @@ TEST_F(ContasReceber, DeletingOneOfTwoReceiptsWarnsOfTheResidueAndKeepsTheOtherD
     parcela("80", "2", "1.50", "A", "2025-03-20");
     recebimento(1, "2025-03-05", "30", "CON");
     recebimento(2, "2025-03-20", "50", "DIN", "2");
-    core::InsereLancamentoConta(1, 1, QStringLiteral("C"), QDate(2025, 3, 20),
-                                QStringLiteral("Recebimento"), R("50"), QString(),
-                                QStringLiteral("CRECE"), 10);
+    core::InsereLancamentoConta({.idLancamentoConta = 1,
+                                 .idConta = 1,
+                                 .dc = dominio::DebitoCredito::Credito,
+                                 .data = QDate(2025, 3, 20),
+                                 .historico = QStringLiteral("Recebimento"),
+                                 .valor = R("50"),
+                                 .modulo = dominio::Modulo::ContaReceber,
+                                 .idModulo = 10});
     caixaCrece("2025-03-20", "50");
-    TdmComissoes::GeraComissao(3, QDate(2025, 3, 1), R("2"), QStringLiteral("CRECE"), 10,
-                               QStringLiteral("Q"), QStringLiteral("D"), R("100"));
+    TdmComissoes::GeraComissao({.idVendedor = 3,
+                                .data = QDate(2025, 3, 1),
+                                .valor = R("2"),
+                                .modulo = dominio::Modulo::ContaReceber,
+                                .idModulo = 10,
+                                .situacao = dominio::SituacaoComissao::Quitada,
+                                .documento = QStringLiteral("D"),
+                                .valorTotal = R("100")});
 
     EXPECT_EQ(CR::ExcluirRecebimento(2), kResiduo);
     EXPECT_EQ(estado(), QStringLiteral("30.00|0.00|0.00|0.00|0.00|A|2025-03-05"));
@@ -116,9 +133,14 @@ TEST_F(ContasReceber, DeletingOneOfTwoReceiptsWarnsOfTheResidueAndKeepsTheOtherD
 TEST_F(ContasReceber, BankChequeAndCardReceiptsUndoTheirRowOrWarn) {
     parcela("330");
     recebimento(1, "2025-03-10", "30", "CON");
-    core::InsereLancamentoConta(1, 1, QStringLiteral("C"), QDate(2025, 3, 10),
-                                QStringLiteral("Recebimento"), R("30"), QString(),
-                                QStringLiteral("CRECE"), 10);
+    core::InsereLancamentoConta({.idLancamentoConta = 1,
+                                 .idConta = 1,
+                                 .dc = dominio::DebitoCredito::Credito,
+                                 .data = QDate(2025, 3, 10),
+                                 .historico = QStringLiteral("Recebimento"),
+                                 .valor = R("30"),
+                                 .modulo = dominio::Modulo::ContaReceber,
+                                 .idModulo = 10});
     EXPECT_EQ(CR::ExcluirRecebimento(1), QString());
     EXPECT_EQ(saldoConta(1), Currency());
 
@@ -141,9 +163,16 @@ TEST_F(ContasReceber, BankChequeAndCardReceiptsUndoTheirRowOrWarn) {
     const auto ps = TdmLancamentosCartoes::DivideParcelas(R("100"), 3, Currency(), Currency(),
                                                           QStringLiteral("S"));
     for (int i = 0; i < 3; ++i)
-        TdmLancamentosCartoes::GeraLancamento(i + 1, 1, QDate(2025, 3, 10), ps[i].Valor,
-                                              QStringLiteral("CRECE"), 10, QString(), 3, i + 1,
-                                              ps[i].TarifaR, ps[i].TarifaP);
+        TdmLancamentosCartoes::GeraLancamento({.idLancamentoCartao = i + 1,
+                                               .idCartao = 1,
+                                               .data = QDate(2025, 3, 10),
+                                               .valor = ps[i].Valor,
+                                               .modulo = dominio::Modulo::ContaReceber,
+                                               .idModulo = 10,
+                                               .numeroParcelas = 3,
+                                               .parcela = i + 1,
+                                               .tarifaR = ps[i].TarifaR,
+                                               .tarifaP = ps[i].TarifaP});
     recebimento(4, "2025-03-10", "100", "CAR");
     EXPECT_EQ(CR::ExcluirRecebimento(4),
               QStringLiteral("O lançcamento de cartão não foi encontrado, provalvemente foi "

@@ -36,8 +36,14 @@ TEST_F(Pagamentos, CashAndBankPaymentsWriteTheirDebitAndDeletionUndoesIt) {
                   .toString(),
               QStringLiteral("Pag.Vend./Func.:ADIANTAMENTO|120.00|D|PAGVE|%1").arg(caixa));
 
-    core::InsereLancamentoConta(1, 1, QStringLiteral("C"), kDia, QStringLiteral("Depósito"),
-                                R("500"), QString(), QStringLiteral("CONTA"), 0);
+    core::InsereLancamentoConta({.idLancamentoConta = 1,
+                                 .idConta = 1,
+                                 .dc = dominio::DebitoCredito::Credito,
+                                 .data = kDia,
+                                 .historico = QStringLiteral("Depósito"),
+                                 .valor = R("500"),
+                                 .modulo = dominio::Modulo::Conta,
+                                 .idModulo = 0});
     const qint64 conta = novo("CON", 1, "70,10");
     const qint64 conta2 = novo("CON", 1, "9,90");
     EXPECT_EQ(saldoConta(1), R("420"));
@@ -80,8 +86,14 @@ TEST_F(Pagamentos, DeletingAChequePaymentRemovesItsClearedChequeAndDebit) {
     sql(
         QStringLiteral("INSERT INTO cheques_emitidos (id_cheque_emitido, codigo, id_conta, valor, "
                        "situacao, modulo, id_modulo) VALUES (2, 2, 1, 50, 'A', 'PAGVE', 0)"));
-    core::InsereLancamentoConta(1, 1, QStringLiteral("D"), kDia, QStringLiteral("Baixa"), R("120"),
-                                QString(), QStringLiteral("CHEEM"), 1);
+    core::InsereLancamentoConta({.idLancamentoConta = 1,
+                                 .idConta = 1,
+                                 .dc = dominio::DebitoCredito::Debito,
+                                 .data = kDia,
+                                 .historico = QStringLiteral("Baixa"),
+                                 .valor = R("120"),
+                                 .modulo = dominio::Modulo::ChequeEmitido,
+                                 .idModulo = 1});
     EXPECT_EQ(saldoConta(1), R("-120"));
     P::Excluir(id);
     EXPECT_EQ(linhas(QStringLiteral("cheques_emitidos")), 1);
@@ -111,8 +123,14 @@ protected:
 };
 
 TEST_F(ChequeVendedor, SavedChequeJoinsThePaymentAndClosingCancelsIt) {
-    TdmComissoes::GeraComissao(3, kDia, R("5"), QStringLiteral("VVIST"), 11, QStringLiteral("A"),
-                               QStringLiteral("V11"), R("100"));
+    TdmComissoes::GeraComissao({.idVendedor = 3,
+                                .data = kDia,
+                                .valor = R("5"),
+                                .modulo = dominio::Modulo::VendaVista,
+                                .idModulo = 11,
+                                .situacao = dominio::SituacaoComissao::APagar,
+                                .documento = QStringLiteral("V11"),
+                                .valorTotal = R("100")});
     TfPagamentosVendedoresCheque dialogo;
 
     telas.onModal([](QDialog&) {});  // closed without saving

@@ -12,6 +12,7 @@
 #include "sales/UFormaPagamentoVenda.h"
 #include "sales/uFinalizaVendaPrazo.h"
 #include "sales/uManutParcelaVendaPrazo.h"
+#include "shell/DmConfiguracoes.h"
 #include "tests/sales/Vendas.h"
 #include "tests/support/Concorrencia.h"
 
@@ -159,8 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
 // consecutive entry numbers, each with its pending commission; the down payment in cash with a
 // payable commission; blank classifications stored as NULL; receipt and booklet offered.
 TEST_F(FinalizacaoPrazo, FinishesWithDownPaymentReceivablesAndCommissions) {
-    AMB().AMB_ContasReceber_Multa = 2;
-    AMB().AMB_ContasReceber_Juros = 0.33;
+    AMB().AMB_ContasReceber_Multa = R("2");
+    AMB().AMB_ContasReceber_Juros = R("0,33");
     AMB().AMB_Vendas_NroDiasTodoDia = Vencimentos::TodoDia;
     AMB().AMB_Vendas_Dias = 10;
     // Earlier receivables of another batch: the numbers go on from theirs.
@@ -435,6 +436,46 @@ TEST_F(FinalizacaoPrazo, TwoWorkstationsNeverShareReceivableNumbers) {
                   "lancamento) GROUP BY id_modulo, id_contas_receber ORDER BY id_modulo")),
               QStringLiteral("%1/1/1,2,3/1,2,3|%2/2/4,5,6/4,5,6").arg(a).arg(b));
     EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(DISTINCT id_caixa) FROM caixa")), 2);
+}
+
+// The fine and the daily interest go from the settings row onto every receivable exactly, to
+// the fourth decimal of both columns, whatever the value.
+TEST_F(FinalizacaoPrazo, FineAndInterestReachTheReceivablesToTheFourthDecimal) {
+    produto(1, "10", "90");
+    cliente(1, 1);
+    const struct {
+        const char *multa, *juros;
+    } casos[] = {{"2.0001", "0.0333"},
+                 {"99999.9999", "0.0001"},
+                 {"12.3457", "33333.3333"},
+                 {"0.0000", "1.1001"}};
+    qint64 codigo = 0;
+    for (const auto& k : casos) {
+        db::Query::execute(QStringLiteral("UPDATE configuracoes_contas_receber SET multa = :multa, "
+                                          "juros_diario = :juros"),
+                           {{QStringLiteral("multa"), QString::fromLatin1(k.multa)},
+                            {QStringLiteral("juros"), QString::fromLatin1(k.juros)}});
+        TDmConfiguracoesContasReceber::CarregaConfiguracoes();
+        const qint64 id = documento::InsereCabecalho(
+            TDmVendas::Documento(), ++codigo,
+            {{"situacao", QStringLiteral("A")}, {"id_cliente", 1}, {"data", QDate(2026, 3, 1)}},
+            {});
+        db::Transaction t;
+        ASSERT_TRUE(TfDadosVendas::GravarItemVenda(id, codigo, 1, R("1"), R("90")));
+        TfFinalizaVendaPrazo::Plano p;
+        p.idVenda = id;
+        p.total = p.valorTotalJuros = R("90");
+        for (int n = 1; n <= 2; ++n)
+            p.parcelas.push_back({QDate(2026, 3 + n, 1), R("45"), {}, {}, 0});
+        TfFinalizaVendaPrazo::GravaVendaPrazo(p);
+        t.commit();
+        EXPECT_EQ(linhas(QStringLiteral("SELECT DISTINCT CAST(multa AS VARCHAR(20)), "
+                                        "CAST(juros AS VARCHAR(20)) FROM contas_receber "
+                                        "WHERE id_modulo = %1")
+                             .arg(id)),
+                  QStringLiteral("%1/%2").arg(QLatin1String(k.multa), QLatin1String(k.juros)))
+            << k.multa << " " << k.juros;
+    }
 }
 
 // "Consultar" of a finished instalment sale: the stored plan and its receivables in due-date

@@ -181,8 +181,8 @@ TEST_F(Finalizacao, ASaleFinishedOnOneWorkstationCannotBeFinishedOnAnother) {
         finalizacao::Pedido p;
         p.idVenda = id;
         p.total = R("100");
-        p.formaPagamento = QStringLiteral("V");
-        p.moduloComissao = QStringLiteral("VVIST");
+        p.formaPagamento = dominio::FormaPagamentoVenda::AVista;
+        p.moduloComissao = dominio::Modulo::VendaVista;
         finalizacao::Finaliza(p);
         segunda = std::async(std::launch::async, [&] {
             return TfFinalizaVendaVista::FinalizarVendaVista(id, R("100"), QStringLiteral("R"), {},
@@ -222,10 +222,10 @@ TEST_F(Finalizacao, TwoSalesFinishedAtOnceOnTwoWorkstationsBothGetTheirRows) {
         finalizacao::Pedido p;
         p.idVenda = ids[0];
         p.total = R("50");
-        p.formaPagamento = QStringLiteral("V");
-        p.moduloComissao = QStringLiteral("VVIST");
+        p.formaPagamento = dominio::FormaPagamentoVenda::AVista;
+        p.moduloComissao = dominio::Modulo::VendaVista;
         p.gravaPagamento = [](const finalizacao::Venda& v, db::Connection& c) {
-            finalizacao::GravaEntrada(v, v.liquido, {}, QStringLiteral("VVIST"),
+            finalizacao::GravaEntrada(v, v.liquido, {}, dominio::Modulo::VendaVista,
                                       QStringLiteral("Venda a vista, cód.venda:"), c);
         };
         finalizacao::Finaliza(p);

@@ -219,7 +219,7 @@ TEST_F(Telas, EveryScreenRoundTripsItsControlsAndRefreshesItsCache) {
     EXPECT_EQ(coluna("configuracoes_orcamentos_os", "dias_validade_orcamento").toInt(), 7);
     EXPECT_EQ(logs(QStringLiteral("Alterou as configurações de orçamentos de vendas.")), 1);
     EXPECT_EQ(AMB().AMB_ContasReceber_FormaRecebimento, FormaRecebimento::Cheque);
-    EXPECT_DOUBLE_EQ(AMB().AMB_ContasReceber_Multa, 12.34);
+    EXPECT_EQ(AMB().AMB_ContasReceber_Multa, db::Currency::parse(u"12,34").value());
     EXPECT_EQ(AMB().AMB_ContasPagar_FormaPagamento, FormaPagamento::Debito);
     EXPECT_EQ(AMB().AMB_CasasDecimais_ProdutoPrecoCusto, 3);
     EXPECT_EQ(AMB().AMB_ServicoQuantidadeUm, QStringLiteral("1,0"));

@@ -82,7 +82,7 @@ TEST_F(Telas2, ReceivablesLimitsOfFineInterestAndGraceDays) {
                       .toInt(),
                   gravou ? 999999 : 5);
     }
-    EXPECT_DOUBLE_EQ(AMB().AMB_ContasReceber_Multa, 999.9999);
+    EXPECT_EQ(AMB().AMB_ContasReceber_Multa, db::Currency::parse(u"999,9999").value());
     EXPECT_EQ(AMB().AMB_ContasReceber_Carencia, 999999);
 }
 

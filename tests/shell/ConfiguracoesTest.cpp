@@ -101,7 +101,7 @@ TEST_F(Configuracoes, StartUpLoadCopiesEveryAreaAndDerivesTheTexts) {
     EXPECT_FALSE(a.AMB_Vendas_AlterarPreco);
     EXPECT_EQ(a.AMB_ContasReceber_FormaRecebimento, FormaRecebimento::Cheque);
     EXPECT_EQ(a.AMB_ContasReceber_CbNroTodo, Vencimentos::TodoDia);
-    EXPECT_DOUBLE_EQ(a.AMB_ContasReceber_Juros, 0.33);
+    EXPECT_EQ(a.AMB_ContasReceber_Juros, Currency::parse(QStringLiteral("0,33")).value());
     EXPECT_EQ(a.AMB_ContasReceber_Carencia, 5);
     EXPECT_EQ(a.AMB_Vendas_DescontoMaximo, Currency::parse(QStringLiteral("7,25")).value());
     EXPECT_EQ(a.AMB_Vendas_Dias, 30);

@@ -73,9 +73,17 @@ protected:
                      const QString& modulo = QStringLiteral("MOVES"), qint64 idModulo = -1,
                      qint64 idFornecedor = -1) {
         db::Transaction t;
-        TDmMovEstoque::MovimentaEstoque(idMov, 1, QStringLiteral("NF 1"), QString::fromLatin1(oper),
-                                        R(quantidade), kData, idFornecedor, R(valor), modulo,
-                                        idModulo);
+        TDmMovEstoque::MovimentaEstoque(
+            {.idMovEstoque = idMov,
+             .idProduto = 1,
+             .documento = QStringLiteral("NF 1"),
+             .oper = dominio::le<dominio::OperacaoEstoque>(QString::fromLatin1(oper)),
+             .quantidade = R(quantidade),
+             .data = kData,
+             .idFornecedor = idFornecedor,
+             .valor = R(valor),
+             .modulo = dominio::le<dominio::Modulo>(modulo),
+             .idModulo = idModulo});
         t.commit();
     }
     static qint64 linhas(const QString& condicao = {}) {
@@ -234,7 +242,7 @@ TEST_F(MovEstoque, SupplierAndModuleKeyOfZeroOrMinusOneAreStoredAsNull) {
     db::Query::execute(QStringLiteral("INSERT INTO fornecedores (id_fornecedor) VALUES (5)"));
     move(1, "EE", "1", "1", QStringLiteral("MOVES"), 0, 0);
     move(2, "EE", "1", "1", QStringLiteral("MOVES"), -1, -1);
-    move(3, "EE", "1", "1", QStringLiteral("PCF"), 9, 5);
+    move(3, "EE", "1", "1", QStringLiteral("VENDA"), 9, 5);
     EXPECT_EQ(linhas(QStringLiteral("WHERE id_fornecedor IS NULL AND id_modulo IS NULL")), 2);
     EXPECT_EQ(linhas(QStringLiteral("WHERE id_fornecedor = 5 AND id_modulo = 9")), 1);
 }
@@ -247,15 +255,20 @@ TEST_F(MovEstoque, RefusalsAreTypedAndLeaveNothingAfterRollback) {
         const char *oper, *quantidade, *texto;
     } casos[] = {
         {99, "EE", "1", "Produto não cadastrado."},
-        {1, "XX", "1", "Operação inexistente."},
         {1, "EE", "0", "A quantidade da movimentação de estoque precisa ser diferente de zero."},
     };
     for (const auto& k : casos) {
         db::Transaction t;
         try {
-            TDmMovEstoque::MovimentaEstoque(1, k.produto, {}, QString::fromLatin1(k.oper),
-                                            R(k.quantidade), kData, -1, R("5"),
-                                            QStringLiteral("MOVES"), -1);
+            TDmMovEstoque::MovimentaEstoque(
+                {.idMovEstoque = 1,
+                 .idProduto = k.produto,
+                 .oper = dominio::le<dominio::OperacaoEstoque>(QString::fromLatin1(k.oper)),
+                 .quantidade = R(k.quantidade),
+                 .data = kData,
+                 .valor = R("5"),
+                 .modulo = dominio::Modulo::MovEstoque,
+                 .idModulo = -1});
             ADD_FAILURE() << k.texto;
         } catch (const ErroEstoque& e) {
             EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8(k.texto));
@@ -368,14 +381,34 @@ TEST_F(MovEstoque, TwoWorkstationsMovingOneProductLoseNoMovement) {
     outra.open(banco.params());
     monitor.open(banco.params());
     db::Transaction primeira;
-    TDmMovEstoque::MovimentaEstoque(1, 1, {}, QStringLiteral("EE"), R("10"), kData, -1, R("70"),
-                                    QStringLiteral("MOVES"), -1);
+    TDmMovEstoque::MovimentaEstoque({.idMovEstoque = 1,
+                                     .idProduto = 1,
+                                     .oper = dominio::OperacaoEstoque::Entrada,
+                                     .quantidade = R("10"),
+                                     .data = kData,
+                                     .valor = R("70"),
+                                     .modulo = dominio::Modulo::MovEstoque,
+                                     .idModulo = -1});
     auto segunda = std::async(std::launch::async, [&] {
         db::Transaction t(outra);
-        TDmMovEstoque::MovimentaEstoque(2, 1, {}, QStringLiteral("EE"), R("20"), kData, -1,
-                                        R("120"), QStringLiteral("MOVES"), -1, outra);
-        TDmMovEstoque::MovimentaEstoque(3, 1, {}, QStringLiteral("SS"), R("5"), kData, -1, R("0"),
-                                        QStringLiteral("MOVES"), -1, outra);
+        TDmMovEstoque::MovimentaEstoque({.idMovEstoque = 2,
+                                         .idProduto = 1,
+                                         .oper = dominio::OperacaoEstoque::Entrada,
+                                         .quantidade = R("20"),
+                                         .data = kData,
+                                         .valor = R("120"),
+                                         .modulo = dominio::Modulo::MovEstoque,
+                                         .idModulo = -1},
+                                        outra);
+        TDmMovEstoque::MovimentaEstoque({.idMovEstoque = 3,
+                                         .idProduto = 1,
+                                         .oper = dominio::OperacaoEstoque::Saida,
+                                         .quantidade = R("5"),
+                                         .data = kData,
+                                         .valor = R("0"),
+                                         .modulo = dominio::Modulo::MovEstoque,
+                                         .idModulo = -1},
+                                        outra);
         t.commit();
     });
     EXPECT_TRUE(test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("WITH LOCK")));

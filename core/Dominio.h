@@ -1,0 +1,181 @@
+#pragma once
+#include <QLatin1String>
+#include <QString>
+#include <QStringView>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+
+// The coded values the program stores, each beside its stored text. The texts are the
+// database's and never change; code names the value, the text appears only where a row is
+// read or written.
+namespace dominio {
+
+// `vendas.situacao` and the other documents' headers.
+enum class SituacaoDocumento { Aberto, Finalizado, Cancelado };
+// `vendas.forma_pagamento`.
+enum class FormaPagamentoVenda { AVista, Deposito, APrazo, Cheque, Cartao };
+// `dc` of the cash book and of bank entries.
+enum class DebitoCredito { Debito, Credito };
+// `mov_estoque.oper`.
+enum class OperacaoEstoque { Entrada, Saida };
+// `comissoes.situacao`: payable, pending until the customer pays, paid, cancelled.
+enum class SituacaoComissao { APagar, Pendente, Quitada, Cancelada };
+
+// The tag (`modulo`) that ties a row of `caixa`, `comissoes`, `mov_estoque`,
+// `lancamentos_contas`, `lancamentos_cartoes`, `contas_receber`, `cheques_recebidos` or
+// `cheques_emitidos` to what wrote it.
+enum class Modulo {
+    Venda,       // a sale's line (stock)
+    MovEstoque,  // the product form's stock entry
+    VendaVista,  // finishing payments of a sale
+    VendaPrazo,
+    VendaCheque,
+    VendaCartao,
+    VendaDeposito,
+    ContaReceber,  // one receivable instalment
+    ChequeRecebido,
+    ChequeEmitido,
+    LancamentoCartao,   // one card instalment
+    Comissao,           // a commission's own payment
+    PagamentoVendedor,  // a payment to a seller
+    Caixa,              // typed straight into the cash book
+    Conta,              // typed straight into a bank account
+    OrdemServico,       // service orders and their payments
+    OrdemServicoVista,
+    OrdemServicoPrazo,
+    OrdemServicoCheque,
+    OrdemServicoCartao,
+    OrdemServicoDeposito,
+};
+
+// How an entry form is opened. The registers' "Novo"; a sale is "Nova" and goes on as
+// "Continuar"; "Novo_Fora" is a new record asked for by another form (F7); "Menu" is a dialog
+// opened from the main menu rather than from a document.
+enum class ModoEntrada { Novo, Nova, NovoFora, Alterar, Consultar, Continuar, Menu };
+
+template <class E>
+struct Par {
+    E valor;
+    std::string_view texto;
+};
+
+// One table per code type: value and stored text, in declaration order.
+template <class E>
+struct Codigos;
+
+template <>
+struct Codigos<SituacaoDocumento> {
+    static constexpr const char* nome = "situação do documento";
+    static constexpr Par<SituacaoDocumento> tabela[] = {{SituacaoDocumento::Aberto, "A"},
+                                                        {SituacaoDocumento::Finalizado, "F"},
+                                                        {SituacaoDocumento::Cancelado, "C"}};
+};
+template <>
+struct Codigos<FormaPagamentoVenda> {
+    static constexpr const char* nome = "forma de pagamento";
+    static constexpr Par<FormaPagamentoVenda> tabela[] = {{FormaPagamentoVenda::AVista, "V"},
+                                                          {FormaPagamentoVenda::Deposito, "D"},
+                                                          {FormaPagamentoVenda::APrazo, "P"},
+                                                          {FormaPagamentoVenda::Cheque, "C"},
+                                                          {FormaPagamentoVenda::Cartao, "X"}};
+};
+template <>
+struct Codigos<DebitoCredito> {
+    static constexpr const char* nome = "débito/crédito";
+    static constexpr Par<DebitoCredito> tabela[] = {{DebitoCredito::Debito, "D"},
+                                                    {DebitoCredito::Credito, "C"}};
+};
+template <>
+struct Codigos<OperacaoEstoque> {
+    static constexpr const char* nome = "operação de estoque";
+    static constexpr Par<OperacaoEstoque> tabela[] = {{OperacaoEstoque::Entrada, "EE"},
+                                                      {OperacaoEstoque::Saida, "SS"}};
+};
+template <>
+struct Codigos<SituacaoComissao> {
+    static constexpr const char* nome = "situação da comissão";
+    static constexpr Par<SituacaoComissao> tabela[] = {{SituacaoComissao::APagar, "A"},
+                                                       {SituacaoComissao::Pendente, "P"},
+                                                       {SituacaoComissao::Quitada, "Q"},
+                                                       {SituacaoComissao::Cancelada, "C"}};
+};
+template <>
+struct Codigos<Modulo> {
+    static constexpr const char* nome = "módulo";
+    static constexpr Par<Modulo> tabela[] = {
+        {Modulo::Venda, "VENDA"},
+        {Modulo::MovEstoque, "MOVES"},
+        {Modulo::VendaVista, "VVIST"},
+        {Modulo::VendaPrazo, "VPRAZ"},
+        {Modulo::VendaCheque, "VCHEQ"},
+        {Modulo::VendaCartao, "VCART"},
+        {Modulo::VendaDeposito, "VDEPO"},
+        {Modulo::ContaReceber, "CRECE"},
+        {Modulo::ChequeRecebido, "CHERE"},
+        {Modulo::ChequeEmitido, "CHEEM"},
+        {Modulo::LancamentoCartao, "LANCA"},
+        {Modulo::Comissao, "COMIS"},
+        {Modulo::PagamentoVendedor, "PAGVE"},
+        {Modulo::Caixa, "CAIXA"},
+        {Modulo::Conta, "CONTA"},
+        {Modulo::OrdemServico, "OS"},
+        {Modulo::OrdemServicoVista, "OSVIS"},
+        {Modulo::OrdemServicoPrazo, "OSPRA"},
+        {Modulo::OrdemServicoCheque, "OSCHE"},
+        {Modulo::OrdemServicoCartao, "OSCAR"},
+        {Modulo::OrdemServicoDeposito, "OSDEP"},
+    };
+};
+template <>
+struct Codigos<ModoEntrada> {
+    static constexpr const char* nome = "modo de entrada";
+    static constexpr Par<ModoEntrada> tabela[] = {{ModoEntrada::Novo, "Novo"},
+                                                  {ModoEntrada::Nova, "Nova"},
+                                                  {ModoEntrada::NovoFora, "Novo_Fora"},
+                                                  {ModoEntrada::Alterar, "Alterar"},
+                                                  {ModoEntrada::Consultar, "Consultar"},
+                                                  {ModoEntrada::Continuar, "Continuar"},
+                                                  {ModoEntrada::Menu, "Menu"}};
+};
+
+// A stored text that names no value of its type: the row was written by something else, and
+// guessing would write or total the wrong thing.
+class CodigoDesconhecido : public std::runtime_error {
+public:
+    CodigoDesconhecido(const char* tipo, QStringView texto)
+        : std::runtime_error(QStringLiteral("Código de %1 desconhecido: \"%2\"")
+                                 .arg(QString::fromUtf8(tipo), texto.toString())
+                                 .toStdString()) {}
+};
+
+// The stored text of a value.
+template <class E>
+constexpr std::string_view codigo(E e) {
+    for (const auto& p : Codigos<E>::tabela)
+        if (p.valor == e) return p.texto;
+    return {};
+}
+
+template <class E>
+QString texto(E e) {
+    const std::string_view t = codigo(e);
+    return QLatin1String(t.data(), qsizetype(t.size()));
+}
+
+// The value a stored text names; nullopt for any other text (an empty column too).
+template <class E>
+std::optional<E> procura(QStringView texto) {
+    for (const auto& p : Codigos<E>::tabela)
+        if (texto == QLatin1String(p.texto.data(), qsizetype(p.texto.size()))) return p.valor;
+    return std::nullopt;
+}
+
+// The value a stored text names; any other text throws CodigoDesconhecido.
+template <class E>
+E le(QStringView texto) {
+    if (const auto v = procura<E>(texto)) return *v;
+    throw CodigoDesconhecido(Codigos<E>::nome, texto);
+}
+
+}  // namespace dominio
