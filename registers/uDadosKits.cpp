@@ -170,8 +170,9 @@ TfDadosKits::TfDadosKits(QWidget* parent) : ui::FormBase(parent) {
     connect(btnFechar, &QPushButton::clicked, this, [this] { btnFecharClick(); });
 }
 
-void TfDadosKits::abre(const QString& operacao, qint64 idKit) {
-    Operacao = operacao;
+void TfDadosKits::abre(dominio::ModoEntrada modo, qint64 idKit) {
+    modo_ = modo;
+    Operacao = dominio::texto(modo);
     IdKit = idKit;
     showModal();
 }
@@ -179,7 +180,7 @@ void TfDadosKits::abre(const QString& operacao, qint64 idKit) {
 void TfDadosKits::novoFora(const QString& chave) {
     if (!TemPermissao(QStringLiteral("01.23.01"), true)) return;
     Modulo = chave;
-    abre(QStringLiteral("Novo_Fora"));
+    abre(dominio::ModoEntrada::NovoFora);
 }
 
 QString TfDadosKits::tipo() const {
@@ -225,7 +226,7 @@ void TfDadosKits::mostraMotivos() {
 }
 
 void TfDadosKits::AjustaGridsPorTipo() {
-    const bool consulta = Operacao == QLatin1String("Consultar");
+    const bool consulta = modo_ == dominio::ModoEntrada::Consultar;
     for (TBitBtnZk* b : {btnIncluirProduto, btnAlterarProduto, btnExcluirProduto, btnIncluirServico,
                          btnAlterarServico, btnExcluirServico})
         b->setVisible(!consulta);
@@ -242,7 +243,8 @@ void TfDadosKits::formShow() {
     LimparCampos();
     gravado_.clear();
     lbStatus()->clear();
-    const bool novo = Operacao == QLatin1String("Novo") || Operacao == QLatin1String("Novo_Fora");
+    const bool novo =
+        modo_ == dominio::ModoEntrada::Novo || modo_ == dominio::ModoEntrada::NovoFora;
     if (novo) {
         CamposEmReadOnly(false);
         NovoCodigo();
@@ -250,7 +252,7 @@ void TfDadosKits::formShow() {
         IdKit = 0;
         AjustaGridsPorTipo();
     } else {
-        const bool consulta = Operacao == QLatin1String("Consultar");
+        const bool consulta = modo_ == dominio::ModoEntrada::Consultar;
         CamposEmReadOnly(consulta);
         setWindowTitle(consulta ? QStringLiteral("Consulta de Kit")
                                 : QStringLiteral("Alteração de Kit"));
@@ -283,7 +285,7 @@ void TfDadosKits::formShow() {
     }
     AtualizaGridProdutos();
     AtualizaGridServicos();
-    if (Operacao == QLatin1String("Consultar"))
+    if (modo_ == dominio::ModoEntrada::Consultar)
         btnFechar->setFocus();
     else
         edCodigo->setFocus();
@@ -514,7 +516,7 @@ void TfDadosKits::AtualizaTotalItens(db::Connection& c) {
                              report::currencyText(s));
     // Only a total that changed is written: showing a kit (or viewing it) writes nothing.
     const bool mudou = !(gravado_.value(QStringLiteral("VALOR_TOTAL")).toCurrency() == p + s);
-    if (IdKit > 0 && mudou && Operacao != QLatin1String("Consultar")) {
+    if (IdKit > 0 && mudou && modo_ != dominio::ModoEntrada::Consultar) {
         db::Query::execute(
             QStringLiteral("UPDATE kits SET valor_total = :valor_total WHERE id_kit = :id_kit"),
             {{QStringLiteral("valor_total"), p + s}, {QStringLiteral("id_kit"), IdKit}}, c);
@@ -693,7 +695,7 @@ void TfObsKits::formShow() {
         return;
     }
     edObservacoes->setPlainText(RetornarObservacoes(kit_->IdKit));
-    const bool consulta = kit_->Operacao == QLatin1String("Consultar");
+    const bool consulta = kit_->modo() == dominio::ModoEntrada::Consultar;
     edObservacoes->setReadOnly(consulta);
     btnGravar->setVisible(!consulta);
     if (!consulta) edObservacoes->setFocus();

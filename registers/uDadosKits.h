@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 
+#include "core/Dominio.h"
 #include "core/cadastro/Cadastro.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/FormBase.h"
@@ -28,8 +29,9 @@ public:
 
     qint64 IdKit = 0;  // 0 while the kit is not saved
 
-    // Shows the form modally: "Novo", "Novo_Fora", "Alterar" or "Consultar" (with the kit).
-    void abre(const QString& operacao, qint64 idKit = 0);
+    // Shows the form modally: Novo, NovoFora, Alterar or Consultar (with the kit).
+    void abre(dominio::ModoEntrada modo, qint64 idKit = 0);
+    dominio::ModoEntrada modo() const { return modo_; }
     // "Novo_Fora" for a document's kit dialog: checks the new-kit permission and shows the form.
     void novoFora(const QString& chave);
 
@@ -70,6 +72,7 @@ protected:
     void formShow() override;
 
 private:
+    dominio::ModoEntrada modo_ = dominio::ModoEntrada::Novo;
     void NovoCodigo();
     void ChecaCodigo();
     void LimparCampos();

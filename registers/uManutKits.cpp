@@ -95,9 +95,8 @@ std::optional<QString> TfManutKits::buscaSoProdutos(const QString& chave) {
 }
 
 void TfManutKits::mostraEntrada(ModoEntrada modoEntrada, qint64 id) {
-    static const char* const operacoes[] = {"Novo", "Novo_Fora", "Alterar", "Consultar"};
     entradaKits_->Modulo.clear();
-    entradaKits_->abre(QString::fromLatin1(operacoes[int(modoEntrada)]), id);
+    entradaKits_->abre(modoEntrada, id);
 }
 
 void TfManutKits::btnAtualizarValoresClick() {

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/Dominio.h"
 #include "core/Identificadores.h"
 #include "platform/db/Value.h"
 
@@ -23,7 +24,8 @@ class RowRef;
 namespace cadastro {
 
 enum class ModoLista { Manutencao, Busca };
-enum class ModoEntrada { Novo, NovoFora, Alterar, Consultar };
+// The registers open their entry forms as Novo, NovoFora, Alterar or Consultar.
+using ModoEntrada = dominio::ModoEntrada;
 
 // A record as the forms and the save see it: upper-case column names to values.
 using Registro = QHash<QString, db::Value>;
