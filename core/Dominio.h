@@ -19,6 +19,11 @@ enum class FormaPagamentoVenda { AVista, Deposito, APrazo, Cheque, Cartao };
 enum class DebitoCredito { Debito, Credito };
 // `mov_estoque.oper`.
 enum class OperacaoEstoque { Entrada, Saida };
+// `lancamentos_cartoes.situacao`: open, received, cancelled.
+enum class SituacaoLancamentoCartao { Aberto, Pago, Cancelado };
+// Where money goes or comes from: a card's `local_credito`, a seller payment's
+// `forma_pagamento`.
+enum class MeioPagamento { Caixa, Conta, Cheque };
 // `comissoes.situacao`: payable, pending until the customer pays, paid, cancelled.
 enum class SituacaoComissao { APagar, Pendente, Quitada, Cancelada };
 
@@ -91,6 +96,21 @@ struct Codigos<OperacaoEstoque> {
     static constexpr const char* nome = "operação de estoque";
     static constexpr Par<OperacaoEstoque> tabela[] = {{OperacaoEstoque::Entrada, "EE"},
                                                       {OperacaoEstoque::Saida, "SS"}};
+};
+template <>
+struct Codigos<SituacaoLancamentoCartao> {
+    static constexpr const char* nome = "situação do lançamento de cartão";
+    static constexpr Par<SituacaoLancamentoCartao> tabela[] = {
+        {SituacaoLancamentoCartao::Aberto, "A"},
+        {SituacaoLancamentoCartao::Pago, "P"},
+        {SituacaoLancamentoCartao::Cancelado, "C"}};
+};
+template <>
+struct Codigos<MeioPagamento> {
+    static constexpr const char* nome = "meio de pagamento";
+    static constexpr Par<MeioPagamento> tabela[] = {{MeioPagamento::Caixa, "CAI"},
+                                                    {MeioPagamento::Conta, "CON"},
+                                                    {MeioPagamento::Cheque, "CHE"}};
 };
 template <>
 struct Codigos<SituacaoComissao> {

@@ -198,7 +198,8 @@ void TdmLancamentosCartoes::PagaLancamentoCartao(qint64 idLancamentoCartao,
     le.bind(QStringLiteral("id_lancamento_cartao"), idLancamentoCartao);
     if (!finance::LeTravado(le)) throw ErroFinanceiro("Lançamento de cartão não encontrado.");
     const Currency valor = le.value(0).toCurrency();
-    const QString situacao = le.value(1).toString();
+    const auto situacao =
+        dominio::procura<dominio::SituacaoLancamentoCartao>(le.value(1).toString());
     const QString documento = le.value(2).toString();
     const Currency tarifa = Tarifa(valor, le.value(3).toCurrency(), le.value(4).toCurrency());
     const qint64 idCartao = le.value(5).toInt();
@@ -212,11 +213,13 @@ void TdmLancamentosCartoes::PagaLancamentoCartao(qint64 idLancamentoCartao,
     if (!cartao.next()) throw ErroFinanceiro("Id da conta de crédito não encontrada.");
     const qint64 idConta = cartao.value(0).toInt();
     const QString local = cartao.value(1).toString().trimmed();
+    const auto meio = dominio::procura<dominio::MeioPagamento>(local);
     cartao.close();
 
-    if (situacao == QLatin1String("C"))
+    if (situacao == dominio::SituacaoLancamentoCartao::Cancelado)
         throw ErroFinanceiro("O lançamento de cartão está cancelado.");
-    if (situacao == QLatin1String("P")) throw ErroFinanceiro("O lançamento de cartão já foi pago.");
+    if (situacao == dominio::SituacaoLancamentoCartao::Pago)
+        throw ErroFinanceiro("O lançamento de cartão já foi pago.");
 
     db::Query::execute(
         QStringLiteral("UPDATE lancamentos_cartoes SET situacao = 'P', "
@@ -229,7 +232,7 @@ void TdmLancamentosCartoes::PagaLancamentoCartao(qint64 idLancamentoCartao,
         c);
 
     const auto lancamento = [&](const QString& texto, Currency quanto, dominio::DebitoCredito dc) {
-        if (local == QLatin1String("CAI")) {
+        if (meio == dominio::MeioPagamento::Caixa) {
             TVOCaixa caixa;
             caixa.Descricao = texto + documento;
             caixa.Data = data;
@@ -248,7 +251,7 @@ void TdmLancamentosCartoes::PagaLancamentoCartao(qint64 idLancamentoCartao,
                     "Não foi possível gerar o lançamento de caixa. "
                     "Modulo:dmLancamentosCartoes.PagaLancamentoCartao");
             }
-        } else if (local == QLatin1String("CON")) {
+        } else if (meio == dominio::MeioPagamento::Conta) {
             core::InsereLancamentoConta({.idLancamentoConta = core::RetornaProximoIdTravado(
                                              "lancamentos_contas", "id_lancamento_conta", c),
                                          .idConta = idConta,
@@ -286,16 +289,17 @@ void TdmLancamentosCartoes::ExcluirCancelar(qint64 idLancamentoCartao, const QSt
         throw ErroFinanceiro(
             "Não foi possível encontrar o lançamento de cartão/convênio, "
             "verifique se o lançamento não foi excluído.");
-    const QString situacao = le.value(0).toString();
+    const auto situacao =
+        dominio::procura<dominio::SituacaoLancamentoCartao>(le.value(0).toString());
     const qint64 idCartao = le.value(1).toInt();
     const QString documento = le.value(2).toString();
-    const QString local = le.value(3).toString().trimmed();
+    const auto meio = dominio::procura<dominio::MeioPagamento>(le.value(3).toString().trimmed());
     le.close();
 
-    if (situacao == QLatin1String("P")) {
-        if (local == QLatin1String("CAI"))
+    if (situacao == dominio::SituacaoLancamentoCartao::Pago) {
+        if (meio == dominio::MeioPagamento::Caixa)
             core::ExcluiLancamentosCaixa(kLanca, idLancamentoCartao, c);
-        else if (local == QLatin1String("CON"))
+        else if (meio == dominio::MeioPagamento::Conta)
             TDmLancamentosContas::ExcluiLancamentosContasByModulo(kLanca, idLancamentoCartao, c);
     }
     const QString cartao = nomeCartao(idCartao, c);

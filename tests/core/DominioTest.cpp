@@ -42,6 +42,8 @@ TEST(Dominio, EveryValueHasOneTextThatReadsBack) {
     TabelaCompleta<DebitoCredito>(2);
     TabelaCompleta<OperacaoEstoque>(2);
     TabelaCompleta<SituacaoComissao>(4);
+    TabelaCompleta<SituacaoLancamentoCartao>(3);
+    TabelaCompleta<MeioPagamento>(3);
     TabelaCompleta<Modulo>(int(Modulo::OrdemServicoDeposito) + 1);
     TabelaCompleta<ModoEntrada>(int(ModoEntrada::Menu) + 1);
 }
@@ -53,6 +55,8 @@ TEST(Dominio, StoredTextsNeverChange) {
     EXPECT_EQ(Textos<DebitoCredito>(), u"D C");
     EXPECT_EQ(Textos<OperacaoEstoque>(), u"EE SS");
     EXPECT_EQ(Textos<SituacaoComissao>(), u"A P Q C");
+    EXPECT_EQ(Textos<SituacaoLancamentoCartao>(), u"A P C");
+    EXPECT_EQ(Textos<MeioPagamento>(), u"CAI CON CHE");
     EXPECT_EQ(Textos<Modulo>(),
               u"VENDA MOVES VVIST VPRAZ VCHEQ VCART VDEPO CRECE CHERE CHEEM LANCA COMIS PAGVE "
               u"CAIXA CONTA OS OSVIS OSPRA OSCHE OSCAR OSDEP");
