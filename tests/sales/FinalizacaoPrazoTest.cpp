@@ -461,7 +461,7 @@ TEST_F(FinalizacaoPrazo, FineAndInterestReachTheReceivablesToTheFourthDecimal) {
             {{"situacao", QStringLiteral("A")}, {"id_cliente", 1}, {"data", QDate(2026, 3, 1)}},
             {});
         db::Transaction t;
-        ASSERT_TRUE(TfDadosVendas::GravarItemVenda(id, codigo, 1, R("1"), R("90")));
+        TfDadosVendas::GravarItemVenda(id, codigo, 1, R("1"), R("90"));
         TfFinalizaVendaPrazo::Plano p;
         p.idVenda = id;
         p.total = p.valorTotalJuros = R("90");

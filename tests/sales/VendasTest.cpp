@@ -5,6 +5,7 @@
 #include <future>
 #include <utility>
 
+#include "core/Dominio.h"
 #include "core/cadastro/Cadastro.h"
 #include "core/controls/LabelZk.h"
 #include "platform/db/Transaction.h"
@@ -217,10 +218,16 @@ TEST_F(Vendas, AnotherWorkstationMovesStockWhileTheRefusalIsOnScreen) {
         tela.aoMostrar = [&] {
             entrada = std::async(std::launch::async, [&] {
                 db::Transaction t(outra);
-                TDmMovEstoque::MovimentaEstoque(TDmMovEstoque::ProximoIdMovEstoque(outra), 1,
-                                                QStringLiteral("NF 9"), QStringLiteral("EE"),
-                                                R("4"), QDateTime::currentDateTime(), -1, R("40"),
-                                                QStringLiteral("MOVES"), -1, outra);
+                TDmMovEstoque::MovimentaEstoque(
+                    {.idMovEstoque = TDmMovEstoque::ProximoIdMovEstoque(outra),
+                     .idProduto = 1,
+                     .documento = QStringLiteral("NF 9"),
+                     .oper = dominio::OperacaoEstoque::Entrada,
+                     .quantidade = R("4"),
+                     .data = QDateTime::currentDateTime(),
+                     .valor = R("40"),
+                     .modulo = dominio::Modulo::MovEstoque},
+                    outra);
                 t.commit();
             });
             // A watchdog, not a hang: were workstation 1 still holding the stock marker or the
