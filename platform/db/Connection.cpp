@@ -121,11 +121,31 @@ QByteArray dpbFor(const ConnectionParams& p, bool create, ForcedWrites fw = Forc
     return out;
 }
 
-// Attaches through `call`; over the network, the new socket to the server gets the dead-peer
-// probes, since the client library would wait on a silent server for about fifteen minutes.
+// What the client library itself reports when its connect to the server times out, so our
+// quicker time-out takes the same road as the library's own.
+Error connectTimedOut(const peer::Server& server) {
+    const QByteArray host = server.host.toUtf8();
+    const ISC_STATUS v[] = {
+        isc_arg_gds, isc_network_error,   isc_arg_string, ISC_STATUS(host.constData()),
+        isc_arg_gds, isc_net_connect_err, isc_arg_unix,   ETIMEDOUT,
+        isc_arg_end};
+    IStatus* st = fb::master()->getStatus();
+    st->setErrors(v);
+    const FbException e(st);
+    st->dispose();
+    return fb::toError(e);
+}
+
+// Attaches through `call`; over the network, only once the server's port answers (the library's
+// own connect ignores isc_dpb_connect_timeout and waits over two minutes on a silent link), and
+// the new socket to the server gets the dead-peer probes, since the library would wait on a
+// silent server for about fifteen minutes.
 template <class Call>
 IAttachment* attach(const ConnectionParams& p, Call call) {
     const auto server = peer::serverOf(p.database);
+    // A refusal comes back at once: the library then says it in its own words.
+    if (server && peer::reach(*server, peer::connectSeconds()) == ETIMEDOUT)
+        throw connectTimedOut(*server);
     const std::vector<ino_t> before = server ? peer::sockets() : std::vector<ino_t>{};
     IAttachment* att = call();
     if (server) peer::guard(*server, before, peer::deadPeerSeconds());
@@ -238,9 +258,11 @@ void Connection::setForcedWrites(const ConnectionParams& p, bool on) {
     QByteArray dpb = dpbFor(p, false, on ? ForcedWrites::On : ForcedWrites::Off);
     fb::StatusHolder s;
     try {
-        IAttachment* att = fb::master()->getDispatcher()->attachDatabase(
-            &s.st, p.database.toUtf8().constData(), unsigned(dpb.size()),
-            reinterpret_cast<const unsigned char*>(dpb.constData()));
+        IAttachment* att = attach(p, [&] {
+            return fb::master()->getDispatcher()->attachDatabase(
+                &s.st, p.database.toUtf8().constData(), unsigned(dpb.size()),
+                reinterpret_cast<const unsigned char*>(dpb.constData()));
+        });
         att->detach(&s.st);
     } catch (const FbException& e) {
         throw fb::toError(e);

@@ -4,11 +4,15 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 
 namespace db::peer {
@@ -34,6 +38,78 @@ int deadPeerSeconds() {
     bool ok = false;
     const int n = qEnvironmentVariableIntValue("CORVANE_DB_DEAD_PEER_SECONDS", &ok);
     return ok && n > 0 ? n : 30;
+}
+
+int connectSeconds() {
+    return std::min(3, deadPeerSeconds());
+}
+
+namespace {
+
+// Resolved addresses of `server`, freed with the holder; empty when the name does not resolve.
+struct Addresses {
+    addrinfo* list = nullptr;
+    explicit Addresses(const Server& server) {
+        addrinfo hints{};
+        hints.ai_socktype = SOCK_STREAM;
+        if (::getaddrinfo(server.host.toUtf8().constData(), server.port.toUtf8().constData(),
+                          &hints, &list) != 0)
+            list = nullptr;
+    }
+    ~Addresses() {
+        if (list) ::freeaddrinfo(list);
+    }
+    Addresses(const Addresses&) = delete;
+    Addresses& operator=(const Addresses&) = delete;
+};
+
+}  // namespace
+
+int reach(const Server& server, int seconds) {
+    const Addresses addresses(server);
+    if (!addresses.list) return 0;
+    // Every address at once (a name may give IPv6 and IPv4): the first that answers is enough.
+    std::vector<pollfd> probes;
+    int error = ETIMEDOUT;
+    for (const addrinfo* a = addresses.list; a; a = a->ai_next) {
+        const int fd =
+            ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd < 0) continue;
+        const int rc = ::connect(fd, a->ai_addr, a->ai_addrlen);
+        if (rc != 0 && errno == EINPROGRESS) {
+            probes.push_back({fd, POLLOUT, 0});
+            continue;
+        }
+        error = rc == 0 ? 0 : errno;
+        ::close(fd);
+        if (error == 0) break;
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    std::size_t pending = probes.size();
+    while (error != 0 && pending > 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              end - std::chrono::steady_clock::now())
+                              .count();
+        if (left <= 0) {
+            error = ETIMEDOUT;
+            break;
+        }
+        if (::poll(probes.data(), probes.size(), int(left)) < 0 && errno != EINTR) break;
+        for (pollfd& p : probes) {
+            if (p.fd < 0 || !p.revents) continue;
+            int soError = 0;
+            socklen_t n = sizeof soError;
+            ::getsockopt(p.fd, SOL_SOCKET, SO_ERROR, &soError, &n);
+            error = soError;
+            ::close(p.fd);
+            p.fd = -1;  // poll skips it
+            --pending;
+            if (error == 0) break;
+        }
+    }
+    for (const pollfd& p : probes)
+        if (p.fd >= 0) ::close(p.fd);
+    return error;
 }
 
 namespace {
@@ -77,12 +153,8 @@ bool sameAddress(const sockaddr_storage& a, const addrinfo* b) {
 }  // namespace
 
 int guard(const Server& server, const std::vector<ino_t>& before, int seconds) {
-    addrinfo hints{};
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* addresses = nullptr;
-    if (::getaddrinfo(server.host.toUtf8().constData(), server.port.toUtf8().constData(), &hints,
-                      &addresses) != 0)
-        return 0;
+    const Addresses addresses(server);
+    if (!addresses.list) return 0;
     // Probes start after a third of the time; the user time-out ends the call at `seconds`
     // whether data is waiting for an acknowledgement or only the probes go unanswered.
     const int idle = std::max(1, seconds / 3), interval = std::max(1, seconds / 6), count = 4,
@@ -95,7 +167,7 @@ int guard(const Server& server, const std::vector<ino_t>& before, int seconds) {
         socklen_t n = sizeof peer;
         if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &n) != 0) return;
         bool match = false;
-        for (const addrinfo* a = addresses; a && !match; a = a->ai_next)
+        for (const addrinfo* a = addresses.list; a && !match; a = a->ai_next)
             match = sameAddress(peer, a);
         if (!match) return;
         ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
@@ -105,7 +177,6 @@ int guard(const Server& server, const std::vector<ino_t>& before, int seconds) {
         if (::setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &timeoutMs, sizeof timeoutMs) == 0)
             ++set;
     });
-    ::freeaddrinfo(addresses);
     return set;
 }
 

@@ -23,6 +23,16 @@ std::optional<Server> serverOf(const QString& database);
 // Seconds after which a silent server fails the pending call: CORVANE_DB_DEAD_PEER_SECONDS, or 30.
 int deadPeerSeconds();
 
+// How long an attach waits for the server's port to answer: 3 s, or the dead-peer seconds when
+// lower. The client library's own connect would wait over two minutes on a silent link, while
+// the main window retries every few seconds on the user's thread.
+int connectSeconds();
+
+// Connects to the server's port, without the client library, and closes at once: 0 when it
+// answered within `seconds`, or the system's error (ETIMEDOUT, ECONNREFUSED, ...). 0 also when
+// the name does not resolve, which the library reports in its own words.
+int reach(const Server& server, int seconds);
+
 // The inode of every socket the process holds now.
 std::vector<ino_t> sockets();
 

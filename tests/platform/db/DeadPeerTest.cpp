@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -143,6 +144,52 @@ TEST_F(DeadPeerNetwork, ASilentLinkFailsThePendingCallAndTheNextStatementReconne
     relay->retoma();
     EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM t")).scalar().toInt(), 0);
     EXPECT_TRUE(db::Connection::instance().isOpen());
+}
+
+// Opening while the link is still down: the library's own connect would wait over two minutes,
+// freezing the main window's keep-alive; the attach fails within the connect bound instead, the
+// way a stopped server fails it, and succeeds once the link is back.
+TEST_F(DeadPeerNetwork, AnOpenOverASilentLinkFailsWithinTheConnectBound) {
+    auto& conexao = db::Connection::instance();
+    const db::ConnectionParams p = conexao.params();
+    conexao.close();
+    relay->silencia();
+    std::atomic<bool> terminou = false;
+    // Were the bound missing, the open would wait two minutes: closing the relay ends it.
+    std::thread vigia([&] {
+        for (int i = 0; i < 300 && !terminou; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!terminou) relay->para();
+    });
+    const auto inicio = std::chrono::steady_clock::now();
+    try {
+        conexao.open(p);
+        ADD_FAILURE() << "the open went through a silent link";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(db::causeOf(e), db::Cause::Unreachable) << e.what();
+    }
+    const double segundos =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    terminou = true;
+    vigia.join();
+    EXPECT_FALSE(conexao.isOpen());
+    EXPECT_GE(segundos, db::peer::connectSeconds() - 0.5);
+    EXPECT_LT(segundos, db::peer::connectSeconds() + 2.0);
+    // Neither the probe nor the library left a socket to the relay behind.
+    int conectados = 0;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+        sockaddr_in par{};
+        socklen_t n = sizeof par;
+        if (::getpeername(std::stoi(e.path().filename().string()),
+                          reinterpret_cast<sockaddr*>(&par), &n) == 0 &&
+            par.sin_family == AF_INET && ntohs(par.sin_port) == relay->porta())
+            ++conectados;
+    }
+    EXPECT_EQ(conectados, 0);
+
+    relay->retoma();
+    conexao.open(p);
+    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM t")).scalar().toInt(), 0);
 }
 
 }  // namespace
