@@ -4,16 +4,45 @@
 #   fbserver.sh stop STATEDIR             -> stops the server if this script started it
 # Debian's package sets a random administrator password at install and keeps it in
 # /etc/firebird/3.0/SYSDBA.password; the tests connect with it.
+# FBSERVER_PORT: the port (3050 by default). A server already listening there is used as it is.
 set -euo pipefail
 cmd=$1; state=$2
-port=3050
-listening() { (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null; }
+port=${FBSERVER_PORT:-3050}
+listening() { (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; }
 # Running and not a zombie (an orphan whose exit nobody collected still answers kill -0).
 alive() {
     local st
     st=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
     st=${st##*) }
     [ "${st%% *}" != Z ]
+}
+
+# The server's own settings folder: the installation's folder (messages, plugins, character
+# sets, databases.conf) linked entry by entry, with a firebird.conf of its own that adds the port
+# and dummy packets to a silent client, so a workstation whose link died mid-sale has its
+# transaction and locks dropped without waiting two hours, and that names a copy of the security
+# database (same users and password). Nothing of the installation changes.
+settings() {
+    local dir=$1 root="" secdb=/var/lib/firebird/3.0/system/security3.fdb entry
+    for entry in /usr/lib/*/firebird/3.0; do [ -f "$entry/firebird.msg" ] && root=$entry && break; done
+    [ -n "$root" ] || { echo "A pasta do Firebird 3 não foi encontrada em /usr/lib" >&2; exit 1; }
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    for entry in "$root"/*; do
+        case ${entry##*/} in
+        firebird.conf) ;;
+        intl) cp -rL "$entry" "$dir/" ;;  # through a link the server finds no character set
+        *) ln -s "$entry" "$dir/" ;;
+        esac
+    done
+    {
+        cat "$root/firebird.conf"
+        printf '\n# fbserver.sh\nRemoteServicePort = %s\nDummyPacketInterval = 20\n' "$port"
+        # A copy of its own, named outright: a server holds its security database alone, so one
+        # another folder's server has open would refuse every login here.
+        printf 'SecurityDatabase = %s\n' "$dir/security3.fdb"
+    } >"$dir/firebird.conf"
+    cp "$secdb" "$dir/security3.fdb"
 }
 
 case $cmd in
@@ -23,7 +52,8 @@ start)
     # shellcheck disable=SC1091
     . /etc/firebird/3.0/SYSDBA.password
     if ! listening; then
-        nohup /usr/sbin/firebird >"$state/server.log" 2>&1 &
+        settings "$state/firebird"
+        FIREBIRD="$state/firebird" nohup /usr/sbin/firebird >"$state/server.log" 2>&1 &
         echo $! > "$state/server.pid"
         for _ in $(seq 1 100); do listening && break; sleep 0.1; done
         listening || { echo "O servidor Firebird não respondeu na porta $port" >&2; exit 1; }
