@@ -6,8 +6,13 @@ cd "$(dirname "$0")"
 scripts/deps.sh
 scripts/build.sh
 
+# The engine's shared lock files live in a folder of this run's own: a process killed while it
+# held one of their mutexes (the crash tests kill at any moment, and so may a developer) must
+# not hang every later run on the machine. The loopback server shares it.
+export FIREBIRD_LOCK
+FIREBIRD_LOCK=$(mktemp -d /tmp/corvane-fblock.XXXXXX)
 server_dir=$(mktemp -d /tmp/corvane-fbserver.XXXXXX)
-cleanup() { scripts/fbserver.sh stop "$server_dir"; rm -rf "$server_dir"; }
+cleanup() { scripts/fbserver.sh stop "$server_dir"; rm -rf "$server_dir" "$FIREBIRD_LOCK"; }
 trap cleanup EXIT
 eval "$(scripts/fbserver.sh start "$server_dir")"
 
