@@ -1,10 +1,9 @@
 #include "sales/FinalizaVenda.h"
 
-#include <stdexcept>
-
 #include "core/Caixa.h"
 #include "core/Dominio.h"
 #include "core/Numeracao.h"
+#include "core/Recusa.h"
 #include "finance/commissions/DataModuleComissoes.h"
 #include "platform/db/Query.h"
 #include "platform/db/Retry.h"
@@ -18,7 +17,7 @@ namespace finalizacao {
 namespace {
 
 [[noreturn]] void recusa(const char* texto) {
-    throw std::runtime_error(texto);
+    throw core::Recusa(QString::fromUtf8(texto));
 }
 
 }  // namespace

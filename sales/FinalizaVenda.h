@@ -58,7 +58,7 @@ struct Pedido {
     std::vector<documento::Coluna> colunas;  // the payment form's own columns of `vendas`
 };
 
-// Throws std::runtime_error with the refusal; the caller rolls back.
+// Throws core::Recusa with the user's text; the caller rolls back.
 Venda Finaliza(const Pedido& p, db::Connection& c = db::Connection::instance());
 
 // The share of the sale's commission in every amount of a split payment: the commission × 100

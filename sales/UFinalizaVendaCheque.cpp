@@ -8,9 +8,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include "core/Dominio.h"
 #include "core/Funcoes.h"
-#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
@@ -21,11 +19,11 @@
 #include "core/uHintPadrao.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
 #include "platform/ui/DbGrid.h"
 #include "registers/Bancos.h"
 #include "registers/Clientes.h"
 #include "sales/DataModuleVendas.h"
+#include "sales/PagamentosVenda.h"
 #include "sales/uDadosVendas.h"
 
 using db::Currency;
@@ -520,7 +518,8 @@ void TfFinalizaVendaCheque::btnConfirmarClick() {
     }
     if (!ChecaDescontoMaximo()) return;
     const Currency ent = entrada();
-    if (!FinalizarVendaCheque(Venda->IDVenda, cheques(), total(), d.unidade, d.valor, ent)) {
+    const pagamento::ChequePedido pedido{Venda->IDVenda, total(), d, ent, cheques()};
+    if (!grava([&pedido](db::Connection& c) { pagamento::GravaCheque(pedido, c); })) {
         ExibeMensagem(kNaoFinalizada);
         return;
     }
@@ -528,64 +527,4 @@ void TfFinalizaVendaCheque::btnConfirmarClick() {
     concluida(QStringLiteral("C"), QStringLiteral("Cheque"),
               QStringLiteral("Venda %1 finalizada com cheque."));
     esvazia(*CdsCheques);
-}
-
-bool TfFinalizaVendaCheque::FinalizarVendaCheque(qint64 IdVenda,
-                                                 const std::vector<ChequeRecebido>& Cheques,
-                                                 Currency ValorTotal, const QString& DescRP,
-                                                 Currency Desconto, Currency Entrada,
-                                                 db::Connection& c) {
-    try {
-        db::Transaction t(c);
-        GravaFinalizacao(IdVenda, Cheques, ValorTotal, DescRP, Desconto, Entrada, c);
-        t.commit();
-        return true;
-    } catch (const std::exception& e) {
-        core::RegistraFalha(lcVendas(), kNaoFinalizada, e);
-        return false;
-    }
-}
-
-void TfFinalizaVendaCheque::GravaFinalizacao(qint64 IdVenda,
-                                             const std::vector<ChequeRecebido>& Cheques,
-                                             Currency ValorTotal, const QString& DescRP,
-                                             Currency Desconto, Currency Entrada,
-                                             db::Connection& c) {
-    finalizacao::Pedido p;
-    p.idVenda = IdVenda;
-    p.total = ValorTotal;
-    p.desconto = {DescRP, Desconto};
-    p.formaPagamento = dominio::FormaPagamentoVenda::Cheque;
-    p.moduloComissao = dominio::Modulo::VendaCheque;
-    p.comissaoRepartida = true;
-    p.gravaPagamento = [&](const finalizacao::Venda& v, db::Connection& c) {
-        const Currency percentual = finalizacao::PercentualComissao(v, v.liquido);
-        finalizacao::GravaEntrada(v, Entrada, percentual, dominio::Modulo::VendaCheque,
-                                  QStringLiteral("Entrada de venda com cheque, cód.venda:"), c);
-        if (Cheques.empty()) throw std::runtime_error("Os cheques não foram preenchidos.");
-        // Whatever the caller passed, the money written is the sale's net amount.
-        Currency soma = Entrada;
-        for (const ChequeRecebido& ch : Cheques) {
-            if (ch.valor <= Currency()) throw std::runtime_error("Cheque sem valor.");
-            soma = soma + ch.valor;
-        }
-        if (Entrada < Currency() || soma.rounded(2, db::Rounding::HalfEven) != v.liquido)
-            throw std::runtime_error("O valor total dos cheques é diferente do valor da venda.");
-        for (ChequeRecebido ch : Cheques) {
-            // The commission is tied to the cheque's key, so it is taken first.
-            const qint64 id = TDmChequesRecebidos::ProximoId(c);
-            finalizacao::GravaComissaoParte(v, percentual, ch.valor,
-                                            dominio::Modulo::ChequeRecebido, id,
-                                            dominio::SituacaoComissao::Pendente, c);
-            ch.idCliente = v.idCliente;
-            ch.documento = v.documento();
-            ch.modulo = QStringLiteral("VCHEQ");
-            ch.idModulo = v.id;
-            ch.idVendedor = v.idVendedor;
-            ch.comissao = v.idVendedor > 0 ? percentual : Currency();
-            TDmChequesRecebidos::InsereChequeRecebido(ch, id, c);
-        }
-    };
-    p.colunas = {{"entrada", Entrada}};
-    finalizacao::Finaliza(p, c);
 }

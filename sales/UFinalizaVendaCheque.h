@@ -21,18 +21,6 @@ class TfFinalizaVendaCheque : public TfFinalizaVenda {
 public:
     explicit TfFinalizaVendaCheque(QWidget* parent = nullptr);
 
-    // The whole finishing in one transaction; false (rolled back) on any refusal or failure.
-    // Only date, good-for date, value, bank, agency, account, number, holder and observations
-    // of each cheque are read; the sale gives the rest.
-    static bool FinalizarVendaCheque(qint64 IdVenda, const std::vector<ChequeRecebido>& Cheques,
-                                     db::Currency ValorTotal, const QString& DescRP,
-                                     db::Currency Desconto, db::Currency Entrada,
-                                     db::Connection& c = db::Connection::instance());
-    // The same inside the caller's transaction; throws on every refusal.
-    static void GravaFinalizacao(qint64 IdVenda, const std::vector<ChequeRecebido>& Cheques,
-                                 db::Currency ValorTotal, const QString& DescRP,
-                                 db::Currency Desconto, db::Currency Entrada,
-                                 db::Connection& c = db::Connection::instance());
     // The stored cheques of a finished sale into `lista`.
     static void RetornaCdsCheques(qint64 IdVenda, db::DataSet& lista);
 

@@ -6,6 +6,7 @@
 
 #include "core/Ambiente.h"
 #include "core/Funcoes.h"
+#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
@@ -14,6 +15,7 @@
 #include "core/controls/LabelZk.h"
 #include "core/usuarios/Log.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 #include "sales/DataModuleVendas.h"
 #include "sales/uDadosVendas.h"
@@ -217,6 +219,19 @@ bool TfFinalizaVenda::mostraVenda() {
         btnFechar->setFocus();
     }
     return true;
+}
+
+bool TfFinalizaVenda::grava(const std::function<void(db::Connection&)>& escreve) {
+    try {
+        db::Connection& c = db::Connection::instance();
+        db::Transaction t(c);
+        escreve(c);
+        t.commit();
+        return true;
+    } catch (const std::exception& e) {
+        core::RegistraFalha(lcVendas(), kNaoFinalizada, e);
+        return false;
+    }
 }
 
 void TfFinalizaVenda::concluida(const QString& forma, const QString& extenso, const QString& log,

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "platform/db/Currency.h"
@@ -60,6 +61,9 @@ protected:
     QGridLayout* campos_;
     int linhaCampos_ = 0;
     void adicionaCampo(const QString& rotulo, QWidget* w);
+    // A payment writer in its own transaction, committed; false (rolled back, the cause logged)
+    // on any refusal or failure, for the form to show `kNaoFinalizada`.
+    static bool grava(const std::function<void(db::Connection&)>& escreve);
     // After the commit: mirror, `log` (when not empty), message, receipt, next sale, close.
     // `valorTotal`: the stored total when it is not the net amount.
     void concluida(const QString& forma, const QString& extenso, const QString& log,

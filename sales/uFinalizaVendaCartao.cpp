@@ -4,16 +4,13 @@
 
 #include "core/Dominio.h"
 #include "core/Funcoes.h"
-#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
-#include "finance/cheques_cards/DataModuleLancamentosCartoes.h"
 #include "platform/db/DataSet.h"
-#include "platform/db/Transaction.h"
 #include "platform/ui/LookupCombo.h"
 #include "registers/Cartoes.h"
 #include "sales/DataModuleVendas.h"
@@ -23,8 +20,6 @@
 using db::Currency;
 
 namespace {
-
-constexpr dominio::Modulo kModulo = dominio::Modulo::VendaCartao;
 
 QString juros(Currency v) {
     return zk::formataNumero(v.toString(4), zk::EstiloNumero::Numero, 4)
@@ -201,8 +196,8 @@ bool TfFinalizaVendaCartao::ChecaNumeroMaxParcelas() {
     return true;
 }
 
-TfFinalizaVendaCartao::Dados TfFinalizaVendaCartao::dados() const {
-    Dados d;
+pagamento::CartaoPedido TfFinalizaVendaCartao::dados() const {
+    pagamento::CartaoPedido d;
     d.idVenda = Venda->IDVenda;
     d.total = total();
     d.desconto = desconto();
@@ -212,53 +207,6 @@ TfFinalizaVendaCartao::Dados TfFinalizaVendaCartao::dados() const {
     d.entrada = reais(edEntrada);
     d.valorTotal = core::ConverteTextoMoeda(edValorTotalDescontoJuros->text());
     return d;
-}
-
-void TfFinalizaVendaCartao::FinalizarVendaCartao(const Dados& d, db::Connection& c) {
-    if (d.numeroParcelas < 1)
-        throw std::runtime_error("O número de parcelas deve ser maior que 0.");
-    finalizacao::Pedido p;
-    p.idVenda = d.idVenda;
-    p.total = d.total;
-    p.desconto = d.desconto;
-    p.formaPagamento = dominio::FormaPagamentoVenda::Cartao;
-    p.moduloComissao = kModulo;
-    p.comissaoRepartida = true;
-    p.valorTotal = d.valorTotal;
-    p.colunas = {{"numero_parcelas", d.numeroParcelas},
-                 {"entrada", d.entrada},
-                 {"juros", d.juros},
-                 {"id_cartao", d.idCartao}};
-    p.gravaPagamento = [&d](const finalizacao::Venda& v, db::Connection& c) {
-        const Currency percentual = finalizacao::PercentualComissao(v, d.valorTotal);
-        finalizacao::GravaEntrada(v, d.entrada, percentual, kModulo,
-                                  QStringLiteral("Entrada de venda com cartão, cód.venda:"), c);
-
-        // The card rows hold cents: split there, so the rows add up to what the customer owes
-        // and the fixed fee to the card's, the remainder on the last.
-        TdmLancamentosCartoes::GeraLancamentos(
-            {d.idCartao, v.data, d.valorTotal - d.entrada, d.numeroParcelas, kModulo, v.id,
-             v.documento()},
-            [&](qint64 id, const TdmLancamentosCartoes::Parcela& parte) {
-                finalizacao::GravaComissaoParte(v, percentual, parte.Valor,
-                                                dominio::Modulo::LancamentoCartao, id,
-                                                dominio::SituacaoComissao::Pendente, c);
-            },
-            c);
-    };
-    finalizacao::Finaliza(p, c);
-}
-
-bool TfFinalizaVendaCartao::FinalizarVendaCartao() {
-    try {
-        db::Transaction t;
-        FinalizarVendaCartao(dados());
-        t.commit();
-        return true;
-    } catch (const std::exception& e) {
-        core::RegistraFalha(lcVendas(), kNaoFinalizada, e);
-        return false;
-    }
 }
 
 void TfFinalizaVendaCartao::btnConfirmarClick() {
@@ -275,8 +223,8 @@ void TfFinalizaVendaCartao::btnConfirmarClick() {
         CalculaValorTotal();  // the discount was reset
         return;
     }
-    const Dados d = dados();
-    if (!FinalizarVendaCartao()) {
+    const pagamento::CartaoPedido d = dados();
+    if (!grava([&d](db::Connection& c) { pagamento::GravaCartao(d, c); })) {
         ExibeMensagem(kNaoFinalizada);
         return;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include "sales/PagamentosVenda.h"
 #include "sales/uFinalizaVenda.h"
 
 namespace ui {
@@ -13,23 +14,6 @@ class TfFinalizaVendaCartao : public TfFinalizaVenda {
     Q_OBJECT
 public:
     explicit TfFinalizaVendaCartao(QWidget* parent = nullptr);
-
-    // What the window hands to the transaction.
-    struct Dados {
-        qint64 idVenda = 0;
-        db::Currency total;  // the items' total shown
-        finalizacao::Desconto desconto;
-        qint64 idCartao = 0;
-        int numeroParcelas = 1;
-        db::Currency juros;       // the interest typed, a percentage
-        db::Currency entrada;     // the down payment
-        db::Currency valorTotal;  // the total with discount and interest shown
-    };
-    // Inside the caller's transaction; throws on every refusal.
-    static void FinalizarVendaCartao(const Dados& d,
-                                     db::Connection& c = db::Connection::instance());
-    // The window's own values through the transaction above; false (rolled back) on any failure.
-    bool FinalizarVendaCartao();
 
     // The base's amounts, then the instalment and the total with interest.
     bool CalculaValorTotal();
@@ -48,7 +32,7 @@ protected:
     void hideEvent(QHideEvent* e) override;
 
 private:
-    Dados dados() const;
+    pagamento::CartaoPedido dados() const;
 };
 
 TfFinalizaVendaCartao& FinalizaVendaCartao();

@@ -1,9 +1,6 @@
 #include "sales/uFinalizaVendaDeposito.h"
 
-#include "core/Caixa.h"
-#include "core/Dominio.h"
 #include "core/Funcoes.h"
-#include "core/Identificadores.h"
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
@@ -14,6 +11,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "sales/DataModuleVendas.h"
+#include "sales/PagamentosVenda.h"
 #include "sales/uDadosVendas.h"
 
 using db::Currency;
@@ -80,33 +78,6 @@ void TfFinalizaVendaDeposito::formShow() {
     }
 }
 
-void TfFinalizaVendaDeposito::FinalizarVendaDeposito(qint64 IdVenda, Currency ValorTotal,
-                                                     const QString& DescRP, Currency Desconto,
-                                                     const QDate& DataDeposito, qint64 IdConta,
-                                                     db::Connection& c) {
-    finalizacao::Pedido p;
-    p.idVenda = IdVenda;
-    p.total = ValorTotal;
-    p.desconto = {DescRP, Desconto};
-    p.formaPagamento = dominio::FormaPagamentoVenda::Deposito;
-    p.moduloComissao = dominio::Modulo::VendaDeposito;
-    p.gravaPagamento = [&](const finalizacao::Venda& v, db::Connection& c) {
-        core::InsereLancamentoConta({.idLancamentoConta = core::RetornaProximoIdTravado(
-                                         "lancamentos_contas", "id_lancamento_conta", c),
-                                     .idConta = IdConta,
-                                     .dc = dominio::DebitoCredito::Credito,
-                                     .data = DataDeposito,
-                                     .historico = QStringLiteral("Venda, código:") + v.documento(),
-                                     .valor = v.liquido,
-                                     .documento = v.documento(),
-                                     .modulo = dominio::Modulo::VendaDeposito,
-                                     .idModulo = v.id},
-                                    c);
-    };
-    p.colunas = {{"data_deposito", DataDeposito}, {"id_conta", IdConta}};
-    finalizacao::Finaliza(p, c);
-}
-
 void TfFinalizaVendaDeposito::btnConfirmarClick() {
     if (!CalculaValorTotal() || !ChecaDescontoMaximo()) return;
     if (cbContas->currentIndex() < 0) {
@@ -120,8 +91,12 @@ void TfFinalizaVendaDeposito::btnConfirmarClick() {
         const QDate data =
             QDate::fromString(edDataDeposito->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
         if (!data.isValid()) throw std::runtime_error("Data do depósito inválida.");
-        FinalizarVendaDeposito(Venda->IDVenda, total(), d.unidade, d.valor, data,
-                               cbContas->currentData().toLongLong());
+        pagamento::GravaDeposito({.idVenda = Venda->IDVenda,
+                                  .total = total(),
+                                  .desconto = d,
+                                  .data = data,
+                                  .idConta = cbContas->currentData().toLongLong()},
+                                 db::Connection::instance());
         GeraLog(QStringLiteral("Venda ") +
                 QString::number(TDmVendas::RetornaCodigo(Venda->IDVenda)) +
                 QStringLiteral(" finalizada com pix/depósito/transferência."));

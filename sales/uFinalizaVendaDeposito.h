@@ -1,6 +1,4 @@
 #pragma once
-#include <QDate>
-
 #include "sales/uFinalizaVenda.h"
 
 namespace db {
@@ -14,11 +12,6 @@ class TfFinalizaVendaDeposito : public TfFinalizaVenda {
 public:
     explicit TfFinalizaVendaDeposito(QWidget* parent = nullptr);
 
-    // Inside the caller's transaction; throws on every refusal.
-    static void FinalizarVendaDeposito(qint64 IdVenda, db::Currency ValorTotal,
-                                       const QString& DescRP, db::Currency Desconto,
-                                       const QDate& DataDeposito, qint64 IdConta,
-                                       db::Connection& c = db::Connection::instance());
     void btnConfirmarClick() override;
 
     db::DataSet* CdsContas;  // every bank account with its bank, by nickname

@@ -7,7 +7,6 @@
 #include "core/Ambiente.h"
 #include "core/Dominio.h"
 #include "core/Funcoes.h"
-#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
 #include "core/cadastro/ComboCadastro.h"
@@ -16,10 +15,8 @@
 #include "core/controls/EditZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/uHintPadrao.h"
-#include "finance/receivables/DataModuleContasReceber.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "registers/Clientes.h"
@@ -470,8 +467,8 @@ void TfFinalizaVendaPrazo::btnAlterarParcelaClick() {
     ManutParcelaVendaPrazo().abre(*CdsParcelas);
 }
 
-TfFinalizaVendaPrazo::Plano TfFinalizaVendaPrazo::lePlano() const {
-    Plano p;
+pagamento::PrazoPedido TfFinalizaVendaPrazo::lePlano() const {
+    pagamento::PrazoPedido p;
     p.idVenda = Venda->IDVenda;
     p.total = total();
     p.desconto = desconto();
@@ -504,10 +501,10 @@ void TfFinalizaVendaPrazo::btnConfirmarClick() {
             QStringLiteral("O valor da entrada deve ser menor que o valor total com descontos."));
         return;
     }
-    const Plano plano = lePlano();
+    const pagamento::PrazoPedido plano = lePlano();
     Currency soma;
     bool negativa = false;
-    for (const Parcela& x : plano.parcelas) {
+    for (const pagamento::PrazoPedido::Parcela& x : plano.parcelas) {
         soma = soma + x.valor;
         negativa = negativa || x.valor <= Currency();
     }
@@ -555,69 +552,8 @@ bool TfFinalizaVendaPrazo::FinalizarVendaPrazo() {
         edNumeroParcelas->setFocus();
         return false;
     }
-    try {
-        db::Transaction t;
-        GravaVendaPrazo(lePlano());
-        t.commit();
-        return true;
-    } catch (const std::exception& e) {
-        core::RegistraFalha(lcVendas(), kNaoFinalizada, e);
-        return false;
-    }
-}
-
-void TfFinalizaVendaPrazo::GravaVendaPrazo(const Plano& p, db::Connection& c) {
-    const int n = int(p.parcelas.size());
-    if (n < 1) throw std::runtime_error("Nenhuma parcela gerada.");
-    finalizacao::Pedido pedido;
-    pedido.idVenda = p.idVenda;
-    pedido.total = p.total;
-    pedido.desconto = p.desconto;
-    pedido.formaPagamento = dominio::FormaPagamentoVenda::APrazo;
-    pedido.moduloComissao = kModulo;
-    pedido.comissaoRepartida = true;
-    pedido.valorTotal = p.valorTotalJuros;
-    pedido.gravaPagamento = [&p, n](const finalizacao::Venda& v, db::Connection& c) {
-        // The receivables' numbering is held from here to the commit: a second workstation
-        // finishing at the same time waits and then numbers after these rows.
-        const qint64 lote = TDmContasReceber::ProximoIdContasReceber(c);
-        const Currency percentual = finalizacao::PercentualComissao(v, p.valorTotalJuros);
-        finalizacao::GravaEntrada(v, p.entrada, percentual, kModulo,
-                                  QStringLiteral("Entrada de venda a prazo, cód.venda:"), c);
-        TDmContasReceber::NovaParcela r;
-        r.idContasReceber = lote;
-        r.dataEmissao = v.data;
-        r.idCliente = v.idCliente;
-        r.historico = QStringLiteral("Venda a prazo, código da venda:") + v.documento();
-        r.numeroParcelas = n;
-        r.modulo = dominio::texto(kModulo);
-        r.idModulo = v.id;
-        r.multa = AMB().AMB_ContasReceber_Multa;
-        r.juros = AMB().AMB_ContasReceber_Juros;
-        r.idVendedor = v.idVendedor;
-        r.comissao = v.idVendedor > 0 ? percentual : Currency();
-        r.idGrupoContasReceber = p.idGrupoContasReceber;
-        r.idSubgrupoContasReceber = p.idSubgrupoContasReceber;
-        for (const Parcela& x : p.parcelas) {
-            const qint64 id = TDmContasReceber::ProximoIdContaReceber(c);
-            finalizacao::GravaComissaoParte(v, percentual, x.valor, dominio::Modulo::ContaReceber,
-                                            id, dominio::SituacaoComissao::Pendente, c);
-            ++r.numeroParcela;
-            r.valor = x.valor;
-            r.dataVencimento = x.vencimento;
-            r.documento = x.documento;
-            r.observacoes = x.observacoes;
-            r.idTipoDocumento = x.idTipoDocumento;
-            TDmContasReceber::InsereParcela(id, r, c);
-        }
-    };
-    pedido.colunas = {{"nro_todo_dia", p.todoDia ? QStringLiteral("T") : QStringLiteral("N")},
-                      {"dias", p.dias},
-                      {"carencia", p.carencia},
-                      {"numero_parcelas", n},
-                      {"entrada", p.entrada},
-                      {"juros", p.juros}};
-    finalizacao::Finaliza(pedido, c);
+    const pagamento::PrazoPedido plano = lePlano();
+    return grava([&plano](db::Connection& c) { pagamento::GravaPrazo(plano, c); });
 }
 
 void TfFinalizaVendaPrazo::aposComprovante(qint64 idVenda) {

@@ -1,8 +1,8 @@
 #pragma once
 #include <QDate>
 #include <functional>
-#include <vector>
 
+#include "sales/PagamentosVenda.h"
 #include "sales/uFinalizaVenda.h"
 
 namespace cadastro {
@@ -29,28 +29,6 @@ public:
         std::function<void()> novoGrupoContasReceber, novoSubgrupoContasReceber;
     };
     static Ganchos& ganchos();
-
-    // What the transaction writes, read from the window.
-    struct Parcela {
-        QDate vencimento;
-        db::Currency valor;
-        QString documento, observacoes;
-        qint64 idTipoDocumento = 0;
-    };
-    struct Plano {
-        qint64 idVenda = 0;
-        db::Currency total;  // the items' total the window showed
-        finalizacao::Desconto desconto;
-        db::Currency entrada;
-        db::Currency valorTotalJuros;  // down payment plus the instalments with interest
-        bool todoDia = false;
-        int dias = 0, carencia = 0;
-        db::Currency juros;  // percentage per instalment
-        qint64 idGrupoContasReceber = 0, idSubgrupoContasReceber = 0;
-        std::vector<Parcela> parcelas;
-    };
-    // Inside the caller's transaction; throws on every refusal.
-    static void GravaVendaPrazo(const Plano& p, db::Connection& c = db::Connection::instance());
 
     // The net amount (the form's own recompute) and then the plan's amounts.
     bool CalculaValorTotal();
@@ -96,7 +74,7 @@ protected:
 private:
     void mostraConsulta();
     void trocaEspacamento(bool todoDia);
-    Plano lePlano() const;
+    pagamento::PrazoPedido lePlano() const;
     QDate dataVenda() const;
     // The labels, combos and buttons hidden while viewing a finished sale.
     QList<QWidget*> classificacao_;

@@ -7,10 +7,6 @@ class TfFinalizaVendaVista : public TfFinalizaVenda {
 public:
     explicit TfFinalizaVendaVista(QWidget* parent = nullptr);
 
-    // The whole finishing in one transaction; false (rolled back) on any refusal or failure.
-    static bool FinalizarVendaVista(qint64 IdVenda, db::Currency ValorTotal, const QString& DescRP,
-                                    db::Currency Desconto,
-                                    db::Connection& c = db::Connection::instance());
     void btnConfirmarClick() override;
 
 protected:

@@ -35,13 +35,9 @@
 #include "platform/ui/Dialogs.h"
 #include "sales/DataModuleVendas.h"
 #include "sales/FinalizaVenda.h"
+#include "sales/PagamentosVenda.h"
 #include "sales/PlanoParcelas.h"
-#include "sales/UFinalizaVendaCheque.h"
 #include "sales/uDadosVendas.h"
-#include "sales/uFinalizaVendaCartao.h"
-#include "sales/uFinalizaVendaDeposito.h"
-#include "sales/uFinalizaVendaPrazo.h"
-#include "sales/uFinalizaVendaVista.h"
 
 using db::Currency;
 
@@ -260,7 +256,7 @@ int estacao(int numero, int vendas) {
         else if (i % 4 == 2 && total > C("2"))
             desconto = {QStringLiteral("R"), C("1,5")};
         const Currency liquido = finalizacao::Liquido(total, desconto);
-        TfFinalizaVendaCartao::Dados cartao;
+        pagamento::CartaoPedido cartao;
         if (forma == Forma::Cartao) {
             cartao.idVenda = id;
             cartao.total = total;
@@ -304,7 +300,7 @@ int estacao(int numero, int vendas) {
             }
         }
         // Instalments as the window generates them: every 30 days, the last taking the remainder.
-        TfFinalizaVendaPrazo::Plano prazo;
+        pagamento::PrazoPedido prazo;
         if (forma == Forma::Prazo) {
             const int n = 1 + i % 6;
             prazo.idVenda = id;
@@ -330,16 +326,18 @@ int estacao(int numero, int vendas) {
             if (tentativa > 0) ++e.tentativasExtras;
             try {
                 switch (forma) {
-                    case Forma::Vista:
-                        feito = TfFinalizaVendaVista::FinalizarVendaVista(
-                            id, total, desconto.unidade, desconto.valor);
-                        if (feito)
-                            GeraLog(QStringLiteral("Venda %1 finalizada a vista.").arg(codigo));
+                    case Forma::Vista: {
+                        db::Transaction t;
+                        pagamento::GravaVista({id, total, desconto}, db::Connection::instance());
+                        t.commit();
+                        GeraLog(QStringLiteral("Venda %1 finalizada a vista.").arg(codigo));
+                        feito = true;
                         break;
+                    }
                     case Forma::Deposito: {
                         db::Transaction t;
-                        TfFinalizaVendaDeposito::FinalizarVendaDeposito(id, total, desconto.unidade,
-                                                                        desconto.valor, hoje, 1);
+                        pagamento::GravaDeposito({id, total, desconto, hoje, 1},
+                                                 db::Connection::instance());
                         GeraLog(
                             QStringLiteral("Venda %1 finalizada com pix/depósito/transferência.")
                                 .arg(codigo));
@@ -349,7 +347,7 @@ int estacao(int numero, int vendas) {
                     }
                     case Forma::Prazo: {
                         db::Transaction t;
-                        TfFinalizaVendaPrazo::GravaVendaPrazo(prazo);
+                        pagamento::GravaPrazo(prazo, db::Connection::instance());
                         t.commit();
                         GeraLog(QStringLiteral("Venda %1 finalizada a prazo.").arg(codigo));
                         feito = true;
@@ -357,8 +355,8 @@ int estacao(int numero, int vendas) {
                     }
                     case Forma::Cheque: {
                         db::Transaction t;
-                        TfFinalizaVendaCheque::GravaFinalizacao(
-                            id, cheques, total, desconto.unidade, desconto.valor, entradaCheque);
+                        pagamento::GravaCheque({id, total, desconto, entradaCheque, cheques},
+                                               db::Connection::instance());
                         t.commit();
                         GeraLog(QStringLiteral("Venda %1 finalizada com cheque.").arg(codigo));
                         feito = true;
@@ -366,7 +364,7 @@ int estacao(int numero, int vendas) {
                     }
                     case Forma::Cartao: {
                         db::Transaction t;
-                        TfFinalizaVendaCartao::FinalizarVendaCartao(cartao);
+                        pagamento::GravaCartao(cartao, db::Connection::instance());
                         t.commit();
                         GeraLog(
                             QStringLiteral("Venda %1 finalizada com cartão/convênio.").arg(codigo));

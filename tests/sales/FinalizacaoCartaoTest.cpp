@@ -7,6 +7,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LookupCombo.h"
+#include "sales/PagamentosVenda.h"
 #include "sales/UFormaPagamentoVenda.h"
 #include "sales/uFinalizaVendaCartao.h"
 #include "tests/sales/Vendas.h"
@@ -40,18 +41,6 @@ protected:
     static void digita(TEditZk* e, const char* texto) {
         e->setText(QString::fromUtf8(texto));
         sai(e);
-    }
-    static QString linhas(const QString& sql) {
-        QStringList r;
-        db::Query q(sql);
-        q.exec();
-        while (q.next()) {
-            QStringList campos;
-            for (int i = 0; i < q.columnCount(); ++i) campos << q.value(i).toString();
-            r << campos.join(u'|');
-        }
-        q.close();
-        return r.join(u' ');
     }
 };
 
@@ -295,7 +284,7 @@ TEST_F(FinalizacaoCartao, TwoWorkstationsNeverShareACardTransactionKey) {
         t.commit();
     }
     auto dados = [&](qint64 id) {
-        TfFinalizaVendaCartao::Dados d;
+        pagamento::CartaoPedido d;
         d.idVenda = id;
         d.total = d.valorTotal = R("100");
         d.idCartao = 1;
@@ -308,10 +297,10 @@ TEST_F(FinalizacaoCartao, TwoWorkstationsNeverShareACardTransactionKey) {
     std::future<void> segunda;
     {
         db::Transaction t;
-        TfFinalizaVendaCartao::FinalizarVendaCartao(dados(ids[0]));
+        pagamento::GravaCartao(dados(ids[0]), db::Connection::instance());
         segunda = std::async(std::launch::async, [&] {
             db::Transaction t2(outra);
-            TfFinalizaVendaCartao::FinalizarVendaCartao(dados(ids[1]), outra);
+            pagamento::GravaCartao(dados(ids[1]), outra);
             t2.commit();
         });
         EXPECT_TRUE(AguardaOutraConexaoBloqueada(monitor, QStringLiteral("controle")));

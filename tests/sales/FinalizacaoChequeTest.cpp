@@ -10,6 +10,7 @@
 #include "core/controls/MemoZk.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
+#include "sales/PagamentosVenda.h"
 #include "sales/UFinalizaVendaCheque.h"
 #include "sales/UFormaPagamentoVenda.h"
 #include "tests/sales/Vendas.h"
@@ -356,11 +357,10 @@ TEST_F(FinalizacaoCheque, TwoWorkstationsNeverShareAChequeKeyOrCode) {
     std::future<bool> segunda;
     {
         db::Transaction t;
-        TfFinalizaVendaCheque::GravaFinalizacao(vendas[0], dois, R("100"), QStringLiteral("R"), {},
-                                                {});
+        pagamento::GravaCheque({vendas[0], R("100"), {}, {}, dois}, db::Connection::instance());
         segunda = std::async(std::launch::async, [&] {
-            return TfFinalizaVendaCheque::FinalizarVendaCheque(vendas[1], dois, R("100"),
-                                                               QStringLiteral("R"), {}, {}, outra);
+            return gravaPagamento(pagamento::GravaCheque, {vendas[1], R("100"), {}, {}, dois},
+                                  outra);
         });
         EXPECT_TRUE(AguardaOutraConexaoBloqueada(monitor, QStringLiteral("controle")));
         t.commit();

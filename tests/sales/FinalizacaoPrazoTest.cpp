@@ -9,6 +9,7 @@
 #include "core/controls/MemoZk.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
+#include "sales/PagamentosVenda.h"
 #include "sales/UFormaPagamentoVenda.h"
 #include "sales/uFinalizaVendaPrazo.h"
 #include "sales/uManutParcelaVendaPrazo.h"
@@ -405,7 +406,7 @@ TEST_F(FinalizacaoPrazo, TwoWorkstationsNeverShareReceivableNumbers) {
         return id;
     };
     auto plano = [](qint64 id) {
-        TfFinalizaVendaPrazo::Plano p;
+        pagamento::PrazoPedido p;
         p.idVenda = id;
         p.total = p.valorTotalJuros = R("90");
         p.entrada = R("30");
@@ -420,10 +421,10 @@ TEST_F(FinalizacaoPrazo, TwoWorkstationsNeverShareReceivableNumbers) {
     std::future<void> segunda;
     {
         db::Transaction t;
-        TfFinalizaVendaPrazo::GravaVendaPrazo(plano(a));
+        pagamento::GravaPrazo(plano(a), db::Connection::instance());
         segunda = std::async(std::launch::async, [&] {
             db::Transaction t2(outra);
-            TfFinalizaVendaPrazo::GravaVendaPrazo(plano(b), outra);
+            pagamento::GravaPrazo(plano(b), outra);
             t2.commit();
         });
         EXPECT_TRUE(AguardaOutraConexaoBloqueada(monitor, QStringLiteral("controle")));
@@ -462,12 +463,12 @@ TEST_F(FinalizacaoPrazo, FineAndInterestReachTheReceivablesToTheFourthDecimal) {
             {});
         db::Transaction t;
         TfDadosVendas::GravarItemVenda(id, codigo, 1, R("1"), R("90"));
-        TfFinalizaVendaPrazo::Plano p;
+        pagamento::PrazoPedido p;
         p.idVenda = id;
         p.total = p.valorTotalJuros = R("90");
         for (int n = 1; n <= 2; ++n)
             p.parcelas.push_back({QDate(2026, 3 + n, 1), R("45"), {}, {}, 0});
-        TfFinalizaVendaPrazo::GravaVendaPrazo(p);
+        pagamento::GravaPrazo(p, db::Connection::instance());
         t.commit();
         EXPECT_EQ(linhas(QStringLiteral("SELECT DISTINCT CAST(multa AS VARCHAR(20)), "
                                         "CAST(juros AS VARCHAR(20)) FROM contas_receber "

@@ -8,6 +8,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 #include "sales/FinalizaVenda.h"
+#include "sales/PagamentosVenda.h"
 #include "sales/UFormaPagamentoVenda.h"
 #include "sales/uFinalizaVendaDeposito.h"
 #include "sales/uFinalizaVendaVista.h"
@@ -185,14 +186,13 @@ TEST_F(Finalizacao, ASaleFinishedOnOneWorkstationCannotBeFinishedOnAnother) {
         p.moduloComissao = dominio::Modulo::VendaVista;
         finalizacao::Finaliza(p);
         segunda = std::async(std::launch::async, [&] {
-            return TfFinalizaVendaVista::FinalizarVendaVista(id, R("100"), QStringLiteral("R"), {},
-                                                             outra);
+            return gravaPagamento(pagamento::GravaVista, {id, R("100"), {}}, outra);
         });
         EXPECT_TRUE(AguardaOutraConexaoBloqueada(monitor, QStringLiteral("WITH LOCK")));
         t.commit();
     }
     EXPECT_FALSE(segunda.get());
-    EXPECT_FALSE(TfFinalizaVendaVista::FinalizarVendaVista(id, R("100"), QStringLiteral("R"), {}));
+    EXPECT_FALSE(gravaPagamento(pagamento::GravaVista, {id, R("100"), {}}));
     EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM comissoes")), 1);
     EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM caixa")), 0);
 }
@@ -230,8 +230,7 @@ TEST_F(Finalizacao, TwoSalesFinishedAtOnceOnTwoWorkstationsBothGetTheirRows) {
         };
         finalizacao::Finaliza(p);
         segunda = std::async(std::launch::async, [&] {
-            return TfFinalizaVendaVista::FinalizarVendaVista(ids[1], R("50"), QStringLiteral("R"),
-                                                             {}, outra);
+            return gravaPagamento(pagamento::GravaVista, {ids[1], R("50"), {}}, outra);
         });
         EXPECT_TRUE(AguardaOutraConexaoBloqueada(monitor, QStringLiteral("controle")));
         t.commit();
@@ -270,7 +269,7 @@ TEST_F(Finalizacao, CashWithoutSellerOrCustomerWritesOnlyTheCashRow) {
         t.commit();
     }
     ASSERT_TRUE(
-        TfFinalizaVendaVista::FinalizarVendaVista(id, R("33,33"), QStringLiteral("P"), R("10")));
+        gravaPagamento(pagamento::GravaVista, {id, R("33,33"), {QStringLiteral("P"), R("10")}}));
     EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM comissoes")), 0);
     // 33,33 less 10 % is 29,997: sale and cash row carry the same cent.
     EXPECT_EQ(um(QStringLiteral("SELECT valor FROM caixa WHERE id_cliente IS NULL")).toCurrency(),

@@ -8,6 +8,7 @@
 #include "platform/db/Currency.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "sales/DataModuleVendas.h"
 #include "sales/uDadosVendas.h"
 #include "tests/support/SchemaDatabase.h"
@@ -28,6 +29,35 @@ inline db::Value um(const QString& sql,
 
 inline qint64 conta(const QString& sql) {
     return um(sql).toInt();
+}
+
+// Every row of `sql`, its columns joined by '|', the rows by ' '.
+inline QString linhas(const QString& sql) {
+    QStringList r;
+    db::Query q(sql);
+    q.exec();
+    while (q.next()) {
+        QStringList campos;
+        for (int i = 0; i < q.columnCount(); ++i) campos << q.value(i).toString();
+        r << campos.join(u'|');
+    }
+    q.close();
+    return r.join(u' ');
+}
+
+// A payment writer in its own transaction on `c`, committed, as the form runs it: false
+// (rolled back) on a refusal or failure.
+template <class Dados>
+bool gravaPagamento(void (*grava)(const Dados&, db::Connection&), const Dados& dados,
+                    db::Connection& c = db::Connection::instance()) {
+    try {
+        db::Transaction t(c);
+        grava(dados, c);
+        t.commit();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 // Leaving an edit, as the form sees it.

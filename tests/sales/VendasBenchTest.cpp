@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/db/Transaction.h"
-#include "sales/uFinalizaVendaVista.h"
+#include "sales/PagamentosVenda.h"
 #include "tests/sales/Vendas.h"
 
 using namespace test;
@@ -93,7 +93,7 @@ TEST_F(VendasBench, FinishingASaleOfTwentyItemsInCash) {
         QElapsedTimer t;
         t.start();
         ASSERT_TRUE(
-            TfFinalizaVendaVista::FinalizarVendaVista(v, R("200"), QStringLiteral("P"), R("5")));
+            gravaPagamento(pagamento::GravaVista, {v, R("200"), {QStringLiteral("P"), R("5")}}));
         tempos.push_back(t.nsecsElapsed() / 1e6);
     }
     ASSERT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM caixa")), vendas);

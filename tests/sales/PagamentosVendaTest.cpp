@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/Recusa.h"
+#include "platform/db/Transaction.h"
+#include "sales/PagamentosVenda.h"
+#include "tests/sales/Vendas.h"
+
+using db::Currency;
+using namespace test;
+
+namespace {
+
+// The payment writers called straight, as another kind's form or a test would: no finishing
+// form, the caller's transaction.
+class PagamentosVenda : public VendasTeste {
+protected:
+    // Product 1 at R$ 50,00 (10 % commission), seller 1, customer 1; bank 1, bank account 1 and
+    // card 1 to pay with.
+    void SetUp() override {
+        VendasTeste::SetUp();
+        produto(1, "100", "50", "10");
+        vendedor(1, 1);
+        cliente(1, 1);
+        db::Query::execute(
+            QStringLiteral("INSERT INTO bancos (id_banco, codigo, nome) VALUES (1, 1, 'BANCO')"));
+        db::Query::execute(QStringLiteral(
+            "INSERT INTO contas (id_conta, codigo, apelido, saldo) VALUES (1, 1, 'CONTA', 0)"));
+        db::Query::execute(QStringLiteral(
+            "INSERT INTO cartoes (id_cartao, nome, tarifa_r, tarifa_p, nro_max_parcelas, "
+            "dividir_tarifa, quitar, ai, local_credito) VALUES (1, 'VISA', 0, 0, 12, 'S', 'N', "
+            "'A', 'CAI')"));
+    }
+    // An open sale of two of product 1, seller 1, customer 1, dated 10/03/2026.
+    static qint64 vendaAberta(qint64 codigo) {
+        const qint64 id = documento::InsereCabecalho(TDmVendas::Documento(), codigo,
+                                                     {{"situacao", QStringLiteral("A")},
+                                                      {"id_vendedor", 1},
+                                                      {"id_cliente", 1},
+                                                      {"data", QDate(2026, 3, 10)}},
+                                                     {});
+        db::Transaction t;
+        TfDadosVendas::GravarItemVenda(id, codigo, 1, R("2"), R("50"));
+        t.commit();
+        return id;
+    }
+    static std::vector<ChequeRecebido> cheques(std::initializer_list<const char*> valores) {
+        std::vector<ChequeRecebido> r;
+        for (const char* v : valores) {
+            ChequeRecebido ch;
+            ch.idBanco = 1;
+            ch.data = ch.bomPara = QDate(2026, 3, 10);
+            ch.valor = R(v);
+            ch.numero = QString::number(r.size() + 1);
+            r.push_back(ch);
+        }
+        return r;
+    }
+    // Card 1 in `n` instalments of the net amount, no down payment, no interest.
+    static pagamento::CartaoPedido cartao(qint64 id, int n) {
+        return {.idVenda = id,
+                .total = R("100"),
+                .desconto = {QStringLiteral("R"), R("10")},
+                .idCartao = 1,
+                .numeroParcelas = n,
+                .juros = {},
+                .entrada = {},
+                .valorTotal = R("90")};
+    }
+    static pagamento::PrazoPedido prazo(qint64 id, int n) {
+        pagamento::PrazoPedido p;
+        p.idVenda = id;
+        p.total = R("100");
+        p.desconto = {QStringLiteral("R"), R("10")};
+        p.entrada = R("30");
+        p.valorTotalJuros = R("90");
+        p.dias = 30;
+        for (int k = 1; k <= n; ++k) p.parcelas.push_back({QDate(2026, 3 + k, 10), R("20")});
+        return p;
+    }
+};
+
+using Grava = std::function<void(qint64 id, db::Connection& c)>;
+const finalizacao::Desconto kDez{QStringLiteral("R"), *Currency::parse(QStringLiteral("10"))};
+
+struct Caso {
+    const char* forma;
+    Grava grava;
+    const char* venda;  // situacao|forma_pagamento|valor_total
+    const char* linha;  // the payment form's own key rows
+    const char* sql;
+};
+
+// R$ 100,00 less R$ 10,00 by every payment form: the sale is finished with its letter and the
+// form's money rows carry the net amount (with interest where there is some).
+TEST_F(PagamentosVenda, EachWriterFinishesTheSaleWithItsRows) {
+    const Caso casos[] = {
+        {"Vista",
+         [](qint64 id, db::Connection& c) {
+             pagamento::GravaVista({id, R("100"), kDez}, c);
+         },
+         "F|V|90,0000", "VVIST|C|90,0000|1",
+         "SELECT modulo, dc, valor, id_cliente FROM caixa WHERE id_modulo = %1"},
+        {"Deposito",
+         [](qint64 id, db::Connection& c) {
+             pagamento::GravaDeposito({id, R("100"), kDez, QDate(2026, 3, 11), 1}, c);
+         },
+         "F|D|90,0000", "1|C|90,0000|90,0000",
+         "SELECT l.id_conta, l.dc, l.valor, c.saldo FROM lancamentos_contas l JOIN contas c ON "
+         "c.id_conta = l.id_conta WHERE l.id_modulo = %1"},
+        {"Prazo", [this](qint64 id, db::Connection& c) { pagamento::GravaPrazo(prazo(id, 3), c); },
+         "F|P|90,0000", "1|20,0000|1 2|20,0000|1 3|20,0000|1 VPRAZ|30,0000|",
+         "SELECT numero_parcela, valor, id_cliente FROM contas_receber WHERE id_modulo = %1 "
+         "UNION ALL SELECT modulo, valor, NULL FROM caixa WHERE id_modulo = %1"},
+        {"Cheque",
+         [](qint64 id, db::Connection& c) {
+             pagamento::GravaCheque({id, R("100"), kDez, R("40"), cheques({"20", "30"})}, c);
+         },
+         "F|C|90,0000", "VCHEQ|20,0000|1 VCHEQ|30,0000|1 VCHEQ|40,0000|",
+         "SELECT modulo, valor, id_cliente FROM cheques_recebidos WHERE id_modulo = %1 UNION ALL "
+         "SELECT modulo, valor, NULL FROM caixa WHERE id_modulo = %1"},
+        {"Cartao",
+         [this](qint64 id, db::Connection& c) { pagamento::GravaCartao(cartao(id, 3), c); },
+         "F|X|90,0000", "1|30,0000 2|30,0000 3|30,0000",
+         "SELECT parcela, valor FROM lancamentos_cartoes WHERE id_modulo = %1 ORDER BY parcela"},
+    };
+    qint64 codigo = 0;
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.forma);
+        const qint64 id = vendaAberta(++codigo);
+        {
+            db::Transaction t;
+            k.grava(id, db::Connection::instance());
+            t.commit();
+        }
+        EXPECT_EQ(linhas(QStringLiteral("SELECT situacao, forma_pagamento, valor_total FROM "
+                                        "vendas WHERE id_venda = %1")
+                             .arg(id)),
+                  QString::fromUtf8(k.venda));
+        EXPECT_EQ(linhas(QString::fromLatin1(k.sql).arg(id)), QString::fromUtf8(k.linha));
+    }
+}
+
+// A refusal of the engine or of a writer reaches the caller as core::Recusa with the user's
+// text, and after the rollback nothing is written, not even the down payment taken before.
+TEST_F(PagamentosVenda, RefusalThrowsItsTextAndLeavesNothingAfterTheRollback) {
+    const struct {
+        const char* texto;
+        Grava grava;
+    } casos[] = {
+        {"O valor total dos cheques é diferente do valor da venda.",
+         [](qint64 id, db::Connection& c) {
+             pagamento::GravaCheque({id, R("100"), kDez, R("30"), cheques({"20", "30"})}, c);
+         }},
+        {"Cheque sem valor.",
+         [](qint64 id, db::Connection& c) {
+             pagamento::GravaCheque({id, R("100"), kDez, R("90"), cheques({"0"})}, c);
+         }},
+        {"Nenhuma parcela gerada.",
+         [this](qint64 id, db::Connection& c) { pagamento::GravaPrazo(prazo(id, 0), c); }},
+        {"O número de parcelas deve ser maior que 0.",
+         [this](qint64 id, db::Connection& c) { pagamento::GravaCartao(cartao(id, 0), c); }},
+        {"O valor total da venda não bate com o valor total dos produtos, tente novamente.",
+         [](qint64 id, db::Connection& c) {
+             pagamento::GravaVista({id, R("99"), kDez}, c);
+         }},
+    };
+    const qint64 id = vendaAberta(1);
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.texto);
+        try {
+            db::Transaction t;
+            k.grava(id, db::Connection::instance());
+            t.commit();
+            ADD_FAILURE() << "not refused";
+        } catch (const core::Recusa& e) {
+            EXPECT_EQ(e.texto(), QString::fromUtf8(k.texto));
+        }
+        EXPECT_EQ(linhas(QStringLiteral("SELECT situacao, forma_pagamento FROM vendas")),
+                  QStringLiteral("A|"));
+        EXPECT_EQ(conta(QStringLiteral(
+                      "SELECT (SELECT COUNT(*) FROM caixa) + (SELECT COUNT(*) FROM comissoes) + "
+                      "(SELECT COUNT(*) FROM cheques_recebidos) + (SELECT COUNT(*) FROM "
+                      "contas_receber) + (SELECT COUNT(*) FROM lancamentos_cartoes) + (SELECT "
+                      "COUNT(*) FROM lancamentos_contas) FROM rdb$database")),
+                  0);
+    }
+}
+
+}  // namespace
