@@ -25,6 +25,7 @@
 #include "registers/uManutAtendimentosClientes.h"
 #include "registers/uManutKits.h"
 #include "registers/uManutProdutos.h"
+#include "reports/finance/uRelatoriosCaixa.h"
 #include "reports/sales_stock/uPreparaImpressao.h"
 #include "reports/sales_stock/uRelatoriosVendas.h"
 #include "sales/uDadosVendas.h"
@@ -89,5 +90,6 @@ int main(int argc, char** argv) {
     TfDadosVendas::ganchos().imprimeCarne = [](qint64 id) { RelatoriosVendas().GeraCarne(id); };
     RegistraTela<TfPreparaImpressaoVenda>(QStringLiteral("mRelComprovanteVenda"));
     RegistraTela<TfPreparaImpressaoCarne>(QStringLiteral("mRelCarne"));
+    RegistraRelatoriosCaixa();
     return ExecutaPrograma(argc, argv, [] { return new TfPrincipal; });
 }

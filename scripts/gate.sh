@@ -16,8 +16,9 @@ core                       3
 shell stock finance        4
 registers settings         5
 documents purchasing service_orders sales  6
-reports                    7
-app bench                  8
+reports/road               7
+reports/service_orders reports/finance reports/sales_stock  8
+app bench                  9
 TABLE
 )
 
@@ -33,10 +34,11 @@ bad=$(git grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]+"' -- '*.cpp'
             for (j = 1; j < k; j++) level[w[j]] = w[k] + 0
         }
     }
-    # The layer folder of a path: platform has sub-layers, the rest go by their top folder.
+    # The layer folder of a path: platform and reports have sub-layers, the rest go by their
+    # top folder.
     function folder(p,   parts) {
         split(p, parts, "/")
-        if (parts[1] == "platform") return "platform/" parts[2]
+        if (parts[1] == "platform" || parts[1] == "reports") return parts[1] "/" parts[2]
         return parts[1]
     }
     {

@@ -1,0 +1,95 @@
+#include "reports/road/Chaves.h"
+
+#include <QHash>
+
+namespace relatorio {
+
+std::span<const Chave> ChavesDatas();  // ChavesDatas.cpp
+
+namespace {
+
+QHash<QString, Rotina>& rotinas() {
+    static QHash<QString, Rotina> r;
+    return r;
+}
+
+}  // namespace
+
+QString texto(OrdenadoPor o) {
+    switch (o) {
+        case OrdenadoPor::DataVencimento: return QStringLiteral("data_vencimento");
+        case OrdenadoPor::DataEmissao: return QStringLiteral("data_emissao");
+        case OrdenadoPor::Data: return QStringLiteral("data");
+        case OrdenadoPor::Validade: return QStringLiteral("validade");
+        case OrdenadoPor::PrazoEntrega: return QStringLiteral("prazo_entrega");
+        case OrdenadoPor::DataFaturamento: return QStringLiteral("data_faturamento");
+        case OrdenadoPor::BomPara: return QStringLiteral("BomPara");
+        case OrdenadoPor::DataCheque: return QStringLiteral("Data");
+        case OrdenadoPor::DataBaixa: return QStringLiteral("DataBaixa");
+    }
+    return {};
+}
+
+QString texto(DataPrazo d) {
+    return d == DataPrazo::Data ? QStringLiteral("data") : QStringLiteral("prazo");
+}
+
+QString texto(ValorQuantidade v) {
+    return v == ValorQuantidade::Valor ? QStringLiteral("valor") : QStringLiteral("quantidade");
+}
+
+QString texto(Operacao o) {
+    return o == Operacao::Entradas ? QStringLiteral("EE") : QStringLiteral("SS");
+}
+
+std::span<const Chave> Chaves(Dialogo d) {
+    switch (d) {
+        case Dialogo::Datas: return ChavesDatas();
+    }
+    return {};
+}
+
+const Chave* Resolve(Dialogo d, const QString& chave) {
+    for (const Chave& c : Chaves(d))
+        if (chave == QLatin1String(c.chave)) return &c;
+    return nullptr;
+}
+
+void RegistraRotina(const QString& rotina, Rotina r) {
+    rotinas().insert(rotina, std::move(r));
+}
+
+void LimpaRotinas() {
+    rotinas().clear();
+}
+
+bool RotinaRegistrada(const QString& rotina) {
+    return rotinas().contains(rotina);
+}
+
+bool Executa(Dialogo d, const QString& chave, const Parametros& p) {
+    const Chave* c = Resolve(d, chave);
+    if (!c) return false;
+    const auto r = rotinas().constFind(QLatin1String(c->rotina));
+    if (r == rotinas().constEnd()) return false;
+    Argumentos a = c->argumentos;
+    if (a.passaChave) a.chave = chave;
+    // A copy: the routine may register routines again without pulling the rug.
+    const Rotina rotina = *r;
+    rotina(p, a);
+    return true;
+}
+
+QStringList ChavesSemRotina(Dialogo d) {
+    QStringList l;
+    for (const Chave& c : Chaves(d))
+        if (!RotinaRegistrada(QLatin1String(c.rotina))) l << QLatin1String(c.chave);
+    return l;
+}
+
+bool ChaveDisponivel(Dialogo d, const QString& chave) {
+    const Chave* c = Resolve(d, chave);
+    return c && RotinaRegistrada(QLatin1String(c->rotina));
+}
+
+}  // namespace relatorio

@@ -1,0 +1,30 @@
+#pragma once
+#include <QDate>
+#include <QString>
+
+namespace relatorio {
+
+// What a report dialog hands its routine: the dialog reads its controls into this once, on
+// Confirmar, and the routines never touch a widget. Fields a dialog does not ask for stay empty.
+struct Parametros {
+    // The period as typed (dd/mm/aaaa): the heading prints these texts.
+    QString dataInicial, dataFinal;
+    QString codigo;    // a typed customer, seller, supplier or product code
+    QString nome;      // the name the dialog looked up for it
+    qint64 chave = 0;  // a lookup combo's key
+    QString textoCombo;
+    QString cidade;
+    QString documento;
+    int mes = 0;
+    int dias = 0;
+
+    // The period's dates; invalid for a text that is not a dd/mm/aaaa date.
+    QDate inicio() const;
+    QDate fim() const;
+    // "Período: " + both texts as typed.
+    QString linhaPeriodo() const;
+};
+
+QDate LeData(const QString& texto);
+
+}  // namespace relatorio

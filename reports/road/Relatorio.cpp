@@ -1,0 +1,122 @@
+#include "reports/road/Relatorio.h"
+
+#include <QCoreApplication>
+#include <stdexcept>
+
+#include "core/DataModuleCabecalho.h"
+#include "core/Mensagens.h"
+#include "core/RelatoriosCabecalho.h"
+#include "platform/db/DataSet.h"
+#include "platform/report/DataSetSource.h"
+#include "platform/report/Format.h"
+#include "platform/report/Present.h"
+#include "platform/report/Report.h"
+
+namespace relatorio {
+
+namespace {
+
+db::Value valor(Fonte f, const Parametros& p, const Argumentos& a) {
+    auto letra = [](char c) { return c ? db::Value(QString(QLatin1Char(c))) : db::Value(); };
+    switch (f) {
+        case Fonte::DataInicial: return p.inicio();
+        case Fonte::DataFinal: return p.fim();
+        case Fonte::Situacao: return letra(a.situacao);
+        case Fonte::FormaPagamento: return letra(a.formaPagamento);
+        case Fonte::DC: return letra(a.dc);
+        case Fonte::ChaveCombo: return p.chave;
+    }
+    return {};
+}
+
+}  // namespace
+
+Texto Fixo(const char* utf8) {
+    const QString t = QString::fromUtf8(utf8);
+    return [t](const Argumentos&) { return t; };
+}
+
+QString MontaConsulta(const Declaracao& d, const Argumentos& a) {
+    QString sql = QString::fromLatin1(d.consulta);
+    for (const char* peca : d.pecas) {
+        QString p = QString::fromLatin1(peca);
+        if (p.contains(QLatin1String("%O"))) {
+            if (!a.ordenadoPor)
+                throw std::logic_error(std::string(d.rotina) + ": a chave não diz a coluna");
+            p.replace(QLatin1String("%O"), texto(*a.ordenadoPor));
+        }
+        sql += p;
+    }
+    return sql;
+}
+
+std::vector<db::Currency> SomaTotais(const db::DataSet& ds, const std::vector<Total>& totais) {
+    std::vector<db::Currency> somas(totais.size());
+    struct Coluna {
+        int valor = -1, letra = -1;
+    };
+    std::vector<Coluna> colunas;
+    for (const Total& t : totais)
+        colunas.push_back({t.agregado ? -1 : ds.indexOf(QLatin1String(t.campo)),
+                           t.campoLetra ? ds.indexOf(QLatin1String(t.campoLetra)) : -1});
+    for (int row = 0, n = ds.recordCount(); row < n; ++row) {
+        for (size_t i = 0; i < totais.size(); ++i) {
+            const Total& t = totais[i];
+            if (t.agregado) continue;
+            const db::Value& v = ds.valueAt(row, colunas[i].valor);
+            if (v.isNull()) continue;
+            int sinal = t.termos.empty() ? 1 : 0;
+            if (!t.termos.empty()) {
+                const QString letra = ds.valueAt(row, colunas[i].letra).toString();
+                for (const auto& [l, s] : t.termos)
+                    if (letra.size() == 1 && letra[0] == QLatin1Char(l)) sinal = s;
+            }
+            if (sinal) somas[i] += v.toCurrency() * sinal;
+        }
+    }
+    for (size_t i = 0; i < totais.size(); ++i)
+        if (totais[i].agregado)
+            somas[i] = ds.aggregate(QLatin1String(totais[i].agregado)).toCurrency();
+    return somas;
+}
+
+void Gera(const Declaracao& d, const Parametros& p, const Argumentos& a) {
+    report::Report r = report::Report::load(QLatin1String(d.layout));
+    if (d.titulo) r.setText(QStringLiteral("lbTitulo"), d.titulo(a));
+    if (d.periodo) r.setText(QStringLiteral("lbDatas"), p.linhaPeriodo());
+    for (const Linha& l : d.linhas) r.setText(QLatin1String(l.memo), l.texto(p));
+
+    // The rows live only for this run: closing is the dataset's end, whatever ends the run.
+    db::DataSet dados;
+    dados.setCommandText(MontaConsulta(d, a));
+    for (const Parametro& par : d.parametros)
+        dados.setParam(QLatin1String(par.nome), valor(par.fonte, p, a));
+    if (d.define) d.define(dados);
+    dados.open();
+    if (dados.isEmpty()) {
+        dados.close();
+        ExibeMensagem(d.vazio ? d.vazio(a) : QString());
+        return;
+    }
+    Execucao e{dados, r, p, a};
+    if (d.aposAbrir) d.aposAbrir(e);
+
+    const std::vector<db::Currency> somas = SomaTotais(dados, d.totais);
+    for (size_t i = 0; i < d.totais.size(); ++i)
+        r.setText(QLatin1String(d.totais[i].memo),
+                  d.totais[i].rotulo(a) + report::currencyText(somas[i], 2));
+
+    report::DataSetSource fonte(dados);
+    r.bind(QLatin1String(d.dataset), &fonte);
+    if (!dmCabecalho) dmCabecalho = new TdmCabecalho(QCoreApplication::instance());
+    r.bind(QStringLiteral("frxDBDataset2"), dmCabecalho->fonte());
+    ConfiguraCabecalhoRelatorio(r);
+    report::showReport(r);
+}
+
+void Registra(const Declaracao& d) {
+    RegistraRotina(QLatin1String(d.rotina),
+                   [d](const Parametros& p, const Argumentos& a) { Gera(d, p, a); });
+}
+
+}  // namespace relatorio

@@ -1,0 +1,100 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "platform/db/Currency.h"
+#include "reports/road/Chaves.h"
+#include "reports/road/Parametros.h"
+
+namespace db {
+class DataSet;
+}
+namespace report {
+class Report;
+}
+
+// A list report declared once: its layout, its query from program literals, its parameters,
+// texts and totals. One runner (Gera) takes every report the same road: title, period and
+// filter lines, query, empty message or totals, company header, preview, datasets closed.
+namespace relatorio {
+
+// Where a query parameter takes its value.
+enum class Fonte {
+    DataInicial,  // the period's first day
+    DataFinal,    // its last day
+    Situacao,     // the key's letters
+    FormaPagamento,
+    DC,
+    ChaveCombo,  // the dialog's lookup combo
+};
+struct Parametro {
+    const char* nome;
+    Fonte fonte;
+};
+
+// A text per key (a title, a message, a label), and one that does not depend on the key.
+using Texto = std::function<QString(const Argumentos&)>;
+Texto Fixo(const char* utf8);
+
+// A summary line walked over the rows in one pass: the label, then the amount as "R$ 1.234,56".
+// `termos` split the sum by the letter of `campoLetra` ('C' +1, 'D' -1 gives a balance); with
+// none every row adds. `agregado`: the dataset's aggregate of that name instead of a walk.
+struct Total {
+    const char* memo;
+    Texto rotulo;
+    const char* campo = "VALOR";
+    const char* campoLetra = nullptr;
+    std::vector<std::pair<char, int>> termos;
+    const char* agregado = nullptr;
+};
+
+// A heading line under the period, filled from the dialog.
+struct Linha {
+    const char* memo;
+    std::function<QString(const Parametros&)> texto;
+};
+
+// What a hook sees while the report runs.
+struct Execucao {
+    db::DataSet& dados;
+    report::Report& relatorio;
+    const Parametros& parametros;
+    const Argumentos& argumentos;
+};
+
+struct Declaracao {
+    const char* rotina;   // "TfRelatoriosCaixa.GeraCaixaI": the name the key table uses
+    const char* layout;   // layout file without ".xml"
+    const char* dataset;  // the name the layout gives the rows
+    // The query: `consulta` then each of `pecas` in order, all program literals; "%O" in a piece
+    // stands for the OrdenadoPor column of the key, itself a literal of its enum.
+    const char* consulta;
+    std::vector<const char*> pecas;
+    std::vector<Parametro> parametros;
+    Texto titulo;         // lbTitulo per variant; empty keeps the layout's
+    bool periodo = true;  // lbDatas = "Período: " + the two dates as typed
+    std::vector<Linha> linhas;
+    Texto vazio;  // the message of an empty period; no preview then
+    std::vector<Total> totais;
+    // Hooks: `define` once per run before the query opens (calculated fields, formats);
+    // `aposAbrir` on the rows found (in-memory rows, an order of its own).
+    std::function<void(db::DataSet&)> define;
+    std::function<void(Execucao&)> aposAbrir;
+};
+
+// The query the declaration makes for the key's arguments. Throws std::logic_error when a
+// piece needs an OrdenadoPor the key does not give.
+QString MontaConsulta(const Declaracao& d, const Argumentos& a);
+
+// Runs the report: shows the empty message, or the preview; the dataset is closed on every
+// path, an engine error included (it propagates to the caller's standard error box).
+void Gera(const Declaracao& d, const Parametros& p, const Argumentos& a);
+
+// The walked totals of a report's rows, in the order of `totais`.
+std::vector<db::Currency> SomaTotais(const db::DataSet& ds, const std::vector<Total>& totais);
+
+// Registers the declaration's runner under its routine name.
+void Registra(const Declaracao& d);
+
+}  // namespace relatorio
