@@ -1,6 +1,7 @@
 #include "platform/report/Present.h"
 
 #include <QApplication>
+#include <QDir>
 
 #include "platform/report/Engine.h"
 #include "platform/report/Output.h"
@@ -10,6 +11,26 @@
 
 namespace report {
 
+namespace {
+
+// CORVANE_RELATORIOS_PNG names a folder: every report prepared for the preview or the printer
+// is also written there as PNG pages, "<layout>-<run>.png" (with "_<page>" beyond one page), so
+// a run of the program or of the tests can be looked at afterwards.
+void writePngCopy(const PreparedReport& r) {
+    const QString folder = qEnvironmentVariable("CORVANE_RELATORIOS_PNG");
+    if (folder.isEmpty() || r.isEmpty()) return;
+    static int run = 0;
+    QDir().mkpath(folder);
+    exportImages(
+        r,
+        QDir(folder).filePath(QStringLiteral("%1-%2.png")
+                                  .arg(r.name.isEmpty() ? QStringLiteral("relatorio") : r.name)
+                                  .arg(++run, 3, 10, QLatin1Char('0'))),
+        "PNG");
+}
+
+}  // namespace
+
 void showReport(const Report& r) {
     PreparedReport prepared;
     try {
@@ -17,6 +38,7 @@ void showReport(const Report& r) {
     } catch (const PrepareCancelled&) {
         return;
     }
+    writePngCopy(prepared);
     PreviewDialog preview(std::move(prepared), QApplication::activeWindow());
     ui::execModal(preview);
 }
@@ -28,6 +50,7 @@ void printReport(const Report& r, int copies) {
     } catch (const PrepareCancelled&) {
         return;
     }
+    writePngCopy(prepared);
     printDirect(prepared, copies);
 }
 
