@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "core/schema/AtualizacaoSegura.h"
+#include "platform/db/ErrorCause.h"
 #include "platform/db/Query.h"
 #include "platform/db/Services.h"
 #include "platform/sys/FileLock.h"
@@ -57,6 +58,23 @@ void guardaAnterior(const QString& arquivo, const QString& anterior) {
     sys::syncFolder(QFileInfo(anterior).absolutePath());
 }
 
+// The engine's backup tool reports in English: the causes a user can act on become a sentence
+// naming the file the user chose; any other keeps the engine's words after a Portuguese lead.
+template <typename F>
+void servico(const QString& arquivoBackup, F&& f) {
+    try {
+        f();
+    } catch (const db::Error& e) {
+        const QString causa = db::backupCauseText(e);
+        if (!causa.isEmpty()) falha(causa + QStringLiteral(" Arquivo: ") + arquivoBackup);
+        const QString banco = db::causeText(db::causeOf(e));
+        falha((banco.isEmpty() ? QStringLiteral("O serviço de backup do banco de dados recusou a "
+                                                "operação.")
+                               : banco) +
+              QStringLiteral(" Mensagem do banco de dados: ") + QString::fromUtf8(e.what()));
+    }
+}
+
 }  // namespace
 
 QString NomePadrao(const QDateTime& agora) {
@@ -72,22 +90,24 @@ void FazBackup(const db::ConnectionParams& banco, const QString& destino,
     const QString arquivo = db::Services::caminhoLocal(banco.database);
     try {
         if (db::Services::host(banco.database).isEmpty()) {
-            servicos.backup(arquivo, parcial, progresso);
+            servico(destino, [&] { servicos.backup(arquivo, parcial, progresso); });
         } else {
             QFile saida(parcial);
             if (!saida.open(QIODevice::WriteOnly))
                 falha(QStringLiteral("não foi possível criar ") + parcial + QStringLiteral(": ") +
                       saida.errorString());
             qint64 total = 0, avisado = 0;
-            servicos.backupFluxo(arquivo, [&](const char* dados, qint64 tamanho) {
-                if (saida.write(dados, tamanho) != tamanho)
-                    falha(QStringLiteral("não foi possível gravar ") + parcial +
-                          QStringLiteral(": ") + saida.errorString());
-                total += tamanho;
-                if (progresso && total - avisado >= (1 << 20)) {
-                    avisado = total;
-                    progresso(QStringLiteral("%1 MB recebidos do servidor").arg(total >> 20));
-                }
+            servico(destino, [&] {
+                servicos.backupFluxo(arquivo, [&](const char* dados, qint64 tamanho) {
+                    if (saida.write(dados, tamanho) != tamanho)
+                        falha(QStringLiteral("não foi possível gravar ") + parcial +
+                              QStringLiteral(": ") + saida.errorString());
+                    total += tamanho;
+                    if (progresso && total - avisado >= (1 << 20)) {
+                        avisado = total;
+                        progresso(QStringLiteral("%1 MB recebidos do servidor").arg(total >> 20));
+                    }
+                });
             });
             if (!saida.flush()) falha(saida.errorString());
             saida.close();
@@ -142,7 +162,7 @@ QString Restaura(const db::ConnectionParams& banco, const QString& arquivoBackup
         semOutrasConexoes();
         QFile::remove(copia);  // left by a restore that was stopped
         db::Services servicos(banco);
-        servicos.restore(arquivoBackup, copia, true, progresso);
+        servico(arquivoBackup, [&] { servicos.restore(arquivoBackup, copia, true, progresso); });
         // The engine drops what it restored from a damaged backup, not always saying so.
         if (!QFileInfo::exists(copia))
             falha(QStringLiteral(

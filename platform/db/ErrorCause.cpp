@@ -88,4 +88,27 @@ QString causeText(Cause cause) {
     return {};
 }
 
+QString backupCauseText(const Error& e) {
+    const std::vector<long>& codes = e.codes();
+    const auto has = [&codes](std::initializer_list<long> any) {
+        return std::find_first_of(codes.begin(), codes.end(), any.begin(), any.end()) !=
+               codes.end();
+    };
+    if (has({isc_gbak_open_bkup_error}))
+        return QStringLiteral(
+            "Não foi possível abrir ou criar o arquivo de backup (verifique se a pasta existe e se "
+            "há permissão para ler e gravar nela).");
+    if (has({isc_gbak_missing_bkup_desc, isc_gbak_inv_bkup_ver, isc_gbak_inv_bkup_ver2,
+             isc_gbak_unexp_eof}))
+        return QStringLiteral(
+            "O arquivo escolhido não é um backup do banco de dados, ou está incompleto ou "
+            "danificado.");
+    if (has({isc_gbak_write_error}))
+        return QStringLiteral(
+            "Não foi possível gravar o arquivo de backup (verifique o espaço livre no disco).");
+    if (has({isc_gbak_read_error}))
+        return QStringLiteral("Não foi possível ler o arquivo de backup.");
+    return {};
+}
+
 }  // namespace db

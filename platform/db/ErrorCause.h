@@ -21,4 +21,8 @@ Cause causeOf(const Error& e);
 // The cause in Portuguese, one sentence; empty for Cause::Other.
 QString causeText(Cause cause);
 
+// Why a backup or restore failed, in Portuguese, for the causes a user can act on (the backup
+// file cannot be opened or written, or is no backup); empty for any other.
+QString backupCauseText(const Error& e);
+
 }  // namespace db

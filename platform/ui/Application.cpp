@@ -1,11 +1,38 @@
 #include "platform/ui/Application.h"
 
+#include <QLibraryInfo>
+#include <QLoggingCategory>
+#include <QTranslator>
+
 #include "platform/db/ErrorCause.h"
 #include "platform/ui/Dialogs.h"
 
 namespace ui {
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+namespace {
+Q_LOGGING_CATEGORY(lcTranslation, "corvane.traducao")
+}  // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    installQtTranslation();
+}
+
+bool installQtTranslation() {
+    // Qt's own windows and menus (file and print dialogs, a text field's context menu) speak
+    // the program's language only with Qt's translation installed.
+    static QTranslator* installed = nullptr;
+    if (installed) return true;
+    auto* t = new QTranslator(QCoreApplication::instance());
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!t->load(QStringLiteral("qtbase_pt_BR"), folder)) {
+        qCWarning(lcTranslation) << "tradução do Qt não encontrada em" << folder;
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    installed = t;
+    return true;
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {

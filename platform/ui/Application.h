@@ -14,6 +14,10 @@ public:
     int run();
 };
 
+// Installs Qt's own Brazilian Portuguese translation (done by the constructor); false when the
+// installation lacks it, and Qt's texts stay in English.
+bool installQtTranslation();
+
 // Runs f; an exception becomes the standard error box. For code outside notify() (timers, posted
 // calls).
 void guarded(const std::function<void()>& f);

@@ -191,6 +191,12 @@ TEST_F(Backup, AFailedBackupKeepsTheOldFileAndRecordsNothing) {
                        "persista, entre em contato "
                        "com o suporte técnico. Mensagem de erro:")))
         << dialogos.lastText().toStdString();
+    // The engine's English cause is told in Portuguese, with the file the user chose.
+    EXPECT_TRUE(dialogos.lastText().endsWith(
+        QStringLiteral("Não foi possível abrir ou criar o arquivo de backup (verifique se a pasta "
+                       "existe e se há permissão para ler e gravar nela). Arquivo: ") +
+        novo))
+        << dialogos.lastText().toStdString();
     EXPECT_EQ(ultimoBackup(), QDate(2000, 1, 1));
     EXPECT_FALSE(QFile::exists(novo));
 }
@@ -224,6 +230,10 @@ TEST_F(Backup, ACorruptBackupLeavesTheDatabaseIntactAndUsable) {
             "Não foi possível fazer o restauração do backup, tente novamente, caso o problema "
             "persista, entre em contato com o suporte técnico. Mensagem de erro:")))
             << dialogos.lastText().toStdString();
+        if (ruim == lixo)  // told in Portuguese, not in the engine's words
+            EXPECT_TRUE(dialogos.lastText().contains(QStringLiteral(
+                "não é um backup do banco de dados, ou está incompleto ou danificado")))
+                << dialogos.lastText().toStdString();
         EXPECT_FALSE(ui::terminationRequested());
         EXPECT_EQ(nomeEmpresa(), QStringLiteral("INTACTA"));
         mudaEmpresa(QStringLiteral("INTACTA"));  // still writable

@@ -2,9 +2,15 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <csignal>
+#include <memory>
 
 #include "platform/db/Connection.h"
 #include "platform/ui/Application.h"
@@ -78,6 +84,37 @@ TEST(Application, TerminationRequestedBeforeTheLoopEndsItAtOnce) {
     EXPECT_EQ(app->run(), 0);
     EXPECT_FALSE(ran);
     ui::clearTerminationRequest();
+}
+
+// Qt's own windows come up in Portuguese: a text field's context menu, the standard buttons and
+// the file dialog the program opens for backups and exports.
+TEST(Application, QtsOwnMenusAndDialogsSpeakPortuguese) {
+    ASSERT_TRUE(ui::installQtTranslation());
+    QLineEdit campo(QStringLiteral("texto"));
+    std::unique_ptr<QMenu> menu(campo.createStandardContextMenu());
+    QStringList itens;
+    for (const QAction* a : menu->actions())
+        if (!a->isSeparator())
+            itens << a->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
+    EXPECT_TRUE(itens.contains(QStringLiteral("Copiar")))
+        << itens.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(itens.contains(QStringLiteral("Colar")))
+        << itens.join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(itens.contains(QStringLiteral("Paste")))
+        << itens.join(QLatin1Char(',')).toStdString();
+
+    QDialogButtonBox botoes(QDialogButtonBox::Cancel | QDialogButtonBox::Save);
+    EXPECT_EQ(botoes.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')),
+              QStringLiteral("Cancelar"));
+
+    QFileDialog arquivos;
+    arquivos.setOption(QFileDialog::DontUseNativeDialog);
+    QStringList rotulos;
+    for (const QLabel* l : arquivos.findChildren<QLabel*>()) rotulos << l->text();
+    EXPECT_FALSE(rotulos.contains(QStringLiteral("Look in:")))
+        << rotulos.join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(rotulos.contains(QStringLiteral("File &name:")))
+        << rotulos.join(QLatin1Char(',')).toStdString();
 }
 
 }  // namespace
