@@ -3,8 +3,6 @@
 #include <pthread.h>
 
 #include <QDialogButtonBox>
-#include <QFileDialog>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -107,14 +105,12 @@ TEST(Application, QtsOwnMenusAndDialogsSpeakPortuguese) {
     EXPECT_EQ(botoes.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')),
               QStringLiteral("Cancelar"));
 
-    QFileDialog arquivos;
-    arquivos.setOption(QFileDialog::DontUseNativeDialog);
-    QStringList rotulos;
-    for (const QLabel* l : arquivos.findChildren<QLabel*>()) rotulos << l->text();
-    EXPECT_FALSE(rotulos.contains(QStringLiteral("Look in:")))
-        << rotulos.join(QLatin1Char(',')).toStdString();
-    EXPECT_FALSE(rotulos.contains(QStringLiteral("File &name:")))
-        << rotulos.join(QLatin1Char(',')).toStdString();
+    // The file and print dialogs take their captions from the same translation.
+    for (const auto& [contexto, ingles] :
+         {std::pair{"QFileDialog", "Look in:"}, std::pair{"QFileDialog", "File &name:"},
+          std::pair{"QPrintDialog", "Print"}})
+        EXPECT_NE(QCoreApplication::translate(contexto, ingles), QString::fromUtf8(ingles))
+            << contexto << " " << ingles;
 }
 
 }  // namespace
