@@ -1,5 +1,7 @@
 #include "core/Log.h"
 
+#include <QElapsedTimer>
+
 Q_LOGGING_CATEGORY(lcBanco, "corvane.banco")
 Q_LOGGING_CATEGORY(lcCadastros, "corvane.cadastros")
 Q_LOGGING_CATEGORY(lcEstoque, "corvane.estoque")
@@ -7,11 +9,22 @@ Q_LOGGING_CATEGORY(lcFinanceiro, "corvane.financeiro")
 Q_LOGGING_CATEGORY(lcVendas, "corvane.vendas")
 Q_LOGGING_CATEGORY(lcRelatorios, "corvane.relatorios")
 Q_LOGGING_CATEGORY(lcSistema, "corvane.sistema")
+Q_LOGGING_CATEGORY(lcPartida, "corvane.partida", QtWarningMsg)
 
 namespace core {
 
 void RegistraFalha(const QLoggingCategory& area, const QString& sentenca, const std::exception& e) {
     qCWarning(area).noquote() << sentenca << "-" << QString::fromUtf8(e.what());
+}
+
+void MarcaEtapaPartida(const char* etapa) {
+    static QElapsedTimer desdeInicio;
+    static qint64 anterior = 0;
+    if (!desdeInicio.isValid()) desdeInicio.start();
+    if (!lcPartida().isDebugEnabled()) return;
+    const qint64 agora = desdeInicio.nsecsElapsed();
+    qCDebug(lcPartida, "%-28s %7.1f ms  (%7.1f ms)", etapa, (agora - anterior) / 1e6, agora / 1e6);
+    anterior = agora;
 }
 
 }  // namespace core

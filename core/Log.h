@@ -12,11 +12,16 @@ Q_DECLARE_LOGGING_CATEGORY(lcFinanceiro)
 Q_DECLARE_LOGGING_CATEGORY(lcVendas)
 Q_DECLARE_LOGGING_CATEGORY(lcRelatorios)
 Q_DECLARE_LOGGING_CATEGORY(lcSistema)
+Q_DECLARE_LOGGING_CATEGORY(lcPartida)
 
 namespace core {
 
 // Keeps the cause of a failure the user is shown a fixed sentence for: the sentence, and the
 // engine's or writer's own text.
 void RegistraFalha(const QLoggingCategory& area, const QString& sentenca, const std::exception& e);
+
+// Where the start-up's time goes (QT_LOGGING_RULES="corvane.partida.debug=true"): each step's
+// milliseconds since the previous one and since the program's main routine began.
+void MarcaEtapaPartida(const char* etapa);
 
 }  // namespace core

@@ -15,6 +15,7 @@
 #include <map>
 
 #include "core/Ambiente.h"
+#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/schema/ChecaVersao.h"
 #include "core/schema/Versoes.h"
@@ -170,13 +171,6 @@ void TfPrincipal::FormShow() {
     // The single running copy was claimed by the main routine before the database was opened.
     setWindowTitle(QStringLiteral("Corvane - Versão:") + Versao);
 
-    try {
-        GetMostrarNovasVersoes();
-        ChecaAtualizacoes(QStringLiteral("Inicializacao"));
-    } catch (...) {
-        // No network, a server error or a bad answer must not stop the start-up.
-    }
-
     if (sys::fileExists(sys::programFolder(), QStringLiteral("single")))
         mConfiguracaodoBancodeDados->setVisible(false);
 
@@ -185,6 +179,7 @@ void TfPrincipal::FormShow() {
         Encerra();
         return;
     }
+    core::MarcaEtapaPartida("versão do banco");
 
     try {
         CarregaConfiguracoes();
@@ -196,6 +191,7 @@ void TfPrincipal::FormShow() {
         Encerra();
         return;
     }
+    core::MarcaEtapaPartida("configurações");
 
     if (a.AMB_Login == ChaveLogin::Ligado)
         ExecutaLogin([this] {
@@ -204,11 +200,19 @@ void TfPrincipal::FormShow() {
         });
 
     if (a.AMB_IdUsuario != 0 || a.AMB_Login != ChaveLogin::Ligado) {
+        core::MarcaEtapaPartida("login");
         MostrarImagemTelaPrincipal();
         TimerConexao->start();
         MarcaInicializacaoConcluida();
+        core::MarcaEtapaPartida("imagem");
+        // Once the window is up: with no network, the look for a new version waits seconds.
         QMetaObject::invokeMethod(
-            this, [this] { ui::guarded([this] { MostrarInicializacao(); }); },
+            this,
+            [this] {
+                core::MarcaEtapaPartida("primeira volta do laço");
+                ChecaNovaVersaoNaPartida();
+                ui::guarded([this] { MostrarInicializacao(); });
+            },
             Qt::QueuedConnection);
     } else {
         Encerra();
@@ -219,6 +223,15 @@ void TfPrincipal::Encerra() {
     encerrando_ = true;
     ui::requestTermination();
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void TfPrincipal::ChecaNovaVersaoNaPartida() {
+    try {
+        GetMostrarNovasVersoes();
+        ChecaAtualizacoes(QStringLiteral("Inicializacao"));
+    } catch (...) {
+        // No network, a server error or a bad answer must not stop the start-up.
+    }
 }
 
 void TfPrincipal::GetMostrarNovasVersoes() {

@@ -34,6 +34,8 @@ public:
     static void RegistraLembrete(const char* flag, std::function<void()> abre);
 
     void GetMostrarNovasVersoes();
+    // The look for a new version the settings ask for at start-up, run once the window is up.
+    void ChecaNovaVersaoNaPartida();
     void ChecaAtualizacoes(const QString& Modulo);
     void CarregaConfiguracoes();
     // Shows the toolbar buttons that ConfigToolBar.ini asks for.

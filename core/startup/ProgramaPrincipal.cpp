@@ -4,6 +4,7 @@
 #include <QMap>
 #include <vector>
 
+#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/RelatoriosCabecalho.h"
 #include "core/startup/uAbertura.h"
@@ -84,12 +85,16 @@ QWidget* IniciaPrograma(TfAbertura& abertura, const std::function<QWidget*()>& c
         ui::requestTermination();
         return nullptr;
     }
+    core::MarcaEtapaPartida("cópia única");
     abertura.Exibe();
+    core::MarcaEtapaPartida("abertura pintada");
     abertura.FormShow();  // connects (or asks where the database is)
+    core::MarcaEtapaPartida("conexão");
 
     // The main window first, then each group after its splash text is painted. An end requested
     // while connecting does not stop this: the program closes when its loop would start.
     QWidget* principal = criaPrincipal ? criaPrincipal() : nullptr;
+    core::MarcaEtapaPartida("janela principal criada");
     for (const QString& texto : TextosGruposAbertura()) {
         if (!texto.isEmpty()) {
             abertura.Label1->setText(texto);
@@ -99,15 +104,18 @@ QWidget* IniciaPrograma(TfAbertura& abertura, const std::function<QWidget*()>& c
             if (grupo == texto) cria();
     }
     abertura.hide();
+    core::MarcaEtapaPartida("módulos criados");
     return principal;
 }
 
 int ExecutaPrograma(int argc, char** argv, const std::function<QWidget*()>& criaPrincipal,
                     const QString& nomeInstancia) {
+    core::MarcaEtapaPartida("início");
     ui::blockTerminationSignals();
     ui::Application app(argc, argv);
     ui::quitOnTerminationSignals();
     ConfiguraAplicacao();
+    core::MarcaEtapaPartida("Qt");
 
     auto* abertura = new TfAbertura;  // lives, hidden, until the program ends
     QWidget* principal = IniciaPrograma(*abertura, criaPrincipal, nomeInstancia);

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 
+#include "platform/db/EngineIcu.h"
 #include "platform/db/FbApi.h"
 #include "platform/db/PeerWatch.h"
 #include "platform/db/Transaction.h"
@@ -15,7 +16,10 @@ namespace db {
 namespace fb {
 
 IMaster* master() {
-    static IMaster* m = fb_get_master_interface();
+    static IMaster* m = [] {
+        icu::loadedVersion();  // before the engine's first search for it
+        return fb_get_master_interface();
+    }();
     return m;
 }
 IUtil* util() {

@@ -2,6 +2,7 @@
 // certificate authority vouches for, driven headless through the update window.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProgressBar>
@@ -231,8 +232,11 @@ TEST_F(Atualizacoes, TheStartUpSettingNMakesNoRequestAtAll) {
     db::Query::execute("UPDATE configuracoes SET mostrarnovasversoes = 'S'");
     AMB() = Ambiente{};
     {
+        // Asked once the window is up: a missing network does not hold back its showing.
         TfPrincipal w;
         w.show();
+        EXPECT_EQ(servidor().conexoes, 0);
+        QCoreApplication::processEvents();
         EXPECT_EQ(servidor().pedidos, QStringList{"/versoes/versao.txt"});
         EXPECT_EQ(dialogos.modalClasses, std::vector<QString>{"TfAtualizacoes"});
         w.hide();
