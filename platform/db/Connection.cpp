@@ -125,14 +125,15 @@ QByteArray dpbFor(const ConnectionParams& p, bool create, ForcedWrites fw = Forc
     return out;
 }
 
-// What the client library itself reports when its connect to the server times out, so our
-// quicker time-out takes the same road as the library's own.
-Error connectTimedOut(const peer::Server& server) {
+// What the client library itself reports when its lookup of the server's name or its connect
+// to the server times out (`step`), so our quicker time-outs take the same road as its own.
+Error timedOut(const peer::Server& server, ISC_STATUS step) {
     const QByteArray host = server.host.toUtf8();
-    const ISC_STATUS v[] = {
-        isc_arg_gds, isc_network_error,   isc_arg_string, ISC_STATUS(host.constData()),
-        isc_arg_gds, isc_net_connect_err, isc_arg_unix,   ETIMEDOUT,
-        isc_arg_end};
+    const ISC_STATUS v[] = {isc_arg_gds,    isc_network_error,
+                            isc_arg_string, ISC_STATUS(host.constData()),
+                            isc_arg_gds,    step,
+                            isc_arg_unix,   ETIMEDOUT,
+                            isc_arg_end};
     IStatus* st = fb::master()->getStatus();
     st->setErrors(v);
     const FbException e(st);
@@ -148,8 +149,11 @@ template <class Call>
 IAttachment* attach(const ConnectionParams& p, Call call) {
     const auto server = peer::serverOf(p.database);
     // A refusal comes back at once: the library then says it in its own words.
-    if (server && peer::reach(*server, peer::connectSeconds()) == ETIMEDOUT)
-        throw connectTimedOut(*server);
+    if (server) {
+        const int reached = peer::reach(*server, peer::connectSeconds());
+        if (reached == peer::LookupTimedOut) throw timedOut(*server, isc_net_lookup_err);
+        if (reached == ETIMEDOUT) throw timedOut(*server, isc_net_connect_err);
+    }
     const std::vector<ino_t> before = server ? peer::sockets() : std::vector<ino_t>{};
     IAttachment* att = call();
     if (server) peer::guard(*server, before, peer::deadPeerSeconds());

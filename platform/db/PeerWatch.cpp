@@ -11,9 +11,14 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace db::peer {
 
@@ -46,27 +51,58 @@ int connectSeconds() {
 
 namespace {
 
-// Resolved addresses of `server`, freed with the holder; empty when the name does not resolve.
-struct Addresses {
+std::atomic<Lookup> lookupFunction{&::getaddrinfo};
+
+// One lookup, shared by the caller and the thread that runs it, so a caller that stops waiting
+// leaves the result to whichever of the two lets go last.
+struct Pending {
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
     addrinfo* list = nullptr;
-    explicit Addresses(const Server& server) {
-        addrinfo hints{};
-        hints.ai_socktype = SOCK_STREAM;
-        if (::getaddrinfo(server.host.toUtf8().constData(), server.port.toUtf8().constData(),
-                          &hints, &list) != 0)
-            list = nullptr;
-    }
-    ~Addresses() {
+    ~Pending() {
         if (list) ::freeaddrinfo(list);
     }
-    Addresses(const Addresses&) = delete;
-    Addresses& operator=(const Addresses&) = delete;
+};
+
+// The addresses of `server`, looked up within `seconds`; empty when the name does not resolve
+// or its lookup did not finish in time (timedOut).
+class Addresses {
+public:
+    Addresses(const Server& server, int seconds) : pending_(std::make_shared<Pending>()) {
+        std::thread([p = pending_, host = server.host.toUtf8(), port = server.port.toUtf8(),
+                     lookup = lookupFunction.load()] {
+            addrinfo hints{};
+            hints.ai_socktype = SOCK_STREAM;
+            addrinfo* list = nullptr;
+            if (lookup(host.constData(), port.constData(), &hints, &list) != 0) list = nullptr;
+            std::lock_guard l(p->m);
+            p->list = list;
+            p->done = true;
+            p->cv.notify_all();
+        }).detach();
+        std::unique_lock l(pending_->m);
+        timedOut_ = !pending_->cv.wait_for(l, std::chrono::seconds(seconds),
+                                           [this] { return pending_->done; });
+        if (!timedOut_) list = pending_->list;
+    }
+    const addrinfo* list = nullptr;
+    bool timedOut() const { return timedOut_; }
+
+private:
+    std::shared_ptr<Pending> pending_;
+    bool timedOut_ = false;
 };
 
 }  // namespace
 
+void setLookup(Lookup lookup) {
+    lookupFunction = lookup ? lookup : &::getaddrinfo;
+}
+
 int reach(const Server& server, int seconds) {
-    const Addresses addresses(server);
+    const Addresses addresses(server, seconds);
+    if (addresses.timedOut()) return LookupTimedOut;
     if (!addresses.list) return 0;
     // Every address at once (a name may give IPv6 and IPv4): the first that answers is enough.
     std::vector<pollfd> probes;
@@ -153,7 +189,7 @@ bool sameAddress(const sockaddr_storage& a, const addrinfo* b) {
 }  // namespace
 
 int guard(const Server& server, const std::vector<ino_t>& before, int seconds) {
-    const Addresses addresses(server);
+    const Addresses addresses(server, connectSeconds());
     if (!addresses.list) return 0;
     // Probes start after a third of the time; the user time-out ends the call at `seconds`
     // whether data is waiting for an acknowledgement or only the probes go unanswered.

@@ -1,4 +1,5 @@
 #pragma once
+#include <netdb.h>
 #include <sys/types.h>
 
 #include <QString>
@@ -28,16 +29,26 @@ int deadPeerSeconds();
 // the main window retries every few seconds on the user's thread.
 int connectSeconds();
 
-// Connects to the server's port, without the client library, and closes at once: 0 when it
-// answered within `seconds`, or the system's error (ETIMEDOUT, ECONNREFUSED, ...). 0 also when
-// the name does not resolve, which the library reports in its own words.
+// reach() when the server's name was not looked up within the time: a name server that does
+// not answer would hold the library's own lookup, which has no limit.
+inline constexpr int LookupTimedOut = -1;
+
+// Looks the server's name up and connects to its port, without the client library, and closes at
+// once: 0 when it answered, each within `seconds`; LookupTimedOut; or the system's error
+// (ETIMEDOUT, ECONNREFUSED, ...). 0 also when the name does not resolve, which the library
+// reports in its own words.
 int reach(const Server& server, int seconds);
 
 // The inode of every socket the process holds now.
 std::vector<ino_t> sockets();
 
 // Sets the probes and the time-out on each socket connected to `server` that is not among
-// `before`; returns how many it set.
+// `before`; returns how many it set (none when the name's lookup takes over connectSeconds()).
 int guard(const Server& server, const std::vector<ino_t>& before, int seconds);
+
+// Tests put a name server that never answers in place of the system's lookup; nullptr restores
+// it. The signature is getaddrinfo's.
+using Lookup = int (*)(const char*, const char*, const addrinfo*, addrinfo**);
+void setLookup(Lookup lookup);
 
 }  // namespace db::peer

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -44,6 +45,45 @@ TEST(DeadPeer, ServerOfADatabaseString) {
         EXPECT_EQ(s->host, QString::fromUtf8(c.host)) << c.banco;
         EXPECT_EQ(s->port, QString::fromUtf8(c.porta)) << c.banco;
     }
+}
+
+// A name server that never answers, until the test lets it go.
+std::atomic<bool> soltaConsulta = false;
+int consultaMuda(const char*, const char*, const addrinfo*, addrinfo**) {
+    while (!soltaConsulta) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return EAI_AGAIN;
+}
+
+// The library's own lookup has no limit: the attach fails within the connect bound, on the road
+// of a server that cannot be reached (the main window's keep-alive tries again), instead of
+// freezing the window for as long as the name server keeps quiet.
+TEST(DeadPeer, AnOpenWhoseServerNameIsNotLookedUpInTimeFailsAsUnreachable) {
+    soltaConsulta = false;
+    db::peer::setLookup(&consultaMuda);
+    std::thread vigia([] {
+        for (int i = 0; i < 300 && !soltaConsulta; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        soltaConsulta = true;
+    });
+    db::ConnectionParams p;
+    p.database = QStringLiteral("servidor-mudo/3050:/var/db/corvane.fdb");
+    p.password = QStringLiteral("x");
+    auto& conexao = db::Connection::instance();
+    const auto inicio = std::chrono::steady_clock::now();
+    try {
+        conexao.open(p);
+        ADD_FAILURE() << "the open went through";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(db::causeOf(e), db::Cause::Unreachable) << e.what();
+    }
+    const double segundos =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    soltaConsulta = true;
+    vigia.join();
+    db::peer::setLookup(nullptr);
+    EXPECT_FALSE(conexao.isOpen());
+    EXPECT_GE(segundos, db::peer::connectSeconds() - 0.5);
+    EXPECT_LT(segundos, db::peer::connectSeconds() + 2.0);
 }
 
 // Network mode through a relay that can go silent, against the loopback server the test command
