@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/Ambiente.h"
+#include "core/Avisos.h"
 #include "core/Dominio.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
@@ -806,6 +807,7 @@ void TfDadosProdutos::btnGravarClick() {
         } else {
             GeraLog(QStringLiteral("Produto código:") + codigo + QStringLiteral(" alterado."));
         }
+        core::AnunciaRegistroGravado(QStringLiteral("produtos"), id, c);
         t.commit();
         IDProduto = id;
     } catch (const std::exception& e) {

@@ -1,5 +1,6 @@
 #include "sales/FinalizaVenda.h"
 
+#include "core/Avisos.h"
 #include "core/Caixa.h"
 #include "core/Dominio.h"
 #include "core/Numeracao.h"
@@ -119,6 +120,7 @@ Venda Finaliza(const Pedido& p, db::Connection& c) {
         upd.bind(QStringLiteral("p%1").arg(i), p.colunas[i].valor);
     upd.bind(QStringLiteral("id_venda"), p.idVenda);
     upd.exec();
+    core::AnunciaDocumentoFinalizado(QStringLiteral("vendas"), p.idVenda, c);
     return v;
 }
 

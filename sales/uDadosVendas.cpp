@@ -408,6 +408,20 @@ void TfDadosVendas::formShow() {
     for (TBitBtnZk* b : {btnIncluirItem, btnAlteraritem, btnExcluirItem, btnIncluirKit})
         b->setVisible(true);
     btnMotivoCancelamento->setVisible(false);
+    // Buttons whose screens are not part of the program yet would do nothing: disabled, saying so.
+    const struct {
+        TBitBtnZk* botao;
+        std::function<void(TfDadosVendas&)> Ganchos::*gancho;
+        const char* motivo;
+    } semTela[] = {
+        {btnAlteraritem, &Ganchos::alteraItem, "A alteração de itens ainda não está disponível."},
+        {btnIncluirKit, &Ganchos::kits, "A inclusão de kits ainda não está disponível."},
+        {btnObservacoes, &Ganchos::observacoes,
+         "As observações da venda ainda não estão disponíveis."},
+        {btnMotivoCancelamento, &Ganchos::motivoCancelamento,
+         "O motivo do cancelamento ainda não está disponível."}};
+    for (const auto& b : semTela)
+        b.botao->setDisponivel(bool(ganchos().*b.gancho), QString::fromUtf8(b.motivo));
     mostraDicas(Operacao != kConsultar);
     lbTotalProdutos->setVisible(AMB().AMB_Vendas_TotalizarQuantidade);
     if (nova || continuar) {
@@ -976,7 +990,6 @@ void TfDadosVendas::PreparaNovaVenda() {
     NovoCodigo();
     FocoInicioVenda();
     Operacao = kNova;
-    if (ganchos().atualizaTotaisLista) ganchos().atualizaTotaisLista();
 }
 
 void TfDadosVendas::btnBCliClick() {

@@ -28,13 +28,14 @@ public:
 
     qint64 IDVenda = 0;  // 0 while the new sale has no row
 
-    // What later screens plug in: the payment-form chooser (F10 of an open sale), the finishing
-    // form of a stored payment form (F10 in "Consultar"), the item change, the kits, the
-    // observations, the cancel reason, and the list's refresh after a refusal.
+    // What later screens plug in: the finishing form of a stored payment form (F10 in
+    // "Consultar"), the item change, the kits, the observations, the cancel reason (their
+    // buttons stay disabled while unset), and the list's refresh after a refusal. A list hears
+    // of a finished sale through core::Avisos.
     struct Ganchos {
         std::function<void(TfDadosVendas&, const QString& forma)> consultaFinalizacao;
         std::function<void(TfDadosVendas&)> alteraItem, kits, observacoes, motivoCancelamento;
-        std::function<void()> filtrarLista, atualizaTotaisLista;
+        std::function<void()> filtrarLista;
         std::function<void(qint64 idVenda)> imprimeComprovante;
         std::function<void(qint64 idVenda)> imprimeCarne;  // the booklet of an instalment sale
     };

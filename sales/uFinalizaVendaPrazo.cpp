@@ -266,6 +266,12 @@ void TfFinalizaVendaPrazo::formShow() {
     cbGruposContasReceber->setCurrentKey(AMB().AMB_Vendas_IdGrupoContasReceber);
     AbreCdsSubGruposContasReceber();
     cbSubGruposContasReceber->setCurrentKey(AMB().AMB_Vendas_IdSubgrupoContasReceber);
+    btnNGrupoContasReceber->setDisponivel(
+        bool(ganchos().novoGrupoContasReceber),
+        QStringLiteral("O cadastro de grupos de contas a receber ainda não está disponível."));
+    btnNSubgrupoContasReceber->setDisponivel(
+        bool(ganchos().novoSubgrupoContasReceber),
+        QStringLiteral("O cadastro de subgrupos de contas a receber ainda não está disponível."));
 
     trocaEspacamento(AMB().AMB_Vendas_NroDiasTodoDia != Vencimentos::NumeroDias);
     edDias->setText(QString::number(AMB().AMB_Vendas_Dias));

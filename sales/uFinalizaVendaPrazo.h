@@ -24,7 +24,7 @@ public:
     explicit TfFinalizaVendaPrazo(QWidget* parent = nullptr);
 
     // The entry forms of receivable groups and subgroups, opened as "Novo_Fora" by the "new"
-    // buttons after their permission.
+    // buttons after their permission; the buttons stay disabled while unset.
     struct Ganchos {
         std::function<void()> novoGrupoContasReceber, novoSubgrupoContasReceber;
     };

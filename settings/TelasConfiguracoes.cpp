@@ -10,7 +10,9 @@
 #include "settings/uConfiguracoesVendasConsignadas.h"
 #include "shell/RegistroTelas.h"
 
-void RegistraTelasConfiguracoes() {
+namespace settings {
+
+void RegistraTelas() {
     RegistraTela<TfConfigOrdensServicos>(QStringLiteral("mConfiguracoesOrdensServicos"));
     RegistraTela<TfConfiguracoesVendas>(QStringLiteral("mConfiguracoesVendas"));
     RegistraTela<TfConfiguracoesVendasConsignadas>(
@@ -32,3 +34,5 @@ void RegistraTelasConfiguracoes() {
     RegistraTela<TfConfiguracoesInicializacao>(QStringLiteral("mConfiguracoesInicializacao"));
     RegistraTela<TfConfiguracoesToolBar>(QStringLiteral("mConfiguracoesBarraBotoes"));
 }
+
+}  // namespace settings

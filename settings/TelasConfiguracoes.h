@@ -1,4 +1,8 @@
 #pragma once
 
+namespace settings {
+
 // Registers the settings screens with the menu entries that open them.
-void RegistraTelasConfiguracoes();
+void RegistraTelas();
+
+}  // namespace settings

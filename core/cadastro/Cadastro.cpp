@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "core/Avisos.h"
 #include "core/Numeracao.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSet.h"
@@ -128,6 +129,7 @@ Gravado Grava(const Definicao& d, Registro& valores, ModoEntrada modo, qint64 id
     }
     valores[chave.toUpper()] = g.id;
     if (d.ganchos.aposEscrever) d.ganchos.aposEscrever(valores, modo, g.id, c);
+    core::AnunciaRegistroGravado(tabela, g.id, c);
     return g;
 }
 

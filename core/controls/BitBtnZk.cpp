@@ -11,3 +11,15 @@ TBitBtnZk::TBitBtnZk(QWidget* parent)
 TBitBtnZk::TBitBtnZk(const QString& text, QWidget* parent) : TBitBtnZk(parent) {
     setText(text);
 }
+
+void TBitBtnZk::setDisponivel(bool disponivel, const QString& motivo) {
+    setEnabled(disponivel);
+    if (!disponivel) {
+        if (!indisponivel_) dicaPropria_ = toolTip();
+        indisponivel_ = true;
+        setToolTip(motivo);
+    } else if (indisponivel_) {
+        indisponivel_ = false;
+        setToolTip(dicaPropria_);
+    }
+}

@@ -10,6 +10,10 @@ public:
     explicit TBitBtnZk(QWidget* parent = nullptr);
     explicit TBitBtnZk(const QString& text, QWidget* parent = nullptr);
 
+    // A button whose screen is not part of the program yet: disabled, its hint saying why; made
+    // available again, it gets its own hint back.
+    void setDisponivel(bool disponivel, const QString& motivo);
+
 Q_SIGNALS:
     // The form's OnEnter and OnExit, after the focus colour changed.
     void entered();
@@ -17,4 +21,6 @@ Q_SIGNALS:
 
 private:
     zk::FocoZk foco_;
+    bool indisponivel_ = false;
+    QString dicaPropria_;
 };

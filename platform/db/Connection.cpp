@@ -2,8 +2,10 @@
 
 #include <firebird/Interface.h>
 
+#include <QDebug>
 #include <atomic>
 #include <cerrno>
+#include <utility>
 
 #include "platform/db/EngineIcu.h"
 #include "platform/db/FbApi.h"
@@ -350,6 +352,18 @@ void Transaction::commit() {
     }
     tra_ = nullptr;
     conn_.d_->active = nullptr;
+    for (auto& f : std::exchange(afterCommit_, {})) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            qWarning("Falha ao avisar de uma gravação confirmada: %s", e.what());
+        }
+    }
+}
+
+void Transaction::afterCommit(std::function<void()> f) {
+    if (!tra_) throw Error(QStringLiteral("A transação não está ativa."));
+    afterCommit_.push_back(std::move(f));
 }
 
 void Transaction::rollback() noexcept {
@@ -359,6 +373,7 @@ void Transaction::rollback() noexcept {
 }
 
 void Transaction::abandon() noexcept {
+    afterCommit_.clear();
     if (!tra_) return;
     auto* t = static_cast<ITransaction*>(tra_);
     fb::StatusHolder s;

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "platform/db/Connection.h"
 
@@ -19,6 +21,9 @@ public:
 
     void commit();
     void rollback() noexcept;
+    // Runs `f` once the commit has succeeded, outside the transaction; a rollback or a lost
+    // link drops it. What it throws is logged: the data is stored by then.
+    void afterCommit(std::function<void()> f);
     bool isActive() const;
     bool isBroken() const { return broken_; }
     Connection& connection() const { return conn_; }
@@ -35,6 +40,7 @@ private:
     void* tra_ = nullptr;
     bool broken_ = false;
     std::uint64_t serial_;
+    std::vector<std::function<void()>> afterCommit_;
 };
 
 }  // namespace db

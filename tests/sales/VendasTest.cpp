@@ -457,6 +457,10 @@ TEST_F(Vendas, ConsultingACancelledSale) {
         EXPECT_EQ(f.lbFormaPagamento->text(), QStringLiteral("Venda Cancelada"));
         EXPECT_FALSE(f.btnFinalizarVenda->isEnabled());
         EXPECT_FALSE(f.btnMotivoCancelamento->isHidden());
+        // No screen for the reason yet: disabled, saying so.
+        EXPECT_FALSE(f.btnMotivoCancelamento->isEnabled());
+        EXPECT_EQ(f.btnMotivoCancelamento->toolTip(),
+                  QStringLiteral("O motivo do cancelamento ainda não está disponível."));
         EXPECT_TRUE(f.btnIncluirItem->isHidden());
         EXPECT_TRUE(f.edCodPro->isReadOnly());
         EXPECT_EQ(f.edCodigo->text(), QStringLiteral("8"));

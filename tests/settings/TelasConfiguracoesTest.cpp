@@ -579,7 +579,7 @@ TEST_F(Telas, FixedNoteEditorsSaveTheirOwnNoteInUpperCase) {
 }
 
 TEST(TelasConfiguracoesMenu, MenuEntriesOpenTheSettingsScreens) {
-    RegistraTelasConfiguracoes();
+    settings::RegistraTelas();
     for (const char* e :
          {"mConfiguracoesOrdensServicos", "mConfiguracoesVendas", "mConfiguracoesVendasConsignadas",
           "mConfiguracoesOrcamentosOS", "mConfiguracoesOrcamentosVendas",

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "registers/Telas.h"
+#include "reports/sales_stock/Telas.h"
+#include "sales/Telas.h"
+#include "sales/uDadosVendas.h"
+#include "settings/TelasConfiguracoes.h"
+#include "shell/RegistroTelas.h"
+#include "shell/Telas.h"
+#include "shell/uPrincipal.h"
+
+namespace {
+
+// What the program binds at start-up, each subsystem its own: the screens of every menu entry
+// built so far, the printouts the sale offers and the F12 lookup; the sale's buttons whose
+// screens are not built yet keep their hooks unset (and so stay disabled).
+TEST(Telas, EachSubsystemBindsItsScreensAndHooks) {
+    shell::RegistraTelas();
+    registers::RegistraTelas();
+    settings::RegistraTelas();
+    sales::RegistraTelas();
+    reports::RegistraTelas();
+    for (const char* e : {"PerfisdeUsurios1",
+                          "CadastrodeUsurios1",
+                          "ConfiguraodeLogindeUsurios1",
+                          "ConsultadeLogdeUsurios1",
+                          "DefinePermissesdePerfisdeUsurios1",
+                          "mDadosEmpresa",
+                          "mConfiguracoesCabecalhosRelatorios",
+                          "mConfiguracoesTelaPrincipal",
+                          "mBackup",
+                          "mRestauracaoBackup",
+                          "InformaessobreoSistema1",
+                          "mGruposClientes",
+                          "mBancos",
+                          "mTiposDocumentos",
+                          "mGruposFornecedores",
+                          "mClientes",
+                          "mFeriados",
+                          "mVendedores",
+                          "mContasBancarias",
+                          "mCartoes",
+                          "mFornecedores",
+                          "mGruposServicos",
+                          "mSubgruposServicos",
+                          "mProdutos",
+                          "mGruposProdutos",
+                          "mSubgruposProdutos",
+                          "mLocalizacoes",
+                          "mEtiquetasCodigoBarras",
+                          "mAgendamentosVisitas",
+                          "mAtendimentosClientes",
+                          "mServicos",
+                          "mKits",
+                          "mConfiguracoesVendas",
+                          "mConfiguracoesBarraBotoes",
+                          "mVendas",
+                          "mRelComprovanteVenda",
+                          "mRelCarne"})
+        EXPECT_TRUE(TelaRegistrada(QLatin1StringView(e))) << e;
+    const auto& venda = TfDadosVendas::ganchos();
+    EXPECT_TRUE(venda.imprimeComprovante && venda.imprimeCarne);
+    EXPECT_TRUE(TfPrincipal::ganchos().consultaProdutos);
+    EXPECT_FALSE(venda.alteraItem || venda.kits || venda.observacoes || venda.motivoCancelamento);
+
+    LimpaRegistroTelas();
+    TfDadosVendas::ganchos() = {};
+    TfPrincipal::ganchos() = {};
+}
+
+}  // namespace
