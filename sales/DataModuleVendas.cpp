@@ -3,24 +3,30 @@
 #include "core/Ambiente.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
+#include "sales/FinalizaVenda.h"
 
 using db::Currency;
 using T = db::Value::Type;
 
 namespace {
 
-const QString kSelectVendas = QStringLiteral(
-    "SELECT v.id_venda, v.codigo, v.data,v.valor_total, v.id_cliente, v.id_vendedor, CASE "
-    "v.situacao WHEN 'F' THEN 'Finalizada' WHEN 'A' THEN 'Em Aberto' WHEN 'C' THEN 'Cancelada' "
-    "END AS situacaoextenso, CASE v.forma_pagamento WHEN 'V' THEN 'A Vista         ' WHEN 'P' "
-    "THEN 'A Prazo         ' WHEN 'C' THEN 'Cheque          ' WHEN 'X' THEN 'Cartão          ' "
-    "WHEN 'D' THEN 'Pix/Dep./Transf.' END AS forma_pagamento_extenso, v.forma_pagamento, "
-    "v.situacao, v.descrp, v.desconto, v.entrada, v.juros, v.nro_todo_dia, v.dias, v.carencia, "
-    "v.numero_parcelas, v.id_cartao, v.hora, c.codigo AS codcli, c.nome, vendedores.codigo as "
-    "codigo_vendedor, vendedores.nome as nome_vendedor,(SELECT "
-    "COALESCE(SUM(i.quantidade * i.valor_unitario),0) FROM itens_vendas i WHERE i.id_venda = "
-    "v.id_venda) AS total_produtos FROM vendas v LEFT OUTER JOIN clientes c ON (v.id_cliente = "
-    "c.id_cliente)LEFT OUTER JOIN vendedores ON (v.id_vendedor = vendedores.id_vendedor) ");
+// The payment form's text comes from the sale's table of payment forms.
+QString selectVendas() {
+    return QStringLiteral(
+               "SELECT v.id_venda, v.codigo, v.data,v.valor_total, v.id_cliente, v.id_vendedor, "
+               "CASE v.situacao WHEN 'F' THEN 'Finalizada' WHEN 'A' THEN 'Em Aberto' WHEN 'C' "
+               "THEN 'Cancelada' END AS situacaoextenso, ") +
+           FinalizacaoVenda().casoExtenso(QStringLiteral("v.forma_pagamento")) +
+           QStringLiteral(
+               " AS forma_pagamento_extenso, v.forma_pagamento, v.situacao, v.descrp, "
+               "v.desconto, v.entrada, v.juros, v.nro_todo_dia, v.dias, v.carencia, "
+               "v.numero_parcelas, v.id_cartao, v.hora, c.codigo AS codcli, c.nome, "
+               "vendedores.codigo as codigo_vendedor, vendedores.nome as nome_vendedor,(SELECT "
+               "COALESCE(SUM(i.quantidade * i.valor_unitario),0) FROM itens_vendas i WHERE "
+               "i.id_venda = v.id_venda) AS total_produtos FROM vendas v LEFT OUTER JOIN "
+               "clientes c ON (v.id_cliente = c.id_cliente)LEFT OUTER JOIN vendedores ON "
+               "(v.id_vendedor = vendedores.id_vendedor) ");
+}
 
 const QString kProduto = QStringLiteral(
     "SELECT id_produto, codigo, descricao, unidade, quantidade, pcusto, pvenda, codigo_barras, "
@@ -35,7 +41,8 @@ db::Value scalar(const QString& sql, qint64 id) {
 }  // namespace
 
 const QString& TDmVendas::SelectVendas() {
-    return kSelectVendas;
+    static const QString s = selectVendas();
+    return s;
 }
 
 const documento::Definicao& TDmVendas::Documento() {
@@ -76,7 +83,7 @@ TDmVendas::TDmVendas(QObject* parent)
                  {QStringLiteral("VALOR_TOTAL"), QStringLiteral("Valor Total")},
                  {QStringLiteral("SITUACAOEXTENSO"), QStringLiteral("Situação")}});
     v.def(QStringLiteral("VALOR_TOTAL")).currency = true;
-    v.setCommandText(kSelectVendas);
+    v.setCommandText(SelectVendas());
     v.setBeforeOpen([](db::DataSet& ds) { ds.setIndex(db::DataSet::DefaultOrder); });
 
     db::DataSet& i = *CDSItensVendas;

@@ -2,9 +2,9 @@
 #include <QObject>
 #include <QString>
 
+#include "documents/Documento.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
-#include "sales/Documento.h"
 
 namespace db {
 class DataSet;

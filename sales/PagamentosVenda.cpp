@@ -1,188 +1,25 @@
 #include "sales/PagamentosVenda.h"
 
-#include "core/Ambiente.h"
-#include "core/Caixa.h"
-#include "core/Dominio.h"
-#include "core/Identificadores.h"
-#include "core/Recusa.h"
-#include "finance/cheques_cards/DataModuleLancamentosCartoes.h"
-#include "finance/receivables/DataModuleContasReceber.h"
-
-using db::Currency;
-
 namespace pagamento {
 
-namespace {
-
-// The three every payment form hands to the engine; the rest of the order is the form's own.
-template <class Dados>
-finalizacao::Pedido pedido(const Dados& d, dominio::FormaPagamentoVenda forma,
-                           dominio::Modulo modulo) {
-    finalizacao::Pedido p;
-    p.idVenda = d.idVenda;
-    p.total = d.total;
-    p.desconto = d.desconto;
-    p.formaPagamento = forma;
-    p.moduloComissao = modulo;
-    return p;
-}
-
-}  // namespace
-
 void GravaVista(const VistaPedido& dados, db::Connection& c) {
-    finalizacao::Pedido p =
-        pedido(dados, dominio::FormaPagamentoVenda::AVista, dominio::Modulo::VendaVista);
-    p.gravaPagamento = [](const finalizacao::Venda& v, db::Connection& c) {
-        TVOCaixa caixa;
-        caixa.Descricao = QStringLiteral("Venda a vista, cód.venda:") + v.documento();
-        caixa.Data = v.data;
-        caixa.Valor = v.liquido;
-        caixa.Modulo = dominio::texto(dominio::Modulo::VendaVista);
-        caixa.DC = dominio::texto(dominio::DebitoCredito::Credito);
-        caixa.Documento = v.documento();
-        caixa.IdCliente = int(v.idCliente);
-        caixa.IdModulo = int(v.id);
-        core::InsereLancamentoCaixa(caixa, c);
-    };
-    finalizacao::Finaliza(p, c);
+    GravaVista(FinalizacaoVenda(), dados, c);
 }
 
 void GravaDeposito(const DepositoPedido& dados, db::Connection& c) {
-    constexpr dominio::Modulo modulo = dominio::Modulo::VendaDeposito;
-    finalizacao::Pedido p = pedido(dados, dominio::FormaPagamentoVenda::Deposito, modulo);
-    p.gravaPagamento = [&dados](const finalizacao::Venda& v, db::Connection& c) {
-        core::InsereLancamentoConta({.idLancamentoConta = core::RetornaProximoIdTravado(
-                                         "lancamentos_contas", "id_lancamento_conta", c),
-                                     .idConta = dados.idConta,
-                                     .dc = dominio::DebitoCredito::Credito,
-                                     .data = dados.data,
-                                     .historico = QStringLiteral("Venda, código:") + v.documento(),
-                                     .valor = v.liquido,
-                                     .documento = v.documento(),
-                                     .modulo = modulo,
-                                     .idModulo = v.id},
-                                    c);
-    };
-    p.colunas = {{"data_deposito", dados.data}, {"id_conta", dados.idConta}};
-    finalizacao::Finaliza(p, c);
+    GravaDeposito(FinalizacaoVenda(), dados, c);
 }
 
 void GravaPrazo(const PrazoPedido& dados, db::Connection& c) {
-    constexpr dominio::Modulo modulo = dominio::Modulo::VendaPrazo;
-    const int n = int(dados.parcelas.size());
-    if (n < 1) throw core::Recusa(QStringLiteral("Nenhuma parcela gerada."));
-    finalizacao::Pedido p = pedido(dados, dominio::FormaPagamentoVenda::APrazo, modulo);
-    p.comissaoRepartida = true;
-    p.valorTotal = dados.valorTotalJuros;
-    p.gravaPagamento = [&dados, n](const finalizacao::Venda& v, db::Connection& c) {
-        // The receivables' numbering is held from here to the commit: a second workstation
-        // finishing at the same time waits and then numbers after these rows.
-        const qint64 lote = TDmContasReceber::ProximoIdContasReceber(c);
-        const Currency percentual = finalizacao::PercentualComissao(v, dados.valorTotalJuros);
-        finalizacao::GravaEntrada(v, dados.entrada, percentual, modulo,
-                                  QStringLiteral("Entrada de venda a prazo, cód.venda:"), c);
-        TDmContasReceber::NovaParcela r;
-        r.idContasReceber = lote;
-        r.dataEmissao = v.data;
-        r.idCliente = v.idCliente;
-        r.historico = QStringLiteral("Venda a prazo, código da venda:") + v.documento();
-        r.numeroParcelas = n;
-        r.modulo = dominio::texto(modulo);
-        r.idModulo = v.id;
-        r.multa = AMB().AMB_ContasReceber_Multa;
-        r.juros = AMB().AMB_ContasReceber_Juros;
-        r.idVendedor = v.idVendedor;
-        r.comissao = v.idVendedor > 0 ? percentual : Currency();
-        r.idGrupoContasReceber = dados.idGrupoContasReceber;
-        r.idSubgrupoContasReceber = dados.idSubgrupoContasReceber;
-        for (const PrazoPedido::Parcela& x : dados.parcelas) {
-            const qint64 id = TDmContasReceber::ProximoIdContaReceber(c);
-            finalizacao::GravaComissaoParte(v, percentual, x.valor, dominio::Modulo::ContaReceber,
-                                            id, dominio::SituacaoComissao::Pendente, c);
-            ++r.numeroParcela;
-            r.valor = x.valor;
-            r.dataVencimento = x.vencimento;
-            r.documento = x.documento;
-            r.observacoes = x.observacoes;
-            r.idTipoDocumento = x.idTipoDocumento;
-            TDmContasReceber::InsereParcela(id, r, c);
-        }
-    };
-    p.colunas = {{"nro_todo_dia", dados.todoDia ? QStringLiteral("T") : QStringLiteral("N")},
-                 {"dias", dados.dias},
-                 {"carencia", dados.carencia},
-                 {"numero_parcelas", n},
-                 {"entrada", dados.entrada},
-                 {"juros", dados.juros}};
-    finalizacao::Finaliza(p, c);
+    GravaPrazo(FinalizacaoVenda(), dados, c);
 }
 
 void GravaCheque(const ChequePedido& dados, db::Connection& c) {
-    constexpr dominio::Modulo modulo = dominio::Modulo::VendaCheque;
-    finalizacao::Pedido p = pedido(dados, dominio::FormaPagamentoVenda::Cheque, modulo);
-    p.comissaoRepartida = true;
-    p.gravaPagamento = [&dados](const finalizacao::Venda& v, db::Connection& c) {
-        const Currency percentual = finalizacao::PercentualComissao(v, v.liquido);
-        finalizacao::GravaEntrada(v, dados.entrada, percentual, modulo,
-                                  QStringLiteral("Entrada de venda com cheque, cód.venda:"), c);
-        if (dados.cheques.empty())
-            throw core::Recusa(QStringLiteral("Os cheques não foram preenchidos."));
-        // Whatever the caller passed, the money written is the sale's net amount.
-        Currency soma = dados.entrada;
-        for (const ChequeRecebido& ch : dados.cheques) {
-            if (ch.valor <= Currency()) throw core::Recusa(QStringLiteral("Cheque sem valor."));
-            soma = soma + ch.valor;
-        }
-        if (dados.entrada < Currency() || soma.rounded(2, db::Rounding::HalfEven) != v.liquido)
-            throw core::Recusa(
-                QStringLiteral("O valor total dos cheques é diferente do valor da venda."));
-        for (ChequeRecebido ch : dados.cheques) {
-            // The commission is tied to the cheque's key, so it is taken first.
-            const qint64 id = TDmChequesRecebidos::ProximoId(c);
-            finalizacao::GravaComissaoParte(v, percentual, ch.valor,
-                                            dominio::Modulo::ChequeRecebido, id,
-                                            dominio::SituacaoComissao::Pendente, c);
-            ch.idCliente = v.idCliente;
-            ch.documento = v.documento();
-            ch.modulo = dominio::texto(modulo);
-            ch.idModulo = v.id;
-            ch.idVendedor = v.idVendedor;
-            ch.comissao = v.idVendedor > 0 ? percentual : Currency();
-            TDmChequesRecebidos::InsereChequeRecebido(ch, id, c);
-        }
-    };
-    p.colunas = {{"entrada", dados.entrada}};
-    finalizacao::Finaliza(p, c);
+    GravaCheque(FinalizacaoVenda(), dados, c);
 }
 
 void GravaCartao(const CartaoPedido& dados, db::Connection& c) {
-    constexpr dominio::Modulo modulo = dominio::Modulo::VendaCartao;
-    if (dados.numeroParcelas < 1)
-        throw core::Recusa(QStringLiteral("O número de parcelas deve ser maior que 0."));
-    finalizacao::Pedido p = pedido(dados, dominio::FormaPagamentoVenda::Cartao, modulo);
-    p.comissaoRepartida = true;
-    p.valorTotal = dados.valorTotal;
-    p.colunas = {{"numero_parcelas", dados.numeroParcelas},
-                 {"entrada", dados.entrada},
-                 {"juros", dados.juros},
-                 {"id_cartao", dados.idCartao}};
-    p.gravaPagamento = [&dados](const finalizacao::Venda& v, db::Connection& c) {
-        const Currency percentual = finalizacao::PercentualComissao(v, dados.valorTotal);
-        finalizacao::GravaEntrada(v, dados.entrada, percentual, modulo,
-                                  QStringLiteral("Entrada de venda com cartão, cód.venda:"), c);
-        // The card rows hold cents: split there, so the rows add up to what the customer owes
-        // and the fixed fee to the card's, the remainder on the last.
-        TdmLancamentosCartoes::GeraLancamentos(
-            {dados.idCartao, v.data, dados.valorTotal - dados.entrada, dados.numeroParcelas, modulo,
-             v.id, v.documento()},
-            [&](qint64 id, const TdmLancamentosCartoes::Parcela& parte) {
-                finalizacao::GravaComissaoParte(v, percentual, parte.Valor,
-                                                dominio::Modulo::LancamentoCartao, id,
-                                                dominio::SituacaoComissao::Pendente, c);
-            },
-            c);
-    };
-    finalizacao::Finaliza(p, c);
+    GravaCartao(FinalizacaoVenda(), dados, c);
 }
 
 }  // namespace pagamento

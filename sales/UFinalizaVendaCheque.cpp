@@ -24,7 +24,6 @@
 #include "registers/Clientes.h"
 #include "sales/DataModuleVendas.h"
 #include "sales/PagamentosVenda.h"
-#include "sales/uDadosVendas.h"
 
 using db::Currency;
 using db::Rounding;
@@ -317,9 +316,9 @@ void TfFinalizaVendaCheque::formShow() {
     if (cbBancos->count() > 0) cbBancos->setCurrentIndex(0);
     esvazia(*CdsCheques);
     if (!consultando()) {
-        edTitular->setText(Venda->edNomeCli->text().toUpper().left(50));
+        edTitular->setText(Venda->nomeCliente().toUpper().left(50));
         // This form words the refusal of a zero total its own way.
-        Venda->AtualizaGridItensVendas();
+        Venda->atualizaLinhas();
         const Value itens = DmVendas().CDSItensVendas->aggregate(QStringLiteral("TOTAL"));
         if (!itens.isNull() && moeda(itens.toCurrency()) == QLatin1String("R$ 0,00")) {
             ExibeMensagem(
@@ -333,7 +332,7 @@ void TfFinalizaVendaCheque::formShow() {
     CalculaValorTotal();
     if (consultando()) {
         ReadOnlyCampos(true);
-        RetornaCdsCheques(Venda->IDVenda, *CdsCheques);
+        RetornaCdsCheques(Venda->idDocumento(), *CdsCheques);
         db::DataSet& v = *DmVendas().CdsVendas;
         if (v.isActive() && !v.isEmpty())
             edEntrada->setText(moeda(v.field(QStringLiteral("ENTRADA")).asCurrency()));
@@ -518,13 +517,13 @@ void TfFinalizaVendaCheque::btnConfirmarClick() {
     }
     if (!ChecaDescontoMaximo()) return;
     const Currency ent = entrada();
-    const pagamento::ChequePedido pedido{Venda->IDVenda, total(), d, ent, cheques()};
+    const pagamento::ChequePedido pedido{Venda->idDocumento(), total(), d, ent, cheques(), {}};
     if (!grava([&pedido](db::Connection& c) { pagamento::GravaCheque(pedido, c); })) {
         ExibeMensagem(kNaoFinalizada);
         return;
     }
     Venda->espelha([&](db::DataSet& ds) { ds.setValue(QStringLiteral("ENTRADA"), ent); });
-    concluida(QStringLiteral("C"), QStringLiteral("Cheque"),
+    concluida(dominio::FormaPagamentoVenda::Cheque,
               QStringLiteral("Venda %1 finalizada com cheque."));
     esvazia(*CdsCheques);
 }

@@ -1,6 +1,8 @@
 #include "sales/UFormaPagamentoVenda.h"
 
 #include <QHBoxLayout>
+#include <stdexcept>
+#include <utility>
 
 #include "core/Ambiente.h"
 #include "core/Mensagens.h"
@@ -10,6 +12,7 @@
 #include "platform/db/DataSet.h"
 #include "registers/Clientes.h"
 #include "sales/DataModuleVendas.h"
+#include "sales/FinalizaVenda.h"
 #include "sales/UFinalizaVendaCheque.h"
 #include "sales/uDadosVendas.h"
 #include "sales/uFinalizaVendaCartao.h"
@@ -51,49 +54,61 @@ TfFormaPagamentoVenda::TfFormaPagamentoVenda(QWidget* parent) : ui::FormBase(par
         h->addWidget(b);
         return b;
     };
-    btnVista = botao("btnVista", QStringLiteral("A Vista"));
-    btnPrazo = botao("btnPrazo", QStringLiteral("Prazo"));
-    btnCheque = botao("btnCheque", QStringLiteral("Cheque"));
-    btnCartao = botao("btnCartao", QStringLiteral("Cartão/Convênio"));
-    btnDeposito = botao("btnDeposito", QStringLiteral("Pix/Depósito/Transferência"));
-    btnFechar = botao("btnFechar", QStringLiteral("Fechar"));
-
-    // Each button: its permission, its own check, then its finishing form; whatever happened
-    // there, the chooser closes behind it.
-    auto liga = [this](TBitBtnZk* b, const char* permissao, std::function<bool()> confere,
-                       std::function<void(TfDadosVendas&)> abre) {
-        connect(b, &QPushButton::clicked, this, [this, permissao, confere, abre] {
-            if (!TemPermissao(QString::fromLatin1(permissao), true)) return;
-            if (confere && !confere()) return;
-            if (abre) abre(*Venda);
+    // One button per payment form of the sale, in the table's order: its caption, its
+    // permission, the form's own check, then its finishing form; whatever happened there, the
+    // chooser closes behind it.
+    using F = dominio::FormaPagamentoVenda;
+    const std::pair<F, const char*> nomes[] = {{F::AVista, "btnVista"},
+                                               {F::APrazo, "btnPrazo"},
+                                               {F::Cheque, "btnCheque"},
+                                               {F::Cartao, "btnCartao"},
+                                               {F::Deposito, "btnDeposito"}};
+    auto confere = [this](F f) -> bool {
+        switch (f) {
+            case F::APrazo:
+                if (Venda->edCodCli->text().trimmed().isEmpty()) {
+                    ExibeMensagem(
+                        QStringLiteral("Para finalizar uma venda a prazo é necessário que o "
+                                       "cliente esteja cadastrado."));
+                    return false;
+                }
+                return cabeNoLimite(QStringLiteral("fFormaPagamentoVenda_PRAZO"));
+            case F::Cheque: return cabeNoLimite(QStringLiteral("fFormaPagamentoVenda_CHEQUE"));
+            default: return true;
+        }
+    };
+    for (const finalizacao::FormaPagamento& forma : FinalizacaoVenda().formas) {
+        const char* nome = "";
+        for (const auto& [f, n] : nomes)
+            if (f == forma.forma) nome = n;
+        TBitBtnZk* b = botao(nome, forma.rotulo);
+        botoes_[forma.forma] = b;
+        connect(b, &QPushButton::clicked, this, [this, &forma, confere] {
+            if (!TemPermissao(forma.permissao, true)) return;
+            if (!confere(forma.forma)) return;
+            TelaFinalizacao(forma.forma).abre(*Venda);
             close();
         });
-    };
-    auto gancho = [](std::function<void(TfDadosVendas&)> TfDadosVendas::Ganchos::*g) {
-        return [g](TfDadosVendas& v) {
-            if (TfDadosVendas::ganchos().*g) (TfDadosVendas::ganchos().*g)(v);
-        };
-    };
-    liga(btnVista, "03.00.30", {}, [](TfDadosVendas& v) { FinalizaVendaVista().abre(v); });
-    liga(
-        btnPrazo, "03.00.31",
-        [this] {
-            if (Venda->edCodCli->text().trimmed().isEmpty()) {
-                ExibeMensagem(
-                    QStringLiteral("Para finalizar uma venda a prazo é necessário que o "
-                                   "cliente esteja cadastrado."));
-                return false;
-            }
-            return cabeNoLimite(QStringLiteral("fFormaPagamentoVenda_PRAZO"));
-        },
-        [](TfDadosVendas& v) { FinalizaVendaPrazo().abre(v); });
-    liga(
-        btnCheque, "03.00.32",
-        [] { return cabeNoLimite(QStringLiteral("fFormaPagamentoVenda_CHEQUE")); },
-        [](TfDadosVendas& v) { FinalizaVendaCheque().abre(v); });
-    liga(btnCartao, "03.00.33", {}, [](TfDadosVendas& v) { FinalizaVendaCartao().abre(v); });
-    liga(btnDeposito, "03.00.34", {}, [](TfDadosVendas& v) { FinalizaVendaDeposito().abre(v); });
+    }
+    btnVista = botoes_.at(F::AVista);
+    btnPrazo = botoes_.at(F::APrazo);
+    btnCheque = botoes_.at(F::Cheque);
+    btnCartao = botoes_.at(F::Cartao);
+    btnDeposito = botoes_.at(F::Deposito);
+    btnFechar = botao("btnFechar", QStringLiteral("Fechar"));
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+}
+
+TfFinalizaVenda& TelaFinalizacao(dominio::FormaPagamentoVenda forma) {
+    using F = dominio::FormaPagamentoVenda;
+    switch (forma) {
+        case F::AVista: return FinalizaVendaVista();
+        case F::APrazo: return FinalizaVendaPrazo();
+        case F::Cheque: return FinalizaVendaCheque();
+        case F::Cartao: return FinalizaVendaCartao();
+        case F::Deposito: return FinalizaVendaDeposito();
+    }
+    throw std::out_of_range("forma de pagamento sem tela");
 }
 
 TfFormaPagamentoVenda& FormaPagamentoVenda() {

@@ -1,8 +1,12 @@
 #pragma once
+#include <map>
+
+#include "core/Dominio.h"
 #include "platform/ui/FormBase.h"
 
 class TBitBtnZk;
 class TfDadosVendas;
+class TfFinalizaVenda;
 
 // "Escolha a Forma de Pagamento": the five payment forms of an open sale, each behind its
 // permission (and, for instalments and cheques, the customer's credit); writes nothing.
@@ -18,6 +22,12 @@ public:
 
 protected:
     void formShow() override;
+
+private:
+    std::map<dominio::FormaPagamentoVenda, TBitBtnZk*> botoes_;
 };
+
+// The finishing form of a payment form of the sale.
+TfFinalizaVenda& TelaFinalizacao(dominio::FormaPagamentoVenda forma);
 
 TfFormaPagamentoVenda& FormaPagamentoVenda();

@@ -33,12 +33,9 @@
 #include "registers/uDadosProdutos.h"
 #include "registers/uManutProdutos.h"
 #include "sales/DataModuleVendas.h"
-#include "sales/UFinalizaVendaCheque.h"
+#include "sales/FinalizaVenda.h"
 #include "sales/UFormaPagamentoVenda.h"
-#include "sales/uFinalizaVendaCartao.h"
-#include "sales/uFinalizaVendaDeposito.h"
-#include "sales/uFinalizaVendaPrazo.h"
-#include "sales/uFinalizaVendaVista.h"
+#include "sales/uFinalizaVenda.h"
 
 using db::Currency;
 
@@ -399,6 +396,30 @@ void TfDadosVendas::espelha(const std::function<void(db::DataSet&)>& f) {
     v.mergeChangeLog();
 }
 
+bool TfDadosVendas::consultando() const {
+    return Operacao == kConsultar;
+}
+
+QString TfDadosVendas::codigo() const {
+    return edCodigo->text();
+}
+
+QDate TfDadosVendas::data() const {
+    return QDate::fromString(edData->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+}
+
+QString TfDadosVendas::nomeCliente() const {
+    return edNomeCli->text();
+}
+
+void TfDadosVendas::imprimeComprovante(qint64 id) {
+    if (ganchos().imprimeComprovante) ganchos().imprimeComprovante(id);
+}
+
+void TfDadosVendas::imprimeCarne(qint64 id) {
+    if (ganchos().imprimeCarne) ganchos().imprimeCarne(id);
+}
+
 void TfDadosVendas::formShow() {
     const bool nova = Operacao == kNova, continuar = Operacao == kContinuar;
     edQuantidade->setCasaDecimal(AMB().AMB_CasasDecimais_ProdutoQuantidade);
@@ -452,15 +473,9 @@ void TfDadosVendas::formShow() {
         const QString situacao = v.field(QStringLiteral("SITUACAO")).asString();
         if (situacao == QLatin1String("F")) {
             btnFinalizarVenda->setEnabled(true);
-            static const QHash<QString, QString> formas = {
-                {QStringLiteral("V"), QStringLiteral("Venda finalizada a vista")},
-                {QStringLiteral("C"), QStringLiteral("Venda finalizada com cheques")},
-                {QStringLiteral("P"), QStringLiteral("Venda finalizada a prazo")},
-                {QStringLiteral("X"), QStringLiteral("Venda finalizada com cartão/convênio")},
-                {QStringLiteral("D"),
-                 QStringLiteral("Venda finalizada com pix/depósito/tansferência")}};
-            lbFormaPagamento->setText(
-                formas.value(v.field(QStringLiteral("FORMA_PAGAMENTO")).asString()));
+            const finalizacao::FormaPagamento* forma =
+                FinalizacaoVenda().porLetra(v.field(QStringLiteral("FORMA_PAGAMENTO")).asString());
+            lbFormaPagamento->setText(forma ? forma->finalizado : QString());
         } else if (situacao == QLatin1String("A")) {
             btnFinalizarVenda->setEnabled(false);
             lbFormaPagamento->setText(QStringLiteral("Venda em Aberto"));
@@ -962,16 +977,8 @@ void TfDadosVendas::btnFinalizarVendaClick() {
     if (Operacao == kConsultar) {
         const QString forma =
             DmVendas().CdsVendas->field(QStringLiteral("FORMA_PAGAMENTO")).asString();
-        if (forma == QLatin1String("V"))
-            FinalizaVendaVista().abre(*this);
-        else if (forma == QLatin1String("D"))
-            FinalizaVendaDeposito().abre(*this);
-        else if (forma == QLatin1String("C"))
-            FinalizaVendaCheque().abre(*this);
-        else if (forma == QLatin1String("P"))
-            FinalizaVendaPrazo().abre(*this);
-        else if (forma == QLatin1String("X"))
-            FinalizaVendaCartao().abre(*this);
+        if (const finalizacao::FormaPagamento* f = FinalizacaoVenda().porLetra(forma))
+            TelaFinalizacao(f->forma).abre(*this);
         else if (ganchos().consultaFinalizacao)
             ganchos().consultaFinalizacao(*this, forma);
         return;

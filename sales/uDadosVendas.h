@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/Identificadores.h"
+#include "documents/TelaDocumento.h"
 #include "platform/db/Currency.h"
 #include "platform/db/Value.h"
 #include "platform/ui/FormBase.h"
@@ -21,7 +22,7 @@ class DataSet;
 // input with its items and totals, and F10 to the payment forms. A new sale gets its row only
 // when its first item (or the observations, or a kit) needs it; from then on every header field
 // is written as it is left and every item with its stock exit.
-class TfDadosVendas : public ui::FormBase {
+class TfDadosVendas : public ui::FormBase, public documento::Tela {
     Q_OBJECT
 public:
     explicit TfDadosVendas(QWidget* parent = nullptr);
@@ -60,7 +61,18 @@ public:
     // After a sale was finished: the screen is ready for the next one.
     void PreparaNovaVenda();
     // Sets the fields of the sale's row in CdsVendas without writing anything back.
-    void espelha(const std::function<void(db::DataSet&)>& f);
+    void espelha(const std::function<void(db::DataSet&)>& f) override;
+
+    // What the finishing forms see of the sale.
+    qint64 idDocumento() const override { return IDVenda; }
+    bool consultando() const override;
+    QString codigo() const override;
+    QDate data() const override;
+    QString nomeCliente() const override;
+    void atualizaLinhas() override { AtualizaGridItensVendas(); }
+    void imprimeComprovante(qint64 id) override;
+    void imprimeCarne(qint64 id) override;
+    void preparaNovo() override { PreparaNovaVenda(); }
 
     void edCodigoExit();
     void edDataExit();

@@ -18,7 +18,6 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 #include "sales/DataModuleVendas.h"
-#include "sales/uDadosVendas.h"
 
 using db::Currency;
 
@@ -90,7 +89,7 @@ void TfFinalizaVenda::adicionaCampo(const QString& rotulo, QWidget* w) {
     campos_->addWidget(w, linhaCampos_++, 1);
 }
 
-void TfFinalizaVenda::abre(TfDadosVendas& venda) {
+void TfFinalizaVenda::abre(documento::Tela& venda) {
     Venda = &venda;
     showModal();
 }
@@ -107,7 +106,7 @@ void TfFinalizaVenda::reinicia() {
 }
 
 bool TfFinalizaVenda::consultando() const {
-    return Venda && Venda->Operacao == QLatin1String("Consultar");
+    return Venda && Venda->consultando();
 }
 
 Currency TfFinalizaVenda::total() const {
@@ -177,7 +176,7 @@ bool TfFinalizaVenda::ChecaDescontoMaximo() {
 }
 
 bool TfFinalizaVenda::mostraVenda() {
-    Venda->AtualizaGridItensVendas();
+    Venda->atualizaLinhas();
     const db::Value itens = DmVendas().CDSItensVendas->aggregate(QStringLiteral("TOTAL"));
     if (itens.isNull()) {
         ExibeMensagem(
@@ -234,11 +233,12 @@ bool TfFinalizaVenda::grava(const std::function<void(db::Connection&)>& escreve)
     }
 }
 
-void TfFinalizaVenda::concluida(const QString& forma, const QString& extenso, const QString& log,
+void TfFinalizaVenda::concluida(dominio::FormaPagamentoVenda forma, const QString& log,
                                 std::optional<Currency> valorTotal) {
+    const finalizacao::FormaPagamento& f = FinalizacaoVenda().forma(forma);
     const finalizacao::Desconto d = desconto();
     const Currency liquido = finalizacao::Liquido(total(), d);
-    const qint64 id = Venda->IDVenda;
+    const qint64 id = Venda->idDocumento();
     const QString codigo = QString::number(TDmVendas::RetornaCodigo(id));
     Venda->espelha([&](db::DataSet& ds) {
         ds.setValue(QStringLiteral("VALOR_TOTAL"), valorTotal.value_or(liquido));
@@ -246,16 +246,15 @@ void TfFinalizaVenda::concluida(const QString& forma, const QString& extenso, co
         ds.setValue(QStringLiteral("DESCONTO"), d.valor);
         ds.setValue(QStringLiteral("SITUACAOEXTENSO"), QStringLiteral("Finalizada"));
         ds.setValue(QStringLiteral("SITUACAO"), QStringLiteral("F"));
-        ds.setValue(QStringLiteral("FORMA_PAGAMENTO_EXTENSO"), extenso);
-        ds.setValue(QStringLiteral("FORMA_PAGAMENTO"), forma);
+        ds.setValue(QStringLiteral("FORMA_PAGAMENTO_EXTENSO"), f.extenso.trimmed());
+        ds.setValue(QStringLiteral("FORMA_PAGAMENTO"), f.letra);
     });
     if (!log.isEmpty()) GeraLog(log.arg(codigo));
     ExibeMensagem(QStringLiteral("Venda finalizada com sucesso"));
-    if (PerguntaSimNao(QStringLiteral("Deseja imprimir o comprovante de venda ?")) == ui::mrYes &&
-        TfDadosVendas::ganchos().imprimeComprovante)
-        TfDadosVendas::ganchos().imprimeComprovante(id);
+    if (PerguntaSimNao(QStringLiteral("Deseja imprimir o comprovante de venda ?")) == ui::mrYes)
+        Venda->imprimeComprovante(id);
     aposComprovante(id);
-    Venda->PreparaNovaVenda();
+    Venda->preparaNovo();
     close();
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 
+#include "documents/TelaDocumento.h"
 #include "platform/db/Currency.h"
 #include "platform/ui/FormBase.h"
 #include "sales/FinalizaVenda.h"
@@ -12,7 +13,6 @@ class TBitBtnZk;
 class TLabelZk;
 class TComboBoxZk;
 class QGridLayout;
-class TfDadosVendas;
 
 // What every payment form shows when its finishing failed (the cause goes to the log).
 inline const QString kNaoFinalizada =
@@ -29,8 +29,8 @@ public:
     // may still hold 200,005, which the money rows would store as another amount.
     static db::Currency reais(const TEditZk* e);
     // Shows the form modally for the entry form's sale.
-    void abre(TfDadosVendas& venda);
-    TfDadosVendas* Venda = nullptr;
+    void abre(documento::Tela& venda);
+    documento::Tela* Venda = nullptr;
 
     bool CalculaValorTotal();  // false after a range refusal
     bool ChecaDescontoMaximo();
@@ -66,7 +66,7 @@ protected:
     static bool grava(const std::function<void(db::Connection&)>& escreve);
     // After the commit: mirror, `log` (when not empty), message, receipt, next sale, close.
     // `valorTotal`: the stored total when it is not the net amount.
-    void concluida(const QString& forma, const QString& extenso, const QString& log,
+    void concluida(dominio::FormaPagamentoVenda forma, const QString& log,
                    std::optional<db::Currency> valorTotal = std::nullopt);
     // After the receipt question: a payment form's further documents.
     virtual void aposComprovante(qint64 idVenda) { Q_UNUSED(idVenda); }

@@ -5,6 +5,7 @@
 #include "core/Dominio.h"
 #include "core/Funcoes.h"
 #include "core/Mensagens.h"
+#include "core/PlanoParcelas.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
@@ -14,8 +15,6 @@
 #include "platform/ui/LookupCombo.h"
 #include "registers/Cartoes.h"
 #include "sales/DataModuleVendas.h"
-#include "sales/PlanoParcelas.h"
-#include "sales/uDadosVendas.h"
 
 using db::Currency;
 
@@ -198,7 +197,7 @@ bool TfFinalizaVendaCartao::ChecaNumeroMaxParcelas() {
 
 pagamento::CartaoPedido TfFinalizaVendaCartao::dados() const {
     pagamento::CartaoPedido d;
-    d.idVenda = Venda->IDVenda;
+    d.idDocumento = Venda->idDocumento();
     d.total = total();
     d.desconto = desconto();
     d.idCartao = cbCartoes->currentKey();
@@ -235,6 +234,6 @@ void TfFinalizaVendaCartao::btnConfirmarClick() {
         ds.setValue(QStringLiteral("ENTRADA"), d.entrada);
         ds.setValue(QStringLiteral("JUROS"), d.juros);
     });
-    concluida(QStringLiteral("X"), QStringLiteral("Cartão"),
+    concluida(dominio::FormaPagamentoVenda::Cartao,
               QStringLiteral("Venda %1 finalizada com cartão/convênio."), d.valorTotal);
 }

@@ -12,7 +12,6 @@
 #include "platform/db/Transaction.h"
 #include "sales/DataModuleVendas.h"
 #include "sales/PagamentosVenda.h"
-#include "sales/uDadosVendas.h"
 
 using db::Currency;
 
@@ -68,7 +67,7 @@ void TfFinalizaVendaDeposito::formShow() {
     if (consultando()) {
         db::Query q(QStringLiteral(
             " SELECT id_conta,  data_deposito FROM vendas WHERE id_venda = :id_venda"));
-        q.bind(QStringLiteral("id_venda"), Venda->IDVenda);
+        q.bind(QStringLiteral("id_venda"), Venda->idDocumento());
         q.exec();
         if (q.next()) {
             edDataDeposito->setText(q.value(1).toDate().toString(QStringLiteral("dd/MM/yyyy")));
@@ -91,14 +90,15 @@ void TfFinalizaVendaDeposito::btnConfirmarClick() {
         const QDate data =
             QDate::fromString(edDataDeposito->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
         if (!data.isValid()) throw std::runtime_error("Data do depósito inválida.");
-        pagamento::GravaDeposito({.idVenda = Venda->IDVenda,
+        pagamento::GravaDeposito({.idDocumento = Venda->idDocumento(),
                                   .total = total(),
                                   .desconto = d,
                                   .data = data,
-                                  .idConta = cbContas->currentData().toLongLong()},
+                                  .idConta = cbContas->currentData().toLongLong(),
+                                  .segundo = {}},
                                  db::Connection::instance());
         GeraLog(QStringLiteral("Venda ") +
-                QString::number(TDmVendas::RetornaCodigo(Venda->IDVenda)) +
+                QString::number(TDmVendas::RetornaCodigo(Venda->idDocumento())) +
                 QStringLiteral(" finalizada com pix/depósito/transferência."));
         t.commit();
     } catch (const std::exception& e) {
@@ -108,5 +108,5 @@ void TfFinalizaVendaDeposito::btnConfirmarClick() {
             QString::fromStdString(e.what()));
         return;
     }
-    concluida(QStringLiteral("D"), QStringLiteral("Pix/Dep./Transf."), {});
+    concluida(dominio::FormaPagamentoVenda::Deposito, {});
 }

@@ -9,6 +9,7 @@
 #include "core/Funcoes.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
+#include "core/PlanoParcelas.h"
 #include "core/cadastro/ComboCadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
@@ -22,8 +23,6 @@
 #include "registers/Clientes.h"
 #include "registers/TiposDocumentos.h"
 #include "sales/DataModuleVendas.h"
-#include "sales/PlanoParcelas.h"
-#include "sales/uDadosVendas.h"
 #include "sales/uManutParcelaVendaPrazo.h"
 
 using db::Currency;
@@ -304,7 +303,7 @@ void TfFinalizaVendaPrazo::mostraConsulta() {
     db::Query v(
         QStringLiteral("SELECT nro_todo_dia, numero_parcelas, valor_total, entrada, dias, "
                        "carencia, juros FROM vendas WHERE id_venda = :id_venda"));
-    v.bind(QStringLiteral("id_venda"), Venda->IDVenda);
+    v.bind(QStringLiteral("id_venda"), Venda->idDocumento());
     v.exec();
     if (v.next()) {
         trocaEspacamento(v.value(0).toString() == QLatin1String("T"));
@@ -330,7 +329,7 @@ void TfFinalizaVendaPrazo::mostraConsulta() {
         "tipos_documentos t ON (c.id_tipo_documento = t.id_tipo_documento) WHERE c.modulo = "
         ":modulo AND c.id_modulo = :id_modulo ORDER BY c.data_vencimento"));
     q.bind(QStringLiteral("modulo"), dominio::texto(kModulo));
-    q.bind(QStringLiteral("id_modulo"), Venda->IDVenda);
+    q.bind(QStringLiteral("id_modulo"), Venda->idDocumento());
     q.exec();
     while (q.next())
         CdsParcelas->appendRecord({{QStringLiteral("DATA_VENCIMENTO"), q.value(0)},
@@ -413,8 +412,7 @@ void TfFinalizaVendaPrazo::btnNSubgrupoContasReceberClick() {
 }
 
 QDate TfFinalizaVendaPrazo::dataVenda() const {
-    const QDate d =
-        QDate::fromString(Venda->edData->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    const QDate d = Venda->data();
     if (d.isValid()) return d;
     return DmVendas().CdsVendas->field(QStringLiteral("DATA")).asDate();
 }
@@ -457,7 +455,7 @@ void TfFinalizaVendaPrazo::btnGerarParcelasClick() {
             {{QStringLiteral("DATA_VENCIMENTO"),
               k < datas.size() ? db::Value(datas[k]) : db::Value()},
              {QStringLiteral("VALOR"), valores[size_t(k)]},
-             {QStringLiteral("DOCUMENTO"), Venda->edCodigo->text().left(10)},
+             {QStringLiteral("DOCUMENTO"), Venda->codigo().left(10)},
              {QStringLiteral("ID_TIPO_DOCUMENTO"), tipo > 0 ? db::Value(tipo) : db::Value()},
              {QStringLiteral("DESCRICAO_TIPO_DOCUMENTO"),
               tipo > 0 ? db::Value(cbTiposDocumentos->currentText()) : db::Value()}});
@@ -475,7 +473,7 @@ void TfFinalizaVendaPrazo::btnAlterarParcelaClick() {
 
 pagamento::PrazoPedido TfFinalizaVendaPrazo::lePlano() const {
     pagamento::PrazoPedido p;
-    p.idVenda = Venda->IDVenda;
+    p.idDocumento = Venda->idDocumento();
     p.total = total();
     p.desconto = desconto();
     p.entrada = emMoeda(edEntrada);
@@ -545,8 +543,8 @@ void TfFinalizaVendaPrazo::btnConfirmarClick() {
         ExibeMensagem(kNaoFinalizada);
         return;
     }
-    concluida(QStringLiteral("P"), QStringLiteral("A Prazo"),
-              QStringLiteral("Venda %1 finalizada a prazo."), plano.valorTotalJuros);
+    concluida(dominio::FormaPagamentoVenda::APrazo, QStringLiteral("Venda %1 finalizada a prazo."),
+              plano.valorTotalJuros);
 }
 
 bool TfFinalizaVendaPrazo::FinalizarVendaPrazo() {
@@ -563,7 +561,6 @@ bool TfFinalizaVendaPrazo::FinalizarVendaPrazo() {
 }
 
 void TfFinalizaVendaPrazo::aposComprovante(qint64 idVenda) {
-    if (PerguntaSimNao(QStringLiteral("Deseja imprimir o carnê ?")) == ui::mrYes &&
-        TfDadosVendas::ganchos().imprimeCarne)
-        TfDadosVendas::ganchos().imprimeCarne(idVenda);
+    if (PerguntaSimNao(QStringLiteral("Deseja imprimir o carnê ?")) == ui::mrYes)
+        Venda->imprimeCarne(idVenda);
 }

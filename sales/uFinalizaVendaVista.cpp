@@ -7,7 +7,6 @@
 #include "core/controls/EditZk.h"
 #include "core/controls/LabelZk.h"
 #include "sales/PagamentosVenda.h"
-#include "sales/uDadosVendas.h"
 
 using db::Currency;
 
@@ -30,11 +29,10 @@ void TfFinalizaVendaVista::btnConfirmarClick() {
     if (!CalculaValorTotal() || !ChecaDescontoMaximo()) return;
     const finalizacao::Desconto d = desconto();
     if (!grava([&](db::Connection& c) {
-            pagamento::GravaVista({Venda->IDVenda, total(), d}, c);
+            pagamento::GravaVista({Venda->idDocumento(), total(), d}, c);
         })) {
         ExibeMensagem(kNaoFinalizada);
         return;
     }
-    concluida(QStringLiteral("V"), QStringLiteral("A Vista"),
-              QStringLiteral("Venda %1 finalizada a vista."));
+    concluida(dominio::FormaPagamentoVenda::AVista, QStringLiteral("Venda %1 finalizada a vista."));
 }

@@ -15,10 +15,11 @@ platform/report            2
 core                       3
 shell stock finance        4
 registers settings         5
-documents purchasing service_orders sales  6
-reports/road               7
-reports/service_orders reports/finance reports/sales_stock  8
-app bench                  9
+documents                  6
+purchasing service_orders sales  7
+reports/road               8
+reports/service_orders reports/finance reports/sales_stock  9
+app bench                  10
 TABLE
 )
 
@@ -61,7 +62,7 @@ fi
 # 2. Writers never talk to the user: they run inside a transaction and throw core::Recusa, and
 # the form shows the text after the rollback. Writer files (path patterns) and the headers that
 # reach a message box or a modal dialog, which they may not include.
-writers='(^|/)DataModule[^/]*\.cpp$|(^|/)Dm[^/]*\.cpp$|^sales/Documento\.cpp$|^sales/FinalizaVenda\.cpp$|^sales/PagamentosVenda\.cpp$|^core/Caixa\.cpp$|^finance/Travas\.cpp$|^stock/[^/]*\.cpp$'
+writers='(^|/)DataModule[^/]*\.cpp$|(^|/)Dm[^/]*\.cpp$|^documents/(Documento|Finalizacao|Pagamentos)\.cpp$|^sales/FinalizaVenda\.cpp$|^sales/PagamentosVenda\.cpp$|^core/Caixa\.cpp$|^finance/Travas\.cpp$|^stock/[^/]*\.cpp$'
 dialog_headers='"core/Mensagens\.h"|"core/uMensagem\.h"|"platform/ui/Dialogs\.h"|<QMessageBox>|<QDialog>|<QInputDialog>|<QFileDialog>'
 writer_files=$(git ls-files -- '*.cpp' | grep -E "$writers" | grep -v '^tests/' || true)
 if [ -n "$writer_files" ]; then

@@ -26,6 +26,7 @@
 
 #include "core/Ambiente.h"
 #include "core/Identificadores.h"
+#include "core/PlanoParcelas.h"
 #include "core/schema/CriaBanco.h"
 #include "core/startup/DataModuleConexao.h"
 #include "core/usuarios/Log.h"
@@ -36,7 +37,6 @@
 #include "sales/DataModuleVendas.h"
 #include "sales/FinalizaVenda.h"
 #include "sales/PagamentosVenda.h"
-#include "sales/PlanoParcelas.h"
 #include "sales/uDadosVendas.h"
 
 using db::Currency;
@@ -258,7 +258,7 @@ int estacao(int numero, int vendas) {
         const Currency liquido = finalizacao::Liquido(total, desconto);
         pagamento::CartaoPedido cartao;
         if (forma == Forma::Cartao) {
-            cartao.idVenda = id;
+            cartao.idDocumento = id;
             cartao.total = total;
             cartao.desconto = desconto;
             cartao.idCartao = 1 + i % 2;
@@ -303,7 +303,7 @@ int estacao(int numero, int vendas) {
         pagamento::PrazoPedido prazo;
         if (forma == Forma::Prazo) {
             const int n = 1 + i % 6;
-            prazo.idVenda = id;
+            prazo.idDocumento = id;
             prazo.total = total;
             prazo.desconto = desconto;
             prazo.juros = i % 2 ? C("2") : Currency();

@@ -285,7 +285,7 @@ TEST_F(FinalizacaoCartao, TwoWorkstationsNeverShareACardTransactionKey) {
     }
     auto dados = [&](qint64 id) {
         pagamento::CartaoPedido d;
-        d.idVenda = id;
+        d.idDocumento = id;
         d.total = d.valorTotal = R("100");
         d.idCartao = 1;
         d.numeroParcelas = 3;

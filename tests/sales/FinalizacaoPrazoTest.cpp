@@ -407,7 +407,7 @@ TEST_F(FinalizacaoPrazo, TwoWorkstationsNeverShareReceivableNumbers) {
     };
     auto plano = [](qint64 id) {
         pagamento::PrazoPedido p;
-        p.idVenda = id;
+        p.idDocumento = id;
         p.total = p.valorTotalJuros = R("90");
         p.entrada = R("30");
         for (int k = 1; k <= 3; ++k)
@@ -464,7 +464,7 @@ TEST_F(FinalizacaoPrazo, FineAndInterestReachTheReceivablesToTheFourthDecimal) {
         db::Transaction t;
         TfDadosVendas::GravarItemVenda(id, codigo, 1, R("1"), R("90"));
         pagamento::PrazoPedido p;
-        p.idVenda = id;
+        p.idDocumento = id;
         p.total = p.valorTotalJuros = R("90");
         for (int n = 1; n <= 2; ++n)
             p.parcelas.push_back({QDate(2026, 3 + n, 1), R("45"), {}, {}, 0});

@@ -180,7 +180,7 @@ TEST_F(Finalizacao, ASaleFinishedOnOneWorkstationCannotBeFinishedOnAnother) {
     {
         db::Transaction t;
         finalizacao::Pedido p;
-        p.idVenda = id;
+        p.idDocumento = id;
         p.total = R("100");
         p.formaPagamento = dominio::FormaPagamentoVenda::AVista;
         p.moduloComissao = dominio::Modulo::VendaVista;
@@ -220,7 +220,7 @@ TEST_F(Finalizacao, TwoSalesFinishedAtOnceOnTwoWorkstationsBothGetTheirRows) {
     {
         db::Transaction t;
         finalizacao::Pedido p;
-        p.idVenda = ids[0];
+        p.idDocumento = ids[0];
         p.total = R("50");
         p.formaPagamento = dominio::FormaPagamentoVenda::AVista;
         p.moduloComissao = dominio::Modulo::VendaVista;

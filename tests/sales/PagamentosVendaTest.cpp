@@ -59,7 +59,7 @@ protected:
     }
     // Card 1 in `n` instalments of the net amount, no down payment, no interest.
     static pagamento::CartaoPedido cartao(qint64 id, int n) {
-        return {.idVenda = id,
+        return {.idDocumento = id,
                 .total = R("100"),
                 .desconto = {QStringLiteral("R"), R("10")},
                 .idCartao = 1,
@@ -70,7 +70,7 @@ protected:
     }
     static pagamento::PrazoPedido prazo(qint64 id, int n) {
         pagamento::PrazoPedido p;
-        p.idVenda = id;
+        p.idDocumento = id;
         p.total = R("100");
         p.desconto = {QStringLiteral("R"), R("10")};
         p.entrada = R("30");

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -9,11 +10,15 @@
 #include "platform/db/Currency.h"
 #include "platform/db/Value.h"
 
-// What sales, consignment sales, quotes and service orders share: a header row written only
-// when something first needs it, single header columns written as they are left, product lines
-// written with their stock exit and merged with an equal line, and the change of code that
-// relabels every row written on the document's behalf. A document kind is a declaration.
+// What sales, consignment sales, quotes, purchase orders and service orders share: a header row
+// written only when something first needs it, single header columns written as they are left,
+// lines written with their stock movement and merged with an equal line, and the change of code
+// that relabels every row written on the document's behalf. A document kind is a declaration.
 namespace documento {
+
+// What a line does to stock: takes its quantity out, puts it in, or nothing (a product line of a
+// quote; a service, whose item is not a product).
+enum class TipoLinha { SaidaEstoque, EntradaEstoque, SemEstoque, Servico };
 
 // Rows of another table tagged with the document's code as `documento`, found by module tag and
 // either the document's key or one of its lines' keys.
@@ -23,17 +28,35 @@ struct Rotulo {
     bool porLinha = false;
 };
 
+// The header table has `codigo`, `data`, `situacao` ("A", "F", "C") besides its key; a line
+// table has the header's key, the item's key column, `quantidade` and `valor_unitario`.
 struct Definicao {
     core::NomeSql tabela;        // "vendas"
     core::NomeSql chave;         // "id_venda"
     core::NomeSql tabelaLinhas;  // "itens_vendas"
     core::NomeSql chaveLinha;    // "id_item_venda"
     QString contadorLinhas;      // the `controle` counter of line keys; empty: MAX + 1
-    QString moduloEstoque;       // "VENDA"; empty: lines take nothing from stock
+    QString moduloEstoque;       // "VENDA": the stock movements' tag, for the stock line kinds
     QString naoAbertoLinha;      // a line on a document no longer open
     QString naoAbertoExclusao;   // a line taken off a document no longer open
     QString naoIncluido;         // " não foi incluído na venda pois possui apenas "
     std::vector<Rotulo> rotulos;
+
+    TipoLinha tipoLinha = TipoLinha::SaidaEstoque;
+    bool junta = true;  // an equal line (same item, same unit price) merged into the new one
+    int casasQuantidade = 3;
+    int casasValor = 2;
+    // The item: its table and key (also the key's column in the lines), read for its code and
+    // the cost and commission copied into the line.
+    core::NomeSql tabelaItens = "produtos";
+    core::NomeSql chaveItem = "id_produto";
+    // Columns of both the item and the line; none: the line keeps no cost / commission.
+    std::optional<core::NomeSql> colunaCusto = core::NomeSql("pcusto");
+    std::optional<core::NomeSql> colunaComissao = core::NomeSql("comissao");
+
+    bool movimentaEstoque() const {
+        return tipoLinha == TipoLinha::SaidaEstoque || tipoLinha == TipoLinha::EntradaEstoque;
+    }
 };
 
 // One column of a new header row.
@@ -42,10 +65,12 @@ struct Coluna {
     db::Value valor;
 };
 
-// The new header row, in its own committed transaction: serialised with every workstation
-// opening a document of the kind, the code replaced by the next free one when another document
-// took it meanwhile, then the key. Returns the key and leaves the code used in `codigo`.
-// `log` (with "%1" for the code) is written in the same transaction. Throws; nothing is left.
+// The new header row: serialised with every workstation opening a document of the kind, the
+// code replaced by the next free one when another document took it meanwhile, then the key.
+// Returns the key and leaves the code used in `codigo`. `log` (with "%1" for the code) is
+// written in the same transaction. Inside the caller's transaction when one is active on `c`
+// (a conversion or a duplicate writes its header and lines as one), otherwise in its own,
+// committed. Throws; nothing is left.
 qint64 InsereCabecalho(const Definicao& d, qint64& codigo, const std::vector<Coluna>& colunas,
                        const QString& log, db::Connection& c = db::Connection::instance());
 
@@ -57,7 +82,7 @@ QString Situacao(const Definicao& d, qint64 id, db::Connection& c = db::Connecti
 bool AtualizaCabecalho(const Definicao& d, qint64 id, core::NomeSql coluna, const db::Value& v,
                        const QString& log, db::Connection& c = db::Connection::instance());
 
-// A product line to write.
+// A line to write; `idProduto` is the item's key (a service's for a service line).
 struct Linha {
     qint64 idDocumento = 0;
     qint64 idLinha = 0;
@@ -74,14 +99,14 @@ struct RegraEstoque {
 };
 
 // Writes the line inside the caller's transaction: the document must still be open, an equal
-// line (same product, same unit price) is merged into the new one, and the product leaves
-// stock under the line's key. Throws core::Recusa with the user's text when the stock check or
-// the document refuses, db::Error when the write fails, std::invalid_argument for a key of 0;
-// the caller rolls back, then shows the text.
+// line (same item, same unit price) is merged into the new one when the kind merges, and the
+// product leaves (or enters) stock under the line's key as the line kind says. Throws core::Recusa
+// with the user's text when the stock check or the document refuses, db::Error when the write
+// fails, std::invalid_argument for a key of 0; the caller rolls back, then shows the text.
 void GravaLinha(const Definicao& d, const Linha& l, const RegraEstoque& r,
                 db::Connection& c = db::Connection::instance());
 
-// Removes a line and gives its quantity back to stock, inside the caller's transaction. Throws
+// Removes a line and undoes its stock movement, inside the caller's transaction. Throws
 // core::Recusa "<naoEncontrado>" for key 0 and "Produto não encontrado." for a missing line.
 void ExcluiLinha(const Definicao& d, qint64 idLinha, const QString& naoEncontrado,
                  db::Connection& c = db::Connection::instance());
@@ -94,7 +119,8 @@ void AlteraCodigo(const Definicao& d, qint64 id, qint64 codigo,
 // Quantity x unit price over the lines; 0 without lines.
 db::Currency TotalLinhas(const Definicao& d, qint64 id,
                          db::Connection& c = db::Connection::instance());
-// Quantity x unit price x commission / 100 per line, each rounded to four decimals, summed.
+// Quantity x unit price x commission / 100 per line, each rounded to four decimals, summed; 0 for
+// a kind whose lines keep no commission.
 db::Currency CalculaComissao(const Definicao& d, qint64 id,
                              db::Connection& c = db::Connection::instance());
 

@@ -1,4 +1,4 @@
-#include "sales/PlanoParcelas.h"
+#include "core/PlanoParcelas.h"
 
 #include <cmath>
 

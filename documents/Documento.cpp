@@ -1,6 +1,7 @@
-#include "sales/Documento.h"
+#include "documents/Documento.h"
 
 #include <initializer_list>
+#include <optional>
 #include <stdexcept>
 
 #include "core/Dominio.h"
@@ -39,14 +40,23 @@ struct Produto {
     Currency pcusto, comissao, quantidade;
 };
 
+QString colunaOuNulo(const std::optional<core::NomeSql>& coluna) {
+    return coluna ? n(*coluna) : QStringLiteral("NULL");
+}
+
 // Read under the row lock every stock writer takes, so the stock check sees what another
 // workstation's committed line left, not a stale copy.
-bool leProduto(qint64 id, Produto& p, db::Connection& c) {
+bool leProduto(const Definicao& d, qint64 id, Produto& p, db::Connection& c) {
+    const QString quantidade =
+        d.movimentaEstoque() ? QStringLiteral("quantidade") : QStringLiteral("NULL");
     return db::retryOnUpdateConflict([&] {
-        db::Query q(QStringLiteral("SELECT codigo, pcusto, comissao, quantidade FROM produtos "
-                                   "WHERE id_produto = :id_produto WITH LOCK"),
+        db::Query q(QStringLiteral("SELECT codigo, ") + colunaOuNulo(d.colunaCusto) +
+                        QStringLiteral(", ") + colunaOuNulo(d.colunaComissao) +
+                        QStringLiteral(", ") + quantidade + QStringLiteral(" FROM ") +
+                        n(d.tabelaItens) + QStringLiteral(" WHERE ") + n(d.chaveItem) +
+                        QStringLiteral(" = :id_item WITH LOCK"),
                     c);
-        q.bind(QStringLiteral("id_produto"), id);
+        q.bind(QStringLiteral("id_item"), id);
         q.exec();
         if (!q.next()) return false;
         p = {q.value(0).toString(), q.value(1).toCurrency(), q.value(2).toCurrency(),
@@ -82,7 +92,8 @@ Cabecalho leCabecalho(const Definicao& d, qint64 id, db::Connection& c) {
 
 qint64 InsereCabecalho(const Definicao& d, qint64& codigo, const std::vector<Coluna>& colunas,
                        const QString& log, db::Connection& c) {
-    db::Transaction t(c);
+    std::optional<db::Transaction> propria;
+    if (!c.inTransaction()) propria.emplace(c);
     cadastro::TravaTabela(d.tabela, c);
     qint64 usado = codigo;
     if (usado <= 0 || core::VerificaCodigoEmUso(d.tabela, usado, d.chave, 0, c))
@@ -103,7 +114,7 @@ qint64 InsereCabecalho(const Definicao& d, qint64& codigo, const std::vector<Col
         ins.bind(QStringLiteral("p%1").arg(i), colunas[i].valor);
     ins.exec();
     if (!log.isEmpty()) GeraLog(log.arg(usado));
-    t.commit();
+    if (propria) propria->commit();
     codigo = usado;
     return id;
 }
@@ -134,62 +145,77 @@ bool AtualizaCabecalho(const Definicao& d, qint64 id, core::NomeSql coluna, cons
 
 void GravaLinha(const Definicao& d, const Linha& l, const RegraEstoque& r, db::Connection& c) {
     confereChaves({l.idDocumento, l.idLinha, l.idProduto});
-    const Currency quantidade = l.quantidade.rounded(3, Rounding::HalfAwayFromZero);
-    const Currency unitario = l.valorUnitario.rounded(2, Rounding::HalfAwayFromZero);
+    const Currency quantidade = l.quantidade.rounded(d.casasQuantidade, Rounding::HalfAwayFromZero);
+    const Currency unitario = l.valorUnitario.rounded(d.casasValor, Rounding::HalfAwayFromZero);
     // The movement key first: every stock writer takes that marker before any product row,
     // so two workstations never hold one each and wait for the other's.
-    const bool estoque = !d.moduloEstoque.isEmpty();
+    const bool estoque = d.movimentaEstoque();
+    const bool saida = d.tipoLinha == TipoLinha::SaidaEstoque;
     const qint64 idMov = estoque ? TDmMovEstoque::ProximoIdMovEstoque(c) : 0;
     Produto p;
-    if (!leProduto(l.idProduto, p, c)) recusa(QStringLiteral("Produto não cadastrado."));
-    if (estoque && !r.deixarSemEstoque &&
-        quantidade > p.quantidade.rounded(3, Rounding::HalfAwayFromZero))
+    if (!leProduto(d, l.idProduto, p, c))
+        recusa(d.tipoLinha == TipoLinha::Servico ? QStringLiteral("Serviço não cadastrado.")
+                                                 : QStringLiteral("Produto não cadastrado."));
+    if (saida && !r.deixarSemEstoque &&
+        quantidade > p.quantidade.rounded(d.casasQuantidade, Rounding::HalfAwayFromZero))
         recusa(QStringLiteral("O produto de código:") + p.codigo.trimmed() +
                QStringLiteral(" não ") + d.naoIncluido +
                p.quantidade.toString(r.casasQuantidade, true) + QStringLiteral(" em estoque."));
     const Cabecalho h = leCabecalho(d, l.idDocumento, c);
     if (h.situacao != QLatin1String("A")) recusa(d.naoAbertoLinha);
 
-    // An equal line (same product, same unit price) becomes part of the new one.
+    // An equal line (same item, same unit price) becomes part of the new one.
     Currency total = quantidade;
-    std::vector<qint64> iguais;
-    {
+    if (d.junta) {
+        std::vector<qint64> iguais;
         db::Query q(QStringLiteral("SELECT ") + n(d.chaveLinha) +
                         QStringLiteral(", quantidade FROM ") + n(d.tabelaLinhas) +
-                        QStringLiteral(" WHERE ") + n(d.chave) +
-                        QStringLiteral(" = :id AND id_produto = :id_produto AND "
-                                       "valor_unitario = :valor_unitario"),
+                        QStringLiteral(" WHERE ") + n(d.chave) + QStringLiteral(" = :id AND ") +
+                        n(d.chaveItem) +
+                        QStringLiteral(" = :id_item AND valor_unitario = :valor_unitario"),
                     c);
         q.bind(QStringLiteral("id"), l.idDocumento);
-        q.bind(QStringLiteral("id_produto"), l.idProduto);
+        q.bind(QStringLiteral("id_item"), l.idProduto);
         q.bind(QStringLiteral("valor_unitario"), unitario);
         q.exec();
         while (q.next()) {
             iguais.push_back(q.value(0).toInt());
             total += q.value(1).toCurrency();
         }
+        q.close();
+        for (qint64 igual : iguais) ExcluiLinha(d, igual, d.naoAbertoLinha, c);
     }
-    for (qint64 igual : iguais) ExcluiLinha(d, igual, d.naoAbertoLinha, c);
 
-    db::Query::execute(QStringLiteral("INSERT INTO ") + n(d.tabelaLinhas) + QStringLiteral(" (") +
-                           n(d.chaveLinha) + QStringLiteral(", ") + n(d.chave) +
-                           QStringLiteral(", id_produto, quantidade, valor_unitario, pcusto, "
-                                          "comissao) VALUES (:id_linha, :id, :id_produto, "
-                                          ":quantidade, :valor_unitario, :pcusto, :comissao)"),
-                       {{QStringLiteral("id_linha"), l.idLinha},
-                        {QStringLiteral("id"), l.idDocumento},
-                        {QStringLiteral("id_produto"), l.idProduto},
-                        {QStringLiteral("quantidade"), total},
-                        {QStringLiteral("valor_unitario"), unitario},
-                        {QStringLiteral("pcusto"), p.pcusto},
-                        {QStringLiteral("comissao"), p.comissao}},
-                       c);
+    QString colunas = n(d.chaveLinha) + QStringLiteral(", ") + n(d.chave) + QStringLiteral(", ") +
+                      n(d.chaveItem) + QStringLiteral(", quantidade, valor_unitario");
+    QString valores = QStringLiteral(":id_linha, :id, :id_item, :quantidade, :valor_unitario");
+    std::vector<std::pair<QString, db::Value>> parametros = {
+        {QStringLiteral("id_linha"), l.idLinha},
+        {QStringLiteral("id"), l.idDocumento},
+        {QStringLiteral("id_item"), l.idProduto},
+        {QStringLiteral("quantidade"), total},
+        {QStringLiteral("valor_unitario"), unitario}};
+    if (d.colunaCusto) {
+        colunas += QStringLiteral(", ") + n(*d.colunaCusto);
+        valores += QStringLiteral(", :custo");
+        parametros.push_back({QStringLiteral("custo"), p.pcusto});
+    }
+    if (d.colunaComissao) {
+        colunas += QStringLiteral(", ") + n(*d.colunaComissao);
+        valores += QStringLiteral(", :comissao");
+        parametros.push_back({QStringLiteral("comissao"), p.comissao});
+    }
+    db::Query ins(QStringLiteral("INSERT INTO ") + n(d.tabelaLinhas) + QStringLiteral(" (") +
+                      colunas + QStringLiteral(") VALUES (") + valores + QStringLiteral(")"),
+                  c);
+    for (const auto& [nome, valor] : parametros) ins.bind(nome, valor);
+    ins.exec();
     if (estoque) {
         TDmMovEstoque::MovimentaEstoque(
             {.idMovEstoque = idMov,
              .idProduto = l.idProduto,
              .documento = QString::number(h.codigo),
-             .oper = dominio::OperacaoEstoque::Saida,
+             .oper = saida ? dominio::OperacaoEstoque::Saida : dominio::OperacaoEstoque::Entrada,
              .quantidade = total,
              .data = QDateTime(h.data, QTime(0, 0)),
              .valor = Currency::mul(unitario, total, Rounding::HalfAwayFromZero),
@@ -202,9 +228,9 @@ void GravaLinha(const Definicao& d, const Linha& l, const RegraEstoque& r, db::C
 void ExcluiLinha(const Definicao& d, qint64 idLinha, const QString& naoEncontrado,
                  db::Connection& c) {
     if (idLinha == 0) recusa(naoEncontrado);
-    db::Query q(QStringLiteral("SELECT id_produto, quantidade, ") + n(d.chave) +
-                    QStringLiteral(" FROM ") + n(d.tabelaLinhas) + QStringLiteral(" WHERE ") +
-                    n(d.chaveLinha) + QStringLiteral(" = :id"),
+    db::Query q(QStringLiteral("SELECT ") + n(d.chaveItem) + QStringLiteral(", quantidade, ") +
+                    n(d.chave) + QStringLiteral(" FROM ") + n(d.tabelaLinhas) +
+                    QStringLiteral(" WHERE ") + n(d.chaveLinha) + QStringLiteral(" = :id"),
                 c);
     q.bind(QStringLiteral("id"), idLinha);
     q.exec();
@@ -216,16 +242,18 @@ void ExcluiLinha(const Definicao& d, qint64 idLinha, const QString& naoEncontrad
     // Under the header's lock, like a new line: a document finished meanwhile keeps its lines,
     // its stock and its total.
     if (leCabecalho(d, idDocumento, c).situacao != QLatin1String("A")) recusa(d.naoAbertoExclusao);
-    if (!d.moduloEstoque.isEmpty()) {
+    if (d.movimentaEstoque()) {
         db::Query::execute(
             QStringLiteral("DELETE FROM mov_estoque WHERE id_modulo = :id_modulo "
                            "AND modulo = :modulo"),
             {{QStringLiteral("id_modulo"), idLinha}, {QStringLiteral("modulo"), d.moduloEstoque}},
             c);
         // Relative: another workstation's movement of the product in between is kept.
+        const bool saida = d.tipoLinha == TipoLinha::SaidaEstoque;
         db::Query::execute(
-            QStringLiteral("UPDATE produtos SET quantidade = COALESCE(quantidade, 0) "
-                           "+ :quantidade WHERE id_produto = :id_produto"),
+            QStringLiteral("UPDATE produtos SET quantidade = COALESCE(quantidade, 0) ") +
+                (saida ? QStringLiteral("+") : QStringLiteral("-")) +
+                QStringLiteral(" :quantidade WHERE id_produto = :id_produto"),
             {{QStringLiteral("quantidade"), quantidade}, {QStringLiteral("id_produto"), idProduto}},
             c);
     }
@@ -270,9 +298,10 @@ Currency TotalLinhas(const Definicao& d, qint64 id, db::Connection& c) {
 }
 
 Currency CalculaComissao(const Definicao& d, qint64 id, db::Connection& c) {
-    db::Query q(QStringLiteral("SELECT quantidade, valor_unitario, comissao FROM ") +
-                    n(d.tabelaLinhas) + QStringLiteral(" WHERE ") + n(d.chave) +
-                    QStringLiteral(" = :id"),
+    if (!d.colunaComissao) return Currency();
+    db::Query q(QStringLiteral("SELECT quantidade, valor_unitario, ") + n(*d.colunaComissao) +
+                    QStringLiteral(" FROM ") + n(d.tabelaLinhas) + QStringLiteral(" WHERE ") +
+                    n(d.chave) + QStringLiteral(" = :id"),
                 c);
     q.bind(QStringLiteral("id"), id);
     q.exec();

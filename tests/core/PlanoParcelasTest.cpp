@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "sales/PlanoParcelas.h"
+#include "core/PlanoParcelas.h"
 
 namespace db {
 // Readable amounts in failure messages.

@@ -1,0 +1,217 @@
+#include "documents/Finalizacao.h"
+
+#include <stdexcept>
+
+#include "core/Avisos.h"
+#include "core/Caixa.h"
+#include "core/Dominio.h"
+#include "core/Numeracao.h"
+#include "core/Recusa.h"
+#include "finance/commissions/DataModuleComissoes.h"
+#include "platform/db/Query.h"
+#include "platform/db/Retry.h"
+
+using db::Currency;
+using db::Rounding;
+
+namespace finalizacao {
+
+namespace {
+
+[[noreturn]] void recusa(const QString& texto) {
+    throw core::Recusa(texto);
+}
+
+QString n(const core::NomeSql& nome) {
+    return nome.texto();
+}
+
+// The stored lines' total against the one the form showed, both to the cent.
+void confereTotal(const Tipo& t, const documento::Definicao& linhas, qint64 id, Currency mostrado,
+                  db::Connection& c) {
+    db::Query soma(QStringLiteral("SELECT ROUND(SUM(valor_unitario * quantidade),2) As valortotal "
+                                  "FROM ") +
+                       n(linhas.tabelaLinhas) + QStringLiteral(" WHERE ") + n(linhas.chave) +
+                       QStringLiteral("=:id"),
+                   c);
+    soma.bind(QStringLiteral("id"), id);
+    const db::Value armazenado = soma.scalar();
+    if (armazenado.isNull()) recusa(t.semTotal);
+    if (armazenado.toCurrency().rounded(2, Rounding::HalfAwayFromZero) !=
+        mostrado.rounded(2, Rounding::HalfAwayFromZero))
+        recusa(t.totalDiferente);
+}
+
+}  // namespace
+
+Currency Liquido(Currency total, const Desconto& d) {
+    if (!d.porcentagem()) return (total - d.valor).rounded(2, Rounding::HalfAwayFromZero);
+    // T × (100 − d) / 100 rounded once, straight to the cent: rounding T × d / 100 to four
+    // places first turns 8,56 less 3,33 % (8,274952) into 8,28.
+    const Currency cem = Currency::mul(total, Currency::fromUnits(100) - d.valor);
+    return Currency::fromScaled(cem.mantissa(0, Rounding::HalfAwayFromZero) *
+                                (Currency::Scale / 100));
+}
+
+Currency PercentualDesconto(Currency total, const Desconto& d) {
+    if (d.porcentagem()) return d.valor.rounded(2, Rounding::HalfEven);
+    if (total.isZero()) return Currency();
+    return Currency::div(Currency::mul(d.valor, Currency::fromUnits(100)), total,
+                         Rounding::HalfEven)
+        .rounded(2, Rounding::HalfEven);
+}
+
+const FormaPagamento& Tipo::forma(dominio::FormaPagamentoVenda f) const {
+    for (const FormaPagamento& x : formas)
+        if (x.forma == f) return x;
+    throw std::out_of_range("finalizacao: forma de pagamento fora do tipo");
+}
+
+const FormaPagamento* Tipo::porLetra(const QString& letra) const {
+    for (const FormaPagamento& x : formas)
+        if (x.letra == letra) return &x;
+    return nullptr;
+}
+
+QString Tipo::casoExtenso(const QString& coluna) const {
+    // The letters and texts are the program's own constants, never the user's.
+    QString sql = QStringLiteral("CASE ") + coluna;
+    for (const FormaPagamento& x : formas)
+        sql += QStringLiteral(" WHEN '%1' THEN '%2'").arg(x.letra, x.extenso);
+    return sql + QStringLiteral(" END");
+}
+
+Documento Finaliza(const Tipo& t, const Pedido& p, db::Connection& c) {
+    const documento::Definicao& d = *t.documento;
+    const FormaPagamento& forma = t.forma(p.formaPagamento);
+    // The header row is held first, until the commit: a line written on another workstation
+    // either committed before (and is in the sum below) or waits; a second finishing of the same
+    // document waits, then finds it no longer open.
+    Documento v;
+    std::optional<dominio::SituacaoDocumento> situacao;
+    const QString adiantamento =
+        t.adiantamentos ? n(t.adiantamentos->coluna) : QStringLiteral("NULL");
+    const bool achou = db::retryOnUpdateConflict([&] {
+        db::Query q(QStringLiteral("SELECT codigo, data, situacao, id_cliente, id_vendedor, ") +
+                        adiantamento + QStringLiteral(" FROM ") + n(d.tabela) +
+                        QStringLiteral(" WHERE ") + n(d.chave) + QStringLiteral("=:id WITH LOCK"),
+                    c);
+        q.bind(QStringLiteral("id"), p.idDocumento);
+        q.exec();
+        if (!q.next()) return false;
+        v = {p.idDocumento,          q.value(0).toInt(), q.value(1).toDate(),
+             q.value(3).toInt(),     q.value(4).toInt(), {},
+             q.value(5).toCurrency()};
+        situacao = dominio::procura<dominio::SituacaoDocumento>(q.value(2).toString());
+        q.close();
+        return true;
+    });
+    if (!achou) recusa(t.naoEncontrado);
+    // Every payment form writes commissions and cash rows, some also rows of their own under
+    // their own locks: taking these two first, in this order, keeps two finishings from
+    // waiting on each other in a circle.
+    numeracao::Trava(numeracao::Marcador::Comissoes, c);
+    numeracao::Trava(numeracao::Marcador::Caixa, c);
+    confereTotal(t, d, p.idDocumento, p.total, c);
+    if (t.segundoDesconto)
+        confereTotal(t, *t.segundoDesconto->linhas, p.idDocumento, p.segundo.total, c);
+    if (situacao != dominio::SituacaoDocumento::Aberto) recusa(t.naoAberto);
+    if (v.idCliente > 0) {
+        db::Query q(QStringLiteral("SELECT codigo FROM clientes WHERE id_cliente = :id_cliente"),
+                    c);
+        q.bind(QStringLiteral("id_cliente"), v.idCliente);
+        if (q.scalar().isNull()) recusa(t.clienteNaoExiste);
+    }
+    v.liquido = Liquido(p.total, p.desconto);
+    if (t.segundoDesconto) v.liquido += Liquido(p.segundo.total, p.segundo.desconto);
+    if (v.idVendedor > 0) {
+        v.comissao = documento::CalculaComissao(d, p.idDocumento, c);
+        if (t.segundoDesconto)
+            v.comissao += documento::CalculaComissao(*t.segundoDesconto->linhas, p.idDocumento, c);
+        if (!p.comissaoRepartida && v.comissao > Currency())
+            TdmComissoes::GeraComissao({.idVendedor = v.idVendedor,
+                                        .data = v.data,
+                                        .valor = v.comissao,
+                                        .modulo = p.moduloComissao,
+                                        .idModulo = p.idDocumento,
+                                        .situacao = dominio::SituacaoComissao::APagar,
+                                        .documento = v.documento(),
+                                        .valorTotal = v.liquido},
+                                       c);
+    }
+    if (p.gravaPagamento) p.gravaPagamento(v, c);
+
+    std::vector<documento::Coluna> colunas = {
+        {t.unidadeDesconto, p.desconto.unidade},
+        {t.valorDesconto, p.desconto.valor},
+        {"situacao", dominio::texto(dominio::SituacaoDocumento::Finalizado)},
+        {"forma_pagamento", forma.letra}};
+    if (t.segundoDesconto) {
+        colunas.push_back({t.segundoDesconto->unidade, p.segundo.desconto.unidade});
+        colunas.push_back({t.segundoDesconto->valor, p.segundo.desconto.valor});
+    }
+    colunas.insert(colunas.end(), p.colunas.begin(), p.colunas.end());
+    QString sql =
+        QStringLiteral("UPDATE ") + n(d.tabela) + QStringLiteral(" SET valor_total =:valor_total");
+    for (size_t i = 0; i < colunas.size(); ++i)
+        sql += QStringLiteral(", ") + n(colunas[i].coluna) + QStringLiteral(" = :p%1").arg(i);
+    db::Query upd(sql + QStringLiteral(" WHERE ") + n(d.chave) + QStringLiteral("=:id"), c);
+    upd.bind(QStringLiteral("valor_total"), p.valorTotal.value_or(v.liquido));
+    for (size_t i = 0; i < colunas.size(); ++i)
+        upd.bind(QStringLiteral("p%1").arg(i), colunas[i].valor);
+    upd.bind(QStringLiteral("id"), p.idDocumento);
+    upd.exec();
+    core::AnunciaDocumentoFinalizado(d.tabela.texto(), p.idDocumento, c);
+    return v;
+}
+
+Currency PercentualComissao(const Documento& v, Currency base) {
+    if (v.idVendedor <= 0 || base.isZero()) return Currency();
+    return Currency::div(Currency::mul(v.comissao, Currency::fromUnits(100)), base);
+}
+
+void GravaComissaoParte(const Documento& v, Currency percentual, Currency valor,
+                        dominio::Modulo modulo, qint64 idModulo, dominio::SituacaoComissao situacao,
+                        db::Connection& c) {
+    if (v.idVendedor <= 0 || percentual <= Currency()) return;
+    const Currency comissao =
+        Currency::div(Currency::mul(valor, percentual), Currency::fromUnits(100));
+    TdmComissoes::GeraComissao({.idVendedor = v.idVendedor,
+                                .data = v.data,
+                                .valor = comissao,
+                                .modulo = modulo,
+                                .idModulo = idModulo,
+                                .situacao = situacao,
+                                .documento = v.documento(),
+                                .valorTotal = valor},
+                               c);
+}
+
+void GravaEntrada(const Documento& v, Currency entrada, Currency percentual, dominio::Modulo modulo,
+                  const QString& descricao, db::Connection& c) {
+    if (entrada <= Currency()) return;
+    GravaComissaoParte(v, percentual, entrada, modulo, v.id, dominio::SituacaoComissao::APagar, c);
+    TVOCaixa caixa;
+    caixa.Descricao = descricao + v.documento();
+    caixa.Data = v.data;
+    caixa.Valor = entrada;
+    caixa.Modulo = dominio::texto(modulo);
+    caixa.DC = dominio::texto(dominio::DebitoCredito::Credito);
+    caixa.Documento = v.documento();
+    caixa.IdCliente = int(v.idCliente);
+    caixa.IdModulo = int(v.id);
+    core::InsereLancamentoCaixa(caixa, c);
+}
+
+}  // namespace finalizacao
+
+namespace finalizacao {
+
+void GravaComissaoAdiantamento(const Tipo& t, const Documento& v, Currency percentual,
+                               db::Connection& c) {
+    if (!t.adiantamentos || v.adiantamento <= Currency()) return;
+    GravaComissaoParte(v, percentual, v.adiantamento, t.adiantamentos->modulo, v.id,
+                       dominio::SituacaoComissao::APagar, c);
+}
+
+}  // namespace finalizacao

@@ -1,0 +1,153 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "core/Dominio.h"
+#include "documents/Documento.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Currency.h"
+
+// The finishing of a document that every payment form shares, inside the caller's transaction:
+// the stored lines still add up to the total the form shows, the document is still open (held
+// until the commit, so another workstation cannot finish it at the same time), its customer
+// exists; then the seller's commission, the payment form's own money rows and the finished
+// header. The kind comes as a declaration (`Tipo`); the engine names no table of its own.
+namespace finalizacao {
+
+// "R" an amount in reais, "P" a percentage.
+struct Desconto {
+    QString unidade = QStringLiteral("R");
+    db::Currency valor;
+    bool porcentagem() const { return unidade == QLatin1String("P"); }
+};
+
+// The total less the discount, to the cent (halves away from zero): the amount the header row,
+// the money rows and the screen all carry.
+db::Currency Liquido(db::Currency total, const Desconto& d);
+
+// The discount as a percentage of the total, to two decimals (halves to even); 0 for a total of 0.
+db::Currency PercentualDesconto(db::Currency total, const Desconto& d);
+
+// One payment form of a kind: which of the five writers and finishing forms it is, the letter
+// stored in the header's `forma_pagamento`, what the screens call it, the tag of its money rows
+// and commission, the texts of those rows (each followed by the document's code) and the
+// permission code of its button.
+struct FormaPagamento {
+    dominio::FormaPagamentoVenda forma;
+    QString letra;       // "V"
+    QString rotulo;      // the chooser's button: "A Vista"
+    QString extenso;     // the list's column: "A Vista         "
+    QString finalizado;  // a finished document shown: "Venda finalizada a vista"
+    dominio::Modulo modulo;
+    QString historico;  // the cash, bank or receivable row: "Venda a vista, cód.venda:"
+    QString entrada;    // the down payment's cash row: "Entrada de venda a prazo, cód.venda:"
+    QString recusa;     // the form's own refusal (cheques that do not add up)
+    QString permissao;  // "03.00.30"
+};
+
+// Advances paid while the document was open: their sum is a header column, charged no more at
+// the finishing; the split payment forms give the seller his share of them under `modulo`.
+struct Adiantamentos {
+    core::NomeSql coluna;
+    dominio::Modulo modulo;
+};
+
+// A second group of lines with a discount of its own (a service order's services beside its
+// products), in the header's columns `unidade` and `valor`.
+struct SegundoDesconto {
+    const documento::Definicao* linhas = nullptr;
+    core::NomeSql unidade;
+    core::NomeSql valor;
+};
+
+// A document kind as the finishing sees it. The header table has, besides the document's own
+// columns, `id_cliente`, `id_vendedor`, `valor_total`, `forma_pagamento` and the discount's two,
+// and the columns of the payment forms it offers: `data_deposito`, `id_conta` (deposit);
+// `nro_todo_dia`, `dias`, `carencia`, `numero_parcelas`, `entrada`, `juros` (instalments);
+// `entrada` (cheques); `numero_parcelas`, `entrada`, `juros`, `id_cartao` (card).
+struct Tipo {
+    const documento::Definicao* documento = nullptr;
+    std::vector<FormaPagamento> formas;
+    core::NomeSql unidadeDesconto = "descrp";
+    core::NomeSql valorDesconto = "desconto";
+    std::optional<SegundoDesconto> segundoDesconto;
+    std::optional<Adiantamentos> adiantamentos;
+    // The refusals.
+    QString naoEncontrado;     // "Não foi possível encontrar a venda. Tente novamente."
+    QString semTotal;          // "Não foi possível calcular o valor total da venda."
+    QString totalDiferente;    // "O valor total da venda não bate com ..."
+    QString naoAberto;         // "A venda já foi finalizada ou está cancelada, ..."
+    QString clienteNaoExiste;  // "O cliente não foi encontrado no cadastro, ..."
+
+    // The row of a payment form; std::out_of_range for one the kind does not offer.
+    const FormaPagamento& forma(dominio::FormaPagamentoVenda f) const;
+    // By stored letter; nullptr for an unknown one.
+    const FormaPagamento* porLetra(const QString& letra) const;
+    // "CASE <coluna> WHEN 'V' THEN 'A Vista         ' ... END": the list's text of the form.
+    QString casoExtenso(const QString& coluna) const;
+};
+
+// The document as the transaction found it.
+struct Documento {
+    qint64 id = 0;
+    qint64 codigo = 0;
+    QDate data;
+    qint64 idCliente = 0;
+    qint64 idVendedor = 0;
+    db::Currency liquido;       // the net amount after the discounts: the stored total
+    db::Currency adiantamento;  // advances already paid; 0 for a kind without them
+    db::Currency comissao;      // the lines' commission before the discount; 0 without a seller
+    QString documento() const { return QString::number(codigo); }
+    // What the payment form still charges.
+    db::Currency aReceber() const { return liquido - adiantamento; }
+};
+
+// The second group of lines as the form showed it, for a kind that has one.
+struct Segundo {
+    db::Currency total;
+    Desconto desconto;
+};
+
+struct Pedido {
+    qint64 idDocumento = 0;
+    db::Currency total;  // the lines' total the form showed
+    Desconto desconto;
+    Segundo segundo;
+    dominio::FormaPagamentoVenda formaPagamento = dominio::FormaPagamentoVenda::AVista;
+    dominio::Modulo moduloComissao = dominio::Modulo::VendaVista;
+    // Payment forms that split the money (down payment, instalments, cheques, card rows) write
+    // one commission per piece themselves, from `Venda::comissao`; no document-wide row then.
+    bool comissaoRepartida = false;
+    // The stored total when it is not the net amount (instalments with interest).
+    std::optional<db::Currency> valorTotal;
+    // The payment form's money rows, after the commission and before the header's update.
+    std::function<void(const Documento&, db::Connection&)> gravaPagamento;
+    std::vector<documento::Coluna> colunas;  // the payment form's own columns of the header
+};
+
+// Throws core::Recusa with the user's text; the caller rolls back.
+Documento Finaliza(const Tipo& t, const Pedido& p, db::Connection& c = db::Connection::instance());
+
+// The share of the commission in every amount of a split payment: the commission × 100
+// / `base` (the amount the pieces add up to), four decimals; 0 without a seller or a base.
+db::Currency PercentualComissao(const Documento& v, db::Currency base);
+
+// One piece's commission, `valor` × `percentual` / 100 on `valor`, tagged (modulo, idModulo);
+// nothing without a seller or a percentage.
+void GravaComissaoParte(const Documento& v, db::Currency percentual, db::Currency valor,
+                        dominio::Modulo modulo, qint64 idModulo, dominio::SituacaoComissao situacao,
+                        db::Connection& c);
+
+// A down payment in cash: its commission, payable at once, and its cash credit on the document's
+// date, both tagged (modulo, document); `descricao` is followed by the code. Nothing for 0.
+void GravaEntrada(const Documento& v, db::Currency entrada, db::Currency percentual,
+                  dominio::Modulo modulo, const QString& descricao, db::Connection& c);
+
+// The seller's share of the advances, payable at once, for the split payment forms.
+void GravaComissaoAdiantamento(const Tipo& t, const Documento& v, db::Currency percentual,
+                               db::Connection& c);
+
+}  // namespace finalizacao

@@ -1,0 +1,197 @@
+#include "documents/Pagamentos.h"
+
+#include "core/Ambiente.h"
+#include "core/Caixa.h"
+#include "core/Dominio.h"
+#include "core/Identificadores.h"
+#include "core/Recusa.h"
+#include "finance/cheques_cards/DataModuleLancamentosCartoes.h"
+#include "finance/receivables/DataModuleContasReceber.h"
+
+using db::Currency;
+
+namespace pagamento {
+
+namespace {
+
+using Forma = dominio::FormaPagamentoVenda;
+
+// What every payment form hands to the engine; the rest of the order is the form's own.
+template <class Dados>
+finalizacao::Pedido pedido(const Dados& d, const finalizacao::FormaPagamento& forma) {
+    finalizacao::Pedido p;
+    p.idDocumento = d.idDocumento;
+    p.total = d.total;
+    p.desconto = d.desconto;
+    p.segundo = d.segundo;
+    p.formaPagamento = forma.forma;
+    p.moduloComissao = forma.modulo;
+    return p;
+}
+
+}  // namespace
+
+void GravaVista(const finalizacao::Tipo& t, const VistaPedido& dados, db::Connection& c) {
+    const finalizacao::FormaPagamento& forma = t.forma(Forma::AVista);
+    finalizacao::Pedido p = pedido(dados, forma);
+    p.gravaPagamento = [&forma](const finalizacao::Documento& v, db::Connection& c) {
+        TVOCaixa caixa;
+        caixa.Descricao = forma.historico + v.documento();
+        caixa.Data = v.data;
+        caixa.Valor = v.aReceber();
+        caixa.Modulo = dominio::texto(forma.modulo);
+        caixa.DC = dominio::texto(dominio::DebitoCredito::Credito);
+        caixa.Documento = v.documento();
+        caixa.IdCliente = int(v.idCliente);
+        caixa.IdModulo = int(v.id);
+        core::InsereLancamentoCaixa(caixa, c);
+    };
+    finalizacao::Finaliza(t, p, c);
+}
+
+void GravaDeposito(const finalizacao::Tipo& t, const DepositoPedido& dados, db::Connection& c) {
+    const finalizacao::FormaPagamento& forma = t.forma(Forma::Deposito);
+    finalizacao::Pedido p = pedido(dados, forma);
+    p.gravaPagamento = [&dados, &forma](const finalizacao::Documento& v, db::Connection& c) {
+        core::InsereLancamentoConta({.idLancamentoConta = core::RetornaProximoIdTravado(
+                                         "lancamentos_contas", "id_lancamento_conta", c),
+                                     .idConta = dados.idConta,
+                                     .dc = dominio::DebitoCredito::Credito,
+                                     .data = dados.data,
+                                     .historico = forma.historico + v.documento(),
+                                     .valor = v.aReceber(),
+                                     .documento = v.documento(),
+                                     .modulo = forma.modulo,
+                                     .idModulo = v.id},
+                                    c);
+    };
+    p.colunas = {{"data_deposito", dados.data}, {"id_conta", dados.idConta}};
+    finalizacao::Finaliza(t, p, c);
+}
+
+void GravaPrazo(const finalizacao::Tipo& t, const PrazoPedido& dados, db::Connection& c) {
+    const finalizacao::FormaPagamento& forma = t.forma(Forma::APrazo);
+    const dominio::Modulo modulo = forma.modulo;
+    const int n = int(dados.parcelas.size());
+    if (n < 1) throw core::Recusa(QStringLiteral("Nenhuma parcela gerada."));
+    finalizacao::Pedido p = pedido(dados, forma);
+    p.comissaoRepartida = true;
+    p.valorTotal = dados.valorTotalJuros;
+    p.gravaPagamento = [&t, &dados, &forma, modulo, n](const finalizacao::Documento& v,
+                                                       db::Connection& c) {
+        // The receivables' numbering is held from here to the commit: a second workstation
+        // finishing at the same time waits and then numbers after these rows.
+        const qint64 lote = TDmContasReceber::ProximoIdContasReceber(c);
+        const Currency percentual =
+            finalizacao::PercentualComissao(v, dados.valorTotalJuros + v.adiantamento);
+        finalizacao::GravaComissaoAdiantamento(t, v, percentual, c);
+        finalizacao::GravaEntrada(v, dados.entrada, percentual, modulo, forma.entrada, c);
+        TDmContasReceber::NovaParcela r;
+        r.idContasReceber = lote;
+        r.dataEmissao = v.data;
+        r.idCliente = v.idCliente;
+        r.historico = forma.historico + v.documento();
+        r.numeroParcelas = n;
+        r.modulo = dominio::texto(modulo);
+        r.idModulo = v.id;
+        r.multa = AMB().AMB_ContasReceber_Multa;
+        r.juros = AMB().AMB_ContasReceber_Juros;
+        r.idVendedor = v.idVendedor;
+        r.comissao = v.idVendedor > 0 ? percentual : Currency();
+        r.idGrupoContasReceber = dados.idGrupoContasReceber;
+        r.idSubgrupoContasReceber = dados.idSubgrupoContasReceber;
+        for (const PrazoPedido::Parcela& x : dados.parcelas) {
+            const qint64 id = TDmContasReceber::ProximoIdContaReceber(c);
+            finalizacao::GravaComissaoParte(v, percentual, x.valor, dominio::Modulo::ContaReceber,
+                                            id, dominio::SituacaoComissao::Pendente, c);
+            ++r.numeroParcela;
+            r.valor = x.valor;
+            r.dataVencimento = x.vencimento;
+            r.documento = x.documento;
+            r.observacoes = x.observacoes;
+            r.idTipoDocumento = x.idTipoDocumento;
+            TDmContasReceber::InsereParcela(id, r, c);
+        }
+    };
+    p.colunas = {{"nro_todo_dia", dados.todoDia ? QStringLiteral("T") : QStringLiteral("N")},
+                 {"dias", dados.dias},
+                 {"carencia", dados.carencia},
+                 {"numero_parcelas", n},
+                 {"entrada", dados.entrada},
+                 {"juros", dados.juros}};
+    finalizacao::Finaliza(t, p, c);
+}
+
+void GravaCheque(const finalizacao::Tipo& t, const ChequePedido& dados, db::Connection& c) {
+    const finalizacao::FormaPagamento& forma = t.forma(Forma::Cheque);
+    const dominio::Modulo modulo = forma.modulo;
+    finalizacao::Pedido p = pedido(dados, forma);
+    p.comissaoRepartida = true;
+    p.gravaPagamento = [&t, &dados, &forma, modulo](const finalizacao::Documento& v,
+                                                    db::Connection& c) {
+        const Currency percentual = finalizacao::PercentualComissao(v, v.liquido);
+        finalizacao::GravaComissaoAdiantamento(t, v, percentual, c);
+        finalizacao::GravaEntrada(v, dados.entrada, percentual, modulo, forma.entrada, c);
+        if (dados.cheques.empty())
+            throw core::Recusa(QStringLiteral("Os cheques não foram preenchidos."));
+        // Whatever the caller passed, the money written is what the document still charges.
+        Currency soma = dados.entrada;
+        for (const ChequeRecebido& ch : dados.cheques) {
+            if (ch.valor <= Currency()) throw core::Recusa(QStringLiteral("Cheque sem valor."));
+            soma = soma + ch.valor;
+        }
+        if (dados.entrada < Currency() || soma.rounded(2, db::Rounding::HalfEven) != v.aReceber())
+            throw core::Recusa(forma.recusa);
+        for (ChequeRecebido ch : dados.cheques) {
+            // The commission is tied to the cheque's key, so it is taken first.
+            const qint64 id = TDmChequesRecebidos::ProximoId(c);
+            finalizacao::GravaComissaoParte(v, percentual, ch.valor,
+                                            dominio::Modulo::ChequeRecebido, id,
+                                            dominio::SituacaoComissao::Pendente, c);
+            ch.idCliente = v.idCliente;
+            ch.documento = v.documento();
+            ch.modulo = dominio::texto(modulo);
+            ch.idModulo = v.id;
+            ch.idVendedor = v.idVendedor;
+            ch.comissao = v.idVendedor > 0 ? percentual : Currency();
+            TDmChequesRecebidos::InsereChequeRecebido(ch, id, c);
+        }
+    };
+    p.colunas = {{"entrada", dados.entrada}};
+    finalizacao::Finaliza(t, p, c);
+}
+
+void GravaCartao(const finalizacao::Tipo& t, const CartaoPedido& dados, db::Connection& c) {
+    const finalizacao::FormaPagamento& forma = t.forma(Forma::Cartao);
+    const dominio::Modulo modulo = forma.modulo;
+    if (dados.numeroParcelas < 1)
+        throw core::Recusa(QStringLiteral("O número de parcelas deve ser maior que 0."));
+    finalizacao::Pedido p = pedido(dados, forma);
+    p.comissaoRepartida = true;
+    p.valorTotal = dados.valorTotal;
+    p.colunas = {{"numero_parcelas", dados.numeroParcelas},
+                 {"entrada", dados.entrada},
+                 {"juros", dados.juros},
+                 {"id_cartao", dados.idCartao}};
+    p.gravaPagamento = [&t, &dados, &forma, modulo](const finalizacao::Documento& v,
+                                                    db::Connection& c) {
+        const Currency percentual =
+            finalizacao::PercentualComissao(v, dados.valorTotal + v.adiantamento);
+        finalizacao::GravaComissaoAdiantamento(t, v, percentual, c);
+        finalizacao::GravaEntrada(v, dados.entrada, percentual, modulo, forma.entrada, c);
+        // The card rows hold cents: split there, so the rows add up to what the customer owes
+        // and the fixed fee to the card's, the remainder on the last.
+        TdmLancamentosCartoes::GeraLancamentos(
+            {dados.idCartao, v.data, dados.valorTotal - dados.entrada, dados.numeroParcelas, modulo,
+             v.id, v.documento()},
+            [&](qint64 id, const TdmLancamentosCartoes::Parcela& parte) {
+                finalizacao::GravaComissaoParte(v, percentual, parte.Valor,
+                                                dominio::Modulo::LancamentoCartao, id,
+                                                dominio::SituacaoComissao::Pendente, c);
+            },
+            c);
+    };
+    finalizacao::Finaliza(t, p, c);
+}
+
+}  // namespace pagamento

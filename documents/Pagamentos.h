@@ -1,0 +1,88 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <vector>
+
+#include "documents/Finalizacao.h"
+#include "finance/cheques_cards/DataModuleChequesRecebidos.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Currency.h"
+
+// The money rows of each payment form of a document, through `finalizacao::Finaliza`, for any
+// kind: tags and texts come from the kind's row of the form (`Tipo::forma`). Every writer runs
+// in the caller's transaction (the form opens it, calls, commits), throws core::Recusa with the
+// user's text on a refusal and shows nothing: tests call them without a form. Where a kind has
+// advances, the cash, bank and cheque forms charge what is left after them (`aReceber`); the
+// instalment and card forms are given their amounts by the form.
+namespace pagamento {
+
+// One cash-book credit of the net amount, also for 0,00.
+struct VistaPedido {
+    qint64 idDocumento = 0;
+    db::Currency total;  // the lines' total the form showed
+    finalizacao::Desconto desconto;
+    finalizacao::Segundo segundo;  // a kind's second group of lines
+};
+void GravaVista(const finalizacao::Tipo& t, const VistaPedido& dados, db::Connection& c);
+
+// One credit on the bank account, dated the day of the deposit.
+struct DepositoPedido {
+    qint64 idDocumento = 0;
+    db::Currency total;
+    finalizacao::Desconto desconto;
+    QDate data;
+    qint64 idConta = 0;
+    finalizacao::Segundo segundo;  // a kind's second group of lines
+};
+void GravaDeposito(const finalizacao::Tipo& t, const DepositoPedido& dados, db::Connection& c);
+
+// The down payment in cash and one open receivable with its pending commission per instalment.
+struct PrazoPedido {
+    struct Parcela {
+        QDate vencimento;
+        db::Currency valor;
+        QString documento, observacoes;
+        qint64 idTipoDocumento = 0;
+    };
+    qint64 idDocumento = 0;
+    db::Currency total;
+    finalizacao::Desconto desconto;
+    db::Currency entrada;
+    db::Currency valorTotalJuros;  // down payment plus the instalments with interest
+    bool todoDia = false;
+    int dias = 0, carencia = 0;
+    db::Currency juros;  // percentage per instalment
+    qint64 idGrupoContasReceber = 0, idSubgrupoContasReceber = 0;
+    std::vector<Parcela> parcelas;
+    finalizacao::Segundo segundo;  // a kind's second group of lines
+};
+void GravaPrazo(const finalizacao::Tipo& t, const PrazoPedido& dados, db::Connection& c);
+
+// The down payment in cash and every cheque as a received cheque tagged with the document. Only
+// date, good-for date, value, bank, agency, account, number, holder and observations of each
+// cheque are read; the document gives the rest.
+struct ChequePedido {
+    qint64 idDocumento = 0;
+    db::Currency total;
+    finalizacao::Desconto desconto;
+    db::Currency entrada;
+    std::vector<ChequeRecebido> cheques;
+    finalizacao::Segundo segundo;  // a kind's second group of lines
+};
+void GravaCheque(const finalizacao::Tipo& t, const ChequePedido& dados, db::Connection& c);
+
+// The down payment in cash and one open card transaction per card instalment.
+struct CartaoPedido {
+    qint64 idDocumento = 0;
+    db::Currency total;
+    finalizacao::Desconto desconto;
+    qint64 idCartao = 0;
+    int numeroParcelas = 1;
+    db::Currency juros;            // the interest typed, a percentage
+    db::Currency entrada;          // the down payment
+    db::Currency valorTotal;       // the total with discount and interest shown
+    finalizacao::Segundo segundo;  // a kind's second group of lines
+};
+void GravaCartao(const finalizacao::Tipo& t, const CartaoPedido& dados, db::Connection& c);
+
+}  // namespace pagamento
