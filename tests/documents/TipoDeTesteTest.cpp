@@ -1,0 +1,407 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <functional>
+
+#include "core/Ambiente.h"
+#include "core/Recusa.h"
+#include "documents/Documento.h"
+#include "documents/Finalizacao.h"
+#include "documents/Pagamentos.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "tests/support/SchemaDatabase.h"
+
+using db::Currency;
+using F = dominio::FormaPagamentoVenda;
+using M = dominio::Modulo;
+
+namespace {
+
+Currency R(const char* t) {
+    return *Currency::parse(QString::fromUtf8(t));
+}
+
+void sql(const QString& s) {
+    db::Query::execute(s);
+}
+
+db::Value um(const QString& s) {
+    db::Query q(s);
+    return q.scalar();
+}
+
+// Every row of `s`, its columns joined by '|', the rows by ' '.
+QString linhas(const QString& s) {
+    QStringList r;
+    db::Query q(s);
+    q.exec();
+    while (q.next()) {
+        QStringList campos;
+        for (int i = 0; i < q.columnCount(); ++i) campos << q.value(i).toString();
+        r << campos.join(u'|');
+    }
+    q.close();
+    return r.join(u' ');
+}
+
+// A kind the program does not have, on tables only this test creates: an order whose product
+// lines put their quantity into stock, whose services are a second group of lines with their own
+// discount, that takes advances, and whose payment forms store letters of their own.
+const documento::Definicao& Produtos() {
+    static const documento::Definicao d{
+        .tabela = "pedidos_teste",
+        .chave = "id_pedido",
+        .tabelaLinhas = "linhas_teste",
+        .chaveLinha = "id_linha",
+        .moduloEstoque = QStringLiteral("OS"),
+        .naoAbertoLinha = QStringLiteral("Pedido fechado."),
+        .naoAbertoExclusao = QStringLiteral("Pedido fechado, nada excluído."),
+        .naoIncluido = QStringLiteral("entrou no pedido pois há apenas "),
+        .rotulos = {{"mov_estoque", QStringLiteral("OS"), true}},
+        .tipoLinha = documento::TipoLinha::EntradaEstoque,
+    };
+    return d;
+}
+
+const documento::Definicao& Servicos() {
+    static const documento::Definicao d{
+        .tabela = "pedidos_teste",
+        .chave = "id_pedido",
+        .tabelaLinhas = "servicos_teste",
+        .chaveLinha = "id_linha_servico",
+        .naoAbertoLinha = QStringLiteral("Pedido fechado."),
+        .naoAbertoExclusao = QStringLiteral("Pedido fechado, nada excluído."),
+        .tipoLinha = documento::TipoLinha::Servico,
+        .junta = false,
+        .tabelaItens = "itens_servico_teste",
+        .chaveItem = "id_servico",
+        .colunaCusto = std::nullopt,
+    };
+    return d;
+}
+
+finalizacao::FormaPagamento forma(F f, const char* letra, M m) {
+    return {.forma = f,
+            .letra = QString::fromLatin1(letra),
+            .rotulo = QStringLiteral("forma %1").arg(QLatin1String(letra)),
+            .extenso = QStringLiteral("extenso %1").arg(QLatin1String(letra)),
+            .finalizado = {},
+            .modulo = m,
+            .historico = QStringLiteral("Pedido %1 nº ").arg(QLatin1String(letra)),
+            .entrada = QStringLiteral("Sinal do pedido nº "),
+            .recusa = QStringLiteral("Cheques não fecham com o pedido."),
+            .permissao = {}};
+}
+
+const finalizacao::Tipo& Tipo() {
+    static const finalizacao::Tipo t{
+        .documento = &Produtos(),
+        .formas = {forma(F::AVista, "1", M::OrdemServicoVista),
+                   forma(F::Deposito, "2", M::OrdemServicoDeposito),
+                   forma(F::APrazo, "3", M::OrdemServicoPrazo),
+                   forma(F::Cheque, "4", M::OrdemServicoCheque),
+                   forma(F::Cartao, "5", M::OrdemServicoCartao)},
+        .unidadeDesconto = "descrpp",
+        .valorDesconto = "descontop",
+        .segundoDesconto = finalizacao::SegundoDesconto{&Servicos(), "descrps", "descontos"},
+        .adiantamentos = finalizacao::Adiantamentos{"adiantamento", M::OrdemServico},
+        .naoEncontrado = QStringLiteral("Pedido não encontrado."),
+        .semTotal = QStringLiteral("Pedido sem linhas."),
+        .totalDiferente = QStringLiteral("Total do pedido mudou."),
+        .naoAberto = QStringLiteral("Pedido não está aberto."),
+        .clienteNaoExiste = QStringLiteral("Cliente sumiu."),
+    };
+    return t;
+}
+
+class TipoDeTeste : public testing::Test {
+protected:
+    // The kind's tables; product 1 (R$ 50,00, 10 % commission, 5 in stock), service 1 (20 %
+    // commission), seller 1, customer 1, bank 1, account 1, card 1.
+    void SetUp() override {
+        AMB() = Ambiente{};
+        AMB().AMB_Login = ChaveLogin::Desligado;
+        sql(QStringLiteral(
+            "CREATE TABLE pedidos_teste (id_pedido INTEGER NOT NULL PRIMARY KEY, codigo INTEGER, "
+            "data DATE, situacao CHAR(1), id_cliente INTEGER, id_vendedor INTEGER, valor_total "
+            "DECIMAL(18,4), forma_pagamento CHAR(1), descrpp CHAR(1), descontop DECIMAL(18,2), "
+            "descrps CHAR(1), descontos DECIMAL(18,2), adiantamento DECIMAL(18,2), data_deposito "
+            "DATE, id_conta INTEGER, nro_todo_dia CHAR(1), dias INTEGER, carencia INTEGER, "
+            "numero_parcelas INTEGER, entrada DECIMAL(18,2), juros DECIMAL(18,4), id_cartao "
+            "INTEGER)"));
+        sql(QStringLiteral(
+            "CREATE TABLE linhas_teste (id_linha INTEGER NOT NULL PRIMARY KEY, id_pedido INTEGER, "
+            "id_produto INTEGER, quantidade DECIMAL(18,4), valor_unitario DECIMAL(18,4), pcusto "
+            "DECIMAL(18,4), comissao DECIMAL(18,4))"));
+        sql(QStringLiteral(
+            "CREATE TABLE itens_servico_teste (id_servico INTEGER NOT NULL PRIMARY KEY, codigo "
+            "VARCHAR(15), comissao DECIMAL(18,4))"));
+        sql(QStringLiteral(
+            "CREATE TABLE servicos_teste (id_linha_servico INTEGER NOT NULL PRIMARY KEY, "
+            "id_pedido INTEGER, id_servico INTEGER, quantidade DECIMAL(18,4), valor_unitario "
+            "DECIMAL(18,4), comissao DECIMAL(18,4))"));
+        sql(QStringLiteral(
+            "INSERT INTO produtos (id_produto, codigo, descricao, unidade, quantidade, pcusto, "
+            "pvenda, comissao, ativo_inativo) VALUES (1, '1', 'P', 'UN', 5, 4, 50, 10, 'A')"));
+        sql(QStringLiteral(
+            "INSERT INTO itens_servico_teste (id_servico, codigo, comissao) VALUES (1, 'S1', 20)"));
+        sql(QStringLiteral(
+            "INSERT INTO vendedores (id_vendedor, codigo, nome) VALUES (1, 1, 'ANA')"));
+        sql(QStringLiteral(
+            "INSERT INTO clientes (id_cliente, codigo, nome) VALUES (1, 1, 'JOAO')"));
+        sql(QStringLiteral("INSERT INTO bancos (id_banco, codigo, nome) VALUES (1, 1, 'BANCO')"));
+        sql(QStringLiteral(
+            "INSERT INTO contas (id_conta, codigo, apelido, saldo) VALUES (1, 1, 'CONTA', 0)"));
+        sql(QStringLiteral(
+            "INSERT INTO cartoes (id_cartao, nome, tarifa_r, tarifa_p, nro_max_parcelas, "
+            "dividir_tarifa, quitar, ai, local_credito) VALUES (1, 'VISA', 0, 0, 12, 'S', 'N', "
+            "'A', 'CAI')"));
+    }
+    void TearDown() override { AMB() = Ambiente{}; }
+
+    // An open order with two of product 1 at R$ 50,00 and one service at R$ 50,00, R$ 30,00
+    // paid in advance; header and lines in the caller's one transaction.
+    static qint64 pedidoAberto(qint64 codigo) {
+        db::Transaction t;
+        const qint64 id = documento::InsereCabecalho(Produtos(), codigo,
+                                                     {{"situacao", QStringLiteral("A")},
+                                                      {"id_vendedor", 1},
+                                                      {"id_cliente", 1},
+                                                      {"adiantamento", R("30")},
+                                                      {"data", QDate(2026, 3, 10)}},
+                                                     {});
+        documento::GravaLinha(Produtos(), {id, 10 * codigo + 1, 1, R("1"), R("50")}, {});
+        documento::GravaLinha(Produtos(), {id, 10 * codigo + 2, 1, R("1"), R("50")}, {});
+        documento::GravaLinha(Servicos(), {id, 10 * codigo + 3, 1, R("1"), R("50")}, {});
+        t.commit();
+        return id;
+    }
+
+    test::SchemaDatabase banco;
+};
+
+// Products R$ 100,00 less 10 % and services R$ 50,00 less R$ 5,00: R$ 135,00, of which R$ 30,00
+// were paid in advance; each payment form stores its own letter and writes rows tagged with the
+// kind's modules and texts for what is left.
+TEST_F(TipoDeTeste, OpensTakesLinesAndFinishesInEveryPaymentForm) {
+    using Grava = std::function<void(qint64 id)>;
+    const finalizacao::Desconto dezPorCento{QStringLiteral("P"), R("10")};
+    const finalizacao::Segundo servicos{R("50"), {QStringLiteral("R"), R("5")}};
+    db::Connection& c = db::Connection::instance();
+    const struct {
+        const char* forma;
+        Grava grava;
+        const char* pedido;  // situacao|forma_pagamento|valor_total
+        const char* linhas;
+        const char* sql;
+    } casos[] = {
+        {"Vista",
+         [&](qint64 id) {
+             pagamento::GravaVista(Tipo(), {id, R("100"), dezPorCento, servicos}, c);
+         },
+         "F|1|135,0000", "OSVIS|105,0000|Pedido 1 nº 1",
+         "SELECT modulo, valor, descricao FROM caixa WHERE id_modulo = %1"},
+        {"Deposito",
+         [&](qint64 id) {
+             pagamento::GravaDeposito(
+                 Tipo(), {id, R("100"), dezPorCento, QDate(2026, 3, 11), 1, servicos}, c);
+         },
+         "F|2|135,0000", "OSDEP|105,0000|Pedido 2 nº 2",
+         "SELECT modulo, valor, historico FROM lancamentos_contas WHERE id_modulo = %1"},
+        {"Prazo",
+         [&](qint64 id) {
+             pagamento::PrazoPedido p;
+             p.idDocumento = id;
+             p.total = R("100");
+             p.desconto = dezPorCento;
+             p.segundo = servicos;
+             p.entrada = R("5");
+             p.valorTotalJuros = R("105");
+             p.dias = 30;
+             p.parcelas = {{QDate(2026, 4, 10), R("50")}, {QDate(2026, 5, 10), R("50")}};
+             pagamento::GravaPrazo(Tipo(), p, c);
+         },
+         "F|3|105,0000",
+         "OSPRA|50,0000|Pedido 3 nº 3 OSPRA|50,0000|Pedido 3 nº 3 OSPRA|5,0000|Sinal do pedido nº "
+         "3",
+         "SELECT modulo, valor, historico FROM contas_receber WHERE id_modulo = %1 UNION ALL "
+         "SELECT modulo, valor, descricao FROM caixa WHERE id_modulo = %1"},
+        {"Cheque",
+         [&](qint64 id) {
+             pagamento::ChequePedido p{id, R("100"), dezPorCento, R("5"), {}, servicos};
+             ChequeRecebido ch;
+             ch.idBanco = 1;
+             ch.data = ch.bomPara = QDate(2026, 3, 10);
+             ch.valor = R("100");
+             ch.numero = QStringLiteral("1");
+             p.cheques = {ch};
+             pagamento::GravaCheque(Tipo(), p, c);
+         },
+         "F|4|135,0000", "OSCHE|100,0000|4 OSCHE|5,0000|",
+         "SELECT modulo, valor, documento FROM cheques_recebidos WHERE id_modulo = %1 UNION ALL "
+         "SELECT modulo, valor, NULL FROM caixa WHERE id_modulo = %1"},
+        {"Cartao",
+         [&](qint64 id) {
+             pagamento::GravaCartao(Tipo(),
+                                    {.idDocumento = id,
+                                     .total = R("100"),
+                                     .desconto = dezPorCento,
+                                     .idCartao = 1,
+                                     .numeroParcelas = 3,
+                                     .juros = {},
+                                     .entrada = {},
+                                     .valorTotal = R("105"),
+                                     .segundo = servicos},
+                                    c);
+         },
+         "F|5|105,0000", "OSCAR|1|35,0000 OSCAR|2|35,0000 OSCAR|3|35,0000",
+         "SELECT modulo, parcela, valor FROM lancamentos_cartoes WHERE id_modulo = %1 ORDER BY "
+         "parcela"},
+    };
+    qint64 codigo = 0;
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.forma);
+        const qint64 id = pedidoAberto(++codigo);
+        {
+            db::Transaction t;
+            k.grava(id);
+            t.commit();
+        }
+        EXPECT_EQ(linhas(QStringLiteral("SELECT situacao, forma_pagamento, valor_total FROM "
+                                        "pedidos_teste WHERE id_pedido = %1")
+                             .arg(id)),
+                  QString::fromUtf8(k.pedido));
+        EXPECT_EQ(linhas(QString::fromLatin1(k.sql).arg(id)), QString::fromUtf8(k.linhas));
+        EXPECT_EQ(linhas(QStringLiteral("SELECT descrpp, descontop, descrps, descontos FROM "
+                                        "pedidos_teste WHERE id_pedido = %1")
+                             .arg(id)),
+                  QStringLiteral("P|10,0000|R|5,0000"));
+    }
+    // Each order's two equal product lines became one, and each put its quantity into stock.
+    EXPECT_EQ(um(QStringLiteral("SELECT COUNT(*) FROM linhas_teste")).toInt(), 5);
+    EXPECT_EQ(
+        um(QStringLiteral("SELECT quantidade FROM produtos WHERE id_produto = 1")).toCurrency(),
+        R("15"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT oper, modulo, SUM(quantidade) FROM mov_estoque "
+                                    "GROUP BY oper, modulo")),
+              QStringLiteral("EE|OS|10,0000"));
+}
+
+// The seller's commission covers products (10 %) and services (20 %) after the discounts; in a
+// split payment form the advances' share is its own row under the kind's advance module.
+TEST_F(TipoDeTeste, CommissionCoversBothLineGroupsAndTheAdvances) {
+    const qint64 id = pedidoAberto(1);
+    pagamento::CartaoPedido p{.idDocumento = id,
+                              .total = R("100"),
+                              .desconto = {},
+                              .idCartao = 1,
+                              .numeroParcelas = 1,
+                              .juros = {},
+                              .entrada = {},
+                              .valorTotal = R("120"),
+                              .segundo = {R("50"), {}}};
+    {
+        db::Transaction t;
+        pagamento::GravaCartao(Tipo(), p, db::Connection::instance());
+        t.commit();
+    }
+    // 100 × 10 % + 50 × 20 % = R$ 20,00 over R$ 150,00: R$ 4,00 of the advance, R$ 16,00 of the
+    // card.
+    EXPECT_EQ(linhas(QStringLiteral("SELECT modulo, situacao, valor FROM comissoes ORDER BY "
+                                    "modulo")),
+              QStringLiteral("LANCA|P|16,0000 OS|A|4,0000"));
+}
+
+// The refusals carry the kind's texts, and after the rollback the order is still open with no
+// money row.
+TEST_F(TipoDeTeste, RefusalsCarryTheKindsTexts) {
+    const qint64 id = pedidoAberto(1);
+    const finalizacao::Segundo servicos{R("50"), {}};
+    const struct {
+        const char* texto;
+        std::function<void()> grava;
+    } casos[] = {
+        {"Total do pedido mudou.",
+         [&] {
+             pagamento::GravaVista(Tipo(), {id, R("99"), {}, servicos}, db::Connection::instance());
+         }},
+        {"Total do pedido mudou.",
+         [&] {
+             pagamento::GravaVista(Tipo(), {id, R("100"), {}, {R("40"), {}}},
+                                   db::Connection::instance());
+         }},
+        {"Pedido não encontrado.",
+         [&] {
+             pagamento::GravaVista(Tipo(), {id + 1, R("100"), {}, servicos},
+                                   db::Connection::instance());
+         }},
+        {"Cheques não fecham com o pedido.",
+         [&] {
+             ChequeRecebido ch;
+             ch.idBanco = 1;
+             ch.valor = R("150");
+             pagamento::GravaCheque(Tipo(), {id, R("100"), {}, {}, {ch}, servicos},
+                                    db::Connection::instance());
+         }},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.texto);
+        try {
+            db::Transaction t;
+            k.grava();
+            t.commit();
+            ADD_FAILURE() << "not refused";
+        } catch (const core::Recusa& e) {
+            EXPECT_EQ(e.texto(), QString::fromUtf8(k.texto));
+        }
+        EXPECT_EQ(linhas(QStringLiteral("SELECT situacao FROM pedidos_teste")),
+                  QStringLiteral("A"));
+        EXPECT_EQ(um(QStringLiteral("SELECT (SELECT COUNT(*) FROM caixa) + (SELECT COUNT(*) FROM "
+                                    "comissoes) + (SELECT COUNT(*) FROM cheques_recebidos) FROM "
+                                    "rdb$database"))
+                      .toInt(),
+                  0);
+    }
+}
+
+// Lines of the kind: a stock entry taken off takes its quantity back out of stock; a line on
+// a finished order is refused with the kind's text; the header written inside the caller's
+// transaction goes with its rollback.
+TEST_F(TipoDeTeste, LineKindsAndTheHeaderInTheCallersTransaction) {
+    const qint64 id = pedidoAberto(1);
+    EXPECT_EQ(um(QStringLiteral("SELECT quantidade FROM produtos")).toCurrency(), R("7"));
+    {
+        db::Transaction t;
+        documento::ExcluiLinha(Produtos(), 12, QStringLiteral("?"));
+        t.commit();
+    }
+    EXPECT_EQ(um(QStringLiteral("SELECT quantidade FROM produtos")).toCurrency(), R("5"));
+    EXPECT_EQ(um(QStringLiteral("SELECT COUNT(*) FROM mov_estoque")).toInt(), 0);
+    // The services are not merged, and keep no cost.
+    {
+        db::Transaction t;
+        documento::GravaLinha(Servicos(), {id, 14, 1, R("1"), R("50")}, {});
+        t.commit();
+    }
+    EXPECT_EQ(linhas(QStringLiteral("SELECT id_linha_servico, comissao FROM servicos_teste ORDER "
+                                    "BY 1")),
+              QStringLiteral("13|20,0000 14|20,0000"));
+    sql(QStringLiteral("UPDATE pedidos_teste SET situacao = 'F'"));
+    try {
+        db::Transaction t;
+        documento::GravaLinha(Produtos(), {id, 15, 1, R("1"), R("50")}, {});
+        ADD_FAILURE() << "not refused";
+    } catch (const core::Recusa& e) {
+        EXPECT_EQ(e.texto(), QStringLiteral("Pedido fechado."));
+    }
+    {
+        db::Transaction t;
+        qint64 codigo = 2;
+        documento::InsereCabecalho(Produtos(), codigo, {{"situacao", QStringLiteral("A")}}, {});
+        EXPECT_EQ(um(QStringLiteral("SELECT COUNT(*) FROM pedidos_teste")).toInt(), 2);
+    }
+    EXPECT_EQ(um(QStringLiteral("SELECT COUNT(*) FROM pedidos_teste")).toInt(), 1);
+}
+
+}  // namespace
