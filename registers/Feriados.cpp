@@ -12,6 +12,7 @@
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
+#include "core/cadastro/PainelPeriodo.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/usuarios/CaixaAlta.h"
@@ -236,142 +237,55 @@ void TfDadosFeriados::btnFecharClick() {
     close();
 }
 
-TfManutFeriados::TfManutFeriados(QWidget* parent) : ui::FormBase(parent) {
+const cadastro::Definicao& DefinicaoFeriados() {
+    static const cadastro::Definicao d{
+        .tabela = "feriados",
+        .chave = "id_feriado",
+        .consulta = QStringLiteral("SELECT id_feriado, nome, data FROM feriados "),
+        .colunas = {{QStringLiteral("NOME"), QStringLiteral("Nome do Feriado"), 360},
+                    {QStringLiteral("DATA"), QStringLiteral("Data"), 100}},
+        .colunaOrdemInicial = QStringLiteral("DATA"),
+        .permissoes = {.novo = QStringLiteral("01.11.01"),
+                       .alterar = QStringLiteral("01.11.02"),
+                       .excluir = QStringLiteral("01.11.03")},
+        .aposGravar = cadastro::AposGravar::Espelha,
+        .textos =
+            {
+                .tituloLista = QStringLiteral("Manutenção de Feriados"),
+                .selecioneAlterar =
+                    QStringLiteral("É necessário escolher o feriado que deseja alterar."),
+                .selecioneExcluir =
+                    QStringLiteral("É necessário escolher o feriado que deseja excluir."),
+                .confirmaExclusao = QStringLiteral("Confirma a exclusão desse feriado ?"),
+                .excluido = QStringLiteral("Feriado excluído com sucesso."),
+                .falhaExcluir =
+                    QStringLiteral("Não foi possível excluir o feriado, tente novamente caso o "
+                                   "problema persista entre em contato com o suporte técnico."),
+                .logExcluido = QStringLiteral("Feriado excluído, data:{DATA}, nome:{NOME}."),
+            },
+        .periodo = cadastro::Periodo{.coluna = QStringLiteral("data"),
+                                     .inicio = cadastro::Periodo::Inicio::Ano,
+                                     .dataInvalida = QStringLiteral("Data inválida."),
+                                     .rotulosAoLado = true,
+                                     .mostrarTodos = true},
+    };
+    return d;
+}
+
+TfManutFeriados::TfManutFeriados(QWidget* parent)
+    : cadastro::TfManutCadastro(DefinicaoFeriados(), DmFeriados().CdsFeriados, nullptr, parent),
+      edDataInicial(periodo->linhas.front().inicial),
+      edDataFinal(periodo->linhas.front().final),
+      DBGFeriados(grid),
+      dados_(new TfDadosFeriados(this)) {
     setObjectName(QStringLiteral("fManutFeriados"));
-    setWindowTitle(QStringLiteral("Manutenção de Feriados"));
-    edDataInicial = editData(this, "edDataInicial");
-    edDataFinal = editData(this, "edDataFinal");
-    btnFiltrar = botao(this, "btnFiltrar", QStringLiteral("Filtrar"));
-    btnMostrarTodos = botao(this, "btnMostrarTodos", QStringLiteral("Mostrar Todos"));
-    auto* filtro = new QGroupBox(QStringLiteral("Filtro"), this);
-    auto* fl = new QHBoxLayout(filtro);
-    fl->addWidget(new QLabel(QStringLiteral("Data Inicial")));
-    fl->addWidget(edDataInicial);
-    fl->addWidget(new QLabel(QStringLiteral("Data Final")));
-    fl->addWidget(edDataFinal);
-    fl->addWidget(btnFiltrar);
-    fl->addWidget(btnMostrarTodos);
-    fl->addStretch();
-
-    db::DataSet* ds = DmFeriados().CdsFeriados;
-    DBGFeriados = new ui::DbGrid(this);
     DBGFeriados->setObjectName(QStringLiteral("DBGFeriados"));
-    DBGFeriados->setDataSet(ds, {QStringLiteral("NOME"), QStringLiteral("DATA")});
-    DBGFeriados->setColumnTitle(QStringLiteral("NOME"), QStringLiteral("Nome do Feriado"));
-    DBGFeriados->setColumnTitle(QStringLiteral("DATA"), QStringLiteral("Data"));
-    DBGFeriados->setColumnWidthFor(QStringLiteral("NOME"), 360);
-    DBGFeriados->setColumnWidthFor(QStringLiteral("DATA"), 100);
-
-    btnNovo = botao(this, "btnNovo", QStringLiteral("Novo"));
-    btnAlterar = botao(this, "btnAlterar", QStringLiteral("Alterar"));
-    btnExcluir = botao(this, "btnExcluir", QStringLiteral("Excluir"));
-    btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
-    auto* botoes = new QHBoxLayout;
-    for (TBitBtnZk* b : {btnNovo, btnAlterar, btnExcluir}) botoes->addWidget(b);
-    botoes->addStretch();
-    botoes->addWidget(btnFechar);
-    auto* lay = new QVBoxLayout(this);
-    lay->addWidget(filtro);
-    lay->addWidget(DBGFeriados, 1);
-    lay->addLayout(botoes);
     resize(620, 480);
-
-    dados_ = new TfDadosFeriados(this);
     dados_->setParent(this, dados_->windowFlags() | Qt::Window);
-
-    connect(btnFiltrar, &QPushButton::clicked, this, [this] {
-        Todos = false;
-        Filtrar(false);
-    });
-    connect(btnMostrarTodos, &QPushButton::clicked, this, [this] {
-        Todos = true;
-        Filtrar(true);
-    });
-    connect(btnNovo, &QPushButton::clicked, this, [this] { btnNovoClick(); });
-    connect(btnAlterar, &QPushButton::clicked, this, [this] { btnAlterarClick(); });
-    connect(btnExcluir, &QPushButton::clicked, this, [this] { btnExcluirClick(); });
-    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
 }
 
-void TfManutFeriados::formShow() {
-    const QString ano = QString::number(QDate::currentDate().year());
-    edDataInicial->setText(QStringLiteral("01/01/") + ano);
-    edDataFinal->setText(QStringLiteral("31/12/") + ano);
-    Todos = false;
-    Filtrar(false);
-    DBGFeriados->sortByColumn(1, false);
-    DmFeriados().CdsFeriados->first();
-}
-
-// `todos` false re-runs the period typed; the "Novo" form's closing re-runs what was chosen last.
-void TfManutFeriados::Filtrar(bool todos) {
-    todos = todos || Todos;
-    QString sql = QStringLiteral("SELECT id_feriado, nome, data FROM feriados ");
-    QDate inicio, fim;
-    if (!todos) {
-        inicio = QDate::fromString(edDataInicial->text().trimmed(), kFormatoData);
-        fim = QDate::fromString(edDataFinal->text().trimmed(), kFormatoData);
-        if (!inicio.isValid() || !fim.isValid()) {
-            ExibeMensagem(QStringLiteral("Data inválida."));
-            return;
-        }
-        sql += QStringLiteral("WHERE data BETWEEN :datainicial AND :datafinal");
-    }
-    db::DataSet* ds = DmFeriados().CdsFeriados;
-    DBGFeriados->keepSortAcross([&] {
-        ds->close();
-        ds->setCommandText(sql);
-        if (!todos) {
-            ds->setParam(QStringLiteral("datainicial"), inicio);
-            ds->setParam(QStringLiteral("datafinal"), fim);
-        }
-        ds->open();
-    });
-    ds->first();
-}
-
-void TfManutFeriados::btnNovoClick() {
-    if (!TemPermissao(QStringLiteral("01.11.01"), true)) return;
-    dados_->Operacao = QStringLiteral("Novo");
+void TfManutFeriados::mostraEntrada(cadastro::ModoEntrada modoEntrada, qint64) {
+    dados_->Operacao = modoEntrada == cadastro::ModoEntrada::Alterar ? QStringLiteral("Alterar")
+                                                                     : QStringLiteral("Novo");
     dados_->showModal();
-}
-
-void TfManutFeriados::btnAlterarClick() {
-    if (!TemPermissao(QStringLiteral("01.11.02"), true)) return;
-    if (DmFeriados().CdsFeriados->isEmpty()) {
-        ExibeMensagem(QStringLiteral("É necessário escolher o feriado que deseja alterar."));
-        return;
-    }
-    dados_->Operacao = QStringLiteral("Alterar");
-    dados_->showModal();
-}
-
-void TfManutFeriados::btnExcluirClick() {
-    if (!TemPermissao(QStringLiteral("01.11.03"), true)) return;
-    db::DataSet& ds = *DmFeriados().CdsFeriados;
-    if (ds.isEmpty()) {
-        ExibeMensagem(QStringLiteral("É necessário escolher o feriado que deseja excluir."));
-        return;
-    }
-    if (PerguntaSimNao(QStringLiteral("Confirma a exclusão desse feriado ?")) != ui::mrYes) return;
-    const qint64 id = ds.field(QStringLiteral("ID_FERIADO")).asInteger();
-    const QString nome = ds.field(QStringLiteral("NOME")).asString();
-    const QDate data = ds.field(QStringLiteral("DATA")).asDate();
-    try {
-        db::Transaction t;
-        db::Query::execute(QStringLiteral("DELETE FROM feriados WHERE id_feriado = :id"),
-                           {{QStringLiteral("id"), id}}, t.connection());
-        GeraLog(QStringLiteral("Feriado excluído, data:") + textoData(data) +
-                QStringLiteral(", nome:") + nome + QLatin1Char('.'));
-        t.commit();
-    } catch (const std::exception& e) {
-        const QString falha = QStringLiteral(
-            "Não foi possível excluir o feriado, tente novamente caso o "
-            "problema persista entre em contato com o suporte técnico.");
-        core::RegistraFalha(lcCadastros(), falha, e);
-        ExibeAviso(falha);
-        return;
-    }
-    semRegistrar(ds, [&] { ds.remove(); });
-    ExibeMensagem(QStringLiteral("Feriado excluído com sucesso."));
 }

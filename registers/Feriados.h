@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QObject>
 
+#include "core/cadastro/uManutCadastro.h"
 #include "platform/ui/FormBase.h"
 
 class TEditZk;
@@ -57,31 +58,22 @@ private:
     TfManutFeriados* lista_;
 };
 
-class TfManutFeriados : public ui::FormBase {
+// The holidays of a period (this year at each showing) or all of them.
+const cadastro::Definicao& DefinicaoFeriados();
+
+class TfManutFeriados : public cadastro::TfManutCadastro {
     Q_OBJECT
 public:
     explicit TfManutFeriados(QWidget* parent = nullptr);
 
-    TEditZk* edDataInicial;
-    TEditZk* edDataFinal;
-    TBitBtnZk* btnFiltrar;
-    TBitBtnZk* btnMostrarTodos;
-    ui::DbGrid* DBGFeriados;
-    TBitBtnZk* btnNovo;
-    TBitBtnZk* btnAlterar;
-    TBitBtnZk* btnExcluir;
-    TBitBtnZk* btnFechar;
+    TEditZk* const edDataInicial;
+    TEditZk* const edDataFinal;
+    ui::DbGrid* const DBGFeriados;
     TfDadosFeriados* dados() const { return dados_; }
 
-    void Filtrar(bool todos);
-    void btnNovoClick();
-    void btnAlterarClick();
-    void btnExcluirClick();
-
 protected:
-    void formShow() override;
+    void mostraEntrada(cadastro::ModoEntrada modoEntrada, qint64 id) override;
 
 private:
-    bool Todos = false;
     TfDadosFeriados* dados_;
 };

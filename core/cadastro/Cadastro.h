@@ -46,6 +46,9 @@ enum class Parametro {
     Alfanumericos,  // the digits and letters of the text (through PROC_DIGITOS)
 };
 
+// A filter text as its condition's parameter; `limpa` is set when the text must be emptied.
+db::Value ParametroFiltro(Parametro tipo, const QString& texto, bool& limpa);
+
 // One filter choice. The condition is program text with one parameter; the filter text only
 // ever reaches it as that parameter.
 struct Filtro {
@@ -181,6 +184,101 @@ struct Permissoes {
     QString novo, alterar, consultar, excluir;  // empty: the action has no check
 };
 
+// ---- The period list: dated records (visits, cash rows, receivables) filtered above the grid.
+// Every filter is program text with named parameters; what the user types only ever reaches
+// the query as a parameter.
+
+// A code typed in the filter with the name of its record beside it, looked up on leaving the
+// edit; the button "..." and F5 open the other register's picker.
+struct FiltroCodigo {
+    QString rotulo;    // "Cliente"
+    QString sufixo;    // names the controls: edCod<sufixo>, edNome<sufixo>, btnB<sufixo>
+    QString condicao;  // "a.id_cliente = :id_cliente", added only while a code is typed
+    QString parametro;
+    // The key of the typed code (-1 when no record has it: the list comes back empty).
+    std::function<qint64(qint64 codigo)> chave;
+    std::function<QString(qint64 codigo)> nome;  // empty when no record has the code
+    QString naoEncontrado;  // told on leaving the edit with a code of no record; empty: silent
+    // The picker: the code chosen, or nothing. `dono` is the list form.
+    std::function<std::optional<QString>(QWidget* dono)> busca;
+    int tamanho = 6;
+    int largura = 70;  // of the code's edit
+};
+
+// One row of the filter: the date range, optionally a code, and its own "Filtrar". Several rows
+// are alternative ways to filter (by seller, by customer); the button pressed picks the row.
+struct LinhaPeriodo {
+    QString sufixo;  // names the controls: edDataInicial<sufixo>, btnFiltrar<sufixo>
+    std::optional<FiltroCodigo> codigo;
+};
+
+// A check box that passes its letter while ticked and "Z" (a letter no row has) while not.
+struct Caixa {
+    QString rotulo;          // "Pendentes"
+    QString objeto;          // "cbPendentes"
+    QString letra;           // "P"
+    bool noLembrete = true;  // ticked in the start-up reminder
+};
+
+// A choice among radio buttons: each adds its own condition (empty: none).
+struct Escolha {
+    QString rotulo;
+    QString condicao;
+};
+
+// A search by one value that ignores the period and the boxes ("Busca Rápida").
+struct BuscaRapida {
+    QString titulo = QStringLiteral("Busca Rápida");
+    QString rotulo = QStringLiteral("Código");
+    QString condicao;  // "a.codigo = :codigo"
+    QString parametro;
+    Parametro tipo = Parametro::Inteiro;
+    QString nenhum;  // told when nothing is found
+    int tamanho = 9;
+};
+
+// A sum over the loaded rows, shown under the grid as the text and the amount.
+struct Total {
+    QString campo;   // "VALOR"
+    QString rotulo;  // "Total:"
+    QString objeto;  // the label's object name
+};
+
+// A column the database sorts on a title click; a second click on it reverses the direction.
+struct OrdemBanco {
+    QString campo;      // the grid's field
+    QString expressao;  // the ORDER BY text; "{dir}" becomes ASC or DESC
+};
+
+// A row colour by the letter of a column.
+struct CorSituacao {
+    QString letra;
+    QColor cor;
+};
+
+struct Periodo {
+    QString coluna;  // the date column compared with the range: "a.data"
+    enum class Inicio { Hoje, Ano } inicio = Inicio::Hoje;  // the range of each showing
+    QString dataInvalida;        // refusal of a date that is none; empty: the list just comes empty
+    bool rotulosAoLado = false;  // captions beside the dates rather than above them
+    bool mostrarTodos = false;   // a "Mostrar Todos" button beside the first row's "Filtrar"
+    std::vector<LinhaPeriodo> linhas{LinhaPeriodo{}};
+    QString colunaCaixas;  // "a.situacao", compared with the boxes' letters
+    QString tituloCaixas = QStringLiteral("Mostrar");
+    std::vector<Caixa> caixas;
+    std::vector<Escolha> escolhas;
+    QString tituloEscolhas;
+    std::optional<BuscaRapida> busca;
+    std::vector<OrdemBanco> ordemBanco;  // set: the database sorts, first entry at each showing
+    std::vector<Total> totais;
+    QString colunaCor;  // the column the colours read
+    std::vector<CorSituacao> cores;
+    // The start-up reminder (`Modulo` "Inicializacao"): boxes as marked, these buttons hidden,
+    // sorted by this column.
+    QStringList ocultosNoLembrete;
+    QString ordemLembrete;
+};
+
 struct Definicao;
 class TfManutCadastro;
 
@@ -253,6 +351,9 @@ struct Definicao {
     bool mantemFiltroEscolhido = false;    // each showing keeps the filter choice the user left
     bool mostrarTodosLimpaFiltro = false;  // "Mostrar Todos" also empties the filter text
     bool recarregaAposFalha = false;       // a failed save or delete reads the list again
+
+    // Set: the list filters by period, codes, boxes and choices instead of a typed text.
+    std::optional<Periodo> periodo;
 };
 
 // The save refused a code another record took meanwhile (policy Recusa); what() is the warning.

@@ -2,11 +2,13 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include "core/Funcoes.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
+#include "core/cadastro/PainelPeriodo.h"
 #include "core/cadastro/uDadosCadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
@@ -15,6 +17,8 @@
 #include "core/usuarios/Log.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Transaction.h"
+#include "platform/report/Format.h"
+#include "platform/ui/DataSetModel.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 
@@ -28,8 +32,9 @@ TBitBtnZk* botao(QWidget* dono, const char* nome, const QString& texto) {
     return b;
 }
 
-// A filter text as its condition's parameter; `limpa` is set when the text must be emptied.
-db::Value parametro(Parametro tipo, const QString& texto, bool& limpa) {
+}  // namespace
+
+db::Value ParametroFiltro(Parametro tipo, const QString& texto, bool& limpa) {
     switch (tipo) {
         case Parametro::Inteiro: {
             bool ok = false;
@@ -45,8 +50,6 @@ db::Value parametro(Parametro tipo, const QString& texto, bool& limpa) {
     return {};
 }
 
-}  // namespace
-
 TfManutCadastro::TfManutCadastro(const Definicao& definicao, db::DataSet* lista,
                                  TfDadosCadastro* entrada, QWidget* parent)
     : ui::FormBase(parent), def_(definicao), ds_(lista), entrada_(entrada) {
@@ -57,27 +60,44 @@ TfManutCadastro::TfManutCadastro(const Definicao& definicao, db::DataSet* lista,
         if (def_.recarregaAposFalha) entrada_->aposFalhar = [this] { recarrega(); };
     }
 
-    edFiltro = new TEditZk(this);
-    edFiltro->setObjectName(QStringLiteral("edFiltro"));
-    ForcaCaixaAlta(edFiltro);
-    btnFiltrar = botao(this, "btnFiltrar", QStringLiteral("Filtrar"));
-    btnMostrarTodos = botao(this, "btnMostrarTodos", QStringLiteral("Mostrar Todos"));
-    auto* filtro = new QGroupBox(QStringLiteral("Filtro"), this);
-    auto* fl = new QHBoxLayout(filtro);
-    QGroupBox* filtrarPor = nullptr;
-    if (def_.filtros.size() > 1) {
-        // The choices in a group of their own, so that the edit keeps its width beside them.
-        filtrarPor = new QGroupBox(QStringLiteral("Filtrar por"), this);
-        auto* rl = new QHBoxLayout(filtrarPor);
-        for (const Filtro& f : def_.filtros) {
-            radios.push_back(new TRadioButtonZk(f.rotulo, filtrarPor));
-            rl->addWidget(radios.back());
+    auto* lay = new QVBoxLayout(this);
+    if (def_.periodo) {
+        periodo = new PainelPeriodo(*def_.periodo, this);
+        btnFiltrar = periodo->linhas.front().filtrar;
+        btnMostrarTodos = periodo->mostrarTodos;
+        connect(periodo, &PainelPeriodo::pedido, this, &TfManutCadastro::filtra);
+        connect(periodo, &PainelPeriodo::mudou, this, [this] { filtra(ultimo_); });
+        lay->addWidget(periodo);
+    } else {
+        edFiltro = new TEditZk(this);
+        edFiltro->setObjectName(QStringLiteral("edFiltro"));
+        ForcaCaixaAlta(edFiltro);
+        btnFiltrar = botao(this, "btnFiltrar", QStringLiteral("Filtrar"));
+        btnMostrarTodos = botao(this, "btnMostrarTodos", QStringLiteral("Mostrar Todos"));
+        auto* filtro = new QGroupBox(QStringLiteral("Filtro"), this);
+        auto* fl = new QHBoxLayout(filtro);
+        if (def_.filtros.size() > 1) {
+            // The choices in a group of their own, so that the edit keeps its width beside them.
+            auto* filtrarPor = new QGroupBox(QStringLiteral("Filtrar por"), this);
+            auto* rl = new QHBoxLayout(filtrarPor);
+            for (const Filtro& f : def_.filtros) {
+                radios.push_back(new TRadioButtonZk(f.rotulo, filtrarPor));
+                rl->addWidget(radios.back());
+            }
+            rl->addStretch();
+            lay->addWidget(filtrarPor);
         }
-        rl->addStretch();
+        fl->addWidget(edFiltro, 1);
+        fl->addWidget(btnFiltrar);
+        fl->addWidget(btnMostrarTodos);
+        lay->addWidget(filtro);
+        connect(edFiltro, &QLineEdit::returnPressed, btnFiltrar, &QPushButton::click);
+        connect(btnFiltrar, &QPushButton::clicked, this, [this] { Filtrar(false); });
+        connect(btnMostrarTodos, &QPushButton::clicked, this, [this] {
+            if (def_.mostrarTodosLimpaFiltro) edFiltro->clear();
+            Filtrar(true);
+        });
     }
-    fl->addWidget(edFiltro, 1);
-    fl->addWidget(btnFiltrar);
-    fl->addWidget(btnMostrarTodos);
 
     grid = new ui::DbGrid(this);
     grid->setObjectName(QStringLiteral("grid"));
@@ -96,6 +116,34 @@ TfManutCadastro::TfManutCadastro(const Definicao& definicao, db::DataSet* lista,
         });
     }
 
+    if (def_.periodo && !def_.periodo->cores.empty()) {
+        grid->setRowForeground([this](const db::RowRef& r) {
+            const QString letra = r[def_.periodo->colunaCor].toString().trimmed();
+            for (const CorSituacao& c : def_.periodo->cores)
+                if (c.letra == letra) return c.cor;
+            return QColor();
+        });
+    }
+    if (def_.periodo && !def_.periodo->ordemBanco.empty()) {
+        grid->setTitleClickSorts(false);
+        connect(grid, &ui::DbGrid::titleClicked, this, &TfManutCadastro::ordenaPor);
+    }
+    lay->addWidget(grid, 1);
+    if (def_.periodo && !def_.periodo->totais.empty()) {
+        auto* tl = new QHBoxLayout;
+        tl->addStretch();
+        for (const Total& t : def_.periodo->totais) {
+            auto* l = new QLabel(this);
+            l->setObjectName(t.objeto);
+            QFont f = l->font();
+            f.setBold(true);
+            l->setFont(f);
+            tl->addWidget(l);
+            totais.push_back(l);
+        }
+        lay->addLayout(tl);
+    }
+
     btnNovo = botao(this, "btnNovo", def_.rotuloNovo);
     btnAlterar = botao(this, "btnAlterar", QStringLiteral("Alterar"));
     if (def_.temConsultar) btnConsultar = botao(this, "btnConsultar", QStringLiteral("Consultar"));
@@ -109,21 +157,11 @@ TfManutCadastro::TfManutCadastro(const Definicao& definicao, db::DataSet* lista,
     botoes->addStretch();
     botoes->addWidget(btnFechar);
 
-    auto* lay = new QVBoxLayout(this);
-    if (filtrarPor) lay->addWidget(filtrarPor);
-    lay->addWidget(filtro);
-    lay->addWidget(grid, 1);
     lay->addLayout(botoes);
     int largura = 60;
     for (const Coluna& c : def_.colunas) largura += c.largura > 0 ? c.largura : 100;
     resize(std::clamp(largura, 720, 1240), 480);
 
-    connect(edFiltro, &QLineEdit::returnPressed, btnFiltrar, &QPushButton::click);
-    connect(btnFiltrar, &QPushButton::clicked, this, [this] { Filtrar(false); });
-    connect(btnMostrarTodos, &QPushButton::clicked, this, [this] {
-        if (def_.mostrarTodosLimpaFiltro) edFiltro->clear();
-        Filtrar(true);
-    });
     connect(btnNovo, &QPushButton::clicked, this, [this] { btnNovoClick(); });
     connect(btnAlterar, &QPushButton::clicked, this, [this] { btnAlterarClick(); });
     if (btnConsultar)
@@ -158,6 +196,10 @@ void TfManutCadastro::formShow() {
     const bool busca = modo == ModoLista::Busca;
     btnNovo->setVisible(!busca);
     if (btnSelecionar) btnSelecionar->setVisible(busca);
+    if (periodo) {
+        mostraPeriodo();
+        return;
+    }
     if (!def_.mantemTextoFiltro) edFiltro->clear();
     if (!radios.empty() && (!def_.mantemFiltroEscolhido || !mostrado_))
         radios[size_t(def_.filtroPadrao)]->setChecked(true);
@@ -185,7 +227,91 @@ TBitBtnZk* TfManutCadastro::adicionaBotao(const char* nome, const QString& texto
     return b;
 }
 
+void TfManutCadastro::mostraPeriodo() {
+    const Periodo& p = *def_.periodo;
+    const bool lembrete = Modulo == u"Inicializacao";
+    periodo->prepara(lembrete);
+    for (const QString& nome : p.ocultosNoLembrete)
+        if (auto* w = findChild<QWidget*>(nome)) w->setVisible(!lembrete);
+    ordem_ = 0;
+    descendente_ = false;
+    if (!p.ordemBanco.empty())
+        grid->dataModel()->setBoldColumn(grid->columnOf(p.ordemBanco.front().campo));
+    filtra(0);
+    if (p.ordemBanco.empty()) {
+        const QString coluna = lembrete ? p.ordemLembrete : def_.colunaOrdemInicial;
+        grid->sortByColumn(std::max(grid->columnOf(coluna), 0), false);
+    }
+    if (lembrete) Modulo.clear();
+    ds_->first();
+    periodo->linhas.front().inicial->setFocus();
+}
+
+void TfManutCadastro::filtra(int pedido) {
+    const Periodo& p = *def_.periodo;
+    const auto condicao = periodo->condicao(pedido);
+    if (!condicao) return;
+    ultimo_ = pedido;
+    QString sql = def_.consulta + condicao->sql;
+    if (def_.ganchos.condicaoLista) {
+        const QString extra = def_.ganchos.condicaoLista(*this);
+        if (!extra.isEmpty())
+            sql += (condicao->sql.isEmpty() ? QStringLiteral("WHERE ") : QStringLiteral("AND ")) +
+                   extra + QLatin1Char(' ');
+    }
+    // The order only ever comes from the declaration; the direction from a bool.
+    if (!p.ordemBanco.empty())
+        sql += QStringLiteral("ORDER BY ") +
+               QString(p.ordemBanco[ordem_].expressao)
+                   .replace(QStringLiteral("{dir}"),
+                            descendente_ ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+    const auto abre = [&] {
+        ds_->close();
+        ds_->setCommandText(sql);
+        for (const auto& [nome, valor] : condicao->parametros) ds_->setParam(nome, valor);
+        ds_->open();
+    };
+    if (p.ordemBanco.empty())
+        grid->keepSortAcross(abre);
+    else
+        abre();
+    ds_->first();
+    atualizaTotais();
+    Q_EMIT filtrado();
+    if (pedido == PainelPeriodo::kBusca && ds_->isEmpty() && !p.busca->nenhum.isEmpty())
+        ExibeMensagem(p.busca->nenhum);
+}
+
+void TfManutCadastro::ordenaPor(int coluna) {
+    const std::vector<OrdemBanco>& ordens = def_.periodo->ordemBanco;
+    const QString campo = grid->fieldAt(coluna);
+    const auto it = std::find_if(ordens.begin(), ordens.end(),
+                                 [&](const OrdemBanco& o) { return o.campo == campo; });
+    if (campo.isEmpty() || it == ordens.end()) return;
+    const auto escolhida = size_t(it - ordens.begin());
+    if (escolhida == ordem_) descendente_ = !descendente_;
+    ordem_ = escolhida;
+    grid->dataModel()->setBoldColumn(coluna);
+    const qint64 atual = chaveAtual();
+    filtra(ultimo_);
+    if (atual != 0) ds_->locate(def_.chave.texto().toUpper(), atual);
+}
+
+void TfManutCadastro::atualizaTotais() {
+    for (size_t i = 0; i < totais.size(); ++i) {
+        const int coluna = ds_->indexOf(def_.periodo->totais[i].campo);
+        db::Currency soma;
+        for (int r = 0; coluna >= 0 && r < ds_->recordCount(); ++r)
+            soma += ds_->valueAt(r, coluna).toCurrency();
+        totais[i]->setText(def_.periodo->totais[i].rotulo + report::currencyText(soma));
+    }
+}
+
 void TfManutCadastro::Filtrar(bool todos) {
+    if (periodo) {
+        filtra(todos ? PainelPeriodo::kTodos : ultimo_);
+        return;
+    }
     QString sql = def_.consulta;
     const QString extra =
         def_.ganchos.condicaoLista ? def_.ganchos.condicaoLista(*this) : QString();
@@ -195,7 +321,7 @@ void TfManutCadastro::Filtrar(bool todos) {
         if (!def_.filtroVazioListaTudo && edFiltro->text().trimmed().isEmpty()) return;
         f = &def_.filtros[size_t(filtroEscolhido())];
         bool limpa = false;
-        valor = parametro(f->tipo, edFiltro->text(), limpa);
+        valor = ParametroFiltro(f->tipo, edFiltro->text(), limpa);
         if (limpa) edFiltro->clear();
         sql += f->condicao;
         if (!extra.isEmpty()) sql += QStringLiteral(" AND ") + extra;

@@ -9,6 +9,7 @@ class TEditZk;
 class TBitBtnZk;
 class TRadioButtonZk;
 class QHBoxLayout;
+class QLabel;
 namespace ui {
 class DbGrid;
 }
@@ -16,6 +17,7 @@ class DbGrid;
 namespace cadastro {
 
 class TfDadosCadastro;
+class PainelPeriodo;
 
 // The list form of a register: filter, list, sort, open the entry form, delete, and choose a
 // record for a caller (picker). Everything that varies is the declaration's.
@@ -39,7 +41,14 @@ public:
     // does not know.
     std::optional<QString> busca(const QString& chave);
 
+    // The list's query: every record (`todos`), or as filtered; a period list runs again the
+    // last query asked for (a row's "Filtrar", "Mostrar Todos" or the quick search).
     void Filtrar(bool todos);
+    // A period list's query: a row of its filter, PainelPeriodo::kTodos or kBusca.
+    void filtra(int pedido);
+    // A title click of a list the database sorts: that column, reversed when it was already.
+    void ordenaPor(int coluna);
+    bool descendente() const { return descendente_; }
     QString PreExclusao(qint64 id);
     qint64 chaveAtual() const;  // 0 when the list is empty
 
@@ -49,10 +58,12 @@ public:
     void btnExcluirClick();
     void btnSelecionarClick();
 
-    TEditZk* edFiltro;
+    TEditZk* edFiltro = nullptr;  // a list with a period has its filter in `periodo`
+    PainelPeriodo* periodo = nullptr;
+    std::vector<QLabel*> totais;          // one per declared total, under the grid
     std::vector<TRadioButtonZk*> radios;  // one per filter when there are several
     TBitBtnZk* btnFiltrar;
-    TBitBtnZk* btnMostrarTodos;
+    TBitBtnZk* btnMostrarTodos = nullptr;
     ui::DbGrid* grid;
     TBitBtnZk* btnNovo;
     TBitBtnZk* btnAlterar;
@@ -79,7 +90,12 @@ private:
     Registro linhaAtual() const;
     bool abreEntrada(ModoEntrada modo, const QString& permissao, const QString& semLinha);
     void recarrega() noexcept;
+    void mostraPeriodo();
+    void atualizaTotais();
     bool mostrado_ = false;
+    int ultimo_ = 0;  // the period list's last query asked for
+    size_t ordem_ = 0;
+    bool descendente_ = false;
 
     const Definicao& def_;
     db::DataSet* ds_;
