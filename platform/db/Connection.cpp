@@ -348,7 +348,11 @@ void Transaction::commit() {
             t->commit(&s.st);
         }
     } catch (const FbException& e) {
-        throw fb::toError(e);  // still active: the destructor rolls back
+        Error err = fb::toError(e);
+        // The link died under the commit: the connection goes, as after a statement, so the
+        // next one reconnects. Otherwise still active: the destructor rolls back.
+        if (fb::isConnectionLost(err)) conn_.close();
+        throw err;
     }
     tra_ = nullptr;
     conn_.d_->active = nullptr;

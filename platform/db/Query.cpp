@@ -516,8 +516,14 @@ bool Query::next() {
         d_->closeCursor(true);
         return false;
     } catch (const FbException& e) {
+        Error err = fb::toError(e);
         d_->closeCursor(false);
-        throw fb::toError(e);
+        // As in exec(): the link died under the fetch, so the next statement reconnects.
+        if (fb::isConnectionLost(err)) {
+            d_->releaseStatement();
+            d_->conn->close();
+        }
+        throw err;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -184,6 +185,62 @@ TEST_F(DeadPeerNetwork, ASilentLinkFailsThePendingCallAndTheNextStatementReconne
     relay->retoma();
     EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM t")).scalar().toInt(), 0);
     EXPECT_TRUE(db::Connection::instance().isOpen());
+}
+
+// The link dies under a fetch (the rows the library had read ahead run out) or under the commit:
+// the call fails within the time-out and the connection is closed, as after a statement, so
+// the next statement reconnects once the link is back, and nothing of the silent commit is there.
+TEST_F(DeadPeerNetwork, ASilentLinkUnderAFetchOrACommitClosesTheConnection) {
+    Query::execute(
+        QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN WHILE (i < 20000) "
+                       "DO BEGIN INSERT INTO t (n) VALUES (:i); i = i + 1; END END"));
+    const struct {
+        const char* nome;
+        std::function<void()> chamada;  // silences the relay mid-way
+    } casos[] = {
+        {"fetch",
+         [&] {
+             Query q(QStringLiteral("SELECT n FROM t"));
+             q.exec();
+             ASSERT_TRUE(q.next());
+             relay->silencia();
+             while (q.next()) {
+             }
+         }},
+        {"commit",
+         [&] {
+             db::Transaction t;
+             Query::execute(QStringLiteral("INSERT INTO t (n) VALUES (-1)"));
+             relay->silencia();
+             t.commit();
+         }},
+    };
+    auto& conexao = db::Connection::instance();
+    for (const auto& c : casos) {
+        std::atomic<bool> terminou = false;
+        std::thread vigia([&] {
+            for (int i = 0; i < 600 && !terminou; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (!terminou) relay->para();
+        });
+        const auto inicio = std::chrono::steady_clock::now();
+        try {
+            c.chamada();
+            ADD_FAILURE() << c.nome << " went through a silent link";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(db::causeOf(e), db::Cause::ConnectionLost) << c.nome << ": " << e.what();
+        }
+        const double segundos =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+        terminou = true;
+        vigia.join();
+        EXPECT_LT(segundos, 15.0) << c.nome;
+        EXPECT_FALSE(conexao.isOpen()) << c.nome;
+        EXPECT_FALSE(conexao.inTransaction()) << c.nome;
+        relay->retoma();
+        EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM t")).scalar().toInt(), 20000)
+            << c.nome;
+    }
 }
 
 // Opening while the link is still down: the library's own connect would wait over two minutes,
