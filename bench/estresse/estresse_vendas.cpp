@@ -2,10 +2,17 @@
 // connection, as a workstation does, and creates and finishes its sales through the routines the
 // counter and the finishing forms call, mixing the payment forms. Afterwards one connection
 // looks for anything written twice and compares the stock and the money with what the two
-// workstations say they sold. Not part of the test suite: run it by hand.
+// workstations say they sold. Run it by hand:
 //
 //   eval "$(scripts/fbserver.sh start /tmp/fbserver-estado)"   # CORVANE_TEST_SERVER, password
 //   build/bench/bench_estresse_vendas [--vendas 1000] [--pasta /tmp/corvane-estresse]
+//                                     [--silencio 10:40]
+//
+// --silencio A:B puts the workstations behind a relay that goes silent A seconds after they
+// start and forwards again B seconds later, as a pulled cable plugged back: a step that loses
+// the link waits for the server and is run again unless its work is already in the database.
+// The run then also fails when a call kept a workstation waiting a minute or more, or when the
+// silence caught neither workstation. The suite runs it so, shortened.
 //
 // The database is a fresh one of its own in the folder (created, never one of the suite's).
 
@@ -16,12 +23,17 @@
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTime>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <functional>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "core/Ambiente.h"
@@ -31,6 +43,7 @@
 #include "core/startup/DataModuleConexao.h"
 #include "core/usuarios/Log.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ErrorCause.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
@@ -38,6 +51,7 @@
 #include "sales/FinalizaVenda.h"
 #include "sales/PagamentosVenda.h"
 #include "sales/uDadosVendas.h"
+#include "tests/support/RelayTcp.h"
 
 using db::Currency;
 
@@ -116,6 +130,10 @@ struct Esperado {
     int linhasCartao = 0, linhasCheque = 0, linhasReceber = 0;
     std::map<int, Currency> vendido;  // product -> quantity
     qint64 ms = 0;
+    // The link: calls that lost it, sales they hit, the longest call and the longest time
+    // between a call that lost the link and the server answering again.
+    int quedas = 0, vendasComQueda = 0;
+    qint64 chamadaMaisLongaMs = 0, semServidorMs = 0;
 
     QString texto() const {
         QStringList r{QStringLiteral("finalizadas=%1").arg(finalizadas),
@@ -131,7 +149,11 @@ struct Esperado {
                       QStringLiteral("receber=%1").arg(receber.toString(4)),
                       QStringLiteral("linhas_receber=%1").arg(linhasReceber),
                       QStringLiteral("valor_total=%1").arg(valorTotal.toString(4)),
-                      QStringLiteral("ms=%1").arg(ms)};
+                      QStringLiteral("ms=%1").arg(ms),
+                      QStringLiteral("quedas=%1").arg(quedas),
+                      QStringLiteral("vendas_com_queda=%1").arg(vendasComQueda),
+                      QStringLiteral("chamada_mais_longa_ms=%1").arg(chamadaMaisLongaMs),
+                      QStringLiteral("sem_servidor_ms=%1").arg(semServidorMs)};
         for (const auto& [forma, n] : porForma)
             r << QStringLiteral("forma_%1=%2").arg(forma).arg(n);
         for (const auto& [p, q] : vendido)
@@ -170,6 +192,14 @@ struct Esperado {
                 valorTotal += v;
             else if (chave == QLatin1String("ms"))
                 ms = std::max(ms, valor.toLongLong());
+            else if (chave == QLatin1String("quedas"))
+                quedas += valor.toInt();
+            else if (chave == QLatin1String("vendas_com_queda"))
+                vendasComQueda += valor.toInt();
+            else if (chave == QLatin1String("chamada_mais_longa_ms"))
+                chamadaMaisLongaMs = std::max(chamadaMaisLongaMs, valor.toLongLong());
+            else if (chave == QLatin1String("sem_servidor_ms"))
+                semServidorMs = std::max(semServidorMs, valor.toLongLong());
             else if (chave.startsWith(QLatin1String("forma_")))
                 porForma[chave.mid(6)] += valor.toInt();
             else if (chave.startsWith(QLatin1String("produto_")))
@@ -202,6 +232,85 @@ quint32 sorteio(int estacao, int venda, int k) {
     return x;
 }
 
+// The failure of a call whose link to the server died (the connection is then closed) or that
+// could not reach the server.
+bool linkPerdido(const std::exception& x) {
+    if (!db::Connection::instance().isOpen()) return true;
+    const auto* erro = dynamic_cast<const db::Error*>(&x);
+    return erro && (db::causeOf(*erro) == db::Cause::ConnectionLost ||
+                    db::causeOf(*erro) == db::Cause::Unreachable);
+}
+
+// A step of the counter. When the link dies (the transaction rolled back on the server's side,
+// or committed when only the answer was lost) the step waits for the server, as the main window's
+// keep-alive does, and runs again unless `gravado` finds its work in the database. Any other
+// failure goes to the caller.
+class Etapas {
+public:
+    explicit Etapas(Esperado& e) : e_(e) {}
+
+    template <class Passo, class Gravado>
+    void executa(Passo passo, Gravado gravado) {
+        for (;;) {
+            QElapsedTimer relogio;
+            relogio.start();
+            try {
+                passo();
+                anota(relogio.elapsed());
+                return;
+            } catch (const std::exception& x) {
+                anota(relogio.elapsed());
+                if (!linkPerdido(x)) throw;
+            }
+            ++e_.quedas;
+            caiuNestaVenda_ = true;
+            aguardaServidor();
+            e_.semServidorMs = std::max(e_.semServidorMs, relogio.elapsed());
+            if (gravado()) return;
+        }
+    }
+    template <class Passo>
+    void executa(Passo passo) {
+        executa(passo, [] { return false; });
+    }
+    // Counts the sale just done among those the silence hit.
+    void fimDaVenda() {
+        if (caiuNestaVenda_) ++e_.vendasComQueda;
+        caiuNestaVenda_ = false;
+    }
+
+private:
+    void anota(qint64 ms) { e_.chamadaMaisLongaMs = std::max(e_.chamadaMaisLongaMs, ms); }
+    void aguardaServidor() {
+        QElapsedTimer desde;
+        desde.start();
+        for (;;) {
+            QElapsedTimer relogio;
+            relogio.start();
+            try {
+                db::Query(QStringLiteral("SELECT 1 FROM rdb$database")).scalar();
+                anota(relogio.elapsed());
+                return;
+            } catch (const std::exception& x) {
+                anota(relogio.elapsed());
+                if (desde.elapsed() > 600000)
+                    throw std::runtime_error(std::string("o servidor não voltou em 10 minutos: ") +
+                                             x.what());
+            }
+            QThread::msleep(500);
+        }
+    }
+
+    Esperado& e_;
+    bool caiuNestaVenda_ = false;
+};
+
+db::Value umValor(const QString& sql, qint64 id) {
+    db::Query q(sql);
+    q.bind(QStringLiteral("id"), id);
+    return q.scalar();
+}
+
 int estacao(int numero, int vendas) {
     Mensagens mensagens;
     ui::setDialogs(&mensagens);
@@ -213,38 +322,74 @@ int estacao(int numero, int vendas) {
     QElapsedTimer relogio;
     relogio.start();
     const QDate hoje = QDate::currentDate();
+    Etapas etapas(e);
     for (int i = 0; i < vendas; ++i) {
         // The counter: the header on the first item, then each item with its stock exit.
-        qint64 codigo = core::RetornaProximoCodigo("vendas", "codigo");
+        qint64 codigo = 0;
+        etapas.executa([&] { codigo = core::RetornaProximoCodigo("vendas", "codigo"); });
         const Forma forma = kFormas[(i + numero) % std::size(kFormas)];
         const bool comVendedor = i % 2 == 0;
         // Instalments need a customer; the other forms go with or without one.
         const qint64 cliente = forma == Forma::Prazo ? 1 + i % 3 : i % 4;
-        const qint64 id = documento::InsereCabecalho(
-            TDmVendas::Documento(), codigo,
-            {{"data", hoje},
-             {"hora", QTime::currentTime()},
-             {"id_cliente", cliente > 0 ? db::Value(cliente) : db::Value()},
-             {"id_vendedor", comVendedor ? db::Value(1) : db::Value()},
-             {"situacao", QStringLiteral("A")}},
-            QStringLiteral("Nova venda cadastrada, código:%1"));
-        Currency total;
+        // The header carries its workstation and sale, so a header whose commit lost its answer
+        // is found again.
+        const QString marca = QStringLiteral("estação %1, venda %2").arg(numero).arg(i);
+        qint64 id = 0;
+        etapas.executa(
+            [&] {
+                qint64 usado = codigo;
+                id = documento::InsereCabecalho(
+                    TDmVendas::Documento(), usado,
+                    {{"data", hoje},
+                     {"hora", QTime::currentTime()},
+                     {"id_cliente", cliente > 0 ? db::Value(cliente) : db::Value()},
+                     {"id_vendedor", comVendedor ? db::Value(1) : db::Value()},
+                     {"situacao", QStringLiteral("A")},
+                     {"observacoes", marca}},
+                    QStringLiteral("Nova venda cadastrada, código:%1"));
+                codigo = usado;
+            },
+            [&] {
+                db::Query q(
+                    QStringLiteral("SELECT id_venda, codigo FROM vendas WHERE "
+                                   "CAST(observacoes AS VARCHAR(60)) = :marca"));
+                q.bind(QStringLiteral("marca"), marca);
+                q.exec();
+                if (!q.next()) return false;
+                id = q.value(0).toInt();
+                codigo = q.value(1).toInt();
+                return true;
+            });
+        Currency total, quantidade;
         const int itens = 1 + int(sorteio(numero, i, 0) % 3);
         for (int k = 1; k <= itens; ++k) {
             const int p = 1 + int(sorteio(numero, i, k) % kProdutos);
             const Currency q =
                 Currency::fromScaled(5000 * (1 + qint64(sorteio(numero, i, 10 + k) % 6)));
-            const qint64 idItem =
-                core::GeraProximoValorControle(TDmVendas::Documento().contadorLinhas);
-            db::Transaction t;
-            try {
-                TfDadosVendas::GravarItemVenda(id, idItem, p, q, precoProduto(p));
-            } catch (const std::exception& erro) {
-                std::fprintf(stderr, "item recusado: %s\n", erro.what());
-                return 2;
-            }
-            GeraLog(QStringLiteral("Produto incluído na venda:%1").arg(codigo));
-            t.commit();
+            // Equal lines merge, so an item whose commit lost its answer shows in the sum.
+            const Currency comEste = quantidade + q;
+            etapas.executa(
+                [&] {
+                    const qint64 idItem =
+                        core::GeraProximoValorControle(TDmVendas::Documento().contadorLinhas);
+                    db::Transaction t;
+                    try {
+                        TfDadosVendas::GravarItemVenda(id, idItem, p, q, precoProduto(p));
+                    } catch (const std::exception& erro) {
+                        if (!linkPerdido(erro))
+                            std::fprintf(stderr, "item recusado: %s\n", erro.what());
+                        throw;
+                    }
+                    GeraLog(QStringLiteral("Produto incluído na venda:%1").arg(codigo));
+                    t.commit();
+                },
+                [&] {
+                    return umValor(QStringLiteral("SELECT COALESCE(SUM(quantidade), 0) FROM "
+                                                  "itens_vendas WHERE id_venda = :id"),
+                                   id)
+                               .toCurrency() == comEste;
+                });
+            quantidade = comEste;
             e.vendido[p] += q;
             total += Currency::mul(q, precoProduto(p));
         }
@@ -325,59 +470,74 @@ int estacao(int numero, int vendas) {
         for (int tentativa = 0; tentativa < kTentativas && !feito; ++tentativa) {
             if (tentativa > 0) ++e.tentativasExtras;
             try {
-                switch (forma) {
-                    case Forma::Vista: {
-                        db::Transaction t;
-                        pagamento::GravaVista({id, total, desconto}, db::Connection::instance());
-                        t.commit();
-                        GeraLog(QStringLiteral("Venda %1 finalizada a vista.").arg(codigo));
-                        feito = true;
-                        break;
-                    }
-                    case Forma::Deposito: {
-                        db::Transaction t;
-                        pagamento::GravaDeposito({id, total, desconto, hoje, 1},
-                                                 db::Connection::instance());
-                        GeraLog(
-                            QStringLiteral("Venda %1 finalizada com pix/depósito/transferência.")
-                                .arg(codigo));
-                        t.commit();
-                        feito = true;
-                        break;
-                    }
-                    case Forma::Prazo: {
-                        db::Transaction t;
-                        pagamento::GravaPrazo(prazo, db::Connection::instance());
-                        t.commit();
-                        GeraLog(QStringLiteral("Venda %1 finalizada a prazo.").arg(codigo));
-                        feito = true;
-                        break;
-                    }
-                    case Forma::Cheque: {
-                        db::Transaction t;
-                        pagamento::GravaCheque({id, total, desconto, entradaCheque, cheques},
-                                               db::Connection::instance());
-                        t.commit();
-                        GeraLog(QStringLiteral("Venda %1 finalizada com cheque.").arg(codigo));
-                        feito = true;
-                        break;
-                    }
-                    case Forma::Cartao: {
-                        db::Transaction t;
-                        pagamento::GravaCartao(cartao, db::Connection::instance());
-                        t.commit();
-                        GeraLog(
-                            QStringLiteral("Venda %1 finalizada com cartão/convênio.").arg(codigo));
-                        feito = true;
-                        break;
-                    }
-                }
+                etapas.executa(
+                    [&] {
+                        switch (forma) {
+                            case Forma::Vista: {
+                                db::Transaction t;
+                                pagamento::GravaVista({id, total, desconto},
+                                                      db::Connection::instance());
+                                t.commit();
+                                GeraLog(QStringLiteral("Venda %1 finalizada a vista.").arg(codigo));
+                                feito = true;
+                                break;
+                            }
+                            case Forma::Deposito: {
+                                db::Transaction t;
+                                pagamento::GravaDeposito({id, total, desconto, hoje, 1},
+                                                         db::Connection::instance());
+                                GeraLog(QStringLiteral(
+                                            "Venda %1 finalizada com pix/depósito/transferência.")
+                                            .arg(codigo));
+                                t.commit();
+                                feito = true;
+                                break;
+                            }
+                            case Forma::Prazo: {
+                                db::Transaction t;
+                                pagamento::GravaPrazo(prazo, db::Connection::instance());
+                                t.commit();
+                                GeraLog(QStringLiteral("Venda %1 finalizada a prazo.").arg(codigo));
+                                feito = true;
+                                break;
+                            }
+                            case Forma::Cheque: {
+                                db::Transaction t;
+                                pagamento::GravaCheque(
+                                    {id, total, desconto, entradaCheque, cheques},
+                                    db::Connection::instance());
+                                t.commit();
+                                GeraLog(
+                                    QStringLiteral("Venda %1 finalizada com cheque.").arg(codigo));
+                                feito = true;
+                                break;
+                            }
+                            case Forma::Cartao: {
+                                db::Transaction t;
+                                pagamento::GravaCartao(cartao, db::Connection::instance());
+                                t.commit();
+                                GeraLog(QStringLiteral("Venda %1 finalizada com cartão/convênio.")
+                                            .arg(codigo));
+                                feito = true;
+                                break;
+                            }
+                        }
+                    },
+                    [&] {
+                        feito =
+                            umValor(
+                                QStringLiteral("SELECT situacao FROM vendas WHERE id_venda = :id"),
+                                id)
+                                .toString() == QLatin1String("F");
+                        return feito;
+                    });
             } catch (const std::exception& x) {
                 if (e.tentativasExtras < 10)
                     std::fprintf(stderr, "estação %d, venda %lld (%s): %s\n", numero, codigo,
                                  qPrintable(nomeForma(forma)), x.what());
             }
         }
+        etapas.fimDaVenda();
         if (!feito) {
             ++e.falhas;
             continue;
@@ -541,13 +701,55 @@ int confere(const Esperado& e, int vendas) {
     return c.diferencas;
 }
 
-int coordena(int vendas, QString pasta) {
+// A relay between the workstations and the server that goes silent for a while, once.
+struct Silencio {
+    int inicio = 0, duracao = 0;  // seconds after the workstations start
+    bool pedido() const { return duracao > 0; }
+};
+
+// Silences the relay on schedule until `acabou()`; the silence always ends with the run.
+class Agenda {
+public:
+    Agenda(test::RelayTcp& relay, Silencio s) {
+        fio_ = std::thread([this, &relay, s] {
+            std::unique_lock l(m_);
+            if (cv_.wait_for(l, std::chrono::seconds(s.inicio), [this] { return fim_; })) return;
+            relay.silencia();
+            std::printf("rede silenciosa (%d s após o início)\n", s.inicio);
+            std::fflush(stdout);
+            cv_.wait_for(l, std::chrono::seconds(s.duracao), [this] { return fim_; });
+            relay.retoma();
+            std::printf("rede de volta\n");
+            std::fflush(stdout);
+        });
+    }
+    ~Agenda() { acabou(); }
+    void acabou() {
+        if (!fio_.joinable()) return;
+        {
+            std::lock_guard l(m_);
+            fim_ = true;
+        }
+        cv_.notify_one();
+        fio_.join();
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool fim_ = false;
+    std::thread fio_;
+};
+
+constexpr int kSemServidor = 77;  // the test command's "skipped"
+
+int coordena(int vendas, QString pasta, Silencio silencio) {
     const QString servidor = qEnvironmentVariable("CORVANE_TEST_SERVER");
     if (servidor.isEmpty()) {
         std::fprintf(stderr,
                      "CORVANE_TEST_SERVER não definido: rode antes\n"
                      "  eval \"$(scripts/fbserver.sh start /tmp/fbserver-estado)\"\n");
-        return 2;
+        return kSemServidor;
     }
     std::optional<QTemporaryDir> temporaria;
     if (pasta.isEmpty()) {
@@ -573,18 +775,32 @@ int coordena(int vendas, QString pasta) {
     std::printf("duas estações, %d vendas cada, formas: ", vendas);
     for (Forma f : kFormas) std::printf("%s ", qPrintable(nomeForma(f)));
     std::printf("\n");
+    // The workstations reach the server through the relay, the check afterwards straight.
+    test::RelayTcp relay(servidor.section(u'/', 1).toInt());
+    QString bancoEstacoes = banco;
+    if (silencio.pedido()) {
+        if (!relay.inicia()) {
+            std::fprintf(stderr, "o relay não abriu uma porta\n");
+            return 2;
+        }
+        bancoEstacoes = QStringLiteral("127.0.0.1/%1:%2").arg(relay.porta()).arg(arquivo);
+        std::printf("pela rede que silencia %d s após o início, por %d s\n", silencio.inicio,
+                    silencio.duracao);
+    }
     QElapsedTimer relogio;
     relogio.start();
+    std::optional<Agenda> agenda;
+    if (silencio.pedido()) agenda.emplace(relay, silencio);
     QProcess estacoes[2];
     for (int k = 0; k < 2; ++k) {
         estacoes[k].setProcessChannelMode(QProcess::SeparateChannels);
         estacoes[k].setProcessEnvironment(QProcessEnvironment::systemEnvironment());
         estacoes[k].start(
             QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--estacao"), QString::number(k + 1), QStringLiteral("--banco"), banco,
-             QStringLiteral("--vendas"), QString::number(vendas)});
+            {QStringLiteral("--estacao"), QString::number(k + 1), QStringLiteral("--banco"),
+             bancoEstacoes, QStringLiteral("--vendas"), QString::number(vendas)});
     }
-    Esperado e;
+    Esperado e, porEstacao[2];
     for (int k = 0; k < 2; ++k) {
         estacoes[k].waitForFinished(-1);
         const QString saida = QString::fromUtf8(estacoes[k].readAllStandardOutput());
@@ -596,20 +812,40 @@ int coordena(int vendas, QString pasta) {
                          estacoes[k].exitCode());
             return 2;
         }
+        porEstacao[k].soma(saida.mid(i + 10).section(u'\n', 0, 0));
         e.soma(saida.mid(i + 10).section(u'\n', 0, 0));
     }
+    if (agenda) agenda->acabou();
     const qint64 ms = relogio.elapsed();
     std::printf(
         "\ntempo total: %.1f s (a estação mais lenta: %.1f s); %d vendas finalizadas, "
         "%d falharam, %d confirmações repetidas, %d mensagens\n",
         ms / 1000.0, e.ms / 1000.0, e.finalizadas, e.falhas, e.tentativasExtras, e.mensagens);
     for (const auto& [forma, n] : e.porForma) std::printf("  %s: %d\n", qPrintable(forma), n);
+    int falhasDaRede = 0;
+    if (silencio.pedido()) {
+        std::printf("\nA rede (uma chamada não passa de um minuto; o silêncio pega as duas):\n");
+        for (int k = 0; k < 2; ++k) {
+            const Esperado& x = porEstacao[k];
+            const bool parada = x.chamadaMaisLongaMs >= 60000, intocada = x.quedas == 0;
+            falhasDaRede += parada + intocada;
+            std::printf(
+                "  estação %d: chamada mais longa %.1f s%s; %d chamada(s) perderam a conexão%s, "
+                "em %d venda(s); sem o servidor por até %.1f s\n",
+                k + 1, x.chamadaMaisLongaMs / 1000.0, parada ? " <-- PARADA" : "", x.quedas,
+                intocada ? " <-- O SILÊNCIO NÃO A PEGOU" : "", x.vendasComQueda,
+                x.semServidorMs / 1000.0);
+        }
+    }
 
     db::Connection::instance().open(p);
     const int diferencas = confere(e, vendas);
     db::Connection::instance().close();
     std::printf("\n%d diferença(s). Banco: %s\n", diferencas, qPrintable(arquivo));
-    return diferencas == 0 ? 0 : 1;
+    const bool verde = diferencas == 0 && falhasDaRede == 0;
+    // A folder of its own is kept for a look only when something differs.
+    if (verde && temporaria) temporaria->setAutoRemove(true);
+    return verde ? 0 : 1;
 }
 
 }  // namespace
@@ -618,6 +854,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int vendas = 1000, numero = 0;
     QString banco, pasta;
+    Silencio silencio;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--vendas"))
@@ -628,6 +865,9 @@ int main(int argc, char** argv) {
             banco = args[i + 1];
         else if (args[i] == QLatin1String("--pasta"))
             pasta = args[i + 1];
+        else if (args[i] == QLatin1String("--silencio"))
+            silencio = {args[i + 1].section(u':', 0, 0).toInt(),
+                        args[i + 1].section(u':', 1).toInt()};
     }
     int r = 0;
     try {
@@ -638,7 +878,7 @@ int main(int argc, char** argv) {
             db::Connection::instance().open(p);
             r = estacao(numero, vendas);
         } else {
-            r = coordena(vendas, pasta);
+            r = coordena(vendas, pasta, silencio);
         }
     } catch (const std::exception& x) {
         std::fprintf(stderr, "erro: %s\n", x.what());

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <linux/filter.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -16,11 +17,11 @@
 namespace test {
 namespace {
 
-sockaddr_in endereco(int porta) {
+sockaddr_in endereco(int porta, const char* ip = "127.0.0.1") {
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(uint16_t(porta));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::inet_pton(AF_INET, ip, &a.sin_addr);
     return a;
 }
 
@@ -92,10 +93,15 @@ void RelayTcp::executa() {
         if (fds[1].revents & POLLIN) {
             const int c = ::accept4(escuta_, nullptr, nullptr, SOCK_CLOEXEC);
             const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            sockaddr_in a = endereco(destino_);
-            if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0)
+            sockaddr_in a = endereco(destino_, enderecoDestino_.c_str());
+            if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+                // Both ends send each piece at once, as the client library and the server do:
+                // otherwise every small answer waits for a delayed acknowledgement.
+                const int um = 1;
+                ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &um, sizeof um);
+                ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &um, sizeof um);
                 pares.emplace_back(c, s);
-            else
+            } else
                 ::close(c), ::close(s);
         }
         if (mudo) continue;

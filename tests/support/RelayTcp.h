@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <string>
 #include <thread>
 
 namespace test {
@@ -11,7 +12,9 @@ namespace test {
 // connections get no answer either. "Resuming" forwards again.
 class RelayTcp {
 public:
-    explicit RelayTcp(int portaServidor) : destino_(portaServidor) {}
+    // The server on loopback, or at `endereco` (an IPv4 address).
+    explicit RelayTcp(int portaServidor, const char* endereco = "127.0.0.1")
+        : destino_(portaServidor), enderecoDestino_(endereco) {}
     ~RelayTcp() { para(); }
     RelayTcp(const RelayTcp&) = delete;
     RelayTcp& operator=(const RelayTcp&) = delete;
@@ -27,6 +30,7 @@ private:
     void comanda(char c);
 
     int destino_, porta_ = 0, escuta_ = -1, sinal_[2] = {-1, -1};
+    std::string enderecoDestino_;
     std::atomic<unsigned> pedidos_{0}, feitos_{0};  // silence and resume take effect on return
     std::thread fio_;
 };
