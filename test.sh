@@ -12,8 +12,22 @@ scripts/build.sh
 export FIREBIRD_LOCK
 FIREBIRD_LOCK=$(mktemp -d /tmp/corvane-fblock.XXXXXX)
 server_dir=$(mktemp -d /tmp/corvane-fbserver.XXXXXX)
-cleanup() { scripts/fbserver.sh stop "$server_dir"; rm -rf "$server_dir" "$FIREBIRD_LOCK"; }
+netns_dir=$(mktemp -d /tmp/corvane-fbserver-netns.XXXXXX)
+cleanup() {
+    scripts/fbserver.sh stop "$server_dir"
+    FBSERVER_NETNS=x scripts/fbserver.sh stop "$netns_dir"
+    rm -rf "$server_dir" "$netns_dir" "$FIREBIRD_LOCK"
+}
 trap cleanup EXIT
 eval "$(scripts/fbserver.sh start "$server_dir")"
+# As root, a second server in a network namespace of its own with a firm's dead-peer settings,
+# for the test that the server frees a silent workstation's locks (skipped without it).
+if [ "$(id -u)" = 0 ] && command -v ip >/dev/null; then
+    if out=$(FBSERVER_NETNS="corvane-${netns_dir##*.}" scripts/fbserver.sh start "$netns_dir"); then
+        eval "$out"
+    else
+        echo "O servidor num namespace de rede não subiu: o teste dos bloqueios fica de fora" >&2
+    fi
+fi
 
 ctest --test-dir build --output-on-failure --timeout 300 -j "$(nproc)" "$@"

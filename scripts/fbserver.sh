@@ -5,10 +5,38 @@
 # Debian's package sets a random administrator password at install and keeps it in
 # /etc/firebird/3.0/SYSDBA.password; the tests connect with it.
 # FBSERVER_PORT: the port (3050 by default). A server already listening there is used as it is.
+# FBSERVER_NETNS=NAME (root only): the server runs in a network namespace of that name, reached
+# over a virtual cable, with the dead-peer settings the README gives a firm's server (they are
+# the namespace's own; the machine's stay as they are); start then exports
+# CORVANE_TEST_SERVER_NETNS instead of CORVANE_TEST_SERVER.
 set -euo pipefail
 cmd=$1; state=$2
 port=${FBSERVER_PORT:-3050}
-listening() { (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; }
+netns=${FBSERVER_NETNS:-}
+address=127.0.0.1
+if [ -n "$netns" ]; then
+    # A /30 of 10/8 picked by the name, so two namespaces on one machine do not collide.
+    sum=$(printf %s "$netns" | cksum | cut -d' ' -f1)
+    net=10.$((sum % 250 + 1)).$((sum / 250 % 64 * 4))
+    address=$net.2
+fi
+listening() { (exec 3<>"/dev/tcp/$address/$port") 2>/dev/null; }
+
+# The namespace, its cable to this one and the README's settings inside it.
+namespace() {
+    local host=fbv$((sum % 100000))h ns=fbv$((sum % 100000))n
+    ip netns add "$netns"
+    echo "$netns" > "$state/netns"
+    ip link add "$host" type veth peer name "$ns"
+    ip link set "$ns" netns "$netns"
+    ip addr add "$net.1/30" dev "$host"
+    ip link set "$host" up
+    ip netns exec "$netns" ip addr add "$net.2/30" dev "$ns"
+    ip netns exec "$netns" ip link set "$ns" up
+    ip netns exec "$netns" ip link set lo up
+    ip netns exec "$netns" sysctl -q -w net.ipv4.tcp_keepalive_time=30 \
+        net.ipv4.tcp_keepalive_intvl=5 net.ipv4.tcp_keepalive_probes=4 net.ipv4.tcp_retries2=7
+}
 # Running and not a zombie (an orphan whose exit nobody collected still answers kill -0).
 alive() {
     local st
@@ -36,7 +64,14 @@ settings() {
         esac
     done
     {
-        cat "$root/firebird.conf"
+        # The engine takes a setting's first line: in its namespace the server is reached over
+        # the cable, not on the installation's loopback.
+        if [ -n "$netns" ]; then
+            grep -v '^[[:space:]]*RemoteBindAddress' "$root/firebird.conf"
+            printf 'RemoteBindAddress = %s\n' "$address"
+        else
+            cat "$root/firebird.conf"
+        fi
         printf '\n# fbserver.sh\nRemoteServicePort = %s\nDummyPacketInterval = 20\n' "$port"
         # A copy of its own, named outright: a server holds its security database alone, so one
         # another folder's server has open would refuse every login here.
@@ -51,14 +86,18 @@ start)
     ISC_PASSWORD=""
     # shellcheck disable=SC1091
     . /etc/firebird/3.0/SYSDBA.password
+    if [ -n "$netns" ] && [ ! -f "$state/netns" ]; then namespace; fi
     if ! listening; then
         settings "$state/firebird"
-        FIREBIRD="$state/firebird" nohup /usr/sbin/firebird >"$state/server.log" 2>&1 &
+        run=()
+        [ -z "$netns" ] || run=(ip netns exec "$netns")
+        FIREBIRD="$state/firebird" nohup "${run[@]}" /usr/sbin/firebird >"$state/server.log" 2>&1 &
         echo $! > "$state/server.pid"
         for _ in $(seq 1 100); do listening && break; sleep 0.1; done
         listening || { echo "O servidor Firebird não respondeu na porta $port" >&2; exit 1; }
     fi
-    printf 'export CORVANE_TEST_SERVER=127.0.0.1/%s\nexport CORVANE_DB_PASSWORD=%q\n' "$port" "$ISC_PASSWORD"
+    printf 'export CORVANE_TEST_SERVER%s=%s/%s\nexport CORVANE_DB_PASSWORD=%q\n' \
+        "${netns:+_NETNS}" "$address" "$port" "$ISC_PASSWORD"
     ;;
 stop)
     if [ -f "$state/server.pid" ]; then
@@ -73,6 +112,11 @@ stop)
         fi
         if alive "$pid"; then echo "O servidor Firebird ($pid) não terminou" >&2; exit 1; fi
         rm -f "$state/server.pid"
+    fi
+    # Deleting the namespace takes its end of the cable, and so the cable, with it.
+    if [ -f "$state/netns" ]; then
+        ip netns del "$(cat "$state/netns")" 2>/dev/null || true
+        rm -f "$state/netns"
     fi
     ;;
 esac

@@ -289,4 +289,64 @@ TEST_F(DeadPeerNetwork, AnOpenOverASilentLinkFailsWithinTheConnectBound) {
     EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM t")).scalar().toInt(), 0);
 }
 
+// The server's side: a workstation whose link goes silent mid-sale keeps its row locks on the
+// server until the server gives it up. The test command starts a server in a network namespace
+// of its own with the settings the README gives a firm's server (CORVANE_TEST_SERVER_NETNS);
+// a second workstation, straight on that server, waits on the row and gets it within a minute.
+TEST(DeadPeerServer, FreesTheLocksOfAWorkstationWhoseLinkWentSilentWithinAMinute) {
+    const QString servidor = qEnvironmentVariable("CORVANE_TEST_SERVER_NETNS");  // "ip/port"
+    if (servidor.isEmpty())
+        GTEST_SKIP() << "CORVANE_TEST_SERVER_NETNS not set (the test command sets it as root)";
+    qputenv("CORVANE_DB_DEAD_PEER_SECONDS", "5");  // the silent one's own calls end soon
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("corvane.fdb"));
+    db::ConnectionParams p;
+    p.password = qEnvironmentVariable("CORVANE_DB_PASSWORD");
+    p.database = servidor + u':' + arquivo;
+    db::Connection segunda;
+    segunda.createDatabase(p, false);
+    Query::execute(QStringLiteral("CREATE TABLE t (n INTEGER)"), {}, segunda);
+    Query::execute(QStringLiteral("INSERT INTO t (n) VALUES (1)"), {}, segunda);
+
+    const QByteArray ip = servidor.section(u'/', 0, 0).toUtf8();
+    test::RelayTcp relay(servidor.section(u'/', 1).toInt(), ip.constData());
+    ASSERT_TRUE(relay.inicia());
+    db::Connection primeira;
+    db::ConnectionParams pr = p;
+    pr.database = QStringLiteral("127.0.0.1/%1:%2").arg(relay.porta()).arg(arquivo);
+    primeira.open(pr);
+    auto silencio = std::chrono::steady_clock::now();
+    {
+        db::Transaction venda(primeira);
+        Query::execute(QStringLiteral("UPDATE t SET n = 2"), {}, primeira);
+        relay.silencia();
+        silencio = std::chrono::steady_clock::now();
+        // Were the server never to give up, the second would wait for good: closing the relay,
+        // as a server that notices does, ends the wait.
+        std::atomic<bool> terminou = false;
+        std::thread vigia([&] {
+            for (int i = 0; i < 1500 && !terminou; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (!terminou) relay.para();
+        });
+        {
+            db::Transaction t(segunda);
+            Query::execute(QStringLiteral("UPDATE t SET n = n + 10"), {}, segunda);
+            t.commit();
+        }
+        terminou = true;
+        vigia.join();
+    }
+    const double segundos =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - silencio).count();
+    std::printf("The server freed the silent workstation's lock after %.1f s\n", segundos);
+    EXPECT_LT(segundos, 60.0);
+    // The silent one's change was rolled back, not committed under the second's.
+    EXPECT_EQ(Query(QStringLiteral("SELECT n FROM t"), segunda).scalar().toInt(), 11);
+    relay.para();
+    primeira.close();
+    segunda.dropDatabase();
+    qunsetenv("CORVANE_DB_DEAD_PEER_SECONDS");
+}
+
 }  // namespace
