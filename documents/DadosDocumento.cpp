@@ -1,0 +1,449 @@
+#include "documents/DadosDocumento.h"
+
+#include <QDate>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QTime>
+#include <QVBoxLayout>
+
+#include "core/Ambiente.h"
+#include "core/Funcoes.h"
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
+#include "core/controls/LabelZk.h"
+#include "core/uHintPadrao.h"
+#include "core/usuarios/CaixaAlta.h"
+#include "platform/db/DataSet.h"
+#include "platform/ui/DbGrid.h"
+#include "registers/Clientes.h"
+#include "registers/Vendedores.h"
+#include "registers/uDadosClientes.h"
+#include "registers/uDadosProdutos.h"
+#include "registers/uManutProdutos.h"
+
+using db::Currency;
+
+namespace {
+
+TEditZk* edit(QWidget* dono, const char* nome, int tamanho, bool caixaAlta = false) {
+    auto* e = new TEditZk(dono);
+    e->setObjectName(QLatin1String(nome));
+    if (tamanho > 0) e->setMaxLength(tamanho);
+    if (caixaAlta) ForcaCaixaAlta(e);
+    return e;
+}
+
+TEditZk* somenteLeitura(QWidget* dono, const char* nome) {
+    auto* e = edit(dono, nome, 0);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+TBitBtnZk* botao(QWidget* dono, const char* nome, const QString& texto) {
+    auto* b = new TBitBtnZk(texto, dono);
+    b->setObjectName(QLatin1String(nome));
+    return b;
+}
+
+QString dica(const QString& titulo, const QStringList& linhas) {
+    return titulo + QStringLiteral("|") + linhas.join(QStringLiteral("\r\n")) +
+           QStringLiteral("|0");
+}
+
+// The hints of the header and product inputs, shown while the document can be edited.
+QString dicaDe(const QString& campo) {
+    static const QHash<QString, QString> dicas = {
+        {QStringLiteral("edCodCli"),
+         dica(QStringLiteral("Código do Cliente"),
+              {QStringLiteral("Digite o código do cliente ou "),
+               QStringLiteral("F5 - Busca o cliente por nome ou apelido"),
+               QStringLiteral("F7 - Cadastra um novo Cliente")})},
+        {QStringLiteral("edCodVen"), dica(QStringLiteral("Código do Vendedor"),
+                                          {QStringLiteral("Digite o código do vendedor ou "),
+                                           QStringLiteral("F5 - Busca o vendedor por nome")})},
+        {QStringLiteral("edCodPro"),
+         dica(QStringLiteral("Código do Produto"),
+              {QStringLiteral("Digite o código do produto ou "),
+               QStringLiteral("F5 - Busca o produto pela descrição, referência, código de barras"),
+               QStringLiteral("F7 - Cadastra um novo produto"),
+               QStringLiteral("F4 - Para pular para o campo da quantidade")})},
+        {QStringLiteral("edCodigoBarras"),
+         dica(QStringLiteral("Código de Barras do Produto"),
+              {QStringLiteral("Digite o código de barras do produto ou "),
+               QStringLiteral("F5 - Busca o produto pela descrição, referência, código"),
+               QStringLiteral("F7 - Cadastra um novo produto"),
+               QStringLiteral("F4 - Para pular para o campo da quantidade")})},
+        {QStringLiteral("edQuantidade"),
+         dica(QStringLiteral("Quantidade do Produto"),
+              {QStringLiteral("Digite a quantidade ou "),
+               QStringLiteral("F4 - Para voltar para o campo do código/código de barras do "
+                              "produto")})}};
+    return dicas.value(campo);
+}
+
+template <class T>
+T& picker() {
+    static auto* f = new T;
+    return *f;
+}
+
+}  // namespace
+
+TfDadosDocumento::TfDadosDocumento(const Declaracao& d, QWidget* parent)
+    : ui::FormBase(parent), d_(d) {
+    setObjectName(d_.nomeObjeto);
+    setWindowTitle(d_.titulo);
+
+    edCodigo = edit(this, "edCodigo", 9);
+    edCodigo->setNumero(true);
+    edCodigo->setAlignment(Qt::AlignRight);
+    edData = edit(this, "edData", 10);
+    edData->setData(true);
+    edData->setDataRequerida(true);
+    edHora = edit(this, "edHora", 8);
+    edCodCli = edit(this, "edCodCli", 6);
+    edCodCli->setNumero(true);
+    edCodCli->setAlignment(Qt::AlignRight);
+    edNomeCli = somenteLeitura(this, "edNomeCli");
+    btnBCli = botao(this, "btnBCli", QStringLiteral("..."));
+    btnNCli = botao(this, "btnNCli", QStringLiteral("+"));
+    edCodVen = edit(this, "edCodVen", 3);
+    edCodVen->setNumero(true);
+    edCodVen->setAlignment(Qt::AlignRight);
+    edNomeVen = somenteLeitura(this, "edNomeVen");
+    btnBVen = botao(this, "btnBVen", QStringLiteral("..."));
+
+    edCodPro = edit(this, "edCodPro", 15, true);
+    edCodPro->setAlignment(Qt::AlignRight);
+    edCodigoBarras = edit(this, "edCodigoBarras", 15, true);
+    edDescPro = somenteLeitura(this, "edDescPro");
+    edUnidade = somenteLeitura(this, "edUnidade");
+    btnBPro = botao(this, "btnBPro", QStringLiteral("..."));
+    btnNPro = botao(this, "btnNPro", QStringLiteral("+"));
+    edQuantAtual = somenteLeitura(this, "edQuantAtual");
+    edQuantAtual->setAlignment(Qt::AlignRight);
+    edQuantidade = edit(this, "edQuantidade", 18);
+    edQuantidade->setNumero(true);
+    edQuantidade->setAlignment(Qt::AlignRight);
+    edValorUnitario = edit(this, "edValorUnitario", 18);
+    edValorUnitario->setNumero(true);
+    edValorUnitario->setMoeda(true);
+    edValorUnitario->setCasaDecimal(2);
+    edValorUnitario->setAlignment(Qt::AlignRight);
+    edValorTotal = somenteLeitura(this, "edValorTotal");
+    edValorTotal->setAlignment(Qt::AlignRight);
+    btnIncluirItem = botao(this, "btnIncluirItem", QStringLiteral("F2 - Incluir Item"));
+    btnIncluirKit = botao(this, "btnIncluirKit", QStringLiteral("Incluir Kit"));
+
+    dbgLinhas = new ui::DbGrid(this);
+    dbgLinhas->setObjectName(d_.nomeGrade);
+    dbgLinhas->setDataSet(d_.linhas,
+                          {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"),
+                           QStringLiteral("UNIDADE"), QStringLiteral("QUANTIDADE"),
+                           QStringLiteral("VALOR_UNITARIO"), QStringLiteral("VALOR_TOTAL")});
+    dbgLinhas->setStriped(true);
+    dbgLinhas->setTitleClickSorts(false);
+    lbTotal = new TLabelZk(QStringLiteral("Valor Total dos Produtos: R$ 0,00"), this);
+    lbTotal->setObjectName(QStringLiteral("lbTotal"));
+    lbTotalProdutos = new TLabelZk(QStringLiteral("Quantidade Total de Produtos: 0,000"), this);
+    lbTotalProdutos->setObjectName(QStringLiteral("lbTotalProdutos"));
+    lbFormaPagamento = new TLabelZk(this);
+    lbFormaPagamento->setObjectName(QStringLiteral("lbFormaPagamento"));
+    btnAlteraritem = botao(this, "btnAlteraritem", QStringLiteral("F8 - Alterar Item"));
+    btnMotivoCancelamento =
+        botao(this, "btnMotivoCancelamento", QStringLiteral("Motivo do Cancelamento"));
+    btnExcluirItem = botao(this, "btnExcluirItem", QStringLiteral("F3 - Excluir Item"));
+    btnFinalizar = new TBitBtnZk(d_.textoFinalizar, this);
+    btnFinalizar->setObjectName(d_.nomeFinalizar);
+    btnObservacoes = botao(this, "btnObservacoes", QStringLiteral("F6 - Observações"));
+    btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
+    edCodigo->setMaximumWidth(100);
+    edCodCli->setMaximumWidth(80);
+    edCodVen->setMaximumWidth(60);
+    for (TBitBtnZk* b : {btnBCli, btnNCli, btnBVen, btnBPro, btnNPro}) {
+        b->setFocusPolicy(Qt::ClickFocus);
+        b->setFixedWidth(28);
+    }
+
+    // Each field with its caption above it.
+    auto campo = [this](QGridLayout* g, int coluna, int largura, const QString& rotulo, QWidget* w,
+                        std::initializer_list<QWidget*> extras = {}) {
+        auto* l = new TLabelZk(rotulo, this);
+        l->setBuddy(w);
+        g->addWidget(l, 0, coluna, 1, largura);
+        auto* h = new QHBoxLayout;
+        h->setSpacing(2);
+        h->addWidget(w, 1);
+        for (QWidget* x : extras) h->addWidget(x);
+        g->addLayout(h, 1, coluna, 1, largura);
+    };
+    auto* dados = new QGroupBox(d_.grupoCabecalho, this);
+    auto* gd = new QGridLayout(dados);
+    campo(gd, 0, 1, d_.rotuloCodigo, edCodigo);
+    campo(gd, 1, 1, QStringLiteral("Data"), edData);
+    campo(gd, 2, 1, QStringLiteral("Hora"), edHora);
+    campo(gd, 3, 1, QStringLiteral("Cód.Cliente"), edCodCli);
+    campo(gd, 4, 3, QStringLiteral("Nome/Razão Social do Cliente"), edNomeCli, {btnBCli, btnNCli});
+    campo(gd, 7, 1, QStringLiteral("Cód.Vendedor"), edCodVen);
+    campo(gd, 8, 2, QStringLiteral("Nome do Vendedor"), edNomeVen, {btnBVen});
+    gd->setColumnStretch(4, 3);
+    gd->setColumnStretch(8, 2);
+
+    auto* produtos = new QGroupBox(d_.grupoLinhas, this);
+    auto* gp = new QGridLayout(produtos);
+    campo(gp, 0, 1, QStringLiteral("Código do Produto"), edCodPro);
+    campo(gp, 1, 1, QStringLiteral("Código de Barras"), edCodigoBarras);
+    campo(gp, 2, 3, QStringLiteral("Descrição do Produto"), edDescPro);
+    campo(gp, 5, 1, QStringLiteral("Unidade"), edUnidade, {btnBPro, btnNPro});
+    auto* gp2 = new QGridLayout;
+    campo(gp2, 0, 1, QStringLiteral("Quantidade Atual em Estoque"), edQuantAtual);
+    campo(gp2, 1, 1, QStringLiteral("Quantidade"), edQuantidade);
+    campo(gp2, 2, 1, QStringLiteral("Valor Unitário"), edValorUnitario);
+    campo(gp2, 3, 1, QStringLiteral("Valor Total"), edValorTotal);
+    gp2->addWidget(btnIncluirItem, 1, 4);
+    gp2->addWidget(btnIncluirKit, 1, 5);
+    gp->addLayout(gp2, 2, 0, 1, 6);
+    gp->setColumnStretch(2, 3);
+
+    auto* totais = new QHBoxLayout;
+    totais->addWidget(lbTotal);
+    totais->addSpacing(24);
+    totais->addWidget(lbTotalProdutos);
+    totais->addStretch(1);
+    totais->addWidget(lbFormaPagamento);
+    auto* botoes = new QHBoxLayout;
+    for (TBitBtnZk* b :
+         {btnAlteraritem, btnMotivoCancelamento, btnExcluirItem, btnFinalizar, btnObservacoes})
+        botoes->addWidget(b);
+    botoes->addStretch(1);
+    botoes->addWidget(btnFechar);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(dados);
+    v->addWidget(produtos);
+    v->addWidget(dbgLinhas, 1);
+    v->addLayout(totais);
+    v->addLayout(botoes);
+    resize(1000, 640);
+
+    connect(edCodPro, &TEditZk::entered, this, [this] { edCodProEnter(); });
+    connect(edQuantidade, &TEditZk::exited, this, [this] { edQuantidadeExit(); });
+    connect(edValorUnitario, &TEditZk::exited, this, [this] { CalculaVTotal(); });
+    connect(btnBCli, &QPushButton::clicked, this, [this] { btnBCliClick(); });
+    connect(btnNCli, &QPushButton::clicked, this, [this] { btnNCliClick(); });
+    connect(btnBVen, &QPushButton::clicked, this, [this] { btnBVenClick(); });
+    connect(btnBPro, &QPushButton::clicked, this, [this] { btnBProClick(); });
+    connect(btnNPro, &QPushButton::clicked, this, [this] { btnNProClick(); });
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+}
+
+QString TfDadosDocumento::moeda(Currency v) {
+    return zk::formataNumero(v.toString(4), zk::EstiloNumero::Moeda, 2)
+        .value_or(QStringLiteral("R$ 0,00"));
+}
+
+qint64 TfDadosDocumento::inteiro(const TEditZk* e) {
+    return e->text().trimmed().toLongLong();
+}
+
+QString TfDadosDocumento::quantidadeUm() {
+    const QString um = AMB().AMB_ProdutoQuantidadeUm;
+    return um.isEmpty() ? *zk::formataNumero(QStringLiteral("1"), zk::EstiloNumero::Numero,
+                                             AMB().AMB_CasasDecimais_ProdutoQuantidade)
+                        : um;
+}
+
+QString TfDadosDocumento::quantidadeZero() {
+    const QString zero = AMB().AMB_ProdutoQuantidadeZero;
+    return zero.isEmpty()
+               ? zk::textoZero(zk::EstiloNumero::Numero, AMB().AMB_CasasDecimais_ProdutoQuantidade)
+               : zero;
+}
+
+QString TfDadosDocumento::codigo() const {
+    return edCodigo->text();
+}
+
+QDate TfDadosDocumento::data() const {
+    return QDate::fromString(edData->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+}
+
+QString TfDadosDocumento::nomeCliente() const {
+    return edNomeCli->text();
+}
+
+void TfDadosDocumento::AtualizaGridItens() {
+    db::DataSet& i = *d_.linhas;
+    i.close();
+    i.setParam(d_.parametroLinhas, idDocumento());
+    i.open();
+    AtualizaTotalItens();
+}
+
+QString TfDadosDocumento::textoQuantidade(Currency q) const {
+    return zk::formataNumero(q.toString(4), zk::EstiloNumero::Numero,
+                             AMB().AMB_CasasDecimais_ProdutoQuantidade)
+        .value_or(quantidadeZero());
+}
+
+void TfDadosDocumento::LimparCampos() {
+    for (TEditZk* e : {edCodigo, edCodCli, edNomeCli, edCodVen, edNomeVen, edCodPro, edCodigoBarras,
+                       edDescPro, edUnidade})
+        e->clear();
+    edData->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    edHora->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+    edQuantAtual->setText(quantidadeUm());
+    edQuantidade->setText(quantidadeUm());
+    edValorUnitario->setText(QStringLiteral("R$ 0,00"));
+    edValorTotal->setText(QStringLiteral("R$ 0,00"));
+}
+
+void TfDadosDocumento::CamposEmReadOnly(bool CampoEmReadOnly) {
+    for (TEditZk* e : {edCodigo, edData, edHora, edCodCli, edCodVen, edCodPro, edCodigoBarras,
+                       edQuantidade, edValorUnitario})
+        e->setReadOnly(CampoEmReadOnly);
+    if (!alteraPreco()) {
+        edValorUnitario->setReadOnly(true);
+        edValorUnitario->setFocusPolicy(Qt::NoFocus);
+    } else {
+        edValorUnitario->setFocusPolicy(Qt::StrongFocus);
+    }
+}
+
+void TfDadosDocumento::focoProduto() {
+    if (focoNoCodigo())
+        edCodPro->setFocus();
+    else
+        edCodigoBarras->setFocus();
+}
+
+void TfDadosDocumento::AtualizaTotalItens() {
+    db::DataSet& i = *d_.linhas;
+    const db::Value total = i.aggregate(QStringLiteral("TOTAL"));
+    lbTotal->setText(total.isNull() ? QStringLiteral("Valor Total dos Produtos: R$ 0,00")
+                                    : QStringLiteral("Valor Total dos Produtos: ") +
+                                          moeda(total.toCurrency()));
+    const db::Value quantidade = i.aggregate(QStringLiteral("TOTAL_QUANTIDADE"));
+    lbTotalProdutos->setText(
+        QStringLiteral("Quantidade Total dos Produtos: ") +
+        (quantidade.isNull() ? quantidadeZero() : textoQuantidade(quantidade.toCurrency())));
+}
+
+void TfDadosDocumento::espelha(const std::function<void(db::DataSet&)>& f) {
+    db::DataSet& v = *d_.cabecalho;
+    if (!v.isActive() || idDocumento() == 0) return;
+    if (v.isEmpty() || v.field(d_.campoChave).asInteger() != idDocumento())
+        if (!v.locate(d_.campoChave, idDocumento())) return;
+    v.edit();
+    f(v);
+    v.post();
+    v.mergeChangeLog();
+}
+
+void TfDadosDocumento::mostraDicas(bool mostra) {
+    for (TEditZk* e : {edCodCli, edCodVen, edCodPro, edCodigoBarras, edQuantidade})
+        if (mostra)
+            TfHintPadrao::aplica(e, dicaDe(e->objectName()));
+        else
+            e->setToolTip(QString());
+}
+
+void TfDadosDocumento::edCodProEnter() {
+    edCodPro->setText(edCodPro->text().trimmed());
+    edCodPro->selectAll();
+}
+
+void TfDadosDocumento::edQuantidadeExit() {
+    if (core::ConverteTextoMoeda(edQuantidade->text()) > Currency::fromUnits(9999999999LL))
+        edQuantidade->setText(quantidadeZero());
+    CalculaVTotal();
+}
+
+void TfDadosDocumento::CalculaVTotal() {
+    const Currency q = core::ConverteTextoMoeda(edQuantidade->text());
+    const Currency v = core::ConverteTextoMoeda(edValorUnitario->text());
+    edValorTotal->setText(moeda(Currency::mul(q, v, db::Rounding::HalfAwayFromZero)));
+}
+
+void TfDadosDocumento::btnBCliClick() {
+    if (auto codigo = picker<TfManutClientes>().busca(d_.contextoBusca)) edCodCli->setText(*codigo);
+    edCodCli->setFocus();
+}
+
+void TfDadosDocumento::btnNCliClick() {
+    picker<TfManutClientes>().dados()->novoFora(
+        d_.contextoNovo, [this](const QString& codigo) { edCodCli->setText(codigo); });
+    edCodCli->setFocus();
+}
+
+void TfDadosDocumento::btnBVenClick() {
+    if (auto codigo = picker<TfManutVendedores>().busca(d_.contextoBusca))
+        edCodVen->setText(*codigo);
+    edCodVen->setFocus();
+}
+
+void TfDadosDocumento::btnBProClick() {
+    if (auto codigo = picker<TfManutProdutos>().busca(d_.contextoBusca))
+        edCodPro->setText(codigo->trimmed());
+    edCodPro->setFocus();
+}
+
+void TfDadosDocumento::btnNProClick() {
+    picker<TfManutProdutos>().entrada().novoFora(
+        d_.contextoNovo, [this](const QString& codigo) { edCodPro->setText(codigo.trimmed()); });
+    edCodPro->setFocus();
+}
+
+bool TfDadosDocumento::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() != QEvent::KeyPress || !watched->isWidgetType() ||
+        static_cast<QWidget*>(watched)->window() != this)
+        return ui::FormBase::eventFilter(watched, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return ui::FormBase::eventFilter(watched, e);
+    QWidget* foco = focusWidget();
+    auto clica = [](QAbstractButton* b) {
+        if (b->isEnabled()) b->click();
+        return true;
+    };
+    switch (k->key()) {
+        case Qt::Key_F2:
+            if (!btnIncluirItem->isVisible()) return true;
+            // Leaving the code field looks the product up before it is included.
+            if (foco == edCodPro || foco == edCodigoBarras) btnBPro->setFocus();
+            if (!edDescPro->text().isEmpty() && btnIncluirItem->isEnabled())
+                btnIncluirItem->click();
+            return true;
+        case Qt::Key_F4:
+            if (foco == edCodPro || foco == edCodigoBarras) {
+                edQuantidade->setFocus();
+                return true;
+            }
+            if (foco == edQuantidade) {
+                focoProduto();
+                return true;
+            }
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (foco == edCodigoBarras) {
+                edQuantidade->setFocus();
+                return true;
+            }
+            break;
+        case Qt::Key_F5:
+            if (foco == edCodPro || foco == edCodigoBarras) return clica(btnBPro);
+            if (foco == edCodCli) return clica(btnBCli);
+            if (foco == edCodVen) return clica(btnBVen);
+            break;
+        case Qt::Key_F7:
+            if (foco == edCodPro || foco == edCodigoBarras) return clica(btnNPro);
+            if (foco == edCodCli) return clica(btnNCli);
+            break;
+        default: break;
+    }
+    return ui::FormBase::eventFilter(watched, e);
+}
