@@ -18,12 +18,13 @@ using Forma = dominio::FormaPagamentoVenda;
 
 // What every payment form hands to the engine; the rest of the order is the form's own.
 template <class Dados>
-finalizacao::Pedido pedido(const Dados& d, const finalizacao::FormaPagamento& forma) {
+finalizacao::Pedido pedido(const Dados& d, const finalizacao::FormaPagamento& forma,
+                           const finalizacao::Segundo& segundo) {
     finalizacao::Pedido p;
     p.idDocumento = d.idDocumento;
     p.total = d.total;
     p.desconto = d.desconto;
-    p.segundo = d.segundo;
+    p.segundo = segundo;
     p.formaPagamento = forma.forma;
     p.moduloComissao = forma.modulo;
     return p;
@@ -31,9 +32,10 @@ finalizacao::Pedido pedido(const Dados& d, const finalizacao::FormaPagamento& fo
 
 }  // namespace
 
-void GravaVista(const finalizacao::Tipo& t, const VistaPedido& dados, db::Connection& c) {
+void GravaVista(const finalizacao::Tipo& t, const VistaPedido& dados, db::Connection& c,
+                const finalizacao::Segundo& segundo) {
     const finalizacao::FormaPagamento& forma = t.forma(Forma::AVista);
-    finalizacao::Pedido p = pedido(dados, forma);
+    finalizacao::Pedido p = pedido(dados, forma, segundo);
     p.gravaPagamento = [&forma](const finalizacao::Documento& v, db::Connection& c) {
         TVOCaixa caixa;
         caixa.Descricao = forma.historico + v.documento();
@@ -49,9 +51,10 @@ void GravaVista(const finalizacao::Tipo& t, const VistaPedido& dados, db::Connec
     finalizacao::Finaliza(t, p, c);
 }
 
-void GravaDeposito(const finalizacao::Tipo& t, const DepositoPedido& dados, db::Connection& c) {
+void GravaDeposito(const finalizacao::Tipo& t, const DepositoPedido& dados, db::Connection& c,
+                   const finalizacao::Segundo& segundo) {
     const finalizacao::FormaPagamento& forma = t.forma(Forma::Deposito);
-    finalizacao::Pedido p = pedido(dados, forma);
+    finalizacao::Pedido p = pedido(dados, forma, segundo);
     p.gravaPagamento = [&dados, &forma](const finalizacao::Documento& v, db::Connection& c) {
         core::InsereLancamentoConta({.idLancamentoConta = core::RetornaProximoIdTravado(
                                          "lancamentos_contas", "id_lancamento_conta", c),
@@ -69,12 +72,13 @@ void GravaDeposito(const finalizacao::Tipo& t, const DepositoPedido& dados, db::
     finalizacao::Finaliza(t, p, c);
 }
 
-void GravaPrazo(const finalizacao::Tipo& t, const PrazoPedido& dados, db::Connection& c) {
+void GravaPrazo(const finalizacao::Tipo& t, const PrazoPedido& dados, db::Connection& c,
+                const finalizacao::Segundo& segundo) {
     const finalizacao::FormaPagamento& forma = t.forma(Forma::APrazo);
     const dominio::Modulo modulo = forma.modulo;
     const int n = int(dados.parcelas.size());
     if (n < 1) throw core::Recusa(QStringLiteral("Nenhuma parcela gerada."));
-    finalizacao::Pedido p = pedido(dados, forma);
+    finalizacao::Pedido p = pedido(dados, forma, segundo);
     p.comissaoRepartida = true;
     p.valorTotal = dados.valorTotalJuros;
     p.gravaPagamento = [&t, &dados, &forma, modulo, n](const finalizacao::Documento& v,
@@ -122,10 +126,11 @@ void GravaPrazo(const finalizacao::Tipo& t, const PrazoPedido& dados, db::Connec
     finalizacao::Finaliza(t, p, c);
 }
 
-void GravaCheque(const finalizacao::Tipo& t, const ChequePedido& dados, db::Connection& c) {
+void GravaCheque(const finalizacao::Tipo& t, const ChequePedido& dados, db::Connection& c,
+                 const finalizacao::Segundo& segundo) {
     const finalizacao::FormaPagamento& forma = t.forma(Forma::Cheque);
     const dominio::Modulo modulo = forma.modulo;
-    finalizacao::Pedido p = pedido(dados, forma);
+    finalizacao::Pedido p = pedido(dados, forma, segundo);
     p.comissaoRepartida = true;
     p.gravaPagamento = [&t, &dados, &forma, modulo](const finalizacao::Documento& v,
                                                     db::Connection& c) {
@@ -161,12 +166,13 @@ void GravaCheque(const finalizacao::Tipo& t, const ChequePedido& dados, db::Conn
     finalizacao::Finaliza(t, p, c);
 }
 
-void GravaCartao(const finalizacao::Tipo& t, const CartaoPedido& dados, db::Connection& c) {
+void GravaCartao(const finalizacao::Tipo& t, const CartaoPedido& dados, db::Connection& c,
+                 const finalizacao::Segundo& segundo) {
     const finalizacao::FormaPagamento& forma = t.forma(Forma::Cartao);
     const dominio::Modulo modulo = forma.modulo;
     if (dados.numeroParcelas < 1)
         throw core::Recusa(QStringLiteral("O número de parcelas deve ser maior que 0."));
-    finalizacao::Pedido p = pedido(dados, forma);
+    finalizacao::Pedido p = pedido(dados, forma, segundo);
     p.comissaoRepartida = true;
     p.valorTotal = dados.valorTotal;
     p.colunas = {{"numero_parcelas", dados.numeroParcelas},

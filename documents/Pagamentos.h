@@ -13,7 +13,8 @@
 // in the caller's transaction (the form opens it, calls, commits), throws core::Recusa with the
 // user's text on a refusal and shows nothing: tests call them without a form. Where a kind has
 // advances, the cash, bank and cheque forms charge what is left after them (`aReceber`); the
-// instalment and card forms are given their amounts by the form.
+// instalment and card forms are given their amounts by the form. `segundo`: the second group of
+// lines of a kind that has one.
 namespace pagamento {
 
 // One cash-book credit of the net amount, also for 0,00.
@@ -21,9 +22,9 @@ struct VistaPedido {
     qint64 idDocumento = 0;
     db::Currency total;  // the lines' total the form showed
     finalizacao::Desconto desconto;
-    finalizacao::Segundo segundo;  // a kind's second group of lines
 };
-void GravaVista(const finalizacao::Tipo& t, const VistaPedido& dados, db::Connection& c);
+void GravaVista(const finalizacao::Tipo& t, const VistaPedido& dados, db::Connection& c,
+                const finalizacao::Segundo& segundo = {});
 
 // One credit on the bank account, dated the day of the deposit.
 struct DepositoPedido {
@@ -32,9 +33,9 @@ struct DepositoPedido {
     finalizacao::Desconto desconto;
     QDate data;
     qint64 idConta = 0;
-    finalizacao::Segundo segundo;  // a kind's second group of lines
 };
-void GravaDeposito(const finalizacao::Tipo& t, const DepositoPedido& dados, db::Connection& c);
+void GravaDeposito(const finalizacao::Tipo& t, const DepositoPedido& dados, db::Connection& c,
+                   const finalizacao::Segundo& segundo = {});
 
 // The down payment in cash and one open receivable with its pending commission per instalment.
 struct PrazoPedido {
@@ -54,9 +55,9 @@ struct PrazoPedido {
     db::Currency juros;  // percentage per instalment
     qint64 idGrupoContasReceber = 0, idSubgrupoContasReceber = 0;
     std::vector<Parcela> parcelas;
-    finalizacao::Segundo segundo;  // a kind's second group of lines
 };
-void GravaPrazo(const finalizacao::Tipo& t, const PrazoPedido& dados, db::Connection& c);
+void GravaPrazo(const finalizacao::Tipo& t, const PrazoPedido& dados, db::Connection& c,
+                const finalizacao::Segundo& segundo = {});
 
 // The down payment in cash and every cheque as a received cheque tagged with the document. Only
 // date, good-for date, value, bank, agency, account, number, holder and observations of each
@@ -67,9 +68,9 @@ struct ChequePedido {
     finalizacao::Desconto desconto;
     db::Currency entrada;
     std::vector<ChequeRecebido> cheques;
-    finalizacao::Segundo segundo;  // a kind's second group of lines
 };
-void GravaCheque(const finalizacao::Tipo& t, const ChequePedido& dados, db::Connection& c);
+void GravaCheque(const finalizacao::Tipo& t, const ChequePedido& dados, db::Connection& c,
+                 const finalizacao::Segundo& segundo = {});
 
 // The down payment in cash and one open card transaction per card instalment.
 struct CartaoPedido {
@@ -78,11 +79,11 @@ struct CartaoPedido {
     finalizacao::Desconto desconto;
     qint64 idCartao = 0;
     int numeroParcelas = 1;
-    db::Currency juros;            // the interest typed, a percentage
-    db::Currency entrada;          // the down payment
-    db::Currency valorTotal;       // the total with discount and interest shown
-    finalizacao::Segundo segundo;  // a kind's second group of lines
+    db::Currency juros;       // the interest typed, a percentage
+    db::Currency entrada;     // the down payment
+    db::Currency valorTotal;  // the total with discount and interest shown
 };
-void GravaCartao(const finalizacao::Tipo& t, const CartaoPedido& dados, db::Connection& c);
+void GravaCartao(const finalizacao::Tipo& t, const CartaoPedido& dados, db::Connection& c,
+                 const finalizacao::Segundo& segundo = {});
 
 }  // namespace pagamento

@@ -517,7 +517,7 @@ void TfFinalizaVendaCheque::btnConfirmarClick() {
     }
     if (!ChecaDescontoMaximo()) return;
     const Currency ent = entrada();
-    const pagamento::ChequePedido pedido{Venda->idDocumento(), total(), d, ent, cheques(), {}};
+    const pagamento::ChequePedido pedido{Venda->idDocumento(), total(), d, ent, cheques()};
     if (!grava([&pedido](db::Connection& c) { pagamento::GravaCheque(pedido, c); })) {
         ExibeMensagem(kNaoFinalizada);
         return;

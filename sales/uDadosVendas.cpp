@@ -2,36 +2,23 @@
 
 #include <QCloseEvent>
 #include <QDate>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QTime>
-#include <QVBoxLayout>
 
 #include "core/Ambiente.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
-#include "core/Permissoes.h"
 #include "core/Recusa.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
-#include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
-#include "core/uHintPadrao.h"
-#include "core/usuarios/CaixaAlta.h"
 #include "core/usuarios/Log.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Transaction.h"
-#include "platform/ui/DbGrid.h"
 #include "registers/Clientes.h"
 #include "registers/DataModuleProdutos.h"
 #include "registers/Vendedores.h"
-#include "registers/uDadosClientes.h"
-#include "registers/uDadosProdutos.h"
-#include "registers/uManutProdutos.h"
 #include "sales/DataModuleVendas.h"
 #include "sales/FinalizaVenda.h"
 #include "sales/UFormaPagamentoVenda.h"

@@ -94,8 +94,7 @@ void TfFinalizaVendaDeposito::btnConfirmarClick() {
                                   .total = total(),
                                   .desconto = d,
                                   .data = data,
-                                  .idConta = cbContas->currentData().toLongLong(),
-                                  .segundo = {}},
+                                  .idConta = cbContas->currentData().toLongLong()},
                                  db::Connection::instance());
         GeraLog(QStringLiteral("Venda ") +
                 QString::number(TDmVendas::RetornaCodigo(Venda->idDocumento())) +

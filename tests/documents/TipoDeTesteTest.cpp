@@ -198,14 +198,14 @@ TEST_F(TipoDeTeste, OpensTakesLinesAndFinishesInEveryPaymentForm) {
     } casos[] = {
         {"Vista",
          [&](qint64 id) {
-             pagamento::GravaVista(Tipo(), {id, R("100"), dezPorCento, servicos}, c);
+             pagamento::GravaVista(Tipo(), {id, R("100"), dezPorCento}, c, servicos);
          },
          "F|1|135,0000", "OSVIS|105,0000|Pedido 1 nº 1",
          "SELECT modulo, valor, descricao FROM caixa WHERE id_modulo = %1"},
         {"Deposito",
          [&](qint64 id) {
-             pagamento::GravaDeposito(
-                 Tipo(), {id, R("100"), dezPorCento, QDate(2026, 3, 11), 1, servicos}, c);
+             pagamento::GravaDeposito(Tipo(), {id, R("100"), dezPorCento, QDate(2026, 3, 11), 1}, c,
+                                      servicos);
          },
          "F|2|135,0000", "OSDEP|105,0000|Pedido 2 nº 2",
          "SELECT modulo, valor, historico FROM lancamentos_contas WHERE id_modulo = %1"},
@@ -215,12 +215,11 @@ TEST_F(TipoDeTeste, OpensTakesLinesAndFinishesInEveryPaymentForm) {
              p.idDocumento = id;
              p.total = R("100");
              p.desconto = dezPorCento;
-             p.segundo = servicos;
              p.entrada = R("5");
              p.valorTotalJuros = R("105");
              p.dias = 30;
              p.parcelas = {{QDate(2026, 4, 10), R("50")}, {QDate(2026, 5, 10), R("50")}};
-             pagamento::GravaPrazo(Tipo(), p, c);
+             pagamento::GravaPrazo(Tipo(), p, c, servicos);
          },
          "F|3|105,0000",
          "OSPRA|50,0000|Pedido 3 nº 3 OSPRA|50,0000|Pedido 3 nº 3 OSPRA|5,0000|Sinal do pedido nº "
@@ -229,14 +228,14 @@ TEST_F(TipoDeTeste, OpensTakesLinesAndFinishesInEveryPaymentForm) {
          "SELECT modulo, valor, descricao FROM caixa WHERE id_modulo = %1"},
         {"Cheque",
          [&](qint64 id) {
-             pagamento::ChequePedido p{id, R("100"), dezPorCento, R("5"), {}, servicos};
+             pagamento::ChequePedido p{id, R("100"), dezPorCento, R("5"), {}};
              ChequeRecebido ch;
              ch.idBanco = 1;
              ch.data = ch.bomPara = QDate(2026, 3, 10);
              ch.valor = R("100");
              ch.numero = QStringLiteral("1");
              p.cheques = {ch};
-             pagamento::GravaCheque(Tipo(), p, c);
+             pagamento::GravaCheque(Tipo(), p, c, servicos);
          },
          "F|4|135,0000", "OSCHE|100,0000|4 OSCHE|5,0000|",
          "SELECT modulo, valor, documento FROM cheques_recebidos WHERE id_modulo = %1 UNION ALL "
@@ -251,9 +250,8 @@ TEST_F(TipoDeTeste, OpensTakesLinesAndFinishesInEveryPaymentForm) {
                                      .numeroParcelas = 3,
                                      .juros = {},
                                      .entrada = {},
-                                     .valorTotal = R("105"),
-                                     .segundo = servicos},
-                                    c);
+                                     .valorTotal = R("105")},
+                                    c, servicos);
          },
          "F|5|105,0000", "OSCAR|1|35,0000 OSCAR|2|35,0000 OSCAR|3|35,0000",
          "SELECT modulo, parcela, valor FROM lancamentos_cartoes WHERE id_modulo = %1 ORDER BY "
@@ -299,11 +297,10 @@ TEST_F(TipoDeTeste, CommissionCoversBothLineGroupsAndTheAdvances) {
                               .numeroParcelas = 1,
                               .juros = {},
                               .entrada = {},
-                              .valorTotal = R("120"),
-                              .segundo = {R("50"), {}}};
+                              .valorTotal = R("120")};
     {
         db::Transaction t;
-        pagamento::GravaCartao(Tipo(), p, db::Connection::instance());
+        pagamento::GravaCartao(Tipo(), p, db::Connection::instance(), {R("50"), {}});
         t.commit();
     }
     // 100 × 10 % + 50 × 20 % = R$ 20,00 over R$ 150,00: R$ 4,00 of the advance, R$ 16,00 of the
@@ -324,25 +321,25 @@ TEST_F(TipoDeTeste, RefusalsCarryTheKindsTexts) {
     } casos[] = {
         {"Total do pedido mudou.",
          [&] {
-             pagamento::GravaVista(Tipo(), {id, R("99"), {}, servicos}, db::Connection::instance());
+             pagamento::GravaVista(Tipo(), {id, R("99"), {}}, db::Connection::instance(), servicos);
          }},
         {"Total do pedido mudou.",
          [&] {
-             pagamento::GravaVista(Tipo(), {id, R("100"), {}, {R("40"), {}}},
-                                   db::Connection::instance());
+             pagamento::GravaVista(Tipo(), {id, R("100"), {}}, db::Connection::instance(),
+                                   {R("40"), {}});
          }},
         {"Pedido não encontrado.",
          [&] {
-             pagamento::GravaVista(Tipo(), {id + 1, R("100"), {}, servicos},
-                                   db::Connection::instance());
+             pagamento::GravaVista(Tipo(), {id + 1, R("100"), {}}, db::Connection::instance(),
+                                   servicos);
          }},
         {"Cheques não fecham com o pedido.",
          [&] {
              ChequeRecebido ch;
              ch.idBanco = 1;
              ch.valor = R("150");
-             pagamento::GravaCheque(Tipo(), {id, R("100"), {}, {}, {ch}, servicos},
-                                    db::Connection::instance());
+             pagamento::GravaCheque(Tipo(), {id, R("100"), {}, {}, {ch}},
+                                    db::Connection::instance(), servicos);
          }},
     };
     for (const auto& k : casos) {
