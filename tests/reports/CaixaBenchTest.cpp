@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "core/DataModuleCabecalho.h"
+#include "core/RelatoriosCabecalho.h"
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/EditZk.h"
+#include "platform/db/Currency.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/report/Output.h"
+#include "platform/report/PreviewDialog.h"
+#include "reports/finance/uRelatoriosCaixa.h"
+#include "reports/road/Chaves.h"
+#include "reports/sales_stock/uDatas.h"
+#include "tests/support/SchemaDatabase.h"
+#include "tests/support/ScriptedDialogs.h"
+
+namespace {
+
+double mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// A line of /proc/self/status in MB ("VmHWM:", "VmRSS:").
+double statusMb(const char* chave) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith(chave))
+            return l.mid(int(strlen(chave))).trimmed().split(' ')[0].toDouble() / 1024;
+    return 0;
+}
+
+void zeraPico() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+}  // namespace
+
+// The cash book of 10,000 entries in a year (500 more before it), with the balance carried from
+// before: from the period dialog's Confirmar to the preview, the PDF export of that report, and the
+// memory the run takes. A timing, not a test: CORVANE_BENCH_CAIXA=1 ./test.sh -R CaixaBench
+TEST(CaixaBench, TenThousandEntries) {
+    if (qEnvironmentVariableIsEmpty("CORVANE_BENCH_CAIXA"))
+        GTEST_SKIP() << "set CORVANE_BENCH_CAIXA=1 to run";
+    test::SchemaDatabase banco;
+    test::ScriptedDialogs dialogos;
+    TdmCabecalho cabecalho;
+    RegistraCabecalhoEmpresa();
+    dmCabecalho = &cabecalho;
+    relatorio::LimpaRotinas();
+    RegistraRelatoriosCaixa();
+    {
+        db::Transaction t;
+        db::Query::execute(QStringLiteral(
+            "INSERT INTO cabecalho_relatorios (textoimagem, texto1, texto2) VALUES ('T', "
+            "'LOJA DO JOSÉ', 'Rua das Flores, 10')"));
+        db::Query q(QStringLiteral(
+            "INSERT INTO caixa (id_caixa, data, descricao, valor, dc, documento, modulo) VALUES "
+            "(:id, :d, :desc, :v, :dc, :doc, 'CAIXA')"));
+        for (int i = 1; i <= 10500; ++i) {
+            q.bind(QStringLiteral("id"), i);
+            // 500 entries before the period, 10,000 in it.
+            q.bind(QStringLiteral("d"), i <= 500 ? QDate(2025, 11, 1).addDays(i % 61)
+                                                 : QDate(2026, 1, 1).addDays(i % 365));
+            q.bind(QStringLiteral("desc"), QStringLiteral("LANÇAMENTO DE CAIXA NÚMERO %1").arg(i));
+            q.bind(QStringLiteral("v"), db::Currency::fromScaled(qint64(i) * 1234567 % 99999999));
+            q.bind(QStringLiteral("dc"), i % 3 ? QStringLiteral("C") : QStringLiteral("D"));
+            q.bind(QStringLiteral("doc"), QStringLiteral("NF %1").arg(i * 7));
+            q.exec();
+        }
+        t.commit();
+    }
+    const int antes =
+        int(db::Query(QStringLiteral("SELECT COUNT(*) FROM caixa WHERE data < '2026-01-01'"))
+                .scalar()
+                .toInt());
+
+    TfDatas dialogo;
+    dialogo.Modulo = QStringLiteral("CaixaIComSaldo");
+    std::vector<double> previas, pdfs;
+    report::PreparedReport ultimo;
+    double picoAntes = 0, pico = 0, residente = 0;
+    dialogos.onModal([&](QDialog&) {
+        dialogo.edDataInicial->setText(QStringLiteral("01/01/2026"));
+        dialogo.edDataFinal->setText(QStringLiteral("31/12/2026"));
+        residente = statusMb("VmRSS:");
+        picoAntes = statusMb("VmHWM:");
+        zeraPico();
+        for (int i = 0; i < 5; ++i) {
+            QElapsedTimer t;
+            dialogos.onModal([&](QDialog& d) {
+                previas.push_back(t.nsecsElapsed() / 1e6);
+                ultimo = static_cast<report::PreviewDialog&>(d).report();
+            });
+            t.start();
+            dialogo.btnConfirmar->click();
+        }
+        pico = statusMb("VmHWM:");
+        dialogo.close();
+    });
+    dialogo.showModal();
+    ASSERT_EQ(previas.size(), 5u) << dialogos.lastText().toStdString();
+
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("caixa.pdf"));
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer t;
+        t.start();
+        report::exportPdf(ultimo, pdf);
+        pdfs.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::printf(
+        "cash book, %d entries in the period (%d before it): Confirmar to preview %.0f ms "
+        "(median of 5), %d pages; PDF %.0f ms (median of 3), %.0f KB; resident before %.1f MB, "
+        "peak while running %.1f MB (+%.1f MB; peak before %.1f MB)\n",
+        10500 - antes, antes, mediana(previas), ultimo.pageCount(), mediana(pdfs),
+        QFile(pdf).size() / 1024.0, residente, pico, pico - residente, picoAntes);
+    dmCabecalho = nullptr;
+    relatorio::LimpaRotinas();
+}
