@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "core/DataModuleCabecalho.h"
@@ -38,6 +39,13 @@ double statusMb(const char* chave) {
         if (l.startsWith(chave))
             return l.mid(int(strlen(chave))).trimmed().split(' ')[0].toDouble() / 1024;
     return 0;
+}
+
+// CPU time of this thread (ms): on a busy machine the wall time also counts the waits for a core.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 void zeraPico() {
@@ -88,7 +96,7 @@ TEST(CaixaBench, TenThousandEntries) {
 
     TfDatas dialogo;
     dialogo.Modulo = QStringLiteral("CaixaIComSaldo");
-    std::vector<double> previas, pdfs;
+    std::vector<double> previas, pdfs, cpuPrevias, cpuPdfs;
     report::PreparedReport ultimo;
     double picoAntes = 0, pico = 0, residente = 0;
     dialogos.onModal([&](QDialog&) {
@@ -99,11 +107,14 @@ TEST(CaixaBench, TenThousandEntries) {
         zeraPico();
         for (int i = 0; i < 5; ++i) {
             QElapsedTimer t;
+            double cpu = 0;
             dialogos.onModal([&](QDialog& d) {
                 previas.push_back(t.nsecsElapsed() / 1e6);
+                cpuPrevias.push_back(cpuMs() - cpu);
                 ultimo = static_cast<report::PreviewDialog&>(d).report();
             });
             t.start();
+            cpu = cpuMs();
             dialogo.btnConfirmar->click();
         }
         pico = statusMb("VmHWM:");
@@ -117,15 +128,18 @@ TEST(CaixaBench, TenThousandEntries) {
     for (int i = 0; i < 3; ++i) {
         QElapsedTimer t;
         t.start();
+        const double cpu = cpuMs();
         report::exportPdf(ultimo, pdf);
         pdfs.push_back(t.nsecsElapsed() / 1e6);
+        cpuPdfs.push_back(cpuMs() - cpu);
     }
     std::printf(
         "cash book, %d entries in the period (%d before it): Confirmar to preview %.0f ms "
-        "(median of 5), %d pages; PDF %.0f ms (median of 3), %.0f KB; resident before %.1f MB, "
-        "peak while running %.1f MB (+%.1f MB; peak before %.1f MB)\n",
-        10500 - antes, antes, mediana(previas), ultimo.pageCount(), mediana(pdfs),
-        QFile(pdf).size() / 1024.0, residente, pico, pico - residente, picoAntes);
+        "(CPU %.0f ms; median of 5), %d pages; PDF %.0f ms (CPU %.0f ms; median of 3), %.0f KB; "
+        "resident before %.1f MB, peak while running %.1f MB (+%.1f MB; peak before %.1f MB)\n",
+        10500 - antes, antes, mediana(previas), mediana(cpuPrevias), ultimo.pageCount(),
+        mediana(pdfs), mediana(cpuPdfs), QFile(pdf).size() / 1024.0, residente, pico,
+        pico - residente, picoAntes);
     dmCabecalho = nullptr;
     relatorio::LimpaRotinas();
 }
