@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -61,6 +62,9 @@ void zeraPico() {
 TEST(CaixaBench, TenThousandEntries) {
     if (qEnvironmentVariableIsEmpty("CORVANE_BENCH_CAIXA"))
         GTEST_SKIP() << "set CORVANE_BENCH_CAIXA=1 to run";
+    // As the program's main sets it: large buffers stay in the process between uses.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
     test::SchemaDatabase banco;
     test::ScriptedDialogs dialogos;
     TdmCabecalho cabecalho;
