@@ -67,10 +67,7 @@ int OutrasConexoes() {
 bool GaranteEscritaForcada() {
     db::Connection& c = db::Connection::instance();
     try {
-        if (db::Query(QStringLiteral("SELECT mon$forced_writes FROM mon$database"))
-                .scalar()
-                .toInt() != 0)
-            return true;
+        if (c.forcedWrites()) return true;
         const db::ConnectionParams p = c.params();
         c.setForcedWrites(p, true);
         c.open(p);

@@ -279,6 +279,25 @@ void Connection::setForcedWrites(const ConnectionParams& p, bool on) {
     }
 }
 
+bool Connection::forcedWrites() {
+    ensureOpen();
+    const unsigned char pede[] = {isc_info_forced_writes};
+    unsigned char resposta[16] = {};
+    fb::StatusHolder s;
+    try {
+        d_->att->getInfo(&s.st, sizeof pede, pede, sizeof resposta, resposta);
+    } catch (const FbException& e) {
+        throw fb::toError(e);
+    }
+    // item, 2-byte length, value: all little-endian
+    const unsigned tamanho = unsigned(resposta[1]) | (unsigned(resposta[2]) << 8);
+    if (resposta[0] != isc_info_forced_writes || tamanho == 0 || tamanho > sizeof resposta - 3)
+        throw Error(QStringLiteral("O banco de dados não informou a gravação forçada."));
+    long valor = 0;
+    for (unsigned i = tamanho; i-- > 0;) valor = (valor << 8) | resposta[3 + i];
+    return valor != 0;
+}
+
 void Connection::close() noexcept {
     if (d_->active) d_->active->abandon();
     d_->releaseAttachment();

@@ -70,6 +70,9 @@ public:
     // Switches the database file's forced writes (an attach that changes the header), then
     // leaves the connection closed. A fresh database is built fast without, then switched on.
     void setForcedWrites(const ConnectionParams& p, bool on);
+    // Whether the open database has forced writes on, asked of the attachment itself (the
+    // monitoring tables would first take a snapshot of every attachment).
+    bool forcedWrites();
     // Drops the database this connection is open on.
     void dropDatabase();
 

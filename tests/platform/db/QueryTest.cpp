@@ -238,10 +238,13 @@ TEST(ConnectionForcedWrites, SwitchesTheFileHeader) {
     auto forced = [] {
         return db::Query("select mon$forced_writes from mon$database").scalar().toInt();
     };
+    // The attachment's own answer agrees with the monitoring table's, both ways.
     EXPECT_EQ(forced(), 0);
+    EXPECT_FALSE(db::Connection::instance().forcedWrites());
     db::Connection::instance().setForcedWrites(database.params(), true);
     db::Connection::instance().open(database.params());
     EXPECT_EQ(forced(), 1);
+    EXPECT_TRUE(db::Connection::instance().forcedWrites());
 }
 
 }  // namespace
