@@ -1,5 +1,6 @@
 #include "platform/report/Painter.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <cmath>
 
@@ -49,6 +50,30 @@ void drawRuns(QPainter& p, const Item& it, const QRectF& r, const QFont& normal,
                    v | Qt::AlignLeft | Qt::TextDontClip, pc.text);
         x += pc.width;
     }
+}
+
+// One line of text where QPainter's box layout would put it, drawn from its baseline: the box
+// form lays the line out again for each item, which a PDF of many pages pays for item by item.
+// Texts the box form treats specially (line breaks, tabs, spaces at either end) take that form.
+bool drawLine(QPainter& p, const QRectF& box, int flags, const QString& text,
+              const QFontMetricsF& fm) {
+    if (text.isEmpty() || text.front().isSpace() || text.back().isSpace()) return false;
+    for (const QChar c : text)
+        if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar(0x9c)) return false;
+    // The line's height is its font's ascent and descent; its width, its advance.
+    const double height = fm.ascent() + fm.descent();
+    double y = box.top();
+    if (flags & Qt::AlignBottom)
+        y = box.bottom() - height;
+    else if (flags & Qt::AlignVCenter)
+        y = box.top() + (box.height() - height) / 2;
+    double x = box.left();
+    if (flags & (Qt::AlignRight | Qt::AlignHCenter)) {
+        const double width = fm.horizontalAdvance(text);
+        x = (flags & Qt::AlignRight) ? box.right() - width : box.left() + (box.width() - width) / 2;
+    }
+    p.drawText(QPointF(x, y + fm.ascent()), text);
+    return true;
 }
 
 // A character page as its printer prints it: the text lines in a fixed-pitch font (12 points
@@ -102,8 +127,10 @@ void paintPage(const PreparedReport& r, int pageNo, QPainter& p, double dpi, QPo
                       mm.height() * k);
     };
     std::vector<QFont> fonts, bolds;
+    std::vector<QFontMetricsF> metrics;
     for (const FontSpec& f : r.fonts) {
         fonts.push_back(toQFont(f));
+        metrics.emplace_back(fonts.back(), p.device());
         FontSpec b = f;
         b.bold = true;
         bolds.push_back(toQFont(b));
@@ -126,7 +153,8 @@ void paintPage(const PreparedReport& r, int pageNo, QPainter& p, double dpi, QPo
                 if (!(flags & Qt::AlignHorizontal_Mask)) flags |= Qt::AlignLeft;
                 // The engine already cut the text to its box; a raster font rounded to whole
                 // pixels may come out a little wider and must not lose a glyph's edge to a clip.
-                p.drawText(box, flags | Qt::TextSingleLine | Qt::TextDontClip, it.text);
+                if (!drawLine(p, box, flags, it.text, metrics[it.font]))
+                    p.drawText(box, flags | Qt::TextSingleLine | Qt::TextDontClip, it.text);
                 break;
             }
             case Item::Line: {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QPainter>
 #include <QSet>
 
 #include "platform/report/Barcode.h"
@@ -409,4 +410,64 @@ TEST(PrintQuality, ListGroupedAndRollTextsFitTheirBoxes) {
     const PreparedReport printedRoll = prepare(roll);
     review(printedRoll, "bobina", 203);
     expectNoTextCut(printedRoll);
+}
+
+// Single lines are drawn from their baseline instead of through QPainter's box layout: every
+// alignment, font and text must come out on the very pixels the box layout gives.
+TEST(PrintQuality, TextLinesLandOnThePixelsOfTheBoxLayout) {
+    PreparedReport r;
+    r.fonts = {FontSpec{}, FontSpec{"Arial", 12, true}, FontSpec{"Courier New", 10, false, true}};
+    PreparedPage page;
+    page.size = QSizeF(210, 297);
+    const QStringList texts = {"Fornecedor número 7 Ltda",
+                               "R$ 1.234,56",
+                               "Ação",
+                               " à esquerda",
+                               "com espaço ",
+                               "dois\nlinhas",
+                               ""};
+    const int horizontal[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter, 0};
+    const int vertical[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+    int row = 0;
+    for (quint16 font = 0; font < r.fonts.size(); ++font)
+        for (const QString& text : texts) {
+            int col = 0;
+            for (int h : horizontal)
+                for (int v : vertical) {
+                    Item it;
+                    it.font = font;
+                    it.align = h | v;
+                    it.text = text;
+                    it.rect = QRectF(5 + col++ * 17, 5 + row * 13, 16, 12);
+                    page.items.push_back(it);
+                }
+            ++row;
+        }
+    r.pages.push_back(page);
+
+    const double dpi = 300, k = dpi / 25.4;
+    const QImage drawn = pageImage(r, 0, dpi);
+    QImage expected(drawn.size(), QImage::Format_RGB32);
+    expected.setDotsPerMeterX(drawn.dotsPerMeterX());
+    expected.setDotsPerMeterY(drawn.dotsPerMeterY());
+    expected.fill(Qt::white);
+    QPainter p(&expected);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setPen(Qt::black);
+    for (const Item& it : page.items) {
+        p.setFont(toQFont(r.fonts[it.font]));
+        const QRectF box(it.rect.x() * k + 0.5 * k, it.rect.y() * k, it.rect.width() * k - k,
+                         it.rect.height() * k);
+        int flags = it.align;
+        if (!(flags & Qt::AlignHorizontal_Mask)) flags |= Qt::AlignLeft;
+        p.drawText(box, flags | Qt::TextSingleLine | Qt::TextDontClip, it.text);
+    }
+    p.end();
+
+    int differ = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) differ += drawn.pixel(x, y) != expected.pixel(x, y);
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(ink(drawn, QRectF(0, 0, 210, 297), dpi), 0);
 }
