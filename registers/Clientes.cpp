@@ -468,7 +468,7 @@ bool TDmClientes::TemContasAReceberAtrasada(qint64 idCliente) {
 }
 
 bool TDmClientes::ClienteJaCadastrado(qint64 idCliente, const QString& cpf, db::Connection& c) {
-    if (Ligado(AMB().AMB_Clientes_ClienteRepetido)) return false;
+    if (AMB().AMB_Clientes_ClienteRepetido) return false;
     const QString digitos = core::ExtraiAlfanumericos(cpf);
     if (digitos.isEmpty()) return false;
     db::Query q(QStringLiteral("SELECT nome FROM clientes WHERE id_cliente != :id_cliente and "

@@ -41,13 +41,6 @@ public:
                                     db::Connection& c = db::Connection::instance());
 };
 
-// A yes/no setting of the settings cache.
-inline bool Ligado(bool valor) {
-    return valor;
-}
-inline bool Ligado(const QString& valor) {
-    return valor == u"S";
-}
 TDmClientes& DmClientes();
 
 // From this many customers on, the list opens without reading them until the user filters.

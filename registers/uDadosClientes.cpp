@@ -490,7 +490,7 @@ void TfDadosClientes::edCPFExit() {
     if (!isVisible() || modo == ModoEntrada::Consultar) return;
     const QString cpf = ed(QStringLiteral("edCPF"))->text();
     if (cpf.trimmed().isEmpty()) return;
-    if (Ligado(AMB().AMB_Clientes_ChecarCPF) && !core::ValidaCPFCNPJ(cpf)) {
+    if (AMB().AMB_Clientes_ChecarCPF && !core::ValidaCPFCNPJ(cpf)) {
         ExibeMensagem(QStringLiteral("CPF/CNPJ inválido, digite um CPF/CNPJ válido."));
         return;
     }
@@ -608,11 +608,11 @@ void TfDadosClientes::btnGravarClick() {
         return;
     }
     const bool semCpf = cpf.trimmed().isEmpty();
-    if (Ligado(AMB().AMB_Clientes_ChecarCPF) && !semCpf && !core::ValidaCPFCNPJ(cpf)) {
+    if (AMB().AMB_Clientes_ChecarCPF && !semCpf && !core::ValidaCPFCNPJ(cpf)) {
         recusa(QStringLiteral("CPF/CNPJ inválido, digite um CPF/CNPJ válido."), 0, edCpf);
         return;
     }
-    if (Ligado(AMB().AMB_Clientes_CpfObrigatorio) && semCpf) {
+    if (AMB().AMB_Clientes_CpfObrigatorio && semCpf) {
         recusa(QStringLiteral("O campo do CPF/CNPJ precisa ser preenchido, digite um CPF/CNPJ "
                               "válido."),
                0, edCpf);

@@ -83,9 +83,8 @@ struct Lista {
     QString campoTexto;      // the list's field that mirrors the shown text ("NOME_BANCO")
     // Refusal when the chosen record was deleted meanwhile (tested by its key at the save).
     QString inexistente;
-    bool chaveTexto = false;  // the key column holds text codes ("01" is not "1")
-    QString botaoNovo;        // object name of a button beside the list that does what F7 does
-    QString dicaNovo;         // its hint: "short|long"
+    QString botaoNovo;  // object name of a button beside the list that does what F7 does
+    QString dicaNovo;   // its hint: "short|long"
     // The list offers only the records whose column of this name holds the key chosen in the
     // form's field of the same name (a subgroup within its group); refilled when that field is
     // left with another key.
@@ -138,6 +137,12 @@ struct Campo {
     // non-empty refusal stops the save with the focus here (a password typed twice).
     std::function<QString(const Registro&)> confereRegistro;
     bool gravado = true;  // false: a field of the form only, never written
+    // Layout hints: the tab page, the framed group within it and the row, fields of one row
+    // side by side. Fields without hints fill the columns above the pages.
+    QString pagina;
+    QString grupo;
+    int linha = -1;
+    bool temLugar() const { return !pagina.isEmpty() || !grupo.isEmpty() || linha >= 0; }
 };
 
 // The user-visible code of a register: proposed as the table's maximum + 1, checked on leaving

@@ -1,8 +1,12 @@
 #include "core/cadastro/uDadosCadastro.h"
 
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -43,6 +47,57 @@ TEditZk* novoEdit(QWidget* dono, const QString& nome, int tamanho, bool caixaAlt
     return e;
 }
 
+// A field placed by its layout hints.
+struct Lugar {
+    const Campo* campo;
+    QLabel* rotulo;
+    QWidget* controle;
+};
+
+// The hinted fields: pages in the order first named, groups within a page likewise, and each
+// row's fields side by side, the caption above its control.
+QWidget* dispoe(const std::vector<Lugar>& lugares, QWidget* dono) {
+    auto* paginas = new QTabWidget(dono);
+    QHash<QString, QVBoxLayout*> porPagina;
+    QHash<QString, QVBoxLayout*> porGrupo;
+    QHash<QString, QHBoxLayout*> porLinha;
+    for (const Lugar& l : lugares) {
+        const Campo& c = *l.campo;
+        QVBoxLayout*& pagina = porPagina[c.pagina];
+        if (!pagina) {
+            auto* w = new QWidget(paginas);
+            pagina = new QVBoxLayout(w);
+            pagina->addStretch();
+            paginas->addTab(w, c.pagina);
+        }
+        QVBoxLayout* destino = pagina;
+        if (!c.grupo.isEmpty()) {
+            QVBoxLayout*& grupo = porGrupo[c.pagina + u'\x1f' + c.grupo];
+            if (!grupo) {
+                auto* g = new QGroupBox(c.grupo, paginas);
+                grupo = new QVBoxLayout(g);
+                pagina->insertWidget(pagina->count() - 1, g);
+            }
+            destino = grupo;
+        }
+        const QString chave =
+            c.pagina + u'\x1f' + c.grupo + u'\x1f' + QString::number(c.linha < 0 ? -1 : c.linha);
+        QHBoxLayout*& linha = porLinha[chave];
+        if (!linha || c.linha < 0) {
+            linha = new QHBoxLayout;
+            linha->addStretch();
+            destino->insertLayout(destino == pagina ? destino->count() - 1 : destino->count(),
+                                  linha);
+        }
+        auto* celula = new QVBoxLayout;
+        celula->addWidget(l.rotulo);
+        celula->addWidget(l.controle);
+        linha->insertLayout(linha->count() - 1, celula, l.controle->maximumWidth() < 1000 ? 0 : 1);
+    }
+    if (paginas->count() == 1 && paginas->tabText(0).isEmpty()) paginas->tabBar()->hide();
+    return paginas;
+}
+
 }  // namespace
 
 TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
@@ -51,7 +106,8 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
     // Fields fill the columns top to bottom; memos run the whole width below them.
     const int nColunas = std::max(def_.colunasEntrada, 1);
     int nLinhas = def_.codigo ? 1 : 0;
-    for (const Campo& c : def_.campos) nLinhas += c.tipo == Campo::Tipo::Memo ? 0 : 1;
+    for (const Campo& c : def_.campos)
+        nLinhas += c.tipo == Campo::Tipo::Memo || c.temLugar() ? 0 : 1;
     const int porColuna = (nLinhas + nColunas - 1) / nColunas;
     auto* grade = new QHBoxLayout;
     std::vector<QFormLayout*> colunas;
@@ -73,6 +129,7 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
         coluna()->addRow(def_.codigo->rotulo, edCodigo);
         connect(edCodigo, &TEditZk::exited, this, [this] { edCodigoExit(); });
     }
+    std::vector<Lugar> lugares;
     for (size_t i = 0; i < def_.campos.size(); ++i) {
         const Campo& c = def_.campos[i];
         QString nome = c.coluna.texto().toLower();
@@ -84,7 +141,6 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
                 c.lista->tabela, c.lista->chave, c.lista->exibe,
                 c.lista->semNenhum ? std::nullopt : std::optional<qint64>(c.lista->nenhum), this);
             cb->setObjectName(QStringLiteral("cb") + nome);
-            if (c.lista->chaveTexto) cb->setTextKeys(true);
             cb->aoNovo = c.lista->novo;
             w = cb;
         } else if (c.tipo == Campo::Tipo::Opcoes) {
@@ -155,7 +211,10 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
             l->addWidget(b);
             botoesNovo_.back() = b;
         }
-        (c.tipo == Campo::Tipo::Memo ? memos : coluna())->addRow(rotulo, naLinha);
+        if (c.temLugar())
+            lugares.push_back({&c, rotulo, naLinha});
+        else
+            (c.tipo == Campo::Tipo::Memo ? memos : coluna())->addRow(rotulo, naLinha);
         controles_.push_back(w);
         rotulos_.push_back(rotulo);
     }
@@ -185,6 +244,7 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(grade);
     if (memos != colunas.front()) lay->addLayout(memos);
+    if (!lugares.empty()) lay->addWidget(dispoe(lugares, this), 1);
     lay->addStretch();
     lay->addLayout(botoes);
     atualizaVisibilidade();

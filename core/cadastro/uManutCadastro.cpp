@@ -307,6 +307,14 @@ void TfManutCadastro::atualizaTotais() {
     }
 }
 
+void TfManutCadastro::ordenaBotoes(std::initializer_list<QWidget*> ordem) {
+    int i = 0;
+    for (QWidget* b : ordem) {
+        botoes_->removeWidget(b);
+        botoes_->insertWidget(i++, b);
+    }
+}
+
 void TfManutCadastro::Filtrar(bool todos) {
     if (periodo) {
         filtra(todos ? PainelPeriodo::kTodos : ultimo_);

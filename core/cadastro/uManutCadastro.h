@@ -49,6 +49,7 @@ public:
     // A title click of a list the database sorts: that column, reversed when it was already.
     void ordenaPor(int coluna);
     bool descendente() const { return descendente_; }
+    size_t ordemAtual() const { return ordem_; }  // the entry of `ordemBanco` sorted on
     QString PreExclusao(qint64 id);
     qint64 chaveAtual() const;  // 0 when the list is empty
 
@@ -74,6 +75,8 @@ public:
     TfDadosCadastro* entrada() const { return entrada_; }
     // A button of the register's own, in the row of buttons before "Fechar".
     TBitBtnZk* adicionaBotao(const char* nome, const QString& texto);
+    // The row of buttons begins with these, in this order.
+    void ordenaBotoes(std::initializer_list<QWidget*> ordem);
 
 Q_SIGNALS:
     void filtrado();  // after every query of the list

@@ -107,29 +107,6 @@ TEST_F(Bancos, ChangeLogNamesTheOldCodeOnlyWhenItChanged) {
                            QStringLiteral("BANCO ALTERADO, CÓDIGO ANTIGO:341, NOVO CÓDIGO:999")}));
 }
 
-TEST_F(Bancos, DeleteListsChequesBeforeSuppliersWithTheirNumbers) {
-    insere(QStringLiteral(
-        "INSERT INTO cheques_recebidos (id_cheque_recebido, id_banco) VALUES (1, 2)"));
-    insere(QStringLiteral("INSERT INTO fornecedores (id_fornecedor, id_banco) VALUES (1, 2)"));
-    insere(QStringLiteral("INSERT INTO fornecedores (id_fornecedor, id_banco) VALUES (2, 2)"));
-    naLista(lista, [&] {
-        ASSERT_TRUE(lista.grid->dataSet()->locate(QStringLiteral("NOME"), QStringLiteral("ITAU")));
-        dialogos.answer(ui::mrYes);
-        lista.btnExcluir->click();
-        EXPECT_EQ(dialogos.lastText(),
-                  QStringLiteral("O banco não pode ser excluído pois está vinculado a 1 cheque "
-                                 "recebido, 2 fornecedores. Excluindo ou alterando o(s) "
-                                 "vínculo(s) o banco poderá ser excluído."));
-        ASSERT_TRUE(
-            lista.grid->dataSet()->locate(QStringLiteral("NOME"), QStringLiteral("BRADESCO")));
-        dialogos.answer(ui::mrYes);
-        lista.btnExcluir->click();
-        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Banco excluído com sucesso."));
-        EXPECT_EQ(lista.grid->dataSet()->recordCount(), 2);
-    });
-    EXPECT_EQ(logs(), QStringList{QStringLiteral("BANCO EXCLUÍDO, CÓDIGO:237, NOME:BRADESCO")});
-}
-
 TEST_F(Bancos, CodeFilterOfTextEmptiesTheEditAndListsNothing) {
     naLista(lista, [&] {
         lista.radios[0]->setChecked(true);

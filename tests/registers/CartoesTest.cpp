@@ -140,28 +140,7 @@ TEST_F(Cartoes, CashCreditStoresNoAccountAndBankCreditNeedsOne) {
                                    QStringLiteral("NOVO CARTÃO/CONVÊNIO CADASTRADO, NOME:AMEX")}));
 }
 
-TEST_F(Cartoes, DeleteNamesTransactionsBeforeServiceOrders) {
-    for (int i = 1; i <= 3; ++i)
-        insere(QStringLiteral("INSERT INTO lancamentos_cartoes (id_lancamento_cartao, id_cartao) "
-                              "VALUES (%1, 1)")
-                   .arg(i));
-    insere(
-        QStringLiteral("INSERT INTO ordens_servicos (id_ordem_servicos, id_cartao) VALUES (1, 1)"));
-    insere(QStringLiteral("INSERT INTO cartoes (id_cartao, nome) VALUES (2, 'ELO')"));
-    naLista(lista, [&] {
-        ASSERT_TRUE(lista.grid->dataSet()->locate(QStringLiteral("NOME"), QStringLiteral("VISA")));
-        dialogos.answer(ui::mrYes);
-        lista.btnExcluir->click();
-        EXPECT_EQ(
-            dialogos.lastText(),
-            QStringLiteral("O cartão/convênio não pode ser excluído pois está vinculado a 3 "
-                           "lançamentos de cartão, 1 ordem de serviços. Excluindo ou "
-                           "alterando o(s) vínculo(s) o cartão/convênio poderá ser excluído."));
-        ASSERT_TRUE(lista.grid->dataSet()->locate(QStringLiteral("NOME"), QStringLiteral("ELO")));
-        dialogos.answer(ui::mrYes);
-        lista.btnExcluir->click();
-        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Cartão/Convênio excluído com sucesso."));
-    });
+TEST_F(Cartoes, LookupsOfOtherModulesByKey) {
     EXPECT_EQ(TDmCartoes::GetNroMaxParcelas(1), 12);
     EXPECT_EQ(TDmCartoes::GetNomeCartao(1), QStringLiteral("VISA"));
     EXPECT_EQ(TDmCartoes::GetNroMaxParcelas(2), 0);

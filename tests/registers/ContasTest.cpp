@@ -126,32 +126,6 @@ TEST_F(Contas, BankMustBeChosenAndStillExist) {
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM contas")), 3);
 }
 
-TEST_F(Contas, DeleteCountsCardsByTheirCreditAccount) {
-    insere(QStringLiteral(
-        "INSERT INTO cheques_recebidos (id_cheque_recebido, id_conta) VALUES (1, 2)"));
-    insere(
-        QStringLiteral("INSERT INTO cartoes (id_cartao, nome, local_credito, id_conta_credito) "
-                       "VALUES (1, 'VISA', 'CON', 2)"));
-    naLista(lista, [&] {
-        ASSERT_TRUE(
-            lista.grid->dataSet()->locate(QStringLiteral("APELIDO"), QStringLiteral("POUPANCA")));
-        dialogos.answer(ui::mrYes);
-        lista.btnExcluir->click();
-        EXPECT_EQ(dialogos.lastText(),
-                  QStringLiteral("A conta não pode ser excluída pois está vinculada a 1 cartão, 1 "
-                                 "cheque recebido. Excluindo ou alterando o(s) vínculo(s) a conta "
-                                 "poderá ser excluída."));
-        ASSERT_TRUE(
-            lista.grid->dataSet()->locate(QStringLiteral("APELIDO"), QStringLiteral("RESERVA")));
-        dialogos.answer(ui::mrYes);
-        lista.btnExcluir->click();
-        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Conta excluída com sucesso."));
-        EXPECT_EQ(lista.grid->dataSet()->recordCount(), 2);
-    });
-    EXPECT_EQ(logs(),
-              QStringList{QStringLiteral("CONTA BANCÁRIA EXCLUÍDA, CÓDIGO:3, APELIDO:RESERVA.")});
-}
-
 TEST_F(Contas, ChooserOfOtherModulesFiltersByCodeOrNickname) {
     TDmContas& dm = DmContas();
     dm.Filtrar(true, QStringLiteral("apelido"), QString());

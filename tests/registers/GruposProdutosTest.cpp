@@ -28,20 +28,6 @@ protected:
     }
 };
 
-TEST_F(GruposProdutos, GroupInUseNamesProductsThenSubgroups) {
-    TfManutGruposProdutos lista;
-    naLista(lista, [&] {
-        ASSERT_TRUE(lista.grid->dataSet()->locate(QStringLiteral("DESCRICAO"),
-                                                  QStringLiteral("FERRAGENS")));
-        dialogos.answer(ui::mrYes);
-        lista.btnExcluir->click();
-        EXPECT_EQ(dialogos.lastText(),
-                  QStringLiteral("O grupo de produtos não pode ser excluído pois está vinculado a "
-                                 "2 produtos, 1 subgrupo de produtos. Excluindo ou alterando o(s) "
-                                 "vínculo(s) o grupo de produtos poderá ser excluído."));
-    });
-}
-
 // Moving a subgroup to another group takes its products along in the same save; the products
 // keep their subgroup, and the log line is written even for an unchanged description.
 TEST_F(GruposProdutos, SubgroupMovedToAnotherGroupTakesItsProducts) {

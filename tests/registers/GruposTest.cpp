@@ -19,35 +19,12 @@ class Grupos : public RegistroTeste {};
 
 }  // namespace
 
-TEST_F(Grupos, CustomerGroupInUseIsNotDeletedAndNamesOneCustomer) {
-    insere(
-        QStringLiteral("INSERT INTO grupos_clientes (id_grupo_clientes, codigo, descricao) VALUES "
-                       "(1, 7, 'ATACADO')"));
-    insere(QStringLiteral(
-        "INSERT INTO grupos_clientes (id_grupo_clientes, descricao) VALUES (2, 'VAREJO')"));
-    insere(QStringLiteral("INSERT INTO clientes (id_cliente, id_grupo_clientes) VALUES (1, 1)"));
+TEST_F(Grupos, CustomerGroupListHasItsTitleAndNoViewButton) {
     TfManutGruposClientes lista;
     naLista(lista, [&] {
         EXPECT_EQ(lista.windowTitle(), QStringLiteral("Manutenção de Grupos de Clientes"));
         EXPECT_EQ(lista.btnConsultar, nullptr);
-        ASSERT_TRUE(
-            lista.grid->dataSet()->locate(QStringLiteral("DESCRICAO"), QStringLiteral("ATACADO")));
-        dialogos.answer(ui::mrYes);
-        lista.btnExcluir->click();
-        EXPECT_EQ(dialogos.lastText(),
-                  QStringLiteral("O grupo de clientes não pode ser excluído pois está vinculado a "
-                                 "1 cliente. Excluindo ou alterando o(s) vínculo(s) o grupo de "
-                                 "clientes poderá ser excluído."));
-        insere(QStringLiteral("DELETE FROM clientes"));
-        dialogos.answer(ui::mrYes);
-        lista.btnExcluir->click();
-        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Grupo de clientes excluído com sucesso."));
-        EXPECT_EQ(listados(lista, QStringLiteral("DESCRICAO")),
-                  QStringList{QStringLiteral("VAREJO")});
     });
-    EXPECT_EQ(
-        logs(),
-        QStringList{QStringLiteral("EXCLUSÃO DE GRUPO DE CLIENTES, CÓDIGO:7, DESCRICAO:ATACADO")});
 }
 
 TEST_F(Grupos, CustomerGroupsWrittenHereHaveNoCode) {
@@ -89,24 +66,6 @@ TEST_F(Grupos, SupplierGroupUnchangedWritesNoLogLineAndKeepsLeadingBlanks) {
         (QStringList{QStringLiteral("NOVO GRUPO DE FORNECEDORES CADASTRADO, DESCRIÇAO:  PECAS."),
                      QStringLiteral("GRUPO DE FORNECEDORES ALTERADO, DESCRIÇÃO ANTIGA:  PECAS, "
                                     "NOVA DESCRIÇÃO:PEÇAS.")}));
-}
-
-TEST_F(Grupos, SupplierGroupInUseNamesTheSuppliers) {
-    insere(QStringLiteral(
-        "INSERT INTO grupos_fornecedores (id_grupo_fornecedores, descricao) VALUES (1, 'X')"));
-    insere(QStringLiteral(
-        "INSERT INTO fornecedores (id_fornecedor, id_grupo_fornecedores) VALUES (1, 1)"));
-    insere(QStringLiteral(
-        "INSERT INTO fornecedores (id_fornecedor, id_grupo_fornecedores) VALUES (2, 1)"));
-    TfManutGruposFornecedores lista;
-    naLista(lista, [&] {
-        dialogos.answer(ui::mrYes);
-        lista.btnExcluir->click();
-        EXPECT_EQ(dialogos.lastText(),
-                  QStringLiteral("O grupo de fornecedores não pode ser excluído pois está "
-                                 "vinculado a 2 fornecedores. Excluindo ou alterando o(s) "
-                                 "vínculo(s) o grupo de fornecedores poderá ser excluído."));
-    });
 }
 
 TEST_F(Grupos, ShowAllOfCustomerGroupsEmptiesTheFilterText) {

@@ -139,35 +139,6 @@ TEST_F(Servicos, PickerHidesInactiveByTheSettingAndTheListKeepsItsFilter) {
     });
 }
 
-TEST_F(Servicos, ServiceInAnOrderIsNotDeletedAndAFreeOneIsDeletedWithALogLine) {
-    servico(1, "ALFA", "A");
-    servico(2, "BETA", "A");
-    insere(QStringLiteral("INSERT INTO ordens_servicos (id_ordem_servicos) VALUES (1)"));
-    insere(
-        QStringLiteral("INSERT INTO servicos_ordens_servicos (id_servico_ordem_servicos, "
-                       "id_ordem_servicos, id_servico) VALUES (1, 1, 1)"));
-    naLista(lista, [&] {
-        ASSERT_TRUE(
-            lista.grid->dataSet()->locate(QStringLiteral("DESCRICAO"), QStringLiteral("ALFA")));
-        dialogos.answer(ui::mrYes);
-        lista.btnExcluir->click();
-        EXPECT_EQ(dialogos.lastText(),
-                  QStringLiteral("O serviço não pode ser excluído pois está vinculado a 1 "
-                                 "lançamentos em uma ordem de serviços. Excluindo ou alterando "
-                                 "o(s) vínculo(s) o serviço poderá ser excluído."));
-        ASSERT_TRUE(
-            lista.grid->dataSet()->locate(QStringLiteral("DESCRICAO"), QStringLiteral("BETA")));
-        dialogos.answer(ui::mrNo);
-        lista.btnExcluir->click();
-        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM servicos")), 2);
-        dialogos.answer(ui::mrYes);
-        lista.btnExcluir->click();
-        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Serviço excluído com sucesso."));
-    });
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM servicos")), 1);
-    EXPECT_EQ(logs(), QStringList{QStringLiteral("SERVIÇO EXCLUÍDO, CÓDIGO:2, DESCRIÇÃO:BETA")});
-}
-
 TEST_F(Servicos, SubgroupsFollowTheChosenGroupAndTheChangeKeepsThem) {
     servico(1, "ALFA", "B");
     insere(

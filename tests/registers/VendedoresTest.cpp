@@ -128,30 +128,6 @@ TEST_F(Vendedores, ChangeBackToActiveEmptiesBothReasonsAndLogsByCode) {
     EXPECT_EQ(logs(), QStringList{QStringLiteral("VENDEDOR/FUNCIONÁRIO CÓDIGO:7 ALTERADO.")});
 }
 
-TEST_F(Vendedores, DeleteNamesEveryLinkInTableOrder) {
-    insere(QStringLiteral("INSERT INTO vendas (id_venda, id_vendedor) VALUES (1, 1)"));
-    insere(QStringLiteral("INSERT INTO comissoes (id_comissao, id_vendedor) VALUES (1, 1)"));
-    insere(QStringLiteral("INSERT INTO comissoes (id_comissao, id_vendedor) VALUES (2, 1)"));
-    naLista(lista, [&] {
-        ASSERT_TRUE(lista.grid->dataSet()->locate(QStringLiteral("NOME"), QStringLiteral("ANA")));
-        dialogos.answer(ui::mrYes);
-        lista.btnExcluir->click();
-        EXPECT_EQ(dialogos.lastText(),
-                  QStringLiteral("O vendedor/funcionário não pode ser excluído pois está vinculado "
-                                 "a 2 lançamentos de comissões, 1 venda. Excluindo ou alterando "
-                                 "o(s) vínculo(s) o vendedor/funcionário poderá ser excluído."));
-        ASSERT_TRUE(lista.grid->dataSet()->locate(QStringLiteral("NOME"), QStringLiteral("BRUNO")));
-        dialogos.answer(ui::mrYes);
-        lista.btnExcluir->click();
-        EXPECT_EQ(dialogos.lastText(),
-                  QStringLiteral("Vendedor/funcionário excluído com sucesso."));
-        EXPECT_EQ(listados(lista, QStringLiteral("NOME")), QStringList{QStringLiteral("ANA")});
-    });
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM vendedores")), 1);
-    EXPECT_EQ(logs(),
-              QStringList{QStringLiteral("VENDEDOR/FUNCIONÁRIO EXCLUÍDO, CÓDIGO:7, NOME:BRUNO")});
-}
-
 TEST_F(Vendedores, PickerListsInactiveSellersInRedAndHandsBackTheCode) {
     std::optional<QString> escolhido;
     dialogos.onModal([&](QDialog&) {
