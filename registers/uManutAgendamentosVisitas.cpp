@@ -203,6 +203,7 @@ TfDadosAgendamentosVisitas& TfManutAgendamentosVisitas::entrada() {
 void TfManutAgendamentosVisitas::formShow() {
     btnImprimir->setEnabled(bool(GeraAgendamentoVisita()));
     cadastro::TfManutCadastro::formShow();
+    edDataInicialV->setFocus();
 }
 
 void TfManutAgendamentosVisitas::mostraEntrada(cadastro::ModoEntrada modoEntrada, qint64 id) {

@@ -244,7 +244,6 @@ void TfManutCadastro::mostraPeriodo() {
     }
     if (lembrete) Modulo.clear();
     ds_->first();
-    periodo->linhas.front().inicial->setFocus();
 }
 
 void TfManutCadastro::filtra(int pedido) {
