@@ -1,6 +1,7 @@
 #include <malloc.h>
 
 #include "core/startup/ProgramaPrincipal.h"
+#include "purchasing/Telas.h"
 #include "registers/Telas.h"
 #include "reports/finance/uRelatoriosCaixa.h"
 #include "reports/sales_stock/Telas.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     // Each subsystem binds its own screens and the hooks it fills in lower layers.
     shell::RegistraTelas();
     registers::RegistraTelas();
+    purchasing::RegistraTelas();
     settings::RegistraTelas();
     sales::RegistraTelas();
     reports::RegistraTelas();

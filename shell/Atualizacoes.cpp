@@ -108,7 +108,14 @@ void DefineChavePublica(const QByteArray& pem) {
 void ChecaAtualizacoes(const QString& modulo, const QString& versaoPrograma) {
     const bool inicializacao = modulo == u"Inicializacao";
     if (inicializacao && !AMB().AMB_MostrarNovasVersoes) return;
-    if (!InternetDisponivel()) return;
+    // At start-up a missing network must not hold the user up; asked for, it is told.
+    if (!InternetDisponivel()) {
+        if (!inicializacao)
+            ExibeMensagem(
+                QStringLiteral("Sem conexão com a internet. Verifique a sua conexão com a "
+                               "internet e tente novamente."));
+        return;
+    }
 
     TfMensagem aguarde;
     aguarde.mostra(

@@ -30,7 +30,8 @@ QByteArray ChavePublica();
 void DefineChavePublica(const QByteArray& pem);
 
 // The version check: at start-up (`modulo` "Inicializacao") only when the setting asks for it
-// and a newer version is published; from the menu ("Utilitarios") the window always opens.
+// and a newer version is published, silent without network; from the menu ("Utilitarios") the
+// window always opens, and a missing network is told.
 void ChecaAtualizacoes(const QString& modulo, const QString& versaoPrograma);
 
 }  // namespace atualizacoes

@@ -1,5 +1,8 @@
 #include "shell/PaginasWeb.h"
 
+#include "core/Mensagens.h"
+#include "platform/ui/AbreUrl.h"
+
 namespace {
 const QString kHostPadrao = QStringLiteral("www.corvane.com.br");
 }
@@ -21,4 +24,11 @@ QUrl UrlPaginaSite(const QString& pagina, const QString& versao, const QString& 
     if (!versao.isEmpty()) url.setQuery(QStringLiteral("versao=") + versao);
     if (!fragmento.isEmpty()) url.setFragment(fragmento);
     return url;
+}
+
+void AbrePagina(const QUrl& url) {
+    if (!ui::abreUrl(url))
+        ExibeMensagem(QStringLiteral("Não foi possível abrir o navegador de internet. Verifique se "
+                                     "há um navegador instalado ou acesse o endereço: ") +
+                      url.toString());
 }

@@ -10,3 +10,7 @@ QString HostSite();
 // fragment when given.
 QUrl UrlPaginaSite(const QString& pagina, const QString& versao = {},
                    const QString& fragmento = {});
+
+// Opens a web page in the default browser; when no browser takes it, says so and gives the
+// address to type.
+void AbrePagina(const QUrl& url);

@@ -23,6 +23,7 @@
 #include "platform/ui/AbreUrl.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Atualizacoes.h"
+#include "shell/PaginasWeb.h"
 
 namespace {
 
@@ -166,7 +167,11 @@ void TfAtualizacoes::btnDownloadClick() {
                        "atualização na mesma pasta onde está instalado o sistema. A pasta que está "
                        "instalado o sistema é:") +
         QDir::toNativeSeparators(sys::programFolder()));
-    ui::abreUrl(QUrl::fromLocalFile(arquivo));
+    if (!ui::abreUrl(QUrl::fromLocalFile(arquivo)))
+        ExibeMensagem(QStringLiteral("Não foi possível abrir o instalador da atualização. Feche o "
+                                     "sistema e abra o arquivo ") +
+                      QDir::toNativeSeparators(arquivo) +
+                      QStringLiteral(" para instalar a atualização."));
     done(QDialog::Accepted);
     ui::requestTermination();
 }
@@ -239,7 +244,7 @@ void TfAtualizacoes::MostraProgresso(qint64 recebido, qint64 total) {
 }
 
 void TfAtualizacoes::BitBtnZk1Click() {
-    ui::abreUrl(atualizacoes::Endereco(QStringLiteral("/atualizacoes.php")));
+    AbrePagina(atualizacoes::Endereco(QStringLiteral("/atualizacoes.php")));
 }
 
 void TfAtualizacoes::btnFecharClick() {

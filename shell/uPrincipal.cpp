@@ -26,7 +26,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/sys/ProgramFolder.h"
-#include "platform/ui/AbreUrl.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Imagens.h"
@@ -347,17 +346,17 @@ void TfPrincipal::SetaPermissoesMenu() {
     Menu->SetaPermissoesMenu();
 }
 
-// The maker's pages open in the default browser; whether that worked is not looked at.
+// The maker's pages open in the default browser.
 void TfPrincipal::AbreTutoriaisEmVideo() {
-    ui::abreUrl(UrlPaginaSite(QStringLiteral("/index.php"), {}, QStringLiteral("videos")));
+    AbrePagina(UrlPaginaSite(QStringLiteral("/index.php"), {}, QStringLiteral("videos")));
 }
 
 void TfPrincipal::btnSugestoesClick() {
-    ui::abreUrl(UrlPaginaSite(QStringLiteral("/sugestao.php"), Versao));
+    AbrePagina(UrlPaginaSite(QStringLiteral("/sugestao.php"), Versao));
 }
 
 void TfPrincipal::btnSuporteClick() {
-    ui::abreUrl(UrlPaginaSite(QStringLiteral("/contatoprog.php"), Versao));
+    AbrePagina(UrlPaginaSite(QStringLiteral("/contatoprog.php"), Versao));
 }
 
 bool TfPrincipal::eventFilter(QObject* watched, QEvent* e) {

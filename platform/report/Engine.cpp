@@ -69,7 +69,9 @@ private:
     void placeLabel(LaidBand&& laid, const Band& b);
     void place(LaidBand&& laid, const Band& b, double x);
     void emit(std::vector<Item>& items, double x, double y, bool totals, size_t from, size_t to);
-    void runSection(const Section& s);
+    void runSection(const Section& s, size_t index);
+    void keepLastRowWithSummary(const Section& s, size_t index);
+    double heightFrom(size_t index);
     void startGroup(const Section& s, size_t level);
     void reset(const Band* b);
     void feed(const Band* b, bool page);
@@ -97,6 +99,8 @@ private:
     int rowsDone_ = 0, rowsTotal_ = 0;  // master rows
     int rowsPrinted_ = 0;               // master and detail rows
     int label_ = 0, labelPage_ = -1;    // labels placed on the label sheet of page labelPage_
+    // The section whose last row goes with a summary that keeps with the data; none: size().
+    size_t lastList_ = 0;
 };
 
 const Band* Engine::byType(BandType t) const {
@@ -453,7 +457,37 @@ void Engine::startGroup(const Section& s, size_t level) {
     printBand(s.groups[level].header);
 }
 
-void Engine::runSection(const Section& s) {
+// The height of everything after section `from` up to the summary, as it will print: the later
+// sections (each with its rows) and the summary.
+double Engine::heightFrom(size_t from) {
+    double h = 0;
+    for (size_t i = from + 1; i < sections_.size(); ++i) {
+        const Section& t = sections_[i];
+        if (!t.master->visible) continue;
+        RowSource* src = sourceOf(*t.master);
+        RowRestore restore(src);
+        const int n = rowsOf(*t.master);
+        if (n == 0) continue;
+        h += heightOf(t.header) + heightOf(t.footer);
+        for (int row = 0; row < n; ++row) {
+            if (src) src->setCurrentRow(row);
+            h += heightOf(t.master);
+        }
+    }
+    return h + heightOf(byType(BandType::ReportSummary));
+}
+
+// Before the last row of the last list: when that row and what follows it down to the summary do
+// not fit on this page but fit on a page of their own, they start the next page together.
+void Engine::keepLastRowWithSummary(const Section& s, size_t index) {
+    if (index != lastList_ || inPageFrame_ || y_ <= bodyTop_ + Eps) return;
+    double need = heightOf(s.master);
+    for (const Group& g : s.groups) need += heightOf(g.footer);
+    need += heightOf(s.footer) + heightFrom(index);
+    if (y_ + need > limit_ + Eps && need <= limit_ - bodyTop_ + Eps) newPage();
+}
+
+void Engine::runSection(const Section& s, size_t index) {
     const Band& m = *s.master;
     if (!m.visible) return;
     RowSource* src = sourceOf(m);
@@ -490,6 +524,7 @@ void Engine::runSection(const Section& s) {
         }
         for (size_t g = changed; g < s.groups.size(); ++g) startGroup(s, g);
         ctx_.line = row + 1;
+        if (row == n - 1) keepLastRowWithSummary(s, index);
         printRow(&m);
         for (const Band* d : s.details) runDetail(*d, src);
         ++rowsDone_;
@@ -505,14 +540,26 @@ void Engine::runSection(const Section& s) {
 PreparedReport Engine::run() {
     registerFonts();
     out_.name = r_.name();
+    out_.title = r_.layout().title;
     out_.textColumns = page_.textColumns;
     ctx_.now = opt_.now.isValid() ? opt_.now : QDateTime::currentDateTime();
     ctx_.aggregates = &aggs_;
     compile();
     for (const Section& s : sections_)
         if (s.master->visible) rowsTotal_ += rowsOf(*s.master);
+    // The last list before a summary that keeps with the data: data bands after it that keep
+    // with the next go along.
+    lastList_ = sections_.size();
+    if (const Band* summary = byType(BandType::ReportSummary); summary && summary->keepWithData)
+        for (size_t i = sections_.size(); i-- > 0;) {
+            const Band& m = *sections_[i].master;
+            if (!m.visible || rowsOf(m) == 0) continue;
+            if (m.keepWithNext) continue;
+            lastList_ = i;
+            break;
+        }
     newPage();
-    for (const Section& s : sections_) runSection(s);
+    for (size_t i = 0; i < sections_.size(); ++i) runSection(sections_[i], i);
     column_ = 0;
     printBand(byType(BandType::ReportSummary));
     finishPage();

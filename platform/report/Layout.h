@@ -117,6 +117,10 @@ struct Band {
     // (group headers and column captions keep with their first row unless told otherwise).
     bool keepWithNext = false;
     bool keepTogether = false;  // with its child bands, on one page
+    // The report summary: never begins a page alone; when it does not fit below the last rows,
+    // the last row of the last list goes to the new page with it, together with the data bands
+    // after that list that keep with the next.
+    bool keepWithData = false;
     bool startNewPage = false;
     int columns = 1;         // data bands printed in columns across the page
     double columnWidth = 0;  // 0: the printable width divided by columns
@@ -145,6 +149,9 @@ inline constexpr double CharLineMm = 25.4 / 6;
 
 struct Layout {
     QString name;
+    // What the user calls this printout ("Comprovante de Venda 101"), set by the report routine:
+    // the name offered for its exported files. Empty: the layout's name.
+    QString title;
     PageSetup page;
     std::vector<Band> bands;  // in the order of the file
 };

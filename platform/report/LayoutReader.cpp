@@ -278,6 +278,7 @@ static Band readBand(QXmlStreamReader& xml, const FontSpec& font, const PageSetu
     b.keepWithNext = attrBool(xml, "keepWithNext",
                               b.type == BandType::GroupHeader || b.type == BandType::Header);
     b.keepTogether = attrBool(xml, "keepTogether", false);
+    b.keepWithData = attrBool(xml, "keepWithData", false);
     b.startNewPage = attrBool(xml, "newPage", false);
     b.columns = std::max(1, int(attrNumber(xml, "columns", 1)));
     b.columnWidth = attrNumber(xml, "columnWidth", 0);

@@ -61,6 +61,7 @@ struct StreamRow {
 class PreparedReport {
 public:
     QString name;
+    QString title;  // the layout's title, for the names of exported files; not saved
     std::vector<FontSpec> fonts;
     std::vector<PreparedPage> pages;
     std::vector<StreamRow> rows;

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -45,6 +46,14 @@ std::vector<Exporter>& registry() {
 }
 
 constexpr double ScreenDpi = 96;
+
+// The printout's title as a file name: characters no file system takes become a hyphen.
+QString suggestedFileName(const PreparedReport& r) {
+    QString name = r.title.trimmed().isEmpty() ? r.name : r.title.trimmed();
+    for (QChar& c : name)
+        if (QStringView(u"/\\:*?\"<>|").contains(c) || c.unicode() < 32) c = QLatin1Char('-');
+    return name;
+}
 const QString PreparedFilter = QStringLiteral("Relatório preparado (*.crp)");
 
 }  // namespace
@@ -107,8 +116,13 @@ PreviewDialog::PreviewDialog(PreparedReport report, QWidget* parent)
     connect(findEdit_, &QLineEdit::returnPressed, this, [this] { find(findEdit_->text()); });
     bar->addWidget(findEdit_);
     bar->addAction(QStringLiteral("Localizar"), this, [this] { find(findEdit_->text()); });
-    bar->addSeparator();
-    bar->addAction(QStringLiteral("Fechar"), this, &QDialog::accept);
+    // Beside the toolbar, not on it: a narrow window moves the toolbar's last buttons into its
+    // overflow menu, and closing must never hide there.
+    auto* fechar = new QToolButton(this);
+    fechar->setObjectName(QStringLiteral("btnFechar"));
+    fechar->setText(QStringLiteral("Fechar"));
+    fechar->setAutoRaise(true);
+    connect(fechar, &QToolButton::clicked, this, &QDialog::accept);
 
     scroll_ = new QScrollArea(this);
     scroll_->setAlignment(Qt::AlignHCenter);
@@ -116,9 +130,13 @@ PreviewDialog::PreviewDialog(PreparedReport report, QWidget* parent)
     pageView_ = new QLabel;
     scroll_->setWidget(pageView_);
 
+    auto* topo = new QHBoxLayout;
+    topo->setContentsMargins(0, 0, 4, 0);
+    topo->addWidget(bar, 1);
+    topo->addWidget(fechar);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(bar);
+    layout->addLayout(topo);
     layout->addWidget(scroll_);
     render();
 }
@@ -178,13 +196,14 @@ QString PreviewDialog::askFile(bool saving, const QString& filter, const QString
     dlg.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dlg.setDefaultSuffix(suffix);
-    if (saving) dlg.selectFile(report_.name + QLatin1Char('.') + suffix);
+    if (saving) dlg.selectFile(suggestedFileName(report_) + QLatin1Char('.') + suffix);
     if (ui::execModal(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
     return dlg.selectedFiles().front();
 }
 
 void PreviewDialog::print() {
     QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(suggestedFileName(report_));
     QPrintDialog dlg(&printer, this);
     dlg.setMinMax(1, std::max(1, report_.pageCount()));
     dlg.setOption(QAbstractPrintDialog::PrintPageRange);

@@ -5,21 +5,18 @@
 namespace ui {
 namespace {
 
-std::function<void(const QUrl&)>& abridor() {
-    static std::function<void(const QUrl&)> f;
+std::function<bool(const QUrl&)>& abridor() {
+    static std::function<bool(const QUrl&)> f;
     return f;
 }
 
 }  // namespace
 
-void abreUrl(const QUrl& url) {
-    if (abridor())
-        abridor()(url);
-    else
-        QDesktopServices::openUrl(url);
+bool abreUrl(const QUrl& url) {
+    return abridor() ? abridor()(url) : QDesktopServices::openUrl(url);
 }
 
-std::function<void(const QUrl&)> setAbreUrl(std::function<void(const QUrl&)> f) {
+std::function<bool(const QUrl&)> setAbreUrl(std::function<bool(const QUrl&)> f) {
     return std::exchange(abridor(), std::move(f));
 }
 

@@ -4,10 +4,11 @@
 
 namespace ui {
 
-// Hands a web address to the desktop's default browser; the outcome is not looked at. Tests
-// install their own opener so that no browser starts.
-void abreUrl(const QUrl& url);
+// Hands a web address or a file to the desktop's default program (the browser for a page);
+// false when none took it (no browser, no desktop). Tests install their own opener so that no
+// browser starts.
+bool abreUrl(const QUrl& url);
 // Installs an opener (an empty one restores the desktop's); returns the previous one.
-std::function<void(const QUrl&)> setAbreUrl(std::function<void(const QUrl&)> abridor);
+std::function<bool(const QUrl&)> setAbreUrl(std::function<bool(const QUrl&)> abridor);
 
 }  // namespace ui

@@ -51,6 +51,7 @@ struct Tamanho {
 };
 
 constexpr double L = report::CharLineMm;
+constexpr double kAlturaTotais = 14;  // the graphic page's three total lines, without signature
 const Tamanho kA4A5{
     "frComprovanteVenda", false, false, {6.5, 12, 31}, "Valor Total da Venda com Desconto:"};
 const Tamanho k48{"frComprovanteVenda48",
@@ -228,6 +229,7 @@ void TfRelatoriosVendas::geraComprovante(qint64 id, core::PrintSize tamanho) {
     if (t.texto || t.rolo) preparaTexto(venda, itens, t.texto);
 
     report::Report r = report::Report::load(QLatin1String(t.layout));
+    r.layout().title = QStringLiteral("Comprovante de Venda ") + campo("CODIGO").asString();
     if (tamanho == core::PrintSize::A5) core::setPaperA5(r);
     if (tamanho == core::PrintSize::A4) core::setPaperA4(r);
 
@@ -339,6 +341,9 @@ void TfRelatoriosVendas::geraComprovante(qint64 id, core::PrintSize tamanho) {
     } else {
         visivel(r, "LinhaAssinatura", assinatura);
         visivel(r, "mNomeAssinatura", assinatura);
+        // Without the signature the totals take only their own lines: a receipt that fits
+        // without it stays on one page.
+        if (!assinatura && !t.rolo) r.band(QStringLiteral("Sumario")).height = kAlturaTotais;
     }
 
     if (t.texto)

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QPrinter>
+#include <QToolButton>
 
+#include "platform/report/Fonts.h"
 #include "tests/reports/Recibos.h"
 
 using namespace test;
@@ -285,4 +288,94 @@ TEST_F(Comprovante, InstalmentInterestShowsOnlyWhenCharged) {
     r = comprovante(1, "A4");
     EXPECT_EQ(r.named(0, "lbPrazoJuros").size(), 0u);
     EXPECT_EQ(r.named(0, "mPrazoJuros").size(), 0u);
+}
+
+// The totals and the signature never begin an A5 page alone: the last cheque and the notes come
+// along; without the signature the totals take only their lines and a sale that then fits stays
+// on one page.
+TEST_F(Comprovante, TheA5TotalsKeepWithTheLastRows) {
+    vendaCheque();
+    report::PreparedReport r = comprovante(1, "A5");
+    ASSERT_EQ(r.pageCount(), 2);
+    EXPECT_EQ(texto(r, "mCodigoCheque"), "1|2|3");
+    for (const char* nome : {"lbTotal1", "mNomeAssinatura", "mObservacaoFixa"}) {
+        EXPECT_EQ(r.named(0, QString::fromLatin1(nome)).size(), 0u) << nome;
+        EXPECT_EQ(r.named(1, QString::fromLatin1(nome)).size(), 1u) << nome;
+    }
+    ASSERT_EQ(r.named(1, "mCodigoCheque").size(), 1u);
+    EXPECT_EQ(r.named(1, "mCodigoCheque")[0]->text, "3");
+
+    // Without the fixed note it needs the signature's room only to spill over.
+    exec("UPDATE configuracoes_vendas SET imprimir_observacao_fixa = 'N'");
+    EXPECT_EQ(comprovante(1, "A5").pageCount(), 2);
+    AMB().AMB_Vendas_ImprimirAssinatura = false;
+    r = comprovante(1, "A5");
+    EXPECT_EQ(r.pageCount(), 1);
+    EXPECT_EQ(texto(r, "lbTotal3"),
+              QString::fromUtf8("Valor Total da Venda com Desconto:R$ 40,50"));
+}
+
+// The payment form prints in the memo's own size and ends before "Vendedor:".
+TEST_F(Comprovante, ThePaymentFormFitsBesideTheSeller) {
+    const struct {
+        const char* forma;
+        const char* texto;
+    } casos[] = {{"X", "Cartão/Convênio"}, {"D", "Pix/Dep./Transf."}, {"V", "A Vista"}};
+    for (const auto& c : casos)
+        for (const char* tam : {"A4", "A5"}) {
+            SCOPED_TRACE(std::string(c.forma) + tam);
+            dialogos.clear();
+            exec("DELETE FROM itens_vendas");
+            exec("DELETE FROM vendas");
+            Venda v;
+            v.situacao = "F", v.forma = c.forma, v.valorTotal = "10", v.vendedor = 3;
+            v.cartao = 2, v.conta = 4;
+            venda(v);
+            item(1, 1, 1, "1", "10");
+            const report::PreparedReport r = comprovante(1, tam);
+            ASSERT_EQ(r.named(0, "mFormaPagamento").size(), 1u);
+            ASSERT_EQ(r.named(0, "lbVendedor").size(), 1u);
+            const report::Item& forma = *r.named(0, "mFormaPagamento")[0];
+            const report::Item& vendedor = *r.named(0, "lbVendedor")[0];
+            EXPECT_EQ(forma.text, QString::fromUtf8(c.texto));
+            EXPECT_EQ(r.fonts[forma.font].size, 8);  // not shrunk
+            EXPECT_LE(report::TextMeasure::of(r.fonts[forma.font]).width(forma.text),
+                      forma.rect.width());
+            EXPECT_LE(forma.rect.right() + 1, vendedor.rect.left());
+            EXPECT_EQ(r.fonts[vendedor.font].size, 8);
+        }
+}
+
+// The preview keeps "Fechar" in sight however narrow its window, and offers the receipt's
+// title and code as the exported file's name.
+TEST_F(Comprovante, PreviewKeepsFecharInSightAndNamesTheFileByTheSale) {
+    Venda v;
+    v.codigo = 1004;
+    venda(v);
+    item(1, 1, 1, "1", "10");
+    tamanho("A4");
+    QString proposto;
+    bool fecharVisivel = false;
+    dialogos.onModal([&](QDialog& d) {
+        auto& previa = static_cast<report::PreviewDialog&>(d);
+        previa.resize(420, 300);
+        previa.show();
+        QCoreApplication::processEvents();
+        auto* fechar = previa.findChild<QToolButton*>("btnFechar");
+        ASSERT_NE(fechar, nullptr);
+        EXPECT_EQ(fechar->text(), QStringLiteral("Fechar"));
+        fecharVisivel =
+            fechar->isVisible() &&
+            previa.rect().contains(QRect(fechar->mapTo(&previa, QPoint()), fechar->size()));
+        dialogos.onModal([&](QDialog& arquivo) {
+            proposto = arquivo.findChild<QLineEdit*>("fileNameEdit")->text();
+            arquivo.reject();
+        });
+        previa.exportAs(report::exporters().front());
+        fechar->click();
+        EXPECT_FALSE(previa.isVisible());
+    });
+    RelatoriosVendas().GeraComprovanteVenda(1);
+    EXPECT_TRUE(fecharVisivel);
+    EXPECT_EQ(proposto, QStringLiteral("Comprovante de Venda 1004.pdf"));
 }

@@ -47,7 +47,10 @@ protected:
         ui::clearTerminationRequest();
         chaves.confiaNaAutoridade();
         atualizacoes::DefineChavePublica(chaves.le("assina.pub"));
-        ui::setAbreUrl([this](const QUrl& u) { abertos << u; });
+        ui::setAbreUrl([this](const QUrl& u) {
+            abertos << u;
+            return abridorFunciona;
+        });
         novoServidor();
     }
     void TearDown() override {
@@ -106,6 +109,7 @@ protected:
     ServidorHttps& servidor() { return *servidorPtr; }
     test::ScriptedDialogs dialogos;
     QList<QUrl> abertos;
+    bool abridorFunciona = true;  // what the opener answers: false = no browser
 };
 
 }  // namespace
@@ -264,15 +268,17 @@ TEST_F(Atualizacoes, ServerErrorsShowTheMessageAndAServerThatIsDownStaysSilent) 
         EXPECT_TRUE(falso.pedidos.isEmpty());
     }
 
-    // Nobody listening: the check returns without a word, from the menu too.
+    // Nobody listening: the start-up goes on without a word; asked from the menu, it is told.
     limpaDialogos();
     usaServidor(servidor());
     servidor().para();
-    for (const char* modulo : {"Inicializacao", "Utilitarios"}) {
-        ChecaAtualizacoes(QString::fromLatin1(modulo), kVersao);
-        EXPECT_TRUE(dialogos.texts().isEmpty());
-        EXPECT_TRUE(dialogos.modalClasses.empty());
-    }
+    ChecaAtualizacoes(QStringLiteral("Inicializacao"), kVersao);
+    EXPECT_TRUE(dialogos.texts().isEmpty());
+    ChecaAtualizacoes(QStringLiteral("Utilitarios"), kVersao);
+    EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral(
+                                    "Sem conexão com a internet. Verifique a sua conexão com a "
+                                    "internet e tente novamente.")});
+    EXPECT_TRUE(dialogos.modalClasses.empty());
 }
 
 TEST_F(Atualizacoes, DownloadOfASignedInstallerShowsProgressKeepsItAndHandsItToTheOpener) {
@@ -441,5 +447,13 @@ TEST_F(Atualizacoes, TheCheckBoxWritesTheSettingAndTheHistoryButtonOpensThePage)
 
     j.BitBtnZk1->click();
     EXPECT_EQ(abertos, QList<QUrl>{QUrl("https://" + servidor().endereco() + "/atualizacoes.php")});
+    EXPECT_TRUE(dialogos.texts().isEmpty());
+    // No browser to take the page: the user is told where to go.
+    abridorFunciona = false;
+    j.BitBtnZk1->click();
+    EXPECT_EQ(dialogos.lastText(),
+              QStringLiteral("Não foi possível abrir o navegador de internet. Verifique se há um "
+                             "navegador instalado ou acesse o endereço: https://") +
+                  servidor().endereco() + QStringLiteral("/atualizacoes.php"));
     EXPECT_EQ(servidor().conexoes, 0);
 }

@@ -339,7 +339,10 @@ TEST_F(Menu, ToolbarStandsInTwoRowsAndHiddenButtonsLeaveNoGap) {
 
 TEST_F(Menu, WebPagesOpenOnTheMakersHostWithTheVersion) {
     QList<QUrl> abertas;
-    auto anterior = ui::setAbreUrl([&](const QUrl& u) { abertas << u; });
+    auto anterior = ui::setAbreUrl([&](const QUrl& u) {
+        abertas << u;
+        return true;
+    });
     auto w = janela();
     w->Versao = QStringLiteral("23.0.2-10082026");
     acao(*w, "btnSugestoes")->trigger();
@@ -361,6 +364,16 @@ TEST_F(Menu, WebPagesOpenOnTheMakersHostWithTheVersion) {
                           "https://www.corvane.com.br/contatoprog.php?versao=23.0.2-10082026",
                       }));
     EXPECT_TRUE(dialogos.texts().isEmpty());
+
+    // No browser takes the page: the user is told, with the address to type.
+    anterior = ui::setAbreUrl([](const QUrl&) { return false; });
+    acao(*w, "btnSugestoes")->trigger();
+    ui::setAbreUrl(anterior);
+    EXPECT_EQ(dialogos.texts(),
+              QStringList{QStringLiteral(
+                  "Não foi possível abrir o navegador de internet. Verifique se há um navegador "
+                  "instalado ou acesse o endereço: "
+                  "https://www.corvane.com.br/sugestao.php?versao=23.0.2-10082026")});
 }
 
 #include "MenuPrincipalTest.moc"

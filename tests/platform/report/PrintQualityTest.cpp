@@ -199,6 +199,49 @@ TEST(PrintQuality, KeepTogetherMovesABandWithItsChildToTheNextPage) {
     EXPECT_EQ(test::textsOf(r, 1, "m2"), QStringList{"Assinatura"});
 }
 
+// A summary that keeps with the data never starts a page alone: the last row and the one-row
+// note between them go along; a report that fits stays on one page.
+TEST(PrintQuality, ASummaryKeptWithTheDataTakesTheLastRowAlong) {
+    const QString xml = R"(<report><page size="A5" left="10" top="10" right="10" bottom="10"/>
+        <band type="masterData" name="M" dataset="ds" height="10">
+          <memo name="linha" x="0" y="0" w="50" h="5">[ds."N"]</memo></band>
+        <band type="masterData" name="BandaNota" rows="1" height="10" keepWithNext="1">
+          <memo name="nota" x="0" y="0" w="50" h="5">Obs.</memo></band>
+        <band type="reportSummary" name="S" height="30" keepWithData="%1">
+          <memo name="total" x="0" y="0" w="50" h="5">Total</memo></band>
+        </report>)";
+    const struct {
+        int linhas;
+        bool junto;
+        int paginas;
+        int primeiraNaUltima;  // the first row on the summary's page (0: none)
+    } casos[] = {
+        {14, true, 1, 1},   // 140 + 10 + 30 fit in 190
+        {16, true, 2, 16},  // the totals do not fit: row 16 and the note go with them
+        {16, false, 2, 0},  // without the attribute the totals would stand alone
+        {19, true, 2, 19},  // the rows fill the page: the last one still goes along
+        {40, true, 3, 39},  // page 2 ends at row 38: row 39 opens page 3 anyway
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linhas);
+        SCOPED_TRACE(c.junto);
+        Report rep = fromXml(xml.arg(c.junto ? 1 : 0));
+        MemoryRowSource ds({"N"});
+        for (int i = 1; i <= c.linhas; ++i) ds.append({QString::number(i)});
+        rep.bind("ds", &ds);
+        const PreparedReport r = prepare(rep);
+        ASSERT_EQ(r.pageCount(), c.paginas);
+        const int ultima = r.pageCount() - 1;
+        EXPECT_EQ(test::textsOf(r, ultima, "total"), QStringList{"Total"});
+        const QStringList linhas = test::textsOf(r, ultima, "linha");
+        EXPECT_EQ(linhas.isEmpty() ? 0 : linhas.front().toInt(), c.primeiraNaUltima);
+        if (c.junto) EXPECT_EQ(test::textsOf(r, ultima, "nota"), QStringList{"Obs."});
+        int total = 0;
+        for (int p = 0; p < r.pageCount(); ++p) total += test::textsOf(r, p, "linha").size();
+        EXPECT_EQ(total, c.linhas);
+    }
+}
+
 TEST(PrintQuality, EachValueTakesItsOwnFormatAndCountsShowTheThousandsDot) {
     Report rep = fromXml(R"(<report>
         <band type="masterData" name="M" dataset="ds" height="0"/>
