@@ -170,17 +170,15 @@ const Definicao& DefinicaoClientes() {
                     {QStringLiteral("Apelido/Nome Fantasia"),
                      QStringLiteral("WHERE apelido LIKE :apelido"), QStringLiteral("apelido"),
                      Parametro::Contem, true},
-                    {QStringLiteral("CPF/CNPJ"),
-                     QStringLiteral("WHERE (SELECT Retorno FROM Proc_Digitos(cpf)) = :cpf"),
+                    {QStringLiteral("CPF/CNPJ"), QStringLiteral("WHERE FUNC_DIGITOS(cpf) = :cpf"),
                      QStringLiteral("cpf"), Parametro::Alfanumericos},
                     {QStringLiteral("RG/Inscrição Estadual"),
-                     QStringLiteral("WHERE (SELECT Retorno FROM Proc_Digitos(rg)) = :rg"),
-                     QStringLiteral("rg"), Parametro::Digitos},
+                     QStringLiteral("WHERE FUNC_DIGITOS(rg) = :rg"), QStringLiteral("rg"),
+                     Parametro::Digitos},
                     {QStringLiteral("Telefone"),
-                     QStringLiteral(
-                         "WHERE (SELECT Retorno FROM Proc_Digitos(telefone1)) = :telefone OR "
-                         "(SELECT Retorno FROM Proc_Digitos(telefone2)) = :telefone OR "
-                         "(SELECT Retorno FROM Proc_Digitos(telefone3)) = :telefone"),
+                     QStringLiteral("WHERE FUNC_DIGITOS(telefone1) = :telefone OR "
+                                    "FUNC_DIGITOS(telefone2) = :telefone OR "
+                                    "FUNC_DIGITOS(telefone3) = :telefone"),
                      QStringLiteral("telefone"), Parametro::Digitos},
                     {QStringLiteral("Endereço"), QStringLiteral("WHERE endereco LIKE :endereco"),
                      QStringLiteral("endereco"), Parametro::Contem, true}},
@@ -472,7 +470,7 @@ bool TDmClientes::ClienteJaCadastrado(qint64 idCliente, const QString& cpf, db::
     const QString digitos = core::ExtraiAlfanumericos(cpf);
     if (digitos.isEmpty()) return false;
     db::Query q(QStringLiteral("SELECT nome FROM clientes WHERE id_cliente != :id_cliente and "
-                               "(SELECT Retorno FROM Proc_Digitos(cpf)) = :cpf"),
+                               "FUNC_DIGITOS(cpf) = :cpf"),
                 c);
     q.bind(QStringLiteral("id_cliente"), idCliente);
     q.bind(QStringLiteral("cpf"), digitos);

@@ -94,6 +94,8 @@ TDmProdutos::TDmProdutos(QObject* parent)
     rotulos(*CdsProdutos);
     CdsConsultaProdutos->setCommandText(kSelectLista + QStringLiteral("WHERE p.id_produto = -1"));
     rotulos(*CdsConsultaProdutos);
+    CdsProdutos->setPacketRows(200);
+    CdsConsultaProdutos->setPacketRows(200);
 
     db::DataSet& m = *CdsEstoqueMinimo;
     m.setCommandText(QStringLiteral(

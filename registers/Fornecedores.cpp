@@ -129,24 +129,22 @@ const Definicao& DefinicaoFornecedores() {
         .consulta = QStringLiteral(
             "SELECT id_fornecedor, codigo, razao, fanta, cnpj, inscricao, telefone1, telefone2, "
             "telefone3, ativo_inativo_bloqueado FROM fornecedores "),
-        .filtros =
-            {{QStringLiteral("Código"), QStringLiteral("WHERE codigo = :codigo"),
-              QStringLiteral("codigo"), Parametro::Inteiro},
-             {QStringLiteral("Razão Social"), QStringLiteral("WHERE razao LIKE :razao"),
-              QStringLiteral("razao"), Parametro::Contem},
-             {QStringLiteral("Nome Fantasia"), QStringLiteral("WHERE fanta LIKE :fanta"),
-              QStringLiteral("fanta"), Parametro::Contem},
-             {QStringLiteral("CNPJ/CPF"),
-              QStringLiteral("WHERE (SELECT Retorno FROM Proc_Digitos(cnpj)) = :cnpj"),
-              QStringLiteral("cnpj"), Parametro::Alfanumericos},
-             {QStringLiteral("Insc.Estadual/RG"),
-              QStringLiteral("WHERE (SELECT Retorno FROM Proc_Digitos(inscricao)) = :inscricao"),
-              QStringLiteral("inscricao"), Parametro::Digitos},
-             {QStringLiteral("Telefone"),
-              QStringLiteral("WHERE (SELECT Retorno FROM Proc_Digitos(telefone1)) = :telefone OR "
-                             "(SELECT Retorno FROM Proc_Digitos(telefone2)) = :telefone OR "
-                             "(SELECT Retorno FROM Proc_Digitos(telefone3)) = :telefone"),
-              QStringLiteral("telefone"), Parametro::Digitos}},
+        .filtros = {{QStringLiteral("Código"), QStringLiteral("WHERE codigo = :codigo"),
+                     QStringLiteral("codigo"), Parametro::Inteiro},
+                    {QStringLiteral("Razão Social"), QStringLiteral("WHERE razao LIKE :razao"),
+                     QStringLiteral("razao"), Parametro::Contem},
+                    {QStringLiteral("Nome Fantasia"), QStringLiteral("WHERE fanta LIKE :fanta"),
+                     QStringLiteral("fanta"), Parametro::Contem},
+                    {QStringLiteral("CNPJ/CPF"), QStringLiteral("WHERE FUNC_DIGITOS(cnpj) = :cnpj"),
+                     QStringLiteral("cnpj"), Parametro::Alfanumericos},
+                    {QStringLiteral("Insc.Estadual/RG"),
+                     QStringLiteral("WHERE FUNC_DIGITOS(inscricao) = :inscricao"),
+                     QStringLiteral("inscricao"), Parametro::Digitos},
+                    {QStringLiteral("Telefone"),
+                     QStringLiteral("WHERE FUNC_DIGITOS(telefone1) = :telefone OR "
+                                    "FUNC_DIGITOS(telefone2) = :telefone OR "
+                                    "FUNC_DIGITOS(telefone3) = :telefone"),
+                     QStringLiteral("telefone"), Parametro::Digitos}},
         .filtroPadrao = 1,
         .colunas = {{QStringLiteral("CODIGO"), QStringLiteral("Código"), 60},
                     {QStringLiteral("RAZAO"), QStringLiteral("Razão Social/Nome"), 240},
@@ -254,7 +252,7 @@ bool TDmFornecedores::FornecedorJaCadastrado(qint64 IdFornecedor, const QString&
     if (AMB().AMB_Fornecedores_FornecedorRepetido) return false;
     db::Query q(
         QStringLiteral("SELECT razao FROM fornecedores WHERE id_fornecedor != :id_fornecedor "
-                       "and (SELECT Retorno FROM Proc_Digitos(cnpj)) = :cnpj"));
+                       "and FUNC_DIGITOS(cnpj) = :cnpj"));
     q.bind(QStringLiteral("id_fornecedor"), IdFornecedor);
     q.bind(QStringLiteral("cnpj"), core::ExtraiAlfanumericos(cnpj).toUpper());
     q.exec();

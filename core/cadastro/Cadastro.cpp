@@ -145,6 +145,7 @@ void PreparaLista(const Definicao& d, db::DataSet& lista) {
     for (const Coluna& c : d.colunas)
         if (!c.titulo.isEmpty()) lista.def(c.campo).label = c.titulo;
     lista.setBeforeOpen([](db::DataSet& ds) { ds.setIndex(db::DataSet::DefaultOrder); });
+    lista.setPacketRows(200);
 }
 
 std::optional<Registro> RegistroPorCodigo(const Definicao& d, qint64 codigo) {

@@ -1,6 +1,7 @@
 // Upgrade steps 17.0.0 to 23.0.1: header picture alignment, supplier groups, instalment
 // spacing, signature lines, unique document codes, payables settings, cancellation reasons and
-// the digit procedure that keeps letters.
+// the digit procedure that keeps letters, the indexes of drawn keys and digit searches.
+#include "core/schema/IndicesConsulta.h"
 #include "core/schema/Passo.h"
 #include "platform/db/Query.h"
 #include "platform/sys/IniFile.h"
@@ -246,6 +247,18 @@ const Acao esquema23_0_1[] = {
      " IF ((Ch >= '0' AND Ch <= '9') OR (Ch >= 'A' AND Ch <= 'Z')) THEN Retorno = Retorno ||"
      " Ch; Texto = SUBSTRING(Texto FROM 2 FOR 100); END IF (Retorno = '') THEN Retorno = NULL;"
      " SUSPEND; END"},
+    // The same rule as a function, which an index can be computed by.
+    {"CREATE OR ALTER FUNCTION FUNC_DIGITOS (Texto VARCHAR(100)) RETURNS VARCHAR(100) AS"
+     " DECLARE VARIABLE Ch CHAR(1); DECLARE VARIABLE Retorno VARCHAR(100) = ''; BEGIN"
+     " Texto = UPPER(Texto); WHILE (Texto IS NOT NULL AND Texto <> '') DO BEGIN"
+     " Ch = SUBSTRING(Texto FROM 1 FOR 1); IF ((Ch >= '0' AND Ch <= '9') OR (Ch >= 'A' AND"
+     " Ch <= 'Z')) THEN Retorno = Retorno || Ch; Texto = SUBSTRING(Texto FROM 2 FOR 100); END"
+     " IF (Retorno = '') THEN Retorno = NULL; RETURN Retorno; END"},
+};
+
+// Idempotent: a database of any version gets the indexes that it lacks.
+const Acao dados23_0_1[] = {
+    {nullptr, &CriaIndicesConsulta},
 };
 
 const Passo passos[] = {
@@ -260,7 +273,7 @@ const Passo passos[] = {
      dados22_0_0},
     {"AtualizaVersao23_0_0", "23.0.0-15032026", "22.0.0-15092025", esquema23_0_0, permissoes23_0_0,
      dados23_0_0},
-    {"AtualizaVersao23_0_1", "23.0.1-28072026", "23.0.0-15032026", esquema23_0_1, {}, {}},
+    {"AtualizaVersao23_0_1", "23.0.1-28072026", "23.0.0-15032026", esquema23_0_1, {}, dados23_0_1},
 };
 
 }  // namespace

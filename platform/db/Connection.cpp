@@ -94,6 +94,14 @@ static const unsigned char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_re
 const unsigned char* tpb() {
     return kTpb;
 }
+static const unsigned char kTpbReading[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency,
+                                            isc_tpb_nowait};
+const unsigned char* tpbReading() {
+    return kTpbReading;
+}
+unsigned tpbReadingLength() {
+    return sizeof kTpbReading;
+}
 unsigned tpbLength() {
     return sizeof kTpb;
 }
@@ -178,7 +186,12 @@ ITransaction* ConnectionImpl::startTransaction() {
     }
 }
 
+void ConnectionImpl::endCursors() noexcept {
+    while (!cursors.empty()) cursors.back()->endForDetach();  // each one leaves the list
+}
+
 void ConnectionImpl::releaseAttachment() noexcept {
+    endCursors();
     fb::StatusHolder s;
     if (retained) {
         try {
@@ -247,6 +260,7 @@ void Connection::createDatabase(const ConnectionParams& p, bool forcedWrites) {
 void Connection::dropDatabase() {
     if (!d_->att) throw Error(QStringLiteral("Não há banco de dados aberto."));
     if (d_->active) d_->active->abandon();
+    d_->endCursors();
     fb::StatusHolder s;
     if (d_->retained) {
         try {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/db/DataSetFormat.h"
+#include "platform/db/Query.h"
 
 namespace db {
 
@@ -200,6 +201,7 @@ void DataSet::first() {
 
 void DataSet::last() {
     if (state_ != State::Browse && isActive()) post();
+    fetchAll();
     pos_ = view_.empty() ? 0 : int(view_.size()) - 1;
     eof_ = true;
     bof_ = view_.empty();
@@ -208,6 +210,7 @@ void DataSet::last() {
 
 void DataSet::next() {
     if (state_ != State::Browse && isActive()) post();
+    if (pos_ + 1 >= int(view_.size()) && !view_.empty()) fetchMore();
     if (pos_ + 1 < int(view_.size())) {
         ++pos_;
         bof_ = false;
@@ -229,7 +232,10 @@ void DataSet::prior() {
 }
 
 void DataSet::setRecNo(int recNo) {
-    if (view_.empty() || busy_ || resetting_) return;
+    if (busy_ || resetting_) return;
+    while (recNo > int(view_.size()) && fetchMore() > 0) {
+    }
+    if (view_.empty()) return;
     if (state_ != State::Browse) post();
     int p = std::clamp(recNo, 1, int(view_.size())) - 1;
     eof_ = bof_ = false;
@@ -245,7 +251,7 @@ bool DataSet::locate(const QString& field, const Value& v) {
 bool DataSet::locate(const QStringList& fields, const std::vector<Value>& values) {
     std::vector<int> cols;
     for (const QString& f : fields) cols.push_back(this->field(f).col_);
-    for (size_t r = 0; r < view_.size(); ++r) {
+    for (size_t r = 0; r < view_.size() || (cursor_ && fetchMore() > 0); ++r) {
         const Value* cells = rowCells(view_[r]);
         bool match = true;
         for (size_t i = 0; i < cols.size() && match; ++i) {

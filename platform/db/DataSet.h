@@ -6,6 +6,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -122,6 +123,19 @@ public:
     void refresh();             // runs the command text again; keeps index, filter and position
     void close();
     bool isActive() const { return state_ != State::Inactive; }
+
+    // Packets. With a packet size set, open() reads that many rows and keeps the rest behind a
+    // cursor in a read-only snapshot of its own; rows come on demand (a grid scrolled down,
+    // next() past the last row read, setRecNo, locate). What needs every row fetches it: last(),
+    // aggregate(), and a sort the database cannot give. A sort by plain columns runs the query
+    // again ordered by the database, so only its first packet is read. 0: every row at once.
+    void setPacketRows(int rows) { packetRows_ = rows; }
+    int packetRows() const { return packetRows_; }
+    bool canFetchMore() const { return cursor_ != nullptr; }
+    // Reads packets until at least one more row is in the view or the query is done; returns
+    // how many rows entered the view.
+    int fetchMore();
+    void fetchAll();
     State state() const { return state_; }
 
     // Navigation over the rows in index order that pass the filter; record numbers from 1.
@@ -160,7 +174,7 @@ public:
     // Null when no row contributes a value.
     void addAggregate(const QString& name, RowFunction term);
     void addSum(const QString& name, const QString& field);
-    Value aggregate(const QString& name) const;
+    Value aggregate(const QString& name);  // fetches every row first
 
     // Editing the current record. setValue works on the record being edited or appended.
     void append();
@@ -203,6 +217,9 @@ Q_SIGNALS:
     void moved();
     void rowChanged(int row);
     void currentChanged(int row);
+    // Rows first..last (view rows) arrived from the open query, after every row there was.
+    void aboutToFetch(int first, int last);
+    void fetchDone();
 
 private:
     friend class Field;
@@ -211,6 +228,7 @@ private:
         QString name;
         QStringList fields;
         bool descending = false;
+        bool operator==(const IndexDef&) const = default;
     };
     struct Aggregate {
         QString name;
@@ -236,7 +254,14 @@ private:
     const Value& current(int column) const;
     void setCurrentValue(int column, const Value& v);
     void runCommand();
-    void load(Query& q);
+    void load(Query& q, int limit = 0);
+    // Reads up to `limit` rows (0: all) of q into new rows; false when q is done.
+    bool readRows(Query& q, int limit);
+    // The command ordered by the active index when the database can sort by it; empty if not.
+    QString orderedCommand() const;
+    bool canRequery() const;
+    // The rows came ordered by the active index (the view keeps their order).
+    bool sortedByDatabase() const;
     void clearRows();
     void rebuildFields(std::vector<std::unique_ptr<FieldDef>> queryFields);
     FieldDef& insertField(FieldDef f, RowFunction calc);
@@ -289,6 +314,9 @@ private:
         ~BusyScope() { flag = false; }
     };
     QString sql_;
+    int packetRows_ = 0;
+    std::unique_ptr<Query> cursor_;    // the open query of the rows still to come
+    std::optional<IndexDef> dbOrder_;  // the index the database sorted the rows by
     std::vector<std::pair<QString, Value>> params_;
     std::function<void(DataSet&)> beforeOpen_;
     QString applyError_;

@@ -116,7 +116,9 @@ void DataSet::rebuildView() {
     for (int r = 0; r < int(rowState_.size()); ++r) {
         if (live(r) && passes(rowCells(r))) view_.push_back(r);
     }
-    if (sortCols_.size() == 1 && fields_[sortCols_[0]]->type == Value::Type::Text) {
+    if (sortedByDatabase()) {
+        // Already in the index's order; rows still to come append after them.
+    } else if (sortCols_.size() == 1 && fields_[sortCols_[0]]->type == Value::Type::Text) {
         sortByTextKey(sortCols_[0]);
     } else if (!sortCols_.empty()) {
         std::sort(view_.begin(), view_.end(), [this](int a, int b) { return lessThan(a, b); });
@@ -205,11 +207,26 @@ QStringList DataSet::indexNames() const {
     return l;
 }
 
+bool DataSet::sortedByDatabase() const {
+    if (!dbOrder_ || dbOrder_->name != index_) return false;
+    auto it = std::find_if(indexes_.begin(), indexes_.end(),
+                           [&](const IndexDef& d) { return d.name == index_; });
+    return it != indexes_.end() && *it == *dbOrder_;
+}
+
 void DataSet::setIndex(const QString& name) {
     if (!hasIndex(name)) throw std::out_of_range("Índice não encontrado: " + name.toStdString());
     if (state_ != State::Browse && isActive()) post();
     index_ = name;
     if (!isActive()) return;
+    if (cursor_ && !sortedByDatabase() && !(name == DefaultOrder && !dbOrder_)) {
+        // Rows still to come: the database sorts them, or they are all read and sorted here.
+        if (canRequery() && !orderedCommand().isEmpty()) {
+            runCommand();
+            return;
+        }
+        fetchAll();
+    }
     const int phys = view_.empty() ? -1 : view_[pos_];
     resetAround([&] {
         rebuildView();
@@ -251,7 +268,8 @@ void DataSet::addSum(const QString& name, const QString& field) {
     addAggregate(name, [field](const RowRef& r) { return r[field]; });
 }
 
-Value DataSet::aggregate(const QString& name) const {
+Value DataSet::aggregate(const QString& name) {
+    fetchAll();
     const QString n = name.toUpper();
     for (const auto& a : aggregates_) {
         if (a.name == n) return a.count > 0 ? Value(a.sum) : Value();

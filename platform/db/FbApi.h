@@ -4,6 +4,7 @@
 #include <ibase.h>
 
 #include <QString>
+#include <vector>
 
 #include "platform/db/Connection.h"
 
@@ -28,12 +29,24 @@ Error brokenTransaction();
 // Transaction parameters of every transaction: read committed, record version, wait on locks.
 const unsigned char* tpb();
 unsigned tpbLength();
+// A read-only snapshot: the rows of a cursor kept open across other work, as of its opening.
+const unsigned char* tpbReading();
+unsigned tpbReadingLength();
 
 }  // namespace db::fb
 
 namespace db {
 
+// A cursor open in a transaction of its own: the connection ends it before detaching.
+struct OpenCursor {
+    virtual void endForDetach() noexcept = 0;
+
+protected:
+    ~OpenCursor() = default;
+};
+
 struct ConnectionImpl {
+    std::vector<OpenCursor*> cursors;
     ConnectionParams params;
     bool everOpened = false;
     Firebird::IAttachment* att = nullptr;
@@ -44,6 +57,7 @@ struct ConnectionImpl {
 
     Firebird::ITransaction* startTransaction();
     void releaseAttachment() noexcept;
+    void endCursors() noexcept;
 };
 
 }  // namespace db

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cstring>
 
 #include "platform/db/FbApi.h"
@@ -55,8 +56,11 @@ QString decodeText(const char* p, int bytes, unsigned charSet) {
 
 }  // namespace
 
-struct QueryImpl {
+struct QueryImpl final : OpenCursor {
     Connection* conn;
+    bool reading = false;     // own read-only snapshot, even inside the caller's transaction
+    bool registered = false;  // in the connection's list of cursors with their own transaction
+    bool cutOff = false;      // the connection closed under the open cursor
     QString sql;
     SqlParams parsed;
     std::vector<Value> params;  // one per distinct name (or position)
@@ -93,7 +97,23 @@ struct QueryImpl {
         stmt = nullptr;
     }
 
+    void endForDetach() noexcept override {
+        closeCursor(false);
+        cutOff = true;
+    }
+
+    void enlist() {
+        if (registered || !cursor || !ownTra) return;
+        conn->impl().cursors.push_back(this);
+        registered = true;
+    }
+
     void closeCursor(bool commitOwn) noexcept {
+        if (registered) {
+            auto& l = conn->impl().cursors;
+            l.erase(std::remove(l.begin(), l.end(), this), l.end());
+            registered = false;
+        }
         fb::StatusHolder s;
         if (cursor) {
             try {
@@ -445,21 +465,29 @@ Query& Query::bind(int position, const Value& v) {
     return *this;
 }
 
+void Query::setReading(bool on) {
+    d_->reading = on;
+}
+
 QStringList Query::paramNames() const {
     return d_->parsed.names;
 }
 
 void Query::exec() {
     close();
+    d_->cutOff = false;
     Connection& c = *d_->conn;
     Transaction* outer = c.activeTransaction();
     if (outer && outer->isBroken()) throw fb::brokenTransaction();
     c.ensureOpen();
     fb::StatusHolder s;
     try {
-        ITransaction* tra = outer ? static_cast<ITransaction*>(outer->handle()) : nullptr;
+        ITransaction* tra =
+            outer && !d_->reading ? static_cast<ITransaction*>(outer->handle()) : nullptr;
         if (!tra) {
-            tra = c.impl().att->startTransaction(&s.st, fb::tpbLength(), fb::tpb());
+            tra = d_->reading ? c.impl().att->startTransaction(&s.st, fb::tpbReadingLength(),
+                                                               fb::tpbReading())
+                              : c.impl().att->startTransaction(&s.st, fb::tpbLength(), fb::tpb());
             d_->ownTra = tra;
         }
         d_->curTra = tra;
@@ -472,6 +500,7 @@ void Query::exec() {
             d_->cursor = d_->stmt->openCursor(&s.st, tra, inMeta, inBuf.data(), d_->outMeta, 0);
             inMeta->release();
             d_->affected = 0;
+            d_->enlist();
             return;  // rows come through next(); the own transaction ends with the cursor
         }
         const bool hasOutput = !d_->columns.empty();
@@ -506,7 +535,13 @@ bool Query::next() {
         d_->pendingRow = false;
         return true;
     }
-    if (!d_->cursor) return false;
+    if (!d_->cursor) {
+        if (d_->cutOff)
+            throw Error(
+                QStringLiteral("A conexão com o banco de dados foi fechada antes de todas as "
+                               "linhas serem lidas."));
+        return false;
+    }
     fb::StatusHolder s;
     try {
         if (d_->cursor->fetchNext(&s.st, d_->outBuf.data()) == IStatus::RESULT_OK) {
@@ -548,6 +583,27 @@ int Query::rowsAffected() const {
 }
 void Query::close() {
     d_->closeCursor(true);
+    d_->cutOff = false;
+}
+
+QString Query::plan() {
+    Connection& c = *d_->conn;
+    c.ensureOpen();
+    fb::StatusHolder s;
+    Transaction* outer = c.activeTransaction();
+    ITransaction* own = nullptr;
+    try {
+        ITransaction* tra = outer ? static_cast<ITransaction*>(outer->handle()) : nullptr;
+        if (!tra) tra = own = c.impl().att->startTransaction(&s.st, fb::tpbLength(), fb::tpb());
+        if (!d_->stmt || d_->generation != c.impl().generation) d_->prepare(s.st, tra);
+        const char* p = d_->stmt->getPlan(&s.st, false);
+        const QString plano = p ? QString::fromUtf8(p).simplified() : QString();
+        if (own) own->rollback(&s.st);
+        return plano;
+    } catch (const FbException& e) {
+        if (own) own->release();
+        throw fb::toError(e);
+    }
 }
 
 Value Query::scalar() {

@@ -36,6 +36,10 @@ public:
     Query& bind(const QString& name, const Value& v);  // every occurrence of :name
     Query& bind(int position, const Value& v);         // 0-based, in order of first appearance
     QStringList paramNames() const;
+    // A SELECT that runs in a read-only snapshot transaction of its own, even inside the
+    // caller's: its cursor can stay open across the caller's commits and sees the rows as of
+    // exec(). Closing the connection ends it.
+    void setReading(bool on);
 
     // Runs the statement. A SELECT then yields rows through next(); anything else is done.
     void exec();
@@ -45,6 +49,9 @@ public:
     int columnCount() const;
     const std::vector<ColumnInfo>& columns() const;
     int rowsAffected() const;
+    // The engine's plan of the statement ("PLAN (MOV_ESTOQUE ORDER MOV_ESTOQUE_ID_MOV_D)"),
+    // prepared without running it.
+    QString plan();
     void close();  // ends an open cursor (and its own short transaction)
 
     // Convenience: run, return the first column of the first row (Null when no row).

@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QFont>
+#include <exception>
 
 #include "platform/db/DataSetFormat.h"
 
@@ -24,6 +25,9 @@ DataSetModel::DataSetModel(db::DataSet* ds, QObject* parent)
     connect(ds, &db::DataSet::aboutToMove, this,
             [this](int from, int to) { beginMoveRows({}, from, from, {}, to); });
     connect(ds, &db::DataSet::moved, this, [this] { endMoveRows(); });
+    connect(ds, &db::DataSet::aboutToFetch, this,
+            [this](int first, int last) { beginInsertRows({}, first, last); });
+    connect(ds, &db::DataSet::fetchDone, this, [this] { endInsertRows(); });
     connect(ds, &db::DataSet::rowChanged, this, [this](int r) {
         Q_EMIT dataChanged(index(r, 0), index(r, std::max(0, columnCount() - 1)));
     });
@@ -78,6 +82,20 @@ void DataSetModel::setStriped(bool on) {
 
 void DataSetModel::setRowForeground(std::function<QColor(const db::RowRef&)> f) {
     foreground_ = std::move(f);
+}
+
+bool DataSetModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && ds_ && ds_->canFetchMore();
+}
+
+void DataSetModel::fetchMore(const QModelIndex& parent) {
+    if (parent.isValid() || !ds_) return;
+    // Called from painting and scrolling: a failed read ends the fetching, the rows read stay.
+    try {
+        ds_->fetchMore();
+    } catch (const std::exception& e) {
+        qWarning("Falha ao ler mais linhas da lista: %s", e.what());
+    }
 }
 
 int DataSetModel::rowCount(const QModelIndex& parent) const {

@@ -3,6 +3,7 @@
 
 #include "core/Permissoes.h"
 #include "core/schema/AtualizaBanco.h"
+#include "core/schema/IndicesConsulta.h"
 #include "core/schema/Passo.h"
 #include "core/schema/Versoes.h"
 #include "platform/db/Query.h"
@@ -195,8 +196,47 @@ TEST_F(Passos17a23, DigitProcedureKeepsDigitsAndUnaccentedLettersUpperCased) {
         {QString(), Value()},
         {Value(), Value()},
     };
-    for (const auto& c : casos)
+    for (const auto& c : casos) {
         EXPECT_EQ(digitos(c.entrada), c.saida) << c.entrada.toString().toStdString();
+        Query f(QStringLiteral("SELECT func_digitos(CAST(:t AS VARCHAR(100))) FROM rdb$database"));
+        f.bind(QStringLiteral("t"), c.entrada);
+        EXPECT_EQ(f.scalar(), c.saida) << c.entrada.toString().toStdString();
+    }
+}
+
+// A database of the version before gets the indexes; the drawn keys and the digit searches then
+// read an index instead of the table, and running the routine again finds nothing to add.
+TEST_F(Passos17a23, KeysDrawnAsMaximumAndDigitSearchesGetIndexesOnce) {
+    atualizaAntesDe("23.0.1-28072026", "23.0.0-15032026");
+    EXPECT_FALSE(schema::IndicesConsultaFaltantes().isEmpty());
+    ASSERT_TRUE(atualiza("23.0.0-15032026")) << dialogos.lastText().toStdString();
+    EXPECT_TRUE(schema::IndicesConsultaFaltantes().isEmpty());
+    schema::CriaIndicesConsulta();
+    const char* const consultas[][2] = {
+        {"SELECT MAX(id_mov_estoque) FROM mov_estoque", "MOV_ESTOQUE_ID_MOV_ESTOQUE_D"},
+        {"SELECT MAX(id_caixa) FROM caixa", "CAIXA_ID_CAIXA_D"},
+        {"SELECT MAX(codigo) FROM vendas", "VENDAS_CODIGO_D"},
+        {"SELECT MAX(id_venda) FROM vendas", "VENDAS_ID_VENDA_D"},
+        {"SELECT MAX(lancamento) FROM contas_receber", "CONTAS_RECEBER_LANCAMENTO_D"},
+        {"SELECT MAX(id_comissao) FROM comissoes", "COMISSOES_ID_COMISSAO_D"},
+        {"SELECT MAX(id_lancamento_conta) FROM lancamentos_contas", "LANCAMENTOS_CONTAS_ID_LANC"},
+        {"SELECT id_cliente FROM clientes WHERE func_digitos(cpf) = :d", "CLIENTES_CPF_DIG"},
+        {"SELECT id_cliente FROM clientes WHERE func_digitos(telefone1) = :d OR"
+         " func_digitos(telefone2) = :d OR func_digitos(telefone3) = :d",
+         "CLIENTES_TELEFONE3_DIG"},
+        {"SELECT id_fornecedor FROM fornecedores WHERE func_digitos(cnpj) = :d",
+         "FORNECEDORES_CNPJ_DIG"},
+        {"SELECT id_cliente, nome FROM clientes ORDER BY nome COLLATE WIN_PTBR",
+         "CLIENTES_NOME_ORD"},
+        {"SELECT id_produto FROM produtos WHERE ativo_inativo = 'A' ORDER BY descricao COLLATE"
+         " WIN_PTBR",
+         "PRODUTOS_DESCRICAO_ORD"},
+    };
+    for (const auto& [consulta, indice] : consultas) {
+        const QString plano = Query(QString::fromLatin1(consulta)).plan();
+        EXPECT_TRUE(plano.contains(QLatin1String(indice)) && !plano.contains("NATURAL"))
+            << consulta << " -> " << plano.toStdString();
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
@@ -194,6 +195,8 @@ TEST_F(Clientes, CustomerBehindAModuleRow) {
 TEST_F(Clientes, ListIsFilledOnlyBelowFiveHundredCustomers) {
     muitos(499);
     naLista(lista, [&] {
+        EXPECT_EQ(lista.grid->dataSet()->recordCount(), 200);  // the first packet
+        lista.grid->dataSet()->fetchAll();
         EXPECT_EQ(lista.grid->dataSet()->recordCount(), 499);
         EXPECT_EQ(listados(lista, QStringLiteral("NOME")).first(), QStringLiteral("CLIENTE 1"));
     });
@@ -708,7 +711,32 @@ TEST_F(Clientes, BenchmarkFiftyThousandCustomers) {
     };
     naLista(lista, [&] {
         const double abrir = mede([&] { lista.btnMostrarTodos->click(); });
+        if (qEnvironmentVariableIsSet("CORVANE_BENCH_CAPTURA"))
+            lista.grab().save(qEnvironmentVariable("CORVANE_BENCH_CAPTURA") +
+                              QStringLiteral("/clientes.png"));
         const double abrirBruta = mede([&] { bruta({}, {}, {}); });
+        // The first packet in the list's order, as the list asks for it.
+        const double pacoteBruto = mede([&] {
+            db::Query q(DefinicaoClientes().consulta + QStringLiteral(" ORDER BY NOME"));
+            q.exec();
+            for (int i = 0; i < 200 && q.next(); ++i) {
+            }
+        });
+        const auto pico = [] {
+            QFile f(QStringLiteral("/proc/self/status"));
+            f.open(QIODevice::ReadOnly);
+            for (const QByteArray& l : f.readAll().split('\n'))
+                if (l.startsWith("VmHWM:"))
+                    return l.mid(6).trimmed().split(' ').front().toLong() / 1024.0;
+            return 0.0;
+        };
+        const double picoAntes = pico();
+        const double rolar = mede([&] { lista.grid->dataSet()->fetchAll(); });
+        std::printf(
+            "Mostrar Todos até o primeiro pacote: %.1f ms; primeiro pacote da consulta pura "
+            "(ORDER BY NOME) %.1f ms; ler o resto (50.000) %.1f ms; memória de pico %.0f -> "
+            "%.0f MB\n",
+            abrir, pacoteBruto, rolar, picoAntes, pico());
         db::DataSet solto;
         solto.setCommandText(DefinicaoClientes().consulta);
         const double abrirDataSet = mede([&] { solto.open(); });
@@ -725,6 +753,7 @@ TEST_F(Clientes, BenchmarkFiftyThousandCustomers) {
             const double b = mede([&] {
                 n = bruta(QString::fromLatin1(c.cond), QString::fromLatin1(c.param), c.valor);
             });
+            lista.grid->dataSet()->fetchAll();
             EXPECT_EQ(lista.grid->dataSet()->recordCount(), n) << c.radio;
             std::printf("filtro %-22s %6d linhas: lista %.1f ms; consulta pura %.1f ms\n",
                         qPrintable(lista.radios[size_t(c.radio)]->text()), n, t, b);

@@ -67,10 +67,27 @@ TEST_F(ProdutosBench, FiftyThousandProducts) {
     }
     const double bruto = ms(t);
     std::printf("raw query, 50000 rows: %.1f ms\n", bruto);
+    t.start();
+    {
+        // The first packet in the lists' order, as they ask for it.
+        db::Query q(
+            TDmProdutos::SelectLista() +
+            QStringLiteral("WHERE p.ativo_inativo = 'A' ORDER BY DESCRICAO COLLATE WIN_PTBR"));
+        q.exec();
+        for (int i = 0; i < 200 && q.next(); ++i) {
+        }
+    }
+    std::printf("raw query, first packet of 200 by description: %.1f ms\n", ms(t));
+    // A picture of each list as it opens, where asked.
+    const QString captura = qEnvironmentVariable("CORVANE_BENCH_CAPTURA");
 
     TfManutProdutos lista;
     dialogos.onModal([&](QDialog&) {
-        std::printf("product list open (fill, sort by description): %.1f ms\n", ms(t));
+        std::printf("product list open (first packet, sorted by description): %.1f ms\n", ms(t));
+        if (!captura.isEmpty()) lista.grab().save(captura + QStringLiteral("/produtos.png"));
+        t.restart();
+        lista.dbgProdutos->dataSet()->fetchAll();
+        std::printf("the rest of the list read: %.1f ms\n", ms(t));
         ASSERT_EQ(lista.dbgProdutos->dataSet()->recordCount(), 50000);
         const struct {
             TRadioButtonZk* radio;
@@ -96,7 +113,16 @@ TEST_F(ProdutosBench, FiftyThousandProducts) {
 
     TfConsultaProdutos consulta;
     dialogos.onModal([&](QDialog&) {
-        std::printf("F12 lookup open (45000 active rows): %.1f ms\n", ms(t));
+        std::printf("F12 lookup open (45000 active rows, first packet): %.1f ms\n", ms(t));
+        if (!captura.isEmpty()) consulta.grab().save(captura + QStringLiteral("/f12.png"));
+        consulta.edFiltro->setText(QStringLiteral("PRODUTO 4"));
+        t.restart();
+        consulta.btnFiltrar->click();
+        std::printf("F12 narrowed by description: %.1f ms\n", ms(t));
+        consulta.dbgProdutos->dataSet()->fetchAll();
+        EXPECT_GT(consulta.dbgProdutos->dataSet()->recordCount(), 0);
+        consulta.btnMostrarTodos->click();
+        consulta.dbgProdutos->dataSet()->fetchAll();
         EXPECT_EQ(consulta.dbgProdutos->dataSet()->recordCount(), 45000);
     });
     t.restart();

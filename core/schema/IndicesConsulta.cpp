@@ -1,0 +1,116 @@
+#include "core/schema/IndicesConsulta.h"
+
+#include <QSet>
+#include <stdexcept>
+
+#include "platform/db/Query.h"
+
+namespace schema {
+namespace {
+
+using db::Query;
+
+// Keys handed out by the counters of `controle`: their MAX is never read on a hot path.
+const char* const kChavesPorContador[] = {"LOG_USUARIOS", "ITENS_VENDAS", "KITS"};
+
+// Drawn as MAX + 1 but neither the table's key nor its code.
+const std::pair<const char*, const char*> kOutrasNumeracoes[] = {
+    {"CONTAS_RECEBER", "LANCAMENTO"},
+    {"CONTAS_RECEBER", "ID_CONTAS_RECEBER"},
+};
+
+// The searched documents and phones: the filter compares FUNC_DIGITOS(column) with the digits
+// typed, which these indexes answer.
+const std::pair<const char*, const char*> kDigitos[] = {
+    {"CLIENTES", "CPF"},           {"CLIENTES", "RG"},
+    {"CLIENTES", "TELEFONE1"},     {"CLIENTES", "TELEFONE2"},
+    {"CLIENTES", "TELEFONE3"},     {"FORNECEDORES", "CNPJ"},
+    {"FORNECEDORES", "INSCRICAO"}, {"FORNECEDORES", "TELEFONE1"},
+    {"FORNECEDORES", "TELEFONE2"}, {"FORNECEDORES", "TELEFONE3"},
+};
+
+// The lists' first order (the name or description, case and accents aside): the first packet
+// of a list of thousands is read off the index instead of sorting the table.
+const std::pair<const char*, const char*> kOrdemListas[] = {
+    {"CLIENTES", "NOME"},
+    {"PRODUTOS", "DESCRICAO"},
+    {"FORNECEDORES", "RAZAO"},
+    {"SERVICOS", "DESCRICAO"},
+};
+
+// Index names hold 31 characters: "TABELA_COLUNA" cut to fit before the suffix.
+QString nomeIndice(const QString& tabela, const QString& coluna, const QString& sufixo) {
+    return QString(tabela + QLatin1Char('_') + coluna).left(31 - int(sufixo.size())) + sufixo;
+}
+
+// Single-column integer primary keys and integer CODIGO columns of the user tables.
+QList<std::pair<QString, QString>> numeracoes() {
+    Query q(QStringLiteral(
+        "SELECT TRIM(rf.rdb$relation_name), TRIM(rf.rdb$field_name) FROM rdb$relation_fields rf"
+        " JOIN rdb$fields f ON f.rdb$field_name = rf.rdb$field_source"
+        " JOIN rdb$relations r ON r.rdb$relation_name = rf.rdb$relation_name"
+        " WHERE COALESCE(r.rdb$system_flag, 0) = 0 AND r.rdb$view_blr IS NULL"
+        " AND f.rdb$field_type IN (7, 8, 16) AND COALESCE(f.rdb$field_scale, 0) = 0"
+        " AND (rf.rdb$field_name = 'CODIGO' OR EXISTS (SELECT 1 FROM rdb$relation_constraints rc"
+        " JOIN rdb$index_segments s ON s.rdb$index_name = rc.rdb$index_name"
+        " WHERE rc.rdb$relation_name = rf.rdb$relation_name AND rc.rdb$constraint_type ="
+        " 'PRIMARY KEY' AND s.rdb$field_name = rf.rdb$field_name AND (SELECT COUNT(*) FROM"
+        " rdb$index_segments s2 WHERE s2.rdb$index_name = rc.rdb$index_name) = 1))"
+        " ORDER BY 1, 2"));
+    q.exec();
+    QList<std::pair<QString, QString>> l;
+    while (q.next()) {
+        const QString tabela = q.value(0).toString();
+        if (std::find(std::begin(kChavesPorContador), std::end(kChavesPorContador), tabela) ==
+            std::end(kChavesPorContador))
+            l.append({tabela, q.value(1).toString()});
+    }
+    for (const auto& [t, c] : kOutrasNumeracoes)
+        l.append({QString::fromLatin1(t), QString::fromLatin1(c)});
+    return l;
+}
+
+QSet<QString> indicesExistentes() {
+    Query q(QStringLiteral("SELECT TRIM(rdb$index_name) FROM rdb$indices"));
+    q.exec();
+    QSet<QString> s;
+    while (q.next()) s.insert(q.value(0).toString());
+    return s;
+}
+
+}  // namespace
+
+QStringList IndicesConsultaFaltantes() {
+    const QSet<QString> existentes = indicesExistentes();
+    QStringList comandos;
+    QSet<QString> vistos;
+    for (const auto& [tabela, coluna] : numeracoes()) {
+        const QString nome = nomeIndice(tabela, coluna, QStringLiteral("_D"));
+        if (vistos.contains(nome)) throw std::logic_error("Índice repetido: " + nome.toStdString());
+        vistos.insert(nome);
+        if (!existentes.contains(nome))
+            comandos << QStringLiteral("CREATE DESCENDING INDEX %1 ON %2 (%3)")
+                            .arg(nome, tabela, coluna);
+    }
+    for (const auto& [t, c] : kDigitos) {
+        const QString tabela = QString::fromLatin1(t), coluna = QString::fromLatin1(c);
+        const QString nome = nomeIndice(tabela, coluna, QStringLiteral("_DIG"));
+        if (!existentes.contains(nome))
+            comandos << QStringLiteral("CREATE INDEX %1 ON %2 COMPUTED BY (FUNC_DIGITOS(%3))")
+                            .arg(nome, tabela, coluna);
+    }
+    for (const auto& [t, c] : kOrdemListas) {
+        const QString tabela = QString::fromLatin1(t), coluna = QString::fromLatin1(c);
+        const QString nome = nomeIndice(tabela, coluna, QStringLiteral("_ORD"));
+        if (!existentes.contains(nome))
+            comandos << QStringLiteral("CREATE INDEX %1 ON %2 COMPUTED BY (%3 COLLATE WIN_PTBR)")
+                            .arg(nome, tabela, coluna);
+    }
+    return comandos;
+}
+
+void CriaIndicesConsulta() {
+    for (const QString& sql : IndicesConsultaFaltantes()) Query::execute(sql);
+}
+
+}  // namespace schema

@@ -1,0 +1,17 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace schema {
+
+// The indexes that keep the program's hot look-ups off whole-table reads: a descending index on
+// every key and code drawn as MAX + 1 (the engine reads one index entry instead of the table)
+// one per searched document or phone over its digits (FUNC_DIGITOS), and the large lists' first
+// order as the lists sort texts (case and accents aside). Creates the missing
+// ones on the open connection, in the caller's transaction; those already there are left alone.
+void CriaIndicesConsulta();
+
+// The statements CriaIndicesConsulta would run on this database now (empty when all exist).
+QStringList IndicesConsultaFaltantes();
+
+}  // namespace schema
