@@ -6,7 +6,11 @@
 //
 //   eval "$(scripts/fbserver.sh start /tmp/fbserver-estado)"   # CORVANE_TEST_SERVER, password
 //   build/bench/bench_estresse_vendas [--vendas 1000] [--pasta /tmp/corvane-estresse]
-//                                     [--silencio 10:40]
+//                                     [--silencio 10:40] [--historico 1]
+//
+// --historico 1 first gives the database a year of history (100,000 sales, 250,000 stock
+// movements, 150,000 commissions, 100,000 receivables), to set its time beside an empty
+// database's; the totals are then not compared, since the history has none of its own.
 //
 // --silencio A:B puts the workstations behind a relay that goes silent A seconds after they
 // start and forwards again B seconds later, as a pulled cable plugged back: a step that loses
@@ -743,6 +747,34 @@ private:
 
 constexpr int kSemServidor = 77;  // the test command's "skipped"
 
+bool comHistorico = false;
+
+// A year of rows in the tables whose keys and numbers every sale draws.
+void historico() {
+    QElapsedTimer t;
+    t.start();
+    const auto bloco = [](const char* insert, int linhas) {
+        db::Transaction tr;
+        db::Query::execute(QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i "
+                                          "<= %1) DO BEGIN %2; i = i + 1; END END")
+                               .arg(linhas)
+                               .arg(QLatin1String(insert)));
+        tr.commit();
+    };
+    bloco("INSERT INTO vendas (id_venda, codigo, situacao, valor_total) VALUES (:i, :i, 'H', 1)",
+          100000);
+    bloco(
+        "INSERT INTO mov_estoque (id_mov_estoque, id_produto, modulo, quantidade) VALUES (:i, "
+        "MOD(:i, 20) + 1, 'HIST', 0)",
+        250000);
+    bloco("INSERT INTO comissoes (id_comissao, modulo, id_modulo) VALUES (:i, 'HIST', :i)", 150000);
+    bloco(
+        "INSERT INTO contas_receber (id_conta_receber, id_contas_receber, lancamento) VALUES "
+        "(:i, :i, :i)",
+        100000);
+    std::printf("histórico de um ano gravado em %.1f s\n", t.elapsed() / 1000.0);
+}
+
 int coordena(int vendas, QString pasta, Silencio silencio) {
     const QString servidor = qEnvironmentVariable("CORVANE_TEST_SERVER");
     if (servidor.isEmpty()) {
@@ -770,6 +802,7 @@ int coordena(int vendas, QString pasta, Silencio silencio) {
     p.password = TdmConexao::SenhaAdministrador();
     db::Connection::instance().open(p);
     prepara(banco);
+    if (comHistorico) historico();
     db::Connection::instance().close();
 
     std::printf("duas estações, %d vendas cada, formas: ", vendas);
@@ -838,6 +871,10 @@ int coordena(int vendas, QString pasta, Silencio silencio) {
         }
     }
 
+    if (comHistorico) {
+        std::printf("\nBanco: %s\n", qPrintable(arquivo));
+        return falhasDaRede == 0 ? 0 : 1;
+    }
     db::Connection::instance().open(p);
     const int diferencas = confere(e, vendas);
     db::Connection::instance().close();
@@ -865,6 +902,8 @@ int main(int argc, char** argv) {
             banco = args[i + 1];
         else if (args[i] == QLatin1String("--pasta"))
             pasta = args[i + 1];
+        else if (args[i] == QLatin1String("--historico"))
+            comHistorico = args[i + 1] == QLatin1String("1");
         else if (args[i] == QLatin1String("--silencio"))
             silencio = {args[i + 1].section(u':', 0, 0).toInt(),
                         args[i + 1].section(u':', 1).toInt()};

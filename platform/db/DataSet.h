@@ -174,7 +174,9 @@ public:
     // Null when no row contributes a value.
     void addAggregate(const QString& name, RowFunction term);
     void addSum(const QString& name, const QString& field);
-    Value aggregate(const QString& name);  // fetches every row first
+    // Fetches every row first: reading the rest of the query leaves what the dataset holds the
+    // same, so it stays a const read.
+    Value aggregate(const QString& name) const;
 
     // Editing the current record. setValue works on the record being edited or appended.
     void append();

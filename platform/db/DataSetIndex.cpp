@@ -268,8 +268,8 @@ void DataSet::addSum(const QString& name, const QString& field) {
     addAggregate(name, [field](const RowRef& r) { return r[field]; });
 }
 
-Value DataSet::aggregate(const QString& name) {
-    fetchAll();
+Value DataSet::aggregate(const QString& name) const {
+    if (cursor_) const_cast<DataSet*>(this)->fetchAll();
     const QString n = name.toUpper();
     for (const auto& a : aggregates_) {
         if (a.name == n) return a.count > 0 ? Value(a.sum) : Value();
