@@ -2,9 +2,11 @@
 
 #include <QSysInfo>
 
+#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/schema/AtualizaBanco.h"
 #include "core/schema/AtualizacaoSegura.h"
+#include "core/schema/IndicesConsulta.h"
 #include "core/schema/Progresso.h"
 #include "core/schema/Versoes.h"
 #include "core/uMensagem.h"
@@ -75,6 +77,21 @@ QString MensagemBancoNaoReconhecido() {
         "contato com o suporte técnico.");
 }
 
+namespace {
+
+// A database stamped with this version before its look-up indexes came has none of them: its
+// digit filters would fail. Missing indexes slow the lists but stop nothing, so a failure here
+// (another workstation holding the table, say) is logged and start-up goes on.
+void GaranteIndices() {
+    try {
+        GaranteIndicesConsulta();
+    } catch (const std::exception& e) {
+        qCWarning(lcBanco) << "Índices de consulta não criados:" << e.what();
+    }
+}
+
+}  // namespace
+
 bool ChecaVersaoSistema(const QString& versaoPrograma, bool estacaoGuardaBanco,
                         const std::function<void()>& checaAtualizacoes) {
     if (!GaranteEscritaForcada()) return false;
@@ -87,7 +104,7 @@ bool ChecaVersaoSistema(const QString& versaoPrograma, bool estacaoGuardaBanco,
     }
 
     switch (DecideVersao(versaoPrograma, versaoBanco, estacaoGuardaBanco)) {
-        case DecisaoVersao::Atual: return true;
+        case DecisaoVersao::Atual: GaranteIndices(); return true;
         case DecisaoVersao::ProgramaDesatualizado:
             if (checaAtualizacoes) checaAtualizacoes();
             return false;

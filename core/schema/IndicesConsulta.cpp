@@ -4,8 +4,18 @@
 #include <stdexcept>
 
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 
 namespace schema {
+
+const char* const kSqlFuncDigitos =
+    "CREATE OR ALTER FUNCTION FUNC_DIGITOS (Texto VARCHAR(100)) RETURNS VARCHAR(100) AS"
+    " DECLARE VARIABLE Ch CHAR(1); DECLARE VARIABLE Retorno VARCHAR(100) = ''; BEGIN"
+    " Texto = UPPER(Texto); WHILE (Texto IS NOT NULL AND Texto <> '') DO BEGIN"
+    " Ch = SUBSTRING(Texto FROM 1 FOR 1); IF ((Ch >= '0' AND Ch <= '9') OR (Ch >= 'A' AND"
+    " Ch <= 'Z')) THEN Retorno = Retorno || Ch; Texto = SUBSTRING(Texto FROM 2 FOR 100); END"
+    " IF (Retorno = '') THEN Retorno = NULL; RETURN Retorno; END";
+
 namespace {
 
 using db::Query;
@@ -111,6 +121,26 @@ QStringList IndicesConsultaFaltantes() {
 
 void CriaIndicesConsulta() {
     for (const QString& sql : IndicesConsultaFaltantes()) Query::execute(sql);
+}
+
+void GaranteIndicesConsulta() {
+    Query q(QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM rdb$functions WHERE rdb$function_name = 'FUNC_DIGITOS'),"
+        " (SELECT COUNT(*) FROM rdb$indices WHERE rdb$index_name = 'SERVICOS_DESCRICAO_ORD')"
+        " FROM rdb$database"));
+    q.exec();
+    q.next();
+    const bool temFuncao = q.value(0).toInt() > 0, temIndices = q.value(1).toInt() > 0;
+    if (temFuncao && temIndices) return;
+    // The indexes are computed by the function: it must be committed before they are made.
+    if (!temFuncao) {
+        db::Transaction t;
+        Query::execute(QString::fromUtf8(kSqlFuncDigitos));
+        t.commit();
+    }
+    db::Transaction t;
+    CriaIndicesConsulta();
+    t.commit();
 }
 
 }  // namespace schema

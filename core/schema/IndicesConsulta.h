@@ -11,6 +11,14 @@ namespace schema {
 // ones on the open connection, in the caller's transaction; those already there are left alone.
 void CriaIndicesConsulta();
 
+// A database already at the program's version but made before these indexes came gets the
+// digits function and the indexes now, each in a transaction of its own; one that has the last
+// of them returns after one catalog read. Throws on failure.
+void GaranteIndicesConsulta();
+
+// The digits of a document or phone (letters kept, upper case), which the indexes are computed by.
+extern const char* const kSqlFuncDigitos;
+
 // The statements CriaIndicesConsulta would run on this database now (empty when all exist).
 QStringList IndicesConsultaFaltantes();
 

@@ -248,12 +248,7 @@ const Acao esquema23_0_1[] = {
      " Ch; Texto = SUBSTRING(Texto FROM 2 FOR 100); END IF (Retorno = '') THEN Retorno = NULL;"
      " SUSPEND; END"},
     // The same rule as a function, which an index can be computed by.
-    {"CREATE OR ALTER FUNCTION FUNC_DIGITOS (Texto VARCHAR(100)) RETURNS VARCHAR(100) AS"
-     " DECLARE VARIABLE Ch CHAR(1); DECLARE VARIABLE Retorno VARCHAR(100) = ''; BEGIN"
-     " Texto = UPPER(Texto); WHILE (Texto IS NOT NULL AND Texto <> '') DO BEGIN"
-     " Ch = SUBSTRING(Texto FROM 1 FOR 1); IF ((Ch >= '0' AND Ch <= '9') OR (Ch >= 'A' AND"
-     " Ch <= 'Z')) THEN Retorno = Retorno || Ch; Texto = SUBSTRING(Texto FROM 2 FOR 100); END"
-     " IF (Retorno = '') THEN Retorno = NULL; RETURN Retorno; END"},
+    {kSqlFuncDigitos},
 };
 
 // Idempotent: a database of any version gets the indexes that it lacks.

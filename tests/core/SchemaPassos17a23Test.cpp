@@ -239,4 +239,20 @@ TEST_F(Passos17a23, KeysDrawnAsMaximumAndDigitSearchesGetIndexesOnce) {
     }
 }
 
+// A database stamped with the program's version before the indexes came (no upgrade step runs
+// on it) gets the function and the indexes at start-up, and the next start-up finds them there.
+TEST_F(Passos17a23, DatabaseAlreadyAtTheProgramsVersionGetsTheIndexesAtStartUp) {
+    atualizaAntesDe("23.0.1-28072026", "23.0.0-15032026");
+    sql(QStringLiteral("UPDATE versao SET versao = :v"),
+        {{QStringLiteral("v"), QString::fromLatin1(schema::VersaoSistema)}});
+    ASSERT_TRUE(valor(QStringLiteral("SELECT COUNT(*) FROM rdb$functions"
+                                     " WHERE rdb$function_name = 'FUNC_DIGITOS'"))
+                    .toInt() == 0);
+    schema::GaranteIndicesConsulta();
+    EXPECT_TRUE(schema::IndicesConsultaFaltantes().isEmpty());
+    EXPECT_EQ(texto(QStringLiteral("SELECT func_digitos('123.456.789-0x') FROM rdb$database")),
+              QStringLiteral("1234567890X"));
+    schema::GaranteIndicesConsulta();
+}
+
 }  // namespace
