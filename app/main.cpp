@@ -2,6 +2,7 @@
 
 #include "core/startup/ProgramaPrincipal.h"
 #include "purchasing/Telas.h"
+#include "finance/Telas.h"
 #include "registers/Telas.h"
 #include "reports/finance/uRelatoriosCaixa.h"
 #include "reports/sales_stock/Telas.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     registers::RegistraTelas();
     purchasing::RegistraTelas();
     settings::RegistraTelas();
+    finance::RegistraTelas();
     sales::RegistraTelas();
     reports::RegistraTelas();
     RegistraRelatoriosCaixa();

@@ -84,6 +84,10 @@ db::Currency ConverteTextoMoeda(const QString& texto) {
     return db::Currency::parse(t).value_or(db::Currency());
 }
 
+db::Currency ConverteTextoReais(const QString& texto) {
+    return ConverteTextoMoeda(texto).rounded(2, db::Rounding::HalfAwayFromZero);
+}
+
 int ConverteTextoInteiro(const QString& texto) {
     int v = 0;
     return converteInteiro(RemoveFormatacaoNumero(texto), v) ? v : 0;

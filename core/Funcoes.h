@@ -17,6 +17,8 @@ QString RemoveFormatacaoNumero(const QString& texto);
 // 0 when the filtered text is not a number ("1,2,3", "5-", "", ...).
 double ConverteTextoFloat(const QString& texto);
 db::Currency ConverteTextoMoeda(const QString& texto);
+// An amount typed in reais, to the cent (half away from zero), never through a double.
+db::Currency ConverteTextoReais(const QString& texto);
 int ConverteTextoInteiro(const QString& texto);
 
 // "0" prepended until the text reaches the width; never cut.

@@ -259,5 +259,5 @@ void TfFinalizaVenda::concluida(dominio::FormaPagamentoVenda forma, const QStrin
 }
 
 Currency TfFinalizaVenda::reais(const TEditZk* e) {
-    return core::ConverteTextoMoeda(e->text()).rounded(2, db::Rounding::HalfAwayFromZero);
+    return core::ConverteTextoReais(e->text());
 }

@@ -13,8 +13,8 @@ platform/sys platform/db   0
 platform/ui                1
 platform/report            2
 core                       3
-shell stock finance        4
-registers settings         5
+shell stock                4
+registers settings finance 5
 documents                  6
 purchasing service_orders sales  7
 reports/road               8

@@ -135,6 +135,10 @@ Gravado Grava(const Definicao& d, Registro& valores, ModoEntrada modo, qint64 id
 
 void Exclui(const Definicao& d, qint64 id, db::Connection& c) {
     if (d.ganchos.antesDeExcluir) d.ganchos.antesDeExcluir(id, c);
+    if (d.ganchos.exclui) {
+        d.ganchos.exclui(id, c);
+        return;
+    }
     db::Query::execute(
         QStringLiteral("DELETE FROM %1 WHERE %2 = :%2").arg(nome(d.tabela), nome(d.chave)),
         {{nome(d.chave), id}}, c);

@@ -264,6 +264,7 @@ struct CorSituacao {
 struct Periodo {
     QString coluna;  // the date column compared with the range: "a.data"
     enum class Inicio { Hoje, Ano } inicio = Inicio::Hoje;  // the range of each showing
+    int diasAtras = 0;           // with Hoje: the range starts this many days before today
     QString dataInvalida;        // refusal of a date that is none; empty: the list just comes empty
     bool rotulosAoLado = false;  // captions beside the dates rather than above them
     bool mostrarTodos = false;   // a "Mostrar Todos" button beside the first row's "Filtrar"
@@ -312,6 +313,16 @@ struct Ganchos {
     // A condition every query of the list adds as the list now stands ("ativo = 'A'" in a
     // picker); empty: none.
     std::function<QString(const TfManutCadastro&)> condicaoLista;
+    // The values of the named parameters that condition uses (the account chosen above the
+    // list), so that nothing chosen or typed is ever spliced into it.
+    std::function<std::vector<std::pair<QString, db::Value>>(const TfManutCadastro&)>
+        parametrosLista;
+    // Inside the delete's transaction in place of the plain DELETE of the key (a row whose
+    // removal recomputes a balance).
+    std::function<void(qint64 id, db::Connection&)> exclui;
+    // The delete's log line from the row as listed, in place of `logExcluido` (dates and
+    // amounts in the user's form).
+    std::function<QString(const TfManutCadastro&, const Registro&)> logExclusao;
 };
 
 struct Definicao {
@@ -336,6 +347,8 @@ struct Definicao {
 
     Permissoes permissoes;
     QString rotuloNovo = QStringLiteral("Novo");  // the list's new-record button
+    QString rotuloExcluir = QStringLiteral("Excluir");
+    bool temAlterar = true;  // false: the list has no "Alterar" (rows are only added or removed)
     int colunasEntrada = 1;  // the entry form's fields in this many columns (memos below)
     Registro valoresNovos;   // columns a new record gets with a fixed value ("SALDO" = 0)
     bool temConsultar = false;

@@ -197,7 +197,8 @@ void PainelPeriodo::saiDoCodigo(size_t i) {
 void PainelPeriodo::prepara(bool lembrete) {
     const QDate hoje = QDate::currentDate();
     const bool ano = p_.inicio == Periodo::Inicio::Ano;
-    const QString inicio = (ano ? QDate(hoje.year(), 1, 1) : hoje).toString(kFormatoData);
+    const QString inicio =
+        (ano ? QDate(hoje.year(), 1, 1) : hoje.addDays(-p_.diasAtras)).toString(kFormatoData);
     const QString fim = (ano ? QDate(hoje.year(), 12, 31) : hoje).toString(kFormatoData);
     for (const Linha& l : linhas) {
         l.inicial->setText(inicio);

@@ -60,7 +60,7 @@ TfManutCadastro::TfManutCadastro(const Definicao& definicao, db::DataSet* lista,
         if (def_.recarregaAposFalha) entrada_->aposFalhar = [this] { recarrega(); };
     }
 
-    auto* lay = new QVBoxLayout(this);
+    auto* lay = layout_ = new QVBoxLayout(this);
     if (def_.periodo) {
         periodo = new PainelPeriodo(*def_.periodo, this);
         btnFiltrar = periodo->linhas.front().filtrar;
@@ -129,8 +129,10 @@ TfManutCadastro::TfManutCadastro(const Definicao& definicao, db::DataSet* lista,
         connect(grid, &ui::DbGrid::titleClicked, this, &TfManutCadastro::ordenaPor);
     }
     lay->addWidget(grid, 1);
+    rodape_ = new QHBoxLayout;
+    lay->addLayout(rodape_);
     if (def_.periodo && !def_.periodo->totais.empty()) {
-        auto* tl = new QHBoxLayout;
+        auto* tl = rodape_;
         tl->addStretch();
         for (const Total& t : def_.periodo->totais) {
             auto* l = new QLabel(this);
@@ -141,19 +143,19 @@ TfManutCadastro::TfManutCadastro(const Definicao& definicao, db::DataSet* lista,
             tl->addWidget(l);
             totais.push_back(l);
         }
-        lay->addLayout(tl);
     }
 
     btnNovo = botao(this, "btnNovo", def_.rotuloNovo);
     btnAlterar = botao(this, "btnAlterar", QStringLiteral("Alterar"));
     if (def_.temConsultar) btnConsultar = botao(this, "btnConsultar", QStringLiteral("Consultar"));
-    btnExcluir = botao(this, "btnExcluir", QStringLiteral("Excluir"));
+    btnExcluir = botao(this, "btnExcluir", def_.rotuloExcluir);
     if (def_.temSelecionar)
         btnSelecionar = botao(this, "btnSelecionar", QStringLiteral("&Selecionar"));
     btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
     auto* botoes = botoes_ = new QHBoxLayout;
     for (TBitBtnZk* b : {btnNovo, btnAlterar, btnConsultar, btnExcluir, btnSelecionar})
         if (b) botoes->addWidget(b);
+    btnAlterar->setVisible(def_.temAlterar);
     botoes->addStretch();
     botoes->addWidget(btnFechar);
 
@@ -227,6 +229,14 @@ TBitBtnZk* TfManutCadastro::adicionaBotao(const char* nome, const QString& texto
     return b;
 }
 
+void TfManutCadastro::insereAcimaDoFiltro(QLayout* l) {
+    layout_->insertLayout(0, l);
+}
+
+void TfManutCadastro::insereAcimaDoFiltro(QWidget* w) {
+    layout_->insertWidget(0, w);
+}
+
 void TfManutCadastro::mostraPeriodo() {
     const Periodo& p = *def_.periodo;
     const bool lembrete = Modulo == u"Inicializacao";
@@ -268,6 +278,9 @@ void TfManutCadastro::filtra(int pedido) {
         ds_->close();
         ds_->setCommandText(sql);
         for (const auto& [nome, valor] : condicao->parametros) ds_->setParam(nome, valor);
+        if (def_.ganchos.parametrosLista)
+            for (const auto& [nome, valor] : def_.ganchos.parametrosLista(*this))
+                ds_->setParam(nome, valor);
         ds_->open();
     };
     if (p.ordemBanco.empty())
@@ -344,6 +357,9 @@ void TfManutCadastro::Filtrar(bool todos) {
         ds_->close();
         ds_->setCommandText(sql);
         if (f) ds_->setParam(f->parametro, valor);
+        if (def_.ganchos.parametrosLista)
+            for (const auto& [nome, v] : def_.ganchos.parametrosLista(*this))
+                ds_->setParam(nome, v);
         ds_->open();
     });
     ds_->first();
@@ -450,7 +466,8 @@ void TfManutCadastro::btnExcluirClick() {
     try {
         db::Transaction t;
         Exclui(def_, id, t.connection());
-        GeraLog(Preenche(tx.logExcluido, linha));
+        GeraLog(def_.ganchos.logExclusao ? def_.ganchos.logExclusao(*this, linha)
+                                         : Preenche(tx.logExcluido, linha));
         t.commit();
     } catch (const std::exception& e) {
         if (def_.recarregaAposFalha) recarrega();
@@ -471,6 +488,7 @@ void TfManutCadastro::btnExcluirClick() {
         ds_->setLogChanges(registrava);
     }
     ExibeMensagem(tx.excluido);
+    Q_EMIT excluido(id);
     if (def_.ganchos.aposExcluir) def_.ganchos.aposExcluir(id);
 }
 

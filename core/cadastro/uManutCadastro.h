@@ -9,6 +9,8 @@ class TEditZk;
 class TBitBtnZk;
 class TRadioButtonZk;
 class QHBoxLayout;
+class QLayout;
+class QVBoxLayout;
 class QLabel;
 namespace ui {
 class DbGrid;
@@ -77,9 +79,15 @@ public:
     TBitBtnZk* adicionaBotao(const char* nome, const QString& texto);
     // The row of buttons begins with these, in this order.
     void ordenaBotoes(std::initializer_list<QWidget*> ordem);
+    // Controls of the list's own: above the filter, and in the row under the grid (left of the
+    // totals).
+    void insereAcimaDoFiltro(QWidget* w);
+    void insereAcimaDoFiltro(QLayout* l);
+    QHBoxLayout* rodape() const { return rodape_; }
 
 Q_SIGNALS:
-    void filtrado();  // after every query of the list
+    void filtrado();           // after every query of the list
+    void excluido(qint64 id);  // after a committed delete, once the user was told
 
 protected:
     void formShow() override;
@@ -105,6 +113,8 @@ private:
     TfDadosCadastro* entrada_;
     std::optional<QString> escolhido_;
     QHBoxLayout* botoes_;
+    QVBoxLayout* layout_;
+    QHBoxLayout* rodape_;
 };
 
 }  // namespace cadastro

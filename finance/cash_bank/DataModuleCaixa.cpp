@@ -3,8 +3,33 @@
 #include "core/Caixa.h"
 #include "core/Dominio.h"
 #include "core/Identificadores.h"
+#include "core/usuarios/Log.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+
+db::DataSet& TDmCaixa::CdsCaixa() {
+    static auto* ds = [] {
+        auto* d = new db::DataSet;
+        d->setKeyFields({QStringLiteral("ID_CAIXA")});
+        d->setBeforeOpen([](db::DataSet& ds) { ds.setIndex(db::DataSet::DefaultOrder); });
+        d->setLabels({{QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")},
+                      {QStringLiteral("DATA"), QStringLiteral("Data")},
+                      {QStringLiteral("VALOR"), QStringLiteral("Valor")},
+                      {QStringLiteral("DC"), QStringLiteral("Déb/Créd.")},
+                      {QStringLiteral("DOCUMENTO"), QStringLiteral("Documento")}});
+        d->def(QStringLiteral("VALOR")).currency = true;
+        d->def(QStringLiteral("DC")).alignment = int(Qt::AlignHCenter | Qt::AlignVCenter);
+        return d;
+    }();
+    return *ds;
+}
+
+void TDmCaixa::GravaLancamentoManual(const TVOCaixa& lancamento, const QString& log,
+                                     db::Connection& c) {
+    core::InsereLancamentoCaixa(lancamento, c);
+    GeraLog(log);
+}
 
 void TDmCaixa::ExcluiCaixaById(qint64 idCaixa, db::Connection& c) {
     db::Query::execute(QStringLiteral("DELETE FROM caixa WHERE id_caixa = :id_caixa"),

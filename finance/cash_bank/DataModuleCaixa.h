@@ -2,12 +2,24 @@
 #include <QDate>
 #include <QString>
 
+#include "core/VOCaixa.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
+
+namespace db {
+class DataSet;
+}
 
 // The cash book's routines for other modules.
 class TDmCaixa {
 public:
+    // The cash book's list: ID_CAIXA, DATA, DESCRICAO, DC, VALOR, DOCUMENTO with their titles.
+    static db::DataSet& CdsCaixa();
+
+    // A cash row typed by hand and its log line, in the caller's transaction: both or neither.
+    static void GravaLancamentoManual(const TVOCaixa& lancamento, const QString& log,
+                                      db::Connection& c = db::Connection::instance());
+
     // Deletes one cash-book row in the caller's transaction; database errors propagate.
     static void ExcluiCaixaById(qint64 idCaixa, db::Connection& c = db::Connection::instance());
 

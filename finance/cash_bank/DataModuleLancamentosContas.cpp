@@ -4,8 +4,13 @@
 #include <vector>
 
 #include "core/Caixa.h"
+#include "core/Identificadores.h"
+#include "core/Log.h"
+#include "core/usuarios/Log.h"
 #include "finance/ErroFinanceiro.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 
 void TDmLancamentosContas::ExcluirLancamentoConta(qint64 idLancamentoConta, db::Connection& c) {
     if (idLancamentoConta == 0) throw ErroFinanceiro("Lançamento de conta não selecionado.");
@@ -68,4 +73,91 @@ QString TDmLancamentosContas::RetornaModulo(qint64 idLancamentoConta, db::Connec
                 c);
     q.bind(QStringLiteral("id_lancamento_conta"), idLancamentoConta);
     return q.scalar().toString();
+}
+
+db::DataSet& TDmLancamentosContas::CdsLancamentosContas() {
+    static auto* ds = [] {
+        auto* d = new db::DataSet;
+        d->setKeyFields({QStringLiteral("ID_LANCAMENTO_CONTA")});
+        d->setBeforeOpen([](db::DataSet& ds) { ds.setIndex(db::DataSet::DefaultOrder); });
+        d->setLabels({{QStringLiteral("DATA"), QStringLiteral("Data")},
+                      {QStringLiteral("HISTORICO"), QStringLiteral("Histórico")},
+                      {QStringLiteral("VALOR"), QStringLiteral("Valor")},
+                      {QStringLiteral("DOCUMENTO"), QStringLiteral("Documento")},
+                      {QStringLiteral("SALDO"), QStringLiteral("Saldo")}});
+        d->def(QStringLiteral("VALOR")).currency = true;
+        d->def(QStringLiteral("SALDO")).currency = true;
+        return d;
+    }();
+    return *ds;
+}
+
+qint64 TDmLancamentosContas::GravaLancamentoManual(core::LancamentoConta l, const QString& log,
+                                                   db::Connection& c) {
+    l.idLancamentoConta =
+        core::RetornaProximoIdTravado("lancamentos_contas", "id_lancamento_conta", c);
+    core::InsereLancamentoConta(l, c);
+    GeraLog(log);
+    return l.idLancamentoConta;
+}
+
+namespace {
+
+core::LancamentoConta transferencia(qint64 idConta, dominio::DebitoCredito dc,
+                                    const QString& historico, db::Currency valor, const QDate& data,
+                                    db::Connection& c) {
+    return {.idLancamentoConta =
+                core::RetornaProximoIdTravado("lancamentos_contas", "id_lancamento_conta", c),
+            .idConta = idConta,
+            .dc = dc,
+            .data = data,
+            .historico = historico.left(80),
+            .valor = valor,
+            .modulo = dominio::Modulo::Conta};
+}
+
+}  // namespace
+
+bool TDmLancamentosContas::TransferirContaConta(qint64 idContaOrigem, qint64 idContaDestino,
+                                                const QString& historicoOrigem,
+                                                const QString& historicoDestino, db::Currency valor,
+                                                const QDate& data, db::Connection& c) {
+    try {
+        db::Transaction t(c);
+        core::InsereLancamentoConta(transferencia(idContaOrigem, dominio::DebitoCredito::Debito,
+                                                  historicoOrigem, valor, data, c),
+                                    c);
+        core::InsereLancamentoConta(transferencia(idContaDestino, dominio::DebitoCredito::Credito,
+                                                  historicoDestino, valor, data, c),
+                                    c);
+        t.commit();
+        return true;
+    } catch (const std::exception& e) {
+        core::RegistraFalha(lcFinanceiro(), QStringLiteral("Transferência entre contas"), e);
+        return false;
+    }
+}
+
+bool TDmLancamentosContas::TransferirContaCaixa(qint64 idConta, const QString& historicoConta,
+                                                const QString& historicoCaixa, db::Currency valor,
+                                                const QDate& data, db::Connection& c) {
+    try {
+        db::Transaction t(c);
+        TVOCaixa caixa;
+        caixa.Descricao = historicoCaixa;
+        caixa.Data = data;
+        caixa.Valor = valor;
+        caixa.Modulo = QStringLiteral("CONTA");
+        caixa.DC = QStringLiteral("C");
+        core::InsereLancamentoCaixa(caixa, c);
+        core::InsereLancamentoConta(
+            transferencia(idConta, dominio::DebitoCredito::Debito, historicoConta, valor, data, c),
+            c);
+        t.commit();
+        return true;
+    } catch (const std::exception& e) {
+        core::RegistraFalha(lcFinanceiro(), QStringLiteral("Transferência da conta para o caixa"),
+                            e);
+        return false;
+    }
 }

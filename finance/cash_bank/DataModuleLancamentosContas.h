@@ -2,8 +2,13 @@
 #include <QDate>
 #include <QString>
 
+#include "core/Caixa.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
+
+namespace db {
+class DataSet;
+}
 
 // Bank-account entries: the deletions every reversal uses and the totals of the statement.
 // None opens a transaction; the deletions run in the caller's and throw on failure.
@@ -25,6 +30,28 @@ public:
     // The account's balance before the date: every entry dated earlier.
     static db::Currency RetornaSaldoAnterior(qint64 idConta, const QDate& dataInicial,
                                              db::Connection& c = db::Connection::instance());
+    // The statement's list: the entries with `valor` again as SALDO, with their titles.
+    static db::DataSet& CdsLancamentosContas();
+
+    // One entry typed by hand and its log line, in the caller's transaction: the key is drawn
+    // there, under the table's lock, and the account's balance recomputed. Returns the key.
+    static qint64 GravaLancamentoManual(core::LancamentoConta lancamento, const QString& log,
+                                        db::Connection& c = db::Connection::instance());
+
+    // A transfer in a transaction of its own: the origin's debit and the destination's credit
+    // ("CONTA", key 0, carrying no reference to each other) under keys drawn inside it, and
+    // both balances recomputed. True once committed; false after a rollback (never throws).
+    static bool TransferirContaConta(qint64 idContaOrigem, qint64 idContaDestino,
+                                     const QString& historicoOrigem,
+                                     const QString& historicoDestino, db::Currency valor,
+                                     const QDate& data,
+                                     db::Connection& c = db::Connection::instance());
+    // The account's debit and a cash credit, both tagged "CONTA", in a transaction of its own.
+    static bool TransferirContaCaixa(qint64 idConta, const QString& historicoConta,
+                                     const QString& historicoCaixa, db::Currency valor,
+                                     const QDate& data,
+                                     db::Connection& c = db::Connection::instance());
+
     // The entry's module tag; empty when the entry does not exist.
     static QString RetornaModulo(qint64 idLancamentoConta,
                                  db::Connection& c = db::Connection::instance());

@@ -1,5 +1,6 @@
 #include "platform/db/DataSet.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/db/DataSetFormat.h"
@@ -309,6 +310,18 @@ void DataSet::setCurrentValue(int column, const Value& v) {
         throw std::logic_error("O registro não está em edição: " +
                                fields_[column]->name.toStdString());
     buffer_[column] = coerce(v, fields_[column]->type);
+}
+
+void DataSet::setMemoryValue(int row, int column, const Value& v) {
+    if (row < 0 || row >= int(view_.size()) || column < 0 || column >= stride())
+        throw std::out_of_range("Linha ou coluna fora do conjunto de dados.");
+    if (std::find(sortCols_.begin(), sortCols_.end(), column) != sortCols_.end())
+        throw std::logic_error("Coluna do índice: " + fields_[column]->name.toStdString());
+    Value* cells = rowCells(view_[row]);
+    addToAggregates(cells, -1);
+    cells[column] = coerce(v, fields_[column]->type);
+    addToAggregates(cells, 1);
+    emitIf(&DataSet::rowChanged, row);
 }
 
 void DataSet::append() {

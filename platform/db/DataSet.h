@@ -188,6 +188,10 @@ public:
     void appendRecord(Pairs values);    // append, set, post
     void editRecord(Pairs values);      // edit the current record, set, post
     void appendInMemory(Pairs values);  // a row never written back (an "all" entry, a blank row)
+    // Sets one cell of a row (view order) to a value the program works out after reading (a
+    // running balance): no edit state, no change logged, never written back, the row keeps its
+    // place. Not for a column the active index sorts on (std::logic_error).
+    void setMemoryValue(int row, int column, const Value& v);
 
     // Change log. With logging off ("mirror") every change is applied in memory only: for the
     // program that already wrote the same change by SQL.

@@ -98,6 +98,10 @@ void DataSetModel::fetchMore(const QModelIndex& parent) {
     }
 }
 
+void DataSetModel::setCellForeground(std::function<QColor(const db::RowRef&, int)> f) {
+    cellForeground_ = std::move(f);
+}
+
 int DataSetModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() || !ds_ ? 0 : ds_->recordCount();
 }
@@ -123,6 +127,10 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const {
         case Qt::BackgroundRole:
             return QBrush(striped_ && index.row() % 2 == 1 ? InfoBk : QColor(Qt::white));
         case Qt::ForegroundRole:
+            if (cellForeground_) {
+                QColor c = cellForeground_(ds_->rowAt(index.row()), f);
+                if (c.isValid()) return QBrush(c);
+            }
             if (foreground_) {
                 QColor c = foreground_(ds_->rowAt(index.row()));
                 if (c.isValid()) return QBrush(c);

@@ -28,6 +28,9 @@ public:
     int boldColumn() const { return bold_; }
     void setStriped(bool on);
     void setRowForeground(std::function<QColor(const db::RowRef&)> f);
+    // A colour for one cell's text, by the row and the dataset's field index (negative amounts
+    // in red); invalid: the row's colour.
+    void setCellForeground(std::function<QColor(const db::RowRef&, int field)> f);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -47,6 +50,7 @@ private:
     int bold_ = -1;
     bool striped_ = true;
     std::function<QColor(const db::RowRef&)> foreground_;
+    std::function<QColor(const db::RowRef&, int)> cellForeground_;
 };
 
 }  // namespace ui
