@@ -4,6 +4,7 @@
 #include "purchasing/Telas.h"
 #include "finance/Telas.h"
 #include "registers/Telas.h"
+#include "reports/dialogs/DialogoRelatorio.h"
 #include "reports/finance/uRelatoriosCaixa.h"
 #include "reports/sales_stock/Telas.h"
 #include "sales/Telas.h"
@@ -25,5 +26,6 @@ int main(int argc, char** argv) {
     sales::RegistraTelas();
     reports::RegistraTelas();
     RegistraRelatoriosCaixa();
+    dialogos::RegistraDialogos();
     return ExecutaPrograma(argc, argv, [] { return new TfPrincipal; });
 }

@@ -8,6 +8,8 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
+#include <vector>
 
 #include "core/Ambiente.h"
 #include "core/Permissoes.h"
@@ -17,8 +19,7 @@ namespace {
 
 using F = FormaEntrada;
 
-// The tree in menu order; a parent always comes before what it holds. The report entries below
-// the second level come with the report dialogs.
+// The tree in menu order down to the second level; a parent always comes before what it holds.
 const EntradaMenu entradas[] = {
     {"mCadastros", "Cadastros", "01", "", F::Submenu, ""},
     {"mGruposClientes", "Grupos de Clientes", "01.01", "mCadastros", F::Manutencao,
@@ -99,15 +100,7 @@ const EntradaMenu entradas[] = {
      "TfManutVendasConsignadas"},
     {"mRelatorios", "Relatórios", "04", "", F::Submenu, ""},
     {"mRelVendas", "Vendas", "04.00", "mRelatorios", F::Submenu, ""},
-    {"mRelComprovanteVenda", "Comprovante de Venda", "", "mRelVendas", F::Simples,
-     "TfPreparaImpressaoVenda"},
-    {"mRelCarne", "Carnê", "", "mRelVendas", F::Simples, "TfPreparaImpressaoCarne"},
     {"mRelOrdensServicos", "Ordens de Servicos", "04.01", "mRelatorios", F::Submenu, ""},
-    {"mRelOrdensServicosCampos", "Ordens de Serviços por Cor/Marca/Modelo/Nro.Serie/Tipo", "",
-     "mRelOrdensServicos", F::Submenu, ""},
-    {"mRelOrdensServicosClienteCampos",
-     "Ordens de Serviços por Cliente e por Cor/Marca/Modelo/Nro.Serie/Tipo", "",
-     "mRelOrdensServicos", F::Submenu, ""},
     {"mRelItensEstoque", "Itens no Estoque", "04.02", "mRelatorios", F::Submenu, ""},
     {"mRelMovimentacoesEstoque", "Movimentação de Estoque", "04.03", "mRelatorios", F::Submenu, ""},
     {"mRelChequesRecebidos", "Cheques Recebidos", "04.04", "mRelatorios", F::Submenu, ""},
@@ -136,9 +129,10 @@ const EntradaMenu entradas[] = {
     {"mRelatoriosServicos", "Serviços", "04.21", "mRelatorios", F::Submenu, ""},
     {"mGraficos", "Gráficos", "04.22", "mRelatorios", F::Submenu, ""},
     {"mEtiquetasCodigoBarras", "Etiquetas de Código Barras EAN13", "04.23", "mRelatorios",
-     F::CriadaEmVolta, "TfEtiquetasCodigoBarras"},
-    {"mRelatoriosFluxoCaixa", "Fluxo de Caixa", "04.24", "mRelatorios", F::CriadaEmVolta,
-     "TfTelaDias"},
+     F::CriadaEmVolta, "TfEtiquetasCodigoBarras", "", "CriaEtiquetasCodigoBarras",
+     "LiberaEtiquetasCodigoBarras"},
+    {"mRelatoriosFluxoCaixa", "Fluxo de Caixa", "04.24", "mRelatorios", F::Relatorio, "TfTelaDias",
+     "FluxoCaixa", "CriaRelatoriosFluxoCaixa", "LiberaRelatoriosFluxoCaixa"},
     {"mUtilitarios", "Utilitários", "05", "", F::Submenu, ""},
     {"mConfiguracoesCabecalhosRelatorios", "Configurações do Cabeçalho dos Relatórios", "05.01",
      "mUtilitarios", F::Simples, "TfCabecalhoRelatorios"},
@@ -255,16 +249,26 @@ bool abreTela(FormaEntrada f) {
     return f == F::Simples || f == F::Manutencao || f == F::CriadaEmVolta;
 }
 
+bool ehRelatorio(FormaEntrada f) {
+    return f == F::Relatorio || f == F::RelatorioDireto || f == F::NoLugar;
+}
+
 }  // namespace
 
 std::span<const EntradaMenu> EntradasMenu() {
-    return entradas;
+    static const std::vector<EntradaMenu> todas = [] {
+        std::vector<EntradaMenu> v(std::begin(entradas), std::end(entradas));
+        const auto r = EntradasRelatorios();
+        v.insert(v.end(), r.begin(), r.end());
+        return v;
+    }();
+    return todas;
 }
 
 const EntradaMenu* EntradaMenuPorNome(const QString& nomeOuCodigo) {
     static const QHash<QString, const EntradaMenu*> porNome = [] {
         QHash<QString, const EntradaMenu*> h;
-        for (const EntradaMenu& e : entradas) {
+        for (const EntradaMenu& e : EntradasMenu()) {
             h.insert(QLatin1StringView(e.objeto), &e);
             if (*e.codigo) h.insert(QLatin1StringView(e.codigo), &e);
         }
@@ -291,7 +295,7 @@ MenuPrincipal::MenuPrincipal(QMainWindow& janela) : janela_(janela) {
 
 void MenuPrincipal::montaMenu() {
     QMenuBar* barra = janela_.menuBar();
-    for (const EntradaMenu& e : entradas) {
+    for (const EntradaMenu& e : EntradasMenu()) {
         const QString nome = QLatin1StringView(e.objeto);
         QMenu* pai = *e.pai ? menus_.value(QLatin1StringView(e.pai)) : nullptr;
         QAction* a;
@@ -308,6 +312,9 @@ void MenuPrincipal::montaMenu() {
             if (abreTela(e.forma))
                 QObject::connect(a, &QAction::triggered, &janela_,
                                  [this, nome] { AbreTela(nome, &janela_); });
+            else if (ehRelatorio(e.forma))
+                QObject::connect(a, &QAction::triggered, &janela_,
+                                 [this, &e] { AbreRelatorio(e, &janela_); });
         }
         a->setObjectName(nome);
         acoes_.insert(nome, a);
@@ -384,7 +391,7 @@ void MenuPrincipal::conecta(const QString& objeto, std::function<void()> f,
 void MenuPrincipal::SetaPermissoesMenu() {
     const Ambiente& amb = AMB();
     if (amb.AMB_Login == ChaveLogin::Desligado || amb.AMB_IdPerfilUsuario == 1) return;
-    for (const EntradaMenu& e : entradas)
+    for (const EntradaMenu& e : EntradasMenu())
         if (*e.codigo && !TemPermissao(QLatin1StringView(e.codigo), false))
             acoes_.value(QLatin1StringView(e.objeto))->setVisible(false);
 }
@@ -394,11 +401,20 @@ void MenuPrincipal::AtualizaDisponibilidade() {
         const auto f = disponiveis_.constFind(nome);
         return f != disponiveis_.constEnd() ? (*f)() : TelaRegistrada(nome);
     };
-    for (const EntradaMenu& e : entradas) {
+    // Backwards: a submenu is enabled once something below it is, so its entries come first.
+    const auto todas = EntradasMenu();
+    for (auto it = todas.rbegin(); it != todas.rend(); ++it) {
+        const EntradaMenu& e = *it;
         const QString nome = QLatin1StringView(e.objeto);
         QAction* a = acoes_.value(nome);
-        if (e.forma == F::Submenu)
-            a->setEnabled(!menus_.value(nome)->actions().isEmpty());
+        if (e.forma == F::Submenu) {
+            // The menu bar's menus always open, to show what is still waiting.
+            const QList<QAction*> filhas = menus_.value(nome)->actions();
+            a->setEnabled(*e.pai ? std::any_of(filhas.begin(), filhas.end(),
+                                               [](const QAction* f) { return f->isEnabled(); })
+                                 : !filhas.isEmpty());
+        } else if (ehRelatorio(e.forma))
+            a->setEnabled(RelatorioDisponivel(e));
         else
             a->setEnabled(disponivel(nome));
     }

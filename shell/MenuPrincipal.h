@@ -11,11 +11,14 @@ class QToolBar;
 
 // How a menu entry acts when clicked.
 enum class FormaEntrada {
-    Submenu,        // holds entries
-    Simples,        // shows its screen modally
-    Manutencao,     // sets the screen's `Operacao` to "Manutencao", then shows it
-    CriadaEmVolta,  // creates the screen, shows it, destroys it
-    Janela,         // a routine of the main window itself
+    Submenu,          // holds entries
+    Simples,          // shows its screen modally
+    Manutencao,       // sets the screen's `Operacao` to "Manutencao", then shows it
+    CriadaEmVolta,    // creates the screen, shows it, destroys it
+    Janela,           // a routine of the main window itself
+    Relatorio,        // writes `chave` into the report dialog `tela` and shows it
+    RelatorioDireto,  // runs the report routine `tela` ("TfRelatoriosClientes.GeraClientesI")
+    NoLugar,          // a report the menu prepares itself, by the routine `tela`
 };
 
 // One entry of the main menu, in menu order. `codigo` is the permission code that hides it when
@@ -26,9 +29,16 @@ struct EntradaMenu {
     const char* codigo;
     const char* pai;
     FormaEntrada forma;
-    const char* tela;  // the screen's class, for the reader and the tests
+    const char* tela;        // the screen's class, for the reader and the tests
+    const char* chave = "";  // the report key a report entry writes into its dialog
+    // The report form and data module created before the entry acts and freed after, anew
+    // each time ("CriaRelatoriosClientes" / "LiberaRelatoriosClientes"); empty when kept.
+    const char* cria = "";
+    const char* libera = "";
 };
+// The whole menu: the entries down to the second level, then the report entries below them.
 std::span<const EntradaMenu> EntradasMenu();
+std::span<const EntradaMenu> EntradasRelatorios();  // MenuRelatorios.cpp
 // By object name or permission code; nullptr when none.
 const EntradaMenu* EntradaMenuPorNome(const QString& nomeOuCodigo);
 

@@ -23,8 +23,37 @@ QHash<QString, Registro>& registros() {
 
 const EntradaMenu* entradaComTela(const QString& entrada) {
     const EntradaMenu* e = EntradaMenuPorNome(entrada);
-    if (!e || e->forma == FormaEntrada::Submenu || e->forma == FormaEntrada::Janela) return nullptr;
-    return e;
+    if (!e) return nullptr;
+    switch (e->forma) {
+        case FormaEntrada::Simples:
+        case FormaEntrada::Manutencao:
+        case FormaEntrada::CriadaEmVolta: return e;
+        default: return nullptr;
+    }
+}
+
+struct Dialogo {
+    DialogoRelatorio d;
+    QPointer<QDialog> tela;
+};
+
+QHash<QString, Dialogo>& dialogos() {
+    static QHash<QString, Dialogo> d;
+    return d;
+}
+
+struct CriaLibera {
+    std::function<void()> cria, libera;
+};
+
+QHash<QString, CriaLibera>& pares() {
+    static QHash<QString, CriaLibera> p;
+    return p;
+}
+
+QHash<QString, std::function<void()>>& rotinasMenu() {
+    static QHash<QString, std::function<void()>> r;
+    return r;
 }
 
 Registro* registro(const QString& entrada) {
@@ -83,4 +112,67 @@ QStringList EntradasSemTela() {
 void LimpaRegistroTelas() {
     for (Registro& r : registros()) delete r.tela.data();
     registros().clear();
+    for (Dialogo& d : dialogos()) delete d.tela.data();
+    dialogos().clear();
+    pares().clear();
+    rotinasMenu().clear();
+}
+
+void RegistraDialogoRelatorio(const QString& classe, DialogoRelatorio d) {
+    dialogos().insert(classe, Dialogo{std::move(d), {}});
+}
+
+void RegistraCriaLibera(const QString& cria, std::function<void()> criaFormulario,
+                        std::function<void()> liberaFormulario) {
+    pares().insert(cria, CriaLibera{std::move(criaFormulario), std::move(liberaFormulario)});
+}
+
+void RegistraRotinaMenu(const QString& rotina, std::function<void()> executa) {
+    rotinasMenu().insert(rotina, std::move(executa));
+}
+
+bool RelatorioDisponivel(const EntradaMenu& e) {
+    if (*e.cria && !pares().contains(QLatin1StringView(e.cria))) return false;
+    const QString tela = QLatin1StringView(e.tela);
+    switch (e.forma) {
+        case FormaEntrada::Relatorio: {
+            const auto d = dialogos().constFind(tela);
+            return d != dialogos().constEnd() &&
+                   (!d->d.disponivel || d->d.disponivel(QLatin1StringView(e.chave)));
+        }
+        case FormaEntrada::RelatorioDireto:
+        case FormaEntrada::NoLugar: return rotinasMenu().contains(tela);
+        default: return false;
+    }
+}
+
+bool AbreRelatorio(const EntradaMenu& e, QWidget* pai) {
+    if (!RelatorioDisponivel(e)) return false;
+    // The pair is looked up again on each use: the form and its module are new every time.
+    const CriaLibera* par = *e.cria ? &*pares().constFind(QLatin1StringView(e.cria)) : nullptr;
+    struct Libera {
+        const CriaLibera* p;
+        ~Libera() {
+            if (p && p->libera) p->libera();
+        }
+    };
+    if (par && par->cria) par->cria();
+    Libera libera{par};
+    const QString tela = QLatin1StringView(e.tela);
+    if (e.forma != FormaEntrada::Relatorio) {
+        const std::function<void()> rotina = rotinasMenu().value(tela);
+        rotina();
+        return true;
+    }
+    Dialogo& d = dialogos()[tela];
+    if (!d.tela) d.tela = d.d.cria(pai);
+    // Each entry writes its own key: the dialog keeps the last one between showings.
+    d.d.defineChave(*d.tela, QLatin1StringView(e.chave));
+    ui::execModal(*d.tela);
+    return true;
+}
+
+QDialog* DialogoRelatorioCriado(const QString& classe) {
+    const auto d = dialogos().constFind(classe);
+    return d == dialogos().constEnd() ? nullptr : d->tela.data();
 }

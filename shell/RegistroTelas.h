@@ -39,3 +39,26 @@ QDialog* TelaCriada(const QString& entrada);
 QStringList EntradasSemTela();
 
 void LimpaRegistroTelas();  // tests
+
+// Report entries. The report dialogs, by class name ("TfDatasCliente"): the menu writes the
+// entry's key with `defineChave` and shows the dialog, created on its first opening and kept;
+// `disponivel` says whether the key's routine exists. An entry is enabled only when its dialog,
+// its routine and its create/release pair are registered.
+struct EntradaMenu;
+struct DialogoRelatorio {
+    FabricaTela cria;
+    std::function<void(QDialog&, const QString& chave)> defineChave;
+    std::function<bool(const QString& chave)> disponivel;
+};
+void RegistraDialogoRelatorio(const QString& classe, DialogoRelatorio d);
+// A report form created around use: `cria` builds it and its data module, `libera` frees both.
+void RegistraCriaLibera(const QString& cria, std::function<void()> criaFormulario,
+                        std::function<void()> liberaFormulario);
+// A routine a direct or in-place entry runs, by the name the menu table gives.
+void RegistraRotinaMenu(const QString& rotina, std::function<void()> executa);
+
+bool RelatorioDisponivel(const EntradaMenu& e);
+// Acts as the entry's shape says; false, doing nothing, when it is not available.
+bool AbreRelatorio(const EntradaMenu& e, QWidget* pai);
+// The kept dialog of a class, nullptr before its first opening.
+QDialog* DialogoRelatorioCriado(const QString& classe);

@@ -4,7 +4,8 @@
 
 namespace relatorio {
 
-std::span<const Chave> ChavesDatas();  // ChavesDatas.cpp
+std::span<const Chave> ChavesDatas();             // ChavesDatas.cpp
+std::span<const Chave> ChavesDialogo(Dialogo d);  // ChavesDialogos.cpp
 
 namespace {
 
@@ -45,8 +46,8 @@ QString texto(Operacao o) {
 std::span<const Chave> Chaves(Dialogo d) {
     switch (d) {
         case Dialogo::Datas: return ChavesDatas();
+        default: return ChavesDialogo(d);
     }
-    return {};
 }
 
 const Chave* Resolve(Dialogo d, const QString& chave) {

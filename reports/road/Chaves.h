@@ -12,8 +12,35 @@
 // routines by name at start-up, so a dialog reaches any family without including it.
 namespace relatorio {
 
-// The dialogs that run report keys.
-enum class Dialogo { Datas };
+// The dialogs that run report keys, in the order of their class names (ChavesDialogos.cpp).
+enum class Dialogo {
+    Datas,
+    DatasCliente,
+    DatasVendedor,
+    DatasFornecedor,
+    DatasProduto,
+    DatasCidade,
+    DatasGrupoClientes,
+    DatasGrupoProdutos,
+    TelaGrupoProdutos,
+    TelaSubgrupoProdutos,
+    TelaGrupoClientes,
+    TelaDocumento,
+    TelaCliente,
+    TelaMes,
+    TelaCodigoVenda,
+    DatasGrupoContasReceber,
+    DatasSubgrupoContasReceber,
+    DatasGrupoContasReceberCliente,
+    DatasSubgrupoContasPagar,
+    DatasGrupoContasPagarFornecedor,
+    DatasGrupoFornecedores,
+    DatasGrupoContasPagar,
+    DatasTipoDocumento,
+};
+QString ClasseDialogo(Dialogo d);  // "TfDatasCliente"
+std::optional<Dialogo> DialogoPorClasse(const QString& classe);
+inline constexpr int kDialogos = int(Dialogo::DatasTipoDocumento) + 1;
 
 // Column names and choices a routine splices into its query: only these literals ever reach SQL.
 enum class OrdenadoPor {

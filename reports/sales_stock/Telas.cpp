@@ -1,5 +1,7 @@
 #include "reports/sales_stock/Telas.h"
 
+#include "reports/road/Chaves.h"
+#include "reports/sales_stock/uDatas.h"
 #include "reports/sales_stock/uPreparaImpressao.h"
 #include "reports/sales_stock/uRelatoriosVendas.h"
 #include "sales/uDadosVendas.h"
@@ -10,6 +12,13 @@ namespace reports {
 void RegistraTelas() {
     RegistraTela<TfPreparaImpressaoVenda>(QStringLiteral("mRelComprovanteVenda"));
     RegistraTela<TfPreparaImpressaoCarne>(QStringLiteral("mRelCarne"));
+    RegistraDialogoRelatorio(
+        QStringLiteral("TfDatas"),
+        {[](QWidget* pai) -> QDialog* { return new TfDatas(pai); },
+         [](QDialog& d, const QString& chave) { static_cast<TfDatas&>(d).Modulo = chave; },
+         [](const QString& chave) {
+             return relatorio::ChaveDisponivel(relatorio::Dialogo::Datas, chave);
+         }});
     TfDadosVendas::ganchos().imprimeComprovante = [](qint64 id) {
         RelatoriosVendas().GeraComprovanteVenda(id);
     };

@@ -1,0 +1,445 @@
+#include "reports/dialogs/DialogoRelatorio.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
+#include <limits>
+
+#include "core/Funcoes.h"
+#include "core/Mensagens.h"
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/EditZk.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+#include "platform/ui/LookupCombo.h"
+
+namespace dialogos {
+
+namespace {
+
+const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
+
+TEditZk* edit(QWidget* dono, const QString& nome, int tamanho = 0) {
+    auto* e = new TEditZk(dono);
+    e->setObjectName(nome);
+    if (tamanho > 0) e->setMaxLength(tamanho);
+    return e;
+}
+
+TEditZk* editDigitos(QWidget* dono, const QString& nome, int tamanho) {
+    auto* e = edit(dono, nome, tamanho);
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
+    e->setAlignment(Qt::AlignRight);
+    return e;
+}
+
+TEditZk* editNome(QWidget* dono, const QString& nome) {
+    auto* e = edit(dono, nome);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+TEditZk* editData(QWidget* dono, const char* nome) {
+    auto* e = edit(dono, QLatin1String(nome), 10);
+    e->setData(true);
+    e->setDataRequerida(true);
+    return e;
+}
+
+TBitBtnZk* botao(QWidget* dono, const QString& nome, const QString& texto) {
+    auto* b = new TBitBtnZk(texto, dono);
+    b->setObjectName(nome);
+    return b;
+}
+
+QString dica(const QString& titulo, const QString& texto) {
+    return titulo.isEmpty() ? QString() : QStringLiteral("<b>%1</b><br>%2").arg(titulo, texto);
+}
+
+// A typed code as the lookups take it; 0 (no record has it) for one beyond their range.
+qint64 numero(const QString& texto) {
+    bool ok = false;
+    const qint64 n = texto.trimmed().toLongLong(&ok);
+    return ok && n >= 0 && n <= std::numeric_limits<qint32>::max() ? n : 0;
+}
+
+}  // namespace
+
+TfDialogoRelatorio::TfDialogoRelatorio(const Declaracao& d, QWidget* parent)
+    : ui::FormBase(parent), d_(d) {
+    setObjectName(QStringLiteral("f") + relatorio::ClasseDialogo(d.dialogo).mid(2));
+    setWindowTitle(d.titulo);
+    auto* campos = new QGridLayout;
+    int linha = 0;
+    auto poe = [&](const QString& rotulo, QWidget* w, int coluna = 0, int largura = 1) {
+        campos->addWidget(new QLabel(rotulo, this), linha, coluna, 1, largura);
+        campos->addWidget(w, linha + 1, coluna, 1, largura);
+    };
+    QList<QWidget*> ordem;
+
+    if (d.combo) {
+        cbGrupo = criaCombo(*d.combo, dsGrupo_);
+        poe(d.combo->rotulo, cbGrupo, 0, 3);
+        ordem << cbGrupo;
+        linha += 2;
+    }
+    if (d.subgrupo) {
+        cbSubgrupo = criaCombo(d.subgrupo->subgrupo, dsSubgrupo_);
+        poe(d.subgrupo->subgrupo.rotulo, cbSubgrupo, 0, 3);
+        ordem << cbSubgrupo;
+        linha += 2;
+    }
+    if (d.codigo && d.especial != Especial::Produto) {
+        const Codigo& c = *d.codigo;
+        edCodigo = editDigitos(this, c.edCodigo, c.digitos);
+        edCodigo->setToolTip(dica(c.dicaTitulo, c.dicaTexto));
+        edNome = editNome(this, c.edNome);
+        btnBusca = botao(this, c.btnBusca, QStringLiteral("..."));
+        btnBusca->setToolTip(dica(c.buscaTitulo, c.buscaTexto));
+        btnBusca->setFixedWidth(28);
+        poe(c.rotuloCodigo, edCodigo);
+        poe(c.rotuloNome, edNome, 1);
+        campos->addWidget(btnBusca, linha + 1, 2);
+        ordem << edCodigo << btnBusca;
+        linha += 2;
+        connect(edCodigo, &TEditZk::exited, this, [this] { saiDoCodigo(); });
+        connect(btnBusca, &QAbstractButton::clicked, this, [this] { abreBusca(); });
+        edCodigo->installEventFilter(this);
+    }
+    switch (d.especial) {
+        case Especial::Produto: {
+            edCodigo = edit(this, QStringLiteral("edCodPro"), 15);
+            edCodigo->setToolTip(
+                dica(QStringLiteral("Código do Produto"),
+                     QStringLiteral("Digite o código do produto ou <br>F5 - Busca o produto pela "
+                                    "descrição, referência, código de barras")));
+            edCodigoBarras = editDigitos(this, QStringLiteral("edCodigoBarras"), 14);
+            edCodigoBarras->setAlignment(Qt::AlignLeft);
+            edCodigoBarras->setToolTip(
+                dica(QStringLiteral("Código de Barras do Produto"),
+                     QStringLiteral("Digite o código de barras do produto ou <br>F5 - Busca o "
+                                    "produto pela descrição, referência, código")));
+            edNome = editNome(this, QStringLiteral("edDescPro"));
+            edUnidade = editNome(this, QStringLiteral("edUnidade"));
+            btnBusca = botao(this, QStringLiteral("btnBPro"), QStringLiteral("..."));
+            btnBusca->setFixedWidth(28);
+            poe(QStringLiteral("Código"), edCodigo);
+            poe(QStringLiteral("Código de Barras"), edCodigoBarras, 1);
+            campos->addWidget(btnBusca, linha + 1, 2);
+            linha += 2;
+            poe(QStringLiteral("Descrição"), edNome, 0, 2);
+            poe(QStringLiteral("Un."), edUnidade, 2);
+            linha += 2;
+            ordem << edCodigo << edCodigoBarras << btnBusca;
+            connect(edCodigo, &TEditZk::entered, this, [this] {
+                edCodigo->setText(edCodigo->text().trimmed());
+                edCodigo->selectAll();
+            });
+            connect(edCodigoBarras, &TEditZk::entered, edCodigoBarras, &QLineEdit::selectAll);
+            connect(edCodigo, &TEditZk::exited, this, [this] { saiDoCodigo(); });
+            connect(edCodigoBarras, &TEditZk::exited, this, [this] { saiDoCodigoBarras(); });
+            connect(btnBusca, &QAbstractButton::clicked, this, [this] { abreBusca(); });
+            edCodigo->installEventFilter(this);
+            edCodigoBarras->installEventFilter(this);
+            break;
+        }
+        case Especial::CodigoVenda:
+            edCodigo = editDigitos(this, QStringLiteral("edCodigo"), 0);
+            poe(QStringLiteral("Código da Venda"), edCodigo);
+            ordem << edCodigo;
+            linha += 2;
+            connect(edCodigo, &TEditZk::exited, this, [this] { saiDoCodigoVenda(); });
+            break;
+        case Especial::Mes: {
+            cbMes = new QComboBox(this);
+            cbMes->setObjectName(QStringLiteral("cbMes"));
+            const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+            for (int m = 1; m <= 12; ++m) {
+                QString nome = br.standaloneMonthName(m);
+                nome[0] = nome[0].toUpper();
+                cbMes->addItem(nome);
+            }
+            poe(QStringLiteral("Mês"), cbMes);
+            ordem << cbMes;
+            linha += 2;
+            break;
+        }
+        case Especial::Nenhum: break;
+    }
+    if (d.texto) {
+        edTexto = edit(this, d.texto->objeto);
+        if (d.texto->maiusculas)
+            connect(edTexto, &QLineEdit::textEdited, this, [this](const QString& t) {
+                const int pos = edTexto->cursorPosition();
+                edTexto->setText(t.toUpper());
+                edTexto->setCursorPosition(pos);
+            });
+        poe(d.texto->rotulo, edTexto, 0, 3);
+        ordem << edTexto;
+        linha += 2;
+    }
+    if (d.datas) {
+        edDataInicial = editData(this, "edDataInicial");
+        edDataFinal = editData(this, "edDataFinal");
+        poe(QStringLiteral("Data Inicial"), edDataInicial);
+        poe(QStringLiteral("Data Final"), edDataFinal, 1);
+        ordem << edDataInicial << edDataFinal;
+        linha += 2;
+        if (edCodigoBarras)
+            connect(edCodigoBarras, &QLineEdit::returnPressed, edDataInicial,
+                    qOverload<>(&QWidget::setFocus));
+    }
+    campos->setColumnStretch(1, 1);
+
+    btnConfirmar = botao(this, QStringLiteral("btnConfirmar"), QStringLiteral("Confirmar"));
+    btnFechar = botao(this, QStringLiteral("btnFechar"), QStringLiteral("Fechar"));
+    ordem << btnConfirmar << btnFechar;
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(btnConfirmar);
+    botoes->addWidget(btnFechar);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(campos);
+    layout->addLayout(botoes);
+    for (int i = 1; i < ordem.size(); ++i) setTabOrder(ordem[i - 1], ordem[i]);
+    setMinimumWidth(520);
+
+    connect(btnConfirmar, &QAbstractButton::clicked, this, [this] { btnConfirmarClick(); });
+    connect(btnFechar, &QAbstractButton::clicked, this, &QDialog::close);
+}
+
+ui::LookupCombo* TfDialogoRelatorio::criaCombo(const Combo& c, db::DataSet*& ds) {
+    ds = new db::DataSet(this);
+    ds->setCommandText(QLatin1String(c.sql));
+    auto* cb = new ui::LookupCombo(this);
+    cb->setObjectName(c.objeto);
+    cb->installEventFilter(this);
+    // The list answers the wheel only while it has the focus, one row a notch (below).
+    cb->setFocusPolicy(Qt::StrongFocus);
+    return cb;
+}
+
+void TfDialogoRelatorio::formShow() {
+    if (edDataInicial) {
+        const QString hoje = QDate::currentDate().toString(kFormatoData);
+        edDataInicial->setText(hoje);
+        edDataFinal->setText(hoje);
+    }
+    for (TEditZk* e : {edCodigo, edNome, edCodigoBarras, edUnidade, edTexto})
+        if (e) e->clear();
+    consultado_.clear();
+    if (cbMes) cbMes->setCurrentIndex(0);
+    QWidget* foco = edCodigo  ? static_cast<QWidget*>(edCodigo)
+                    : edTexto ? static_cast<QWidget*>(edTexto)
+                              : static_cast<QWidget*>(cbMes);
+    if (cbGrupo) {
+        const qint64 antes = cbGrupo->currentKey();
+        // Reopened at each showing: groups registered meanwhile are listed.
+        dsGrupo_->close();
+        dsGrupo_->open();
+        cbGrupo->setDataSet(dsGrupo_, QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
+        if (d_.combo->primeiraLinha || d_.subgrupo || antes <= 0)
+            cbGrupo->setCurrentIndex(dsGrupo_->isEmpty() ? -1 : 0);
+        else
+            cbGrupo->setCurrentKey(antes);
+        foco = cbGrupo;
+        if (d_.subgrupo) {
+            if (dsGrupo_->isEmpty()) {
+                ExibeMensagem(d_.subgrupo->semGrupo);
+                fecharAoMostrar();
+                return;
+            }
+            carregaSubgrupos();
+        }
+    }
+    if (foco) foco->setFocus();
+}
+
+void TfDialogoRelatorio::carregaSubgrupos() {
+    const qint64 antes = cbSubgrupo->currentKey();
+    dsSubgrupo_->close();
+    dsSubgrupo_->setParam(QStringLiteral("grupo"), cbGrupo->currentKey());
+    dsSubgrupo_->open();
+    cbSubgrupo->setDataSet(dsSubgrupo_, QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
+    cbSubgrupo->setCurrentKey(antes);
+}
+
+bool TfDialogoRelatorio::eventFilter(QObject* watched, QEvent* e) {
+    auto* cb = qobject_cast<QComboBox*>(watched);
+    if (cb && e->type() == QEvent::Wheel) {
+        if (cb->hasFocus() && cb->count() > 0) {
+            const int passo = static_cast<QWheelEvent*>(e)->angleDelta().y() < 0 ? 1 : -1;
+            cb->setCurrentIndex(std::clamp(cb->currentIndex() + passo, 0, cb->count() - 1));
+        }
+        return true;
+    }
+    if (cb == cbGrupo && cbSubgrupo && e->type() == QEvent::FocusOut) carregaSubgrupos();
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F5 &&
+        (watched == edCodigo || watched == edCodigoBarras) && btnBusca) {
+        if (btnBusca->isEnabled()) btnBusca->click();
+        return true;
+    }
+    return ui::FormBase::eventFilter(watched, e);
+}
+
+void TfDialogoRelatorio::abreBusca() {
+    const QString modulo = relatorio::ClasseDialogo(d_.dialogo).mid(2);
+    if (d_.especial == Especial::Produto) {
+        if (d_.codigo && d_.codigo->busca)
+            if (const auto c = d_.codigo->busca(modulo)) {
+                edCodigo->setText(c->trimmed());
+                saiDoCodigo();
+            }
+    } else if (d_.codigo->busca) {
+        if (const auto c = d_.codigo->busca(modulo)) edCodigo->setText(*c);
+    }
+    edCodigo->setFocus();
+}
+
+bool TfDialogoRelatorio::saiDoCodigo() {
+    consultado_ = edCodigo->text();
+    if (d_.especial == Especial::Produto) {
+        edCodigo->setText(core::FormataCodigoProduto(edCodigo->text()));
+        consultado_ = edCodigo->text();
+        edNome->clear();
+        edUnidade->clear();
+        edCodigoBarras->clear();
+        if (edCodigo->text().trimmed().isEmpty()) return true;
+        db::Query q(
+            QStringLiteral("SELECT codigo_barras, descricao, unidade FROM produtos "
+                           "WHERE codigo = :codigo"));
+        q.bind(QStringLiteral("codigo"), edCodigo->text());
+        q.exec();
+        if (q.next()) {
+            edCodigoBarras->setText(q.value(0).toString().trimmed());
+            edNome->setText(q.value(1).toString());
+            edUnidade->setText(q.value(2).toString());
+            return true;
+        }
+        ExibeMensagem(d_.codigo->naoEncontrado);
+        edCodigo->setFocus();
+        return false;
+    }
+    edNome->clear();
+    if (edCodigo->text().trimmed().isEmpty()) return true;
+    edNome->setText(d_.codigo->nome(numero(edCodigo->text())));
+    if (!edNome->text().isEmpty()) return true;
+    ExibeMensagem(d_.codigo->naoEncontrado);
+    edCodigo->setFocus();
+    return false;
+}
+
+bool TfDialogoRelatorio::saiDoCodigoBarras() {
+    if (edCodigoBarras->text().trimmed().isEmpty()) return true;
+    edCodigo->clear();
+    edNome->clear();
+    edUnidade->clear();
+    db::Query q(
+        QStringLiteral("SELECT codigo, descricao, unidade FROM produtos "
+                       "WHERE codigo_barras = :codigo_barras"));
+    q.bind(QStringLiteral("codigo_barras"), edCodigoBarras->text().trimmed());
+    q.exec();
+    if (q.next()) {
+        edCodigo->setText(q.value(0).toString());
+        edNome->setText(q.value(1).toString());
+        edUnidade->setText(q.value(2).toString());
+        consultado_ = edCodigo->text();
+        return true;
+    }
+    ExibeMensagem(d_.codigo->naoEncontrado);
+    edCodigoBarras->setFocus();
+    return false;
+}
+
+void TfDialogoRelatorio::saiDoCodigoVenda() {
+    if (edCodigo->text().trimmed().isEmpty()) return;
+    db::Query q(QStringLiteral("SELECT situacao FROM vendas WHERE codigo = :codigo"));
+    q.bind(QStringLiteral("codigo"), numero(edCodigo->text()));
+    q.exec();
+    if (!q.next()) {
+        ExibeMensagem(QStringLiteral("Venda não encontrada, tente outro código"));
+        edCodigo->clear();
+    } else if (q.value(0).toString() != QLatin1String("F")) {
+        ExibeMensagem(
+            QStringLiteral("A venda não está finalizada, somente vendas finalizadas "
+                           "podem gerar esse relatório."));
+        edCodigo->clear();
+    }
+}
+
+bool TfDialogoRelatorio::recusa(const QString& texto, QWidget* foco) {
+    ExibeMensagem(texto);
+    if (foco) foco->setFocus();
+    return false;
+}
+
+relatorio::Parametros TfDialogoRelatorio::parametros() const {
+    relatorio::Parametros p;
+    if (edDataInicial) {
+        p.dataInicial = edDataInicial->text();
+        p.dataFinal = edDataFinal->text();
+    }
+    if (edCodigo) p.codigo = edCodigo->text().trimmed();
+    if (d_.especial == Especial::Produto) p.codigo = edCodigo->text();
+    if (edNome) p.nome = edNome->text();
+    if (cbGrupo) {
+        p.chave = cbGrupo->currentKey();
+        p.textoCombo = cbGrupo->currentText();
+    }
+    if (cbSubgrupo) {
+        p.chaveSubgrupo = cbSubgrupo->currentKey();
+        p.textoSubgrupo = cbSubgrupo->currentText();
+    }
+    if (edTexto) {
+        if (d_.texto->maiusculas)
+            p.cidade = edTexto->text();
+        else
+            p.documento = edTexto->text();
+    }
+    if (cbMes) p.mes = cbMes->currentIndex() + 1;
+    return p;
+}
+
+void TfDialogoRelatorio::btnConfirmarClick() {
+    if (cbGrupo && !d_.combo->vazio.isEmpty() && cbGrupo->currentKey() < 1 && !d_.subgrupo) {
+        recusa(d_.combo->vazio, cbGrupo);
+        return;
+    }
+    if (cbSubgrupo && cbSubgrupo->currentKey() < 1) {
+        recusa(d_.subgrupo->subgrupo.vazio, cbSubgrupo);
+        return;
+    }
+    // A code typed and confirmed with the mouse is looked up before the report runs.
+    if (edCodigo && d_.especial != Especial::CodigoVenda && edCodigo->text() != consultado_ &&
+        !saiDoCodigo())
+        return;
+    if (d_.especial == Especial::CodigoVenda && edCodigo->hasFocus()) saiDoCodigoVenda();
+    if (edCodigo && edCodigo->text().trimmed().isEmpty()) {
+        recusa(d_.codigo ? d_.codigo->vazio
+                         : QStringLiteral("O campo do código da venda precisa ser preenchido."),
+               edCodigo);
+        return;
+    }
+    if (edTexto && edTexto->text().trimmed().isEmpty()) {
+        recusa(d_.texto->vazio, edTexto);
+        return;
+    }
+    relatorio::Executa(d_.dialogo, Modulo, parametros());
+}
+
+const Declaracao* Membro(relatorio::Dialogo d) {
+    for (const Declaracao& m : Membros())
+        if (m.dialogo == d) return &m;
+    return nullptr;
+}
+
+}  // namespace dialogos

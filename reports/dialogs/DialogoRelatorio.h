@@ -1,0 +1,126 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <optional>
+#include <span>
+
+#include "platform/ui/FormBase.h"
+#include "reports/road/Chaves.h"
+
+class QComboBox;
+class QLabel;
+class TBitBtnZk;
+class TEditZk;
+
+namespace db {
+class DataSet;
+}
+namespace ui {
+class LookupCombo;
+}
+
+// The report parameter dialogs: one form built from a declaration per member. The menu writes
+// the report key into `Modulo`, shows the dialog; Confirmar checks the member's choice and runs
+// the key's routine from the member's key table, and the dialog stays open for another report.
+namespace dialogos {
+
+// A typed code with the record's name beside it, looked up on leaving the edit; F5 or the
+// button opens the register's picker.
+struct Codigo {
+    QString edCodigo, edNome, btnBusca;  // object names
+    QString rotuloCodigo, rotuloNome;
+    int digitos = 0;                             // most digits typed; 0: no limit
+    QString dicaTitulo, dicaTexto;               // the code edit's hint
+    QString buscaTitulo, buscaTexto;             // the search button's hint
+    std::function<QString(qint64 codigo)> nome;  // empty when no record has the code
+    QString naoEncontrado;
+    // The picker shown with the dialog's name as its caller key; the chosen code or nothing.
+    std::function<std::optional<QString>(const QString& modulo)> busca;
+    QString vazio;  // Confirmar with no code
+};
+
+// A drop-down over one register, keyed by its id and showing its description.
+struct Combo {
+    QString objeto, rotulo;
+    // Program text listing `id` and `descricao` ordered by descricao; a subgroup's takes :grupo.
+    const char* sql;
+    bool primeiraLinha = false;  // the first row chosen at each showing, else the choice stays
+    QString vazio;               // Confirmar with no choice; empty: any choice runs
+};
+
+// A group combo and the combo of its subgroups, reloaded when the group combo is left.
+struct Subgrupo {
+    Combo subgrupo;
+    QString semGrupo;  // no group registered: told, and the dialog closes itself
+};
+
+struct Texto {
+    QString objeto, rotulo;
+    bool maiusculas = false;
+    QString vazio;  // Confirmar with nothing typed but blanks
+};
+
+enum class Especial { Nenhum, Produto, Mes, CodigoVenda };
+
+struct Declaracao {
+    relatorio::Dialogo dialogo;  // its class name and key table
+    QString titulo;
+    bool datas = true;
+    std::optional<Combo> combo;  // the group, in the subgroup dialogs
+    std::optional<Subgrupo> subgrupo;
+    std::optional<Codigo> codigo;
+    std::optional<Texto> texto;
+    Especial especial = Especial::Nenhum;
+};
+
+std::span<const Declaracao> Membros();
+const Declaracao* Membro(relatorio::Dialogo d);
+
+class TfDialogoRelatorio : public ui::FormBase {
+    Q_OBJECT
+public:
+    explicit TfDialogoRelatorio(const Declaracao& d, QWidget* parent = nullptr);
+
+    const Declaracao& declaracao() const { return d_; }
+
+    TEditZk* edDataInicial = nullptr;
+    TEditZk* edDataFinal = nullptr;
+    ui::LookupCombo* cbGrupo = nullptr;  // the member's combo (or the group combo)
+    ui::LookupCombo* cbSubgrupo = nullptr;
+    TEditZk* edCodigo = nullptr;  // customer, seller, supplier, product or sale code
+    TEditZk* edNome = nullptr;
+    TBitBtnZk* btnBusca = nullptr;
+    TEditZk* edCodigoBarras = nullptr;  // product dialog
+    TEditZk* edUnidade = nullptr;
+    TEditZk* edTexto = nullptr;
+    QComboBox* cbMes = nullptr;
+    TBitBtnZk* btnConfirmar = nullptr;
+    TBitBtnZk* btnFechar = nullptr;
+
+    // What the routines get, read from the controls as they stand.
+    relatorio::Parametros parametros() const;
+    void btnConfirmarClick();
+
+protected:
+    void formShow() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    ui::LookupCombo* criaCombo(const Combo& c, db::DataSet*& ds);
+    void carregaSubgrupos();
+    bool saiDoCodigo();  // false when the code names no record
+    bool saiDoCodigoBarras();
+    void saiDoCodigoVenda();
+    void abreBusca();
+    bool recusa(const QString& texto, QWidget* foco);
+
+    const Declaracao& d_;
+    db::DataSet* dsGrupo_ = nullptr;
+    db::DataSet* dsSubgrupo_ = nullptr;
+    QString consultado_;  // the code whose name stands in the name edit
+};
+
+// Binds every member to the menu: its dialog, its key table's routines.
+void RegistraDialogos();
+
+}  // namespace dialogos

@@ -1,0 +1,235 @@
+// The members of the report dialog family, one declaration each.
+#include "core/Identificadores.h"
+#include "registers/Clientes.h"
+#include "registers/Fornecedores.h"
+#include "registers/Vendedores.h"
+#include "registers/uManutProdutos.h"
+#include "reports/dialogs/DialogoRelatorio.h"
+
+namespace dialogos {
+
+namespace {
+
+using relatorio::Dialogo;
+
+// One picker per register, created on first use and kept, as the sale does.
+template <class T>
+std::optional<QString> busca(const QString& modulo) {
+    static auto* f = new T;
+    return f->busca(modulo);
+}
+
+const QString kSemGrupoCliente = QStringLiteral("Um grupo de clientes precisa ser escolhido.");
+const QString kGrupoProdutos = QStringLiteral("Um grupo de produtos precisa ser escolhido.");
+const QString kGrupoReceber = QStringLiteral("Um grupo de contas a receber precisa ser escolhido.");
+const QString kGrupoPagar = QStringLiteral("Um grupo de contas a pagar precisa ser escolhido.");
+const QString kPreencha = QStringLiteral("Preencha os Campos e Clique em Confirmar");
+
+Codigo cliente() {
+    return {.edCodigo = QStringLiteral("edCodCli"),
+            .edNome = QStringLiteral("edNomeCli"),
+            .btnBusca = QStringLiteral("btnBCli"),
+            .rotuloCodigo = QStringLiteral("Cód.Cliente"),
+            .rotuloNome = QStringLiteral("Nome/Razão Social do Cliente"),
+            .dicaTitulo = QStringLiteral("Código do Cliente"),
+            .dicaTexto = QStringLiteral(
+                "Digite o código do cliente ou <br>F5 - Busca o cliente por nome ou apelido<br>"),
+            .buscaTitulo = QStringLiteral("Busca de Clientes"),
+            .buscaTexto = QStringLiteral(
+                "Faz a busca de um cliente já cadastrado, buscando pelo nome, apelido."),
+            .nome = [](qint64 c) { return TDmClientes::RetornaNomeCliente(c); },
+            .naoEncontrado =
+                QStringLiteral("Nenhum cliente cadastrado com esse código, tente outro código."),
+            .busca = busca<TfManutClientes>,
+            .vazio = QStringLiteral("O campo do código do cliente precisa ser preenchido.")};
+}
+
+Codigo vendedor() {
+    return {.edCodigo = QStringLiteral("edCodVen"),
+            .edNome = QStringLiteral("edNomeVen"),
+            .btnBusca = QStringLiteral("btnBVen"),
+            .rotuloCodigo = QStringLiteral("Código"),
+            .rotuloNome = QStringLiteral("Nome do Vendedor/Funcionário"),
+            .digitos = 4,
+            .dicaTitulo = QStringLiteral("Código do Vendedor"),
+            .dicaTexto =
+                QStringLiteral("Digite o código do vendedor ou <br>F5 - Busca o vendedor por nome"),
+            .buscaTitulo = QStringLiteral("Busca de vendedores"),
+            .buscaTexto = QStringLiteral("Faz a busca de um vendedor pelo nome"),
+            .nome = [](qint64 c) { return TdmVendedores::RetornaNomeVendedor(c); },
+            .naoEncontrado = QStringLiteral(
+                "Nenhum vendedor/funcionário cadastrado com esse código, tente outro código."),
+            .busca = busca<TfManutVendedores>,
+            .vazio = QStringLiteral(
+                "O campo do código do vendedor/funcionário precisa ser preenchido.")};
+}
+
+Codigo fornecedor() {
+    return {.edCodigo = QStringLiteral("edCodFor"),
+            .edNome = QStringLiteral("edRazaoFor"),
+            .btnBusca = QStringLiteral("btnBFor"),
+            .rotuloCodigo = QStringLiteral("Cód.Fornecedor"),
+            .rotuloNome = QStringLiteral("Razão Social/Nome do Fornecedor"),
+            .dicaTitulo = QStringLiteral("Código do Fornecedor"),
+            .dicaTexto = QStringLiteral("Digite o código do fornecedor ou <br>F5 - Busca o "
+                                        "fornecedor por razão social ou nome fantasia"),
+            .buscaTitulo = QStringLiteral("Busca de Fornecedores"),
+            .buscaTexto =
+                QStringLiteral("Faz a busca de fornecedores por razão social ou nome fantasia"),
+            .nome = [](qint64 c) { return core::RetornaRazaoFornecedor(c); },
+            .naoEncontrado =
+                QStringLiteral("Nenhum fornecedor cadastrado com esse código, tente outro código."),
+            .busca = busca<TfManutFornecedores>,
+            .vazio = QStringLiteral("O campo do código do fornecedor precisa ser preenchido.")};
+}
+
+Codigo produto() {
+    return {.naoEncontrado = QStringLiteral("Produto não cadstrado, tente outro código."),
+            .busca = busca<TfManutProdutos>,
+            .vazio = QStringLiteral("O campo do código do produto precisa ser preenchido.")};
+}
+
+Combo gruposClientes() {
+    // No group chosen is refused here rather than left for the report to fail on.
+    return {QStringLiteral("cbGruposClientes"), QStringLiteral("Grupo de Clientes"),
+            "SELECT id_grupo_clientes AS id, descricao FROM grupos_clientes ORDER BY descricao",
+            true, kSemGrupoCliente};
+}
+
+Combo gruposProdutos(bool primeira) {
+    return {QStringLiteral("cbGrupoProdutos"), QStringLiteral("Grupo de Produtos"),
+            "SELECT id_grupo_produtos AS id, descricao FROM grupos_produtos ORDER BY descricao",
+            primeira, kGrupoProdutos};
+}
+
+Combo gruposReceber() {
+    return {QStringLiteral("cbGrupoContasReceber"), QStringLiteral("Grupo de Contas a Receber"),
+            "SELECT id_grupo_contas_receber AS id, descricao FROM grupos_contas_receber "
+            "ORDER BY descricao",
+            false, kGrupoReceber};
+}
+
+Combo gruposPagar() {
+    return {QStringLiteral("cbGrupoContasPagar"), QStringLiteral("Grupo de Contas a Pagar"),
+            "SELECT id_grupo_contas_pagar AS id, descricao FROM grupos_contas_pagar "
+            "ORDER BY descricao",
+            false, kGrupoPagar};
+}
+
+const Declaracao kMembros[] = {
+    {.dialogo = Dialogo::DatasCliente,
+     .titulo = QStringLiteral(
+         "Escolha um cliente, uma data inicial, uma data final e clique em confirmar"),
+     .codigo = cliente()},
+    {.dialogo = Dialogo::DatasVendedor,
+     .titulo = QStringLiteral("Escolha um vendedor/funcionário, uma data inicial, uma data final "
+                              "e clique em confirmar"),
+     .codigo = vendedor()},
+    {.dialogo = Dialogo::DatasFornecedor,
+     .titulo = QStringLiteral(
+         "Escolha um fornecedor, uma data inicial, uma data final e clique em confirmar"),
+     .codigo = fornecedor()},
+    {.dialogo = Dialogo::DatasProduto,
+     .titulo = QStringLiteral(
+         "Escolha um produto, uma data inicial, uma data final e clique em confirmar"),
+     .codigo = produto(),
+     .especial = Especial::Produto},
+    {.dialogo = Dialogo::DatasCidade,
+     .titulo = QStringLiteral(
+         "Escolha uma cidade, uma data inicial, uma data final e clique em confirmar"),
+     .texto = Texto{QStringLiteral("edCidade"), QStringLiteral("Cidade"), true,
+                    QStringLiteral("O campo da cidade precisa ser preenchido.")}},
+    {.dialogo = Dialogo::DatasGrupoClientes,
+     .titulo = QStringLiteral(
+         "Escolha um grupo de clientes, data inicial , data final e clique em confirmar"),
+     .combo = gruposClientes()},
+    {.dialogo = Dialogo::DatasGrupoProdutos, .titulo = kPreencha, .combo = gruposProdutos(false)},
+    {.dialogo = Dialogo::TelaGrupoProdutos,
+     .titulo = QStringLiteral("Selecione o Grupo de Produtos e Clique em Confirmar"),
+     .datas = false,
+     .combo = gruposProdutos(true)},
+    {.dialogo = Dialogo::TelaSubgrupoProdutos,
+     .titulo = kPreencha,
+     .datas = false,
+     .combo = gruposProdutos(true),
+     .subgrupo =
+         Subgrupo{{QStringLiteral("cbSubgrupoProdutos"), QStringLiteral("Subgrupo de Produtos"),
+                   "SELECT id_subgrupo_produtos AS id, descricao FROM subgrupos_produtos "
+                   "WHERE id_grupo_produtos = :grupo ORDER BY descricao",
+                   false, QStringLiteral("Um subgrupo de produtos pagar precisa ser escolhido.")},
+                  QStringLiteral("Não existe nenhum grupo de produtos cadastrado no sistema.")}},
+    {.dialogo = Dialogo::TelaGrupoClientes,
+     .titulo = QStringLiteral("Escolha um grupo de clientes e clique em confirmar"),
+     .datas = false,
+     .combo = gruposClientes()},
+    {.dialogo = Dialogo::TelaDocumento,
+     .titulo = QStringLiteral("Digite o Documento e Clique em Confirmar"),
+     .datas = false,
+     .texto = Texto{QStringLiteral("edDocumento"), QStringLiteral("Documento"), false,
+                    QStringLiteral("O documento precisa ser preenchido.")}},
+    {.dialogo = Dialogo::TelaCliente,
+     .titulo = QStringLiteral("Escolha um cliente e clique em confirmar"),
+     .datas = false,
+     .codigo = cliente()},
+    {.dialogo = Dialogo::TelaMes,
+     .titulo = QStringLiteral("Selecione  o mês e clique em confirmar"),
+     .datas = false,
+     .especial = Especial::Mes},
+    {.dialogo = Dialogo::TelaCodigoVenda,
+     .titulo = QStringLiteral("Preencha o código da venda e clique em confirmar"),
+     .datas = false,
+     .especial = Especial::CodigoVenda},
+
+    // Finance.
+    {.dialogo = Dialogo::DatasGrupoContasReceber, .titulo = kPreencha, .combo = gruposReceber()},
+    {.dialogo = Dialogo::DatasSubgrupoContasReceber,
+     .titulo = kPreencha,
+     .combo = gruposReceber(),
+     .subgrupo =
+         Subgrupo{
+             {QStringLiteral("cbSubgrupoContasReceber"),
+              QStringLiteral("Subgrupo de Contas a Receber"),
+              "SELECT id_subgrupo_contas_receber AS id, descricao FROM subgrupos_contas_receber "
+              "WHERE id_grupo_contas_receber = :grupo ORDER BY descricao",
+              false, QStringLiteral("Um subgrupo de contas a receber precisa ser escolhido.")},
+             QStringLiteral("Não existe nenhum grupo de contas a receber cadastrado no sistema.")}},
+    {.dialogo = Dialogo::DatasGrupoContasReceberCliente,
+     .titulo = kPreencha,
+     .combo = gruposReceber(),
+     .codigo = cliente()},
+    {.dialogo = Dialogo::DatasSubgrupoContasPagar,
+     .titulo = kPreencha,
+     .combo = gruposPagar(),
+     .subgrupo =
+         Subgrupo{
+             {QStringLiteral("cbSubgrupoContasPagar"), QStringLiteral("Subgrupo de Contas a Pagar"),
+              "SELECT id_subgrupo_contas_pagar AS id, descricao FROM subgrupos_contas_pagar "
+              "WHERE id_grupo_contas_pagar = :grupo ORDER BY descricao",
+              false, QStringLiteral("Um subgrupo de contas a pagar precisa ser escolhido.")},
+             QStringLiteral("Não existe nenhum grupo de contas a pagar cadastrado no sistema.")}},
+    {.dialogo = Dialogo::DatasGrupoContasPagarFornecedor,
+     .titulo = kPreencha,
+     .combo = gruposPagar(),
+     .codigo = fornecedor()},
+    {.dialogo = Dialogo::DatasGrupoFornecedores,
+     .titulo = kPreencha,
+     .combo = Combo{QStringLiteral("cbGrupoFornecedores"), QStringLiteral("Grupo de Fornecedores"),
+                    "SELECT id_grupo_fornecedores AS id, descricao FROM grupos_fornecedores "
+                    "ORDER BY descricao",
+                    false, QStringLiteral("Um grupo de fornecedores precisa ser escolhido.")}},
+    {.dialogo = Dialogo::DatasGrupoContasPagar, .titulo = kPreencha, .combo = gruposPagar()},
+    {.dialogo = Dialogo::DatasTipoDocumento,
+     .titulo = kPreencha,
+     .combo = Combo{QStringLiteral("cbTipoDocumento"), QStringLiteral("Tipo de Documento"),
+                    "SELECT id_tipo_documento AS id, descricao FROM tipos_documentos "
+                    "ORDER BY descricao",
+                    false, QStringLiteral("Um tipo de documento precisa ser escolhido.")}},
+};
+
+}  // namespace
+
+std::span<const Declaracao> Membros() {
+    return kMembros;
+}
+
+}  // namespace dialogos
