@@ -1,8 +1,8 @@
 #include <malloc.h>
 
 #include "core/startup/ProgramaPrincipal.h"
-#include "purchasing/Telas.h"
 #include "finance/Telas.h"
+#include "purchasing/Telas.h"
 #include "registers/Telas.h"
 #include "reports/dialogs/DialogoRelatorio.h"
 #include "reports/finance/uRelatoriosCaixa.h"

@@ -1,5 +1,6 @@
 #include "finance/Telas.h"
 
+#include "finance/GruposContas.h"
 #include "finance/cash_bank/uLancamentosContas.h"
 #include "finance/cash_bank/uManutCaixa.h"
 #include "shell/RegistroTelas.h"
@@ -9,6 +10,10 @@ namespace finance {
 void RegistraTelas() {
     RegistraTela<TfManutCaixa>(QStringLiteral("mCaixa"));
     RegistraTela<TfLancamentosContas>(QStringLiteral("mLancamentosContasBancarias"));
+    RegistraTela<TfManutGruposContasReceber>(QStringLiteral("mGruposContasReceber"));
+    RegistraTela<TfManutSubGruposContasReceber>(QStringLiteral("mSubgruposContasReceber"));
+    RegistraTela<TfManutGruposContasPagar>(QStringLiteral("mGruposContasPagar"));
+    RegistraTela<TfManutSubGruposContasPagar>(QStringLiteral("mSubgruposContasPagar"));
 }
 
 }  // namespace finance

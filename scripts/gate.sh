@@ -14,7 +14,8 @@ platform/ui                1
 platform/report            2
 core                       3
 shell stock                4
-registers settings finance 5
+registers settings         5
+finance                    5.5
 documents                  6
 purchasing service_orders sales  7
 reports/road               8

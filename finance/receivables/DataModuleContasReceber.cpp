@@ -4,13 +4,16 @@
 #include <stdexcept>
 
 #include "core/Ambiente.h"
+#include "core/Caixa.h"
 #include "core/JurosMulta.h"
+#include "core/usuarios/Log.h"
 #include "finance/ErroFinanceiro.h"
 #include "finance/Travas.h"
 #include "finance/cash_bank/DataModuleCaixa.h"
 #include "finance/cash_bank/DataModuleLancamentosContas.h"
 #include "finance/cheques_cards/DataModuleChequesRecebidos.h"
 #include "finance/cheques_cards/DataModuleLancamentosCartoes.h"
+#include "finance/commissions/DataModuleComissoes.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 
@@ -18,6 +21,13 @@ using T = db::Value::Type;
 using db::Currency;
 
 namespace {
+
+QString escalarLancamento(qint64 idContaReceber, db::Connection& c) {
+    db::Query q(
+        QStringLiteral("SELECT lancamento FROM contas_receber WHERE id_conta_receber = :id"), c);
+    q.bind(QStringLiteral("id"), idContaReceber);
+    return QString::number(q.scalar().toInt());
+}
 
 // Entry numbers and batch keys share one lock, so writers that take both never wait on each
 // other in opposite order.
@@ -344,4 +354,97 @@ void TDmContasReceber::InsereParcela(qint64 idContaReceber, const NovaParcela& p
         .bind(QStringLiteral("id_grupo_contas_receber"), chave(p.idGrupoContasReceber))
         .bind(QStringLiteral("id_subgrupo_contas_receber"), chave(p.idSubgrupoContasReceber));
     q.exec();
+}
+
+void TDmContasReceber::ExcluirCancelar(qint64 idContaReceber, const QString& operacao,
+                                       db::Connection& c) {
+    const bool excluir = operacao == QStringLiteral("Excluir");
+    if (!excluir && operacao != QStringLiteral("Cancelar"))
+        throw std::logic_error("ExcluirCancelar: operação desconhecida");
+    db::Query le(QStringLiteral("SELECT situacao, valor_recebido, id_vendedor FROM contas_receber "
+                                "WHERE id_conta_receber = :id_conta_receber WITH LOCK"),
+                 c);
+    le.bind(QStringLiteral("id_conta_receber"), idContaReceber);
+    le.exec();
+    if (!le.next()) throw ErroFinanceiro("Lançamento de contas a receber não encontrado.");
+    const Currency recebido = le.value(1).isNull() ? Currency() : le.value(1).toCurrency();
+    const qint64 idVendedor = le.value(2).isNull() ? 0 : le.value(2).toInt();
+    le.close();
+
+    // The steps go in the order of the numbering locks they take; the result is the same in
+    // any order, as all of it commits or rolls back together.
+    if (idVendedor > 0) {
+        const qint64 idComissao = TdmComissoes::GetIdComissao(idContaReceber, kCrece, c);
+        if (idComissao > 0) TdmComissoes::ExcluirCancelar(idComissao, operacao, c);
+    }
+    const auto chaves = [&](const QString& sql) {
+        db::Query q(sql, c);
+        q.bind(QStringLiteral("modulo"), kCrece).bind(QStringLiteral("id_modulo"), idContaReceber);
+        q.exec();
+        QList<qint64> l;
+        while (q.next()) l << q.value(0).toInt();
+        return l;
+    };
+    if (recebido > Currency()) {
+        core::ExcluiLancamentosCaixa(kCrece, idContaReceber, c);
+        for (qint64 id :
+             chaves(QStringLiteral("SELECT id_cheque_recebido FROM cheques_recebidos "
+                                   "WHERE modulo = :modulo AND id_modulo = :id_modulo")))
+            TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(id, operacao, c);
+        for (qint64 id :
+             chaves(QStringLiteral("SELECT id_lancamento_cartao FROM lancamentos_cartoes WHERE "
+                                   "modulo = :modulo AND id_modulo = :id_modulo")))
+            TdmLancamentosCartoes::ExcluirCancelar(id, operacao, c);
+        TDmLancamentosContas::ExcluiLancamentosContasByModulo(kCrece, idContaReceber, c);
+        // Customer receipts join here once their table is in the schema.
+        if (excluir) {
+            db::Query h(QStringLiteral("DELETE FROM recebimentos_contas_receber WHERE "
+                                       "id_conta_receber = :id_conta_receber"),
+                        c);
+            h.bind(QStringLiteral("id_conta_receber"), idContaReceber);
+            h.exec();
+        }
+    }
+    db::Query fim(excluir ? QStringLiteral("DELETE FROM contas_receber WHERE id_conta_receber = "
+                                           ":id_conta_receber")
+                          : QStringLiteral("UPDATE contas_receber SET situacao = 'C' WHERE "
+                                           "id_conta_receber = :id_conta_receber"),
+                  c);
+    fim.bind(QStringLiteral("id_conta_receber"), idContaReceber);
+    fim.exec();
+}
+
+qint64 TDmContasReceber::GravaNovosLancamentos(const NovoLancamento& n, db::Connection& c) {
+    const qint64 idContas = ProximoIdContasReceber(c);
+    const int total = int(n.parcelas.size());
+    for (const parcelamento::Parcela& p : n.parcelas) {
+        const qint64 id = ProximoIdContaReceber(c);
+        InsereParcela(id,
+                      {.idContasReceber = idContas,
+                       .dataEmissao = n.dataEmissao,
+                       .dataVencimento = p.vencimento,
+                       .valor = p.valor,
+                       .idCliente = n.idCliente,
+                       .historico = n.historico,
+                       .documento = p.documento,
+                       .numeroParcelas = total,
+                       .numeroParcela = p.numero,
+                       .modulo = kCrece,
+                       .multa = n.multa,
+                       .juros = n.juros,
+                       .idTipoDocumento = n.idTipoDocumento,
+                       .idGrupoContasReceber = n.idGrupoContasReceber,
+                       .idSubgrupoContasReceber = n.idSubgrupoContasReceber},
+                      c);
+        db::Query q(QStringLiteral("UPDATE contas_receber SET desconto = :desconto, acrescimo = "
+                                   ":acrescimo, id_modulo = NULL WHERE id_conta_receber = :id"),
+                    c);
+        q.bind(QStringLiteral("desconto"), p.desconto)
+            .bind(QStringLiteral("acrescimo"), p.acrescimo)
+            .bind(QStringLiteral("id"), id);
+        q.exec();
+        GeraLog(QStringLiteral("Novo lançamento de contas a receber, lançamento:") +
+                escalarLancamento(id, c));
+    }
+    return idContas;
 }

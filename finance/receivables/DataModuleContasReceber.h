@@ -2,7 +2,9 @@
 #include <QDate>
 #include <QObject>
 #include <QString>
+#include <vector>
 
+#include "finance/Parcelamento.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 
@@ -70,6 +72,30 @@ public:
     // number, in the caller's transaction; database errors propagate.
     static void InsereParcela(qint64 idContaReceber, const NovaParcela& p,
                               db::Connection& c = db::Connection::instance());
+
+    // Cancels ("Cancelar": status "C", its receipt history kept) or deletes ("Excluir") one
+    // instalment of any status with every money row its receipts produced (cash, bank entries,
+    // received cheques, card rows) and its commission. In the caller's
+    // transaction: any step that fails throws, the cheques' included, so the caller rolls the
+    // whole reversal back. Throws "Lançamento de contas a receber não encontrado.".
+    // One customer's new entry in instalments, as the new-instalments form hands it over.
+    struct NovoLancamento {
+        qint64 idCliente = 0;
+        QDate dataEmissao;
+        QString historico;
+        qint64 idTipoDocumento = 0, idGrupoContasReceber = 0, idSubgrupoContasReceber = 0;
+        db::Currency multa, juros;  // percentages
+        std::vector<parcelamento::Parcela> parcelas;
+    };
+    // Inserts the instalments, open and tagged "CRECE", under one shared key, each with its own
+    // key and the next entry number drawn under the numbering lock (so two workstations saving
+    // at once never repeat one), with a log line each. In the caller's transaction; returns the
+    // shared key.
+    static qint64 GravaNovosLancamentos(const NovoLancamento& n,
+                                        db::Connection& c = db::Connection::instance());
+
+    static void ExcluirCancelar(qint64 idContaReceber, const QString& operacao,
+                                db::Connection& c = db::Connection::instance());
 };
 
 // The program's one instance, made on first use and kept for the run.

@@ -270,3 +270,97 @@ TEST_F(ContasReceber, ListShowsTheAmountDueOnlyForOpenRows) {
     EXPECT_EQ(ds.field(QStringLiteral("VALOR_A_RECEBER")).asCurrency(), R("45"));
     ds.close();
 }
+
+// A partly received instalment of seller 3 with a row of every kind its receipts write, and
+// rows of another instalment that the reversal must not touch.
+TEST_F(ContasReceber, ReversalCancelsOrDeletesTheInstalmentWithItsMoneyRows) {
+    for (const QString op : {QStringLiteral("Cancelar"), QStringLiteral("Excluir")}) {
+        SCOPED_TRACE(op.toStdString());
+        for (const char* t :
+             {"recebimentos_contas_receber", "caixa", "lancamentos_contas", "cheques_recebidos",
+              "lancamentos_cartoes", "comissoes", "contas_receber", "cartoes"})
+            sql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        parcela("60");
+        sql(QStringLiteral(
+            "UPDATE contas_receber SET id_vendedor = 3 WHERE id_conta_receber = 10"));
+        recebimento(1, "2025-03-10", "30", "DIN");
+        recebimento(2, "2025-03-11", "30", "CON");
+        caixaCrece("2025-03-10", "30");
+        caixaCrece("2025-03-10", "30", 11);
+        core::InsereLancamentoConta({.idLancamentoConta = 1,
+                                     .idConta = 1,
+                                     .dc = dominio::DebitoCredito::Credito,
+                                     .data = QDate(2025, 3, 11),
+                                     .historico = QStringLiteral("Recebimento"),
+                                     .valor = R("30"),
+                                     .modulo = dominio::Modulo::ContaReceber,
+                                     .idModulo = 10});
+        sql(QStringLiteral(
+            "INSERT INTO cheques_recebidos (id_cheque_recebido, codigo, data, valor, situacao, "
+            "modulo, id_modulo) VALUES (1, 1, '2025-03-10', 10, 'A', 'CRECE', 10)"));
+        sql(
+            QStringLiteral("INSERT INTO cartoes (id_cartao, nome, ai, quitar, local_credito) "
+                           "VALUES (1, 'VISTA', 'A', 'N', 'CAI')"));
+        TdmLancamentosCartoes::GeraLancamento({.idLancamentoCartao = 1,
+                                               .idCartao = 1,
+                                               .data = QDate(2025, 3, 10),
+                                               .valor = R("10"),
+                                               .modulo = dominio::Modulo::ContaReceber,
+                                               .idModulo = 10,
+                                               .numeroParcelas = 1,
+                                               .parcela = 1});
+        sql(
+            QStringLiteral("INSERT INTO comissoes (id_comissao, id_vendedor, valor, modulo, "
+                           "id_modulo, situacao) VALUES (1, 3, 5, 'CRECE', 10, 'A')"));
+        {
+            db::Transaction t;
+            CR::ExcluirCancelar(10, op);
+            t.commit();
+        }
+        EXPECT_EQ(linhas(QStringLiteral("caixa WHERE modulo = 'CRECE'")), 1);  // instalment 11
+        EXPECT_EQ(linhas(QStringLiteral("lancamentos_contas")), 0);
+        EXPECT_EQ(saldoConta(1), Currency());
+        if (op == QStringLiteral("Cancelar")) {
+            EXPECT_EQ(estado().section(QLatin1Char('|'), 0, 0), QStringLiteral("60.00"));
+            EXPECT_EQ(estado().section(QLatin1Char('|'), 5, 5), QStringLiteral("C"));
+            EXPECT_EQ(linhas(QStringLiteral("recebimentos_contas_receber")), 2);
+            EXPECT_EQ(escalar(QStringLiteral("SELECT situacao FROM cheques_recebidos")).toString(),
+                      QStringLiteral("C"));
+            EXPECT_EQ(
+                escalar(QStringLiteral("SELECT situacao FROM lancamentos_cartoes")).toString(),
+                QStringLiteral("C"));
+            EXPECT_EQ(escalar(QStringLiteral("SELECT situacao FROM comissoes")).toString(),
+                      QStringLiteral("C"));
+            // Cancelling again runs the reversal again and stays cancelled.
+            db::Transaction t;
+            CR::ExcluirCancelar(10, op);
+            t.commit();
+            EXPECT_EQ(estado().section(QLatin1Char('|'), 5, 5), QStringLiteral("C"));
+        } else {
+            for (const char* t : {"contas_receber", "recebimentos_contas_receber",
+                                  "cheques_recebidos", "lancamentos_cartoes", "comissoes"})
+                EXPECT_EQ(linhas(QString::fromLatin1(t)), 0) << t;
+        }
+    }
+}
+
+TEST_F(ContasReceber, ReversalRefusesAMissingInstalmentAndCancelsTheCommissionOfAnUnreceivedOne) {
+    {
+        db::Transaction t;
+        EXPECT_EQ(erroDe([] { CR::ExcluirCancelar(99, QStringLiteral("Excluir")); }),
+                  QStringLiteral("Lançamento de contas a receber não encontrado."));
+    }
+    // Nothing received: no money row is looked at, but the commission still goes.
+    parcela("0");
+    sql(QStringLiteral("UPDATE contas_receber SET id_vendedor = 3 WHERE id_conta_receber = 10"));
+    sql(
+        QStringLiteral("INSERT INTO comissoes (id_comissao, id_vendedor, valor, modulo, "
+                       "id_modulo, situacao) VALUES (1, 3, 5, 'CRECE', 10, 'P')"));
+    {
+        db::Transaction t;
+        CR::ExcluirCancelar(10, QStringLiteral("Cancelar"));
+        t.commit();
+    }
+    EXPECT_EQ(escalar(QStringLiteral("SELECT situacao FROM comissoes")).toString(),
+              QStringLiteral("C"));
+}
