@@ -177,6 +177,7 @@ TfNovosLancamentosContasReceber::TfNovosLancamentosContasReceber(QWidget* parent
     edNomeCli->setReadOnly(true);
     btnBCli = botao(this, "btnBCli", QStringLiteral("..."));
     btnNCli = botao(this, "btnNCli", QStringLiteral("+"));
+    for (TBitBtnZk* b : {btnBCli, btnNCli}) b->setFixedWidth(32);
     edHistorico = edit(this, "edHistorico", 80);
     edValorTotal = moeda(this, "edValorTotal");
     edDocumento = edit(this, "edDocumento", 10);
@@ -220,6 +221,7 @@ TfNovosLancamentosContasReceber::TfNovosLancamentosContasReceber(QWidget* parent
     DBGParcelas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGParcelas->setAlternatingRowColors(true);
     DBGParcelas->verticalHeader()->hide();
+    DBGParcelas->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     DBGParcelas->horizontalHeader()->setStretchLastSection(true);
 
     auto* g = new QGridLayout;
