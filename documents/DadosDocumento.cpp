@@ -99,20 +99,20 @@ TfDadosDocumento::TfDadosDocumento(const Declaracao& d, QWidget* parent)
     setWindowTitle(d_.titulo);
 
     edCodigo = edit(this, "edCodigo", 9);
-    edCodigo->setNumero(true);
+    edCodigo->setCodigo(true);
     edCodigo->setAlignment(Qt::AlignRight);
     edData = edit(this, "edData", 10);
     edData->setData(true);
     edData->setDataRequerida(true);
     edHora = edit(this, "edHora", 8);
     edCodCli = edit(this, "edCodCli", 6);
-    edCodCli->setNumero(true);
+    edCodCli->setCodigo(true);
     edCodCli->setAlignment(Qt::AlignRight);
     edNomeCli = somenteLeitura(this, "edNomeCli");
     btnBCli = botao(this, "btnBCli", QStringLiteral("..."));
     btnNCli = botao(this, "btnNCli", QStringLiteral("+"));
     edCodVen = edit(this, "edCodVen", 3);
-    edCodVen->setNumero(true);
+    edCodVen->setCodigo(true);
     edCodVen->setAlignment(Qt::AlignRight);
     edNomeVen = somenteLeitura(this, "edNomeVen");
     btnBVen = botao(this, "btnBVen", QStringLiteral("..."));
@@ -146,6 +146,7 @@ TfDadosDocumento::TfDadosDocumento(const Declaracao& d, QWidget* parent)
                            QStringLiteral("UNIDADE"), QStringLiteral("QUANTIDADE"),
                            QStringLiteral("VALOR_UNITARIO"), QStringLiteral("VALOR_TOTAL")});
     dbgLinhas->setStriped(true);
+    dbgLinhas->fitColumnsToContents(QStringLiteral("DESCRICAO"));
     dbgLinhas->setTitleClickSorts(false);
     lbTotal = new TLabelZk(QStringLiteral("Valor Total dos Produtos: R$ 0,00"), this);
     lbTotal->setObjectName(QStringLiteral("lbTotal"));

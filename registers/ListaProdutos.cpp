@@ -148,12 +148,14 @@ void TfListaProdutos::Filtrar(bool todos) {
             parametro = QStringLiteral("codigo_barras");
             valor = texto;
         } else if (rbReferencia->isChecked()) {
-            // The pattern is two characters longer than the column it searches.
-            c = QStringLiteral("p.referencia LIKE CAST(:referencia AS VARCHAR(22))");
+            // The pattern is two characters longer than the column it searches. WIN_PTBR
+            // compares without case and accents: "TENIS" finds "Tênis".
+            c = QStringLiteral(
+                "p.referencia COLLATE WIN_PTBR LIKE CAST(:referencia AS VARCHAR(22))");
             parametro = QStringLiteral("referencia");
             valor = QString(QLatin1Char('%') + texto + QLatin1Char('%'));
         } else {
-            c = QStringLiteral("p.descricao LIKE CAST(:descricao AS VARCHAR(52))");
+            c = QStringLiteral("p.descricao COLLATE WIN_PTBR LIKE CAST(:descricao AS VARCHAR(52))");
             parametro = QStringLiteral("descricao");
             valor = QString(QLatin1Char('%') + texto + QLatin1Char('%'));
         }

@@ -72,7 +72,7 @@ qint64 chaveLinha(db::DataSet* ds, const QString& chave) {
 TfDadosKits::TfDadosKits(QWidget* parent) : ui::FormBase(parent) {
     setWindowTitle(QStringLiteral("Kit"));
     edCodigo = edit(this, "edCodigo", 9);
-    edCodigo->setNumero(true);
+    edCodigo->setCodigo(true);
     edCodigo->setAlignment(Qt::AlignRight);
     edCodigo->setMaximumWidth(120);
     edDescricao = edit(this, "edDescricao", 50);

@@ -487,7 +487,7 @@ void TfProdutosKits::novo() {
 TfServicosKits::TfServicosKits(TfDadosKits* kit) : TfLinhaKit(kServicos, kit) {
     setObjectName(QStringLiteral("TfServicosKits"));
     edCodigo->setMaxLength(6);
-    edCodigo->setNumero(true);
+    edCodigo->setCodigo(true);
 }
 
 QString TfServicosKits::normalizaCodigo(const QString& texto) const {

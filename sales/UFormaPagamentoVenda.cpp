@@ -122,6 +122,9 @@ void TfFormaPagamentoVenda::abre(TfDadosVendas& venda) {
 }
 
 void TfFormaPagamentoVenda::formShow() {
+    // Only buttons here: Enter presses the focused one, and every sale starts on the first form.
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(true);
+    btnVista->setFocus();
     btnPrazo->setVisible(true);
     btnCheque->setVisible(true);
     const qint64 cliente = idCliente();

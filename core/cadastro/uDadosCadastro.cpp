@@ -123,7 +123,7 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
     };
     if (def_.codigo) {
         edCodigo = novoEdit(this, QStringLiteral("edCodigo"), def_.codigo->tamanho, false);
-        edCodigo->setNumero(true);
+        edCodigo->setCodigo(true);
         edCodigo->setAlignment(Qt::AlignRight);
         edCodigo->setMaximumWidth(120);
         coluna()->addRow(def_.codigo->rotulo, edCodigo);

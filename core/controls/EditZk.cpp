@@ -42,13 +42,19 @@ void TEditZk::DoEnter() {
 
 void TEditZk::DoExit() {
     bool devolveFoco = false;
-    if (numero_) {
+    const bool inteiro = !moeda_ && !porcentagem_ && casaDecimal_ == 0;
+    if (numero_ && !(inteiro && text().trimmed().isEmpty())) {
         const zk::EstiloNumero estilo = moeda_         ? zk::EstiloNumero::Moeda
                                         : porcentagem_ ? zk::EstiloNumero::Porcentagem
+                                        : codigo_      ? zk::EstiloNumero::Codigo
                                                        : zk::EstiloNumero::Numero;
-        const std::optional<QString> formatado = zk::formataNumero(text(), estilo, casaDecimal_);
+        // The form may have put a formatted value ("R$ 0,00") in while the field had the focus.
+        const std::optional<QString> formatado =
+            zk::formataNumero(zk::semFormato(text()), estilo, casaDecimal_);
         setText(formatado ? *formatado : zk::textoZero(estilo, casaDecimal_));
         devolveFoco = !formatado;
+    } else if (numero_) {
+        clear();
     }
     if (data_ && (dataRequerida_ || !text().isEmpty()) && !zk::dataValida(text())) {
         ExibeMensagem(MensagemDataInvalida);

@@ -6,6 +6,7 @@
 
 // The program's one-line edit: fixed look, focus colour, and typed number, currency, percentage
 // and date input, filtered while typing and formatted on leaving. Alignment is QLineEdit's own.
+// An empty whole-number field stays empty: "no code" is not code 0.
 class TEditZk : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(bool Numero READ Numero WRITE setNumero)
@@ -16,6 +17,7 @@ class TEditZk : public QLineEdit {
     Q_PROPERTY(bool Data READ Data WRITE setData)
     Q_PROPERTY(bool DataRequerida READ DataRequerida WRITE setDataRequerida)
     Q_PROPERTY(bool AceitaNumeroNegativo READ AceitaNumeroNegativo WRITE setAceitaNumeroNegativo)
+    Q_PROPERTY(bool Codigo READ Codigo WRITE setCodigo)
 
 public:
     explicit TEditZk(QWidget* parent = nullptr);
@@ -36,6 +38,12 @@ public:
     void setDataRequerida(bool v) { dataRequerida_ = v; }
     bool AceitaNumeroNegativo() const { return aceitaNegativo_; }
     void setAceitaNumeroNegativo(bool v) { aceitaNegativo_ = v; }
+    // A code: a whole number shown without thousands separators ("1004", never "1.004").
+    bool Codigo() const { return codigo_; }
+    void setCodigo(bool v) {
+        codigo_ = v;
+        if (v) numero_ = true;
+    }
 
 Q_SIGNALS:
     // The form's OnEnter and OnExit: they fire after the control's own work (on leaving, after
@@ -61,4 +69,5 @@ private:
     bool data_ = false;
     bool dataRequerida_ = true;
     bool aceitaNegativo_ = false;
+    bool codigo_ = false;
 };

@@ -98,15 +98,25 @@ std::optional<QString> formataNumero(const QString& texto, EstiloNumero estilo, 
     const bool zero = !digitos.contains(QRegularExpression(QStringLiteral("[1-9]")));
     if (inteiro.isEmpty()) inteiro = QStringLiteral("0");
 
-    QString corpo = estilo == EstiloNumero::Porcentagem ? inteiro : agrupaMilhares(inteiro);
-    if (casas > 0) corpo += u',' + fracao;
+    const bool agrupa = estilo == EstiloNumero::Numero || estilo == EstiloNumero::Moeda;
+    QString corpo = agrupa ? agrupaMilhares(inteiro) : inteiro;
+    if (casas > 0 && estilo != EstiloNumero::Codigo) corpo += u',' + fracao;
     const QString sinal = d.negativo && !zero ? QStringLiteral("-") : QString();
     switch (estilo) {
         case EstiloNumero::Moeda: return sinal + QStringLiteral("R$ ") + corpo;
         case EstiloNumero::Porcentagem: return sinal + corpo + u'%';
-        case EstiloNumero::Numero: break;
+        case EstiloNumero::Numero:
+        case EstiloNumero::Codigo: break;
     }
     return sinal + corpo;
+}
+
+QString semFormato(const QString& texto) {
+    static const QRegularExpression formatado(
+        QStringLiteral("^(-?)(?:R\\$ )?(\\d{1,3}(?:\\.\\d{3})*|\\d+)(,\\d*)?%?$"));
+    const QRegularExpressionMatch m = formatado.match(texto.trimmed());
+    if (!m.hasMatch()) return texto;
+    return m.captured(1) + m.captured(2).remove(u'.') + m.captured(3);
 }
 
 QString textoZero(EstiloNumero estilo, int casas) {

@@ -6,7 +6,8 @@
 // are handled as decimal digit strings: nothing passes through a binary float.
 namespace zk {
 
-enum class EstiloNumero { Numero, Moeda, Porcentagem };
+// Codigo: a whole number written without thousands separators (a sale or register code).
+enum class EstiloNumero { Numero, Moeda, Porcentagem, Codigo };
 
 // Keeps only "0" to "9", "," and "-", in their order.
 QString somenteNumero(const QString& texto);
@@ -16,6 +17,10 @@ QString somenteNumero(const QString& texto);
 // percentage): "1.234,50", "R$ 1.234,50", "-R$ 1.234,50", "12,50%". Empty when the text does not
 // convert, or when its integer part alone needs more significant digits than allowed.
 std::optional<QString> formataNumero(const QString& texto, EstiloNumero estilo, int casas);
+
+// The bare number of a text in the format formataNumero writes ("R$ 1.234,50" -> "1234,50",
+// "12,50%" -> "12,50"); any other text unchanged.
+QString semFormato(const QString& texto);
 
 // What a number field shows when its text does not convert.
 QString textoZero(EstiloNumero estilo, int casas);

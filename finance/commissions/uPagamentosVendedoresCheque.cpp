@@ -42,7 +42,7 @@ TfPagamentosVendedoresCheque::TfPagamentosVendedoresCheque(QWidget* parent)
         "LEFT OUTER JOIN bancos ban ON (con.id_banco = ban.id_banco) ORDER BY con.apelido"));
 
     edCodigo = campo(this, "edCodigo", 10);
-    edCodigo->setNumero(true);
+    edCodigo->setCodigo(true);
     edNumero = campo(this, "edNumero", 10);
     ForcaCaixaAlta(edNumero);
     edDocumento = campo(this, "edDocumento", 10);

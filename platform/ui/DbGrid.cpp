@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QStyledItemDelegate>
 
 #include "platform/ui/DataSetModel.h"
@@ -27,6 +28,24 @@ protected:
         o->state &= ~QStyle::State_HasFocus;
         o->backgroundBrush = DbGrid::Highlight;
         o->font.setBold(true);
+    }
+    // A grid with the keyboard focus frames its current row, so the clerk sees where keys go.
+    void paint(QPainter* p, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(p, option, index);
+        auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        if (!view || !view->hasFocus() || view->currentIndex().row() != index.row()) return;
+        const QRect r = option.rect;
+        p->save();
+        p->setPen(QPen(option.palette.color(QPalette::Active, QPalette::Highlight), 2));
+        p->drawLine(r.left(), r.top() + 1, r.right(), r.top() + 1);
+        p->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+        const QHeaderView* h = static_cast<const QTableView*>(view)->horizontalHeader();
+        const int visual = h->visualIndex(index.column());
+        if (visual == 0) p->drawLine(r.left() + 1, r.top(), r.left() + 1, r.bottom());
+        if (visual == h->count() - 1 - h->hiddenSectionCount())
+            p->drawLine(r.right(), r.top(), r.right(), r.bottom());
+        p->restore();
     }
 };
 
@@ -91,6 +110,7 @@ void DbGrid::followDataSet(int row) {
 // Widths from the field sizes, never from the rows: a 100,000-row list opens at once.
 void DbGrid::sizeColumns() {
     if (!model_ || !dataSet()) return;
+    if (!fillField_.isEmpty()) return fitColumns();
     const int ch = fontMetrics().averageCharWidth();
     for (int c = 0; c < model_->columnCount(); ++c) {
         const db::FieldDef& f = dataSet()->fieldDef(model_->fieldAt(c));
@@ -101,6 +121,40 @@ void DbGrid::sizeColumns() {
         setColumnWidth(c,
                        fixed != widths_.cend() ? *fixed : std::max(chars * ch, title + 2 * ch) + 8);
     }
+}
+
+void DbGrid::fitColumnsToContents(const QString& fillField) {
+    fillField_ = fillField;
+    for (auto sinal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(model_, sinal, this, &DbGrid::sizeColumns, Qt::UniqueConnection);
+    connect(model_, &QAbstractItemModel::dataChanged, this, &DbGrid::sizeColumns,
+            Qt::UniqueConnection);
+    sizeColumns();
+}
+
+// In the selected row's bold face, which is the widest a text is ever drawn.
+void DbGrid::fitColumns() {
+    QFont negrito = font();
+    negrito.setBold(true);
+    const QFontMetrics m(negrito);
+    const int margem = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) +
+                       m.averageCharWidth() + 4;
+    QFont titulo = horizontalHeader()->font();
+    titulo.setBold(true);
+    const QFontMetrics mt(titulo);
+    int total = 0, preencher = -1;
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        int largura =
+            mt.horizontalAdvance(model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+        for (int r = 0; r < model_->rowCount(); ++r)
+            largura = std::max(largura, m.horizontalAdvance(model_->index(r, c).data().toString()));
+        setColumnWidth(c, largura + margem);
+        if (isColumnHidden(c)) continue;
+        total += largura + margem;
+        if (fieldAt(c) == fillField_) preencher = c;
+    }
+    const int sobra = viewport()->width() - total;
+    if (preencher >= 0 && sobra > 0) setColumnWidth(preencher, columnWidth(preencher) + sobra);
 }
 
 void DbGrid::setColumnWidthFor(const QString& field, int width) {
@@ -168,6 +222,21 @@ void DbGrid::sortByColumn(int column, bool descending) {
 void DbGrid::onTitleClicked(int column) {
     Q_EMIT titleClicked(column);
     if (titleSorts_) sortByColumn(column, nextDescending(column));
+}
+
+void DbGrid::focusInEvent(QFocusEvent* e) {
+    QTableView::focusInEvent(e);
+    viewport()->update();
+}
+
+void DbGrid::focusOutEvent(QFocusEvent* e) {
+    QTableView::focusOutEvent(e);
+    viewport()->update();
+}
+
+bool DbGrid::viewportEvent(QEvent* e) {
+    if (e->type() == QEvent::Resize && !fillField_.isEmpty()) sizeColumns();
+    return QTableView::viewportEvent(e);
 }
 
 void DbGrid::keyPressEvent(QKeyEvent* e) {

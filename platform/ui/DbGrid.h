@@ -44,6 +44,9 @@ public:
     void keepSortAcross(const std::function<void()>& reopen);
     // A column's width in pixels, kept over the width the field's size gives.
     void setColumnWidthFor(const QString& field, int width);
+    // For a grid of a few rows: each column as wide as its widest text (every row is measured),
+    // the column of `fillField` taking whatever the view has left.
+    void fitColumnsToContents(const QString& fillField);
 
 Q_SIGNALS:
     void titleClicked(int column);
@@ -51,16 +54,21 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
 
 private:
     void onTitleClicked(int column);
     void followDataSet(int row);
     void sizeColumns();
+    void fitColumns();
 
     DataSetModel* model_ = nullptr;
     bool titleSorts_ = true;
     bool syncing_ = false;
     QHash<QString, int> widths_;
+    QString fillField_;  // set: columns fit their contents
 };
 
 }  // namespace ui

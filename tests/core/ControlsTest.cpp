@@ -49,6 +49,7 @@ struct Campo {
     bool numero = false, moeda = false, porcentagem = false;
     int casas = 0;
     bool data = false, requerida = true, negativo = false;
+    bool codigo = false;
 };
 
 struct CasoEntrada {
@@ -73,7 +74,17 @@ const CasoEntrada casosEntrada[] = {
      "0,00",
      0,
      true},
-    {"empty integer gives 0", {.numero = true}, "", "", "", "", "0", 0, true},
+    // "No code" is not code 0: nothing is looked up and the clerk moves on.
+    {"empty integer stays empty", {.numero = true}, "", "", "", "", "", 0, false},
+    {"code without thousands separator",
+     {.codigo = true},
+     "",
+     "",
+     "1004",
+     "1004",
+     "1004",
+     0,
+     false},
     {"dot becomes the decimal comma",
      {.numero = true, .casas = 2},
      "",
@@ -238,6 +249,7 @@ TEST(TEditZk, InputRules) {
         ed->setData(caso.campo.data);
         ed->setDataRequerida(caso.campo.requerida);
         ed->setAceitaNumeroNegativo(caso.campo.negativo);
+        if (caso.campo.codigo) ed->setCodigo(true);
         ed->setText(QString::fromUtf8(caso.inicial));
         ASSERT_TRUE(t.mostra());
 
@@ -277,6 +289,7 @@ TEST(TEditZk, FormattingRoundsDecimalTextExactly) {
         {"0001234567,891", EstiloNumero::Moeda, 2, "R$ 1.234.567,89"},
         {"1234567890123,45", EstiloNumero::Moeda, 2, "R$ 1.234.567.890.123,50"},  // 14 digits
         {"12345678901234", EstiloNumero::Numero, 0, "12.345.678.901.234"},
+        {"0012345678901234", EstiloNumero::Codigo, 0, "12345678901234"},
         {"123456789012345", EstiloNumero::Numero, 0, std::nullopt},
         {"99999999999999,9", EstiloNumero::Numero, 0, std::nullopt},
         {"1234567890,5", EstiloNumero::Porcentagem, 2, "1234567891,00%"},  // 10 digits
@@ -315,6 +328,38 @@ TEST(TEditZk, ZeroTextsAndDates) {
     for (const char* invalida : {"31/02/2024", "29/02/2023", "1/3/2024", "00/01/2024", "01/13/2024",
                                  "01/01/0000", "01.01.2024", "01/01/24", "01/01/20245", ""})
         EXPECT_FALSE(zk::dataValida(QLatin1String(invalida))) << invalida;
+}
+
+// A form that resets a field while it has the focus (the counter after F2 in the price) writes
+// it formatted: leaving keeps that value and lets the focus go where the form sent it.
+TEST(TEditZk, FormattedValueWrittenWhileFocusedIsKeptOnLeaving) {
+    const struct {
+        Campo campo;
+        const char* escrito;
+    } casos[] = {
+        {{.numero = true, .moeda = true, .casas = 2}, "R$ 0,00"},
+        {{.numero = true, .moeda = true, .casas = 2, .negativo = true}, "-R$ 1.234,50"},
+        {{.numero = true, .casas = 3}, "1.234,500"},
+        {{.numero = true, .porcentagem = true, .casas = 2}, "12,50%"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.escrito);
+        test::ScriptedDialogs dialogos;
+        JanelaTeste t;
+        auto* ed = t.add(new TEditZk);
+        ed->setNumero(true);
+        ed->setMoeda(caso.campo.moeda);
+        ed->setPorcentagem(caso.campo.porcentagem);
+        ed->setCasaDecimal(caso.campo.casas);
+        ed->setAceitaNumeroNegativo(caso.campo.negativo);
+        ASSERT_TRUE(t.mostra());
+        ed->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(ed, QStringLiteral("15"));
+        ed->setText(QString::fromUtf8(caso.escrito));
+        t.proximo->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(ed->text(), QString::fromUtf8(caso.escrito));
+        EXPECT_TRUE(t.proximo->hasFocus());
+    }
 }
 
 TEST(TEditZk, FormHandlersRunAfterTheControlsOwnWork) {
@@ -367,6 +412,7 @@ TEST(TEditZk, MessageBoxDuringExitDoesNotEnterTheNextControl) {
     JanelaTeste t;
     auto* valor = t.add(new TEditZk);
     valor->setNumero(true);
+    valor->setCasaDecimal(1);  // empty, it takes the focus back
     auto* data = t.add(new TEditZk);
     data->setData(true);
     QObject::connect(valor, &TEditZk::exited, [&] {
@@ -391,7 +437,7 @@ TEST(TEditZk, MessageBoxDuringExitDoesNotEnterTheNextControl) {
     QObject::disconnect(valor, &TEditZk::exited, nullptr, nullptr);
     QTest::keyClicks(valor, QStringLiteral("5"));
     data->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(valor->text(), QStringLiteral("5"));
+    EXPECT_EQ(valor->text(), QStringLiteral("5,0"));
     EXPECT_EQ(entradasData, 1);
     EXPECT_EQ(data->palette().color(QPalette::Base), QColor(zk::clCream));
 }

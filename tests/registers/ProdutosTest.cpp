@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QTest>
 
 #include "core/cadastro/ComboCadastro.h"
 #include "core/controls/BitBtnZk.h"
@@ -467,6 +468,41 @@ TEST_F(Produtos, LookupDefaultFilterAndCostColumnFromTheSearchSettings) {
         consulta.edFiltro->setText(QStringLiteral("13"));
         Q_EMIT consulta.edFiltro->returnPressed();
         EXPECT_EQ(descricoes(consulta), QStringList{QStringLiteral("B")});
+    });
+}
+
+// The lookup compares in the database without accents or case: "tenis" typed finds "TÊNIS"
+// and "tenis", a reference typed without its accent finds it too.
+TEST_F(Produtos, SearchIgnoresAccentsAndCase) {
+    produto(1, QStringLiteral("1"), QStringLiteral("TÊNIS CORRIDA"));
+    produto(2, QStringLiteral("2"), QStringLiteral("tenis infantil"));
+    produto(3, QStringLiteral("3"), QStringLiteral("CAMISA"));
+    produto(4, QStringLiteral("4"), QStringLiteral("AÇÚCAR"));
+    TfConsultaProdutos consulta;
+    naLista(consulta, [&] {
+        consulta.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&consulta));
+        const struct {
+            TRadioButtonZk* radio;
+            const char* digitado;
+            QStringList achados;
+        } casos[] = {
+            {consulta.rbDescricao, "tenis", {"TÊNIS CORRIDA", "tenis infantil"}},
+            {consulta.rbDescricao, "TÊNIS", {"TÊNIS CORRIDA", "tenis infantil"}},
+            {consulta.rbDescricao, "acucar", {"AÇÚCAR"}},
+            {consulta.rbReferencia, "ref-tenis c", {"TÊNIS CORRIDA"}},
+        };
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.digitado);
+            c.radio->setChecked(true);
+            consulta.edFiltro->setFocus();
+            consulta.edFiltro->clear();
+            QTest::keyClicks(consulta.edFiltro, QString::fromUtf8(c.digitado));
+            QTest::keyClick(consulta.edFiltro, Qt::Key_Return);
+            QStringList achados = descricoes(consulta);
+            achados.sort();
+            EXPECT_EQ(achados, c.achados);
+        }
     });
 }
 

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QTest>
+
+#include "core/controls/EditZk.h"
+#include "platform/ui/DbGrid.h"
+#include "sales/UFormaPagamentoVenda.h"
+#include "sales/uFinalizaVendaPrazo.h"
+#include "tests/sales/Vendas.h"
+
+using namespace test;
+
+namespace {
+
+// The counter as a clerk drives it: keys go to whatever has the focus.
+class Balcao : public VendasTeste {
+protected:
+    static void ativa(QWidget* janela) {
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+    }
+    static QWidget* foco() { return QApplication::focusWidget(); }
+    static void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(foco(), k, m);
+    }
+    static void digita(const char* texto) { QTest::keyClicks(foco(), QString::fromUtf8(texto)); }
+    // Nothing the clerk was told: the messages since the last clear.
+    QStringList avisos() const { return dialogos.texts(); }
+};
+
+// A walk-in sale: the empty customer and seller codes are tabbed through without a look-up, a
+// refusal or a "0", as often as the clerk passes them; the sale is written without either.
+TEST_F(Balcao, EmptyCustomerAndSellerCodesAreTabbedThrough) {
+    AMB().AMB_Vendas_FocoInicioVenda = FocoVenda::CodCli;
+    produto(1, "10", "50");
+    naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
+        ativa(&v);
+        ASSERT_EQ(foco(), v.edCodCli);
+        tecla(Qt::Key_Tab);
+        EXPECT_EQ(foco(), v.edCodVen);
+        tecla(Qt::Key_Backtab);
+        EXPECT_EQ(foco(), v.edCodCli);
+        tecla(Qt::Key_Tab);
+        tecla(Qt::Key_Tab);
+        EXPECT_EQ(foco(), v.edCodPro);
+        EXPECT_EQ(v.edCodCli->text(), QString());
+        EXPECT_EQ(v.edCodVen->text(), QString());
+        EXPECT_EQ(avisos(), QStringList());
+
+        digita("1");
+        tecla(Qt::Key_F2);
+        EXPECT_EQ(v.IDVenda, 1);
+        EXPECT_EQ(avisos(), QStringList());
+    });
+    EXPECT_EQ(linhas(QStringLiteral("SELECT COALESCE(id_cliente, -1), COALESCE(id_vendedor, -1) "
+                                    "FROM vendas")),
+              QStringLiteral("-1|-1"));
+}
+
+// Codes are whole numbers without a thousands separator: the sale typed 1004 is sale 1004.
+TEST_F(Balcao, TypedSaleCodeKeepsItsDigits) {
+    AMB().AMB_Vendas_FocoInicioVenda = FocoVenda::Codigo;
+    produto(1, "10");
+    naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
+        ativa(&v);
+        ASSERT_EQ(foco(), v.edCodigo);
+        digita("1004");
+        tecla(Qt::Key_Tab);
+        EXPECT_EQ(v.edCodigo->text(), QStringLiteral("1004"));
+        v.edCodPro->setFocus();
+        digita("1");
+        tecla(Qt::Key_F2);
+        EXPECT_EQ(avisos(), QStringList());
+    });
+    EXPECT_EQ(conta(QStringLiteral("SELECT codigo FROM vendas")), 1004);
+}
+
+// F2 typed in the unit price includes the item at that price and hands the focus back to the
+// product code, so the next code typed is a code, not a price.
+TEST_F(Balcao, F2InThePriceIncludesAndReturnsToTheProductCode) {
+    AMB().AMB_Vendas_FocoInicioVenda = FocoVenda::CodPro;
+    produto(1, "10", "50");
+    produto(2, "10", "20");
+    naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
+        ativa(&v);
+        ASSERT_EQ(foco(), v.edCodPro);
+        digita("1");
+        tecla(Qt::Key_F4);
+        ASSERT_EQ(foco(), v.edQuantidade);
+        digita("2");
+        tecla(Qt::Key_Tab);
+        ASSERT_EQ(foco(), v.edValorUnitario);
+        digita("15");
+        tecla(Qt::Key_F2);
+        EXPECT_EQ(avisos(), QStringList());
+        EXPECT_EQ(foco(), v.edCodPro);
+        EXPECT_EQ(v.edValorUnitario->text(), QStringLiteral("R$ 0,00"));
+        digita("2");
+        EXPECT_EQ(v.edCodPro->text(), QStringLiteral("2"));
+        EXPECT_EQ(v.edValorUnitario->text(), QStringLiteral("R$ 0,00"));
+    });
+    EXPECT_EQ(linhas(QStringLiteral("SELECT id_produto, quantidade, valor_unitario FROM "
+                                    "itens_vendas")),
+              QStringLiteral("1|2,0000|15,0000"));
+}
+
+// After an instalment sale the screen is cleared for the next one with the focus on the empty
+// seller code: neither the reset nor the clerk's Tab refuses that empty code.
+TEST_F(Balcao, ClearedScreenAfterAnInstalmentSaleRefusesNothing) {
+    AMB().AMB_Vendas_FocoInicioVenda = FocoVenda::CodVen;
+    AMB().AMB_Vendas_NumeroMaxParcelasPrazo = 12;
+    AMB().AMB_Vendas_Dias = 30;
+    produto(1, "10", "100");
+    cliente(1, 1);
+    vendedor(1, 1);
+    dialogos.defaultAnswer = ui::mrNo;  // no receipt, no booklet
+    naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
+        ativa(&v);
+        ASSERT_EQ(foco(), v.edCodVen);
+        digita("1");
+        tecla(Qt::Key_Backtab);
+        ASSERT_EQ(foco(), v.edCodCli);
+        digita("1");
+        tecla(Qt::Key_Tab);
+        tecla(Qt::Key_Tab);
+        ASSERT_EQ(foco(), v.edCodPro);
+        digita("1");
+        tecla(Qt::Key_F2);
+        ASSERT_EQ(v.IDVenda, 1);
+        dialogos.onModal([&](QDialog& escolha) {
+            dialogos.onModal([&](QDialog& d) {
+                auto& prazo = static_cast<TfFinalizaVendaPrazo&>(d);
+                prazo.edNumeroParcelas->setText(QStringLiteral("2"));
+                sai(prazo.edNumeroParcelas);
+                prazo.btnGerarParcelas->click();
+                prazo.btnConfirmar->click();
+            });
+            static_cast<TfFormaPagamentoVenda&>(escolha).btnPrazo->click();
+        });
+        tecla(Qt::Key_F10);
+        ASSERT_EQ(v.IDVenda, 0);
+        dialogos.clear();
+        ativa(&v);
+        EXPECT_EQ(foco(), v.edCodVen);
+        tecla(Qt::Key_Tab);
+        EXPECT_EQ(v.edCodVen->text(), QString());
+        EXPECT_EQ(avisos(), QStringList());
+    });
+    EXPECT_EQ(um(QStringLiteral("SELECT situacao FROM vendas")).toString(), QStringLiteral("F"));
+}
+
+// The chooser answers the keyboard: Enter presses the focused button, and each sale starts on
+// the first payment form whatever the last one chose.
+TEST_F(Balcao, ChooserTakesEnterAndStartsOnTheFirstForm) {
+    AMB().AMB_Vendas_FocoInicioVenda = FocoVenda::CodPro;
+    produto(1, "10");
+    naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
+        ativa(&v);
+        digita("1");
+        tecla(Qt::Key_F2);
+        auto& escolha = FormaPagamentoVenda();
+        dialogos.onModal([&](QDialog&) {
+            ativa(&escolha);
+            EXPECT_EQ(foco(), escolha.btnVista);
+            tecla(Qt::Key_Tab);
+            tecla(Qt::Key_Tab);
+            ASSERT_EQ(foco(), escolha.btnCheque);
+            tecla(Qt::Key_Return);
+            EXPECT_FALSE(escolha.isVisible());
+        });
+        tecla(Qt::Key_F10);
+        ativa(&v);
+        dialogos.onModal([&](QDialog&) {
+            ativa(&escolha);
+            EXPECT_EQ(foco(), escolha.btnVista);
+            tecla(Qt::Key_Enter);
+        });
+        tecla(Qt::Key_F10);
+    });
+    EXPECT_EQ(dialogos.modalClasses,
+              (std::vector<QString>{
+                  QStringLiteral("TfDadosVendas"), QStringLiteral("TfFormaPagamentoVenda"),
+                  QStringLiteral("TfFinalizaVendaCheque"), QStringLiteral("TfFormaPagamentoVenda"),
+                  QStringLiteral("TfFinalizaVendaVista")}));
+}
+
+// The item grid: every column as wide as its widest text in the selected row's bold face (title
+// included), and the description taking what is left, so no value is cut and no band stays empty.
+TEST_F(Balcao, ItemGridColumnsFitTheirWidestValue) {
+    produto(1, "10", "1234567,89");
+    db::Query::execute(QStringLiteral(
+        "UPDATE produtos SET descricao = 'CAMISETA ALGODAO MANGA LONGA ESTAMPADA TAMANHO GG'"));
+    produto(2, "10", "5");
+    naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
+        inclui(v, 1, "100,000");
+        inclui(v, 2, "1,000");
+        ui::DbGrid& g = *v.dbgItensVendas;
+        QFont negrito = g.font();
+        negrito.setBold(true);
+        const QFontMetrics m(negrito);
+        db::DataSet& itens = *g.dataSet();
+        int soma = 0;
+        for (int c = 0; c < g.model()->columnCount(); ++c) {
+            SCOPED_TRACE(g.fieldAt(c).toStdString());
+            int largura = m.horizontalAdvance(g.model()->headerData(c, Qt::Horizontal).toString());
+            for (int r = 0; r < itens.recordCount(); ++r)
+                largura = std::max(largura,
+                                   m.horizontalAdvance(g.model()->index(r, c).data().toString()));
+            EXPECT_GT(g.columnWidth(c), largura);
+            soma += g.columnWidth(c);
+        }
+        EXPECT_GE(soma, g.viewport()->width() - 2);
+    });
+}
+
+}  // namespace
