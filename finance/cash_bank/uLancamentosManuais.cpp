@@ -15,6 +15,7 @@
 #include "core/usuarios/CaixaAlta.h"
 #include "finance/cash_bank/DataModuleCaixa.h"
 #include "finance/cash_bank/DataModuleLancamentosContas.h"
+#include "finance/cash_bank/DataValor.h"
 #include "platform/db/Transaction.h"
 #include "platform/report/Format.h"
 
@@ -100,26 +101,15 @@ QString TfLancamentoManual::dc() const {
 }
 
 QDate TfLancamentoManual::data() const {
-    return QDate::fromString(edData->text().trimmed(), kFormatoData);
+    return dinheiro::LeData(edData);
 }
 
 db::Currency TfLancamentoManual::valor() const {
-    return core::ConverteTextoReais(edValor->text());
+    return dinheiro::LeValor(edValor);
 }
 
 void TfLancamentoManual::btnGravarClick() {
-    if (!data().isValid()) {
-        ExibeMensagem(semData_);
-        edData->setFocus();
-        return;
-    }
-    if (edValor->text().trimmed() == kZero || valor().isZero()) {
-        ExibeMensagem(
-            QStringLiteral("O campo do valor precisa ser preenchido, preencha o campo "
-                           "do valor e tente novamente."));
-        edValor->setFocus();
-        return;
-    }
+    if (!dinheiro::DataEValorPreenchidos(edData, edValor, semData_)) return;
     try {
         grava();
     } catch (const std::exception& e) {

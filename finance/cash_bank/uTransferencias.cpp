@@ -12,6 +12,7 @@
 #include "core/usuarios/Log.h"
 #include "finance/cash_bank/DataModuleCaixa.h"
 #include "finance/cash_bank/DataModuleLancamentosContas.h"
+#include "finance/cash_bank/DataValor.h"
 #include "platform/ui/LookupCombo.h"
 
 namespace {
@@ -94,26 +95,15 @@ void TfTransferencia::limpa() {
 }
 
 QDate TfTransferencia::data() const {
-    return QDate::fromString(edData->text().trimmed(), kFormatoData);
+    return dinheiro::LeData(edData);
 }
 
 db::Currency TfTransferencia::valor() const {
-    return core::ConverteTextoReais(edValor->text());
+    return dinheiro::LeValor(edValor);
 }
 
 void TfTransferencia::btnTransferirClick() {
-    if (!data().isValid()) {
-        ExibeMensagem(semData_);
-        edData->setFocus();
-        return;
-    }
-    if (edValor->text().trimmed() == kZero || valor().isZero()) {
-        ExibeMensagem(
-            QStringLiteral("O campo do valor precisa ser preenchido, preencha o campo "
-                           "do valor e tente novamente."));
-        edValor->setFocus();
-        return;
-    }
+    if (!dinheiro::DataEValorPreenchidos(edData, edValor, semData_)) return;
     transfere();
 }
 

@@ -1,0 +1,33 @@
+#include "finance/cash_bank/DataValor.h"
+
+#include "core/Funcoes.h"
+#include "core/Mensagens.h"
+#include "core/controls/EditZk.h"
+
+namespace dinheiro {
+
+QDate LeData(const TEditZk* ed) {
+    return QDate::fromString(ed->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+}
+
+db::Currency LeValor(const TEditZk* ed) {
+    return core::ConverteTextoReais(ed->text());
+}
+
+bool DataEValorPreenchidos(TEditZk* edData, TEditZk* edValor, const QString& semData) {
+    if (!LeData(edData).isValid()) {
+        ExibeMensagem(semData);
+        edData->setFocus();
+        return false;
+    }
+    if (edValor->text().trimmed() == QStringLiteral("R$ 0,00") || LeValor(edValor).isZero()) {
+        ExibeMensagem(
+            QStringLiteral("O campo do valor precisa ser preenchido, preencha o campo "
+                           "do valor e tente novamente."));
+        edValor->setFocus();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace dinheiro
