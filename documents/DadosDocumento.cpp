@@ -10,15 +10,25 @@
 
 #include "core/Ambiente.h"
 #include "core/Funcoes.h"
+#include "core/Identificadores.h"
+#include "core/Log.h"
+#include "core/Mensagens.h"
+#include "core/Recusa.h"
+#include "core/cadastro/Cadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/uHintPadrao.h"
 #include "core/usuarios/CaixaAlta.h"
+#include "core/usuarios/Log.h"
+#include "documents/Documento.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/DbGrid.h"
 #include "registers/Clientes.h"
+#include "registers/DataModuleProdutos.h"
 #include "registers/Vendedores.h"
 #include "registers/uDadosClientes.h"
 #include "registers/uDadosProdutos.h"
@@ -232,6 +242,15 @@ TfDadosDocumento::TfDadosDocumento(const Declaracao& d, QWidget* parent)
 
     connect(edCodPro, &TEditZk::entered, this, [this] { edCodProEnter(); });
     connect(edQuantidade, &TEditZk::exited, this, [this] { edQuantidadeExit(); });
+    connect(edCodigo, &TEditZk::exited, this, [this] { edCodigoExit(); });
+    connect(edData, &TEditZk::exited, this, [this] { edDataExit(); });
+    connect(edHora, &TEditZk::exited, this, [this] { edHoraExit(); });
+    connect(edCodCli, &TEditZk::exited, this, [this] { edCodCliExit(); });
+    connect(edCodVen, &TEditZk::exited, this, [this] { edCodVenExit(); });
+    connect(edCodPro, &TEditZk::exited, this, [this] { edCodProExit(); });
+    connect(edCodigoBarras, &TEditZk::exited, this, [this] { edCodigoBarrasExit(); });
+    connect(btnIncluirItem, &QPushButton::clicked, this, [this] { btnIncluirItemClick(); });
+    connect(btnExcluirItem, &QPushButton::clicked, this, [this] { btnExcluirItemClick(); });
     connect(edValorUnitario, &TEditZk::exited, this, [this] { CalculaVTotal(); });
     connect(btnBCli, &QPushButton::clicked, this, [this] { btnBCliClick(); });
     connect(btnNCli, &QPushButton::clicked, this, [this] { btnNCliClick(); });
@@ -447,4 +466,296 @@ bool TfDadosDocumento::eventFilter(QObject* watched, QEvent* e) {
         default: break;
     }
     return ui::FormBase::eventFilter(watched, e);
+}
+
+void TfDadosDocumento::NovoCodigo() {
+    edCodigo->setText(QString::number(core::RetornaProximoCodigo(d_.documento->tabela, "codigo")));
+}
+
+void TfDadosDocumento::ChecaCodigo() {
+    if (edCodigo->text().trimmed().isEmpty()) {
+        NovoCodigo();
+        return;
+    }
+    const qint64 codigo = inteiro(edCodigo);
+    if (core::VerificaCodigoEmUso(d_.documento->tabela, codigo, d_.documento->chave,
+                                  idDocumento())) {
+        ExibeMensagem(d_.textos.codigoEmUso.arg(codigo));
+        NovoCodigo();
+        edCodigo->setFocus();
+    }
+}
+
+bool TfDadosDocumento::aindaAberta(const QString& recusa) {
+    if (documento::Situacao(*d_.documento, idDocumento()) == QLatin1String("A")) return true;
+    ExibeMensagem(recusa);
+    filtraLista();
+    close();
+    return false;
+}
+
+bool TfDadosDocumento::alteraCabecalho(core::NomeSql coluna, const db::Value& valor) {
+    try {
+        if (documento::AtualizaCabecalho(*d_.documento, idDocumento(), coluna, valor,
+                                         d_.textos.alterado.arg(edCodigo->text().trimmed())))
+            return true;
+        ExibeMensagem(d_.textos.naoPodeAlterar);
+    } catch (const std::exception& e) {
+        ExibeMensagem(d_.textos.falhaAlteracao + QString::fromStdString(e.what()));
+    }
+    return false;
+}
+
+void TfDadosDocumento::edCodigoExit() {
+    ChecaCodigo();
+    db::DataSet& v = *d_.cabecalho;
+    if (idDocumento() == 0) return;
+    const QString antigo = v.isActive() ? v.field(QStringLiteral("CODIGO")).asString() : QString();
+    if (edCodigo->text().trimmed() == antigo) return;
+    if (!edCodigo->isReadOnly() && !aindaAberta(d_.textos.naoPodeAlterar)) return;
+    const qint64 codigo = inteiro(edCodigo);
+    try {
+        documento::AlteraCodigo(*d_.documento, idDocumento(), codigo);
+    } catch (const std::exception& e) {
+        core::RegistraFalha(lcVendas(), d_.textos.falhaCodigo, e);
+        ExibeAviso(d_.textos.falhaCodigo);
+        return;
+    }
+    GeraLog(d_.textos.codigoAlterado.arg(antigo, QString::number(codigo)));
+    espelha([&](db::DataSet& ds) { ds.setValue(QStringLiteral("CODIGO"), codigo); });
+}
+
+void TfDadosDocumento::edDataExit() {
+    if (idDocumento() == 0) return;
+    db::DataSet& v = *d_.cabecalho;
+    const QDate data = QDate::fromString(edData->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (!data.isValid() || (v.isActive() && data == v.field(QStringLiteral("DATA")).asDate()))
+        return;
+    if (!edData->isReadOnly() && !aindaAberta(d_.textos.naoPodeAlterar)) return;
+    if (!alteraCabecalho("data", data)) return;
+    espelha([&](db::DataSet& ds) { ds.setValue(QStringLiteral("DATA"), data); });
+}
+
+void TfDadosDocumento::edHoraExit() {
+    const QString texto = edHora->text().trimmed();
+    QTime hora;
+    if (!texto.isEmpty()) {
+        hora = QTime::fromString(texto, QStringLiteral("hh:mm:ss"));
+        if (!hora.isValid()) hora = QTime::fromString(texto, QStringLiteral("h:mm"));
+        if (!hora.isValid()) hora = QTime::fromString(texto, QStringLiteral("h:mm:ss"));
+        if (!hora.isValid()) {
+            hora = QTime::currentTime();
+            edHora->setText(hora.toString(QStringLiteral("hh:mm:ss")));
+            ExibeMensagem(QStringLiteral("Hora inválida, o horário deve estar no formado 00:00"));
+        } else {
+            edHora->setText(hora.toString(QStringLiteral("hh:mm:ss")));
+        }
+    }
+    if (edHora->isReadOnly() || idDocumento() == 0 || !hora.isValid()) return;
+    db::DataSet& v = *d_.cabecalho;
+    if (v.isActive() && v.field(QStringLiteral("HORA")).asTime() == hora) return;
+    if (!aindaAberta(d_.textos.naoPodeAlterar)) return;
+    if (!alteraCabecalho("hora", hora)) return;
+    espelha([&](db::DataSet& ds) { ds.setValue(QStringLiteral("HORA"), hora); });
+}
+
+void TfDadosDocumento::edCodCliExit() {
+    saiPessoa(d_.cliente, edCodCli, edNomeCli);
+}
+
+void TfDadosDocumento::edCodVenExit() {
+    saiPessoa(d_.vendedor, edCodVen, edNomeVen);
+}
+
+// An open document takes the person (or loses it) at once; a new one takes it with its row.
+void TfDadosDocumento::saiPessoa(const Pessoa& p, TEditZk* codigo, TEditZk* nome) {
+    db::DataSet& v = *d_.cabecalho;
+    const QString texto = codigo->text().trimmed();
+    if (idDocumento() != 0) {
+        if (v.isActive() && texto == v.field(p.campoCodigo).asString()) return;
+        if (!aindaAberta(d_.textos.naoPodeAlterar)) return;
+    }
+    nome->clear();
+    db::Value id;
+    if (!texto.isEmpty()) {
+        const auto r = cadastro::RegistroPorCodigo(*p.registro, texto.toLongLong());
+        if (!r) {
+            ExibeMensagem(p.inexistente);
+        } else {
+            const QString situacao = r->value(QStringLiteral("ATIVO_INATIVO_BLOQUEADO")).toString();
+            if (situacao == QLatin1String("I")) {
+                ExibeMensagem(p.inativo +
+                              r->value(QStringLiteral("MOTIVO_INATIVIDADE")).toString());
+            } else if (situacao == QLatin1String("B")) {
+                ExibeMensagem(p.bloqueado +
+                              r->value(QStringLiteral("MOTIVO_BLOQUEADO")).toString());
+            } else {
+                nome->setText(r->value(QStringLiteral("NOME")).toString());
+                id = r->value(p.registro->chave.texto().toUpper());
+            }
+        }
+    }
+    const bool achou = !nome->text().isEmpty();
+    if (!achou && !texto.isEmpty()) codigo->setFocus();
+    if (idDocumento() == 0) return;
+    if (!achou) id = db::Value();
+    if (!alteraCabecalho(p.registro->chave, id)) return;
+    espelha([&](db::DataSet& ds) {
+        ds.setValue(p.campoId, id);
+        ds.setValue(p.campoCodigo, achou ? db::Value(texto.toLongLong()) : db::Value());
+        ds.setValue(p.campoNome, nome->text());
+    });
+}
+
+namespace {
+
+// The product with the code or barcode (`coluna`, the program's text); nothing when none.
+std::optional<cadastro::Registro> produto(const QString& coluna, const QString& valor) {
+    db::Query q(QStringLiteral("SELECT codigo, codigo_barras, descricao, unidade, quantidade, "
+                               "pvenda, ativo_inativo FROM produtos WHERE ") +
+                coluna + QStringLiteral(" = :valor"));
+    q.bind(QStringLiteral("valor"), valor);
+    q.exec();
+    if (!q.next()) return std::nullopt;
+    cadastro::Registro r;
+    for (int i = 0; i < q.columnCount(); ++i) r[q.columns()[i].name.toUpper()] = q.value(i);
+    return r;
+}
+
+}  // namespace
+
+void TfDadosDocumento::mostraProduto(const cadastro::Registro& p) {
+    edCodPro->setText(p.value(QStringLiteral("CODIGO")).toString());
+    edCodigoBarras->setText(p.value(QStringLiteral("CODIGO_BARRAS")).toString());
+    edDescPro->setText(p.value(QStringLiteral("DESCRICAO")).toString());
+    edUnidade->setText(p.value(QStringLiteral("UNIDADE")).toString());
+    edQuantAtual->setText(textoQuantidade(p.value(QStringLiteral("QUANTIDADE")).toCurrency()));
+    edValorUnitario->setText(moeda(p.value(QStringLiteral("PVENDA")).toCurrency()));
+    CalculaVTotal();
+    if (incluiAoSair()) btnIncluirItem->click();
+}
+
+// By code the stock is checked before the product's status, by barcode after it.
+void TfDadosDocumento::buscaProduto(bool porBarras) {
+    TEditZk* campo = porBarras ? edCodigoBarras : edCodPro;
+    const auto p = porBarras ? produto(QStringLiteral("codigo_barras"), campo->text().trimmed())
+                             : produto(QStringLiteral("codigo"), campo->text());
+    auto recusa = [campo](const QString& texto) {
+        ExibeMensagem(texto);
+        campo->setFocus();
+    };
+    if (!p)
+        return recusa(porBarras
+                          ? QStringLiteral("Produto não cadstrado, tente outro código de barras.")
+                          : QStringLiteral("Produto não cadstrado, tente outro código."));
+    const bool semEstoque =
+        !deixaSemEstoque() && p->value(QStringLiteral("QUANTIDADE")).toCurrency() <= Currency();
+    const bool inativo = p->value(QStringLiteral("ATIVO_INATIVO")).toString() == QLatin1String("I");
+    if (!porBarras && semEstoque) return recusa(QStringLiteral("Produto sem estoque."));
+    if (inativo) return recusa(d_.textos.produtoInativo);
+    if (semEstoque) return recusa(QStringLiteral("Produto sem estoque."));
+    mostraProduto(*p);
+}
+
+void TfDadosDocumento::edCodProExit() {
+    const QString codigo = core::FormataCodigoProduto(edCodPro->text());
+    edCodPro->setText(codigo);
+    edDescPro->clear();
+    edUnidade->clear();
+    edQuantAtual->setText(quantidadeZero());
+    if (codigo.isEmpty()) return;
+    buscaProduto(false);
+}
+
+void TfDadosDocumento::edCodigoBarrasExit() {
+    if (edCodigoBarras->text().trimmed().isEmpty()) return;
+    edCodPro->clear();
+    edDescPro->clear();
+    edUnidade->clear();
+    edQuantAtual->setText(quantidadeZero());
+    buscaProduto(true);
+}
+
+void TfDadosDocumento::btnIncluirItemClick() {
+    const Textos& t = d_.textos;
+    const documento::Definicao& doc = *d_.documento;
+    const QString codigo = core::FormataCodigoProduto(edCodPro->text());
+    edCodPro->setText(codigo);
+    if (codigo.isEmpty()) {
+        ExibeMensagem(t.semProduto);
+        edCodPro->setFocus();
+        return;
+    }
+    const Currency quantidade = core::ConverteTextoMoeda(edQuantidade->text());
+    // Any quantity that reads as nothing (whatever its decimals) is refused, not only "0,000".
+    if (quantidade <= Currency()) {
+        ExibeMensagem(t.semQuantidade);
+        edQuantidade->setFocus();
+        return;
+    }
+    qint64 idLinha =
+        doc.contadorLinhas.isEmpty() ? 0 : core::GeraProximoValorControle(doc.contadorLinhas);
+    const qint64 idProduto = core::RetornaIdProduto(codigo);
+    const Currency unitario = core::ConverteTextoMoeda(edValorUnitario->text());
+    gravaCabecalho();
+    if (idDocumento() == 0) return;
+    // The refusal is shown only once the transaction is gone: while the clerk reads it, no
+    // other workstation waits on this one's stock marker or product row.
+    try {
+        db::Transaction tr;
+        if (idLinha == 0) idLinha = core::RetornaProximoIdTravado(doc.tabelaLinhas, doc.chaveLinha);
+        documento::GravaLinha(doc, {idDocumento(), idLinha, idProduto, quantidade, unitario},
+                              {deixaSemEstoque(), AMB().AMB_CasasDecimais_ProdutoQuantidade});
+        GeraLog(t.incluido.arg(edCodigo->text().trimmed(), codigo.trimmed(), edDescPro->text(),
+                               edQuantidade->text()));
+        tr.commit();
+    } catch (const core::Recusa& e) {
+        ExibeMensagem(e.texto());
+        ExibeMensagem(t.naoIncluido);
+        return;
+    } catch (const std::exception& e) {
+        core::RegistraFalha(lcVendas(), t.naoIncluido, e);
+        ExibeMensagem(QString::fromStdString(e.what()));
+        ExibeMensagem(t.naoIncluido);
+        return;
+    }
+    AtualizaGridItens();
+    d_.linhas->last();
+    if (avisaMinimo()) {
+        const QString minimo = TDmProdutos::AvisoProdutoEMinimo(int(idProduto));
+        if (!minimo.isEmpty()) ExibeMensagem(minimo);
+    }
+    for (TEditZk* e : {edCodPro, edCodigoBarras, edDescPro, edUnidade}) e->clear();
+    edQuantAtual->setText(quantidadeUm());
+    edQuantidade->setText(quantidadeUm());
+    edValorUnitario->setText(QStringLiteral("R$ 0,00"));
+    edValorTotal->setText(QStringLiteral("R$ 0,00"));
+    focoProduto();
+    btnFinalizar->setEnabled(true);
+}
+
+void TfDadosDocumento::btnExcluirItemClick() {
+    db::DataSet& i = *d_.linhas;
+    const qint64 idLinha = i.isEmpty() ? 0 : i.field(d_.campoChaveLinha).asInteger();
+    if (idLinha == 0) {
+        ExibeMensagem(d_.textos.semLinha);
+        return;
+    }
+    if (!aindaAberta(d_.documento->naoAbertoExclusao)) return;
+    const QString log = d_.textos.excluido.arg(
+        edCodigo->text().trimmed(), i.field(QStringLiteral("CODIGO")).asString().trimmed(),
+        i.field(QStringLiteral("DESCRICAO")).asString(),
+        textoQuantidade(i.field(QStringLiteral("QUANTIDADE")).asCurrency()));
+    try {
+        db::Transaction t;
+        documento::ExcluiLinha(*d_.documento, idLinha, d_.textos.semLinha);
+        GeraLog(log);
+        t.commit();
+    } catch (const std::exception& e) {
+        ExibeMensagem(d_.textos.falhaExclusao + QString::fromStdString(e.what()));
+        return;
+    }
+    i.remove();
+    i.mergeChangeLog();
+    AtualizaTotalItens();
 }

@@ -1,9 +1,12 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <functional>
 
+#include "core/Identificadores.h"
 #include "documents/TelaDocumento.h"
 #include "platform/db/Currency.h"
+#include "platform/db/Value.h"
 #include "platform/ui/FormBase.h"
 
 class TEditZk;
@@ -15,16 +18,52 @@ class DbGrid;
 namespace db {
 class DataSet;
 }
+namespace cadastro {
+struct Definicao;
+}
+namespace documento {
+struct Definicao;
+}
 
 // What the entry form of a document kind shows and does alike: the header (code, date, hour,
 // customer, seller) with its search and new-record buttons, the product input by code or barcode
 // with quantity, unit price and line total, the lines grid with its totals, the button row, the
-// F-keys (F2 include, F4 between code and quantity, F5 search, F7 new) and the field hints. The
-// kind's form is a declaration (captions, datasets) plus its own rules: what is written when a
-// field is left, which product may be included, how the document is finished.
+// F-keys (F2 include, F4 between code and quantity, F5 search, F7 new) and the field hints.
+// Once the document has its row, each header field is written as it is left (code, date, hour,
+// customer, seller: one short transaction with its log line, refused when the document is no
+// longer open); the customer and seller are looked up as typed (unknown, inactive, blocked);
+// the product by code or barcode; F2 writes the line with its stock movement and F3 takes it
+// off. The kind's form is a declaration (captions, datasets, its words) plus its own rules: its
+// settings, how its header row is first written, how the document is finished.
 class TfDadosDocumento : public ui::FormBase, public documento::Tela {
     Q_OBJECT
 public:
+    // A person of the header typed by code: the register it comes from (the header keeps its
+    // key in a column of the register key's name), its fields in the header's in-memory row and
+    // the kind's words for a code not registered, an inactive and a blocked person (the last
+    // two followed by the register's reason).
+    struct Pessoa {
+        const cadastro::Definicao* registro = nullptr;
+        QString campoId, campoCodigo, campoNome;  // "ID_CLIENTE", "CODCLI", "NOME"
+        QString inexistente, inativo, bloqueado;
+    };
+    // The kind's words; "%n" marks what is filled in.
+    struct Textos {
+        QString naoPodeAlterar;  // "A venda não pode ser alterada, ela não está em aberto."
+        QString alterado;        // the log of a header column: "Venda %1 alterada." (code)
+        QString falhaAlteracao;  // "Não foi possível alterar a venda, mensagem de erro:"
+        QString codigoEmUso;     // "O código %1 já está sendo utilizado para outra venda, ..."
+        QString falhaCodigo;     // "Não foi possível alterar o código da venda. ..."
+        QString codigoAlterado;  // "Venda alterada, código antigo:%1, novo código:%2."
+        QString produtoInativo;  // "Produto inativo, um produto inativo não pode ser ..."
+        QString semProduto;      // F2 without a product code
+        QString semQuantidade;   // F2 without a quantity
+        QString naoIncluido;     // "Não foi possível incluir o produto na venda."
+        QString incluido;        // the log: "...venda:%1, produto:%2/%3, quant:%4"
+        QString semLinha;        // F3 without a line: "Selecione o item da venda que ..."
+        QString excluido;        // the log: "...venda:%1, produto:%2/%3, quant.:%4"
+        QString falhaExclusao;   // "Não foi possível excluir o item da venda, mensagem de erro:"
+    };
     struct Declaracao {
         QString nomeObjeto;                // "fDadosVendas"
         QString titulo;                    // "Vendas"
@@ -40,6 +79,10 @@ public:
         QString campoChave;                // its key field: "ID_VENDA"
         db::DataSet* linhas = nullptr;     // the lines, aggregates TOTAL and TOTAL_QUANTIDADE
         QString parametroLinhas;           // the lines' key parameter: "id_venda"
+        QString campoChaveLinha;           // the lines' key field: "ID_ITEM_VENDA"
+        const documento::Definicao* documento = nullptr;  // the tables the form writes
+        Pessoa cliente, vendedor;
+        Textos textos;
     };
 
     QString codigo() const override;
@@ -56,6 +99,19 @@ public:
     void CalculaVTotal();
     void edCodProEnter();
     void edQuantidadeExit();
+    // The next free code of the kind into the code field.
+    void NovoCodigo();
+    // An empty code, or one another document has, replaced by the next free one.
+    void ChecaCodigo();
+    void edCodigoExit();
+    void edDataExit();
+    void edHoraExit();
+    void edCodCliExit();
+    void edCodVenExit();
+    void edCodProExit();
+    void edCodigoBarrasExit();
+    void btnIncluirItemClick();
+    void btnExcluirItemClick();
     void btnBCliClick();
     void btnNCliClick();
     void btnBVenClick();
@@ -77,8 +133,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
     // The kind's settings, read at each use.
-    virtual bool alteraPreco() const = 0;   // the unit price may be typed
-    virtual bool focoNoCodigo() const = 0;  // the product input starts at the code
+    virtual bool alteraPreco() const = 0;      // the unit price may be typed
+    virtual bool focoNoCodigo() const = 0;     // the product input starts at the code
+    virtual bool deixaSemEstoque() const = 0;  // a product may go beyond its stock
+    virtual bool incluiAoSair() const = 0;     // a product found is included at once
+    virtual bool avisaMinimo() const = 0;      // warn of a product at its minimum stock
+    // Writes the header row of a new document when it has none (idDocumento() 0), telling the
+    // user why not; idDocumento() stays 0 then.
+    virtual void gravaCabecalho() = 0;
+    // After a document found no longer open: the list behind the form refreshed.
+    virtual void filtraLista() {}
+    // Whether the open document can still be changed; otherwise the refusal, the list
+    // refreshed and the form closed.
+    bool aindaAberta(const QString& recusa);
+    // One header column of the open document with its log line; false (told) when it failed.
+    bool alteraCabecalho(core::NomeSql coluna, const db::Value& valor);
     void focoProduto();
     void mostraDicas(bool mostra);
     QString textoQuantidade(db::Currency q) const;
@@ -88,5 +157,9 @@ protected:
     static qint64 inteiro(const TEditZk* e);
 
 private:
+    void saiPessoa(const Pessoa& p, TEditZk* codigo, TEditZk* nome);
+    void mostraProduto(const QHash<QString, db::Value>& produto);
+    void buscaProduto(bool porBarras);
+
     Declaracao d_;
 };

@@ -28,10 +28,6 @@ QString selectVendas() {
                "(v.id_vendedor = vendedores.id_vendedor) ");
 }
 
-const QString kProduto = QStringLiteral(
-    "SELECT id_produto, codigo, descricao, unidade, quantidade, pcusto, pvenda, codigo_barras, "
-    "ativo_inativo, motivo_inatividade FROM produtos WHERE ");
-
 db::Value scalar(const QString& sql, qint64 id) {
     db::Query q(sql);
     q.bind(QStringLiteral("id_venda"), id);
@@ -70,8 +66,6 @@ TDmVendas::TDmVendas(QObject* parent)
     : QObject(parent),
       CdsVendas(new db::DataSet(this)),
       CDSItensVendas(new db::DataSet(this)),
-      CdsProdutoCodigo(new db::DataSet(this)),
-      CdsProdutoCodBarras(new db::DataSet(this)),
       CdsCartoes(new db::DataSet(this)) {
     db::DataSet& v = *CdsVendas;
     v.setKeyFields({QStringLiteral("ID_VENDA")});
@@ -116,9 +110,6 @@ TDmVendas::TDmVendas(QObject* parent)
             AMB().AMB_ProdutoQuantidadeDisplayFormat;
     });
 
-    CdsProdutoCodigo->setCommandText(kProduto + QStringLiteral("codigo = :codigo"));
-    CdsProdutoCodBarras->setCommandText(kProduto +
-                                        QStringLiteral("codigo_barras = :codigo_barras"));
     CdsCartoes->setCommandText(
         QStringLiteral("SELECT id_cartao, nome FROM cartoes WHERE ai = 'A' ORDER BY nome"));
 }

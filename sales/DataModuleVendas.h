@@ -11,8 +11,8 @@ class DataSet;
 }
 
 // The sales and their items (`vendas`, `itens_vendas`): the list and the mirror of the sale
-// being edited, the items of that sale, the product look-ups of the entry form, and the small
-// questions the sales screens ask by sale key.
+// being edited, the items of that sale, and the small questions the sales screens ask by sale
+// key.
 class TDmVendas : public QObject {
     Q_OBJECT
 public:
@@ -23,9 +23,6 @@ public:
     db::DataSet* CdsVendas;
     // The items of the sale `ID_VENDA`; aggregates TOTAL and TOTAL_QUANTIDADE.
     db::DataSet* CDSItensVendas;
-    // A product by its stored code (`codigo`) and by its barcode (`codigo_barras`).
-    db::DataSet* CdsProdutoCodigo;
-    db::DataSet* CdsProdutoCodBarras;
     // The active cards and agreements by name, for the card finishing.
     db::DataSet* CdsCartoes;
 

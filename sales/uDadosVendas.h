@@ -2,10 +2,8 @@
 #include <QString>
 #include <functional>
 
-#include "core/Identificadores.h"
 #include "documents/DadosDocumento.h"
 #include "platform/db/Currency.h"
-#include "platform/db/Value.h"
 
 // The counter screen of a sale, on the documents' entry form: F10 to the payment forms. A new
 // sale gets its row only when its first item (or the observations, or a kit) needs it; from then
@@ -30,12 +28,10 @@ public:
     };
     static Ganchos& ganchos();
 
-    void NovoCodigo();
     void FocoInicioVenda();
     void AtualizaGridItensVendas() { AtualizaGridItens(); }
     void GravarNovaVenda();
     bool ValidaDadosVenda(qint64& IdCliente);
-    void ChecaCodigo();
     // Throws what the database refused; see documento::AlteraCodigo.
     static void AlterarCodigoVenda(qint64 IdVenda, qint64 Codigo);
     // The item writer (inside the caller's transaction) and remover; both throw the refusal for
@@ -52,15 +48,6 @@ public:
     void imprimeCarne(qint64 id) override;
     void preparaNovo() override { PreparaNovaVenda(); }
 
-    void edCodigoExit();
-    void edDataExit();
-    void edHoraExit();
-    void edCodCliExit();
-    void edCodVenExit();
-    void edCodProExit();
-    void edCodigoBarrasExit();
-    void btnIncluirItemClick();
-    void btnExcluirItemClick();
     void btnFinalizarVendaClick();
 
     // The sale's names of the form's grid and F10.
@@ -71,17 +58,11 @@ protected:
     static const Declaracao& declaracao();
     bool alteraPreco() const override;
     bool focoNoCodigo() const override;
+    bool deixaSemEstoque() const override;
+    bool incluiAoSair() const override;
+    bool avisaMinimo() const override;
+    void gravaCabecalho() override { GravarNovaVenda(); }
+    void filtraLista() override;
     void formShow() override;
     void closeEvent(QCloseEvent* e) override;
-
-private:
-    // Whether the open sale can still be changed; otherwise the refusal, the list refreshed and
-    // the form closed.
-    bool aindaAberta(const QString& recusa);
-    // Fills the product inputs from the current row of a product look-up.
-    void mostraProduto(db::DataSet& produto);
-    struct Pessoa;
-    void saiPessoa(const Pessoa& p);
-    // Writes one header column of the open sale with its log line; false (told) when it failed.
-    bool alteraCabecalho(core::NomeSql coluna, const db::Value& valor);
 };
