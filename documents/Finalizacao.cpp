@@ -92,9 +92,10 @@ Documento Finaliza(const Tipo& t, const Pedido& p, db::Connection& c) {
     const QString adiantamento =
         t.adiantamentos ? n(t.adiantamentos->coluna) : QStringLiteral("NULL");
     const bool achou = db::retryOnUpdateConflict([&] {
-        db::Query q(QStringLiteral("SELECT codigo, data, situacao, id_cliente, id_vendedor, ") +
-                        adiantamento + QStringLiteral(" FROM ") + n(d.tabela) +
-                        QStringLiteral(" WHERE ") + n(d.chave) + QStringLiteral("=:id WITH LOCK"),
+        db::Query q(QStringLiteral("SELECT codigo, data, situacao, ") + n(t.chaveCliente) +
+                        QStringLiteral(", id_vendedor, ") + adiantamento +
+                        QStringLiteral(" FROM ") + n(d.tabela) + QStringLiteral(" WHERE ") +
+                        n(d.chave) + QStringLiteral("=:id WITH LOCK"),
                     c);
         q.bind(QStringLiteral("id"), p.idDocumento);
         q.exec();
@@ -117,9 +118,10 @@ Documento Finaliza(const Tipo& t, const Pedido& p, db::Connection& c) {
         confereTotal(t, *t.segundoDesconto->linhas, p.idDocumento, p.segundo.total, c);
     if (situacao != dominio::SituacaoDocumento::Aberto) recusa(t.naoAberto);
     if (v.idCliente > 0) {
-        db::Query q(QStringLiteral("SELECT codigo FROM clientes WHERE id_cliente = :id_cliente"),
+        db::Query q(QStringLiteral("SELECT codigo FROM ") + n(t.tabelaClientes) +
+                        QStringLiteral(" WHERE ") + n(t.chaveCliente) + QStringLiteral(" = :id"),
                     c);
-        q.bind(QStringLiteral("id_cliente"), v.idCliente);
+        q.bind(QStringLiteral("id"), v.idCliente);
         if (q.scalar().isNull()) recusa(t.clienteNaoExiste);
     }
     v.liquido = Liquido(p.total, p.desconto);
@@ -132,7 +134,7 @@ Documento Finaliza(const Tipo& t, const Pedido& p, db::Connection& c) {
             TdmComissoes::GeraComissao({.idVendedor = v.idVendedor,
                                         .data = v.data,
                                         .valor = v.comissao,
-                                        .modulo = p.moduloComissao,
+                                        .modulo = p.moduloComissao.value_or(forma.modulo),
                                         .idModulo = p.idDocumento,
                                         .situacao = dominio::SituacaoComissao::APagar,
                                         .documento = v.documento(),

@@ -64,12 +64,16 @@ struct SegundoDesconto {
 };
 
 // A document kind as the finishing sees it. The header table has, besides the document's own
-// columns, `id_cliente`, `id_vendedor`, `valor_total`, `forma_pagamento` and the discount's two,
-// and the columns of the payment forms it offers: `data_deposito`, `id_conta` (deposit);
+// columns, the customer's key, `id_vendedor`, `valor_total`, `forma_pagamento` and the discount's
+// two, and the columns of the payment forms it offers: `data_deposito`, `id_conta` (deposit);
 // `nro_todo_dia`, `dias`, `carencia`, `numero_parcelas`, `entrada`, `juros` (instalments);
 // `entrada` (cheques); `numero_parcelas`, `entrada`, `juros`, `id_cartao` (card).
 struct Tipo {
     const documento::Definicao* documento = nullptr;
+    // The customers' table and key, also the header's column of the customer: a customer
+    // deleted meanwhile refuses the finishing.
+    core::NomeSql tabelaClientes;
+    core::NomeSql chaveCliente;
     std::vector<FormaPagamento> formas;
     core::NomeSql unidadeDesconto = "descrp";
     core::NomeSql valorDesconto = "desconto";
@@ -117,7 +121,8 @@ struct Pedido {
     Desconto desconto;
     Segundo segundo;
     dominio::FormaPagamentoVenda formaPagamento = dominio::FormaPagamentoVenda::AVista;
-    dominio::Modulo moduloComissao = dominio::Modulo::VendaVista;
+    // The tag of the document-wide commission; none: the payment form's own module.
+    std::optional<dominio::Modulo> moduloComissao;
     // Payment forms that split the money (down payment, instalments, cheques, card rows) write
     // one commission per piece themselves, from `Venda::comissao`; no document-wide row then.
     bool comissaoRepartida = false;

@@ -26,7 +26,6 @@ finalizacao::Pedido pedido(const Dados& d, const finalizacao::FormaPagamento& fo
     p.desconto = d.desconto;
     p.segundo = segundo;
     p.formaPagamento = forma.forma;
-    p.moduloComissao = forma.modulo;
     return p;
 }
 

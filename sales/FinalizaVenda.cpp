@@ -8,6 +8,8 @@ using M = dominio::Modulo;
 const finalizacao::Tipo& FinalizacaoVenda() {
     static const finalizacao::Tipo t{
         .documento = &TDmVendas::Documento(),
+        .tabelaClientes = "clientes",
+        .chaveCliente = "id_cliente",
         .formas = {{.forma = F::AVista,
                     .letra = dominio::texto(F::AVista),
                     .rotulo = QStringLiteral("A Vista"),

@@ -5,12 +5,20 @@
 
 #include "core/Ambiente.h"
 #include "core/Recusa.h"
+#include "core/cadastro/Cadastro.h"
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/EditZk.h"
+#include "core/controls/LabelZk.h"
+#include "documents/DadosDocumento.h"
 #include "documents/Documento.h"
 #include "documents/Finalizacao.h"
 #include "documents/Pagamentos.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "registers/Vendedores.h"
 #include "tests/support/SchemaDatabase.h"
+#include "tests/support/ScriptedDialogs.h"
 
 using db::Currency;
 using F = dominio::FormaPagamentoVenda;
@@ -97,6 +105,8 @@ finalizacao::FormaPagamento forma(F f, const char* letra, M m) {
 const finalizacao::Tipo& Tipo() {
     static const finalizacao::Tipo t{
         .documento = &Produtos(),
+        .tabelaClientes = "clientes_teste",
+        .chaveCliente = "id_cliente",
         .formas = {forma(F::AVista, "1", M::OrdemServicoVista),
                    forma(F::Deposito, "2", M::OrdemServicoDeposito),
                    forma(F::APrazo, "3", M::OrdemServicoPrazo),
@@ -129,7 +139,11 @@ protected:
             "descrps CHAR(1), descontos DECIMAL(18,2), adiantamento DECIMAL(18,2), data_deposito "
             "DATE, id_conta INTEGER, nro_todo_dia CHAR(1), dias INTEGER, carencia INTEGER, "
             "numero_parcelas INTEGER, entrada DECIMAL(18,2), juros DECIMAL(18,4), id_cartao "
-            "INTEGER)"));
+            "INTEGER, hora TIME)"));
+        sql(QStringLiteral(
+            "CREATE TABLE clientes_teste (id_cliente INTEGER NOT NULL PRIMARY KEY, codigo "
+            "INTEGER, nome VARCHAR(60), ativo_inativo_bloqueado CHAR(1), motivo_inatividade "
+            "VARCHAR(60), motivo_bloqueado VARCHAR(60))"));
         sql(QStringLiteral(
             "CREATE TABLE linhas_teste (id_linha INTEGER NOT NULL PRIMARY KEY, id_pedido INTEGER, "
             "id_produto INTEGER, quantidade DECIMAL(18,4), valor_unitario DECIMAL(18,4), pcusto "
@@ -150,6 +164,9 @@ protected:
             "INSERT INTO vendedores (id_vendedor, codigo, nome) VALUES (1, 1, 'ANA')"));
         sql(QStringLiteral(
             "INSERT INTO clientes (id_cliente, codigo, nome) VALUES (1, 1, 'JOAO')"));
+        sql(
+            QStringLiteral("INSERT INTO clientes_teste (id_cliente, codigo, nome, "
+                           "ativo_inativo_bloqueado) VALUES (1, 1, 'JOAO', 'A')"));
         sql(QStringLiteral("INSERT INTO bancos (id_banco, codigo, nome) VALUES (1, 1, 'BANCO')"));
         sql(QStringLiteral(
             "INSERT INTO contas (id_conta, codigo, apelido, saldo) VALUES (1, 1, 'CONTA', 0)"));
@@ -399,6 +416,237 @@ TEST_F(TipoDeTeste, LineKindsAndTheHeaderInTheCallersTransaction) {
         EXPECT_EQ(um(QStringLiteral("SELECT COUNT(*) FROM pedidos_teste")).toInt(), 2);
     }
     EXPECT_EQ(um(QStringLiteral("SELECT COUNT(*) FROM pedidos_teste")).toInt(), 1);
+}
+
+// The customer check reads the kind's own customers: one gone from them refuses the finishing,
+// though the program's customers still have it.
+TEST_F(TipoDeTeste, TheCustomerIsLookedForInTheKindsOwnTable) {
+    const qint64 id = pedidoAberto(1);
+    sql(QStringLiteral("DELETE FROM clientes_teste"));
+    try {
+        db::Transaction t;
+        pagamento::GravaVista(Tipo(), {id, R("100"), {}}, db::Connection::instance(),
+                              {R("50"), {}});
+        ADD_FAILURE() << "not refused";
+    } catch (const core::Recusa& e) {
+        EXPECT_EQ(e.texto(), QStringLiteral("Cliente sumiu."));
+    }
+}
+
+// The order's data module: its row and its lines as the entry form shows them.
+struct DadosPedido {
+    db::DataSet cabecalho, linhas;
+    DadosPedido() {
+        cabecalho.setCommandText(QStringLiteral(
+            "SELECT p.id_pedido, p.codigo, p.data, p.hora, p.situacao, p.id_cliente, c.codigo AS "
+            "codcli, c.nome AS nome_cliente, p.id_vendedor, v.codigo AS codven, v.nome AS "
+            "nome_vendedor FROM pedidos_teste p LEFT JOIN clientes_teste c ON c.id_cliente = "
+            "p.id_cliente LEFT JOIN vendedores v ON v.id_vendedor = p.id_vendedor WHERE "
+            "p.id_pedido = :id"));
+        linhas.setCommandText(QStringLiteral(
+            "SELECT l.id_linha, l.quantidade, l.valor_unitario, p.codigo, p.descricao, p.unidade "
+            "FROM linhas_teste l JOIN produtos p ON p.id_produto = l.id_produto WHERE "
+            "l.id_pedido = :id_pedido ORDER BY l.id_linha"));
+        auto valor = [](const db::RowRef& r) -> db::Value {
+            return Currency::mul(r[QStringLiteral("QUANTIDADE")].toCurrency(),
+                                 r[QStringLiteral("VALOR_UNITARIO")].toCurrency());
+        };
+        linhas.addCalculated(QStringLiteral("VALOR_TOTAL"), db::Value::Type::Currency,
+                             QStringLiteral("Valor Total"), valor);
+        linhas.addAggregate(QStringLiteral("TOTAL"), valor);
+        linhas.addSum(QStringLiteral("TOTAL_QUANTIDADE"), QStringLiteral("QUANTIDADE"));
+    }
+};
+
+const cadastro::Definicao& ClientesTeste() {
+    static const cadastro::Definicao d{.tabela = "clientes_teste", .chave = "id_cliente"};
+    return d;
+}
+
+// The order's entry form: the base form given the kind's words and settings, and the one rule
+// of its own, how the order's row is first written.
+class EntradaPedido : public TfDadosDocumento {
+public:
+    explicit EntradaPedido(DadosPedido& dados)
+        : TfDadosDocumento(
+              {.nomeObjeto = QStringLiteral("fPedidoTeste"),
+               .titulo = QStringLiteral("Pedidos"),
+               .cabecalho = &dados.cabecalho,
+               .campoChave = QStringLiteral("ID_PEDIDO"),
+               .linhas = &dados.linhas,
+               .parametroLinhas = QStringLiteral("id_pedido"),
+               .campoChaveLinha = QStringLiteral("ID_LINHA"),
+               .documento = &Produtos(),
+               .cliente = {.registro = &ClientesTeste(),
+                           .campoId = QStringLiteral("ID_CLIENTE"),
+                           .campoCodigo = QStringLiteral("CODCLI"),
+                           .campoNome = QStringLiteral("NOME_CLIENTE"),
+                           .inexistente = QStringLiteral("Cliente do pedido não existe."),
+                           .inativo = QStringLiteral("Cliente parado:"),
+                           .bloqueado = QStringLiteral("Cliente barrado:")},
+               .vendedor = {.registro = &DefinicaoVendedores(),
+                            .campoId = QStringLiteral("ID_VENDEDOR"),
+                            .campoCodigo = QStringLiteral("CODVEN"),
+                            .campoNome = QStringLiteral("NOME_VENDEDOR"),
+                            .inexistente = QStringLiteral("Vendedor do pedido não existe."),
+                            .inativo = QStringLiteral("Vendedor parado:"),
+                            .bloqueado = QStringLiteral("Vendedor barrado:")},
+               .textos = {.naoPodeAlterar = QStringLiteral("Pedido fechado, nada muda."),
+                          .alterado = QStringLiteral("Pedido %1 mudou."),
+                          .produtoInativo = QStringLiteral("Produto parado."),
+                          .naoIncluido = QStringLiteral("Linha recusada."),
+                          .incluido = QStringLiteral("Linha no pedido %1: %2/%3 x %4"),
+                          .excluido = QStringLiteral("Linha fora do pedido %1: %2/%3 x %4")}},
+              nullptr),
+          dados_(dados) {}
+
+    qint64 id = 0;
+    qint64 idDocumento() const override { return id; }
+    bool consultando() const override { return false; }
+    void imprimeComprovante(qint64) override {}
+    void imprimeCarne(qint64) override {}
+    void preparaNovo() override {}
+
+protected:
+    bool alteraPreco() const override { return true; }
+    bool focoNoCodigo() const override { return true; }
+    bool deixaSemEstoque() const override { return false; }
+    bool incluiAoSair() const override { return false; }
+    bool avisaMinimo() const override { return false; }
+    void gravaCabecalho() override {
+        if (id != 0) return;
+        qint64 codigo = inteiro(edCodigo);
+        id = documento::InsereCabecalho(
+            Produtos(), codigo, {{"situacao", QStringLiteral("A")}, {"data", QDate(2026, 3, 10)}},
+            {});
+        dados_.cabecalho.close();
+        dados_.cabecalho.setParam(QStringLiteral("id"), id);
+        dados_.cabecalho.open();
+    }
+
+private:
+    DadosPedido& dados_;
+};
+
+void sai(TEditZk* e) {
+    Q_EMIT e->exited();
+}
+
+// Customer, seller and product lines typed at the base form: each refusal in the kind's words
+// leaves the header untouched; what is found is written at once with its log line, and a line
+// goes in and out with its stock entry.
+TEST_F(TipoDeTeste, ItsEntryFormIsTheBaseFormGivenItsWords) {
+    AMB().AMB_Login = ChaveLogin::Ligado;
+    AMB().AMB_IdUsuario = 1;
+    AMB().AMB_CasasDecimais_ProdutoQuantidade = 3;
+    AMB().AMB_ProdutoQuantidadeZero = QStringLiteral("0,000");
+    AMB().AMB_ProdutoQuantidadeUm = QStringLiteral("1,000");
+    sql(QStringLiteral("INSERT INTO clientes_teste VALUES (2, 2, 'ANA', 'I', 'MUDOU', NULL)"));
+    sql(QStringLiteral("INSERT INTO clientes_teste VALUES (3, 3, 'RUI', 'B', NULL, 'DEVE')"));
+    sql(
+        QStringLiteral("INSERT INTO vendedores (id_vendedor, codigo, nome, "
+                       "ativo_inativo_bloqueado, motivo_bloqueado) VALUES (2, 2, 'LIA', 'B', "
+                       "'FALTAS')"));
+    sql(QStringLiteral("UPDATE produtos SET codigo = LPAD(TRIM(codigo), 15)"));
+    sql(
+        QStringLiteral("INSERT INTO produtos (id_produto, codigo, descricao, unidade, quantidade, "
+                       "pvenda, ativo_inativo) VALUES (2, LPAD('2', 15), 'Q', 'UN', 0, 9, 'A')"));
+    sql(
+        QStringLiteral("INSERT INTO produtos (id_produto, codigo, descricao, unidade, quantidade, "
+                       "pvenda, ativo_inativo) VALUES (3, LPAD('3', 15), 'R', 'UN', 4, 9, 'I')"));
+    test::ScriptedDialogs dialogos;
+    DadosPedido dados;
+    EntradaPedido f(dados);
+    f.LimparCampos();
+    f.edCodigo->setText(QStringLiteral("7"));
+
+    // Before the order has its row, a person found is only shown.
+    f.edCodCli->setText(QStringLiteral("1"));
+    sai(f.edCodCli);
+    EXPECT_EQ(f.edNomeCli->text(), QStringLiteral("JOAO"));
+    // The first line writes the order, then the line with its stock entry.
+    f.edCodPro->setText(QStringLiteral("1"));
+    sai(f.edCodPro);
+    EXPECT_EQ(f.edDescPro->text(), QStringLiteral("P"));
+    f.edQuantidade->setText(QStringLiteral("2,000"));
+    f.btnIncluirItem->click();
+    ASSERT_NE(f.id, 0);
+    EXPECT_EQ(linhas(QStringLiteral("SELECT codigo, situacao FROM pedidos_teste")),
+              QStringLiteral("7|A"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT quantidade, valor_unitario FROM linhas_teste")),
+              QStringLiteral("2,0000|50,0000"));
+    EXPECT_EQ(
+        um(QStringLiteral("SELECT quantidade FROM produtos WHERE id_produto = 1")).toCurrency(),
+        R("7"));
+    EXPECT_EQ(f.lbTotal->text(), QStringLiteral("Valor Total dos Produtos: R$ 100,00"));
+    EXPECT_TRUE(f.edCodPro->text().isEmpty());
+
+    const struct {
+        TEditZk* campo;
+        const char* codigo;
+        const char* mensagem;   // empty: found
+        const char* cabecalho;  // id_cliente|id_vendedor after leaving the field
+    } pessoas[] = {
+        {f.edCodCli, "2", "Cliente parado:MUDOU", "|"},
+        {f.edCodCli, "3", "Cliente barrado:DEVE", "|"},
+        {f.edCodCli, "9", "Cliente do pedido não existe.", "|"},
+        {f.edCodCli, "1", "", "1|"},
+        {f.edCodVen, "2", "Vendedor barrado:FALTAS", "1|"},
+        {f.edCodVen, "8", "Vendedor do pedido não existe.", "1|"},
+        {f.edCodVen, "1", "", "1|1"},
+    };
+    for (const auto& k : pessoas) {
+        SCOPED_TRACE(k.codigo);
+        dialogos.clear();
+        k.campo->setText(QString::fromLatin1(k.codigo));
+        sai(k.campo);
+        EXPECT_EQ(dialogos.texts().join(u'/'), QString::fromUtf8(k.mensagem));
+        EXPECT_EQ(linhas(QStringLiteral("SELECT id_cliente, id_vendedor FROM pedidos_teste")),
+                  QString::fromLatin1(k.cabecalho));
+    }
+    EXPECT_EQ(f.edNomeVen->text(), QStringLiteral("ANA"));
+
+    // Products refused at the look-up, in the kind's words where it has its own.
+    const struct {
+        TEditZk* campo;
+        const char* codigo;
+        const char* mensagem;
+    } produtos[] = {
+        {f.edCodPro, "2", "Produto sem estoque."},
+        {f.edCodPro, "3", "Produto parado."},
+        {f.edCodPro, "9", "Produto não cadstrado, tente outro código."},
+        {f.edCodigoBarras, "99", "Produto não cadstrado, tente outro código de barras."},
+    };
+    for (const auto& k : produtos) {
+        SCOPED_TRACE(k.codigo);
+        dialogos.clear();
+        k.campo->setText(QString::fromLatin1(k.codigo));
+        sai(k.campo);
+        EXPECT_EQ(dialogos.texts().join(u'/'), QString::fromUtf8(k.mensagem));
+        EXPECT_TRUE(f.edDescPro->text().isEmpty());
+        k.campo->clear();
+    }
+
+    // The line taken off gives its stock entry back.
+    dialogos.clear();
+    f.btnExcluirItem->click();
+    EXPECT_EQ(dialogos.texts().join(u'/'), QString());
+    EXPECT_EQ(um(QStringLiteral("SELECT COUNT(*) FROM linhas_teste")).toInt(), 0);
+    EXPECT_EQ(
+        um(QStringLiteral("SELECT quantidade FROM produtos WHERE id_produto = 1")).toCurrency(),
+        R("5"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT descricao FROM log_usuarios ORDER BY id_log")),
+              QStringLiteral("LINHA NO PEDIDO 7: 1/P X 2,000 PEDIDO 7 MUDOU. PEDIDO 7 MUDOU. "
+                             "PEDIDO 7 MUDOU. PEDIDO 7 MUDOU. PEDIDO 7 MUDOU. PEDIDO 7 MUDOU. "
+                             "PEDIDO 7 MUDOU. LINHA FORA DO PEDIDO 7: 1/P X 2,000"));
+
+    // An order finished on another workstation is not changed: the kind's refusal.
+    sql(QStringLiteral("UPDATE pedidos_teste SET situacao = 'F'"));
+    dialogos.clear();
+    f.edCodCli->setText(QStringLiteral("2"));
+    sai(f.edCodCli);
+    EXPECT_EQ(dialogos.texts().join(u'/'), QStringLiteral("Pedido fechado, nada muda."));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT id_cliente FROM pedidos_teste")), QStringLiteral("1"));
 }
 
 }  // namespace
