@@ -506,6 +506,77 @@ bool TfDadosDocumento::alteraCabecalho(core::NomeSql coluna, const db::Value& va
     return false;
 }
 
+void TfDadosDocumento::gravaCabecalho() {
+    if (idDocumento() != 0) return;
+    const Textos& t = d_.textos;
+    auto falha = [](const QString& texto, TEditZk* e) {
+        ExibeMensagem(texto);
+        e->setFocus();
+    };
+    if (edCodigo->text().trimmed().isEmpty()) return falha(t.semCodigo, edCodigo);
+    if (edData->text().trimmed().isEmpty() || !core::ValidaData(edData->text().trimmed()))
+        return falha(t.semData, edData);
+    if (edHora->text().trimmed().isEmpty()) return falha(t.semHora, edHora);
+    // Only whether the code exists: inactive and blocked people are told when the field is left.
+    auto chave = [](const Pessoa& p, const TEditZk* e) -> qint64 {
+        if (e->text().trimmed().isEmpty()) return 0;
+        return core::RetornaIdPorCodigo(p.registro->tabela, p.registro->chave, inteiro(e));
+    };
+    const qint64 idCliente = chave(d_.cliente, edCodCli);
+    if (idCliente == -1) return falha(t.clienteNaoCadastrado, edCodCli);
+    const qint64 idVendedor = chave(d_.vendedor, edCodVen);
+    if (idVendedor == -1) return falha(t.vendedorNaoCadastrado, edCodVen);
+    const QDate data = QDate::fromString(edData->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    QTime hora = QTime::fromString(edHora->text().trimmed(), QStringLiteral("hh:mm:ss"));
+    if (!hora.isValid())
+        hora = QTime::fromString(edHora->text().trimmed(), QStringLiteral("hh:mm"));
+    auto ouNulo = [](qint64 id) { return id > 0 ? db::Value(id) : db::Value(); };
+    // A code another document took meanwhile is replaced when the row is written.
+    qint64 codigo = inteiro(edCodigo);
+    qint64 id = 0;
+    try {
+        id = documento::InsereCabecalho(*d_.documento, codigo,
+                                        {{"data", data},
+                                         {"hora", hora.isValid() ? db::Value(hora) : db::Value()},
+                                         {d_.cliente.registro->chave, ouNulo(idCliente)},
+                                         {d_.vendedor.registro->chave, ouNulo(idVendedor)},
+                                         {"situacao", QStringLiteral("A")}},
+                                        t.cadastrado);
+    } catch (const std::exception& e) {
+        ExibeMensagem(t.falhaCadastro + QString::fromStdString(e.what()));
+        return;
+    }
+    IdDocumento = id;
+    edCodigo->setText(QString::number(codigo));
+    db::DataSet& v = *d_.cabecalho;
+    if (!v.isActive()) {
+        v.setCommandText(d_.selectCabecalho + QStringLiteral("WHERE 1 = 0"));
+        v.open();
+    }
+    v.append();
+    v.setValue(d_.campoChave, id);
+    v.setValue(QStringLiteral("CODIGO"), codigo);
+    v.setValue(QStringLiteral("DATA"), data);
+    const struct {
+        const Pessoa& pessoa;
+        qint64 id;
+        const TEditZk *codigo, *nome;
+    } pessoas[] = {{d_.cliente, idCliente, edCodCli, edNomeCli},
+                   {d_.vendedor, idVendedor, edCodVen, edNomeVen}};
+    for (const auto& p : pessoas) {
+        if (p.id <= 0) continue;
+        v.setValue(p.pessoa.campoId, p.id);
+        v.setValue(p.pessoa.campoCodigo, inteiro(p.codigo));
+        v.setValue(p.pessoa.campoNome, p.nome->text());
+    }
+    v.setValue(QStringLiteral("SITUACAO"), QStringLiteral("A"));
+    for (const auto& [campo, valor] : d_.espelhoNovo) v.setValue(campo, valor);
+    if (hora.isValid()) v.setValue(QStringLiteral("HORA"), hora);
+    v.post();
+    v.mergeChangeLog();
+    AtualizaGridItens();
+}
+
 void TfDadosDocumento::edCodigoExit() {
     ChecaCodigo();
     db::DataSet& v = *d_.cabecalho;

@@ -2,6 +2,8 @@
 #include <QHash>
 #include <QString>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "core/Identificadores.h"
 #include "documents/TelaDocumento.h"
@@ -49,6 +51,11 @@ public:
     };
     // The kind's words; "%n" marks what is filled in.
     struct Textos {
+        // The header row's first write: a field missing, a code not registered, a failure, the
+        // log line ("%1" the code used).
+        QString semCodigo, semData, semHora, clienteNaoCadastrado, vendedorNaoCadastrado;
+        QString falhaCadastro;   // "Não foi possível cadastrar a venda, mensagem de erro:"
+        QString cadastrado;      // "Nova venda cadastrada, código:%1"
         QString naoPodeAlterar;  // "A venda não pode ser alterada, ela não está em aberto."
         QString alterado;        // the log of a header column: "Venda %1 alterada." (code)
         QString falhaAlteracao;  // "Não foi possível alterar a venda, mensagem de erro:"
@@ -76,15 +83,20 @@ public:
         QString contextoBusca;             // the search forms' caller: "Vendas"
         QString contextoNovo;              // the new-record forms' caller: "DadosVendas"
         db::DataSet* cabecalho = nullptr;  // the document's in-memory row (and the list's)
+        QString selectCabecalho;           // its select without a condition
         QString campoChave;                // its key field: "ID_VENDA"
-        db::DataSet* linhas = nullptr;     // the lines, aggregates TOTAL and TOTAL_QUANTIDADE
-        QString parametroLinhas;           // the lines' key parameter: "id_venda"
-        QString campoChaveLinha;           // the lines' key field: "ID_ITEM_VENDA"
+        // Fields of a new document's in-memory row besides those the form fills.
+        std::vector<std::pair<QString, db::Value>> espelhoNovo;
+        db::DataSet* linhas = nullptr;  // the lines, aggregates TOTAL and TOTAL_QUANTIDADE
+        QString parametroLinhas;        // the lines' key parameter: "id_venda"
+        QString campoChaveLinha;        // the lines' key field: "ID_ITEM_VENDA"
         const documento::Definicao* documento = nullptr;  // the tables the form writes
         Pessoa cliente, vendedor;
         Textos textos;
     };
 
+    qint64 IdDocumento = 0;  // 0 while the new document has no row
+    qint64 idDocumento() const override { return IdDocumento; }
     QString codigo() const override;
     QDate data() const override;
     QString nomeCliente() const override;
@@ -138,9 +150,13 @@ protected:
     virtual bool deixaSemEstoque() const = 0;  // a product may go beyond its stock
     virtual bool incluiAoSair() const = 0;     // a product found is included at once
     virtual bool avisaMinimo() const = 0;      // warn of a product at its minimum stock
-    // Writes the header row of a new document when it has none (idDocumento() 0), telling the
-    // user why not; idDocumento() stays 0 then.
-    virtual void gravaCabecalho() = 0;
+public:
+    // Writes the row of a new document (code, date, hour, customer, seller, open) when it has
+    // none, and its in-memory row; a field missing or a code not registered is told and
+    // focused, and IdDocumento stays 0.
+    virtual void gravaCabecalho();
+
+protected:
     // After a document found no longer open: the list behind the form refreshed.
     virtual void filtraLista() {}
     // Whether the open document can still be changed; otherwise the refusal, the list

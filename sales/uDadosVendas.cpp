@@ -27,10 +27,6 @@ const QString kNova = QStringLiteral("Nova");
 const QString kContinuar = QStringLiteral("Continuar");
 const QString kConsultar = QStringLiteral("Consultar");
 
-db::Value chaveOuNulo(qint64 id) {
-    return id > 0 ? db::Value(id) : db::Value();
-}
-
 }  // namespace
 
 TfDadosVendas::Ganchos& TfDadosVendas::ganchos() {
@@ -51,7 +47,10 @@ const TfDadosDocumento::Declaracao& TfDadosVendas::declaracao() {
         .contextoBusca = QStringLiteral("Vendas"),
         .contextoNovo = QStringLiteral("DadosVendas"),
         .cabecalho = DmVendas().CdsVendas,
+        .selectCabecalho = TDmVendas::SelectVendas(),
         .campoChave = QStringLiteral("ID_VENDA"),
+        .espelhoNovo = {{QStringLiteral("SITUACAOEXTENSO"), QStringLiteral("Em Aberto")},
+                        {QStringLiteral("VALOR_TOTAL"), Currency()}},
         .linhas = DmVendas().CDSItensVendas,
         .parametroLinhas = QStringLiteral("id_venda"),
         .campoChaveLinha = QStringLiteral("ID_ITEM_VENDA"),
@@ -78,7 +77,20 @@ const TfDadosDocumento::Declaracao& TfDadosVendas::declaracao() {
                          "O vendedor/funcionário está bloqueado, um vendedor/funcionário "
                          "bloqueado não pode gerar vendas, motivo da bloqueio: ")},
         .textos =
-            {.naoPodeAlterar =
+            {.semCodigo = QStringLiteral("O código da venda precisa ser preenchido, preencha o "
+                                         "campo do código da venda e tente novamente."),
+             .semData = QStringLiteral("A data da venda precisa ser preenchida, preencha o campo "
+                                       "da data e tente novamente."),
+             .semHora = QStringLiteral("A hora da venda precisa ser preenchida, preencha o campo "
+                                       "da hora e tente novamente."),
+             .clienteNaoCadastrado = QStringLiteral(
+                 "O cliente digitado não está cadastrado no sistema, tente outro código."),
+             .vendedorNaoCadastrado = QStringLiteral(
+                 "O vendedor digitado não está cadastrado no sistema, tente outro código."),
+             .falhaCadastro =
+                 QStringLiteral("Não foi possível cadastrar a venda, mensagem de erro:"),
+             .cadastrado = QStringLiteral("Nova venda cadastrada, código:%1"),
+             .naoPodeAlterar =
                  QStringLiteral("A venda não pode ser alterada, ela não está em aberto."),
              .alterado = QStringLiteral("Venda %1 alterada."),
              .falhaAlteracao =
@@ -251,102 +263,6 @@ void TfDadosVendas::formShow() {
     if (nova) FocoInicioVenda();
     if (continuar) focoProduto();
     if (Operacao == kConsultar) btnFechar->setFocus();
-}
-
-bool TfDadosVendas::ValidaDadosVenda(qint64& IdCliente) {
-    auto falha = [](const QString& texto, TEditZk* e) {
-        ExibeMensagem(texto);
-        e->setFocus();
-        return false;
-    };
-    if (edCodigo->text().trimmed().isEmpty())
-        return falha(QStringLiteral("O código da venda precisa ser preenchido, preencha o campo do "
-                                    "código da venda e tente novamente."),
-                     edCodigo);
-    if (edData->text().trimmed().isEmpty() || !core::ValidaData(edData->text().trimmed()))
-        return falha(QStringLiteral("A data da venda precisa ser preenchida, preencha o campo da "
-                                    "data e tente novamente."),
-                     edData);
-    if (edHora->text().trimmed().isEmpty())
-        return falha(QStringLiteral("A hora da venda precisa ser preenchida, preencha o campo da "
-                                    "hora e tente novamente."),
-                     edHora);
-    IdCliente = 0;
-    if (!edCodCli->text().trimmed().isEmpty()) {
-        IdCliente = core::RetornaIdPorCodigo("clientes", "id_cliente", inteiro(edCodCli));
-        if (IdCliente == -1) {
-            IdCliente = 0;
-            return falha(QStringLiteral("O cliente digitado não está cadastrado no sistema, tente "
-                                        "outro código."),
-                         edCodCli);
-        }
-    }
-    // A code another sale took meanwhile is replaced when the row is written (InsereCabecalho).
-    return true;
-}
-
-void TfDadosVendas::GravarNovaVenda() {
-    if (IDVenda != 0) return;
-    qint64 idCliente = 0;
-    if (!ValidaDadosVenda(idCliente)) return;
-    qint64 idVendedor = 0;
-    if (!edCodVen->text().trimmed().isEmpty()) {
-        idVendedor = core::RetornaIdPorCodigo("vendedores", "id_vendedor", inteiro(edCodVen));
-        if (idVendedor == -1) {
-            ExibeMensagem(
-                QStringLiteral("O vendedor digitado não está cadastrado no sistema, "
-                               "tente outro código."));
-            edCodVen->setFocus();
-            return;
-        }
-    }
-    const QDate data = QDate::fromString(edData->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
-    QTime hora = QTime::fromString(edHora->text().trimmed(), QStringLiteral("hh:mm:ss"));
-    if (!hora.isValid())
-        hora = QTime::fromString(edHora->text().trimmed(), QStringLiteral("hh:mm"));
-    qint64 codigo = inteiro(edCodigo);
-    qint64 id = 0;
-    try {
-        id = documento::InsereCabecalho(TDmVendas::Documento(), codigo,
-                                        {{"data", data},
-                                         {"hora", hora.isValid() ? db::Value(hora) : db::Value()},
-                                         {"id_cliente", chaveOuNulo(idCliente)},
-                                         {"id_vendedor", chaveOuNulo(idVendedor)},
-                                         {"situacao", QStringLiteral("A")}},
-                                        QStringLiteral("Nova venda cadastrada, código:%1"));
-    } catch (const std::exception& e) {
-        ExibeMensagem(QStringLiteral("Não foi possível cadastrar a venda, mensagem de erro:") +
-                      QString::fromStdString(e.what()));
-        return;
-    }
-    IDVenda = id;
-    edCodigo->setText(QString::number(codigo));
-    db::DataSet& v = *DmVendas().CdsVendas;
-    if (!v.isActive()) {
-        v.setCommandText(TDmVendas::SelectVendas() + QStringLiteral("WHERE 1 = 0"));
-        v.open();
-    }
-    v.append();
-    v.setValue(QStringLiteral("ID_VENDA"), id);
-    v.setValue(QStringLiteral("CODIGO"), codigo);
-    v.setValue(QStringLiteral("DATA"), data);
-    if (idCliente > 0) {
-        v.setValue(QStringLiteral("ID_CLIENTE"), idCliente);
-        v.setValue(QStringLiteral("CODCLI"), inteiro(edCodCli));
-        v.setValue(QStringLiteral("NOME"), edNomeCli->text());
-    }
-    if (idVendedor > 0) {
-        v.setValue(QStringLiteral("ID_VENDEDOR"), idVendedor);
-        v.setValue(QStringLiteral("CODIGO_VENDEDOR"), inteiro(edCodVen));
-        v.setValue(QStringLiteral("NOME_VENDEDOR"), edNomeVen->text());
-    }
-    v.setValue(QStringLiteral("SITUACAO"), QStringLiteral("A"));
-    v.setValue(QStringLiteral("SITUACAOEXTENSO"), QStringLiteral("Em Aberto"));
-    v.setValue(QStringLiteral("VALOR_TOTAL"), Currency());
-    if (hora.isValid()) v.setValue(QStringLiteral("HORA"), hora);
-    v.post();
-    v.mergeChangeLog();
-    AtualizaGridItensVendas();
 }
 
 void TfDadosVendas::AlterarCodigoVenda(qint64 IdVenda, qint64 Codigo) {

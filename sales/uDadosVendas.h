@@ -13,7 +13,7 @@ class TfDadosVendas : public TfDadosDocumento {
 public:
     explicit TfDadosVendas(QWidget* parent = nullptr);
 
-    qint64 IDVenda = 0;  // 0 while the new sale has no row
+    qint64& IDVenda = IdDocumento;  // 0 while the new sale has no row
 
     // What later screens plug in: the finishing form of a stored payment form (F10 in
     // "Consultar"), the item change, the kits, the observations, the cancel reason (their
@@ -30,8 +30,7 @@ public:
 
     void FocoInicioVenda();
     void AtualizaGridItensVendas() { AtualizaGridItens(); }
-    void GravarNovaVenda();
-    bool ValidaDadosVenda(qint64& IdCliente);
+    void GravarNovaVenda() { gravaCabecalho(); }
     // Throws what the database refused; see documento::AlteraCodigo.
     static void AlterarCodigoVenda(qint64 IdVenda, qint64 Codigo);
     // The item writer (inside the caller's transaction) and remover; both throw the refusal for
@@ -42,7 +41,6 @@ public:
     // After a sale was finished: the screen is ready for the next one.
     void PreparaNovaVenda();
     // What the finishing forms see of the sale.
-    qint64 idDocumento() const override { return IDVenda; }
     bool consultando() const override;
     void imprimeComprovante(qint64 id) override;
     void imprimeCarne(qint64 id) override;
@@ -61,7 +59,6 @@ protected:
     bool deixaSemEstoque() const override;
     bool incluiAoSair() const override;
     bool avisaMinimo() const override;
-    void gravaCabecalho() override { GravarNovaVenda(); }
     void filtraLista() override;
     void formShow() override;
     void closeEvent(QCloseEvent* e) override;

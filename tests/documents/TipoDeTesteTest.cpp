@@ -434,15 +434,15 @@ TEST_F(TipoDeTeste, TheCustomerIsLookedForInTheKindsOwnTable) {
 }
 
 // The order's data module: its row and its lines as the entry form shows them.
+const QString kSelectPedidos = QStringLiteral(
+    "SELECT p.id_pedido, p.codigo, p.data, p.hora, p.situacao, p.id_cliente, c.codigo AS codcli, "
+    "c.nome AS nome_cliente, p.id_vendedor, v.codigo AS codven, v.nome AS nome_vendedor FROM "
+    "pedidos_teste p LEFT JOIN clientes_teste c ON c.id_cliente = p.id_cliente LEFT JOIN "
+    "vendedores v ON v.id_vendedor = p.id_vendedor ");
+
 struct DadosPedido {
     db::DataSet cabecalho, linhas;
     DadosPedido() {
-        cabecalho.setCommandText(QStringLiteral(
-            "SELECT p.id_pedido, p.codigo, p.data, p.hora, p.situacao, p.id_cliente, c.codigo AS "
-            "codcli, c.nome AS nome_cliente, p.id_vendedor, v.codigo AS codven, v.nome AS "
-            "nome_vendedor FROM pedidos_teste p LEFT JOIN clientes_teste c ON c.id_cliente = "
-            "p.id_cliente LEFT JOIN vendedores v ON v.id_vendedor = p.id_vendedor WHERE "
-            "p.id_pedido = :id"));
         linhas.setCommandText(QStringLiteral(
             "SELECT l.id_linha, l.quantidade, l.valor_unitario, p.codigo, p.descricao, p.unidade "
             "FROM linhas_teste l JOIN produtos p ON p.id_produto = l.id_produto WHERE "
@@ -463,8 +463,7 @@ const cadastro::Definicao& ClientesTeste() {
     return d;
 }
 
-// The order's entry form: the base form given the kind's words and settings, and the one rule
-// of its own, how the order's row is first written.
+// The order's entry form: the base form given the kind's words and settings.
 class EntradaPedido : public TfDadosDocumento {
 public:
     explicit EntradaPedido(DadosPedido& dados)
@@ -472,6 +471,7 @@ public:
               {.nomeObjeto = QStringLiteral("fPedidoTeste"),
                .titulo = QStringLiteral("Pedidos"),
                .cabecalho = &dados.cabecalho,
+               .selectCabecalho = kSelectPedidos,
                .campoChave = QStringLiteral("ID_PEDIDO"),
                .linhas = &dados.linhas,
                .parametroLinhas = QStringLiteral("id_pedido"),
@@ -491,17 +491,16 @@ public:
                             .inexistente = QStringLiteral("Vendedor do pedido não existe."),
                             .inativo = QStringLiteral("Vendedor parado:"),
                             .bloqueado = QStringLiteral("Vendedor barrado:")},
-               .textos = {.naoPodeAlterar = QStringLiteral("Pedido fechado, nada muda."),
+               .textos = {.vendedorNaoCadastrado = QStringLiteral("Vendedor sem cadastro."),
+                          .cadastrado = QStringLiteral("Pedido %1 aberto."),
+                          .naoPodeAlterar = QStringLiteral("Pedido fechado, nada muda."),
                           .alterado = QStringLiteral("Pedido %1 mudou."),
                           .produtoInativo = QStringLiteral("Produto parado."),
                           .naoIncluido = QStringLiteral("Linha recusada."),
                           .incluido = QStringLiteral("Linha no pedido %1: %2/%3 x %4"),
                           .excluido = QStringLiteral("Linha fora do pedido %1: %2/%3 x %4")}},
-              nullptr),
-          dados_(dados) {}
+              nullptr) {}
 
-    qint64 id = 0;
-    qint64 idDocumento() const override { return id; }
     bool consultando() const override { return false; }
     void imprimeComprovante(qint64) override {}
     void imprimeCarne(qint64) override {}
@@ -513,19 +512,6 @@ protected:
     bool deixaSemEstoque() const override { return false; }
     bool incluiAoSair() const override { return false; }
     bool avisaMinimo() const override { return false; }
-    void gravaCabecalho() override {
-        if (id != 0) return;
-        qint64 codigo = inteiro(edCodigo);
-        id = documento::InsereCabecalho(
-            Produtos(), codigo, {{"situacao", QStringLiteral("A")}, {"data", QDate(2026, 3, 10)}},
-            {});
-        dados_.cabecalho.close();
-        dados_.cabecalho.setParam(QStringLiteral("id"), id);
-        dados_.cabecalho.open();
-    }
-
-private:
-    DadosPedido& dados_;
 };
 
 void sai(TEditZk* e) {
@@ -569,10 +555,15 @@ TEST_F(TipoDeTeste, ItsEntryFormIsTheBaseFormGivenItsWords) {
     sai(f.edCodPro);
     EXPECT_EQ(f.edDescPro->text(), QStringLiteral("P"));
     f.edQuantidade->setText(QStringLiteral("2,000"));
+    f.edCodVen->setText(QStringLiteral("8"));
     f.btnIncluirItem->click();
-    ASSERT_NE(f.id, 0);
-    EXPECT_EQ(linhas(QStringLiteral("SELECT codigo, situacao FROM pedidos_teste")),
-              QStringLiteral("7|A"));
+    EXPECT_EQ(dialogos.texts().join(u'/'), QStringLiteral("Vendedor sem cadastro."));
+    EXPECT_EQ(um(QStringLiteral("SELECT COUNT(*) FROM pedidos_teste")).toInt(), 0);
+    f.edCodVen->clear();
+    f.btnIncluirItem->click();
+    ASSERT_NE(f.IdDocumento, 0);
+    EXPECT_EQ(linhas(QStringLiteral("SELECT codigo, situacao, id_cliente FROM pedidos_teste")),
+              QStringLiteral("7|A|1"));
     EXPECT_EQ(linhas(QStringLiteral("SELECT quantidade, valor_unitario FROM linhas_teste")),
               QStringLiteral("2,0000|50,0000"));
     EXPECT_EQ(
@@ -636,9 +627,10 @@ TEST_F(TipoDeTeste, ItsEntryFormIsTheBaseFormGivenItsWords) {
         um(QStringLiteral("SELECT quantidade FROM produtos WHERE id_produto = 1")).toCurrency(),
         R("5"));
     EXPECT_EQ(linhas(QStringLiteral("SELECT descricao FROM log_usuarios ORDER BY id_log")),
-              QStringLiteral("LINHA NO PEDIDO 7: 1/P X 2,000 PEDIDO 7 MUDOU. PEDIDO 7 MUDOU. "
-                             "PEDIDO 7 MUDOU. PEDIDO 7 MUDOU. PEDIDO 7 MUDOU. PEDIDO 7 MUDOU. "
-                             "PEDIDO 7 MUDOU. LINHA FORA DO PEDIDO 7: 1/P X 2,000"));
+              QStringLiteral(
+                  "PEDIDO 7 ABERTO. LINHA NO PEDIDO 7: 1/P X 2,000 PEDIDO 7 MUDOU. PEDIDO 7 MUDOU. "
+                  "PEDIDO 7 MUDOU. PEDIDO 7 MUDOU. PEDIDO 7 MUDOU. PEDIDO 7 MUDOU. "
+                  "PEDIDO 7 MUDOU. LINHA FORA DO PEDIDO 7: 1/P X 2,000"));
 
     // An order finished on another workstation is not changed: the kind's refusal.
     sql(QStringLiteral("UPDATE pedidos_teste SET situacao = 'F'"));
