@@ -321,6 +321,27 @@ void TfDadosDocumento::LimparCampos() {
     edValorTotal->setText(QStringLiteral("R$ 0,00"));
 }
 
+void TfDadosDocumento::mostraEditavel(bool editavel) {
+    CamposEmReadOnly(!editavel);
+    for (TBitBtnZk* b : {btnNCli, btnBCli, btnBPro, btnNPro, btnBVen}) b->setEnabled(editavel);
+    for (TBitBtnZk* b : {btnIncluirItem, btnAlteraritem, btnExcluirItem, btnIncluirKit})
+        b->setVisible(editavel);
+    mostraDicas(editavel);
+}
+
+void TfDadosDocumento::mostraCabecalho() {
+    db::DataSet& v = *d_.cabecalho;
+    if (!v.isActive() || v.isEmpty()) return;
+    edCodigo->setText(v.field(QStringLiteral("CODIGO")).asString());
+    edData->setText(
+        v.field(QStringLiteral("DATA")).asDate().toString(QStringLiteral("dd/MM/yyyy")));
+    edHora->setText(v.field(QStringLiteral("HORA")).asTime().toString(QStringLiteral("hh:mm:ss")));
+    edCodCli->setText(v.field(d_.cliente.campoCodigo).asString());
+    edNomeCli->setText(v.field(d_.cliente.campoNome).asString());
+    edCodVen->setText(v.field(d_.vendedor.campoCodigo).asString());
+    edNomeVen->setText(v.field(d_.vendedor.campoNome).asString());
+}
+
 void TfDadosDocumento::CamposEmReadOnly(bool CampoEmReadOnly) {
     for (TEditZk* e : {edCodigo, edData, edHora, edCodCli, edCodVen, edCodPro, edCodigoBarras,
                        edQuantidade, edValorUnitario})

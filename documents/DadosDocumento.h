@@ -104,6 +104,11 @@ public:
     void espelha(const std::function<void(db::DataSet&)>& f) override;
 
     void LimparCampos();
+    // Typing or only looking: the inputs, the search and new buttons, the line buttons and the
+    // hints.
+    void mostraEditavel(bool editavel);
+    // The header's fields from the document's in-memory row, when it has one.
+    void mostraCabecalho();
     void CamposEmReadOnly(bool CampoEmReadOnly);
     // Reopens the lines of the document and their totals.
     void AtualizaGridItens();

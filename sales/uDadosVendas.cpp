@@ -186,9 +186,7 @@ void TfDadosVendas::formShow() {
     edQuantidade->setCasaDecimal(AMB().AMB_CasasDecimais_ProdutoQuantidade);
     LimparCampos();
     lbFormaPagamento->clear();
-    for (TBitBtnZk* b : {btnNCli, btnBCli, btnBPro, btnNPro, btnBVen}) b->setEnabled(true);
-    for (TBitBtnZk* b : {btnIncluirItem, btnAlteraritem, btnExcluirItem, btnIncluirKit})
-        b->setVisible(true);
+    mostraEditavel(Operacao != kConsultar);
     btnMotivoCancelamento->setVisible(false);
     // Buttons whose screens are not part of the program yet would do nothing: disabled, saying so.
     const struct {
@@ -204,10 +202,8 @@ void TfDadosVendas::formShow() {
          "O motivo do cancelamento ainda não está disponível."}};
     for (const auto& b : semTela)
         b.botao->setDisponivel(bool(ganchos().*b.gancho), QString::fromUtf8(b.motivo));
-    mostraDicas(Operacao != kConsultar);
     lbTotalProdutos->setVisible(AMB().AMB_Vendas_TotalizarQuantidade);
     if (nova || continuar) {
-        CamposEmReadOnly(false);
         btnFinalizarVenda->setText(QStringLiteral("F10 - Finalizar Venda"));
         setWindowTitle(QStringLiteral("Lançamento de Vendas"));
         const bool data = AMB().AMB_Vendas_DeixarAlterarData;
@@ -226,10 +222,6 @@ void TfDadosVendas::formShow() {
     }
     db::DataSet& v = *DmVendas().CdsVendas;
     if (Operacao == kConsultar) {
-        CamposEmReadOnly(true);
-        for (TBitBtnZk* b : {btnNCli, btnBCli, btnBPro, btnNPro, btnBVen}) b->setEnabled(false);
-        for (TBitBtnZk* b : {btnIncluirItem, btnAlteraritem, btnExcluirItem, btnIncluirKit})
-            b->setVisible(false);
         btnFinalizarVenda->setText(QStringLiteral("F10 - Forma de Pagamento"));
         const QString situacao = v.field(QStringLiteral("SITUACAO")).asString();
         if (situacao == QLatin1String("F")) {
@@ -247,17 +239,7 @@ void TfDadosVendas::formShow() {
         }
         setWindowTitle(QStringLiteral("Consulta de Venda"));
     }
-    if ((continuar || Operacao == kConsultar) && v.isActive() && !v.isEmpty()) {
-        edCodigo->setText(v.field(QStringLiteral("CODIGO")).asString());
-        edData->setText(
-            v.field(QStringLiteral("DATA")).asDate().toString(QStringLiteral("dd/MM/yyyy")));
-        edHora->setText(
-            v.field(QStringLiteral("HORA")).asTime().toString(QStringLiteral("hh:mm:ss")));
-        edCodCli->setText(v.field(QStringLiteral("CODCLI")).asString());
-        edNomeCli->setText(v.field(QStringLiteral("NOME")).asString());
-        edCodVen->setText(v.field(QStringLiteral("CODIGO_VENDEDOR")).asString());
-        edNomeVen->setText(v.field(QStringLiteral("NOME_VENDEDOR")).asString());
-    }
+    if (continuar || Operacao == kConsultar) mostraCabecalho();
     AtualizaGridItensVendas();
     if (continuar) btnFinalizarVenda->setEnabled(!DmVendas().CDSItensVendas->isEmpty());
     if (nova) FocoInicioVenda();
