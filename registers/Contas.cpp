@@ -60,7 +60,10 @@ const Definicao& DefinicaoContas() {
                              .campoTexto = QStringLiteral("NOME_BANCO"),
                              .inexistente = QStringLiteral(
                                  "O banco selecionado não está cadastrado no sistema, tente "
-                                 "outro.")},
+                                 "outro."),
+                             .botaoNovo = QStringLiteral("btnNBanco"),
+                             .dicaNovo = QStringLiteral(
+                                 "Novo Banco|Faz o cadastramento de um novo banco.")},
               .dica = QStringLiteral("Pressione F7 para cadastrar um novo banco.")},
              texto("agencia", QStringLiteral("Agência"), 15),
              texto("conta", QStringLiteral("Conta"), 15),
@@ -86,7 +89,7 @@ const Definicao& DefinicaoContas() {
                     {QStringLiteral("NOME_BANCO"), QStringLiteral("Banco"), 200},
                     {QStringLiteral("AGENCIA"), QStringLiteral("Agência"), 90},
                     {QStringLiteral("CONTA"), QStringLiteral("Conta"), 110},
-                    {QStringLiteral("SALDO"), QStringLiteral("Saldo"), 120}},
+                    {QStringLiteral("SALDO"), QStringLiteral("Saldo"), 120, true}},
         .colunaOrdemInicial = QStringLiteral("APELIDO"),
         .permissoes = {.novo = QStringLiteral("01.07.01"),
                        .alterar = QStringLiteral("01.07.02"),
@@ -157,9 +160,7 @@ const Definicao& DefinicaoContas() {
     return d;
 }
 
-TDmContas::TDmContas(QObject* parent) : TDmCadastro(DefinicaoContas(), parent) {
-    CdsContas->def(QStringLiteral("SALDO")).currency = true;
-}
+TDmContas::TDmContas(QObject* parent) : TDmCadastro(DefinicaoContas(), parent) {}
 
 TDmContas& DmContas() {
     static auto* dm = new TDmContas;

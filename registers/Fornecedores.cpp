@@ -95,7 +95,10 @@ const Definicao& DefinicaoFornecedores() {
                              .chave = "id_banco",
                              .exibe = "nome",
                              .nenhum = -1,
-                             .novo = novoBanco},
+                             .novo = novoBanco,
+                             .botaoNovo = QStringLiteral("btnNBanco"),
+                             .dicaNovo = QStringLiteral(
+                                 "Novo Banco|Faz o cadastramento de um novo banco.")},
               .dica = QStringLiteral("Pressione F7 para cadastrar um novo banco.")},
              texto("agencia", QStringLiteral("Agência"), 15),
              texto("cc", QStringLiteral("Conta"), 15),
@@ -121,7 +124,11 @@ const Definicao& DefinicaoFornecedores() {
               .lista = Lista{.tabela = "grupos_fornecedores",
                              .chave = "id_grupo_fornecedores",
                              .exibe = "descricao",
-                             .novo = novoGrupo},
+                             .novo = novoGrupo,
+                             .botaoNovo = QStringLiteral("btnNGrupo"),
+                             .dicaNovo = QStringLiteral(
+                                 "Novo Grupo de Fornecedores|Faz o cadastramento de um novo "
+                                 "grupo de fornecedores.")},
               .dica = QStringLiteral("Pressione F7 para cadastrar um novo grupo de fornecedores.")},
              {.coluna = "observacoes",
               .rotulo = QStringLiteral("Observações"),

@@ -114,7 +114,7 @@ const Definicao& DefinicaoServicos() {
         .colunas = {{QStringLiteral("CODIGO"), QStringLiteral("Código"), 80},
                     {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 360},
                     {QStringLiteral("UNIDADE"), QStringLiteral("Unidade"), 70},
-                    {QStringLiteral("VALOR"), QStringLiteral("Valor"), 110}},
+                    {QStringLiteral("VALOR"), QStringLiteral("Valor"), 110, true}},
         .colunaOrdemInicial = QStringLiteral("DESCRICAO"),
         .colunaSituacao = QStringLiteral("ATIVO_INATIVO_BLOQUEADO"),
         .mantemTextoFiltro = true,

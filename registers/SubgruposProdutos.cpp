@@ -21,7 +21,11 @@ const Definicao& DefinicaoSubgruposProdutos() {
                     .lista = Lista{.tabela = "grupos_produtos",
                                    .chave = "id_grupo_produtos",
                                    .exibe = "descricao",
-                                   .novo = [] { NovoGrupoProdutosFora(); }}},
+                                   .novo = [] { NovoGrupoProdutosFora(); },
+                                   .botaoNovo = QStringLiteral("btnNGrupoProdutos"),
+                                   .dicaNovo = QStringLiteral(
+                                       "Novo Grupo de Produtos|Cadastra um novo grupo de "
+                                       "produtos")}},
                    {.coluna = "descricao",
                     .rotulo = QStringLiteral("Descriçao do Subgrupo de Produtos"),
                     .tamanho = 30,

@@ -472,7 +472,7 @@ void TfDadosClientes::btnNGrupoClick() {
 }
 
 void TfDadosClientes::edNomeExit() {
-    if (!isVisible() || modo == ModoEntrada::Consultar) return;
+    if (!isVisible() || modo == ModoEntrada::Consultar || saiParaFechar()) return;
     TEditZk* nome = ed(QStringLiteral("edNome"));
     db::Query q(QStringLiteral(
         "SELECT nome FROM clientes WHERE nome = :nome AND id_cliente <> :id_cliente "));
@@ -487,7 +487,7 @@ void TfDadosClientes::edNomeExit() {
 }
 
 void TfDadosClientes::edCPFExit() {
-    if (!isVisible() || modo == ModoEntrada::Consultar) return;
+    if (!isVisible() || modo == ModoEntrada::Consultar || saiParaFechar()) return;
     const QString cpf = ed(QStringLiteral("edCPF"))->text();
     if (cpf.trimmed().isEmpty()) return;
     if (AMB().AMB_Clientes_ChecarCPF && !core::ValidaCPFCNPJ(cpf)) {

@@ -146,8 +146,10 @@ void Exclui(const Definicao& d, qint64 id, db::Connection& c) {
 
 void PreparaLista(const Definicao& d, db::DataSet& lista) {
     lista.setKeyFields({d.chave.texto().toUpper()});
-    for (const Coluna& c : d.colunas)
+    for (const Coluna& c : d.colunas) {
         if (!c.titulo.isEmpty()) lista.def(c.campo).label = c.titulo;
+        if (c.moeda) lista.def(c.campo).currency = true;
+    }
     lista.setBeforeOpen([](db::DataSet& ds) { ds.setIndex(db::DataSet::DefaultOrder); });
     lista.setPacketRows(200);
 }

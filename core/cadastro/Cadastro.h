@@ -30,11 +30,12 @@ using ModoEntrada = dominio::ModoEntrada;
 // A record as the forms and the save see it: upper-case column names to values.
 using Registro = QHash<QString, db::Value>;
 
-// A grid column: the dataset field, its title and width (0: as wide as the text needs).
+// A grid column: the dataset field, its title and least width (0: as wide as the text needs).
 struct Coluna {
     QString campo;
     QString titulo;
     int largura = 0;
+    bool moeda = false;  // shown as money: "R$ 1.234,50"
 };
 
 // How the filter text becomes the condition's parameter.

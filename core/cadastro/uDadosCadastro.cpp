@@ -1,5 +1,6 @@
 #include "core/cadastro/uDadosCadastro.h"
 
+#include <QApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -189,7 +190,8 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
                 connect(e, &TEditZk::exited, this, [this, &c, e] { campoExit(c, e); });
             if (c.confere && c.confereAoSair)
                 connect(e, &TEditZk::exited, this, [this, i] {
-                    if (modo != ModoEntrada::Consultar && isVisible()) confere(i);
+                    if (modo != ModoEntrada::Consultar && isVisible() && !saiParaFechar())
+                        confere(i);
                 });
             w = e;
         }
@@ -456,7 +458,22 @@ void TfDadosCadastro::focaPrimeiro() {
         controles_.front()->setFocus();
 }
 
+bool TfDadosCadastro::saiParaFechar() const {
+    return QApplication::focusWidget() == btnFechar;
+}
+
+// "Gravar" and "Fechar" end the Tab order, whatever controls a form added after them.
+void TfDadosCadastro::botoesNoFim() {
+    QWidget* ultimo = nullptr;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (w != btnGravar && w != btnFechar && isAncestorOf(w)) ultimo = w;
+    if (!ultimo) return;
+    setTabOrder(ultimo, btnGravar);
+    setTabOrder(btnGravar, btnFechar);
+}
+
 void TfDadosCadastro::formShow() {
+    botoesNoFim();
     // Each showing offers the other registers' records as they are now.
     // (a dependent list is filled with the record below)
     for (size_t i = 0; i < controles_.size(); ++i)
@@ -498,7 +515,7 @@ void TfDadosCadastro::formShow() {
 }
 
 void TfDadosCadastro::edCodigoExit() {
-    if (modo == ModoEntrada::Consultar || !isVisible()) return;
+    if (modo == ModoEntrada::Consultar || !isVisible() || saiParaFechar()) return;
     const QString texto = edCodigo->text().trimmed();
     if (texto.isEmpty()) return;
     if (!core::VerificaCodigoEmUso(def_.tabela, texto.toLongLong(), def_.chave,
@@ -536,7 +553,7 @@ bool TfDadosCadastro::recusaRepetido(const Campo& campo, TEditZk* e) {
 }
 
 void TfDadosCadastro::campoExit(const Campo& campo, TEditZk* e) {
-    if (modo == ModoEntrada::Consultar || !isVisible()) return;
+    if (modo == ModoEntrada::Consultar || !isVisible() || saiParaFechar()) return;
     if (!campo.recusaRepetido.isEmpty()) {
         recusaRepetido(campo, e);
         return;

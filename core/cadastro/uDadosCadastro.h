@@ -54,10 +54,15 @@ public:
     // Told after a save that failed in the database.
     std::function<void()> aposFalhar;
 
+    // Whether a field is being left for "Fechar": its checks on leaving keep quiet, so a click
+    // on "Fechar" after a refused value closes the form at once.
+    bool saiParaFechar() const;
+
 protected:
     void formShow() override;
 
 private:
+    void botoesNoFim();
     void edCodigoExit();
     void campoExit(const Campo& campo, TEditZk* e);
     bool repetido(const Campo& campo, const QString& texto) const;

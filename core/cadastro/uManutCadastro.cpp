@@ -26,6 +26,9 @@ namespace cadastro {
 
 namespace {
 
+const QString kSoNumeros = QStringLiteral(
+    "O código deve ser digitado somente com números, digite o código e tente novamente.");
+
 TBitBtnZk* botao(QWidget* dono, const char* nome, const QString& texto) {
     auto* b = new TBitBtnZk(texto, dono);
     b->setObjectName(QLatin1String(nome));
@@ -337,11 +340,13 @@ void TfManutCadastro::Filtrar(bool todos) {
         def_.ganchos.condicaoLista ? def_.ganchos.condicaoLista(*this) : QString();
     db::Value valor;
     const Filtro* f = nullptr;
+    bool semNumero = false;  // letters typed for a number
     if (!todos && !def_.filtros.empty()) {
         if (!def_.filtroVazioListaTudo && edFiltro->text().trimmed().isEmpty()) return;
         f = &def_.filtros[size_t(filtroEscolhido())];
         bool limpa = false;
         valor = ParametroFiltro(f->tipo, edFiltro->text(), limpa);
+        semNumero = limpa && !edFiltro->text().trimmed().isEmpty();
         if (limpa) edFiltro->clear();
         sql += f->condicao;
         if (!extra.isEmpty()) sql += QStringLiteral(" AND ") + extra;
@@ -364,6 +369,8 @@ void TfManutCadastro::Filtrar(bool todos) {
     });
     ds_->first();
     Q_EMIT filtrado();
+    // An empty list alone would read as "no such record".
+    if (semNumero) ExibeMensagem(kSoNumeros);
 }
 
 qint64 TfManutCadastro::chaveAtual() const {

@@ -107,19 +107,38 @@ void DbGrid::followDataSet(int row) {
     viewport()->update();
 }
 
-// Widths from the field sizes, never from the rows: a 100,000-row list opens at once.
+// Each column as wide as its widest value among the rows already read (a list reads one packet
+// at its opening, so a 100,000-row list still opens at once), in the selected row's bold face,
+// and never narrower than its bold title or its declared width. Before any row is read the
+// field's size stands in for its values.
 void DbGrid::sizeColumns() {
     if (!model_ || !dataSet()) return;
     if (!fillField_.isEmpty()) return fitColumns();
-    const int ch = fontMetrics().averageCharWidth();
+    QFont negrito = font();
+    negrito.setBold(true);
+    const QFontMetrics m(negrito);
+    QFont fonteTitulo = horizontalHeader()->font();
+    fonteTitulo.setBold(true);
+    const QFontMetrics mt(fonteTitulo);
+    const int margem = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) +
+                       m.averageCharWidth() + 4;
+    const int margemTitulo = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) +
+                             style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, this) + 4;
+    const int maxima = 45 * m.averageCharWidth();
+    const int linhas = std::min(model_->rowCount(), kLinhasMedidas);
     for (int c = 0; c < model_->columnCount(); ++c) {
         const db::FieldDef& f = dataSet()->fieldDef(model_->fieldAt(c));
-        int chars = f.size > 0 ? std::min(f.size, 40) : 12;
-        int title = fontMetrics().horizontalAdvance(
-            model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+        int valores = 0;
+        if (linhas == 0)
+            valores = (f.size > 0 ? std::min(f.size, 40) : 12) * fontMetrics().averageCharWidth();
+        for (int r = 0; r < linhas && valores < maxima; ++r)
+            valores = std::max(valores, m.horizontalAdvance(model_->index(r, c).data().toString()));
+        const int titulo =
+            mt.horizontalAdvance(model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+        int largura = std::max(std::min(valores, maxima) + margem, titulo + margemTitulo);
         const auto fixed = widths_.constFind(f.name);
-        setColumnWidth(c,
-                       fixed != widths_.cend() ? *fixed : std::max(chars * ch, title + 2 * ch) + 8);
+        if (fixed != widths_.cend()) largura = std::max(largura, *fixed);
+        setColumnWidth(c, largura);
     }
 }
 

@@ -42,8 +42,10 @@ public:
     // Runs `reopen` (which reads the rows again) and sorts them by the column and direction the
     // user had chosen (the first column, ascending, when none).
     void keepSortAcross(const std::function<void()>& reopen);
-    // A column's width in pixels, kept over the width the field's size gives.
+    // A column's least width in pixels; its values and title may make it wider.
     void setColumnWidthFor(const QString& field, int width);
+    // Rows measured for the widths of a list's columns: its first packet.
+    static constexpr int kLinhasMedidas = 200;
     // For a grid of a few rows: each column as wide as its widest text (every row is measured),
     // the column of `fillField` taking whatever the view has left.
     void fitColumnsToContents(const QString& fillField);
