@@ -1,0 +1,173 @@
+#include "sales/CancelamentoVenda.h"
+
+#include <vector>
+
+#include "core/Caixa.h"
+#include "core/Dominio.h"
+#include "core/Log.h"
+#include "core/Numeracao.h"
+#include "core/Recusa.h"
+#include "core/usuarios/Log.h"
+#include "finance/cash_bank/DataModuleLancamentosContas.h"
+#include "finance/cheques_cards/DataModuleChequesRecebidos.h"
+#include "finance/cheques_cards/DataModuleLancamentosCartoes.h"
+#include "finance/commissions/DataModuleComissoes.h"
+#include "finance/receivables/DataModuleContasReceber.h"
+#include "platform/db/Query.h"
+#include "platform/db/Retry.h"
+#include "platform/db/Transaction.h"
+#include "sales/FinalizaVenda.h"
+#include "stock/DataModuleMovEstoque.h"
+
+using db::Currency;
+using F = dominio::FormaPagamentoVenda;
+
+namespace vendas {
+
+namespace {
+
+struct Venda {
+    qint64 codigo = 0;
+    QString situacao;
+    const finalizacao::FormaPagamento* forma = nullptr;
+    Currency entrada;
+    qint64 idVendedor = 0;
+};
+
+std::vector<qint64> chaves(const QString& sql, const QString& modulo, qint64 id,
+                           db::Connection& c) {
+    db::Query q(sql, c);
+    q.bind(QStringLiteral("modulo"), modulo).bind(QStringLiteral("id_modulo"), id);
+    q.exec();
+    std::vector<qint64> r;
+    while (q.next()) r.push_back(q.value(0).toInt());
+    return r;
+}
+
+}  // namespace
+
+std::optional<Reversao> ReversaoPorNome(const QString& operacao) {
+    if (operacao == QLatin1String("Cancelar")) return Reversao::Cancelar;
+    if (operacao == QLatin1String("Excluir")) return Reversao::Excluir;
+    return std::nullopt;
+}
+
+void CancelaOuExclui(qint64 idVenda, Reversao r, const QString& motivo, db::Connection& c) {
+    const bool cancelar = r == Reversao::Cancelar;
+    const QString operacao = cancelar ? QStringLiteral("Cancelar") : QStringLiteral("Excluir");
+    // Every stock writer takes this marker before any product row, and a line written into this
+    // sale holds it before the sale's row: taken first here too, the two never wait in a circle.
+    numeracao::Trava(numeracao::Marcador::MovEstoque, c);
+    Venda v;
+    const bool achou = db::retryOnUpdateConflict([&] {
+        db::Query q(QStringLiteral("SELECT situacao, forma_pagamento, entrada, id_vendedor, "
+                                   "codigo FROM vendas WHERE id_venda=:id_venda WITH LOCK"),
+                    c);
+        q.bind(QStringLiteral("id_venda"), idVenda);
+        q.exec();
+        if (!q.next()) return false;
+        v = {q.value(4).toInt(), q.value(0).toString().trimmed(),
+             FinalizacaoVenda().porLetra(q.value(1).toString().trimmed()),
+             q.value(2).isNull() ? Currency() : q.value(2).toCurrency(), q.value(3).toInt()};
+        q.close();
+        return true;
+    });
+    if (!achou) throw core::Recusa(QStringLiteral("Não foi possível encontrar a venda."));
+    const bool cancelada = v.situacao == dominio::texto(dominio::SituacaoDocumento::Cancelado);
+    const bool finalizada = v.situacao == dominio::texto(dominio::SituacaoDocumento::Finalizado);
+    if (cancelada && cancelar) throw core::Recusa(QStringLiteral("Venda já cancelada"));
+
+    const auto comissao = [&](const QString& modulo) {
+        if (v.idVendedor <= 0) return;
+        const qint64 id = TdmComissoes::GetIdComissao(idVenda, modulo, c);
+        if (id > 0) TdmComissoes::ExcluirCancelar(id, operacao, c);
+    };
+    const QString modulo = v.forma ? dominio::texto(v.forma->modulo) : QString();
+    // A deposit's commission goes with its bank rows below, in either status.
+    if (cancelada && v.forma && v.forma->forma != F::Deposito) comissao(modulo);
+    if (finalizada && v.forma &&
+        (v.forma->forma == F::AVista ||
+         (v.forma->forma != F::Deposito && v.entrada > Currency()))) {
+        core::ExcluiLancamentosCaixa(modulo, idVenda, c);
+        comissao(modulo);
+    }
+    if (v.forma && v.forma->forma == F::Cheque)
+        for (qint64 id : chaves(QStringLiteral("SELECT id_cheque_recebido FROM cheques_recebidos "
+                                               "WHERE modulo =:modulo AND id_modulo =:id_modulo"),
+                                modulo, idVenda, c))
+            TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(id, operacao, c);
+    if (v.forma && v.forma->forma == F::Cartao)
+        for (qint64 id :
+             chaves(QStringLiteral("SELECT id_lancamento_cartao FROM lancamentos_cartoes WHERE "
+                                   "modulo =:modulo AND id_modulo =:id_modulo"),
+                    modulo, idVenda, c))
+            TdmLancamentosCartoes::ExcluirCancelar(id, operacao, c);
+    if (v.forma && v.forma->forma == F::APrazo)
+        for (qint64 id : chaves(QStringLiteral("SELECT id_conta_receber FROM contas_receber "
+                                               "WHERE modulo =:modulo AND id_modulo =:id_modulo"),
+                                modulo, idVenda, c))
+            TDmContasReceber::ExcluirCancelar(id, operacao, c);
+    if (v.forma && v.forma->forma == F::Deposito) {
+        TDmLancamentosContas::ExcluiLancamentosContasByModulo(modulo, idVenda, c);
+        comissao(modulo);
+    }
+    // A cancelled sale gave its stock back when it was cancelled.
+    if (!cancelada) {
+        const QString venda = dominio::texto(dominio::Modulo::Venda);
+        db::Query q(QStringLiteral("SELECT id_item_venda FROM itens_vendas WHERE id_venda = "
+                                   ":id_venda ORDER BY id_item_venda"),
+                    c);
+        q.bind(QStringLiteral("id_venda"), idVenda);
+        q.exec();
+        std::vector<qint64> itens;
+        while (q.next()) itens.push_back(q.value(0).toInt());
+        q.close();
+        for (qint64 item : itens)
+            if (!TDmMovEstoque::ExcluirMovimentacaoEstoque(venda, item, c))
+                throw core::Recusa(
+                    QStringLiteral("Não foi possível excluir a movimentação de estoque"));
+    }
+    const auto executa = [&](const char* sql, std::vector<std::pair<QString, db::Value>> p) {
+        p.emplace_back(QStringLiteral("id_venda"), idVenda);
+        db::Query q(QString::fromLatin1(sql), c);
+        for (const auto& [nome, valor] : p) q.bind(nome, valor);
+        q.exec();
+    };
+    const QString codigo = QString::number(v.codigo);
+    if (cancelar) {
+        executa(
+            "UPDATE vendas SET situacao=:situacao, motivo_cancelamento = "
+            ":motivo_cancelamento WHERE id_venda=:id_venda",
+            {{QStringLiteral("situacao"), dominio::texto(dominio::SituacaoDocumento::Cancelado)},
+             {QStringLiteral("motivo_cancelamento"), motivo}});
+        GeraLog(QStringLiteral("Venda ") + codigo + QStringLiteral(" cancelada."));
+        return;
+    }
+    executa("DELETE FROM itens_vendas WHERE id_venda=:id_venda", {});
+    executa("DELETE FROM vendas WHERE id_venda=:id_venda", {});
+    executa("UPDATE orcamentos_vendas SET id_venda = -1 WHERE id_venda = :id_venda", {});
+    executa("UPDATE vendas_consignadas SET id_venda = -1 WHERE id_venda = :id_venda", {});
+    GeraLog(QStringLiteral("Venda ") + codigo + QStringLiteral(" excluída."));
+}
+
+bool CancelarExcluirVenda(qint64 idVenda, const QString& operacao, const QString& motivo,
+                          db::Connection& c) {
+    const std::optional<Reversao> r = ReversaoPorNome(operacao);
+    if (idVenda == 0 || !r) return false;
+    try {
+        db::Transaction t(c);
+        CancelaOuExclui(idVenda, *r, motivo, c);
+        t.commit();
+        return true;
+    } catch (const std::exception& e) {
+        core::RegistraFalha(lcVendas(),
+                            QStringLiteral("Não foi possível ") +
+                                (*r == Reversao::Cancelar ? QStringLiteral("cancelar")
+                                                          : QStringLiteral("excluir")) +
+                                QStringLiteral(" a venda ") + QString::number(idVenda),
+                            e);
+        return false;
+    }
+}
+
+}  // namespace vendas
