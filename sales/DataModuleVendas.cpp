@@ -11,9 +11,10 @@ using T = db::Value::Type;
 namespace {
 
 // The payment form's text comes from the sale's table of payment forms.
-QString selectVendas() {
-    return QStringLiteral(
-               "SELECT v.id_venda, v.codigo, v.data,v.valor_total, v.id_cliente, v.id_vendedor, "
+QString selectVendas(const QString& valorTotal) {
+    return QStringLiteral("SELECT v.id_venda, v.codigo, v.data,") + valorTotal +
+           QStringLiteral(
+               ", v.id_cliente, v.id_vendedor, "
                "CASE v.situacao WHEN 'F' THEN 'Finalizada' WHEN 'A' THEN 'Em Aberto' WHEN 'C' "
                "THEN 'Cancelada' END AS situacaoextenso, ") +
            FinalizacaoVenda().casoExtenso(QStringLiteral("v.forma_pagamento")) +
@@ -37,7 +38,20 @@ db::Value scalar(const QString& sql, qint64 id) {
 }  // namespace
 
 const QString& TDmVendas::SelectVendas() {
-    static const QString s = selectVendas();
+    static const QString s = selectVendas(QStringLiteral("v.valor_total"));
+    return s;
+}
+
+const QString& TDmVendas::ValorTotalLista() {
+    static const QString s = QStringLiteral(
+        "CAST(CASE WHEN v.situacao = 'A' OR (v.situacao = 'C' AND COALESCE(v.valor_total, 0) = "
+        "0) THEN (SELECT COALESCE(SUM(i.quantidade * i.valor_unitario),0) FROM itens_vendas i "
+        "WHERE i.id_venda = v.id_venda) ELSE v.valor_total END AS DECIMAL(18,4))");
+    return s;
+}
+
+const QString& TDmVendas::SelectListaVendas() {
+    static const QString s = selectVendas(ValorTotalLista() + QStringLiteral(" AS valor_total"));
     return s;
 }
 

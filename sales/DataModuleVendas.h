@@ -28,6 +28,11 @@ public:
 
     // The list's select, without a condition.
     static const QString& SelectVendas();
+    // The list's select: the same columns, VALOR_TOTAL of an open sale (and of a cancelled one
+    // whose total was never stored) being the sum of its items, as computed by ValorTotalLista
+    // over the alias `v`.
+    static const QString& SelectListaVendas();
+    static const QString& ValorTotalLista();
     // The sale as a document kind.
     static const documento::Definicao& Documento();
 

@@ -3,6 +3,7 @@
 #include "finance/GruposContas.h"
 #include "sales/uDadosVendas.h"
 #include "sales/uFinalizaVendaPrazo.h"
+#include "sales/uManutVendas.h"
 #include "shell/RegistroTelas.h"
 
 namespace sales {
@@ -10,12 +11,12 @@ namespace sales {
 void RegistraTelas() {
     TfFinalizaVendaPrazo::ganchos() = {.novoGrupoContasReceber = NovoGrupoContasReceber,
                                        .novoSubgrupoContasReceber = NovoSubgrupoContasReceber};
-    // Until the sales list is part of the program, its menu entry opens a new sale.
-    RegistraTela(QStringLiteral("mVendas"), [](QWidget* pai) -> QDialog* {
-        auto* f = new TfDadosVendas(pai);
-        f->Operacao = QStringLiteral("Nova");
-        return f;
-    });
+    RegistraTela<TfManutVendas>(QStringLiteral("mVendas"));
+    // An entry form that found its sale no longer open shows the list as it now stands.
+    TfDadosVendas::ganchos().filtrarLista = [] {
+        if (auto* lista = qobject_cast<TfManutVendas*>(TelaCriada(QStringLiteral("mVendas"))))
+            lista->Filtrar(QString());
+    };
 }
 
 }  // namespace sales

@@ -280,6 +280,10 @@ struct Periodo {
     std::vector<Total> totais;
     QString colunaCor;  // the column the colours read
     std::vector<CorSituacao> cores;
+    // Whether a showing starts again from the declared range, boxes and first sort (true on the
+    // first showing after start-up); unset: every showing does. The list's first showing always
+    // does; a later one that does not keeps what the user left.
+    std::function<bool()> reinicia;
     // The start-up reminder (`Modulo` "Inicializacao"): boxes as marked, these buttons hidden,
     // sorted by this column.
     QStringList ocultosNoLembrete;
@@ -322,7 +326,7 @@ struct Ganchos {
     // removal recomputes a balance).
     std::function<void(qint64 id, db::Connection&)> exclui;
     // The delete's log line from the row as listed, in place of `logExcluido` (dates and
-    // amounts in the user's form).
+    // amounts in the user's form); empty: none (the delete writes its own).
     std::function<QString(const TfManutCadastro&, const Registro&)> logExclusao;
 };
 

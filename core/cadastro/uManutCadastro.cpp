@@ -243,15 +243,20 @@ void TfManutCadastro::insereAcimaDoFiltro(QWidget* w) {
 void TfManutCadastro::mostraPeriodo() {
     const Periodo& p = *def_.periodo;
     const bool lembrete = Modulo == u"Inicializacao";
-    periodo->prepara(lembrete);
+    // Asked at every showing: the question may also clear its own first-showing flag.
+    const bool reinicia = (!p.reinicia || p.reinicia()) || !mostrado_ || lembrete;
+    mostrado_ = true;
+    if (reinicia) {
+        periodo->prepara(lembrete);
+        ordem_ = 0;
+        descendente_ = false;
+    }
     for (const QString& nome : p.ocultosNoLembrete)
         if (auto* w = findChild<QWidget*>(nome)) w->setVisible(!lembrete);
-    ordem_ = 0;
-    descendente_ = false;
     if (!p.ordemBanco.empty())
-        grid->dataModel()->setBoldColumn(grid->columnOf(p.ordemBanco.front().campo));
+        grid->dataModel()->setBoldColumn(grid->columnOf(p.ordemBanco[ordem_].campo));
     filtra(0);
-    if (p.ordemBanco.empty()) {
+    if (p.ordemBanco.empty() && reinicia) {
         const QString coluna = lembrete ? p.ordemLembrete : def_.colunaOrdemInicial;
         grid->sortByColumn(std::max(grid->columnOf(coluna), 0), false);
     }
@@ -271,6 +276,10 @@ void TfManutCadastro::filtra(int pedido) {
             sql += (condicao->sql.isEmpty() ? QStringLiteral("WHERE ") : QStringLiteral("AND ")) +
                    extra + QLatin1Char(' ');
     }
+    condicaoAtual_ = sql.mid(def_.consulta.size());
+    parametrosAtuais_ = condicao->parametros;
+    if (def_.ganchos.parametrosLista)
+        for (auto& par : def_.ganchos.parametrosLista(*this)) parametrosAtuais_.push_back(par);
     // The order only ever comes from the declaration; the direction from a bool.
     if (!p.ordemBanco.empty())
         sql += QStringLiteral("ORDER BY ") +
@@ -473,8 +482,9 @@ void TfManutCadastro::btnExcluirClick() {
     try {
         db::Transaction t;
         Exclui(def_, id, t.connection());
-        GeraLog(def_.ganchos.logExclusao ? def_.ganchos.logExclusao(*this, linha)
-                                         : Preenche(tx.logExcluido, linha));
+        const QString log = def_.ganchos.logExclusao ? def_.ganchos.logExclusao(*this, linha)
+                                                     : Preenche(tx.logExcluido, linha);
+        if (!def_.ganchos.logExclusao || !log.isEmpty()) GeraLog(log);
         t.commit();
     } catch (const std::exception& e) {
         if (def_.recarregaAposFalha) recarrega();

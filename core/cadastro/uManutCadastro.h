@@ -52,6 +52,12 @@ public:
     void ordenaPor(int coluna);
     bool descendente() const { return descendente_; }
     size_t ordemAtual() const { return ordem_; }  // the entry of `ordemBanco` sorted on
+    // The condition ("WHERE ...", or empty) and parameters of the period list's last query, for
+    // a query of the list's own over the same rows (sums in the database).
+    const QString& condicaoAtual() const { return condicaoAtual_; }
+    const std::vector<std::pair<QString, db::Value>>& parametrosAtuais() const {
+        return parametrosAtuais_;
+    }
     QString PreExclusao(qint64 id);
     qint64 chaveAtual() const;  // 0 when the list is empty
 
@@ -107,6 +113,8 @@ private:
     int ultimo_ = 0;  // the period list's last query asked for
     size_t ordem_ = 0;
     bool descendente_ = false;
+    QString condicaoAtual_;
+    std::vector<std::pair<QString, db::Value>> parametrosAtuais_;
 
     const Definicao& def_;
     db::DataSet* ds_;

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include "core/cadastro/PainelPeriodo.h"
+#include "core/controls/CheckBoxZk.h"
+#include "platform/ui/DbGrid.h"
+#include "sales/uManutVendas.h"
+#include "tests/sales/Vendas.h"
+
+using db::Currency;
+using namespace test;
+
+namespace {
+
+// The list over sales typed straight into the tables: customer 1 (code 5) and 2 (code 6), and
+// product 1 for the items.
+class ManutVendas : public VendasTeste {
+protected:
+    void SetUp() override {
+        VendasTeste::SetUp();
+        AMB().AMB_Vendas_MostrarTotaisVendas = true;
+        AMB().AMB_Vendas_PrimeiroAcessoManut = true;
+        produto(1, "100", "50");
+        cliente(1, 5);
+        cliente(2, 6);
+    }
+    // A sale `dias` days ago; `itens` units of product 1 at R$ 10,00 each.
+    static void venda(qint64 id, const char* situacao, const char* forma, const char* total,
+                      int dias, qint64 idCliente, int itens) {
+        db::Query::execute(
+            QStringLiteral("INSERT INTO vendas (id_venda, codigo, data, situacao, "
+                           "forma_pagamento, valor_total, id_cliente) VALUES (:id, :codigo, "
+                           ":data, :s, :f, :t, :c)"),
+            {{QStringLiteral("id"), id},
+             {QStringLiteral("codigo"), id * 10},
+             {QStringLiteral("data"), QDate::currentDate().addDays(-dias)},
+             {QStringLiteral("s"), QString::fromLatin1(situacao)},
+             {QStringLiteral("f"), forma ? db::Value(QString::fromLatin1(forma)) : db::Value()},
+             {QStringLiteral("t"), R(total)},
+             {QStringLiteral("c"), idCliente}});
+        if (itens > 0)
+            db::Query::execute(QStringLiteral("INSERT INTO itens_vendas (id_item_venda, id_venda, "
+                                              "id_produto, quantidade, valor_unitario) VALUES "
+                                              "(:id, :id, 1, :q, 10)"),
+                               {{QStringLiteral("id"), id}, {QStringLiteral("q"), itens}});
+    }
+    void TearDown() override {
+        TfManutVendas::ganchos() = {};
+        VendasTeste::TearDown();
+    }
+    void exemplo() {
+        venda(1, "A", nullptr, "0", 1, 1, 10);  // open: R$ 100,00 of items
+        venda(2, "F", "V", "90", 2, 2, 10);     // finished: its stored total
+        venda(3, "C", nullptr, "0", 3, 1, 5);   // cancelled while open: R$ 50,00 of items
+        venda(4, "C", "V", "30", 4, 2, 4);      // cancelled after finishing: its stored total
+        venda(5, "F", "V", "70", 40, 1, 7);     // before the last 30 days
+    }
+    // The list shown as the menu shows it; `f` runs while it is open.
+    void naLista(const std::function<void()>& f) {
+        dialogos.onModal([&](QDialog&) { f(); });
+        lista.showModal();
+    }
+    static QString grade() {
+        db::DataSet& v = *DmVendas().CdsVendas;
+        QStringList r;
+        for (v.first(); !v.eof(); v.next())
+            r << v.field(QStringLiteral("CODIGO")).asString() + QLatin1Char(':') +
+                     v.field(QStringLiteral("VALOR_TOTAL")).asCurrency().toString(2);
+        v.first();
+        return r.join(u' ');
+    }
+    QString totais() const {
+        return lista.lbAbertas->text() + QLatin1Char('|') + lista.lbFinalizadas->text() +
+               QLatin1Char('|') + lista.lbCanceladas->text();
+    }
+    TfManutVendas lista;
+};
+
+// The first showing: the last 30 days, every status, sorted by date; open sales and sales
+// cancelled before any total was stored at the sum of their items, in the grid and the totals.
+// A box unticked asks for a status no sale has; the customer and the quick code narrow the list.
+TEST_F(ManutVendas, FiltersShowOpenSalesAtTheirItemsAndTotalByStatus) {
+    exemplo();
+    naLista([&] {
+        EXPECT_EQ(grade(), QStringLiteral("40:30,00 30:50,00 20:90,00 10:100,00"));
+        EXPECT_EQ(totais(), QStringLiteral("R$ 100,00|R$ 90,00|R$ 80,00"));
+        lista.cbAbertas->click();
+        EXPECT_EQ(grade(), QStringLiteral("40:30,00 30:50,00 20:90,00"));
+        EXPECT_EQ(totais(), QStringLiteral("R$ 0,00|R$ 90,00|R$ 80,00"));
+        lista.cbAbertas->click();
+        lista.edCodCli->setText(QStringLiteral("5"));
+        sai(lista.edCodCli);
+        EXPECT_EQ(lista.edNomeCli->text(), QStringLiteral("JOAO"));
+        lista.btnFiltrar->click();
+        EXPECT_EQ(grade(), QStringLiteral("30:50,00 10:100,00"));
+        EXPECT_EQ(totais(), QStringLiteral("R$ 100,00|R$ 0,00|R$ 50,00"));
+        lista.edCodigo->setText(QStringLiteral("50"));
+        lista.btnBCodigo->click();
+        EXPECT_EQ(grade(), QStringLiteral("50:70,00"));
+        lista.edCodigo->setText(QStringLiteral("51"));
+        lista.btnBCodigo->click();
+        EXPECT_EQ(grade(), QString());
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Nenhuma venda com esse código está cadastrada no sistema."));
+    });
+}
+
+// A title click sorts in the database, a second one the other way; a later showing keeps the
+// user's filter and sort, until the program starts the list again.
+TEST_F(ManutVendas, SortsInTheDatabaseAndKeepsTheFilterBetweenShowings) {
+    exemplo();
+    naLista([&] {
+        lista.ordenaPor(lista.dbgVendas->columnOf(QStringLiteral("VALOR_TOTAL")));
+        EXPECT_EQ(grade(), QStringLiteral("40:30,00 30:50,00 20:90,00 10:100,00"));
+        lista.ordenaPor(lista.dbgVendas->columnOf(QStringLiteral("VALOR_TOTAL")));
+        EXPECT_EQ(grade(), QStringLiteral("10:100,00 20:90,00 30:50,00 40:30,00"));
+        lista.ordenaPor(lista.dbgVendas->columnOf(QStringLiteral("FORMA_PAGAMENTO_EXTENSO")));
+        EXPECT_EQ(grade(),
+                  QStringLiteral("40:30,00 20:90,00 30:50,00 10:100,00"));  // descending still
+        lista.cbFinalizadas->click();
+    });
+    naLista([&] {
+        EXPECT_FALSE(lista.cbFinalizadas->isChecked());
+        EXPECT_EQ(grade().count(u':'), 3);
+    });
+    AMB().AMB_Vendas_PrimeiroAcessoManut = true;
+    naLista([&] { EXPECT_EQ(grade(), QStringLiteral("40:30,00 30:50,00 20:90,00 10:100,00")); });
+}
+
+// The buttons refuse what the status does not allow, before any screen opens; "Continuar" opens
+// the entry form on the sale; "Excluir" takes the sale and what it wrote, with one log line.
+TEST_F(ManutVendas, ButtonsCheckTheStatusAndDeleteReversesTheSale) {
+    naLista([&] {
+        lista.btnContinuar->click();
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("É necessário selecionar a venda que deseja continuar."));
+        lista.btnExcluir->click();
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("É necessário selecionar a venda que deseja excluir."));
+    });
+    qint64 codigo = 1;
+    const qint64 id = documento::InsereCabecalho(
+        TDmVendas::Documento(), codigo,
+        {{"situacao", QStringLiteral("A")}, {"data", QDate::currentDate()}}, {});
+    {
+        db::Transaction t;
+        TfDadosVendas::GravarItemVenda(id, 1, 1, R("3"), R("10"));
+        t.commit();
+    }
+    venda(2, "F", "V", "90", 2, 2, 0);
+    venda(3, "C", nullptr, "0", 3, 1, 0);
+    qint64 cancelada = 0;
+    TfManutVendas::ganchos().cancela = [&](TfManutVendas& l) { cancelada = l.chaveAtual(); };
+    naLista([&] {
+        const auto mensagem = [&](const QString& codigoVenda, TBitBtnZk* b) {
+            DmVendas().CdsVendas->locate(QStringLiteral("CODIGO"), codigoVenda.toLongLong());
+            b->click();
+            return dialogos.lastText();
+        };
+        EXPECT_EQ(mensagem(QStringLiteral("20"), lista.btnContinuar),
+                  QStringLiteral(
+                      "A venda já foi finalizada. Uma venda já finalizada não pode ser alterada."));
+        EXPECT_EQ(
+            mensagem(QStringLiteral("30"), lista.btnContinuar),
+            QStringLiteral("A venda está cancelada. Uma venda cancelada não pode ser alterada."));
+        EXPECT_EQ(mensagem(QStringLiteral("30"), lista.btnCancelar),
+                  QStringLiteral("Venda já cancelada."));
+
+        dialogos.clear();
+        EXPECT_EQ(mensagem(QStringLiteral("20"), lista.btnCancelar), QString());
+        EXPECT_EQ(cancelada, 2);
+
+        DmVendas().CdsVendas->locate(QStringLiteral("ID_VENDA"), id);
+        dialogos.onModal([&](QDialog& d) {
+            auto& f = dynamic_cast<TfDadosVendas&>(d);
+            EXPECT_EQ(f.Operacao, QStringLiteral("Continuar"));
+            EXPECT_EQ(f.IDVenda, id);
+            EXPECT_EQ(f.edCodigo->text(), QStringLiteral("1"));
+        });
+        lista.btnContinuar->click();
+
+        EXPECT_EQ(totais(), QStringLiteral("R$ 30,00|R$ 90,00|R$ 0,00"));
+        const qint64 logs = conta(QStringLiteral("SELECT COUNT(*) FROM log_usuarios"));
+        dialogos.answer(ui::mrYes);
+        lista.btnExcluir->click();
+        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Venda excluída com sucesso."));
+        EXPECT_EQ(grade(), QStringLiteral("30:0,00 20:90,00"));
+        EXPECT_EQ(totais(), QStringLiteral("R$ 0,00|R$ 90,00|R$ 0,00"));
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM log_usuarios")), logs + 1);
+    });
+    EXPECT_EQ(estoque(1), R("100"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM mov_estoque")), 0);
+    EXPECT_EQ(TDmVendas::RetornaSituacao(id), QString());
+}
+
+}  // namespace
