@@ -1,8 +1,10 @@
 #include "sales/Telas.h"
 
 #include "finance/GruposContas.h"
+#include "sales/uAlteraItemVenda.h"
 #include "sales/uDadosVendas.h"
 #include "sales/uFinalizaVendaPrazo.h"
+#include "sales/uKitsVenda.h"
 #include "sales/uManutVendas.h"
 #include "shell/RegistroTelas.h"
 
@@ -12,6 +14,8 @@ void RegistraTelas() {
     TfFinalizaVendaPrazo::ganchos() = {.novoGrupoContasReceber = NovoGrupoContasReceber,
                                        .novoSubgrupoContasReceber = NovoSubgrupoContasReceber};
     RegistraTela<TfManutVendas>(QStringLiteral("mVendas"));
+    TfDadosVendas::ganchos().alteraItem = AbreAlteraItemVenda;
+    TfDadosVendas::ganchos().kits = AbreKitsVenda;
     // An entry form that found its sale no longer open shows the list as it now stands.
     TfDadosVendas::ganchos().filtrarLista = [] {
         if (auto* lista = qobject_cast<TfManutVendas*>(TelaCriada(QStringLiteral("mVendas"))))

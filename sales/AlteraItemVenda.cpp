@@ -1,0 +1,125 @@
+#include "sales/AlteraItemVenda.h"
+
+#include <vector>
+
+#include "core/Ambiente.h"
+#include "core/Identificadores.h"
+#include "core/Numeracao.h"
+#include "core/Recusa.h"
+#include "core/usuarios/Log.h"
+#include "platform/db/Query.h"
+#include "platform/db/Retry.h"
+#include "sales/DataModuleVendas.h"
+
+using db::Currency;
+
+namespace vendas {
+
+namespace {
+
+void gravaLinha(qint64 idVenda, qint64 idItem, qint64 idProduto, Currency quantidade,
+                Currency valorUnitario, db::Connection& c) {
+    documento::GravaLinha(
+        TDmVendas::Documento(), {idVenda, idItem, idProduto, quantidade, valorUnitario},
+        {AMB().AMB_Vendas_DeixarVenderSemEstoque, AMB().AMB_CasasDecimais_ProdutoQuantidade}, c);
+}
+
+// The stock marker first, as every line writer takes it, then the sale's row until the commit.
+bool aberta(qint64 idVenda, db::Connection& c) {
+    numeracao::Trava(numeracao::Marcador::MovEstoque, c);
+    return db::retryOnUpdateConflict([&] {
+        db::Query q(
+            QStringLiteral("SELECT situacao FROM vendas WHERE id_venda = :id_venda WITH LOCK"), c);
+        q.bind(QStringLiteral("id_venda"), idVenda);
+        q.exec();
+        const bool a = q.next() && q.value(0).toString().trimmed() == QLatin1String("A");
+        q.close();
+        return a;
+    });
+}
+
+}  // namespace
+
+void AlteraItem(qint64 idVenda, qint64 idItem, qint64 idProduto, Currency quantidade,
+                Currency valorUnitario, const QString& log, db::Connection& c) {
+    if (!aberta(idVenda, c))
+        throw core::Recusa(
+            QStringLiteral("Não é possível alterar o item da venda, a venda não está em aberto."));
+    documento::ExcluiLinha(TDmVendas::Documento(), idItem,
+                           QStringLiteral("Item de venda não encontrado."), c);
+    gravaLinha(idVenda, idItem, idProduto, quantidade,
+               valorUnitario.rounded(4, db::Rounding::HalfAwayFromZero), c);
+    GeraLog(log);
+}
+
+std::optional<Kit> KitPorCodigo(const QString& codigo) {
+    bool ok = false;
+    const qint64 n = codigo.trimmed().toLongLong(&ok);
+    if (!ok) return std::nullopt;
+    db::Query q(
+        QStringLiteral("SELECT codigo, descricao, valor_total, ativo_inativo_bloqueado, "
+                       "tipo, id_kit FROM kits WHERE codigo = :codigo"));
+    q.bind(QStringLiteral("codigo"), n);
+    q.exec();
+    if (!q.next()) return std::nullopt;
+    return Kit{q.value(5).toInt(), q.value(1).toString(), q.value(4).toString().trimmed(),
+               q.value(3).toString().trimmed(), q.value(2).toCurrency()};
+}
+
+QString ConfereKit(qint64 idKit, qint64 kits, bool confereEstoque) {
+    db::Query q(QStringLiteral(
+        "SELECT p.codigo, p.descricao, p.quantidade AS quantidade_estoque, p.ativo_inativo, "
+        "pk.quantidade AS quantidade_kit FROM produtos_kits pk LEFT OUTER JOIN produtos p ON "
+        "(pk.id_produto = p.id_produto) WHERE pk.id_kit = :id_kit ORDER BY pk.id_produto_kit"));
+    q.bind(QStringLiteral("id_kit"), idKit);
+    q.exec();
+    QString inativos, faltam;
+    while (q.next()) {
+        const QString produto = q.value(0).toString().trimmed() + QLatin1Char('/') +
+                                q.value(1).toString() + QStringLiteral("\r\n");
+        if (q.value(3).toString().trimmed() != QLatin1String("A")) inativos += produto;
+        if (confereEstoque && q.value(2).toCurrency() <
+                                  Currency::mul(Currency::fromUnits(kits), q.value(4).toCurrency()))
+            faltam += produto;
+    }
+    const QString inicio = QStringLiteral(
+        "Não foi possível incluir os produtos desse kit na venda, um ou mais "
+        "produtos do kit estão ");
+    if (!inativos.isEmpty()) return inicio + QStringLiteral("inativos, são eles:\r\n") + inativos;
+    if (!faltam.isEmpty())
+        return inicio + QStringLiteral("com quantidade em estoque insuficiente, são eles:\r\n") +
+               faltam;
+    return {};
+}
+
+void IncluiKit(qint64 idVenda, qint64 idKit, qint64 kits, const QString& log, db::Connection& c) {
+    struct Linha {
+        qint64 idProduto;
+        Currency quantidade, valorUnitario;
+    };
+    std::vector<Linha> linhas;
+    {
+        db::Query q(QStringLiteral("SELECT id_produto, quantidade, valor_unitario FROM "
+                                   "produtos_kits WHERE id_kit = :id_kit ORDER BY id_produto_kit"),
+                    c);
+        q.bind(QStringLiteral("id_kit"), idKit);
+        q.exec();
+        while (q.next())
+            linhas.push_back({q.value(0).toInt(),
+                              Currency::mul(Currency::fromUnits(kits), q.value(1).toCurrency(),
+                                            db::Rounding::HalfAwayFromZero),
+                              q.value(2).toCurrency()});
+    }
+    // The item keys come before the stock marker in every transaction's order.
+    std::vector<qint64> chaves;
+    for (size_t i = 0; i < linhas.size(); ++i)
+        chaves.push_back(core::GeraProximoValorControle(TDmVendas::Documento().contadorLinhas, c));
+    if (!aberta(idVenda, c))
+        throw core::Recusa(QStringLiteral("A venda não pode ser alterada, ela não está aberta."));
+    for (size_t i = 0; i < linhas.size(); ++i)
+        gravaLinha(idVenda, chaves[i], linhas[i].idProduto, linhas[i].quantidade,
+                   linhas[i].valorUnitario, c);
+    GeraLog(log);
+}
+
+}  // namespace vendas

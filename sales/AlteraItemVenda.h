@@ -1,0 +1,43 @@
+#pragma once
+#include <QString>
+#include <optional>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Currency.h"
+
+// Changes to the items of an open sale beyond one typed line: a line's quantity and price
+// replaced, and every product of a kit added at once. Each writes under the sale's row, held
+// after the stock marker as a line writer holds them, so a finishing or a reversal on another
+// workstation either sees the change whole or waits for it.
+namespace vendas {
+
+// The line written again with the new quantity and unit price under its own key: its stock
+// exit undone and taken again, merged into a line of the same product at the new price. The
+// log line is written inside. In the caller's transaction; throws core::Recusa ("Não é
+// possível alterar o item da venda, a venda não está em aberto." and the item writer's).
+void AlteraItem(qint64 idVenda, qint64 idItem, qint64 idProduto, db::Currency quantidade,
+                db::Currency valorUnitario, const QString& log,
+                db::Connection& c = db::Connection::instance());
+
+// A kit as its code finds it.
+struct Kit {
+    qint64 id = 0;
+    QString descricao;
+    QString tipo;      // "P" products
+    QString situacao;  // "A", "I", "B"
+    db::Currency valorTotal;
+};
+// Nothing for a code that is no number or no kit's.
+std::optional<Kit> KitPorCodigo(const QString& codigo);
+
+// Why `kits` of the kit cannot go into a sale: every inactive product, or else (when stock is
+// checked) every product with less than it needs, one per line; empty when they can.
+QString ConfereKit(qint64 idKit, qint64 kits, bool confereEstoque);
+
+// Every product line of the kit, `kits` times its quantity at the kit's unit value, through the
+// item writer, and the log line. In the caller's transaction; throws core::Recusa ("A venda não
+// pode ser alterada, ela não está aberta." and the item writer's).
+void IncluiKit(qint64 idVenda, qint64 idKit, qint64 kits, const QString& log,
+               db::Connection& c = db::Connection::instance());
+
+}  // namespace vendas

@@ -1,0 +1,265 @@
+#include "sales/uKitsVenda.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "core/Ambiente.h"
+#include "core/Funcoes.h"
+#include "core/Log.h"
+#include "core/Mensagens.h"
+#include "core/Recusa.h"
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
+#include "core/controls/LabelZk.h"
+#include "core/uHintPadrao.h"
+#include "core/usuarios/CaixaAlta.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Transaction.h"
+#include "registers/DataModuleKits.h"
+#include "registers/uDadosKits.h"
+#include "registers/uManutKits.h"
+#include "sales/AlteraItemVenda.h"
+#include "sales/DataModuleVendas.h"
+#include "sales/uDadosVendas.h"
+
+using db::Currency;
+
+namespace {
+
+const QString kNaoAberta = QStringLiteral("A venda não pode ser alterada, ela não está aberta.");
+
+QString moeda(Currency v) {
+    return zk::formataNumero(v.toString(4), zk::EstiloNumero::Moeda, 2)
+        .value_or(QStringLiteral("R$ 0,00"));
+}
+
+qint64 kits(const TEditZk* e) {
+    return core::ConverteTextoMoeda(e->text()).mantissa(0, db::Rounding::HalfAwayFromZero);
+}
+
+// The kit list and its entry form, made on first use.
+TfManutKits& listaKits(QWidget* dono) {
+    static QPointer<TfManutKits> lista;
+    if (!lista) {
+        lista = new TfManutKits(dono);
+        lista->setWindowFlags(lista->windowFlags() | Qt::Window);
+    }
+    return *lista;
+}
+
+TEditZk* edit(QWidget* dono, const char* nome, bool somenteLeitura) {
+    auto* e = new TEditZk(dono);
+    e->setObjectName(QLatin1String(nome));
+    e->setReadOnly(somenteLeitura);
+    if (somenteLeitura) e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+}  // namespace
+
+TfKitsVenda::TfKitsVenda(QWidget* parent) : ui::FormBase(parent) {
+    setObjectName(QStringLiteral("fKitsVenda"));
+    setWindowTitle(QStringLiteral("Inclusão de Kits na Venda"));
+    edCodKit = edit(this, "edCodKit", false);
+    edCodKit->setMaxLength(15);
+    ForcaCaixaAlta(edCodKit);
+    edDescKit = edit(this, "edDescKit", true);
+    edQuantidade = edit(this, "edQuantidade", false);
+    edQuantidade->setNumero(true);
+    edValorUnitario = edit(this, "edValorUnitario", true);
+    edValorTotal = edit(this, "edValorTotal", true);
+    for (TEditZk* e : {edQuantidade, edValorUnitario, edValorTotal})
+        e->setAlignment(Qt::AlignRight);
+    btnBKit = new TBitBtnZk(QStringLiteral("..."), this);
+    btnBKit->setObjectName(QStringLiteral("btnBKit"));
+    btnNKit = new TBitBtnZk(QStringLiteral("+"), this);
+    btnNKit->setObjectName(QStringLiteral("btnNKit"));
+    for (TBitBtnZk* b : {btnBKit, btnNKit}) {
+        b->setFixedWidth(28);
+        TfHintPadrao::aplica(b,
+                             QStringLiteral("Busca de Kits|Faz a busca do kit pela descrição|0"));
+    }
+    TfHintPadrao::aplica(edCodKit, QStringLiteral("Código do Kit|Digite o código do kit ou \r\n"
+                                                  "F5 - Busca o kit pela descrição.\r\n"
+                                                  "F7 - Faz o cadastramento de um novo kit.\r\n"
+                                                  "F4 - Para pular para o campo da quantidade.|0"));
+    TfHintPadrao::aplica(edQuantidade,
+                         QStringLiteral("Quantidade de Kit|Digite a quantidade ou \r\n"
+                                        "F4 - Para voltar para o campo do código do kit|0"));
+    btnIncluirKit = new TBitBtnZk(QStringLiteral("Incluir Kit na Venda"), this);
+    btnIncluirKit->setObjectName(QStringLiteral("btnIncluirKit"));
+    btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
+    btnFechar->setObjectName(QStringLiteral("btnFechar"));
+
+    auto* g = new QGridLayout;
+    g->addWidget(new TLabelZk(QStringLiteral("Código do Kit"), this), 0, 0, 1, 3);
+    g->addWidget(edCodKit, 1, 0);
+    g->addWidget(btnBKit, 1, 1);
+    g->addWidget(btnNKit, 1, 2);
+    g->addWidget(new TLabelZk(QStringLiteral("Descrição do Kit"), this), 0, 3, 1, 3);
+    g->addWidget(edDescKit, 1, 3, 1, 3);
+    g->addWidget(new TLabelZk(QStringLiteral("Quantidade"), this), 2, 0);
+    g->addWidget(edQuantidade, 3, 0);
+    g->addWidget(new TLabelZk(QStringLiteral("Valor Unitário"), this), 2, 3);
+    g->addWidget(edValorUnitario, 3, 3);
+    g->addWidget(new TLabelZk(QStringLiteral("Valor Total"), this), 2, 4);
+    g->addWidget(edValorTotal, 3, 4);
+    g->setColumnStretch(5, 1);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    botoes->addWidget(btnIncluirKit);
+    botoes->addWidget(btnFechar);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(g);
+    v->addLayout(botoes);
+    resize(620, sizeHint().height());
+
+    edCodKit->installEventFilter(this);
+    edQuantidade->installEventFilter(this);
+    connect(edCodKit, &TEditZk::exited, this, [this] { edCodKitExit(); });
+    connect(edQuantidade, &TEditZk::exited, this, [this] { CalculaVTotal(); });
+    connect(btnBKit, &QPushButton::clicked, this, [this] { btnBKitClick(); });
+    connect(btnNKit, &QPushButton::clicked, this, [this] { btnNKitClick(); });
+    connect(btnIncluirKit, &QPushButton::clicked, this, [this] { btnIncluirKitClick(); });
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+}
+
+bool TfKitsVenda::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        if (watched == edCodKit && tecla == Qt::Key_F5) {
+            btnBKit->click();
+            return true;
+        }
+        if (watched == edCodKit && tecla == Qt::Key_F7) {
+            btnNKit->click();
+            return true;
+        }
+        if (tecla == Qt::Key_F4 && (watched == edCodKit || watched == edQuantidade)) {
+            (watched == edCodKit ? edQuantidade : edCodKit)->setFocus();
+            return true;
+        }
+    }
+    return ui::FormBase::eventFilter(watched, e);
+}
+
+void TfKitsVenda::formShow() {
+    edCodKit->clear();
+    edDescKit->clear();
+    edQuantidade->setText(QStringLiteral("1"));
+    edValorUnitario->setText(QStringLiteral("R$ 0,00"));
+    edValorTotal->setText(QStringLiteral("R$ 0,00"));
+    edCodKit->setFocus();
+}
+
+void TfKitsVenda::CalculaVTotal() {
+    const Currency unitario = core::ConverteTextoMoeda(edValorUnitario->text());
+    edValorTotal->setText(moeda(Currency::mul(Currency::fromUnits(kits(edQuantidade)),
+                                              unitario.rounded(4, db::Rounding::HalfAwayFromZero),
+                                              db::Rounding::HalfAwayFromZero)));
+}
+
+void TfKitsVenda::edCodKitExit() {
+    edDescKit->clear();
+    if (edCodKit->text().trimmed().isEmpty()) return;
+    const auto recusa = [this](const char* texto) {
+        ExibeMensagem(QString::fromUtf8(texto));
+        edCodKit->setFocus();
+    };
+    const std::optional<vendas::Kit> k = vendas::KitPorCodigo(edCodKit->text());
+    if (!k) return recusa("Kit não cadstrado, tente outro código.");
+    if (k->tipo != QLatin1String("P")) {
+        edCodKit->clear();
+        return recusa(
+            "Esse kit não é um kit de produtos, somente kits de produtos podem ser incluídos em "
+            "vendas.");
+    }
+    if (k->situacao == QLatin1String("I"))
+        return recusa("Kit inativo, um kit inativo não pode ser incluído em vendas.");
+    if (k->situacao == QLatin1String("B"))
+        return recusa("Kit bloqueado, um kit bloqueado não pode ser incluído em vendas.");
+    edDescKit->setText(k->descricao);
+    edValorUnitario->setText(moeda(k->valorTotal));
+    CalculaVTotal();
+}
+
+void TfKitsVenda::btnBKitClick() {
+    if (const auto codigo = listaKits(this).buscaSoProdutos(QStringLiteral("Vendas")))
+        edCodKit->setText(*codigo);
+    edCodKit->setFocus();
+}
+
+void TfKitsVenda::btnNKitClick() {
+    listaKits(this).entradaKits().novoFora(QStringLiteral("Vendas"));
+}
+
+void TfKitsVenda::btnIncluirKitClick() {
+    if (edCodKit->text().trimmed().isEmpty()) {
+        ExibeMensagem(
+            QStringLiteral("O código do kit precisa ser preenchido, preencha o código "
+                           "do kit e tente novamente."));
+        edCodKit->setFocus();
+        return;
+    }
+    const qint64 n = kits(edQuantidade);
+    if (n <= 0) {
+        ExibeMensagem(QStringLiteral(
+            "A quantidade deve ser maior que 0, altere a quantidade e tente novamente."));
+        edQuantidade->setFocus();
+        return;
+    }
+    const std::optional<vendas::Kit> k = vendas::KitPorCodigo(edCodKit->text());
+    if (!k || !TdmKits::IsActive(k->id))
+        return ExibeMensagem(QStringLiteral(
+            "O kit não está ativo, somente kits ativos podem ser incluídos em vendas."));
+    const QString recusa = vendas::ConfereKit(k->id, n, !AMB().AMB_Vendas_DeixarVenderSemEstoque);
+    if (!recusa.isEmpty()) return ExibeMensagem(recusa);
+    venda->GravarNovaVenda();
+    if (venda->IDVenda == 0) return;
+    const QString log = QStringLiteral("Kit incluído na venda:") +
+                        venda->edCodigo->text().trimmed() + QStringLiteral(", kit:") +
+                        edCodKit->text().trimmed() + QLatin1Char('/') + k->descricao +
+                        QStringLiteral(", quant.:") + QString::number(n);
+    try {
+        db::Transaction t;
+        vendas::IncluiKit(venda->IDVenda, k->id, n, log);
+        t.commit();
+    } catch (const core::Recusa& e) {
+        if (e.texto() == kNaoAberta) {
+            ExibeMensagem(
+                QStringLiteral("Não foi possível incluir o kit na venda, tente novamente caso o "
+                               "problema persista entre em contato com o suporte técnico, "
+                               "mensagem de erro:") +
+                e.texto());
+        } else {
+            ExibeMensagem(e.texto());
+            ExibeMensagem(QStringLiteral("Não foi possível incluir o produto na venda."));
+        }
+        return;
+    } catch (const std::exception& e) {
+        const QString falha = QStringLiteral(
+            "Não foi possível incluir o kit na venda, tente novamente caso o problema persista "
+            "entre em contato com o suporte técnico, mensagem de erro:");
+        core::RegistraFalha(lcVendas(), falha, e);
+        ExibeMensagem(falha + QString::fromUtf8(e.what()));
+        return;
+    }
+    venda->AtualizaGridItensVendas();
+    DmVendas().CDSItensVendas->last();
+    venda->btnFinalizarVenda->setEnabled(true);
+    close();
+}
+
+void AbreKitsVenda(TfDadosVendas& venda) {
+    static QPointer<TfKitsVenda> dialogo;
+    if (!dialogo) {
+        dialogo = new TfKitsVenda(&venda);
+        dialogo->setWindowFlags(dialogo->windowFlags() | Qt::Window);
+    }
+    dialogo->venda = &venda;
+    dialogo->showModal();
+}

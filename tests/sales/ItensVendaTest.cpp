@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/EditZk.h"
+#include "core/controls/LabelZk.h"
+#include "sales/uAlteraItemVenda.h"
+#include "sales/uKitsVenda.h"
+#include "tests/sales/Vendas.h"
+
+using namespace test;
+
+namespace {
+
+class ItensVenda : public VendasTeste {
+protected:
+    void SetUp() override {
+        VendasTeste::SetUp();
+        TfDadosVendas::ganchos().alteraItem = AbreAlteraItemVenda;
+        TfDadosVendas::ganchos().kits = AbreKitsVenda;
+    }
+    static QString itens() {
+        return linhas(
+            QStringLiteral("SELECT id_produto, quantidade, valor_unitario FROM "
+                           "itens_vendas ORDER BY id_produto, valor_unitario"));
+    }
+    // The current item changed to `quantidade` at `preco` through F8.
+    void altera(TfDadosVendas& f, const char* quantidade, const char* preco) {
+        dialogos.onModal([=](QDialog& d) {
+            auto& a = dynamic_cast<TfAlteraItemVenda&>(d);
+            a.edQuantNova->setText(QString::fromUtf8(quantidade));
+            sai(a.edQuantNova);
+            a.edValorUnitario->setText(QString::fromUtf8(preco));
+            sai(a.edValorUnitario);
+            a.btnGravar->click();
+        });
+        f.btnAlteraritem->click();
+    }
+    // `n` kits of the code through "Incluir Kit".
+    void kit(TfDadosVendas& f, const char* codigo, const char* n) {
+        dialogos.onModal([=](QDialog& d) {
+            auto& k = dynamic_cast<TfKitsVenda&>(d);
+            k.edCodKit->setText(QString::fromUtf8(codigo));
+            sai(k.edCodKit);
+            k.edQuantidade->setText(QString::fromUtf8(n));
+            sai(k.edQuantidade);
+            k.btnIncluirKit->click();
+        });
+        f.btnIncluirKit->click();
+    }
+};
+
+// The new quantity replaces the line's (stock follows), and a price equal to another line of
+// the product merges the two; a quantity of 0, no item, or a sale no longer open change nothing.
+TEST_F(ItensVenda, ItemChangeReplacesTheQuantityAndMergesAtAnotherLinesPrice) {
+    naVendaAberta([&](TfDadosVendas& f) {
+        inclui(f, 1, "1,000", "40");
+        ASSERT_EQ(itens(), QStringLiteral("1|1,0000|40,0000 1|2,0000|50,0000"));
+        DmVendas().CDSItensVendas->first();  // the line at 50
+        altera(f, "0", "40");
+        EXPECT_EQ(dialogos.lastText(), QStringLiteral("A nova quantidade deve ser maior que 0."));
+        altera(f, "5,000", "40");
+        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Dados alterados com sucesso."));
+        EXPECT_EQ(itens(), QStringLiteral("1|6,0000|40,0000"));
+        EXPECT_EQ(estoque(1), R("4"));
+        EXPECT_TRUE(f.lbTotal->text().contains(QStringLiteral("240,00")))
+            << f.lbTotal->text().toStdString();
+        EXPECT_EQ(linhas(QStringLiteral("SELECT FIRST 1 descricao FROM log_usuarios ORDER BY "
+                                        "id_log DESC")),
+                  QStringLiteral("PRODUTO ALTERADO NA VENDA:1, PRODUTO:1/PRODUTO 1, QUANT.:5,000"));
+
+        db::Query::execute(QStringLiteral("UPDATE vendas SET situacao = 'F'"));
+        f.btnAlteraritem->click();
+        EXPECT_EQ(
+            dialogos.lastText(),
+            QStringLiteral("Não é possível alterar o item da venda, a venda não está em aberto."));
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(itens(), QStringLiteral("1|6,0000|40,0000"));
+    naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& f) {
+        f.btnAlteraritem->click();
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Selecione o item da venda que deseja alterar."));
+    });
+}
+
+// Two kits of 3 units add 6 at the kit line's price, merged with the sale's line of that product
+// at that price; refused kits and products write nothing and say why.
+TEST_F(ItensVenda, KitsAddTheirProductsTimesTheNumberOfKits) {
+    produto(2, "10", "5");
+    produto(3, "10", "5", "0", "I");
+    produto(4, "10", "5", "0", "I");
+    QStringList kits;  // product 1 comes with the open sale
+    for (const char* sql :
+         {"INSERT INTO kits (id_kit, codigo, descricao, tipo, valor_total, "
+          "ativo_inativo_bloqueado) VALUES (1, 1, 'KIT UM', 'P', 155, 'A')",
+          "INSERT INTO kits (id_kit, codigo, descricao, tipo, valor_total, "
+          "ativo_inativo_bloqueado) VALUES (2, 2, 'KIT SERVICOS', 'S', 10, 'A')",
+          "INSERT INTO kits (id_kit, codigo, descricao, tipo, valor_total, "
+          "ativo_inativo_bloqueado) VALUES (3, 3, 'KIT INATIVO', 'P', 10, 'I')",
+          "INSERT INTO kits (id_kit, codigo, descricao, tipo, valor_total, "
+          "ativo_inativo_bloqueado) VALUES (4, 4, 'KIT VELHO', 'P', 10, 'A')",
+          "INSERT INTO produtos_kits (id_produto_kit, id_kit, id_produto, quantidade, "
+          "valor_unitario) VALUES (1, 1, 1, 3, 50)",
+          "INSERT INTO produtos_kits (id_produto_kit, id_kit, id_produto, quantidade, "
+          "valor_unitario) VALUES (2, 1, 2, 1, 5)",
+          "INSERT INTO produtos_kits (id_produto_kit, id_kit, id_produto, quantidade, "
+          "valor_unitario) VALUES (3, 4, 3, 1, 5)",
+          "INSERT INTO produtos_kits (id_produto_kit, id_kit, id_produto, quantidade, "
+          "valor_unitario) VALUES (4, 4, 4, 1, 5)"})
+        kits.push_back(QString::fromLatin1(sql));
+    naVendaAberta([&](TfDadosVendas& f) {
+        for (const QString& sql : kits) db::Query::execute(sql);
+        kit(f, "1", "2");
+        EXPECT_EQ(itens(), QStringLiteral("1|8,0000|50,0000 2|2,0000|5,0000"));
+        EXPECT_EQ(estoque(1), R("2"));
+        EXPECT_EQ(linhas(QStringLiteral("SELECT FIRST 1 descricao FROM log_usuarios ORDER BY "
+                                        "id_log DESC")),
+                  QStringLiteral("KIT INCLUÍDO NA VENDA:1, KIT:1/KIT UM, QUANT.:2"));
+        EXPECT_TRUE(f.btnFinalizarVenda->isEnabled());
+
+        const struct {
+            const char *codigo, *n, *texto;
+            bool semEstoque = true;
+        } recusas[] = {
+            {"2", "1",
+             "Esse kit não é um kit de produtos, somente kits de produtos podem ser incluídos em "
+             "vendas."},
+            {"3", "1", "Kit inativo, um kit inativo não pode ser incluído em vendas."},
+            {"9", "1", "Kit não cadstrado, tente outro código."},
+            {"1", "0", "A quantidade deve ser maior que 0, altere a quantidade e tente novamente."},
+            {"4", "1",
+             "Não foi possível incluir os produtos desse kit na venda, um ou mais produtos do kit "
+             "estão inativos, são eles:\r\n3/PRODUTO 3\r\n4/PRODUTO 4\r\n"},
+            {"1", "1",
+             "Não foi possível incluir os produtos desse kit na venda, um ou mais produtos do kit "
+             "estão com quantidade em estoque insuficiente, são eles:\r\n1/PRODUTO 1\r\n",
+             false},
+        };
+        for (const auto& r : recusas) {
+            SCOPED_TRACE(r.texto);
+            AMB().AMB_Vendas_DeixarVenderSemEstoque = r.semEstoque;
+            dialogos.clear();
+            kit(f, r.codigo, r.n);
+            EXPECT_TRUE(dialogos.texts().contains(QString::fromUtf8(r.texto)))
+                << dialogos.texts().join(u'|').toStdString();
+            EXPECT_EQ(itens(), QStringLiteral("1|8,0000|50,0000 2|2,0000|5,0000"));
+        }
+    });
+}
+
+}  // namespace
