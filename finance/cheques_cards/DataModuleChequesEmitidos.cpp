@@ -1,11 +1,16 @@
 #include "finance/cheques_cards/DataModuleChequesEmitidos.h"
 
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "core/Caixa.h"
+#include "core/Identificadores.h"
 #include "core/Log.h"
+#include "core/usuarios/Log.h"
 #include "finance/ErroFinanceiro.h"
 #include "finance/Travas.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 
 void TDmChequesEmitidos::CancelarExcluir(qint64 idChequeEmitido, const QString& operacao,
@@ -49,4 +54,130 @@ void TDmChequesEmitidos::CancelarExcluir(qint64 idChequeEmitido, const QString& 
         db::Query::execute(QStringLiteral("UPDATE cheques_emitidos SET situacao = 'C' "
                                           "WHERE id_cheque_emitido = :id_cheque_emitido"),
                            {{QStringLiteral("id_cheque_emitido"), idChequeEmitido}}, c);
+}
+
+void TDmChequesEmitidos::Confere(cheque::Operacao op, const ChequeEmitidoDigitado& ch) {
+    cheque::ConfereInicio(ch);
+    cheque::ConfereBaixa(op, ch);
+    if (ch.idConta <= 0)
+        throw cheque::Recusa(
+            QStringLiteral("Escolha uma conta, caso ainda não tenha nenhuma conta cadastrada faça "
+                           "o cadastramento de uma nova conta."),
+            cheque::Campo::Conta);
+}
+
+qint64 TDmChequesEmitidos::Grava(cheque::Operacao op, qint64 id, const ChequeEmitidoDigitado& ch,
+                                 db::Connection& c) {
+    using cheque::Campo;
+    using cheque::Operacao;
+    Confere(op, ch);
+    const bool baixa = cheque::Baixa(op, ch);
+    qint64 codigoAntigo = ch.codigo;
+    if (op != Operacao::Novo) {
+        const cheque::Atual atual =
+            cheque::LeTravado("cheques_emitidos", "id_cheque_emitido", id, c);
+        const QString r = cheque::RecusaSituacao(
+            op == Operacao::Baixar ? cheque::Acao::Baixar : cheque::Acao::Alterar, atual.situacao);
+        if (!r.isEmpty()) throw cheque::Recusa(r, Campo::Situacao);
+        codigoAntigo = atual.codigo;
+    }
+    qint64 idFornecedor = 0;
+    if (ch.codigoFornecedor) {
+        idFornecedor =
+            core::RetornaIdPorCodigo("fornecedores", "id_fornecedor", *ch.codigoFornecedor, c);
+        if (idFornecedor < 1)
+            throw cheque::Recusa(QStringLiteral("Nenhum fornecedor cadastrado com esse código, "
+                                                "tente outro código."),
+                                 Campo::Fornecedor);
+    }
+
+    finance::TravaNumeracao(QStringLiteral("CHEQUES_EMITIDOS"), c);
+    cheque::ConfereCodigo(
+        "cheques_emitidos", "id_cheque_emitido", ch.codigo, op == Operacao::Novo ? 0 : id,
+        QStringLiteral("O código digitado já pertence a outro cheque emitido, escolha outro "
+                       "código."),
+        c);
+    if (op == Operacao::Novo)
+        id = core::RetornaProximoId("cheques_emitidos", "id_cheque_emitido", c);
+
+    const std::vector<std::pair<QString, db::Value>> valores{
+        {QStringLiteral("id_cheque_emitido"), id},
+        {QStringLiteral("codigo"), ch.codigo},
+        {QStringLiteral("data"), ch.data.isValid() ? db::Value(ch.data) : db::Value()},
+        {QStringLiteral("bom_para"), ch.bomPara},
+        {QStringLiteral("id_fornecedor"),
+         idFornecedor >= 1 ? db::Value(idFornecedor) : db::Value()},
+        {QStringLiteral("id_conta"), ch.idConta},
+        {QStringLiteral("valor"), ch.valor},
+        {QStringLiteral("situacao"), baixa ? QStringLiteral("B") : QStringLiteral("A")},
+        {QStringLiteral("documento"), ch.documento},
+        {QStringLiteral("numero"), ch.numero},
+        {QStringLiteral("observacoes"),
+         ch.observacoes.isEmpty() ? db::Value() : db::Value(ch.observacoes)},
+        {QStringLiteral("data_baixa"), baixa ? db::Value(ch.dataBaixa) : db::Value()}};
+    db::Query grava(
+        op == Operacao::Novo
+            ? QStringLiteral("INSERT INTO cheques_emitidos (id_cheque_emitido, codigo, data, "
+                             "bom_para, id_fornecedor, id_conta, valor, situacao, documento, "
+                             "numero, observacoes, data_baixa, modulo) VALUES "
+                             "(:id_cheque_emitido, :codigo, :data, :bom_para, :id_fornecedor, "
+                             ":id_conta, :valor, :situacao, :documento, :numero, :observacoes, "
+                             ":data_baixa, 'CHEEM')")
+            : QStringLiteral("UPDATE cheques_emitidos SET codigo = :codigo, data = :data, "
+                             "bom_para = :bom_para, id_fornecedor = :id_fornecedor, id_conta = "
+                             ":id_conta, valor = :valor, situacao = :situacao, documento = "
+                             ":documento, numero = :numero, observacoes = :observacoes, "
+                             "data_baixa = :data_baixa WHERE id_cheque_emitido = "
+                             ":id_cheque_emitido"),
+        c);
+    for (const auto& [nome, valor] : valores) grava.bind(nome, valor);
+    grava.exec();
+
+    if (baixa)
+        core::InsereLancamentoConta(
+            {.idLancamentoConta =
+                 core::RetornaProximoIdTravado("lancamentos_contas", "id_lancamento_conta", c),
+             .idConta = ch.idConta,
+             .dc = dominio::DebitoCredito::Debito,
+             .data = ch.dataBaixa,
+             .historico = QStringLiteral("Baixa de cheque número:") + ch.numero.trimmed(),
+             .valor = ch.valor,
+             .documento = ch.documento,
+             .modulo = dominio::Modulo::ChequeEmitido,
+             .idModulo = id},
+            c);
+
+    const QString codigo = QString::number(ch.codigo);
+    switch (op) {
+        case Operacao::Novo:
+            GeraLog(QStringLiteral("Novo cheque emitido lançado, código:") + codigo +
+                    QLatin1Char('.'));
+            break;
+        case Operacao::Alterar:
+            GeraLog(cheque::TextoLog(QStringLiteral("Cheque emitido alterado, código"),
+                                     codigoAntigo, ch.codigo, QStringLiteral(" novo "),
+                                     QStringLiteral(".")));
+            break;
+        case Operacao::Baixar:
+            GeraLog(cheque::TextoLog(QStringLiteral("Cheque emitido baixado, código"), codigoAntigo,
+                                     ch.codigo, QStringLiteral(", novo "), QStringLiteral(".")));
+            break;
+    }
+    return id;
+}
+
+void TDmChequesEmitidos::ChequeVoltou(qint64 id, db::Connection& c) {
+    cheque::MarcaVoltou("cheques_emitidos", "id_cheque_emitido", id,
+                        QStringLiteral("Cheque emitido colocado na situação \"Voltou\", código:"),
+                        c);
+}
+
+db::DataSet& TDmChequesEmitidos::CdsChequesEmitidos() {
+    static auto* ds = cheque::NovaLista(
+        QStringLiteral("ID_CHEQUE_EMITIDO"),
+        {{QStringLiteral("NUMERO"), QStringLiteral("Número")},
+         {QStringLiteral("CODFOR"), QStringLiteral("Cód.Fornec.")},
+         {QStringLiteral("RAZAO"), QStringLiteral("Razão Social/Nome do Fornecedor")},
+         {QStringLiteral("APELIDO"), QStringLiteral("Conta Bancária")}});
+    return *ds;
 }

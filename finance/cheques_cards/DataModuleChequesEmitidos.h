@@ -1,7 +1,19 @@
 #pragma once
 #include <QString>
+#include <optional>
 
+#include "finance/cheques_cards/Cheques.h"
 #include "platform/db/Connection.h"
+
+namespace db {
+class DataSet;
+}
+
+// An issued cheque as the entry form types it.
+struct ChequeEmitidoDigitado : cheque::Digitado {
+    std::optional<qint64> codigoFornecedor;  // unset: left empty
+    qint64 idConta = 0;
+};
 
 // Issued cheques (`cheques_emitidos`): the undo that purchase orders, payables and seller
 // payments call.
@@ -13,4 +25,21 @@ public:
     // saldo da conta".
     static void CancelarExcluir(qint64 idChequeEmitido, const QString& operacao,
                                 db::Connection& c = db::Connection::instance());
+
+    // The entry form's checks that need no database; throws cheque::Recusa naming the field.
+    static void Confere(cheque::Operacao op, const ChequeEmitidoDigitado& ch);
+    // Saves a cheque typed by hand (a new one "CHEEM"; a changed one keeps its own tag) with its
+    // log line, in the caller's transaction. A changed cheque is held and its status read again
+    // first: one cleared or cancelled on another workstation is refused. The code is checked
+    // under the issued cheques' numbering. Cleared, its debit ("CHEEM", the cheque's key) goes
+    // through the bank-entry writer, which recomputes the balance under the account's lock.
+    // Throws cheque::Recusa; returns the key.
+    static qint64 Grava(cheque::Operacao op, qint64 id, const ChequeEmitidoDigitado& ch,
+                        db::Connection& c = db::Connection::instance());
+    // "Cheque Voltou" of an open or bounced cheque with its log line, in the caller's
+    // transaction; no bank row.
+    static void ChequeVoltou(qint64 id, db::Connection& c = db::Connection::instance());
+
+    // The list's rows, with the supplier and the account's nickname joined.
+    static db::DataSet& CdsChequesEmitidos();
 };

@@ -1,11 +1,18 @@
 #include "finance/cheques_cards/DataModuleChequesRecebidos.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
+#include "core/Caixa.h"
+#include "core/Identificadores.h"
+#include "core/Numeracao.h"
+#include "core/usuarios/Log.h"
 #include "finance/ErroFinanceiro.h"
 #include "finance/Travas.h"
 #include "finance/cash_bank/DataModuleLancamentosContas.h"
 #include "finance/commissions/DataModuleComissoes.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 
 void TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(qint64 idChequeRecebido,
@@ -90,4 +97,276 @@ qint64 TDmChequesRecebidos::InsereChequeRecebido(const ChequeRecebido& ch, qint6
          {QStringLiteral("comissao"), ch.comissao}},
         c);
     return id;
+}
+
+namespace {
+
+const QString kChere = QStringLiteral("CHERE");
+
+db::Value chaveOuNulo(qint64 k) {
+    return k >= 1 ? db::Value(k) : db::Value();
+}
+
+// The key of a typed code; the refusal when no record has it.
+qint64 chavePorCodigo(const std::optional<qint64>& codigo, core::NomeSql tabela,
+                      core::NomeSql coluna, const QString& recusa, cheque::Campo campo,
+                      db::Connection& c) {
+    if (!codigo) return 0;
+    const qint64 id = core::RetornaIdPorCodigo(tabela, coluna, *codigo, c);
+    if (id < 1) throw cheque::Recusa(recusa, campo);
+    return id;
+}
+
+}  // namespace
+
+void TDmChequesRecebidos::Confere(cheque::Operacao op, const ChequeRecebidoDigitado& ch) {
+    using cheque::Campo;
+    cheque::ConfereInicio(ch);
+    if (ch.idBanco <= 0)
+        throw cheque::Recusa(QStringLiteral("O banco precisa ser escolhido, escolha um banco já "
+                                            "cadastrado ou faça o cadastramento de um novo banco."),
+                             Campo::Banco);
+    if (!ch.codigoVendedor && ch.comissao > db::Currency())
+        throw cheque::Recusa(
+            QStringLiteral("Para ter comissão é necessário que o vendedor/funcionário seja "
+                           "preenchido, preencha o campo do código do vendedor/funcionário e "
+                           "tente novamente."),
+            Campo::Vendedor);
+    cheque::ConfereBaixa(op, ch);
+    if (ch.comissao > db::Currency::fromUnits(100))
+        throw cheque::Recusa(QStringLiteral("A comissão deve ser de no máximo 100%, corrija o "
+                                            "valor da comissão."),
+                             Campo::Comissao);
+}
+
+qint64 TDmChequesRecebidos::Grava(cheque::Operacao op, qint64 id, const ChequeRecebidoDigitado& ch,
+                                  db::Connection& c) {
+    using cheque::Campo;
+    using cheque::Operacao;
+    Confere(op, ch);
+    const bool baixa = cheque::Baixa(op, ch);
+    if (baixa && ch.naConta && ch.idConta <= 0)
+        throw cheque::Recusa(QStringLiteral("Nenhuma conta de bancária foi selecionada para baixar "
+                                            "o cheque. Tente novamente."),
+                             Campo::Conta);
+
+    // The row first, held: a status changed on another workstation is seen before anything is
+    // written, and no clearing row is ever left behind by a second clearing.
+    qint64 codigoAntigo = ch.codigo;
+    qint64 idVendedor = 0;
+    db::Currency percentual = ch.comissao;
+    QString situacaoComissao;
+    if (op != Operacao::Novo) {
+        const cheque::Atual atual =
+            cheque::LeTravado("cheques_recebidos", "id_cheque_recebido", id, c);
+        const QString r = cheque::RecusaSituacao(
+            op == Operacao::Baixar ? cheque::Acao::Baixar : cheque::Acao::Alterar, atual.situacao);
+        if (!r.isEmpty()) throw cheque::Recusa(r, Campo::Situacao);
+        codigoAntigo = atual.codigo;
+        situacaoComissao = TdmComissoes::GetSituacaoComissao(id, kChere, c);
+    }
+    const qint64 idCliente = chavePorCodigo(
+        ch.codigoCliente, "clientes", "id_cliente",
+        QStringLiteral("Cliente não cadastrado, tente outro código."), Campo::Cliente, c);
+    const bool paga = situacaoComissao == QLatin1String("Q");
+    if (paga) {
+        // A paid commission keeps the seller and percentage it was paid on.
+        db::Query le(QStringLiteral("SELECT id_vendedor, comissao FROM cheques_recebidos "
+                                    "WHERE id_cheque_recebido = :id"),
+                     c);
+        le.bind(QStringLiteral("id"), id);
+        le.exec();
+        if (le.next()) {
+            idVendedor = le.value(0).toInt();
+            percentual = le.value(1).toCurrency();
+        }
+        le.close();
+    } else {
+        idVendedor = chavePorCodigo(
+            ch.codigoVendedor, "vendedores", "id_vendedor",
+            QStringLiteral(
+                "Nenhum vendedor/funcionário cadastrado com esse código, tente outro código."),
+            Campo::Vendedor, c);
+        if (idVendedor < 1) percentual = db::Currency();
+    }
+    const db::Currency valorComissao =
+        db::Currency::div(db::Currency::mul(ch.valor, percentual), db::Currency::fromUnits(100));
+    const bool geraComissao =
+        situacaoComissao.isEmpty() && idVendedor >= 1 && valorComissao > db::Currency();
+
+    // The numbering markers in their order: commissions, cash book, then the cheques.
+    if (geraComissao) numeracao::Trava(numeracao::Marcador::Comissoes, c);
+    if (baixa && !ch.naConta) numeracao::Trava(numeracao::Marcador::Caixa, c);
+    finance::TravaNumeracao(QStringLiteral("CHEQUES_RECEBIDOS"), c);
+    cheque::ConfereCodigo(
+        "cheques_recebidos", "id_cheque_recebido", ch.codigo, op == Operacao::Novo ? 0 : id,
+        QStringLiteral("O código digitado já pertence a outro cheque recebido, escolha outro "
+                       "código."),
+        c);
+    if (op == Operacao::Novo) id = ProximoId(c);
+
+    const QString codigo = QString::number(ch.codigo);
+    if (baixa && ch.naConta) {
+        core::InsereLancamentoConta(
+            {.idLancamentoConta =
+                 core::RetornaProximoIdTravado("lancamentos_contas", "id_lancamento_conta", c),
+             .idConta = ch.idConta,
+             .dc = dominio::DebitoCredito::Credito,
+             .data = ch.dataBaixa,
+             .historico = QString(QStringLiteral("Cheque recebido, código:") + codigo +
+                                  QStringLiteral(" documento:") + ch.documento)
+                              .left(80),
+             .valor = ch.valor,
+             .documento = ch.documento,
+             .modulo = dominio::Modulo::ChequeRecebido,
+             .idModulo = id},
+            c);
+    } else if (baixa) {
+        TVOCaixa l;
+        l.Descricao = QStringLiteral("Baixa de cheque recebido:Cód.Cheque:") + codigo;
+        l.Data = ch.dataBaixa;
+        l.Valor = ch.valor;
+        l.Modulo = kChere;
+        l.DC = QStringLiteral("C");
+        l.Documento = ch.documento;
+        l.IdModulo = int(id);
+        l.IdCliente = int(std::max<qint64>(idCliente, 0));
+        core::InsereLancamentoCaixa(l, c);
+    }
+
+    const std::vector<std::pair<QString, db::Value>> valores{
+        {QStringLiteral("id_cheque_recebido"), id},
+        {QStringLiteral("codigo"), ch.codigo},
+        {QStringLiteral("data"), ch.data.isValid() ? db::Value(ch.data) : db::Value()},
+        {QStringLiteral("bom_para"), ch.bomPara},
+        {QStringLiteral("id_banco"), ch.idBanco},
+        {QStringLiteral("agencia"), ch.agencia},
+        {QStringLiteral("cc"), ch.cc},
+        {QStringLiteral("valor"), ch.valor},
+        {QStringLiteral("data_baixa"), baixa ? db::Value(ch.dataBaixa) : db::Value()},
+        {QStringLiteral("local_baixa"),
+         baixa ? QString(ch.naConta ? QStringLiteral("CON") : QStringLiteral("CAI")) : QString()},
+        {QStringLiteral("id_conta"), baixa && ch.naConta ? db::Value(ch.idConta) : db::Value()},
+        {QStringLiteral("situacao"), baixa ? QStringLiteral("B") : QStringLiteral("A")},
+        {QStringLiteral("documento"), ch.documento},
+        {QStringLiteral("numero"), ch.numero},
+        {QStringLiteral("titular"), ch.titular},
+        {QStringLiteral("observacoes"),
+         ch.observacoes.isEmpty() ? db::Value() : db::Value(ch.observacoes)},
+        {QStringLiteral("id_cliente"), chaveOuNulo(idCliente)},
+        {QStringLiteral("id_vendedor"), chaveOuNulo(idVendedor)},
+        {QStringLiteral("comissao"), percentual}};
+    db::Query grava(
+        op == Operacao::Novo
+            ? QStringLiteral(
+                  "INSERT INTO cheques_recebidos (id_cheque_recebido, codigo, data, bom_para, "
+                  "id_banco, agencia, cc, valor, data_baixa, local_baixa, id_conta, situacao, "
+                  "documento, numero, titular, observacoes, id_cliente, modulo, id_vendedor, "
+                  "comissao) VALUES (:id_cheque_recebido, :codigo, :data, :bom_para, :id_banco, "
+                  ":agencia, :cc, :valor, :data_baixa, :local_baixa, :id_conta, :situacao, "
+                  ":documento, :numero, :titular, :observacoes, :id_cliente, 'CHERE', "
+                  ":id_vendedor, :comissao)")
+            : QStringLiteral(
+                  "UPDATE cheques_recebidos SET codigo = :codigo, data = :data, bom_para = "
+                  ":bom_para, id_banco = :id_banco, agencia = :agencia, cc = :cc, valor = :valor, "
+                  "situacao = :situacao, data_baixa = :data_baixa, local_baixa = :local_baixa, "
+                  "id_conta = :id_conta, documento = :documento, numero = :numero, titular = "
+                  ":titular, observacoes = :observacoes, id_cliente = :id_cliente, id_vendedor = "
+                  ":id_vendedor, comissao = :comissao WHERE id_cheque_recebido = "
+                  ":id_cheque_recebido"),
+        c);
+    for (const auto& [nome, valor] : valores) grava.bind(nome, valor);
+    grava.exec();
+
+    if (geraComissao) {
+        TdmComissoes::GeraComissao({.idVendedor = idVendedor,
+                                    .data = ch.data,
+                                    .valor = valorComissao,
+                                    .modulo = dominio::Modulo::ChequeRecebido,
+                                    .idModulo = id,
+                                    .situacao = baixa ? dominio::SituacaoComissao::APagar
+                                                      : dominio::SituacaoComissao::Pendente,
+                                    .documento = ch.documento,
+                                    .valorTotal = ch.valor},
+                                   c);
+    } else if (!situacaoComissao.isEmpty() && !paga) {
+        if (idVendedor >= 1)
+            TdmComissoes::AlterarComissao(id, kChere, idVendedor, valorComissao, ch.valor,
+                                          ch.documento, ch.data, c);
+        else
+            TdmComissoes::ExcluirCancelar(TdmComissoes::GetIdComissao(id, kChere, c),
+                                          QStringLiteral("Excluir"), c);
+    }
+    // A cleared cheque has paid its seller's share, whichever mode cleared it.
+    if (baixa && idVendedor >= 1) TdmComissoes::LiberarComissao(id, kChere, c);
+
+    switch (op) {
+        case Operacao::Novo:
+            GeraLog(QStringLiteral("Novo cheque recebido lançado, código:") + codigo);
+            break;
+        case Operacao::Alterar:
+            GeraLog(cheque::TextoLog(QStringLiteral("Cheque recebido alterado, código"),
+                                     codigoAntigo, ch.codigo, QStringLiteral(", novo ")));
+            break;
+        case Operacao::Baixar:
+            GeraLog(cheque::TextoLog(QStringLiteral("Cheque recebido baixado, código"),
+                                     codigoAntigo, ch.codigo, QStringLiteral(", novo ")));
+            break;
+    }
+    return id;
+}
+
+void TDmChequesRecebidos::ChequeVoltou(qint64 id, db::Connection& c) {
+    cheque::MarcaVoltou("cheques_recebidos", "id_cheque_recebido", id,
+                        QStringLiteral("Cheque recebido colocado na situação \"voltou\", código:"),
+                        c);
+}
+
+QString TDmChequesRecebidos::RetornaModulo(qint64 id, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT modulo FROM cheques_recebidos "
+                               "WHERE id_cheque_recebido = :id_cheque_recebido"),
+                c);
+    q.bind(QStringLiteral("id_cheque_recebido"), id);
+    return q.scalar().toString().trimmed();
+}
+
+QString TDmChequesRecebidos::RecusaExclusao(qint64 id, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT che.modulo, v.codigo, os.codigo FROM cheques_recebidos che "
+                               "LEFT JOIN vendas v ON (che.modulo = 'VCHEQ' AND v.id_venda = "
+                               "che.id_modulo) LEFT JOIN ordens_servicos os ON (che.modulo = "
+                               "'OSCHE' AND os.id_ordem_servicos = che.id_modulo) "
+                               "WHERE che.id_cheque_recebido = :id"),
+                c);
+    q.bind(QStringLiteral("id"), id);
+    q.exec();
+    if (!q.next()) return {};
+    const QString modulo = q.value(0).toString().trimmed();
+    if (modulo == QLatin1String("VCHEQ"))
+        return QStringLiteral("O cheque foi gerado através da venda de código ") +
+               q.value(1).toString() +
+               QStringLiteral(
+                   " você poderá excluir o cheque excluindo a venda, ao excluir a "
+                   "venda todos os cheques vinculados a essa venda também serão "
+                   "excluído. ");
+    if (modulo == QLatin1String("OSCHE"))
+        return QStringLiteral("O cheque foi gerado através da ordem de serviços de código ") +
+               q.value(2).toString() +
+               QStringLiteral(
+                   " você poderá excluir o cheque excluindo a ordem de serviços, ao "
+                   "excluir a ordem de serviços todos os cheques vinculados a essa "
+                   "ordem de serviços também serão excluído.");
+    return {};
+}
+
+db::DataSet& TDmChequesRecebidos::CdsChequesRecebidos() {
+    static auto* ds = cheque::NovaLista(
+        QStringLiteral("ID_CHEQUE_RECEBIDO"),
+        {{QStringLiteral("NUMERO"), QStringLiteral("Nro.Cheque")},
+         {QStringLiteral("TITULAR"), QStringLiteral("Titular")},
+         {QStringLiteral("CODCLI"), QStringLiteral("Cód.Cliente")},
+         {QStringLiteral("NOMECLI"), QStringLiteral("Nome/Razão Social do Cliente")},
+         {QStringLiteral("NOMEBANCO"), QStringLiteral("Banco")},
+         {QStringLiteral("AGENCIA"), QStringLiteral("Agência")},
+         {QStringLiteral("CC"), QStringLiteral("Conta")}});
+    return *ds;
 }

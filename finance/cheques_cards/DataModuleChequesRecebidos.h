@@ -1,9 +1,15 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <optional>
 
+#include "finance/cheques_cards/Cheques.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
+
+namespace db {
+class DataSet;
+}
 
 // One received cheque as a document records it, open ("A") and tagged with the document.
 struct ChequeRecebido {
@@ -16,6 +22,16 @@ struct ChequeRecebido {
     qint64 idModulo = 0;
     qint64 idVendedor = 0;  // none when below 1
     db::Currency comissao;  // the seller's percentage
+};
+
+// A received cheque as the entry form types it.
+struct ChequeRecebidoDigitado : cheque::Digitado {
+    std::optional<qint64> codigoCliente, codigoVendedor;  // unset: left empty
+    qint64 idBanco = 0;
+    QString agencia, cc, titular;
+    db::Currency comissao;  // the seller's percentage
+    bool naConta = false;   // cleared into a bank account (idConta) rather than the cash book
+    qint64 idConta = 0;
 };
 
 // Received cheques (`cheques_recebidos`): the writer documents record their cheques with, the undo
@@ -39,4 +55,26 @@ public:
     // Inserts the cheque under `id` (0: the next key) and the next code; returns the key.
     static qint64 InsereChequeRecebido(const ChequeRecebido& cheque, qint64 id = 0,
                                        db::Connection& c = db::Connection::instance());
+
+    // The entry form's checks that need no database, in the order the user is told them;
+    // throws cheque::Recusa naming the field.
+    static void Confere(cheque::Operacao op, const ChequeRecebidoDigitado& ch);
+    // Saves a cheque typed by hand ("CHERE") in the caller's transaction, with its clearing
+    // credit (cash book, or the account's entry with its balance recomputed), its seller's
+    // commission and the log line. A changed cheque is held and its status read again first:
+    // one cleared or cancelled on another workstation meanwhile is refused. The code is checked
+    // under the cheques' numbering, the customer and seller codes must exist, and a paid
+    // commission keeps its seller and percentage. Throws cheque::Recusa; returns the key.
+    static qint64 Grava(cheque::Operacao op, qint64 id, const ChequeRecebidoDigitado& ch,
+                        db::Connection& c = db::Connection::instance());
+    // "Cheque Voltou" of an open or bounced cheque, with its log line, in the caller's
+    // transaction; no money row, the commission untouched.
+    static void ChequeVoltou(qint64 id, db::Connection& c = db::Connection::instance());
+    // The refusal to delete here a cheque of a sale or service order, naming it; empty otherwise.
+    static QString RecusaExclusao(qint64 id, db::Connection& c = db::Connection::instance());
+    // The cheque's module tag; empty when there is no such cheque.
+    static QString RetornaModulo(qint64 id, db::Connection& c = db::Connection::instance());
+
+    // The list's rows, with the customer, bank and seller joined and the status in words.
+    static db::DataSet& CdsChequesRecebidos();
 };
