@@ -1,0 +1,191 @@
+#include "finance/cheques_cards/uDadosChequesEmitidos.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QRegularExpressionValidator>
+
+#include "core/Identificadores.h"
+#include "core/Mensagens.h"
+#include "core/cadastro/uDadosCadastro.h"
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/EditZk.h"
+#include "core/controls/MemoZk.h"
+#include "core/uHintPadrao.h"
+#include "finance/cash_bank/ContasBancarias.h"
+#include "platform/db/DataSet.h"
+#include "platform/ui/LookupCombo.h"
+#include "registers/Fornecedores.h"
+
+namespace {
+
+const QString kChave = QStringLiteral("DadosChequesEmitidos");
+
+TBitBtnZk* botao(QWidget* dono, const char* nome, const QString& texto) {
+    auto* b = new TBitBtnZk(texto, dono);
+    b->setObjectName(QLatin1String(nome));
+    b->setFixedWidth(30);
+    return b;
+}
+
+std::optional<qint64> codigoDe(const TEditZk* e) {
+    bool ok = false;
+    const qint64 c = e->text().trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(c) : std::nullopt;
+}
+
+}  // namespace
+
+TfDadosChequesEmitidos::TfDadosChequesEmitidos(QWidget* parent)
+    : TfDadosCheque(QStringLiteral("emitido"), TDmChequesEmitidos::CdsChequesEmitidos(), parent),
+      contas(new ContasBancarias(this)) {
+    setObjectName(QStringLiteral("fDadosChequesEmitidos"));
+    edCodFor = new TEditZk(this);
+    edCodFor->setObjectName(QStringLiteral("edCodFor"));
+    edCodFor->setMaxLength(6);
+    edCodFor->setCodigo(true);
+    edCodFor->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), edCodFor));
+    edCodFor->setMaximumWidth(90);
+    edRazao = new TEditZk(this);
+    edRazao->setObjectName(QStringLiteral("edRazao"));
+    edRazao->setReadOnly(true);
+    edRazao->setFocusPolicy(Qt::ClickFocus);
+    btnBFor = botao(this, "btnBFor", QStringLiteral("..."));
+    btnNFor = botao(this, "btnNFor", QStringLiteral("+"));
+
+    auto* forn = new QWidget(this);
+    auto* fl = new QHBoxLayout(forn);
+    fl->setContentsMargins(0, 0, 0, 0);
+    fl->addWidget(edRazao, 1);
+    fl->addWidget(btnBFor);
+    fl->addWidget(btnNFor);
+    auto* detalhes = new QWidget(this);
+    detalhes->setLayout(contas->linhaDetalhes());
+    contas->linhaDetalhes()->setContentsMargins(0, 0, 0, 0);
+
+    campo(0, 0, QStringLiteral("Código"), edCodigo);
+    campo(0, 1, QStringLiteral("Data da Emissão"), edData);
+    campo(0, 2, QStringLiteral("Cód.Fornec."), edCodFor);
+    campo(0, 3, QStringLiteral("Razão Social/Nome do Fornecedor"), forn, 3);
+    campo(2, 0, QStringLiteral("Conta"), contas->combo, 2);
+    grade()->addWidget(detalhes, 3, 2, 1, 4);
+    campo(4, 0, QStringLiteral("Número do Cheque"), edNumero);
+    campo(4, 1, QStringLiteral("Documento"), edDocumento);
+    campo(4, 2, QStringLiteral("Bom Para"), edBomPara);
+    campo(4, 3, QStringLiteral("Valor"), edValor);
+    campo(4, 4, QStringLiteral("Data da Baixa"), edDataBaixa);
+    fechaLayout(6);
+    setTabOrder(edCodigo, edData);
+    setTabOrder(edData, edCodFor);
+    setTabOrder(edCodFor, contas->combo);
+    setTabOrder(contas->combo, edNumero);
+    setTabOrder(edNumero, edDocumento);
+    setTabOrder(edDocumento, edBomPara);
+    setTabOrder(edBomPara, edValor);
+    setTabOrder(edValor, edDataBaixa);
+    setTabOrder(edDataBaixa, edObservacoes);
+    setTabOrder(edObservacoes, btnGravar);
+    resize(820, sizeHint().height());
+
+    TfHintPadrao::aplica(edCodFor, QStringLiteral("Código do Fornecedor|Digite o código do "
+                                                  "fornecedor ou \nF5 - Busca o fornecedor por "
+                                                  "razão social ou nome fantasia\nF7 - Cadastra "
+                                                  "um novo fornecedor\n|0"));
+    edCodFor->installEventFilter(this);
+    connect(edCodFor, &TEditZk::exited, this, [this] { edCodForExit(); });
+    connect(btnBFor, &QPushButton::clicked, this, [this] {
+        if (const auto c = fornecedores().busca(kChave)) edCodFor->setText(*c);
+        edCodFor->setFocus();
+    });
+    connect(btnNFor, &QPushButton::clicked, this, [this] {
+        if (const auto c = fornecedores().entrada()->novoFora(kChave)) edCodFor->setText(*c);
+        edCodFor->setFocus();
+    });
+}
+
+TfManutFornecedores& TfDadosChequesEmitidos::fornecedores() {
+    if (!fornecedores_) {
+        fornecedores_ = new TfManutFornecedores(this);
+        fornecedores_->setWindowFlags(fornecedores_->windowFlags() | Qt::Window);
+    }
+    return *fornecedores_;
+}
+
+bool TfDadosChequesEmitidos::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == edCodFor && e->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        TBitBtnZk* b = tecla == Qt::Key_F5 ? btnBFor : tecla == Qt::Key_F7 ? btnNFor : nullptr;
+        if (b) {
+            if (b->isEnabled()) b->click();
+            return true;
+        }
+    }
+    return TfDadosCheque::eventFilter(watched, e);
+}
+
+void TfDadosChequesEmitidos::edCodForExit() {
+    edRazao->clear();
+    const auto codigo = codigoDe(edCodFor);
+    if (!codigo || edCodFor->isReadOnly()) return;
+    edRazao->setText(core::RetornaRazaoFornecedor(*codigo));
+    if (!edRazao->text().isEmpty()) return;
+    ExibeMensagem(
+        QStringLiteral("Nenhum fornecedor cadastrado com esse código, tente outro código."));
+    edCodFor->setFocus();
+}
+
+void TfDadosChequesEmitidos::limpaProprios() {
+    edCodFor->clear();
+    edRazao->clear();
+    contas->combo->setEnabled(true);
+    contas->recarrega();
+    if (!contas->vazia()) contas->combo->setCurrentIndex(0);
+    contas->detalha();
+}
+
+void TfDadosChequesEmitidos::mostraProprios(db::DataSet& l) {
+    edCodFor->setText(l.field(QStringLiteral("CODFOR")).value().toString());
+    edRazao->setText(l.field(QStringLiteral("RAZAO")).value().toString());
+    contas->combo->setCurrentKey(l.field(QStringLiteral("ID_CONTA")).value().toInt());
+    contas->detalha();
+}
+
+void TfDadosChequesEmitidos::somenteLeitura(bool sim) {
+    edCodFor->setReadOnly(sim);
+    btnBFor->setEnabled(!sim);
+    btnNFor->setEnabled(!sim);
+    contas->combo->setEnabled(!sim);
+}
+
+ChequeEmitidoDigitado TfDadosChequesEmitidos::digitado() const {
+    ChequeEmitidoDigitado ch;
+    static_cast<cheque::Digitado&>(ch) = digitadoComum();
+    ch.codigoFornecedor = codigoDe(edCodFor);
+    ch.idConta = contas->contaAtual();
+    return ch;
+}
+
+void TfDadosChequesEmitidos::confere(cheque::Operacao op) {
+    TDmChequesEmitidos::Confere(op, digitado());
+}
+
+qint64 TfDadosChequesEmitidos::grava(cheque::Operacao op, db::Connection& c) {
+    return TDmChequesEmitidos::Grava(op, IDCheque, digitado(), c);
+}
+
+bool TfDadosChequesEmitidos::codigoEmUso(qint64 codigo) const {
+    return core::VerificaCodigoEmUso("cheques_emitidos", codigo, "id_cheque_emitido", IDCheque);
+}
+
+qint64 TfDadosChequesEmitidos::proximoCodigo() const {
+    return core::RetornaProximoCodigo("cheques_emitidos");
+}
+
+QWidget* TfDadosChequesEmitidos::campoDe(cheque::Campo campo) const {
+    switch (campo) {
+        case cheque::Campo::Conta: return contas->combo;
+        case cheque::Campo::Fornecedor: return edCodFor;
+        default: return TfDadosCheque::campoDe(campo);
+    }
+}
