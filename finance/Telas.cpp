@@ -1,9 +1,14 @@
 #include "finance/Telas.h"
 
+#include <QApplication>
+
 #include "finance/GruposContas.h"
 #include "finance/cash_bank/uLancamentosContas.h"
 #include "finance/cash_bank/uManutCaixa.h"
+#include "finance/cheques_cards/uManutChequesEmitidos.h"
+#include "finance/cheques_cards/uManutChequesRecebidos.h"
 #include "shell/RegistroTelas.h"
+#include "shell/uPrincipal.h"
 
 namespace finance {
 
@@ -14,6 +19,19 @@ void RegistraTelas() {
     RegistraTela<TfManutSubGruposContasReceber>(QStringLiteral("mSubgruposContasReceber"));
     RegistraTela<TfManutGruposContasPagar>(QStringLiteral("mGruposContasPagar"));
     RegistraTela<TfManutSubGruposContasPagar>(QStringLiteral("mSubgruposContasPagar"));
+    RegistraTela<TfManutChequesRecebidos>(QStringLiteral("mChequesRecebidos"));
+    RegistraTela<TfManutChequesEmitidos>(QStringLiteral("mChequesEmitidos"));
+    // The start-up reminders of open cheques.
+    TfPrincipal::RegistraLembrete("MOSTRAR_CHEQUES_RECEBIDOS", [] {
+        static auto* lista = new TfManutChequesRecebidos(QApplication::activeWindow());
+        lista->Modulo = QStringLiteral("Inicializacao");
+        lista->showModal();
+    });
+    TfPrincipal::RegistraLembrete("MOSTRAR_CHEQUES_EMITIDOS", [] {
+        static auto* lista = new TfManutChequesEmitidos(QApplication::activeWindow());
+        lista->Modulo = QStringLiteral("Inicializacao");
+        lista->showModal();
+    });
 }
 
 }  // namespace finance

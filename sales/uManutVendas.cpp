@@ -143,12 +143,7 @@ const cadastro::Definicao& DefinicaoVendas() {
                 .colunaCor = QStringLiteral("SITUACAO"),
                 .cores = {{QStringLiteral("C"), QColor(Qt::red)},
                           {QStringLiteral("A"), QColor(0, 128, 0)}},
-                .reinicia =
-                    [] {
-                        const bool primeiro = AMB().AMB_Vendas_PrimeiroAcessoManut;
-                        AMB().AMB_Vendas_PrimeiroAcessoManut = false;
-                        return primeiro;
-                    },
+                .primeiroAcesso = &Ambiente::AMB_Vendas_PrimeiroAcessoManut,
             },
     };
     return d;

@@ -13,6 +13,8 @@
 #include "core/Identificadores.h"
 #include "platform/db/Value.h"
 
+struct Ambiente;
+
 namespace db {
 class Connection;
 class DataSet;
@@ -230,6 +232,8 @@ struct Caixa {
 struct Escolha {
     QString rotulo;
     QString condicao;
+    QString coluna;  // set: the date column the period compares while this choice is on
+    QString objeto;  // the radio button's object name
 };
 
 // A search by one value that ignores the period and the boxes ("Busca Rápida").
@@ -241,6 +245,7 @@ struct BuscaRapida {
     Parametro tipo = Parametro::Inteiro;
     QString nenhum;  // told when nothing is found
     int tamanho = 9;
+    QString sufixo = QStringLiteral("Codigo");  // names the controls: edBusca<sufixo>, btnB<sufixo>
 };
 
 // A sum over the loaded rows, shown under the grid as the text and the amount.
@@ -276,18 +281,20 @@ struct Periodo {
     std::vector<Escolha> escolhas;
     QString tituloEscolhas;
     std::optional<BuscaRapida> busca;
-    std::vector<OrdemBanco> ordemBanco;  // set: the database sorts, first entry at each showing
+    std::vector<BuscaRapida> maisBuscas;  // further searches under the first, each its own button
+    std::vector<OrdemBanco> ordemBanco;   // set: the database sorts, first entry at each showing
     std::vector<Total> totais;
     QString colunaCor;  // the column the colours read
     std::vector<CorSituacao> cores;
-    // Whether a showing starts again from the declared range, boxes and first sort (true on the
-    // first showing after start-up); unset: every showing does. The list's first showing always
-    // does; a later one that does not keeps what the user left.
-    std::function<bool()> reinicia;
     // The start-up reminder (`Modulo` "Inicializacao"): boxes as marked, these buttons hidden,
     // sorted by this column.
     QStringList ocultosNoLembrete;
     QString ordemLembrete;
+    size_t escolhaInicial = 0;  // the choice ticked when the controls are set
+    // Set: the controls are set (range, codes, boxes, choice, quick search, first sort) only
+    // while this flag of the settings cache is on, at the first showing since start-up, which
+    // clears it; later showings keep what the user left and repeat the last query.
+    bool Ambiente::*primeiroAcesso = nullptr;
 };
 
 struct Definicao;

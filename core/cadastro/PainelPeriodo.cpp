@@ -73,6 +73,7 @@ PainelPeriodo::PainelPeriodo(const Periodo& periodo, QWidget* dono) : QWidget(do
         auto* l = new QVBoxLayout(g);
         for (const Escolha& e : p_.escolhas) {
             escolhas.push_back(new TRadioButtonZk(e.rotulo, g));
+            if (!e.objeto.isEmpty()) escolhas.back()->setObjectName(e.objeto);
             l->addWidget(escolhas.back());
             connect(escolhas.back(), &QAbstractButton::clicked, this, &PainelPeriodo::mudou);
         }
@@ -156,19 +157,42 @@ PainelPeriodo::PainelPeriodo(const Periodo& periodo, QWidget* dono) : QWidget(do
 
     if (p_.busca) {
         auto* g = new QGroupBox(p_.busca->titulo, this);
-        edBusca = editDigitos(g, QStringLiteral("edBuscaCodigo"), p_.busca->tamanho);
-        if (p_.busca->tipo != Parametro::Inteiro) edBusca->setValidator(nullptr);
-        btnBusca = botao(g, QStringLiteral("btnBCodigo"), QStringLiteral("Buscar"));
-        auto* l = new QVBoxLayout(g);
-        l->addWidget(new QLabel(p_.busca->rotulo, g));
-        l->addWidget(edBusca);
-        l->addWidget(btnBusca);
-        connect(btnBusca, &QAbstractButton::clicked, this, [this] {
-            if (!edBusca->text().trimmed().isEmpty()) Q_EMIT pedido(kBusca);
-        });
-        connect(edBusca, &QLineEdit::returnPressed, btnBusca, &QAbstractButton::click);
+        auto* l = new QGridLayout(g);
+        std::vector<const BuscaRapida*> buscas{&*p_.busca};
+        for (const BuscaRapida& b : p_.maisBuscas) buscas.push_back(&b);
+        for (size_t i = 0; i < buscas.size(); ++i) {
+            const BuscaRapida& b = *buscas[i];
+            auto* ed = editDigitos(g, QStringLiteral("edBusca") + b.sufixo, b.tamanho);
+            if (b.tipo != Parametro::Inteiro) ed->setValidator(nullptr);
+            auto* bt = botao(g, QStringLiteral("btnB") + b.sufixo, QStringLiteral("Buscar"));
+            const int pedidoBusca = kBusca - int(i);
+            connect(bt, &QAbstractButton::clicked, this, [this, ed, pedidoBusca] {
+                if (!ed->text().trimmed().isEmpty()) Q_EMIT pedido(pedidoBusca);
+            });
+            connect(ed, &QLineEdit::returnPressed, bt, &QAbstractButton::click);
+            if (buscas.size() == 1) {
+                l->addWidget(new QLabel(b.rotulo, g), 0, 0);
+                l->addWidget(ed, 1, 0);
+                l->addWidget(bt, 2, 0);
+            } else {
+                l->addWidget(new QLabel(b.rotulo, g), int(i), 0);
+                l->addWidget(ed, int(i), 1);
+                l->addWidget(bt, int(i), 2);
+            }
+            edBuscas.push_back(ed);
+            btnBuscas.push_back(bt);
+        }
+        edBusca = edBuscas.front();
+        btnBusca = btnBuscas.front();
         topo->addWidget(g);
     }
+}
+
+const BuscaRapida* PainelPeriodo::busca(int pedido) const {
+    if (!p_.busca || pedido > kBusca) return nullptr;
+    const auto i = size_t(kBusca - pedido);
+    if (i == 0) return &*p_.busca;
+    return i <= p_.maisBuscas.size() ? &p_.maisBuscas[i - 1] : nullptr;
 }
 
 bool PainelPeriodo::eventFilter(QObject* watched, QEvent* e) {
@@ -206,21 +230,32 @@ void PainelPeriodo::prepara(bool lembrete) {
         if (l.codigo) l.codigo->clear();
         if (l.nome) l.nome->clear();
     }
-    if (edBusca) edBusca->clear();
+    for (TEditZk* e : edBuscas) e->clear();
     for (size_t i = 0; i < caixas.size(); ++i)
         caixas[i]->setChecked(!lembrete || p_.caixas[i].noLembrete);
-    if (!escolhas.empty()) escolhas.front()->setChecked(true);
+    if (!escolhas.empty())
+        escolhas[std::min(p_.escolhaInicial, escolhas.size() - 1)]->setChecked(true);
+}
+
+void PainelPeriodo::marcaLembrete() {
+    for (size_t i = 0; i < caixas.size(); ++i)
+        if (!p_.caixas[i].noLembrete) caixas[i]->setChecked(false);
 }
 
 std::optional<PainelPeriodo::Condicao> PainelPeriodo::condicao(int pedido) const {
     Condicao c;
     QStringList partes;
-    if (pedido == kBusca) {
-        bool limpa = false;
-        partes << p_.busca->condicao;
-        c.parametros.emplace_back(p_.busca->parametro,
-                                  ParametroFiltro(p_.busca->tipo, edBusca->text(), limpa));
-        if (limpa) edBusca->clear();
+    if (const BuscaRapida* b = busca(pedido)) {
+        const QString texto = edBuscas[size_t(kBusca - pedido)]->text().trimmed();
+        if (texto.isEmpty()) {
+            // A search repeated after its field was emptied finds nothing.
+            partes << QStringLiteral("1 = 0");
+        } else {
+            bool limpa = false;
+            partes << b->condicao;
+            c.parametros.emplace_back(b->parametro, ParametroFiltro(b->tipo, texto, limpa));
+            if (limpa) edBuscas[size_t(kBusca - pedido)]->clear();
+        }
     } else {
         if (pedido >= 0) {
             const Linha& l = linhas[size_t(pedido)];
@@ -229,7 +264,11 @@ std::optional<PainelPeriodo::Condicao> PainelPeriodo::condicao(int pedido) const
                 ExibeMensagem(p_.dataInvalida);
                 return std::nullopt;
             }
-            partes << p_.coluna + QStringLiteral(" BETWEEN :data_inicial AND :data_final");
+            QString coluna = p_.coluna;
+            for (size_t i = 0; i < escolhas.size(); ++i)
+                if (escolhas[i]->isChecked() && !p_.escolhas[i].coluna.isEmpty())
+                    coluna = p_.escolhas[i].coluna;
+            partes << coluna + QStringLiteral(" BETWEEN :data_inicial AND :data_final");
             c.parametros.emplace_back(QStringLiteral("data_inicial"), inicio);
             c.parametros.emplace_back(QStringLiteral("data_final"), fim);
             const auto& fc = p_.linhas[size_t(pedido)].codigo;

@@ -32,12 +32,17 @@ public:
     TBitBtnZk* mostrarTodos = nullptr;
     std::vector<TCheckBoxZk*> caixas;
     std::vector<TRadioButtonZk*> escolhas;
-    TEditZk* edBusca = nullptr;
+    TEditZk* edBusca = nullptr;  // the first quick search
     TBitBtnZk* btnBusca = nullptr;
+    std::vector<TEditZk*> edBuscas;  // every quick search, the first included
+    std::vector<TBitBtnZk*> btnBuscas;
 
-    // What the list asks for: a row's period, every row ("Mostrar Todos"), or the quick search.
+    // What the list asks for: a row's period, every row ("Mostrar Todos"), or a quick search
+    // (kBusca for the first, kBusca - 1 for the next, ...).
     static constexpr int kTodos = -1;
     static constexpr int kBusca = -2;
+    // The quick search a request names; nullptr for any other request.
+    const BuscaRapida* busca(int pedido) const;
 
     // The condition ("WHERE ...", or empty) and its parameters; nothing when a date is refused
     // (the refusal already told).
@@ -50,6 +55,8 @@ public:
     // The controls as each showing leaves them: the range of the declaration, no codes, every
     // box ticked (in the reminder, the reminder's).
     void prepara(bool lembrete);
+    // Only the boxes, as the reminder ticks them.
+    void marcaLembrete();
 
 Q_SIGNALS:
     void pedido(int pedido);  // a "Filtrar", "Mostrar Todos" or the quick search was pressed

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "core/Ambiente.h"
 #include "core/Funcoes.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
@@ -243,23 +244,27 @@ void TfManutCadastro::insereAcimaDoFiltro(QWidget* w) {
 void TfManutCadastro::mostraPeriodo() {
     const Periodo& p = *def_.periodo;
     const bool lembrete = Modulo == u"Inicializacao";
-    // Asked at every showing: the question may also clear its own first-showing flag.
-    const bool reinicia = (!p.reinicia || p.reinicia()) || !mostrado_ || lembrete;
+    // A list that keeps its filter sets it only at its first showing since start-up.
+    const bool inicia = !p.primeiroAcesso || AMB().*p.primeiroAcesso || !mostrado_;
     mostrado_ = true;
-    if (reinicia) {
+    if (inicia) {
         periodo->prepara(lembrete);
+        ultimo_ = 0;
         ordem_ = 0;
         descendente_ = false;
+        if (!p.ordemBanco.empty())
+            grid->dataModel()->setBoldColumn(grid->columnOf(p.ordemBanco.front().campo));
+    } else if (lembrete) {
+        periodo->marcaLembrete();
     }
     for (const QString& nome : p.ocultosNoLembrete)
         if (auto* w = findChild<QWidget*>(nome)) w->setVisible(!lembrete);
-    if (!p.ordemBanco.empty())
-        grid->dataModel()->setBoldColumn(grid->columnOf(p.ordemBanco[ordem_].campo));
-    filtra(0);
-    if (p.ordemBanco.empty() && reinicia) {
+    filtra(ultimo_);
+    if (p.ordemBanco.empty() && (inicia || lembrete)) {
         const QString coluna = lembrete ? p.ordemLembrete : def_.colunaOrdemInicial;
         grid->sortByColumn(std::max(grid->columnOf(coluna), 0), false);
     }
+    if (p.primeiroAcesso) AMB().*p.primeiroAcesso = false;
     if (lembrete) Modulo.clear();
     ds_->first();
 }
@@ -302,8 +307,8 @@ void TfManutCadastro::filtra(int pedido) {
     ds_->first();
     atualizaTotais();
     Q_EMIT filtrado();
-    if (pedido == PainelPeriodo::kBusca && ds_->isEmpty() && !p.busca->nenhum.isEmpty())
-        ExibeMensagem(p.busca->nenhum);
+    if (const BuscaRapida* b = periodo->busca(pedido); b && ds_->isEmpty() && !b->nenhum.isEmpty())
+        ExibeMensagem(b->nenhum);
 }
 
 void TfManutCadastro::ordenaPor(int coluna) {

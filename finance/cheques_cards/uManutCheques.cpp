@@ -1,0 +1,326 @@
+#include "finance/cheques_cards/uManutCheques.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "core/Ambiente.h"
+#include "core/Log.h"
+#include "core/Mensagens.h"
+#include "core/Permissoes.h"
+#include "core/cadastro/PainelPeriodo.h"
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/CheckBoxZk.h"
+#include "core/usuarios/Log.h"
+#include "finance/cheques_cards/uDadosCheque.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Transaction.h"
+#include "platform/report/Format.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+
+namespace cheque {
+
+cadastro::Periodo PeriodoCheques(const QString& tipo, cadastro::FiltroCodigo filtro,
+                                 cadastro::BuscaRapida meio, bool Ambiente::*primeiroAcesso) {
+    using cadastro::Caixa;
+    using cadastro::Escolha;
+    cadastro::Periodo p{
+        .coluna = QStringLiteral("che.bom_para"),
+        .diasAtras = 30,
+        .linhas = {cadastro::LinhaPeriodo{.codigo = std::move(filtro)}},
+        .colunaCaixas = QStringLiteral("che.situacao"),
+        .caixas = {Caixa{QStringLiteral("Abertos"), QStringLiteral("cbAbertos"),
+                         QStringLiteral("A")},
+                   Caixa{QStringLiteral("Cancelados"), QStringLiteral("cbCancelados"),
+                         QStringLiteral("C"), false},
+                   Caixa{QStringLiteral("Baixados"), QStringLiteral("cbBaixados"),
+                         QStringLiteral("B"), false},
+                   Caixa{QStringLiteral("Voltaram"), QStringLiteral("cbVoltaram"),
+                         QStringLiteral("V"), false}},
+        .escolhas = {Escolha{QStringLiteral("Data de Emissão"),
+                             {},
+                             QStringLiteral("che.data"),
+                             QStringLiteral("rbData")},
+                     Escolha{QStringLiteral("Bom Para"),
+                             {},
+                             QStringLiteral("che.bom_para"),
+                             QStringLiteral("rbBomPara")},
+                     Escolha{QStringLiteral("Data da Baixa"),
+                             {},
+                             QStringLiteral("che.data_baixa"),
+                             QStringLiteral("rbDataBaixa")}},
+        .tituloEscolhas = QStringLiteral("Filtrar Por"),
+        .busca =
+            cadastro::BuscaRapida{
+                .rotulo = QStringLiteral("Código:"),
+                .condicao = QStringLiteral("che.codigo = :codigo"),
+                .parametro = QStringLiteral("codigo"),
+                .nenhum =
+                    QStringLiteral("Nenhum cheque %1 com esse código foi encontado no sistema.")
+                        .arg(tipo)},
+        .maisBuscas = {std::move(meio),
+                       cadastro::BuscaRapida{
+                           .rotulo = QStringLiteral("Documento:"),
+                           .condicao = QStringLiteral("che.documento = :documento"),
+                           .parametro = QStringLiteral("documento"),
+                           .tipo = cadastro::Parametro::Exato,
+                           .tamanho = 10,
+                           .sufixo = QStringLiteral("Documento")}},
+        .colunaCor = QStringLiteral("SITUACAO"),
+        .cores = {{QStringLiteral("C"), QColor(Qt::red)},
+                  {QStringLiteral("A"), QColor(0, 128, 0)},
+                  {QStringLiteral("V"), QColor(128, 0, 0)}},
+        .ocultosNoLembrete = {QStringLiteral("btnNovo"), QStringLiteral("btnAlterar"),
+                              QStringLiteral("btnConsultar"), QStringLiteral("btnBaixar"),
+                              QStringLiteral("btnCancelar"), QStringLiteral("btnExcluir"),
+                              QStringLiteral("btnChequeVoltou")},
+        .ordemLembrete = QStringLiteral("BOM_PARA"),
+        .escolhaInicial = 1,
+        .primeiroAcesso = primeiroAcesso,
+    };
+    return p;
+}
+
+cadastro::Textos TextosCheques(const QString& tipo, const QString& selecioneExcluir,
+                               const QString& logExcluido) {
+    const QString Tipo = tipo.at(0).toUpper() + tipo.mid(1);
+    return {
+        .tituloLista = QStringLiteral("Cheques %1s").arg(Tipo),
+        .selecioneAlterar =
+            QStringLiteral("É necessário selecionar o cheque %1 que deseja alterar.").arg(tipo),
+        .selecioneConsultar =
+            QStringLiteral("É necessário selecionar o cheque %1 que deseja consultar.").arg(tipo),
+        .selecioneExcluir = selecioneExcluir,
+        .confirmaExclusao =
+            QStringLiteral("Excluindo o cheque todas as referências referente a esse cheque serão "
+                           "excluídos/estornados. Deseja realmente excluir esse cheque ?"),
+        .excluido = QStringLiteral("Cheque %1 excluído com sucesso.").arg(tipo),
+        .falhaExcluir = QStringLiteral("Não foi possível excluir o cheque %1.").arg(tipo),
+        .logExcluido = logExcluido,
+    };
+}
+
+bool PodeAlterar(db::DataSet& lista) {
+    const QString r = RecusaSituacao(
+        Acao::Alterar, lista.field(QStringLiteral("SITUACAO")).value().toString().trimmed());
+    if (r.isEmpty()) return true;
+    ExibeMensagem(r);
+    return false;
+}
+
+}  // namespace cheque
+
+namespace {
+
+QLabel* total(QWidget* dono, const char* nome) {
+    auto* l = new QLabel(dono);
+    l->setObjectName(QLatin1String(nome));
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+}  // namespace
+
+TfManutCheques::TfManutCheques(const cadastro::Definicao& d, db::DataSet& lista,
+                               TfDadosCheque* entrada, const QString& tipo,
+                               const QString& permissao, QWidget* parent)
+    : cadastro::TfManutCadastro(d, &lista, nullptr, parent),
+      cbAbertos(periodo->caixas[0]),
+      cbCancelados(periodo->caixas[1]),
+      cbBaixados(periodo->caixas[2]),
+      cbVoltaram(periodo->caixas[3]),
+      dados(entrada),
+      lista_(lista),
+      tipo_(tipo),
+      permissao_(permissao) {
+    dados->setParent(this, dados->windowFlags() | Qt::Window);
+    dados->aoGravar = [this] {
+        const qint64 atual = dados->IDCheque;
+        Filtrar(false);
+        if (atual != 0) lista_.locate(definicao().chave.texto().toUpper(), atual);
+    };
+    grid->setStriped(true);
+    btnBaixar = adicionaBotao("btnBaixar", QStringLiteral("Baixar"));
+    btnCancelar = adicionaBotao("btnCancelar", QStringLiteral("Cancelar"));
+    btnChequeVoltou = adicionaBotao("btnChequeVoltou", QStringLiteral("Cheque Voltou"));
+    ordenaBotoes(
+        {btnNovo, btnAlterar, btnConsultar, btnBaixar, btnCancelar, btnExcluir, btnChequeVoltou});
+
+    lbAbertos = total(this, "lbAbertos");
+    lbCancelados = total(this, "lbCancelados");
+    lbBaixados = total(this, "lbBaixados");
+    lbVoltaram = total(this, "lbVoltaram");
+    auto* totais = new QGroupBox(QStringLiteral("Totais"), this);
+    auto* tl = new QHBoxLayout(totais);
+    for (auto [rotulo, l] :
+         std::initializer_list<std::pair<const char*, QLabel*>>{{"Abertos", lbAbertos},
+                                                                {"Cancelados", lbCancelados},
+                                                                {"Baixados", lbBaixados},
+                                                                {"Que Voltaram", lbVoltaram}}) {
+        tl->addWidget(new QLabel(QString::fromUtf8(rotulo) + QLatin1Char(':'), totais));
+        tl->addWidget(l);
+        tl->addSpacing(16);
+        l->setText(QStringLiteral("R$ 0,00"));
+    }
+    rodape()->addStretch();
+    rodape()->addWidget(totais);
+    resize(1180, 620);
+
+    connect(this, &TfManutCadastro::filtrado, this, &TfManutCheques::CalculaTotais);
+    connect(this, &TfManutCadastro::excluido, this, &TfManutCheques::CalculaTotais);
+    connect(btnBaixar, &QPushButton::clicked, this, [this] { btnBaixarClick(); });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
+    connect(btnChequeVoltou, &QPushButton::clicked, this, [this] { btnChequeVoltouClick(); });
+}
+
+QString TfManutCheques::texto(const char* modelo) const {
+    return QString::fromUtf8(modelo).arg(tipo_);
+}
+
+void TfManutCheques::CalculaTotais() {
+    db::Currency abertos, cancelados, baixados, voltaram;
+    if (lista_.isActive()) {
+        lista_.fetchAll();
+        const int situacao = lista_.indexOf(QStringLiteral("SITUACAO"));
+        const int valor = lista_.indexOf(QStringLiteral("VALOR"));
+        for (int r = 0; r < lista_.recordCount(); ++r) {
+            const QString s = lista_.valueAt(r, situacao).toString().trimmed();
+            const db::Currency v = lista_.valueAt(r, valor).toCurrency();
+            if (s == u"A")
+                abertos += v;
+            else if (s == u"C")
+                cancelados += v;
+            else if (s == u"B")
+                baixados += v;
+            else if (s == u"V")
+                voltaram += v;
+        }
+        lista_.first();
+    }
+    lbAbertos->setText(report::currencyText(abertos));
+    lbCancelados->setText(report::currencyText(cancelados));
+    lbBaixados->setText(report::currencyText(baixados));
+    lbVoltaram->setText(report::currencyText(voltaram));
+}
+
+bool TfManutCheques::ExcluirCancelar(qint64 id, const QString& operacao, const QString& log) {
+    try {
+        db::Transaction t;
+        desfaz(id, operacao, t.connection());
+        if (!log.isEmpty()) GeraLog(log);
+        t.commit();
+        return true;
+    } catch (const std::exception& e) {
+        core::RegistraFalha(lcFinanceiro(),
+                            QStringLiteral("Não foi possível excluir/cancelar o cheque"), e);
+        return false;
+    }
+}
+
+void TfManutCheques::mostraEntrada(cadastro::ModoEntrada modo, qint64 id) {
+    abreDados(modo == cadastro::ModoEntrada::Novo      ? QStringLiteral("Novo")
+              : modo == cadastro::ModoEntrada::Alterar ? QStringLiteral("Alterar")
+                                                       : QStringLiteral("Consultar"),
+              id);
+}
+
+void TfManutCheques::abreDados(const QString& operacao, qint64 id) {
+    dados->Operacao = operacao;
+    dados->IDCheque = id;
+    dados->showModal();
+    CalculaTotais();
+    if (id != 0) lista_.locate(definicao().chave.texto().toUpper(), id);
+}
+
+bool TfManutCheques::selecionado(const QString& semLinha, qint64& id) const {
+    id = chaveAtual();
+    if (id != 0) return true;
+    ExibeMensagem(semLinha);
+    return false;
+}
+
+void TfManutCheques::marcaLinha(const QString& letra, const QString& extenso) {
+    // The list shows what was written without reading it again.
+    const bool registrava = lista_.logChanges();
+    lista_.setLogChanges(false);
+    lista_.edit();
+    lista_.setValue(QStringLiteral("SITUACAO"), letra);
+    lista_.setValue(QStringLiteral("SITUACAOEXTENSO"), extenso);
+    lista_.post();
+    lista_.setLogChanges(registrava);
+}
+
+void TfManutCheques::btnBaixarClick() {
+    qint64 id = 0;
+    if (!TemPermissao(permissao_ + QStringLiteral(".04"), true) ||
+        !selecionado(texto("É necessário selecionar o cheque %1 que deseja baixar."), id))
+        return;
+    const QString r = cheque::RecusaSituacao(
+        cheque::Acao::Baixar,
+        lista_.field(QStringLiteral("SITUACAO")).value().toString().trimmed());
+    if (!r.isEmpty()) {
+        ExibeMensagem(r);
+        return;
+    }
+    abreDados(QStringLiteral("Baixar"), id);
+}
+
+void TfManutCheques::btnCancelarClick() {
+    qint64 id = 0;
+    if (!TemPermissao(permissao_ + QStringLiteral(".05"), true) ||
+        !selecionado(texto("É necessário selecionar o cheque %1 que deseja cancelar."), id))
+        return;
+    if (PerguntaSimNao(QStringLiteral("Deseja realmente cancelar esse cheque ?")) != ui::mrYes)
+        return;
+    const QString codigo = lista_.field(QStringLiteral("CODIGO")).value().toString();
+    if (!ExcluirCancelar(id, QStringLiteral("Cancelar"),
+                         texto("Cheque %1 cancelado, código:") + codigo + fimLog_)) {
+        ExibeMensagem(texto("Não foi possível cancelar o cheque %1."));
+        return;
+    }
+    marcaLinha(QStringLiteral("C"), QStringLiteral("Cancelado"));
+    CalculaTotais();
+    lista_.locate(definicao().chave.texto().toUpper(), id);
+    ExibeMensagem(texto("Cheque %1 cancelado com sucesso."));
+}
+
+void TfManutCheques::btnChequeVoltouClick() {
+    qint64 id = 0;
+    if (!TemPermissao(permissao_ + QStringLiteral(".07"), true) ||
+        !selecionado(
+            QStringLiteral("É necessário selecionar o cheque que deseja alterar a situação para "
+                           "voltou."),
+            id))
+        return;
+    const QString r = cheque::RecusaSituacao(
+        cheque::Acao::Voltou,
+        lista_.field(QStringLiteral("SITUACAO")).value().toString().trimmed());
+    if (!r.isEmpty()) {
+        ExibeMensagem(r);
+        return;
+    }
+    try {
+        db::Transaction t;
+        voltou(id, t.connection());
+        t.commit();
+    } catch (const cheque::Recusa& recusa) {
+        // Changed on another workstation meanwhile: the list shows what it now is.
+        ExibeMensagem(recusa.texto());
+        Filtrar(false);
+        return;
+    } catch (const std::exception& e) {
+        core::RegistraFalha(lcFinanceiro(),
+                            QStringLiteral("Não foi possível alterar a situação do cheque"), e);
+        ExibeAviso(
+            QStringLiteral("Não foi possível alterar a situação do cheque, tente novamente."));
+        return;
+    }
+    marcaLinha(QStringLiteral("V"), QStringLiteral("Voltou"));
+    CalculaTotais();
+    lista_.locate(definicao().chave.texto().toUpper(), id);
+    ExibeMensagem(QStringLiteral("Cheque colocado na situação \"Voltou\" com sucesso."));
+}

@@ -1,0 +1,65 @@
+#pragma once
+#include "core/cadastro/uManutCadastro.h"
+#include "finance/cheques_cards/Cheques.h"
+
+class TfDadosCheque;
+class TCheckBoxZk;
+class QLabel;
+
+// What the received and issued cheque lists share, each a declaration on the period list: the
+// four status boxes, the date the period compares (issue, bom para, clearing), the colours by
+// status, the totals by status, the reminder of open cheques at start-up, and the actions
+// "Baixar", "Cancelar" and "Cheque Voltou" beside the register's own.
+namespace cheque {
+
+// The parts both declarations share, over the table's alias "che": the code filter of the
+// period row, the quick searches (code, then `meio`, then document) and the first-opening flag.
+// `tipo` is "recebido" or "emitido".
+cadastro::Periodo PeriodoCheques(const QString& tipo, cadastro::FiltroCodigo filtro,
+                                 cadastro::BuscaRapida meio, bool Ambiente::*primeiroAcesso);
+// The list's texts; the delete's selection text and log line are each kind's own.
+cadastro::Textos TextosCheques(const QString& tipo, const QString& selecioneExcluir,
+                               const QString& logExcluido);
+
+// The refusal of opening "Alterar" on the list's current row; empty when it may.
+bool PodeAlterar(db::DataSet& lista);
+
+}  // namespace cheque
+
+class TfManutCheques : public cadastro::TfManutCadastro {
+    Q_OBJECT
+public:
+    // `tipo` is "recebido" or "emitido"; `permissao` the area ("03.05"), whose ".04", ".05" and
+    // ".07" guard "Baixar", "Cancelar" and "Cheque Voltou".
+    TfManutCheques(const cadastro::Definicao& d, db::DataSet& lista, TfDadosCheque* entrada,
+                   const QString& tipo, const QString& permissao, QWidget* parent);
+
+    TCheckBoxZk *cbAbertos, *cbCancelados, *cbBaixados, *cbVoltaram;
+    TBitBtnZk *btnBaixar, *btnCancelar, *btnChequeVoltou;
+    QLabel *lbAbertos, *lbCancelados, *lbBaixados, *lbVoltaram;
+    TfDadosCheque* const dados;
+
+    // Cancels or deletes one cheque with its clearing rows and commission and the log line in
+    // a transaction of its own; false after a rollback. Shows nothing.
+    bool ExcluirCancelar(qint64 id, const QString& operacao, const QString& log = {});
+    void CalculaTotais();
+
+    void btnBaixarClick();
+    void btnCancelarClick();
+    void btnChequeVoltouClick();
+
+protected:
+    void mostraEntrada(cadastro::ModoEntrada modo, qint64 id) override;
+    virtual void desfaz(qint64 id, const QString& operacao, db::Connection& c) = 0;
+    virtual void voltou(qint64 id, db::Connection& c) = 0;
+    // What the cancel's log line ends with ("." for issued cheques).
+    QString fimLog_;
+
+private:
+    bool selecionado(const QString& acao, qint64& id) const;
+    void marcaLinha(const QString& letra, const QString& extenso);
+    void abreDados(const QString& operacao, qint64 id);
+    QString texto(const char* modelo) const;
+    db::DataSet& lista_;
+    QString tipo_, permissao_;
+};

@@ -1,0 +1,119 @@
+#include "finance/cheques_cards/uManutChequesEmitidos.h"
+
+#include <QPointer>
+
+#include "core/Ambiente.h"
+#include "core/Identificadores.h"
+#include "finance/cheques_cards/DataModuleChequesEmitidos.h"
+#include "finance/cheques_cards/uDadosChequesEmitidos.h"
+#include "platform/db/DataSet.h"
+#include "platform/ui/DbGrid.h"
+#include "registers/Fornecedores.h"
+
+namespace {
+
+std::optional<QString> escolheFornecedor(QWidget* dono) {
+    static QPointer<TfManutFornecedores> lista;
+    if (!lista) {
+        lista = new TfManutFornecedores(dono);
+        lista->setWindowFlags(lista->windowFlags() | Qt::Window);
+    }
+    return lista->busca(QStringLiteral("ManutChequesEmitidos"));
+}
+
+}  // namespace
+
+const cadastro::Definicao& DefinicaoChequesEmitidos() {
+    using cadastro::BuscaRapida;
+    using cadastro::Parametro;
+    static const cadastro::Definicao d{
+        .tabela = "cheques_emitidos",
+        .chave = "id_cheque_emitido",
+        .consulta = QStringLiteral(
+            "SELECT che.id_cheque_emitido, che.codigo, che.data, che.bom_para, "
+            "che.id_fornecedor, che.id_conta, che.valor, che.situacao, che.documento, "
+            "che.numero, che.observacoes, che.data_baixa, che.id_modulo, che.modulo, "
+            "fornec.codigo AS codfor, fornec.razao, con.apelido, CASE che.situacao WHEN 'A' "
+            "THEN 'Em Aberto' WHEN 'B' THEN 'Baixado  ' WHEN 'C' THEN 'Cancelado' WHEN 'V' THEN "
+            "'Voltou   ' END AS situacaoextenso FROM cheques_emitidos che LEFT OUTER JOIN "
+            "fornecedores fornec ON (che.id_fornecedor = fornec.id_fornecedor) LEFT OUTER JOIN "
+            "contas con ON (che.id_conta = con.id_conta) "),
+        .colunas = {{QStringLiteral("CODIGO"), {}, 80},
+                    {QStringLiteral("SITUACAOEXTENSO"), {}, 85},
+                    {QStringLiteral("BOM_PARA"), {}, 85},
+                    {QStringLiteral("DATA"), {}, 90},
+                    {QStringLiteral("DATA_BAIXA"), {}, 85},
+                    {QStringLiteral("VALOR"), {}, 100},
+                    {QStringLiteral("CODFOR"), {}, 80},
+                    {QStringLiteral("RAZAO"), {}, 260},
+                    {QStringLiteral("APELIDO"), QStringLiteral("Conta Bancária"), 140},
+                    {QStringLiteral("DOCUMENTO")},
+                    {QStringLiteral("NUMERO")}},
+        .colunaOrdemInicial = QStringLiteral("BOM_PARA"),
+        .permissoes = {.novo = QStringLiteral("03.04.01"),
+                       .alterar = QStringLiteral("03.04.02"),
+                       .consultar = QStringLiteral("03.04.03"),
+                       .excluir = QStringLiteral("03.04.06")},
+        .temConsultar = true,
+        .textos = cheque::TextosCheques(
+            QStringLiteral("emitido"),
+            QStringLiteral("É necessário selecionar o cheque emitido que deseja excluir."),
+            QStringLiteral("Cheque emitido excluído, código {CODIGO}.")),
+        .ganchos = {
+            .podeAlterar =
+                [](qint64) {
+                    return cheque::PodeAlterar(TDmChequesEmitidos::CdsChequesEmitidos());
+                },
+            .exclui =
+                [](qint64 id, db::Connection& c) {
+                    TDmChequesEmitidos::CancelarExcluir(id, QStringLiteral("Excluir"), c);
+                },
+        },
+        .periodo = cheque::PeriodoCheques(
+            QStringLiteral("emitido"),
+            cadastro::FiltroCodigo{
+                .rotulo = QStringLiteral("Fornecedor"),
+                .sufixo = QStringLiteral("For"),
+                .condicao = QStringLiteral("che.id_fornecedor = :id_fornecedor"),
+                .parametro = QStringLiteral("id_fornecedor"),
+                .chave =
+                    [](qint64 c) {
+                        return core::RetornaIdPorCodigo("fornecedores", "id_fornecedor", c);
+                    },
+                .nome = [](qint64 c) { return core::RetornaRazaoFornecedor(c); },
+                .naoEncontrado = QStringLiteral(
+                    "Nenhum fornecedor cadastrado com esse código, tente outro código."),
+                .busca = &escolheFornecedor},
+            BuscaRapida{.rotulo = QStringLiteral("Nro.do Cheque:"),
+                        .condicao = QStringLiteral("che.numero = :numero"),
+                        .parametro = QStringLiteral("numero"),
+                        .tipo = Parametro::Exato,
+                        .nenhum = QStringLiteral(
+                            "Nenhum cheque emitido com esse número foi encontado no sistema."),
+                        .tamanho = 10,
+                        .sufixo = QStringLiteral("Numero")},
+            &Ambiente::AMB_ChequesEmitidos_PrimeiroAcessoManut),
+    };
+    return d;
+}
+
+TfManutChequesEmitidos::TfManutChequesEmitidos(QWidget* parent)
+    : TfManutCheques(DefinicaoChequesEmitidos(), TDmChequesEmitidos::CdsChequesEmitidos(),
+                     new TfDadosChequesEmitidos, QStringLiteral("emitido"), QStringLiteral("03.04"),
+                     parent) {
+    setObjectName(QStringLiteral("fManutChequesEmitidos"));
+    grid->setObjectName(QStringLiteral("dbgChequesEmitidos"));
+    fimLog_ = QStringLiteral(".");
+}
+
+TfDadosChequesEmitidos* TfManutChequesEmitidos::entradaEmitidos() const {
+    return static_cast<TfDadosChequesEmitidos*>(dados);
+}
+
+void TfManutChequesEmitidos::desfaz(qint64 id, const QString& operacao, db::Connection& c) {
+    TDmChequesEmitidos::CancelarExcluir(id, operacao, c);
+}
+
+void TfManutChequesEmitidos::voltou(qint64 id, db::Connection& c) {
+    TDmChequesEmitidos::ChequeVoltou(id, c);
+}

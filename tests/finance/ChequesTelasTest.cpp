@@ -1,0 +1,383 @@
+#include <QAbstractItemModel>
+#include <QLabel>
+
+#include "core/Caixa.h"
+#include "core/Identificadores.h"
+#include "core/cadastro/ComboCadastro.h"
+#include "core/cadastro/PainelPeriodo.h"
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/CheckBoxZk.h"
+#include "core/controls/ComboBoxZk.h"
+#include "core/controls/EditZk.h"
+#include "core/controls/LabelZk.h"
+#include "core/controls/RadioButtonZk.h"
+#include "finance/cash_bank/ContasBancarias.h"
+#include "finance/cash_bank/uSelecionaContaBancaria.h"
+#include "finance/cheques_cards/DataModuleChequesEmitidos.h"
+#include "finance/cheques_cards/DataModuleChequesRecebidos.h"
+#include "finance/cheques_cards/uDadosChequesEmitidos.h"
+#include "finance/cheques_cards/uDadosChequesRecebidos.h"
+#include "finance/cheques_cards/uManutChequesEmitidos.h"
+#include "finance/cheques_cards/uManutChequesRecebidos.h"
+#include "finance/commissions/DataModuleComissoes.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/LookupCombo.h"
+#include "tests/finance/FinanceiroFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+
+using namespace fin;
+
+namespace {
+
+const QString kFormato = QStringLiteral("dd/MM/yyyy");
+
+QString dia(int dias) {
+    return QDate::currentDate().addDays(dias).toString(kFormato);
+}
+
+// A received cheque of `valor` whose bom-para date is `dias` from today.
+void recebido(int id, const char* situacao, int dias, const char* valor = "100",
+              const char* titular = "JOSE", const char* modulo = "CHERE") {
+    sql(QStringLiteral("INSERT INTO cheques_recebidos (id_cheque_recebido, codigo, data, "
+                       "bom_para, id_banco, valor, situacao, titular, documento, modulo, "
+                       "id_modulo) VALUES (%1, %1, CURRENT_DATE, CURRENT_DATE + %2, 1, %3, '%4', "
+                       "'%5', 'DOC%1', '%6', 5)")
+            .arg(id)
+            .arg(dias)
+            .arg(QLatin1String(valor), QLatin1String(situacao), QLatin1String(titular),
+                 QLatin1String(modulo)));
+}
+
+void emitido(int id, const char* situacao, int dias, const char* valor = "150") {
+    sql(QStringLiteral("INSERT INTO cheques_emitidos (id_cheque_emitido, codigo, data, "
+                       "bom_para, id_conta, valor, situacao, numero, modulo) VALUES (%1, %1, "
+                       "CURRENT_DATE, CURRENT_DATE + %2, 1, %3, '%4', 'N%1', 'CHEEM')")
+            .arg(id)
+            .arg(dias)
+            .arg(QLatin1String(valor), QLatin1String(situacao)));
+}
+
+QStringList coluna(db::DataSet& ds, const char* campo) {
+    QStringList l;
+    for (int r = 0; r < ds.recordCount(); ++r)
+        l << ds.valueAt(r, ds.indexOf(QLatin1String(campo))).toString().trimmed();
+    l.sort();
+    return l;
+}
+
+class ChequesTelas : public Financeiro {
+protected:
+    void SetUp() override {
+        Financeiro::SetUp();
+        core::InsereLancamentoConta({.idLancamentoConta = 1,
+                                     .idConta = 1,
+                                     .dc = dominio::DebitoCredito::Credito,
+                                     .data = QDate::currentDate(),
+                                     .historico = QStringLiteral("Depósito"),
+                                     .valor = R("1000"),
+                                     .modulo = dominio::Modulo::Conta});
+    }
+    template <class F>
+    void mostra(ui::FormBase& f, F&& acao) {
+        dialogos.onModal([&](QDialog&) { acao(); });
+        f.showModal();
+    }
+    // The modal the button opens, driven by `acao` while it is shown.
+    template <class T, class F>
+    void abre(QAbstractButton* botao, F&& acao) {
+        dialogos.onModal([&](QDialog& d) { acao(dynamic_cast<T&>(d)); });
+        botao->click();
+    }
+    test::ScriptedDialogs dialogos;
+};
+
+}  // namespace
+
+// Entered with a clearing date into the cash book: cleared at once with its cash credit and a
+// payable commission; the form stays open on the next code and the list shows the cheque.
+TEST_F(ChequesTelas, ReceivedChequeEnteredClearedIntoTheCashBook) {
+    TfManutChequesRecebidos f;
+    db::DataSet& ds = TDmChequesRecebidos::CdsChequesRecebidos();
+    mostra(f, [&] {
+        abre<TfDadosChequesRecebidos>(f.btnNovo, [&](TfDadosChequesRecebidos& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Inclusão de Cheques Recebidos"));
+            EXPECT_EQ(d.edCodigo->text(), QStringLiteral("1"));
+            EXPECT_FALSE(d.cbLocalBaixa->isVisibleTo(&d));
+            d.edCodCli->setText(QStringLiteral("70"));
+            d.edNumero->setText(QStringLiteral("123"));
+            d.edValor->setText(QStringLiteral("R$ 250,00"));
+            d.edDataBaixa->setText(dia(0));
+            Q_EMIT d.edDataBaixa->exited();
+            EXPECT_TRUE(d.cbLocalBaixa->isVisibleTo(&d));
+            d.edCodVen->setText(QStringLiteral("30"));
+            d.edComissao->setText(QStringLiteral("2,0000%"));
+            d.btnGravar->click();
+            EXPECT_EQ(d.edCodigo->text(), QStringLiteral("2"));  // ready for the next
+            EXPECT_EQ(d.lbStatus()->text(), QStringLiteral("Cheque recebido lançado com sucesso."));
+        });
+        EXPECT_EQ(coluna(ds, "CODIGO"), QStringList{"1"});
+        EXPECT_EQ(f.lbBaixados->text(), QStringLiteral("R$ 250,00"));
+        EXPECT_EQ(f.lbAbertos->text(), QStringLiteral("R$ 0,00"));
+    });
+    EXPECT_EQ(
+        escalar(QStringLiteral("SELECT situacao || local_baixa FROM cheques_recebidos")).toString(),
+        QStringLiteral("BCAI"));
+    EXPECT_EQ(linhas(QStringLiteral("caixa WHERE modulo = 'CHERE' AND dc = 'C' AND valor = 250 "
+                                    "AND id_cliente = 7")),
+              1);
+    EXPECT_EQ(TdmComissoes::GetSituacaoComissao(1, QStringLiteral("CHERE")), QStringLiteral("A"));
+}
+
+// Bounced, cleared into an account chosen in the chooser; a chooser closed writes nothing.
+TEST_F(ChequesTelas, BouncedChequeClearedIntoAnAccount) {
+    recebido(1, "A", 0, "300");
+    recebido(2, "B", 0, "40");
+    TfManutChequesRecebidos f;
+    db::DataSet& ds = TDmChequesRecebidos::CdsChequesRecebidos();
+    mostra(f, [&] {
+        ds.locate(QStringLiteral("ID_CHEQUE_RECEBIDO"), 2);
+        f.btnChequeVoltou->click();
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Cheque baixado, um cheque baixado não pode ser colocado na "
+                                 "situação \"voltou\"."));
+        ds.locate(QStringLiteral("ID_CHEQUE_RECEBIDO"), 1);
+        f.btnChequeVoltou->click();
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Cheque colocado na situação \"Voltou\" com sucesso."));
+        EXPECT_EQ(f.lbVoltaram->text(), QStringLiteral("R$ 300,00"));
+        EXPECT_EQ(ds.field(QStringLiteral("SITUACAOEXTENSO")).asString(), QStringLiteral("Voltou"));
+
+        const auto baixaNaConta = [&](bool escolhe) {
+            abre<TfDadosChequesRecebidos>(f.btnBaixar, [&](TfDadosChequesRecebidos& d) {
+                EXPECT_EQ(d.windowTitle(), QStringLiteral("Baixa de Cheque Recebido"));
+                EXPECT_EQ(d.edDataBaixa->text(), dia(0));
+                d.cbLocalBaixa->setCurrentIndex(1);
+                dialogos.onModal([&](QDialog&) {
+                    if (escolhe)
+                        d.seletorConta->btnSelecionar->click();
+                    else
+                        d.seletorConta->btnFechar->click();
+                });
+                d.btnGravar->click();
+                if (!escolhe) d.btnFechar->click();
+            });
+        };
+        ds.locate(QStringLiteral("ID_CHEQUE_RECEBIDO"), 1);
+        baixaNaConta(false);
+        EXPECT_TRUE(dialogos.texts().contains(
+            QStringLiteral("Nenhuma conta de bancária foi selecionada para baixar o cheque. "
+                           "Tente novamente.")));
+        EXPECT_EQ(saldoConta(1), R("1000"));
+        ds.locate(QStringLiteral("ID_CHEQUE_RECEBIDO"), 1);
+        baixaNaConta(true);
+        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Cheque recebido baixado com sucesso."));
+        EXPECT_EQ(f.lbBaixados->text(), QStringLiteral("R$ 340,00"));
+    });
+    EXPECT_EQ(saldoConta(1), R("1300"));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT situacao || local_baixa || id_conta FROM "
+                                     "cheques_recebidos WHERE id_cheque_recebido = 1"))
+                  .toString(),
+              QStringLiteral("BCON1"));
+}
+
+// "Alterar" of a bounced cheque without a clearing date opens it again; the list refuses a
+// cleared one, and the entry form refuses one cleared on another workstation meanwhile.
+TEST_F(ChequesTelas, ChangingReceivedCheques) {
+    recebido(1, "V", 0);
+    recebido(2, "A", 0);
+    recebido(3, "B", 0);
+    TfManutChequesRecebidos f;
+    db::DataSet& ds = TDmChequesRecebidos::CdsChequesRecebidos();
+    mostra(f, [&] {
+        ds.locate(QStringLiteral("ID_CHEQUE_RECEBIDO"), 3);
+        f.btnAlterar->click();
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Cheque baixado, um cheque baixado não pode ser alterado."));
+
+        ds.locate(QStringLiteral("ID_CHEQUE_RECEBIDO"), 1);
+        abre<TfDadosChequesRecebidos>(f.btnAlterar, [&](TfDadosChequesRecebidos& d) {
+            EXPECT_EQ(d.lbSituacao->text(), QStringLiteral("Situação do Cheque: Voltou"));
+            EXPECT_EQ(d.edTitular->text(), QStringLiteral("JOSE"));
+            d.edTitular->setText(QStringLiteral("MARIA"));
+            d.btnGravar->click();
+        });
+        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Cheque recebido alterado com sucesso."));
+
+        ds.locate(QStringLiteral("ID_CHEQUE_RECEBIDO"), 2);
+        abre<TfDadosChequesRecebidos>(f.btnAlterar, [&](TfDadosChequesRecebidos& d) {
+            sql(
+                QStringLiteral("UPDATE cheques_recebidos SET situacao = 'B' WHERE "
+                               "id_cheque_recebido = 2"));  // another workstation cleared it
+            d.btnGravar->click();
+            EXPECT_FALSE(d.isVisible());
+        });
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Cheque baixado, um cheque baixado não pode ser alterado."));
+        ds.locate(QStringLiteral("ID_CHEQUE_RECEBIDO"), 2);
+        EXPECT_EQ(ds.field(QStringLiteral("SITUACAO")).asString(), QStringLiteral("B"));
+    });
+    EXPECT_EQ(escalar(QStringLiteral("SELECT situacao || titular FROM cheques_recebidos WHERE "
+                                     "id_cheque_recebido = 1"))
+                  .toString(),
+              QStringLiteral("AMARIA"));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT titular FROM cheques_recebidos WHERE "
+                                     "id_cheque_recebido = 2"))
+                  .toString(),
+              QStringLiteral("JOSE"));
+}
+
+TEST_F(ChequesTelas, ReceivedListFiltersBoxesAndQuickSearches) {
+    recebido(1, "A", -5, "100", "ANA PAULA");
+    recebido(2, "C", -5, "20", "PAULO");
+    recebido(3, "V", -40, "7", "PAULO");  // before the period
+    recebido(4, "B", 2, "30");            // after it
+    TfManutChequesRecebidos f;
+    db::DataSet& ds = TDmChequesRecebidos::CdsChequesRecebidos();
+    auto* edTitular = f.findChild<TEditZk*>(QStringLiteral("edBuscaTitular"));
+    auto* btnTitular = f.findChild<TBitBtnZk*>(QStringLiteral("btnBTitular"));
+    auto* edDocumento = f.findChild<TEditZk*>(QStringLiteral("edBuscaDocumento"));
+    auto* btnDocumento = f.findChild<TBitBtnZk*>(QStringLiteral("btnBDocumento"));
+    auto* rbData = f.findChild<TRadioButtonZk*>(QStringLiteral("rbData"));
+    ASSERT_TRUE(edTitular && btnTitular && edDocumento && btnDocumento && rbData);
+    mostra(f, [&] {
+        EXPECT_EQ(f.periodo->linhas[0].inicial->text(), dia(-30));
+        EXPECT_EQ(coluna(ds, "CODIGO"), (QStringList{"1", "2"}));
+        EXPECT_EQ(f.lbAbertos->text(), QStringLiteral("R$ 100,00"));
+        EXPECT_EQ(f.lbCancelados->text(), QStringLiteral("R$ 20,00"));
+        // By issue date every cheque of the fixture is today's.
+        rbData->click();
+        EXPECT_EQ(coluna(ds, "CODIGO"), (QStringList{"1", "2", "3", "4"}));
+
+        edTitular->setText(QStringLiteral(" PAUL "));
+        btnTitular->click();
+        EXPECT_EQ(coluna(ds, "CODIGO"), (QStringList{"1", "2", "3"}));
+        f.cbAbertos->click();  // repeats the holder search, whatever the boxes
+        EXPECT_EQ(coluna(ds, "CODIGO"), (QStringList{"1", "2", "3"}));
+
+        edDocumento->setText(QStringLiteral("DOC4"));
+        btnDocumento->click();
+        EXPECT_EQ(coluna(ds, "CODIGO"), QStringList{"4"});
+        edDocumento->clear();
+        f.cbAbertos->click();
+        EXPECT_TRUE(ds.isEmpty());
+
+        f.btnFiltrar->click();
+        EXPECT_EQ(coluna(ds, "CODIGO"), (QStringList{"1", "2", "3", "4"}));
+        for (TCheckBoxZk* c : {f.cbAbertos, f.cbCancelados, f.cbBaixados, f.cbVoltaram}) c->click();
+        EXPECT_TRUE(ds.isEmpty());
+        EXPECT_EQ(f.lbAbertos->text(), QStringLiteral("R$ 0,00"));
+        EXPECT_EQ(f.lbCancelados->text(), QStringLiteral("R$ 0,00"));
+    });
+    // A later opening keeps what the user left.
+    mostra(f, [&] {
+        EXPECT_FALSE(f.cbAbertos->isChecked());
+        EXPECT_TRUE(rbData->isChecked());
+    });
+}
+
+// At start-up: only the open cheques of the last 30 days, and no action.
+TEST_F(ChequesTelas, RemindersListOnlyOpenChequesWithoutActions) {
+    recebido(1, "A", -3);
+    recebido(2, "V", -3);
+    recebido(3, "A", -31);
+    emitido(1, "A", -1);
+    emitido(2, "B", -1);
+    TfManutChequesRecebidos recebidos;
+    recebidos.Modulo = QStringLiteral("Inicializacao");
+    mostra(recebidos, [&] {
+        EXPECT_EQ(coluna(TDmChequesRecebidos::CdsChequesRecebidos(), "CODIGO"), QStringList{"1"});
+        for (QWidget* b : std::initializer_list<QWidget*>{
+                 recebidos.btnNovo, recebidos.btnAlterar, recebidos.btnConsultar,
+                 recebidos.btnBaixar, recebidos.btnCancelar, recebidos.btnExcluir,
+                 recebidos.btnChequeVoltou})
+            EXPECT_FALSE(b->isVisibleTo(&recebidos)) << b->objectName().toStdString();
+        EXPECT_TRUE(recebidos.btnFechar->isVisibleTo(&recebidos));
+    });
+    EXPECT_TRUE(recebidos.Modulo.isEmpty());
+    TfManutChequesEmitidos emitidos;
+    emitidos.Modulo = QStringLiteral("Inicializacao");
+    mostra(emitidos, [&] {
+        EXPECT_EQ(coluna(TDmChequesEmitidos::CdsChequesEmitidos(), "CODIGO"), QStringList{"1"});
+        EXPECT_FALSE(emitidos.btnBaixar->isVisibleTo(&emitidos));
+    });
+}
+
+// Entered, then cleared: 150,00 leave an account of 1.000,00; deleting the cleared cheque
+// gives them back.
+TEST_F(ChequesTelas, IssuedChequeEnteredClearedAndDeleted) {
+    TfManutChequesEmitidos f;
+    db::DataSet& ds = TDmChequesEmitidos::CdsChequesEmitidos();
+    mostra(f, [&] {
+        abre<TfDadosChequesEmitidos>(f.btnNovo, [&](TfDadosChequesEmitidos& d) {
+            EXPECT_EQ(d.contas->detalhes->text(),
+                      QStringLiteral("Banco: BANCO UM Agência: 0001 Nro.Conta: 123-4 Saldo "
+                                     "Atual: R$"));
+            EXPECT_EQ(d.contas->saldo->text(), QStringLiteral("1.000,00"));
+            d.btnGravar->click();
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("O valor do cheque deve ser maior que 0, preencha o valor "
+                                     "do cheque e tente novamente."));
+            d.edNumero->setText(QStringLiteral("555"));
+            d.edValor->setText(QStringLiteral("R$ 150,00"));
+            d.btnGravar->click();
+            d.btnFechar->click();
+        });
+        EXPECT_EQ(coluna(ds, "SITUACAOEXTENSO"), QStringList{"Em Aberto"});
+        abre<TfDadosChequesEmitidos>(f.btnBaixar, [&](TfDadosChequesEmitidos& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Baixa de Cheque Emitido"));
+            d.btnGravar->click();
+        });
+        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Cheque emitido baixado com sucesso."));
+        EXPECT_EQ(coluna(ds, "SITUACAOEXTENSO"), QStringList{"Baixado"});
+        EXPECT_EQ(f.lbBaixados->text(), QStringLiteral("R$ 150,00"));
+        EXPECT_EQ(saldoConta(1), R("850"));
+        EXPECT_EQ(escalar(QStringLiteral("SELECT historico FROM lancamentos_contas WHERE modulo "
+                                         "= 'CHEEM'"))
+                      .toString(),
+                  QStringLiteral("Baixa de cheque número:555"));
+
+        f.btnExcluir->click();
+        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Cheque emitido excluído com sucesso."));
+        EXPECT_TRUE(ds.isEmpty());
+    });
+    EXPECT_EQ(saldoConta(1), R("1000"));
+    EXPECT_EQ(linhas(QStringLiteral("lancamentos_contas")), 1);
+}
+
+TEST_F(ChequesTelas, CancelDeleteAndConsult) {
+    sql(QStringLiteral("INSERT INTO vendas (id_venda, codigo) VALUES (5, 55)"));
+    recebido(1, "A", 0, "100", "JOSE", "VCHEQ");
+    recebido(2, "A", 0, "60");
+    TfManutChequesRecebidos f;
+    db::DataSet& ds = TDmChequesRecebidos::CdsChequesRecebidos();
+    mostra(f, [&] {
+        ds.locate(QStringLiteral("ID_CHEQUE_RECEBIDO"), 1);
+        f.btnExcluir->click();
+        EXPECT_TRUE(dialogos.lastText().startsWith(
+            QStringLiteral("O cheque foi gerado através da venda de código 55")));
+        // Cancelling is allowed for a sale's cheque, and again for a cancelled one.
+        for (int vez = 0; vez < 2; ++vez) {
+            ds.locate(QStringLiteral("ID_CHEQUE_RECEBIDO"), 1);
+            f.btnCancelar->click();
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("Cheque recebido cancelado com sucesso."));
+        }
+        EXPECT_EQ(f.lbCancelados->text(), QStringLiteral("R$ 100,00"));
+
+        ds.locate(QStringLiteral("ID_CHEQUE_RECEBIDO"), 2);
+        abre<TfDadosChequesRecebidos>(f.btnConsultar, [&](TfDadosChequesRecebidos& d) {
+            EXPECT_FALSE(d.btnGravar->isVisibleTo(&d));
+            EXPECT_TRUE(d.edValor->isReadOnly());
+            EXPECT_FALSE(d.btnBCli->isEnabled());
+        });
+        ds.locate(QStringLiteral("ID_CHEQUE_RECEBIDO"), 2);
+        f.btnExcluir->click();
+        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Cheque recebido excluído com sucesso."));
+    });
+    EXPECT_EQ(escalar(QStringLiteral("SELECT LIST(id_cheque_recebido || situacao) FROM "
+                                     "cheques_recebidos"))
+                  .toString(),
+              QStringLiteral("1C"));
+}
