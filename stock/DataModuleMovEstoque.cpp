@@ -3,9 +3,11 @@
 #include <vector>
 
 #include "core/Ambiente.h"
+#include "core/Caixa.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
 #include "core/Numeracao.h"
+#include "core/usuarios/Log.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/db/Retry.h"
@@ -293,4 +295,219 @@ bool TDmMovEstoque::ExcluirMovimentacaoEstoque(const QString& modulo, qint64 idM
             qCInfo(lcEstoque).noquote() << avisos;
     }
     return true;
+}
+
+namespace {
+
+const QString kQuantidadeZero = QStringLiteral("O campo da quantidade deve ser preenchido.");
+
+QString quantidadeTexto(Currency q) {
+    return q.toString(AMB().AMB_CasasDecimais_ProdutoQuantidade, true);
+}
+
+QString produtoTexto(const Produto& p) {
+    return p.codigo.trimmed() + QLatin1Char('/') + p.descricao;
+}
+
+// The movement with its cash row and log line; `antes` runs under the product's lock, before
+// anything is written. The movement's key is drawn before the product is locked, the order
+// every stock writer keeps.
+template <class F>
+qint64 gravaManual(const TDmMovEstoque::Manual& m, dominio::OperacaoEstoque oper, db::Connection& c,
+                   F&& antes) {
+    if (m.quantidade <= Currency()) throw ErroEstoque(kQuantidadeZero);
+    const bool entrada = oper == dominio::OperacaoEstoque::Entrada;
+    const qint64 id = TDmMovEstoque::ProximoIdMovEstoque(c);
+    Produto p;
+    if (!leProdutoTravado(m.idProduto, p, c)) throw ErroEstoque("Produto não cadastrado.");
+    antes(p);
+    TDmMovEstoque::MovimentaEstoque({.idMovEstoque = id,
+                                     .idProduto = m.idProduto,
+                                     .documento = m.documento,
+                                     .oper = oper,
+                                     .quantidade = m.quantidade,
+                                     .data = m.data.startOfDay(),
+                                     .idFornecedor = entrada ? m.idFornecedor : -1,
+                                     .valor = m.valor,
+                                     .modulo = dominio::Modulo::MovEstoque,
+                                     .idModulo = -1},
+                                    c);
+    if (m.geraCaixa) {
+        TVOCaixa l;
+        l.Descricao = (entrada ? QStringLiteral("Entrada no estoque, cód.produto:")
+                               : QStringLiteral("Saída no estoque, cód.produto:")) +
+                      p.codigo.trimmed();
+        l.Data = m.data;
+        l.Valor = m.valor;
+        l.Modulo = dominio::texto(dominio::Modulo::MovEstoque);
+        l.DC = entrada ? QStringLiteral("D") : QStringLiteral("C");
+        l.IdFornecedor = entrada && m.idFornecedor > 0 ? int(m.idFornecedor) : 0;
+        l.Documento = m.documento;
+        l.IdModulo = int(id);
+        core::InsereLancamentoCaixa(l, c);
+    }
+    if (entrada && m.precos) {
+        db::Query::execute(
+            QStringLiteral("UPDATE produtos SET margem = :margem, pvenda = :pvenda, "
+                           "porcentagem_pcusto = :porcentagem_pcusto WHERE id_produto = "
+                           ":id_produto"),
+            {{QStringLiteral("margem"), m.precos->margem},
+             {QStringLiteral("pvenda"), m.precos->pvenda},
+             {QStringLiteral("porcentagem_pcusto"), m.precos->markup},
+             {QStringLiteral("id_produto"), m.idProduto}},
+            c);
+    }
+    GeraLog((entrada ? QStringLiteral("Entrada no estoque, produto:")
+                     : QStringLiteral("Saída no estoque, produto:")) +
+            produtoTexto(p) + QStringLiteral(", quantidade:") + quantidadeTexto(m.quantidade));
+    return id;
+}
+
+}  // namespace
+
+qint64 TDmMovEstoque::EntradaEstoque(const Manual& m, db::Connection& c) {
+    return gravaManual(m, dominio::OperacaoEstoque::Entrada, c, [](const Produto&) {});
+}
+
+qint64 TDmMovEstoque::SaidaEstoque(const Manual& m, db::Connection& c) {
+    return gravaManual(m, dominio::OperacaoEstoque::Saida, c, [&](const Produto& p) {
+        if (m.quantidade > p.quantidade)
+            throw ErroEstoque(QStringLiteral("Sem quantidade em estoque suficiente para realizar "
+                                             "a saída. O produto de código:") +
+                              p.codigo.trimmed() + QStringLiteral(" possui apenas ") +
+                              quantidadeTexto(p.quantidade) + QStringLiteral(" em estoque."));
+    });
+}
+
+QString TDmMovEstoque::RecusaReversao(const QString& modulo, const QString& oper,
+                                      const QString& documento) {
+    // The tags of the documents whose own deletion takes their stock rows back.
+    const QString m = modulo.trimmed();
+    if (m == u"VENDA")
+        return QStringLiteral("Essa movimentação de estoque está vinculada a venda:") + documento +
+               QStringLiteral(
+                   " , para excluir essa movimentação é só excluir a venda vinculada a "
+                   "essa movimentação de estoque.");
+    if (m == u"OS")
+        return QStringLiteral("Essa movimentação de estoque está vinculada a ordem de serviços:") +
+               documento +
+               QStringLiteral(
+                   ", para excluir essa movimentação é só excluir a ordem de serviços "
+                   "vinculada a essa movimentação de estoque.");
+    if (m == u"PCF")
+        return QStringLiteral(
+                   "Essa movimentação de estoque está vinculada ao pedido de compra de "
+                   "fornecedores com documento ") +
+               documento +
+               QStringLiteral(
+                   " , para excluir essa movimentação é só excluir o pedido de compra "
+                   "vinculado a essa movimentação de estoque.");
+    if (m == u"VENCO")
+        return QStringLiteral(
+                   "Essa movimentação de estoque está vinculada a venda consignada com "
+                   "código ") +
+               documento +
+               QStringLiteral(
+                   " , para excluir essa movimentação é só excluir a venda consignada "
+                   "vinculada a essa movimentação de estoque.");
+    if (m != dominio::texto(dominio::Modulo::MovEstoque) ||
+        !dominio::procura<dominio::OperacaoEstoque>(oper.trimmed()))
+        return QStringLiteral(
+            "Não foi possível excluir esse lançamento de movimentação de estoque.");
+    return {};
+}
+
+void TDmMovEstoque::ExcluirMovEstoque(qint64 idMovEstoque, db::Connection& c, QString* aviso) {
+    struct Linha {
+        qint64 idProduto = 0;
+        Currency quantidade, valor;
+        QString modulo, oper, documento;
+    };
+    // The movement's row first: a second workstation reversing it waits here and then finds it
+    // gone, instead of moving the stock back twice.
+    const std::optional<Linha> linha = db::retryOnUpdateConflict([&]() -> std::optional<Linha> {
+        db::Query q(QStringLiteral("SELECT id_produto, quantidade, modulo, oper, valor, "
+                                   "documento FROM mov_estoque WHERE id_mov_estoque = "
+                                   ":id_mov_estoque WITH LOCK"),
+                    c);
+        q.bind(QStringLiteral("id_mov_estoque"), idMovEstoque);
+        q.exec();
+        if (!q.next()) return std::nullopt;
+        Linha l{q.value(0).isNull() ? 0 : q.value(0).toInt(),
+                q.value(1).toCurrency(),
+                q.value(4).toCurrency(),
+                q.value(2).toString(),
+                q.value(3).toString(),
+                q.value(5).toString()};
+        q.close();
+        return l;
+    });
+    if (!linha)
+        throw ErroEstoque(
+            "Essa movimentação de estoque não existe mais, ela pode ter sido excluída em outro "
+            "computador.");
+    const QString recusa = RecusaReversao(linha->modulo, linha->oper, linha->documento);
+    if (!recusa.isEmpty()) throw ErroEstoque(recusa);
+    Produto p;
+    if (linha->idProduto == 0 || !leProdutoTravado(linha->idProduto, p, c))
+        throw ErroEstoque("Produto não cadastrado.");
+
+    const Currency q = linha->quantidade;
+    const bool entrada = dominio::le<dominio::OperacaoEstoque>(linha->oper.trimmed()) ==
+                         dominio::OperacaoEstoque::Entrada;
+    if (entrada) {
+        Currency custo = p.pcusto, margem = p.margem, markup = p.porcentagem;
+        const Currency resta = p.quantidade - q;
+        if (resta > Currency()) {
+            // The cost as a fraction num / den (both to 10^-8 and 10^-4 of a unit), so that
+            // margin and markup come from the exact average, not from its rounding.
+            __int128 num = __int128(p.pcusto.scaled()) * p.quantidade.scaled();
+            __int128 den = resta.scaled();
+            if (custoMedio()) {
+                num -= __int128(linha->valor.scaled()) * Currency::Scale;
+                custo = Currency::fromScaled(db::divRound(num, den, Rounding::HalfEven));
+            } else {
+                num = __int128(p.pcusto.scaled()) * Currency::Scale;
+                den = Currency::Scale;
+            }
+            if (num == 0 || p.pvenda.isZero()) {
+                margem = markup = Currency();
+            } else {
+                const __int128 venda = __int128(p.pvenda.scaled()) * den;  // 10^-8
+                const __int128 escala = __int128(100) * Currency::Scale;
+                margem = Currency::fromScaled(
+                    db::divRound((venda - num) * escala, venda, Rounding::HalfEven));
+                markup =
+                    Currency::fromScaled(db::divRound(venda * escala, num, Rounding::HalfEven)) -
+                    Currency::fromUnits(100);
+                if (margem < Currency() && aviso)
+                    *aviso = QStringLiteral("A margem de lucro do produto ") + produtoTexto(p) +
+                             QStringLiteral(" está negativa.");
+            }
+        }
+        db::Query::execute(
+            QStringLiteral("UPDATE produtos SET quantidade = COALESCE(quantidade, 0) - "
+                           ":quantidade, margem = :margem, pcusto = :pcusto, porcentagem_pcusto = "
+                           ":porcentagem_pcusto WHERE id_produto = :id_produto"),
+            {{QStringLiteral("quantidade"), q},
+             {QStringLiteral("margem"), margem},
+             {QStringLiteral("pcusto"), custo},
+             {QStringLiteral("porcentagem_pcusto"), markup},
+             {QStringLiteral("id_produto"), linha->idProduto}},
+            c);
+    } else {
+        db::Query::execute(
+            QStringLiteral("UPDATE produtos SET quantidade = COALESCE(quantidade, "
+                           "0) + :quantidade WHERE id_produto = :id_produto"),
+            {{QStringLiteral("quantidade"), q}, {QStringLiteral("id_produto"), linha->idProduto}},
+            c);
+    }
+    db::Query::execute(
+        QStringLiteral("DELETE FROM mov_estoque WHERE id_mov_estoque = :id_mov_estoque"),
+        {{QStringLiteral("id_mov_estoque"), idMovEstoque}}, c);
+    core::ExcluiLancamentosCaixa(dominio::texto(dominio::Modulo::MovEstoque), idMovEstoque, c);
+    GeraLog(QStringLiteral("Movimentação de estoque excluída, produto:") + produtoTexto(p) +
+            QStringLiteral(", operação:") +
+            (entrada ? QStringLiteral("Entrada") : QStringLiteral("Saída  ")) +
+            QStringLiteral(", quantidade:") + q.toString(3, true));
 }

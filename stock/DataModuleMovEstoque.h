@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <optional>
 
 #include "core/Dominio.h"
 #include "platform/db/Connection.h"
@@ -65,6 +66,46 @@ public:
     static bool ExcluirMovimentacaoEstoque(const QString& modulo, qint64 idModulo,
                                            db::Connection& c = db::Connection::instance(),
                                            QString* aviso = nullptr);
+
+    // The margin, price and markup an entry screen shows, stored after the entry's cost.
+    struct Precos {
+        db::Currency margem, pvenda, markup;
+    };
+
+    // A stock entry or exit typed by hand ("MOVES"), outside any document.
+    struct Manual {
+        qint64 idProduto = 0;
+        QString documento{};
+        db::Currency quantidade{};
+        QDate data{};
+        qint64 idFornecedor = 0;         // entry only; 0 or -1: none
+        db::Currency valor{};            // the movement's total
+        bool geraCaixa = false;          // a cash debit for the entry, a credit for the exit
+        std::optional<Precos> precos{};  // entry only
+    };
+
+    // The manual entry in the caller's transaction: the movement, its cash row and the shown
+    // prices, with the log line. Returns the movement's key. Throws ErroEstoque for a zero
+    // quantity or a product that is gone, db::Error from the database.
+    static qint64 EntradaEstoque(const Manual& m, db::Connection& c = db::Connection::instance());
+    // The manual exit, the same way. The stock is checked under the product's lock, so a sale
+    // on another workstation after the screen read the stock is counted: more than the stock
+    // now holds is refused (ErroEstoque naming the stock).
+    static qint64 SaidaEstoque(const Manual& m, db::Connection& c = db::Connection::instance());
+
+    // Why a listed movement may not be reversed by hand (the document to delete instead);
+    // empty when it may.
+    static QString RecusaReversao(const QString& modulo, const QString& oper,
+                                  const QString& documento);
+    // Reverses one manual movement by its key in the caller's transaction: the quantity moves
+    // back (relative to what the product holds now), an entry's cost leaves the average (kept
+    // in last-price mode) with margin and markup worked out again from it, the sale price
+    // stays; the movement, its cash rows and the log line go in the same transaction. Throws
+    // ErroEstoque when the movement is gone (reversed elsewhere) or is no manual one. `aviso`
+    // receives the negative-margin notice for the caller to show after its transaction.
+    static void ExcluirMovEstoque(qint64 idMovEstoque,
+                                  db::Connection& c = db::Connection::instance(),
+                                  QString* aviso = nullptr);
 };
 
 TDmMovEstoque& DmMovEstoque();

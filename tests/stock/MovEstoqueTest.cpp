@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <functional>
 #include <future>
 
 #include "core/Ambiente.h"
@@ -418,6 +419,271 @@ TEST_F(MovEstoque, TwoWorkstationsMovingOneProductLoseNoMovement) {
     EXPECT_EQ(estado().quantidade, R("35"));
     EXPECT_EQ(estado().pcusto, R("6"));
     EXPECT_EQ(linhas(), 3);
+}
+
+// ---- Manual entries and exits, and their reversal.
+
+class EstoqueManual : public MovEstoque {
+protected:
+    void SetUp() override {
+        MovEstoque::SetUp();
+        AMB().AMB_CasasDecimais_ProdutoQuantidade = 3;
+    }
+    static TDmMovEstoque::Manual manual(const char* quantidade, const char* valor,
+                                        bool caixa = false) {
+        return {.idProduto = 1,
+                .documento = QStringLiteral("DOC 7"),
+                .quantidade = R(quantidade),
+                .data = kData.date(),
+                .valor = R(valor),
+                .geraCaixa = caixa};
+    }
+    static QString recusa(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const ErroEstoque& e) {
+            return e.texto();
+        }
+        return {};
+    }
+    static qint64 entrada(const TDmMovEstoque::Manual& m,
+                          db::Connection& c = db::Connection::instance()) {
+        db::Transaction t(c);
+        const qint64 id = TDmMovEstoque::EntradaEstoque(m, c);
+        t.commit();
+        return id;
+    }
+    static qint64 saida(const TDmMovEstoque::Manual& m,
+                        db::Connection& c = db::Connection::instance()) {
+        db::Transaction t(c);
+        const qint64 id = TDmMovEstoque::SaidaEstoque(m, c);
+        t.commit();
+        return id;
+    }
+    static void reverte(qint64 id, QString* aviso = nullptr) {
+        db::Transaction t;
+        TDmMovEstoque::ExcluirMovEstoque(id, db::Connection::instance(), aviso);
+        t.commit();
+    }
+    static QStringList caixa() {
+        QStringList l;
+        db::Query q(
+            QStringLiteral("SELECT dc, modulo, id_modulo, valor, descricao, documento "
+                           "FROM caixa ORDER BY id_caixa"));
+        q.exec();
+        while (q.next())
+            l << QStringList{q.value(0).toString(), q.value(1).toString(),
+                             q.value(2).toString(), q.value(3).toCurrency().toString(2),
+                             q.value(4).toString(), q.value(5).toString()}
+                     .join(QLatin1Char('|'));
+        return l;
+    }
+};
+
+const QString kSemEstoque = QStringLiteral(
+    "Sem quantidade em estoque suficiente para realizar a saída. O produto de código:1 possui "
+    "apenas %1 em estoque.");
+
+// The exit is checked against the stock as it stands under the product's lock: exactly the
+// stock passes, a thousandth more is refused naming the stock, and nothing is written.
+TEST_F(EstoqueManual, ExitOfExactlyTheStockPassesAndOneThousandthMoreIsRefused) {
+    produto({R("10"), R("4"), R("0"), R("5"), R("0")});
+    EXPECT_EQ(recusa([] { saida(manual("10,001", "50,01")); }), kSemEstoque.arg("10,000"));
+    EXPECT_EQ(linhas(), 0);
+    EXPECT_EQ(estado().quantidade, R("10"));
+    saida(manual("10", "50"));
+    EXPECT_EQ(estado().quantidade, R("0"));
+    EXPECT_EQ(recusa([] { saida(manual("0,001", "0")); }), kSemEstoque.arg("0,000"));
+}
+
+// Another workstation sells 4 after this screen read 10 and while it saves: the exit waits for
+// that sale and then refuses 10, naming the 6 left, instead of taking the stock below zero.
+TEST_F(EstoqueManual, ExitCountsWhatAnotherWorkstationTookAfterTheLookup) {
+    produto({R("10"), R("4"), R("0"), R("5"), R("0")});
+    db::Connection outra, monitor;
+    outra.open(banco.params());
+    monitor.open(banco.params());
+    db::Transaction venda(outra);
+    TDmMovEstoque::MovimentaEstoque({.idMovEstoque = 77,
+                                     .idProduto = 1,
+                                     .oper = dominio::OperacaoEstoque::Saida,
+                                     .quantidade = R("4"),
+                                     .data = kData,
+                                     .modulo = dominio::Modulo::Venda,
+                                     .idModulo = 9},
+                                    outra);
+    auto nossa =
+        std::async(std::launch::async, [] { return recusa([] { saida(manual("10", "50")); }); });
+    EXPECT_TRUE(test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("WITH LOCK")));
+    venda.commit();
+    EXPECT_EQ(nossa.get(), kSemEstoque.arg("6,000"));
+    EXPECT_EQ(estado().quantidade, R("6"));
+    EXPECT_EQ(linhas(), 1);
+}
+
+// Every zero is refused before anything is written, whatever the quantity's decimals.
+TEST_F(EstoqueManual, ZeroQuantityIsRefusedForEntryAndExit) {
+    produto({R("10"), R("4"), R("0"), R("5"), R("0")});
+    const QString zero = QStringLiteral("O campo da quantidade deve ser preenchido.");
+    EXPECT_EQ(recusa([] { entrada(manual("0", "0")); }), zero);
+    EXPECT_EQ(recusa([] { saida(manual("0", "0")); }), zero);
+    EXPECT_EQ(linhas(), 0);
+    EXPECT_EQ(recusa([] {
+                  auto m = manual("1", "4");
+                  m.idProduto = 99;
+                  entrada(m);
+              }),
+              QStringLiteral("Produto não cadastrado."));
+    EXPECT_EQ(linhas(), 0);
+}
+
+// The cash option books the movement's value keyed by the movement; the entry keeps its
+// supplier, the shown prices are stored after the writer's cost, and nothing else is booked
+// without the option.
+TEST_F(EstoqueManual, CashRowsAndShownPricesOfEntryAndExit) {
+    produto({R("10"), R("4"), R("20"), R("5"), R("25")});
+    db::Query::execute(QStringLiteral(
+        "INSERT INTO fornecedores (id_fornecedor, codigo, razao) VALUES (3, 3, 'ACME')"));
+    auto e = manual("10", "50", true);
+    e.idFornecedor = 3;
+    e.precos = TDmMovEstoque::Precos{R("40"), R("7,5"), R("66,67")};
+    const qint64 idEntrada = entrada(e);
+    EXPECT_EQ(estado(), (Estado{R("20"), R("4,5"), R("40"), R("7,5"), R("66,67")}));
+    EXPECT_EQ(db::Query(QStringLiteral("SELECT id_fornecedor FROM mov_estoque")).scalar().toInt(),
+              3);
+    const qint64 idSaida = saida(manual("2", "15", true));
+    saida(manual("1", "7,5"));
+    EXPECT_EQ(
+        caixa(),
+        (QStringList{QStringLiteral("D|MOVES|%1|50,00|Entrada no estoque, cód.produto:1|DOC 7")
+                         .arg(idEntrada),
+                     QStringLiteral("C|MOVES|%1|15,00|Saída no estoque, cód.produto:1|DOC 7")
+                         .arg(idSaida)}));
+    EXPECT_EQ(db::Query(QStringLiteral("SELECT id_fornecedor FROM caixa WHERE dc = 'D'"))
+                  .scalar()
+                  .toInt(),
+              3);
+}
+
+struct CasoReversao {
+    const char* nome;
+    const char* custoModo;
+    Estado antes;
+    const char* oper;
+    Estado depois;
+};
+
+// Reversing a manual movement of 10 units worth 50,00: an entry takes its cost out of the
+// average (last-price mode keeps the cost) and works margin and markup out again, the price
+// staying; an entry that leaves nothing changes only the quantity; an exit only gives the
+// quantity back.
+TEST_F(EstoqueManual, ReversalTable) {
+    const CasoReversao casos[] = {
+        {"average",
+         "M",
+         {R("20"), R("4,5"), R("10"), R("5"), R("11,11")},
+         "EE",
+         {R("10"), R("4"), R("20"), R("5"), R("25")}},
+        {"last price",
+         "U",
+         {R("20"), R("4,5"), R("10"), R("5"), R("11,11")},
+         "EE",
+         {R("10"), R("4,5"), R("10"), R("5"), R("11,11")}},
+        {"thirds from the exact cost",
+         "M",
+         {R("13"), R("4"), R("0"), R("10"), R("0")},
+         "EE",
+         {R("3"), R("0,6667"), R("93,33"), R("10"), R("1400")}},
+        {"nothing left",
+         "M",
+         {R("10"), R("4,5"), R("10"), R("5"), R("11,11")},
+         "EE",
+         {R("0"), R("4,5"), R("10"), R("5"), R("11,11")}},
+        {"exit",
+         "M",
+         {R("20"), R("4,5"), R("10"), R("5"), R("11,11")},
+         "SS",
+         {R("30"), R("4,5"), R("10"), R("5"), R("11,11")}},
+    };
+    for (const CasoReversao& k : casos) {
+        SCOPED_TRACE(k.nome);
+        db::Query::execute(QStringLiteral("DELETE FROM mov_estoque"));
+        db::Query::execute(QStringLiteral("DELETE FROM produtos"));
+        AMB().AMB_MovEstoque_CustoMedio_UltimoPCusto =
+            LeCodigo<CustoNaEntrada>(QString::fromLatin1(k.custoModo));
+        produto(k.antes);
+        db::Query::execute(
+            QStringLiteral("INSERT INTO mov_estoque (id_mov_estoque, id_produto, oper, quantidade, "
+                           "data, valor, "
+                           "modulo) VALUES (5, 1, :oper, 10, '2026-03-10', 50, 'MOVES')"),
+            {{QStringLiteral("oper"), QString::fromLatin1(k.oper)}});
+        reverte(5);
+        EXPECT_EQ(estado(), k.depois);
+        EXPECT_EQ(linhas(), 0);
+    }
+}
+
+// The reversal deletes the movement's own cash row and no other, and a price now below the
+// cost is told, for the screen to show after the commit.
+TEST_F(EstoqueManual, ReversalDeletesItsCashRowAndTellsANegativeMargin) {
+    AMB().AMB_MovEstoque_ManterMargemPVenda = PrecoNaEntrada::MantemPrecoVenda;
+    produto({R("0"), R("0"), R("0"), R("5"), R("0")});
+    const qint64 barata = entrada(manual("10", "10", true));
+    entrada(manual("10", "90", true));
+    QString aviso;
+    reverte(barata, &aviso);
+    EXPECT_EQ(estado().pcusto, R("9"));
+    EXPECT_EQ(aviso, QStringLiteral("A margem de lucro do produto 1/PARAFUSO está negativa."));
+    EXPECT_EQ(caixa().size(), 1);
+    EXPECT_FALSE(caixa().front().contains(QStringLiteral("|%1|").arg(barata)));
+}
+
+// A document's movement is refused with the sentence naming the document; nothing changes.
+TEST_F(EstoqueManual, DocumentMovementsAreRefusedNamingTheDocument) {
+    produto({R("20"), R("4,5"), R("10"), R("5"), R("11,11")});
+    const struct {
+        const char *modulo, *comeco;
+    } casos[] = {
+        {"VENDA", "Essa movimentação de estoque está vinculada a venda:123 , para excluir"},
+        {"OS", "Essa movimentação de estoque está vinculada a ordem de serviços:123, para"},
+        {"PCF",
+         "Essa movimentação de estoque está vinculada ao pedido de compra de fornecedores "
+         "com documento 123 , para"},
+        {"VENCO",
+         "Essa movimentação de estoque está vinculada a venda consignada com código "
+         "123 , para"},
+        {"CAIXA", "Não foi possível excluir esse lançamento de movimentação de estoque."},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.modulo);
+        db::Query::execute(
+            QStringLiteral("INSERT INTO mov_estoque (id_mov_estoque, id_produto, oper, "
+                           "quantidade, data, valor, modulo, documento, id_modulo) VALUES (5, 1, "
+                           "'SS', 10, '2026-03-10', 50, :m, '123', 8)"),
+            {{QStringLiteral("m"), QString::fromLatin1(k.modulo)}});
+        EXPECT_TRUE(recusa([] { reverte(5); }).startsWith(QString::fromUtf8(k.comeco)));
+        EXPECT_EQ(linhas(), 1);
+        EXPECT_EQ(estado().quantidade, R("20"));
+        db::Query::execute(QStringLiteral("DELETE FROM mov_estoque"));
+    }
+}
+
+// Two workstations reversing one movement: the second waits for the first and then finds it
+// gone, so the stock moves back once.
+TEST_F(EstoqueManual, AMovementReversedElsewhereMeanwhileIsRefused) {
+    produto({R("10"), R("4"), R("0"), R("5"), R("0")});
+    const qint64 id = saida(manual("4", "20"));
+    db::Connection outra, monitor;
+    outra.open(banco.params());
+    monitor.open(banco.params());
+    db::Transaction primeira(outra);
+    TDmMovEstoque::ExcluirMovEstoque(id, outra);
+    auto segunda = std::async(std::launch::async, [id] { return recusa([id] { reverte(id); }); });
+    EXPECT_TRUE(test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("WITH LOCK")));
+    primeira.commit();
+    EXPECT_EQ(segunda.get(), QStringLiteral("Essa movimentação de estoque não existe mais, ela "
+                                            "pode ter sido excluída em outro computador."));
+    EXPECT_EQ(estado().quantidade, R("10"));
 }
 
 }  // namespace
