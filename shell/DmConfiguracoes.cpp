@@ -2,11 +2,13 @@
 
 #include <QHash>
 #include <QLocale>
+#include <optional>
 #include <span>
 
 #include "core/Ambiente.h"
 #include "core/Identificadores.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "shell/ConfigIni.h"
 
 namespace {
@@ -227,18 +229,25 @@ void TDmConfiguracoesCasasDecimais::CarregaConfiguracoes() {
 }
 
 void CarregaConfiguracoesAmbiente() {
-    TDmConfiguracoesOrdemServicos::CarregaConfiguracoes();
-    CopiaLinha("configuracoes", camposGerais);  // the new-version and login switches
-    TDmConfiguracoesContasReceber::CarregaConfiguracoes();
-    TDmConfiguracoesContasPagar::CarregaConfiguracoes();
-    TDmConfiguracoesCasasDecimais::CarregaConfiguracoes();
-    TdmConfiguracoesBuscaProdutos::CarregaConfiguracoes();
-    TdmConfiguracoesVendas::CarregaConfiguracoes();
-    TDmConfiguracoesClientes::CarregaConfiguracoes();
-    TDmConfiguracoesFornecedores::CarregaConfiguracoes();
-    TDmConfiguracoesMovEstoque::CarregaConfiguracoes();
-    TdmConfiguracoesBuscaServicos::CarregaConfiguracoes();
-    CarregaConfigImp();
+    {
+        // One transaction for every row: each read on its own would start one, and each start
+        // rewrites the database's header, a synchronous write with forced writes on.
+        std::optional<db::Transaction> t;
+        if (!db::Connection::instance().inTransaction()) t.emplace();
+        TDmConfiguracoesOrdemServicos::CarregaConfiguracoes();
+        CopiaLinha("configuracoes", camposGerais);  // the new-version and login switches
+        TDmConfiguracoesContasReceber::CarregaConfiguracoes();
+        TDmConfiguracoesContasPagar::CarregaConfiguracoes();
+        TDmConfiguracoesCasasDecimais::CarregaConfiguracoes();
+        TdmConfiguracoesBuscaProdutos::CarregaConfiguracoes();
+        TdmConfiguracoesVendas::CarregaConfiguracoes();
+        TDmConfiguracoesClientes::CarregaConfiguracoes();
+        TDmConfiguracoesFornecedores::CarregaConfiguracoes();
+        TDmConfiguracoesMovEstoque::CarregaConfiguracoes();
+        TdmConfiguracoesBuscaServicos::CarregaConfiguracoes();
+        if (t) t->commit();
+    }
+    CarregaConfigImp();  // may warn about its file: outside the transaction
 }
 
 QString FormatoZeroMoeda(int casas) {

@@ -39,14 +39,18 @@ QString TdmConexao::SenhaAdministrador() {
     return s.isEmpty() ? kSenhaPadrao : s;
 }
 
-void TdmConexao::Conecta(const QString& pasta, bool commitRetain) {
-    Conexao.close();
+db::ConnectionParams TdmConexao::Parametros(const QString& pasta, bool commitRetain) {
     db::ConnectionParams p;
     p.user = QStringLiteral("SYSDBA");
     p.password = SenhaAdministrador();
     p.database = CaminhoBanco(pasta);
     p.commitRetaining = commitRetain;
-    Conexao.open(p);
+    return p;
+}
+
+void TdmConexao::Conecta(const QString& pasta, bool commitRetain) {
+    Conexao.close();
+    Conexao.open(Parametros(pasta, commitRetain));
 }
 
 bool ModoMonoposto() {

@@ -12,6 +12,8 @@ public:
     // Closes the connection and opens it on `pasta` + "/corvane.fdb" with the program's
     // parameter set. `commitRetain` as the database-folder dialog asks.
     void Conecta(const QString& pasta, bool commitRetain);
+    // What Conecta opens: read on the GUI thread, so another thread may open the connection.
+    static db::ConnectionParams Parametros(const QString& pasta, bool commitRetain);
 
     // The file name the engine is given for a database folder ("host:/path" reaches a server).
     static QString CaminhoBanco(const QString& pasta);

@@ -86,15 +86,17 @@ QWidget* IniciaPrograma(TfAbertura& abertura, const std::function<QWidget*()>& c
         return nullptr;
     }
     core::MarcaEtapaPartida("cópia única");
+    // The engine attaches on another thread while the splash paints and the main window, which
+    // needs no database, is built.
+    abertura.IniciaConexao();
     abertura.Exibe();
     core::MarcaEtapaPartida("abertura pintada");
-    abertura.FormShow();  // connects (or asks where the database is)
-    core::MarcaEtapaPartida("conexão");
-
     // The main window first, then each group after its splash text is painted. An end requested
     // while connecting does not stop this: the program closes when its loop would start.
     QWidget* principal = criaPrincipal ? criaPrincipal() : nullptr;
     core::MarcaEtapaPartida("janela principal criada");
+    abertura.FormShow();  // connects, or waits for the connection, or asks where the database is
+    core::MarcaEtapaPartida("conexão");
     for (const QString& texto : TextosGruposAbertura()) {
         if (!texto.isEmpty()) {
             abertura.Label1->setText(texto);

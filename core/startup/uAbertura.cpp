@@ -88,11 +88,32 @@ void TfAbertura::paintEvent(QPaintEvent*) {
                QStringLiteral("Corvane"));
 }
 
+void TfAbertura::IniciaConexao() {
+    QString pasta;
+    if (ModoMonoposto())
+        pasta = sys::programFolder();
+    else if (ConfigIniExiste() && PastaValida(PastaConfigurada()))
+        pasta = PastaConfigurada();
+    else
+        return;  // FormShow asks where the database is
+    const db::ConnectionParams p = TdmConexao::Parametros(pasta, false);
+    db::Connection& c = TdmConexao::instancia().Conexao;
+    conexao_ = std::async(std::launch::async, [&c, p] { c.open(p); });
+}
+
 void TfAbertura::FormShow() {
     TdmConexao& dm = TdmConexao::instancia();
+    // Started by IniciaConexao, or opened here; either way a failure is told the same.
+    const bool iniciada = conexao_.valid();
+    const auto conecta = [&](const QString& pasta) {
+        if (iniciada)
+            conexao_.get();
+        else
+            dm.Conecta(pasta, false);
+    };
     if (ModoMonoposto()) {
         try {
-            dm.Conecta(sys::programFolder(), false);
+            conecta(sys::programFolder());
         } catch (const db::Error& e) {
             ExibeErro(TextoErroMonoposto(e));
             ui::requestTermination();
@@ -101,7 +122,7 @@ void TfAbertura::FormShow() {
     }
     // An empty or garbled PATH counts as no Config.ini at all.
     const auto semPasta = [] { return !ConfigIniExiste() || !PastaValida(PastaConfigurada()); };
-    if (semPasta()) {
+    if (!iniciada && semPasta()) {
         MostraConfigBancoDados();
         if (ui::terminationRequested()) return;
         if (semPasta()) {
@@ -112,7 +133,7 @@ void TfAbertura::FormShow() {
     // Network mode. A "Gravar" in the dialog leaves its own connection open; start-up goes on with
     // it.
     try {
-        dm.Conecta(PastaConfigurada(), false);
+        conecta(PastaConfigurada());
     } catch (const db::Error& e) {
         ExibeErro(TextoErroPasta(e));
         MostraConfigBancoDados();

@@ -1,5 +1,6 @@
 #pragma once
 #include <QWidget>
+#include <future>
 
 class QEventLoop;
 class QLabel;
@@ -16,7 +17,11 @@ public:
 
     // Shows the splash and returns once it is painted on the screen.
     void Exibe();
-    // Opens the connection, or asks where the database is, or requests the program's end.
+    // Starts opening the database on another thread when the program's folder says where it is,
+    // so the splash paints and the main window is built meanwhile. FormShow() waits for it.
+    void IniciaConexao();
+    // Opens the connection (or waits for the one started), or asks where the database is, or
+    // requests the program's end.
     void FormShow();
     bool Pintado() const { return pintado_; }
 
@@ -26,6 +31,7 @@ protected:
 private:
     bool pintado_ = false;
     QEventLoop* espera_ = nullptr;
+    std::future<void> conexao_;
 };
 
 // "Não consegui encontrar o banco de dados as possíveis causas podem ser: ..." (single mode),

@@ -42,6 +42,13 @@ protected:
         return conexao().isOpen() && conexao().params().database == dir + "/corvane.fdb" &&
                db::Query("select 1 from rdb$database").scalar().toInt() == 1;
     }
+    // The splash's connection, opened where it waits for it or started on another thread first,
+    // as the program's start-up does.
+    static void conecta(bool iniciada) {
+        TfAbertura abertura;
+        if (iniciada) abertura.IniciaConexao();
+        abertura.FormShow();
+    }
     static void typeAndClick(QDialog& d, const QString& path, const char* button) {
         auto& dlg = static_cast<TfConfigBancoDados&>(d);
         dlg.edPathDados->setText(path);
@@ -55,11 +62,15 @@ protected:
 TEST_F(StartupTest, SingleMarkerWinsOverConfigIni) {
     database.folder().touch("SINGLE");  // names match without regard to case
     writeConfig("/nao/existe");
-    TfAbertura().FormShow();
-    EXPECT_TRUE(connectedTo(folder()));
-    EXPECT_FALSE(conexao().params().commitRetaining);
-    EXPECT_TRUE(dialogs.shown.empty());
-    EXPECT_TRUE(dialogs.modalClasses.empty());
+    for (const bool iniciada : {false, true}) {
+        SCOPED_TRACE(iniciada);
+        conexao().close();
+        conecta(iniciada);
+        EXPECT_TRUE(connectedTo(folder()));
+        EXPECT_FALSE(conexao().params().commitRetaining);
+        EXPECT_TRUE(dialogs.shown.empty());
+        EXPECT_TRUE(dialogs.modalClasses.empty());
+    }
 }
 
 // Each failure to open says first, in Portuguese, what the engine's codes tell, then the
@@ -73,41 +84,49 @@ TEST_F(StartupTest, SingleModeFailuresPutTheirCauseFirstAndEnd) {
         {"sem arquivo", QByteArray(), db::Cause::FileMissing},
         {"arquivo que não é banco", QByteArray(64 * 1024, 'x'), db::Cause::NotADatabase},
     };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.nome);
-        ui::clearTerminationRequest();
-        dialogs.clear();
-        test::TempFolder pasta;
-        pasta.touch("single");
-        if (!c.conteudo.isNull()) pasta.write("corvane.fdb", c.conteudo);
-        TfAbertura().FormShow();
-        ASSERT_EQ(dialogs.shown.size(), 1u);
-        EXPECT_EQ(dialogs.shown[0].kind, ui::MessageKind::Warning);
-        EXPECT_EQ(dialogs.shown[0].title, "Aviso");
-        const QString text = dialogs.lastText();
-        EXPECT_TRUE(
-            text.startsWith(db::causeText(c.causa) +
-                            "\r\rNão consegui encontrar o banco de dados as "
-                            "possíveis causas podem ser:\r 1 - Verifique se o arquivo CORVANE.FDB"))
-            << text.toStdString();
-        EXPECT_FALSE(text.contains("libfbclient", Qt::CaseInsensitive) ||
-                     text.contains("FBCLIENT"));
-        EXPECT_TRUE(text.contains(" E diga o código de erro:"));
-        EXPECT_TRUE(ui::terminationRequested());
-        EXPECT_FALSE(conexao().isOpen());
-    }
+    for (const auto& c : casos)
+        for (const bool iniciada : {false, true}) {
+            SCOPED_TRACE(c.nome);
+            SCOPED_TRACE(iniciada);
+            ui::clearTerminationRequest();
+            dialogs.clear();
+            test::TempFolder pasta;
+            pasta.touch("single");
+            if (!c.conteudo.isNull()) pasta.write("corvane.fdb", c.conteudo);
+            conecta(iniciada);
+            ASSERT_EQ(dialogs.shown.size(), 1u);
+            EXPECT_EQ(dialogs.shown[0].kind, ui::MessageKind::Warning);
+            EXPECT_EQ(dialogs.shown[0].title, "Aviso");
+            const QString text = dialogs.lastText();
+            EXPECT_TRUE(text.startsWith(
+                db::causeText(c.causa) +
+                "\r\rNão consegui encontrar o banco de dados as "
+                "possíveis causas podem ser:\r 1 - Verifique se o arquivo CORVANE.FDB"))
+                << text.toStdString();
+            EXPECT_FALSE(text.contains("libfbclient", Qt::CaseInsensitive) ||
+                         text.contains("FBCLIENT"));
+            EXPECT_TRUE(text.contains(" E diga o código de erro:"));
+            EXPECT_TRUE(ui::terminationRequested());
+            EXPECT_FALSE(conexao().isOpen());
+        }
 }
 
 TEST_F(StartupTest, UnreachableServerSaysSoBeforeTheFolderErrorText) {
     writeConfig("127.0.0.1/1:/srv/corvane");  // nothing listens on port 1
     dialogs.onModal([](QDialog& d) { static_cast<TfConfigBancoDados&>(d).btnSair->click(); });
-    TfAbertura().FormShow();
-    ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].title, "Aviso");
-    EXPECT_TRUE(dialogs.lastText().startsWith(
-        db::causeText(db::Cause::Unreachable) +
-        "\r\rNão consegui encontrar o banco de dados, mensagem de erro:"));
-    EXPECT_EQ(dialogs.modalClasses, std::vector<QString>{"TfConfigBancoDados"});
+    for (const bool iniciada : {false, true}) {
+        SCOPED_TRACE(iniciada);
+        ui::clearTerminationRequest();
+        dialogs.clear();
+        dialogs.modalClasses.clear();
+        conecta(iniciada);
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].title, "Aviso");
+        EXPECT_TRUE(dialogs.lastText().startsWith(
+            db::causeText(db::Cause::Unreachable) +
+            "\r\rNão consegui encontrar o banco de dados, mensagem de erro:"));
+        EXPECT_EQ(dialogs.modalClasses, std::vector<QString>{"TfConfigBancoDados"});
+    }
 }
 
 TEST_F(StartupTest, DatabaseFileNameMatchesWithoutRegardToCase) {
