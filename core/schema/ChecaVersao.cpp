@@ -11,6 +11,7 @@
 #include "core/schema/Versoes.h"
 #include "core/uMensagem.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/ProgramFolder.h"
 
@@ -82,12 +83,27 @@ namespace {
 // A database stamped with this version before its look-up indexes came has none of them: its
 // digit filters would fail. Missing indexes slow the lists but stop nothing, so a failure here
 // (another workstation holding the table, say) is logged and start-up goes on.
-void GaranteIndices() {
+void GaranteIndices(const IndicesPresentes& presentes) {
     try {
-        GaranteIndicesConsulta();
+        GaranteIndicesConsulta(presentes);
     } catch (const std::exception& e) {
         qCWarning(lcBanco) << "Índices de consulta não criados:" << e.what();
     }
+}
+
+// Both reads in one transaction: each start of one rewrites the database's header, a
+// synchronous write with forced writes on.
+std::pair<QString, IndicesPresentes> LeVersaoEIndices() {
+    db::Transaction t;
+    const QString versao = LeVersaoBancoDados();
+    IndicesPresentes presentes{true, true};  // an unreadable catalog creates nothing
+    try {
+        presentes = LeIndicesPresentes();
+    } catch (const std::exception& e) {
+        qCWarning(lcBanco) << "Índices de consulta não verificados:" << e.what();
+    }
+    t.commit();
+    return {versao, presentes};
 }
 
 }  // namespace
@@ -97,14 +113,14 @@ bool ChecaVersaoSistema(const QString& versaoPrograma, bool estacaoGuardaBanco,
     if (!GaranteEscritaForcada()) return false;
     // Every database this program makes or upgrades has its version row. One without it is not
     // one of ours, or a half-built one: stamping it would hide what it lacks for good.
-    const QString versaoBanco = LeVersaoBancoDados();
+    const auto [versaoBanco, indices] = LeVersaoEIndices();
     if (versaoBanco.isEmpty()) {
         ExibeMensagem(MensagemBancoNaoReconhecido());
         return false;
     }
 
     switch (DecideVersao(versaoPrograma, versaoBanco, estacaoGuardaBanco)) {
-        case DecisaoVersao::Atual: GaranteIndices(); return true;
+        case DecisaoVersao::Atual: GaranteIndices(indices); return true;
         case DecisaoVersao::ProgramaDesatualizado:
             if (checaAtualizacoes) checaAtualizacoes();
             return false;

@@ -123,17 +123,27 @@ void CriaIndicesConsulta() {
     for (const QString& sql : IndicesConsultaFaltantes()) Query::execute(sql);
 }
 
-void GaranteIndicesConsulta() {
+IndicesPresentes LeIndicesPresentes() {
     Query q(QStringLiteral(
         "SELECT (SELECT COUNT(*) FROM rdb$functions WHERE rdb$function_name = 'FUNC_DIGITOS'),"
         " (SELECT COUNT(*) FROM rdb$indices WHERE rdb$index_name = 'SERVICOS_DESCRICAO_ORD')"
         " FROM rdb$database"));
     q.exec();
     q.next();
-    const bool temFuncao = q.value(0).toInt() > 0, temIndices = q.value(1).toInt() > 0;
-    if (temFuncao && temIndices) return;
+    IndicesPresentes p;
+    p.funcao = q.value(0).toInt() > 0;
+    p.indices = q.value(1).toInt() > 0;
+    return p;
+}
+
+void GaranteIndicesConsulta() {
+    GaranteIndicesConsulta(LeIndicesPresentes());
+}
+
+void GaranteIndicesConsulta(const IndicesPresentes& presentes) {
+    if (presentes.funcao && presentes.indices) return;
     // The indexes are computed by the function: it must be committed before they are made.
-    if (!temFuncao) {
+    if (!presentes.funcao) {
         db::Transaction t;
         Query::execute(QString::fromUtf8(kSqlFuncDigitos));
         t.commit();

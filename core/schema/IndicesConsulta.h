@@ -16,6 +16,15 @@ void CriaIndicesConsulta();
 // of them returns after one catalog read. Throws on failure.
 void GaranteIndicesConsulta();
 
+// What GaranteIndicesConsulta looks for, read once from the catalog in the caller's transaction
+// if there is one; given back to it, it creates what is missing without reading again.
+struct IndicesPresentes {
+    bool funcao = false;
+    bool indices = false;
+};
+IndicesPresentes LeIndicesPresentes();
+void GaranteIndicesConsulta(const IndicesPresentes& presentes);
+
 // The digits of a document or phone (letters kept, upper case), which the indexes are computed by.
 extern const char* const kSqlFuncDigitos;
 
