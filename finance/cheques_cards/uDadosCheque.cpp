@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "core/Funcoes.h"
@@ -44,8 +45,11 @@ QDate dataDe(const TEditZk* e) {
 TfDadosCheque::TfDadosCheque(const QString& tipo, db::DataSet& lista, QWidget* parent)
     : ui::FormBase(parent), tipo_(tipo), lista_(lista), grade_(new QGridLayout) {
     setWindowTitle(texto("Cheques %2s"));
-    edCodigo = edit(this, "edCodigo", 10);
+    // Nine digits: every code fits the column.
+    edCodigo = edit(this, "edCodigo", 9);
     edCodigo->setCodigo(true);
+    edCodigo->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), edCodigo));
     edCodigo->setMaximumWidth(110);
     edData = editData(this, "edData");
     edNumero = edit(this, "edNumero", 10);
