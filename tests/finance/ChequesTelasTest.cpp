@@ -381,3 +381,32 @@ TEST_F(ChequesTelas, CancelDeleteAndConsult) {
                   .toString(),
               QStringLiteral("1C"));
 }
+
+// A paid commission keeps the seller and percentage it was paid on: the form shows them read-only
+// and the save leaves the commission as paid.
+TEST_F(ChequesTelas, PaidCommissionKeepsItsSeller) {
+    recebido(1, "A", 0, "250");
+    sql(QStringLiteral("UPDATE cheques_recebidos SET id_vendedor = 3, comissao = 2"));
+    TdmComissoes::GeraComissao({.idVendedor = 3,
+                                .data = QDate::currentDate(),
+                                .valor = R("5"),
+                                .modulo = dominio::Modulo::ChequeRecebido,
+                                .idModulo = 1,
+                                .situacao = dominio::SituacaoComissao::Quitada,
+                                .valorTotal = R("250")});
+    TfManutChequesRecebidos f;
+    mostra(f, [&] {
+        abre<TfDadosChequesRecebidos>(f.btnAlterar, [&](TfDadosChequesRecebidos& d) {
+            EXPECT_EQ(d.edCodVen->text(), QStringLiteral("30"));
+            EXPECT_TRUE(d.edCodVen->isReadOnly());
+            EXPECT_TRUE(d.edComissao->isReadOnly());
+            EXPECT_FALSE(d.btnBVen->isEnabled());
+            d.edValor->setText(QStringLiteral("R$ 300,00"));
+            d.btnGravar->click();
+        });
+    });
+    EXPECT_EQ(escalar(QStringLiteral("SELECT situacao || '/' || valor FROM comissoes")).toString(),
+              QStringLiteral("Q/5.00"));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT valor FROM cheques_recebidos")).toCurrency(),
+              R("300"));
+}
