@@ -61,7 +61,8 @@ TEST(Telas, EachSubsystemBindsItsScreensAndHooks) {
     const auto& venda = TfDadosVendas::ganchos();
     EXPECT_TRUE(venda.imprimeComprovante && venda.imprimeCarne);
     EXPECT_TRUE(TfPrincipal::ganchos().consultaProdutos);
-    EXPECT_FALSE(venda.alteraItem || venda.kits || venda.observacoes || venda.motivoCancelamento);
+    EXPECT_TRUE(venda.alteraItem && venda.kits);
+    EXPECT_FALSE(venda.observacoes || venda.motivoCancelamento);
 
     LimpaRegistroTelas();
     TfDadosVendas::ganchos() = {};
