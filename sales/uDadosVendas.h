@@ -5,9 +5,10 @@
 #include "documents/DadosDocumento.h"
 #include "platform/db/Currency.h"
 
-// The counter screen of a sale, on the documents' entry form: F10 to the payment forms. A new
-// sale gets its row only when its first item (or the observations, or a kit) needs it; from then
-// on every header field is written as it is left and every item with its stock exit.
+// The counter screen of a sale: the documents' entry form given the sale's words and settings,
+// its showing per mode and F10 to the payment forms. A new sale gets its row only when its first
+// item (or the observations, or a kit) needs it; from then on every header field is written as
+// it is left and every item with its stock exit.
 class TfDadosVendas : public TfDadosDocumento {
     Q_OBJECT
 public:
