@@ -433,6 +433,24 @@ TEST_F(TipoDeTeste, TheCustomerIsLookedForInTheKindsOwnTable) {
     }
 }
 
+// The document-wide commission carries the tag of the payment form the kind declares, unless
+// the caller names another.
+TEST_F(TipoDeTeste, TheCommissionTakesThePaymentFormsTag) {
+    const qint64 id = pedidoAberto(1);
+    finalizacao::Pedido p;
+    p.idDocumento = id;
+    p.total = R("100");
+    p.segundo = {R("50"), {}};
+    p.formaPagamento = F::Deposito;
+    {
+        db::Transaction t;
+        finalizacao::Finaliza(Tipo(), p);
+        t.commit();
+    }
+    EXPECT_EQ(linhas(QStringLiteral("SELECT modulo, valor FROM comissoes")),
+              QStringLiteral("OSDEP|20,0000"));
+}
+
 // The order's data module: its row and its lines as the entry form shows them.
 const QString kSelectPedidos = QStringLiteral(
     "SELECT p.id_pedido, p.codigo, p.data, p.hora, p.situacao, p.id_cliente, c.codigo AS codcli, "
