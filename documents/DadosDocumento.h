@@ -36,7 +36,7 @@ struct Definicao;
 // longer open); the customer and seller are looked up as typed (unknown, inactive, blocked);
 // the product by code or barcode; F2 writes the line with its stock movement and F3 takes it
 // off. The kind's form is a declaration (captions, datasets, its words) plus its own rules: its
-// settings, how its header row is first written, how the document is finished.
+// settings, its showing per mode, how the document is finished.
 class TfDadosDocumento : public ui::FormBase, public documento::Tela {
     Q_OBJECT
 public:
@@ -127,6 +127,10 @@ public:
     void edCodVenExit();
     void edCodProExit();
     void edCodigoBarrasExit();
+    // Writes the row of a new document (code, date, hour, customer, seller, open) when it has
+    // none, and its in-memory row; a field missing or a code not registered is told and
+    // focused, and IdDocumento stays 0.
+    virtual void gravaCabecalho();
     void btnIncluirItemClick();
     void btnExcluirItemClick();
     void btnBCliClick();
@@ -155,13 +159,6 @@ protected:
     virtual bool deixaSemEstoque() const = 0;  // a product may go beyond its stock
     virtual bool incluiAoSair() const = 0;     // a product found is included at once
     virtual bool avisaMinimo() const = 0;      // warn of a product at its minimum stock
-public:
-    // Writes the row of a new document (code, date, hour, customer, seller, open) when it has
-    // none, and its in-memory row; a field missing or a code not registered is told and
-    // focused, and IdDocumento stays 0.
-    virtual void gravaCabecalho();
-
-protected:
     // After a document found no longer open: the list behind the form refreshed.
     virtual void filtraLista() {}
     // Whether the open document can still be changed; otherwise the refusal, the list
