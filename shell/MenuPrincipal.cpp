@@ -9,10 +9,12 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "core/Ambiente.h"
 #include "core/Permissoes.h"
+#include "platform/db/Transaction.h"
 #include "shell/RegistroTelas.h"
 
 namespace {
@@ -391,9 +393,14 @@ void MenuPrincipal::conecta(const QString& objeto, std::function<void()> f,
 void MenuPrincipal::SetaPermissoesMenu() {
     const Ambiente& amb = AMB();
     if (amb.AMB_Login == ChaveLogin::Desligado || amb.AMB_IdPerfilUsuario == 1) return;
+    // Every code read in one transaction: a read on its own starts one, and each start rewrites
+    // the database's header, a synchronous write with forced writes on.
+    std::optional<db::Transaction> t;
+    if (!db::Connection::instance().inTransaction()) t.emplace();
     for (const EntradaMenu& e : EntradasMenu())
         if (*e.codigo && !TemPermissao(QLatin1StringView(e.codigo), false))
             acoes_.value(QLatin1StringView(e.objeto))->setVisible(false);
+    if (t) t->commit();
 }
 
 void MenuPrincipal::AtualizaDisponibilidade() {
