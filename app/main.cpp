@@ -11,6 +11,7 @@
 #include "settings/TelasConfiguracoes.h"
 #include "shell/Telas.h"
 #include "shell/uPrincipal.h"
+#include "stock/telas/Telas.h"
 
 int main(int argc, char** argv) {
     // Lists of 100,000 rows are opened and freed often: keeping freed memory in the process
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     purchasing::RegistraTelas();
     settings::RegistraTelas();
     finance::RegistraTelas();
+    estoque::RegistraTelas();
     sales::RegistraTelas();
     reports::RegistraTelas();
     RegistraRelatoriosCaixa();

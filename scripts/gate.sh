@@ -15,7 +15,7 @@ platform/report            2
 core                       3
 shell stock                4
 registers settings         5
-finance                    5.5
+finance stock/telas        5.5
 documents                  6
 purchasing service_orders sales  7
 reports/road               8
@@ -36,11 +36,12 @@ bad=$(git grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]+"' -- '*.cpp'
             for (j = 1; j < k; j++) level[w[j]] = w[k] + 0
         }
     }
-    # The layer folder of a path: platform and reports have sub-layers, the rest go by their
-    # top folder.
+    # The layer folder of a path: platform and reports have sub-layers, and so has stock for
+    # its screens (stock/telas); the rest go by their top folder.
     function folder(p,   parts) {
         split(p, parts, "/")
         if (parts[1] == "platform" || parts[1] == "reports") return parts[1] "/" parts[2]
+        if (parts[1] == "stock" && parts[2] == "telas") return "stock/telas"
         return parts[1]
     }
     {

@@ -506,8 +506,4 @@ void TDmMovEstoque::ExcluirMovEstoque(qint64 idMovEstoque, db::Connection& c, QS
         QStringLiteral("DELETE FROM mov_estoque WHERE id_mov_estoque = :id_mov_estoque"),
         {{QStringLiteral("id_mov_estoque"), idMovEstoque}}, c);
     core::ExcluiLancamentosCaixa(dominio::texto(dominio::Modulo::MovEstoque), idMovEstoque, c);
-    GeraLog(QStringLiteral("Movimentação de estoque excluída, produto:") + produtoTexto(p) +
-            QStringLiteral(", operação:") +
-            (entrada ? QStringLiteral("Entrada") : QStringLiteral("Saída  ")) +
-            QStringLiteral(", quantidade:") + q.toString(3, true));
 }

@@ -100,7 +100,7 @@ public:
     // Reverses one manual movement by its key in the caller's transaction: the quantity moves
     // back (relative to what the product holds now), an entry's cost leaves the average (kept
     // in last-price mode) with margin and markup worked out again from it, the sale price
-    // stays; the movement, its cash rows and the log line go in the same transaction. Throws
+    // stays; the movement and its cash rows go in the same transaction. Throws
     // ErroEstoque when the movement is gone (reversed elsewhere) or is no manual one. `aviso`
     // receives the negative-margin notice for the caller to show after its transaction.
     static void ExcluirMovEstoque(qint64 idMovEstoque,

@@ -384,6 +384,8 @@ struct Definicao {
 
     // Set: the list filters by period, codes, boxes and choices instead of a typed text.
     std::optional<Periodo> periodo;
+    // false: the delete button acts at once, without `confirmaExclusao` (a reversal of its own).
+    bool perguntaAoExcluir = true;
 };
 
 // The save refused a code another record took meanwhile (policy Recusa); what() is the warning.

@@ -9,6 +9,7 @@
 #include "core/Funcoes.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
+#include "core/Recusa.h"
 #include "core/cadastro/PainelPeriodo.h"
 #include "core/cadastro/uDadosCadastro.h"
 #include "core/controls/BitBtnZk.h"
@@ -478,7 +479,7 @@ void TfManutCadastro::btnExcluirClick() {
     }
     if (def_.ganchos.podeExcluir && !def_.ganchos.podeExcluir(id)) return;
     const Registro linha = linhaAtual();
-    if (PerguntaSimNao(tx.confirmaExclusao) != ui::mrYes) return;
+    if (def_.perguntaAoExcluir && PerguntaSimNao(tx.confirmaExclusao) != ui::mrYes) return;
     const QString vinculos = PreExclusao(id);
     if (!vinculos.isEmpty()) {
         ExibeMensagem(tx.vinculadoInicio + vinculos + tx.vinculadoFim);
@@ -491,6 +492,11 @@ void TfManutCadastro::btnExcluirClick() {
                                                      : Preenche(tx.logExcluido, linha);
         if (!def_.ganchos.logExclusao || !log.isEmpty()) GeraLog(log);
         t.commit();
+    } catch (const core::Recusa& r) {
+        // The writer's refusal is the user's sentence, told after the rollback.
+        if (def_.recarregaAposFalha) recarrega();
+        ExibeMensagem(r.texto());
+        return;
     } catch (const std::exception& e) {
         if (def_.recarregaAposFalha) recarrega();
         // A reference the count does not know of is still told in the register's words.

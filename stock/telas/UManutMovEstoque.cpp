@@ -1,0 +1,160 @@
+#include "stock/telas/UManutMovEstoque.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+
+#include "core/Funcoes.h"
+#include "core/Identificadores.h"
+#include "core/Mensagens.h"
+#include "core/cadastro/PainelPeriodo.h"
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/EditZk.h"
+#include "platform/db/DataSet.h"
+#include "platform/ui/DbGrid.h"
+#include "stock/DataModuleMovEstoque.h"
+#include "stock/telas/CampoProduto.h"
+
+namespace {
+
+// The negative-margin notice of the last reversal, told once its transaction is over.
+QString& avisoPendente() {
+    static QString a;
+    return a;
+}
+
+QString campo(const cadastro::Registro& r, const char* nome) {
+    return r.value(QString::fromLatin1(nome)).toString();
+}
+
+}  // namespace
+
+const cadastro::Definicao& DefinicaoMovEstoque() {
+    static const cadastro::Definicao d{
+        .tabela = "mov_estoque",
+        .chave = "id_mov_estoque",
+        .consulta = QStringLiteral(
+            "SELECT mov.id_mov_estoque, mov.id_produto, mov.quantidade, mov.data, mov.oper, "
+            "mov.documento, mov.valor, mov.modulo, pro.codigo, pro.descricao, CASE mov.oper "
+            "WHEN 'SS' THEN 'Saída  ' WHEN 'EE' THEN 'Entrada' END AS operacao_extenso FROM "
+            "mov_estoque mov LEFT OUTER JOIN produtos pro ON (mov.id_produto = pro.id_produto) "),
+        .colunas = {{QStringLiteral("DATA"), {}, 90},
+                    {QStringLiteral("CODIGO"), {}, 120},
+                    {QStringLiteral("DESCRICAO"), {}, 330},
+                    {QStringLiteral("OPERACAO_EXTENSO"), {}, 80},
+                    {QStringLiteral("QUANTIDADE"), {}, 100},
+                    {QStringLiteral("DOCUMENTO"), {}, 100},
+                    {QStringLiteral("VALOR"), {}, 110}},
+        .colunaOrdemInicial = QStringLiteral("DATA"),
+        .rotuloExcluir = QStringLiteral("Excluir e Reverter"),
+        .temAlterar = false,
+        .aposGravar = cadastro::AposGravar::Espelha,
+        .textos =
+            {
+                .tituloLista = QStringLiteral("Manutenção de Movimentação de Estoque."),
+                .selecioneExcluir = QStringLiteral(
+                    "Nenhuma movimentação de estoque foi selecionada para excluir/reverter, "
+                    "escolha a movimentação que deseja excluir/reverter e tente novamente."),
+                .excluido =
+                    QStringLiteral("Lançamento de movimentação de estoque excluído com sucesso."),
+                .falhaExcluir = QStringLiteral(
+                    "Não foi possível excluir esse lançamento de movimentação de estoque"),
+            },
+        .ganchos = {
+            .podeExcluir =
+                [](qint64) {
+                    // Refused from the row as listed, before any transaction; the writer
+                    // checks the stored row again.
+                    db::DataSet& ds = *DmMovEstoque().CdsMovEstoque;
+                    const QString recusa = TDmMovEstoque::RecusaReversao(
+                        ds.field(QStringLiteral("MODULO")).asString(),
+                        ds.field(QStringLiteral("OPER")).asString(),
+                        ds.field(QStringLiteral("DOCUMENTO")).asString());
+                    if (recusa.isEmpty()) return true;
+                    ExibeMensagem(recusa);
+                    return false;
+                },
+            .aposExcluir =
+                [](qint64) {
+                    const QString aviso = std::exchange(avisoPendente(), QString());
+                    if (!aviso.isEmpty()) ExibeMensagem(aviso);
+                },
+            .condicaoLista = [](const cadastro::TfManutCadastro& l) -> QString {
+                const auto* m = qobject_cast<const TfManutMovEstoque*>(&l);
+                return m && m->idProdutoFiltro() > 0
+                           ? QStringLiteral("mov.id_produto = :id_produto")
+                           : QString();
+            },
+            .parametrosLista = [](const cadastro::TfManutCadastro& l)
+                -> std::vector<std::pair<QString, db::Value>> {
+                const auto* m = qobject_cast<const TfManutMovEstoque*>(&l);
+                if (!m || m->idProdutoFiltro() <= 0) return {};
+                return {{QStringLiteral("id_produto"), m->idProdutoFiltro()}};
+            },
+            .exclui =
+                [](qint64 id, db::Connection& c) {
+                    avisoPendente().clear();
+                    TDmMovEstoque::ExcluirMovEstoque(id, c, &avisoPendente());
+                },
+            .logExclusao = [](const cadastro::TfManutCadastro&,
+                              const cadastro::Registro& r) -> QString {
+                return QStringLiteral("Movimentação de estoque excluída, produto:") +
+                       campo(r, "CODIGO").trimmed() + QLatin1Char('/') + campo(r, "DESCRICAO") +
+                       QStringLiteral(", operação:") + campo(r, "OPERACAO_EXTENSO") +
+                       QStringLiteral(", quantidade:") +
+                       r.value(QStringLiteral("QUANTIDADE")).toCurrency().toString(3, true);
+            },
+        },
+        .periodo = cadastro::Periodo{.coluna = QStringLiteral("mov.data")},
+        .perguntaAoExcluir = false,
+    };
+    return d;
+}
+
+TfManutMovEstoque::TfManutMovEstoque(QWidget* parent)
+    : cadastro::TfManutCadastro(DefinicaoMovEstoque(), DmMovEstoque().CdsMovEstoque, nullptr,
+                                parent),
+      produto(new estoque::CampoProduto(this, QStringLiteral("ManutMovEstoque"), {}, false)),
+      edDataInicial(periodo->linhas.front().inicial),
+      edDataFinal(periodo->linhas.front().final),
+      edCodPro(produto->edCodPro),
+      edCodigoBarras(produto->edCodigoBarras),
+      edDescPro(produto->edDescPro),
+      DBGManutMovEstoque(grid) {
+    setObjectName(QStringLiteral("fManutMovEstoque"));
+    DBGManutMovEstoque->setObjectName(QStringLiteral("DBGManutMovEstoque"));
+    edCodPro->setToolTip(QStringLiteral(
+        "Código do Produto|Digite o código do produto ou \nF5 - Busca o produto pela descrição, "
+        "referência, código de barras\n"));
+    edCodigoBarras->setToolTip(QStringLiteral(
+        "Código de Barras|Digite o código de barras do produto ou \nF5 - Busca o produto pela "
+        "descrição, referência, código de barras\n"));
+    auto* g = new QGroupBox(QStringLiteral("Produto"), this);
+    auto* l = new QHBoxLayout(g);
+    l->addWidget(new QLabel(QStringLiteral("Código do Produto"), g));
+    edCodPro->setFixedWidth(130);
+    l->addWidget(edCodPro);
+    l->addWidget(produto->btnBPro);
+    l->addWidget(new QLabel(QStringLiteral("Código de Barras"), g));
+    edCodigoBarras->setFixedWidth(130);
+    l->addWidget(edCodigoBarras);
+    l->addWidget(new QLabel(QStringLiteral("Descrição do Produto"), g));
+    l->addWidget(edDescPro, 1);
+    insereAcimaDoFiltro(g);
+    btnNovo->setVisible(false);
+    connect(edCodigoBarras, &QLineEdit::returnPressed, btnFiltrar, qOverload<>(&QWidget::setFocus));
+    resize(1000, 560);
+}
+
+qint64 TfManutMovEstoque::idProdutoFiltro() const {
+    const QString codigo = core::FormataCodigoProduto(edCodPro->text());
+    if (codigo.isEmpty()) return 0;
+    return std::max<qint64>(core::RetornaIdProduto(codigo), 0);
+}
+
+void TfManutMovEstoque::formShow() {
+    produto->limpa();
+    cadastro::TfManutCadastro::formShow();
+    btnNovo->setVisible(false);
+    edDataInicial->setFocus();
+}
