@@ -1,22 +1,12 @@
 #pragma once
-#include "platform/ui/FormBase.h"
-
-class TBitBtnZk;
-namespace ui {
-class DbGrid;
-}
+#include "core/cadastro/ListaLembrete.h"
 
 // The active products at or below their minimum stock, with the quantity up to their maximum.
 // Shown among the start-up reminders when the start-up settings ask for it.
-class TfEstoqueMinimo : public ui::FormBase {
+class TfEstoqueMinimo : public cadastro::TfListaLembrete {
     Q_OBJECT
 public:
     explicit TfEstoqueMinimo(QWidget* parent = nullptr);
 
-    ui::DbGrid* dbgEstoqueMinimo;
-    TBitBtnZk* btnFechar;
-
-protected:
-    void formShow() override;
-    void hideEvent(QHideEvent* e) override;
+    ui::DbGrid* const dbgEstoqueMinimo = grade;
 };

@@ -50,8 +50,12 @@ TfSaidaEstoque::TfSaidaEstoque(QWidget* parent)
 void TfSaidaEstoque::formShow() {
     casasDecimais(2);
     LimpaCampos();
-    edVUnit->setText(QStringLiteral("R$ 0,00"));
     edCodPro->setFocus();
+}
+
+void TfSaidaEstoque::LimpaCampos() {
+    TfMovimentoManual::LimpaCampos();
+    edVUnit->setText(QStringLiteral("R$ 0,00"));
 }
 
 bool TfSaidaEstoque::confere(const estoque::ProdutoLido& p) {

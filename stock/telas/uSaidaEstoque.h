@@ -7,6 +7,8 @@ class TfSaidaEstoque : public TfMovimentoManual {
 public:
     explicit TfSaidaEstoque(QWidget* parent = nullptr);
 
+    void LimpaCampos() override;
+
 protected:
     void formShow() override;
     bool confere(const estoque::ProdutoLido& p) override;

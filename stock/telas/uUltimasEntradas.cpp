@@ -25,6 +25,7 @@ TfUltimasEntradas::TfUltimasEntradas(QWidget* parent) : ui::FormBase(parent) {
         {QStringLiteral("DATA"), QStringLiteral("CODIGO_FORNECEDOR"),
          QStringLiteral("RAZAO_FORNECEDOR"), QStringLiteral("QUANTIDADE"),
          QStringLiteral("VALOR_UNITARIO"), QStringLiteral("VALOR"), QStringLiteral("DOCUMENTO")});
+    DBGUltimasEntradas->setColumnWidthFor(QStringLiteral("DATA"), 90);
     btnImprimir = new TBitBtnZk(QStringLiteral("Imprimir"), this);
     btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
     btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);

@@ -71,6 +71,7 @@ TEST_F(EstoqueMinimo, StartUpReminderListsTheProductsAtOrBelowTheirMinimum) {
     produto(2, "ARRUELA", "5", "5", "20");
     produto(3, "PORCA", "6", "5", "10");
     produto(4, "BROCA INATIVA", "1", "5", "10", "I");
+    produto(5, "CHAVE", "4", "5", "3");  // a maximum below the stock: a negative amount to buy
     AMB().AMB_CasasDecimais_ProdutoQuantidade = 3;
     AMB().AMB_ProdutoQuantidadeDisplayFormat = core::RetornaFormatoQuantidade(3);
 
@@ -98,6 +99,7 @@ TEST_F(EstoqueMinimo, StartUpReminderListsTheProductsAtOrBelowTheirMinimum) {
         EXPECT_EQ(titulo, QStringLiteral("Produtos com quantidade em estoque menor ou igual ao "
                                          "estoque mínimo"));
         EXPECT_EQ(vistas, (QStringList{QStringLiteral("ARRUELA|5,000|15,000"),
+                                       QStringLiteral("CHAVE|4,000|-1,000"),
                                        QStringLiteral("PARAFUSO|2,000|8,000")}));
         EXPECT_EQ(colunaComprar, QStringLiteral("MAX-Quant.Atual"));
         EXPECT_FALSE(DmProdutos().CdsEstoqueMinimo->isActive());
