@@ -11,7 +11,7 @@ using T = db::Value::Type;
 namespace {
 
 // The payment form's text comes from the sale's table of payment forms.
-QString selectVendas(const QString& valorTotal) {
+QString selectVendas(const QString& valorTotal, const QString& totalProdutos) {
     return QStringLiteral("SELECT v.id_venda, v.codigo, v.data,") + valorTotal +
            QStringLiteral(
                ", v.id_cliente, v.id_vendedor, "
@@ -22,11 +22,12 @@ QString selectVendas(const QString& valorTotal) {
                " AS forma_pagamento_extenso, v.forma_pagamento, v.situacao, v.descrp, "
                "v.desconto, v.entrada, v.juros, v.nro_todo_dia, v.dias, v.carencia, "
                "v.numero_parcelas, v.id_cartao, v.hora, c.codigo AS codcli, c.nome, "
-               "vendedores.codigo as codigo_vendedor, vendedores.nome as nome_vendedor,(SELECT "
-               "COALESCE(SUM(i.quantidade * i.valor_unitario),0) FROM itens_vendas i WHERE "
-               "i.id_venda = v.id_venda) AS total_produtos FROM vendas v LEFT OUTER JOIN "
-               "clientes c ON (v.id_cliente = c.id_cliente)LEFT OUTER JOIN vendedores ON "
-               "(v.id_vendedor = vendedores.id_vendedor) ");
+               "vendedores.codigo as codigo_vendedor, vendedores.nome as nome_vendedor") +
+           totalProdutos +
+           QStringLiteral(
+               " FROM vendas v LEFT OUTER JOIN "
+               "clientes c ON (v.id_cliente = c.id_cliente)LEFT OUTER JOIN vendedores "
+               "ON (v.id_vendedor = vendedores.id_vendedor) ");
 }
 
 db::Value scalar(const QString& sql, qint64 id) {
@@ -38,7 +39,10 @@ db::Value scalar(const QString& sql, qint64 id) {
 }  // namespace
 
 const QString& TDmVendas::SelectVendas() {
-    static const QString s = selectVendas(QStringLiteral("v.valor_total"));
+    static const QString s = selectVendas(
+        QStringLiteral("v.valor_total"),
+        QStringLiteral(",(SELECT COALESCE(SUM(i.quantidade * i.valor_unitario),0) FROM "
+                       "itens_vendas i WHERE i.id_venda = v.id_venda) AS total_produtos"));
     return s;
 }
 
@@ -51,7 +55,9 @@ const QString& TDmVendas::ValorTotalLista() {
 }
 
 const QString& TDmVendas::SelectListaVendas() {
-    static const QString s = selectVendas(ValorTotalLista() + QStringLiteral(" AS valor_total"));
+    // The items' sum is VALOR_TOTAL itself here, only where it is shown.
+    static const QString s =
+        selectVendas(ValorTotalLista() + QStringLiteral(" AS valor_total"), QString());
     return s;
 }
 

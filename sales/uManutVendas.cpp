@@ -124,8 +124,7 @@ const cadastro::Definicao& DefinicaoVendas() {
                         .nenhum =
                             QStringLiteral(
                                 "Nenhuma venda com esse código está cadastrada no sistema.")},
-                .ordemBanco = {OrdemBanco{QStringLiteral("DATA"),
-                                          QStringLiteral("v.data {dir}, v.id_venda {dir}")},
+                .ordemBanco = {OrdemBanco{QStringLiteral("DATA"), QStringLiteral("v.data {dir}")},
                                OrdemBanco{QStringLiteral("CODIGO"),
                                           QStringLiteral("v.codigo {dir}")},
                                // By position: the payment form's text and the list's total

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
+#include "core/controls/BitBtnZk.h"
 #include "platform/db/Transaction.h"
+#include "platform/report/Format.h"
+#include "platform/ui/DbGrid.h"
 #include "sales/PagamentosVenda.h"
+#include "sales/uManutVendas.h"
 #include "tests/sales/Vendas.h"
 
 using namespace test;
@@ -99,6 +104,105 @@ TEST_F(VendasBench, FinishingASaleOfTwentyItemsInCash) {
     ASSERT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM caixa")), vendas);
     std::printf("finish a sale of 20 items in cash: median %.2f ms, max %.2f ms\n", mediana(tempos),
                 *std::max_element(tempos.begin(), tempos.end()));
+}
+
+// The sales list over 50,000 sales of the last 30 days (one in ten open, each sale of two items;
+// 500 customers): the first showing with its totals by status, "Filtrar" again, and title clicks
+// on the total (open sales summed from their items) and the name, beside the bare first packet
+// of the same query read straight from the database.
+TEST_F(VendasBench, ListOfFiftyThousandSales) {
+    if (qEnvironmentVariableIsEmpty("CORVANE_BENCH_VENDAS"))
+        GTEST_SKIP() << "set CORVANE_BENCH_VENDAS=1 to run";
+    constexpr int kVendas = 50000;
+    produto(1, "1000000", "10");
+    produto(2, "1000000", "7,5");
+    db::Currency abertas, finalizadas;
+    {
+        db::Transaction t;
+        db::Query cli(
+            QStringLiteral("INSERT INTO clientes (id_cliente, codigo, nome, "
+                           "ativo_inativo_bloqueado) VALUES (:id, :id, :nome, 'A')"));
+        for (int c = 1; c <= 500; ++c) {
+            cli.bind(QStringLiteral("id"), c)
+                .bind(QStringLiteral("nome"), QStringLiteral("CLIENTE %1").arg(c));
+            cli.exec();
+        }
+        db::Query venda(
+            QStringLiteral("INSERT INTO vendas (id_venda, codigo, data, situacao, forma_pagamento, "
+                           "valor_total, id_cliente) VALUES (:id, :id, :data, :s, :f, :t, :c)"));
+        db::Query item(QStringLiteral(
+            "INSERT INTO itens_vendas (id_item_venda, id_venda, id_produto, quantidade, "
+            "valor_unitario) VALUES (:id, :venda, :produto, :q, :v)"));
+        for (int v = 1; v <= kVendas; ++v) {
+            const bool aberta = v % 10 == 0;
+            const db::Currency q = db::Currency::fromUnits(v % 7 + 1);
+            const db::Currency total = db::Currency::mul(q, R("10")) + R("7,5");
+            (aberta ? abertas : finalizadas) += total;
+            venda.bind(QStringLiteral("id"), v)
+                .bind(QStringLiteral("data"), QDate::currentDate().addDays(-(v % 30)))
+                .bind(QStringLiteral("s"), aberta ? QStringLiteral("A") : QStringLiteral("F"))
+                .bind(QStringLiteral("f"), aberta ? db::Value() : db::Value(QStringLiteral("V")))
+                .bind(QStringLiteral("t"), aberta ? db::Currency() : total)
+                .bind(QStringLiteral("c"), v % 500 + 1);
+            venda.exec();
+            for (int k = 0; k < 2; ++k) {
+                item.bind(QStringLiteral("id"), 2 * v + k)
+                    .bind(QStringLiteral("venda"), v)
+                    .bind(QStringLiteral("produto"), k + 1)
+                    .bind(QStringLiteral("q"), k == 0 ? q : R("1"))
+                    .bind(QStringLiteral("v"), k == 0 ? R("10") : R("7,5"));
+                item.exec();
+            }
+        }
+        t.commit();
+    }
+    AMB().AMB_Vendas_MostrarTotaisVendas = true;
+    AMB().AMB_Vendas_PrimeiroAcessoManut = true;
+    TfManutVendas lista;
+    std::vector<double> piso, mostrar, filtrar, porTotal, porNome;
+    for (int rodada = 0; rodada < 5; ++rodada) {
+        {
+            QElapsedTimer t;
+            t.start();
+            db::Query q(DefinicaoVendas().consulta +
+                        QStringLiteral("WHERE v.data BETWEEN :a AND :b AND v.situacao IN "
+                                       "('A', 'F', 'C') ORDER BY v.data"));
+            q.bind(QStringLiteral("a"), QDate::currentDate().addDays(-30))
+                .bind(QStringLiteral("b"), QDate::currentDate());
+            q.exec();
+            for (int i = 0; i < 200 && q.next(); ++i) {
+            }
+            q.close();
+            piso.push_back(t.nsecsElapsed() / 1e6);
+        }
+        QElapsedTimer t;
+        dialogos.onModal([&](QDialog&) {
+            mostrar.push_back(t.nsecsElapsed() / 1e6);
+            EXPECT_EQ(lista.lbAbertas->text(), report::currencyText(abertas));
+            EXPECT_EQ(lista.lbFinalizadas->text(), report::currencyText(finalizadas));
+            const auto mede = [&](std::vector<double>& v, const std::function<void()>& f) {
+                QElapsedTimer r;
+                r.start();
+                f();
+                v.push_back(r.nsecsElapsed() / 1e6);
+            };
+            mede(filtrar, [&] { lista.btnFiltrar->click(); });
+            mede(porTotal, [&] {
+                lista.ordenaPor(lista.dbgVendas->columnOf(QStringLiteral("VALOR_TOTAL")));
+            });
+            mede(porNome,
+                 [&] { lista.ordenaPor(lista.dbgVendas->columnOf(QStringLiteral("NOME"))); });
+        });
+        AMB().AMB_Vendas_PrimeiroAcessoManut = true;
+        t.start();
+        lista.showModal();
+    }
+    std::printf(
+        "sales list of %d: bare first packet %.1f ms; show with totals %.1f ms, filter %.1f ms, "
+        "sort by total %.1f ms, by name %.1f ms (medians of 5)\n",
+        kVendas, mediana(piso), mediana(mostrar), mediana(filtrar), mediana(porTotal),
+        mediana(porNome));
+    EXPECT_LT(mediana(mostrar), 1000.0);
 }
 
 }  // namespace
