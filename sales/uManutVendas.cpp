@@ -57,7 +57,7 @@ const cadastro::Definicao& DefinicaoVendas() {
                     {QStringLiteral("FORMA_PAGAMENTO_EXTENSO"), {}, 130},
                     {QStringLiteral("DATA"), {}, 90},
                     {QStringLiteral("CODCLI"), {}, 70},
-                    {QStringLiteral("NOME"), {}, 330},
+                    {QStringLiteral("NOME"), {}, 420},
                     {QStringLiteral("VALOR_TOTAL"), {}, 110},
                     {QStringLiteral("SITUACAOEXTENSO"), {}, 90}},
         .colunaOrdemInicial = QStringLiteral("DATA"),
