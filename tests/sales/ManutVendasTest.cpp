@@ -194,4 +194,31 @@ TEST_F(ManutVendas, ButtonsCheckTheStatusAndDeleteReversesTheSale) {
     EXPECT_EQ(TDmVendas::RetornaSituacao(id), QString());
 }
 
+// "Nova" from a list still reading its rows in packets: the new sale joins the list at the sum
+// of its items, and the totals count it.
+TEST_F(ManutVendas, ANewSaleFromTheListJoinsItAtTheSumOfItsItems) {
+    {
+        db::Transaction t;
+        for (int v = 1; v <= 250; ++v) venda(v, "F", "V", "10", v % 20, 1, 0);
+        t.commit();
+    }
+    naLista([&] {
+        EXPECT_EQ(totais(), QStringLiteral("R$ 0,00|R$ 2.500,00|R$ 0,00"));
+        dialogos.onModal([&](QDialog& d) {
+            auto& f = dynamic_cast<TfDadosVendas&>(d);
+            EXPECT_EQ(f.Operacao, QStringLiteral("Nova"));
+            inclui(f, 1, "3,000", "20");
+            EXPECT_NE(f.IDVenda, 0);
+            f.btnFechar->click();
+        });
+        lista.btnNovo->click();
+        EXPECT_EQ(totais(), QStringLiteral("R$ 60,00|R$ 2.500,00|R$ 0,00"));
+        db::DataSet& v = *DmVendas().CdsVendas;
+        v.fetchAll();
+        EXPECT_EQ(v.recordCount(), 251);
+        ASSERT_TRUE(v.locate(QStringLiteral("SITUACAO"), QStringLiteral("A")));
+        EXPECT_EQ(v.field(QStringLiteral("VALOR_TOTAL")).asCurrency(), R("60"));
+    });
+}
+
 }  // namespace
