@@ -51,7 +51,8 @@ namespace {
 
 const QString kSelectLista = QStringLiteral(
     "SELECT p.id_produto, p.codigo, p.codigo_barras, p.referencia, p.descricao, p.unidade, "
-    "p.pcusto, p.pvenda, p.margem, p.quantidade, p.ativo_inativo, p.porcentagem_pcusto, "
+    "p.pcusto, p.pvenda, p.margem, COALESCE(p.quantidade, 0) AS quantidade, p.ativo_inativo, "
+    "p.porcentagem_pcusto, "
     "l.descricao AS localizacao FROM produtos p LEFT OUTER JOIN localizacoes l ON "
     "(p.id_localizacao = l.id_localizacao) ");
 

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRegularExpressionValidator>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -199,6 +200,9 @@ void TfDadosClientes::montaPaginas() {
 
     pcClientes = new QTabWidget(this);
     pcClientes->setObjectName(QStringLiteral("pcClientes"));
+    // Tab goes from field to field; the pages change with a click, Ctrl+Tab or a page's end.
+    pcClientes->setFocusPolicy(Qt::NoFocus);
+    pcClientes->tabBar()->setFocusPolicy(Qt::NoFocus);
     const QStringList titulos = {
         QStringLiteral("Dados Cadastrais"), QStringLiteral("Endereço de Cobrança"),
         QStringLiteral("Familiares"),       QStringLiteral("Emprego"),

@@ -302,12 +302,18 @@ TfDadosProdutos::TfDadosProdutos(QWidget* parent) : ui::FormBase(parent) {
         ExibeMensagem(kComissao);
         edComissao->setFocus();
     });
-    connect(edPCusto, &TEditZk::exited, this, [this] { CalculaPVenda(); });
-    connect(edMargem, &TEditZk::exited, this, [this] { edMargemExit(); });
-    connect(edPorcentagemPCusto, &TEditZk::exited, this, [this] {
-        if (!edPorcentagemPCusto->text().isEmpty()) CalculaPVenda();
+    connect(edPCusto, &TEditZk::exited, this, [this] {
+        if (mudou(edPCusto)) CalculaPVenda();
     });
-    connect(edPVenda, &TEditZk::exited, this, [this] { CalculaMargem(); });
+    connect(edMargem, &TEditZk::exited, this, [this] {
+        if (mudou(edMargem)) edMargemExit();
+    });
+    connect(edPorcentagemPCusto, &TEditZk::exited, this, [this] {
+        if (!edPorcentagemPCusto->text().isEmpty() && mudou(edPorcentagemPCusto)) CalculaPVenda();
+    });
+    connect(edPVenda, &TEditZk::exited, this, [this] {
+        if (mudou(edPVenda)) CalculaMargem();
+    });
     connect(btnGerarCodigoBarras, &QPushButton::clicked, this,
             [this] { btnGerarCodigoBarrasClick(); });
     connect(cbAtivoInativo, &QComboBox::currentIndexChanged, this,
@@ -425,6 +431,7 @@ void TfDadosProdutos::LimpaCampos() {
     edMargem->setText(QStringLiteral("0,00 %"));
     edPorcentagemPCusto->setText(QStringLiteral("0,00 %"));
     edPVenda->setText(QStringLiteral("R$ 0,00"));
+    lembraPrecos();
     const QString zero = AMB().AMB_ProdutoQuantidadeZero.isEmpty()
                              ? numeroTexto(Currency(), edQuantidade->CasaDecimal())
                              : AMB().AMB_ProdutoQuantidadeZero;
@@ -514,6 +521,7 @@ void TfDadosProdutos::formShow() {
     edPorcentagemPCusto->setText(
         porcento(q.value(QStringLiteral("PORCENTAGEM_PCUSTO")).toCurrency()));
     edPVenda->setText(moeda(q.value(QStringLiteral("PVENDA")).toCurrency(), 2));
+    lembraPrecos();
     edComissao->setText(porcento(q.value(QStringLiteral("COMISSAO")).toCurrency(), 4));
     edEstoqueMinimo->setText(
         numeroTexto(q.value(QStringLiteral("ESTOQUE_MINIMO")).toCurrency(), casasQuantidade));
@@ -605,6 +613,11 @@ void TfDadosProdutos::edMargemExit() {
 }
 
 void TfDadosProdutos::CalculaPVenda() {
+    calculaPVenda();
+    lembraPrecos();
+}
+
+void TfDadosProdutos::calculaPVenda() {
     const Currency custo = valor(edPCusto);
     if (AMB().AMB_Produtos_Margem_Porcentagem == ModoPreco::Margem) {
         const auto r = precos::PorMargem(custo, valor(edMargem));
@@ -632,6 +645,17 @@ void TfDadosProdutos::CalculaMargem() {
     const precos::Resultado r = precos::PorPreco(valor(edPCusto), valor(edPVenda));
     edMargem->setText(porcento(r.margem));
     edPorcentagemPCusto->setText(porcento(r.markup));
+    lembraPrecos();
+}
+
+void TfDadosProdutos::lembraPrecos() {
+    for (const TEditZk* e : {edPCusto, edMargem, edPorcentagemPCusto, edPVenda})
+        precos_[e] = valor(e);
+}
+
+bool TfDadosProdutos::mudou(const TEditZk* e) const {
+    const auto it = precos_.constFind(e);
+    return it == precos_.cend() || *it != valor(e);
 }
 
 void TfDadosProdutos::btnGerarCodigoBarrasClick() {
@@ -739,11 +763,11 @@ void TfDadosProdutos::btnGravarClick() {
                 "INSERT INTO produtos (id_produto, codigo, descricao, unidade, pcusto, margem, "
                 "pvenda, referencia, estoque_minimo, estoque_maximo, codigo_barras, ncm, "
                 "observacoes, id_grupo_produtos, id_subgrupo_produtos, comissao, ativo_inativo, "
-                "motivo_inatividade, porcentagem_pcusto, id_localizacao) VALUES (:id_produto, "
-                ":codigo, :descricao, :unidade, :pcusto, :margem, :pvenda, :referencia, "
-                ":estoque_minimo, :estoque_maximo, :codigo_barras, :ncm, :observacoes, "
-                ":id_grupo_produtos, :id_subgrupo_produtos, :comissao, :ativo_inativo, "
-                ":motivo_inatividade, :porcentagem_pcusto, :id_localizacao)");
+                "motivo_inatividade, porcentagem_pcusto, id_localizacao, quantidade) VALUES "
+                "(:id_produto, :codigo, :descricao, :unidade, :pcusto, :margem, :pvenda, "
+                ":referencia, :estoque_minimo, :estoque_maximo, :codigo_barras, :ncm, "
+                ":observacoes, :id_grupo_produtos, :id_subgrupo_produtos, :comissao, "
+                ":ativo_inativo, :motivo_inatividade, :porcentagem_pcusto, :id_localizacao, 0)");
         } else {
             sql = QStringLiteral(
                 "UPDATE produtos SET codigo = :codigo, descricao = :descricao, unidade = "

@@ -1,8 +1,10 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <optional>
 
+#include "platform/db/Currency.h"
 #include "platform/ui/FormBase.h"
 
 class TEditZk;
@@ -77,13 +79,19 @@ private:
     void edCodigoExit();
     void edDescricaoExit();
     void edMargemExit();
+    void calculaPVenda();
     void cbGruposProdutosExit();
     void cbConfiguracoesMargemPorcentagemChange(int indice);
     void AbreCdsSubGruposProdutos();
     void mostraMotivo(bool inativo);
     bool ehNovo() const;
+    void lembraPrecos();
+    bool mudou(const TEditZk* e) const;
 
     std::function<void(const QString&)> aoGravarFora_;
     std::optional<QString> ultimoFora_;
     bool carregando_ = false;  // the price-mode combo is being set, not changed by the user
+    // The cost, margin, markup and price as last shown by the form: leaving one the user did not
+    // change recomputes nothing.
+    QHash<const TEditZk*, db::Currency> precos_;
 };

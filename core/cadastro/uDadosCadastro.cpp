@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHash>
@@ -47,6 +48,31 @@ TEditZk* novoEdit(QWidget* dono, const QString& nome, int tamanho, bool caixaAlt
     if (caixaAlta) ForcaCaixaAlta(e);
     return e;
 }
+
+// A place for the fields shown by one other field's value, each at the same spot: as large as
+// the largest of them whichever shows, or none.
+class Vaga : public QWidget {
+public:
+    explicit Vaga(QWidget* dono) : QWidget(dono), grade_(new QGridLayout(this)) {
+        grade_->setContentsMargins(0, 0, 0, 0);
+    }
+    void poe(QWidget* w) {
+        grade_->addWidget(w, 0, 0);
+        filhos_.push_back(w);
+    }
+    QSize sizeHint() const override { return maior(&QWidget::sizeHint); }
+    QSize minimumSizeHint() const override { return maior(&QWidget::minimumSizeHint); }
+
+private:
+    QSize maior(QSize (QWidget::*tamanho)() const) const {
+        QSize s;
+        for (const QWidget* w : filhos_)
+            s = s.expandedTo((w->*tamanho)().expandedTo(w->minimumSize()));
+        return s;
+    }
+    QGridLayout* grade_;
+    std::vector<QWidget*> filhos_;
+};
 
 // A field placed by its layout hints.
 struct Lugar {
@@ -96,6 +122,9 @@ QWidget* dispoe(const std::vector<Lugar>& lugares, QWidget* dono) {
         linha->insertLayout(linha->count() - 1, celula, l.controle->maximumWidth() < 1000 ? 0 : 1);
     }
     if (paginas->count() == 1 && paginas->tabText(0).isEmpty()) paginas->tabBar()->hide();
+    // Tab goes from field to field; the pages change with a click or Ctrl+Tab.
+    paginas->setFocusPolicy(Qt::NoFocus);
+    paginas->tabBar()->setFocusPolicy(Qt::NoFocus);
     return paginas;
 }
 
@@ -131,6 +160,7 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
         connect(edCodigo, &TEditZk::exited, this, [this] { edCodigoExit(); });
     }
     std::vector<Lugar> lugares;
+    QHash<QString, std::pair<Vaga*, Vaga*>> vagas;  // caption and field, by the column shown by
     for (size_t i = 0; i < def_.campos.size(); ++i) {
         const Campo& c = def_.campos[i];
         QString nome = c.coluna.texto().toLower();
@@ -213,10 +243,22 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
             l->addWidget(b);
             botoesNovo_.back() = b;
         }
-        if (c.temLugar())
+        if (c.temLugar()) {
             lugares.push_back({&c, rotulo, naLinha});
-        else
+        } else if (c.visivelSe && c.tipo != Campo::Tipo::Memo) {
+            // The fields shown by one other field's value share one row that keeps its room
+            // whichever shows, or none: choosing a value moves nothing else on the form.
+            auto& [r, f] = vagas[c.visivelSe->coluna.toUpper()];
+            if (!r) {
+                r = new Vaga(this);
+                f = new Vaga(this);
+                coluna()->addRow(r, f);
+            }
+            r->poe(rotulo);
+            f->poe(naLinha);
+        } else {
             (c.tipo == Campo::Tipo::Memo ? memos : coluna())->addRow(rotulo, naLinha);
+        }
         controles_.push_back(w);
         rotulos_.push_back(rotulo);
     }
@@ -466,7 +508,8 @@ bool TfDadosCadastro::saiParaFechar() const {
 void TfDadosCadastro::botoesNoFim() {
     QWidget* ultimo = nullptr;
     for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
-        if (w != btnGravar && w != btnFechar && isAncestorOf(w)) ultimo = w;
+        if (w != btnGravar && w != btnFechar && w->focusPolicy() != Qt::NoFocus && isAncestorOf(w))
+            ultimo = w;
     if (!ultimo) return;
     setTabOrder(ultimo, btnGravar);
     setTabOrder(btnGravar, btnFechar);

@@ -124,7 +124,8 @@ void DbGrid::sizeColumns() {
                        m.averageCharWidth() + 4;
     const int margemTitulo = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) +
                              style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, this) + 4;
-    const int maxima = 45 * m.averageCharWidth();
+    // Up to fifty capitals: a name's whole length, but never a long note's.
+    const int maxima = 50 * m.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ")) / 26;
     const int linhas = std::min(model_->rowCount(), kLinhasMedidas);
     for (int c = 0; c < model_->columnCount(); ++c) {
         const db::FieldDef& f = dataSet()->fieldDef(model_->fieldAt(c));

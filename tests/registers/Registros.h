@@ -1,7 +1,10 @@
 #pragma once
 #include <QAbstractButton>
+#include <QApplication>
 #include <QHeaderView>
+#include <QProcess>
 #include <QStringList>
+#include <QTest>
 #include <functional>
 
 #include "core/Ambiente.h"
@@ -43,6 +46,36 @@ inline QStringList listados(const cadastro::TfManutCadastro& f, const QString& c
 // Leaving an edit, as the form sees it.
 inline void saiDe(TEditZk* e) {
     Q_EMIT e->exited();
+}
+
+// A clerk at the window: the form active, keys to whatever has the focus.
+inline void ativa(QWidget* janela) {
+    janela->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+}
+inline QWidget* foco() {
+    return QApplication::focusWidget();
+}
+inline void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QTest::keyClick(foco(), k, m);
+}
+inline void digita(const char* texto) {
+    QTest::keyClicks(foco(), QString::fromUtf8(texto));
+}
+
+// With CORVANE_TELAS_PNG=<folder>, the screen as shown is kept as <folder>/<nome>.png: the whole
+// display under a real one (run with QT_QPA_PLATFORM=xcb under Xvfb and a window manager), the
+// window alone otherwise.
+inline void fotografa(QWidget& janela, const QString& nome) {
+    const QString pasta = qEnvironmentVariable("CORVANE_TELAS_PNG");
+    if (pasta.isEmpty()) return;
+    QTest::qWait(400);
+    const QString arquivo = pasta + u'/' + nome + QStringLiteral(".png");
+    if (QGuiApplication::platformName() == u"xcb")
+        QProcess::execute(QStringLiteral("import"),
+                          {QStringLiteral("-window"), QStringLiteral("root"), arquivo});
+    else
+        janela.grab().save(arquivo);
 }
 
 inline void clicaTitulo(ui::DbGrid& g, int coluna) {
