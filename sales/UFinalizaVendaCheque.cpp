@@ -208,6 +208,7 @@ TfFinalizaVendaCheque::TfFinalizaVendaCheque(QWidget* parent)
                      QStringLiteral("NOME_BANCO"), QStringLiteral("AGENCIA"), QStringLiteral("CC"),
                      QStringLiteral("NUMERO"), QStringLiteral("TITULAR")});
     dbgCheques->setTitleClickSorts(false);
+    dbgCheques->fitColumnsToContents(QStringLiteral("TITULAR"));
     dbgCheques->setMinimumHeight(140);
     raiz->insertWidget(3, dbgCheques, 1);
 
