@@ -4,6 +4,7 @@
 #include "reports/sales_stock/Telas.h"
 #include "sales/Telas.h"
 #include "sales/uDadosVendas.h"
+#include "sales/uManutVendas.h"
 #include "settings/TelasConfiguracoes.h"
 #include "shell/RegistroTelas.h"
 #include "shell/Telas.h"
@@ -12,8 +13,8 @@
 namespace {
 
 // What the program binds at start-up, each subsystem its own: the screens of every menu entry
-// built so far, the printouts the sale offers and the F12 lookup; the sale's buttons whose
-// screens are not built yet keep their hooks unset (and so stay disabled).
+// built so far, the printouts the sale offers, its item change and kits, and the F12 lookup; the
+// sale's buttons whose screens are not built yet keep their hooks unset (and so stay disabled).
 TEST(Telas, EachSubsystemBindsItsScreensAndHooks) {
     shell::RegistraTelas();
     registers::RegistraTelas();
@@ -61,8 +62,10 @@ TEST(Telas, EachSubsystemBindsItsScreensAndHooks) {
     const auto& venda = TfDadosVendas::ganchos();
     EXPECT_TRUE(venda.imprimeComprovante && venda.imprimeCarne);
     EXPECT_TRUE(TfPrincipal::ganchos().consultaProdutos);
-    EXPECT_TRUE(venda.alteraItem && venda.kits);
+    EXPECT_TRUE(venda.alteraItem && venda.kits && venda.filtrarLista);
     EXPECT_FALSE(venda.observacoes || venda.motivoCancelamento);
+    const auto& lista = TfManutVendas::ganchos();
+    EXPECT_FALSE(lista.cancela || lista.duplica || lista.alteraCodigo);
 
     LimpaRegistroTelas();
     TfDadosVendas::ganchos() = {};

@@ -282,4 +282,35 @@ TEST_F(CancelamentoVenda, CancelRacingAFinishingNeverLeavesLiveMoneyOnACancelled
     }
 }
 
+// An item typed into the sale on another workstation while it is being cancelled waits for the
+// cancel instead of holding the product the cancel gives stock back to (a deadlock), then finds
+// the sale no longer open.
+TEST_F(CancelamentoVenda, AnItemAddedWhileTheSaleIsCancelledWaitsAndIsRefused) {
+    const qint64 id = vendaAberta();
+    db::Connection outra, monitor;
+    outra.open(banco.params());
+    monitor.open(banco.params());
+    std::future<QString> item;
+    {
+        db::Transaction t;
+        vendas::CancelaOuExclui(id, Reversao::Cancelar, {});
+        item = std::async(std::launch::async, [&]() -> QString {
+            try {
+                db::Transaction t2(outra);
+                documento::GravaLinha(TDmVendas::Documento(), {id, 2, 1, R("1"), R("50")}, {},
+                                      outra);
+                t2.commit();
+                return QStringLiteral("gravado");
+            } catch (const core::Recusa& e) {
+                return e.texto();
+            }
+        });
+        EXPECT_TRUE(AguardaOutraConexaoBloqueada(monitor, QStringLiteral("controle")));
+        t.commit();
+    }
+    EXPECT_EQ(item.get(), TDmVendas::Documento().naoAbertoLinha);
+    EXPECT_EQ(estoque(1), R("100"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM itens_vendas")), 1);
+}
+
 }  // namespace
