@@ -156,6 +156,8 @@ const Definicao& DefinicaoContas() {
              .campoLogAlterado = QStringLiteral("CODIGO"),
              .logExcluido =
                  QStringLiteral("Conta bancária excluída, código:{CODIGO}, apelido:{APELIDO}.")},
+        .totais = {{QStringLiteral("SALDO"), QStringLiteral("Saldo Total:"),
+                    QStringLiteral("lbSaldoTotal")}},
     };
     return d;
 }
@@ -203,22 +205,4 @@ void TfDadosContas::formShow() {
 
 TfManutContas::TfManutContas(QWidget* parent)
     : TfManutCadastro(DefinicaoContas(), DmContas().CdsContas, new TfDadosContas, parent),
-      lbSaldoTotal(new QLabel(QStringLiteral("Saldo Total: R$ 0,00"), this)) {
-    lbSaldoTotal->setObjectName(QStringLiteral("lbSaldoTotal"));
-    lbSaldoTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont f = lbSaldoTotal->font();
-    f.setBold(true);
-    lbSaldoTotal->setFont(f);
-    auto* lay = static_cast<QVBoxLayout*>(layout());
-    lay->insertWidget(lay->count() - 1, lbSaldoTotal);  // under the grid
-    connect(this, &TfManutCadastro::filtrado, this, &TfManutContas::AtualizaSaldoTotal);
-}
-
-void TfManutContas::AtualizaSaldoTotal() {
-    db::DataSet* ds = DmContas().CdsContas;
-    db::Currency total;
-    const int saldo = ds->indexOf(QStringLiteral("SALDO"));
-    for (int r = 0; saldo >= 0 && r < ds->recordCount(); ++r)
-        total += ds->valueAt(r, saldo).toCurrency();
-    lbSaldoTotal->setText(QStringLiteral("Saldo Total:") + report::currencyText(total));
-}
+      lbSaldoTotal(totais.front()) {}

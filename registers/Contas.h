@@ -39,6 +39,5 @@ class TfManutContas : public cadastro::TfManutCadastro {
     Q_OBJECT
 public:
     explicit TfManutContas(QWidget* parent = nullptr);
-    QLabel* lbSaldoTotal;
-    void AtualizaSaldoTotal();
+    QLabel* const lbSaldoTotal;  // the sum of the balances listed
 };

@@ -283,8 +283,7 @@ struct Periodo {
     std::optional<BuscaRapida> busca;
     std::vector<BuscaRapida> maisBuscas;  // further searches under the first, each its own button
     std::vector<OrdemBanco> ordemBanco;   // set: the database sorts, first entry at each showing
-    std::vector<Total> totais;
-    QString colunaCor;  // the column the colours read
+    QString colunaCor;                    // the column the colours read
     std::vector<CorSituacao> cores;
     // The start-up reminder (`Modulo` "Inicializacao"): boxes as marked, these buttons hidden,
     // sorted by this column.
@@ -381,6 +380,7 @@ struct Definicao {
     bool mantemFiltroEscolhido = false;    // each showing keeps the filter choice the user left
     bool mostrarTodosLimpaFiltro = false;  // "Mostrar Todos" also empties the filter text
     bool recarregaAposFalha = false;       // a failed save or delete reads the list again
+    std::vector<Total> totais;             // under the grid, of the rows the list holds
 
     // Set: the list filters by period, codes, boxes and choices instead of a typed text.
     std::optional<Periodo> periodo;

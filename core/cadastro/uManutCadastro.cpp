@@ -136,10 +136,10 @@ TfManutCadastro::TfManutCadastro(const Definicao& definicao, db::DataSet* lista,
     lay->addWidget(grid, 1);
     rodape_ = new QHBoxLayout;
     lay->addLayout(rodape_);
-    if (def_.periodo && !def_.periodo->totais.empty()) {
+    if (!def_.totais.empty()) {
         auto* tl = rodape_;
         tl->addStretch();
-        for (const Total& t : def_.periodo->totais) {
+        for (const Total& t : def_.totais) {
             auto* l = new QLabel(this);
             l->setObjectName(t.objeto);
             QFont f = l->font();
@@ -329,11 +329,11 @@ void TfManutCadastro::ordenaPor(int coluna) {
 
 void TfManutCadastro::atualizaTotais() {
     for (size_t i = 0; i < totais.size(); ++i) {
-        const int coluna = ds_->indexOf(def_.periodo->totais[i].campo);
+        const int coluna = ds_->indexOf(def_.totais[i].campo);
         db::Currency soma;
         for (int r = 0; coluna >= 0 && r < ds_->recordCount(); ++r)
             soma += ds_->valueAt(r, coluna).toCurrency();
-        totais[i]->setText(def_.periodo->totais[i].rotulo + report::currencyText(soma));
+        totais[i]->setText(def_.totais[i].rotulo + report::currencyText(soma));
     }
 }
 
@@ -383,6 +383,7 @@ void TfManutCadastro::Filtrar(bool todos) {
         ds_->open();
     });
     ds_->first();
+    atualizaTotais();
     Q_EMIT filtrado();
     // An empty list alone would read as "no such record".
     if (semNumero) ExibeMensagem(kSoNumeros);
@@ -467,6 +468,7 @@ void TfManutCadastro::aposGravar(ModoEntrada modoEntrada, const Registro& r) {
         if (ds_->indexOf(it.key()) >= 0) ds_->setValue(it.key(), it.value());
     ds_->post();
     ds_->setLogChanges(registrava);
+    atualizaTotais();
 }
 
 void TfManutCadastro::btnExcluirClick() {
@@ -514,6 +516,7 @@ void TfManutCadastro::btnExcluirClick() {
         ds_->setLogChanges(false);
         ds_->remove();
         ds_->setLogChanges(registrava);
+        atualizaTotais();
     }
     ExibeMensagem(tx.excluido);
     Q_EMIT excluido(id);

@@ -25,6 +25,7 @@ cadastro::Definicao caixa() {
                  {QStringLiteral("DESCRICAO")},
                  {QStringLiteral("VALOR")},
                  {QStringLiteral("DC")}};
+    d.totais = {{QStringLiteral("VALOR"), QStringLiteral("Total: "), QStringLiteral("lbTotal")}};
     d.periodo = cadastro::Periodo{
         .coluna = QStringLiteral("x.data"),
         .linhas = {{.codigo =
@@ -45,7 +46,6 @@ cadastro::Definicao caixa() {
                                        .nenhum = QStringLiteral("Nenhum lançamento.")},
         .ordemBanco = {{QStringLiteral("DATA"), QStringLiteral("x.data {dir}, x.id_caixa")},
                        {QStringLiteral("VALOR"), QStringLiteral("x.valor {dir}")}},
-        .totais = {{QStringLiteral("VALOR"), QStringLiteral("Total: "), QStringLiteral("lbTotal")}},
         .colunaCor = QStringLiteral("DC"),
         .cores = {{QStringLiteral("D"), QColor(Qt::red)}}};
     return d;
