@@ -183,7 +183,11 @@ void DbGrid::setColumnWidthFor(const QString& field, int width) {
 }
 
 void DbGrid::keepSortAcross(const std::function<void()>& reopen) {
-    const int column = std::max(sortColumn(), 0);
+    const int column = sortColumn();
+    // Nothing chosen yet: the rows stay in the query's own order. Sorting them here would make
+    // a list read in packets ask the database for every row in another order, only for the
+    // caller to sort them again by its own first column.
+    if (column < 0) return reopen();
     const QString f = fieldAt(column);
     const bool descending = !f.isEmpty() && dataSet()->hasIndex(f) && dataSet()->indexDescending(f);
     reopen();

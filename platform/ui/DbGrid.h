@@ -40,7 +40,7 @@ public:
     void sortByColumn(int column, bool descending);
     void setTitleClickSorts(bool on) { titleSorts_ = on; }
     // Runs `reopen` (which reads the rows again) and sorts them by the column and direction the
-    // user had chosen (the first column, ascending, when none).
+    // user had chosen; with none chosen they keep the query's order.
     void keepSortAcross(const std::function<void()>& reopen);
     // A column's least width in pixels; its values and title may make it wider.
     void setColumnWidthFor(const QString& field, int width);
