@@ -25,6 +25,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
+#include "registers/CamposPreco.h"
 #include "registers/DataModuleProdutos.h"
 #include "registers/GruposProdutos.h"
 #include "registers/ListaProdutos.h"
@@ -618,33 +619,11 @@ void TfDadosProdutos::CalculaPVenda() {
 }
 
 void TfDadosProdutos::calculaPVenda() {
-    const Currency custo = valor(edPCusto);
-    if (AMB().AMB_Produtos_Margem_Porcentagem == ModoPreco::Margem) {
-        const auto r = precos::PorMargem(custo, valor(edMargem));
-        if (!r) {
-            // A margin of 100 has no price to give: the typed price stays, the markup follows it.
-            edPorcentagemPCusto->setText(porcento(precos::PorPreco(custo, valor(edPVenda)).markup));
-            return;
-        }
-        edPVenda->setText(moeda(r->pvenda, 2));
-        edPorcentagemPCusto->setText(porcento(r->markup));
-        return;
-    }
-    const Currency markup = valor(edPorcentagemPCusto);
-    if (markup.isZero()) {
-        edPVenda->setText(edPCusto->text());
-        edMargem->setText(QStringLiteral("0,00 %"));
-        return;
-    }
-    const precos::Resultado r = precos::PorMarkup(custo, markup);
-    edPVenda->setText(moeda(r.pvenda, 2));
-    edMargem->setText(porcento(r.margem));
+    precos::CamposPreco{edPCusto, edMargem, edPorcentagemPCusto, edPVenda}.CalculaPVenda();
 }
 
 void TfDadosProdutos::CalculaMargem() {
-    const precos::Resultado r = precos::PorPreco(valor(edPCusto), valor(edPVenda));
-    edMargem->setText(porcento(r.margem));
-    edPorcentagemPCusto->setText(porcento(r.markup));
+    precos::CamposPreco{edPCusto, edMargem, edPorcentagemPCusto, edPVenda}.CalculaMargem();
     lembraPrecos();
 }
 

@@ -50,7 +50,9 @@ TEditZk* edit(QWidget* dono, const char* nome, int tamanho) {
     return e;
 }
 
-TfManutProdutos& listaProdutos(QWidget* dono) {
+}  // namespace
+
+TfManutProdutos& ListaProdutos(QWidget* dono) {
     static QPointer<TfManutProdutos> lista;
     if (!lista) {
         lista = new TfManutProdutos(dono);
@@ -58,8 +60,6 @@ TfManutProdutos& listaProdutos(QWidget* dono) {
     }
     return *lista;
 }
-
-}  // namespace
 
 std::optional<ProdutoLido> ProdutoPorCodigo(const QString& codigo) {
     return le("codigo", codigo);
@@ -118,6 +118,15 @@ void CampoProduto::limpa() {
     produto_.reset();
 }
 
+void CampoProduto::dicasSoBusca() {
+    edCodPro->setToolTip(QStringLiteral(
+        "Código do Produto|Digite o código do produto ou \nF5 - Busca o produto pela descrição, "
+        "referência, código de barras\n"));
+    edCodigoBarras->setToolTip(QStringLiteral(
+        "Código de Barras|Digite o código de barras do produto ou \nF5 - Busca o produto pela "
+        "descrição, referência, código de barras\n"));
+}
+
 void CampoProduto::limpaDescricao() {
     edDescPro->clear();
     if (edUnidade) edUnidade->clear();
@@ -126,7 +135,7 @@ void CampoProduto::limpaDescricao() {
 }
 
 void CampoProduto::btnBProClick() {
-    if (const auto codigo = listaProdutos(dono_->window()).busca(chaveBusca_))
+    if (const auto codigo = ListaProdutos(dono_->window()).busca(chaveBusca_))
         edCodPro->setText(codigo->trimmed());
     edCodPro->setFocus();
 }

@@ -8,6 +8,7 @@
 class QWidget;
 class TEditZk;
 class TBitBtnZk;
+class TfManutProdutos;
 
 namespace estoque {
 
@@ -23,6 +24,9 @@ struct ProdutoLido {
 // right-aligned) or the barcode.
 std::optional<ProdutoLido> ProdutoPorCodigo(const QString& codigo);
 std::optional<ProdutoLido> ProdutoPorCodigoBarras(const QString& codigoBarras);
+
+// The product list the stock screens pick from and create products in, made on first use.
+TfManutProdutos& ListaProdutos(QWidget* dono);
 
 // The product fields the stock screens share: code and barcode (either finds the product),
 // description and unit, and the picker button (also F5 in either code). Leaving a code looks it
@@ -41,6 +45,8 @@ public:
     TBitBtnZk* const btnBPro;
 
     void limpa();
+    // The hints of a screen whose code fields only search (F5), with no new product.
+    void dicasSoBusca();
     // The product last found; nothing after a clear or a failed lookup.
     const std::optional<ProdutoLido>& produto() const { return produto_; }
     // Looks the typed code up again (at saving time): nothing when no product has it now.

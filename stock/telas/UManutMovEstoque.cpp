@@ -123,12 +123,7 @@ TfManutMovEstoque::TfManutMovEstoque(QWidget* parent)
       DBGManutMovEstoque(grid) {
     setObjectName(QStringLiteral("fManutMovEstoque"));
     DBGManutMovEstoque->setObjectName(QStringLiteral("DBGManutMovEstoque"));
-    edCodPro->setToolTip(QStringLiteral(
-        "Código do Produto|Digite o código do produto ou \nF5 - Busca o produto pela descrição, "
-        "referência, código de barras\n"));
-    edCodigoBarras->setToolTip(QStringLiteral(
-        "Código de Barras|Digite o código de barras do produto ou \nF5 - Busca o produto pela "
-        "descrição, referência, código de barras\n"));
+    produto->dicasSoBusca();
     auto* g = new QGroupBox(QStringLiteral("Produto"), this);
     auto* l = new QHBoxLayout(g);
     l->addWidget(new QLabel(QStringLiteral("Código do Produto"), g));

@@ -14,6 +14,7 @@
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "platform/ui/Dialogs.h"
+#include "registers/CamposPreco.h"
 #include "registers/DataModuleProdutos.h"
 #include "registers/Fornecedores.h"
 #include "registers/ListaProdutos.h"
@@ -74,15 +75,6 @@ TfManutFornecedores& listaFornecedores(QWidget* dono) {
     static QPointer<TfManutFornecedores> lista;
     if (!lista) {
         lista = new TfManutFornecedores(dono);
-        lista->setWindowFlags(lista->windowFlags() | Qt::Window);
-    }
-    return *lista;
-}
-
-TfManutProdutos& listaProdutos(QWidget* dono) {
-    static QPointer<TfManutProdutos> lista;
-    if (!lista) {
-        lista = new TfManutProdutos(dono);
         lista->setWindowFlags(lista->windowFlags() | Qt::Window);
     }
     return *lista;
@@ -320,32 +312,11 @@ void TfEntradaEstoque::saiDaMargem() {
 }
 
 void TfEntradaEstoque::CalculaPVenda() {
-    const Currency custo = valor(edPCusto);
-    if (AMB().AMB_Produtos_Margem_Porcentagem == ModoPreco::Margem) {
-        const auto r = precos::PorMargem(custo, valor(edMargem));
-        if (!r) {
-            edPorcentagemPCusto->setText(porcento(precos::PorPreco(custo, valor(edPVenda)).markup));
-            return;
-        }
-        edPVenda->setText(moeda(r->pvenda, 2));
-        edPorcentagemPCusto->setText(porcento(r->markup));
-        return;
-    }
-    const Currency markup = valor(edPorcentagemPCusto);
-    if (markup.isZero()) {
-        edPVenda->setText(moeda(custo, 2));
-        edMargem->setText(kZeroPorcento);
-        return;
-    }
-    const precos::Resultado r = precos::PorMarkup(custo, markup);
-    edPVenda->setText(moeda(r.pvenda, 2));
-    edMargem->setText(porcento(r.margem));
+    precos::CamposPreco{edPCusto, edMargem, edPorcentagemPCusto, edPVenda}.CalculaPVenda();
 }
 
 void TfEntradaEstoque::CalculaMargem() {
-    const precos::Resultado r = precos::PorPreco(valor(edPCusto), valor(edPVenda));
-    edMargem->setText(porcento(r.margem));
-    edPorcentagemPCusto->setText(porcento(r.markup));
+    precos::CamposPreco{edPCusto, edMargem, edPorcentagemPCusto, edPVenda}.CalculaMargem();
 }
 
 void TfEntradaEstoque::saiDoFornecedor() {
@@ -418,7 +389,7 @@ void TfEntradaEstoque::btnNForClick() {
 }
 
 void TfEntradaEstoque::btnNProClick() {
-    listaProdutos(this).entrada().novoFora(
+    estoque::ListaProdutos(this).entrada().novoFora(
         QStringLiteral("EntradaEstoque"),
         [this](const QString& codigo) { edCodPro->setText(codigo.trimmed()); });
     edCodPro->setFocus();

@@ -30,12 +30,7 @@ TfSaidaEstoque::TfSaidaEstoque(QWidget* parent)
     campos->addWidget(new QLabel(QStringLiteral("Valor Total")), 4, 4);
     campos->addWidget(edVUnit, 5, 3);
     campos->addWidget(edVTotal, 5, 4);
-    edCodPro->setToolTip(QStringLiteral(
-        "Código do Produto|Digite o código do produto ou \nF5 - Busca o produto pela descrição, "
-        "referência, código de barras\n"));
-    edCodigoBarras->setToolTip(QStringLiteral(
-        "Código de Barras|Digite o código de barras do produto ou \nF5 - Busca o produto pela "
-        "descrição, referência, código de barras\n"));
+    produto->dicasSoBusca();
     connect(produto, &estoque::CampoProduto::encontrou, this,
             [this](const estoque::ProdutoLido& p) {
                 edQuantAtual->setText(
