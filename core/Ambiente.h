@@ -180,6 +180,7 @@ struct Ambiente {
     bool AMB_Comissao_PrimeiroAcessoManut = false;
     bool AMB_LancamentosCartoes_PrimeiroAcessoManut = false;
     bool AMB_RecibosClientes_PrimeiroAcessoManut = false;
+    bool AMB_ContasReceber_PrimeiroAcessoManut = false;
     bool AMB_OrcamentosVendas_PrimeiroAcessoManut = false;
     bool AMB_VendasConsignadas_PrimeiroAcessoManut = false;
 

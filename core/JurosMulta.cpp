@@ -29,15 +29,18 @@ struct Instante {
     qint64 ms;
 };
 
+Instante instante(const QDate& d) {
+    if (d.isValid()) return {d, momento(d, QTime(0, 0))};
+    const QDateTime agora = QDateTime::currentDateTime();
+    return {agora.date(), momento(agora.date(), agora.time())};
+}
+
 Instante leData(const QString& texto) {
     static const QRegularExpression formato(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
     const QRegularExpressionMatch m = formato.match(texto.trimmed());
-    if (m.hasMatch()) {
-        const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
-        if (d.isValid()) return {d, momento(d, QTime(0, 0))};
-    }
-    const QDateTime agora = QDateTime::currentDateTime();
-    return {agora.date(), momento(agora.date(), agora.time())};
+    if (m.hasMatch())
+        return instante(QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt()));
+    return instante(QDate());
 }
 
 // Amounts in ten-billionths (1e-10): a percentage of four decimals times an amount of four
@@ -83,17 +86,16 @@ bool VerificaFimSemana(const QDate& data) {
     return data.dayOfWeek() >= Qt::Saturday;
 }
 
-ResultadoJurosMulta CalculaJurosMulta(const QString& dataReferencia, const QString& dataCalculo,
-                                      int carencia, const ParcelaJurosMulta& p) {
+namespace {
+
+ResultadoJurosMulta calcula(const Instante& referencia, const Instante& calculo, int carencia,
+                            const ParcelaJurosMulta& p) {
     ResultadoJurosMulta r;
-    if (p.Situacao != QLatin1String("A")) return r;
 
     Fino base =
         Fino(p.Valor.scaled() + p.ValorAReceberJuros.scaled() + p.ValorAReceberMulta.scaled() +
              p.JurosRecebido.scaled() + p.MultaRecebida.scaled() - p.ValorRecebido.scaled()) *
         kFino;
-    const Instante calculo = leData(dataCalculo);
-    const Instante referencia = leData(dataReferencia);
     const qint64 dias = referencia.ms > calculo.ms ? 0 : (calculo.ms - referencia.ms) / kMsDia;
 
     Fino multa = 0, juros = 0;
@@ -115,6 +117,20 @@ ResultadoJurosMulta CalculaJurosMulta(const QString& dataReferencia, const QStri
     r.Juros = aoCentavo(juros);
     r.Multa = aoCentavo(multa);
     return r;
+}
+
+}  // namespace
+
+ResultadoJurosMulta CalculaJurosMulta(const QString& dataReferencia, const QString& dataCalculo,
+                                      int carencia, const ParcelaJurosMulta& p) {
+    if (p.Situacao != QLatin1String("A")) return {};
+    return calcula(leData(dataReferencia), leData(dataCalculo), carencia, p);
+}
+
+ResultadoJurosMulta CalculaJurosMulta(const QDate& dataReferencia, const QDate& dataCalculo,
+                                      int carencia, const ParcelaJurosMulta& p) {
+    if (p.Situacao != QLatin1String("A")) return {};
+    return calcula(instante(dataReferencia), instante(dataCalculo), carencia, p);
 }
 
 }  // namespace core

@@ -36,6 +36,10 @@ struct ResultadoJurosMulta {
 // each result is rounded once to the cent, halves to even.
 ResultadoJurosMulta CalculaJurosMulta(const QString& dataReferencia, const QString& dataCalculo,
                                       int carencia, const ParcelaJurosMulta& parcela);
+// The same from dates, for a list that computes many rows: an invalid date counts as the current
+// moment, as a text that is not a date does.
+ResultadoJurosMulta CalculaJurosMulta(const QDate& dataReferencia, const QDate& dataCalculo,
+                                      int carencia, const ParcelaJurosMulta& parcela);
 
 // The date charges run from: the due date, or the last receipt when part was received after it.
 QDate DataReferenciaJurosMulta(const QDate& vencimento, const QDate& ultimoRecebimento,

@@ -45,6 +45,9 @@ constexpr Entrada kTabela[] = {
      "", ""},
     {LancamentosContas, "TRAVA_LANCAMENTOS_CONTAS", "chave dos lançamentos em contas bancárias",
      ChaveSobTrava, L, 120, "lancamentos_contas", "id_lancamento_conta"},
+    // A receipt is written after the money rows it acknowledges, in the same transaction.
+    {RecibosClientes, "TRAVA_RECIBOS_CLIENTES", "códigos e chaves dos recibos para clientes",
+     ChaveSobTrava, L, 125, "recibos_clientes", "id_recibo_cliente"},
     {Log, "ID_LOG", "chave do registro de ações dos usuários", Contador, L, 130, "", ""},
 };
 

@@ -24,6 +24,7 @@ enum class Marcador {
     LancamentosCartoes,
     ChequesEmitidos,
     LancamentosContas,
+    RecibosClientes,
     Log,
 };
 

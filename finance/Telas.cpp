@@ -7,6 +7,8 @@
 #include "finance/cash_bank/uManutCaixa.h"
 #include "finance/cheques_cards/uManutChequesEmitidos.h"
 #include "finance/cheques_cards/uManutChequesRecebidos.h"
+#include "finance/receivables/uManutContasReceber.h"
+#include "finance/receivables/uManutRecibosClientes.h"
 #include "shell/RegistroTelas.h"
 #include "shell/uPrincipal.h"
 
@@ -31,6 +33,19 @@ void RegistraTelas() {
         static auto* lista = new TfManutChequesEmitidos(QApplication::activeWindow());
         lista->Modulo = QStringLiteral("Inicializacao");
         lista->showModal();
+    });
+    // The menu and the start-up reminder show the one list, which keeps its filter between them.
+    RegistraTela(
+        QStringLiteral("mContasReceber"),
+        [](QWidget* pai) -> QDialog* { return &TfManutContasReceber::instancia(pai); },
+        [](QDialog& d, const QString&) {
+            static_cast<TfManutContasReceber&>(d).preparaManutencao();
+        });
+    RegistraTela<TfManutRecibosClientes>(QStringLiteral("mRecibosClientes"));
+    TfPrincipal::RegistraLembrete("MOSTRAR_CONTAS_RECEBER", [] {
+        auto& lista = TfManutContasReceber::instancia(QApplication::activeWindow());
+        lista.Modulo = QStringLiteral("Inicializacao");
+        lista.showModal();
     });
 }
 

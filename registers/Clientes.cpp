@@ -1,10 +1,12 @@
 #include "registers/Clientes.h"
 
 #include <QDate>
+#include <QPointer>
 #include <stdexcept>
 
 #include "core/Ambiente.h"
 #include "core/Funcoes.h"
+#include "core/Identificadores.h"
 #include "core/JurosMulta.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetFormat.h"
@@ -485,4 +487,26 @@ TfManutClientes::TfManutClientes(QWidget* parent)
 
 TfDadosClientes* TfManutClientes::dados() const {
     return static_cast<TfDadosClientes*>(entrada());
+}
+
+cadastro::FiltroCodigo FiltroCliente(const QString& condicao, const QString& chaveBusca) {
+    return {.rotulo = QStringLiteral("Cliente"),
+            .sufixo = QStringLiteral("Cli"),
+            .condicao = condicao,
+            .parametro = QStringLiteral("id_cliente"),
+            .chave =
+                [](qint64 codigo) {
+                    return core::RetornaIdPorCodigo("clientes", "id_cliente", codigo);
+                },
+            .nome = &TDmClientes::RetornaNomeCliente,
+            .naoEncontrado =
+                QStringLiteral("Nenhum cliente cadastrado com esse código, tente outro código."),
+            .busca = [chaveBusca](QWidget* dono) -> std::optional<QString> {
+                static QPointer<TfManutClientes> clientes;
+                if (!clientes) {
+                    clientes = new TfManutClientes(dono);
+                    clientes->setWindowFlags(clientes->windowFlags() | Qt::Window);
+                }
+                return clientes->busca(chaveBusca);
+            }};
 }

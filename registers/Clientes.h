@@ -54,3 +54,8 @@ public:
     explicit TfManutClientes(QWidget* parent = nullptr);
     TfDadosClientes* dados() const;
 };
+
+// The customer filter of a period list: the code typed with the name beside it, "..." and F5
+// the customer list as a picker for the caller key; `condicao` compares a column with the
+// customer's key (":id_cliente").
+cadastro::FiltroCodigo FiltroCliente(const QString& condicao, const QString& chaveBusca);

@@ -289,7 +289,8 @@ struct Periodo {
     // sorted by this column.
     QStringList ocultosNoLembrete;
     QString ordemLembrete;
-    size_t escolhaInicial = 0;  // the choice ticked when the controls are set
+    size_t escolhaInicial = 0;              // the choice ticked when the controls are set
+    std::optional<size_t> escolhaLembrete;  // the choice the start-up reminder ticks
     // Set: the controls are set (range, codes, boxes, choice, quick search, first sort) only
     // while this flag of the settings cache is on, at the first showing since start-up, which
     // clears it; later showings keep what the user left and repeat the last query.

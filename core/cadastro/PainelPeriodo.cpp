@@ -233,13 +233,15 @@ void PainelPeriodo::prepara(bool lembrete) {
     for (TEditZk* e : edBuscas) e->clear();
     for (size_t i = 0; i < caixas.size(); ++i)
         caixas[i]->setChecked(!lembrete || p_.caixas[i].noLembrete);
-    if (!escolhas.empty())
-        escolhas[std::min(p_.escolhaInicial, escolhas.size() - 1)]->setChecked(true);
+    const size_t escolha = lembrete && p_.escolhaLembrete ? *p_.escolhaLembrete : p_.escolhaInicial;
+    if (!escolhas.empty()) escolhas[std::min(escolha, escolhas.size() - 1)]->setChecked(true);
 }
 
 void PainelPeriodo::marcaLembrete() {
     for (size_t i = 0; i < caixas.size(); ++i)
         if (!p_.caixas[i].noLembrete) caixas[i]->setChecked(false);
+    if (p_.escolhaLembrete && *p_.escolhaLembrete < escolhas.size())
+        escolhas[*p_.escolhaLembrete]->setChecked(true);
 }
 
 std::optional<PainelPeriodo::Condicao> PainelPeriodo::condicao(int pedido) const {

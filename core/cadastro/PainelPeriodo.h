@@ -55,7 +55,7 @@ public:
     // The controls as each showing leaves them: the range of the declaration, no codes, every
     // box ticked (in the reminder, the reminder's).
     void prepara(bool lembrete);
-    // Only the boxes, as the reminder ticks them.
+    // Only the boxes and the choice, as the reminder ticks them.
     void marcaLembrete();
 
 Q_SIGNALS:

@@ -260,6 +260,8 @@ void TfManutCadastro::mostraPeriodo() {
     }
     for (const QString& nome : p.ocultosNoLembrete)
         if (auto* w = findChild<QWidget*>(nome)) w->setVisible(!lembrete);
+    // The reminder is the period's list, whatever was last searched.
+    if (lembrete) ultimo_ = 0;
     filtra(ultimo_);
     if (p.ordemBanco.empty() && (inicia || lembrete)) {
         const QString coluna = lembrete ? p.ordemLembrete : def_.colunaOrdemInicial;

@@ -14,6 +14,7 @@
 #include "finance/cheques_cards/DataModuleChequesRecebidos.h"
 #include "finance/cheques_cards/DataModuleLancamentosCartoes.h"
 #include "finance/commissions/DataModuleComissoes.h"
+#include "finance/receivables/DataModuleRecibosClientes.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 
@@ -34,8 +35,10 @@ QString escalarLancamento(qint64 idContaReceber, db::Connection& c) {
 const QString kTrava = QStringLiteral("CONTAS_RECEBER");
 const QString kCrece = QStringLiteral("CRECE");
 
-// The amount due as of the date (dd/mm/yyyy) of an instalment row; 0 unless it is open.
-db::Value valorAReceber(const db::RowRef& r, const QString& situacao, const QString& dataCalculo) {
+// The amount due as of the date of an instalment row; 0 unless it is open.
+db::Value valorAReceber(const db::RowRef& r, const QString& situacao, const QDate& dataCalculo) {
+    // A row that is not open owes nothing; its amounts need not be read.
+    if (situacao != QLatin1String("A")) return db::Currency();
     core::ParcelaJurosMulta p;
     p.Valor = r[QStringLiteral("VALOR")].toCurrency();
     p.Acrescimo = r[QStringLiteral("ACRESCIMO")].toCurrency();
@@ -51,23 +54,14 @@ db::Value valorAReceber(const db::RowRef& r, const QString& situacao, const QStr
     const QDate referencia = core::DataReferenciaJurosMulta(
         r[QStringLiteral("DATA_VENCIMENTO")].toDate(),
         r[QStringLiteral("DATA_ULTIMO_RECEBIMENTO")].toDate(), p.ValorRecebido);
-    return core::CalculaJurosMulta(referencia.toString(QStringLiteral("dd/MM/yyyy")), dataCalculo,
-                                   AMB().AMB_ContasReceber_Carencia, p)
+    return core::CalculaJurosMulta(referencia, dataCalculo, AMB().AMB_ContasReceber_Carencia, p)
         .ValorAReceber;
-}
-
-QString hoje() {
-    return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 }  // namespace
 
-TDmContasReceber::TDmContasReceber(QObject* parent)
-    : QObject(parent),
-      CdsContasReceber(new db::DataSet(this)),
-      CdsQuitaVarias(new db::DataSet(this)) {
-    db::DataSet& l = *CdsContasReceber;
-    l.setCommandText(QStringLiteral(
+const QString& TDmContasReceber::ConsultaLista() {
+    static const QString consulta = QStringLiteral(
         "SELECT rec.id_conta_receber, rec.id_contas_receber, rec.lancamento, rec.data_emissao, "
         "rec.valor, rec.data_vencimento, rec.id_tipo_documento, rec.data_ultimo_recebimento, "
         "rec.valor_recebido, rec.id_cliente, rec.historico, rec.documento, rec.desconto, "
@@ -87,8 +81,17 @@ TDmContasReceber::TDmContasReceber(QObject* parent)
         "ON (rec.id_grupo_contas_receber = grupo.id_grupo_contas_receber) "
         "LEFT OUTER JOIN subgrupos_contas_receber subgrupo "
         "ON (rec.id_subgrupo_contas_receber = subgrupo.id_subgrupo_contas_receber) "
-        "LEFT OUTER JOIN vendedores ven ON (rec.id_vendedor = ven.id_vendedor) "
-        "WHERE rec.id_conta_receber = -1"));
+        "LEFT OUTER JOIN vendedores ven ON (rec.id_vendedor = ven.id_vendedor) ");
+    return consulta;
+}
+
+TDmContasReceber::TDmContasReceber(QObject* parent)
+    : QObject(parent),
+      CdsContasReceber(new db::DataSet(this)),
+      CdsQuitaVarias(new db::DataSet(this)) {
+    db::DataSet& l = *CdsContasReceber;
+    l.setCommandText(ConsultaLista() + QStringLiteral("WHERE rec.id_conta_receber = -1"));
+
     l.setKeyFields({QStringLiteral("ID_CONTA_RECEBER")});
     for (const char* f :
          {"DESCRICAO_TIPO_DOCUMENTO", "CODIGO_CLIENTE", "NOME_CLIENTE", "DESCRICAO_GRUPO",
@@ -109,13 +112,14 @@ TDmContasReceber::TDmContasReceber(QObject* parent)
     for (const char* f : {"VALOR", "VALOR_RECEBIDO", "DESCONTO", "ACRESCIMO", "JUROS_RECEBIDO",
                           "MULTA_RECEBIDA", "VALOR_A_RECEBER_JUROS", "VALOR_A_RECEBER_MULTA"})
         l.def(QString::fromLatin1(f)).currency = true;
-    l.addCalculated(QStringLiteral("VALOR_A_RECEBER"), T::Currency,
-                    QStringLiteral("Valor a Receber"),
-                    [](const db::RowRef& r) {
-                        return valorAReceber(r, r[QStringLiteral("SITUACAO")].toString(), hoje());
-                    })
+    l.addCalculated(
+         QStringLiteral("VALOR_A_RECEBER"), T::Currency, QStringLiteral("Valor a Receber"),
+         [this](const db::RowRef& r) {
+             return valorAReceber(r, r[QStringLiteral("SITUACAO")].toString(), hojeLista_);
+         })
         .currency = true;
-    l.setBeforeOpen([](db::DataSet& ds) {
+    l.setBeforeOpen([this](db::DataSet& ds) {
+        hojeLista_ = QDate::currentDate();
         ds.setIndex(db::DataSet::DefaultOrder);
         // Each query of the list sees the holidays registered meanwhile.
         core::FechaConsultaDataFeriados();
@@ -141,11 +145,12 @@ TDmContasReceber::TDmContasReceber(QObject* parent)
                  {QStringLiteral("ACRESCIMO"), QStringLiteral("Acréscimo(R$)")}});
     for (const char* f : {"VALOR", "VALOR_RECEBIDO", "DESCONTO", "ACRESCIMO"})
         q.def(QString::fromLatin1(f)).currency = true;
-    q.addCalculated(QStringLiteral("VALOR_A_RECEBER"), T::Currency,
-                    QStringLiteral("Valor a Receber"),
-                    [this](const db::RowRef& r) {
-                        return valorAReceber(r, QStringLiteral("A"), DataQuitaVarias);
-                    })
+    q.addCalculated(
+         QStringLiteral("VALOR_A_RECEBER"), T::Currency, QStringLiteral("Valor a Receber"),
+         [this](const db::RowRef& r) {
+             return valorAReceber(r, QStringLiteral("A"),
+                                  QDate::fromString(DataQuitaVarias, QStringLiteral("d/M/yyyy")));
+         })
         .currency = true;
 }
 
@@ -396,7 +401,7 @@ void TDmContasReceber::ExcluirCancelar(qint64 idContaReceber, const QString& ope
                                    "modulo = :modulo AND id_modulo = :id_modulo")))
             TdmLancamentosCartoes::ExcluirCancelar(id, operacao, c);
         TDmLancamentosContas::ExcluiLancamentosContasByModulo(kCrece, idContaReceber, c);
-        // Customer receipts join here once their table is in the schema.
+        TdmRecibosClientes::ExcluirByModulo(kCrece, idContaReceber, c);
         if (excluir) {
             db::Query h(QStringLiteral("DELETE FROM recebimentos_contas_receber WHERE "
                                        "id_conta_receber = :id_conta_receber"),

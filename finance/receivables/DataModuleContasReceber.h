@@ -22,6 +22,8 @@ public:
     // The receivables list (its screen sets the condition), with VALOR_A_RECEBER: the amount
     // due today, 0 for rows that are not open.
     db::DataSet* CdsContasReceber;
+    // Its select without a condition, ending in a blank.
+    static const QString& ConsultaLista();
     // The open instalments of one customer (parameter id_cliente), with VALOR_A_RECEBER as of
     // DataQuitaVarias (dd/mm/yyyy; today when it is not a date).
     db::DataSet* CdsQuitaVarias;
@@ -73,11 +75,6 @@ public:
     static void InsereParcela(qint64 idContaReceber, const NovaParcela& p,
                               db::Connection& c = db::Connection::instance());
 
-    // Cancels ("Cancelar": status "C", its receipt history kept) or deletes ("Excluir") one
-    // instalment of any status with every money row its receipts produced (cash, bank entries,
-    // received cheques, card rows) and its commission. In the caller's
-    // transaction: any step that fails throws, the cheques' included, so the caller rolls the
-    // whole reversal back. Throws "Lançamento de contas a receber não encontrado.".
     // One customer's new entry in instalments, as the new-instalments form hands it over.
     struct NovoLancamento {
         qint64 idCliente = 0;
@@ -94,8 +91,16 @@ public:
     static qint64 GravaNovosLancamentos(const NovoLancamento& n,
                                         db::Connection& c = db::Connection::instance());
 
+    // Cancels ("Cancelar": status "C", its receipt history kept) or deletes ("Excluir") one
+    // instalment of any status with every money row its receipts produced (cash, bank entries,
+    // received cheques, card rows, customer receipts) and its commission. In the caller's
+    // transaction: any step that fails throws, the cheques' included, so the caller rolls the
+    // whole reversal back. Throws "Lançamento de contas a receber não encontrado.".
     static void ExcluirCancelar(qint64 idContaReceber, const QString& operacao,
                                 db::Connection& c = db::Connection::instance());
+
+private:
+    QDate hojeLista_;  // the list's as-of date, taken at each opening
 };
 
 // The program's one instance, made on first use and kept for the run.

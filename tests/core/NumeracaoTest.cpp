@@ -52,6 +52,8 @@ TEST(NumeracaoTabela, RowsAreUniqueAndTheFinishingOrderHolds) {
     for (Marcador pagamento :
          {ContasReceber, ChequesRecebidos, LancamentosCartoes, LancamentosContas})
         EXPECT_LT(Descricao(Caixa).ordem, Descricao(pagamento).ordem);
+    // A customer receipt follows the money rows it acknowledges.
+    EXPECT_LT(Descricao(LancamentosContas).ordem, Descricao(RecibosClientes).ordem);
 }
 
 TEST_F(Numeracao, TakingAMarkerAfterOneOfHigherRankFailsBeforeTouchingIt) {
