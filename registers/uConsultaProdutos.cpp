@@ -2,6 +2,8 @@
 
 #include "core/controls/EditZk.h"
 #include "core/controls/RadioButtonZk.h"
+#include "platform/db/DataSet.h"
+#include "platform/ui/DbGrid.h"
 #include "registers/DataModuleProdutos.h"
 
 TfConsultaProdutos::TfConsultaProdutos(QWidget* parent)
@@ -15,6 +17,10 @@ void TfConsultaProdutos::formShow() {
     edFiltro->clear();
     edFiltro->setFocus();
     Todos = true;
+    // The first packet comes by description at once: a fill in another order first would have
+    // the database sort every active product.
+    ds_->close();
+    dbgProdutos->setSortColumn(dbgProdutos->columnOf(QStringLiteral("DESCRICAO")), false);
     Filtrar(true);
     mostraColunas(true);
     aplicaFiltroPadrao();

@@ -211,13 +211,18 @@ void TfManutCadastro::formShow() {
     if (!radios.empty() && (!def_.mantemFiltroEscolhido || !mostrado_))
         radios[size_t(def_.filtroPadrao)]->setChecked(true);
     mostrado_ = true;
+    const int inicial = std::max(grid->columnOf(def_.colunaOrdemInicial), 0);
     if (!def_.ganchos.preencheAoMostrar || def_.ganchos.preencheAoMostrar()) {
+        // Filled in the initial order from the first packet, never sorted by another column on
+        // the way.
+        ds_->close();
+        grid->setSortColumn(inicial, false);
         Filtrar(true);
     } else if (!ds_->isActive()) {
         ds_->setCommandText(def_.consulta + QStringLiteral("WHERE 1 = 0"));
         ds_->open();
     }
-    grid->sortByColumn(std::max(grid->columnOf(def_.colunaOrdemInicial), 0), false);
+    grid->sortByColumn(inicial, false);
     ds_->first();
     edFiltro->setFocus();
 }

@@ -117,7 +117,11 @@ public:
     void setParam(const QString& name, const Value& v);
     void clearParams() { params_.clear(); }
     void setBeforeOpen(std::function<void(DataSet&)> hook) { beforeOpen_ = std::move(hook); }
-    void open();                // runs the command text with its parameters
+    void open();  // runs the command text with its parameters
+    // The order of the next open(), applied after the before-open hook: its rows come sorted by
+    // the field from the first packet, with no query in another order before. An empty field
+    // cancels it; open() consumes it.
+    void setNextOpenOrder(const QString& field, bool descending = false);
     void open(Query& running);  // takes the rows of a query that already ran
     void createDataSet();       // opens empty: a dataset that lives only in memory
     void refresh();             // runs the command text again; keeps index, filter and position
@@ -323,6 +327,7 @@ private:
     int packetRows_ = 0;
     std::unique_ptr<Query> cursor_;    // the open query of the rows still to come
     std::optional<IndexDef> dbOrder_;  // the index the database sorted the rows by
+    std::optional<IndexDef> nextOrder_;
     std::vector<std::pair<QString, Value>> params_;
     std::function<void(DataSet&)> beforeOpen_;
     QString applyError_;

@@ -217,6 +217,8 @@ bool DataSet::sortedByDatabase() const {
 void DataSet::setIndex(const QString& name) {
     if (!hasIndex(name)) throw std::out_of_range("Índice não encontrado: " + name.toStdString());
     if (state_ != State::Browse && isActive()) post();
+    // Rows the database already gave in this order stay where they are, posted ones included.
+    if (name == index_ && isActive() && sortedByDatabase()) return;
     index_ = name;
     if (!isActive()) return;
     if (cursor_ && !sortedByDatabase() && !(name == DefaultOrder && !dbOrder_)) {

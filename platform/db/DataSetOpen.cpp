@@ -11,7 +11,20 @@ namespace db {
 
 void DataSet::open() {
     if (beforeOpen_) beforeOpen_(*this);
+    if (nextOrder_) {
+        const IndexDef d = *std::exchange(nextOrder_, std::nullopt);
+        const int c = indexOf(d.name);
+        if (c >= 0) {
+            defineIndex(fields_[c]->name, {fields_[c]->name}, d.descending);
+            index_ = fields_[c]->name;
+        }
+    }
     runCommand();
+}
+
+void DataSet::setNextOpenOrder(const QString& field, bool descending) {
+    nextOrder_.reset();
+    if (!field.isEmpty()) nextOrder_ = IndexDef{field, {field}, descending};
 }
 
 void DataSet::open(Query& running) {

@@ -190,8 +190,25 @@ void DbGrid::keepSortAcross(const std::function<void()>& reopen) {
     if (column < 0) return reopen();
     const QString f = fieldAt(column);
     const bool descending = !f.isEmpty() && dataSet()->hasIndex(f) && dataSet()->indexDescending(f);
-    reopen();
+    if (isSortable(column)) dataSet()->setNextOpenOrder(f, descending);
+    try {
+        reopen();
+    } catch (...) {
+        dataSet()->setNextOpenOrder({});
+        throw;
+    }
+    dataSet()->setNextOpenOrder({});
     sortByColumn(column, descending);
+}
+
+void DbGrid::setSortColumn(int column, bool descending) {
+    if (!isSortable(column)) return;
+    model_->setBoldColumn(column);
+    db::DataSet* ds = dataSet();
+    if (ds->isActive()) return;
+    const QString f = fieldAt(column);
+    ds->addIndex(f, {f}, descending);
+    ds->setIndex(f);
 }
 
 QString DbGrid::fieldAt(int column) const {

@@ -42,6 +42,10 @@ public:
     // Runs `reopen` (which reads the rows again) and sorts them by the column and direction the
     // user had chosen; with none chosen they keep the query's order.
     void keepSortAcross(const std::function<void()>& reopen);
+    // Chooses the sort column of a closed dataset's next fill: its title turns bold and the
+    // rows come in its order from the first packet, with no sort of the rows by another column
+    // first. On an open dataset only the title changes.
+    void setSortColumn(int column, bool descending);
     // A column's least width in pixels; its values and title may make it wider.
     void setColumnWidthFor(const QString& field, int width);
     // Rows measured for the widths of a list's columns: its first packet.

@@ -126,6 +126,35 @@ TEST_F(Pacotes, FilterAndSortWhileHalfReadComeOutRight) {
     EXPECT_FALSE(ds.canFetchMore());
 }
 
+// A list whose dataset forgets its order before every open (as the registers' do), filled on its
+// first showing and again later: each fill reads its rows once, already in the grid's order, and
+// never in another order first (which for a large table is a sort of all of it).
+TEST_F(Pacotes, EveryFillReadsItsRowsOnceInTheGridsOrder) {
+    // Titled before the first open, as the forms' datasets are, so the grid has its columns.
+    ds.setLabels({{"ID", "Id"}, {"NOME", "Nome"}, {"GRUPO", "Grupo"}});
+    ds.setBeforeOpen([](db::DataSet& d) { d.setIndex(db::DataSet::DefaultOrder); });
+    QStringList primeiras;  // the first name of every fill the grid is shown
+    QObject::connect(&ds, &db::DataSet::resetDone, [&] {
+        if (!ds.isEmpty()) primeiras << ds.valueAt(0, ds.indexOf("NOME")).toString();
+    });
+    const auto enche = [&] {
+        primeiras.clear();
+        grid.keepSortAcross([&] {
+            ds.close();
+            ds.open();
+        });
+        EXPECT_EQ(ds.recordCount(), 200);
+    };
+    grid.setSortColumn(grid.columnOf("NOME"), false);
+    enche();
+    EXPECT_EQ(primeiras, nomesDoBanco("order by nome").mid(0, 1));
+    grid.sortByColumn(grid.columnOf("NOME"), true);
+    enche();
+    EXPECT_EQ(primeiras, nomesDoBanco("order by nome desc").mid(0, 1));
+    rolaAteOFim();
+    EXPECT_EQ(nomes(), nomesDoBanco("order by nome desc"));
+}
+
 TEST_F(Pacotes, TheCursorOutlivesCommitsAndARowOfAnotherWorkstationShowsOnTheNextOpen) {
     const QString antigo = nomesDoBanco("where id = 999")[0];
     ds.open();
