@@ -283,7 +283,11 @@ struct Periodo {
     std::optional<BuscaRapida> busca;
     std::vector<BuscaRapida> maisBuscas;  // further searches under the first, each its own button
     std::vector<OrdemBanco> ordemBanco;   // set: the database sorts, first entry at each showing
-    QString colunaCor;                    // the column the colours read
+    // The engine's plan for the list's query, a program literal: an index that gives the rows
+    // in their order a packet at a time, which the engine's cost guess can pass over when the
+    // index's figures are older than its rows.
+    const char* plano = nullptr;
+    QString colunaCor;  // the column the colours read
     std::vector<CorSituacao> cores;
     // The start-up reminder (`Modulo` "Inicializacao"): boxes as marked, these buttons hidden,
     // sorted by this column.

@@ -293,6 +293,7 @@ void TfManutCadastro::filtra(int pedido) {
     parametrosAtuais_ = condicao->parametros;
     if (def_.ganchos.parametrosLista)
         for (auto& par : def_.ganchos.parametrosLista(*this)) parametrosAtuais_.push_back(par);
+    if (p.plano) sql += QString::fromLatin1(p.plano) + QLatin1Char(' ');
     // The order only ever comes from the declaration; the direction from a bool.
     if (!p.ordemBanco.empty())
         sql += QStringLiteral("ORDER BY ") +

@@ -48,6 +48,13 @@ const std::pair<const char*, const char*> kOrdemListas[] = {
     {"SERVICOS", "DESCRICAO"},
 };
 
+// A statement's rows in their order, read off the index a packet at a time instead of sorting
+// every entry of the account first; the period's sums read the same range.
+const std::pair<const char*, const char*> kExtratos[] = {
+    {"LANCAMENTOS_CONTAS", "ID_CONTA, DATA, ID_LANCAMENTO_CONTA"},
+};
+const char* const kUltimoIndice = "LANCAMENTOS_CONTAS_EXTRATO";
+
 // Index names hold 31 characters: "TABELA_COLUNA" cut to fit before the suffix.
 QString nomeIndice(const QString& tabela, const QString& coluna, const QString& sufixo) {
     return QString(tabela + QLatin1Char('_') + coluna).left(31 - int(sufixo.size())) + sufixo;
@@ -116,6 +123,13 @@ QStringList IndicesConsultaFaltantes() {
             comandos << QStringLiteral("CREATE INDEX %1 ON %2 COMPUTED BY (%3 COLLATE WIN_PTBR)")
                             .arg(nome, tabela, coluna);
     }
+    for (const auto& [t, colunas] : kExtratos) {
+        const QString tabela = QString::fromLatin1(t);
+        const QString nome = tabela + QStringLiteral("_EXTRATO");
+        if (!existentes.contains(nome))
+            comandos << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                            .arg(nome, tabela, QString::fromLatin1(colunas));
+    }
     return comandos;
 }
 
@@ -126,8 +140,9 @@ void CriaIndicesConsulta() {
 IndicesPresentes LeIndicesPresentes() {
     Query q(QStringLiteral(
         "SELECT (SELECT COUNT(*) FROM rdb$functions WHERE rdb$function_name = 'FUNC_DIGITOS'),"
-        " (SELECT COUNT(*) FROM rdb$indices WHERE rdb$index_name = 'SERVICOS_DESCRICAO_ORD')"
+        " (SELECT COUNT(*) FROM rdb$indices WHERE rdb$index_name = :ultimo)"
         " FROM rdb$database"));
+    q.bind(QStringLiteral("ultimo"), QString::fromLatin1(kUltimoIndice));
     q.exec();
     q.next();
     IndicesPresentes p;

@@ -79,6 +79,7 @@ db::DataSet& TDmLancamentosContas::CdsLancamentosContas() {
     static auto* ds = [] {
         auto* d = new db::DataSet;
         d->setKeyFields({QStringLiteral("ID_LANCAMENTO_CONTA")});
+        d->setPacketRows(100);
         d->setBeforeOpen([](db::DataSet& ds) { ds.setIndex(db::DataSet::DefaultOrder); });
         d->setLabels({{QStringLiteral("DATA"), QStringLiteral("Data")},
                       {QStringLiteral("HISTORICO"), QStringLiteral("Histórico")},

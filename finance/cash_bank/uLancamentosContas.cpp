@@ -24,7 +24,6 @@
 namespace {
 
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
-const QString kOrdem = QStringLiteral("EXTRATO");
 const QString kSemConta = QStringLiteral(
     "Nenhuma conta foi seleciona, antes de %1 é necessário selecionar a conta bancária.");
 
@@ -127,13 +126,16 @@ const cadastro::Definicao& DefinicaoLancamentosContas() {
                        r.value(QStringLiteral("HISTORICO")).toString();
             },
         },
-        // Always by date, then key: the running balance follows that order.
+        // Always by date, then key (one account: the index's order): the running balance
+        // follows that order.
         .periodo =
-            cadastro::Periodo{.coluna = QStringLiteral("l.data"),
-                              .diasAtras = 30,
-                              .dataInvalida = QStringLiteral("Data inválida."),
-                              .ordemBanco = {{QStringLiteral("DATA"),
-                                              QStringLiteral("l.data, l.id_lancamento_conta")}}},
+            cadastro::Periodo{
+                .coluna = QStringLiteral("l.data"),
+                .diasAtras = 30,
+                .dataInvalida = QStringLiteral("Data inválida."),
+                .ordemBanco = {{QStringLiteral("DATA"),
+                                QStringLiteral("l.id_conta, l.data, l.id_lancamento_conta")}},
+                .plano = "PLAN (L ORDER LANCAMENTOS_CONTAS_EXTRATO)"},
     };
     return d;
 }
@@ -284,25 +286,15 @@ void TfLancamentosContas::montaExtrato() {
     db::DataSet& ds = TDmLancamentosContas::CdsLancamentosContas();
     const db::Currency anterior = TDmLancamentosContas::RetornaSaldoAnterior(conta, de);
     ds.disableControls();
-    const bool registrava = ds.logChanges();
-    ds.setLogChanges(false);
-    ds.appendInMemory({{QStringLiteral("ID_LANCAMENTO_CONTA"), qint64(-1)},
-                       {QStringLiteral("ID_CONTA"), conta},
-                       {QStringLiteral("DATA"), de.addDays(-1)},
-                       {QStringLiteral("HISTORICO"), QStringLiteral("SALDO ANTERIOR")},
-                       {QStringLiteral("VALOR"), anterior},
-                       {QStringLiteral("SALDO"), anterior}});
-    ds.setLogChanges(registrava);
-    if (!ds.hasIndex(kOrdem))
-        ds.addIndex(kOrdem, {QStringLiteral("DATA"), QStringLiteral("ID_LANCAMENTO_CONTA")});
-    ds.setIndex(kOrdem);
-    const int valor = ds.indexOf(QStringLiteral("VALOR")),
-              col = ds.indexOf(QStringLiteral("SALDO"));
-    db::Currency corrente = anterior;
-    for (int r = 1; r < ds.recordCount(); ++r) {
-        corrente += ds.valueAt(r, valor).toCurrency();
-        ds.setMemoryValue(r, col, corrente);
-    }
+    ds.insertFirstInMemory({{QStringLiteral("ID_LANCAMENTO_CONTA"), qint64(-1)},
+                            {QStringLiteral("ID_CONTA"), conta},
+                            {QStringLiteral("DATA"), de.addDays(-1)},
+                            {QStringLiteral("HISTORICO"), QStringLiteral("SALDO ANTERIOR")},
+                            {QStringLiteral("VALOR"), anterior},
+                            {QStringLiteral("SALDO"), anterior}});
+    // The rows come in date and key order a packet at a time, each balance worked out as its
+    // row arrives.
+    ds.setRunningTotal(QStringLiteral("SALDO"), QStringLiteral("VALOR"), anterior);
     ds.enableControls();
     ds.first();
 }

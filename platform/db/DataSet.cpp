@@ -329,7 +329,7 @@ void DataSet::append() {
     if (state_ != State::Browse) post();
     buffer_.assign(size_t(stride()), Value());
     editRow_ = -1;
-    appendMemory_ = false;
+    appendMemory_ = appendFirst_ = false;
     state_ = State::Insert;
 }
 
@@ -345,7 +345,7 @@ void DataSet::edit() {
 void DataSet::cancel() {
     if (state_ == State::Edit || state_ == State::Insert) state_ = State::Browse;
     buffer_.clear();
-    appendMemory_ = false;
+    appendMemory_ = appendFirst_ = false;
 }
 
 void DataSet::post() {
@@ -359,7 +359,10 @@ void DataSet::post() {
     if (inserting) {
         phys = int(rowState_.size());
         std::move(buffer_.begin(), buffer_.end(), newRow());
-        rowState_.push_back(appendMemory_ ? MemoryOnly : logChanges_ ? Inserted : Unchanged);
+        rowState_.push_back(appendFirst_    ? MemoryFirst
+                            : appendMemory_ ? MemoryOnly
+                            : logChanges_   ? Inserted
+                                            : Unchanged);
     } else {
         phys = editRow_;
         oldRow = pos_;
@@ -373,7 +376,7 @@ void DataSet::post() {
         std::move(buffer_.begin(), buffer_.end(), rowCells(phys));
     }
     buffer_.clear();
-    appendMemory_ = false;
+    appendMemory_ = appendFirst_ = false;
     eof_ = bof_ = false;
     placeAfterPost(phys, wasInView, oldRow);
 }
@@ -421,6 +424,34 @@ void DataSet::appendInMemory(Pairs values) {
     appendMemory_ = true;
     for (const auto& [name, v] : values) setValue(name, v);
     post();
+}
+
+void DataSet::insertFirstInMemory(Pairs values) {
+    append();
+    appendMemory_ = appendFirst_ = true;
+    for (const auto& [name, v] : values) setValue(name, v);
+    post();
+}
+
+void DataSet::setRunningTotal(const QString& field, const QString& term, Currency start) {
+    const int f = indexOf(field), t = indexOf(term);
+    if (f < 0 || t < 0)
+        throw std::out_of_range("Campo não encontrado: " + (f < 0 ? field : term).toStdString());
+    running_ = Running{f, t, start};
+    if (!isActive()) return;
+    resetAround([&] {
+        running_->sum = start;
+        for (int r = 0; r < int(rowState_.size()); ++r)
+            if (live(r) && rowState_[r] != MemoryOnly && rowState_[r] != MemoryFirst &&
+                rowState_[r] != Inserted)
+                addToRunning(rowCells(r));
+        recomputeAggregates();
+    });
+}
+
+void DataSet::addToRunning(Value* cells) {
+    running_->sum += cells[running_->term].toCurrency();
+    cells[running_->field] = coerce(Value(running_->sum), fields_[running_->field]->type);
 }
 
 }  // namespace db

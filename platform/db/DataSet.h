@@ -192,6 +192,15 @@ public:
     void appendRecord(Pairs values);    // append, set, post
     void editRecord(Pairs values);      // edit the current record, set, post
     void appendInMemory(Pairs values);  // a row never written back (an "all" entry, a blank row)
+    // A row never written back, placed before every row of the query while the rows keep the
+    // query's order (an opening balance); an index sorts it by its values like any other row.
+    void insertFirstInMemory(Pairs values);
+    // A running total in the order the rows come from the query: each gets in `field` `start`
+    // plus the sum of `term` over the query's rows up to it, itself included; rows the program
+    // adds in memory keep what they are given. Applies at once to the rows held and then to
+    // each packet as it is read, so a statement needs no pass over every row. close() and the
+    // next open end it.
+    void setRunningTotal(const QString& field, const QString& term, Currency start);
     // Sets one cell of a row (view order) to a value the program works out after reading (a
     // running balance): no edit state, no change logged, never written back, the row keeps its
     // place. Not for a column the active index sorts on (std::logic_error).
@@ -246,7 +255,19 @@ private:
         Currency sum;
         int count = 0;
     };
-    enum RowState : quint8 { Unchanged, Inserted, Modified, Deleted, Dead, MemoryOnly };
+    enum RowState : quint8 {
+        Unchanged,
+        Inserted,
+        Modified,
+        Deleted,
+        Dead,
+        MemoryOnly,
+        MemoryFirst
+    };
+    struct Running {
+        int field, term;
+        Currency sum;
+    };
 
     int stride() const { return int(fields_.size()); }
     // Rows live in chunks that never reallocate: opening copies each value once, and a row's
@@ -276,6 +297,7 @@ private:
     void rebuildFields(std::vector<std::unique_ptr<FieldDef>> queryFields);
     FieldDef& insertField(FieldDef f, RowFunction calc);
     void computeCalculated(Value* cells) const;
+    void addToRunning(Value* cells);
     // Sorting and the view.
     bool lessThan(int a, int b) const;
     std::vector<int> activeSortColumns() const;
@@ -313,6 +335,8 @@ private:
     std::vector<Value> buffer_;
     int editRow_ = -1;  // physical row in edit; -1 while appending
     bool appendMemory_ = false;
+    bool appendFirst_ = false;
+    std::optional<Running> running_;
     bool logChanges_ = true;
     int disabled_ = 0;
     bool resetting_ = false;

@@ -82,6 +82,8 @@ bool DataSet::lessThan(int a, int b) const {
         int r = compareCells(x[c], y[c]);
         if (r != 0) return sortDesc_ ? r > 0 : r < 0;
     }
+    const bool firstA = rowState_[a] == MemoryFirst, firstB = rowState_[b] == MemoryFirst;
+    if (firstA != firstB) return firstA;
     return a < b;
 }
 
@@ -116,7 +118,11 @@ void DataSet::rebuildView() {
     for (int r = 0; r < int(rowState_.size()); ++r) {
         if (live(r) && passes(rowCells(r))) view_.push_back(r);
     }
-    if (sortedByDatabase()) {
+    if (sortCols_.empty()) {
+        // The query's order, rows placed first ahead of it.
+        std::stable_partition(view_.begin(), view_.end(),
+                              [this](int r) { return rowState_[r] == MemoryFirst; });
+    } else if (sortedByDatabase()) {
         // Already in the index's order; rows still to come append after them.
     } else if (sortCols_.size() == 1 && fields_[sortCols_[0]]->type == Value::Type::Text) {
         sortByTextKey(sortCols_[0]);

@@ -137,6 +137,8 @@ bool DataSet::readRows(Query& q, int limit) {
     if (anyCalc) {
         for (size_t r = from; r < from + rows; ++r) computeCalculated(rowCells(int(r)));
     }
+    if (running_)
+        for (size_t r = from; r < from + rows; ++r) addToRunning(rowCells(int(r)));
     return more;
 }
 
@@ -225,6 +227,7 @@ void DataSet::refresh() {
 
 void DataSet::clearRows() {
     cursor_.reset();
+    running_.reset();
     // A re-open (a new filter, a refresh) writes into the pages the old rows used.
     for (auto& ch : chunks_) {
         ch.clear();

@@ -231,6 +231,11 @@ TEST_F(Passos17a23, KeysDrawnAsMaximumAndDigitSearchesGetIndexesOnce) {
         {"SELECT id_produto FROM produtos WHERE ativo_inativo = 'A' ORDER BY descricao COLLATE"
          " WIN_PTBR",
          "PRODUTOS_DESCRICAO_ORD"},
+        {"SELECT l.*, l.valor AS saldo FROM lancamentos_contas l WHERE l.data BETWEEN"
+         " '2026-01-01' AND '2026-01-31' AND l.id_conta = 1"
+         " PLAN (L ORDER LANCAMENTOS_CONTAS_EXTRATO) ORDER BY l.id_conta, l.data,"
+         " l.id_lancamento_conta",
+         "LANCAMENTOS_CONTAS_EXTRATO"},
     };
     for (const auto& [consulta, indice] : consultas) {
         const QString plano = Query(QString::fromLatin1(consulta)).plan();

@@ -5,8 +5,10 @@
 #include "finance/cash_bank/DataModuleLancamentosContas.h"
 #include "finance/cash_bank/uLancamentosContas.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "tests/finance/FinanceiroFixture.h"
+#include "tests/support/CapturaTela.h"
 #include "tests/support/ScriptedDialogs.h"
 
 using namespace fin;
@@ -35,14 +37,37 @@ TEST_F(Financeiro, ExtratoBench) {
         core::AtualizaSaldoConta(1, t.connection());
         t.commit();
     }
+    // The floors in the same run: the statement's query alone, its first packet and every row.
+    const auto consulta = [](int linhas) {
+        db::Query q(QStringLiteral(
+            "SELECT l.*, l.valor AS saldo FROM lancamentos_contas l WHERE l.data BETWEEN "
+            ":de AND :ate AND l.id_conta = 1 PLAN (L ORDER LANCAMENTOS_CONTAS_EXTRATO) ORDER BY "
+            "l.id_conta, l.data, l.id_lancamento_conta"));
+        q.bind(QStringLiteral("de"), QDate::currentDate().addDays(-30))
+            .bind(QStringLiteral("ate"), QDate::currentDate());
+        QElapsedTimer t;
+        t.start();
+        q.exec();
+        for (int i = 0; (linhas == 0 || i < linhas) && q.next(); ++i) {
+        }
+        return t.nsecsElapsed() / 1e6;
+    };
+    const double pacote = consulta(100), todas = consulta(0);
     test::ScriptedDialogs dialogos;
     TfLancamentosContas f;
     db::DataSet& ds = TDmLancamentosContas::CdsLancamentosContas();
-    double abrir = 0, filtrar = 0;
+    double abrir = 0, filtrar = 0, resto = 0;
     QElapsedTimer t;
     t.start();
     dialogos.onModal([&](QDialog&) {
         abrir = t.nsecsElapsed() / 1e6;
+        test::capturaTela(f, QStringLiteral("extrato"));
+        EXPECT_EQ(ds.valueAt(0, ds.indexOf(QStringLiteral("HISTORICO"))).toString(),
+                  QStringLiteral("SALDO ANTERIOR"));
+        QElapsedTimer relogio;
+        relogio.start();
+        ds.fetchAll();
+        resto = relogio.nsecsElapsed() / 1e6;
         EXPECT_EQ(ds.recordCount(), kLinhas + 1);
         EXPECT_EQ(ds.valueAt(kLinhas, ds.indexOf(QStringLiteral("SALDO"))).toCurrency(),
                   saldoConta(1));
@@ -55,7 +80,9 @@ TEST_F(Financeiro, ExtratoBench) {
     });
     f.showModal();
     f.showModal();
-    std::printf("extrato de %d lançamentos: abrir %.1f ms, filtrar %.1f ms\n", kLinhas, abrir,
-                filtrar);
+    std::printf(
+        "extrato de %d lançamentos: abrir %.1f ms, filtrar %.1f ms, ler o resto %.1f ms; "
+        "consulta pura: primeiro pacote %.1f ms, todas as linhas %.1f ms\n",
+        kLinhas, abrir, filtrar, resto, pacote, todas);
     EXPECT_LT(abrir, 300.0);
 }

@@ -26,6 +26,7 @@
 #include "registers/Clientes.h"
 #include "registers/uDadosClientes.h"
 #include "tests/registers/Registros.h"
+#include "tests/support/CapturaTela.h"
 #include "tests/support/Concorrencia.h"
 
 using namespace test;
@@ -711,9 +712,7 @@ TEST_F(Clientes, BenchmarkFiftyThousandCustomers) {
     };
     naLista(lista, [&] {
         const double abrir = mede([&] { lista.btnMostrarTodos->click(); });
-        if (qEnvironmentVariableIsSet("CORVANE_BENCH_CAPTURA"))
-            lista.grab().save(qEnvironmentVariable("CORVANE_BENCH_CAPTURA") +
-                              QStringLiteral("/clientes.png"));
+        test::capturaTela(lista, QStringLiteral("clientes"));
         const double abrirBruta = mede([&] { bruta({}, {}, {}); });
         // The first packet in the list's order, as the list asks for it.
         const double pacoteBruto = mede([&] {

@@ -14,6 +14,7 @@
 #include "registers/uConsultaProdutos.h"
 #include "registers/uManutProdutos.h"
 #include "tests/registers/Registros.h"
+#include "tests/support/CapturaTela.h"
 
 using namespace test;
 
@@ -78,13 +79,11 @@ TEST_F(ProdutosBench, FiftyThousandProducts) {
         }
     }
     std::printf("raw query, first packet of 200 by description: %.1f ms\n", ms(t));
-    // A picture of each list as it opens, where asked.
-    const QString captura = qEnvironmentVariable("CORVANE_BENCH_CAPTURA");
 
     TfManutProdutos lista;
     dialogos.onModal([&](QDialog&) {
         std::printf("product list open (first packet, sorted by description): %.1f ms\n", ms(t));
-        if (!captura.isEmpty()) lista.grab().save(captura + QStringLiteral("/produtos.png"));
+        test::capturaTela(lista, QStringLiteral("produtos"));
         t.restart();
         lista.dbgProdutos->dataSet()->fetchAll();
         std::printf("the rest of the list read: %.1f ms\n", ms(t));
@@ -114,7 +113,7 @@ TEST_F(ProdutosBench, FiftyThousandProducts) {
     TfConsultaProdutos consulta;
     dialogos.onModal([&](QDialog&) {
         std::printf("F12 lookup open (45000 active rows, first packet): %.1f ms\n", ms(t));
-        if (!captura.isEmpty()) consulta.grab().save(captura + QStringLiteral("/f12.png"));
+        test::capturaTela(consulta, QStringLiteral("f12"));
         consulta.edFiltro->setText(QStringLiteral("PRODUTO 4"));
         t.restart();
         consulta.btnFiltrar->click();

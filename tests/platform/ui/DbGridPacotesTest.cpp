@@ -155,6 +155,30 @@ TEST_F(Pacotes, EveryFillReadsItsRowsOnceInTheGridsOrder) {
     EXPECT_EQ(nomes(), nomesDoBanco("order by nome desc"));
 }
 
+// A statement's opening row and running balance over a list read in packets: the opening row
+// stays first, every row read later gets its balance as it arrives, and a reopen ends both.
+TEST_F(Pacotes, AnOpeningRowAndARunningTotalHoldWhileRowsArriveInPackets) {
+    ds.setCommandText("select id, nome, grupo, grupo as saldo from pessoas order by id");
+    ds.open();
+    ds.insertFirstInMemory({{"ID", -1}, {"NOME", "ANTERIOR"}, {"GRUPO", 5}, {"SALDO", 5}});
+    ds.setRunningTotal("SALDO", "GRUPO", db::Currency::fromUnits(5));
+    EXPECT_EQ(ds.recordCount(), 201);
+    rolaAteOFim();
+    ASSERT_EQ(ds.recordCount(), 1001);
+    // A rebuilt view (a filter that keeps every row) keeps the opening row first.
+    ds.setFilter([](const db::RowRef&) { return true; });
+    ds.setFiltered(true);
+    std::vector<qint64> saldos{5}, esperados{5};
+    for (int id = 1; id <= 1000; ++id) esperados.push_back(esperados.back() + id % 3);
+    for (int r = 1; r <= 1000; ++r) saldos.push_back(ds.valueAt(r, ds.indexOf("SALDO")).toInt());
+    EXPECT_EQ(coluna("ID").front(), -1);
+    EXPECT_EQ(saldos, esperados);
+    ds.setFiltered(false);
+    ds.open();
+    EXPECT_EQ(coluna("ID").front(), 1);
+    EXPECT_EQ(ds.valueAt(0, ds.indexOf("SALDO")).toInt(), 1);
+}
+
 TEST_F(Pacotes, TheCursorOutlivesCommitsAndARowOfAnotherWorkstationShowsOnTheNextOpen) {
     const QString antigo = nomesDoBanco("where id = 999")[0];
     ds.open();
