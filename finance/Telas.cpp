@@ -7,6 +7,9 @@
 #include "finance/cash_bank/uManutCaixa.h"
 #include "finance/cheques_cards/uManutChequesEmitidos.h"
 #include "finance/cheques_cards/uManutChequesRecebidos.h"
+#include "finance/cheques_cards/uManutLancamentosCartoes.h"
+#include "finance/commissions/uManutComissoes.h"
+#include "finance/commissions/uManutPagamentosVendedores.h"
 #include "finance/receivables/uManutContasReceber.h"
 #include "finance/receivables/uManutRecibosClientes.h"
 #include "shell/RegistroTelas.h"
@@ -23,6 +26,9 @@ void RegistraTelas() {
     RegistraTela<TfManutSubGruposContasPagar>(QStringLiteral("mSubgruposContasPagar"));
     RegistraTela<TfManutChequesRecebidos>(QStringLiteral("mChequesRecebidos"));
     RegistraTela<TfManutChequesEmitidos>(QStringLiteral("mChequesEmitidos"));
+    RegistraTela<TfManutComissoes>(QStringLiteral("mComissoes"));
+    RegistraTela<TfManutPagamentosVendedores>(QStringLiteral("mPagamentosVendedores"));
+    RegistraTela<TfManutLancamentosCartoes>(QStringLiteral("mLancamentosCartoes"));
     // The start-up reminders of open cheques.
     TfPrincipal::RegistraLembrete("MOSTRAR_CHEQUES_RECEBIDOS", [] {
         static auto* lista = new TfManutChequesRecebidos(QApplication::activeWindow());

@@ -44,16 +44,18 @@ QString nomeCartao(qint64 idCartao, db::Connection& c) {
 
 }  // namespace
 
+const QString TdmLancamentosCartoes::kSqlLista = QStringLiteral(
+    "SELECT lan.*, CAST(CASE lan.situacao WHEN 'A' THEN 'Em Aberto' WHEN 'P' THEN 'Recebido' "
+    "WHEN 'C' THEN 'Cancelado' END AS CHAR(9)) AS situacao_extenso, car.nome AS nome_cartao "
+    "FROM lancamentos_cartoes lan LEFT OUTER JOIN cartoes car ON (lan.id_cartao = "
+    "car.id_cartao) ");
+
 TdmLancamentosCartoes::TdmLancamentosCartoes(QObject* parent)
     : QObject(parent),
       CdsLancamentosCartoes(new db::DataSet(this)),
       CdsCartoes(new db::DataSet(this)) {
     db::DataSet& l = *CdsLancamentosCartoes;
-    l.setCommandText(QStringLiteral(
-        "SELECT lan.*, CAST(CASE lan.situacao WHEN 'A' THEN 'Em Aberto' WHEN 'P' THEN 'Recebido' "
-        "WHEN 'C' THEN 'Cancelado' END AS CHAR(9)) AS situacao_extenso, car.nome AS nome_cartao "
-        "FROM lancamentos_cartoes lan LEFT OUTER JOIN cartoes car ON (lan.id_cartao = "
-        "car.id_cartao) WHERE lan.id_lancamento_cartao = -1"));
+    l.setCommandText(kSqlLista + QStringLiteral("WHERE lan.id_lancamento_cartao = -1"));
     l.setKeyFields({QStringLiteral("ID_LANCAMENTO_CARTAO")});
     l.def(QStringLiteral("NOME_CARTAO")).joined = true;
     l.def(QStringLiteral("SITUACAO_EXTENSO")).joined = true;

@@ -23,6 +23,8 @@ public:
 
     // The card-transaction list (its screen sets the query), with TARIFAS and VALOR_LIQUIDO.
     db::DataSet* CdsLancamentosCartoes;
+    // Its select, before the list's WHERE clause.
+    static const QString kSqlLista;
     // The cards by name, the list's card filter.
     db::DataSet* CdsCartoes;
 

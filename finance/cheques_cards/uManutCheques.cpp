@@ -13,6 +13,7 @@
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/CheckBoxZk.h"
 #include "core/usuarios/Log.h"
+#include "finance/Listas.h"
 #include "finance/cheques_cards/uDadosCheque.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Transaction.h"
@@ -112,19 +113,6 @@ bool PodeAlterar(db::DataSet& lista) {
 
 }  // namespace cheque
 
-namespace {
-
-QLabel* total(QWidget* dono, const char* nome) {
-    auto* l = new QLabel(dono);
-    l->setObjectName(QLatin1String(nome));
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
-
-}  // namespace
-
 TfManutCheques::TfManutCheques(const cadastro::Definicao& d, db::DataSet& lista,
                                TfDadosCheque* entrada, const QString& tipo,
                                const QString& permissao, QWidget* parent)
@@ -150,24 +138,14 @@ TfManutCheques::TfManutCheques(const cadastro::Definicao& d, db::DataSet& lista,
     ordenaBotoes(
         {btnNovo, btnAlterar, btnConsultar, btnBaixar, btnCancelar, btnExcluir, btnChequeVoltou});
 
-    lbAbertos = total(this, "lbAbertos");
-    lbCancelados = total(this, "lbCancelados");
-    lbBaixados = total(this, "lbBaixados");
-    lbVoltaram = total(this, "lbVoltaram");
-    auto* totais = new QGroupBox(QStringLiteral("Totais"), this);
-    auto* tl = new QHBoxLayout(totais);
-    for (auto [rotulo, l] :
-         std::initializer_list<std::pair<const char*, QLabel*>>{{"Abertos", lbAbertos},
-                                                                {"Cancelados", lbCancelados},
-                                                                {"Baixados", lbBaixados},
-                                                                {"Que Voltaram", lbVoltaram}}) {
-        tl->addWidget(new QLabel(QString::fromUtf8(rotulo) + QLatin1Char(':'), totais));
-        tl->addWidget(l);
-        tl->addSpacing(16);
-        l->setText(QStringLiteral("R$ 0,00"));
-    }
-    rodape()->addStretch();
-    rodape()->addWidget(totais);
+    const auto t = finance::GrupoTotais(*this, {{"Abertos", "lbAbertos"},
+                                                {"Cancelados", "lbCancelados"},
+                                                {"Baixados", "lbBaixados"},
+                                                {"Que Voltaram", "lbVoltaram"}});
+    lbAbertos = t[0];
+    lbCancelados = t[1];
+    lbBaixados = t[2];
+    lbVoltaram = t[3];
     resize(1180, 620);
 
     connect(this, &TfManutCadastro::filtrado, this, &TfManutCheques::CalculaTotais);
@@ -182,29 +160,14 @@ QString TfManutCheques::texto(const char* modelo) const {
 }
 
 void TfManutCheques::CalculaTotais() {
-    db::Currency abertos, cancelados, baixados, voltaram;
-    if (lista_.isActive()) {
-        lista_.fetchAll();
-        const int situacao = lista_.indexOf(QStringLiteral("SITUACAO"));
-        const int valor = lista_.indexOf(QStringLiteral("VALOR"));
-        for (int r = 0; r < lista_.recordCount(); ++r) {
-            const QString s = lista_.valueAt(r, situacao).toString().trimmed();
-            const db::Currency v = lista_.valueAt(r, valor).toCurrency();
-            if (s == u"A")
-                abertos += v;
-            else if (s == u"C")
-                cancelados += v;
-            else if (s == u"B")
-                baixados += v;
-            else if (s == u"V")
-                voltaram += v;
-        }
-        lista_.first();
-    }
-    lbAbertos->setText(report::currencyText(abertos));
-    lbCancelados->setText(report::currencyText(cancelados));
-    lbBaixados->setText(report::currencyText(baixados));
-    lbVoltaram->setText(report::currencyText(voltaram));
+    const std::vector<db::Currency> t = finance::TotaisPorSituacao(
+        lista_,
+        {QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("V")});
+    if (lista_.isActive()) lista_.first();
+    lbAbertos->setText(report::currencyText(t[0]));
+    lbCancelados->setText(report::currencyText(t[1]));
+    lbBaixados->setText(report::currencyText(t[2]));
+    lbVoltaram->setText(report::currencyText(t[3]));
 }
 
 bool TfManutCheques::ExcluirCancelar(qint64 id, const QString& operacao, const QString& log) {
@@ -244,14 +207,8 @@ bool TfManutCheques::selecionado(const QString& semLinha, qint64& id) const {
 }
 
 void TfManutCheques::marcaLinha(const QString& letra, const QString& extenso) {
-    // The list shows what was written without reading it again.
-    const bool registrava = lista_.logChanges();
-    lista_.setLogChanges(false);
-    lista_.edit();
-    lista_.setValue(QStringLiteral("SITUACAO"), letra);
-    lista_.setValue(QStringLiteral("SITUACAOEXTENSO"), extenso);
-    lista_.post();
-    lista_.setLogChanges(registrava);
+    finance::MarcaLinha(lista_, {{QStringLiteral("SITUACAO"), letra},
+                                 {QStringLiteral("SITUACAOEXTENSO"), extenso}});
 }
 
 void TfManutCheques::btnBaixarClick() {

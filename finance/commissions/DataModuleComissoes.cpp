@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/Identificadores.h"
+#include "core/Recusa.h"
 #include "core/usuarios/Log.h"
 #include "finance/ErroFinanceiro.h"
 #include "finance/Travas.h"
@@ -33,14 +34,16 @@ Vendedor vendedor(qint64 idVendedor, db::Connection& c) {
 
 }  // namespace
 
+const QString TdmComissoes::kSqlLista = QStringLiteral(
+    "SELECT com.id_comissao, com.data, com.data_pagamento, com.valor, com.situacao, "
+    "com.documento, com.valor_total, CAST(CASE com.situacao WHEN 'A' THEN 'Em Aberto' "
+    "WHEN 'P' THEN 'Pendente' WHEN 'Q' THEN 'Paga' WHEN 'C' THEN 'Cancelada' END "
+    "AS CHAR(9)) AS situacao_extenso, ven.codigo AS codigo_vendedor, "
+    "ven.nome AS nome_vendedor FROM comissoes com LEFT OUTER JOIN vendedores ven "
+    "ON (com.id_vendedor = ven.id_vendedor) ");
+
 TdmComissoes::TdmComissoes(QObject* parent) : QObject(parent), CdsComissoes(new db::DataSet(this)) {
-    CdsComissoes->setCommandText(QStringLiteral(
-        "SELECT com.id_comissao, com.data, com.data_pagamento, com.valor, com.situacao, "
-        "com.documento, com.valor_total, CAST(CASE com.situacao WHEN 'A' THEN 'Em Aberto' "
-        "WHEN 'P' THEN 'Pendente' WHEN 'Q' THEN 'Paga' WHEN 'C' THEN 'Cancelada' END "
-        "AS CHAR(9)) AS situacao_extenso, ven.codigo AS codigo_vendedor, "
-        "ven.nome AS nome_vendedor FROM comissoes com LEFT OUTER JOIN vendedores ven "
-        "ON (com.id_vendedor = ven.id_vendedor) WHERE com.id_comissao = -1"));
+    CdsComissoes->setCommandText(kSqlLista + QStringLiteral("WHERE com.id_comissao = -1"));
     CdsComissoes->setKeyFields({QStringLiteral("ID_COMISSAO")});
     CdsComissoes->setLabels(
         {{QStringLiteral("DATA"), QStringLiteral("Data Emissão")},
@@ -130,6 +133,40 @@ qint64 TdmComissoes::PagaComissao(qint64 idComissao, const QDate& dataPagamento,
     GeraLog(QStringLiteral("Pagamento de comissão, vendedor ") + v.codigo + QLatin1Char('/') +
             v.nome + QStringLiteral(", documento ") + documento);
     return idPagamento;
+}
+
+std::vector<qint64> TdmComissoes::PagaComissoes(const std::vector<qint64>& ids,
+                                                const QDate& dataPagamento,
+                                                const QString& formaPagamento, qint64 idContaCheque,
+                                                const QString& pagarPendentes,
+                                                const std::optional<ChequePagamento>& cheque,
+                                                db::Connection& c) {
+    const bool comCheque = formaPagamento == QLatin1String("CHE");
+    if (comCheque && !cheque)
+        throw core::Recusa(QStringLiteral(
+            "Os dados do cheque emitido não foram preenchidos. Para pagar uma comissão com "
+            "cheque é necessário que os dados do cheque emitido sejam preenchidos."));
+    std::vector<qint64> pagamentos;
+    db::Currency total;
+    for (const qint64 id : ids) {
+        const qint64 pagamento =
+            PagaComissao(id, dataPagamento, formaPagamento, idContaCheque, pagarPendentes, c);
+        pagamentos.push_back(pagamento);
+        db::Query valor(QStringLiteral("SELECT valor FROM pagamentos_vendedores "
+                                       "WHERE id_pagamento_vendedor = :id"),
+                        c);
+        valor.bind(QStringLiteral("id"), pagamento);
+        total += valor.scalar().toCurrency();
+    }
+    if (comCheque && !pagamentos.empty()) {
+        if (total != cheque->valor)
+            throw core::Recusa(QStringLiteral(
+                "O valor das comissões foi alterado em outra estação depois de listado, filtre "
+                "novamente e tente outra vez."));
+        TdmPagamentosVendedores::GravaCheque(*cheque,
+                                             pagamentos.size() == 1 ? pagamentos.front() : 0, c);
+    }
+    return pagamentos;
 }
 
 void TdmComissoes::ExcluirCancelar(qint64 idComissao, const QString& operacao, db::Connection& c) {

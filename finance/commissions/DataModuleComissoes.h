@@ -2,8 +2,11 @@
 #include <QDate>
 #include <QObject>
 #include <QString>
+#include <optional>
+#include <vector>
 
 #include "core/Dominio.h"
+#include "finance/commissions/DataModulePagamentosVendedores.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 
@@ -22,6 +25,8 @@ public:
     // The commission list; the list screen sets its query. PORCENTAGEM_COMISSAO is the
     // commission over its base, 0 when the base is 0.
     db::DataSet* CdsComissoes;
+    // Its select, before the list's WHERE clause.
+    static const QString kSqlLista;
 
     // One commission as a writer hands it to GeraComissao.
     struct Comissao {
@@ -46,6 +51,18 @@ public:
                                const QString& formaPagamento, qint64 idContaCheque,
                                const QString& pagarPendentes,
                                db::Connection& c = db::Connection::instance());
+
+    // Pays the commissions in their order, each with its own payment, and for "CHE" writes the
+    // one cheque collected beforehand: tied to the payment when it pays one commission, to none
+    // (key 0) when it pays several. The cheque's value must equal the commissions' values read
+    // under their locks, so a commission changed elsewhere since it was listed is refused
+    // rather than paid with a cheque of another value. Returns the payments' keys.
+    static std::vector<qint64> PagaComissoes(const std::vector<qint64>& ids,
+                                             const QDate& dataPagamento,
+                                             const QString& formaPagamento, qint64 idContaCheque,
+                                             const QString& pagarPendentes,
+                                             const std::optional<ChequePagamento>& cheque,
+                                             db::Connection& c = db::Connection::instance());
 
     // "Cancelar" sets "C", "Excluir" deletes; a paid commission first loses its payment.
     static void ExcluirCancelar(qint64 idComissao, const QString& operacao,

@@ -7,7 +7,9 @@
 #include "core/Identificadores.h"
 #include "core/Log.h"
 #include "finance/ErroFinanceiro.h"
+#include "finance/Travas.h"
 #include "finance/cash_bank/DataModuleLancamentosContas.h"
+#include "finance/cheques_cards/Cheques.h"
 #include "finance/cheques_cards/DataModuleChequesEmitidos.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
@@ -135,6 +137,35 @@ void TdmPagamentosVendedores::Excluir(qint64 idPagamentoVendedor, db::Connection
         if (idCheque > 0)
             TDmChequesEmitidos::CancelarExcluir(idCheque, QStringLiteral("excluir"), c);
     }
+}
+
+qint64 TdmPagamentosVendedores::GravaCheque(const ChequePagamento& ch, qint64 idModulo,
+                                            db::Connection& c) {
+    finance::TravaNumeracao(QStringLiteral("CHEQUES_EMITIDOS"), c);
+    cheque::ConfereCodigo(
+        "cheques_emitidos", "id_cheque_emitido", ch.codigo, 0,
+        QStringLiteral("O código digitado já pertence a outro cheque emitido, escolha outro "
+                       "código."),
+        c);
+    const qint64 id = core::RetornaProximoId("cheques_emitidos", "id_cheque_emitido", c);
+    db::Query::execute(
+        QStringLiteral("INSERT INTO cheques_emitidos (id_cheque_emitido, codigo, data, bom_para, "
+                       "id_conta, valor, situacao, documento, numero, observacoes, modulo, "
+                       "id_modulo) VALUES (:id_cheque_emitido, :codigo, :data, :bom_para, "
+                       ":id_conta, :valor, 'A', :documento, :numero, :observacoes, 'PAGVE', "
+                       ":id_modulo)"),
+        {{QStringLiteral("id_cheque_emitido"), id},
+         {QStringLiteral("codigo"), ch.codigo},
+         {QStringLiteral("data"), ch.data},
+         {QStringLiteral("bom_para"), ch.bomPara},
+         {QStringLiteral("id_conta"), ch.idConta},
+         {QStringLiteral("valor"), ch.valor},
+         {QStringLiteral("documento"), ch.documento},
+         {QStringLiteral("numero"), ch.numero},
+         {QStringLiteral("observacoes"), ch.observacoes},
+         {QStringLiteral("id_modulo"), idModulo}},
+        c);
+    return id;
 }
 
 qint64 TdmPagamentosVendedores::GetIdPagamentoVendedor(qint64 idModulo, const QString& modulo,

@@ -10,6 +10,15 @@ namespace db {
 class DataSet;
 }
 
+// An issued cheque that pays sellers, as its dialog collects it before any write.
+struct ChequePagamento {
+    qint64 codigo = 0;
+    QDate data, bomPara;
+    qint64 idConta = 0;
+    db::Currency valor;
+    QString documento, numero, observacoes;
+};
+
 // Payments to sellers/employees (`pagamentos_vendedores`) with their money row: a cash debit
 // ("CAI"), a bank debit ("CON") or an issued cheque ("CHE", written by the cheque dialog). The
 // money row always carries "PAGVE" and the payment's key. Nothing opens a transaction: both
@@ -33,6 +42,13 @@ public:
     // Key 0 throws "lançamento para exclusão não foi selecionado."; a key not in the table
     // deletes nothing.
     static void Excluir(qint64 idPagamentoVendedor, db::Connection& c = db::Connection::instance());
+
+    // Writes the open cheque ("PAGVE") of payment idModulo (0: one cheque for several
+    // commissions) and returns its key. The code is checked under the issued cheques'
+    // numbering, held until the caller's transaction ends, so a code taken meanwhile on another
+    // workstation is refused (core::Recusa) instead of written twice.
+    static qint64 GravaCheque(const ChequePagamento& ch, qint64 idModulo,
+                              db::Connection& c = db::Connection::instance());
 
     // The payment written for the pair; 0 when none.
     static qint64 GetIdPagamentoVendedor(qint64 idModulo, const QString& modulo,

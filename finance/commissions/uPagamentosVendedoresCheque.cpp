@@ -13,9 +13,7 @@
 #include "core/controls/LabelZk.h"
 #include "core/controls/MemoZk.h"
 #include "core/usuarios/CaixaAlta.h"
-#include "finance/Travas.h"
 #include "platform/db/DataSet.h"
-#include "platform/db/Query.h"
 #include "platform/ui/LookupCombo.h"
 
 namespace {
@@ -108,7 +106,7 @@ void TfPagamentosVendedoresCheque::formShow() {
     CdsContas->open();
     cbContas->reload();
     LimpaCampos();
-    IDChequeEmitido = 0;
+    Cheque.reset();
     edCodigo->setText(QString::number(core::RetornaProximoCodigo("cheques_emitidos")));
     edData->setText(dataTexto(Data));
     edDocumento->setText(Documento);
@@ -152,7 +150,7 @@ void TfPagamentosVendedoresCheque::DetalhaConta() {
 
 bool TfPagamentosVendedoresCheque::CodigoEmUso() {
     if (!core::VerificaCodigoEmUso("cheques_emitidos", core::ConverteTextoInteiro(edCodigo->text()),
-                                   "id_cheque_emitido", IDChequeEmitido))
+                                   "id_cheque_emitido", 0))
         return false;
     ExibeAviso(QStringLiteral(
         "O código digitado já pertence a outro cheque emitido, escolha outro código."));
@@ -173,7 +171,10 @@ void TfPagamentosVendedoresCheque::btnGravarClick() {
         edCodigo->setFocus();
         return;
     }
-    if (edBomPara->text().trimmed().isEmpty()) {
+    const auto data = [](const TEditZk* e) {
+        return QDate::fromString(e->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    };
+    if (!data(edBomPara).isValid()) {
         ExibeMensagem(QStringLiteral(
             "O campo bom para precisa ser preenchido, preencha o campo e tente novamente."));
         edBomPara->setFocus();
@@ -186,27 +187,16 @@ void TfPagamentosVendedoresCheque::btnGravarClick() {
         cbContas->setFocus();
         return;
     }
-    // Held until the caller's transaction ends, so a cheque saved meanwhile on another
-    // workstation with the same code is seen by the check below.
-    finance::TravaNumeracao(QStringLiteral("CHEQUES_EMITIDOS"));
+    // Told now so the user can change it; the payment's transaction checks it again under the
+    // numbering's lock.
     if (CodigoEmUso()) return;
-    IDChequeEmitido = core::RetornaProximoId("cheques_emitidos", "id_cheque_emitido");
-    db::Query::execute(
-        QStringLiteral("INSERT INTO cheques_emitidos (id_cheque_emitido, codigo, data, bom_para, "
-                       "id_conta, valor, situacao, documento, numero, observacoes, modulo, "
-                       "id_modulo) VALUES (:id_cheque_emitido, :codigo, :data, :bom_para, "
-                       ":id_conta, :valor, 'A', :documento, :numero, :observacoes, 'PAGVE', "
-                       ":id_modulo)"),
-        {{QStringLiteral("id_cheque_emitido"), IDChequeEmitido},
-         {QStringLiteral("codigo"), core::ConverteTextoInteiro(edCodigo->text())},
-         {QStringLiteral("data"), QDate::fromString(edData->text(), QStringLiteral("dd/MM/yyyy"))},
-         {QStringLiteral("bom_para"),
-          QDate::fromString(edBomPara->text(), QStringLiteral("dd/MM/yyyy"))},
-         {QStringLiteral("id_conta"), cbContas->currentKey()},
-         {QStringLiteral("valor"), core::ConverteTextoMoeda(edValor->text())},
-         {QStringLiteral("documento"), edDocumento->text()},
-         {QStringLiteral("numero"), edNumero->text()},
-         {QStringLiteral("observacoes"), edObservacoes->toPlainText().toUpper()},
-         {QStringLiteral("id_modulo"), IdModulo}});
+    Cheque = ChequePagamento{.codigo = core::ConverteTextoInteiro(edCodigo->text()),
+                             .data = data(edData),
+                             .bomPara = data(edBomPara),
+                             .idConta = cbContas->currentKey(),
+                             .valor = Valor,
+                             .documento = edDocumento->text().trimmed(),
+                             .numero = edNumero->text().trimmed(),
+                             .observacoes = edObservacoes->toPlainText().toUpper()};
     accept();
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <optional>
 
+#include "finance/commissions/DataModulePagamentosVendedores.h"
 #include "platform/db/Currency.h"
 #include "platform/ui/FormBase.h"
 
@@ -16,22 +18,22 @@ namespace ui {
 class LookupCombo;
 }
 
-// "Dados do Cheque Emitido": the issued cheque of a payment to a seller. The caller, inside its
-// open transaction, sets the public fields and shows it; saving writes the cheque in that
-// transaction and leaves its key in IDChequeEmitido, closing without saving leaves 0 there and
-// the caller cancels the payment.
+// "Dados do Cheque Emitido": the issued cheque of a payment to a seller. The caller sets the
+// public fields and shows it before its transaction starts; "Gravar" checks what was typed and
+// leaves it in Cheque, writing nothing, so no lock is held while the user types. Closed without
+// saving, Cheque stays empty and the caller pays nothing. The caller then writes the payment
+// and the cheque (TdmPagamentosVendedores::GravaCheque) in one short transaction.
 class TfPagamentosVendedoresCheque : public ui::FormBase {
     Q_OBJECT
 public:
     explicit TfPagamentosVendedoresCheque(QWidget* parent = nullptr);
 
     // Modulo (FormBase): "PAGVE" or "COMIS"; a commission's document cannot be changed here.
-    qint64 IdModulo = 0;
     QDate Data;
     QString Documento;
     db::Currency Valor;
     QString Observacoes;
-    qint64 IDChequeEmitido = 0;
+    std::optional<ChequePagamento> Cheque;
 
     TEditZk* edCodigo;
     TEditZk* edNumero;

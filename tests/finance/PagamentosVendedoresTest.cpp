@@ -102,39 +102,50 @@ TEST_F(Pagamentos, DeletingAChequePaymentRemovesItsClearedChequeAndDebit) {
 
 class ChequeVendedor : public Financeiro {
 protected:
-    // Pays the commission by cheque the way the commission screen does: the payment, then the
-    // dialog, inside one transaction; a dialog closed without saving cancels everything.
-    bool pagaComCheque(qint64 idComissao, TfPagamentosVendedoresCheque& dialogo) {
-        db::Transaction t;
-        const qint64 pagamento = TdmComissoes::PagaComissao(idComissao, kDia, QStringLiteral("CHE"),
-                                                            0, QStringLiteral("N"));
+    void SetUp() override {
+        Financeiro::SetUp();
+        TdmComissoes::GeraComissao({.idVendedor = 3,
+                                    .data = kDia,
+                                    .valor = R("5"),
+                                    .modulo = dominio::Modulo::VendaVista,
+                                    .idModulo = 11,
+                                    .situacao = dominio::SituacaoComissao::APagar,
+                                    .documento = QStringLiteral("V11"),
+                                    .valorTotal = R("100")});
+    }
+    // The cheque is collected first, with nothing held; the payment and the cheque are then
+    // written in one transaction, as the commission screen does. Returns the refusal, if any.
+    QString pagaComCheque(TfPagamentosVendedoresCheque& dialogo,
+                          db::Connection& c = db::Connection::instance()) {
         dialogo.Modulo = QStringLiteral("COMIS");
-        dialogo.IdModulo = pagamento;
         dialogo.Data = kDia;
         dialogo.Documento = QStringLiteral("V11");
         dialogo.Valor = R("5");
         dialogo.Observacoes = QStringLiteral("COMISSÃO");
         dialogo.showModal();
-        if (dialogo.IDChequeEmitido <= 0) return false;
-        t.commit();
-        return true;
+        return erroDe([&] {
+            db::Transaction t(c);
+            TdmComissoes::PagaComissoes({1}, kDia, QStringLiteral("CHE"), 0, QStringLiteral("N"),
+                                        dialogo.Cheque, c);
+            t.commit();
+        });
+    }
+    static void preenche(TfPagamentosVendedoresCheque& dialogo, const char* codigo) {
+        dialogo.edCodigo->setText(QString::fromLatin1(codigo));
+        dialogo.edNumero->setText(QStringLiteral("a123"));
+        dialogo.btnGravar->click();
     }
     test::ScriptedDialogs telas;
 };
 
 TEST_F(ChequeVendedor, SavedChequeJoinsThePaymentAndClosingCancelsIt) {
-    TdmComissoes::GeraComissao({.idVendedor = 3,
-                                .data = kDia,
-                                .valor = R("5"),
-                                .modulo = dominio::Modulo::VendaVista,
-                                .idModulo = 11,
-                                .situacao = dominio::SituacaoComissao::APagar,
-                                .documento = QStringLiteral("V11"),
-                                .valorTotal = R("100")});
     TfPagamentosVendedoresCheque dialogo;
 
     telas.onModal([](QDialog&) {});  // closed without saving
-    EXPECT_FALSE(pagaComCheque(1, dialogo));
+    EXPECT_EQ(pagaComCheque(dialogo),
+              QStringLiteral("Os dados do cheque emitido não foram preenchidos. Para pagar uma "
+                             "comissão com cheque é necessário que os dados do cheque emitido "
+                             "sejam preenchidos."));
     EXPECT_EQ(linhas(QStringLiteral("pagamentos_vendedores")), 0);
     EXPECT_EQ(TdmComissoes::GetSituacaoComissao(11, QStringLiteral("VVIST")), QStringLiteral("A"));
 
@@ -145,12 +156,10 @@ TEST_F(ChequeVendedor, SavedChequeJoinsThePaymentAndClosingCancelsIt) {
         EXPECT_TRUE(dialogo.edDocumento->isReadOnly());
         EXPECT_EQ(dialogo.lbDetalhesConta->text(),
                   QStringLiteral("Banco: BANCO UM Agência: 0001 Nro.Conta: 123-4 Saldo Atual: R$"));
-        dialogo.edCodigo->setText(QStringLiteral("77"));
-        dialogo.edNumero->setText(QStringLiteral("a123"));
-        dialogo.btnGravar->click();
+        EXPECT_EQ(linhas(QStringLiteral("cheques_emitidos")), 0);  // nothing written while open
+        preenche(dialogo, "77");
     });
-    EXPECT_TRUE(pagaComCheque(1, dialogo));
-    EXPECT_GT(dialogo.IDChequeEmitido, 0);
+    EXPECT_EQ(pagaComCheque(dialogo), QStringLiteral("(sem erro)"));
     db::Query q(
         QStringLiteral("SELECT codigo, data, id_conta, valor, situacao, documento, numero, "
                        "modulo, id_modulo FROM cheques_emitidos"));
@@ -195,6 +204,44 @@ TEST_F(ChequeVendedor, RefusesACodeInUseAndMissingFields) {
                                           "escolha outro código."),
                            QStringLiteral("O campo bom para precisa ser preenchido, preencha o "
                                           "campo e tente novamente.")}));
-    EXPECT_EQ(dialogo.IDChequeEmitido, 0);
+    EXPECT_FALSE(dialogo.Cheque);
     EXPECT_EQ(linhas(QStringLiteral("cheques_emitidos")), 1);
+}
+
+// Workstation A's cheque dialog stays open while B pays the same commission, also by cheque
+// and with the same code: B is not held up, and A's save is then refused whole.
+TEST_F(ChequeVendedor, AnOpenDialogHoldsNothingAndTheLaterPaymentIsRefused) {
+    db::Connection outra;
+    outra.open(banco.params());
+    TfPagamentosVendedoresCheque dialogo, dialogoB;
+    QString recusaB = QStringLiteral("não rodou");
+    telas.onModal([&](QDialog&) {
+        // While A types, B collects and pays on its own connection; with a lock held by A this
+        // would wait on it until the test's timeout.
+        recusaB = pagaComCheque(dialogoB, outra);
+        preenche(dialogo, "2");
+    });
+    telas.onModal([&](QDialog&) { preenche(dialogoB, "1"); });
+    EXPECT_EQ(pagaComCheque(dialogo), QStringLiteral("A comissão já foi paga"));
+    EXPECT_EQ(recusaB, QStringLiteral("(sem erro)"));
+    EXPECT_EQ(linhas(QStringLiteral("pagamentos_vendedores")), 1);
+    EXPECT_EQ(linhas(QStringLiteral("cheques_emitidos")), 1);
+
+    // A second commission paid by A with the code B's cheque took is refused by the code.
+    TdmComissoes::GeraComissao({.idVendedor = 3,
+                                .data = kDia,
+                                .valor = R("5"),
+                                .modulo = dominio::Modulo::VendaVista,
+                                .idModulo = 12,
+                                .situacao = dominio::SituacaoComissao::APagar,
+                                .documento = QStringLiteral("V12")});
+    ChequePagamento ch{.codigo = 1, .data = kDia, .bomPara = kDia, .idConta = 1, .valor = R("5")};
+    EXPECT_EQ(erroDe([&] {
+                  db::Transaction t;
+                  TdmComissoes::PagaComissoes({2}, kDia, QStringLiteral("CHE"), 0,
+                                              QStringLiteral("N"), ch);
+              }),
+              QStringLiteral(
+                  "O código digitado já pertence a outro cheque emitido, escolha outro código."));
+    EXPECT_EQ(linhas(QStringLiteral("pagamentos_vendedores")), 1);
 }

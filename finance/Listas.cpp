@@ -1,0 +1,86 @@
+#include "finance/Listas.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+
+#include "core/Identificadores.h"
+#include "core/cadastro/uManutCadastro.h"
+#include "platform/db/DataSet.h"
+#include "registers/Vendedores.h"
+
+namespace finance {
+
+std::vector<db::Currency> TotaisPorSituacao(db::DataSet& lista, const QStringList& letras,
+                                            const QString& campoValor) {
+    std::vector<db::Currency> t(size_t(letras.size()) + 1);
+    if (!lista.isActive()) return t;
+    const int atual = lista.recNo();
+    lista.fetchAll();
+    const int situacao = lista.indexOf(QStringLiteral("SITUACAO"));
+    const int valor = lista.indexOf(campoValor);
+    for (int r = 0; r < lista.recordCount(); ++r) {
+        const db::Currency v = lista.valueAt(r, valor).toCurrency();
+        const qsizetype i = letras.indexOf(lista.valueAt(r, situacao).toString().trimmed());
+        if (i >= 0) t[size_t(i)] += v;
+        t.back() += v;
+    }
+    if (atual > 0) lista.setRecNo(atual);
+    return t;
+}
+
+void MarcaLinha(db::DataSet& lista, const std::vector<std::pair<QString, db::Value>>& valores) {
+    const bool registrava = lista.logChanges();
+    lista.setLogChanges(false);
+    lista.edit();
+    for (const auto& [campo, valor] : valores) lista.setValue(campo, valor);
+    lista.post();
+    lista.setLogChanges(registrava);
+}
+
+std::vector<QLabel*> GrupoTotais(cadastro::TfManutCadastro& lista,
+                                 std::initializer_list<std::pair<const char*, const char*>> itens) {
+    auto* grupo = new QGroupBox(QStringLiteral("Totais"), &lista);
+    auto* linha = new QHBoxLayout(grupo);
+    std::vector<QLabel*> rotulos;
+    for (const auto& [texto, nome] : itens) {
+        auto* l = new QLabel(QStringLiteral("R$ 0,00"), grupo);
+        l->setObjectName(QLatin1String(nome));
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        linha->addWidget(new QLabel(QString::fromUtf8(texto) + QLatin1Char(':'), grupo));
+        linha->addWidget(l);
+        linha->addSpacing(16);
+        rotulos.push_back(l);
+    }
+    lista.rodape()->addStretch();
+    lista.rodape()->addWidget(grupo);
+    return rotulos;
+}
+
+std::optional<QString> EscolheVendedor(QWidget* dono, const QString& chave) {
+    static QPointer<TfManutVendedores> lista;
+    if (!lista) {
+        lista = new TfManutVendedores(dono);
+        lista->setWindowFlags(lista->windowFlags() | Qt::Window);
+    }
+    return lista->busca(chave);
+}
+
+cadastro::FiltroCodigo FiltroVendedor(const QString& coluna, const QString& chave) {
+    return {
+        .rotulo = QStringLiteral("Vendedor/Funcionário"),
+        .sufixo = QStringLiteral("Ven"),
+        .condicao = coluna + QStringLiteral(" = :id_vendedor"),
+        .parametro = QStringLiteral("id_vendedor"),
+        .chave = [](qint64 c) { return core::RetornaIdPorCodigo("vendedores", "id_vendedor", c); },
+        .nome = &TdmVendedores::RetornaNomeVendedor,
+        .naoEncontrado = QStringLiteral(
+            "Nenhum vendedor/funcionário cadastrado com esse código, tente outro código."),
+        .busca = [chave](QWidget* dono) { return EscolheVendedor(dono, chave); },
+        .tamanho = 4};
+}
+
+}  // namespace finance

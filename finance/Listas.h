@@ -1,0 +1,46 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <initializer_list>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "core/cadastro/Cadastro.h"
+#include "platform/db/Currency.h"
+#include "platform/db/Value.h"
+
+class QLabel;
+class QWidget;
+namespace cadastro {
+class TfManutCadastro;
+}
+namespace db {
+class DataSet;
+}
+
+// What the finance lists share over their loaded rows.
+namespace finance {
+
+// The amounts of a list's loaded rows by status: one sum per letter of SITUACAO in the order
+// given, then the sum of every row. The current row stays current.
+std::vector<db::Currency> TotaisPorSituacao(db::DataSet& lista, const QStringList& letras,
+                                            const QString& campoValor = QStringLiteral("VALOR"));
+
+// Puts what an action wrote into the list's current row, without reading it again and without
+// a change for the list to send back.
+void MarcaLinha(db::DataSet& lista, const std::vector<std::pair<QString, db::Value>>& valores);
+
+// The group "Totais" under a finance list's grid: each caption with its bold "R$ 0,00" label,
+// named as given. Returns the labels in order.
+std::vector<QLabel*> GrupoTotais(cadastro::TfManutCadastro& lista,
+                                 std::initializer_list<std::pair<const char*, const char*>> itens);
+
+// The seller picker, shown for the caller key; the chosen seller's code.
+std::optional<QString> EscolheVendedor(QWidget* dono, const QString& chave);
+
+// A period row's seller filter over the key column `coluna` ("com.id_vendedor"), its picker
+// shown for the caller key `chave`.
+cadastro::FiltroCodigo FiltroVendedor(const QString& coluna, const QString& chave);
+
+}  // namespace finance
