@@ -67,12 +67,13 @@ TdmLancamentosCartoes::TdmLancamentosCartoes(QObject* parent)
                     })
         .currency = true;
     l.addCalculated(
-        QStringLiteral("VALOR_LIQUIDO"), T::Currency, QStringLiteral("Valor-Tarifas(R$)"),
-        [](const db::RowRef& r) {
-            const Currency valor = r[QStringLiteral("VALOR")].toCurrency();
-            return db::Value(valor - Tarifa(valor, r[QStringLiteral("TARIFA_R")].toCurrency(),
-                                            r[QStringLiteral("TARIFA_P")].toCurrency()));
-        });
+         QStringLiteral("VALOR_LIQUIDO"), T::Currency, QStringLiteral("Valor-Tarifas(R$)"),
+         [](const db::RowRef& r) {
+             const Currency valor = r[QStringLiteral("VALOR")].toCurrency();
+             return db::Value(valor - Tarifa(valor, r[QStringLiteral("TARIFA_R")].toCurrency(),
+                                             r[QStringLiteral("TARIFA_P")].toCurrency()));
+         })
+        .currency = true;
     l.setLabels({{QStringLiteral("SITUACAO_EXTENSO"), QStringLiteral("Situação")},
                  {QStringLiteral("DATA"), QStringLiteral("Data")},
                  {QStringLiteral("DATA_PAGAMENTO"), QStringLiteral("D.Recebimento")},

@@ -81,7 +81,7 @@ const cadastro::Definicao& DefinicaoLancamentosCartoes() {
                     {QStringLiteral("NOME_CARTAO"), {}, 220},
                     {QStringLiteral("VALOR"), {}, 100},
                     {QStringLiteral("TARIFAS"), {}, 100},
-                    {QStringLiteral("VALOR_LIQUIDO"), {}, 110, true}},
+                    {QStringLiteral("VALOR_LIQUIDO"), {}, 110}},
         .colunaOrdemInicial = QStringLiteral("DATA"),
         .permissoes = {.excluir = QStringLiteral("03.12.04")},
         .temAlterar = false,
