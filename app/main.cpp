@@ -5,6 +5,7 @@
 #include "purchasing/Telas.h"
 #include "registers/Telas.h"
 #include "reports/dialogs/DialogoRelatorio.h"
+#include "reports/finance/Contas.h"
 #include "reports/finance/uRelatoriosCaixa.h"
 #include "reports/sales_stock/Telas.h"
 #include "sales/Telas.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     sales::RegistraTelas();
     reports::RegistraTelas();
     RegistraRelatoriosCaixa();
+    RegistraRelatoriosContas();
     dialogos::RegistraDialogos();
     return ExecutaPrograma(argc, argv, [] { return new TfPrincipal; });
 }

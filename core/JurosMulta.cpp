@@ -5,6 +5,7 @@
 #include <QSet>
 #include <optional>
 
+#include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 
 namespace core {
@@ -131,6 +132,26 @@ ResultadoJurosMulta CalculaJurosMulta(const QDate& dataReferencia, const QDate& 
                                       int carencia, const ParcelaJurosMulta& p) {
     if (p.Situacao != QLatin1String("A")) return {};
     return calcula(instante(dataReferencia), instante(dataCalculo), carencia, p);
+}
+
+db::Currency ValorAReceberHoje(const db::RowRef& r, const QDate& dataCalculo, int carencia) {
+    const auto valor = [&r](const char* coluna) { return r[QLatin1String(coluna)].toCurrency(); };
+    ParcelaJurosMulta p;
+    p.Valor = valor("VALOR");
+    p.Acrescimo = valor("ACRESCIMO");
+    p.ValorAReceberJuros = valor("VALOR_A_RECEBER_JUROS");
+    p.ValorAReceberMulta = valor("VALOR_A_RECEBER_MULTA");
+    p.ValorRecebido = valor("VALOR_RECEBIDO");
+    p.JurosRecebido = valor("JUROS_RECEBIDO");
+    p.MultaRecebida = valor("MULTA_RECEBIDA");
+    p.Desconto = valor("DESCONTO");
+    p.Juros = valor("JUROS");
+    p.Multa = valor("MULTA");
+    p.Situacao = r[QStringLiteral("SITUACAO")].toString();
+    const QDate referencia = DataReferenciaJurosMulta(
+        r[QStringLiteral("DATA_VENCIMENTO")].toDate(),
+        r[QStringLiteral("DATA_ULTIMO_RECEBIMENTO")].toDate(), p.ValorRecebido);
+    return CalculaJurosMulta(referencia, dataCalculo, carencia, p).ValorAReceber;
 }
 
 }  // namespace core

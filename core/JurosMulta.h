@@ -4,6 +4,10 @@
 
 #include "platform/db/Currency.h"
 
+namespace db {
+class RowRef;
+}
+
 // Late charges of a receivable instalment: a one-time fine and a daily interest, spared when the
 // due date fell on a weekend or holiday and the payment came by the next business day, or when
 // it came within the grace days.
@@ -44,6 +48,11 @@ ResultadoJurosMulta CalculaJurosMulta(const QDate& dataReferencia, const QDate& 
 // The date charges run from: the due date, or the last receipt when part was received after it.
 QDate DataReferenciaJurosMulta(const QDate& vencimento, const QDate& ultimoRecebimento,
                                db::Currency valorRecebido);
+
+// The amount due on `dataCalculo` of a `contas_receber` row read with its amount columns (VALOR,
+// ACRESCIMO, ... MULTA, as in ParcelaJurosMulta), SITUACAO, DATA_VENCIMENTO and
+// DATA_ULTIMO_RECEBIMENTO; a null amount counts as 0.
+db::Currency ValorAReceberHoje(const db::RowRef& r, const QDate& dataCalculo, int carencia);
 
 // True when the date is in the holiday list, loaded from `feriados` on first use and kept.
 bool VerificaFeriado(const QDate& data);

@@ -1,5 +1,6 @@
 #include "platform/report/ListFrame.h"
 
+#include <QHash>
 #include <QXmlStreamReader>
 #include <cmath>
 
@@ -39,7 +40,23 @@ double lineOf(const FontSpec& f) {
     return std::ceil(f.size * 0.5454 * 2) / 2;
 }
 
+QHash<QString, std::vector<ListColumn>>& columnSets() {
+    static QHash<QString, std::vector<ListColumn>> sets;
+    return sets;
+}
+
 }  // namespace
+
+void registerColumnSet(const QString& name, std::vector<ListColumn> columns) {
+    columnSets().insert(name, std::move(columns));
+}
+
+std::vector<ListColumn> columnSet(const QString& name) {
+    const auto it = columnSets().constFind(name);
+    if (it == columnSets().constEnd())
+        throw LayoutError(QStringLiteral("Conjunto de colunas desconhecido: %1").arg(name));
+    return *it;
+}
 
 void buildListFrame(Layout& l, const ListSpec& s) {
     PageSetup& p = l.page;
@@ -179,6 +196,13 @@ ListSpec readListSpec(QXmlStreamReader& xml, const FontSpec&, const PageSetup&) 
                                                                : ReportObject::Overflow::Ellipsis;
             if (c.expression.isEmpty()) fail(xml, QStringLiteral("coluna sem campo"));
             s.columns.push_back(c);
+            xml.skipCurrentElement();
+        } else if (tag == QLatin1String("columns")) {
+            try {
+                for (ListColumn& c : columnSet(attrText(xml, "use"))) s.columns.push_back(c);
+            } catch (const LayoutError& e) {
+                fail(xml, e.message());
+            }
             xml.skipCurrentElement();
         } else if (tag == QLatin1String("filter")) {
             s.filterLines << attrText(xml, "name");

@@ -43,6 +43,12 @@ struct ListSpec {
     double gap = 1.5;
 };
 
+// Column sets that several list layouts share, declared once in code by the report family that
+// owns them and placed in a <list> by name: <columns use="Name"/>.
+void registerColumnSet(const QString& name, std::vector<ListColumn> columns);
+// The columns of a registered set; a LayoutError when no set bears the name.
+std::vector<ListColumn> columnSet(const QString& name);
+
 // Appends the frame's bands to the layout: the heading band set, then `Cabecalho` with the
 // title, period (`lbDatas`), filter lines and captions, the period and filter lines taking no
 // room while empty; the data band `MasterData1`; the summary `Sumario` with the totals; the

@@ -1,11 +1,13 @@
 #include "reports/road/Relatorio.h"
 
 #include <QCoreApplication>
+#include <optional>
 #include <stdexcept>
 
 #include "core/DataModuleCabecalho.h"
 #include "core/Mensagens.h"
 #include "core/RelatoriosCabecalho.h"
+#include "core/uMensagem.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/DataSetSource.h"
 #include "platform/report/Format.h"
@@ -16,15 +18,17 @@ namespace relatorio {
 
 namespace {
 
-db::Value valor(Fonte f, const Parametros& p, const Argumentos& a) {
+db::Value valor(const Parametro& par, const Parametros& p, const Argumentos& a) {
     auto letra = [](char c) { return c ? db::Value(QString(QLatin1Char(c))) : db::Value(); };
-    switch (f) {
+    switch (par.fonte) {
         case Fonte::DataInicial: return p.inicio();
         case Fonte::DataFinal: return p.fim();
         case Fonte::Situacao: return letra(a.situacao);
         case Fonte::FormaPagamento: return letra(a.formaPagamento);
         case Fonte::DC: return letra(a.dc);
         case Fonte::ChaveCombo: return p.chave;
+        case Fonte::ChaveSubgrupo: return p.chaveSubgrupo;
+        case Fonte::Funcao: return par.funcao(p);
     }
     return {};
 }
@@ -90,23 +94,29 @@ void Gera(const Declaracao& d, const Parametros& p, const Argumentos& a) {
     db::DataSet dados;
     dados.setCommandText(MontaConsulta(d, a));
     for (const Parametro& par : d.parametros)
-        dados.setParam(QLatin1String(par.nome), valor(par.fonte, p, a));
+        dados.setParam(QLatin1String(par.nome), valor(par, p, a));
     if (d.define) d.define(dados);
+    // Whatever ends the run closes the wait window; the message and the preview come after it.
+    std::optional<TfMensagem> espera;
+    if (d.espera) espera.emplace().mostra(QString::fromUtf8(d.espera));
     dados.open();
     if (dados.isEmpty()) {
         dados.close();
+        espera.reset();
         ExibeMensagem(d.vazio ? d.vazio(a) : QString());
         return;
     }
-    Execucao e{dados, r, p, a};
+    Execucao e{dados, r, p, a, espera ? &*espera : nullptr};
     if (d.aposAbrir) d.aposAbrir(e);
+    db::DataSet& impressos = e.impressos ? *e.impressos : dados;
+    espera.reset();
 
-    const std::vector<db::Currency> somas = SomaTotais(dados, d.totais);
+    const std::vector<db::Currency> somas = SomaTotais(impressos, d.totais);
     for (size_t i = 0; i < d.totais.size(); ++i)
         r.setText(QLatin1String(d.totais[i].memo),
                   d.totais[i].rotulo(a) + report::currencyText(somas[i], 2));
 
-    report::DataSetSource fonte(dados);
+    report::DataSetSource fonte(impressos);
     r.bind(QLatin1String(d.dataset), &fonte);
     if (!dmCabecalho) dmCabecalho = new TdmCabecalho(QCoreApplication::instance());
     r.bind(QStringLiteral("frxDBDataset2"), dmCabecalho->fonte());

@@ -1,9 +1,11 @@
 #pragma once
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/db/Currency.h"
+#include "platform/db/Value.h"
 #include "reports/road/Chaves.h"
 #include "reports/road/Parametros.h"
 
@@ -13,6 +15,7 @@ class DataSet;
 namespace report {
 class Report;
 }
+class TfMensagem;
 
 // A list report declared once: its layout, its query from program literals, its parameters,
 // texts and totals. One runner (Gera) takes every report the same road: title, period and
@@ -26,11 +29,14 @@ enum class Fonte {
     Situacao,     // the key's letters
     FormaPagamento,
     DC,
-    ChaveCombo,  // the dialog's lookup combo
+    ChaveCombo,     // the dialog's lookup combo
+    ChaveSubgrupo,  // its dependent subgroup combo
+    Funcao,         // worked out from the dialog's inputs by `funcao` (a code turned into a key)
 };
 struct Parametro {
     const char* nome;
     Fonte fonte;
+    std::function<db::Value(const Parametros&)> funcao = {};
 };
 
 // A text per key (a title, a message, a label), and one that does not depend on the key.
@@ -61,6 +67,9 @@ struct Execucao {
     report::Report& relatorio;
     const Parametros& parametros;
     const Argumentos& argumentos;
+    TfMensagem* espera = nullptr;  // the wait window, while the declaration has one
+    // Rows worked out from `dados` that the report prints instead (a summary per customer).
+    std::shared_ptr<db::DataSet> impressos = {};
 };
 
 struct Declaracao {
@@ -77,6 +86,9 @@ struct Declaracao {
     std::vector<Linha> linhas;
     Texto vazio;  // the message of an empty period; no preview then
     std::vector<Total> totais;
+    // The wait window's text, shown from before the query opens until the preview or the empty
+    // message; none when empty.
+    const char* espera = nullptr;
     // Hooks: `define` once per run before the query opens (calculated fields, formats);
     // `aposAbrir` on the rows found (in-memory rows, an order of its own).
     std::function<void(db::DataSet&)> define;

@@ -1,0 +1,228 @@
+#include "reports/finance/Contas.h"
+
+#include <algorithm>
+
+#include "core/Ambiente.h"
+#include "core/Identificadores.h"
+#include "core/JurosMulta.h"
+#include "platform/db/DataSet.h"
+#include "platform/report/ListFrame.h"
+#include "shell/RegistroTelas.h"
+
+using report::ListColumn;
+
+namespace contas {
+
+namespace {
+
+QDate& diaFixado() {
+    static QDate dia;
+    return dia;
+}
+
+qint64 ChavePorCodigo(const QString& codigo, bool fornecedor) {
+    bool ok = false;
+    const qint64 c = codigo.trimmed().toLongLong(&ok);
+    if (!ok) return -1;
+    return fornecedor ? core::RetornaIdPorCodigo("fornecedores", "id_fornecedor", c)
+                      : core::RetornaIdPorCodigo("clientes", "id_cliente", c);
+}
+
+const Qt::Alignment D = Qt::AlignRight, C = Qt::AlignHCenter, E = Qt::AlignLeft;
+const QString kData = QStringLiteral("dd/mm/yyyy"), kMoeda = QStringLiteral("%2.2m");
+
+ListColumn col(const char* caption, const char* field, double width, Qt::Alignment a = E,
+               const QString& format = {}) {
+    ListColumn c;
+    c.caption = QString::fromUtf8(caption);
+    c.expression = QLatin1String(field);
+    c.width = width;
+    c.align = a;
+    c.format = format;
+    return c;
+}
+
+// The set without the fields named, their width given to the history column, so every list
+// keeps the page's width.
+std::vector<ListColumn> sem(std::vector<ListColumn> set, std::initializer_list<const char*> fields,
+                            const char* recebe = "HISTORICO") {
+    double livre = 0;
+    for (const char* f : fields) {
+        auto it = std::find_if(set.begin(), set.end(), [&](const ListColumn& c) {
+            return c.expression == QLatin1String(f);
+        });
+        if (it == set.end()) continue;
+        livre += it->width;
+        set.erase(it);
+    }
+    for (ListColumn& c : set)
+        if (c.expression == QLatin1String(recebe)) c.width += livre;
+    return set;
+}
+
+// One list of a family, on A4 landscape (272 mm between the margins).
+struct Familia {
+    const char* prefixo;  // "ContasAPagar"
+    const char* codigo;   // CODIGO_FORNECEDOR
+    const char* nome;
+    const char* quem;       // FORNECEDOR: code / name
+    const char* capCodigo;  // "Cód.Forn."
+    const char* capNome;
+    const char* capQuem;  // "Fornecedor"
+    const char* valor;    // VALOR_A_PAGAR
+    const char* capValor;
+    const char* pago;  // VALOR_PAGO
+    const char *capTotal, *capPago;
+    const char* data;  // DATA_ULTIMO_PAGAMENTO
+    bool parcelaComTotal;
+};
+
+void registraFamilia(const Familia& f) {
+    const QString p = QLatin1String(f.prefixo);
+    const std::vector<ListColumn> completo{
+        col("Lançamento", "LANCAMENTO", 18, D),
+        col("D.Emissão", "DATA_EMISSAO", 18, E, kData),
+        col("D.Venc.", "DATA_VENCIMENTO", 18, E, kData),
+        col("Tipo do Documento", "DESCRICAO_TIPO_DOCUMENTO", 35),
+        col("Documento", "DOCUMENTO", 20),
+        col(f.capCodigo, f.codigo, 15, D),
+        col(f.capNome, f.nome, 58),
+        col("Histórico", "HISTORICO", 62),
+        col(f.capValor, f.valor, 28, D, kMoeda),
+    };
+    report::registerColumnSet(p, completo);
+    report::registerColumnSet(p + QStringLiteral("SemTipo"),
+                              sem(completo, {"DESCRICAO_TIPO_DOCUMENTO"}));
+    const std::vector<ListColumn> semQuem = sem(completo, {f.codigo, f.nome});
+    report::registerColumnSet(p + QStringLiteral("SemPessoa"), semQuem);
+    // One supplier or customer: the instalment beside the document.
+    std::vector<ListColumn> um = semQuem;
+    const auto doc = std::find_if(um.begin(), um.end(), [](const ListColumn& c) {
+        return c.expression == QLatin1String("DOCUMENTO");
+    });
+    const ListColumn parcela =
+        f.parcelaComTotal ? col("Parc.", "PARCELA", 15, C) : col("Parc.", "NUMERO_PARCELA", 15, C);
+    um.insert(f.parcelaComTotal ? doc + 1 : doc, parcela);
+    for (ListColumn& c : um)
+        if (c.expression == QLatin1String("HISTORICO")) c.width -= parcela.width;
+    report::registerColumnSet(p + QStringLiteral("UmaPessoa"), um);
+
+    const std::vector<ListColumn> pagas{
+        col("Lançam.", "LANCAMENTO", 15, D),
+        col("D.Emissão", "DATA_EMISSAO", 18, E, kData),
+        col("D.Venc.", "DATA_VENCIMENTO", 18, E, kData),
+        col("D.Pagto.", f.data, 18, E, kData),
+        col("T.Documento", "DESCRICAO_TIPO_DOCUMENTO", 28),
+        col("Documento", "DOCUMENTO", 18),
+        col(f.capQuem, f.quem, 55),
+        col("Histórico", "HISTORICO", 40),
+        col(f.capTotal, "VALOR", 20, D, kMoeda),
+        col(f.capPago, f.pago, 20, D, kMoeda),
+        col(f.capValor, f.valor, 22, D, kMoeda),
+    };
+    report::registerColumnSet(p + QStringLiteral("Pagas"), pagas);
+    report::registerColumnSet(p + QStringLiteral("PagasUmaPessoa"), sem(pagas, {f.quem}));
+
+    // The summary, A4 portrait with 15 mm on the right: 185 mm.
+    report::registerColumnSet(p + QStringLiteral("Resumo"),
+                              {col(f.capCodigo, f.codigo, 22, D), col(f.capNome, f.nome, 123),
+                               col(f.capValor, "VALOR", 40, D, kMoeda)});
+}
+
+}  // namespace
+
+QDate DataCalculo() {
+    return diaFixado().isValid() ? diaFixado() : QDate::currentDate();
+}
+
+void FixaDataCalculo(const QDate& dia) {
+    diaFixado() = dia;
+}
+
+db::Currency ValorAPagar(const db::RowRef& r) {
+    const auto v = [&r](const char* c) { return r[QLatin1String(c)].toCurrency(); };
+    return v("VALOR") + v("ACRESCIMO") - v("DESCONTO") - v("VALOR_PAGO");
+}
+
+db::Currency ValorAReceber(const db::RowRef& r) {
+    return core::ValorAReceberHoje(r, DataCalculo(), AMB().AMB_ContasReceber_Carencia);
+}
+
+QString Parcela(const db::Value& numero, const db::Value& total) {
+    if (numero.isNull() || total.isNull()) return {};
+    const auto tres = [](const db::Value& v) {
+        return QStringLiteral("%1").arg(v.toInt(), 3, 10, QLatin1Char('0'));
+    };
+    return tres(numero) + QLatin1Char('/') + tres(total);
+}
+
+QString CodigoNome(const db::Value& codigo, const db::Value& nome) {
+    if (codigo.isNull() && nome.isNull()) return {};
+    return codigo.toString() + QStringLiteral(" / ") + nome.toString();
+}
+
+relatorio::Texto Titulo(const char* stem, const char* vencimento, const char* emissao) {
+    const QString s = QString::fromUtf8(stem);
+    const QString v =
+        QString::fromUtf8(vencimento ? vencimento : " (Ordenado/Filtrado por Data de Vencimento)");
+    const QString e =
+        QString::fromUtf8(emissao ? emissao : " (Ordenado/Filtrado por Data de Emissão)");
+    return [s, v, e](const relatorio::Argumentos& a) -> QString {
+        if (a.ordenadoPor == relatorio::OrdenadoPor::DataVencimento) return s + v;
+        if (a.ordenadoPor == relatorio::OrdenadoPor::DataEmissao) return s + e;
+        return s;
+    };
+}
+
+relatorio::Parametro ChaveFornecedor() {
+    return {"id_fornecedor", relatorio::Fonte::Funcao, [](const relatorio::Parametros& p) {
+                return db::Value(ChavePorCodigo(p.codigo, true));
+            }};
+}
+
+relatorio::Parametro ChaveCliente() {
+    return {"id_cliente", relatorio::Fonte::Funcao, [](const relatorio::Parametros& p) {
+                return db::Value(ChavePorCodigo(p.codigo, false));
+            }};
+}
+
+void RegistraColunas() {
+    registraFamilia({"ContasAPagar", "CODIGO_FORNECEDOR", "RAZAO_FORNECEDOR", "FORNECEDOR",
+                     "Cód.Forn.", "R.Social/Nome do Fornecedor", "Fornecedor", "VALOR_A_PAGAR",
+                     "Valor a Pagar", "VALOR_PAGO", "V.Total", "V.Pago", "DATA_ULTIMO_PAGAMENTO",
+                     true});
+    registraFamilia({"ContasAReceber", "CODIGO_CLIENTE", "NOME_CLIENTE", "CLIENTE", "Cód.Cli.",
+                     "Nome/Razão Social do Cliente", "Cliente", "VALOR_A_RECEBER",
+                     "Valor a Receber", "VALOR_RECEBIDO", "Valor Total", "V.Recebido",
+                     "DATA_ULTIMO_RECEBIMENTO", false});
+    // Payables and receivables side by side.
+    const std::vector<ListColumn> abertas{
+        col("P/R", "PAGREC", 8, C),
+        col("Lançamento", "LANCAMENTO", 18, D),
+        col("D.Emissão", "DATA_EMISSAO", 18, E, kData),
+        col("D.Venc.", "DATA_VENCIMENTO", 18, E, kData),
+        col("Documento", "DOCUMENTO", 20),
+        col("Cliente ou Fornecedor", "FOR_CLI", 70),
+        col("Parcela", "PARCELA", 15, C),
+        col("Histórico", "HISTORICO", 75),
+        col("Valor a Rec./A Pag.", "VALOR_A_REC_PAG", 30, D, kMoeda),
+    };
+    report::registerColumnSet(QStringLiteral("ContasAPagarAReceber"), abertas);
+    std::vector<ListColumn> pagas = abertas;
+    pagas.insert(pagas.begin() + 2, col("D.Pagto.", "DATA_PAGAMENTO", 18, E, kData));
+    pagas[8].width -= 18;
+    pagas[9].expression = QStringLiteral("VALOR");
+    report::registerColumnSet(QStringLiteral("ContasPagasRecebidas"), pagas);
+}
+
+}  // namespace contas
+
+void RegistraRelatoriosContas() {
+    contas::RegistraColunas();
+    for (auto familia :
+         {contas::ContasAPagar(), contas::ContasAReceber(), contas::ContasAPagarAReceber()})
+        for (const relatorio::Declaracao& d : familia) relatorio::Registra(d);
+    // The combined reports' rows live only for a run: nothing to create or free around use.
+    RegistraCriaLibera(
+        QStringLiteral("CriaRelatoriosContasAPagarAReceber"), [] {}, [] {});
+}

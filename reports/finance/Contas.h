@@ -1,0 +1,51 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <span>
+
+#include "reports/road/Relatorio.h"
+
+namespace db {
+class RowRef;
+}
+
+// What the payables, receivables and combined reports share: the day their late charges are
+// worked out to, the calculated amounts, the column sets and the texts that vary by the key's
+// date column. The reports themselves are declarations, each run by relatorio::Gera.
+namespace contas {
+
+// The day the amounts to receive are worked out to: today, unless a test fixed another day.
+QDate DataCalculo();
+void FixaDataCalculo(const QDate& dia);  // an invalid date goes back to today
+
+// The amount still to pay of a payable row: valor + acréscimo − desconto − pago, a null as 0.
+db::Currency ValorAPagar(const db::RowRef& r);
+// The amount a receivable row is worth on DataCalculo(), late charges included.
+db::Currency ValorAReceber(const db::RowRef& r);
+
+// "001/012" from the instalment and its count; empty when either is missing.
+QString Parcela(const db::Value& numero, const db::Value& total);
+// "code / name", or empty when the row names nobody.
+QString CodigoNome(const db::Value& codigo, const db::Value& nome);
+
+// The stem followed by the text of the key's date column: " (Ordenado/Filtrado por Data de
+// Vencimento)" or " (Ordenado/Filtrado por Data de Emissão)" unless other texts are given.
+relatorio::Texto Titulo(const char* stem, const char* vencimento = nullptr,
+                        const char* emissao = nullptr);
+
+// A supplier or customer code typed in the dialog turned into its key, -1 when none has it.
+relatorio::Parametro ChaveFornecedor();
+relatorio::Parametro ChaveCliente();
+
+// The families' declarations, for the registration and the tests.
+std::span<const relatorio::Declaracao> ContasAPagar();
+std::span<const relatorio::Declaracao> ContasAReceber();
+std::span<const relatorio::Declaracao> ContasAPagarAReceber();
+
+void RegistraColunas();
+
+}  // namespace contas
+
+// Binds the payables, receivables and combined report routines (and the column sets their layouts
+// use) to their names in the key tables.
+void RegistraRelatoriosContas();
