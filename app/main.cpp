@@ -8,6 +8,7 @@
 #include "reports/finance/Contas.h"
 #include "reports/finance/uRelatoriosCaixa.h"
 #include "reports/sales_stock/Telas.h"
+#include "reports/sales_stock/uRelatoriosVendas.h"
 #include "sales/Telas.h"
 #include "settings/TelasConfiguracoes.h"
 #include "shell/Telas.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     reports::RegistraTelas();
     RegistraRelatoriosCaixa();
     RegistraRelatoriosContas();
+    RegistraRelatoriosVendas();
     dialogos::RegistraDialogos();
     return ExecutaPrograma(argc, argv, [] { return new TfPrincipal; });
 }

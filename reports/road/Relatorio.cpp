@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/DataModuleCabecalho.h"
+#include "core/Identificadores.h"
 #include "core/Mensagens.h"
 #include "core/RelatoriosCabecalho.h"
 #include "core/uMensagem.h"
@@ -18,6 +19,13 @@ namespace relatorio {
 
 namespace {
 
+// A typed code that is no whole number matches no row.
+qint64 codigo(const Parametros& p) {
+    bool ok = false;
+    const qint64 c = p.codigo.trimmed().toLongLong(&ok);
+    return ok ? c : -1;
+}
+
 db::Value valor(const Parametro& par, const Parametros& p, const Argumentos& a) {
     auto letra = [](char c) { return c ? db::Value(QString(QLatin1Char(c))) : db::Value(); };
     switch (par.fonte) {
@@ -29,6 +37,12 @@ db::Value valor(const Parametro& par, const Parametros& p, const Argumentos& a) 
         case Fonte::ChaveCombo: return p.chave;
         case Fonte::ChaveSubgrupo: return p.chaveSubgrupo;
         case Fonte::Funcao: return par.funcao(p);
+        case Fonte::IdCliente: return core::RetornaIdPorCodigo("clientes", "id_cliente", codigo(p));
+        case Fonte::IdVendedor:
+            return core::RetornaIdPorCodigo("vendedores", "id_vendedor", codigo(p));
+        case Fonte::IdProduto: return core::RetornaIdProduto(p.codigo);
+        case Fonte::Cidade: return p.cidade;
+        case Fonte::CodigoDocumento: return codigo(p);
     }
     return {};
 }
@@ -41,9 +55,9 @@ Texto Fixo(const char* utf8) {
 }
 
 QString MontaConsulta(const Declaracao& d, const Argumentos& a) {
-    QString sql = QString::fromLatin1(d.consulta);
+    QString sql = QString::fromUtf8(d.consulta);
     for (const char* peca : d.pecas) {
-        QString p = QString::fromLatin1(peca);
+        QString p = QString::fromUtf8(peca);
         if (p.contains(QLatin1String("%O"))) {
             if (!a.ordenadoPor)
                 throw std::logic_error(std::string(d.rotina) + ": a chave não diz a coluna");
@@ -118,6 +132,10 @@ void Gera(const Declaracao& d, const Parametros& p, const Argumentos& a) {
 
     report::DataSetSource fonte(impressos);
     r.bind(QLatin1String(d.dataset), &fonte);
+    Mostra(r);
+}
+
+void Mostra(report::Report& r) {
     if (!dmCabecalho) dmCabecalho = new TdmCabecalho(QCoreApplication::instance());
     r.bind(QStringLiteral("frxDBDataset2"), dmCabecalho->fonte());
     ConfiguraCabecalhoRelatorio(r);

@@ -29,9 +29,14 @@ enum class Fonte {
     Situacao,     // the key's letters
     FormaPagamento,
     DC,
-    ChaveCombo,     // the dialog's lookup combo
-    ChaveSubgrupo,  // its dependent subgroup combo
-    Funcao,         // worked out from the dialog's inputs by `funcao` (a code turned into a key)
+    ChaveCombo,       // the dialog's lookup combo
+    ChaveSubgrupo,    // its dependent subgroup combo
+    Funcao,           // worked out from the dialog's inputs by `funcao` (a code turned into a key)
+    IdCliente,        // the key of the typed customer code, -1 when no customer has it
+    IdVendedor,       // the same for a seller
+    IdProduto,        // the same for a product
+    Cidade,           // the typed city, compared exactly
+    CodigoDocumento,  // a typed document code (a sale's)
 };
 struct Parametro {
     const char* nome;
@@ -105,6 +110,9 @@ void Gera(const Declaracao& d, const Parametros& p, const Argumentos& a);
 
 // The walked totals of a report's rows, in the order of `totais`.
 std::vector<db::Currency> SomaTotais(const db::DataSet& ds, const std::vector<Total>& totais);
+
+// Puts the company header on a prepared-to-be report and shows the preview.
+void Mostra(report::Report& r);
 
 // Registers the declaration's runner under its routine name.
 void Registra(const Declaracao& d);

@@ -55,3 +55,9 @@ TotaisComprovante CalculaTotaisComprovante(db::Currency totalItens, db::Currency
                                            const QString& descrp, db::Currency valorTotal,
                                            bool finalizada, bool pelosItens,
                                            const QString& rotuloTotal3);
+
+// Binds the period lists of sales and products sold to their routine names.
+void RegistraRelatoriosVendas();
+
+// A total of quantities in the settings' quantity format ("1.234,500"); 0 when it has none.
+QString TotalQuantidade(db::Currency quantidade);

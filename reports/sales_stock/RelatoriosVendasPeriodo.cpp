@@ -1,0 +1,301 @@
+// The lists and totals of the sales of a period: by payment form, customer, seller, customer
+// group, city, product, down payment, card, and the sales still open.
+#include "core/Ambiente.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+#include "platform/report/Format.h"
+#include "platform/report/Report.h"
+#include "reports/road/Relatorio.h"
+#include "reports/sales_stock/uRelatoriosVendas.h"
+
+using db::Currency;
+using relatorio::Argumentos;
+using relatorio::Declaracao;
+using relatorio::Fixo;
+using relatorio::Fonte;
+using relatorio::Parametros;
+
+namespace {
+
+QString S(const char* t) {
+    return QString::fromUtf8(t);
+}
+
+// The payment form in words, padded to one width so the column lines up; the widths differ by
+// report and so do the deposit's words.
+#define EXTENSO(DEPOSITO, LARGURA)                                                 \
+    "CAST(CASE v.forma_pagamento WHEN 'V' THEN 'A Vista' WHEN 'P' THEN 'A Prazo' " \
+    "WHEN 'C' THEN 'Cheque' WHEN 'X' THEN 'Cartão' WHEN 'D' THEN '" DEPOSITO       \
+    "' END "                                                                       \
+    "AS CHAR(" LARGURA ")) AS forma_pagamento_extenso"
+
+#define VENDAS_CLIENTES                                                         \
+    " FROM vendas v LEFT OUTER JOIN clientes c ON c.id_cliente = v.id_cliente " \
+    "WHERE v.data BETWEEN :datainicial AND :datafinal AND v.situacao = 'F'"
+
+constexpr const char* kOrdem = " ORDER BY v.data, v.hora, v.codigo";
+
+const std::vector<relatorio::Parametro> kPeriodo = {{"datainicial", Fonte::DataInicial},
+                                                    {"datafinal", Fonte::DataFinal}};
+
+std::vector<relatorio::Parametro> periodoE(relatorio::Parametro p) {
+    auto v = kPeriodo;
+    v.push_back(p);
+    return v;
+}
+
+// The grand total and one total per payment letter, in one walk over the rows.
+std::vector<relatorio::Total> totaisPorForma() {
+    std::vector<relatorio::Total> t{
+        {"lbTotalVendasFinalizadas", Fixo("T.Vendas Finalizadas: "), "VALOR_TOTAL"}};
+    const std::pair<const char*, const char*> formas[] = {
+        {"lbTotalV", "T.Vendas Finalizadas a Vista: "},
+        {"lbTotalP", "T.Vendas Finalizadas a Prazo: "},
+        {"lbTotalC", "T.Vendas Finalizadas com Cheque: "},
+        {"lbTotalX", "T.Vendas Finalizadas com Cartão: "},
+        {"lbTotalD", "T.Vendas Finalizadas com Pix/Dep./Transf.: "}};
+    for (const auto& [memo, rotulo] : formas)
+        t.push_back({memo, Fixo(rotulo), "VALOR_TOTAL", "FORMA_PAGAMENTO", {{memo[7], 1}}});
+    return t;
+}
+
+const relatorio::Total kTotalFinalizadas{"lbTotal", Fixo("Valor Total de Vendas Finalizadas: "),
+                                         "VALOR_TOTAL"};
+
+QString nomeForma(char f) {
+    switch (f) {
+        case 'V': return S("A Vista");
+        case 'P': return S("A Prazo");
+        case 'C': return S("Com Cheque");
+        case 'X': return S("Com Cartão/Convênio");
+        case 'D': return S("Com Pix/Depósito/Transferência");
+    }
+    return {};
+}
+
+std::vector<Declaracao> declaracoes() {
+    std::vector<Declaracao> d;
+    d.push_back({
+        .rotina = "TfRelatoriosVendas.GeraVendasFinalizadasI",
+        .layout = "frVendasFinalizadasI",
+        .dataset = "frxDBVendasFinalizadasI",
+        .consulta = "SELECT v.codigo, v.data, v.valor_total, v.hora, v.forma_pagamento, "
+                    "c.codigo AS codcli, c.nome, " EXTENSO("Pix/Dep./Tra", "12") VENDAS_CLIENTES,
+        .pecas = {kOrdem},
+        .parametros = kPeriodo,
+        .vazio = Fixo("Nenhuma venda finalizada nesse período."),
+        .totais = totaisPorForma(),
+    });
+    d.push_back({
+        .rotina = "TfRelatoriosVendas.GeraVendasFinalizadasUmClienteI",
+        .layout = "frVendasFinalizadasUmClienteI",
+        .dataset = "frxDBVendasFinalizadasUmClienteI",
+        .consulta = "SELECT v.codigo, v.data, v.valor_total, v.hora, " EXTENSO(
+            "Pix/Dep./Transf.", "16") ", v.forma_pagamento FROM vendas v "
+                                      "WHERE v.data BETWEEN :datainicial AND :datafinal "
+                                      "AND v.situacao = 'F' AND v.id_cliente = :id_cliente",
+        .pecas = {kOrdem},
+        .parametros = periodoE({"id_cliente", Fonte::IdCliente}),
+        .linhas = {{"lbCliente",
+                    [](const Parametros& p) -> QString {
+                        return S("Cliente: ") + p.codigo + S(" / ") + p.nome;
+                    }}},
+        .vazio = Fixo("Nenhuma venda finalizada para esse cliente nesse período."),
+        .totais = totaisPorForma(),
+    });
+    const char* comCliente =
+        "SELECT v.codigo, v.data, v.valor_total, v.hora, v.forma_pagamento, "
+        "c.codigo AS codcli, c.nome, c.id_grupo_clientes, " EXTENSO("Pix/Dep./Transf.", "16")
+            VENDAS_CLIENTES;
+    d.push_back({
+        .rotina = "TfRelatoriosVendas.GeraVendasFinalizadasUmVendedorI",
+        .layout = "frVendasFinalizadasUmVendedorI",
+        .dataset = "frxDBVendasFinalizadasUmVendedorI",
+        .consulta = comCliente,
+        .pecas = {" AND v.id_vendedor = :id_vendedor", kOrdem},
+        .parametros = periodoE({"id_vendedor", Fonte::IdVendedor}),
+        .linhas = {{"lbVendedor",
+                    [](const Parametros& p) -> QString {
+                        return S("Vendedor:") + p.codigo.trimmed() + S("/") + p.nome.trimmed();
+                    }}},
+        .vazio = Fixo("Nenhuma venda finalizada nesse período deste vendedor."),
+        .totais = totaisPorForma(),
+    });
+    d.push_back({
+        .rotina = "TfRelatoriosVendas.GeraVendasFinalizadasUmGrupoClientesI",
+        .layout = "frVendasFinalizadasUmGrupoClientesI",
+        .dataset = "frxDBVendasFinalizadasUmGrupoClientesI",
+        .consulta = comCliente,
+        .pecas = {" AND c.id_grupo_clientes = :id_grupo_clientes", kOrdem},
+        .parametros = periodoE({"id_grupo_clientes", Fonte::ChaveCombo}),
+        .linhas = {{"lbGrupoClientes",
+                    [](const Parametros& p) -> QString {
+                        return S("Grupo de Clientes:") + p.textoCombo;
+                    }}},
+        .vazio = Fixo("Nenhuma venda finalizada nesse período nesse grupo de clientes."),
+        .totais = {kTotalFinalizadas},
+    });
+    d.push_back({
+        .rotina = "TfRelatoriosVendas.GeraVendasFinalizadasUmaCidadeI",
+        .layout = "frVendasFinalizadasUmaCidadeI",
+        .dataset = "frxDBVendasFinalizadasUmaCidadeI",
+        .consulta = comCliente,
+        .pecas = {" AND c.cidade = :cidade", kOrdem},
+        .parametros = periodoE({"cidade", Fonte::Cidade}),
+        .linhas = {{"lbCidade",
+                    [](const Parametros& p) -> QString { return S("Cidade:") + p.cidade; }}},
+        .vazio = Fixo("Nenhuma venda finalizada nesse período nessa cidade."),
+        .totais = {kTotalFinalizadas},
+    });
+    d.push_back({
+        .rotina = "TfRelatoriosVendas.GeraVendasFinalizadasVPXCI",
+        .layout = "frVendasFinalizadasVPXCI",
+        .dataset = "frxDBVendasFinalizadasVPXC",
+        .consulta = "SELECT v.codigo, v.data, v.valor_total, v.hora, c.codigo AS codcli, "
+                    "c.nome" VENDAS_CLIENTES " AND v.forma_pagamento = :forma_pagamento",
+        .pecas = {kOrdem},
+        .parametros = periodoE({"forma_pagamento", Fonte::FormaPagamento}),
+        .titulo = [](const Argumentos& a) -> QString {
+            return S("Vendas Finalizadas ") + nomeForma(a.formaPagamento);
+        },
+        .vazio = [](const Argumentos& a) -> QString {
+            return S("Nenhuma venda finalizada ") + nomeForma(a.formaPagamento).toLower() +
+                   S(" nesse período.");
+        },
+        .totais = {{"lbTotal",
+                    [](const Argumentos& a) -> QString {
+                        return S("Valor Total de Vendas Finalizadas ") +
+                               nomeForma(a.formaPagamento) + S(": ");
+                    },
+                    "VALOR_TOTAL"}},
+    });
+    d.push_back({
+        .rotina = "TfRelatoriosVendas.GeraVendasUmProduto",
+        .layout = "frVendasUmProduto",
+        .dataset = "frxDBVendasUmProduto",
+        .consulta = "SELECT i.quantidade, (i.quantidade * i.valor_unitario) AS valor_total, "
+                    "v.codigo AS codigo_venda, v.data, v.id_cliente, c.codigo AS codigo_cliente, "
+                    "c.nome AS nome_cliente FROM itens_vendas i "
+                    "LEFT OUTER JOIN vendas v ON v.id_venda = i.id_venda "
+                    "LEFT OUTER JOIN clientes c ON c.id_cliente = v.id_cliente "
+                    "WHERE i.id_produto = :id_produto AND v.data BETWEEN :datainicial AND "
+                    ":datafinal AND v.situacao = 'F' ORDER BY v.data",
+        .parametros = periodoE({"id_produto", Fonte::IdProduto}),
+        .linhas = {{"lbProduto",
+                    [](const Parametros& p) -> QString {
+                        return S("Produto: ") + p.codigo.trimmed() + S("/") + p.nome;
+                    }}},
+        .vazio = Fixo("Nenhuma venda finalizada com esse produto nesse período."),
+        .totais = {{"lbTotal", Fixo("Valor Total: "), "VALOR_TOTAL"}},
+        .define =
+            [](db::DataSet& ds) {
+                ds.def(QStringLiteral("QUANTIDADE")).displayFormat =
+                    AMB().AMB_ProdutoQuantidadeDisplayFormat;
+            },
+        .aposAbrir =
+            [](relatorio::Execucao& e) {
+                Currency q;
+                const int col = e.dados.indexOf(QStringLiteral("QUANTIDADE"));
+                for (int r = 0; r < e.dados.recordCount(); ++r)
+                    q += e.dados.valueAt(r, col).toCurrency();
+                e.relatorio.setText(QStringLiteral("lbTotalQuantidade"),
+                                    S("Quantidade Total: ") + TotalQuantidade(q));
+            },
+    });
+    d.push_back({
+        .rotina = "TfRelatoriosVendas.GeraEntradasVendasI",
+        .layout = "frEntradasVendasI",
+        .dataset = "frxDBEntradasVendas",
+        .consulta = "SELECT v.codigo, v.data, v.hora, v.entrada, v.valor_total, "
+                    "c.codigo AS codcli, c.nome, " EXTENSO("Dep./Transf.", "12") VENDAS_CLIENTES
+        " AND v.entrada > 0",
+        .pecas = {kOrdem},
+        .parametros = kPeriodo,
+        .vazio = Fixo("Nenhuma venda finalizada nesse período."),
+        .totais = {kTotalFinalizadas,
+                   {"lbTotalEntradas", Fixo("Valor Total de Entradas: "), "ENTRADA"}},
+    });
+    d.push_back({
+        .rotina = "TfRelatoriosVendas.GeraVendasFinalizadasCartoes",
+        .layout = "frVendasFinalizadasCartoes",
+        .dataset = "frxDBVendasFinalizadasCartoes",
+        .consulta = "SELECT v.codigo, v.data, v.valor_total, v.hora, v.id_cartao, v.entrada, "
+                    "(v.valor_total - COALESCE(v.entrada, 0)) AS valor_total_sem_entrada, "
+                    "c.codigo AS codcli, c.nome, k.nome AS nome_cartao FROM vendas v "
+                    "LEFT OUTER JOIN clientes c ON c.id_cliente = v.id_cliente "
+                    "LEFT OUTER JOIN cartoes k ON k.id_cartao = v.id_cartao "
+                    "WHERE v.data BETWEEN :datainicial AND :datafinal AND v.situacao = 'F' "
+                    "AND v.forma_pagamento = 'X'",
+        .pecas = {" ORDER BY k.nome, v.id_cartao, v.data, v.hora, v.codigo"},
+        .parametros = kPeriodo,
+        .vazio = Fixo("Nenhuma venda finalizada com cartão/convênio nesse período."),
+        .totais = {kTotalFinalizadas,
+                   {"lbTotalSemEntrada", Fixo("Valor Total de Vendas Finalizadas - Entradas: "),
+                    "VALOR_TOTAL_SEM_ENTRADA"}},
+    });
+    d.push_back({
+        .rotina = "TfRelatoriosVendas.GeraVendasAbertas",
+        .layout = "frVendasAbertas",
+        .dataset = "frxDBVendasAbertas",
+        .consulta = "SELECT v.id_venda, v.codigo, v.data, v.hora, c.codigo AS codcli, c.nome, "
+                    "(SELECT SUM(i.quantidade * i.valor_unitario) FROM itens_vendas i "
+                    "WHERE i.id_venda = v.id_venda) AS valor_total FROM vendas v "
+                    "LEFT OUTER JOIN clientes c ON c.id_cliente = v.id_cliente "
+                    "WHERE v.data BETWEEN :datainicial AND :datafinal AND v.situacao = 'A'",
+        .pecas = {kOrdem},
+        .parametros = kPeriodo,
+        .vazio = Fixo("Nenhuma venda em aberto nesse período."),
+        .totais = {{"lbTotal", Fixo("Valor Total das Vendas em Aberto: "), "VALOR_TOTAL"}},
+    });
+    return d;
+}
+
+// Shown even for a period without sales: every amount then reads R$ 0,00.
+void GeraResumoVendas(const Parametros& p, const Argumentos&) {
+    report::Report r = report::Report::load(QStringLiteral("frResumoVendas"));
+    r.setText(QStringLiteral("lbData"), p.linhaPeriodo());
+    db::Query q(
+        QStringLiteral("SELECT forma_pagamento, SUM(valor_total), SUM(entrada) FROM vendas "
+                       "WHERE data BETWEEN :data_inicial AND :data_final AND situacao = 'F' "
+                       "GROUP BY forma_pagamento"));
+    q.bind(QStringLiteral("data_inicial"), p.inicio());
+    q.bind(QStringLiteral("data_final"), p.fim());
+    q.exec();
+    QHash<QString, std::pair<Currency, Currency>> porForma;
+    while (q.next())
+        porForma.insert(q.value(0).toString().trimmed(),
+                        {q.value(1).toCurrency(), q.value(2).toCurrency()});
+    Currency t, e;
+    const std::tuple<const char*, const char*, const char*> linhas[] = {
+        {"V", "lbTVista", nullptr},
+        {"P", "lbTPrazo", "lbEPrazo"},
+        {"C", "lbTCheque", "lbECheque"},
+        {"X", "lbTCartao", "lbECartao"},
+        {"D", "lbTDeposito", nullptr}};
+    for (const auto& [forma, memoTotal, memoEntrada] : linhas) {
+        const auto [total, entrada] = porForma.value(QLatin1String(forma));
+        t += total;
+        r.setText(QLatin1String(memoTotal), report::currencyText(total, 2));
+        if (memoEntrada) {
+            e += entrada;
+            r.setText(QLatin1String(memoEntrada), report::currencyText(entrada, 2));
+        }
+    }
+    r.setText(QStringLiteral("lbT"), report::currencyText(t, 2));
+    r.setText(QStringLiteral("lbE"), report::currencyText(e, 2));
+    relatorio::Mostra(r);
+}
+
+}  // namespace
+
+QString TotalQuantidade(Currency quantidade) {
+    const QString f = AMB().AMB_ProdutoQuantidadeDisplayFormat;
+    QString t = f.isEmpty() ? QString() : report::formatValue(quantidade, f);
+    return t.isEmpty() ? report::formatValue(Currency(), QStringLiteral("%2.0n")) : t;
+}
+
+void RegistraRelatoriosVendas() {
+    for (const Declaracao& d : declaracoes()) relatorio::Registra(d);
+    relatorio::RegistraRotina(QStringLiteral("TfRelatoriosVendas.GeraResumoVendas"),
+                              GeraResumoVendas);
+}
