@@ -26,7 +26,9 @@ qint64 codigo(const Parametros& p) {
     return ok ? c : -1;
 }
 
-db::Value valor(const Parametro& par, const Parametros& p, const Argumentos& a) {
+}  // namespace
+
+db::Value Valor(const Parametro& par, const Parametros& p, const Argumentos& a) {
     auto letra = [](char c) { return c ? db::Value(QString(QLatin1Char(c))) : db::Value(); };
     switch (par.fonte) {
         case Fonte::DataInicial: return p.inicio();
@@ -46,8 +48,6 @@ db::Value valor(const Parametro& par, const Parametros& p, const Argumentos& a) 
     }
     return {};
 }
-
-}  // namespace
 
 Texto Fixo(const char* utf8) {
     const QString t = QString::fromUtf8(utf8);
@@ -108,7 +108,7 @@ void Gera(const Declaracao& d, const Parametros& p, const Argumentos& a) {
     db::DataSet dados;
     dados.setCommandText(MontaConsulta(d, a));
     for (const Parametro& par : d.parametros)
-        dados.setParam(QLatin1String(par.nome), valor(par, p, a));
+        dados.setParam(QLatin1String(par.nome), Valor(par, p, a));
     if (d.define) d.define(dados);
     // Whatever ends the run closes the wait window; the message and the preview come after it.
     std::optional<TfMensagem> espera;

@@ -38,11 +38,16 @@ enum class Fonte {
     Cidade,           // the typed city, compared exactly
     CodigoDocumento,  // a typed document code (a sale's)
 };
+struct Argumentos;
+
 struct Parametro {
     const char* nome;
     Fonte fonte;
     std::function<db::Value(const Parametros&)> funcao = {};
 };
+
+// The value a parameter takes for the dialog's inputs and the key's arguments.
+db::Value Valor(const Parametro& par, const Parametros& p, const Argumentos& a);
 
 // A text per key (a title, a message, a label), and one that does not depend on the key.
 using Texto = std::function<QString(const Argumentos&)>;

@@ -6,6 +6,7 @@
 #include "platform/report/Format.h"
 #include "platform/report/Report.h"
 #include "reports/road/Relatorio.h"
+#include "reports/sales_stock/uRelatoriosResumoProdutosVendidos.h"
 #include "reports/sales_stock/uRelatoriosVendas.h"
 
 using db::Currency;
@@ -294,7 +295,11 @@ QString TotalQuantidade(Currency quantidade) {
     return t.isEmpty() ? report::formatValue(Currency(), QStringLiteral("%2.0n")) : t;
 }
 
+void RegistraProdutosVendidos();  // RelatoriosProdutosVendidos.cpp
+
 void RegistraRelatoriosVendas() {
+    RegistraProdutosVendidos();
+    RegistraResumoProdutosVendidos();
     for (const Declaracao& d : declaracoes()) relatorio::Registra(d);
     relatorio::RegistraRotina(QStringLiteral("TfRelatoriosVendas.GeraResumoVendas"),
                               GeraResumoVendas);

@@ -1,8 +1,10 @@
 #include "reports/sales_stock/Telas.h"
 
+#include "core/RelatoriosCabecalho.h"
 #include "reports/road/Chaves.h"
 #include "reports/sales_stock/uDatas.h"
 #include "reports/sales_stock/uPreparaImpressao.h"
+#include "reports/sales_stock/uRelatoriosResumoProdutosVendidos.h"
 #include "reports/sales_stock/uRelatoriosVendas.h"
 #include "sales/uDadosVendas.h"
 #include "shell/RegistroTelas.h"
@@ -19,6 +21,9 @@ void RegistraTelas() {
          [](const QString& chave) {
              return relatorio::ChaveDisponivel(relatorio::Dialogo::Datas, chave);
          }});
+    RegistraCriaLibera(QStringLiteral("CriaRelatoriosResumoProdutosVendidos"),
+                       CriaRelatoriosResumoProdutosVendidos,
+                       LiberaRelatoriosResumoProdutosVendidos);
     TfDadosVendas::ganchos().imprimeComprovante = [](qint64 id) {
         RelatoriosVendas().GeraComprovanteVenda(id);
     };
