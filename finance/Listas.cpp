@@ -61,12 +61,7 @@ std::vector<QLabel*> GrupoTotais(cadastro::TfManutCadastro& lista,
 }
 
 std::optional<QString> EscolheVendedor(QWidget* dono, const QString& chave) {
-    static QPointer<TfManutVendedores> lista;
-    if (!lista) {
-        lista = new TfManutVendedores(dono);
-        lista->setWindowFlags(lista->windowFlags() | Qt::Window);
-    }
-    return lista->busca(chave);
+    return cadastro::Janela<TfManutVendedores>(dono).busca(chave);
 }
 
 cadastro::FiltroCodigo FiltroVendedor(const QString& coluna, const QString& chave) {

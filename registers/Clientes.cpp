@@ -502,11 +502,6 @@ cadastro::FiltroCodigo FiltroCliente(const QString& condicao, const QString& cha
             .naoEncontrado =
                 QStringLiteral("Nenhum cliente cadastrado com esse código, tente outro código."),
             .busca = [chaveBusca](QWidget* dono) -> std::optional<QString> {
-                static QPointer<TfManutClientes> clientes;
-                if (!clientes) {
-                    clientes = new TfManutClientes(dono);
-                    clientes->setWindowFlags(clientes->windowFlags() | Qt::Window);
-                }
-                return clientes->busca(chaveBusca);
+                return cadastro::Janela<TfManutClientes>(dono).busca(chaveBusca);
             }};
 }

@@ -24,12 +24,7 @@ namespace {
 // The pickers of the period rows, created on first use.
 template <class Lista>
 std::optional<QString> escolhe(QWidget* dono) {
-    static QPointer<Lista> lista;
-    if (!lista) {
-        lista = new Lista(dono);
-        lista->setWindowFlags(lista->windowFlags() | Qt::Window);
-    }
-    return lista->busca(QStringLiteral("ManutAgendamentosVisitas"));
+    return cadastro::Janela<Lista>(dono).busca(QStringLiteral("ManutAgendamentosVisitas"));
 }
 
 // A period row by seller or by customer.

@@ -18,12 +18,8 @@ namespace {
 
 // The customer of the period row: its picker, created on first use.
 std::optional<QString> escolheCliente(QWidget* dono) {
-    static QPointer<TfManutClientes> clientes;
-    if (!clientes) {
-        clientes = new TfManutClientes(dono);
-        clientes->setWindowFlags(clientes->windowFlags() | Qt::Window);
-    }
-    return clientes->busca(QStringLiteral("ManutAtendimentosClientes"));
+    return cadastro::Janela<TfManutClientes>(dono).busca(
+        QStringLiteral("ManutAtendimentosClientes"));
 }
 
 }  // namespace

@@ -43,12 +43,7 @@ qint64 kits(const TEditZk* e) {
 
 // The kit list and its entry form, made on first use.
 TfManutKits& listaKits(QWidget* dono) {
-    static QPointer<TfManutKits> lista;
-    if (!lista) {
-        lista = new TfManutKits(dono);
-        lista->setWindowFlags(lista->windowFlags() | Qt::Window);
-    }
-    return *lista;
+    return cadastro::Janela<TfManutKits>(dono);
 }
 
 TEditZk* edit(QWidget* dono, const char* nome, bool somenteLeitura) {

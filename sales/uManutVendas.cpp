@@ -27,12 +27,7 @@
 namespace {
 
 std::optional<QString> escolheCliente(QWidget* dono) {
-    static QPointer<TfManutClientes> lista;
-    if (!lista) {
-        lista = new TfManutClientes(dono);
-        lista->setWindowFlags(lista->windowFlags() | Qt::Window);
-    }
-    return lista->busca(QStringLiteral("ManutVendas"));
+    return cadastro::Janela<TfManutClientes>(dono).busca(QStringLiteral("ManutVendas"));
 }
 
 QLabel* negrito(QWidget* dono, const char* nome) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <optional>
 #include <vector>
 
@@ -124,5 +125,17 @@ private:
     QVBoxLayout* layout_;
     QHBoxLayout* rodape_;
 };
+
+// A register's list opened from another screen to pick a row: one window per register, made on
+// first use as a window of its own, shared by every screen that asks for it.
+template <class Lista>
+Lista& Janela(QWidget* dono) {
+    static QPointer<Lista> lista;
+    if (!lista) {
+        lista = new Lista(dono);
+        lista->setWindowFlags(lista->windowFlags() | Qt::Window);
+    }
+    return *lista;
+}
 
 }  // namespace cadastro

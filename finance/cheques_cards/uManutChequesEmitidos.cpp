@@ -13,12 +13,8 @@
 namespace {
 
 std::optional<QString> escolheFornecedor(QWidget* dono) {
-    static QPointer<TfManutFornecedores> lista;
-    if (!lista) {
-        lista = new TfManutFornecedores(dono);
-        lista->setWindowFlags(lista->windowFlags() | Qt::Window);
-    }
-    return lista->busca(QStringLiteral("ManutChequesEmitidos"));
+    return cadastro::Janela<TfManutFornecedores>(dono).busca(
+        QStringLiteral("ManutChequesEmitidos"));
 }
 
 }  // namespace

@@ -14,12 +14,7 @@
 namespace {
 
 std::optional<QString> escolheCliente(QWidget* dono) {
-    static QPointer<TfManutClientes> lista;
-    if (!lista) {
-        lista = new TfManutClientes(dono);
-        lista->setWindowFlags(lista->windowFlags() | Qt::Window);
-    }
-    return lista->busca(QStringLiteral("ManutChequesRecebidos"));
+    return cadastro::Janela<TfManutClientes>(dono).busca(QStringLiteral("ManutChequesRecebidos"));
 }
 
 }  // namespace

@@ -62,12 +62,7 @@ TBitBtnZk* botao(QWidget* dono, const char* nome, const QString& texto) {
 }
 
 TfManutClientes& clientes(QWidget* dono) {
-    static QPointer<TfManutClientes> f;
-    if (!f) {
-        f = new TfManutClientes(dono);
-        f->setWindowFlags(f->windowFlags() | Qt::Window);
-    }
-    return *f;
+    return cadastro::Janela<TfManutClientes>(dono);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "core/Funcoes.h"
 #include "core/Mensagens.h"
+#include "core/cadastro/uManutCadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/usuarios/CaixaAlta.h"
@@ -53,12 +54,7 @@ TEditZk* edit(QWidget* dono, const char* nome, int tamanho) {
 }  // namespace
 
 TfManutProdutos& ListaProdutos(QWidget* dono) {
-    static QPointer<TfManutProdutos> lista;
-    if (!lista) {
-        lista = new TfManutProdutos(dono);
-        lista->setWindowFlags(lista->windowFlags() | Qt::Window);
-    }
-    return *lista;
+    return cadastro::Janela<TfManutProdutos>(dono);
 }
 
 std::optional<ProdutoLido> ProdutoPorCodigo(const QString& codigo) {

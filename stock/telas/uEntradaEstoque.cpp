@@ -72,12 +72,7 @@ TBitBtnZk* botao(QWidget* dono, const char* nome, const QString& texto) {
 }
 
 TfManutFornecedores& listaFornecedores(QWidget* dono) {
-    static QPointer<TfManutFornecedores> lista;
-    if (!lista) {
-        lista = new TfManutFornecedores(dono);
-        lista->setWindowFlags(lista->windowFlags() | Qt::Window);
-    }
-    return *lista;
+    return cadastro::Janela<TfManutFornecedores>(dono);
 }
 
 }  // namespace
