@@ -11,14 +11,6 @@
 #include "platform/ui/DbGrid.h"
 #include "registers/Clientes.h"
 
-namespace {
-
-std::optional<QString> escolheCliente(QWidget* dono) {
-    return cadastro::Janela<TfManutClientes>(dono).busca(QStringLiteral("ManutChequesRecebidos"));
-}
-
-}  // namespace
-
 const cadastro::Definicao& DefinicaoChequesRecebidos() {
     using cadastro::BuscaRapida;
     using cadastro::Parametro;
@@ -80,17 +72,8 @@ const cadastro::Definicao& DefinicaoChequesRecebidos() {
         },
         .periodo = cheque::PeriodoCheques(
             QStringLiteral("recebido"),
-            cadastro::FiltroCodigo{
-                .rotulo = QStringLiteral("Cliente"),
-                .sufixo = QStringLiteral("Cli"),
-                .condicao = QStringLiteral("che.id_cliente = :id_cliente"),
-                .parametro = QStringLiteral("id_cliente"),
-                .chave =
-                    [](qint64 c) { return core::RetornaIdPorCodigo("clientes", "id_cliente", c); },
-                .nome = &TDmClientes::RetornaNomeCliente,
-                .naoEncontrado = QStringLiteral(
-                    "Nenhum cliente cadastrado com esse código, tente outro código."),
-                .busca = &escolheCliente},
+            FiltroCliente(QStringLiteral("che.id_cliente = :id_cliente"),
+                          QStringLiteral("ManutChequesRecebidos")),
             BuscaRapida{.rotulo = QStringLiteral("Titular:"),
                         .condicao = QStringLiteral("che.titular LIKE :titular"),
                         .parametro = QStringLiteral("titular"),
