@@ -35,7 +35,9 @@ ContasBancarias::ContasBancarias(QWidget* dono, const QString& sufixo)
     combo->installEventFilter(this);
     lista_->setCommandText(kConsulta);
     combo->setDataSet(lista_, QStringLiteral("ID_CONTA"), QStringLiteral("APELIDO"));
-    linha_->setSpacing(10);
+    // The balance reads on from the details' "R$" as one sentence: one blank between them.
+    linha_->setSpacing(0);
+    saldo->setIndent(saldo->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
     linha_->addWidget(detalhes);
     linha_->addWidget(saldo);
     linha_->addStretch();

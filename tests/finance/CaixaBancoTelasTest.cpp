@@ -20,6 +20,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/LookupCombo.h"
 #include "tests/finance/FinanceiroFixture.h"
+#include "tests/registers/Registros.h"
 #include "tests/support/ScriptedDialogs.h"
 
 using namespace fin;
@@ -101,6 +102,7 @@ TEST_F(Telas, ChooserGivesTheAccountToItsSevenCallersOnlyAndZeroWhenClosed) {
             EXPECT_EQ(f.contas->detalhes->text(),
                       QStringLiteral("Banco: BANCO UM Agência: 0001 "
                                      "Nro.Conta: 123-4 Saldo Atual: R$"));
+            test::fotografa(f, QStringLiteral("escolha-conta"));
             f.contas->combo->setCurrentIndex(1);
             f.btnSelecionar->click();
         });
@@ -132,6 +134,7 @@ TEST_F(Telas, CashBookTotalsFollowThePreviousBalanceBoxAndIgnoreTheSidesShown) {
         EXPECT_EQ(f.lbCreditos->text(), QStringLiteral("Total de Créditos:R$ 130,50"));
         EXPECT_EQ(f.lbDebitos->text(), QStringLiteral("Total de Débitos:R$ 20,00"));
         EXPECT_EQ(f.lbSaldo->text(), QStringLiteral("Saldo:R$ 110,50"));
+        test::fotografa(f, QStringLiteral("caixa"));
 
         f.cbSaldoAnterior->click();
         EXPECT_EQ(f.lbCreditos->text(), QStringLiteral("Total de Créditos:R$ 30,50"));
@@ -180,6 +183,7 @@ TEST_F(Telas, ManualCashEntryRefusesBadInputAndWritesRowAndLogTogether) {
         f.cbDC->setCurrentIndex(1);
         f.edDescricao->setText(QStringLiteral("TROCO"));
         f.edValor->setText(QStringLiteral("R$ 12,345"));
+        test::fotografa(f, QStringLiteral("caixa-lancamento"));
         f.btnGravar->click();
         EXPECT_EQ(f.edValor->text(), QStringLiteral("R$ 0,00"));  // cleared for the next one
     });
@@ -224,6 +228,7 @@ TEST_F(Extrato, OpeningRowCarriesEarlierEntriesAndEachRowRunsTheBalanceOn) {
         EXPECT_EQ(cor(*f.dbgLancamentosContas, 1, QStringLiteral("VALOR")), QColor(Qt::red));
         EXPECT_NE(cor(*f.dbgLancamentosContas, 1, QStringLiteral("SALDO")), QColor(Qt::red));
         EXPECT_EQ(f.contas->saldo->text(), QStringLiteral("456,00"));
+        test::fotografa(f, QStringLiteral("extrato"));
 
         conta(6, 1, -8, "30", "C");
         f.btnFiltrar->click();
@@ -278,6 +283,7 @@ TEST_F(Extrato, ManualEntryAndTransfersWriteAccountRowsWithKeyZero) {
             d.edHistorico->setText(QStringLiteral("TARIFA"));
             d.edValor->setText(QStringLiteral("R$ 600,00"));
             EXPECT_EQ(d.lbSaldoAtual->text(), QStringLiteral("-R$ 144,00"));
+            test::fotografa(d, QStringLiteral("extrato-lancamento"));
             d.btnGravar->click();
             EXPECT_EQ(d.lbSaldoAtual->text(), QStringLiteral("-R$ 144,00"));
             d.btnFechar->click();
@@ -291,11 +297,13 @@ TEST_F(Extrato, ManualEntryAndTransfersWriteAccountRowsWithKeyZero) {
             EXPECT_EQ(dialogos.lastText(),
                       QStringLiteral("A conta de destino deve ser diferente da conta de origem."));
             t.contasPara->combo->setCurrentIndex(1);
+            test::fotografa(t, QStringLiteral("transferencia-contas"));
             t.btnTransferir->click();
             EXPECT_EQ(dialogos.lastText(), QStringLiteral("Transferência efetuada com sucesso."));
         });
         abre<TfTransferenciaContaCaixa>(f.btnTransferenciaCaixa, [&](TfTransferenciaContaCaixa& t) {
             t.edValor->setText(QStringLiteral("R$ 10,00"));
+            test::fotografa(t, QStringLiteral("transferencia-caixa"));
             t.btnTransferir->click();
         });
     });
