@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 
 #include "platform/ui/DataSetModel.h"
@@ -64,6 +65,9 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent) {
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DbGrid::onTitleClicked);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (!spreading_ && horizontalHeader()->underMouse()) userSized_ = true;
+    });
     connect(this, &QAbstractItemView::doubleClicked, this, [this] { Q_EMIT rowActivated(); });
 }
 
@@ -114,6 +118,8 @@ void DbGrid::followDataSet(int row) {
 void DbGrid::sizeColumns() {
     if (!model_ || !dataSet()) return;
     if (!fillField_.isEmpty()) return fitColumns();
+    medidas_.clear();
+    const QScopedValueRollback guarda(spreading_, true);
     QFont negrito = font();
     negrito.setBold(true);
     const QFontMetrics m(negrito);
@@ -139,8 +145,28 @@ void DbGrid::sizeColumns() {
         int largura = std::max(std::min(valores, maxima) + margem, titulo + margemTitulo);
         const auto fixed = widths_.constFind(f.name);
         if (fixed != widths_.cend()) largura = std::max(largura, *fixed);
+        medidas_[c] = largura;
         setColumnWidth(c, largura);
     }
+    spread();
+}
+
+// A list narrower than its window gives the room left to its widest text column (a name, a
+// description) instead of leaving a blank band at the right. Once the user has dragged a column
+// the widths are theirs.
+void DbGrid::spread() {
+    if (!model_ || !dataSet() || userSized_) return;
+    int total = 0, preencher = -1;
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        if (isColumnHidden(c) || !medidas_.contains(c)) continue;
+        total += medidas_[c];
+        if (dataSet()->fieldDef(model_->fieldAt(c)).type == db::Value::Type::Text &&
+            (preencher < 0 || medidas_[c] > medidas_[preencher]))
+            preencher = c;
+    }
+    if (preencher < 0) return;
+    const QScopedValueRollback guarda(spreading_, true);
+    setColumnWidth(preencher, medidas_[preencher] + std::max(0, viewport()->width() - total));
 }
 
 void DbGrid::fitColumnsToContents(const QString& fillField) {
@@ -276,7 +302,7 @@ void DbGrid::focusOutEvent(QFocusEvent* e) {
 }
 
 bool DbGrid::viewportEvent(QEvent* e) {
-    if (e->type() == QEvent::Resize && !fillField_.isEmpty()) sizeColumns();
+    if (e->type() == QEvent::Resize) fillField_.isEmpty() ? spread() : sizeColumns();
     return QTableView::viewportEvent(e);
 }
 

@@ -69,12 +69,16 @@ private:
     void followDataSet(int row);
     void sizeColumns();
     void fitColumns();
+    void spread();
 
     DataSetModel* model_ = nullptr;
     bool titleSorts_ = true;
     bool syncing_ = false;
     QHash<QString, int> widths_;
-    QString fillField_;  // set: columns fit their contents
+    QString fillField_;        // set: columns fit their contents
+    QHash<int, int> medidas_;  // each column's measured width, before any room is spread
+    bool spreading_ = false;
+    bool userSized_ = false;
 };
 
 }  // namespace ui

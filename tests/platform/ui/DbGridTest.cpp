@@ -181,3 +181,32 @@ TEST(DbGrid, HundredThousandRowsFormatOnlyWhatIsShown) {
     EXPECT_GT(pinta(), 0);
     EXPECT_LT(asked, 200);
 }
+
+TEST(DbGrid, ANarrowListGivesTheRoomLeftToItsWidestTextColumnUntilTheUserDragsOne) {
+    GridFixture g{{1, "ANA", 10}, {2, "BIA", 20}};
+    g.grid.resize(900, 300);
+    g.grid.show();
+    QTest::qWait(1);
+    const auto soma = [&] {
+        int s = 0;
+        for (int c = 0; c < g.grid.model()->columnCount(); ++c) s += g.grid.columnWidth(c);
+        return s;
+    };
+    EXPECT_EQ(soma(), g.grid.viewport()->width());
+    const int nome = g.grid.columnWidth(g.grid.columnOf("NOME"));
+    EXPECT_GT(nome, g.grid.columnWidth(g.grid.columnOf("LIMITE")));
+
+    g.grid.resize(1000, 300);
+    QTest::qWait(1);
+    EXPECT_EQ(soma(), g.grid.viewport()->width());
+    EXPECT_EQ(g.grid.columnWidth(g.grid.columnOf("NOME")), nome + 100);
+
+    // A column the user dragged keeps the widths as they are.
+    QHeaderView* h = g.grid.horizontalHeader();
+    const int limite = g.grid.columnOf("LIMITE");
+    QTest::mouseMove(h->viewport(), QPoint(h->sectionViewportPosition(limite) + 2, 5));
+    h->resizeSection(limite, 200);
+    g.grid.resize(1100, 300);
+    QTest::qWait(1);
+    EXPECT_EQ(g.grid.columnWidth(g.grid.columnOf("NOME")), nome + 100);
+}
