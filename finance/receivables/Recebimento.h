@@ -1,0 +1,103 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "core/JurosMulta.h"
+#include "finance/Quitacao.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Currency.h"
+
+// Receiving money against receivable instalments: the save of the entry form (a new instalment,
+// possibly received at once, a change, a receipt of one instalment) and the receipt of several
+// instalments of one customer with one payment. The writers run in the caller's transaction,
+// read each instalment under its row lock (so of two workstations receiving it at once the
+// second sees the first's receipt, or its status, and is refused) and throw core::Recusa with
+// the text to show after the rollback.
+namespace recebimento {
+
+// The forms of payment in the order the screens list them.
+enum class Forma { Dinheiro, Conta, Cheque, Cartao };
+// "DIN", "CON", "CHE", "CAR".
+QString Codigo(Forma f);
+// The settings' default ("DIN", "CON", "CHE", anything else the card).
+Forma DaConfiguracao(const QString& codigo);
+
+// The received cheque as its dialog collected it.
+struct Cheque {
+    QDate data, bomPara;
+    qint64 idBanco = 0;
+    QString agencia, cc, documento, numero, observacoes, titular;
+};
+// The card as its dialog collected it; the fees are read from the card when writing.
+struct Cartao {
+    qint64 idCartao = 0;
+    int parcelas = 1;
+};
+// How the money came in, collected before the transaction.
+struct Pagamento {
+    Forma forma = Forma::Dinheiro;
+    qint64 idConta = 0;  // the bank account credited, for Conta
+    std::optional<Cheque> cheque;
+    std::optional<Cartao> cartao;
+};
+
+// One instalment as the entry form has it typed.
+struct Lancamento {
+    qint64 lancamento = 0;
+    QDate dataEmissao, dataVencimento;
+    QDate dataRecebimento;                                    // may be null
+    qint64 idTipoDocumento = 0, idGrupo = 0, idSubgrupo = 0;  // 0: none
+    QString documento, historico, observacoes;
+    qint64 codigoCliente = 0;
+    std::optional<qint64> codigoVendedor;
+    int numeroParcela = 1, numeroParcelas = 1;
+    db::Currency comissao;  // percent
+    db::Currency valor, desconto, acrescimo;
+    db::Currency multa, juros;   // percent
+    db::Currency valorRecebido;  // received now
+};
+
+enum class Operacao { Novo, Alterar, Quitar };
+
+// What an instalment holds of earlier receipts (nothing for a new one).
+struct Guardado {
+    QString situacao = QStringLiteral("A");
+    db::Currency valorRecebido, jurosRecebido, multaRecebida, jurosAReceber, multaAReceber;
+    QDate ultimoRecebimento;
+};
+// The late charges and amount due of the instalment as typed, on its receipt date (today when
+// null), from its due date or from its last receipt when that came later: the screen shows it
+// and the save checks the amount received against it.
+core::ResultadoJurosMulta Calcula(const Guardado& g, const Lancamento& l);
+
+// Saves the instalment ("Novo" returns its new key) with what is received now: its columns,
+// notes, seller's commission, the money row of the form of payment, the receipt history row,
+// the commission released when nothing remains due, and the log line. An instalment changed
+// or received since it was listed is read again here; a customer or seller code that matches
+// nobody, an entry number of another instalment, an amount above what is due, and an
+// instalment no longer open are refused.
+qint64 Grava(Operacao op, qint64 idContaReceber, const Lancamento& l, const Pagamento& p,
+             db::Connection& c = db::Connection::instance());
+
+// One payment of a customer against several open instalments.
+struct Varias {
+    std::vector<qint64> parcelas;  // the chosen instalments, oldest due date first
+    db::Currency pago, desconto, acrescimo;
+    QDate data;
+    Pagamento pagamento;
+};
+struct ResultadoVarias {
+    QString texto;         // the customer receipt's description
+    qint64 idCliente = 0;  // of the last instalment reached
+    int recebidas = 0;     // instalments that took a share
+};
+// Writes the one cheque or the card instalments of the whole payment (key 0), then settles the
+// instalments in order while something of the payment is left, each with its late charges as
+// of the date, its share of the discount and the addition (quitacao::Rateio), its cash or bank
+// row, its history row, its commission released when settled and its log line. Throws for an
+// instalment deleted, cancelled or settled meanwhile.
+ResultadoVarias RecebeVarias(const Varias& v, db::Connection& c = db::Connection::instance());
+
+}  // namespace recebimento

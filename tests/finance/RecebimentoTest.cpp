@@ -1,0 +1,402 @@
+#include <QDate>
+#include <future>
+
+#include "finance/Quitacao.h"
+#include "finance/receivables/Recebimento.h"
+#include "platform/db/Transaction.h"
+#include "tests/finance/FinanceiroFixture.h"
+#include "tests/support/Concorrencia.h"
+
+using namespace fin;
+using db::Currency;
+namespace rec = recebimento;
+
+namespace {
+
+// The order the charges are paid in, and what stays owed, over plain amounts.
+TEST(Quitacao, ChargesArePaidBeforePrincipalAndWhatIsLeftStaysOwed) {
+    struct Caso {
+        const char *valor, *jurosPend, *multaPend, *jurosNovos, *multaNova;
+        const char *juros, *multa, *jurosDepois, *multaDepois, *principal;
+    } casos[] = {
+        {"112", "0", "0", "10", "2", "10", "2", "0", "0", "100"},
+        {"5", "0", "0", "10", "2", "5", "0", "5", "2", "0"},
+        // Owed charges first, and only once.
+        {"7", "5", "2", "0", "0", "5", "2", "0", "0", "0"},
+        {"3", "5", "2", "0", "0", "3", "0", "2", "2", "0"},
+        // New interest left unpaid adds to the old still owed; a new fine replaces the owed one.
+        {"2", "5", "2", "3", "2,5", "2", "0", "6", "2,5", "0"},
+        {"0", "0", "0", "4", "1", "0", "0", "4", "1", "0"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valor);
+        const auto d = quitacao::Divide(R(c.valor), R(c.jurosPend), R(c.multaPend), R(c.jurosNovos),
+                                        R(c.multaNova));
+        EXPECT_EQ(d.juros, R(c.juros));
+        EXPECT_EQ(d.multa, R(c.multa));
+        EXPECT_EQ(d.jurosAReceber, R(c.jurosDepois));
+        EXPECT_EQ(d.multaAReceber, R(c.multaDepois));
+        EXPECT_EQ(d.principal, R(c.principal));
+    }
+}
+
+TEST(Quitacao, AnAmountSelectsTheOldestRowsItReachesAndTheDiscountSpills) {
+    const std::vector<Currency> tres{R("100"), R("100"), R("100")};
+    EXPECT_EQ(quitacao::PorValor(tres, R("250")), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(quitacao::PorValor(tres, R("200")), (std::vector<int>{0, 1}));
+    EXPECT_TRUE(quitacao::PorValor(tres, R("0")).empty());
+
+    // 150 of discount over rows owing 100 each: the first takes 100, the second 50; the
+    // addition goes whole onto the first.
+    quitacao::Rateio r(R("60"), R("150"), R("10"));
+    const auto a = r.ajusta(R("100"));
+    EXPECT_EQ(a.desconto, R("100"));
+    EXPECT_EQ(a.acrescimo, R("10"));
+    bool quita = false;
+    EXPECT_EQ(r.paga(R("10"), quita), R("10"));
+    EXPECT_TRUE(quita);
+    const auto b = r.ajusta(R("100"));
+    EXPECT_EQ(b.desconto, R("50"));
+    EXPECT_EQ(b.acrescimo, R("0"));
+    EXPECT_EQ(r.paga(R("50"), quita), R("50"));
+    EXPECT_TRUE(quita);
+    EXPECT_FALSE(r.resta());
+}
+
+class Recebimentos : public Financeiro {
+protected:
+    const QDate hoje = QDate::currentDate();
+
+    // An open instalment of customer 7 (code 70), `dias` days from its due date.
+    void parcela(int id, const char* valor, int vencimento, const char* juros = "0",
+                 const char* multa = "0") {
+        db::Query::execute(
+            QStringLiteral(
+                "INSERT INTO contas_receber (id_conta_receber, id_contas_receber, lancamento, "
+                "data_emissao, data_vencimento, valor, situacao, valor_recebido, id_cliente, "
+                "modulo, juros, multa, desconto, acrescimo, juros_recebido, multa_recebida, "
+                "valor_a_receber_juros, valor_a_receber_multa, historico, documento, "
+                "numero_parcela, numero_parcelas) VALUES (:id, :id, :id, :emissao, :vencimento, "
+                ":valor, 'A', 0, 7, 'CRECE', :juros, :multa, 0, 0, 0, 0, 0, 0, :historico, "
+                "'DOC', :id, 3)"),
+            {{QStringLiteral("id"), id},
+             {QStringLiteral("emissao"), hoje.addDays(vencimento - 30)},
+             {QStringLiteral("vencimento"), hoje.addDays(vencimento)},
+             {QStringLiteral("valor"), R(valor)},
+             {QStringLiteral("juros"), R(juros)},
+             {QStringLiteral("multa"), R(multa)},
+             {QStringLiteral("historico"), QStringLiteral("PARCELA %1").arg(id)}});
+    }
+    void cartao(int id, const char* dividir) {
+        db::Query::execute(
+            QStringLiteral("INSERT INTO cartoes (id_cartao, nome, tarifa_r, tarifa_p, "
+                           "nro_max_parcelas, dividir_tarifa, quitar, ai) VALUES (:id, 'CARTAO', "
+                           "1, 2, 12, :dividir, 'N', 'A')"),
+            {{QStringLiteral("id"), id},
+             {QStringLiteral("dividir"), QString::fromLatin1(dividir)}});
+    }
+    // The instalment as the entry form shows it for "Quitar" with `recebido` typed.
+    rec::Lancamento typed(int id, const char* recebido) {
+        db::Query q(
+            QStringLiteral("SELECT lancamento, data_emissao, data_vencimento, valor, "
+                           "juros, multa, historico, documento FROM contas_receber "
+                           "WHERE id_conta_receber = :id"));
+        q.bind(QStringLiteral("id"), id);
+        q.exec();
+        q.next();
+        return {.lancamento = q.value(0).toInt(),
+                .dataEmissao = q.value(1).toDate(),
+                .dataVencimento = q.value(2).toDate(),
+                .dataRecebimento = hoje,
+                .documento = q.value(7).toString(),
+                .historico = q.value(6).toString(),
+                .codigoCliente = 70,
+                .valor = q.value(3).toCurrency(),
+                .multa = q.value(5).toCurrency(),
+                .juros = q.value(4).toCurrency(),
+                .valorRecebido = R(recebido)};
+    }
+    qint64 grava(rec::Operacao op, qint64 id, const rec::Lancamento& l,
+                 const rec::Pagamento& p = {}) {
+        db::Transaction t;
+        const qint64 r = rec::Grava(op, id, l, p, t.connection());
+        t.commit();
+        return r;
+    }
+    QString coluna(const char* c, int id) {
+        return escalar(QStringLiteral("SELECT %1 FROM contas_receber WHERE id_conta_receber = %2")
+                           .arg(QLatin1String(c))
+                           .arg(id))
+            .toString();
+    }
+    Currency moeda(const char* c, int id) {
+        return escalar(QStringLiteral("SELECT %1 FROM contas_receber WHERE id_conta_receber = %2")
+                           .arg(QLatin1String(c))
+                           .arg(id))
+            .toCurrency();
+    }
+};
+
+TEST_F(Recebimentos, ALateInstalmentReceivedInCashPaysInterestAndFineOnce) {
+    parcela(1, "100", -10, "1", "2");
+    grava(rec::Operacao::Quitar, 1, typed(1, "5"));
+    EXPECT_EQ(coluna("situacao", 1), QStringLiteral("A"));
+    EXPECT_EQ(moeda("juros_recebido", 1), R("5"));
+    EXPECT_EQ(moeda("valor_a_receber_juros", 1), R("5"));
+    EXPECT_EQ(moeda("valor_a_receber_multa", 1), R("2"));
+    EXPECT_EQ(
+        escalar(QStringLiteral("SELECT data_ultimo_recebimento FROM contas_receber")).toDate(),
+        hoje);
+
+    // The rest the same day: the owed 5,00 and 2,00 first, then the principal.
+    rec::Lancamento resto = typed(1, "107");
+    EXPECT_EQ(rec::Calcula({.valorRecebido = R("5"),
+                            .jurosRecebido = R("5"),
+                            .jurosAReceber = R("5"),
+                            .multaAReceber = R("2"),
+                            .ultimoRecebimento = hoje},
+                           resto)
+                  .ValorAReceber,
+              R("107"));
+    grava(rec::Operacao::Quitar, 1, resto);
+    EXPECT_EQ(coluna("situacao", 1), QStringLiteral("Q"));
+    EXPECT_EQ(moeda("valor_recebido", 1), R("112"));
+    EXPECT_EQ(moeda("juros_recebido", 1), R("10"));
+    EXPECT_EQ(moeda("multa_recebida", 1), R("2"));
+    EXPECT_EQ(moeda("valor_a_receber_juros", 1) + moeda("valor_a_receber_multa", 1), R("0"));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT LIST(juros_recebido || '/' || multa_recebida, ' ') "
+                                     "FROM recebimentos_contas_receber"))
+                  .toString(),
+              QStringLiteral("5.00/0.00 5.00/2.00"));
+
+    // In one go: 112,00, one receipt row of 10,00 interest and 2,00 fine, one cash credit.
+    parcela(2, "100", -10, "1", "2");
+    grava(rec::Operacao::Quitar, 2, typed(2, "112"));
+    EXPECT_EQ(coluna("situacao", 2), QStringLiteral("Q"));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT valor || '/' || juros_recebido || '/' || "
+                                     "multa_recebida || '/' || forma_pagamento FROM "
+                                     "recebimentos_contas_receber WHERE id_conta_receber = 2"))
+                  .toString(),
+              QStringLiteral("112.00/10.00/2.00/DIN"));
+    EXPECT_EQ(linhas(QStringLiteral("caixa WHERE modulo = 'CRECE' AND id_modulo = 2 AND "
+                                    "dc = 'C' AND valor = 112")),
+              1);
+}
+
+TEST_F(Recebimentos, NothingReceivedWritesNothingAndBadInputsAreRefusedBeforeAnyWrite) {
+    parcela(1, "100", -10, "1", "2");
+    parcela(2, "50", 5);
+    grava(rec::Operacao::Quitar, 1, typed(1, "0"));
+    EXPECT_EQ(coluna("situacao", 1), QStringLiteral("A"));
+    EXPECT_EQ(moeda("valor_a_receber_juros", 1), R("0"));
+    for (const char* t : {"caixa", "recebimentos_contas_receber", "comissoes"})
+        EXPECT_EQ(linhas(QString::fromLatin1(t)), 0) << t;
+
+    struct Caso {
+        const char* nome;
+        std::function<void(rec::Lancamento&)> muda;
+        const char* texto;
+    } casos[] = {
+        {"valor zero", [](rec::Lancamento& l) { l.valor = {}; },
+         "O valor da conta a receber deve ser maior que 0, preencha o valor e tente novamente."},
+        {"acima do devido", [](rec::Lancamento& l) { l.valorRecebido = R("112,01"); },
+         "O valor que está sendo recebido que deve ser menor ou igual ao valor total que "
+         "cliente está devendo."},
+        {"comissão",
+         [](rec::Lancamento& l) {
+             l.codigoVendedor = 30;
+             l.comissao = R("100,0001");
+         },
+         "A comissão deve ser de no máximo 100%, corrija o valor da comissão."},
+        {"lançamento de outra", [](rec::Lancamento& l) { l.lancamento = 2; },
+         "Esse lancamento digitado já pertence a outro lançamento de contas a receber, escolha "
+         "outro."},
+        {"sem data", [](rec::Lancamento& l) { l.dataRecebimento = {}; },
+         "A data do último recebimento precisa ser preenchida, preencha a data do último "
+         "recebimento e tente novamente."},
+        {"cliente desconhecido", [](rec::Lancamento& l) { l.codigoCliente = 999; },
+         "Cliente não cadastrado, tente outro código."},
+        {"conta", nullptr,
+         "Nenhuma conta de bancária foi selecionada para creditar o valor. Tente novamente."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        rec::Lancamento l = typed(1, "112");
+        rec::Pagamento p;
+        if (c.muda)
+            c.muda(l);
+        else
+            p.forma = rec::Forma::Conta;
+        EXPECT_EQ(erroDe([&] { grava(rec::Operacao::Quitar, 1, l, p); }),
+                  QString::fromUtf8(c.texto));
+    }
+    EXPECT_EQ(coluna("situacao", 1), QStringLiteral("A"));
+    for (const char* t : {"caixa", "recebimentos_contas_receber", "lancamentos_contas"})
+        EXPECT_EQ(linhas(QString::fromLatin1(t)), 0) << t;
+    EXPECT_EQ(moeda("valor_recebido", 1), R("0"));
+    EXPECT_EQ(moeda("comissao", 1), R("0"));
+    // A commission of exactly 100 % is taken.
+    rec::Lancamento cem = typed(2, "0");
+    cem.codigoVendedor = 30;
+    cem.comissao = R("100");
+    grava(rec::Operacao::Alterar, 2, cem);
+    EXPECT_EQ(escalar(QStringLiteral("SELECT situacao || valor FROM comissoes")).toString(),
+              QStringLiteral("P50.00"));
+}
+
+TEST_F(Recebimentos, ANewInstalmentIsSavedOpenOrAlreadyReceivedWithItsReleasedCommission) {
+    rec::Lancamento l{.lancamento = 40,
+                      .dataEmissao = hoje,
+                      .dataVencimento = hoje.addDays(30),
+                      .historico = QStringLiteral("SERVICO"),
+                      .codigoCliente = 70,
+                      .codigoVendedor = 30,
+                      .comissao = R("10"),
+                      .valor = R("80")};
+    const qint64 aberta = grava(rec::Operacao::Novo, 0, l);
+    EXPECT_EQ(escalar(QStringLiteral("SELECT situacao || modulo || COALESCE(id_modulo, -1) || "
+                                     "'/' || id_contas_receber || '/' || "
+                                     "COALESCE(data_ultimo_recebimento, 'nula') FROM "
+                                     "contas_receber WHERE id_conta_receber = %1")
+                          .arg(aberta))
+                  .toString(),
+              QStringLiteral("ACRECE-1/%1/nula").arg(aberta));
+    l.lancamento = 41;
+    l.valorRecebido = R("80");
+    l.dataRecebimento = hoje;
+    l.codigoVendedor.reset();
+    const qint64 recebida =
+        grava(rec::Operacao::Novo, 0, l, {.forma = rec::Forma::Conta, .idConta = 1});
+    EXPECT_EQ(coluna("situacao", int(recebida)), QStringLiteral("Q"));
+    EXPECT_EQ(saldoConta(1), R("80"));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT forma_pagamento || id_conta FROM "
+                                     "recebimentos_contas_receber"))
+                  .toString(),
+              QStringLiteral("CON1"));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT LIST(situacao) FROM comissoes")).toString(),
+              QStringLiteral("P"));
+}
+
+// The card's instalments in cents, the remainder on the last, and its fees split or on the first.
+TEST_F(Recebimentos, ACardReceiptSplitsItsValueAndFeesByTheCard) {
+    cartao(1, "S");
+    cartao(2, "N");
+    for (int c : {1, 2}) {
+        parcela(c, "100", 5);
+        grava(rec::Operacao::Quitar, c, typed(c, "100"),
+              {.forma = rec::Forma::Cartao, .cartao = rec::Cartao{.idCartao = c, .parcelas = 3}});
+    }
+    const auto lista = [](int cartao) {
+        return escalar(QStringLiteral("SELECT LIST(valor || '/' || tarifa_p || '/' || tarifa_r, "
+                                      "' ') FROM (SELECT * FROM lancamentos_cartoes WHERE "
+                                      "id_cartao = %1 AND modulo = 'CRECE' ORDER BY parcela)")
+                           .arg(cartao))
+            .toString();
+    };
+    EXPECT_EQ(lista(1), QStringLiteral("33.33/2.0000/0.33 33.33/2.0000/0.33 33.34/2.0000/0.34"));
+    EXPECT_EQ(lista(2), QStringLiteral("33.33/6.0000/1.00 33.33/0.0000/0.00 33.34/0.0000/0.00"));
+    EXPECT_EQ(linhas(QStringLiteral("recebimentos_contas_receber WHERE forma_pagamento = 'CAR'")),
+              2);
+}
+
+class VariasParcelas : public Recebimentos {
+protected:
+    void SetUp() override {
+        Recebimentos::SetUp();
+        for (int i : {1, 2, 3}) parcela(i, "100", 10 * i);
+    }
+    rec::ResultadoVarias recebe(std::vector<qint64> ids, const char* pago,
+                                const char* desconto = "0", const char* acrescimo = "0",
+                                rec::Pagamento p = {}) {
+        db::Transaction t;
+        const auto r = rec::RecebeVarias({.parcelas = std::move(ids),
+                                          .pago = R(pago),
+                                          .desconto = R(desconto),
+                                          .acrescimo = R(acrescimo),
+                                          .data = hoje,
+                                          .pagamento = p},
+                                         t.connection());
+        t.commit();
+        return r;
+    }
+    QString estado() {
+        return escalar(QStringLiteral("SELECT LIST(situacao || valor_recebido || '-' || desconto "
+                                      "|| '+' || acrescimo, ' ') FROM (SELECT * FROM "
+                                      "contas_receber ORDER BY id_conta_receber)"))
+            .toString();
+    }
+};
+
+TEST_F(VariasParcelas, OnePaymentSettlesTheOldestAndLeavesTheLastInPart) {
+    const auto r = recebe({1, 2, 3}, "250");
+    EXPECT_EQ(estado(), QStringLiteral("Q100.00-0.00+0.00 Q100.00-0.00+0.00 A50.00-0.00+0.00"));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT LIST(valor, ' ') FROM (SELECT valor FROM caixa "
+                                     "WHERE modulo = 'CRECE' ORDER BY id_modulo)"))
+                  .toString(),
+              QStringLiteral("100.00 100.00 50.00"));
+    EXPECT_EQ(r.idCliente, 7);
+    EXPECT_TRUE(r.texto.startsWith(QStringLiteral("PARCELA 1. LANÇAMENTO DO CONTAS A RECEBER:1, "
+                                                  "DATA DE VENCIMENTO:") +
+                                   hoje.addDays(10).toString(QStringLiteral("dd/MM/yyyy")) +
+                                   QStringLiteral(", PARCELA:001/003 PARCELA 2.")));
+    EXPECT_TRUE(r.texto.endsWith(QStringLiteral("PARCELA:003/003 ")));
+    // A payment above what the chosen instalments owe is refused, nothing written.
+    EXPECT_EQ(erroDe([&] { recebe({3}, "60"); }),
+              QStringLiteral("O valor que será recebido deve ser menor ou igual ao Valor Total + "
+                             "Acrescimos  - Descontos."));
+    EXPECT_EQ(moeda("valor_recebido", 3), R("50"));
+}
+
+TEST_F(VariasParcelas, TheDiscountSpillsOverAndTheAdditionGoesOnTheFirst) {
+    // 150 of discount: the first settled by it alone (no money, no history row), 50 on the
+    // second, which the payment of 50 then settles; the third is not reached.
+    recebe({1, 2, 3}, "50", "150");
+    EXPECT_EQ(estado(), QStringLiteral("Q0.00-100.00+0.00 Q50.00-50.00+0.00 A0.00-0.00+0.00"));
+    EXPECT_EQ(linhas(QStringLiteral("caixa")), 1);
+    EXPECT_EQ(linhas(QStringLiteral("recebimentos_contas_receber")), 1);
+
+    recebe({3}, "110", "0", "10");
+    EXPECT_EQ(coluna("situacao", 3) + moeda("acrescimo", 3).toString(2), QStringLiteral("Q10,00"));
+}
+
+TEST_F(VariasParcelas, OneChequePaysThreeInstalmentsAndBelongsToNone) {
+    recebe({1, 2, 3}, "300", "0", "0",
+           {.forma = rec::Forma::Cheque,
+            .cheque = rec::Cheque{.data = hoje,
+                                  .bomPara = hoje.addDays(30),
+                                  .idBanco = 1,
+                                  .numero = QStringLiteral("000123")}});
+    EXPECT_EQ(escalar(QStringLiteral("SELECT LIST(modulo || id_modulo || '/' || valor || '/' || "
+                                     "id_cliente) FROM cheques_recebidos"))
+                  .toString(),
+              QStringLiteral("CRECE0/300.00/7"));
+    EXPECT_EQ(linhas(QStringLiteral("recebimentos_contas_receber WHERE forma_pagamento = 'CHE'")),
+              3);
+    EXPECT_EQ(linhas(QStringLiteral("caixa")) + linhas(QStringLiteral("lancamentos_contas")), 0);
+    EXPECT_EQ(estado().count(QLatin1Char('Q')), 3);
+}
+
+// Two workstations receive the same instalment at once: the second waits on the row, then sees
+// it settled and writes nothing.
+TEST_F(Recebimentos, TwoWorkstationsReceivingOneInstalmentOnlyOneSucceeds) {
+    parcela(1, "100", 5);
+    db::Connection outra, monitor;
+    outra.open(banco.params());
+    monitor.open(banco.params());
+    db::Transaction primeira;
+    rec::Grava(rec::Operacao::Quitar, 1, typed(1, "100"), {}, primeira.connection());
+    auto daOutra = std::async(std::launch::async, [&] {
+        return erroDe([&] {
+            db::Transaction t(outra);
+            rec::RecebeVarias({.parcelas = {1}, .pago = R("100"), .data = hoje}, outra);
+            t.commit();
+        });
+    });
+    EXPECT_TRUE(test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("controle")));
+    primeira.commit();
+    EXPECT_EQ(daOutra.get(), QStringLiteral("O lançamento 1 já está quitado."));
+    EXPECT_EQ(linhas(QStringLiteral("caixa")), 1);
+    EXPECT_EQ(moeda("valor_recebido", 1), R("100"));
+}
+
+}  // namespace
