@@ -181,6 +181,7 @@ struct Ambiente {
     bool AMB_LancamentosCartoes_PrimeiroAcessoManut = false;
     bool AMB_RecibosClientes_PrimeiroAcessoManut = false;
     bool AMB_ContasReceber_PrimeiroAcessoManut = false;
+    bool AMB_ContasPagar_PrimeiroAcessoManut = false;
     bool AMB_OrcamentosVendas_PrimeiroAcessoManut = false;
     bool AMB_VendasConsignadas_PrimeiroAcessoManut = false;
 

@@ -37,6 +37,9 @@ constexpr Entrada kTabela[] = {
     {Caixa, "TRAVA_CAIXA", "chave do caixa", ChaveSobTrava, L, 70, "caixa", "id_caixa"},
     {ContasReceber, "TRAVA_CONTAS_RECEBER", "lançamentos e chaves das contas a receber",
      ChaveSobTrava, I, 80, "contas_receber", "lancamento"},
+    // A payment's own row is drawn after the cash row it produced and before any cheque.
+    {ContasPagar, "TRAVA_CONTAS_PAGAR", "lançamentos e chaves das contas a pagar", ChaveSobTrava, I,
+     85, "contas_pagar", "lancamento"},
     {ChequesRecebidos, "TRAVA_CHEQUES_RECEBIDOS", "códigos e chaves dos cheques recebidos",
      ChaveSobTrava, I, 90, "cheques_recebidos", "id_cheque_recebido"},
     {LancamentosCartoes, "TRAVA_LANCAMENTOS_CARTOES", "chave dos lançamentos de cartões",

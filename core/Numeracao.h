@@ -20,6 +20,7 @@ enum class Marcador {
     Comissoes,
     Caixa,
     ContasReceber,
+    ContasPagar,
     ChequesRecebidos,
     LancamentosCartoes,
     ChequesEmitidos,

@@ -2,6 +2,7 @@
 
 #include "core/Ambiente.h"
 #include "core/Funcoes.h"
+#include "core/Identificadores.h"
 #include "core/Mensagens.h"
 #include "core/Validacoes.h"
 #include "core/controls/EditZk.h"
@@ -255,6 +256,19 @@ std::optional<Registro> TDmFornecedores::FornecedorPorCodigo(qint64 codigo) {
     return RegistroPorCodigo(DefinicaoFornecedores(), codigo);
 }
 
+QString TDmFornecedores::RecusaFornecedor(qint64 codigo, const QString& inativo,
+                                          const QString& bloqueado, QString* razao) {
+    const auto f = FornecedorPorCodigo(codigo);
+    if (!f) return QStringLiteral("Fornecedor não cadstrado, tente outro código.");
+    const QString situacao = f->value(QStringLiteral("ATIVO_INATIVO_BLOQUEADO")).toString();
+    if (situacao == u"I")
+        return inativo + f->value(QStringLiteral("MOTIVO_INATIVIDADE")).toString();
+    if (situacao == u"B")
+        return bloqueado + f->value(QStringLiteral("MOTIVO_BLOQUEADO")).toString();
+    if (razao) *razao = f->value(QStringLiteral("RAZAO")).toString();
+    return {};
+}
+
 bool TDmFornecedores::FornecedorJaCadastrado(qint64 IdFornecedor, const QString& cnpj) {
     if (AMB().AMB_Fornecedores_FornecedorRepetido) return false;
     db::Query q(
@@ -285,3 +299,22 @@ void TfDadosFornecedores::edCNPJExit() {
 TfManutFornecedores::TfManutFornecedores(QWidget* parent)
     : TfManutCadastro(DefinicaoFornecedores(), DmFornecedores().CdsFornecedores,
                       new TfDadosFornecedores, parent) {}
+
+std::optional<QString> EscolheFornecedor(QWidget* dono, const QString& chaveBusca) {
+    return cadastro::Janela<TfManutFornecedores>(dono).busca(chaveBusca);
+}
+
+cadastro::FiltroCodigo FiltroFornecedor(const QString& condicao, const QString& chaveBusca) {
+    return {.rotulo = QStringLiteral("Fornecedor"),
+            .sufixo = QStringLiteral("For"),
+            .condicao = condicao,
+            .parametro = QStringLiteral("id_fornecedor"),
+            .chave =
+                [](qint64 codigo) {
+                    return core::RetornaIdPorCodigo("fornecedores", "id_fornecedor", codigo);
+                },
+            .nome = [](qint64 codigo) { return core::RetornaRazaoFornecedor(codigo); },
+            .naoEncontrado =
+                QStringLiteral("Nenhum fornecedor cadastrado com esse código, tente outro código."),
+            .busca = [chaveBusca](QWidget* dono) { return EscolheFornecedor(dono, chaveBusca); }};
+}

@@ -24,6 +24,12 @@ public:
     // Whether another supplier than `IdFornecedor` has the same CPF/CNPJ, compared by digits
     // and letters; always false when the settings allow repeated suppliers.
     static bool FornecedorJaCadastrado(qint64 IdFornecedor, const QString& cnpj);
+    // The refusal of a typed supplier code for a screen that writes on its behalf: no supplier
+    // ("Fornecedor não cadstrado, tente outro código."), or an inactive or blocked one, told by
+    // the screen's own text followed by the reason. Empty when it may be used; `razao` then
+    // holds its name.
+    static QString RecusaFornecedor(qint64 codigo, const QString& inativo, const QString& bloqueado,
+                                    QString* razao = nullptr);
 };
 TDmFornecedores& DmFornecedores();
 
@@ -41,3 +47,10 @@ class TfManutFornecedores : public cadastro::TfManutCadastro {
 public:
     explicit TfManutFornecedores(QWidget* parent = nullptr);
 };
+
+// The supplier picker shown for the caller key; the chosen supplier's code.
+std::optional<QString> EscolheFornecedor(QWidget* dono, const QString& chaveBusca);
+
+// A period row's supplier filter over the condition ("pag.id_fornecedor = :id_fornecedor"),
+// its picker shown for the caller key.
+cadastro::FiltroCodigo FiltroFornecedor(const QString& condicao, const QString& chaveBusca);

@@ -164,6 +164,7 @@ void TfPrincipal::FormShow() {
                                  &Ambiente::AMB_LancamentosCartoes_PrimeiroAcessoManut,
                                  &Ambiente::AMB_RecibosClientes_PrimeiroAcessoManut,
                                  &Ambiente::AMB_ContasReceber_PrimeiroAcessoManut,
+                                 &Ambiente::AMB_ContasPagar_PrimeiroAcessoManut,
                                  &Ambiente::AMB_OrcamentosVendas_PrimeiroAcessoManut,
                                  &Ambiente::AMB_VendasConsignadas_PrimeiroAcessoManut})
         a.*flag = true;

@@ -317,29 +317,20 @@ void TfEntradaEstoque::CalculaMargem() {
 void TfEntradaEstoque::saiDoFornecedor() {
     edRazaoFor->clear();
     if (edCodFor->text().trimmed().isEmpty()) return;
-    const auto f = TDmFornecedores::FornecedorPorCodigo(edCodFor->text().trimmed().toLongLong());
-    QString recusa;
-    if (!f) {
-        recusa = QStringLiteral("Fornecedor não cadstrado, tente outro código.");
-    } else {
-        const QString situacao = f->value(QStringLiteral("ATIVO_INATIVO_BLOQUEADO")).toString();
-        if (situacao == u"I")
-            recusa = QStringLiteral(
-                         "Fornecedor inativo, um fornecedor inativo não pode gerar "
-                         "entradas no estoque, motivo da inatividade:") +
-                     f->value(QStringLiteral("MOTIVO_INATIVIDADE")).toString();
-        else if (situacao == u"B")
-            recusa = QStringLiteral(
-                         "Fornecedor bloqueado, um fornecedor bloqueado não pode gerar "
-                         "entadas no estoque, motivo do bloqueio:") +
-                     f->value(QStringLiteral("MOTIVO_BLOQUEADO")).toString();
-    }
+    QString razao;
+    const QString recusa = TDmFornecedores::RecusaFornecedor(
+        edCodFor->text().trimmed().toLongLong(),
+        QStringLiteral("Fornecedor inativo, um fornecedor inativo não pode gerar "
+                       "entradas no estoque, motivo da inatividade:"),
+        QStringLiteral("Fornecedor bloqueado, um fornecedor bloqueado não pode gerar "
+                       "entadas no estoque, motivo do bloqueio:"),
+        &razao);
     if (!recusa.isEmpty()) {
         ExibeMensagem(recusa);
         edCodFor->setFocus();
         return;
     }
-    edRazaoFor->setText(f->value(QStringLiteral("RAZAO")).toString());
+    edRazaoFor->setText(razao);
 }
 
 bool TfEntradaEstoque::confere(const estoque::ProdutoLido&) {

@@ -50,7 +50,7 @@ TEST(NumeracaoTabela, RowsAreUniqueAndTheFinishingOrderHolds) {
     EXPECT_LT(Descricao(MovEstoque).ordem, Descricao(Comissoes).ordem);
     EXPECT_LT(Descricao(Comissoes).ordem, Descricao(Caixa).ordem);
     for (Marcador pagamento :
-         {ContasReceber, ChequesRecebidos, LancamentosCartoes, LancamentosContas})
+         {ContasReceber, ContasPagar, ChequesRecebidos, LancamentosCartoes, LancamentosContas})
         EXPECT_LT(Descricao(Caixa).ordem, Descricao(pagamento).ordem);
     // A customer receipt follows the money rows it acknowledges.
     EXPECT_LT(Descricao(LancamentosContas).ordem, Descricao(RecibosClientes).ordem);
