@@ -38,6 +38,7 @@ void confereChaves(std::initializer_list<qint64> chaves) {
 struct Produto {
     QString codigo;
     Currency pcusto, comissao, quantidade;
+    bool inativo = false;
 };
 
 QString colunaOuNulo(const std::optional<core::NomeSql>& coluna) {
@@ -49,18 +50,20 @@ QString colunaOuNulo(const std::optional<core::NomeSql>& coluna) {
 bool leProduto(const Definicao& d, qint64 id, Produto& p, db::Connection& c) {
     const QString quantidade =
         d.movimentaEstoque() ? QStringLiteral("quantidade") : QStringLiteral("NULL");
+    const QString ativo =
+        d.itemInativo.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("ativo_inativo");
     return db::retryOnUpdateConflict([&] {
         db::Query q(QStringLiteral("SELECT codigo, ") + colunaOuNulo(d.colunaCusto) +
                         QStringLiteral(", ") + colunaOuNulo(d.colunaComissao) +
-                        QStringLiteral(", ") + quantidade + QStringLiteral(" FROM ") +
-                        n(d.tabelaItens) + QStringLiteral(" WHERE ") + n(d.chaveItem) +
-                        QStringLiteral(" = :id_item WITH LOCK"),
+                        QStringLiteral(", ") + quantidade + QStringLiteral(", ") + ativo +
+                        QStringLiteral(" FROM ") + n(d.tabelaItens) + QStringLiteral(" WHERE ") +
+                        n(d.chaveItem) + QStringLiteral(" = :id_item WITH LOCK"),
                     c);
         q.bind(QStringLiteral("id_item"), id);
         q.exec();
         if (!q.next()) return false;
         p = {q.value(0).toString(), q.value(1).toCurrency(), q.value(2).toCurrency(),
-             q.value(3).toCurrency()};
+             q.value(3).toCurrency(), q.value(4).toString() == QLatin1String("I")};
         q.close();
         return true;
     });
@@ -70,19 +73,30 @@ struct Cabecalho {
     qint64 codigo = 0;
     QDate data;
     QString situacao;
+    bool congelado = false;  // its frozen column is not blank
 };
+
+// The frozen column's condition "not blank", or none for a kind without one.
+QString congelado(const Definicao& d) {
+    return d.colunaFaturado ? QStringLiteral("COALESCE(TRIM(") + n(*d.colunaFaturado) +
+                                  QStringLiteral("), '') <> ''")
+                            : QStringLiteral("1 = 0");
+}
 
 // The header under its row lock: a finishing on another workstation either commits before this
 // line (and the line sees it no longer open) or waits for it (and its total check sees the line).
 Cabecalho leCabecalho(const Definicao& d, qint64 id, db::Connection& c) {
     return db::retryOnUpdateConflict([&] {
-        db::Query q(QStringLiteral("SELECT codigo, data, situacao FROM ") + n(d.tabela) +
+        db::Query q(QStringLiteral("SELECT codigo, data, situacao, CASE WHEN ") + congelado(d) +
+                        QStringLiteral(" THEN 1 ELSE 0 END FROM ") + n(d.tabela) +
                         QStringLiteral(" WHERE ") + n(d.chave) + QStringLiteral(" = :id WITH LOCK"),
                     c);
         q.bind(QStringLiteral("id"), id);
         q.exec();
         Cabecalho h;
-        if (q.next()) h = {q.value(0).toInt(), q.value(1).toDate(), q.value(2).toString()};
+        if (q.next())
+            h = {q.value(0).toInt(), q.value(1).toDate(), q.value(2).toString(),
+                 q.value(3).toInt() == 1};
         q.close();
         return h;
     });
@@ -130,9 +144,17 @@ QString Situacao(const Definicao& d, qint64 id, db::Connection& c) {
 bool AtualizaCabecalho(const Definicao& d, qint64 id, core::NomeSql coluna, const db::Value& v,
                        const QString& log, db::Connection& c) {
     db::Transaction t(c);
+    // Tested in the statement itself, under the row's lock: a finishing or an invoice committed
+    // by another workstation after the form was opened is seen here.
+    bool muda = true;
+    if (d.colunaFaturado) {
+        muda = false;
+        for (const core::NomeSql& m : d.mudamFaturado) muda = muda || m.texto() == coluna.texto();
+    }
     db::Query q(QStringLiteral("UPDATE ") + n(d.tabela) + QStringLiteral(" SET ") + n(coluna) +
                     QStringLiteral(" = :valor WHERE ") + n(d.chave) +
-                    QStringLiteral(" = :id AND situacao = 'A'"),
+                    QStringLiteral(" = :id AND situacao = 'A'") +
+                    (muda ? QString() : QStringLiteral(" AND NOT ") + congelado(d)),
                 c);
     q.bind(QStringLiteral("valor"), v);
     q.bind(QStringLiteral("id"), id);
@@ -146,7 +168,8 @@ bool AtualizaCabecalho(const Definicao& d, qint64 id, core::NomeSql coluna, cons
 void GravaLinha(const Definicao& d, const Linha& l, const RegraEstoque& r, db::Connection& c) {
     confereChaves({l.idDocumento, l.idLinha, l.idProduto});
     const Currency quantidade = l.quantidade.rounded(d.casasQuantidade, Rounding::HalfAwayFromZero);
-    const Currency unitario = l.valorUnitario.rounded(d.casasValor, Rounding::HalfAwayFromZero);
+    const Currency unitario =
+        l.valorUnitario.rounded(d.casasValorUnitario(), Rounding::HalfAwayFromZero);
     // The movement key first: every stock writer takes that marker before any product row,
     // so two workstations never hold one each and wait for the other's.
     const bool estoque = d.movimentaEstoque();
@@ -156,6 +179,7 @@ void GravaLinha(const Definicao& d, const Linha& l, const RegraEstoque& r, db::C
     if (!leProduto(d, l.idProduto, p, c))
         recusa(d.tipoLinha == TipoLinha::Servico ? QStringLiteral("Serviço não cadastrado.")
                                                  : QStringLiteral("Produto não cadastrado."));
+    if (p.inativo) recusa(d.itemInativo);
     if (saida && !r.deixarSemEstoque &&
         quantidade > p.quantidade.rounded(d.casasQuantidade, Rounding::HalfAwayFromZero))
         recusa(QStringLiteral("O produto de código:") + p.codigo.trimmed() +
@@ -163,6 +187,7 @@ void GravaLinha(const Definicao& d, const Linha& l, const RegraEstoque& r, db::C
                p.quantidade.toString(r.casasQuantidade, true) + QStringLiteral(" em estoque."));
     const Cabecalho h = leCabecalho(d, l.idDocumento, c);
     if (h.situacao != QLatin1String("A")) recusa(d.naoAbertoLinha);
+    if (h.congelado) recusa(d.faturadoLinha.isEmpty() ? d.naoAbertoLinha : d.faturadoLinha);
 
     // An equal line (same item, same unit price) becomes part of the new one.
     Currency total = quantidade;
@@ -241,7 +266,8 @@ void ExcluiLinha(const Definicao& d, qint64 idLinha, const QString& naoEncontrad
     q.close();
     // Under the header's lock, like a new line: a document finished meanwhile keeps its lines,
     // its stock and its total.
-    if (leCabecalho(d, idDocumento, c).situacao != QLatin1String("A")) recusa(d.naoAbertoExclusao);
+    const Cabecalho h = leCabecalho(d, idDocumento, c);
+    if (h.situacao != QLatin1String("A") || h.congelado) recusa(d.naoAbertoExclusao);
     if (d.movimentaEstoque()) {
         db::Query::execute(
             QStringLiteral("DELETE FROM mov_estoque WHERE id_modulo = :id_modulo "

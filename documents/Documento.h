@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -46,6 +47,9 @@ struct Definicao {
     bool junta = true;  // an equal line (same item, same unit price) merged into the new one
     int casasQuantidade = 3;
     int casasValor = 2;
+    // Decimals of the unit price read from a setting at each write (a purchase order's cost
+    // decimals); unset: `casasValor`.
+    std::function<int()> casasValorDe;
     // The item: its table and key (also the key's column in the lines), read for its code and
     // the cost and commission copied into the line.
     core::NomeSql tabelaItens = "produtos";
@@ -53,7 +57,16 @@ struct Definicao {
     // Columns of both the item and the line; none: the line keeps no cost / commission.
     std::optional<core::NomeSql> colunaCusto = core::NomeSql("pcusto");
     std::optional<core::NomeSql> colunaComissao = core::NomeSql("comissao");
+    // Refusal of an item whose `ativo_inativo` is "I"; empty: the status is not read.
+    QString itemInativo;
 
+    // A header column that, once not blank, freezes the open document (an invoiced purchase
+    // order stays "A"): no line is written or taken off and only `mudamFaturado` change.
+    std::optional<core::NomeSql> colunaFaturado;
+    std::vector<core::NomeSql> mudamFaturado;
+    QString faturadoLinha;  // a line on a frozen document; empty: `naoAbertoLinha`
+
+    int casasValorUnitario() const { return casasValorDe ? casasValorDe() : casasValor; }
     bool movimentaEstoque() const {
         return tipoLinha == TipoLinha::SaidaEstoque || tipoLinha == TipoLinha::EntradaEstoque;
     }
@@ -78,7 +91,8 @@ qint64 InsereCabecalho(const Definicao& d, qint64& codigo, const std::vector<Col
 QString Situacao(const Definicao& d, qint64 id, db::Connection& c = db::Connection::instance());
 
 // One header column of an open document and its log line, in one transaction. False, writing
-// nothing, when the document is no longer open (another workstation finished or cancelled it).
+// nothing, when the document is no longer open (another workstation finished or cancelled it)
+// or is frozen and the column is not one that may still change.
 bool AtualizaCabecalho(const Definicao& d, qint64 id, core::NomeSql coluna, const db::Value& v,
                        const QString& log, db::Connection& c = db::Connection::instance());
 
@@ -98,7 +112,8 @@ struct RegraEstoque {
     int casasQuantidade = 3;
 };
 
-// Writes the line inside the caller's transaction: the document must still be open, an equal
+// Writes the line inside the caller's transaction: the document must still be open and not
+// frozen, the item registered (and active, when the kind asks), an equal
 // line (same item, same unit price) is merged into the new one when the kind merges, and the
 // product leaves (or enters) stock under the line's key as the line kind says. Throws core::Recusa
 // with the user's text when the stock check or the document refuses, db::Error when the write
