@@ -183,29 +183,35 @@ TfDadosDocumento::TfDadosDocumento(const Declaracao& d, QWidget* parent)
     // Each field with its caption above it.
     auto campo = [this](QGridLayout* g, int coluna, int largura, const QString& rotulo, QWidget* w,
                         std::initializer_list<QWidget*> extras = {}) {
-        auto* l = new TLabelZk(rotulo, this);
-        l->setBuddy(w);
-        g->addWidget(l, 0, coluna, 1, largura);
-        auto* h = new QHBoxLayout;
-        h->setSpacing(2);
-        h->addWidget(w, 1);
-        for (QWidget* x : extras) h->addWidget(x);
-        g->addLayout(h, 1, coluna, 1, largura);
+        poeCampo(g, 0, coluna, largura, rotulo, w, extras);
+    };
+    auto ou = [](const QString& texto, const char* padrao) {
+        return texto.isEmpty() ? QString::fromUtf8(padrao) : texto;
     };
     auto* dados = new QGroupBox(d_.grupoCabecalho, this);
     auto* gd = new QGridLayout(dados);
+    gradeCabecalho = gd;
     campo(gd, 0, 1, d_.rotuloCodigo, edCodigo);
     campo(gd, 1, 1, QStringLiteral("Data"), edData);
-    campo(gd, 2, 1, QStringLiteral("Hora"), edHora);
-    campo(gd, 3, 1, QStringLiteral("Cód.Cliente"), edCodCli);
-    campo(gd, 4, 3, QStringLiteral("Nome/Razão Social do Cliente"), edNomeCli, {btnBCli, btnNCli});
-    campo(gd, 7, 1, QStringLiteral("Cód.Vendedor"), edCodVen);
-    campo(gd, 8, 2, QStringLiteral("Nome do Vendedor"), edNomeVen, {btnBVen});
+    if (d_.comHora)
+        campo(gd, 2, 1, QStringLiteral("Hora"), edHora);
+    else
+        edHora->hide();
+    campo(gd, 3, 1, ou(d_.cliente.rotuloCodigo, "Cód.Cliente"), edCodCli);
+    campo(gd, 4, 3, ou(d_.cliente.rotuloNome, "Nome/Razão Social do Cliente"), edNomeCli,
+          {btnBCli, btnNCli});
+    if (d_.vendedor.registro) {
+        campo(gd, 7, 1, ou(d_.vendedor.rotuloCodigo, "Cód.Vendedor"), edCodVen);
+        campo(gd, 8, 2, ou(d_.vendedor.rotuloNome, "Nome do Vendedor"), edNomeVen, {btnBVen});
+        gd->setColumnStretch(8, 2);
+    } else {
+        for (QWidget* w : std::initializer_list<QWidget*>{edCodVen, edNomeVen, btnBVen}) w->hide();
+    }
     gd->setColumnStretch(4, 3);
-    gd->setColumnStretch(8, 2);
 
     auto* produtos = new QGroupBox(d_.grupoLinhas, this);
     auto* gp = new QGridLayout(produtos);
+    gradeProduto = gp;
     campo(gp, 0, 1, QStringLiteral("Código do Produto"), edCodPro);
     campo(gp, 1, 1, QStringLiteral("Código de Barras"), edCodigoBarras);
     campo(gp, 2, 3, QStringLiteral("Descrição do Produto"), edDescPro);
@@ -258,6 +264,25 @@ TfDadosDocumento::TfDadosDocumento(const Declaracao& d, QWidget* parent)
     connect(btnBPro, &QPushButton::clicked, this, [this] { btnBProClick(); });
     connect(btnNPro, &QPushButton::clicked, this, [this] { btnNProClick(); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TfDadosDocumento::poeCampo(QGridLayout* g, int linha, int coluna, int largura,
+                                const QString& rotulo, QWidget* w,
+                                std::initializer_list<QWidget*> extras) {
+    auto* l = new TLabelZk(rotulo, this);
+    l->setBuddy(w);
+    g->addWidget(l, linha, coluna, 1, largura);
+    auto* h = new QHBoxLayout;
+    h->setSpacing(2);
+    h->addWidget(w, 1);
+    for (QWidget* x : extras) h->addWidget(x);
+    g->addLayout(h, linha + 1, coluna, 1, largura);
+}
+
+QString TfDadosDocumento::preco(Currency v) const {
+    const int casas = d_.documento->casasValorUnitario();
+    return zk::formataNumero(v.toString(4), zk::EstiloNumero::Moeda, casas)
+        .value_or(zk::textoZero(zk::EstiloNumero::Moeda, casas));
 }
 
 QString TfDadosDocumento::moeda(Currency v) {
@@ -317,7 +342,15 @@ void TfDadosDocumento::LimparCampos() {
     edHora->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
     edQuantAtual->setText(quantidadeUm());
     edQuantidade->setText(quantidadeUm());
-    edValorUnitario->setText(QStringLiteral("R$ 0,00"));
+    edValorUnitario->setText(preco(Currency()));
+    edValorTotal->setText(QStringLiteral("R$ 0,00"));
+}
+
+void TfDadosDocumento::limpaProduto() {
+    for (TEditZk* e : {edCodPro, edCodigoBarras, edDescPro, edUnidade}) e->clear();
+    edQuantAtual->setText(quantidadeUm());
+    edQuantidade->setText(quantidadeUm());
+    edValorUnitario->setText(preco(Currency()));
     edValorTotal->setText(QStringLiteral("R$ 0,00"));
 }
 
@@ -335,9 +368,12 @@ void TfDadosDocumento::mostraCabecalho() {
     edCodigo->setText(v.field(QStringLiteral("CODIGO")).asString());
     edData->setText(
         v.field(QStringLiteral("DATA")).asDate().toString(QStringLiteral("dd/MM/yyyy")));
-    edHora->setText(v.field(QStringLiteral("HORA")).asTime().toString(QStringLiteral("hh:mm:ss")));
+    if (d_.comHora)
+        edHora->setText(
+            v.field(QStringLiteral("HORA")).asTime().toString(QStringLiteral("hh:mm:ss")));
     edCodCli->setText(v.field(d_.cliente.campoCodigo).asString());
     edNomeCli->setText(v.field(d_.cliente.campoNome).asString());
+    if (!d_.vendedor.registro) return;
     edCodVen->setText(v.field(d_.vendedor.campoCodigo).asString());
     edNomeVen->setText(v.field(d_.vendedor.campoNome).asString());
 }
@@ -515,10 +551,12 @@ bool TfDadosDocumento::aindaAberta(const QString& recusa) {
     return false;
 }
 
-bool TfDadosDocumento::alteraCabecalho(core::NomeSql coluna, const db::Value& valor) {
+bool TfDadosDocumento::alteraCabecalho(core::NomeSql coluna, const db::Value& valor,
+                                       const QString& log) {
     try {
+        const QString& texto = log.isEmpty() ? d_.textos.alterado : log;
         if (documento::AtualizaCabecalho(*d_.documento, idDocumento(), coluna, valor,
-                                         d_.textos.alterado.arg(edCodigo->text().trimmed())))
+                                         texto.arg(edCodigo->text().trimmed())))
             return true;
         ExibeMensagem(d_.textos.naoPodeAlterar);
     } catch (const std::exception& e) {
@@ -537,10 +575,10 @@ void TfDadosDocumento::gravaCabecalho() {
     if (edCodigo->text().trimmed().isEmpty()) return falha(t.semCodigo, edCodigo);
     if (edData->text().trimmed().isEmpty() || !core::ValidaData(edData->text().trimmed()))
         return falha(t.semData, edData);
-    if (edHora->text().trimmed().isEmpty()) return falha(t.semHora, edHora);
+    if (d_.comHora && edHora->text().trimmed().isEmpty()) return falha(t.semHora, edHora);
     // Only whether the code exists: inactive and blocked people are told when the field is left.
     auto chave = [](const Pessoa& p, const TEditZk* e) -> qint64 {
-        if (e->text().trimmed().isEmpty()) return 0;
+        if (!p.registro || e->text().trimmed().isEmpty()) return 0;
         return core::RetornaIdPorCodigo(p.registro->tabela, p.registro->chave, inteiro(e));
     };
     const qint64 idCliente = chave(d_.cliente, edCodCli);
@@ -555,14 +593,14 @@ void TfDadosDocumento::gravaCabecalho() {
     // A code another document took meanwhile is replaced when the row is written.
     qint64 codigo = inteiro(edCodigo);
     qint64 id = 0;
+    std::vector<documento::Coluna> colunas = {{"data", data},
+                                              {d_.cliente.registro->chave, ouNulo(idCliente)},
+                                              {"situacao", QStringLiteral("A")}};
+    if (d_.comHora) colunas.push_back({"hora", hora.isValid() ? db::Value(hora) : db::Value()});
+    if (d_.vendedor.registro) colunas.push_back({d_.vendedor.registro->chave, ouNulo(idVendedor)});
+    colunasNovas(colunas);
     try {
-        id = documento::InsereCabecalho(*d_.documento, codigo,
-                                        {{"data", data},
-                                         {"hora", hora.isValid() ? db::Value(hora) : db::Value()},
-                                         {d_.cliente.registro->chave, ouNulo(idCliente)},
-                                         {d_.vendedor.registro->chave, ouNulo(idVendedor)},
-                                         {"situacao", QStringLiteral("A")}},
-                                        t.cadastrado);
+        id = documento::InsereCabecalho(*d_.documento, codigo, colunas, t.cadastrado);
     } catch (const std::exception& e) {
         ExibeMensagem(t.falhaCadastro + QString::fromStdString(e.what()));
         return;
@@ -585,14 +623,15 @@ void TfDadosDocumento::gravaCabecalho() {
     } pessoas[] = {{d_.cliente, idCliente, edCodCli, edNomeCli},
                    {d_.vendedor, idVendedor, edCodVen, edNomeVen}};
     for (const auto& p : pessoas) {
-        if (p.id <= 0) continue;
+        if (p.id <= 0 || !p.pessoa.registro) continue;
         v.setValue(p.pessoa.campoId, p.id);
         v.setValue(p.pessoa.campoCodigo, inteiro(p.codigo));
         v.setValue(p.pessoa.campoNome, p.nome->text());
     }
     v.setValue(QStringLiteral("SITUACAO"), QStringLiteral("A"));
     for (const auto& [campo, valor] : d_.espelhoNovo) v.setValue(campo, valor);
-    if (hora.isValid()) v.setValue(QStringLiteral("HORA"), hora);
+    if (d_.comHora && hora.isValid()) v.setValue(QStringLiteral("HORA"), hora);
+    espelhoNovo(v);
     v.post();
     v.mergeChangeLog();
     AtualizaGridItens();
@@ -682,7 +721,9 @@ void TfDadosDocumento::saiPessoa(const Pessoa& p, TEditZk* codigo, TEditZk* nome
                 ExibeMensagem(p.bloqueado +
                               r->value(QStringLiteral("MOTIVO_BLOQUEADO")).toString());
             } else {
-                nome->setText(r->value(QStringLiteral("NOME")).toString());
+                nome->setText(
+                    r->value(p.colunaNome.isEmpty() ? QStringLiteral("NOME") : p.colunaNome)
+                        .toString());
                 id = r->value(p.registro->chave.texto().toUpper());
             }
         }
@@ -691,7 +732,7 @@ void TfDadosDocumento::saiPessoa(const Pessoa& p, TEditZk* codigo, TEditZk* nome
     if (!achou && !texto.isEmpty()) codigo->setFocus();
     if (idDocumento() == 0) return;
     if (!achou) id = db::Value();
-    if (!alteraCabecalho(p.registro->chave, id)) return;
+    if (!alteraCabecalho(p.registro->chave, id, p.alterado)) return;
     espelha([&](db::DataSet& ds) {
         ds.setValue(p.campoId, id);
         ds.setValue(p.campoCodigo, achou ? db::Value(texto.toLongLong()) : db::Value());
@@ -704,7 +745,8 @@ namespace {
 // The product with the code or barcode (`coluna`, the program's text); nothing when none.
 std::optional<cadastro::Registro> produto(const QString& coluna, const QString& valor) {
     db::Query q(QStringLiteral("SELECT codigo, codigo_barras, descricao, unidade, quantidade, "
-                               "pvenda, ativo_inativo FROM produtos WHERE ") +
+                               "pvenda, pcusto, estoque_minimo, estoque_maximo, ativo_inativo "
+                               "FROM produtos WHERE ") +
                 coluna + QStringLiteral(" = :valor"));
     q.bind(QStringLiteral("valor"), valor);
     q.exec();
@@ -722,7 +764,8 @@ void TfDadosDocumento::mostraProduto(const cadastro::Registro& p) {
     edDescPro->setText(p.value(QStringLiteral("DESCRICAO")).toString());
     edUnidade->setText(p.value(QStringLiteral("UNIDADE")).toString());
     edQuantAtual->setText(textoQuantidade(p.value(QStringLiteral("QUANTIDADE")).toCurrency()));
-    edValorUnitario->setText(moeda(p.value(QStringLiteral("PVENDA")).toCurrency()));
+    edValorUnitario->setText(preco(p.value(d_.colunaPreco).toCurrency()));
+    produtoMostrado(p);
     CalculaVTotal();
     if (incluiAoSair()) btnIncluirItem->click();
 }
@@ -755,6 +798,7 @@ void TfDadosDocumento::edCodProExit() {
     edDescPro->clear();
     edUnidade->clear();
     edQuantAtual->setText(quantidadeZero());
+    produtoLimpo();
     if (codigo.isEmpty()) return;
     buscaProduto(false);
 }
@@ -765,6 +809,7 @@ void TfDadosDocumento::edCodigoBarrasExit() {
     edDescPro->clear();
     edUnidade->clear();
     edQuantAtual->setText(quantidadeZero());
+    produtoLimpo();
     buscaProduto(true);
 }
 
@@ -817,11 +862,7 @@ void TfDadosDocumento::btnIncluirItemClick() {
         const QString minimo = TDmProdutos::AvisoProdutoEMinimo(int(idProduto));
         if (!minimo.isEmpty()) ExibeMensagem(minimo);
     }
-    for (TEditZk* e : {edCodPro, edCodigoBarras, edDescPro, edUnidade}) e->clear();
-    edQuantAtual->setText(quantidadeUm());
-    edQuantidade->setText(quantidadeUm());
-    edValorUnitario->setText(QStringLiteral("R$ 0,00"));
-    edValorTotal->setText(QStringLiteral("R$ 0,00"));
+    limpaProduto();
     focoProduto();
     btnFinalizar->setEnabled(true);
 }

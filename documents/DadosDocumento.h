@@ -2,6 +2,7 @@
 #include <QHash>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -25,7 +26,9 @@ struct Definicao;
 }
 namespace documento {
 struct Definicao;
-}
+struct Coluna;
+}  // namespace documento
+class QGridLayout;
 
 // What the entry form of a document kind shows and does alike: the header (code, date, hour,
 // customer, seller) with its search and new-record buttons, the product input by code or barcode
@@ -44,10 +47,14 @@ public:
     // key in a column of the register key's name), its fields in the header's in-memory row and
     // the kind's words for a code not registered, an inactive and a blocked person (the last
     // two followed by the register's reason).
+    // A kind without a seller leaves `vendedor.registro` unset: its fields are not shown.
     struct Pessoa {
         const cadastro::Definicao* registro = nullptr;
         QString campoId, campoCodigo, campoNome;  // "ID_CLIENTE", "CODCLI", "NOME"
         QString inexistente, inativo, bloqueado;
+        // The captions of its two fields and its register's name column; empty: the sale's.
+        QString rotuloCodigo, rotuloNome, colunaNome;
+        QString alterado;  // the log of its change ("%1" the code); empty: Textos::alterado
     };
     // The kind's words; "%n" marks what is filled in.
     struct Textos {
@@ -93,6 +100,9 @@ public:
         const documento::Definicao* documento = nullptr;  // the tables the form writes
         Pessoa cliente, vendedor;
         Textos textos;
+        bool comHora = true;  // the header has `hora`
+        // The product column offered as the unit price, shown with the kind's price decimals.
+        QString colunaPreco = QStringLiteral("PVENDA");
     };
 
     qint64 IdDocumento = 0;  // 0 while the new document has no row
@@ -104,6 +114,8 @@ public:
     void espelha(const std::function<void(db::DataSet&)>& f) override;
 
     void LimparCampos();
+    // Empties the product input for the next line.
+    virtual void limpaProduto();
     // Typing or only looking: the inputs, the search and new buttons, the line buttons and the
     // hints.
     void mostraEditavel(bool editavel);
@@ -112,7 +124,7 @@ public:
     void CamposEmReadOnly(bool CampoEmReadOnly);
     // Reopens the lines of the document and their totals.
     void AtualizaGridItens();
-    void AtualizaTotalItens();
+    virtual void AtualizaTotalItens();
     void CalculaVTotal();
     void edCodProEnter();
     void edQuantidadeExit();
@@ -165,8 +177,25 @@ protected:
     // refreshed and the form closed.
     bool aindaAberta(const QString& recusa);
     // One header column of the open document with its log line; false (told) when it failed.
-    bool alteraCabecalho(core::NomeSql coluna, const db::Value& valor);
+    // `log` ("%1" the code) in place of Textos::alterado.
+    bool alteraCabecalho(core::NomeSql coluna, const db::Value& valor,
+                         const QString& log = QString());
     void focoProduto();
+    // The kind's own header columns and in-memory fields of a new row, besides code, date,
+    // hour, people and status.
+    virtual void colunasNovas(std::vector<documento::Coluna>& colunas) { (void)colunas; }
+    virtual void espelhoNovo(db::DataSet& v) { (void)v; }
+    // After a product was found and shown (its columns by upper-case name).
+    virtual void produtoMostrado(const QHash<QString, db::Value>& produto) { (void)produto; }
+    // The product's edits emptied (`edCodPro` or `edCodigoBarras` left).
+    virtual void produtoLimpo() {}
+    // The unit price with the kind's price decimals.
+    QString preco(db::Currency v) const;
+    // The header group's and the product group's grids, for a kind's own fields: caption in one
+    // row, field under it.
+    QGridLayout *gradeCabecalho = nullptr, *gradeProduto = nullptr;
+    void poeCampo(QGridLayout* g, int linha, int coluna, int largura, const QString& rotulo,
+                  QWidget* w, std::initializer_list<QWidget*> extras = {});
     void mostraDicas(bool mostra);
     QString textoQuantidade(db::Currency q) const;
     static QString moeda(db::Currency v);  // "R$ 1.234,56"
