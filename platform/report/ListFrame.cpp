@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/report/BandSets.h"
@@ -108,6 +109,9 @@ void buildListFrame(Layout& l, const ListSpec& s) {
     rows.name = QStringLiteral("MasterData1");
     rows.dataset = s.dataset;
     rows.height = s.rowHeight;
+    const int columns = std::max(1, s.rowColumns);
+    const double pitch = s.columnWidth > 0 ? s.columnWidth : w / columns;
+    if (columns > 1) rows.columns = columns, rows.columnWidth = pitch;
     const FontSpec rowFont = font(s.rowSize, false);
     double x = 0;
     for (size_t i = 0; i < s.columns.size(); ++i) {
@@ -116,10 +120,13 @@ void buildListFrame(Layout& l, const ListSpec& s) {
         QString caption = QStringLiteral("cap") + (c.name.isEmpty() ? c.expression : c.name);
         // The gap after each column but the last keeps a right-aligned value off the next text.
         const double cw = c.width - (i + 1 < s.columns.size() ? s.gap : 0);
-        head.objects.push_back(
-            memo(caption, QRectF(x, capY, cw, captionH), c.caption, captionFont, c.align));
-        head.objects.back().literal = true;
-        head.objects.back().overflow = ReportObject::Overflow::Ellipsis;
+        for (int k = 0; k < columns; ++k) {
+            head.objects.push_back(memo(k ? caption + QString::number(k + 1) : caption,
+                                        QRectF(x + k * pitch, capY, cw, captionH), c.caption,
+                                        captionFont, c.align));
+            head.objects.back().literal = true;
+            head.objects.back().overflow = ReportObject::Overflow::Ellipsis;
+        }
         ReportObject cell = memo(name, QRectF(x, 0, cw, s.rowHeight),
                                  fieldText(s.dataset, c.expression), rowFont, c.align);
         cell.format = c.format;
@@ -175,6 +182,8 @@ ListSpec readListSpec(QXmlStreamReader& xml, const FontSpec&, const PageSetup&) 
     s.rowSize = attrNumber(xml, "size", s.rowSize);
     s.rowHeight = attrNumber(xml, "rowHeight", s.rowHeight);
     s.gap = attrNumber(xml, "gap", s.gap);
+    s.rowColumns = int(attrNumber(xml, "columns", s.rowColumns));
+    s.columnWidth = attrNumber(xml, "columnWidth", s.columnWidth);
     s.heading = attrText(xml, "heading");
     if (s.dataset.isEmpty()) fail(xml, QStringLiteral("<list> sem dataset"));
     while (xml.readNextStartElement()) {

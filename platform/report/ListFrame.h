@@ -41,6 +41,10 @@ struct ListSpec {
     double titleSize = 11.25, lineSize = 8.25, captionSize = 9, rowSize = 8.25;
     double rowHeight = 4;
     double gap = 1.5;
+    // Rows printed side by side, `rowColumns` to a line, each `columnWidth` mm wide (0: the
+    // printable width divided by them); the captions repeat over each column.
+    int rowColumns = 1;
+    double columnWidth = 0;
 };
 
 // Column sets that several list layouts share, declared once in code by the report family that
