@@ -221,7 +221,7 @@ TfLancamentosContas::TfLancamentosContas(QWidget* parent)
     });
     connect(btnImprimir, &QPushButton::clicked, this, [this] {
         if (!TemPermissao(QStringLiteral("03.03.05"), true) || !imprime()) return;
-        imprime()(contas->contaAtual(), dataDe(edDataInicial), dataDe(edDataFinal));
+        imprime()(*this);
     });
 }
 

@@ -35,8 +35,9 @@ public:
     TfTransferenciaContas* const transferenciaContas;
     TfTransferenciaContaCaixa* const transferenciaCaixa;
 
-    // The statement's printout, filled by the finance reports: the account and the period.
-    using Impressao = std::function<void(qint64 idConta, const QDate& de, const QDate& ate)>;
+    // The statement's printout, filled by the finance reports: it prints the rows, balances
+    // and totals the screen holds.
+    using Impressao = std::function<void(const TfLancamentosContas&)>;
     static Impressao& imprime();
 
 protected:

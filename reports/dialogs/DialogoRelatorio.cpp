@@ -17,6 +17,7 @@
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
+#include "finance/cash_bank/ContasBancarias.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/ui/LookupCombo.h"
@@ -173,6 +174,20 @@ TfDialogoRelatorio::TfDialogoRelatorio(const Declaracao& d, QWidget* parent)
             linha += 2;
             break;
         }
+        case Especial::Conta: {
+            contas = new ContasBancarias(this);
+            poe(QStringLiteral("Conta"), contas->combo, 0, 3);
+            campos->addLayout(contas->linhaDetalhes(), linha + 2, 0, 1, 3);
+            ordem << contas->combo;
+            linha += 3;
+            break;
+        }
+        case Especial::Dias:
+            edDias = editDigitos(this, QStringLiteral("edDias"), 4);
+            poe(QStringLiteral("Número de Dias"), edDias);
+            ordem << edDias;
+            linha += 2;
+            break;
         case Especial::Nenhum: break;
     }
     if (d.texto) {
@@ -238,9 +253,23 @@ void TfDialogoRelatorio::formShow() {
         if (e) e->clear();
     consultado_.clear();
     if (cbMes) cbMes->setCurrentIndex(0);
+    if (edDias) edDias->setText(QStringLiteral("30"));
     QWidget* foco = edCodigo  ? static_cast<QWidget*>(edCodigo)
                     : edTexto ? static_cast<QWidget*>(edTexto)
+                    : edDias  ? static_cast<QWidget*>(edDias)
                               : static_cast<QWidget*>(cbMes);
+    if (contas) {
+        // Reread at each showing: accounts and balances change between reports.
+        if (!contas->recarrega()) {
+            ExibeMensagem(QStringLiteral(
+                "Nenhuma conta bancária cadastrada no sistema, faça o cadastramento das contas "
+                "bancárias em Cadastros->Contas Bancárias."));
+            fecharAoMostrar();
+            return;
+        }
+        contas->combo->setCurrentIndex(0);
+        foco = contas->combo;
+    }
     if (cbGrupo) {
         const qint64 antes = cbGrupo->currentKey();
         // Reopened at each showing: groups registered meanwhile are listed.
@@ -406,6 +435,13 @@ relatorio::Parametros TfDialogoRelatorio::parametros() const {
             p.documento = edTexto->text();
     }
     if (cbMes) p.mes = cbMes->currentIndex() + 1;
+    if (contas) {
+        p.chave = contas->contaAtual();
+        p.textoCombo = contas->combo->currentText();
+        p.detalhes = contas->detalhes->text();
+        p.detalhesSaldo = contas->saldo->text();
+    }
+    if (edDias) p.dias = edDias->text().trimmed().toInt();
     return p;
 }
 
@@ -431,6 +467,15 @@ void TfDialogoRelatorio::btnConfirmarClick() {
     }
     if (edTexto && edTexto->text().trimmed().isEmpty()) {
         recusa(d_.texto->vazio, edTexto);
+        return;
+    }
+    if (contas && contas->contaAtual() < 1) {
+        ExibeMensagem(QStringLiteral("Escolha uma conta para emitir o relório."));
+        return;
+    }
+    // Nothing typed says no more days than "0" does.
+    if (edDias && edDias->text().trimmed().toInt() == 0) {
+        recusa(QStringLiteral("O número de dias precisa ser maior que 0."), edDias);
         return;
     }
     relatorio::Executa(d_.dialogo, Modulo, parametros());

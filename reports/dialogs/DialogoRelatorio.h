@@ -11,6 +11,7 @@ class QComboBox;
 class QLabel;
 class TBitBtnZk;
 class TEditZk;
+class ContasBancarias;
 
 namespace db {
 class DataSet;
@@ -60,7 +61,9 @@ struct Texto {
     QString vazio;  // Confirmar with nothing typed but blanks
 };
 
-enum class Especial { Nenhum, Produto, Mes, CodigoVenda };
+// Conta: the bank accounts with their details, none registered closes the dialog; Dias: a
+// number of days, 0 or nothing refused.
+enum class Especial { Nenhum, Produto, Mes, CodigoVenda, Conta, Dias };
 
 struct Declaracao {
     relatorio::Dialogo dialogo;  // its class name and key table
@@ -94,6 +97,8 @@ public:
     TEditZk* edUnidade = nullptr;
     TEditZk* edTexto = nullptr;
     QComboBox* cbMes = nullptr;
+    ContasBancarias* contas = nullptr;  // cbContas, lbDetalhesConta, lbDetalhesSaldo
+    TEditZk* edDias = nullptr;
     TBitBtnZk* btnConfirmar = nullptr;
     TBitBtnZk* btnFechar = nullptr;
 

@@ -224,6 +224,19 @@ const Declaracao kMembros[] = {
                     "SELECT id_tipo_documento AS id, descricao FROM tipos_documentos "
                     "ORDER BY descricao",
                     false, QStringLiteral("Um tipo de documento precisa ser escolhido.")}},
+    {.dialogo = Dialogo::DatasConta,
+     .titulo = QStringLiteral(
+         "Escolha uma conta, uma data inicial, uma data final e clique em confirmar"),
+     .especial = Especial::Conta},
+    {.dialogo = Dialogo::DatasCartao,
+     .titulo = kPreencha,
+     .combo = Combo{QStringLiteral("cbCartoes"), QStringLiteral("Cartão/Convênio"),
+                    "SELECT id_cartao AS id, nome AS descricao FROM cartoes ORDER BY nome", true,
+                    QStringLiteral("Um cartão/convênio precisa ser escolhido.")}},
+    {.dialogo = Dialogo::TelaDias,
+     .titulo = QStringLiteral("Digite o Número de Dias e Clique em Confirmar"),
+     .datas = false,
+     .especial = Especial::Dias},
 };
 
 }  // namespace

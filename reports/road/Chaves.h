@@ -37,10 +37,13 @@ enum class Dialogo {
     DatasGrupoFornecedores,
     DatasGrupoContasPagar,
     DatasTipoDocumento,
+    DatasConta,
+    DatasCartao,
+    TelaDias,
 };
 QString ClasseDialogo(Dialogo d);  // "TfDatasCliente"
 std::optional<Dialogo> DialogoPorClasse(const QString& classe);
-inline constexpr int kDialogos = int(Dialogo::DatasTipoDocumento) + 1;
+inline constexpr int kDialogos = int(Dialogo::TelaDias) + 1;
 
 // Column names and choices a routine splices into its query: only these literals ever reach SQL.
 enum class OrdenadoPor {

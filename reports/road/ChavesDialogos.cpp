@@ -299,6 +299,33 @@ const Chave kDatasTipoDocumento[] = {
     {"ContasPagasUmTipoDocumentoDataPagamentoI", "TfRelatoriosContasPagas.GeraContasPagasUmTipoDocumentoI", {}},
     {"ContasRecebidasUmTipoDocumentoDataRecebimentoI", "TfRelatoriosContasRecebidas.GeraContasRecebidasUmTipoDocumentoI", {}},
 };
+
+const Chave kDatasConta[] = {
+    {"ChequesEmitidosUmaContaGeralBomParaI", "TfRelatoriosChequesEmitidos.GeraChequesEmitidosUmaContaGeralI", {.ordenadoPor = O::BomPara}},
+    {"ChequesEmitidosUmaContaGeralDataI", "TfRelatoriosChequesEmitidos.GeraChequesEmitidosUmaContaGeralI", {.ordenadoPor = O::DataCheque}},
+    {"ChequesEmitidosEmAbertoUmaContaBomParaI", "TfRelatoriosChequesEmitidos.GeraChequesEmitidosUmaContaI", {.ordenadoPor = O::BomPara, .situacao = 'A'}},
+    {"ChequesEmitidosEmAbertoUmaContaDataI", "TfRelatoriosChequesEmitidos.GeraChequesEmitidosUmaContaI", {.ordenadoPor = O::DataCheque, .situacao = 'A'}},
+    {"ChequesEmitidosBaixadosUmaContaBomParaI", "TfRelatoriosChequesEmitidos.GeraChequesEmitidosUmaContaI", {.ordenadoPor = O::BomPara, .situacao = 'B'}},
+    {"ChequesEmitidosBaixadosUmaContaDataI", "TfRelatoriosChequesEmitidos.GeraChequesEmitidosUmaContaI", {.ordenadoPor = O::DataCheque, .situacao = 'B'}},
+    {"ChequesEmitidosBaixadosUmaContaDataBaixaI", "TfRelatoriosChequesEmitidos.GeraChequesEmitidosUmaContaI", {.ordenadoPor = O::DataBaixa, .situacao = 'B'}},
+    {"ChequesEmitidosCanceladosUmaContaBomParaI", "TfRelatoriosChequesEmitidos.GeraChequesEmitidosUmaContaI", {.ordenadoPor = O::BomPara, .situacao = 'C'}},
+    {"ChequesEmitidosCanceladosUmaContaDataI", "TfRelatoriosChequesEmitidos.GeraChequesEmitidosUmaContaI", {.ordenadoPor = O::DataCheque, .situacao = 'C'}},
+    {"ChequesEmitidosVoltaramUmaContaBomParaI", "TfRelatoriosChequesEmitidos.GeraChequesEmitidosUmaContaI", {.ordenadoPor = O::BomPara, .situacao = 'V'}},
+    {"ChequesEmitidosVoltaramUmaContaDataI", "TfRelatoriosChequesEmitidos.GeraChequesEmitidosUmaContaI", {.ordenadoPor = O::DataCheque, .situacao = 'V'}},
+    {"LancamentosContasI", "TfRelatoriosContas.GeraLancamentosContasI", {}},
+};
+
+const Chave kDatasCartao[] = {
+    {"LancamentosCartoesUmCartaoI", "TfRelatoriosLancamentosCartoes.GeraLancamentosUmCartaoI", {}},
+    {"LancamentosCartoesADataUmCartaoI", "TfRelatoriosLancamentosCartoes.GeraLancamentosACDataUmCartaoI", {.situacao = 'A'}},
+    {"LancamentosCartoesCDataUmCartaoI", "TfRelatoriosLancamentosCartoes.GeraLancamentosACDataUmCartaoI", {.situacao = 'C'}},
+    {"LancamentosCartoesRDataUmCartaoI", "TfRelatoriosLancamentosCartoes.GeraLancamentosRDataUmCartaoI", {}},
+    {"LancamentosCartoesRDataRecebimentoUmCartaoI", "TfRelatoriosLancamentosCartoes.GeraLancamentosRDataRecebimentoUmCartaoI", {}},
+};
+
+const Chave kTelaDias[] = {
+    {"FluxoCaixa", "TfRelatoriosFluxoCaixa.GeraFluxoCaixa", {}},
+};
 // clang-format on
 
 }  // namespace
@@ -327,6 +354,9 @@ const char* const kClasses[] = {
     "TfDatasGrupoFornecedores",
     "TfDatasGrupoContasPagar",
     "TfDatasTipoDocumento",
+    "TfDatasConta",
+    "TfDatasCartao",
+    "TfTelaDias",
 };
 
 std::span<const Chave> ChavesDialogo(Dialogo d) {
@@ -353,6 +383,9 @@ std::span<const Chave> ChavesDialogo(Dialogo d) {
         case Dialogo::DatasGrupoFornecedores: return kDatasGrupoFornecedores;
         case Dialogo::DatasGrupoContasPagar: return kDatasGrupoContasPagar;
         case Dialogo::DatasTipoDocumento: return kDatasTipoDocumento;
+        case Dialogo::DatasConta: return kDatasConta;
+        case Dialogo::DatasCartao: return kDatasCartao;
+        case Dialogo::TelaDias: return kTelaDias;
         case Dialogo::Datas: break;
     }
     return {};

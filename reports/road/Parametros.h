@@ -13,6 +13,8 @@ struct Parametros {
     QString nome;      // the name the dialog looked up for it
     qint64 chave = 0;  // a lookup combo's key
     QString textoCombo;
+    // What the dialog shows beside its combo (a bank account's bank, branch, number and balance).
+    QString detalhes, detalhesSaldo;
     qint64 chaveSubgrupo = 0;  // the dependent combo's key, under the group of `chave`
     QString textoSubgrupo;
     QString cidade;
