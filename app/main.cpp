@@ -5,8 +5,12 @@
 #include "purchasing/Telas.h"
 #include "registers/Telas.h"
 #include "reports/dialogs/DialogoRelatorio.h"
+#include "reports/finance/Cheques.h"
 #include "reports/finance/Contas.h"
 #include "reports/finance/uRelatoriosCaixa.h"
+#include "reports/finance/uRelatoriosContas.h"
+#include "reports/finance/uRelatoriosFluxoCaixa.h"
+#include "reports/finance/uRelatoriosLancamentosCartoes.h"
 #include "reports/sales_stock/Telas.h"
 #include "reports/sales_stock/uRelatoriosVendas.h"
 #include "sales/Telas.h"
@@ -31,6 +35,10 @@ int main(int argc, char** argv) {
     reports::RegistraTelas();
     RegistraRelatoriosCaixa();
     RegistraRelatoriosContas();
+    RegistraRelatoriosCheques();
+    RegistraRelatoriosContasBancarias();
+    RegistraRelatoriosFluxoCaixa();
+    RegistraRelatoriosLancamentosCartoes();
     RegistraRelatoriosVendas();
     dialogos::RegistraDialogos();
     return ExecutaPrograma(argc, argv, [] { return new TfPrincipal; });
