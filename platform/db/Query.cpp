@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QStringDecoder>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "platform/db/FbApi.h"
@@ -473,7 +474,16 @@ QStringList Query::paramNames() const {
     return d_->parsed.names;
 }
 
+namespace {
+std::atomic<qint64> executados{0};
+}
+
+qint64 Query::executed() {
+    return executados.load(std::memory_order_relaxed);
+}
+
 void Query::exec() {
+    executados.fetch_add(1, std::memory_order_relaxed);
     close();
     d_->cutOff = false;
     Connection& c = *d_->conn;

@@ -59,6 +59,9 @@ public:
     static void execute(const QString& sql,
                         std::initializer_list<std::pair<QString, Value>> params = {},
                         Connection& c = Connection::instance());
+    // Statements run by this process so far (every exec, datasets' included): benchmarks count
+    // a report's round trips with it.
+    static qint64 executed();
 
 private:
     std::unique_ptr<QueryImpl> d_;
