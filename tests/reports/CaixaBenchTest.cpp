@@ -22,6 +22,7 @@
 #include "reports/finance/uRelatoriosCaixa.h"
 #include "reports/road/Chaves.h"
 #include "reports/sales_stock/uDatas.h"
+#include "tests/support/Memoria.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -30,16 +31,6 @@ namespace {
 double mediana(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
-}
-
-// A line of /proc/self/status in MB ("VmHWM:", "VmRSS:").
-double statusMb(const char* chave) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith(chave))
-            return l.mid(int(strlen(chave))).trimmed().split(' ')[0].toDouble() / 1024;
-    return 0;
 }
 
 // CPU time of this thread (ms): on a busy machine the wall time also counts the waits for a core.
@@ -106,8 +97,8 @@ TEST(CaixaBench, TenThousandEntries) {
     dialogos.onModal([&](QDialog&) {
         dialogo.edDataInicial->setText(QStringLiteral("01/01/2026"));
         dialogo.edDataFinal->setText(QStringLiteral("31/12/2026"));
-        residente = statusMb("VmRSS:");
-        picoAntes = statusMb("VmHWM:");
+        residente = test::statusMb("VmRSS:");
+        picoAntes = test::statusMb("VmHWM:");
         zeraPico();
         for (int i = 0; i < 5; ++i) {
             QElapsedTimer t;
@@ -121,7 +112,7 @@ TEST(CaixaBench, TenThousandEntries) {
             cpu = cpuMs();
             dialogo.btnConfirmar->click();
         }
-        pico = statusMb("VmHWM:");
+        pico = test::statusMb("VmHWM:");
         dialogo.close();
     });
     dialogo.showModal();

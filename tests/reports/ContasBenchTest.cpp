@@ -17,22 +17,9 @@
 #include "reports/finance/Contas.h"
 #include "reports/road/Chaves.h"
 #include "reports/road/SemTela.h"
+#include "tests/support/Memoria.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
-
-namespace {
-
-// A line of /proc/self/status in MB ("VmHWM:", "VmRSS:").
-double statusMb(const char* chave) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith(chave))
-            return l.mid(int(strlen(chave))).trimmed().split(' ')[0].toDouble() / 1024;
-    return 0;
-}
-
-}  // namespace
 
 // 10,000 open receivables of 2,000 customers due over a year, a third of them overdue with late
 // charges: from the key to the preview of the list and of the summary per customer, the PDF of
@@ -87,7 +74,7 @@ TEST(ContasBench, TenThousandOpenReceivables) {
     relatorio::Parametros p;
     p.dataInicial = QStringLiteral("01/01/2026");
     p.dataFinal = QStringLiteral("31/12/2026");
-    const double residente = statusMb("VmRSS:");
+    const double residente = test::statusMb("VmRSS:");
     relatorio::ResultadoSemTela lista = relatorio::ExecutaSemTela(
         relatorio::Dialogo::Datas, QStringLiteral("ContasAReceberDataVencimentoI"), p);
     relatorio::ResultadoSemTela resumo = relatorio::ExecutaSemTela(
@@ -100,7 +87,7 @@ TEST(ContasBench, TenThousandOpenReceivables) {
     t.start();
     report::exportPdf(lista.previa, pdf);
     const qint64 msPdf = t.elapsed();
-    const double pico = statusMb("VmHWM:");
+    const double pico = test::statusMb("VmHWM:");
     std::printf(
         "receivables, 10,000 open rows: key to preview %lld ms (%d pages); summary of 2,000 "
         "customers %lld ms; PDF %lld ms, %.0f KB; resident before %.1f MB, peak %.1f MB\n",
