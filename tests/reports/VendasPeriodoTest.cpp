@@ -54,11 +54,11 @@ TEST(Descontos, SharesAmountsAndMargins) {
 // form lands in its own memo in its words, the five add up to the grand total.
 TEST_F(VendasPeriodo, FinishedSalesTotalsPerPaymentForm) {
     venda({.id = 1, .forma = "V", .total = "100", .cliente = 7});
-    venda({.id = 2, .forma = "P", .total = "200.50"});
+    venda({.id = 2, .forma = "P", .total = "200.50", .entrada = "50"});
     venda({.id = 3, .forma = "C", .total = "300"});
     venda({.id = 4, .forma = "X", .total = "400", .cartao = 2});
     venda({.id = 5, .dia = 11, .forma = "D", .total = "1234.56", .cliente = 7});
-    venda({.id = 6, .situacao = "A", .forma = "V", .total = "999"});
+    venda({.id = 6, .situacao = "A", .forma = "V", .total = "999", .entrada = "9"});
     venda({.id = 7, .situacao = "C", .forma = "D", .total = "999"});
     venda({.id = 8, .dia = 1, .forma = "V", .total = "999"});
     Parametros p;
@@ -103,6 +103,11 @@ TEST_F(VendasPeriodo, FinishedSalesTotalsPerPaymentForm) {
     const auto grupo = roda(Dialogo::DatasGrupoClientes, "VendasFinalizadasUmGrupoClientesI", p);
     EXPECT_EQ(linhas(grupo.previa).size(), 2u);
     EXPECT_EQ(texto(grupo.previa, "lbGrupoClientes"), S("Grupo de Clientes:VAREJO"));
+
+    // Down payments: the finished sales with one.
+    const auto entradas = roda(Dialogo::Datas, "EntradasVendas");
+    EXPECT_EQ(linhas(entradas.previa).size(), 1u);
+    EXPECT_EQ(texto(entradas.previa, "lbTotalEntradas"), S("Valor Total de Entradas: R$ 50,00"));
 }
 
 // The empty messages: an unknown customer or seller, a city no customer has, no card sale.
