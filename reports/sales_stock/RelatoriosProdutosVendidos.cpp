@@ -6,6 +6,7 @@
 #include "platform/report/Report.h"
 #include "reports/road/Relatorio.h"
 #include "reports/sales_stock/Descontos.h"
+#include "reports/sales_stock/Escopos.h"
 #include "reports/sales_stock/uRelatoriosVendas.h"
 
 using db::Currency;
@@ -195,25 +196,8 @@ Declaracao declaracao(const Lista& l) {
 }
 
 std::vector<Lista> listas() {
-    const std::vector<relatorio::Parametro> periodo = {{"datainicial", Fonte::DataInicial},
-                                                       {"datafinal", Fonte::DataFinal}};
-    auto com = [&](relatorio::Parametro p) {
-        auto v = periodo;
-        v.push_back(p);
-        return v;
-    };
-    const relatorio::Linha cliente{"lbCliente", [](const Parametros& p) -> QString {
-                                       return S("Cliente: ") + p.codigo + S("/") + p.nome;
-                                   }};
-    const relatorio::Linha vendedor{"lbVendedor", [](const Parametros& p) -> QString {
-                                        return S("Vendedor: ") + p.codigo + S("/") + p.nome;
-                                    }};
-    const relatorio::Linha grupoClientes{"lbGrupoClientes", [](const Parametros& p) -> QString {
-                                             return S("Grupo de Clientes: ") + p.textoCombo;
-                                         }};
-    const relatorio::Linha grupoProdutos{"lbGrupoProdutos", [](const Parametros& p) -> QString {
-                                             return S("Grupo de Produtos: ") + p.textoCombo;
-                                         }};
+    const auto periodo = escopos::Periodo();
+    const auto com = [](relatorio::Parametro p) { return escopos::Periodo(p); };
     const char* nenhum = "Nenhum produto vendido nesse período.";
     const char* gc = " para esse Grupo de Clientes";
     const char* gp = " para esse Grupo de Produtos";
@@ -242,7 +226,7 @@ std::vector<Lista> listas() {
              .custo = custo,
              .filtro = " AND v.id_cliente = :id_cliente",
              .parametros = com({"id_cliente", Fonte::IdCliente}),
-             .linhas = {cliente},
+             .linhas = {escopos::kCliente},
              .vazio = custo ? umCliente.second : umCliente.first});
         l.push_back(
             {.rotina = nome("TfRelatoriosVendas.GeraProdutosVendidosUmVendedorI",
@@ -251,7 +235,7 @@ std::vector<Lista> listas() {
              .custo = custo,
              .filtro = " AND v.id_vendedor = :id_vendedor",
              .parametros = com({"id_vendedor", Fonte::IdVendedor}),
-             .linhas = {vendedor},
+             .linhas = {escopos::kVendedor},
              .vazio = umVendedor});
         l.push_back({.rotina = nome("TfRelatoriosVendas.GeraProdutosVendidosII",
                                     "TfRelatoriosVendas.GeraProdutosVendidosPCustoII"),
@@ -279,7 +263,7 @@ std::vector<Lista> listas() {
              .custo = custo,
              .filtro = " AND c.id_grupo_clientes = :id_grupo_clientes",
              .parametros = com({"id_grupo_clientes", Fonte::ChaveCombo}),
-             .linhas = {grupoClientes},
+             .linhas = {escopos::kGrupoClientes},
              .vazio = umGrupoC});
         l.push_back({.rotina = nome("TfRelatoriosVendas.GeraProdutosVendidosGruposProdutosI",
                                     "TfRelatoriosVendas.GeraProdutosVendidosPCustoGruposProdutosI"),
@@ -302,7 +286,7 @@ std::vector<Lista> listas() {
              .palavrasGrupo = sg,
              .filtro = " AND p.id_grupo_produtos = :id_grupo_produtos",
              .parametros = com({"id_grupo_produtos", Fonte::ChaveCombo}),
-             .linhas = {grupoProdutos},
+             .linhas = {escopos::kGrupoProdutos},
              .vazio = umGrupoP});
     }
     l.push_back({.rotina = "TfRelatoriosVendas.GeraProdutosVendidosPCustoUmaVenda",

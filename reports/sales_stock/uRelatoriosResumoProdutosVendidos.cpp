@@ -8,6 +8,7 @@
 #include "platform/report/Report.h"
 #include "reports/road/Relatorio.h"
 #include "reports/sales_stock/Descontos.h"
+#include "reports/sales_stock/Escopos.h"
 
 using db::Currency;
 using relatorio::Fixo;
@@ -174,25 +175,8 @@ relatorio::Declaracao declaracao(const Resumo& r) {
 }
 
 std::vector<Resumo> resumos() {
-    const std::vector<relatorio::Parametro> periodo = {{"datainicial", Fonte::DataInicial},
-                                                       {"datafinal", Fonte::DataFinal}};
-    auto com = [&](relatorio::Parametro p) {
-        auto v = periodo;
-        v.push_back(p);
-        return v;
-    };
-    const relatorio::Linha cliente{"lbCliente", [](const Parametros& p) -> QString {
-                                       return S("Cliente: ") + p.codigo + S("/") + p.nome;
-                                   }};
-    const relatorio::Linha vendedor{"lbVendedor", [](const Parametros& p) -> QString {
-                                        return S("Vendedor: ") + p.codigo + S("/") + p.nome;
-                                    }};
-    const relatorio::Linha grupoP{"lbGrupoProdutos", [](const Parametros& p) -> QString {
-                                      return S("Grupo de Produtos: ") + p.textoCombo;
-                                  }};
-    const relatorio::Linha grupoC{"lbGrupoClientes", [](const Parametros& p) -> QString {
-                                      return S("Grupo de Clientes: ") + p.textoCombo;
-                                  }};
+    const auto periodo = escopos::Periodo();
+    const auto com = [](relatorio::Parametro p) { return escopos::Periodo(p); };
     std::vector<Resumo> l;
     for (bool custo : {false, true}) {
         auto n = [custo](const char* a, const char* b) { return custo ? b : a; };
@@ -213,7 +197,7 @@ std::vector<Resumo> resumos() {
              custo,
              " AND v.id_cliente = :id_cliente",
              com({"id_cliente", Fonte::IdCliente}),
-             {cliente},
+             {escopos::kCliente},
              "Nenhum produto vendido nesse período para esse cliente."});
         l.push_back(
             {n("TfRelatoriosResumoProdutosVendidos.GeraResumoProdutosVendidosUmVendedorI",
@@ -223,7 +207,7 @@ std::vector<Resumo> resumos() {
              custo,
              " AND v.id_vendedor = :id_vendedor",
              com({"id_vendedor", Fonte::IdVendedor}),
-             {vendedor},
+             {escopos::kVendedor},
              "Nenhum produto vendido nesse período por esse vendedor."});
         l.push_back(
             {n("TfRelatoriosResumoProdutosVendidos.GeraResumoProdutosVendidosUmGrupoProdutosI",
@@ -235,7 +219,7 @@ std::vector<Resumo> resumos() {
              custo,
              " AND p.id_grupo_produtos = :id_grupo_produtos",
              com({"id_grupo_produtos", Fonte::ChaveCombo}),
-             {grupoP},
+             {escopos::kGrupoProdutos},
              "Nenhum produto vendido nesse período desse grupo de produtos.",
              true});
         l.push_back(
@@ -248,7 +232,7 @@ std::vector<Resumo> resumos() {
              custo,
              " AND c.id_grupo_clientes = :id_grupo_clientes",
              com({"id_grupo_clientes", Fonte::ChaveCombo}),
-             {grupoC},
+             {escopos::kGrupoClientes},
              "Nenhum produto vendido nesse período para esse grupo de clientes."});
     }
     return l;
