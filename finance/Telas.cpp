@@ -1,6 +1,7 @@
 #include "finance/Telas.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include "finance/GruposContas.h"
 #include "finance/cash_bank/uLancamentosContas.h"
@@ -10,12 +11,29 @@
 #include "finance/cheques_cards/uManutLancamentosCartoes.h"
 #include "finance/commissions/uManutComissoes.h"
 #include "finance/commissions/uManutPagamentosVendedores.h"
+#include "finance/receivables/uDadosContasReceber.h"
 #include "finance/receivables/uManutContasReceber.h"
 #include "finance/receivables/uManutRecibosClientes.h"
+#include "finance/receivables/uQuitaVariasContasReceber.h"
 #include "shell/RegistroTelas.h"
 #include "shell/uPrincipal.h"
 
 namespace finance {
+
+namespace {
+
+// One window of the kind for the run, shown over the list that asked for it.
+template <class Tela>
+Tela& janela(QWidget* lista) {
+    static QPointer<Tela> t;
+    if (!t) {
+        t = new Tela(lista);
+        t->setWindowFlags(t->windowFlags() | Qt::Window);
+    }
+    return *t;
+}
+
+}  // namespace
 
 void RegistraTelas() {
     RegistraTela<TfManutCaixa>(QStringLiteral("mCaixa"));
@@ -47,6 +65,20 @@ void RegistraTelas() {
         [](QDialog& d, const QString&) {
             static_cast<TfManutContasReceber&>(d).preparaManutencao();
         });
+    // The list's entry form and several-at-once receipt, which read its rows again after a save.
+    TfManutContasReceber::ganchos().dados = [](TfManutContasReceber& lista, const QString& operacao,
+                                               qint64 id) {
+        auto& f = janela<TfDadosContasReceber>(&lista);
+        f.Operacao = operacao;
+        f.IDContaReceber = id;
+        f.aoGravar = f.aoFalhar = [&lista] { lista.Filtrar(false); };
+        f.showModal();
+    };
+    TfManutContasReceber::ganchos().quitaVarias = [](TfManutContasReceber& lista) {
+        auto& f = janela<TfQuitaVariasContasReceber>(&lista);
+        f.aoReceber = [&lista] { lista.Filtrar(false); };
+        f.showModal();
+    };
     RegistraTela<TfManutRecibosClientes>(QStringLiteral("mRecibosClientes"));
     TfPrincipal::RegistraLembrete("MOSTRAR_CONTAS_RECEBER", [] {
         auto& lista = TfManutContasReceber::instancia(QApplication::activeWindow());

@@ -67,11 +67,15 @@ int CamposCliente::dispoe(QGridLayout& g, int linha, QWidget* dono) const {
 }
 
 std::optional<cadastro::Registro> ClienteParaDocumento(qint64 codigo, const QString& inativo,
-                                                       const QString& bloqueado, QString& recusa) {
+                                                       const QString& bloqueado, QString& recusa,
+                                                       const QString& naoCadastrado) {
     recusa.clear();
     auto r = cadastro::RegistroPorCodigo(DefinicaoClientes(), codigo);
     if (!r) {
-        recusa = QStringLiteral("Nenhum cliente cadastrado com esse código, tente outro código.");
+        recusa =
+            naoCadastrado.isEmpty()
+                ? QStringLiteral("Nenhum cliente cadastrado com esse código, tente outro código.")
+                : naoCadastrado;
         return std::nullopt;
     }
     const QString situacao =

@@ -21,6 +21,8 @@ struct CamposCliente {
 };
 
 // The customer with the code, or (in `recusa`) why a document may not name it: no such
-// customer, or inactive or blocked, in the caller's words followed by the reason.
+// customer (`naoCadastrado`, or the usual words), or inactive or blocked, in the caller's words
+// followed by the reason.
 std::optional<cadastro::Registro> ClienteParaDocumento(qint64 codigo, const QString& inativo,
-                                                       const QString& bloqueado, QString& recusa);
+                                                       const QString& bloqueado, QString& recusa,
+                                                       const QString& naoCadastrado = {});

@@ -1,7 +1,11 @@
 #include "registers/Cartoes.h"
 
+#include "core/Funcoes.h"
+#include "core/Mensagens.h"
+#include "core/controls/EditZk.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
+#include "platform/ui/LookupCombo.h"
 
 using namespace cadastro;
 
@@ -175,3 +179,25 @@ TfDadosCartoes::TfDadosCartoes(QWidget* parent) : TfDadosCadastro(DefinicaoCarto
 
 TfManutCartoes::TfManutCartoes(QWidget* parent)
     : TfManutCadastro(DefinicaoCartoes(), DmCartoes().CdsCartoes, new TfDadosCartoes, parent) {}
+
+bool ChecaNumeroMaxParcelas(TEditZk* numeroParcelas, ui::LookupCombo* cartoes) {
+    const int n = core::ConverteTextoInteiro(numeroParcelas->text());
+    if (n <= 0) {
+        ExibeMensagem(QStringLiteral("O número de parcelas deve ser maior que 0."));
+        numeroParcelas->setText(QStringLiteral("1"));
+        return false;
+    }
+    const int maximo = TDmCartoes::GetNroMaxParcelas(cartoes->currentKey());
+    if (maximo == 0) {
+        ExibeMensagem(QStringLiteral("Cartão não encontrado."));
+        cartoes->setFocus();
+        return false;
+    }
+    if (n > maximo) {
+        ExibeMensagem(QStringLiteral("O número máximo de parcelas para esse cartão/convênio é ") +
+                      QString::number(maximo));
+        numeroParcelas->setFocus();
+        return false;
+    }
+    return true;
+}

@@ -4,8 +4,12 @@
 #include "core/cadastro/uDadosCadastro.h"
 #include "core/cadastro/uManutCadastro.h"
 
+class TEditZk;
 namespace db {
 class DataSet;
+}
+namespace ui {
+class LookupCombo;
 }
 
 // The cards and agreements customers pay with: fees, instalments and where the money goes.
@@ -23,6 +27,11 @@ public:
     static QString GetNomeCartao(qint64 IdCartao);
 };
 TDmCartoes& DmCartoes();
+
+// The number of instalments typed against the chosen card's maximum: 0 (set back to 1), a card
+// not found, or a number above the maximum is told to the user with the focus on the field to
+// mend; false then.
+bool ChecaNumeroMaxParcelas(TEditZk* numeroParcelas, ui::LookupCombo* cartoes);
 
 class TfDadosCartoes : public cadastro::TfDadosCadastro {
     Q_OBJECT

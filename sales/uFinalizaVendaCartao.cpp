@@ -174,25 +174,7 @@ bool TfFinalizaVendaCartao::CalculaValorTotal() {
 }
 
 bool TfFinalizaVendaCartao::ChecaNumeroMaxParcelas() {
-    const int n = core::ConverteTextoInteiro(edNumeroParcelas->text());
-    if (n <= 0) {
-        ExibeMensagem(QStringLiteral("O número de parcelas deve ser maior que 0."));
-        edNumeroParcelas->setText(QStringLiteral("1"));
-        return false;
-    }
-    const int maximo = TDmCartoes::GetNroMaxParcelas(cbCartoes->currentKey());
-    if (maximo == 0) {
-        ExibeMensagem(QStringLiteral("Cartão não encontrado."));
-        cbCartoes->setFocus();
-        return false;
-    }
-    if (n > maximo) {
-        ExibeMensagem(QStringLiteral("O número máximo de parcelas para esse cartão/convênio é ") +
-                      QString::number(maximo));
-        edNumeroParcelas->setFocus();
-        return false;
-    }
-    return true;
+    return ::ChecaNumeroMaxParcelas(edNumeroParcelas, cbCartoes);
 }
 
 pagamento::CartaoPedido TfFinalizaVendaCartao::dados() const {

@@ -237,12 +237,13 @@ QString Codigo(Forma f) {
     return {};
 }
 
-Forma DaConfiguracao(const QString& codigo) {
-    const QString t = codigo.trimmed();
-    if (t == u"DIN") return Forma::Dinheiro;
-    if (t == u"CON") return Forma::Conta;
-    if (t == u"CHE") return Forma::Cheque;
-    return Forma::Cartao;
+Forma DaConfiguracao(FormaRecebimento codigo) {
+    switch (codigo) {
+        case FormaRecebimento::Dinheiro: return Forma::Dinheiro;
+        case FormaRecebimento::Convenio: return Forma::Conta;
+        case FormaRecebimento::Cheque: return Forma::Cheque;
+        default: return Forma::Cartao;
+    }
 }
 
 core::ResultadoJurosMulta Calcula(const Guardado& g, const Lancamento& l) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/Ambiente.h"
 #include "core/JurosMulta.h"
 #include "finance/Quitacao.h"
 #include "platform/db/Connection.h"
@@ -22,7 +23,7 @@ enum class Forma { Dinheiro, Conta, Cheque, Cartao };
 // "DIN", "CON", "CHE", "CAR".
 QString Codigo(Forma f);
 // The settings' default ("DIN", "CON", "CHE", anything else the card).
-Forma DaConfiguracao(const QString& codigo);
+Forma DaConfiguracao(FormaRecebimento codigo);
 
 // The received cheque as its dialog collected it.
 struct Cheque {

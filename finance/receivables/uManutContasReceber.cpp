@@ -297,7 +297,7 @@ TfManutContasReceber::TfManutContasReceber(QWidget* parent)
     connect(btnQuitar, &QPushButton::clicked, this, [this] { btnQuitarClick(); });
     connect(btnQuitarVarias, &QPushButton::clicked, this, [this] {
         if (!TemPermissao(QStringLiteral("03.07.06"), true) || !ganchos().quitaVarias) return;
-        ganchos().quitaVarias();
+        ganchos().quitaVarias(*this);
     });
     connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
     connect(btnGerarRecibo, &QPushButton::clicked, this, [this] { btnGerarReciboClick(); });
@@ -322,7 +322,7 @@ QString TfManutContasReceber::campoAtual(const char* campo) const {
 
 void TfManutContasReceber::mostraEntrada(cadastro::ModoEntrada modoEntrada, qint64 id) {
     if (!ganchos().dados) return;
-    ganchos().dados(dominio::texto(modoEntrada), id);
+    ganchos().dados(*this, dominio::texto(modoEntrada), id);
 }
 
 void TfManutContasReceber::CalculaTotaisGrid() {
@@ -376,7 +376,7 @@ void TfManutContasReceber::btnQuitarClick() {
                            "quitar um lançamento mais de uma vez."));
         return;
     }
-    if (ganchos().dados) ganchos().dados(QStringLiteral("Quitar"), id);
+    if (ganchos().dados) ganchos().dados(*this, QStringLiteral("Quitar"), id);
 }
 
 void TfManutContasReceber::btnCancelarClick() {

@@ -21,9 +21,12 @@ public:
 
     // Screens other parts of finance fill; a button whose screen is unset stays disabled.
     struct Ganchos {
-        // The entry form of one instalment: "Novo" (key 0), "Alterar", "Consultar" or "Quitar".
-        std::function<void(const QString& operacao, qint64 idContaReceber)> dados;
-        std::function<void()> quitaVarias;
+        // The entry form of one instalment: "Novo" (key 0), "Alterar", "Consultar" or "Quitar",
+        // over the list that asked (its dataset on that row).
+        std::function<void(TfManutContasReceber& lista, const QString& operacao,
+                           qint64 idContaReceber)>
+            dados;
+        std::function<void(TfManutContasReceber& lista)> quitaVarias;
     };
     static Ganchos& ganchos();
 

@@ -1,0 +1,689 @@
+#include "finance/receivables/uDadosContasReceber.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+#include "core/Ambiente.h"
+#include "core/Log.h"
+#include "core/Mensagens.h"
+#include "core/Permissoes.h"
+#include "core/Recusa.h"
+#include "core/cadastro/ComboCadastro.h"
+#include "core/cadastro/uManutCadastro.h"
+#include "core/controls/ComboBoxZk.h"
+#include "core/controls/LabelZk.h"
+#include "core/controls/MemoZk.h"
+#include "core/uHintPadrao.h"
+#include "finance/GruposContas.h"
+#include "finance/commissions/DataModuleComissoes.h"
+#include "finance/receivables/Campos.h"
+#include "finance/receivables/DataModuleContasReceber.h"
+#include "finance/receivables/DataModuleRecibosClientes.h"
+#include "finance/receivables/uDadosRecebimento.h"
+#include "finance/receivables/uManutRecibosClientes.h"
+#include "finance/receivables/uRecebimentosContasReceber.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/Dialogs.h"
+#include "registers/CamposCliente.h"
+#include "registers/Clientes.h"
+#include "registers/TiposDocumentos.h"
+#include "registers/Vendedores.h"
+#include "registers/uDadosClientes.h"
+
+using db::Currency;
+using namespace campos;
+namespace rec = recebimento;
+
+namespace {
+
+const QString kContexto = QStringLiteral("DadosContasReceber");
+
+db::DataSet& lista() {
+    return *DmContasReceber().CdsContasReceber;
+}
+
+Currency centavos(Currency v) {
+    return v.rounded(2, db::Rounding::HalfEven);
+}
+
+}  // namespace
+
+TfDadosContasReceber::TfDadosContasReceber(QWidget* parent)
+    : ui::FormBase(parent), pagamento(new PedidoPagamento(this)) {
+    setObjectName(QStringLiteral("fDadosContasReceber"));
+    setWindowTitle(QStringLiteral("Contas a Receber"));
+
+    edLancamento = digitos(this, "edLancamento", 9);
+    edLancamento->setAlignment(Qt::AlignRight);
+    edDataEmissao = dataEdit(this, "edDataEmissao");
+    edDataVencimento = dataEdit(this, "edDataVencimento");
+    edDataUltimoRecebimento = dataEdit(this, "edDataUltimoRecebimento");
+    edDocumento = texto(this, "edDocumento", 10, true);
+    edCodCli = digitos(this, "edCodCli", 6);
+    edNomeCli = texto(this, "edNomeCli", 60);
+    edParcela = texto(this, "edParcela", 10, true);
+    edHistorico = texto(this, "edHistorico", 80, true);
+    edCodVen = digitos(this, "edCodVen", 6);
+    edNomeVen = texto(this, "edNomeVen", 50);
+    for (TEditZk* e : {edNomeCli, edNomeVen}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::ClickFocus);
+    }
+    edComissao = taxa(this, "edComissao");
+    edValor = moeda(this, "edValor");
+    edValorJaRecebido = moeda(this, "edValorJaRecebido", true);
+    edDesconto = moeda(this, "edDesconto");
+    edAcrescimo = moeda(this, "edAcrescimo");
+    edMulta = taxa(this, "edMulta");
+    edJuros = taxa(this, "edJuros");
+    edValorAReceber = moeda(this, "edValorAReceber", true);
+    edValorRecebido = moeda(this, "edValorRecebido");
+    cbTiposDocumentos =
+        new cadastro::ComboCadastro("tipos_documentos", "id_tipo_documento", "descricao", 0, this);
+    cbTiposDocumentos->setObjectName(QStringLiteral("cbTiposDocumentos"));
+    cbGruposContasReceber = new cadastro::ComboCadastro(
+        "grupos_contas_receber", "id_grupo_contas_receber", "descricao", 0, this);
+    cbGruposContasReceber->setObjectName(QStringLiteral("cbGruposContasReceber"));
+    cbSubGruposContasReceber = new cadastro::ComboCadastro(
+        "subgrupos_contas_receber", "id_subgrupo_contas_receber", "descricao", 0, this);
+    cbSubGruposContasReceber->setObjectName(QStringLiteral("cbSubGruposContasReceber"));
+    cbFormaPagamento = new TComboBoxZk(this);
+    cbFormaPagamento->setObjectName(QStringLiteral("cbFormaPagamento"));
+    cbFormaPagamento->addItems({QStringLiteral("Dinheiro"), QStringLiteral("Crédito em Conta "),
+                                QStringLiteral("Cheque"), QStringLiteral("Cartão")});
+    lbFormaPagamento = new TLabelZk(QStringLiteral("Forma de Pagamento"), this);
+    lbSituacao = new TLabelZk(this);
+    lbSituacao->setObjectName(QStringLiteral("lbSituacao"));
+    edObservacoes = new TMemoZk(this);
+    edObservacoes->setObjectName(QStringLiteral("edObservacoes"));
+    edObservacoes->setMaximumHeight(70);
+    btnBCli = botao(this, "btnBCli", QStringLiteral("..."));
+    btnNCli = botao(this, "btnNCli", QStringLiteral("+"));
+    btnBVen = botao(this, "btnBVen", QStringLiteral("..."));
+    btnNTipoDocumento = botao(this, "btnNTipoDocumento", QStringLiteral("+"));
+    btnNGrupoContasReceber = botao(this, "btnNGrupoContasReceber", QStringLiteral("+"));
+    btnNSubgrupoContasReceber = botao(this, "btnNSubgrupoContasReceber", QStringLiteral("+"));
+    for (TBitBtnZk* b : {btnBCli, btnNCli, btnBVen, btnNTipoDocumento, btnNGrupoContasReceber,
+                         btnNSubgrupoContasReceber})
+        b->setFixedWidth(30);
+    btnVerRecebimento = botao(this, "btnVerRecebimento", QStringLiteral("Ver Recebimentos"));
+    btnGravar = botao(this, "btnGravar", QStringLiteral("Gravar"));
+    btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
+
+    auto* g = new QGridLayout;
+    const auto junto = [this](std::initializer_list<QWidget*> ws) {
+        auto* w = new QWidget(this);
+        auto* l = new QHBoxLayout(w);
+        l->setContentsMargins(0, 0, 0, 0);
+        for (QWidget* x : ws) l->addWidget(x, x == *ws.begin() ? 1 : 0);
+        return w;
+    };
+    const auto campo = [&](int linha, int coluna, const char* rotulo, QWidget* w, int largura = 1) {
+        g->addWidget(new TLabelZk(QString::fromUtf8(rotulo), this), linha, coluna, 1, largura);
+        g->addWidget(w, linha + 1, coluna, 1, largura);
+    };
+    campo(0, 0, "Lançamento", edLancamento);
+    campo(0, 1, "Data da Emissão", edDataEmissao);
+    campo(0, 2, "Data de Vencimento", edDataVencimento);
+    campo(0, 3, "Data do Último Recebimento", edDataUltimoRecebimento);
+    campo(0, 4, "Tipo do Documento", junto({cbTiposDocumentos, btnNTipoDocumento}), 2);
+    campo(2, 0, "Nro.Documento", edDocumento);
+    campo(2, 1, "Cód.Cliente", edCodCli);
+    campo(2, 2, "Nome/Razão Social do Cliente", junto({edNomeCli, btnBCli, btnNCli}), 3);
+    campo(2, 5, "Parcela", edParcela);
+    campo(4, 0, "Histórico do Lançamento", edHistorico, 6);
+    campo(6, 0, "Cód.Vendedor", edCodVen);
+    campo(6, 1, "Nome do Vendedor", junto({edNomeVen, btnBVen}), 3);
+    campo(6, 4, "Comissão(%)", edComissao);
+    campo(8, 0, "Valor da Parcela", edValor);
+    campo(8, 1, "Valor que Já foi Recebido", edValorJaRecebido);
+    campo(8, 2, "Descontos(R$)", edDesconto);
+    campo(8, 3, "Acréscimos(R$)", edAcrescimo);
+    campo(8, 4, "Multa por Atraso(%)", edMulta);
+    campo(8, 5, "Juros por Atraso(%)", edJuros);
+    campo(10, 0, "Valor a Receber", edValorAReceber);
+    campo(10, 1, "Valor Recebido", edValorRecebido);
+    g->addWidget(lbFormaPagamento, 10, 2);
+    g->addWidget(cbFormaPagamento, 11, 2);
+    campo(12, 0, "Grupo de Contas a Receber",
+          junto({cbGruposContasReceber, btnNGrupoContasReceber}), 3);
+    campo(12, 3, "Subgrupo de Contas a Receber",
+          junto({cbSubGruposContasReceber, btnNSubgrupoContasReceber}), 3);
+    campo(14, 0, "Observações", edObservacoes, 6);
+    auto* base = new QHBoxLayout;
+    base->addWidget(lbSituacao, 1);
+    base->addWidget(btnVerRecebimento);
+    base->addWidget(btnGravar);
+    base->addWidget(btnFechar);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(g);
+    v->addWidget(lbStatus());
+    v->addLayout(base);
+    resize(900, sizeHint().height());
+
+    edValorRecebido->setToolTip(QStringLiteral(
+        "Preencha com o valor que está recebendo do cliente, caso seja um novo lançamento e "
+        "ainda não recebeu nada do cliente deixe com valor R$ 0,00."));
+    TfHintPadrao::aplica(edCodCli,
+                         QStringLiteral("Código do Cliente|Digite o código do cliente ou \r\nF5 - "
+                                        "Busca o cliente por nome ou apelido\r\nF7 - Cadastra um "
+                                        "novo Cliente\r\n|0"));
+    TfHintPadrao::aplica(edCodVen, QStringLiteral("Código do Vendedor|Digite o código do vendedor "
+                                                  "ou \r\nF5 - Busca o vendedor por nome\r\n|0"));
+    for (QObject* o : std::initializer_list<QObject*>{edCodCli, edCodVen})
+        o->installEventFilter(this);
+
+    for (TEditZk* e : {edValor, edDesconto, edAcrescimo, edMulta, edJuros, edDataVencimento})
+        connect(e, &TEditZk::exited, this, [this] { CalculaValorTotalAReceberFormatado(); });
+    connect(edDataUltimoRecebimento, &TEditZk::exited, this, [this] {
+        CalculaValorTotalAReceberFormatado();
+        if (operacao() == rec::Operacao::Novo && Operacao != u"Consultar")
+            mostraForma(!edDataUltimoRecebimento->text().trimmed().isEmpty());
+    });
+    connect(edValorRecebido, &TEditZk::exited, this, [this] {
+        if (centavos(leMoeda(edValorRecebido)) <= centavos(leMoeda(edValorAReceber))) return;
+        ExibeMensagem(
+            QStringLiteral("O valor que está recebendo do cliente não pode ser maior que "
+                           "o valor que ele está devendo."));
+        edValorRecebido->setText(textoMoeda({}));
+    });
+    connect(edLancamento, &TEditZk::entered, this, [this] {
+        edLancamento->setText(edLancamento->text().trimmed());
+        edLancamento->selectAll();
+    });
+    connect(edLancamento, &TEditZk::exited, this, [this] { ChecaLancamento(); });
+    connect(edParcela, &TEditZk::exited, this, [this] {
+        try {
+            edParcela->setText(core::FormataParcela(edParcela->text()));
+        } catch (const std::exception& e) {
+            edParcela->setText(QStringLiteral("001/001"));
+            edParcela->setFocus();
+            ExibeMensagem(QString::fromUtf8(e.what()));
+        }
+    });
+    connect(edComissao, &TEditZk::exited, this, [this] {
+        if (leTaxa(edComissao) <= Currency::fromUnits(100)) return;
+        ExibeMensagem(
+            QStringLiteral("A comissão deve ser de no máximo 100%, corrija o valor da comissão."));
+        edComissao->setFocus();
+    });
+    connect(edCodCli, &TEditZk::exited, this, [this] { edCodCliExit(); });
+    connect(edCodVen, &TEditZk::exited, this, [this] { edCodVenExit(); });
+    connect(cbGruposContasReceber, &cadastro::ComboCadastro::exited, this, [this] {
+        const db::Value k = cbGruposContasReceber->keyValue();
+        cbSubGruposContasReceber->filtraPor("id_grupo_contas_receber", k.isNull() ? 0 : k.toInt());
+    });
+    connect(btnBCli, &QPushButton::clicked, this, [this] {
+        if (const auto c = clientes().busca(kContexto)) edCodCli->setText(*c);
+        edCodCli->setFocus();
+    });
+    connect(btnNCli, &QPushButton::clicked, this, [this] {
+        if (!TemPermissao(QStringLiteral("01.02.01"), true)) return;
+        clientes().dados()->novoFora(kContexto,
+                                     [this](const QString& codigo) { edCodCli->setText(codigo); });
+        edCodCli->setFocus();
+    });
+    connect(btnBVen, &QPushButton::clicked, this, [this] {
+        if (const auto c = vendedores().busca(kContexto)) edCodVen->setText(*c);
+        edCodVen->setFocus();
+    });
+    connect(btnNTipoDocumento, &QPushButton::clicked, this, [this] {
+        if (!TemPermissao(QStringLiteral("01.08.01"), true)) return;
+        static auto* tipos = new TfDadosTiposDocumentos;
+        tipos->novoFora(kContexto);
+        cbTiposDocumentos->recarrega();
+    });
+    connect(btnNGrupoContasReceber, &QPushButton::clicked, this, [this] {
+        NovoGrupoContasReceber();
+        cbGruposContasReceber->recarrega();
+    });
+    connect(btnNSubgrupoContasReceber, &QPushButton::clicked, this, [this] {
+        NovoSubgrupoContasReceber();
+        const db::Value k = cbGruposContasReceber->keyValue();
+        cbSubGruposContasReceber->filtraPor("id_grupo_contas_receber", k.isNull() ? 0 : k.toInt());
+    });
+    connect(btnVerRecebimento, &QPushButton::clicked, this, [this] {
+        static auto* recebimentos = new TfRecebimentosContasReceber;
+        if (!recebimentos->Mostra(IDContaReceber))
+            ExibeMensagem(QStringLiteral("Nenhum recebimento foi feito."));
+    });
+    connect(btnGravar, &QPushButton::clicked, this, &TfDadosContasReceber::btnGravarClick);
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+}
+
+TfManutClientes& TfDadosContasReceber::clientes() {
+    return cadastro::Janela<TfManutClientes>(this);
+}
+
+TfManutVendedores& TfDadosContasReceber::vendedores() {
+    return cadastro::Janela<TfManutVendedores>(this);
+}
+
+bool TfDadosContasReceber::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        TBitBtnZk* b = nullptr;
+        if (watched == edCodCli)
+            b = tecla == Qt::Key_F5 ? btnBCli : tecla == Qt::Key_F7 ? btnNCli : nullptr;
+        else if (watched == edCodVen && tecla == Qt::Key_F5)
+            b = btnBVen;
+        if (b) {
+            if (b->isEnabled()) b->click();
+            return true;
+        }
+    }
+    return ui::FormBase::eventFilter(watched, e);
+}
+
+rec::Operacao TfDadosContasReceber::operacao() const {
+    if (Operacao == u"Novo") return rec::Operacao::Novo;
+    if (Operacao == u"Quitar") return rec::Operacao::Quitar;
+    return rec::Operacao::Alterar;
+}
+
+void TfDadosContasReceber::mostraForma(bool sim) {
+    lbFormaPagamento->setVisible(sim);
+    cbFormaPagamento->setVisible(sim);
+}
+
+void TfDadosContasReceber::LimpaCampos() {
+    for (TEditZk* e : {edLancamento, edDataUltimoRecebimento, edDocumento, edCodCli, edNomeCli,
+                       edCodVen, edNomeVen, edHistorico})
+        e->clear();
+    edObservacoes->clear();
+    edDataEmissao->setText(textoData(QDate::currentDate()));
+    edDataVencimento->setText(textoData(QDate::currentDate()));
+    edParcela->setText(QStringLiteral("001/001"));
+    edComissao->setText(textoTaxa({}));
+    for (TEditZk* e :
+         {edValor, edValorJaRecebido, edDesconto, edAcrescimo, edValorAReceber, edValorRecebido})
+        e->setText(textoMoeda({}));
+    edJuros->setText(textoTaxa(AMB().AMB_ContasReceber_Juros));
+    edMulta->setText(textoTaxa(AMB().AMB_ContasReceber_Multa));
+    cbFormaPagamento->setCurrentIndex(
+        int(rec::DaConfiguracao(AMB().AMB_ContasReceber_FormaRecebimento)));
+    mostraForma(false);
+    guardado_ = {};
+}
+
+void TfDadosContasReceber::CamposEmReadOnly(bool sim) {
+    for (TEditZk* e : {edLancamento, edDataEmissao, edDataVencimento, edDataUltimoRecebimento,
+                       edDocumento, edCodCli, edParcela, edCodVen, edComissao, edHistorico, edValor,
+                       edValorRecebido, edDesconto, edAcrescimo, edMulta, edJuros})
+        e->setReadOnly(sim);
+    edObservacoes->setReadOnly(sim);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             cbTiposDocumentos, btnNTipoDocumento, cbGruposContasReceber, cbSubGruposContasReceber,
+             btnNGrupoContasReceber, btnNSubgrupoContasReceber, btnBCli, btnNCli, btnBVen})
+        w->setEnabled(!sim);
+}
+
+void TfDadosContasReceber::formShow() {
+    LimpaCampos();
+    btnGravar->setVisible(true);
+    CamposEmReadOnly(false);
+    cbTiposDocumentos->recarrega();
+    cbGruposContasReceber->recarrega();
+    cbSubGruposContasReceber->filtraPor("id_grupo_contas_receber", 0);
+    for (TEditZk* e : {edDataUltimoRecebimento, edValorRecebido})
+        e->setFocusPolicy(Qt::StrongFocus);
+    edValorJaRecebido->setToolTip({});
+    lbSituacao->clear();
+    if (Operacao == u"Novo") {
+        IDContaReceber = 0;
+        setWindowTitle(QStringLiteral("Inclusão de um Novo Lançamento de Contas a Receber"));
+        edLancamento->setText(QString::number(TDmContasReceber::ProximoLancamento()));
+        edValorJaRecebido->setToolTip(QStringLiteral(
+            "Esse campo mostrará o valor que já foi recebido,como é um novo lançamento o valor já "
+            "recebido é igual a R$ 0,00."));
+        edLancamento->setFocus();
+        return;
+    }
+    if (!lista().isActive() ||
+        !lista().locate(QStringLiteral("ID_CONTA_RECEBER"), IDContaReceber)) {
+        ExibeMensagem(
+            QStringLiteral("O lançamento não foi encontrado. Talvez tenha sido excluído."));
+        fecharAoMostrar();
+        return;
+    }
+    mostraDaLista();
+    if (Operacao != u"Consultar" &&
+        TdmComissoes::GetSituacaoComissao(IDContaReceber, QStringLiteral("CRECE")) == u"Q") {
+        edCodVen->setReadOnly(true);
+        edComissao->setReadOnly(true);
+        btnBVen->setEnabled(false);
+    }
+    if (Operacao == u"Alterar") {
+        setWindowTitle(QStringLiteral("Alteração de um Lançamento de Contas a Receber"));
+        for (TEditZk* e : {edDataUltimoRecebimento, edValorRecebido}) {
+            e->setReadOnly(true);
+            e->setFocusPolicy(Qt::NoFocus);
+        }
+        edValorRecebido->setText(textoMoeda({}));
+        edLancamento->setFocus();
+    } else if (Operacao == u"Quitar") {
+        setWindowTitle(QStringLiteral("Quitando um Lançamento de Contas a Receber"));
+        edDataUltimoRecebimento->setText(textoData(QDate::currentDate()));
+        CalculaValorTotalAReceberFormatado();
+        edValorRecebido->setText(edValorAReceber->text());
+        mostraForma(true);
+        edDataUltimoRecebimento->setFocus();
+    } else {
+        setWindowTitle(QStringLiteral("Consultando um Lançamento de Contas a Receber"));
+        btnGravar->setVisible(false);
+        CamposEmReadOnly(true);
+        edValorRecebido->setText(textoMoeda({}));
+        btnFechar->setFocus();
+    }
+}
+
+void TfDadosContasReceber::mostraDaLista() {
+    db::DataSet& l = lista();
+    const auto v = [&](const char* c) { return l.field(QString::fromLatin1(c)).value(); };
+    const auto m = [&](const char* c) { return v(c).isNull() ? Currency() : v(c).toCurrency(); };
+    edLancamento->setText(v("LANCAMENTO").toString());
+    edDataEmissao->setText(textoData(v("DATA_EMISSAO").toDate()));
+    edDataVencimento->setText(textoData(v("DATA_VENCIMENTO").toDate()));
+    edDataUltimoRecebimento->setText(textoData(v("DATA_ULTIMO_RECEBIMENTO").toDate()));
+    cbTiposDocumentos->setCurrentKey(
+        v("ID_TIPO_DOCUMENTO").isNull() ? 0 : v("ID_TIPO_DOCUMENTO").toInt());
+    edDocumento->setText(v("DOCUMENTO").toString());
+    edCodCli->setText(v("CODIGO_CLIENTE").toString());
+    edNomeCli->setText(v("NOME_CLIENTE").toString());
+    edParcela->setText(QStringLiteral("%1/%2")
+                           .arg(v("NUMERO_PARCELA").toInt(), 3, 10, QLatin1Char('0'))
+                           .arg(v("NUMERO_PARCELAS").toInt(), 3, 10, QLatin1Char('0')));
+    edCodVen->setText(v("CODIGO_VENDEDOR").toString());
+    edNomeVen->setText(v("NOME_VENDEDOR").toString());
+    edComissao->setText(textoTaxa(m("COMISSAO")));
+    edHistorico->setText(v("HISTORICO").toString());
+    edValor->setText(textoMoeda(m("VALOR")));
+    edValorJaRecebido->setText(textoMoeda(m("VALOR_RECEBIDO")));
+    edDesconto->setText(textoMoeda(m("DESCONTO")));
+    edAcrescimo->setText(textoMoeda(m("ACRESCIMO")));
+    edJuros->setText(textoTaxa(m("JUROS")));
+    edMulta->setText(textoTaxa(m("MULTA")));
+    guardado_ = {.situacao = v("SITUACAO").toString().trimmed(),
+                 .valorRecebido = m("VALOR_RECEBIDO"),
+                 .jurosRecebido = m("JUROS_RECEBIDO"),
+                 .multaRecebida = m("MULTA_RECEBIDA"),
+                 .jurosAReceber = m("VALOR_A_RECEBER_JUROS"),
+                 .multaAReceber = m("VALOR_A_RECEBER_MULTA"),
+                 .ultimoRecebimento = v("DATA_ULTIMO_RECEBIMENTO").toDate()};
+    edValorAReceber->setText(textoMoeda(m("VALOR_A_RECEBER")));
+    if (Operacao != u"Consultar") edValorRecebido->setText(edValorAReceber->text());
+    const qint64 grupo =
+        v("ID_GRUPO_CONTAS_RECEBER").isNull() ? 0 : v("ID_GRUPO_CONTAS_RECEBER").toInt();
+    cbGruposContasReceber->setCurrentKey(grupo);
+    cbSubGruposContasReceber->filtraPor("id_grupo_contas_receber", grupo);
+    cbSubGruposContasReceber->setCurrentKey(
+        v("ID_SUBGRUPO_CONTAS_RECEBER").isNull() ? 0 : v("ID_SUBGRUPO_CONTAS_RECEBER").toInt());
+    edObservacoes->setPlainText(TDmContasReceber::GetObservacoes(IDContaReceber));
+    lbSituacao->setText(QStringLiteral("Situação do Lançamento de Contas a Receber:") +
+                        v("SITUACAO_EXTENSO").toString().trimmed());
+}
+
+rec::Lancamento TfDadosContasReceber::digitado() const {
+    const auto chave = [](const cadastro::ComboCadastro* c) {
+        const db::Value k = c->keyValue();
+        return k.isNull() ? qint64(0) : qint64(k.toInt());
+    };
+    const QStringList parcela = edParcela->text().split(QLatin1Char('/'));
+    rec::Lancamento l{.lancamento = edLancamento->text().trimmed().toLongLong(),
+                      .dataEmissao = leData(edDataEmissao),
+                      .dataVencimento = leData(edDataVencimento),
+                      .dataRecebimento = leData(edDataUltimoRecebimento),
+                      .idTipoDocumento = chave(cbTiposDocumentos),
+                      .idGrupo = chave(cbGruposContasReceber),
+                      .idSubgrupo = chave(cbSubGruposContasReceber),
+                      .documento = edDocumento->text().trimmed().toUpper(),
+                      .historico = edHistorico->text().trimmed().toUpper(),
+                      .observacoes = edObservacoes->toPlainText().toUpper(),
+                      .codigoCliente = edCodCli->text().trimmed().toLongLong(),
+                      .numeroParcela = parcela.value(0).toInt(),
+                      .numeroParcelas = parcela.value(1).toInt(),
+                      .comissao = leTaxa(edComissao),
+                      .valor = leMoeda(edValor),
+                      .desconto = leMoeda(edDesconto),
+                      .acrescimo = leMoeda(edAcrescimo),
+                      .multa = leTaxa(edMulta),
+                      .juros = leTaxa(edJuros),
+                      .valorRecebido = operacao() == rec::Operacao::Alterar
+                                           ? Currency()
+                                           : leMoeda(edValorRecebido)};
+    if (!edCodVen->text().trimmed().isEmpty())
+        l.codigoVendedor = edCodVen->text().trimmed().toLongLong();
+    return l;
+}
+
+void TfDadosContasReceber::CalculaValorTotalAReceberFormatado() {
+    if (Operacao == u"Consultar") return;
+    const rec::Guardado g = operacao() == rec::Operacao::Novo ? rec::Guardado{} : guardado_;
+    edValorAReceber->setText(textoMoeda(rec::Calcula(g, digitado()).ValorAReceber));
+}
+
+bool TfDadosContasReceber::ChecaLancamento() {
+    if (Operacao == u"Consultar" || edLancamento->text().trimmed().isEmpty()) return true;
+    if (!TDmContasReceber::LancamentoExiste(edLancamento->text().trimmed().toLongLong(),
+                                            IDContaReceber))
+        return true;
+    ExibeMensagem(
+        QStringLiteral("Esse lancamento digitado já pertence a outro lançamento de "
+                       "contas a receber, escolha outro."));
+    edLancamento->clear();
+    edLancamento->setFocus();
+    return false;
+}
+
+void TfDadosContasReceber::edCodCliExit() {
+    edNomeCli->clear();
+    if (edCodCli->isReadOnly() || edCodCli->text().trimmed().isEmpty()) return;
+    QString recusa;
+    const auto r = ClienteParaDocumento(
+        edCodCli->text().trimmed().toLongLong(),
+        QStringLiteral("O cliente está inativo, um cliente inativo não pode gerar lançamentos de "
+                       "contas a receber, motivo da inatividade:"),
+        QStringLiteral("O cliente está bloqueado, um cliente bloqueado não pode gerar lançamentos "
+                       "de contas a receber, motivo do bloqueio:"),
+        recusa, QStringLiteral("Cliente não cadastrado, tente outro código."));
+    if (r) {
+        edNomeCli->setText(r->value(QStringLiteral("NOME")).toString());
+        return;
+    }
+    ExibeMensagem(recusa);
+    edCodCli->setFocus();
+}
+
+void TfDadosContasReceber::edCodVenExit() {
+    edNomeVen->clear();
+    if (edCodVen->isReadOnly()) return;
+    if (edCodVen->text().trimmed().isEmpty()) {
+        edComissao->setText(textoTaxa({}));
+        return;
+    }
+    const auto r = TdmVendedores::SQLVendedorPorCodigo(edCodVen->text().trimmed().toLongLong());
+    const QString situacao =
+        r ? r->value(QStringLiteral("ATIVO_INATIVO_BLOQUEADO")).toString().trimmed() : QString();
+    if (!r) {
+        ExibeMensagem(QStringLiteral(
+            "Nenhum vendedor/funcionário cadastrado com esse código, tente outro código."));
+    } else if (situacao == u"I") {
+        ExibeMensagem(QStringLiteral("O vendedor/funcionário está inativo, um vendedor/funcionário "
+                                     "inativo não pode gerar lançamentos de contas a receber, "
+                                     "motivo da inatividade: ") +
+                      r->value(QStringLiteral("MOTIVO_INATIVIDADE")).toString());
+    } else if (situacao == u"B") {
+        ExibeMensagem(QStringLiteral("O vendedor/funcionário está bloqueado, um "
+                                     "vendedor/funcionário bloqueado não pode gerar lançamentos "
+                                     "de contas a receber, motivo da bloqueio: ") +
+                      r->value(QStringLiteral("MOTIVO_BLOQUEADO")).toString());
+    } else {
+        edNomeVen->setText(r->value(QStringLiteral("NOME")).toString());
+        return;
+    }
+    edCodVen->setFocus();
+}
+
+// The refusals that need no transaction, in the order the user is told them.
+bool TfDadosContasReceber::confereAntes() {
+    const rec::Operacao op = operacao();
+    CalculaValorTotalAReceberFormatado();
+    const auto recusa = [](const char* texto, QWidget* foco) {
+        ExibeMensagem(QString::fromUtf8(texto));
+        if (foco) foco->setFocus();
+        return false;
+    };
+    if (op == rec::Operacao::Alterar && centavos(leMoeda(edValorAReceber)) < Currency())
+        return recusa(
+            "O valor a receber deve ser maior que zero, altere o valor da parcela ou o "
+            "valor do desconto para que o valor a receber não fique negativo.",
+            edValor);
+    if (edLancamento->text().trimmed().isEmpty())
+        return recusa(
+            "O campo do lançamento precisa ser preenchido, preencha o campo do "
+            "lançamento e tente novamente.",
+            edLancamento);
+    if (edCodCli->text().trimmed().isEmpty())
+        return recusa(
+            "O campo do cliente precisa ser preenchido, preencha o campo e tente "
+            "novamente.",
+            edCodCli);
+    if (!leData(edDataEmissao).isValid())
+        return recusa(
+            "O campo da data de emissão precisa ser preenchido, preencha o campo e "
+            "tente novamente.",
+            edDataEmissao);
+    if (!leData(edDataVencimento).isValid())
+        return recusa(
+            "O campo da data de vencimento precisa ser preenchido, preencha o campo e "
+            "tente novamente.",
+            edDataVencimento);
+    if (leMoeda(edValor).isZero())
+        return recusa(
+            "O valor da conta a receber deve ser maior que 0, preencha o valor e tente "
+            "novamente.",
+            edValor);
+    if (leTaxa(edComissao) > Currency::fromUnits(100))
+        return recusa("A comissão deve ser de no máximo 100%, corrija o valor da comissão.",
+                      edComissao);
+    if (op == rec::Operacao::Quitar && !leData(edDataUltimoRecebimento).isValid())
+        return recusa(
+            "A data do último recebimento precisa ser preenchida, preencha a data do "
+            "último recebimento e tente novamente.",
+            edDataUltimoRecebimento);
+    if (op != rec::Operacao::Alterar &&
+        centavos(leMoeda(edValorRecebido)) > centavos(leMoeda(edValorAReceber)))
+        return recusa(
+            "O valor que está sendo recebido que deve ser menor ou igual ao valor total "
+            "que cliente está devendo.",
+            nullptr);
+    if (op == rec::Operacao::Novo && leMoeda(edValorRecebido) > Currency() &&
+        !leData(edDataUltimoRecebimento).isValid())
+        return recusa(
+            "Como a conta já possui um valor recebido é necessário o preenchimento da "
+            "data do último recebimento, preencha a data do último recebimento e tente "
+            "novamente.",
+            edDataUltimoRecebimento);
+    if (!ChecaLancamento()) return false;
+    const rec::Lancamento l = digitado();
+    if (l.idGrupo > 0 && !TDmGruposContasReceber::Existe(int(l.idGrupo))) {
+        cbGruposContasReceber->recarrega();
+        return recusa("O grupo de contas a receber não foi encontrado. Escolha outro grupo.",
+                      cbGruposContasReceber);
+    }
+    if (l.idSubgrupo > 0 && !TDmSubgruposContasReceber::Existe(int(l.idSubgrupo), int(l.idGrupo))) {
+        cbSubGruposContasReceber->filtraPor("id_grupo_contas_receber", l.idGrupo);
+        return recusa("O subgrupo de contas a receber não foi encontrado. Escolha outro subgrupo.",
+                      cbSubGruposContasReceber);
+    }
+    if (l.idTipoDocumento > 0 && !TDmTiposDocumentos::Existe(int(l.idTipoDocumento))) {
+        cbTiposDocumentos->recarrega();
+        return recusa("O tipo de documento não foi encontrado. Escolha outro tipo de documento.",
+                      cbTiposDocumentos);
+    }
+    return true;
+}
+
+void TfDadosContasReceber::btnGravarClick() {
+    if (!confereAntes()) return;
+    const rec::Operacao op = operacao();
+    const rec::Lancamento l = digitado();
+    rec::Pagamento p;
+    if (op != rec::Operacao::Alterar && l.valorRecebido > Currency() &&
+        !pagamento->pede(rec::Forma(cbFormaPagamento->currentIndex()),
+                         {.modulo = QStringLiteral("ContasReceber"),
+                          .idModulo = IDContaReceber,
+                          .data = l.dataRecebimento,
+                          .codigoCliente = edCodCli->text().trimmed(),
+                          .nomeCliente = edNomeCli->text(),
+                          .documento = l.documento,
+                          .valor = l.valorRecebido},
+                         p))
+        return;
+    try {
+        db::Transaction t;
+        IDContaReceber = rec::Grava(op, IDContaReceber, l, p, t.connection());
+        t.commit();
+    } catch (const std::exception& e) {
+        const QString frase =
+            op == rec::Operacao::Novo
+                ? QStringLiteral(
+                      "Não foi possível cadastrar o novo lançamento de contas a receber.")
+            : op == rec::Operacao::Quitar
+                ? QStringLiteral("Não foi possível quitar o lançamento de contas a receber.")
+                : QStringLiteral("Não foi possível alterar o lançamento de contas a receber.");
+        if (!dynamic_cast<const core::Recusa*>(&e)) core::RegistraFalha(lcFinanceiro(), frase, e);
+        if (aoFalhar) aoFalhar();
+        ExibeAviso(frase + QString::fromUtf8(e.what()));
+        return;
+    }
+    if (aoGravar) aoGravar();
+    if (op != rec::Operacao::Alterar && l.valorRecebido > Currency()) ofereceRecibo(l);
+    if (op == rec::Operacao::Novo) {
+        mostraStatus(QStringLiteral("Lançamento de contas a receber gerado com sucesso."), 5000);
+        LimpaCampos();
+        IDContaReceber = 0;
+        edLancamento->setText(QString::number(TDmContasReceber::ProximoLancamento()));
+        edLancamento->setFocus();
+        return;
+    }
+    ExibeMensagem(op == rec::Operacao::Quitar
+                      ? QStringLiteral("Lançamento de contas a receber quitado com sucesso.")
+                      : QStringLiteral("Lançamento de contas a receber alterado com sucesso."));
+    close();
+}
+
+// Written after the receipt's commit: a failure here leaves the instalment received and says so.
+void TfDadosContasReceber::ofereceRecibo(const rec::Lancamento& l) {
+    if (PerguntaSimNao(QStringLiteral("Deseja emitir um recibo ?")) != ui::mrYes) return;
+    qint64 idRecibo = 0;
+    try {
+        db::Transaction t;
+        const qint64 idCliente =
+            core::RetornaIdPorCodigo("clientes", "id_cliente", l.codigoCliente, t.connection());
+        idRecibo = TdmRecibosClientes::Novo(
+            {.codigo = TdmRecibosClientes::ProximoCodigo(t.connection()),
+             .data = l.dataRecebimento,
+             .idCliente = idCliente,
+             .descricao = edHistorico->text().trimmed().toUpper() +
+                          QStringLiteral(". LANÇAMENTO DO CONTAS A RECEBER:") +
+                          edLancamento->text().trimmed() + QStringLiteral(", DATA DE VENCIMENTO:") +
+                          edDataVencimento->text() + QStringLiteral(", PARCELA:") +
+                          edParcela->text(),
+             .valor = l.valorRecebido,
+             .modulo = QStringLiteral("CRECE"),
+             .idModulo = IDContaReceber},
+            t.connection());
+        t.commit();
+    } catch (const std::exception& e) {
+        core::RegistraFalha(lcFinanceiro(), QStringLiteral("Recibo não gravado."), e);
+        ExibeAviso(QStringLiteral("O lançamento foi recebido, mas não foi possível gerar o "
+                                  "recibo: ") +
+                   QString::fromUtf8(e.what()));
+        return;
+    }
+    if (TfManutRecibosClientes::imprime()) TfManutRecibosClientes::imprime()(idRecibo);
+}

@@ -1,0 +1,71 @@
+#pragma once
+#include <functional>
+
+#include "finance/receivables/Recebimento.h"
+#include "platform/ui/FormBase.h"
+
+class TEditZk;
+class TMemoZk;
+class TBitBtnZk;
+class TComboBoxZk;
+class TLabelZk;
+class PedidoPagamento;
+class TfManutClientes;
+class TfManutVendedores;
+namespace cadastro {
+class ComboCadastro;
+}
+
+// "Contas a Receber": one instalment entered by hand ("Novo", possibly received at once),
+// changed ("Alterar"), looked at ("Consultar") or received ("Quitar"). The receivables list
+// sets Operacao and IDContaReceber (its dataset on that row) and shows it. The receipt's
+// dialogs (account, cheque, card) come before the save's transaction, which reads the
+// instalment again; the customer receipt is offered after the commit.
+class TfDadosContasReceber : public ui::FormBase {
+    Q_OBJECT
+public:
+    explicit TfDadosContasReceber(QWidget* parent = nullptr);
+
+    qint64 IDContaReceber = 0;
+
+    TEditZk *edLancamento, *edDataEmissao, *edDataVencimento, *edDataUltimoRecebimento,
+        *edDocumento, *edCodCli, *edNomeCli, *edParcela, *edHistorico, *edCodVen, *edNomeVen,
+        *edComissao, *edValor, *edValorJaRecebido, *edDesconto, *edAcrescimo, *edMulta, *edJuros,
+        *edValorAReceber, *edValorRecebido;
+    cadastro::ComboCadastro *cbTiposDocumentos, *cbGruposContasReceber, *cbSubGruposContasReceber;
+    TComboBoxZk* cbFormaPagamento;
+    TLabelZk *lbFormaPagamento, *lbSituacao;
+    TMemoZk* edObservacoes;
+    TBitBtnZk *btnBCli, *btnNCli, *btnBVen, *btnNTipoDocumento, *btnNGrupoContasReceber,
+        *btnNSubgrupoContasReceber, *btnVerRecebimento, *btnGravar, *btnFechar;
+    PedidoPagamento* const pagamento;  // the account, cheque and card dialogs
+
+    // The list behind it: after a save (its totals) and after a failed one (its rows again).
+    std::function<void()> aoGravar, aoFalhar;
+
+    void btnGravarClick();
+    void CalculaValorTotalAReceberFormatado();
+    recebimento::Lancamento digitado() const;
+
+protected:
+    void formShow() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    recebimento::Operacao operacao() const;
+    void LimpaCampos();
+    void CamposEmReadOnly(bool sim);
+    void mostraDaLista();
+    void mostraForma(bool sim);
+    bool ChecaLancamento();
+    void edCodCliExit();
+    void edCodVenExit();
+    bool confereAntes();
+    void ofereceRecibo(const recebimento::Lancamento& l);
+    TfManutClientes& clientes();
+    TfManutVendedores& vendedores();
+
+    recebimento::Guardado guardado_;
+    TfManutClientes* clientes_ = nullptr;
+    TfManutVendedores* vendedores_ = nullptr;
+};
