@@ -137,7 +137,7 @@ TfQuitaVariasContasReceber::TfQuitaVariasContasReceber(QWidget* parent)
     v->addWidget(aviso);
     v->addWidget(DBGParcelas, 1);
     v->addLayout(botoes);
-    resize(1000, 600);
+    resize(1120, 600);
 
     TfHintPadrao::aplica(edCodCli,
                          QStringLiteral("Código do Cliente|Digite o código do cliente ou \r\nF5 - "

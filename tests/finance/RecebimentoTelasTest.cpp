@@ -47,6 +47,7 @@ protected:
                                       "* FROM contas_receber ORDER BY id_conta_receber)"))
             .toString();
     }
+    QString textoHoje() const { return hoje.toString(QStringLiteral("dd/MM/yyyy")); }
     test::ScriptedDialogs dialogos;
 };
 
@@ -121,6 +122,47 @@ TEST_F(TelasRecebimento, ACashierReceivingByChequeMustFillItsData) {
     EXPECT_EQ(linhas(QStringLiteral("recebimentos_contas_receber WHERE forma_pagamento = 'CHE'")),
               1);
     EXPECT_EQ(linhas(QStringLiteral("recibos_clientes")), 0);
+}
+
+// A new instalment saved already received by card: the card dialog holds the number of card
+// instalments to the card's maximum, and the form stays open for the next entry.
+TEST_F(TelasRecebimento, ANewInstalmentReceivedByCardStaysOpenForTheNext) {
+    cartao(1, "S");
+    naLista([&](TfManutContasReceber& f) {
+        dialogos.onModal([&](QDialog& d) {
+            auto& e = dynamic_cast<TfDadosContasReceber&>(d);
+            EXPECT_EQ(e.edLancamento->text(), QStringLiteral("1"));
+            EXPECT_FALSE(e.cbFormaPagamento->isVisibleTo(&e));
+            e.edCodCli->setText(QStringLiteral("70"));
+            e.edValor->setText(QStringLiteral("R$ 90,00"));
+            e.edDataUltimoRecebimento->setText(textoHoje());
+            e.edValorRecebido->setText(QStringLiteral("R$ 90,00"));
+            e.cbFormaPagamento->setCurrentIndex(3);
+            dialogos.onModal([&](QDialog& c) {
+                auto& k = dynamic_cast<TfQuitarCartao&>(c);
+                EXPECT_EQ(k.edValorTotal->text(), QStringLiteral("R$ 90,00"));
+                k.edNumeroParcelas->setText(QStringLiteral("13"));
+                k.btnConfirmar->click();
+                EXPECT_EQ(dialogos.lastText(),
+                          QStringLiteral("O número máximo de parcelas para esse cartão/convênio é "
+                                         "12"));
+                k.edNumeroParcelas->setText(QStringLiteral("3"));
+                test::fotografa(k, QStringLiteral("contas_receber_cartao"));
+                k.btnConfirmar->click();
+            });
+            dialogos.answer(ui::mrNo);
+            e.btnGravar->click();
+            EXPECT_EQ(e.edLancamento->text(), QStringLiteral("2"));
+            EXPECT_TRUE(e.isVisible());
+            e.btnFechar->click();
+        });
+        f.btnNovo->click();
+    });
+    EXPECT_EQ(estado(), QStringLiteral("Q90.00"));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT LIST(valor, ' ') FROM lancamentos_cartoes WHERE "
+                                     "modulo = 'CRECE' AND id_modulo = 1"))
+                  .toString(),
+              QStringLiteral("30.00 30.00 30.00"));
 }
 
 TEST_F(TelasRecebimento, SeveralAtOnceByAmountThenByRowsKeptByInstalment) {
