@@ -1,0 +1,347 @@
+// Two workstations receiving receivables at once on the loopback Firebird server: each process
+// opens its own connection, as a workstation does, and walks the same open instalments in the
+// same order, receiving each through the routines the entry form ("Quitar") and the
+// several-at-once window call, in cash, bank credit, cheque or card. Both reach for every
+// instalment; the row lock lets one have it and the other is refused. Each stops once it has
+// received its share. Afterwards one connection looks for anything written twice and compares
+// the money with what the two workstations say they received. Run it by hand:
+//
+//   eval "$(FBSERVER_PORT=3061 scripts/fbserver.sh start /tmp/fbsrv-estado)"
+//   build/bench/bench_estresse_recebimentos [--parcelas 500] [--pasta /tmp/corvane-estresse]
+//
+// The database is a fresh one of its own in the folder (created, never one of the suite's).
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <map>
+#include <optional>
+
+#include "core/Ambiente.h"
+#include "core/Recusa.h"
+#include "core/schema/CriaBanco.h"
+#include "core/startup/DataModuleConexao.h"
+#include "finance/receivables/Recebimento.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+
+using db::Currency;
+namespace rec = recebimento;
+
+namespace {
+
+constexpr int kClientes = 5;
+constexpr int kSemServidor = 77;
+
+// The instalments, all ten days late at 1 % a day and a 2 % fine: each owes 112 % of its value.
+void prepara(int parcelas) {
+    db::Transaction t;
+    for (int k = 1; k <= kClientes; ++k)
+        db::Query::execute(QStringLiteral("INSERT INTO clientes (id_cliente, codigo, nome, "
+                                          "ativo_inativo_bloqueado) VALUES (:id, :id, "
+                                          "'CLIENTE', 'A')"),
+                           {{QStringLiteral("id"), k}});
+    db::Query::execute(
+        QStringLiteral("INSERT INTO bancos (id_banco, codigo, nome) VALUES (1, 1, 'BANCO')"));
+    db::Query::execute(QStringLiteral(
+        "INSERT INTO contas (id_conta, codigo, apelido, saldo) VALUES (1, 1, 'BANCO', 0)"));
+    db::Query::execute(QStringLiteral(
+        "INSERT INTO cartoes (id_cartao, nome, tarifa_r, tarifa_p, nro_max_parcelas, "
+        "dividir_tarifa, quitar, ai) VALUES (1, 'VISA', 1, 2, 12, 'S', 'N', 'A')"));
+    db::Query::execute(
+        QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= %1) DO BEGIN "
+            "INSERT INTO contas_receber (id_conta_receber, id_contas_receber, lancamento, "
+            "data_emissao, data_vencimento, valor, situacao, valor_recebido, id_cliente, modulo, "
+            "juros, multa, desconto, acrescimo, juros_recebido, multa_recebida, "
+            "valor_a_receber_juros, valor_a_receber_multa, historico, documento, "
+            "numero_parcela, numero_parcelas) VALUES (:i, :i, :i, DATEADD(-40 DAY TO "
+            "CURRENT_DATE), DATEADD(-10 DAY TO CURRENT_DATE), 10 + MOD(:i, 50), 'A', 0, "
+            "MOD(:i, %2) + 1, 'CRECE', 1, 2, 0, 0, 0, 0, 0, 0, 'PARCELA', 'DOC', 1, 1); "
+            "i = i + 1; END END")
+            .arg(parcelas)
+            .arg(kClientes));
+    t.commit();
+}
+
+// What one workstation received, as it expects to find it.
+struct Esperado {
+    int recebidas = 0, recusadas = 0, varias = 0;
+    std::map<QString, Currency> porForma;  // DIN CON CHE CAR
+    qint64 ms = 0;
+
+    QString texto() const {
+        QStringList r{QStringLiteral("recebidas=%1").arg(recebidas),
+                      QStringLiteral("recusadas=%1").arg(recusadas),
+                      QStringLiteral("varias=%1").arg(varias), QStringLiteral("ms=%1").arg(ms)};
+        for (const auto& [f, v] : porForma) r << QStringLiteral("%1=%2").arg(f, v.toString(4));
+        return r.join(u' ');
+    }
+    void soma(const QString& linha) {
+        for (const QString& par : linha.split(u' ', Qt::SkipEmptyParts)) {
+            const QString chave = par.section(u'=', 0, 0), valor = par.section(u'=', 1);
+            if (chave == u"recebidas")
+                recebidas += valor.toInt();
+            else if (chave == u"recusadas")
+                recusadas += valor.toInt();
+            else if (chave == u"varias")
+                varias += valor.toInt();
+            else if (chave == u"ms")
+                ms = std::max(ms, valor.toLongLong());
+            else
+                porForma[chave] += Currency::parse(valor).value_or(Currency());
+        }
+    }
+    Currency total() const {
+        Currency t;
+        for (const auto& [f, v] : porForma) t += v;
+        return t;
+    }
+};
+
+rec::Pagamento pagamento(int i, const QDate& hoje) {
+    switch (i % 4) {
+        case 0: return {};
+        case 1: return {.forma = rec::Forma::Conta, .idConta = 1};
+        case 2:
+            return {.forma = rec::Forma::Cheque,
+                    .cheque = rec::Cheque{.data = hoje, .bomPara = hoje.addDays(30), .idBanco = 1}};
+        default:
+            return {.forma = rec::Forma::Cartao,
+                    .cartao = rec::Cartao{.idCartao = 1, .parcelas = 1 + i % 3}};
+    }
+}
+
+// The instalment as the entry form has it typed from the list, for "Quitar" of all it owes.
+rec::Lancamento digitada(qint64 id, const QDate& hoje) {
+    db::Query q(
+        QStringLiteral("SELECT lancamento, data_emissao, data_vencimento, valor, juros, "
+                       "multa, id_cliente FROM contas_receber WHERE id_conta_receber = "
+                       ":id"));
+    q.bind(QStringLiteral("id"), id);
+    q.exec();
+    q.next();
+    rec::Lancamento l{.lancamento = q.value(0).toInt(),
+                      .dataEmissao = q.value(1).toDate(),
+                      .dataVencimento = q.value(2).toDate(),
+                      .dataRecebimento = hoje,
+                      .historico = QStringLiteral("PARCELA"),
+                      .codigoCliente = q.value(6).toInt(),
+                      .valor = q.value(3).toCurrency(),
+                      .multa = q.value(5).toCurrency(),
+                      .juros = q.value(4).toCurrency()};
+    l.valorRecebido = rec::Calcula({}, l).ValorAReceber;
+    return l;
+}
+
+int estacao(int numero, int parcelas) {
+    AMB().AMB_Login = ChaveLogin::Ligado;
+    AMB().AMB_IdUsuario = 1;
+    const QDate hoje = QDate::currentDate();
+    const int total = 2 * parcelas;
+    Esperado e;
+    QElapsedTimer relogio;
+    relogio.start();
+    for (int i = 1; i <= total && e.recebidas < parcelas; ++i) {
+        const rec::Pagamento p = pagamento(i + numero, hoje);
+        // Every fifth instalment with the two after it of the same customer, at once.
+        const bool varias = i % 5 == 0 && i + 2 * kClientes <= total;
+        try {
+            db::Transaction t;
+            if (varias) {
+                std::vector<qint64> ids{i, i + kClientes, i + 2 * kClientes};
+                Currency pago;
+                for (qint64 id : ids) pago += digitada(id, hoje).valorRecebido;
+                const auto r = rec::RecebeVarias(
+                    {.parcelas = ids, .pago = pago, .data = hoje, .pagamento = p}, t.connection());
+                t.commit();
+                e.recebidas += r.recebidas;
+                e.porForma[rec::Codigo(p.forma)] += pago;
+                ++e.varias;
+            } else {
+                const rec::Lancamento l = digitada(i, hoje);
+                rec::Grava(rec::Operacao::Quitar, i, l, p, t.connection());
+                t.commit();
+                ++e.recebidas;
+                e.porForma[rec::Codigo(p.forma)] += l.valorRecebido;
+            }
+        } catch (const core::Recusa&) {
+            ++e.recusadas;  // the other workstation had it first
+        }
+    }
+    e.ms = relogio.elapsed();
+    std::printf("RESULTADO %s\n", qPrintable(e.texto()));
+    std::fflush(stdout);
+    return 0;
+}
+
+struct Conferencia {
+    int diferencas = 0;
+    void confere(const char* oque, const QString& achado, const QString& esperado) {
+        const bool ok = achado == esperado;
+        diferencas += !ok;
+        std::printf(
+            "  %s %s%s\n", qPrintable(QString::fromUtf8(oque).leftJustified(58)),
+            qPrintable(achado),
+            ok ? "" : qPrintable(QStringLiteral("  (esperado %1) <-- DIFERENÇA").arg(esperado)));
+    }
+    QString de(const char* sql) { return db::Query(QString::fromUtf8(sql)).scalar().toString(); }
+    Currency moeda(const char* sql) {
+        return db::Query(QString::fromUtf8(sql)).scalar().toCurrency();
+    }
+};
+
+int confere(const Esperado& e) {
+    Conferencia c;
+    const auto zero = [&](const char* oque, const char* sql) {
+        c.confere(oque, c.de(sql), QStringLiteral("0"));
+    };
+    const auto valor = [&](const char* oque, const char* sql, Currency esperado) {
+        c.confere(oque, c.moeda(sql).toString(2), esperado.toString(2));
+    };
+    std::printf("\nRepetições (o esperado é 0):\n");
+    zero("parcelas recebidas mais de uma vez",
+         "SELECT COUNT(*) FROM (SELECT id_conta_receber FROM recebimentos_contas_receber GROUP "
+         "BY id_conta_receber HAVING COUNT(*) > 1)");
+    zero("linhas de caixa repetidas por parcela",
+         "SELECT COUNT(*) FROM (SELECT id_modulo FROM caixa GROUP BY id_modulo HAVING COUNT(*) "
+         "> 1)");
+    zero("lançamentos bancários repetidos por parcela",
+         "SELECT COUNT(*) FROM (SELECT id_modulo FROM lancamentos_contas GROUP BY id_modulo "
+         "HAVING COUNT(*) > 1)");
+    zero("códigos de cheques recebidos repetidos",
+         "SELECT COUNT(*) FROM (SELECT codigo FROM cheques_recebidos GROUP BY codigo HAVING "
+         "COUNT(*) > 1)");
+    zero("parcelas quitadas sem recebimento ou com valor diferente",
+         "SELECT COUNT(*) FROM contas_receber c WHERE situacao = 'Q' AND valor_recebido <> "
+         "(SELECT COALESCE(SUM(valor), 0) FROM recebimentos_contas_receber r WHERE "
+         "r.id_conta_receber = c.id_conta_receber)");
+    std::printf("\nTotais (o esperado é o que as estações receberam):\n");
+    c.confere("parcelas quitadas", c.de("SELECT COUNT(*) FROM contas_receber WHERE situacao = 'Q'"),
+              QString::number(e.recebidas));
+    const auto forma = [&](const char* f) {
+        const auto it = e.porForma.find(QString::fromLatin1(f));
+        return it == e.porForma.end() ? Currency() : it->second;
+    };
+    valor("saldo do caixa (créditos - débitos)",
+          "SELECT COALESCE(SUM(CASE dc WHEN 'C' THEN valor ELSE -valor END), 0) FROM caixa",
+          forma("DIN"));
+    valor("saldo da conta bancária", "SELECT saldo FROM contas WHERE id_conta = 1", forma("CON"));
+    valor("soma dos cheques recebidos", "SELECT COALESCE(SUM(valor), 0) FROM cheques_recebidos",
+          forma("CHE"));
+    valor("soma das parcelas de cartão", "SELECT COALESCE(SUM(valor), 0) FROM lancamentos_cartoes",
+          forma("CAR"));
+    valor("soma do valor recebido das parcelas",
+          "SELECT COALESCE(SUM(valor_recebido), 0) FROM contas_receber", e.total());
+    valor("soma dos recebimentos",
+          "SELECT COALESCE(SUM(valor), 0) FROM recebimentos_contas_receber", e.total());
+    return c.diferencas;
+}
+
+int coordena(int parcelas, QString pasta) {
+    const QString servidor = qEnvironmentVariable("CORVANE_TEST_SERVER");
+    if (servidor.isEmpty()) {
+        std::fprintf(stderr,
+                     "CORVANE_TEST_SERVER não definido: rode antes\n"
+                     "  eval \"$(scripts/fbserver.sh start /tmp/fbserver-estado)\"\n");
+        return kSemServidor;
+    }
+    std::optional<QTemporaryDir> temporaria;
+    if (pasta.isEmpty()) {
+        temporaria.emplace(QDir::tempPath() + QStringLiteral("/corvane-estresse-XXXXXX"));
+        temporaria->setAutoRemove(false);
+        pasta = temporaria->path();
+    }
+    QDir().mkpath(pasta);
+    const QString arquivo = QDir(pasta).absoluteFilePath(QStringLiteral("recebimentos.fdb"));
+    if (QFile::exists(arquivo)) {
+        std::fprintf(stderr, "%s já existe: escolha outra pasta\n", qPrintable(arquivo));
+        return 2;
+    }
+    schema::CriaBancoDados(arquivo, schema::VersaoSistema, false);
+    db::ConnectionParams p;
+    p.database = servidor + QLatin1Char(':') + arquivo;
+    p.password = TdmConexao::SenhaAdministrador();
+    db::Connection::instance().open(p);
+    prepara(2 * parcelas);
+    db::Connection::instance().close();
+    std::printf("duas estações, %d parcelas cada, das mesmas %d em aberto\n", parcelas,
+                2 * parcelas);
+
+    QElapsedTimer relogio;
+    relogio.start();
+    QProcess estacoes[2];
+    for (int k = 0; k < 2; ++k)
+        estacoes[k].start(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--estacao"), QString::number(k + 1), QStringLiteral("--banco"),
+             p.database, QStringLiteral("--parcelas"), QString::number(parcelas)});
+    Esperado e;
+    for (int k = 0; k < 2; ++k) {
+        estacoes[k].waitForFinished(-1);
+        const QString saida = QString::fromUtf8(estacoes[k].readAllStandardOutput());
+        const QString erros = QString::fromUtf8(estacoes[k].readAllStandardError());
+        if (!erros.isEmpty()) std::printf("estação %d avisou:\n%s", k + 1, qPrintable(erros));
+        const qsizetype i = saida.indexOf(QLatin1String("RESULTADO "));
+        if (estacoes[k].exitCode() != 0 || i < 0) {
+            std::fprintf(stderr, "a estação %d não terminou (código %d)\n", k + 1,
+                         estacoes[k].exitCode());
+            return 2;
+        }
+        const QString linha = saida.mid(i + 10).section(u'\n', 0, 0);
+        std::printf("  estação %d: %s\n", k + 1, qPrintable(linha));
+        e.soma(linha);
+    }
+    std::printf(
+        "tempo total: %.1f s; %d parcelas recebidas (%d vezes várias de uma vez), %d "
+        "tentativas recusadas por a parcela já estar recebida\n",
+        relogio.elapsed() / 1000.0, e.recebidas, e.varias, e.recusadas);
+    db::Connection::instance().open(p);
+    const int diferencas = confere(e);
+    db::Connection::instance().close();
+    std::printf("\n%d diferença(s). Banco: %s\n", diferencas, qPrintable(arquivo));
+    if (diferencas == 0 && temporaria) temporaria->setAutoRemove(true);
+    return diferencas == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    int parcelas = 500, numero = 0;
+    QString banco, pasta;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--parcelas"))
+            parcelas = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--estacao"))
+            numero = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--banco"))
+            banco = args[i + 1];
+        else if (args[i] == QLatin1String("--pasta"))
+            pasta = args[i + 1];
+    }
+    int r = 0;
+    try {
+        if (numero > 0) {
+            db::ConnectionParams p;
+            p.database = banco;
+            p.password = TdmConexao::SenhaAdministrador();
+            db::Connection::instance().open(p);
+            r = estacao(numero, parcelas);
+        } else {
+            r = coordena(parcelas, pasta);
+        }
+    } catch (const std::exception& x) {
+        std::fprintf(stderr, "erro: %s\n", x.what());
+        r = 2;
+    }
+    db::Connection::instance().close();
+    db::shutdownEngine();
+    return r;
+}
