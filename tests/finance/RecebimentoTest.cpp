@@ -203,6 +203,50 @@ TEST_F(Recebimentos, ANewInstalmentIsSavedOpenOrAlreadyReceivedWithItsReleasedCo
               QStringLiteral("P"));
 }
 
+// A change keeps what was received; a discount that leaves nothing due settles the instalment
+// and releases its commission, one that leaves less than nothing is refused; without a seller
+// an unpaid commission goes, a paid one stays.
+TEST_F(Recebimentos, AChangeKeepsTheReceiptsAndSettlesWhenNothingRemains) {
+    parcela(1, "100", 5);
+    rec::Lancamento l = typed(1, "40");
+    l.codigoVendedor = 30;
+    l.comissao = R("5");
+    grava(rec::Operacao::Quitar, 1, l);
+    EXPECT_EQ(escalar(QStringLiteral("SELECT situacao || valor FROM comissoes")).toString(),
+              QStringLiteral("P5.00"));
+
+    l.valorRecebido = {};
+    l.desconto = R("60,01");
+    EXPECT_EQ(erroDe([&] { grava(rec::Operacao::Alterar, 1, l); }),
+              QStringLiteral("O valor a receber deve ser maior que zero, altere o valor da "
+                             "parcela ou o valor do desconto para que o valor a receber não "
+                             "fique negativo."));
+    l.desconto = R("60");
+    grava(rec::Operacao::Alterar, 1, l);
+    EXPECT_EQ(coluna("situacao", 1) + moeda("valor_recebido", 1).toString(2) +
+                  escalar(QStringLiteral("SELECT data_ultimo_recebimento FROM contas_receber"))
+                      .toDate()
+                      .toString(QStringLiteral("dd/MM")),
+              QStringLiteral("Q40,00") + hoje.toString(QStringLiteral("dd/MM")));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT situacao FROM comissoes")).toString(),
+              QStringLiteral("A"));
+
+    parcela(2, "50", 5);
+    rec::Lancamento outra = typed(2, "0");
+    outra.codigoVendedor = 30;
+    outra.comissao = R("10");
+    grava(rec::Operacao::Alterar, 2, outra);
+    outra.codigoVendedor.reset();
+    grava(rec::Operacao::Alterar, 2, outra);
+    EXPECT_EQ(linhas(QStringLiteral("comissoes WHERE id_modulo = 2")), 0);
+    outra.codigoVendedor = 30;
+    grava(rec::Operacao::Alterar, 2, outra);
+    sql(QStringLiteral("UPDATE comissoes SET situacao = 'Q' WHERE id_modulo = 2"));
+    outra.codigoVendedor.reset();
+    grava(rec::Operacao::Alterar, 2, outra);
+    EXPECT_EQ(linhas(QStringLiteral("comissoes WHERE id_modulo = 2 AND situacao = 'Q'")), 1);
+}
+
 // The card's instalments in cents, the remainder on the last, and its fees split or on the first.
 TEST_F(Recebimentos, ACardReceiptSplitsItsValueAndFeesByTheCard) {
     cartao(1, "S");
