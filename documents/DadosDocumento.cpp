@@ -266,9 +266,9 @@ TfDadosDocumento::TfDadosDocumento(const Declaracao& d, QWidget* parent)
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
 }
 
-void TfDadosDocumento::poeCampo(QGridLayout* g, int linha, int coluna, int largura,
-                                const QString& rotulo, QWidget* w,
-                                std::initializer_list<QWidget*> extras) {
+TLabelZk* TfDadosDocumento::poeCampo(QGridLayout* g, int linha, int coluna, int largura,
+                                     const QString& rotulo, QWidget* w,
+                                     std::initializer_list<QWidget*> extras) {
     auto* l = new TLabelZk(rotulo, this);
     l->setBuddy(w);
     g->addWidget(l, linha, coluna, 1, largura);
@@ -277,6 +277,7 @@ void TfDadosDocumento::poeCampo(QGridLayout* g, int linha, int coluna, int largu
     h->addWidget(w, 1);
     for (QWidget* x : extras) h->addWidget(x);
     g->addLayout(h, linha + 1, coluna, 1, largura);
+    return l;
 }
 
 QString TfDadosDocumento::preco(Currency v) const {

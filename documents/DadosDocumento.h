@@ -105,6 +105,8 @@ public:
         QString colunaPreco = QStringLiteral("PVENDA");
     };
 
+    const Declaracao& declaracaoDocumento() const { return d_; }
+
     qint64 IdDocumento = 0;  // 0 while the new document has no row
     qint64 idDocumento() const override { return IdDocumento; }
     QString codigo() const override;
@@ -150,6 +152,9 @@ public:
     void btnBVenClick();
     void btnBProClick();
     void btnNProClick();
+    // Whether the open document can still be changed; otherwise the refusal, the list
+    // refreshed and the form closed.
+    bool aindaAberta(const QString& recusa);
 
     TEditZk *edCodigo, *edData, *edHora, *edCodCli, *edNomeCli, *edCodVen, *edNomeVen;
     TBitBtnZk *btnBCli, *btnNCli, *btnBVen;
@@ -173,9 +178,6 @@ protected:
     virtual bool avisaMinimo() const = 0;      // warn of a product at its minimum stock
     // After a document found no longer open: the list behind the form refreshed.
     virtual void filtraLista() {}
-    // Whether the open document can still be changed; otherwise the refusal, the list
-    // refreshed and the form closed.
-    bool aindaAberta(const QString& recusa);
     // One header column of the open document with its log line; false (told) when it failed.
     // `log` ("%1" the code) in place of Textos::alterado.
     bool alteraCabecalho(core::NomeSql coluna, const db::Value& valor,
@@ -194,8 +196,8 @@ protected:
     // The header group's and the product group's grids, for a kind's own fields: caption in one
     // row, field under it.
     QGridLayout *gradeCabecalho = nullptr, *gradeProduto = nullptr;
-    void poeCampo(QGridLayout* g, int linha, int coluna, int largura, const QString& rotulo,
-                  QWidget* w, std::initializer_list<QWidget*> extras = {});
+    TLabelZk* poeCampo(QGridLayout* g, int linha, int coluna, int largura, const QString& rotulo,
+                       QWidget* w, std::initializer_list<QWidget*> extras = {});
     void mostraDicas(bool mostra);
     QString textoQuantidade(db::Currency q) const;
     static QString moeda(db::Currency v);  // "R$ 1.234,56"
