@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/db/Transaction.h"
+#include "purchasing/orders/ImportaNFe.h"
+#include "tests/purchasing/NFe.h"
 #include "tests/purchasing/PedidosCompras.h"
 
 using namespace compras;
@@ -46,6 +48,34 @@ TEST_F(PedidosComprasBench, ItemAddedToAnOrderOfTwoHundredItems) {
     std::printf("add an item to a purchase order of 200 items: median %.2f ms, max %.2f ms\n",
                 inclusoes[inclusoes.size() / 2], inclusoes.back());
     EXPECT_LT(inclusoes[inclusoes.size() / 2], 10.0);
+}
+
+// An invoice of 1,000 items, each a product the import creates: the file read and checked, the
+// supplier, the order, the products and the items in one transaction.
+TEST_F(PedidosComprasBench, InvoiceOfAThousandItemsImported) {
+    if (qEnvironmentVariableIsEmpty("CORVANE_BENCH_PEDIDOS_COMPRAS"))
+        GTEST_SKIP() << "set CORVANE_BENCH_PEDIDOS_COMPRAS=1 to run";
+    NFe nota;
+    nota.itens.clear();
+    for (int i = 1; i <= 1000; ++i)
+        nota.itens.push_back({.cProd = QStringLiteral("P%1").arg(i),
+                              .xProd = QStringLiteral("PRODUTO IMPORTADO %1").arg(i),
+                              .cEAN = QStringLiteral("SEM GTIN"),
+                              .qCom = QStringLiteral("3.0000"),
+                              .vUnCom = QStringLiteral("12.3456")});
+    const QByteArray xml = nota.xml();
+    QElapsedTimer t;
+    t.start();
+    {
+        db::Transaction tr;
+        nfe::Importa(nfe::Le(xml), nfe::LeConfiguracao());
+        tr.commit();
+    }
+    const double ms = t.nsecsElapsed() / 1e6;
+    ASSERT_EQ(um(QStringLiteral("SELECT COUNT(*) FROM itens_pedidos_compras")).toInt(), 1000);
+    std::printf("import an NF-e of 1,000 new products (%lld KB): %.0f ms\n",
+                static_cast<long long>(xml.size() / 1024), ms);
+    EXPECT_LT(ms, 2000.0);
 }
 
 }  // namespace

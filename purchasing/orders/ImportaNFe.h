@@ -1,0 +1,54 @@
+#pragma once
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <vector>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Currency.h"
+
+// A supplier's NF-e XML file as a new open purchase order: the file read in one pass (outside
+// input: no DOCTYPE, bounded size and depth, the invoice's elements in the NF-e namespace, its
+// access key and numbers checked before any use), then the supplier found or created, the
+// order, the products found or created and one item per invoice item, in the caller's
+// transaction. Every refusal is a core::Recusa whose text a clerk understands.
+namespace nfe {
+
+constexpr qint64 kTamanhoMaximo = 5 * 1024 * 1024;  // bytes
+constexpr int kProfundidadeMaxima = 24;             // nested elements
+
+struct Item {
+    QString codigo;  // cProd, as in the file
+    QString descricao, barras, unidade, ncm;
+    db::Currency quantidade, unitario, frete, desconto;
+};
+
+struct Nota {
+    QString numero;  // nNF
+    QDate data;      // invalid when the file has neither date
+    QString cnpj, cpf, razao, fantasia, inscricao;
+    QString logradouro, numeroEndereco, bairro, municipio, uf, cep, fone;
+    std::vector<Item> itens;
+};
+
+// Throws core::Recusa with the reason.
+Nota Le(const QByteArray& xml);
+// The file, its size checked before it is read.
+QByteArray LeArquivo(const QString& caminho);
+
+// The purchase-order settings the import reads at every click.
+struct Configuracao {
+    db::Currency margem;  // of a new product, in percent of its price
+    QString campoIgual;   // "C" code, "D" description, otherwise both
+};
+Configuracao LeConfiguracao(db::Connection& c = db::Connection::instance());
+
+struct Resultado {
+    qint64 idPedido = 0, codigo = 0;
+    QString observacoes;  // "O código do pedido gerado é:..." and the notes of new products
+};
+// In the caller's transaction; throws core::Recusa, or what the database refused.
+Resultado Importa(const Nota& nota, const Configuracao& cfg,
+                  db::Connection& c = db::Connection::instance());
+
+}  // namespace nfe

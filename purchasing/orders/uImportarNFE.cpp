@@ -1,0 +1,66 @@
+#include "purchasing/orders/uImportarNFE.h"
+
+#include <QVBoxLayout>
+
+#include "core/Log.h"
+#include "core/Mensagens.h"
+#include "core/Recusa.h"
+#include "core/controls/BitBtnZk.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/EscolheArquivo.h"
+#include "purchasing/orders/ImportaNFe.h"
+
+TfImportarNFE::TfImportarNFE(QWidget* parent) : ui::FormBase(parent) {
+    setObjectName(QStringLiteral("fImportarNFE"));
+    setWindowTitle(QStringLiteral("Importação de NFE"));
+    BitBtnZk4 = new TBitBtnZk(
+        QStringLiteral("Clique aqui e escolha o arquivo XML da NF-e que deseja importar"), this);
+    BitBtnZk4->setObjectName(QStringLiteral("BitBtnZk4"));
+    BitBtnZk4->setMinimumHeight(48);
+    btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
+    btnFechar->setObjectName(QStringLiteral("btnFechar"));
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(BitBtnZk4);
+    v->addSpacing(8);
+    auto* h = new QHBoxLayout;
+    h->addStretch(1);
+    h->addWidget(btnFechar);
+    v->addLayout(h);
+    resize(520, sizeHint().height());
+    connect(BitBtnZk4, &QPushButton::clicked, this, [this] { BitBtnZk4Click(); });
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+}
+
+std::function<void()>& TfImportarNFE::aoImportar() {
+    static std::function<void()> f;
+    return f;
+}
+
+void TfImportarNFE::BitBtnZk4Click() {
+    const QString caminho = ui::escolheArquivo(
+        this, {.titulo = QStringLiteral("Abrir"),
+               .filtro = QStringLiteral("XML da NF-e (*.xml);;Todos os arquivos (*)")});
+    if (caminho.isEmpty()) return;
+    importa(caminho);
+}
+
+void TfImportarNFE::importa(const QString& caminho) {
+    const QString falha = QStringLiteral("Não foi possível importar a NF-e. Mensagem:");
+    nfe::Resultado r;
+    try {
+        // Read and checked whole before the transaction: a hostile file holds no lock.
+        const nfe::Nota nota = nfe::Le(nfe::LeArquivo(caminho));
+        db::Transaction t;
+        r = nfe::Importa(nota, nfe::LeConfiguracao());
+        t.commit();
+    } catch (const core::Recusa& e) {
+        ExibeAviso(falha + e.texto());
+        return;
+    } catch (const std::exception& e) {
+        core::RegistraFalha(lcVendas(), falha, e);
+        ExibeAviso(falha + QString::fromUtf8(e.what()));
+        return;
+    }
+    ExibeMensagem(QStringLiteral("NF-e importada com sucesso, observações:") + r.observacoes);
+    if (aoImportar()) aoImportar()();
+}
