@@ -13,6 +13,7 @@
 #include "core/Identificadores.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
+#include "core/Permissoes.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
@@ -388,7 +389,31 @@ TfManutPagamentosVendedores::TfManutPagamentosVendedores(QWidget* parent)
     grid->setStriped(true);
     dados->setParent(this, dados->windowFlags() | Qt::Window);
     dados->aoFechar = [this] { Filtrar(false); };
+    btnRecibo = adicionaBotao("btnRecibo", QStringLiteral("Imprimir Recibo"));
+    connect(btnRecibo, &QPushButton::clicked, this, [this] { btnReciboClick(); });
     resize(1000, 580);
+}
+
+TfManutPagamentosVendedores::Impressao& TfManutPagamentosVendedores::imprime() {
+    static Impressao f;
+    return f;
+}
+
+void TfManutPagamentosVendedores::formShow() {
+    btnRecibo->setDisponivel(bool(imprime()),
+                             QStringLiteral("A impressão do recibo ainda não está disponível."));
+    cadastro::TfManutCadastro::formShow();
+}
+
+void TfManutPagamentosVendedores::btnReciboClick() {
+    if (!TemPermissao(QStringLiteral("03.10.04"), true)) return;
+    const qint64 id = chaveAtual();
+    if (id == 0) {
+        ExibeMensagem(
+            QStringLiteral("É necessário selecionar o lançamento que deseja imprimir o recibo."));
+        return;
+    }
+    if (imprime()) imprime()(id);
 }
 
 void TfManutPagamentosVendedores::mostraEntrada(cadastro::ModoEntrada modo, qint64 id) {

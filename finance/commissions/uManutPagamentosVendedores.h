@@ -61,8 +61,17 @@ class TfManutPagamentosVendedores : public cadastro::TfManutCadastro {
 public:
     explicit TfManutPagamentosVendedores(QWidget* parent = nullptr);
 
+    // Prints the receipt of one payment; filled by the finance reports. Unset: "Imprimir
+    // Recibo" is disabled.
+    using Impressao = std::function<void(qint64 idPagamentoVendedor)>;
+    static Impressao& imprime();
+
     TfDadosPagamentosVendedores* const dados;
+    TBitBtnZk* btnRecibo;
+
+    void btnReciboClick();
 
 protected:
+    void formShow() override;
     void mostraEntrada(cadastro::ModoEntrada modo, qint64 id) override;
 };

@@ -255,8 +255,23 @@ TEST_F(ComissoesLista, PayAllByChequeWritesOneChequeForThePayableRows) {
         p.btnExcluir->click();
         EXPECT_TRUE(telas.lastText().startsWith(
             QStringLiteral("Esse lançamento está vinculado a uma comissão de vendedores")));
+        EXPECT_FALSE(p.btnRecibo->isEnabled());
     });
     EXPECT_EQ(linhas(QStringLiteral("pagamentos_vendedores")), 3);
+
+    // "Imprimir Recibo" hands the selected payment to the receipt once the reports give one.
+    qint64 impresso = 0;
+    TfManutPagamentosVendedores::imprime() = [&](qint64 id) { impresso = id; };
+    mostra(p, [&] {
+        EXPECT_TRUE(p.btnRecibo->isEnabled());
+        p.btnRecibo->click();
+    });
+    TfManutPagamentosVendedores::imprime() = {};
+    EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM pagamentos_vendedores WHERE "
+                                     "id_pagamento_vendedor = %1")
+                          .arg(impresso))
+                  .toInt(),
+              1);
 }
 
 // "Pagar" is refused before anything is written for each reason the user can give.
