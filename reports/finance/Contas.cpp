@@ -129,6 +129,39 @@ void registraFamilia(const Familia& f) {
                                col(f.capValor, "VALOR", 40, D, kMoeda)});
 }
 
+// Payments (receipts) of a period, on A4 landscape; the summary on portrait.
+void registraMovimentos(const char* prefixo, const char* data, const char* capCodigo,
+                        const char* codigo, const char* capNome, const char* nome,
+                        const char* capValor, const char* capCodigoResumo) {
+    const QString p = QLatin1String(prefixo);
+    const std::vector<ListColumn> completo{
+        col("Lançamento", "LANCAMENTO", 18, D),
+        col("D.Emissão", "DATA_EMISSAO", 18, E, kData),
+        col("D.Venc.", "DATA_VENCIMENTO", 18, E, kData),
+        col(data, "DATA_PAGAMENTO", 18, E, kData),
+        col("Tipo do Documento", "DESCRICAO_TIPO_DOCUMENTO", 32),
+        col("Documento", "DOCUMENTO", 20),
+        col(capCodigo, codigo, 16, D),
+        col(capNome, nome, 52),
+        col("Histórico", "HISTORICO", 54),
+        col(capValor, "VALOR_PAGO", 26, D, kMoeda),
+    };
+    report::registerColumnSet(p, completo);
+    report::registerColumnSet(p + QStringLiteral("SemTipo"),
+                              sem(completo, {"DESCRICAO_TIPO_DOCUMENTO"}));
+    std::vector<ListColumn> semPessoa = sem(completo, {codigo, nome});
+    report::registerColumnSet(p + QStringLiteral("SemPessoa"), semPessoa);
+    // The receipt form after its date, its room taken from the history.
+    const ListColumn forma = col("Forma Rec.", "FORMA_RECEBIMENTO", 20);
+    semPessoa.insert(semPessoa.begin() + 4, forma);
+    for (ListColumn& c : semPessoa)
+        if (c.expression == QLatin1String("HISTORICO")) c.width -= forma.width;
+    report::registerColumnSet(p + QStringLiteral("SemPessoaForma"), semPessoa);
+    report::registerColumnSet(p + QStringLiteral("Resumo"),
+                              {col(capCodigoResumo, codigo, 22, D), col(capNome, nome, 123),
+                               col(capValor, "VALOR_PAGO", 40, D, kMoeda)});
+}
+
 }  // namespace
 
 QDate DataCalculo() {
@@ -213,6 +246,11 @@ void RegistraColunas() {
     pagas[8].width -= 18;
     pagas[9].expression = QStringLiteral("VALOR");
     report::registerColumnSet(QStringLiteral("ContasPagasRecebidas"), pagas);
+
+    registraMovimentos("ContasPagas", "D.Pag.", "Cód.Forn.", "CODIGO_FORNECEDOR",
+                       "R.Social/Nome Fornec.", "RAZAO_FORNECEDOR", "Valor Pago", "Cód.Forn.");
+    registraMovimentos("ContasRecebidas", "D.Rec.", "Cód.Cli.", "CODIGO_CLIENTE",
+                       "Nome/R.Social do Cliente", "NOME_CLIENTE", "Valor Recebido", "Cod.Cli.");
 }
 
 }  // namespace contas
@@ -220,7 +258,8 @@ void RegistraColunas() {
 void RegistraRelatoriosContas() {
     contas::RegistraColunas();
     for (auto familia :
-         {contas::ContasAPagar(), contas::ContasAReceber(), contas::ContasAPagarAReceber()})
+         {contas::ContasAPagar(), contas::ContasAReceber(), contas::ContasAPagarAReceber(),
+          contas::ContasPagas(), contas::ContasRecebidas()})
         for (const relatorio::Declaracao& d : familia) relatorio::Registra(d);
     // The combined reports' rows live only for a run: nothing to create or free around use.
     RegistraCriaLibera(

@@ -41,6 +41,9 @@ relatorio::Parametro ChaveCliente();
 std::span<const relatorio::Declaracao> ContasAPagar();
 std::span<const relatorio::Declaracao> ContasAReceber();
 std::span<const relatorio::Declaracao> ContasAPagarAReceber();
+// Payments made and receipts taken in a period: [i] paid and received are the same report.
+std::span<const relatorio::Declaracao> ContasPagas();
+std::span<const relatorio::Declaracao> ContasRecebidas();
 
 void RegistraColunas();
 

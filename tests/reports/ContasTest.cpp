@@ -13,32 +13,25 @@
 #include "reports/finance/Contas.h"
 #include "reports/road/Chaves.h"
 #include "reports/road/SemTela.h"
+#include "tests/reports/Previa.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 
 using namespace relatorio;
 using db::Currency;
+using test::C;
+using test::coluna;
+using test::D;
+using test::S;
+using test::texto;
 
 namespace {
-
-QString S(const char* t) {
-    return QString::fromUtf8(t);
-}
-
-QDate D(const char* t) {
-    return LeData(QLatin1String(t));
-}
-
-db::Value C(const char* t) {
-    return *Currency::parse(QString::fromLatin1(t));
-}
 
 QString moeda(const char* t) {
     return report::currencyText(*Currency::parse(QString::fromUtf8(t)), 2);
 }
 
-// Column values of one account; an empty text is a null.
-using Campos = std::vector<std::pair<const char*, db::Value>>;
+using test::Campos;
 
 class RelatoriosContas : public testing::Test {
 protected:
@@ -67,19 +60,7 @@ protected:
 
     static void executa(const char* sql) { db::Query::execute(QString::fromUtf8(sql)); }
 
-    static void insere(const char* tabela, const Campos& campos) {
-        QStringList nomes, marcas;
-        std::vector<std::pair<QString, db::Value>> valores;
-        for (const auto& [n, v] : campos) {
-            nomes << QLatin1String(n);
-            marcas << QLatin1Char(':') + QLatin1String(n);
-        }
-        db::Query q(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                        .arg(QLatin1String(tabela), nomes.join(QLatin1Char(',')),
-                             marcas.join(QLatin1Char(','))));
-        for (const auto& [n, v] : campos) q.bind(QLatin1String(n), v);
-        q.exec();
-    }
+    static void insere(const char* tabela, const Campos& campos) { test::insere(tabela, campos); }
 
     // An open payable of 100,00 due on the day, unless the fields say otherwise.
     static void pagar(int id, const char* vencimento, Campos mais = {}) {
@@ -122,28 +103,9 @@ protected:
     static ResultadoSemTela roda(const char* chave, const char* de = "01/01/2026",
                                  const char* ate = "31/12/2026", Dialogo d = Dialogo::Datas,
                                  Parametros p = {}) {
-        p.dataInicial = QLatin1String(de);
-        p.dataFinal = QLatin1String(ate);
-        return ExecutaSemTela(d, QLatin1String(chave), p);
+        return test::roda(chave, de, ate, d, p);
     }
 
-    static QString texto(const report::PreparedReport& r, const char* nome) {
-        QStringList l;
-        for (int p = 0; p < r.pageCount(); ++p)
-            for (const report::Item* i : r.named(p, QLatin1String(nome))) l << i->text;
-        return l.join(QLatin1Char('|'));
-    }
-    // The cell of every printed row of a band, in order.
-    static QStringList coluna(const report::PreparedReport& r, const char* celula,
-                              const char* banda = "MasterData1") {
-        QStringList l;
-        for (const report::StreamRow& row : r.rows) {
-            if (row.band != QLatin1String(banda)) continue;
-            for (const report::StreamCell& c : row.cells)
-                if (c.name == QLatin1String(celula)) l << c.text;
-        }
-        return l;
-    }
     // The printed amounts of a column added up.
     static Currency soma(const QStringList& valores) {
         Currency s;

@@ -1,0 +1,326 @@
+// The money actually moved on payables and receivables in a period: one row per payment made
+// (pagamentos_contas_pagar) or receipt taken (recebimentos_contas_receber) on an open or settled
+// account, by itself or filtered and grouped as the other account lists are, and a summary per
+// supplier or customer. The two sides are twins: one table of variants, spelt once for both.
+#include <deque>
+#include <string>
+
+#include "platform/db/DataSet.h"
+#include "platform/report/Report.h"
+#include "reports/finance/Contas.h"
+
+using relatorio::Declaracao;
+using relatorio::Fixo;
+using relatorio::Fonte;
+using relatorio::Linha;
+using relatorio::Parametro;
+using relatorio::Parametros;
+using T = db::Value::Type;
+
+namespace contas {
+
+namespace {
+
+// What differs between the two sides, as the words that fill the {tokens} of the table below.
+struct Lado {
+    const char* palavras[11][2];
+};
+const Lado kLados[2] = {
+    {{{"{M}", "pagamentos_contas_pagar"},
+      {"{m}", "pagamento_conta_pagar"},
+      {"{C}", "contas_pagar"},
+      {"{c}", "conta_pagar"},
+      {"{Ps}", "fornecedores"},
+      {"{P}", "fornecedor"},
+      {"{N}", "razao"},
+      {"{Fs}", "Fornecedores"},
+      {"{F}", "Fornecedor"},
+      {"{R}", "ContasPagar"},
+      {"{r}", "Contas a Pagar"}}},
+    {{{"{M}", "recebimentos_contas_receber"},
+      {"{m}", "recebimento_conta_receber"},
+      {"{C}", "contas_receber"},
+      {"{c}", "conta_receber"},
+      {"{Ps}", "clientes"},
+      {"{P}", "cliente"},
+      {"{N}", "nome"},
+      {"{Fs}", "Clientes"},
+      {"{F}", "Cliente"},
+      {"{R}", "ContasReceber"},
+      {"{r}", "Contas a Receber"}}},
+};
+
+// The declarations keep C strings: the expanded texts live as long as the program.
+const char* expande(const char* modelo, int lado) {
+    static std::deque<std::string> textos;
+    std::string s = modelo;
+    for (const auto& [token, palavra] : kLados[lado].palavras)
+        for (size_t at = s.find(token); at != std::string::npos; at = s.find(token, at))
+            s.replace(at, strlen(token), palavra);
+    return textos.emplace_back(std::move(s)).c_str();
+}
+
+// A payment (receipt) with its account, the account's document type, group and subgroup, and
+// the supplier (customer) with their group. Only open and settled accounts count.
+const char* const kBase =
+    "SELECT m.data AS data_pagamento, m.valor AS valor_pago, m.forma_pagamento, c.id_{c}, "
+    "c.lancamento, c.data_emissao, c.data_vencimento, tip.descricao AS descricao_tipo_documento, "
+    "c.documento, c.id_{P}, p.codigo AS codigo_{P}, p.{N} AS {N}_{P}, c.historico, "
+    "c.id_tipo_documento, c.id_grupo_{C}, gru.descricao AS descricao_grupo, "
+    "c.id_subgrupo_{C}, sub.descricao AS descricao_subgrupo, p.id_grupo_{Ps}, "
+    "gp.descricao AS descricao_grupo_{Ps} "
+    "FROM {M} m "
+    "LEFT OUTER JOIN {C} c ON m.id_{c} = c.id_{c} "
+    "LEFT OUTER JOIN {Ps} p ON c.id_{P} = p.id_{P} "
+    "LEFT OUTER JOIN tipos_documentos tip ON c.id_tipo_documento = tip.id_tipo_documento "
+    "LEFT OUTER JOIN grupos_{C} gru ON c.id_grupo_{C} = gru.id_grupo_{C} "
+    "LEFT OUTER JOIN subgrupos_{C} sub ON c.id_subgrupo_{C} = sub.id_subgrupo_{C} "
+    "LEFT OUTER JOIN grupos_{Ps} gp ON p.id_grupo_{Ps} = gp.id_grupo_{Ps} "
+    "WHERE c.situacao IN ('A', 'Q') AND m.data BETWEEN :datainicial AND :datafinal ";
+const char* const kResumo =
+    "SELECT p.codigo AS codigo_{P}, p.{N} AS {N}_{P}, SUM(m.valor) AS valor_pago "
+    "FROM {M} m "
+    "LEFT OUTER JOIN {C} c ON m.id_{c} = c.id_{c} "
+    "LEFT OUTER JOIN {Ps} p ON c.id_{P} = p.id_{P} "
+    "WHERE c.situacao IN ('A', 'Q') AND m.data BETWEEN :datainicial AND :datafinal "
+    "GROUP BY p.{N}, p.codigo ORDER BY p.{N}, p.codigo";
+const char* const kOrdem = "ORDER BY m.data, c.lancamento, m.id_{m}";
+const char* const kPessoa = "AND c.id_{P} = :id_{P} ";
+const char* const kGrupo = "AND c.id_grupo_{C} = :id_grupo_{C} ";
+
+// The receipt form in words: "DIN", "CHE", "CON", "CAR"; any other code prints nothing.
+QString FormaRecebimento(const QString& codigo) {
+    static const char* const formas[][2] = {
+        {"DIN", "Dinheiro"}, {"CHE", "Cheque"}, {"CON", "Créd.Conta"}, {"CAR", "Cartão"}};
+    const QString c = codigo.trimmed();
+    for (const auto& [cod, texto] : formas)
+        if (c == QLatin1String(cod)) return QString::fromUtf8(texto);
+    return {};
+}
+
+// "code / name" of the supplier (customer) for the group headings; the receipt form in words.
+void Calculados(db::DataSet& ds, int lado) {
+    const QString codigo = QLatin1String(lado == 0 ? "CODIGO_FORNECEDOR" : "CODIGO_CLIENTE");
+    const QString nome = QLatin1String(lado == 0 ? "RAZAO_FORNECEDOR" : "NOME_CLIENTE");
+    ds.addCalculated(
+        QLatin1String(lado == 0 ? "FORNECEDOR" : "CLIENTE"), T::Text, QString(),
+        [codigo, nome](const db::RowRef& r) { return db::Value(CodigoNome(r[codigo], r[nome])); });
+    if (lado == 1)
+        ds.addCalculated(
+            QStringLiteral("FORMA_RECEBIMENTO"), T::Text, QString(), [](const db::RowRef& r) {
+                return db::Value(FormaRecebimento(r[QStringLiteral("FORMA_PAGAMENTO")].toString()));
+            });
+}
+
+enum class Entrada { Nenhuma, Pessoa, Tipo, Grupo, Subgrupo, GrupoPessoas, GrupoEPessoa };
+
+// One report of both sides: [0] paid, [1] received.
+struct Variante {
+    const char* rotina[2];
+    std::vector<const char*> pecas;  // with {tokens}, after the base
+    Entrada entrada;
+    const char* vazio[2];
+    // A heading line from the dialog or, with `daLinha`, from the first row.
+    std::vector<std::pair<const char*, const char*>> linhas[2] = {};
+    struct DaLinha {
+        const char* memo;
+        const char* rotulo;
+        const char* codigo;  // nullptr: the name alone
+        const char* nome;
+        const char* separador;
+    };
+    std::vector<DaLinha> daLinha[2] = {};
+    bool resumo = false;
+};
+
+Linha DoDialogo(const char* memo, const char* rotulo, Entrada e, int lado) {
+    const QString r = QString::fromUtf8(expande(rotulo, lado));
+    if (e == Entrada::Pessoa)
+        return {memo, [r](const Parametros& p) -> QString {
+                    return r + p.codigo + QLatin1Char('/') + p.nome;
+                }};
+    return {memo, [r](const Parametros& p) -> QString { return r + p.textoCombo; }};
+}
+
+std::vector<Parametro> Entradas(Entrada e, int lado) {
+    std::vector<Parametro> l{{"datainicial", Fonte::DataInicial}, {"datafinal", Fonte::DataFinal}};
+    const auto pessoa = [lado] { return lado == 0 ? ChaveFornecedor() : ChaveCliente(); };
+    switch (e) {
+        case Entrada::Nenhuma: break;
+        case Entrada::Pessoa: l.push_back(pessoa()); break;
+        case Entrada::Tipo: l.push_back({"id_tipo_documento", Fonte::ChaveCombo}); break;
+        case Entrada::Grupo: l.push_back({expande("id_grupo_{C}", lado), Fonte::ChaveCombo}); break;
+        case Entrada::Subgrupo:
+            l.push_back({expande("id_subgrupo_{C}", lado), Fonte::ChaveSubgrupo});
+            break;
+        case Entrada::GrupoPessoas:
+            l.push_back({expande("id_grupo_{Ps}", lado), Fonte::ChaveCombo});
+            break;
+        case Entrada::GrupoEPessoa:
+            l.push_back({expande("id_grupo_{C}", lado), Fonte::ChaveCombo});
+            l.push_back(pessoa());
+            break;
+    }
+    return l;
+}
+
+const std::vector<Variante>& Variantes() {
+    using E = Entrada;
+    static const std::vector<Variante> v{
+        {{"TfRelatoriosContasPagas.GeraContasPagasI",
+          "TfRelatoriosContasRecebidas.GeraContasRecebidasI"},
+         {kOrdem},
+         E::Nenhuma,
+         {"Nenhuma conta paga nesse período.", "Nenhuma conta recebida nesse período."}},
+        {{"TfRelatoriosContasPagas.GeraContasPagasUmFornecedorI",
+          "TfRelatoriosContasRecebidas.GeraContasRecebidasUmClienteI"},
+         {kPessoa, kOrdem},
+         E::Pessoa,
+         {"Nenhuma conta paga para esse fornecedor nesse período.",
+          "Nenhuma conta recebida desse cliente nesse período."},
+         {{{"lbFornecedor", "Fornecedor: "}}, {{"lbCliente", "Cliente: "}}}},
+        {{"TfRelatoriosContasPagas.GeraContasPagasUmTipoDocumentoI",
+          "TfRelatoriosContasRecebidas.GeraContasRecebidasUmTipoDocumentoI"},
+         {"AND c.id_tipo_documento = :id_tipo_documento ", kOrdem},
+         E::Tipo,
+         {"Nenhuma conta paga com esse tipo de documento nesse período.",
+          "Nenhuma conta recebida com esse tipo de documento nesse período."},
+         {{{"lbTipoDocumento", "Tipo de Documento: "}},
+          {{"lbTipoDocumento", "Tipo de Documento: "}}}},
+        {{"TfRelatoriosContasPagas.GeraContasPagasUmGrupoContasPagarI",
+          "TfRelatoriosContasRecebidas.GeraContasRecebidasUmGrupoContasReceberI"},
+         {kGrupo, kOrdem},
+         E::Grupo,
+         {"Nenhuma conta paga nesse grupo de contas a pagar nesse período.",
+          "Nenhuma conta recebida nesse grupo de contas a receber nesse período."},
+         {{{"lbGrupo{R}", "Grupo de {r}: "}}, {{"lbGrupo{R}", "Grupo de {r}: "}}}},
+        // Only the subgroup filters; the group line is the dialog's text.
+        {{"TfRelatoriosContasPagas.GeraContasPagasUmSubGrupoContasPagarI",
+          "TfRelatoriosContasRecebidas.GeraContasRecebidasUmSubgrupoContasReceberI"},
+         {"AND c.id_subgrupo_{C} = :id_subgrupo_{C} ", kOrdem},
+         E::Subgrupo,
+         {"Nenhuma conta paga nese subgrupo de contas a pagar nesse período.",
+          "Nenhuma conta recebida nese subgrupo de contas a receber nesse período."},
+         {{{"lbGrupo{R}", "Grupo de {r}: "}, {"lbSubGrupo{R}", "Subgrupo de {r}: "}},
+          {{"lbGrupo{R}", "Grupo de {r}: "}, {"lbSubGrupo{R}", "Subgrupo de {r}: "}}}},
+        {{"TfRelatoriosContasPagas.GeraContasPagasFornecedoresI",
+          "TfRelatoriosContasRecebidas.GeraContasRecebidasClientesI"},
+         {"ORDER BY p.{N}, c.id_{P}, m.data, c.lancamento, m.id_{m}"},
+         E::Nenhuma,
+         {"Nenhuma conta paga nesse período.", "Nenhuma conta recebida nesse período."}},
+        {{"TfRelatoriosContasPagas.GeraContasPagasGruposContasPagarI",
+          "TfRelatoriosContasRecebidas.GeraContasRecebidasGruposContasReceberI"},
+         {"ORDER BY gru.descricao, c.id_grupo_{C}, m.data, c.lancamento, m.id_{m}"},
+         E::Nenhuma,
+         {"Nenhuma conta paga nesse período.", "Nenhuma conta recebida nesse período."}},
+        {{"TfRelatoriosContasPagas.GeraContasPagasGruposContasPagarII",
+          "TfRelatoriosContasRecebidas.GeraContasRecebidasGruposContasReceberII"},
+         {"ORDER BY gru.descricao, c.id_grupo_{C}, sub.descricao, c.id_subgrupo_{C}, m.data, "
+          "c.lancamento, m.id_{m}"},
+         E::Nenhuma,
+         {"Nenhuma conta paga nesse período.", "Nenhuma conta recebida nesse período."}},
+        // Paid rows group on the type's description, received rows on its key (the layouts).
+        {{"TfRelatoriosContasPagas.GeraContasPagasTiposDocumentosI",
+          "TfRelatoriosContasRecebidas.GeraContasRecebidasTiposDocumentosI"},
+         {"ORDER BY tip.descricao, c.id_tipo_documento, m.data, c.lancamento, m.id_{m}"},
+         E::Nenhuma,
+         {"Nenhuma conta paga nesse período.", "Nenhuma conta recebida nesse período."}},
+        {{"TfRelatoriosContasPagas.GeraContasPagasGruposFornecedoresI",
+          "TfRelatoriosContasRecebidas.GeraContasRecebidasGruposClientesI"},
+         {"ORDER BY gp.descricao, p.id_grupo_{Ps}, m.data, c.lancamento, m.id_{m}"},
+         E::Nenhuma,
+         {"Nenhuma conta paga nesse período.", "Nenhuma conta recebida nesse período."}},
+        // Paid: one list under the dialog's group line; received: per customer, the group line
+        // from the rows.
+        {{"TfRelatoriosContasPagas.GeraContasPagasUmGrupoFornecedoresI",
+          "TfRelatoriosContasRecebidas.GeraContasRecebidasUmGrupoClientesI"},
+         {"AND p.id_grupo_{Ps} = :id_grupo_{Ps} ", "ORDER BY {ordem}"},
+         E::GrupoPessoas,
+         {"Nenhuma conta paga nesse grupo de fornecedores nesse período.",
+          "Nenhuma conta recebida nesse período desse grupo de clientes."},
+         {{{"lbGrupoFornecedores", "Grupo de Fornecedores: "}}, {}},
+         {{},
+          {{"lbGrupoClientes", "Grupo de Clientes: ", nullptr, "DESCRICAO_GRUPO_CLIENTES",
+            nullptr}}}},
+        {{"TfRelatoriosContasPagas.GeraResumoContasPagas",
+          "TfRelatoriosContasRecebidas.GeraResumoContasRecebidas"},
+         {},
+         E::Nenhuma,
+         {"Nenhuma conta paga nesse período.", "Nenhuma conta recebida nesse período."},
+         {},
+         {},
+         true},
+        {{"TfRelatoriosContasPagas.GeraContasPagasUmGrupoUmFornecedor",
+          "TfRelatoriosContasRecebidas.GeraContasRecebidasUmGrupoUmCliente"},
+         {kGrupo, kPessoa, kOrdem},
+         E::GrupoEPessoa,
+         {"Nenhuma conta paga para esse fornecedor nesse grupo de contas a pagar e  nesse "
+          "período.",
+          "Nenhuma conta recebida desse cliente nesse grupo de contas a receber nesse período."},
+         {{{"lbGrupo{R}", "Grupo de {r}: "}}, {{"lbGrupo{R}", "Grupo de {r}: "}}},
+         {{{"lbFornecedor", "Fornecedor: ", "CODIGO_FORNECEDOR", "RAZAO_FORNECEDOR", " /"}},
+          {{"lbCliente", "Cliente: ", "CODIGO_CLIENTE", "NOME_CLIENTE", " / "}}}},
+    };
+    return v;
+}
+
+Declaracao Monta(const Variante& v, int lado) {
+    Declaracao d{};
+    d.rotina = v.rotina[lado];
+    const std::string nome = strstr(d.rotina, ".Gera") + 5;
+    d.layout = expande(("fr" + nome).c_str(), lado);
+    d.dataset = expande(("frxDB" + nome).c_str(), lado);
+    d.consulta = expande(v.resumo ? kResumo : kBase, lado);
+    for (const char* p : v.pecas)
+        d.pecas.push_back(
+            // The one-group-of-customers list goes per customer; the suppliers' one by date.
+            strcmp(p, "ORDER BY {ordem}") == 0
+                ? (lado == 0
+                       ? expande(kOrdem, 0)
+                       : expande("ORDER BY p.{N}, c.id_{P}, m.data, c.lancamento, m.id_{m}", 1))
+                : expande(p, lado));
+    d.parametros = Entradas(v.entrada, lado);
+    for (const auto& [memo, rotulo] : v.linhas[lado])
+        d.linhas.push_back(DoDialogo(expande(memo, lado), rotulo, v.entrada, lado));
+    if (!v.daLinha[lado].empty()) {
+        const auto linhas = v.daLinha[lado];
+        d.aposAbrir = [linhas](relatorio::Execucao& e) {
+            e.dados.first();
+            const auto valor = [&e](const char* campo) {
+                return e.dados.field(QLatin1String(campo)).value();
+            };
+            for (const Variante::DaLinha& l : linhas) {
+                QString t = QString::fromUtf8(l.rotulo);
+                if (l.codigo)
+                    t += valor(l.codigo).toString() + QString::fromUtf8(l.separador) +
+                         valor(l.nome).toString();
+                else
+                    t += valor(l.nome).toString();
+                e.relatorio.setText(QLatin1String(l.memo), t);
+            }
+        };
+    }
+    d.vazio = Fixo(v.vazio[lado]);
+    if (!v.resumo) d.define = [lado](db::DataSet& ds) { Calculados(ds, lado); };
+    return d;
+}
+
+std::vector<Declaracao> Lista(int lado) {
+    std::vector<Declaracao> l;
+    for (const Variante& v : Variantes()) l.push_back(Monta(v, lado));
+    return l;
+}
+
+}  // namespace
+
+std::span<const Declaracao> ContasPagas() {
+    static const std::vector<Declaracao> l = Lista(0);
+    return l;
+}
+
+std::span<const Declaracao> ContasRecebidas() {
+    static const std::vector<Declaracao> l = Lista(1);
+    return l;
+}
+
+}  // namespace contas
