@@ -6,7 +6,9 @@
 #include "registers/Telas.h"
 #include "reports/dialogs/DialogoRelatorio.h"
 #include "reports/finance/Cheques.h"
+#include "reports/finance/Comissoes.h"
 #include "reports/finance/Contas.h"
+#include "reports/finance/Recibos.h"
 #include "reports/finance/uRelatoriosCaixa.h"
 #include "reports/finance/uRelatoriosContas.h"
 #include "reports/finance/uRelatoriosFluxoCaixa.h"
@@ -39,6 +41,8 @@ int main(int argc, char** argv) {
     RegistraRelatoriosContasBancarias();
     RegistraRelatoriosFluxoCaixa();
     RegistraRelatoriosLancamentosCartoes();
+    RegistraRelatoriosComissoes();
+    RegistraRecibos();
     RegistraRelatoriosVendas();
     dialogos::RegistraDialogos();
     return ExecutaPrograma(argc, argv, [] { return new TfPrincipal; });

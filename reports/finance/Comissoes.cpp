@@ -1,0 +1,386 @@
+// The commissions of a period: all sellers in one list, per seller, or one seller, for every
+// situation or one; the paid ones by their payment date. The one-seller "II" set also names the
+// customer behind each commission, worked out row by row behind the wait window.
+#include "reports/finance/Comissoes.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <map>
+#include <memory>
+
+#include "core/uMensagem.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+#include "platform/report/Format.h"
+#include "platform/report/ListFrame.h"
+#include "platform/report/Report.h"
+#include "registers/Clientes.h"
+
+using relatorio::Argumentos;
+using relatorio::Declaracao;
+using relatorio::Fixo;
+using relatorio::Fonte;
+using relatorio::Linha;
+using relatorio::Parametros;
+using relatorio::Texto;
+using relatorio::Total;
+using T = db::Value::Type;
+
+namespace comissoes {
+
+namespace {
+
+QString S(const char* t) {
+    return QString::fromUtf8(t);
+}
+
+const char* const kSituacaoExtenso =
+    "CAST(CASE com.situacao WHEN 'A' THEN 'Em Aberto' WHEN 'P' THEN 'Pendente' "
+    "WHEN 'Q' THEN 'Paga' WHEN 'C' THEN 'Cancelada' END AS VARCHAR(9)) AS situacao_extenso ";
+const char* const kColunas =
+    "SELECT com.id_comissao, com.data, com.data_pagamento, com.valor, com.situacao, "
+    "com.documento, com.valor_total, com.id_vendedor, com.id_modulo, com.modulo, "
+    "ven.codigo AS codigo_vendedor, ven.nome AS nome_vendedor, ";
+const char* const kDe =
+    "FROM comissoes com LEFT OUTER JOIN vendedores ven ON com.id_vendedor = ven.id_vendedor ";
+const char* const kPorData = "WHERE com.data BETWEEN :data_inicial AND :data_final ";
+const char* const kPorPagamento =
+    "WHERE com.data_pagamento BETWEEN :data_inicial AND :data_final AND com.situacao = 'Q' ";
+const char* const kSituacao = "AND com.situacao = :situacao ";
+const char* const kVendedor = "AND com.id_vendedor = :id_vendedor ";
+
+// The situation's word in a label: "em Aberto", "Pendentes", "Canceladas".
+QString Palavra(char situacao) {
+    switch (situacao) {
+        case 'A': return QStringLiteral("em Aberto");
+        case 'P': return QStringLiteral("Pendentes");
+        case 'C': return QStringLiteral("Canceladas");
+    }
+    return {};
+}
+
+// "Valor Total de Comissões <situação><fim>" for the key's situation.
+Texto RotuloSituacao(const char* fim = " ") {
+    const QString f = QString::fromUtf8(fim);
+    return [f](const Argumentos& a) -> QString {
+        return S("Valor Total de Comissões ") + Palavra(a.situacao) + f;
+    };
+}
+
+// Titles and empty messages of the one-situation reports, A, P and C in order.
+Texto PorSituacao(const char* a, const char* p, const char* c) {
+    const QString ta = S(a), tp = S(p), tc = S(c);
+    return [=](const Argumentos& x) -> QString {
+        return x.situacao == 'P' ? tp : x.situacao == 'C' ? tc : ta;
+    };
+}
+
+// The four sums by situation; other letters count nowhere.
+std::vector<Total> QuatroTotais(const char* fim) {
+    std::vector<Total> l;
+    const struct {
+        const char* memo;
+        const char* palavra;
+        char letra;
+    } linhas[] = {{"lbAbertas", "em Aberto", 'A'},
+                  {"lbPendentes", "Pendentes", 'P'},
+                  {"lbPagas", "Pagas", 'Q'},
+                  {"lbCanceladas", "Canceladas", 'C'}};
+    for (const auto& x : linhas)
+        l.push_back({x.memo,
+                     Fixo((std::string("Valor Total de Comissões ") + x.palavra + fim).c_str()),
+                     "VALOR",
+                     "SITUACAO",
+                     {{x.letra, 1}}});
+    return l;
+}
+
+std::vector<relatorio::Parametro> Periodo(bool situacao = false, bool vendedor = false) {
+    std::vector<relatorio::Parametro> l{{"data_inicial", Fonte::DataInicial},
+                                        {"data_final", Fonte::DataFinal}};
+    if (situacao) l.push_back({"situacao", Fonte::Situacao});
+    if (vendedor) l.push_back({"id_vendedor", Fonte::IdVendedor});
+    return l;
+}
+
+Linha LinhaVendedor() {
+    return {"lbVendedor", [](const Parametros& p) -> QString {
+                return S("Vendedor/Funcionário: ") + p.codigo + QLatin1Char('/') + p.nome;
+            }};
+}
+
+// The per-seller one-situation list sums in the layout; its labels follow the situation.
+void RotulosPorVendedor(relatorio::Execucao& e) {
+    const QString soma =
+        QStringLiteral("[SUM(frxDBComissoesVendedoresAPCI.\"VALOR\", MasterData1)|%2.2m]");
+    const QString palavra = Palavra(e.argumentos.situacao);
+    e.relatorio.setExpression(
+        QStringLiteral("lbTotalVendedor"),
+        S("Valor Total das Comissões ") + palavra + S(" para esse Vendedor:") + soma);
+    e.relatorio.setExpression(QStringLiteral("lbTotal"),
+                              S("Valor Total das Comissões ") + palavra + QLatin1Char(':') + soma);
+}
+
+// The customer behind a commission, looked up once per module row: many commissions of one
+// sale, order or instalment share it.
+class Clientes {
+public:
+    struct Cliente {
+        db::Value codigo, nome;
+    };
+    const Cliente& de(const QString& modulo, qint64 idModulo) {
+        const QString chave = modulo + QLatin1Char(':') + QString::number(idModulo);
+        auto it = porModulo_.constFind(chave);
+        if (it == porModulo_.constEnd())
+            it = porModulo_.insert(chave,
+                                   porId(TDmClientes::RetornaIdClientePorModulo(idModulo, modulo)));
+        return *it;
+    }
+
+private:
+    Cliente porId(qint64 id) {
+        if (id <= 0) return {};
+        auto it = porId_.constFind(id);
+        if (it != porId_.constEnd()) return *it;
+        consulta_.bind(QStringLiteral("id_cliente"), id);
+        consulta_.exec();
+        Cliente c;
+        if (consulta_.next()) c = {consulta_.value(0), consulta_.value(1)};
+        consulta_.close();
+        return *porId_.insert(id, c);
+    }
+    db::Query consulta_{
+        QStringLiteral("SELECT codigo, nome FROM clientes WHERE id_cliente = :id_cliente")};
+    QHash<QString, Cliente> porModulo_;
+    QHash<qint64, Cliente> porId_;
+};
+
+// The rows the II reports print: the commission's own columns and its customer, built afresh on
+// every run.
+void ComCliente(relatorio::Execucao& e) {
+    const db::DataSet& ds = e.dados;
+    auto linhas = std::make_shared<db::DataSet>();
+    linhas->addField(QStringLiteral("DATA"), T::Date);
+    linhas->addField(QStringLiteral("SITUACAO"), T::Text);
+    linhas->addField(QStringLiteral("DATA_PAGAMENTO"), T::Date);
+    linhas->addField(QStringLiteral("DOCUMENTO"), T::Text);
+    linhas->addField(QStringLiteral("VALOR"), T::Currency).currency = true;
+    linhas->addField(QStringLiteral("CODIGO_CLIENTE"), T::Int);
+    linhas->addField(QStringLiteral("NOME_CLIENTE"), T::Text);
+    linhas->addField(QStringLiteral("SITUACAO_EXTENSO"), T::Text);
+    linhas->createDataSet();
+    const auto col = [&ds](const char* nome) { return ds.indexOf(QLatin1String(nome)); };
+    const int data = col("DATA"), situacao = col("SITUACAO"), pagamento = col("DATA_PAGAMENTO"),
+              documento = col("DOCUMENTO"), valor = col("VALOR"), extenso = col("SITUACAO_EXTENSO"),
+              modulo = col("MODULO"), idModulo = col("ID_MODULO");
+    Clientes clientes;
+    QElapsedTimer pintado;
+    pintado.start();
+    const int n = ds.recordCount();
+    for (int row = 0; row < n; ++row) {
+        const db::Value& m = ds.valueAt(row, modulo);
+        const Clientes::Cliente& c =
+            m.isNull() ? Clientes::Cliente{}
+                       : clientes.de(m.toString().trimmed(), ds.valueAt(row, idModulo).toInt());
+        linhas->appendInMemory({{QStringLiteral("DATA"), ds.valueAt(row, data)},
+                                {QStringLiteral("SITUACAO"), ds.valueAt(row, situacao)},
+                                {QStringLiteral("DATA_PAGAMENTO"), ds.valueAt(row, pagamento)},
+                                {QStringLiteral("DOCUMENTO"), ds.valueAt(row, documento)},
+                                {QStringLiteral("VALOR"), ds.valueAt(row, valor)},
+                                {QStringLiteral("CODIGO_CLIENTE"), c.codigo},
+                                {QStringLiteral("NOME_CLIENTE"), c.nome},
+                                {QStringLiteral("SITUACAO_EXTENSO"),
+                                 extenso >= 0 ? ds.valueAt(row, extenso) : db::Value()}});
+        if (e.espera && pintado.elapsed() >= 100) {
+            e.espera->atualiza(QStringLiteral("Aguarde gerando relatório, comissão %1 de %2")
+                                   .arg(report::formatFixed(row + 1, 0, 0, true),
+                                        report::formatFixed(n, 0, 0, true)));
+            pintado.restart();
+        }
+    }
+    e.impressos = std::move(linhas);
+}
+
+std::vector<Declaracao> Monta() {
+    const auto d = [](const char* rotina, const char* layout, const char* dataset) {
+        Declaracao x{};
+        x.rotina = rotina;
+        x.layout = layout;
+        x.dataset = dataset;
+        x.consulta = kColunas;
+        x.parametros = Periodo();
+        return x;
+    };
+    const char* const ordemData = "ORDER BY com.data, com.id_comissao";
+    const char* const ordemPagamento = "ORDER BY com.data_pagamento, com.id_comissao";
+    const char* const porVendedorData =
+        "ORDER BY ven.nome, com.id_vendedor, com.data, com.id_comissao";
+    std::vector<Declaracao> l;
+
+    Declaracao r = d("TfRelatoriosComissoes.GeraComissoesI", "frComissoesI", "frxDBComissoesI");
+    r.pecas = {kSituacaoExtenso, kDe, kPorData, ordemData};
+    r.vazio = Fixo("Nenhuma comissão foi gerada nesse período.");
+    r.totais = QuatroTotais(" ");
+    l.push_back(r);
+
+    r = d("TfRelatoriosComissoes.GeraComissoesAPCI", "frComissoesAPCI", "frxDBComissoesAPCI");
+    r.pecas = {kSituacaoExtenso, kDe, kPorData, kSituacao, ordemData};
+    r.parametros = Periodo(true);
+    r.titulo = PorSituacao("Relatório de Comissões em Aberto(Ordenadas/Filtradas Por Data)",
+                           "Relatório de Comissões Pendentes(Ordenadas/Filtradas Por Data)",
+                           "Relatório de Comissões Canceladas (Ordenadas/Filtradas Por Data)");
+    r.vazio = PorSituacao("Nenhuma comissão em aberto nesse período.",
+                          "Nenhuma comissão pendente nesse período.",
+                          "Nenhuma comissão cancelada nesse período.");
+    r.totais = {{"lbTotal", RotuloSituacao()}};
+    l.push_back(r);
+
+    r = d("TfRelatoriosComissoes.GeraComissoesQI", "frComissoesQI", "frxDBComissoesQI");
+    r.pecas = {kSituacaoExtenso, kDe, kPorPagamento, ordemPagamento};
+    r.vazio = Fixo("Nenhuma comissão foi paga nesse período.");
+    l.push_back(r);
+
+    r = d("TfRelatoriosComissoes.GeraComissoesVendedoresI", "frComissoesVendedoresI",
+          "frxDBComissoesVendedoresI");
+    r.pecas = {kSituacaoExtenso, kDe, kPorData, porVendedorData};
+    r.vazio = Fixo("Nenhuma comissão foi gerada nesse período.");
+    r.totais = QuatroTotais(" ");
+    l.push_back(r);
+
+    r = d("TfRelatoriosComissoes.GeraComissoesVendedoresAPCI", "frComissoesVendedoresAPCI",
+          "frxDBComissoesVendedoresAPCI");
+    r.pecas = {kSituacaoExtenso, kDe, kPorData, kSituacao, porVendedorData};
+    r.parametros = Periodo(true);
+    r.titulo = l[1].titulo;
+    r.vazio = l[1].vazio;
+    r.aposAbrir = RotulosPorVendedor;
+    l.push_back(r);
+
+    r = d("TfRelatoriosComissoes.GeraComissoesVendedoresQI", "frComissoesVendedoresQI",
+          "frxDBComissoesVendedoresQI");
+    r.pecas = {kSituacaoExtenso, kDe, kPorPagamento,
+               "ORDER BY ven.nome, com.id_vendedor, com.data_pagamento, com.id_comissao"};
+    r.vazio = Fixo("Nenhuma comissão foi paga nesse período.");
+    l.push_back(r);
+
+    // One seller: the rows depend only on the typed code; the heading prints the dialog's texts.
+    r = d("TfRelatoriosComissoes.GeraComissoesUmVendedorI", "frComissoesUmVendedorI",
+          "frxDBComissoesUmVendedorI");
+    r.pecas = {kSituacaoExtenso, kDe, kPorData, kVendedor, ordemData};
+    r.parametros = Periodo(false, true);
+    r.linhas = {LinhaVendedor()};
+    r.vazio = Fixo("Nenhuma comissão foi gerada nesse período para esse vendedor.");
+    r.totais = QuatroTotais(" para esse Vendedor ");
+    l.push_back(r);
+
+    r = d("TfRelatoriosComissoes.GeraComissoesUmVendedorAPCI", "frComissoesUmVendedorAPCI",
+          "frxDBComissoesUmVendedorAPCI");
+    r.pecas = {kSituacaoExtenso, kDe, kPorData, kSituacao, kVendedor, ordemData};
+    r.parametros = Periodo(true, true);
+    r.linhas = {LinhaVendedor()};
+    r.titulo = PorSituacao(
+        "Relatório de Comissões em Aberto de um Vendedor (Ordenadas/Filtradas Por Data)",
+        "Relatório de Comissões Pendentes de um Vendedor (Ordenadas/Filtradas Por Data)",
+        "Relatório de Comissões Canceladas de um Vendedor (Ordenadas/Filtradas Por Data)");
+    const Texto vazioUmVendedor =
+        PorSituacao("Nenhuma comissão em aberto nesse período para esse vendedor.",
+                    "Nenhuma comissão pendente nesse período para esse vendedor.",
+                    "Nenhuma comissão cancelada nesse período para esse vendedor.");
+    r.vazio = vazioUmVendedor;
+    r.totais = {{"lbTotal", RotuloSituacao(" para esse Vendedor ")}};
+    l.push_back(r);
+
+    r = d("TfRelatoriosComissoes.GeraComissoesUmVendedorQI", "frComissoesUmVendedorQI",
+          "frxDBComissoesUmVendedorQI");
+    r.pecas = {kSituacaoExtenso, kDe, kPorPagamento, kVendedor, ordemPagamento};
+    r.parametros = Periodo(false, true);
+    r.linhas = {LinhaVendedor()};
+    r.vazio = Fixo("Nenhuma comissão paga nesse período para esse vendedor.");
+    l.push_back(r);
+
+    // The II set: the customer of each row, from its module, behind the wait window.
+    const char* const espera = "Aguarde gerando relatório...........";
+    r = d("TfRelatoriosComissoes.GeraComissoesUmVendedorII", "frComissoesUmVendedorII",
+          "frxDBComissoesUmVendedorII");
+    r.pecas = {kSituacaoExtenso, kDe, kPorData, kVendedor, ordemData};
+    r.parametros = Periodo(false, true);
+    r.linhas = {LinhaVendedor()};
+    r.vazio = Fixo("Nenhuma comissão foi gerada nesse período para esse vendedor.");
+    r.totais = QuatroTotais(" ");
+    r.espera = espera;
+    r.aposAbrir = ComCliente;
+    l.push_back(r);
+
+    r = d("TfRelatoriosComissoes.GeraComissoesUmVendedorQII", "frComissoesUmVendedorQII",
+          "frxDBComissoesUmVendedorII");
+    r.pecas = {kSituacaoExtenso, kDe, kPorPagamento, kVendedor, ordemPagamento};
+    r.parametros = Periodo(false, true);
+    r.linhas = {LinhaVendedor()};
+    r.vazio = Fixo("Nenhuma comissão foi paga para esse vendedor nesse período.");
+    r.espera = espera;
+    r.aposAbrir = ComCliente;
+    l.push_back(r);
+
+    r = d("TfRelatoriosComissoes.GeraComissoesUmVendedorAPCII", "frComissoesUmVendedorAPCII",
+          "frxDBComissoesUmVendedorII");
+    r.pecas = {kSituacaoExtenso, kDe, kPorData, kSituacao, kVendedor, ordemData};
+    r.parametros = Periodo(true, true);
+    r.linhas = {LinhaVendedor()};
+    r.titulo = l[7].titulo;
+    r.vazio = vazioUmVendedor;
+    r.espera = espera;
+    r.aposAbrir = ComCliente;
+    l.push_back(r);
+    return l;
+}
+
+report::ListColumn col(const char* caption, const char* field, double width,
+                       Qt::Alignment a = Qt::AlignLeft, const char* format = nullptr) {
+    report::ListColumn c;
+    c.caption = S(caption);
+    c.expression = QLatin1String(field);
+    c.width = width;
+    c.align = a;
+    if (format) c.format = QLatin1String(format);
+    return c;
+}
+
+}  // namespace
+
+std::span<const Declaracao> Declaracoes() {
+    static const std::vector<Declaracao> l = Monta();
+    return l;
+}
+
+void RegistraColunas() {
+    const auto D = Qt::AlignRight;
+    const char *data = "dd/mm/yyyy", *moeda = "%2.2m";
+    // Per seller and one seller, all situations (A4 portrait, 190 mm).
+    report::registerColumnSet(
+        QStringLiteral("ComissoesSituacao"),
+        {col("Data", "DATA", 25, Qt::AlignLeft, data), col("Situação", "SITUACAO_EXTENSO", 30),
+         col("D.Pagamento", "DATA_PAGAMENTO", 30, Qt::AlignLeft, data),
+         col("Documento", "DOCUMENTO", 60), col("Valor", "VALOR", 45, D, moeda)});
+    // Two to a line, 95 mm each with room between them.
+    report::registerColumnSet(
+        QStringLiteral("ComissoesDuasColunas"),
+        {col("Data", "DATA", 22, Qt::AlignLeft, data), col("Documento", "DOCUMENTO", 37),
+         col("Valor", "VALOR", 33, D, moeda)});
+    report::registerColumnSet(
+        QStringLiteral("PagamentosVendedores"),
+        {col("Data", "DATA", 25, Qt::AlignLeft, data), col("Histórico", "HISTORICO", 125),
+         col("Valor", "VALOR", 40, D, moeda)});
+    report::registerColumnSet(
+        QStringLiteral("ComissoesPagasDuasColunas"),
+        {col("D.Pagamento", "DATA_PAGAMENTO", 21, Qt::AlignLeft, data),
+         col("Data", "DATA", 20, Qt::AlignLeft, data), col("Documento", "DOCUMENTO", 24),
+         col("Valor", "VALOR", 27, D, moeda)});
+}
+
+}  // namespace comissoes
+
+void RegistraRelatoriosComissoes() {
+    comissoes::RegistraColunas();
+    for (auto familia : {comissoes::Declaracoes(), comissoes::PagamentosVendedores()})
+        for (const Declaracao& d : familia) relatorio::Registra(d);
+}
