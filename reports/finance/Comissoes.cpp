@@ -372,9 +372,9 @@ void RegistraColunas() {
          col("Valor", "VALOR", 40, D, moeda)});
     report::registerColumnSet(
         QStringLiteral("ComissoesPagasDuasColunas"),
-        {col("D.Pagamento", "DATA_PAGAMENTO", 21, Qt::AlignLeft, data),
-         col("Data", "DATA", 20, Qt::AlignLeft, data), col("Documento", "DOCUMENTO", 24),
-         col("Valor", "VALOR", 27, D, moeda)});
+        {col("D.Pagamento", "DATA_PAGAMENTO", 26, Qt::AlignLeft, data),
+         col("Data", "DATA", 21, Qt::AlignLeft, data), col("Documento", "DOCUMENTO", 20),
+         col("Valor", "VALOR", 25, D, moeda)});
 }
 
 }  // namespace comissoes

@@ -135,15 +135,15 @@ void registraMovimentos(const char* prefixo, const char* data, const char* capCo
                         const char* capValor, const char* capCodigoResumo) {
     const QString p = QLatin1String(prefixo);
     const std::vector<ListColumn> completo{
-        col("Lançamento", "LANCAMENTO", 18, D),
-        col("D.Emissão", "DATA_EMISSAO", 18, E, kData),
+        col("Lançamento", "LANCAMENTO", 23, D),
+        col("D.Emissão", "DATA_EMISSAO", 21, E, kData),
         col("D.Venc.", "DATA_VENCIMENTO", 18, E, kData),
         col(data, "DATA_PAGAMENTO", 18, E, kData),
-        col("Tipo do Documento", "DESCRICAO_TIPO_DOCUMENTO", 32),
+        col("Tipo do Documento", "DESCRICAO_TIPO_DOCUMENTO", 35),
         col("Documento", "DOCUMENTO", 20),
-        col(capCodigo, codigo, 16, D),
-        col(capNome, nome, 52),
-        col("Histórico", "HISTORICO", 54),
+        col(capCodigo, codigo, 18, D),
+        col(capNome, nome, 50),
+        col("Histórico", "HISTORICO", 43),
         col(capValor, "VALOR_PAGO", 26, D, kMoeda),
     };
     report::registerColumnSet(p, completo);
@@ -152,7 +152,7 @@ void registraMovimentos(const char* prefixo, const char* data, const char* capCo
     std::vector<ListColumn> semPessoa = sem(completo, {codigo, nome});
     report::registerColumnSet(p + QStringLiteral("SemPessoa"), semPessoa);
     // The receipt form after its date, its room taken from the history.
-    const ListColumn forma = col("Forma Rec.", "FORMA_RECEBIMENTO", 20);
+    const ListColumn forma = col("Forma Rec.", "FORMA_RECEBIMENTO", 22);
     semPessoa.insert(semPessoa.begin() + 4, forma);
     for (ListColumn& c : semPessoa)
         if (c.expression == QLatin1String("HISTORICO")) c.width -= forma.width;

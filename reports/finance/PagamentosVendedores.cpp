@@ -1,5 +1,7 @@
 // The payments to sellers of a period: all of them, per seller, or one seller's.
+#include "platform/db/DataSet.h"
 #include "reports/finance/Comissoes.h"
+#include "reports/finance/Contas.h"
 
 using relatorio::Declaracao;
 using relatorio::Fixo;
@@ -34,7 +36,16 @@ std::span<const Declaracao> PagamentosVendedores() {
                      .pecas = {"ORDER BY ven.nome, pag.id_vendedor, pag.data, "
                                "pag.id_pagamento_vendedor"},
                      .parametros = periodo,
-                     .vazio = vazio});
+                     .vazio = vazio,
+                     // A deleted seller's payments head their group with nothing after the label.
+                     .define = [](db::DataSet& ds) {
+                         ds.addCalculated(QStringLiteral("VENDEDOR"), db::Value::Type::Text,
+                                          QString(), [](const db::RowRef& r) {
+                                              return db::Value(contas::CodigoNome(
+                                                  r[QStringLiteral("CODIGO_VENDEDOR")],
+                                                  r[QStringLiteral("NOME_VENDEDOR")]));
+                                          });
+                     }});
         std::vector<relatorio::Parametro> umVendedor = periodo;
         umVendedor.push_back({"id_vendedor", Fonte::IdVendedor});
         v.push_back({.rotina = "TfRelatoriosPagamentosVendedores.GeraPagVendedoresUmVendedorI",

@@ -243,3 +243,51 @@ TEST_F(Comissoes, EveryKeyShowsItsRows) {
     // Four all-situation keys each time, twelve of one letter and four paid ones once.
     EXPECT_EQ(rodadas, 4 * 4 + 12 + 4);
 }
+
+// The payments to sellers: all of them by date, per seller, one seller; a payment whose seller
+// was deleted lists with an empty name.
+TEST_F(Comissoes, PaymentsToSellers) {
+    const struct {
+        int id, vendedor;
+        const char *data, *valor, *historico;
+    } pagamentos[] = {{1, 2, "03/12/2026", "150", "VALE"},
+                      {2, 1, "01/12/2026", "1234.56", "COMISSÕES DE NOVEMBRO"},
+                      {3, 1, "05/12/2026", "10", "VALE TRANSPORTE"},
+                      {4, 0, "04/12/2026", "7", "SEM VENDEDOR"},
+                      {5, 1, "01/01/2027", "99", "FORA DO PERÍODO"}};
+    for (const auto& p : pagamentos)
+        test::insere("pagamentos_vendedores",
+                     {{"id_pagamento_vendedor", p.id},
+                      {"id_vendedor", p.vendedor ? db::Value(p.vendedor) : db::Value()},
+                      {"data", D(p.data)},
+                      {"valor", test::C(p.valor)},
+                      {"historico", S(p.historico)}});
+
+    ResultadoSemTela r = roda("PagamentosVendedoresI", "01/12/2026", "31/12/2026");
+    ASSERT_EQ(r.previas, 1);
+    EXPECT_EQ(coluna(r.previa, "mNOME_VENDEDOR"),
+              (QStringList{"ANA PAULA", "BRUNO", "", "ANA PAULA"}));
+    EXPECT_EQ(texto(r.previa, "lbTotal"),
+              S("Valor Total dos Pagamentos a Vendedores/Funcionários: R$ 1.401,56"));
+
+    r = roda("PagamentosVendedoresVendedoresI", "01/12/2026", "31/12/2026");
+    ASSERT_EQ(r.previas, 1);
+    EXPECT_EQ(texto(r.previa, "mGrupo1"),
+              S("Vendedor/Funcionário:|Vendedor/Funcionário:5 / ANA PAULA|"
+                "Vendedor/Funcionário:6 / BRUNO"));
+    EXPECT_EQ(texto(r.previa, "mTotalGrupo1"),
+              S("Valor Total dos Pagamentos a esse Vendedor/Funcionário: R$ 7,00|"
+                "Valor Total dos Pagamentos a esse Vendedor/Funcionário: R$ 1.244,56|"
+                "Valor Total dos Pagamentos a esse Vendedor/Funcionário: R$ 150,00"));
+
+    r = roda("PagamentosVendedoresUmVendedorI", "01/12/2026", "31/12/2026", Dialogo::DatasVendedor,
+             vendedor());
+    ASSERT_EQ(r.previas, 1);
+    EXPECT_EQ(texto(r.previa, "lbVendedor"), S("Vendedor: 5/ANA PAULA"));
+    EXPECT_EQ(coluna(r.previa, "mHISTORICO"),
+              (QStringList{S("COMISSÕES DE NOVEMBRO"), "VALE TRANSPORTE"}));
+    r = roda("PagamentosVendedoresUmVendedorI", "01/12/2026", "31/12/2026", Dialogo::DatasVendedor,
+             vendedor("99"));
+    EXPECT_EQ(r.mensagens,
+              QStringList{S("Nenhum pagamento a esse vendedor/funcionário nesse Período.")});
+}
