@@ -133,8 +133,8 @@ const char* consulta(Tabela t, Escopo e, bool geral) {
     QByteArray& sql = feitas[{int(t), int(e), geral}];
     if (!sql.isEmpty()) return sql.constData();
     const char* situacao =
-        ", che.situacao, CASE che.situacao WHEN 'A' THEN 'Em Aberto' WHEN 'B' THEN 'Baixado' "
-        "WHEN 'C' THEN 'Cancelado' WHEN 'V' THEN 'Voltou' END AS situacaoextenso";
+        ", che.situacao, TRIM(CASE che.situacao WHEN 'A' THEN 'Em Aberto' WHEN 'B' THEN 'Baixado' "
+        "WHEN 'C' THEN 'Cancelado' WHEN 'V' THEN 'Voltou' END) AS situacaoextenso";
     if (t == Tabela::Emitidos) {
         sql =
             "SELECT che.codigo, che.data, che.bom_para, che.valor, che.documento, "
@@ -199,7 +199,7 @@ QString porSituacao(const Argumentos& a, const char* aberto, const char* baixado
 
 relatorio::Texto titulos(const char* aberto, const char* baixado, const char* cancelado,
                          const char* voltou) {
-    return [=](const Argumentos& a) {
+    return [=](const Argumentos& a) -> QString {
         return porSituacao(a, aberto, baixado, cancelado, voltou) + sufixo(*a.ordenadoPor);
     };
 }
@@ -210,7 +210,7 @@ relatorio::Texto mensagens(const char* aberto, const char* baixado, const char* 
 }
 
 relatorio::Texto titulo(const char* stem) {
-    return [stem](const Argumentos& a) { return S(stem) + sufixo(*a.ordenadoPor); };
+    return [stem](const Argumentos& a) -> QString { return S(stem) + sufixo(*a.ordenadoPor); };
 }
 
 // "Conta:apelido  Banco: ... Agência: ... Nro.Conta: ..." of the account the dialog chose.
@@ -314,14 +314,14 @@ relatorio::Declaracao Declara(const Modelo& m, OrdenadoPor data) {
     if (m.escopo == Escopo::Pessoa && m.tabela == Tabela::Emitidos) {
         d.pecas.push_back("AND che.id_fornecedor = :id_fornecedor ");
         d.parametros.push_back(contas::ChaveFornecedor());
-        d.linhas.push_back({"lbFornecedor", [](const relatorio::Parametros& p) {
+        d.linhas.push_back({"lbFornecedor", [](const relatorio::Parametros& p) -> QString {
                                 return QStringLiteral("Fornecedor:") + p.codigo + QLatin1Char('/') +
                                        p.nome;
                             }});
     } else if (m.escopo == Escopo::Pessoa) {
         d.pecas.push_back("AND che.id_cliente = :id_cliente ");
         d.parametros.push_back(contas::ChaveCliente());
-        d.linhas.push_back({"lbCliente", [](const relatorio::Parametros& p) {
+        d.linhas.push_back({"lbCliente", [](const relatorio::Parametros& p) -> QString {
                                 return QStringLiteral("Cliente:") + p.codigo + QLatin1Char('/') +
                                        p.nome;
                             }});

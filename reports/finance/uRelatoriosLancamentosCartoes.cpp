@@ -21,9 +21,9 @@ QString S(const char* t) {
 #define BASE                                                                                      \
     "SELECT lan.data, lan.data_pagamento, lan.documento, lan.valor, lan.tarifa_r, lan.tarifa_p, " \
     "lan.parcela, lan.numero_parcelas"
-#define SITUACAO                                                                            \
-    ", lan.situacao, CASE lan.situacao WHEN 'A' THEN 'Em Aberto' WHEN 'P' THEN 'Recebido' " \
-    "WHEN 'C' THEN 'Cancelado' END AS situacao_extenso"
+#define SITUACAO                                                                                 \
+    ", lan.situacao, TRIM(CASE lan.situacao WHEN 'A' THEN 'Em Aberto' WHEN 'P' THEN 'Recebido' " \
+    "WHEN 'C' THEN 'Cancelado' END) AS situacao_extenso"
 #define CARTAO                                                               \
     ", lan.id_cartao, car.nome AS nome_cartao FROM lancamentos_cartoes lan " \
     "LEFT OUTER JOIN cartoes car ON (car.id_cartao = lan.id_cartao) "
@@ -94,7 +94,8 @@ relatorio::Texto AbertoCancelado(const char* aberto, const char* cancelado) {
 }
 
 const std::vector<relatorio::Linha> kLinhaCartao{
-    {"lbCartao", [](const relatorio::Parametros& p) { return S("Cartão: ") + p.textoCombo; }}};
+    {"lbCartao",
+     [](const relatorio::Parametros& p) -> QString { return S("Cartão: ") + p.textoCombo; }}};
 
 const char* const kDataset = "frxDBLancamentosCartoes";
 const char* const kNada = "Nenhum lançamento de cartão/convênio foi gerado nesse período.";
