@@ -5,11 +5,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QLabel>
 #include <QWheelEvent>
 #include <QtTest/QTest>
 
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
+#include "finance/cash_bank/ContasBancarias.h"
 #include "platform/db/Query.h"
 #include "platform/ui/LookupCombo.h"
 #include "reports/dialogs/DialogoRelatorio.h"
@@ -269,6 +271,84 @@ TEST_F(Dialogos, OnlyAFinishedSaleCodeStays) {
     EXPECT_EQ(rodadas[0].codigo, QStringLiteral("10"));
 }
 
+// The days prompt proposes 30 and refuses nothing typed as it refuses 0.
+TEST_F(Dialogos, DaysPromptRefusesZeroAndNothing) {
+    auto t = dialogo(Dialogo::TelaDias);
+    naTela(*t, "FluxoCaixa", [&] {
+        EXPECT_EQ(t->edDias->text(), QStringLiteral("30"));
+        EXPECT_EQ(t->edDias->maxLength(), 4);
+        for (const char* d : {"", "0", "00"}) {
+            t->edDias->setText(QLatin1String(d));
+            t->btnConfirmar->click();
+        }
+        t->edDias->setText(QStringLiteral("365"));
+        t->btnConfirmar->click();
+    });
+    EXPECT_EQ(telas.texts(),
+              QStringList(3, QStringLiteral("O número de dias precisa ser maior que 0.")));
+    ASSERT_EQ(rodadas.size(), 1u);
+    EXPECT_EQ(rodadas[0].dias, 365);
+}
+
+// The account dialog chooses the first account by nickname and shows its details, the balance in
+// red when negative; the wheel moves among the accounts; with none it says so and closes.
+TEST_F(Dialogos, AccountDialogShowsTheChosenAccountAndClosesWithoutAny) {
+    auto t = dialogo(Dialogo::DatasConta);
+    bool aberta = true;
+    naTela(*t, "LancamentosContasI", [&] {
+        QApplication::processEvents();
+        aberta = t->isVisible();
+    });
+    EXPECT_FALSE(aberta);
+    EXPECT_EQ(telas.texts(),
+              QStringList{QString::fromUtf8(
+                  "Nenhuma conta bancária cadastrada no sistema, faça o cadastramento das contas "
+                  "bancárias em Cadastros->Contas Bancárias.")});
+    telas.clear();
+
+    Query::execute(
+        QStringLiteral("INSERT INTO bancos (id_banco, codigo, nome) VALUES (1, 1, 'BB')"));
+    Query::execute(
+        QStringLiteral("INSERT INTO contas (id_conta, codigo, apelido, id_banco, agencia, "
+                       "conta, saldo) VALUES (1, 1, 'PRINCIPAL', 1, '12', '34', -10.5)"));
+    Query::execute(
+        QStringLiteral("INSERT INTO contas (id_conta, codigo, apelido, id_banco, agencia, "
+                       "conta, saldo) VALUES (2, 2, 'CAIXINHA', 1, '56', '78', 1234.5)"));
+    naTela(*t, "LancamentosContasI", [&] {
+        ui::LookupCombo* cb = t->contas->combo;
+        EXPECT_EQ(cb->currentText(), QStringLiteral("CAIXINHA"));
+        EXPECT_EQ(t->contas->saldo->text(), QStringLiteral("1.234,50"));
+        foca(cb);
+        roda(cb, -1);
+        EXPECT_EQ(t->contas->detalhes->text(),
+                  QString::fromUtf8("Banco: BB Agência: 12 Nro.Conta: 34 Saldo Atual: R$"));
+        EXPECT_EQ(t->contas->saldo->text(), QStringLiteral("-10,50"));
+        EXPECT_EQ(t->contas->saldo->palette().color(QPalette::WindowText), QColor(Qt::red));
+        t->btnConfirmar->click();
+        cb->setCurrentIndex(-1);
+        t->btnConfirmar->click();
+    });
+    EXPECT_EQ(telas.texts(),
+              QStringList{QString::fromUtf8("Escolha uma conta para emitir o relório.")});
+    ASSERT_EQ(rodadas.size(), 1u);
+    EXPECT_EQ(rodadas[0].chave, 1);
+    EXPECT_EQ(rodadas[0].textoCombo, QStringLiteral("PRINCIPAL"));
+    EXPECT_EQ(rodadas[0].detalhesSaldo, QStringLiteral("-10,50"));
+}
+
+TEST_F(Dialogos, CardDialogRunsTheFirstCardAndRefusesWhenThereIsNone) {
+    auto t = dialogo(Dialogo::DatasCartao);
+    naTela(*t, "LancamentosCartoesUmCartaoI", [&] { t->btnConfirmar->click(); });
+    EXPECT_EQ(telas.texts(),
+              QStringList{QString::fromUtf8("Um cartão/convênio precisa ser escolhido.")});
+    Query::execute(QStringLiteral("INSERT INTO cartoes (id_cartao, nome) VALUES (4, 'VISA')"));
+    Query::execute(QStringLiteral("INSERT INTO cartoes (id_cartao, nome) VALUES (9, 'ELO')"));
+    naTela(*t, "LancamentosCartoesUmCartaoI", [&] { t->btnConfirmar->click(); });
+    ASSERT_EQ(rodadas.size(), 1u);
+    EXPECT_EQ(rodadas[0].chave, 9);
+    EXPECT_EQ(rodadas[0].textoCombo, QStringLiteral("ELO"));
+}
+
 // Not a check: each member shown at a window and kept as <member>.png in the folder
 // CORVANE_DIALOGOS_PNG names, to be looked at (run under a real display).
 TEST_F(Dialogos, DISABLED_Retratos) {
@@ -277,6 +357,13 @@ TEST_F(Dialogos, DISABLED_Retratos) {
     grupos("grupos_produtos", "id_grupo_produtos", {"BEBIDAS", "CARNES"});
     grupos("grupos_contas_pagar", "id_grupo_contas_pagar", {"FIXAS"});
     grupos("grupos_contas_receber", "id_grupo_contas_receber", {"ALUGUEIS"});
+    Query::execute(QStringLiteral(
+        "INSERT INTO bancos (id_banco, codigo, nome) VALUES (1, 1, 'BANCO DO BRASIL')"));
+    Query::execute(QStringLiteral(
+        "INSERT INTO contas (id_conta, codigo, apelido, id_banco, agencia, "
+        "conta, saldo) VALUES (1, 1, 'PRINCIPAL', 1, '1234-5', '98765-4', -1510.25)"));
+    Query::execute(
+        QStringLiteral("INSERT INTO cartoes (id_cartao, nome) VALUES (1, 'VISA CRÉDITO')"));
     for (const dialogos::Declaracao& m : dialogos::Membros()) {
         auto t = dialogo(m.dialogo);
         t->show();
