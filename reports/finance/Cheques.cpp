@@ -36,14 +36,13 @@ QString S(const char* t) {
 
 const Qt::Alignment D = Qt::AlignRight;
 const QString kData = QStringLiteral("dd/mm/yyyy"), kMoeda = QStringLiteral("%2.2m");
-const double kVao = 1.5;  // the frame's gap between columns
 
 ListColumn col(const char* caption, const char* field, double width,
                Qt::Alignment a = Qt::AlignLeft, const QString& format = {}) {
     return ColunaLista(caption, field, width, a, format);
 }
 
-// The set without the fields named; their width and gaps go to `recebe`.
+// The set without the fields named; their width goes to `recebe`.
 std::vector<ListColumn> sem(std::vector<ListColumn> set, std::initializer_list<const char*> fields,
                             const char* recebe) {
     double livre = 0;
@@ -52,7 +51,7 @@ std::vector<ListColumn> sem(std::vector<ListColumn> set, std::initializer_list<c
             return c.expression == QLatin1String(f);
         });
         if (it == set.end()) continue;
-        livre += it->width + kVao;
+        livre += it->width;
         set.erase(it);
     }
     for (ListColumn& c : set)
@@ -71,55 +70,56 @@ std::vector<ListColumn> colunas(Tabela t, Escopo e, bool geral) {
     std::vector<ListColumn> c;
     if (t == Tabela::Emitidos) {
         if (e == Escopo::Pessoa) {  // A4 portrait: 190 mm
-            c = {col("Cód.Cheque", "CODIGO", 16, D),
-                 col("Situação", "SITUACAOEXTENSO", 18),
-                 col("D.Emissão", "DATA", 18, {}, kData),
-                 col("Bom Para", "BOM_PARA", 18, {}, kData),
+            c = {col("Cód.Cheque", "CODIGO", 23, D),
+                 col("Situação", "SITUACAOEXTENSO", 19),
+                 col("D.Emissão", "DATA", 19, {}, kData),
+                 col("Bom Para", "BOM_PARA", 19, {}, kData),
                  col("D.Baixa", "DATA_BAIXA", 18, {}, kData),
                  col("Conta", "APELIDO", 26),
-                 col("Nro.Cheque", "NUMERO", 18),
-                 col("Documento", "DOCUMENTO", 18),
+                 col("Nro.Cheque", "NUMERO", 21),
+                 col("Documento", "DOCUMENTO", 20),
                  col("Valor Cheque", "VALOR", 24, D, kMoeda)};
             return geral ? c : sem(c, {"SITUACAOEXTENSO"}, "APELIDO");
         }
         if (e == Escopo::Conta) {
-            c = {col("Cód.Cheque", "CODIGO", 18, D),
+            c = {col("Cód.Cheque", "CODIGO", 22, D),
                  col("Situação", "SITUACAOEXTENSO", 20),
-                 col("Cód.Fornec.", "CODFOR", 18, D),
-                 col("Razão Social/Nome do Fornecedor", "RAZAO", 75),
+                 col("Cód.Fornec.", "CODFOR", 22, D),
+                 col("Razão Social/Nome do Fornecedor", "RAZAO", 80),
                  col("D.Emissão", "DATA", 20, {}, kData),
                  col("Bom Para", "BOM_PARA", 20, {}, kData),
                  col("D.Baixa", "DATA_BAIXA", 20, {}, kData),
-                 col("Nro.Cheque", "NUMERO", 20),
+                 col("Nro.Cheque", "NUMERO", 22),
                  col("Documento", "DOCUMENTO", 20),
                  col("Valor Cheque", "VALOR", 26, D, kMoeda)};
             return geral ? c : sem(c, {"SITUACAOEXTENSO"}, "RAZAO");
         }
-        c = {col("Cód.Cheque", "CODIGO", 18, D),
+        c = {col("Cód.Cheque", "CODIGO", 22, D),
              col("Situação", "SITUACAOEXTENSO", 20),
              col("D.Emissão", "DATA", 20, {}, kData),
              col("Bom Para", "BOM_PARA", 20, {}, kData),
              col("D.Baixa", "DATA_BAIXA", 20, {}, kData),
-             col("Cód.Fornec.", "CODFOR", 18, D),
-             col("R.Social/Nome do Fornecedor", "RAZAO", 48),
-             col("Conta", "APELIDO", 27),
-             col("Nro.Cheque", "NUMERO", 20),
+             col("Cód.Fornec.", "CODFOR", 22, D),
+             col("R.Social/Nome do Fornecedor", "RAZAO", 52),
+             col("Conta", "APELIDO", 26),
+             col("Nro.Cheque", "NUMERO", 22),
              col("Documento", "DOCUMENTO", 20),
              col("Valor Cheque", "VALOR", 26, D, kMoeda)};
         return geral ? c : sem(c, {"SITUACAOEXTENSO"}, "RAZAO");
     }
-    c = {col("Cód.Cheque", "CODIGO", 15, D),
+    // Fourteen columns: their layouts print them a point smaller.
+    c = {col("Cód.Cheque", "CODIGO", 20, D),
          col("Situação", "SITUACAOEXTENSO", 16),
-         col("D.Emissão", "DATA", 16, {}, kData),
-         col("Bom Para", "BOM_PARA", 16, {}, kData),
-         col("D.Baixa", "DATA_BAIXA", 16, {}, kData),
-         col("Cód.Cli.", "CODCLI", 12, D),
-         col("Nome do Cliente", "NOMECLI", 32),
+         col("D.Emissão", "DATA", 17, {}, kData),
+         col("Bom Para", "BOM_PARA", 17, {}, kData),
+         col("D.Baixa", "DATA_BAIXA", 17, {}, kData),
+         col("Cód.Cli.", "CODCLI", 14, D),
+         col("Nome do Cliente", "NOMECLI", 30),
          col("Banco", "NOMEBANCO", 22),
-         col("Agência", "AGENCIA", 12),
-         col("Conta", "CC", 15),
-         col("Nro.Cheque", "NUMERO", 15),
-         col("Documento", "DOCUMENTO", 15),
+         col("Agência", "AGENCIA", 14),
+         col("Conta", "CC", 17),
+         col("Nro.Cheque", "NUMERO", 19),
+         col("Documento", "DOCUMENTO", 19),
          col("Titular", "TITULAR", 26),
          col("Valor Cheque", "VALOR", 24, D, kMoeda)};
     if (e == Escopo::Pessoa) c = sem(c, {"CODCLI", "NOMECLI"}, "TITULAR");

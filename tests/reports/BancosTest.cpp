@@ -135,7 +135,8 @@ protected:
                                      {"agencia", QStringLiteral("0987")},
                                      {"cc", QStringLiteral("12345-6")},
                                      {"numero", QString::number(120000 + codigo)},
-                                     {"titular", QStringLiteral("ANA MARIA")},
+                                     {"titular", QStringLiteral("ANA MARIA DE SOUZA")},
+                                     {"documento", QStringLiteral("VD%1").arg(4400 + codigo)},
                                      {"data_baixa", baixa ? db::Value(D(baixa)) : db::Value()}});
     }
     static void cartao(int id, const char* nome) {
@@ -630,4 +631,63 @@ TEST_F(Bancos, CardListsWorkOutFeesAndNetAmounts) {
              visa);
     EXPECT_EQ(r.mensagens, QStringList{S("Nenhum lançamento de cartão/convênio cancelado foi "
                                          "gerado nesse período para esse cartão/convênio.")});
+}
+
+// Every key of these families reaches its routine and prints over a month of every situation;
+// with CORVANE_RELATORIOS_PNG each layout is kept as pictures to be looked at.
+TEST_F(Bancos, EveryChequeCardAndStatementKeyPrints) {
+    conta(1, "PRINCIPAL");
+    conta(2, "POUPANCA");
+    cartao(1, "VISA CRÉDITO");
+    cartao(2, "MASTERCARD DÉBITO");
+    executa(
+        "INSERT INTO fornecedores (id_fornecedor, codigo, razao) VALUES "
+        "(3, 1042, 'DISTRIBUIDORA DE PEÇAS E ACESSÓRIOS SÃO JOÃO LTDA')");
+    executa(
+        "INSERT INTO clientes (id_cliente, codigo, nome) VALUES "
+        "(3, 3310, 'MARIA APARECIDA DOS SANTOS FERREIRA')");
+    const char* const situacoes = "ABCVB";
+    for (int i = 1; i <= 40; ++i) {
+        const QString dia = QStringLiteral("%1/12/2026").arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+        const char s[2] = {situacoes[i % 5], 0};
+        const QByteArray d = dia.toLatin1();
+        const QByteArray valor = QByteArray::number(37.5 * i + 0.45, 'f', 2);
+        emitido(i, s, d, d, valor, 1 + i % 3, 1 + i % 2, *s == 'B' ? d.constData() : nullptr);
+        recebido(i, s, d, d, valor, 1 + i % 3, *s == 'B' ? d.constData() : nullptr);
+        const char c[2] = {"APCA"[i % 4], 0};
+        transacao(i, i % 3 ? 1 : 2, c, d, valor, "0.50", "2.99",
+                  *c == 'P' ? d.constData() : nullptr);
+        const QByteArray sinal = i % 3 ? valor : QByteArray("-") + valor;
+        lancamento(i, 1, d, sinal.constData(), qPrintable(QStringLiteral("LANÇAMENTO %1").arg(i)));
+    }
+    Parametros p;
+    p.codigo = QStringLiteral("1042");
+    p.nome = S("DISTRIBUIDORA DE PEÇAS E ACESSÓRIOS SÃO JOÃO LTDA");
+    int rodadas = 0;
+    for (const Dialogo d : {Dialogo::Datas, Dialogo::DatasFornecedor, Dialogo::DatasCliente,
+                            Dialogo::DatasConta, Dialogo::DatasCartao}) {
+        Parametros q = p;
+        if (d == Dialogo::DatasCliente) {
+            q.codigo = QStringLiteral("3310");
+            q.nome = S("MARIA APARECIDA DOS SANTOS FERREIRA");
+        }
+        q.chave = 2;
+        q.textoCombo = d == Dialogo::DatasCartao ? S("MASTERCARD DÉBITO") : S("POUPANCA");
+        q.detalhes = S("Banco: ITAU Agência: 0123 Nro.Conta: 4567-8 Saldo Atual: R$");
+        q.detalhesSaldo = QStringLiteral("1.234,56");
+        if (d == Dialogo::DatasConta) q.chave = 1;
+        for (const Chave& c : Chaves(d)) {
+            const QString rotina = QLatin1String(c.rotina);
+            if (!rotina.startsWith(QLatin1String("TfRelatoriosCheques")) &&
+                !rotina.startsWith(QLatin1String("TfRelatoriosLancamentosCartoes")) &&
+                !rotina.startsWith(QLatin1String("TfRelatoriosContas.")))
+                continue;
+            SCOPED_TRACE(c.chave);
+            const ResultadoSemTela r = roda(c.chave, "01/12/2026", "31/12/2026", d, q);
+            EXPECT_TRUE(r.executou);
+            EXPECT_EQ(r.previas, 1) << r.mensagens.join(' ').toStdString();
+            ++rodadas;
+        }
+    }
+    EXPECT_EQ(rodadas, 55 + 15 + 1);
 }
