@@ -1,6 +1,5 @@
 #include "reports/finance/Cheques.h"
 
-#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <tuple>
@@ -10,21 +9,12 @@
 #include "platform/report/Report.h"
 #include "reports/finance/Contas.h"
 
+using contas::col;
+using contas::sem;
 using relatorio::Argumentos;
 using relatorio::Fonte;
 using relatorio::OrdenadoPor;
 using report::ListColumn;
-
-ListColumn ColunaLista(const char* caption, const char* field, double width, Qt::Alignment a,
-                       const QString& format) {
-    ListColumn c;
-    c.caption = QString::fromUtf8(caption);
-    c.expression = QLatin1String(field);
-    c.width = width;
-    c.align = a;
-    c.format = format;
-    return c;
-}
 
 namespace cheques {
 
@@ -36,28 +26,6 @@ QString S(const char* t) {
 
 const Qt::Alignment D = Qt::AlignRight;
 const QString kData = QStringLiteral("dd/mm/yyyy"), kMoeda = QStringLiteral("%2.2m");
-
-ListColumn col(const char* caption, const char* field, double width,
-               Qt::Alignment a = Qt::AlignLeft, const QString& format = {}) {
-    return ColunaLista(caption, field, width, a, format);
-}
-
-// The set without the fields named; their width goes to `recebe`.
-std::vector<ListColumn> sem(std::vector<ListColumn> set, std::initializer_list<const char*> fields,
-                            const char* recebe) {
-    double livre = 0;
-    for (const char* f : fields) {
-        const auto it = std::find_if(set.begin(), set.end(), [&](const ListColumn& c) {
-            return c.expression == QLatin1String(f);
-        });
-        if (it == set.end()) continue;
-        livre += it->width;
-        set.erase(it);
-    }
-    for (ListColumn& c : set)
-        if (c.expression == QLatin1String(recebe)) c.width += livre;
-    return set;
-}
 
 // "ChequesEmitidosContaGeral": the set a layout names for its table, scope and situations.
 QString nomeColunas(Tabela t, Escopo e, bool geral) {

@@ -3,7 +3,6 @@
 #include <optional>
 #include <span>
 
-#include "platform/report/ListFrame.h"
 #include "reports/road/Relatorio.h"
 
 // The lists of issued and received cheques: all of them with one sum per situation, or one
@@ -35,11 +34,6 @@ relatorio::Declaracao Declara(const Modelo& m, relatorio::OrdenadoPor data);
 void RegistraColunas();
 
 }  // namespace cheques
-
-// A list column: caption, field, width (mm), alignment and display format. Shared by the
-// finance lists whose layouts take their columns from code.
-report::ListColumn ColunaLista(const char* caption, const char* field, double width,
-                               Qt::Alignment a = Qt::AlignLeft, const QString& format = {});
 
 // Binds the cheque routines and the column sets of their layouts.
 void RegistraRelatoriosCheques();

@@ -31,8 +31,10 @@ qint64 ChavePorCodigo(const QString& codigo, bool fornecedor) {
 const Qt::Alignment D = Qt::AlignRight, C = Qt::AlignHCenter, E = Qt::AlignLeft;
 const QString kData = QStringLiteral("dd/mm/yyyy"), kMoeda = QStringLiteral("%2.2m");
 
-ListColumn col(const char* caption, const char* field, double width, Qt::Alignment a = E,
-               const QString& format = {}) {
+}  // namespace
+
+ListColumn col(const char* caption, const char* field, double width, Qt::Alignment a,
+               const QString& format) {
     ListColumn c;
     c.caption = QString::fromUtf8(caption);
     c.expression = QLatin1String(field);
@@ -42,10 +44,8 @@ ListColumn col(const char* caption, const char* field, double width, Qt::Alignme
     return c;
 }
 
-// The set without the fields named, their width given to the history column, so every list
-// keeps the page's width.
 std::vector<ListColumn> sem(std::vector<ListColumn> set, std::initializer_list<const char*> fields,
-                            const char* recebe = "HISTORICO") {
+                            const char* recebe) {
     double livre = 0;
     for (const char* f : fields) {
         auto it = std::find_if(set.begin(), set.end(), [&](const ListColumn& c) {
@@ -59,6 +59,8 @@ std::vector<ListColumn> sem(std::vector<ListColumn> set, std::initializer_list<c
         if (c.expression == QLatin1String(recebe)) c.width += livre;
     return set;
 }
+
+namespace {
 
 // One list of a family, on A4 landscape (272 mm between the margins).
 struct Familia {

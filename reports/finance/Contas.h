@@ -3,6 +3,7 @@
 #include <QString>
 #include <span>
 
+#include "platform/report/ListFrame.h"
 #include "reports/road/Relatorio.h"
 
 namespace db {
@@ -36,6 +37,15 @@ relatorio::Texto Titulo(const char* stem, const char* vencimento = nullptr,
 // A supplier or customer code typed in the dialog turned into its key, -1 when none has it.
 relatorio::Parametro ChaveFornecedor();
 relatorio::Parametro ChaveCliente();
+
+// A list column: caption, field, width (mm), alignment and display format.
+report::ListColumn col(const char* caption, const char* field, double width,
+                       Qt::Alignment a = Qt::AlignLeft, const QString& format = {});
+// The set without the fields named, their width given to `recebe`, so every list keeps the
+// page's width.
+std::vector<report::ListColumn> sem(std::vector<report::ListColumn> set,
+                                    std::initializer_list<const char*> fields,
+                                    const char* recebe = "HISTORICO");
 
 // The families' declarations, for the registration and the tests.
 std::span<const relatorio::Declaracao> ContasAPagar();

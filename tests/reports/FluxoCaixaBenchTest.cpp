@@ -16,19 +16,11 @@
 #include "reports/finance/uRelatoriosFluxoCaixa.h"
 #include "reports/road/Chaves.h"
 #include "reports/road/SemTela.h"
+#include "tests/support/Memoria.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 
 namespace {
-
-double statusMb(const char* chave) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith(chave))
-            return l.mid(int(strlen(chave))).trimmed().split(' ')[0].toDouble() / 1024;
-    return 0;
-}
 
 void insere(const char* sql, int n, const std::function<void(db::Query&, int)>& liga) {
     db::Query q(QString::fromUtf8(sql));
@@ -152,11 +144,11 @@ TEST(FluxoCaixaBench, AYearOverTenThousandOpenRows) {
     }
     relatorio::Parametros p;
     p.dias = 365;
-    const double residente = statusMb("VmRSS:");
+    const double residente = test::statusMb("VmRSS:");
     const relatorio::ResultadoSemTela r =
         relatorio::ExecutaSemTela(relatorio::Dialogo::TelaDias, QStringLiteral("FluxoCaixa"), p);
     ASSERT_EQ(r.previas, 1);
-    const double pico = statusMb("VmHWM:");
+    const double pico = test::statusMb("VmHWM:");
     std::printf(
         "cash-flow forecast, 365 days over 10,000 open rows: key to preview %lld ms (%d pages); "
         "resident before %.1f MB, peak %.1f MB\n",
