@@ -675,7 +675,10 @@ TEST_F(Bancos, EveryChequeCardAndStatementKeyPrints) {
         q.textoCombo = d == Dialogo::DatasCartao ? S("MASTERCARD DÉBITO") : S("POUPANCA");
         q.detalhes = S("Banco: ITAU Agência: 0123 Nro.Conta: 4567-8 Saldo Atual: R$");
         q.detalhesSaldo = QStringLiteral("1.234,56");
-        if (d == Dialogo::DatasConta) q.chave = 1;
+        if (d == Dialogo::DatasConta) {
+            q.chave = 1;
+            q.textoCombo = QStringLiteral("PRINCIPAL");
+        }
         for (const Chave& c : Chaves(d)) {
             const QString rotina = QLatin1String(c.rotina);
             if (!rotina.startsWith(QLatin1String("TfRelatoriosCheques")) &&
