@@ -237,6 +237,15 @@ const Declaracao kMembros[] = {
      .titulo = QStringLiteral("Digite o Número de Dias e Clique em Confirmar"),
      .datas = false,
      .especial = Especial::Dias},
+
+    // Services.
+    {.dialogo = Dialogo::TelaGrupoServicos,
+     .titulo = QStringLiteral("Escolha um Grupo de Serviços e Clique em Confirmar"),
+     .datas = false,
+     .combo = Combo{QStringLiteral("cbGrupoServicos"), QStringLiteral("Grupo de Serviços"),
+                    "SELECT id_grupo_servicos AS id, descricao FROM grupos_servicos "
+                    "ORDER BY descricao",
+                    false, QStringLiteral("Um grupo de serviços precisa ser escolhido.")}},
 };
 
 }  // namespace

@@ -81,6 +81,14 @@ bool Executa(Dialogo d, const QString& chave, const Parametros& p) {
     return true;
 }
 
+bool ExecutaRotina(const QString& rotina, const Parametros& p, const Argumentos& a) {
+    const auto r = rotinas().constFind(rotina);
+    if (r == rotinas().constEnd()) return false;
+    const Rotina copia = *r;
+    copia(p, a);
+    return true;
+}
+
 QStringList ChavesSemRotina(Dialogo d) {
     QStringList l;
     for (const Chave& c : Chaves(d))

@@ -40,10 +40,11 @@ enum class Dialogo {
     DatasConta,
     DatasCartao,
     TelaDias,
+    TelaGrupoServicos,
 };
 QString ClasseDialogo(Dialogo d);  // "TfDatasCliente"
 std::optional<Dialogo> DialogoPorClasse(const QString& classe);
-inline constexpr int kDialogos = int(Dialogo::TelaDias) + 1;
+inline constexpr int kDialogos = int(Dialogo::TelaGrupoServicos) + 1;
 
 // Column names and choices a routine splices into its query: only these literals ever reach SQL.
 enum class OrdenadoPor {
@@ -101,6 +102,9 @@ bool RotinaRegistrada(const QString& rotina);
 // Runs the key's routine with the table's arguments. False, and nothing shown, for a key in no
 // row or whose routine no family registered.
 bool Executa(Dialogo d, const QString& chave, const Parametros& p);
+// Runs a registered routine by its name, as a menu entry that calls it directly does. False when
+// no family registered it.
+bool ExecutaRotina(const QString& rotina, const Parametros& p = {}, const Argumentos& a = {});
 
 // Keys whose routine is not registered yet: their menu entries stay disabled.
 QStringList ChavesSemRotina(Dialogo d);

@@ -326,6 +326,10 @@ const Chave kDatasCartao[] = {
 const Chave kTelaDias[] = {
     {"FluxoCaixa", "TfRelatoriosFluxoCaixa.GeraFluxoCaixa", {}},
 };
+
+const Chave kTelaGrupoServicos[] = {
+    {"ServicosUmGrupoServicosI", "TfRelatoriosServicos.GeraServicosUmGrupoServicosI", {}},
+};
 // clang-format on
 
 }  // namespace
@@ -357,6 +361,7 @@ const char* const kClasses[] = {
     "TfDatasConta",
     "TfDatasCartao",
     "TfTelaDias",
+    "TfTelaGrupoServicos",
 };
 
 std::span<const Chave> ChavesDialogo(Dialogo d) {
@@ -386,6 +391,7 @@ std::span<const Chave> ChavesDialogo(Dialogo d) {
         case Dialogo::DatasConta: return kDatasConta;
         case Dialogo::DatasCartao: return kDatasCartao;
         case Dialogo::TelaDias: return kTelaDias;
+        case Dialogo::TelaGrupoServicos: return kTelaGrupoServicos;
         case Dialogo::Datas: break;
     }
     return {};

@@ -114,7 +114,7 @@ void Gera(const Declaracao& d, const Parametros& p, const Argumentos& a) {
     std::optional<TfMensagem> espera;
     if (d.espera) espera.emplace().mostra(QString::fromUtf8(d.espera));
     dados.open();
-    if (dados.isEmpty()) {
+    if (dados.isEmpty() && !d.previaVazia) {
         dados.close();
         espera.reset();
         ExibeMensagem(d.vazio ? d.vazio(a) : QString());

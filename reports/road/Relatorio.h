@@ -94,7 +94,8 @@ struct Declaracao {
     Texto titulo;         // lbTitulo per variant; empty keeps the layout's
     bool periodo = true;  // lbDatas = "Período: " + the two dates as typed
     std::vector<Linha> linhas;
-    Texto vazio;  // the message of an empty period; no preview then
+    Texto vazio;               // the message of an empty period; no preview then
+    bool previaVazia = false;  // no rows still opens the preview (lists of the whole register)
     std::vector<Total> totais;
     // The wait window's text, shown from before the query opens until the preview or the empty
     // message; none when empty.

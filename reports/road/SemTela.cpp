@@ -1,6 +1,7 @@
 #include "reports/road/SemTela.h"
 
 #include <QDialog>
+#include <functional>
 
 #include "platform/report/PreviewDialog.h"
 #include "platform/ui/Dialogs.h"
@@ -11,10 +12,10 @@ namespace {
 
 class Captura : public ui::DialogSeam {
 public:
-    explicit Captura(ResultadoSemTela& r) : r_(r) { relogio_.start(); }
-    int message(ui::MessageKind, const QString&, const QString& text) override {
+    Captura(ResultadoSemTela& r, bool sim) : r_(r), sim_(sim) { relogio_.start(); }
+    int message(ui::MessageKind kind, const QString&, const QString& text) override {
         r_.mensagens << text;
-        return ui::mrOk;
+        return kind == ui::MessageKind::Question && sim_ ? ui::mrYes : ui::mrOk;
     }
     int execModal(QDialog& dialog) override {
         if (auto* previa = qobject_cast<report::PreviewDialog*>(&dialog)) {
@@ -27,21 +28,34 @@ public:
 
 private:
     ResultadoSemTela& r_;
+    bool sim_;
     QElapsedTimer relogio_;
 };
 
 }  // namespace
 
-ResultadoSemTela ExecutaSemTela(Dialogo d, const QString& chave, const Parametros& p) {
+namespace {
+
+ResultadoSemTela captura(const std::function<bool()>& executa, bool sim = false) {
     ResultadoSemTela r;
-    Captura captura(r);
+    Captura captura(r, sim);
     ui::DialogSeam* anterior = ui::setDialogs(&captura);
     struct Repoe {
         ui::DialogSeam* s;
         ~Repoe() { ui::setDialogs(s); }
     } repoe{anterior};
-    r.executou = Executa(d, chave, p);
+    r.executou = executa();
     return r;
+}
+
+}  // namespace
+
+ResultadoSemTela ExecutaSemTela(Dialogo d, const QString& chave, const Parametros& p) {
+    return captura([&] { return Executa(d, chave, p); });
+}
+
+ResultadoSemTela ExecutaRotinaSemTela(const QString& rotina, const Parametros& p, bool sim) {
+    return captura([&] { return ExecutaRotina(rotina, p); }, sim);
 }
 
 }  // namespace relatorio

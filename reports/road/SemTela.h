@@ -18,7 +18,11 @@ struct ResultadoSemTela {
 };
 
 // Installs a dialog seam for the run: message boxes are answered with OK, the preview is closed
-// at once and kept. The seam that was there is put back afterwards.
+// at once and kept; a question is answered "Não". The seam that was there is put back afterwards.
 ResultadoSemTela ExecutaSemTela(Dialogo d, const QString& chave, const Parametros& p);
+// The same for a routine a menu entry calls directly, by its name. Questions are answered "Sim"
+// when `sim` is set, "Não" otherwise.
+ResultadoSemTela ExecutaRotinaSemTela(const QString& rotina, const Parametros& p = {},
+                                      bool sim = false);
 
 }  // namespace relatorio
