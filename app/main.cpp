@@ -13,6 +13,7 @@
 #include "reports/finance/uRelatoriosContas.h"
 #include "reports/finance/uRelatoriosFluxoCaixa.h"
 #include "reports/finance/uRelatoriosLancamentosCartoes.h"
+#include "reports/sales_stock/RelatoriosEstoque.h"
 #include "reports/sales_stock/Telas.h"
 #include "reports/sales_stock/uRelatoriosVendas.h"
 #include "sales/Telas.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     RegistraRelatoriosComissoes();
     RegistraRecibos();
     RegistraRelatoriosVendas();
+    RegistraRelatoriosEstoque();
     dialogos::RegistraDialogos();
     return ExecutaPrograma(argc, argv, [] { return new TfPrincipal; });
 }
