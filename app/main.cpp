@@ -13,6 +13,7 @@
 #include "reports/finance/uRelatoriosContas.h"
 #include "reports/finance/uRelatoriosFluxoCaixa.h"
 #include "reports/finance/uRelatoriosLancamentosCartoes.h"
+#include "reports/registers/RelatoriosCadastros.h"
 #include "reports/sales_stock/RelatoriosEstoque.h"
 #include "reports/sales_stock/Telas.h"
 #include "reports/sales_stock/uRelatoriosVendas.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     RegistraRecibos();
     RegistraRelatoriosVendas();
     RegistraRelatoriosEstoque();
+    RegistraRelatoriosCadastros();
     dialogos::RegistraDialogos();
     return ExecutaPrograma(argc, argv, [] { return new TfPrincipal; });
 }

@@ -374,3 +374,23 @@ TEST_F(Dialogos, DISABLED_Retratos) {
         t->hide();
     }
 }
+
+// The service-group prompt refuses while no group exists and keeps a choice between showings.
+TEST_F(Dialogos, ServiceGroupPromptRefusesWithoutAGroupAndKeepsItsChoice) {
+    auto t = dialogo(Dialogo::TelaGrupoServicos);
+    EXPECT_EQ(t->windowTitle(),
+              QStringLiteral("Escolha um Grupo de Serviços e Clique em Confirmar"));
+    naTela(*t, "ServicosUmGrupoServicosI", [&] { t->btnConfirmar->click(); });
+    EXPECT_EQ(telas.texts(), QStringList{"Um grupo de serviços precisa ser escolhido."});
+    EXPECT_TRUE(rodadas.empty());
+    grupos("grupos_servicos", "id_grupo_servicos", {"MANUTENÇÃO", "INSTALAÇÃO"});
+    naTela(*t, "ServicosUmGrupoServicosI", [&] {
+        ASSERT_EQ(t->cbGrupo->currentText(), QStringLiteral("INSTALAÇÃO"));
+        t->cbGrupo->setCurrentIndex(1);
+        t->btnConfirmar->click();
+    });
+    naTela(*t, "ServicosUmGrupoServicosI", [&] { t->btnConfirmar->click(); });
+    ASSERT_EQ(rodadas.size(), 2u);
+    EXPECT_EQ(rodadas[0].textoCombo, QStringLiteral("MANUTENÇÃO"));
+    EXPECT_EQ(rodadas[1].textoCombo, QStringLiteral("MANUTENÇÃO"));
+}
