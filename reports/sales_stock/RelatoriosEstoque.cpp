@@ -133,7 +133,7 @@ Declaracao declaracao(const Relatorio& r) {
 }
 
 Linha linha(const char* memo, const char* rotulo, bool subgrupo = false) {
-    return {memo, [t = S(rotulo), subgrupo](const Parametros& p) {
+    return {memo, [t = S(rotulo), subgrupo](const Parametros& p) -> QString {
                 return t + (subgrupo ? p.textoSubgrupo : p.textoCombo);
             }};
 }
