@@ -31,6 +31,9 @@ QString campo(const db::DataSet& ds, int linha, const char* nome) {
 
 // ---- Customers and suppliers -------------------------------------------------------------
 
+// Registers of many thousand rows: the wait window from the query to the preview.
+constexpr const char* kEspera = "Gerando o relatório, aguarde...";
+
 constexpr const char* kClientes =
     "SELECT codigo, nome, telefone1, telefone2, telefone3, contato, email, endereco, numero, "
     "complemento, bairro, cidade, cep, cpf, rg, estado FROM clientes "
@@ -72,14 +75,16 @@ std::vector<Declaracao> clientes() {
                      .dataset = "frxDBClientes",
                      .consulta = kClientes,
                      .periodo = false,
-                     .vazio = Fixo(nenhum)});
+                     .vazio = Fixo(nenhum),
+                     .espera = kEspera});
         l.push_back({.rotina = nome(S("TfRelatoriosClientes.GeraClientesGrupos") + v),
                      .layout = nome(S("frClientesGrupos") + v),
                      .dataset = "frxDBClientesGrupos",
                      .consulta = kClientesGrupos,
                      .pecas = {kOrdemGrupos},
                      .periodo = false,
-                     .vazio = Fixo(nenhum)});
+                     .vazio = Fixo(nenhum),
+                     .espera = kEspera});
         l.push_back({.rotina = nome(S("TfRelatoriosClientes.GeraClientesUmGrupo") + v),
                      .layout = nome(S("frClientesUmGrupo") + v),
                      .dataset = "frxDBClientesUmGrupo",
@@ -88,6 +93,7 @@ std::vector<Declaracao> clientes() {
                      .parametros = {{"id_grupo_clientes", Fonte::ChaveCombo}},
                      .periodo = false,
                      .vazio = Fixo("Nenhum cliente cadastrado com esse grupo de clientes."),
+                     .espera = kEspera,
                      .aposAbrir = [](Execucao& e) {
                          e.relatorio.setText(QStringLiteral("lbGrupoClientes"),
                                              S("Grupo de Clientes: ") +
@@ -99,7 +105,8 @@ std::vector<Declaracao> clientes() {
                  .dataset = "frxDBClientes",
                  .consulta = kClientes,
                  .periodo = false,
-                 .vazio = Fixo(nenhum)});
+                 .vazio = Fixo(nenhum),
+                 .espera = kEspera});
     l.push_back({.rotina = "TfRelatoriosClientes.GeraFichaCliente",
                  .layout = "frFichaCliente",
                  .dataset = "frxDBFichaCliente",

@@ -2,6 +2,7 @@
 #include "registers/uManutAgendamentosVisitas.h"
 #include "registers/uManutAtendimentosClientes.h"
 #include "reports/registers/RelatoriosCadastros.h"
+#include "shell/RegistroTelas.h"
 #include "tests/reports/VendasPeriodo.h"
 
 using relatorio::Dialogo;
@@ -20,6 +21,7 @@ protected:
     void TearDown() override {
         TfManutAgendamentosVisitas::GeraAgendamentoVisita() = {};
         TfManutAtendimentosClientes::GeraAtendimentoCliente() = {};
+        LimpaRegistroTelas();
         VendasPeriodo::TearDown();
     }
 

@@ -1,5 +1,10 @@
 // The stock-item, minimum-stock and price-list reports over a small register of products.
+#include <QAction>
+#include <QMainWindow>
+
 #include "reports/sales_stock/RelatoriosEstoque.h"
+#include "shell/MenuPrincipal.h"
+#include "shell/RegistroTelas.h"
 #include "tests/reports/VendasPeriodo.h"
 
 using relatorio::Dialogo;
@@ -15,6 +20,10 @@ protected:
         AMB().AMB_ProdutoPrecoCustoDisplayFormat = QStringLiteral("\"R$ \",###,###,##0.00");
         RegistraRelatoriosEstoque();
         exec("INSERT INTO localizacoes (id_localizacao, descricao) VALUES (1, 'PRATELEIRA A')");
+    }
+    void TearDown() override {
+        LimpaRegistroTelas();  // the menu routines registered above
+        VendasPeriodo::TearDown();
     }
 
     struct Produto {
@@ -229,4 +238,22 @@ TEST_F(Estoque, PriceLists) {
     EXPECT_EQ(texto(ii.previa, "lbGrupoProdutos"), S("Grupo de Produtos: FERRAGENS"));
     EXPECT_EQ(coluna(ii.previa, "mMARGEM"), (QStringList{"0,00 %", "35,50 %", "0,00 %"}));
     EXPECT_EQ(coluna(ii.previa, "mPVENDA"), (QStringList{"R$ 1,00", "R$ 2,03", "R$ 1,00"}));
+}
+
+// The two stock entries of the menu prepare their reports in place: the question, then the
+// preview of their own layout.
+TEST_F(Estoque, MenuEntriesPrepareStockItemsInPlace) {
+    ativo({.id = 10, .descricao = "BROCA", .quantidade = "0"});
+    QMainWindow janela;
+    MenuPrincipal menu(janela);
+    menu.AtualizaDisponibilidade();
+    for (const char* entrada : {"mRelItensNoEstoqueI", "mRelItensNoEstoqueII"}) {
+        QAction* a = menu.acao(QLatin1String(entrada));
+        ASSERT_TRUE(a && a->isEnabled()) << entrada;
+        dialogos.clear();
+        dialogos.modalClasses.clear();
+        a->trigger();
+        EXPECT_EQ(dialogos.texts(), QStringList{S(kPergunta)}) << entrada;
+        EXPECT_EQ(dialogos.modalClasses, std::vector<QString>{"report::PreviewDialog"}) << entrada;
+    }
 }
