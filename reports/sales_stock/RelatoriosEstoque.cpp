@@ -355,10 +355,10 @@ void registraColunas() {
                       {codigo(27), descricao(75), unidade(12), quantidade(24),
                        coluna("V.Unitário", "PVENDA", 25, true, "%2.2m"), total(27)});
     registerColumnSet(QStringLiteral("EstoqueMinimo"),
-                      {codigo(25), descricao(60), unidade(11), quantidade(22),
-                       coluna("Est.Min.", "ESTOQUE_MINIMO", 22, true),
-                       coluna("Est.Max.", "ESTOQUE_MAXIMO", 22, true),
-                       coluna("Est.Max. - Quant.", "MAX_QUANT", 28, true)});
+                      {codigo(22), descricao(72.5), unidade(10.5), quantidade(21),
+                       coluna("Est.Min.", "ESTOQUE_MINIMO", 17, true),
+                       coluna("Est.Max.", "ESTOQUE_MAXIMO", 17, true),
+                       coluna("Est.Max. - Quant.", "MAX_QUANT", 30, true)});
     const auto venda = [](const char* t, double w) {
         return coluna(t, "PVENDA", w, true, "%2.2m");
     };

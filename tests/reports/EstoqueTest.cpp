@@ -45,8 +45,9 @@ protected:
             QStringLiteral(
                 "INSERT INTO produtos (id_produto, codigo, descricao, unidade, quantidade, "
                 "id_grupo_produtos, id_subgrupo_produtos, estoque_minimo, estoque_maximo, pcusto, "
-                "pvenda, margem, ativo_inativo, id_localizacao) VALUES (:id, :c, :d, 'UN', :q, :g, "
-                ":s, :mi, :ma, :pc, :pv, :m, :a, 1)"),
+                "pvenda, margem, ativo_inativo, id_localizacao, referencia) VALUES (:id, :c, :d, "
+                "'UN', :q, :g, :s, :mi, :ma, :pc, :pv, :m, :a, 1, 'REF-' || CAST(:id AS "
+                "VARCHAR(10)))"),
             {{QStringLiteral("id"), p.id},
              {QStringLiteral("c"), QString::number(p.id).rightJustified(15)},
              {QStringLiteral("d"), QString::fromUtf8(p.descricao)},
@@ -255,5 +256,76 @@ TEST_F(Estoque, MenuEntriesPrepareStockItemsInPlace) {
         a->trigger();
         EXPECT_EQ(dialogos.texts(), QStringList{S(kPergunta)}) << entrada;
         EXPECT_EQ(dialogos.modalClasses, std::vector<QString>{"report::PreviewDialog"}) << entrada;
+    }
+}
+
+// Every layout prepares with rows: its fields, groups and heading lines are all there.
+TEST_F(Estoque, EveryReportPreparesItsLayout) {
+    ativo({.id = 10,
+           .descricao = "PARAFUSO SEXTAVADO 1/4 X 2 ZINCADO",
+           .quantidade = "125.5",
+           .grupo = 1,
+           .subgrupo = 1,
+           .minimo = "200",
+           .maximo = "500",
+           .custo = "0.3512",
+           .venda = "0.55",
+           .margem = "56.6"});
+    ativo({.id = 11,
+           .descricao = "PARAFUSO FENDA 3/16 X 1",
+           .quantidade = "3",
+           .grupo = 1,
+           .subgrupo = 1,
+           .minimo = "10",
+           .maximo = "50",
+           .custo = "0.12",
+           .venda = "0.2",
+           .margem = "66.67"});
+    ativo({.id = 12,
+           .descricao = "TINTA ACRÍLICA FOSCA BRANCO NEVE 18 L",
+           .quantidade = "4",
+           .grupo = 2,
+           .minimo = "5",
+           .maximo = "12",
+           .custo = "289.9",
+           .venda = "459.9",
+           .margem = "58.64"});
+    const char* const rotinas[] = {
+        "TfRelatoriosItensEstoque.ItensEstoqueI",
+        "TfRelatoriosItensEstoque.ItensEstoqueII",
+        "TfRelatoriosItensEstoque.GeraItensEstoqueIII",
+        "TfRelatoriosItensEstoque.GeraItensEstoquePVenda",
+        "TfRelatoriosItensEstoque.GeraEstoqueMinimoI",
+        "TfRelatoriosItensEstoque.GeraEstoqueMinimoGruposI",
+        "TfRelatoriosItensEstoque.GeraEstoqueMinimoGruposII",
+        "TfRelatoriosItensEstoque.GeraEstoqueMinimoUmGrupoI",
+        "TfRelatoriosItensEstoque.GeraEstoqueMinimoUmGrupoII",
+        "TfRelatoriosItensEstoque.GeraEstoqueMinimoUmSubgrupoI",
+        "TfRelatoriosItensEstoqueGruposProdutos.GeraItensEstoqueGruposProdutosI",
+        "TfRelatoriosItensEstoqueGruposProdutos.GeraItensEstoqueGruposProdutosII",
+        "TfRelatoriosItensEstoqueGruposProdutos.GeraItensEstoqueUmGrupoProdutosI",
+        "TfRelatoriosItensEstoqueGruposProdutos.GeraItensEstoqueUmGrupoProdutosII",
+        "TfRelatoriosItensEstoqueGruposProdutos.GeraItensEstoqueUmGrupoSubgruposProdutosI",
+        "TfRelatoriosItensEstoqueGruposProdutos.GeraItensEstoqueUmGrupoSubgruposProdutosII",
+        "TfRelatoriosItensEstoqueGruposProdutos.GeraItensEstoqueUmGrupoUmSubgrupoProdutosI",
+        "TfRelatoriosItensEstoqueGruposProdutos.GeraItensEstoqueUmGrupoUmSubgrupoProdutosII",
+        "TfRelatoriosListasPrecos.GeraListaPrecosI",
+        "TfRelatoriosListasPrecos.GeraListaPrecosII",
+        "TfRelatoriosListasPrecos.GeraListaPrecosIII",
+        "TfRelatoriosListasPrecos.GeraListaPrecosGruposI",
+        "TfRelatoriosListasPrecos.GeraListaPrecosGruposII",
+        "TfRelatoriosListasPrecos.GeraListaPrecosGruposSubgruposI",
+        "TfRelatoriosListasPrecos.GeraListaPrecosGruposSubgruposII",
+        "TfRelatoriosListasPrecos.GeraListaPrecosUmGrupoI",
+        "TfRelatoriosListasPrecos.GeraListaPrecosUmGrupoII",
+        "TfRelatoriosListasPrecos.GeraListaPrecosUmGrupoSubGruposI",
+        "TfRelatoriosListasPrecos.GeraListaPrecosUmGrupoSubGruposII",
+        "TfRelatoriosListasPrecos.GeraListaPrecosUmSubGrupoI",
+        "TfRelatoriosListasPrecos.GeraListaPrecosUmSubGrupoII",
+    };
+    for (const char* rotina : rotinas) {
+        const auto r = direto(rotina, true, grupo(1, "FERRAGENS", 1, "PARAFUSOS"));
+        EXPECT_EQ(r.previas, 1) << rotina;
+        EXPECT_FALSE(linhas(r.previa).empty()) << rotina;
     }
 }
