@@ -279,3 +279,61 @@ TEST_F(Cadastros, ServiceLists) {
     EXPECT_EQ(texto(um.previa, "lbGrupoServicos"), S("Grupo de Serviços: REPAROS"));
     EXPECT_EQ(coluna(um.previa, "mDESCRICAO"), QStringList{"TROCA DE TELA"});
 }
+
+// Every register layout prepares with rows: its fields, groups and heading lines are all there.
+// Suppliers: only the active ones.
+TEST_F(Cadastros, EveryReportPreparesItsLayout) {
+    cliente({.id = 20, .nome = "BRUNO DE OLIVEIRA MATOS FERRAGENS LTDA", .grupo = 1});
+    cliente({.id = 21, .nome = "ANA", .grupo = 2});
+    visita(1, 5, "P", 20, 3);
+    visita(2, 6, "V", 20, 3);
+    for (const auto& [id, razao, situacao] :
+         {std::tuple{1, "DISTRIBUIDORA PAULISTA DE PARAFUSOS S/A", "A"},
+          std::tuple{2, "TINTAS DO VALE LTDA", "A"}, std::tuple{3, "ANTIGA LTDA", "I"},
+          std::tuple{4, "BLOQUEADA LTDA", "B"}})
+        db::Query::execute(
+            QStringLiteral("INSERT INTO fornecedores (id_fornecedor, codigo, razao, fanta, "
+                           "telefone1, contato, ativo_inativo_bloqueado) VALUES (:id, :id, :r, "
+                           "'FANTASIA', '(19) 3333-4444', 'JOSÉ', :s)"),
+            {{QStringLiteral("id"), id},
+             {QStringLiteral("r"), QString::fromUtf8(razao)},
+             {QStringLiteral("s"), QString::fromLatin1(situacao)}});
+    const auto fornecedores = direto("TfRelatoriosFornecedores.GeraFornecedoresI");
+    EXPECT_EQ(coluna(fornecedores.previa, "mRAZAO"),
+              (QStringList{"DISTRIBUIDORA PAULISTA DE PARAFUSOS S/A", "TINTAS DO VALE LTDA"}));
+
+    Parametros p = codigo("20", "BRUNO");
+    p.chave = 1;
+    const char* const rotinas[] = {
+        "TfRelatoriosClientes.GeraClientesI",
+        "TfRelatoriosClientes.GeraClientesII",
+        "TfRelatoriosClientes.GeraClientesIII",
+        "TfRelatoriosClientes.GeraClientesIV",
+        "TfRelatoriosClientes.GeraClientesGruposI",
+        "TfRelatoriosClientes.GeraClientesGruposII",
+        "TfRelatoriosClientes.GeraClientesGruposIII",
+        "TfRelatoriosClientes.GeraClientesUmGrupoI",
+        "TfRelatoriosClientes.GeraClientesUmGrupoII",
+        "TfRelatoriosClientes.GeraClientesUmGrupoIII",
+        "TfRelatoriosClientes.GeraFichaCliente",
+        "TfRelatoriosAgendamentosVisitas.GeraAVDataI",
+        "TfRelatoriosAgendamentosVisitas.GeraAVDataUmClienteI",
+        "TfRelatoriosAgendamentosVisitas.GeraAgendamentoVisita",
+    };
+    for (const char* rotina : rotinas) {
+        const auto r = direto(rotina, p);
+        EXPECT_EQ(r.previas, 1) << rotina;
+        EXPECT_FALSE(linhas(r.previa).empty()) << rotina;
+    }
+    p.codigo = QStringLiteral("5");
+    p.nome = QStringLiteral("ANA PAULA");
+    for (const char* chave :
+         {"AgendamentosVisitasUmClientePendentesI", "AgendamentosVisitasUmVendedorI",
+          "AgendamentosVisitasUmVendedorVisitadosI"}) {
+        const Dialogo d =
+            QByteArray(chave).contains("Cliente") ? Dialogo::DatasCliente : Dialogo::DatasVendedor;
+        Parametros q = p;
+        if (d == Dialogo::DatasCliente) q.codigo = QStringLiteral("20");
+        EXPECT_EQ(relatorio::ExecutaSemTela(d, QLatin1String(chave), q).previas, 1) << chave;
+    }
+}
