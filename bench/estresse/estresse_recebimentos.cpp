@@ -13,14 +13,15 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QDir>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QTemporaryDir>
+#include <QThread>
 #include <cstdio>
 #include <map>
 #include <optional>
 
+#include "bench/estresse/Estresse.h"
 #include "core/Ambiente.h"
 #include "core/Recusa.h"
 #include "core/schema/CriaBanco.h"
@@ -36,7 +37,6 @@ namespace rec = recebimento;
 namespace {
 
 constexpr int kClientes = 5;
-constexpr int kSemServidor = 77;
 
 // The instalments, all ten days late at 1 % a day and a 2 % fine: each owes 112 % of its value.
 void prepara(int parcelas) {
@@ -139,12 +139,14 @@ rec::Lancamento digitada(qint64 id, const QDate& hoje) {
     return l;
 }
 
-int estacao(int numero, int parcelas) {
+int estacao(int numero, int parcelas, qint64 inicio) {
     AMB().AMB_Login = ChaveLogin::Ligado;
     AMB().AMB_IdUsuario = 1;
     const QDate hoje = QDate::currentDate();
     const int total = 2 * parcelas;
     Esperado e;
+    // Both start together, connected, so they reach for the same rows at the same moments.
+    QThread::msleep(std::max<qint64>(0, inicio - QDateTime::currentMSecsSinceEpoch()));
     QElapsedTimer relogio;
     relogio.start();
     for (int i = 1; i <= total && e.recebidas < parcelas; ++i) {
@@ -180,29 +182,13 @@ int estacao(int numero, int parcelas) {
     return 0;
 }
 
-struct Conferencia {
-    int diferencas = 0;
-    void confere(const char* oque, const QString& achado, const QString& esperado) {
-        const bool ok = achado == esperado;
-        diferencas += !ok;
-        std::printf(
-            "  %s %s%s\n", qPrintable(QString::fromUtf8(oque).leftJustified(58)),
-            qPrintable(achado),
-            ok ? "" : qPrintable(QStringLiteral("  (esperado %1) <-- DIFERENÇA").arg(esperado)));
-    }
-    QString de(const char* sql) { return db::Query(QString::fromUtf8(sql)).scalar().toString(); }
-    Currency moeda(const char* sql) {
-        return db::Query(QString::fromUtf8(sql)).scalar().toCurrency();
-    }
-};
-
 int confere(const Esperado& e) {
-    Conferencia c;
+    estresse::Conferencia c;
     const auto zero = [&](const char* oque, const char* sql) {
-        c.confere(oque, c.de(sql), QStringLiteral("0"));
+        c.zero(QString::fromUtf8(oque), QString::fromUtf8(sql));
     };
     const auto valor = [&](const char* oque, const char* sql, Currency esperado) {
-        c.confere(oque, c.moeda(sql).toString(2), esperado.toString(2));
+        c.valor(QString::fromUtf8(oque), QString::fromUtf8(sql), esperado);
     };
     std::printf("\nRepetições (o esperado é 0):\n");
     zero("parcelas recebidas mais de uma vez",
@@ -222,7 +208,10 @@ int confere(const Esperado& e) {
          "(SELECT COALESCE(SUM(valor), 0) FROM recebimentos_contas_receber r WHERE "
          "r.id_conta_receber = c.id_conta_receber)");
     std::printf("\nTotais (o esperado é o que as estações receberam):\n");
-    c.confere("parcelas quitadas", c.de("SELECT COUNT(*) FROM contas_receber WHERE situacao = 'Q'"),
+    c.confere(QStringLiteral("parcelas quitadas"),
+              db::Query(QStringLiteral("SELECT COUNT(*) FROM contas_receber WHERE situacao = 'Q'"))
+                  .scalar()
+                  .toString(),
               QString::number(e.recebidas));
     const auto forma = [&](const char* f) {
         const auto it = e.porForma.find(QString::fromLatin1(f));
@@ -243,30 +232,11 @@ int confere(const Esperado& e) {
     return c.diferencas;
 }
 
-int coordena(int parcelas, QString pasta) {
-    const QString servidor = qEnvironmentVariable("CORVANE_TEST_SERVER");
-    if (servidor.isEmpty()) {
-        std::fprintf(stderr,
-                     "CORVANE_TEST_SERVER não definido: rode antes\n"
-                     "  eval \"$(scripts/fbserver.sh start /tmp/fbserver-estado)\"\n");
-        return kSemServidor;
-    }
-    std::optional<QTemporaryDir> temporaria;
-    if (pasta.isEmpty()) {
-        temporaria.emplace(QDir::tempPath() + QStringLiteral("/corvane-estresse-XXXXXX"));
-        temporaria->setAutoRemove(false);
-        pasta = temporaria->path();
-    }
-    QDir().mkpath(pasta);
-    const QString arquivo = QDir(pasta).absoluteFilePath(QStringLiteral("recebimentos.fdb"));
-    if (QFile::exists(arquivo)) {
-        std::fprintf(stderr, "%s já existe: escolha outra pasta\n", qPrintable(arquivo));
-        return 2;
-    }
-    schema::CriaBancoDados(arquivo, schema::VersaoSistema, false);
-    db::ConnectionParams p;
-    p.database = servidor + QLatin1Char(':') + arquivo;
-    p.password = TdmConexao::SenhaAdministrador();
+int coordena(int parcelas, const QString& pasta) {
+    estresse::Banco b;
+    if (const int erro = estresse::CriaBanco(pasta, QStringLiteral("recebimentos.fdb"), b))
+        return erro;
+    const db::ConnectionParams& p = b.params;
     db::Connection::instance().open(p);
     prepara(2 * parcelas);
     db::Connection::instance().close();
@@ -275,27 +245,17 @@ int coordena(int parcelas, QString pasta) {
 
     QElapsedTimer relogio;
     relogio.start();
-    QProcess estacoes[2];
-    for (int k = 0; k < 2; ++k)
-        estacoes[k].start(
-            QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--estacao"), QString::number(k + 1), QStringLiteral("--banco"),
-             p.database, QStringLiteral("--parcelas"), QString::number(parcelas)});
+    std::array<QProcess, 2> estacoes;
+    estresse::IniciaEstacoes(estacoes,
+                             {QStringLiteral("--banco"), p.database, QStringLiteral("--parcelas"),
+                              QString::number(parcelas), QStringLiteral("--inicio"),
+                              QString::number(QDateTime::currentMSecsSinceEpoch() + 2000)});
+    const auto linhas = estresse::Resultados(estacoes);
+    if (!linhas) return 2;
     Esperado e;
     for (int k = 0; k < 2; ++k) {
-        estacoes[k].waitForFinished(-1);
-        const QString saida = QString::fromUtf8(estacoes[k].readAllStandardOutput());
-        const QString erros = QString::fromUtf8(estacoes[k].readAllStandardError());
-        if (!erros.isEmpty()) std::printf("estação %d avisou:\n%s", k + 1, qPrintable(erros));
-        const qsizetype i = saida.indexOf(QLatin1String("RESULTADO "));
-        if (estacoes[k].exitCode() != 0 || i < 0) {
-            std::fprintf(stderr, "a estação %d não terminou (código %d)\n", k + 1,
-                         estacoes[k].exitCode());
-            return 2;
-        }
-        const QString linha = saida.mid(i + 10).section(u'\n', 0, 0);
-        std::printf("  estação %d: %s\n", k + 1, qPrintable(linha));
-        e.soma(linha);
+        std::printf("  estação %d: %s\n", k + 1, qPrintable((*linhas)[k]));
+        e.soma((*linhas)[k]);
     }
     std::printf(
         "tempo total: %.1f s; %d parcelas recebidas (%d vezes várias de uma vez), %d "
@@ -304,44 +264,24 @@ int coordena(int parcelas, QString pasta) {
     db::Connection::instance().open(p);
     const int diferencas = confere(e);
     db::Connection::instance().close();
-    std::printf("\n%d diferença(s). Banco: %s\n", diferencas, qPrintable(arquivo));
-    if (diferencas == 0 && temporaria) temporaria->setAutoRemove(true);
+    std::printf("\n%d diferença(s). Banco: %s\n", diferencas, qPrintable(b.arquivo));
+    if (diferencas == 0 && b.temporaria) b.temporaria->setAutoRemove(true);
     return diferencas == 0 ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    int parcelas = 500, numero = 0;
-    QString banco, pasta;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--parcelas"))
-            parcelas = args[i + 1].toInt();
-        else if (args[i] == QLatin1String("--estacao"))
-            numero = args[i + 1].toInt();
-        else if (args[i] == QLatin1String("--banco"))
-            banco = args[i + 1];
-        else if (args[i] == QLatin1String("--pasta"))
-            pasta = args[i + 1];
-    }
-    int r = 0;
-    try {
-        if (numero > 0) {
-            db::ConnectionParams p;
-            p.database = banco;
-            p.password = TdmConexao::SenhaAdministrador();
-            db::Connection::instance().open(p);
-            r = estacao(numero, parcelas);
-        } else {
-            r = coordena(parcelas, pasta);
-        }
-    } catch (const std::exception& x) {
-        std::fprintf(stderr, "erro: %s\n", x.what());
-        r = 2;
-    }
-    db::Connection::instance().close();
-    db::shutdownEngine();
-    return r;
+    const auto parcelas = [](const QMap<QString, QString>& args) {
+        return args.value(QStringLiteral("parcelas"), QStringLiteral("500")).toInt();
+    };
+    return estresse::Principal(
+        argc, argv,
+        [&](int numero, const QMap<QString, QString>& args) {
+            return estacao(numero, parcelas(args),
+                           args.value(QStringLiteral("inicio")).toLongLong());
+        },
+        [&](const QMap<QString, QString>& args) {
+            return coordena(parcelas(args), args.value(QStringLiteral("pasta")));
+        });
 }

@@ -40,6 +40,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/estresse/Estresse.h"
 #include "core/Ambiente.h"
 #include "core/Identificadores.h"
 #include "core/PlanoParcelas.h"
@@ -585,23 +586,7 @@ int estacao(int numero, int vendas) {
     return 0;
 }
 
-// One finding per line: what was looked at, what was found, what was expected.
-struct Conferencia {
-    int diferencas = 0;
-    void confere(const QString& oque, const QString& achado, const QString& esperado) {
-        const bool ok = achado == esperado;
-        if (!ok) ++diferencas;
-        std::printf(
-            "  %s %s%s\n", qPrintable(oque.leftJustified(58)), qPrintable(achado),
-            ok ? "" : qPrintable(QStringLiteral("  (esperado %1) <-- DIFERENÇA").arg(esperado)));
-    }
-    void zero(const QString& oque, const QString& sql) {
-        confere(oque, db::Query(sql).scalar().toString(), QStringLiteral("0"));
-    }
-    void valor(const QString& oque, const QString& sql, Currency esperado) {
-        confere(oque, db::Query(sql).scalar().toCurrency().toString(2), esperado.toString(2));
-    }
-};
+using estresse::Conferencia;
 
 int confere(const Esperado& e, int vendas) {
     Conferencia c;
@@ -745,8 +730,6 @@ private:
     std::thread fio_;
 };
 
-constexpr int kSemServidor = 77;  // the test command's "skipped"
-
 bool comHistorico = false;
 
 // A year of rows in the tables whose keys and numbers every sale draws.
@@ -775,31 +758,11 @@ void historico() {
     std::printf("histórico de um ano gravado em %.1f s\n", t.elapsed() / 1000.0);
 }
 
-int coordena(int vendas, QString pasta, Silencio silencio) {
-    const QString servidor = qEnvironmentVariable("CORVANE_TEST_SERVER");
-    if (servidor.isEmpty()) {
-        std::fprintf(stderr,
-                     "CORVANE_TEST_SERVER não definido: rode antes\n"
-                     "  eval \"$(scripts/fbserver.sh start /tmp/fbserver-estado)\"\n");
-        return kSemServidor;
-    }
-    std::optional<QTemporaryDir> temporaria;
-    if (pasta.isEmpty()) {
-        temporaria.emplace(QDir::tempPath() + QStringLiteral("/corvane-estresse-XXXXXX"));
-        temporaria->setAutoRemove(false);
-        pasta = temporaria->path();
-    }
-    QDir().mkpath(pasta);
-    const QString arquivo = QDir(pasta).absoluteFilePath(QStringLiteral("estresse.fdb"));
-    if (QFile::exists(arquivo)) {
-        std::fprintf(stderr, "%s já existe: escolha outra pasta\n", qPrintable(arquivo));
-        return 2;
-    }
-    schema::CriaBancoDados(arquivo, schema::VersaoSistema, false);
-    const QString banco = servidor + QLatin1Char(':') + arquivo;
-    db::ConnectionParams p;
-    p.database = banco;
-    p.password = TdmConexao::SenhaAdministrador();
+int coordena(int vendas, const QString& pasta, Silencio silencio) {
+    estresse::Banco b;
+    if (const int erro = estresse::CriaBanco(pasta, QStringLiteral("estresse.fdb"), b)) return erro;
+    const QString &servidor = b.servidor, &arquivo = b.arquivo, &banco = b.params.database;
+    const db::ConnectionParams& p = b.params;
     db::Connection::instance().open(p);
     prepara(banco);
     if (comHistorico) historico();
@@ -824,29 +787,15 @@ int coordena(int vendas, QString pasta, Silencio silencio) {
     relogio.start();
     std::optional<Agenda> agenda;
     if (silencio.pedido()) agenda.emplace(relay, silencio);
-    QProcess estacoes[2];
-    for (int k = 0; k < 2; ++k) {
-        estacoes[k].setProcessChannelMode(QProcess::SeparateChannels);
-        estacoes[k].setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-        estacoes[k].start(
-            QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--estacao"), QString::number(k + 1), QStringLiteral("--banco"),
-             bancoEstacoes, QStringLiteral("--vendas"), QString::number(vendas)});
-    }
+    std::array<QProcess, 2> estacoes;
+    estresse::IniciaEstacoes(estacoes, {QStringLiteral("--banco"), bancoEstacoes,
+                                        QStringLiteral("--vendas"), QString::number(vendas)});
+    const auto linhas = estresse::Resultados(estacoes);
+    if (!linhas) return 2;
     Esperado e, porEstacao[2];
     for (int k = 0; k < 2; ++k) {
-        estacoes[k].waitForFinished(-1);
-        const QString saida = QString::fromUtf8(estacoes[k].readAllStandardOutput());
-        const QString erros = QString::fromUtf8(estacoes[k].readAllStandardError());
-        if (!erros.isEmpty()) std::printf("estação %d avisou:\n%s", k + 1, qPrintable(erros));
-        const qsizetype i = saida.indexOf(QLatin1String("RESULTADO "));
-        if (estacoes[k].exitCode() != 0 || i < 0) {
-            std::fprintf(stderr, "a estação %d não terminou (código %d)\n", k + 1,
-                         estacoes[k].exitCode());
-            return 2;
-        }
-        porEstacao[k].soma(saida.mid(i + 10).section(u'\n', 0, 0));
-        e.soma(saida.mid(i + 10).section(u'\n', 0, 0));
+        porEstacao[k].soma((*linhas)[k]);
+        e.soma((*linhas)[k]);
     }
     if (agenda) agenda->acabou();
     const qint64 ms = relogio.elapsed();
@@ -881,49 +830,24 @@ int coordena(int vendas, QString pasta, Silencio silencio) {
     std::printf("\n%d diferença(s). Banco: %s\n", diferencas, qPrintable(arquivo));
     const bool verde = diferencas == 0 && falhasDaRede == 0;
     // A folder of its own is kept for a look only when something differs.
-    if (verde && temporaria) temporaria->setAutoRemove(true);
+    if (verde && b.temporaria) b.temporaria->setAutoRemove(true);
     return verde ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    int vendas = 1000, numero = 0;
-    QString banco, pasta;
-    Silencio silencio;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--vendas"))
-            vendas = args[i + 1].toInt();
-        else if (args[i] == QLatin1String("--estacao"))
-            numero = args[i + 1].toInt();
-        else if (args[i] == QLatin1String("--banco"))
-            banco = args[i + 1];
-        else if (args[i] == QLatin1String("--pasta"))
-            pasta = args[i + 1];
-        else if (args[i] == QLatin1String("--historico"))
-            comHistorico = args[i + 1] == QLatin1String("1");
-        else if (args[i] == QLatin1String("--silencio"))
-            silencio = {args[i + 1].section(u':', 0, 0).toInt(),
-                        args[i + 1].section(u':', 1).toInt()};
-    }
-    int r = 0;
-    try {
-        if (numero > 0) {
-            db::ConnectionParams p;
-            p.database = banco;
-            p.password = TdmConexao::SenhaAdministrador();
-            db::Connection::instance().open(p);
-            r = estacao(numero, vendas);
-        } else {
-            r = coordena(vendas, pasta, silencio);
-        }
-    } catch (const std::exception& x) {
-        std::fprintf(stderr, "erro: %s\n", x.what());
-        r = 2;
-    }
-    db::Connection::instance().close();
-    db::shutdownEngine();
-    return r;
+    return estresse::Principal(
+        argc, argv,
+        [](int numero, const QMap<QString, QString>& args) {
+            return estacao(numero,
+                           args.value(QStringLiteral("vendas"), QStringLiteral("1000")).toInt());
+        },
+        [](const QMap<QString, QString>& args) {
+            comHistorico = args.value(QStringLiteral("historico")) == QLatin1String("1");
+            const QString s = args.value(QStringLiteral("silencio"));
+            return coordena(args.value(QStringLiteral("vendas"), QStringLiteral("1000")).toInt(),
+                            args.value(QStringLiteral("pasta")),
+                            {s.section(u':', 0, 0).toInt(), s.section(u':', 1).toInt()});
+        });
 }
