@@ -25,6 +25,7 @@
 #include "finance/receivables/uManutRecibosClientes.h"
 #include "finance/receivables/uRecebimentosContasReceber.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 #include "registers/CamposCliente.h"
@@ -638,6 +639,8 @@ void TfDadosContasReceber::btnGravarClick() {
         if (!dynamic_cast<const core::Recusa*>(&e)) core::RegistraFalha(lcFinanceiro(), frase, e);
         if (aoFalhar) aoFalhar();
         ExibeAviso(frase + QString::fromUtf8(e.what()));
+        // An instalment settled, cancelled or deleted meanwhile is no longer this form's to save.
+        if (op != rec::Operacao::Novo && !aindaAberta()) close();
         return;
     }
     if (aoGravar) aoGravar();
@@ -654,6 +657,12 @@ void TfDadosContasReceber::btnGravarClick() {
                       ? QStringLiteral("Lançamento de contas a receber quitado com sucesso.")
                       : QStringLiteral("Lançamento de contas a receber alterado com sucesso."));
     close();
+}
+
+bool TfDadosContasReceber::aindaAberta() const {
+    db::Query q(QStringLiteral("SELECT situacao FROM contas_receber WHERE id_conta_receber = :id"));
+    q.bind(QStringLiteral("id"), IDContaReceber);
+    return q.scalar().toString().trimmed() == u"A";
 }
 
 // Written after the receipt's commit: a failure here leaves the instalment received and says so.

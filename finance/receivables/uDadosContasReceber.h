@@ -62,6 +62,7 @@ private:
     void edCodVenExit();
     bool confereAntes();
     void ofereceRecibo(const recebimento::Lancamento& l);
+    bool aindaAberta() const;
     TfManutClientes& clientes();
     TfManutVendedores& vendedores();
 

@@ -77,6 +77,26 @@ TEST_F(TelasRecebimento, QuitarFromTheListReceivesInCashAndWritesTheCustomerRece
                   .arg(hoje.addDays(-10).toString(QStringLiteral("dd/MM/yyyy"))));
     EXPECT_TRUE(dialogos.texts().contains(
         QStringLiteral("Lançamento de contas a receber quitado com sucesso.")));
+
+    // Received on another workstation while the form was open: refused, and the form closes.
+    parcela(2, "50", 5);
+    naLista([&](TfManutContasReceber& f) {
+        f.Filtrar(false);
+        seleciona(2);
+        dialogos.onModal([&](QDialog& d) {
+            auto& e = dynamic_cast<TfDadosContasReceber&>(d);
+            sql(
+                QStringLiteral("UPDATE contas_receber SET situacao = 'Q' WHERE "
+                               "id_conta_receber = 2"));
+            e.btnGravar->click();
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("Não foi possível quitar o lançamento de contas a receber.O "
+                                     "lançamento 2 já está quitado."));
+            EXPECT_FALSE(e.isVisible());
+        });
+        f.btnQuitar->click();
+    });
+    EXPECT_EQ(linhas(QStringLiteral("recebimentos_contas_receber WHERE id_conta_receber = 2")), 0);
 }
 
 // The cheque dialog refuses a cheque without "Bom Para"; closed, the save stops and writes
