@@ -1,7 +1,10 @@
 #include "registers/Clientes.h"
 
 #include <QDate>
+#include <QMultiHash>
 #include <QPointer>
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 #include "core/Ambiente.h"
@@ -58,11 +61,20 @@ constexpr TextoLimite kTextosLimite[] = {
      "mais o valor total da venda("},
 };
 
-qint64 idDe(const QString& sql, qint64 idModulo) {
-    db::Query q(sql);
-    q.bind(QStringLiteral("id_modulo"), idModulo);
-    const db::Value v = q.scalar();
-    return v.isNull() ? -1 : v.toInt();
+// Runs `sql` ("... IN (%1)") over the keys, a few hundred at a time, and hands each row to
+// `linha`. The keys come from the database as numbers, never from what a user typed, and go in
+// as numerals: 500 bound parameters cost more than the look-ups themselves.
+void PorPartes(const QString& sql, const QList<qint64>& chaves,
+               const std::function<void(db::Query&)>& linha) {
+    constexpr qsizetype kParte = 500;
+    for (qsizetype inicio = 0; inicio < chaves.size(); inicio += kParte) {
+        QStringList numeros;
+        for (qsizetype i = inicio; i < std::min(inicio + kParte, chaves.size()); ++i)
+            numeros << QString::number(chaves[i]);
+        db::Query q(sql.arg(numeros.join(QLatin1Char(','))));
+        q.exec();
+        while (q.next()) linha(q);
+    }
 }
 
 // A cleared entry form: the default city and state, registered today, active, no credit limit.
@@ -359,34 +371,57 @@ QString TDmClientes::RetornaNomeCliente(qint64 codigo) {
 }
 
 qint64 TDmClientes::RetornaIdClientePorModulo(qint64 idModulo, QString modulo) {
+    return RetornaIdsClientesPorModulo(modulo, {idModulo}).value(idModulo, -1);
+}
+
+QHash<qint64, qint64> TDmClientes::RetornaIdsClientesPorModulo(const QString& modulo,
+                                                               const QList<qint64>& ids) {
+    QHash<qint64, qint64> clientes;
+    // A card transaction names the row it was made for: its customer is that row's.
     if (modulo == u"LANCA") {
-        db::Query q(
-            QStringLiteral("SELECT modulo, id_modulo FROM lancamentos_cartoes WHERE "
-                           "id_lancamento_cartao = :id_modulo"));
-        q.bind(QStringLiteral("id_modulo"), idModulo);
-        q.exec();
-        if (q.next()) {
-            modulo = q.value(0).toString().trimmed();
-            idModulo = q.value(1).toInt();
+        QHash<QString, QList<qint64>> porModulo;
+        QMultiHash<QString, std::pair<qint64, qint64>> cartoes;  // module: (card row, its row)
+        PorPartes(QStringLiteral("SELECT id_lancamento_cartao, modulo, id_modulo FROM "
+                                 "lancamentos_cartoes WHERE id_lancamento_cartao IN (%1)"),
+                  ids, [&](db::Query& q) {
+                      const QString m = q.value(1).toString().trimmed();
+                      if (m == u"LANCA" || q.value(2).isNull()) return;
+                      porModulo[m] << q.value(2).toInt();
+                      cartoes.insert(m, {q.value(0).toInt(), q.value(2).toInt()});
+                  });
+        for (auto it = porModulo.cbegin(); it != porModulo.cend(); ++it) {
+            const QHash<qint64, qint64> deles = RetornaIdsClientesPorModulo(it.key(), it.value());
+            for (const auto& [cartao, linha] : cartoes.values(it.key()))
+                if (deles.contains(linha)) clientes.insert(cartao, deles.value(linha));
         }
-        q.close();
+        return clientes;
     }
     static const QStringList ordens = {QStringLiteral("OS"),    QStringLiteral("OSVIS"),
                                        QStringLiteral("OSPRA"), QStringLiteral("OSCHE"),
                                        QStringLiteral("OSCAR"), QStringLiteral("OSDEP")};
-    if (ordens.contains(modulo))
-        return idDe(QStringLiteral("SELECT id_cliente FROM ordens_servicos WHERE "
-                                   "id_ordem_servicos = :id_modulo"),
-                    idModulo);
-    if (modulo == u"CRECE")
-        return idDe(QStringLiteral("SELECT id_cliente FROM contas_receber WHERE "
-                                   "id_conta_receber = :id_modulo"),
-                    idModulo);
-    if (modulo == u"CHERE")
-        return idDe(QStringLiteral("SELECT id_cliente FROM cheques_recebidos WHERE "
-                                   "id_cheque_recebido = :id_modulo"),
-                    idModulo);
-    return -1;
+    const char* sql =
+        ordens.contains(modulo) ? "SELECT id_ordem_servicos, id_cliente FROM ordens_servicos WHERE "
+                                  "id_ordem_servicos IN (%1)"
+        : modulo == u"CRECE"    ? "SELECT id_conta_receber, id_cliente FROM contas_receber WHERE "
+                                  "id_conta_receber IN (%1)"
+        : modulo == u"CHERE" ? "SELECT id_cheque_recebido, id_cliente FROM cheques_recebidos WHERE "
+                               "id_cheque_recebido IN (%1)"
+                             : nullptr;
+    if (!sql) return clientes;
+    PorPartes(QString::fromLatin1(sql), ids, [&](db::Query& q) {
+        if (!q.value(1).isNull()) clientes.insert(q.value(0).toInt(), q.value(1).toInt());
+    });
+    return clientes;
+}
+
+QHash<qint64, std::pair<db::Value, db::Value>> TDmClientes::CodigosNomes(const QList<qint64>& ids) {
+    QHash<qint64, std::pair<db::Value, db::Value>> l;
+    PorPartes(
+        QStringLiteral("SELECT id_cliente, codigo, nome FROM clientes WHERE id_cliente IN (%1)"),
+        ids, [&](db::Query& q) {
+            l.insert(q.value(0).toInt(), {q.value(1), q.value(2)});
+        });
+    return l;
 }
 
 Currency TDmClientes::LimiteUtilizado(qint64 idCliente) {

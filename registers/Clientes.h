@@ -1,10 +1,14 @@
 #pragma once
+#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <utility>
 
 #include "core/cadastro/uManutCadastro.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
+#include "platform/db/Value.h"
 
 namespace db {
 class DataSet;
@@ -25,6 +29,11 @@ public:
     static QString RetornaNomeCliente(qint64 codigo);
     // The customer behind a row tagged with a module code and key; -1 when unknown.
     static qint64 RetornaIdClientePorModulo(qint64 idModulo, QString modulo);
+    // The same for many keys of one module at once: key -> customer, only the keys that name one.
+    static QHash<qint64, qint64> RetornaIdsClientesPorModulo(const QString& modulo,
+                                                             const QList<qint64>& ids);
+    // Code and name of each customer of the keys that has a row.
+    static QHash<qint64, std::pair<db::Value, db::Value>> CodigosNomes(const QList<qint64>& ids);
     // The credit in use: open cheques plus what the open receivables owe today, charges included.
     static db::Currency LimiteUtilizado(qint64 idCliente);
     // The refusal, in the caller's words, when the customer has a credit limit and the amount

@@ -191,6 +191,26 @@ TEST_F(Clientes, CustomerBehindAModuleRow) {
             << c.modulo << c.id;
     EXPECT_EQ(TDmClientes::RetornaNomeCliente(5), QStringLiteral("A"));
     EXPECT_EQ(TDmClientes::RetornaNomeCliente(6), QString());
+
+    // Many keys at once, past one packet of look-ups: only those that name a customer answer.
+    QList<qint64> ids{2, 3};
+    for (int i = 100; i < 700; ++i) {
+        insere(QStringLiteral("INSERT INTO contas_receber (id_conta_receber, id_cliente) VALUES "
+                              "(%1, 5)")
+                   .arg(i));
+        ids << i;
+    }
+    insere(QStringLiteral("INSERT INTO contas_receber (id_conta_receber) VALUES (700)"));
+    ids << 700;
+    const QHash<qint64, qint64> muitos = TDmClientes::RetornaIdsClientesPorModulo("CRECE", ids);
+    EXPECT_EQ(muitos.size(), 601);
+    EXPECT_EQ(muitos.value(699), 5);
+    EXPECT_FALSE(muitos.contains(3));
+    EXPECT_FALSE(muitos.contains(700));
+    EXPECT_EQ(TDmClientes::RetornaIdsClientesPorModulo("LANCA", {4, 5, 9}),
+              (QHash<qint64, qint64>{{4, 5}}));
+    EXPECT_EQ(TDmClientes::CodigosNomes({5, 6}).value(5).second.toString(), QStringLiteral("A"));
+    EXPECT_FALSE(TDmClientes::CodigosNomes({5, 6}).contains(6));
 }
 
 TEST_F(Clientes, ListIsFilledOnlyBelowFiveHundredCustomers) {
