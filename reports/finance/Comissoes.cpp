@@ -5,6 +5,8 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QList>
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -121,37 +123,41 @@ void RotulosPorVendedor(relatorio::Execucao& e) {
                               S("Valor Total das Comissões ") + palavra + QLatin1Char(':') + soma);
 }
 
-// The customer behind a commission, looked up once per module row: many commissions of one
-// sale, order or instalment share it.
+// The customer behind each commission: the rows' keys grouped per module and looked up a few
+// hundred at a time, then the customers' codes and names read once each.
 class Clientes {
 public:
     struct Cliente {
         db::Value codigo, nome;
     };
-    const Cliente& de(const QString& modulo, qint64 idModulo) {
-        const QString chave = modulo + QLatin1Char(':') + QString::number(idModulo);
-        auto it = porModulo_.constFind(chave);
-        if (it == porModulo_.constEnd())
-            it = porModulo_.insert(chave,
-                                   porId(TDmClientes::RetornaIdClientePorModulo(idModulo, modulo)));
-        return *it;
+    Clientes(const db::DataSet& ds, int modulo, int idModulo) {
+        QHash<QString, QList<qint64>> porModulo;
+        for (int row = 0, n = ds.recordCount(); row < n; ++row) {
+            const db::Value& m = ds.valueAt(row, modulo);
+            if (!m.isNull()) porModulo[m.toString().trimmed()] << ds.valueAt(row, idModulo).toInt();
+        }
+        QList<qint64> ids;
+        for (auto it = porModulo.cbegin(); it != porModulo.cend(); ++it) {
+            QHash<qint64, qint64>& deles = clientePorModulo_[it.key()];
+            deles = TDmClientes::RetornaIdsClientesPorModulo(it.key(), it.value());
+            for (qint64 id : std::as_const(deles)) ids << id;
+        }
+        for (const auto& [id, c] : TDmClientes::CodigosNomes(ids).asKeyValueRange())
+            porId_.insert(id, {c.first, c.second});
+    }
+    const Cliente& de(const db::Value& modulo, qint64 idModulo) const {
+        static const Cliente ninguem;
+        if (modulo.isNull()) return ninguem;
+        const auto m = clientePorModulo_.constFind(modulo.toString().trimmed());
+        if (m == clientePorModulo_.constEnd()) return ninguem;
+        const auto id = m->constFind(idModulo);
+        if (id == m->constEnd()) return ninguem;
+        const auto c = porId_.constFind(*id);
+        return c == porId_.constEnd() ? ninguem : *c;
     }
 
 private:
-    Cliente porId(qint64 id) {
-        if (id <= 0) return {};
-        auto it = porId_.constFind(id);
-        if (it != porId_.constEnd()) return *it;
-        consulta_.bind(QStringLiteral("id_cliente"), id);
-        consulta_.exec();
-        Cliente c;
-        if (consulta_.next()) c = {consulta_.value(0), consulta_.value(1)};
-        consulta_.close();
-        return *porId_.insert(id, c);
-    }
-    db::Query consulta_{
-        QStringLiteral("SELECT codigo, nome FROM clientes WHERE id_cliente = :id_cliente")};
-    QHash<QString, Cliente> porModulo_;
+    QHash<QString, QHash<qint64, qint64>> clientePorModulo_;
     QHash<qint64, Cliente> porId_;
 };
 
@@ -173,15 +179,13 @@ void ComCliente(relatorio::Execucao& e) {
     const int data = col("DATA"), situacao = col("SITUACAO"), pagamento = col("DATA_PAGAMENTO"),
               documento = col("DOCUMENTO"), valor = col("VALOR"), extenso = col("SITUACAO_EXTENSO"),
               modulo = col("MODULO"), idModulo = col("ID_MODULO");
-    Clientes clientes;
+    const Clientes clientes(ds, modulo, idModulo);
     QElapsedTimer pintado;
     pintado.start();
     const int n = ds.recordCount();
     for (int row = 0; row < n; ++row) {
-        const db::Value& m = ds.valueAt(row, modulo);
         const Clientes::Cliente& c =
-            m.isNull() ? Clientes::Cliente{}
-                       : clientes.de(m.toString().trimmed(), ds.valueAt(row, idModulo).toInt());
+            clientes.de(ds.valueAt(row, modulo), ds.valueAt(row, idModulo).toInt());
         linhas->appendInMemory({{QStringLiteral("DATA"), ds.valueAt(row, data)},
                                 {QStringLiteral("SITUACAO"), ds.valueAt(row, situacao)},
                                 {QStringLiteral("DATA_PAGAMENTO"), ds.valueAt(row, pagamento)},
