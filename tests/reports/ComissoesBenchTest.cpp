@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
-#include <QFile>
 #include <cstdio>
 #include <cstring>
 
@@ -13,22 +12,9 @@
 #include "reports/finance/Comissoes.h"
 #include "reports/road/Chaves.h"
 #include "reports/road/SemTela.h"
+#include "tests/support/Memoria.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
-
-namespace {
-
-// A line of /proc/self/status in MB ("VmHWM:", "VmRSS:").
-double statusMb(const char* chave) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith(chave))
-            return l.mid(int(strlen(chave))).trimmed().split(' ')[0].toDouble() / 1024;
-    return 0;
-}
-
-}  // namespace
 
 // 10,000 commissions of one seller in a year, each of its own sale, card transaction of a
 // service order, instalment or service order, 2,000 customers: from the key of the one-seller
@@ -105,19 +91,22 @@ TEST(ComissoesBench, TenThousandCommissionsWithTheirCustomers) {
     p.dataFinal = QStringLiteral("31/12/2026");
     p.codigo = QStringLiteral("5");
     p.nome = QStringLiteral("ANA PAULA");
-    const double residente = statusMb("VmRSS:");
+    const double residente = test::statusMb("VmRSS:");
+    const qint64 antes = db::Query::executed();
     relatorio::ResultadoSemTela r = relatorio::ExecutaSemTela(
         relatorio::Dialogo::DatasVendedor, QStringLiteral("ComissoesUmVendedorII"), p);
     ASSERT_EQ(r.previas, 1);
-    const double pico = statusMb("VmHWM:");
+    const qint64 consultas = db::Query::executed() - antes;
+    const double pico = test::statusMb("VmHWM:");
     // The same rows without the customers: what the look-ups cost.
     relatorio::ResultadoSemTela semClientes = relatorio::ExecutaSemTela(
         relatorio::Dialogo::DatasVendedor, QStringLiteral("ComissoesUmVendedorI"), p);
     ASSERT_EQ(semClientes.previas, 1);
     std::printf(
         "commissions of one seller with their customers, 10,000 rows: key to preview %lld ms "
-        "(%d pages; %lld ms without the customers); resident before %.1f MB, peak %.1f MB\n",
-        r.msAtePrevia, r.previa.pageCount(), semClientes.msAtePrevia, residente, pico);
+        "(%d pages, %lld statements; %lld ms without the customers); resident before %.1f MB, "
+        "peak %.1f MB\n",
+        r.msAtePrevia, r.previa.pageCount(), consultas, semClientes.msAtePrevia, residente, pico);
     dmCabecalho = nullptr;
     relatorio::LimpaRotinas();
 }
