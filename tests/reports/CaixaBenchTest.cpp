@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,9 +21,7 @@
 #include "reports/finance/uRelatoriosCaixa.h"
 #include "reports/road/Chaves.h"
 #include "reports/sales_stock/uDatas.h"
-#include "tests/support/Memoria.h"
-#include "tests/support/SchemaDatabase.h"
-#include "tests/support/ScriptedDialogs.h"
+#include "tests/reports/BenchRelatorio.h"
 
 namespace {
 
@@ -51,17 +48,8 @@ void zeraPico() {
 // before: from the period dialog's Confirmar to the preview, the PDF export of that report, and the
 // memory the run takes. A timing, not a test: CORVANE_BENCH_CAIXA=1 ./test.sh -R CaixaBench
 TEST(CaixaBench, TenThousandEntries) {
-    if (qEnvironmentVariableIsEmpty("CORVANE_BENCH_CAIXA"))
-        GTEST_SKIP() << "set CORVANE_BENCH_CAIXA=1 to run";
-    // As the program's main sets it: large buffers stay in the process between uses.
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
-    mallopt(M_MMAP_THRESHOLD, 64 << 20);
-    test::SchemaDatabase banco;
-    test::ScriptedDialogs dialogos;
-    TdmCabecalho cabecalho;
-    RegistraCabecalhoEmpresa();
-    dmCabecalho = &cabecalho;
-    relatorio::LimpaRotinas();
+    CORVANE_BENCH_SO_COM("CORVANE_BENCH_CAIXA");
+    test::BenchRelatorio ambiente;
     RegistraRelatoriosCaixa();
     {
         db::Transaction t;
@@ -94,7 +82,7 @@ TEST(CaixaBench, TenThousandEntries) {
     std::vector<double> previas, pdfs, cpuPrevias, cpuPdfs;
     report::PreparedReport ultimo;
     double picoAntes = 0, pico = 0, residente = 0;
-    dialogos.onModal([&](QDialog&) {
+    ambiente.dialogos.onModal([&](QDialog&) {
         dialogo.edDataInicial->setText(QStringLiteral("01/01/2026"));
         dialogo.edDataFinal->setText(QStringLiteral("31/12/2026"));
         residente = test::statusMb("VmRSS:");
@@ -103,7 +91,7 @@ TEST(CaixaBench, TenThousandEntries) {
         for (int i = 0; i < 5; ++i) {
             QElapsedTimer t;
             double cpu = 0;
-            dialogos.onModal([&](QDialog& d) {
+            ambiente.dialogos.onModal([&](QDialog& d) {
                 previas.push_back(t.nsecsElapsed() / 1e6);
                 cpuPrevias.push_back(cpuMs() - cpu);
                 ultimo = static_cast<report::PreviewDialog&>(d).report();
@@ -116,7 +104,7 @@ TEST(CaixaBench, TenThousandEntries) {
         dialogo.close();
     });
     dialogo.showModal();
-    ASSERT_EQ(previas.size(), 5u) << dialogos.lastText().toStdString();
+    ASSERT_EQ(previas.size(), 5u) << ambiente.dialogos.lastText().toStdString();
 
     QTemporaryDir pasta;
     const QString pdf = pasta.filePath(QStringLiteral("caixa.pdf"));
@@ -135,6 +123,4 @@ TEST(CaixaBench, TenThousandEntries) {
         10500 - antes, antes, mediana(previas), mediana(cpuPrevias), ultimo.pageCount(),
         mediana(pdfs), mediana(cpuPdfs), QFile(pdf).size() / 1024.0, residente, pico,
         pico - residente, picoAntes);
-    dmCabecalho = nullptr;
-    relatorio::LimpaRotinas();
 }

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 #include <cstdio>
 #include <cstring>
@@ -12,25 +11,15 @@
 #include "reports/finance/Comissoes.h"
 #include "reports/road/Chaves.h"
 #include "reports/road/SemTela.h"
-#include "tests/support/Memoria.h"
-#include "tests/support/SchemaDatabase.h"
-#include "tests/support/ScriptedDialogs.h"
+#include "tests/reports/BenchRelatorio.h"
 
 // 10,000 commissions of one seller in a year, each of its own sale, card transaction of a
 // service order, instalment or service order, 2,000 customers: from the key of the one-seller
 // report with customers to its preview, and the memory the run takes. A timing, not a test:
 // CORVANE_BENCH_COMISSOES=1 ctest -R ComissoesBench
 TEST(ComissoesBench, TenThousandCommissionsWithTheirCustomers) {
-    if (qEnvironmentVariableIsEmpty("CORVANE_BENCH_COMISSOES"))
-        GTEST_SKIP() << "set CORVANE_BENCH_COMISSOES=1 to run";
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
-    mallopt(M_MMAP_THRESHOLD, 64 << 20);
-    test::SchemaDatabase banco;
-    test::ScriptedDialogs dialogos;
-    TdmCabecalho cabecalho;
-    RegistraCabecalhoEmpresa();
-    dmCabecalho = &cabecalho;
-    relatorio::LimpaRotinas();
+    CORVANE_BENCH_SO_COM("CORVANE_BENCH_COMISSOES");
+    test::BenchRelatorio ambiente;
     RegistraRelatoriosComissoes();
     {
         db::Transaction t;
@@ -107,6 +96,4 @@ TEST(ComissoesBench, TenThousandCommissionsWithTheirCustomers) {
         "(%d pages, %lld statements; %lld ms without the customers); resident before %.1f MB, "
         "peak %.1f MB\n",
         r.msAtePrevia, r.previa.pageCount(), consultas, semClientes.msAtePrevia, residente, pico);
-    dmCabecalho = nullptr;
-    relatorio::LimpaRotinas();
 }

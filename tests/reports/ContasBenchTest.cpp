@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,25 +16,15 @@
 #include "reports/finance/Contas.h"
 #include "reports/road/Chaves.h"
 #include "reports/road/SemTela.h"
-#include "tests/support/Memoria.h"
-#include "tests/support/SchemaDatabase.h"
-#include "tests/support/ScriptedDialogs.h"
+#include "tests/reports/BenchRelatorio.h"
 
 // 10,000 open receivables of 2,000 customers due over a year, a third of them overdue with late
 // charges: from the key to the preview of the list and of the summary per customer, the PDF of
 // the list, and the memory the run takes. A timing, not a test:
 // CORVANE_BENCH_CONTAS=1 ctest -R ContasBench
 TEST(ContasBench, TenThousandOpenReceivables) {
-    if (qEnvironmentVariableIsEmpty("CORVANE_BENCH_CONTAS"))
-        GTEST_SKIP() << "set CORVANE_BENCH_CONTAS=1 to run";
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
-    mallopt(M_MMAP_THRESHOLD, 64 << 20);
-    test::SchemaDatabase banco;
-    test::ScriptedDialogs dialogos;
-    TdmCabecalho cabecalho;
-    RegistraCabecalhoEmpresa();
-    dmCabecalho = &cabecalho;
-    relatorio::LimpaRotinas();
+    CORVANE_BENCH_SO_COM("CORVANE_BENCH_CONTAS");
+    test::BenchRelatorio ambiente;
     RegistraRelatoriosContas();
     contas::FixaDataCalculo(QDate(2026, 5, 1));
     AMB().AMB_ContasReceber_Carencia = 3;
@@ -94,6 +83,4 @@ TEST(ContasBench, TenThousandOpenReceivables) {
         lista.msAtePrevia, lista.previa.pageCount(), resumo.msAtePrevia, msPdf,
         QFile(pdf).size() / 1024.0, residente, pico);
     contas::FixaDataCalculo(QDate());
-    dmCabecalho = nullptr;
-    relatorio::LimpaRotinas();
 }

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 #include <QFile>
 #include <cstdio>
@@ -16,9 +15,7 @@
 #include "reports/finance/uRelatoriosFluxoCaixa.h"
 #include "reports/road/Chaves.h"
 #include "reports/road/SemTela.h"
-#include "tests/support/Memoria.h"
-#include "tests/support/SchemaDatabase.h"
-#include "tests/support/ScriptedDialogs.h"
+#include "tests/reports/BenchRelatorio.h"
 
 namespace {
 
@@ -37,16 +34,8 @@ void insere(const char* sql, int n, const std::function<void(db::Query&, int)>& 
 // the preview, and the memory the run takes. A timing, not a test:
 // CORVANE_BENCH_FLUXO=1 ctest -R FluxoCaixaBench
 TEST(FluxoCaixaBench, AYearOverTenThousandOpenRows) {
-    if (qEnvironmentVariableIsEmpty("CORVANE_BENCH_FLUXO"))
-        GTEST_SKIP() << "set CORVANE_BENCH_FLUXO=1 to run";
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
-    mallopt(M_MMAP_THRESHOLD, 64 << 20);
-    test::SchemaDatabase banco;
-    test::ScriptedDialogs dialogos;
-    TdmCabecalho cabecalho;
-    RegistraCabecalhoEmpresa();
-    dmCabecalho = &cabecalho;
-    relatorio::LimpaRotinas();
+    CORVANE_BENCH_SO_COM("CORVANE_BENCH_FLUXO");
+    test::BenchRelatorio ambiente;
     RegistraRelatoriosFluxoCaixa();
     const QDate hoje(2026, 5, 1);
     contas::FixaDataCalculo(hoje);
@@ -154,6 +143,4 @@ TEST(FluxoCaixaBench, AYearOverTenThousandOpenRows) {
         "resident before %.1f MB, peak %.1f MB\n",
         r.msAtePrevia, r.previa.pageCount(), residente, pico);
     contas::FixaDataCalculo(QDate());
-    dmCabecalho = nullptr;
-    relatorio::LimpaRotinas();
 }

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 #include <cstdio>
 
@@ -12,25 +11,15 @@
 #include "reports/road/Chaves.h"
 #include "reports/road/SemTela.h"
 #include "reports/sales_stock/RelatoriosEstoque.h"
-#include "tests/support/Memoria.h"
-#include "tests/support/SchemaDatabase.h"
-#include "tests/support/ScriptedDialogs.h"
+#include "tests/reports/BenchRelatorio.h"
 
 // 20,000 active products in 20 groups of 5 subgroups and 20,000 active customers in 10 groups:
 // from the call to the preview of the price lists and the customer lists, and the memory each run
 // takes (goal: 3 s and 300 MB each). A timing, not a test:
 // CORVANE_BENCH_LISTAS=1 ctest -R ListasBench
 TEST(ListasBench, TwentyThousandProductsAndCustomers) {
-    if (qEnvironmentVariableIsEmpty("CORVANE_BENCH_LISTAS"))
-        GTEST_SKIP() << "set CORVANE_BENCH_LISTAS=1 to run";
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
-    mallopt(M_MMAP_THRESHOLD, 64 << 20);
-    test::SchemaDatabase banco;
-    test::ScriptedDialogs dialogos;
-    TdmCabecalho cabecalho;
-    RegistraCabecalhoEmpresa();
-    dmCabecalho = &cabecalho;
-    relatorio::LimpaRotinas();
+    CORVANE_BENCH_SO_COM("CORVANE_BENCH_LISTAS");
+    test::BenchRelatorio ambiente;
     RegistraRelatoriosEstoque();
     RegistraRelatoriosCadastros();
     const int n = 20000;
@@ -101,6 +90,4 @@ TEST(ListasBench, TwentyThousandProductsAndCustomers) {
             "peak %.1f MB\n",
             rotina, r.msAtePrevia, r.previa.pageCount(), antes, test::statusMb("VmHWM:"));
     }
-    dmCabecalho = nullptr;
-    relatorio::LimpaRotinas();
 }
