@@ -31,9 +31,10 @@ enum class SituacaoComissao { APagar, Pendente, Quitada, Cancelada };
 // `lancamentos_contas`, `lancamentos_cartoes`, `contas_receber`, `cheques_recebidos` or
 // `cheques_emitidos` to what wrote it.
 enum class Modulo {
-    Venda,       // a sale's line (stock)
-    MovEstoque,  // the product form's stock entry
-    VendaVista,  // finishing payments of a sale
+    Venda,            // a sale's line (stock)
+    VendaConsignada,  // a consignment sale's line (stock)
+    MovEstoque,       // the product form's stock entry
+    VendaVista,       // finishing payments of a sale
     VendaPrazo,
     VendaCheque,
     VendaCartao,
@@ -125,6 +126,7 @@ struct Codigos<Modulo> {
     static constexpr const char* nome = "módulo";
     static constexpr Par<Modulo> tabela[] = {
         {Modulo::Venda, "VENDA"},
+        {Modulo::VendaConsignada, "VENCO"},
         {Modulo::MovEstoque, "MOVES"},
         {Modulo::VendaVista, "VVIST"},
         {Modulo::VendaPrazo, "VPRAZ"},

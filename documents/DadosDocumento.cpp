@@ -232,7 +232,7 @@ TfDadosDocumento::TfDadosDocumento(const Declaracao& d, QWidget* parent)
     totais->addWidget(lbTotalProdutos);
     totais->addStretch(1);
     totais->addWidget(lbFormaPagamento);
-    auto* botoes = new QHBoxLayout;
+    auto* botoes = botoes_ = new QHBoxLayout;
     for (TBitBtnZk* b :
          {btnAlteraritem, btnMotivoCancelamento, btnExcluirItem, btnFinalizar, btnObservacoes})
         botoes->addWidget(b);
@@ -406,8 +406,13 @@ void TfDadosDocumento::AtualizaTotalItens() {
                                           moeda(total.toCurrency()));
     const db::Value quantidade = i.aggregate(QStringLiteral("TOTAL_QUANTIDADE"));
     lbTotalProdutos->setText(
-        QStringLiteral("Quantidade Total dos Produtos: ") +
+        d_.textos.rotuloQuantidade +
         (quantidade.isNull() ? quantidadeZero() : textoQuantidade(quantidade.toCurrency())));
+    linhasMudaram();
+}
+
+void TfDadosDocumento::adicionaBotao(TBitBtnZk* b) {
+    botoes_->insertWidget(botoes_->count() - 2, b);
 }
 
 void TfDadosDocumento::espelha(const std::function<void(db::DataSet&)>& f) {
@@ -577,15 +582,28 @@ void TfDadosDocumento::gravaCabecalho() {
     if (edData->text().trimmed().isEmpty() || !core::ValidaData(edData->text().trimmed()))
         return falha(t.semData, edData);
     if (d_.comHora && edHora->text().trimmed().isEmpty()) return falha(t.semHora, edHora);
-    // Only whether the code exists: inactive and blocked people are told when the field is left.
-    auto chave = [](const Pessoa& p, const TEditZk* e) -> qint64 {
+    if (!t.semCliente.isEmpty() && edCodCli->text().trimmed().isEmpty())
+        return falha(t.semCliente, edCodCli);
+    // A code left in its field after the lookup refused it (inactive, blocked) is refused
+    // again here, with the register's reason: the row would otherwise take it.
+    QString recusada;
+    auto chave = [&recusada](const Pessoa& p, const TEditZk* e) -> qint64 {
         if (!p.registro || e->text().trimmed().isEmpty()) return 0;
-        return core::RetornaIdPorCodigo(p.registro->tabela, p.registro->chave, inteiro(e));
+        const auto r = cadastro::RegistroPorCodigo(*p.registro, inteiro(e));
+        if (!r) return -1;
+        const QString situacao = r->value(QStringLiteral("ATIVO_INATIVO_BLOQUEADO")).toString();
+        if (situacao == QLatin1String("I"))
+            recusada = p.inativo + r->value(QStringLiteral("MOTIVO_INATIVIDADE")).toString();
+        else if (situacao == QLatin1String("B"))
+            recusada = p.bloqueado + r->value(QStringLiteral("MOTIVO_BLOQUEADO")).toString();
+        return r->value(p.registro->chave.texto().toUpper()).toInt();
     };
     const qint64 idCliente = chave(d_.cliente, edCodCli);
     if (idCliente == -1) return falha(t.clienteNaoCadastrado, edCodCli);
+    if (!recusada.isEmpty()) return falha(recusada, edCodCli);
     const qint64 idVendedor = chave(d_.vendedor, edCodVen);
     if (idVendedor == -1) return falha(t.vendedorNaoCadastrado, edCodVen);
+    if (!recusada.isEmpty()) return falha(recusada, edCodVen);
     const QDate data = QDate::fromString(edData->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
     QTime hora = QTime::fromString(edHora->text().trimmed(), QStringLiteral("hh:mm:ss"));
     if (!hora.isValid())

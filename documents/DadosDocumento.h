@@ -12,6 +12,7 @@
 #include "platform/db/Value.h"
 #include "platform/ui/FormBase.h"
 
+class QHBoxLayout;
 class TEditZk;
 class TBitBtnZk;
 class TLabelZk;
@@ -61,6 +62,7 @@ public:
         // The header row's first write: a field missing, a code not registered, a failure, the
         // log line ("%1" the code used).
         QString semCodigo, semData, semHora, clienteNaoCadastrado, vendedorNaoCadastrado;
+        QString semCliente;      // set: a new document needs a customer
         QString falhaCadastro;   // "Não foi possível cadastrar a venda, mensagem de erro:"
         QString cadastrado;      // "Nova venda cadastrada, código:%1"
         QString naoPodeAlterar;  // "A venda não pode ser alterada, ela não está em aberto."
@@ -77,6 +79,7 @@ public:
         QString semLinha;        // F3 without a line: "Selecione o item da venda que ..."
         QString excluido;        // the log: "...venda:%1, produto:%2/%3, quant.:%4"
         QString falhaExclusao;   // "Não foi possível excluir o item da venda, mensagem de erro:"
+        QString rotuloQuantidade = QStringLiteral("Quantidade Total dos Produtos: ");
     };
     struct Declaracao {
         QString nomeObjeto;                // "fDadosVendas"
@@ -178,6 +181,10 @@ protected:
     virtual bool avisaMinimo() const = 0;      // warn of a product at its minimum stock
     // After a document found no longer open: the list behind the form refreshed.
     virtual void filtraLista() {}
+    // After the lines' totals were shown again.
+    virtual void linhasMudaram() {}
+    // A button of the kind's own in the button row, before "Fechar".
+    void adicionaBotao(TBitBtnZk* b);
     // One header column of the open document with its log line; false (told) when it failed.
     // `log` ("%1" the code) in place of Textos::alterado.
     bool alteraCabecalho(core::NomeSql coluna, const db::Value& valor,
@@ -211,4 +218,5 @@ private:
     void buscaProduto(bool porBarras);
 
     Declaracao d_;
+    QHBoxLayout* botoes_ = nullptr;
 };

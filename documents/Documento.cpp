@@ -102,6 +102,18 @@ Cabecalho leCabecalho(const Definicao& d, qint64 id, db::Connection& c) {
     });
 }
 
+// The header's total from its lines, in the transaction that changed them.
+void atualizaTotal(const Definicao& d, qint64 id, db::Connection& c) {
+    if (!d.colunaTotal) return;
+    db::Query::execute(QStringLiteral("UPDATE ") + n(d.tabela) + QStringLiteral(" SET ") +
+                           n(*d.colunaTotal) +
+                           QStringLiteral(" = (SELECT COALESCE(SUM(quantidade * valor_unitario), "
+                                          "0) FROM ") +
+                           n(d.tabelaLinhas) + QStringLiteral(" WHERE ") + n(d.chave) +
+                           QStringLiteral(" = :id) WHERE ") + n(d.chave) + QStringLiteral(" = :id"),
+                       {{QStringLiteral("id"), id}}, c);
+}
+
 }  // namespace
 
 qint64 InsereCabecalho(const Definicao& d, qint64& codigo, const std::vector<Coluna>& colunas,
@@ -115,6 +127,10 @@ qint64 InsereCabecalho(const Definicao& d, qint64& codigo, const std::vector<Col
     const qint64 id = core::RetornaProximoId(d.tabela, d.chave, c);
     QString nomes = n(d.chave) + QStringLiteral(", codigo");
     QString valores = QStringLiteral(":p_chave, :p_codigo");
+    if (d.colunaTotal) {
+        nomes += QStringLiteral(", ") + n(*d.colunaTotal);
+        valores += QStringLiteral(", 0");
+    }
     for (size_t i = 0; i < colunas.size(); ++i) {
         nomes += QStringLiteral(", ") + n(colunas[i].coluna);
         valores += QStringLiteral(", :p%1").arg(i);
@@ -248,6 +264,7 @@ void GravaLinha(const Definicao& d, const Linha& l, const RegraEstoque& r, db::C
              .idModulo = l.idLinha},
             c);
     }
+    atualizaTotal(d, l.idDocumento, c);
 }
 
 void ExcluiLinha(const Definicao& d, qint64 idLinha, const QString& naoEncontrado,
@@ -286,6 +303,7 @@ void ExcluiLinha(const Definicao& d, qint64 idLinha, const QString& naoEncontrad
     db::Query::execute(QStringLiteral("DELETE FROM ") + n(d.tabelaLinhas) +
                            QStringLiteral(" WHERE ") + n(d.chaveLinha) + QStringLiteral(" = :id"),
                        {{QStringLiteral("id"), idLinha}}, c);
+    atualizaTotal(d, idDocumento, c);
 }
 
 void AlteraCodigo(const Definicao& d, qint64 id, qint64 codigo, db::Connection& c) {

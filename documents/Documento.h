@@ -59,6 +59,9 @@ struct Definicao {
     std::optional<core::NomeSql> colunaComissao = core::NomeSql("comissao");
     // Refusal of an item whose `ativo_inativo` is "I"; empty: the status is not read.
     QString itemInativo;
+    // A header column holding quantity x unit price over the lines: 0 in a new header, then
+    // rewritten in the transaction of every line written or removed, so it never lags them.
+    std::optional<core::NomeSql> colunaTotal;
 
     // A header column that, once not blank, freezes the open document (an invoiced purchase
     // order stays "A"): no line is written or taken off and only `mudamFaturado` change.
@@ -80,10 +83,10 @@ struct Coluna {
 
 // The new header row: serialised with every workstation opening a document of the kind, the
 // code replaced by the next free one when another document took it meanwhile, then the key.
-// Returns the key and leaves the code used in `codigo`. `log` (with "%1" for the code) is
-// written in the same transaction. Inside the caller's transaction when one is active on `c`
-// (a conversion or a duplicate writes its header and lines as one), otherwise in its own,
-// committed. Throws; nothing is left.
+// Returns the key and leaves the code used in `codigo`. A kind with `colunaTotal` starts it at 0.
+// `log` (with "%1" for the code) is written in the same transaction. Inside the caller's
+// transaction when one is active on `c` (a conversion or a duplicate writes its header and lines as
+// one), otherwise in its own, committed. Throws; nothing is left.
 qint64 InsereCabecalho(const Definicao& d, qint64& codigo, const std::vector<Coluna>& colunas,
                        const QString& log, db::Connection& c = db::Connection::instance());
 

@@ -100,12 +100,21 @@ TDmVendas::TDmVendas(QObject* parent)
     v.setCommandText(SelectVendas());
     v.setBeforeOpen([](db::DataSet& ds) { ds.setIndex(db::DataSet::DefaultOrder); });
 
-    db::DataSet& i = *CDSItensVendas;
-    i.setKeyFields({QStringLiteral("ID_ITEM_VENDA")});
-    i.setCommandText(QStringLiteral(
-        "SELECT i.id_item_venda, i.id_venda, i.quantidade, i.valor_unitario, i.id_produto, "
-        "p.codigo, p.descricao, p.unidade FROM itens_vendas i LEFT OUTER JOIN produtos p ON "
-        "(i.id_produto = p.id_produto) WHERE i.id_venda = :id_venda ORDER BY i.id_item_venda"));
+    TDmVendas::PreparaItens(*CDSItensVendas, QStringLiteral("ID_ITEM_VENDA"),
+                            QStringLiteral("SELECT i.id_item_venda, i.id_venda, i.quantidade, "
+                                           "i.valor_unitario, i.id_produto, p.codigo, "
+                                           "p.descricao, p.unidade FROM itens_vendas i LEFT "
+                                           "OUTER JOIN produtos p ON (i.id_produto = "
+                                           "p.id_produto) WHERE i.id_venda = :id_venda ORDER BY "
+                                           "i.id_item_venda"));
+
+    CdsCartoes->setCommandText(
+        QStringLiteral("SELECT id_cartao, nome FROM cartoes WHERE ai = 'A' ORDER BY nome"));
+}
+
+void TDmVendas::PreparaItens(db::DataSet& i, const QString& chave, const QString& select) {
+    i.setKeyFields({chave});
+    i.setCommandText(select);
     i.setLabels({{QStringLiteral("QUANTIDADE"), QStringLiteral("Quantidade")},
                  {QStringLiteral("VALOR_UNITARIO"), QStringLiteral("Valor Unitário")},
                  {QStringLiteral("CODIGO"), QStringLiteral("Cód.Produto")},
@@ -129,9 +138,6 @@ TDmVendas::TDmVendas(QObject* parent)
         ds.def(QStringLiteral("QUANTIDADE")).displayFormat =
             AMB().AMB_ProdutoQuantidadeDisplayFormat;
     });
-
-    CdsCartoes->setCommandText(
-        QStringLiteral("SELECT id_cartao, nome FROM cartoes WHERE ai = 'A' ORDER BY nome"));
 }
 
 TDmVendas& DmVendas() {

@@ -33,6 +33,10 @@ public:
     // over the alias `v`.
     static const QString& SelectListaVendas();
     static const QString& ValorTotalLista();
+    // A product lines dataset of a document (key field, select with its key parameter): the
+    // captions, the line's value, the aggregates TOTAL and TOTAL_QUANTIDADE and the quantity's
+    // display format of the settings.
+    static void PreparaItens(db::DataSet& i, const QString& chave, const QString& select);
     // The sale as a document kind.
     static const documento::Definicao& Documento();
 
