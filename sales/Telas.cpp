@@ -3,9 +3,11 @@
 #include "finance/GruposContas.h"
 #include "sales/uAlteraItemVenda.h"
 #include "sales/uDadosVendas.h"
+#include "sales/uDadosVendasConsignadas.h"
 #include "sales/uFinalizaVendaPrazo.h"
 #include "sales/uKitsVenda.h"
 #include "sales/uManutVendas.h"
+#include "sales/uManutVendasConsignadas.h"
 #include "shell/RegistroTelas.h"
 
 namespace sales {
@@ -19,6 +21,12 @@ void RegistraTelas() {
     // An entry form that found its sale no longer open shows the list as it now stands.
     TfDadosVendas::ganchos().filtrarLista = [] {
         if (auto* lista = qobject_cast<TfManutVendas*>(TelaCriada(QStringLiteral("mVendas"))))
+            lista->Filtrar(QString());
+    };
+    RegistraTela<TfManutVendasConsignadas>(QStringLiteral("mVendasConsignadas"));
+    TfDadosVendasConsignadas::ganchos().filtrarLista = [] {
+        if (auto* lista = qobject_cast<TfManutVendasConsignadas*>(
+                TelaCriada(QStringLiteral("mVendasConsignadas"))))
             lista->Filtrar(QString());
     };
 }

@@ -1,5 +1,6 @@
 #include "settings/uConfiguracoesVendasConsignadas.h"
 
+#include "platform/db/Query.h"
 #include "settings/Opcoes.h"
 #include "settings/uAlteraObservacaoFixa.h"
 
@@ -63,6 +64,36 @@ const Declaracao declaracao = {
 };
 
 }  // namespace
+
+ConfiguracoesVendasConsignadas ConfiguracoesVendasConsignadas::Le(db::Connection& c) {
+    db::Query q(
+        QStringLiteral("SELECT foco_codpro_codbar, incluir_produto_sair, totalizar_quantidade, "
+                       "deixar_vender_sem_estoque, alterar_preco, foco_inicio_venda_consignada, "
+                       "deixar_alterar_codigo, deixar_alterar_data, avisar_produto_eminimo FROM "
+                       "configuracoes_vendas_consignada"),
+        c);
+    q.exec();
+    ConfiguracoesVendasConsignadas r;
+    if (!q.next()) return r;
+    auto texto = [&](int i) { return q.value(i).toString().trimmed(); };
+    auto sim = [&](int i) { return LeCodigo<bool>(texto(i)); };
+    const QString foco = texto(5);
+    using enum FocoInicioConsignada;
+    r = {.focoCodProCodBar = LeCodigo<FocoItem>(texto(0)),
+         .incluirProdutoSair = sim(1),
+         .totalizarQuantidade = sim(2),
+         .deixarVenderSemEstoque = sim(3),
+         .alterarPreco = sim(4),
+         .focoInicio = foco == QLatin1String("CODIGO")   ? Codigo
+                       : foco == QLatin1String("DATA")   ? Data
+                       : foco == QLatin1String("PRAZO")  ? Prazo
+                       : foco == QLatin1String("CODCLI") ? CodCli
+                                                         : Nenhum,
+         .deixarAlterarCodigo = sim(6),
+         .deixarAlterarData = sim(7),
+         .avisarProdutoEMinimo = sim(8)};
+    return r;
+}
 
 TfConfiguracoesVendasConsignadas::TfConfiguracoesVendasConsignadas(QWidget* parent)
     : TelaConfiguracoes(declaracao, parent) {

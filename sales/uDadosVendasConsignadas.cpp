@@ -1,0 +1,353 @@
+#include "sales/uDadosVendasConsignadas.h"
+
+#include <QCloseEvent>
+
+#include "core/Ambiente.h"
+#include "core/Mensagens.h"
+#include "core/Permissoes.h"
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/EditZk.h"
+#include "core/controls/LabelZk.h"
+#include "platform/db/DataSet.h"
+#include "registers/Clientes.h"
+#include "registers/Vendedores.h"
+#include "sales/DataModuleVendas.h"
+#include "sales/DataModuleVendasConsignadas.h"
+
+namespace {
+
+const QString kNova = QStringLiteral("Nova");
+const QString kContinuar = QStringLiteral("Continuar");
+const QString kConsultar = QStringLiteral("Consultar");
+
+}  // namespace
+
+TfDadosVendasConsignadas::Ganchos& TfDadosVendasConsignadas::ganchos() {
+    static Ganchos g;
+    return g;
+}
+
+const TfDadosDocumento::Declaracao& TfDadosVendasConsignadas::declaracao() {
+    static const Declaracao d{
+        .nomeObjeto = QStringLiteral("fDadosVendasConsignadas"),
+        .titulo = QStringLiteral("Vendas Consignadas"),
+        .grupoCabecalho = QStringLiteral("Dados da Venda Consignada"),
+        .rotuloCodigo = QStringLiteral("Código da Venda"),
+        .grupoLinhas = QStringLiteral("Inclusão de Produtos na Venda Consignada"),
+        .nomeGrade = QStringLiteral("dbgItensVendasConsignadas"),
+        .nomeFinalizar = QStringLiteral("btnFinalizar"),
+        .contextoBusca = QStringLiteral("VendasConsignadas"),
+        .contextoNovo = QStringLiteral("DadosVendasConsignadas"),
+        .cabecalho = DmVendasConsignadas().CdsVendasConsignadas,
+        .selectCabecalho = TdmVendasConsignadas::SelectVendasConsignadas(),
+        .campoChave = QStringLiteral("ID_VENDA_CONSIGNADA"),
+        .espelhoNovo = {{QStringLiteral("SITUACAO_EXTENSO"), QStringLiteral("Em Aberto")},
+                        {QStringLiteral("TOTAL"), db::Currency()}},
+        .linhas = DmVendasConsignadas().CdsItensVendasConsignadas,
+        .parametroLinhas = QStringLiteral("id_venda_consignada"),
+        .campoChaveLinha = QStringLiteral("ID_ITEM_VENDA_CONSIGNADA"),
+        .documento = &TdmVendasConsignadas::Documento(),
+        .cliente = {.registro = &DefinicaoClientes(),
+                    .campoId = QStringLiteral("ID_CLIENTE"),
+                    .campoCodigo = QStringLiteral("CODIGO_CLIENTE"),
+                    .campoNome = QStringLiteral("NOME_CLIENTE"),
+                    .inexistente = QStringLiteral("Cliente não cadastrado, tente outro código."),
+                    .inativo = QStringLiteral(
+                        "O cliente está inativo, um cliente inativo não pode gerar vendas "
+                        "consignadas, motivo da inatividade:"),
+                    .bloqueado = QStringLiteral(
+                        "O cliente está bloqueado, um cliente bloqueado não pode gerar vendas "
+                        "consignadas, motivo do bloqueio:")},
+        .vendedor = {.registro = &DefinicaoVendedores(),
+                     .campoId = QStringLiteral("ID_VENDEDOR"),
+                     .campoCodigo = QStringLiteral("CODIGO_VENDEDOR"),
+                     .campoNome = QStringLiteral("NOME_VENDEDOR"),
+                     .inexistente = QStringLiteral("Nenhum vendedor/funcionário cadastrado com "
+                                                   "esse código, tente outro código."),
+                     .inativo = QStringLiteral(
+                         "O vendedor/funcionário está inativo, um vendedor/funcionário inativo "
+                         "não pode gerar vendas consignadas, motivo da inatividade: "),
+                     .bloqueado = QStringLiteral(
+                         "O vendedor/funcionário está bloqueado, um vendedor/funcionário "
+                         "bloqueado não pode gerar vendas consignadas, motivo da bloqueio: ")},
+        .textos =
+            {.semCodigo = QStringLiteral(
+                 "O código da venda consignada precisa ser preenchido, preencha o campo do "
+                 "código da venda consignada e tente novamente."),
+             .semData = QStringLiteral("A data da venda consignada precisa ser preenchida, "
+                                       "preencha o campo da data consignada e tente novamente."),
+             .clienteNaoCadastrado = QStringLiteral(
+                 "O cliente digitado não está cadastrado no sistema, tente outro código."),
+             .vendedorNaoCadastrado = QStringLiteral(
+                 "O vendedor digitado não está cadastrado no sistema, tente outro código."),
+             .semCliente = QStringLiteral("O cliente precisa ser preenchido, preencha o campo com "
+                                          "o código do cliente e tente novamente."),
+             .falhaCadastro = QStringLiteral(
+                 "Não foi possível gravar a venda consignada, tente novamente. Mensagem:"),
+             .cadastrado = QStringLiteral("Nova venda consignada cadastrada, código:%1"),
+             .naoPodeAlterar =
+                 QStringLiteral("A venda consignada não pode ser alterada, ela não está aberto."),
+             .alterado = QStringLiteral("Venda consignada %1 alterada."),
+             .falhaAlteracao =
+                 QStringLiteral("Não foi possível alterar a venda consignada, mensagem de erro:"),
+             .codigoEmUso = QStringLiteral("O código %1 já está sendo utilizado para outra venda "
+                                           "consignada, tente outro código."),
+             .falhaCodigo = QStringLiteral(
+                 "Não foi possível alterar o código da venda consignada. Tente novamente."),
+             .codigoAlterado =
+                 QStringLiteral("Venda consignada alterada, código antigo:%1, novo código:%2."),
+             .produtoInativo = QStringLiteral("Produto inativo, um produto inativo não pode ser "
+                                              "incluído em vendas consignadas."),
+             .semProduto = QStringLiteral(
+                 "O campo do código do produto não foi preenchido. Preencha o campo do código "
+                 "do produto e tente novamente."),
+             .semQuantidade = QStringLiteral("O campo da quantidade deve ser preenchido."),
+             .naoIncluido = QStringLiteral(
+                 "Não foi possível incluir o produto na venda consignada, tente novamente."),
+             .incluido =
+                 QStringLiteral("Produto incluído na venda consignada:%1, produto:%2/%3, quant:%4"),
+             .semLinha = QStringLiteral("Selecione o item da venda consignada que deseja excluir."),
+             .excluido = QStringLiteral(
+                 "Produto excluído da venda consignada:%1, produto:%2/%3, quant.:%4"),
+             .falhaExclusao = QStringLiteral("Não foi possível excluir o item da venda "
+                                             "consignada, tente novamente. Mensagem:"),
+             .rotuloQuantidade = QStringLiteral("Quantidade Total de Produtos: ")},
+        .comHora = false,
+    };
+    return d;
+}
+
+TfDadosVendasConsignadas::TfDadosVendasConsignadas(QWidget* parent)
+    : TfDadosDocumento(declaracao(), parent) {
+    auto botao = [this](const char* nome, const QString& texto) {
+        auto* b = new TBitBtnZk(texto, this);
+        b->setObjectName(QLatin1String(nome));
+        adicionaBotao(b);
+        return b;
+    };
+    edPrazo = new TEditZk(this);
+    edPrazo->setObjectName(QStringLiteral("edPrazo"));
+    edPrazo->setMaxLength(10);
+    edPrazo->setData(true);
+    poeCampo(gradeCabecalho, 0, 2, 1, QStringLiteral("Prazo"), edPrazo);
+    setTabOrder(edData, edPrazo);
+    setTabOrder(edPrazo, edCodCli);
+    connect(edPrazo, &TEditZk::exited, this, [this] { edPrazoExit(); });
+    btnExcluirCodBarras = botao("btnExcluirCodBarras", QStringLiteral("Excluir Item(Cód.Barras)"));
+    btnTransformar = botao("btnTransformar", QStringLiteral("Transformar em Venda"));
+    btnImprimir = botao("btnImprimir", QStringLiteral("Imprimir"));
+    btnAlterarItem->setText(QStringLiteral("Alterar Quantidade"));
+    btnObservacoes->setText(QStringLiteral("Observações"));
+    btnIncluirItem->setText(QStringLiteral("Incluir Item"));
+    btnExcluirItem->setText(QStringLiteral("Excluir Item"));
+    btnFinalizar->setVisible(false);
+
+    auto gancho = [this](std::function<void(TfDadosVendasConsignadas&)> Ganchos::*g) {
+        return [this, g] {
+            if (ganchos().*g) (ganchos().*g)(*this);
+        };
+    };
+    connect(btnAlterarItem, &QPushButton::clicked, this, [this] {
+        if (DmVendasConsignadas().CdsItensVendasConsignadas->isEmpty())
+            return ExibeMensagem(QStringLiteral(
+                "Selecione o item da venda consignada que deseja alterar a quantidade."));
+        if (ganchos().alteraQuantidade) ganchos().alteraQuantidade(*this);
+        AtualizaTotalItens();
+        DmVendasConsignadas().CdsItensVendasConsignadas->last();
+    });
+    connect(btnExcluirCodBarras, &QPushButton::clicked, this, [this] {
+        if (DmVendasConsignadas().CdsItensVendasConsignadas->isEmpty())
+            return ExibeMensagem(QStringLiteral("Nenhum item para excluir."));
+        if (ganchos().excluiCodBarras) ganchos().excluiCodBarras(*this);
+    });
+    connect(btnIncluirKit, &QPushButton::clicked, this, gancho(&Ganchos::kits));
+    connect(btnObservacoes, &QPushButton::clicked, this, gancho(&Ganchos::observacoes));
+    connect(btnMotivoCancelamento, &QPushButton::clicked, this,
+            gancho(&Ganchos::motivoCancelamento));
+    connect(btnTransformar, &QPushButton::clicked, this, gancho(&Ganchos::transforma));
+    connect(btnImprimir, &QPushButton::clicked, this, [this] { btnImprimirClick(); });
+}
+
+QDate TfDadosVendasConsignadas::prazo() const {
+    return QDate::fromString(edPrazo->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+}
+
+void TfDadosVendasConsignadas::colunasNovas(std::vector<documento::Coluna>& colunas) {
+    colunas.push_back({"prazo", prazo().isValid() ? db::Value(prazo()) : db::Value()});
+}
+
+void TfDadosVendasConsignadas::espelhoNovo(db::DataSet& v) {
+    if (prazo().isValid()) v.setValue(QStringLiteral("PRAZO"), prazo());
+}
+
+// Empty or a date; an empty deadline is stored as none. Written as it is left, once the
+// consignment has its row.
+void TfDadosVendasConsignadas::edPrazoExit() {
+    if (IDVendaConsignada == 0) return;
+    const QDate novo = prazo();
+    if (!novo.isValid() && !edPrazo->text().trimmed().isEmpty()) return;
+    db::DataSet& v = *DmVendasConsignadas().CdsVendasConsignadas;
+    if (v.isActive() && novo == v.field(QStringLiteral("PRAZO")).asDate()) return;
+    if (!edPrazo->isReadOnly() &&
+        !aindaAberta(
+            QStringLiteral("A venda consignada não pode ser alterada, ela não está aberto.")))
+        return;
+    const db::Value valor = novo.isValid() ? db::Value(novo) : db::Value();
+    if (!alteraCabecalho("prazo", valor)) return;
+    espelha([&](db::DataSet& ds) { ds.setValue(QStringLiteral("PRAZO"), valor); });
+}
+
+void TfDadosVendasConsignadas::filtraLista() {
+    if (ganchos().filtrarLista) ganchos().filtrarLista();
+}
+
+bool TfDadosVendasConsignadas::consultando() const {
+    return Operacao == kConsultar;
+}
+
+void TfDadosVendasConsignadas::imprimeComprovante(qint64 id) {
+    if (ganchos().imprime) ganchos().imprime(id);
+}
+
+void TfDadosVendasConsignadas::linhasMudaram() {
+    btnTransformar->setVisible((Operacao == kNova || Operacao == kContinuar) &&
+                               !DmVendasConsignadas().CdsItensVendasConsignadas->isEmpty());
+}
+
+void TfDadosVendasConsignadas::focoInicio() {
+    TEditZk* alvo = nullptr;
+    switch (cfg_.focoInicio) {
+        case FocoInicioConsignada::Codigo: alvo = edCodigo; break;
+        case FocoInicioConsignada::Data: alvo = edData; break;
+        case FocoInicioConsignada::Prazo: alvo = edPrazo; break;
+        case FocoInicioConsignada::CodCli: alvo = edCodCli; break;
+        case FocoInicioConsignada::Nenhum: break;
+    }
+    if (alvo && alvo->focusPolicy() != Qt::NoFocus) alvo->setFocus();
+}
+
+void TfDadosVendasConsignadas::formShow() {
+    const bool nova = Operacao == kNova, continuar = Operacao == kContinuar;
+    const bool consultar = Operacao == kConsultar;
+    cfg_ = ConfiguracoesVendasConsignadas::Le();
+    edQuantidade->setCasaDecimal(AMB().AMB_CasasDecimais_ProdutoQuantidade);
+    LimparCampos();
+    edPrazo->clear();
+    lbSituacao->clear();
+    mostraEditavel(!consultar);
+    edPrazo->setReadOnly(consultar);
+    btnExcluirCodBarras->setVisible(!consultar);
+    btnMotivoCancelamento->setVisible(false);
+    btnTransformar->setVisible(false);
+    // Buttons whose screens are not part of the program yet would do nothing: disabled, saying so.
+    const struct {
+        TBitBtnZk* botao;
+        bool disponivel;
+        const char* motivo;
+    } semTela[] = {
+        {btnAlterarItem, bool(ganchos().alteraQuantidade),
+         "A alteração da quantidade ainda não está disponível."},
+        {btnExcluirCodBarras, bool(ganchos().excluiCodBarras),
+         "A devolução pelo código de barras ainda não está disponível."},
+        {btnIncluirKit, bool(ganchos().kits), "A inclusão de kits ainda não está disponível."},
+        {btnObservacoes, bool(ganchos().observacoes),
+         "As observações da venda consignada ainda não estão disponíveis."},
+        {btnMotivoCancelamento, bool(ganchos().motivoCancelamento),
+         "O motivo do cancelamento ainda não está disponível."},
+        {btnTransformar, bool(ganchos().transforma),
+         "A transformação em venda ainda não está disponível."},
+        {btnImprimir, bool(ganchos().imprime),
+         "A impressão da venda consignada ainda não está disponível."}};
+    for (const auto& b : semTela) b.botao->setDisponivel(b.disponivel, QString::fromUtf8(b.motivo));
+    lbTotalProdutos->setVisible(cfg_.totalizarQuantidade);
+    if (nova || continuar) {
+        setWindowTitle(QStringLiteral("Lançamento de Vendas Consignadas"));
+        const struct {
+            TEditZk* campo;
+            bool editavel;
+        } fixos[] = {{edCodigo, cfg_.deixarAlterarCodigo}, {edData, cfg_.deixarAlterarData}};
+        for (const auto& f : fixos) {
+            f.campo->setReadOnly(!f.editavel);
+            f.campo->setFocusPolicy(f.editavel ? Qt::StrongFocus : Qt::NoFocus);
+        }
+    }
+    if (nova) {
+        NovoCodigo();
+        IDVendaConsignada = 0;
+    }
+    if (consultar) {
+        db::DataSet& v = *DmVendasConsignadas().CdsVendasConsignadas;
+        const QString situacao = v.field(QStringLiteral("SITUACAO")).asString().trimmed();
+        if (situacao == QLatin1String("C")) {
+            lbSituacao->setText(QStringLiteral("Venda consignada cancelada."));
+            btnMotivoCancelamento->setVisible(true);
+        } else if (situacao == QLatin1String("T")) {
+            const qint64 venda =
+                TDmVendas::RetornaCodigo(v.field(QStringLiteral("ID_VENDA")).asInteger());
+            lbSituacao->setText(
+                venda > 0 ? QStringLiteral("Venda consignada transformada em venda, código da "
+                                           "venda:") +
+                                QString::number(venda)
+                          : QStringLiteral("Venda consignada transformada em venda. código da "
+                                           "venda: A venda foi excluída."));
+        } else if (situacao == QLatin1String("A")) {
+            lbSituacao->setText(QStringLiteral("Venda consignada em aberto."));
+        }
+        setWindowTitle(QStringLiteral("Consulta de Venda"));
+    }
+    if (continuar || consultar) {
+        mostraCabecalho();
+        edPrazo->setText(DmVendasConsignadas()
+                             .CdsVendasConsignadas->field(QStringLiteral("PRAZO"))
+                             .asDate()
+                             .toString(QStringLiteral("dd/MM/yyyy")));
+    }
+    AtualizaGridItensVendasConsignadas();
+    if (nova) focoInicio();
+    if (continuar) focoProduto();
+    if (consultar) btnFechar->setFocus();
+}
+
+void TfDadosVendasConsignadas::btnImprimirClick() {
+    if (!TemPermissao(QStringLiteral("03.15.06"), true)) return;
+    if (IDVendaConsignada == 0)
+        return ExibeMensagem(
+            QStringLiteral("A venda consignada ainda não foi gravada, inclua pelo menos um "
+                           "produto e tente novamente."));
+    if (ganchos().imprime) ganchos().imprime(IDVendaConsignada);
+}
+
+void TfDadosVendasConsignadas::GravarItemVendaConsignada(qint64 IdVendaConsignada,
+                                                         qint64 IDItemVendaConsignada,
+                                                         qint64 IdProduto, db::Currency Quantidade,
+                                                         db::Currency ValorUnitario,
+                                                         db::Connection& c) {
+    const documento::RegraEstoque regra{
+        ConfiguracoesVendasConsignadas::Le(c).deixarVenderSemEstoque,
+        AMB().AMB_CasasDecimais_ProdutoQuantidade};
+    documento::GravaLinha(
+        TdmVendasConsignadas::Documento(),
+        {IdVendaConsignada, IDItemVendaConsignada, IdProduto, Quantidade, ValorUnitario}, regra, c);
+}
+
+void TfDadosVendasConsignadas::ExcluirItemVendaConsignada(qint64 IdItemVendaConsignada,
+                                                          db::Connection& c) {
+    documento::ExcluiLinha(TdmVendasConsignadas::Documento(), IdItemVendaConsignada,
+                           QStringLiteral("Selecione o item da venda consignada que deseja "
+                                          "excluir."),
+                           c);
+}
+
+void TfDadosVendasConsignadas::AlterarCodigoVendaConsignada(qint64 IdVendaConsignada,
+                                                            qint64 Codigo) {
+    documento::AlteraCodigo(TdmVendasConsignadas::Documento(), IdVendaConsignada, Codigo);
+}
+
+// The list shows the total the lines left, already stored with each of them.
+void TfDadosVendasConsignadas::closeEvent(QCloseEvent* e) {
+    if (IDVendaConsignada != 0) {
+        const db::Currency total = TdmVendasConsignadas::RetornaTotal(IDVendaConsignada);
+        espelha([&](db::DataSet& ds) { ds.setValue(QStringLiteral("TOTAL"), total); });
+    }
+    ui::FormBase::closeEvent(e);
+}

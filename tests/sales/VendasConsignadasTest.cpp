@@ -1,0 +1,463 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QRadioButton>
+#include <algorithm>
+#include <cstdio>
+#include <future>
+#include <vector>
+
+#include "core/Recusa.h"
+#include "core/controls/CheckBoxZk.h"
+#include "core/controls/LabelZk.h"
+#include "platform/ui/DbGrid.h"
+#include "sales/DataModuleVendasConsignadas.h"
+#include "sales/uDadosVendasConsignadas.h"
+#include "sales/uManutVendasConsignadas.h"
+#include "tests/sales/Vendas.h"
+#include "tests/support/CapturaTela.h"
+#include "tests/support/Concorrencia.h"
+
+using namespace test;
+
+namespace {
+
+using Form = TfDadosVendasConsignadas;
+
+class Consignadas : public VendasTeste {
+protected:
+    void SetUp() override {
+        VendasTeste::SetUp();
+        DmVendasConsignadas().CdsVendasConsignadas->close();
+        DmVendasConsignadas().CdsItensVendasConsignadas->close();
+        configura(
+            QStringLiteral("foco_codpro_codbar = 'CODPRO', alterar_preco = 'S', "
+                           "deixar_alterar_codigo = 'S', deixar_alterar_data = 'S', "
+                           "deixar_vender_sem_estoque = 'S', incluir_produto_sair = 'N', "
+                           "totalizar_quantidade = 'S'"));
+        produto(1, "10", "10");
+        produto(2, "0", "10");
+        produto(3, "10", "10", "0", "I");
+        cliente(1, 5);
+        cliente(2, 6, "I");
+        cliente(3, 7, "B");
+        vendedor(1, 1);
+    }
+    void TearDown() override {
+        Form::ganchos() = {};
+        TfManutVendasConsignadas::ganchos() = {};
+        VendasTeste::TearDown();
+    }
+    static void configura(const QString& sets) {
+        db::Query::execute(QStringLiteral("UPDATE configuracoes_vendas_consignada SET ") + sets);
+    }
+    void naConsignada(const QString& operacao, const std::function<void(Form&)>& f) {
+        dialogos.onModal([&](QDialog& d) { f(static_cast<Form&>(d)); });
+        consignada.Operacao = operacao;
+        consignada.showModal();
+    }
+    static void inclui(Form& f, qint64 idProduto, const char* quantidade,
+                       const char* preco = nullptr) {
+        f.edCodPro->setText(QString::number(idProduto));
+        sai(f.edCodPro);
+        f.edQuantidade->setText(QString::fromUtf8(quantidade));
+        if (preco) f.edValorUnitario->setText(QString::fromUtf8(preco));
+        f.btnIncluirItem->click();
+    }
+    // A new consignment of customer 5 dated 10/03/2026: two of product 1 at R$ 10,00.
+    static void abre(Form& f) {
+        f.edData->setText(QStringLiteral("10/03/2026"));
+        f.edCodCli->setText(QStringLiteral("5"));
+        sai(f.edCodCli);
+        inclui(f, 1, "2,000");
+    }
+    static db::Value total(qint64 id) {
+        return um(QStringLiteral("SELECT total FROM vendas_consignadas WHERE "
+                                 "id_venda_consignada = :id"),
+                  {{QStringLiteral("id"), id}});
+    }
+    Form consignada;
+};
+
+// Lines leave stock with one "VENCO" row each: the same price merges into one line and one row
+// of the whole quantity, another price is a line of its own; the stored total follows every
+// line, and a line taken off gives its stock back and lowers it.
+TEST_F(Consignadas, LinesTakeStockMergeAtOnePriceAndTheTotalFollowsThem) {
+    naConsignada(QStringLiteral("Nova"), [&](Form& f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Lançamento de Vendas Consignadas"));
+        abre(f);
+        ASSERT_EQ(f.IDVendaConsignada, 1) << dialogos.lastText().toStdString();
+        inclui(f, 1, "3,000");
+        inclui(f, 1, "1,000", "12,00");
+        EXPECT_TRUE(dialogos.shown.empty()) << dialogos.lastText().toStdString();
+        EXPECT_EQ(linhas(QStringLiteral("SELECT id_produto, quantidade, valor_unitario FROM "
+                                        "itens_vendas_consignadas ORDER BY valor_unitario")),
+                  QStringLiteral("1|5,0000|10,0000 1|1,0000|12,0000"));
+        EXPECT_EQ(linhas(QStringLiteral("SELECT oper, quantidade, modulo, documento, data FROM "
+                                        "mov_estoque ORDER BY quantidade")),
+                  QStringLiteral("SS|1,0000|VENCO|1|10/03/2026 SS|5,0000|VENCO|1|10/03/2026"));
+        EXPECT_EQ(estoque(1), R("4"));
+        EXPECT_EQ(total(1).toCurrency(), R("62"));
+        EXPECT_EQ(f.lbTotal->text(), QStringLiteral("Valor Total dos Produtos: R$ 62,00"));
+        EXPECT_EQ(f.lbTotalProdutos->text(), QStringLiteral("Quantidade Total de Produtos: 6,000"));
+        EXPECT_TRUE(f.btnTransformar->isVisibleTo(&f));
+
+        DmVendasConsignadas().CdsItensVendasConsignadas->last();
+        f.btnExcluirItem->click();
+        EXPECT_EQ(estoque(1), R("5"));
+        EXPECT_EQ(total(1).toCurrency(), R("50"));
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM mov_estoque")), 1);
+        EXPECT_EQ(f.lbTotal->text(), QStringLiteral("Valor Total dos Produtos: R$ 50,00"));
+        capturaTela(f, QStringLiteral("venda_consignada"));
+        f.btnFechar->click();
+    });
+    EXPECT_EQ(um(QStringLiteral("SELECT id_cliente FROM vendas_consignadas")).toInt(), 1);
+    EXPECT_TRUE(um(QStringLiteral("SELECT prazo FROM vendas_consignadas")).isNull());
+    EXPECT_EQ(
+        DmVendasConsignadas().CdsVendasConsignadas->field(QStringLiteral("TOTAL")).asCurrency(),
+        R("50"));
+}
+
+// Each bad input is refused with its sentence, writing nothing (or, past the header, no line).
+TEST_F(Consignadas, BadInputsAreRefusedWithTheirSentence) {
+    configura(QStringLiteral("deixar_vender_sem_estoque = 'N'"));
+    const struct {
+        const char* caso;
+        std::function<void(Form&)> digita;
+        QString mensagem;
+    } casos[] = {
+        {"sem cliente", [](Form& f) { inclui(f, 1, "1,000"); },
+         QStringLiteral("O cliente precisa ser preenchido, preencha o campo com o código do "
+                        "cliente e tente novamente.")},
+        {"cliente inexistente",
+         [](Form& f) {
+             f.edCodCli->setText(QStringLiteral("99"));
+             inclui(f, 1, "1,000");
+         },
+         QStringLiteral("O cliente digitado não está cadastrado no sistema, tente outro código.")},
+        {"cliente inativo",
+         [](Form& f) {
+             f.edCodCli->setText(QStringLiteral("6"));
+             sai(f.edCodCli);
+             inclui(f, 1, "1,000");
+         },
+         QStringLiteral("O cliente está inativo, um cliente inativo não pode gerar vendas "
+                        "consignadas, motivo da inatividade:")},
+        {"cliente bloqueado",
+         [](Form& f) {
+             f.edCodCli->setText(QStringLiteral("7"));
+             inclui(f, 1, "1,000");
+         },
+         QStringLiteral("O cliente está bloqueado, um cliente bloqueado não pode gerar vendas "
+                        "consignadas, motivo do bloqueio:")},
+        {"vendedor inexistente",
+         [](Form& f) {
+             f.edCodCli->setText(QStringLiteral("5"));
+             f.edCodVen->setText(QStringLiteral("9"));
+             inclui(f, 1, "1,000");
+         },
+         QStringLiteral("O vendedor digitado não está cadastrado no sistema, tente outro código.")},
+        {"produto inativo",
+         [](Form& f) {
+             f.edCodPro->setText(QStringLiteral("3"));
+             sai(f.edCodPro);
+         },
+         QStringLiteral("Produto inativo, um produto inativo não pode ser incluído em vendas "
+                        "consignadas.")},
+        {"produto sem estoque",
+         [](Form& f) {
+             f.edCodPro->setText(QStringLiteral("2"));
+             sai(f.edCodPro);
+         },
+         QStringLiteral("Produto sem estoque.")},
+        {"quantidade zero",
+         [](Form& f) {
+             f.edCodCli->setText(QStringLiteral("5"));
+             inclui(f, 1, "0,000");
+         },
+         QStringLiteral("O campo da quantidade deve ser preenchido.")},
+        {"imprimir antes da primeira linha", [](Form& f) { f.btnImprimirClick(); },
+         QStringLiteral("A venda consignada ainda não foi gravada, inclua pelo menos um produto "
+                        "e tente novamente.")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        dialogos.clear();
+        naConsignada(QStringLiteral("Nova"), [&](Form& f) {
+            c.digita(f);
+            EXPECT_EQ(f.IDVendaConsignada, 0);
+        });
+        ASSERT_FALSE(dialogos.shown.empty());
+        EXPECT_EQ(dialogos.shown.front().text, c.mensagem);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM vendas_consignadas")), 0);
+    }
+    EXPECT_EQ(estoque(1), R("10"));
+}
+
+// Selling without stock off: 5 against a stock of 4 is refused naming 4,000 (the header, written
+// first, stays open, empty, at 0), and the stock's own quantity passes on the same consignment.
+TEST_F(Consignadas, WithoutStockSellingOffOnlyTheStockOnHandPasses) {
+    configura(QStringLiteral("deixar_vender_sem_estoque = 'N'"));
+    db::Query::execute(QStringLiteral("UPDATE produtos SET quantidade = 4 WHERE id_produto = 1"));
+    naConsignada(QStringLiteral("Nova"), [&](Form& f) {
+        f.edCodCli->setText(QStringLiteral("5"));
+        sai(f.edCodCli);
+        inclui(f, 1, "5,000");
+        EXPECT_EQ(dialogos.texts(),
+                  QStringList({QStringLiteral("O produto de código:1 não foi incluído na venda "
+                                              "consignada pois possui apenas 4,000 em estoque."),
+                               QStringLiteral("Não foi possível incluir o produto na venda "
+                                              "consignada, tente novamente.")}));
+        EXPECT_EQ(f.IDVendaConsignada, 1);
+        EXPECT_EQ(total(1).toCurrency(), R("0"));
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM itens_vendas_consignadas")), 0);
+        dialogos.clear();
+        inclui(f, 1, "4,000");
+        EXPECT_TRUE(dialogos.shown.empty()) << dialogos.lastText().toStdString();
+    });
+    EXPECT_EQ(estoque(1), R("0"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM vendas_consignadas")), 1);
+    EXPECT_EQ(total(1).toCurrency(), R("40"));
+}
+
+// Header fields of a written consignment: a new code relabels its three stock rows, a new date
+// leaves their dates, an emptied deadline and customer are stored as none; each change one log
+// line. Looked at afterwards, nothing is editable and no line button is shown.
+TEST_F(Consignadas, HeaderChangesAndLookingOnly) {
+    produto(4, "10", "10");
+    produto(5, "10", "10");
+    naConsignada(QStringLiteral("Nova"), [&](Form& f) {
+        abre(f);
+        inclui(f, 4, "1,000");
+        inclui(f, 5, "1,000");
+        f.edPrazo->setText(QStringLiteral("20/03/2026"));
+        sai(f.edPrazo);
+        EXPECT_EQ(um(QStringLiteral("SELECT prazo FROM vendas_consignadas")).toDate(),
+                  QDate(2026, 3, 20));
+        const qint64 logs = conta(QStringLiteral("SELECT COUNT(*) FROM log_usuarios"));
+        f.edCodigo->setText(QStringLiteral("77"));
+        sai(f.edCodigo);
+        f.edData->setText(QStringLiteral("12/03/2026"));
+        sai(f.edData);
+        sai(f.edData);  // unchanged: nothing written
+        f.edPrazo->clear();
+        sai(f.edPrazo);
+        f.edCodCli->clear();
+        sai(f.edCodCli);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM log_usuarios")), logs + 4);
+        EXPECT_TRUE(dialogos.shown.empty()) << dialogos.lastText().toStdString();
+    });
+    EXPECT_EQ(linhas(QStringLiteral("SELECT codigo, data, prazo, id_cliente FROM "
+                                    "vendas_consignadas")),
+              QStringLiteral("77|12/03/2026||"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT DISTINCT documento, data FROM mov_estoque WHERE "
+                                    "modulo = 'VENCO'")),
+              QStringLiteral("77|10/03/2026"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM mov_estoque WHERE documento = '77'")), 3);
+
+    db::DataSet& v = *DmVendasConsignadas().CdsVendasConsignadas;
+    v.setCommandText(TdmVendasConsignadas::SelectVendasConsignadas());
+    v.open();
+    naConsignada(QStringLiteral("Consultar"), [&](Form& f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Consulta de Venda"));
+        EXPECT_EQ(f.edCodigo->text(), QStringLiteral("77"));
+        EXPECT_EQ(f.lbSituacao->text(), QStringLiteral("Venda consignada em aberto."));
+        for (TEditZk* e : {f.edCodigo, f.edData, f.edPrazo, f.edCodCli, f.edCodVen, f.edCodPro,
+                           f.edCodigoBarras, f.edQuantidade, f.edValorUnitario})
+            EXPECT_TRUE(e->isReadOnly()) << e->objectName().toStdString();
+        for (TBitBtnZk* b : {f.btnIncluirItem, f.btnExcluirItem, f.btnAlterarItem,
+                             f.btnExcluirCodBarras, f.btnIncluirKit, f.btnTransformar})
+            EXPECT_FALSE(b->isVisibleTo(&f)) << b->objectName().toStdString();
+        EXPECT_EQ(DmVendasConsignadas().CdsItensVendasConsignadas->recordCount(), 3);
+    });
+    // Turned into a sale that was deleted since.
+    db::Query::execute(
+        QStringLiteral("UPDATE vendas_consignadas SET situacao = 'T', id_venda = -1"));
+    v.close();
+    v.open();
+    naConsignada(QStringLiteral("Consultar"), [&](Form& f) {
+        EXPECT_EQ(f.lbSituacao->text(), QStringLiteral("Venda consignada transformada em venda. "
+                                                       "código da venda: A venda foi excluída."));
+    });
+}
+
+// The reversal joins the caller's transaction: an open consignment gives its stock back, one
+// turned into a sale or cancelled holds none; refusals are the user's sentences.
+TEST_F(Consignadas, CancellingOrDeletingGivesBackOnlyTheStockStillOut) {
+    auto consigna = [&](qint64 id, const char* situacao, const char* quantidade) {
+        qint64 codigo = id;
+        const auto& d = TdmVendasConsignadas::Documento();
+        const qint64 chave =
+            documento::InsereCabecalho(d, codigo, {{"situacao", QStringLiteral("A")}}, {});
+        db::Transaction t;
+        Form::GravarItemVendaConsignada(chave, id, 1, R(quantidade), R("10"));
+        db::Query::execute(
+            QStringLiteral("UPDATE vendas_consignadas SET situacao = :s WHERE "
+                           "id_venda_consignada = :id"),
+            {{QStringLiteral("s"), QString::fromLatin1(situacao)}, {QStringLiteral("id"), chave}});
+        t.commit();
+        return chave;
+    };
+    auto reverte = [](qint64 id, const char* operacao) -> QString {
+        try {
+            db::Transaction t;
+            TdmVendasConsignadas::CancelarExcluir(id, QString::fromLatin1(operacao),
+                                                  QStringLiteral("devolvido"));
+            t.commit();
+            return {};
+        } catch (const core::Recusa& r) {
+            return r.texto();
+        }
+    };
+    const qint64 aberta = consigna(1, "A", "2");
+    const qint64 transformada = consigna(2, "T", "3");
+    EXPECT_EQ(estoque(1), R("5"));
+    EXPECT_EQ(reverte(transformada, "Cancelar"), QString());
+    EXPECT_EQ(estoque(1), R("5"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT situacao, motivo_cancelamento FROM "
+                                    "vendas_consignadas WHERE id_venda_consignada = 2")),
+              QStringLiteral("C|devolvido"));
+    EXPECT_EQ(reverte(transformada, "Cancelar"), QStringLiteral("venda consignada já cancelada."));
+    EXPECT_EQ(reverte(transformada, "Excluir"), QString());
+    EXPECT_EQ(estoque(1), R("5"));
+    EXPECT_EQ(reverte(aberta, "Excluir"), QString());
+    EXPECT_EQ(estoque(1), R("7"));
+    EXPECT_EQ(reverte(aberta, "Excluir"),
+              QStringLiteral("não foi possível encontrar a venda consignada."));
+    EXPECT_EQ(reverte(0, "Excluir"), QStringLiteral("venda não consignada não escolhida"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM itens_vendas_consignadas")), 0);
+    // The stock row of the consignment turned into a sale belongs to no one now, as it would.
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM mov_estoque WHERE id_modulo = 1")), 0);
+}
+
+// Two workstations lending one product on two consignments at once, then one taking a line back:
+// the stock ends exact.
+TEST_F(Consignadas, TwoWorkstationsLendingOneProductLeaveTheStockExact) {
+    const auto& d = TdmVendasConsignadas::Documento();
+    qint64 c1 = 1, c2 = 2;
+    const qint64 v1 = documento::InsereCabecalho(d, c1, {{"situacao", QStringLiteral("A")}}, {});
+    const qint64 v2 = documento::InsereCabecalho(d, c2, {{"situacao", QStringLiteral("A")}}, {});
+    db::Connection outra, monitor;
+    outra.open(banco.params());
+    monitor.open(banco.params());
+    db::Query::execute(
+        QStringLiteral("INSERT INTO controle (campo, valor) VALUES ('TRAVA_MOV_ESTOQUE', 0)"));
+    {
+        db::Transaction t;
+        Form::GravarItemVendaConsignada(v1, 1, 1, R("3"), R("10"));
+        auto segunda = std::async(std::launch::async, [&] {
+            db::Transaction t2(outra);
+            Form::GravarItemVendaConsignada(v2, 2, 1, R("7"), R("10"), outra);
+            t2.commit();
+            return true;
+        });
+        EXPECT_TRUE(AguardaOutraConexaoBloqueada(monitor, QStringLiteral("WITH LOCK")));
+        t.commit();
+        EXPECT_TRUE(segunda.get());
+    }
+    EXPECT_EQ(estoque(1), R("0"));
+    {
+        db::Transaction t(outra);
+        Form::ExcluirItemVendaConsignada(2, outra);
+        t.commit();
+    }
+    EXPECT_EQ(estoque(1), R("7"));
+    EXPECT_EQ(total(v1).toCurrency(), R("30"));
+    EXPECT_EQ(total(v2).toCurrency(), R("0"));
+}
+
+// The list: the last 30 days by date or by deadline (none without a deadline), boxes by status
+// (all cleared: nothing); "Excluir" gives the stock back and says so once committed.
+TEST_F(Consignadas, ListFiltersByDateOrDeadlineAndDeletes) {
+    const QDate hoje = QDate::currentDate();
+    auto linha = [](qint64 id, const char* situacao, QDate data, QDate prazo) {
+        db::Query::execute(
+            QStringLiteral("INSERT INTO vendas_consignadas (id_venda_consignada, codigo, data, "
+                           "prazo, situacao, total, id_cliente) VALUES (:id, :id, :d, :p, :s, 0, "
+                           "1)"),
+            {{QStringLiteral("id"), id},
+             {QStringLiteral("d"), data},
+             {QStringLiteral("p"), prazo.isValid() ? db::Value(prazo) : db::Value()},
+             {QStringLiteral("s"), QString::fromLatin1(situacao)}});
+    };
+    linha(1, "A", hoje.addDays(-40), hoje.addDays(-1));
+    linha(2, "T", hoje.addDays(-2), QDate());
+    linha(3, "C", hoje.addDays(-3), hoje.addDays(-60));
+    {
+        db::Transaction t;
+        Form::GravarItemVendaConsignada(1, 1, 1, R("4"), R("10"));
+        t.commit();
+    }
+    AMB().AMB_VendasConsignadas_PrimeiroAcessoManut = true;
+    TfManutVendasConsignadas lista;
+    auto grade = [] {
+        db::DataSet& v = *DmVendasConsignadas().CdsVendasConsignadas;
+        QStringList r;
+        for (v.first(); !v.eof(); v.next()) r << v.field(QStringLiteral("CODIGO")).asString();
+        v.first();
+        r.sort();
+        return r.join(u' ');
+    };
+    dialogos.onModal([&](QDialog&) {
+        EXPECT_EQ(grade(), QStringLiteral("2 3"));
+        auto* prazo = lista.findChild<QRadioButton*>(QStringLiteral("rbPrazo"));
+        ASSERT_NE(prazo, nullptr);
+        prazo->click();
+        lista.Filtrar(QString());
+        EXPECT_EQ(grade(), QStringLiteral("1"));
+        capturaTela(lista, QStringLiteral("vendas_consignadas"));
+        for (TCheckBoxZk* c : {lista.cbAbertas, lista.cbTransformadas, lista.cbCanceladas})
+            c->click();
+        EXPECT_EQ(grade(), QString());
+        lista.cbAbertas->click();
+        ASSERT_EQ(grade(), QStringLiteral("1"));
+        dialogos.answer(ui::mrYes);
+        lista.btnExcluir->click();
+        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Venda consignada excluída com sucesso."));
+        EXPECT_EQ(grade(), QString());
+    });
+    lista.showModal();
+    EXPECT_EQ(estoque(1), R("10"));
+    EXPECT_EQ(
+        um(QStringLiteral("SELECT descricao FROM log_usuarios ORDER BY id_log DESC")).toString(),
+        QStringLiteral("VENDA CONSIGNADA 1 EXCLUÍDA."));
+}
+
+double mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// "Incluir Item" on a consignment of 200 lines: header check, line, stock exit, total, log and
+// the grid read again.
+TEST_F(Consignadas, BenchAddingALineToTwoHundred) {
+    if (qEnvironmentVariableIsEmpty("CORVANE_BENCH_CONSIGNADAS"))
+        GTEST_SKIP() << "set CORVANE_BENCH_CONSIGNADAS=1 to run";
+    {
+        db::Transaction t;
+        for (int i = 11; i <= 260; ++i) produto(i, "1000");
+        t.commit();
+    }
+    std::vector<double> inclusoes;
+    naConsignada(QStringLiteral("Nova"), [&](Form& f) {
+        f.edCodCli->setText(QStringLiteral("5"));
+        sai(f.edCodCli);
+        for (int i = 11; i <= 210; ++i) inclui(f, i, "1,000");
+        for (int i = 211; i <= 260; ++i) {
+            f.edCodPro->setText(QString::number(i));
+            sai(f.edCodPro);
+            QElapsedTimer t;
+            t.start();
+            f.btnIncluirItem->click();
+            inclusoes.push_back(t.nsecsElapsed() / 1e6);
+            DmVendasConsignadas().CdsItensVendasConsignadas->last();
+            f.btnExcluirItem->click();
+        }
+    });
+    ASSERT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM itens_vendas_consignadas")), 200);
+    ASSERT_TRUE(dialogos.shown.empty()) << dialogos.lastText().toStdString();
+    std::printf("add a line to a consignment of 200 lines: median %.2f ms, max %.2f ms\n",
+                mediana(inclusoes), *std::max_element(inclusoes.begin(), inclusoes.end()));
+}
+
+}  // namespace
