@@ -102,7 +102,6 @@ Cabecalho leCabecalho(const Definicao& d, qint64 id, db::Connection& c) {
     });
 }
 
-// The header's total from its lines, in the transaction that changed them.
 void atualizaTotal(const Definicao& d, qint64 id, db::Connection& c) {
     if (!d.colunaTotal) return;
     db::Query::execute(QStringLiteral("UPDATE ") + n(d.tabela) + QStringLiteral(" SET ") +
@@ -303,6 +302,68 @@ void ExcluiLinha(const Definicao& d, qint64 idLinha, const QString& naoEncontrad
     db::Query::execute(QStringLiteral("DELETE FROM ") + n(d.tabelaLinhas) +
                            QStringLiteral(" WHERE ") + n(d.chaveLinha) + QStringLiteral(" = :id"),
                        {{QStringLiteral("id"), idLinha}}, c);
+    atualizaTotal(d, idDocumento, c);
+}
+
+void AtualizaTotal(const Definicao& d, qint64 id, db::Connection& c) {
+    atualizaTotal(d, id, c);
+}
+
+void MudaQuantidade(const Definicao& d, qint64 idLinha, Currency quantidade, const RegraEstoque& r,
+                    const QString& naoAberto, const QString& excede, db::Connection& c) {
+    confereChaves({idLinha});
+    const Currency nova = quantidade.rounded(d.casasQuantidade, Rounding::HalfAwayFromZero);
+    const bool estoque = d.movimentaEstoque();
+    const bool saida = d.tipoLinha == TipoLinha::SaidaEstoque;
+    // The stock marker first, as every stock writer takes it, then the header and the product.
+    const qint64 idMov = estoque ? TDmMovEstoque::ProximoIdMovEstoque(c) : 0;
+    db::Query q(QStringLiteral("SELECT ") + n(d.chaveItem) + QStringLiteral(", quantidade, ") +
+                    QStringLiteral("valor_unitario, ") + n(d.chave) + QStringLiteral(" FROM ") +
+                    n(d.tabelaLinhas) + QStringLiteral(" WHERE ") + n(d.chaveLinha) +
+                    QStringLiteral(" = :id"),
+                c);
+    q.bind(QStringLiteral("id"), idLinha);
+    q.exec();
+    if (!q.next() || q.value(0).isNull()) recusa(QStringLiteral("Produto não encontrado."));
+    const qint64 idProduto = q.value(0).toInt();
+    const Currency antiga = q.value(1).toCurrency();
+    const Currency unitario = q.value(2).toCurrency();
+    const qint64 idDocumento = q.value(3).toInt();
+    q.close();
+    const Cabecalho h = leCabecalho(d, idDocumento, c);
+    if (h.situacao != QLatin1String("A")) recusa(naoAberto);
+    if (estoque) {
+        Produto p;
+        if (!leProduto(d, idProduto, p, c))
+            recusa(QStringLiteral("Não é possível encontrar o produto."));
+        // What the line already holds is out of stock: only the difference must be on hand.
+        if (saida && !r.deixarSemEstoque && nova > antiga + p.quantidade) recusa(excede);
+        db::Query::execute(
+            QStringLiteral("DELETE FROM mov_estoque WHERE id_modulo = :id_modulo AND modulo = "
+                           ":modulo"),
+            {{QStringLiteral("id_modulo"), idLinha}, {QStringLiteral("modulo"), d.moduloEstoque}},
+            c);
+        db::Query::execute(
+            QStringLiteral("UPDATE produtos SET quantidade = COALESCE(quantidade, 0) ") +
+                (saida ? QStringLiteral("+") : QStringLiteral("-")) +
+                QStringLiteral(" :quantidade WHERE id_produto = :id_produto"),
+            {{QStringLiteral("quantidade"), antiga}, {QStringLiteral("id_produto"), idProduto}}, c);
+        TDmMovEstoque::MovimentaEstoque(
+            {.idMovEstoque = idMov,
+             .idProduto = idProduto,
+             .documento = QString::number(h.codigo),
+             .oper = saida ? dominio::OperacaoEstoque::Saida : dominio::OperacaoEstoque::Entrada,
+             .quantidade = nova,
+             .data = QDateTime(h.data, QTime(0, 0)),
+             .valor = Currency::mul(unitario, nova, Rounding::HalfAwayFromZero),
+             .modulo = dominio::le<dominio::Modulo>(d.moduloEstoque),
+             .idModulo = idLinha},
+            c);
+    }
+    db::Query::execute(QStringLiteral("UPDATE ") + n(d.tabelaLinhas) +
+                           QStringLiteral(" SET quantidade = :quantidade WHERE ") +
+                           n(d.chaveLinha) + QStringLiteral(" = :id"),
+                       {{QStringLiteral("quantidade"), nova}, {QStringLiteral("id"), idLinha}}, c);
     atualizaTotal(d, idDocumento, c);
 }
 

@@ -129,6 +129,19 @@ void GravaLinha(const Definicao& d, const Linha& l, const RegraEstoque& r,
 void ExcluiLinha(const Definicao& d, qint64 idLinha, const QString& naoEncontrado,
                  db::Connection& c = db::Connection::instance());
 
+// A line's quantity replaced under its own key, inside the caller's transaction: its stock
+// movement undone and written again for the new quantity (a return when smaller, more goods out
+// when larger, checked against the stock the line held plus what is on hand), the header's total
+// rewritten. Throws core::Recusa with `naoAberto` for a document no longer open, the stock
+// refusal "<excede>" when the product lacks the difference, "Produto não encontrado." for a
+// missing line.
+void MudaQuantidade(const Definicao& d, qint64 idLinha, db::Currency quantidade,
+                    const RegraEstoque& r, const QString& naoAberto, const QString& excede,
+                    db::Connection& c = db::Connection::instance());
+
+// The header's `colunaTotal` from its lines, inside the caller's transaction; nothing without one.
+void AtualizaTotal(const Definicao& d, qint64 id, db::Connection& c = db::Connection::instance());
+
 // The new code and every row that carries the old one as `documento`, in one transaction.
 // Throws (rolled back) what the database refused, std::invalid_argument for key 0.
 void AlteraCodigo(const Definicao& d, qint64 id, qint64 codigo,

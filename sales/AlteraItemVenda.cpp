@@ -66,7 +66,7 @@ std::optional<Kit> KitPorCodigo(const QString& codigo) {
                q.value(3).toString().trimmed(), q.value(2).toCurrency()};
 }
 
-QString ConfereKit(qint64 idKit, qint64 kits, bool confereEstoque) {
+QString ConfereKit(qint64 idKit, qint64 kits, bool confereEstoque, const QString& onde) {
     db::Query q(QStringLiteral(
         "SELECT p.codigo, p.descricao, p.quantidade AS quantidade_estoque, p.ativo_inativo, "
         "pk.quantidade AS quantidade_kit FROM produtos_kits pk LEFT OUTER JOIN produtos p ON "
@@ -82,9 +82,8 @@ QString ConfereKit(qint64 idKit, qint64 kits, bool confereEstoque) {
                                   Currency::mul(Currency::fromUnits(kits), q.value(4).toCurrency()))
             faltam += produto;
     }
-    const QString inicio = QStringLiteral(
-        "Não foi possível incluir os produtos desse kit na venda, um ou mais "
-        "produtos do kit estão ");
+    const QString inicio = QStringLiteral("Não foi possível incluir os produtos desse kit ") +
+                           onde + QStringLiteral(", um ou mais produtos do kit estão ");
     if (!inativos.isEmpty()) return inicio + QStringLiteral("inativos, são eles:\r\n") + inativos;
     if (!faltam.isEmpty())
         return inicio + QStringLiteral("com quantidade em estoque insuficiente, são eles:\r\n") +

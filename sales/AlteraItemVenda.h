@@ -32,7 +32,9 @@ std::optional<Kit> KitPorCodigo(const QString& codigo);
 
 // Why `kits` of the kit cannot go into a sale: every inactive product, or else (when stock is
 // checked) every product with less than it needs, one per line; empty when they can.
-QString ConfereKit(qint64 idKit, qint64 kits, bool confereEstoque);
+// `onde` names the document in the sentence ("na venda").
+QString ConfereKit(qint64 idKit, qint64 kits, bool confereEstoque,
+                   const QString& onde = QStringLiteral("na venda"));
 
 // Every product line of the kit, `kits` times its quantity at the kit's unit value, through the
 // item writer, and the log line. In the caller's transaction; throws core::Recusa ("A venda não

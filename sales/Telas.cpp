@@ -4,6 +4,7 @@
 #include "sales/uAlteraItemVenda.h"
 #include "sales/uDadosVendas.h"
 #include "sales/uDadosVendasConsignadas.h"
+#include "sales/uDialogosConsignadas.h"
 #include "sales/uFinalizaVendaPrazo.h"
 #include "sales/uKitsVenda.h"
 #include "sales/uManutVendas.h"
@@ -24,6 +25,10 @@ void RegistraTelas() {
             lista->Filtrar(QString());
     };
     RegistraTela<TfManutVendasConsignadas>(QStringLiteral("mVendasConsignadas"));
+    TfDadosVendasConsignadas::ganchos().alteraQuantidade = AbreAlteraQuantidadeConsignada;
+    TfDadosVendasConsignadas::ganchos().excluiCodBarras = AbreDevolucaoCodBarras;
+    TfDadosVendasConsignadas::ganchos().kits = AbreKitsVendaConsignada;
+    TfDadosVendasConsignadas::ganchos().transforma = TransformaEmVenda;
     TfDadosVendasConsignadas::ganchos().filtrarLista = [] {
         if (auto* lista = qobject_cast<TfManutVendasConsignadas*>(
                 TelaCriada(QStringLiteral("mVendasConsignadas"))))

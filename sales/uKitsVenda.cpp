@@ -30,8 +30,6 @@ using db::Currency;
 
 namespace {
 
-const QString kNaoAberta = QStringLiteral("A venda não pode ser alterada, ela não está aberta.");
-
 QString moeda(Currency v) {
     return zk::formataNumero(v.toString(4), zk::EstiloNumero::Moeda, 2)
         .value_or(QStringLiteral("R$ 0,00"));
@@ -56,9 +54,10 @@ TEditZk* edit(QWidget* dono, const char* nome, bool somenteLeitura) {
 
 }  // namespace
 
-TfKitsVenda::TfKitsVenda(QWidget* parent) : ui::FormBase(parent) {
-    setObjectName(QStringLiteral("fKitsVenda"));
-    setWindowTitle(QStringLiteral("Inclusão de Kits na Venda"));
+TfKitsVenda::TfKitsVenda(const Destino& destino, QWidget* parent)
+    : ui::FormBase(parent), d_(destino) {
+    setObjectName(d_.nomeObjeto);
+    setWindowTitle(d_.titulo);
     edCodKit = edit(this, "edCodKit", false);
     edCodKit->setMaxLength(15);
     ForcaCaixaAlta(edCodKit);
@@ -85,7 +84,7 @@ TfKitsVenda::TfKitsVenda(QWidget* parent) : ui::FormBase(parent) {
     TfHintPadrao::aplica(edQuantidade,
                          QStringLiteral("Quantidade de Kit|Digite a quantidade ou \r\n"
                                         "F4 - Para voltar para o campo do código do kit|0"));
-    btnIncluirKit = new TBitBtnZk(QStringLiteral("Incluir Kit na Venda"), this);
+    btnIncluirKit = new TBitBtnZk(d_.botao, this);
     btnIncluirKit->setObjectName(QStringLiteral("btnIncluirKit"));
     btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
@@ -162,34 +161,37 @@ void TfKitsVenda::edCodKitExit() {
     edDescKit->clear();
     if (edCodKit->text().trimmed().isEmpty()) return;
     const auto recusa = [this](const char* texto) {
-        ExibeMensagem(QString::fromUtf8(texto));
+        ExibeMensagem(QString::fromUtf8(texto) + d_.emQue + QLatin1Char('.'));
         edCodKit->setFocus();
     };
     const std::optional<vendas::Kit> k = vendas::KitPorCodigo(edCodKit->text());
-    if (!k) return recusa("Kit não cadstrado, tente outro código.");
+    if (!k) {
+        ExibeMensagem(QStringLiteral("Kit não cadstrado, tente outro código."));
+        edCodKit->setFocus();
+        return;
+    }
     if (k->tipo != QLatin1String("P")) {
         edCodKit->clear();
         return recusa(
-            "Esse kit não é um kit de produtos, somente kits de produtos podem ser incluídos em "
-            "vendas.");
+            "Esse kit não é um kit de produtos, somente kits de produtos podem ser incluídos em ");
     }
     if (k->situacao == QLatin1String("I"))
-        return recusa("Kit inativo, um kit inativo não pode ser incluído em vendas.");
+        return recusa("Kit inativo, um kit inativo não pode ser incluído em ");
     if (k->situacao == QLatin1String("B"))
-        return recusa("Kit bloqueado, um kit bloqueado não pode ser incluído em vendas.");
+        return recusa("Kit bloqueado, um kit bloqueado não pode ser incluído em ");
     edDescKit->setText(k->descricao);
     edValorUnitario->setText(moeda(k->valorTotal));
     CalculaVTotal();
 }
 
 void TfKitsVenda::btnBKitClick() {
-    if (const auto codigo = listaKits(this).buscaSoProdutos(QStringLiteral("Vendas")))
+    if (const auto codigo = listaKits(this).buscaSoProdutos(d_.contexto))
         edCodKit->setText(*codigo);
     edCodKit->setFocus();
 }
 
 void TfKitsVenda::btnNKitClick() {
-    listaKits(this).entradaKits().novoFora(QStringLiteral("Vendas"));
+    listaKits(this).entradaKits().novoFora(d_.contexto);
 }
 
 void TfKitsVenda::btnIncluirKitClick() {
@@ -209,52 +211,71 @@ void TfKitsVenda::btnIncluirKitClick() {
     }
     const std::optional<vendas::Kit> k = vendas::KitPorCodigo(edCodKit->text());
     if (!k || !TdmKits::IsActive(k->id))
-        return ExibeMensagem(QStringLiteral(
-            "O kit não está ativo, somente kits ativos podem ser incluídos em vendas."));
-    const QString recusa = vendas::ConfereKit(k->id, n, !AMB().AMB_Vendas_DeixarVenderSemEstoque);
+        return ExibeMensagem(
+            QStringLiteral("O kit não está ativo, somente kits ativos podem ser incluídos em ") +
+            d_.emQue + QLatin1Char('.'));
+    const QString recusa = vendas::ConfereKit(k->id, n, d_.confereEstoque(), d_.onde);
     if (!recusa.isEmpty()) return ExibeMensagem(recusa);
-    venda->GravarNovaVenda();
-    if (venda->IDVenda == 0) return;
-    const QString log = QStringLiteral("Kit incluído na venda:") +
-                        venda->edCodigo->text().trimmed() + QStringLiteral(", kit:") +
-                        edCodKit->text().trimmed() + QLatin1Char('/') + k->descricao +
-                        QStringLiteral(", quant.:") + QString::number(n);
+    const qint64 id = d_.documento();
+    if (id == 0) return;
+    const QString log = d_.log.arg(d_.codigo().trimmed(), edCodKit->text().trimmed(), k->descricao,
+                                   QString::number(n));
     try {
         db::Transaction t;
-        vendas::IncluiKit(venda->IDVenda, k->id, n, log);
+        d_.inclui(id, k->id, n, log);
         t.commit();
     } catch (const core::Recusa& e) {
-        if (e.texto() == kNaoAberta) {
-            ExibeMensagem(
-                QStringLiteral("Não foi possível incluir o kit na venda, tente novamente caso o "
-                               "problema persista entre em contato com o suporte técnico, "
-                               "mensagem de erro:") +
-                e.texto());
+        if (e.texto() == d_.naoAberta) {
+            ExibeMensagem(d_.falha + e.texto());
         } else {
             ExibeMensagem(e.texto());
-            ExibeMensagem(QStringLiteral("Não foi possível incluir o produto na venda."));
+            ExibeMensagem(d_.naoIncluido);
         }
         return;
     } catch (const std::exception& e) {
-        const QString falha = QStringLiteral(
-            "Não foi possível incluir o kit na venda, tente novamente caso o problema persista "
-            "entre em contato com o suporte técnico, mensagem de erro:");
-        core::RegistraFalha(lcVendas(), falha, e);
-        ExibeMensagem(falha + QString::fromUtf8(e.what()));
+        core::RegistraFalha(lcVendas(), d_.falha, e);
+        ExibeMensagem(d_.falha + QString::fromUtf8(e.what()));
         return;
     }
-    venda->AtualizaGridItensVendas();
-    DmVendas().CDSItensVendas->last();
-    venda->btnFinalizarVenda->setEnabled(true);
+    d_.aposIncluir();
     close();
 }
 
 void AbreKitsVenda(TfDadosVendas& venda) {
     static QPointer<TfKitsVenda> dialogo;
     if (!dialogo) {
-        dialogo = new TfKitsVenda(&venda);
+        const QString naoAberta =
+            QStringLiteral("A venda não pode ser alterada, ela não está aberta.");
+        dialogo = new TfKitsVenda(
+            {.nomeObjeto = QStringLiteral("fKitsVenda"),
+             .titulo = QStringLiteral("Inclusão de Kits na Venda"),
+             .botao = QStringLiteral("Incluir Kit na Venda"),
+             .contexto = QStringLiteral("Vendas"),
+             .emQue = QStringLiteral("vendas"),
+             .onde = QStringLiteral("na venda"),
+             .naoAberta = naoAberta,
+             .naoIncluido = QStringLiteral("Não foi possível incluir o produto na venda."),
+             .falha = QStringLiteral(
+                 "Não foi possível incluir o kit na venda, tente novamente caso o problema "
+                 "persista entre em contato com o suporte técnico, mensagem de erro:"),
+             .log = QStringLiteral("Kit incluído na venda:%1, kit:%2/%3, quant.:%4"),
+             .confereEstoque = [] { return !AMB().AMB_Vendas_DeixarVenderSemEstoque; },
+             .documento =
+                 [&venda] {
+                     venda.GravarNovaVenda();
+                     return venda.IDVenda;
+                 },
+             .codigo = [&venda] { return venda.edCodigo->text(); },
+             .inclui = [](qint64 id, qint64 idKit, qint64 kits,
+                          const QString& log) { vendas::IncluiKit(id, idKit, kits, log); },
+             .aposIncluir =
+                 [&venda] {
+                     venda.AtualizaGridItensVendas();
+                     DmVendas().CDSItensVendas->last();
+                     venda.btnFinalizarVenda->setEnabled(true);
+                 }},
+            &venda);
         dialogo->setWindowFlags(dialogo->windowFlags() | Qt::Window);
     }
-    dialogo->venda = &venda;
     dialogo->showModal();
 }

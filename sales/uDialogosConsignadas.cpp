@@ -1,0 +1,344 @@
+#include "sales/uDialogosConsignadas.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/Ambiente.h"
+#include "core/Funcoes.h"
+#include "core/Log.h"
+#include "core/Mensagens.h"
+#include "core/Permissoes.h"
+#include "core/Recusa.h"
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
+#include "core/controls/LabelZk.h"
+#include "core/usuarios/Log.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Transaction.h"
+#include "sales/DataModuleVendasConsignadas.h"
+#include "sales/LinhasConsignadas.h"
+#include "sales/uDadosVendasConsignadas.h"
+#include "sales/uKitsVenda.h"
+#include "settings/uConfiguracoesVendasConsignadas.h"
+
+using db::Currency;
+
+namespace {
+
+db::DataSet& linhas() {
+    return *DmVendasConsignadas().CdsItensVendasConsignadas;
+}
+
+QString quantidade(Currency q) {
+    return zk::formataNumero(q.toString(4), zk::EstiloNumero::Numero,
+                             AMB().AMB_CasasDecimais_ProdutoQuantidade)
+        .value_or(AMB().AMB_ProdutoQuantidadeZero);
+}
+
+TEditZk* edit(QWidget* dono, const char* nome, bool somenteLeitura) {
+    auto* e = new TEditZk(dono);
+    e->setObjectName(QLatin1String(nome));
+    e->setReadOnly(somenteLeitura);
+    if (somenteLeitura) e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+TBitBtnZk* botao(QWidget* dono, const char* nome, const QString& texto) {
+    auto* b = new TBitBtnZk(texto, dono);
+    b->setObjectName(QLatin1String(nome));
+    return b;
+}
+
+// The consignment is still open; otherwise the refusal, the list refreshed, the form closed.
+bool aberta(TfDadosVendasConsignadas& f, const QString& recusa) {
+    if (TdmVendasConsignadas::RetornaSituacao(f.IDVendaConsignada) == QLatin1String("A"))
+        return true;
+    ExibeMensagem(recusa);
+    if (TfDadosVendasConsignadas::ganchos().filtrarLista)
+        TfDadosVendasConsignadas::ganchos().filtrarLista();
+    f.close();
+    return false;
+}
+
+template <class T>
+T& dialogo(QPointer<T>& d, TfDadosVendasConsignadas& f) {
+    if (!d) {
+        d = new T(&f);
+        d->setWindowFlags(d->windowFlags() | Qt::Window);
+    }
+    d->consignada = &f;
+    return *d;
+}
+
+}  // namespace
+
+TfAlteraQuantidadeItemVendaConsignada::TfAlteraQuantidadeItemVendaConsignada(QWidget* parent)
+    : ui::FormBase(parent) {
+    setObjectName(QStringLiteral("fAlteraQuantidadeItemVendaConsignada"));
+    setWindowTitle(QStringLiteral("Alteração"));
+    edCodPro = edit(this, "edCodPro", true);
+    edDescPro = edit(this, "edDescPro", true);
+    edUnid = edit(this, "edUnid", true);
+    edQuantAtual = edit(this, "edQuantAtual", true);
+    edQuantNova = edit(this, "edQuantNova", false);
+    edQuantNova->setNumero(true);
+    for (TEditZk* e : {edQuantAtual, edQuantNova}) e->setAlignment(Qt::AlignRight);
+    btnGravar = botao(this, "btnGravar", QStringLiteral("Gravar"));
+    btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
+    auto* g = new QGridLayout;
+    const struct {
+        const char* rotulo;
+        TEditZk* edit;
+        int linha, coluna, largura;
+    } campos[] = {{"Cód.Produto", edCodPro, 0, 0, 1},
+                  {"Descrição do Produto", edDescPro, 0, 1, 2},
+                  {"Unid.", edUnid, 0, 3, 1},
+                  {"Quantidade Atual", edQuantAtual, 2, 0, 1},
+                  {"Nova Quantidade", edQuantNova, 2, 1, 1}};
+    for (const auto& c : campos) {
+        g->addWidget(new TLabelZk(QString::fromUtf8(c.rotulo), this), c.linha, c.coluna, 1,
+                     c.largura);
+        g->addWidget(c.edit, c.linha + 1, c.coluna, 1, c.largura);
+    }
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    botoes->addWidget(btnGravar);
+    botoes->addWidget(btnFechar);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(g);
+    v->addLayout(botoes);
+    resize(560, sizeHint().height());
+    connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TfAlteraQuantidadeItemVendaConsignada::formShow() {
+    const int casas = AMB().AMB_CasasDecimais_ProdutoQuantidade;
+    edQuantAtual->setCasaDecimal(casas);
+    edQuantNova->setCasaDecimal(casas);
+    db::DataSet& i = linhas();
+    edCodPro->setText(i.field(QStringLiteral("CODIGO")).asString().trimmed());
+    edDescPro->setText(i.field(QStringLiteral("DESCRICAO")).asString());
+    edUnid->setText(i.field(QStringLiteral("UNIDADE")).asString());
+    edQuantAtual->setText(quantidade(i.field(QStringLiteral("QUANTIDADE")).asCurrency()));
+    edQuantNova->setText(AMB().AMB_ProdutoQuantidadeUm);
+    edQuantNova->setFocus();
+}
+
+void TfAlteraQuantidadeItemVendaConsignada::btnGravarClick() {
+    const Currency nova = core::ConverteTextoMoeda(edQuantNova->text());
+    if (nova <= Currency())
+        return ExibeMensagem(QStringLiteral("A nova quantidade deve ser maior que 0."));
+    if (edQuantNova->text().trimmed() == edQuantAtual->text().trimmed())
+        return ExibeMensagem(
+            QStringLiteral("Nada para alterar, a quantidade atual é igual a nova quantidade."));
+    if (!aberta(*consignada,
+                QStringLiteral("Não é possível alterar esse item da venda "
+                               "consignada, a venda consignada não está em aberto."))) {
+        close();
+        return;
+    }
+    const qint64 idLinha = linhas().field(QStringLiteral("ID_ITEM_VENDA_CONSIGNADA")).asInteger();
+    const QString log = QStringLiteral("Quantidade alterada da venda consignada:") +
+                        consignada->edCodigo->text().trimmed() + QStringLiteral(", quant.antiga:") +
+                        edQuantAtual->text() + QStringLiteral(", nova quantidade:") +
+                        quantidade(nova) + QStringLiteral(", produto:") + edCodPro->text() +
+                        QLatin1Char('/') + edDescPro->text();
+    // The stock is checked inside, under the product's lock: what another workstation took
+    // meanwhile counts.
+    try {
+        db::Transaction t;
+        consignadas::AlteraQuantidade(
+            idLinha, nova, ConfiguracoesVendasConsignadas::Le().deixarVenderSemEstoque, log);
+        t.commit();
+    } catch (const core::Recusa& e) {
+        return ExibeMensagem(QStringLiteral("Não foi possível gravar a alteração:Mensagem:") +
+                             e.texto());
+    } catch (const std::exception& e) {
+        core::RegistraFalha(lcVendas(), QStringLiteral("Não foi possível gravar a alteração"), e);
+        return ExibeMensagem(QStringLiteral("Não foi possível gravar a alteração:Mensagem:") +
+                             QString::fromUtf8(e.what()));
+    }
+    consignada->AtualizaGridItensVendasConsignadas();
+    ExibeMensagem(QStringLiteral("Quantidade alterada com sucesso."));
+    close();
+}
+
+TfExcluirItemVendaConsignadaCodBarras::TfExcluirItemVendaConsignadaCodBarras(QWidget* parent)
+    : ui::FormBase(parent) {
+    setObjectName(QStringLiteral("fExcluirItemVendaConsignadaCodBarras"));
+    setWindowTitle(QStringLiteral("Exclusão de Itens da Venda Consignada Via Código de Barras"));
+    edCodigoBarras = edit(this, "edCodigoBarras", false);
+    edCodigoBarras->setMaxLength(15);
+    lbStatus = new QLabel(this);
+    lbStatus->setObjectName(QStringLiteral("lbStatus"));
+    QFont f = lbStatus->font();
+    f.setBold(true);
+    lbStatus->setFont(f);
+    stFoco = new QLabel(this);
+    stFoco->setObjectName(QStringLiteral("stFoco"));
+    stFoco->setFocusPolicy(Qt::StrongFocus);
+    stFoco->setFixedSize(1, 1);
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(2000);
+    Timer1->setSingleShot(true);
+    btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(new TLabelZk(QStringLiteral("Código de Barras"), this));
+    v->addWidget(edCodigoBarras);
+    v->addWidget(lbStatus);
+    v->addWidget(stFoco);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    botoes->addWidget(btnFechar);
+    v->addLayout(botoes);
+    resize(480, sizeHint().height());
+    edCodigoBarras->installEventFilter(this);
+    stFoco->installEventFilter(this);
+    connect(edCodigoBarras, &TEditZk::exited, this, [this] { edCodigoBarrasExit(); });
+    connect(Timer1, &QTimer::timeout, lbStatus, &QLabel::clear);
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TfExcluirItemVendaConsignadaCodBarras::formShow() {
+    edCodigoBarras->clear();
+    lbStatus->clear();
+    edCodigoBarras->setFocus();
+}
+
+bool TfExcluirItemVendaConsignadaCodBarras::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == edCodigoBarras && e->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_F4) {
+            stFoco->setFocus();  // leaving the field runs the return
+            return true;
+        }
+    }
+    if (watched == stFoco && e->type() == QEvent::MouseButtonPress) edCodigoBarras->setFocus();
+    return ui::FormBase::eventFilter(watched, e);
+}
+
+void TfExcluirItemVendaConsignadaCodBarras::edCodigoBarrasExit() {
+    const QString barras = edCodigoBarras->text().trimmed();
+    if (barras.isEmpty()) return;
+    if (!aberta(*consignada, QStringLiteral("Não é possível excluir um item dessa venda "
+                                            "consignada, ela não está em aberto."))) {
+        close();
+        return;
+    }
+    try {
+        db::Transaction t;
+        const consignadas::Devolucao d = consignadas::DevolveUm(IdVendaConsignada, barras);
+        GeraLog(QStringLiteral("Produto excluído da venda consignada:") +
+                consignada->edCodigo->text().trimmed() + QStringLiteral(", produto:") + d.codigo +
+                QLatin1Char('/') + d.descricao + QStringLiteral(", quant.:") +
+                quantidade(d.quantidadeAntes));
+        t.commit();
+        consignada->AtualizaGridItensVendasConsignadas();
+        lbStatus->setText(QStringLiteral("Item excluído com sucesso"));
+        Timer1->start();
+    } catch (const core::Recusa& e) {
+        ExibeMensagem(QStringLiteral("Não foi possível excluir o item:Mensagem:") + e.texto());
+    } catch (const std::exception& e) {
+        core::RegistraFalha(lcVendas(), QStringLiteral("Não foi possível excluir o item"), e);
+        ExibeMensagem(QStringLiteral("Não foi possível excluir o item:Mensagem:") +
+                      QString::fromUtf8(e.what()));
+    }
+    edCodigoBarras->clear();
+    edCodigoBarras->setFocus();
+}
+
+void AbreAlteraQuantidadeConsignada(TfDadosVendasConsignadas& f) {
+    static QPointer<TfAlteraQuantidadeItemVendaConsignada> d;
+    dialogo(d, f).showModal();
+}
+
+void AbreDevolucaoCodBarras(TfDadosVendasConsignadas& f) {
+    static QPointer<TfExcluirItemVendaConsignadaCodBarras> d;
+    auto& janela = dialogo(d, f);
+    janela.IdVendaConsignada = f.IDVendaConsignada;
+    janela.showModal();
+}
+
+void AbreKitsVendaConsignada(TfDadosVendasConsignadas& f) {
+    static QPointer<TfKitsVenda> dialogo;
+    if (!dialogo) {
+        const QString naoAberta = TdmVendasConsignadas::Documento().naoAbertoLinha;
+        dialogo = new TfKitsVenda(
+            {.nomeObjeto = QStringLiteral("fKitsVendaConsignada"),
+             .titulo = QStringLiteral("Inclusão de Kits na Venda Consignada"),
+             .botao = QStringLiteral("Incluir Kit na Venda Consignada"),
+             .contexto = QStringLiteral("VendasConsignadas"),
+             .emQue = QStringLiteral("vendas consignadas"),
+             .onde = QStringLiteral("na venda consignada"),
+             .naoAberta = naoAberta,
+             .naoIncluido =
+                 QStringLiteral("Não foi possível incluir o produto na venda consignada."),
+             .falha = QStringLiteral(
+                 "Não foi possível incluir o kit na venda consignada, mensagem de erro:"),
+             .log = QStringLiteral("Kit incluído na venda consignada:%1, kit:%2/%3, quant.:%4"),
+             .confereEstoque =
+                 [] { return !ConfiguracoesVendasConsignadas::Le().deixarVenderSemEstoque; },
+             .documento =
+                 [&f] {
+                     f.GravarNovaVendaConsignada();
+                     return f.IDVendaConsignada;
+                 },
+             .codigo = [&f] { return f.edCodigo->text(); },
+             .inclui =
+                 [](qint64 id, qint64 idKit, qint64 kits, const QString& log) {
+                     consignadas::IncluiKit(
+                         id, idKit, kits,
+                         ConfiguracoesVendasConsignadas::Le().deixarVenderSemEstoque, log);
+                 },
+             .aposIncluir =
+                 [&f] {
+                     f.AtualizaGridItensVendasConsignadas();
+                     linhas().last();
+                 }},
+            &f);
+        dialogo->setWindowFlags(dialogo->windowFlags() | Qt::Window);
+    }
+    dialogo->showModal();
+}
+
+void TransformaEmVenda(TfDadosVendasConsignadas& f) {
+    if (!TemPermissao(QStringLiteral("03.15.30"), true)) return;
+    if (!aberta(f, QStringLiteral("Não é possível transformar essa venda consignada em venda, ela "
+                                  "não está em aberto.")))
+        return;
+    consignadas::VendaGerada venda;
+    try {
+        db::Transaction t;
+        venda = consignadas::Transforma(f.IDVendaConsignada);
+        t.commit();
+    } catch (const std::exception& e) {
+        // Told once the transaction is gone, so nothing waits on it while the clerk reads.
+        const QString texto = dynamic_cast<const core::Recusa*>(&e)
+                                  ? static_cast<const core::Recusa&>(e).texto()
+                                  : QString::fromUtf8(e.what());
+        core::RegistraFalha(lcVendas(),
+                            QStringLiteral("Não foi possível transformar a venda "
+                                           "consignada em venda"),
+                            e);
+        ExibeMensagem(
+            QStringLiteral("Não foi possível transformar a venda consignada em venda.Mensagem:") +
+            texto);
+        return;
+    }
+    f.espelha([&](db::DataSet& ds) {
+        ds.setValue(QStringLiteral("SITUACAO"), QStringLiteral("T"));
+        ds.setValue(QStringLiteral("SITUACAO_EXTENSO"), QStringLiteral("Trans.Venda"));
+        ds.setValue(QStringLiteral("ID_VENDA"), venda.id);
+    });
+    ExibeMensagem(QStringLiteral("Venda consignada transformada em venda com sucesso, o código "
+                                 "da venda gerada é:") +
+                  QString::number(venda.codigo));
+    f.close();
+}
