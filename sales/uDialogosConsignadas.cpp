@@ -318,18 +318,19 @@ void TransformaEmVenda(TfDadosVendasConsignadas& f) {
         db::Transaction t;
         venda = consignadas::Transforma(f.IDVendaConsignada);
         t.commit();
-    } catch (const std::exception& e) {
+    } catch (const core::Recusa& e) {
         // Told once the transaction is gone, so nothing waits on it while the clerk reads.
-        const QString texto = dynamic_cast<const core::Recusa*>(&e)
-                                  ? static_cast<const core::Recusa&>(e).texto()
-                                  : QString::fromUtf8(e.what());
-        core::RegistraFalha(lcVendas(),
-                            QStringLiteral("Não foi possível transformar a venda "
-                                           "consignada em venda"),
-                            e);
         ExibeMensagem(
             QStringLiteral("Não foi possível transformar a venda consignada em venda.Mensagem:") +
-            texto);
+            e.texto());
+        return;
+    } catch (const std::exception& e) {
+        core::RegistraFalha(
+            lcVendas(), QStringLiteral("Não foi possível transformar a venda consignada em venda"),
+            e);
+        ExibeMensagem(
+            QStringLiteral("Não foi possível transformar a venda consignada em venda.Mensagem:") +
+            QString::fromUtf8(e.what()));
         return;
     }
     f.espelha([&](db::DataSet& ds) {

@@ -13,6 +13,8 @@
 #include "platform/ui/DbGrid.h"
 #include "sales/DataModuleVendasConsignadas.h"
 #include "sales/uDadosVendasConsignadas.h"
+#include "sales/uDialogosConsignadas.h"
+#include "sales/uKitsVenda.h"
 #include "sales/uManutVendasConsignadas.h"
 #include "tests/sales/Vendas.h"
 #include "tests/support/CapturaTela.h"
@@ -421,6 +423,240 @@ TEST_F(Consignadas, ListFiltersByDateOrDeadlineAndDeletes) {
     EXPECT_EQ(
         um(QStringLiteral("SELECT descricao FROM log_usuarios ORDER BY id_log DESC")).toString(),
         QStringLiteral("VENDA CONSIGNADA 1 EXCLUÍDA."));
+}
+
+// The consignment's dialogs as the program binds them.
+class RetornosConsignadas : public Consignadas {
+protected:
+    void SetUp() override {
+        Consignadas::SetUp();
+        Form::ganchos().alteraQuantidade = AbreAlteraQuantidadeConsignada;
+        Form::ganchos().excluiCodBarras = AbreDevolucaoCodBarras;
+        Form::ganchos().kits = AbreKitsVendaConsignada;
+        Form::ganchos().transforma = TransformaEmVenda;
+        produto(4, "10", "12");
+    }
+    static QString itens() {
+        return linhas(
+            QStringLiteral("SELECT id_produto, quantidade, valor_unitario FROM "
+                           "itens_vendas_consignadas ORDER BY id_produto"));
+    }
+    static QString movimentos() {
+        return linhas(
+            QStringLiteral("SELECT modulo, id_produto, quantidade FROM mov_estoque "
+                           "ORDER BY modulo, id_produto"));
+    }
+    void altera(Form& f, const char* nova) {
+        dialogos.onModal([=](QDialog& d) {
+            auto& a = dynamic_cast<TfAlteraQuantidadeItemVendaConsignada&>(d);
+            a.edQuantNova->setText(QString::fromUtf8(nova));
+            a.btnGravar->click();
+        });
+        f.btnAlterarItem->click();
+    }
+    void escaneia(Form& f, const QStringList& codigos) {
+        dialogos.onModal([=](QDialog& d) {
+            auto& b = dynamic_cast<TfExcluirItemVendaConsignadaCodBarras&>(d);
+            for (const QString& c : codigos) {
+                b.edCodigoBarras->setText(c);
+                sai(b.edCodigoBarras);
+            }
+        });
+        f.btnExcluirCodBarras->click();
+    }
+    void kit(Form& f, const char* codigo, const char* n) {
+        dialogos.onModal([=](QDialog& d) {
+            auto& k = dynamic_cast<TfKitsVenda&>(d);
+            k.edCodKit->setText(QString::fromUtf8(codigo));
+            sai(k.edCodKit);
+            k.edQuantidade->setText(QString::fromUtf8(n));
+            k.btnIncluirKit->click();
+        });
+        f.btnIncluirKit->click();
+    }
+};
+
+// A line of 3 changed to 1 gives two units back; an unchanged or zero quantity is refused; with
+// selling without stock off the line may grow by what is on hand and no more.
+TEST_F(RetornosConsignadas, QuantityChangeGivesBackOrLendsMoreWithinTheStock) {
+    configura(QStringLiteral("deixar_vender_sem_estoque = 'N'"));
+    naConsignada(QStringLiteral("Nova"), [&](Form& f) {
+        abre(f);
+        inclui(f, 1, "1,000");  // merged: 3 units
+        ASSERT_EQ(itens(), QStringLiteral("1|3,0000|10,0000"));
+        const struct {
+            const char* nova;
+            QString mensagem;
+        } recusas[] = {
+            {"0,000", QStringLiteral("A nova quantidade deve ser maior que 0.")},
+            {"3,000",
+             QStringLiteral("Nada para alterar, a quantidade atual é igual a nova quantidade.")},
+        };
+        for (const auto& r : recusas) {
+            altera(f, r.nova);
+            EXPECT_EQ(dialogos.lastText(), r.mensagem);
+        }
+        EXPECT_EQ(estoque(1), R("7"));
+        altera(f, "1,000");
+        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Quantidade alterada com sucesso."));
+        EXPECT_EQ(estoque(1), R("9"));
+        EXPECT_EQ(movimentos(), QStringLiteral("VENCO|1|1,0000"));
+        EXPECT_EQ(total(1).toCurrency(), R("10"));
+        EXPECT_EQ(f.lbTotal->text(), QStringLiteral("Valor Total dos Produtos: R$ 10,00"));
+        altera(f, "11,000");  // 1 held + 9 on hand
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Não foi possível gravar a alteração:Mensagem:A quantidade que "
+                                 "está saindo é maior que a quantidade atual em estoque."));
+        altera(f, "10,000");
+        EXPECT_EQ(estoque(1), R("0"));
+        EXPECT_EQ(total(1).toCurrency(), R("100"));
+        capturaTela(f, QStringLiteral("venda_consignada_quantidade"));
+    });
+}
+
+// Each scan gives one unit back: a line of 2 twice, then refused; a line of 0,5 goes at once;
+// a barcode of no product is refused.
+TEST_F(RetornosConsignadas, EachScanGivesOneUnitBack) {
+    naConsignada(QStringLiteral("Nova"), [&](Form& f) {
+        abre(f);
+        inclui(f, 4, "0,500");
+        ASSERT_EQ(total(1).toCurrency(), R("26"));
+        dialogos.clear();
+        escaneia(f, {QStringLiteral("7891"), QStringLiteral("7891"), QStringLiteral("7891"),
+                     QStringLiteral("7894"), QStringLiteral("000")});
+        EXPECT_EQ(dialogos.texts(),
+                  QStringList({QStringLiteral("Não foi possível excluir o item:Mensagem:Esse "
+                                              "produto não correponde a um item da venda "
+                                              "consignada."),
+                               QStringLiteral("Não foi possível excluir o item:Mensagem:Produto "
+                                              "não encontrado.")}));
+        EXPECT_EQ(itens(), QString());
+        EXPECT_EQ(movimentos(), QString());
+        EXPECT_EQ(total(1).toCurrency(), R("0"));
+        EXPECT_EQ(f.lbTotal->text(), QStringLiteral("Valor Total dos Produtos: R$ 0,00"));
+    });
+    EXPECT_EQ(estoque(1), R("10"));
+    EXPECT_EQ(estoque(4), R("10"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM log_usuarios WHERE descricao STARTING "
+                                   "WITH 'PRODUTO EXCLUÍDO DA VENDA CONSIGNADA'")),
+              3);
+}
+
+// A kit twice merges each product into one line; a kit that cannot go in writes nothing.
+TEST_F(RetornosConsignadas, KitsMergeAndRefusalsWriteNothing) {
+    for (const char* sql :
+         {"INSERT INTO kits (id_kit, codigo, descricao, tipo, valor_total, "
+          "ativo_inativo_bloqueado) VALUES (1, 1, 'KIT UM', 'P', 155, 'A')",
+          "INSERT INTO kits (id_kit, codigo, descricao, tipo, valor_total, "
+          "ativo_inativo_bloqueado) VALUES (2, 2, 'KIT SERVICOS', 'S', 10, 'A')",
+          "INSERT INTO kits (id_kit, codigo, descricao, tipo, valor_total, "
+          "ativo_inativo_bloqueado) VALUES (3, 3, 'KIT MISTO', 'P', 10, 'A')",
+          "INSERT INTO produtos_kits (id_produto_kit, id_kit, id_produto, quantidade, "
+          "valor_unitario) VALUES (1, 1, 1, 3, 50)",
+          "INSERT INTO produtos_kits (id_produto_kit, id_kit, id_produto, quantidade, "
+          "valor_unitario) VALUES (2, 1, 4, 1, 5)",
+          "INSERT INTO produtos_kits (id_produto_kit, id_kit, id_produto, quantidade, "
+          "valor_unitario) VALUES (3, 3, 3, 1, 5)",
+          "INSERT INTO produtos_kits (id_produto_kit, id_kit, id_produto, quantidade, "
+          "valor_unitario) VALUES (4, 3, 2, 1, 5)"})
+        db::Query::execute(QString::fromLatin1(sql));
+    configura(QStringLiteral("deixar_vender_sem_estoque = 'N'"));
+    naConsignada(QStringLiteral("Nova"), [&](Form& f) {
+        f.edCodCli->setText(QStringLiteral("5"));
+        sai(f.edCodCli);
+        kit(f, "1", "1");  // the consignment's first write
+        ASSERT_EQ(f.IDVendaConsignada, 1) << dialogos.lastText().toStdString();
+        kit(f, "1", "1");
+        EXPECT_EQ(itens(), QStringLiteral("1|6,0000|50,0000 4|2,0000|5,0000"));
+        EXPECT_EQ(movimentos(), QStringLiteral("VENCO|1|6,0000 VENCO|4|2,0000"));
+        EXPECT_EQ(total(1).toCurrency(), R("310"));
+        EXPECT_EQ(f.lbTotal->text(), QStringLiteral("Valor Total dos Produtos: R$ 310,00"));
+        const struct {
+            const char *codigo, *n;
+            QString mensagem;
+        } recusas[] = {
+            {"2", "1",
+             QStringLiteral("Esse kit não é um kit de produtos, somente kits de produtos podem "
+                            "ser incluídos em vendas consignadas.")},
+            // Product 3 inactive and product 2 without stock: only the inactive one is told.
+            {"3", "1",
+             QStringLiteral("Não foi possível incluir os produtos desse kit na venda "
+                            "consignada, um ou mais produtos do kit estão inativos, são "
+                            "eles:\r\n3/PRODUTO 3\r\n")},
+            {"1", "2",
+             QStringLiteral("Não foi possível incluir os produtos desse kit na venda "
+                            "consignada, um ou mais produtos do kit estão com quantidade em "
+                            "estoque insuficiente, são eles:\r\n1/PRODUTO 1\r\n")},
+        };
+        for (const auto& r : recusas) {
+            SCOPED_TRACE(r.codigo);
+            dialogos.clear();
+            kit(f, r.codigo, r.n);
+            ASSERT_FALSE(dialogos.shown.empty());
+            EXPECT_EQ(dialogos.shown.front().text, r.mensagem);
+        }
+    });
+    EXPECT_EQ(itens(), QStringLiteral("1|6,0000|50,0000 4|2,0000|5,0000"));
+    EXPECT_EQ(estoque(1), R("4"));
+}
+
+// The conversion: one open sale of today with the two lines as items and their "VENDA" exits,
+// no "VENCO" row left, the stock as it was, the consignment "T" with the sale's key.
+TEST_F(RetornosConsignadas, ConversionMovesTheLinesIntoAnOpenSale) {
+    naConsignada(QStringLiteral("Nova"), [&](Form& f) {
+        abre(f);
+        f.edCodVen->setText(QStringLiteral("1"));
+        sai(f.edCodVen);
+        inclui(f, 4, "1,000");
+        ASSERT_TRUE(f.btnTransformar->isVisibleTo(&f));
+        dialogos.clear();
+        f.btnTransformar->click();
+        EXPECT_EQ(dialogos.texts(),
+                  QStringList(QStringLiteral("Venda consignada transformada em venda com "
+                                             "sucesso, o código da venda gerada é:1")));
+        EXPECT_EQ(DmVendasConsignadas()
+                      .CdsVendasConsignadas->field(QStringLiteral("SITUACAO"))
+                      .asString(),
+                  QStringLiteral("T"));
+    });
+    EXPECT_EQ(linhas(QStringLiteral("SELECT codigo, data, situacao, valor_total, id_cliente, "
+                                    "id_vendedor FROM vendas")),
+              QStringLiteral("1|") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) +
+                  QStringLiteral("|A|0,0000|1|1"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT id_produto, quantidade, valor_unitario FROM "
+                                    "itens_vendas ORDER BY id_produto")),
+              QStringLiteral("1|2,0000|10,0000 4|1,0000|12,0000"));
+    EXPECT_EQ(movimentos(), QStringLiteral("VENDA|1|2,0000 VENDA|4|1,0000"));
+    EXPECT_EQ(estoque(1), R("8"));
+    EXPECT_EQ(estoque(4), R("9"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT situacao, id_venda FROM vendas_consignadas")),
+              QStringLiteral("T|1"));
+    EXPECT_EQ(itens(), QStringLiteral("1|2,0000|10,0000 4|1,0000|12,0000"));
+}
+
+// One item the sale's stock rule refuses: nothing of the conversion stays, the clerk told after
+// the rollback.
+TEST_F(RetornosConsignadas, AFailingItemLeavesTheConsignmentAsItWas) {
+    AMB().AMB_Vendas_DeixarVenderSemEstoque = false;
+    db::Query::execute(QStringLiteral("UPDATE produtos SET quantidade = 1 WHERE id_produto = 4"));
+    naConsignada(QStringLiteral("Nova"), [&](Form& f) {
+        abre(f);
+        inclui(f, 4, "2,000");  // the consignment allows it: stock -1
+        dialogos.clear();
+        f.btnTransformar->click();
+        EXPECT_EQ(dialogos.texts(),
+                  QStringList(QStringLiteral(
+                      "Não foi possível transformar a venda consignada em venda.Mensagem:O "
+                      "produto de código:4 não foi incluído na venda pois possui apenas 1,000 em "
+                      "estoque.")));
+        EXPECT_TRUE(f.isVisible());
+    });
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM vendas")), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM itens_vendas")), 0);
+    EXPECT_EQ(movimentos(), QStringLiteral("VENCO|1|2,0000 VENCO|4|2,0000"));
+    EXPECT_EQ(estoque(4), R("-1"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT situacao, id_venda FROM vendas_consignadas")),
+              QStringLiteral("A|"));
 }
 
 double mediana(std::vector<double> v) {
