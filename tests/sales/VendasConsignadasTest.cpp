@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QRadioButton>
 #include <algorithm>
 #include <cstdio>
@@ -657,6 +659,81 @@ TEST_F(RetornosConsignadas, AFailingItemLeavesTheConsignmentAsItWas) {
     EXPECT_EQ(estoque(4), R("-1"));
     EXPECT_EQ(linhas(QStringLiteral("SELECT situacao, id_venda FROM vendas_consignadas")),
               QStringLiteral("A|"));
+}
+
+// Killed (SIGKILL) after the first, the tenth or the last line moved, or just before the
+// commit (and once left to finish), the conversion of a consignment of 20 lines leaves it open with
+// every "VENCO" row or converted whole, and the stock as it was either way.
+TEST_F(RetornosConsignadas, KilledDuringTheConversionLeavesItWholeOrUndone) {
+    {
+        db::Transaction t;
+        for (int i = 11; i <= 30; ++i) produto(i, "10");
+        t.commit();
+    }
+    // Stage 0: not killed, the child's conversion commits.
+    for (int etapa : {1, 10, 20, 21, 0}) {
+        SCOPED_TRACE(etapa);
+        db::Query::execute(QStringLiteral("DELETE FROM itens_vendas"));
+        db::Query::execute(QStringLiteral("DELETE FROM vendas"));
+        db::Query::execute(QStringLiteral("DELETE FROM mov_estoque"));
+        db::Query::execute(QStringLiteral("DELETE FROM itens_vendas_consignadas"));
+        db::Query::execute(QStringLiteral("DELETE FROM vendas_consignadas"));
+        db::Query::execute(QStringLiteral("UPDATE produtos SET quantidade = 10"));
+        qint64 codigo = 1;
+        const qint64 id = documento::InsereCabecalho(
+            TdmVendasConsignadas::Documento(), codigo,
+            {{"situacao", QStringLiteral("A")}, {"id_cliente", qint64(1)}}, {});
+        {
+            db::Transaction t;
+            for (int i = 11; i <= 30; ++i)
+                Form::GravarItemVendaConsignada(id, i, i, R("3"), R("10"));
+            t.commit();
+        }
+        // The child attaches the file alone, as a workstation in single mode does.
+        db::Connection::instance().close();
+        QProcess p;
+        p.start(QStringLiteral(CORVANE_FILHO),
+                {QStringLiteral("transforma"), banco.path(), QString::number(id)});
+        ASSERT_TRUE(p.waitForStarted());
+        int vistas = 0;
+        bool morto = false;
+        while (!morto && p.state() == QProcess::Running) {
+            p.waitForReadyRead(30000);
+            while (p.canReadLine())
+                if (p.readLine().startsWith("P ") && ++vistas >= etapa && etapa > 0 && !morto) {
+                    ::kill(pid_t(p.processId()), SIGKILL);
+                    morto = true;
+                }
+        }
+        p.waitForFinished(30000);
+        EXPECT_EQ(morto, etapa > 0);
+        db::Connection::instance().open(banco.params());
+
+        const QString situacao =
+            um(QStringLiteral("SELECT situacao FROM vendas_consignadas")).toString();
+        const qint64 vendas = conta(QStringLiteral("SELECT COUNT(*) FROM vendas"));
+        const qint64 venco =
+            conta(QStringLiteral("SELECT COUNT(*) FROM mov_estoque WHERE modulo = 'VENCO'"));
+        const qint64 venda =
+            conta(QStringLiteral("SELECT COUNT(*) FROM mov_estoque WHERE modulo = 'VENDA'"));
+        if (situacao == QLatin1String("A")) {
+            EXPECT_EQ(vendas, 0);
+            EXPECT_EQ(venco, 20);
+            EXPECT_EQ(venda, 0);
+        } else {
+            EXPECT_EQ(situacao, QStringLiteral("T"));
+            EXPECT_EQ(vendas, 1);
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM itens_vendas")), 20);
+            EXPECT_EQ(venco, 0);
+            EXPECT_EQ(venda, 20);
+        }
+        EXPECT_EQ(um(QStringLiteral("SELECT SUM(quantidade) FROM produtos WHERE id_produto "
+                                    "BETWEEN 11 AND 30"))
+                      .toCurrency(),
+                  R("140"));
+        if (etapa == 0) EXPECT_EQ(situacao, QStringLiteral("T"));
+        std::printf("killed at stage %d: %s\n", etapa, qPrintable(situacao));
+    }
 }
 
 double mediana(std::vector<double> v) {

@@ -2,6 +2,8 @@
 //   corvane-filho cria CAMINHO     creates a database at CAMINHO
 //   corvane-filho atualiza PASTA   the start-up's version check in single-workstation mode on
 //                                  PASTA/corvane.fdb (exit 0: current, 3: stopped)
+//   corvane-filho transforma CAMINHO ID  turns the consignment ID of CAMINHO into a sale, one
+//                                  "P" per line moved, "P commit" before the commit
 //   corvane-filho programa         the program's main routine on CORVANE_HOME; with
 //                                  CORVANE_FILHO_FECHA=1 it ends once the main window is shown
 // Prints "P <stage>" for each progress stage and "M <text>" for each message box (answered
@@ -20,8 +22,10 @@
 #include "core/startup/DataModuleConexao.h"
 #include "core/startup/ProgramaPrincipal.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/Dialogs.h"
+#include "sales/LinhasConsignadas.h"
 #include "shell/uPrincipal.h"
 
 namespace {
@@ -85,6 +89,22 @@ int main(int argc, char** argv) {
     if (modo == QLatin1String("cria")) {
         try {
             schema::CriaBancoDados(alvo);
+            rc = 0;
+        } catch (const std::exception& e) {
+            linha('E', QString::fromUtf8(e.what()));
+            rc = 1;
+        }
+    } else if (modo == QLatin1String("transforma")) {
+        try {
+            db::ConnectionParams p;
+            p.database = alvo;
+            p.password = QStringLiteral("masterkey");
+            db::Connection::instance().open(p);
+            db::Transaction t;
+            consignadas::Transforma(QString::fromLocal8Bit(argv[3]).toLongLong(),
+                                    [] { linha('P', QStringLiteral("linha")); });
+            linha('P', QStringLiteral("commit"));
+            t.commit();
             rc = 0;
         } catch (const std::exception& e) {
             linha('E', QString::fromUtf8(e.what()));
