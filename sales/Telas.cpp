@@ -1,6 +1,7 @@
 #include "sales/Telas.h"
 
 #include "finance/GruposContas.h"
+#include "sales/SatelitesVendas.h"
 #include "sales/uAlteraItemVenda.h"
 #include "sales/uDadosVendas.h"
 #include "sales/uDadosVendasConsignadas.h"
@@ -24,7 +25,48 @@ void RegistraTelas() {
         if (auto* lista = qobject_cast<TfManutVendas*>(TelaCriada(QStringLiteral("mVendas"))))
             lista->Filtrar(QString());
     };
+    TfDadosVendas::ganchos().observacoes = [](TfDadosVendas& f) {
+        documento::AbreObservacoes(SatelitesVenda(), f);
+    };
+    TfDadosVendas::ganchos().motivoCancelamento = [](TfDadosVendas& f) {
+        documento::AbreCancelamento(SatelitesVenda(), &f);
+    };
+    TfManutVendas::ganchos() = {
+        .cancela =
+            [](TfManutVendas& l) {
+                documento::AbreCancelamento(SatelitesVenda(), &l,
+                                            [&l] { l.AtualizaTotaisVendas(); });
+            },
+        .duplica =
+            [](TfManutVendas& l, qint64 id) {
+                documento::AbreDuplicar(SatelitesVenda(), &l, id, [&l] { l.Filtrar(QString()); });
+            },
+        .alteraCodigo =
+            [](TfManutVendas& l, qint64 id, const QString& codigo) {
+                documento::AbreAlteraCodigo(SatelitesVenda(), &l, id, codigo,
+                                            [&l] { l.Filtrar(QString()); });
+            }};
+
     RegistraTela<TfManutVendasConsignadas>(QStringLiteral("mVendasConsignadas"));
+    TfDadosVendasConsignadas::ganchos().observacoes = [](TfDadosVendasConsignadas& f) {
+        documento::AbreObservacoes(SatelitesVendaConsignada(), f);
+    };
+    TfDadosVendasConsignadas::ganchos().motivoCancelamento = [](TfDadosVendasConsignadas& f) {
+        documento::AbreCancelamento(SatelitesVendaConsignada(), &f);
+    };
+    TfManutVendasConsignadas::ganchos() = {
+        .cancela = [](TfManutVendasConsignadas& l,
+                      qint64) { documento::AbreCancelamento(SatelitesVendaConsignada(), &l); },
+        .duplica =
+            [](TfManutVendasConsignadas& l, qint64 id) {
+                documento::AbreDuplicar(SatelitesVendaConsignada(), &l, id,
+                                        [&l] { l.Filtrar(QString()); });
+            },
+        .alteraCodigo =
+            [](TfManutVendasConsignadas& l, qint64 id, const QString& codigo) {
+                documento::AbreAlteraCodigo(SatelitesVendaConsignada(), &l, id, codigo,
+                                            [&l] { l.Filtrar(QString()); });
+            }};
     TfDadosVendasConsignadas::ganchos().alteraQuantidade = AbreAlteraQuantidadeConsignada;
     TfDadosVendasConsignadas::ganchos().excluiCodBarras = AbreDevolucaoCodBarras;
     TfDadosVendasConsignadas::ganchos().kits = AbreKitsVendaConsignada;

@@ -12,11 +12,17 @@
 #include "core/Recusa.h"
 #include "core/controls/CheckBoxZk.h"
 #include "core/controls/LabelZk.h"
+#include "core/controls/MemoZk.h"
+#include "documents/uSatelites.h"
 #include "platform/ui/DbGrid.h"
 #include "sales/DataModuleVendasConsignadas.h"
+#include "sales/SatelitesVendas.h"
+#include "sales/Telas.h"
 #include "sales/uDadosVendasConsignadas.h"
 #include "sales/uDialogosConsignadas.h"
+#include "sales/uFinalizaVendaPrazo.h"
 #include "sales/uKitsVenda.h"
+#include "sales/uManutVendas.h"
 #include "sales/uManutVendasConsignadas.h"
 #include "tests/sales/Vendas.h"
 #include "tests/support/CapturaTela.h"
@@ -734,6 +740,145 @@ TEST_F(RetornosConsignadas, KilledDuringTheConversionLeavesItWholeOrUndone) {
         if (etapa == 0) EXPECT_EQ(situacao, QStringLiteral("T"));
         std::printf("killed at stage %d: %s\n", etapa, qPrintable(situacao));
     }
+}
+
+// The satellites as the program binds them.
+class SatelitesConsignadas : public Consignadas {
+protected:
+    void SetUp() override {
+        Consignadas::SetUp();
+        sales::RegistraTelas();
+    }
+    void TearDown() override {
+        TfManutVendas::ganchos() = {};
+        TfFinalizaVendaPrazo::ganchos() = {};
+        Consignadas::TearDown();
+    }
+    // An open consignment of customer 5: 3 of product 1 at R$ 10,00, code 1.
+    void consignacao() {
+        naConsignada(QStringLiteral("Nova"), [&](Form& f) {
+            abre(f);
+            inclui(f, 1, "1,000");
+        });
+        ASSERT_EQ(estoque(1), R("7"));
+    }
+    void naLista(const std::function<void(TfManutVendasConsignadas&)>& f) {
+        AMB().AMB_VendasConsignadas_PrimeiroAcessoManut = true;
+        TfManutVendasConsignadas lista;
+        dialogos.onModal([&](QDialog&) {
+            lista.edCodigo->setText(QStringLiteral("1"));
+            lista.Filtrar(QStringLiteral("BuscaRapida"));
+            f(lista);
+        });
+        lista.showModal();
+    }
+};
+
+// From the list: a new code touches the header alone; a cancellation with no reason gives the
+// stock back and marks the row; a second one is refused before the dialog.
+TEST_F(SatelitesConsignadas, ListChangesTheCodeAloneAndCancelsWithoutAReason) {
+    consignacao();
+    naLista([&](TfManutVendasConsignadas& l) {
+        ASSERT_EQ(l.chaveAtual(), 1);
+        ASSERT_TRUE(l.btnAlterarCodigo->isEnabled());
+        dialogos.onModal([](QDialog& d) {
+            auto& a = dynamic_cast<TfAlteraCodigoDocumento&>(d);
+            EXPECT_EQ(a.edCodigoAntigo->text(), QStringLiteral("1"));
+            EXPECT_EQ(a.edCodigoNovo->text(), QStringLiteral("2"));
+            a.edCodigoNovo->setText(QStringLiteral("50"));
+            a.btnGravar->click();
+        });
+        l.btnAlterarCodigo->click();
+        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Código da venda consginada alterado."));
+        l.edCodigo->setText(QStringLiteral("50"));
+        l.Filtrar(QStringLiteral("BuscaRapida"));
+        ASSERT_EQ(l.chaveAtual(), 1);
+
+        dialogos.onModal([this](QDialog& d) {
+            auto& c = dynamic_cast<TfCancelamentoDocumento&>(d);
+            EXPECT_EQ(c.windowTitle(), QStringLiteral("Cancelamento da Venda Consignada"));
+            capturaTela(c, QStringLiteral("cancelamento_consignada"));
+            c.btnCancelar->click();
+        });
+        l.btnCancelar->click();
+        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Venda consignada cancelada com sucesso."));
+        EXPECT_EQ(DmVendasConsignadas()
+                      .CdsVendasConsignadas->field(QStringLiteral("SITUACAO"))
+                      .asString(),
+                  QStringLiteral("C"));
+        l.btnCancelar->click();
+        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Venda consignada já cancelada."));
+    });
+    EXPECT_EQ(linhas(QStringLiteral("SELECT codigo, situacao, COALESCE(motivo_cancelamento, "
+                                    "'-') FROM vendas_consignadas")),
+              QStringLiteral("50|C|"));
+    EXPECT_EQ(estoque(1), R("10"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM log_usuarios WHERE descricao = 'VENDA "
+                                   "CONSIGNADA 50 CANCELADA.'")),
+              1);
+}
+
+// The observations of a new consignment give it its row; a consignment no longer open is
+// refused and the dialog closes.
+TEST_F(SatelitesConsignadas, ObservationsWriteOnlyAnOpenConsignment) {
+    naConsignada(QStringLiteral("Nova"), [&](Form& f) {
+        f.edCodCli->setText(QStringLiteral("5"));
+        sai(f.edCodCli);
+        dialogos.onModal([](QDialog& d) {
+            auto& o = dynamic_cast<TfObsDocumento&>(d);
+            o.edObservacoes->setPlainText(QStringLiteral("DEVOLVER ATÉ SEXTA"));
+            o.btnGravarClick();
+        });
+        f.btnObservacoes->click();
+        EXPECT_EQ(f.IDVendaConsignada, 1);
+        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Observações gravadas com sucesso."));
+        db::Query::execute(QStringLiteral("UPDATE vendas_consignadas SET situacao = 'C'"));
+        dialogos.onModal([](QDialog& d) {
+            auto& o = dynamic_cast<TfObsDocumento&>(d);
+            o.edObservacoes->setPlainText(QStringLiteral("OUTRA"));
+            o.btnGravarClick();
+        });
+        f.btnObservacoes->click();
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Não é possível incluir uma observação nessa venda consignada, "
+                                 "ela não está em aberto."));
+    });
+    EXPECT_EQ(um(QStringLiteral("SELECT observacoes FROM vendas_consignadas")).toString(),
+              QStringLiteral("DEVOLVER ATÉ SEXTA"));
+}
+
+// A sale duplicated: today's date, the same items at their prices with new stock exits of today;
+// one whose customer is now blocked is refused, writing nothing.
+TEST_F(SatelitesConsignadas, ADuplicatedSaleTakesTodaysStockExits) {
+    naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& f) {
+        f.edData->setText(QStringLiteral("10/03/2026"));
+        f.edCodCli->setText(QStringLiteral("5"));
+        sai(f.edCodCli);
+        VendasTeste::inclui(f, 1, "2,000");
+    });
+    ASSERT_EQ(estoque(1), R("8"));
+    auto duplica = [this] {
+        dialogos.onModal(
+            [](QDialog& d) { dynamic_cast<TfDuplicarDocumento&>(d).btnDuplicar->click(); });
+        documento::AbreDuplicar(SatelitesVenda(), nullptr, 1, {});
+    };
+    duplica();
+    EXPECT_EQ(dialogos.lastText(), QStringLiteral("Venda duplicada com sucesso!"));
+    const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT codigo, data, situacao FROM vendas ORDER BY "
+                                    "id_venda")),
+              QStringLiteral("1|10/03/2026|A 2|") + hoje + QStringLiteral("|A"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT documento, data, quantidade FROM mov_estoque ORDER BY "
+                                    "id_mov_estoque")),
+              QStringLiteral("1|10/03/2026|2,0000 2|") + hoje + QStringLiteral("|2,0000"));
+    EXPECT_EQ(estoque(1), R("6"));
+
+    db::Query::execute(QStringLiteral("UPDATE vendas SET id_cliente = 3 WHERE id_venda = 1"));
+    duplica();
+    EXPECT_EQ(dialogos.lastText(),
+              QStringLiteral("O cliente está inativo ou bloqueado, não é possível duplicar uma "
+                             "venda que tenha o cliente inativo ou bloqueado."));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM vendas")), 2);
 }
 
 double mediana(std::vector<double> v) {

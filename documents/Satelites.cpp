@@ -1,0 +1,125 @@
+#include "documents/Satelites.h"
+
+#include <QDate>
+
+#include "core/Recusa.h"
+#include "core/usuarios/Log.h"
+#include "platform/db/Query.h"
+#include "platform/db/Retry.h"
+
+namespace documento {
+
+namespace {
+
+QString n(const core::NomeSql& nome) {
+    return nome.texto();
+}
+
+}  // namespace
+
+void GravaObservacoes(const Definicao& d, qint64 id, const QString& observacoes,
+                      const QString& naoAberto, const QString& log, db::Connection& c) {
+    // Under the row's lock: a finishing or a cancel elsewhere commits first or waits.
+    const QString situacao = db::retryOnUpdateConflict([&] {
+        db::Query q(QStringLiteral("SELECT situacao FROM ") + n(d.tabela) +
+                        QStringLiteral(" WHERE ") + n(d.chave) + QStringLiteral(" = :id WITH LOCK"),
+                    c);
+        q.bind(QStringLiteral("id"), id);
+        q.exec();
+        const QString s = q.next() ? q.value(0).toString().trimmed() : QStringLiteral("?");
+        q.close();
+        return s;
+    });
+    if (situacao != QLatin1String("A")) throw core::Recusa(naoAberto);
+    db::Query::execute(QStringLiteral("UPDATE ") + n(d.tabela) +
+                           QStringLiteral(" SET observacoes = :observacoes WHERE ") + n(d.chave) +
+                           QStringLiteral(" = :id"),
+                       {{QStringLiteral("observacoes"), observacoes}, {QStringLiteral("id"), id}},
+                       c);
+    GeraLog(log);
+}
+
+QString LeObservacoes(const Definicao& d, qint64 id, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT observacoes FROM ") + n(d.tabela) +
+                    QStringLiteral(" WHERE ") + n(d.chave) + QStringLiteral(" = :id"),
+                c);
+    q.bind(QStringLiteral("id"), id);
+    return q.scalar().toString();
+}
+
+qint64 Duplica(const Definicao& d, const Duplicacao& dup, qint64 idOrigem, qint64& codigo,
+               bool observacoes, db::Connection& c) {
+    QString colunas = QStringLiteral("codigo, id_cliente, id_vendedor, observacoes");
+    for (const core::NomeSql& col : dup.copia) colunas += QStringLiteral(", ") + n(col);
+    db::Query q(QStringLiteral("SELECT ") + colunas + QStringLiteral(" FROM ") + n(d.tabela) +
+                    QStringLiteral(" WHERE ") + n(d.chave) + QStringLiteral(" = :id"),
+                c);
+    q.bind(QStringLiteral("id"), idOrigem);
+    q.exec();
+    if (!q.next()) throw core::Recusa(dup.naoEncontrado);
+    const qint64 codigoOrigem = q.value(0).toInt();
+    const db::Value idCliente = q.value(1), idVendedor = q.value(2), obs = q.value(3);
+    std::vector<Coluna> novas = {{"data", QDate::currentDate()},
+                                 {"situacao", QStringLiteral("A")},
+                                 {"id_cliente", idCliente},
+                                 {"id_vendedor", idVendedor},
+                                 {"observacoes", observacoes ? obs : db::Value()}};
+    for (size_t i = 0; i < dup.copia.size(); ++i)
+        novas.push_back({dup.copia[i], q.value(4 + int(i))});
+    q.close();
+    if (!idCliente.isNull()) {
+        db::Query cli(QStringLiteral("SELECT ativo_inativo_bloqueado FROM clientes WHERE "
+                                     "id_cliente = :id"),
+                      c);
+        cli.bind(QStringLiteral("id"), idCliente);
+        cli.exec();
+        if (!cli.next()) throw core::Recusa(QStringLiteral("Cliente não encontrado."));
+        if (cli.value(0).toString().trimmed() != QLatin1String("A"))
+            throw core::Recusa(dup.clienteRecusado);
+    }
+    struct Linha {
+        qint64 idProduto;
+        db::Currency quantidade, valorUnitario;
+    };
+    std::vector<Linha> linhas;
+    {
+        db::Query l(QStringLiteral("SELECT i.") + n(d.chaveItem) +
+                        QStringLiteral(", i.quantidade, i.valor_unitario, p.codigo, p.descricao, "
+                                       "p.ativo_inativo FROM ") +
+                        n(d.tabelaLinhas) + QStringLiteral(" i LEFT OUTER JOIN ") +
+                        n(d.tabelaItens) + QStringLiteral(" p ON (i.") + n(d.chaveItem) +
+                        QStringLiteral(" = p.") + n(d.chaveItem) + QStringLiteral(") WHERE i.") +
+                        n(d.chave) + QStringLiteral(" = :id ORDER BY i.") + n(d.chaveLinha),
+                    c);
+        l.bind(QStringLiteral("id"), idOrigem);
+        l.exec();
+        while (l.next()) {
+            if (l.value(5).toString().trimmed() == QLatin1String("I"))
+                throw core::Recusa(
+                    dup.produtoInativo.arg(l.value(3).toString().trimmed(), l.value(4).toString()));
+            linhas.push_back(
+                {l.value(0).toInt(), l.value(1).toCurrency(), l.value(2).toCurrency()});
+        }
+    }
+    const qint64 id = InsereCabecalho(d, codigo, novas, {}, c);
+    // The keys come before the stock marker, as in every writer's order.
+    const std::vector<qint64> chaves = dup.chavesLinhas(linhas.size(), c);
+    const RegraEstoque regra = dup.regra();
+    for (size_t i = 0; i < linhas.size(); ++i)
+        GravaLinha(
+            d, {id, chaves[i], linhas[i].idProduto, linhas[i].quantidade, linhas[i].valorUnitario},
+            regra, c);
+    GeraLog(dup.log.arg(codigoOrigem).arg(codigo));
+    return id;
+}
+
+void AlteraSoCodigo(const Definicao& d, qint64 id, qint64 codigo, const QString& log,
+                    db::Connection& c) {
+    db::Query::execute(QStringLiteral("UPDATE ") + n(d.tabela) +
+                           QStringLiteral(" SET codigo = :codigo WHERE ") + n(d.chave) +
+                           QStringLiteral(" = :id"),
+                       {{QStringLiteral("codigo"), codigo}, {QStringLiteral("id"), id}}, c);
+    GeraLog(log);
+}
+
+}  // namespace documento

@@ -1,0 +1,47 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "core/Identificadores.h"
+#include "documents/Documento.h"
+#include "platform/db/Connection.h"
+
+// The small writes around a document besides its lines, the same for every kind: its
+// observations, a duplicate into a new open document, a new code on the header alone and the
+// cancellation with its reason. Each runs inside the caller's transaction and throws
+// core::Recusa with the user's sentence; the kind's words are a declaration (`Satelites`).
+namespace documento {
+
+// How a kind duplicates itself: further header columns copied as they are, `n` new line keys
+// (in the caller's transaction, before any line is written), the stock rule of its lines, and
+// its words.
+struct Duplicacao {
+    std::vector<core::NomeSql> copia;  // "prazo", "total"
+    std::function<std::vector<qint64>(size_t n, db::Connection&)> chavesLinhas;
+    std::function<RegraEstoque()> regra;
+    QString naoEncontrado;    // "Venda não encontrada."
+    QString clienteRecusado;  // the customer inactive or blocked
+    QString produtoInativo;   // "%1" code, "%2" description
+    QString log;              // "%1" source code, "%2" new code
+};
+
+// The observations of a document that still exists and is open, and the log line.
+void GravaObservacoes(const Definicao& d, qint64 id, const QString& observacoes,
+                      const QString& naoAberto, const QString& log,
+                      db::Connection& c = db::Connection::instance());
+QString LeObservacoes(const Definicao& d, qint64 id,
+                      db::Connection& c = db::Connection::instance());
+
+// A new open document of today with the source's customer, seller (and `copia` columns),
+// its observations when asked, and every line written again through the line writer (today's
+// stock exits, equal lines merged). `codigo` is replaced by the next free one when another
+// document has it; returns the new key.
+qint64 Duplica(const Definicao& d, const Duplicacao& dup, qint64 idOrigem, qint64& codigo,
+               bool observacoes, db::Connection& c = db::Connection::instance());
+
+// The header's code alone (rows written on its behalf keep their `documento`), any status.
+void AlteraSoCodigo(const Definicao& d, qint64 id, qint64 codigo, const QString& log,
+                    db::Connection& c = db::Connection::instance());
+
+}  // namespace documento

@@ -1,0 +1,337 @@
+#include "documents/uSatelites.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/Identificadores.h"
+#include "core/Log.h"
+#include "core/Mensagens.h"
+#include "core/Recusa.h"
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/EditZk.h"
+#include "core/controls/LabelZk.h"
+#include "core/controls/MemoZk.h"
+#include "core/usuarios/CaixaAlta.h"
+#include "documents/DadosDocumento.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Transaction.h"
+
+namespace {
+
+TBitBtnZk* botao(QWidget* dono, const char* nome, const QString& texto) {
+    auto* b = new TBitBtnZk(texto, dono);
+    b->setObjectName(QLatin1String(nome));
+    return b;
+}
+
+TEditZk* codigo(QWidget* dono, const char* nome) {
+    auto* e = new TEditZk(dono);
+    e->setObjectName(QLatin1String(nome));
+    e->setMaxLength(9);
+    e->setCodigo(true);
+    e->setAlignment(Qt::AlignRight);
+    return e;
+}
+
+TMemoZk* memo(QWidget* dono, const char* nome) {
+    auto* m = new TMemoZk(dono);
+    m->setObjectName(QLatin1String(nome));
+    ForcaCaixaAlta(m);
+    return m;
+}
+
+// The buttons of a dialog, right-aligned under its fields.
+void botoes(QVBoxLayout* v, std::initializer_list<TBitBtnZk*> bs) {
+    auto* h = new QHBoxLayout;
+    h->addStretch(1);
+    for (TBitBtnZk* b : bs) h->addWidget(b);
+    v->addLayout(h);
+}
+
+QString texto(const std::exception& e) {
+    if (const auto* r = dynamic_cast<const core::Recusa*>(&e)) return r->texto();
+    return QString::fromUtf8(e.what());
+}
+
+qint64 inteiro(const TEditZk* e) {
+    return e->text().trimmed().toLongLong();
+}
+
+}  // namespace
+
+TfObsDocumento::TfObsDocumento(const documento::Satelites& s, TfDadosDocumento& dados)
+    : ui::FormBase(&dados), s_(s), dados_(dados) {
+    setObjectName(QStringLiteral("fObsDocumento"));
+    setWindowTitle(s_.tituloObs);
+    edObservacoes = memo(this, "edObservacoes");
+    btnGravar = botao(this, "btnGravar", QStringLiteral("Gravar"));
+    btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(edObservacoes, 1);
+    botoes(v, {btnGravar, btnFechar});
+    resize(560, 320);
+    connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TfObsDocumento::formShow() {
+    // A new document gets its row now, so the observations have a row to go to.
+    dados_.gravaCabecalho();
+    if (dados_.IdDocumento == 0) {
+        QTimer::singleShot(0, this, &QDialog::close);
+        return;
+    }
+    edObservacoes->setPlainText(documento::LeObservacoes(*s_.documento, dados_.IdDocumento));
+    const bool edita = dados_.Operacao != QLatin1String("Consultar");
+    edObservacoes->setReadOnly(!edita);
+    btnGravar->setVisible(edita);
+    edObservacoes->setFocus();
+}
+
+void TfObsDocumento::btnGravarClick() {
+    try {
+        db::Transaction t;
+        documento::GravaObservacoes(*s_.documento, dados_.IdDocumento, edObservacoes->toPlainText(),
+                                    s_.naoAbertoObs,
+                                    s_.logObs.arg(dados_.edCodigo->text().trimmed()));
+        t.commit();
+    } catch (const core::Recusa& e) {
+        ExibeMensagem(e.texto());
+        close();
+        return;
+    } catch (const std::exception& e) {
+        core::RegistraFalha(lcVendas(), s_.falhaObs, e);
+        ExibeMensagem(s_.falhaObs);
+        return;
+    }
+    ExibeMensagem(QStringLiteral("Observações gravadas com sucesso."));
+}
+
+TfDuplicarDocumento::TfDuplicarDocumento(const documento::Satelites& s, qint64 idOrigem,
+                                         std::function<void()> depois, QWidget* parent)
+    : ui::FormBase(parent), s_(s), idOrigem_(idOrigem), depois_(std::move(depois)) {
+    setObjectName(QStringLiteral("fDuplicarDocumento"));
+    setWindowTitle(QStringLiteral("Preencha os dados e clique em duplicar"));
+    edCodigo = codigo(this, "edCodigo");
+    cbObservacoes = new QCheckBox(QStringLiteral("Duplicar também as observações"), this);
+    cbObservacoes->setObjectName(QStringLiteral("cbObservacoes"));
+    cbObservacoes->setChecked(true);
+    btnDuplicar = botao(this, "btnDuplicar", QStringLiteral("Duplicar"));
+    btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
+    auto* v = new QVBoxLayout(this);
+    auto* h = new QHBoxLayout;
+    h->addWidget(new TLabelZk(QStringLiteral("Código da Nova Venda:"), this));
+    h->addWidget(edCodigo);
+    h->addStretch(1);
+    v->addLayout(h);
+    v->addWidget(cbObservacoes);
+    botoes(v, {btnDuplicar, btnFechar});
+    resize(420, sizeHint().height());
+    connect(edCodigo, &TEditZk::exited, this, [this] { edCodigoExit(); });
+    connect(btnDuplicar, &QPushButton::clicked, this, [this] { btnDuplicarClick(); });
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TfDuplicarDocumento::novoCodigo() {
+    edCodigo->setText(QString::number(core::RetornaProximoCodigo(s_.documento->tabela)));
+}
+
+void TfDuplicarDocumento::formShow() {
+    novoCodigo();
+    edCodigo->setFocus();
+}
+
+void TfDuplicarDocumento::edCodigoExit() {
+    if (edCodigo->text().trimmed().isEmpty()) {
+        ExibeMensagem(QStringLiteral("O campo do código precisa ser preenchido."));
+        novoCodigo();
+        return;
+    }
+    if (core::VerificaCodigoEmUso(s_.documento->tabela, inteiro(edCodigo), s_.documento->chave,
+                                  0)) {
+        ExibeMensagem(s_.emUsoCampo.arg(edCodigo->text().trimmed()));
+        novoCodigo();
+        edCodigo->setFocus();
+    }
+}
+
+void TfDuplicarDocumento::btnDuplicarClick() {
+    if (edCodigo->text().trimmed().isEmpty() ||
+        core::VerificaCodigoEmUso(s_.documento->tabela, inteiro(edCodigo), s_.documento->chave,
+                                  0)) {
+        if (!edCodigo->text().trimmed().isEmpty())
+            ExibeMensagem(s_.emUsoDuplicar.arg(edCodigo->text().trimmed()));
+        novoCodigo();
+        edCodigo->setFocus();
+    }
+    // A code another workstation takes meanwhile is replaced by the next free one.
+    qint64 codigo = inteiro(edCodigo);
+    try {
+        db::Transaction t;
+        documento::Duplica(*s_.documento, s_.duplicacao, idOrigem_, codigo,
+                           cbObservacoes->isChecked());
+        t.commit();
+    } catch (const core::Recusa& e) {
+        ExibeMensagem(e.texto());
+        if (e.texto() == s_.duplicacao.naoEncontrado) close();
+        return;
+    } catch (const std::exception& e) {
+        core::RegistraFalha(lcVendas(), s_.falhaDuplicar, e);
+        ExibeMensagem(s_.falhaDuplicar + texto(e));
+        close();
+        return;
+    }
+    if (depois_) depois_();
+    ExibeMensagem(s_.duplicado);
+    close();
+}
+
+TfAlteraCodigoDocumento::TfAlteraCodigoDocumento(const documento::Satelites& s, qint64 id,
+                                                 const QString& antigo,
+                                                 std::function<void()> depois, QWidget* parent)
+    : ui::FormBase(parent), s_(s), id_(id), depois_(std::move(depois)) {
+    setObjectName(QStringLiteral("fAlteraCodigoDocumento"));
+    setWindowTitle(s_.tituloCodigo);
+    edCodigoAntigo = codigo(this, "edCodigoAntigo");
+    edCodigoAntigo->setReadOnly(true);
+    edCodigoAntigo->setFocusPolicy(Qt::NoFocus);
+    edCodigoAntigo->setText(antigo);
+    edCodigoNovo = codigo(this, "edCodigoNovo");
+    btnGravar = botao(this, "btnGravar", QStringLiteral("Gravar"));
+    btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
+    auto* v = new QVBoxLayout(this);
+    auto* h = new QHBoxLayout;
+    for (auto [rotulo, e] :
+         {std::pair{"Código Antigo", edCodigoAntigo}, std::pair{"Novo Código", edCodigoNovo}}) {
+        auto* c = new QVBoxLayout;
+        c->addWidget(new TLabelZk(QString::fromUtf8(rotulo), this));
+        c->addWidget(e);
+        h->addLayout(c);
+    }
+    v->addLayout(h);
+    botoes(v, {btnGravar, btnFechar});
+    resize(360, sizeHint().height());
+    connect(edCodigoNovo, &TEditZk::exited, this, [this] { CodigoEmUso(); });
+    connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TfAlteraCodigoDocumento::formShow() {
+    edCodigoNovo->setText(QString::number(core::RetornaProximoCodigo(s_.documento->tabela)));
+    edCodigoNovo->setFocus();
+}
+
+bool TfAlteraCodigoDocumento::CodigoEmUso() {
+    const qint64 codigo = inteiro(edCodigoNovo);
+    if (!core::VerificaCodigoEmUso(s_.documento->tabela, codigo, s_.documento->chave, id_))
+        return false;
+    ExibeMensagem(s_.emUsoCodigo.arg(codigo));
+    edCodigoNovo->setText(QString::number(core::RetornaProximoCodigo(s_.documento->tabela)));
+    edCodigoNovo->setFocus();
+    return true;
+}
+
+void TfAlteraCodigoDocumento::btnGravarClick() {
+    if (edCodigoNovo->text().trimmed().isEmpty())
+        return ExibeMensagem(QStringLiteral("O novo código precisa ser preenchido."));
+    if (CodigoEmUso()) return;
+    try {
+        db::Transaction t;
+        documento::AlteraSoCodigo(
+            *s_.documento, id_, inteiro(edCodigoNovo),
+            s_.logCodigo.arg(edCodigoAntigo->text().trimmed(), edCodigoNovo->text().trimmed()));
+        t.commit();
+    } catch (const std::exception& e) {
+        core::RegistraFalha(lcVendas(), s_.falhaCodigo, e);
+        return ExibeMensagem(s_.falhaCodigo + texto(e));
+    }
+    ExibeMensagem(s_.codigoAlterado);
+    if (depois_) depois_();
+    close();
+}
+
+TfCancelamentoDocumento::TfCancelamentoDocumento(const documento::Satelites& s,
+                                                 std::function<void()> depois, QWidget* parent)
+    : ui::FormBase(parent), s_(s), depois_(std::move(depois)) {
+    setObjectName(QStringLiteral("fCancelamentoDocumento"));
+    lbMotivo = new TLabelZk(s_.tituloMotivo, this);
+    edMotivoCancelamento = memo(this, "edMotivoCancelamento");
+    btnCancelar = botao(this, "btnCancelar", QStringLiteral("Cancelar"));
+    btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(lbMotivo);
+    v->addWidget(edMotivoCancelamento, 1);
+    botoes(v, {btnCancelar, btnFechar});
+    resize(520, 300);
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TfCancelamentoDocumento::formShow() {
+    db::DataSet& l = *s_.lista;
+    id_ = l.field(s_.campoChave).asInteger();
+    edMotivoCancelamento->setPlainText(s_.motivo(id_));
+    const bool cancelada =
+        l.field(QStringLiteral("SITUACAO")).asString().trimmed() == QLatin1String("C");
+    edMotivoCancelamento->setReadOnly(cancelada);
+    btnCancelar->setVisible(!cancelada);
+    setWindowTitle(cancelada ? s_.tituloMotivo : s_.tituloCancelar);
+    edMotivoCancelamento->setFocus();
+}
+
+void TfCancelamentoDocumento::btnCancelarClick() {
+    try {
+        db::Transaction t;
+        s_.cancela(id_, edMotivoCancelamento->toPlainText(), t.connection());
+        t.commit();
+    } catch (const std::exception& e) {
+        core::RegistraFalha(lcVendas(), s_.falhaCancelar, e);
+        return ExibeMensagem(s_.falhaCancelar + (s_.falhaComErro ? texto(e) : QString()));
+    }
+    db::DataSet& l = *s_.lista;
+    if (l.locate(s_.campoChave, id_)) {
+        l.edit();
+        l.setValue(QStringLiteral("SITUACAO"), QStringLiteral("C"));
+        l.setValue(s_.campoExtenso, QStringLiteral("Cancelada"));
+        l.post();
+        l.mergeChangeLog();
+    }
+    ExibeMensagem(s_.cancelado);
+    if (depois_) depois_();
+    close();
+}
+
+namespace documento {
+
+namespace {
+
+template <class T>
+void mostra(T* d) {
+    d->setWindowFlags(d->windowFlags() | Qt::Window);
+    d->showModal();
+    d->deleteLater();
+}
+
+}  // namespace
+
+void AbreObservacoes(const Satelites& s, TfDadosDocumento& dados) {
+    mostra(new TfObsDocumento(s, dados));
+}
+
+void AbreDuplicar(const Satelites& s, QWidget* dono, qint64 id, std::function<void()> depois) {
+    mostra(new TfDuplicarDocumento(s, id, std::move(depois), dono));
+}
+
+void AbreAlteraCodigo(const Satelites& s, QWidget* dono, qint64 id, const QString& antigo,
+                      std::function<void()> depois) {
+    mostra(new TfAlteraCodigoDocumento(s, id, antigo, std::move(depois), dono));
+}
+
+void AbreCancelamento(const Satelites& s, QWidget* dono, std::function<void()> depois) {
+    mostra(new TfCancelamentoDocumento(s, std::move(depois), dono));
+}
+
+}  // namespace documento

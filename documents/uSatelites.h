@@ -1,0 +1,128 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+#include "documents/Satelites.h"
+#include "platform/ui/FormBase.h"
+
+class QCheckBox;
+class QLabel;
+class TEditZk;
+class TMemoZk;
+class TBitBtnZk;
+class TfDadosDocumento;
+namespace db {
+class DataSet;
+}
+
+// The four dialogs around a document, declared once per kind: the observations, the duplicate,
+// the change of code from the list and the cancellation with its reason.
+namespace documento {
+
+struct Satelites {
+    const Definicao* documento = nullptr;
+    db::DataSet* lista = nullptr;  // the list's rows: the current one is cancelled
+    QString campoChave;            // "ID_VENDA"
+    QString campoExtenso;          // "SITUACAOEXTENSO"
+    // Observations.
+    QString tituloObs, naoAbertoObs, logObs, falhaObs;  // logObs: "%1" the code
+    // Duplicate.
+    Duplicacao duplicacao;
+    QString emUsoCampo, emUsoDuplicar;  // "%1" the code
+    QString duplicado, falhaDuplicar;
+    // Change of code.
+    QString tituloCodigo, emUsoCodigo, logCodigo, codigoAlterado, falhaCodigo;
+    // Cancellation: the kind's reversal (its log line inside) and the stored reason.
+    QString tituloCancelar, tituloMotivo, cancelado, falhaCancelar;
+    bool falhaComErro = true;  // the error's text after falhaCancelar
+    std::function<void(qint64 id, const QString& motivo, db::Connection&)> cancela;
+    std::function<QString(qint64 id)> motivo;
+};
+
+}  // namespace documento
+
+class TfObsDocumento : public ui::FormBase {
+    Q_OBJECT
+public:
+    TfObsDocumento(const documento::Satelites& s, TfDadosDocumento& dados);
+    void btnGravarClick();
+    TMemoZk* edObservacoes;
+    TBitBtnZk *btnGravar, *btnFechar;
+
+protected:
+    void formShow() override;
+
+private:
+    const documento::Satelites& s_;
+    TfDadosDocumento& dados_;
+};
+
+class TfDuplicarDocumento : public ui::FormBase {
+    Q_OBJECT
+public:
+    TfDuplicarDocumento(const documento::Satelites& s, qint64 idOrigem,
+                        std::function<void()> depois, QWidget* parent);
+    void edCodigoExit();
+    void btnDuplicarClick();
+    TEditZk* edCodigo;
+    QCheckBox* cbObservacoes;
+    TBitBtnZk *btnDuplicar, *btnFechar;
+
+protected:
+    void formShow() override;
+
+private:
+    void novoCodigo();
+    const documento::Satelites& s_;
+    qint64 idOrigem_;
+    std::function<void()> depois_;
+};
+
+class TfAlteraCodigoDocumento : public ui::FormBase {
+    Q_OBJECT
+public:
+    TfAlteraCodigoDocumento(const documento::Satelites& s, qint64 id, const QString& antigo,
+                            std::function<void()> depois, QWidget* parent);
+    // True (told, a fresh code in the field) when another document has the typed code.
+    bool CodigoEmUso();
+    void btnGravarClick();
+    TEditZk *edCodigoAntigo, *edCodigoNovo;
+    TBitBtnZk *btnGravar, *btnFechar;
+
+protected:
+    void formShow() override;
+
+private:
+    const documento::Satelites& s_;
+    qint64 id_;
+    std::function<void()> depois_;
+};
+
+class TfCancelamentoDocumento : public ui::FormBase {
+    Q_OBJECT
+public:
+    // The list's current document.
+    TfCancelamentoDocumento(const documento::Satelites& s, std::function<void()> depois,
+                            QWidget* parent);
+    void btnCancelarClick();
+    QLabel* lbMotivo;
+    TMemoZk* edMotivoCancelamento;
+    TBitBtnZk *btnCancelar, *btnFechar;
+
+protected:
+    void formShow() override;
+
+private:
+    const documento::Satelites& s_;
+    std::function<void()> depois_;
+    qint64 id_ = 0;
+};
+
+// Each shown modally and then let go; `depois` runs after a committed change.
+namespace documento {
+void AbreObservacoes(const Satelites& s, TfDadosDocumento& dados);
+void AbreDuplicar(const Satelites& s, QWidget* dono, qint64 id, std::function<void()> depois);
+void AbreAlteraCodigo(const Satelites& s, QWidget* dono, qint64 id, const QString& antigo,
+                      std::function<void()> depois);
+void AbreCancelamento(const Satelites& s, QWidget* dono, std::function<void()> depois = {});
+}  // namespace documento

@@ -1,0 +1,141 @@
+#include "sales/SatelitesVendas.h"
+
+#include "core/Ambiente.h"
+#include "core/Identificadores.h"
+#include "core/usuarios/Log.h"
+#include "platform/db/Query.h"
+#include "sales/CancelamentoVenda.h"
+#include "sales/DataModuleVendas.h"
+#include "sales/DataModuleVendasConsignadas.h"
+#include "settings/uConfiguracoesVendasConsignadas.h"
+
+const documento::Satelites& SatelitesVenda() {
+    static const documento::Satelites s{
+        .documento = &TDmVendas::Documento(),
+        .lista = DmVendas().CdsVendas,
+        .campoChave = QStringLiteral("ID_VENDA"),
+        .campoExtenso = QStringLiteral("SITUACAOEXTENSO"),
+        .tituloObs = QStringLiteral("Observações da Venda"),
+        .naoAbertoObs = QStringLiteral(
+            "Não é possível alterar a observação da venda, a venda não está em aberto."),
+        .logObs = QStringLiteral("Observações da venda:%1 alteradas"),
+        .falhaObs = QStringLiteral("Não foi possível gravar as observações da venda."),
+        .duplicacao = {
+            .chavesLinhas =
+                [](size_t n, db::Connection& c) {
+                    std::vector<qint64> r;
+                    for (size_t i = 0; i < n; ++i)
+                        r.push_back(core::GeraProximoValorControle(
+                            TDmVendas::Documento().contadorLinhas, c));
+                    return r;
+                },
+            .regra =
+                [] {
+                    return documento::RegraEstoque{AMB().AMB_Vendas_DeixarVenderSemEstoque,
+                                                   AMB().AMB_CasasDecimais_ProdutoQuantidade};
+                },
+            .naoEncontrado = QStringLiteral("Venda não encontrada."),
+            .clienteRecusado = QStringLiteral(
+                "O cliente está inativo ou bloqueado, não é possível duplicar uma venda que "
+                "tenha o cliente inativo ou bloqueado."),
+            .produtoInativo = QStringLiteral(
+                "O produto %1/%2 está inativo, essa venda não pode ser duplicada, vendas que "
+                "possuem produtos inativos não podem ser duplicadas"),
+            .log = QStringLiteral("Venda:%1 duplicada, código da nova venda:%2")},
+        .emUsoCampo = QStringLiteral(
+            "O código %1 já está sendo utilizado por outra venda, tente outro código."),
+        .emUsoDuplicar = QStringLiteral(
+            "O código %1 já está sendo utilizado para outra venda, tente outro código."),
+        .duplicado = QStringLiteral("Venda duplicada com sucesso!"),
+        .falhaDuplicar = QStringLiteral("Não foi possível duplicar a venda, mensagem de erro: "),
+        .tituloCodigo = QStringLiteral("Alteração do Código da Venda"),
+        .emUsoCodigo = QStringLiteral(
+            "O código %1 já está sendo utilizado para outra venda, tente outro código."),
+        .logCodigo = QStringLiteral("Código da venda alterado, código antigo:%1, novo código:%2"),
+        .codigoAlterado = QStringLiteral("Código da venda alterado."),
+        .falhaCodigo = QStringLiteral("Não foi possível alterar o código da venda, mensagem:"),
+        .tituloCancelar = QStringLiteral("Cancelamento da Venda"),
+        .tituloMotivo = QStringLiteral("Motivo do Cancelamento da Venda"),
+        .cancelado = QStringLiteral("Venda cancelada com sucesso."),
+        .falhaCancelar = QStringLiteral("Não foi possível cancelar a venda, tente novamente."),
+        .falhaComErro = false,
+        .cancela =
+            [](qint64 id, const QString& motivo, db::Connection& c) {
+                vendas::CancelaOuExclui(id, vendas::Reversao::Cancelar, motivo, c);
+            },
+        .motivo = &TDmVendas::RetornaMotivoCancelamento,
+    };
+    return s;
+}
+
+const documento::Satelites& SatelitesVendaConsignada() {
+    static const documento::Satelites s{
+        .documento = &TdmVendasConsignadas::Documento(),
+        .lista = DmVendasConsignadas().CdsVendasConsignadas,
+        .campoChave = QStringLiteral("ID_VENDA_CONSIGNADA"),
+        .campoExtenso = QStringLiteral("SITUACAO_EXTENSO"),
+        .tituloObs = QStringLiteral("Observações da Venda Consignada"),
+        .naoAbertoObs = QStringLiteral("Não é possível incluir uma observação nessa venda "
+                                       "consignada, ela não está em aberto."),
+        .logObs = QStringLiteral("Observações da venda consignada:%1 alteradas"),
+        .falhaObs = QStringLiteral("Não foi possível gravar as observações da venda consignada."),
+        .duplicacao = {
+            .copia = {"prazo", "total"},
+            // MAX + 1 under the lines' lock, then the keys after it.
+            .chavesLinhas =
+                [](size_t n, db::Connection& c) {
+                    const auto& d = TdmVendasConsignadas::Documento();
+                    const qint64 primeira =
+                        core::RetornaProximoIdTravado(d.tabelaLinhas, d.chaveLinha, c);
+                    std::vector<qint64> r;
+                    for (size_t i = 0; i < n; ++i) r.push_back(primeira + qint64(i));
+                    return r;
+                },
+            .regra =
+                [] {
+                    return documento::RegraEstoque{
+                        ConfiguracoesVendasConsignadas::Le().deixarVenderSemEstoque,
+                        AMB().AMB_CasasDecimais_ProdutoQuantidade};
+                },
+            .naoEncontrado = QStringLiteral("Venda consignada não encontrada."),
+            .clienteRecusado = QStringLiteral(
+                "O cliente está inativo ou bloqueado, não é possível duplicar uma venda "
+                "consignada que tenha o cliente inativo ou bloqueado."),
+            .produtoInativo = QStringLiteral(
+                "O produto %1/%2 está inativo, essa venda consignada não pode ser duplicada, "
+                "vendas consignadas que possuem produtos inativos não podem ser duplicadas"),
+            .log = QStringLiteral(
+                "Venda Consignadas:%1 duplicada, código da nova venda consignada:%2")},
+        .emUsoCampo = QStringLiteral("O código %1 já está sendo utilizado por outra venda "
+                                     "consignada, tente outro código."),
+        .emUsoDuplicar = QStringLiteral("O código %1 já está sendo utilizado por outra venda "
+                                        "consignada, tente outro código."),
+        .duplicado = QStringLiteral("Venda consignada duplicada com sucesso!"),
+        .falhaDuplicar =
+            QStringLiteral("Não foi possível duplicar a venda consignada, mensagem de erro: "),
+        .tituloCodigo = QStringLiteral("Alteração do Código da Venda Consignada"),
+        .emUsoCodigo = QStringLiteral("O código %1 já está sendo utilizado para outra venda "
+                                      "consignada, tente outro código."),
+        .logCodigo =
+            QStringLiteral("Código da venda consignada alterado, código antigo:%1, novo código:%2"),
+        .codigoAlterado = QStringLiteral("Código da venda consginada alterado."),
+        .falhaCodigo =
+            QStringLiteral("Não foi possível alterar o código da venda consignada, mensagem:"),
+        .tituloCancelar = QStringLiteral("Cancelamento da Venda Consignada"),
+        .tituloMotivo = QStringLiteral("Motivo do Cancelamento da Venda Consignada"),
+        .cancelado = QStringLiteral("Venda consignada cancelada com sucesso."),
+        .falhaCancelar = QStringLiteral("Não foi possível cancelar a venda consignada, "),
+        .cancela =
+            [](qint64 id, const QString& motivo, db::Connection& c) {
+                TdmVendasConsignadas::CancelarExcluir(id, QStringLiteral("Cancelar"), motivo, c);
+                db::Query q(QStringLiteral("SELECT codigo FROM vendas_consignadas WHERE "
+                                           "id_venda_consignada = :id"),
+                            c);
+                q.bind(QStringLiteral("id"), id);
+                GeraLog(QStringLiteral("Venda consignada ") + q.scalar().toString() +
+                        QStringLiteral(" cancelada."));
+            },
+        .motivo = &TdmVendasConsignadas::RetornaMotivoCancelamento,
+    };
+    return s;
+}
