@@ -458,6 +458,7 @@ protected:
         dialogos.onModal([=](QDialog& d) {
             auto& a = dynamic_cast<TfAlteraQuantidadeItemVendaConsignada&>(d);
             a.edQuantNova->setText(QString::fromUtf8(nova));
+            capturaTela(a, QStringLiteral("consignada_quantidade"));
             a.btnGravar->click();
         });
         f.btnAlterarItem->click();
@@ -465,6 +466,7 @@ protected:
     void escaneia(Form& f, const QStringList& codigos) {
         dialogos.onModal([=](QDialog& d) {
             auto& b = dynamic_cast<TfExcluirItemVendaConsignadaCodBarras&>(d);
+            capturaTela(b, QStringLiteral("consignada_codigo_barras"));
             for (const QString& c : codigos) {
                 b.edCodigoBarras->setText(c);
                 sai(b.edCodigoBarras);
@@ -478,6 +480,7 @@ protected:
             k.edCodKit->setText(QString::fromUtf8(codigo));
             sai(k.edCodKit);
             k.edQuantidade->setText(QString::fromUtf8(n));
+            capturaTela(k, QStringLiteral("consignada_kit"));
             k.btnIncluirKit->click();
         });
         f.btnIncluirKit->click();
@@ -786,6 +789,7 @@ TEST_F(SatelitesConsignadas, ListChangesTheCodeAloneAndCancelsWithoutAReason) {
             EXPECT_EQ(a.edCodigoAntigo->text(), QStringLiteral("1"));
             EXPECT_EQ(a.edCodigoNovo->text(), QStringLiteral("2"));
             a.edCodigoNovo->setText(QStringLiteral("50"));
+            capturaTela(a, QStringLiteral("consignada_codigo"));
             a.btnGravar->click();
         });
         l.btnAlterarCodigo->click();
@@ -827,6 +831,7 @@ TEST_F(SatelitesConsignadas, ObservationsWriteOnlyAnOpenConsignment) {
         dialogos.onModal([](QDialog& d) {
             auto& o = dynamic_cast<TfObsDocumento&>(d);
             o.edObservacoes->setPlainText(QStringLiteral("DEVOLVER ATÉ SEXTA"));
+            capturaTela(o, QStringLiteral("consignada_observacoes"));
             o.btnGravarClick();
         });
         f.btnObservacoes->click();
@@ -858,8 +863,10 @@ TEST_F(SatelitesConsignadas, ADuplicatedSaleTakesTodaysStockExits) {
     });
     ASSERT_EQ(estoque(1), R("8"));
     auto duplica = [this] {
-        dialogos.onModal(
-            [](QDialog& d) { dynamic_cast<TfDuplicarDocumento&>(d).btnDuplicar->click(); });
+        dialogos.onModal([](QDialog& d) {
+            capturaTela(d, QStringLiteral("venda_duplicar"));
+            dynamic_cast<TfDuplicarDocumento&>(d).btnDuplicar->click();
+        });
         documento::AbreDuplicar(SatelitesVenda(), nullptr, 1, {});
     };
     duplica();
