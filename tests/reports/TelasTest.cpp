@@ -63,9 +63,9 @@ TEST(Telas, EachSubsystemBindsItsScreensAndHooks) {
     EXPECT_TRUE(venda.imprimeComprovante && venda.imprimeCarne);
     EXPECT_TRUE(TfPrincipal::ganchos().consultaProdutos);
     EXPECT_TRUE(venda.alteraItem && venda.kits && venda.filtrarLista);
-    EXPECT_FALSE(venda.observacoes || venda.motivoCancelamento);
+    EXPECT_TRUE(venda.observacoes && venda.motivoCancelamento);
     const auto& lista = TfManutVendas::ganchos();
-    EXPECT_FALSE(lista.cancela || lista.duplica || lista.alteraCodigo);
+    EXPECT_TRUE(lista.cancela && lista.duplica && lista.alteraCodigo);
 
     LimpaRegistroTelas();
     TfDadosVendas::ganchos() = {};
