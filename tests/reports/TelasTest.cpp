@@ -4,7 +4,9 @@
 #include "reports/sales_stock/Telas.h"
 #include "sales/Telas.h"
 #include "sales/uDadosVendas.h"
+#include "sales/uDadosVendasConsignadas.h"
 #include "sales/uManutVendas.h"
+#include "sales/uManutVendasConsignadas.h"
 #include "settings/TelasConfiguracoes.h"
 #include "shell/RegistroTelas.h"
 #include "shell/Telas.h"
@@ -66,9 +68,19 @@ TEST(Telas, EachSubsystemBindsItsScreensAndHooks) {
     EXPECT_TRUE(venda.observacoes && venda.motivoCancelamento);
     const auto& lista = TfManutVendas::ganchos();
     EXPECT_TRUE(lista.cancela && lista.duplica && lista.alteraCodigo);
+    EXPECT_TRUE(TelaRegistrada(QLatin1StringView("mVendasConsignadas")));
+    const auto& consignada = TfDadosVendasConsignadas::ganchos();
+    EXPECT_TRUE(consignada.alteraQuantidade && consignada.excluiCodBarras && consignada.kits &&
+                consignada.observacoes && consignada.motivoCancelamento && consignada.transforma &&
+                consignada.filtrarLista);
+    const auto& consignadas = TfManutVendasConsignadas::ganchos();
+    EXPECT_TRUE(consignadas.cancela && consignadas.duplica && consignadas.alteraCodigo);
 
     LimpaRegistroTelas();
     TfDadosVendas::ganchos() = {};
+    TfManutVendas::ganchos() = {};
+    TfDadosVendasConsignadas::ganchos() = {};
+    TfManutVendasConsignadas::ganchos() = {};
     TfPrincipal::ganchos() = {};
 }
 
