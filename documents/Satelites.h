@@ -17,7 +17,7 @@ namespace documento {
 // (in the caller's transaction, before any line is written), the stock rule of its lines, and
 // its words.
 struct Duplicacao {
-    std::vector<core::NomeSql> copia;  // "prazo", "total"
+    std::vector<core::NomeSql> copia;  // "prazo" (never the header's total column)
     std::function<std::vector<qint64>(size_t n, db::Connection&)> chavesLinhas;
     std::function<RegraEstoque()> regra;
     QString naoEncontrado;    // "Venda não encontrada."

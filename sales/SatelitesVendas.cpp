@@ -80,7 +80,8 @@ const documento::Satelites& SatelitesVendaConsignada() {
         .logObs = QStringLiteral("Observações da venda consignada:%1 alteradas"),
         .falhaObs = QStringLiteral("Não foi possível gravar as observações da venda consignada."),
         .duplicacao = {
-            .copia = {"prazo", "total"},
+            // The total follows the lines written again, ending where the source's stands.
+            .copia = {"prazo"},
             // MAX + 1 under the lines' lock, then the keys after it.
             .chavesLinhas =
                 [](size_t n, db::Connection& c) {

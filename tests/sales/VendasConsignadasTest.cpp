@@ -847,9 +847,65 @@ TEST_F(SatelitesConsignadas, ObservationsWriteOnlyAnOpenConsignment) {
         EXPECT_EQ(dialogos.lastText(),
                   QStringLiteral("Não é possível incluir uma observação nessa venda consignada, "
                                  "ela não está em aberto."));
+        // Gone meanwhile: refused alike, nothing written.
+        dialogos.clear();
+        EXPECT_THROW(
+            {
+                db::Transaction t;
+                documento::GravaObservacoes(TdmVendasConsignadas::Documento(), 99,
+                                            QStringLiteral("X"), QStringLiteral("fechada"), {});
+            },
+            core::Recusa);
     });
     EXPECT_EQ(um(QStringLiteral("SELECT observacoes FROM vendas_consignadas")).toString(),
               QStringLiteral("DEVOLVER ATÉ SEXTA"));
+}
+
+// A consignment duplicated copies its deadline and lines (stock out again, today); one holding
+// an inactive product is refused; a new code already used, or none, is refused before writing.
+TEST_F(SatelitesConsignadas, DuplicateAndCodeRefusals) {
+    consignacao();
+    db::Query::execute(QStringLiteral("UPDATE vendas_consignadas SET prazo = '2026-04-01'"));
+    auto duplica = [this] {
+        dialogos.onModal(
+            [](QDialog& d) { dynamic_cast<TfDuplicarDocumento&>(d).btnDuplicar->click(); });
+        documento::AbreDuplicar(SatelitesVendaConsignada(), nullptr, 1, {});
+    };
+    duplica();
+    EXPECT_EQ(dialogos.lastText(), QStringLiteral("Venda consignada duplicada com sucesso!"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT codigo, prazo, total, situacao FROM "
+                                    "vendas_consignadas ORDER BY id_venda_consignada")),
+              QStringLiteral("1|01/04/2026|30,0000|A 2|01/04/2026|30,0000|A"));
+    EXPECT_EQ(estoque(1), R("4"));
+
+    db::Query::execute(
+        QStringLiteral("UPDATE produtos SET ativo_inativo = 'I' WHERE id_produto = 1"));
+    duplica();
+    EXPECT_EQ(dialogos.lastText(),
+              QStringLiteral("O produto 1/PRODUTO 1 está inativo, essa venda consignada não pode "
+                             "ser duplicada, vendas consignadas que possuem produtos inativos não "
+                             "podem ser duplicadas"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM vendas_consignadas")), 2);
+
+    const struct {
+        const char* codigo;
+        QString mensagem;
+    } codigos[] = {{"2", QStringLiteral("O código 2 já está sendo utilizado para outra venda "
+                                        "consignada, tente outro código.")},
+                   {"", QStringLiteral("O novo código precisa ser preenchido.")}};
+    for (const auto& c : codigos) {
+        dialogos.onModal([&](QDialog& d) {
+            auto& a = dynamic_cast<TfAlteraCodigoDocumento&>(d);
+            a.edCodigoNovo->setText(QString::fromLatin1(c.codigo));
+            a.btnGravarClick();
+        });
+        documento::AbreAlteraCodigo(SatelitesVendaConsignada(), nullptr, 1, QStringLiteral("1"),
+                                    {});
+        EXPECT_EQ(dialogos.lastText(), c.mensagem);
+    }
+    EXPECT_EQ(linhas(QStringLiteral("SELECT codigo FROM vendas_consignadas ORDER BY "
+                                    "id_venda_consignada")),
+              QStringLiteral("1 2"));
 }
 
 // A sale duplicated: today's date, the same items at their prices with new stock exits of today;
