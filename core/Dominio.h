@@ -40,6 +40,7 @@ enum class Modulo {
     VendaCartao,
     VendaDeposito,
     ContaReceber,  // one receivable instalment
+    ContaPagar,    // one payable instalment
     ChequeRecebido,
     ChequeEmitido,
     LancamentoCartao,   // one card instalment
@@ -134,6 +135,7 @@ struct Codigos<Modulo> {
         {Modulo::VendaCartao, "VCART"},
         {Modulo::VendaDeposito, "VDEPO"},
         {Modulo::ContaReceber, "CRECE"},
+        {Modulo::ContaPagar, "CPAGA"},
         {Modulo::ChequeRecebido, "CHERE"},
         {Modulo::ChequeEmitido, "CHEEM"},
         {Modulo::LancamentoCartao, "LANCA"},

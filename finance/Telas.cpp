@@ -66,7 +66,7 @@ void RegistraTelas() {
             static_cast<TfManutContasReceber&>(d).preparaManutencao();
         });
     // The list's entry form and several-at-once receipt, which read its rows again after a save.
-    TfManutContasReceber::ganchos().dados = [](TfManutContasReceber& lista, const QString& operacao,
+    TfManutContasReceber::ganchos().dados = [](TfManutContas& lista, const QString& operacao,
                                                qint64 id) {
         auto& f = janela<TfDadosContasReceber>(&lista);
         f.Operacao = operacao;
@@ -74,7 +74,7 @@ void RegistraTelas() {
         f.aoGravar = f.aoFalhar = [&lista] { lista.Filtrar(false); };
         f.showModal();
     };
-    TfManutContasReceber::ganchos().quitaVarias = [](TfManutContasReceber& lista) {
+    TfManutContasReceber::ganchos().quitaVarias = [](TfManutContas& lista) {
         auto& f = janela<TfQuitaVariasContasReceber>(&lista);
         f.aoReceber = [&lista] { lista.Filtrar(false); };
         f.showModal();

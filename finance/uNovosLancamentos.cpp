@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QRegularExpressionValidator>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -251,6 +252,9 @@ TfNovosLancamentos::TfNovosLancamentos(const LadoNovosLancamentos& lado, QWidget
     resize(900, 560);
 
     connect(edCodigo, &TEditZk::exited, this, [this] { edCodigoExit(); });
+    for (auto [tecla, b] : {std::pair{Qt::Key_F5, btnBusca}, std::pair{Qt::Key_F7, btnNovo}})
+        connect(new QShortcut(QKeySequence(tecla), edCodigo, nullptr, nullptr, Qt::WidgetShortcut),
+                &QShortcut::activated, b, &QAbstractButton::click);
     connect(btnBusca, &QPushButton::clicked, this, [this] {
         if (auto codigo = lado_.pessoa.busca(this)) edCodigo->setText(*codigo);
         edCodigo->setFocus();

@@ -1,10 +1,8 @@
 #pragma once
 #include <QDate>
-#include <functional>
 
-#include "core/cadastro/uManutCadastro.h"
+#include "finance/ManutContas.h"
 
-class TCheckBoxZk;
 class TRadioButtonZk;
 class TfNovosLancamentosContasReceber;
 class TfExclusaoRecebimentosContasReceber;
@@ -14,49 +12,25 @@ class TfExclusaoRecebimentosContasReceber;
 // receivable action, with the cancellation, deletion and receipt of one instalment.
 const cadastro::Definicao& DefinicaoContasReceber();
 
-class TfManutContasReceber : public cadastro::TfManutCadastro {
+class TfManutContasReceber : public finance::TfManutContas {
     Q_OBJECT
 public:
     explicit TfManutContasReceber(QWidget* parent = nullptr);
 
-    // Screens other parts of finance fill; a button whose screen is unset stays disabled.
-    struct Ganchos {
-        // The entry form of one instalment: "Novo" (key 0), "Alterar", "Consultar" or "Quitar",
-        // over the list that asked (its dataset on that row).
-        std::function<void(TfManutContasReceber& lista, const QString& operacao,
-                           qint64 idContaReceber)>
-            dados;
-        std::function<void(TfManutContasReceber& lista)> quitaVarias;
-    };
+    using Ganchos = finance::GanchosContas;
     static Ganchos& ganchos();
 
-    TCheckBoxZk* const cbAbertos;
-    TCheckBoxZk* const cbCancelados;
-    TCheckBoxZk* const cbQuitados;
-    TRadioButtonZk* const rbDataEmissao;
-    TRadioButtonZk* const rbDataVencimento;
     TRadioButtonZk* const rbDataUltimoRecebimento;
-    TEditZk* const edDataInicial;
-    TEditZk* const edDataFinal;
     TEditZk* const edCodCli;
     TEditZk* const edNomeCli;
     TBitBtnZk* const btnBCli;
-    TEditZk* const edLancamento;
-    TBitBtnZk* const btnBLancamento;
-    TEditZk* const edDocumento;
-    TBitBtnZk* const btnBDocumento;
     ui::DbGrid* const dbgContasReceber;
-    QLabel *lbTotalRecebidas, *lbTotalAReceber, *lbTotalCanceladas, *lbTotalVencidas,
-        *lbTotalAVencer;
-    TBitBtnZk *btnNovoVarias, *btnQuitar, *btnQuitarVarias, *btnCancelar, *btnGerarRecibo,
-        *btnExcluirRecebimentos;
+    QLabel* const lbTotalRecebidas;
+    QLabel* const lbTotalAReceber;
+    TBitBtnZk *btnGerarRecibo, *btnExcluirRecebimentos;
     TfNovosLancamentosContasReceber* const novos;
     TfExclusaoRecebimentosContasReceber* const exclusaoRecebimentos;
 
-    // The five totals over the loaded rows; the current row stays current.
-    void CalculaTotaisGrid();
-    void btnCancelarClick();
-    void btnQuitarClick();
     void btnGerarReciboClick();
     void btnExcluirRecebimentosClick();
 
@@ -64,9 +38,5 @@ public:
     static TfManutContasReceber& instancia(QWidget* pai = nullptr);
 
 protected:
-    void formShow() override;
-    void mostraEntrada(cadastro::ModoEntrada modoEntrada, qint64 id) override;
-
-private:
-    QString campoAtual(const char* campo) const;
+    void novosVarias() override;
 };

@@ -1,0 +1,133 @@
+#include "finance/uHistoricoParcela.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "core/Log.h"
+#include "core/Mensagens.h"
+#include "core/controls/BitBtnZk.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+
+namespace finance {
+
+namespace {
+
+TBitBtnZk* botao(QWidget* dono, const char* nome, const QString& texto) {
+    auto* b = new TBitBtnZk(texto, dono);
+    b->setObjectName(QLatin1String(nome));
+    return b;
+}
+
+db::DataSet* linhas(QObject* dono, const Historico& h) {
+    auto* ds = new db::DataSet(dono);
+    ds->setCommandText(QString::fromUtf8(h.consulta).arg(QString::fromUtf8(h.extenso)));
+    ds->setKeyFields({QString::fromLatin1(h.chave)});
+    for (const auto& [campo, titulo] : h.titulos)
+        ds->def(QString::fromLatin1(campo)).label = QString::fromUtf8(titulo);
+    for (const char* f : h.moedas) ds->def(QString::fromLatin1(f)).currency = true;
+    return ds;
+}
+
+ui::DbGrid* grade(QWidget* dono, db::DataSet* ds, const Historico& h) {
+    auto* grid = new ui::DbGrid(dono);
+    grid->setObjectName(QString::fromLatin1(h.grade));
+    QStringList campos;
+    for (const auto& t : h.titulos) campos << QString::fromLatin1(t.first);
+    grid->setDataSet(ds, campos);
+    grid->setStriped(true);
+    // Room for the bold text of the selected row.
+    grid->setColumnWidthFor(QStringLiteral("DATA"), 100);
+    for (const char* f : h.moedas) grid->setColumnWidthFor(QString::fromLatin1(f), 110);
+    return grid;
+}
+
+void abre(db::DataSet& ds, const Historico& h, qint64 idParcela) {
+    ds.close();
+    ds.setParam(QString::fromLatin1(h.parametro), idParcela);
+    ds.open();
+}
+
+void monta(QWidget* dono, ui::DbGrid* grid, std::initializer_list<TBitBtnZk*> botoes) {
+    auto* l = new QVBoxLayout(dono);
+    l->addWidget(grid, 1);
+    auto* b = new QHBoxLayout;
+    b->addStretch();
+    for (TBitBtnZk* x : botoes) b->addWidget(x);
+    l->addLayout(b);
+    dono->resize(760, 340);
+}
+
+}  // namespace
+
+TfHistoricoParcela::TfHistoricoParcela(const Historico& h, QWidget* parent)
+    : ui::FormBase(parent), dados(linhas(this, h)), grade(finance::grade(this, dados, h)), h_(h) {
+    btnFechar = botao(this, "btnFechar", QStringLiteral("&Fechar"));
+    monta(this, grade, {btnFechar});
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+}
+
+bool TfHistoricoParcela::Mostra(qint64 idParcela) {
+    abre(*dados, h_, idParcela);
+    if (dados->isEmpty()) return false;
+    showModal();
+    return true;
+}
+
+TfExclusaoHistorico::TfExclusaoHistorico(const Historico& h, const Textos& t, QWidget* parent)
+    : ui::FormBase(parent),
+      dados(linhas(this, h)),
+      grade(finance::grade(this, dados, h)),
+      h_(h),
+      t_(t) {
+    btnExcluir = botao(this, "btnExcluir", QStringLiteral("&Excluir"));
+    btnFechar = botao(this, "btnFechar", QStringLiteral("&Fechar"));
+    monta(this, grade, {btnExcluir, btnFechar});
+    connect(btnExcluir, &QPushButton::clicked, this, [this] { btnExcluirClick(); });
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TfExclusaoHistorico::formShow() {
+    if (IdParcela <= 0) {
+        ExibeMensagem(t_.nenhumaParcela);
+        fecharAoMostrar();
+        return;
+    }
+    abre(*dados, h_, IdParcela);
+    grade->sortByColumn(0, false);
+    dados->first();
+    if (dados->isEmpty()) {
+        ExibeMensagem(t_.vazio);
+        dados->close();
+        fecharAoMostrar();
+    }
+}
+
+void TfExclusaoHistorico::AtualizaGrid() {
+    grade->keepSortAcross([this] { abre(*dados, h_, IdParcela); });
+    dados->first();
+}
+
+void TfExclusaoHistorico::btnExcluirClick() {
+    if (!dados->isActive() || dados->isEmpty()) {
+        ExibeMensagem(t_.selecione);
+        return;
+    }
+    if (PerguntaSimNao(t_.pergunta) != ui::mrYes) return;
+    QString avisos;
+    try {
+        db::Transaction t;
+        avisos = exclui(dados->field(QString::fromLatin1(h_.chave)).asInteger(), t.connection());
+        t.commit();
+    } catch (const std::exception& e) {
+        core::RegistraFalha(lcFinanceiro(), t_.falha, e);
+        ExibeMensagem(t_.falha + QString::fromUtf8(e.what()));
+        return;
+    }
+    AtualizaGrid();
+    ExibeMensagem(t_.sucesso + avisos);
+}
+
+}  // namespace finance
