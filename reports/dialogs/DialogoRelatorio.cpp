@@ -110,6 +110,11 @@ TfDialogoRelatorio::TfDialogoRelatorio(const Declaracao& d, QWidget* parent)
         poe(c.rotuloCodigo, edCodigo);
         poe(c.rotuloNome, edNome, 1);
         campos->addWidget(btnBusca, linha + 1, 2);
+        if (c.unidade) {
+            edUnidade = editNome(this, QStringLiteral("edUnidade"));
+            edUnidade->setFixedWidth(48);
+            poe(QStringLiteral("Unid."), edUnidade, 3);
+        }
         ordem << edCodigo << btnBusca;
         linha += 2;
         connect(edCodigo, &TEditZk::exited, this, [this] { saiDoCodigo(); });
@@ -153,13 +158,6 @@ TfDialogoRelatorio::TfDialogoRelatorio(const Declaracao& d, QWidget* parent)
             edCodigoBarras->installEventFilter(this);
             break;
         }
-        case Especial::CodigoVenda:
-            edCodigo = editDigitos(this, QStringLiteral("edCodigo"), 0);
-            poe(QStringLiteral("Código da Venda"), edCodigo);
-            ordem << edCodigo;
-            linha += 2;
-            connect(edCodigo, &TEditZk::exited, this, [this] { saiDoCodigoVenda(); });
-            break;
         case Especial::Mes: {
             cbMes = new QComboBox(this);
             cbMes->setObjectName(QStringLiteral("cbMes"));
@@ -189,6 +187,13 @@ TfDialogoRelatorio::TfDialogoRelatorio(const Declaracao& d, QWidget* parent)
             linha += 2;
             break;
         case Especial::Nenhum: break;
+    }
+    if (d.documento) {
+        edCodigo = editDigitos(this, QStringLiteral("edCodigo"), 0);
+        poe(d.documento->rotulo, edCodigo);
+        ordem << edCodigo;
+        linha += 2;
+        connect(edCodigo, &TEditZk::exited, this, [this] { saiDoCodigoDocumento(); });
     }
     if (d.texto) {
         edTexto = edit(this, d.texto->objeto);
@@ -359,9 +364,13 @@ bool TfDialogoRelatorio::saiDoCodigo() {
         return false;
     }
     edNome->clear();
+    if (edUnidade) edUnidade->clear();
     if (edCodigo->text().trimmed().isEmpty()) return true;
     edNome->setText(d_.codigo->nome(numero(edCodigo->text())));
-    if (!edNome->text().isEmpty()) return true;
+    if (!edNome->text().isEmpty()) {
+        if (edUnidade) edUnidade->setText(d_.codigo->unidade(numero(edCodigo->text())));
+        return true;
+    }
     ExibeMensagem(d_.codigo->naoEncontrado);
     edCodigo->setFocus();
     return false;
@@ -389,18 +398,17 @@ bool TfDialogoRelatorio::saiDoCodigoBarras() {
     return false;
 }
 
-void TfDialogoRelatorio::saiDoCodigoVenda() {
+void TfDialogoRelatorio::saiDoCodigoDocumento() {
     if (edCodigo->text().trimmed().isEmpty()) return;
-    db::Query q(QStringLiteral("SELECT situacao FROM vendas WHERE codigo = :codigo"));
+    db::Query q(QStringLiteral("SELECT situacao FROM %1 WHERE codigo = :codigo")
+                    .arg(QLatin1String(d_.documento->tabela)));
     q.bind(QStringLiteral("codigo"), numero(edCodigo->text()));
     q.exec();
     if (!q.next()) {
-        ExibeMensagem(QStringLiteral("Venda não encontrada, tente outro código"));
+        ExibeMensagem(d_.documento->naoEncontrado);
         edCodigo->clear();
     } else if (q.value(0).toString() != QLatin1String("F")) {
-        ExibeMensagem(
-            QStringLiteral("A venda não está finalizada, somente vendas finalizadas "
-                           "podem gerar esse relatório."));
+        ExibeMensagem(d_.documento->naoFinalizado);
         edCodigo->clear();
     }
 }
@@ -455,14 +463,10 @@ void TfDialogoRelatorio::btnConfirmarClick() {
         return;
     }
     // A code typed and confirmed with the mouse is looked up before the report runs.
-    if (edCodigo && d_.especial != Especial::CodigoVenda && edCodigo->text() != consultado_ &&
-        !saiDoCodigo())
-        return;
-    if (d_.especial == Especial::CodigoVenda && edCodigo->hasFocus()) saiDoCodigoVenda();
+    if (edCodigo && !d_.documento && edCodigo->text() != consultado_ && !saiDoCodigo()) return;
+    if (d_.documento && edCodigo->hasFocus()) saiDoCodigoDocumento();
     if (edCodigo && edCodigo->text().trimmed().isEmpty()) {
-        recusa(d_.codigo ? d_.codigo->vazio
-                         : QStringLiteral("O campo do código da venda precisa ser preenchido."),
-               edCodigo);
+        recusa(d_.documento ? d_.documento->vazio : d_.codigo->vazio, edCodigo);
         return;
     }
     if (edTexto && edTexto->text().trimmed().isEmpty()) {

@@ -38,6 +38,8 @@ struct Codigo {
     // The picker shown with the dialog's name as its caller key; the chosen code or nothing.
     std::function<std::optional<QString>(const QString& modulo)> busca;
     QString vazio;  // Confirmar with no code
+    // A unit shown beside the name (services), looked up with it; none when empty.
+    std::function<QString(qint64 codigo)> unidade;
 };
 
 // A drop-down over one register, keyed by its id and showing its description.
@@ -61,9 +63,16 @@ struct Texto {
     QString vazio;  // Confirmar with nothing typed but blanks
 };
 
+// The code of one finished document (a sale, a service order), refused and emptied on leaving
+// the edit when no document has it or it is not finished.
+struct CodigoDocumento {
+    const char* tabela;  // program literal
+    QString rotulo, naoEncontrado, naoFinalizado, vazio;
+};
+
 // Conta: the bank accounts with their details, none registered closes the dialog; Dias: a
 // number of days, 0 or nothing refused.
-enum class Especial { Nenhum, Produto, Mes, CodigoVenda, Conta, Dias };
+enum class Especial { Nenhum, Produto, Mes, Conta, Dias };
 
 struct Declaracao {
     relatorio::Dialogo dialogo;  // its class name and key table
@@ -73,6 +82,7 @@ struct Declaracao {
     std::optional<Subgrupo> subgrupo;
     std::optional<Codigo> codigo;
     std::optional<Texto> texto;
+    std::optional<CodigoDocumento> documento;
     Especial especial = Especial::Nenhum;
 };
 
@@ -90,7 +100,7 @@ public:
     TEditZk* edDataFinal = nullptr;
     ui::LookupCombo* cbGrupo = nullptr;  // the member's combo (or the group combo)
     ui::LookupCombo* cbSubgrupo = nullptr;
-    TEditZk* edCodigo = nullptr;  // customer, seller, supplier, product or sale code
+    TEditZk* edCodigo = nullptr;  // customer, seller, supplier, product, service or document code
     TEditZk* edNome = nullptr;
     TBitBtnZk* btnBusca = nullptr;
     TEditZk* edCodigoBarras = nullptr;  // product dialog
@@ -115,7 +125,7 @@ private:
     void carregaSubgrupos();
     bool saiDoCodigo();  // false when the code names no record
     bool saiDoCodigoBarras();
-    void saiDoCodigoVenda();
+    void saiDoCodigoDocumento();
     void abreBusca();
     bool recusa(const QString& texto, QWidget* foco);
 

@@ -2,6 +2,7 @@
 #include "core/Identificadores.h"
 #include "registers/Clientes.h"
 #include "registers/Fornecedores.h"
+#include "registers/Servicos.h"
 #include "registers/Vendedores.h"
 #include "registers/uManutProdutos.h"
 #include "reports/dialogs/DialogoRelatorio.h"
@@ -87,6 +88,27 @@ Codigo produto() {
     return {.naoEncontrado = QStringLiteral("Produto não cadstrado, tente outro código."),
             .busca = busca<TfManutProdutos>,
             .vazio = QStringLiteral("O campo do código do produto precisa ser preenchido.")};
+}
+
+Codigo servico() {
+    auto le = [](qint64 c) { return TDmServicos::ServicoDoCodigo(c); };
+    return {
+        .edCodigo = QStringLiteral("edCodSer"),
+        .edNome = QStringLiteral("edDescSer"),
+        .btnBusca = QStringLiteral("btnBSer"),
+        .rotuloCodigo = QStringLiteral("Código do Serviço"),
+        .rotuloNome = QStringLiteral("Descrição do Serviço"),
+        .digitos = 15,
+        .dicaTitulo = QStringLiteral("Código do Serviço"),
+        .dicaTexto = QStringLiteral("Digite o código do serviço ou <br>F5 - Busca o serviço pela "
+                                    "descrição"),
+        .buscaTitulo = QStringLiteral("Busca de Serviços"),
+        .buscaTexto = QStringLiteral("Faz busca de um serviço pela descrição"),
+        .nome = [le](qint64 c) { return le(c) ? le(c)->Descricao : QString(); },
+        .naoEncontrado = QStringLiteral("Serviço não cadstrado, tente outro código."),
+        .busca = busca<TfManutServicos>,
+        .vazio = QStringLiteral("O campo do código do serviço precisa ser preenchido."),
+        .unidade = [le](qint64 c) { return le(c) ? le(c)->Unidade : QString(); }};
 }
 
 Combo gruposClientes() {
@@ -178,7 +200,13 @@ const Declaracao kMembros[] = {
     {.dialogo = Dialogo::TelaCodigoVenda,
      .titulo = QStringLiteral("Preencha o código da venda e clique em confirmar"),
      .datas = false,
-     .especial = Especial::CodigoVenda},
+     .documento =
+         CodigoDocumento{
+             "vendas", QStringLiteral("Código da Venda"),
+             QStringLiteral("Venda não encontrada, tente outro código"),
+             QStringLiteral("A venda não está finalizada, somente vendas finalizadas podem gerar "
+                            "esse relatório."),
+             QStringLiteral("O campo do código da venda precisa ser preenchido.")}},
 
     // Finance.
     {.dialogo = Dialogo::DatasGrupoContasReceber, .titulo = kPreencha, .combo = gruposReceber()},
@@ -246,6 +274,21 @@ const Declaracao kMembros[] = {
                     "SELECT id_grupo_servicos AS id, descricao FROM grupos_servicos "
                     "ORDER BY descricao",
                     false, QStringLiteral("Um grupo de serviços precisa ser escolhido.")}},
+    // Service orders.
+    {.dialogo = Dialogo::DatasServico,
+     .titulo = QStringLiteral(
+         "Escolha um serviço, uma data inicial, uma data final e clique em confirmar"),
+     .codigo = servico()},
+    {.dialogo = Dialogo::TelaCodigoOrdemServicos,
+     .titulo = QStringLiteral("Preencha o cód.da O.S. e clique em confirmar"),
+     .datas = false,
+     .documento =
+         CodigoDocumento{
+             "ordens_servicos", QStringLiteral("Código da Ordem de Serviços"),
+             QStringLiteral("Ordem de serviços não encontrada, tente outro código"),
+             QStringLiteral("A ordem de serviços não está finalizada, somente ordens de serviços "
+                            "finalizadas podem gerar esse relatório."),
+             QStringLiteral("O campo do código da ordem de serviços precisa ser preenchido.")}},
 };
 
 }  // namespace

@@ -41,10 +41,12 @@ enum class Dialogo {
     DatasCartao,
     TelaDias,
     TelaGrupoServicos,
+    DatasServico,
+    TelaCodigoOrdemServicos,
 };
 QString ClasseDialogo(Dialogo d);  // "TfDatasCliente"
 std::optional<Dialogo> DialogoPorClasse(const QString& classe);
-inline constexpr int kDialogos = int(Dialogo::TelaGrupoServicos) + 1;
+inline constexpr int kDialogos = int(Dialogo::TelaCodigoOrdemServicos) + 1;
 
 // Column names and choices a routine splices into its query: only these literals ever reach SQL.
 enum class OrdenadoPor {

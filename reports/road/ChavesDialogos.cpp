@@ -330,6 +330,12 @@ const Chave kTelaDias[] = {
 const Chave kTelaGrupoServicos[] = {
     {"ServicosUmGrupoServicosI", "TfRelatoriosServicos.GeraServicosUmGrupoServicosI", {}},
 };
+const Chave kDatasServico[] = {
+    {"OrdensServicosUmServico", "TfRelatoriosOrdensServicos.GeraOrdensServicosUmServico", {}},
+};
+const Chave kTelaCodigoOrdemServicos[] = {
+    {"ProdutosUmaOrdemServicos", "TfRelatoriosOrdensServicos.GeraProdutosVendidosPCustoUmaOrdemServicos", {}},
+};
 // clang-format on
 
 }  // namespace
@@ -362,6 +368,8 @@ const char* const kClasses[] = {
     "TfDatasCartao",
     "TfTelaDias",
     "TfTelaGrupoServicos",
+    "TfDatasServico",
+    "TfTelaCodigoOrdemServicos",
 };
 
 std::span<const Chave> ChavesDialogo(Dialogo d) {
@@ -392,6 +400,8 @@ std::span<const Chave> ChavesDialogo(Dialogo d) {
         case Dialogo::DatasCartao: return kDatasCartao;
         case Dialogo::TelaDias: return kTelaDias;
         case Dialogo::TelaGrupoServicos: return kTelaGrupoServicos;
+        case Dialogo::DatasServico: return kDatasServico;
+        case Dialogo::TelaCodigoOrdemServicos: return kTelaCodigoOrdemServicos;
         case Dialogo::Datas: break;
     }
     return {};

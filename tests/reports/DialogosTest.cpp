@@ -394,3 +394,56 @@ TEST_F(Dialogos, ServiceGroupPromptRefusesWithoutAGroupAndKeepsItsChoice) {
     EXPECT_EQ(rodadas[0].textoCombo, QStringLiteral("MANUTENÇÃO"));
     EXPECT_EQ(rodadas[1].textoCombo, QStringLiteral("MANUTENÇÃO"));
 }
+
+// An open order's code typed and confirmed with the mouse is refused and emptied, so nothing
+// runs; a finished one runs; an empty code is refused.
+TEST_F(Dialogos, OnlyAFinishedServiceOrderCodeRuns) {
+    Query::execute(QStringLiteral(
+        "INSERT INTO ordens_servicos (id_ordem_servicos, codigo, situacao) VALUES (1, 20, 'F')"));
+    Query::execute(QStringLiteral(
+        "INSERT INTO ordens_servicos (id_ordem_servicos, codigo, situacao) VALUES (2, 21, 'A')"));
+    auto t = dialogo(Dialogo::TelaCodigoOrdemServicos);
+    EXPECT_EQ(t->windowTitle(), QStringLiteral("Preencha o cód.da O.S. e clique em confirmar"));
+    naTela(*t, "ProdutosUmaOrdemServicos", [&] {
+        foca(t->edCodigo);
+        QTest::keyClicks(t->edCodigo, QStringLiteral("21"));
+        QTest::mouseClick(t->btnConfirmar, Qt::LeftButton);
+        EXPECT_EQ(t->edCodigo->text(), QString());
+        digita(t->edCodigo, QStringLiteral("22"));
+        t->btnConfirmar->click();
+        digita(t->edCodigo, QStringLiteral("20"));
+        t->btnConfirmar->click();
+    });
+    EXPECT_EQ(telas.texts(),
+              (QStringList{"A ordem de serviços não está finalizada, somente ordens de serviços "
+                           "finalizadas podem gerar esse relatório.",
+                           "O campo do código da ordem de serviços precisa ser preenchido.",
+                           "Ordem de serviços não encontrada, tente outro código",
+                           "O campo do código da ordem de serviços precisa ser preenchido."}));
+    ASSERT_EQ(rodadas.size(), 1u);
+    EXPECT_EQ(rodadas[0].codigo, QStringLiteral("20"));
+}
+
+// The service dialog shows the description and unit of a code, refuses one of no service and
+// an empty one.
+TEST_F(Dialogos, AServiceCodeShowsItsDescriptionAndUnit) {
+    Query::execute(
+        QStringLiteral("INSERT INTO servicos (id_servico, codigo, descricao, unidade) "
+                       "VALUES (3, 45, 'INSTALAÇÃO', 'HR')"));
+    auto t = dialogo(Dialogo::DatasServico);
+    naTela(*t, "OrdensServicosUmServico", [&] {
+        t->btnConfirmar->click();
+        digita(t->edCodigo, QStringLiteral("46"));
+        EXPECT_EQ(t->edNome->text(), QString());
+        digita(t->edCodigo, QStringLiteral("45"));
+        EXPECT_EQ(t->edNome->text(), QStringLiteral("INSTALAÇÃO"));
+        EXPECT_EQ(t->edUnidade->text(), QStringLiteral("HR"));
+        t->btnConfirmar->click();
+    });
+    EXPECT_EQ(telas.texts(), (QStringList{"O campo do código do serviço precisa ser preenchido.",
+                                          "Serviço não cadstrado, tente outro código."}));
+    ASSERT_EQ(rodadas.size(), 1u);
+    EXPECT_EQ(rodadas[0].codigo, QStringLiteral("45"));
+    EXPECT_EQ(rodadas[0].nome, QStringLiteral("INSTALAÇÃO"));
+    EXPECT_EQ(rodadas[0].dataInicial, kHoje);
+}
