@@ -49,6 +49,33 @@ db::Value Valor(const Parametro& par, const Parametros& p, const Argumentos& a) 
     return {};
 }
 
+std::vector<Parametro> Periodo() {
+    return {{"datainicial", Fonte::DataInicial}, {"datafinal", Fonte::DataFinal}};
+}
+
+std::vector<Parametro> Periodo(Parametro mais) {
+    std::vector<Parametro> v = Periodo();
+    v.push_back(std::move(mais));
+    return v;
+}
+
+Linha LinhaCombo(const char* memo, const char* rotulo) {
+    return {memo,
+            [r = QString::fromUtf8(rotulo)](const Parametros& p) { return r + p.textoCombo; }};
+}
+
+Parametro ChavePorCodigo(const char* nome, core::NomeSql tabela, core::NomeSql chave) {
+    return {nome, Fonte::Funcao, [tabela, chave](const Parametros& p) {
+                const qint64 c = codigo(p);
+                return db::Value(c < 0 ? qint64(-1) : core::RetornaIdPorCodigo(tabela, chave, c));
+            }};
+}
+
+QString Quantidade(db::Currency q, const QString& formato) {
+    const QString t = formato.isEmpty() ? QString() : report::formatValue(q, formato);
+    return t.isEmpty() ? report::formatValue(db::Currency(), QStringLiteral("%2.0n")) : t;
+}
+
 Texto Fixo(const char* utf8) {
     const QString t = QString::fromUtf8(utf8);
     return [t](const Argumentos&) { return t; };
@@ -128,7 +155,8 @@ void Gera(const Declaracao& d, const Parametros& p, const Argumentos& a) {
     const std::vector<db::Currency> somas = SomaTotais(impressos, d.totais);
     for (size_t i = 0; i < d.totais.size(); ++i)
         r.setText(QLatin1String(d.totais[i].memo),
-                  d.totais[i].rotulo(a) + report::currencyText(somas[i], 2));
+                  d.totais[i].rotulo(a) + (d.totais[i].valor ? d.totais[i].valor(somas[i])
+                                                             : report::currencyText(somas[i], 2)));
 
     report::DataSetSource fonte(impressos);
     r.bind(QLatin1String(d.dataset), &fonte);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/Identificadores.h"
 #include "platform/db/Currency.h"
 #include "platform/db/Value.h"
 #include "reports/road/Chaves.h"
@@ -46,6 +47,14 @@ struct Parametro {
     std::function<db::Value(const Parametros&)> funcao = {};
 };
 
+// The period's :datainicial and :datafinal, and the same followed by one more parameter.
+std::vector<Parametro> Periodo();
+std::vector<Parametro> Periodo(Parametro mais);
+
+// A parameter `nome` taking the `chave` of the row of `tabela` whose code the dialog typed; -1
+// when no row has it or the text is no whole number.
+Parametro ChavePorCodigo(const char* nome, core::NomeSql tabela, core::NomeSql chave);
+
 // The value a parameter takes for the dialog's inputs and the key's arguments.
 db::Value Valor(const Parametro& par, const Parametros& p, const Argumentos& a);
 
@@ -63,13 +72,21 @@ struct Total {
     const char* campoLetra = nullptr;
     std::vector<std::pair<char, int>> termos;
     const char* agregado = nullptr;
+    // The sum as printed; money ("R$ 1.234,56") when empty.
+    std::function<QString(db::Currency)> valor = {};
 };
+
+// A total of quantities in a display format ("%2.3n"), "0" when the format is empty.
+QString Quantidade(db::Currency q, const QString& formato);
 
 // A heading line under the period, filled from the dialog.
 struct Linha {
     const char* memo;
     std::function<QString(const Parametros&)> texto;
 };
+
+// "<rotulo>" followed by the text of the dialog's combo ("Grupo de Clientes: VAREJO").
+Linha LinhaCombo(const char* memo, const char* rotulo);
 
 // What a hook sees while the report runs.
 struct Execucao {

@@ -4,6 +4,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/report/Format.h"
 #include "platform/report/Report.h"
+#include "reports/road/LinhasDescontos.h"
 #include "reports/road/Relatorio.h"
 #include "reports/sales_stock/Descontos.h"
 #include "reports/sales_stock/Escopos.h"
@@ -47,13 +48,7 @@ struct Lista {
 constexpr const char* kPeriodoF =
     " WHERE v.data BETWEEN :datainicial AND :datafinal AND v.situacao = 'F'";
 
-const char* kGrupoTexto[] = {"G_TOTAL", "G_DESCONTOS", "G_COM_DESCONTOS", "G_PCUSTO",
-                             "G_LUCRO_MARGEM"};
-
-// The summary lines of a set of lines (the whole report or one group).
-struct Figuras {
-    Currency total, descontos, custo;
-};
+using relatorio::Figuras;
 
 // The lists with line shares write the discount label without a blank before the amount.
 QStringList textos(const Figuras& f, bool custo, const QString& palavras, bool larga, bool subgrupo,
@@ -76,10 +71,8 @@ QStringList textos(const Figuras& f, bool custo, const QString& palavras, bool l
     return t;
 }
 
-// One pass over the lines: the line totals, each line's discount share from the sales read
-// once, the group footers written on the rows of their group, the summary memos.
+// The scope's discounted sales read once, then the lines walked once.
 void Totais(const Lista& l, relatorio::Execucao& e) {
-    db::DataSet& ds = e.dados;
     const bool porLinha = l.tipo == Tipo::Grupos || l.tipo == Tipo::UmGrupo;
     descontos::Parametros pars;
     QString filtro = l.umaVenda ? S("v.codigo = :codigo")
@@ -91,47 +84,17 @@ void Totais(const Lista& l, relatorio::Execucao& e) {
             pars.emplace_back(QLatin1String(p.nome),
                               relatorio::Valor(p, e.parametros, e.argumentos));
     const QHash<qint64, descontos::Venda> vendas = descontos::LeVendas(filtro, pars);
-
-    const int cVenda = ds.indexOf(QStringLiteral("ID_VENDA"));
-    const int cTotal = ds.indexOf(QStringLiteral("VALOR_TOTAL"));
-    const int cCusto = ds.indexOf(QStringLiteral("VALOR_TOTAL_PCUSTO"));
-    const int cDesconto = ds.indexOf(QStringLiteral("VALOR_DESCONTO"));
-    const int cGrupo = l.campoGrupo ? ds.indexOf(QLatin1String(l.campoGrupo)) : -1;
     const QString palavras = l.palavrasGrupo ? S(l.palavrasGrupo) : QString();
     const bool subgrupo = palavras.contains(S("Subgrupo"));
-
-    Figuras geral, grupo;
-    int inicioGrupo = 0;
-    auto fechaGrupo = [&](int fim) {
-        const QStringList t = textos(grupo, l.custo, palavras, false, subgrupo, true);
-        for (int r = inicioGrupo; r < fim; ++r)
-            for (int i = 0; i < t.size(); ++i)
-                ds.setMemoryValue(r, ds.indexOf(QLatin1String(kGrupoTexto[i])), t[i]);
-        grupo = {};
-        inicioGrupo = fim;
-    };
-    const int n = ds.recordCount();
-    for (int r = 0; r < n; ++r) {
-        if (cGrupo >= 0 && r > 0 && ds.valueAt(r, cGrupo) != ds.valueAt(r - 1, cGrupo))
-            fechaGrupo(r);
-        const Currency valor = ds.valueAt(r, cTotal).toCurrency();
-        const Currency custo = ds.valueAt(r, cCusto).toCurrency();
-        for (Figuras* f : {&geral, &grupo}) f->total += valor, f->custo += custo;
-        if (porLinha) {
-            const auto v = vendas.constFind(ds.valueAt(r, cVenda).toInt());
-            if (v == vendas.constEnd()) continue;
-            const Currency parcela = descontos::Parcela(valor, *v);
-            ds.setMemoryValue(r, cDesconto, parcela);
-            for (Figuras* f : {&geral, &grupo}) f->descontos += parcela;
-        }
-    }
-    if (cGrupo >= 0) fechaGrupo(n);
-    if (!porLinha) geral.descontos = descontos::Total(vendas);
-
-    const QStringList t = textos(geral, l.custo, {}, l.tipo == Tipo::Larga, false, porLinha);
-    const char* memos[] = {"lbTotal", "lbTotalDescontos", "lbTotalComDescontos", "lbTotalPCusto",
-                           "lbLucroMargem"};
-    for (int i = 0; i < t.size(); ++i) e.relatorio.setText(QLatin1String(memos[i]), t[i]);
+    relatorio::TotalizaLinhas(
+        e, vendas,
+        {.documento = "ID_VENDA",
+         .grupo = l.campoGrupo,
+         .porLinha = porLinha,
+         .textos = [&](const Figuras& f, bool grupo) {
+             return grupo ? textos(f, l.custo, palavras, false, subgrupo, true)
+                          : textos(f, l.custo, {}, l.tipo == Tipo::Larga, false, porLinha);
+         }});
 }
 
 QString consulta(const Lista& l) {
@@ -181,15 +144,7 @@ Declaracao declaracao(const Lista& l) {
         .periodo = !l.umaVenda,
         .linhas = l.linhas,
         .vazio = Fixo(l.vazio),
-        .define =
-            [grupos = l.campoGrupo != nullptr](db::DataSet& ds) {
-                ds.def(QStringLiteral("QUANTIDADE")).displayFormat =
-                    AMB().AMB_ProdutoQuantidadeDisplayFormat;
-                ds.addField(QStringLiteral("VALOR_DESCONTO"), db::Value::Type::Currency);
-                if (grupos)
-                    for (const char* g : kGrupoTexto)
-                        ds.addField(QLatin1String(g), db::Value::Type::Text);
-            },
+        .define = relatorio::DefineLinhasDescontos,
         .aposAbrir = [l](relatorio::Execucao& e) { Totais(l, e); },
     };
     return d;
@@ -217,7 +172,7 @@ std::vector<Lista> listas() {
                                     "TfRelatoriosVendas.GeraProdutosVendidosPCustoI"),
                      .layout = nome("frProdutosVendidosI", "frProdutosVendidosPCustoI"),
                      .custo = custo,
-                     .parametros = periodo,
+                     .parametros = relatorio::Periodo(),
                      .vazio = nenhum});
         l.push_back(
             {.rotina = nome("TfRelatoriosVendas.GeraProdutosVendidosUmClienteI",
@@ -242,7 +197,7 @@ std::vector<Lista> listas() {
                      .layout = nome("frProdutosVendidosII", "frProdutosVendidosPCustoII"),
                      .tipo = Tipo::Larga,
                      .custo = custo,
-                     .parametros = periodo,
+                     .parametros = relatorio::Periodo(),
                      .vazio = nenhum});
         l.push_back({.rotina = nome("TfRelatoriosVendas.GeraProdutosVendidosGruposClientesI",
                                     "TfRelatoriosVendas.GeraProdutosVendidosPCustoGruposClientesI"),
@@ -252,7 +207,7 @@ std::vector<Lista> listas() {
                      .custo = custo,
                      .campoGrupo = "ID_GRUPO_CLIENTES",
                      .palavrasGrupo = gc,
-                     .parametros = periodo,
+                     .parametros = relatorio::Periodo(),
                      .vazio = nenhum});
         l.push_back(
             {.rotina = nome("TfRelatoriosVendas.GeraProdutosVendidosUmGrupoClientesI",
@@ -273,7 +228,7 @@ std::vector<Lista> listas() {
                      .custo = custo,
                      .campoGrupo = "ID_GRUPO_PRODUTOS",
                      .palavrasGrupo = gp,
-                     .parametros = periodo,
+                     .parametros = relatorio::Periodo(),
                      .vazio = nenhum});
         l.push_back(
             {.rotina = nome("TfRelatoriosVendas.GeraProdutosVendidosUmGrupoProdutosI",

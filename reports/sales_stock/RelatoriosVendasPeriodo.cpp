@@ -36,15 +36,6 @@ QString S(const char* t) {
 
 constexpr const char* kOrdem = " ORDER BY v.data, v.hora, v.codigo";
 
-const std::vector<relatorio::Parametro> kPeriodo = {{"datainicial", Fonte::DataInicial},
-                                                    {"datafinal", Fonte::DataFinal}};
-
-std::vector<relatorio::Parametro> periodoE(relatorio::Parametro p) {
-    auto v = kPeriodo;
-    v.push_back(p);
-    return v;
-}
-
 // The grand total and one total per payment letter, in one walk over the rows.
 std::vector<relatorio::Total> totaisPorForma() {
     std::vector<relatorio::Total> t{
@@ -83,7 +74,7 @@ std::vector<Declaracao> declaracoes() {
         .consulta = "SELECT v.codigo, v.data, v.valor_total, v.hora, v.forma_pagamento, "
                     "c.codigo AS codcli, c.nome, " EXTENSO("Pix/Dep./Tra", "12") VENDAS_CLIENTES,
         .pecas = {kOrdem},
-        .parametros = kPeriodo,
+        .parametros = relatorio::Periodo(),
         .vazio = Fixo("Nenhuma venda finalizada nesse período."),
         .totais = totaisPorForma(),
     });
@@ -96,7 +87,7 @@ std::vector<Declaracao> declaracoes() {
                                       "WHERE v.data BETWEEN :datainicial AND :datafinal "
                                       "AND v.situacao = 'F' AND v.id_cliente = :id_cliente",
         .pecas = {kOrdem},
-        .parametros = periodoE({"id_cliente", Fonte::IdCliente}),
+        .parametros = relatorio::Periodo({"id_cliente", Fonte::IdCliente}),
         .linhas = {{"lbCliente",
                     [](const Parametros& p) -> QString {
                         return S("Cliente: ") + p.codigo + S(" / ") + p.nome;
@@ -114,7 +105,7 @@ std::vector<Declaracao> declaracoes() {
         .dataset = "frxDBVendasFinalizadasUmVendedorI",
         .consulta = comCliente,
         .pecas = {" AND v.id_vendedor = :id_vendedor", kOrdem},
-        .parametros = periodoE({"id_vendedor", Fonte::IdVendedor}),
+        .parametros = relatorio::Periodo({"id_vendedor", Fonte::IdVendedor}),
         .linhas = {{"lbVendedor",
                     [](const Parametros& p) -> QString {
                         return S("Vendedor:") + p.codigo.trimmed() + S("/") + p.nome.trimmed();
@@ -128,7 +119,7 @@ std::vector<Declaracao> declaracoes() {
         .dataset = "frxDBVendasFinalizadasUmGrupoClientesI",
         .consulta = comCliente,
         .pecas = {" AND c.id_grupo_clientes = :id_grupo_clientes", kOrdem},
-        .parametros = periodoE({"id_grupo_clientes", Fonte::ChaveCombo}),
+        .parametros = relatorio::Periodo({"id_grupo_clientes", Fonte::ChaveCombo}),
         .linhas = {{"lbGrupoClientes",
                     [](const Parametros& p) -> QString {
                         return S("Grupo de Clientes:") + p.textoCombo;
@@ -142,7 +133,7 @@ std::vector<Declaracao> declaracoes() {
         .dataset = "frxDBVendasFinalizadasUmaCidadeI",
         .consulta = comCliente,
         .pecas = {" AND c.cidade = :cidade", kOrdem},
-        .parametros = periodoE({"cidade", Fonte::Cidade}),
+        .parametros = relatorio::Periodo({"cidade", Fonte::Cidade}),
         .linhas = {{"lbCidade",
                     [](const Parametros& p) -> QString { return S("Cidade:") + p.cidade; }}},
         .vazio = Fixo("Nenhuma venda finalizada nesse período nessa cidade."),
@@ -155,7 +146,7 @@ std::vector<Declaracao> declaracoes() {
         .consulta = "SELECT v.codigo, v.data, v.valor_total, v.hora, c.codigo AS codcli, "
                     "c.nome" VENDAS_CLIENTES " AND v.forma_pagamento = :forma_pagamento",
         .pecas = {kOrdem},
-        .parametros = periodoE({"forma_pagamento", Fonte::FormaPagamento}),
+        .parametros = relatorio::Periodo({"forma_pagamento", Fonte::FormaPagamento}),
         .titulo = [](const Argumentos& a) -> QString {
             return S("Vendas Finalizadas ") + nomeForma(a.formaPagamento);
         },
@@ -181,26 +172,21 @@ std::vector<Declaracao> declaracoes() {
                     "LEFT OUTER JOIN clientes c ON c.id_cliente = v.id_cliente "
                     "WHERE i.id_produto = :id_produto AND v.data BETWEEN :datainicial AND "
                     ":datafinal AND v.situacao = 'F' ORDER BY v.data",
-        .parametros = periodoE({"id_produto", Fonte::IdProduto}),
+        .parametros = relatorio::Periodo({"id_produto", Fonte::IdProduto}),
         .linhas = {{"lbProduto",
                     [](const Parametros& p) -> QString {
                         return S("Produto: ") + p.codigo.trimmed() + S("/") + p.nome;
                     }}},
         .vazio = Fixo("Nenhuma venda finalizada com esse produto nesse período."),
-        .totais = {{"lbTotal", Fixo("Valor Total: "), "VALOR_TOTAL"}},
+        .totais = {{"lbTotal", Fixo("Valor Total: "), "VALOR_TOTAL"},
+                   {.memo = "lbTotalQuantidade",
+                    .rotulo = Fixo("Quantidade Total: "),
+                    .campo = "QUANTIDADE",
+                    .valor = [](Currency q) { return TotalQuantidade(q); }}},
         .define =
             [](db::DataSet& ds) {
                 ds.def(QStringLiteral("QUANTIDADE")).displayFormat =
                     AMB().AMB_ProdutoQuantidadeDisplayFormat;
-            },
-        .aposAbrir =
-            [](relatorio::Execucao& e) {
-                Currency q;
-                const int col = e.dados.indexOf(QStringLiteral("QUANTIDADE"));
-                for (int r = 0; r < e.dados.recordCount(); ++r)
-                    q += e.dados.valueAt(r, col).toCurrency();
-                e.relatorio.setText(QStringLiteral("lbTotalQuantidade"),
-                                    S("Quantidade Total: ") + TotalQuantidade(q));
             },
     });
     d.push_back({
@@ -211,7 +197,7 @@ std::vector<Declaracao> declaracoes() {
                     "c.codigo AS codcli, c.nome, " EXTENSO("Dep./Transf.", "12") VENDAS_CLIENTES
         " AND v.entrada > 0",
         .pecas = {kOrdem},
-        .parametros = kPeriodo,
+        .parametros = relatorio::Periodo(),
         .vazio = Fixo("Nenhuma venda finalizada nesse período."),
         .totais = {kTotalFinalizadas,
                    {"lbTotalEntradas", Fixo("Valor Total de Entradas: "), "ENTRADA"}},
@@ -228,7 +214,7 @@ std::vector<Declaracao> declaracoes() {
                     "WHERE v.data BETWEEN :datainicial AND :datafinal AND v.situacao = 'F' "
                     "AND v.forma_pagamento = 'X'",
         .pecas = {" ORDER BY k.nome, v.id_cartao, v.data, v.hora, v.codigo"},
-        .parametros = kPeriodo,
+        .parametros = relatorio::Periodo(),
         .vazio = Fixo("Nenhuma venda finalizada com cartão/convênio nesse período."),
         .totais = {kTotalFinalizadas,
                    {"lbTotalSemEntrada", Fixo("Valor Total de Vendas Finalizadas - Entradas: "),
@@ -244,7 +230,7 @@ std::vector<Declaracao> declaracoes() {
                     "LEFT OUTER JOIN clientes c ON c.id_cliente = v.id_cliente "
                     "WHERE v.data BETWEEN :datainicial AND :datafinal AND v.situacao = 'A'",
         .pecas = {kOrdem},
-        .parametros = kPeriodo,
+        .parametros = relatorio::Periodo(),
         .vazio = Fixo("Nenhuma venda em aberto nesse período."),
         .totais = {{"lbTotal", Fixo("Valor Total das Vendas em Aberto: "), "VALOR_TOTAL"}},
     });
@@ -290,9 +276,7 @@ void GeraResumoVendas(const Parametros& p, const Argumentos&) {
 }  // namespace
 
 QString TotalQuantidade(Currency quantidade) {
-    const QString f = AMB().AMB_ProdutoQuantidadeDisplayFormat;
-    QString t = f.isEmpty() ? QString() : report::formatValue(quantidade, f);
-    return t.isEmpty() ? report::formatValue(Currency(), QStringLiteral("%2.0n")) : t;
+    return relatorio::Quantidade(quantidade, AMB().AMB_ProdutoQuantidadeDisplayFormat);
 }
 
 void RegistraProdutosVendidos();  // RelatoriosProdutosVendidos.cpp

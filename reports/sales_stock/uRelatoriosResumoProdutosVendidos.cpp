@@ -186,7 +186,7 @@ std::vector<Resumo> resumos() {
                      "",
                      custo,
                      "",
-                     periodo,
+                     relatorio::Periodo(),
                      {},
                      "Nenhum produto vendido nesse período."});
         l.push_back(
