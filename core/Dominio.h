@@ -54,6 +54,10 @@ enum class Modulo {
     OrdemServicoCheque,
     OrdemServicoCartao,
     OrdemServicoDeposito,
+    PedidoCompraVista,  // invoicing payments of a purchase order
+    PedidoCompraPrazo,
+    PedidoCompraCheque,
+    PedidoCompraTransferencia,
 };
 
 // How an entry form is opened. The registers' "Novo"; a sale is "Nova" and goes on as
@@ -149,6 +153,10 @@ struct Codigos<Modulo> {
         {Modulo::OrdemServicoCheque, "OSCHE"},
         {Modulo::OrdemServicoCartao, "OSCAR"},
         {Modulo::OrdemServicoDeposito, "OSDEP"},
+        {Modulo::PedidoCompraVista, "PCFVI"},
+        {Modulo::PedidoCompraPrazo, "PCFPR"},
+        {Modulo::PedidoCompraCheque, "PCFCH"},
+        {Modulo::PedidoCompraTransferencia, "PCFTR"},
     };
 };
 template <>

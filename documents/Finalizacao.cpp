@@ -29,6 +29,12 @@ QString n(const core::NomeSql& nome) {
 // The stored lines' total against the one the form showed, both to the cent.
 void confereTotal(const Tipo& t, const documento::Definicao& linhas, qint64 id, Currency mostrado,
                   db::Connection& c) {
+    if (t.totalLinhas && &linhas == t.documento) {
+        if (t.totalLinhas(id, c).rounded(2, Rounding::HalfAwayFromZero) !=
+            mostrado.rounded(2, Rounding::HalfAwayFromZero))
+            recusa(t.totalDiferente);
+        return;
+    }
     db::Query soma(QStringLiteral("SELECT ROUND(SUM(valor_unitario * quantidade),2) As valortotal "
                                   "FROM ") +
                        n(linhas.tabelaLinhas) + QStringLiteral(" WHERE ") + n(linhas.chave) +
@@ -44,11 +50,17 @@ void confereTotal(const Tipo& t, const documento::Definicao& linhas, qint64 id, 
 
 }  // namespace
 
-Currency Liquido(Currency total, const Desconto& d) {
-    if (!d.porcentagem()) return (total - d.valor).rounded(2, Rounding::HalfAwayFromZero);
-    // T × (100 − d) / 100 rounded once, straight to the cent: rounding T × d / 100 to four
-    // places first turns 8,56 less 3,33 % (8,274952) into 8,28.
-    const Currency cem = Currency::mul(total, Currency::fromUnits(100) - d.valor);
+Currency Liquido(Currency total, const Desconto& d, const Desconto& acrescimo) {
+    // 100 × (T + A − D) worked exactly and rounded once, straight to the cent: rounding
+    // T × d / 100 to four places first turns 8,56 less 3,33 % (8,274952) into 8,28.
+    Currency fator = Currency::fromUnits(100), reais;
+    for (const auto& [x, sinal] : {std::pair{&d, -1}, std::pair{&acrescimo, 1}}) {
+        if (x->porcentagem())
+            fator += x->valor * sinal;
+        else
+            reais += x->valor * sinal;
+    }
+    const Currency cem = Currency::mul(total, fator) + reais * 100;
     return Currency::fromScaled(cem.mantissa(0, Rounding::HalfAwayFromZero) *
                                 (Currency::Scale / 100));
 }
@@ -91,11 +103,14 @@ Documento Finaliza(const Tipo& t, const Pedido& p, db::Connection& c) {
     std::optional<dominio::SituacaoDocumento> situacao;
     const QString adiantamento =
         t.adiantamentos ? n(t.adiantamentos->coluna) : QStringLiteral("NULL");
+    const QString vendedor = t.comissao ? QStringLiteral("id_vendedor") : QStringLiteral("0");
+    const QString faturado = d.colunaFaturado ? n(*d.colunaFaturado) : QStringLiteral("NULL");
+    QString faturadoComo;
     const bool achou = db::retryOnUpdateConflict([&] {
         db::Query q(QStringLiteral("SELECT codigo, data, situacao, ") + n(t.chaveCliente) +
-                        QStringLiteral(", id_vendedor, ") + adiantamento +
-                        QStringLiteral(" FROM ") + n(d.tabela) + QStringLiteral(" WHERE ") +
-                        n(d.chave) + QStringLiteral("=:id WITH LOCK"),
+                        QStringLiteral(", ") + vendedor + QStringLiteral(", ") + adiantamento +
+                        QStringLiteral(", ") + faturado + QStringLiteral(" FROM ") + n(d.tabela) +
+                        QStringLiteral(" WHERE ") + n(d.chave) + QStringLiteral("=:id WITH LOCK"),
                     c);
         q.bind(QStringLiteral("id"), p.idDocumento);
         q.exec();
@@ -104,6 +119,7 @@ Documento Finaliza(const Tipo& t, const Pedido& p, db::Connection& c) {
              q.value(3).toInt(),     q.value(4).toInt(), {},
              q.value(5).toCurrency()};
         situacao = dominio::procura<dominio::SituacaoDocumento>(q.value(2).toString());
+        faturadoComo = q.value(6).toString().trimmed();
         q.close();
         return true;
     });
@@ -117,16 +133,23 @@ Documento Finaliza(const Tipo& t, const Pedido& p, db::Connection& c) {
     if (t.segundoDesconto)
         confereTotal(t, *t.segundoDesconto->linhas, p.idDocumento, p.segundo.total, c);
     if (situacao != dominio::SituacaoDocumento::Aberto) recusa(t.naoAberto);
+    if (!faturadoComo.isEmpty()) recusa(t.jaFaturado);
     if (v.idCliente > 0) {
-        db::Query q(QStringLiteral("SELECT codigo FROM ") + n(t.tabelaClientes) +
-                        QStringLiteral(" WHERE ") + n(t.chaveCliente) + QStringLiteral(" = :id"),
+        const QString ativo = t.colunaAtivo ? n(*t.colunaAtivo) : QStringLiteral("'A'");
+        db::Query q(QStringLiteral("SELECT codigo, ") + ativo + QStringLiteral(" FROM ") +
+                        n(t.tabelaClientes) + QStringLiteral(" WHERE ") + n(t.chaveCliente) +
+                        QStringLiteral(" = :id"),
                     c);
         q.bind(QStringLiteral("id"), v.idCliente);
-        if (q.scalar().isNull()) recusa(t.clienteNaoExiste);
+        q.exec();
+        if (!q.next()) recusa(t.clienteNaoExiste);
+        const bool inativo = q.value(1).toString().trimmed() != QLatin1String("A");
+        q.close();
+        if (inativo) recusa(t.clienteInativo);
     }
-    v.liquido = Liquido(p.total, p.desconto);
+    v.liquido = Liquido(p.total, p.desconto, t.acrescimo ? p.acrescimo : Desconto{});
     if (t.segundoDesconto) v.liquido += Liquido(p.segundo.total, p.segundo.desconto);
-    if (v.idVendedor > 0) {
+    if (t.comissao && v.idVendedor > 0) {
         v.comissao = documento::CalculaComissao(d, p.idDocumento, c);
         if (t.segundoDesconto)
             v.comissao += documento::CalculaComissao(*t.segundoDesconto->linhas, p.idDocumento, c);
@@ -143,11 +166,14 @@ Documento Finaliza(const Tipo& t, const Pedido& p, db::Connection& c) {
     }
     if (p.gravaPagamento) p.gravaPagamento(v, c);
 
-    std::vector<documento::Coluna> colunas = {
-        {t.unidadeDesconto, p.desconto.unidade},
-        {t.valorDesconto, p.desconto.valor},
-        {"situacao", dominio::texto(dominio::SituacaoDocumento::Finalizado)},
-        {"forma_pagamento", forma.letra}};
+    std::vector<documento::Coluna> colunas = {{t.unidadeDesconto, p.desconto.unidade},
+                                              {t.valorDesconto, p.desconto.valor},
+                                              {"forma_pagamento", forma.letra}};
+    if (t.situacaoFinal) colunas.push_back({"situacao", dominio::texto(*t.situacaoFinal)});
+    if (t.acrescimo) {
+        colunas.push_back({t.acrescimo->unidade, p.acrescimo.unidade});
+        colunas.push_back({t.acrescimo->valor, p.acrescimo.valor});
+    }
     if (t.segundoDesconto) {
         colunas.push_back({t.segundoDesconto->unidade, p.segundo.desconto.unidade});
         colunas.push_back({t.segundoDesconto->valor, p.segundo.desconto.valor});
@@ -163,7 +189,7 @@ Documento Finaliza(const Tipo& t, const Pedido& p, db::Connection& c) {
         upd.bind(QStringLiteral("p%1").arg(i), colunas[i].valor);
     upd.bind(QStringLiteral("id"), p.idDocumento);
     upd.exec();
-    core::AnunciaDocumentoFinalizado(d.tabela.texto(), p.idDocumento, c);
+    if (t.situacaoFinal) core::AnunciaDocumentoFinalizado(d.tabela.texto(), p.idDocumento, c);
     return v;
 }
 

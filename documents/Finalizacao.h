@@ -24,9 +24,10 @@ struct Desconto {
     bool porcentagem() const { return unidade == QLatin1String("P"); }
 };
 
-// The total less the discount, to the cent (halves away from zero): the amount the header row,
-// the money rows and the screen all carry.
-db::Currency Liquido(db::Currency total, const Desconto& d);
+// The total plus the addition less the discount, rounded once to the cent (halves away from
+// zero): the amount the header row, the money rows and the screen all carry. A percentage of
+// either is of the total.
+db::Currency Liquido(db::Currency total, const Desconto& d, const Desconto& acrescimo = {});
 
 // The discount as a percentage of the total, to two decimals (halves to even); 0 for a total of 0.
 db::Currency PercentualDesconto(db::Currency total, const Desconto& d);
@@ -63,6 +64,12 @@ struct SegundoDesconto {
     core::NomeSql valor;
 };
 
+// An addition (surcharge) beside the discount, in the header's columns `unidade` and `valor`.
+struct Acrescimo {
+    core::NomeSql unidade;
+    core::NomeSql valor;
+};
+
 // A document kind as the finishing sees it. The header table has, besides the document's own
 // columns, the customer's key, `id_vendedor`, `valor_total`, `forma_pagamento` and the discount's
 // two, and the columns of the payment forms it offers: `data_deposito`, `id_conta` (deposit);
@@ -79,12 +86,32 @@ struct Tipo {
     core::NomeSql valorDesconto = "desconto";
     std::optional<SegundoDesconto> segundoDesconto;
     std::optional<Adiantamentos> adiantamentos;
+    std::optional<Acrescimo> acrescimo;
+    // The lines' total as the kind computes it (none: the stored lines' sum to the cent).
+    std::function<db::Currency(qint64 id, db::Connection&)> totalLinhas;
+    // The party's `colunaAtivo` must read "A" (a supplier made inactive or blocked meanwhile);
+    // none: only its existence is tested.
+    std::optional<core::NomeSql> colunaAtivo;
+    // A kind with a seller: its commission is written. Without, the header has no `id_vendedor`.
+    bool comissao = true;
+    // The status the finishing stores; none: the document stays open (a purchase order is
+    // invoiced while open and finished by its receiving).
+    std::optional<dominio::SituacaoDocumento> situacaoFinal =
+        dominio::SituacaoDocumento::Finalizado;
+    // Money comes in (sales) or goes out (purchases); the party on the money rows is the
+    // customer, or the supplier.
+    dominio::DebitoCredito sentido = dominio::DebitoCredito::Credito;
+    bool fornecedor = false;
+    // Where the deposit form stores its day; none: the kind has no such column.
+    std::optional<core::NomeSql> colunaDataDeposito = core::NomeSql("data_deposito");
     // The refusals.
     QString naoEncontrado;     // "Não foi possível encontrar a venda. Tente novamente."
     QString semTotal;          // "Não foi possível calcular o valor total da venda."
     QString totalDiferente;    // "O valor total da venda não bate com ..."
     QString naoAberto;         // "A venda já foi finalizada ou está cancelada, ..."
     QString clienteNaoExiste;  // "O cliente não foi encontrado no cadastro, ..."
+    QString clienteInativo;    // with `colunaAtivo`
+    QString jaFaturado;        // the document's `colunaFaturado` is no longer blank
 
     // The row of a payment form; std::out_of_range for one the kind does not offer.
     const FormaPagamento& forma(dominio::FormaPagamentoVenda f) const;
@@ -99,7 +126,7 @@ struct Documento {
     qint64 id = 0;
     qint64 codigo = 0;
     QDate data;
-    qint64 idCliente = 0;
+    qint64 idCliente = 0;  // the party: the customer, or the supplier of a purchase
     qint64 idVendedor = 0;
     db::Currency liquido;       // the net amount after the discounts: the stored total
     db::Currency adiantamento;  // advances already paid; 0 for a kind without them
@@ -119,6 +146,7 @@ struct Pedido {
     qint64 idDocumento = 0;
     db::Currency total;  // the lines' total the form showed
     Desconto desconto;
+    Desconto acrescimo;  // for a kind with `Tipo::acrescimo`
     Segundo segundo;
     dominio::FormaPagamentoVenda formaPagamento = dominio::FormaPagamentoVenda::AVista;
     // The tag of the document-wide commission; none: the payment form's own module.

@@ -26,7 +26,16 @@ finalizacao::Pedido pedido(const Dados& d, const finalizacao::FormaPagamento& fo
     p.desconto = d.desconto;
     p.segundo = segundo;
     p.formaPagamento = forma.forma;
+    if constexpr (requires { d.fatura; }) {
+        p.acrescimo = d.fatura.acrescimo;
+        p.colunas = d.fatura.colunas;
+    }
     return p;
+}
+
+// The money row's document: the invoice's number when the form has one, else the code.
+QString documentoDe(const Fatura& f, const finalizacao::Documento& v) {
+    return f.documento.isEmpty() ? v.documento() : f.documento.left(10);
 }
 
 }  // namespace
@@ -35,15 +44,15 @@ void GravaVista(const finalizacao::Tipo& t, const VistaPedido& dados, db::Connec
                 const finalizacao::Segundo& segundo) {
     const finalizacao::FormaPagamento& forma = t.forma(Forma::AVista);
     finalizacao::Pedido p = pedido(dados, forma, segundo);
-    p.gravaPagamento = [&forma](const finalizacao::Documento& v, db::Connection& c) {
+    p.gravaPagamento = [&t, &forma, &dados](const finalizacao::Documento& v, db::Connection& c) {
         TVOCaixa caixa;
         caixa.Descricao = forma.historico + v.documento();
-        caixa.Data = v.data;
+        caixa.Data = dados.fatura.data.isValid() ? dados.fatura.data : v.data;
         caixa.Valor = v.aReceber();
         caixa.Modulo = dominio::texto(forma.modulo);
-        caixa.DC = dominio::texto(dominio::DebitoCredito::Credito);
-        caixa.Documento = v.documento();
-        caixa.IdCliente = int(v.idCliente);
+        caixa.DC = dominio::texto(t.sentido);
+        caixa.Documento = documentoDe(dados.fatura, v);
+        (t.fornecedor ? caixa.IdFornecedor : caixa.IdCliente) = int(v.idCliente);
         caixa.IdModulo = int(v.id);
         core::InsereLancamentoCaixa(caixa, c);
     };
@@ -54,20 +63,21 @@ void GravaDeposito(const finalizacao::Tipo& t, const DepositoPedido& dados, db::
                    const finalizacao::Segundo& segundo) {
     const finalizacao::FormaPagamento& forma = t.forma(Forma::Deposito);
     finalizacao::Pedido p = pedido(dados, forma, segundo);
-    p.gravaPagamento = [&dados, &forma](const finalizacao::Documento& v, db::Connection& c) {
+    p.gravaPagamento = [&t, &dados, &forma](const finalizacao::Documento& v, db::Connection& c) {
         core::InsereLancamentoConta({.idLancamentoConta = core::RetornaProximoIdTravado(
                                          "lancamentos_contas", "id_lancamento_conta", c),
                                      .idConta = dados.idConta,
-                                     .dc = dominio::DebitoCredito::Credito,
+                                     .dc = t.sentido,
                                      .data = dados.data,
                                      .historico = forma.historico + v.documento(),
                                      .valor = v.aReceber(),
-                                     .documento = v.documento(),
+                                     .documento = documentoDe(dados.fatura, v),
                                      .modulo = forma.modulo,
                                      .idModulo = v.id},
                                     c);
     };
-    p.colunas = {{"data_deposito", dados.data}, {"id_conta", dados.idConta}};
+    if (t.colunaDataDeposito) p.colunas.push_back({*t.colunaDataDeposito, dados.data});
+    p.colunas.push_back({"id_conta", dados.idConta});
     finalizacao::Finaliza(t, p, c);
 }
 

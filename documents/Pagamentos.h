@@ -17,22 +17,35 @@
 // lines of a kind that has one.
 namespace pagamento {
 
-// One cash-book credit of the net amount, also for 0,00.
+// What the cash and bank forms of a kind with its own invoice fields add: the addition, the
+// money row's day and document (none: the document's date and code) and the header's further
+// columns (the invoice's date and number).
+struct Fatura {
+    finalizacao::Desconto acrescimo;
+    QDate data;
+    QString documento;
+    std::vector<documento::Coluna> colunas;
+};
+
+// One cash-book row of the net amount, also for 0,00: money in for a sale, out for a purchase.
 struct VistaPedido {
     qint64 idDocumento = 0;
     db::Currency total;  // the lines' total the form showed
     finalizacao::Desconto desconto;
+    Fatura fatura;
 };
 void GravaVista(const finalizacao::Tipo& t, const VistaPedido& dados, db::Connection& c,
                 const finalizacao::Segundo& segundo = {});
 
-// One credit on the bank account, dated the day of the deposit.
+// One entry on the bank account, dated the day of the deposit: a credit for a sale, a debit for
+// a purchase (its `fatura.data` unused).
 struct DepositoPedido {
     qint64 idDocumento = 0;
     db::Currency total;
     finalizacao::Desconto desconto;
     QDate data;
     qint64 idConta = 0;
+    Fatura fatura;
 };
 void GravaDeposito(const finalizacao::Tipo& t, const DepositoPedido& dados, db::Connection& c,
                    const finalizacao::Segundo& segundo = {});
