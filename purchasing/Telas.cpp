@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QPointer>
 
+#include "purchasing/invoicing/uFaturaPedidoCompra.h"
 #include "purchasing/uEstoqueMinimo.h"
 #include "shell/uPrincipal.h"
 
 namespace purchasing {
 
 void RegistraTelas() {
+    RegistraFaturamento();
     TfPrincipal::RegistraLembrete("MOSTRAR_ESTOQUE_MINIMO", [] {
         // Made once and kept, unless the window it belongs to went away.
         static QPointer<TfEstoqueMinimo> estoqueMinimo;

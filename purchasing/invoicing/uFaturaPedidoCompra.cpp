@@ -1,0 +1,423 @@
+#include "purchasing/invoicing/uFaturaPedidoCompra.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QWindow>
+
+#include "core/Funcoes.h"
+#include "core/Mensagens.h"
+#include "core/Permissoes.h"
+#include "core/Recusa.h"
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/ComboBoxZk.h"
+#include "core/controls/EditZk.h"
+#include "core/controls/LabelZk.h"
+#include "core/usuarios/Log.h"
+#include "documents/Pagamentos.h"
+#include "finance/cash_bank/ContasBancarias.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/LookupCombo.h"
+#include "purchasing/invoicing/FaturamentoPedidoCompra.h"
+#include "purchasing/orders/DataModulePedidosCompras.h"
+#include "purchasing/orders/uDadosPedidosCompras.h"
+
+using db::Currency;
+using F = dominio::FormaPagamentoVenda;
+
+namespace {
+
+const QString kFaturar = QStringLiteral("Faturar");
+const QString kReceber = QStringLiteral("Receber");
+const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
+
+db::DataSet& registro() {
+    return *DmPedidosCompras().CdsPedidosCompras;
+}
+
+// A field of the order's in-memory row; null when there is no row.
+db::Value campo(const char* nome) {
+    db::DataSet& p = registro();
+    if (!p.isActive() || p.isEmpty()) return {};
+    return p.field(QLatin1String(nome)).value();
+}
+
+QString dataTexto(const QDate& d) {
+    return d.isValid() ? d.toString(kFormatoData) : QString();
+}
+
+const TfFinalizaDocumento::Totais& totaisPedido() {
+    static const TfFinalizaDocumento::Totais t{
+        .acrescimo = true,
+        .descontoMaior = QStringLiteral(
+            "O valor dos descontos deve ser menor que o valor total do pedido de compra, corrija o "
+            "valor total do desconto."),
+        .rotuloResultado = QStringLiteral("Valor Total a Pagar"),
+        .nomeResultado = "edValorTotalAPagar"};
+    return t;
+}
+
+}  // namespace
+
+TfFaturaPedidoCompra::TfFaturaPedidoCompra(QWidget* parent, const Textos& textos,
+                                           const Totais& totais)
+    : TfFinalizaDocumento(parent, totais), textos_(textos) {
+    auto edit = [this](const char* nome, bool data) {
+        auto* e = new TEditZk(this);
+        e->setObjectName(QLatin1String(nome));
+        e->setData(data);
+        if (data) e->setMaxLength(10);
+        return e;
+    };
+    edDocumento = edit("edDocumento", false);
+    edDocumento->setMaxLength(10);
+    connect(edDocumento, &QLineEdit::textEdited, this, [this](const QString& t) {
+        const int cursor = edDocumento->cursorPosition();
+        edDocumento->setText(t.toUpper());
+        edDocumento->setCursorPosition(cursor);
+    });
+    edDataFaturamento = edit("edDataFaturamento", true);
+    edDataEntrega = edit("edDataEntrega", true);
+    lbDataEntrega = new TLabelZk(QStringLiteral("Data de Entrega"), this);
+    lbDataEntrega->setObjectName(QStringLiteral("lbDataEntrega"));
+    adicionaCampo(QStringLiteral("Documento"), edDocumento);
+    adicionaCampo(QStringLiteral("Data de Faturamento"), edDataFaturamento);
+    campos_->addWidget(lbDataEntrega, linhaCampos_, 0);
+    campos_->addWidget(edDataEntrega, linhaCampos_++, 1);
+}
+
+void TfFaturaPedidoCompra::abre(TfDadosPedidosCompras& pedido) {
+    Pedido = &pedido;
+    showModal();
+}
+
+const QString& TfFaturaPedidoCompra::local() {
+    return FormaPagamentoPedidoCompra().Local;
+}
+
+bool TfFaturaPedidoCompra::consultando() const {
+    return Pedido->Operacao == QLatin1String("Consultar") ||
+           !campo("FORMA_PAGAMENTO").toString().trimmed().isEmpty();
+}
+
+QDate TfFaturaPedidoCompra::dataFaturamento() const {
+    return QDate::fromString(edDataFaturamento->text().trimmed(), kFormatoData);
+}
+
+bool TfFaturaPedidoCompra::mostraPedido(const std::function<bool()>& antes) {
+    reinicia();
+    edDocumento->setText(campo("DOCUMENTO").toString().trimmed());
+    edDataFaturamento->setText(dataTexto(QDate::currentDate()));
+    setWindowTitle(textos_.fatura);
+    const bool entrega = local() != kFaturar;
+    lbDataEntrega->setVisible(entrega);
+    edDataEntrega->setVisible(entrega);
+    edDataEntrega->setText(dataTexto(QDate::currentDate()));
+    if (antes && !antes()) return false;
+    Pedido->AtualizaGridItensPedidosCompras();
+    if (DmPedidosCompras().CDSItensPedidosCompras->isEmpty()) {
+        ExibeMensagem(textos_.semItens);
+        fecharAoMostrar();
+        return false;
+    }
+    edValorTotal->setText(
+        textoMoeda(TDmPedidosCompras::ValorTotalProdutos(Pedido->IDPedidoCompra)));
+    const bool consulta = consultando();
+    totaisEditaveis(!consulta);
+    for (TEditZk* e : {edDocumento, edDataFaturamento, edDataEntrega}) e->setReadOnly(consulta);
+    if (!consulta) {
+        if (edValorTotal->text() == QLatin1String("R$ 0,00")) {
+            ExibeMensagem(textos_.totalZero);
+            fecharAoMostrar();
+            return false;
+        }
+        CalculaValorTotal();
+        return true;
+    }
+    setWindowTitle(textos_.consulta);
+    edDocumento->setText(campo("DOCUMENTO").toString().trimmed());
+    edDataFaturamento->setText(dataTexto(campo("DATA_FATURAMENTO").toDate()));
+    const QDate entregue = campo("DATA_ENTREGA").toDate();
+    lbDataEntrega->setVisible(entregue.isValid());
+    edDataEntrega->setVisible(entregue.isValid());
+    edDataEntrega->setText(dataTexto(entregue));
+    mostraDesconto(campo("DESC_RP").toString(), campo("DESCONTO").toCurrency());
+    mostraAcrescimo(campo("ACRE_RP").toString(), campo("ACRESCIMO").toCurrency());
+    edValorTotalComDescontos->setText(textoMoeda(campo("VALOR_TOTAL").toCurrency()));
+    btnFechar->setFocus();
+    return true;
+}
+
+bool TfFaturaPedidoCompra::confirma(const std::function<void(db::Connection&)>& escreve,
+                                    const std::function<void(db::DataSet&)>& espelhoProprio) {
+    if (local() == kReceber) {
+        Pedido->edDataEntrega->setText(edDataEntrega->text());
+        Pedido->edDocumento->setText(edDocumento->text());
+    }
+    const qint64 id = Pedido->IDPedidoCompra;
+    try {
+        db::Connection& c = db::Connection::instance();
+        db::Transaction t(c);
+        escreve(c);
+        // The log line commits with the invoice, or not at all.
+        db::Query codigo(
+            QStringLiteral("SELECT codigo FROM pedidos_compras WHERE id_pedido_compra = :id"), c);
+        codigo.bind(QStringLiteral("id"), id);
+        GeraLog(textos_.log.arg(codigo.scalar().toInt()));
+        t.commit();
+    } catch (const core::Recusa& e) {
+        ExibeMensagem(e.texto());
+        return false;
+    } catch (const std::exception& e) {
+        ExibeMensagem(QString::fromUtf8(e.what()));
+        return false;
+    }
+    const finalizacao::FormaPagamento& forma = FaturamentoPedidoCompra().forma(textos_.forma);
+    const finalizacao::Desconto d = desconto(), a = acrescimo();
+    Pedido->espelha([&](db::DataSet& p) {
+        p.setValue(QStringLiteral("DOCUMENTO"), edDocumento->text().trimmed());
+        p.setValue(QStringLiteral("DATA_FATURAMENTO"), dataFaturamento());
+        p.setValue(QStringLiteral("VALOR_TOTAL"), finalizacao::Liquido(total(), d, a));
+        p.setValue(QStringLiteral("DESC_RP"), d.unidade);
+        p.setValue(QStringLiteral("DESCONTO"), d.valor);
+        p.setValue(QStringLiteral("ACRE_RP"), a.unidade);
+        p.setValue(QStringLiteral("ACRESCIMO"), a.valor);
+        p.setValue(QStringLiteral("FORMA_PAGAMENTO"), forma.letra);
+        p.setValue(QStringLiteral("FORMA_PAGAMENTO_EXTENSO"), forma.extenso);
+        if (espelhoProprio) espelhoProprio(p);
+    });
+    ExibeMensagem(QStringLiteral("Pedido de compra faturado com sucesso."));
+    if (local() == kFaturar) Pedido->PreparaNovoPedido();
+    close();
+    return true;
+}
+
+// ---- cash
+
+TfFaturaPedidoCompraVista::TfFaturaPedidoCompraVista(QWidget* parent)
+    : TfFaturaPedidoCompra(
+          parent,
+          {.forma = F::AVista,
+           .fatura = QStringLiteral("Faturamento Ped.Compra a Vista"),
+           .consulta = QStringLiteral("Consulta Fat.Ped.Compra a Vista"),
+           .semItens = QStringLiteral(
+               "Nenhum item cadastrado no pedido, para faturar/receber um pedido é necessário "
+               "ter pelo menos um produto no pedido."),
+           .totalZero = QStringLiteral(
+               "Esse pedido de compra não pode ser faturado, um pedido de compra só pode ser "
+               "faturado se o valor total for maior que R$ 0,00."),
+           .log = QStringLiteral("Pedido de compra %1 faturado a vista.")},
+          totaisPedido()) {
+    setObjectName(QStringLiteral("fFaturaPedidoCompraVista"));
+}
+
+void TfFaturaPedidoCompraVista::formShow() {
+    if (mostraPedido() && !consultando()) btnFechar->setFocus();
+}
+
+bool TfFaturaPedidoCompraVista::FinalizarPedidoCompraVista() {
+    return confirma([this](db::Connection& c) {
+        pagamento::GravaVista(
+            FaturamentoPedidoCompra(),
+            {.idDocumento = Pedido->IDPedidoCompra,
+             .total = total(),
+             .desconto = desconto(),
+             .fatura = {.acrescimo = acrescimo(),
+                        .data = dataFaturamento(),
+                        .documento = edDocumento->text().trimmed(),
+                        .colunas = {{"data_faturamento", dataFaturamento()},
+                                    {"documento", edDocumento->text().trimmed()}}}},
+            c);
+    });
+}
+
+void TfFaturaPedidoCompraVista::btnConfirmarClick() {
+    if (!CalculaValorTotal()) return;
+    FinalizarPedidoCompraVista();
+}
+
+// ---- transfer or PIX
+
+TfFaturaPedidoCompraTransferencia::TfFaturaPedidoCompraTransferencia(QWidget* parent)
+    : TfFaturaPedidoCompra(
+          parent,
+          {.forma = F::Deposito,
+           .fatura = QStringLiteral("Faturamento de Pedido de Compra com PIX/Transferência"),
+           .consulta =
+               QStringLiteral("Consulta de Faturamento de Pedido de Compra com PIX/Transferência"),
+           .semItens = QStringLiteral(
+               "Nenhum item cadastrado no pedido, para faturar/receber um pedido é necessário "
+               "ter pelo menos um produto no pedido."),
+           .totalZero = QStringLiteral(
+               "Esse pedido de compra não pode ser faturado, um pedido de compra só pode ser "
+               "faturado se o valor total for maior que R$ 0,00."),
+           .log = QStringLiteral("Pedido de compra %1 faturado com PIX/transferência.")},
+          totaisPedido()),
+      contas(new ContasBancarias(this)),
+      cbContas(contas->combo) {
+    setObjectName(QStringLiteral("fFaturaPedidoCompraTransferencia"));
+    adicionaCampo(QStringLiteral("Conta Bancária"), cbContas);
+    campos_->addLayout(contas->linhaDetalhes(), linhaCampos_++, 0, 1, 2);
+}
+
+void TfFaturaPedidoCompraTransferencia::formShow() {
+    const bool aberto = mostraPedido([this] {
+        if (contas->recarrega()) return true;
+        ExibeMensagem(
+            QStringLiteral("Nenhuma conta bancária cadastrada no sistema, faça o cadastramento "
+                           "das contas bancárias em Cadastros->Contas Bancárias."));
+        fecharAoMostrar();
+        return false;
+    });
+    if (!aberto) return;
+    const bool consulta = consultando();
+    cbContas->setEnabled(!consulta);
+    if (consulta) {
+        db::Query q(QStringLiteral(
+            "SELECT id_conta FROM pedidos_compras WHERE id_pedido_compra = :id_pedido_compra"));
+        q.bind(QStringLiteral("id_pedido_compra"), Pedido->IDPedidoCompra);
+        cbContas->setCurrentKey(q.scalar().toInt());
+    } else {
+        edDocumento->setFocus();
+    }
+    contas->detalha();
+}
+
+bool TfFaturaPedidoCompraTransferencia::FaturarPedidoCompraTransferencia() {
+    const qint64 conta = contas->contaAtual();
+    return confirma([this, conta](db::Connection& c) {
+        pagamento::GravaDeposito(
+            FaturamentoPedidoCompra(),
+            {.idDocumento = Pedido->IDPedidoCompra,
+             .total = total(),
+             .desconto = desconto(),
+             .data = dataFaturamento(),
+             .idConta = conta,
+             .fatura = {.acrescimo = acrescimo(),
+                        .documento = edDocumento->text().trimmed(),
+                        .colunas = {{"data_faturamento", dataFaturamento()},
+                                    {"documento", edDocumento->text().trimmed()}}}},
+            c);
+    });
+}
+
+void TfFaturaPedidoCompraTransferencia::btnConfirmarClick() {
+    if (!CalculaValorTotal()) return;
+    if (contas->contaAtual() == 0) {
+        if (local() == kReceber) {
+            Pedido->edDataEntrega->setText(edDataEntrega->text());
+            Pedido->edDocumento->setText(edDocumento->text());
+        }
+        ExibeMensagem(
+            QStringLiteral("Conta bancária não selecionada, selecione a conta bancária."));
+        return;
+    }
+    FaturarPedidoCompraTransferencia();
+}
+
+// ---- the chooser
+
+TfFormaPagamentoPedidoCompra::TfFormaPagamentoPedidoCompra(QWidget* parent) : ui::FormBase(parent) {
+    setObjectName(QStringLiteral("fFormaPagamentoPedidoCompra"));
+    setWindowTitle(QStringLiteral("Escolha a Forma de Pagamento"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* h = new QHBoxLayout(this);
+    auto botao = [&](const char* nome, const QString& texto) {
+        auto* b = new TBitBtnZk(texto, this);
+        b->setObjectName(QLatin1String(nome));
+        h->addWidget(b);
+        return b;
+    };
+    const struct {
+        F forma;
+        const char* nome;
+        const char* semFornecedor;  // none: the form needs no supplier
+    } botoes[] = {
+        {F::AVista, "btnVista", nullptr},
+        {F::APrazo, "btnPrazo",
+         "Para faturar um pedido a prazo é necessário que o fornecedor esteja cadastrado."},
+        {F::Cheque, "btnCheque",
+         "Para faturar um pedido com cheques é necessário que o fornecedor esteja cadastrado."},
+        {F::Deposito, "btnTransferencia",
+         "Para faturar um pedido com PIX/transferência é necessário que o fornecedor esteja "
+         "cadastrado."}};
+    std::vector<TBitBtnZk*> feitos;
+    for (const auto& b : botoes) {
+        const finalizacao::FormaPagamento& forma = FaturamentoPedidoCompra().forma(b.forma);
+        TBitBtnZk* botaoForma = botao(b.nome, forma.rotulo);
+        feitos.push_back(botaoForma);
+        const char* semFornecedor = b.semFornecedor;
+        connect(botaoForma, &QPushButton::clicked, this, [this, &forma, semFornecedor] {
+            if (!TemPermissao(forma.permissao, true)) return;
+            if (semFornecedor && Pedido->edCodFor->text().trimmed().isEmpty()) {
+                ExibeMensagem(QString::fromUtf8(semFornecedor));
+                return;
+            }
+            TfFaturaPedidoCompra* tela = TelaFaturamento(forma.forma);
+            if (!tela) {
+                ExibeMensagem(
+                    QStringLiteral("Esta forma de faturamento ainda não está disponível."));
+                return;
+            }
+            tela->abre(*Pedido);
+            close();
+        });
+    }
+    btnVista = feitos[0];
+    btnPrazo = feitos[1];
+    btnCheque = feitos[2];
+    btnTransferencia = feitos[3];
+    btnFechar = botao("btnFechar", QStringLiteral("Fechar"));
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TfFormaPagamentoPedidoCompra::abre(TfDadosPedidosCompras& pedido) {
+    Pedido = &pedido;
+    showModal();
+}
+
+void TfFormaPagamentoPedidoCompra::formShow() {
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(true);
+    btnVista->setFocus();
+}
+
+TfFormaPagamentoPedidoCompra& FormaPagamentoPedidoCompra() {
+    static auto* f = new TfFormaPagamentoPedidoCompra;
+    return *f;
+}
+
+TfFaturaPedidoCompraVista& FaturaPedidoCompraVista() {
+    static auto* f = new TfFaturaPedidoCompraVista;
+    return *f;
+}
+
+TfFaturaPedidoCompraTransferencia& FaturaPedidoCompraTransferencia() {
+    static auto* f = new TfFaturaPedidoCompraTransferencia;
+    return *f;
+}
+
+TfFaturaPedidoCompra* TelaFaturamento(F forma) {
+    switch (forma) {
+        case F::AVista: return &FaturaPedidoCompraVista();
+        case F::Deposito: return &FaturaPedidoCompraTransferencia();
+        default: return nullptr;
+    }
+}
+
+namespace purchasing {
+
+void RegistraFaturamento() {
+    auto& g = TfDadosPedidosCompras::ganchos();
+    g.faturar = [](TfDadosPedidosCompras& pedido) {
+        FormaPagamentoPedidoCompra().Local = kFaturar;
+        FormaPagamentoPedidoCompra().abre(pedido);
+    };
+    g.consultaFaturamento = [](TfDadosPedidosCompras& pedido, const QString& letra) {
+        const finalizacao::FormaPagamento* forma = FaturamentoPedidoCompra().porLetra(letra);
+        if (!forma) return;
+        if (TfFaturaPedidoCompra* tela = TelaFaturamento(forma->forma)) tela->abre(pedido);
+    };
+}
+
+}  // namespace purchasing

@@ -1,0 +1,113 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+#include "core/Dominio.h"
+#include "documents/FinalizaDocumento.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/FormBase.h"
+
+class TfDadosPedidosCompras;
+class TComboBoxZk;
+class ContasBancarias;
+namespace ui {
+class LookupCombo;
+}
+namespace db {
+class DataSet;
+}
+
+// What the four invoicing forms of a purchase order share: the totals block with discount and
+// addition, the invoice's document and dates, the delivery date while receiving, the invoice
+// view and the consult view of a stored invoice, and after the commit the in-memory order, the
+// message and the entry form made ready for the next order (or left on the order it receives).
+class TfFaturaPedidoCompra : public TfFinalizaDocumento {
+    Q_OBJECT
+public:
+    // Shows the form modally for the entry form's order.
+    void abre(TfDadosPedidosCompras& pedido);
+    TfDadosPedidosCompras* Pedido = nullptr;
+
+    TEditZk *edDocumento, *edDataFaturamento, *edDataEntrega;
+    TLabelZk* lbDataEntrega;
+    TEditZk*& edValorTotalAPagar = edValorTotalComDescontos;
+
+protected:
+    struct Textos {
+        dominio::FormaPagamentoVenda forma;
+        QString fatura, consulta;  // the captions of the two views
+        QString semItens, totalZero, log;
+    };
+    TfFaturaPedidoCompra(QWidget* parent, const Textos& textos, const Totais& totais);
+
+    // The shared opening; false when the form closes itself. `antes` runs after the defaults
+    // (a form's own list, which may close it too).
+    bool mostraPedido(const std::function<bool()>& antes = {});
+    bool consultando() const;
+    // The entry form's marker: "Faturar" or "Receber".
+    static const QString& local();
+    // Confirmar's shared road: the hand-back while receiving, the writer and the log line in
+    // one transaction, then the in-memory order, the message, the entry form, close. False when
+    // the writer refused (its text shown after the rollback; the form stays open).
+    bool confirma(const std::function<void(db::Connection&)>& escreve,
+                  const std::function<void(db::DataSet&)>& espelhoProprio = {});
+    QDate dataFaturamento() const;
+
+private:
+    const Textos textos_;
+};
+
+// "A Vista": one cash-book debit of the invoice total.
+class TfFaturaPedidoCompraVista : public TfFaturaPedidoCompra {
+    Q_OBJECT
+public:
+    explicit TfFaturaPedidoCompraVista(QWidget* parent = nullptr);
+    // Refusals shown; true after the commit.
+    bool FinalizarPedidoCompraVista();
+    void btnConfirmarClick() override;
+
+protected:
+    void formShow() override;
+};
+
+// "PIX/Transferência": one debit of the invoice total on the chosen bank account.
+class TfFaturaPedidoCompraTransferencia : public TfFaturaPedidoCompra {
+    Q_OBJECT
+public:
+    explicit TfFaturaPedidoCompraTransferencia(QWidget* parent = nullptr);
+    bool FaturarPedidoCompraTransferencia();
+    void btnConfirmarClick() override;
+
+    ContasBancarias* contas;
+    ui::LookupCombo* cbContas;
+
+protected:
+    void formShow() override;
+};
+
+// "Escolha a Forma de Pagamento" of a purchase order: one button per payment form behind its
+// permission (and, but for cash, a supplier on the entry form); writes nothing.
+class TfFormaPagamentoPedidoCompra : public ui::FormBase {
+    Q_OBJECT
+public:
+    explicit TfFormaPagamentoPedidoCompra(QWidget* parent = nullptr);
+    void abre(TfDadosPedidosCompras& pedido);
+    TfDadosPedidosCompras* Pedido = nullptr;
+    QString Local;  // "Faturar" or "Receber", set by the entry form
+
+    TBitBtnZk *btnVista, *btnPrazo, *btnCheque, *btnTransferencia, *btnFechar;
+
+protected:
+    void formShow() override;
+};
+
+TfFormaPagamentoPedidoCompra& FormaPagamentoPedidoCompra();
+TfFaturaPedidoCompraVista& FaturaPedidoCompraVista();
+TfFaturaPedidoCompraTransferencia& FaturaPedidoCompraTransferencia();
+// The invoicing form of a payment form; nullptr for one not in the program yet.
+TfFaturaPedidoCompra* TelaFaturamento(dominio::FormaPagamentoVenda forma);
+
+namespace purchasing {
+// Plugs the chooser and the stored invoice's forms into the purchase-order entry form.
+void RegistraFaturamento();
+}  // namespace purchasing
