@@ -1,8 +1,10 @@
 #include "purchasing/invoicing/uFaturaPedidoCompra.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QWindow>
+#include <algorithm>
 
 #include "core/Funcoes.h"
 #include "core/Mensagens.h"
@@ -85,6 +87,10 @@ TfFaturaPedidoCompra::TfFaturaPedidoCompra(QWidget* parent, const Textos& textos
     adicionaCampo(QStringLiteral("Data de Faturamento"), edDataFaturamento);
     campos_->addWidget(lbDataEntrega, linhaCampos_, 0);
     campos_->addWidget(edDataEntrega, linhaCampos_++, 1);
+    // Wide enough for either caption in the title bar, with its buttons.
+    const QFontMetrics m(font());
+    setMinimumWidth(
+        std::max(m.horizontalAdvance(textos.fatura), m.horizontalAdvance(textos.consulta)) + 160);
 }
 
 void TfFaturaPedidoCompra::abre(TfDadosPedidosCompras& pedido) {
@@ -154,6 +160,11 @@ bool TfFaturaPedidoCompra::confirma(const std::function<void(db::Connection&)>& 
     if (local() == kReceber) {
         Pedido->edDataEntrega->setText(edDataEntrega->text());
         Pedido->edDocumento->setText(edDocumento->text());
+    }
+    if (!dataFaturamento().isValid()) {
+        ExibeMensagem(QStringLiteral("Data de faturamento inválida, corrija a data."));
+        edDataFaturamento->setFocus();
+        return false;
     }
     const qint64 id = Pedido->IDPedidoCompra;
     try {

@@ -389,13 +389,20 @@ TEST_F(FaturamentoTela, CashInvoiceFromTheFormAndItsConsultView) {
     });
 }
 
-// An order whose items changed on another workstation after the form showed its total: the
-// refusal after the rollback, nothing written, the form still open for another try.
+// An impossible invoicing date is refused before anything starts; an order whose items changed
+// on another workstation after the form showed its total: the refusal after the rollback,
+// nothing written, the form still open for another try.
 TEST_F(FaturamentoTela, ItemsChangedElsewhereRefusedOnConfirm) {
     pedido(1, "200");
     faturando(1, [&](TfFormaPagamentoPedidoCompra& c) {
         dialogos.onModal([&](QDialog& d) {
             auto& f = static_cast<TfFaturaPedidoCompraVista&>(d);
+            const QString hoje = f.edDataFaturamento->text();
+            f.edDataFaturamento->setText(QStringLiteral("31/02/2026"));
+            f.btnConfirmar->click();
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("Data de faturamento inválida, corrija a data."));
+            f.edDataFaturamento->setText(hoje);
             sql(QStringLiteral("UPDATE itens_pedidos_compras SET valor_unitario = 201"));
             f.btnConfirmar->click();
             EXPECT_TRUE(f.isVisible());
