@@ -13,6 +13,8 @@
 #include "reports/finance/uRelatoriosContas.h"
 #include "reports/finance/uRelatoriosFluxoCaixa.h"
 #include "reports/finance/uRelatoriosLancamentosCartoes.h"
+#include "reports/purchasing/RelatoriosMovEstoque.h"
+#include "reports/purchasing/RelatoriosPedidosCompras.h"
 #include "reports/registers/RelatoriosCadastros.h"
 #include "reports/sales_stock/RelatoriosEstoque.h"
 #include "reports/sales_stock/Telas.h"
@@ -48,6 +50,8 @@ int main(int argc, char** argv) {
     RegistraRelatoriosVendas();
     RegistraRelatoriosEstoque();
     RegistraRelatoriosCadastros();
+    RegistraRelatoriosMovEstoque();
+    RegistraRelatoriosPedidosCompras();
     dialogos::RegistraDialogos();
     return ExecutaPrograma(argc, argv, [] { return new TfPrincipal; });
 }
