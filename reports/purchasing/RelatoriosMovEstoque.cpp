@@ -423,7 +423,7 @@ void registraColunas() {
     using report::registerColumnSet;
     const auto codigo = [](double w) { return coluna("Cód.Produto", "CODIGO", w, true); };
     const auto descricao = [](double w) { return coluna("Descrição do Produto", "DESCRICAO", w); };
-    const auto unidade = [] { return coluna("Unid.", "UNIDADE", 9); };
+    const auto unidade = [] { return coluna("Unid.", "UNIDADE", 11); };
     const auto oper = [] { return coluna("Oper.", "OPERACAOEXTENSO", 13); };
     const auto documento = [] { return coluna("Documento", "DOCUMENTO", 20); };
     const auto data = [] { return coluna("Data", "DATA", 18, false, "dd/mm/yyyy"); };
@@ -438,14 +438,14 @@ void registraColunas() {
     };
     registerColumnSet(
         QStringLiteral("MovEstoqueOper"),
-        {codigo(24), descricao(59), unidade(), oper(), documento(), data(), quantidade(), valor()});
-    registerColumnSet(QStringLiteral("MovEstoque"), {codigo(24), descricao(72), unidade(),
+        {codigo(24), descricao(57), unidade(), oper(), documento(), data(), quantidade(), valor()});
+    registerColumnSet(QStringLiteral("MovEstoque"), {codigo(24), descricao(70), unidade(),
                                                      documento(), data(), quantidade(), valor()});
     registerColumnSet(
         QStringLiteral("MovEstoqueDocumentoOper"),
-        {codigo(24), descricao(79), unidade(), oper(), data(), quantidade(), valor()});
+        {codigo(24), descricao(77), unidade(), oper(), data(), quantidade(), valor()});
     registerColumnSet(QStringLiteral("MovEstoqueDocumento"),
-                      {codigo(24), descricao(92), unidade(), data(), quantidade(), valor()});
+                      {codigo(24), descricao(90), unidade(), data(), quantidade(), valor()});
     registerColumnSet(
         QStringLiteral("MovEstoqueProdutoS"),
         {coluna("Data", "DATA", 25, false, "dd/mm/yyyy"), coluna("Documento", "DOCUMENTO", 60),
@@ -454,8 +454,8 @@ void registraColunas() {
          coluna("Valor Total", "VALOR", 35, true, "%2.2m")});
     registerColumnSet(
         QStringLiteral("MovEstoqueProdutoE"),
-        {data(), documento(), coluna("Cód.Fornec.", "CODIGO_FORNECEDOR", 18, true),
-         coluna("R.Social/Nome do Fornecedor", "RAZAO", 62), quantidade(), unitario(), valor()});
+        {data(), documento(), coluna("Cód.Fornec.", "CODIGO_FORNECEDOR", 21, true),
+         coluna("R.Social/Nome do Fornecedor", "RAZAO", 59), quantidade(), unitario(), valor()});
     registerColumnSet(
         QStringLiteral("MovEstoqueGeralProduto"),
         {data(), coluna("Documento", "DOCUMENTO", 50), coluna("Operação", "OPERACAOEXTENSO", 30),
@@ -463,19 +463,19 @@ void registraColunas() {
          coluna("Valor Unitário", "VALORUNITARIO", 30, true, "%2.2m"),
          coluna("Valor Total", "VALOR", 30, true, "%2.2m")});
     registerColumnSet(QStringLiteral("MovEstqResumido"),
-                      {codigo(24), descricao(69), unidade(),
+                      {codigo(24), descricao(67), unidade(),
                        coluna("Q.Entradas", "QUANTIDADE_ENTRADAS", 20, true),
                        coluna("Q.Saídas", "QUANTIDADE_SAIDAS", 20, true),
                        coluna("V.Entradas", "TOTAL_ENTRADAS", 24, true, "%2.2m"),
                        coluna("V.Saídas", "TOTAL_SAIDAS", 24, true, "%2.2m")});
     registerColumnSet(QStringLiteral("ProdutosUmFornecedor"),
-                      {codigo(26), descricao(103), unidade(), quantidade(),
+                      {codigo(26), descricao(101), unidade(), quantidade(),
                        coluna("Custo Médio", "CUSTO_MEDIO", 30, true, "%2.2m")});
     registerColumnSet(QStringLiteral("MovEstoqueResumoOper"),
-                      {codigo(24), descricao(97), unidade(), oper(), quantidade("QUANTIDADE_TOTAL"),
+                      {codigo(24), descricao(95), unidade(), oper(), quantidade("QUANTIDADE_TOTAL"),
                        valor("VALOR_TOTAL")});
     registerColumnSet(QStringLiteral("MovEstoqueResumo"),
-                      {codigo(24), descricao(110), unidade(), quantidade("QUANTIDADE_TOTAL"),
+                      {codigo(24), descricao(108), unidade(), quantidade("QUANTIDADE_TOTAL"),
                        valor("VALOR_TOTAL")});
     registerColumnSet(QStringLiteral("UltimasEntradas"),
                       {data(),

@@ -492,7 +492,7 @@ Declaracao produtosEmAberto() {
 
 void registraColunas() {
     using report::registerColumnSet;
-    const auto pedido = [] { return coluna("Cód.Pedido", "CODIGO", 20, true); };
+    const auto pedido = [] { return coluna("Cód.Pedido", "CODIGO", 22, true); };
     const auto documento = [](double w) { return coluna("Documento", "DOCUMENTO", w); };
     const auto data = [](const char* t, const char* campo, double w) {
         return coluna(t, campo, w, false, "dd/mm/yyyy");
@@ -516,44 +516,44 @@ void registraColunas() {
                       junta({pedido(), documento(22), data("D.Emissão", "DATA", 20),
                              data("D.Entrega", "DATA_ENTREGA", 20),
                              data("D.Fat.", "DATA_FATURAMENTO", 20), forma(25)},
-                            fornecedor(102), valor("VALOR_TOTAL", 30)));
+                            fornecedor(100), valor("VALOR_TOTAL", 30)));
     registerColumnSet(
         QStringLiteral("PedidosCompras"),
         junta({pedido(), documento(22), data("D.Emissão", "DATA", 20),
                data("D.Entrega", "DATA_ENTREGA", 20), data("D.Fat.", "DATA_FATURAMENTO", 20)},
-              fornecedor(127), valor("VALOR_TOTAL", 30)));
+              fornecedor(125), valor("VALOR_TOTAL", 30)));
     registerColumnSet(QStringLiteral("PedidosComprasAC"),
                       junta({pedido(), documento(22), data("D.Emissão", "DATA", 20),
                              data("P.Entrega", "PRAZO_ENTREGA", 20),
                              data("D.Fat.", "DATA_FATURAMENTO", 20), forma(25)},
-                            fornecedor(97), valor("TOTAL", 30)));
+                            fornecedor(95), valor("TOTAL", 30)));
     // Portrait, one supplier.
     registerColumnSet(
         QStringLiteral("PedidosComprasUmFornecedorForma"),
-        {pedido(), documento(25), data("D.Emissão", "DATA", 22),
+        {pedido(), documento(23), data("D.Emissão", "DATA", 22),
          data("D.Entrega", "DATA_ENTREGA", 22), data("D.Faturamento", "DATA_FATURAMENTO", 25),
          forma(40), valor("VALOR_TOTAL", 36)});
     registerColumnSet(QStringLiteral("PedidosComprasUmFornecedor"),
-                      {pedido(), documento(65), data("D.Emissão", "DATA", 22),
+                      {pedido(), documento(63), data("D.Emissão", "DATA", 22),
                        data("D.Entrega", "DATA_ENTREGA", 22),
                        data("D.Faturamento", "DATA_FATURAMENTO", 25), valor("VALOR_TOTAL", 36)});
     registerColumnSet(
         QStringLiteral("PedidosComprasACUmFornecedor"),
-        {pedido(), documento(25), data("D.Emissão", "DATA", 22),
+        {pedido(), documento(23), data("D.Emissão", "DATA", 22),
          data("P.Entrega", "PRAZO_ENTREGA", 22), data("D.Faturamento", "DATA_FATURAMENTO", 25),
          forma(40), valor("TOTAL", 36)});
     registerColumnSet(
         QStringLiteral("ProdutosPedidosAberto"),
         {coluna("Cód.Produto", "CODIGO_PRODUTO", 24, true),
-         coluna("Descrição do Produto", "DESCRICAO_PRODUTO", 60), coluna("Unid.", "UNIDADE", 9),
-         coluna("Cód.Pedido", "CODIGO_PEDIDO", 16, true), data("Data", "DATA_PEDIDO", 18),
-         data("Prazo Entrega", "PRAZO_ENTREGA", 20),
+         coluna("Descrição do Produto", "DESCRICAO_PRODUTO", 56), coluna("Unid.", "UNIDADE", 11),
+         coluna("Cód.Pedido", "CODIGO_PEDIDO", 22, true), data("Data", "DATA_PEDIDO", 18),
+         data("Prazo Entrega", "PRAZO_ENTREGA", 25),
          coluna("Fornecedor",
                 "[frxDBProdutosPedidosAberto.\"CODIGO_FORNECEDOR\"]/ "
                 "[frxDBProdutosPedidosAberto.\"RAZAO_FORNECEDOR\"]",
-                55),
+                50),
          coluna("Quantidade", "QUANTIDADE", 22, true),
-         coluna("Valor Unitário", "VALOR_UNITARIO", 24, true, "%2.2m"), valor("VALORTOTAL", 24)});
+         coluna("Valor Unitário", "VALOR_UNITARIO", 25, true, "%2.2m"), valor("VALORTOTAL", 24)});
 }
 
 }  // namespace

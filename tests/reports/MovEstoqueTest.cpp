@@ -248,3 +248,43 @@ TEST_F(MovEstoque, LastEntriesPrintInTheGridsOrder) {
     EXPECT_EQ(T(r, "lbTitulo"), S("Últimas Entradas de um Produto"));
     EXPECT_EQ(coluna(r, "mDOCUMENTO"), (QStringList{"NF-2", "NF-1"}));
 }
+
+// Every key of the three forms prints over a month of entries and exits of several products,
+// groups, suppliers and documents; with CORVANE_RELATORIOS_PNG each layout is kept as pictures.
+TEST_F(MovEstoque, EveryKeyPrintsWithRows) {
+    exec(
+        "UPDATE produtos SET descricao = 'PARAFUSO SEXTAVADO ZINCADO 1/4 X 2 POLEGADAS', "
+        "unidade = 'CX' WHERE id_produto = 1");
+    exec(
+        "UPDATE fornecedores SET razao = 'ZÉ MATERIAIS DE CONSTRUÇÃO E FERRAGENS LTDA' "
+        "WHERE id_fornecedor = 1");
+    for (int i = 1; i <= 60; ++i) {
+        const bool entrada = i % 3 != 0;
+        const QByteArray quantidade = QByteArray::number(1 + i % 7 * 12.5, 'f', 3);
+        const QByteArray valor = QByteArray::number((1 + i % 7 * 12.5) * (3.75 + i % 4), 'f', 2);
+        const QByteArray documento = "NF-" + QByteArray::number(1000 + i % 7);
+        mov(1 + (i / 3) % 3, entrada ? "EE" : "SS", 1 + i % 28, quantidade.constData(), valor.constData(),
+            documento.constData(), entrada ? 1 + i % 2 : 0);
+    }
+    Parametros p = fornecedorP("40", "ZÉ MATERIAIS DE CONSTRUÇÃO E FERRAGENS LTDA");
+    int rodadas = 0;
+    for (const Dialogo d : {Dialogo::Datas, Dialogo::DatasFornecedor, Dialogo::DatasProduto,
+                            Dialogo::DatasGrupoProdutos, Dialogo::TelaDocumento}) {
+        Parametros q = d == Dialogo::DatasProduto
+                           ? produtoP("1", "PARAFUSO SEXTAVADO ZINCADO 1/4 X 2 POLEGADAS")
+                           : p;
+        q.chave = 1;
+        q.textoCombo = QStringLiteral("FERRAGENS");
+        q.documento = QStringLiteral("NF-1003");
+        for (const relatorio::Chave& c : relatorio::Chaves(d)) {
+            if (!QLatin1String(c.rotina).startsWith(QLatin1String("TfRelatoriosMovEstoque")))
+                continue;
+            SCOPED_TRACE(c.chave);
+            const auto r = roda(c.chave, d, q);
+            EXPECT_TRUE(r.executou);
+            EXPECT_EQ(r.previas, 1) << r.mensagens.join(QLatin1Char('|')).toStdString();
+            ++rodadas;
+        }
+    }
+    EXPECT_EQ(rodadas, 25);
+}

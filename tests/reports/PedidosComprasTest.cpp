@@ -385,3 +385,78 @@ TEST_F(PedidosCompras, ProductsInOpenOrders) {
     EXPECT_EQ(T(r.previa, "lbTotal"),
               S("Valor Total dos Produtos em Pedidos de Compra em Aberto: R$ 26,00"));
 }
+
+// Every list key prints over a month of orders of every status and payment form, and the
+// printout of each payment form; with CORVANE_RELATORIOS_PNG each layout is kept as pictures.
+TEST_F(PedidosCompras, EveryKeyPrintsWithRows) {
+    exec(
+        "UPDATE produtos SET descricao = 'PARAFUSO SEXTAVADO ZINCADO 1/4 X 2 POLEGADAS' "
+        "WHERE id_produto = 1");
+    exec(
+        "UPDATE fornecedores SET endereco = 'RUA DAS INDÚSTRIAS', numero = '1250', "
+        "complemento = 'GALPÃO 3', bairro = 'CIDADE INDUSTRIAL', estado = 'PR', "
+        "cep = '81000-000', inscricao = '123.45678-90', telefone1 = '(41) 3333-4444', "
+        "telefone2 = '(41) 99999-8888' WHERE id_fornecedor = 1");
+    const char* formas[] = {nullptr, "V", "P", "C", "T"};
+    const char* situacoes = "ARRRC";
+    for (int i = 1; i <= 30; ++i) {
+        const char* forma = formas[i % 5];
+        const char s[2] = {situacoes[i % 5 == 0 ? 4 : (forma ? (i % 2 ? 1 : 0) : 0)], 0};
+        const QByteArray total = QByteArray::number(125.4 * i, 'f', 2);
+        pedido({.id = i,
+                .situacao = s,
+                .forma = forma,
+                .dia = 1 + i % 20,
+                .faturamento = forma ? 2 + i % 20 : 0,
+                .entrega = *s == 'R' ? 5 + i % 20 : 0,
+                .prazo = 8 + i % 20,
+                .total = total.constData(),
+                .fornecedor = 1 + (i / 2) % 2,
+                .descRp = "P",
+                .desconto = "5",
+                .entrada = "20",
+                .parcelas = 3,
+                .observacoes = i % 2 ? "Entregar no depósito dos fundos, das 8h às 17h. "
+                                       "Conferir as notas antes de descarregar."
+                                     : nullptr});
+        for (int k = 1; k <= 3; ++k)
+            itemPedido(i, k, QByteArray::number(k * 2 + i % 3).constData(),
+                       QByteArray::number(9.875 * k + i, 'f', 4).constData());
+    }
+    for (int n = 1; n <= 3; ++n) {
+        insere("cheques_emitidos", Campos{{"id_cheque_emitido", n},
+                                          {"codigo", n},
+                                          {"id_conta", 1},
+                                          {"bom_para", QDate(2026, 12 + 0, 10 * n)},
+                                          {"valor", C("250.5")},
+                                          {"numero", QStringLiteral("00012%1").arg(n)},
+                                          {"modulo", QStringLiteral("PCFCH")},
+                                          {"id_modulo", 3}});
+        insere("contas_pagar", Campos{{"id_conta_pagar", n},
+                                      {"lancamento", 900 + n},
+                                      {"numero_parcela", n},
+                                      {"data_vencimento", QDate(2027, n, 5)},
+                                      {"valor", C("310.75")},
+                                      {"modulo", QStringLiteral("PCFPR")},
+                                      {"id_modulo", 2}});
+    }
+    Parametros p = fornecedor("40", "DISTRIBUIDORA PARANÁ LTDA");
+    int rodadas = 0;
+    for (const Dialogo d : {Dialogo::Datas, Dialogo::DatasFornecedor}) {
+        for (const relatorio::Chave& c : relatorio::Chaves(d)) {
+            if (!QLatin1String(c.rotina).startsWith(QLatin1String("TfRelatoriosPedidosCompras.")))
+                continue;
+            SCOPED_TRACE(c.chave);
+            const auto r = test::roda(c.chave, "01/12/2026", "31/12/2026", d, p);
+            EXPECT_TRUE(r.executou);
+            EXPECT_EQ(r.previas, 1) << r.mensagens.join(QLatin1Char('|')).toStdString();
+            ++rodadas;
+        }
+    }
+    EXPECT_EQ(rodadas, 28);
+    EXPECT_EQ(relatorio::ExecutaRotinaSemTela(
+                  QStringLiteral("TfRelatoriosPedidosCompras.ProdutosPedidosCompraAberto"))
+                  .previas,
+              1);
+    for (qint64 id : {1, 2, 3, 4}) EXPECT_FALSE(imprime(id).isEmpty()) << id;
+}
