@@ -263,8 +263,8 @@ TEST_F(MovEstoque, EveryKeyPrintsWithRows) {
         const QByteArray quantidade = QByteArray::number(1 + i % 7 * 12.5, 'f', 3);
         const QByteArray valor = QByteArray::number((1 + i % 7 * 12.5) * (3.75 + i % 4), 'f', 2);
         const QByteArray documento = "NF-" + QByteArray::number(1000 + i % 7);
-        mov(1 + (i / 3) % 3, entrada ? "EE" : "SS", 1 + i % 28, quantidade.constData(), valor.constData(),
-            documento.constData(), entrada ? 1 + i % 2 : 0);
+        mov(1 + (i / 3) % 3, entrada ? "EE" : "SS", 1 + i % 28, quantidade.constData(),
+            valor.constData(), documento.constData(), entrada ? 1 + i % 2 : 0);
     }
     Parametros p = fornecedorP("40", "ZÉ MATERIAIS DE CONSTRUÇÃO E FERRAGENS LTDA");
     int rodadas = 0;
