@@ -121,7 +121,8 @@ TDmMovEstoque::TDmMovEstoque(QObject* parent)
     db::DataSet& u = *cdsUltimasEntradas;
     u.setCommandText(QStringLiteral(
         "SELECT m.id_produto, m.data, m.id_fornecedor,\nm.quantidade, m.valor, m.documento,\n"
-        "(m.valor / m.quantidade) AS valor_unitario,\nf.codigo AS codigo_fornecedor,\n"
+        "CASE WHEN m.quantidade > 0 THEN m.valor / m.quantidade ELSE 0 END AS valor_unitario,\n"
+        "f.codigo AS codigo_fornecedor,\n"
         "f.razao AS razao_fornecedor\nFROM mov_estoque m\nLEFT OUTER JOIN fornecedores f ON "
         "(m.id_fornecedor = f.id_fornecedor)\nWHERE m.oper = 'EE'\nAND m.id_produto = "
         ":id_produto\nORDER by m.data DESC"));

@@ -229,10 +229,11 @@ TEST_F(MovEstoque, DocumentReports) {
 }
 
 // The last-entries screen prints its rows in the order its grid shows them, under its own
-// product line.
+// product line; an entry of quantity 0 shows a unit value of 0.
 TEST_F(MovEstoque, LastEntriesPrintInTheGridsOrder) {
     mov(1, "EE", 3, "10", "20", "NF-1", 1);
     mov(1, "EE", 5, "2", "5", "NF-2", 2);
+    mov(1, "EE", 4, "0", "3", "NF-0", 2);  // no unit value: 0, not a division by zero
     TfUltimasEntradas tela;
     tela.IdProduto = 1;
     tela.lbProduto->setText(QStringLiteral("Produto:1/PARAFUSO"));
@@ -246,7 +247,8 @@ TEST_F(MovEstoque, LastEntriesPrintInTheGridsOrder) {
     ASSERT_FALSE(r.isEmpty());
     EXPECT_EQ(T(r, "lbProduto"), "Produto:1/PARAFUSO");
     EXPECT_EQ(T(r, "lbTitulo"), S("Últimas Entradas de um Produto"));
-    EXPECT_EQ(coluna(r, "mDOCUMENTO"), (QStringList{"NF-2", "NF-1"}));
+    EXPECT_EQ(coluna(r, "mDOCUMENTO"), (QStringList{"NF-2", "NF-0", "NF-1"}));
+    EXPECT_EQ(coluna(r, "mVALOR_UNITARIO"), (QStringList{"R$ 2,50", "R$ 0,00", "R$ 2,00"}));
 }
 
 // Every key of the three forms prints over a month of entries and exits of several products,
