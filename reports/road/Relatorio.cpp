@@ -151,6 +151,10 @@ void Gera(const Declaracao& d, const Parametros& p, const Argumentos& a) {
     if (d.aposAbrir) d.aposAbrir(e);
     db::DataSet& impressos = e.impressos ? *e.impressos : dados;
     espera.reset();
+    if (!e.vazio.isEmpty()) {
+        ExibeMensagem(e.vazio);
+        return;
+    }
 
     const std::vector<db::Currency> somas = SomaTotais(impressos, d.totais);
     for (size_t i = 0; i < d.totais.size(); ++i)

@@ -97,6 +97,8 @@ struct Execucao {
     TfMensagem* espera = nullptr;  // the wait window, while the declaration has one
     // Rows worked out from `dados` that the report prints instead (a summary per customer).
     std::shared_ptr<db::DataSet> impressos = {};
+    // Set by `aposAbrir` when the rows found leave nothing to print: shown instead of a preview.
+    QString vazio = {};
 };
 
 struct Declaracao {
