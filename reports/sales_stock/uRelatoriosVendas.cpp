@@ -15,6 +15,7 @@
 #include "platform/report/Present.h"
 #include "platform/report/Report.h"
 #include "reports/sales_stock/DataModuleRelatoriosVendas.h"
+#include "reports/sales_stock/Impressos.h"
 #include "shell/DataModuleDadosEmpresa.h"
 
 using db::Currency;
@@ -84,8 +85,7 @@ QString textoFormaPagamento(const QString& forma, const Tamanho& t) {
 }
 
 void visivel(report::Report& r, const char* nome, bool v) {
-    if (r.findBand(QLatin1String(nome)) || r.findObject(QLatin1String(nome)))
-        r.setVisible(QLatin1String(nome), v);
+    impressos::Visivel(r, nome, v);
 }
 
 QString moeda(Currency c) {
@@ -94,27 +94,11 @@ QString moeda(Currency c) {
 
 // Text printers take no accents; the rows change in memory only.
 void preparaTexto(db::DataSet& venda, db::DataSet& itens, bool acentos) {
-    if (acentos) {
-        venda.edit();
-        for (const char* campo :
-             {"NOME", "FORMA_PAGAMENTO", "NOME_VENDEDOR", "ENDERECO", "NUMERO", "COMPLEMENTO",
-              "BAIRRO", "CIDADE", "ESTADO", "OBSERVACOES", "APELIDO_CONTA"}) {
-            db::Field f = venda.field(QLatin1String(campo));
-            if (!f.isNull()) f.setValue(core::RemoveAcentos(f.asString()));
-        }
-        venda.post();
-    }
-    for (itens.first(); !itens.eof(); itens.next()) {
-        itens.edit();
-        if (acentos) {
-            db::Field d = itens.field(QStringLiteral("DESCRICAO"));
-            if (!d.isNull()) d.setValue(core::RemoveAcentos(d.asString()));
-        }
-        db::Field c = itens.field(QStringLiteral("CODIGO"));
-        if (!c.isNull()) c.setValue(c.asString().trimmed());
-        itens.post();
-    }
-    itens.first();
+    if (acentos)
+        impressos::SemAcentos(
+            venda, {"NOME", "FORMA_PAGAMENTO", "NOME_VENDEDOR", "ENDERECO", "NUMERO", "COMPLEMENTO",
+                    "BAIRRO", "CIDADE", "ESTADO", "OBSERVACOES", "APELIDO_CONTA"});
+    impressos::PreparaLinhas(itens, acentos);
 }
 
 bool semCliente(const db::DataSet& venda) {
@@ -290,17 +274,8 @@ void TfRelatoriosVendas::geraComprovante(qint64 id, core::PrintSize tamanho) {
     }
 
     visivel(r, "MasterDataQuantidadeTotal", AMB().AMB_Vendas_TotalizarQuantidade);
-    if (AMB().AMB_Vendas_TotalizarQuantidade) {
-        Currency soma;
-        for (itens.first(); !itens.eof(); itens.next())
-            soma += itens.field(QStringLiteral("QUANTIDADE")).asCurrency();
-        itens.first();
-        r.setText(QStringLiteral("mQuantidadeTotal"),
-                  QStringLiteral("Quantidade Total de Itens: ") +
-                      report::formatFixed(
-                          soma.scaled(), Currency::Decimals,
-                          std::clamp(AMB().AMB_CasasDecimais_ProdutoQuantidade, 0, 4), true));
-    }
+    if (AMB().AMB_Vendas_TotalizarQuantidade)
+        r.setText(QStringLiteral("mQuantidadeTotal"), impressos::QuantidadeTotal(itens));
 
     const TotaisComprovante totais = CalculaTotaisComprovante(
         itens.aggregate(QStringLiteral("TOTAL")).toCurrency(), campo("DESCONTO").asCurrency(),
