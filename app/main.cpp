@@ -18,7 +18,9 @@
 #include "reports/registers/RelatoriosCadastros.h"
 #include "reports/sales_stock/RelatoriosEstoque.h"
 #include "reports/sales_stock/Telas.h"
+#include "reports/sales_stock/uRelatoriosOrcamentosVendas.h"
 #include "reports/sales_stock/uRelatoriosVendas.h"
+#include "reports/sales_stock/uRelatoriosVendasConsignadas.h"
 #include "sales/Telas.h"
 #include "settings/TelasConfiguracoes.h"
 #include "shell/Telas.h"
@@ -48,6 +50,8 @@ int main(int argc, char** argv) {
     RegistraRelatoriosComissoes();
     RegistraRecibos();
     RegistraRelatoriosVendas();
+    RegistraRelatoriosOrcamentosVendas();
+    RegistraRelatoriosVendasConsignadas();
     RegistraRelatoriosEstoque();
     RegistraRelatoriosCadastros();
     RegistraRelatoriosMovEstoque();

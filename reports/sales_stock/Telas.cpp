@@ -14,6 +14,10 @@ namespace reports {
 void RegistraTelas() {
     RegistraTela<TfPreparaImpressaoVenda>(QStringLiteral("mRelComprovanteVenda"));
     RegistraTela<TfPreparaImpressaoCarne>(QStringLiteral("mRelCarne"));
+    RegistraTela<TfPreparaImpressaoOrcamentoVenda>(
+        QStringLiteral("mRelreparaImpressaoOrcamentoVenda"));
+    RegistraTela<TfPreparaImpressaoVendaConsignada>(
+        QStringLiteral("mRelreparaImpressaoVendaConsignada"));
     RegistraDialogoRelatorio(
         QStringLiteral("TfDatas"),
         {[](QWidget* pai) -> QDialog* { return new TfDatas(pai); },

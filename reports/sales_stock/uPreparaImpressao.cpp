@@ -9,7 +9,9 @@
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "platform/db/Query.h"
+#include "reports/sales_stock/uRelatoriosOrcamentosVendas.h"
 #include "reports/sales_stock/uRelatoriosVendas.h"
+#include "reports/sales_stock/uRelatoriosVendasConsignadas.h"
 
 namespace {
 
@@ -122,4 +124,38 @@ TfPreparaImpressaoCarne::TfPreparaImpressaoCarne(QWidget* parent)
              "carnê."}},
            [](qint64 id) { RelatoriosVendas().GeraCarne(id); }}) {
     setObjectName(QStringLiteral("fPreparaImpressaoCarne"));
+}
+
+TfPreparaImpressaoOrcamentoVenda::TfPreparaImpressaoOrcamentoVenda(QWidget* parent)
+    : TfPreparaImpressao(
+          parent,
+          {"Impressão do Orçamento de Venda",
+           "Código do Orçamento de Venda:",
+           "SELECT id_orcamento_venda, situacao FROM orcamentos_vendas WHERE codigo = :codigo",
+           "Preencha o código do orçamento de venda e tente novamente.",
+           "Orçamento de venda não cadastrado. Tente outro código.",
+           {{"situacao", true, "C", "O orçamento de venda de código ",
+             " está cancelado um orçamento de venda cancelado não pode ser impresso."},
+            {"situacao", true, "T", "O orçamemto de venda de código ",
+             " foi transformado em venda, um orçamento de venda transformado em venda não pode "
+             "ser impresso."}},
+           [](qint64 id) { RelatoriosOrcamentosVendas().GeraOrcamentoVenda(id); }}) {
+    setObjectName(QStringLiteral("fPreparaImpressaoOrcamentoVenda"));
+}
+
+TfPreparaImpressaoVendaConsignada::TfPreparaImpressaoVendaConsignada(QWidget* parent)
+    : TfPreparaImpressao(
+          parent,
+          {"Impressão da Venda Consignada",
+           "Código da Venda Consignada:",
+           "SELECT id_venda_consignada, situacao FROM vendas_consignadas WHERE codigo = :codigo ",
+           "Preencha o código da venda consignada e tente novamente.",
+           "Venda consignada não cadastrada. Tente outro código.",
+           {{"situacao", true, "C", "A venda consignada de código ",
+             " está cancelada uma venda consignada cancelada não pode ser impressa."},
+            {"situacao", true, "T", "A venda consignada de código ",
+             " foi transformada em venda, uma venda consignada transformada em venda não pode ser "
+             "impressa."}},
+           [](qint64 id) { RelatoriosVendasConsignadas().ImprimeVendaConsignada(id); }}) {
+    setObjectName(QStringLiteral("fPreparaImpressaoVendaConsignada"));
 }

@@ -61,3 +61,17 @@ class TfPreparaImpressaoCarne : public TfPreparaImpressao {
 public:
     explicit TfPreparaImpressaoCarne(QWidget* parent = nullptr);
 };
+
+// "Imprime um Orçamento de Venda": open quotes only.
+class TfPreparaImpressaoOrcamentoVenda : public TfPreparaImpressao {
+    Q_OBJECT
+public:
+    explicit TfPreparaImpressaoOrcamentoVenda(QWidget* parent = nullptr);
+};
+
+// "Impressão da Venda Consignada": open consignment sales only.
+class TfPreparaImpressaoVendaConsignada : public TfPreparaImpressao {
+    Q_OBJECT
+public:
+    explicit TfPreparaImpressaoVendaConsignada(QWidget* parent = nullptr);
+};
