@@ -4,6 +4,7 @@
 
 #include "core/Avisos.h"
 #include "core/Numeracao.h"
+#include "core/usuarios/Log.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
@@ -81,7 +82,15 @@ Gravado Grava(const Definicao& d, Registro& valores, ModoEntrada modo, qint64 id
     Gravado g;
     g.id = id;
     QStringList colunas;
-    if (d.codigo) {
+    if (d.codigo && d.codigo->texto) {
+        db::Query q(QStringLiteral("SELECT 1 FROM %1 WHERE codigo = :codigo AND %2 <> :id")
+                        .arg(tabela, chave),
+                    c);
+        q.bind(QStringLiteral("codigo"), valores.value(QStringLiteral("CODIGO")));
+        q.bind(QStringLiteral("id"), novo ? -1 : id);
+        if (!q.scalar().isNull()) throw CodigoRecusado(d.codigo->emUso);
+        colunas << QStringLiteral("codigo");
+    } else if (d.codigo) {
         const QString campo = QStringLiteral("CODIGO");
         const qint64 codigo = valores.value(campo).toInt();
         if (core::VerificaCodigoEmUso(d.tabela, codigo, d.chave, novo ? -1 : id, c)) {
@@ -131,6 +140,19 @@ Gravado Grava(const Definicao& d, Registro& valores, ModoEntrada modo, qint64 id
     if (d.ganchos.aposEscrever) d.ganchos.aposEscrever(valores, modo, g.id, c);
     core::AnunciaRegistroGravado(tabela, g.id, c);
     return g;
+}
+
+void GeraLogGravado(const Definicao& d, bool novo, const Registro& valores,
+                    const Registro& antigo) {
+    const Textos& tx = d.textos;
+    if (novo) {
+        GeraLog(Preenche(tx.logNovo, valores));
+        return;
+    }
+    const QString campo = tx.campoLogAlterado.toUpper();
+    const bool mudou = campo.isEmpty() || !(valores.value(campo) == antigo.value(campo));
+    const QString& modelo = mudou ? tx.logAlterado : tx.logAlteradoIgual;
+    if (!modelo.isEmpty()) GeraLog(Preenche(modelo, valores, antigo));
 }
 
 void Exclui(const Definicao& d, qint64 id, db::Connection& c) {

@@ -157,6 +157,9 @@ struct Codigo {
     QString emUso;               // warning on leaving the edit with a taken code
     bool trocaEmAlterar = true;  // the warning also replaces the code in "Alterar"
     CodigoEmUso aoGravar = CodigoEmUso::Renumera;
+    // A code of letters and digits, stored as typed (the form shapes it): compared as text, and
+    // a code taken meanwhile is always refused, never renumbered.
+    bool texto = false;
 };
 
 // The texts of a register. Templates name fields in braces: {DESCRICAO} is the saved value,
@@ -418,6 +421,10 @@ QString PreExclusao(const Definicao& d, qint64 id, db::Connection& c);
 // the record changed.
 Gravado Grava(const Definicao& d, Registro& valores, ModoEntrada modo, qint64 id,
               db::Connection& c);
+
+// The log line of a committed save: `logNovo` for a new record; for a change `logAlterado` when
+// the watched field differs from `antigo` (or always), else `logAlteradoIgual`.
+void GeraLogGravado(const Definicao& d, bool novo, const Registro& valores, const Registro& antigo);
 
 // Holds the table's marker row of `controle` until the caller's transaction ends: every other
 // workstation writing to the table through it waits until then (keys and codes taken as MAX + 1

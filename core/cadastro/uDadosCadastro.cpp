@@ -679,15 +679,7 @@ void TfDadosCadastro::btnGravarClick() {
     try {
         db::Transaction t;
         g = Grava(def_, valores, modo, Id, t.connection());
-        const Textos& tx = def_.textos;
-        if (novo) {
-            GeraLog(Preenche(tx.logNovo, valores));
-        } else {
-            const QString campo = tx.campoLogAlterado.toUpper();
-            const bool mudou = campo.isEmpty() || !(valores.value(campo) == antigo_.value(campo));
-            const QString& modelo = mudou ? tx.logAlterado : tx.logAlteradoIgual;
-            if (!modelo.isEmpty()) GeraLog(Preenche(modelo, valores, antigo_));
-        }
+        GeraLogGravado(def_, novo, valores, antigo_);
         t.commit();
     } catch (const CodigoRecusado& e) {
         ExibeAviso(QString::fromStdString(e.what()));
