@@ -1,6 +1,7 @@
 #include "registers/DataModuleProdutos.h"
 
 #include "core/Ambiente.h"
+#include "core/cadastro/Cadastro.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "stock/DataModuleMovEstoque.h"
@@ -176,4 +177,93 @@ QString TDmProdutos::getObservacoesProduto(int IdProduto) {
     db::Query q(QStringLiteral("SELECT observacoes FROM produtos WHERE id_produto = :id_produto"));
     q.bind(QStringLiteral("id_produto"), IdProduto);
     return q.scalar().toString();
+}
+
+const cadastro::Definicao& DefinicaoProdutos() {
+    static const cadastro::Definicao d{
+        .tabela = "produtos",
+        .chave = "id_produto",
+        .codigo =
+            cadastro::Codigo{
+                .tamanho = 15,
+                .obrigatorio = QStringLiteral("O campo do código precisa ser preenchido, preencha "
+                                              "o campo do código e tente novamente."),
+                .emUso = QStringLiteral(
+                    "O código digitado já pertence a outro produto, escolha outro código."),
+                .aoGravar = cadastro::CodigoEmUso::Recusa,
+                .texto = true},
+        .colunasExtras = {"descricao", "unidade", "pcusto", "margem", "pvenda", "referencia",
+                          "estoque_minimo", "estoque_maximo", "codigo_barras", "ncm", "observacoes",
+                          "id_grupo_produtos", "id_subgrupo_produtos", "comissao", "ativo_inativo",
+                          "motivo_inatividade", "porcentagem_pcusto", "id_localizacao"},
+        .permissoes = {QStringLiteral("01.03.01"), QStringLiteral("01.03.02"),
+                       QStringLiteral("01.03.03"), QStringLiteral("01.03.04")},
+        // A new product starts with no stock; its initial quantity is a stock entry.
+        .valoresNovos = {{QStringLiteral("QUANTIDADE"), 0}},
+        .vinculos =
+            {{"mov_estoque", QStringLiteral(" movimentação de estoque"),
+              QStringLiteral(" movimentações de estoque")},
+             {"produtos_ordens_servicos", QStringLiteral(" lançamento em uma ordem de serviços"),
+              QStringLiteral(" lançamentos em ordens de serviços")},
+             {"produtos_orcamentos_os",
+              QStringLiteral(" lançamento em um orçamento de ordem de serviços"),
+              QStringLiteral(" lançamentos em orçamentos de ordens de serviços")},
+             {"itens_pedidos_compras",
+              QStringLiteral(" lançamento em um pedido de compras de fornecedores"),
+              QStringLiteral(" lançamentos em pedidos de compras de fornecedores")},
+             {"itens_vendas", QStringLiteral(" lançamento em uma venda"),
+              QStringLiteral(" lançamentos em vendas")},
+             {"produtos_orcamentos_vendas", QStringLiteral(" lançamento em um orçamento de venda"),
+              QStringLiteral(" lançamentos em orçamentos de vendas")},
+             {"itens_vendas_consignadas", QStringLiteral(" lançamento em uma venda consignada"),
+              QStringLiteral(" lançamentos em vendas consignadas")},
+             {"produtos_kits", QStringLiteral(" kit"), QStringLiteral(" kits")}},
+        .intervaloStatus = 5000,
+        .chavesBusca = {QStringLiteral("EntradaEstoque"), QStringLiteral("OrdensServicos"),
+                        QStringLiteral("DatasProduto"), QStringLiteral("ManutMovEstoque"),
+                        QStringLiteral("OrcamentosOS"), QStringLiteral("PedidosCompras"),
+                        QStringLiteral("SaidaEstoque"), QStringLiteral("Vendas"),
+                        QStringLiteral("OrcamentosVendas"), QStringLiteral("VendasConsignadas"),
+                        QStringLiteral("EtiquetasCodigoBarras"), QStringLiteral("Kits")},
+        .chavesNovoFora = {QStringLiteral("EntradaEstoque"), QStringLiteral("DadosVendas"),
+                           QStringLiteral("ProdutosOrdemServicos"),
+                           QStringLiteral("ProdutosOrcamentoOS"),
+                           QStringLiteral("DadosPedidosCompras"),
+                           QStringLiteral("DadosOrcamentosVendas"),
+                           QStringLiteral("DadosVendasConsignadas"),
+                           QStringLiteral("ProdutosKits")},
+        .textos = {
+            .tituloNovo = QStringLiteral("Inclusão de Produtos"),
+            .tituloAlterar = QStringLiteral("Alteração de Produtos"),
+            .tituloConsultar = QStringLiteral("Consulta de Produtos"),
+            .selecioneAlterar =
+                QStringLiteral("É necessário selecionar o produto que deseja alterar."),
+            .selecioneConsultar =
+                QStringLiteral("É necessário selecionar o produto que deseja consultar."),
+            .selecioneExcluir =
+                QStringLiteral("Nenhum produto foi selecionado. Selecione o produto que deseja "
+                               "excluir e clique no botão \"Excluir\"."),
+            .confirmaExclusao = QStringLiteral("Confirma a exclusão deste produto ?"),
+            .vinculadoInicio =
+                QStringLiteral("O produto não pode ser excluído pois está vinculado a "),
+            .vinculadoFim = QStringLiteral(
+                ". Excluindo ou alterando o(s) vínculo(s) o produto poderá ser excluído."),
+            .cadastrado = QStringLiteral("Produto cadastrado com sucesso."),
+            .alterado = QStringLiteral("Produto alterado com sucesso."),
+            .excluido = QStringLiteral("Produto excluído com sucesso."),
+            .falhaCadastrar =
+                QStringLiteral("Não foi possível cadastrar o produto. Menssagem:{erro}"),
+            .falhaAlterar = QStringLiteral("Não foi possível alterar o produto. Mensagem:{erro}"),
+            .falhaExcluir = QStringLiteral(
+                "Não foi possível excluir o produto, tente novamente caso o problema persista "
+                "entre em contato com o suporte técnico, mensagem:{erro}"),
+            .logNovo =
+                QStringLiteral("Novo produto cadastrado, código:{CODIGO} Descrição:{DESCRICAO}"),
+            .logAlterado = QStringLiteral(
+                "Produto alterado, código antigo:{CODIGO:antigo} Novo Código:{CODIGO}"),
+            .logAlteradoIgual = QStringLiteral("Produto código:{CODIGO} alterado."),
+            .campoLogAlterado = QStringLiteral("CODIGO"),
+            .logExcluido =
+                QStringLiteral("Exclusão de um produto, código:{CODIGO}, Descrição:{DESCRICAO}")}};
+    return d;
 }

@@ -8,6 +8,9 @@
 namespace db {
 class DataSet;
 }
+namespace cadastro {
+struct Definicao;
+}
 
 // The product price rules of the entry form, on exact values. Percentages are in percent.
 namespace precos {
@@ -53,3 +56,8 @@ public:
     static const QString& SelectLista();
 };
 TDmProdutos& DmProdutos();
+
+// The product register as the framework's save and delete read it: the text code, the columns
+// the entry form writes, what refers to a product, the texts, and the callers of its picker and
+// of its "Novo_Fora".
+const cadastro::Definicao& DefinicaoProdutos();

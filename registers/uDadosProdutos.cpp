@@ -49,16 +49,6 @@ const QString kComissao =
 // settings may change it.
 const QString kPermissaoModoPreco = QStringLiteral("05.23");
 
-// The callers that receive a new product's code.
-const QStringList& chavesNovoFora() {
-    static const QStringList c = {
-        QStringLiteral("EntradaEstoque"),         QStringLiteral("DadosVendas"),
-        QStringLiteral("ProdutosOrdemServicos"),  QStringLiteral("ProdutosOrcamentoOS"),
-        QStringLiteral("DadosPedidosCompras"),    QStringLiteral("DadosOrcamentosVendas"),
-        QStringLiteral("DadosVendasConsignadas"), QStringLiteral("ProdutosKits")};
-    return c;
-}
-
 TEditZk* edit(QWidget* dono, const char* nome, int tamanho, bool caixaAlta = true) {
     auto* e = new TEditZk(dono);
     e->setObjectName(QLatin1String(nome));
@@ -361,7 +351,7 @@ void TfDadosProdutos::abre(const QString& operacao, qint64 idProduto) {
 
 std::optional<QString> TfDadosProdutos::novoFora(const QString& chave,
                                                  std::function<void(const QString&)> aoGravar) {
-    if (!TemPermissao(QStringLiteral("01.03.01"), true)) return std::nullopt;
+    if (!TemPermissao(DefinicaoProdutos().permissoes.novo, true)) return std::nullopt;
     Modulo = chave;
     aoGravarFora_ = std::move(aoGravar);
     ultimoFora_.reset();
@@ -695,12 +685,6 @@ void TfDadosProdutos::btnGravarClick() {
         edPorcentagemPCusto->setFocus();
         return;
     }
-    QString codigoAntigo;
-    if (Operacao == kAlterar) {
-        db::Query q(QStringLiteral("SELECT codigo FROM produtos WHERE id_produto = :id_produto"));
-        q.bind(QStringLiteral("id_produto"), IDProduto);
-        codigoAntigo = q.scalar().toString();
-    }
     if (!ChecaCodigo()) return;
     if (cbGruposProdutos->currentKey() > 0 &&
         !TDmGruposProdutos::Existe(int(cbGruposProdutos->currentKey()))) {
@@ -719,116 +703,86 @@ void TfDadosProdutos::btnGravarClick() {
         return;
     }
 
+    const cadastro::Definicao& d = DefinicaoProdutos();
     const QString codigo = edCodigo->text();
     const Currency custo = valor(edPCusto);
     const Currency quantidade = valor(edQuantidade);
     const bool inativo = cbAtivoInativo->currentIndex() == 1;
+    cadastro::Registro r = {
+        {QStringLiteral("CODIGO"), codigo},
+        {QStringLiteral("DESCRICAO"), edDescricao->text()},
+        {QStringLiteral("UNIDADE"), edUnidade->text()},
+        {QStringLiteral("PCUSTO"), custo},
+        {QStringLiteral("MARGEM"), valor(edMargem)},
+        {QStringLiteral("PVENDA"), valor(edPVenda)},
+        {QStringLiteral("REFERENCIA"), edReferencia->text()},
+        {QStringLiteral("ESTOQUE_MINIMO"), valor(edEstoqueMinimo)},
+        {QStringLiteral("ESTOQUE_MAXIMO"), valor(edEstoqueMaximo)},
+        {QStringLiteral("CODIGO_BARRAS"), edCodigoBarras->text()},
+        {QStringLiteral("NCM"), edNCM->text()},
+        {QStringLiteral("OBSERVACOES"), edObservacoes->toPlainText().toUpper()},
+        {QStringLiteral("ID_GRUPO_PRODUTOS"), chaveOuNulo(cbGruposProdutos)},
+        {QStringLiteral("ID_SUBGRUPO_PRODUTOS"), chaveOuNulo(cbSubgruposProdutos)},
+        {QStringLiteral("COMISSAO"), valor(edComissao)},
+        {QStringLiteral("ATIVO_INATIVO"), inativo ? QStringLiteral("I") : QStringLiteral("A")},
+        {QStringLiteral("MOTIVO_INATIVIDADE"), inativo ? edMotivoInatividade->text() : QString()},
+        {QStringLiteral("PORCENTAGEM_PCUSTO"), valor(edPorcentagemPCusto)},
+        {QStringLiteral("ID_LOCALIZACAO"), chaveOuNulo(cbLocalizacoes)}};
+    cadastro::Registro antigo;
     // The stock entry's refusal of a new product, shown before the failure's own sentence once
     // the transaction (and its lock on every product save) is gone.
     QString recusaEstoque;
     try {
         db::Transaction t;
         db::Connection& c = t.connection();
-        // Two workstations saving products take turns: the key and the code test stay sound.
-        cadastro::TravaTabela("produtos", c);
-        if (CodigoExiste(codigo, novo ? 0 : IDProduto))
-            throw std::runtime_error(
-                "O código digitado já pertence a outro produto, escolha outro código.");
-        qint64 id = IDProduto;
-        QString sql;
-        if (novo) {
-            id = core::RetornaProximoId("produtos", "id_produto", c);
-            sql = QStringLiteral(
-                "INSERT INTO produtos (id_produto, codigo, descricao, unidade, pcusto, margem, "
-                "pvenda, referencia, estoque_minimo, estoque_maximo, codigo_barras, ncm, "
-                "observacoes, id_grupo_produtos, id_subgrupo_produtos, comissao, ativo_inativo, "
-                "motivo_inatividade, porcentagem_pcusto, id_localizacao, quantidade) VALUES "
-                "(:id_produto, :codigo, :descricao, :unidade, :pcusto, :margem, :pvenda, "
-                ":referencia, :estoque_minimo, :estoque_maximo, :codigo_barras, :ncm, "
-                ":observacoes, :id_grupo_produtos, :id_subgrupo_produtos, :comissao, "
-                ":ativo_inativo, :motivo_inatividade, :porcentagem_pcusto, :id_localizacao, 0)");
-        } else {
-            sql = QStringLiteral(
-                "UPDATE produtos SET codigo = :codigo, descricao = :descricao, unidade = "
-                ":unidade, pcusto = :pcusto, margem = :margem, pvenda =:pvenda, referencia = "
-                ":referencia, estoque_minimo = :estoque_minimo, estoque_maximo = "
-                ":estoque_maximo, codigo_barras = :codigo_barras, ncm = :ncm, observacoes "
-                "=:observacoes, id_grupo_produtos = :id_grupo_produtos, id_subgrupo_produtos = "
-                ":id_subgrupo_produtos, comissao = :comissao, ativo_inativo = :ativo_inativo, "
-                "motivo_inatividade = :motivo_inatividade, porcentagem_pcusto = "
-                ":porcentagem_pcusto, id_localizacao = :id_localizacao WHERE id_produto = "
-                ":id_produto");
+        if (!novo) {
+            db::Query q(
+                QStringLiteral("SELECT codigo FROM produtos WHERE id_produto = :id_produto"), c);
+            q.bind(QStringLiteral("id_produto"), IDProduto);
+            antigo[QStringLiteral("CODIGO")] = q.scalar();
         }
-        db::Query q(sql, c);
-        q.bind(QStringLiteral("id_produto"), id);
-        q.bind(QStringLiteral("codigo"), codigo);
-        q.bind(QStringLiteral("descricao"), edDescricao->text());
-        q.bind(QStringLiteral("unidade"), edUnidade->text());
-        q.bind(QStringLiteral("pcusto"), custo);
-        q.bind(QStringLiteral("margem"), valor(edMargem));
-        q.bind(QStringLiteral("pvenda"), valor(edPVenda));
-        q.bind(QStringLiteral("referencia"), edReferencia->text());
-        q.bind(QStringLiteral("estoque_minimo"), valor(edEstoqueMinimo));
-        q.bind(QStringLiteral("estoque_maximo"), valor(edEstoqueMaximo));
-        q.bind(QStringLiteral("codigo_barras"), edCodigoBarras->text());
-        q.bind(QStringLiteral("ncm"), edNCM->text());
-        q.bind(QStringLiteral("observacoes"), edObservacoes->toPlainText().toUpper());
-        q.bind(QStringLiteral("id_grupo_produtos"), chaveOuNulo(cbGruposProdutos));
-        q.bind(QStringLiteral("id_subgrupo_produtos"), chaveOuNulo(cbSubgruposProdutos));
-        q.bind(QStringLiteral("comissao"), valor(edComissao));
-        q.bind(QStringLiteral("ativo_inativo"),
-               inativo ? QStringLiteral("I") : QStringLiteral("A"));
-        q.bind(QStringLiteral("motivo_inatividade"),
-               inativo ? edMotivoInatividade->text() : QString());
-        q.bind(QStringLiteral("porcentagem_pcusto"), valor(edPorcentagemPCusto));
-        q.bind(QStringLiteral("id_localizacao"), chaveOuNulo(cbLocalizacoes));
-        q.exec();
-
-        if (novo) {
-            if (quantidade > Currency()) {
-                try {
-                    TDmMovEstoque::MovimentaEstoque(
-                        {.idMovEstoque = TDmMovEstoque::ProximoIdMovEstoque(c),
-                         .idProduto = id,
-                         .oper = dominio::OperacaoEstoque::Entrada,
-                         .quantidade = quantidade,
-                         .data = QDateTime::currentDateTime(),
-                         .valor = Currency::mul(quantidade, custo, db::Rounding::HalfEven),
-                         .modulo = dominio::Modulo::MovEstoque},
-                        c);
-                } catch (const std::exception& e) {
-                    recusaEstoque = QString::fromUtf8(e.what());
-                    throw std::runtime_error(
-                        "Não foi possível gerar a entrada no estoque ao cadastrar o produto.");
-                }
+        const auto modo = novo ? cadastro::ModoEntrada::Novo : cadastro::ModoEntrada::Alterar;
+        const qint64 id = cadastro::Grava(d, r, modo, IDProduto, c).id;
+        if (novo && quantidade > Currency()) {
+            try {
+                TDmMovEstoque::MovimentaEstoque(
+                    {.idMovEstoque = TDmMovEstoque::ProximoIdMovEstoque(c),
+                     .idProduto = id,
+                     .oper = dominio::OperacaoEstoque::Entrada,
+                     .quantidade = quantidade,
+                     .data = QDateTime::currentDateTime(),
+                     .valor = Currency::mul(quantidade, custo, db::Rounding::HalfEven),
+                     .modulo = dominio::Modulo::MovEstoque},
+                    c);
+            } catch (const std::exception& e) {
+                recusaEstoque = QString::fromUtf8(e.what());
+                throw std::runtime_error(
+                    "Não foi possível gerar a entrada no estoque ao cadastrar o produto.");
             }
-            GeraLog(QStringLiteral("Novo produto cadastrado, código:") + codigo +
-                    QStringLiteral(" Descrição:") + edDescricao->text());
-        } else if (codigoAntigo != codigo) {
-            GeraLog(QStringLiteral("Produto alterado, código antigo:") + codigoAntigo +
-                    QStringLiteral(" Novo Código:") + codigo);
-        } else {
-            GeraLog(QStringLiteral("Produto código:") + codigo + QStringLiteral(" alterado."));
         }
-        core::AnunciaRegistroGravado(QStringLiteral("produtos"), id, c);
+        cadastro::GeraLogGravado(d, novo, r, antigo);
         t.commit();
         IDProduto = id;
+    } catch (const cadastro::CodigoRecusado& e) {
+        // Taken at another workstation since the code was left: told as on leaving it.
+        ExibeAviso(QString::fromStdString(e.what()));
+        edCodigo->setFocus();
+        return;
     } catch (const std::exception& e) {
         if (!recusaEstoque.isEmpty()) ExibeMensagem(recusaEstoque);
-        ExibeAviso((novo ? QStringLiteral("Não foi possível cadastrar o produto. Menssagem:")
-                         : QStringLiteral("Não foi possível alterar o produto. Mensagem:")) +
-                   QString::fromUtf8(e.what()));
+        ExibeAviso(cadastro::Preenche(novo ? d.textos.falhaCadastrar : d.textos.falhaAlterar, r,
+                                      antigo, QString::fromUtf8(e.what())));
         return;
     }
 
     if (!novo) {
         if (aposGravar) aposGravar(Operacao, IDProduto);
-        ExibeMensagem(QStringLiteral("Produto alterado com sucesso."));
+        ExibeMensagem(d.textos.alterado);
         close();
         return;
     }
-    mostraStatus(QStringLiteral("Produto cadastrado com sucesso."), 5000);
-    if (Operacao == kNovoFora && chavesNovoFora().contains(Modulo)) {
+    mostraStatus(d.textos.cadastrado, d.intervaloStatus);
+    if (Operacao == kNovoFora && DefinicaoProdutos().chavesNovoFora.contains(Modulo)) {
         ultimoFora_ = codigo;
         if (aoGravarFora_) aoGravarFora_(codigo);
     }

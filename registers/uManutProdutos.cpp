@@ -22,44 +22,6 @@ namespace {
 
 const QString kBusca = QStringLiteral("Busca");
 
-// What refers to a product, for the delete's link check, in the order the text names them.
-const cadastro::Definicao& definicaoExclusao() {
-    static const cadastro::Definicao d{
-        .tabela = "produtos",
-        .chave = "id_produto",
-        .vinculos = {
-            {"mov_estoque", QStringLiteral(" movimentação de estoque"),
-             QStringLiteral(" movimentações de estoque")},
-            {"produtos_ordens_servicos", QStringLiteral(" lançamento em uma ordem de serviços"),
-             QStringLiteral(" lançamentos em ordens de serviços")},
-            {"produtos_orcamentos_os",
-             QStringLiteral(" lançamento em um orçamento de ordem de serviços"),
-             QStringLiteral(" lançamentos em orçamentos de ordens de serviços")},
-            {"itens_pedidos_compras",
-             QStringLiteral(" lançamento em um pedido de compras de fornecedores"),
-             QStringLiteral(" lançamentos em pedidos de compras de fornecedores")},
-            {"itens_vendas", QStringLiteral(" lançamento em uma venda"),
-             QStringLiteral(" lançamentos em vendas")},
-            {"produtos_orcamentos_vendas", QStringLiteral(" lançamento em um orçamento de venda"),
-             QStringLiteral(" lançamentos em orçamentos de vendas")},
-            {"itens_vendas_consignadas", QStringLiteral(" lançamento em uma venda consignada"),
-             QStringLiteral(" lançamentos em vendas consignadas")},
-            {"produtos_kits", QStringLiteral(" kit"), QStringLiteral(" kits")}}};
-    return d;
-}
-
-// The callers that receive a chosen product's code.
-const QStringList& chavesBusca() {
-    static const QStringList c = {
-        QStringLiteral("EntradaEstoque"),        QStringLiteral("OrdensServicos"),
-        QStringLiteral("DatasProduto"),          QStringLiteral("ManutMovEstoque"),
-        QStringLiteral("OrcamentosOS"),          QStringLiteral("PedidosCompras"),
-        QStringLiteral("SaidaEstoque"),          QStringLiteral("Vendas"),
-        QStringLiteral("OrcamentosVendas"),      QStringLiteral("VendasConsignadas"),
-        QStringLiteral("EtiquetasCodigoBarras"), QStringLiteral("Kits")};
-    return c;
-}
-
 TBitBtnZk* botao(QWidget* dono, const char* nome, const QString& texto) {
     auto* b = new TBitBtnZk(texto, dono);
     b->setObjectName(QLatin1String(nome));
@@ -144,7 +106,7 @@ qint64 TfManutProdutos::chaveAtual() const {
 }
 
 QString TfManutProdutos::PreExclusao(qint64 IDProduto) {
-    return cadastro::PreExclusao(definicaoExclusao(), IDProduto, db::Connection::instance());
+    return cadastro::PreExclusao(DefinicaoProdutos(), IDProduto, db::Connection::instance());
 }
 
 void TfManutProdutos::abreEntrada(const QString& operacao, const QString& permissao,
@@ -162,17 +124,17 @@ void TfManutProdutos::abreEntrada(const QString& operacao, const QString& permis
 }
 
 void TfManutProdutos::btnNovoClick() {
-    abreEntrada(QStringLiteral("Novo"), QStringLiteral("01.03.01"), {});
+    abreEntrada(QStringLiteral("Novo"), DefinicaoProdutos().permissoes.novo, {});
 }
 
 void TfManutProdutos::btnAlterarClick() {
-    abreEntrada(QStringLiteral("Alterar"), QStringLiteral("01.03.02"),
-                QStringLiteral("É necessário selecionar o produto que deseja alterar."));
+    const cadastro::Definicao& d = DefinicaoProdutos();
+    abreEntrada(QStringLiteral("Alterar"), d.permissoes.alterar, d.textos.selecioneAlterar);
 }
 
 void TfManutProdutos::btnConsultarClick() {
-    abreEntrada(QStringLiteral("Consultar"), QStringLiteral("01.03.03"),
-                QStringLiteral("É necessário selecionar o produto que deseja consultar."));
+    const cadastro::Definicao& d = DefinicaoProdutos();
+    abreEntrada(QStringLiteral("Consultar"), d.permissoes.consultar, d.textos.selecioneConsultar);
 }
 
 void TfManutProdutos::btnReajustarClick() {
@@ -192,44 +154,38 @@ void TfManutProdutos::btnReajustarClick() {
 }
 
 void TfManutProdutos::btnExcluirClick() {
-    if (!TemPermissao(QStringLiteral("01.03.04"), true)) return;
+    const cadastro::Definicao& d = DefinicaoProdutos();
+    if (!TemPermissao(d.permissoes.excluir, true)) return;
     const qint64 id = chaveAtual();
     if (id == 0) {
-        ExibeMensagem(
-            QStringLiteral("Nenhum produto foi selecionado. Selecione o produto que "
-                           "deseja excluir e clique no botão \"Excluir\"."));
+        ExibeMensagem(d.textos.selecioneExcluir);
         return;
     }
-    const QString codigo = ds_->field(QStringLiteral("CODIGO")).asString();
-    const QString descricao = ds_->field(QStringLiteral("DESCRICAO")).asString();
-    if (PerguntaSimNao(QStringLiteral("Confirma a exclusão deste produto ?")) != ui::mrYes) return;
+    const cadastro::Registro linha = {
+        {QStringLiteral("CODIGO"), ds_->field(QStringLiteral("CODIGO")).asString()},
+        {QStringLiteral("DESCRICAO"), ds_->field(QStringLiteral("DESCRICAO")).asString()}};
+    if (PerguntaSimNao(d.textos.confirmaExclusao) != ui::mrYes) return;
     const QString vinculos = PreExclusao(id);
     if (!vinculos.isEmpty()) {
-        ExibeMensagem(QStringLiteral("O produto não pode ser excluído pois está vinculado a ") +
-                      vinculos +
-                      QStringLiteral(". Excluindo ou alterando o(s) vínculo(s) o produto poderá "
-                                     "ser excluído."));
+        ExibeMensagem(d.textos.vinculadoInicio + vinculos + d.textos.vinculadoFim);
         return;
     }
     try {
         db::Transaction t;
-        cadastro::Exclui(definicaoExclusao(), id, t.connection());
-        GeraLog(QStringLiteral("Exclusão de um produto, código:") + codigo +
-                QStringLiteral(", Descrição:") + descricao);
+        cadastro::Exclui(d, id, t.connection());
+        GeraLog(cadastro::Preenche(d.textos.logExcluido, linha));
         t.commit();
     } catch (const std::exception& e) {
-        ExibeAviso(QStringLiteral("Não foi possível excluir o produto, tente novamente caso o "
-                                  "problema persista entre em contato com o suporte técnico, "
-                                  "mensagem:") +
-                   QString::fromUtf8(e.what()));
+        ExibeAviso(
+            cadastro::Preenche(d.textos.falhaExcluir, linha, {}, QString::fromUtf8(e.what())));
         return;
     }
     Filtrar(Todos);
-    ExibeMensagem(QStringLiteral("Produto excluído com sucesso."));
+    ExibeMensagem(d.textos.excluido);
 }
 
 void TfManutProdutos::btnSelecionarClick() {
-    if (chavesBusca().contains(Modulo) && chaveAtual() != 0)
+    if (DefinicaoProdutos().chavesBusca.contains(Modulo) && chaveAtual() != 0)
         escolhido_ = ds_->field(QStringLiteral("CODIGO")).asString();
     close();
 }

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include "core/cadastro/Cadastro.h"
 #include "core/cadastro/ComboCadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
@@ -11,6 +12,7 @@
 #include "core/controls/RadioButtonZk.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/DbGrid.h"
 #include "registers/DataModuleProdutos.h"
 #include "registers/uConsultaProdutos.h"
@@ -589,3 +591,42 @@ TEST_F(Produtos, MinimumStockWarningComparesFourDecimals) {
 }
 
 }  // namespace
+
+// A change names the old and new codes in the log; a text code another workstation took after
+// the form checked it is refused inside the save, which writes nothing.
+TEST_F(Produtos, ChangeLogsTheOldCodeAndATakenCodeIsRefusedInsideTheSave) {
+    produto(1, QStringLiteral("5"), QStringLiteral("PORCA"));
+    TfDadosProdutos f;
+    for (const char* codigo : {"6", "6"}) {
+        dialogos.onModal([&](QDialog&) {
+            f.edCodigo->setText(QString::fromLatin1(codigo));
+            f.btnGravarClick();
+        });
+        f.abre(QStringLiteral("Alterar"), 1);
+    }
+    EXPECT_EQ(logs(), (QStringList{QStringLiteral("PRODUTO ALTERADO, CÓDIGO ANTIGO:              "
+                                                  "5 NOVO CÓDIGO:              6"),
+                                   QStringLiteral("PRODUTO CÓDIGO:              6 ALTERADO.")}));
+
+    const auto grava = [](const char* codigo, qint64 id) -> QString {
+        cadastro::Registro r = {
+            {QStringLiteral("CODIGO"), QString::fromLatin1(codigo).rightJustified(15)},
+            {QStringLiteral("DESCRICAO"), QStringLiteral("ARRUELA")}};
+        try {
+            db::Transaction t;
+            cadastro::Grava(DefinicaoProdutos(), r,
+                            id ? cadastro::ModoEntrada::Alterar : cadastro::ModoEntrada::Novo, id,
+                            t.connection());
+            t.commit();
+            return {};
+        } catch (const cadastro::CodigoRecusado& e) {
+            return QString::fromUtf8(e.what());
+        }
+    };
+    EXPECT_EQ(
+        grava("6", 0),
+        QStringLiteral("O código digitado já pertence a outro produto, escolha outro código."));
+    EXPECT_EQ(grava("6", 1), QString());  // its own code
+    EXPECT_EQ(grava("A6", 0), QString());
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM produtos WHERE quantidade = 0")), 2);
+}
