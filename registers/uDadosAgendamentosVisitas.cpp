@@ -67,6 +67,31 @@ std::optional<QTime> LeHora(const QString& texto) {
     return t;
 }
 
+bool Verifica(std::initializer_list<Verificacao> verificacoes) {
+    for (const Verificacao& v : verificacoes)
+        if (const QString recusa = v.recusa(); !recusa.isEmpty()) {
+            ExibeMensagem(recusa);
+            v.foco->setFocus();
+            return false;
+        }
+    return true;
+}
+
+Verificacao Preenchido(TEditZk* e, const QString& recusa) {
+    return {[e, recusa] { return e->text().trimmed().isEmpty() ? recusa : QString(); }, e};
+}
+
+Verificacao DataHoraValidas(TEditZk* edData, TEditZk* edHora, const QString& horaInvalida) {
+    const bool dataValida = QDate::fromString(edData->text(), kFormatoData).isValid();
+    return {[=] {
+                if (!dataValida)
+                    return QStringLiteral(
+                        "Data inválida, digite uma data válida no formato: dd/mm/aaaa");
+                return LeHora(edHora->text()) ? QString() : horaInvalida;
+            },
+            dataValida ? edHora : edData};
+}
+
 TfDadosAgendamentosVisitas::TfDadosAgendamentosVisitas(QWidget* parent)
     : ui::FormBase(parent), cliente(this) {
     setObjectName(QStringLiteral("fDadosAgendamentosVisitas"));
@@ -357,51 +382,35 @@ void TfDadosAgendamentosVisitas::btnNCliClick() {
 }
 
 void TfDadosAgendamentosVisitas::btnGravarClick() {
-    if (edCodigo->text().trimmed().isEmpty()) {
-        ExibeMensagem(
-            QStringLiteral("O campo do código precisa ser preenchido, preencha o campo "
-                           "do código e tente novamente."));
-        edCodigo->setFocus();
-        return;
-    }
-    if (edHora->text().trimmed().isEmpty()) {
-        ExibeMensagem(
-            QStringLiteral("O campo do horário deve ser preenchido, preencha o campo do "
-                           "horário e tente novamente."));
-        edHora->setFocus();
-        return;
-    }
-    const bool novo = Operacao == QLatin1String("Novo");
-    if (edCodCli->text().trimmed().isEmpty()) {
-        ExibeMensagem(
-            QStringLiteral("O campo do código do cliente precisa ser preenchido, preencha "
-                           "o campo e tente novamente."));
-        edCodCli->setFocus();
-        return;
-    }
     // A code naming no customer or seller would reach the database as key -1 and fail there:
     // refused here with the same words the code edits use.
-    QString recusaCli;
-    leCliente(recusaCli);
-    for (auto [recusa, e] :
-         {std::pair{recusaCli, edCodCli},
-          std::pair{edCodVen->text().trimmed().isEmpty() ? QString() : recusaVendedor(), edCodVen}})
-        if (!recusa.isEmpty()) {
-            ExibeMensagem(recusa);
-            e->setFocus();
-            return;
-        }
+    if (!Verifica(
+            {Preenchido(edCodigo,
+                        QStringLiteral("O campo do código precisa ser preenchido, preencha o "
+                                       "campo do código e tente novamente.")),
+             Preenchido(edHora,
+                        QStringLiteral("O campo do horário deve ser preenchido, preencha o campo "
+                                       "do horário e tente novamente.")),
+             Preenchido(edCodCli,
+                        QStringLiteral("O campo do código do cliente precisa ser preenchido, "
+                                       "preencha o campo e tente novamente.")),
+             {[this] {
+                  QString recusa;
+                  leCliente(recusa);
+                  return recusa;
+              },
+              edCodCli},
+             {[this] {
+                  return edCodVen->text().trimmed().isEmpty() ? QString() : recusaVendedor();
+              },
+              edCodVen},
+             DataHoraValidas(edData, edHora,
+                             QStringLiteral("Hora inválida, a hora deve estar no formato: "
+                                            "HH:MM, exemplo: 12:00, 13:20, 05:30."))}))
+        return;
+    const bool novo = Operacao == QLatin1String("Novo");
     const QDate data = QDate::fromString(edData->text(), kFormatoData);
     const auto hora = LeHora(edHora->text());
-    if (!data.isValid() || !hora) {
-        ExibeMensagem(data.isValid()
-                          ? QStringLiteral("Hora inválida, a hora deve estar no formato: "
-                                           "HH:MM, exemplo: 12:00, 13:20, 05:30.")
-                          : QStringLiteral("Data inválida, digite uma data válida no "
-                                           "formato: dd/mm/aaaa"));
-        (data.isValid() ? edHora : edData)->setFocus();
-        return;
-    }
     TVOAgendamentoVisita vo;
     vo.IdAgendamentoVisita = IdAgendamentoVisita;
     vo.Data = data;

@@ -17,6 +17,20 @@ class TfManutVendedores;
 // A typed time ("9:5", "09:05", "9:05:30") as a time; nothing when it is not one.
 std::optional<QTime> LeHora(const QString& texto);
 
+// One check of a dated entry's save: its refusal (empty: it passes) and the control focused
+// when it refuses. Visits and attendances check their entries through these.
+struct Verificacao {
+    std::function<QString()> recusa;
+    QWidget* foco;
+};
+// Runs the checks in order and tells the first refusal, its control focused; true when none
+// refuses. Later checks (a lookup of a code) do not run after a refusal.
+bool Verifica(std::initializer_list<Verificacao> verificacoes);
+// Refused while the edit holds only blanks.
+Verificacao Preenchido(TEditZk* e, const QString& recusa);
+// The date as dd/mm/yyyy, then the time (refused with `horaInvalida`).
+Verificacao DataHoraValidas(TEditZk* edData, TEditZk* edHora, const QString& horaInvalida);
+
 // One visit: new, changed (while pending) or viewed.
 class TfDadosAgendamentosVisitas : public ui::FormBase {
     Q_OBJECT

@@ -211,38 +211,26 @@ void TfDadosAtendimentosClientes::edCodCliExit() {
 }
 
 void TfDadosAtendimentosClientes::btnGravarClick() {
-    if (edCodCli->text().trimmed().isEmpty()) {
-        ExibeMensagem(
-            QStringLiteral("O campo do código do cliente precisa ser preenchido, preencha "
-                           "o campo do código do cliente e tente novamente."));
-        edCodCli->setFocus();
-        return;
-    }
-    if (edHora->text().trimmed().isEmpty()) {
-        ExibeMensagem(
-            QStringLiteral("O campo do horário precisa ser preenchido, preencha o campo "
-                           "do horário e tente novamente."));
-        edHora->setFocus();
-        return;
-    }
     // A code of no customer would reach the database as key -1: refused here instead.
-    QString recusa;
-    const auto r = leCliente(recusa);
-    if (!r) {
-        ExibeMensagem(recusa);
-        edCodCli->setFocus();
+    std::optional<cadastro::Registro> r;
+    if (!Verifica({Preenchido(edCodCli, QStringLiteral("O campo do código do cliente precisa ser "
+                                                       "preenchido, preencha o campo do código do "
+                                                       "cliente e tente novamente.")),
+                   Preenchido(edHora, QStringLiteral("O campo do horário precisa ser preenchido, "
+                                                     "preencha o campo do horário e tente "
+                                                     "novamente.")),
+                   {[&] {
+                        QString recusa;
+                        r = leCliente(recusa);
+                        return recusa;
+                    },
+                    edCodCli},
+                   DataHoraValidas(
+                       edData, edHora,
+                       QStringLiteral("Hora inválida, o horário deve estar no formado 00:00"))}))
         return;
-    }
     const QDate data = QDate::fromString(edData->text(), kFormatoData);
     const auto hora = LeHora(edHora->text());
-    if (!data.isValid() || !hora) {
-        ExibeMensagem(!data.isValid()
-                          ? QStringLiteral("Data inválida, digite uma data válida no "
-                                           "formato: dd/mm/aaaa")
-                          : QStringLiteral("Hora inválida, o horário deve estar no formado 00:00"));
-        (data.isValid() ? edHora : edData)->setFocus();
-        return;
-    }
     const bool novo = Operacao == QLatin1String("Novo");
     const QString quando =
         data.toString(kFormatoData) + QLatin1Char('-') + hora->toString(kFormatoHora);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDate>
 #include <QLabel>
 #include <QTime>
@@ -309,4 +310,61 @@ TEST_F(Visitas, EntryRewritesTheTimeAndRefusesCustomersItCannotVisit) {
     EXPECT_EQ(q.value(3).toInt(), 1);
     EXPECT_EQ(q.value(4).toString(), QStringLiteral("C"));
     EXPECT_EQ(logs(), QStringList{QStringLiteral("NOVO AGENDAMEMTO DE VISITA, CÓDIGO:1")});
+}
+
+// The save tells the first thing wrong, in the form's order, and puts the focus where it is.
+TEST_F(Visitas, SaveRefusesTheFirstFaultAndFocusesItsField) {
+    TfDadosAgendamentosVisitas f;
+    f.Operacao = QStringLiteral("Novo");
+    const struct {
+        const char *codigo, *hora, *cli, *ven, *data, *texto;
+        TEditZk* foco;
+    } casos[] = {
+        {"", "", "", "", "04/05/2026",
+         "O campo do código precisa ser preenchido, preencha o campo do "
+         "código e tente novamente.",
+         f.edCodigo},
+        {"7", "", "", "", "04/05/2026",
+         "O campo do horário deve ser preenchido, preencha o campo do "
+         "horário e tente novamente.",
+         f.edHora},
+        {"7", "10:00", "", "", "04/05/2026",
+         "O campo do código do cliente precisa ser preenchido, "
+         "preencha o campo e tente novamente.",
+         f.edCodCli},
+        {"7", "10:00", "20", "8", "04/05/2026",
+         "O cliente está bloqueado, um cliente bloqueado não pode "
+         "gerar agendamentos de visitas, motivo do bloqueio:DEVE",
+         f.edCodCli},
+        {"7", "10:00", "10", "8", "04/05/2026",
+         "Nenhum vendedor/funcionário cadastrado com esse código, "
+         "tente outro código.",
+         f.edCodVen},
+        {"7", "25:00", "10", "5", "31/02/2026",
+         "Data inválida, digite uma data válida no "
+         "formato: dd/mm/aaaa",
+         f.edData},
+        {"7", "25:00", "10", "5", "04/05/2026",
+         "Hora inválida, a hora deve estar no formato: "
+         "HH:MM, exemplo: 12:00, 13:20, 05:30.",
+         f.edHora},
+    };
+    dialogos.onModal([&](QDialog&) {
+        for (const auto& k : casos) {
+            // Gravar is reached from edits left empty or valid, so no check on leaving one speaks.
+            f.edData->setText(QStringLiteral("04/05/2026"));
+            for (TEditZk* e : {f.edCodigo, f.edHora, f.edCodCli, f.edCodVen}) e->clear();
+            f.btnGravar->setFocus();
+            f.edCodigo->setText(QString::fromLatin1(k.codigo));
+            f.edHora->setText(QString::fromLatin1(k.hora));
+            f.edCodCli->setText(QString::fromLatin1(k.cli));
+            f.edCodVen->setText(QString::fromLatin1(k.ven));
+            f.edData->setText(QString::fromLatin1(k.data));
+            f.btnGravar->click();
+            EXPECT_EQ(dialogos.lastText(), QString::fromUtf8(k.texto));
+            EXPECT_EQ(QApplication::focusWidget(), k.foco) << k.texto;
+        }
+    });
+    f.showModal();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM agendamentos_visitas")), 0);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDate>
 #include <QLabel>
 #include <QTime>
@@ -132,4 +133,45 @@ TEST_F(Atendimentos, EntryKeepsTheWholeDescriptionAndTheDeleteLogNamesTheRecord)
                                        QStringLiteral("-08:07:00,CLIENTE:30/ZECA"),
                                    QStringLiteral("ATENDIMENTO AO CLIENTE 30/ZECAFEITO EM ") +
                                        hoje + QStringLiteral("-08:07:00 EXCLUÍDO")}));
+}
+
+// The save tells the first thing wrong, in the form's order, and puts the focus where it is.
+TEST_F(Atendimentos, SaveRefusesTheFirstFaultAndFocusesItsField) {
+    TfDadosAtendimentosClientes f;
+    f.Operacao = QStringLiteral("Novo");
+    const struct {
+        const char *cli, *hora, *data, *texto;
+        TEditZk* foco;
+    } casos[] = {
+        {"", "", "04/05/2026",
+         "O campo do código do cliente precisa ser preenchido, preencha o campo do "
+         "código do cliente e tente novamente.",
+         f.edCodCli},
+        {"77", "", "04/05/2026",
+         "O campo do horário precisa ser preenchido, preencha o campo do horário "
+         "e tente novamente.",
+         f.edHora},
+        {"77", "9h", "04/05/2026", "Nenhum cliente cadastrado com esse código, tente outro código.",
+         f.edCodCli},
+        {"30", "9h", "31/02/2026", "Data inválida, digite uma data válida no formato: dd/mm/aaaa",
+         f.edData},
+        {"30", "9h", "04/05/2026", "Hora inválida, o horário deve estar no formado 00:00",
+         f.edHora},
+    };
+    dialogos.onModal([&](QDialog&) {
+        for (const auto& k : casos) {
+            // Gravar is reached from edits left empty or valid, so no check on leaving one speaks.
+            f.edData->setText(QStringLiteral("04/05/2026"));
+            for (TEditZk* e : {f.edCodCli, f.edHora}) e->clear();
+            f.btnGravar->setFocus();
+            f.edCodCli->setText(QString::fromLatin1(k.cli));
+            f.edHora->setText(QString::fromLatin1(k.hora));
+            f.edData->setText(QString::fromLatin1(k.data));
+            f.btnGravar->click();
+            EXPECT_EQ(dialogos.lastText(), QString::fromUtf8(k.texto));
+            EXPECT_EQ(QApplication::focusWidget(), k.foco) << k.texto;
+        }
+    });
+    f.showModal();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM atendimentos_clientes")), 0);
 }
