@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <utility>
+#include <vector>
 
 #include "core/cadastro/uManutCadastro.h"
 #include "platform/db/Connection.h"
@@ -16,6 +17,22 @@ class DataSet;
 
 // The customers: the list, the services other modules call, and the month-birthday list.
 const cadastro::Definicao& DefinicaoClientes();
+
+// An edit of the customer's pages: its column (upper case), control, caption and layout hints
+// (page, row, group). The save writes these columns and those of the pages' other controls, so
+// a new column is declared here once.
+struct CampoPagina {
+    enum class Tipo { Texto, Email, Data, DataRequerida, Moeda };
+    core::NomeSql coluna;
+    const char* nome;
+    const char* rotulo;
+    int tamanho;
+    Tipo tipo;
+    int pagina;
+    int linha;  // edits of one row sit side by side
+    const char* grupo = nullptr;
+};
+const std::vector<CampoPagina>& CamposPaginasClientes();
 
 class TDmClientes : public QObject {
     Q_OBJECT
