@@ -390,16 +390,28 @@ void TfDadosCadastro::abre(ModoEntrada modoEntrada, qint64 id) {
     showModal();
 }
 
+std::optional<QString> NovoFora::abre(const Definicao& d, ui::FormBase& form, const QString& chave,
+                                      std::function<void(const QString&)> aoGravar,
+                                      const std::function<void()>& mostra) {
+    if (!d.permissoes.novo.isEmpty() && !TemPermissao(d.permissoes.novo, true)) return std::nullopt;
+    form.Modulo = chave;
+    aoGravar_ = std::move(aoGravar);
+    ultimo_.reset();
+    mostra();
+    aoGravar_ = nullptr;
+    return ultimo_;
+}
+
+void NovoFora::gravou(const Definicao& d, const QString& modulo, const QString& codigo) {
+    if (!d.chavesNovoFora.contains(modulo)) return;
+    ultimo_ = codigo;
+    if (aoGravar_) aoGravar_(codigo);
+}
+
 std::optional<QString> TfDadosCadastro::novoFora(const QString& chave,
                                                  std::function<void(const QString&)> aoGravar) {
-    if (!def_.permissoes.novo.isEmpty() && !TemPermissao(def_.permissoes.novo, true))
-        return std::nullopt;
-    Modulo = chave;
-    aoGravarFora_ = std::move(aoGravar);
-    ultimoFora_.reset();
-    abre(ModoEntrada::NovoFora);
-    aoGravarFora_ = nullptr;
-    return ultimoFora_;
+    return fora_.abre(def_, *this, chave, std::move(aoGravar),
+                      [this] { abre(ModoEntrada::NovoFora); });
 }
 
 Registro TfDadosCadastro::leCampos() const {
@@ -706,10 +718,7 @@ void TfDadosCadastro::btnGravarClick() {
     else
         mostraStatus(def_.textos.cadastrado, def_.intervaloStatus);
     if (modo == ModoEntrada::NovoFora) {
-        if (def_.codigo && def_.chavesNovoFora.contains(Modulo)) {
-            ultimoFora_ = valores.value(kCodigo).toString();
-            if (aoGravarFora_) aoGravarFora_(*ultimoFora_);
-        }
+        if (def_.codigo) fora_.gravou(def_, Modulo, valores.value(kCodigo).toString());
     } else if (aposGravar) {
         aposGravar(modo, valores);
     }

@@ -14,6 +14,24 @@ namespace cadastro {
 
 class ComboCadastro;
 
+// "Novo_Fora" of any entry form: the new-record permission checked, the form shown for the
+// caller, and the code of each new record handed to the caller when its key is one of the
+// register's `chavesNovoFora`.
+class NovoFora {
+public:
+    // Sets the caller key on the form and runs `mostra` (its modal showing); the code of the
+    // last record saved meanwhile, if any.
+    std::optional<QString> abre(const Definicao& d, ui::FormBase& form, const QString& chave,
+                                std::function<void(const QString&)> aoGravar,
+                                const std::function<void()>& mostra);
+    // After each committed new record, with the form's caller key.
+    void gravou(const Definicao& d, const QString& modulo, const QString& codigo);
+
+private:
+    std::function<void(const QString&)> aoGravar_;
+    std::optional<QString> ultimo_;
+};
+
 // The entry form of a register: one record, new, changed or viewed. Its fields come from the
 // declaration; the save and its messages are the declaration's.
 class TfDadosCadastro : public ui::FormBase {
@@ -82,8 +100,7 @@ private:
     std::vector<TBitBtnZk*> botoesNovo_;  // one per declared field; nullptr for most
     std::vector<qint64> carregadoPara_;   // per dependent list: the key it was filled for
     Registro antigo_;                     // the record as read, for a change's log
-    std::function<void(const QString&)> aoGravarFora_;
-    std::optional<QString> ultimoFora_;
+    NovoFora fora_;
 };
 
 }  // namespace cadastro
