@@ -351,13 +351,8 @@ void TfDadosProdutos::abre(const QString& operacao, qint64 idProduto) {
 
 std::optional<QString> TfDadosProdutos::novoFora(const QString& chave,
                                                  std::function<void(const QString&)> aoGravar) {
-    if (!TemPermissao(DefinicaoProdutos().permissoes.novo, true)) return std::nullopt;
-    Modulo = chave;
-    aoGravarFora_ = std::move(aoGravar);
-    ultimoFora_.reset();
-    abre(kNovoFora);
-    aoGravarFora_ = nullptr;
-    return ultimoFora_;
+    return fora_.abre(DefinicaoProdutos(), *this, chave, std::move(aoGravar),
+                      [this] { abre(kNovoFora); });
 }
 
 bool TfDadosProdutos::CodigoExiste(const QString& codigo, qint64 idProduto) {
@@ -782,10 +777,7 @@ void TfDadosProdutos::btnGravarClick() {
         return;
     }
     mostraStatus(d.textos.cadastrado, d.intervaloStatus);
-    if (Operacao == kNovoFora && DefinicaoProdutos().chavesNovoFora.contains(Modulo)) {
-        ultimoFora_ = codigo;
-        if (aoGravarFora_) aoGravarFora_(codigo);
-    }
+    if (Operacao == kNovoFora) fora_.gravou(d, Modulo, codigo);
     const qint64 salvo = IDProduto;
     LimpaCampos();
     IDProduto = 0;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/cadastro/uDadosCadastro.h"
 #include "platform/db/Currency.h"
 #include "platform/ui/FormBase.h"
 
@@ -88,8 +89,7 @@ private:
     void lembraPrecos();
     bool mudou(const TEditZk* e) const;
 
-    std::function<void(const QString&)> aoGravarFora_;
-    std::optional<QString> ultimoFora_;
+    cadastro::NovoFora fora_;
     bool carregando_ = false;  // the price-mode combo is being set, not changed by the user
     // The cost, margin, markup and price as last shown by the form: leaving one the user did not
     // change recomputes nothing.

@@ -630,3 +630,20 @@ TEST_F(Produtos, ChangeLogsTheOldCodeAndATakenCodeIsRefusedInsideTheSave) {
     EXPECT_EQ(grava("A6", 0), QString());
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM produtos WHERE quantidade = 0")), 2);
 }
+
+// "Novo_Fora": the stored code of the last product saved goes back to a known caller only.
+TEST_F(Produtos, NewProductFromADocumentHandsBackItsStoredCodeToKnownCallers) {
+    TfDadosProdutos f;
+    for (const auto& [chave, codigo, esperado] :
+         {std::tuple{"DadosVendas", "8", std::optional<QString>(QStringLiteral("              8"))},
+          std::tuple{"OutroChamador", "9", std::optional<QString>()}}) {
+        dialogos.onModal([&](QDialog&) {
+            f.edCodigo->setText(QString::fromLatin1(codigo));
+            f.edDescricao->setText(QStringLiteral("BUCHA"));
+            f.btnGravarClick();
+            f.close();
+        });
+        EXPECT_EQ(f.novoFora(QString::fromLatin1(chave)), esperado) << chave;
+    }
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM produtos")), 2);
+}
