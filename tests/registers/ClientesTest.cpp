@@ -419,6 +419,10 @@ TEST_F(Clientes, FormWritesEveryPageAndReadsItBack) {
         naFicha(lista.btnNovo, [&](TfDadosClientes& d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Inclusão de Clientes"));
             EXPECT_EQ(d.pcClientes->count(), 6);
+            for (int i = 5; i >= 0; --i) {
+                d.pcClientes->setCurrentIndex(i);
+                fotografa(d, QStringLiteral("cliente_pagina%1").arg(i));
+            }
             EXPECT_EQ(d.edCodigo->text(), QStringLiteral("1"));
             EXPECT_EQ(d.ed(QStringLiteral("edCidade"))->text(), QStringLiteral("CAMPINAS"));
             EXPECT_EQ(d.ed(QStringLiteral("edEstado"))->text(), QStringLiteral("SP"));
