@@ -57,10 +57,10 @@ TEST(Dominio, StoredTextsNeverChange) {
     EXPECT_EQ(Textos<SituacaoComissao>(), u"A P Q C");
     EXPECT_EQ(Textos<SituacaoLancamentoCartao>(), u"A P C");
     EXPECT_EQ(Textos<MeioPagamento>(), u"CAI CON CHE");
-    EXPECT_EQ(
-        Textos<Modulo>(),
-        u"VENDA VENCO MOVES VVIST VPRAZ VCHEQ VCART VDEPO CRECE CHERE CHEEM LANCA COMIS PAGVE "
-        u"CAIXA CONTA OS OSVIS OSPRA OSCHE OSCAR OSDEP PCFVI PCFPR PCFCH PCFTR");
+    EXPECT_EQ(Textos<Modulo>(),
+              u"VENDA VENCO MOVES VVIST VPRAZ VCHEQ VCART VDEPO CRECE CPAGA CHERE CHEEM LANCA "
+              u"COMIS PAGVE "
+              u"CAIXA CONTA OS OSVIS OSPRA OSCHE OSCAR OSDEP PCFVI PCFPR PCFCH PCFTR");
     EXPECT_EQ(Textos<ModoEntrada>(), u"Novo Nova Novo_Fora Alterar Consultar Continuar Menu");
     static_assert(codigo(OperacaoEstoque::Saida) == "SS");
 }
