@@ -13,6 +13,7 @@
 #include "sales/uFinalizaVendaDeposito.h"
 #include "sales/uFinalizaVendaVista.h"
 #include "tests/sales/Vendas.h"
+#include "tests/support/CapturaTela.h"
 #include "tests/support/Concorrencia.h"
 
 using db::Currency;
@@ -135,6 +136,7 @@ TEST_F(Finalizacao, DiscountRangeChecks) {
             EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 0,00"));
             descontoDe(f, true, "12,5 %");
             EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 87,50"));
+            test::capturaTela(f, QStringLiteral("finaliza-venda-vista"));
         });
     });
 }
