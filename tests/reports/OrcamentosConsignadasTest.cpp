@@ -431,3 +431,40 @@ TEST_F(Orcamentos, PrintPrompts) {
         EXPECT_FALSE(previa([&] { c.prompt->btnConfirmarClick(); }).isEmpty()) << c.codigo;
     }
 }
+
+// Every key of the quote and consignment lists prepares its layout with rows: each layout's
+// fields are the ones its query gives.
+TEST_F(Orcamentos, EveryKeyPreparesWithRows) {
+    exec(
+        "INSERT INTO clientes (id_cliente, codigo, nome) VALUES (8, 13, "
+        "'MERCADO BOM PREÇO COMÉRCIO DE FERRAGENS LTDA')");
+    venda(Venda{});
+    int id = 0;
+    for (const char* s : {"A", "C", "T"})
+        for (qint64 cliente : {7, 8}) {
+            ++id;
+            Orcamento o;
+            o.id = id, o.codigo = 300 + id, o.situacao = s, o.total = "1234.56";
+            o.cliente = cliente, o.vendedor = 3, o.venda = 1;
+            orcamento(o);
+            Consignada c;
+            c.id = id, c.codigo = 500 + id, c.situacao = s, c.total = "1234.56";
+            c.cliente = cliente, c.vendedor = 3, c.venda = 1;
+            consignada(c);
+            itemConsignado(id, id * 2, 1, "1.5", "12.34");
+            itemConsignado(id, id * 2 + 1, 2, "3", "0.99");
+        }
+    const relatorio::Parametros cliente =
+        periodo("01/12/2026", "31/12/2026", "12", "JOÃO DA SILVA");
+    const relatorio::Parametros vendedor = periodo("01/12/2026", "31/12/2026", "5", "ANA PAULA");
+    for (Dialogo d : {Dialogo::Datas, Dialogo::DatasCliente, Dialogo::DatasVendedor})
+        for (const relatorio::Chave& k : relatorio::Chaves(d)) {
+            const QString rotina = QLatin1String(k.rotina);
+            if (!rotina.startsWith(QLatin1String("TfRelatoriosOrcamentosVendas.")) &&
+                !rotina.startsWith(QLatin1String("TfRelatoriosVendasConsignadas")))
+                continue;
+            const auto r = relatorio::ExecutaSemTela(
+                d, QLatin1String(k.chave), d == Dialogo::DatasVendedor ? vendedor : cliente);
+            EXPECT_EQ(r.previas, 1) << k.chave << " " << r.mensagens.join('|').toStdString();
+        }
+}
