@@ -6,7 +6,9 @@
 #include "reports/sales_stock/uPreparaImpressao.h"
 #include "reports/sales_stock/uRelatoriosResumoProdutosVendidos.h"
 #include "reports/sales_stock/uRelatoriosVendas.h"
+#include "reports/sales_stock/uRelatoriosVendasConsignadas.h"
 #include "sales/uDadosVendas.h"
+#include "sales/uDadosVendasConsignadas.h"
 #include "shell/RegistroTelas.h"
 
 namespace reports {
@@ -32,6 +34,9 @@ void RegistraTelas() {
         RelatoriosVendas().GeraComprovanteVenda(id);
     };
     TfDadosVendas::ganchos().imprimeCarne = [](qint64 id) { RelatoriosVendas().GeraCarne(id); };
+    TfDadosVendasConsignadas::ganchos().imprime = [](qint64 id) {
+        RelatoriosVendasConsignadas().ImprimeVendaConsignada(id);
+    };
 }
 
 }  // namespace reports
