@@ -231,6 +231,30 @@ TEST_F(Orcamentos, TurnedIntoSaleLineAndNoCustomer) {
     EXPECT_EQ(test::texto(imprimeOrcamento(1, "A4"), "lbTransformado"), QString());
 }
 
+// The text page's quote block keeps its rows by the customer and the setting: code and name
+// only, or no customer at all (and then no closing signature band).
+TEST_F(Orcamentos, TextPageCustomerBlock) {
+    orcamentoCompleto("P", "0");
+    exec(
+        "UPDATE configuracoes_orcamentos_vendas SET imprimir_so_codigo_nome_cliente = 'S', "
+        "imprimir_assinatura = 'S'");
+    QStringList l = report::textLines(imprimeOrcamento(1, "40"));
+    int i = int(l.indexOf(QStringLiteral("Cliente:12/JOAO DA SILVA")));
+    ASSERT_GT(i, 0);
+    EXPECT_TRUE(l.at(i + 1).startsWith(QLatin1String("-----")));
+    EXPECT_EQ(l.filter(QStringLiteral("CPF/CNPJ")).size(), 0);
+    EXPECT_EQ(l.last().trimmed(), QStringLiteral("JOAO DA SILVA"));
+
+    exec("UPDATE orcamentos_vendas SET id_cliente = NULL");
+    l = report::textLines(imprimeOrcamento(1, "40"));
+    i = int(l.indexOf(QStringLiteral("Vendedor:5    / ANA PAULA")));
+    ASSERT_GT(i, 0);
+    EXPECT_TRUE(l.at(i + 1).startsWith(QLatin1String("-----")));
+    EXPECT_EQ(l.at(i + 2).trimmed(), QStringLiteral("PRODUTOS"));
+    EXPECT_EQ(l.filter(QStringLiteral("Cliente:")).size(), 0);
+    EXPECT_FALSE(l.contains(QString(2, QLatin1Char(' ')) + QString(38, QLatin1Char('-'))));
+}
+
 // The lists: issue or validity date, the three sums, the deleted sale, the customer's own.
 TEST_F(Orcamentos, QuoteListsByIssueOrValidity) {
     orcamento({.id = 1,
