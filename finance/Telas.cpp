@@ -11,6 +11,7 @@
 #include "finance/cheques_cards/uManutLancamentosCartoes.h"
 #include "finance/commissions/uManutComissoes.h"
 #include "finance/commissions/uManutPagamentosVendedores.h"
+#include "finance/payables/uManutContasPagar.h"
 #include "finance/receivables/uDadosContasReceber.h"
 #include "finance/receivables/uManutContasReceber.h"
 #include "finance/receivables/uManutRecibosClientes.h"
@@ -82,6 +83,17 @@ void RegistraTelas() {
     RegistraTela<TfManutRecibosClientes>(QStringLiteral("mRecibosClientes"));
     TfPrincipal::RegistraLembrete("MOSTRAR_CONTAS_RECEBER", [] {
         auto& lista = TfManutContasReceber::instancia(QApplication::activeWindow());
+        lista.Modulo = QStringLiteral("Inicializacao");
+        lista.showModal();
+    });
+    RegistraTela(
+        QStringLiteral("mContasPagar"),
+        [](QWidget* pai) -> QDialog* { return &TfManutContasPagar::instancia(pai); },
+        [](QDialog& d, const QString&) {
+            static_cast<TfManutContasPagar&>(d).preparaManutencao();
+        });
+    TfPrincipal::RegistraLembrete("MOSTRAR_CONTAS_PAGAR", [] {
+        auto& lista = TfManutContasPagar::instancia(QApplication::activeWindow());
         lista.Modulo = QStringLiteral("Inicializacao");
         lista.showModal();
     });

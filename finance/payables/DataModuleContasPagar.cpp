@@ -1,0 +1,355 @@
+#include "finance/payables/DataModuleContasPagar.h"
+
+#include <stdexcept>
+
+#include "core/Caixa.h"
+#include "core/usuarios/Log.h"
+#include "finance/ErroFinanceiro.h"
+#include "finance/Travas.h"
+#include "finance/cash_bank/DataModuleCaixa.h"
+#include "finance/cash_bank/DataModuleLancamentosContas.h"
+#include "finance/cheques_cards/DataModuleChequesEmitidos.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+
+using T = db::Value::Type;
+using db::Currency;
+
+namespace {
+
+// Entry numbers and every key of the payables share one lock, so writers that take several
+// never wait on each other in opposite order.
+const QString kTrava = QStringLiteral("CONTAS_PAGAR");
+const QString kCpaga = QStringLiteral("CPAGA");
+
+// What is still to pay of a row, in currency: NULLs count as 0.
+db::Value valorAPagar(const db::RowRef& r) {
+    const auto v = [&](const char* campo) { return r[QString::fromLatin1(campo)].toCurrency(); };
+    return v("VALOR") + v("ACRESCIMO") - v("DESCONTO") - v("VALOR_PAGO");
+}
+
+void rotulos(db::DataSet& ds, std::initializer_list<std::pair<const char*, const char*>> l) {
+    for (const auto& [campo, rotulo] : l)
+        ds.def(QString::fromLatin1(campo)).label = QString::fromUtf8(rotulo);
+}
+
+}  // namespace
+
+const QString& TDmContasPagar::ConsultaLista() {
+    static const QString consulta = QStringLiteral(
+        "SELECT pag.id_conta_pagar, pag.id_contas_pagar, pag.lancamento, pag.data_emissao, "
+        "pag.valor, pag.data_vencimento, pag.id_tipo_documento, pag.data_ultimo_pagamento, "
+        "pag.valor_pago, pag.id_fornecedor, pag.historico, pag.documento, pag.desconto, "
+        "pag.acrescimo, pag.numero_parcelas, pag.numero_parcela, pag.situacao, pag.modulo, "
+        "pag.id_modulo, pag.id_grupo_contas_pagar, pag.id_subgrupo_contas_pagar, "
+        "tipo.descricao AS descricao_tipo_documento, fornec.codigo AS codigo_fornecedor, "
+        "fornec.razao AS razao_fornecedor, grupo.descricao AS descricao_grupo, "
+        "subgrupo.descricao AS descricao_subgrupo, CAST(CASE pag.situacao WHEN 'A' THEN "
+        "'Em Aberto' WHEN 'Q' THEN 'Quitado  ' WHEN 'C' THEN 'Cancelado' END AS CHAR(9)) "
+        "AS situacao_extenso "
+        "FROM contas_pagar pag "
+        "LEFT OUTER JOIN fornecedores fornec ON (pag.id_fornecedor = fornec.id_fornecedor) "
+        "LEFT OUTER JOIN tipos_documentos tipo ON (pag.id_tipo_documento = tipo.id_tipo_documento) "
+        "LEFT OUTER JOIN grupos_contas_pagar grupo "
+        "ON (pag.id_grupo_contas_pagar = grupo.id_grupo_contas_pagar) "
+        "LEFT OUTER JOIN subgrupos_contas_pagar subgrupo "
+        "ON (pag.id_subgrupo_contas_pagar = subgrupo.id_subgrupo_contas_pagar) ");
+    return consulta;
+}
+
+TDmContasPagar::TDmContasPagar(QObject* parent)
+    : QObject(parent),
+      CdsContasPagar(new db::DataSet(this)),
+      CdsQuitaVarias(new db::DataSet(this)) {
+    db::DataSet& l = *CdsContasPagar;
+    l.setCommandText(ConsultaLista() + QStringLiteral("WHERE pag.id_conta_pagar = -1"));
+    l.setKeyFields({QStringLiteral("ID_CONTA_PAGAR")});
+    for (const char* f : {"DESCRICAO_TIPO_DOCUMENTO", "CODIGO_FORNECEDOR", "RAZAO_FORNECEDOR",
+                          "DESCRICAO_GRUPO", "DESCRICAO_SUBGRUPO", "SITUACAO_EXTENSO"})
+        l.def(QString::fromLatin1(f)).joined = true;
+    rotulos(l, {{"LANCAMENTO", "Lançamento"},
+                {"SITUACAO_EXTENSO", "Situação"},
+                {"DATA_VENCIMENTO", "D.Vencimento"},
+                {"DATA_EMISSAO", "D.Emissão"},
+                {"DATA_ULTIMO_PAGAMENTO", "D.Últ.Pagamento"},
+                {"VALOR", "Valor"},
+                {"VALOR_PAGO", "Valor Pago"},
+                {"DOCUMENTO", "Documento"},
+                {"CODIGO_FORNECEDOR", "Cód.Fornecedor"},
+                {"RAZAO_FORNECEDOR", "R.Social/Nome do Fornecedor"},
+                {"HISTORICO", "Histórico"}});
+    for (const char* f : {"VALOR", "VALOR_PAGO", "DESCONTO", "ACRESCIMO"})
+        l.def(QString::fromLatin1(f)).currency = true;
+    l.addCalculated(QStringLiteral("VALOR_A_PAGAR"), T::Currency, QStringLiteral("Valor a Pagar"),
+                    valorAPagar)
+        .currency = true;
+    l.setBeforeOpen([](db::DataSet& ds) { ds.setIndex(db::DataSet::DefaultOrder); });
+
+    db::DataSet& q = *CdsQuitaVarias;
+    q.setCommandText(QStringLiteral(
+        "SELECT id_conta_pagar, lancamento, data_vencimento, valor, valor_pago, documento, "
+        "historico, data_emissao, desconto, acrescimo FROM contas_pagar "
+        "WHERE id_fornecedor = :id_fornecedor AND situacao = 'A' "
+        "ORDER BY data_vencimento, data_emissao"));
+    q.setKeyFields({QStringLiteral("ID_CONTA_PAGAR")});
+    q.setPacketRows(100);
+    rotulos(q, {{"LANCAMENTO", "Lançamento"},
+                {"DATA_VENCIMENTO", "Data Vencimento"},
+                {"VALOR", "Valor"},
+                {"VALOR_PAGO", "Valor Pago"},
+                {"DOCUMENTO", "Documento"},
+                {"HISTORICO", "Histórico"},
+                {"DATA_EMISSAO", "Data Emissão"},
+                {"DESCONTO", "Desconto(R$)"},
+                {"ACRESCIMO", "Acréscimo(R$)"}});
+    for (const char* f : {"VALOR", "VALOR_PAGO", "DESCONTO", "ACRESCIMO"})
+        q.def(QString::fromLatin1(f)).currency = true;
+    q.addCalculated(QStringLiteral("VALOR_A_PAGAR"), T::Currency, QStringLiteral("Valor a Pagar"),
+                    valorAPagar)
+        .currency = true;
+}
+
+TDmContasPagar& DmContasPagar() {
+    // Never freed: it lives as long as the program, like every data module.
+    static TDmContasPagar* dm = new TDmContasPagar;
+    return *dm;
+}
+
+QString TDmContasPagar::ExcluirPagamento(qint64 idPagamento, db::Connection& c) {
+    if (idPagamento < 1) throw ErroFinanceiro("Pagamento não encontrado.");
+    // Held, so a second workstation deleting the same payment finds it gone.
+    db::Query le(QStringLiteral("SELECT id_conta_pagar, forma_pagamento, valor, data FROM "
+                                "pagamentos_contas_pagar WHERE id_pagamento_conta_pagar = :id "
+                                "WITH LOCK"),
+                 c);
+    le.bind(QStringLiteral("id"), idPagamento);
+    if (!finance::LeTravado(le)) throw ErroFinanceiro("Pagamento não encontrado.");
+    const qint64 idConta = le.value(0).toInt();
+    const QString forma = le.value(1).toString().trimmed();
+    const Currency valor = le.value(2).toCurrency();
+    const QDate data = le.value(3).toDate();
+    le.close();
+
+    db::Query::execute(QStringLiteral("DELETE FROM pagamentos_contas_pagar "
+                                      "WHERE id_pagamento_conta_pagar = :id"),
+                       {{QStringLiteral("id"), idPagamento}}, c);
+
+    // The money row of this payment: the first one tagged with the instalment, value and date.
+    const auto primeira = [&](const char* sql, Currency v) {
+        db::Query q(QString::fromLatin1(sql), c);
+        q.bind(QStringLiteral("id_modulo"), idConta)
+            .bind(QStringLiteral("modulo"), kCpaga)
+            .bind(QStringLiteral("valor"), v)
+            .bind(QStringLiteral("data"), data);
+        return q.scalar().toInt();
+    };
+    QString aviso;
+    if (forma == u"CAI") {
+        // Only the one row: another payment of the same value and day keeps its own.
+        const qint64 id = primeira(
+            "SELECT FIRST 1 id_caixa FROM caixa WHERE id_modulo = :id_modulo AND modulo = :modulo "
+            "AND valor = :valor AND data = :data ORDER BY id_caixa",
+            valor);
+        if (id > 0) TDmCaixa::ExcluiCaixaById(id, c);
+    } else if (forma == u"CON") {
+        const qint64 id = primeira(
+            "SELECT FIRST 1 id_lancamento_conta FROM lancamentos_contas WHERE id_modulo = "
+            ":id_modulo AND modulo = :modulo AND valor = :valor AND data = :data "
+            "ORDER BY id_lancamento_conta",
+            -valor);
+        if (id > 0) TDmLancamentosContas::ExcluirLancamentoConta(id, c);
+    } else if (forma == u"CHE") {
+        const qint64 id = primeira(
+            "SELECT FIRST 1 id_cheque_emitido FROM cheques_emitidos WHERE id_modulo = "
+            ":id_modulo AND modulo = :modulo AND valor = :valor AND data = :data "
+            "ORDER BY id_cheque_emitido",
+            valor);
+        if (id > 0)
+            TDmChequesEmitidos::CancelarExcluir(id, QStringLiteral("Excluir"), c);
+        else
+            aviso = QStringLiteral(
+                "O cheque emitido não foi encontrado, provavelmente o cheque emitido foi excluído "
+                "ou várias parcelas foram quitadas utilizando apenas um cheque emitido.");
+    }
+
+    db::Query parcela(QStringLiteral("SELECT valor_pago FROM contas_pagar WHERE id_conta_pagar = "
+                                     ":id_conta_pagar WITH LOCK"),
+                      c);
+    parcela.bind(QStringLiteral("id_conta_pagar"), idConta);
+    if (!finance::LeTravado(parcela))
+        throw ErroFinanceiro("O lançamento de contas a pagar não foi encontrado.");
+    const Currency pago = parcela.value(0).toCurrency();
+    parcela.close();
+
+    db::Query ultima(QStringLiteral("SELECT MAX(data) FROM pagamentos_contas_pagar "
+                                    "WHERE id_conta_pagar = :id_conta_pagar"),
+                     c);
+    ultima.bind(QStringLiteral("id_conta_pagar"), idConta);
+    const db::Value ultimaData = ultima.scalar();
+
+    db::Query::execute(
+        QStringLiteral("UPDATE contas_pagar SET valor_pago = :valor_pago, situacao = 'A', "
+                       "data_ultimo_pagamento = :data_ultimo_pagamento "
+                       "WHERE id_conta_pagar = :id_conta_pagar"),
+        {{QStringLiteral("valor_pago"), pago - valor},
+         {QStringLiteral("data_ultimo_pagamento"), ultimaData},
+         {QStringLiteral("id_conta_pagar"), idConta}},
+        c);
+    return aviso;
+}
+
+void TDmContasPagar::GravaObservacoes(qint64 idContaPagar, const QString& observacoes,
+                                      db::Connection& c) {
+    db::Query::execute(QStringLiteral("UPDATE contas_pagar SET observacoes = :observacoes "
+                                      "WHERE id_conta_pagar = :id_conta_pagar"),
+                       {{QStringLiteral("observacoes"), observacoes},
+                        {QStringLiteral("id_conta_pagar"), idContaPagar}},
+                       c);
+}
+
+QString TDmContasPagar::GetObservacoes(qint64 idContaPagar, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT observacoes FROM contas_pagar "
+                               "WHERE id_conta_pagar = :id_conta_pagar"),
+                c);
+    q.bind(QStringLiteral("id_conta_pagar"), idContaPagar);
+    return q.scalar().toString();
+}
+
+qint64 TDmContasPagar::ProximoLancamento(db::Connection& c) {
+    return finance::ProximoNumeroSerializado(kTrava, "contas_pagar", "lancamento", c);
+}
+
+bool TDmContasPagar::LancamentoExiste(qint64 lancamento, qint64 idContaPagar, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT FIRST 1 lancamento FROM contas_pagar WHERE lancamento = "
+                               ":lancamento AND id_conta_pagar <> :id_conta_pagar"),
+                c);
+    q.bind(QStringLiteral("lancamento"), lancamento)
+        .bind(QStringLiteral("id_conta_pagar"), idContaPagar);
+    return !q.scalar().isNull();
+}
+
+qint64 TDmContasPagar::ProximoIdContasPagar(db::Connection& c) {
+    return finance::ProximoNumeroSerializado(kTrava, "contas_pagar", "id_contas_pagar", c);
+}
+
+qint64 TDmContasPagar::ProximoIdContaPagar(db::Connection& c) {
+    return finance::ProximoNumeroSerializado(kTrava, "contas_pagar", "id_conta_pagar", c);
+}
+
+qint64 TDmContasPagar::ProximoIdPagamento(db::Connection& c) {
+    return finance::ProximoNumeroSerializado(kTrava, "pagamentos_contas_pagar",
+                                             "id_pagamento_conta_pagar", c);
+}
+
+qint64 TDmContasPagar::InsereParcela(const NovaParcela& p, db::Connection& c) {
+    const auto chave = [](qint64 id) { return id > 0 ? db::Value(id) : db::Value(); };
+    const auto quantia = [](const std::optional<Currency>& v) {
+        return v ? db::Value(*v) : db::Value();
+    };
+    const qint64 id = ProximoIdContaPagar(c);
+    db::Query q(
+        QStringLiteral(
+            "INSERT INTO contas_pagar (id_conta_pagar, id_contas_pagar, lancamento, data_emissao, "
+            "valor, data_vencimento, id_fornecedor, historico, documento, numero_parcelas, "
+            "numero_parcela, situacao, modulo, id_modulo, id_grupo_contas_pagar, "
+            "id_subgrupo_contas_pagar, id_tipo_documento, desconto, acrescimo, observacoes) "
+            "VALUES (:id_conta_pagar, :id_contas_pagar, :lancamento, :data_emissao, :valor, "
+            ":data_vencimento, :id_fornecedor, :historico, :documento, :numero_parcelas, "
+            ":numero_parcela, 'A', :modulo, :id_modulo, :id_grupo_contas_pagar, "
+            ":id_subgrupo_contas_pagar, :id_tipo_documento, :desconto, :acrescimo, "
+            ":observacoes)"),
+        c);
+    q.bind(QStringLiteral("id_conta_pagar"), id)
+        .bind(QStringLiteral("id_contas_pagar"), p.idContasPagar)
+        .bind(QStringLiteral("lancamento"), ProximoLancamento(c))
+        .bind(QStringLiteral("data_emissao"), p.dataEmissao)
+        .bind(QStringLiteral("valor"), p.valor)
+        .bind(QStringLiteral("data_vencimento"), p.dataVencimento)
+        .bind(QStringLiteral("id_fornecedor"), chave(p.idFornecedor))
+        .bind(QStringLiteral("historico"), p.historico)
+        .bind(QStringLiteral("documento"), p.documento)
+        .bind(QStringLiteral("numero_parcelas"), p.numeroParcelas)
+        .bind(QStringLiteral("numero_parcela"), p.numeroParcela)
+        .bind(QStringLiteral("modulo"), p.modulo)
+        .bind(QStringLiteral("id_modulo"), chave(p.idModulo))
+        .bind(QStringLiteral("id_grupo_contas_pagar"), chave(p.idGrupoContasPagar))
+        .bind(QStringLiteral("id_subgrupo_contas_pagar"), chave(p.idSubgrupoContasPagar))
+        .bind(QStringLiteral("id_tipo_documento"), chave(p.idTipoDocumento))
+        .bind(QStringLiteral("desconto"), quantia(p.desconto))
+        .bind(QStringLiteral("acrescimo"), quantia(p.acrescimo))
+        .bind(QStringLiteral("observacoes"),
+              p.observacoes.isEmpty() ? db::Value() : db::Value(p.observacoes));
+    q.exec();
+    return id;
+}
+
+qint64 TDmContasPagar::GravaNovosLancamentos(const NovoLancamento& n, db::Connection& c) {
+    const qint64 idContas = ProximoIdContasPagar(c);
+    const int total = int(n.parcelas.size());
+    for (const parcelamento::Parcela& p : n.parcelas) {
+        const qint64 id = InsereParcela({.idContasPagar = idContas,
+                                         .dataEmissao = n.dataEmissao,
+                                         .dataVencimento = p.vencimento,
+                                         .valor = p.valor,
+                                         .desconto = p.desconto,
+                                         .acrescimo = p.acrescimo,
+                                         .idFornecedor = n.idFornecedor,
+                                         .historico = n.historico,
+                                         .documento = p.documento,
+                                         .numeroParcelas = total,
+                                         .numeroParcela = p.numero,
+                                         .modulo = kCpaga,
+                                         .idTipoDocumento = n.idTipoDocumento,
+                                         .idGrupoContasPagar = n.idGrupoContasPagar,
+                                         .idSubgrupoContasPagar = n.idSubgrupoContasPagar},
+                                        c);
+        db::Query q(
+            QStringLiteral("SELECT lancamento FROM contas_pagar WHERE id_conta_pagar = :id"), c);
+        q.bind(QStringLiteral("id"), id);
+        GeraLog(QStringLiteral("Novo lançamento de contas a pagar, lançamento:") +
+                QString::number(q.scalar().toInt()));
+    }
+    return idContas;
+}
+
+void TDmContasPagar::ExcluirCancelar(qint64 idContaPagar, const QString& operacao,
+                                     db::Connection& c) {
+    const bool excluir = operacao == QStringLiteral("Excluir");
+    if (!excluir && operacao != QStringLiteral("Cancelar"))
+        throw std::logic_error("ExcluirCancelar: operação desconhecida");
+    // Held, so a payment or reversal on another workstation waits for this one.
+    db::Query le(QStringLiteral("SELECT situacao, valor_pago FROM contas_pagar "
+                                "WHERE id_conta_pagar = :id_conta_pagar WITH LOCK"),
+                 c);
+    le.bind(QStringLiteral("id_conta_pagar"), idContaPagar);
+    if (!finance::LeTravado(le))
+        throw ErroFinanceiro("Lançamento de contas a pagar não encontrado.");
+    const Currency pago = le.value(1).isNull() ? Currency() : le.value(1).toCurrency();
+    le.close();
+
+    if (pago > Currency()) {
+        core::ExcluiLancamentosCaixa(kCpaga, idContaPagar, c);
+        // Cheques before the bank entries: a cleared cheque takes its clearing debit along,
+        // and the numbering locks are taken in that order.
+        db::Query cheques(QStringLiteral("SELECT id_cheque_emitido FROM cheques_emitidos "
+                                         "WHERE modulo = :modulo AND id_modulo = :id_modulo"),
+                          c);
+        cheques.bind(QStringLiteral("modulo"), kCpaga)
+            .bind(QStringLiteral("id_modulo"), idContaPagar);
+        cheques.exec();
+        QList<qint64> ids;
+        while (cheques.next()) ids << cheques.value(0).toInt();
+        cheques.close();
+        for (qint64 id : ids) TDmChequesEmitidos::CancelarExcluir(id, operacao, c);
+        TDmLancamentosContas::ExcluiLancamentosContasByModulo(kCpaga, idContaPagar, c);
+        if (excluir)
+            db::Query::execute(QStringLiteral("DELETE FROM pagamentos_contas_pagar "
+                                              "WHERE id_conta_pagar = :id_conta_pagar"),
+                               {{QStringLiteral("id_conta_pagar"), idContaPagar}}, c);
+    }
+    db::Query::execute(excluir ? QStringLiteral("DELETE FROM contas_pagar WHERE id_conta_pagar = "
+                                                ":id_conta_pagar")
+                               : QStringLiteral("UPDATE contas_pagar SET situacao = 'C' WHERE "
+                                                "id_conta_pagar = :id_conta_pagar"),
+                       {{QStringLiteral("id_conta_pagar"), idContaPagar}}, c);
+}

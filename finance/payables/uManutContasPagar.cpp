@@ -1,0 +1,127 @@
+#include "finance/payables/uManutContasPagar.h"
+
+#include <QPointer>
+
+#include "core/Ambiente.h"
+#include "core/Mensagens.h"
+#include "core/Permissoes.h"
+#include "core/cadastro/PainelPeriodo.h"
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/EditZk.h"
+#include "core/usuarios/CaixaAlta.h"
+#include "finance/payables/DataModuleContasPagar.h"
+#include "finance/payables/uNovosLancamentosContasPagar.h"
+#include "finance/payables/uPagamentosContasPagar.h"
+#include "platform/db/DataSet.h"
+#include "platform/ui/DbGrid.h"
+#include "registers/Fornecedores.h"
+
+namespace {
+
+db::DataSet& lista() {
+    return *DmContasPagar().CdsContasPagar;
+}
+
+const finance::LadoContas& Pagar() {
+    static const finance::LadoContas l{
+        .palavra = QStringLiteral("pagar"),
+        .permissao = QStringLiteral("03.06"),
+        .campoChave = QStringLiteral("ID_CONTA_PAGAR"),
+        .campoPago = QStringLiteral("VALOR_PAGO"),
+        .campoDevido = QStringLiteral("VALOR_A_PAGAR"),
+        .rotuloPago = "Contas Pagas",
+        .objetoPago = "lbTotalPagas",
+        .rotuloDevido = "Contas A Pagar",
+        .objetoDevido = "lbTotalAPagar",
+        .excluirCancelar =
+            [](qint64 id, const QString& operacao, db::Connection& c) {
+                TDmContasPagar::ExcluirCancelar(id, operacao, c);
+            },
+        .ganchos = &TfManutContasPagar::ganchos,
+        .lista = &lista,
+        .tabela = "contas_pagar",
+        .chave = "id_conta_pagar",
+        .consulta = &TDmContasPagar::ConsultaLista,
+        .alias = QStringLiteral("pag"),
+        .colunaUltimo = QStringLiteral("data_ultimo_pagamento"),
+        .rotuloUltimo = QStringLiteral("Data do Último Pagamento"),
+        .campoCodigo = QStringLiteral("CODIGO_FORNECEDOR"),
+        .campoNome = QStringLiteral("RAZAO_FORNECEDOR"),
+        .larguraCodigo = 95,
+        .filtroPessoa =
+            [] {
+                return FiltroFornecedor(QStringLiteral("pag.id_fornecedor = :id_fornecedor"),
+                                        QStringLiteral("ManutContasPagar"));
+            },
+        .nenhumLancamento = QStringLiteral("Nenhuma conta a pagar lançada com esse número de "
+                                           "lançamentos foi encontrado no sitema."),
+        .nenhumDocumento = QStringLiteral("Nenhuma conta a pagar lançada com esse documento foi "
+                                          "encontrado no sistema."),
+        .botoesProprios = {QStringLiteral("btnExcluirPagamento")},
+        .primeiroAcesso = &Ambiente::AMB_ContasPagar_PrimeiroAcessoManut};
+    return l;
+}
+
+}  // namespace
+
+const cadastro::Definicao& DefinicaoContasPagar() {
+    static const cadastro::Definicao d = finance::DefinicaoContas(Pagar());
+    return d;
+}
+
+TfManutContasPagar::Ganchos& TfManutContasPagar::ganchos() {
+    static Ganchos g;
+    return g;
+}
+
+TfManutContasPagar& TfManutContasPagar::instancia(QWidget* pai) {
+    static QPointer<TfManutContasPagar> f;
+    if (!f) f = new TfManutContasPagar(pai);
+    return *f;
+}
+
+TfManutContasPagar::TfManutContasPagar(QWidget* parent)
+    : finance::TfManutContas(DefinicaoContasPagar(), Pagar(), parent),
+      rbDataUltimoPagamento(periodo->escolhas[2]),
+      edCodFor(periodo->linhas[0].codigo),
+      edRazaoFor(periodo->linhas[0].nome),
+      btnBFor(periodo->linhas[0].busca),
+      dbgContasPagar(grid),
+      lbTotalPagas(lbTotalPago),
+      lbTotalAPagar(lbTotalDevido),
+      novos(new TfNovosLancamentosContasPagar(this)),
+      exclusaoPagamentos(new TfExclusaoPagamentosContasPagar(this)) {
+    setObjectName(QStringLiteral("fManutContasPagar"));
+    grid->setObjectName(QStringLiteral("dbgContasPagar"));
+    for (QWidget* f : std::initializer_list<QWidget*>{novos, exclusaoPagamentos})
+        f->setParent(this, f->windowFlags() | Qt::Window);
+
+    btnExcluirPagamento =
+        adicionaBotao("btnExcluirPagamento", QStringLiteral("Excluir um Pagamento"));
+    ordenaBotoes({btnNovo, btnNovoVarias, btnAlterar, btnConsultar, btnQuitar, btnQuitarVarias,
+                  btnCancelar, btnExcluir, btnExcluirPagamento});
+    resize(1240, 640);
+    connect(btnExcluirPagamento, &QPushButton::clicked, this,
+            [this] { btnExcluirPagamentoClick(); });
+}
+
+void TfManutContasPagar::novosVarias() {
+    novos->showModal();
+}
+
+void TfManutContasPagar::btnExcluirPagamentoClick() {
+    if (!TemPermissao(QStringLiteral("03.06.09"), true)) return;
+    const qint64 id = chaveAtual();
+    if (id <= 0) {
+        ExibeMensagem(
+            QStringLiteral("É necessário selecionar o lançamento para excluir um pagamento."));
+        return;
+    }
+    exclusaoPagamentos->IdContaPagar = id;
+    exclusaoPagamentos->Lancamento = campoAtual(QStringLiteral("LANCAMENTO"));
+    exclusaoPagamentos->CodigoFornecedor = campoAtual(QStringLiteral("CODIGO_FORNECEDOR"));
+    exclusaoPagamentos->RazaoFornecedor = campoAtual(QStringLiteral("RAZAO_FORNECEDOR"));
+    exclusaoPagamentos->showModal();
+    // Its "Fechar" asks for the list as the payments now leave it.
+    Filtrar(false);
+}
