@@ -1,0 +1,366 @@
+#include "finance/payables/PagamentoContasPagar.h"
+
+#include <algorithm>
+
+#include "core/Caixa.h"
+#include "core/Identificadores.h"
+#include "core/Numeracao.h"
+#include "core/usuarios/Log.h"
+#include "finance/ErroFinanceiro.h"
+#include "finance/Quitacao.h"
+#include "finance/Travas.h"
+#include "finance/payables/DataModuleContasPagar.h"
+#include "platform/db/Query.h"
+
+using db::Currency;
+
+namespace pagar {
+
+namespace {
+
+const QString kCpaga = QStringLiteral("CPAGA");
+const QString kAcimaDoDevido = QStringLiteral(
+    "O valor que será pago deve ser menor ou igual ao Valor Total + Acrescimos  - Descontos.");
+
+Currency centavos(Currency v) {
+    return v.rounded(2, db::Rounding::HalfEven);
+}
+
+db::Value chave(qint64 id) {
+    return id > 0 ? db::Value(id) : db::Value();
+}
+
+// The numbering locks in their rank: the cash book's, then the payables'.
+void travas(bool caixa, db::Connection& c) {
+    if (caixa) numeracao::Trava(numeracao::Marcador::Caixa, c);
+    numeracao::Trava(numeracao::Marcador::ContasPagar, c);
+}
+
+// The instalment's row, held until the transaction ends.
+struct Linha {
+    QString situacao;
+    qint64 lancamento = 0, idFornecedor = 0;
+    Currency valor, desconto, acrescimo, pago;
+    QString historico, documento;
+    QDate ultimoPagamento;
+    Currency devido() const { return valor + acrescimo - desconto - pago; }
+};
+
+Linha leTravada(qint64 id, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT lancamento, valor, desconto, situacao, acrescimo, "
+                               "valor_pago, historico, id_fornecedor, data_ultimo_pagamento, "
+                               "documento FROM contas_pagar WHERE id_conta_pagar = :id WITH LOCK"),
+                c);
+    q.bind(QStringLiteral("id"), id);
+    if (!finance::LeTravado(q))
+        throw ErroFinanceiro("O lançamento não foi encontrado. Talvez tenha sido excluído.");
+    const auto moeda = [&](int i) {
+        return q.value(i).isNull() ? Currency() : q.value(i).toCurrency();
+    };
+    Linha l;
+    l.lancamento = q.value(0).toInt();
+    l.valor = moeda(1);
+    l.desconto = moeda(2);
+    l.situacao = q.value(3).toString().trimmed();
+    l.acrescimo = moeda(4);
+    l.pago = moeda(5);
+    l.historico = q.value(6).toString();
+    l.idFornecedor = q.value(7).isNull() ? 0 : q.value(7).toInt();
+    l.ultimoPagamento = q.value(8).toDate();
+    l.documento = q.value(9).toString();
+    q.close();
+    const QString numero = QString::number(l.lancamento);
+    if (l.situacao == u"C")
+        throw ErroFinanceiro(QStringLiteral("O lançamento ") + numero +
+                             QStringLiteral(" está cancelado. Um lançamento cancelado não pode "
+                                            "ser quitado."));
+    if (l.situacao == u"Q")
+        throw ErroFinanceiro(QStringLiteral("O lançamento ") + numero +
+                             QStringLiteral(" já está quitado."));
+    return l;
+}
+
+// The later of the stored last-payment date (none counts as earlier) and this payment's.
+QDate ultimo(const QDate& guardada, const QDate& data) {
+    return !guardada.isValid() || guardada < data ? data : guardada;
+}
+
+// What one instalment's share wrote, as the payment row and its money row need it.
+struct Origem {
+    qint64 idContaPagar, lancamento, idFornecedor;
+    QString documento, historico;
+};
+
+// The cash or bank debit of one instalment's share.
+void linhaDinheiroOuConta(const Pagamento& p, const QDate& data, Currency valor, const Origem& o,
+                          db::Connection& c) {
+    if (p.forma == Forma::Dinheiro) {
+        TVOCaixa cx;
+        cx.Descricao = QString(QStringLiteral("C.Pagar-Lanc.:") + QString::number(o.lancamento) +
+                               QStringLiteral(" Doc.:") + o.documento + QStringLiteral(" Hist.:") +
+                               o.historico)
+                           .left(50);
+        cx.Data = data;
+        cx.Valor = valor;
+        cx.Modulo = kCpaga;
+        cx.DC = QStringLiteral("D");
+        cx.Documento = o.documento;
+        cx.IdFornecedor = int(o.idFornecedor);
+        cx.IdModulo = int(o.idContaPagar);
+        core::InsereLancamentoCaixa(cx, c);
+    } else if (p.forma == Forma::Conta) {
+        core::InsereLancamentoConta({.idLancamentoConta = core::RetornaProximoIdTravado(
+                                         "lancamentos_contas", "id_lancamento_conta", c),
+                                     .idConta = p.idConta,
+                                     .dc = dominio::DebitoCredito::Debito,
+                                     .data = data,
+                                     .historico = o.historico,
+                                     .valor = valor,
+                                     .documento = o.documento,
+                                     .modulo = dominio::Modulo::ContaPagar,
+                                     .idModulo = o.idContaPagar},
+                                    c);
+    }
+}
+
+// The issued cheque of a payment, of one instalment or (no key) of several; key and code drawn
+// under the cheques' numbering.
+void cheque(const Cheque& ch, Currency valor, qint64 idFornecedor, qint64 idModulo,
+            db::Connection& c) {
+    finance::TravaNumeracao(QStringLiteral("CHEQUES_EMITIDOS"), c);
+    const qint64 id = core::RetornaProximoId("cheques_emitidos", "id_cheque_emitido", c);
+    db::Query::execute(
+        QStringLiteral("INSERT INTO cheques_emitidos (id_cheque_emitido, codigo, data, bom_para, "
+                       "id_fornecedor, id_conta, valor, situacao, documento, numero, observacoes, "
+                       "modulo, id_modulo) VALUES (:id, :codigo, :data, :bom_para, "
+                       ":id_fornecedor, :id_conta, :valor, 'A', :documento, :numero, "
+                       ":observacoes, 'CPAGA', :id_modulo)"),
+        {{QStringLiteral("id"), id},
+         {QStringLiteral("codigo"), core::RetornaProximoCodigo("cheques_emitidos", "codigo", c)},
+         {QStringLiteral("data"), ch.data},
+         {QStringLiteral("bom_para"), ch.bomPara},
+         {QStringLiteral("id_fornecedor"), chave(idFornecedor)},
+         {QStringLiteral("id_conta"), ch.idConta},
+         {QStringLiteral("valor"), valor},
+         {QStringLiteral("documento"), ch.documento},
+         {QStringLiteral("numero"), ch.numero},
+         {QStringLiteral("observacoes"),
+          ch.observacoes.isEmpty() ? db::Value() : db::Value(ch.observacoes)},
+         {QStringLiteral("id_modulo"), chave(idModulo)}},
+        c);
+}
+
+void linhaPagamento(qint64 idContaPagar, const QDate& data, Currency valor, const Pagamento& p,
+                    db::Connection& c) {
+    db::Query::execute(
+        QStringLiteral("INSERT INTO pagamentos_contas_pagar (id_pagamento_conta_pagar, "
+                       "id_conta_pagar, data, valor, forma_pagamento, id_modulo) VALUES (:id, "
+                       ":id_conta_pagar, :data, :valor, :forma, :id_modulo)"),
+        {{QStringLiteral("id"), TDmContasPagar::ProximoIdPagamento(c)},
+         {QStringLiteral("id_conta_pagar"), idContaPagar},
+         {QStringLiteral("data"), data},
+         {QStringLiteral("valor"), valor},
+         {QStringLiteral("forma"), Codigo(p.forma)},
+         {QStringLiteral("id_modulo"),
+          p.forma == Forma::Conta ? db::Value(p.idConta) : db::Value()}},
+        c);
+}
+
+// What the payment needs that the dialogs collected, checked before anything is written.
+void confere(const Pagamento& p) {
+    if (p.forma == Forma::Conta && p.idConta < 1)
+        throw ErroFinanceiro(
+            "Nenhuma conta de bancária foi selecionada para debitar o valor. Tente novamente.");
+    if (p.forma == Forma::Cheque && !p.cheque)
+        throw ErroFinanceiro(
+            "Os dados do cheque emitido não foram preenchidos. Para quitar um lançamento com "
+            "cheque emitido é necessário que os dados do cheque emitido sejam preenchidos.");
+}
+
+}  // namespace
+
+QString Codigo(Forma f) {
+    switch (f) {
+        case Forma::Dinheiro: return QStringLiteral("CAI");
+        case Forma::Conta: return QStringLiteral("CON");
+        case Forma::Cheque: return QStringLiteral("CHE");
+    }
+    return {};
+}
+
+Forma DaConfiguracao(FormaPagamento f) {
+    if (f == FormaPagamento::Dinheiro) return Forma::Dinheiro;
+    if (f == FormaPagamento::Debito) return Forma::Conta;
+    return Forma::Cheque;
+}
+
+qint64 Grava(Operacao op, qint64 id, const Lancamento& l, const Pagamento& p, db::Connection& c) {
+    const Currency zero;
+    const bool paga = op != Operacao::Alterar && l.pagoAgora > zero;
+    if (paga) confere(p);
+    travas(paga && p.forma == Forma::Dinheiro, c);
+
+    const qint64 idFornecedor =
+        core::RetornaIdPorCodigo("fornecedores", "id_fornecedor", l.codigoFornecedor, c);
+    if (idFornecedor < 1)
+        throw ErroFinanceiro(
+            "Fornecedor não encontrado, corrija o campo do fornecedor e tente novamente.");
+    if (TDmContasPagar::LancamentoExiste(l.lancamento, op == Operacao::Novo ? 0 : id, c))
+        throw ErroFinanceiro(
+            "Ese lancamento digitado já pertence a outro lançamento de contas a pagar, escolha "
+            "outro.");
+
+    Linha antes;
+    Currency pago = l.pagoAgora;
+    QDate ultimaData = paga ? l.dataPagamento : QDate();
+    QString situacao;
+    if (op == Operacao::Novo) {
+        if (l.pagoAgora < zero) throw ErroFinanceiro("O valor pago não pode ser menor que 0.");
+        if (centavos(l.valor + l.acrescimo - l.desconto - l.pagoAgora) < zero)
+            throw ErroFinanceiro("O valor pago deve ser menor ou igual ao valor a pagar.");
+        id = TDmContasPagar::ProximoIdContaPagar(c);
+        situacao = centavos(l.valor + l.acrescimo - l.desconto - pago) > zero ? QStringLiteral("A")
+                                                                              : QStringLiteral("Q");
+    } else {
+        antes = leTravada(id, c);
+        const Currency devido = centavos(l.valor + l.acrescimo - l.desconto - antes.pago);
+        if (op == Operacao::Alterar) {
+            if (devido < zero)
+                throw ErroFinanceiro(
+                    "O valor a pagar deve ser maior que zero, altere o valor da parcela ou o "
+                    "valor do desconto para que o valor a pagar não fique negativo.");
+            pago = antes.pago;
+            ultimaData = antes.ultimoPagamento;
+            situacao = devido == zero ? QStringLiteral("Q") : antes.situacao;
+        } else {
+            if (l.pagoAgora < zero) throw ErroFinanceiro("O valor a pagar não pode ser negativo.");
+            if (centavos(l.pagoAgora) > devido)
+                throw ErroFinanceiro(
+                    "O valor que está pagando não pode ser maior que o valor que está "
+                    "devendo.");
+            pago = antes.pago + l.pagoAgora;
+            ultimaData =
+                paga ? ultimo(antes.ultimoPagamento, l.dataPagamento) : antes.ultimoPagamento;
+            situacao =
+                devido - centavos(l.pagoAgora) > zero ? QStringLiteral("A") : QStringLiteral("Q");
+        }
+    }
+
+    const std::initializer_list<std::pair<QString, db::Value>> valores{
+        {QStringLiteral("id"), id},
+        {QStringLiteral("lancamento"), l.lancamento},
+        {QStringLiteral("data_emissao"), l.dataEmissao},
+        {QStringLiteral("valor"), l.valor},
+        {QStringLiteral("data_vencimento"), l.dataVencimento},
+        {QStringLiteral("id_tipo_documento"), chave(l.idTipoDocumento)},
+        {QStringLiteral("id_fornecedor"), idFornecedor},
+        {QStringLiteral("historico"), l.historico},
+        {QStringLiteral("documento"), l.documento},
+        {QStringLiteral("desconto"), l.desconto},
+        {QStringLiteral("acrescimo"), l.acrescimo},
+        {QStringLiteral("numero_parcela"), l.numeroParcela},
+        {QStringLiteral("numero_parcelas"), l.numeroParcelas},
+        {QStringLiteral("id_grupo"), chave(l.idGrupo)},
+        {QStringLiteral("id_subgrupo"), chave(l.idSubgrupo)},
+        {QStringLiteral("ultimo"), ultimaData.isValid() ? db::Value(ultimaData) : db::Value()},
+        {QStringLiteral("valor_pago"), pago},
+        {QStringLiteral("situacao"), situacao}};
+    db::Query::execute(
+        op == Operacao::Novo
+            ? QStringLiteral(
+                  "INSERT INTO contas_pagar (id_conta_pagar, id_contas_pagar, lancamento, "
+                  "data_emissao, valor, data_vencimento, id_tipo_documento, id_fornecedor, "
+                  "historico, documento, desconto, acrescimo, numero_parcela, numero_parcelas, "
+                  "id_grupo_contas_pagar, id_subgrupo_contas_pagar, data_ultimo_pagamento, "
+                  "valor_pago, situacao, modulo) VALUES (:id, :id, :lancamento, :data_emissao, "
+                  ":valor, :data_vencimento, :id_tipo_documento, :id_fornecedor, :historico, "
+                  ":documento, :desconto, :acrescimo, :numero_parcela, :numero_parcelas, "
+                  ":id_grupo, :id_subgrupo, :ultimo, :valor_pago, :situacao, 'CPAGA')")
+            : QStringLiteral(
+                  "UPDATE contas_pagar SET lancamento = :lancamento, data_emissao = "
+                  ":data_emissao, valor = :valor, data_vencimento = :data_vencimento, "
+                  "id_tipo_documento = :id_tipo_documento, id_fornecedor = :id_fornecedor, "
+                  "historico = :historico, documento = :documento, desconto = :desconto, "
+                  "acrescimo = :acrescimo, numero_parcela = :numero_parcela, numero_parcelas = "
+                  ":numero_parcelas, id_grupo_contas_pagar = :id_grupo, "
+                  "id_subgrupo_contas_pagar = :id_subgrupo, data_ultimo_pagamento = :ultimo, "
+                  "valor_pago = :valor_pago, situacao = :situacao WHERE id_conta_pagar = :id"),
+        valores, c);
+    TDmContasPagar::GravaObservacoes(id, l.observacoes, c);
+
+    if (paga) {
+        const Origem o{id, l.lancamento, idFornecedor, l.documento, l.historico};
+        if (p.forma == Forma::Cheque)
+            cheque(*p.cheque, l.pagoAgora, idFornecedor, id, c);
+        else
+            linhaDinheiroOuConta(p, l.dataPagamento, l.pagoAgora, o, c);
+        linhaPagamento(id, l.dataPagamento, l.pagoAgora, p, c);
+    }
+
+    const QString numero = QString::number(l.lancamento);
+    if (op == Operacao::Novo) {
+        GeraLog(QStringLiteral("Novo lançamento de contas a pagar, lançamento:") + numero);
+    } else {
+        const QString acao = op == Operacao::Alterar
+                                 ? QStringLiteral("Lançamento de contas a pagar alterado")
+                                 : QStringLiteral("Lançamento de contas a pagar pago");
+        GeraLog(antes.lancamento != l.lancamento
+                    ? QString(acao + QStringLiteral(", lançamento antigo:") +
+                              QString::number(antes.lancamento) +
+                              QStringLiteral(", novo lançamento:") + numero)
+                    : QString(acao + QStringLiteral(", lancamento:") + numero));
+    }
+    return id;
+}
+
+int PagaVarias(const Varias& v, db::Connection& c) {
+    const Currency zero;
+    if (v.pago <= zero)
+        throw ErroFinanceiro("O valor que está sendo pago deve ser maior que R$ 0,00");
+    confere(v.pagamento);
+    travas(v.pagamento.forma == Forma::Dinheiro, c);
+    quitacao::Rateio rateio(v.pago, v.desconto, v.acrescimo);
+    bool primeira = true;
+    int pagas = 0;
+    qint64 idFornecedor = 0;
+    for (qint64 id : v.parcelas) {
+        if (!rateio.resta()) break;
+        Linha l = leTravada(id, c);
+        // The discount may take what the instalment owes with the addition it gets.
+        const quitacao::Rateio::Ajuste a =
+            rateio.ajusta(l.devido() + (primeira ? v.acrescimo : zero));
+        primeira = false;
+        l.desconto += a.desconto;
+        l.acrescimo += a.acrescimo;
+        bool quita = false;
+        const Currency w = rateio.paga(l.devido(), quita);
+        idFornecedor = l.idFornecedor;
+        if (w > zero)
+            linhaDinheiroOuConta(v.pagamento, v.data, w,
+                                 {id, l.lancamento, l.idFornecedor, l.documento, l.historico}, c);
+        db::Query::execute(
+            QStringLiteral("UPDATE contas_pagar SET data_ultimo_pagamento = :ultimo, valor_pago "
+                           "= :valor_pago, desconto = :desconto, acrescimo = :acrescimo, "
+                           "situacao = :situacao WHERE id_conta_pagar = :id"),
+            {{QStringLiteral("ultimo"), ultimo(l.ultimoPagamento, v.data)},
+             {QStringLiteral("valor_pago"), l.pago + w},
+             {QStringLiteral("desconto"), l.desconto},
+             {QStringLiteral("acrescimo"), l.acrescimo},
+             {QStringLiteral("situacao"), quita ? QStringLiteral("Q") : QStringLiteral("A")},
+             {QStringLiteral("id"), id}},
+            c);
+        if (w > zero) {
+            linhaPagamento(id, v.data, w, v.pagamento, c);
+            ++pagas;
+        }
+        GeraLog(QStringLiteral("Lançamento de contas a pagar pago, lancamento:") +
+                QString::number(l.lancamento));
+    }
+    // A payment larger than what the instalments owe would leave money on no instalment.
+    if (rateio.resta()) throw ErroFinanceiro(kAcimaDoDevido);
+    if (v.pagamento.forma == Forma::Cheque && pagas > 0)
+        cheque(*v.pagamento.cheque, v.pago, idFornecedor, 0, c);
+    return pagas;
+}
+
+}  // namespace pagar

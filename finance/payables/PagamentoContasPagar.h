@@ -1,0 +1,75 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "core/Ambiente.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Currency.h"
+
+// Paying payable instalments: the save of the entry form (a new instalment, possibly paid at
+// once, a change, a payment of one instalment) and one payment over several instalments of a
+// supplier. The writers run in the caller's transaction, read each instalment under its row lock
+// (so of two workstations paying it at once the second sees the first's payment, or its status,
+// and is refused) and throw core::Recusa with the text to show after the rollback.
+namespace pagar {
+
+// The forms of payment in the order the screens list them.
+enum class Forma { Dinheiro, Conta, Cheque };
+// "CAI", "CON", "CHE".
+QString Codigo(Forma f);
+// The settings' default: "DIN" cash, "DEB" bank debit, anything else a cheque.
+Forma DaConfiguracao(FormaPagamento f);
+
+// The issued cheque as its dialog collected it; its key and code are drawn when written.
+struct Cheque {
+    QDate data, bomPara;
+    qint64 idConta = 0;
+    QString documento, numero, observacoes;
+};
+// How the money goes out, collected before the transaction.
+struct Pagamento {
+    Forma forma = Forma::Dinheiro;
+    qint64 idConta = 0;  // the bank account debited, for Conta
+    std::optional<Cheque> cheque;
+};
+
+// One instalment as the entry form has it typed.
+struct Lancamento {
+    qint64 lancamento = 0;
+    QDate dataEmissao, dataVencimento;
+    QDate dataPagamento;                                      // may be null
+    qint64 idTipoDocumento = 0, idGrupo = 0, idSubgrupo = 0;  // 0: none
+    QString documento, historico, observacoes;
+    qint64 codigoFornecedor = 0;
+    int numeroParcela = 1, numeroParcelas = 1;
+    db::Currency valor, desconto, acrescimo;
+    db::Currency pagoAgora;  // "Novo": the paid value; "Quitar": the value paid now
+};
+
+enum class Operacao { Novo, Alterar, Quitar };
+
+// Saves the instalment ("Novo" returns its new key) with what is paid now: its columns, notes,
+// the money row of the form of payment (cash or bank debit, or an issued cheque of its own),
+// the payment row and the log line. A supplier code that matches nobody, an entry number of
+// another instalment, an amount above what is owed or below zero, and an instalment no longer
+// open are refused.
+qint64 Grava(Operacao op, qint64 idContaPagar, const Lancamento& l, const Pagamento& p,
+             db::Connection& c = db::Connection::instance());
+
+// One payment to a supplier against several open instalments.
+struct Varias {
+    std::vector<qint64> parcelas;  // the chosen instalments, oldest due date first
+    db::Currency pago, desconto, acrescimo;
+    QDate data;
+    Pagamento pagamento;
+};
+// Settles the instalments in order while something of the payment is left: the whole addition
+// onto the first, the discount onto each up to what it owes, each with its cash or bank row,
+// its payment row and its log line; a cheque is one for the whole payment, of no single
+// instalment. Throws for an instalment deleted, cancelled or paid meanwhile, and for a payment
+// above what the instalments owe. Returns how many instalments took a share.
+int PagaVarias(const Varias& v, db::Connection& c = db::Connection::instance());
+
+}  // namespace pagar
