@@ -11,7 +11,9 @@
 #include "finance/cheques_cards/uManutLancamentosCartoes.h"
 #include "finance/commissions/uManutComissoes.h"
 #include "finance/commissions/uManutPagamentosVendedores.h"
+#include "finance/payables/uDadosContasPagar.h"
 #include "finance/payables/uManutContasPagar.h"
+#include "finance/payables/uQuitaVariasContasPagar.h"
 #include "finance/receivables/uDadosContasReceber.h"
 #include "finance/receivables/uManutContasReceber.h"
 #include "finance/receivables/uManutRecibosClientes.h"
@@ -92,6 +94,19 @@ void RegistraTelas() {
         [](QDialog& d, const QString&) {
             static_cast<TfManutContasPagar&>(d).preparaManutencao();
         });
+    // The payables list's entry and pay-several forms; the list reads its rows again after them.
+    TfManutContasPagar::ganchos().dados = [](TfManutContas& lista, const QString& operacao,
+                                             qint64 id) {
+        auto& f = janela<TfDadosContasPagar>(&lista);
+        f.Operacao = operacao;
+        f.IDContaPagar = id;
+        f.showModal();
+        if (operacao != u"Consultar") lista.Filtrar(false);
+    };
+    TfManutContasPagar::ganchos().quitaVarias = [](TfManutContas& lista) {
+        janela<TfQuitaVariasContasPagar>(&lista).showModal();
+        lista.Filtrar(false);
+    };
     TfPrincipal::RegistraLembrete("MOSTRAR_CONTAS_PAGAR", [] {
         auto& lista = TfManutContasPagar::instancia(QApplication::activeWindow());
         lista.Modulo = QStringLiteral("Inicializacao");
