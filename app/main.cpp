@@ -21,6 +21,7 @@
 #include "reports/sales_stock/uRelatoriosOrcamentosVendas.h"
 #include "reports/sales_stock/uRelatoriosVendas.h"
 #include "reports/sales_stock/uRelatoriosVendasConsignadas.h"
+#include "reports/service_orders/RelatoriosOrdensServicos.h"
 #include "sales/Telas.h"
 #include "settings/TelasConfiguracoes.h"
 #include "shell/Telas.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     RegistraRelatoriosCadastros();
     RegistraRelatoriosMovEstoque();
     RegistraRelatoriosPedidosCompras();
+    RegistraRelatoriosOrdensServicos();
     dialogos::RegistraDialogos();
     return ExecutaPrograma(argc, argv, [] { return new TfPrincipal; });
 }

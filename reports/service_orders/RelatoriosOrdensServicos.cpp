@@ -1,0 +1,363 @@
+// The lists of the service orders of a period: finished (by opening or finishing date, by
+// payment form, by card, of one customer, customer group or city), open (by opening date or
+// deadline, at the live total of their lines), and the orders of one service.
+#include "reports/service_orders/RelatoriosOrdensServicos.h"
+
+#include "core/Ambiente.h"
+#include "platform/db/DataSet.h"
+#include "platform/report/Format.h"
+#include "platform/report/ListFrame.h"
+#include "platform/report/Report.h"
+#include "reports/road/Relatorio.h"
+#include "service_orders/DmOrdensServicos.h"
+#include "shell/RegistroTelas.h"
+
+using db::Currency;
+using relatorio::Argumentos;
+using relatorio::Declaracao;
+using relatorio::Fixo;
+using relatorio::Fonte;
+using relatorio::Parametros;
+
+void RegistraProdutosOrdensServicos();  // ProdutosOrdensServicos.cpp
+
+namespace {
+
+QString S(const char* t) {
+    return QString::fromUtf8(t);
+}
+
+// The payment form in words, padded to 16 so the column lines up.
+#define EXTENSO                                                                                  \
+    "CAST(CASE o.forma_pagamento WHEN 'V' THEN 'A Vista' WHEN 'P' THEN 'A Prazo' WHEN 'C' THEN " \
+    "'Cheque' WHEN 'X' THEN 'Cartão' WHEN 'D' THEN 'Pix/Dep./Transf.' END AS CHAR(16)) "        \
+    "AS forma_pagamento_extenso"
+
+#define DE_ORDENS \
+    " FROM ordens_servicos o LEFT OUTER JOIN clientes c ON c.id_cliente = o.id_cliente WHERE "
+
+constexpr const char* kFinalizadas =
+    "SELECT o.codigo, o.data, o.data_finalizacao, o.prazo, o.valor_total, o.forma_pagamento, "
+    "c.codigo AS codcli, c.nome, " EXTENSO DE_ORDENS;
+// An open order stores 0 as its total: the lists show what its lines add up to.
+const QByteArray kAbertas =
+    QByteArray(
+        "SELECT o.id_ordem_servicos, o.codigo, o.data, o.prazo, c.codigo AS codcli, c.nome, ") +
+    TDmOrdensServicos::kValorTotalSql + " AS valor_total" DE_ORDENS;
+
+constexpr const char* kPorData = "o.data BETWEEN :datainicial AND :datafinal";
+constexpr const char* kPorFinalizacao = "o.data_finalizacao BETWEEN :datainicial AND :datafinal";
+constexpr const char* kPorPrazo = "o.prazo BETWEEN :datainicial AND :datafinal";
+constexpr const char* kF = " AND o.situacao = 'F'";
+constexpr const char* kA = " AND o.situacao = 'A'";
+
+const char* const kEspera = "Aguarde gerando relatório...........";
+
+// One line per payment letter, then the grand total, walked in one pass over the rows.
+std::vector<relatorio::Total> totaisPorForma(const char* memoTotal, const char* sufixo) {
+    const std::pair<const char*, const char*> formas[] = {
+        {"lbTotalV", "a Vista"},
+        {"lbTotalP", "a Prazo"},
+        {"lbTotalC", "com Cheque"},
+        {"lbTotalX", "com Cartão/Convênio"},
+        {"lbTotalD", "com Pix/Depósito/Transferência"}};
+    std::vector<relatorio::Total> t;
+    for (const auto& [memo, forma] : formas) {
+        const QString rotulo =
+            S("Valor Total de Ordens de Serviços Finalizadas ") + S(forma) + S(sufixo) + S(": ");
+        t.push_back({memo,
+                     [rotulo](const Argumentos&) { return rotulo; },
+                     "VALOR_TOTAL",
+                     "FORMA_PAGAMENTO",
+                     {{memo[7], 1}}});
+    }
+    const QString rotulo = S("Valor Total de Ordens de Serviços Finalizadas") + S(sufixo) + S(": ");
+    t.push_back({memoTotal, [rotulo](const Argumentos&) { return rotulo; }, "VALOR_TOTAL"});
+    return t;
+}
+
+const relatorio::Total kTotalAbertas{
+    "lbTotal", Fixo("Valor Total de Ordens de Serviços em Aberto: "), "VALOR_TOTAL"};
+
+QString nomeForma(char f) {
+    switch (f) {
+        case 'V': return S("A Vista");
+        case 'P': return S("A Prazo");
+        case 'C': return S("Com Cheque");
+        case 'X': return S("Com Cartão/Convênio");
+        case 'D': return S("Com Pix/Dep./Transf.");
+    }
+    return {};
+}
+
+relatorio::Linha cliente(const char* rotulo) {
+    return {"lbCliente", [r = S(rotulo)](const Parametros& p) -> QString {
+                return r + p.codigo + S(" / ") + p.nome;
+            }};
+}
+
+const relatorio::Linha kGrupoClientes =
+    relatorio::LinhaCombo("lbGrupoClientes", "Grupo de Clientes: ");
+const relatorio::Linha kCidade{
+    "lbCidade", [](const Parametros& p) -> QString { return S("Cidade: ") + p.cidade; }};
+
+// The customer line of one customer's open orders comes from its first row.
+void clienteDaPrimeiraLinha(relatorio::Execucao& e) {
+    const QString codigo = e.dados.valueAt(0, e.dados.indexOf(QStringLiteral("CODCLI"))).toString();
+    const QString nome = e.dados.valueAt(0, e.dados.indexOf(QStringLiteral("NOME"))).toString();
+    e.relatorio.setText(QStringLiteral("lbCliente"), S("Cliente: ") + codigo + S(" / ") + nome);
+}
+
+// A finished list of one scope: the rows, the payment-form lines and the total.
+Declaracao finalizadas(const char* rotina, const char* layout, const char* data, const char* filtro,
+                       const char* ordem, std::vector<relatorio::Parametro> parametros,
+                       std::vector<relatorio::Linha> linhas, const char* vazio,
+                       const char* sufixo = "", const char* memoTotal = "lbTotal") {
+    return {.rotina = rotina,
+            .layout = layout,
+            .dataset = "frxDBOrdensServicos",
+            .consulta = kFinalizadas,
+            .pecas = {data, kF, filtro, ordem},
+            .parametros = std::move(parametros),
+            .linhas = std::move(linhas),
+            .vazio = Fixo(vazio),
+            .totais = totaisPorForma(memoTotal, sufixo),
+            .espera = kEspera};
+}
+
+// An open list of one scope, by opening date or deadline.
+Declaracao abertas(const char* rotina, const char* layout, bool prazo, const char* filtro,
+                   std::vector<relatorio::Parametro> parametros,
+                   std::vector<relatorio::Linha> linhas, const char* vazio) {
+    return {.rotina = rotina,
+            .layout = layout,
+            .dataset = "frxDBOrdensServicos",
+            .consulta = kAbertas.constData(),
+            .pecas = {prazo ? kPorPrazo : kPorData, kA, filtro,
+                      prazo ? " ORDER BY o.prazo, o.codigo" : " ORDER BY o.data, o.codigo"},
+            .parametros = std::move(parametros),
+            .linhas = std::move(linhas),
+            .vazio = Fixo(vazio),
+            .totais = {kTotalAbertas},
+            .espera = kEspera};
+}
+
+std::vector<Declaracao> declaracoes() {
+    constexpr const char* porData = " ORDER BY o.data, o.codigo";
+    constexpr const char* porFinalizacao = " ORDER BY o.data_finalizacao, o.codigo";
+    const char* nenhumaF = "Nenhuma ordem de serviço finalizada nesse período.";
+    const char* nenhumaA = "Nenhuma ordem de serviço em aberto nesse período.";
+    const auto idCliente = relatorio::Periodo({"id_cliente", Fonte::IdCliente});
+    const auto idGrupo = relatorio::Periodo({"id_grupo_clientes", Fonte::ChaveCombo});
+    const auto cidade = relatorio::Periodo({"cidade", Fonte::Cidade});
+    constexpr const char* doCliente = " AND o.id_cliente = :id_cliente";
+    constexpr const char* doGrupo = " AND c.id_grupo_clientes = :id_grupo_clientes";
+    constexpr const char* daCidade = " AND c.cidade = :cidade";
+
+    std::vector<Declaracao> d;
+    d.push_back(finalizadas("TfRelatoriosOrdensServicos.GeraOrdensServicosFinalizadasI",
+                            "frOrdensServicosFinalizadasI", kPorData, "", porData,
+                            relatorio::Periodo(), {}, nenhumaF, "",
+                            "lbTotalOrdensServicosFinalizadas"));
+    d.push_back(finalizadas("TfRelatoriosOrdensServicos.GeraOSFinalizadasDataFinalizacao",
+                            "frOSFinalizadasDataFinalizacao", kPorFinalizacao, "", porFinalizacao,
+                            relatorio::Periodo(), {}, nenhumaF));
+    d.push_back(finalizadas("TfRelatoriosOrdensServicos.GeraOrdensServicosFinalizadasUmClienteI",
+                            "frOrdensServicosFinalizadasUmClienteI", kPorData, doCliente, porData,
+                            idCliente, {cliente("Cliente: ")},
+                            "Nenhuma ordem de serviço finalizada desse cliente nesse período.",
+                            " desse Cliente"));
+    d.push_back(finalizadas("TfRelatoriosOrdensServicos.GeraOSFinalizadasDataFinalizacaoUmClienteI",
+                            "frOSFinalizadasDataFinalizacaoUmCliente", kPorFinalizacao, doCliente,
+                            porFinalizacao, idCliente, {cliente("Cliente: ")},
+                            "Nenhuma ordem de serviço desse cliente foi finalizada nesse período.",
+                            " desse Cliente"));
+    // The group and city lists take the period on the opening date and order by the finishing.
+    d.push_back(finalizadas(
+        "TfRelatoriosOrdensServicosGruposClientes.GeraOrdensServicosFinalizadasUmGrupoClientesI",
+        "frOSFinalizadasUmGrupoClientesI", kPorData, doGrupo, porFinalizacao, idGrupo,
+        {kGrupoClientes},
+        "Nenhuma ordem de serviço finalizada nesse período nesse grupo de clientes."));
+    d.push_back(
+        finalizadas("TfRelatoriosOrdensServicosCidades.GeraOrdensServicosFinalizadasUmaCidadeI",
+                    "frOSFinalizadasUmaCidadeI", kPorData, daCidade, porFinalizacao, cidade,
+                    {kCidade}, "Nenhuma ordem de serviço finalizada nesse período dessa cidade."));
+
+    d.push_back({
+        .rotina = "TfRelatoriosOrdensServicos.GeraOrdensServicosFinalizadasVPXC",
+        .layout = "frOrdensServicosFinalizadasVPXC",
+        .dataset = "frxDBOrdensServicos",
+        .consulta = kFinalizadas,
+        .pecas = {kPorFinalizacao, kF, " AND o.forma_pagamento = :forma_pagamento", porFinalizacao},
+        .parametros = relatorio::Periodo({"forma_pagamento", Fonte::FormaPagamento}),
+        .titulo = [](const Argumentos& a) -> QString {
+            return S("Ordens de Serviço Finalizadas ") + nomeForma(a.formaPagamento) +
+                   S("(Ordenado/Filtrado por D.Finalização)");
+        },
+        .vazio = Fixo(nenhumaF),
+        .totais = {{"lbTotal",
+                    [](const Argumentos& a) -> QString {
+                        return S("Valor Total das Ordens de Serviços Finalizadas ") +
+                               nomeForma(a.formaPagamento) + S(": ");
+                    },
+                    "VALOR_TOTAL"}},
+        .espera = kEspera,
+    });
+    d.push_back({
+        .rotina = "TfRelatoriosOrdensServicos.GeraOrdensServicosFinalizadasCartoes",
+        .layout = "frOrdensServicosFinalizadasCartoes",
+        .dataset = "frxDBOrdensServicos",
+        // An order without a down payment or advance keeps its whole total.
+        .consulta =
+            "SELECT o.codigo, o.data, o.data_finalizacao, o.valor_total, o.entrada, "
+            "o.adiantamento, o.id_cartao, (o.valor_total - COALESCE(o.entrada, 0) - "
+            "COALESCE(o.adiantamento, 0)) AS valor_total_sem_entrada, c.codigo AS codcli, c.nome, "
+            "car.nome AS nome_cartao FROM ordens_servicos o "
+            "LEFT OUTER JOIN clientes c ON c.id_cliente = o.id_cliente "
+            "LEFT OUTER JOIN cartoes car ON car.id_cartao = o.id_cartao "
+            "WHERE o.data BETWEEN :datainicial AND :datafinal AND o.situacao = 'F' "
+            "AND o.forma_pagamento = 'X' "
+            "ORDER BY nome_cartao, o.id_cartao, o.data_finalizacao, o.codigo",
+        .parametros = relatorio::Periodo(),
+        .vazio = Fixo("Nenhuma ordem de serviço finalizada com cartão/convênio nesse período."),
+        .totais = {{"lbTotal", Fixo("Valor Total de Ordens de Serviços Finalizadas: "),
+                    "VALOR_TOTAL"},
+                   {"lbTotalSemEntrada",
+                    Fixo("Valor Total de Ordens de Serviços Finalizadas menos Entradas e "
+                         "Adiantamentos: "),
+                    "VALOR_TOTAL_SEM_ENTRADA"}},
+        .espera = kEspera,
+    });
+
+    d.push_back(abertas("TfRelatoriosOrdensServicos.GeraOrdensServicosEmAbertoData",
+                        "frOrdensServicosEmAbertoDataI", false, "", relatorio::Periodo(), {},
+                        nenhumaA));
+    d.push_back(abertas("TfRelatoriosOrdensServicos.GeraOrdensServicosEmAbertoPrazo",
+                        "frOrdensServicosEmAbertoPrazoI", true, "", relatorio::Periodo(), {},
+                        nenhumaA));
+    const char* nenhumaCliente = "Nenhuma ordem de serviço em aberto desse cliente nesse período.";
+    for (bool prazo : {false, true}) {
+        Declaracao u =
+            abertas(prazo ? "TfRelatoriosOrdensServicos.GeraOrdensServicosEmAbertoUmClientePrazo"
+                          : "TfRelatoriosOrdensServicos.GeraOrdensServicosEmAbertoUmClienteData",
+                    prazo ? "frOrdensServicosEmAbertoUmClientePrazoI"
+                          : "frOrdensServicosEmAbertoUmClienteDataI",
+                    prazo, doCliente, idCliente, {}, nenhumaCliente);
+        u.aposAbrir = clienteDaPrimeiraLinha;
+        d.push_back(std::move(u));
+    }
+    const char* nenhumaGrupo =
+        "Nenhuma ordem de serviço em aberto nesse período nesse grupo de clientes.";
+    d.push_back(abertas(
+        "TfRelatoriosOrdensServicosGruposClientes.GeraOrdensServicosEmAbertoUmGrupoClientesData",
+        "frOSEmAbertoUmGrupoClientesDataI", false, doGrupo, idGrupo, {kGrupoClientes},
+        nenhumaGrupo));
+    d.push_back(abertas(
+        "TfRelatoriosOrdensServicosGruposClientes.GeraOrdensServicosEmAbertoUmGrupoClientesPrazo",
+        "frOSEmAbertoUmGrupoClientesPrazoI", true, doGrupo, idGrupo, {kGrupoClientes},
+        nenhumaGrupo));
+    d.push_back(abertas("TfRelatoriosOrdensServicosCidades.GeraOrdensServicosEmAbertoUmaCidadeData",
+                        "frOSEmAbertoUmaCidadeDataI", false, daCidade, cidade, {kCidade},
+                        "Nenhuma ordem de serviço em aberto nesse período dessa cidade."));
+    d.push_back(
+        abertas("TfRelatoriosOrdensServicosCidades.GeraOrdensServicosEmAbertoUmaCidadePrazo",
+                "frOSEmAbertoUmaCidadePrazoI", true, daCidade, cidade, {kCidade},
+                "Nenhuma ordem de serviço em aberto nesse período dessa cidade"));
+
+    d.push_back({
+        .rotina = "TfRelatoriosOrdensServicos.GeraOrdensServicosUmServico",
+        .layout = "frOrdensServicosUmServico",
+        .dataset = "frxDBOrdensServicos",
+        .consulta =
+            "SELECT s.quantidade, (s.quantidade * s.valor_unitario) AS valor_total, "
+            "o.codigo AS codigo_ordem_servicos, o.data_finalizacao, o.id_cliente, "
+            "c.codigo AS codigo_cliente, c.nome AS nome_cliente, "
+            "CAST(CASE WHEN COALESCE(c.codigo, 0) = 0 THEN '' ELSE c.codigo || ' / ' "
+            "END || COALESCE(c.nome, '') AS VARCHAR(80)) AS cliente "
+            "FROM servicos_ordens_servicos s "
+            "LEFT OUTER JOIN ordens_servicos o ON o.id_ordem_servicos = s.id_ordem_servicos "
+            "LEFT OUTER JOIN clientes c ON c.id_cliente = o.id_cliente "
+            "WHERE s.id_servico = :id_servico AND o.data_finalizacao BETWEEN :datainicial "
+            "AND :datafinal AND o.situacao = 'F' "
+            "ORDER BY o.data_finalizacao, o.codigo, s.id_servico_ordem_servicos",
+        .parametros =
+            relatorio::Periodo(relatorio::ChavePorCodigo("id_servico", "servicos", "id_servico")),
+        .linhas = {{"lbServico",
+                    [](const Parametros& p) -> QString {
+                        return S("Serviço: ") + p.codigo.trimmed() + S("/") + p.nome;
+                    }}},
+        .vazio = Fixo("Nenhuma ordem de serviços finalizada com esse serviço nesse período."),
+        .totais = {{.memo = "lbTotalQuantidade",
+                    .rotulo = Fixo("Quantidade Total: "),
+                    .campo = "QUANTIDADE",
+                    .valor =
+                        [](Currency q) {
+                            return relatorio::Quantidade(q,
+                                                         AMB().AMB_ServicoQuantidadeDisplayFormat);
+                        }},
+                   {"lbTotal", Fixo("Valor Total: "), "VALOR_TOTAL"}},
+        .espera = kEspera,
+        .define =
+            [](db::DataSet& ds) {
+                ds.def(QStringLiteral("QUANTIDADE")).displayFormat =
+                    AMB().AMB_ServicoQuantidadeDisplayFormat;
+            },
+    });
+    return d;
+}
+
+// The columns the order lists share.
+void registraColunas() {
+    using report::ListColumn;
+    const Qt::Alignment D = Qt::AlignRight;
+    const QString data = QStringLiteral("dd/mm/yyyy"), moeda = QStringLiteral("%2.2m");
+    auto col = [](const char* titulo, const char* campo, double largura,
+                  Qt::Alignment a = Qt::AlignLeft, const QString& formato = {}) {
+        ListColumn c;
+        c.caption = QString::fromUtf8(titulo);
+        c.expression = QLatin1String(campo);
+        c.width = largura;
+        c.align = a;
+        c.format = formato;
+        return c;
+    };
+    const ListColumn codigo = col("Código O.S.", "CODIGO", 21, D);
+    const ListColumn cli = col("Cód.Cliente", "CODCLI", 21, D);
+    const ListColumn total = col("Valor Total", "VALOR_TOTAL", 28, D, moeda);
+    report::registerColumnSet(QStringLiteral("OSFinalizadas"),
+                              {codigo, col("Data", "DATA", 20, {}, data),
+                               col("F.Pagamento", "FORMA_PAGAMENTO_EXTENSO", 30), cli,
+                               col("Nome/R.Social do Cliente", "NOME", 70), total});
+    report::registerColumnSet(QStringLiteral("OSFinalizadasDataFinalizacao"),
+                              {codigo, col("Data", "DATA", 19, {}, data),
+                               col("D.Finaliz.", "DATA_FINALIZACAO", 19, {}, data),
+                               col("F.Pagamento", "FORMA_PAGAMENTO_EXTENSO", 24), cli,
+                               col("Nome/R.Social do Cliente", "NOME", 58), total});
+    report::registerColumnSet(
+        QStringLiteral("OSFinalizadasUmCliente"),
+        {col("Código O.S.", "CODIGO", 30, D), col("D.Emissão", "DATA", 30, {}, data),
+         col("Data da Finalização", "DATA_FINALIZACAO", 40, {}, data),
+         col("Forma de Pagamento", "FORMA_PAGAMENTO_EXTENSO", 50),
+         col("Valor Total", "VALOR_TOTAL", 40, D, moeda)});
+    report::registerColumnSet(
+        QStringLiteral("OSAbertas"),
+        {codigo, col("Data", "DATA", 20, {}, data), col("Prazo", "PRAZO", 20, {}, data), cli,
+         col("Nome/R.Social do Cliente", "NOME", 80), total});
+    // Half a page wide: printed two across.
+    report::registerColumnSet(
+        QStringLiteral("OSAbertasUmCliente"),
+        {col("Código O.S.", "CODIGO", 22, D), col("Data", "DATA", 22, {}, data),
+         col("Prazo", "PRAZO", 22, {}, data), col("Valor Total", "VALOR_TOTAL", 27, D, moeda)});
+}
+
+}  // namespace
+
+void RegistraRelatoriosOrdensServicos() {
+    registraColunas();
+    RegistraProdutosOrdensServicos();
+    for (const Declaracao& d : declaracoes()) relatorio::Registra(d);
+    // Their rows live only for a run: nothing to create or free around the dialog.
+    for (const char* familia : {"OrdensServicosGruposClientes", "OrdensServicosCidades"})
+        RegistraCriaLibera(
+            S("CriaRelatorios") + S(familia), [] {}, [] {});
+}
