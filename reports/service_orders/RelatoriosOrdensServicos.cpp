@@ -264,6 +264,33 @@ std::vector<Declaracao> declaracoes() {
                 "frOSEmAbertoUmaCidadePrazoI", true, daCidade, cidade, {kCidade},
                 "Nenhuma ordem de serviço em aberto nesse período dessa cidade"));
 
+    // One seller's orders.
+    const auto idVendedor = relatorio::Periodo({"id_vendedor", Fonte::IdVendedor});
+    constexpr const char* doVendedor = " AND o.id_vendedor = :id_vendedor";
+    const relatorio::Linha vendedor{"lbVendedor", [](const Parametros& p) -> QString {
+                                        return S("Vendedor/Funcionário: ") + p.codigo + S("/") +
+                                               p.nome;
+                                    }};
+    const char* nenhumaVF =
+        "Nenhuma ordem de serviço finalizada nesse período desse vendedor/funcionário.";
+    const char* nenhumaVA =
+        "Nenhuma ordem de serviço em aberto nesse período desse vendedor/funcionário.";
+    d.push_back(
+        finalizadas("TfRelatoriosOrdensServicosVendedores.GeraOrdensServicosFinalizadasUmVendedorI",
+                    "frOSFinalizadasUmVendedorI", kPorData, doVendedor, porData, idVendedor,
+                    {vendedor}, nenhumaVF));
+    d.push_back(
+        finalizadas("TfRelatoriosOrdensServicosVendedores."
+                    "GeraOrdensServicosFinalizadasUmVendedorDataFinalizacaoI",
+                    "frOSFinalizadasUmVendedorDataFinalizacaoI", kPorFinalizacao, doVendedor,
+                    porFinalizacao, idVendedor, {vendedor}, nenhumaVF));
+    d.push_back(abertas(
+        "TfRelatoriosOrdensServicosVendedores.GeraOrdensServicosEmAbertoUmVendedorData",
+        "frOSEmAbertoUmVendedorDataI", false, doVendedor, idVendedor, {vendedor}, nenhumaVA));
+    d.push_back(abertas(
+        "TfRelatoriosOrdensServicosVendedores.GeraOrdensServicosEmAbertoUmVendedorPrazo",
+        "frOSEmAbertoUmVendedorPrazoI", true, doVendedor, idVendedor, {vendedor}, nenhumaVA));
+
     d.push_back({
         .rotina = "TfRelatoriosOrdensServicos.GeraOrdensServicosUmServico",
         .layout = "frOrdensServicosUmServico",
@@ -357,7 +384,8 @@ void RegistraRelatoriosOrdensServicos() {
     RegistraProdutosOrdensServicos();
     for (const Declaracao& d : declaracoes()) relatorio::Registra(d);
     // Their rows live only for a run: nothing to create or free around the dialog.
-    for (const char* familia : {"OrdensServicosGruposClientes", "OrdensServicosCidades"})
+    for (const char* familia :
+         {"OrdensServicosGruposClientes", "OrdensServicosCidades", "OrdensServicosVendedores"})
         RegistraCriaLibera(
             S("CriaRelatorios") + S(familia), [] {}, [] {});
 }

@@ -319,6 +319,10 @@ TEST_F(OrdensServicos, EveryKeyTellsItsEmptyPeriod) {
          "Nenhuma ordem de serviço em aberto nesse período dessa cidade"},
         {Dialogo::DatasServico, "OrdensServicosUmServico",
          "Nenhuma ordem de serviços finalizada com esse serviço nesse período."},
+        {Dialogo::DatasVendedor, "OrdensServicosFinalizadasUmVendedorDataI",
+         "Nenhuma ordem de serviço finalizada nesse período desse vendedor/funcionário."},
+        {Dialogo::DatasVendedor, "OrdensServicosEmAbertoUmVendedorPrazoI",
+         "Nenhuma ordem de serviço em aberto nesse período desse vendedor/funcionário."},
     };
     for (const auto& [dialogo, chave, mensagem] : casos) {
         SCOPED_TRACE(chave);
@@ -410,6 +414,10 @@ TEST_F(OrdensServicos, EveryKeyPrintsItsRows) {
         {Dialogo::DatasCidade, "OrdensServicosEmAbertoUmaCidadeDataI", cidade},
         {Dialogo::DatasCidade, "OrdensServicosEmAbertoUmaCidadePrazoI", cidade},
         {Dialogo::DatasServico, "OrdensServicosUmServico", servico},
+        {Dialogo::DatasVendedor, "OrdensServicosFinalizadasUmVendedorDataI", vendedor},
+        {Dialogo::DatasVendedor, "OrdensServicosFinalizadasUmVendedorDataFinalizacaoI", vendedor},
+        {Dialogo::DatasVendedor, "OrdensServicosEmAbertoUmVendedorDataI", vendedor},
+        {Dialogo::DatasVendedor, "OrdensServicosEmAbertoUmVendedorPrazoI", vendedor},
         {Dialogo::TelaCodigoOrdemServicos, "ProdutosUmaOrdemServicos", ordemCodigo},
     };
     for (const auto& [dialogo, chave, p] : casos) {
@@ -419,4 +427,35 @@ TEST_F(OrdensServicos, EveryKeyPrintsItsRows) {
         ASSERT_EQ(r.previas, 1);
         EXPECT_FALSE(linhas(r.previa).empty());
     }
+}
+
+// One seller's orders: a stale stored total and an order without lines show their lines' sum;
+// a Pix order counts in its line and in the total; another seller's orders stay out.
+TEST_F(OrdensServicos, OneSellersOrders) {
+    exec("INSERT INTO vendedores (id_vendedor, codigo, nome) VALUES (4, 6, 'CARLOS')");
+    ordem({.id = 1, .situacao = "A", .total = "999", .vendedor = 3});
+    produtoOS(1, 1, "1", "40");
+    servicoOS(1, "2", "15");
+    ordem({.id = 2, .dia = 11, .situacao = "A", .total = "12", .vendedor = 3});
+    ordem({.id = 3, .dia = 12, .situacao = "A", .vendedor = 4});
+    servicoOS(3, "1", "500");
+    ordem({.id = 4, .forma = "D", .total = "80", .cliente = 7, .vendedor = 3});
+    ordem({.id = 5, .dia = 12, .forma = "V", .total = "20", .vendedor = 3});
+    Parametros p;
+    p.codigo = QStringLiteral("5");
+    p.nome = S("ANA PAULA");
+    auto r = roda(Dialogo::DatasVendedor, "OrdensServicosEmAbertoUmVendedorDataI", p);
+    ASSERT_EQ(r.previas, 1);
+    EXPECT_EQ(coluna(r.previa, "mVALOR_TOTAL"), (QStringList{"R$ 70,00", "R$ 0,00"}));
+    EXPECT_EQ(texto(r.previa, "lbVendedor"), S("Vendedor/Funcionário: 5/ANA PAULA"));
+    EXPECT_EQ(texto(r.previa, "lbTotal"),
+              S("Valor Total de Ordens de Serviços em Aberto: R$ 70,00"));
+
+    r = roda(Dialogo::DatasVendedor, "OrdensServicosFinalizadasUmVendedorDataFinalizacaoI", p);
+    ASSERT_EQ(r.previas, 1);
+    EXPECT_EQ(texto(r.previa, "lbTotalD"),
+              S("Valor Total de Ordens de Serviços Finalizadas com Pix/Depósito/Transferência: "
+                "R$ 80,00"));
+    EXPECT_EQ(texto(r.previa, "lbTotal"),
+              S("Valor Total de Ordens de Serviços Finalizadas: R$ 100,00"));
 }
