@@ -102,13 +102,12 @@ TEST(OrdensServicosBench, TenThousandOpenAndTenThousandDiscountedOrders) {
     p.dataFinal = QStringLiteral("31/12/2026");
     const double residente = test::statusMb("VmRSS:");
     auto roda = [&](const char* chave, const char* nome) {
-        const quint64 antes = db::Query::executions();
+        const qint64 antes = db::Query::executed();
         const relatorio::ResultadoSemTela r =
             relatorio::ExecutaSemTela(relatorio::Dialogo::Datas, QLatin1String(chave), p);
         ASSERT_EQ(r.previas, 1) << chave;
-        std::printf("%s: key to preview %lld ms (%d pages), %llu statements\n", nome, r.msAtePrevia,
-                    r.previa.pageCount(),
-                    static_cast<unsigned long long>(db::Query::executions() - antes));
+        std::printf("%s: key to preview %lld ms (%d pages), %lld statements\n", nome, r.msAtePrevia,
+                    r.previa.pageCount(), static_cast<long long>(db::Query::executed() - antes));
     };
     roda("OrdensServicosEmAbertoDataI", "10,000 open orders with their lines' totals");
     roda("ProdutosVendidosPCustoOSI", "20,000 lines of 10,000 discounted orders, cost and margin");
