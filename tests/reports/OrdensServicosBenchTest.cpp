@@ -1,40 +1,25 @@
 #include <gtest/gtest.h>
-#include <malloc.h>
 
-#include <QFile>
 #include <cstdio>
-#include <cstring>
 
 #include "core/Ambiente.h"
-#include "core/DataModuleCabecalho.h"
 #include "core/Funcoes.h"
-#include "core/RelatoriosCabecalho.h"
 #include "platform/db/Currency.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "reports/road/Chaves.h"
 #include "reports/road/SemTela.h"
 #include "reports/service_orders/RelatoriosOrdensServicos.h"
-#include "tests/support/Memoria.h"
-#include "tests/support/SchemaDatabase.h"
-#include "tests/support/ScriptedDialogs.h"
+#include "tests/reports/BenchRelatorio.h"
 
 // 10,000 open service orders of a year shown at the live total of their lines, and 10,000
 // finished ones with product discounts in the products list with cost and margin: from the key
 // to the preview, the statements each run sends and the memory it takes. A timing, not a test:
 // CORVANE_BENCH_OS=1 ctest -R OrdensServicosBench
 TEST(OrdensServicosBench, TenThousandOpenAndTenThousandDiscountedOrders) {
-    if (qEnvironmentVariableIsEmpty("CORVANE_BENCH_OS"))
-        GTEST_SKIP() << "set CORVANE_BENCH_OS=1 to run";
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
-    mallopt(M_MMAP_THRESHOLD, 64 << 20);
-    test::SchemaDatabase banco;
-    test::ScriptedDialogs dialogos;
-    TdmCabecalho cabecalho;
-    RegistraCabecalhoEmpresa();
-    dmCabecalho = &cabecalho;
+    CORVANE_BENCH_SO_COM("CORVANE_BENCH_OS");
+    test::BenchRelatorio ambiente;
     AMB().AMB_ProdutoQuantidadeDisplayFormat = core::RetornaFormatoQuantidade(3);
-    relatorio::LimpaRotinas();
     RegistraRelatoriosOrdensServicos();
     {
         db::Transaction t;
@@ -112,6 +97,4 @@ TEST(OrdensServicosBench, TenThousandOpenAndTenThousandDiscountedOrders) {
     roda("OrdensServicosEmAbertoDataI", "10,000 open orders with their lines' totals");
     roda("ProdutosVendidosPCustoOSI", "20,000 lines of 10,000 discounted orders, cost and margin");
     std::printf("resident before %.1f MB, peak %.1f MB\n", residente, test::statusMb("VmHWM:"));
-    dmCabecalho = nullptr;
-    relatorio::LimpaRotinas();
 }
