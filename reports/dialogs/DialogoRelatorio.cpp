@@ -11,8 +11,10 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
+#include <array>
 #include <limits>
 
+#include "core/Ambiente.h"
 #include "core/Funcoes.h"
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
@@ -64,6 +66,14 @@ TBitBtnZk* botao(QWidget* dono, const QString& nome, const QString& texto) {
 
 QString dica(const QString& titulo, const QString& texto) {
     return titulo.isEmpty() ? QString() : QStringLiteral("<b>%1</b><br>%2").arg(titulo, texto);
+}
+
+// The five captions of the service orders' user-labelled fields, as the settings hold them now.
+std::array<const QString*, 5> rotulosCampos() {
+    const Ambiente& a = AMB();
+    return {&a.AMB_OrdemServico_LabelCampo1, &a.AMB_OrdemServico_LabelCampo2,
+            &a.AMB_OrdemServico_LabelCampo3, &a.AMB_OrdemServico_LabelCampo4,
+            &a.AMB_OrdemServico_LabelCampo5};
 }
 
 // A typed code as the lookups take it; 0 (no record has it) for one beyond their range.
@@ -195,6 +205,23 @@ TfDialogoRelatorio::TfDialogoRelatorio(const Declaracao& d, QWidget* parent)
         linha += 2;
         connect(edCodigo, &TEditZk::exited, this, [this] { saiDoCodigoDocumento(); });
     }
+    if (d.campoOS) {
+        cbCampoOS = new QComboBox(this);  // a list of its items only: no typing
+        cbCampoOS->setObjectName(QStringLiteral("cbCampoOS"));
+        poe(QStringLiteral("Campo"), cbCampoOS, 0, d.campoOS->valor ? 1 : 3);
+        ordem << cbCampoOS;
+        if (d.campoOS->valor) {
+            edCampoOS = edit(this, QStringLiteral("edCampoOS"), 50);
+            connect(edCampoOS, &QLineEdit::textEdited, this, [this](const QString& t) {
+                const int pos = edCampoOS->cursorPosition();
+                edCampoOS->setText(t.toUpper());
+                edCampoOS->setCursorPosition(pos);
+            });
+            poe(QStringLiteral("Valor"), edCampoOS, 1, 3);
+            ordem << edCampoOS;
+        }
+        linha += 2;
+    }
     if (d.texto) {
         edTexto = edit(this, d.texto->objeto);
         if (d.texto->maiusculas)
@@ -254,15 +281,22 @@ void TfDialogoRelatorio::formShow() {
         edDataInicial->setText(hoje);
         edDataFinal->setText(hoje);
     }
-    for (TEditZk* e : {edCodigo, edNome, edCodigoBarras, edUnidade, edTexto})
+    if (cbCampoOS) {
+        // Captions changed in the settings show at the next showing; the choice is a position.
+        cbCampoOS->clear();
+        for (const QString* r : rotulosCampos()) cbCampoOS->addItem(*r);
+        cbCampoOS->setCurrentIndex(0);
+    }
+    for (TEditZk* e : {edCodigo, edNome, edCodigoBarras, edUnidade, edTexto, edCampoOS})
         if (e) e->clear();
     consultado_.clear();
     if (cbMes) cbMes->setCurrentIndex(0);
     if (edDias) edDias->setText(QStringLiteral("30"));
-    QWidget* foco = edCodigo  ? static_cast<QWidget*>(edCodigo)
-                    : edTexto ? static_cast<QWidget*>(edTexto)
-                    : edDias  ? static_cast<QWidget*>(edDias)
-                              : static_cast<QWidget*>(cbMes);
+    QWidget* foco = edCodigo    ? static_cast<QWidget*>(edCodigo)
+                    : edTexto   ? static_cast<QWidget*>(edTexto)
+                    : edDias    ? static_cast<QWidget*>(edDias)
+                    : cbCampoOS ? static_cast<QWidget*>(cbCampoOS)
+                                : static_cast<QWidget*>(cbMes);
     if (contas) {
         // Reread at each showing: accounts and balances change between reports.
         if (!contas->recarrega()) {
@@ -443,6 +477,12 @@ relatorio::Parametros TfDialogoRelatorio::parametros() const {
             p.documento = edTexto->text();
     }
     if (cbMes) p.mes = cbMes->currentIndex() + 1;
+    if (cbCampoOS) {
+        const int i = std::max(0, cbCampoOS->currentIndex());
+        p.campo = i + 1;
+        p.rotuloCampo = relatorio::NormalizaRotulo(*rotulosCampos()[i]);
+        if (edCampoOS) p.valorCampo = edCampoOS->text();
+    }
     if (contas) {
         p.chave = contas->contaAtual();
         p.textoCombo = contas->combo->currentText();

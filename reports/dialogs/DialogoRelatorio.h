@@ -70,6 +70,12 @@ struct CodigoDocumento {
     QString rotulo, naoEncontrado, naoFinalizado, vazio;
 };
 
+// A service order's user-labelled field: the list of the five captions, refilled at each
+// showing and chosen by position, and the value typed for it when the dialog asks one.
+struct CampoOS {
+    bool valor = false;
+};
+
 // Conta: the bank accounts with their details, none registered closes the dialog; Dias: a
 // number of days, 0 or nothing refused.
 enum class Especial { Nenhum, Produto, Mes, Conta, Dias };
@@ -83,6 +89,7 @@ struct Declaracao {
     std::optional<Codigo> codigo;
     std::optional<Texto> texto;
     std::optional<CodigoDocumento> documento;
+    std::optional<CampoOS> campoOS;
     Especial especial = Especial::Nenhum;
 };
 
@@ -107,6 +114,8 @@ public:
     TEditZk* edUnidade = nullptr;
     TEditZk* edTexto = nullptr;
     QComboBox* cbMes = nullptr;
+    QComboBox* cbCampoOS = nullptr;
+    TEditZk* edCampoOS = nullptr;
     ContasBancarias* contas = nullptr;  // cbContas, lbDetalhesConta, lbDetalhesSaldo
     TEditZk* edDias = nullptr;
     TBitBtnZk* btnConfirmar = nullptr;

@@ -25,6 +25,7 @@ const QString kGrupoProdutos = QStringLiteral("Um grupo de produtos precisa ser 
 const QString kGrupoReceber = QStringLiteral("Um grupo de contas a receber precisa ser escolhido.");
 const QString kGrupoPagar = QStringLiteral("Um grupo de contas a pagar precisa ser escolhido.");
 const QString kPreencha = QStringLiteral("Preencha os Campos e Clique em Confirmar");
+const QString kPreenchaDados = QStringLiteral("Preencha os dados e clique em confirmar");
 
 Codigo cliente() {
     return {.edCodigo = QStringLiteral("edCodCli"),
@@ -289,6 +290,17 @@ const Declaracao kMembros[] = {
              QStringLiteral("A ordem de serviços não está finalizada, somente ordens de serviços "
                             "finalizadas podem gerar esse relatório."),
              QStringLiteral("O campo do código da ordem de serviços precisa ser preenchido.")}},
+    // The service orders' user-labelled fields.
+    {.dialogo = Dialogo::DatasCampoOS, .titulo = kPreenchaDados, .campoOS = CampoOS{.valor = true}},
+    {.dialogo = Dialogo::DatasNomeCampoOS, .titulo = kPreenchaDados, .campoOS = CampoOS{}},
+    {.dialogo = Dialogo::DatasClienteCampoOS,
+     .titulo = kPreenchaDados,
+     .codigo = cliente(),
+     .campoOS = CampoOS{.valor = true}},
+    {.dialogo = Dialogo::DatasClienteNomeCampoOS,
+     .titulo = kPreenchaDados,
+     .codigo = cliente(),
+     .campoOS = CampoOS{}},
 };
 
 }  // namespace

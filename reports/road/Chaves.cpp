@@ -27,6 +27,8 @@ QString texto(OrdenadoPor o) {
         case OrdenadoPor::BomPara: return QStringLiteral("BomPara");
         case OrdenadoPor::DataCheque: return QStringLiteral("Data");
         case OrdenadoPor::DataBaixa: return QStringLiteral("DataBaixa");
+        case OrdenadoPor::DataFinalizacao: return QStringLiteral("data_finalizacao");
+        case OrdenadoPor::Prazo: return QStringLiteral("prazo");
     }
     return {};
 }

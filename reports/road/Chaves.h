@@ -43,10 +43,14 @@ enum class Dialogo {
     TelaGrupoServicos,
     DatasServico,
     TelaCodigoOrdemServicos,
+    DatasCampoOS,
+    DatasNomeCampoOS,
+    DatasClienteCampoOS,
+    DatasClienteNomeCampoOS,
 };
 QString ClasseDialogo(Dialogo d);  // "TfDatasCliente"
 std::optional<Dialogo> DialogoPorClasse(const QString& classe);
-inline constexpr int kDialogos = int(Dialogo::TelaCodigoOrdemServicos) + 1;
+inline constexpr int kDialogos = int(Dialogo::DatasClienteNomeCampoOS) + 1;
 
 // Column names and choices a routine splices into its query: only these literals ever reach SQL.
 enum class OrdenadoPor {
@@ -59,6 +63,8 @@ enum class OrdenadoPor {
     BomPara,          // "BomPara" (cheques: the good-for date)
     DataCheque,       // "Data" (cheques: the issue date)
     DataBaixa,        // "DataBaixa" (cheques: the clearing date)
+    DataFinalizacao,  // "data_finalizacao"
+    Prazo,            // "prazo"
 };
 enum class DataPrazo { Data, Prazo };              // "data", "prazo"
 enum class ValorQuantidade { Quantidade, Valor };  // "quantidade", "valor"

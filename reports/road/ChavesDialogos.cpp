@@ -336,6 +336,41 @@ const Chave kDatasServico[] = {
 const Chave kTelaCodigoOrdemServicos[] = {
     {"ProdutosUmaOrdemServicos", "TfRelatoriosOrdensServicos.GeraProdutosVendidosPCustoUmaOrdemServicos", {}},
 };
+
+#define CAMPOS "TfRelatoriosOrdensServicosCampos."
+const Chave kDatasCampoOS[] = {
+    {"OrdensServicosFinalizadasCampoData", CAMPOS "GeraOrdensServicosFinalizadasCampo", {.ordenadoPor = O::Data}},
+    {"OrdensServicosFinalizadasCampoDataFinalizacao", CAMPOS "GeraOrdensServicosFinalizadasCampoDataFinalizacao", {.ordenadoPor = O::DataFinalizacao}},
+    {"OrdensServicosEmAbertoCampoData", CAMPOS "GeraOrdensServicosEmAbertoCampoData", {.ordenadoPor = O::Data}},
+    {"OrdensServicosEmAbertoCampoPrazo", CAMPOS "GeraOrdensServicosEmAbertoCampoPrazo", {.ordenadoPor = O::Prazo}},
+    {"ProdutosVendidosOSCampo", CAMPOS "GeraProdutosVendidosCampo", {}},
+    {"ProdutosVendidosOSCampoPCusto", CAMPOS "GeraProdutosVendidosPCustoCampo", {}},
+    {"ResumoProdutosVendidosOSCampo", CAMPOS "GeraResumoProdutosOSCampo", {}},
+    {"ResumoProdutosVendidosOSCampoPCusto", CAMPOS "GeraResumoProdutosOSPCustoCampo", {}},
+    {"ServicosPrestadosOSCampo", CAMPOS "GeraServicosPrestadosCampo", {}},
+    {"ResumoServicosPrestadosOSCampo", CAMPOS "GeraResumoServicosOSCampo", {}},
+};
+const Chave kDatasNomeCampoOS[] = {
+    {"OrdensServicosFinalizadasCamposData", CAMPOS "GeraOrdensServicosFinalizadasCampos", {.ordenadoPor = O::Data}},
+    {"OrdensServicosFinalizadasCamposDataFinalizacao", CAMPOS "GeraOrdensServicosFinalizadasCampos", {.ordenadoPor = O::DataFinalizacao}},
+    {"OrdensServicosEmAbertoCamposData", CAMPOS "GeraOrdensServicosEmAbertoCampos", {.ordenadoPor = O::Data}},
+    {"OrdensServicosEmAbertoCamposPrazo", CAMPOS "GeraOrdensServicosEmAbertoCampos", {.ordenadoPor = O::Prazo}},
+    {"ProdutosVendidosOSCampos", CAMPOS "GeraProdutosVendidosCampos", {}},
+    {"ProdutosVendidosOSPCustoCampos", CAMPOS "GeraProdutosVendidosPCustoCampos", {}},
+    {"ResumoProdutosVendidosOSCampos", CAMPOS "GeraResumoProdutosOSCampos", {}},
+    {"ResumoProdutosVendidosOSPCustoCampos", CAMPOS "GeraResumoProdutosOSPCustoCampos", {}},
+    {"ServicosPrestadosOSCampos", CAMPOS "GeraServicosPrestadosCampos", {}},
+    {"ResumoServicosPrestadoOSCampos", CAMPOS "GeraResumoServicosOSCampos", {}},
+};
+const Chave kDatasClienteCampoOS[] = {
+    {"OrdensServicosFinalizadasUmClienteCampoData", CAMPOS "GeraOrdensServicosFinalizadasUmClienteCampo", {.ordenadoPor = O::Data}},
+    {"OrdensServicosFinalizadasUmClienteCampoDataFinalizacao", CAMPOS "GeraOrdensServicosFinalizadasUmClienteCampo", {.ordenadoPor = O::DataFinalizacao}},
+};
+const Chave kDatasClienteNomeCampoOS[] = {
+    {"OrdensServicosFinalizadasUmClienteCamposData", CAMPOS "GeraOrdensServicosFinalizadasUmClienteCampos", {.ordenadoPor = O::Data}},
+    {"OrdensServicosFinalizadasUmClienteCamposDataFinalizacao", CAMPOS "GeraOrdensServicosFinalizadasUmClienteCampos", {.ordenadoPor = O::DataFinalizacao}},
+};
+#undef CAMPOS
 // clang-format on
 
 }  // namespace
@@ -370,6 +405,10 @@ const char* const kClasses[] = {
     "TfTelaGrupoServicos",
     "TfDatasServico",
     "TfTelaCodigoOrdemServicos",
+    "TfDatasCampoOS",
+    "TfDatasNomeCampoOS",
+    "TfDatasClienteCampoOS",
+    "TfDatasClienteNomeCampoOS",
 };
 
 std::span<const Chave> ChavesDialogo(Dialogo d) {
@@ -402,6 +441,10 @@ std::span<const Chave> ChavesDialogo(Dialogo d) {
         case Dialogo::TelaGrupoServicos: return kTelaGrupoServicos;
         case Dialogo::DatasServico: return kDatasServico;
         case Dialogo::TelaCodigoOrdemServicos: return kTelaCodigoOrdemServicos;
+        case Dialogo::DatasCampoOS: return kDatasCampoOS;
+        case Dialogo::DatasNomeCampoOS: return kDatasNomeCampoOS;
+        case Dialogo::DatasClienteCampoOS: return kDatasClienteCampoOS;
+        case Dialogo::DatasClienteNomeCampoOS: return kDatasClienteNomeCampoOS;
         case Dialogo::Datas: break;
     }
     return {};

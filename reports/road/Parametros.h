@@ -19,6 +19,10 @@ struct Parametros {
     QString textoSubgrupo;
     QString cidade;
     QString documento;
+    // A service order's user-labelled field: its position 1..5 (the column campo1..campo5), its
+    // caption as the dialog normalised it and the value typed for it.
+    int campo = 0;
+    QString rotuloCampo, valorCampo;
     int mes = 0;
     int dias = 0;
 
@@ -30,5 +34,11 @@ struct Parametros {
 };
 
 QDate LeData(const QString& texto);
+
+// A field caption as the lists print it: its first character upper-cased and the rest
+// lower-cased, only the letters A to Z and a to z changing ("NÚMERO" gives "NÚmero").
+QString NormalizaRotulo(const QString& rotulo);
+// The caption as the empty messages end: the letters A to Z lower-cased, nothing else.
+QString MinusculasAZ(const QString& texto);
 
 }  // namespace relatorio

@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 #include <QtTest/QTest>
 
+#include "core/Ambiente.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "finance/cash_bank/ContasBancarias.h"
@@ -446,4 +447,50 @@ TEST_F(Dialogos, AServiceCodeShowsItsDescriptionAndUnit) {
     EXPECT_EQ(rodadas[0].codigo, QStringLiteral("45"));
     EXPECT_EQ(rodadas[0].nome, QStringLiteral("INSTALAÇÃO"));
     EXPECT_EQ(rodadas[0].dataInicial, kHoje);
+}
+
+// The field list is refilled with the settings' five captions at each showing and chosen by
+// position: a caption changed meanwhile shows, two equal captions lead to their own columns,
+// and the caption reaches the report normalised (only A to Z change case).
+TEST_F(Dialogos, TheFieldListFollowsTheSettingsAndChoosesByPosition) {
+    AMB().AMB_OrdemServico_LabelCampo1 = QStringLiteral("MARCA");
+    AMB().AMB_OrdemServico_LabelCampo2 = QStringLiteral("NÚMERO DE SÉRIE");
+    AMB().AMB_OrdemServico_LabelCampo3 = QStringLiteral("cor");
+    AMB().AMB_OrdemServico_LabelCampo4 = QStringLiteral("cor");
+    AMB().AMB_OrdemServico_LabelCampo5 = QString();
+    auto t = dialogo(Dialogo::DatasCampoOS);
+    EXPECT_EQ(t->windowTitle(), QStringLiteral("Preencha os dados e clique em confirmar"));
+    naTela(*t, "OrdensServicosFinalizadasCampoData", [&] {
+        ASSERT_EQ(t->cbCampoOS->count(), 5);
+        EXPECT_EQ(t->cbCampoOS->itemText(4), QString());
+        for (int i : {1, 3, 2}) {
+            t->cbCampoOS->setCurrentIndex(i);
+            QTest::keyClicks(t->edCampoOS, QStringLiteral("fiat"));
+            t->btnConfirmar->click();
+            t->edCampoOS->clear();
+        }
+    });
+    AMB().AMB_OrdemServico_LabelCampo1 = QStringLiteral("MODELO");
+    naTela(*t, "OrdensServicosFinalizadasCampoData", [&] {
+        EXPECT_EQ(t->cbCampoOS->currentText(), QStringLiteral("MODELO"));
+        EXPECT_EQ(t->edCampoOS->text(), QString());
+    });
+    ASSERT_EQ(rodadas.size(), 3u);
+    EXPECT_EQ(rodadas[0].campo, 2);
+    EXPECT_EQ(rodadas[0].rotuloCampo, QStringLiteral("NÚmero de sÉrie"));
+    EXPECT_EQ(rodadas[0].valorCampo, QStringLiteral("FIAT"));
+    EXPECT_EQ(rodadas[1].campo, 4);
+    EXPECT_EQ(rodadas[2].campo, 3);
+    EXPECT_EQ(rodadas[2].rotuloCampo, QStringLiteral("Cor"));
+    EXPECT_EQ(relatorio::MinusculasAZ(rodadas[0].rotuloCampo), QStringLiteral("nÚmero de sÉrie"));
+    AMB() = Ambiente{};
+
+    // The customer dialogs ask for the customer before the report runs.
+    auto c = dialogo(Dialogo::DatasClienteNomeCampoOS);
+    naTela(*c, "OrdensServicosFinalizadasUmClienteCamposData", [&] {
+        EXPECT_EQ(c->edCampoOS, nullptr);
+        c->btnConfirmar->click();
+    });
+    EXPECT_EQ(telas.texts(), QStringList{"O campo do código do cliente precisa ser preenchido."});
+    EXPECT_EQ(rodadas.size(), 3u);
 }

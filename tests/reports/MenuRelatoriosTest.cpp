@@ -154,12 +154,11 @@ TEST_F(MenuRelatorios, EveryMenuKeyIsInItsDialogsTableAndEveryTableKeyIsWrittenB
             donoDaChave.insert(k, classe);
         }
     }
-    EXPECT_EQ(donoDaChave.size(), 207 + 196 + 27 + 12 + 5 + 1 + 1 + 2);
+    EXPECT_EQ(donoDaChave.size(), 207 + 196 + 27 + 12 + 5 + 1 + 1 + 2 + 24);
 
     // The dialogs whose tables belong to the service-order reports.
     const std::pair<const char*, int> outros[] = {
-        {"TfDatasCampoOS", 10},           {"TfDatasNomeCampoOS", 10},  {"TfDatasClienteCampoOS", 2},
-        {"TfDatasClienteNomeCampoOS", 2}, {"TfDatasGrupoServicos", 2},
+        {"TfDatasGrupoServicos", 2},
     };
     for (const auto& [classe, n] : outros) {
         EXPECT_FALSE(DialogoPorClasse(L(classe))) << classe;
