@@ -54,7 +54,8 @@ constexpr const char* kA = " AND o.situacao = 'A'";
 const char* const kEspera = "Aguarde gerando relatório...........";
 
 // One line per payment letter, then the grand total, walked in one pass over the rows.
-std::vector<relatorio::Total> totaisPorForma(const char* memoTotal, const char* sufixo) {
+std::vector<relatorio::Total> totaisPorForma(const char* memoTotal, const char* sufixo,
+                                             const char* inicio = "Valor Total de") {
     const std::pair<const char*, const char*> formas[] = {
         {"lbTotalV", "a Vista"},
         {"lbTotalP", "a Prazo"},
@@ -64,14 +65,14 @@ std::vector<relatorio::Total> totaisPorForma(const char* memoTotal, const char* 
     std::vector<relatorio::Total> t;
     for (const auto& [memo, forma] : formas) {
         const QString rotulo =
-            S("Valor Total de Ordens de Serviços Finalizadas ") + S(forma) + S(sufixo) + S(": ");
+            S(inicio) + S(" Ordens de Serviços Finalizadas ") + S(forma) + S(sufixo) + S(": ");
         t.push_back({memo,
                      [rotulo](const Argumentos&) { return rotulo; },
                      "VALOR_TOTAL",
                      "FORMA_PAGAMENTO",
                      {{memo[7], 1}}});
     }
-    const QString rotulo = S("Valor Total de Ordens de Serviços Finalizadas") + S(sufixo) + S(": ");
+    const QString rotulo = S(inicio) + S(" Ordens de Serviços Finalizadas") + S(sufixo) + S(": ");
     t.push_back({memoTotal, [rotulo](const Argumentos&) { return rotulo; }, "VALOR_TOTAL"});
     return t;
 }
@@ -377,9 +378,166 @@ void registraColunas() {
          col("Prazo", "PRAZO", 22, {}, data), col("Valor Total", "VALOR_TOTAL", 27, D, moeda)});
 }
 
+// The lists by a service order's user-labelled field: its column comes from the dialog's
+// position 1..5 as one of these literals; the value typed for it only as :campo.
+const char* const kComoCampo[] = {", o.campo1 AS campo", ", o.campo2 AS campo",
+                                  ", o.campo3 AS campo", ", o.campo4 AS campo",
+                                  ", o.campo5 AS campo"};
+const char* const kFiltroCampo[] = {" AND o.campo1 = :campo", " AND o.campo2 = :campo",
+                                    " AND o.campo3 = :campo", " AND o.campo4 = :campo",
+                                    " AND o.campo5 = :campo"};
+const char* const kOrdemCampo[] = {
+    " ORDER BY o.campo1, o.%O, o.codigo", " ORDER BY o.campo2, o.%O, o.codigo",
+    " ORDER BY o.campo3, o.%O, o.codigo", " ORDER BY o.campo4, o.%O, o.codigo",
+    " ORDER BY o.campo5, o.%O, o.codigo"};
+
+constexpr const char* kColunasFinalizadas =
+    "SELECT o.codigo, o.data, o.data_finalizacao, o.prazo, o.valor_total, o.forma_pagamento, "
+    "c.codigo AS codcli, c.nome, " EXTENSO;
+const QByteArray kColunasAbertas =
+    QByteArray(
+        "SELECT o.id_ordem_servicos, o.codigo, o.data, o.prazo, c.codigo AS codcli, c.nome, ") +
+    TDmOrdensServicos::kValorTotalSql + " AS valor_total";
+
+// One list of the family: open or finished, grouped by the field's values or of one value,
+// of every customer or one.
+struct PorCampo {
+    const char* rotina;
+    const char* layout;
+    bool aberta = false, agrupada = false, cliente = false;
+    const char* titulo;  // followed by the caption and the date column's words
+    // The date column's words: by opening date, then the other column's.
+    const char* porData = "(Ord./Filtrado por Data)";
+    const char* porOutra;
+    // The empty message, with "%1" for the caption as the messages write it.
+    const char* vazio;
+};
+
+void geraPorCampo(const PorCampo& c, const Parametros& p, const Argumentos& a) {
+    if (p.campo < 1 || p.campo > 5) return;
+    const int i = p.campo - 1;
+    std::vector<relatorio::Parametro> pars =
+        c.cliente ? relatorio::Periodo({"id_cliente", Fonte::IdCliente}) : relatorio::Periodo();
+    if (!c.agrupada)
+        pars.push_back(
+            {"campo", Fonte::Funcao, [](const Parametros& x) { return db::Value(x.valorCampo); }});
+    const QString titulo =
+        S(c.titulo) + p.rotuloCampo +
+        S(a.ordenadoPor == relatorio::OrdenadoPor::Data ? c.porData : c.porOutra);
+    const QString vazio = S(c.vazio).arg(relatorio::MinusculasAZ(p.rotuloCampo));
+    std::vector<relatorio::Linha> linhas;
+    if (c.cliente)
+        linhas.push_back({"lbCliente", [](const Parametros& x) -> QString {
+                              return S("Cliente: ") + x.codigo + S("/") + x.nome;
+                          }});
+    if (!c.agrupada)
+        linhas.push_back({"lbCampo", [](const Parametros& x) -> QString {
+                              return x.rotuloCampo + S(":") + x.valorCampo;
+                          }});
+    const char* geral = c.agrupada ? "Valor Total Geral de" : "Valor Total de";
+    Declaracao d{
+        .rotina = c.rotina,
+        .layout = c.layout,
+        .dataset = "frxDBOrdensServicos",
+        .consulta = c.aberta ? kColunasAbertas.constData() : kColunasFinalizadas,
+        .pecas = {kComoCampo[i], DE_ORDENS "o.%O BETWEEN :datainicial AND :datafinal",
+                  c.aberta ? kA : kF, c.cliente ? " AND o.id_cliente = :id_cliente" : "",
+                  c.agrupada ? "" : kFiltroCampo[i],
+                  c.agrupada ? kOrdemCampo[i] : " ORDER BY o.%O, o.codigo"},
+        .parametros = pars,
+        .titulo = [titulo](const Argumentos&) { return titulo; },
+        .linhas = linhas,
+        .vazio = [vazio](const Argumentos&) { return vazio; },
+        .totais =
+            c.aberta
+                ? std::vector<relatorio::Total>{{"lbTotal",
+                                                 Fixo(c.agrupada ? "Valor Total Geral de Ordens "
+                                                                   "de Serviços em Aberto: "
+                                                                 : "Valor Total de Ordens de "
+                                                                   "Serviços em Aberto: "),
+                                                 "VALOR_TOTAL"}}
+                : totaisPorForma("lbTotal", "", geral),
+        .espera = kEspera,
+        .define =
+            [](db::DataSet& ds) { ds.addField(QStringLiteral("G_CAMPO"), db::Value::Type::Text); },
+        // Each group's heading: the caption and the group's value.
+        .aposAbrir =
+            [rotulo = p.rotuloCampo](relatorio::Execucao& e) {
+                const int campo = e.dados.indexOf(QStringLiteral("CAMPO"));
+                const int g = e.dados.indexOf(QStringLiteral("G_CAMPO"));
+                for (int r = 0; r < e.dados.recordCount(); ++r)
+                    e.dados.setMemoryValue(
+                        r, g, QString(rotulo + S(": ") + e.dados.valueAt(r, campo).toString()));
+            },
+    };
+    relatorio::Gera(d, p, a);
+}
+
+std::vector<PorCampo> porCampo() {
+    const char* finalizadas = "Ordens de Serviços Finalizadas de um(a) ";
+    const char* abertas = "Ordens de Serviços em Aberto de um(a) ";
+    const char* porPrazo = "(Ord./Filtrado por Prazo)";
+    const char* vazioF = "Nenhuma ordem de serviço finalizada nesse período desse(a) %1";
+    const char* vazioA = "Nenhuma ordem de serviço em aberto nesse período desse(a) %1";
+#define CAMPOS "TfRelatoriosOrdensServicosCampos."
+    return {
+        {.rotina = CAMPOS "GeraOrdensServicosFinalizadasCampo",
+         .layout = "frOSFinalizadasCampo",
+         .titulo = finalizadas,
+         .vazio = vazioF},
+        {.rotina = CAMPOS "GeraOrdensServicosFinalizadasCampoDataFinalizacao",
+         .layout = "frOSFinalizadasCampoDataFinalizacao",
+         .titulo = finalizadas,
+         .porOutra = "(Ord./Filtrado por D.Finalização)",
+         .vazio = vazioF},
+        {.rotina = CAMPOS "GeraOrdensServicosEmAbertoCampoData",
+         .layout = "frOSEmAbertoCampoData",
+         .aberta = true,
+         .titulo = abertas,
+         .vazio = vazioA},
+        {.rotina = CAMPOS "GeraOrdensServicosEmAbertoCampoPrazo",
+         .layout = "frOSEmAbertoCampoPrazo",
+         .aberta = true,
+         .titulo = abertas,
+         .porOutra = porPrazo,
+         .vazio = vazioA},
+        {.rotina = CAMPOS "GeraOrdensServicosFinalizadasCampos",
+         .layout = "frOSFinalizadasCampos",
+         .agrupada = true,
+         .titulo = finalizadas,
+         .porOutra = "(Ord./Filtrado por Data de Finalização)",
+         .vazio = "Nenhuma ordem de serviço finalizada nesse período"},
+        {.rotina = CAMPOS "GeraOrdensServicosEmAbertoCampos",
+         .layout = "frOSEmAbertoCampos",
+         .aberta = true,
+         .agrupada = true,
+         .titulo = abertas,
+         .porOutra = porPrazo,
+         .vazio = vazioA},
+        {.rotina = CAMPOS "GeraOrdensServicosFinalizadasUmClienteCampo",
+         .layout = "frOSFinalizadasUmClienteCampo",
+         .cliente = true,
+         .titulo = finalizadas,
+         .porOutra = "(Ord./Filtrado por D.Finalização)",
+         .vazio = "Nenhuma ordem de serviço finalizada nesse período desse cliente e desse(a) %1"},
+        {.rotina = CAMPOS "GeraOrdensServicosFinalizadasUmClienteCampos",
+         .layout = "frOSFinalizadasUmClienteCampos",
+         .agrupada = true,
+         .cliente = true,
+         .titulo = finalizadas,
+         .porOutra = "(Ord./Filtrado por Data de Finalização)",
+         .vazio = "Nenhuma ordem de serviço finalizada nesse período com esse cliente"},
+    };
+#undef CAMPOS
+}
+
 }  // namespace
 
 void RegistraRelatoriosOrdensServicos() {
+    for (const PorCampo& c : porCampo())
+        relatorio::RegistraRotina(
+            QLatin1String(c.rotina),
+            [c](const Parametros& p, const Argumentos& a) { geraPorCampo(c, p, a); });
     registraColunas();
     RegistraProdutosOrdensServicos();
     for (const Declaracao& d : declaracoes()) relatorio::Registra(d);

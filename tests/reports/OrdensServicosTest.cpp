@@ -459,3 +459,73 @@ TEST_F(OrdensServicos, OneSellersOrders) {
     EXPECT_EQ(texto(r.previa, "lbTotal"),
               S("Valor Total de Ordens de Serviços Finalizadas: R$ 100,00"));
 }
+
+// The lists by a user-labelled field: one value (the caption as normalised, typed value as a
+// parameter), an empty caption running the title's pieces together, groups in value order with
+// their footers and the summary over all, open orders at their lines' total.
+TEST_F(OrdensServicos, ListsByAUserLabelledField) {
+    auto campo = [](qint64 id, const char* valor) {
+        db::Query::execute(QStringLiteral("UPDATE ordens_servicos SET campo2 = :v WHERE "
+                                          "id_ordem_servicos = :id"),
+                           {{QStringLiteral("v"), valor ? db::Value(S(valor)) : db::Value()},
+                            {QStringLiteral("id"), id}});
+    };
+    ordem({.id = 1, .forma = "V", .total = "100", .cliente = 7});
+    campo(1, "FIAT");
+    ordem({.id = 2, .dia = 11, .forma = "D", .total = "50", .cliente = 8});
+    campo(2, "FIAT");
+    ordem({.id = 3, .dia = 12, .forma = "P", .total = "30", .cliente = 7});
+    campo(3, "ARNO");
+    ordem({.id = 4, .dia = 12, .situacao = "A", .total = "999", .cliente = 7});
+    campo(4, "ARNO");
+    ordem({.id = 5, .dia = 13, .situacao = "A", .cliente = 7});
+    campo(5, "ARNO");
+    produtoOS(5, 1, "2", "10");
+    Parametros p;
+    p.campo = 2;
+    p.rotuloCampo = relatorio::NormalizaRotulo(S("NÚMERO DE SÉRIE"));
+    p.valorCampo = S("FIAT");
+    auto r = roda(Dialogo::DatasCampoOS, "OrdensServicosFinalizadasCampoData", p);
+    ASSERT_EQ(r.previas, 1);
+    EXPECT_EQ(texto(r.previa, "lbTitulo"),
+              S("Ordens de Serviços Finalizadas de um(a) NÚmero de sÉrie(Ord./Filtrado por Data)"));
+    EXPECT_EQ(texto(r.previa, "lbCampo"), S("NÚmero de sÉrie:FIAT"));
+    EXPECT_EQ(coluna(r.previa, "mCODIGO"), (QStringList{"501", "502"}));
+    EXPECT_EQ(texto(r.previa, "lbTotalD"),
+              S("Valor Total de Ordens de Serviços Finalizadas com Pix/Depósito/Transferência: "
+                "R$ 50,00"));
+    p.valorCampo = S("GM");
+    r = roda(Dialogo::DatasCampoOS, "OrdensServicosEmAbertoCampoPrazo", p);
+    EXPECT_EQ(r.mensagens,
+              QStringList{S("Nenhuma ordem de serviço em aberto nesse período desse(a) nÚmero de "
+                            "sÉrie")});
+    p.rotuloCampo.clear();
+    r = roda(Dialogo::DatasCampoOS, "OrdensServicosFinalizadasCampoData", p);
+    EXPECT_EQ(r.mensagens,
+              QStringList{S("Nenhuma ordem de serviço finalizada nesse período desse(a) ")});
+    p.valorCampo = S("FIAT");
+    r = roda(Dialogo::DatasCampoOS, "OrdensServicosFinalizadasCampoData", p);
+    EXPECT_EQ(texto(r.previa, "lbTitulo"),
+              S("Ordens de Serviços Finalizadas de um(a) (Ord./Filtrado por Data)"));
+
+    p.rotuloCampo = S("Marca");
+    r = roda(Dialogo::DatasNomeCampoOS, "OrdensServicosFinalizadasCamposDataFinalizacao", p);
+    ASSERT_EQ(r.previas, 1);
+    EXPECT_EQ(texto(r.previa, "lbCampo"), S("Marca: ARNO|Marca: FIAT"));
+    EXPECT_EQ(texto(r.previa, "mTotalCampo6"),
+              S("Valor Total de Ordens de Serviços Finalizadas: R$ 30,00|"
+                "Valor Total de Ordens de Serviços Finalizadas: R$ 150,00"));
+    EXPECT_EQ(texto(r.previa, "lbTotal"),
+              S("Valor Total Geral de Ordens de Serviços Finalizadas: R$ 180,00"));
+
+    r = roda(Dialogo::DatasNomeCampoOS, "OrdensServicosEmAbertoCamposData", p);
+    EXPECT_EQ(coluna(r.previa, "mVALOR_TOTAL"), (QStringList{"R$ 0,00", "R$ 20,00"}));
+    EXPECT_EQ(texto(r.previa, "lbTotal"),
+              S("Valor Total Geral de Ordens de Serviços em Aberto: R$ 20,00"));
+
+    p.codigo = QStringLiteral("12");
+    p.nome = S("JOÃO DA SILVA");
+    r = roda(Dialogo::DatasClienteNomeCampoOS, "OrdensServicosFinalizadasUmClienteCamposData", p);
+    EXPECT_EQ(coluna(r.previa, "mCODIGO"), (QStringList{"503", "501"}));
+    EXPECT_EQ(texto(r.previa, "lbCliente"), S("Cliente: 12/JOÃO DA SILVA"));
+}
