@@ -26,6 +26,7 @@ enum class Descontos {
     Nenhum,       // open orders: the lines alone
     DoEscopo,     // the product discounts of the scope's orders under the sum of the lines
     PorSubgrupo,  // each line's share, footers per subgroup
+    PorCampo,     // each line's share, footers per value of a user-labelled field
 };
 
 struct Lista {
@@ -40,13 +41,15 @@ struct Lista {
     const char* vazio;
     bool semBranco = false;  // "Período:" directly followed by the first date
     bool umaOrdem = false;
+    const char* ordem = nullptr;  // the order, when not the kind's own
 };
 
 constexpr const char* kConsulta =
     "SELECT pos.id_produto_ordem_servicos, pos.id_ordem_servicos, pos.id_produto, pos.quantidade, "
     "pos.valor_unitario, pos.pcusto, (pos.quantidade * pos.valor_unitario) AS valor_total, "
     "(pos.quantidade * pos.pcusto) AS valor_total_pcusto, o.codigo, o.data, o.data_finalizacao, "
-    "o.descontop, o.descrpp, pro.codigo AS codigo_produto, pro.descricao, pro.unidade, "
+    "o.descontop, o.descrpp, o.campo1, o.campo2, o.campo3, o.campo4, o.campo5, "
+    "pro.codigo AS codigo_produto, pro.descricao, pro.unidade, "
     "pro.id_grupo_produtos, pro.id_subgrupo_produtos, c.nome AS nome_cliente, "
     "c.codigo AS codigo_cliente, c.id_grupo_clientes, g.descricao AS descricao_grupo_produtos, "
     "subg.descricao AS descricao_subgrupo_produtos FROM produtos_ordens_servicos pos "
@@ -70,19 +73,19 @@ using relatorio::Figuras;
 
 // The summary lines of a set of lines (the report, or one subgroup whose `palavras` say so);
 // the lists of line shares write the discount label without a blank before the amount.
-QStringList textos(const Figuras& f, const Lista& l, const char* palavras = "") {
+QStringList textos(const Figuras& f, const Lista& l, const char* palavras = "",
+                   bool geral = false) {
     const QString p = S(palavras);
-    QStringList t{S("Valor Total dos Produtos Vendidos") + p + S(": ") +
-                  report::currencyText(f.total, 2)};
+    const QString dos = S(geral ? "Valor Total Geral dos" : "Valor Total dos");
+    QStringList t{dos + S(" Produtos Vendidos") + p + S(": ") + report::currencyText(f.total, 2)};
     if (l.descontos == Descontos::Nenhum)
         return {S("Valor Total dos Produtos: ") + report::currencyText(f.total, 2)};
-    t << S("Valor Total dos Descontos") + p +
-             S(l.descontos == Descontos::PorSubgrupo ? ":" : ": ") +
+    t << dos + S(" Descontos") + p + S(l.descontos == Descontos::PorSubgrupo ? ":" : ": ") +
              report::currencyText(f.descontos, 2);
-    t << S("Valor Total dos Produtos Vendidos com Descontos") + p + S(": ") +
+    t << dos + S(" Produtos Vendidos com Descontos") + p + S(": ") +
              report::currencyText(f.total - f.descontos, 2);
     if (l.custo) {
-        t << S("Valor Total dos Produtos Vendidos com Preço de Custo") + p + S(": ") +
+        t << dos + S(" Produtos Vendidos com Preço de Custo") + p + S(": ") +
                  report::currencyText(f.custo, 2);
         t << descontos::LucroMargem(S("Lucro/Margem de Lucro") + p + S(": "), f.total, f.descontos,
                                     f.custo);
@@ -110,13 +113,18 @@ void Totais(const Lista& l, relatorio::Execucao& e) {
                        : S(kFinalizadasNoPeriodo) + S(l.filtroOrdens ? l.filtroOrdens : l.filtro);
         ordens = TDmOrdensServicos::DescontosProdutos(filtro, usados(filtro, l, e));
     }
-    const bool porLinha = l.descontos == Descontos::PorSubgrupo;
+    const bool subgrupo = l.descontos == Descontos::PorSubgrupo;
+    const bool campo = l.descontos == Descontos::PorCampo;
     relatorio::TotalizaLinhas(e, ordens,
                               {.documento = "ID_ORDEM_SERVICOS",
-                               .grupo = porLinha ? "ID_SUBGRUPO_PRODUTOS" : nullptr,
-                               .porLinha = porLinha,
-                               .textos = [&l](const Figuras& f, bool grupo) {
-                                   return textos(f, l, grupo ? " desse Subgrupo de Produtos" : "");
+                               .grupo = subgrupo ? "ID_SUBGRUPO_PRODUTOS"
+                                        : campo  ? "G_CAMPO"
+                                                 : nullptr,
+                               .porLinha = subgrupo || campo,
+                               .textos = [&l, subgrupo, campo](const Figuras& f, bool grupo) {
+                                   return textos(
+                                       f, l, grupo && subgrupo ? " desse Subgrupo de Produtos" : "",
+                                       campo && !grupo);
                                }});
     const db::DataSet& ds = e.dados;
     if (l.umaOrdem) {
@@ -140,7 +148,8 @@ Declaracao declaracao(const Lista& l) {
     const char* periodo = l.descontos == Descontos::Nenhum
                               ? "o.data BETWEEN :datainicial AND :datafinal AND o.situacao = 'A'"
                               : kFinalizadasNoPeriodo;
-    const char* ordem = l.umaOrdem ? " ORDER BY pro.descricao, pos.id_produto_ordem_servicos"
+    const char* ordem = l.ordem      ? l.ordem
+                        : l.umaOrdem ? " ORDER BY pro.descricao, pos.id_produto_ordem_servicos"
                         : l.descontos == Descontos::Nenhum
                             ? " ORDER BY o.data, o.codigo, pos.id_produto_ordem_servicos"
                         : l.descontos == Descontos::PorSubgrupo
@@ -165,7 +174,11 @@ Declaracao declaracao(const Lista& l) {
         .linhas = std::move(linhas),
         .vazio = Fixo(l.vazio),
         .espera = "Aguarde gerando relatório...........",
-        .define = relatorio::DefineLinhasDescontos,
+        .define =
+            [](db::DataSet& ds) {
+                relatorio::DefineLinhasDescontos(ds);
+                ds.addField(QStringLiteral("G_CAMPO"), db::Value::Type::Text);
+            },
         .aposAbrir = [l](relatorio::Execucao& e) { Totais(l, e); },
     };
     return d;
@@ -258,9 +271,91 @@ std::vector<Lista> listas() {
     return l;
 }
 
+// The product lines by a user-labelled field: of one value (its orders' discounts in the
+// totals) or grouped by the field's values (each line's share, footers per value). The column
+// comes from the dialog's position as one of these literals; the value only as :campo.
+const char* const kFiltroCampo[] = {" AND o.campo1 = :campo", " AND o.campo2 = :campo",
+                                    " AND o.campo3 = :campo", " AND o.campo4 = :campo",
+                                    " AND o.campo5 = :campo"};
+const char* const kOrdemCampo[] = {
+    " ORDER BY o.campo1, o.data_finalizacao, o.codigo, pos.id_produto_ordem_servicos",
+    " ORDER BY o.campo2, o.data_finalizacao, o.codigo, pos.id_produto_ordem_servicos",
+    " ORDER BY o.campo3, o.data_finalizacao, o.codigo, pos.id_produto_ordem_servicos",
+    " ORDER BY o.campo4, o.data_finalizacao, o.codigo, pos.id_produto_ordem_servicos",
+    " ORDER BY o.campo5, o.data_finalizacao, o.codigo, pos.id_produto_ordem_servicos"};
+
+struct ProdutosPorCampo {
+    const char* rotina;
+    const char* layout;
+    bool custo, agrupada;
+};
+
+void geraProdutosPorCampo(const ProdutosPorCampo& c, const Parametros& p,
+                          const relatorio::Argumentos& a) {
+    if (p.campo < 1 || p.campo > 5) return;
+    const int i = p.campo - 1;
+    Lista l{
+        .rotina = c.rotina,
+        .layout = c.layout,
+        .descontos = c.agrupada ? Descontos::PorCampo : Descontos::DoEscopo,
+        .custo = c.custo,
+        .filtro = c.agrupada ? "" : kFiltroCampo[i],
+        .parametros = relatorio::Periodo(),
+        .vazio = c.agrupada ? "Nenhum produto vendido em ordens de serviços nesse período." : "",
+        .semBranco = true,
+        .ordem = c.agrupada ? kOrdemCampo[i] : nullptr};
+    if (!c.agrupada) {
+        l.parametros.push_back(
+            {"campo", Fonte::Funcao, [](const Parametros& x) { return db::Value(x.valorCampo); }});
+        l.linhas.push_back({"lbCampo", [](const Parametros& x) -> QString {
+                                return x.rotuloCampo + S(":") + x.valorCampo;
+                            }});
+    }
+    Declaracao d = declaracao(l);
+    const QString titulo =
+        c.agrupada ? S(c.custo ? "Relatório de Produtos Vendidos em O.S. com Preço de Custo"
+                               : "Relatório de Produtos Vendidos em Ordens de Serviços")
+                   : S(c.custo ? "Relatório de Produtos Vendidos em O.S. com Preço de Custo de "
+                                 "um(a) "
+                               : "Relatório de Produtos Vendidos em Ordens de Serviços de um(a) ") +
+                         p.rotuloCampo;
+    d.titulo = [titulo](const relatorio::Argumentos&) { return titulo; };
+    if (!c.agrupada) {
+        const QString vazio =
+            S("Nenhum produto vendido em ordens de serviços nesse período com esse(a) ") +
+            relatorio::MinusculasAZ(p.rotuloCampo);
+        d.vazio = [vazio](const relatorio::Argumentos&) { return vazio; };
+    }
+    // The group of each line: the caption and the field's value.
+    d.aposAbrir = [l, rotulo = p.rotuloCampo,
+                   coluna = QStringLiteral("CAMPO%1").arg(p.campo)](relatorio::Execucao& e) {
+        const int v = e.dados.indexOf(coluna), g = e.dados.indexOf(QStringLiteral("G_CAMPO"));
+        for (int r = 0; r < e.dados.recordCount(); ++r)
+            e.dados.setMemoryValue(r, g,
+                                   QString(rotulo + S(": ") + e.dados.valueAt(r, v).toString()));
+        Totais(l, e);
+    };
+    relatorio::Gera(d, p, a);
+}
+
 }  // namespace
 
 void RegistraProdutosOrdensServicos() {
+    const ProdutosPorCampo porCampo[] = {
+        {"TfRelatoriosOrdensServicosCampos.GeraProdutosVendidosCampo", "frProdutosVendidosCampo",
+         false, false},
+        {"TfRelatoriosOrdensServicosCampos.GeraProdutosVendidosPCustoCampo",
+         "frProdutosVendidosPCustoCampo", true, false},
+        {"TfRelatoriosOrdensServicosCampos.GeraProdutosVendidosCampos", "frProdutosVendidosCampos",
+         false, true},
+        {"TfRelatoriosOrdensServicosCampos.GeraProdutosVendidosPCustoCampos",
+         "frProdutosVendidosPCustoCampos", true, true},
+    };
+    for (const ProdutosPorCampo& c : porCampo)
+        relatorio::RegistraRotina(QLatin1String(c.rotina),
+                                  [c](const Parametros& p, const relatorio::Argumentos& a) {
+                                      geraProdutosPorCampo(c, p, a);
+                                  });
     using report::ListColumn;
     auto col = [](const char* titulo, const char* campo, double largura, bool direita = false,
                   const char* formato = "") {

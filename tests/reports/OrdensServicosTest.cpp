@@ -529,3 +529,39 @@ TEST_F(OrdensServicos, ListsByAUserLabelledField) {
     EXPECT_EQ(coluna(r.previa, "mCODIGO"), (QStringList{"503", "501"}));
     EXPECT_EQ(texto(r.previa, "lbCliente"), S("Cliente: 12/JOÃO DA SILVA"));
 }
+
+// The product lines by a user-labelled field: one value totals its orders' discounts; grouped,
+// each line takes its share (none where the products add up to 0) and the summary says "Geral".
+TEST_F(OrdensServicos, ProductLinesByAUserLabelledField) {
+    auto campo = [](qint64 id, const char* valor) {
+        db::Query::execute(QStringLiteral("UPDATE ordens_servicos SET campo1 = :v WHERE "
+                                          "id_ordem_servicos = :id"),
+                           {{QStringLiteral("v"), S(valor)}, {QStringLiteral("id"), id}});
+    };
+    ordem({.id = 1, .descrpp = "R", .descontop = "40"});
+    campo(1, "FIAT");
+    produtoOS(1, 1, "1", "100", "50");
+    produtoOS(1, 2, "3", "100", "50");
+    ordem({.id = 2, .descrpp = "R", .descontop = "8"});
+    campo(2, "ARNO");
+    produtoOS(2, 1, "1", "0");
+    Parametros p;
+    p.campo = 1;
+    p.rotuloCampo = S("Marca");
+    p.valorCampo = S("ARNO");
+    auto r = roda(Dialogo::DatasCampoOS, "ProdutosVendidosOSCampoPCusto", p);
+    ASSERT_EQ(r.previas, 1);
+    EXPECT_EQ(texto(r.previa, "lbTitulo"),
+              S("Relatório de Produtos Vendidos em O.S. com Preço de Custo de um(a) Marca"));
+    EXPECT_EQ(texto(r.previa, "lbDatas"), S("Período:01/12/2026 a 31/12/2026"));
+    EXPECT_EQ(texto(r.previa, "lbTotalDescontos"), S("Valor Total dos Descontos: R$ 8,00"));
+
+    r = roda(Dialogo::DatasNomeCampoOS, "ProdutosVendidosOSCampos", p);
+    ASSERT_EQ(r.previas, 1);
+    EXPECT_EQ(texto(r.previa, "lbCampo"), S("Marca: ARNO|Marca: FIAT"));
+    EXPECT_EQ(texto(r.previa, "mCampo2"),
+              S("Valor Total dos Descontos: R$ 0,00|Valor Total dos Descontos: R$ 40,00"));
+    EXPECT_EQ(texto(r.previa, "lbTotalDescontos"), S("Valor Total Geral dos Descontos: R$ 40,00"));
+    EXPECT_EQ(texto(r.previa, "lbTotalComDescontos"),
+              S("Valor Total Geral dos Produtos Vendidos com Descontos: R$ 360,00"));
+}
