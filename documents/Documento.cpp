@@ -3,8 +3,10 @@
 #include <initializer_list>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "core/Dominio.h"
+#include "core/Identificadores.h"
 #include "core/Recusa.h"
 #include "core/cadastro/Cadastro.h"
 #include "core/usuarios/Log.h"
@@ -104,13 +106,19 @@ Cabecalho leCabecalho(const Definicao& d, qint64 id, db::Connection& c) {
 
 void atualizaTotal(const Definicao& d, qint64 id, db::Connection& c) {
     if (!d.colunaTotal) return;
-    db::Query::execute(QStringLiteral("UPDATE ") + n(d.tabela) + QStringLiteral(" SET ") +
-                           n(*d.colunaTotal) +
-                           QStringLiteral(" = (SELECT COALESCE(SUM(quantidade * valor_unitario), "
-                                          "0) FROM ") +
-                           n(d.tabelaLinhas) + QStringLiteral(" WHERE ") + n(d.chave) +
-                           QStringLiteral(" = :id) WHERE ") + n(d.chave) + QStringLiteral(" = :id"),
-                       {{QStringLiteral("id"), id}}, c);
+    const QString onde = QStringLiteral(" WHERE ") + n(d.chave) + QStringLiteral(" = :id");
+    if (d.totalDe) {
+        db::Query::execute(
+            QStringLiteral("UPDATE ") + n(d.tabela) + QStringLiteral(" SET ") + n(*d.colunaTotal) +
+                QStringLiteral(" = :total") + onde,
+            {{QStringLiteral("total"), d.totalDe(id, c)}, {QStringLiteral("id"), id}}, c);
+        return;
+    }
+    db::Query::execute(
+        QStringLiteral("UPDATE ") + n(d.tabela) + QStringLiteral(" SET ") + n(*d.colunaTotal) +
+            QStringLiteral(" = (SELECT COALESCE(SUM(quantidade * ") + n(d.colunaValor) +
+            QStringLiteral("), 0) FROM ") + n(d.tabelaLinhas) + onde + QStringLiteral(")") + onde,
+        {{QStringLiteral("id"), id}}, c);
 }
 
 }  // namespace
@@ -211,8 +219,8 @@ void GravaLinha(const Definicao& d, const Linha& l, const RegraEstoque& r, db::C
         db::Query q(QStringLiteral("SELECT ") + n(d.chaveLinha) +
                         QStringLiteral(", quantidade FROM ") + n(d.tabelaLinhas) +
                         QStringLiteral(" WHERE ") + n(d.chave) + QStringLiteral(" = :id AND ") +
-                        n(d.chaveItem) +
-                        QStringLiteral(" = :id_item AND valor_unitario = :valor_unitario"),
+                        n(d.chaveItem) + QStringLiteral(" = :id_item AND ") + n(d.colunaValor) +
+                        QStringLiteral(" = :valor_unitario"),
                     c);
         q.bind(QStringLiteral("id"), l.idDocumento);
         q.bind(QStringLiteral("id_item"), l.idProduto);
@@ -227,7 +235,7 @@ void GravaLinha(const Definicao& d, const Linha& l, const RegraEstoque& r, db::C
     }
 
     QString colunas = n(d.chaveLinha) + QStringLiteral(", ") + n(d.chave) + QStringLiteral(", ") +
-                      n(d.chaveItem) + QStringLiteral(", quantidade, valor_unitario");
+                      n(d.chaveItem) + QStringLiteral(", quantidade, ") + n(d.colunaValor);
     QString valores = QStringLiteral(":id_linha, :id, :id_item, :quantidade, :valor_unitario");
     std::vector<std::pair<QString, db::Value>> parametros = {
         {QStringLiteral("id_linha"), l.idLinha},
@@ -305,6 +313,31 @@ void ExcluiLinha(const Definicao& d, qint64 idLinha, const QString& naoEncontrad
     atualizaTotal(d, idDocumento, c);
 }
 
+void IncluiKit(const Definicao& d, qint64 idDocumento, qint64 idKit, qint64 kits,
+               const RegraEstoque& r, db::Connection& c) {
+    struct Item {
+        qint64 idProduto;
+        Currency quantidade, valorUnitario;
+    };
+    std::vector<Item> itens;
+    db::Query q(QStringLiteral("SELECT id_produto, quantidade, valor_unitario FROM produtos_kits "
+                               "WHERE id_kit = :id_kit ORDER BY id_produto_kit"),
+                c);
+    q.bind(QStringLiteral("id_kit"), idKit);
+    q.exec();
+    while (q.next())
+        itens.push_back({q.value(0).toInt(),
+                         Currency::mul(Currency::fromUnits(kits), q.value(1).toCurrency(),
+                                       Rounding::HalfAwayFromZero),
+                         q.value(2).toCurrency()});
+    q.close();
+    for (const Item& i : itens) {
+        // Under the lines' lock, held to the end: each key sees the line written before it.
+        const qint64 chave = core::RetornaProximoIdTravado(d.tabelaLinhas, d.chaveLinha, c);
+        GravaLinha(d, {idDocumento, chave, i.idProduto, i.quantidade, i.valorUnitario}, r, c);
+    }
+}
+
 void AtualizaTotal(const Definicao& d, qint64 id, db::Connection& c) {
     atualizaTotal(d, id, c);
 }
@@ -318,9 +351,9 @@ void MudaQuantidade(const Definicao& d, qint64 idLinha, Currency quantidade, con
     // The stock marker first, as every stock writer takes it, then the header and the product.
     const qint64 idMov = estoque ? TDmMovEstoque::ProximoIdMovEstoque(c) : 0;
     db::Query q(QStringLiteral("SELECT ") + n(d.chaveItem) + QStringLiteral(", quantidade, ") +
-                    QStringLiteral("valor_unitario, ") + n(d.chave) + QStringLiteral(" FROM ") +
-                    n(d.tabelaLinhas) + QStringLiteral(" WHERE ") + n(d.chaveLinha) +
-                    QStringLiteral(" = :id"),
+                    n(d.colunaValor) + QStringLiteral(", ") + n(d.chave) +
+                    QStringLiteral(" FROM ") + n(d.tabelaLinhas) + QStringLiteral(" WHERE ") +
+                    n(d.chaveLinha) + QStringLiteral(" = :id"),
                 c);
     q.bind(QStringLiteral("id"), idLinha);
     q.exec();
@@ -394,9 +427,9 @@ void AlteraCodigo(const Definicao& d, qint64 id, qint64 codigo, db::Connection& 
 }
 
 Currency TotalLinhas(const Definicao& d, qint64 id, db::Connection& c) {
-    db::Query q(QStringLiteral("SELECT SUM(quantidade * valor_unitario) FROM ") +
-                    n(d.tabelaLinhas) + QStringLiteral(" WHERE ") + n(d.chave) +
-                    QStringLiteral(" = :id"),
+    db::Query q(QStringLiteral("SELECT SUM(quantidade * ") + n(d.colunaValor) +
+                    QStringLiteral(") FROM ") + n(d.tabelaLinhas) + QStringLiteral(" WHERE ") +
+                    n(d.chave) + QStringLiteral(" = :id"),
                 c);
     q.bind(QStringLiteral("id"), id);
     return q.scalar().toCurrency();
@@ -404,9 +437,9 @@ Currency TotalLinhas(const Definicao& d, qint64 id, db::Connection& c) {
 
 Currency CalculaComissao(const Definicao& d, qint64 id, db::Connection& c) {
     if (!d.colunaComissao) return Currency();
-    db::Query q(QStringLiteral("SELECT quantidade, valor_unitario, ") + n(*d.colunaComissao) +
-                    QStringLiteral(" FROM ") + n(d.tabelaLinhas) + QStringLiteral(" WHERE ") +
-                    n(d.chave) + QStringLiteral(" = :id"),
+    db::Query q(QStringLiteral("SELECT quantidade, ") + n(d.colunaValor) + QStringLiteral(", ") +
+                    n(*d.colunaComissao) + QStringLiteral(" FROM ") + n(d.tabelaLinhas) +
+                    QStringLiteral(" WHERE ") + n(d.chave) + QStringLiteral(" = :id"),
                 c);
     q.bind(QStringLiteral("id"), id);
     q.exec();

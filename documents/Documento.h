@@ -30,7 +30,7 @@ struct Rotulo {
 };
 
 // The header table has `codigo`, `data`, `situacao` ("A", "F", "C") besides its key; a line
-// table has the header's key, the item's key column, `quantidade` and `valor_unitario`.
+// table has the header's key, the item's key column, `quantidade` and the unit price column.
 struct Definicao {
     core::NomeSql tabela;        // "vendas"
     core::NomeSql chave;         // "id_venda"
@@ -62,6 +62,11 @@ struct Definicao {
     // A header column holding quantity x unit price over the lines: 0 in a new header, then
     // rewritten in the transaction of every line written or removed, so it never lags them.
     std::optional<core::NomeSql> colunaTotal;
+    // What `colunaTotal` holds when it is more than the lines' sum (a quote's value after its
+    // discount); read inside the same transaction. Unset: quantity x unit price over the lines.
+    std::function<db::Currency(qint64 id, db::Connection& c)> totalDe;
+    // The lines' unit price column.
+    core::NomeSql colunaValor = "valor_unitario";
 
     // A header column that, once not blank, freezes the open document (an invoiced purchase
     // order stays "A"): no line is written or taken off and only `mudamFaturado` change.
@@ -138,6 +143,12 @@ void ExcluiLinha(const Definicao& d, qint64 idLinha, const QString& naoEncontrad
 void MudaQuantidade(const Definicao& d, qint64 idLinha, db::Currency quantidade,
                     const RegraEstoque& r, const QString& naoAberto, const QString& excede,
                     db::Connection& c = db::Connection::instance());
+
+// Every line of a product kit (`produtos_kits`), `kits` times its quantity at the kit's unit
+// price, through GravaLinha under keys taken one by one under the lines' lock, inside the
+// caller's transaction; throws what GravaLinha throws.
+void IncluiKit(const Definicao& d, qint64 idDocumento, qint64 idKit, qint64 kits,
+               const RegraEstoque& r, db::Connection& c = db::Connection::instance());
 
 // The header's `colunaTotal` from its lines, inside the caller's transaction; nothing without one.
 void AtualizaTotal(const Definicao& d, qint64 id, db::Connection& c = db::Connection::instance());

@@ -77,29 +77,7 @@ Devolucao DevolveUm(qint64 idVendaConsignada, const QString& codigoBarras, db::C
 
 void IncluiKit(qint64 idVendaConsignada, qint64 idKit, qint64 kits, bool deixarSemEstoque,
                const QString& log, db::Connection& c) {
-    struct Linha {
-        qint64 idProduto;
-        Currency quantidade, valorUnitario;
-    };
-    std::vector<Linha> linhas;
-    db::Query q(QStringLiteral("SELECT id_produto, quantidade, valor_unitario FROM produtos_kits "
-                               "WHERE id_kit = :id_kit ORDER BY id_produto_kit"),
-                c);
-    q.bind(QStringLiteral("id_kit"), idKit);
-    q.exec();
-    while (q.next())
-        linhas.push_back({q.value(0).toInt(),
-                          Currency::mul(Currency::fromUnits(kits), q.value(1).toCurrency(),
-                                        db::Rounding::HalfAwayFromZero),
-                          q.value(2).toCurrency()});
-    q.close();
-    for (const Linha& l : linhas) {
-        // Under the lines' lock, held to the end: each key sees the line written before it.
-        const qint64 chave = core::RetornaProximoIdTravado(doc().tabelaLinhas, doc().chaveLinha, c);
-        documento::GravaLinha(
-            doc(), {idVendaConsignada, chave, l.idProduto, l.quantidade, l.valorUnitario},
-            {deixarSemEstoque, casas()}, c);
-    }
+    documento::IncluiKit(doc(), idVendaConsignada, idKit, kits, {deixarSemEstoque, casas()}, c);
     GeraLog(log);
 }
 

@@ -1,5 +1,6 @@
 #include "settings/uConfiguracoesOrcamentosVendas.h"
 
+#include "platform/db/Query.h"
 #include "settings/Opcoes.h"
 #include "settings/uAlteraObservacaoFixa.h"
 
@@ -70,6 +71,38 @@ const Declaracao declaracao = {
 };
 
 }  // namespace
+
+ConfiguracoesOrcamentosVendas ConfiguracoesOrcamentosVendas::Le(db::Connection& c) {
+    db::Query q(
+        QStringLiteral("SELECT foco_codpro_codbar, incluir_produto_sair, alterar_preco, "
+                       "dias_validade_orcamento, limitar_desconto, desconto_maximo, "
+                       "deixar_alterar_codigo, foco_inicio_orcamento, gravar_observacao_venda "
+                       "FROM configuracoes_orcamentos_vendas"),
+        c);
+    q.exec();
+    ConfiguracoesOrcamentosVendas r;
+    if (!q.next()) return r;
+    auto texto = [&](int i) { return q.value(i).toString().trimmed(); };
+    auto sim = [&](int i) { return LeCodigo<bool>(texto(i)); };
+    const QString foco = texto(7);
+    using enum FocoInicioOrcamento;
+    r = {.focoCodProCodBar = LeCodigo<FocoItem>(texto(0)),
+         .incluirProdutoSair = sim(1),
+         .alterarPreco = sim(2),
+         .diasValidadeOrcamento = int(q.value(3).toInt()),
+         .limitarDesconto = texto(4) != QLatin1String("N"),
+         .descontoMaximo = q.value(5).toCurrency(),
+         .deixarAlterarCodigo = sim(6),
+         .focoInicio = foco == QLatin1String("CODIGO")   ? Codigo
+                       : foco == QLatin1String("DATA")   ? Data
+                       : foco == QLatin1String("CODCLI") ? CodCli
+                       : foco == QLatin1String("CODVEN") ? CodVen
+                       : foco == QLatin1String("CODPRO") ? CodPro
+                       : foco == QLatin1String("CODBAR") ? CodBar
+                                                         : Nenhum,
+         .gravarObservacaoVenda = sim(8)};
+    return r;
+}
 
 TfConfiguracoesOrcamentosVendas::TfConfiguracoesOrcamentosVendas(QWidget* parent)
     : TelaConfiguracoes(declaracao, parent) {

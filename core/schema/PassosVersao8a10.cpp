@@ -1,6 +1,7 @@
 // Upgrade steps 8.0.0 to 10.0.0: credit limits, the log counter, service groups, deposits,
 // attendances and the advances of service orders.
 #include "core/Identificadores.h"
+#include "core/ValorOrcamento.h"
 #include "core/schema/Passo.h"
 #include "platform/db/Query.h"
 #include "platform/sys/IniFile.h"
@@ -172,34 +173,6 @@ const Acao dados9_0_0[] = {
 
 // --- 9.0.1-27052019 ---------------------------------------------------------------------------
 
-// The quote's value after its discount, at four decimals: the lines' sum less an amount ("R")
-// or a percentage (any other letter) of it.
-Currency ValorTotalOrcamento(qint64 idOrcamentoVenda) {
-    Query soma(
-        QStringLiteral("SELECT SUM(quantidade * valor) as TOTAL FROM"
-                       " produtos_orcamentos_vendas WHERE id_orcamento_venda ="
-                       " :id_orcamento_venda"));
-    soma.bind(QStringLiteral("id_orcamento_venda"), idOrcamentoVenda);
-    const Currency s = soma.scalar().toCurrency();
-
-    Query desconto(
-        QStringLiteral("SELECT descRP, desconto FROM orcamentos_vendas WHERE"
-                       " id_orcamento_venda = :id_orcamento_venda"));
-    desconto.bind(QStringLiteral("id_orcamento_venda"), idOrcamentoVenda);
-    desconto.exec();
-    QString tipo;
-    Currency v;
-    if (desconto.next()) {
-        tipo = desconto.value(0).toString();
-        v = desconto.value(1).toCurrency();
-        desconto.close();
-    }
-    if (v <= Currency()) return s;
-    if (tipo == QLatin1String("R")) return s - v;
-    return s - Currency::div(Currency::mul(s, v, db::Rounding::HalfEven), Currency::fromUnits(100),
-                             db::Rounding::HalfEven);
-}
-
 void RecalculaTotaisOrcamentosVendas() {
     std::vector<qint64> ids;
     Query orcamentos(QStringLiteral("SELECT id_orcamento_venda FROM orcamentos_vendas"));
@@ -209,7 +182,7 @@ void RecalculaTotaisOrcamentosVendas() {
         QStringLiteral("UPDATE orcamentos_vendas SET total = :total WHERE"
                        " id_orcamento_venda = :id_orcamento_venda"));
     for (qint64 id : ids) {
-        grava.bind(QStringLiteral("total"), ValorTotalOrcamento(id));
+        grava.bind(QStringLiteral("total"), core::ValorTotalOrcamento(id));
         grava.bind(QStringLiteral("id_orcamento_venda"), id);
         grava.exec();
     }
