@@ -887,27 +887,42 @@ void TfDadosDocumento::btnIncluirItemClick() {
 }
 
 void TfDadosDocumento::btnExcluirItemClick() {
-    db::DataSet& i = *d_.linhas;
-    const qint64 idLinha = i.isEmpty() ? 0 : i.field(d_.campoChaveLinha).asInteger();
+    excluiLinha({d_.linhas, d_.documento, d_.campoChaveLinha, d_.textos.semLinha,
+                 d_.textos.excluido, d_.textos.falhaExclusao});
+}
+
+void TfDadosDocumento::excluiLinha(const Exclusao& x) {
+    db::DataSet& i = *x.linhas;
+    const qint64 idLinha = i.isEmpty() ? 0 : i.field(x.campoChave).asInteger();
     if (idLinha == 0) {
-        ExibeMensagem(d_.textos.semLinha);
+        ExibeMensagem(x.semLinha);
         return;
     }
-    if (!aindaAberta(d_.documento->naoAbertoExclusao)) return;
-    const QString log = d_.textos.excluido.arg(
+    if (!aindaAberta(x.doc->naoAbertoExclusao)) return;
+    const QString log = x.log.arg(
         edCodigo->text().trimmed(), i.field(QStringLiteral("CODIGO")).asString().trimmed(),
         i.field(QStringLiteral("DESCRICAO")).asString(),
         textoQuantidade(i.field(QStringLiteral("QUANTIDADE")).asCurrency()));
     try {
         db::Transaction t;
-        documento::ExcluiLinha(*d_.documento, idLinha, d_.textos.semLinha);
+        documento::ExcluiLinha(*x.doc, idLinha, x.semLinha);
         GeraLog(log);
         t.commit();
     } catch (const std::exception& e) {
-        ExibeMensagem(d_.textos.falhaExclusao + QString::fromStdString(e.what()));
+        ExibeMensagem(x.falha + QString::fromStdString(e.what()));
         return;
     }
     i.remove();
     i.mergeChangeLog();
     AtualizaTotalItens();
+}
+
+void TfDadosDocumento::saiCampo(const TEditZk* e, core::NomeSql coluna, const QString& campo,
+                                const db::Value& valor) {
+    if (idDocumento() == 0 || e->isReadOnly()) return;
+    db::DataSet& v = *d_.cabecalho;
+    if (v.isActive() && !v.isEmpty() && v.field(campo).asString() == valor.toString()) return;
+    if (!aindaAberta(d_.textos.naoPodeAlterar)) return;
+    if (!alteraCabecalho(coluna, valor)) return;
+    espelha([&](db::DataSet& ds) { ds.setValue(campo, valor); });
 }

@@ -190,6 +190,20 @@ protected:
     bool alteraCabecalho(core::NomeSql coluna, const db::Value& valor,
                          const QString& log = QString());
     void focoProduto();
+    // A header field of the kind's own, written as it is left once the document has its row:
+    // nothing when read-only or equal to the in-memory row's `campo`, the refusal of a document
+    // no longer open, then the column with its log line and the in-memory row.
+    void saiCampo(const TEditZk* e, core::NomeSql coluna, const QString& campo,
+                  const db::Value& valor);
+    // The selected line of `linhas` taken off `doc` with its stock movement and the log line
+    // ("%1" the document's code, "%2" the item's code, "%3" its description, "%4" the quantity)
+    // in one transaction; told after the rollback when refused.
+    struct Exclusao {
+        db::DataSet* linhas = nullptr;
+        const documento::Definicao* doc = nullptr;
+        QString campoChave, semLinha, log, falha;
+    };
+    void excluiLinha(const Exclusao& x);
     // The kind's own header columns and in-memory fields of a new row, besides code, date,
     // hour, people and status.
     virtual void colunasNovas(std::vector<documento::Coluna>& colunas) { (void)colunas; }

@@ -1,12 +1,12 @@
 #include "sales/DataModuleVendas.h"
 
 #include "core/Ambiente.h"
+#include "documents/Linhas.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "sales/FinalizaVenda.h"
 
 using db::Currency;
-using T = db::Value::Type;
 
 namespace {
 
@@ -113,31 +113,7 @@ TDmVendas::TDmVendas(QObject* parent)
 }
 
 void TDmVendas::PreparaItens(db::DataSet& i, const QString& chave, const QString& select) {
-    i.setKeyFields({chave});
-    i.setCommandText(select);
-    i.setLabels({{QStringLiteral("QUANTIDADE"), QStringLiteral("Quantidade")},
-                 {QStringLiteral("VALOR_UNITARIO"), QStringLiteral("Valor Unitário")},
-                 {QStringLiteral("CODIGO"), QStringLiteral("Cód.Produto")},
-                 {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição do Produto")},
-                 {QStringLiteral("UNIDADE"), QStringLiteral("Unid.")}});
-    i.def(QStringLiteral("VALOR_UNITARIO")).currency = true;
-    i.def(QStringLiteral("CODIGO")).alignment = int(Qt::AlignRight | Qt::AlignVCenter);
-    auto valor = [](const db::RowRef& r) -> db::Value {
-        if (r[QStringLiteral("QUANTIDADE")].isNull() ||
-            r[QStringLiteral("VALOR_UNITARIO")].isNull())
-            return {};
-        return Currency::mul(r[QStringLiteral("QUANTIDADE")].toCurrency(),
-                             r[QStringLiteral("VALOR_UNITARIO")].toCurrency());
-    };
-    i.addCalculated(QStringLiteral("VALOR_TOTAL"), T::Currency, QStringLiteral("Valor Total"),
-                    valor)
-        .currency = true;
-    i.addAggregate(QStringLiteral("TOTAL"), valor);
-    i.addSum(QStringLiteral("TOTAL_QUANTIDADE"), QStringLiteral("QUANTIDADE"));
-    i.setBeforeOpen([](db::DataSet& ds) {
-        ds.def(QStringLiteral("QUANTIDADE")).displayFormat =
-            AMB().AMB_ProdutoQuantidadeDisplayFormat;
-    });
+    documento::PreparaLinhas(i, chave, select);
 }
 
 TDmVendas& DmVendas() {

@@ -183,18 +183,10 @@ void TfDadosVendasConsignadas::espelhoNovo(db::DataSet& v) {
 // Empty or a date; an empty deadline is stored as none. Written as it is left, once the
 // consignment has its row.
 void TfDadosVendasConsignadas::edPrazoExit() {
-    if (IDVendaConsignada == 0) return;
     const QDate novo = prazo();
     if (!novo.isValid() && !edPrazo->text().trimmed().isEmpty()) return;
-    db::DataSet& v = *DmVendasConsignadas().CdsVendasConsignadas;
-    if (v.isActive() && novo == v.field(QStringLiteral("PRAZO")).asDate()) return;
-    if (!edPrazo->isReadOnly() &&
-        !aindaAberta(
-            QStringLiteral("A venda consignada não pode ser alterada, ela não está aberto.")))
-        return;
-    const db::Value valor = novo.isValid() ? db::Value(novo) : db::Value();
-    if (!alteraCabecalho("prazo", valor)) return;
-    espelha([&](db::DataSet& ds) { ds.setValue(QStringLiteral("PRAZO"), valor); });
+    saiCampo(edPrazo, "prazo", QStringLiteral("PRAZO"),
+             novo.isValid() ? db::Value(novo) : db::Value());
 }
 
 void TfDadosVendasConsignadas::filtraLista() {

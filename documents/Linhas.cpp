@@ -1,0 +1,39 @@
+#include "documents/Linhas.h"
+
+#include "core/Ambiente.h"
+#include "platform/db/DataSet.h"
+
+namespace documento {
+
+void PreparaLinhas(db::DataSet& i, const QString& chave, const QString& select,
+                   const GradeLinhas& g) {
+    i.setKeyFields({chave});
+    i.setCommandText(select);
+    i.setLabels({{QStringLiteral("QUANTIDADE"), QStringLiteral("Quantidade")},
+                 {QStringLiteral("VALOR_UNITARIO"), QStringLiteral("Valor Unitário")},
+                 {QStringLiteral("CODIGO"), g.rotuloCodigo},
+                 {QStringLiteral("DESCRICAO"), g.rotuloDescricao},
+                 {QStringLiteral("UNIDADE"), QStringLiteral("Unid.")}});
+    i.def(QStringLiteral("VALOR_UNITARIO")).currency = true;
+    i.def(QStringLiteral("CODIGO")).alignment = int(Qt::AlignRight | Qt::AlignVCenter);
+    auto valor = [](const db::RowRef& r) -> db::Value {
+        if (r[QStringLiteral("QUANTIDADE")].isNull() ||
+            r[QStringLiteral("VALOR_UNITARIO")].isNull())
+            return {};
+        return db::Currency::mul(r[QStringLiteral("QUANTIDADE")].toCurrency(),
+                                 r[QStringLiteral("VALOR_UNITARIO")].toCurrency());
+    };
+    i.addCalculated(QStringLiteral("VALOR_TOTAL"), db::Value::Type::Currency,
+                    QStringLiteral("Valor Total"), valor)
+        .currency = true;
+    i.addAggregate(QStringLiteral("TOTAL"), valor);
+    i.addSum(QStringLiteral("TOTAL_QUANTIDADE"), QStringLiteral("QUANTIDADE"));
+    const bool servicos = g.servicos;
+    i.setBeforeOpen([servicos](db::DataSet& ds) {
+        ds.def(QStringLiteral("QUANTIDADE")).displayFormat =
+            servicos ? AMB().AMB_ServicoQuantidadeDisplayFormat
+                     : AMB().AMB_ProdutoQuantidadeDisplayFormat;
+    });
+}
+
+}  // namespace documento

@@ -1,0 +1,23 @@
+#pragma once
+#include <QString>
+
+namespace db {
+class DataSet;
+}
+
+namespace documento {
+
+// How a lines grid of a document captions its item and formats its quantity.
+struct GradeLinhas {
+    QString rotuloCodigo = QStringLiteral("Cód.Produto");
+    QString rotuloDescricao = QStringLiteral("Descrição do Produto");
+    bool servicos = false;  // the services' quantity format in place of the products'
+};
+
+// A lines dataset of a document (key field, select with its key parameter): the captions, the
+// line's value VALOR_TOTAL, the aggregates TOTAL and TOTAL_QUANTIDADE and the quantity's display
+// format of the settings, read as it opens.
+void PreparaLinhas(db::DataSet& i, const QString& chave, const QString& select,
+                   const GradeLinhas& g = {});
+
+}  // namespace documento
