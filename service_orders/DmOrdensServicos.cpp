@@ -1,6 +1,11 @@
 #include "service_orders/DmOrdensServicos.h"
 
+#include "core/Dominio.h"
+#include "documents/Linhas.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
+
+using db::Currency;
 
 const char* const TDmOrdensServicos::kValorTotalSql =
     "(COALESCE((SELECT SUM(p.quantidade * p.valor_unitario) FROM produtos_ordens_servicos p "
@@ -8,12 +13,146 @@ const char* const TDmOrdensServicos::kValorTotalSql =
     "COALESCE((SELECT SUM(s.quantidade * s.valor_unitario) FROM servicos_ordens_servicos s "
     "WHERE s.id_ordem_servicos = o.id_ordem_servicos), 0))";
 
-db::Currency TDmOrdensServicos::RetornaValorTotal(qint64 IdOrdemServicos) {
+const QString& TDmOrdensServicos::SelectOrdensServicos() {
+    static const QString s =
+        QStringLiteral(
+            "SELECT o.id_ordem_servicos, o.codigo, o.data, o.prazo, o.data_finalizacao, "
+            "o.valor_total, o.campo1, o.campo2, o.campo3, o.campo4, o.campo5, o.descrpp, "
+            "o.descrps, o.descontop, o.descontos, o.id_cliente, o.juros, o.nro_todo_dia, o.dias, "
+            "o.carencia, o.numero_parcelas, o.id_vendedor, o.id_cartao, CASE o.situacao WHEN "
+            "'F' THEN 'Finalizada' WHEN 'A' THEN 'Em Aberto' WHEN 'C' THEN 'Cancelada' END AS "
+            "situacaoextenso, CAST(CASE o.forma_pagamento WHEN 'V' THEN 'A Vista' WHEN 'P' "
+            "THEN 'A Prazo' WHEN 'C' THEN 'Cheque' WHEN 'X' THEN 'Cartão' WHEN 'D' THEN "
+            "'Pix/Dep./Transf.' ELSE '' END AS CHAR(16)) AS forma_pagamento_extenso, "
+            "o.forma_pagamento, o.entrada, o.situacao, o.adiantamento, o.data_adiantamento, "
+            "o.forma_rec_adiantamento, o.hora, o.hora_finalizacao, c.codigo AS codcli, c.nome, "
+            "v.codigo AS codigo_vendedor, v.nome AS nome_vendedor, ") +
+        QLatin1String(kValorTotalSql) +
+        QStringLiteral(
+            " AS total_produtos_servicos FROM ordens_servicos o LEFT OUTER JOIN clientes c ON "
+            "(o.id_cliente = c.id_cliente) LEFT OUTER JOIN vendedores v ON (o.id_vendedor = "
+            "v.id_vendedor) ");
+    return s;
+}
+
+const documento::Definicao& TDmOrdensServicos::Produtos() {
+    static const documento::Definicao d{
+        .tabela = "ordens_servicos",
+        .chave = "id_ordem_servicos",
+        .tabelaLinhas = "produtos_ordens_servicos",
+        .chaveLinha = "id_produto_ordem_servicos",
+        .moduloEstoque = dominio::texto(dominio::Modulo::OrdemServico),
+        .naoAbertoLinha = QStringLiteral(
+            "Não é possível incluir um produto nessa ordem de serviços, ela não está em aberto."),
+        .naoAbertoExclusao = QStringLiteral(
+            "Não é possível excluir esse produto dessa ordem de serviços, ela não está em aberto."),
+        .naoIncluido = QStringLiteral("foi incluído na ordem de serviços pois possui apenas "),
+        // The advances' cheques (module "OS") keep the code they were written with.
+        .rotulos = {{"mov_estoque", dominio::texto(dominio::Modulo::OrdemServico), true},
+                    {"cheques_recebidos", dominio::texto(dominio::Modulo::OrdemServicoCheque)},
+                    {"contas_receber", dominio::texto(dominio::Modulo::OrdemServicoPrazo)}},
+    };
+    return d;
+}
+
+const documento::Definicao& TDmOrdensServicos::Servicos() {
+    static const documento::Definicao d{
+        .tabela = "ordens_servicos",
+        .chave = "id_ordem_servicos",
+        .tabelaLinhas = "servicos_ordens_servicos",
+        .chaveLinha = "id_servico_ordem_servicos",
+        .naoAbertoLinha = QStringLiteral(
+            "Não é possível incluir um serviço nessa ordem de serviços, ela não está em aberto."),
+        .naoAbertoExclusao = QStringLiteral(
+            "Não é possível excluir esse serviço dessa ordem de serviços, ela não está em aberto."),
+        .tipoLinha = documento::TipoLinha::Servico,
+        .tabelaItens = "servicos",
+        .chaveItem = "id_servico",
+        .colunaCusto = std::nullopt,
+    };
+    return d;
+}
+
+TDmOrdensServicos::TDmOrdensServicos()
+    : CdsOrdensServicos(new db::DataSet),
+      CdsProdutosOrdemServicos(new db::DataSet),
+      CdsServicosOrdemServicos(new db::DataSet) {
+    db::DataSet& o = *CdsOrdensServicos;
+    o.setKeyFields({QStringLiteral("ID_ORDEM_SERVICOS")});
+    o.setLabels({{QStringLiteral("CODIGO"), QStringLiteral("Cód.Ordem Serviços")},
+                 {QStringLiteral("FORMA_PAGAMENTO_EXTENSO"), QStringLiteral("Forma Pagamento")},
+                 {QStringLiteral("CODCLI"), QStringLiteral("Cód.Cliente")},
+                 {QStringLiteral("NOME"), QStringLiteral("Nome/Razão Social do Cliente")},
+                 {QStringLiteral("DATA"), QStringLiteral("D.Emissão")},
+                 {QStringLiteral("PRAZO"), QStringLiteral("Prazo")},
+                 {QStringLiteral("DATA_FINALIZACAO"), QStringLiteral("D.Finalização")},
+                 {QStringLiteral("VALOR_TOTAL"), QStringLiteral("Valor Total")},
+                 {QStringLiteral("SITUACAOEXTENSO"), QStringLiteral("Situação")}});
+    o.def(QStringLiteral("VALOR_TOTAL")).currency = true;
+    o.setCommandText(SelectOrdensServicos() + QStringLiteral("WHERE o.id_ordem_servicos = 0"));
+    o.setBeforeOpen([](db::DataSet& ds) { ds.setIndex(db::DataSet::DefaultOrder); });
+
+    documento::PreparaLinhas(
+        *CdsProdutosOrdemServicos, QStringLiteral("ID_PRODUTO_ORDEM_SERVICOS"),
+        QStringLiteral("SELECT pos.id_produto_ordem_servicos, pos.quantidade, pos.valor_unitario, "
+                       "pos.id_produto, pro.codigo, pro.descricao, pro.unidade FROM "
+                       "produtos_ordens_servicos pos LEFT OUTER JOIN produtos pro ON "
+                       "(pos.id_produto = pro.id_produto) WHERE pos.id_ordem_servicos = "
+                       ":id_ordem_servicos ORDER BY pos.id_produto_ordem_servicos"));
+    documento::PreparaLinhas(
+        *CdsServicosOrdemServicos, QStringLiteral("ID_SERVICO_ORDEM_SERVICOS"),
+        QStringLiteral("SELECT sos.id_servico_ordem_servicos, sos.quantidade, sos.valor_unitario, "
+                       "sos.id_servico, ser.codigo, ser.descricao, ser.unidade FROM "
+                       "servicos_ordens_servicos sos LEFT OUTER JOIN servicos ser ON "
+                       "(sos.id_servico = ser.id_servico) WHERE sos.id_ordem_servicos = "
+                       ":id_ordem_servicos ORDER BY sos.id_servico_ordem_servicos"),
+        {QStringLiteral("Cód.Serviço"), QStringLiteral("Descrição do Serviço"), true});
+}
+
+TDmOrdensServicos& DmOrdensServicos() {
+    static auto* dm = new TDmOrdensServicos;
+    return *dm;
+}
+
+QString TDmOrdensServicos::RetornaSituacao(qint64 IdOrdemServicos, db::Connection& c) {
+    return documento::Situacao(Produtos(), IdOrdemServicos, c);
+}
+
+QString TDmOrdensServicos::RetornaMotivoCancelamento(qint64 IdOrdemServicos) {
+    db::Query q(
+        QStringLiteral("SELECT motivo_cancelamento FROM ordens_servicos WHERE "
+                       "id_ordem_servicos = :id"));
+    q.bind(QStringLiteral("id"), IdOrdemServicos);
+    return q.scalar().toString();
+}
+
+Currency TDmOrdensServicos::RetornaValorTotal(qint64 IdOrdemServicos) {
     db::Query q(QStringLiteral("SELECT %1 FROM ordens_servicos o WHERE o.id_ordem_servicos = :id")
                     .arg(QLatin1String(kValorTotalSql)));
     q.bind(QStringLiteral("id"), IdOrdemServicos);
     q.exec();
-    return q.next() ? q.value(0).toCurrency() : db::Currency();
+    return q.next() ? q.value(0).toCurrency() : Currency();
+}
+
+Currency TDmOrdensServicos::CalculaComissao(qint64 IdOrdemServicos, db::Connection& c) {
+    return documento::CalculaComissao(Produtos(), IdOrdemServicos, c) +
+           documento::CalculaComissao(Servicos(), IdOrdemServicos, c);
+}
+
+Currency TDmOrdensServicos::RetornaTotalAdiantamentos(qint64 IdOrdemServicos, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT SUM(valor) FROM adiantamentos_ordens_servicos WHERE "
+                               "id_ordem_servicos = :id"),
+                c);
+    q.bind(QStringLiteral("id"), IdOrdemServicos);
+    return q.scalar().toCurrency();
+}
+
+void TDmOrdensServicos::GravaTotalAdiantamentos(qint64 IdOrdemServicos, db::Connection& c) {
+    db::Query::execute(QStringLiteral("UPDATE ordens_servicos SET adiantamento = (SELECT "
+                                      "COALESCE(SUM(valor), 0) FROM adiantamentos_ordens_servicos "
+                                      "WHERE id_ordem_servicos = :id) WHERE id_ordem_servicos = "
+                                      ":id"),
+                       {{QStringLiteral("id"), IdOrdemServicos}}, c);
 }
 
 QHash<qint64, descontos::Desconto> TDmOrdensServicos::DescontosProdutos(

@@ -3,18 +3,62 @@
 #include <QString>
 
 #include "documents/Descontos.h"
+#include "documents/Documento.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 
-// What the service-order module answers about stored orders, reading only.
+namespace db {
+class DataSet;
+}
+
+// Service orders (`ordens_servicos`): a header with products (`produtos_ordens_servicos`, out of
+// stock tagged "OS" under each line's key) and services (`servicos_ordens_servicos`, no stock),
+// both keeping the commission percentage they were written with, and the advances paid while
+// the order is open. The list and the mirror of the order being edited, its two line grids and
+// the small questions the screens and reports ask by key.
 class TDmOrdensServicos {
 public:
+    TDmOrdensServicos();
+
+    // The list's rows (its screen appends the condition) and the order the entry form edits;
+    // never applied: the forms write by SQL and mirror here.
+    db::DataSet* CdsOrdensServicos;
+    // The product and the service lines of the order `id_ordem_servicos`; aggregates TOTAL and
+    // TOTAL_QUANTIDADE.
+    db::DataSet* CdsProdutosOrdemServicos;
+    db::DataSet* CdsServicosOrdemServicos;
+
+    // The list's select, without a condition.
+    static const QString& SelectOrdensServicos();
+    // The order as a document kind, once per lines table on the same header: the product lines
+    // (stock "OS", cost and commission kept; the code change relabels their movements and the
+    // order's "OSCHE" cheques and "OSPRA" receivables) and the service lines (no stock, the
+    // commission kept).
+    static const documento::Definicao& Produtos();
+    static const documento::Definicao& Servicos();
+
+    // Empty when the order does not exist (key 0 included).
+    static QString RetornaSituacao(qint64 IdOrdemServicos,
+                                   db::Connection& c = db::Connection::instance());
+    static QString RetornaMotivoCancelamento(qint64 IdOrdemServicos);
+
     // The products' and services' quantity x unit price of the order, without discounts or
     // advances; 0 for an order without lines. An open order stores 0 as its total: this is the
     // total it shows.
     static db::Currency RetornaValorTotal(qint64 IdOrdemServicos);
+    // Each product and service line's quantity x unit price x its stored commission / 100,
+    // rounded to four decimals (ties to even), summed; before any discount.
+    static db::Currency CalculaComissao(qint64 IdOrdemServicos,
+                                        db::Connection& c = db::Connection::instance());
+    static db::Currency RetornaTotalAdiantamentos(qint64 IdOrdemServicos,
+                                                  db::Connection& c = db::Connection::instance());
+    // The order's `adiantamento` from its advances, 0 (not none) without any; inside the
+    // caller's transaction.
+    static void GravaTotalAdiantamentos(qint64 IdOrdemServicos,
+                                        db::Connection& c = db::Connection::instance());
 
-    // The same sum as an SQL expression over the order aliased "o", so a list of many orders
-    // reads every total in its own statement.
+    // The same sum as RetornaValorTotal as an SQL expression over the order aliased "o", so a
+    // list of many orders reads every total in its own statement.
     static const char* const kValorTotalSql;
 
     // The product discount (`descrpp`, `descontop`) of the discounted orders of a scope with
@@ -23,3 +67,6 @@ public:
     static QHash<qint64, descontos::Desconto> DescontosProdutos(
         const QString& filtro, const descontos::Parametros& parametros);
 };
+
+// The program's one instance, made on first use and kept for the run.
+TDmOrdensServicos& DmOrdensServicos();

@@ -1,0 +1,615 @@
+#include "service_orders/uDadosOrdensServicos.h"
+
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+
+#include "core/Ambiente.h"
+#include "core/Mensagens.h"
+#include "core/Permissoes.h"
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/EditZk.h"
+#include "core/controls/LabelZk.h"
+#include "core/usuarios/CaixaAlta.h"
+#include "platform/db/DataSet.h"
+#include "platform/ui/DbGrid.h"
+#include "registers/Clientes.h"
+#include "registers/Vendedores.h"
+#include "service_orders/DmOrdensServicos.h"
+
+using db::Currency;
+
+namespace {
+
+const QString kNova = QStringLiteral("Nova");
+const QString kContinuar = QStringLiteral("Continuar");
+const QString kConsultar = QStringLiteral("Consultar");
+
+// Takes `w` out of whichever layout under `l` holds it, so it can join another without a warning.
+bool tira(QLayout* l, QWidget* w) {
+    for (int i = 0; i < l->count(); ++i) {
+        QLayoutItem* item = l->itemAt(i);
+        if (item->widget() == w) {
+            delete l->takeAt(i);
+            return true;
+        }
+        if (item->layout() && tira(item->layout(), w)) return true;
+    }
+    return false;
+}
+
+QHBoxLayout* fila(QWidget* dono, std::initializer_list<QWidget*> ws) {
+    auto* h = new QHBoxLayout;
+    for (QWidget* w : ws) {
+        tira(dono->layout(), w);
+        h->addWidget(w);
+    }
+    h->addStretch(1);
+    return h;
+}
+
+// The five extra header fields' columns.
+const core::NomeSql kCampos[] = {"campo1", "campo2", "campo3", "campo4", "campo5"};
+
+db::Currency somaDe(db::DataSet& ds) {
+    if (!ds.isActive()) return db::Currency();
+    const db::Value t = ds.aggregate(QStringLiteral("TOTAL"));
+    return t.isNull() ? db::Currency() : t.toCurrency();
+}
+
+}  // namespace
+
+TfDadosOrdensServicos::Ganchos& TfDadosOrdensServicos::ganchos() {
+    static Ganchos g;
+    return g;
+}
+
+const TfDadosDocumento::Declaracao& TfDadosOrdensServicos::declaracao() {
+    static const Declaracao d{
+        .nomeObjeto = QStringLiteral("fDadosOrdensServicos"),
+        .titulo = QStringLiteral("Ordens de Serviço"),
+        .grupoCabecalho = QStringLiteral("Dados da Ordem de Serviço"),
+        .rotuloCodigo = QStringLiteral("Cód.O.S."),
+        .grupoLinhas = QStringLiteral("Produtos"),
+        .nomeGrade = QStringLiteral("dbgProdutosOrdensServicos"),
+        .nomeFinalizar = QStringLiteral("btnFinalizarOrdemServico"),
+        .textoFinalizar = QStringLiteral("F10 - Finalizar Ordem de Serviços"),
+        .contextoBusca = QStringLiteral("DadosOrdensServicos"),
+        .contextoNovo = QStringLiteral("DadosOrdensServicos"),
+        .cabecalho = DmOrdensServicos().CdsOrdensServicos,
+        .selectCabecalho = TDmOrdensServicos::SelectOrdensServicos(),
+        .campoChave = QStringLiteral("ID_ORDEM_SERVICOS"),
+        .espelhoNovo = {{QStringLiteral("SITUACAOEXTENSO"), QStringLiteral("Em Aberto")},
+                        {QStringLiteral("VALOR_TOTAL"), db::Currency()}},
+        .linhas = DmOrdensServicos().CdsProdutosOrdemServicos,
+        .parametroLinhas = QStringLiteral("id_ordem_servicos"),
+        .campoChaveLinha = QStringLiteral("ID_PRODUTO_ORDEM_SERVICOS"),
+        .documento = &TDmOrdensServicos::Produtos(),
+        .cliente = {.registro = &DefinicaoClientes(),
+                    .campoId = QStringLiteral("ID_CLIENTE"),
+                    .campoCodigo = QStringLiteral("CODCLI"),
+                    .campoNome = QStringLiteral("NOME"),
+                    .inexistente = QStringLiteral("Cliente não cadastrado, tente outro código."),
+                    .inativo = QStringLiteral(
+                        "O cliente está inativo, um cliente inativo não pode gerar ordens de "
+                        "serviços, motivo da inatividade:"),
+                    .bloqueado = QStringLiteral(
+                        "O cliente está bloqueado, um cliente bloqueado não pode gerar ordens de "
+                        "serviços, motivo do bloqueio:")},
+        .vendedor = {.registro = &DefinicaoVendedores(),
+                     .campoId = QStringLiteral("ID_VENDEDOR"),
+                     .campoCodigo = QStringLiteral("CODIGO_VENDEDOR"),
+                     .campoNome = QStringLiteral("NOME_VENDEDOR"),
+                     .inexistente = QStringLiteral("Nenhum vendedor/funcionário cadastrado com "
+                                                   "esse código, tente outro código."),
+                     .inativo = QStringLiteral(
+                         "O vendedor/funcionário está inativo, um vendedor/funcionário inativo "
+                         "não pode gerar ordens de serviços, motivo da inatividade: "),
+                     .bloqueado = QStringLiteral(
+                         "O vendedor/funcionário está bloqueado, um vendedor/funcionário "
+                         "bloqueado não pode gerar ordens de serviços, motivo da bloqueio: ")},
+        .textos =
+            {.semCodigo = QStringLiteral(
+                 "O código da ordem de serviço precisa ser preenchido, preencha o campo do "
+                 "código da ordem de serviço e tente novamente."),
+             .semData = QStringLiteral("A data da ordem de serviço precisa ser preenchida, "
+                                       "preencha o campo da data e tente novamente."),
+             .semHora = QStringLiteral("A hora da ordem de serviço precisa ser preenchida, "
+                                       "preencha o campo da hora e tente novamente."),
+             .clienteNaoCadastrado = QStringLiteral(
+                 "O cliente digitado não está cadastrado no sistema, tente outro código."),
+             .vendedorNaoCadastrado = QStringLiteral(
+                 "O vendedor digitado não está cadastrado no sistema, tente outro código."),
+             .falhaCadastro =
+                 QStringLiteral("Não foi possível cadastrar a nova ordem de serviços. Mensagem:"),
+             .cadastrado = QStringLiteral("Nova ordem de serviços cadastrada, código:%1"),
+             .naoPodeAlterar = QStringLiteral(
+                 "A ordem de serviços não pode ser alterada, ela não está em aberto."),
+             .alterado = QStringLiteral("Ordem de serviços %1 alterada."),
+             .falhaAlteracao =
+                 QStringLiteral("Não foi possível alterar a ordem de serviços, mensagem de erro:"),
+             .codigoEmUso = QStringLiteral("O código %1 já está sendo utilizado para outra ordem "
+                                           "de serviço, tente outro código."),
+             .falhaCodigo = QStringLiteral(
+                 "Não foi possível alterar o código da ordem de serivços. Tente novamente, caso "
+                 "o problema persista entre em contato com o suporte técnico."),
+             .codigoAlterado =
+                 QStringLiteral("Ordem de serviços alterada, código antigo:%1, novo código:%2."),
+             .semLinha =
+                 QStringLiteral("Selecione o produto que deseja excluir da ordem de serviço."),
+             .excluido = QStringLiteral("Produto excluído da O.S.:%1, produto:%2/%3, quant.:%4"),
+             .falhaExclusao = QStringLiteral("Não foi possível excluir o produto, mensagem:")},
+    };
+    return d;
+}
+
+TfDadosOrdensServicos::TfDadosOrdensServicos(QWidget* parent)
+    : TfDadosDocumento(declaracao(), parent) {
+    setWindowTitle(QStringLiteral("Ordens de Serviço"));
+    edCodVen->setMaxLength(4);
+    // Lines come from their dialogs, not from a product input on the form.
+    gradeProduto->parentWidget()->hide();
+
+    auto botao = [this](const char* nome, const QString& texto) {
+        auto* b = new TBitBtnZk(texto, this);
+        b->setObjectName(QLatin1String(nome));
+        return b;
+    };
+    auto edit = [this](const char* nome) {
+        auto* e = new TEditZk(this);
+        e->setObjectName(QLatin1String(nome));
+        e->setMaxLength(50);
+        ForcaCaixaAlta(e);
+        return e;
+    };
+    edCampo1 = edit("edCampo1");
+    edCampo2 = edit("edCampo2");
+    edCampo3 = edit("edCampo3");
+    edCampo4 = edit("edCampo4");
+    edCampo5 = edit("edCampo5");
+    edPrazo = new TEditZk(this);
+    edPrazo->setObjectName(QStringLiteral("edPrazo"));
+    edPrazo->setMaxLength(10);
+    edPrazo->setData(true);
+    auto* extras = new QGridLayout;
+    TLabelZk** rotulos[] = {&lbCampo1, &lbCampo2, &lbCampo3, &lbCampo4, &lbCampo5};
+    const auto cs = campos();
+    for (int i = 0; i < 5; ++i) {
+        *rotulos[i] = poeCampo(extras, 0, i, 1, QString(), cs[i]);
+        (*rotulos[i])->setObjectName(QStringLiteral("lbCampo%1").arg(i + 1));
+    }
+    poeCampo(extras, 0, 5, 1, QStringLiteral("Prazo para Entrega"), edPrazo);
+    edPrazo->setMaximumWidth(110);
+    gradeCabecalho->addLayout(extras, 2, 0, 2, gradeCabecalho->columnCount());
+    QWidget* ordem[] = {edCodigo, edData,   edHora,   edCodCli, edCodVen, edCampo1,
+                        edCampo2, edCampo3, edCampo4, edCampo5, edPrazo};
+    for (size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
+    for (int i = 0; i < 5; ++i) {
+        TEditZk* e = cs[i];
+        connect(e, &TEditZk::exited, this, [this, e, i] {
+            saiCampo(e, kCampos[i], QStringLiteral("CAMPO%1").arg(i + 1), e->text());
+        });
+    }
+    connect(edPrazo, &TEditZk::exited, this, [this] {
+        if (!prazo().isValid() && !edPrazo->text().trimmed().isEmpty()) return;
+        saiCampo(edPrazo, "prazo", QStringLiteral("PRAZO"),
+                 prazo().isValid() ? db::Value(prazo()) : db::Value());
+    });
+
+    btnIncluirProduto = botao("btnIncluirProduto", QStringLiteral("F2 - Incluir Produto"));
+    btnAlterarProduto->setText(QStringLiteral("Alterar Produto"));
+    btnExcluirProduto->setText(QStringLiteral("F3 - Excluir Produto"));
+    btnIncluirKit2 = botao("btnIncluirKit2", QStringLiteral("Incluir Kit"));
+    btnIncluirServico = botao("btnIncluirServico", QStringLiteral("F8 - Incluir Serviço"));
+    btnAlterarServico = botao("btnAlterarServico", QStringLiteral("Alterar Serviço"));
+    btnExcluirServico = botao("btnExcluirServico", QStringLiteral("F9 - Excluir Serviço"));
+    btnAdiantamento = botao("btnAdiantamento", QStringLiteral("Registrar Adiantamento"));
+    btnObservacoesInternas =
+        botao("btnObservacoesInternas", QStringLiteral("Observações Internas"));
+    btnImprimir = botao("btnImprimir", QStringLiteral("Imprimir"));
+    for (TBitBtnZk* b : {btnAdiantamento, btnObservacoesInternas, btnImprimir}) adicionaBotao(b);
+
+    dbgServicosOrdensServicos = new ui::DbGrid(this);
+    dbgServicosOrdensServicos->setObjectName(QStringLiteral("dbgServicosOrdensServicos"));
+    dbgServicosOrdensServicos->setDataSet(
+        DmOrdensServicos().CdsServicosOrdemServicos,
+        {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"), QStringLiteral("UNIDADE"),
+         QStringLiteral("QUANTIDADE"), QStringLiteral("VALOR_UNITARIO"),
+         QStringLiteral("VALOR_TOTAL")});
+    dbgServicosOrdensServicos->setStriped(true);
+    dbgServicosOrdensServicos->fitColumnsToContents(QStringLiteral("DESCRICAO"));
+    lbTotalServicos = new TLabelZk(QStringLiteral("Valor Total dos Serviços: R$ 0,00"), this);
+    lbTotalServicos->setObjectName(QStringLiteral("lbTotalServicos"));
+    lbAdiantamento = new TLabelZk(this);
+    lbAdiantamento->setObjectName(QStringLiteral("lbAdiantamento"));
+    lbTotalAdiantamento = new TLabelZk(this);
+    lbTotalAdiantamento->setObjectName(QStringLiteral("lbTotalAdiantamento"));
+
+    // Products: grid, its buttons and total; then the services alike; the totals row below.
+    auto* v = static_cast<QBoxLayout*>(layout());
+    QHBoxLayout* produtos = fila(this, {btnIncluirProduto, btnAlterarProduto, btnExcluirProduto,
+                                        btnIncluirKit, lbTotalProdutos});
+    QHBoxLayout* servicos = fila(this, {btnIncluirServico, btnAlterarServico, btnExcluirServico,
+                                        btnIncluirKit2, lbTotalServicos});
+    const int depois = v->indexOf(dbgLinhas) + 1;
+    v->insertLayout(depois, produtos);
+    v->insertWidget(depois + 1, dbgServicosOrdensServicos, 1);
+    v->insertLayout(depois + 2, servicos);
+    auto* totais = new QHBoxLayout;
+    for (QWidget* w :
+         {static_cast<QWidget*>(lbTotal), static_cast<QWidget*>(lbAdiantamento),
+          static_cast<QWidget*>(lbTotalAdiantamento), static_cast<QWidget*>(lbFormaPagamento)}) {
+        tira(layout(), w);
+        totais->addWidget(w);
+        totais->addSpacing(16);
+    }
+    totais->addStretch(1);
+    v->insertLayout(depois + 3, totais);
+    resize(1000, 700);
+
+    using G = std::function<void(TfDadosOrdensServicos&)> Ganchos::*;
+    auto gancho = [this](G g) {
+        return [this, g] {
+            if (ganchos().*g) (ganchos().*g)(*this);
+        };
+    };
+    auto selecionado = [](db::DataSet* ds, const QString& recusa) {
+        if (ds->isActive() && !ds->isEmpty()) return true;
+        ExibeMensagem(recusa);
+        return false;
+    };
+    connect(btnIncluirProduto, &QPushButton::clicked, this, [this] {
+        naOrdemAberta(&Ganchos::incluiProduto,
+                      QStringLiteral("Não é possível incluir um produto nessa ordem de serviços, "
+                                     "ela não está em aberto."));
+    });
+    connect(btnIncluirServico, &QPushButton::clicked, this, [this] {
+        naOrdemAberta(&Ganchos::incluiServico,
+                      QStringLiteral("Não é possível incluir um serviço nessa ordem de serviços, "
+                                     "ela não está em aberto."));
+    });
+    connect(btnAlterarProduto, &QPushButton::clicked, this, [this, selecionado] {
+        if (!selecionado(DmOrdensServicos().CdsProdutosOrdemServicos,
+                         QStringLiteral("Selecione o produto que deseja alterar, e tente "
+                                        "novamente.")))
+            return;
+        naOrdemAberta(&Ganchos::alteraProduto,
+                      QStringLiteral("Não é possível alterar esse produto nessa ordem de "
+                                     "serviços, ela não está em aberto."));
+    });
+    connect(btnAlterarServico, &QPushButton::clicked, this, [this, selecionado] {
+        if (!selecionado(DmOrdensServicos().CdsServicosOrdemServicos,
+                         QStringLiteral("Selecione o serviço que deseja alterar, e tente "
+                                        "novamente.")))
+            return;
+        naOrdemAberta(&Ganchos::alteraServico,
+                      QStringLiteral("Não é possível alterar esse serviço nessa ordem de "
+                                     "serviços, ela não está em aberto."));
+    });
+    for (TBitBtnZk* b : {btnIncluirKit, btnIncluirKit2})
+        connect(b, &QPushButton::clicked, this, [this] {
+            naOrdemAberta(&Ganchos::kits,
+                          QStringLiteral("Não é possível incluir um kit nessa ordem de serviços, "
+                                         "ela não está em aberto."));
+        });
+    connect(btnExcluirServico, &QPushButton::clicked, this, [this] { btnExcluirServicoClick(); });
+    connect(btnFinalizarOrdemServico, &QPushButton::clicked, this, [this, gancho] {
+        if (consultando()) return gancho(&Ganchos::consultaFinalizacao)();
+        if (!aindaAberta(QStringLiteral(
+                "A ordem de serviços não pode ser finalizada, ela não está em aberto.")))
+            return;
+        gancho (&Ganchos::formaPagamento)();
+    });
+    connect(btnAdiantamento, &QPushButton::clicked, this, [this, gancho] {
+        gancho (&Ganchos::adiantamento)();
+        AtualizaTotalItens();
+    });
+    connect(btnObservacoes, &QPushButton::clicked, this, gancho(&Ganchos::observacoes));
+    connect(btnObservacoesInternas, &QPushButton::clicked, this,
+            gancho(&Ganchos::observacoesInternas));
+    connect(btnMotivoCancelamento, &QPushButton::clicked, this,
+            gancho(&Ganchos::motivoCancelamento));
+    connect(btnImprimir, &QPushButton::clicked, this, [this] {
+        if (!TemPermissao(QStringLiteral("03.01.06"), true)) return;
+        if (IdOrdemServicos == 0)
+            return ExibeMensagem(QStringLiteral(
+                "Ordem de serviços ainda não foi gravada. Inclua um produto ou serviço na ordem "
+                "de serviços para que ela seja gravada."));
+        if (ganchos().imprime) ganchos().imprime(IdOrdemServicos);
+    });
+}
+
+std::array<TEditZk*, 5> TfDadosOrdensServicos::campos() const {
+    return {edCampo1, edCampo2, edCampo3, edCampo4, edCampo5};
+}
+
+QDate TfDadosOrdensServicos::prazo() const {
+    return QDate::fromString(edPrazo->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+}
+
+bool TfDadosOrdensServicos::alteraPreco() const {
+    return AMB().AMB_OrdemServico_AlterarPrecoProduto;
+}
+
+bool TfDadosOrdensServicos::deixaSemEstoque() const {
+    return AMB().AMB_OrdemServico_DeixarVenderSemEstoque;
+}
+
+bool TfDadosOrdensServicos::avisaMinimo() const {
+    return AMB().AMB_OrdemServico_AvisarProdutoEMinimo;
+}
+
+bool TfDadosOrdensServicos::consultando() const {
+    return Operacao == kConsultar;
+}
+
+void TfDadosOrdensServicos::filtraLista() {
+    if (ganchos().filtrarLista) ganchos().filtrarLista();
+}
+
+void TfDadosOrdensServicos::imprimeComprovante(qint64 id) {
+    if (ganchos().imprime) ganchos().imprime(id);
+}
+
+void TfDadosOrdensServicos::naOrdemAberta(std::function<void(TfDadosOrdensServicos&)> Ganchos::*g,
+                                          const QString& recusa) {
+    if (IdOrdemServicos != 0 && !aindaAberta(recusa)) return;
+    if (ganchos().*g) (ganchos().*g)(*this);
+}
+
+void TfDadosOrdensServicos::gravaCabecalho() {
+    if (IdOrdemServicos != 0) return;
+    TfDadosDocumento::gravaCabecalho();
+    if (IdOrdemServicos != 0) AtualizaGridServicos();
+}
+
+void TfDadosOrdensServicos::colunasNovas(std::vector<documento::Coluna>& colunas) {
+    const auto cs = campos();
+    for (int i = 0; i < 5; ++i) colunas.push_back({kCampos[i], cs[i]->text()});
+    colunas.push_back({"prazo", prazo().isValid() ? db::Value(prazo()) : db::Value()});
+    colunas.push_back({"valor_total", db::Currency()});
+}
+
+void TfDadosOrdensServicos::espelhoNovo(db::DataSet& v) {
+    const auto cs = campos();
+    for (int i = 0; i < 5; ++i) v.setValue(QStringLiteral("CAMPO%1").arg(i + 1), cs[i]->text());
+    if (prazo().isValid()) v.setValue(QStringLiteral("PRAZO"), prazo());
+}
+
+void TfDadosOrdensServicos::AtualizaGridServicos() {
+    db::DataSet& s = *DmOrdensServicos().CdsServicosOrdemServicos;
+    s.close();
+    s.setParam(QStringLiteral("id_ordem_servicos"), IdOrdemServicos);
+    s.open();
+    AtualizaTotalItens();
+}
+
+void TfDadosOrdensServicos::AtualizaTotalItens() {
+    const Currency produtos = somaDe(*DmOrdensServicos().CdsProdutosOrdemServicos);
+    const Currency servicos = somaDe(*DmOrdensServicos().CdsServicosOrdemServicos);
+    lbTotalProdutos->setText(QStringLiteral("Valor Total dos Produtos: ") + moeda(produtos));
+    lbTotalServicos->setText(QStringLiteral("Valor Total dos Serviços: ") + moeda(servicos));
+    const Currency total = produtos + servicos;
+    lbTotal->setText(QStringLiteral("Valor Total dos Produtos + Serviços: ") + moeda(total));
+    const Currency adiantado = IdOrdemServicos == 0
+                                   ? Currency()
+                                   : TDmOrdensServicos::RetornaTotalAdiantamentos(IdOrdemServicos);
+    const bool mostra = adiantado > Currency();
+    lbAdiantamento->setVisible(mostra);
+    lbTotalAdiantamento->setVisible(mostra);
+    if (!mostra) return;
+    lbAdiantamento->setText(QStringLiteral("Adiantamento: ") + moeda(adiantado));
+    lbTotalAdiantamento->setText(
+        QStringLiteral("Valor Total dos Produtos + Serviços - Adiantamento: ") +
+        moeda(total - adiantado));
+}
+
+bool TfDadosOrdensServicos::AlterarCodigoOrdemServicos(qint64 IdOrdemServicos, qint64 Codigo) {
+    if (IdOrdemServicos == 0) return false;
+    try {
+        documento::AlteraCodigo(TDmOrdensServicos::Produtos(), IdOrdemServicos, Codigo);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TfDadosOrdensServicos::ExcluirProdutoOrdemServicos(qint64 IdProdutoOrdemServicos,
+                                                        db::Connection& c) {
+    documento::ExcluiLinha(TDmOrdensServicos::Produtos(), IdProdutoOrdemServicos,
+                           QStringLiteral("Nenhum item foi selecionado para excluir"), c);
+}
+
+void TfDadosOrdensServicos::ExcluirServicoOrdemServicos(qint64 IdServicoOrdemServicos,
+                                                        db::Connection& c) {
+    documento::ExcluiLinha(TDmOrdensServicos::Servicos(), IdServicoOrdemServicos,
+                           QStringLiteral("Nenhum item foi selecionado para excluir"), c);
+}
+
+void TfDadosOrdensServicos::btnExcluirServicoClick() {
+    excluiLinha({DmOrdensServicos().CdsServicosOrdemServicos, &TDmOrdensServicos::Servicos(),
+                 QStringLiteral("ID_SERVICO_ORDEM_SERVICOS"),
+                 QStringLiteral("Selecione o serviço da ordem de serviço que deseja excluir."),
+                 QStringLiteral("Serviço excluído da O.S.:%1, serviço:%2/%3, quant.:%4"),
+                 QStringLiteral("Não foi possível excluir o serviço da ordem de serviço,tente "
+                                "novamente. Mensagem:")});
+}
+
+void TfDadosOrdensServicos::focoInicio() {
+    TEditZk* alvo = nullptr;
+    switch (AMB().AMB_OrdemServico_FocoInicioOrdemServicos) {
+        case FocoOrdemServico::Codigo: alvo = edCodigo; break;
+        case FocoOrdemServico::Data: alvo = edData; break;
+        case FocoOrdemServico::Hora: alvo = edHora; break;
+        case FocoOrdemServico::CodCli: alvo = edCodCli; break;
+        case FocoOrdemServico::Nenhum: break;
+    }
+    if (alvo && alvo->focusPolicy() != Qt::NoFocus) alvo->setFocus();
+}
+
+void TfDadosOrdensServicos::formShow() {
+    const bool nova = Operacao == kNova, continuar = Operacao == kContinuar;
+    const bool consultar = consultando();
+    const Ambiente& a = AMB();
+    const QString rotulos[] = {a.AMB_OrdemServico_LabelCampo1, a.AMB_OrdemServico_LabelCampo2,
+                               a.AMB_OrdemServico_LabelCampo3, a.AMB_OrdemServico_LabelCampo4,
+                               a.AMB_OrdemServico_LabelCampo5};
+    TLabelZk* lbs[] = {lbCampo1, lbCampo2, lbCampo3, lbCampo4, lbCampo5};
+    for (int i = 0; i < 5; ++i) lbs[i]->setText(rotulos[i]);
+    LimparCampos();
+    for (TEditZk* e : campos()) {
+        e->clear();
+        e->setReadOnly(consultar);
+    }
+    edPrazo->clear();
+    edPrazo->setReadOnly(consultar);
+    lbFormaPagamento->clear();
+    mostraEditavel(!consultar);
+    for (TBitBtnZk* b : {btnIncluirProduto, btnAlterarProduto, btnExcluirProduto, btnIncluirKit,
+                         btnIncluirKit2, btnIncluirServico, btnAlterarServico, btnExcluirServico})
+        b->setVisible(!consultar);
+    btnMotivoCancelamento->setVisible(false);
+    btnAdiantamento->setText(consultar ? QStringLiteral("Consultar Adiantamento")
+                                       : QStringLiteral("Registrar Adiantamento"));
+    btnAdiantamento->setVisible(true);
+    const Ganchos& g = ganchos();
+    // Buttons whose screens are not part of the program yet would do nothing: disabled, saying so.
+    const struct {
+        TBitBtnZk* botao;
+        bool disponivel;
+        const char* motivo;
+    } semTela[] = {
+        {btnIncluirProduto, bool(g.incluiProduto),
+         "A inclusão de produtos ainda não está disponível."},
+        {btnAlterarProduto, bool(g.alteraProduto),
+         "A alteração de produtos ainda não está disponível."},
+        {btnIncluirServico, bool(g.incluiServico),
+         "A inclusão de serviços ainda não está disponível."},
+        {btnAlterarServico, bool(g.alteraServico),
+         "A alteração de serviços ainda não está disponível."},
+        {btnIncluirKit, bool(g.kits), "A inclusão de kits ainda não está disponível."},
+        {btnIncluirKit2, bool(g.kits), "A inclusão de kits ainda não está disponível."},
+        {btnAdiantamento, bool(g.adiantamento), "Os adiantamentos ainda não estão disponíveis."},
+        {btnObservacoes, bool(g.observacoes), "As observações ainda não estão disponíveis."},
+        {btnObservacoesInternas, bool(g.observacoesInternas),
+         "As observações internas ainda não estão disponíveis."},
+        {btnMotivoCancelamento, bool(g.motivoCancelamento),
+         "O motivo do cancelamento ainda não está disponível."},
+        {btnImprimir, bool(g.imprime),
+         "A impressão da ordem de serviços ainda não está disponível."}};
+    for (const auto& b : semTela) b.botao->setDisponivel(b.disponivel, QString::fromUtf8(b.motivo));
+    btnFinalizarOrdemServico->setText(consultar
+                                          ? QStringLiteral("F10 - Forma de Pagamento")
+                                          : QStringLiteral("F10 - Finalizar Ordem de Serviços"));
+    if (nova || continuar) {
+        setWindowTitle(QStringLiteral("Lançamento de Ordens de Serviços"));
+        const struct {
+            TEditZk* campo;
+            bool editavel;
+        } fixos[] = {{edCodigo, a.AMB_OrdemServico_DeixarAlterarCodigo},
+                     {edData, a.AMB_OrdemServico_DeixarAlterarDataHora},
+                     {edHora, a.AMB_OrdemServico_DeixarAlterarDataHora}};
+        for (const auto& f : fixos) {
+            f.campo->setReadOnly(!f.editavel);
+            f.campo->setFocusPolicy(f.editavel ? Qt::StrongFocus : Qt::NoFocus);
+        }
+    }
+    if (nova) {
+        NovoCodigo();
+        IdOrdemServicos = 0;
+        btnFinalizarOrdemServico->setEnabled(false);
+    }
+    db::DataSet& v = *DmOrdensServicos().CdsOrdensServicos;
+    if (consultar) {
+        setWindowTitle(QStringLiteral("Consulta de Ordem de Serviço"));
+        const QString situacao = v.field(QStringLiteral("SITUACAO")).asString().trimmed();
+        btnFinalizarOrdemServico->setEnabled(situacao == QLatin1String("F"));
+        if (situacao == QLatin1String("C")) {
+            btnAdiantamento->setVisible(false);
+            lbFormaPagamento->setText(QStringLiteral("Ordem de Serviço Cancelada"));
+            btnMotivoCancelamento->setVisible(true);
+        } else if (situacao == QLatin1String("A")) {
+            lbFormaPagamento->setText(QStringLiteral("Ordem de Serviço em Aberto"));
+        } else if (situacao == QLatin1String("F")) {
+            static const QHash<QString, QString> formas = {
+                {QStringLiteral("V"), QStringLiteral("Ordem de serviços finalizada a vista")},
+                {QStringLiteral("C"), QStringLiteral("Ordem de serviços finalizada com cheque")},
+                {QStringLiteral("P"), QStringLiteral("Ordem de serviços finalizada a prazo")},
+                {QStringLiteral("X"),
+                 QStringLiteral("Ordem de serviços finalizada com cartão/convênio")},
+                {QStringLiteral("D"),
+                 QStringLiteral("Ordem de serviços finalizada com pix/depósito/transferência")}};
+            lbFormaPagamento->setText(
+                formas.value(v.field(QStringLiteral("FORMA_PAGAMENTO")).asString().trimmed()));
+        }
+    }
+    if (continuar || consultar) {
+        mostraCabecalho();
+        const auto cs = campos();
+        for (int i = 0; i < 5; ++i)
+            cs[i]->setText(v.field(QStringLiteral("CAMPO%1").arg(i + 1)).asString());
+        edPrazo->setText(
+            v.field(QStringLiteral("PRAZO")).asDate().toString(QStringLiteral("dd/MM/yyyy")));
+    }
+    AtualizaGridProdutos();
+    AtualizaGridServicos();
+    if (continuar)
+        btnFinalizarOrdemServico->setEnabled(
+            !DmOrdensServicos().CdsProdutosOrdemServicos->isEmpty() ||
+            !DmOrdensServicos().CdsServicosOrdemServicos->isEmpty());
+    if (nova) focoInicio();
+    if (consultar) btnFechar->setFocus();
+}
+
+void TfDadosOrdensServicos::preparaNovo() {
+    LimparCampos();
+    for (TEditZk* e : campos()) e->clear();
+    edPrazo->clear();
+    IdOrdemServicos = 0;
+    btnFinalizarOrdemServico->setEnabled(false);
+    AtualizaGridProdutos();
+    AtualizaGridServicos();
+    NovoCodigo();
+    focoInicio();
+    Operacao = kNova;
+}
+
+bool TfDadosOrdensServicos::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (!(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            const QHash<int, TBitBtnZk*> teclas = {
+                {Qt::Key_F2, btnIncluirProduto},         {Qt::Key_F3, btnExcluirProduto},
+                {Qt::Key_F8, btnIncluirServico},         {Qt::Key_F9, btnExcluirServico},
+                {Qt::Key_F10, btnFinalizarOrdemServico}, {Qt::Key_F6, btnObservacoes}};
+            if (TBitBtnZk* b = teclas.value(k->key())) {
+                if (b->isVisible() && b->isEnabled()) b->click();
+                return true;
+            }
+        }
+    }
+    return TfDadosDocumento::eventFilter(watched, e);
+}
+
+// A new order typed but not written yet is offered to be saved; an open one shows in the list
+// the total of its lines, since its stored total stays 0 until it is finished.
+void TfDadosOrdensServicos::closeEvent(QCloseEvent* e) {
+    if (IdOrdemServicos == 0 && !consultando()) {
+        bool digitado =
+            !edCodCli->text().trimmed().isEmpty() || !edPrazo->text().trimmed().isEmpty();
+        for (const TEditZk* c : campos()) digitado = digitado || !c->text().trimmed().isEmpty();
+        if (digitado && PerguntaSimNao(QStringLiteral("Deseja gravar a ordem de serviço ?")) == 6)
+            gravaCabecalho();
+    }
+    if (IdOrdemServicos != 0) {
+        const db::Currency total = TDmOrdensServicos::RetornaValorTotal(IdOrdemServicos);
+        espelha([&](db::DataSet& ds) {
+            if (ds.field(QStringLiteral("SITUACAO")).asString() == QLatin1String("A"))
+                ds.setValue(QStringLiteral("VALOR_TOTAL"), total);
+        });
+    }
+    if (ganchos().atualizaTotais) ganchos().atualizaTotais();
+    ui::FormBase::closeEvent(e);
+}

@@ -1,0 +1,421 @@
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QTime>
+#include <future>
+
+#include "core/cadastro/Cadastro.h"
+#include "core/controls/LabelZk.h"
+#include "documents/Documento.h"
+#include "platform/ui/DbGrid.h"
+#include "service_orders/DmOrdensServicos.h"
+#include "service_orders/uDadosOrdensServicos.h"
+#include "tests/sales/Vendas.h"
+#include "tests/support/CapturaTela.h"
+#include "tests/support/Concorrencia.h"
+
+using namespace test;
+
+namespace {
+
+using Form = TfDadosOrdensServicos;
+using DM = TDmOrdensServicos;
+
+class OrdensServicos : public VendasTeste {
+protected:
+    void SetUp() override {
+        VendasTeste::SetUp();
+        AMB().AMB_OrdemServico_DeixarAlterarCodigo = true;
+        AMB().AMB_OrdemServico_DeixarAlterarDataHora = true;
+        AMB().AMB_OrdemServico_DeixarVenderSemEstoque = true;
+        AMB().AMB_OrdemServico_LabelCampo1 = QStringLiteral("Aparelho");
+        AMB().AMB_OrdemServico_LabelCampo2 = QStringLiteral("Marca");
+        AMB().AMB_OrdemServico_LabelCampo3 = QStringLiteral("Modelo");
+        AMB().AMB_OrdemServico_LabelCampo4 = QStringLiteral("Nº de Série");
+        AMB().AMB_OrdemServico_LabelCampo5 = QStringLiteral("Defeito");
+        DmOrdensServicos().CdsOrdensServicos->close();
+        DmOrdensServicos().CdsProdutosOrdemServicos->close();
+        DmOrdensServicos().CdsServicosOrdemServicos->close();
+        produto(1, "10", "10", "5");
+        servico(1, "30", "10");
+        cliente(1, 5);
+        cliente(2, 6, "I");
+        vendedor(1, 1);
+    }
+    void TearDown() override {
+        Form::ganchos() = {};
+        VendasTeste::TearDown();
+    }
+    static void servico(qint64 id, const char* valor, const char* comissao) {
+        db::Query::execute(
+            QStringLiteral("INSERT INTO servicos (id_servico, codigo, descricao, valor, unidade, "
+                           "comissao, ativo_inativo_bloqueado) VALUES (:id, :id, 'SERVICO', :v, "
+                           "'UN', :c, 'A')"),
+            {{QStringLiteral("id"), id},
+             {QStringLiteral("v"), R(valor)},
+             {QStringLiteral("c"), R(comissao)}});
+    }
+    // An open order written directly, as another workstation would.
+    static qint64 ordem(qint64 codigo) {
+        return documento::InsereCabecalho(
+            DM::Produtos(), codigo,
+            {{"situacao", QStringLiteral("A")}, {"data", QDate(2026, 3, 10)}, {"valor_total", 0}},
+            {});
+    }
+    static void linha(const documento::Definicao& d, qint64 id, qint64 idLinha, qint64 item,
+                      const char* quantidade, const char* valor) {
+        db::Transaction t;
+        documento::GravaLinha(d, {id, idLinha, item, R(quantidade), R(valor)}, {});
+        t.commit();
+    }
+    static QString cabecalho(const char* colunas) {
+        return linhas(QStringLiteral("SELECT ") + QLatin1String(colunas) +
+                      QStringLiteral(" FROM ordens_servicos ORDER BY id_ordem_servicos"));
+    }
+    void naOrdem(const QString& operacao, const std::function<void(Form&)>& f) {
+        dialogos.onModal([&](QDialog& d) { f(static_cast<Form&>(d)); });
+        os.Operacao = operacao;
+        os.showModal();
+    }
+    // Continues the order `id` as the list opens it: its mirror row positioned.
+    void continua(qint64 id, const QString& operacao, const std::function<void(Form&)>& f) {
+        db::DataSet& v = *DmOrdensServicos().CdsOrdensServicos;
+        v.close();
+        v.setCommandText(DM::SelectOrdensServicos() + QStringLiteral("WHERE 1 = 1"));
+        v.open();
+        ASSERT_TRUE(v.locate(QStringLiteral("ID_ORDEM_SERVICOS"), id));
+        os.IdOrdemServicos = id;
+        naOrdem(operacao, f);
+    }
+    Form os;
+};
+
+// The module's sums: nothing for an order without lines; otherwise each product and service
+// line's commission on its stored percentage, rounded to four places half to even, added.
+TEST_F(OrdensServicos, TotalsAndCommissionOverProductAndServiceLines) {
+    const qint64 vazia = ordem(1);
+    EXPECT_EQ(DM::RetornaValorTotal(vazia), R("0"));
+    EXPECT_EQ(DM::CalculaComissao(vazia), R("0"));
+    EXPECT_EQ(DM::RetornaSituacao(0), QString());
+    EXPECT_EQ(DM::RetornaSituacao(vazia), QStringLiteral("A"));
+
+    produto(2, "10", "10", "0");
+    produto(3, "10", "10", "0,5");
+    servico(2, "10", "0,5");
+    const struct {
+        const char* nome;
+        const documento::Definicao& d;
+        qint64 item;
+        const char *quantidade, *valor, *comissao, *total;
+    } casos[] = {
+        {"2 x 10,00 a 5 %", DM::Produtos(), 1, "2", "10", "1", "20"},
+        {"0 % nada soma", DM::Produtos(), 2, "3", "10", "0", "30"},
+        {"serviço 1 x 30,00 a 10 %", DM::Servicos(), 1, "1", "30", "3", "30"},
+        // 0,00005 and 0,00015: ties rounded to the even fourth place.
+        {"empate para baixo", DM::Produtos(), 3, "1", "0,01", "0", "0,01"},
+        {"empate para cima", DM::Servicos(), 2, "3", "0,01", "0,0002", "0,03"},
+    };
+    qint64 k = 1;
+    for (const auto& c : casos) {
+        const qint64 id = ordem(10 + k);
+        linha(c.d, id, k, c.item, c.quantidade, c.valor);
+        EXPECT_EQ(DM::CalculaComissao(id), R(c.comissao)) << c.nome;
+        EXPECT_EQ(DM::RetornaValorTotal(id), R(c.total)) << c.nome;
+        ++k;
+    }
+    // Both kinds in one order, on the percentages stored with the lines.
+    const qint64 junta = ordem(30);
+    linha(DM::Produtos(), junta, 20, 1, "2", "10");
+    linha(DM::Servicos(), junta, 21, 1, "1", "30");
+    db::Query::execute(QStringLiteral("UPDATE produtos SET comissao = 50"));
+    EXPECT_EQ(DM::CalculaComissao(junta), R("4"));
+    EXPECT_EQ(DM::RetornaValorTotal(junta), R("50"));
+    EXPECT_EQ(um(QStringLiteral("SELECT valor_total FROM ordens_servicos WHERE "
+                                "id_ordem_servicos = :id"),
+                 {{QStringLiteral("id"), junta}})
+                  .toCurrency(),
+              R("0"));
+}
+
+TEST_F(OrdensServicos, AdvancesTotalIsZeroNotNoneOnceTheLastIsDeleted) {
+    const qint64 id = ordem(1);
+    db::Query::execute(QStringLiteral("INSERT INTO adiantamentos_ordens_servicos "
+                                      "(id_adiantamento_ordem_servicos, id_ordem_servicos, data, "
+                                      "forma_recebimento, valor) VALUES (1, :id, '2026-03-10', "
+                                      "'DIN', 25)"),
+                       {{QStringLiteral("id"), id}});
+    DM::GravaTotalAdiantamentos(id);
+    EXPECT_EQ(cabecalho("adiantamento"), QStringLiteral("25,0000"));
+    db::Query::execute(QStringLiteral("DELETE FROM adiantamentos_ordens_servicos"));
+    DM::GravaTotalAdiantamentos(id);
+    EXPECT_EQ(cabecalho("COALESCE(adiantamento, -1)"), QStringLiteral("0,0000"));
+    EXPECT_EQ(DM::RetornaTotalAdiantamentos(id), R("0"));
+}
+
+// Two workstations opening orders with the same proposed code: the second waits for the first
+// and takes the next code and key.
+TEST_F(OrdensServicos, TwoWorkstationsOpeningOrdersNeverShareACode) {
+    db::Connection outra, monitor;
+    outra.open(banco.params());
+    monitor.open(banco.params());
+    ordem(1);
+    qint64 codigo = 2;
+    std::future<qint64> segunda;
+    {
+        db::Transaction t;
+        qint64 primeiro = 2;
+        documento::InsereCabecalho(DM::Produtos(), primeiro, {{"situacao", QStringLiteral("A")}},
+                                   {});
+        segunda = std::async(std::launch::async, [&] {
+            return documento::InsereCabecalho(DM::Produtos(), codigo,
+                                              {{"situacao", QStringLiteral("A")}}, {}, outra);
+        });
+        EXPECT_TRUE(AguardaOutraConexaoBloqueada(monitor, QStringLiteral("WITH LOCK")));
+        t.commit();
+    }
+    EXPECT_EQ(segunda.get(), 3);
+    EXPECT_EQ(codigo, 3);
+    EXPECT_EQ(cabecalho("codigo"), QStringLiteral("1 2 3"));
+}
+
+// The header typed on a new order is written with its first need: every field, the deadline,
+// total 0, status open, and the code another workstation took meanwhile silently replaced.
+TEST_F(OrdensServicos, NewOrderIsWrittenWhenFirstNeededWithACodeTakenMeanwhileReplaced) {
+    naOrdem(QStringLiteral("Nova"), [&](Form& f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Lançamento de Ordens de Serviços"));
+        EXPECT_EQ(f.lbCampo1->text(), QStringLiteral("Aparelho"));
+        EXPECT_EQ(f.edCodigo->text(), QStringLiteral("1"));
+        EXPECT_FALSE(f.btnFinalizarOrdemServico->isEnabled());
+        f.edData->setText(QStringLiteral("10/03/2026"));
+        f.edHora->setText(QStringLiteral("9:30"));
+        sai(f.edHora);
+        EXPECT_EQ(f.edHora->text(), QStringLiteral("09:30:00"));
+        f.edCodCli->setText(QStringLiteral("5"));
+        sai(f.edCodCli);
+        f.edCodVen->setText(QStringLiteral("1"));
+        sai(f.edCodVen);
+        f.edCampo1->setText(QStringLiteral("TV"));
+        f.edPrazo->setText(QStringLiteral("20/03/2026"));
+        EXPECT_TRUE(dialogos.shown.empty()) << dialogos.lastText().toStdString();
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM ordens_servicos")), 0);
+        ordem(1);  // another workstation
+        f.GravarNovaOrdemServico();
+        EXPECT_EQ(f.IdOrdemServicos, 2);
+        EXPECT_EQ(f.edCodigo->text(), QStringLiteral("2"));
+        EXPECT_TRUE(dialogos.shown.empty()) << dialogos.lastText().toStdString();
+        f.GravarNovaOrdemServico();  // written once
+    });
+    EXPECT_EQ(cabecalho("codigo, data, hora, prazo, campo1, id_cliente, id_vendedor, situacao, "
+                        "valor_total"),
+              QStringLiteral("1|10/03/2026||||||A|0,0000 "
+                             "2|10/03/2026|09:30:00|20/03/2026|TV|1|1|A|0,0000"));
+    EXPECT_EQ(
+        conta(QStringLiteral("SELECT COUNT(*) FROM log_usuarios WHERE descricao = 'NOVA ORDEM DE "
+                             "SERVIÇOS CADASTRADA, CÓDIGO:2'")),
+        1);
+}
+
+// Refused headers leave the key 0 and write nothing; each says why.
+TEST_F(OrdensServicos, RefusedHeaderLeavesNothingWritten) {
+    const struct {
+        const char* nome;
+        std::function<void(Form&)> prepara;
+        const char* mensagem;
+    } casos[] = {
+        {"sem código", [](Form& f) { f.edCodigo->clear(); },
+         "O código da ordem de serviço precisa ser preenchido, preencha o campo do código da "
+         "ordem de serviço e tente novamente."},
+        {"sem data", [](Form& f) { f.edData->clear(); },
+         "A data da ordem de serviço precisa ser preenchida, preencha o campo da data e tente "
+         "novamente."},
+        {"sem hora", [](Form& f) { f.edHora->clear(); },
+         "A hora da ordem de serviço precisa ser preenchida, preencha o campo da hora e tente "
+         "novamente."},
+        {"cliente desconhecido", [](Form& f) { f.edCodCli->setText(QStringLiteral("99")); },
+         "O cliente digitado não está cadastrado no sistema, tente outro código."},
+        {"vendedor desconhecido", [](Form& f) { f.edCodVen->setText(QStringLiteral("99")); },
+         "O vendedor digitado não está cadastrado no sistema, tente outro código."},
+    };
+    for (const auto& c : casos) {
+        dialogos.clear();
+        naOrdem(QStringLiteral("Nova"), [&](Form& f) {
+            c.prepara(f);
+            f.GravarNovaOrdemServico();
+            EXPECT_EQ(f.IdOrdemServicos, 0) << c.nome;
+            EXPECT_EQ(dialogos.lastText(), QString::fromUtf8(c.mensagem)) << c.nome;
+            f.edCodCli->clear();
+        });
+    }
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM ordens_servicos")), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM log_usuarios")), 0);
+}
+
+// Closing a new order asks to save it only when something of its own was typed: the seller
+// alone asks nothing; an extra field asks, and "Sim" writes it.
+TEST_F(OrdensServicos, ClosingANewOrderAsksOnlyWhenItsOwnFieldsWereTyped) {
+    naOrdem(QStringLiteral("Nova"), [&](Form& f) {
+        f.edCodVen->setText(QStringLiteral("1"));
+        sai(f.edCodVen);
+        f.btnFechar->click();
+    });
+    EXPECT_TRUE(dialogos.shown.empty()) << dialogos.lastText().toStdString();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM ordens_servicos")), 0);
+
+    dialogos.answer(ui::mrYes);
+    naOrdem(QStringLiteral("Nova"), [&](Form& f) {
+        f.edCampo5->setText(QStringLiteral("NAO LIGA"));
+        f.btnFechar->click();
+    });
+    EXPECT_EQ(dialogos.lastText(), QStringLiteral("Deseja gravar a ordem de serviço ?"));
+    EXPECT_EQ(cabecalho("campo5, situacao"), QStringLiteral("NAO LIGA|A"));
+    EXPECT_FALSE(os.isVisible());
+}
+
+// Once written, each header field is written as it is left: a customer turned inactive is
+// refused and stored as none, an emptied deadline as none, an extra field as typed, an hour
+// that does not parse becomes now; an order finished elsewhere refuses the change and closes.
+TEST_F(OrdensServicos, HeaderExitsWriteTheirColumnAndRefuseAnOrderNoLongerOpen) {
+    const qint64 id = ordem(1);
+    db::Query::execute(
+        QStringLiteral("UPDATE ordens_servicos SET id_cliente = 1, prazo = '2026-03-20'"));
+    continua(id, QStringLiteral("Continuar"), [&](Form& f) {
+        EXPECT_EQ(f.edCodCli->text(), QStringLiteral("5"));
+        EXPECT_EQ(f.edPrazo->text(), QStringLiteral("20/03/2026"));
+        f.edCodCli->setText(QStringLiteral("6"));
+        sai(f.edCodCli);
+        EXPECT_TRUE(dialogos.lastText().startsWith(
+            QStringLiteral("O cliente está inativo, um cliente inativo não pode gerar ordens "
+                           "de serviços")));
+        f.edPrazo->clear();
+        sai(f.edPrazo);
+        f.edCampo2->setText(QStringLiteral("SONY"));
+        sai(f.edCampo2);
+        dialogos.clear();
+        f.edHora->setText(QStringLiteral("25:99"));
+        sai(f.edHora);
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Hora inválida, o horário deve estar no formado 00:00"));
+        EXPECT_TRUE(QTime::fromString(f.edHora->text(), QStringLiteral("hh:mm:ss")).isValid());
+        EXPECT_EQ(DmOrdensServicos().CdsOrdensServicos->field(QStringLiteral("CAMPO2")).asString(),
+                  QStringLiteral("SONY"));
+
+        db::Query::execute(QStringLiteral("UPDATE ordens_servicos SET situacao = 'F'"));
+        f.edCampo3->setText(QStringLiteral("X"));
+        sai(f.edCampo3);
+        EXPECT_EQ(dialogos.lastText(), QStringLiteral("A ordem de serviços não pode ser "
+                                                      "alterada, ela não está em aberto."));
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(cabecalho("COALESCE(id_cliente, 0), CASE WHEN prazo IS NULL THEN '-' END, campo2, "
+                        "COALESCE(campo3, '-')"),
+              QStringLiteral("0|-|SONY|-"));
+    EXPECT_EQ(conta(QStringLiteral(
+                  "SELECT COUNT(*) FROM log_usuarios WHERE descricao = 'ORDEM DE SERVIÇOS "
+                  "1 ALTERADA.'")),
+              4);
+}
+
+// A new code relabels the product lines' stock movements, the order's cheques and receivables;
+// the advances' cheques (module "OS") and other modules' rows keep theirs.
+TEST_F(OrdensServicos, ChangingTheCodeRelabelsTheOrdersRows) {
+    const qint64 id = ordem(1);
+    linha(DM::Produtos(), id, 1, 1, "2", "10");
+    linha(DM::Servicos(), id, 1, 1, "1", "30");
+    const char* cheques[] = {"1, 'OSCHE', %1", "2, 'OS', %1", "3, 'OSCHE', 9%1"};
+    for (const char* c : cheques)
+        db::Query::execute(QStringLiteral("INSERT INTO cheques_recebidos (id_cheque_recebido, "
+                                          "modulo, id_modulo, documento) VALUES (") +
+                           QString::fromLatin1(c).arg(id) + QStringLiteral(", '1')"));
+    const char* contas[] = {"1, 'OSPRA', %1", "2, 'VPRAZ', %1"};
+    for (const char* c : contas)
+        db::Query::execute(QStringLiteral("INSERT INTO contas_receber (id_conta_receber, modulo, "
+                                          "id_modulo, documento) VALUES (") +
+                           QString::fromLatin1(c).arg(id) + QStringLiteral(", '1')"));
+    continua(id, QStringLiteral("Continuar"), [&](Form& f) {
+        EXPECT_TRUE(f.btnFinalizarOrdemServico->isEnabled());
+        EXPECT_EQ(f.lbTotal->text(),
+                  QStringLiteral("Valor Total dos Produtos + Serviços: R$ 50,00"));
+        f.edCodigo->setText(QStringLiteral("77"));
+        sai(f.edCodigo);
+        EXPECT_TRUE(dialogos.shown.empty()) << dialogos.lastText().toStdString();
+        f.close();
+    });
+    EXPECT_EQ(cabecalho("codigo"), QStringLiteral("77"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT modulo, documento FROM mov_estoque")),
+              QStringLiteral("OS|77"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT documento FROM cheques_recebidos ORDER BY "
+                                    "id_cheque_recebido")),
+              QStringLiteral("77 1 1"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT documento FROM contas_receber ORDER BY "
+                                    "id_conta_receber")),
+              QStringLiteral("77 1"));
+    // The list shows an open order at the total of its lines.
+    EXPECT_EQ(
+        DmOrdensServicos().CdsOrdensServicos->field(QStringLiteral("VALOR_TOTAL")).asCurrency(),
+        R("50"));
+    EXPECT_FALSE(Form::AlterarCodigoOrdemServicos(0, 5));
+}
+
+// The line buttons reach their dialogs through hooks, refused on an order no longer open; F9
+// takes a service line off with its log line; consulting a cancelled order shows so.
+TEST_F(OrdensServicos, LineButtonsHooksAndConsultingACancelledOrder) {
+    const qint64 id = ordem(1);
+    linha(DM::Servicos(), id, 1, 1, "1", "30");
+    int produtos = 0;
+    Form::ganchos().incluiProduto = [&](Form& f) {
+        ++produtos;
+        f.GravarNovaOrdemServico();
+    };
+    naOrdem(QStringLiteral("Nova"), [&](Form& f) {
+        f.btnIncluirProduto->click();
+        EXPECT_EQ(produtos, 1);
+        EXPECT_EQ(f.IdOrdemServicos, 2);
+        EXPECT_EQ(f.lbTotalServicos->text(), QStringLiteral("Valor Total dos Serviços: R$ 0,00"));
+        f.close();
+    });
+    continua(id, QStringLiteral("Continuar"), [&](Form& f) {
+        EXPECT_EQ(f.lbTotalServicos->text(), QStringLiteral("Valor Total dos Serviços: R$ 30,00"));
+        f.btnExcluirServico->click();
+        EXPECT_TRUE(DmOrdensServicos().CdsServicosOrdemServicos->isEmpty());
+        EXPECT_EQ(f.lbTotal->text(),
+                  QStringLiteral("Valor Total dos Produtos + Serviços: R$ 0,00"));
+        db::Query::execute(QStringLiteral("UPDATE ordens_servicos SET situacao = 'C'"));
+        f.btnIncluirProduto->click();
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Não é possível incluir um produto nessa "
+                                 "ordem de serviços, ela não está em aberto."));
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(produtos, 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM servicos_ordens_servicos")), 0);
+    EXPECT_EQ(
+        conta(QStringLiteral("SELECT COUNT(*) FROM log_usuarios WHERE descricao LIKE 'SERVIÇO "
+                             "EXCLUÍDO DA O.S.:1, SERVIÇO:1/SERVICO%'")),
+        1);
+    continua(id, QStringLiteral("Consultar"), [&](Form& f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Consulta de Ordem de Serviço"));
+        EXPECT_EQ(f.lbFormaPagamento->text(), QStringLiteral("Ordem de Serviço Cancelada"));
+        EXPECT_FALSE(f.btnAdiantamento->isVisibleTo(&f));
+        EXPECT_TRUE(f.btnMotivoCancelamento->isVisibleTo(&f));
+        EXPECT_FALSE(f.btnIncluirProduto->isVisibleTo(&f));
+        EXPECT_TRUE(f.edCampo1->isReadOnly());
+        f.close();
+    });
+}
+
+// The entry form as the clerk sees it, with lines of both kinds.
+TEST_F(OrdensServicos, EntryFormPicture) {
+    const qint64 id = ordem(1);
+    db::Query::execute(
+        QStringLiteral("UPDATE ordens_servicos SET id_cliente = 1, id_vendedor = "
+                       "1, campo1 = 'TELEVISOR', campo2 = 'SONY', campo5 = 'NAO "
+                       "LIGA', prazo = '2026-03-20', hora = '09:30:00'"));
+    linha(DM::Produtos(), id, 1, 1, "2", "10");
+    linha(DM::Servicos(), id, 1, 1, "1", "30");
+    continua(id, QStringLiteral("Continuar"), [&](Form& f) {
+        capturaTela(f, QStringLiteral("ordem_servicos"));
+        f.close();
+    });
+}
+
+}  // namespace
