@@ -1,12 +1,227 @@
 #include "sales/DataModuleOrcamentosVendas.h"
 
+#include "core/Ambiente.h"
+#include "core/Recusa.h"
+#include "core/ValorOrcamento.h"
+#include "core/usuarios/Log.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
+#include "platform/db/Retry.h"
+#include "platform/db/Transaction.h"
+#include "sales/DataModuleVendas.h"
 
-db::Currency TDmOrcamentosVendas::ValorTotalOrcamentoSemDesconto(qint64 IdOrcamentoVenda) {
+using db::Currency;
+
+namespace {
+
+const QString kNaoAberto =
+    QStringLiteral("O orçamento de venda não pode ser alterado, ela não está aberto.");
+
+documento::RegraEstoque semEstoque() {
+    return {true, AMB().AMB_CasasDecimais_ProdutoQuantidade};
+}
+
+// The quote's status under its row lock: a cancellation or conversion committed by another
+// workstation is seen, and one in progress waits for this change or sees it.
+QString situacaoTravada(qint64 id, db::Connection& c) {
+    return db::retryOnUpdateConflict([&] {
+        db::Query q(QStringLiteral("SELECT situacao FROM orcamentos_vendas WHERE "
+                                   "id_orcamento_venda = :id WITH LOCK"),
+                    c);
+        q.bind(QStringLiteral("id"), id);
+        q.exec();
+        const QString s = q.next() ? q.value(0).toString().trimmed() : QString();
+        q.close();
+        return s;
+    });
+}
+
+void confereAberto(qint64 id, db::Connection& c) {
+    if (situacaoTravada(id, c) != QLatin1String("A")) throw core::Recusa(kNaoAberto);
+}
+
+}  // namespace
+
+const QString& TDmOrcamentosVendas::SelectOrcamentosVendas() {
+    static const QString s = QStringLiteral(
+        "SELECT o.id_orcamento_venda, o.codigo, o.data, o.validade, o.situacao, o.id_venda, "
+        "o.observacoes, o.total, o.id_cliente, o.id_vendedor, o.descrp, o.desconto, CASE "
+        "o.situacao WHEN 'T' THEN 'Transf.Venda' WHEN 'A' THEN 'Em Aberto' WHEN 'C' THEN "
+        "'Cancelado' END AS situacaoextenso, c.codigo AS codcli, c.nome, v.codigo AS "
+        "codigo_vendedor, v.nome AS nome_vendedor FROM orcamentos_vendas o LEFT OUTER JOIN "
+        "clientes c ON (o.id_cliente = c.id_cliente) LEFT OUTER JOIN vendedores v ON "
+        "(o.id_vendedor = v.id_vendedor) ");
+    return s;
+}
+
+const documento::Definicao& TDmOrcamentosVendas::Documento() {
+    static const documento::Definicao d{
+        .tabela = "orcamentos_vendas",
+        .chave = "id_orcamento_venda",
+        .tabelaLinhas = "produtos_orcamentos_vendas",
+        .chaveLinha = "id_produto_orcamento_venda",
+        .naoAbertoLinha = kNaoAberto,
+        .naoAbertoExclusao = QStringLiteral("Não é possível excluir o item do orçamento de venda, "
+                                            "o orçcamento de venda não está em aberto."),
+        .tipoLinha = documento::TipoLinha::SemEstoque,
+        .casasValor = 3,
+        .colunaCusto = std::nullopt,
+        .colunaComissao = std::nullopt,
+        .itemInativo = QStringLiteral("Produto inativo, um produto inativo não pode ser incluído "
+                                      "em orçamentos de vendas."),
+        .colunaTotal = core::NomeSql("total"),
+        .totalDe = [](qint64 id, db::Connection& c) { return core::ValorTotalOrcamento(id, c); },
+        .colunaValor = "valor",
+    };
+    return d;
+}
+
+TDmOrcamentosVendas::TDmOrcamentosVendas(QObject* parent)
+    : QObject(parent),
+      CdsOrcamentosVendas(new db::DataSet(this)),
+      CdsProdutosOrcamentosVendas(new db::DataSet(this)) {
+    db::DataSet& o = *CdsOrcamentosVendas;
+    o.setKeyFields({QStringLiteral("ID_ORCAMENTO_VENDA")});
+    o.setLabels({{QStringLiteral("CODIGO"), QStringLiteral("Código")},
+                 {QStringLiteral("DATA"), QStringLiteral("D.Emissão")},
+                 {QStringLiteral("VALIDADE"), QStringLiteral("Validade")},
+                 {QStringLiteral("TOTAL"), QStringLiteral("Valor Total")},
+                 {QStringLiteral("SITUACAOEXTENSO"), QStringLiteral("Situação")},
+                 {QStringLiteral("CODCLI"), QStringLiteral("Cód.Cliente")},
+                 {QStringLiteral("NOME"), QStringLiteral("Nome/Razão Social Cliente")}});
+    o.def(QStringLiteral("TOTAL")).currency = true;
+    o.setCommandText(SelectOrcamentosVendas() + QStringLiteral("WHERE o.id_orcamento_venda = -1"));
+    o.setBeforeOpen([](db::DataSet& ds) { ds.setIndex(db::DataSet::DefaultOrder); });
+
+    // The price read as the documents' forms and dialogs name it.
+    TDmVendas::PreparaItens(
+        *CdsProdutosOrcamentosVendas, QStringLiteral("ID_PRODUTO_ORCAMENTO_VENDA"),
+        QStringLiteral("SELECT i.id_produto_orcamento_venda, i.id_orcamento_venda, "
+                       "i.quantidade, i.valor AS valor_unitario, i.id_produto, p.codigo, "
+                       "p.descricao, p.unidade FROM produtos_orcamentos_vendas i LEFT OUTER JOIN "
+                       "produtos p ON (i.id_produto = p.id_produto) WHERE i.id_orcamento_venda = "
+                       ":id_orcamento_venda ORDER BY i.id_produto_orcamento_venda"));
+}
+
+TDmOrcamentosVendas& DmOrcamentosVendas() {
+    static auto* dm = new TDmOrcamentosVendas;
+    return *dm;
+}
+
+Currency TDmOrcamentosVendas::ValorTotalOrcamento(qint64 IdOrcamentoVenda, db::Connection& c) {
+    return core::ValorTotalOrcamento(IdOrcamentoVenda, c);
+}
+
+Currency TDmOrcamentosVendas::ValorTotalOrcamentoSemDesconto(qint64 IdOrcamentoVenda,
+                                                             db::Connection& c) {
+    return documento::TotalLinhas(Documento(), IdOrcamentoVenda, c);
+}
+
+QString TDmOrcamentosVendas::RetornaSituacao(qint64 IdOrcamentoVenda) {
+    return documento::Situacao(Documento(), IdOrcamentoVenda).trimmed();
+}
+
+QString TDmOrcamentosVendas::RetornaMotivoCancelamento(qint64 IdOrcamentoVenda) {
     db::Query q(
-        QStringLiteral("SELECT SUM(quantidade * valor) as TOTAL FROM produtos_orcamentos_vendas "
-                       "WHERE id_orcamento_venda = :id_orcamento_venda"));
+        QStringLiteral("SELECT motivo_cancelamento FROM orcamentos_vendas WHERE "
+                       "id_orcamento_venda = :id_orcamento_venda"));
     q.bind(QStringLiteral("id_orcamento_venda"), IdOrcamentoVenda);
-    const db::Value v = q.scalar();
-    return v.isNull() ? db::Currency() : v.toCurrency();
+    return q.scalar().toString();
+}
+
+void TDmOrcamentosVendas::GravarProdutoOrcamentoVenda(qint64 IdOrcamentoVenda,
+                                                      qint64 IDProdutoOrcamentoVenda,
+                                                      qint64 IdProduto, Currency Quantidade,
+                                                      Currency ValorUnitario, db::Connection& c) {
+    documento::GravaLinha(
+        Documento(),
+        {IdOrcamentoVenda, IDProdutoOrcamentoVenda, IdProduto, Quantidade, ValorUnitario},
+        semEstoque(), c);
+}
+
+void TDmOrcamentosVendas::ExcluirProdutoOrcamentoVenda(qint64 IdProdutoOrcamentoVenda,
+                                                       db::Connection& c) {
+    documento::ExcluiLinha(Documento(), IdProdutoOrcamentoVenda,
+                           QStringLiteral("Selecione o produto do orçamento que deseja excluir."),
+                           c);
+}
+
+void TDmOrcamentosVendas::AlteraProduto(qint64 IdOrcamentoVenda, qint64 IdLinha, qint64 IdProduto,
+                                        Currency Quantidade, Currency ValorUnitario,
+                                        const QString& log, db::Connection& c) {
+    if (situacaoTravada(IdOrcamentoVenda, c) != QLatin1String("A"))
+        throw core::Recusa(
+            QStringLiteral("Não é possível alterar o item do orçamento de venda, o orçcamento de "
+                           "venda não está em aberto."));
+    ExcluirProdutoOrcamentoVenda(IdLinha, c);
+    GravarProdutoOrcamentoVenda(IdOrcamentoVenda, IdLinha, IdProduto, Quantidade,
+                                ValorUnitario.rounded(4, db::Rounding::HalfAwayFromZero), c);
+    GeraLog(log);
+}
+
+void TDmOrcamentosVendas::IncluiKit(qint64 IdOrcamentoVenda, qint64 IdKit, qint64 kits,
+                                    const QString& log, db::Connection& c) {
+    confereAberto(IdOrcamentoVenda, c);
+    documento::IncluiKit(Documento(), IdOrcamentoVenda, IdKit, kits, semEstoque(), c);
+    GeraLog(log);
+}
+
+void TDmOrcamentosVendas::GravaDesconto(qint64 IdOrcamentoVenda, const QString& letra,
+                                        Currency valor, const QString& log, db::Connection& c) {
+    if (situacaoTravada(IdOrcamentoVenda, c) != QLatin1String("A"))
+        throw core::Recusa(
+            QStringLiteral("Não é incluir possível incluir ou alterar os descontos, o orçamento "
+                           "de venda não está em aberto."));
+    db::Query::execute(QStringLiteral("UPDATE orcamentos_vendas SET desconto = :desconto, descrp "
+                                      "= :descrp WHERE id_orcamento_venda = :id_orcamento_venda"),
+                       {{QStringLiteral("desconto"), valor},
+                        {QStringLiteral("descrp"), letra},
+                        {QStringLiteral("id_orcamento_venda"), IdOrcamentoVenda}},
+                       c);
+    documento::AtualizaTotal(Documento(), IdOrcamentoVenda, c);
+    GeraLog(log);
+}
+
+bool TDmOrcamentosVendas::GravarCondicoesPagamento(qint64 IdOrcamentoVenda,
+                                                   const QString& condicoes, const QString& log) {
+    try {
+        db::Transaction t;
+        db::Query::execute(QStringLiteral("UPDATE orcamentos_vendas SET condicoes_pagamento = "
+                                          ":condicoes_pagamento WHERE id_orcamento_venda = "
+                                          ":id_orcamento_venda"),
+                           {{QStringLiteral("condicoes_pagamento"), condicoes},
+                            {QStringLiteral("id_orcamento_venda"), IdOrcamentoVenda}});
+        GeraLog(log);
+        t.commit();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+QString TDmOrcamentosVendas::RetornarCondicoesPagamento(qint64 IdOrcamentoVenda) {
+    db::Query q(
+        QStringLiteral("SELECT condicoes_pagamento FROM orcamentos_vendas WHERE "
+                       "id_orcamento_venda = :id_orcamento_venda"));
+    q.bind(QStringLiteral("id_orcamento_venda"), IdOrcamentoVenda);
+    return q.scalar().toString();
+}
+
+std::optional<QString> ChecaDescontoMaximo(const QString& letra, Currency valor, Currency total,
+                                           Currency maximo) {
+    const auto excede =
+        std::optional<QString>(QStringLiteral("Desconto maior que o desconto máximo permitido."));
+    Currency percentual = valor;
+    if (letra == QLatin1String("R")) {
+        if (valor <= Currency()) return std::nullopt;
+        // No percentage of nothing: any amount off a quote worth nothing is over the limit.
+        if (total <= Currency())
+            return QStringLiteral(
+                "O orçamento de venda não tem valor, não é possível dar um "
+                "desconto em reais com o desconto limitado.");
+        percentual = Currency::div(Currency::mul(valor, Currency::fromUnits(100)), total);
+    }
+    const auto r2 = [](Currency v) { return v.rounded(2, db::Rounding::HalfAwayFromZero); };
+    if (r2(percentual) > r2(maximo)) return excede;
+    return std::nullopt;
 }

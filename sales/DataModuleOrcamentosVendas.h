@@ -1,12 +1,72 @@
 #pragma once
-#include <QtGlobal>
+#include <QObject>
+#include <QString>
+#include <optional>
 
+#include "documents/Documento.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 
-// The sales quote's own rules; the quote's screens come later and gather here.
-class TDmOrcamentosVendas {
+namespace db {
+class DataSet;
+}
+
+// Sales quotes (`orcamentos_vendas`, `produtos_orcamentos_vendas`): priced proposals that move no
+// stock and no money. Their lines keep no cost or commission and their price in `valor` with
+// three decimals; the header's `total` is the value after the discount, rewritten in the
+// transaction of every change of lines or discount. The list's rows, the lines of the quote
+// being edited, and the quote's writers, each inside the caller's transaction.
+class TDmOrcamentosVendas : public QObject {
+    Q_OBJECT
 public:
-    // The sum of the quote's lines (quantity x unit value) before any discount, at four places;
-    // 0 for a quote without lines.
-    static db::Currency ValorTotalOrcamentoSemDesconto(qint64 IdOrcamentoVenda);
+    explicit TDmOrcamentosVendas(QObject* parent = nullptr);
+
+    // Never applied: the forms write by SQL and mirror here.
+    db::DataSet* CdsOrcamentosVendas;
+    // The lines of `id_orcamento_venda`, the price as VALOR_UNITARIO; aggregates TOTAL and
+    // TOTAL_QUANTIDADE.
+    db::DataSet* CdsProdutosOrcamentosVendas;
+
+    static const QString& SelectOrcamentosVendas();
+    static const documento::Definicao& Documento();
+
+    static db::Currency ValorTotalOrcamento(qint64 IdOrcamentoVenda,
+                                            db::Connection& c = db::Connection::instance());
+    static db::Currency ValorTotalOrcamentoSemDesconto(
+        qint64 IdOrcamentoVenda, db::Connection& c = db::Connection::instance());
+    static QString RetornaSituacao(qint64 IdOrcamentoVenda);  // empty when none
+    static QString RetornaMotivoCancelamento(qint64 IdOrcamentoVenda);
+
+    // The line writer: an equal line (same product, same price) merged into it, the total
+    // rewritten. Throws core::Recusa for a quote no longer open or an inactive product.
+    static void GravarProdutoOrcamentoVenda(qint64 IdOrcamentoVenda, qint64 IDProdutoOrcamentoVenda,
+                                            qint64 IdProduto, db::Currency Quantidade,
+                                            db::Currency ValorUnitario,
+                                            db::Connection& c = db::Connection::instance());
+    // The line remover, in the caller's transaction (a merge's removals roll back with it).
+    static void ExcluirProdutoOrcamentoVenda(qint64 IdProdutoOrcamentoVenda,
+                                             db::Connection& c = db::Connection::instance());
+    // The line put back under its own key with a new quantity and price (absorbing an equal
+    // line), and the log line.
+    static void AlteraProduto(qint64 IdOrcamentoVenda, qint64 IdLinha, qint64 IdProduto,
+                              db::Currency Quantidade, db::Currency ValorUnitario,
+                              const QString& log, db::Connection& c = db::Connection::instance());
+    // Every line of a product kit, `kits` times its quantity at the kit's prices, and the log.
+    static void IncluiKit(qint64 IdOrcamentoVenda, qint64 IdKit, qint64 kits, const QString& log,
+                          db::Connection& c = db::Connection::instance());
+    // The discount ("R" an amount, "P" a percentage) and the new total, with the log line.
+    static void GravaDesconto(qint64 IdOrcamentoVenda, const QString& letra, db::Currency valor,
+                              const QString& log, db::Connection& c = db::Connection::instance());
+    // The payment terms and their log line, in a transaction of its own; false after a rollback.
+    static bool GravarCondicoesPagamento(qint64 IdOrcamentoVenda, const QString& condicoes,
+                                         const QString& log);
+    static QString RetornarCondicoesPagamento(qint64 IdOrcamentoVenda);
 };
+
+// The refusal of a discount above the maximum percentage, or nothing when it passes: "R" is
+// turned into a percentage of the products' total. A limit on a quote worth nothing lets only a
+// zero discount in reais pass.
+std::optional<QString> ChecaDescontoMaximo(const QString& letra, db::Currency valor,
+                                           db::Currency total, db::Currency maximo);
+
+TDmOrcamentosVendas& DmOrcamentosVendas();

@@ -1,0 +1,339 @@
+#include "sales/uDialogosOrcamentosVendas.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/Funcoes.h"
+#include "core/Log.h"
+#include "core/Mensagens.h"
+#include "core/Recusa.h"
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/ComboBoxZk.h"
+#include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
+#include "core/controls/LabelZk.h"
+#include "core/controls/MemoZk.h"
+#include "core/usuarios/CaixaAlta.h"
+#include "documents/AlteraLinha.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "sales/DataModuleOrcamentosVendas.h"
+#include "sales/uDadosOrcamentosVendas.h"
+#include "sales/uKitsVenda.h"
+
+using db::Currency;
+
+namespace {
+
+const QString kNaoAbertoDesconto = QStringLiteral(
+    "Não é incluir possível incluir ou alterar os descontos, o orçamento de venda "
+    "não está em aberto.");
+
+QString formata(Currency v, zk::EstiloNumero estilo) {
+    return zk::formataNumero(v.toString(4), estilo, 2).value_or(QString());
+}
+
+TEditZk* campo(QWidget* dono, const char* nome, bool somenteLeitura) {
+    auto* e = new TEditZk(dono);
+    e->setObjectName(QLatin1String(nome));
+    e->setAlignment(Qt::AlignRight);
+    e->setReadOnly(somenteLeitura);
+    if (somenteLeitura) e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+TBitBtnZk* botao(QWidget* dono, const char* nome, const QString& texto) {
+    auto* b = new TBitBtnZk(texto, dono);
+    b->setObjectName(QLatin1String(nome));
+    return b;
+}
+
+QHBoxLayout* linhaBotoes(std::initializer_list<TBitBtnZk*> botoes) {
+    auto* h = new QHBoxLayout;
+    h->addStretch(1);
+    for (TBitBtnZk* b : botoes) h->addWidget(b);
+    return h;
+}
+
+template <class T>
+T& janela(QPointer<T>& d, TfDadosOrcamentosVendas& f) {
+    if (!d) {
+        d = new T(f);
+        d->setWindowFlags(d->windowFlags() | Qt::Window);
+    }
+    return *d;
+}
+
+// A quote found no longer open behind a dialog: the entry form closes once the dialog has.
+void fechaOrcamento(TfDadosOrcamentosVendas& f) {
+    if (TfDadosOrcamentosVendas::ganchos().filtrarLista)
+        TfDadosOrcamentosVendas::ganchos().filtrarLista();
+    f.close();
+}
+
+}  // namespace
+
+TfDescontosOrcamentosVendas::TfDescontosOrcamentosVendas(TfDadosOrcamentosVendas& orcamento)
+    : ui::FormBase(&orcamento), orcamento_(orcamento) {
+    setObjectName(QStringLiteral("fDescontosOrcamentosVendas"));
+    setWindowTitle(QStringLiteral("Descontos"));
+    cbDescRP = new TComboBoxZk(this);
+    cbDescRP->setObjectName(QStringLiteral("cbDescRP"));
+    cbDescRP->addItems({QStringLiteral("Reais"), QStringLiteral("Porcentagem")});
+    lbDesconto = new TLabelZk(QStringLiteral("Desconto(R$)"), this);
+    lbDesconto->setObjectName(QStringLiteral("lbDesconto"));
+    edDesconto = campo(this, "edDesconto", false);
+    edDesconto->setNumero(true);
+    edDesconto->setCasaDecimal(2);
+    edValorTotal = campo(this, "edValorTotal", true);
+    edValorTotalComDesconto = campo(this, "edValorTotalComDesconto", true);
+    btnConfirmar = botao(this, "btnConfirmar", QStringLiteral("Confirmar"));
+    btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
+    auto* g = new QGridLayout;
+    g->addWidget(new TLabelZk(QStringLiteral("Tipo de Desconto"), this), 0, 0);
+    g->addWidget(cbDescRP, 1, 0);
+    g->addWidget(lbDesconto, 0, 1);
+    g->addWidget(edDesconto, 1, 1);
+    g->addWidget(new TLabelZk(QStringLiteral("Valor Total sem Desconto"), this), 2, 0);
+    g->addWidget(edValorTotal, 3, 0);
+    g->addWidget(new TLabelZk(QStringLiteral("Valor Total com Desconto"), this), 2, 1);
+    g->addWidget(edValorTotalComDesconto, 3, 1);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(g);
+    v->addLayout(linhaBotoes({btnConfirmar, btnFechar}));
+    resize(420, sizeHint().height());
+    connect(cbDescRP, qOverload<int>(&QComboBox::activated), this, [this] { cbDescRPExit(); });
+    connect(edDesconto, &TEditZk::exited, this, [this] {
+        CalculaTotal();
+        ChecaDescontoMaximo();
+    });
+    connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+}
+
+bool TfDescontosOrcamentosVendas::porcentagem() const {
+    return cbDescRP->currentIndex() == 1;
+}
+
+void TfDescontosOrcamentosVendas::mostraDesconto(const QString& numero) {
+    const bool p = porcentagem();
+    lbDesconto->setText(p ? QStringLiteral("Desconto(%)") : QStringLiteral("Desconto(R$)"));
+    edDesconto->setMoeda(!p);
+    edDesconto->setPorcentagem(p);
+    edDesconto->setText(p ? numero + QStringLiteral(" %") : QStringLiteral("R$ ") + numero);
+}
+
+void TfDescontosOrcamentosVendas::formShow() {
+    const Currency total = TDmOrcamentosVendas::ValorTotalOrcamentoSemDesconto(IdOrcamentoVenda);
+    edValorTotal->setText(formata(total, zk::EstiloNumero::Moeda));
+    db::Query q(
+        QStringLiteral("SELECT descrp, desconto FROM orcamentos_vendas WHERE "
+                       "id_orcamento_venda = :id_orcamento_venda"));
+    q.bind(QStringLiteral("id_orcamento_venda"), IdOrcamentoVenda);
+    q.exec();
+    QString letra = QStringLiteral("R");
+    Currency valor;
+    if (q.next()) {
+        if (!q.value(0).isNull()) letra = q.value(0).toString().trimmed();
+        valor = q.value(1).toCurrency();
+    }
+    q.close();
+    cbDescRP->setCurrentIndex(letra != QLatin1String("R") && valor != Currency() ? 1 : 0);
+    mostraDesconto(zk::somenteNumero(formata(valor, zk::EstiloNumero::Numero)));
+    CalculaTotal();
+    cbDescRP->setFocus();
+}
+
+void TfDescontosOrcamentosVendas::cbDescRPExit() {
+    mostraDesconto(zk::somenteNumero(edDesconto->text()));
+    CalculaTotal();
+}
+
+void TfDescontosOrcamentosVendas::CalculaTotal() {
+    const Currency total = core::ConverteTextoMoeda(edValorTotal->text());
+    const Currency valor = core::ConverteTextoMoeda(edDesconto->text());
+    const Currency desconto =
+        porcentagem() ? Currency::div(Currency::mul(total, valor), Currency::fromUnits(100))
+                      : valor;
+    edValorTotalComDesconto->setText(formata(total - desconto, zk::EstiloNumero::Moeda));
+}
+
+bool TfDescontosOrcamentosVendas::ChecaDescontoMaximo() {
+    const ConfiguracoesOrcamentosVendas& cfg = orcamento_.configuracoes();
+    if (!cfg.limitarDesconto) return true;
+    const auto recusa =
+        ::ChecaDescontoMaximo(porcentagem() ? QStringLiteral("P") : QStringLiteral("R"),
+                              core::ConverteTextoMoeda(edDesconto->text()),
+                              core::ConverteTextoMoeda(edValorTotal->text()), cfg.descontoMaximo);
+    if (!recusa) return true;
+    ExibeMensagem(*recusa);
+    edDesconto->setText(porcentagem() ? QStringLiteral("0,00%") : QStringLiteral("R$ 0,00"));
+    edDesconto->setFocus();
+    CalculaTotal();
+    return false;
+}
+
+void TfDescontosOrcamentosVendas::btnConfirmarClick() {
+    const QString situacao = TDmOrcamentosVendas::RetornaSituacao(IdOrcamentoVenda);
+    if (!situacao.isEmpty() && situacao != QLatin1String("A")) {
+        ExibeMensagem(kNaoAbertoDesconto);
+        close();
+        fechaOrcamento(orcamento_);
+        return;
+    }
+    if (!ChecaDescontoMaximo()) return;
+    const QString falha = QStringLiteral(
+        "Não foi possível alterar o desconto do orçamento de venda, mensagem de erro: ");
+    try {
+        db::Transaction t;
+        TDmOrcamentosVendas::GravaDesconto(
+            IdOrcamentoVenda, porcentagem() ? QStringLiteral("P") : QStringLiteral("R"),
+            core::ConverteTextoMoeda(edDesconto->text()),
+            QStringLiteral("Desconto do orçamento de venda:") +
+                orcamento_.edCodigo->text().trimmed() + QStringLiteral(" alterado."));
+        t.commit();
+    } catch (const core::Recusa& e) {
+        // Cancelled or converted by another workstation since the check above.
+        ExibeMensagem(e.texto());
+        close();
+        fechaOrcamento(orcamento_);
+        return;
+    } catch (const std::exception& e) {
+        core::RegistraFalha(lcVendas(), falha, e);
+        ExibeMensagem(falha + QString::fromUtf8(e.what()));
+        return;
+    }
+    const Currency total = TDmOrcamentosVendas::ValorTotalOrcamento(IdOrcamentoVenda);
+    orcamento_.espelha([&](db::DataSet& ds) { ds.setValue(QStringLiteral("TOTAL"), total); });
+    orcamento_.AtualizaTotalProdutos();
+    close();
+}
+
+TfCondicoesPagamentoOrcVenda::TfCondicoesPagamentoOrcVenda(TfDadosOrcamentosVendas& orcamento)
+    : ui::FormBase(&orcamento), orcamento_(orcamento) {
+    setObjectName(QStringLiteral("fCondicoesPagamentoOrcVenda"));
+    setWindowTitle(QStringLiteral("Condições de Pagamento."));
+    edCondicoesPagamento = new TMemoZk(this);
+    edCondicoesPagamento->setObjectName(QStringLiteral("edCondicoesPagamento"));
+    ForcaCaixaAlta(edCondicoesPagamento);
+    btnGravar = botao(this, "btnGravar", QStringLiteral("Gravar"));
+    btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(edCondicoesPagamento, 1);
+    v->addLayout(linhaBotoes({btnGravar, btnFechar}));
+    resize(520, 300);
+    connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TfCondicoesPagamentoOrcVenda::formShow() {
+    orcamento_.GravarNovoOrcamentoVenda();
+    if (orcamento_.IDOrcamentoVenda == 0) {
+        QTimer::singleShot(0, this, &QDialog::close);
+        return;
+    }
+    edCondicoesPagamento->setPlainText(
+        TDmOrcamentosVendas::RetornarCondicoesPagamento(orcamento_.IDOrcamentoVenda));
+    const bool consulta = orcamento_.consultando();
+    edCondicoesPagamento->setReadOnly(consulta);
+    btnGravar->setVisible(!consulta);
+    edCondicoesPagamento->setFocus();
+}
+
+void TfCondicoesPagamentoOrcVenda::btnGravarClick() {
+    if (TDmOrcamentosVendas::RetornaSituacao(orcamento_.IDOrcamentoVenda) != QLatin1String("A")) {
+        ExibeMensagem(
+            QStringLiteral("Não é possível alterar as condições de pagamento, o orçcamento de "
+                           "venda não está em aberto."));
+        close();
+        fechaOrcamento(orcamento_);
+        return;
+    }
+    if (TDmOrcamentosVendas::GravarCondicoesPagamento(
+            orcamento_.IDOrcamentoVenda, edCondicoesPagamento->toPlainText(),
+            QStringLiteral("Condições de pagamento do orçamento de venda:") +
+                orcamento_.edCodigo->text().trimmed() + QStringLiteral(" alteradas")))
+        ExibeMensagem(QStringLiteral("Condições de pagamento gravadas com sucesso."));
+    else
+        ExibeMensagem(QStringLiteral(
+            "Não foi possível gravar as condições de pagamento do orçamento de venda."));
+}
+
+void AbreDescontosOrcamento(TfDadosOrcamentosVendas& f) {
+    static QPointer<TfDescontosOrcamentosVendas> d;
+    f.GravarNovoOrcamentoVenda();
+    if (f.IDOrcamentoVenda == 0) return;
+    auto& dialogo = janela(d, f);
+    dialogo.IdOrcamentoVenda = f.IDOrcamentoVenda;
+    dialogo.showModal();
+}
+
+void AbreCondicoesPagamentoOrcamento(TfDadosOrcamentosVendas& f) {
+    static QPointer<TfCondicoesPagamentoOrcVenda> d;
+    janela(d, f).showModal();
+}
+
+void AbreAlteraProdutoOrcamento(TfDadosOrcamentosVendas& f) {
+    static QPointer<TfAlteraLinha> d;
+    if (!d) {
+        d = new TfAlteraLinha(
+            {.nomeObjeto = QStringLiteral("fAlteraProdutoOrcamentoVenda"),
+             .naoAberto = QStringLiteral("Não é possível alterar o item do orçamento de venda, o "
+                                         "orçcamento de venda não está em aberto."),
+             .log = QStringLiteral(
+                 "Produto alterado no orçamento de venda:%1, produto:%2/%3, quant.:%4"),
+             .alteraPreco = [&f] { return f.configuracoes().alterarPreco; },
+             .grava =
+                 [](qint64 id, qint64 idLinha, qint64 idProduto, Currency quantidade,
+                    Currency valorUnitario, const QString& log) {
+                     TDmOrcamentosVendas::AlteraProduto(id, idLinha, idProduto, quantidade,
+                                                        valorUnitario, log);
+                 }},
+            &f);
+        d->setWindowTitle(QStringLiteral("Alteração"));
+        d->setWindowFlags(d->windowFlags() | Qt::Window);
+    }
+    AbreAlteraLinha(f, *d, QStringLiteral("Selecione o item da venda que deseja alterar."));
+}
+
+void AbreKitsOrcamento(TfDadosOrcamentosVendas& f) {
+    static QPointer<TfKitsVenda> d;
+    if (!d) {
+        d = new TfKitsVenda(
+            {.nomeObjeto = QStringLiteral("fKitsOrcamentoVenda"),
+             .titulo = QStringLiteral("Inclusão de Kits no Orçamento de Venda"),
+             .botao = QStringLiteral("Incluir Kit no Orçamento"),
+             .contexto = QStringLiteral("OrcamentosVendas"),
+             .emQue = QStringLiteral("orçamentos de vendas"),
+             .onde = QStringLiteral("no orçamento"),
+             .naoAberta = TDmOrcamentosVendas::Documento().naoAbertoLinha,
+             .naoIncluido = QStringLiteral("Não foi possível incluir o produto no orçamento."),
+             .falha = QStringLiteral(
+                 "Não foi possível incluir o kit no orçamento de venda, tente novamente caso o "
+                 "problema persista entre em contato com o suporte técnico, mensagem de erro:"),
+             .log = QStringLiteral("Kit incluído no orçamento de venda:%1, kit:%2/%3, quant.:%4"),
+             .confereEstoque = [] { return false; },
+             .documento =
+                 [&f] {
+                     f.GravarNovoOrcamentoVenda();
+                     return f.IDOrcamentoVenda;
+                 },
+             .codigo = [&f] { return f.edCodigo->text(); },
+             .inclui =
+                 [](qint64 id, qint64 idKit, qint64 kits, const QString& log) {
+                     TDmOrcamentosVendas::IncluiKit(id, idKit, kits, log);
+                 },
+             .aposIncluir =
+                 [&f] {
+                     f.AtualizaGridProdutosOrcamentosVendas();
+                     DmOrcamentosVendas().CdsProdutosOrcamentosVendas->last();
+                 }},
+            &f);
+        d->setWindowFlags(d->windowFlags() | Qt::Window);
+    }
+    d->showModal();
+}

@@ -1,0 +1,63 @@
+#pragma once
+#include <QString>
+
+#include "platform/ui/FormBase.h"
+
+class TEditZk;
+class TBitBtnZk;
+class TLabelZk;
+class TMemoZk;
+class TComboBoxZk;
+class TfDadosOrcamentosVendas;
+
+// The quote's one discount, in R$ or as a percentage, held under the settings' maximum.
+class TfDescontosOrcamentosVendas : public ui::FormBase {
+    Q_OBJECT
+public:
+    explicit TfDescontosOrcamentosVendas(TfDadosOrcamentosVendas& orcamento);
+
+    qint64 IdOrcamentoVenda = 0;
+
+    void cbDescRPExit();
+    void CalculaTotal();
+    bool ChecaDescontoMaximo();
+    void btnConfirmarClick();
+
+    TComboBoxZk* cbDescRP;
+    TLabelZk* lbDesconto;
+    TEditZk *edDesconto, *edValorTotal, *edValorTotalComDesconto;
+    TBitBtnZk *btnConfirmar, *btnFechar;
+
+protected:
+    void formShow() override;
+
+private:
+    bool porcentagem() const;
+    void mostraDesconto(const QString& numero);
+    TfDadosOrcamentosVendas& orcamento_;
+};
+
+// The quote's payment terms as typed text, in capitals.
+class TfCondicoesPagamentoOrcVenda : public ui::FormBase {
+    Q_OBJECT
+public:
+    explicit TfCondicoesPagamentoOrcVenda(TfDadosOrcamentosVendas& orcamento);
+
+    void btnGravarClick();
+
+    TMemoZk* edCondicoesPagamento;
+    TBitBtnZk *btnGravar, *btnFechar;
+
+protected:
+    void formShow() override;
+
+private:
+    TfDadosOrcamentosVendas& orcamento_;
+};
+
+// The entry form's buttons: the discount (the quote written first), the payment terms, a line's
+// new quantity and price, a kit.
+void AbreDescontosOrcamento(TfDadosOrcamentosVendas& f);
+void AbreCondicoesPagamentoOrcamento(TfDadosOrcamentosVendas& f);
+void AbreAlteraProdutoOrcamento(TfDadosOrcamentosVendas& f);
+void AbreKitsOrcamento(TfDadosOrcamentosVendas& f);

@@ -1,0 +1,362 @@
+#include <gtest/gtest.h>
+
+#include "core/ValorOrcamento.h"
+#include "core/controls/ComboBoxZk.h"
+#include "core/controls/LabelZk.h"
+#include "core/controls/MemoZk.h"
+#include "documents/AlteraLinha.h"
+#include "sales/DataModuleOrcamentosVendas.h"
+#include "sales/uDadosOrcamentosVendas.h"
+#include "sales/uDialogosOrcamentosVendas.h"
+#include "sales/uKitsVenda.h"
+#include "tests/sales/Vendas.h"
+#include "tests/support/CapturaTela.h"
+
+using namespace test;
+
+namespace {
+
+using Form = TfDadosOrcamentosVendas;
+
+class Orcamentos : public VendasTeste {
+protected:
+    void SetUp() override {
+        VendasTeste::SetUp();
+        DmOrcamentosVendas().CdsOrcamentosVendas->close();
+        DmOrcamentosVendas().CdsProdutosOrcamentosVendas->close();
+        configura(QStringLiteral(
+            "foco_codpro_codbar = 'CODPRO', alterar_preco = 'S', deixar_alterar_codigo = 'S', "
+            "incluir_produto_sair = 'N', limitar_desconto = 'N', desconto_maximo = 0, "
+            "dias_validade_orcamento = 10"));
+        produto(1, "0", "10");
+        produto(2, "0", "5");
+        produto(3, "10", "10", "0", "I");
+        cliente(1, 5);
+        vendedor(1, 1);
+    }
+    void TearDown() override {
+        Form::ganchos() = {};
+        VendasTeste::TearDown();
+    }
+    static void configura(const QString& sets) {
+        db::Query::execute(QStringLiteral("UPDATE configuracoes_orcamentos_vendas SET ") + sets);
+    }
+    void noOrcamento(const QString& operacao, const std::function<void(Form&)>& f) {
+        dialogos.onModal([&](QDialog& d) { f(static_cast<Form&>(d)); });
+        orcamento.Operacao = operacao;
+        orcamento.showModal();
+    }
+    static void inclui(Form& f, qint64 idProduto, const char* quantidade,
+                       const char* preco = nullptr) {
+        f.edCodPro->setText(QString::number(idProduto));
+        sai(f.edCodPro);
+        f.edQuantidade->setText(QString::fromUtf8(quantidade));
+        if (preco) f.edValorUnitario->setText(QString::fromUtf8(preco));
+        f.btnIncluirItem->click();
+    }
+    static QString produtos() {
+        return linhas(
+            QStringLiteral("SELECT id_produto_orcamento_venda, id_produto, quantidade, "
+                           "valor FROM produtos_orcamentos_vendas ORDER BY "
+                           "id_produto_orcamento_venda"));
+    }
+    static db::Currency total(qint64 id = 1) {
+        return um(QStringLiteral("SELECT total FROM orcamentos_vendas WHERE id_orcamento_venda = "
+                                 ":id"),
+                  {{QStringLiteral("id"), id}})
+            .toCurrency();
+    }
+    // The discount dialog of the open quote: the kind, the value typed and left, "Confirmar".
+    void desconto(Form& f, int tipo, const char* valor) {
+        dialogos.onModal([=](QDialog& d) {
+            auto& x = dynamic_cast<TfDescontosOrcamentosVendas&>(d);
+            x.cbDescRP->setCurrentIndex(tipo);
+            x.cbDescRPExit();
+            x.edDesconto->setText(QString::fromUtf8(valor));
+            x.CalculaTotal();
+            capturaTela(x, QStringLiteral("orcamento_descontos"));
+            x.btnConfirmar->click();
+            if (x.isVisible()) x.close();
+        });
+        f.btnDescontos->click();
+    }
+    Form orcamento;
+};
+
+// The quote's value: the discount in reais or as a percentage (rounded half to even at four
+// places, stored with two), nothing for a value not above 0; the same routine the schema
+// upgrade uses.
+TEST_F(Orcamentos, ValueAfterTheDiscount) {
+    db::Query::execute(
+        QStringLiteral("INSERT INTO orcamentos_vendas (id_orcamento_venda, "
+                       "codigo, data, situacao) VALUES (1, 1, '2026-03-10', 'A')"));
+    for (const char* sql : {"INSERT INTO produtos_orcamentos_vendas VALUES (1, 1, 1, 1, 10)",
+                            "INSERT INTO produtos_orcamentos_vendas VALUES (2, 1, 2, 1, 5)"})
+        db::Query::execute(QString::fromLatin1(sql));
+    const struct {
+        const char *letra, *valor, *esperado;
+    } casos[] = {{"P", "10", "13.5"},
+                 {"R", "3", "12"},
+                 {"P", "0", "15"},
+                 {"R", "-2", "15"},
+                 {"X", "10", "13.5"}};
+    for (const auto& c : casos) {
+        db::Transaction t;
+        TDmOrcamentosVendas::GravaDesconto(1, QString::fromLatin1(c.letra), R(c.valor), {});
+        t.commit();
+        EXPECT_EQ(core::ValorTotalOrcamento(1), R(c.esperado)) << c.letra << c.valor;
+        EXPECT_EQ(total(), R(c.esperado)) << c.letra << c.valor;
+    }
+    db::Query::execute(
+        QStringLiteral("DELETE FROM produtos_orcamentos_vendas WHERE "
+                       "id_produto_orcamento_venda = 2"));
+    db::Transaction t;
+    TDmOrcamentosVendas::GravaDesconto(1, QStringLiteral("P"), R("33.33"), {});
+    t.commit();
+    EXPECT_EQ(core::ValorTotalOrcamento(1), R("6.667"));
+    EXPECT_EQ(total(), R("6.67"));
+    EXPECT_EQ(core::ValorTotalOrcamento(99), R("0"));
+}
+
+// A new quote without a customer: lines take no stock, the same product at the same price
+// merges into one line, another price makes its own, the stored total follows each change and
+// "Transformar em Venda" shows while there are lines.
+TEST_F(Orcamentos, LinesMergeTakeNoStockAndTheTotalFollows) {
+    Form::ganchos().transforma = [](Form&) {};
+    noOrcamento(QStringLiteral("Novo"), [&](Form& f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Lançamento de Orçamentos de Venda"));
+        EXPECT_EQ(f.edValidade->text(),
+                  QDate::currentDate().addDays(10).toString(QStringLiteral("dd/MM/yyyy")));
+        f.edValidade->clear();
+        inclui(f, 1, "1,000");
+        ASSERT_EQ(f.IDOrcamentoVenda, 1) << dialogos.lastText().toStdString();
+        inclui(f, 2, "1,000");
+        inclui(f, 2, "2,000");
+        inclui(f, 2, "1,000", "6,00");
+        EXPECT_TRUE(dialogos.shown.empty()) << dialogos.lastText().toStdString();
+        EXPECT_EQ(produtos(), QStringLiteral("1|1|1,0000|10,0000 3|2|3,0000|5,0000 "
+                                             "4|2|1,0000|6,0000"));
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM mov_estoque")), 0);
+        EXPECT_EQ(estoque(1), R("0"));
+        EXPECT_EQ(total(), R("31"));
+        EXPECT_EQ(f.lbTotal->text(), QStringLiteral("Valor Total dos Produtos: R$ 31,00"));
+        EXPECT_TRUE(f.btnTransformar->isVisibleTo(&f));
+        capturaTela(f, QStringLiteral("orcamento_venda"));
+        while (!DmOrcamentosVendas().CdsProdutosOrcamentosVendas->isEmpty())
+            f.btnExcluirItem->click();
+        EXPECT_FALSE(f.btnTransformar->isVisibleTo(&f));
+        EXPECT_EQ(total(), R("0"));
+        f.btnFechar->click();
+    });
+    EXPECT_TRUE(um(QStringLiteral("SELECT id_cliente FROM orcamentos_vendas")).isNull());
+    EXPECT_TRUE(um(QStringLiteral("SELECT validade FROM orcamentos_vendas")).isNull());
+}
+
+// Each bad input is refused with its sentence and writes no line.
+TEST_F(Orcamentos, BadInputsAreRefusedWithTheirSentence) {
+    const struct {
+        const char* caso;
+        std::function<void(Form&)> digita;
+        QString mensagem;
+    } casos[] = {
+        {"sem código",
+         [](Form& f) {
+             f.edCodigo->clear();
+             inclui(f, 1, "1,000");
+         },
+         QStringLiteral("O código do orçamento de venda precisa ser preenchido, preencha o campo "
+                        "do código da venda e tente novamente.")},
+        {"sem data",
+         [](Form& f) {
+             f.edData->clear();
+             inclui(f, 1, "1,000");
+         },
+         QStringLiteral("A data do orçamento de venda precisa ser preenchida, preencha o campo da "
+                        "data e tente novamente.")},
+        {"cliente desconhecido",
+         [](Form& f) {
+             f.edCodCli->setText(QStringLiteral("77"));
+             inclui(f, 1, "1,000");
+         },
+         QStringLiteral("O cliente digitado não está cadastrado no sistema, tente outro código.")},
+        {"vendedor desconhecido",
+         [](Form& f) {
+             f.edCodVen->setText(QStringLiteral("77"));
+             inclui(f, 1, "1,000");
+         },
+         QStringLiteral("O vendedor digitado não está cadastrado no sistema, tente outro código.")},
+        {"produto inativo", [](Form& f) { inclui(f, 3, "1,000"); },
+         QStringLiteral("Produto inativo, um produto inativo não pode ser incluído em orçamentos "
+                        "de vendas.")},
+        {"quantidade zero", [](Form& f) { inclui(f, 1, "0,000"); },
+         QStringLiteral("O campo da quantidade deve ser preenchido.")},
+    };
+    for (const auto& c : casos) {
+        dialogos.clear();
+        noOrcamento(QStringLiteral("Novo"), [&](Form& f) {
+            c.digita(f);
+            f.close();
+        });
+        ASSERT_FALSE(dialogos.shown.empty()) << c.caso;
+        EXPECT_EQ(dialogos.shown.front().text, c.mensagem) << c.caso;
+        EXPECT_EQ(produtos(), QString()) << c.caso;
+    }
+}
+
+// A line addition whose merged line fails to be written leaves the lines it would absorb.
+TEST_F(Orcamentos, AFailedMergeKeepsTheAbsorbedLines) {
+    noOrcamento(QStringLiteral("Novo"), [&](Form& f) {
+        inclui(f, 1, "3,000");
+        ASSERT_EQ(f.IDOrcamentoVenda, 1);
+        db::Query::execute(QStringLiteral("CREATE EXCEPTION e_teste_linha 'linha recusada'"));
+        db::Query::execute(
+            QStringLiteral("CREATE TRIGGER t_teste_linha FOR produtos_orcamentos_vendas BEFORE "
+                           "INSERT AS BEGIN IF (NEW.quantidade > 5) THEN EXCEPTION "
+                           "e_teste_linha; END"));
+        dialogos.clear();
+        inclui(f, 1, "3,000");
+        EXPECT_FALSE(dialogos.shown.empty());
+        f.close();
+    });
+    EXPECT_EQ(produtos(), QStringLiteral("1|1|3,0000|10,0000"));
+    EXPECT_EQ(total(), R("30"));
+}
+
+// The line change puts the line back under its key with the new quantity and price, absorbing
+// the line of the same product at that price.
+TEST_F(Orcamentos, ALineChangedAbsorbsTheEqualLineUnderItsKey) {
+    noOrcamento(QStringLiteral("Novo"), [&](Form& f) {
+        inclui(f, 1, "2,000", "5,00");
+        inclui(f, 1, "1,000", "4,00");
+        ASSERT_EQ(produtos(), QStringLiteral("1|1|2,0000|5,0000 2|1|1,0000|4,0000"));
+        DmOrcamentosVendas().CdsProdutosOrcamentosVendas->first();
+        dialogos.onModal([&](QDialog& d) {
+            auto& a = dynamic_cast<TfAlteraLinha&>(d);
+            a.edQuantNova->setText(QStringLiteral("3,000"));
+            a.edValorUnitario->setText(QStringLiteral("4,00"));
+            a.CalculaVTotal();
+            capturaTela(a, QStringLiteral("orcamento_altera_item"));
+            a.btnGravar->click();
+        });
+        f.btnAlterarItem->click();
+        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Dados alterados com sucesso."));
+        EXPECT_EQ(produtos(), QStringLiteral("1|1|4,0000|4,0000"));
+        EXPECT_EQ(total(), R("16"));
+        f.close();
+    });
+}
+
+// A kit of two products twice doubles the same lines; an inactive product in a kit writes
+// nothing.
+TEST_F(Orcamentos, KitsTwiceDoubleTheirLines) {
+    for (const char* sql :
+         {"INSERT INTO kits (id_kit, codigo, descricao, tipo, valor_total, "
+          "ativo_inativo_bloqueado) VALUES (1, 1, 'KIT UM', 'P', 35, 'A')",
+          "INSERT INTO kits (id_kit, codigo, descricao, tipo, valor_total, "
+          "ativo_inativo_bloqueado) VALUES (2, 2, 'KIT INATIVOS', 'P', 10, 'A')",
+          "INSERT INTO produtos_kits (id_produto_kit, id_kit, id_produto, quantidade, "
+          "valor_unitario) VALUES (1, 1, 1, 3, 10)",
+          "INSERT INTO produtos_kits (id_produto_kit, id_kit, id_produto, quantidade, "
+          "valor_unitario) VALUES (2, 1, 2, 1, 5)",
+          "INSERT INTO produtos_kits (id_produto_kit, id_kit, id_produto, quantidade, "
+          "valor_unitario) VALUES (3, 2, 3, 1, 10)"})
+        db::Query::execute(QString::fromLatin1(sql));
+    auto kit = [&](Form& f, const char* codigo) {
+        dialogos.onModal([=](QDialog& d) {
+            auto& k = dynamic_cast<TfKitsVenda&>(d);
+            k.edCodKit->setText(QString::fromUtf8(codigo));
+            sai(k.edCodKit);
+            k.edQuantidade->setText(QStringLiteral("2"));
+            capturaTela(k, QStringLiteral("orcamento_kit"));
+            k.btnIncluirKit->click();
+            if (k.isVisible()) k.close();
+        });
+        f.btnIncluirKit->click();
+    };
+    noOrcamento(QStringLiteral("Novo"), [&](Form& f) {
+        kit(f, "1");  // the quote's first write
+        ASSERT_EQ(f.IDOrcamentoVenda, 1) << dialogos.lastText().toStdString();
+        kit(f, "1");
+        EXPECT_EQ(produtos(), QStringLiteral("3|1|12,0000|10,0000 4|2|4,0000|5,0000"));
+        EXPECT_EQ(total(), R("140"));
+        dialogos.clear();
+        kit(f, "2");
+        ASSERT_FALSE(dialogos.shown.empty());
+        EXPECT_TRUE(dialogos.shown.front().text.startsWith(
+            QStringLiteral("Não foi possível incluir os produtos desse kit no orçamento, um ou "
+                           "mais produtos do kit estão inativos, são eles:")));
+        f.close();
+    });
+    EXPECT_EQ(produtos(), QStringLiteral("3|1|12,0000|10,0000 4|2|4,0000|5,0000"));
+}
+
+// The discount through its dialog: under a limit of 15 %, R$ 15,00 of 100,00 passes and
+// R$ 15,01 is refused and reset; a percentage stores its letter and the value after it; a quote
+// worth nothing takes a zero discount in reais and refuses any other.
+TEST_F(Orcamentos, TheDiscountHeldUnderTheLimit) {
+    configura(QStringLiteral("limitar_desconto = 'S', desconto_maximo = 15"));
+    noOrcamento(QStringLiteral("Novo"), [&](Form& f) {
+        desconto(f, 0, "0,00");  // the quote's first write: worth nothing
+        ASSERT_EQ(f.IDOrcamentoVenda, 1);
+        EXPECT_TRUE(dialogos.shown.empty()) << dialogos.lastText().toStdString();
+        desconto(f, 0, "5,00");
+        ASSERT_FALSE(dialogos.shown.empty());
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("O orçamento de venda não tem valor, não é possível dar um "
+                                 "desconto em reais com o desconto limitado."));
+        inclui(f, 1, "10,000");
+        dialogos.clear();
+        desconto(f, 0, "15,00");
+        EXPECT_TRUE(dialogos.shown.empty()) << dialogos.lastText().toStdString();
+        EXPECT_EQ(total(), R("85"));
+        EXPECT_EQ(f.lbValorTotalComDescontos->text(),
+                  QStringLiteral("Valor Total com Descontos:R$ 85,00"));
+        desconto(f, 0, "15,01");
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Desconto maior que o desconto máximo permitido."));
+        EXPECT_EQ(total(), R("85"));
+        desconto(f, 1, "10,00");
+        EXPECT_EQ(linhas(QStringLiteral("SELECT descrp, desconto, total FROM orcamentos_vendas")),
+                  QStringLiteral("P|10,0000|90,0000"));
+        EXPECT_EQ(f.lbDescontos->text(), QStringLiteral("Valor dos Descontos: R$ 10,00"));
+        capturaTela(f, QStringLiteral("orcamento_com_desconto"));
+        f.close();
+    });
+}
+
+// A quote cancelled on another workstation refuses the discount, the payment terms and a line,
+// and the entry form closes.
+TEST_F(Orcamentos, AQuoteCancelledElsewhereRefusesChanges) {
+    bool filtrou = false;
+    Form::ganchos().filtrarLista = [&] { filtrou = true; };
+    noOrcamento(QStringLiteral("Novo"), [&](Form& f) {
+        inclui(f, 1, "1,000");
+        ASSERT_EQ(f.IDOrcamentoVenda, 1);
+        dialogos.onModal([&](QDialog& d) {
+            auto& c = dynamic_cast<TfCondicoesPagamentoOrcVenda&>(d);
+            c.edCondicoesPagamento->setPlainText(QStringLiteral("30/60 DIAS"));
+            capturaTela(c, QStringLiteral("orcamento_condicoes"));
+            c.btnGravar->click();
+            EXPECT_TRUE(c.isVisible());
+            c.close();
+        });
+        f.btnCondicoesPagamento->click();
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Condições de pagamento gravadas com sucesso."));
+        db::Connection outra;
+        outra.open(banco.params());
+        db::Query::execute(QStringLiteral("UPDATE orcamentos_vendas SET situacao = 'C'"), {},
+                           outra);
+        desconto(f, 1, "10,00");
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Não é incluir possível incluir ou alterar os descontos, o "
+                                 "orçamento de venda não está em aberto."));
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_TRUE(filtrou);
+    EXPECT_EQ(linhas(QStringLiteral("SELECT situacao, descrp, total, condicoes_pagamento FROM "
+                                    "orcamentos_vendas")),
+              QStringLiteral("C||10,0000|30/60 DIAS"));
+}
+
+}  // namespace
