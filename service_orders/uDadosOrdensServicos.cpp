@@ -246,7 +246,7 @@ TfDadosOrdensServicos::TfDadosOrdensServicos(QWidget* parent)
     }
     totais->addStretch(1);
     v->insertLayout(depois + 3, totais);
-    resize(1000, 700);
+    resize(1000, 760);
 
     using G = std::function<void(TfDadosOrdensServicos&)> Ganchos::*;
     auto gancho = [this](G g) {
