@@ -264,6 +264,30 @@ TfDadosDocumento::TfDadosDocumento(const Declaracao& d, QWidget* parent)
     connect(btnBPro, &QPushButton::clicked, this, [this] { btnBProClick(); });
     connect(btnNPro, &QPushButton::clicked, this, [this] { btnNProClick(); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+    if (d_.dataOpcional) {
+        edDataOpcional = new TEditZk(this);
+        edDataOpcional->setObjectName(d_.dataOpcional->nomeObjeto);
+        edDataOpcional->setMaxLength(10);
+        edDataOpcional->setData(true);
+        poeCampo(gradeCabecalho, 0, 2, 1, d_.dataOpcional->rotulo, edDataOpcional);
+        setTabOrder(edData, edDataOpcional);
+        setTabOrder(edDataOpcional, edCodCli);
+        connect(edDataOpcional, &TEditZk::exited, this, [this] { edDataOpcionalExit(); });
+    }
+}
+
+QDate TfDadosDocumento::dataOpcional() const {
+    if (!edDataOpcional) return {};
+    return QDate::fromString(edDataOpcional->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+}
+
+// Empty or a date; an empty one is stored as none.
+void TfDadosDocumento::edDataOpcionalExit() {
+    if (!edDataOpcional) return;
+    const QDate nova = dataOpcional();
+    if (!nova.isValid() && !edDataOpcional->text().trimmed().isEmpty()) return;
+    saiCampo(edDataOpcional, d_.dataOpcional->coluna, d_.dataOpcional->campo,
+             nova.isValid() ? db::Value(nova) : db::Value());
 }
 
 TLabelZk* TfDadosDocumento::poeCampo(QGridLayout* g, int linha, int coluna, int largura,
@@ -345,6 +369,7 @@ void TfDadosDocumento::LimparCampos() {
     edQuantidade->setText(quantidadeUm());
     edValorUnitario->setText(preco(Currency()));
     edValorTotal->setText(QStringLiteral("R$ 0,00"));
+    if (edDataOpcional) edDataOpcional->clear();
 }
 
 void TfDadosDocumento::limpaProduto() {
@@ -372,6 +397,9 @@ void TfDadosDocumento::mostraCabecalho() {
     if (d_.comHora)
         edHora->setText(
             v.field(QStringLiteral("HORA")).asTime().toString(QStringLiteral("hh:mm:ss")));
+    if (edDataOpcional)
+        edDataOpcional->setText(
+            v.field(d_.dataOpcional->campo).asDate().toString(QStringLiteral("dd/MM/yyyy")));
     edCodCli->setText(v.field(d_.cliente.campoCodigo).asString());
     edNomeCli->setText(v.field(d_.cliente.campoNome).asString());
     if (!d_.vendedor.registro) return;
@@ -383,6 +411,7 @@ void TfDadosDocumento::CamposEmReadOnly(bool CampoEmReadOnly) {
     for (TEditZk* e : {edCodigo, edData, edHora, edCodCli, edCodVen, edCodPro, edCodigoBarras,
                        edQuantidade, edValorUnitario})
         e->setReadOnly(CampoEmReadOnly);
+    if (edDataOpcional) edDataOpcional->setReadOnly(CampoEmReadOnly);
     if (!alteraPreco()) {
         edValorUnitario->setReadOnly(true);
         edValorUnitario->setFocusPolicy(Qt::NoFocus);
@@ -617,6 +646,10 @@ void TfDadosDocumento::gravaCabecalho() {
                                               {"situacao", QStringLiteral("A")}};
     if (d_.comHora) colunas.push_back({"hora", hora.isValid() ? db::Value(hora) : db::Value()});
     if (d_.vendedor.registro) colunas.push_back({d_.vendedor.registro->chave, ouNulo(idVendedor)});
+    const QDate opcional = dataOpcional();
+    if (d_.dataOpcional)
+        colunas.push_back(
+            {d_.dataOpcional->coluna, opcional.isValid() ? db::Value(opcional) : db::Value()});
     colunasNovas(colunas);
     try {
         id = documento::InsereCabecalho(*d_.documento, codigo, colunas, t.cadastrado);
@@ -650,6 +683,7 @@ void TfDadosDocumento::gravaCabecalho() {
     v.setValue(QStringLiteral("SITUACAO"), QStringLiteral("A"));
     for (const auto& [campo, valor] : d_.espelhoNovo) v.setValue(campo, valor);
     if (d_.comHora && hora.isValid()) v.setValue(QStringLiteral("HORA"), hora);
+    if (opcional.isValid()) v.setValue(d_.dataOpcional->campo, opcional);
     espelhoNovo(v);
     v.post();
     v.mergeChangeLog();

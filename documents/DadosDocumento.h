@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -104,6 +105,13 @@ public:
         Pessoa cliente, vendedor;
         Textos textos;
         bool comHora = true;  // the header has `hora`
+        // A date of the kind's own in place of the hour (a deadline, a validity), which may
+        // stay empty (stored as none): its column, its in-memory field, caption and edit's name.
+        struct DataOpcional {
+            core::NomeSql coluna;
+            QString campo, rotulo, nomeObjeto;
+        };
+        std::optional<DataOpcional> dataOpcional;
         // The product column offered as the unit price, shown with the kind's price decimals.
         QString colunaPreco = QStringLiteral("PVENDA");
     };
@@ -160,6 +168,10 @@ public:
     bool aindaAberta(const QString& recusa);
 
     TEditZk *edCodigo, *edData, *edHora, *edCodCli, *edNomeCli, *edCodVen, *edNomeVen;
+    // The kind's optional date (Declaracao::dataOpcional); null without one. Written as it is
+    // left once the document has its row.
+    TEditZk* edDataOpcional = nullptr;
+    void edDataOpcionalExit();
     TBitBtnZk *btnBCli, *btnNCli, *btnBVen;
     TEditZk *edCodPro, *edCodigoBarras, *edDescPro, *edUnidade, *edQuantAtual, *edQuantidade,
         *edValorUnitario, *edValorTotal;
@@ -227,6 +239,7 @@ protected:
     static qint64 inteiro(const TEditZk* e);
 
 private:
+    QDate dataOpcional() const;  // invalid when empty
     void saiPessoa(const Pessoa& p, TEditZk* codigo, TEditZk* nome);
     void mostraProduto(const QHash<QString, db::Value>& produto);
     void buscaProduto(bool porBarras);

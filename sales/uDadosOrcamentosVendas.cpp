@@ -122,6 +122,9 @@ const TfDadosDocumento::Declaracao& TfDadosOrcamentosVendas::declaracao() {
                  "Não foi possível excluir o produto do orçamento, tente novamente, caso o "
                  "problema persista entre em contato com o suporte técnico. Mensagem:")},
         .comHora = false,
+        .dataOpcional =
+            Declaracao::DataOpcional{"validade", QStringLiteral("VALIDADE"),
+                                     QStringLiteral("Validade"), QStringLiteral("edValidade")},
     };
     return d;
 }
@@ -134,15 +137,7 @@ TfDadosOrcamentosVendas::TfDadosOrcamentosVendas(QWidget* parent)
         adicionaBotao(b);
         return b;
     };
-    edValidade = new TEditZk(this);
-    edValidade->setObjectName(QStringLiteral("edValidade"));
-    edValidade->setMaxLength(10);
-    edValidade->setData(true);
     TfHintPadrao::aplica(edValidade, QStringLiteral("Validade|Data de validade do orçamento|0"));
-    poeCampo(gradeCabecalho, 0, 2, 1, QStringLiteral("Validade"), edValidade);
-    setTabOrder(edData, edValidade);
-    setTabOrder(edValidade, edCodCli);
-    connect(edValidade, &TEditZk::exited, this, [this] { edValidadeExit(); });
     lbDescontos = new TLabelZk(this);
     lbDescontos->setObjectName(QStringLiteral("lbDescontos"));
     lbValorTotalComDescontos = new TLabelZk(this);
@@ -181,31 +176,6 @@ TfDadosOrcamentosVendas::TfDadosOrcamentosVendas(QWidget* parent)
     connect(btnDescontos, &QPushButton::clicked, this, [this] { AbreDescontosOrcamento(*this); });
     connect(btnCondicoesPagamento, &QPushButton::clicked, this,
             [this] { AbreCondicoesPagamentoOrcamento(*this); });
-}
-
-QDate TfDadosOrcamentosVendas::validade() const {
-    return QDate::fromString(edValidade->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
-}
-
-void TfDadosOrcamentosVendas::colunasNovas(std::vector<documento::Coluna>& colunas) {
-    colunas.push_back({"validade", validade().isValid() ? db::Value(validade()) : db::Value()});
-}
-
-void TfDadosOrcamentosVendas::espelhoNovo(db::DataSet& v) {
-    if (validade().isValid()) v.setValue(QStringLiteral("VALIDADE"), validade());
-}
-
-// Empty or a date; emptied, it is stored as none.
-void TfDadosOrcamentosVendas::edValidadeExit() {
-    if (IDOrcamentoVenda == 0) return;
-    const QDate nova = validade();
-    if (!nova.isValid() && !edValidade->text().trimmed().isEmpty()) return;
-    db::DataSet& v = *DmOrcamentosVendas().CdsOrcamentosVendas;
-    if (v.isActive() && nova == v.field(QStringLiteral("VALIDADE")).asDate()) return;
-    if (!edValidade->isReadOnly() && !aindaAberta(declaracao().textos.naoPodeAlterar)) return;
-    const db::Value valor = nova.isValid() ? db::Value(nova) : db::Value();
-    if (!alteraCabecalho("validade", valor)) return;
-    espelha([&](db::DataSet& ds) { ds.setValue(QStringLiteral("VALIDADE"), valor); });
 }
 
 void TfDadosOrcamentosVendas::filtraLista() {
@@ -266,11 +236,9 @@ void TfDadosOrcamentosVendas::formShow() {
     const bool consultar = Operacao == kConsultar;
     edQuantidade->setCasaDecimal(AMB().AMB_CasasDecimais_ProdutoQuantidade);
     LimparCampos();
-    edValidade->clear();
     lbTransformadoVenda->clear();
     cfg_ = ConfiguracoesOrcamentosVendas::Le();
     mostraEditavel(!consultar);
-    edValidade->setReadOnly(consultar);
     btnDescontos->setVisible(!consultar);
     btnMotivoCancelamento->setVisible(false);
     btnTransformar->setVisible(false);
@@ -311,13 +279,7 @@ void TfDadosOrcamentosVendas::formShow() {
             btnMotivoCancelamento->setVisible(true);
         }
     }
-    if (continuar || consultar) {
-        mostraCabecalho();
-        edValidade->setText(DmOrcamentosVendas()
-                                .CdsOrcamentosVendas->field(QStringLiteral("VALIDADE"))
-                                .asDate()
-                                .toString(QStringLiteral("dd/MM/yyyy")));
-    }
+    if (continuar || consultar) mostraCabecalho();
     if (novo || continuar) {
         edCodigo->setReadOnly(!cfg_.deixarAlterarCodigo);
         edCodigo->setFocusPolicy(cfg_.deixarAlterarCodigo ? Qt::StrongFocus : Qt::NoFocus);

@@ -1,5 +1,4 @@
 #pragma once
-#include <QDate>
 #include <QString>
 #include <functional>
 
@@ -32,14 +31,13 @@ public:
     void AtualizaTotalProdutos() { AtualizaTotalItens(); }
     void AtualizaTotalItens() override;
     void btnImprimirClick();
-    void edValidadeExit();
 
     bool consultando() const override { return Operacao == QLatin1String("Consultar"); }
     void imprimeComprovante(qint64 id) override;
     void imprimeCarne(qint64) override {}
     void preparaNovo() override {}
 
-    TEditZk* edValidade;
+    TEditZk*& edValidade = edDataOpcional;
     ui::DbGrid*& dbgProdutosOrcamentosVendas = dbgLinhas;
     TLabelZk*& lbTransformadoVenda = lbFormaPagamento;
     TLabelZk *lbDescontos, *lbValorTotalComDescontos;
@@ -55,12 +53,9 @@ protected:
     bool avisaMinimo() const override { return false; }
     void filtraLista() override;
     void linhasMudaram() override;
-    void colunasNovas(std::vector<documento::Coluna>& colunas) override;
-    void espelhoNovo(db::DataSet& v) override;
     void formShow() override;
 
 private:
     void focoInicio();
-    QDate validade() const;  // invalid when empty
     ConfiguracoesOrcamentosVendas cfg_;
 };

@@ -113,6 +113,9 @@ const TfDadosDocumento::Declaracao& TfDadosVendasConsignadas::declaracao() {
                                              "consignada, tente novamente. Mensagem:"),
              .rotuloQuantidade = QStringLiteral("Quantidade Total de Produtos: ")},
         .comHora = false,
+        .dataOpcional =
+            Declaracao::DataOpcional{"prazo", QStringLiteral("PRAZO"), QStringLiteral("Prazo"),
+                                     QStringLiteral("edPrazo")},
     };
     return d;
 }
@@ -125,14 +128,6 @@ TfDadosVendasConsignadas::TfDadosVendasConsignadas(QWidget* parent)
         adicionaBotao(b);
         return b;
     };
-    edPrazo = new TEditZk(this);
-    edPrazo->setObjectName(QStringLiteral("edPrazo"));
-    edPrazo->setMaxLength(10);
-    edPrazo->setData(true);
-    poeCampo(gradeCabecalho, 0, 2, 1, QStringLiteral("Prazo"), edPrazo);
-    setTabOrder(edData, edPrazo);
-    setTabOrder(edPrazo, edCodCli);
-    connect(edPrazo, &TEditZk::exited, this, [this] { edPrazoExit(); });
     btnExcluirCodBarras = botao("btnExcluirCodBarras", QStringLiteral("Excluir Item(Cód.Barras)"));
     btnTransformar = botao("btnTransformar", QStringLiteral("Transformar em Venda"));
     btnImprimir = botao("btnImprimir", QStringLiteral("Imprimir"));
@@ -166,27 +161,6 @@ TfDadosVendasConsignadas::TfDadosVendasConsignadas(QWidget* parent)
             gancho(&Ganchos::motivoCancelamento));
     connect(btnTransformar, &QPushButton::clicked, this, gancho(&Ganchos::transforma));
     connect(btnImprimir, &QPushButton::clicked, this, [this] { btnImprimirClick(); });
-}
-
-QDate TfDadosVendasConsignadas::prazo() const {
-    return QDate::fromString(edPrazo->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
-}
-
-void TfDadosVendasConsignadas::colunasNovas(std::vector<documento::Coluna>& colunas) {
-    colunas.push_back({"prazo", prazo().isValid() ? db::Value(prazo()) : db::Value()});
-}
-
-void TfDadosVendasConsignadas::espelhoNovo(db::DataSet& v) {
-    if (prazo().isValid()) v.setValue(QStringLiteral("PRAZO"), prazo());
-}
-
-// Empty or a date; an empty deadline is stored as none. Written as it is left, once the
-// consignment has its row.
-void TfDadosVendasConsignadas::edPrazoExit() {
-    const QDate novo = prazo();
-    if (!novo.isValid() && !edPrazo->text().trimmed().isEmpty()) return;
-    saiCampo(edPrazo, "prazo", QStringLiteral("PRAZO"),
-             novo.isValid() ? db::Value(novo) : db::Value());
 }
 
 void TfDadosVendasConsignadas::filtraLista() {
@@ -224,10 +198,8 @@ void TfDadosVendasConsignadas::formShow() {
     cfg_ = ConfiguracoesVendasConsignadas::Le();
     edQuantidade->setCasaDecimal(AMB().AMB_CasasDecimais_ProdutoQuantidade);
     LimparCampos();
-    edPrazo->clear();
     lbSituacao->clear();
     mostraEditavel(!consultar);
-    edPrazo->setReadOnly(consultar);
     btnExcluirCodBarras->setVisible(!consultar);
     btnMotivoCancelamento->setVisible(false);
     btnTransformar->setVisible(false);
@@ -287,13 +259,7 @@ void TfDadosVendasConsignadas::formShow() {
         }
         setWindowTitle(QStringLiteral("Consulta de Venda"));
     }
-    if (continuar || consultar) {
-        mostraCabecalho();
-        edPrazo->setText(DmVendasConsignadas()
-                             .CdsVendasConsignadas->field(QStringLiteral("PRAZO"))
-                             .asDate()
-                             .toString(QStringLiteral("dd/MM/yyyy")));
-    }
+    if (continuar || consultar) mostraCabecalho();
     AtualizaGridItensVendasConsignadas();
     if (nova) focoInicio();
     if (continuar) focoProduto();

@@ -50,8 +50,7 @@ public:
     void preparaNovo() override {}
 
     // The deadline (`prazo`), in place of the hour: may stay empty.
-    TEditZk* edPrazo;
-    void edPrazoExit();
+    TEditZk*& edPrazo = edDataOpcional;
     // The consignment's names of the base form's widgets.
     ui::DbGrid*& dbgItensVendasConsignadas = dbgLinhas;
     TLabelZk*& lbSituacao = lbFormaPagamento;
@@ -67,13 +66,10 @@ protected:
     bool avisaMinimo() const override { return cfg_.avisarProdutoEMinimo; }
     void filtraLista() override;
     void linhasMudaram() override;
-    void colunasNovas(std::vector<documento::Coluna>& colunas) override;
-    void espelhoNovo(db::DataSet& v) override;
     void formShow() override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
     void focoInicio();
-    QDate prazo() const;  // invalid when empty
     ConfiguracoesVendasConsignadas cfg_;
 };
