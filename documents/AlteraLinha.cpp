@@ -101,7 +101,7 @@ void TfAlteraLinha::formShow() {
     edQuantAtual->setCasaDecimal(casas);
     edQuantNova->setCasaDecimal(casas);
     // The price as the line stores it: a four-decimal cost is not cut to cents.
-    const int casasPreco = documento->declaracaoDocumento().documento->casasValorUnitario();
+    const int casasPreco = documento->casasPreco();
     edValorUnitario->setCasaDecimal(casasPreco);
     db::DataSet& i = *documento->declaracaoDocumento().linhas;
     edCodPro->setText(i.field(QStringLiteral("CODIGO")).asString().trimmed());

@@ -304,8 +304,12 @@ TLabelZk* TfDadosDocumento::poeCampo(QGridLayout* g, int linha, int coluna, int 
     return l;
 }
 
+int TfDadosDocumento::casasPreco() const {
+    return d_.casasPreco > 0 ? d_.casasPreco : d_.documento->casasValorUnitario();
+}
+
 QString TfDadosDocumento::preco(Currency v) const {
-    const int casas = d_.documento->casasValorUnitario();
+    const int casas = casasPreco();
     return zk::formataNumero(v.toString(4), zk::EstiloNumero::Moeda, casas)
         .value_or(zk::textoZero(zk::EstiloNumero::Moeda, casas));
 }

@@ -114,9 +114,13 @@ public:
         std::optional<DataOpcional> dataOpcional;
         // The product column offered as the unit price, shown with the kind's price decimals.
         QString colunaPreco = QStringLiteral("PVENDA");
+        // The unit price's decimals on screen when fewer than the line keeps (a quote's are
+        // typed with two and stored with three); 0: the kind's stored ones.
+        int casasPreco = 0;
     };
 
     const Declaracao& declaracaoDocumento() const { return d_; }
+    int casasPreco() const;
 
     qint64 IdDocumento = 0;  // 0 while the new document has no row
     qint64 idDocumento() const override { return IdDocumento; }

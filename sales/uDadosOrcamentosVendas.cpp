@@ -125,6 +125,7 @@ const TfDadosDocumento::Declaracao& TfDadosOrcamentosVendas::declaracao() {
         .dataOpcional =
             Declaracao::DataOpcional{"validade", QStringLiteral("VALIDADE"),
                                      QStringLiteral("Validade"), QStringLiteral("edValidade")},
+        .casasPreco = 2,
     };
     return d;
 }
