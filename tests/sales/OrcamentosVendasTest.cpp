@@ -359,4 +359,48 @@ TEST_F(Orcamentos, AQuoteCancelledElsewhereRefusesChanges) {
               QStringLiteral("C||10,0000|30/60 DIAS"));
 }
 
+// Looking at a quote: its fields from the list's row, nothing to type, and the state line of a
+// cancelled quote or of one turned into a sale (its sale's code while the sale exists).
+TEST_F(Orcamentos, ConsultingShowsTheStateLine) {
+    db::Query::execute(QStringLiteral(
+        "INSERT INTO vendas (id_venda, codigo, data, situacao) VALUES (7, 42, '2026-03-10', 'A')"));
+    for (const char* valores :
+         {"1, 8, '2026-03-10', '2026-03-20', 'C', 1, NULL",
+          "2, 9, '2026-03-10', NULL, 'T', NULL, 7", "3, 10, '2026-03-10', NULL, 'T', NULL, -1"})
+        db::Query::execute(QStringLiteral("INSERT INTO orcamentos_vendas (id_orcamento_venda, "
+                                          "codigo, data, validade, situacao, id_cliente, "
+                                          "id_venda) VALUES (") +
+                           QString::fromLatin1(valores) + QLatin1Char(')'));
+    const struct {
+        qint64 id;
+        QString estado;
+        bool motivo;
+    } casos[] = {{1, QStringLiteral("Orçamento de venda cancelado"), true},
+                 {2, QStringLiteral("Transformado em venda, código da venda:42"), false},
+                 {3, QString(), false}};
+    Form::ganchos().motivoCancelamento = [](Form&) {};
+    for (const auto& c : casos) {
+        db::DataSet& o = *DmOrcamentosVendas().CdsOrcamentosVendas;
+        o.close();
+        o.setCommandText(TDmOrcamentosVendas::SelectOrcamentosVendas() +
+                         QStringLiteral("WHERE o.id_orcamento_venda = %1").arg(c.id));
+        o.open();
+        orcamento.IDOrcamentoVenda = c.id;
+        noOrcamento(QStringLiteral("Consultar"), [&](Form& f) {
+            EXPECT_EQ(f.windowTitle(), QStringLiteral("Consulta de Orçamento de Venda"));
+            EXPECT_EQ(f.lbTransformadoVenda->text(), c.estado) << c.id;
+            EXPECT_EQ(f.btnMotivoCancelamento->isVisibleTo(&f), c.motivo) << c.id;
+            EXPECT_FALSE(f.btnIncluirItem->isVisibleTo(&f));
+            EXPECT_FALSE(f.btnDescontos->isVisibleTo(&f));
+            EXPECT_TRUE(f.edCodPro->isReadOnly());
+            if (c.id == 1) {
+                EXPECT_EQ(f.edValidade->text(), QStringLiteral("20/03/2026"));
+                EXPECT_EQ(f.edNomeCli->text(), QStringLiteral("JOAO"));
+                capturaTela(f, QStringLiteral("orcamento_consulta"));
+            }
+            f.close();
+        });
+    }
+}
+
 }  // namespace
