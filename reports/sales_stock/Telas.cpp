@@ -4,9 +4,11 @@
 #include "reports/road/Chaves.h"
 #include "reports/sales_stock/uDatas.h"
 #include "reports/sales_stock/uPreparaImpressao.h"
+#include "reports/sales_stock/uRelatoriosOrcamentosVendas.h"
 #include "reports/sales_stock/uRelatoriosResumoProdutosVendidos.h"
 #include "reports/sales_stock/uRelatoriosVendas.h"
 #include "reports/sales_stock/uRelatoriosVendasConsignadas.h"
+#include "sales/uDadosOrcamentosVendas.h"
 #include "sales/uDadosVendas.h"
 #include "sales/uDadosVendasConsignadas.h"
 #include "shell/RegistroTelas.h"
@@ -36,6 +38,9 @@ void RegistraTelas() {
     TfDadosVendas::ganchos().imprimeCarne = [](qint64 id) { RelatoriosVendas().GeraCarne(id); };
     TfDadosVendasConsignadas::ganchos().imprime = [](qint64 id) {
         RelatoriosVendasConsignadas().ImprimeVendaConsignada(id);
+    };
+    TfDadosOrcamentosVendas::ganchos().imprime = [](qint64 id) {
+        RelatoriosOrcamentosVendas().GeraOrcamentoVenda(id);
     };
 }
 

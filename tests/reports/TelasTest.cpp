@@ -3,6 +3,7 @@
 #include "registers/Telas.h"
 #include "reports/sales_stock/Telas.h"
 #include "sales/Telas.h"
+#include "sales/uDadosOrcamentosVendas.h"
 #include "sales/uDadosVendas.h"
 #include "sales/uDadosVendasConsignadas.h"
 #include "sales/uManutVendas.h"
@@ -75,12 +76,14 @@ TEST(Telas, EachSubsystemBindsItsScreensAndHooks) {
                 consignada.filtrarLista);
     const auto& consignadas = TfManutVendasConsignadas::ganchos();
     EXPECT_TRUE(consignadas.cancela && consignadas.duplica && consignadas.alteraCodigo);
+    EXPECT_TRUE(TfDadosOrcamentosVendas::ganchos().imprime);
 
     LimpaRegistroTelas();
     TfDadosVendas::ganchos() = {};
     TfManutVendas::ganchos() = {};
     TfDadosVendasConsignadas::ganchos() = {};
     TfManutVendasConsignadas::ganchos() = {};
+    TfDadosOrcamentosVendas::ganchos() = {};
     TfPrincipal::ganchos() = {};
 }
 
