@@ -1,5 +1,6 @@
 #include "sales/AlteraItemVenda.h"
 
+#include <QDateTime>
 #include <vector>
 
 #include "core/Ambiente.h"
@@ -119,6 +120,29 @@ void IncluiKit(qint64 idVenda, qint64 idKit, qint64 kits, const QString& log, db
         gravaLinha(idVenda, chaves[i], linhas[i].idProduto, linhas[i].quantidade,
                    linhas[i].valorUnitario, c);
     GeraLog(log);
+}
+
+VendaGerada NovaVenda(const db::Value& idCliente, const db::Value& idVendedor,
+                      std::vector<documento::Coluna> colunas, size_t itens,
+                      std::vector<qint64>& chaves, db::Connection& c) {
+    const QDateTime agora = QDateTime::currentDateTime();
+    auto positivo = [](const db::Value& v) {
+        return !v.isNull() && v.toInt() > 0 ? v : db::Value();
+    };
+    colunas.insert(
+        colunas.begin(),
+        {{"data", agora.date()},
+         {"hora", QTime(agora.time().hour(), agora.time().minute(), agora.time().second())},
+         {"situacao", QStringLiteral("A")},
+         {"valor_total", Currency()},
+         {"id_cliente", positivo(idCliente)},
+         {"id_vendedor", positivo(idVendedor)}});
+    VendaGerada v;
+    v.id = documento::InsereCabecalho(TDmVendas::Documento(), v.codigo, colunas, {}, c);
+    chaves.clear();
+    for (size_t i = 0; i < itens; ++i)
+        chaves.push_back(core::GeraProximoValorControle(TDmVendas::Documento().contadorLinhas, c));
+    return v;
 }
 
 }  // namespace vendas

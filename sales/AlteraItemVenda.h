@@ -1,9 +1,12 @@
 #pragma once
 #include <QString>
 #include <optional>
+#include <vector>
 
+#include "documents/Documento.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
+#include "platform/db/Value.h"
 
 // Changes to the items of an open sale beyond one typed line: a line's quantity and price
 // replaced, and every product of a kit added at once. Each writes under the sale's row, held
@@ -41,5 +44,15 @@ QString ConfereKit(qint64 idKit, qint64 kits, bool confereEstoque,
 // pode ser alterada, ela não está aberta." and the item writer's).
 void IncluiKit(qint64 idVenda, qint64 idKit, qint64 kits, const QString& log,
                db::Connection& c = db::Connection::instance());
+
+struct VendaGerada {
+    qint64 id = 0, codigo = 0;
+};
+// A new open sale of now with total 0, a customer and a seller (none when not positive) and the
+// caller's further columns, inside the caller's transaction (a conversion's), with `itens` item
+// keys from the sale's counter taken after it, as every writer takes them.
+VendaGerada NovaVenda(const db::Value& idCliente, const db::Value& idVendedor,
+                      std::vector<documento::Coluna> colunas, size_t itens,
+                      std::vector<qint64>& chaves, db::Connection& c);
 
 }  // namespace vendas

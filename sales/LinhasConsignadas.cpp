@@ -12,6 +12,7 @@
 #include "documents/Documento.h"
 #include "platform/db/Query.h"
 #include "platform/db/Retry.h"
+#include "sales/AlteraItemVenda.h"
 #include "sales/DataModuleVendas.h"
 #include "sales/DataModuleVendasConsignadas.h"
 #include "stock/DataModuleMovEstoque.h"
@@ -105,22 +106,6 @@ VendaGerada Transforma(qint64 idVendaConsignada, const std::function<void()>& ap
         }
         q.close();
     }
-    // In the order every writer takes its locks: the sale's header, the item keys, the stock
-    // marker, then the consignment's row, so a line typed into it meanwhile waits or is refused.
-    const QDateTime agora = QDateTime::currentDateTime();
-    auto positivo = [](const db::Value& v) {
-        return !v.isNull() && v.toInt() > 0 ? v : db::Value();
-    };
-    qint64 codigo = 0;
-    const qint64 idVenda = documento::InsereCabecalho(
-        venda, codigo,
-        {{"data", agora.date()},
-         {"hora", QTime(agora.time().hour(), agora.time().minute(), agora.time().second())},
-         {"situacao", QStringLiteral("A")},
-         {"valor_total", Currency()},
-         {"id_cliente", positivo(idCliente)},
-         {"id_vendedor", positivo(idVendedor)}},
-        {}, c);
     {
         db::Query q(QStringLiteral("SELECT id_item_venda_consignada, id_produto, quantidade, "
                                    "valor_unitario FROM itens_vendas_consignadas WHERE "
@@ -132,9 +117,12 @@ VendaGerada Transforma(qint64 idVendaConsignada, const std::function<void()>& ap
             linhas.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toCurrency(),
                               q.value(3).toCurrency()});
     }
+    // In the order every writer takes its locks: the sale's header, the item keys, the stock
+    // marker, then the consignment's row, so a line typed into it meanwhile waits or is refused.
     std::vector<qint64> chaves;
-    for (size_t i = 0; i < linhas.size(); ++i)
-        chaves.push_back(core::GeraProximoValorControle(venda.contadorLinhas, c));
+    const vendas::VendaGerada nova =
+        vendas::NovaVenda(idCliente, idVendedor, {}, linhas.size(), chaves, c);
+    const qint64 idVenda = nova.id, codigo = nova.codigo;
     numeracao::Trava(numeracao::Marcador::MovEstoque, c);
     const QString situacao = db::retryOnUpdateConflict([&] {
         db::Query q(QStringLiteral("SELECT situacao FROM vendas_consignadas WHERE "
