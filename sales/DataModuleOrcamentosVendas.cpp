@@ -1,5 +1,7 @@
 #include "sales/DataModuleOrcamentosVendas.h"
 
+#include <vector>
+
 #include "core/Ambiente.h"
 #include "core/Recusa.h"
 #include "core/ValorOrcamento.h"
@@ -205,6 +207,77 @@ QString TDmOrcamentosVendas::RetornarCondicoesPagamento(qint64 IdOrcamentoVenda)
                        "id_orcamento_venda = :id_orcamento_venda"));
     q.bind(QStringLiteral("id_orcamento_venda"), IdOrcamentoVenda);
     return q.scalar().toString();
+}
+
+vendas::VendaGerada TDmOrcamentosVendas::Transforma(qint64 IdOrcamentoVenda, bool gravarObservacoes,
+                                                    const std::function<void()>& aposLinha,
+                                                    db::Connection& c) {
+    struct Linha {
+        qint64 idProduto;
+        Currency quantidade, valor;
+    };
+    qint64 codigo = 0;
+    db::Value idCliente, idVendedor, observacoes, letra = QStringLiteral("R");
+    Currency desconto;
+    {
+        db::Query q(QStringLiteral("SELECT codigo, id_cliente, id_vendedor, descrp, desconto, "
+                                   "observacoes FROM orcamentos_vendas WHERE "
+                                   "id_orcamento_venda = :id"),
+                    c);
+        q.bind(QStringLiteral("id"), IdOrcamentoVenda);
+        q.exec();
+        if (q.next()) {
+            codigo = q.value(0).toInt();
+            idCliente = q.value(1);
+            idVendedor = q.value(2);
+            letra = q.value(3).isNull() ? db::Value(QString()) : q.value(3);
+            desconto = q.value(4).toCurrency();
+            if (gravarObservacoes) observacoes = q.value(5);
+        }
+        q.close();
+    }
+    std::vector<Linha> linhas;
+    {
+        db::Query q(QStringLiteral("SELECT id_produto, quantidade, valor FROM "
+                                   "produtos_orcamentos_vendas WHERE id_orcamento_venda = :id "
+                                   "ORDER BY id_produto_orcamento_venda"),
+                    c);
+        q.bind(QStringLiteral("id"), IdOrcamentoVenda);
+        q.exec();
+        while (q.next())
+            linhas.push_back(
+                {q.value(0).toInt(), q.value(1).toCurrency(), q.value(2).toCurrency()});
+    }
+    // The sale's header and item keys first, as every sale writer takes them; then the quote's
+    // row, so a line typed into it meanwhile either is in this sale or is refused.
+    std::vector<qint64> chaves;
+    const vendas::VendaGerada venda = vendas::NovaVenda(
+        idCliente, idVendedor,
+        {{"observacoes", observacoes.isNull() ? db::Value(QString()) : observacoes},
+         {"descrp", letra},
+         {"desconto", desconto}},
+        linhas.size(), chaves, c);
+    if (situacaoTravada(IdOrcamentoVenda, c) != QLatin1String("A"))
+        throw core::Recusa(
+            QStringLiteral("Não é possível transformar o orçamento em venda, o "
+                           "orçamento de venda não está em aberto."));
+    const documento::RegraEstoque regra{AMB().AMB_Vendas_DeixarVenderSemEstoque,
+                                        AMB().AMB_CasasDecimais_ProdutoQuantidade};
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        documento::GravaLinha(
+            TDmVendas::Documento(),
+            {venda.id, chaves[i], linhas[i].idProduto, linhas[i].quantidade, linhas[i].valor},
+            regra, c);
+        if (aposLinha) aposLinha();
+    }
+    db::Query::execute(
+        QStringLiteral("UPDATE orcamentos_vendas SET situacao = 'T', id_venda = "
+                       ":id_venda WHERE id_orcamento_venda = :id"),
+        {{QStringLiteral("id_venda"), venda.id}, {QStringLiteral("id"), IdOrcamentoVenda}}, c);
+    GeraLog(QStringLiteral("Orçamento de venda transformado em venda, código do orçamento:") +
+            QString::number(codigo) + QStringLiteral(", código da venda:") +
+            QString::number(venda.codigo) + QStringLiteral("."));
+    return venda;
 }
 
 std::optional<QString> ChecaDescontoMaximo(const QString& letra, Currency valor, Currency total,

@@ -1,11 +1,13 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "documents/Documento.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
+#include "sales/AlteraItemVenda.h"
 
 namespace db {
 class DataSet;
@@ -61,6 +63,15 @@ public:
     static bool GravarCondicoesPagamento(qint64 IdOrcamentoVenda, const QString& condicoes,
                                          const QString& log);
     static QString RetornarCondicoesPagamento(qint64 IdOrcamentoVenda);
+
+    // The open quote turned into an open sale of now, inside the caller's transaction: the sale
+    // with the quote's customer, seller and discount (and its observations when asked), each
+    // line written as an item through the sale's writer (stock out, equal items merged), the
+    // quote "T" with the sale's key, and the log line. Throws core::Recusa for a quote no longer
+    // open and the item writer's refusal (too little stock); `aposLinha` runs after each item.
+    static vendas::VendaGerada Transforma(qint64 IdOrcamentoVenda, bool gravarObservacoes,
+                                          const std::function<void()>& aposLinha = {},
+                                          db::Connection& c = db::Connection::instance());
 };
 
 // The refusal of a discount above the maximum percentage, or nothing when it passes: "R" is

@@ -3,9 +3,11 @@
 #include "finance/GruposContas.h"
 #include "sales/SatelitesVendas.h"
 #include "sales/uAlteraItemVenda.h"
+#include "sales/uDadosOrcamentosVendas.h"
 #include "sales/uDadosVendas.h"
 #include "sales/uDadosVendasConsignadas.h"
 #include "sales/uDialogosConsignadas.h"
+#include "sales/uDialogosOrcamentosVendas.h"
 #include "sales/uFinalizaVendaPrazo.h"
 #include "sales/uKitsVenda.h"
 #include "sales/uManutVendas.h"
@@ -76,6 +78,7 @@ void RegistraTelas() {
                 TelaCriada(QStringLiteral("mVendasConsignadas"))))
             lista->Filtrar(QString());
     };
+    TfDadosOrcamentosVendas::ganchos().transforma = TransformaOrcamento;
 }
 
 }  // namespace sales

@@ -9,6 +9,7 @@
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
+#include "core/Permissoes.h"
 #include "core/Recusa.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
@@ -336,4 +337,42 @@ void AbreKitsOrcamento(TfDadosOrcamentosVendas& f) {
         d->setWindowFlags(d->windowFlags() | Qt::Window);
     }
     d->showModal();
+}
+
+void TransformaOrcamento(TfDadosOrcamentosVendas& f) {
+    if (!TemPermissao(QStringLiteral("03.14.30"), true)) return;
+    if (TDmOrcamentosVendas::RetornaSituacao(f.IDOrcamentoVenda) != QLatin1String("A")) {
+        ExibeMensagem(
+            QStringLiteral("Não é possível transformar o orçamento em venda, o "
+                           "orçamento de venda não está em aberto."));
+        fechaOrcamento(f);
+        return;
+    }
+    const QString falha =
+        QStringLiteral("Não foi possível transformar o orçamento em venda.Mensagem:");
+    vendas::VendaGerada venda;
+    try {
+        db::Transaction t;
+        venda = TDmOrcamentosVendas::Transforma(f.IDOrcamentoVenda,
+                                                f.configuracoes().gravarObservacaoVenda);
+        t.commit();
+    } catch (const core::Recusa& e) {
+        // Told once the transaction is gone: nothing waits on its locks while the clerk reads.
+        ExibeMensagem(e.texto());
+        ExibeMensagem(falha + QStringLiteral("Não foi possível gravar os produtos na venda."));
+        return;
+    } catch (const std::exception& e) {
+        core::RegistraFalha(lcVendas(), falha, e);
+        ExibeMensagem(falha + QString::fromUtf8(e.what()));
+        return;
+    }
+    f.espelha([&](db::DataSet& ds) {
+        ds.setValue(QStringLiteral("SITUACAO"), QStringLiteral("T"));
+        ds.setValue(QStringLiteral("SITUACAOEXTENSO"), QStringLiteral("Transf.Venda"));
+        ds.setValue(QStringLiteral("ID_VENDA"), venda.id);
+    });
+    ExibeMensagem(
+        QStringLiteral("Orçamento transformado em venda com sucesso, o código da venda gerada é:") +
+        QString::number(venda.codigo));
+    f.close();
 }

@@ -61,3 +61,6 @@ void AbreDescontosOrcamento(TfDadosOrcamentosVendas& f);
 void AbreCondicoesPagamentoOrcamento(TfDadosOrcamentosVendas& f);
 void AbreAlteraProdutoOrcamento(TfDadosOrcamentosVendas& f);
 void AbreKitsOrcamento(TfDadosOrcamentosVendas& f);
+// "Transformar em Venda": the open quote becomes an open sale in one transaction; told after
+// the rollback or, on success, the list's row marked after the commit and the form closed.
+void TransformaOrcamento(TfDadosOrcamentosVendas& f);

@@ -5,6 +5,7 @@
 #include "core/controls/LabelZk.h"
 #include "core/controls/MemoZk.h"
 #include "documents/AlteraLinha.h"
+#include "sales/CancelamentoVenda.h"
 #include "sales/DataModuleOrcamentosVendas.h"
 #include "sales/uDadosOrcamentosVendas.h"
 #include "sales/uDialogosOrcamentosVendas.h"
@@ -401,6 +402,99 @@ TEST_F(Orcamentos, ConsultingShowsTheStateLine) {
             f.close();
         });
     }
+}
+
+// The conversion: an open sale of now with the quote's discount and observations, each line an
+// item leaving stock, the quote "T" naming the sale; deleting that sale later leaves the quote
+// "T" with the key -1.
+TEST_F(Orcamentos, TheQuoteBecomesAnOpenSale) {
+    Form::ganchos().transforma = TransformaOrcamento;
+    configura(QStringLiteral("gravar_observacao_venda = 'S'"));
+    noOrcamento(QStringLiteral("Novo"), [&](Form& f) {
+        inclui(f, 1, "1,000");
+        inclui(f, 2, "2,000");
+        desconto(f, 1, "10,00");
+        db::Query::execute(QStringLiteral("UPDATE orcamentos_vendas SET observacoes = 'OBS'"));
+        dialogos.clear();
+        f.btnTransformar->click();
+        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Orçamento transformado em venda com "
+                                                      "sucesso, o código da venda gerada é:1"));
+    });
+    EXPECT_EQ(linhas(QStringLiteral("SELECT situacao, descrp, desconto, observacoes, id_cliente, "
+                                    "valor_total FROM vendas")),
+              QStringLiteral("A|P|10,0000|OBS||0,0000"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT id_produto, quantidade, valor_unitario FROM "
+                                    "itens_vendas ORDER BY id_produto")),
+              QStringLiteral("1|1,0000|10,0000 2|2,0000|5,0000"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT modulo, id_produto, quantidade FROM mov_estoque "
+                                    "ORDER BY id_produto")),
+              QStringLiteral("VENDA|1|1,0000 VENDA|2|2,0000"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT situacao, id_venda FROM orcamentos_vendas")),
+              QStringLiteral("T|1"));
+    EXPECT_EQ(
+        DmOrcamentosVendas().CdsOrcamentosVendas->field(QStringLiteral("SITUACAO")).asString(),
+        QStringLiteral("T"));
+    EXPECT_TRUE(vendas::CancelarExcluirVenda(1, QStringLiteral("Excluir"), QString()));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT situacao, id_venda FROM orcamentos_vendas")),
+              QStringLiteral("T|-1"));
+}
+
+// Without the setting the observations stay behind; a quote without a discount gives the sale
+// none.
+TEST_F(Orcamentos, TheObservationsFollowOnlyWhenTheSettingSaysSo) {
+    db::Query::execute(
+        QStringLiteral("INSERT INTO orcamentos_vendas (id_orcamento_venda, "
+                       "codigo, data, situacao, observacoes) VALUES (1, 1, "
+                       "'2026-03-10', 'A', 'OBS')"));
+    db::Query::execute(
+        QStringLiteral("INSERT INTO produtos_orcamentos_vendas VALUES (1, 1, 1, 1, 10)"));
+    db::Transaction t;
+    TDmOrcamentosVendas::Transforma(1, false);
+    t.commit();
+    EXPECT_EQ(linhas(QStringLiteral("SELECT descrp, desconto, observacoes FROM vendas")),
+              QStringLiteral(" |0,0000|"));
+}
+
+// What the conversion refuses writes nothing: a product short of stock (the item writer's
+// sentence first), a quote cancelled on another workstation (the form closes), no permission.
+TEST_F(Orcamentos, ARefusedConversionWritesNothing) {
+    Form::ganchos().transforma = TransformaOrcamento;
+    noOrcamento(QStringLiteral("Novo"), [&](Form& f) {
+        inclui(f, 1, "1,000");
+        inclui(f, 2, "2,000");
+        ASSERT_EQ(f.IDOrcamentoVenda, 1);
+        AMB().AMB_Vendas_DeixarVenderSemEstoque = false;
+        dialogos.clear();
+        f.btnTransformar->click();
+        ASSERT_EQ(dialogos.shown.size(), 2u) << dialogos.lastText().toStdString();
+        EXPECT_TRUE(dialogos.shown[0].text.startsWith(QStringLiteral("O produto de código:1")))
+            << dialogos.shown[0].text.toStdString();
+        EXPECT_EQ(dialogos.shown[1].text,
+                  QStringLiteral("Não foi possível transformar o orçamento em venda.Mensagem:Não "
+                                 "foi possível gravar os produtos na venda."));
+        EXPECT_TRUE(f.isVisible());
+
+        AMB().AMB_IdPerfilUsuario = 2;
+        dialogos.clear();
+        f.btnTransformar->click();
+        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Sem permissão para entrar nesse módulo."));
+        AMB().AMB_IdPerfilUsuario = 1;
+
+        db::Connection outra;
+        outra.open(banco.params());
+        db::Query::execute(QStringLiteral("UPDATE orcamentos_vendas SET situacao = 'C'"), {},
+                           outra);
+        dialogos.clear();
+        f.btnTransformar->click();
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Não é possível transformar o orçamento em venda, o orçamento de "
+                                 "venda não está em aberto."));
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM vendas")), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM itens_vendas")), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM mov_estoque")), 0);
+    EXPECT_EQ(um(QStringLiteral("SELECT id_venda FROM orcamentos_vendas")).isNull(), true);
 }
 
 }  // namespace
