@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "core/ValorOrcamento.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/LabelZk.h"
@@ -495,6 +497,58 @@ TEST_F(Orcamentos, ARefusedConversionWritesNothing) {
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM itens_vendas")), 0);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM mov_estoque")), 0);
     EXPECT_EQ(um(QStringLiteral("SELECT id_venda FROM orcamentos_vendas")).isNull(), true);
+}
+
+// Killed (SIGKILL) after the first, the tenth or the last item written, or just before the
+// commit (and once left to finish), the conversion of a quote of 20 lines leaves it open with no
+// sale and the stock untouched, or converted whole.
+TEST_F(Orcamentos, KilledDuringTheConversionLeavesItWholeOrUndone) {
+    {
+        db::Transaction t;
+        for (int i = 11; i <= 30; ++i) produto(i, "10");
+        t.commit();
+    }
+    for (int etapa : {1, 10, 20, 21, 0}) {
+        SCOPED_TRACE(etapa);
+        for (const char* tabela : {"itens_vendas", "vendas", "mov_estoque",
+                                   "produtos_orcamentos_vendas", "orcamentos_vendas"})
+            db::Query::execute(QStringLiteral("DELETE FROM ") + QLatin1String(tabela));
+        db::Query::execute(QStringLiteral("UPDATE produtos SET quantidade = 10"));
+        qint64 codigo = 1;
+        const qint64 id = documento::InsereCabecalho(TDmOrcamentosVendas::Documento(), codigo,
+                                                     {{"situacao", QStringLiteral("A")}}, {});
+        {
+            db::Transaction t;
+            for (int i = 11; i <= 30; ++i)
+                TDmOrcamentosVendas::GravarProdutoOrcamentoVenda(id, i, i, R("3"), R("10"));
+            t.commit();
+        }
+        // The child attaches the file alone, as a workstation in single mode does.
+        db::Connection::instance().close();
+        const bool morto =
+            mataFilho({QStringLiteral("orcamento"), banco.path(), QString::number(id)}, etapa);
+        EXPECT_EQ(morto, etapa > 0);
+        db::Connection::instance().open(banco.params());
+        const QString situacao =
+            um(QStringLiteral("SELECT situacao FROM orcamentos_vendas")).toString();
+        const db::Currency estoque = um(QStringLiteral("SELECT SUM(quantidade) FROM produtos "
+                                                       "WHERE id_produto BETWEEN 11 AND 30"))
+                                         .toCurrency();
+        if (situacao == QLatin1String("A")) {
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM vendas")), 0);
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM mov_estoque")), 0);
+            EXPECT_EQ(estoque, R("200"));
+        } else {
+            EXPECT_EQ(situacao, QStringLiteral("T"));
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM itens_vendas")), 20);
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM mov_estoque WHERE modulo = "
+                                           "'VENDA'")),
+                      20);
+            EXPECT_EQ(estoque, R("140"));
+        }
+        if (etapa == 0) EXPECT_EQ(situacao, QStringLiteral("T"));
+        std::printf("killed at stage %d: %s\n", etapa, qPrintable(situacao));
+    }
 }
 
 }  // namespace

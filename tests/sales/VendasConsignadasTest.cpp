@@ -700,21 +700,8 @@ TEST_F(RetornosConsignadas, KilledDuringTheConversionLeavesItWholeOrUndone) {
         }
         // The child attaches the file alone, as a workstation in single mode does.
         db::Connection::instance().close();
-        QProcess p;
-        p.start(QStringLiteral(CORVANE_FILHO),
-                {QStringLiteral("transforma"), banco.path(), QString::number(id)});
-        ASSERT_TRUE(p.waitForStarted());
-        int vistas = 0;
-        bool morto = false;
-        while (!morto && p.state() == QProcess::Running) {
-            p.waitForReadyRead(30000);
-            while (p.canReadLine())
-                if (p.readLine().startsWith("P ") && ++vistas >= etapa && etapa > 0 && !morto) {
-                    ::kill(pid_t(p.processId()), SIGKILL);
-                    morto = true;
-                }
-        }
-        p.waitForFinished(30000);
+        const bool morto =
+            mataFilho({QStringLiteral("transforma"), banco.path(), QString::number(id)}, etapa);
         EXPECT_EQ(morto, etapa > 0);
         db::Connection::instance().open(banco.params());
 

@@ -4,6 +4,7 @@
 //                                  PASTA/corvane.fdb (exit 0: current, 3: stopped)
 //   corvane-filho transforma CAMINHO ID  turns the consignment ID of CAMINHO into a sale, one
 //                                  "P" per line moved, "P commit" before the commit
+//   corvane-filho orcamento CAMINHO ID   the same for the sales quote ID
 //   corvane-filho programa         the program's main routine on CORVANE_HOME; with
 //                                  CORVANE_FILHO_FECHA=1 it ends once the main window is shown
 // Prints "P <stage>" for each progress stage and "M <text>" for each message box (answered
@@ -25,6 +26,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/Dialogs.h"
+#include "sales/DataModuleOrcamentosVendas.h"
 #include "sales/LinhasConsignadas.h"
 #include "shell/uPrincipal.h"
 
@@ -94,15 +96,19 @@ int main(int argc, char** argv) {
             linha('E', QString::fromUtf8(e.what()));
             rc = 1;
         }
-    } else if (modo == QLatin1String("transforma")) {
+    } else if (modo == QLatin1String("transforma") || modo == QLatin1String("orcamento")) {
         try {
             db::ConnectionParams p;
             p.database = alvo;
             p.password = QStringLiteral("masterkey");
             db::Connection::instance().open(p);
             db::Transaction t;
-            consignadas::Transforma(QString::fromLocal8Bit(argv[3]).toLongLong(),
-                                    [] { linha('P', QStringLiteral("linha")); });
+            const qint64 id = QString::fromLocal8Bit(argv[3]).toLongLong();
+            const auto aposLinha = [] { linha('P', QStringLiteral("linha")); };
+            if (modo == QLatin1String("orcamento"))
+                TDmOrcamentosVendas::Transforma(id, false, aposLinha);
+            else
+                consignadas::Transforma(id, aposLinha);
             linha('P', QStringLiteral("commit"));
             t.commit();
             rc = 0;
