@@ -48,9 +48,11 @@ QString LeObservacoes(const Definicao& d, qint64 id, db::Connection& c) {
 }
 
 qint64 Duplica(const Definicao& d, const Duplicacao& dup, qint64 idOrigem, qint64& codigo,
-               bool observacoes, db::Connection& c) {
+               bool observacoes, db::Connection& c, bool opcional) {
+    std::vector<core::NomeSql> copia = dup.copia;
+    if (dup.opcional && opcional) copia.push_back(dup.opcional->coluna);
     QString colunas = QStringLiteral("codigo, id_cliente, id_vendedor, observacoes");
-    for (const core::NomeSql& col : dup.copia) colunas += QStringLiteral(", ") + n(col);
+    for (const core::NomeSql& col : copia) colunas += QStringLiteral(", ") + n(col);
     db::Query q(QStringLiteral("SELECT ") + colunas + QStringLiteral(" FROM ") + n(d.tabela) +
                     QStringLiteral(" WHERE ") + n(d.chave) + QStringLiteral(" = :id"),
                 c);
@@ -64,8 +66,7 @@ qint64 Duplica(const Definicao& d, const Duplicacao& dup, qint64 idOrigem, qint6
                                  {"id_cliente", idCliente},
                                  {"id_vendedor", idVendedor},
                                  {"observacoes", observacoes ? obs : db::Value()}};
-    for (size_t i = 0; i < dup.copia.size(); ++i)
-        novas.push_back({dup.copia[i], q.value(4 + int(i))});
+    for (size_t i = 0; i < copia.size(); ++i) novas.push_back({copia[i], q.value(4 + int(i))});
     q.close();
     if (!idCliente.isNull()) {
         db::Query cli(QStringLiteral("SELECT ativo_inativo_bloqueado FROM clientes WHERE "
@@ -84,8 +85,8 @@ qint64 Duplica(const Definicao& d, const Duplicacao& dup, qint64 idOrigem, qint6
     std::vector<Linha> linhas;
     {
         db::Query l(QStringLiteral("SELECT i.") + n(d.chaveItem) +
-                        QStringLiteral(", i.quantidade, i.valor_unitario, p.codigo, p.descricao, "
-                                       "p.ativo_inativo FROM ") +
+                        QStringLiteral(", i.quantidade, i.") + n(d.colunaValor) +
+                        QStringLiteral(", p.codigo, p.descricao, p.ativo_inativo FROM ") +
                         n(d.tabelaLinhas) + QStringLiteral(" i LEFT OUTER JOIN ") +
                         n(d.tabelaItens) + QStringLiteral(" p ON (i.") + n(d.chaveItem) +
                         QStringLiteral(" = p.") + n(d.chaveItem) + QStringLiteral(") WHERE i.") +

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/Identificadores.h"
@@ -18,6 +19,13 @@ namespace documento {
 // its words.
 struct Duplicacao {
     std::vector<core::NomeSql> copia;  // "prazo" (never the header's total column)
+    // A further column copied only when its box is ticked (a quote's payment terms), with the
+    // box's caption and name; unset: no such box.
+    struct Opcional {
+        core::NomeSql coluna;
+        QString rotulo, nome;
+    };
+    std::optional<Opcional> opcional;
     std::function<std::vector<qint64>(size_t n, db::Connection&)> chavesLinhas;
     std::function<RegraEstoque()> regra;
     QString naoEncontrado;    // "Venda não encontrada."
@@ -37,8 +45,10 @@ QString LeObservacoes(const Definicao& d, qint64 id,
 // its observations when asked, and every line written again through the line writer (today's
 // stock exits, equal lines merged). `codigo` is replaced by the next free one when another
 // document has it; returns the new key.
+// `opcional` copies Duplicacao::opcional.
 qint64 Duplica(const Definicao& d, const Duplicacao& dup, qint64 idOrigem, qint64& codigo,
-               bool observacoes, db::Connection& c = db::Connection::instance());
+               bool observacoes, db::Connection& c = db::Connection::instance(),
+               bool opcional = true);
 
 // The header's code alone (rows written on its behalf keep their `documento`), any status.
 void AlteraSoCodigo(const Definicao& d, qint64 id, qint64 codigo, const QString& log,

@@ -123,11 +123,17 @@ TfDuplicarDocumento::TfDuplicarDocumento(const documento::Satelites& s, qint64 i
     btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
     auto* v = new QVBoxLayout(this);
     auto* h = new QHBoxLayout;
-    h->addWidget(new TLabelZk(QStringLiteral("Código da Nova Venda:"), this));
+    h->addWidget(new TLabelZk(s_.rotuloNovoCodigo, this));
     h->addWidget(edCodigo);
     h->addStretch(1);
     v->addLayout(h);
     v->addWidget(cbObservacoes);
+    if (const auto& o = s_.duplicacao.opcional) {
+        cbOpcional = new QCheckBox(o->rotulo, this);
+        cbOpcional->setObjectName(o->nome);
+        cbOpcional->setChecked(true);
+        v->addWidget(cbOpcional);
+    }
     botoes(v, {btnDuplicar, btnFechar});
     resize(420, sizeHint().height());
     connect(edCodigo, &TEditZk::exited, this, [this] { edCodigoExit(); });
@@ -172,7 +178,8 @@ void TfDuplicarDocumento::btnDuplicarClick() {
     try {
         db::Transaction t;
         documento::Duplica(*s_.documento, s_.duplicacao, idOrigem_, codigo,
-                           cbObservacoes->isChecked());
+                           cbObservacoes->isChecked(), db::Connection::instance(),
+                           !cbOpcional || cbOpcional->isChecked());
         t.commit();
     } catch (const core::Recusa& e) {
         ExibeMensagem(e.texto());

@@ -29,6 +29,7 @@ struct Satelites {
     // Duplicate.
     Duplicacao duplicacao;
     QString emUsoCampo, emUsoDuplicar;  // "%1" the code
+    QString rotuloNovoCodigo = QStringLiteral("Código da Nova Venda:");
     QString duplicado, falhaDuplicar;
     // Change of code.
     QString tituloCodigo, emUsoCodigo, logCodigo, codigoAlterado, falhaCodigo;
@@ -66,6 +67,7 @@ public:
     void btnDuplicarClick();
     TEditZk* edCodigo;
     QCheckBox* cbObservacoes;
+    QCheckBox* cbOpcional = nullptr;  // Duplicacao::opcional's box, when the kind has one
     TBitBtnZk *btnDuplicar, *btnFechar;
 
 protected:
