@@ -1,5 +1,7 @@
 #include "sales/DataModuleOrcamentosVendas.h"
 
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "core/Ambiente.h"
@@ -278,6 +280,32 @@ vendas::VendaGerada TDmOrcamentosVendas::Transforma(qint64 IdOrcamentoVenda, boo
             QString::number(codigo) + QStringLiteral(", código da venda:") +
             QString::number(venda.codigo) + QStringLiteral("."));
     return venda;
+}
+
+void TDmOrcamentosVendas::CancelarExcluir(qint64 IdOrcamentoVenda, const QString& Operacao,
+                                          const QString& Motivo, db::Connection& c) {
+    const bool cancelar = Operacao == QLatin1String("Cancelar");
+    if (!cancelar && Operacao != QLatin1String("Excluir"))
+        throw std::invalid_argument("CancelarExcluir: operação desconhecida");
+    const QString situacao = situacaoTravada(IdOrcamentoVenda, c);
+    if (situacao.isEmpty())
+        throw core::Recusa(QStringLiteral("Não foi possível encontrar o orçamento de venda."));
+    if (cancelar && situacao == QLatin1String("C"))
+        throw core::Recusa(QStringLiteral("Orçamento de venda já cancelado."));
+    const auto id = std::pair{QStringLiteral("id"), db::Value(IdOrcamentoVenda)};
+    if (cancelar) {
+        db::Query::execute(QStringLiteral("UPDATE orcamentos_vendas SET situacao = 'C', "
+                                          "motivo_cancelamento = :motivo WHERE "
+                                          "id_orcamento_venda = :id"),
+                           {{QStringLiteral("motivo"), Motivo}, id}, c);
+        return;
+    }
+    db::Query::execute(QStringLiteral("DELETE FROM produtos_orcamentos_vendas WHERE "
+                                      "id_orcamento_venda = :id"),
+                       {id}, c);
+    db::Query::execute(QStringLiteral("DELETE FROM orcamentos_vendas WHERE id_orcamento_venda = "
+                                      ":id"),
+                       {id}, c);
 }
 
 std::optional<QString> ChecaDescontoMaximo(const QString& letra, Currency valor, Currency total,

@@ -64,6 +64,13 @@ public:
                                          const QString& log);
     static QString RetornarCondicoesPagamento(qint64 IdOrcamentoVenda);
 
+    // "Cancelar" (with the reason; a converted quote keeps its sale) or "Excluir" (lines, then
+    // header; any state), inside the caller's transaction under the quote's row lock. Throws
+    // core::Recusa with the user's text.
+    static void CancelarExcluir(qint64 IdOrcamentoVenda, const QString& Operacao,
+                                const QString& Motivo,
+                                db::Connection& c = db::Connection::instance());
+
     // The open quote turned into an open sale of now, inside the caller's transaction: the sale
     // with the quote's customer, seller and discount (and its observations when asked), each
     // line written as an item through the sale's writer (stock out, equal items merged), the

@@ -5,6 +5,7 @@
 #include "core/usuarios/Log.h"
 #include "platform/db/Query.h"
 #include "sales/CancelamentoVenda.h"
+#include "sales/DataModuleOrcamentosVendas.h"
 #include "sales/DataModuleVendas.h"
 #include "sales/DataModuleVendasConsignadas.h"
 #include "settings/uConfiguracoesVendasConsignadas.h"
@@ -137,6 +138,85 @@ const documento::Satelites& SatelitesVendaConsignada() {
                         QStringLiteral(" cancelada."));
             },
         .motivo = &TdmVendasConsignadas::RetornaMotivoCancelamento,
+    };
+    return s;
+}
+
+const documento::Satelites& SatelitesOrcamentoVenda() {
+    static const documento::Satelites s{
+        .documento = &TDmOrcamentosVendas::Documento(),
+        .lista = DmOrcamentosVendas().CdsOrcamentosVendas,
+        .campoChave = QStringLiteral("ID_ORCAMENTO_VENDA"),
+        .campoExtenso = QStringLiteral("SITUACAOEXTENSO"),
+        .tituloObs = QStringLiteral("Observações do Orçamento de Venda"),
+        .naoAbertoObs = QStringLiteral("Não é incluir possível alterar as observações do "
+                                       "orçamento de venda, o orçcamento de venda não está em "
+                                       "aberto."),
+        .logObs = QStringLiteral("Observações do orçamento de venda:%1 alteradas"),
+        .falhaObs = QStringLiteral("Não foi possível gravar as observações do orçamento de venda."),
+        .duplicacao = {
+            // The total is rewritten with the lines; the discount and validity come along.
+            .copia = {"validade", "descrp", "desconto"},
+            .opcional =
+                documento::Duplicacao::Opcional{
+                    "condicoes_pagamento",
+                    QStringLiteral("Duplicar também as condições de pagamento"),
+                    QStringLiteral("cbCondicoesPagamento")},
+            .chavesLinhas =
+                [](size_t n, db::Connection& c) {
+                    const auto& d = TDmOrcamentosVendas::Documento();
+                    const qint64 primeira =
+                        core::RetornaProximoIdTravado(d.tabelaLinhas, d.chaveLinha, c);
+                    std::vector<qint64> r;
+                    for (size_t i = 0; i < n; ++i) r.push_back(primeira + qint64(i));
+                    return r;
+                },
+            .regra =
+                [] {
+                    return documento::RegraEstoque{true, AMB().AMB_CasasDecimais_ProdutoQuantidade};
+                },
+            .naoEncontrado = QStringLiteral("Orçamento de venda não encontrado."),
+            .clienteRecusado = QStringLiteral(
+                "O cliente está inativo ou bloqueado, não é possível duplicar um orçamento de "
+                "venda que tenha o cliente inativo ou bloqueado."),
+            .produtoInativo = QStringLiteral(
+                "O produto %1/%2 está inativo, esse orçamento de venda não pode ser duplicado, "
+                "orçamentos de vendas que possuem produtos inativos não podem ser duplicados"),
+            .log = QStringLiteral(
+                "Orçamento de venda:%1 duplicado, código do novo orçamento de venda:%2")},
+        .emUsoCampo = QStringLiteral("O código %1 já está sendo utilizado por outro orçamento "
+                                     "de venda, tente outro código."),
+        .emUsoDuplicar = QStringLiteral("O código %1 já está sendo utilizado por outro "
+                                        "orçamento de venda, tente outro código."),
+        .rotuloNovoCodigo = QStringLiteral("Código do Novo Orçamento de Venda:"),
+        .duplicado = QStringLiteral("Orçamento de venda duplicado com sucesso!"),
+        .falhaDuplicar =
+            QStringLiteral("Não foi possível duplicar o orçamento de venda, mensagem de erro: "),
+        .tituloCodigo = QStringLiteral("Alteração do Código do Orçamento de Venda"),
+        .emUsoCodigo = QStringLiteral("O código %1 já está sendo utilizado para outro orçamento "
+                                      "de venda, tente outro código."),
+        .logCodigo = QStringLiteral(
+            "Código do orçamento de venda alterado, código antigo:%1, novo código:%2"),
+        .codigoAlterado = QStringLiteral("Código do orçamento de venda alterado."),
+        .falhaCodigo =
+            QStringLiteral("Não foi possível alterar o código do orçamento de venda, mensagem:"),
+        .tituloCancelar = QStringLiteral("Cancelamento do Orçamento de Venda"),
+        .tituloMotivo = QStringLiteral("Motivo do Cancelamento do Orçamento de Venda"),
+        .cancelado = QStringLiteral("Orçamento de venda cancelado com sucesso."),
+        .falhaCancelar =
+            QStringLiteral("Não foi possível cancelar o orçamento de venda, tente novamente."),
+        .falhaComErro = false,
+        .cancela =
+            [](qint64 id, const QString& motivo, db::Connection& c) {
+                TDmOrcamentosVendas::CancelarExcluir(id, QStringLiteral("Cancelar"), motivo, c);
+                db::Query q(QStringLiteral("SELECT codigo FROM orcamentos_vendas WHERE "
+                                           "id_orcamento_venda = :id"),
+                            c);
+                q.bind(QStringLiteral("id"), id);
+                GeraLog(QStringLiteral("Orçamento de venda cancelado, código:") +
+                        q.scalar().toString() + QStringLiteral("."));
+            },
+        .motivo = &TDmOrcamentosVendas::RetornaMotivoCancelamento,
     };
     return s;
 }

@@ -79,6 +79,12 @@ void RegistraTelas() {
             lista->Filtrar(QString());
     };
     TfDadosOrcamentosVendas::ganchos().transforma = TransformaOrcamento;
+    TfDadosOrcamentosVendas::ganchos().observacoes = [](TfDadosOrcamentosVendas& f) {
+        documento::AbreObservacoes(SatelitesOrcamentoVenda(), f);
+    };
+    TfDadosOrcamentosVendas::ganchos().motivoCancelamento = [](TfDadosOrcamentosVendas& f) {
+        documento::AbreCancelamento(SatelitesOrcamentoVenda(), &f);
+    };
 }
 
 }  // namespace sales

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <cstdio>
 
+#include "core/Recusa.h"
 #include "core/ValorOrcamento.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/controls/MemoZk.h"
 #include "documents/AlteraLinha.h"
+#include "documents/uSatelites.h"
 #include "sales/CancelamentoVenda.h"
 #include "sales/DataModuleOrcamentosVendas.h"
+#include "sales/SatelitesVendas.h"
 #include "sales/uDadosOrcamentosVendas.h"
 #include "sales/uDialogosOrcamentosVendas.h"
 #include "sales/uKitsVenda.h"
@@ -549,6 +553,104 @@ TEST_F(Orcamentos, KilledDuringTheConversionLeavesItWholeOrUndone) {
         if (etapa == 0) EXPECT_EQ(situacao, QStringLiteral("T"));
         std::printf("killed at stage %d: %s\n", etapa, qPrintable(situacao));
     }
+}
+
+// A duplicate is an open quote of today keeping the validity, the discount and its value, with
+// the payment terms only when their box is ticked; a quote with an inactive product is refused
+// naming it.
+TEST_F(Orcamentos, ADuplicateKeepsValidityAndDiscount) {
+    db::Query::execute(QStringLiteral(
+        "INSERT INTO orcamentos_vendas (id_orcamento_venda, codigo, data, validade, situacao, "
+        "descrp, desconto, total, observacoes, condicoes_pagamento, id_cliente) VALUES (1, 1, "
+        "'2026-03-10', '2026-03-20', 'T', 'P', 10, 13.5, 'OBS', '30 DIAS', 1)"));
+    for (const char* sql : {"INSERT INTO produtos_orcamentos_vendas VALUES (1, 1, 1, 1, 10)",
+                            "INSERT INTO produtos_orcamentos_vendas VALUES (2, 1, 2, 1, 5)"})
+        db::Query::execute(QString::fromLatin1(sql));
+    dialogos.onModal([](QDialog& d) {
+        auto& x = dynamic_cast<TfDuplicarDocumento&>(d);
+        ASSERT_NE(x.cbOpcional, nullptr);
+        x.cbOpcional->setChecked(false);
+        capturaTela(x, QStringLiteral("orcamento_duplicar"));
+        x.btnDuplicar->click();
+    });
+    documento::AbreDuplicar(SatelitesOrcamentoVenda(), nullptr, 1, {});
+    EXPECT_EQ(dialogos.lastText(), QStringLiteral("Orçamento de venda duplicado com sucesso!"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT codigo, situacao, data, validade, descrp, desconto, "
+                                    "total, observacoes, condicoes_pagamento, id_cliente FROM "
+                                    "orcamentos_vendas WHERE id_orcamento_venda = 2")),
+              QStringLiteral("2|A|") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) +
+                  QStringLiteral("|20/03/2026|P|10,0000|13,5000|OBS||1"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT id_produto, quantidade, valor FROM "
+                                    "produtos_orcamentos_vendas WHERE id_orcamento_venda = 2 "
+                                    "ORDER BY id_produto")),
+              QStringLiteral("1|1,0000|10,0000 2|1,0000|5,0000"));
+
+    db::Query::execute(
+        QStringLiteral("UPDATE produtos SET ativo_inativo = 'I' WHERE id_produto "
+                       "= 2"));
+    dialogos.clear();
+    dialogos.onModal(
+        [](QDialog& d) { dynamic_cast<TfDuplicarDocumento&>(d).btnDuplicar->click(); });
+    documento::AbreDuplicar(SatelitesOrcamentoVenda(), nullptr, 1, {});
+    EXPECT_EQ(dialogos.lastText(),
+              QStringLiteral("O produto 2/PRODUTO 2 está inativo, esse orçamento de venda não "
+                             "pode ser duplicado, orçamentos de vendas que possuem produtos "
+                             "inativos não podem ser duplicados"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM orcamentos_vendas")), 2);
+}
+
+// Cancelling a converted quote keeps its sale; a cancelled one is refused a second time;
+// deleting takes lines and header whatever the state; observations of a quote deleted
+// meanwhile are refused.
+TEST_F(Orcamentos, CancelDeleteAndObservations) {
+    db::Query::execute(QStringLiteral(
+        "INSERT INTO vendas (id_venda, codigo, data, situacao) VALUES (7, 42, '2026-03-10', 'A')"));
+    db::Query::execute(
+        QStringLiteral("INSERT INTO orcamentos_vendas (id_orcamento_venda, "
+                       "codigo, data, situacao, id_venda) VALUES (1, 1, "
+                       "'2026-03-10', 'T', 7)"));
+    db::Query::execute(
+        QStringLiteral("INSERT INTO produtos_orcamentos_vendas VALUES (1, 1, 1, 1, 10)"));
+    auto cancela = [](const char* motivo) {
+        db::Transaction t;
+        TDmOrcamentosVendas::CancelarExcluir(1, QStringLiteral("Cancelar"),
+                                             QString::fromUtf8(motivo));
+        t.commit();
+    };
+    cancela("DESISTIU");
+    EXPECT_EQ(linhas(QStringLiteral("SELECT situacao, motivo_cancelamento, id_venda FROM "
+                                    "orcamentos_vendas")),
+              QStringLiteral("C|DESISTIU|7"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM vendas")), 1);
+    try {
+        cancela("DE NOVO");
+        ADD_FAILURE();
+    } catch (const core::Recusa& e) {
+        EXPECT_EQ(e.texto(), QStringLiteral("Orçamento de venda já cancelado."));
+    }
+    noOrcamento(QStringLiteral("Novo"), [&](Form& f) {
+        inclui(f, 1, "1,000");
+        ASSERT_EQ(f.IDOrcamentoVenda, 2);
+        {
+            db::Transaction t;
+            TDmOrcamentosVendas::CancelarExcluir(2, QStringLiteral("Excluir"), {});
+            t.commit();
+        }
+        dialogos.onModal([](QDialog& d) {
+            auto& o = dynamic_cast<TfObsDocumento&>(d);
+            o.edObservacoes->setPlainText(QStringLiteral("NOVA"));
+            o.btnGravar->click();
+            o.close();
+        });
+        dialogos.clear();
+        documento::AbreObservacoes(SatelitesOrcamentoVenda(), f);
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Não é incluir possível alterar as observações do orçamento de "
+                                 "venda, o orçcamento de venda não está em aberto."));
+        f.close();
+    });
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM orcamentos_vendas")), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM produtos_orcamentos_vendas")), 1);
 }
 
 }  // namespace
