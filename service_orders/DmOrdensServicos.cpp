@@ -1,9 +1,15 @@
 #include "service_orders/DmOrdensServicos.h"
 
+#include "core/Ambiente.h"
 #include "core/Dominio.h"
+#include "core/Identificadores.h"
+#include "core/Numeracao.h"
+#include "core/Recusa.h"
 #include "documents/Linhas.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
+#include "platform/db/Retry.h"
+#include "registers/Servicos.h"
 
 using db::Currency;
 
@@ -43,7 +49,8 @@ const documento::Definicao& TDmOrdensServicos::Produtos() {
         .chaveLinha = "id_produto_ordem_servicos",
         .moduloEstoque = dominio::texto(dominio::Modulo::OrdemServico),
         .naoAbertoLinha = QStringLiteral(
-            "Não é possível incluir um produto nessa ordem de serviços, ela não está em aberto."),
+            "A ordem de serviços não está em aberto, não é possível incluir um novo produto em "
+            "uma ordem de serviços que não está em aberto."),
         .naoAbertoExclusao = QStringLiteral(
             "Não é possível excluir esse produto dessa ordem de serviços, ela não está em aberto."),
         .naoIncluido = QStringLiteral("foi incluído na ordem de serviços pois possui apenas "),
@@ -51,6 +58,8 @@ const documento::Definicao& TDmOrdensServicos::Produtos() {
         .rotulos = {{"mov_estoque", dominio::texto(dominio::Modulo::OrdemServico), true},
                     {"cheques_recebidos", dominio::texto(dominio::Modulo::OrdemServicoCheque)},
                     {"contas_receber", dominio::texto(dominio::Modulo::OrdemServicoPrazo)}},
+        .itemInativo = QStringLiteral(
+            "Produto inativo, um produto inativo não pode ser incluído em ordens de serviços."),
     };
     return d;
 }
@@ -62,7 +71,8 @@ const documento::Definicao& TDmOrdensServicos::Servicos() {
         .tabelaLinhas = "servicos_ordens_servicos",
         .chaveLinha = "id_servico_ordem_servicos",
         .naoAbertoLinha = QStringLiteral(
-            "Não é possível incluir um serviço nessa ordem de serviços, ela não está em aberto."),
+            "A ordem de serviços não está em aberto, não é possível incluir um novo serviço em "
+            "uma ordem de serviços que não está em aberto."),
         .naoAbertoExclusao = QStringLiteral(
             "Não é possível excluir esse serviço dessa ordem de serviços, ela não está em aberto."),
         .tipoLinha = documento::TipoLinha::Servico,
@@ -160,4 +170,95 @@ QHash<qint64, descontos::Desconto> TDmOrdensServicos::DescontosProdutos(
     return descontos::Le({"ordens_servicos", "o", "id_ordem_servicos", "descrpp", "descontop",
                           "produtos_ordens_servicos"},
                          filtro, parametros);
+}
+
+namespace {
+
+documento::RegraEstoque regraEstoque() {
+    return {AMB().AMB_OrdemServico_DeixarVenderSemEstoque,
+            AMB().AMB_CasasDecimais_ProdutoQuantidade};
+}
+
+// The order's status under its row lock, so a finishing or cancelling elsewhere either committed
+// before (and is seen) or waits for this change.
+QString situacaoTravada(qint64 id, db::Connection& c) {
+    return db::retryOnUpdateConflict([&] {
+        db::Query q(QStringLiteral("SELECT situacao FROM ordens_servicos WHERE id_ordem_servicos "
+                                   "= :id WITH LOCK"),
+                    c);
+        q.bind(QStringLiteral("id"), id);
+        q.exec();
+        const QString s = q.next() ? q.value(0).toString() : QString();
+        q.close();
+        return s;
+    });
+}
+
+}  // namespace
+
+void TDmOrdensServicos::GravarProdutoOrdemServicos(qint64 IdOrdemServicos,
+                                                   qint64 IdProdutoOrdemServicos, qint64 IdProduto,
+                                                   Currency Quantidade, Currency ValorUnitario,
+                                                   db::Connection& c) {
+    documento::GravaLinha(
+        Produtos(), {IdOrdemServicos, IdProdutoOrdemServicos, IdProduto, Quantidade, ValorUnitario},
+        regraEstoque(), c);
+}
+
+void TDmOrdensServicos::GravarServico(qint64 IdOrdemServicos, qint64 IdServicoOrdemServicos,
+                                      qint64 IdServico, Currency Quantidade, Currency ValorUnitario,
+                                      db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT ativo_inativo_bloqueado FROM servicos WHERE id_servico = "
+                               ":id"),
+                c);
+    q.bind(QStringLiteral("id"), IdServico);
+    const db::Value situacao = q.scalar();
+    if (!situacao.isNull() && situacao.toString().trimmed() != QLatin1String("A"))
+        throw core::Recusa(
+            QStringLiteral("O serviço não está ativo, somente serviços ativos "
+                           "podem ser incluídos em ordens de serviços."));
+    documento::GravaLinha(
+        Servicos(), {IdOrdemServicos, IdServicoOrdemServicos, IdServico, Quantidade, ValorUnitario},
+        regraEstoque(), c);
+}
+
+qint64 TDmOrdensServicos::AlterarProdutoOrdemServicos(qint64 IdOrdemServicos,
+                                                      qint64 IdProdutoOrdemServicos,
+                                                      qint64 IdProduto, Currency Quantidade,
+                                                      Currency ValorUnitario, db::Connection& c) {
+    // The lines' key first, then the stock marker, as every line writer takes them, then the
+    // order's row.
+    const qint64 nova =
+        core::RetornaProximoIdTravado(Produtos().tabelaLinhas, Produtos().chaveLinha, c);
+    numeracao::Trava(numeracao::Marcador::MovEstoque, c);
+    if (situacaoTravada(IdOrdemServicos, c) != QLatin1String("A"))
+        throw core::Recusa(Produtos().naoAbertoLinha);
+    documento::ExcluiLinha(Produtos(), IdProdutoOrdemServicos,
+                           QStringLiteral("Nenhum item foi selecionado para excluir"), c);
+    GravarProdutoOrdemServicos(IdOrdemServicos, nova, IdProduto, Quantidade, ValorUnitario, c);
+    return nova;
+}
+
+void TDmOrdensServicos::AlterarServicoOrdemServicos(qint64 IdServicoOrdemServicos,
+                                                    Currency Quantidade, Currency ValorUnitario,
+                                                    db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT id_ordem_servicos FROM servicos_ordens_servicos WHERE "
+                               "id_servico_ordem_servicos = :id"),
+                c);
+    q.bind(QStringLiteral("id"), IdServicoOrdemServicos);
+    const db::Value ordem = q.scalar();
+    if (ordem.isNull()) throw core::Recusa(QStringLiteral("Serviço não encontrado."));
+    if (situacaoTravada(ordem.toInt(), c) != QLatin1String("A"))
+        throw core::Recusa(
+            QStringLiteral("Não é possível alterar esse serviço nessa ordem de "
+                           "serviços, ela não está em aberto."));
+    db::Query::execute(
+        QStringLiteral("UPDATE servicos_ordens_servicos SET quantidade = :quantidade, "
+                       "valor_unitario = :valor_unitario WHERE id_servico_ordem_servicos = :id"),
+        {{QStringLiteral("quantidade"),
+          Quantidade.rounded(Servicos().casasQuantidade, db::Rounding::HalfAwayFromZero)},
+         {QStringLiteral("valor_unitario"),
+          ValorUnitario.rounded(Servicos().casasValor, db::Rounding::HalfAwayFromZero)},
+         {QStringLiteral("id"), IdServicoOrdemServicos}},
+        c);
 }

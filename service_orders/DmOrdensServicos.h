@@ -57,6 +57,30 @@ public:
     static void GravaTotalAdiantamentos(qint64 IdOrdemServicos,
                                         db::Connection& c = db::Connection::instance());
 
+    // The line writers, inside the caller's transaction, which takes the line's key; they throw
+    // core::Recusa with the user's text (the order no longer open, the item unknown or inactive,
+    // short stock under the selling-without-stock setting) for the caller to show after its
+    // rollback. An equal line (same item, same unit price) is merged into the new one; a
+    // product line leaves stock "OS" under its key, checked under the product's row lock.
+    static void GravarProdutoOrdemServicos(qint64 IdOrdemServicos, qint64 IdProdutoOrdemServicos,
+                                           qint64 IdProduto, db::Currency Quantidade,
+                                           db::Currency ValorUnitario,
+                                           db::Connection& c = db::Connection::instance());
+    static void GravarServico(qint64 IdOrdemServicos, qint64 IdServicoOrdemServicos,
+                              qint64 IdServico, db::Currency Quantidade, db::Currency ValorUnitario,
+                              db::Connection& c = db::Connection::instance());
+    // A product line replaced by a new one under a new key (its stock back, then out again for
+    // the new quantity), in the caller's transaction; returns the new key.
+    static qint64 AlterarProdutoOrdemServicos(qint64 IdOrdemServicos, qint64 IdProdutoOrdemServicos,
+                                              qint64 IdProduto, db::Currency Quantidade,
+                                              db::Currency ValorUnitario,
+                                              db::Connection& c = db::Connection::instance());
+    // A service line's quantity and price, under its key and without merging, in the caller's
+    // transaction; refused when the order is no longer open (tested under the order's lock).
+    static void AlterarServicoOrdemServicos(qint64 IdServicoOrdemServicos, db::Currency Quantidade,
+                                            db::Currency ValorUnitario,
+                                            db::Connection& c = db::Connection::instance());
+
     // The same sum as RetornaValorTotal as an SQL expression over the order aliased "o", so a
     // list of many orders reads every total in its own statement.
     static const char* const kValorTotalSql;

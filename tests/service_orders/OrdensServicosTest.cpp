@@ -4,6 +4,7 @@
 #include <QTime>
 #include <future>
 
+#include "core/Recusa.h"
 #include "core/cadastro/Cadastro.h"
 #include "core/controls/LabelZk.h"
 #include "documents/Documento.h"
@@ -416,6 +417,163 @@ TEST_F(OrdensServicos, EntryFormPicture) {
         capturaTela(f, QStringLiteral("ordem_servicos"));
         f.close();
     });
+}
+
+// The product line writer: the same price merges into one line with one movement of the whole
+// quantity, another price is a line of its own; a changed line goes back to stock and out again
+// under a new key; an inactive product is refused.
+TEST_F(OrdensServicos, ProductLinesMergeTakeStockAndAreChangedUnderANewKey) {
+    const qint64 id = ordem(1);
+    auto grava = [&](qint64 linha, qint64 produto, const char* q, const char* v) {
+        db::Transaction t;
+        DM::GravarProdutoOrdemServicos(id, linha, produto, R(q), R(v));
+        t.commit();
+    };
+    grava(1, 1, "2", "10");
+    grava(2, 1, "3", "10");
+    EXPECT_EQ(linhas(QStringLiteral("SELECT id_produto_ordem_servicos, quantidade, pcusto, "
+                                    "comissao FROM produtos_ordens_servicos")),
+              QStringLiteral("2|5,0000|4,0000|5,0000"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT oper, quantidade, modulo, id_modulo, documento FROM "
+                                    "mov_estoque")),
+              QStringLiteral("SS|5,0000|OS|2|1"));
+    grava(3, 1, "1", "12");
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM produtos_ordens_servicos")), 2);
+    EXPECT_EQ(estoque(1), R("4"));
+
+    qint64 nova = 0;
+    {
+        db::Transaction t;
+        nova = DM::AlterarProdutoOrdemServicos(id, 2, 1, R("3"), R("10"));
+        t.commit();
+    }
+    EXPECT_EQ(nova, 4);
+    EXPECT_EQ(estoque(1), R("6"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT id_produto_ordem_servicos, quantidade FROM "
+                                    "produtos_ordens_servicos ORDER BY 1")),
+              QStringLiteral("3|1,0000 4|3,0000"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT id_modulo, quantidade FROM mov_estoque ORDER BY 1")),
+              QStringLiteral("3|1,0000 4|3,0000"));
+
+    produto(9, "10", "10", "0", "I");
+    try {
+        db::Transaction t;
+        DM::GravarProdutoOrdemServicos(id, 5, 9, R("1"), R("10"));
+        ADD_FAILURE() << "inactive product written";
+    } catch (const core::Recusa& e) {
+        EXPECT_EQ(e.texto(), QStringLiteral("Produto inativo, um produto inativo não pode ser "
+                                            "incluído em ordens de serviços."));
+    }
+}
+
+// Selling without stock off: a stock of 2,000 allows 2 and refuses 2,001 with the stock it has.
+TEST_F(OrdensServicos, StockOfTwoAllowsTwoAndRefusesMore) {
+    AMB().AMB_OrdemServico_DeixarVenderSemEstoque = false;
+    const qint64 id = ordem(1);
+    const struct {
+        qint64 produto;
+        const char* quantidade;
+        const char* recusa;
+    } casos[] = {
+        {2, "2", nullptr},
+        {3, "2,001",
+         "O produto de código:3 não foi incluído na ordem de serviços pois possui apenas 2,000 "
+         "em estoque."},
+    };
+    qint64 linha = 1;
+    for (const auto& c : casos) {
+        produto(c.produto, "2");
+        QString recusa;
+        try {
+            db::Transaction t;
+            DM::GravarProdutoOrdemServicos(id, linha++, c.produto, R(c.quantidade), R("10"));
+            t.commit();
+        } catch (const core::Recusa& e) {
+            recusa = e.texto();
+        }
+        EXPECT_EQ(recusa, QString::fromUtf8(c.recusa ? c.recusa : "")) << c.quantidade;
+    }
+    EXPECT_EQ(estoque(2), R("0"));
+    EXPECT_EQ(estoque(3), R("2"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM mov_estoque")), 1);
+}
+
+// Service lines: no stock, the commission of the service kept; a change of price to another
+// line's leaves two lines; a blocked service and a change on an order no longer open are refused.
+TEST_F(OrdensServicos, ServiceLinesChangeWithoutMergingAndRefuseWhatTheyMust) {
+    const qint64 id = ordem(1);
+    auto grava = [&](qint64 linha, qint64 servico, const char* v) -> QString {
+        try {
+            db::Transaction t;
+            DM::GravarServico(id, linha, servico, R("1"), R(v));
+            t.commit();
+        } catch (const core::Recusa& e) {
+            return e.texto();
+        }
+        return {};
+    };
+    EXPECT_EQ(grava(1, 1, "30"), QString());
+    EXPECT_EQ(grava(2, 1, "40"), QString());
+    {
+        db::Transaction t;
+        DM::AlterarServicoOrdemServicos(2, R("2"), R("30"));
+        t.commit();
+    }
+    EXPECT_EQ(linhas(QStringLiteral("SELECT id_servico_ordem_servicos, quantidade, "
+                                    "valor_unitario, comissao FROM servicos_ordens_servicos "
+                                    "ORDER BY 1")),
+              QStringLiteral("1|1,0000|30,0000|10,0000 2|2,0000|30,0000|10,0000"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM mov_estoque")), 0);
+
+    db::Query::execute(
+        QStringLiteral("INSERT INTO servicos (id_servico, codigo, descricao, "
+                       "valor, comissao, ativo_inativo_bloqueado) VALUES (5, 5, "
+                       "'BLOQ', 10, 0, 'B')"));
+    EXPECT_EQ(grava(3, 5, "10"), QStringLiteral("O serviço não está ativo, somente serviços "
+                                                "ativos podem ser incluídos em ordens de "
+                                                "serviços."));
+    db::Query::execute(QStringLiteral("UPDATE ordens_servicos SET situacao = 'F'"));
+    EXPECT_EQ(grava(3, 1, "50"), QStringLiteral("A ordem de serviços não está em aberto, não é "
+                                                "possível incluir um novo serviço em uma ordem "
+                                                "de serviços que não está em aberto."));
+    EXPECT_THROW(
+        {
+            db::Transaction t;
+            DM::AlterarServicoOrdemServicos(1, R("9"), R("30"));
+        },
+        core::Recusa);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM servicos_ordens_servicos")), 2);
+}
+
+// Two workstations adding the same product to two orders at once: the second waits for the
+// first's stock and then sees what is left, so stock never goes below what was there.
+TEST_F(OrdensServicos, TwoWorkstationsAddingTheSameProductLeaveTheStockExact) {
+    AMB().AMB_OrdemServico_DeixarVenderSemEstoque = false;
+    const qint64 a = ordem(1), b = ordem(2);
+    db::Connection outra, monitor;
+    outra.open(banco.params());
+    monitor.open(banco.params());
+    std::future<QString> segunda;
+    {
+        db::Transaction t;
+        DM::GravarProdutoOrdemServicos(a, 1, 1, R("6"), R("10"));
+        segunda = std::async(std::launch::async, [&]() -> QString {
+            try {
+                db::Transaction t2(outra);
+                DM::GravarProdutoOrdemServicos(b, 2, 1, R("6"), R("10"), outra);
+                t2.commit();
+            } catch (const core::Recusa& e) {
+                return e.texto();
+            }
+            return {};
+        });
+        EXPECT_TRUE(AguardaOutraConexaoBloqueada(monitor, QStringLiteral("controle")));
+        t.commit();
+    }
+    EXPECT_EQ(segunda.get(), QStringLiteral("O produto de código:1 não foi incluído na ordem de "
+                                            "serviços pois possui apenas 4,000 em estoque."));
+    EXPECT_EQ(estoque(1), R("4"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM mov_estoque")), 1);
 }
 
 }  // namespace
