@@ -16,6 +16,7 @@
 #include "core/controls/EditZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/uHintPadrao.h"
+#include "documents/uManutParcela.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DbGrid.h"
@@ -23,10 +24,8 @@
 #include "registers/Clientes.h"
 #include "registers/TiposDocumentos.h"
 #include "sales/DataModuleVendas.h"
-#include "sales/uManutParcelaVendaPrazo.h"
 
 using db::Currency;
-using T = db::Value::Type;
 
 namespace {
 
@@ -78,24 +77,9 @@ TfFinalizaVendaPrazo::Ganchos& TfFinalizaVendaPrazo::ganchos() {
 }
 
 TfFinalizaVendaPrazo::TfFinalizaVendaPrazo(QWidget* parent)
-    : TfFinalizaVenda(parent), CdsParcelas(new db::DataSet(this)) {
+    : TfFinalizaVenda(parent), CdsParcelas(parcelas::NovaLista(this)) {
     setObjectName(QStringLiteral("fFinalizaVendaPrazo"));
     setWindowTitle(QStringLiteral("Finalização da Venda a Prazo"));
-
-    CdsParcelas
-        ->addField(QStringLiteral("DATA_VENCIMENTO"), T::Date, QStringLiteral("D.Vencimento"))
-        .displayFormat = QStringLiteral("dd/mm/yyyy");
-    CdsParcelas->addField(QStringLiteral("VALOR"), T::Currency, QStringLiteral("Valor")).currency =
-        true;
-    CdsParcelas->addField(QStringLiteral("DOCUMENTO"), T::Text, QStringLiteral("Documento")).size =
-        10;
-    CdsParcelas->addField(QStringLiteral("OBSERVACOES"), T::Text, QStringLiteral("Observações"));
-    CdsParcelas->addField(QStringLiteral("ID_TIPO_DOCUMENTO"), T::Int).visible = false;
-    CdsParcelas
-        ->addField(QStringLiteral("DESCRICAO_TIPO_DOCUMENTO"), T::Text,
-                   QStringLiteral("Tipo de Documento"))
-        .size = 50;
-    CdsParcelas->createDataSet();
 
     edNumeroParcelas = numero(this, "edNumeroParcelas", 0, 3);
     cbNroTodoDia = new TComboBoxZk(this);
@@ -134,16 +118,7 @@ TfFinalizaVendaPrazo::TfFinalizaVendaPrazo(QWidget* parent)
     TfHintPadrao::aplica(btnNTipoDocumento, QStringLiteral("Novo Tipo de Documento|Cadastra um "
                                                            "novo tipo de documento|0"));
     btnGerarParcelas = botao(this, "btnGerarParcelas", QStringLiteral("Gerar Parcelas"));
-    DBGParcelas = new ui::DbGrid(this);
-    DBGParcelas->setObjectName(QStringLiteral("DBGParcelas"));
-    DBGParcelas->setTitleClickSorts(false);
-    DBGParcelas->setStriped(true);
-    DBGParcelas->setDataSet(
-        CdsParcelas,
-        {QStringLiteral("DATA_VENCIMENTO"), QStringLiteral("VALOR"), QStringLiteral("DOCUMENTO"),
-         QStringLiteral("OBSERVACOES"), QStringLiteral("DESCRICAO_TIPO_DOCUMENTO")});
-    DBGParcelas->setColumnWidthFor(QStringLiteral("OBSERVACOES"), 192);
-    DBGParcelas->setMinimumSize(660, 140);
+    DBGParcelas = parcelas::NovaGrade(this, CdsParcelas);
     btnAlterarParcela = botao(this, "btnAlterarParcela", QStringLiteral("Alterar Parcela"));
 
     adicionaCampo(QStringLiteral("Número de Parcelas"), edNumeroParcelas);
@@ -438,8 +413,6 @@ void TfFinalizaVendaPrazo::btnGerarParcelasClick() {
         edDias->setFocus();
         return;
     }
-    CdsParcelas->close();
-    CdsParcelas->createDataSet();
     btnAlterarParcela->setEnabled(true);
     btnConfirmar->setEnabled(true);
 
@@ -448,19 +421,8 @@ void TfFinalizaVendaPrazo::btnGerarParcelasClick() {
         todoDia ? parcelas::Espacamento::TodoDia : parcelas::Espacamento::NumeroDias, dias);
     const std::vector<Currency> valores =
         parcelas::Reparte(emMoeda(edValorTotalDescontoJuros) - entrada, emMoeda(edValorParcela), n);
-    const qint64 tipo = cbTiposDocumentos->currentKey();
-    CdsParcelas->disableControls();
-    for (int k = 0; k < n; ++k)
-        CdsParcelas->appendRecord(
-            {{QStringLiteral("DATA_VENCIMENTO"),
-              k < datas.size() ? db::Value(datas[k]) : db::Value()},
-             {QStringLiteral("VALOR"), valores[size_t(k)]},
-             {QStringLiteral("DOCUMENTO"), Venda->codigo().left(10)},
-             {QStringLiteral("ID_TIPO_DOCUMENTO"), tipo > 0 ? db::Value(tipo) : db::Value()},
-             {QStringLiteral("DESCRICAO_TIPO_DOCUMENTO"),
-              tipo > 0 ? db::Value(cbTiposDocumentos->currentText()) : db::Value()}});
-    CdsParcelas->first();
-    CdsParcelas->enableControls();
+    parcelas::Preenche(*CdsParcelas, datas, valores, Venda->codigo(),
+                       cbTiposDocumentos->currentKey(), cbTiposDocumentos->currentText());
 }
 
 void TfFinalizaVendaPrazo::btnAlterarParcelaClick() {
@@ -468,7 +430,8 @@ void TfFinalizaVendaPrazo::btnAlterarParcelaClick() {
         ExibeMensagem(QStringLiteral("Nenhuma parcela para alterar."));
         return;
     }
-    ManutParcelaVendaPrazo().abre(*CdsParcelas);
+    ManutParcela().abre(*CdsParcelas,
+                        QStringLiteral("Alteração de Parcela de Venda Finalizada a Prazo"));
 }
 
 pagamento::PrazoPedido TfFinalizaVendaPrazo::lePlano() const {
@@ -484,14 +447,7 @@ pagamento::PrazoPedido TfFinalizaVendaPrazo::lePlano() const {
     p.juros = core::ConverteTextoMoeda(edJuros->text());
     p.idGrupoContasReceber = cbGruposContasReceber->currentKey();
     p.idSubgrupoContasReceber = cbSubGruposContasReceber->currentKey();
-    for (int i = 0; i < CdsParcelas->recordCount(); ++i) {
-        const db::RowRef r = CdsParcelas->rowAt(i);
-        p.parcelas.push_back(
-            {r[QStringLiteral("DATA_VENCIMENTO")].toDate(),
-             r[QStringLiteral("VALOR")].toCurrency().rounded(2, db::Rounding::HalfAwayFromZero),
-             r[QStringLiteral("DOCUMENTO")].toString(), r[QStringLiteral("OBSERVACOES")].toString(),
-             r[QStringLiteral("ID_TIPO_DOCUMENTO")].toInt()});
-    }
+    p.parcelas = parcelas::Le(*CdsParcelas);
     return p;
 }
 

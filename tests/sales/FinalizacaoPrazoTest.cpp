@@ -7,12 +7,12 @@
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/controls/MemoZk.h"
+#include "documents/uManutParcela.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 #include "sales/PagamentosVenda.h"
 #include "sales/UFormaPagamentoVenda.h"
 #include "sales/uFinalizaVendaPrazo.h"
-#include "sales/uManutParcelaVendaPrazo.h"
 #include "shell/DmConfiguracoes.h"
 #include "tests/sales/Vendas.h"
 #include "tests/support/Concorrencia.h"
@@ -300,7 +300,7 @@ TEST_F(FinalizacaoPrazo, RefusesAPlanThatCannotBeWritten) {
             gera(f, "2", "0,0000%");
             f.CdsParcelas->first();
             dialogos.onModal([&](QDialog& d) {
-                auto& e = static_cast<TfManutParcelaVendaPrazo&>(d);
+                auto& e = static_cast<TfManutParcela&>(d);
                 EXPECT_EQ(e.edValor->text(), QStringLiteral("R$ 50,00"));
                 e.edValor->setText(QStringLiteral("R$ 40,00"));
                 e.edDataVencimento->setText(QStringLiteral("20/04/2026"));
@@ -316,7 +316,7 @@ TEST_F(FinalizacaoPrazo, RefusesAPlanThatCannotBeWritten) {
                                      "ao valor total da venda com desconto e juros."));
             f.CdsParcelas->last();
             dialogos.onModal([&](QDialog& d) {
-                auto& e = static_cast<TfManutParcelaVendaPrazo&>(d);
+                auto& e = static_cast<TfManutParcela&>(d);
                 e.edValor->setText(QStringLiteral("R$ 60,00"));
                 e.btnGravar->click();
             });

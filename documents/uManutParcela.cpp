@@ -1,4 +1,4 @@
-#include "sales/uManutParcelaVendaPrazo.h"
+#include "documents/uManutParcela.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,11 +15,11 @@
 #include "core/controls/MemoZk.h"
 #include "core/uHintPadrao.h"
 #include "platform/db/DataSet.h"
+#include "platform/ui/DbGrid.h"
 #include "registers/TiposDocumentos.h"
 
-TfManutParcelaVendaPrazo::TfManutParcelaVendaPrazo(QWidget* parent) : ui::FormBase(parent) {
-    setObjectName(QStringLiteral("fManutParcelaVendaPrazo"));
-    setWindowTitle(QStringLiteral("Alteração de Parcela de Venda Finalizada a Prazo"));
+TfManutParcela::TfManutParcela(QWidget* parent) : ui::FormBase(parent) {
+    setObjectName(QStringLiteral("fManutParcela"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     edDataVencimento = new TEditZk(this);
@@ -87,29 +87,30 @@ TfManutParcelaVendaPrazo::TfManutParcelaVendaPrazo(QWidget* parent) : ui::FormBa
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
 }
 
-TfManutParcelaVendaPrazo& ManutParcelaVendaPrazo() {
-    static auto* f = new TfManutParcelaVendaPrazo;
+TfManutParcela& ManutParcela() {
+    static auto* f = new TfManutParcela;
     return *f;
 }
 
-void TfManutParcelaVendaPrazo::abre(db::DataSet& parcelas) {
+void TfManutParcela::abre(db::DataSet& parcelas, const QString& titulo) {
     CdsParcelas = &parcelas;
+    setWindowTitle(titulo);
     showModal();
 }
 
-void TfManutParcelaVendaPrazo::AbreCdsTiposDocumentos() {
+void TfManutParcela::AbreCdsTiposDocumentos() {
     cbTiposDocumentos->recarrega();
     cbTiposDocumentos->setCurrentKey(0);
 }
 
-void TfManutParcelaVendaPrazo::btnNTipoDocumentoClick() {
+void TfManutParcela::btnNTipoDocumentoClick() {
     if (!TemPermissao(QStringLiteral("01.08.01"), true)) return;
     static auto* tipos = new TfDadosTiposDocumentos;
     tipos->novoFora(objectName());
     AbreCdsTiposDocumentos();
 }
 
-void TfManutParcelaVendaPrazo::formShow() {
+void TfManutParcela::formShow() {
     AbreCdsTiposDocumentos();
     db::DataSet& p = *CdsParcelas;
     edDataVencimento->setText(
@@ -123,7 +124,7 @@ void TfManutParcelaVendaPrazo::formShow() {
     edDataVencimento->setFocus();
 }
 
-void TfManutParcelaVendaPrazo::btnGravarClick() {
+void TfManutParcela::btnGravarClick() {
     const QDate vencimento =
         QDate::fromString(edDataVencimento->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
     if (!vencimento.isValid()) {
@@ -142,3 +143,69 @@ void TfManutParcelaVendaPrazo::btnGravarClick() {
           tipo > 0 ? db::Value(cbTiposDocumentos->currentText()) : db::Value()}});
     close();
 }
+
+namespace parcelas {
+
+using T = db::Value::Type;
+
+db::DataSet* NovaLista(QObject* dono) {
+    auto* l = new db::DataSet(dono);
+    l->addField(QStringLiteral("DATA_VENCIMENTO"), T::Date, QStringLiteral("D.Vencimento"))
+        .displayFormat = QStringLiteral("dd/mm/yyyy");
+    l->addField(QStringLiteral("VALOR"), T::Currency, QStringLiteral("Valor")).currency = true;
+    l->addField(QStringLiteral("DOCUMENTO"), T::Text, QStringLiteral("Documento")).size = 10;
+    l->addField(QStringLiteral("OBSERVACOES"), T::Text, QStringLiteral("Observações"));
+    l->addField(QStringLiteral("ID_TIPO_DOCUMENTO"), T::Int).visible = false;
+    l->addField(QStringLiteral("DESCRICAO_TIPO_DOCUMENTO"), T::Text,
+                QStringLiteral("Tipo de Documento"))
+        .size = 50;
+    l->createDataSet();
+    return l;
+}
+
+ui::DbGrid* NovaGrade(QWidget* dono, db::DataSet* lista) {
+    auto* g = new ui::DbGrid(dono);
+    g->setObjectName(QStringLiteral("DBGParcelas"));
+    g->setTitleClickSorts(false);
+    g->setStriped(true);
+    g->setDataSet(lista, {QStringLiteral("DATA_VENCIMENTO"), QStringLiteral("VALOR"),
+                          QStringLiteral("DOCUMENTO"), QStringLiteral("OBSERVACOES"),
+                          QStringLiteral("DESCRICAO_TIPO_DOCUMENTO")});
+    g->setColumnWidthFor(QStringLiteral("OBSERVACOES"), 192);
+    g->setMinimumSize(660, 140);
+    return g;
+}
+
+void Preenche(db::DataSet& lista, const QList<QDate>& datas,
+              const std::vector<db::Currency>& valores, const QString& documento, qint64 idTipo,
+              const QString& descricaoTipo) {
+    lista.close();
+    lista.createDataSet();
+    lista.disableControls();
+    for (size_t k = 0; k < valores.size(); ++k)
+        lista.appendRecord(
+            {{QStringLiteral("DATA_VENCIMENTO"),
+              qsizetype(k) < datas.size() ? db::Value(datas[qsizetype(k)]) : db::Value()},
+             {QStringLiteral("VALOR"), valores[k]},
+             {QStringLiteral("DOCUMENTO"), documento.left(10)},
+             {QStringLiteral("ID_TIPO_DOCUMENTO"), idTipo > 0 ? db::Value(idTipo) : db::Value()},
+             {QStringLiteral("DESCRICAO_TIPO_DOCUMENTO"),
+              idTipo > 0 ? db::Value(descricaoTipo) : db::Value()}});
+    lista.first();
+    lista.enableControls();
+}
+
+std::vector<pagamento::PrazoPedido::Parcela> Le(const db::DataSet& lista) {
+    std::vector<pagamento::PrazoPedido::Parcela> v;
+    for (int i = 0; i < lista.recordCount(); ++i) {
+        const db::RowRef r = lista.rowAt(i);
+        v.push_back(
+            {r[QStringLiteral("DATA_VENCIMENTO")].toDate(),
+             r[QStringLiteral("VALOR")].toCurrency().rounded(2, db::Rounding::HalfAwayFromZero),
+             r[QStringLiteral("DOCUMENTO")].toString(), r[QStringLiteral("OBSERVACOES")].toString(),
+             r[QStringLiteral("ID_TIPO_DOCUMENTO")].toInt()});
+    }
+    return v;
+}
+
+}  // namespace parcelas
