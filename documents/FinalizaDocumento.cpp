@@ -201,7 +201,9 @@ bool TfFinalizaDocumento::CalculaValorTotal() {
         edDesconto->setFocus();
         return false;
     }
-    if (!d.porcentagem() && d.valor > total()) {
+    const Currency limite =
+        totais_.descontoAteAcrescimo ? finalizacao::Liquido(total(), {}, acrescimo()) : total();
+    if (!d.porcentagem() && d.valor > limite) {
         ExibeMensagem(totais_.descontoMaior);
         edDesconto->setText(QStringLiteral("R$ 0,00"));
         edDesconto->setFocus();

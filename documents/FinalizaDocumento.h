@@ -23,6 +23,8 @@ public:
         QString descontoMaior;    // a discount in reais above the total
         QString rotuloResultado;  // "Valor Total com Descontos"
         const char* nomeResultado = "edValorTotalComDescontos";
+        // A discount in reais may reach the total plus the addition (else only the total).
+        bool descontoAteAcrescimo = false;
     };
 
     // An amount typed in an edit, to the cent: a field confirmed with Alt+C before it was left

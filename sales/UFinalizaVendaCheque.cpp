@@ -392,22 +392,17 @@ void TfFinalizaVendaCheque::CalculaTotalCheques() {
     const int numero = edNroCheques->text().trimmed().toInt();
     const Value soma = CdsCheques->aggregate(QStringLiteral("TOTAL"));
     const Currency total = soma.isNull() ? Currency() : soma.toCurrency();
-    const int lancados = CdsCheques->recordCount();
-    if (lancados < numero) {
-        btnIncluirCheque->setEnabled(!consultando());
-        const Currency proposta =
-            Currency::div(liquido() - total - entrada(), Currency::fromUnits(numero - lancados),
-                          Rounding::HalfAwayFromZero);
-        edValorCheque->setText(proposta > Currency() ? moeda(proposta) : QStringLiteral("R$ 0,00"));
-    } else {
-        btnIncluirCheque->setEnabled(false);
-    }
+    const cheque::Falta f =
+        cheque::Proposta(liquido() - entrada(), total, numero, CdsCheques->recordCount());
+    btnIncluirCheque->setEnabled(f.incluir && !consultando());
+    if (f.incluir)
+        edValorCheque->setText(f.proposta > Currency() ? moeda(f.proposta)
+                                                       : QStringLiteral("R$ 0,00"));
     lbTotalChequesLancados->setText(QStringLiteral("Valor Total dos Cheques já Cadastrados:") +
                                     moeda(total));
-    const Currency restante = liquido() - entrada() - total;
-    lbValorRestante->setText(restante >= Currency()
-                                 ? QStringLiteral("Valor Restante:") + moeda(restante)
-                                 : QStringLiteral("Valor Lançado a mais:") + moeda(-restante));
+    lbValorRestante->setText(f.restante >= Currency()
+                                 ? QStringLiteral("Valor Restante:") + moeda(f.restante)
+                                 : QStringLiteral("Valor Lançado a mais:") + moeda(-f.restante));
 }
 
 void TfFinalizaVendaCheque::btnIncluirChequeClick() {

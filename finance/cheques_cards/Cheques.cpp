@@ -118,4 +118,16 @@ db::DataSet* NovaLista(const QString& chave,
     return d;
 }
 
+Falta Proposta(db::Currency aPagar, db::Currency listado, int numero, int listados) {
+    Falta f;
+    f.restante = aPagar - listado;
+    f.incluir = listados < numero;
+    if (f.incluir) {
+        const db::Currency p = db::Currency::div(
+            f.restante, db::Currency::fromUnits(numero - listados), db::Rounding::HalfAwayFromZero);
+        if (p > db::Currency()) f.proposta = p;
+    }
+    return f;
+}
+
 }  // namespace cheque

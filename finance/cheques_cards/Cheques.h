@@ -95,4 +95,14 @@ QString TextoLog(const QString& inicio, qint64 antigo, qint64 novo, const QStrin
 db::DataSet* NovaLista(const QString& chave,
                        std::initializer_list<std::pair<QString, QString>> rotulos);
 
+// The cheque list of a payment being typed: `aPagar` (the total less the down payment), the sum
+// already listed, the number of cheques asked and listed. While fewer are listed, the value
+// proposed for each one still to come (0 when nothing is left to share); the remainder is
+// negative when more than the total was listed.
+struct Falta {
+    bool incluir = false;
+    db::Currency proposta, restante;
+};
+Falta Proposta(db::Currency aPagar, db::Currency listado, int numero, int listados);
+
 }  // namespace cheque

@@ -181,3 +181,30 @@ db::DataSet& TDmChequesEmitidos::CdsChequesEmitidos() {
          {QStringLiteral("APELIDO"), QStringLiteral("Conta Bancária")}});
     return *ds;
 }
+
+qint64 TDmChequesEmitidos::InsereAberto(const NovoCheque& ch, db::Connection& c) {
+    const auto chave = [](qint64 id) { return id > 0 ? db::Value(id) : db::Value(); };
+    finance::TravaNumeracao(QStringLiteral("CHEQUES_EMITIDOS"), c);
+    const qint64 id = core::RetornaProximoId("cheques_emitidos", "id_cheque_emitido", c);
+    db::Query::execute(
+        QStringLiteral("INSERT INTO cheques_emitidos (id_cheque_emitido, codigo, data, bom_para, "
+                       "id_fornecedor, id_conta, valor, situacao, documento, numero, observacoes, "
+                       "modulo, id_modulo) VALUES (:id, :codigo, :data, :bom_para, "
+                       ":id_fornecedor, :id_conta, :valor, 'A', :documento, :numero, "
+                       ":observacoes, :modulo, :id_modulo)"),
+        {{QStringLiteral("id"), id},
+         {QStringLiteral("codigo"), core::RetornaProximoCodigo("cheques_emitidos", "codigo", c)},
+         {QStringLiteral("data"), ch.data.isValid() ? db::Value(ch.data) : db::Value()},
+         {QStringLiteral("bom_para"), ch.bomPara},
+         {QStringLiteral("id_fornecedor"), chave(ch.idFornecedor)},
+         {QStringLiteral("id_conta"), chave(ch.idConta)},
+         {QStringLiteral("valor"), ch.valor},
+         {QStringLiteral("documento"), ch.documento},
+         {QStringLiteral("numero"), ch.numero},
+         {QStringLiteral("observacoes"),
+          ch.observacoes.isEmpty() ? db::Value() : db::Value(ch.observacoes)},
+         {QStringLiteral("modulo"), ch.modulo},
+         {QStringLiteral("id_modulo"), chave(ch.idModulo)}},
+        c);
+    return id;
+}

@@ -1,9 +1,11 @@
 #pragma once
+#include <QDate>
 #include <QString>
 #include <optional>
 
 #include "finance/cheques_cards/Cheques.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Currency.h"
 
 namespace db {
 class DataSet;
@@ -39,6 +41,19 @@ public:
     // "Cheque Voltou" of an open or bounced cheque with its log line, in the caller's
     // transaction; no bank row.
     static void ChequeVoltou(qint64 id, db::Connection& c = db::Connection::instance());
+
+    // An open cheque ("A") a payment writer issues; keys of 0 or less are stored as NULL.
+    struct NovoCheque {
+        QDate data, bomPara;
+        qint64 idFornecedor = 0, idConta = 0;
+        db::Currency valor;
+        QString documento, numero, observacoes, modulo;
+        qint64 idModulo = 0;
+    };
+    // Inserts it with its key and code drawn under the issued cheques' numbering (held until the
+    // caller's transaction ends, so two workstations never draw the same); returns the key.
+    static qint64 InsereAberto(const NovoCheque& ch,
+                               db::Connection& c = db::Connection::instance());
 
     // The list's rows, with the supplier and the account's nickname joined.
     static db::DataSet& CdsChequesEmitidos();
