@@ -22,6 +22,9 @@ void RegistraTelas() {
         QStringLiteral("mRelreparaImpressaoOrcamentoVenda"));
     RegistraTela<TfPreparaImpressaoVendaConsignada>(
         QStringLiteral("mRelreparaImpressaoVendaConsignada"));
+    RegistraTela<TfPreparaImpressaoOrdemServicos>(
+        QStringLiteral("mRelreparaImpressaoOrdemServicos"));
+    RegistraTela<TfPreparaImpressaoCarneOS>(QStringLiteral("mRelreparaImpressaoCarneOS"));
     RegistraDialogoRelatorio(
         QStringLiteral("TfDatas"),
         {[](QWidget* pai) -> QDialog* { return new TfDatas(pai); },

@@ -10,6 +10,7 @@
 #include "core/controls/EditZk.h"
 #include "platform/db/Query.h"
 #include "reports/sales_stock/uRelatoriosOrcamentosVendas.h"
+#include "reports/sales_stock/uRelatoriosOrdensServicos.h"
 #include "reports/sales_stock/uRelatoriosVendas.h"
 #include "reports/sales_stock/uRelatoriosVendasConsignadas.h"
 
@@ -158,4 +159,42 @@ TfPreparaImpressaoVendaConsignada::TfPreparaImpressaoVendaConsignada(QWidget* pa
              "impressa."}},
            [](qint64 id) { RelatoriosVendasConsignadas().ImprimeVendaConsignada(id); }}) {
     setObjectName(QStringLiteral("fPreparaImpressaoVendaConsignada"));
+}
+
+TfPreparaImpressaoOrdemServicos::TfPreparaImpressaoOrdemServicos(QWidget* parent)
+    : TfPreparaImpressao(
+          parent, {"Preencha com o código da ordem de serviço e clique em confirmar",
+                   "Código da Ordem de Serviço:",
+                   "SELECT id_ordem_servicos, situacao FROM ordens_servicos WHERE codigo = :codigo",
+                   "Preencha o código da ordem de serviço e tente novamente.",
+                   "Ordem de serviços não cadastrada. Tente outro código.",
+                   {{"situacao", true, "C", "A ordem de serviços de código ",
+                     " está cancelada, uma ordem de servicos cancelada não pode ser impressa."}},
+                   [](qint64 id) {
+                       TfRelatoriosOrdensServicos& f = RelatoriosOrdensServicos();
+                       f.Operacao = QStringLiteral("Menu");
+                       f.GeraComprovanteOrdemServico(id, true, true, true, false, QString());
+                   }}) {
+    setObjectName(QStringLiteral("fPreparaImpressaoOrdemServicos"));
+}
+
+TfPreparaImpressaoCarneOS::TfPreparaImpressaoCarneOS(QWidget* parent)
+    : TfPreparaImpressao(
+          parent,
+          {"Digite o Código da Ordem de Serviços",
+           "Código da Ordem de Serviços:",
+           "SELECT id_ordem_servicos, situacao, forma_pagamento FROM ordens_servicos "
+           "WHERE codigo = :codigo",
+           "Preencha o código da ordem de serviços e tente novamente.",
+           "Ordem de serviços não cadastrada. Tente outro código.",
+           {{"situacao", true, "C", "A ordem de serviços de código ",
+             " está cancelada, uma ordem de serviços cancelada não pode gerar um carnê para "
+             "impressão."},
+            {"situacao", true, "A", "A ordem de serviços de código ",
+             " está em aberto, uma ordem de serviços em aberto não pode gerar um carnê."},
+            {"forma_pagamento", false, "P", "A ordem de serviços de código ",
+             " não foi finalizada a prazo somente ordens de serviços finalizadas a prazo podem "
+             "gerar um carnê."}},
+           [](qint64 id) { RelatoriosOrdensServicos().GeraCarne(id); }}) {
+    setObjectName(QStringLiteral("fPreparaImpressaoCarneOS"));
 }

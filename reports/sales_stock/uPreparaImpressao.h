@@ -75,3 +75,18 @@ class TfPreparaImpressaoVendaConsignada : public TfPreparaImpressao {
 public:
     explicit TfPreparaImpressaoVendaConsignada(QWidget* parent = nullptr);
 };
+
+// "Comprovante de Ordem de Servicos": open and finished orders, without the internal notes, in
+// the workstation's size, the graphic sizes previewed.
+class TfPreparaImpressaoOrdemServicos : public TfPreparaImpressao {
+    Q_OBJECT
+public:
+    explicit TfPreparaImpressaoOrdemServicos(QWidget* parent = nullptr);
+};
+
+// "Carnê" of the service-order reports menu: orders finished in instalments only.
+class TfPreparaImpressaoCarneOS : public TfPreparaImpressao {
+    Q_OBJECT
+public:
+    explicit TfPreparaImpressaoCarneOS(QWidget* parent = nullptr);
+};
