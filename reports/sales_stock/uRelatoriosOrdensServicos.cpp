@@ -307,8 +307,19 @@ void imprime(TfRelatoriosOrdensServicos& form, const Tamanho& t, const QString& 
     if (!texto) visivel(r, "lbTituloFormaPagamento", !aberta);
     if (t.tipo == Tipo::Grafica) visivel(r, "lbFormaPagamento", !aberta);
 
+    // The service's own notes under its line, captioned; a service without notes takes no room.
     const bool servicoObs = !texto && AMB().AMB_OrdemServico_ImprimirObservacoesServico;
     visivel(r, "mObservacoesServico", servicoObs);
+    if (servicoObs) {
+        for (servicos.first(); !servicos.eof(); servicos.next()) {
+            db::Field f = servicos.field(QStringLiteral("OBSERVACOES"));
+            if (f.asString().isEmpty()) continue;
+            servicos.edit();
+            f.setValue(QString(S("Observações: ") + f.asString()));
+            servicos.post();
+        }
+        servicos.first();
+    }
 
     const Currency adiantamento = campo("ADIANTAMENTO").asCurrency();
     for (const char* nome :

@@ -4,6 +4,7 @@
 
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
+#include "platform/db/DataSet.h"
 #include "reports/sales_stock/uPreparaImpressao.h"
 #include "reports/sales_stock/uRelatoriosOrdensServicos.h"
 #include "tests/reports/Recibos.h"
@@ -482,4 +483,52 @@ TEST_F(ComprovanteOS, Pictures) {
     exec("UPDATE ordens_servicos SET adiantamento = 20, observacoes_internas = 'Revisar fonte'");
     for (const char* papel : {"A4", "A5", "8M", "48", "40"})
         EXPECT_FALSE(recibo(1, papel, true, true, true, true).isEmpty()) << papel;
+}
+
+// The Part's own texts stay in the page model (the text printer takes accents off every line);
+// the service notes follow their setting on the graphic sizes; every dataset is closed after a
+// print and after a refusal.
+TEST_F(ComprovanteOS, OddTextsServiceNotesAndClosedDatasets) {
+    osCheque();
+    report::PreparedReport r = recibo(1, "40");
+    EXPECT_EQ(texto(r, "mEntrada"), "Entrada: R$ 50,00 Numero de Cheques:2");
+    EXPECT_EQ(texto(r, "lbDataFinalizacao"), QString::fromUtf8("Data Finalização:"));
+    exec("UPDATE ordens_servicos SET forma_pagamento = 'P', numero_parcelas = 3, juros = 2");
+    parcelaOS(1, 1, 1, 3, "10/01/2027", "78.33");
+    EXPECT_EQ(texto(recibo(1, "48"), "mEntradaNumeroParcelas"),
+              QString::fromUtf8("Entrada: R$ 50,00 Número de Parcelas:3"));
+    EXPECT_EQ(texto(recibo(1, "A4"), "mEntradaNumeroParcelas"),
+              QString::fromUtf8("Entrada: R$ 50,00   Número de Parcelas: 3   Juros: 2,0000 %"));
+
+    EXPECT_EQ(texto(recibo(1, "A4"), "mObservacoesServico"), "");
+    AMB().AMB_OrdemServico_ImprimirObservacoesServico = true;
+    servicoOS(1, 2, 2, "1", "10");  // a service without notes
+    EXPECT_EQ(texto(recibo(1, "A4"), "mObservacoesServico"),
+              QString::fromUtf8("Observações: Garantia de 90 dias"));
+    EXPECT_EQ(
+        db::Query("SELECT observacoes FROM servicos WHERE id_servico = 1").scalar().toString(),
+        "Garantia de 90 dias");
+
+    recibo(9, "A4");
+    TdmRelatoriosOrdensServicos& dm = DmRelatoriosOrdensServicos();
+    for (db::DataSet* ds :
+         {dm.CdsDadosOrdemServicos, dm.CdsProdutosOrdemServicos, dm.CdsServicosOrdemServicos,
+          dm.CdsAdiantamentos, dm.CdsChequesOrdemServicos, dm.CdsContasReceberOrdemServicos,
+          dm.CdsConfiguracoesOrdensServicos, dm.CdsCarne})
+        EXPECT_FALSE(ds->isActive());
+}
+
+// A long order runs over several A4 pages with the products' heading on each; the 48-column
+// page is one endless page with every line.
+TEST_F(ComprovanteOS, LongOrderBreaksPages) {
+    os(OS{});
+    for (int i = 1; i <= 120; ++i) produtoOS(1, i, 1 + i % 2, "1", "2.5");
+    const report::PreparedReport r = recibo(1, "A4");
+    ASSERT_GE(r.pageCount(), 3);
+    for (int p = 0; p < r.pageCount() - 1; ++p)
+        EXPECT_EQ(r.named(p, "lbProDescricao").size(), 1u) << p;
+    EXPECT_EQ(texto(r, "lbTotalD2"), QString::fromUtf8("Valor Total(Produtos+Serviços):R$ 300,00"));
+    const report::PreparedReport t = recibo(1, "48");
+    EXPECT_EQ(t.pageCount(), 1);
+    EXPECT_EQ(report::textLines(t).filter("R$ 2,50").size(), 120);
 }
