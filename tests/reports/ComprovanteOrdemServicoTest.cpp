@@ -7,6 +7,7 @@
 #include "platform/db/DataSet.h"
 #include "reports/sales_stock/uPreparaImpressao.h"
 #include "reports/sales_stock/uRelatoriosOrdensServicos.h"
+#include "tests/registers/Registros.h"
 #include "tests/reports/Recibos.h"
 
 using namespace test;
@@ -445,6 +446,10 @@ TEST_F(ComprovanteOS, Prompts) {
     ini("A4");
     AMB().AMB_OrdemServico_ImprimirDiretoImpressora = true;
     TfPreparaImpressaoOrdemServicos p;
+    dialogos.onModal(
+        [&](QDialog&) { fotografa(p, QStringLiteral("PreparaImpressaoOrdemServicos")); });
+    p.showModal();
+    dialogos.handlers.clear();
     auto confirma = [&](TfPreparaImpressao& pr, const char* codigo) {
         pr.edCodigo->setText(QString::fromLatin1(codigo));
         report::PreparedReport r;
