@@ -4,6 +4,7 @@
 #include "finance/Telas.h"
 #include "purchasing/Telas.h"
 #include "registers/Telas.h"
+#include "reports/charts/Graficos.h"
 #include "reports/dialogs/DialogoRelatorio.h"
 #include "reports/finance/Cheques.h"
 #include "reports/finance/Comissoes.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     RegistraRelatoriosMovEstoque();
     RegistraRelatoriosPedidosCompras();
     RegistraRelatoriosOrdensServicos();
+    RegistraGraficos();
     dialogos::RegistraDialogos();
     return ExecutaPrograma(argc, argv, [] { return new TfPrincipal; });
 }
