@@ -58,6 +58,7 @@ enum class Modulo {
     PedidoCompraPrazo,
     PedidoCompraCheque,
     PedidoCompraTransferencia,
+    PedidoCompra,  // a purchase order's item received (stock)
 };
 
 // How an entry form is opened. The registers' "Novo"; a sale is "Nova" and goes on as
@@ -157,6 +158,7 @@ struct Codigos<Modulo> {
         {Modulo::PedidoCompraPrazo, "PCFPR"},
         {Modulo::PedidoCompraCheque, "PCFCH"},
         {Modulo::PedidoCompraTransferencia, "PCFTR"},
+        {Modulo::PedidoCompra, "PCF"},
     };
 };
 template <>

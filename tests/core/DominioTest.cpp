@@ -44,7 +44,7 @@ TEST(Dominio, EveryValueHasOneTextThatReadsBack) {
     TabelaCompleta<SituacaoComissao>(4);
     TabelaCompleta<SituacaoLancamentoCartao>(3);
     TabelaCompleta<MeioPagamento>(3);
-    TabelaCompleta<Modulo>(int(Modulo::PedidoCompraTransferencia) + 1);
+    TabelaCompleta<Modulo>(int(Modulo::PedidoCompra) + 1);
     TabelaCompleta<ModoEntrada>(int(ModoEntrada::Menu) + 1);
 }
 
@@ -60,7 +60,7 @@ TEST(Dominio, StoredTextsNeverChange) {
     EXPECT_EQ(Textos<Modulo>(),
               u"VENDA VENCO MOVES VVIST VPRAZ VCHEQ VCART VDEPO CRECE CPAGA CHERE CHEEM LANCA "
               u"COMIS PAGVE "
-              u"CAIXA CONTA OS OSVIS OSPRA OSCHE OSCAR OSDEP PCFVI PCFPR PCFCH PCFTR");
+              u"CAIXA CONTA OS OSVIS OSPRA OSCHE OSCAR OSDEP PCFVI PCFPR PCFCH PCFTR PCF");
     EXPECT_EQ(Textos<ModoEntrada>(), u"Novo Nova Novo_Fora Alterar Consultar Continuar Menu");
     static_assert(codigo(OperacaoEstoque::Saida) == "SS");
 }
