@@ -11,6 +11,7 @@
 #include "platform/ui/DbGrid.h"
 #include "service_orders/DmOrdensServicos.h"
 #include "service_orders/uDadosOrdensServicos.h"
+#include "service_orders/uServicosOrdemServicos.h"
 #include "tests/sales/Vendas.h"
 #include "tests/support/CapturaTela.h"
 #include "tests/support/Concorrencia.h"
@@ -574,6 +575,68 @@ TEST_F(OrdensServicos, TwoWorkstationsAddingTheSameProductLeaveTheStockExact) {
                                             "serviços pois possui apenas 4,000 em estoque."));
     EXPECT_EQ(estoque(1), R("4"));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM mov_estoque")), 1);
+}
+
+// The service dialog: an inactive service is refused at its code and then at the button; a
+// service is added to a new order (writing it first), merged at one price; "Alterar" changes the
+// selected line's price to another line's without merging and closes.
+TEST_F(OrdensServicos, ServiceDialogAddsMergesAndChangesLines) {
+    LigaServicosOrdemServicos();
+    db::Query::execute(
+        QStringLiteral("INSERT INTO servicos (id_servico, codigo, descricao, valor, "
+                       "comissao, ativo_inativo_bloqueado, motivo_inatividade) "
+                       "VALUES (2, 2, 'VELHO', 10, 0, 'I', 'FORA DE LINHA')"));
+    AMB().AMB_OrdemServico_AlterarPrecoServico = true;
+    AMB().AMB_CasasDecimais_ServicoQuantidade = 2;
+    naOrdem(QStringLiteral("Nova"), [&](Form& f) {
+        f.edCodCli->setText(QStringLiteral("5"));
+        sai(f.edCodCli);
+        dialogos.onModal([&](QDialog& d) {
+            auto& s = static_cast<TfServicosOrdemServicos&>(d);
+            EXPECT_EQ(s.windowTitle(), QStringLiteral("Inclusão de Serviço na Ordem de Serviços"));
+            s.edCodSer->setText(QStringLiteral("2"));
+            sai(s.edCodSer);
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("Serviço inativo, um serviço inativo não pode ser incluído "
+                                     "em ordens de serviços, motivo da inatividade:FORA DE LINHA"));
+            s.btnIncluirServico->click();
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("O serviço não está ativo, somente serviços ativos podem "
+                                     "ser incluídos em ordens de serviços."));
+            EXPECT_EQ(f.IdOrdemServicos, 0);
+            for (const char* preco : {"30,00", "30,00", "45,00"}) {
+                s.edCodSer->setText(QStringLiteral("1"));
+                sai(s.edCodSer);
+                EXPECT_EQ(s.edValorUnitario->text(), QStringLiteral("R$ 30,00"));
+                s.edValorUnitario->setText(QString::fromLatin1(preco));
+                s.btnIncluirServico->click();
+            }
+            EXPECT_EQ(f.IdOrdemServicos, 1);
+            EXPECT_TRUE(s.isVisible());
+            capturaTela(s, QStringLiteral("servico_ordem_servicos"));
+            s.close();
+        });
+        f.btnIncluirServico->click();
+        EXPECT_EQ(f.lbTotalServicos->text(), QStringLiteral("Valor Total dos Serviços: R$ 105,00"));
+        DmOrdensServicos().CdsServicosOrdemServicos->last();
+        dialogos.onModal([&](QDialog& d) {
+            auto& s = static_cast<TfServicosOrdemServicos&>(d);
+            EXPECT_TRUE(s.edCodSer->isReadOnly());
+            EXPECT_EQ(s.edValorUnitario->text(), QStringLiteral("R$ 45,00"));
+            s.edValorUnitario->setText(QStringLiteral("30,00"));
+            s.btnIncluirServico->click();
+            EXPECT_FALSE(s.isVisible());
+        });
+        f.btnAlterarServico->click();
+        EXPECT_EQ(f.lbTotalServicos->text(), QStringLiteral("Valor Total dos Serviços: R$ 90,00"));
+        f.close();
+    });
+    EXPECT_EQ(linhas(QStringLiteral("SELECT quantidade, valor_unitario FROM "
+                                    "servicos_ordens_servicos ORDER BY id_servico_ordem_servicos")),
+              QStringLiteral("2,0000|30,0000 1,0000|30,0000"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM log_usuarios WHERE descricao LIKE "
+                                   "'SERVIÇO ALTERADO NA O.S.:1, SERVIÇO:1/SERVICO%'")),
+              1);
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+#pragma once
+#include <QString>
+
+#include "platform/ui/FormBase.h"
+
+class TEditZk;
+class TBitBtnZk;
+class TMemoZk;
+class TfDadosOrdensServicos;
+
+// A service line of the order open in the entry form: "Incluir" adds lines (merged with an equal
+// one, the dialog staying open for the next), "Alterar" changes the quantity and price of the
+// selected line without merging, then closes.
+class TfServicosOrdemServicos : public ui::FormBase {
+    Q_OBJECT
+public:
+    explicit TfServicosOrdemServicos(TfDadosOrdensServicos& ordem, QWidget* parent = nullptr);
+
+    void edCodSerExit();
+    void CalculaVTotal();
+    void btnIncluirServicoClick();
+    void LimpaCampos();
+
+    TEditZk *edCodSer, *edDescSer, *edQuantidade, *edValorUnitario, *edValorTotal, *edUnidade;
+    TMemoZk* edObservacoes;
+    TBitBtnZk *btnBSer, *btnNSer, *btnIncluirServico, *btnFechar;
+
+protected:
+    void formShow() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    QString quantidadeUm() const;
+    TfDadosOrdensServicos& os_;
+    qint64 idServico_ = 0;  // the service the code exit found; 0 when none or refused
+};
+
+// The entry form's service buttons in the mode ("Incluir", "Alterar").
+void AbreServicosOrdemServicos(TfDadosOrdensServicos& ordem, const QString& operacao);
+
+// Plugs the service dialog into the entry form's "F8 - Incluir Serviço" and "Alterar Serviço".
+void LigaServicosOrdemServicos();
