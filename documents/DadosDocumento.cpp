@@ -23,6 +23,7 @@
 #include "core/usuarios/CaixaAlta.h"
 #include "core/usuarios/Log.h"
 #include "documents/Documento.h"
+#include "documents/Linhas.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -797,24 +798,6 @@ void TfDadosDocumento::saiPessoa(const Pessoa& p, TEditZk* codigo, TEditZk* nome
     });
 }
 
-namespace {
-
-// The product with the code or barcode (`coluna`, the program's text); nothing when none.
-std::optional<cadastro::Registro> produto(const QString& coluna, const QString& valor) {
-    db::Query q(QStringLiteral("SELECT codigo, codigo_barras, descricao, unidade, quantidade, "
-                               "pvenda, pcusto, estoque_minimo, estoque_maximo, ativo_inativo "
-                               "FROM produtos WHERE ") +
-                coluna + QStringLiteral(" = :valor"));
-    q.bind(QStringLiteral("valor"), valor);
-    q.exec();
-    if (!q.next()) return std::nullopt;
-    cadastro::Registro r;
-    for (int i = 0; i < q.columnCount(); ++i) r[q.columns()[i].name.toUpper()] = q.value(i);
-    return r;
-}
-
-}  // namespace
-
 void TfDadosDocumento::mostraProduto(const cadastro::Registro& p) {
     edCodPro->setText(p.value(QStringLiteral("CODIGO")).toString());
     edCodigoBarras->setText(p.value(QStringLiteral("CODIGO_BARRAS")).toString());
@@ -830,8 +813,8 @@ void TfDadosDocumento::mostraProduto(const cadastro::Registro& p) {
 // By code the stock is checked before the product's status, by barcode after it.
 void TfDadosDocumento::buscaProduto(bool porBarras) {
     TEditZk* campo = porBarras ? edCodigoBarras : edCodPro;
-    const auto p = porBarras ? produto(QStringLiteral("codigo_barras"), campo->text().trimmed())
-                             : produto(QStringLiteral("codigo"), campo->text());
+    const auto p = porBarras ? documento::ProdutoPor("codigo_barras", campo->text().trimmed())
+                             : documento::ProdutoPor("codigo", campo->text());
     auto recusa = [campo](const QString& texto) {
         ExibeMensagem(texto);
         campo->setFocus();

@@ -2,6 +2,7 @@
 
 #include "core/Ambiente.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
 
 namespace documento {
 
@@ -34,6 +35,19 @@ void PreparaLinhas(db::DataSet& i, const QString& chave, const QString& select,
             servicos ? AMB().AMB_ServicoQuantidadeDisplayFormat
                      : AMB().AMB_ProdutoQuantidadeDisplayFormat;
     });
+}
+
+std::optional<cadastro::Registro> ProdutoPor(core::NomeSql coluna, const QString& valor) {
+    db::Query q(QStringLiteral("SELECT id_produto, codigo, codigo_barras, descricao, unidade, "
+                               "quantidade, pvenda, pcusto, estoque_minimo, estoque_maximo, "
+                               "ativo_inativo, observacoes FROM produtos WHERE ") +
+                coluna.texto() + QStringLiteral(" = :valor"));
+    q.bind(QStringLiteral("valor"), valor);
+    q.exec();
+    if (!q.next()) return std::nullopt;
+    cadastro::Registro r;
+    for (int i = 0; i < q.columnCount(); ++i) r[q.columns()[i].name.toUpper()] = q.value(i);
+    return r;
 }
 
 }  // namespace documento

@@ -1,5 +1,9 @@
 #pragma once
 #include <QString>
+#include <optional>
+
+#include "core/Identificadores.h"
+#include "core/cadastro/Cadastro.h"
 
 namespace db {
 class DataSet;
@@ -19,5 +23,10 @@ struct GradeLinhas {
 // format of the settings, read as it opens.
 void PreparaLinhas(db::DataSet& i, const QString& chave, const QString& select,
                    const GradeLinhas& g = {});
+
+// The product whose `coluna` ("codigo" or "codigo_barras") holds the text, as a product input
+// shows it (its columns by upper-case name, the key, stock, prices, status and notes); nothing
+// when none.
+std::optional<cadastro::Registro> ProdutoPor(core::NomeSql coluna, const QString& valor);
 
 }  // namespace documento

@@ -23,25 +23,20 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "registers/Servicos.h"
+#include "service_orders/Campos.h"
 #include "service_orders/DmOrdensServicos.h"
 #include "service_orders/uDadosOrdensServicos.h"
 
 using db::Currency;
+using ordens::moeda;
 
 namespace {
 
 const QString kIncluir = QStringLiteral("Incluir");
 const QString kAlterar = QStringLiteral("Alterar");
 
-QString moeda(Currency v) {
-    return zk::formataNumero(v.toString(4), zk::EstiloNumero::Moeda, 2)
-        .value_or(QStringLiteral("R$ 0,00"));
-}
-
 QString quantidade(Currency v) {
-    return zk::formataNumero(v.toString(4), zk::EstiloNumero::Numero,
-                             AMB().AMB_CasasDecimais_ServicoQuantidade)
-        .value_or(QString());
+    return ordens::numero(v, AMB().AMB_CasasDecimais_ServicoQuantidade);
 }
 
 }  // namespace
@@ -102,16 +97,9 @@ TfServicosOrdemServicos::TfServicosOrdemServicos(TfDadosOrdensServicos& ordem, Q
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
 
     auto* g = new QGridLayout;
-    auto campo = [this, g](int linha, int coluna, int largura, const QString& rotulo, QWidget* w,
-                           std::initializer_list<QWidget*> extras = {}) {
-        auto* l = new QLabel(rotulo, this);
-        l->setBuddy(w);
-        g->addWidget(l, linha, coluna, 1, largura);
-        auto* h = new QHBoxLayout;
-        h->setSpacing(2);
-        h->addWidget(w, 1);
-        for (QWidget* x : extras) h->addWidget(x);
-        g->addLayout(h, linha + 1, coluna, 1, largura);
+    auto campo = [g](int linha, int coluna, int largura, const QString& rotulo, QWidget* w,
+                     std::initializer_list<QWidget*> extras = {}) {
+        ordens::poeCampo(g, linha, coluna, largura, rotulo, w, extras);
     };
     campo(0, 0, 1, QStringLiteral("Código do  Serviço"), edCodSer, {btnBSer, btnNSer});
     campo(0, 1, 3, QStringLiteral("Descrição do Serviço"), edDescSer);

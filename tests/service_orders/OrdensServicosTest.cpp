@@ -11,6 +11,7 @@
 #include "platform/ui/DbGrid.h"
 #include "service_orders/DmOrdensServicos.h"
 #include "service_orders/uDadosOrdensServicos.h"
+#include "service_orders/uProdutosOrdemServicos.h"
 #include "service_orders/uServicosOrdemServicos.h"
 #include "tests/sales/Vendas.h"
 #include "tests/support/CapturaTela.h"
@@ -637,6 +638,52 @@ TEST_F(OrdensServicos, ServiceDialogAddsMergesAndChangesLines) {
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM log_usuarios WHERE descricao LIKE "
                                    "'SERVIÇO ALTERADO NA O.S.:1, SERVIÇO:1/SERVICO%'")),
               1);
+}
+
+// The product dialog: a product without stock is refused at its code when selling without stock
+// is off; a line is added to a new order (written first) and leaves stock; "Alterar" 5 -> 3 gives
+// 2 back under a new key and closes.
+TEST_F(OrdensServicos, ProductDialogAddsAndChangesLines) {
+    LigaProdutosOrdemServicos();
+    AMB().AMB_OrdemServico_DeixarVenderSemEstoque = false;
+    produto(4, "0");
+    naOrdem(QStringLiteral("Nova"), [&](Form& f) {
+        dialogos.onModal([&](QDialog& d) {
+            auto& p = static_cast<TfProdutosOrdemServicos&>(d);
+            p.edCodPro->setText(QStringLiteral("4"));
+            sai(p.edCodPro);
+            EXPECT_EQ(dialogos.lastText(), QStringLiteral("Produto sem estoque."));
+            EXPECT_TRUE(p.edDescPro->text().isEmpty());
+            p.edCodPro->setText(QStringLiteral("1"));
+            sai(p.edCodPro);
+            EXPECT_EQ(p.edQuantAtual->text(), QStringLiteral("10,000"));
+            p.edQuantidade->setText(QStringLiteral("5,000"));
+            p.btnIncluirProduto->click();
+            EXPECT_EQ(f.IdOrdemServicos, 1);
+            EXPECT_TRUE(p.edCodPro->text().isEmpty());
+            capturaTela(p, QStringLiteral("produto_ordem_servicos"));
+            p.close();
+        });
+        f.btnIncluirProduto->click();
+        EXPECT_EQ(estoque(1), R("5"));
+        EXPECT_TRUE(f.btnFinalizarOrdemServico->isEnabled());
+        dialogos.onModal([&](QDialog& d) {
+            auto& p = static_cast<TfProdutosOrdemServicos&>(d);
+            EXPECT_EQ(p.edQuantidade->text(), QStringLiteral("5,000"));
+            p.edQuantidade->setText(QStringLiteral("3,000"));
+            p.btnIncluirProduto->click();
+            EXPECT_FALSE(p.isVisible());
+        });
+        f.btnAlterarProduto->click();
+        EXPECT_EQ(f.lbTotalProdutos->text(), QStringLiteral("Valor Total dos Produtos: R$ 30,00"));
+        f.close();
+    });
+    EXPECT_EQ(estoque(1), R("7"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT id_produto_ordem_servicos, quantidade FROM "
+                                    "produtos_ordens_servicos")),
+              QStringLiteral("2|3,0000"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT id_modulo, quantidade FROM mov_estoque")),
+              QStringLiteral("2|3,0000"));
 }
 
 }  // namespace
