@@ -12,6 +12,7 @@
 #include "core/cadastro/uManutCadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
 #include "core/controls/MemoZk.h"
 #include "core/uHintPadrao.h"
 #include "core/usuarios/CaixaAlta.h"
@@ -22,12 +23,10 @@
 #include "registers/DataModuleProdutos.h"
 #include "registers/uDadosProdutos.h"
 #include "registers/uManutProdutos.h"
-#include "service_orders/Campos.h"
 #include "service_orders/DmOrdensServicos.h"
 #include "service_orders/uDadosOrdensServicos.h"
 
 using db::Currency;
-using ordens::moeda;
 
 namespace {
 
@@ -35,7 +34,9 @@ const QString kIncluir = QStringLiteral("Incluir");
 const QString kAlterar = QStringLiteral("Alterar");
 
 QString quantidade(Currency v) {
-    return ordens::numero(v, AMB().AMB_CasasDecimais_ProdutoQuantidade);
+    return zk::formataNumero(v.toString(4), zk::EstiloNumero::Numero,
+                             AMB().AMB_CasasDecimais_ProdutoQuantidade)
+        .value_or(QString());
 }
 
 QString quantidadeZero() {
@@ -51,18 +52,9 @@ QString quantidadeUm() {
 }  // namespace
 
 TfProdutosOrdemServicos::TfProdutosOrdemServicos(TfDadosOrdensServicos& ordem, QWidget* parent)
-    : ui::FormBase(parent), os_(ordem) {
-    setObjectName(QStringLiteral("fProdutosOrdemServicos"));
+    : TfDialogoLinhaOrdem(QStringLiteral("fProdutosOrdemServicos"), quantidadeZero, parent),
+      os_(ordem) {
     setWindowTitle(QStringLiteral("Inclusão de Produtos na Ordem de Serviço"));
-    auto edit = [this](const char* nome, bool leitura) {
-        auto* e = new TEditZk(this);
-        e->setObjectName(QLatin1String(nome));
-        if (leitura) {
-            e->setReadOnly(true);
-            e->setFocusPolicy(Qt::NoFocus);
-        }
-        return e;
-    };
     edCodPro = edit("edCodPro", false);
     edCodPro->setMaxLength(15);
     edCodPro->setAlignment(Qt::AlignRight);
@@ -74,26 +66,6 @@ TfProdutosOrdemServicos::TfProdutosOrdemServicos(TfDadosOrdensServicos& ordem, Q
     edUnidade = edit("edUnidade", true);
     edQuantAtual = edit("edQuantAtual", true);
     edQuantAtual->setAlignment(Qt::AlignRight);
-    edQuantidade = edit("edQuantidade", false);
-    edQuantidade->setNumero(true);
-    edQuantidade->setAlignment(Qt::AlignRight);
-    edValorUnitario = edit("edValorUnitario", false);
-    edValorUnitario->setNumero(true);
-    edValorUnitario->setMoeda(true);
-    edValorUnitario->setCasaDecimal(2);
-    edValorUnitario->setAlignment(Qt::AlignRight);
-    edValorTotal = edit("edValorTotal", true);
-    edValorTotal->setAlignment(Qt::AlignRight);
-    edObservacoes = new TMemoZk(this);
-    edObservacoes->setObjectName(QStringLiteral("edObservacoes"));
-    edObservacoes->setReadOnly(true);
-    edObservacoes->setFocusPolicy(Qt::NoFocus);
-    btnBPro = new TBitBtnZk(QStringLiteral("..."), this);
-    btnNPro = new TBitBtnZk(QStringLiteral("+"), this);
-    for (TBitBtnZk* b : {btnBPro, btnNPro}) {
-        b->setFocusPolicy(Qt::ClickFocus);
-        b->setFixedWidth(28);
-    }
     TfHintPadrao::aplica(btnBPro, QStringLiteral("Busca de Produtos|Faz a busca do produto pela "
                                                  "descrição, referência, código de barras|0"));
     TfHintPadrao::aplica(btnNPro, QStringLiteral("Cadatro de Produtos|Faz o cadastramento de um "
@@ -113,41 +85,26 @@ TfProdutosOrdemServicos::TfProdutosOrdemServicos(TfDadosOrdensServicos& ordem, Q
     TfHintPadrao::aplica(edQuantidade,
                          QStringLiteral("Quantidade do Produto|Digite a quantidade ou \r\nF4 - "
                                         "Para voltar para o campo do código do produto\r\n|0"));
-    btnIncluirProduto = new TBitBtnZk(QStringLiteral("F2 - Incluir Produto na O.S."), this);
+    btnIncluirProduto->setText(QStringLiteral("F2 - Incluir Produto na O.S."));
     btnIncluirProduto->setObjectName(QStringLiteral("btnIncluirProduto"));
-    btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
-
-    auto* g = new QGridLayout;
-    ordens::poeCampo(g, 0, 0, 1, QStringLiteral("Código do Produto"), edCodPro);
-    ordens::poeCampo(g, 0, 1, 1, QStringLiteral("Código de Barras"), edCodigoBarras);
-    ordens::poeCampo(g, 0, 2, 2, QStringLiteral("Descrição do Produto"), edDescPro);
-    ordens::poeCampo(g, 0, 4, 1, QStringLiteral("Unidade"), edUnidade, {btnBPro, btnNPro});
-    ordens::poeCampo(g, 2, 0, 1, QStringLiteral("Quantidade Atual em Estoque"), edQuantAtual);
-    ordens::poeCampo(g, 2, 1, 1, QStringLiteral("Quantidade"), edQuantidade);
-    ordens::poeCampo(g, 2, 2, 1, QStringLiteral("Valor Unitário"), edValorUnitario);
-    ordens::poeCampo(g, 2, 3, 1, QStringLiteral("Valor Total"), edValorTotal);
-    ordens::poeCampo(g, 4, 0, 5, QStringLiteral("Observações do Produto"), edObservacoes);
-    g->setColumnStretch(2, 2);
-    auto* botoes = new QHBoxLayout;
-    botoes->addWidget(btnIncluirProduto);
-    botoes->addStretch(1);
-    botoes->addWidget(btnFechar);
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(g);
-    v->addLayout(botoes);
+    campo(0, 0, 1, QStringLiteral("Código do Produto"), edCodPro);
+    campo(0, 1, 1, QStringLiteral("Código de Barras"), edCodigoBarras);
+    campo(0, 2, 2, QStringLiteral("Descrição do Produto"), edDescPro);
+    campo(0, 4, 1, QStringLiteral("Unidade"), edUnidade, {btnBPro, btnNPro});
+    campo(2, 0, 1, QStringLiteral("Quantidade Atual em Estoque"), edQuantAtual);
+    campo(2, 1, 1, QStringLiteral("Quantidade"), edQuantidade);
+    campo(2, 2, 1, QStringLiteral("Valor Unitário"), edValorUnitario);
+    campo(2, 3, 1, QStringLiteral("Valor Total"), edValorTotal);
+    campo(4, 0, 5, QStringLiteral("Observações do Produto"), edObservacoes);
+    grade->setColumnStretch(2, 2);
+    setTabOrder(edCodPro, edCodigoBarras);
+    setTabOrder(edCodigoBarras, edQuantidade);
+    setTabOrder(edQuantidade, edValorUnitario);
     resize(760, 320);
 
     connect(edCodPro, &TEditZk::exited, this, [this] { edCodProExit(); });
     connect(edCodigoBarras, &TEditZk::exited, this, [this] { edCodigoBarrasExit(); });
-    connect(edQuantidade, &TEditZk::exited, this, [this] {
-        if (core::ConverteTextoMoeda(edQuantidade->text()) > Currency::fromUnits(9999999999LL))
-            edQuantidade->setText(quantidadeZero());
-        CalculaVTotal();
-    });
-    connect(edValorUnitario, &TEditZk::exited, this, [this] { CalculaVTotal(); });
     connect(btnIncluirProduto, &QPushButton::clicked, this, [this] { btnIncluirProdutoClick(); });
-    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
     connect(btnBPro, &QPushButton::clicked, this, [this] {
         if (auto c =
                 cadastro::Janela<TfManutProdutos>(this).busca(QStringLiteral("OrdensServicos")))
@@ -164,20 +121,15 @@ TfProdutosOrdemServicos::TfProdutosOrdemServicos(TfDadosOrdensServicos& ordem, Q
 
 void TfProdutosOrdemServicos::LimpaCampos() {
     for (TEditZk* e : {edCodPro, edCodigoBarras, edDescPro, edUnidade}) e->clear();
-    edObservacoes->clear();
     edQuantAtual->setText(quantidadeZero());
-    edQuantidade->setText(quantidadeUm());
-    edValorUnitario->setText(QStringLiteral("R$ 0,00"));
-    edValorTotal->setText(QStringLiteral("R$ 0,00"));
+    limpaValores(quantidadeUm());
 }
 
 void TfProdutosOrdemServicos::formShow() {
     const int casas = AMB().AMB_CasasDecimais_ProdutoQuantidade;
     edQuantidade->setCasaDecimal(casas);
     LimpaCampos();
-    const bool preco = AMB().AMB_OrdemServico_AlterarPrecoProduto;
-    edValorUnitario->setReadOnly(!preco);
-    edValorUnitario->setFocusPolicy(preco ? Qt::StrongFocus : Qt::NoFocus);
+    precoEditavel(AMB().AMB_OrdemServico_AlterarPrecoProduto);
     if (Operacao == kAlterar) {
         btnIncluirProduto->setText(QStringLiteral("F2 - Alterar Produto na O.S."));
         setWindowTitle(QStringLiteral("Alteração de Produto da Ordem de Serviços"));
@@ -200,12 +152,6 @@ void TfProdutosOrdemServicos::formShow() {
         setWindowTitle(QStringLiteral("Inclusão de Produto na Ordem de Serviços"));
         edCodPro->setFocus();
     }
-}
-
-void TfProdutosOrdemServicos::CalculaVTotal() {
-    edValorTotal->setText(moeda(Currency::mul(core::ConverteTextoMoeda(edQuantidade->text()),
-                                              core::ConverteTextoMoeda(edValorUnitario->text()),
-                                              db::Rounding::HalfAwayFromZero)));
 }
 
 // By code an empty stock is refused when selling without stock is off; by barcode the writer's

@@ -23,63 +23,30 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "registers/Servicos.h"
-#include "service_orders/Campos.h"
 #include "service_orders/DmOrdensServicos.h"
 #include "service_orders/uDadosOrdensServicos.h"
 
 using db::Currency;
-using ordens::moeda;
 
 namespace {
 
 const QString kIncluir = QStringLiteral("Incluir");
 const QString kAlterar = QStringLiteral("Alterar");
 
-QString quantidade(Currency v) {
-    return ordens::numero(v, AMB().AMB_CasasDecimais_ServicoQuantidade);
-}
-
 }  // namespace
 
 TfServicosOrdemServicos::TfServicosOrdemServicos(TfDadosOrdensServicos& ordem, QWidget* parent)
-    : ui::FormBase(parent), os_(ordem) {
-    setObjectName(QStringLiteral("fServicosOrdemServicos"));
+    : TfDialogoLinhaOrdem(
+          QStringLiteral("fServicosOrdemServicos"), [] { return AMB().AMB_ServicoQuantidadeZero; },
+          parent),
+      os_(ordem) {
     setWindowTitle(QStringLiteral("Inclusão de Serviços na Ordem de Serviços"));
-    auto edit = [this](const char* nome, bool leitura) {
-        auto* e = new TEditZk(this);
-        e->setObjectName(QLatin1String(nome));
-        if (leitura) {
-            e->setReadOnly(true);
-            e->setFocusPolicy(Qt::NoFocus);
-        }
-        return e;
-    };
     edCodSer = edit("edCodSer", false);
     edCodSer->setMaxLength(6);
     edCodSer->setAlignment(Qt::AlignRight);
     ForcaCaixaAlta(edCodSer);
     edDescSer = edit("edDescSer", true);
-    edQuantidade = edit("edQuantidade", false);
-    edQuantidade->setNumero(true);
-    edQuantidade->setAlignment(Qt::AlignRight);
-    edValorUnitario = edit("edValorUnitario", false);
-    edValorUnitario->setNumero(true);
-    edValorUnitario->setMoeda(true);
-    edValorUnitario->setCasaDecimal(2);
-    edValorUnitario->setAlignment(Qt::AlignRight);
-    edValorTotal = edit("edValorTotal", true);
-    edValorTotal->setAlignment(Qt::AlignRight);
     edUnidade = edit("edUnidade", true);
-    edObservacoes = new TMemoZk(this);
-    edObservacoes->setObjectName(QStringLiteral("edObservacoes"));
-    edObservacoes->setReadOnly(true);
-    edObservacoes->setFocusPolicy(Qt::NoFocus);
-    btnBSer = new TBitBtnZk(QStringLiteral("..."), this);
-    btnNSer = new TBitBtnZk(QStringLiteral("+"), this);
-    for (TBitBtnZk* b : {btnBSer, btnNSer}) {
-        b->setFocusPolicy(Qt::ClickFocus);
-        b->setFixedWidth(28);
-    }
     TfHintPadrao::aplica(btnBSer, QStringLiteral("Busca de Serviços|Faz a busca de um serviço pela "
                                                  "descrição|0"));
     TfHintPadrao::aplica(btnNSer, QStringLiteral("Novo Serviços|Faz o cadastramento de um novo "
@@ -91,16 +58,8 @@ TfServicosOrdemServicos::TfServicosOrdemServicos(TfDadosOrdensServicos& ordem, Q
     TfHintPadrao::aplica(edQuantidade,
                          QStringLiteral("Quantidade do Serviço|Digite a quantidade ou \r\nF4 - "
                                         "Para voltar para o campo do código do serviço\r\n|0"));
-    btnIncluirServico = new TBitBtnZk(QStringLiteral("F2 - Incluir Serviço O.S."), this);
+    btnIncluirServico->setText(QStringLiteral("F2 - Incluir Serviço O.S."));
     btnIncluirServico->setObjectName(QStringLiteral("btnIncluirServico"));
-    btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
-
-    auto* g = new QGridLayout;
-    auto campo = [g](int linha, int coluna, int largura, const QString& rotulo, QWidget* w,
-                     std::initializer_list<QWidget*> extras = {}) {
-        ordens::poeCampo(g, linha, coluna, largura, rotulo, w, extras);
-    };
     campo(0, 0, 1, QStringLiteral("Código do  Serviço"), edCodSer, {btnBSer, btnNSer});
     campo(0, 1, 3, QStringLiteral("Descrição do Serviço"), edDescSer);
     campo(0, 4, 1, QStringLiteral("Unid."), edUnidade);
@@ -108,25 +67,13 @@ TfServicosOrdemServicos::TfServicosOrdemServicos(TfDadosOrdensServicos& ordem, Q
     campo(2, 1, 1, QStringLiteral("Valor Unitário"), edValorUnitario);
     campo(2, 2, 1, QStringLiteral("Valor Total"), edValorTotal);
     campo(4, 0, 5, QStringLiteral("Observações do Serviço"), edObservacoes);
-    g->setColumnStretch(3, 2);
-    auto* botoes = new QHBoxLayout;
-    botoes->addWidget(btnIncluirServico);
-    botoes->addStretch(1);
-    botoes->addWidget(btnFechar);
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(g);
-    v->addLayout(botoes);
+    grade->setColumnStretch(3, 2);
+    setTabOrder(edCodSer, edQuantidade);
+    setTabOrder(edQuantidade, edValorUnitario);
     resize(640, 300);
 
     connect(edCodSer, &TEditZk::exited, this, [this] { edCodSerExit(); });
-    connect(edQuantidade, &TEditZk::exited, this, [this] {
-        if (core::ConverteTextoMoeda(edQuantidade->text()) > Currency::fromUnits(9999999999LL))
-            edQuantidade->setText(AMB().AMB_ServicoQuantidadeZero);
-        CalculaVTotal();
-    });
-    connect(edValorUnitario, &TEditZk::exited, this, [this] { CalculaVTotal(); });
     connect(btnIncluirServico, &QPushButton::clicked, this, [this] { btnIncluirServicoClick(); });
-    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
     connect(btnBSer, &QPushButton::clicked, this, [this] {
         if (auto c =
                 cadastro::Janela<TfManutServicos>(this).busca(QStringLiteral("OrdensServicos")))
@@ -143,15 +90,13 @@ TfServicosOrdemServicos::TfServicosOrdemServicos(TfDadosOrdensServicos& ordem, Q
 
 QString TfServicosOrdemServicos::quantidadeUm() const {
     const QString um = AMB().AMB_ServicoQuantidadeUm;
-    return um.isEmpty() ? quantidade(Currency::fromUnits(1)) : um;
+    return um.isEmpty() ? numero(Currency::fromUnits(1), AMB().AMB_CasasDecimais_ServicoQuantidade)
+                        : um;
 }
 
 void TfServicosOrdemServicos::LimpaCampos() {
     for (TEditZk* e : {edCodSer, edDescSer, edUnidade}) e->clear();
-    edObservacoes->clear();
-    edQuantidade->setText(quantidadeUm());
-    edValorUnitario->setText(QStringLiteral("R$ 0,00"));
-    edValorTotal->setText(QStringLiteral("R$ 0,00"));
+    limpaValores(quantidadeUm());
     idServico_ = 0;
 }
 
@@ -170,7 +115,8 @@ void TfServicosOrdemServicos::formShow() {
         edCodSer->setText(s.field(QStringLiteral("CODIGO")).asString().trimmed());
         edDescSer->setText(s.field(QStringLiteral("DESCRICAO")).asString());
         edUnidade->setText(s.field(QStringLiteral("UNIDADE")).asString());
-        edQuantidade->setText(quantidade(s.field(QStringLiteral("QUANTIDADE")).asCurrency()));
+        edQuantidade->setText(numero(s.field(QStringLiteral("QUANTIDADE")).asCurrency(),
+                                     AMB().AMB_CasasDecimais_ServicoQuantidade));
         edValorUnitario->setText(moeda(s.field(QStringLiteral("VALOR_UNITARIO")).asCurrency()));
         edObservacoes->setPlainText(TDmServicos::GetObservacoesServico(int(idServico_)));
         CalculaVTotal();
@@ -180,15 +126,7 @@ void TfServicosOrdemServicos::formShow() {
         setWindowTitle(QStringLiteral("Inclusão de Serviço na Ordem de Serviços"));
         edCodSer->setFocus();
     }
-    const bool preco = AMB().AMB_OrdemServico_AlterarPrecoServico;
-    edValorUnitario->setReadOnly(!preco);
-    edValorUnitario->setFocusPolicy(preco ? Qt::StrongFocus : Qt::NoFocus);
-}
-
-void TfServicosOrdemServicos::CalculaVTotal() {
-    edValorTotal->setText(moeda(Currency::mul(core::ConverteTextoMoeda(edQuantidade->text()),
-                                              core::ConverteTextoMoeda(edValorUnitario->text()),
-                                              db::Rounding::HalfAwayFromZero)));
+    precoEditavel(AMB().AMB_OrdemServico_AlterarPrecoServico);
 }
 
 void TfServicosOrdemServicos::edCodSerExit() {

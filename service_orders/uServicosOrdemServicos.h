@@ -1,29 +1,24 @@
 #pragma once
 #include <QString>
 
-#include "platform/ui/FormBase.h"
+#include "service_orders/DialogoLinha.h"
 
-class TEditZk;
-class TBitBtnZk;
-class TMemoZk;
 class TfDadosOrdensServicos;
 
 // A service line of the order open in the entry form: "Incluir" adds lines (merged with an equal
 // one, the dialog staying open for the next), "Alterar" changes the quantity and price of the
 // selected line without merging, then closes.
-class TfServicosOrdemServicos : public ui::FormBase {
+class TfServicosOrdemServicos : public TfDialogoLinhaOrdem {
     Q_OBJECT
 public:
     explicit TfServicosOrdemServicos(TfDadosOrdensServicos& ordem, QWidget* parent = nullptr);
 
     void edCodSerExit();
-    void CalculaVTotal();
     void btnIncluirServicoClick();
     void LimpaCampos();
 
-    TEditZk *edCodSer, *edDescSer, *edQuantidade, *edValorUnitario, *edValorTotal, *edUnidade;
-    TMemoZk* edObservacoes;
-    TBitBtnZk *btnBSer, *btnNSer, *btnIncluirServico, *btnFechar;
+    TEditZk *edCodSer, *edDescSer, *edUnidade;
+    TBitBtnZk *&btnBSer = btnBusca, *&btnNSer = btnNovo, *&btnIncluirServico = btnIncluir;
 
 protected:
     void formShow() override;
