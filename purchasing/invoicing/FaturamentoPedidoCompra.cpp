@@ -1,5 +1,10 @@
 #include "purchasing/invoicing/FaturamentoPedidoCompra.h"
 
+#include "core/Caixa.h"
+#include "core/Dominio.h"
+#include "core/Recusa.h"
+#include "finance/cheques_cards/DataModuleChequesEmitidos.h"
+#include "finance/payables/DataModuleContasPagar.h"
 #include "purchasing/orders/DataModulePedidosCompras.h"
 
 using F = dominio::FormaPagamentoVenda;
@@ -23,6 +28,10 @@ const finalizacao::Tipo& FaturamentoPedidoCompra() {
                     .extenso = QStringLiteral("A Prazo    "),
                     .modulo = M::PedidoCompraPrazo,
                     .historico = QStringLiteral("Pedido compra a prazo, código do pedido:"),
+                    .entrada = QStringLiteral("Entrada de pedido de compra a prazo, cód.pedido:"),
+                    .recusa = QStringLiteral(
+                        "O valor total das parcelas + entrada deve ser igual ao valor total do "
+                        "pedido de compra."),
                     .permissao = QStringLiteral("03.09.31")},
                    {.forma = F::Cheque,
                     .letra = QStringLiteral("C"),
@@ -30,6 +39,9 @@ const finalizacao::Tipo& FaturamentoPedidoCompra() {
                     .extenso = QStringLiteral("Cheque     "),
                     .modulo = M::PedidoCompraCheque,
                     .entrada = QStringLiteral("Entr.de ped.compra com cheques, cód.pedido:"),
+                    .recusa = QStringLiteral(
+                        "O pedido de compra não pode ser finalizada, pois o valor total do(s) "
+                        "cheque(s) é diferente do valor total do pedido."),
                     .permissao = QStringLiteral("03.09.32")},
                    {.forma = F::Deposito,
                     .letra = QStringLiteral("T"),
@@ -72,3 +84,147 @@ const finalizacao::Tipo& FaturamentoPedidoCompra() {
     };
     return t;
 }
+
+namespace compras {
+
+namespace {
+
+using db::Currency;
+using F = dominio::FormaPagamentoVenda;
+
+Currency centavos(Currency v) {
+    return v.rounded(2, db::Rounding::HalfAwayFromZero);
+}
+
+finalizacao::Pedido pedido(const Fatura& f, F forma) {
+    finalizacao::Pedido p;
+    p.idDocumento = f.idPedido;
+    p.total = f.total;
+    p.desconto = f.desconto;
+    p.acrescimo = f.acrescimo;
+    p.formaPagamento = forma;
+    p.colunas = {{"documento", f.documento.left(10)},
+                 {"data_faturamento", f.data},
+                 {"entrada", centavos(f.entrada)}};
+    return p;
+}
+
+// The down payment's cash debit, then the pieces (already to the cent) checked against what the
+// invoice still owes.
+void entradaEConfere(const Fatura& f, const finalizacao::FormaPagamento& forma,
+                     const finalizacao::Documento& v, Currency pecas, const QString& entradaMaior,
+                     db::Connection& c) {
+    const Currency entrada = centavos(f.entrada);
+    if (entrada < Currency() || entrada >= v.liquido) throw core::Recusa(entradaMaior);
+    if (entrada + pecas != v.liquido) throw core::Recusa(forma.recusa);
+    if (entrada.isZero()) return;
+    TVOCaixa caixa;
+    caixa.Descricao = forma.entrada + v.documento() + QStringLiteral(" documento:") + f.documento;
+    caixa.Data = f.data;
+    caixa.Valor = entrada;
+    caixa.Modulo = dominio::texto(forma.modulo);
+    caixa.DC = dominio::texto(dominio::DebitoCredito::Debito);
+    caixa.Documento = f.documento.left(10);
+    caixa.IdFornecedor = int(v.idCliente);
+    caixa.IdModulo = int(v.id);
+    core::InsereLancamentoCaixa(caixa, c);
+}
+
+}  // namespace
+
+void GravaPrazo(const Prazo& dados, db::Connection& c) {
+    const finalizacao::FormaPagamento& forma = FaturamentoPedidoCompra().forma(F::APrazo);
+    const int n = int(dados.parcelas.size());
+    if (n < 1)
+        throw core::Recusa(QStringLiteral("O número de parcelas deve ser maior ou igual a 1."));
+    std::vector<Currency> valores;
+    Currency soma;
+    for (const Prazo::Parcela& x : dados.parcelas) {
+        if (!x.vencimento.isValid())
+            throw core::Recusa(QStringLiteral("Data de vencimento inválida."));
+        valores.push_back(centavos(x.valor));
+        // A payable of nothing, or one the supplier would owe, is no instalment.
+        if (valores.back() <= Currency())
+            throw core::Recusa(QStringLiteral(
+                "O valor de cada parcela deve ser maior que R$ 0,00, diminua o número de parcelas "
+                "ou altere as parcelas."));
+        soma += valores.back();
+    }
+    finalizacao::Pedido p = pedido(dados, F::APrazo);
+    p.colunas.push_back({"nd", dados.todoDia ? QStringLiteral("T") : QStringLiteral("N")});
+    p.colunas.push_back({"nro_nd", dados.dias});
+    p.colunas.push_back({"carencia", dados.carencia});
+    p.colunas.push_back({"numero_parcelas", n});
+    p.gravaPagamento = [&](const finalizacao::Documento& v, db::Connection& c) {
+        entradaEConfere(dados, forma, v, soma,
+                        QStringLiteral("O valor da entrada deve ser menor que o valor total com "
+                                       "descontos e acréscimos."),
+                        c);
+        // The payables' numbering is held from here to the commit: another workstation
+        // invoicing at the same time waits, then numbers after these rows.
+        TDmContasPagar::NovaParcela r;
+        r.idContasPagar = TDmContasPagar::ProximoIdContasPagar(c);
+        r.dataEmissao = dados.data;
+        r.idFornecedor = v.idCliente;
+        r.historico = forma.historico + v.documento();
+        r.numeroParcelas = n;
+        r.modulo = dominio::texto(forma.modulo);
+        r.idModulo = v.id;
+        r.idGrupoContasPagar = dados.idGrupoContasPagar;
+        r.idSubgrupoContasPagar = dados.idSubgrupoContasPagar;
+        for (int i = 0; i < n; ++i) {
+            const Prazo::Parcela& x = dados.parcelas[size_t(i)];
+            r.numeroParcela = i + 1;
+            r.valor = valores[size_t(i)];
+            r.dataVencimento = x.vencimento;
+            r.documento = x.documento.left(10);
+            r.observacoes = x.observacoes;
+            r.idTipoDocumento = x.idTipoDocumento;
+            TDmContasPagar::InsereParcela(r, c);
+        }
+    };
+    finalizacao::Finaliza(FaturamentoPedidoCompra(), p, c);
+}
+
+void GravaCheques(const Cheques& dados, db::Connection& c) {
+    const finalizacao::FormaPagamento& forma = FaturamentoPedidoCompra().forma(F::Cheque);
+    if (dados.cheques.empty())
+        throw core::Recusa(QStringLiteral("Os cheques não foram preenchidos."));
+    Currency soma;
+    for (const Cheques::Cheque& ch : dados.cheques) {
+        if (centavos(ch.valor) <= Currency())
+            throw core::Recusa(QStringLiteral("O valor do cheque precisa ser preenchido."));
+        if (ch.idConta <= 0)
+            throw core::Recusa(QStringLiteral(
+                "A conta precisa ser escolhida, escolha a conta do cheque emitido."));
+        if (!ch.bomPara.isValid())
+            throw core::Recusa(
+                QStringLiteral("A data \"Bom Para\" do cheque precisa ser preenchida."));
+        soma += centavos(ch.valor);
+    }
+    finalizacao::Pedido p = pedido(dados, F::Cheque);
+    p.gravaPagamento = [&](const finalizacao::Documento& v, db::Connection& c) {
+        // Cheques and down payment must add up to the total: a down payment of the whole total
+        // leaves no room for a cheque of any value.
+        entradaEConfere(dados, forma, v, soma,
+                        QStringLiteral("O valor da entrada deve ser menor que o valor total do "
+                                       "pedido com acréscimos e descontos, corrija o valor da "
+                                       "entrada."),
+                        c);
+        for (const Cheques::Cheque& ch : dados.cheques)
+            TDmChequesEmitidos::InsereAberto({.data = v.data,
+                                              .bomPara = ch.bomPara,
+                                              .idFornecedor = v.idCliente,
+                                              .idConta = ch.idConta,
+                                              .valor = centavos(ch.valor),
+                                              .documento = dados.documento.left(10),
+                                              .numero = ch.numero.left(10),
+                                              .observacoes = ch.observacoes,
+                                              .modulo = dominio::texto(forma.modulo),
+                                              .idModulo = v.id},
+                                             c);
+    };
+    finalizacao::Finaliza(FaturamentoPedidoCompra(), p, c);
+}
+
+}  // namespace compras

@@ -22,6 +22,8 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/LookupCombo.h"
 #include "purchasing/invoicing/FaturamentoPedidoCompra.h"
+#include "purchasing/invoicing/uFaturaPedidoCompraCheque.h"
+#include "purchasing/invoicing/uFaturaPedidoCompraPrazo.h"
 #include "purchasing/orders/DataModulePedidosCompras.h"
 #include "purchasing/orders/uDadosPedidosCompras.h"
 
@@ -159,7 +161,7 @@ bool TfFaturaPedidoCompra::confirma(const std::function<void(db::Connection&)>& 
                                     const std::function<void(db::DataSet&)>& espelhoProprio) {
     if (local() == kReceber) {
         Pedido->edDataEntrega->setText(edDataEntrega->text());
-        Pedido->edDocumento->setText(edDocumento->text());
+        if (textos_.devolveDocumento) Pedido->edDocumento->setText(edDocumento->text());
     }
     if (!dataFaturamento().isValid()) {
         ExibeMensagem(QStringLiteral("Data de faturamento inválida, corrija a data."));
@@ -199,6 +201,10 @@ bool TfFaturaPedidoCompra::confirma(const std::function<void(db::Connection&)>& 
         if (espelhoProprio) espelhoProprio(p);
     });
     ExibeMensagem(QStringLiteral("Pedido de compra faturado com sucesso."));
+    if (textos_.devolveFatura) {
+        Pedido->edDocumento->setText(edDocumento->text());
+        Pedido->edDataFaturamento->setText(edDataFaturamento->text());
+    }
     if (local() == kFaturar) Pedido->PreparaNovoPedido();
     close();
     return true;
@@ -412,6 +418,8 @@ TfFaturaPedidoCompra* TelaFaturamento(F forma) {
     switch (forma) {
         case F::AVista: return &FaturaPedidoCompraVista();
         case F::Deposito: return &FaturaPedidoCompraTransferencia();
+        case F::APrazo: return &FaturaPedidoCompraPrazo();
+        case F::Cheque: return &FaturaPedidoCompraCheque();
         default: return nullptr;
     }
 }

@@ -37,6 +37,10 @@ protected:
         dominio::FormaPagamentoVenda forma;
         QString fatura, consulta;  // the captions of the two views
         QString semItens, totalZero, log;
+        // While receiving, the entry form's document takes the invoice's before the writer runs.
+        bool devolveDocumento = true;
+        // After the commit, in either flow, the entry form shows the invoice's document and date.
+        bool devolveFatura = false;
     };
     TfFaturaPedidoCompra(QWidget* parent, const Textos& textos, const Totais& totais);
 

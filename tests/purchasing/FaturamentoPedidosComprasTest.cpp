@@ -5,13 +5,19 @@
 
 #include "core/Funcoes.h"
 #include "core/Recusa.h"
+#include "core/cadastro/ComboCadastro.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/LabelZk.h"
+#include "core/controls/MemoZk.h"
 #include "documents/Pagamentos.h"
+#include "documents/uManutParcela.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/LookupCombo.h"
 #include "purchasing/invoicing/FaturamentoPedidoCompra.h"
 #include "purchasing/invoicing/uFaturaPedidoCompra.h"
+#include "purchasing/invoicing/uFaturaPedidoCompraCheque.h"
+#include "purchasing/invoicing/uFaturaPedidoCompraPrazo.h"
 #include "tests/purchasing/PedidosCompras.h"
 #include "tests/registers/Registros.h"
 #include "tests/support/Concorrencia.h"
@@ -499,6 +505,491 @@ TEST_F(FaturamentoTela, TransferWhileReceivingAndItsConsultView) {
             EXPECT_EQ(f.cbContas->keyValue().toInt(), 1);
             EXPECT_FALSE(f.cbContas->isEnabled());
             EXPECT_EQ(f.edValorTotalAPagar->text(), QStringLiteral("R$ 450,00"));
+            f.btnFechar->click();
+        });
+        e.btnFaturar->click();
+    });
+}
+
+// ---- instalments and cheques
+
+class Parcelado : public FaturamentoTela {
+protected:
+    static compras::Prazo prazo(qint64 id, const char* total, const char* entrada,
+                                std::initializer_list<std::pair<QDate, const char*>> parcelas) {
+        compras::Prazo p;
+        p.idPedido = id;
+        p.total = R(total);
+        p.data = QDate(2026, 3, 12);
+        p.documento = QStringLiteral("NF5");
+        p.entrada = R(entrada);
+        p.dias = 30;
+        for (const auto& [venc, valor] : parcelas)
+            p.parcelas.push_back({venc, R(valor), QStringLiteral("NF5"), {}, 0});
+        return p;
+    }
+    template <class Dados, class Grava>
+    static void grava(const Dados& d, Grava g, db::Connection& c = db::Connection::instance()) {
+        db::Transaction t(c);
+        g(d, c);
+        t.commit();
+    }
+    static QString pagar() {
+        return linhas(QStringLiteral(
+            "SELECT id_contas_pagar, lancamento, numero_parcela, numero_parcelas, valor, "
+            "data_vencimento, data_emissao, situacao, modulo, id_modulo, id_fornecedor, historico, "
+            "documento, COALESCE(id_tipo_documento, -9), COALESCE(id_grupo_contas_pagar, -9), "
+            "COALESCE(id_subgrupo_contas_pagar, -9) FROM contas_pagar WHERE modulo = 'PCFPR' ORDER "
+            "BY "
+            "id_conta_pagar"));
+    }
+    static QString cheques() {
+        return linhas(QStringLiteral(
+            "SELECT id_cheque_emitido, codigo, data, bom_para, id_fornecedor, id_conta, valor, "
+            "situacao, documento, numero, modulo, id_modulo FROM cheques_emitidos WHERE modulo = "
+            "'PCFCH' ORDER BY id_cheque_emitido"));
+    }
+    static bool nadaEscrito() {
+        return test::conta(QStringLiteral("SELECT COUNT(*) FROM caixa")) == 0 &&
+               test::conta(QStringLiteral("SELECT COUNT(*) FROM contas_pagar")) == 0 &&
+               test::conta(QStringLiteral("SELECT COUNT(*) FROM cheques_emitidos")) == 0 &&
+               test::conta(QStringLiteral(
+                   "SELECT COUNT(*) FROM pedidos_compras WHERE forma_pagamento IS NOT NULL")) == 0;
+    }
+};
+
+// 40,00 down on 100,00 in two: the down payment as a cash debit of the invoice's day, two open
+// payables of 30,00 sharing one key, numbered one after the other after an existing entry, and
+// the plan on the order.
+TEST_F(Parcelado, DownPaymentAndInstalmentsBecomeCashDebitAndPayables) {
+    sql(
+        QStringLiteral("INSERT INTO contas_pagar (id_conta_pagar, id_contas_pagar, lancamento, "
+                       "valor, situacao, modulo) VALUES (7, 7, 41, 1, 'A', 'CPAGA')"));
+    pedido(1, "100");
+    compras::Prazo p =
+        prazo(1, "100", "40", {{QDate(2026, 4, 11), "30"}, {QDate(2026, 5, 11), "30"}});
+    p.todoDia = false;
+    p.carencia = 0;
+    grava(p, [](const compras::Prazo& d, db::Connection& c) { compras::GravaPrazo(d, c); });
+    // The cash book's description holds 50 characters: the row's document and module key
+    // carry the rest.
+    EXPECT_EQ(caixa(), QStringLiteral("D|40,0000|PCFPR|1|1|12/03/2026|NF5|Entrada de pedido de "
+                                      "compra a prazo, cód.pedido:10"));
+    const QString historico =
+        QStringLiteral("|Pedido compra a prazo, código do pedido:101|NF5|-9|-9|-9");
+    EXPECT_EQ(pagar(), QStringLiteral("8|42|1|2|30,0000|11/04/2026|12/03/2026|A|PCFPR|1|1") +
+                           historico +
+                           QStringLiteral(" 8|43|2|2|30,0000|11/05/2026|12/03/2026|A|PCFPR|1|1") +
+                           historico);
+    EXPECT_EQ(linhas(QStringLiteral("SELECT situacao, forma_pagamento, valor_total, entrada, nd, "
+                                    "nro_nd, carencia, numero_parcelas, documento, "
+                                    "data_faturamento FROM pedidos_compras")),
+              QStringLiteral("A|P|100,0000|40,0000|N|30|0|2|NF5|12/03/2026"));
+}
+
+// What the writer refuses, with nothing written: the sum is taken as stored, to the cent, so
+// three instalments of 33,333 (99,99 once stored) no longer pass for 100,00.
+TEST_F(Parcelado, InstalmentsThatDoNotAddUpAreRefused) {
+    pedido(1, "100");
+    const QDate d(2026, 4, 11);
+    const struct {
+        const char* caso;
+        compras::Prazo p;
+        const char* texto;
+    } casos[] = {
+        {"um centavo a menos", prazo(1, "100", "0", {{d, "50"}, {d, "49,99"}}),
+         "O valor total das parcelas + entrada deve ser igual ao valor total do pedido de "
+         "compra."},
+        {"sem arredondar", prazo(1, "100", "0", {{d, "33,333"}, {d, "33,333"}, {d, "33,334"}}),
+         "O valor total das parcelas + entrada deve ser igual ao valor total do pedido de "
+         "compra."},
+        {"entrada igual ao total", prazo(1, "100", "100", {{d, "0,01"}}),
+         "O valor da entrada deve ser menor que o valor total com descontos e acréscimos."},
+        {"parcela zero", prazo(1, "100", "0", {{d, "100"}, {d, "0"}}),
+         "O valor de cada parcela deve ser maior que R$ 0,00, diminua o número de parcelas ou "
+         "altere as parcelas."},
+        {"sem parcelas", prazo(1, "100", "0", {}),
+         "O número de parcelas deve ser maior ou igual a 1."},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        try {
+            grava(k.p,
+                  [](const compras::Prazo& x, db::Connection& c) { compras::GravaPrazo(x, c); });
+            ADD_FAILURE() << "gravou";
+        } catch (const core::Recusa& e) {
+            EXPECT_EQ(e.texto(), QString::fromUtf8(k.texto));
+        }
+        EXPECT_TRUE(nadaEscrito());
+    }
+}
+
+// Two workstations invoicing two orders in instalments at once: the second waits on the first's
+// numbering, then numbers after it; no entry number repeats.
+TEST_F(Parcelado, TwoWorkstationsInvoicingAtOnceNeverRepeatAnEntryNumber) {
+    pedido(1, "100");
+    pedido(2, "60");
+    db::Connection outra, monitor;
+    outra.open(banco.params());
+    monitor.open(banco.params());
+    const QDate d(2026, 4, 11);
+    std::future<void> segunda;
+    {
+        db::Transaction t;
+        compras::GravaPrazo(prazo(1, "100", "0", {{d, "50"}, {d, "50"}}));
+        segunda = std::async(std::launch::async, [&] {
+            grava(
+                prazo(2, "60", "0", {{d, "20"}, {d, "20"}, {d, "20"}}),
+                [](const compras::Prazo& x, db::Connection& c) { compras::GravaPrazo(x, c); },
+                outra);
+        });
+        EXPECT_TRUE(test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("controle")));
+        t.commit();
+    }
+    segunda.get();
+    EXPECT_EQ(linhas(QStringLiteral("SELECT id_modulo, id_contas_pagar, lancamento FROM "
+                                    "contas_pagar ORDER BY lancamento")),
+              QStringLiteral("1|1|1 1|1|2 2|2|3 2|2|4 2|2|5"));
+}
+
+// The form: the plan's due dates and values as Gerar Parcelas proposes them, and its refusals.
+TEST_F(Parcelado, GeneratedPlanAndRefusalsOnTheForm) {
+    pedido(1, "100");
+    faturando(1, [&](TfFormaPagamentoPedidoCompra& c) {
+        dialogos.onModal([&](QDialog& d) {
+            auto& f = static_cast<TfFaturaPedidoCompraPrazo&>(d);
+            EXPECT_EQ(f.windowTitle(), QStringLiteral("Faturamento de Pedido de Compra a Prazo"));
+            EXPECT_FALSE(f.btnConfirmar->isEnabled());
+            const struct {
+                const char* inicio;
+                int n, modo;
+                const char* dias;
+                const char* carencia;
+                const char* entrada;
+                const char* plano;  // due date|value, ...
+            } casos[] = {
+                {"10/03/2026", 3, 0, "30", "0", "R$ 0,00",
+                 "09/04/2026|33,33 09/05/2026|33,33 08/06/2026|33,34"},
+                {"10/03/2026", 1, 1, "20", "15", "R$ 0,00", "20/04/2026|100,00"},
+                {"15/01/2026", 3, 1, "31", "0", "R$ 0,00",
+                 "31/01/2026|33,33 28/02/2026|33,33 31/03/2026|33,34"},
+                {"10/05/2026", 1, 1, "10", "0", "R$ 0,00", "10/06/2026|100,00"},
+                {"01/03/2026", 2, 0, "30", "5", "R$ 40,00", "05/04/2026|30,00 05/05/2026|30,00"},
+                {"10/11/2026", 2, 1, "5", "0", "R$ 0,00", "05/12/2026|50,00 05/01/2027|50,00"},
+            };
+            for (const auto& k : casos) {
+                SCOPED_TRACE(k.plano);
+                f.edDataFaturamento->setText(QString::fromUtf8(k.inicio));
+                f.edNumeroParcelas->setText(QString::number(k.n));
+                f.cbNroTodoDia->setCurrentIndex(k.modo);
+                f.edDias->setText(QString::fromUtf8(k.dias));
+                f.edCarencia->setText(QString::fromUtf8(k.carencia));
+                f.edEntrada->setText(QString::fromUtf8(k.entrada));
+                sai(f.edEntrada);
+                f.btnGerarParcelas->click();
+                QStringList plano;
+                for (int i = 0; i < f.CdsParcelas->recordCount(); ++i) {
+                    const db::RowRef r = f.CdsParcelas->rowAt(i);
+                    plano << r[QStringLiteral("DATA_VENCIMENTO")].toDate().toString(
+                                 QStringLiteral("dd/MM/yyyy")) +
+                                 u'|' +
+                                 r[QStringLiteral("VALOR")].toCurrency().toString(2).replace(u'.',
+                                                                                             u',');
+                }
+                EXPECT_EQ(plano.join(u' '), QString::fromUtf8(k.plano));
+            }
+            EXPECT_EQ(f.lbDias->text(), QStringLiteral("Todo Dia"));
+            EXPECT_TRUE(f.btnConfirmar->isEnabled());
+
+            // Refusals: the list stays as it was.
+            const struct {
+                const char* campo;
+                std::function<void()> prepara;
+                const char* texto;
+            } recusas[] = {
+                {"parcelas", [&] { f.edNumeroParcelas->setText(QStringLiteral("0")); },
+                 "O número de parcelas deve ser maior ou igual a 1."},
+                {"entrada", [&] { f.edEntrada->setText(QStringLiteral("R$ 100,00")); },
+                 "O valor da entrada deve ser menor que o valor total com descontos e "
+                 "acréscimos."},
+                {"dias vazio", [&] { f.edDias->clear(); }, "Preencha o campo \"Todo Dia\"."},
+                {"carencia vazia", [&] { f.edCarencia->clear(); },
+                 "Preencha o campo \"Carência de Dias p/Pagto 1ªParcela\"."},
+            };
+            for (const auto& r : recusas) {
+                SCOPED_TRACE(r.campo);
+                f.edNumeroParcelas->setText(QStringLiteral("2"));
+                f.edEntrada->setText(QStringLiteral("R$ 0,00"));
+                f.edDias->setText(QStringLiteral("5"));
+                f.edCarencia->setText(QStringLiteral("0"));
+                r.prepara();
+                dialogos.clear();
+                f.btnGerarParcelas->click();
+                EXPECT_EQ(dialogos.lastText(), QString::fromUtf8(r.texto));
+                EXPECT_EQ(f.CdsParcelas->recordCount(), 2);
+            }
+            // A fixed day outside the month is put back to 1 as it is left.
+            f.edDias->setText(QStringLiteral("32"));
+            dialogos.clear();
+            sai(f.edDias);
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("As parcelas devem vencer entre o dia 1 a 31"));
+            EXPECT_EQ(f.edDias->text(), QStringLiteral("1"));
+            f.btnFechar->click();
+        });
+        c.btnPrazo->click();
+    });
+    EXPECT_TRUE(nadaEscrito());
+}
+
+// From the form: the plan generated, one instalment changed in the editor, a discount typed after
+// generating refused at Confirmar, then the invoice; the consult view shows the stored plan and
+// the payables by due date.
+TEST_F(Parcelado, InstalmentInvoiceFromTheFormAndItsConsultView) {
+    sql(
+        QStringLiteral("INSERT INTO tipos_documentos (id_tipo_documento, descricao) VALUES (1, "
+                       "'BOLETO')"));
+    sql(
+        QStringLiteral("INSERT INTO grupos_contas_pagar (id_grupo_contas_pagar, descricao) "
+                       "VALUES (3, 'MERCADORIAS')"));
+    sql(
+        QStringLiteral("INSERT INTO subgrupos_contas_pagar (id_subgrupo_contas_pagar, "
+                       "id_grupo_contas_pagar, descricao) VALUES (4, 3, 'REVENDA')"));
+    sql(
+        QStringLiteral("UPDATE configuracoes_pedidos_compras SET id_tipo_documento = 1, "
+                       "id_grupo_contas_pagar = 3, id_subgrupo_contas_pagar = 4"));
+    pedido(1, "100");
+    faturando(1, [&](TfFormaPagamentoPedidoCompra& c) {
+        dialogos.onModal([&](QDialog& d) {
+            auto& f = static_cast<TfFaturaPedidoCompraPrazo&>(d);
+            EXPECT_EQ(f.cbTiposDocumentos->currentKey(), 1);
+            EXPECT_EQ(f.cbGruposContasPagar->currentKey(), 3);
+            EXPECT_EQ(f.cbSubgruposContasPagar->currentKey(), 4);
+            dialogos.clear();
+            f.btnAlterarParcela->setEnabled(true);
+            f.btnAlterarParcela->click();
+            EXPECT_EQ(dialogos.lastText(), QStringLiteral("Nenhuma parcela para alterar."));
+            f.edDocumento->setText(QStringLiteral("NF8"));
+            f.edDataFaturamento->setText(QStringLiteral("10/03/2026"));
+            f.edNumeroParcelas->setText(QStringLiteral("2"));
+            sai(f.edNumeroParcelas);
+            f.cbNroTodoDia->setCurrentIndex(1);
+            f.edDias->setText(QStringLiteral("20"));
+            f.btnGerarParcelas->click();
+            EXPECT_EQ(f.edValorParcela->text(), QStringLiteral("R$ 50,00"));
+            f.CdsParcelas->last();
+            dialogos.onModal([&](QDialog& e) {
+                auto& m = static_cast<TfManutParcela&>(e);
+                EXPECT_EQ(m.windowTitle(), QStringLiteral("Alteração de Parcela de Pedido de "
+                                                          "Compra Faturado a Prazo"));
+                m.edObservacoes->setPlainText(QStringLiteral("SEGUNDA"));
+                m.cbTiposDocumentos->setCurrentKey(0);
+                m.btnGravar->click();
+            });
+            f.btnAlterarParcela->click();
+            fotografa(f, QStringLiteral("faturamento-prazo"));
+            // A discount after generating: the list no longer adds up.
+            f.edDesconto->setText(QStringLiteral("R$ 10,00"));
+            sai(f.edDesconto);
+            dialogos.clear();
+            f.btnConfirmar->click();
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("O valor total das parcelas + entrada deve ser igual ao "
+                                     "valor total do pedido de compra."));
+            f.edDesconto->setText(QStringLiteral("R$ 0,00"));
+            sai(f.edDesconto);
+            f.cbSubgruposContasPagar->setCurrentKey(0);
+            f.btnConfirmar->click();
+        });
+        c.btnPrazo->click();
+    });
+    EXPECT_EQ(dialogos.lastText(), QStringLiteral("Pedido de compra faturado com sucesso."));
+    EXPECT_EQ(ultimoLog(), QStringLiteral("PEDIDO DE COMPRA 101 FATURADO A PRAZO"));
+    EXPECT_EQ(
+        linhas(QStringLiteral("SELECT data_vencimento, valor, documento, "
+                              "COALESCE(id_tipo_documento, -9), id_grupo_contas_pagar, "
+                              "COALESCE(id_subgrupo_contas_pagar, -9), observacoes FROM "
+                              "contas_pagar ORDER BY numero_parcela")),
+        QStringLiteral("20/03/2026|50,0000|NF8|1|3|-9| 20/04/2026|50,0000|NF8|-9|3|-9|SEGUNDA"));
+    EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM caixa")), 0);
+
+    abre(1, QStringLiteral("Consultar"), [&](TfDadosPedidosCompras& e) {
+        dialogos.onModal([&](QDialog& d) {
+            auto& f = static_cast<TfFaturaPedidoCompraPrazo&>(d);
+            fotografa(f, QStringLiteral("faturamento-prazo-consulta"));
+            EXPECT_EQ(f.windowTitle(),
+                      QStringLiteral("Consulta de Faturamento de Pedido de Compra a Prazo"));
+            EXPECT_EQ(f.cbNroTodoDia->currentText(), QStringLiteral("Todo Dia"));
+            EXPECT_EQ(f.lbDias->text(), QStringLiteral("Todo Dia"));
+            EXPECT_EQ(f.edDias->text(), QStringLiteral("20"));
+            EXPECT_EQ(f.edNumeroParcelas->text(), QStringLiteral("2"));
+            EXPECT_EQ(f.edValorParcela->text(), QStringLiteral("R$ 50,00"));
+            EXPECT_EQ(f.edDataFaturamento->text(), QStringLiteral("10/03/2026"));
+            EXPECT_FALSE(f.btnGerarParcelas->isVisible());
+            EXPECT_FALSE(f.cbGruposContasPagar->isVisible());
+            EXPECT_TRUE(f.edEntrada->isReadOnly());
+            ASSERT_EQ(f.CdsParcelas->recordCount(), 2);
+            EXPECT_EQ(f.CdsParcelas->rowAt(1)[QStringLiteral("OBSERVACOES")].toString(),
+                      QStringLiteral("SEGUNDA"));
+            f.btnFechar->click();
+        });
+        e.btnFaturar->click();
+    });
+}
+
+// 300,00 with 60,00 down in two cheques of 120,00: the cash debit and two open issued cheques
+// dated with the order's own date, key and code after the existing ones; no down payment, no
+// cash row; a centavo short is refused with nothing written.
+TEST_F(Parcelado, ChequesBecomeIssuedChequesDatedWithTheOrder) {
+    sql(
+        QStringLiteral("INSERT INTO cheques_emitidos (id_cheque_emitido, codigo, valor, "
+                       "situacao) VALUES (5, 9, 1, 'A')"));
+    pedido(1, "300");
+    pedido(2, "50");
+    const auto cheques_ = [](qint64 id, const char* total, const char* entrada,
+                             std::initializer_list<const char*> valores) {
+        compras::Cheques p;
+        p.idPedido = id;
+        p.total = R(total);
+        p.data = QDate(2026, 3, 12);
+        p.documento = QStringLiteral("NF6");
+        p.entrada = R(entrada);
+        int i = 0;
+        for (const char* v : valores)
+            p.cheques.push_back({.bomPara = QDate(2026, 4, 10 + i),
+                                 .idConta = 1,
+                                 .valor = R(v),
+                                 .numero = QStringLiteral("CH%1").arg(++i)});
+        return p;
+    };
+    const auto grava_ = [](const compras::Cheques& x, db::Connection& c) {
+        compras::GravaCheques(x, c);
+    };
+    const struct {
+        compras::Cheques p;
+        const char* texto;
+    } recusas[] = {
+        {cheques_(1, "300", "60", {"120", "119,99"}),
+         "O pedido de compra não pode ser finalizada, pois o valor total do(s) cheque(s) é "
+         "diferente do valor total do pedido."},
+        {cheques_(1, "300", "60", {}), "Os cheques não foram preenchidos."},
+        {cheques_(1, "300", "300", {"0,01"}),
+         "O valor da entrada deve ser menor que o valor total do pedido com acréscimos e "
+         "descontos, corrija o valor da entrada."},
+    };
+    for (const auto& k : recusas) {
+        SCOPED_TRACE(k.texto);
+        try {
+            grava(k.p, grava_);
+            ADD_FAILURE() << "gravou";
+        } catch (const core::Recusa& e) {
+            EXPECT_EQ(e.texto(), QString::fromUtf8(k.texto));
+        }
+    }
+    EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM caixa")), 0);
+    EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM cheques_emitidos")), 1);
+
+    grava(cheques_(1, "300", "60", {"120", "120"}), grava_);
+    grava(cheques_(2, "50", "0", {"50"}), grava_);
+    EXPECT_EQ(caixa(), QStringLiteral("D|60,0000|PCFCH|1|1|12/03/2026|NF6|Entr.de ped.compra com "
+                                      "cheques, cód.pedido:101 doc"));
+    EXPECT_EQ(cheques(),
+              QStringLiteral("6|10|10/03/2026|10/04/2026|1|1|120,0000|A|NF6|CH1|PCFCH|1 "
+                             "7|11|10/03/2026|11/04/2026|1|1|120,0000|A|NF6|CH2|PCFCH|1 "
+                             "8|12|10/03/2026|10/04/2026|1|1|50,0000|A|NF6|CH1|PCFCH|2"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT forma_pagamento, valor_total, entrada, documento FROM "
+                                    "pedidos_compras ORDER BY id_pedido_compra")),
+              QStringLiteral("C|300,0000|60,0000|NF6 C|50,0000|0,0000|NF6"));
+}
+
+// The cheque form: the proposal of the next cheque, the remainder and the excess, Incluir Cheque
+// closed once the number is listed, the refusals, then the invoice while receiving (the entry
+// form's document kept) and the consult view by good-for date.
+TEST_F(Parcelado, ChequeInvoiceFromTheFormAndItsConsultView) {
+    pedido(1, "300");
+    faturando(
+        1,
+        [&](TfFormaPagamentoPedidoCompra& c) {
+            dialogos.onModal([&](QDialog& d) {
+                auto& f = static_cast<TfFaturaPedidoCompraCheque&>(d);
+                EXPECT_EQ(f.windowTitle(),
+                          QStringLiteral("Faturamento de Pedido de Compra com Cheque"));
+                f.edDocumento->setText(QStringLiteral("NF2"));
+                f.edEntrada->setText(QStringLiteral("R$ 60,00"));
+                sai(f.edEntrada);
+                f.edNroCheques->setText(QStringLiteral("3"));
+                sai(f.edNroCheques);
+                EXPECT_EQ(f.edValorCheque->text(), QStringLiteral("R$ 80,00"));
+                dialogos.clear();
+                f.btnConfirmar->click();
+                EXPECT_EQ(dialogos.lastText(),
+                          QStringLiteral("Nenhum cheque foi cadastrado, cadastre o(s) cheque(s) "
+                                         "e tente novamente."));
+                f.edValorCheque->setText(QStringLiteral("R$ 0,00"));
+                f.btnIncluirCheque->click();
+                EXPECT_EQ(dialogos.lastText(),
+                          QStringLiteral("O valor do cheque precisa ser preenchido."));
+                f.edValorCheque->setText(QStringLiteral("R$ 100,00"));
+                f.edBomPara->clear();
+                f.btnIncluirCheque->click();
+                EXPECT_EQ(dialogos.lastText(), QStringLiteral("Data inválida, digite uma data "
+                                                              "válida no formato: dd/mm/aaaa"));
+                EXPECT_EQ(f.CdsCheques->recordCount(), 0);
+                f.edBomPara->setText(QStringLiteral("20/04/2026"));
+                f.edNumero->setText(QStringLiteral("A1"));
+                f.btnIncluirCheque->click();
+                EXPECT_EQ(f.edValorCheque->text(), QStringLiteral("R$ 70,00"));
+                EXPECT_EQ(f.lbValorRestante->text(), QStringLiteral("Valor Restante:R$ 140,00"));
+                f.edNroCheques->setText(QStringLiteral("2"));
+                sai(f.edNroCheques);
+                EXPECT_EQ(f.edValorCheque->text(), QStringLiteral("R$ 140,00"));
+                f.edValorCheque->setText(QStringLiteral("R$ 150,00"));
+                f.edBomPara->setText(QStringLiteral("10/04/2026"));
+                f.edNumero->setText(QStringLiteral("A2"));
+                f.btnIncluirCheque->click();
+                EXPECT_FALSE(f.btnIncluirCheque->isEnabled());
+                EXPECT_EQ(f.lbValorRestante->text(),
+                          QStringLiteral("Valor Lançado a mais:R$ 10,00"));
+                dialogos.clear();
+                f.btnConfirmar->click();
+                EXPECT_EQ(dialogos.lastText(),
+                          QStringLiteral("O pedido de compra não pode ser finalizada, pois o "
+                                         "valor total do(s) cheque(s) é diferente do valor total "
+                                         "do pedido."));
+                f.btnExcluirCheque->click();
+                EXPECT_TRUE(f.btnIncluirCheque->isEnabled());
+                f.edValorCheque->setText(QStringLiteral("R$ 140,00"));
+                f.edNumero->setText(QStringLiteral("A2"));
+                f.btnIncluirCheque->click();
+                fotografa(f, QStringLiteral("faturamento-cheque"));
+                f.btnConfirmar->click();
+            });
+            c.btnCheque->click();
+        },
+        true);
+    EXPECT_EQ(dialogos.lastText(), QStringLiteral("Pedido de compra faturado com sucesso."));
+    EXPECT_EQ(ultimoLog(), QStringLiteral("PEDIDO DE COMPRA 101 FATURADO COM CHEQUE."));
+    EXPECT_EQ(form.edDocumento->text(), QString());
+    EXPECT_EQ(linhas(QStringLiteral("SELECT bom_para, valor, numero FROM cheques_emitidos ORDER "
+                                    "BY id_cheque_emitido")),
+              QStringLiteral("20/04/2026|100,0000|A1 10/04/2026|140,0000|A2"));
+    EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM caixa")), 1);
+
+    abre(1, QStringLiteral("Consultar"), [&](TfDadosPedidosCompras& e) {
+        dialogos.onModal([&](QDialog& d) {
+            auto& f = static_cast<TfFaturaPedidoCompraCheque&>(d);
+            fotografa(f, QStringLiteral("faturamento-cheque-consulta"));
+            EXPECT_EQ(f.windowTitle(),
+                      QStringLiteral("Consulta de Faturamento de Pedido de Compra com Cheque"));
+            EXPECT_EQ(f.edNroCheques->text(), QStringLiteral("2"));
+            EXPECT_EQ(f.edEntrada->text(), QStringLiteral("R$ 60,00"));
+            EXPECT_FALSE(f.btnConfirmar->isVisible());
+            EXPECT_FALSE(f.btnIncluirCheque->isEnabled());
+            EXPECT_FALSE(f.cbContas->isEnabled());
+            EXPECT_EQ(f.CdsCheques->rowAt(0)[QStringLiteral("NUMERO")].toString(),
+                      QStringLiteral("A2"));
+            EXPECT_EQ(f.CdsCheques->rowAt(0)[QStringLiteral("APELIDO")].toString(),
+                      QStringLiteral("CONTA"));
             f.btnFechar->click();
         });
         e.btnFaturar->click();
