@@ -1,7 +1,7 @@
 #pragma once
 #include <QtGlobal>
 
-#include "reports/sales_stock/uPreparaImpressao.h"
+#include "reports/road/PreparaImpressao.h"
 
 namespace db {
 class Connection;

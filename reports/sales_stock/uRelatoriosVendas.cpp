@@ -14,8 +14,8 @@
 #include "platform/report/Format.h"
 #include "platform/report/Present.h"
 #include "platform/report/Report.h"
+#include "reports/road/Impressos.h"
 #include "reports/sales_stock/DataModuleRelatoriosVendas.h"
-#include "reports/sales_stock/Impressos.h"
 #include "shell/DataModuleDadosEmpresa.h"
 
 using db::Currency;

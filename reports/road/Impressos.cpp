@@ -1,4 +1,4 @@
-#include "reports/sales_stock/Impressos.h"
+#include "reports/road/Impressos.h"
 
 #include <algorithm>
 
