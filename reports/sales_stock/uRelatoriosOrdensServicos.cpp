@@ -14,7 +14,7 @@
 #include "platform/report/Format.h"
 #include "platform/report/Present.h"
 #include "platform/report/Report.h"
-#include "reports/sales_stock/Impressos.h"
+#include "reports/road/Impressos.h"
 #include "shell/DataModuleDadosEmpresa.h"
 
 using db::Currency;
