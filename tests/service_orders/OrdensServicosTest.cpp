@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QTime>
+#include <algorithm>
+#include <cstdio>
 #include <future>
 
 #include "core/Recusa.h"
@@ -684,6 +687,45 @@ TEST_F(OrdensServicos, ProductDialogAddsAndChangesLines) {
               QStringLiteral("2|3,0000"));
     EXPECT_EQ(linhas(QStringLiteral("SELECT id_modulo, quantidade FROM mov_estoque")),
               QStringLiteral("2|3,0000"));
+}
+
+// A product line added through the product dialog to an order of 200 lines, timed from the
+// button to the grid and totals shown again, then taken off so each run meets 200 lines.
+TEST_F(OrdensServicos, BenchAddingAProductLineToTwoHundred) {
+    if (qEnvironmentVariableIsEmpty("CORVANE_BENCH_ORDENS_SERVICOS"))
+        GTEST_SKIP() << "set CORVANE_BENCH_ORDENS_SERVICOS=1 to run";
+    const qint64 id = ordem(1);
+    {
+        db::Transaction t;
+        for (int i = 11; i <= 260; ++i) produto(i, "1000");
+        for (int i = 11; i <= 210; ++i) DM::GravarProdutoOrdemServicos(id, i, i, R("1"), R("10"));
+        t.commit();
+    }
+    LigaProdutosOrdemServicos();
+    std::vector<double> vezes;
+    continua(id, QStringLiteral("Continuar"), [&](Form& f) {
+        dialogos.onModal([&](QDialog& d) {
+            auto& p = static_cast<TfProdutosOrdemServicos&>(d);
+            for (int i = 211; i <= 260; ++i) {
+                p.edCodPro->setText(QString::number(i));
+                sai(p.edCodPro);
+                QElapsedTimer t;
+                t.start();
+                p.btnIncluirProduto->click();
+                vezes.push_back(t.nsecsElapsed() / 1e6);
+                DmOrdensServicos().CdsProdutosOrdemServicos->last();
+                f.btnExcluirProduto->click();
+            }
+            p.close();
+        });
+        f.btnIncluirProduto->click();
+        f.close();
+    });
+    ASSERT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM produtos_ordens_servicos")), 200);
+    ASSERT_TRUE(dialogos.shown.empty()) << dialogos.lastText().toStdString();
+    std::sort(vezes.begin(), vezes.end());
+    std::printf("add a product line to a service order of 200 lines: median %.2f ms, max %.2f ms\n",
+                vezes[vezes.size() / 2], vezes.back());
 }
 
 }  // namespace
