@@ -163,6 +163,15 @@ db::DataSet* NovaLista(QObject* dono) {
     return l;
 }
 
+void Esvazia(db::DataSet& lista) {
+    lista.disableControls();
+    while (!lista.isEmpty()) {
+        lista.first();
+        lista.remove();
+    }
+    lista.enableControls();
+}
+
 ui::DbGrid* NovaGrade(QWidget* dono, db::DataSet* lista) {
     auto* g = new ui::DbGrid(dono);
     g->setObjectName(QStringLiteral("DBGParcelas"));
@@ -179,8 +188,7 @@ ui::DbGrid* NovaGrade(QWidget* dono, db::DataSet* lista) {
 void Preenche(db::DataSet& lista, const QList<QDate>& datas,
               const std::vector<db::Currency>& valores, const QString& documento, qint64 idTipo,
               const QString& descricaoTipo) {
-    lista.close();
-    lista.createDataSet();
+    Esvazia(lista);
     lista.disableControls();
     for (size_t k = 0; k < valores.size(); ++k)
         lista.appendRecord(

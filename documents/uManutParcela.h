@@ -56,6 +56,8 @@ TfManutParcela& ManutParcela();
 namespace parcelas {
 
 db::DataSet* NovaLista(QObject* dono);
+// Emptied row by row: the grid keeps its columns' widths.
+void Esvazia(db::DataSet& lista);
 // Its grid: striped rows, titles that do not sort.
 ui::DbGrid* NovaGrade(QWidget* dono, db::DataSet* lista);
 // The list emptied and filled with the plan: one row per value, its due date (none past the

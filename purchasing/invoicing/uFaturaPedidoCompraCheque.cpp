@@ -102,6 +102,7 @@ TfFaturaPedidoCompraCheque::TfFaturaPedidoCompraCheque(QWidget* parent)
     edNroCheques->setNumero(true);
     edNroCheques->setCasaDecimal(0);
     edNroCheques->setMaxLength(3);
+    edNroCheques->setAlignment(Qt::AlignRight);
     edData = campoData(this, "edData");
     edBomPara = campoData(this, "edBomPara");
     edValorCheque = moeda(this, "edValorCheque");
@@ -115,6 +116,7 @@ TfFaturaPedidoCompraCheque::TfFaturaPedidoCompraCheque(QWidget* parent)
     edObservacoes = new TMemoZk(this);
     edObservacoes->setObjectName(QStringLiteral("edObservacoes"));
     edObservacoes->setMaximumHeight(60);
+    edObservacoes->setMinimumWidth(320);
     btnIncluirCheque = new TBitBtnZk(QStringLiteral("Incluir Cheque"), this);
     btnIncluirCheque->setObjectName(QStringLiteral("btnIncluirCheque"));
     btnExcluirCheque = new TBitBtnZk(QStringLiteral("Excluir Cheque"), this);
@@ -123,7 +125,9 @@ TfFaturaPedidoCompraCheque::TfFaturaPedidoCompraCheque(QWidget* parent)
     dbgCheques->setObjectName(QStringLiteral("dbgCheques"));
     dbgCheques->setStriped(true);
     dbgCheques->setDataSet(CdsCheques);
-    dbgCheques->setMinimumSize(660, 120);
+    dbgCheques->setColumnWidthFor(QStringLiteral("APELIDO"), 110);
+    dbgCheques->setColumnWidthFor(QStringLiteral("NOME_BANCO"), 110);
+    dbgCheques->setMinimumSize(820, 120);
     lbTotalChequesLancados = new TLabelZk(this);
     lbTotalChequesLancados->setObjectName(QStringLiteral("lbTotalChequesLancados"));
     lbValorRestante = new TLabelZk(this);
@@ -146,7 +150,7 @@ TfFaturaPedidoCompraCheque::TfFaturaPedidoCompraCheque(QWidget* parent)
     }
     g->addLayout(contas->linhaDetalhes(), linha++, 0, 1, 2);
     g->addWidget(btnIncluirCheque, linha++, 0, 1, 2, Qt::AlignLeft);
-    g->setColumnStretch(1, 1);
+    g->setColumnStretch(2, 1);  // the inputs keep their own width
     campos_->addWidget(grupo, linhaCampos_++, 0, 1, 4);
     campos_->addWidget(dbgCheques, linhaCampos_++, 0, 1, 4);
     campos_->addWidget(btnExcluirCheque, linhaCampos_++, 0, 1, 4, Qt::AlignLeft);
@@ -170,9 +174,14 @@ TfFaturaPedidoCompraCheque& FaturaPedidoCompraCheque() {
     return *f;
 }
 
+// Row by row: the grid keeps its columns' widths.
 void TfFaturaPedidoCompraCheque::esvazia() {
-    CdsCheques->close();
-    CdsCheques->createDataSet();
+    CdsCheques->disableControls();
+    while (!CdsCheques->isEmpty()) {
+        CdsCheques->first();
+        CdsCheques->remove();
+    }
+    CdsCheques->enableControls();
 }
 
 Currency TfFaturaPedidoCompraCheque::listado() const {

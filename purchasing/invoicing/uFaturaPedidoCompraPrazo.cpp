@@ -216,8 +216,7 @@ void TfFaturaPedidoCompraPrazo::formShow() {
     edDias->setText(QStringLiteral("30"));
     edCarencia->setText(QStringLiteral("0"));
     for (TEditZk* e : {edEntrada, edValorParcela}) e->setText(QStringLiteral("R$ 0,00"));
-    CdsParcelas->close();
-    CdsParcelas->createDataSet();
+    parcelas::Esvazia(*CdsParcelas);
     // The purchase settings are read anew: another workstation may have changed them.
     qint64 tipo = 0, grupo = 0, subgrupo = 0;
     db::Query q(
