@@ -43,8 +43,10 @@ void PreparaLinhas(db::DataSet& linhas, bool acentos, const char* descricao, con
             db::Field d = linhas.field(QLatin1String(descricao));
             if (!d.isNull()) d.setValue(core::RemoveAcentos(d.asString()));
         }
-        db::Field c = linhas.field(QLatin1String(codigo));
-        if (!c.isNull()) c.setValue(c.asString().trimmed());
+        if (codigo) {
+            db::Field c = linhas.field(QLatin1String(codigo));
+            if (!c.isNull()) c.setValue(c.asString().trimmed());
+        }
         linhas.post();
     }
     linhas.first();

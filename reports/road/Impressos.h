@@ -22,7 +22,8 @@ QString QuantidadeTotal(db::DataSet& itens, const char* campo = "QUANTIDADE");
 
 // Text printers take no accents: the current row's fields lose them, in memory only.
 void SemAcentos(db::DataSet& ds, std::initializer_list<const char*> campos);
-// Every row: `descricao` loses its accents (when asked) and `codigo` its blanks, in memory.
+// Every row: `descricao` loses its accents (when asked) and `codigo` (when named) its blanks, in
+// memory.
 void PreparaLinhas(db::DataSet& linhas, bool acentos, const char* descricao = "DESCRICAO",
                    const char* codigo = "CODIGO");
 
