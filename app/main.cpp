@@ -23,6 +23,7 @@
 #include "reports/sales_stock/uRelatoriosVendas.h"
 #include "reports/sales_stock/uRelatoriosVendasConsignadas.h"
 #include "reports/service_orders/RelatoriosOrdensServicos.h"
+#include "reports/service_orders/uRelatoriosOrcamentosOS.h"
 #include "sales/Telas.h"
 #include "settings/TelasConfiguracoes.h"
 #include "shell/Telas.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
     RegistraRelatoriosPedidosCompras();
     RegistraRelatoriosOrdensServicos();
     RegistraGraficos();
+    RegistraRelatoriosOrcamentosOS();
     dialogos::RegistraDialogos();
     return ExecutaPrograma(argc, argv, [] { return new TfPrincipal; });
 }
