@@ -354,14 +354,14 @@ void TfFaturaPedidoCompraPrazo::btnGerarParcelasClick() {
         edDias->setFocus();
         return;
     }
-    const QList<QDate> datas = parcelas::Vencimentos(
-        dataFaturamento().addDays(numero(edCarencia)), n,
-        todoDia() ? parcelas::Espacamento::TodoDia : parcelas::Espacamento::NumeroDias, dias);
     if (!dataFaturamento().isValid()) {
         ExibeMensagem(QStringLiteral("Data de faturamento inválida, corrija a data."));
         edDataFaturamento->setFocus();
         return;
     }
+    const QList<QDate> datas = parcelas::Vencimentos(
+        dataFaturamento().addDays(numero(edCarencia)), n,
+        todoDia() ? parcelas::Espacamento::TodoDia : parcelas::Espacamento::NumeroDias, dias);
     parcelas::Preenche(*CdsParcelas, datas,
                        parcelas::Reparte(resultado - entrada, reais(edValorParcela), n),
                        edDocumento->text().trimmed(), cbTiposDocumentos->currentKey(),
