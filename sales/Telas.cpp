@@ -57,15 +57,15 @@ void RegistraTelas() {
         documento::AbreCancelamento(SatelitesVendaConsignada(), &f);
     };
     TfManutVendasConsignadas::ganchos() = {
-        .cancela = [](TfManutVendasConsignadas& l,
+        .cancela = [](TfManutDocumento& l,
                       qint64) { documento::AbreCancelamento(SatelitesVendaConsignada(), &l); },
         .duplica =
-            [](TfManutVendasConsignadas& l, qint64 id) {
+            [](TfManutDocumento& l, qint64 id) {
                 documento::AbreDuplicar(SatelitesVendaConsignada(), &l, id,
                                         [&l] { l.Filtrar(QString()); });
             },
         .alteraCodigo =
-            [](TfManutVendasConsignadas& l, qint64 id, const QString& codigo) {
+            [](TfManutDocumento& l, qint64 id, const QString& codigo) {
                 documento::AbreAlteraCodigo(SatelitesVendaConsignada(), &l, id, codigo,
                                             [&l] { l.Filtrar(QString()); });
             }};

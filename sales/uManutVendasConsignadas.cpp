@@ -1,30 +1,9 @@
 #include "sales/uManutVendasConsignadas.h"
 
-#include "core/Mensagens.h"
-#include "core/Permissoes.h"
 #include "core/Recusa.h"
-#include "core/cadastro/PainelPeriodo.h"
-#include "core/controls/BitBtnZk.h"
-#include "core/controls/CheckBoxZk.h"
-#include "core/controls/EditZk.h"
-#include "core/uHintPadrao.h"
-#include "platform/db/DataSet.h"
-#include "platform/ui/DbGrid.h"
 #include "registers/Clientes.h"
 #include "sales/DataModuleVendasConsignadas.h"
 #include "sales/uDadosVendasConsignadas.h"
-
-namespace {
-
-db::DataSet& lista() {
-    return *DmVendasConsignadas().CdsVendasConsignadas;
-}
-
-QString situacaoAtual() {
-    return lista().field(QStringLiteral("SITUACAO")).asString().trimmed();
-}
-
-}  // namespace
 
 const cadastro::Definicao& DefinicaoVendasConsignadas() {
     using cadastro::Caixa;
@@ -124,125 +103,45 @@ TfManutVendasConsignadas::Ganchos& TfManutVendasConsignadas::ganchos() {
 }
 
 TfManutVendasConsignadas::TfManutVendasConsignadas(QWidget* parent)
-    : cadastro::TfManutCadastro(DefinicaoVendasConsignadas(),
-                                DmVendasConsignadas().CdsVendasConsignadas, nullptr, parent),
-      edDataInicial(periodo->linhas.front().inicial),
-      edDataFinal(periodo->linhas.front().final),
-      edCodCli(periodo->linhas.front().codigo),
-      edNomeCli(periodo->linhas.front().nome),
-      edCodigo(periodo->edBusca),
-      cbAbertas(periodo->caixas[0]),
-      cbTransformadas(periodo->caixas[1]),
-      cbCanceladas(periodo->caixas[2]),
-      dbgVendasConsignadas(grid),
-      dados(new TfDadosVendasConsignadas(this)) {
-    setObjectName(QStringLiteral("fManutVendasConsignadas"));
-    dbgVendasConsignadas->setObjectName(QStringLiteral("dbgVendasConsignadas"));
-    dbgVendasConsignadas->setStriped(true);
-    dados->setParent(this, dados->windowFlags() | Qt::Window);
-    TfHintPadrao::aplica(edCodCli, QStringLiteral("Código do Cliente|Digite o código do "
-                                                  "cliente ou \r\nF5 - Busca o cliente por "
-                                                  "nome ou apelido|0"));
-    cadastro::PreparaLista(DefinicaoVendasConsignadas(), lista());
+    : TfManutVendasConsignadas(new TfDadosVendasConsignadas, parent) {}
 
-    btnContinuar = adicionaBotao("btnContinuar", QStringLiteral("Continuar"));
-    btnCancelar = adicionaBotao("btnCancelar", QStringLiteral("Cancelar"));
-    btnImprimir = adicionaBotao("btnImprimir", QStringLiteral("Imprimir"));
-    btnDuplicar = adicionaBotao("btnDuplicar", QStringLiteral("Duplicar"));
-    btnAlterarCodigo = adicionaBotao("btnAlterarCodigo", QStringLiteral("Alterar Código"));
-    ordenaBotoes({btnNovo, btnContinuar, btnConsultar, btnCancelar, btnExcluir, btnImprimir,
-                  btnDuplicar, btnAlterarCodigo});
-    resize(1000, 600);
-
-    connect(btnContinuar, &QPushButton::clicked, this, [this] { btnContinuarClick(); });
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
-    connect(btnImprimir, &QPushButton::clicked, this, [this] { btnImprimirClick(); });
-    connect(btnDuplicar, &QPushButton::clicked, this, [this] { btnDuplicarClick(); });
-    connect(btnAlterarCodigo, &QPushButton::clicked, this, [this] { btnAlterarCodigoClick(); });
-}
-
-void TfManutVendasConsignadas::formShow() {
-    const struct {
-        TBitBtnZk* botao;
-        bool disponivel;
-        const char* motivo;
-    } semTela[] = {{btnCancelar, bool(ganchos().cancela),
-                    "O cancelamento de vendas consignadas ainda não está disponível."},
-                   {btnImprimir, bool(TfDadosVendasConsignadas::ganchos().imprime),
-                    "A impressão da venda consignada ainda não está disponível."},
-                   {btnDuplicar, bool(ganchos().duplica),
-                    "A duplicação de vendas consignadas ainda não está disponível."},
-                   {btnAlterarCodigo, bool(ganchos().alteraCodigo),
-                    "A alteração do código da venda consignada ainda não está disponível."}};
-    for (const auto& b : semTela) b.botao->setDisponivel(b.disponivel, QString::fromUtf8(b.motivo));
-    cadastro::TfManutCadastro::formShow();
-    edDataInicial->setFocus();
-}
-
-void TfManutVendasConsignadas::Filtrar(const QString& TipoFiltro) {
-    filtra(TipoFiltro == QLatin1String("BuscaRapida") ? cadastro::PainelPeriodo::kBusca : 0);
-}
-
-qint64 TfManutVendasConsignadas::escolhida(const char* permissao, const char* semLinha) {
-    if (!TemPermissao(QString::fromLatin1(permissao), true)) return 0;
-    const qint64 id = chaveAtual();
-    if (id == 0) ExibeMensagem(QString::fromUtf8(semLinha));
-    return id;
-}
-
-void TfManutVendasConsignadas::abre(const QString& operacao, qint64 id) {
-    dados->IDVendaConsignada = id;
-    dados->Operacao = operacao;
-    dados->showModal();
-}
-
-void TfManutVendasConsignadas::mostraEntrada(cadastro::ModoEntrada modoEntrada, qint64 id) {
-    abre(modoEntrada == cadastro::ModoEntrada::Consultar ? QStringLiteral("Consultar")
-                                                         : QStringLiteral("Nova"),
-         id);
-}
-
-void TfManutVendasConsignadas::btnContinuarClick() {
-    const qint64 id =
-        escolhida("03.15.02", "É necessário selecionar a venda consignada que deseja continuar.");
-    if (id == 0) return;
-    const QString situacao = situacaoAtual();
-    if (situacao == QLatin1String("T"))
-        return ExibeMensagem(QStringLiteral(
-            "A venda consignada foi transformada em venda. Uma venda consiganadatransformada em "
-            "venda não pode ser alterada."));
-    if (situacao != QLatin1String("A"))
-        return ExibeMensagem(
-            QStringLiteral("A venda consignada está cancelada. Uma venda consignada cancelada "
-                           "não pode ser alterada."));
-    abre(QStringLiteral("Continuar"), id);
-}
-
-void TfManutVendasConsignadas::btnCancelarClick() {
-    const qint64 id =
-        escolhida("03.15.04", "É necessário selecionar a venda consignada que deseja cancelar.");
-    if (id == 0) return;
-    if (situacaoAtual() == QLatin1String("C"))
-        return ExibeMensagem(QStringLiteral("Venda consignada já cancelada."));
-    if (ganchos().cancela) ganchos().cancela(*this, id);
-}
-
-void TfManutVendasConsignadas::btnImprimirClick() {
-    const qint64 id =
-        escolhida("03.15.06", "É necessário selecionar a venda consignada que deseja imprimir.");
-    if (id != 0 && TfDadosVendasConsignadas::ganchos().imprime)
-        TfDadosVendasConsignadas::ganchos().imprime(id);
-}
-
-void TfManutVendasConsignadas::btnDuplicarClick() {
-    const qint64 id =
-        escolhida("03.15.07", "É necessário selecionar a venda consignada que deseja duplicar.");
-    if (id != 0 && ganchos().duplica) ganchos().duplica(*this, id);
-}
-
-void TfManutVendasConsignadas::btnAlterarCodigoClick() {
-    const qint64 id = escolhida(
-        "03.15.08", "É necessário selecionar a venda consignada que deseja alterar o código.");
-    if (id != 0 && ganchos().alteraCodigo)
-        ganchos().alteraCodigo(*this, id, lista().field(QStringLiteral("CODIGO")).asString());
-}
+TfManutVendasConsignadas::TfManutVendasConsignadas(TfDadosVendasConsignadas* dados, QWidget* parent)
+    : TfManutDocumento(
+          {.definicao = &DefinicaoVendasConsignadas(),
+           .lista = DmVendasConsignadas().CdsVendasConsignadas,
+           .nomeObjeto = QStringLiteral("fManutVendasConsignadas"),
+           .nomeGrade = QStringLiteral("dbgVendasConsignadas"),
+           .permissao = QStringLiteral("03.15"),
+           .operacaoNova = QStringLiteral("Nova"),
+           .ganchos = &ganchos(),
+           .imprime = &TfDadosVendasConsignadas::ganchos().imprime,
+           .selecioneContinuar =
+               QStringLiteral("É necessário selecionar a venda consignada que deseja continuar."),
+           .selecioneCancelar =
+               QStringLiteral("É necessário selecionar a venda consignada que deseja cancelar."),
+           .selecioneImprimir =
+               QStringLiteral("É necessário selecionar a venda consignada que deseja imprimir."),
+           .selecioneDuplicar =
+               QStringLiteral("É necessário selecionar a venda consignada que deseja duplicar."),
+           .selecioneAlterarCodigo = QStringLiteral(
+               "É necessário selecionar a venda consignada que deseja alterar o código."),
+           .transformado = QStringLiteral(
+               "A venda consignada foi transformada em venda. Uma venda consiganadatransformada "
+               "em venda não pode ser alterada."),
+           .cancelado = QStringLiteral("A venda consignada está cancelada. Uma venda consignada "
+                                       "cancelada não pode ser alterada."),
+           .jaCancelado = QStringLiteral("Venda consignada já cancelada."),
+           .semCancela =
+               QStringLiteral("O cancelamento de vendas consignadas ainda não está disponível."),
+           .semImprime =
+               QStringLiteral("A impressão da venda consignada ainda não está disponível."),
+           .semDuplica =
+               QStringLiteral("A duplicação de vendas consignadas ainda não está disponível."),
+           .semAlteraCodigo = QStringLiteral(
+               "A alteração do código da venda consignada ainda não está disponível.")},
+          dados, parent),
+      cbAbertas(caixa(0)),
+      cbTransformadas(caixa(1)),
+      cbCanceladas(caixa(2)),
+      dbgVendasConsignadas(dbgDocumentos),
+      dados(dados) {}
