@@ -432,7 +432,6 @@ void TfRelatoriosOrcamentosOS::gera(qint64 id, int tam, const QString& so) {
         const bool comVendedor = !nuloOuZero(campo("ID_VENDEDOR"));
         Visivel(r, "lbVendedor", comVendedor);
         Visivel(r, "lbSeparadorVendedor", comVendedor);
-        Visivel(r, "mObservacoesServico", ImprimirObservacoesServico == QLatin1String("S"));
     }
     Visivel(r, "MasterData3", !campo("OBSERVACOES").asString().isEmpty());
 
