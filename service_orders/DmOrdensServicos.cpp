@@ -172,6 +172,13 @@ QHash<qint64, descontos::Desconto> TDmOrdensServicos::DescontosProdutos(
                          filtro, parametros);
 }
 
+QHash<qint64, descontos::Desconto> TDmOrdensServicos::DescontosServicos(
+    const QString& filtro, const descontos::Parametros& parametros) {
+    return descontos::Le({"ordens_servicos", "o", "id_ordem_servicos", "descrps", "descontos",
+                          "servicos_ordens_servicos"},
+                         filtro, parametros);
+}
+
 namespace {
 
 documento::RegraEstoque regraEstoque() {

@@ -90,6 +90,9 @@ public:
     // "FROM ordens_servicos o LEFT OUTER JOIN clientes c ... WHERE " (program literals only).
     static QHash<qint64, descontos::Desconto> DescontosProdutos(
         const QString& filtro, const descontos::Parametros& parametros);
+    // The same for the services discount (`descrps`, `descontos`) over the services total.
+    static QHash<qint64, descontos::Desconto> DescontosServicos(
+        const QString& filtro, const descontos::Parametros& parametros);
 };
 
 // The program's one instance, made on first use and kept for the run.
