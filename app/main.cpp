@@ -17,6 +17,7 @@
 #include "reports/purchasing/RelatoriosMovEstoque.h"
 #include "reports/purchasing/RelatoriosPedidosCompras.h"
 #include "reports/registers/RelatoriosCadastros.h"
+#include "reports/services_rendered/ServicosPrestados.h"
 #include "reports/sales_stock/RelatoriosEstoque.h"
 #include "reports/sales_stock/Telas.h"
 #include "reports/sales_stock/uRelatoriosOrcamentosVendas.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     RegistraRelatoriosOrdensServicos();
     RegistraGraficos();
     RegistraRelatoriosOrcamentosOS();
+    RegistraRelatoriosServicosPrestados();
     dialogos::RegistraDialogos();
     return ExecutaPrograma(argc, argv, [] { return new TfPrincipal; });
 }
