@@ -125,6 +125,12 @@ Combo gruposProdutos(bool primeira) {
             primeira, kGrupoProdutos};
 }
 
+Combo gruposServicos() {
+    return {QStringLiteral("cbGrupoServicos"), QStringLiteral("Grupo de Serviços"),
+            "SELECT id_grupo_servicos AS id, descricao FROM grupos_servicos ORDER BY descricao",
+            false, QStringLiteral("Um grupo de serviços precisa ser escolhido.")};
+}
+
 Combo gruposReceber() {
     return {QStringLiteral("cbGrupoContasReceber"), QStringLiteral("Grupo de Contas a Receber"),
             "SELECT id_grupo_contas_receber AS id, descricao FROM grupos_contas_receber "
@@ -271,10 +277,8 @@ const Declaracao kMembros[] = {
     {.dialogo = Dialogo::TelaGrupoServicos,
      .titulo = QStringLiteral("Escolha um Grupo de Serviços e Clique em Confirmar"),
      .datas = false,
-     .combo = Combo{QStringLiteral("cbGrupoServicos"), QStringLiteral("Grupo de Serviços"),
-                    "SELECT id_grupo_servicos AS id, descricao FROM grupos_servicos "
-                    "ORDER BY descricao",
-                    false, QStringLiteral("Um grupo de serviços precisa ser escolhido.")}},
+     .combo = gruposServicos()},
+    {.dialogo = Dialogo::DatasGrupoServicos, .titulo = kPreencha, .combo = gruposServicos()},
     // Service orders.
     {.dialogo = Dialogo::DatasServico,
      .titulo = QStringLiteral(

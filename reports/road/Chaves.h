@@ -47,10 +47,11 @@ enum class Dialogo {
     DatasNomeCampoOS,
     DatasClienteCampoOS,
     DatasClienteNomeCampoOS,
+    DatasGrupoServicos,
 };
 QString ClasseDialogo(Dialogo d);  // "TfDatasCliente"
 std::optional<Dialogo> DialogoPorClasse(const QString& classe);
-inline constexpr int kDialogos = int(Dialogo::DatasClienteNomeCampoOS) + 1;
+inline constexpr int kDialogos = int(Dialogo::DatasGrupoServicos) + 1;
 
 // Column names and choices a routine splices into its query: only these literals ever reach SQL.
 enum class OrdenadoPor {

@@ -330,6 +330,10 @@ const Chave kTelaDias[] = {
 const Chave kTelaGrupoServicos[] = {
     {"ServicosUmGrupoServicosI", "TfRelatoriosServicos.GeraServicosUmGrupoServicosI", {}},
 };
+const Chave kDatasGrupoServicos[] = {
+    {"ServicosPrestadosUmGrupoServicosI", "TfRelatoriosServicosPrestados.GeraServicosPrestadosUmGrupoServicosI", {}},
+    {"ResumoServicosOSDatasUmGrupoServicosI", "TfRelatoriosResumoProdutosServicosOS.GeraResumoServicosOSUmGrupoServicosI", {}},
+};
 const Chave kDatasServico[] = {
     {"OrdensServicosUmServico", "TfRelatoriosOrdensServicos.GeraOrdensServicosUmServico", {}},
 };
@@ -409,6 +413,7 @@ const char* const kClasses[] = {
     "TfDatasNomeCampoOS",
     "TfDatasClienteCampoOS",
     "TfDatasClienteNomeCampoOS",
+    "TfDatasGrupoServicos",
 };
 
 std::span<const Chave> ChavesDialogo(Dialogo d) {
@@ -440,6 +445,7 @@ std::span<const Chave> ChavesDialogo(Dialogo d) {
         case Dialogo::TelaDias: return kTelaDias;
         case Dialogo::TelaGrupoServicos: return kTelaGrupoServicos;
         case Dialogo::DatasServico: return kDatasServico;
+        case Dialogo::DatasGrupoServicos: return kDatasGrupoServicos;
         case Dialogo::TelaCodigoOrdemServicos: return kTelaCodigoOrdemServicos;
         case Dialogo::DatasCampoOS: return kDatasCampoOS;
         case Dialogo::DatasNomeCampoOS: return kDatasNomeCampoOS;

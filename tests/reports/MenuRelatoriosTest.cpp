@@ -154,17 +154,8 @@ TEST_F(MenuRelatorios, EveryMenuKeyIsInItsDialogsTableAndEveryTableKeyIsWrittenB
             donoDaChave.insert(k, classe);
         }
     }
-    EXPECT_EQ(donoDaChave.size(), 207 + 196 + 27 + 12 + 5 + 1 + 1 + 2 + 24);
-
-    // The dialogs whose tables belong to the service-order reports.
-    const std::pair<const char*, int> outros[] = {
-        {"TfDatasGrupoServicos", 2},
-    };
-    for (const auto& [classe, n] : outros) {
-        EXPECT_FALSE(DialogoPorClasse(L(classe))) << classe;
-        EXPECT_EQ(doMenu.value(L(classe)).size(), n) << classe;
-    }
-    EXPECT_EQ(doMenu.size(), kDialogos + int(std::size(outros)));
+    EXPECT_EQ(donoDaChave.size(), 207 + 196 + 27 + 12 + 5 + 1 + 1 + 2 + 24 + 2);
+    EXPECT_EQ(doMenu.size(), kDialogos);
 }
 
 TEST_F(MenuRelatorios, AnEntryIsEnabledOnlyWhenItsDialogAndRoutineExistAndWritesItsKeyEachTime) {
