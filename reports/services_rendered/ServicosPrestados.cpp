@@ -38,6 +38,10 @@ relatorio::Linha Pessoa(const char* memo, const char* rotulo, const char* entre)
             }};
 }
 
+const char* const kGruposServicos =
+    " LEFT OUTER JOIN grupos_servicos g ON ser.id_grupo_servicos = g.id_grupo_servicos"
+    " LEFT OUTER JOIN subgrupos_servicos sub ON ser.id_subgrupo_servicos = "
+    "sub.id_subgrupo_servicos";
 const char* const kPeriodo =
     "o.data_finalizacao BETWEEN :datainicial AND :datafinal AND o.situacao = 'F'";
 
@@ -51,9 +55,22 @@ struct Membro {
     bool porSubgrupo = false;
 };
 
+// The service group's lines print their texts as they always read, a missing blank and
+// cedilla included.
+const char* const kLinhasGrupo[] = {
+    "Valor Total dos Serviços Prestados%1: ", "Valor Total dos Descontos%1:",
+    "Valor Total dos Servicos Prestados com Descontos%1: "};
+
 // The summary lines of the rows or of one subgroup (`de`: " desse Subgrupo de Produtos").
 QStringList Textos(Tipo tipo, bool custo, const char* de, Currency t, Currency d, Currency c,
                    const QString& lucro, bool margemSoDoLiquido) {
+    if (tipo == Tipo::Linhas && *de) {
+        QStringList l;
+        const Currency v[] = {t, d, t - d};
+        for (int i = 0; i < 3; ++i)
+            l << S(kLinhasGrupo[i]).arg(S(de)) + report::currencyText(v[i], 2);
+        return l;
+    }
     const bool produtos = tipo == Tipo::Produtos;
     const QString o = produtos ? S("Produtos Vendidos") : S("Serviços Prestados");
     const QString g = S(de);
@@ -89,19 +106,31 @@ QHash<qint64, descontos::Desconto> Descontos(const Membro& m, const relatorio::E
                                     : TDmOrdensServicos::DescontosServicos(filtro, Pars(m, e));
 }
 
-// Each product's share of the discounts of the orders that sold it, read once for the report.
-QHash<qint64, Currency> PorProduto(const Membro& m, const relatorio::Execucao& e) {
-    // Every discounted order of the period: the group filters the lines, not the orders.
-    const auto ordens = TDmOrdensServicos::DescontosProdutos(
-        S(kPeriodo),
-        {{S("datainicial"), e.parametros.inicio()}, {S("datafinal"), e.parametros.fim()}});
-    db::Query q(
-        S("SELECT pos.id_produto, pos.id_ordem_servicos, pos.valor_unitario * pos.quantidade "
-          "FROM produtos_ordens_servicos pos "
-          "JOIN ordens_servicos o ON o.id_ordem_servicos = pos.id_ordem_servicos "
-          "JOIN produtos pro ON pro.id_produto = pos.id_produto "
-          "LEFT OUTER JOIN clientes c ON c.id_cliente = o.id_cliente WHERE ") +
-        S(kPeriodo) + S(m.escopo.filtro) + S(" AND o.descontop > 0"));
+// Every discounted order of the period: a group filters the lines, not the orders.
+QHash<qint64, descontos::Desconto> OrdensDoPeriodo(Tipo tipo, const relatorio::Execucao& e) {
+    const descontos::Parametros p{{S("datainicial"), e.parametros.inicio()},
+                                  {S("datafinal"), e.parametros.fim()}};
+    return tipo == Tipo::Produtos ? TDmOrdensServicos::DescontosProdutos(S(kPeriodo), p)
+                                  : TDmOrdensServicos::DescontosServicos(S(kPeriodo), p);
+}
+
+// Each product's (or service's) share of the discounts of the orders that sold it, read once
+// for the report.
+QHash<qint64, Currency> PorItem(const Membro& m, const relatorio::Execucao& e) {
+    const auto ordens = OrdensDoPeriodo(m.tipo, e);
+    db::Query q(m.tipo == Tipo::Produtos
+                    ? S("SELECT pos.id_produto, pos.id_ordem_servicos, pos.valor_unitario * "
+                        "pos.quantidade FROM produtos_ordens_servicos pos "
+                        "JOIN ordens_servicos o ON o.id_ordem_servicos = pos.id_ordem_servicos "
+                        "JOIN produtos pro ON pro.id_produto = pos.id_produto "
+                        "LEFT OUTER JOIN clientes c ON c.id_cliente = o.id_cliente WHERE ") +
+                          S(kPeriodo) + S(m.escopo.filtro) + S(" AND o.descontop > 0")
+                    : S("SELECT sos.id_servico, sos.id_ordem_servicos, sos.valor_unitario * "
+                        "sos.quantidade FROM servicos_ordens_servicos sos "
+                        "JOIN ordens_servicos o ON o.id_ordem_servicos = sos.id_ordem_servicos "
+                        "JOIN servicos ser ON ser.id_servico = sos.id_servico "
+                        "LEFT OUTER JOIN clientes c ON c.id_cliente = o.id_cliente WHERE ") +
+                          S(kPeriodo) + S(m.escopo.filtro) + S(" AND o.descontos > 0"));
     for (const auto& [n, v] : Pars(m, e)) q.bind(n, v);
     q.exec();
     QHash<qint64, Currency> l;
@@ -127,15 +156,29 @@ void Totais(const Membro& m, relatorio::Execucao& e) {
     };
     Currency t, c, d;
     if (m.porSubgrupo) {
-        const QHash<qint64, Currency> parcelas = PorProduto(m, e);
-        const int cProduto = ds.indexOf(QStringLiteral("ID_PRODUTO"));
+        const bool produtos = m.tipo == Tipo::Produtos, linhas = m.tipo == Tipo::Linhas;
+        // Lines take their share of their own order; summary rows the sum of their lines'.
+        const QHash<qint64, Currency> parcelas = linhas ? QHash<qint64, Currency>() : PorItem(m, e);
+        const auto ordens =
+            linhas ? OrdensDoPeriodo(m.tipo, e) : QHash<qint64, descontos::Desconto>();
+        const int cItem = ds.indexOf(S(linhas     ? "ID_ORDEM_SERVICOS"
+                                       : produtos ? "ID_PRODUTO"
+                                                  : "ID_SERVICO"));
         const int cDesconto = ds.indexOf(QStringLiteral("VALOR_DESCONTO"));
-        const int cSub = ds.indexOf(QStringLiteral("ID_SUBGRUPO_PRODUTOS"));
+        const int cSub = ds.indexOf(S(produtos ? "ID_SUBGRUPO_PRODUTOS" : "ID_SUBGRUPO_SERVICOS"));
+        const char* const de =
+            produtos ? " desse Subgrupo de Produtos" : " desse Subgrupo de Serviços";
+        if (!produtos && !ds.isEmpty())
+            e.relatorio.setText(
+                QStringLiteral("lbGrupoServicos"),
+                S("Grupo de Serviços: ") +
+                    ds.valueAt(0, ds.indexOf(QStringLiteral("DESCRICAO_GRUPO_SERVICOS")))
+                        .toString());
         Currency gt, gc, gd;
         int inicio = 0;
         auto fecha = [&](int fim) {
             const QStringList l =
-                Textos(m.tipo, m.custo, " desse Subgrupo de Produtos", gt, gd, gc,
+                Textos(m.tipo, m.custo, de, gt, gd, gc,
                        S("Lucro/Margem de Lucro desse Subgrupo de Produtos: "), true);
             for (int row = inicio; row < fim; ++row)
                 for (int i = 0; i < l.size(); ++i)
@@ -145,7 +188,13 @@ void Totais(const Membro& m, relatorio::Execucao& e) {
         };
         for (int row = 0, n = ds.recordCount(); row < n; ++row) {
             if (row > 0 && ds.valueAt(row, cSub) != ds.valueAt(row - 1, cSub)) fecha(row);
-            const Currency p = parcelas.value(ds.valueAt(row, cProduto).toInt());
+            Currency p;
+            if (linhas) {
+                const auto o = ordens.constFind(ds.valueAt(row, cItem).toInt());
+                if (o != ordens.constEnd()) p = descontos::Parcela(valor(row, cTotal), *o);
+            } else {
+                p = parcelas.value(ds.valueAt(row, cItem).toInt());
+            }
             ds.setMemoryValue(row, cDesconto, p);
             gd += p, d += p;
             gt += valor(row, cTotal), gc += valor(row, cCusto);
@@ -156,8 +205,10 @@ void Totais(const Membro& m, relatorio::Execucao& e) {
     }
     for (int row = 0, n = ds.recordCount(); row < n; ++row)
         t += valor(row, cTotal), c += valor(row, cCusto);
+    const char* resumo =
+        m.porSubgrupo && m.tipo != Tipo::Produtos ? " desse Grupo de Serviços" : "";
     const QStringList l = Textos(
-        m.tipo, m.custo, "", t, d, c,
+        m.tipo, m.custo, resumo, t, d, c,
         S(m.porSubgrupo ? "Lucro/Margem de Lucro:" : "Lucro/Margem de Lucro: "), m.porSubgrupo);
     for (int i = 0; i < l.size(); ++i) e.relatorio.setText(QLatin1String(kMemos[i]), l[i]);
 }
@@ -169,13 +220,37 @@ QString Consulta(const Membro& m) {
         case Tipo::Linhas:
             return S("SELECT sos.id_ordem_servicos, sos.quantidade, sos.valor_unitario, "
                      "sos.quantidade * sos.valor_unitario AS valor_total, o.codigo, o.data, "
-                     "o.data_finalizacao, ser.codigo AS codigo_servico, ser.descricao "
-                     "FROM servicos_ordens_servicos sos "
+                     "o.data_finalizacao, ser.codigo AS codigo_servico, ser.descricao") +
+                   (m.porSubgrupo ? S(", ser.unidade, ser.id_grupo_servicos, "
+                                      "ser.id_subgrupo_servicos, g.descricao AS "
+                                      "descricao_grupo_servicos, sub.descricao AS "
+                                      "descricao_subgrupo_servicos")
+                                  : QString()) +
+                   S(" FROM servicos_ordens_servicos sos "
                      "LEFT OUTER JOIN ordens_servicos o ON sos.id_ordem_servicos = "
                      "o.id_ordem_servicos "
                      "LEFT OUTER JOIN servicos ser ON sos.id_servico = ser.id_servico") +
-                   escopo + S(" ORDER BY o.data_finalizacao, o.codigo");
+                   (m.porSubgrupo ? S(kGruposServicos) : QString()) + escopo +
+                   (m.porSubgrupo ? S(" ORDER BY descricao_grupo_servicos, ser.id_grupo_servicos, "
+                                      "descricao_subgrupo_servicos, ser.id_subgrupo_servicos, "
+                                      "o.data_finalizacao, o.codigo")
+                                  : S(" ORDER BY o.data_finalizacao, o.codigo"));
         case Tipo::Servicos:
+            if (m.porSubgrupo)
+                return S("SELECT SUM(sos.quantidade * sos.valor_unitario) AS valor_total, "
+                         "SUM(sos.quantidade) AS quantidade, ser.codigo, ser.descricao, "
+                         "ser.unidade, sos.id_servico, ser.id_grupo_servicos, "
+                         "ser.id_subgrupo_servicos, g.descricao AS descricao_grupo_servicos, "
+                         "sub.descricao AS descricao_subgrupo_servicos "
+                         "FROM servicos_ordens_servicos sos "
+                         "LEFT OUTER JOIN servicos ser ON sos.id_servico = ser.id_servico "
+                         "LEFT OUTER JOIN ordens_servicos o ON sos.id_ordem_servicos = "
+                         "o.id_ordem_servicos") +
+                       S(kGruposServicos) + escopo +
+                       S(" GROUP BY g.descricao, sub.descricao, ser.id_grupo_servicos, "
+                         "ser.id_subgrupo_servicos, ser.codigo, sos.id_servico, ser.descricao, "
+                         "ser.unidade ORDER BY descricao_subgrupo_servicos, "
+                         "ser.id_subgrupo_servicos, ser.descricao");
             return S("SELECT SUM(sos.quantidade * sos.valor_unitario) AS valor_total, "
                      "SUM(sos.quantidade) AS quantidade, ser.codigo, ser.descricao, ser.unidade "
                      "FROM servicos_ordens_servicos sos "
@@ -280,6 +355,14 @@ std::vector<Membro> Membros() {
                  false,
                  {" AND c.id_grupo_clientes = :id_grupo_clientes", grupoClientes, linhaGrupo},
                  "Nenhum serviço prestado para esse grupo de clientes nesse período."});
+    const relatorio::Parametro grupoServicos{"id_grupo_servicos", Fonte::ChaveCombo};
+    l.push_back({n(L, "GeraServicosPrestadosUmGrupoServicosI"),
+                 "frServicosPrestadosUmGrupoServicosI",
+                 Tipo::Linhas,
+                 false,
+                 {" AND ser.id_grupo_servicos = :id_grupo_servicos", grupoServicos, {}},
+                 "Nenhum serviço prestado nesse período nesse grupo de serviços.",
+                 true});
 
     // The summaries per product, plain and with cost.
     const char* const kProd = "Nenhum produto vendido em ordens de serviços nesse período";
@@ -352,6 +435,13 @@ std::vector<Membro> Membros() {
                  false,
                  {" AND c.id_grupo_clientes = :id_grupo_clientes", grupoClientes, linhaGrupo},
                  "Nenhum serviço prestado para esse grupo de clientes nesse período."});
+    l.push_back({n(R, "GeraResumoServicosOSUmGrupoServicosI"),
+                 "frResumoServicosOSUmGrupoServicosI",
+                 Tipo::Servicos,
+                 false,
+                 {" AND ser.id_grupo_servicos = :id_grupo_servicos", grupoServicos, {}},
+                 "Nenhum serviço prestado desse grupo de serviços nesse período.",
+                 true});
     return l;
 }
 

@@ -396,6 +396,15 @@ TEST_F(Dialogos, ServiceGroupPromptRefusesWithoutAGroupAndKeepsItsChoice) {
     EXPECT_EQ(rodadas[1].textoCombo, QStringLiteral("MANUTENÇÃO"));
 }
 
+// The service-group period dialog refuses to run without a group.
+TEST_F(Dialogos, ServiceGroupPeriodDialogRefusesWithoutAGroup) {
+    auto t = dialogo(Dialogo::DatasGrupoServicos);
+    EXPECT_EQ(t->windowTitle(), QStringLiteral("Preencha os Campos e Clique em Confirmar"));
+    naTela(*t, "ServicosPrestadosUmGrupoServicosI", [&] { t->btnConfirmar->click(); });
+    EXPECT_EQ(telas.texts(), QStringList{"Um grupo de serviços precisa ser escolhido."});
+    EXPECT_TRUE(rodadas.empty());
+}
+
 // An open order's code typed and confirmed with the mouse is refused and emptied, so nothing
 // runs; a finished one runs; an empty code is refused.
 TEST_F(Dialogos, OnlyAFinishedServiceOrderCodeRuns) {

@@ -130,3 +130,50 @@ TEST_F(ServicosPrestados, ProductSummariesDiscountsAndMargins) {
     EXPECT_EQ(r.mensagens, QStringList{S("Nenhum produto vendido em ordens de serviços nesse "
                                          "período para esse grupo de produtos.")});
 }
+
+// One service group by subgroup: an amount of 30,00 over lines of 100,00 and 200,00 gives them
+// 10,00 and 20,00; a percentage 10 % of each line; the services' rows sum their lines' shares.
+TEST_F(ServicosPrestados, ServiceGroupSharesBySubgroup) {
+    exec("INSERT INTO grupos_servicos (id_grupo_servicos, descricao) VALUES (1, 'MECÂNICA')");
+    exec(
+        "INSERT INTO subgrupos_servicos (id_subgrupo_servicos, id_grupo_servicos, descricao) "
+        "VALUES (1, 1, 'MOTOR')");
+    exec(
+        "INSERT INTO subgrupos_servicos (id_subgrupo_servicos, id_grupo_servicos, descricao) "
+        "VALUES (2, 1, 'SUSPENSÃO')");
+    exec("UPDATE servicos SET id_grupo_servicos = 1, id_subgrupo_servicos = id_servico");
+    ordem({.id = 6, .fim = QDate(2026, 12, 15), .descrps = "R", .descontos = "30"});
+    linhaServico(6, 1, "1", "100");
+    linhaServico(6, 2, "1", "200");
+    Parametros p;
+    p.chave = 1;
+    p.textoCombo = S("MECÂNICA");
+    auto r = roda(Dialogo::DatasGrupoServicos, "ServicosPrestadosUmGrupoServicosI", p);
+    ASSERT_EQ(r.previas, 1) << r.mensagens.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(texto(r.previa, "lbGrupoServicos"), S("Grupo de Serviços: MECÂNICA"));
+    EXPECT_EQ(texto(r.previa, "mSubgrupo2"),
+              S("Valor Total dos Descontos desse Subgrupo de Serviços:R$ 20,00|"
+                "Valor Total dos Descontos desse Subgrupo de Serviços:R$ 30,00"));
+    EXPECT_EQ(texto(r.previa, "mSubgrupo3"),
+              S("Valor Total dos Servicos Prestados com Descontos desse Subgrupo de Serviços: "
+                "R$ 180,00|"
+                "Valor Total dos Servicos Prestados com Descontos desse Subgrupo de Serviços: "
+                "R$ 270,00"));
+    EXPECT_EQ(texto(r.previa, "lbTotalDescontos"),
+              S("Valor Total dos Descontos desse Grupo de Serviços:R$ 50,00"));
+
+    r = roda(Dialogo::DatasGrupoServicos, "ResumoServicosOSDatasUmGrupoServicosI", p);
+    ASSERT_EQ(r.previas, 1) << r.mensagens.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(test::coluna(r.previa, "mVALOR_TOTAL"),
+              (QStringList{S("R$ 200,00"), S("R$ 300,00")}));
+    EXPECT_EQ(texto(r.previa, "mSubgrupo2"),
+              S("Valor Total dos Descontos desse Subgrupo de Serviços: R$ 20,00|"
+                "Valor Total dos Descontos desse Subgrupo de Serviços: R$ 30,00"));
+    EXPECT_EQ(texto(r.previa, "lbTotal"),
+              S("Valor Total dos Serviços Prestados desse Grupo de Serviços: R$ 500,00"));
+
+    p.chave = 2;
+    r = roda(Dialogo::DatasGrupoServicos, "ResumoServicosOSDatasUmGrupoServicosI", p);
+    EXPECT_EQ(r.mensagens,
+              QStringList{S("Nenhum serviço prestado desse grupo de serviços nesse período.")});
+}
