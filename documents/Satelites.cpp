@@ -51,7 +51,10 @@ qint64 Duplica(const Definicao& d, const Duplicacao& dup, qint64 idOrigem, qint6
                bool observacoes, db::Connection& c, bool opcional) {
     std::vector<core::NomeSql> copia = dup.copia;
     if (dup.opcional && opcional) copia.push_back(dup.opcional->coluna);
-    QString colunas = QStringLiteral("codigo, id_cliente, id_vendedor, observacoes");
+    const bool cliente = !dup.pessoa;
+    const QString pessoa = cliente ? QStringLiteral("id_cliente") : n(dup.pessoa->coluna);
+    QString colunas = QStringLiteral("codigo, observacoes, ") + pessoa +
+                      (cliente ? QStringLiteral(", id_vendedor") : QString());
     for (const core::NomeSql& col : copia) colunas += QStringLiteral(", ") + n(col);
     db::Query q(QStringLiteral("SELECT ") + colunas + QStringLiteral(" FROM ") + n(d.tabela) +
                     QStringLiteral(" WHERE ") + n(d.chave) + QStringLiteral(" = :id"),
@@ -60,23 +63,39 @@ qint64 Duplica(const Definicao& d, const Duplicacao& dup, qint64 idOrigem, qint6
     q.exec();
     if (!q.next()) throw core::Recusa(dup.naoEncontrado);
     const qint64 codigoOrigem = q.value(0).toInt();
-    const db::Value idCliente = q.value(1), idVendedor = q.value(2), obs = q.value(3);
-    std::vector<Coluna> novas = {{"data", QDate::currentDate()},
-                                 {"situacao", QStringLiteral("A")},
-                                 {"id_cliente", idCliente},
-                                 {"id_vendedor", idVendedor},
-                                 {"observacoes", observacoes ? obs : db::Value()}};
-    for (size_t i = 0; i < copia.size(); ++i) novas.push_back({copia[i], q.value(4 + int(i))});
+    const db::Value obs = q.value(1), idPessoa = q.value(2);
+    std::vector<Coluna> novas = {
+        {"data", QDate::currentDate()},
+        {"situacao", QStringLiteral("A")},
+        {cliente ? core::NomeSql("id_cliente") : dup.pessoa->coluna, idPessoa},
+        {"observacoes", observacoes ? obs : db::Value()}};
+    const int primeiraCopia = cliente ? 4 : 3;
+    if (cliente) novas.push_back({"id_vendedor", q.value(3)});
+    for (size_t i = 0; i < copia.size(); ++i)
+        novas.push_back({copia[i], q.value(primeiraCopia + int(i))});
     q.close();
-    if (!idCliente.isNull()) {
+    if (!idPessoa.isNull() && cliente) {
         db::Query cli(QStringLiteral("SELECT ativo_inativo_bloqueado FROM clientes WHERE "
                                      "id_cliente = :id"),
                       c);
-        cli.bind(QStringLiteral("id"), idCliente);
+        cli.bind(QStringLiteral("id"), idPessoa);
         cli.exec();
         if (!cli.next()) throw core::Recusa(QStringLiteral("Cliente não encontrado."));
         if (cli.value(0).toString().trimmed() != QLatin1String("A"))
             throw core::Recusa(dup.clienteRecusado);
+    } else if (!idPessoa.isNull() && idPessoa.toInt() > 0) {
+        const Duplicacao::Pessoa& p = *dup.pessoa;
+        db::Query f(QStringLiteral("SELECT ativo_inativo_bloqueado, motivo_inatividade, "
+                                   "motivo_bloqueado FROM ") +
+                        n(p.tabela) + QStringLiteral(" WHERE ") + n(p.chave) +
+                        QStringLiteral(" = :id"),
+                    c);
+        f.bind(QStringLiteral("id"), idPessoa);
+        f.exec();
+        if (!f.next()) throw core::Recusa(p.inexistente);
+        const QString s = f.value(0).toString().trimmed();
+        if (s == QLatin1String("I")) throw core::Recusa(p.inativo + f.value(1).toString());
+        if (s == QLatin1String("B")) throw core::Recusa(p.bloqueado + f.value(2).toString());
     }
     struct Linha {
         qint64 idProduto;

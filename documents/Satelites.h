@@ -32,6 +32,14 @@ struct Duplicacao {
     QString clienteRecusado;  // the customer inactive or blocked
     QString produtoInativo;   // "%1" code, "%2" description
     QString log;              // "%1" source code, "%2" new code
+    // A kind whose header names another person (a supplier) and no seller: its column, table and
+    // refusals, the inactive and blocked ones followed by the stored reason. Unset: the customer
+    // and the seller, refused by `clienteRecusado`.
+    struct Pessoa {
+        core::NomeSql coluna, tabela, chave;
+        QString inexistente, inativo, bloqueado;
+    };
+    std::optional<Pessoa> pessoa;
 };
 
 // The observations of a document that still exists and is open, and the log line.

@@ -302,7 +302,7 @@ void TfCancelamentoDocumento::btnCancelarClick() {
     if (l.locate(s_.campoChave, id_)) {
         l.edit();
         l.setValue(QStringLiteral("SITUACAO"), QStringLiteral("C"));
-        l.setValue(s_.campoExtenso, QStringLiteral("Cancelada"));
+        l.setValue(s_.campoExtenso, s_.extensoCancelado);
         l.post();
         l.mergeChangeLog();
     }

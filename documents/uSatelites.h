@@ -38,6 +38,7 @@ struct Satelites {
     bool falhaComErro = true;  // the error's text after falhaCancelar
     std::function<void(qint64 id, const QString& motivo, db::Connection&)> cancela;
     std::function<QString(qint64 id)> motivo;
+    QString extensoCancelado = QStringLiteral("Cancelada");  // the list's status text after it
 };
 
 }  // namespace documento
