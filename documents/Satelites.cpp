@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include "core/Identificadores.h"
 #include "core/Recusa.h"
 #include "core/usuarios/Log.h"
 #include "platform/db/Query.h"
@@ -16,6 +17,13 @@ QString n(const core::NomeSql& nome) {
 }
 
 }  // namespace
+
+std::vector<qint64> ChavesSeguidas(const Definicao& d, size_t n, db::Connection& c) {
+    const qint64 primeira = core::RetornaProximoIdTravado(d.tabelaLinhas, d.chaveLinha, c);
+    std::vector<qint64> r;
+    for (size_t i = 0; i < n; ++i) r.push_back(primeira + qint64(i));
+    return r;
+}
 
 void GravaObservacoes(const Definicao& d, qint64 id, const QString& observacoes,
                       const QString& naoAberto, const QString& log, db::Connection& c) {

@@ -42,6 +42,9 @@ struct Duplicacao {
     std::optional<Pessoa> pessoa;
 };
 
+// `n` line keys for a duplicate: MAX + 1 under the lines table's lock, then the keys after it.
+std::vector<qint64> ChavesSeguidas(const Definicao& d, size_t n, db::Connection& c);
+
 // The observations of a document that still exists and is open, and the log line.
 void GravaObservacoes(const Definicao& d, qint64 id, const QString& observacoes,
                       const QString& naoAberto, const QString& log,

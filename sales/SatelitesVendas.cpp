@@ -83,15 +83,9 @@ const documento::Satelites& SatelitesVendaConsignada() {
         .duplicacao = {
             // The total follows the lines written again, ending where the source's stands.
             .copia = {"prazo"},
-            // MAX + 1 under the lines' lock, then the keys after it.
             .chavesLinhas =
                 [](size_t n, db::Connection& c) {
-                    const auto& d = TdmVendasConsignadas::Documento();
-                    const qint64 primeira =
-                        core::RetornaProximoIdTravado(d.tabelaLinhas, d.chaveLinha, c);
-                    std::vector<qint64> r;
-                    for (size_t i = 0; i < n; ++i) r.push_back(primeira + qint64(i));
-                    return r;
+                    return documento::ChavesSeguidas(TdmVendasConsignadas::Documento(), n, c);
                 },
             .regra =
                 [] {
