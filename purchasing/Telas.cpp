@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "purchasing/invoicing/uFaturaPedidoCompra.h"
+#include "purchasing/orders/uManutPedidosCompras.h"
 #include "purchasing/uEstoqueMinimo.h"
 #include "shell/uPrincipal.h"
 
@@ -11,6 +12,7 @@ namespace purchasing {
 
 void RegistraTelas() {
     RegistraFaturamento();
+    RegistraPedidos();
     TfPrincipal::RegistraLembrete("MOSTRAR_ESTOQUE_MINIMO", [] {
         // Made once and kept, unless the window it belongs to went away.
         static QPointer<TfEstoqueMinimo> estoqueMinimo;

@@ -3,8 +3,18 @@
 #include <algorithm>
 
 #include "core/Ambiente.h"
+#include "core/Caixa.h"
+#include "core/Dominio.h"
+#include "core/Numeracao.h"
+#include "core/Recusa.h"
+#include "finance/cash_bank/DataModuleLancamentosContas.h"
+#include "finance/cheques_cards/DataModuleChequesEmitidos.h"
+#include "finance/payables/DataModuleContasPagar.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
+#include "platform/db/Retry.h"
+#include "stock/DataModuleMovEstoque.h"
+#include "stock/ErroEstoque.h"
 
 using db::Currency;
 using db::Rounding;
@@ -18,6 +28,49 @@ Currency centavos(Currency quantidade, Currency unitario, Rounding r) {
     // Ten-thousandths squared down to cents, then back to ten-thousandths.
     const qint64 c = db::divRound(produto, __int128(Currency::Scale) * 100, r);
     return Currency::fromScaled(c * 100);
+}
+
+// Quantity x unit value kept at four decimals: the stock entry's value.
+Currency produto(Currency quantidade, Currency unitario) {
+    const __int128 p = __int128(quantidade.scaled()) * unitario.scaled();
+    return Currency::fromScaled(
+        db::divRound(p, __int128(Currency::Scale), Rounding::HalfAwayFromZero));
+}
+
+struct Cabecalho {
+    bool existe = false;
+    QString situacao, forma;
+    qint64 idFornecedor = 0;
+    Currency entrada;
+};
+
+// The order's row held for the caller's transaction: another workstation's receipt, invoice,
+// cancellation or item waits for it and then reads what this one wrote.
+Cabecalho leTravado(qint64 id, db::Connection& c) {
+    return db::retryOnUpdateConflict([&] {
+        db::Query q(QStringLiteral("SELECT situacao, forma_pagamento, id_fornecedor, entrada FROM "
+                                   "pedidos_compras WHERE id_pedido_compra = :id_pedido_compra "
+                                   "WITH LOCK"),
+                    c);
+        q.bind(QStringLiteral("id_pedido_compra"), id);
+        q.exec();
+        Cabecalho h;
+        if (q.next())
+            h = {true, q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
+                 q.value(2).isNull() ? 0 : q.value(2).toInt(), q.value(3).toCurrency()};
+        q.close();
+        return h;
+    });
+}
+
+std::vector<qint64> chaves(const QString& sql, qint64 id, db::Connection& c) {
+    db::Query q(sql, c);
+    q.bind(QStringLiteral("id"), id);
+    q.exec();
+    std::vector<qint64> r;
+    while (q.next()) r.push_back(q.value(0).toInt());
+    q.close();
+    return r;
 }
 
 int casasCusto() {
@@ -161,4 +214,148 @@ QString TDmPedidosCompras::RetornaMotivoCancelamento(qint64 IdPedidoCompra) {
                        "id_pedido_compra = :id_pedido_compra"));
     q.bind(QStringLiteral("id_pedido_compra"), IdPedidoCompra);
     return q.scalar().toString();
+}
+
+void TDmPedidosCompras::RecebePedidoCompra(qint64 IdPedidoCompra, const QDate& DataEntrega,
+                                           const QString& Documento, db::Connection& c) {
+    // Every stock writer takes this marker before the rows it moves.
+    numeracao::Trava(numeracao::Marcador::MovEstoque, c);
+    const Cabecalho h = leTravado(IdPedidoCompra, c);
+    if (!h.existe)
+        throw core::Recusa(
+            QStringLiteral("Não foi possível encontrar o pedido de compra de fornecedores."));
+    if (h.situacao != QLatin1String("A"))
+        throw core::Recusa(QStringLiteral("O pedido está cancelado ou já foi recebido."));
+    if (h.forma.isEmpty())
+        throw core::Recusa(
+            QStringLiteral("O pedido não foi faturado, para receber um pedido é "
+                           "necessário que ele esteja faturado."));
+    if (h.idFornecedor > 0) {
+        db::Query f(QStringLiteral("SELECT ativo_inativo_bloqueado FROM fornecedores WHERE "
+                                   "id_fornecedor = :id_fornecedor"),
+                    c);
+        f.bind(QStringLiteral("id_fornecedor"), h.idFornecedor);
+        if (f.scalar().toString().trimmed() != QLatin1String("A"))
+            throw core::Recusa(QStringLiteral(
+                "O fornecedor está inativo ou bloqueado,  não é possível fazer um recebimento de "
+                "um pedido de compra de um fornecedor bloqueado ou inativo."));
+    }
+    struct Item {
+        qint64 id, idProduto;
+        Currency quantidade, unitario;
+    };
+    std::vector<Item> itens;
+    {
+        db::Query q(QStringLiteral("SELECT id_item_pedido_compra, id_produto, quantidade, "
+                                   "valor_unitario FROM itens_pedidos_compras WHERE "
+                                   "id_pedido_compra = :id ORDER BY id_item_pedido_compra"),
+                    c);
+        q.bind(QStringLiteral("id"), IdPedidoCompra);
+        q.exec();
+        while (q.next())
+            itens.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toCurrency(),
+                             q.value(3).toCurrency()});
+    }
+    for (const Item& i : itens) {
+        try {
+            TDmMovEstoque::MovimentaEstoque({.idMovEstoque = TDmMovEstoque::ProximoIdMovEstoque(c),
+                                             .idProduto = i.idProduto,
+                                             .documento = Documento,
+                                             .oper = dominio::OperacaoEstoque::Entrada,
+                                             .quantidade = i.quantidade,
+                                             .data = QDateTime(DataEntrega, QTime(0, 0)),
+                                             .idFornecedor = h.idFornecedor,
+                                             .valor = produto(i.quantidade, i.unitario),
+                                             .modulo = dominio::Modulo::PedidoCompra,
+                                             .idModulo = i.id},
+                                            c);
+        } catch (const ErroEstoque& e) {
+            throw core::Recusa(
+                QStringLiteral("Não foi possível fazer a entrada do produto no estoque. ") +
+                e.texto());
+        }
+    }
+    db::Query::execute(QStringLiteral("UPDATE pedidos_compras SET situacao = 'R', documento = "
+                                      ":documento, data_entrega = :data_entrega WHERE "
+                                      "id_pedido_compra = :id_pedido_compra"),
+                       {{QStringLiteral("documento"), Documento},
+                        {QStringLiteral("data_entrega"), DataEntrega},
+                        {QStringLiteral("id_pedido_compra"), IdPedidoCompra}},
+                       c);
+}
+
+void TDmPedidosCompras::CancelarExcluir(qint64 IdPedidoCompra, const QString& Operacao,
+                                        const QString& Motivo, db::Connection& c,
+                                        const std::function<void()>& passo) {
+    const bool cancelar = Operacao == QLatin1String("Cancelar");
+    if (!cancelar && Operacao != QLatin1String("Excluir"))
+        throw std::invalid_argument("CancelarExcluir: operação desconhecida");
+    auto feito = [&] {
+        if (passo) passo();
+    };
+    numeracao::Trava(numeracao::Marcador::MovEstoque, c);
+    const Cabecalho h = leTravado(IdPedidoCompra, c);
+    if (!h.existe)
+        throw core::Recusa(QStringLiteral("Não foi possível encontrar o pedido de compra."));
+    if (h.situacao == QLatin1String("C") && cancelar)
+        throw core::Recusa(QStringLiteral("Pedido de compra já cancelado"));
+    using M = dominio::Modulo;
+    const bool aVista = h.forma == QLatin1String("V"), prazo = h.forma == QLatin1String("P"),
+               cheque = h.forma == QLatin1String("C");
+    // A cancelled order's cash rows went with its cancellation.
+    if (h.situacao != QLatin1String("C")) {
+        if (aVista)
+            core::ExcluiLancamentosCaixa(dominio::texto(M::PedidoCompraVista), IdPedidoCompra, c);
+        else if ((cheque || prazo) && h.entrada > Currency())
+            core::ExcluiLancamentosCaixa(
+                dominio::texto(cheque ? M::PedidoCompraCheque : M::PedidoCompraPrazo),
+                IdPedidoCompra, c);
+        feito();
+    }
+    if (cheque)
+        for (qint64 ch : chaves(QStringLiteral("SELECT id_cheque_emitido FROM cheques_emitidos "
+                                               "WHERE modulo = 'PCFCH' AND id_modulo = :id ORDER "
+                                               "BY id_cheque_emitido"),
+                                IdPedidoCompra, c)) {
+            TDmChequesEmitidos::CancelarExcluir(ch, Operacao, c);
+            feito();
+        }
+    if (prazo)
+        for (qint64 cp : chaves(QStringLiteral("SELECT id_conta_pagar FROM contas_pagar WHERE "
+                                               "modulo = 'PCFPR' AND id_modulo = :id ORDER BY "
+                                               "id_conta_pagar"),
+                                IdPedidoCompra, c)) {
+            TDmContasPagar::ExcluirCancelar(cp, Operacao, c);
+            feito();
+        }
+    if (h.forma == QLatin1String("T")) {
+        TDmLancamentosContas::ExcluiLancamentosContasByModulo(
+            dominio::texto(M::PedidoCompraTransferencia), IdPedidoCompra, c);
+        feito();
+    }
+    if (h.situacao == QLatin1String("R"))
+        for (qint64 item : chaves(QStringLiteral("SELECT id_item_pedido_compra FROM "
+                                                 "itens_pedidos_compras WHERE id_pedido_compra = "
+                                                 ":id ORDER BY id_item_pedido_compra"),
+                                  IdPedidoCompra, c)) {
+            if (!TDmMovEstoque::ExcluirMovimentacaoEstoque(dominio::texto(M::PedidoCompra), item,
+                                                           c))
+                throw core::Recusa(
+                    QStringLiteral("Não foi possível excluir a movimentação de estoque"));
+            feito();
+        }
+    const auto id = std::pair{QStringLiteral("id_pedido_compra"), db::Value(IdPedidoCompra)};
+    if (cancelar) {
+        db::Query::execute(QStringLiteral("UPDATE pedidos_compras SET situacao = 'C', "
+                                          "motivo_cancelamento = :motivo_cancelamento WHERE "
+                                          "id_pedido_compra = :id_pedido_compra"),
+                           {{QStringLiteral("motivo_cancelamento"), Motivo}, id}, c);
+        return;
+    }
+    db::Query::execute(QStringLiteral("DELETE FROM itens_pedidos_compras WHERE id_pedido_compra "
+                                      "= :id_pedido_compra"),
+                       {id}, c);
+    db::Query::execute(
+        QStringLiteral("DELETE FROM pedidos_compras WHERE id_pedido_compra = :id_pedido_compra"),
+        {id}, c);
 }

@@ -1,6 +1,8 @@
 #pragma once
+#include <QDate>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 #include "documents/Documento.h"
 #include "platform/db/Connection.h"
@@ -39,6 +41,23 @@ public:
     static db::Currency ValorTotalProdutos(qint64 IdPedidoCompra,
                                            db::Connection& c = db::Connection::instance());
     static QString RetornaMotivoCancelamento(qint64 IdPedidoCompra);
+
+    // Receives an invoiced open order into stock, inside the caller's transaction: one entry
+    // "EE" per item (tagged "PCF" with the item's key) valued at quantity x unit value, then the
+    // order "R" with its delivery date and document. The order's row is held first, so a second
+    // workstation receiving or cancelling it waits and then finds it no longer open. Throws
+    // core::Recusa with the user's sentence.
+    static void RecebePedidoCompra(qint64 IdPedidoCompra, const QDate& DataEntrega,
+                                   const QString& Documento,
+                                   db::Connection& c = db::Connection::instance());
+    // "Cancelar" or "Excluir" an order inside the caller's transaction: its cash rows, cheques,
+    // payables and bank debit undone, a received order's stock entries reversed, then the order
+    // cancelled with its reason (items kept) or deleted with its items. The row is held before
+    // its status is read. `passo` runs after each undo step (progress, crash tests). Throws.
+    static void CancelarExcluir(qint64 IdPedidoCompra, const QString& Operacao,
+                                const QString& Motivo,
+                                db::Connection& c = db::Connection::instance(),
+                                const std::function<void()>& passo = {});
     // The grid's line total: quantity x unit value to cents, half to even, the unit value not
     // rounded first (it may differ by a cent from ValorTotalProdutos).
     static db::Currency ValorTotalLinha(db::Currency quantidade, db::Currency valorUnitario);

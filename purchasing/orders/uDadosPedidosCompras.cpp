@@ -567,7 +567,17 @@ void TfDadosPedidosCompras::formShow() {
 }
 
 void TfDadosPedidosCompras::PreparaNovoPedido() {
+    mostraEditavel(true);
+    CamposEmReadOnly(false);
     LimparCampos();
+    lbFormaPagamento->clear();
+    for (QWidget* w : std::initializer_list<QWidget*>{lbDataFaturamento, edDataFaturamento,
+                                                      lbDataEntrega, edDataEntrega})
+        w->setVisible(false);
+    edDataFaturamento->setFocusPolicy(Qt::StrongFocus);
+    for (TBitBtnZk* b : {btnBFor, btnNFor, btnBPro, btnNPro, btnUltimasEntradas})
+        b->setEnabled(true);
+    for (TBitBtnZk* b : {btnIncluirItem, btnExcluirItem, btnAlterarItem}) b->setVisible(true);
     IDPedidoCompra = 0;
     btnFaturar->setEnabled(false);
     btnReceber->setEnabled(false);

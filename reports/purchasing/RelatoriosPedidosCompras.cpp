@@ -9,6 +9,7 @@
 #include "platform/report/Format.h"
 #include "platform/report/Report.h"
 #include "purchasing/orders/DataModulePedidosCompras.h"
+#include "purchasing/orders/uManutPedidosCompras.h"
 #include "reports/purchasing/Colunas.h"
 #include "reports/road/Relatorio.h"
 #include "shell/RegistroTelas.h"
@@ -579,4 +580,5 @@ void RegistraRelatoriosPedidosCompras() {
     const QString rotina = QLatin1String(produtos.rotina);
     RegistraRotinaMenu(rotina, [rotina] { relatorio::ExecutaRotina(rotina); });
     RegistraTela<TfPreparaImpressaoPedidoCompra>(QStringLiteral("mRelreparaImpressaoPedidoCompra"));
+    TfManutPedidosCompras::ganchos().imprime = [](qint64 id) { RelatorioPedidoCompra(id); };
 }

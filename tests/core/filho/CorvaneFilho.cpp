@@ -5,6 +5,8 @@
 //   corvane-filho transforma CAMINHO ID  turns the consignment ID of CAMINHO into a sale, one
 //                                  "P" per line moved, "P commit" before the commit
 //   corvane-filho orcamento CAMINHO ID   the same for the sales quote ID
+//   corvane-filho cancela-pedido CAMINHO ID  cancels the purchase order ID of CAMINHO, one "P"
+//                                  per undo step, "P commit" before the commit
 //   corvane-filho programa         the program's main routine on CORVANE_HOME; with
 //                                  CORVANE_FILHO_FECHA=1 it ends once the main window is shown
 // Prints "P <stage>" for each progress stage and "M <text>" for each message box (answered
@@ -26,6 +28,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/Dialogs.h"
+#include "purchasing/orders/DataModulePedidosCompras.h"
 #include "sales/DataModuleOrcamentosVendas.h"
 #include "sales/LinhasConsignadas.h"
 #include "shell/uPrincipal.h"
@@ -96,19 +99,24 @@ int main(int argc, char** argv) {
             linha('E', QString::fromUtf8(e.what()));
             rc = 1;
         }
-    } else if (modo == QLatin1String("transforma") || modo == QLatin1String("orcamento")) {
+    } else if (modo == QLatin1String("transforma") || modo == QLatin1String("orcamento") ||
+               modo == QLatin1String("cancela-pedido")) {
         try {
             db::ConnectionParams p;
             p.database = alvo;
             p.password = QStringLiteral("masterkey");
             db::Connection::instance().open(p);
-            db::Transaction t;
             const qint64 id = QString::fromLocal8Bit(argv[3]).toLongLong();
+            db::Transaction t;
             const auto aposLinha = [] { linha('P', QStringLiteral("linha")); };
             if (modo == QLatin1String("orcamento"))
                 TDmOrcamentosVendas::Transforma(id, false, aposLinha);
-            else
+            else if (modo == QLatin1String("transforma"))
                 consignadas::Transforma(id, aposLinha);
+            else
+                TDmPedidosCompras::CancelarExcluir(id, QStringLiteral("Cancelar"),
+                                                   QStringLiteral("QUEDA"), t.connection(),
+                                                   [] { linha('P', QStringLiteral("passo")); });
             linha('P', QStringLiteral("commit"));
             t.commit();
             rc = 0;

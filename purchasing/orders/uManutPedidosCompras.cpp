@@ -1,0 +1,451 @@
+#include "purchasing/orders/uManutPedidosCompras.h"
+
+#include <QDate>
+
+#include "core/Ambiente.h"
+#include "core/Mensagens.h"
+#include "core/Numeracao.h"
+#include "core/Permissoes.h"
+#include "core/Recusa.h"
+#include "core/cadastro/PainelPeriodo.h"
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/CheckBoxZk.h"
+#include "core/controls/EditZk.h"
+#include "core/controls/LabelZk.h"
+#include "core/uHintPadrao.h"
+#include "core/usuarios/CaixaAlta.h"
+#include "core/usuarios/Log.h"
+#include "documents/uSatelites.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/DbGrid.h"
+#include "purchasing/invoicing/uFaturaPedidoCompra.h"
+#include "purchasing/orders/DataModulePedidosCompras.h"
+#include "purchasing/orders/uDadosPedidosCompras.h"
+#include "purchasing/orders/uImportarNFE.h"
+#include "registers/Fornecedores.h"
+#include "shell/RegistroTelas.h"
+
+namespace {
+
+db::DataSet& lista() {
+    return *DmPedidosCompras().CdsPedidosCompras;
+}
+
+QString campoAtual(const char* nome) {
+    db::DataSet& l = lista();
+    if (!l.isActive() || l.isEmpty()) return {};
+    return l.field(QLatin1String(nome)).asString().trimmed();
+}
+
+QString codigoDe(qint64 id, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT codigo FROM pedidos_compras WHERE id_pedido_compra = :id"),
+                c);
+    q.bind(QStringLiteral("id"), id);
+    return q.scalar().toString();
+}
+
+}  // namespace
+
+const documento::Satelites& SatelitesPedidoCompra() {
+    static const documento::Satelites s{
+        .documento = &TDmPedidosCompras::Documento(),
+        .lista = DmPedidosCompras().CdsPedidosCompras,
+        .campoChave = QStringLiteral("ID_PEDIDO_COMPRA"),
+        .campoExtenso = QStringLiteral("SITUACAO_EXTENSO"),
+        .tituloObs = QStringLiteral("Observações do Pedido de Compra"),
+        .naoAbertoObs =
+            QStringLiteral("O pedido de compra não pode ser alterado, ela não está aberto."),
+        .logObs = QStringLiteral("Observações do pedido de compra:%1 alteradas"),
+        .falhaObs = QStringLiteral("Não foi possível gravar as observações do pedido de compra."),
+        .duplicacao = {
+            .copia = {"prazo_entrega", "documento"},
+            .chavesLinhas =
+                [](size_t n, db::Connection& c) {
+                    return documento::ChavesSeguidas(TDmPedidosCompras::Documento(), n, c);
+                },
+            .regra =
+                [] {
+                    return documento::RegraEstoque{true, AMB().AMB_CasasDecimais_ProdutoQuantidade};
+                },
+            .naoEncontrado = QStringLiteral("Pedido de compra não encontrado."),
+            .clienteRecusado = {},
+            .produtoInativo = QStringLiteral(
+                "O produto %1/%2 está inativo, esse pedido de compra não pode ser duplicado, "
+                "pedidos de compras que possuem produtos inativos não podem ser duplicados"),
+            .log =
+                QStringLiteral("Pedido de Compra:%1 duplicado, código do novo pedido de compra:%2"),
+            .pessoa =
+                documento::Duplicacao::Pessoa{
+                    .coluna = "id_fornecedor",
+                    .tabela = "fornecedores",
+                    .chave = "id_fornecedor",
+                    .inexistente = QStringLiteral("Fornecedor não cadstrado, tente outro código."),
+                    .inativo = QStringLiteral(
+                        "Fornecedor inativo, um fornecedor inativo não pode gerar pedidos de "
+                        "compras, motivo da inatividade:"),
+                    .bloqueado = QStringLiteral(
+                        "Fornecedor bloqueado, um fornecedor bloqueado não pode gerar pedidos de "
+                        "compras, motivo do bloqueio:")}},
+        .emUsoCampo = QStringLiteral(
+            "O código %1 já está sendo utilizado por outro pedido de compra, tente outro código."),
+        .emUsoDuplicar = QStringLiteral(
+            "O código %1 já está sendo utilizado para outro pedido de compra, tente outro código."),
+        .duplicado = QStringLiteral("Pedido de compra duplicado com sucesso!"),
+        .falhaDuplicar =
+            QStringLiteral("Não foi possível duplicar o pedido de compra, mensagem de erro: "),
+        .tituloCodigo = QStringLiteral("Alteração do Código do Pedido de Compra"),
+        .emUsoCodigo = QStringLiteral(
+            "O código %1 já está sendo utilizado para outro pedido de compra, tente outro código."),
+        .logCodigo =
+            QStringLiteral("Código do pedido de compra alterado, código antigo:%1, novo código:%2"),
+        .codigoAlterado = QStringLiteral("Código do pedido de compra alterado."),
+        .falhaCodigo =
+            QStringLiteral("Não foi possível alterar o código do pedido de compra, mensagem:"),
+        .tituloCancelar = QStringLiteral("Cancelamento do Pedido de Compra"),
+        .tituloMotivo = QStringLiteral("Motivo do Cancelamento do Pedido de Compra"),
+        .cancelado = QStringLiteral("Pedido de compra cancelado com sucesso."),
+        .falhaCancelar = QStringLiteral("Erro ao cancelar o pedido, mensagem de erro:"),
+        .falhaComErro = true,
+        // The log line inside the cancellation's transaction: it never tells of what rolled back.
+        .cancela =
+            [](qint64 id, const QString& motivo, db::Connection& c) {
+                TDmPedidosCompras::CancelarExcluir(id, QStringLiteral("Cancelar"), motivo, c);
+                GeraLog(QStringLiteral("Pedido de compra de fornecedores ") + codigoDe(id, c) +
+                        QStringLiteral(" cancelado."));
+            },
+        .motivo = &TDmPedidosCompras::RetornaMotivoCancelamento,
+        .extensoCancelado = QStringLiteral("Cancelado"),
+    };
+    return s;
+}
+
+const cadastro::Definicao& DefinicaoPedidosCompras() {
+    using cadastro::Caixa;
+    using cadastro::Escolha;
+    static const cadastro::Definicao d{
+        .tabela = "pedidos_compras",
+        .chave = "id_pedido_compra",
+        .consulta = TDmPedidosCompras::SelectPedidosCompras(),
+        .colunas = {{QStringLiteral("SITUACAO_EXTENSO"), {}, 80},
+                    {QStringLiteral("CODIGO"), {}, 70},
+                    {QStringLiteral("DATA"), {}, 80},
+                    {QStringLiteral("PRAZO_ENTREGA"), {}, 80},
+                    {QStringLiteral("DATA_FATURAMENTO"), {}, 80},
+                    {QStringLiteral("DATA_ENTREGA"), {}, 80},
+                    {QStringLiteral("VALOR_TOTAL"), {}, 90},
+                    {QStringLiteral("CODIGO_FORNECEDOR"), {}, 60},
+                    {QStringLiteral("RAZAO"), {}, 200},
+                    {QStringLiteral("DOCUMENTO"), {}, 80},
+                    {QStringLiteral("FORMA_PAGAMENTO_EXTENSO"), {}, 80}},
+        .colunaOrdemInicial = QStringLiteral("DATA"),
+        .permissoes = {.novo = QStringLiteral("03.09.01"),
+                       .consultar = QStringLiteral("03.09.03"),
+                       .excluir = QStringLiteral("03.09.05")},
+        .rotuloNovo = QStringLiteral("Novo"),
+        .temAlterar = false,
+        .temConsultar = true,
+        .aposGravar = cadastro::AposGravar::Espelha,
+        .textos =
+            {
+                .tituloLista = QStringLiteral("Pedidos de Compras de Fornecedores"),
+                .selecioneConsultar =
+                    QStringLiteral("É necessário selecionar o pedido que deseja consultar."),
+                .selecioneExcluir =
+                    QStringLiteral("É necessário selecionar o pedido que deseja excluir."),
+                .confirmaExclusao = QStringLiteral(
+                    "Ao excluir um pedido todas as referências ao pedido também serão "
+                    "excluídas. Deseja realmente excluir esse pedido ?"),
+                .excluido = QStringLiteral("Pedido excluído com sucesso."),
+                .falhaExcluir =
+                    QStringLiteral("Não foi possível excluir o pedido, tente novamente. {ERRO}"),
+            },
+        .ganchos = {
+            // Money and stock undone with the delete, in its transaction.
+            .exclui =
+                [](qint64 id, db::Connection& c) {
+                    try {
+                        TDmPedidosCompras::CancelarExcluir(id, QStringLiteral("Excluir"), {}, c);
+                    } catch (const core::Recusa& r) {
+                        throw core::Recusa(
+                            QStringLiteral("Erro ao excluir o pedido, mensagem de erro:") +
+                            r.texto());
+                    }
+                },
+            .logExclusao = [](const cadastro::TfManutCadastro&,
+                              const cadastro::Registro& linha) -> QString {
+                return QStringLiteral("Pedido de compra de fornecedores ") +
+                       linha.value(QStringLiteral("CODIGO")).toString() +
+                       QStringLiteral(" excluído.");
+            },
+        },
+        .periodo =
+            cadastro::Periodo{
+                .coluna = QStringLiteral("p.data"),
+                .diasAtras = 30,
+                .linhas = {cadastro::LinhaPeriodo{
+                    .codigo = FiltroFornecedor(QStringLiteral("p.id_fornecedor = :id_fornecedor"),
+                                               QStringLiteral("ManutPedidosCompras"))}},
+                .colunaCaixas = QStringLiteral("p.situacao"),
+                .caixas = {Caixa{QStringLiteral("Abertos"), QStringLiteral("cbAbertos"),
+                                 QStringLiteral("A")},
+                           Caixa{QStringLiteral("Recebidos"), QStringLiteral("cbRecebidos"),
+                                 QStringLiteral("R")},
+                           Caixa{QStringLiteral("Cancelados"), QStringLiteral("cbCancelados"),
+                                 QStringLiteral("C")}},
+                .escolhas = {Escolha{QStringLiteral("Data da Emissão"),
+                                     {},
+                                     QStringLiteral("p.data"),
+                                     QStringLiteral("rbData")},
+                             Escolha{QStringLiteral("Prazo da Entrega"),
+                                     {},
+                                     QStringLiteral("p.prazo_entrega"),
+                                     QStringLiteral("rbPrazoEntrega")},
+                             Escolha{QStringLiteral("Data da Entrega"),
+                                     {},
+                                     QStringLiteral("p.data_entrega"),
+                                     QStringLiteral("rbDataEntrega")},
+                             Escolha{QStringLiteral("Data do Faturamento"),
+                                     {},
+                                     QStringLiteral("p.data_faturamento"),
+                                     QStringLiteral("rbDataFaturamento")}},
+                .tituloEscolhas = QStringLiteral("Filtrado por"),
+                .busca = cadastro::BuscaRapida{.rotulo = QStringLiteral("Código:"),
+                                               .condicao = QStringLiteral("p.codigo = :codigo"),
+                                               .parametro = QStringLiteral("codigo"),
+                                               .nenhum = QStringLiteral(
+                                                   "Nenhum pedido de compra de fornecedores com "
+                                                   "esse código está cadastrado no sistema.")},
+                .maisBuscas = {cadastro::BuscaRapida{
+                    .rotulo = QStringLiteral("Documento:"),
+                    .condicao = QStringLiteral("p.documento = :documento"),
+                    .parametro = QStringLiteral("documento"),
+                    .tipo = cadastro::Parametro::Exato,
+                    .nenhum = QStringLiteral("Nenhum pedido de compra de fornecedores com esse "
+                                             "documento está cadastrado no sistema."),
+                    .tamanho = 10,
+                    .sufixo = QStringLiteral("Documento")}},
+                .colunaCor = QStringLiteral("SITUACAO"),
+                .cores = {{QStringLiteral("C"), QColor(Qt::red)},
+                          {QStringLiteral("A"), QColor(0, 128, 0)}},
+                .primeiroAcesso = &Ambiente::AMB_PedidosCompras_PrimeiroAcessoManut,
+            },
+    };
+    return d;
+}
+
+TfManutPedidosCompras::Ganchos& TfManutPedidosCompras::ganchos() {
+    static Ganchos g;
+    return g;
+}
+
+TfManutPedidosCompras::TfManutPedidosCompras(QWidget* parent)
+    : cadastro::TfManutCadastro(DefinicaoPedidosCompras(), DmPedidosCompras().CdsPedidosCompras,
+                                nullptr, parent),
+      edDataInicial(periodo->linhas.front().inicial),
+      edDataFinal(periodo->linhas.front().final),
+      edCodFor(periodo->linhas.front().codigo),
+      edRazaoFor(periodo->linhas.front().nome),
+      edCodigo(periodo->edBusca),
+      edDocumento(periodo->edBuscas.at(1)),
+      cbAbertos(periodo->caixas[0]),
+      cbRecebidos(periodo->caixas[1]),
+      cbCancelados(periodo->caixas[2]),
+      dbgPedidosCompras(grid),
+      dados(new TfDadosPedidosCompras(this)) {
+    setObjectName(QStringLiteral("fManutPedidosCompras"));
+    dbgPedidosCompras->setObjectName(QStringLiteral("dbgPedidosCompras"));
+    dbgPedidosCompras->setStriped(true);
+    dados->setParent(this, dados->windowFlags() | Qt::Window);
+    ForcaCaixaAlta(edDocumento);
+    TfHintPadrao::aplica(edCodFor, QStringLiteral("Código do Fornecedor|Digite o código do "
+                                                  "fornecedor ou \r\nF5 - Busca o fornecedor por "
+                                                  "razão social ou nome fantasia|0"));
+    cadastro::PreparaLista(DefinicaoPedidosCompras(), lista());
+
+    btnContinuar = adicionaBotao("btnContinuar", QStringLiteral("Continuar"));
+    btnCancelar = adicionaBotao("btnCancelar", QStringLiteral("Cancelar"));
+    btnImprimir = adicionaBotao("btnImprimir", QStringLiteral("Imprimir Pedido"));
+    btnDuplicarPedido = adicionaBotao("btnDuplicarPedido", QStringLiteral("Duplicar Pedido"));
+    btnImportarXML = adicionaBotao("btnImportarXML", QStringLiteral("Importar NF-e"));
+    btnAlterarCodigo = adicionaBotao("btnAlterarCodigo", QStringLiteral("Alterar Código"));
+    ordenaBotoes({btnNovo, btnContinuar, btnConsultar, btnCancelar, btnExcluir, btnImprimir,
+                  btnDuplicarPedido, btnImportarXML, btnAlterarCodigo});
+    resize(1260, 640);
+
+    connect(btnContinuar, &QPushButton::clicked, this, [this] { btnContinuarClick(); });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
+    connect(btnImprimir, &QPushButton::clicked, this, [this] { btnImprimirClick(); });
+    connect(btnDuplicarPedido, &QPushButton::clicked, this, [this] { btnDuplicarPedidoClick(); });
+    connect(btnImportarXML, &QPushButton::clicked, this, [this] { btnImportarXMLClick(); });
+    connect(btnAlterarCodigo, &QPushButton::clicked, this, [this] { btnAlterarCodigoClick(); });
+}
+
+void TfManutPedidosCompras::formShow() {
+    btnImprimir->setDisponivel(bool(ganchos().imprime),
+                               QStringLiteral("A impressão do pedido de compra ainda não está "
+                                              "disponível."));
+    cadastro::TfManutCadastro::formShow();
+    edDataInicial->setFocus();
+}
+
+void TfManutPedidosCompras::Filtrar(const QString& TipoFiltro) {
+    filtra(TipoFiltro == QLatin1String("BuscaRapidaCodigo") ? cadastro::PainelPeriodo::kBusca
+           : TipoFiltro == QLatin1String("BuscaRapidaDocumento")
+               ? cadastro::PainelPeriodo::kBusca - 1
+               : 0);
+}
+
+qint64 TfManutPedidosCompras::escolhido(const char* permissao, const char* semLinha) {
+    if (!TemPermissao(QString::fromLatin1(permissao), true)) return 0;
+    const qint64 id = chaveAtual();
+    if (id == 0) ExibeMensagem(QString::fromUtf8(semLinha));
+    return id;
+}
+
+void TfManutPedidosCompras::abre(const QString& operacao, qint64 id) {
+    dados->IDPedidoCompra = id;
+    dados->Operacao = operacao;
+    dados->showModal();
+}
+
+void TfManutPedidosCompras::mostraEntrada(cadastro::ModoEntrada modoEntrada, qint64 id) {
+    abre(modoEntrada == cadastro::ModoEntrada::Consultar ? QStringLiteral("Consultar")
+                                                         : QStringLiteral("Novo"),
+         id);
+}
+
+void TfManutPedidosCompras::btnContinuarClick() {
+    const qint64 id =
+        escolhido("03.09.02", "É necessário selecionar o pedido que deseja continuar.");
+    if (id == 0) return;
+    const QString situacao = campoAtual("SITUACAO");
+    if (situacao == QLatin1String("R"))
+        return ExibeMensagem(
+            QStringLiteral("O pedido de compra já foi recebido, um pedido já "
+                           "recebido não pode ser alterado."));
+    if (situacao != QLatin1String("A"))
+        return ExibeMensagem(
+            QStringLiteral("O pedido está cancelado, um pedido cancelado não pode ser alterado."));
+    abre(QStringLiteral("Continuar"), id);
+}
+
+void TfManutPedidosCompras::btnCancelarClick() {
+    const qint64 id =
+        escolhido("03.09.04", "É necessário selecionar o pedido que deseja cancelar.");
+    if (id == 0) return;
+    if (campoAtual("SITUACAO") == QLatin1String("C"))
+        return ExibeMensagem(QStringLiteral("Pedido de compra já cancelado."));
+    documento::AbreCancelamento(SatelitesPedidoCompra(), this);
+}
+
+void TfManutPedidosCompras::btnImprimirClick() {
+    const qint64 id =
+        escolhido("03.09.06", "É necessário selecionar o pedido que deseja imprimir.");
+    if (id == 0) return;
+    if (campoAtual("SITUACAO") == QLatin1String("C"))
+        return ExibeMensagem(
+            QStringLiteral("O pedido de compra selecionado está cancelado. Um pedido de compra "
+                           "cancelado não pode ser impresso."));
+    if (ganchos().imprime) ganchos().imprime(id);
+}
+
+void TfManutPedidosCompras::btnDuplicarPedidoClick() {
+    const qint64 id =
+        escolhido("03.09.07", "É necessário selecionar o pedido de compra que deseja duplicar.");
+    if (id != 0)
+        documento::AbreDuplicar(SatelitesPedidoCompra(), this, id, [this] { Filtrar(QString()); });
+}
+
+void TfManutPedidosCompras::btnImportarXMLClick() {
+    if (!TemPermissao(QStringLiteral("03.09.08"), true)) return;
+    TfImportarNFE::aoImportar() = [this] { Filtrar(QString()); };
+    auto* importar = new TfImportarNFE(this);
+    importar->setWindowFlags(importar->windowFlags() | Qt::Window);
+    importar->showModal();
+    importar->deleteLater();
+}
+
+void TfManutPedidosCompras::btnAlterarCodigoClick() {
+    const qint64 id = escolhido(
+        "03.09.09", "É necessário selecionar o pedido de compra que deseja alterar o código.");
+    if (id != 0)
+        documento::AbreAlteraCodigo(SatelitesPedidoCompra(), this, id, campoAtual("CODIGO"),
+                                    [this] { Filtrar(QString()); });
+}
+
+namespace purchasing {
+
+void ReceberPedido(TfDadosPedidosCompras& f) {
+    if (!TemPermissao(QStringLiteral("03.09.40"), true)) return;
+    if (TDmPedidosCompras::RetornaSituacao(f.IDPedidoCompra) != QLatin1String("A")) {
+        ExibeMensagem(
+            QStringLiteral("O pedido de compra não pode ser recebido, ele não está aberto."));
+        f.close();
+        if (TfDadosPedidosCompras::ganchos().filtrarLista)
+            TfDadosPedidosCompras::ganchos().filtrarLista();
+        return;
+    }
+    if (campoAtual("FORMA_PAGAMENTO").isEmpty()) {
+        FormaPagamentoPedidoCompra().Local = QStringLiteral("Receber");
+        FormaPagamentoPedidoCompra().abre(f);
+    }
+    if (campoAtual("FORMA_PAGAMENTO").isEmpty())
+        return ExibeMensagem(
+            QStringLiteral("O pedido de compra não foi faturado, para receber um pedido é "
+                           "necessário que o pedido de compra seja faturado."));
+    f.lbDataEntrega->setVisible(true);
+    f.edDataEntrega->setVisible(true);
+    f.edDataEntrega->setEnabled(true);
+    const QDate entrega =
+        QDate::fromString(f.edDataEntrega->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (!entrega.isValid()) {
+        ExibeMensagem(
+            QStringLiteral("Para receber um pedido é necessário preencher a data do "
+                           "recebimento do pedido."));
+        f.edDataEntrega->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        f.edDataEntrega->setFocus();
+        return;
+    }
+    const QString documento = f.edDocumento->text().trimmed();
+    try {
+        db::Transaction t;
+        TDmPedidosCompras::RecebePedidoCompra(f.IDPedidoCompra, entrega, documento, t.connection());
+        GeraLog(QStringLiteral("Pedido de compra ") + codigoDe(f.IDPedidoCompra, t.connection()) +
+                QStringLiteral(" recebido."));
+        t.commit();
+    } catch (const std::exception& e) {
+        const auto* r = dynamic_cast<const core::Recusa*>(&e);
+        ExibeMensagem(QStringLiteral("O pedido não foi recebido, mensagem:") +
+                      (r ? r->texto() : QString::fromUtf8(e.what())));
+        return;
+    }
+    f.espelha([&](db::DataSet& v) {
+        v.setValue(QStringLiteral("SITUACAO"), QStringLiteral("R"));
+        v.setValue(QStringLiteral("SITUACAO_EXTENSO"), QStringLiteral("Recebido"));
+        v.setValue(QStringLiteral("DATA_ENTREGA"), entrega);
+        v.setValue(QStringLiteral("DOCUMENTO"), documento);
+    });
+    ExibeMensagem(QStringLiteral("Pedido recebido com sucesso."));
+    f.PreparaNovoPedido();
+}
+
+void RegistraPedidos() {
+    RegistraTela<TfManutPedidosCompras>(QStringLiteral("mPedidosCompras"));
+    auto& g = TfDadosPedidosCompras::ganchos();
+    g.receber = ReceberPedido;
+    g.observacoes = [](TfDadosPedidosCompras& f) {
+        documento::AbreObservacoes(SatelitesPedidoCompra(), f);
+    };
+    g.motivoCancelamento = [](TfDadosPedidosCompras& f) {
+        documento::AbreCancelamento(SatelitesPedidoCompra(), &f);
+    };
+    g.filtrarLista = [] {
+        if (auto* l =
+                qobject_cast<TfManutPedidosCompras*>(TelaCriada(QStringLiteral("mPedidosCompras"))))
+            l->Filtrar(QString());
+    };
+}
+
+}  // namespace purchasing
