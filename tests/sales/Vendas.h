@@ -1,8 +1,5 @@
 #pragma once
-#include <signal.h>
-
 #include <QDialog>
-#include <QProcess>
 #include <QStringList>
 #include <functional>
 
@@ -15,6 +12,7 @@
 #include "platform/db/Transaction.h"
 #include "sales/DataModuleVendas.h"
 #include "sales/uDadosVendas.h"
+#include "tests/support/MataFilho.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -63,28 +61,6 @@ bool gravaPagamento(void (*grava)(const Dados&, db::Connection&), const Dados& d
         return false;
     }
 }
-
-#ifdef CORVANE_FILHO
-// Runs the crash child with `argumentos` and kills it (SIGKILL) at its `etapa`-th "P" line;
-// 0 lets it finish. True when it was killed.
-inline bool mataFilho(const QStringList& argumentos, int etapa) {
-    QProcess p;
-    p.start(QStringLiteral(CORVANE_FILHO), argumentos);
-    if (!p.waitForStarted()) return false;
-    int vistas = 0;
-    bool morto = false;
-    while (!morto && p.state() == QProcess::Running) {
-        p.waitForReadyRead(30000);
-        while (p.canReadLine())
-            if (p.readLine().startsWith("P ") && ++vistas >= etapa && etapa > 0 && !morto) {
-                ::kill(pid_t(p.processId()), SIGKILL);
-                morto = true;
-            }
-    }
-    p.waitForFinished(30000);
-    return morto;
-}
-#endif
 
 // Leaving an edit, as the form sees it.
 inline void sai(TEditZk* e) {
