@@ -92,6 +92,7 @@ const documento::Satelites& SatelitesPedidoCompra() {
             "O código %1 já está sendo utilizado por outro pedido de compra, tente outro código."),
         .emUsoDuplicar = QStringLiteral(
             "O código %1 já está sendo utilizado para outro pedido de compra, tente outro código."),
+        .rotuloNovoCodigo = QStringLiteral("Código do Novo Pedido de Compra:"),
         .duplicado = QStringLiteral("Pedido de compra duplicado com sucesso!"),
         .falhaDuplicar =
             QStringLiteral("Não foi possível duplicar o pedido de compra, mensagem de erro: "),

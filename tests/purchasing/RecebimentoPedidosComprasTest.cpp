@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <QCheckBox>
-#include <QProcess>
 #include <QRadioButton>
 #include <future>
 
@@ -18,6 +16,7 @@
 #include "tests/purchasing/PedidosCompras.h"
 #include "tests/registers/Registros.h"
 #include "tests/support/Concorrencia.h"
+#include "tests/support/MataFilho.h"
 #include "tests/support/SchemaConsultas.h"
 
 using namespace compras;
@@ -302,21 +301,8 @@ TEST_F(Recebimento, KilledDuringTheCancellationLeavesItWholeOrCancelled) {
                            "VALUES (1, '2026-03-10', -30, 'D', 'PCFVI', 1)"));
         recebe(1);
         db::Connection::instance().close();
-        QProcess p;
-        p.start(QStringLiteral(CORVANE_FILHO),
-                {QStringLiteral("cancela-pedido"), banco.path(), QStringLiteral("1")});
-        ASSERT_TRUE(p.waitForStarted());
-        int vistas = 0;
-        bool morto = false;
-        while (!morto && p.state() == QProcess::Running) {
-            p.waitForReadyRead(30000);
-            while (p.canReadLine())
-                if (p.readLine().startsWith("P ") && ++vistas >= etapa && etapa > 0 && !morto) {
-                    ::kill(pid_t(p.processId()), SIGKILL);
-                    morto = true;
-                }
-        }
-        p.waitForFinished(30000);
+        const bool morto = test::mataFilho(
+            {QStringLiteral("cancela-pedido"), banco.path(), QStringLiteral("1")}, etapa);
         EXPECT_EQ(morto, etapa > 0);
         db::Connection::instance().open(banco.params());
         const QString situacao =
@@ -586,6 +572,61 @@ TEST_F(Recebimento, DuplicateChecksSupplierAndProducts) {
                                     "id_pedido_compra = %1 ORDER BY 1")
                          .arg(id)),
               QStringLiteral("12|1|2,0000|10,0000 13|2|1,0000|3,0000"));
+}
+
+}  // namespace
+
+namespace {
+
+// From the list's dialog, the notes left behind: a new open order under the next free code.
+TEST_F(Recebimento, ListDuplicatesThroughItsDialog) {
+    pedido(1, "A", "V", {{1, "2", "10"}});
+    sql(QStringLiteral("UPDATE pedidos_compras SET observacoes = 'FRAGIL'"));
+    naLista([&](TfManutPedidosCompras& l) {
+        dialogos.onModal([](QDialog& d) {
+            auto& u = dynamic_cast<TfDuplicarDocumento&>(d);
+            EXPECT_EQ(u.edCodigo->text(), QStringLiteral("102"));
+            u.cbObservacoes->setChecked(false);
+            fotografa(u, QStringLiteral("pedidos-compras-duplicar"));
+            u.btnDuplicar->click();
+        });
+        l.btnDuplicarPedido->click();
+        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Pedido de compra duplicado com sucesso!"));
+    });
+    EXPECT_EQ(linhas(QStringLiteral("SELECT codigo, situacao, COALESCE(forma_pagamento, '-'), "
+                                    "COALESCE(observacoes, '') FROM pedidos_compras ORDER BY 1")),
+              QStringLiteral("101|A|V|FRAGIL 102|A|-|"));
+    EXPECT_EQ(
+        ultimoLog(),
+        QStringLiteral("PEDIDO DE COMPRA:101 DUPLICADO, CÓDIGO DO NOVO PEDIDO DE COMPRA:102"));
+}
+
+// An item written on another workstation while the order is being cancelled waits for the
+// cancellation and is then refused: a cancelled order never gains an item.
+TEST_F(Recebimento, ItemRacingACancellationIsRefused) {
+    pedido(1, "A", "", {{1, "1", "10"}});
+    db::Connection outra, monitor;
+    outra.open(banco.params());
+    monitor.open(banco.params());
+    std::future<QString> item;
+    {
+        db::Transaction t;
+        TDmPedidosCompras::CancelarExcluir(1, QStringLiteral("Cancelar"), {}, t.connection());
+        item = std::async(std::launch::async, [&]() -> QString {
+            try {
+                db::Transaction u(outra);
+                TfDadosPedidosCompras::GravarItemPedidoCompra(1, 50, 2, R("1"), R("3"), outra);
+                u.commit();
+                return {};
+            } catch (const core::Recusa& e) {
+                return e.texto();
+            }
+        });
+        EXPECT_TRUE(test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("pedidos_compras")));
+        t.commit();
+    }
+    EXPECT_EQ(item.get(), TDmPedidosCompras::Documento().naoAbertoLinha);
+    EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM itens_pedidos_compras")), 1);
 }
 
 }  // namespace
