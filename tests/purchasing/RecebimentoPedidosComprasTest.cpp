@@ -234,6 +234,28 @@ TEST_F(Recebimento, CancelledInstalmentsOrderIsDeletedLater) {
     EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM itens_pedidos_compras")), 0);
 }
 
+// The same by cheques: the down payment's cash row goes, each cheque is cancelled and later
+// deleted with the order.
+TEST_F(Recebimento, CancelledChequesOrderIsDeletedLater) {
+    pedido(1, "A", "C", {{1, "2", "50"}}, 1, "20");
+    sql(
+        QStringLiteral("INSERT INTO caixa (id_caixa, data, valor, dc, modulo, id_modulo) VALUES "
+                       "(1, '2026-03-10', -20, 'D', 'PCFCH', 1)"));
+    for (int i : {1, 2})
+        sql(QStringLiteral("INSERT INTO cheques_emitidos (id_cheque_emitido, codigo, data, "
+                           "id_conta, valor, situacao, modulo, id_modulo) VALUES (%1, %1, "
+                           "'2026-03-10', 1, 40, 'A', 'PCFCH', 1)")
+                .arg(i));
+    cancelaExclui(1, "Cancelar");
+    EXPECT_EQ(pedidos(), QStringLiteral("1|C|"));
+    EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM caixa")), 0);
+    EXPECT_EQ(linhas(QStringLiteral("SELECT situacao FROM cheques_emitidos ORDER BY 1")),
+              QStringLiteral("C C"));
+    cancelaExclui(1, "Excluir");
+    EXPECT_EQ(pedidos(), QString());
+    EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM cheques_emitidos")), 0);
+}
+
 // A received order invoiced by transfer, deleted: the bank debit goes and the balance comes
 // back, each item's entry leaves the stock, then the items and the order.
 TEST_F(Recebimento, DeletingAReceivedTransferOrderUndoesBankAndStock) {
@@ -573,10 +595,6 @@ TEST_F(Recebimento, DuplicateChecksSupplierAndProducts) {
                          .arg(id)),
               QStringLiteral("12|1|2,0000|10,0000 13|2|1,0000|3,0000"));
 }
-
-}  // namespace
-
-namespace {
 
 // From the list's dialog, the notes left behind: a new open order under the next free code.
 TEST_F(Recebimento, ListDuplicatesThroughItsDialog) {
