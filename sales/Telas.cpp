@@ -10,6 +10,7 @@
 #include "sales/uDialogosOrcamentosVendas.h"
 #include "sales/uFinalizaVendaPrazo.h"
 #include "sales/uKitsVenda.h"
+#include "sales/uManutOrcamentosVendas.h"
 #include "sales/uManutVendas.h"
 #include "sales/uManutVendasConsignadas.h"
 #include "shell/RegistroTelas.h"
@@ -78,6 +79,25 @@ void RegistraTelas() {
                 TelaCriada(QStringLiteral("mVendasConsignadas"))))
             lista->Filtrar(QString());
     };
+    RegistraTela<TfManutOrcamentosVendas>(QStringLiteral("mOrcamentosVendas"));
+    TfDadosOrcamentosVendas::ganchos().filtrarLista = [] {
+        if (auto* lista = qobject_cast<TfManutOrcamentosVendas*>(
+                TelaCriada(QStringLiteral("mOrcamentosVendas"))))
+            lista->Filtrar(QString());
+    };
+    TfManutOrcamentosVendas::ganchos() = {
+        .cancela = [](TfManutDocumento& l,
+                      qint64) { documento::AbreCancelamento(SatelitesOrcamentoVenda(), &l); },
+        .duplica =
+            [](TfManutDocumento& l, qint64 id) {
+                documento::AbreDuplicar(SatelitesOrcamentoVenda(), &l, id,
+                                        [&l] { l.Filtrar(QString()); });
+            },
+        .alteraCodigo =
+            [](TfManutDocumento& l, qint64 id, const QString& codigo) {
+                documento::AbreAlteraCodigo(SatelitesOrcamentoVenda(), &l, id, codigo,
+                                            [&l] { l.Filtrar(QString()); });
+            }};
     TfDadosOrcamentosVendas::ganchos().transforma = TransformaOrcamento;
     TfDadosOrcamentosVendas::ganchos().observacoes = [](TfDadosOrcamentosVendas& f) {
         documento::AbreObservacoes(SatelitesOrcamentoVenda(), f);

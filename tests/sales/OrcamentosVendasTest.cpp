@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QRadioButton>
 #include <cstdio>
 
 #include "core/Recusa.h"
 #include "core/ValorOrcamento.h"
+#include "core/controls/CheckBoxZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/controls/MemoZk.h"
@@ -16,6 +18,7 @@
 #include "sales/uDadosOrcamentosVendas.h"
 #include "sales/uDialogosOrcamentosVendas.h"
 #include "sales/uKitsVenda.h"
+#include "sales/uManutOrcamentosVendas.h"
 #include "tests/sales/Vendas.h"
 #include "tests/support/CapturaTela.h"
 
@@ -651,6 +654,88 @@ TEST_F(Orcamentos, CancelDeleteAndObservations) {
     });
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM orcamentos_vendas")), 1);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM produtos_orcamentos_vendas")), 1);
+}
+
+// The list: the last 30 days in every state at its first showing, the validity filter leaving
+// out quotes without one, an unticked box hiding its state at once, continuing refused for a
+// converted or cancelled quote, deleting at once whatever the state, an empty quick search
+// listing nothing.
+TEST_F(Orcamentos, TheListFiltersAndRefuses) {
+    const QString hoje = QDate::currentDate().toString(Qt::ISODate);
+    const QString velho = QDate::currentDate().addDays(-40).toString(Qt::ISODate);
+    const struct {
+        const char* valores;
+        QString data;
+    } quotes[] = {{"1, 1, NULL, 'A'", hoje},
+                  {"2, 2, '2099-01-01', 'T'", hoje},
+                  {"3, 3, NULL, 'C'", hoje},
+                  {"4, 4, NULL, 'A'", velho}};
+    for (const auto& q : quotes)
+        db::Query::execute(QStringLiteral("INSERT INTO orcamentos_vendas (id_orcamento_venda, "
+                                          "codigo, validade, situacao, data) VALUES (") +
+                           QString::fromLatin1(q.valores) + QStringLiteral(", '") + q.data +
+                           QStringLiteral("')"));
+    db::Query::execute(
+        QStringLiteral("INSERT INTO produtos_orcamentos_vendas VALUES (1, 3, 1, 1, 10)"));
+    AMB().AMB_OrcamentosVendas_PrimeiroAcessoManut = true;
+    bool cancelou = false;
+    TfManutOrcamentosVendas::ganchos().cancela = [&](TfManutDocumento&, qint64) {
+        cancelou = true;
+    };
+    TfManutOrcamentosVendas lista;
+    auto grade = [] {
+        db::DataSet& v = *DmOrcamentosVendas().CdsOrcamentosVendas;
+        QStringList r;
+        for (v.first(); !v.eof(); v.next()) r << v.field(QStringLiteral("CODIGO")).asString();
+        v.first();
+        r.sort();
+        return r.join(u' ');
+    };
+    auto vaiPara = [](int codigo) {
+        DmOrcamentosVendas().CdsOrcamentosVendas->locate(QStringLiteral("CODIGO"), codigo);
+    };
+    dialogos.onModal([&](QDialog&) {
+        EXPECT_EQ(grade(), QStringLiteral("1 2 3"));
+        capturaTela(lista, QStringLiteral("orcamentos_vendas"));
+        lista.cbAbertos->click();
+        EXPECT_EQ(grade(), QStringLiteral("2 3"));
+        const struct {
+            int codigo;
+            QString mensagem;
+        } recusas[] = {{2, QStringLiteral("O orçamento de venda foi transformado em venda. Um "
+                                          "orçamento de venda transformado em venda não pode "
+                                          "ser alterado.")},
+                       {3, QStringLiteral("O orçamento de venda está cancelado. Um orçamento de "
+                                          "venda cancelado não pode ser alterado.")}};
+        for (const auto& r : recusas) {
+            vaiPara(r.codigo);
+            lista.btnContinuar->click();
+            EXPECT_EQ(dialogos.lastText(), r.mensagem);
+        }
+        vaiPara(3);
+        lista.btnCancelar->click();
+        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Orçamento de Venda já cancelado."));
+        lista.btnExcluir->click();
+        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Orçamento de venda excluído com sucesso."));
+        EXPECT_EQ(grade(), QStringLiteral("2"));
+        auto* validade = lista.findChild<QRadioButton*>(QStringLiteral("rbValidade"));
+        ASSERT_NE(validade, nullptr);
+        validade->click();
+        lista.cbAbertos->click();
+        lista.edDataFinal->setText(QStringLiteral("31/12/2099"));
+        lista.Filtrar(QString());
+        EXPECT_EQ(grade(), QStringLiteral("2"));
+        lista.edCodigo->clear();
+        lista.Filtrar(QStringLiteral("BuscaRapida"));
+        EXPECT_EQ(grade(), QString());
+    });
+    lista.showModal();
+    TfManutOrcamentosVendas::ganchos() = {};
+    EXPECT_FALSE(cancelou);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM produtos_orcamentos_vendas")), 0);
+    EXPECT_EQ(
+        um(QStringLiteral("SELECT descricao FROM log_usuarios ORDER BY id_log DESC")).toString(),
+        QStringLiteral("ORÇAMENTO DE VENDA EXCLUÍDO, CÓDIGO:3."));
 }
 
 }  // namespace
