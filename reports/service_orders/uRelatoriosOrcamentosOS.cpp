@@ -119,7 +119,8 @@ Linhas linhasTotais(PrintSize t, const TotaisOrcamentoOS& x, int colunas = 0) {
             return l;
         }
         case PrintSize::Roll80: {
-            Linhas l{{"lbTotalS", m("Valor Total dos Serviços:", x.servicos)}};
+            Linhas l{{"lbTotalP", m("Valor Total dos Produtos: ", x.produtos)},
+                     {"lbTotalS", m("Valor Total dos Serviços:", x.servicos)}};
             if (x.comDesconto) {
                 l.push_back(
                     {"lbTotal1", m("Valor Total dos Descontos nos Produtos:", x.descontoProdutos)});
@@ -133,7 +134,8 @@ Linhas linhasTotais(PrintSize t, const TotaisOrcamentoOS& x, int colunas = 0) {
             return l;
         }
         default: {
-            Linhas l{{"lbTotalS", m("Valor Total dos Serviços:", x.servicos)}};
+            Linhas l{{"lbTotalP", m("Valor Total dos Produtos: ", x.produtos)},
+                     {"lbTotalS", m("Valor Total dos Serviços:", x.servicos)}};
             if (x.comDesconto) {
                 l.push_back({"lbTotalDescontoP",
                              m("Valor Total dos Descontos nos Produtos:", x.descontoProdutos)});
@@ -151,9 +153,10 @@ Linhas linhasTotais(PrintSize t, const TotaisOrcamentoOS& x, int colunas = 0) {
 }
 
 // Every memo a size's totals may fill, emptied before the size's own lines are set.
-const char* const kMemosTotais[] = {
-    "lbTotal1", "lbTotal2",         "lbTotal3",         "lbTotal4", "lbTotal5",          "lbTotal6",
-    "lbTotalS", "lbTotalDescontoP", "lbTotalDescontoS", "lbTotal",  "lbTotalComDesconto"};
+const char* const kMemosTotais[] = {"lbTotal1",         "lbTotal2", "lbTotal3",
+                                    "lbTotal4",         "lbTotal5", "lbTotal6",
+                                    "lbTotalS",         "lbTotalP", "lbTotalDescontoP",
+                                    "lbTotalDescontoS", "lbTotal",  "lbTotalComDesconto"};
 
 // The customer block: the heading objects, then the details unless only code and name print.
 void mostraCliente(report::Report& r, bool mostrar, const QString& soCodigoNome,

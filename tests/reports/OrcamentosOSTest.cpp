@@ -136,7 +136,8 @@ TEST_F(OrcamentosOS, TotalsOfEverySize) {
          "10",
          "R",
          "0",
-         {{"lbTotalS", "Valor Total dos Serviços:R$ 50,00"},
+         {{"lbTotalP", "Valor Total dos Produtos: R$ 123,45"},
+          {"lbTotalS", "Valor Total dos Serviços:R$ 50,00"},
           {"lbTotalDescontoP", "Valor Total dos Descontos nos Produtos:R$ 12,35"},
           {"lbTotalDescontoS", "Valor Total dos Descontos nos Serviços:R$ 0,00"},
           {"lbTotal", "Valor Total sem Descontos:R$ 173,45"},
@@ -146,7 +147,8 @@ TEST_F(OrcamentosOS, TotalsOfEverySize) {
          "0",
          "P",
          "0",
-         {{"lbTotalS", "Valor Total dos Serviços:R$ 50,00"},
+         {{"lbTotalP", "Valor Total dos Produtos: R$ 123,45"},
+          {"lbTotalS", "Valor Total dos Serviços:R$ 50,00"},
           {"lbTotalDescontoS", "Valor Total:R$ 173,45"}}},
         {"48",
          "P",
@@ -172,16 +174,17 @@ TEST_F(OrcamentosOS, TotalsOfEverySize) {
          "3.45",
          "P",
          "10",
-         {{"lbTotalS", "Valor Total dos Serviços:R$ 50,00"},
+         {{"lbTotalP", "Valor Total dos Produtos: R$ 123,45"},
+          {"lbTotalS", "Valor Total dos Serviços:R$ 50,00"},
           {"lbTotal1", "Valor Total dos Descontos nos Produtos:R$ 3,45"},
           {"lbTotal2", "Valor Total dos Descontos nos Serviços:R$ 5,00"},
           {"lbTotal3", "Valor Total sem Descontos:R$ 173,45"},
           {"lbTotal4", "Valor Total com Descontos:R$ 165,00"}}},
     };
-    const char* const memos[] = {"lbTotal1",         "lbTotal2",          "lbTotal3",
-                                 "lbTotal4",         "lbTotal5",          "lbTotal6",
-                                 "lbTotalS",         "lbTotal",           "lbTotalDescontoP",
-                                 "lbTotalDescontoS", "lbTotalComDesconto"};
+    const char* const memos[] = {"lbTotal1",         "lbTotal2",         "lbTotal3",
+                                 "lbTotal4",         "lbTotal5",         "lbTotal6",
+                                 "lbTotalS",         "lbTotalP",         "lbTotal",
+                                 "lbTotalDescontoP", "lbTotalDescontoS", "lbTotalComDesconto"};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tamanho);
         for (const char* t :
@@ -200,6 +203,21 @@ TEST_F(OrcamentosOS, TotalsOfEverySize) {
             EXPECT_EQ(test::texto(r, memo), esperado) << memo;
         }
     }
+}
+
+// A quote longer than a page breaks with its column headings on each page and totals every line.
+TEST_F(OrcamentosOS, LongQuoteBreaksPages) {
+    completo();
+    for (int i = 2; i <= 80; ++i) produto(1, i, 2, "1", "1.50");
+    const report::PreparedReport r = imprime(1, "A4");
+    ASSERT_GE(r.pageCount(), 2);
+    for (int p = 0; p < r.pageCount(); ++p)
+        EXPECT_FALSE(r.named(p, QStringLiteral("lbCodigoProduto")).empty() &&
+                     r.named(p, QStringLiteral("lbCodigoServico")).empty())
+            << p;
+    EXPECT_EQ(test::texto(r, "lbTotalP"), S("Valor Total dos Produtos: R$ 241,95"));
+    EXPECT_EQ(test::texto(r, "lbTotalDescontoS"), S("Valor Total:R$ 291,95"));
+    EXPECT_EQ(r.named(1, QStringLiteral("lbTexto1")).size(), 0u);
 }
 
 // A size outside the five (case counts) prints nothing and says nothing; a missing or cancelled
