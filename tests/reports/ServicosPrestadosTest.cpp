@@ -177,3 +177,14 @@ TEST_F(ServicosPrestados, ServiceGroupSharesBySubgroup) {
     EXPECT_EQ(r.mensagens,
               QStringList{S("Nenhum serviço prestado desse grupo de serviços nesse período.")});
 }
+
+// No key of these families, in any dialog, is left waiting for its routine.
+TEST_F(ServicosPrestados, EveryKeyOfTheFamiliesRuns) {
+    for (int d = 0; d < relatorio::kDialogos; ++d)
+        for (const relatorio::Chave& c : relatorio::Chaves(Dialogo(d))) {
+            const QLatin1String r(c.rotina);
+            if (r.startsWith(QLatin1String("TfRelatoriosServicosPrestados.")) ||
+                r.startsWith(QLatin1String("TfRelatoriosResumoProdutosServicosOS.")))
+                EXPECT_TRUE(relatorio::RotinaRegistrada(r)) << c.chave;
+        }
+}
