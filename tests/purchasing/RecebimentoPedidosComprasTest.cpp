@@ -647,4 +647,44 @@ TEST_F(Recebimento, ItemRacingACancellationIsRefused) {
     EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM itens_pedidos_compras")), 1);
 }
 
+// The entry form's notes: a new order gets its row by opening them; an order cancelled meanwhile
+// is refused and the dialog closes; the stored reason is shown read-only on a cancelled order.
+TEST_F(Recebimento, NotesAndCancelReasonFromTheEntryForm) {
+    fornecedor(2, 2);
+    noPedido(QStringLiteral("Novo"), [&](TfDadosPedidosCompras& e) {
+        e.edCodFor->setText(QStringLiteral("2"));
+        sai(e.edCodFor);
+        dialogos.onModal([&](QDialog& d) {
+            auto& o = dynamic_cast<TfObsDocumento&>(d);
+            EXPECT_EQ(o.windowTitle(), QStringLiteral("Observações do Pedido de Compra"));
+            o.edObservacoes->setPlainText(QStringLiteral("ENTREGAR DE MANHA"));
+            o.btnGravar->click();
+            EXPECT_EQ(dialogos.lastText(), QStringLiteral("Observações gravadas com sucesso."));
+            sql(
+                QStringLiteral("UPDATE pedidos_compras SET situacao = 'C', motivo_cancelamento "
+                               "= 'SEM ESTOQUE'"));
+            o.btnGravar->click();
+            EXPECT_EQ(dialogos.lastText(), QStringLiteral("O pedido de compra não pode ser "
+                                                          "alterado, ela não está aberto."));
+            EXPECT_FALSE(o.isVisible());
+        });
+        e.btnObservacoes->click();
+    });
+    EXPECT_EQ(linhas(QStringLiteral("SELECT id_fornecedor, observacoes FROM pedidos_compras")),
+              QStringLiteral("2|ENTREGAR DE MANHA"));
+    const qint64 id = um(QStringLiteral("SELECT id_pedido_compra FROM pedidos_compras")).toInt();
+    abre(id, QStringLiteral("Consultar"), [&](TfDadosPedidosCompras& e) {
+        ASSERT_TRUE(e.btnMotivoCancelamento->isVisible());
+        dialogos.onModal([](QDialog& d) {
+            auto& c = dynamic_cast<TfCancelamentoDocumento&>(d);
+            EXPECT_EQ(c.windowTitle(),
+                      QStringLiteral("Motivo do Cancelamento do Pedido de Compra"));
+            EXPECT_EQ(c.edMotivoCancelamento->toPlainText(), QStringLiteral("SEM ESTOQUE"));
+            EXPECT_TRUE(c.edMotivoCancelamento->isReadOnly());
+            EXPECT_FALSE(c.btnCancelar->isVisible());
+        });
+        e.btnMotivoCancelamento->click();
+    });
+}
+
 }  // namespace
