@@ -498,7 +498,8 @@ TEST_F(Recebimento, ListRenumbersCancelsAndDeletes) {
 }
 
 // The list's first showing: the last 30 days, every status, by emission date; the invoicing
-// date hides what is not invoiced; the document search matches the whole text only.
+// date hides what is not invoiced; the document search matches the whole text only; an order
+// deleted meanwhile elsewhere is told.
 TEST_F(Recebimento, ListFiltersByPeriodStatusAndDocument) {
     const QDate hoje = QDate::currentDate();
     pedido(1, "A", "", {});
@@ -532,6 +533,13 @@ TEST_F(Recebimento, ListFiltersByPeriodStatusAndDocument) {
         lista.edDocumento->setText(QStringLiteral("NF12"));
         lista.Filtrar(QStringLiteral("BuscaRapidaDocumento"));
         EXPECT_EQ(grade(), QStringLiteral("101"));
+        // Deleted meanwhile on another workstation.
+        sql(QStringLiteral("DELETE FROM pedidos_compras WHERE id_pedido_compra = 1"));
+        dialogos.answer(ui::mrYes);
+        lista.btnExcluir->click();
+        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Erro ao excluir o pedido, mensagem de "
+                                                      "erro:Não foi possível encontrar o pedido "
+                                                      "de compra."));
     });
     lista.showModal();
 }
