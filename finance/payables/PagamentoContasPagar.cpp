@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "core/Caixa.h"
 #include "core/Identificadores.h"
 #include "core/Numeracao.h"
 #include "core/usuarios/Log.h"
 #include "finance/ErroFinanceiro.h"
+#include "finance/MovimentoQuitacao.h"
 #include "finance/Quitacao.h"
 #include "finance/Travas.h"
 #include "finance/payables/DataModuleContasPagar.h"
@@ -85,42 +85,17 @@ QDate ultimo(const QDate& guardada, const QDate& data) {
     return !guardada.isValid() || guardada < data ? data : guardada;
 }
 
-// What one instalment's share wrote, as the payment row and its money row need it.
-struct Origem {
-    qint64 idContaPagar, lancamento, idFornecedor;
-    QString documento, historico;
-};
+using quitacao::Origem;
+const quitacao::Lado kLado{QStringLiteral("C.Pagar-Lanc.:"), kCpaga, dominio::DebitoCredito::Debito,
+                           dominio::Modulo::ContaPagar};
 
 // The cash or bank debit of one instalment's share.
 void linhaDinheiroOuConta(const Pagamento& p, const QDate& data, Currency valor, const Origem& o,
                           db::Connection& c) {
-    if (p.forma == Forma::Dinheiro) {
-        TVOCaixa cx;
-        cx.Descricao = QString(QStringLiteral("C.Pagar-Lanc.:") + QString::number(o.lancamento) +
-                               QStringLiteral(" Doc.:") + o.documento + QStringLiteral(" Hist.:") +
-                               o.historico)
-                           .left(50);
-        cx.Data = data;
-        cx.Valor = valor;
-        cx.Modulo = kCpaga;
-        cx.DC = QStringLiteral("D");
-        cx.Documento = o.documento;
-        cx.IdFornecedor = int(o.idFornecedor);
-        cx.IdModulo = int(o.idContaPagar);
-        core::InsereLancamentoCaixa(cx, c);
-    } else if (p.forma == Forma::Conta) {
-        core::InsereLancamentoConta({.idLancamentoConta = core::RetornaProximoIdTravado(
-                                         "lancamentos_contas", "id_lancamento_conta", c),
-                                     .idConta = p.idConta,
-                                     .dc = dominio::DebitoCredito::Debito,
-                                     .data = data,
-                                     .historico = o.historico,
-                                     .valor = valor,
-                                     .documento = o.documento,
-                                     .modulo = dominio::Modulo::ContaPagar,
-                                     .idModulo = o.idContaPagar},
-                                    c);
-    }
+    if (p.forma == Forma::Dinheiro)
+        quitacao::LinhaCaixa(kLado, data, valor, o, c);
+    else if (p.forma == Forma::Conta)
+        quitacao::LinhaConta(kLado, p.idConta, data, valor, o, c);
 }
 
 // The issued cheque of a payment, of one instalment or (no key) of several; key and code drawn

@@ -3,11 +3,11 @@
 #include <QStringList>
 
 #include "core/Ambiente.h"
-#include "core/Caixa.h"
 #include "core/Identificadores.h"
 #include "core/Numeracao.h"
 #include "core/usuarios/Log.h"
 #include "finance/ErroFinanceiro.h"
+#include "finance/MovimentoQuitacao.h"
 #include "finance/Travas.h"
 #include "finance/cheques_cards/DataModuleChequesRecebidos.h"
 #include "finance/cheques_cards/DataModuleLancamentosCartoes.h"
@@ -120,44 +120,19 @@ void travas(bool comissao, bool caixa, db::Connection& c) {
 }
 
 // The cash or bank row of one instalment's share.
-struct Origem {
-    qint64 idContaReceber;
-    qint64 lancamento;
-    QString documento, historico;
-    qint64 idCliente;
-};
+using quitacao::Origem;
+const quitacao::Lado kLado{QStringLiteral("C.Rec.-Lanc.:"), kCrece, dominio::DebitoCredito::Credito,
+                           dominio::Modulo::ContaReceber};
 void linhaDinheiroOuConta(const Pagamento& p, const QDate& data, Currency valor, const Origem& o,
                           db::Connection& c) {
     if (p.forma == Forma::Dinheiro) {
-        TVOCaixa cx;
-        cx.Descricao = QString(QStringLiteral("C.Rec.-Lanc.:") + QString::number(o.lancamento) +
-                               QStringLiteral(" Doc.:") + o.documento + QStringLiteral(" Hist.:") +
-                               o.historico)
-                           .left(50);
-        cx.Data = data;
-        cx.Valor = valor;
-        cx.Modulo = kCrece;
-        cx.DC = QStringLiteral("C");
-        cx.Documento = o.documento;
-        cx.IdCliente = int(o.idCliente);
-        cx.IdModulo = int(o.idContaReceber);
-        core::InsereLancamentoCaixa(cx, c);
+        quitacao::LinhaCaixa(kLado, data, valor, o, c);
     } else if (p.forma == Forma::Conta) {
         if (p.idConta < 1)
             throw ErroFinanceiro(
                 "Nenhuma conta de bancária foi selecionada para creditar o "
                 "valor. Tente novamente.");
-        core::InsereLancamentoConta({.idLancamentoConta = core::RetornaProximoIdTravado(
-                                         "lancamentos_contas", "id_lancamento_conta", c),
-                                     .idConta = p.idConta,
-                                     .dc = dominio::DebitoCredito::Credito,
-                                     .data = data,
-                                     .historico = o.historico,
-                                     .valor = valor,
-                                     .documento = o.documento,
-                                     .modulo = dominio::Modulo::ContaReceber,
-                                     .idModulo = o.idContaReceber},
-                                    c);
+        quitacao::LinhaConta(kLado, p.idConta, data, valor, o, c);
     }
 }
 
@@ -402,7 +377,7 @@ qint64 Grava(Operacao op, qint64 id, const Lancamento& l, const Pagamento& p, db
     if (quita && !novo) TdmComissoes::LiberarComissao(id, kCrece, c);
 
     if (recebe) {
-        const Origem o{id, l.lancamento, l.documento, l.historico, idCliente};
+        const Origem o{id, l.lancamento, idCliente, l.documento, l.historico};
         chequeOuCartao(p, l.dataRecebimento, l.valorRecebido, idCliente, id, l.documento, c);
         linhaDinheiroOuConta(p, l.dataRecebimento, l.valorRecebido, o, c);
         historicoRecebimento(id, l.dataRecebimento, l.valorRecebido, d, p, c);
@@ -459,7 +434,7 @@ ResultadoVarias RecebeVarias(const Varias& v, db::Connection& c) {
             core::DataReferenciaJurosMulta(l.vencimento, l.g.ultimoRecebimento, l.g.valorRecebido);
         if (x > zero) {
             linhaDinheiroOuConta(v.pagamento, v.data, x,
-                                 {id, l.lancamento, l.documento, l.historico, l.idCliente}, c);
+                                 {id, l.lancamento, l.idCliente, l.documento, l.historico}, c);
             ++res.recebidas;
         }
         res.texto += l.historico + QStringLiteral(". LANÇAMENTO DO CONTAS A RECEBER:") +
