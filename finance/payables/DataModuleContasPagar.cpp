@@ -5,6 +5,7 @@
 #include "core/Caixa.h"
 #include "core/usuarios/Log.h"
 #include "finance/ErroFinanceiro.h"
+#include "finance/TabelaContas.h"
 #include "finance/Travas.h"
 #include "finance/cash_bank/DataModuleCaixa.h"
 #include "finance/cash_bank/DataModuleLancamentosContas.h"
@@ -20,6 +21,7 @@ namespace {
 // Entry numbers and every key of the payables share one lock, so writers that take several
 // never wait on each other in opposite order.
 const QString kTrava = QStringLiteral("CONTAS_PAGAR");
+const contas::Tabela kTabela{"contas_pagar", "id_conta_pagar", kTrava};
 const QString kCpaga = QStringLiteral("CPAGA");
 
 // What is still to pay of a row, in currency: NULLs count as 0.
@@ -200,32 +202,19 @@ QString TDmContasPagar::ExcluirPagamento(qint64 idPagamento, db::Connection& c) 
 
 void TDmContasPagar::GravaObservacoes(qint64 idContaPagar, const QString& observacoes,
                                       db::Connection& c) {
-    db::Query::execute(QStringLiteral("UPDATE contas_pagar SET observacoes = :observacoes "
-                                      "WHERE id_conta_pagar = :id_conta_pagar"),
-                       {{QStringLiteral("observacoes"), observacoes},
-                        {QStringLiteral("id_conta_pagar"), idContaPagar}},
-                       c);
+    contas::GravaObservacoes(kTabela, idContaPagar, observacoes, c);
 }
 
 QString TDmContasPagar::GetObservacoes(qint64 idContaPagar, db::Connection& c) {
-    db::Query q(QStringLiteral("SELECT observacoes FROM contas_pagar "
-                               "WHERE id_conta_pagar = :id_conta_pagar"),
-                c);
-    q.bind(QStringLiteral("id_conta_pagar"), idContaPagar);
-    return q.scalar().toString();
+    return contas::Observacoes(kTabela, idContaPagar, c);
 }
 
 qint64 TDmContasPagar::ProximoLancamento(db::Connection& c) {
-    return finance::ProximoNumeroSerializado(kTrava, "contas_pagar", "lancamento", c);
+    return contas::ProximoLancamento(kTabela, c);
 }
 
 bool TDmContasPagar::LancamentoExiste(qint64 lancamento, qint64 idContaPagar, db::Connection& c) {
-    db::Query q(QStringLiteral("SELECT FIRST 1 lancamento FROM contas_pagar WHERE lancamento = "
-                               ":lancamento AND id_conta_pagar <> :id_conta_pagar"),
-                c);
-    q.bind(QStringLiteral("lancamento"), lancamento)
-        .bind(QStringLiteral("id_conta_pagar"), idContaPagar);
-    return !q.scalar().isNull();
+    return contas::LancamentoExiste(kTabela, lancamento, idContaPagar, c);
 }
 
 qint64 TDmContasPagar::ProximoIdContasPagar(db::Connection& c) {

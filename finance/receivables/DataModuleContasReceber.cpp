@@ -8,6 +8,7 @@
 #include "core/JurosMulta.h"
 #include "core/usuarios/Log.h"
 #include "finance/ErroFinanceiro.h"
+#include "finance/TabelaContas.h"
 #include "finance/Travas.h"
 #include "finance/cash_bank/DataModuleCaixa.h"
 #include "finance/cash_bank/DataModuleLancamentosContas.h"
@@ -33,6 +34,7 @@ QString escalarLancamento(qint64 idContaReceber, db::Connection& c) {
 // Entry numbers and batch keys share one lock, so writers that take both never wait on each
 // other in opposite order.
 const QString kTrava = QStringLiteral("CONTAS_RECEBER");
+const contas::Tabela kTabela{"contas_receber", "id_conta_receber", kTrava};
 const QString kCrece = QStringLiteral("CRECE");
 
 // The amount due as of the date of an instalment row; 0 unless it is open.
@@ -283,33 +285,20 @@ QString TDmContasReceber::ExcluirRecebimento(qint64 idRecebimento, db::Connectio
 
 void TDmContasReceber::GravaObservacoes(qint64 idContaReceber, const QString& observacoes,
                                         db::Connection& c) {
-    db::Query::execute(QStringLiteral("UPDATE contas_receber SET observacoes = :observacoes "
-                                      "WHERE id_conta_receber = :id_conta_receber"),
-                       {{QStringLiteral("observacoes"), observacoes},
-                        {QStringLiteral("id_conta_receber"), idContaReceber}},
-                       c);
+    contas::GravaObservacoes(kTabela, idContaReceber, observacoes, c);
 }
 
 QString TDmContasReceber::GetObservacoes(qint64 idContaReceber, db::Connection& c) {
-    db::Query q(QStringLiteral("SELECT observacoes FROM contas_receber "
-                               "WHERE id_conta_receber = :id_conta_receber"),
-                c);
-    q.bind(QStringLiteral("id_conta_receber"), idContaReceber);
-    return q.scalar().toString();
+    return contas::Observacoes(kTabela, idContaReceber, c);
 }
 
 qint64 TDmContasReceber::ProximoLancamento(db::Connection& c) {
-    return finance::ProximoNumeroSerializado(kTrava, "contas_receber", "lancamento", c);
+    return contas::ProximoLancamento(kTabela, c);
 }
 
 bool TDmContasReceber::LancamentoExiste(qint64 lancamento, qint64 idContaReceber,
                                         db::Connection& c) {
-    db::Query q(QStringLiteral("SELECT FIRST 1 lancamento FROM contas_receber WHERE lancamento = "
-                               ":lancamento AND id_conta_receber <> :id_conta_receber"),
-                c);
-    q.bind(QStringLiteral("lancamento"), lancamento)
-        .bind(QStringLiteral("id_conta_receber"), idContaReceber);
-    return !q.scalar().isNull();
+    return contas::LancamentoExiste(kTabela, lancamento, idContaReceber, c);
 }
 
 qint64 TDmContasReceber::ProximoIdContasReceber(db::Connection& c) {

@@ -1,0 +1,23 @@
+#pragma once
+#include <QString>
+
+#include "core/Identificadores.h"
+#include "platform/db/Connection.h"
+
+// The instalment-table reads and writes that receivables and payables share word for word but
+// for the table and its key: each side names its table once.
+namespace contas {
+
+struct Tabela {
+    core::NomeSql tabela, chave;  // e.g. contas_pagar, id_conta_pagar
+    QString trava;                // the counter its numbers are drawn under
+};
+
+void GravaObservacoes(const Tabela& t, qint64 id, const QString& observacoes, db::Connection& c);
+QString Observacoes(const Tabela& t, qint64 id, db::Connection& c);
+// The next entry number, under the table's counter.
+qint64 ProximoLancamento(const Tabela& t, db::Connection& c);
+// True when an instalment other than `id` already has the entry number.
+bool LancamentoExiste(const Tabela& t, qint64 lancamento, qint64 id, db::Connection& c);
+
+}  // namespace contas
