@@ -18,6 +18,7 @@
 #include "core/controls/EditZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/uHintPadrao.h"
+#include "finance/Campos.h"
 #include "platform/db/Transaction.h"
 #include "platform/report/Format.h"
 #include "registers/TiposDocumentos.h"
@@ -28,38 +29,11 @@ namespace {
 
 const QString kData = QStringLiteral("dd/MM/yyyy");
 
-TEditZk* edit(QWidget* dono, const char* nome, int tamanho) {
-    auto* e = new TEditZk(dono);
-    e->setObjectName(QLatin1String(nome));
-    e->setMaxLength(tamanho);
-    return e;
-}
 TEditZk* digitos(QWidget* dono, const char* nome, int tamanho) {
-    auto* e = edit(dono, nome, tamanho);
+    auto* e = campos::texto(dono, nome, tamanho);
     e->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("\\d{0,%1}").arg(tamanho)), e));
     return e;
-}
-TEditZk* moeda(QWidget* dono, const char* nome) {
-    auto* e = edit(dono, nome, 16);
-    e->setNumero(true);
-    e->setMoeda(true);
-    e->setCasaDecimal(2);
-    e->setAlignment(Qt::AlignRight);
-    return e;
-}
-TEditZk* editData(QWidget* dono, const char* nome) {
-    auto* e = edit(dono, nome, 10);
-    e->setData(true);
-    return e;
-}
-TBitBtnZk* botao(QWidget* dono, const char* nome, const QString& texto) {
-    auto* b = new TBitBtnZk(texto, dono);
-    b->setObjectName(QLatin1String(nome));
-    return b;
-}
-QString textoMoeda(Currency c) {
-    return report::currencyText(c);
 }
 qint64 chave(const cadastro::ComboCadastro* c) {
     return c->keyValue().isNull() ? qint64(0) : c->keyValue().toInt();
@@ -74,16 +48,16 @@ TfAlteraParcelaNovosLancamentos::TfAlteraParcelaNovosLancamentos(const QString& 
                                                                  QWidget* parent)
     : ui::FormBase(parent) {
     setWindowTitle(titulo);
-    edDataVencimento = editData(this, "edDataVencimento");
+    edDataVencimento = campos::dataEdit(this, "edDataVencimento");
     edDataVencimento->setDataRequerida(true);
-    edDocumento = edit(this, "edDocumento", 10);
-    edValor = moeda(this, "edValor");
-    edDesconto = moeda(this, "edDesconto");
-    edAcrescimo = moeda(this, "edAcrescimo");
+    edDocumento = campos::texto(this, "edDocumento", 10);
+    edValor = campos::moeda(this, "edValor");
+    edDesconto = campos::moeda(this, "edDesconto");
+    edAcrescimo = campos::moeda(this, "edAcrescimo");
     lbValorAPagar = new TLabelZk(this);
     lbValorAPagar->setObjectName(QStringLiteral("edValorAPagar"));
-    btnConfirmar = botao(this, "btnConfirmar", QStringLiteral("Confirmar"));
-    btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
+    btnConfirmar = campos::botao(this, "btnConfirmar", QStringLiteral("Confirmar"));
+    btnFechar = campos::botao(this, "btnFechar", QStringLiteral("Fechar"));
     auto* g = new QGridLayout;
     int linha = 0;
     for (auto [rotulo, w] : std::initializer_list<std::pair<QString, QWidget*>>{
@@ -129,7 +103,7 @@ parcelamento::Parcela TfAlteraParcelaNovosLancamentos::lida() const {
 }
 
 void TfAlteraParcelaNovosLancamentos::recalcula() {
-    if (parcela_) lbValorAPagar->setText(textoMoeda(lida().liquido()));
+    if (parcela_) lbValorAPagar->setText(campos::textoMoeda(lida().liquido()));
 }
 
 bool TfAlteraParcelaNovosLancamentos::altera(parcelamento::Parcela& p) {
@@ -137,9 +111,9 @@ bool TfAlteraParcelaNovosLancamentos::altera(parcelamento::Parcela& p) {
     confirmado_ = false;
     edDataVencimento->setText(p.vencimento.toString(kData));
     edDocumento->setText(p.documento);
-    edValor->setText(textoMoeda(p.valor));
-    edDesconto->setText(textoMoeda(p.desconto));
-    edAcrescimo->setText(textoMoeda(p.acrescimo));
+    edValor->setText(campos::textoMoeda(p.valor));
+    edDesconto->setText(campos::textoMoeda(p.desconto));
+    edAcrescimo->setText(campos::textoMoeda(p.acrescimo));
     recalcula();
     showModal();
     parcela_ = nullptr;
@@ -161,17 +135,17 @@ TfNovosLancamentos::TfNovosLancamentos(const LadoNovosLancamentos& lado, QWidget
     setObjectName(lado.objeto);
     alteraParcela->setObjectName(QStringLiteral("fAlteraParcela") + lado.objeto.mid(1));
     setWindowTitle(lado.titulo);
-    edDataEmissao = editData(this, "edDataEmissao");
+    edDataEmissao = campos::dataEdit(this, "edDataEmissao");
     edCodigo = digitos(this, pessoa.edCodigo, 6);
     TfHintPadrao::aplica(edCodigo, pessoa.dica);
-    edNome = edit(this, pessoa.edNome, 60);
+    edNome = campos::texto(this, pessoa.edNome, 60);
     edNome->setReadOnly(true);
-    btnBusca = botao(this, pessoa.btnBusca, QStringLiteral("..."));
-    btnNovo = botao(this, pessoa.btnNovo, QStringLiteral("+"));
+    btnBusca = campos::botao(this, pessoa.btnBusca, QStringLiteral("..."));
+    btnNovo = campos::botao(this, pessoa.btnNovo, QStringLiteral("+"));
     for (TBitBtnZk* b : {btnBusca, btnNovo}) b->setFixedWidth(32);
-    edHistorico = edit(this, "edHistorico", 80);
-    edValorTotal = moeda(this, "edValorTotal");
-    edDocumento = edit(this, "edDocumento", 10);
+    edHistorico = campos::texto(this, "edHistorico", 80);
+    edValorTotal = campos::moeda(this, "edValorTotal");
+    edDocumento = campos::texto(this, "edDocumento", 10);
     cbNroTodo = new TComboBoxZk(this);
     cbNroTodo->setObjectName(QStringLiteral("cbNroTodo"));
     cbNroTodo->addItems({QStringLiteral("Número de Dias"), QStringLiteral("Todo Dia")});
@@ -195,10 +169,10 @@ TfNovosLancamentos::TfNovosLancamentos(const LadoNovosLancamentos& lado, QWidget
     cbSubGrupos = new cadastro::ComboCadastro(g.tabelaSub, g.chaveSub, "descricao", 0, this);
     cbSubGrupos->setObjectName(QLatin1String(g.cbSubgrupos));
     cbSubGrupos->aoNovo = g.novoSubgrupo;
-    btnGerarParcelas = botao(this, "btnGerarParcelas", QStringLiteral("Gerar Parcelas"));
-    btnAlterarParcela = botao(this, "btnAlterarParcela", QStringLiteral("Alterar Parcela"));
-    btnGravar = botao(this, "btnGravar", QStringLiteral("Gravar"));
-    btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
+    btnGerarParcelas = campos::botao(this, "btnGerarParcelas", QStringLiteral("Gerar Parcelas"));
+    btnAlterarParcela = campos::botao(this, "btnAlterarParcela", QStringLiteral("Alterar Parcela"));
+    btnGravar = campos::botao(this, "btnGravar", QStringLiteral("Gravar"));
+    btnFechar = campos::botao(this, "btnFechar", QStringLiteral("Fechar"));
     DBGParcelas = new QTableWidget(0, 7, this);
     DBGParcelas->setObjectName(QStringLiteral("DBGParcelas"));
     DBGParcelas->setHorizontalHeaderLabels(
@@ -334,10 +308,10 @@ void TfNovosLancamentos::mostraParcelas() {
     DBGParcelas->setRowCount(int(parcelas.size()));
     for (int r = 0; r < int(parcelas.size()); ++r) {
         const parcelamento::Parcela& p = parcelas[size_t(r)];
-        const QStringList textos{p.vencimento.toString(kData), p.documento,
-                                 QString::number(p.numero),    textoMoeda(p.valor),
-                                 textoMoeda(p.desconto),       textoMoeda(p.acrescimo),
-                                 textoMoeda(p.liquido())};
+        const QStringList textos{p.vencimento.toString(kData),   p.documento,
+                                 QString::number(p.numero),      campos::textoMoeda(p.valor),
+                                 campos::textoMoeda(p.desconto), campos::textoMoeda(p.acrescimo),
+                                 campos::textoMoeda(p.liquido())};
         for (int c = 0; c < textos.size(); ++c) {
             auto* item = new QTableWidgetItem(textos[c]);
             if (c >= 2) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

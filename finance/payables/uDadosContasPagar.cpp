@@ -17,6 +17,7 @@
 #include "core/controls/LabelZk.h"
 #include "core/controls/MemoZk.h"
 #include "core/usuarios/CaixaAlta.h"
+#include "finance/Campos.h"
 #include "finance/GruposContas.h"
 #include "finance/cash_bank/uSelecionaContaBancaria.h"
 #include "finance/payables/DataModuleContasPagar.h"
@@ -35,36 +36,6 @@ namespace {
 const QString kData = QStringLiteral("dd/MM/yyyy");
 const QString kContexto = QStringLiteral("DadosContasPagar");
 
-TEditZk* edit(QWidget* dono, const char* nome, int tamanho) {
-    auto* e = new TEditZk(dono);
-    e->setObjectName(QLatin1String(nome));
-    if (tamanho > 0) e->setMaxLength(tamanho);
-    return e;
-}
-TEditZk* moeda(QWidget* dono, const char* nome) {
-    auto* e = edit(dono, nome, 16);
-    e->setNumero(true);
-    e->setMoeda(true);
-    e->setCasaDecimal(2);
-    e->setAlignment(Qt::AlignRight);
-    return e;
-}
-TEditZk* editData(QWidget* dono, const char* nome) {
-    auto* e = edit(dono, nome, 10);
-    e->setData(true);
-    return e;
-}
-TBitBtnZk* botao(QWidget* dono, const char* nome, const QString& texto) {
-    auto* b = new TBitBtnZk(texto, dono);
-    b->setObjectName(QLatin1String(nome));
-    return b;
-}
-Currency valorDe(const TEditZk* e) {
-    return core::ConverteTextoMoeda(e->text());
-}
-QDate dataDe(const TEditZk* e) {
-    return QDate::fromString(e->text().trimmed(), kData);
-}
 qint64 chave(const cadastro::ComboCadastro* c) {
     return c->keyValue().isNull() ? qint64(0) : c->keyValue().toInt();
 }
@@ -92,13 +63,13 @@ TfDadosContasPagar::TfDadosContasPagar(QWidget* parent)
       pagamentos(new TfPagamentosContasPagar(this)) {
     setObjectName(QStringLiteral("fDadosContasPagar"));
     setWindowTitle(QStringLiteral("Contas a Pagar"));
-    edLancamento = edit(this, "edLancamento", 9);
+    edLancamento = campos::texto(this, "edLancamento", 9);
     edLancamento->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("\\s*\\d{0,9}\\s*")), edLancamento));
-    edDataEmissao = editData(this, "edDataEmissao");
-    edDataVencimento = editData(this, "edDataVencimento");
-    edDataUltimoPagamento = editData(this, "edDataUltimoPagamento");
-    btnVerPagamento = botao(this, "btnVerPagamento", QStringLiteral("..."));
+    edDataEmissao = campos::dataEdit(this, "edDataEmissao");
+    edDataVencimento = campos::dataEdit(this, "edDataVencimento");
+    edDataUltimoPagamento = campos::dataEdit(this, "edDataUltimoPagamento");
+    btnVerPagamento = campos::botao(this, "btnVerPagamento", QStringLiteral("..."));
     btnVerPagamento->setToolTip(QStringLiteral("Todos os Pagamentos"));
     cbTiposDocumentos =
         new cadastro::ComboCadastro("tipos_documentos", "id_tipo_documento", "descricao", 0, this);
@@ -107,23 +78,23 @@ TfDadosContasPagar::TfDadosContasPagar(QWidget* parent)
         static auto* tipos = new TfDadosTiposDocumentos;
         tipos->novoFora(objectName());
     };
-    edDocumento = edit(this, "edDocumento", 10);
+    edDocumento = campos::texto(this, "edDocumento", 10);
     ForcaCaixaAlta(edDocumento);
-    edCodFor = edit(this, "edCodFor", 6);
+    edCodFor = campos::texto(this, "edCodFor", 6);
     edCodFor->setCodigo(true);
-    edRazao = edit(this, "edRazao", 50);
+    edRazao = campos::texto(this, "edRazao", 50);
     edRazao->setReadOnly(true);
-    btnBFor = botao(this, "btnBFor", QStringLiteral("..."));
-    btnNFor = botao(this, "btnNFor", QStringLiteral("+"));
+    btnBFor = campos::botao(this, "btnBFor", QStringLiteral("..."));
+    btnNFor = campos::botao(this, "btnNFor", QStringLiteral("+"));
     for (TBitBtnZk* b : {btnBFor, btnNFor, btnVerPagamento}) b->setFixedWidth(32);
-    edParcela = edit(this, "edParcela", 10);
-    edHistorico = edit(this, "edHistorico", 80);
+    edParcela = campos::texto(this, "edParcela", 10);
+    edHistorico = campos::texto(this, "edHistorico", 80);
     ForcaCaixaAlta(edHistorico);
-    edValor = moeda(this, "edValor");
-    edValorPago = moeda(this, "edValorPago");
-    edDesconto = moeda(this, "edDesconto");
-    edAcrescimo = moeda(this, "edAcrescimo");
-    edValorAPagar = moeda(this, "edValorAPagar");
+    edValor = campos::moeda(this, "edValor");
+    edValorPago = campos::moeda(this, "edValorPago");
+    edDesconto = campos::moeda(this, "edDesconto");
+    edAcrescimo = campos::moeda(this, "edAcrescimo");
+    edValorAPagar = campos::moeda(this, "edValorAPagar");
     cbGruposContasPagar = new cadastro::ComboCadastro(
         "grupos_contas_pagar", "id_grupo_contas_pagar", "descricao", 0, this);
     cbGruposContasPagar->setObjectName(QStringLiteral("cbGruposContasPagar"));
@@ -141,8 +112,8 @@ TfDadosContasPagar::TfDadosContasPagar(QWidget* parent)
     edObservacoes->setObjectName(QStringLiteral("edObservacoes"));
     lbSituacao = new TLabelZk(this);
     lbSituacao->setObjectName(QStringLiteral("lbSituacao"));
-    btnGravar = botao(this, "btnGravar", QStringLiteral("Gravar"));
-    btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
+    btnGravar = campos::botao(this, "btnGravar", QStringLiteral("Gravar"));
+    btnFechar = campos::botao(this, "btnFechar", QStringLiteral("Fechar"));
 
     auto* g = new QGridLayout;
     const auto campo = [&](int linha, int coluna, const char* rotulo, QWidget* w, int largura = 1) {
@@ -341,17 +312,18 @@ void TfDadosContasPagar::preencheDaLista() {
 }
 
 void TfDadosContasPagar::recalcula() {
-    edValorAPagar->setText(report::currencyText(valorDe(edValor) + valorDe(edAcrescimo) -
-                                                valorDe(edDesconto) - valorDe(edValorPago)));
+    edValorAPagar->setText(
+        report::currencyText(campos::leMoeda(edValor) + campos::leMoeda(edAcrescimo) -
+                             campos::leMoeda(edDesconto) - campos::leMoeda(edValorPago)));
 }
 
 void TfDadosContasPagar::edValorPagoExit() {
     if (Operacao != u"Novo") return;
     recalcula();
-    if (valorDe(edValorAPagar) < Currency()) {
+    if (campos::leMoeda(edValorAPagar) < Currency()) {
         ExibeMensagem(QStringLiteral("O valor pago deve ser menor ou igual ao valor a pagar."));
         edValorPago->setText(QStringLiteral("R$ 0,00"));
-    } else if (valorDe(edValorPago) < Currency()) {
+    } else if (campos::leMoeda(edValorPago) < Currency()) {
         ExibeMensagem(QStringLiteral("O valor pago não pode ser menor que 0."));
         edValorPago->setText(QStringLiteral("R$ 0,00"));
     }
@@ -360,9 +332,9 @@ void TfDadosContasPagar::edValorPagoExit() {
 
 void TfDadosContasPagar::edValorAPagarExit() {
     if (edValorAPagar->isReadOnly()) return;
-    const Currency devido = centavos(valorDe(edValor) + valorDe(edAcrescimo) - valorDe(edDesconto) -
-                                     valorDe(edValorPago));
-    const Currency digitado = centavos(valorDe(edValorAPagar));
+    const Currency devido = centavos(campos::leMoeda(edValor) + campos::leMoeda(edAcrescimo) -
+                                     campos::leMoeda(edDesconto) - campos::leMoeda(edValorPago));
+    const Currency digitado = centavos(campos::leMoeda(edValorAPagar));
     if (digitado > devido) {
         ExibeMensagem(QStringLiteral(
             "O valor que está pagando não pode ser maior que o valor que está devendo."));
@@ -423,7 +395,7 @@ void TfDadosContasPagar::btnGravarClick() {
         ExibeMensagem(texto);
         if (foco) foco->setFocus();
     };
-    const Currency aPagar = valorDe(edValorAPagar);
+    const Currency aPagar = campos::leMoeda(edValorAPagar);
     if (op == pagar::Operacao::Alterar && centavos(aPagar) < Currency())
         return recusa(QStringLiteral("O valor a pagar deve ser maior que zero, altere o valor da "
                                      "parcela ou o valor do desconto para que o valor a pagar não "
@@ -437,25 +409,25 @@ void TfDadosContasPagar::btnGravarClick() {
         return recusa(QStringLiteral("O campo do fornecedor precisa ser preenchido, preencha o "
                                      "campo e tente novamente."),
                       edCodFor);
-    if (!dataDe(edDataEmissao).isValid())
+    if (!campos::leData(edDataEmissao).isValid())
         return recusa(QStringLiteral("O campo da data de emissão precisa ser preenchido, preencha "
                                      "o campo e tente novamente."),
                       edDataEmissao);
-    if (!dataDe(edDataVencimento).isValid())
+    if (!campos::leData(edDataVencimento).isValid())
         return recusa(QStringLiteral("O campo da data de vencimento precisa ser preenchido, "
                                      "preencha o campo e tente novamente."),
                       edDataVencimento);
-    if (valorDe(edValor).isZero())
+    if (campos::leMoeda(edValor).isZero())
         return recusa(QStringLiteral("O valor da conta a pagar deve ser maior que 0, preencha o "
                                      "valor e tente novamente."),
                       edValor);
-    const QDate dataPagamento = dataDe(edDataUltimoPagamento);
+    const QDate dataPagamento = campos::leData(edDataUltimoPagamento);
     if (op == pagar::Operacao::Quitar && !dataPagamento.isValid())
         return recusa(QStringLiteral("A data doi último pagamento precisa ser preenchida, "
                                      "preencha a data do último pagamento e tente novamente."),
                       edDataUltimoPagamento);
     const Currency pagoAgora = op == pagar::Operacao::Quitar ? aPagar
-                               : op == pagar::Operacao::Novo ? valorDe(edValorPago)
+                               : op == pagar::Operacao::Novo ? campos::leMoeda(edValorPago)
                                                              : Currency();
     if (op == pagar::Operacao::Novo && pagoAgora > Currency() && !dataPagamento.isValid())
         return recusa(QStringLiteral("Como a conta já possui um valor pago é necessário o "
@@ -511,8 +483,8 @@ void TfDadosContasPagar::btnGravarClick() {
         }
     }
     const pagar::Lancamento l{.lancamento = edLancamento->text().trimmed().toLongLong(),
-                              .dataEmissao = dataDe(edDataEmissao),
-                              .dataVencimento = dataDe(edDataVencimento),
+                              .dataEmissao = campos::leData(edDataEmissao),
+                              .dataVencimento = campos::leData(edDataVencimento),
                               .dataPagamento = dataPagamento,
                               .idTipoDocumento = tipo,
                               .idGrupo = grupo,
@@ -523,9 +495,9 @@ void TfDadosContasPagar::btnGravarClick() {
                               .codigoFornecedor = edCodFor->text().trimmed().toLongLong(),
                               .numeroParcela = parcela.value(0).toInt(),
                               .numeroParcelas = parcela.value(1).toInt(),
-                              .valor = valorDe(edValor),
-                              .desconto = valorDe(edDesconto),
-                              .acrescimo = valorDe(edAcrescimo),
+                              .valor = campos::leMoeda(edValor),
+                              .desconto = campos::leMoeda(edDesconto),
+                              .acrescimo = campos::leMoeda(edAcrescimo),
                               .pagoAgora = pagoAgora};
     try {
         db::Transaction t;

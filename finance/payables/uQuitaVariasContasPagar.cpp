@@ -18,6 +18,7 @@
 #include "core/controls/EditZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/usuarios/CaixaAlta.h"
+#include "finance/Campos.h"
 #include "finance/Quitacao.h"
 #include "finance/cash_bank/uSelecionaContaBancaria.h"
 #include "finance/payables/DataModuleContasPagar.h"
@@ -38,24 +39,6 @@ const QString kContexto = QStringLiteral("QuitaVariasContasPagar");
 const QString kAcima = QStringLiteral(
     "O valor que será pago deve ser menor ou igual ao Valor Total + Acrescimos  - Descontos.");
 
-TEditZk* edit(QWidget* dono, const char* nome, int tamanho) {
-    auto* e = new TEditZk(dono);
-    e->setObjectName(QLatin1String(nome));
-    if (tamanho > 0) e->setMaxLength(tamanho);
-    return e;
-}
-TEditZk* moeda(QWidget* dono, const char* nome, bool somenteLeitura = false) {
-    auto* e = edit(dono, nome, 16);
-    e->setNumero(true);
-    e->setMoeda(true);
-    e->setCasaDecimal(2);
-    e->setAlignment(Qt::AlignRight);
-    e->setReadOnly(somenteLeitura);
-    return e;
-}
-Currency valorDe(const TEditZk* e) {
-    return core::ConverteTextoMoeda(e->text());
-}
 Currency centavos(Currency v) {
     return v.rounded(2, db::Rounding::HalfEven);
 }
@@ -78,22 +61,23 @@ TfQuitaVariasContasPagar::TfQuitaVariasContasPagar(QWidget* parent)
                        "parcelas que deseja selecionar"),
         this);
     instrucao->setWordWrap(true);
-    edCodFor = edit(this, "edCodFor", 6);
+    edCodFor = campos::texto(this, "edCodFor", 6);
     edCodFor->setCodigo(true);
     edCodFor->setToolTip(QStringLiteral("Código do Fornecedor\nF5 - Busca o fornecedor"));
-    edRazao = edit(this, "edRazao", 50);
+    edRazao = campos::texto(this, "edRazao", 50);
     edRazao->setReadOnly(true);
     btnBFor = new TBitBtnZk(QStringLiteral("..."), this);
     btnBFor->setObjectName(QStringLiteral("btnBFor"));
     btnBFor->setFixedWidth(32);
-    edDocumento = edit(this, "edDocumento", 10);
+    edDocumento = campos::texto(this, "edDocumento", 10);
     ForcaCaixaAlta(edDocumento);
-    edValorTotal = moeda(this, "edValorTotal", true);
-    edDescontos = moeda(this, "edDescontos");
-    edAcrescimos = moeda(this, "edAcrescimos");
-    edValorTotalComDescontosAcrescimos = moeda(this, "edValorTotalComDescontosAcrescimos", true);
-    edValorAPagar = moeda(this, "edValorAPagar");
-    edDataPagamento = edit(this, "edDataPagamento", 10);
+    edValorTotal = campos::moeda(this, "edValorTotal", true);
+    edDescontos = campos::moeda(this, "edDescontos");
+    edAcrescimos = campos::moeda(this, "edAcrescimos");
+    edValorTotalComDescontosAcrescimos =
+        campos::moeda(this, "edValorTotalComDescontosAcrescimos", true);
+    edValorAPagar = campos::moeda(this, "edValorAPagar");
+    edDataPagamento = campos::texto(this, "edDataPagamento", 10);
     edDataPagamento->setData(true);
     cbFormaPagamento = new TComboBoxZk(this);
     cbFormaPagamento->setObjectName(QStringLiteral("cbFormaPagamento"));
@@ -173,11 +157,11 @@ TfQuitaVariasContasPagar::TfQuitaVariasContasPagar(QWidget* parent)
             CalculaValorTotalComDescontosAcrescimos();
             if (ParcelaSelecionada)
                 CalculaValorAPagar();
-            else if (valorDe(edValorAPagar) > Currency())
+            else if (campos::leMoeda(edValorAPagar) > Currency())
                 SelecionaParcelasPeloValor();
         });
     connect(edValorAPagar, &TEditZk::entered, this,
-            [this] { valorAntes_ = valorDe(edValorAPagar); });
+            [this] { valorAntes_ = campos::leMoeda(edValorAPagar); });
     connect(edValorAPagar, &TEditZk::exited, this, [this] { edValorAPagarExit(); });
     connect(DBGParcelas, &QTableWidget::itemSelectionChanged, this, [this] {
         if (selecionando_) return;
@@ -278,13 +262,14 @@ void TfQuitaVariasContasPagar::Filtrar() {
 }
 
 void TfQuitaVariasContasPagar::CalculaValorTotalComDescontosAcrescimos() {
-    const Currency total = valorDe(edValorTotal), acrescimos = valorDe(edAcrescimos);
-    if (centavos(valorDe(edDescontos)) > centavos(total + acrescimos)) {
+    const Currency total = campos::leMoeda(edValorTotal),
+                   acrescimos = campos::leMoeda(edAcrescimos);
+    if (centavos(campos::leMoeda(edDescontos)) > centavos(total + acrescimos)) {
         ExibeMensagem(
             QStringLiteral("O valor do desconto deve ser menor ou igual ao valor totala pagar"));
         edDescontos->setText(QStringLiteral("R$ 0,00"));
     }
-    const Currency comDescontos = total + acrescimos - valorDe(edDescontos);
+    const Currency comDescontos = total + acrescimos - campos::leMoeda(edDescontos);
     edValorTotalComDescontosAcrescimos->setText(report::currencyText(comDescontos));
     btnPagar->setEnabled(!linhas_.empty() && comDescontos > Currency());
 }
@@ -295,15 +280,16 @@ void TfQuitaVariasContasPagar::CalculaValorAPagar() {
     for (const Linha& l : linhas_)
         if (s.contains(l.id)) soma += l.devido;
     edValorAPagar->setText(
-        report::currencyText(soma + valorDe(edAcrescimos) - valorDe(edDescontos)));
+        report::currencyText(soma + campos::leMoeda(edAcrescimos) - campos::leMoeda(edDescontos)));
 }
 
 void TfQuitaVariasContasPagar::SelecionaParcelasPeloValor() {
     std::vector<Currency> devidos;
     for (const Linha& l : linhas_) devidos.push_back(l.devido);
     QSet<qint64> ids;
-    for (int i : quitacao::PorValor(
-             devidos, valorDe(edValorAPagar) + valorDe(edDescontos) - valorDe(edAcrescimos)))
+    for (int i :
+         quitacao::PorValor(devidos, campos::leMoeda(edValorAPagar) + campos::leMoeda(edDescontos) -
+                                         campos::leMoeda(edAcrescimos)))
         ids.insert(linhas_[size_t(i)].id);
     selecionaParcelas(ids);
 }
@@ -331,11 +317,12 @@ void TfQuitaVariasContasPagar::edCodForExit() {
 }
 
 void TfQuitaVariasContasPagar::edValorAPagarExit() {
-    const Currency maximo = valorDe(edValorTotal) + valorDe(edAcrescimos) - valorDe(edDescontos);
-    if (centavos(valorDe(edValorAPagar)) > centavos(maximo)) {
+    const Currency maximo = campos::leMoeda(edValorTotal) + campos::leMoeda(edAcrescimos) -
+                            campos::leMoeda(edDescontos);
+    if (centavos(campos::leMoeda(edValorAPagar)) > centavos(maximo)) {
         ExibeMensagem(kAcima);
         edValorAPagar->setText(report::currencyText(maximo));
-    } else if (valorDe(edValorAPagar) == valorAntes_) {
+    } else if (campos::leMoeda(edValorAPagar) == valorAntes_) {
         return;
     }
     ParcelaSelecionada = false;
@@ -343,7 +330,7 @@ void TfQuitaVariasContasPagar::edValorAPagarExit() {
 }
 
 void TfQuitaVariasContasPagar::btnPagarClick() {
-    if (edValorAPagar->text().trimmed() == u"R$ 0,00" || valorDe(edValorAPagar).isZero()) {
+    if (edValorAPagar->text().trimmed() == u"R$ 0,00" || campos::leMoeda(edValorAPagar).isZero()) {
         ExibeMensagem(QStringLiteral("O valor que está sendo pago deve ser maior que R$ 0,00"));
         edValorAPagar->setFocus();
         return;
@@ -354,16 +341,16 @@ void TfQuitaVariasContasPagar::btnPagarClick() {
         edDataPagamento->setFocus();
         return;
     }
-    if (ParcelaSelecionada && valorDe(edValorAPagar) < Currency()) {
+    if (ParcelaSelecionada && campos::leMoeda(edValorAPagar) < Currency()) {
         ExibeMensagem(QStringLiteral("O desconto não pode ser maior que o valor que será pago."));
         edDescontos->setFocus();
         return;
     }
     // What another workstation paid meanwhile leaves the list; the choice stays by key.
     Filtrar();
-    const Currency pago = valorDe(edValorAPagar);
-    if (centavos(pago) >
-        centavos(valorDe(edValorTotal) + valorDe(edAcrescimos) - valorDe(edDescontos))) {
+    const Currency pago = campos::leMoeda(edValorAPagar);
+    if (centavos(pago) > centavos(campos::leMoeda(edValorTotal) + campos::leMoeda(edAcrescimos) -
+                                  campos::leMoeda(edDescontos))) {
         ExibeMensagem(kAcima);
         edValorAPagar->setFocus();
         return;
@@ -395,8 +382,8 @@ void TfQuitaVariasContasPagar::btnPagarClick() {
         }
     }
     pagar::Varias v{.pago = pago,
-                    .desconto = valorDe(edDescontos),
-                    .acrescimo = valorDe(edAcrescimos),
+                    .desconto = campos::leMoeda(edDescontos),
+                    .acrescimo = campos::leMoeda(edAcrescimos),
                     .data = data,
                     .pagamento = p};
     const QSet<qint64> s = selecionadas();

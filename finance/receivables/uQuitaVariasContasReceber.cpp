@@ -17,7 +17,7 @@
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/uHintPadrao.h"
-#include "finance/receivables/Campos.h"
+#include "finance/Campos.h"
 #include "finance/receivables/DataModuleContasReceber.h"
 #include "finance/receivables/DataModuleRecibosClientes.h"
 #include "finance/receivables/uDadosRecebimento.h"

@@ -10,7 +10,7 @@
 #include "platform/db/Currency.h"
 #include "platform/report/Format.h"
 
-// The edits the receipt screens lay out, with the shapes their money, rates, dates and codes
+// The edits the finance entry screens lay out, with the shapes their money, rates, dates and codes
 // take, and how their texts read back.
 namespace campos {
 
