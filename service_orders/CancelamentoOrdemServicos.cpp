@@ -1,0 +1,217 @@
+#include "service_orders/CancelamentoOrdemServicos.h"
+
+#include <vector>
+
+#include "core/Caixa.h"
+#include "core/Dominio.h"
+#include "core/Log.h"
+#include "core/Numeracao.h"
+#include "core/Recusa.h"
+#include "core/usuarios/Log.h"
+#include "finance/cash_bank/DataModuleLancamentosContas.h"
+#include "finance/cheques_cards/DataModuleChequesRecebidos.h"
+#include "finance/cheques_cards/DataModuleLancamentosCartoes.h"
+#include "finance/commissions/DataModuleComissoes.h"
+#include "finance/receivables/DataModuleContasReceber.h"
+#include "finance/receivables/DataModuleRecibosClientes.h"
+#include "platform/db/Query.h"
+#include "platform/db/Retry.h"
+#include "platform/db/Transaction.h"
+#include "service_orders/DmOrdensServicos.h"
+#include "stock/DataModuleMovEstoque.h"
+
+using db::Currency;
+using M = dominio::Modulo;
+
+namespace ordens_servicos {
+
+namespace {
+
+struct Ordem {
+    qint64 codigo = 0;
+    QString situacao;
+    QString forma;
+    Currency entrada;
+    qint64 idVendedor = 0;
+    Currency adiantamento;
+};
+
+// The module of the rows a finishing in this payment form wrote; empty for none.
+QString moduloDaForma(const QString& forma) {
+    static const std::pair<const char*, M> formas[] = {{"V", M::OrdemServicoVista},
+                                                       {"P", M::OrdemServicoPrazo},
+                                                       {"C", M::OrdemServicoCheque},
+                                                       {"X", M::OrdemServicoCartao},
+                                                       {"D", M::OrdemServicoDeposito}};
+    for (const auto& [letra, modulo] : formas)
+        if (forma == QLatin1String(letra)) return dominio::texto(modulo);
+    return {};
+}
+
+std::vector<qint64> chaves(const char* sql, const QString& modulo, qint64 id, db::Connection& c) {
+    db::Query q(QString::fromLatin1(sql), c);
+    q.bind(QStringLiteral("modulo"), modulo).bind(QStringLiteral("id_modulo"), id);
+    q.exec();
+    std::vector<qint64> r;
+    while (q.next()) r.push_back(q.value(0).toInt());
+    return r;
+}
+
+}  // namespace
+
+void CancelaOuExclui(qint64 IdOrdemServicos, const QString& Operacao, const QString& Motivo,
+                     db::Connection& c) {
+    const bool cancelar = Operacao == QLatin1String("Cancelar");
+    // Every stock writer takes this marker before any product row, and a line written into this
+    // order holds it before the order's row: taken first here too, the two never wait in a circle.
+    numeracao::Trava(numeracao::Marcador::MovEstoque, c);
+    Ordem o;
+    const bool achou = db::retryOnUpdateConflict([&] {
+        db::Query q(QStringLiteral("SELECT situacao, forma_pagamento, entrada, id_vendedor, "
+                                   "adiantamento, codigo FROM ordens_servicos WHERE "
+                                   "id_ordem_servicos=:id_ordem_servicos WITH LOCK"),
+                    c);
+        q.bind(QStringLiteral("id_ordem_servicos"), IdOrdemServicos);
+        q.exec();
+        if (!q.next()) return false;
+        const auto moeda = [&](int i) {
+            return q.value(i).isNull() ? Currency() : q.value(i).toCurrency();
+        };
+        o = {q.value(5).toInt(),
+             q.value(0).toString().trimmed(),
+             q.value(1).toString().trimmed(),
+             moeda(2),
+             q.value(3).toInt(),
+             moeda(4)};
+        q.close();
+        return true;
+    });
+    if (!achou)
+        throw core::Recusa(QStringLiteral("Não foi possível encontrar a ordem de serviços."));
+    const bool cancelada = o.situacao == dominio::texto(dominio::SituacaoDocumento::Cancelado);
+    const bool finalizada = o.situacao == dominio::texto(dominio::SituacaoDocumento::Finalizado);
+    if (cancelada && cancelar)
+        throw core::Recusa(QStringLiteral("Ordem de serviços já cancelada."));
+
+    // A commission already removed is not found again, so each module is undone once.
+    const auto comissao = [&](const QString& modulo, bool semVendedorTambem = false) {
+        if (o.idVendedor <= 0 && !semVendedorTambem) return;
+        const qint64 id = TdmComissoes::GetIdComissao(IdOrdemServicos, modulo, c);
+        if (id > 0) TdmComissoes::ExcluirCancelar(id, Operacao, c);
+    };
+    const QString modulo = moduloDaForma(o.forma);
+    if (cancelada && !modulo.isEmpty() && !cancelar) comissao(modulo);
+    if (finalizada && !modulo.isEmpty() &&
+        (o.forma == QLatin1String("V") ||
+         (o.forma != QLatin1String("D") && o.entrada > Currency()))) {
+        comissao(modulo);
+        core::ExcluiLancamentosCaixa(modulo, IdOrdemServicos, c);
+    }
+    if (o.forma == QLatin1String("C"))
+        for (qint64 id : chaves("SELECT id_cheque_recebido FROM cheques_recebidos WHERE "
+                                "modulo =:modulo AND id_modulo =:id_modulo",
+                                modulo, IdOrdemServicos, c))
+            TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(id, Operacao, c);
+    if (o.forma == QLatin1String("P"))
+        for (qint64 id : chaves("SELECT id_conta_receber FROM contas_receber WHERE "
+                                "modulo =:modulo AND id_modulo =:id_modulo",
+                                modulo, IdOrdemServicos, c))
+            TDmContasReceber::ExcluirCancelar(id, Operacao, c);
+    if (o.forma == QLatin1String("X"))
+        for (qint64 id : chaves("SELECT id_lancamento_cartao FROM lancamentos_cartoes WHERE "
+                                "modulo =:modulo AND id_modulo =:id_modulo",
+                                modulo, IdOrdemServicos, c))
+            TdmLancamentosCartoes::ExcluirCancelar(id, Operacao, c);
+    if (o.forma == QLatin1String("D")) comissao(modulo);
+    // Deposit advances carry the deposit finishing's module: their bank rows go here in any
+    // payment form, not only after a deposit finishing.
+    TDmLancamentosContas::ExcluiLancamentosContasByModulo(dominio::texto(M::OrdemServicoDeposito),
+                                                          IdOrdemServicos, c);
+
+    // A cancelled order gave its stock back when it was cancelled.
+    if (!cancelada) {
+        db::Query q(QStringLiteral("SELECT id_produto_ordem_servicos FROM "
+                                   "produtos_ordens_servicos WHERE id_ordem_servicos = "
+                                   ":id_ordem_servicos ORDER BY id_produto_ordem_servicos"),
+                    c);
+        q.bind(QStringLiteral("id_ordem_servicos"), IdOrdemServicos);
+        q.exec();
+        std::vector<qint64> linhas;
+        while (q.next()) linhas.push_back(q.value(0).toInt());
+        q.close();
+        const QString os = dominio::texto(M::OrdemServico);
+        for (qint64 linha : linhas)
+            if (!TDmMovEstoque::ExcluirMovimentacaoEstoque(os, linha, c))
+                throw core::Recusa(
+                    QStringLiteral("Não foi possível excluir a movimentação de estoque"));
+    }
+
+    // Every advance goes, so every money row tagged with the order as an advance goes with it:
+    // no row is looked for by its date and value, which a cheque's dialog may have changed.
+    const QString os = dominio::texto(M::OrdemServico);
+    core::ExcluiLancamentosCaixa(os, IdOrdemServicos, c);
+    for (qint64 id : chaves("SELECT id_cheque_recebido FROM cheques_recebidos WHERE "
+                            "modulo =:modulo AND id_modulo =:id_modulo",
+                            os, IdOrdemServicos, c))
+        TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(id, QStringLiteral("Excluir"), c);
+    for (qint64 id : chaves("SELECT id_lancamento_cartao FROM lancamentos_cartoes WHERE "
+                            "modulo =:modulo AND id_modulo =:id_modulo",
+                            os, IdOrdemServicos, c))
+        TdmLancamentosCartoes::ExcluirCancelar(id, QStringLiteral("Excluir"), c);
+    const auto executa = [&](const char* sql, std::vector<std::pair<QString, db::Value>> p) {
+        p.emplace_back(QStringLiteral("id_ordem_servicos"), IdOrdemServicos);
+        db::Query q(QString::fromLatin1(sql), c);
+        for (const auto& [nome, valor] : p) q.bind(nome, valor);
+        q.exec();
+    };
+    executa(
+        "DELETE FROM adiantamentos_ordens_servicos WHERE "
+        "id_ordem_servicos=:id_ordem_servicos",
+        {});
+    TDmOrdensServicos::GravaTotalAdiantamentos(IdOrdemServicos, c);
+    TdmRecibosClientes::ExcluirByModulo(os, IdOrdemServicos, c);
+    comissao(os, true);
+
+    const QString codigo = QString::number(o.codigo);
+    if (cancelar) {
+        executa(
+            "UPDATE ordens_servicos SET situacao=:situacao, motivo_cancelamento = "
+            ":motivo_cancelamento WHERE id_ordem_servicos=:id_ordem_servicos",
+            {{QStringLiteral("situacao"), dominio::texto(dominio::SituacaoDocumento::Cancelado)},
+             {QStringLiteral("motivo_cancelamento"), Motivo}});
+        GeraLog(QStringLiteral("Ordem de serviços ") + codigo + QStringLiteral(" cancelada."));
+        return;
+    }
+    executa("DELETE FROM produtos_ordens_servicos WHERE id_ordem_servicos=:id_ordem_servicos", {});
+    executa("DELETE FROM servicos_ordens_servicos WHERE id_ordem_servicos=:id_ordem_servicos", {});
+    executa("DELETE FROM ordens_servicos WHERE id_ordem_servicos=:id_ordem_servicos", {});
+    executa(
+        "UPDATE orcamentos_ordens_servicos SET id_ordem_servicos = -1 WHERE "
+        "id_ordem_servicos = :id_ordem_servicos",
+        {});
+    GeraLog(QStringLiteral("Ordem de serviços ") + codigo + QStringLiteral(" excluída."));
+}
+
+bool CancelarExcluir(qint64 IdOrdemServicos, const QString& Operacao, const QString& Motivo,
+                     db::Connection& c) {
+    if (IdOrdemServicos == 0 ||
+        (Operacao != QLatin1String("Cancelar") && Operacao != QLatin1String("Excluir")))
+        return false;
+    try {
+        db::Transaction t(c);
+        CancelaOuExclui(IdOrdemServicos, Operacao, Motivo, c);
+        t.commit();
+        return true;
+    } catch (const std::exception& e) {
+        core::RegistraFalha(
+            lcVendas(),
+            QStringLiteral("Não foi possível ") +
+                (Operacao == QLatin1String("Cancelar") ? QStringLiteral("cancelar")
+                                                       : QStringLiteral("excluir")) +
+                QStringLiteral(" a ordem de serviços ") + QString::number(IdOrdemServicos),
+            e);
+        return false;
+    }
+}
+
+}  // namespace ordens_servicos

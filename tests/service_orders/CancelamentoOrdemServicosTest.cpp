@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+#include "platform/db/Transaction.h"
+#include "service_orders/CancelamentoOrdemServicos.h"
+#include "service_orders/DmOrdensServicos.h"
+#include "tests/sales/Vendas.h"
+
+using namespace test;
+using ordens_servicos::CancelarExcluir;
+using DM = TDmOrdensServicos;
+
+namespace {
+
+void sql(const char* texto) {
+    db::Query::execute(QString::fromUtf8(texto));
+}
+
+// Order 1 (code 7) of seller 1 with two products (2 of product 1 and 3 of product 2, each with a
+// stock of 10 before it) and a service, written by the line writers.
+class CancelamentoOrdemServicos : public VendasTeste {
+protected:
+    void SetUp() override {
+        VendasTeste::SetUp();
+        AMB().AMB_OrdemServico_DeixarVenderSemEstoque = true;
+        produto(1, "10", "10", "5");
+        produto(2, "10", "20", "5");
+        vendedor(1, 1);
+        cliente(1, 1);
+        sql("INSERT INTO servicos (id_servico, codigo, descricao, valor, unidade, comissao, "
+            "ativo_inativo_bloqueado) VALUES (1, 1, 'SERVICO', 30, 'UN', 10, 'A')");
+        qint64 codigo = 7;
+        id = documento::InsereCabecalho(DM::Produtos(), codigo,
+                                        {{"situacao", QStringLiteral("A")},
+                                         {"id_vendedor", 1},
+                                         {"id_cliente", 1},
+                                         {"data", QDate(2026, 3, 10)}},
+                                        {});
+        db::Transaction t;
+        DM::GravarProdutoOrdemServicos(id, 1, 1, R("2"), R("10"));
+        DM::GravarProdutoOrdemServicos(id, 2, 2, R("3"), R("20"));
+        DM::GravarServico(id, 1, 1, R("1"), R("30"));
+        t.commit();
+    }
+    // Two advances as their form leaves them: 50 in cash and 30 by a cheque whose issue date
+    // was changed in its dialog, with a receipt.
+    void adiantamentos() const {
+        sql("INSERT INTO adiantamentos_ordens_servicos (id_adiantamento_ordem_servicos, "
+            "id_ordem_servicos, data, forma_recebimento, valor) VALUES (1, 1, '2026-03-11', "
+            "'DIN', 50)");
+        sql("INSERT INTO adiantamentos_ordens_servicos (id_adiantamento_ordem_servicos, "
+            "id_ordem_servicos, data, forma_recebimento, valor) VALUES (2, 1, '2026-03-11', "
+            "'CHE', 30)");
+        sql("INSERT INTO caixa (id_caixa, data, valor, dc, modulo, id_modulo) VALUES "
+            "(1, '2026-03-11', 50, 'C', 'OS', 1)");
+        sql("INSERT INTO cheques_recebidos (id_cheque_recebido, codigo, data, valor, situacao, "
+            "modulo, id_modulo) VALUES (1, 1, '2026-03-01', 30, 'A', 'OS', 1)");
+        sql("INSERT INTO recibos_clientes (id_recibo_cliente, codigo, data, valor, modulo, "
+            "id_modulo) VALUES (1, 1, '2026-03-11', 50, 'OS', 1)");
+        DM::GravaTotalAdiantamentos(id);
+    }
+    static QString restos() {
+        return linhas(QStringLiteral(
+            "SELECT TRIM('caixa'), modulo FROM caixa UNION ALL SELECT 'cheque', situacao FROM "
+            "cheques_recebidos UNION ALL SELECT 'receber', situacao FROM contas_receber UNION "
+            "ALL SELECT 'comissao', modulo || situacao FROM comissoes UNION ALL SELECT 'recibo', "
+            "modulo FROM recibos_clientes UNION ALL SELECT 'adiantamento', forma_recebimento "
+            "FROM adiantamentos_ordens_servicos ORDER BY 1, 2"));
+    }
+    qint64 id = 0;
+};
+
+TEST_F(CancelamentoOrdemServicos, CancellingAnOpenOrderGivesStockBackAndRemovesItsAdvances) {
+    ASSERT_EQ(estoque(1), R("8"));
+    adiantamentos();
+    ASSERT_EQ(um(QStringLiteral("SELECT adiantamento FROM ordens_servicos")).toCurrency(), R("80"));
+
+    ASSERT_TRUE(CancelarExcluir(id, QStringLiteral("Cancelar"), QStringLiteral("DESISTIU")));
+    EXPECT_EQ(estoque(1), R("10"));
+    EXPECT_EQ(estoque(2), R("10"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM mov_estoque")), 0);
+    // The cheque is gone although its date is not the advance's.
+    EXPECT_EQ(restos(), QString());
+    EXPECT_EQ(linhas(QStringLiteral("SELECT situacao, motivo_cancelamento FROM "
+                                    "ordens_servicos")),
+              QStringLiteral("C|DESISTIU"));
+    EXPECT_EQ(um(QStringLiteral("SELECT adiantamento FROM ordens_servicos")).toCurrency(),
+              db::Currency());
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM produtos_ordens_servicos")), 2);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM servicos_ordens_servicos")), 1);
+    EXPECT_EQ(linhas(QStringLiteral("SELECT FIRST 1 descricao FROM log_usuarios ORDER BY "
+                                    "id_log DESC")),
+              QStringLiteral("ORDEM DE SERVIÇOS 7 CANCELADA."));
+
+    // Cancelled already: refused, nothing touched.
+    EXPECT_FALSE(CancelarExcluir(id, QStringLiteral("Cancelar"), QString()));
+    EXPECT_EQ(um(QStringLiteral("SELECT motivo_cancelamento FROM ordens_servicos")).toString(),
+              QStringLiteral("DESISTIU"));
+}
+
+TEST_F(CancelamentoOrdemServicos, FinishedInInstalmentsIsCancelledThenDeletedWithoutTouchingStock) {
+    // A finishing in instalments with a down payment of 20, the rows set up as it leaves them.
+    sql("UPDATE ordens_servicos SET situacao = 'F', forma_pagamento = 'P', entrada = 20, "
+        "data_finalizacao = '2026-03-12'");
+    sql("INSERT INTO caixa (id_caixa, data, valor, dc, modulo, id_modulo) VALUES "
+        "(1, '2026-03-12', 20, 'C', 'OSPRA', 1)");
+    sql("INSERT INTO contas_receber (id_conta_receber, valor, situacao, modulo, id_modulo) "
+        "VALUES (1, 50, 'A', 'OSPRA', 1)");
+    sql("INSERT INTO contas_receber (id_conta_receber, valor, situacao, modulo, id_modulo) "
+        "VALUES (2, 50, 'A', 'OSPRA', 1)");
+    sql("INSERT INTO comissoes (id_comissao, id_vendedor, valor, modulo, id_modulo, situacao) "
+        "VALUES (1, 1, 5, 'OSPRA', 1, 'A')");
+    sql("INSERT INTO orcamentos_ordens_servicos (id_orcamento_ordem_servicos, codigo, "
+        "id_ordem_servicos) VALUES (1, 3, 1)");
+    // Another order's rows under the same tags stay.
+    sql("INSERT INTO contas_receber (id_conta_receber, valor, situacao, modulo, id_modulo) "
+        "VALUES (3, 50, 'A', 'OSPRA', 2)");
+
+    ASSERT_TRUE(CancelarExcluir(id, QStringLiteral("Cancelar"), QString()));
+    EXPECT_EQ(restos(), QStringLiteral("comissao|OSPRAC receber|A receber|C receber|C"));
+    EXPECT_EQ(estoque(1), R("10"));
+
+    ASSERT_TRUE(CancelarExcluir(id, QStringLiteral("Excluir"), QString()));
+    EXPECT_EQ(restos(), QStringLiteral("receber|A"));
+    EXPECT_EQ(estoque(1), R("10"));
+    EXPECT_EQ(estoque(2), R("10"));
+    for (const char* tabela :
+         {"ordens_servicos", "produtos_ordens_servicos", "servicos_ordens_servicos"})
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(tabela)), 0)
+            << tabela;
+    EXPECT_EQ(conta(QStringLiteral("SELECT id_ordem_servicos FROM orcamentos_ordens_servicos")),
+              -1);
+}
+
+TEST_F(CancelamentoOrdemServicos, AFailingUndoLeavesEverythingAsItWas) {
+    adiantamentos();
+    // A stock movement that cannot be undone (its product gone) fails the whole reversal.
+    sql("DELETE FROM mov_estoque WHERE id_modulo = 2");
+    EXPECT_FALSE(CancelarExcluir(id, QStringLiteral("Excluir"), QString()));
+    EXPECT_EQ(estoque(1), R("8"));
+    EXPECT_EQ(restos(),
+              QStringLiteral("adiantamento|CHE adiantamento|DIN caixa|OS cheque|A recibo|OS"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM ordens_servicos")), 1);
+
+    for (const auto& [chave, operacao] : std::vector<std::pair<qint64, const char*>>{
+             {0, "Excluir"}, {id, "Apagar"}, {99, "Excluir"}})
+        EXPECT_FALSE(CancelarExcluir(chave, QString::fromLatin1(operacao), QString()))
+            << chave << operacao;
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM ordens_servicos")), 1);
+}
+
+}  // namespace
