@@ -96,7 +96,7 @@ void TfManutDocumento::btnContinuarClick() {
     const qint64 id = escolhida(QStringLiteral(".02"), d_.selecioneContinuar);
     if (id == 0) return;
     const QString situacao = situacaoAtual();
-    if (situacao == QLatin1String("T")) return ExibeMensagem(d_.transformado);
+    if (situacao == d_.letraTransformado) return ExibeMensagem(d_.transformado);
     if (situacao != QLatin1String("A")) return ExibeMensagem(d_.cancelado);
     abre(QStringLiteral("Continuar"), id);
 }
@@ -110,7 +110,10 @@ void TfManutDocumento::btnCancelarClick() {
 
 void TfManutDocumento::btnImprimirClick() {
     const qint64 id = escolhida(QStringLiteral(".06"), d_.selecioneImprimir);
-    if (id != 0 && d_.imprime && *d_.imprime) (*d_.imprime)(id);
+    if (id == 0) return;
+    if (!d_.impressoCancelado.isEmpty() && situacaoAtual() == QLatin1String("C"))
+        return ExibeMensagem(d_.impressoCancelado);
+    if (d_.imprime && *d_.imprime) (*d_.imprime)(id);
 }
 
 void TfManutDocumento::btnDuplicarClick() {
@@ -119,7 +122,7 @@ void TfManutDocumento::btnDuplicarClick() {
 }
 
 void TfManutDocumento::btnAlterarCodigoClick() {
-    const qint64 id = escolhida(QStringLiteral(".08"), d_.selecioneAlterarCodigo);
+    const qint64 id = escolhida(d_.acaoAlteraCodigo, d_.selecioneAlterarCodigo);
     if (id != 0 && d_.ganchos->alteraCodigo)
         d_.ganchos->alteraCodigo(*this, id, d_.lista->field(QStringLiteral("CODIGO")).asString());
 }

@@ -33,6 +33,9 @@ public:
             selecioneAlterarCodigo, transformado, cancelado, jaCancelado;
         // Why a button is disabled while its screen is missing.
         QString semCancela, semImprime, semDuplica, semAlteraCodigo;
+        QString letraTransformado = QStringLiteral("T");   // the state `transformado` refuses
+        QString acaoAlteraCodigo = QStringLiteral(".08");  // the renumbering's permission
+        QString impressoCancelado;  // set: a cancelled document is not printed, told so
     };
 
     TfManutDocumento(const Declaracao& d, TfDadosDocumento* dados, QWidget* parent);
