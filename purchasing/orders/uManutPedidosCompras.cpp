@@ -241,54 +241,87 @@ TfManutPedidosCompras::Ganchos& TfManutPedidosCompras::ganchos() {
     return g;
 }
 
+namespace {
+
+TfManutDocumento::Ganchos& satelites() {
+    static TfManutDocumento::Ganchos g{
+        .cancela = [](TfManutDocumento& l,
+                      qint64) { documento::AbreCancelamento(SatelitesPedidoCompra(), &l); },
+        .duplica =
+            [](TfManutDocumento& l, qint64 id) {
+                documento::AbreDuplicar(SatelitesPedidoCompra(), &l, id,
+                                        [&l] { l.Filtrar(QString()); });
+            },
+        .alteraCodigo =
+            [](TfManutDocumento& l, qint64 id, const QString& codigo) {
+                documento::AbreAlteraCodigo(SatelitesPedidoCompra(), &l, id, codigo,
+                                            [&l] { l.Filtrar(QString()); });
+            }};
+    return g;
+}
+
+const TfManutDocumento::Declaracao& declaracaoLista() {
+    static const std::function<void(qint64)> imprime = [](qint64 id) {
+        if (TfManutPedidosCompras::ganchos().imprime) TfManutPedidosCompras::ganchos().imprime(id);
+    };
+    static const TfManutDocumento::Declaracao d{
+        .definicao = &DefinicaoPedidosCompras(),
+        .lista = DmPedidosCompras().CdsPedidosCompras,
+        .nomeObjeto = QStringLiteral("fManutPedidosCompras"),
+        .nomeGrade = QStringLiteral("dbgPedidosCompras"),
+        .permissao = QStringLiteral("03.09"),
+        .operacaoNova = QStringLiteral("Novo"),
+        .ganchos = &satelites(),
+        .imprime = &imprime,
+        .selecioneContinuar =
+            QStringLiteral("É necessário selecionar o pedido que deseja continuar."),
+        .selecioneCancelar =
+            QStringLiteral("É necessário selecionar o pedido que deseja cancelar."),
+        .selecioneImprimir =
+            QStringLiteral("É necessário selecionar o pedido que deseja imprimir."),
+        .selecioneDuplicar =
+            QStringLiteral("É necessário selecionar o pedido de compra que deseja duplicar."),
+        .selecioneAlterarCodigo = QStringLiteral(
+            "É necessário selecionar o pedido de compra que deseja alterar o código."),
+        .transformado = QStringLiteral("O pedido de compra já foi recebido, um pedido já "
+                                       "recebido não pode ser alterado."),
+        .cancelado =
+            QStringLiteral("O pedido está cancelado, um pedido cancelado não pode ser alterado."),
+        .jaCancelado = QStringLiteral("Pedido de compra já cancelado."),
+        .semCancela = {},
+        .semImprime = QStringLiteral("A impressão do pedido de compra ainda não está disponível."),
+        .semDuplica = {},
+        .semAlteraCodigo = {},
+        .letraTransformado = QStringLiteral("R"),
+        .acaoAlteraCodigo = QStringLiteral(".09"),
+        .impressoCancelado = QStringLiteral(
+            "O pedido de compra selecionado está cancelado. Um pedido de compra cancelado não "
+            "pode ser impresso."),
+    };
+    return d;
+}
+
+}  // namespace
+
 TfManutPedidosCompras::TfManutPedidosCompras(QWidget* parent)
-    : cadastro::TfManutCadastro(DefinicaoPedidosCompras(), DmPedidosCompras().CdsPedidosCompras,
-                                nullptr, parent),
-      edDataInicial(periodo->linhas.front().inicial),
-      edDataFinal(periodo->linhas.front().final),
-      edCodFor(periodo->linhas.front().codigo),
-      edRazaoFor(periodo->linhas.front().nome),
-      edCodigo(periodo->edBusca),
+    : TfManutDocumento(declaracaoLista(), new TfDadosPedidosCompras, parent),
       edDocumento(periodo->edBuscas.at(1)),
-      cbAbertos(periodo->caixas[0]),
-      cbRecebidos(periodo->caixas[1]),
-      cbCancelados(periodo->caixas[2]),
-      dbgPedidosCompras(grid),
-      dados(new TfDadosPedidosCompras(this)) {
-    setObjectName(QStringLiteral("fManutPedidosCompras"));
-    dbgPedidosCompras->setObjectName(QStringLiteral("dbgPedidosCompras"));
-    dbgPedidosCompras->setStriped(true);
-    dados->setParent(this, dados->windowFlags() | Qt::Window);
+      cbAbertos(caixa(0)),
+      cbRecebidos(caixa(1)),
+      cbCancelados(caixa(2)),
+      dados(static_cast<TfDadosPedidosCompras*>(dadosDocumento)) {
     ForcaCaixaAlta(edDocumento);
     TfHintPadrao::aplica(edCodFor, QStringLiteral("Código do Fornecedor|Digite o código do "
                                                   "fornecedor ou \r\nF5 - Busca o fornecedor por "
                                                   "razão social ou nome fantasia|0"));
-    cadastro::PreparaLista(DefinicaoPedidosCompras(), lista());
-
-    btnContinuar = adicionaBotao("btnContinuar", QStringLiteral("Continuar"));
-    btnCancelar = adicionaBotao("btnCancelar", QStringLiteral("Cancelar"));
-    btnImprimir = adicionaBotao("btnImprimir", QStringLiteral("Imprimir Pedido"));
-    btnDuplicarPedido = adicionaBotao("btnDuplicarPedido", QStringLiteral("Duplicar Pedido"));
+    btnImprimir->setText(QStringLiteral("Imprimir Pedido"));
+    btnDuplicar->setText(QStringLiteral("Duplicar Pedido"));
+    btnDuplicar->setObjectName(QStringLiteral("btnDuplicarPedido"));
     btnImportarXML = adicionaBotao("btnImportarXML", QStringLiteral("Importar NF-e"));
-    btnAlterarCodigo = adicionaBotao("btnAlterarCodigo", QStringLiteral("Alterar Código"));
     ordenaBotoes({btnNovo, btnContinuar, btnConsultar, btnCancelar, btnExcluir, btnImprimir,
-                  btnDuplicarPedido, btnImportarXML, btnAlterarCodigo});
+                  btnDuplicar, btnImportarXML, btnAlterarCodigo});
     resize(1260, 640);
-
-    connect(btnContinuar, &QPushButton::clicked, this, [this] { btnContinuarClick(); });
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
-    connect(btnImprimir, &QPushButton::clicked, this, [this] { btnImprimirClick(); });
-    connect(btnDuplicarPedido, &QPushButton::clicked, this, [this] { btnDuplicarPedidoClick(); });
     connect(btnImportarXML, &QPushButton::clicked, this, [this] { btnImportarXMLClick(); });
-    connect(btnAlterarCodigo, &QPushButton::clicked, this, [this] { btnAlterarCodigoClick(); });
-}
-
-void TfManutPedidosCompras::formShow() {
-    btnImprimir->setDisponivel(bool(ganchos().imprime),
-                               QStringLiteral("A impressão do pedido de compra ainda não está "
-                                              "disponível."));
-    cadastro::TfManutCadastro::formShow();
-    edDataInicial->setFocus();
 }
 
 void TfManutPedidosCompras::Filtrar(const QString& TipoFiltro) {
@@ -298,67 +331,6 @@ void TfManutPedidosCompras::Filtrar(const QString& TipoFiltro) {
                : 0);
 }
 
-qint64 TfManutPedidosCompras::escolhido(const char* permissao, const char* semLinha) {
-    if (!TemPermissao(QString::fromLatin1(permissao), true)) return 0;
-    const qint64 id = chaveAtual();
-    if (id == 0) ExibeMensagem(QString::fromUtf8(semLinha));
-    return id;
-}
-
-void TfManutPedidosCompras::abre(const QString& operacao, qint64 id) {
-    dados->IDPedidoCompra = id;
-    dados->Operacao = operacao;
-    dados->showModal();
-}
-
-void TfManutPedidosCompras::mostraEntrada(cadastro::ModoEntrada modoEntrada, qint64 id) {
-    abre(modoEntrada == cadastro::ModoEntrada::Consultar ? QStringLiteral("Consultar")
-                                                         : QStringLiteral("Novo"),
-         id);
-}
-
-void TfManutPedidosCompras::btnContinuarClick() {
-    const qint64 id =
-        escolhido("03.09.02", "É necessário selecionar o pedido que deseja continuar.");
-    if (id == 0) return;
-    const QString situacao = campoAtual("SITUACAO");
-    if (situacao == QLatin1String("R"))
-        return ExibeMensagem(
-            QStringLiteral("O pedido de compra já foi recebido, um pedido já "
-                           "recebido não pode ser alterado."));
-    if (situacao != QLatin1String("A"))
-        return ExibeMensagem(
-            QStringLiteral("O pedido está cancelado, um pedido cancelado não pode ser alterado."));
-    abre(QStringLiteral("Continuar"), id);
-}
-
-void TfManutPedidosCompras::btnCancelarClick() {
-    const qint64 id =
-        escolhido("03.09.04", "É necessário selecionar o pedido que deseja cancelar.");
-    if (id == 0) return;
-    if (campoAtual("SITUACAO") == QLatin1String("C"))
-        return ExibeMensagem(QStringLiteral("Pedido de compra já cancelado."));
-    documento::AbreCancelamento(SatelitesPedidoCompra(), this);
-}
-
-void TfManutPedidosCompras::btnImprimirClick() {
-    const qint64 id =
-        escolhido("03.09.06", "É necessário selecionar o pedido que deseja imprimir.");
-    if (id == 0) return;
-    if (campoAtual("SITUACAO") == QLatin1String("C"))
-        return ExibeMensagem(
-            QStringLiteral("O pedido de compra selecionado está cancelado. Um pedido de compra "
-                           "cancelado não pode ser impresso."));
-    if (ganchos().imprime) ganchos().imprime(id);
-}
-
-void TfManutPedidosCompras::btnDuplicarPedidoClick() {
-    const qint64 id =
-        escolhido("03.09.07", "É necessário selecionar o pedido de compra que deseja duplicar.");
-    if (id != 0)
-        documento::AbreDuplicar(SatelitesPedidoCompra(), this, id, [this] { Filtrar(QString()); });
-}
-
 void TfManutPedidosCompras::btnImportarXMLClick() {
     if (!TemPermissao(QStringLiteral("03.09.08"), true)) return;
     TfImportarNFE::aoImportar() = [this] { Filtrar(QString()); };
@@ -366,14 +338,6 @@ void TfManutPedidosCompras::btnImportarXMLClick() {
     importar->setWindowFlags(importar->windowFlags() | Qt::Window);
     importar->showModal();
     importar->deleteLater();
-}
-
-void TfManutPedidosCompras::btnAlterarCodigoClick() {
-    const qint64 id = escolhido(
-        "03.09.09", "É necessário selecionar o pedido de compra que deseja alterar o código.");
-    if (id != 0)
-        documento::AbreAlteraCodigo(SatelitesPedidoCompra(), this, id, campoAtual("CODIGO"),
-                                    [this] { Filtrar(QString()); });
 }
 
 namespace purchasing {

@@ -2,7 +2,7 @@
 #include <QString>
 #include <functional>
 
-#include "core/cadastro/uManutCadastro.h"
+#include "documents/ListaDocumento.h"
 
 class TfDadosPedidosCompras;
 class TCheckBoxZk;
@@ -18,7 +18,7 @@ const cadastro::Definicao& DefinicaoPedidosCompras();
 // The order's notes, duplicate, change of code from the list and cancellation, in its words.
 const documento::Satelites& SatelitesPedidoCompra();
 
-class TfManutPedidosCompras : public cadastro::TfManutCadastro {
+class TfManutPedidosCompras : public TfManutDocumento {
     Q_OBJECT
 public:
     explicit TfManutPedidosCompras(QWidget* parent = nullptr);
@@ -31,37 +31,21 @@ public:
 
     // An empty type filters by the period, the boxes and the supplier; "BuscaRapidaCodigo" and
     // "BuscaRapidaDocumento" search by the code or the document.
-    using TfManutCadastro::Filtrar;
+    using TfManutDocumento::Filtrar;
     void Filtrar(const QString& TipoFiltro);
 
-    void btnContinuarClick();
-    void btnCancelarClick();
-    void btnImprimirClick();
-    void btnDuplicarPedidoClick();
     void btnImportarXMLClick();
-    void btnAlterarCodigoClick();
 
-    TEditZk* const edDataInicial;
-    TEditZk* const edDataFinal;
-    TEditZk* const edCodFor;
-    TEditZk* const edRazaoFor;
-    TEditZk* const edCodigo;
+    TEditZk* const& edCodFor = edCodCli;
+    TEditZk* const& edRazaoFor = edNomeCli;
     TEditZk* const edDocumento;
     TCheckBoxZk* const cbAbertos;
     TCheckBoxZk* const cbRecebidos;
     TCheckBoxZk* const cbCancelados;
-    ui::DbGrid* const dbgPedidosCompras;
-    TBitBtnZk *btnContinuar, *btnCancelar, *btnImprimir, *btnDuplicarPedido, *btnImportarXML,
-        *btnAlterarCodigo;
+    ui::DbGrid* const& dbgPedidosCompras = dbgDocumentos;
+    TBitBtnZk*& btnDuplicarPedido = btnDuplicar;
+    TBitBtnZk* btnImportarXML;
     TfDadosPedidosCompras* const dados;
-
-protected:
-    void formShow() override;
-    void mostraEntrada(cadastro::ModoEntrada modoEntrada, qint64 id) override;
-
-private:
-    qint64 escolhido(const char* permissao, const char* semLinha);
-    void abre(const QString& operacao, qint64 id);
 };
 
 namespace purchasing {
