@@ -15,6 +15,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/ui/DbGrid.h"
 #include "tests/finance/FinanceiroFixture.h"
+#include "tests/finance/Grade.h"
 #include "tests/registers/Registros.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -24,18 +25,6 @@ namespace {
 
 db::DataSet& lista() {
     return *DmContasPagar().CdsContasPagar;
-}
-
-QStringList coluna(db::DataSet& ds, const char* campo) {
-    QStringList l;
-    for (int r = 0; r < ds.recordCount(); ++r)
-        l << ds.valueAt(r, ds.indexOf(QLatin1String(campo))).toString().trimmed();
-    return l;
-}
-
-QColor cor(ui::DbGrid& g, int linha) {
-    const QVariant v = g.model()->data(g.model()->index(linha, 0), Qt::ForegroundRole);
-    return v.isValid() ? v.value<QBrush>().color() : QColor();
 }
 
 // Suppliers 5 (code 50) and 6 (code 60, inactive), and payables around today.

@@ -15,6 +15,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/DbGrid.h"
 #include "tests/finance/FinanceiroFixture.h"
+#include "tests/finance/Grade.h"
 #include "tests/support/Concorrencia.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -27,18 +28,6 @@ const QColor kVencida(139, 0, 139);
 
 db::DataSet& lista() {
     return *DmContasReceber().CdsContasReceber;
-}
-
-QStringList coluna(db::DataSet& ds, const char* campo) {
-    QStringList l;
-    for (int r = 0; r < ds.recordCount(); ++r)
-        l << ds.valueAt(r, ds.indexOf(QLatin1String(campo))).toString().trimmed();
-    return l;
-}
-
-QColor cor(ui::DbGrid& g, int linha) {
-    const QVariant v = g.model()->data(g.model()->index(linha, 0), Qt::ForegroundRole);
-    return v.isValid() ? v.value<QBrush>().color() : QColor();
 }
 
 class ListaContasReceber : public Financeiro {
