@@ -2,6 +2,7 @@
 
 #include "core/Caixa.h"
 #include "core/Identificadores.h"
+#include "platform/db/Query.h"
 
 namespace quitacao {
 
@@ -35,6 +36,19 @@ void LinhaConta(const Lado& lado, qint64 idConta, const QDate& data, db::Currenc
                                  .modulo = lado.moduloConta,
                                  .idModulo = o.idModulo},
                                 c);
+}
+
+qint64 PrimeiraLinha(const QString& modulo, core::NomeSql tabela, core::NomeSql chave,
+                     qint64 idModulo, db::Currency valor, const QDate& data, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT FIRST 1 %2 FROM %1 WHERE id_modulo = :id_modulo AND modulo "
+                               "= :modulo AND valor = :valor AND data = :data ORDER BY %2")
+                    .arg(tabela.texto(), chave.texto()),
+                c);
+    q.bind(QStringLiteral("id_modulo"), idModulo)
+        .bind(QStringLiteral("modulo"), modulo)
+        .bind(QStringLiteral("valor"), valor)
+        .bind(QStringLiteral("data"), data);
+    return q.scalar().toInt();
 }
 
 }  // namespace quitacao

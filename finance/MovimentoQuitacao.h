@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "core/Dominio.h"
+#include "core/Identificadores.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 
@@ -31,5 +32,11 @@ void LinhaCaixa(const Lado& lado, const QDate& data, db::Currency valor, const O
 // The bank row of the share on account `idConta`, in the caller's transaction.
 void LinhaConta(const Lado& lado, qint64 idConta, const QDate& data, db::Currency valor,
                 const Origem& o, db::Connection& c);
+
+// The key of the first row of `tabela` tagged with the instalment (`modulo`, `idModulo`), the
+// value and the date, or 0: the row one payment wrote, so that another of the same value and
+// day keeps its own when that payment is deleted.
+qint64 PrimeiraLinha(const QString& modulo, core::NomeSql tabela, core::NomeSql chave,
+                     qint64 idModulo, db::Currency valor, const QDate& data, db::Connection& c);
 
 }  // namespace quitacao

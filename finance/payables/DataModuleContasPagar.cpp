@@ -5,6 +5,7 @@
 #include "core/Caixa.h"
 #include "core/usuarios/Log.h"
 #include "finance/ErroFinanceiro.h"
+#include "finance/MovimentoQuitacao.h"
 #include "finance/TabelaContas.h"
 #include "finance/Travas.h"
 #include "finance/cash_bank/DataModuleCaixa.h"
@@ -137,35 +138,19 @@ QString TDmContasPagar::ExcluirPagamento(qint64 idPagamento, db::Connection& c) 
                        {{QStringLiteral("id"), idPagamento}}, c);
 
     // The money row of this payment: the first one tagged with the instalment, value and date.
-    const auto primeira = [&](const char* sql, Currency v) {
-        db::Query q(QString::fromLatin1(sql), c);
-        q.bind(QStringLiteral("id_modulo"), idConta)
-            .bind(QStringLiteral("modulo"), kCpaga)
-            .bind(QStringLiteral("valor"), v)
-            .bind(QStringLiteral("data"), data);
-        return q.scalar().toInt();
+    const auto primeira = [&](core::NomeSql tabela, core::NomeSql chave, Currency v) {
+        return quitacao::PrimeiraLinha(kCpaga, tabela, chave, idConta, v, data, c);
     };
     QString aviso;
     if (forma == u"CAI") {
         // Only the one row: another payment of the same value and day keeps its own.
-        const qint64 id = primeira(
-            "SELECT FIRST 1 id_caixa FROM caixa WHERE id_modulo = :id_modulo AND modulo = :modulo "
-            "AND valor = :valor AND data = :data ORDER BY id_caixa",
-            valor);
+        const qint64 id = primeira("caixa", "id_caixa", valor);
         if (id > 0) TDmCaixa::ExcluiCaixaById(id, c);
     } else if (forma == u"CON") {
-        const qint64 id = primeira(
-            "SELECT FIRST 1 id_lancamento_conta FROM lancamentos_contas WHERE id_modulo = "
-            ":id_modulo AND modulo = :modulo AND valor = :valor AND data = :data "
-            "ORDER BY id_lancamento_conta",
-            -valor);
+        const qint64 id = primeira("lancamentos_contas", "id_lancamento_conta", -valor);
         if (id > 0) TDmLancamentosContas::ExcluirLancamentoConta(id, c);
     } else if (forma == u"CHE") {
-        const qint64 id = primeira(
-            "SELECT FIRST 1 id_cheque_emitido FROM cheques_emitidos WHERE id_modulo = "
-            ":id_modulo AND modulo = :modulo AND valor = :valor AND data = :data "
-            "ORDER BY id_cheque_emitido",
-            valor);
+        const qint64 id = primeira("cheques_emitidos", "id_cheque_emitido", valor);
         if (id > 0)
             TDmChequesEmitidos::CancelarExcluir(id, QStringLiteral("Excluir"), c);
         else

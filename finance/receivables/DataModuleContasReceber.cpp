@@ -8,6 +8,7 @@
 #include "core/JurosMulta.h"
 #include "core/usuarios/Log.h"
 #include "finance/ErroFinanceiro.h"
+#include "finance/MovimentoQuitacao.h"
 #include "finance/TabelaContas.h"
 #include "finance/Travas.h"
 #include "finance/cash_bank/DataModuleCaixa.h"
@@ -184,32 +185,19 @@ QString TDmContasReceber::ExcluirRecebimento(qint64 idRecebimento, db::Connectio
                        {{QStringLiteral("id"), idRecebimento}}, c);
 
     // The money row of this receipt: the first one tagged with the instalment, value and date.
-    const auto primeira = [&](const char* sql) {
-        db::Query q(QString::fromLatin1(sql), c);
-        q.bind(QStringLiteral("id_modulo"), idConta)
-            .bind(QStringLiteral("modulo"), kCrece)
-            .bind(QStringLiteral("valor"), valor)
-            .bind(QStringLiteral("data"), data);
-        return q.scalar().toInt();
+    const auto primeira = [&](core::NomeSql tabela, core::NomeSql chave) {
+        return quitacao::PrimeiraLinha(kCrece, tabela, chave, idConta, valor, data, c);
     };
     QString avisos;
     if (forma == QLatin1String("DIN")) {
         // Only the one row: other receipts of the same value and day keep theirs.
-        const qint64 id = primeira(
-            "SELECT FIRST 1 id_caixa FROM caixa WHERE id_modulo = :id_modulo AND modulo = :modulo "
-            "AND valor = :valor AND data = :data ORDER BY id_caixa");
+        const qint64 id = primeira("caixa", "id_caixa");
         if (id > 0) TDmCaixa::ExcluiCaixaById(id, c);
     } else if (forma == QLatin1String("CON")) {
-        const qint64 id = primeira(
-            "SELECT FIRST 1 id_lancamento_conta FROM lancamentos_contas WHERE id_modulo = "
-            ":id_modulo AND modulo = :modulo AND valor = :valor AND data = :data "
-            "ORDER BY id_lancamento_conta");
+        const qint64 id = primeira("lancamentos_contas", "id_lancamento_conta");
         if (id > 0) TDmLancamentosContas::ExcluirLancamentoConta(id, c);
     } else if (forma == QLatin1String("CHE")) {
-        const qint64 id = primeira(
-            "SELECT FIRST 1 id_cheque_recebido FROM cheques_recebidos WHERE id_modulo = "
-            ":id_modulo AND modulo = :modulo AND valor = :valor AND data = :data "
-            "ORDER BY id_cheque_recebido");
+        const qint64 id = primeira("cheques_recebidos", "id_cheque_recebido");
         if (id > 0)
             TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(id, QStringLiteral("Excluir"), c);
         else
@@ -217,10 +205,7 @@ QString TDmContasReceber::ExcluirRecebimento(qint64 idRecebimento, db::Connectio
                 "O cheque recebido não foi encontrado, provalvemente foi excluído ou várias "
                 "parcelas foram quitadas utilizando um único cheque.");
     } else if (forma == QLatin1String("CAR")) {
-        const qint64 id = primeira(
-            "SELECT FIRST 1 id_lancamento_cartao FROM lancamentos_cartoes WHERE id_modulo = "
-            ":id_modulo AND modulo = :modulo AND valor = :valor AND data = :data "
-            "ORDER BY id_lancamento_cartao");
+        const qint64 id = primeira("lancamentos_cartoes", "id_lancamento_cartao");
         if (id > 0)
             TdmLancamentosCartoes::ExcluirCancelar(id, QStringLiteral("Excluir"), c);
         else
