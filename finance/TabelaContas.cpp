@@ -1,5 +1,6 @@
 #include "finance/TabelaContas.h"
 
+#include "finance/ErroFinanceiro.h"
 #include "finance/Travas.h"
 #include "platform/db/Query.h"
 
@@ -31,6 +32,17 @@ bool LancamentoExiste(const Tabela& t, qint64 lancamento, qint64 id, db::Connect
                 c);
     q.bind(QStringLiteral("lancamento"), lancamento).bind(QStringLiteral("id"), id);
     return !q.scalar().isNull();
+}
+
+void ConfereAberta(const QString& situacao, qint64 lancamento) {
+    const QString numero = QString::number(lancamento);
+    if (situacao == u"C")
+        throw ErroFinanceiro(QStringLiteral("O lançamento ") + numero +
+                             QStringLiteral(" está cancelado. Um lançamento cancelado não pode "
+                                            "ser quitado."));
+    if (situacao == u"Q")
+        throw ErroFinanceiro(QStringLiteral("O lançamento ") + numero +
+                             QStringLiteral(" já está quitado."));
 }
 
 }  // namespace contas

@@ -20,4 +20,7 @@ qint64 ProximoLancamento(const Tabela& t, db::Connection& c);
 // True when an instalment other than `id` already has the entry number.
 bool LancamentoExiste(const Tabela& t, qint64 lancamento, qint64 id, db::Connection& c);
 
+// Refuses to settle an instalment (by its entry number) that is cancelled or already settled.
+void ConfereAberta(const QString& situacao, qint64 lancamento);
+
 }  // namespace contas

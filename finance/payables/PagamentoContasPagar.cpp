@@ -8,6 +8,7 @@
 #include "finance/ErroFinanceiro.h"
 #include "finance/MovimentoQuitacao.h"
 #include "finance/Quitacao.h"
+#include "finance/TabelaContas.h"
 #include "finance/Travas.h"
 #include "finance/payables/DataModuleContasPagar.h"
 #include "platform/db/Query.h"
@@ -69,14 +70,7 @@ Linha leTravada(qint64 id, db::Connection& c) {
     l.ultimoPagamento = q.value(8).toDate();
     l.documento = q.value(9).toString();
     q.close();
-    const QString numero = QString::number(l.lancamento);
-    if (l.situacao == u"C")
-        throw ErroFinanceiro(QStringLiteral("O lançamento ") + numero +
-                             QStringLiteral(" está cancelado. Um lançamento cancelado não pode "
-                                            "ser quitado."));
-    if (l.situacao == u"Q")
-        throw ErroFinanceiro(QStringLiteral("O lançamento ") + numero +
-                             QStringLiteral(" já está quitado."));
+    contas::ConfereAberta(l.situacao, l.lancamento);
     return l;
 }
 

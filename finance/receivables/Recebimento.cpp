@@ -8,6 +8,7 @@
 #include "core/usuarios/Log.h"
 #include "finance/ErroFinanceiro.h"
 #include "finance/MovimentoQuitacao.h"
+#include "finance/TabelaContas.h"
 #include "finance/Travas.h"
 #include "finance/cheques_cards/DataModuleChequesRecebidos.h"
 #include "finance/cheques_cards/DataModuleLancamentosCartoes.h"
@@ -76,14 +77,7 @@ Linha leTravada(qint64 id, db::Connection& c) {
     l.parcela = q.value(17).toInt();
     l.parcelas = q.value(18).toInt();
     q.close();
-    const QString numero = QString::number(l.lancamento);
-    if (l.g.situacao == u"C")
-        throw ErroFinanceiro(QStringLiteral("O lançamento ") + numero +
-                             QStringLiteral(" está cancelado. Um lançamento cancelado não pode "
-                                            "ser quitado."));
-    if (l.g.situacao == u"Q")
-        throw ErroFinanceiro(QStringLiteral("O lançamento ") + numero +
-                             QStringLiteral(" já está quitado."));
+    contas::ConfereAberta(l.g.situacao, l.lancamento);
     return l;
 }
 
