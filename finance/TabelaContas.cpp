@@ -1,5 +1,7 @@
 #include "finance/TabelaContas.h"
 
+#include <stdexcept>
+
 #include "finance/ErroFinanceiro.h"
 #include "finance/Travas.h"
 #include "platform/db/Query.h"
@@ -32,6 +34,34 @@ bool LancamentoExiste(const Tabela& t, qint64 lancamento, qint64 id, db::Connect
                 c);
     q.bind(QStringLiteral("lancamento"), lancamento).bind(QStringLiteral("id"), id);
     return !q.scalar().isNull();
+}
+
+bool Excluir(const QString& operacao) {
+    const bool excluir = operacao == QStringLiteral("Excluir");
+    if (!excluir && operacao != QStringLiteral("Cancelar"))
+        throw std::logic_error("ExcluirCancelar: operação desconhecida");
+    return excluir;
+}
+
+void ExcluiOuCancela(const Tabela& t, qint64 id, bool excluir, db::Connection& c) {
+    db::Query::execute((excluir ? QStringLiteral("DELETE FROM %1 WHERE %2 = :id")
+                                : QStringLiteral("UPDATE %1 SET situacao = 'C' WHERE %2 = :id"))
+                           .arg(t.tabela.texto(), t.chave.texto()),
+                       {{QStringLiteral("id"), id}}, c);
+}
+
+QList<qint64> Marcadas(const QString& modulo, core::NomeSql tabela, core::NomeSql chave,
+                       qint64 idModulo, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT %2 FROM %1 WHERE modulo = :modulo AND id_modulo = "
+                               ":id_modulo")
+                    .arg(tabela.texto(), chave.texto()),
+                c);
+    q.bind(QStringLiteral("modulo"), modulo).bind(QStringLiteral("id_modulo"), idModulo);
+    q.exec();
+    QList<qint64> l;
+    while (q.next()) l << q.value(0).toInt();
+    q.close();
+    return l;
 }
 
 void ConfereAberta(const QString& situacao, qint64 lancamento) {

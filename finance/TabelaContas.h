@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 
 #include "core/Identificadores.h"
@@ -19,6 +20,14 @@ QString Observacoes(const Tabela& t, qint64 id, db::Connection& c);
 qint64 ProximoLancamento(const Tabela& t, db::Connection& c);
 // True when an instalment other than `id` already has the entry number.
 bool LancamentoExiste(const Tabela& t, qint64 lancamento, qint64 id, db::Connection& c);
+
+// "Excluir" (true) or "Cancelar" (false); any other word is a programming error and throws.
+bool Excluir(const QString& operacao);
+// The last step of a reversal: the instalment's row deleted, or marked cancelled.
+void ExcluiOuCancela(const Tabela& t, qint64 id, bool excluir, db::Connection& c);
+// The keys (column `chave` of `tabela`) of the rows tagged with one instalment.
+QList<qint64> Marcadas(const QString& modulo, core::NomeSql tabela, core::NomeSql chave,
+                       qint64 idModulo, db::Connection& c);
 
 // Refuses to settle an instalment (by its entry number) that is cancelled or already settled.
 void ConfereAberta(const QString& situacao, qint64 lancamento);

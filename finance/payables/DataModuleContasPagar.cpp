@@ -288,9 +288,7 @@ qint64 TDmContasPagar::GravaNovosLancamentos(const NovoLancamento& n, db::Connec
 
 void TDmContasPagar::ExcluirCancelar(qint64 idContaPagar, const QString& operacao,
                                      db::Connection& c) {
-    const bool excluir = operacao == QStringLiteral("Excluir");
-    if (!excluir && operacao != QStringLiteral("Cancelar"))
-        throw std::logic_error("ExcluirCancelar: operação desconhecida");
+    const bool excluir = contas::Excluir(operacao);
     // Held, so a payment or reversal on another workstation waits for this one.
     db::Query le(QStringLiteral("SELECT situacao, valor_pago FROM contas_pagar "
                                 "WHERE id_conta_pagar = :id_conta_pagar WITH LOCK"),
@@ -305,25 +303,14 @@ void TDmContasPagar::ExcluirCancelar(qint64 idContaPagar, const QString& operaca
         core::ExcluiLancamentosCaixa(kCpaga, idContaPagar, c);
         // Cheques before the bank entries: a cleared cheque takes its clearing debit along,
         // and the numbering locks are taken in that order.
-        db::Query cheques(QStringLiteral("SELECT id_cheque_emitido FROM cheques_emitidos "
-                                         "WHERE modulo = :modulo AND id_modulo = :id_modulo"),
-                          c);
-        cheques.bind(QStringLiteral("modulo"), kCpaga)
-            .bind(QStringLiteral("id_modulo"), idContaPagar);
-        cheques.exec();
-        QList<qint64> ids;
-        while (cheques.next()) ids << cheques.value(0).toInt();
-        cheques.close();
-        for (qint64 id : ids) TDmChequesEmitidos::CancelarExcluir(id, operacao, c);
+        for (qint64 id :
+             contas::Marcadas(kCpaga, "cheques_emitidos", "id_cheque_emitido", idContaPagar, c))
+            TDmChequesEmitidos::CancelarExcluir(id, operacao, c);
         TDmLancamentosContas::ExcluiLancamentosContasByModulo(kCpaga, idContaPagar, c);
         if (excluir)
             db::Query::execute(QStringLiteral("DELETE FROM pagamentos_contas_pagar "
                                               "WHERE id_conta_pagar = :id_conta_pagar"),
                                {{QStringLiteral("id_conta_pagar"), idContaPagar}}, c);
     }
-    db::Query::execute(excluir ? QStringLiteral("DELETE FROM contas_pagar WHERE id_conta_pagar = "
-                                                ":id_conta_pagar")
-                               : QStringLiteral("UPDATE contas_pagar SET situacao = 'C' WHERE "
-                                                "id_conta_pagar = :id_conta_pagar"),
-                       {{QStringLiteral("id_conta_pagar"), idContaPagar}}, c);
+    contas::ExcluiOuCancela(kTabela, idContaPagar, excluir, c);
 }

@@ -337,9 +337,7 @@ void TDmContasReceber::InsereParcela(qint64 idContaReceber, const NovaParcela& p
 
 void TDmContasReceber::ExcluirCancelar(qint64 idContaReceber, const QString& operacao,
                                        db::Connection& c) {
-    const bool excluir = operacao == QStringLiteral("Excluir");
-    if (!excluir && operacao != QStringLiteral("Cancelar"))
-        throw std::logic_error("ExcluirCancelar: operação desconhecida");
+    const bool excluir = contas::Excluir(operacao);
     db::Query le(QStringLiteral("SELECT situacao, valor_recebido, id_vendedor FROM contas_receber "
                                 "WHERE id_conta_receber = :id_conta_receber WITH LOCK"),
                  c);
@@ -356,23 +354,13 @@ void TDmContasReceber::ExcluirCancelar(qint64 idContaReceber, const QString& ope
         const qint64 idComissao = TdmComissoes::GetIdComissao(idContaReceber, kCrece, c);
         if (idComissao > 0) TdmComissoes::ExcluirCancelar(idComissao, operacao, c);
     }
-    const auto chaves = [&](const QString& sql) {
-        db::Query q(sql, c);
-        q.bind(QStringLiteral("modulo"), kCrece).bind(QStringLiteral("id_modulo"), idContaReceber);
-        q.exec();
-        QList<qint64> l;
-        while (q.next()) l << q.value(0).toInt();
-        return l;
-    };
     if (recebido > Currency()) {
         core::ExcluiLancamentosCaixa(kCrece, idContaReceber, c);
         for (qint64 id :
-             chaves(QStringLiteral("SELECT id_cheque_recebido FROM cheques_recebidos "
-                                   "WHERE modulo = :modulo AND id_modulo = :id_modulo")))
+             contas::Marcadas(kCrece, "cheques_recebidos", "id_cheque_recebido", idContaReceber, c))
             TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(id, operacao, c);
-        for (qint64 id :
-             chaves(QStringLiteral("SELECT id_lancamento_cartao FROM lancamentos_cartoes WHERE "
-                                   "modulo = :modulo AND id_modulo = :id_modulo")))
+        for (qint64 id : contas::Marcadas(kCrece, "lancamentos_cartoes", "id_lancamento_cartao",
+                                          idContaReceber, c))
             TdmLancamentosCartoes::ExcluirCancelar(id, operacao, c);
         TDmLancamentosContas::ExcluiLancamentosContasByModulo(kCrece, idContaReceber, c);
         TdmRecibosClientes::ExcluirByModulo(kCrece, idContaReceber, c);
@@ -384,13 +372,7 @@ void TDmContasReceber::ExcluirCancelar(qint64 idContaReceber, const QString& ope
             h.exec();
         }
     }
-    db::Query fim(excluir ? QStringLiteral("DELETE FROM contas_receber WHERE id_conta_receber = "
-                                           ":id_conta_receber")
-                          : QStringLiteral("UPDATE contas_receber SET situacao = 'C' WHERE "
-                                           "id_conta_receber = :id_conta_receber"),
-                  c);
-    fim.bind(QStringLiteral("id_conta_receber"), idContaReceber);
-    fim.exec();
+    contas::ExcluiOuCancela(kTabela, idContaReceber, excluir, c);
 }
 
 qint64 TDmContasReceber::GravaNovosLancamentos(const NovoLancamento& n, db::Connection& c) {
