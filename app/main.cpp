@@ -26,6 +26,7 @@
 #include "reports/service_orders/uRelatoriosOrcamentosOS.h"
 #include "reports/services_rendered/ServicosPrestados.h"
 #include "sales/Telas.h"
+#include "service_orders/Telas.h"
 #include "settings/TelasConfiguracoes.h"
 #include "shell/Telas.h"
 #include "shell/uPrincipal.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     finance::RegistraTelas();
     estoque::RegistraTelas();
     sales::RegistraTelas();
+    ordens_servicos::RegistraTelas();
     reports::RegistraTelas();
     RegistraRelatoriosCaixa();
     RegistraRelatoriosContas();

@@ -2,10 +2,15 @@
 
 #include <QDate>
 
+#include "core/controls/MemoZk.h"
+#include "documents/uSatelites.h"
 #include "platform/db/Transaction.h"
 #include "service_orders/CancelamentoOrdemServicos.h"
 #include "service_orders/DmOrdensServicos.h"
+#include "service_orders/Telas.h"
+#include "service_orders/uManutOrdensServicos.h"
 #include "tests/sales/Vendas.h"
+#include "tests/support/CapturaTela.h"
 
 using namespace test;
 using ordens_servicos::CancelarExcluir;
@@ -148,6 +153,72 @@ TEST_F(CancelamentoOrdemServicos, AFailingUndoLeavesEverythingAsItWas) {
         EXPECT_FALSE(CancelarExcluir(chave, QString::fromLatin1(operacao), QString()))
             << chave << operacao;
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM ordens_servicos")), 1);
+}
+
+TEST_F(CancelamentoOrdemServicos, ListCancelsDeletesAndSearchesWithoutFailing) {
+    adiantamentos();
+    qint64 codigo = 8;
+    documento::InsereCabecalho(
+        DM::Produtos(), codigo,
+        {{"situacao", QStringLiteral("F")}, {"id_cliente", 1}, {"data", QDate::currentDate()}}, {});
+    sql("UPDATE ordens_servicos SET data = CURRENT_DATE");
+    ordens_servicos::RegistraTelas();
+    AMB().AMB_OrdemServico_PrimeiroAcessoManut = true;
+    TfManutOrdensServicos l;
+    const auto grade = [] {
+        db::DataSet& v = *DmOrdensServicos().CdsOrdensServicos;
+        QStringList r;
+        for (v.first(); !v.eof(); v.next())
+            r << v.field(QStringLiteral("CODIGO")).asString() + u'|' +
+                     v.field(QStringLiteral("SITUACAO")).asString();
+        v.first();
+        r.sort();
+        return r.join(u' ');
+    };
+    dialogos.onModal([&](QDialog&) {
+        ASSERT_EQ(grade(), QStringLiteral("7|A 8|F"));
+        capturaTela(l, QStringLiteral("ordens_servicos"));
+        // Typed text never reaches the SQL: none of these finds or breaks anything.
+        for (const char* texto : {"%", "'", "ABC", "7 OR 1=1"}) {
+            dialogos.clear();
+            l.edCodigo->setText(QString::fromLatin1(texto));
+            l.Filtrar(QStringLiteral("BuscaRapida"));
+            EXPECT_EQ(grade(), QString()) << texto;
+        }
+        l.edCodigo->setText(QStringLiteral("8"));
+        l.Filtrar(QStringLiteral("BuscaRapida"));
+        ASSERT_EQ(grade(), QStringLiteral("8|F"));
+        l.btnContinuar->click();
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("A ordem de serviços já foi finalizada. Uma ordem de serviços "
+                                 "já finalizada não pode ser alterada."));
+
+        l.edCodigo->setText(QStringLiteral("7"));
+        l.Filtrar(QStringLiteral("BuscaRapida"));
+        dialogos.onModal([](QDialog& d) {
+            auto& c = dynamic_cast<TfCancelamentoDocumento&>(d);
+            EXPECT_EQ(c.windowTitle(), QStringLiteral("Cancelamento da Ordem de Serviços"));
+            c.edMotivoCancelamento->setPlainText(QStringLiteral("SEM PECA"));
+            capturaTela(c, QStringLiteral("cancelamento_ordem_servicos"));
+            c.btnCancelar->click();
+        });
+        l.btnCancelar->click();
+        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Ordem de serviços cancelada com sucesso."));
+        l.btnCancelar->click();
+        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Ordem de serviços já cancelada."));
+
+        dialogos.answer(ui::mrYes);
+        l.btnExcluir->click();
+        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Ordem de serviços excluída com sucesso."));
+        EXPECT_EQ(grade(), QString());
+    });
+    l.showModal();
+    EXPECT_EQ(linhas(QStringLiteral("SELECT codigo FROM ordens_servicos")), QStringLiteral("8"));
+    EXPECT_EQ(restos(), QString());
+    EXPECT_EQ(estoque(1), R("10"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT FIRST 2 descricao FROM log_usuarios ORDER BY "
+                                    "id_log DESC")),
+              QStringLiteral("ORDEM DE SERVIÇOS 7 EXCLUÍDA. ORDEM DE SERVIÇOS 7 CANCELADA."));
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+#include "service_orders/Telas.h"
+
+#include "documents/uSatelites.h"
+#include "service_orders/uDadosOrdensServicos.h"
+#include "service_orders/uManutOrdensServicos.h"
+#include "service_orders/uProdutosOrdemServicos.h"
+#include "service_orders/uServicosOrdemServicos.h"
+#include "shell/RegistroTelas.h"
+
+namespace ordens_servicos {
+
+void RegistraTelas() {
+    RegistraTela<TfManutOrdensServicos>(QStringLiteral("mOrdensServicos"));
+    LigaProdutosOrdemServicos();
+    LigaServicosOrdemServicos();
+    TfDadosOrdensServicos::ganchos().motivoCancelamento = [](TfDadosOrdensServicos& f) {
+        documento::AbreCancelamento(SatelitesOrdemServicos(), &f);
+    };
+    TfDadosOrdensServicos::ganchos().filtrarLista = [] {
+        if (auto* lista =
+                qobject_cast<TfManutOrdensServicos*>(TelaCriada(QStringLiteral("mOrdensServicos"))))
+            lista->Filtrar(QString());
+    };
+}
+
+}  // namespace ordens_servicos

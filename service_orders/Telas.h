@@ -1,0 +1,8 @@
+#pragma once
+
+namespace ordens_servicos {
+
+// The service-order screens the main window reaches, and the entry form's line dialogs.
+void RegistraTelas();
+
+}  // namespace ordens_servicos

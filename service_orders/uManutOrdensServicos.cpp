@@ -1,0 +1,179 @@
+#include "service_orders/uManutOrdensServicos.h"
+
+#include "core/Ambiente.h"
+#include "core/Recusa.h"
+#include "documents/uSatelites.h"
+#include "registers/Clientes.h"
+#include "service_orders/CancelamentoOrdemServicos.h"
+#include "service_orders/DmOrdensServicos.h"
+#include "service_orders/uDadosOrdensServicos.h"
+
+const cadastro::Definicao& DefinicaoOrdensServicos() {
+    using cadastro::Caixa;
+    using cadastro::Escolha;
+    static const cadastro::Definicao d{
+        .tabela = "ordens_servicos",
+        .chave = "id_ordem_servicos",
+        .consulta = TDmOrdensServicos::SelectOrdensServicos(),
+        .colunas = {{QStringLiteral("CODIGO"), QStringLiteral("Cód.Ordem Serviços"), 90},
+                    {QStringLiteral("FORMA_PAGAMENTO_EXTENSO"), QStringLiteral("Forma Pagamento"),
+                     110},
+                    {QStringLiteral("CODCLI"), QStringLiteral("Cód.Cliente"), 70},
+                    {QStringLiteral("NOME"), QStringLiteral("Nome/Razão Social do Cliente"), 220},
+                    {QStringLiteral("DATA"), QStringLiteral("D.Emissão"), 80},
+                    {QStringLiteral("PRAZO"), QStringLiteral("Prazo"), 80},
+                    {QStringLiteral("DATA_FINALIZACAO"), QStringLiteral("D.Finalização"), 80},
+                    {QStringLiteral("VALOR_TOTAL"), QStringLiteral("Valor Total"), 100, true},
+                    {QStringLiteral("SITUACAOEXTENSO"), QStringLiteral("Situação"), 80}},
+        .colunaOrdemInicial = QStringLiteral("DATA"),
+        .permissoes = {.novo = QStringLiteral("03.01.01"),
+                       .consultar = QStringLiteral("03.01.03"),
+                       .excluir = QStringLiteral("03.01.05")},
+        .rotuloNovo = QStringLiteral("Nova"),
+        .temAlterar = false,
+        .temConsultar = true,
+        .aposGravar = cadastro::AposGravar::Espelha,
+        .textos =
+            {
+                .tituloLista = QStringLiteral("Ordens de Serviço"),
+                .selecioneConsultar = QStringLiteral(
+                    "É necessário selecionar a ordem de serviços que deseja consultar."),
+                .selecioneExcluir = QStringLiteral(
+                    "É necessário selecionar a ordem de serviços que deseja excluir."),
+                .confirmaExclusao = QStringLiteral(
+                    "Ao excluir uma ordem de serviços todas as referências a ordem de serviços "
+                    "também serão excluídas. Deseja realmente excluir essa ordem de serviços ?"),
+                .excluido = QStringLiteral("Ordem de serviços excluída com sucesso."),
+                .falhaExcluir = QStringLiteral(
+                    "Não foi possível excluir a ordem de serviços, tente novamente."),
+            },
+        .ganchos = {
+            // Everything the order wrote is undone, and its log line written, in the
+            // delete's transaction.
+            .exclui =
+                [](qint64 id, db::Connection& c) {
+                    try {
+                        ordens_servicos::CancelaOuExclui(id, QStringLiteral("Excluir"), {}, c);
+                    } catch (const core::Recusa&) {
+                        throw core::Recusa(QStringLiteral(
+                            "Não foi possível excluir a ordem de serviços, tente novamente."));
+                    }
+                },
+            .logExclusao = [](const cadastro::TfManutCadastro&,
+                              const cadastro::Registro&) { return QString(); },
+        },
+        .periodo =
+            cadastro::Periodo{
+                .coluna = QStringLiteral("o.data"),
+                .diasAtras = 30,
+                .linhas = {cadastro::LinhaPeriodo{
+                    .codigo = FiltroCliente(QStringLiteral("o.id_cliente = :id_cliente"),
+                                            QStringLiteral("ManutOrdensServicos"))}},
+                .colunaCaixas = QStringLiteral("o.situacao"),
+                .caixas = {Caixa{QStringLiteral("Abertas"), QStringLiteral("cbAbertas"),
+                                 QStringLiteral("A")},
+                           Caixa{QStringLiteral("Finalizadas"), QStringLiteral("cbFinalizadas"),
+                                 QStringLiteral("F")},
+                           Caixa{QStringLiteral("Canceladas"), QStringLiteral("cbCanceladas"),
+                                 QStringLiteral("C")}},
+                .escolhas = {Escolha{QStringLiteral("Data"),
+                                     {},
+                                     QStringLiteral("o.data"),
+                                     QStringLiteral("rbData")},
+                             Escolha{QStringLiteral("Prazo de Entrega"),
+                                     {},
+                                     QStringLiteral("o.prazo"),
+                                     QStringLiteral("rbPrazo")},
+                             Escolha{QStringLiteral("Data da Finalização"),
+                                     {},
+                                     QStringLiteral("o.data_finalizacao"),
+                                     QStringLiteral("rbDataFinalizacao")}},
+                .tituloEscolhas = QStringLiteral("Filtrar Por"),
+                .busca = cadastro::BuscaRapida{.rotulo = QStringLiteral("Código:"),
+                                               .condicao = QStringLiteral("o.codigo = :codigo"),
+                                               .parametro = QStringLiteral("codigo"),
+                                               .nenhum = QStringLiteral(
+                                                   "Nenhuma ordem de serviços com esse código "
+                                                   "está cadastrada no sistema.")},
+                .colunaCor = QStringLiteral("SITUACAO"),
+                .cores = {{QStringLiteral("C"), QColor(Qt::red)},
+                          {QStringLiteral("A"), QColor(0, 128, 0)}},
+                .primeiroAcesso = &Ambiente::AMB_OrdemServico_PrimeiroAcessoManut,
+            },
+    };
+    return d;
+}
+
+const documento::Satelites& SatelitesOrdemServicos() {
+    static const documento::Satelites s{
+        .documento = &TDmOrdensServicos::Produtos(),
+        .lista = DmOrdensServicos().CdsOrdensServicos,
+        .campoChave = QStringLiteral("ID_ORDEM_SERVICOS"),
+        .campoExtenso = QStringLiteral("SITUACAOEXTENSO"),
+        .tituloCancelar = QStringLiteral("Cancelamento da Ordem de Serviços"),
+        .tituloMotivo = QStringLiteral("Motivo do Cancelamento da Ordem de Serviços"),
+        .cancelado = QStringLiteral("Ordem de serviços cancelada com sucesso."),
+        .falhaCancelar =
+            QStringLiteral("Não foi possível cancelar a ordem de serviços, tente novamente."),
+        .falhaComErro = false,
+        // The log line is written inside the reversal.
+        .cancela =
+            [](qint64 id, const QString& motivo, db::Connection& c) {
+                ordens_servicos::CancelaOuExclui(id, QStringLiteral("Cancelar"), motivo, c);
+            },
+        .motivo = [](qint64 id) { return TDmOrdensServicos::RetornaMotivoCancelamento(id); },
+    };
+    return s;
+}
+
+TfManutOrdensServicos::Ganchos& TfManutOrdensServicos::ganchos() {
+    static Ganchos g{.cancela = [](TfManutDocumento& l, qint64) {
+        documento::AbreCancelamento(SatelitesOrdemServicos(), &l);
+    }};
+    return g;
+}
+
+TfManutOrdensServicos::TfManutOrdensServicos(QWidget* parent)
+    : TfManutOrdensServicos(new TfDadosOrdensServicos, parent) {}
+
+TfManutOrdensServicos::TfManutOrdensServicos(TfDadosOrdensServicos* dados, QWidget* parent)
+    : TfManutDocumento(
+          {.definicao = &DefinicaoOrdensServicos(),
+           .lista = DmOrdensServicos().CdsOrdensServicos,
+           .nomeObjeto = QStringLiteral("fManutOrdensServicos"),
+           .nomeGrade = QStringLiteral("dbgOrdensServicos"),
+           .permissao = QStringLiteral("03.01"),
+           .operacaoNova = QStringLiteral("Nova"),
+           .ganchos = &ganchos(),
+           .imprime = &TfDadosOrdensServicos::ganchos().imprime,
+           .selecioneContinuar =
+               QStringLiteral("É necessário selecionar a ordem de serviços que deseja continuar."),
+           .selecioneCancelar =
+               QStringLiteral("É necessário selecionar a ordem de serviços que deseja cancelar."),
+           .selecioneImprimir = QStringLiteral(
+               "É necessário selecionar a ordem de serviço que deseja imprimir o comprovante de "
+               "ordem de serviço."),
+           .selecioneDuplicar =
+               QStringLiteral("É necessário selecionar a ordem de serviços que deseja duplicar."),
+           .selecioneAlterarCodigo = QStringLiteral(
+               "É necessário selecionar a ordem de serviços que deseja alterar o código."),
+           .transformado = QStringLiteral(
+               "A ordem de serviços já foi finalizada. Uma ordem de serviços já finalizada não "
+               "pode ser alterada."),
+           .cancelado = QStringLiteral("A ordem de serviços está cancelada. Uma ordem de "
+                                       "serviços cancelada não pode ser alterada."),
+           .jaCancelado = QStringLiteral("Ordem de serviços já cancelada."),
+           .semCancela = QString(),
+           .semImprime =
+               QStringLiteral("A impressão da ordem de serviços ainda não está disponível."),
+           .semDuplica =
+               QStringLiteral("A duplicação de ordens de serviços ainda não está disponível."),
+           .semAlteraCodigo = QStringLiteral(
+               "A alteração do código da ordem de serviços ainda não está disponível."),
+           .letraTransformado = QStringLiteral("F")},
+          dados, parent),
+      cbAbertas(caixa(0)),
+      cbFinalizadas(caixa(1)),
+      cbCanceladas(caixa(2)),
+      dbgOrdensServicos(dbgDocumentos),
+      dados(dados) {}

@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+
+#include "documents/ListaDocumento.h"
+
+class TfDadosOrdensServicos;
+
+namespace documento {
+struct Satelites;
+}
+
+// The service orders of a period (by issue, delivery or finishing date): open, finished and
+// cancelled boxes, a customer, a quick search by code; from here an order is started,
+// continued, looked at, cancelled and deleted (everything it wrote undone) and printed.
+const cadastro::Definicao& DefinicaoOrdensServicos();
+// The order's cancellation dialog and its reason, as the list and the entry form open them.
+const documento::Satelites& SatelitesOrdemServicos();
+
+class TfManutOrdensServicos : public TfManutDocumento {
+    Q_OBJECT
+public:
+    explicit TfManutOrdensServicos(QWidget* parent = nullptr);
+
+    static Ganchos& ganchos();
+
+    TCheckBoxZk* const cbAbertas;
+    TCheckBoxZk* const cbFinalizadas;
+    TCheckBoxZk* const cbCanceladas;
+    ui::DbGrid* const dbgOrdensServicos;
+    TfDadosOrdensServicos* const dados;
+
+private:
+    TfManutOrdensServicos(TfDadosOrdensServicos* dados, QWidget* parent);
+};
