@@ -8,13 +8,28 @@
 #include "service_orders/DmOrdensServicos.h"
 #include "service_orders/uDadosOrdensServicos.h"
 
+namespace {
+
+// Open orders store no total yet, nor do orders cancelled while open: they show their lines'.
+const QString& SelectLista() {
+    static const QString s = QStringLiteral(
+                                 "SELECT CASE WHEN o.situacao = 'A' OR (o.situacao = 'C' AND "
+                                 "COALESCE(o.valor_total, 0) = 0) THEN ") +
+                             QLatin1String(TDmOrdensServicos::kValorTotalSql) +
+                             QStringLiteral(" ELSE o.valor_total END AS valor_lista, ") +
+                             TDmOrdensServicos::SelectOrdensServicos().mid(7);
+    return s;
+}
+
+}  // namespace
+
 const cadastro::Definicao& DefinicaoOrdensServicos() {
     using cadastro::Caixa;
     using cadastro::Escolha;
     static const cadastro::Definicao d{
         .tabela = "ordens_servicos",
         .chave = "id_ordem_servicos",
-        .consulta = TDmOrdensServicos::SelectOrdensServicos(),
+        .consulta = SelectLista(),
         .colunas = {{QStringLiteral("CODIGO"), QStringLiteral("Cód.Ordem Serviços"), 90},
                     {QStringLiteral("FORMA_PAGAMENTO_EXTENSO"), QStringLiteral("Forma Pagamento"),
                      110},
@@ -23,7 +38,7 @@ const cadastro::Definicao& DefinicaoOrdensServicos() {
                     {QStringLiteral("DATA"), QStringLiteral("D.Emissão"), 80},
                     {QStringLiteral("PRAZO"), QStringLiteral("Prazo"), 80},
                     {QStringLiteral("DATA_FINALIZACAO"), QStringLiteral("D.Finalização"), 80},
-                    {QStringLiteral("VALOR_TOTAL"), QStringLiteral("Valor Total"), 100, true},
+                    {QStringLiteral("VALOR_LISTA"), QStringLiteral("Valor Total"), 100, true},
                     {QStringLiteral("SITUACAOEXTENSO"), QStringLiteral("Situação"), 80}},
         .colunaOrdemInicial = QStringLiteral("DATA"),
         .permissoes = {.novo = QStringLiteral("03.01.01"),

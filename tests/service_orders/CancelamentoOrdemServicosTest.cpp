@@ -177,6 +177,15 @@ TEST_F(CancelamentoOrdemServicos, ListCancelsDeletesAndSearchesWithoutFailing) {
     };
     dialogos.onModal([&](QDialog&) {
         ASSERT_EQ(grade(), QStringLiteral("7|A 8|F"));
+        // The open order shows its lines' total; the finished one its stored total (none).
+        QStringList totais;
+        db::DataSet& v = *DmOrdensServicos().CdsOrdensServicos;
+        for (v.first(); !v.eof(); v.next())
+            totais << v.field(QStringLiteral("CODIGO")).asString() + u'|' +
+                          QString::number(v.field(QStringLiteral("VALOR_LISTA")).asCurrency() ==
+                                          R("110"));
+        totais.sort();
+        EXPECT_EQ(totais.join(u' '), QStringLiteral("7|1 8|0"));
         capturaTela(l, QStringLiteral("ordens_servicos"));
         // Typed text never reaches the SQL: none of these finds or breaks anything.
         for (const char* texto : {"%", "'", "ABC", "7 OR 1=1"}) {
