@@ -1,8 +1,12 @@
 #include "service_orders/uManutOrdensServicos.h"
 
+#include <QLabel>
+
 #include "core/Ambiente.h"
 #include "core/Recusa.h"
 #include "documents/uSatelites.h"
+#include "finance/Listas.h"
+#include "platform/report/Format.h"
 #include "registers/Clientes.h"
 #include "service_orders/CancelamentoOrdemServicos.h"
 #include "service_orders/DmOrdensServicos.h"
@@ -143,7 +147,10 @@ const documento::Satelites& SatelitesOrdemServicos() {
 
 TfManutOrdensServicos::Ganchos& TfManutOrdensServicos::ganchos() {
     static Ganchos g{.cancela = [](TfManutDocumento& l, qint64) {
-        documento::AbreCancelamento(SatelitesOrdemServicos(), &l);
+        documento::AbreCancelamento(SatelitesOrdemServicos(), &l, [&l] {
+            if (auto* o = qobject_cast<TfManutOrdensServicos*>(&l))
+                o->AtualizaTotaisOrdensServicos();
+        });
     }};
     return g;
 }
@@ -191,4 +198,35 @@ TfManutOrdensServicos::TfManutOrdensServicos(TfDadosOrdensServicos* dados, QWidg
       cbFinalizadas(caixa(1)),
       cbCanceladas(caixa(2)),
       dbgOrdensServicos(dbgDocumentos),
-      dados(dados) {}
+      dados(dados) {
+    const auto t =
+        finance::GrupoTotais(*this, {{"Abertas", "lbAbertas"},
+                                     {"Adiantamentos de O.S. Abertas", "lbAdiantamentos"},
+                                     {"Abertas - Adiantamentos", "lbAbertasMenosAdiantamentos"},
+                                     {"Finalizadas", "lbFinalizadas"},
+                                     {"Canceladas", "lbCanceladas"}});
+    lbAbertas = t[0];
+    lbAdiantamentos = t[1];
+    lbAbertasMenosAdiantamentos = t[2];
+    lbFinalizadas = t[3];
+    lbCanceladas = t[4];
+    resize(1180, 620);
+    connect(this, &TfManutCadastro::filtrado, this,
+            &TfManutOrdensServicos::AtualizaTotaisOrdensServicos);
+    connect(this, &TfManutCadastro::excluido, this,
+            &TfManutOrdensServicos::AtualizaTotaisOrdensServicos);
+}
+
+void TfManutOrdensServicos::AtualizaTotaisOrdensServicos() {
+    db::DataSet& l = *DmOrdensServicos().CdsOrdensServicos;
+    const QString aberta = QStringLiteral("A");
+    const std::vector<db::Currency> t = finance::TotaisPorSituacao(
+        l, {aberta, QStringLiteral("F"), QStringLiteral("C")}, QStringLiteral("VALOR_LISTA"));
+    const db::Currency adiantamentos =
+        finance::TotaisPorSituacao(l, {aberta}, QStringLiteral("ADIANTAMENTO"))[0];
+    lbAbertas->setText(report::currencyText(t[0]));
+    lbAdiantamentos->setText(report::currencyText(adiantamentos));
+    lbAbertasMenosAdiantamentos->setText(report::currencyText(t[0] - adiantamentos));
+    lbFinalizadas->setText(report::currencyText(t[1]));
+    lbCanceladas->setText(report::currencyText(t[2]));
+}

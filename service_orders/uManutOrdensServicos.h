@@ -3,6 +3,7 @@
 
 #include "documents/ListaDocumento.h"
 
+class QLabel;
 class TfDadosOrdensServicos;
 
 namespace documento {
@@ -23,11 +24,17 @@ public:
 
     static Ganchos& ganchos();
 
+    // The five sums of the listed rows: open, their advances, open less advances, finished,
+    // cancelled.
+    void AtualizaTotaisOrdensServicos();
+
     TCheckBoxZk* const cbAbertas;
     TCheckBoxZk* const cbFinalizadas;
     TCheckBoxZk* const cbCanceladas;
     ui::DbGrid* const dbgOrdensServicos;
     TfDadosOrdensServicos* const dados;
+    QLabel *lbAbertas, *lbAdiantamentos, *lbAbertasMenosAdiantamentos, *lbFinalizadas,
+        *lbCanceladas;
 
 private:
     TfManutOrdensServicos(TfDadosOrdensServicos* dados, QWidget* parent);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QLabel>
 
 #include "core/controls/MemoZk.h"
 #include "documents/uSatelites.h"
@@ -186,6 +187,14 @@ TEST_F(CancelamentoOrdemServicos, ListCancelsDeletesAndSearchesWithoutFailing) {
                                           R("110"));
         totais.sort();
         EXPECT_EQ(totais.join(u' '), QStringLiteral("7|1 8|0"));
+        const auto somas = [&l] {
+            QStringList r;
+            for (QLabel* t : {l.lbAbertas, l.lbAdiantamentos, l.lbAbertasMenosAdiantamentos,
+                              l.lbFinalizadas, l.lbCanceladas})
+                r << t->text();
+            return r.join(u' ');
+        };
+        EXPECT_EQ(somas(), QStringLiteral("R$ 110,00 R$ 80,00 R$ 30,00 R$ 0,00 R$ 0,00"));
         capturaTela(l, QStringLiteral("ordens_servicos"));
         // Typed text never reaches the SQL: none of these finds or breaks anything.
         for (const char* texto : {"%", "'", "ABC", "7 OR 1=1"}) {
@@ -213,6 +222,7 @@ TEST_F(CancelamentoOrdemServicos, ListCancelsDeletesAndSearchesWithoutFailing) {
         });
         l.btnCancelar->click();
         EXPECT_EQ(dialogos.lastText(), QStringLiteral("Ordem de serviços cancelada com sucesso."));
+        EXPECT_EQ(somas(), QStringLiteral("R$ 0,00 R$ 0,00 R$ 0,00 R$ 0,00 R$ 110,00"));
         l.btnCancelar->click();
         EXPECT_EQ(dialogos.lastText(), QStringLiteral("Ordem de serviços já cancelada."));
 
