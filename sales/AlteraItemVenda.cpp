@@ -53,45 +53,6 @@ void AlteraItem(qint64 idVenda, qint64 idItem, qint64 idProduto, Currency quanti
     GeraLog(log);
 }
 
-std::optional<Kit> KitPorCodigo(const QString& codigo) {
-    bool ok = false;
-    const qint64 n = codigo.trimmed().toLongLong(&ok);
-    if (!ok) return std::nullopt;
-    db::Query q(
-        QStringLiteral("SELECT codigo, descricao, valor_total, ativo_inativo_bloqueado, "
-                       "tipo, id_kit FROM kits WHERE codigo = :codigo"));
-    q.bind(QStringLiteral("codigo"), n);
-    q.exec();
-    if (!q.next()) return std::nullopt;
-    return Kit{q.value(5).toInt(), q.value(1).toString(), q.value(4).toString().trimmed(),
-               q.value(3).toString().trimmed(), q.value(2).toCurrency()};
-}
-
-QString ConfereKit(qint64 idKit, qint64 kits, bool confereEstoque, const QString& onde) {
-    db::Query q(QStringLiteral(
-        "SELECT p.codigo, p.descricao, p.quantidade AS quantidade_estoque, p.ativo_inativo, "
-        "pk.quantidade AS quantidade_kit FROM produtos_kits pk LEFT OUTER JOIN produtos p ON "
-        "(pk.id_produto = p.id_produto) WHERE pk.id_kit = :id_kit ORDER BY pk.id_produto_kit"));
-    q.bind(QStringLiteral("id_kit"), idKit);
-    q.exec();
-    QString inativos, faltam;
-    while (q.next()) {
-        const QString produto = q.value(0).toString().trimmed() + QLatin1Char('/') +
-                                q.value(1).toString() + QStringLiteral("\r\n");
-        if (q.value(3).toString().trimmed() != QLatin1String("A")) inativos += produto;
-        if (confereEstoque && q.value(2).toCurrency() <
-                                  Currency::mul(Currency::fromUnits(kits), q.value(4).toCurrency()))
-            faltam += produto;
-    }
-    const QString inicio = QStringLiteral("Não foi possível incluir os produtos desse kit ") +
-                           onde + QStringLiteral(", um ou mais produtos do kit estão ");
-    if (!inativos.isEmpty()) return inicio + QStringLiteral("inativos, são eles:\r\n") + inativos;
-    if (!faltam.isEmpty())
-        return inicio + QStringLiteral("com quantidade em estoque insuficiente, são eles:\r\n") +
-               faltam;
-    return {};
-}
-
 void IncluiKit(qint64 idVenda, qint64 idKit, qint64 kits, const QString& log, db::Connection& c) {
     struct Linha {
         qint64 idProduto;

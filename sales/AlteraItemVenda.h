@@ -22,23 +22,6 @@ void AlteraItem(qint64 idVenda, qint64 idItem, qint64 idProduto, db::Currency qu
                 db::Currency valorUnitario, const QString& log,
                 db::Connection& c = db::Connection::instance());
 
-// A kit as its code finds it.
-struct Kit {
-    qint64 id = 0;
-    QString descricao;
-    QString tipo;      // "P" products
-    QString situacao;  // "A", "I", "B"
-    db::Currency valorTotal;
-};
-// Nothing for a code that is no number or no kit's.
-std::optional<Kit> KitPorCodigo(const QString& codigo);
-
-// Why `kits` of the kit cannot go into a sale: every inactive product, or else (when stock is
-// checked) every product with less than it needs, one per line; empty when they can.
-// `onde` names the document in the sentence ("na venda").
-QString ConfereKit(qint64 idKit, qint64 kits, bool confereEstoque,
-                   const QString& onde = QStringLiteral("na venda"));
-
 // Every product line of the kit, `kits` times its quantity at the kit's unit value, through the
 // item writer, and the log line. In the caller's transaction; throws core::Recusa ("A venda não
 // pode ser alterada, ela não está aberta." and the item writer's).

@@ -19,12 +19,12 @@
 #include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/usuarios/Log.h"
+#include "documents/uKits.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Transaction.h"
 #include "sales/DataModuleVendasConsignadas.h"
 #include "sales/LinhasConsignadas.h"
 #include "sales/uDadosVendasConsignadas.h"
-#include "sales/uKitsVenda.h"
 #include "settings/uConfiguracoesVendasConsignadas.h"
 
 using db::Currency;

@@ -19,12 +19,12 @@
 #include "core/controls/MemoZk.h"
 #include "core/usuarios/CaixaAlta.h"
 #include "documents/AlteraLinha.h"
+#include "documents/uKits.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "sales/DataModuleOrcamentosVendas.h"
 #include "sales/uDadosOrcamentosVendas.h"
-#include "sales/uKitsVenda.h"
 
 using db::Currency;
 
