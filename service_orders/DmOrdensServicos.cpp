@@ -1,10 +1,13 @@
 #include "service_orders/DmOrdensServicos.h"
 
+#include <vector>
+
 #include "core/Ambiente.h"
 #include "core/Dominio.h"
 #include "core/Identificadores.h"
 #include "core/Numeracao.h"
 #include "core/Recusa.h"
+#include "core/usuarios/Log.h"
 #include "documents/Linhas.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
@@ -227,6 +230,54 @@ void TDmOrdensServicos::GravarServico(qint64 IdOrdemServicos, qint64 IdServicoOr
     documento::GravaLinha(
         Servicos(), {IdOrdemServicos, IdServicoOrdemServicos, IdServico, Quantidade, ValorUnitario},
         regraEstoque(), c);
+}
+
+QString TDmOrdensServicos::ConfereServicosKit(qint64 IdKit) {
+    db::Query q(QStringLiteral(
+        "SELECT s.codigo, s.descricao, s.ativo_inativo_bloqueado FROM servicos_kits sk LEFT "
+        "OUTER JOIN servicos s ON (sk.id_servico = s.id_servico) WHERE sk.id_kit = :id_kit "
+        "ORDER BY sk.id_servico_kit"));
+    q.bind(QStringLiteral("id_kit"), IdKit);
+    q.exec();
+    QString lista;
+    while (q.next())
+        if (q.value(2).toString().trimmed() != QLatin1String("A"))
+            lista += q.value(0).toString().trimmed() + QLatin1Char('/') + q.value(1).toString() +
+                     QStringLiteral("\r\n");
+    if (lista.isEmpty()) return {};
+    return QStringLiteral(
+               "Não foi possível incluir os serviços desse kit na ordem de serviços, um ou mais "
+               "serviços do kit estão inativos ou bloqueados, são eles:\r\n") +
+           lista;
+}
+
+void TDmOrdensServicos::IncluiKit(qint64 IdOrdemServicos, qint64 IdKit, qint64 kits,
+                                  const QString& log, db::Connection& c) {
+    // The services' keys before the stock marker the products take; the table stays locked to
+    // the end, so the keys after the first are this transaction's too.
+    const qint64 primeira =
+        core::RetornaProximoIdTravado(Servicos().tabelaLinhas, Servicos().chaveLinha, c);
+    documento::IncluiKit(Produtos(), IdOrdemServicos, IdKit, kits, regraEstoque(), c);
+    struct Linha {
+        qint64 idServico;
+        Currency quantidade, valorUnitario;
+    };
+    std::vector<Linha> linhas;
+    db::Query q(QStringLiteral("SELECT id_servico, quantidade, valor_unitario FROM servicos_kits "
+                               "WHERE id_kit = :id_kit ORDER BY id_servico_kit"),
+                c);
+    q.bind(QStringLiteral("id_kit"), IdKit);
+    q.exec();
+    while (q.next())
+        linhas.push_back({q.value(0).toInt(),
+                          Currency::mul(Currency::fromUnits(kits), q.value(1).toCurrency(),
+                                        db::Rounding::HalfAwayFromZero),
+                          q.value(2).toCurrency()});
+    q.close();
+    qint64 chave = primeira;
+    for (const Linha& l : linhas)
+        GravarServico(IdOrdemServicos, chave++, l.idServico, l.quantidade, l.valorUnitario, c);
+    GeraLog(log);
 }
 
 qint64 TDmOrdensServicos::AlterarProdutoOrdemServicos(qint64 IdOrdemServicos,

@@ -69,6 +69,14 @@ public:
     static void GravarServico(qint64 IdOrdemServicos, qint64 IdServicoOrdemServicos,
                               qint64 IdServico, db::Currency Quantidade, db::Currency ValorUnitario,
                               db::Connection& c = db::Connection::instance());
+    // Why the kit's services cannot go into an order: every service not active, one per line;
+    // empty when they can.
+    static QString ConfereServicosKit(qint64 IdKit);
+    // Every product and then every service of the kit, `kits` times its quantity at the kit's
+    // unit value, through the two line writers (merged as theirs are), and the log line. In the
+    // caller's transaction; throws what the line writers throw.
+    static void IncluiKit(qint64 IdOrdemServicos, qint64 IdKit, qint64 kits, const QString& log,
+                          db::Connection& c = db::Connection::instance());
     // A product line replaced by a new one under a new key (its stock back, then out again for
     // the new quantity), in the caller's transaction; returns the new key.
     static qint64 AlterarProdutoOrdemServicos(qint64 IdOrdemServicos, qint64 IdProdutoOrdemServicos,

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "core/Ambiente.h"
@@ -19,6 +20,7 @@
 #include "core/uHintPadrao.h"
 #include "core/usuarios/CaixaAlta.h"
 #include "core/usuarios/Log.h"
+#include "documents/uKits.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -269,8 +271,52 @@ void AbreServicosOrdemServicos(TfDadosOrdensServicos& ordem, const QString& oper
     ordem.AtualizaTotalItens();
 }
 
+void AbreKitsOrdemServicos(TfDadosOrdensServicos& ordem) {
+    static QPointer<TfKitsVenda> dialogo;
+    if (!dialogo) {
+        const QString naoAberta = TDmOrdensServicos::Produtos().naoAbertoLinha;
+        dialogo = new TfKitsVenda(
+            {.nomeObjeto = QStringLiteral("fKitsOrdemServicos"),
+             .titulo = QStringLiteral("Inclusão de Kits na Ordem de Serviços"),
+             .botao = QStringLiteral("Incluir Kit na Ordem de Serviços"),
+             .contexto = QStringLiteral("OrdemServicos"),
+             .emQue = QStringLiteral("ordens de serviços"),
+             .onde = QStringLiteral("na ordem de serviços"),
+             .naoAberta = naoAberta,
+             .naoIncluido = QStringLiteral("Produto não pode ser incluido."),
+             .falha = QStringLiteral(
+                 "Não foi possível incluir o kit na ordem de serviços, tente novamente caso o "
+                 "problema persista entre em contato com o suporte técnico, mensagem de erro:"),
+             .log = QStringLiteral("Kit incluído na O.S.:%1, kit:%2/%3, quant.:%4"),
+             .confereEstoque = [] { return !AMB().AMB_OrdemServico_DeixarVenderSemEstoque; },
+             .soProdutos = false,
+             .confereServicos = TDmOrdensServicos::ConfereServicosKit,
+             .documento =
+                 [&ordem] {
+                     ordem.GravarNovaOrdemServico();
+                     return ordem.IdOrdemServicos;
+                 },
+             .codigo = [&ordem] { return ordem.edCodigo->text(); },
+             .inclui =
+                 [](qint64 id, qint64 idKit, qint64 kits, const QString& log) {
+                     TDmOrdensServicos::IncluiKit(id, idKit, kits, log);
+                 },
+             .aposIncluir =
+                 [&ordem] {
+                     ordem.AtualizaGridProdutos();
+                     ordem.AtualizaGridServicos();
+                     ordem.AtualizaTotalItens();
+                     ordem.btnFinalizarOrdemServico->setEnabled(true);
+                 }},
+            &ordem);
+        dialogo->setWindowFlags(dialogo->windowFlags() | Qt::Window);
+    }
+    dialogo->showModal();
+}
+
 void LigaServicosOrdemServicos() {
     auto& g = TfDadosOrdensServicos::ganchos();
+    g.kits = AbreKitsOrdemServicos;
     g.incluiServico = [](TfDadosOrdensServicos& f) { AbreServicosOrdemServicos(f, kIncluir); };
     g.alteraServico = [](TfDadosOrdensServicos& f) { AbreServicosOrdemServicos(f, kAlterar); };
 }

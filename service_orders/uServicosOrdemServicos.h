@@ -33,5 +33,6 @@ private:
 // The entry form's service buttons in the mode ("Incluir", "Alterar").
 void AbreServicosOrdemServicos(TfDadosOrdensServicos& ordem, const QString& operacao);
 
-// Plugs the service dialog into the entry form's "F8 - Incluir Serviço" and "Alterar Serviço".
+// Plugs the service dialog into the entry form's "F8 - Incluir Serviço" and "Alterar Serviço",
+// and the kit dialog into its "Incluir Kit".
 void LigaServicosOrdemServicos();

@@ -11,6 +11,7 @@
 #include "core/cadastro/Cadastro.h"
 #include "core/controls/LabelZk.h"
 #include "documents/Documento.h"
+#include "documents/uKits.h"
 #include "platform/ui/DbGrid.h"
 #include "service_orders/DmOrdensServicos.h"
 #include "service_orders/uDadosOrdensServicos.h"
@@ -641,6 +642,74 @@ TEST_F(OrdensServicos, ServiceDialogAddsMergesAndChangesLines) {
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM log_usuarios WHERE descricao LIKE "
                                    "'SERVIÇO ALTERADO NA O.S.:1, SERVIÇO:1/SERVICO%'")),
               1);
+}
+
+// A kit of two products and a service added twice doubles each line (each product one stock
+// movement); a kit with a blocked service is refused naming it and writes nothing.
+TEST_F(OrdensServicos, KitDialogAddsProductsAndServicesAndRefusesBlockedServices) {
+    LigaServicosOrdemServicos();
+    produto(2, "10");
+    for (const char* sql :
+         {"INSERT INTO servicos (id_servico, codigo, descricao, valor, comissao, "
+          "ativo_inativo_bloqueado) VALUES (3, 3, 'BLOQUEADO', 10, 0, 'B')",
+          "INSERT INTO kits (id_kit, codigo, descricao, tipo, valor_total, "
+          "ativo_inativo_bloqueado) VALUES (1, 1, 'KIT REVISAO', '2', 61, 'A')",
+          "INSERT INTO kits (id_kit, codigo, descricao, tipo, valor_total, "
+          "ativo_inativo_bloqueado) VALUES (2, 2, 'KIT VELHO', '2', 17, 'A')",
+          "INSERT INTO produtos_kits (id_produto_kit, id_kit, id_produto, quantidade, "
+          "valor_unitario) VALUES (1, 1, 1, 2, 12)",
+          "INSERT INTO produtos_kits (id_produto_kit, id_kit, id_produto, quantidade, "
+          "valor_unitario) VALUES (2, 1, 2, 1, 7)",
+          "INSERT INTO servicos_kits (id_servico_kit, id_kit, id_servico, quantidade, "
+          "valor_unitario) VALUES (1, 1, 1, 1, 30)",
+          "INSERT INTO produtos_kits (id_produto_kit, id_kit, id_produto, quantidade, "
+          "valor_unitario) VALUES (3, 2, 2, 1, 7)",
+          "INSERT INTO servicos_kits (id_servico_kit, id_kit, id_servico, quantidade, "
+          "valor_unitario) VALUES (2, 2, 3, 1, 10)"})
+        db::Query::execute(QString::fromLatin1(sql));
+    const auto gravado = []() -> QString {
+        return linhas(QStringLiteral("SELECT id_produto, quantidade, valor_unitario FROM "
+                                     "produtos_ordens_servicos ORDER BY id_produto")) +
+               QStringLiteral(" / ") +
+               linhas(QStringLiteral("SELECT id_servico, quantidade, valor_unitario FROM "
+                                     "servicos_ordens_servicos")) +
+               QStringLiteral(" / ") +
+               linhas(QStringLiteral("SELECT id_produto, COUNT(*) FROM mov_estoque GROUP BY "
+                                     "id_produto"));
+    };
+    const QString duasVezes =
+        QStringLiteral("1|4,0000|12,0000 2|2,0000|7,0000 / 1|2,0000|30,0000 / 1|1 2|1");
+    naOrdem(QStringLiteral("Nova"), [&](Form& f) {
+        f.edCodCli->setText(QStringLiteral("5"));
+        sai(f.edCodCli);
+        const auto inclui = [&](const char* codigo, bool fecha) {
+            dialogos.onModal([&](QDialog& d) {
+                auto& k = dynamic_cast<TfKitsVenda&>(d);
+                EXPECT_EQ(k.windowTitle(), QStringLiteral("Inclusão de Kits na Ordem de Serviços"));
+                k.edCodKit->setText(QString::fromLatin1(codigo));
+                sai(k.edCodKit);
+                k.edQuantidade->setText(QStringLiteral("1"));
+                if (!fecha) capturaTela(k, QStringLiteral("kits_ordem_servicos"));
+                k.btnIncluirKit->click();
+                EXPECT_EQ(k.isVisible(), !fecha);
+                k.close();
+            });
+            f.btnIncluirKit->click();
+        };
+        inclui("1", true);
+        inclui("1", true);
+        EXPECT_EQ(gravado(), duasVezes);
+        EXPECT_EQ(f.lbTotalServicos->text(), QStringLiteral("Valor Total dos Serviços: R$ 60,00"));
+        inclui("2", false);
+        EXPECT_TRUE(dialogos.texts().contains(QStringLiteral(
+            "Não foi possível incluir os serviços desse kit na ordem de serviços, um ou mais "
+            "serviços do kit estão inativos ou bloqueados, são eles:\r\n3/BLOQUEADO\r\n")))
+            << dialogos.texts().join(u'|').toStdString();
+        f.close();
+    });
+    EXPECT_EQ(gravado(), duasVezes);
+    EXPECT_EQ(estoque(1), R("6"));
+    EXPECT_EQ(estoque(2), R("8"));
 }
 
 // The product dialog: a product without stock is refused at its code when selling without stock
