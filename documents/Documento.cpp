@@ -313,28 +313,31 @@ void ExcluiLinha(const Definicao& d, qint64 idLinha, const QString& naoEncontrad
     atualizaTotal(d, idDocumento, c);
 }
 
-void IncluiKit(const Definicao& d, qint64 idDocumento, qint64 idKit, qint64 kits,
-               const RegraEstoque& r, db::Connection& c) {
-    struct Item {
-        qint64 idProduto;
-        Currency quantidade, valorUnitario;
-    };
-    std::vector<Item> itens;
-    db::Query q(QStringLiteral("SELECT id_produto, quantidade, valor_unitario FROM produtos_kits "
-                               "WHERE id_kit = :id_kit ORDER BY id_produto_kit"),
+std::vector<LinhaKit> LinhasKit(qint64 idKit, qint64 kits, bool servicos, db::Connection& c) {
+    std::vector<LinhaKit> linhas;
+    db::Query q(servicos ? QStringLiteral("SELECT id_servico, quantidade, valor_unitario FROM "
+                                          "servicos_kits WHERE id_kit = :id_kit ORDER BY "
+                                          "id_servico_kit")
+                         : QStringLiteral("SELECT id_produto, quantidade, valor_unitario FROM "
+                                          "produtos_kits WHERE id_kit = :id_kit ORDER BY "
+                                          "id_produto_kit"),
                 c);
     q.bind(QStringLiteral("id_kit"), idKit);
     q.exec();
     while (q.next())
-        itens.push_back({q.value(0).toInt(),
-                         Currency::mul(Currency::fromUnits(kits), q.value(1).toCurrency(),
-                                       Rounding::HalfAwayFromZero),
-                         q.value(2).toCurrency()});
-    q.close();
-    for (const Item& i : itens) {
+        linhas.push_back({q.value(0).toInt(),
+                          Currency::mul(Currency::fromUnits(kits), q.value(1).toCurrency(),
+                                        Rounding::HalfAwayFromZero),
+                          q.value(2).toCurrency()});
+    return linhas;
+}
+
+void IncluiKit(const Definicao& d, qint64 idDocumento, qint64 idKit, qint64 kits,
+               const RegraEstoque& r, db::Connection& c) {
+    for (const LinhaKit& i : LinhasKit(idKit, kits, false, c)) {
         // Under the lines' lock, held to the end: each key sees the line written before it.
         const qint64 chave = core::RetornaProximoIdTravado(d.tabelaLinhas, d.chaveLinha, c);
-        GravaLinha(d, {idDocumento, chave, i.idProduto, i.quantidade, i.valorUnitario}, r, c);
+        GravaLinha(d, {idDocumento, chave, i.idItem, i.quantidade, i.valorUnitario}, r, c);
     }
 }
 

@@ -144,6 +144,15 @@ void MudaQuantidade(const Definicao& d, qint64 idLinha, db::Currency quantidade,
                     const RegraEstoque& r, const QString& naoAberto, const QString& excede,
                     db::Connection& c = db::Connection::instance());
 
+// A kit's component lines, `kits` times their quantity, in the kit's order: its products
+// (`servicos` false, `produtos_kits`) or its services (`servicos_kits`).
+struct LinhaKit {
+    qint64 idItem;
+    db::Currency quantidade, valorUnitario;
+};
+std::vector<LinhaKit> LinhasKit(qint64 idKit, qint64 kits, bool servicos,
+                                db::Connection& c = db::Connection::instance());
+
 // Every line of a product kit (`produtos_kits`), `kits` times its quantity at the kit's unit
 // price, through GravaLinha under keys taken one by one under the lines' lock, inside the
 // caller's transaction; throws what GravaLinha throws.

@@ -54,23 +54,7 @@ void AlteraItem(qint64 idVenda, qint64 idItem, qint64 idProduto, Currency quanti
 }
 
 void IncluiKit(qint64 idVenda, qint64 idKit, qint64 kits, const QString& log, db::Connection& c) {
-    struct Linha {
-        qint64 idProduto;
-        Currency quantidade, valorUnitario;
-    };
-    std::vector<Linha> linhas;
-    {
-        db::Query q(QStringLiteral("SELECT id_produto, quantidade, valor_unitario FROM "
-                                   "produtos_kits WHERE id_kit = :id_kit ORDER BY id_produto_kit"),
-                    c);
-        q.bind(QStringLiteral("id_kit"), idKit);
-        q.exec();
-        while (q.next())
-            linhas.push_back({q.value(0).toInt(),
-                              Currency::mul(Currency::fromUnits(kits), q.value(1).toCurrency(),
-                                            db::Rounding::HalfAwayFromZero),
-                              q.value(2).toCurrency()});
-    }
+    const std::vector<documento::LinhaKit> linhas = documento::LinhasKit(idKit, kits, false, c);
     // The item keys come before the stock marker in every transaction's order.
     std::vector<qint64> chaves;
     for (size_t i = 0; i < linhas.size(); ++i)
@@ -78,7 +62,7 @@ void IncluiKit(qint64 idVenda, qint64 idKit, qint64 kits, const QString& log, db
     if (!aberta(idVenda, c))
         throw core::Recusa(QStringLiteral("A venda não pode ser alterada, ela não está aberta."));
     for (size_t i = 0; i < linhas.size(); ++i)
-        gravaLinha(idVenda, chaves[i], linhas[i].idProduto, linhas[i].quantidade,
+        gravaLinha(idVenda, chaves[i], linhas[i].idItem, linhas[i].quantidade,
                    linhas[i].valorUnitario, c);
     GeraLog(log);
 }

@@ -258,25 +258,9 @@ void TDmOrdensServicos::IncluiKit(qint64 IdOrdemServicos, qint64 IdKit, qint64 k
     const qint64 primeira =
         core::RetornaProximoIdTravado(Servicos().tabelaLinhas, Servicos().chaveLinha, c);
     documento::IncluiKit(Produtos(), IdOrdemServicos, IdKit, kits, regraEstoque(), c);
-    struct Linha {
-        qint64 idServico;
-        Currency quantidade, valorUnitario;
-    };
-    std::vector<Linha> linhas;
-    db::Query q(QStringLiteral("SELECT id_servico, quantidade, valor_unitario FROM servicos_kits "
-                               "WHERE id_kit = :id_kit ORDER BY id_servico_kit"),
-                c);
-    q.bind(QStringLiteral("id_kit"), IdKit);
-    q.exec();
-    while (q.next())
-        linhas.push_back({q.value(0).toInt(),
-                          Currency::mul(Currency::fromUnits(kits), q.value(1).toCurrency(),
-                                        db::Rounding::HalfAwayFromZero),
-                          q.value(2).toCurrency()});
-    q.close();
     qint64 chave = primeira;
-    for (const Linha& l : linhas)
-        GravarServico(IdOrdemServicos, chave++, l.idServico, l.quantidade, l.valorUnitario, c);
+    for (const documento::LinhaKit& l : documento::LinhasKit(IdKit, kits, true, c))
+        GravarServico(IdOrdemServicos, chave++, l.idItem, l.quantidade, l.valorUnitario, c);
     GeraLog(log);
 }
 
