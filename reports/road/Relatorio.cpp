@@ -64,6 +64,12 @@ Linha LinhaCombo(const char* memo, const char* rotulo) {
             [r = QString::fromUtf8(rotulo)](const Parametros& p) { return r + p.textoCombo; }};
 }
 
+Linha LinhaPessoa(const char* memo, const char* rotulo, const char* entre) {
+    return {memo,
+            [r = QString::fromUtf8(rotulo), e = QString::fromUtf8(entre)](
+                const Parametros& p) -> QString { return r + p.codigo + e + p.nome; }};
+}
+
 Parametro ChavePorCodigo(const char* nome, core::NomeSql tabela, core::NomeSql chave) {
     return {nome, Fonte::Funcao, [tabela, chave](const Parametros& p) {
                 const qint64 c = codigo(p);

@@ -7,7 +7,6 @@
 #include "reports/road/LinhasDescontos.h"
 #include "reports/road/Relatorio.h"
 #include "reports/sales_stock/Descontos.h"
-#include "reports/sales_stock/Escopos.h"
 #include "reports/sales_stock/uRelatoriosVendas.h"
 
 using db::Currency;
@@ -151,8 +150,14 @@ Declaracao declaracao(const Lista& l) {
 }
 
 std::vector<Lista> listas() {
-    const auto periodo = escopos::Periodo();
-    const auto com = [](relatorio::Parametro p) { return escopos::Periodo(p); };
+    const auto periodo = relatorio::Periodo();
+    const auto com = [](relatorio::Parametro p) { return relatorio::Periodo(p); };
+    const relatorio::Linha cliente = relatorio::LinhaPessoa("lbCliente", "Cliente: ");
+    const relatorio::Linha vendedor = relatorio::LinhaPessoa("lbVendedor", "Vendedor: ");
+    const relatorio::Linha grupoClientes =
+        relatorio::LinhaCombo("lbGrupoClientes", "Grupo de Clientes: ");
+    const relatorio::Linha grupoProdutos =
+        relatorio::LinhaCombo("lbGrupoProdutos", "Grupo de Produtos: ");
     const char* nenhum = "Nenhum produto vendido nesse período.";
     const char* gc = " para esse Grupo de Clientes";
     const char* gp = " para esse Grupo de Produtos";
@@ -181,7 +186,7 @@ std::vector<Lista> listas() {
              .custo = custo,
              .filtro = " AND v.id_cliente = :id_cliente",
              .parametros = com({"id_cliente", Fonte::IdCliente}),
-             .linhas = {escopos::kCliente},
+             .linhas = {cliente},
              .vazio = custo ? umCliente.second : umCliente.first});
         l.push_back(
             {.rotina = nome("TfRelatoriosVendas.GeraProdutosVendidosUmVendedorI",
@@ -190,7 +195,7 @@ std::vector<Lista> listas() {
              .custo = custo,
              .filtro = " AND v.id_vendedor = :id_vendedor",
              .parametros = com({"id_vendedor", Fonte::IdVendedor}),
-             .linhas = {escopos::kVendedor},
+             .linhas = {vendedor},
              .vazio = umVendedor});
         l.push_back({.rotina = nome("TfRelatoriosVendas.GeraProdutosVendidosII",
                                     "TfRelatoriosVendas.GeraProdutosVendidosPCustoII"),
@@ -218,7 +223,7 @@ std::vector<Lista> listas() {
              .custo = custo,
              .filtro = " AND c.id_grupo_clientes = :id_grupo_clientes",
              .parametros = com({"id_grupo_clientes", Fonte::ChaveCombo}),
-             .linhas = {escopos::kGrupoClientes},
+             .linhas = {grupoClientes},
              .vazio = umGrupoC});
         l.push_back({.rotina = nome("TfRelatoriosVendas.GeraProdutosVendidosGruposProdutosI",
                                     "TfRelatoriosVendas.GeraProdutosVendidosPCustoGruposProdutosI"),
@@ -241,7 +246,7 @@ std::vector<Lista> listas() {
              .palavrasGrupo = sg,
              .filtro = " AND p.id_grupo_produtos = :id_grupo_produtos",
              .parametros = com({"id_grupo_produtos", Fonte::ChaveCombo}),
-             .linhas = {escopos::kGrupoProdutos},
+             .linhas = {grupoProdutos},
              .vazio = umGrupoP});
     }
     l.push_back({.rotina = "TfRelatoriosVendas.GeraProdutosVendidosPCustoUmaVenda",

@@ -69,11 +69,9 @@ std::vector<relatorio::Parametro> parametros(Escopo e, bool situacao) {
 }
 
 relatorio::Linha linhaPessoa(Escopo e, bool colado = false) {
-    const bool cliente = e == Escopo::Cliente;
-    return {cliente ? "lbCliente" : "lbVendedor",
-            [rotulo = QString(QLatin1String(cliente ? "Cliente:" : "Vendedor:") +
-                              QLatin1String(colado ? "" : " "))](const relatorio::Parametros& p)
-                -> QString { return rotulo + p.codigo + QLatin1Char('/') + p.nome; }};
+    if (e == Escopo::Cliente)
+        return relatorio::LinhaPessoa("lbCliente", colado ? "Cliente:" : "Cliente: ");
+    return relatorio::LinhaPessoa("lbVendedor", colado ? "Vendedor:" : "Vendedor: ");
 }
 
 // One list: its routine, layout, title and empty message follow from scope, kind and column.

@@ -8,7 +8,6 @@
 #include "platform/report/Report.h"
 #include "reports/road/Relatorio.h"
 #include "reports/sales_stock/Descontos.h"
-#include "reports/sales_stock/Escopos.h"
 
 using db::Currency;
 using relatorio::Fixo;
@@ -175,8 +174,14 @@ relatorio::Declaracao declaracao(const Resumo& r) {
 }
 
 std::vector<Resumo> resumos() {
-    const auto periodo = escopos::Periodo();
-    const auto com = [](relatorio::Parametro p) { return escopos::Periodo(p); };
+    const auto periodo = relatorio::Periodo();
+    const auto com = [](relatorio::Parametro p) { return relatorio::Periodo(p); };
+    const relatorio::Linha cliente = relatorio::LinhaPessoa("lbCliente", "Cliente: ");
+    const relatorio::Linha vendedor = relatorio::LinhaPessoa("lbVendedor", "Vendedor: ");
+    const relatorio::Linha grupoClientes =
+        relatorio::LinhaCombo("lbGrupoClientes", "Grupo de Clientes: ");
+    const relatorio::Linha grupoProdutos =
+        relatorio::LinhaCombo("lbGrupoProdutos", "Grupo de Produtos: ");
     std::vector<Resumo> l;
     for (bool custo : {false, true}) {
         auto n = [custo](const char* a, const char* b) { return custo ? b : a; };
@@ -197,7 +202,7 @@ std::vector<Resumo> resumos() {
              custo,
              " AND v.id_cliente = :id_cliente",
              com({"id_cliente", Fonte::IdCliente}),
-             {escopos::kCliente},
+             {cliente},
              "Nenhum produto vendido nesse período para esse cliente."});
         l.push_back(
             {n("TfRelatoriosResumoProdutosVendidos.GeraResumoProdutosVendidosUmVendedorI",
@@ -207,7 +212,7 @@ std::vector<Resumo> resumos() {
              custo,
              " AND v.id_vendedor = :id_vendedor",
              com({"id_vendedor", Fonte::IdVendedor}),
-             {escopos::kVendedor},
+             {vendedor},
              "Nenhum produto vendido nesse período por esse vendedor."});
         l.push_back(
             {n("TfRelatoriosResumoProdutosVendidos.GeraResumoProdutosVendidosUmGrupoProdutosI",
@@ -219,7 +224,7 @@ std::vector<Resumo> resumos() {
              custo,
              " AND p.id_grupo_produtos = :id_grupo_produtos",
              com({"id_grupo_produtos", Fonte::ChaveCombo}),
-             {escopos::kGrupoProdutos},
+             {grupoProdutos},
              "Nenhum produto vendido nesse período desse grupo de produtos.",
              true});
         l.push_back(
@@ -232,7 +237,7 @@ std::vector<Resumo> resumos() {
              custo,
              " AND c.id_grupo_clientes = :id_grupo_clientes",
              com({"id_grupo_clientes", Fonte::ChaveCombo}),
-             {escopos::kGrupoClientes},
+             {grupoClientes},
              "Nenhum produto vendido nesse período para esse grupo de clientes."});
     }
     return l;

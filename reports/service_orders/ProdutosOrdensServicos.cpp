@@ -185,12 +185,8 @@ Declaracao declaracao(const Lista& l) {
 }
 
 std::vector<Lista> listas() {
-    const relatorio::Linha cliente{"lbCliente", [](const Parametros& p) -> QString {
-                                       return S("Cliente:") + p.codigo + S(" / ") + p.nome;
-                                   }};
-    const relatorio::Linha vendedor{"lbVendedor", [](const Parametros& p) -> QString {
-                                        return S("Vendedor:") + p.codigo + S(" / ") + p.nome;
-                                    }};
+    const relatorio::Linha cliente = relatorio::LinhaPessoa("lbCliente", "Cliente:", " / ");
+    const relatorio::Linha vendedor = relatorio::LinhaPessoa("lbVendedor", "Vendedor:", " / ");
     const relatorio::Linha grupoClientes =
         relatorio::LinhaCombo("lbGrupoClientes", "Grupo de Clientes: ");
     const relatorio::Linha grupoProdutos =

@@ -32,12 +32,6 @@ struct Escopo {
     std::optional<relatorio::Linha> linha;
 };
 
-relatorio::Linha Pessoa(const char* memo, const char* rotulo, const char* entre) {
-    return {memo, [rotulo, entre](const Parametros& p) -> QString {
-                return S(rotulo) + p.codigo + S(entre) + p.nome;
-            }};
-}
-
 const char* const kGruposServicos =
     " LEFT OUTER JOIN grupos_servicos g ON ser.id_grupo_servicos = g.id_grupo_servicos"
     " LEFT OUTER JOIN subgrupos_servicos sub ON ser.id_subgrupo_servicos = "
@@ -335,20 +329,20 @@ std::vector<Membro> Membros() {
                  false,
                  {"", {}, {}},
                  "Nenhum serviço prestado nesse período."});
-    l.push_back(
-        {n(L, "GeraServicosPrestadosUmClienteI"),
-         "frServicosPrestadosUmClienteI",
-         Tipo::Linhas,
-         false,
-         {" AND o.id_cliente = :id_cliente", cliente, Pessoa("lbCliente", "Cliente: ", " / ")},
-         "Nenhum serviço prestado para esse cliente nesse período."});
-    l.push_back(
-        {n(L, "GeraServicosPrestadosUmVendedorI"),
-         "frServicosPrestadosUmVendedorI",
-         Tipo::Linhas,
-         false,
-         {" AND o.id_vendedor = :id_vendedor", vendedor, Pessoa("lbVendedor", "Vendedor: ", " / ")},
-         "Nenhum serviço prestado por esse vendedor/funcionário nesse período."});
+    l.push_back({n(L, "GeraServicosPrestadosUmClienteI"),
+                 "frServicosPrestadosUmClienteI",
+                 Tipo::Linhas,
+                 false,
+                 {" AND o.id_cliente = :id_cliente", cliente,
+                  relatorio::LinhaPessoa("lbCliente", "Cliente: ", " / ")},
+                 "Nenhum serviço prestado para esse cliente nesse período."});
+    l.push_back({n(L, "GeraServicosPrestadosUmVendedorI"),
+                 "frServicosPrestadosUmVendedorI",
+                 Tipo::Linhas,
+                 false,
+                 {" AND o.id_vendedor = :id_vendedor", vendedor,
+                  relatorio::LinhaPessoa("lbVendedor", "Vendedor: ", " / ")},
+                 "Nenhum serviço prestado por esse vendedor/funcionário nesse período."});
     l.push_back({n(L, "GeraServicosPrestadosUmGrupoClientesI"),
                  "frServicosPrestadosUmGrupoClientesI",
                  Tipo::Linhas,
@@ -374,19 +368,19 @@ std::vector<Membro> Membros() {
                      custo,
                      {"", {}, {}},
                      n(kProd, ".")});
-        l.push_back(
-            {n(R, "GeraResumoProdutosOS", custo ? "PCustoUmClienteI" : "UmClienteI"),
-             n("frResumoProdutosOS", pc, "UmClienteI"),
-             Tipo::Produtos,
-             custo,
-             {" AND o.id_cliente = :id_cliente", cliente, Pessoa("lbCliente", "Cliente: ", "/")},
-             n(kProd, " para esse cliente.")});
+        l.push_back({n(R, "GeraResumoProdutosOS", custo ? "PCustoUmClienteI" : "UmClienteI"),
+                     n("frResumoProdutosOS", pc, "UmClienteI"),
+                     Tipo::Produtos,
+                     custo,
+                     {" AND o.id_cliente = :id_cliente", cliente,
+                      relatorio::LinhaPessoa("lbCliente", "Cliente: ", "/")},
+                     n(kProd, " para esse cliente.")});
         l.push_back({n(R, "GeraResumoProdutosOS", custo ? "PCustoUmVendedorI" : "UmVendedorI"),
                      n("frResumoProdutosOS", pc, "UmVendedorI"),
                      Tipo::Produtos,
                      custo,
                      {" AND o.id_vendedor = :id_vendedor", vendedor,
-                      Pessoa("lbVendedor", "Vendedor: ", "/")},
+                      relatorio::LinhaPessoa("lbVendedor", "Vendedor: ", "/")},
                      n(kProd, " por esse vendedor.")});
         l.push_back(
             {n(R, "GeraResumoProdutosOS", custo ? "PCustoUmGrupoClientesI" : "UmGrupoClientesI"),
@@ -415,19 +409,19 @@ std::vector<Membro> Membros() {
                  false,
                  {"", {}, {}},
                  "Nenhum serviço prestado em ordens de serviços nesse período."});
-    l.push_back(
-        {n(R, "GeraResumoServicosOSUmClienteI"),
-         "frResumoServicosOSUmClienteI",
-         Tipo::Servicos,
-         false,
-         {" AND o.id_cliente = :id_cliente", cliente, Pessoa("lbCliente", "Cliente: ", "/")},
-         "Nenhum serviço prestado para esse cliente nesse período."});
+    l.push_back({n(R, "GeraResumoServicosOSUmClienteI"),
+                 "frResumoServicosOSUmClienteI",
+                 Tipo::Servicos,
+                 false,
+                 {" AND o.id_cliente = :id_cliente", cliente,
+                  relatorio::LinhaPessoa("lbCliente", "Cliente: ", "/")},
+                 "Nenhum serviço prestado para esse cliente nesse período."});
     l.push_back({n(R, "GeraResumoServicosOSUmVendedorI"),
                  "frResumoServicosOSUmVendedorI",
                  Tipo::Servicos,
                  false,
                  {" AND o.id_vendedor = :id_vendedor", vendedor,
-                  Pessoa("lbVendedor", "Vendedor/Funcionário: ", "/")},
+                  relatorio::LinhaPessoa("lbVendedor", "Vendedor/Funcionário: ", "/")},
                  "Nenhum serviço prestado por esse vendedor/funcionário nesse período."});
     l.push_back({n(R, "GeraResumoServicosOSUmGrupoClientesI"),
                  "frResumoServicosOSUmGrupoClientesI",
