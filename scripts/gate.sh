@@ -19,7 +19,7 @@ finance stock/telas        5.5
 documents                  6
 purchasing service_orders sales  7
 reports/road               8
-reports/service_orders reports/finance reports/sales_stock reports/registers reports/dialogs reports/charts reports/services_rendered  9
+reports/service_orders reports/finance reports/sales_stock reports/registers reports/purchasing reports/dialogs reports/charts reports/services_rendered  9
 app bench                  10
 TABLE
 )
