@@ -12,4 +12,9 @@ cached=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$BUILD_DIR/CMakeCache.txt" 2>/
 if [ ! -f "$BUILD_DIR/build.ninja" ] || [ "$cached" != "$BUILD_TYPE" ]; then
     cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" >/dev/null
 fi
-cmake --build "$BUILD_DIR" -- ${NINJA_ARGS:-}
+if ! cmake --build "$BUILD_DIR" -- ${NINJA_ARGS:-}; then
+    # A Q_OBJECT header that arrived with a pull can be missing from moc's cached scan of a build
+    # folder that already existed (CMake 3.25), and the link then misses its vtable: scan again once.
+    find "$BUILD_DIR" -path '*_autogen*' \( -name ParseCache.txt -o -name timestamp \) -delete
+    cmake --build "$BUILD_DIR" -- ${NINJA_ARGS:-}
+fi
