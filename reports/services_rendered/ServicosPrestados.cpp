@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Format.h"
 #include "platform/report/Report.h"
+#include "reports/road/Chaves.h"
 #include "reports/road/Relatorio.h"
 #include "service_orders/DmOrdensServicos.h"
 
@@ -439,8 +440,67 @@ std::vector<Membro> Membros() {
     return l;
 }
 
+// The lines and summaries of one value of a user-labelled field: the column comes from the
+// dialog's position as one of these literals, the typed value only as :campo.
+const char* const kFiltroCampo[] = {" AND o.campo1 = :campo", " AND o.campo2 = :campo",
+                                    " AND o.campo3 = :campo", " AND o.campo4 = :campo",
+                                    " AND o.campo5 = :campo"};
+
+struct PorCampo {
+    const char* rotina;
+    const char* layout;
+    Tipo tipo;
+    bool custo;
+    const char* titulo;  // followed by the caption
+    const char* fim;     // after the caption
+};
+
+void RegistraPorCampo() {
+    const PorCampo lista[] = {
+        {"GeraServicosPrestadosCampo", "frServicosPrestadosCampo", Tipo::Linhas, false,
+         "Serviços Prestados de um(a) ", ""},
+        {"GeraResumoServicosOSCampo", "frResumoServicosOSCampo", Tipo::Servicos, false,
+         "Resumo de Serviços Prestados de um(a) ", ""},
+        {"GeraResumoProdutosOSCampo", "frResumoProdutosOSCampo", Tipo::Produtos, false,
+         "Resumo de Produtos Vendidos em Ordens de Serviços de um(a) ", ""},
+        {"GeraResumoProdutosOSPCustoCampo", "frResumoProdutosOSPCustoCampo", Tipo::Produtos, true,
+         "Resumo de Produtos Vendidos em Ordens de Serviços de um(a) ", " com P.Custo"},
+    };
+    const relatorio::Parametro valor{"campo", Fonte::Funcao,
+                                     [](const Parametros& x) { return db::Value(x.valorCampo); }};
+    const relatorio::Linha linha{"lbCampo", [](const Parametros& x) -> QString {
+                                     return x.rotuloCampo + S(":") + x.valorCampo;
+                                 }};
+    static std::vector<QByteArray> nomes;
+    for (const PorCampo& c : lista) {
+        nomes.push_back(QByteArray("TfRelatoriosOrdensServicosCampos.") + c.rotina);
+        std::vector<relatorio::Declaracao> porColuna;
+        for (const char* filtro : kFiltroCampo)
+            porColuna.push_back(Declara(
+                {nomes.back().constData(), c.layout, c.tipo, c.custo, {filtro, valor, linha}, ""}));
+        relatorio::RegistraRotina(
+            QLatin1String(nomes.back()),
+            [c, porColuna](const Parametros& p, const relatorio::Argumentos& a) {
+                if (p.campo < 1 || p.campo > 5) return;
+                relatorio::Declaracao d = porColuna[p.campo - 1];
+                const QString titulo = S(c.titulo) + p.rotuloCampo + S(c.fim);
+                const QString vazio =
+                    S(c.tipo == Tipo::Produtos
+                          ? "Nenhum produto vendido em ordens de serviços nesse período com "
+                            "esse(a) "
+                          : "Nenhum serviço prestado em ordens de serviços nesse período com "
+                            "esse(a) ") +
+                    relatorio::MinusculasAZ(p.rotuloCampo);
+                d.titulo = [titulo](const relatorio::Argumentos&) { return titulo; };
+                d.vazio = [vazio](const relatorio::Argumentos&) { return vazio; };
+                relatorio::Gera(d, p, a);
+            });
+    }
+}
+
 }  // namespace
 
 void RegistraRelatoriosServicosPrestados() {
     for (const Membro& m : Membros()) relatorio::Registra(Declara(m));
+    RegistraPorCampo();
 }

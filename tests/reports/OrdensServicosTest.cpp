@@ -2,6 +2,7 @@
 // lists, line shares per subgroup, open orders at the live total of their lines, the opening
 // date of the group and city lists, and every key's empty message.
 #include "reports/service_orders/RelatoriosOrdensServicos.h"
+#include "reports/services_rendered/ServicosPrestados.h"
 #include "service_orders/DmOrdensServicos.h"
 #include "tests/reports/VendasPeriodo.h"
 
@@ -564,4 +565,65 @@ TEST_F(OrdensServicos, ProductLinesByAUserLabelledField) {
     EXPECT_EQ(texto(r.previa, "lbTotalDescontos"), S("Valor Total Geral dos Descontos: R$ 40,00"));
     EXPECT_EQ(texto(r.previa, "lbTotalComDescontos"),
               S("Valor Total Geral dos Produtos Vendidos com Descontos: R$ 360,00"));
+}
+
+// The service lines and summaries of one value of a user-labelled field: only that value's
+// orders, their discounts under the sums (a products total of 0 still adds its whole discount),
+// the caption in the title and the empty message.
+TEST_F(OrdensServicos, SummariesOfOneValueOfAUserLabelledField) {
+    RegistraRelatoriosServicosPrestados();
+    auto campo = [](qint64 id, const char* valor) {
+        db::Query::execute(QStringLiteral("UPDATE ordens_servicos SET campo3 = :v, descrps = 'R', "
+                                          "descontos = 10 WHERE id_ordem_servicos = :id"),
+                           {{QStringLiteral("v"), S(valor)}, {QStringLiteral("id"), id}});
+    };
+    ordem({.id = 1, .descrpp = "R", .descontop = "40"});
+    campo(1, "FIAT");
+    servicoOS(1, "2", "35");
+    produtoOS(1, 1, "1", "100", "50");
+    ordem({.id = 2, .dia = 11, .descrpp = "R", .descontop = "8"});
+    campo(2, "FIAT");
+    produtoOS(2, 1, "1", "0");
+    ordem({.id = 3, .descontop = "5"});
+    campo(3, "ARNO");
+    servicoOS(3, "1", "50");
+    produtoOS(3, 1, "1", "60", "50");
+    Parametros p;
+    p.campo = 3;
+    p.rotuloCampo = S("Marca");
+    p.valorCampo = S("FIAT");
+    auto r = roda(Dialogo::DatasCampoOS, "ServicosPrestadosOSCampo", p);
+    ASSERT_EQ(r.previas, 1);
+    EXPECT_EQ(texto(r.previa, "lbTitulo"), S("Serviços Prestados de um(a) Marca"));
+    EXPECT_EQ(texto(r.previa, "lbCampo"), S("Marca:FIAT"));
+    EXPECT_EQ(coluna(r.previa, "mCODIGO"), QStringList{"501"});
+    // 502 has no service line: its R$ 10,00 still counts whole.
+    EXPECT_EQ(texto(r.previa, "lbTotalComDescontos"),
+              S("Valor Total dos Serviços Prestados com Descontos: R$ 50,00"));
+
+    r = roda(Dialogo::DatasCampoOS, "ResumoProdutosVendidosOSCampoPCusto", p);
+    ASSERT_EQ(r.previas, 1);
+    EXPECT_EQ(texto(r.previa, "lbTitulo"),
+              S("Resumo de Produtos Vendidos em Ordens de Serviços de um(a) Marca com P.Custo"));
+    EXPECT_EQ(coluna(r.previa, "mQUANTIDADE"), QStringList{"2,000"});
+    EXPECT_EQ(texto(r.previa, "lbTotalDescontos"), S("Valor Total dos Descontos: R$ 48,00"));
+    EXPECT_EQ(texto(r.previa, "lbTotalPCusto"),
+              S("Valor Total dos Produtos Vendidos com Preço de Custo: R$ 50,00"));
+
+    p.valorCampo = S("ARNO");
+    r = roda(Dialogo::DatasCampoOS, "ResumoServicosPrestadosOSCampo", p);
+    ASSERT_EQ(r.previas, 1);
+    EXPECT_EQ(texto(r.previa, "lbTotal"), S("Valor Total dos Serviços Prestados: R$ 50,00"));
+    EXPECT_EQ(texto(r.previa, "lbTotalDescontos"), S("Valor Total dos Descontos: R$ 10,00"));
+
+    p.rotuloCampo = relatorio::NormalizaRotulo(S("NÚMERO DE SÉRIE"));
+    p.valorCampo = S("GM");
+    for (const auto& [chave, vazio] :
+         {std::pair{"ResumoProdutosVendidosOSCampo",
+                    "Nenhum produto vendido em ordens de serviços nesse período com esse(a) "},
+          std::pair{"ServicosPrestadosOSCampo",
+                    "Nenhum serviço prestado em ordens de serviços nesse período com esse(a) "}}) {
+        r = roda(Dialogo::DatasCampoOS, chave, p);
+        EXPECT_EQ(r.mensagens, QStringList{S(vazio) + S("nÚmero de sÉrie")}) << chave;
+    }
 }
