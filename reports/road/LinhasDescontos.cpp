@@ -40,6 +40,11 @@ void TotalizaLinhas(Execucao& e, const QHash<qint64, descontos::Desconto>& docum
         const Currency valor = ds.valueAt(r, cTotal).toCurrency();
         const Currency custo = ds.valueAt(r, cCusto).toCurrency();
         for (Figuras* f : {&geral, &grupo}) f->total += valor, f->custo += custo;
+        if (l.descontoPronto) {
+            const Currency d = ds.valueAt(r, cDesconto).toCurrency();
+            for (Figuras* f : {&geral, &grupo}) f->descontos += d;
+            continue;
+        }
         if (!l.porLinha) continue;
         const auto d = documentos.constFind(ds.valueAt(r, cDocumento).toInt());
         if (d == documentos.constEnd()) continue;
@@ -48,7 +53,7 @@ void TotalizaLinhas(Execucao& e, const QHash<qint64, descontos::Desconto>& docum
         for (Figuras* f : {&geral, &grupo}) f->descontos += parcela;
     }
     if (cGrupo >= 0) fechaGrupo(n);
-    if (!l.porLinha) geral.descontos = descontos::Total(documentos);
+    if (!l.porLinha && !l.descontoPronto) geral.descontos = descontos::Total(documentos);
 
     const QStringList t = l.textos(geral, false);
     for (int i = 0; i < t.size(); ++i) e.relatorio.setText(QLatin1String(kMemosDescontos[i]), t[i]);

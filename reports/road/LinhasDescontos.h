@@ -30,6 +30,9 @@ struct LinhasDescontos {
     const char* documento;        // the key column of the line's document: "ID_VENDA"
     const char* grupo = nullptr;  // the column whose change starts a group
     bool porLinha = false;  // each line takes its share; otherwise the documents' whole discounts
+    // VALOR_DESCONTO already holds each row's discount (a summary row's shares, worked out
+    // beforehand): summed as it stands.
+    bool descontoPronto = false;
     // The summary lines of a group (true) or of the report.
     std::function<QStringList(const Figuras&, bool grupo)> textos;
 };
