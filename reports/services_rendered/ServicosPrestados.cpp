@@ -8,6 +8,7 @@
 #include "platform/report/Format.h"
 #include "platform/report/Report.h"
 #include "reports/road/Chaves.h"
+#include "reports/road/LinhasDescontos.h"
 #include "reports/road/Relatorio.h"
 #include "service_orders/DmOrdensServicos.h"
 
@@ -498,9 +499,193 @@ void RegistraPorCampo() {
     }
 }
 
+// Grouped by the values of a user-labelled field: the service lines, each with its share of
+// its order's discount, or one row per value and product (or service) with the shares of its
+// lines. The column is one of these literals, picked by the dialog's position.
+const char* const kColunaCampo[] = {"o.campo1", "o.campo2", "o.campo3", "o.campo4", "o.campo5"};
+
+QString ConsultaAgrupada(Tipo tipo, const QString& campo) {
+    const QString de =
+        S(" LEFT OUTER JOIN ordens_servicos o ON %1.id_ordem_servicos = o.id_ordem_servicos "
+          "LEFT OUTER JOIN clientes c ON o.id_cliente = c.id_cliente WHERE ") +
+        S(kPeriodo);
+    switch (tipo) {
+        case Tipo::Linhas:
+            return S("SELECT ") + campo +
+                   S(" AS campo, sos.id_ordem_servicos, sos.quantidade, sos.valor_unitario, "
+                     "sos.quantidade * sos.valor_unitario AS valor_total, o.codigo, o.data, "
+                     "o.data_finalizacao, ser.codigo AS codigo_servico, ser.descricao, "
+                     "ser.unidade FROM servicos_ordens_servicos sos "
+                     "LEFT OUTER JOIN servicos ser ON sos.id_servico = ser.id_servico") +
+                   de.arg(S("sos")) + S(" ORDER BY ") + campo +
+                   S(", o.data_finalizacao, o.codigo, sos.id_servico_ordem_servicos");
+        case Tipo::Servicos:
+            return S("SELECT ") + campo +
+                   S(" AS campo, sos.id_servico AS id_item, SUM(sos.quantidade * "
+                     "sos.valor_unitario) AS valor_total, SUM(sos.quantidade) AS quantidade, "
+                     "ser.codigo, ser.descricao, ser.unidade FROM servicos_ordens_servicos sos "
+                     "LEFT OUTER JOIN servicos ser ON sos.id_servico = ser.id_servico") +
+                   de.arg(S("sos")) + S(" GROUP BY ") + campo +
+                   S(", sos.id_servico, ser.codigo, ser.descricao, ser.unidade ORDER BY ") + campo +
+                   S(", ser.descricao, ser.codigo");
+        case Tipo::Produtos: break;
+    }
+    return S("SELECT ") + campo +
+           S(" AS campo, pos.id_produto AS id_item, SUM(pos.quantidade * pos.valor_unitario) AS "
+             "valor_total, SUM(pos.pcusto * pos.quantidade) AS valor_total_pcusto, "
+             "SUM(pos.quantidade) AS quantidade, pro.codigo, pro.descricao, pro.unidade "
+             "FROM produtos_ordens_servicos pos "
+             "LEFT OUTER JOIN produtos pro ON pos.id_produto = pro.id_produto") +
+           de.arg(S("pos")) + S(" GROUP BY ") + campo +
+           S(", pos.id_produto, pro.codigo, pro.descricao, pro.unidade ORDER BY ") + campo +
+           S(", pro.descricao, pro.codigo");
+}
+
+// A value of the field as a key where NULL matches only NULL (never the empty text).
+QString ChaveCampo(const db::Value& v) {
+    return v.isNull() ? QStringLiteral("N") : QStringLiteral("T") + v.toString();
+}
+
+// Each summary row's discount: the shares of the discounted lines of its value and item, all
+// read in one statement; the field matched NULL-safely so an unfilled field keeps its discount.
+void DescontosDasLinhas(Tipo tipo, const QString& campo, relatorio::Execucao& e,
+                        const QHash<qint64, descontos::Desconto>& ordens) {
+    const bool produtos = tipo == Tipo::Produtos;
+    db::Query q(S("SELECT ") + campo +
+                (produtos ? S(", pos.id_produto, pos.id_ordem_servicos, pos.valor_unitario * "
+                              "pos.quantidade FROM produtos_ordens_servicos pos JOIN "
+                              "ordens_servicos o ON o.id_ordem_servicos = pos.id_ordem_servicos "
+                              "WHERE o.descontop > 0 AND ")
+                          : S(", sos.id_servico, sos.id_ordem_servicos, sos.valor_unitario * "
+                              "sos.quantidade FROM servicos_ordens_servicos sos JOIN "
+                              "ordens_servicos o ON o.id_ordem_servicos = sos.id_ordem_servicos "
+                              "WHERE o.descontos > 0 AND ")) +
+                S(kPeriodo));
+    q.bind(QStringLiteral("datainicial"), e.parametros.inicio());
+    q.bind(QStringLiteral("datafinal"), e.parametros.fim());
+    q.exec();
+    QHash<QString, Currency> porChave;
+    while (q.next()) {
+        const auto o = ordens.constFind(q.value(2).toInt());
+        if (o == ordens.constEnd()) continue;
+        porChave[ChaveCampo(q.value(0)) + QLatin1Char('|') + q.value(1).toString()] +=
+            descontos::Parcela(q.value(3).toCurrency(), *o);
+    }
+    db::DataSet& ds = e.dados;
+    const int cCampo = ds.indexOf(QStringLiteral("CAMPO"));
+    const int cItem = ds.indexOf(QStringLiteral("ID_ITEM"));
+    const int cDesconto = ds.indexOf(QStringLiteral("VALOR_DESCONTO"));
+    for (int r = 0, n = ds.recordCount(); r < n; ++r)
+        ds.setMemoryValue(r, cDesconto,
+                          porChave.value(ChaveCampo(ds.valueAt(r, cCampo)) + QLatin1Char('|') +
+                                         ds.valueAt(r, cItem).toString()));
+}
+
+// The footer lines of a group, or the summary's with "Geral".
+QStringList TextosAgrupados(Tipo tipo, bool custo, const relatorio::Figuras& f, bool geral) {
+    const QString o = tipo == Tipo::Produtos ? S("Produtos Vendidos") : S("Serviços Prestados");
+    const QString dos = S(geral ? "Valor Total Geral dos " : "Valor Total dos ");
+    QStringList l{dos + o + S(": ") + report::currencyText(f.total, 2),
+                  dos + S("Descontos: ") + report::currencyText(f.descontos, 2),
+                  dos + o + S(" com Descontos: ") + report::currencyText(f.total - f.descontos, 2)};
+    if (custo) {
+        l << dos + S("Produtos Vendidos com Preço de Custo: ") + report::currencyText(f.custo, 2);
+        l << descontos::LucroMargem(S("Lucro/Margem de Lucro: "), f.total, f.descontos, f.custo);
+    }
+    return l;
+}
+
+struct Agrupada {
+    const char* rotina;
+    const char* layout;
+    Tipo tipo;
+    bool custo;
+    const char* vazio;
+};
+
+void RegistraAgrupadas() {
+    const char* produtos = "Nenhum produto vendido em ordens de serviços nesse período.";
+    const Agrupada lista[] = {
+        {"GeraServicosPrestadosCampos", "frServicosPrestadosCampos", Tipo::Linhas, false,
+         "Nenhum serviço prestado em ordens de serviços nesse período."},
+        {"GeraResumoServicosOSCampos", "frResumoServicosOSCampos", Tipo::Servicos, false,
+         "Nenhum serviço prestado em ordens de serviços nesse período."},
+        {"GeraResumoProdutosOSCampos", "frResumoProdutosOSCampos", Tipo::Produtos, false, produtos},
+        {"GeraResumoProdutosOSPCustoCampos", "frResumoProdutosOSPCustoCampos", Tipo::Produtos, true,
+         produtos},
+    };
+    static std::vector<QByteArray> textos;
+    for (const Agrupada& a : lista) {
+        textos.push_back(QByteArray("TfRelatoriosOrdensServicosCampos.") + a.rotina);
+        const char* rotina = textos.back().constData();
+        std::vector<relatorio::Declaracao> porColuna;
+        for (const char* coluna : kColunaCampo) {
+            textos.push_back(ConsultaAgrupada(a.tipo, S(coluna)).toUtf8());
+            const bool linhas = a.tipo == Tipo::Linhas;
+            std::vector<relatorio::Linha> datas;
+            if (linhas)
+                datas.push_back({"lbDatas", [](const Parametros& p) -> QString {
+                                     return S("Período:") + p.dataInicial + S(" a ") + p.dataFinal;
+                                 }});
+            porColuna.push_back({
+                .rotina = rotina,
+                .layout = a.layout,
+                .dataset = "frxDBServicosPrestados",
+                .consulta = textos.back().constData(),
+                .parametros = relatorio::Periodo(),
+                .periodo = !linhas,
+                .linhas = datas,
+                .vazio = relatorio::Fixo(a.vazio),
+                .espera = "Gerando Relatório...",
+                .define =
+                    [a](db::DataSet& ds) {
+                        relatorio::DefineLinhasDescontos(ds);
+                        if (a.tipo != Tipo::Produtos)
+                            ds.def(QStringLiteral("QUANTIDADE")).displayFormat =
+                                AMB().AMB_ServicoQuantidadeDisplayFormat;
+                        ds.addField(QStringLiteral("G_CAMPO"), db::Value::Type::Text);
+                    },
+            });
+        }
+        relatorio::RegistraRotina(QLatin1String(rotina), [a, porColuna](
+                                                             const Parametros& p,
+                                                             const relatorio::Argumentos& args) {
+            if (p.campo < 1 || p.campo > 5) return;
+            relatorio::Declaracao d = porColuna[p.campo - 1];
+            const QString campo = S(kColunaCampo[p.campo - 1]);
+            // The lines head each group with the caption, the summaries with "Campo".
+            const QString rotulo = a.tipo == Tipo::Linhas ? p.rotuloCampo + S(": ") : S("Campo: ");
+            d.aposAbrir = [a, campo, rotulo](relatorio::Execucao& e) {
+                db::DataSet& ds = e.dados;
+                const int v = ds.indexOf(QStringLiteral("CAMPO")),
+                          g = ds.indexOf(QStringLiteral("G_CAMPO"));
+                for (int r = 0; r < ds.recordCount(); ++r)
+                    ds.setMemoryValue(r, g, QString(rotulo + ds.valueAt(r, v).toString()));
+                const descontos::Parametros pars{{S("datainicial"), e.parametros.inicio()},
+                                                 {S("datafinal"), e.parametros.fim()}};
+                const auto ordens = a.tipo == Tipo::Produtos
+                                        ? TDmOrdensServicos::DescontosProdutos(S(kPeriodo), pars)
+                                        : TDmOrdensServicos::DescontosServicos(S(kPeriodo), pars);
+                const bool linhas = a.tipo == Tipo::Linhas;
+                if (!linhas) DescontosDasLinhas(a.tipo, campo, e, ordens);
+                relatorio::TotalizaLinhas(e, ordens,
+                                          {.documento = "ID_ORDEM_SERVICOS",
+                                           .grupo = "G_CAMPO",
+                                           .porLinha = linhas,
+                                           .descontoPronto = !linhas,
+                                           .textos = [a](const relatorio::Figuras& f, bool grupo) {
+                                               return TextosAgrupados(a.tipo, a.custo, f, !grupo);
+                                           }});
+            };
+            relatorio::Gera(d, p, args);
+        });
+    }
+}
+
 }  // namespace
 
 void RegistraRelatoriosServicosPrestados() {
     for (const Membro& m : Membros()) relatorio::Registra(Declara(m));
     RegistraPorCampo();
+    RegistraAgrupadas();
 }

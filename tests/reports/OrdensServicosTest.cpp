@@ -627,3 +627,69 @@ TEST_F(OrdensServicos, SummariesOfOneValueOfAUserLabelledField) {
         EXPECT_EQ(r.mensagens, QStringList{S(vazio) + S("nÚmero de sÉrie")}) << chave;
     }
 }
+
+// The grouped summaries and service lines: a group per value in value order (an unfilled field
+// first, keeping its discount), each summary row with the shares of its lines (none from an "R"
+// discount over products adding up to 0), footers per value and the summary over all.
+TEST_F(OrdensServicos, GroupedSummariesByAUserLabelledField) {
+    RegistraRelatoriosServicosPrestados();
+    auto campo = [](qint64 id, const char* valor, const char* descrps, const char* descontos) {
+        db::Query::execute(QStringLiteral("UPDATE ordens_servicos SET campo4 = :v, descrps = :r, "
+                                          "descontos = :d WHERE id_ordem_servicos = :id"),
+                           {{QStringLiteral("v"), valor ? db::Value(S(valor)) : db::Value()},
+                            {QStringLiteral("r"), S(descrps)},
+                            {QStringLiteral("d"), R(descontos)},
+                            {QStringLiteral("id"), id}});
+    };
+    ordem({.id = 1, .descrpp = "R", .descontop = "40"});
+    campo(1, "FIAT", "R", "10");
+    produtoOS(1, 1, "1", "100", "50");
+    produtoOS(1, 2, "3", "100", "50");
+    servicoOS(1, "2", "35");
+    ordem({.id = 2, .dia = 11, .descrpp = "P", .descontop = "10"});
+    campo(2, nullptr, "P", "20");
+    produtoOS(2, 1, "2", "50", "20");
+    servicoOS(2, "1", "50");
+    ordem({.id = 3, .dia = 12, .descrpp = "R", .descontop = "8"});
+    campo(3, "FIAT", "R", "0");
+    produtoOS(3, 1, "1", "0");
+    ordem({.id = 4, .dia = 12});
+    campo(4, "ARNO", "R", "0");
+    produtoOS(4, 1, "1", "20", "10");
+    Parametros p;
+    p.campo = 4;
+    p.rotuloCampo = S("Marca");
+    auto r = roda(Dialogo::DatasNomeCampoOS, "ResumoProdutosVendidosOSPCustoCampos", p);
+    ASSERT_EQ(r.previas, 1);
+    EXPECT_EQ(texto(r.previa, "lbCampo"), S("Campo: |Campo: ARNO|Campo: FIAT"));
+    EXPECT_EQ(coluna(r.previa, "mVALOR_TOTAL"),
+              (QStringList{"R$ 100,00", "R$ 20,00", "R$ 300,00", "R$ 100,00"}));
+    EXPECT_EQ(texto(r.previa, "mCampo2"), S("Valor Total dos Descontos: R$ 10,00|"
+                                            "Valor Total dos Descontos: R$ 0,00|"
+                                            "Valor Total dos Descontos: R$ 40,00"));
+    EXPECT_EQ(texto(r.previa, "lbTotal"), S("Valor Total Geral dos Produtos Vendidos: R$ 520,00"));
+    EXPECT_EQ(texto(r.previa, "lbTotalDescontos"), S("Valor Total Geral dos Descontos: R$ 50,00"));
+    EXPECT_EQ(texto(r.previa, "lbTotalPCusto"),
+              S("Valor Total Geral dos Produtos Vendidos com Preço de Custo: R$ 250,00"));
+
+    r = roda(Dialogo::DatasNomeCampoOS, "ResumoServicosPrestadoOSCampos", p);
+    ASSERT_EQ(r.previas, 1);
+    EXPECT_EQ(texto(r.previa, "mCampo2"),
+              S("Valor Total dos Descontos: R$ 10,00|Valor Total dos Descontos: R$ 10,00"));
+    EXPECT_EQ(texto(r.previa, "lbTotalComDescontos"),
+              S("Valor Total Geral dos Serviços Prestados com Descontos: R$ 100,00"));
+
+    r = roda(Dialogo::DatasNomeCampoOS, "ServicosPrestadosOSCampos", p);
+    ASSERT_EQ(r.previas, 1);
+    EXPECT_EQ(texto(r.previa, "lbCampo"), S("Marca: |Marca: FIAT"));
+    EXPECT_EQ(coluna(r.previa, "mCODIGO"), (QStringList{"502", "501"}));
+    EXPECT_EQ(texto(r.previa, "lbDatas"), S("Período:01/12/2026 a 31/12/2026"));
+    EXPECT_EQ(texto(r.previa, "mCampo1"), S("Valor Total dos Serviços Prestados: R$ 50,00|"
+                                            "Valor Total dos Serviços Prestados: R$ 70,00"));
+    EXPECT_EQ(texto(r.previa, "lbTotalDescontos"), S("Valor Total Geral dos Descontos: R$ 20,00"));
+
+    db::Query::execute(QStringLiteral("DELETE FROM servicos_ordens_servicos"));
+    r = roda(Dialogo::DatasNomeCampoOS, "ResumoServicosPrestadoOSCampos", p);
+    EXPECT_EQ(r.mensagens,
+              QStringList{S("Nenhum serviço prestado em ordens de serviços nesse período.")});
+}
