@@ -18,14 +18,12 @@
 // chart of the 1,000 products, from the key to the preview, with the statements they ran and the
 // memory they took. A timing, not a test:
 // CORVANE_BENCH_SERVICOS_PRESTADOS=1 ctest -R ServicosPrestadosBench
-TEST(ServicosPrestadosBench, TenThousandLinesAndAThousandProducts) {
-    CORVANE_BENCH_SO_COM("CORVANE_BENCH_SERVICOS_PRESTADOS");
-    test::BenchRelatorio ambiente;
-    AMB() = Ambiente{};
-    AMB().AMB_CasasDecimais_ProdutoQuantidade = 3;
-    AMB().AMB_ProdutoQuantidadeDisplayFormat = core::RetornaFormatoQuantidade(3);
-    RegistraRelatoriosServicosPrestados();
-    RegistraGraficos();
+namespace {
+
+// `ordens` finished orders of December with their product lines (four for the first thousand,
+// three after), each with a products discount; the first user-labelled field holds one of 20
+// values, or nothing in one order out of 21.
+void Preenche(int ordens) {
     {
         db::Transaction t;
         db::Query::execute(QStringLiteral(
@@ -44,18 +42,21 @@ TEST(ServicosPrestadosBench, TenThousandLinesAndAThousandProducts) {
         }
         db::Query o(QStringLiteral(
             "INSERT INTO ordens_servicos (id_ordem_servicos, codigo, data, data_finalizacao, "
-            "situacao, valor_total, descrpp, descontop) VALUES (:id, :id, :d, :d, 'F', 100, :r, "
-            ":v)"));
+            "situacao, valor_total, descrpp, descontop, campo1) VALUES (:id, :id, :d, :d, 'F', "
+            "100, "
+            ":r, :v, :c)"));
         db::Query l(QStringLiteral(
             "INSERT INTO produtos_ordens_servicos (id_produto_ordem_servicos, id_ordem_servicos, "
             "id_produto, quantidade, valor_unitario, pcusto) VALUES (:i, :o, :p, :q, :v, 8)"));
         qint64 linha = 0;
-        for (int s = 1; s <= 3000; ++s) {
+        for (int s = 1; s <= ordens; ++s) {
             o.bind(QStringLiteral("id"), s);
             o.bind(QStringLiteral("d"), QDate(2026, 12, 1 + s % 28));
             o.bind(QStringLiteral("r"), QString::fromLatin1(s % 2 ? "R" : "P"));
             o.bind(QStringLiteral("v"),
                    s % 2 ? db::Currency::fromUnits(2) : db::Currency::fromUnits(5));
+            o.bind(QStringLiteral("c"),
+                   s % 21 ? db::Value(QStringLiteral("MARCA %1").arg(s % 20)) : db::Value());
             o.exec();
             for (int k = 0, n = s <= 1000 ? 4 : 3; k < n; ++k) {
                 l.bind(QStringLiteral("i"), ++linha);
@@ -68,6 +69,19 @@ TEST(ServicosPrestadosBench, TenThousandLinesAndAThousandProducts) {
         }
         t.commit();
     }
+}
+
+}  // namespace
+
+TEST(ServicosPrestadosBench, TenThousandLinesAndAThousandProducts) {
+    CORVANE_BENCH_SO_COM("CORVANE_BENCH_SERVICOS_PRESTADOS");
+    test::BenchRelatorio ambiente;
+    AMB() = Ambiente{};
+    AMB().AMB_CasasDecimais_ProdutoQuantidade = 3;
+    AMB().AMB_ProdutoQuantidadeDisplayFormat = core::RetornaFormatoQuantidade(3);
+    RegistraRelatoriosServicosPrestados();
+    RegistraGraficos();
+    Preenche(3000);
     relatorio::Parametros p;
     p.dataInicial = QStringLiteral("01/12/2026");
     p.dataFinal = QStringLiteral("31/12/2026");
@@ -93,4 +107,36 @@ TEST(ServicosPrestadosBench, TenThousandLinesAndAThousandProducts) {
                     test::statusMb("VmHWM:"));
         EXPECT_LT(s, c.meta) << c.chave;
     }
+}
+
+// 10,000 finished service orders grouped by a user-labelled field of 20 values (and unfilled
+// ones): the product summary with cost, each row with its lines' discount shares. A timing:
+// CORVANE_BENCH_SERVICOS_PRESTADOS=1 ctest -R ServicosPrestadosBench
+TEST(ServicosPrestadosBench, TenThousandOrdersGroupedByAField) {
+    CORVANE_BENCH_SO_COM("CORVANE_BENCH_SERVICOS_PRESTADOS");
+    test::BenchRelatorio ambiente;
+    AMB() = Ambiente{};
+    AMB().AMB_CasasDecimais_ProdutoQuantidade = 3;
+    AMB().AMB_ProdutoQuantidadeDisplayFormat = core::RetornaFormatoQuantidade(3);
+    RegistraRelatoriosServicosPrestados();
+    Preenche(10000);
+    relatorio::Parametros p;
+    p.dataInicial = QStringLiteral("01/12/2026");
+    p.dataFinal = QStringLiteral("31/12/2026");
+    p.campo = 1;
+    p.rotuloCampo = QStringLiteral("Marca");
+    const qint64 antes = db::Query::executed();
+    QElapsedTimer relogio;
+    relogio.start();
+    const auto r =
+        relatorio::ExecutaSemTela(relatorio::Dialogo::DatasNomeCampoOS,
+                                  QStringLiteral("ResumoProdutosVendidosOSPCustoCampos"), p);
+    const double s = relogio.elapsed() / 1000.0;
+    ASSERT_EQ(r.previas, 1);
+    std::printf(
+        "ResumoProdutosVendidosOSPCustoCampos: %.2f s (goal 3 s), %lld statements, %d "
+        "pages, VmHWM %.0f MB (goal 300 MB)\n",
+        s, db::Query::executed() - antes, r.previa.pageCount(), test::statusMb("VmHWM:"));
+    EXPECT_LT(s, 3);
+    EXPECT_LT(test::statusMb("VmHWM:"), 300);
 }
