@@ -129,6 +129,14 @@ const documento::Satelites& SatelitesOrdemServicos() {
         .lista = DmOrdensServicos().CdsOrdensServicos,
         .campoChave = QStringLiteral("ID_ORDEM_SERVICOS"),
         .campoExtenso = QStringLiteral("SITUACAOEXTENSO"),
+        .tituloCodigo = QStringLiteral("Alteração do Código da Ordem de Serviços"),
+        .emUsoCodigo = QStringLiteral("O código %1 já está sendo utilizado para outra ordem de "
+                                      "serviços, tente outro código."),
+        .logCodigo = QStringLiteral(
+            "Código da ordem de serviços alterado, código antigo:%1, novo código:%2"),
+        .codigoAlterado = QStringLiteral("Código da ordem de serviços alterado."),
+        .falhaCodigo =
+            QStringLiteral("Não foi possível alterar o código da ordem de serviços, mensagem:"),
         .tituloCancelar = QStringLiteral("Cancelamento da Ordem de Serviços"),
         .tituloMotivo = QStringLiteral("Motivo do Cancelamento da Ordem de Serviços"),
         .cancelado = QStringLiteral("Ordem de serviços cancelada com sucesso."),
@@ -146,12 +154,19 @@ const documento::Satelites& SatelitesOrdemServicos() {
 }
 
 TfManutOrdensServicos::Ganchos& TfManutOrdensServicos::ganchos() {
-    static Ganchos g{.cancela = [](TfManutDocumento& l, qint64) {
-        documento::AbreCancelamento(SatelitesOrdemServicos(), &l, [&l] {
-            if (auto* o = qobject_cast<TfManutOrdensServicos*>(&l))
-                o->AtualizaTotaisOrdensServicos();
-        });
-    }};
+    static Ganchos g{.cancela =
+                         [](TfManutDocumento& l, qint64) {
+                             documento::AbreCancelamento(SatelitesOrdemServicos(), &l, [&l] {
+                                 if (auto* o = qobject_cast<TfManutOrdensServicos*>(&l))
+                                     o->AtualizaTotaisOrdensServicos();
+                             });
+                         },
+                     // Any situation: only the header's code changes.
+                     .alteraCodigo =
+                         [](TfManutDocumento& l, qint64 id, const QString& codigo) {
+                             documento::AbreAlteraCodigo(SatelitesOrdemServicos(), &l, id, codigo,
+                                                         [&l] { l.Filtrar(QString()); });
+                         }};
     return g;
 }
 
@@ -190,8 +205,6 @@ TfManutOrdensServicos::TfManutOrdensServicos(TfDadosOrdensServicos* dados, QWidg
                QStringLiteral("A impressão da ordem de serviços ainda não está disponível."),
            .semDuplica =
                QStringLiteral("A duplicação de ordens de serviços ainda não está disponível."),
-           .semAlteraCodigo = QStringLiteral(
-               "A alteração do código da ordem de serviços ainda não está disponível."),
            .letraTransformado = QStringLiteral("F")},
           dados, parent),
       cbAbertas(caixa(0)),

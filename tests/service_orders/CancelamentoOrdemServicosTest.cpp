@@ -241,3 +241,51 @@ TEST_F(CancelamentoOrdemServicos, ListCancelsDeletesAndSearchesWithoutFailing) {
 }
 
 }  // namespace
+
+// From the list, a finished order takes a new code; a code another order holds is refused and a
+// fresh one proposed. Only the header changes: the stock rows keep the old code.
+TEST_F(CancelamentoOrdemServicos, ListChangesTheCodeOfAFinishedOrderAlone) {
+    qint64 codigo = 8;
+    documento::InsereCabecalho(
+        DM::Produtos(), codigo,
+        {{"situacao", QStringLiteral("F")}, {"id_cliente", 1}, {"data", QDate::currentDate()}}, {});
+    sql("UPDATE ordens_servicos SET data = CURRENT_DATE");
+    const QString estoqueAntes = linhas(QStringLiteral("SELECT documento FROM mov_estoque"));
+    ordens_servicos::RegistraTelas();
+    AMB().AMB_OrdemServico_PrimeiroAcessoManut = true;
+    TfManutOrdensServicos l;
+    dialogos.onModal([&](QDialog&) {
+        l.edCodigo->setText(QStringLiteral("8"));
+        l.Filtrar(QStringLiteral("BuscaRapida"));
+        ASSERT_TRUE(l.btnAlterarCodigo->isEnabled());
+        struct Caso {
+            const char* codigo;
+            QString mensagem;
+        };
+        const Caso casos[] = {
+            {"7", QStringLiteral("O código 7 já está sendo utilizado para outra ordem de serviços, "
+                                 "tente outro código.")},
+            {"20", QStringLiteral("Código da ordem de serviços alterado.")}};
+        for (const Caso& c : casos) {
+            dialogos.onModal([&c](QDialog& d) {
+                auto& a = dynamic_cast<TfAlteraCodigoDocumento&>(d);
+                EXPECT_EQ(a.windowTitle(),
+                          QStringLiteral("Alteração do Código da Ordem de Serviços"));
+                EXPECT_EQ(a.edCodigoAntigo->text(), QStringLiteral("8"));
+                a.edCodigoNovo->setText(QString::fromLatin1(c.codigo));
+                capturaTela(a, QStringLiteral("ordem_servicos_codigo"));
+                a.btnGravarClick();
+            });
+            l.btnAlterarCodigo->click();
+            EXPECT_EQ(dialogos.lastText(), c.mensagem) << c.codigo;
+        }
+    });
+    l.showModal();
+    EXPECT_EQ(linhas(QStringLiteral("SELECT codigo FROM ordens_servicos ORDER BY codigo")),
+              QStringLiteral("7 20"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT documento FROM mov_estoque")), estoqueAntes);
+    EXPECT_EQ(
+        linhas(QStringLiteral("SELECT FIRST 1 descricao FROM log_usuarios ORDER BY id_log "
+                              "DESC")),
+        QStringLiteral("CÓDIGO DA ORDEM DE SERVIÇOS ALTERADO, CÓDIGO ANTIGO:8, NOVO CÓDIGO:20"));
+}
