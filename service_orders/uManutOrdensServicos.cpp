@@ -205,6 +205,8 @@ TfManutOrdensServicos::TfManutOrdensServicos(TfDadosOrdensServicos* dados, QWidg
                QStringLiteral("A impressão da ordem de serviços ainda não está disponível."),
            .semDuplica =
                QStringLiteral("A duplicação de ordens de serviços ainda não está disponível."),
+           .semAlteraCodigo = QStringLiteral(
+               "A alteração do código da ordem de serviços ainda não está disponível."),
            .letraTransformado = QStringLiteral("F")},
           dados, parent),
       cbAbertas(caixa(0)),

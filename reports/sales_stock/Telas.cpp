@@ -3,6 +3,7 @@
 #include "core/RelatoriosCabecalho.h"
 #include "reports/road/Chaves.h"
 #include "reports/sales_stock/uDatas.h"
+#include "reports/sales_stock/uOpcoesImpressaoOrdemServicos.h"
 #include "reports/sales_stock/uPreparaImpressao.h"
 #include "reports/sales_stock/uRelatoriosOrcamentosVendas.h"
 #include "reports/sales_stock/uRelatoriosResumoProdutosVendidos.h"
@@ -11,6 +12,7 @@
 #include "sales/uDadosOrcamentosVendas.h"
 #include "sales/uDadosVendas.h"
 #include "sales/uDadosVendasConsignadas.h"
+#include "service_orders/uDadosOrdensServicos.h"
 #include "shell/RegistroTelas.h"
 
 namespace reports {
@@ -44,6 +46,9 @@ void RegistraTelas() {
     };
     TfDadosOrcamentosVendas::ganchos().imprime = [](qint64 id) {
         RelatoriosOrcamentosVendas().GeraOrcamentoVenda(id);
+    };
+    TfDadosOrdensServicos::ganchos().imprime = [](qint64 id) {
+        ordens_servicos::AbreOpcoesImpressao(id);
     };
 }
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <iostream>
 
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "platform/db/DataSet.h"
+#include "reports/sales_stock/uOpcoesImpressaoOrdemServicos.h"
 #include "reports/sales_stock/uPreparaImpressao.h"
 #include "reports/sales_stock/uRelatoriosOrdensServicos.h"
 #include "tests/registers/Registros.h"
@@ -350,6 +353,43 @@ TEST_F(ComprovanteOS, SizeChoice) {
     ini("40");
     EXPECT_EQ(recibo(1, "").textColumns, 40);
     EXPECT_EQ(recibo(1, "48").textColumns, 48);
+}
+
+// The print options open on the workstation's paper, the 40-column roll for any other code;
+// "Confirmar" prints with the boxes as they stand and stays open; the boxes keep their state.
+TEST_F(ComprovanteOS, PrintOptionsPaperAndBoxes) {
+    osCheque();
+    struct Caso {
+        const char* ini;
+        int indice;
+    };
+    for (const Caso c : {Caso{"A5", 1}, Caso{"8M", 2}, Caso{"XX", 4}, Caso{"", 4}}) {
+        ini(c.ini);
+        dialogos.onModal([&c](QDialog& d) {
+            auto& o = dynamic_cast<TfOpcoesImpressaoOrdemServicos&>(d);
+            EXPECT_EQ(o.cbTamanhoImpressao->currentIndex(), c.indice) << c.ini;
+        });
+        ordens_servicos::AbreOpcoesImpressao(1);
+    }
+    report::PreparedReport r;
+    dialogos.onModal([&](QDialog& d) {
+        auto& o = dynamic_cast<TfOpcoesImpressaoOrdemServicos&>(d);
+        EXPECT_EQ(o.windowTitle(), QString::fromUtf8("Impressão de Ordem de Serviços"));
+        EXPECT_TRUE(o.cbValores->isChecked() && o.cbDadosCliente->isChecked() &&
+                    o.cbObsFixas->isChecked() && !o.cbObsInternas->isChecked());
+        fotografa(o, QStringLiteral("opcoes_impressao_ordem_servicos"));
+        o.cbTamanhoImpressao->setCurrentIndex(3);
+        o.cbValores->setChecked(false);
+        r = previa([&] { o.btnConfirmar->click(); });
+        EXPECT_TRUE(o.isVisible());
+    });
+    ordens_servicos::AbreOpcoesImpressao(1);
+    EXPECT_EQ(r.textColumns, 48);
+    EXPECT_EQ(texto(r, "mProValorTotal"), "");
+    dialogos.onModal([](QDialog& d) {
+        EXPECT_FALSE(dynamic_cast<TfOpcoesImpressaoOrdemServicos&>(d).cbValores->isChecked());
+    });
+    ordens_servicos::AbreOpcoesImpressao(1);
 }
 
 // Missing and cancelled orders are refused with the Part's words.
