@@ -13,6 +13,9 @@ void RegistraTelas() {
     RegistraTela<TfManutOrdensServicos>(QStringLiteral("mOrdensServicos"));
     LigaProdutosOrdemServicos();
     LigaServicosOrdemServicos();
+    TfDadosOrdensServicos::ganchos().observacoes = [](TfDadosOrdensServicos& f) {
+        documento::AbreObservacoes(SatelitesOrdemServicos(), f);
+    };
     TfDadosOrdensServicos::ganchos().motivoCancelamento = [](TfDadosOrdensServicos& f) {
         documento::AbreCancelamento(SatelitesOrdemServicos(), &f);
     };

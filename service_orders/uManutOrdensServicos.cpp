@@ -129,6 +129,11 @@ const documento::Satelites& SatelitesOrdemServicos() {
         .lista = DmOrdensServicos().CdsOrdensServicos,
         .campoChave = QStringLiteral("ID_ORDEM_SERVICOS"),
         .campoExtenso = QStringLiteral("SITUACAOEXTENSO"),
+        .tituloObs = QStringLiteral("Observações da Ordem de Serviço"),
+        .naoAbertoObs = QStringLiteral("Não é possível gravar uma observação nessa ordem de "
+                                       "serviços, ela não está em aberto."),
+        .logObs = QStringLiteral("Observações da ordem de serviços:%1 alteradas"),
+        .falhaObs = QStringLiteral("Não foi possível gravar as observações."),
         .tituloCodigo = QStringLiteral("Alteração do Código da Ordem de Serviços"),
         .emUsoCodigo = QStringLiteral("O código %1 já está sendo utilizado para outra ordem de "
                                       "serviços, tente outro código."),

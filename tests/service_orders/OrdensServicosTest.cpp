@@ -9,12 +9,16 @@
 
 #include "core/Recusa.h"
 #include "core/cadastro/Cadastro.h"
+#include "core/controls/BitBtnZk.h"
 #include "core/controls/LabelZk.h"
+#include "core/controls/MemoZk.h"
 #include "documents/Documento.h"
 #include "documents/uKits.h"
+#include "documents/uSatelites.h"
 #include "platform/ui/DbGrid.h"
 #include "service_orders/DmOrdensServicos.h"
 #include "service_orders/uDadosOrdensServicos.h"
+#include "service_orders/uManutOrdensServicos.h"
 #include "service_orders/uProdutosOrdemServicos.h"
 #include "service_orders/uServicosOrdemServicos.h"
 #include "tests/sales/Vendas.h"
@@ -220,6 +224,51 @@ TEST_F(OrdensServicos, NewOrderIsWrittenWhenFirstNeededWithACodeTakenMeanwhileRe
         conta(QStringLiteral("SELECT COUNT(*) FROM log_usuarios WHERE descricao = 'NOVA ORDEM DE "
                              "SERVIÇOS CADASTRADA, CÓDIGO:2'")),
         1);
+}
+
+// The observations of a new order give it its row; once the order is no longer open they are
+// refused and the dialog closes; consulting shows them read-only.
+TEST_F(OrdensServicos, ObservationsWriteOnlyAnOpenOrder) {
+    Form::ganchos().observacoes = [](Form& f) {
+        documento::AbreObservacoes(SatelitesOrdemServicos(), f);
+    };
+    naOrdem(QStringLiteral("Nova"), [&](Form& f) {
+        f.edData->setText(QStringLiteral("10/03/2026"));
+        dialogos.onModal([](QDialog& d) {
+            auto& o = dynamic_cast<TfObsDocumento&>(d);
+            EXPECT_EQ(o.windowTitle(), QString::fromUtf8("Observações da Ordem de Serviço"));
+            o.edObservacoes->setPlainText(QStringLiteral("TELA TRINCADA"));
+            capturaTela(o, QStringLiteral("ordem_servicos_observacoes"));
+            o.btnGravar->click();
+        });
+        f.btnObservacoes->click();
+        EXPECT_EQ(dialogos.lastText(), QString::fromUtf8("Observações gravadas com sucesso."));
+        ASSERT_EQ(f.IdOrdemServicos, 1);
+        db::Query::execute(QStringLiteral("UPDATE ordens_servicos SET situacao = 'F'"));
+        dialogos.onModal([](QDialog& d) {
+            auto& o = dynamic_cast<TfObsDocumento&>(d);
+            o.edObservacoes->setPlainText(QStringLiteral("OUTRA"));
+            o.btnGravar->click();
+            EXPECT_FALSE(o.isVisible());
+        });
+        f.btnObservacoes->click();
+        EXPECT_EQ(dialogos.lastText(),
+                  QString::fromUtf8("Não é possível gravar uma observação nessa ordem de "
+                                    "serviços, ela não está em aberto."));
+    });
+    continua(1, QStringLiteral("Consultar"), [&](Form& f) {
+        dialogos.onModal([](QDialog& d) {
+            auto& o = dynamic_cast<TfObsDocumento&>(d);
+            EXPECT_EQ(o.edObservacoes->toPlainText(), QStringLiteral("TELA TRINCADA"));
+            EXPECT_TRUE(o.edObservacoes->isReadOnly());
+            EXPECT_FALSE(o.btnGravar->isVisible());
+        });
+        f.btnObservacoes->click();
+    });
+    EXPECT_EQ(cabecalho("observacoes"), QStringLiteral("TELA TRINCADA"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM log_usuarios WHERE descricao = "
+                                   "'OBSERVAÇÕES DA ORDEM DE SERVIÇOS:1 ALTERADAS'")),
+              1);
 }
 
 // Refused headers leave the key 0 and write nothing; each says why.
