@@ -105,6 +105,7 @@ qint64 Duplica(const Definicao& d, const Duplicacao& dup, qint64 idOrigem, qint6
         if (s == QLatin1String("I")) throw core::Recusa(p.inativo + f.value(1).toString());
         if (s == QLatin1String("B")) throw core::Recusa(p.bloqueado + f.value(2).toString());
     }
+    if (dup.confere) dup.confere(idOrigem, c);
     struct Linha {
         qint64 idProduto;
         db::Currency quantidade, valorUnitario;
@@ -130,6 +131,7 @@ qint64 Duplica(const Definicao& d, const Duplicacao& dup, qint64 idOrigem, qint6
         }
     }
     const qint64 id = InsereCabecalho(d, codigo, novas, {}, c);
+    if (dup.copiaLinhas) dup.copiaLinhas(idOrigem, id, c);
     // The keys come before the stock marker, as in every writer's order.
     const std::vector<qint64> chaves = dup.chavesLinhas(linhas.size(), c);
     const RegraEstoque regra = dup.regra();

@@ -40,6 +40,11 @@ struct Duplicacao {
         QString inexistente, inativo, bloqueado;
     };
     std::optional<Pessoa> pessoa;
+    // A kind with a second line table (a service order's services): `confere` refuses before
+    // anything is written, ahead of the lines' own check; `copiaLinhas` writes them into the
+    // new document right after its header, before the lines' keys are taken.
+    std::function<void(qint64 idOrigem, db::Connection&)> confere;
+    std::function<void(qint64 idOrigem, qint64 idNovo, db::Connection&)> copiaLinhas;
 };
 
 // `n` line keys for a duplicate: MAX + 1 under the lines table's lock, then the keys after it.
