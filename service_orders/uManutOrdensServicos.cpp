@@ -1,11 +1,15 @@
 #include "service_orders/uManutOrdensServicos.h"
 
 #include <QLabel>
+#include <array>
+#include <vector>
 
 #include "core/Ambiente.h"
+#include "core/Identificadores.h"
 #include "core/Recusa.h"
 #include "documents/uSatelites.h"
 #include "finance/Listas.h"
+#include "platform/db/Query.h"
 #include "platform/report/Format.h"
 #include "registers/Clientes.h"
 #include "service_orders/CancelamentoOrdemServicos.h"
@@ -23,6 +27,53 @@ const QString& SelectLista() {
                              QStringLiteral(" ELSE o.valor_total END AS valor_lista, ") +
                              TDmOrdensServicos::SelectOrdensServicos().mid(7);
     return s;
+}
+
+// A service now inactive or blocked refuses the duplicate, named.
+void confereServicos(qint64 idOrigem, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT ser.codigo, ser.descricao FROM servicos_ordens_servicos i "
+                               "LEFT OUTER JOIN servicos ser ON (i.id_servico = ser.id_servico) "
+                               "WHERE i.id_ordem_servicos = :id AND "
+                               "ser.ativo_inativo_bloqueado IN ('I', 'B') "
+                               "ORDER BY i.id_servico_ordem_servicos"),
+                c);
+    q.bind(QStringLiteral("id"), idOrigem);
+    q.exec();
+    if (q.next())
+        throw core::Recusa(
+            QStringLiteral("O serviço %1/%2 está inativo ou bloqueado, essa ordem de serviços não "
+                           "pode ser duplicada, ordens de serviços que possuem servicos inativos "
+                           "ou bloqueados não podem ser duplicadas")
+                .arg(q.value(0).toString().trimmed(), q.value(1).toString()));
+}
+
+// The services as they stand, each line on its own at its stored price and commission.
+void copiaServicos(qint64 idOrigem, qint64 idNovo, db::Connection& c) {
+    const documento::Definicao& d = TDmOrdensServicos::Servicos();
+    db::Query q(QStringLiteral("SELECT quantidade, valor_unitario, id_servico, comissao FROM "
+                               "servicos_ordens_servicos WHERE id_ordem_servicos = :id ORDER BY "
+                               "id_servico_ordem_servicos"),
+                c);
+    q.bind(QStringLiteral("id"), idOrigem);
+    q.exec();
+    std::vector<std::array<db::Value, 4>> linhas;
+    while (q.next()) linhas.push_back({q.value(0), q.value(1), q.value(2), q.value(3)});
+    q.close();
+    if (linhas.empty()) return;
+    // The table stays locked to the commit, so the keys after the first are ours too.
+    qint64 chave = core::RetornaProximoIdTravado(d.tabelaLinhas, d.chaveLinha, c);
+    for (const auto& l : linhas)
+        db::Query::execute(
+            QStringLiteral("INSERT INTO servicos_ordens_servicos (id_servico_ordem_servicos, "
+                           "id_ordem_servicos, quantidade, valor_unitario, id_servico, comissao) "
+                           "VALUES (:chave, :id, :quantidade, :valor, :servico, :comissao)"),
+            {{QStringLiteral("chave"), chave++},
+             {QStringLiteral("id"), idNovo},
+             {QStringLiteral("quantidade"), l[0]},
+             {QStringLiteral("valor"), l[1]},
+             {QStringLiteral("servico"), l[2]},
+             {QStringLiteral("comissao"), l[3]}},
+            c);
 }
 
 }  // namespace
@@ -134,6 +185,41 @@ const documento::Satelites& SatelitesOrdemServicos() {
                                        "serviços, ela não está em aberto."),
         .logObs = QStringLiteral("Observações da ordem de serviços:%1 alteradas"),
         .falhaObs = QStringLiteral("Não foi possível gravar as observações."),
+        .duplicacao =
+            {.copia = {"prazo", "campo1", "campo2", "campo3", "campo4", "campo5"},
+             .opcional =
+                 documento::Duplicacao::Opcional{
+                     "observacoes_internas",
+                     QStringLiteral("Duplicar também as observações internas"),
+                     QStringLiteral("cbObservacoesInternas")},
+             .chavesLinhas =
+                 [](size_t n, db::Connection& c) {
+                     return documento::ChavesSeguidas(TDmOrdensServicos::Produtos(), n, c);
+                 },
+             .regra =
+                 [] {
+                     return documento::RegraEstoque{AMB().AMB_OrdemServico_DeixarVenderSemEstoque,
+                                                    AMB().AMB_CasasDecimais_ProdutoQuantidade};
+                 },
+             .naoEncontrado = QStringLiteral("Ordem de serviços não encontrada."),
+             .clienteRecusado = QStringLiteral(
+                 "O cliente está inativo ou bloqueado, não é possível duplicar uma ordem de "
+                 "serviços que tenha o cliente inativo ou bloqueado."),
+             .produtoInativo = QStringLiteral(
+                 "O produto %1/%2 está inativo, essa ordem de serviços não pode ser duplicada, "
+                 "ordens de serviços que possuem produtos inativos não podem ser duplicadas"),
+             .log = QStringLiteral(
+                 "Ordem de Serviços:%1 duplicada, código da nova ordem de serviços:%2"),
+             .confere = confereServicos,
+             .copiaLinhas = copiaServicos},
+        .emUsoCampo = QStringLiteral("O código %1 já está sendo utilizado para outra ordem de "
+                                     "serviço, tente outro código."),
+        .emUsoDuplicar = QStringLiteral("O código %1 já está sendo utilizado para outra ordem de "
+                                        "serviço, tente outro código."),
+        .rotuloNovoCodigo = QStringLiteral("Código da Nova Ordem de Serviços:"),
+        .duplicado = QStringLiteral("Ordem de serviços duplicada com sucesso!"),
+        .falhaDuplicar =
+            QStringLiteral("Não foi possível duplicar a ordem de serviços, mensagem de erro: "),
         .tituloCodigo = QStringLiteral("Alteração do Código da Ordem de Serviços"),
         .emUsoCodigo = QStringLiteral("O código %1 já está sendo utilizado para outra ordem de "
                                       "serviços, tente outro código."),
@@ -165,6 +251,11 @@ TfManutOrdensServicos::Ganchos& TfManutOrdensServicos::ganchos() {
                                  if (auto* o = qobject_cast<TfManutOrdensServicos*>(&l))
                                      o->AtualizaTotaisOrdensServicos();
                              });
+                         },
+                     .duplica =
+                         [](TfManutDocumento& l, qint64 id) {
+                             documento::AbreDuplicar(SatelitesOrdemServicos(), &l, id,
+                                                     [&l] { l.Filtrar(QString()); });
                          },
                      // Any situation: only the header's code changes.
                      .alteraCodigo =

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDate>
 #include <QLabel>
 
+#include "core/controls/EditZk.h"
 #include "core/controls/MemoZk.h"
 #include "documents/uSatelites.h"
 #include "platform/db/Transaction.h"
@@ -288,4 +290,71 @@ TEST_F(CancelamentoOrdemServicos, ListChangesTheCodeOfAFinishedOrderAlone) {
         linhas(QStringLiteral("SELECT FIRST 1 descricao FROM log_usuarios ORDER BY id_log "
                               "DESC")),
         QStringLiteral("CÓDIGO DA ORDEM DE SERVIÇOS ALTERADO, CÓDIGO ANTIGO:8, NOVO CÓDIGO:20"));
+}
+
+// A duplicate copies the services unmerged at their stored commission and takes the products at
+// today's cost and commission with new stock exits; a service or customer no longer active
+// refuses it, writing nothing.
+TEST_F(CancelamentoOrdemServicos, DuplicateTakesServicesAsStoredAndProductsAtTodaysCost) {
+    db::Transaction t;
+    DM::GravarServico(id, 2, 1, R("1"), R("45"));  // a second line of the same service
+    t.commit();
+    sql("UPDATE ordens_servicos SET campo1 = 'TV', observacoes = 'OBS', observacoes_internas = "
+        "'INTERNA', prazo = '2026-03-20'");
+    sql("UPDATE produtos SET pcusto = 6, comissao = 7 WHERE id_produto = 1");
+    sql("UPDATE servicos SET comissao = 99");
+    const auto duplica = [this](const std::function<void(TfDuplicarDocumento&)>& f) {
+        dialogos.onModal([&f](QDialog& d) { f(dynamic_cast<TfDuplicarDocumento&>(d)); });
+        documento::AbreDuplicar(SatelitesOrdemServicos(), nullptr, id, {});
+    };
+    struct Recusa {
+        const char* prepara;
+        const char* desfaz;
+        QString mensagem;
+    };
+    const Recusa recusas[] = {
+        {"UPDATE servicos SET ativo_inativo_bloqueado = 'B'",
+         "UPDATE servicos SET ativo_inativo_bloqueado = 'A'",
+         QStringLiteral("O serviço 1/SERVICO está inativo ou bloqueado, essa ordem de serviços "
+                        "não pode ser duplicada, ordens de serviços que possuem servicos "
+                        "inativos ou bloqueados não podem ser duplicadas")},
+        {"UPDATE clientes SET ativo_inativo_bloqueado = 'B'",
+         "UPDATE clientes SET ativo_inativo_bloqueado = 'A'",
+         QStringLiteral("O cliente está inativo ou bloqueado, não é possível duplicar uma ordem "
+                        "de serviços que tenha o cliente inativo ou bloqueado.")}};
+    for (const Recusa& r : recusas) {
+        sql(r.prepara);
+        duplica([](TfDuplicarDocumento& d) { d.btnDuplicarClick(); });
+        EXPECT_EQ(dialogos.lastText(), r.mensagem);
+        sql(r.desfaz);
+    }
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM ordens_servicos")), 1);
+    EXPECT_EQ(estoque(1), R("8"));
+
+    duplica([](TfDuplicarDocumento& d) {
+        EXPECT_EQ(d.edCodigo->text(), QStringLiteral("8"));
+        ASSERT_NE(d.cbOpcional, nullptr);
+        EXPECT_EQ(d.cbOpcional->objectName(), QStringLiteral("cbObservacoesInternas"));
+        d.cbObservacoes->setChecked(false);
+        capturaTela(d, QStringLiteral("ordem_servicos_duplicar"));
+        d.btnDuplicarClick();
+    });
+    EXPECT_EQ(dialogos.lastText(), QStringLiteral("Ordem de serviços duplicada com sucesso!"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT codigo, situacao, campo1, prazo, "
+                                    "COALESCE(observacoes, '-'), observacoes_internas, "
+                                    "id_cliente, id_vendedor FROM ordens_servicos WHERE "
+                                    "id_ordem_servicos <> 1")),
+              QStringLiteral("8|A|TV|20/03/2026|-|INTERNA|1|1"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT i.quantidade, i.valor_unitario, i.comissao FROM "
+                                    "servicos_ordens_servicos i WHERE id_ordem_servicos <> 1 "
+                                    "ORDER BY id_servico_ordem_servicos")),
+              QStringLiteral("1,0000|30,0000|10,0000 1,0000|45,0000|10,0000"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT id_produto, quantidade, valor_unitario, pcusto, "
+                                    "comissao FROM produtos_ordens_servicos WHERE "
+                                    "id_ordem_servicos <> 1 ORDER BY id_produto")),
+              QStringLiteral("1|2,0000|10,0000|6,0000|7,0000 2|3,0000|20,0000|4,0000|5,0000"));
+    EXPECT_EQ(estoque(1), R("6"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT FIRST 1 descricao FROM log_usuarios ORDER BY id_log "
+                                    "DESC")),
+              QStringLiteral("ORDEM DE SERVIÇOS:7 DUPLICADA, CÓDIGO DA NOVA ORDEM DE SERVIÇOS:8"));
 }
