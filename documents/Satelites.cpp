@@ -26,7 +26,8 @@ std::vector<qint64> ChavesSeguidas(const Definicao& d, size_t n, db::Connection&
 }
 
 void GravaObservacoes(const Definicao& d, qint64 id, const QString& observacoes,
-                      const QString& naoAberto, const QString& log, db::Connection& c) {
+                      const QString& naoAberto, const QString& log, db::Connection& c,
+                      const core::NomeSql& coluna) {
     // Under the row's lock: a finishing or a cancel elsewhere commits first or waits.
     const QString situacao = db::retryOnUpdateConflict([&] {
         db::Query q(QStringLiteral("SELECT situacao FROM ") + n(d.tabela) +
@@ -38,17 +39,17 @@ void GravaObservacoes(const Definicao& d, qint64 id, const QString& observacoes,
         q.close();
         return s;
     });
-    if (situacao != QLatin1String("A")) throw core::Recusa(naoAberto);
-    db::Query::execute(QStringLiteral("UPDATE ") + n(d.tabela) +
-                           QStringLiteral(" SET observacoes = :observacoes WHERE ") + n(d.chave) +
-                           QStringLiteral(" = :id"),
-                       {{QStringLiteral("observacoes"), observacoes}, {QStringLiteral("id"), id}},
-                       c);
+    if (situacao != QLatin1String("A") && !naoAberto.isEmpty()) throw core::Recusa(naoAberto);
+    db::Query::execute(
+        QStringLiteral("UPDATE ") + n(d.tabela) + QStringLiteral(" SET ") + n(coluna) +
+            QStringLiteral(" = :observacoes WHERE ") + n(d.chave) + QStringLiteral(" = :id"),
+        {{QStringLiteral("observacoes"), observacoes}, {QStringLiteral("id"), id}}, c);
     GeraLog(log);
 }
 
-QString LeObservacoes(const Definicao& d, qint64 id, db::Connection& c) {
-    db::Query q(QStringLiteral("SELECT observacoes FROM ") + n(d.tabela) +
+QString LeObservacoes(const Definicao& d, qint64 id, db::Connection& c,
+                      const core::NomeSql& coluna) {
+    db::Query q(QStringLiteral("SELECT ") + n(coluna) + QStringLiteral(" FROM ") + n(d.tabela) +
                     QStringLiteral(" WHERE ") + n(d.chave) + QStringLiteral(" = :id"),
                 c);
     q.bind(QStringLiteral("id"), id);

@@ -50,12 +50,14 @@ struct Duplicacao {
 // `n` line keys for a duplicate: MAX + 1 under the lines table's lock, then the keys after it.
 std::vector<qint64> ChavesSeguidas(const Definicao& d, size_t n, db::Connection& c);
 
-// The observations of a document that still exists and is open, and the log line.
+// The observations of a document that still exists and is open, and the log line; an empty
+// `naoAberto` writes them in any situation. `coluna`: another observations column.
 void GravaObservacoes(const Definicao& d, qint64 id, const QString& observacoes,
                       const QString& naoAberto, const QString& log,
-                      db::Connection& c = db::Connection::instance());
-QString LeObservacoes(const Definicao& d, qint64 id,
-                      db::Connection& c = db::Connection::instance());
+                      db::Connection& c = db::Connection::instance(),
+                      const core::NomeSql& coluna = "observacoes");
+QString LeObservacoes(const Definicao& d, qint64 id, db::Connection& c = db::Connection::instance(),
+                      const core::NomeSql& coluna = "observacoes");
 
 // A new open document of today with the source's customer, seller (and `copia` columns),
 // its observations when asked, and every line written again through the line writer (today's

@@ -84,7 +84,8 @@ void TfObsDocumento::formShow() {
         QTimer::singleShot(0, this, &QDialog::close);
         return;
     }
-    edObservacoes->setPlainText(documento::LeObservacoes(*s_.documento, dados_.IdDocumento));
+    edObservacoes->setPlainText(documento::LeObservacoes(*s_.documento, dados_.IdDocumento,
+                                                         db::Connection::instance(), s_.colunaObs));
     const bool edita = dados_.Operacao != QLatin1String("Consultar");
     edObservacoes->setReadOnly(!edita);
     btnGravar->setVisible(edita);
@@ -96,7 +97,8 @@ void TfObsDocumento::btnGravarClick() {
         db::Transaction t;
         documento::GravaObservacoes(*s_.documento, dados_.IdDocumento, edObservacoes->toPlainText(),
                                     s_.naoAbertoObs,
-                                    s_.logObs.arg(dados_.edCodigo->text().trimmed()));
+                                    s_.logObs.arg(dados_.edCodigo->text().trimmed()),
+                                    db::Connection::instance(), s_.colunaObs);
         t.commit();
     } catch (const core::Recusa& e) {
         ExibeMensagem(e.texto());
@@ -107,7 +109,7 @@ void TfObsDocumento::btnGravarClick() {
         ExibeMensagem(s_.falhaObs);
         return;
     }
-    ExibeMensagem(QStringLiteral("Observações gravadas com sucesso."));
+    ExibeMensagem(s_.obsGravadas);
 }
 
 TfDuplicarDocumento::TfDuplicarDocumento(const documento::Satelites& s, qint64 idOrigem,

@@ -26,6 +26,8 @@ struct Satelites {
     QString campoExtenso;          // "SITUACAOEXTENSO"
     // Observations.
     QString tituloObs, naoAbertoObs, logObs, falhaObs;  // logObs: "%1" the code
+    core::NomeSql colunaObs = "observacoes";            // naoAbertoObs empty: any situation
+    QString obsGravadas = QStringLiteral("Observações gravadas com sucesso.");
     // Duplicate.
     Duplicacao duplicacao;
     QString emUsoCampo, emUsoDuplicar;  // "%1" the code
