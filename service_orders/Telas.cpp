@@ -16,6 +16,9 @@ void RegistraTelas() {
     TfDadosOrdensServicos::ganchos().observacoes = [](TfDadosOrdensServicos& f) {
         documento::AbreObservacoes(SatelitesOrdemServicos(), f);
     };
+    TfDadosOrdensServicos::ganchos().observacoesInternas = [](TfDadosOrdensServicos& f) {
+        documento::AbreObservacoes(SatelitesObsInternasOrdemServicos(), f);
+    };
     TfDadosOrdensServicos::ganchos().motivoCancelamento = [](TfDadosOrdensServicos& f) {
         documento::AbreCancelamento(SatelitesOrdemServicos(), &f);
     };

@@ -244,6 +244,20 @@ const documento::Satelites& SatelitesOrdemServicos() {
     return s;
 }
 
+const documento::Satelites& SatelitesObsInternasOrdemServicos() {
+    static const documento::Satelites s = [] {
+        documento::Satelites i = SatelitesOrdemServicos();
+        i.tituloObs = QStringLiteral("Observações Internas da Ordem de Serviço");
+        i.naoAbertoObs.clear();  // kept in any situation
+        i.logObs = QStringLiteral("Observações internas da ordem de serviços:%1 alteradas");
+        i.falhaObs = QStringLiteral("Não foi possível gravar as observações internas.");
+        i.colunaObs = "observacoes_internas";
+        i.obsGravadas = QStringLiteral("Observações internas gravadas com sucesso.");
+        return i;
+    }();
+    return s;
+}
+
 TfManutOrdensServicos::Ganchos& TfManutOrdensServicos::ganchos() {
     static Ganchos g{.cancela =
                          [](TfManutDocumento& l, qint64) {

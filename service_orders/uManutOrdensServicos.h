@@ -16,6 +16,8 @@ struct Satelites;
 const cadastro::Definicao& DefinicaoOrdensServicos();
 // The order's cancellation dialog and its reason, as the list and the entry form open them.
 const documento::Satelites& SatelitesOrdemServicos();
+// The same dialog over the internal observations, written in any situation.
+const documento::Satelites& SatelitesObsInternasOrdemServicos();
 
 class TfManutOrdensServicos : public TfManutDocumento {
     Q_OBJECT

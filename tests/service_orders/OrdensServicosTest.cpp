@@ -227,7 +227,7 @@ TEST_F(OrdensServicos, NewOrderIsWrittenWhenFirstNeededWithACodeTakenMeanwhileRe
 }
 
 // The observations of a new order give it its row; once the order is no longer open they are
-// refused and the dialog closes; consulting shows them read-only.
+// refused and the dialog closes (the internal ones are not); consulting shows them read-only.
 TEST_F(OrdensServicos, ObservationsWriteOnlyAnOpenOrder) {
     Form::ganchos().observacoes = [](Form& f) {
         documento::AbreObservacoes(SatelitesOrdemServicos(), f);
@@ -255,6 +255,17 @@ TEST_F(OrdensServicos, ObservationsWriteOnlyAnOpenOrder) {
         EXPECT_EQ(dialogos.lastText(),
                   QString::fromUtf8("Não é possível gravar uma observação nessa ordem de "
                                     "serviços, ela não está em aberto."));
+        // The internal ones are kept whatever the order's situation.
+        dialogos.onModal([](QDialog& d) {
+            auto& o = dynamic_cast<TfObsDocumento&>(d);
+            EXPECT_EQ(o.windowTitle(),
+                      QString::fromUtf8("Observações Internas da Ordem de Serviço"));
+            o.edObservacoes->setPlainText(QStringLiteral("CLIENTE DIFICIL"));
+            o.btnGravar->click();
+        });
+        documento::AbreObservacoes(SatelitesObsInternasOrdemServicos(), f);
+        EXPECT_EQ(dialogos.lastText(),
+                  QString::fromUtf8("Observações internas gravadas com sucesso."));
     });
     continua(1, QStringLiteral("Consultar"), [&](Form& f) {
         dialogos.onModal([](QDialog& d) {
@@ -265,7 +276,8 @@ TEST_F(OrdensServicos, ObservationsWriteOnlyAnOpenOrder) {
         });
         f.btnObservacoes->click();
     });
-    EXPECT_EQ(cabecalho("observacoes"), QStringLiteral("TELA TRINCADA"));
+    EXPECT_EQ(cabecalho("observacoes, observacoes_internas"),
+              QStringLiteral("TELA TRINCADA|CLIENTE DIFICIL"));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM log_usuarios WHERE descricao = "
                                    "'OBSERVAÇÕES DA ORDEM DE SERVIÇOS:1 ALTERADAS'")),
               1);
