@@ -349,7 +349,7 @@ void TfDadosOrdensServicos::filtraLista() {
 }
 
 void TfDadosOrdensServicos::imprimeComprovante(qint64 id) {
-    if (ganchos().imprime) ganchos().imprime(id);
+    if (ganchos().comprovante) ganchos().comprovante(id);
 }
 
 void TfDadosOrdensServicos::naOrdemAberta(std::function<void(TfDadosOrdensServicos&)> Ganchos::*g,

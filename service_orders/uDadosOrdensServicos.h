@@ -24,7 +24,8 @@ public:
         std::function<void(TfDadosOrdensServicos&)> incluiProduto, alteraProduto, incluiServico,
             alteraServico, kits, adiantamento, observacoes, observacoesInternas, motivoCancelamento,
             formaPagamento, consultaFinalizacao;
-        std::function<void(qint64 idOrdemServicos)> imprime;
+        // The print options; after a finishing the receipt prints as set up, without asking.
+        std::function<void(qint64 idOrdemServicos)> imprime, comprovante;
         std::function<void()> filtrarLista, atualizaTotais;
     };
     static Ganchos& ganchos();

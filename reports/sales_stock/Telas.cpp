@@ -6,6 +6,7 @@
 #include "reports/sales_stock/uOpcoesImpressaoOrdemServicos.h"
 #include "reports/sales_stock/uPreparaImpressao.h"
 #include "reports/sales_stock/uRelatoriosOrcamentosVendas.h"
+#include "reports/sales_stock/uRelatoriosOrdensServicos.h"
 #include "reports/sales_stock/uRelatoriosResumoProdutosVendidos.h"
 #include "reports/sales_stock/uRelatoriosVendas.h"
 #include "reports/sales_stock/uRelatoriosVendasConsignadas.h"
@@ -49,6 +50,10 @@ void RegistraTelas() {
     };
     TfDadosOrdensServicos::ganchos().imprime = [](qint64 id) {
         ordens_servicos::AbreOpcoesImpressao(id);
+    };
+    TfDadosOrdensServicos::ganchos().comprovante = [](qint64 id) {
+        RelatoriosOrdensServicos().GeraComprovanteOrdemServico(id, true, true, true, false,
+                                                               QString());
     };
 }
 
