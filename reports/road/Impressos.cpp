@@ -11,6 +11,18 @@
 
 namespace impressos {
 
+void MostraCliente(report::Report& r, bool mostrar, const QString& soCodigoNome,
+                   std::initializer_list<const char*> cabecalho,
+                   std::initializer_list<const char*> detalhes) {
+    for (const char* nome : cabecalho) Visivel(r, nome, mostrar);
+    if (soCodigoNome == QLatin1String("S")) mostrar = false;
+    for (const char* nome : detalhes) Visivel(r, nome, mostrar);
+}
+
+bool NuloOuZero(const db::Field& f) {
+    return f.isNull() || f.asInteger() == 0;
+}
+
 void Visivel(report::Report& r, const char* nome, bool v) {
     if (r.findBand(QLatin1String(nome)) || r.findObject(QLatin1String(nome)))
         r.setVisible(QLatin1String(nome), v);

@@ -75,15 +75,6 @@ const Tamanho k80{"frOrcamentoVenda80mm",
                   "Valor Total do Orçamento de Venda:",
                   &TfRelatoriosOrcamentosVendas::MostrarClienteOrcamentoVenda80mm};
 
-// The customer block: the heading objects, then the details unless only code and name print.
-void mostraCliente(report::Report& r, bool mostrar, const QString& soCodigoNome,
-                   std::initializer_list<const char*> cabecalho,
-                   std::initializer_list<const char*> detalhes) {
-    for (const char* nome : cabecalho) Visivel(r, nome, mostrar);
-    if (soCodigoNome == QLatin1String("S")) mostrar = false;
-    for (const char* nome : detalhes) Visivel(r, nome, mostrar);
-}
-
 const std::initializer_list<const char*> kDetalhesA4 = {
     "lbCNPJ",      "mCNPJ",      "lbInsc",        "mInsc",        "lbEndereco", "mEndereco",
     "lbNumero",    "mNumero",    "lbComplemento", "mComplemento", "lbBairro",   "mBairro",
@@ -99,10 +90,6 @@ const std::initializer_list<const char*> kDetalhesTexto = {
     "lbNumero",   "mNumero",    "lbComplemento", "mComplemento", "lbBairro",   "mBairro",
     "lbCidade",   "mCidade",    "lbEstado",      "mEstado",      "lbCep",      "mCep",
     "lbTelefone", "mTelefone1", "mTelefone2"};
-
-bool nuloOuZero(const db::Field& f) {
-    return f.isNull() || f.asInteger() == 0;
-}
 
 }  // namespace
 
@@ -143,24 +130,24 @@ TotaisOrcamento CalculaTotaisOrcamento(Currency T, Currency D, const QString& de
 
 void TfRelatoriosOrcamentosVendas::MostrarClienteOrcamentoVenda(report::Report& r, bool m,
                                                                 const QString& so) {
-    mostraCliente(r, m, so, {"mNomeAssinatura", "lbLinhaAssinatura", "lbCliente", "lbBarra"},
-                  kDetalhesA4);
+    impressos::MostraCliente(
+        r, m, so, {"mNomeAssinatura", "lbLinhaAssinatura", "lbCliente", "lbBarra"}, kDetalhesA4);
 }
 
 void TfRelatoriosOrcamentosVendas::MostrarClienteOrcamentoVenda48(report::Report& r, bool m,
                                                                   const QString& so) {
-    mostraCliente(r, m, so, {"Footer1", "lbCliente", "lbLinhaCliente"}, kDetalhesTexto);
+    impressos::MostraCliente(r, m, so, {"Footer1", "lbCliente", "lbLinhaCliente"}, kDetalhesTexto);
 }
 
 void TfRelatoriosOrcamentosVendas::MostrarClienteOrcamentoVenda40(report::Report& r, bool m,
                                                                   const QString& so) {
-    mostraCliente(r, m, so, {"Footer1", "lbCliente", "lbLinhaCliente"}, kDetalhesTexto);
+    impressos::MostraCliente(r, m, so, {"Footer1", "lbCliente", "lbLinhaCliente"}, kDetalhesTexto);
 }
 
 void TfRelatoriosOrcamentosVendas::MostrarClienteOrcamentoVenda80mm(report::Report& r, bool m,
                                                                     const QString& so) {
-    mostraCliente(r, m, so, {"mNomeAssinatura", "LinhaAssinatura", "lbCliente", "lbBarra"},
-                  kDetalhes80);
+    impressos::MostraCliente(
+        r, m, so, {"mNomeAssinatura", "LinhaAssinatura", "lbCliente", "lbBarra"}, kDetalhes80);
 }
 
 void TfRelatoriosOrcamentosVendas::GeraOrcamentoVenda(qint64 id) {
@@ -267,7 +254,7 @@ void TfRelatoriosOrcamentosVendas::gera(qint64 id, core::PrintSize tamanho, cons
 
     Visivel(r, "MasterData3", !campo("OBSERVACOES").asString().isEmpty());
 
-    const bool comCliente = !nuloOuZero(campo("ID_CLIENTE"));
+    const bool comCliente = !impressos::NuloOuZero(campo("ID_CLIENTE"));
     report::Band& bloco = r.band(QStringLiteral("MasterData1"));
     if (comCliente)
         bloco.height = t.alturaBloco[so == QLatin1String("S") ? 1 : 0];

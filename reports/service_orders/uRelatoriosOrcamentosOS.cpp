@@ -158,15 +158,6 @@ const char* const kMemosTotais[] = {"lbTotal1",         "lbTotal2", "lbTotal3",
                                     "lbTotalS",         "lbTotalP", "lbTotalDescontoP",
                                     "lbTotalDescontoS", "lbTotal",  "lbTotalComDesconto"};
 
-// The customer block: the heading objects, then the details unless only code and name print.
-void mostraCliente(report::Report& r, bool mostrar, const QString& soCodigoNome,
-                   std::initializer_list<const char*> cabecalho,
-                   std::initializer_list<const char*> detalhes) {
-    for (const char* nome : cabecalho) Visivel(r, nome, mostrar);
-    if (soCodigoNome == QLatin1String("S")) mostrar = false;
-    for (const char* nome : detalhes) Visivel(r, nome, mostrar);
-}
-
 const std::initializer_list<const char*> kDetalhesA4 = {
     "lbCNPJ",      "mCNPJ",      "lbInsc",        "mInsc",        "lbEndereco", "mEndereco",
     "lbNumero",    "mNumero",    "lbComplemento", "mComplemento", "lbBairro",   "mBairro",
@@ -182,10 +173,6 @@ const std::initializer_list<const char*> kDetalhesTexto = {
     "lbNumero",   "mNumero",    "lbComplemento", "mComplemento", "lbBairro",   "mBairro",
     "lbCidade",   "mCidade",    "lbEstado",      "mEstado",      "lbCEP",      "mCEP",
     "lbTelefone", "mTelefone1", "mTelefone2"};
-
-bool nuloOuZero(const db::Field& f) {
-    return f.isNull() || f.asInteger() == 0;
-}
 
 // Each service line's notes as the layout prints them under the line: "<b>Observações: </b>"
 // and the notes when asked for and not empty, otherwise nothing (the memo then takes no room).
@@ -291,26 +278,28 @@ TfRelatoriosOrcamentosOS::~TfRelatoriosOrcamentosOS() {
 
 void TfRelatoriosOrcamentosOS::MostrarClienteOrcamentoOS(report::Report& r, bool m,
                                                          const QString& so) {
-    mostraCliente(r, m, so,
-                  {"mNomeAssinatura", "lbLinhaAssinatura", "lbCliente", "lbBarra", "LinhaCliente"},
-                  kDetalhesA4);
+    impressos::MostraCliente(
+        r, m, so, {"mNomeAssinatura", "lbLinhaAssinatura", "lbCliente", "lbBarra", "LinhaCliente"},
+        kDetalhesA4);
 }
 
 void TfRelatoriosOrcamentosOS::MostrarClienteOrcamentoOS48(report::Report& r, bool m,
                                                            const QString& so) {
-    mostraCliente(r, m, so, {"PageFooter1", "lbCliente", "lbLinhaCliente"}, kDetalhesTexto);
+    impressos::MostraCliente(r, m, so, {"PageFooter1", "lbCliente", "lbLinhaCliente"},
+                             kDetalhesTexto);
 }
 
 void TfRelatoriosOrcamentosOS::MostrarClienteOrcamentoOS40(report::Report& r, bool m,
                                                            const QString& so) {
-    mostraCliente(r, m, so, {"PageFooter1", "lbCliente", "lbLinhaCliente"}, kDetalhesTexto);
+    impressos::MostraCliente(r, m, so, {"PageFooter1", "lbCliente", "lbLinhaCliente"},
+                             kDetalhesTexto);
 }
 
 void TfRelatoriosOrcamentosOS::MostrarClienteOrcamentoOS80mm(report::Report& r, bool m,
                                                              const QString& so) {
-    mostraCliente(r, m, so,
-                  {"lbAssinatura", "lbTracoAssinatura", "lbCliente", "lbBarra", "LinhaCliente"},
-                  kDetalhes80);
+    impressos::MostraCliente(
+        r, m, so, {"lbAssinatura", "lbTracoAssinatura", "lbCliente", "lbBarra", "LinhaCliente"},
+        kDetalhes80);
 }
 
 void TfRelatoriosOrcamentosOS::GeraOrcamentoOS(qint64 id) {
@@ -432,13 +421,13 @@ void TfRelatoriosOrcamentosOS::gera(qint64 id, int tam, const QString& so) {
     if (tamanho == PrintSize::A4) core::setPaperA4(r);
 
     if (!t.texto) {
-        const bool comVendedor = !nuloOuZero(campo("ID_VENDEDOR"));
+        const bool comVendedor = !impressos::NuloOuZero(campo("ID_VENDEDOR"));
         Visivel(r, "lbVendedor", comVendedor);
         Visivel(r, "lbSeparadorVendedor", comVendedor);
     }
     Visivel(r, "MasterData3", !campo("OBSERVACOES").asString().isEmpty());
 
-    const bool comCliente = !nuloOuZero(campo("ID_CLIENTE"));
+    const bool comCliente = !impressos::NuloOuZero(campo("ID_CLIENTE"));
     // A flag other than "N" cuts the block after the code-and-name line.
     r.band(QStringLiteral("MasterData1")).height = t.alturaBloco[!comCliente                ? 2
                                                                  : so != QLatin1String("N") ? 1
