@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "core/Ambiente.h"
-#include "core/Identificadores.h"
 #include "core/JurosMulta.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/ListFrame.h"
+#include "platform/report/Report.h"
 #include "shell/RegistroTelas.h"
 
 using report::ListColumn;
@@ -18,14 +18,6 @@ namespace {
 QDate& diaFixado() {
     static QDate dia;
     return dia;
-}
-
-qint64 ChavePorCodigo(const QString& codigo, bool fornecedor) {
-    bool ok = false;
-    const qint64 c = codigo.trimmed().toLongLong(&ok);
-    if (!ok) return -1;
-    return fornecedor ? core::RetornaIdPorCodigo("fornecedores", "id_fornecedor", c)
-                      : core::RetornaIdPorCodigo("clientes", "id_cliente", c);
 }
 
 const Qt::Alignment D = Qt::AlignRight, C = Qt::AlignHCenter, E = Qt::AlignLeft;
@@ -209,16 +201,25 @@ relatorio::Texto Titulo(const char* stem, const char* vencimento, const char* em
     };
 }
 
+std::function<void(relatorio::Execucao&)> LinhaDasLinhas(const char* memo, const char* rotulo,
+                                                         const char* codigo, const char* nome) {
+    return [=](relatorio::Execucao& e) {
+        e.dados.first();
+        const db::Value n = e.dados.field(QLatin1String(nome)).value();
+        e.relatorio.setText(
+            QLatin1String(memo),
+            QString::fromUtf8(rotulo) +
+                (codigo ? CodigoNome(e.dados.field(QLatin1String(codigo)).value(), n)
+                        : n.toString()));
+    };
+}
+
 relatorio::Parametro ChaveFornecedor() {
-    return {"id_fornecedor", relatorio::Fonte::Funcao, [](const relatorio::Parametros& p) {
-                return db::Value(ChavePorCodigo(p.codigo, true));
-            }};
+    return relatorio::ChavePorCodigo("id_fornecedor", "fornecedores", "id_fornecedor");
 }
 
 relatorio::Parametro ChaveCliente() {
-    return {"id_cliente", relatorio::Fonte::Funcao, [](const relatorio::Parametros& p) {
-                return db::Value(ChavePorCodigo(p.codigo, false));
-            }};
+    return relatorio::ChavePorCodigo("id_cliente", "clientes", "id_cliente");
 }
 
 void RegistraColunas() {

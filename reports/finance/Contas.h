@@ -34,6 +34,11 @@ QString CodigoNome(const db::Value& codigo, const db::Value& nome);
 relatorio::Texto Titulo(const char* stem, const char* vencimento = nullptr,
                         const char* emissao = nullptr);
 
+// A heading line read from the first row, which every row shares: the label, then "code / name",
+// or the name alone when `codigo` is null.
+std::function<void(relatorio::Execucao&)> LinhaDasLinhas(const char* memo, const char* rotulo,
+                                                         const char* codigo, const char* nome);
+
 // A supplier or customer code typed in the dialog turned into its key, -1 when none has it.
 relatorio::Parametro ChaveFornecedor();
 relatorio::Parametro ChaveCliente();

@@ -9,7 +9,6 @@ using relatorio::Argumentos;
 using relatorio::Declaracao;
 using relatorio::Fixo;
 using relatorio::Fonte;
-using relatorio::Linha;
 using relatorio::Parametros;
 using relatorio::Total;
 using T = db::Value::Type;
@@ -63,27 +62,8 @@ void Calculados(db::DataSet& ds) {
     });
 }
 
-std::vector<relatorio::Parametro> Periodo(std::vector<relatorio::Parametro> mais = {}) {
-    std::vector<relatorio::Parametro> l{{"datainicial", Fonte::DataInicial},
-                                        {"datafinal", Fonte::DataFinal}};
-    for (auto& p : mais) l.push_back(std::move(p));
-    return l;
-}
-
 Total Soma(const char* rotulo, const char* campo = "VALOR_A_PAGAR", const char* memo = "lbTotal") {
     return {memo, Fixo(rotulo), campo};
-}
-
-Linha Fornecedor(const char* rotulo) {
-    const QString r = QString::fromUtf8(rotulo);
-    return {"lbFornecedor", [r](const Parametros& p) -> QString {
-                return r + p.codigo + QLatin1Char('/') + p.nome;
-            }};
-}
-
-Linha Combo(const char* memo, const char* rotulo) {
-    const QString r = QString::fromUtf8(rotulo);
-    return {memo, [r](const Parametros& p) -> QString { return r + p.textoCombo; }};
 }
 
 std::vector<Declaracao> Monta() {
@@ -92,7 +72,7 @@ std::vector<Declaracao> Monta() {
         x.rotina = rotina;
         x.consulta = kBase;
         x.define = Calculados;
-        x.parametros = Periodo();
+        x.parametros = relatorio::Periodo();
         x.vazio = Fixo(kVazio);
         return x;
     };
@@ -108,9 +88,9 @@ std::vector<Declaracao> Monta() {
     r = d("TfRelatoriosContasAPagar.GeraContasAPagarUmFornecedorI");
     r.layout = "frContasAPagarUmFornecedorI", r.dataset = "frxDBContasAPagarUmFornecedorI";
     r.pecas = {kAbertas, kFornecedor, kPeriodo, kOrdem};
-    r.parametros = Periodo({ChaveFornecedor()});
+    r.parametros = relatorio::Periodo(ChaveFornecedor());
     r.titulo = Titulo("Relatório de Contas a Pagar de um Fornecedor");
-    r.linhas = {Fornecedor("Fornecedor:")};
+    r.linhas = {relatorio::LinhaPessoa("lbFornecedor", "Fornecedor:")};
     r.totais = {Soma("Valor Total de Contas a Pagar para esse Fornecedor: ")};
     r.vazio =
         Fixo("Nenhum lançamento de contas a pagar desse fornecedor nesse período foi encontrado.");
@@ -119,9 +99,9 @@ std::vector<Declaracao> Monta() {
     r = d("TfRelatoriosContasAPagar.GeraContasAPagarUmTipoDocumentoI");
     r.layout = "frContasAPagarUmTipoDocumentoI", r.dataset = "frxDBContasAPagarUmTipoDocumentoI";
     r.pecas = {kAbertas, kPeriodo, "AND cp.id_tipo_documento = :id_tipo_documento ", kOrdem};
-    r.parametros = Periodo({{"id_tipo_documento", Fonte::ChaveCombo}});
+    r.parametros = relatorio::Periodo({"id_tipo_documento", Fonte::ChaveCombo});
     r.titulo = Titulo("Relatório de Contas a Pagar de um Tipo de Documento");
-    r.linhas = {Combo("lbTipoDocumento", "Tipo do Documento: ")};
+    r.linhas = {relatorio::LinhaCombo("lbTipoDocumento", "Tipo do Documento: ")};
     r.totais = {Soma("Valor Total de Contas a Pagar com esse Tipo de Documento: ")};
     r.vazio = Fixo(
         "Nenhum lançamento de contas a pagar foi encontrado nesse período com esse tipo de "
@@ -132,9 +112,9 @@ std::vector<Declaracao> Monta() {
     r.layout = "frContasAPagarUmGrupoContasPagarI";
     r.dataset = "frxDBContasAPagarUmGrupoContasPagarI";
     r.pecas = {kAbertas, kPeriodo, kGrupo, kOrdem};
-    r.parametros = Periodo({{"id_grupo_contas_pagar", Fonte::ChaveCombo}});
+    r.parametros = relatorio::Periodo({"id_grupo_contas_pagar", Fonte::ChaveCombo});
     r.titulo = Titulo("Relatório de Contas a Pagar de um Grupo de Contas a Pagar");
-    r.linhas = {Combo("lbGrupoContasPagar", "Grupo de Contas a Pagar: ")};
+    r.linhas = {relatorio::LinhaCombo("lbGrupoContasPagar", "Grupo de Contas a Pagar: ")};
     r.totais = {Soma("Valor Total de Contas a Pagar desse Grupo de Contas a Pagar: ")};
     r.vazio = Fixo(
         "Nenhum lançamento de contas a pagar foi encontrado nesse período nesse grupo de contas a "
@@ -147,9 +127,9 @@ std::vector<Declaracao> Monta() {
     r.dataset = "frxDBContasAPagarUmSubgrupoContasPagarI";
     r.pecas = {kAbertas, kPeriodo, "AND cp.id_subgrupo_contas_pagar = :id_subgrupo_contas_pagar ",
                kOrdem};
-    r.parametros = Periodo({{"id_subgrupo_contas_pagar", Fonte::ChaveSubgrupo}});
+    r.parametros = relatorio::Periodo({"id_subgrupo_contas_pagar", Fonte::ChaveSubgrupo});
     r.titulo = Titulo("Relatório de Contas a Pagar de um Subgrupo de Contas a Pagar");
-    r.linhas = {Combo("lbGrupoContasPagar", "Grupo de Contas a Pagar: "),
+    r.linhas = {relatorio::LinhaCombo("lbGrupoContasPagar", "Grupo de Contas a Pagar: "),
                 {"lbSubgrupoContasPagar", [](const Parametros& p) -> QString {
                      return QStringLiteral("Subgrupo de Contas a Pagar: ") + p.textoSubgrupo;
                  }}};
@@ -164,19 +144,14 @@ std::vector<Declaracao> Monta() {
     r.layout = "frContasAPagarUmGrupoUmFornecedor";
     r.dataset = "frxDBContasAPagarUmGrupoUmFornecedor";
     r.pecas = {kAbertas, kPeriodo, kGrupo, kFornecedor, kOrdem};
-    r.parametros = Periodo({{"id_grupo_contas_pagar", Fonte::ChaveCombo}, ChaveFornecedor()});
+    r.parametros = relatorio::Periodo({"id_grupo_contas_pagar", Fonte::ChaveCombo});
+    r.parametros.push_back(ChaveFornecedor());
     r.titulo =
         Titulo("Relatório de Contas a Pagar de um Grupo de Contas a Pagar e um Fornecedor",
                " (Ordenado/Filtrado por D.Vencimento)", " (Ordenado/Filtrado por D.Emissão)");
-    r.linhas = {Combo("lbGrupoContasPagar", "Grupo de Contas a Pagar: ")};
-    r.aposAbrir = [](relatorio::Execucao& e) {
-        e.dados.first();
-        e.relatorio.setText(
-            QStringLiteral("lbFornecedor"),
-            QStringLiteral("Fornecedor: ") +
-                CodigoNome(e.dados.field(QStringLiteral("CODIGO_FORNECEDOR")).value(),
-                           e.dados.field(QStringLiteral("RAZAO_FORNECEDOR")).value()));
-    };
+    r.linhas = {relatorio::LinhaCombo("lbGrupoContasPagar", "Grupo de Contas a Pagar: ")};
+    r.aposAbrir =
+        LinhaDasLinhas("lbFornecedor", "Fornecedor: ", "CODIGO_FORNECEDOR", "RAZAO_FORNECEDOR");
     r.totais = {Soma("Valor Total de Contas a Pagar desse Grupo de Contas a Pagar e Fornecedor: ")};
     r.vazio = Fixo(
         "Nenhum lançamento de contas a pagar foi encontrado nesse período nesse grupo de contas a "
@@ -188,9 +163,9 @@ std::vector<Declaracao> Monta() {
     r.dataset = "frxDBContasAPagarUmGrupoFornecedoresI";
     r.pecas = {kAbertas, kPeriodo, "AND fornec.id_grupo_fornecedores = :id_grupo_fornecedores ",
                kOrdem};
-    r.parametros = Periodo({{"id_grupo_fornecedores", Fonte::ChaveCombo}});
+    r.parametros = relatorio::Periodo({"id_grupo_fornecedores", Fonte::ChaveCombo});
     r.titulo = Titulo("Relatório de Contas a Pagar de um Grupo de Fornecedores");
-    r.linhas = {Combo("lbGrupoFornecedores", "Grupo de Fornecedores: ")};
+    r.linhas = {relatorio::LinhaCombo("lbGrupoFornecedores", "Grupo de Fornecedores: ")};
     r.totais = {Soma("Valor Total de Contas a Pagar desse Grupo de Fornecedores: ")};
     r.vazio = Fixo(
         "Nenhum lançamento de contas a pagar foi encontrado nesse período nesse grupo de "
@@ -255,9 +230,9 @@ std::vector<Declaracao> Monta() {
     r.layout = "frContasAPagarPagasUmFornecedorI";
     r.dataset = "frxDBContasAPagarPagasUmFornecedorI";
     r.pecas = {kNaoCanceladas, kFornecedor, kPeriodo, kOrdem};
-    r.parametros = Periodo({ChaveFornecedor()});
+    r.parametros = relatorio::Periodo(ChaveFornecedor());
     r.titulo = Titulo("Relatório de Contas a Pagar/Pagas de um Fornecedor");
-    r.linhas = {Fornecedor("Fornecedor: ")};
+    r.linhas = {relatorio::LinhaPessoa("lbFornecedor", "Fornecedor: ")};
     r.totais = {Soma(kTotal), Soma("Valor Total de Contas Pagas: ", "VALOR_PAGO", "lbTotalPago")};
     r.vazio = Fixo("Nenhum lançamento de contas a pagar desse fornecedor foi encontrado.");
     l.push_back(r);

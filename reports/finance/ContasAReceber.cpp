@@ -14,7 +14,6 @@
 using relatorio::Declaracao;
 using relatorio::Fixo;
 using relatorio::Fonte;
-using relatorio::Linha;
 using relatorio::Parametros;
 using relatorio::Total;
 using T = db::Value::Type;
@@ -73,42 +72,9 @@ void Calculados(db::DataSet& ds) {
     });
 }
 
-std::vector<relatorio::Parametro> Periodo(std::vector<relatorio::Parametro> mais = {}) {
-    std::vector<relatorio::Parametro> l{{"datainicial", Fonte::DataInicial},
-                                        {"datafinal", Fonte::DataFinal}};
-    for (auto& p : mais) l.push_back(std::move(p));
-    return l;
-}
-
 Total Soma(const char* rotulo, const char* campo = "VALOR_A_RECEBER",
            const char* memo = "lbTotal") {
     return {memo, Fixo(rotulo), campo};
-}
-
-Linha Combo(const char* memo, const char* rotulo) {
-    const QString r = QString::fromUtf8(rotulo);
-    return {memo, [r](const Parametros& p) -> QString { return r + p.textoCombo; }};
-}
-
-Linha Cliente(const char* rotulo) {
-    const QString r = QString::fromUtf8(rotulo);
-    return {"lbCliente", [r](const Parametros& p) -> QString {
-                return r + p.codigo + QLatin1Char('/') + p.nome;
-            }};
-}
-
-// A heading line read from the first row: every row shares it.
-std::function<void(relatorio::Execucao&)> LinhaDasLinhas(const char* memo, const char* rotulo,
-                                                         const char* codigo, const char* nome) {
-    return [=](relatorio::Execucao& e) {
-        e.dados.first();
-        const db::Value n = e.dados.field(QLatin1String(nome)).value();
-        e.relatorio.setText(
-            QLatin1String(memo),
-            QString::fromUtf8(rotulo) +
-                (codigo ? CodigoNome(e.dados.field(QLatin1String(codigo)).value(), n)
-                        : n.toString()));
-    };
 }
 
 // One row per customer code, ascending (receivables without customer under 0), with the sum of
@@ -157,7 +123,7 @@ std::vector<Declaracao> Monta() {
         x.rotina = rotina;
         x.consulta = kBase;
         x.define = Calculados;
-        x.parametros = Periodo();
+        x.parametros = relatorio::Periodo();
         x.vazio = Fixo(kVazio);
         x.totais = {Soma(kTotal)};
         return x;
@@ -173,9 +139,9 @@ std::vector<Declaracao> Monta() {
     r = d("TfRelatoriosContasAReceber.GeraContasAReceberUmClienteI");
     r.layout = "frContasAReceberUmClienteI", r.dataset = "frxDBContasAReceberUmClienteI";
     r.pecas = {kAbertas, kCliente, kPeriodo, kOrdem};
-    r.parametros = Periodo({ChaveCliente()});
+    r.parametros = relatorio::Periodo(ChaveCliente());
     r.titulo = Titulo("Relatório de Contas a Receber de um Cliente");
-    r.linhas = {Cliente("Cliente:")};
+    r.linhas = {relatorio::LinhaPessoa("lbCliente", "Cliente:")};
     r.totais = {Soma("Valor Total de Contas a Receber desse Cliente: ")};
     r.vazio =
         Fixo("Nenhum lançamento de contas a receber desse cliente nesse período foi encontrado.");
@@ -185,9 +151,9 @@ std::vector<Declaracao> Monta() {
     r.layout = "frContasAReceberUmTipoDocumentoI";
     r.dataset = "frxDBContasAReceberUmTipoDocumentoI";
     r.pecas = {kAbertas, kPeriodo, "AND cr.id_tipo_documento = :id_tipo_documento ", kOrdem};
-    r.parametros = Periodo({{"id_tipo_documento", Fonte::ChaveCombo}});
+    r.parametros = relatorio::Periodo({"id_tipo_documento", Fonte::ChaveCombo});
     r.titulo = Titulo("Relatório de Contas a Receber de um Tipo de Documento");
-    r.linhas = {Combo("lbTipoDocumento", "Tipo do Documento: ")};
+    r.linhas = {relatorio::LinhaCombo("lbTipoDocumento", "Tipo do Documento: ")};
     r.totais = {Soma("Valor Total de Contas a Receber com esse Tipo de Documento: ")};
     r.vazio = Fixo(
         "Nenhum lançamento de contas a receber foi encontrado nesse período com esse tipo de "
@@ -198,9 +164,9 @@ std::vector<Declaracao> Monta() {
     r.layout = "frContasAReceberUmGrupoContasReceberI";
     r.dataset = "frxDBContasAReceberUmGrupoContasReceberI";
     r.pecas = {kAbertas, kPeriodo, kGrupo, kOrdem};
-    r.parametros = Periodo({{"id_grupo_contas_receber", Fonte::ChaveCombo}});
+    r.parametros = relatorio::Periodo({"id_grupo_contas_receber", Fonte::ChaveCombo});
     r.titulo = Titulo("Relatório de Contas a Receber de um Grupo de Contas a Receber");
-    r.linhas = {Combo("lbGrupoContasReceber", "Grupo de Contas a Receber: ")};
+    r.linhas = {relatorio::LinhaCombo("lbGrupoContasReceber", "Grupo de Contas a Receber: ")};
     r.totais = {Soma("Valor Total de Contas a Receber desse Grupo de Contas a Receber: ")};
     r.vazio = Fixo(
         "Nenhum lançamento de contas a receber foi encontrado nesse período nesse grupo de contas "
@@ -213,9 +179,9 @@ std::vector<Declaracao> Monta() {
     r.dataset = "frxDBContasAReceberUmSubgrupoContasReceberI";
     r.pecas = {kAbertas, kPeriodo,
                "AND cr.id_subgrupo_contas_receber = :id_subgrupo_contas_receber ", kOrdem};
-    r.parametros = Periodo({{"id_subgrupo_contas_receber", Fonte::ChaveSubgrupo}});
+    r.parametros = relatorio::Periodo({"id_subgrupo_contas_receber", Fonte::ChaveSubgrupo});
     r.titulo = Titulo("Relatório de Contas a Receber de um Subgrupo de Contas a Receber");
-    r.linhas = {Combo("lbGrupoContasReceber", "Grupo de Contas a Receber: "),
+    r.linhas = {relatorio::LinhaCombo("lbGrupoContasReceber", "Grupo de Contas a Receber: "),
                 {"lbSubgrupoContasReceber", [](const Parametros& p) -> QString {
                      return QStringLiteral("Subgrupo de Contas a Receber: ") + p.textoSubgrupo;
                  }}};
@@ -229,11 +195,12 @@ std::vector<Declaracao> Monta() {
     r.layout = "frContasAReceberUmGrupoUmCliente";
     r.dataset = "frxDBContasAReceberUmGrupoUmCliente";
     r.pecas = {kAbertas, kPeriodo, kGrupo, kCliente, kOrdem};
-    r.parametros = Periodo({{"id_grupo_contas_receber", Fonte::ChaveCombo}, ChaveCliente()});
+    r.parametros = relatorio::Periodo({"id_grupo_contas_receber", Fonte::ChaveCombo});
+    r.parametros.push_back(ChaveCliente());
     r.titulo = Titulo("Relatório de Contas a Receber de um Grupo de Contas a Receber e um Cliente",
                       "(Ordenado/Filtrado por Data de Vencimento)",
                       "(Ordenado/Filtrado por Data de Emissão)");
-    r.linhas = {Combo("lbGrupoContasReceber", "Grupo de Contas a Receber: ")};
+    r.linhas = {relatorio::LinhaCombo("lbGrupoContasReceber", "Grupo de Contas a Receber: ")};
     r.aposAbrir = LinhaDasLinhas("lbCliente", "Cliente: ", "CODIGO_CLIENTE", "NOME_CLIENTE");
     r.totais = {
         Soma("Valor Total de Contas a Receber desse Cliente nesse Grupo de Contas a "
@@ -248,7 +215,7 @@ std::vector<Declaracao> Monta() {
     r.dataset = "frxDBContasAReceberUmGrupoClientesI";
     r.pecas = {kAbertas, kPeriodo, "AND cli.id_grupo_clientes = :id_grupo_clientes ",
                "ORDER BY cli.nome, cr.id_cliente, cr.%O, cr.lancamento"};
-    r.parametros = Periodo({{"id_grupo_clientes", Fonte::ChaveCombo}});
+    r.parametros = relatorio::Periodo({"id_grupo_clientes", Fonte::ChaveCombo});
     r.titulo = Titulo("Relatório de Contas a Receber de um Grupo de Clientes");
     r.aposAbrir = LinhaDasLinhas("lbGrupoClientes", "Grupo de Clientes: ", nullptr,
                                  "DESCRICAO_GRUPO_CLIENTES");
@@ -323,11 +290,11 @@ std::vector<Declaracao> Monta() {
     r.layout = "frContasAReceberRecebidasUmClienteI";
     r.dataset = "frxDBContasAReceberRecebidasUmClienteI";
     r.pecas = {kNaoCanceladas, kCliente, kPeriodo, kOrdem};
-    r.parametros = Periodo({ChaveCliente()});
+    r.parametros = relatorio::Periodo(ChaveCliente());
     r.titulo = Titulo("Relatório de Contas a Receber/Recebidas de um Cliente",
                       "(Ordenado/Filtrado por Data de Vencimento)",
                       "(Ordenado/Filtrado por Data de Emissão)");
-    r.linhas = {Cliente("Cliente: ")};
+    r.linhas = {relatorio::LinhaPessoa("lbCliente", "Cliente: ")};
     r.totais = tres;
     r.totais[2].rotulo = Fixo("Valor Total de Contas A Receber + Contas Recebidas: ");
     r.vazio =

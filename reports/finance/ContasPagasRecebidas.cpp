@@ -14,7 +14,6 @@ using relatorio::Fixo;
 using relatorio::Fonte;
 using relatorio::Linha;
 using relatorio::Parametro;
-using relatorio::Parametros;
 using T = db::Value::Type;
 
 namespace contas {
@@ -134,16 +133,12 @@ struct Variante {
 };
 
 Linha DoDialogo(const char* memo, const char* rotulo, Entrada e, int lado) {
-    const QString r = QString::fromUtf8(expande(rotulo, lado));
-    if (e == Entrada::Pessoa)
-        return {memo, [r](const Parametros& p) -> QString {
-                    return r + p.codigo + QLatin1Char('/') + p.nome;
-                }};
-    return {memo, [r](const Parametros& p) -> QString { return r + p.textoCombo; }};
+    return e == Entrada::Pessoa ? relatorio::LinhaPessoa(memo, expande(rotulo, lado))
+                                : relatorio::LinhaCombo(memo, expande(rotulo, lado));
 }
 
 std::vector<Parametro> Entradas(Entrada e, int lado) {
-    std::vector<Parametro> l{{"datainicial", Fonte::DataInicial}, {"datafinal", Fonte::DataFinal}};
+    std::vector<Parametro> l = relatorio::Periodo();
     const auto pessoa = [lado] { return lado == 0 ? ChaveFornecedor() : ChaveCliente(); };
     switch (e) {
         case Entrada::Nenhuma: break;
