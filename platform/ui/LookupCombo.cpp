@@ -101,4 +101,9 @@ db::Value LookupCombo::keyValue() const {
     return k > 0 ? db::Value(k) : db::Value();
 }
 
+qint64 LookupCombo::chosenKey() const {
+    const db::Value k = keyValue();
+    return k.isNull() ? 0 : k.toInt();
+}
+
 }  // namespace ui

@@ -22,6 +22,7 @@ public:
     qint64 currentKey() const;       // the empty entry's key when nothing is chosen
     void setCurrentKey(qint64 key);  // a key not listed selects the empty entry (or nothing)
     db::Value keyValue() const;      // Null for "none": what is stored
+    qint64 chosenKey() const;        // 0 for "none", whatever the empty entry's key
 
     void setTextKeys(bool on);  // the key field holds text codes instead of integers
     QString currentKeyText() const;

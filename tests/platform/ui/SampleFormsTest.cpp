@@ -109,12 +109,14 @@ TEST(SampleForms, LookupComboEmptyEntryAndKeys) {
     cb.setCurrentKey(2);
     EXPECT_EQ(cb.currentText(), "ATACADO");
     EXPECT_EQ(cb.keyValue().toInt(), 2);
+    EXPECT_EQ(cb.chosenKey(), 2);
     cb.setCurrentKey(99);
     EXPECT_EQ(cb.currentIndex(), 0) << "an unknown key selects the empty entry";
 
     cb.setEmptyEntry(true, -1);  // the banks' convention
     EXPECT_EQ(cb.currentKey(), -1);
     EXPECT_TRUE(cb.keyValue().isNull());
+    EXPECT_EQ(cb.chosenKey(), 0);
 
     cb.setCurrentKey(1);
     dm.grupos.appendRecord({{"ID_GRUPO", 3}, {"DESCRICAO", "ONLINE"}});
