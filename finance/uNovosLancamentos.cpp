@@ -35,9 +35,6 @@ TEditZk* digitos(QWidget* dono, const char* nome, int tamanho) {
         QRegularExpression(QStringLiteral("\\d{0,%1}").arg(tamanho)), e));
     return e;
 }
-qint64 chave(const cadastro::ComboCadastro* c) {
-    return c->keyValue().isNull() ? qint64(0) : c->keyValue().toInt();
-}
 
 }  // namespace
 
@@ -238,7 +235,7 @@ TfNovosLancamentos::TfNovosLancamentos(const LadoNovosLancamentos& lado, QWidget
         edCodigo->setFocus();
     });
     connect(cbGrupos, &cadastro::ComboCadastro::exited, this,
-            [this] { cbSubGrupos->filtraPor(lado_.grupos.chave, chave(cbGrupos)); });
+            [this] { cbSubGrupos->filtraPor(lado_.grupos.chave, cbGrupos->chosenKey()); });
     connect(cbNroTodo, &QComboBox::currentIndexChanged, this, [this] { cbNroTodoChange(); });
     connect(edNroTodo, &TEditZk::exited, this, [this] { edNroTodoExit(); });
     connect(btnGerarParcelas, &QPushButton::clicked, this, [this] { btnGerarParcelasClick(); });
@@ -390,8 +387,8 @@ void TfNovosLancamentos::btnGravarClick() {
             ExibeMensagem(recusa);
             return;
         }
-    const qint64 grupo = chave(cbGrupos), subgrupo = chave(cbSubGrupos),
-                 tipo = chave(cbTiposDocumentos);
+    const qint64 grupo = cbGrupos->chosenKey(), subgrupo = cbSubGrupos->chosenKey(),
+                 tipo = cbTiposDocumentos->chosenKey();
     if (grupo > 0 && !lado_.grupos.existe(int(grupo))) {
         ExibeMensagem(T("O grupo de contas a %p não foi encontrado. Escolha outro grupo."));
         cbGrupos->recarrega();

@@ -36,9 +36,6 @@ namespace {
 const QString kData = QStringLiteral("dd/MM/yyyy");
 const QString kContexto = QStringLiteral("DadosContasPagar");
 
-qint64 chave(const cadastro::ComboCadastro* c) {
-    return c->keyValue().isNull() ? qint64(0) : c->keyValue().toInt();
-}
 Currency centavos(Currency v) {
     return v.rounded(2, db::Rounding::HalfEven);
 }
@@ -190,7 +187,8 @@ TfDadosContasPagar::TfDadosContasPagar(QWidget* parent)
         edCodFor->setFocus();
     });
     connect(cbGruposContasPagar, &cadastro::ComboCadastro::exited, this, [this] {
-        cbSubgruposContasPagar->filtraPor("id_grupo_contas_pagar", chave(cbGruposContasPagar));
+        cbSubgruposContasPagar->filtraPor("id_grupo_contas_pagar",
+                                          cbGruposContasPagar->chosenKey());
     });
     connect(btnVerPagamento, &QPushButton::clicked, this, [this] {
         if (!pagamentos->Mostra(IDContaPagar))
@@ -435,8 +433,9 @@ void TfDadosContasPagar::btnGravarClick() {
                                      "do último pagamento e tente novamente."),
                       edDataUltimoPagamento);
     if (!ChecaLancamento()) return;
-    const qint64 grupo = chave(cbGruposContasPagar), subgrupo = chave(cbSubgruposContasPagar),
-                 tipo = chave(cbTiposDocumentos);
+    const qint64 grupo = cbGruposContasPagar->chosenKey(),
+                 subgrupo = cbSubgruposContasPagar->chosenKey(),
+                 tipo = cbTiposDocumentos->chosenKey();
     if (grupo > 0 && !TDmGruposContasPagar::Existe(int(grupo))) {
         cbGruposContasPagar->recarrega();
         return recusa(

@@ -214,8 +214,8 @@ TfDadosContasReceber::TfDadosContasReceber(QWidget* parent)
     connect(edCodCli, &TEditZk::exited, this, [this] { edCodCliExit(); });
     connect(edCodVen, &TEditZk::exited, this, [this] { edCodVenExit(); });
     connect(cbGruposContasReceber, &cadastro::ComboCadastro::exited, this, [this] {
-        const db::Value k = cbGruposContasReceber->keyValue();
-        cbSubGruposContasReceber->filtraPor("id_grupo_contas_receber", k.isNull() ? 0 : k.toInt());
+        cbSubGruposContasReceber->filtraPor("id_grupo_contas_receber",
+                                            cbGruposContasReceber->chosenKey());
     });
     connect(btnBCli, &QPushButton::clicked, this, [this] {
         if (const auto c = clientes().busca(kContexto)) edCodCli->setText(*c);
@@ -243,8 +243,8 @@ TfDadosContasReceber::TfDadosContasReceber(QWidget* parent)
     });
     connect(btnNSubgrupoContasReceber, &QPushButton::clicked, this, [this] {
         NovoSubgrupoContasReceber();
-        const db::Value k = cbGruposContasReceber->keyValue();
-        cbSubGruposContasReceber->filtraPor("id_grupo_contas_receber", k.isNull() ? 0 : k.toInt());
+        cbSubGruposContasReceber->filtraPor("id_grupo_contas_receber",
+                                            cbGruposContasReceber->chosenKey());
     });
     connect(btnVerRecebimento, &QPushButton::clicked, this, [this] {
         static auto* recebimentos = new TfRecebimentosContasReceber;
@@ -428,18 +428,14 @@ void TfDadosContasReceber::mostraDaLista() {
 }
 
 rec::Lancamento TfDadosContasReceber::digitado() const {
-    const auto chave = [](const cadastro::ComboCadastro* c) {
-        const db::Value k = c->keyValue();
-        return k.isNull() ? qint64(0) : qint64(k.toInt());
-    };
     const QStringList parcela = edParcela->text().split(QLatin1Char('/'));
     rec::Lancamento l{.lancamento = edLancamento->text().trimmed().toLongLong(),
                       .dataEmissao = leData(edDataEmissao),
                       .dataVencimento = leData(edDataVencimento),
                       .dataRecebimento = leData(edDataUltimoRecebimento),
-                      .idTipoDocumento = chave(cbTiposDocumentos),
-                      .idGrupo = chave(cbGruposContasReceber),
-                      .idSubgrupo = chave(cbSubGruposContasReceber),
+                      .idTipoDocumento = cbTiposDocumentos->chosenKey(),
+                      .idGrupo = cbGruposContasReceber->chosenKey(),
+                      .idSubgrupo = cbSubGruposContasReceber->chosenKey(),
                       .documento = edDocumento->text().trimmed().toUpper(),
                       .historico = edHistorico->text().trimmed().toUpper(),
                       .observacoes = edObservacoes->toPlainText().toUpper(),
