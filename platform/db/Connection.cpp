@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <atomic>
 #include <cerrno>
+#include <optional>
 #include <utility>
 
 #include "platform/db/EngineIcu.h"
@@ -135,6 +136,24 @@ QByteArray dpbFor(const ConnectionParams& p, bool create, ForcedWrites fw = Forc
     return out;
 }
 
+// A number the database tells of itself (isc_info_*); nothing when it does not.
+std::optional<qint64> infoNumber(IAttachment* att, unsigned char item) {
+    const unsigned char pede[] = {item};
+    unsigned char resposta[16] = {};
+    fb::StatusHolder s;
+    try {
+        att->getInfo(&s.st, sizeof pede, pede, sizeof resposta, resposta);
+    } catch (const FbException& e) {
+        throw fb::toError(e);
+    }
+    // item, 2-byte length, value: all little-endian
+    const unsigned tamanho = unsigned(resposta[1]) | (unsigned(resposta[2]) << 8);
+    if (resposta[0] != item || tamanho == 0 || tamanho > 8) return std::nullopt;
+    qint64 valor = 0;
+    for (unsigned i = tamanho; i-- > 0;) valor = (valor << 8) | resposta[3 + i];
+    return valor;
+}
+
 // What the client library itself reports when its lookup of the server's name or its connect
 // to the server times out (`step`), so our quicker time-outs take the same road as its own.
 Error timedOut(const peer::Server& server, ISC_STATUS step) {
@@ -208,6 +227,7 @@ void ConnectionImpl::releaseAttachment() noexcept {
             att->release();  // the link is gone: just drop the handle
         }
         att = nullptr;
+        attachmentId = 0;
     }
 }
 
@@ -237,6 +257,35 @@ void Connection::open(const ConnectionParams& p) {
         throw fb::toError(e);
     }
     ++d_->generation;
+    if (peer::serverOf(p.database)) endLeftOnServer();
+}
+
+// A workstation whose link died leaves its attachment on the server, with the open transaction
+// and every lock it took, until the server gives the silent client up (a minute or more, some
+// fifteen with a server's defaults): the reconnected workstation, or any other one, would wait
+// for it on the first row that transaction touched. Back on the same database, the workstation
+// ends it itself, which rolls that transaction back at once.
+void Connection::endLeftOnServer() noexcept {
+    const qint64 deixada = std::exchange(d_->leftOnServer, 0);
+    const bool mesmoBanco = std::exchange(d_->leftOnDatabase, {}) == d_->params.database;
+    fb::StatusHolder s;
+    ITransaction* t = nullptr;
+    try {
+        d_->attachmentId = infoNumber(d_->att, isc_info_attachment_id).value_or(0);
+        if (!deixada || !mesmoBanco) return;
+        // The number is the server's own, never a user's text.
+        const QByteArray sql =
+            "DELETE FROM mon$attachments WHERE mon$attachment_id = " + QByteArray::number(deixada);
+        t = d_->att->startTransaction(&s.st, fb::tpbLength(), fb::tpb());
+        d_->att->execute(&s.st, t, 0, sql.constData(), 3, nullptr, nullptr, nullptr, nullptr);
+        t->commit(&s.st);
+    } catch (const FbException& e) {
+        if (t) t->release();
+        qWarning("Não foi possível encerrar a conexão anterior no servidor: %s",
+                 fb::toError(e).what());
+    } catch (const Error& e) {
+        qWarning("Não foi possível encerrar a conexão anterior no servidor: %s", e.what());
+    }
 }
 
 void Connection::createDatabase(const ConnectionParams& p, bool forcedWrites) {
@@ -295,21 +344,9 @@ void Connection::setForcedWrites(const ConnectionParams& p, bool on) {
 
 bool Connection::forcedWrites() {
     ensureOpen();
-    const unsigned char pede[] = {isc_info_forced_writes};
-    unsigned char resposta[16] = {};
-    fb::StatusHolder s;
-    try {
-        d_->att->getInfo(&s.st, sizeof pede, pede, sizeof resposta, resposta);
-    } catch (const FbException& e) {
-        throw fb::toError(e);
-    }
-    // item, 2-byte length, value: all little-endian
-    const unsigned tamanho = unsigned(resposta[1]) | (unsigned(resposta[2]) << 8);
-    if (resposta[0] != isc_info_forced_writes || tamanho == 0 || tamanho > sizeof resposta - 3)
-        throw Error(QStringLiteral("O banco de dados não informou a gravação forçada."));
-    long valor = 0;
-    for (unsigned i = tamanho; i-- > 0;) valor = (valor << 8) | resposta[3 + i];
-    return valor != 0;
+    const auto valor = infoNumber(d_->att, isc_info_forced_writes);
+    if (!valor) throw Error(QStringLiteral("O banco de dados não informou a gravação forçada."));
+    return *valor != 0;
 }
 
 void Connection::close() noexcept {
@@ -384,7 +421,10 @@ void Transaction::commit() {
         Error err = fb::toError(e);
         // The link died under the commit: the connection goes, as after a statement, so the
         // next one reconnects. Otherwise still active: the destructor rolls back.
-        if (fb::isConnectionLost(err)) conn_.close();
+        if (fb::isConnectionLost(err)) {
+            conn_.d_->linkLost();
+            conn_.close();
+        }
         throw err;
     }
     tra_ = nullptr;

@@ -79,6 +79,7 @@ public:
     ConnectionImpl& impl() const { return *d_; }
 
 private:
+    void endLeftOnServer() noexcept;
     friend class Transaction;
     std::unique_ptr<ConnectionImpl> d_;
 };

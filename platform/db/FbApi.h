@@ -54,9 +54,19 @@ struct ConnectionImpl {
     // Commit-retaining mode keeps the committed transaction to serve the next one.
     Firebird::ITransaction* retained = nullptr;
     quint64 generation = 0;  // bumped at each open, so prepared statements know they are stale
+    // Over the network, the server's number of this attachment, and of one whose detach never
+    // reached the server (a link that died): the server keeps that one's transaction and locks
+    // until it notices, so the next open ends it.
+    qint64 attachmentId = 0, leftOnServer = 0;
+    QString leftOnDatabase;
 
     Firebird::ITransaction* startTransaction();
     void releaseAttachment() noexcept;
+    // The link died under a call: the detach will not reach the server either.
+    void linkLost() noexcept {
+        leftOnServer = attachmentId;
+        leftOnDatabase = params.database;
+    }
     void endCursors() noexcept;
 };
 

@@ -531,6 +531,7 @@ void Query::exec() {
         d_->closeCursor(false);
         if (fb::isConnectionLost(err)) {
             d_->releaseStatement();
+            c.impl().linkLost();
             c.close();
         }
         throw err;
@@ -566,6 +567,7 @@ bool Query::next() {
         // As in exec(): the link died under the fetch, so the next statement reconnects.
         if (fb::isConnectionLost(err)) {
             d_->releaseStatement();
+            d_->conn->impl().linkLost();
             d_->conn->close();
         }
         throw err;

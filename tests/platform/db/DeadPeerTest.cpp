@@ -187,6 +187,52 @@ TEST_F(DeadPeerNetwork, ASilentLinkFailsThePendingCallAndTheNextStatementReconne
     EXPECT_TRUE(db::Connection::instance().isOpen());
 }
 
+// The server keeps a silent workstation's attachment, with its transaction and locks, until its
+// own dead-client timer runs out: two minutes on an idle loopback server. Back on the link, the
+// workstation ends that attachment itself, so another one gets the row it had changed at once.
+TEST_F(DeadPeerNetwork, BackFromASilentLinkTheWorkstationFreesWhatItsLostTransactionLocked) {
+    Query::execute(QStringLiteral("INSERT INTO t (n) VALUES (1)"));
+    {
+        db::Transaction t;
+        Query::execute(QStringLiteral("UPDATE t SET n = 2"));
+        relay->silencia();
+        EXPECT_THROW(Query::execute(QStringLiteral("UPDATE t SET n = 3")), db::Error);
+    }
+    relay->retoma();
+    EXPECT_EQ(Query(QStringLiteral("SELECT n FROM t")).scalar().toInt(), 1);
+
+    db::ConnectionParams p = db::Connection::instance().params();
+    p.database = qEnvironmentVariable("CORVANE_TEST_SERVER") + u':' + p.database.section(u':', 1);
+    db::Connection segunda;
+    segunda.open(p);
+    std::mutex m;
+    std::condition_variable cv;
+    bool terminou = false;
+    // Closing the relay is what makes the server let go otherwise: it ends a wait that would
+    // fail the test anyway.
+    std::thread vigia([&] {
+        std::unique_lock l(m);
+        if (!cv.wait_for(l, std::chrono::seconds(30), [&] { return terminou; })) relay->para();
+    });
+    const auto inicio = std::chrono::steady_clock::now();
+    {
+        db::Transaction t(segunda);
+        Query::execute(QStringLiteral("UPDATE t SET n = n + 10"), {}, segunda);
+        t.commit();
+    }
+    const double segundos =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    {
+        std::lock_guard l(m);
+        terminou = true;
+    }
+    cv.notify_one();
+    vigia.join();
+    EXPECT_LT(segundos, 5.0);
+    EXPECT_EQ(Query(QStringLiteral("SELECT n FROM t"), segunda).scalar().toInt(), 11);
+    segunda.close();
+}
+
 // The link dies under a fetch (the rows the library had read ahead run out) or under the commit:
 // the call fails within the time-out and the connection is closed, as after a statement, so
 // the next statement reconnects once the link is back, and nothing of the silent commit is there.
