@@ -44,15 +44,16 @@ void travaConta(qint64 idConta, db::Connection& c) {
 
 }  // namespace
 
-void InsereLancamentoCaixa(const TVOCaixa& l, db::Connection& c) {
+qint64 InsereLancamentoCaixa(const TVOCaixa& l, db::Connection& c) {
     try {
+        const qint64 id = RetornaProximoIdTravado("caixa", "id_caixa", c);
         db::Query q(
             QStringLiteral("INSERT INTO caixa (id_caixa, descricao, data, valor, modulo, dc, "
                            "id_cliente, id_fornecedor, documento, id_modulo) VALUES (:id_caixa, "
                            ":descricao, :data, :valor, :modulo, :dc, :id_cliente, :id_fornecedor, "
                            ":documento, :id_modulo)"),
             c);
-        q.bind(QStringLiteral("id_caixa"), RetornaProximoIdTravado("caixa", "id_caixa", c))
+        q.bind(QStringLiteral("id_caixa"), id)
             .bind(QStringLiteral("descricao"), l.Descricao.left(50))
             .bind(QStringLiteral("data"), l.Data)
             .bind(QStringLiteral("valor"), l.Valor)
@@ -64,6 +65,7 @@ void InsereLancamentoCaixa(const TVOCaixa& l, db::Connection& c) {
             .bind(QStringLiteral("documento"), l.Documento)
             .bind(QStringLiteral("id_modulo"), nuloSeZero(l.IdModulo));
         q.exec();
+        return id;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcFinanceiro(),
                             QStringLiteral("Não foi possível gerar o lançamento de caixa."), e);

@@ -12,10 +12,10 @@
 // back the whole.
 namespace core {
 
-// Inserts one cash-book row under the next key. Any refusal of the database throws
-// std::runtime_error "Não foi possível gerar o lançamento de caixa." and inserts nothing.
-void InsereLancamentoCaixa(const TVOCaixa& lancamento,
-                           db::Connection& c = db::Connection::instance());
+// Inserts one cash-book row under the next key and returns the key. Any refusal of the database
+// throws std::runtime_error "Não foi possível gerar o lançamento de caixa." and inserts nothing.
+qint64 InsereLancamentoCaixa(const TVOCaixa& lancamento,
+                             db::Connection& c = db::Connection::instance());
 
 // Deletes the cash-book rows of one document; a tag that matches nothing deletes nothing.
 void ExcluiLancamentosCaixa(const QString& modulo, qint64 idModulo,

@@ -1,6 +1,7 @@
 #include "core/schema/IndicesConsulta.h"
 
 #include <QSet>
+#include <iterator>
 #include <stdexcept>
 
 #include "platform/db/Query.h"
@@ -54,6 +55,14 @@ const std::pair<const char*, const char*> kExtratos[] = {
     {"LANCAMENTOS_CONTAS", "ID_CONTA, DATA, ID_LANCAMENTO_CONTA"},
 };
 const char* const kUltimoIndice = "LANCAMENTOS_CONTAS_EXTRATO";
+
+// Columns of the program's own beyond the steps: table, column, type. The last one tells
+// start-up whether they are all there.
+const char* const kColunas[][3] = {
+    // The key of the money row an advance wrote, in the table its receipt form names: deleting
+    // the advance removes that row, whatever its date or value became.
+    {"ADIANTAMENTOS_ORDENS_SERVICOS", "ID_LANCAMENTO", "INTEGER"},
+};
 
 // Index names hold 31 characters: "TABELA_COLUNA" cut to fit before the suffix.
 QString nomeIndice(const QString& tabela, const QString& coluna, const QString& sufixo) {
@@ -133,6 +142,20 @@ QStringList IndicesConsultaFaltantes() {
     return comandos;
 }
 
+void CriaColunasProprias() {
+    for (const auto& [tabela, coluna, tipo] : kColunas) {
+        Query existe(
+            QStringLiteral("SELECT COUNT(*) FROM rdb$relation_fields WHERE "
+                           "rdb$relation_name = :t AND rdb$field_name = :c"));
+        existe.bind(QStringLiteral("t"), QString::fromLatin1(tabela))
+            .bind(QStringLiteral("c"), QString::fromLatin1(coluna));
+        if (existe.scalar().toInt() == 0)
+            Query::execute(
+                QStringLiteral("ALTER TABLE %1 ADD %2 %3")
+                    .arg(QLatin1String(tabela), QLatin1String(coluna), QLatin1String(tipo)));
+    }
+}
+
 void CriaIndicesConsulta() {
     for (const QString& sql : IndicesConsultaFaltantes()) Query::execute(sql);
 }
@@ -140,14 +163,20 @@ void CriaIndicesConsulta() {
 IndicesPresentes LeIndicesPresentes() {
     Query q(QStringLiteral(
         "SELECT (SELECT COUNT(*) FROM rdb$functions WHERE rdb$function_name = 'FUNC_DIGITOS'),"
-        " (SELECT COUNT(*) FROM rdb$indices WHERE rdb$index_name = :ultimo)"
+        " (SELECT COUNT(*) FROM rdb$indices WHERE rdb$index_name = :ultimo),"
+        " (SELECT COUNT(*) FROM rdb$relation_fields WHERE rdb$relation_name = :tabela"
+        " AND rdb$field_name = :coluna)"
         " FROM rdb$database"));
-    q.bind(QStringLiteral("ultimo"), QString::fromLatin1(kUltimoIndice));
+    const auto& ultima = kColunas[std::size(kColunas) - 1];
+    q.bind(QStringLiteral("ultimo"), QString::fromLatin1(kUltimoIndice))
+        .bind(QStringLiteral("tabela"), QString::fromLatin1(ultima[0]))
+        .bind(QStringLiteral("coluna"), QString::fromLatin1(ultima[1]));
     q.exec();
     q.next();
     IndicesPresentes p;
     p.funcao = q.value(0).toInt() > 0;
     p.indices = q.value(1).toInt() > 0;
+    p.colunas = q.value(2).toInt() > 0;
     return p;
 }
 
@@ -156,13 +185,19 @@ void GaranteIndicesConsulta() {
 }
 
 void GaranteIndicesConsulta(const IndicesPresentes& presentes) {
-    if (presentes.funcao && presentes.indices) return;
+    if (presentes.funcao && presentes.indices && presentes.colunas) return;
     // The indexes are computed by the function: it must be committed before they are made.
     if (!presentes.funcao) {
         db::Transaction t;
         Query::execute(QString::fromUtf8(kSqlFuncDigitos));
         t.commit();
     }
+    if (!presentes.colunas) {
+        db::Transaction t;
+        CriaColunasProprias();
+        t.commit();
+    }
+    if (presentes.funcao && presentes.indices) return;
     db::Transaction t;
     CriaIndicesConsulta();
     t.commit();

@@ -12,8 +12,8 @@ namespace schema {
 void CriaIndicesConsulta();
 
 // A database already at the program's version but made before these indexes came gets the
-// digits function and the indexes now, each in a transaction of its own; one that has the last
-// of them returns after one catalog read. Throws on failure.
+// digits function, the program's own columns and the indexes now, each in a transaction of its own;
+// one that has the last of them returns after one catalog read. Throws on failure.
 void GaranteIndicesConsulta();
 
 // What GaranteIndicesConsulta looks for, read once from the catalog in the caller's transaction
@@ -21,12 +21,18 @@ void GaranteIndicesConsulta();
 struct IndicesPresentes {
     bool funcao = false;
     bool indices = false;
+    bool colunas = false;
 };
 IndicesPresentes LeIndicesPresentes();
 void GaranteIndicesConsulta(const IndicesPresentes& presentes);
 
 // The digits of a document or phone (letters kept, upper case), which the indexes are computed by.
 extern const char* const kSqlFuncDigitos;
+
+// The columns the program keeps beyond the upgrade steps (an advance's link to its money row):
+// added where missing, in the caller's transaction; a column must be committed before a
+// statement of the program writes it.
+void CriaColunasProprias();
 
 // The statements CriaIndicesConsulta would run on this database now (empty when all exist).
 QStringList IndicesConsultaFaltantes();

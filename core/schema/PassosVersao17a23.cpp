@@ -251,8 +251,10 @@ const Acao esquema23_0_1[] = {
     {kSqlFuncDigitos},
 };
 
-// Idempotent: a database of any version gets the indexes that it lacks.
+// Idempotent: a database of any version gets the program's own columns and the indexes that it
+// lacks.
 const Acao dados23_0_1[] = {
+    {nullptr, &CriaColunasProprias},
     {nullptr, &CriaIndicesConsulta},
 };
 

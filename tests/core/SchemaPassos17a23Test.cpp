@@ -244,8 +244,8 @@ TEST_F(Passos17a23, KeysDrawnAsMaximumAndDigitSearchesGetIndexesOnce) {
     }
 }
 
-// A database stamped with the program's version before the indexes came (no upgrade step runs
-// on it) gets the function and the indexes at start-up, and the next start-up finds them there.
+// A database stamped with the program's version before the indexes and the program's own columns
+// came (no upgrade step runs on it) gets them at start-up, and the next start-up finds them there.
 TEST_F(Passos17a23, DatabaseAlreadyAtTheProgramsVersionGetsTheIndexesAtStartUp) {
     atualizaAntesDe("23.0.1-28072026", "23.0.0-15032026");
     sql(QStringLiteral("UPDATE versao SET versao = :v"),
@@ -253,10 +253,17 @@ TEST_F(Passos17a23, DatabaseAlreadyAtTheProgramsVersionGetsTheIndexesAtStartUp) 
     ASSERT_TRUE(valor(QStringLiteral("SELECT COUNT(*) FROM rdb$functions"
                                      " WHERE rdb$function_name = 'FUNC_DIGITOS'"))
                     .toInt() == 0);
+    const QString coluna = QStringLiteral(
+        "SELECT COUNT(*) FROM rdb$relation_fields WHERE rdb$relation_name ="
+        " 'ADIANTAMENTOS_ORDENS_SERVICOS' AND rdb$field_name = 'ID_LANCAMENTO'");
+    ASSERT_EQ(valor(coluna).toInt(), 0);
     schema::GaranteIndicesConsulta();
     EXPECT_TRUE(schema::IndicesConsultaFaltantes().isEmpty());
     EXPECT_EQ(texto(QStringLiteral("SELECT func_digitos('123.456.789-0x') FROM rdb$database")),
               QStringLiteral("1234567890X"));
+    // The advances' link to their money row, written in a later transaction.
+    EXPECT_EQ(valor(coluna).toInt(), 1);
+    sql(QStringLiteral("UPDATE adiantamentos_ordens_servicos SET id_lancamento = 1"));
     schema::GaranteIndicesConsulta();
 }
 
