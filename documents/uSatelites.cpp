@@ -103,6 +103,7 @@ void TfObsDocumento::btnGravarClick() {
     } catch (const core::Recusa& e) {
         ExibeMensagem(e.texto());
         close();
+        if (s_.obsRecusadaFechaDocumento) dados_.close();
         return;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), s_.falhaObs, e);

@@ -28,6 +28,7 @@ struct Satelites {
     QString tituloObs, naoAbertoObs, logObs, falhaObs;  // logObs: "%1" the code
     core::NomeSql colunaObs = "observacoes";            // naoAbertoObs empty: any situation
     QString obsGravadas = QStringLiteral("Observações gravadas com sucesso.");
+    bool obsRecusadaFechaDocumento = false;  // a refusal closes the entry form too
     // Duplicate.
     Duplicacao duplicacao;
     QString emUsoCampo, emUsoDuplicar;  // "%1" the code

@@ -185,6 +185,7 @@ const documento::Satelites& SatelitesOrdemServicos() {
                                        "serviços, ela não está em aberto."),
         .logObs = QStringLiteral("Observações da ordem de serviços:%1 alteradas"),
         .falhaObs = QStringLiteral("Não foi possível gravar as observações."),
+        .obsRecusadaFechaDocumento = true,
         .duplicacao =
             {.copia = {"prazo", "campo1", "campo2", "campo3", "campo4", "campo5"},
              .opcional =

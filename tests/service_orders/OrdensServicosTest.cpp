@@ -227,7 +227,8 @@ TEST_F(OrdensServicos, NewOrderIsWrittenWhenFirstNeededWithACodeTakenMeanwhileRe
 }
 
 // The observations of a new order give it its row; once the order is no longer open they are
-// refused and the dialog closes (the internal ones are not); consulting shows them read-only.
+// refused and the dialog and the entry form close (the internal ones are not); consulting shows
+// them read-only.
 TEST_F(OrdensServicos, ObservationsWriteOnlyAnOpenOrder) {
     Form::ganchos().observacoes = [](Form& f) {
         documento::AbreObservacoes(SatelitesOrdemServicos(), f);
@@ -255,6 +256,7 @@ TEST_F(OrdensServicos, ObservationsWriteOnlyAnOpenOrder) {
         EXPECT_EQ(dialogos.lastText(),
                   QString::fromUtf8("Não é possível gravar uma observação nessa ordem de "
                                     "serviços, ela não está em aberto."));
+        EXPECT_FALSE(f.isVisible());  // the entry form closes with the dialog
         // The internal ones are kept whatever the order's situation.
         dialogos.onModal([](QDialog& d) {
             auto& o = dynamic_cast<TfObsDocumento&>(d);
