@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QHash>
 #include <QString>
 
@@ -56,6 +57,22 @@ public:
     // caller's transaction.
     static void GravaTotalAdiantamentos(qint64 IdOrdemServicos,
                                         db::Connection& c = db::Connection::instance());
+
+    // An advance of an open order, keeping the key of the money row its caller wrote
+    // (`IdLancamento`, 0 = none), and the order's `adiantamento`; returns its key. In the
+    // caller's transaction, the order's row held; throws core::Recusa "O ordem de serviços não
+    // está em aberto" or "Forma de pagamento inválida".
+    static qint64 NovoAdiantamento(qint64 IdOrdemServicos, const QDate& Data,
+                                   const QString& FormaRecebimento, db::Currency Valor,
+                                   qint64 IdLancamento = 0,
+                                   db::Connection& c = db::Connection::instance());
+    // The advance, its money row and the log line, and the order's `adiantamento`, in the
+    // caller's transaction. The money row is the one whose key the advance kept; an advance
+    // written before keys were kept falls back to the first row of its tag, order, date and
+    // value. A money row already removed elsewhere leaves the advance to go alone. Throws
+    // core::Recusa "Adiantamento não encontrado" and what the money writers throw.
+    static void ExcluiAdiantamento(qint64 IdAdiantamentoOrdemServicos,
+                                   db::Connection& c = db::Connection::instance());
 
     // The line writers, inside the caller's transaction, which takes the line's key; they throw
     // core::Recusa with the user's text (the order no longer open, the item unknown or inactive,
