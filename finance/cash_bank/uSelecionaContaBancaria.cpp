@@ -11,7 +11,7 @@
 #include "finance/cash_bank/ContasBancarias.h"
 #include "platform/ui/LookupCombo.h"
 
-const TfSelecionaContaBancaria::Chamador TfSelecionaContaBancaria::kChamadores[7] = {
+const TfSelecionaContaBancaria::Chamador TfSelecionaContaBancaria::kChamadores[8] = {
     {"ContasPagar", "TfDadosContasPagar.IdContaBancariaQuitar"},
     {"ContasReceber", "TfDadosContasReceber.IDContaBancariaQuitar"},
     {"QuitaVariasContasPagar", "TfQuitaVariasContasPagar.IdContaBancariaQuitar"},
@@ -19,6 +19,7 @@ const TfSelecionaContaBancaria::Chamador TfSelecionaContaBancaria::kChamadores[7
     {"PagamentosVendedores", "TfDadosPagamentosVendedores.IdContaBancaria"},
     {"PagaComissao", "TfManutComissoes.IdContaBancaria"},
     {"ChequesRecebidos", "TfDadosChequesRecebidos.IdContaBancaria"},
+    {"AdiantamentoOrdemServicos", "TfAdiantamentoOrdemServicos.IdConta"},
 };
 
 bool TfSelecionaContaBancaria::ChamadorConhecido(const QString& modulo) {

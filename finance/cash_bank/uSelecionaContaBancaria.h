@@ -19,7 +19,7 @@ public:
         const char* modulo;
         const char* campo;
     };
-    static const Chamador kChamadores[7];
+    static const Chamador kChamadores[8];
     static bool ChamadorConhecido(const QString& modulo);
 
     // Shows the chooser for the caller; the account chosen or 0.

@@ -105,7 +105,8 @@ void TfQuitarChequeRecebido::formShow() {
     edValor->setText(QStringLiteral("R$ 0,00"));
     cbBancos->recarrega();
     if (cbBancos->count() > 0) cbBancos->setCurrentIndex(0);
-    if (Modulo == u"ContasReceber" || Modulo == u"QuitaVariasContasReceber") {
+    if (Modulo == u"ContasReceber" || Modulo == u"QuitaVariasContasReceber" ||
+        Modulo == u"AdiantamentoOrdemServicos") {
         edData->setText(textoData(Data));
         edCodCli->setText(CodigoCliente);
         edNomeCli->setText(NomeCliente);
@@ -155,7 +156,7 @@ TfQuitarCartao::TfQuitarCartao(QWidget* parent)
     edNumeroParcelas = digitos(this, "edNumeroParcelas", 3);
     btnConfirmar = botao(this, "btnConfirmar", QStringLiteral("&Confirmar"));
     btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
-    auto* f = new QFormLayout;
+    auto* f = campos_ = new QFormLayout;
     f->addRow(QStringLiteral("Valor Total"), edValorTotal);
     f->addRow(QStringLiteral("Cartão/Convênio"), cbCartoes);
     f->addRow(QStringLiteral("Nro. de Parcelas"), edNumeroParcelas);
@@ -171,6 +172,12 @@ TfQuitarCartao::TfQuitarCartao(QWidget* parent)
 
 void TfQuitarCartao::formShow() {
     Cartao.reset();
+    const bool adiantamento = Modulo == u"AdiantamentoOrdemServicos";
+    setWindowTitle(adiantamento ? QStringLiteral("Selecione o Cartão e Clique em Confirmar")
+                                : QStringLiteral("Preencha os dados do Recebimento com Cartão"));
+    campos_->setRowVisible(edNumeroParcelas, !adiantamento);
+    layout()->activate();
+    resize(width(), layout()->sizeHint().height());
     CdsCartoes->close();
     CdsCartoes->open();
     cbCartoes->reload();

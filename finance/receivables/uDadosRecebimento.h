@@ -11,6 +11,7 @@ class TBitBtnZk;
 class TEditZk;
 class TfSelecionaContaBancaria;
 class TMemoZk;
+class QFormLayout;
 namespace cadastro {
 class ComboCadastro;
 }
@@ -30,7 +31,8 @@ class TfQuitarChequeRecebido : public ui::FormBase {
 public:
     explicit TfQuitarChequeRecebido(QWidget* parent = nullptr);
 
-    // Modulo (FormBase): "ContasReceber" or "QuitaVariasContasReceber".
+    // Modulo (FormBase): "ContasReceber", "QuitaVariasContasReceber" or
+    // "AdiantamentoOrdemServicos".
     qint64 IdModulo = 0;
     QDate Data;
     QString CodigoCliente, NomeCliente, Documento, Titular;
@@ -51,7 +53,8 @@ private:
 };
 
 // "Preencha os dados do Recebimento com Cartão": the card and its number of instalments. Like
-// the cheque dialog it only collects: Cartao is set on "Confirmar", empty otherwise.
+// the cheque dialog it only collects: Cartao is set on "Confirmar", empty otherwise. With Modulo
+// "AdiantamentoOrdemServicos" only the card is asked (one instalment).
 class TfQuitarCartao : public ui::FormBase {
     Q_OBJECT
 public:
@@ -74,6 +77,7 @@ protected:
 
 private:
     void btnConfirmarClick();
+    QFormLayout* campos_;
 };
 
 // What a receipt screen asks before its transaction for the form of payment chosen: the bank

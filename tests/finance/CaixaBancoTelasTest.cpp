@@ -93,9 +93,9 @@ protected:
 
 }  // namespace
 
-TEST_F(Telas, ChooserGivesTheAccountToItsSevenCallersOnlyAndZeroWhenClosed) {
+TEST_F(Telas, ChooserGivesTheAccountToItsEightCallersOnlyAndZeroWhenClosed) {
     TfSelecionaContaBancaria f;
-    EXPECT_EQ(std::size(TfSelecionaContaBancaria::kChamadores), 7u);
+    EXPECT_EQ(std::size(TfSelecionaContaBancaria::kChamadores), 8u);
     for (const auto& c : TfSelecionaContaBancaria::kChamadores) {
         dialogos.onModal([&](QDialog&) {
             EXPECT_EQ(f.contas->combo->currentText(), QStringLiteral("PRINCIPAL"));
