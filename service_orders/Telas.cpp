@@ -1,6 +1,7 @@
 #include "service_orders/Telas.h"
 
 #include "documents/uSatelites.h"
+#include "service_orders/uAdiantamentoOrdemServicos.h"
 #include "service_orders/uDadosOrdensServicos.h"
 #include "service_orders/uManutOrdensServicos.h"
 #include "service_orders/uProdutosOrdemServicos.h"
@@ -18,6 +19,10 @@ void RegistraTelas() {
     };
     TfDadosOrdensServicos::ganchos().observacoesInternas = [](TfDadosOrdensServicos& f) {
         documento::AbreObservacoes(SatelitesObsInternasOrdemServicos(), f);
+    };
+    TfDadosOrdensServicos::ganchos().adiantamento = [](TfDadosOrdensServicos& f) {
+        TfAdiantamentoOrdemServicos a(f);
+        a.showModal();
     };
     TfDadosOrdensServicos::ganchos().motivoCancelamento = [](TfDadosOrdensServicos& f) {
         documento::AbreCancelamento(SatelitesOrdemServicos(), &f);
