@@ -30,6 +30,16 @@ Currency Parcela(Currency valorLinha, const Desconto& d) {
     return Currency::div(Currency::mul(valorLinha, taxa), kCem);
 }
 
+bool DentroDoMaximo(const Desconto& d, Currency maximo) {
+    Currency percentual = d.valor;
+    if (emReais(d)) {
+        if (d.base.isZero()) return d.valor <= Currency();
+        percentual = Currency::div(Currency::mul(d.valor, kCem), d.base);
+    }
+    return percentual.rounded(2, db::Rounding::HalfEven) <=
+           maximo.rounded(2, db::Rounding::HalfEven);
+}
+
 Currency Margem(Currency total, Currency descontos, Currency custo) {
     const Currency liquido = total - descontos;
     if (custo == Currency() || liquido == Currency()) return {};

@@ -26,6 +26,12 @@ db::Currency EmReais(const Desconto& d);
 // document without a discount or whose lines add up to nothing.
 db::Currency Parcela(db::Currency valorLinha, const Desconto& d);
 
+// The maximum-discount test of one side: the discount as a percentage of `base` (the typed
+// number, or R$ x 100 / base at four places), and `maximo`, each rounded to two places half to
+// even; equal passes. An amount in R$ on lines that add up to nothing is no percentage at all: 0
+// passes, anything else exceeds every maximum.
+bool DentroDoMaximo(const Desconto& d, db::Currency maximo);
+
 // ((T - D) - C) / (T - D) x 100 at four places; 0 when C or T - D is 0.
 db::Currency Margem(db::Currency total, db::Currency descontos, db::Currency custo);
 

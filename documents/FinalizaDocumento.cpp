@@ -12,6 +12,7 @@
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
+#include "documents/Descontos.h"
 
 using db::Currency;
 
@@ -37,6 +38,9 @@ TComboBoxZk* unidades(QWidget* dono, const char* nome) {
     c->addItems({QStringLiteral("Reais"), QStringLiteral("Porcentagem")});
     return c;
 }
+
+const TfFinalizaDocumento::Rotulos kAcrescimo = {QStringLiteral("Acréscimo(R$)"),
+                                                 QStringLiteral("Acréscimo(%)")};
 
 finalizacao::Desconto le(const TComboBoxZk* combo, const TEditZk* e) {
     return {combo->currentIndex() == 1 ? QStringLiteral("P") : QStringLiteral("R"),
@@ -65,9 +69,38 @@ TfFinalizaDocumento::TfFinalizaDocumento(QWidget* parent, const Totais& totais)
         campos_->addWidget(rotulo, linhaCampos_, 0);
         campos_->addWidget(w, linhaCampos_++, 1);
     };
-    linha(new TLabelZk(QStringLiteral("Valor Total"), this), edValorTotal);
-    linha(new TLabelZk(QStringLiteral("Desconto em R$ ou em %"), this), cbDescRP);
-    linha(lbDesconto, edDesconto);
+    linha(new TLabelZk(totais.rotuloTotal, this), edValorTotal);
+    lbDesconto->setText(totais.rotulosDesconto.reais);
+    if (totais.lados) {
+        const auto& lados = *totais.lados;
+        cbDescRP2 = unidades(this, lados[1].nomeUnidade);
+        lbDesconto2 = new TLabelZk(lados[1].rotulos.reais, this);
+        edDesconto2 = valor(this, lados[1].nomeDesconto, false);
+        edDesconto2->setAceitaNumeroNegativo(false);
+        for (int i = 0; i < 2; ++i) {
+            const Lado& l = lados[size_t(i)];
+            const Campos c = camposDesconto(i);
+            c.combo->setObjectName(QLatin1String(l.nomeUnidade));
+            c.rotulo->setObjectName(QLatin1String(l.nomeRotulo));
+            c.rotulo->setText(l.rotulos.reais);
+            c.edit->setObjectName(QLatin1String(l.nomeDesconto));
+            edTotalLado[size_t(i)] = valor(this, l.nomeTotal, true);
+            edLiquidoLado[size_t(i)] = valor(this, l.nomeLiquido, true);
+            linha(new TLabelZk(l.rotuloTotal, this), edTotalLado[size_t(i)]);
+            linha(new TLabelZk(l.rotuloUnidade, this), c.combo);
+            linha(c.rotulo, c.edit);
+            linha(new TLabelZk(l.rotuloLiquido, this), edLiquidoLado[size_t(i)]);
+        }
+        connect(cbDescRP2, &QComboBox::currentIndexChanged, this, [this] {
+            trocaUnidade(cbDescRP2, lbDesconto2, edDesconto2, totais_.lados->at(1).rotulos,
+                         cbDescRP2->currentIndex() == 1);
+            CalculaValorTotal();
+        });
+        connect(edDesconto2, &TEditZk::exited, this, [this] { edDesconto2Exit(); });
+    } else {
+        linha(new TLabelZk(QStringLiteral("Desconto em R$ ou em %"), this), cbDescRP);
+        linha(lbDesconto, edDesconto);
+    }
     if (totais.acrescimo) {
         cbAcreRP = unidades(this, "cbAcreRP");
         lbAcrescimo = new TLabelZk(QStringLiteral("Acréscimo(R$)"), this);
@@ -79,7 +112,9 @@ TfFinalizaDocumento::TfFinalizaDocumento(QWidget* parent, const Totais& totais)
         connect(cbAcreRP, &QComboBox::currentIndexChanged, this, [this] { cbAcreRPChange(); });
         connect(edAcrescimo, &TEditZk::exited, this, [this] { CalculaValorTotal(); });
     }
-    linha(new TLabelZk(totais.rotuloResultado, this), edValorTotalComDescontos);
+    rotuloResultado_ = new TLabelZk(totais.rotuloResultado, this);
+    linhaResultado_ = linhaCampos_;
+    linha(rotuloResultado_, edValorTotalComDescontos);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch(1);
     botoes->addWidget(btnConfirmar);
@@ -108,13 +143,35 @@ void TfFinalizaDocumento::adicionaCampo(const QString& rotulo, QWidget* w) {
     campos_->addWidget(w, linhaCampos_++, 1);
 }
 
+void TfFinalizaDocumento::adicionaAntesDoResultado(const QString& rotulo, QWidget* w) {
+    campos_->removeWidget(rotuloResultado_);
+    campos_->removeWidget(edValorTotalComDescontos);
+    campos_->addWidget(new TLabelZk(rotulo, this), linhaResultado_, 0);
+    campos_->addWidget(w, linhaResultado_++, 1);
+    campos_->addWidget(rotuloResultado_, linhaResultado_, 0);
+    campos_->addWidget(edValorTotalComDescontos, linhaResultado_, 1);
+    linhaCampos_ = linhaResultado_ + 1;
+}
+
+TfFinalizaDocumento::Campos TfFinalizaDocumento::camposDesconto(int lado) const {
+    if (lado == 0) return {cbDescRP, lbDesconto, edDesconto};
+    return {cbDescRP2, lbDesconto2, edDesconto2};
+}
+
 void TfFinalizaDocumento::reinicia() {
     for (TEditZk* e : {edValorTotal, edDesconto, edValorTotalComDescontos})
         e->setText(QStringLiteral("R$ 0,00"));
-    trocaUnidade(cbDescRP, lbDesconto, edDesconto, QStringLiteral("Desconto"), false);
+    if (totais_.lados) {
+        for (TEditZk* e :
+             {edTotalLado[0], edTotalLado[1], edLiquidoLado[0], edLiquidoLado[1], edDesconto2})
+            e->setText(QStringLiteral("R$ 0,00"));
+        trocaUnidade(cbDescRP2, lbDesconto2, edDesconto2, totais_.lados->at(1).rotulos, false);
+    }
+    trocaUnidade(cbDescRP, lbDesconto, edDesconto,
+                 totais_.lados ? totais_.lados->at(0).rotulos : totais_.rotulosDesconto, false);
     if (edAcrescimo) {
         edAcrescimo->setText(QStringLiteral("R$ 0,00"));
-        trocaUnidade(cbAcreRP, lbAcrescimo, edAcrescimo, QStringLiteral("Acréscimo"), false);
+        trocaUnidade(cbAcreRP, lbAcrescimo, edAcrescimo, kAcrescimo, false);
     }
     btnConfirmar->setVisible(true);
 }
@@ -131,13 +188,28 @@ finalizacao::Desconto TfFinalizaDocumento::acrescimo() const {
     return edAcrescimo ? le(cbAcreRP, edAcrescimo) : finalizacao::Desconto{};
 }
 
+Currency TfFinalizaDocumento::totalLado(int lado) const {
+    if (!totais_.lados) return total();
+    return core::ConverteTextoMoeda(edTotalLado[size_t(lado)]->text());
+}
+
+finalizacao::Desconto TfFinalizaDocumento::descontoLado(int lado) const {
+    const Campos c = camposDesconto(lado);
+    return le(c.combo, c.edit);
+}
+
+finalizacao::Segundo TfFinalizaDocumento::segundo() const {
+    if (!totais_.lados) return {};
+    return {totalLado(1), descontoLado(1)};
+}
+
 void TfFinalizaDocumento::trocaUnidade(TComboBoxZk* combo, TLabelZk* rotulo, TEditZk* e,
-                                       const QString& nome, bool porcentagem) {
+                                       const Rotulos& nomes, bool porcentagem) {
     QString numero = core::RemoveFormatacaoNumero(e->text());
     if (numero.isEmpty()) numero = QStringLiteral("0,00");
     const QSignalBlocker bloqueio(combo);
     combo->setCurrentIndex(porcentagem ? 1 : 0);
-    rotulo->setText(nome + (porcentagem ? QStringLiteral("(%)") : QStringLiteral("(R$)")));
+    rotulo->setText(porcentagem ? nomes.porcentagem : nomes.reais);
     e->setMoeda(!porcentagem);
     e->setPorcentagem(porcentagem);
     e->setText(porcentagem ? numero + QStringLiteral(" %") : QStringLiteral("R$ ") + numero);
@@ -153,21 +225,30 @@ QString numero(Currency v) {
 }  // namespace
 
 void TfFinalizaDocumento::mostraDesconto(const QString& unidade, Currency valor) {
-    edDesconto->setText(numero(valor));
-    trocaUnidade(cbDescRP, lbDesconto, edDesconto, QStringLiteral("Desconto"),
+    mostraDesconto(0, unidade, valor);
+}
+
+void TfFinalizaDocumento::mostraDesconto(int lado, const QString& unidade, Currency valor) {
+    const Campos c = camposDesconto(lado);
+    c.edit->setText(numero(valor));
+    trocaUnidade(c.combo, c.rotulo, c.edit,
+                 totais_.lados ? totais_.lados->at(size_t(lado)).rotulos : totais_.rotulosDesconto,
                  unidade == QLatin1String("P"));
 }
 
 void TfFinalizaDocumento::mostraAcrescimo(const QString& unidade, Currency valor) {
     if (!edAcrescimo) return;
     edAcrescimo->setText(numero(valor));
-    trocaUnidade(cbAcreRP, lbAcrescimo, edAcrescimo, QStringLiteral("Acréscimo"),
-                 unidade == QLatin1String("P"));
+    trocaUnidade(cbAcreRP, lbAcrescimo, edAcrescimo, kAcrescimo, unidade == QLatin1String("P"));
 }
 
 void TfFinalizaDocumento::totaisEditaveis(bool sim) {
     cbDescRP->setEnabled(sim);
     edDesconto->setReadOnly(!sim);
+    if (cbDescRP2) {
+        cbDescRP2->setEnabled(sim);
+        edDesconto2->setReadOnly(!sim);
+    }
     if (edAcrescimo) {
         cbAcreRP->setEnabled(sim);
         edAcrescimo->setReadOnly(!sim);
@@ -176,14 +257,14 @@ void TfFinalizaDocumento::totaisEditaveis(bool sim) {
 }
 
 void TfFinalizaDocumento::cbDescRPChange() {
-    trocaUnidade(cbDescRP, lbDesconto, edDesconto, QStringLiteral("Desconto"),
+    trocaUnidade(cbDescRP, lbDesconto, edDesconto,
+                 totais_.lados ? totais_.lados->at(0).rotulos : totais_.rotulosDesconto,
                  cbDescRP->currentIndex() == 1);
     CalculaValorTotal();
 }
 
 void TfFinalizaDocumento::cbAcreRPChange() {
-    trocaUnidade(cbAcreRP, lbAcrescimo, edAcrescimo, QStringLiteral("Acréscimo"),
-                 cbAcreRP->currentIndex() == 1);
+    trocaUnidade(cbAcreRP, lbAcrescimo, edAcrescimo, kAcrescimo, cbAcreRP->currentIndex() == 1);
     CalculaValorTotal();
 }
 
@@ -191,24 +272,66 @@ void TfFinalizaDocumento::edDescontoExit() {
     CalculaValorTotal();
 }
 
-bool TfFinalizaDocumento::CalculaValorTotal() {
-    const finalizacao::Desconto d = desconto();
+void TfFinalizaDocumento::edDesconto2Exit() {
+    CalculaValorTotal();
+}
+
+bool TfFinalizaDocumento::confereFaixa(TEditZk* e, const finalizacao::Desconto& d, Currency limite,
+                                       const QString& acima100, const QString& acimaTotal) {
     if (d.porcentagem() && d.valor > Currency::fromUnits(100)) {
-        ExibeMensagem(
-            QStringLiteral("O valor do desconto deve ser de no máximo 100%. Corrija o "
-                           "valor do desconto."));
-        edDesconto->setText(QStringLiteral("0,00 %"));
-        edDesconto->setFocus();
+        ExibeMensagem(acima100);
+        e->setText(QStringLiteral("0,00 %"));
+        e->setFocus();
         return false;
     }
+    if (!d.porcentagem() && d.valor > limite) {
+        ExibeMensagem(acimaTotal);
+        e->setText(QStringLiteral("R$ 0,00"));
+        e->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool TfFinalizaDocumento::CalculaValorTotal() {
+    if (totais_.lados) {
+        Currency soma;
+        for (int i = 0; i < 2; ++i) {
+            const Lado& l = totais_.lados->at(size_t(i));
+            const finalizacao::Desconto d = descontoLado(i);
+            if (!confereFaixa(camposDesconto(i).edit, d, totalLado(i), l.acima100, l.acimaTotal))
+                return false;
+        }
+        for (int i = 0; i < 2; ++i) {
+            const Currency liquido = finalizacao::Liquido(totalLado(i), descontoLado(i));
+            edLiquidoLado[size_t(i)]->setText(textoMoeda(liquido));
+            soma += liquido;
+        }
+        edValorTotalComDescontos->setText(textoMoeda(soma - abatimento()));
+        return true;
+    }
+    const finalizacao::Desconto d = desconto();
     const Currency limite =
         totais_.descontoAteAcrescimo ? finalizacao::Liquido(total(), {}, acrescimo()) : total();
-    if (!d.porcentagem() && d.valor > limite) {
-        ExibeMensagem(totais_.descontoMaior);
-        edDesconto->setText(QStringLiteral("R$ 0,00"));
-        edDesconto->setFocus();
+    if (!confereFaixa(edDesconto, d, limite,
+                      QStringLiteral("O valor do desconto deve ser de no máximo 100%. Corrija o "
+                                     "valor do desconto."),
+                      totais_.descontoMaior))
         return false;
-    }
-    edValorTotalComDescontos->setText(textoMoeda(finalizacao::Liquido(total(), d, acrescimo())));
+    edValorTotalComDescontos->setText(
+        textoMoeda(finalizacao::Liquido(total(), d, acrescimo()) - abatimento()));
     return true;
+}
+
+bool TfFinalizaDocumento::checaMaximo(int lado, bool limitar, Currency maximo,
+                                      const QString& recusa) {
+    if (!limitar) return true;
+    const finalizacao::Desconto d = descontoLado(lado);
+    if (descontos::DentroDoMaximo({d.unidade, d.valor, totalLado(lado)}, maximo)) return true;
+    ExibeMensagem(recusa);
+    TEditZk* e = camposDesconto(lado).edit;
+    e->setText(d.porcentagem() ? QStringLiteral("0,00%") : QStringLiteral("R$ 0,00"));
+    e->setFocus();
+    CalculaValorTotal();
+    return false;
 }

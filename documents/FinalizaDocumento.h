@@ -1,5 +1,7 @@
 #pragma once
 #include <QString>
+#include <array>
+#include <optional>
 
 #include "documents/Finalizacao.h"
 #include "platform/db/Currency.h"
@@ -18,6 +20,24 @@ class QGridLayout;
 class TfFinalizaDocumento : public ui::FormBase {
     Q_OBJECT
 public:
+    // The caption of a discount or addition in each unit: "Desconto(R$)", "Desconto(%)".
+    struct Rotulos {
+        QString reais, porcentagem;
+    };
+    // One of two groups of lines with a discount of its own (a service order's products and
+    // services): its total, its unit list and discount, its total after the discount.
+    struct Lado {
+        QString rotuloTotal;  // "Valor Total dos Produtos"
+        const char* nomeTotal;
+        QString rotuloUnidade;  // "Desconto em R$ ou em % nos Produtos"
+        const char* nomeUnidade;
+        const char* nomeRotulo;
+        const char* nomeDesconto;
+        Rotulos rotulos;
+        QString rotuloLiquido;  // "Valor Total com Descontos dos Produtos"
+        const char* nomeLiquido;
+        QString acima100, acimaTotal;  // the range refusals
+    };
     struct Totais {
         bool acrescimo = false;
         QString descontoMaior;    // a discount in reais above the total
@@ -25,6 +45,11 @@ public:
         const char* nomeResultado = "edValorTotalComDescontos";
         // A discount in reais may reach the total plus the addition (else only the total).
         bool descontoAteAcrescimo = false;
+        QString rotuloTotal = QStringLiteral("Valor Total");
+        Rotulos rotulosDesconto = {QStringLiteral("Desconto(R$)"), QStringLiteral("Desconto(%)")};
+        // Two groups of lines, each discounted on its own (the first through cbDescRP and
+        // edDesconto); the total is their sum and the result the sum of their nets.
+        std::optional<std::array<Lado, 2>> lados;
     };
 
     // An amount typed in an edit, to the cent: a field confirmed with Alt+C before it was left
@@ -48,6 +73,12 @@ public:
     TEditZk* edValorTotalComDescontos;  // the result, named by the kind
     TBitBtnZk* btnConfirmar;
     TBitBtnZk* btnFechar;
+    // With two groups of lines: each group's total and net, and the second group's discount.
+    std::array<TEditZk*, 2> edTotalLado{}, edLiquidoLado{};
+    TComboBoxZk* cbDescRP2 = nullptr;
+    TLabelZk* lbDesconto2 = nullptr;
+    TEditZk* edDesconto2 = nullptr;
+    virtual void edDesconto2Exit();
 
 protected:
     TfFinalizaDocumento(QWidget* parent, const Totais& totais);
@@ -58,18 +89,41 @@ protected:
     db::Currency total() const;
     finalizacao::Desconto desconto() const;
     finalizacao::Desconto acrescimo() const;  // R$ 0,00 without an addition
+    // With two groups of lines: a group's total as shown and its discount (0: the first).
+    db::Currency totalLado(int lado) const;
+    finalizacao::Desconto descontoLado(int lado) const;
+    finalizacao::Segundo segundo() const;  // the second group, for the payment writers
+    // What the result leaves out beyond the discounts (a kind's advances); 0 by default.
+    virtual db::Currency abatimento() const { return {}; }
     // A stored discount or addition shown in its kind: the combo, the caption, the number.
     void mostraDesconto(const QString& unidade, db::Currency valor);
+    void mostraDesconto(int lado, const QString& unidade, db::Currency valor);
     void mostraAcrescimo(const QString& unidade, db::Currency valor);
+    // The configured maximum of a discount (0: the first), when `limitar`: above it, `recusa`
+    // is shown, the discount reset and focused, the result recomputed, and false.
+    bool checaMaximo(int lado, bool limitar, db::Currency maximo, const QString& recusa);
     // The totals block editable (an invoice being made) or only shown.
     void totaisEditaveis(bool sim);
     // The fields of a form below the totals, each with its caption; before the buttons.
     QGridLayout* campos_;
     int linhaCampos_ = 0;
     void adicionaCampo(const QString& rotulo, QWidget* w);
+    // A field just above the result, before any `adicionaCampo`.
+    void adicionaAntesDoResultado(const QString& rotulo, QWidget* w);
 
 private:
     const Totais totais_;
-    void trocaUnidade(TComboBoxZk* combo, TLabelZk* rotulo, TEditZk* e, const QString& nome,
+    TLabelZk* rotuloResultado_ = nullptr;
+    int linhaResultado_ = 0;
+    void trocaUnidade(TComboBoxZk* combo, TLabelZk* rotulo, TEditZk* e, const Rotulos& nomes,
                       bool porcentagem);
+    // The range of one discount against the amount it applies to; false after its refusal.
+    bool confereFaixa(TEditZk* e, const finalizacao::Desconto& d, db::Currency limite,
+                      const QString& acima100, const QString& acimaTotal);
+    struct Campos {
+        TComboBoxZk* combo;
+        TLabelZk* rotulo;
+        TEditZk* edit;
+    };
+    Campos camposDesconto(int lado) const;
 };

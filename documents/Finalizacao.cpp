@@ -124,6 +124,14 @@ Documento Finaliza(const Tipo& t, const Pedido& p, db::Connection& c) {
         return true;
     });
     if (!achou) recusa(t.naoEncontrado);
+    if (t.finalizacao) {
+        // The form's date and hour, read before the transaction: nothing here waits on a person.
+        if (!p.momento.data.isValid())
+            recusa(QStringLiteral("A data da finalização precisa ser preenchida."));
+        if (!p.momento.hora.isValid())
+            recusa(QStringLiteral("A hora da finalização precisa ser preenchida."));
+        v.data = p.momento.data;
+    }
     // Every payment form writes commissions and cash rows, some also rows of their own under
     // their own locks: taking these two first, in this order, keeps two finishings from
     // waiting on each other in a circle.
@@ -149,6 +157,7 @@ Documento Finaliza(const Tipo& t, const Pedido& p, db::Connection& c) {
     }
     v.liquido = Liquido(p.total, p.desconto, t.acrescimo ? p.acrescimo : Desconto{});
     if (t.segundoDesconto) v.liquido += Liquido(p.segundo.total, p.segundo.desconto);
+    if (t.adiantamentos && v.aReceber() < Currency()) recusa(t.adiantamentos->maiorQueLiquido);
     if (t.comissao && v.idVendedor > 0) {
         v.comissao = documento::CalculaComissao(d, p.idDocumento, c);
         if (t.segundoDesconto)
@@ -177,6 +186,10 @@ Documento Finaliza(const Tipo& t, const Pedido& p, db::Connection& c) {
     if (t.segundoDesconto) {
         colunas.push_back({t.segundoDesconto->unidade, p.segundo.desconto.unidade});
         colunas.push_back({t.segundoDesconto->valor, p.segundo.desconto.valor});
+    }
+    if (t.finalizacao) {
+        colunas.push_back({t.finalizacao->data, p.momento.data});
+        colunas.push_back({t.finalizacao->hora, p.momento.hora});
     }
     colunas.insert(colunas.end(), p.colunas.begin(), p.colunas.end());
     QString sql =

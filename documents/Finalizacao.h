@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <QTime>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -50,10 +51,20 @@ struct FormaPagamento {
 };
 
 // Advances paid while the document was open: their sum is a header column, charged no more at
-// the finishing; the split payment forms give the seller his share of them under `modulo`.
+// the finishing; the split payment forms give the seller his share of them under `modulo`. The
+// cash and bank forms write no row when the advances cover the net amount; advances above it
+// (one recorded elsewhere meanwhile) refuse the finishing with `maiorQueLiquido`.
 struct Adiantamentos {
     core::NomeSql coluna;
     dominio::Modulo modulo;
+    QString maiorQueLiquido;
+};
+
+// A kind that stores when its document was finished, in the header's columns `data` and `hora`:
+// that day, not the document's, dates its commissions and money rows.
+struct ColunasFinalizacao {
+    core::NomeSql data;
+    core::NomeSql hora;
 };
 
 // A second group of lines with a discount of its own (a service order's services beside its
@@ -87,6 +98,7 @@ struct Tipo {
     std::optional<SegundoDesconto> segundoDesconto;
     std::optional<Adiantamentos> adiantamentos;
     std::optional<Acrescimo> acrescimo;
+    std::optional<ColunasFinalizacao> finalizacao;
     // The lines' total as the kind computes it (none: the stored lines' sum to the cent).
     std::function<db::Currency(qint64 id, db::Connection&)> totalLinhas;
     // The party's `colunaAtivo` must read "A" (a supplier made inactive or blocked meanwhile);
@@ -125,7 +137,7 @@ struct Tipo {
 struct Documento {
     qint64 id = 0;
     qint64 codigo = 0;
-    QDate data;
+    QDate data;            // the document's, or the finishing day of a kind that stores one
     qint64 idCliente = 0;  // the party: the customer, or the supplier of a purchase
     qint64 idVendedor = 0;
     db::Currency liquido;       // the net amount after the discounts: the stored total
@@ -142,12 +154,28 @@ struct Segundo {
     Desconto desconto;
 };
 
+// When the form says the document was finished, for a kind with `Tipo::finalizacao`.
+struct Momento {
+    QDate data;
+    QTime hora;
+};
+
+// What a kind adds to every payment form's order beyond the sale's: its second group of lines
+// and the moment of the finishing.
+struct Complemento {
+    Segundo segundo;
+    Momento momento;
+    Complemento() = default;
+    Complemento(const Segundo& s, const Momento& m = {}) : segundo(s), momento(m) {}
+};
+
 struct Pedido {
     qint64 idDocumento = 0;
     db::Currency total;  // the lines' total the form showed
     Desconto desconto;
     Desconto acrescimo;  // for a kind with `Tipo::acrescimo`
     Segundo segundo;
+    Momento momento;
     dominio::FormaPagamentoVenda formaPagamento = dominio::FormaPagamentoVenda::AVista;
     // The tag of the document-wide commission; none: the payment form's own module.
     std::optional<dominio::Modulo> moduloComissao;

@@ -19,12 +19,13 @@ using Forma = dominio::FormaPagamentoVenda;
 // What every payment form hands to the engine; the rest of the order is the form's own.
 template <class Dados>
 finalizacao::Pedido pedido(const Dados& d, const finalizacao::FormaPagamento& forma,
-                           const finalizacao::Segundo& segundo) {
+                           const finalizacao::Complemento& extra) {
     finalizacao::Pedido p;
     p.idDocumento = d.idDocumento;
     p.total = d.total;
     p.desconto = d.desconto;
-    p.segundo = segundo;
+    p.segundo = extra.segundo;
+    p.momento = extra.momento;
     p.formaPagamento = forma.forma;
     if constexpr (requires { d.fatura; }) {
         p.acrescimo = d.fatura.acrescimo;
@@ -38,13 +39,19 @@ QString documentoDe(const Fatura& f, const finalizacao::Documento& v) {
     return f.documento.isEmpty() ? v.documento() : f.documento.left(10);
 }
 
+// Advances that cover the net amount leave no money to write; a sale writes its row even at 0,00.
+bool semResto(const finalizacao::Tipo& t, const finalizacao::Documento& v) {
+    return t.adiantamentos && v.aReceber() <= Currency();
+}
+
 }  // namespace
 
 void GravaVista(const finalizacao::Tipo& t, const VistaPedido& dados, db::Connection& c,
-                const finalizacao::Segundo& segundo) {
+                const finalizacao::Complemento& extra) {
     const finalizacao::FormaPagamento& forma = t.forma(Forma::AVista);
-    finalizacao::Pedido p = pedido(dados, forma, segundo);
+    finalizacao::Pedido p = pedido(dados, forma, extra);
     p.gravaPagamento = [&t, &forma, &dados](const finalizacao::Documento& v, db::Connection& c) {
+        if (semResto(t, v)) return;
         TVOCaixa caixa;
         caixa.Descricao = forma.historico + v.documento();
         caixa.Data = dados.fatura.data.isValid() ? dados.fatura.data : v.data;
@@ -60,10 +67,11 @@ void GravaVista(const finalizacao::Tipo& t, const VistaPedido& dados, db::Connec
 }
 
 void GravaDeposito(const finalizacao::Tipo& t, const DepositoPedido& dados, db::Connection& c,
-                   const finalizacao::Segundo& segundo) {
+                   const finalizacao::Complemento& extra) {
     const finalizacao::FormaPagamento& forma = t.forma(Forma::Deposito);
-    finalizacao::Pedido p = pedido(dados, forma, segundo);
+    finalizacao::Pedido p = pedido(dados, forma, extra);
     p.gravaPagamento = [&t, &dados, &forma](const finalizacao::Documento& v, db::Connection& c) {
+        if (semResto(t, v)) return;
         core::InsereLancamentoConta({.idLancamentoConta = core::RetornaProximoIdTravado(
                                          "lancamentos_contas", "id_lancamento_conta", c),
                                      .idConta = dados.idConta,
@@ -82,12 +90,12 @@ void GravaDeposito(const finalizacao::Tipo& t, const DepositoPedido& dados, db::
 }
 
 void GravaPrazo(const finalizacao::Tipo& t, const PrazoPedido& dados, db::Connection& c,
-                const finalizacao::Segundo& segundo) {
+                const finalizacao::Complemento& extra) {
     const finalizacao::FormaPagamento& forma = t.forma(Forma::APrazo);
     const dominio::Modulo modulo = forma.modulo;
     const int n = int(dados.parcelas.size());
     if (n < 1) throw core::Recusa(QStringLiteral("Nenhuma parcela gerada."));
-    finalizacao::Pedido p = pedido(dados, forma, segundo);
+    finalizacao::Pedido p = pedido(dados, forma, extra);
     p.comissaoRepartida = true;
     p.valorTotal = dados.valorTotalJuros;
     p.gravaPagamento = [&t, &dados, &forma, modulo, n](const finalizacao::Documento& v,
@@ -136,10 +144,10 @@ void GravaPrazo(const finalizacao::Tipo& t, const PrazoPedido& dados, db::Connec
 }
 
 void GravaCheque(const finalizacao::Tipo& t, const ChequePedido& dados, db::Connection& c,
-                 const finalizacao::Segundo& segundo) {
+                 const finalizacao::Complemento& extra) {
     const finalizacao::FormaPagamento& forma = t.forma(Forma::Cheque);
     const dominio::Modulo modulo = forma.modulo;
-    finalizacao::Pedido p = pedido(dados, forma, segundo);
+    finalizacao::Pedido p = pedido(dados, forma, extra);
     p.comissaoRepartida = true;
     p.gravaPagamento = [&t, &dados, &forma, modulo](const finalizacao::Documento& v,
                                                     db::Connection& c) {
@@ -176,12 +184,12 @@ void GravaCheque(const finalizacao::Tipo& t, const ChequePedido& dados, db::Conn
 }
 
 void GravaCartao(const finalizacao::Tipo& t, const CartaoPedido& dados, db::Connection& c,
-                 const finalizacao::Segundo& segundo) {
+                 const finalizacao::Complemento& extra) {
     const finalizacao::FormaPagamento& forma = t.forma(Forma::Cartao);
     const dominio::Modulo modulo = forma.modulo;
     if (dados.numeroParcelas < 1)
         throw core::Recusa(QStringLiteral("O número de parcelas deve ser maior que 0."));
-    finalizacao::Pedido p = pedido(dados, forma, segundo);
+    finalizacao::Pedido p = pedido(dados, forma, extra);
     p.comissaoRepartida = true;
     p.valorTotal = dados.valorTotal;
     p.colunas = {{"numero_parcelas", dados.numeroParcelas},

@@ -12,9 +12,10 @@
 // kind: tags and texts come from the kind's row of the form (`Tipo::forma`). Every writer runs
 // in the caller's transaction (the form opens it, calls, commits), throws core::Recusa with the
 // user's text on a refusal and shows nothing: tests call them without a form. Where a kind has
-// advances, the cash, bank and cheque forms charge what is left after them (`aReceber`); the
-// instalment and card forms are given their amounts by the form. `segundo`: the second group of
-// lines of a kind that has one.
+// advances, the cash, bank and cheque forms charge what is left after them (`aReceber`), the cash
+// and bank forms writing no row when nothing is left; the instalment and card forms are given
+// their amounts by the form. `extra`: the second group of lines and the finishing moment of a
+// kind that has them.
 namespace pagamento {
 
 // What the cash and bank forms of a kind with its own invoice fields add: the addition, the
@@ -35,7 +36,7 @@ struct VistaPedido {
     Fatura fatura;
 };
 void GravaVista(const finalizacao::Tipo& t, const VistaPedido& dados, db::Connection& c,
-                const finalizacao::Segundo& segundo = {});
+                const finalizacao::Complemento& extra = {});
 
 // One entry on the bank account, dated the day of the deposit: a credit for a sale, a debit for
 // a purchase (its `fatura.data` unused).
@@ -48,7 +49,7 @@ struct DepositoPedido {
     Fatura fatura;
 };
 void GravaDeposito(const finalizacao::Tipo& t, const DepositoPedido& dados, db::Connection& c,
-                   const finalizacao::Segundo& segundo = {});
+                   const finalizacao::Complemento& extra = {});
 
 // The down payment in cash and one open receivable with its pending commission per instalment.
 struct PrazoPedido {
@@ -70,7 +71,7 @@ struct PrazoPedido {
     std::vector<Parcela> parcelas;
 };
 void GravaPrazo(const finalizacao::Tipo& t, const PrazoPedido& dados, db::Connection& c,
-                const finalizacao::Segundo& segundo = {});
+                const finalizacao::Complemento& extra = {});
 
 // The down payment in cash and every cheque as a received cheque tagged with the document. Only
 // date, good-for date, value, bank, agency, account, number, holder and observations of each
@@ -83,7 +84,7 @@ struct ChequePedido {
     std::vector<ChequeRecebido> cheques;
 };
 void GravaCheque(const finalizacao::Tipo& t, const ChequePedido& dados, db::Connection& c,
-                 const finalizacao::Segundo& segundo = {});
+                 const finalizacao::Complemento& extra = {});
 
 // The down payment in cash and one open card transaction per card instalment.
 struct CartaoPedido {
@@ -97,6 +98,6 @@ struct CartaoPedido {
     db::Currency valorTotal;  // the total with discount and interest shown
 };
 void GravaCartao(const finalizacao::Tipo& t, const CartaoPedido& dados, db::Connection& c,
-                 const finalizacao::Segundo& segundo = {});
+                 const finalizacao::Complemento& extra = {});
 
 }  // namespace pagamento

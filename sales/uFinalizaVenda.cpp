@@ -43,15 +43,8 @@ void TfFinalizaVenda::edDescontoExit() {
 }
 
 bool TfFinalizaVenda::ChecaDescontoMaximo() {
-    if (!AMB().AMB_Vendas_LimitarDesconto) return true;
-    const finalizacao::Desconto d = desconto();
-    const Currency maximo = AMB().AMB_Vendas_DescontoMaximo.rounded(2, db::Rounding::HalfEven);
-    if (finalizacao::PercentualDesconto(total(), d) <= maximo) return true;
-    ExibeMensagem(QStringLiteral("Desconto maior que o desconto máximo permitido."));
-    edDesconto->setText(d.porcentagem() ? QStringLiteral("0,00%") : QStringLiteral("R$ 0,00"));
-    edDesconto->setFocus();
-    CalculaValorTotal();
-    return false;
+    return checaMaximo(0, AMB().AMB_Vendas_LimitarDesconto, AMB().AMB_Vendas_DescontoMaximo,
+                       QStringLiteral("Desconto maior que o desconto máximo permitido."));
 }
 
 bool TfFinalizaVenda::mostraVenda() {

@@ -317,7 +317,8 @@ TEST_F(TipoDeTeste, CommissionCoversBothLineGroupsAndTheAdvances) {
                               .valorTotal = R("120")};
     {
         db::Transaction t;
-        pagamento::GravaCartao(Tipo(), p, db::Connection::instance(), {R("50"), {}});
+        pagamento::GravaCartao(Tipo(), p, db::Connection::instance(),
+                               finalizacao::Segundo{R("50"), {}});
         t.commit();
     }
     // 100 × 10 % + 50 × 20 % = R$ 20,00 over R$ 150,00: R$ 4,00 of the advance, R$ 16,00 of the
@@ -343,7 +344,7 @@ TEST_F(TipoDeTeste, RefusalsCarryTheKindsTexts) {
         {"Total do pedido mudou.",
          [&] {
              pagamento::GravaVista(Tipo(), {id, R("100"), {}}, db::Connection::instance(),
-                                   {R("40"), {}});
+                                   finalizacao::Segundo{R("40"), {}});
          }},
         {"Pedido não encontrado.",
          [&] {
@@ -426,7 +427,7 @@ TEST_F(TipoDeTeste, TheCustomerIsLookedForInTheKindsOwnTable) {
     try {
         db::Transaction t;
         pagamento::GravaVista(Tipo(), {id, R("100"), {}}, db::Connection::instance(),
-                              {R("50"), {}});
+                              finalizacao::Segundo{R("50"), {}});
         ADD_FAILURE() << "not refused";
     } catch (const core::Recusa& e) {
         EXPECT_EQ(e.texto(), QStringLiteral("Cliente sumiu."));
