@@ -1,16 +1,12 @@
 #pragma once
-#include <map>
+#include "documents/FormaPagamento.h"
 
-#include "core/Dominio.h"
-#include "platform/ui/FormBase.h"
-
-class TBitBtnZk;
 class TfDadosVendas;
 class TfFinalizaVenda;
 
-// "Escolha a Forma de Pagamento": the five payment forms of an open sale, each behind its
-// permission (and, for instalments and cheques, the customer's credit); writes nothing.
-class TfFormaPagamentoVenda : public ui::FormBase {
+// "Escolha a Forma de Pagamento" of a sale: the sale's five payment forms, instalments and
+// cheques behind the customer's credit (instalments also behind a customer); writes nothing.
+class TfFormaPagamentoVenda : public TfFormaPagamentoDocumento {
     Q_OBJECT
 public:
     explicit TfFormaPagamentoVenda(QWidget* parent = nullptr);
@@ -18,13 +14,10 @@ public:
     void abre(TfDadosVendas& venda);
     TfDadosVendas* Venda = nullptr;
 
-    TBitBtnZk *btnVista, *btnPrazo, *btnCheque, *btnCartao, *btnDeposito, *btnFechar;
-
 protected:
-    void formShow() override;
-
-private:
-    std::map<dominio::FormaPagamentoVenda, TBitBtnZk*> botoes_;
+    qint64 idCliente() const override;
+    bool confere(dominio::FormaPagamentoVenda forma) override;
+    void abreForma(dominio::FormaPagamentoVenda forma) override;
 };
 
 // The finishing form of a payment form of the sale.

@@ -1,0 +1,45 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <map>
+
+#include "core/Dominio.h"
+#include "documents/Finalizacao.h"
+#include "platform/db/Currency.h"
+#include "platform/ui/FormBase.h"
+
+class TBitBtnZk;
+
+// "Escolha a Forma de Pagamento" of a document kind: one button per payment form of its `Tipo`,
+// in the table's order, each behind its permission and the kind's own check, then the kind's
+// finishing form; whatever happened there, the chooser closes behind it. The credit buttons
+// (instalments, cheque) hide for a customer with overdue receivables unless the kind's setting
+// allows them. Writes nothing.
+class TfFormaPagamentoDocumento : public ui::FormBase {
+    Q_OBJECT
+public:
+    struct Declaracao {
+        const finalizacao::Tipo* tipo = nullptr;
+        QString nomeObjeto;
+        // The setting that lets a customer with overdue receivables buy on credit.
+        std::function<bool()> deixaAtrasada;
+    };
+
+    TBitBtnZk *btnVista, *btnPrazo, *btnCheque, *btnCartao, *btnDeposito, *btnFechar;
+
+protected:
+    TfFormaPagamentoDocumento(QWidget* parent, const Declaracao& d);
+
+    // The document's customer; 0 or less for none.
+    virtual qint64 idCliente() const = 0;
+    // The button's own checks, each refusal shown; true to open the form.
+    virtual bool confere(dominio::FormaPagamentoVenda forma) = 0;
+    virtual void abreForma(dominio::FormaPagamentoVenda forma) = 0;
+    // False after showing the refusal when `valor` would pass the customer's credit limit.
+    bool cabeNoLimite(db::Currency valor, const QString& modulo) const;
+    void formShow() override;
+
+private:
+    Declaracao declaracao_;
+    std::map<dominio::FormaPagamentoVenda, TBitBtnZk*> botoes_;
+};
