@@ -725,13 +725,18 @@ void TfDadosDocumento::edDataExit() {
     espelha([&](db::DataSet& ds) { ds.setValue(QStringLiteral("DATA"), data); });
 }
 
+QTime TfDadosDocumento::leHora(const QString& texto) {
+    QTime hora = QTime::fromString(texto.trimmed(), QStringLiteral("hh:mm:ss"));
+    if (!hora.isValid()) hora = QTime::fromString(texto.trimmed(), QStringLiteral("h:mm"));
+    if (!hora.isValid()) hora = QTime::fromString(texto.trimmed(), QStringLiteral("h:mm:ss"));
+    return hora;
+}
+
 void TfDadosDocumento::edHoraExit() {
     const QString texto = edHora->text().trimmed();
     QTime hora;
     if (!texto.isEmpty()) {
-        hora = QTime::fromString(texto, QStringLiteral("hh:mm:ss"));
-        if (!hora.isValid()) hora = QTime::fromString(texto, QStringLiteral("h:mm"));
-        if (!hora.isValid()) hora = QTime::fromString(texto, QStringLiteral("h:mm:ss"));
+        hora = leHora(texto);
         if (!hora.isValid()) {
             hora = QTime::currentTime();
             edHora->setText(hora.toString(QStringLiteral("hh:mm:ss")));

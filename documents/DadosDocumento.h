@@ -1,6 +1,7 @@
 #pragma once
 #include <QHash>
 #include <QString>
+#include <QTime>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -184,6 +185,9 @@ public:
     TLabelZk *lbTotal, *lbTotalProdutos, *lbFormaPagamento;
     TBitBtnZk *btnAlteraritem, *btnMotivoCancelamento, *btnExcluirItem, *btnFinalizar,
         *btnObservacoes, *btnFechar;
+
+    // An hour typed "hh:mm:ss", "h:mm" or "h:mm:ss"; invalid for anything else.
+    static QTime leHora(const QString& texto);
 
 protected:
     TfDadosDocumento(const Declaracao& d, QWidget* parent);

@@ -42,7 +42,7 @@ void confereTotal(const Tipo& t, const documento::Definicao& linhas, qint64 id, 
                    c);
     soma.bind(QStringLiteral("id"), id);
     const db::Value armazenado = soma.scalar();
-    if (armazenado.isNull()) recusa(t.semTotal);
+    if (armazenado.isNull() && !t.grupoVazio) recusa(t.semTotal);
     if (armazenado.toCurrency().rounded(2, Rounding::HalfAwayFromZero) !=
         mostrado.rounded(2, Rounding::HalfAwayFromZero))
         recusa(t.totalDiferente);

@@ -99,6 +99,9 @@ struct Tipo {
     std::optional<Adiantamentos> adiantamentos;
     std::optional<Acrescimo> acrescimo;
     std::optional<ColunasFinalizacao> finalizacao;
+    // A document may leave a group of lines empty (a service order with services only): an
+    // empty group sums to 0 instead of refusing with `semTotal`.
+    bool grupoVazio = false;
     // The lines' total as the kind computes it (none: the stored lines' sum to the cent).
     std::function<db::Currency(qint64 id, db::Connection&)> totalLinhas;
     // The party's `colunaAtivo` must read "A" (a supplier made inactive or blocked meanwhile);

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "finance/cheques_cards/DataModuleChequesRecebidos.h"
+#include "documents/BlocoCheques.h"
 #include "sales/uFinalizaVenda.h"
 
 class TMemoZk;
@@ -52,10 +52,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    BlocoCheques* cheques_;
     db::Currency entrada() const;
     db::Currency liquido() const;
-    std::vector<ChequeRecebido> cheques() const;
-    void carregaBancos();
 };
 
 TfFinalizaVendaCheque& FinalizaVendaCheque();
