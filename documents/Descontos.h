@@ -1,6 +1,7 @@
 #pragma once
 #include <QHash>
 #include <QString>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,14 @@ struct Desconto {
 
 // The discount in R$, at four places (a percentage rounded half to even).
 db::Currency EmReais(const Desconto& d);
+
+// The discount as a percentage of its base at four places (half to even): the percentage itself,
+// or R$ x 100 / base; none for an amount off a base of nothing.
+std::optional<db::Currency> Percentual(const Desconto& d);
+
+// A document with one discount on its products and another on its services (a service order,
+// its quote): both sides' lines less both discounts in R$.
+db::Currency Liquido(const Desconto& produtos, const Desconto& servicos);
 
 // A line's share of its document's discount: the rate (R$ over the base, or the percentage
 // itself) applied to the line's value, each step at four places half to even. Zero for a

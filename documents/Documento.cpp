@@ -403,6 +403,38 @@ void MudaQuantidade(const Definicao& d, qint64 idLinha, Currency quantidade, con
     atualizaTotal(d, idDocumento, c);
 }
 
+void AlteraLinha(const Definicao& d, const Linha& l, const QString& naoAberto, db::Connection& c) {
+    confereChaves({l.idLinha, l.idProduto});
+    if (d.movimentaEstoque()) throw std::invalid_argument("documento: AlteraLinha move estoque");
+    db::Query q(QStringLiteral("SELECT ") + n(d.chave) + QStringLiteral(" FROM ") +
+                    n(d.tabelaLinhas) + QStringLiteral(" WHERE ") + n(d.chaveLinha) +
+                    QStringLiteral(" = :id"),
+                c);
+    q.bind(QStringLiteral("id"), l.idLinha);
+    const db::Value documento = q.scalar();
+    if (documento.isNull()) recusa(QStringLiteral("Produto não encontrado."));
+    const qint64 idDocumento = documento.toInt();
+    if (leCabecalho(d, idDocumento, c).situacao != QLatin1String("A")) recusa(naoAberto);
+    Produto p;
+    if (!leProduto(d, l.idProduto, p, c))
+        recusa(d.tipoLinha == TipoLinha::Servico ? QStringLiteral("Serviço não cadastrado.")
+                                                 : QStringLiteral("Produto não cadastrado."));
+    if (p.inativo) recusa(d.itemInativo);
+    db::Query::execute(
+        QStringLiteral("UPDATE ") + n(d.tabelaLinhas) + QStringLiteral(" SET ") + n(d.chaveItem) +
+            QStringLiteral(" = :id_item, quantidade = :quantidade, ") + n(d.colunaValor) +
+            QStringLiteral(" = :valor_unitario WHERE ") + n(d.chaveLinha) +
+            QStringLiteral(" = :id"),
+        {{QStringLiteral("id_item"), l.idProduto},
+         {QStringLiteral("quantidade"),
+          l.quantidade.rounded(d.casasQuantidade, Rounding::HalfAwayFromZero)},
+         {QStringLiteral("valor_unitario"),
+          l.valorUnitario.rounded(d.casasValorUnitario(), Rounding::HalfAwayFromZero)},
+         {QStringLiteral("id"), l.idLinha}},
+        c);
+    atualizaTotal(d, idDocumento, c);
+}
+
 void AlteraCodigo(const Definicao& d, qint64 id, qint64 codigo, db::Connection& c) {
     confereChaves({id});
     db::Transaction t(c);

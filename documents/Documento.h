@@ -144,6 +144,14 @@ void MudaQuantidade(const Definicao& d, qint64 idLinha, db::Currency quantidade,
                     const RegraEstoque& r, const QString& naoAberto, const QString& excede,
                     db::Connection& c = db::Connection::instance());
 
+// A line rewritten under its own key with the item, quantity and unit price of `l` (the item may
+// change), without merging, inside the caller's transaction: the document must still be open
+// (tested under its row lock) and the item registered (and active, when the kind asks); the
+// header's total is rewritten. For kinds that move no stock. Throws core::Recusa with `naoAberto`
+// for a document no longer open, "Produto não encontrado." for a missing line.
+void AlteraLinha(const Definicao& d, const Linha& l, const QString& naoAberto,
+                 db::Connection& c = db::Connection::instance());
+
 // A kit's component lines, `kits` times their quantity, in the kit's order: its products
 // (`servicos` false, `produtos_kits`) or its services (`servicos_kits`).
 struct LinhaKit {

@@ -253,11 +253,16 @@ void TfKitsVenda::btnIncluirKitClick() {
     const std::optional<documento::Kit> k = documento::KitPorCodigo(edCodKit->text());
     if (!k || !TdmKits::IsActive(k->id))
         return ExibeMensagem(
-            QStringLiteral("O kit não está ativo, somente kits ativos podem ser incluídos em ") +
-            d_.emQue + QLatin1Char('.'));
-    const QString recusa = documento::ConfereKit(k->id, n, d_.confereEstoque(), d_.onde);
+            !d_.naoAtivo.isEmpty()
+                ? d_.naoAtivo
+                : QStringLiteral("O kit não está ativo, somente kits ativos podem ser incluídos "
+                                 "em ") +
+                      d_.emQue + QLatin1Char('.'));
+    const QString recusa = d_.confere
+                               ? d_.confere(k->id)
+                               : documento::ConfereKit(k->id, n, d_.confereEstoque(), d_.onde);
     if (!recusa.isEmpty()) return ExibeMensagem(recusa);
-    if (d_.confereServicos) {
+    if (d_.confereServicos && !d_.confere) {
         const QString servicos = d_.confereServicos(k->id);
         if (!servicos.isEmpty()) return ExibeMensagem(servicos);
     }

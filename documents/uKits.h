@@ -47,6 +47,10 @@ public:
         bool soProdutos = true;  // kits of services refused when the document has no services
         // Why the kit's services cannot go in (listed), empty when they can; none without services.
         std::function<QString(qint64 idKit)> confereServicos;
+        // The kind's own check of the kit's items in place of the two above (a quote's words).
+        std::function<QString(qint64 idKit)> confere;
+        // Refusal of a kit not active at the button; empty: the sentence ending in `emQue`.
+        QString naoAtivo;
         // The document's key, its header written first when new; 0 when that was refused.
         std::function<qint64()> documento;
         std::function<QString()> codigo;  // the document's code as typed
