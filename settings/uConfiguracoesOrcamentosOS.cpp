@@ -1,5 +1,7 @@
 #include "settings/uConfiguracoesOrcamentosOS.h"
 
+#include "core/Ambiente.h"
+#include "platform/db/Query.h"
 #include "settings/uAlteraObservacaoFixa.h"
 
 using namespace configuracoes;
@@ -94,4 +96,36 @@ const Declaracao declaracao = {
 TfConfiguracoesOrcamentosOS::TfConfiguracoesOrcamentosOS(QWidget* parent)
     : TelaConfiguracoes(declaracao, parent) {
     abreEditor<TfAlteraObservacaoFixaOrcamentoOS>("btnAlterarObservacaoFixa");
+}
+
+ConfiguracoesOrcamentosOS ConfiguracoesOrcamentosOS::Le(db::Connection& c) {
+    db::Query q(
+        QStringLiteral("SELECT foco_inicio_orcamento, dias_validade_orcamento, "
+                       "deixar_alterar_codigo, alterar_preco_produto, alterar_preco_servico, "
+                       "limitar_descontop, desconto_maximop, limitar_descontos, desconto_maximos, "
+                       "gravar_observacao_os, gravar_observacao_interna_os FROM "
+                       "configuracoes_orcamentos_os"),
+        c);
+    q.exec();
+    ConfiguracoesOrcamentosOS r;
+    if (!q.next()) return r;
+    auto texto = [&](int i) { return q.value(i).toString().trimmed(); };
+    auto sim = [&](int i) { return LeCodigo<bool>(texto(i)); };
+    const QString foco = texto(0);
+    using enum Foco;
+    r = {.focoInicio = foco == QLatin1String("CODIGO")   ? Codigo
+                       : foco == QLatin1String("DATA")   ? Data
+                       : foco == QLatin1String("CODCLI") ? CodCli
+                                                         : Nenhum,
+         .diasValidadeOrcamento = int(q.value(1).toInt()),
+         .deixarAlterarCodigo = sim(2),
+         .alterarPrecoProduto = sim(3),
+         .alterarPrecoServico = sim(4),
+         .limitarDescontoP = texto(5) != QLatin1String("N"),
+         .limitarDescontoS = texto(7) != QLatin1String("N"),
+         .descontoMaximoP = q.value(6).toCurrency(),
+         .descontoMaximoS = q.value(8).toCurrency(),
+         .gravarObservacaoOS = sim(9),
+         .gravarObservacaoInternaOS = sim(10)};
+    return r;
 }
