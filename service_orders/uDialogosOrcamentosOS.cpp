@@ -1,0 +1,426 @@
+#include "service_orders/uDialogosOrcamentosOS.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/Funcoes.h"
+#include "core/Log.h"
+#include "core/Mensagens.h"
+#include "core/Recusa.h"
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/ComboBoxZk.h"
+#include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
+#include "core/controls/LabelZk.h"
+#include "core/controls/MemoZk.h"
+#include "core/usuarios/CaixaAlta.h"
+#include "documents/Descontos.h"
+#include "documents/uKits.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "service_orders/DataModuleOrcamentosOS.h"
+#include "service_orders/uDadosOrcamentosOS.h"
+#include "service_orders/uProdutosOrcamentoOS.h"
+#include "service_orders/uServicosOrcamentoOS.h"
+
+using db::Currency;
+
+namespace {
+
+QString formata(Currency v, zk::EstiloNumero estilo) {
+    return zk::formataNumero(v.toString(4), estilo, 2).value_or(QString());
+}
+
+TEditZk* campo(QWidget* dono, const char* nome, bool somenteLeitura) {
+    auto* e = new TEditZk(dono);
+    e->setObjectName(QLatin1String(nome));
+    e->setAlignment(Qt::AlignRight);
+    e->setReadOnly(somenteLeitura);
+    if (somenteLeitura) e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+TBitBtnZk* botao(QWidget* dono, const char* nome, const QString& texto) {
+    auto* b = new TBitBtnZk(texto, dono);
+    b->setObjectName(QLatin1String(nome));
+    return b;
+}
+
+QHBoxLayout* linhaBotoes(std::initializer_list<TBitBtnZk*> botoes) {
+    auto* h = new QHBoxLayout;
+    h->addStretch(1);
+    for (TBitBtnZk* b : botoes) h->addWidget(b);
+    return h;
+}
+
+template <class T>
+T& janela(QPointer<T>& d, TfDadosOrcamentosOS& f) {
+    if (!d) {
+        d = new T(f);
+        d->setWindowFlags(d->windowFlags() | Qt::Window);
+    }
+    return *d;
+}
+
+}  // namespace
+
+// One side of the discounts: its controls, its total, its limit and its words.
+struct TfDescontosOrcamentosOS::Lado {
+    TComboBoxZk* tipo;
+    TLabelZk* rotulo;
+    TEditZk *desconto, *total, *comDesconto;
+    bool limitar;
+    Currency maximo;
+    const char* nome;  // "Produtos"
+    const char* excede;
+    const char* semValor;
+};
+
+TfDescontosOrcamentosOS::TfDescontosOrcamentosOS(TfDadosOrcamentosOS& orcamento)
+    : ui::FormBase(&orcamento), orcamento_(orcamento) {
+    setObjectName(QStringLiteral("fDescontosOrcamentosOS"));
+    setWindowTitle(QStringLiteral("Descontos"));
+    auto combo = [this](const char* nome) {
+        auto* c = new TComboBoxZk(this);
+        c->setObjectName(QLatin1String(nome));
+        c->addItems({QStringLiteral("Reais"), QStringLiteral("Porcentagem")});
+        return c;
+    };
+    cbDescRPP = combo("cbDescRPP");
+    cbDescRPS = combo("cbDescRPS");
+    lbDescontoP = new TLabelZk(QStringLiteral("Desconto nos Produtos em R$"), this);
+    lbDescontoP->setObjectName(QStringLiteral("lbDescontoP"));
+    lbDescontoS = new TLabelZk(QStringLiteral("Desconto nos Serviços em R$"), this);
+    lbDescontoS->setObjectName(QStringLiteral("lbDescontoS"));
+    edTotal = campo(this, "edTotal", true);
+    edTotalProdutos = campo(this, "edTotalProdutos", true);
+    edDescontoP = campo(this, "edDescontoP", false);
+    edTotalProdutosComDesconto = campo(this, "edTotalProdutosComDesconto", true);
+    edTotalServicos = campo(this, "edTotalServicos", true);
+    edDescontoS = campo(this, "edDescontoS", false);
+    edTotalServicosComDesconto = campo(this, "edTotalServicosComDesconto", true);
+    edTotalComDescontos = campo(this, "edTotalComDescontos", true);
+    for (TEditZk* e : {edDescontoP, edDescontoS}) {
+        e->setNumero(true);
+        e->setCasaDecimal(2);
+    }
+    btnConfirmar = botao(this, "btnConfirmar", QStringLiteral("Confirmar"));
+    btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
+    auto* g = new QGridLayout;
+    auto poe = [this, g](int linha, int coluna, QWidget* rotulo, QWidget* w) {
+        g->addWidget(rotulo, linha, coluna);
+        g->addWidget(w, linha + 1, coluna);
+    };
+    auto texto = [this](const char* t) { return new TLabelZk(QString::fromUtf8(t), this); };
+    poe(0, 0, texto("Valor Total dos Produtos e Serviços"), edTotal);
+    poe(2, 0, texto("Desconto em R$ ou em % nos Produtos"), cbDescRPP);
+    poe(2, 1, texto("Valor Total dos Produtos"), edTotalProdutos);
+    poe(2, 2, lbDescontoP, edDescontoP);
+    poe(2, 3, texto("Valor Total dos Produtos com Desconto"), edTotalProdutosComDesconto);
+    poe(4, 0, texto("Desconto em R$ ou em % nos Serviços"), cbDescRPS);
+    poe(4, 1, texto("Valor Total dos Serviços"), edTotalServicos);
+    poe(4, 2, lbDescontoS, edDescontoS);
+    poe(4, 3, texto("Valor Total dos Serviços com Desconto"), edTotalServicosComDesconto);
+    poe(6, 3, texto("Valor Total com Descontos"), edTotalComDescontos);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(g);
+    v->addLayout(linhaBotoes({btnConfirmar, btnFechar}));
+    QWidget* ordem[] = {cbDescRPP, edDescontoP, cbDescRPS, edDescontoS, btnConfirmar, btnFechar};
+    for (size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
+    resize(860, sizeHint().height());
+    for (bool servicos : {false, true}) {
+        const Lado l = lado(servicos);
+        connect(l.tipo, qOverload<int>(&QComboBox::activated), this, [this, servicos] {
+            const Lado l = lado(servicos);
+            mostraDesconto(l, zk::somenteNumero(l.desconto->text()));
+            CalculaTotal();
+        });
+        connect(l.desconto, &TEditZk::exited, this, [this, servicos] {
+            CalculaTotal();
+            checaMaximo(lado(servicos));
+        });
+    }
+    connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+}
+
+TfDescontosOrcamentosOS::Lado TfDescontosOrcamentosOS::lado(bool servicos) const {
+    const ConfiguracoesOrcamentosOS& cfg = orcamento_.configuracoes();
+    if (servicos)
+        return {cbDescRPS,
+                lbDescontoS,
+                edDescontoS,
+                edTotalServicos,
+                edTotalServicosComDesconto,
+                cfg.limitarDescontoS,
+                cfg.descontoMaximoS,
+                "Serviços",
+                "Desconto nos serviços maior que o desconto máximo permitido.",
+                "Os serviços do orçamento não têm valor, não é possível dar um desconto em reais "
+                "nos serviços com o desconto limitado."};
+    return {cbDescRPP,
+            lbDescontoP,
+            edDescontoP,
+            edTotalProdutos,
+            edTotalProdutosComDesconto,
+            cfg.limitarDescontoP,
+            cfg.descontoMaximoP,
+            "Produtos",
+            "Desconto nos produtos maior que o desconto máximo permitido.",
+            "Os produtos do orçamento não têm valor, não é possível dar um desconto em reais nos "
+            "produtos com o desconto limitado."};
+}
+
+// The caption, the input's kind and its text follow the combo: "12,50 %" or "R$ 12,50".
+void TfDescontosOrcamentosOS::mostraDesconto(const Lado& l, const QString& numero) {
+    const bool p = l.tipo->currentIndex() == 1;
+    l.rotulo->setText(QStringLiteral("Desconto nos ") + QString::fromUtf8(l.nome) +
+                      (p ? QStringLiteral(" em %") : QStringLiteral(" em R$")));
+    l.desconto->setMoeda(!p);
+    l.desconto->setPorcentagem(p);
+    l.desconto->setText(p ? numero + QStringLiteral(" %") : QStringLiteral("R$ ") + numero);
+}
+
+void TfDescontosOrcamentosOS::formShow() {
+    const Currency p = TdmOrcamentosOS::TotalProdutos(IdOrcamentoOS);
+    const Currency s = TdmOrcamentosOS::TotalServicos(IdOrcamentoOS);
+    edTotal->setText(formata(p + s, zk::EstiloNumero::Moeda));
+    edTotalProdutos->setText(formata(p, zk::EstiloNumero::Moeda));
+    edTotalServicos->setText(formata(s, zk::EstiloNumero::Moeda));
+    db::Query q(
+        QStringLiteral("SELECT descrpp, descontop, descrps, descontos FROM "
+                       "orcamentos_ordens_servicos WHERE id_orcamento_ordem_servicos = "
+                       ":id_orcamento_ordem_servicos"));
+    q.bind(QStringLiteral("id_orcamento_ordem_servicos"), IdOrcamentoOS);
+    q.exec();
+    const bool achou = q.next();
+    for (int i = 0; i < 2; ++i) {
+        const Lado l = lado(i == 1);
+        const QString letra = achou ? q.value(i * 2).toString().trimmed() : QString();
+        const Currency valor = achou ? q.value(i * 2 + 1).toCurrency() : Currency();
+        const bool porcentagem = !letra.isEmpty() && letra != QLatin1String("R");
+        l.tipo->setCurrentIndex(porcentagem ? 1 : 0);
+        // The captions keep their text until a combo is left.
+        const QString rotulo = l.rotulo->text();
+        mostraDesconto(l, zk::somenteNumero(formata(valor, zk::EstiloNumero::Numero)));
+        l.rotulo->setText(rotulo);
+    }
+    q.close();
+    CalculaTotal();
+    cbDescRPP->setFocus();
+}
+
+void TfDescontosOrcamentosOS::CalculaTotal() {
+    const Currency t = core::ConverteTextoMoeda(edTotal->text());
+    const Currency p = TdmOrcamentosOS::TotalProdutos(IdOrcamentoOS);
+    const Currency s = TdmOrcamentosOS::TotalServicos(IdOrcamentoOS);
+    auto emReais = [](const Lado& l, Currency base) {
+        const Currency d = core::ConverteTextoMoeda(l.desconto->text());
+        return l.tipo->currentIndex() == 1
+                   ? Currency::div(Currency::mul(base, d), Currency::fromUnits(100))
+                   : d;
+    };
+    const Currency dp = emReais(lado(false), p), ds = emReais(lado(true), s);
+    edTotalProdutosComDesconto->setText(formata(p - dp, zk::EstiloNumero::Moeda));
+    edTotalServicosComDesconto->setText(formata(s - ds, zk::EstiloNumero::Moeda));
+    edTotalComDescontos->setText(formata(t - dp - ds, zk::EstiloNumero::Moeda));
+}
+
+bool TfDescontosOrcamentosOS::ChecaDescontoMaximoProdutos() {
+    return checaMaximo(lado(false));
+}
+
+bool TfDescontosOrcamentosOS::ChecaDescontoMaximoServicos() {
+    return checaMaximo(lado(true));
+}
+
+// An amount off a side worth nothing has no percentage: only zero passes under a limit.
+bool TfDescontosOrcamentosOS::checaMaximo(const Lado& l) {
+    if (!l.limitar) return true;
+    const bool porcentagem = l.tipo->currentIndex() == 1;
+    const auto percentual = descontos::Percentual(
+        {porcentagem ? QStringLiteral("P") : QStringLiteral("R"),
+         core::ConverteTextoMoeda(l.desconto->text()), core::ConverteTextoMoeda(l.total->text())});
+    const auto r2 = [](Currency v) { return v.rounded(2, db::Rounding::HalfEven); };
+    if (percentual && r2(*percentual) <= r2(l.maximo)) return true;
+    ExibeMensagem(QString::fromUtf8(percentual ? l.excede : l.semValor));
+    l.desconto->setText(porcentagem ? QStringLiteral("0,00%") : QStringLiteral("R$ 0,00"));
+    l.desconto->setFocus();
+    CalculaTotal();
+    return false;
+}
+
+void TfDescontosOrcamentosOS::btnConfirmarClick() {
+    if (TdmOrcamentosOS::RetornaSituacao(IdOrcamentoOS) != QLatin1String("A")) {
+        ExibeMensagem(
+            QStringLiteral("O orçamento de ordem de serviços não está em aberto, não é possível "
+                           "gravar os descontos de um orçamento de ordem de serviços que não está "
+                           "em aberto."));
+        orcamento_.fechaSeNaoAberto(*this);
+        return;
+    }
+    if (!ChecaDescontoMaximoProdutos() || !ChecaDescontoMaximoServicos()) return;
+    const QString falha = QStringLiteral(
+        "Não foi possível alterar o desconto do orçamento de ordem de serviços, mensagem de "
+        "erro: ");
+    auto letra = [](const TComboBoxZk* c) {
+        return c->currentIndex() == 1 ? QStringLiteral("P") : QStringLiteral("R");
+    };
+    try {
+        db::Transaction t;
+        TdmOrcamentosOS::GravaDescontos(
+            IdOrcamentoOS,
+            {letra(cbDescRPP), core::ConverteTextoMoeda(edDescontoP->text()), letra(cbDescRPS),
+             core::ConverteTextoMoeda(edDescontoS->text())},
+            QStringLiteral("Descontos do orçamento de ordem de serviços:") +
+                orcamento_.edCodigo->text().trimmed() + QStringLiteral(" alterados"));
+        t.commit();
+    } catch (const core::Recusa& e) {
+        // Cancelled or turned by another workstation since the check above.
+        ExibeMensagem(e.texto());
+        orcamento_.fechaSeNaoAberto(*this);
+        return;
+    } catch (const std::exception& e) {
+        core::RegistraFalha(lcVendas(), falha, e);
+        ExibeMensagem(falha + QString::fromUtf8(e.what()));
+        return;
+    }
+    orcamento_.AtualizaTotalItens();
+    close();
+}
+
+TfCondicoesPagamentoOrcOS::TfCondicoesPagamentoOrcOS(TfDadosOrcamentosOS& orcamento)
+    : ui::FormBase(&orcamento), orcamento_(orcamento) {
+    setObjectName(QStringLiteral("fCondicoesPagamentoOrcOS"));
+    setWindowTitle(QStringLiteral("Condições de Pagamento "));
+    edCondicoesPagamento = new TMemoZk(this);
+    edCondicoesPagamento->setObjectName(QStringLiteral("edCondicoesPagamento"));
+    ForcaCaixaAlta(edCondicoesPagamento);
+    btnGravar = botao(this, "btnGravar", QStringLiteral("Gravar"));
+    btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(edCondicoesPagamento, 1);
+    v->addLayout(linhaBotoes({btnGravar, btnFechar}));
+    resize(520, 300);
+    connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TfCondicoesPagamentoOrcOS::formShow() {
+    orcamento_.GravarNovoOrcamentoOS();
+    if (orcamento_.IdOrcamentoOrdemServicos == 0) {
+        QTimer::singleShot(0, this, &QDialog::close);
+        return;
+    }
+    edCondicoesPagamento->setPlainText(
+        RetornarCondicoesPagamento(orcamento_.IdOrcamentoOrdemServicos));
+    const bool consulta = orcamento_.consultando();
+    edCondicoesPagamento->setReadOnly(consulta);
+    btnGravar->setVisible(!consulta);
+    edCondicoesPagamento->setFocus();
+}
+
+bool TfCondicoesPagamentoOrcOS::GravarCondicoesPagamento(qint64 IdOrcamentoOrdemServicos,
+                                                         const QString& texto) {
+    const QString falha = QStringLiteral("Não foi possível gravar as condições de pagamento.");
+    try {
+        db::Transaction t;
+        TdmOrcamentosOS::GravarCondicoesPagamento(
+            IdOrcamentoOrdemServicos, texto,
+            QStringLiteral("Condições de pagamento do orçamento de ordem de serviços:") +
+                orcamento_.edCodigo->text().trimmed() + QStringLiteral(" alteradas"));
+        t.commit();
+        return true;
+    } catch (const std::exception& e) {
+        core::RegistraFalha(lcVendas(), falha, e);
+        return false;
+    }
+}
+
+QString TfCondicoesPagamentoOrcOS::RetornarCondicoesPagamento(qint64 IdOrcamentoOrdemServicos) {
+    return TdmOrcamentosOS::RetornarCondicoesPagamento(IdOrcamentoOrdemServicos);
+}
+
+void TfCondicoesPagamentoOrcOS::btnGravarClick() {
+    const qint64 id = orcamento_.IdOrcamentoOrdemServicos;
+    if (TdmOrcamentosOS::RetornaSituacao(id) != QLatin1String("A"))
+        return ExibeMensagem(QStringLiteral(
+            "O orçamento de ordem de serviços não está em aberto, não é possível gravar as "
+            "condições de pagamento em um orçamento de ordem de serviços que não está em "
+            "aberto."));
+    ExibeMensagem(GravarCondicoesPagamento(id, edCondicoesPagamento->toPlainText())
+                      ? QStringLiteral("Condições de pagamento gravadas com sucesso.")
+                      : QStringLiteral("Não foi possível gravar as condições de pagamento."));
+}
+
+void AbreProdutosOrcamentoOS(TfDadosOrcamentosOS& f, const QString& operacao) {
+    TfProdutosOrcamentoOs dialogo(f, &f);
+    dialogo.Operacao = operacao;
+    dialogo.showModal();
+}
+
+void AbreServicosOrcamentoOS(TfDadosOrcamentosOS& f, const QString& operacao) {
+    TfServicosOrcamentoOS dialogo(f, &f);
+    dialogo.Operacao = operacao;
+    dialogo.showModal();
+}
+
+void AbreKitsOrcamentoOS(TfDadosOrcamentosOS& f) {
+    static QPointer<TfKitsVenda> d;
+    if (!d) {
+        d = new TfKitsVenda(
+            {.nomeObjeto = QStringLiteral("fKitsOrcamentoOS"),
+             .titulo = QStringLiteral("Inclusão de Kits no Orçamento de Ordem de Serviços"),
+             .botao = QStringLiteral("Incluir Kit no Orçamento"),
+             .contexto = QStringLiteral("OrcamentosOS"),
+             .emQue = QStringLiteral("orçamentos de ordens de serviços"),
+             .onde = QStringLiteral("no orçamento"),
+             .naoAberta = QStringLiteral("O orçamento de ordem de serviços não pode ser alterado, "
+                                         "ela não está aberto."),
+             .naoIncluido = QStringLiteral("Não foi possível incluir o kit no orçamento."),
+             .falha = QStringLiteral(
+                 "Não foi possível incluir o kit no orçamento de ordem de serviços, tente "
+                 "novamente caso o problema persista entre em contato com o suporte técnico, "
+                 "mensagem de erro:"),
+             .log = QStringLiteral("Kit incluído no orçamento de O.S.:%1, kit:%2/%3, quant.:%4"),
+             .confereEstoque = [] { return false; },
+             .soProdutos = false,
+             .confere = TdmOrcamentosOS::ConfereKit,
+             .naoAtivo = QStringLiteral(
+                 "O kit não está ativo, somente kits ativos podem ser incluídos em orçamentos."),
+             .documento =
+                 [&f] {
+                     f.GravarNovoOrcamentoOS();
+                     return f.IdOrcamentoOrdemServicos;
+                 },
+             .codigo = [&f] { return f.edCodigo->text(); },
+             .inclui = [](qint64 id, qint64 idKit, qint64 kits,
+                          const QString& log) { TdmOrcamentosOS::IncluiKit(id, idKit, kits, log); },
+             .aposIncluir =
+                 [&f] {
+                     f.AtualizaGridProdutos();
+                     f.AtualizaGridServicos();
+                 }},
+            &f);
+        d->setWindowFlags(d->windowFlags() | Qt::Window);
+    }
+    d->showModal();
+}
+
+void AbreDescontosOrcamentoOS(TfDadosOrcamentosOS& f) {
+    static QPointer<TfDescontosOrcamentosOS> d;
+    f.GravarNovoOrcamentoOS();
+    if (f.IdOrcamentoOrdemServicos == 0) return;
+    auto& dialogo = janela(d, f);
+    dialogo.IdOrcamentoOS = f.IdOrcamentoOrdemServicos;
+    dialogo.showModal();
+}
+
+void AbreCondicoesPagamentoOrcOS(TfDadosOrcamentosOS& f) {
+    static QPointer<TfCondicoesPagamentoOrcOS> d;
+    janela(d, f).showModal();
+}

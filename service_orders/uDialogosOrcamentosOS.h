@@ -1,0 +1,72 @@
+#pragma once
+#include <QString>
+
+#include "platform/ui/FormBase.h"
+
+class TEditZk;
+class TBitBtnZk;
+class TLabelZk;
+class TMemoZk;
+class TComboBoxZk;
+class TfDadosOrcamentosOS;
+
+// The quote's two discounts, on the products and on the services, each in R$ or as a percentage
+// of its side and held under its side's maximum when the settings limit it.
+class TfDescontosOrcamentosOS : public ui::FormBase {
+    Q_OBJECT
+public:
+    explicit TfDescontosOrcamentosOS(TfDadosOrcamentosOS& orcamento);
+
+    qint64 IdOrcamentoOS = 0;
+
+    void CalculaTotal();
+    bool ChecaDescontoMaximoProdutos();
+    bool ChecaDescontoMaximoServicos();
+    void btnConfirmarClick();
+
+    TComboBoxZk *cbDescRPP, *cbDescRPS;
+    TLabelZk *lbDescontoP, *lbDescontoS;
+    TEditZk *edTotal, *edTotalProdutos, *edDescontoP, *edTotalProdutosComDesconto, *edTotalServicos,
+        *edDescontoS, *edTotalServicosComDesconto, *edTotalComDescontos;
+    TBitBtnZk *btnConfirmar, *btnFechar;
+
+protected:
+    void formShow() override;
+
+private:
+    struct Lado;
+    Lado lado(bool servicos) const;
+    void mostraDesconto(const Lado& l, const QString& numero);
+    bool checaMaximo(const Lado& l);
+    TfDadosOrcamentosOS& orcamento_;
+};
+
+// The quote's payment terms as typed text, in capitals.
+class TfCondicoesPagamentoOrcOS : public ui::FormBase {
+    Q_OBJECT
+public:
+    explicit TfCondicoesPagamentoOrcOS(TfDadosOrcamentosOS& orcamento);
+
+    // One transaction with its log line; false after a rollback (the quote no longer open
+    // included).
+    bool GravarCondicoesPagamento(qint64 IdOrcamentoOrdemServicos, const QString& texto);
+    static QString RetornarCondicoesPagamento(qint64 IdOrcamentoOrdemServicos);
+    void btnGravarClick();
+
+    TMemoZk* edCondicoesPagamento;
+    TBitBtnZk *btnGravar, *btnFechar;
+
+protected:
+    void formShow() override;
+
+private:
+    TfDadosOrcamentosOS& orcamento_;
+};
+
+// The entry form's buttons: a product or service line in the mode ("Incluir", "Alterar"), a kit,
+// the discounts (the quote written first), the payment terms.
+void AbreProdutosOrcamentoOS(TfDadosOrcamentosOS& f, const QString& operacao);
+void AbreServicosOrcamentoOS(TfDadosOrcamentosOS& f, const QString& operacao);
+void AbreKitsOrcamentoOS(TfDadosOrcamentosOS& f);
+void AbreDescontosOrcamentoOS(TfDadosOrcamentosOS& f);
+void AbreCondicoesPagamentoOrcOS(TfDadosOrcamentosOS& f);
