@@ -200,7 +200,15 @@ void TfProdutosOrcamentoOs::btnIncluirProdutoClick() {
         edQuantidade->setFocus();
         return;
     }
-    const qint64 idProduto = core::RetornaIdProduto(codigo);
+    // Refused before a new quote is written for it.
+    const auto produto = documento::ProdutoPor("codigo", codigo);
+    if (!produto || produto->value(QStringLiteral("ATIVO_INATIVO")).toString() == u"I") {
+        ExibeMensagem(produto ? TdmOrcamentosOS::Produtos().itemInativo
+                              : QStringLiteral("Produto não cadstrado, tente outro código."));
+        edCodPro->setFocus();
+        return;
+    }
+    const qint64 idProduto = produto->value(QStringLiteral("ID_PRODUTO")).toInt();
     const Currency v = core::ConverteTextoMoeda(edValorUnitario->text());
     const bool alterar = Operacao == kAlterar;
     db::DataSet& linhas = *DmOrcamentosOS().CdsProdutosOrcamentoOS;

@@ -1,0 +1,537 @@
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+#include "core/Funcoes.h"
+#include "core/Recusa.h"
+#include "core/controls/ComboBoxZk.h"
+#include "core/controls/LabelZk.h"
+#include "core/controls/MemoZk.h"
+#include "documents/uKits.h"
+#include "platform/ui/DbGrid.h"
+#include "service_orders/DataModuleOrcamentosOS.h"
+#include "service_orders/uDadosOrcamentosOS.h"
+#include "service_orders/uDialogosOrcamentosOS.h"
+#include "service_orders/uProdutosOrcamentoOS.h"
+#include "service_orders/uServicosOrcamentoOS.h"
+#include "tests/sales/Vendas.h"
+#include "tests/support/CapturaTela.h"
+
+using namespace test;
+
+namespace {
+
+using Form = TfDadosOrcamentosOS;
+using DM = TdmOrcamentosOS;
+
+class OrcamentosOS : public VendasTeste {
+protected:
+    void SetUp() override {
+        VendasTeste::SetUp();
+        AMB().AMB_CasasDecimais_ServicoQuantidade = 3;
+        AMB().AMB_ServicoQuantidadeUm = QStringLiteral("1,000");
+        AMB().AMB_ServicoQuantidadeZero = QStringLiteral("0,000");
+        AMB().AMB_OrdemServico_LabelCampo1 = QStringLiteral("Aparelho");
+        AMB().AMB_OrdemServico_LabelCampo2 = QStringLiteral("Marca");
+        AMB().AMB_OrdemServico_LabelCampo3 = QStringLiteral("Modelo");
+        AMB().AMB_OrdemServico_LabelCampo4 = QStringLiteral("Nº de Série");
+        AMB().AMB_OrdemServico_LabelCampo5 = QStringLiteral("Defeito");
+        DmOrcamentosOS().CdsOrcamentosOS->close();
+        DmOrcamentosOS().CdsProdutosOrcamentoOS->close();
+        DmOrcamentosOS().CdsServicosOrcamentoOS->close();
+        configura(
+            "foco_inicio_orcamento = 'CODCLI', dias_validade_orcamento = 30, "
+            "deixar_alterar_codigo = 'S', alterar_preco_produto = 'S', alterar_preco_servico = "
+            "'S', limitar_descontop = 'N', desconto_maximop = 0, limitar_descontos = 'N', "
+            "desconto_maximos = 0");
+        produto(1, "0", "20");  // no stock at all
+        produto(2, "5", "7");
+        produto(3, "5", "9", "0", "I");
+        servico(1, "100", "A");
+        servico(2, "40", "I");
+        servico(3, "40", "B");
+        cliente(1, 5);
+        vendedor(1, 1);
+    }
+    void TearDown() override {
+        Form::ganchos() = {};
+        VendasTeste::TearDown();
+    }
+    static void configura(const char* sets) {
+        db::Query::execute(QStringLiteral("UPDATE configuracoes_orcamentos_os SET ") +
+                           QString::fromUtf8(sets));
+    }
+    static void servico(qint64 id, const char* valor, const char* situacao) {
+        db::Query::execute(
+            QStringLiteral("INSERT INTO servicos (id_servico, codigo, descricao, valor, unidade, "
+                           "comissao, ativo_inativo_bloqueado) VALUES (:id, :id, :d, :v, 'UN', "
+                           "10, :s)"),
+            {{QStringLiteral("id"), id},
+             {QStringLiteral("d"), QStringLiteral("SERVICO %1").arg(id)},
+             {QStringLiteral("v"), R(valor)},
+             {QStringLiteral("s"), QString::fromLatin1(situacao)}});
+    }
+
+public:
+    void noOrcamento(const QString& operacao, const std::function<void(Form&)>& f) {
+        dialogos.onModal([&](QDialog& d) { f(static_cast<Form&>(d)); });
+        orcamento.Operacao = operacao;
+        orcamento.showModal();
+    }
+    // The product dialog of the open quote: code, quantity and price typed, its button.
+    void produtoPor(Form& f, const QString& operacao, qint64 codigo, const char* quantidade,
+                    const char* preco = nullptr) {
+        dialogos.onModal([=](QDialog& d) {
+            auto& p = dynamic_cast<TfProdutosOrcamentoOs&>(d);
+            p.edCodPro->setText(QString::number(codigo));
+            sai(p.edCodPro);
+            p.edQuantidade->setText(QString::fromUtf8(quantidade));
+            if (preco) p.edValorUnitario->setText(QString::fromUtf8(preco));
+            p.CalculaVTotal();
+            capturaTela(p, QStringLiteral("orcamento_os_produto"));
+            p.btnIncluirProduto->click();
+            if (p.isVisible()) p.close();
+        });
+        if (operacao == QLatin1String("Alterar"))
+            f.btnAlterarProduto->click();
+        else
+            f.btnIncluirProduto->click();
+    }
+    void servicoPor(Form& f, const QString& operacao, qint64 codigo, const char* quantidade,
+                    const char* preco = nullptr) {
+        dialogos.onModal([=](QDialog& d) {
+            auto& s = dynamic_cast<TfServicosOrcamentoOS&>(d);
+            s.edCodSer->setText(QString::number(codigo));
+            sai(s.edCodSer);
+            s.edQuantidade->setText(QString::fromUtf8(quantidade));
+            if (preco) s.edValorUnitario->setText(QString::fromUtf8(preco));
+            s.CalculaVTotal();
+            capturaTela(s, QStringLiteral("orcamento_os_servico"));
+            s.btnIncluirServico->click();
+            if (s.isVisible()) s.close();
+        });
+        if (operacao == QLatin1String("Alterar"))
+            f.btnAlterarServico->click();
+        else
+            f.btnIncluirServico->click();
+    }
+    // The discounts dialog: each side's kind (0 reais, 1 percentage) and value, each left.
+    void descontos(Form& f, int tipoP, const char* p, int tipoS, const char* s) {
+        dialogos.onModal([=](QDialog& d) {
+            auto& x = dynamic_cast<TfDescontosOrcamentosOS&>(d);
+            x.cbDescRPP->setCurrentIndex(tipoP);
+            Q_EMIT x.cbDescRPP->activated(tipoP);
+            x.edDescontoP->setText(QString::fromUtf8(p));
+            x.cbDescRPS->setCurrentIndex(tipoS);
+            Q_EMIT x.cbDescRPS->activated(tipoS);
+            x.edDescontoS->setText(QString::fromUtf8(s));
+            x.CalculaTotal();
+            capturaTela(x, QStringLiteral("orcamento_os_descontos"));
+            x.btnConfirmar->click();
+            if (x.isVisible()) x.close();
+        });
+        f.btnDescontos->click();
+    }
+    static QString cabecalho(const char* colunas) {
+        return linhas(QStringLiteral("SELECT ") + QLatin1String(colunas) +
+                      QStringLiteral(" FROM orcamentos_ordens_servicos ORDER BY "
+                                     "id_orcamento_ordem_servicos"));
+    }
+    static QString produtos() {
+        return linhas(
+            QStringLiteral("SELECT id_produto_orcamento_os, id_produto, quantidade, "
+                           "valor_unitario FROM produtos_orcamentos_os ORDER BY "
+                           "id_produto_orcamento_os"));
+    }
+    static QString servicos() {
+        return linhas(
+            QStringLiteral("SELECT id_servico_orcamento_os, id_servico, quantidade, "
+                           "valor_unitario FROM servicos_orcamentos_os ORDER BY "
+                           "id_servico_orcamento_os"));
+    }
+    static void cancelaEmOutra(const SchemaDatabase& banco) {
+        db::Connection outra;
+        outra.open(banco.params());
+        db::Query::execute(QStringLiteral("UPDATE orcamentos_ordens_servicos SET situacao = 'C'"),
+                           {}, outra);
+    }
+    Form orcamento;
+};
+
+// A new quote proposes its validity 30 days ahead and writes it with its first line; emptied,
+// the validity is stored as none; the term and extra fields go with the row.
+TEST_F(OrcamentosOS, ValidityFromTheSettingAndEmptiedToNone) {
+    noOrcamento(QStringLiteral("Novo"), [&](Form& f) {
+        EXPECT_EQ(f.edValidade->text(),
+                  QDate::currentDate().addDays(30).toString(QStringLiteral("dd/MM/yyyy")));
+        EXPECT_EQ(f.edPrazo->text(), QStringLiteral("0"));
+        EXPECT_EQ(f.lbCampo1->text(), QStringLiteral("Aparelho"));
+        EXPECT_TRUE(f.edCodCli->hasFocus() || !f.isActiveWindow());
+        EXPECT_FALSE(f.btnTransformar->isVisible());
+        f.edCampo1->setText(QStringLiteral("TV"));
+        f.edPrazo->setText(QStringLiteral("7"));
+        servicoPor(f, QStringLiteral("Incluir"), 1, "1,000");
+        ASSERT_EQ(f.IdOrcamentoOrdemServicos, 1);
+        EXPECT_EQ(cabecalho("codigo, prazo, validade, campo1, situacao, total"),
+                  QStringLiteral("1|7|") +
+                      QDate::currentDate().addDays(30).toString(QStringLiteral("dd/MM/yyyy")) +
+                      QStringLiteral("|TV|A|100,0000"));
+        f.edValidade->clear();
+        sai(f.edValidade);
+        f.edCampo3->setText(QStringLiteral("X1"));
+        sai(f.edCampo3);
+        f.close();
+    });
+    EXPECT_EQ(cabecalho("validade, campo3"), QStringLiteral("|X1"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM log_usuarios WHERE descricao LIKE "
+                                   "'ORÇAMENTO DE ORDEM DE SERVIÇOS ALTERADO, CÓDIGO:1%'")),
+              2);
+}
+
+// Both discounts through their dialog: 10 % on products of 200 and R$ 5 on services of 100
+// give 20 and 5 off and 275; the row keeps them as typed with their letters and the total,
+// which every later change of lines rewrites in its own transaction.
+TEST_F(OrcamentosOS, TwoDiscountsAndTheTotalTheyLeave) {
+    noOrcamento(QStringLiteral("Novo"), [&](Form& f) {
+        produtoPor(f, QStringLiteral("Incluir"), 1, "10,000");
+        servicoPor(f, QStringLiteral("Incluir"), 1, "1,000");
+        descontos(f, 1, "10,00", 0, "5,00");
+        EXPECT_TRUE(dialogos.shown.empty()) << dialogos.lastText().toStdString();
+        EXPECT_EQ(cabecalho("descontop, descrpp, descontos, descrps, total"),
+                  QStringLiteral("10,0000|P|5,0000|R|275,0000"));
+        EXPECT_EQ(f.lbTotalProdutos->text(), QStringLiteral("Valor Total dos Produtos: R$ 200,00"));
+        EXPECT_EQ(f.lbTotalServicos->text(), QStringLiteral("Valor Total dos Serviços:R$ 100,00"));
+        EXPECT_EQ(f.lbTotal->text(),
+                  QStringLiteral("Valor Total dos Produtos + Serviços:R$ 300,00"));
+        EXPECT_EQ(f.lbTotalDescontos->text(),
+                  QStringLiteral("Descontos nos Produtos(R$ 20,00) e Serviços(R$ 5,00):R$ 25,00"));
+        EXPECT_EQ(f.lbTotalComDescontos->text(),
+                  QStringLiteral("Valor Total com Descontos:R$ 275,00"));
+        EXPECT_EQ(DmOrcamentosOS().CdsOrcamentosOS->field(QStringLiteral("TOTAL")).asCurrency(),
+                  R("275"));
+        capturaTela(f, QStringLiteral("orcamento_os_entrada"));
+        // A second product line: 10 % of 220 and the R$ 5 stay.
+        produtoPor(f, QStringLiteral("Incluir"), 2, "1,000", "R$ 20,00");
+        EXPECT_EQ(cabecalho("total"), QStringLiteral("293,0000"));
+        f.dbgProdutosOrcamentosOS->setFocus();
+        DmOrcamentosOS().CdsProdutosOrcamentoOS->first();
+        f.btnExcluirProduto->click();
+        EXPECT_EQ(cabecalho("total"), QStringLiteral("113,0000"));
+        f.close();
+    });
+}
+
+// With each side limited to 10 %: R$ 20,00 off 200 passes and R$ 20,02 is refused and reset; a
+// percentage at the limit passes; an amount off a side worth nothing is refused unless it is 0
+// (no division by zero); nothing refused is written.
+TEST_F(OrcamentosOS, DiscountLimitsPerSide) {
+    configura(
+        "limitar_descontop = 'S', desconto_maximop = 10, limitar_descontos = 'S', "
+        "desconto_maximos = 10");
+    const struct {
+        const char* nome;
+        int tipoP;
+        const char* p;
+        int tipoS;
+        const char* s;
+        const char* recusa;  // nullptr: passes
+        const char* gravado;
+    } casos[] = {
+        {"R$ 20,00 de 200 passa", 0, "20,00", 0, "0,00", nullptr, "20,0000|R|0,0000|R|180,0000"},
+        {"R$ 20,02 de 200 recusado", 0, "20,02", 0, "0,00",
+         "Desconto nos produtos maior que o desconto máximo permitido.",
+         "20,0000|R|0,0000|R|180,0000"},
+        {"10 % passa", 1, "10,00", 0, "0,00", nullptr, "10,0000|P|0,0000|R|180,0000"},
+        {"serviços sem valor: R$ 0 passa", 1, "5,00", 0, "0,00", nullptr,
+         "5,0000|P|0,0000|R|190,0000"},
+        {"serviços sem valor: R$ 1 recusado", 1, "5,00", 0, "1,00",
+         "Os serviços do orçamento não têm valor, não é possível dar um desconto em reais nos "
+         "serviços com o desconto limitado.",
+         "5,0000|P|0,0000|R|190,0000"},
+    };
+    noOrcamento(QStringLiteral("Novo"), [&](Form& f) {
+        produtoPor(f, QStringLiteral("Incluir"), 1, "10,000");
+        for (const auto& c : casos) {
+            dialogos.clear();
+            descontos(f, c.tipoP, c.p, c.tipoS, c.s);
+            if (c.recusa)
+                EXPECT_TRUE(dialogos.texts().contains(QString::fromUtf8(c.recusa)))
+                    << c.nome << ": " << dialogos.texts().join(u'|').toStdString();
+            else
+                EXPECT_TRUE(dialogos.shown.empty())
+                    << c.nome << ": " << dialogos.lastText().toStdString();
+            EXPECT_EQ(cabecalho("descontop, descrpp, descontos, descrps, total"),
+                      QString::fromUtf8(c.gravado))
+                << c.nome;
+        }
+        // The refused field is reset, in its own kind.
+        dialogos.onModal([&](QDialog& d) {
+            auto& x = dynamic_cast<TfDescontosOrcamentosOS&>(d);
+            x.cbDescRPP->setCurrentIndex(0);
+            Q_EMIT x.cbDescRPP->activated(0);
+            x.edDescontoP->setText(QStringLiteral("R$ 20,02"));
+            sai(x.edDescontoP);
+            EXPECT_EQ(core::ConverteTextoMoeda(x.edDescontoP->text()), R("0"));
+            EXPECT_TRUE(x.edDescontoP->Moeda());
+            EXPECT_EQ(x.edTotalComDescontos->text(), QStringLiteral("R$ 200,00"));
+            x.close();
+        });
+        f.btnDescontos->click();
+        f.close();
+    });
+}
+
+// Quote lines take no stock: a product with none is quoted in any quantity and no movement is
+// written; the same product at the same price merges into one line under a new key, another
+// price makes a second line; the services alike.
+TEST_F(OrcamentosOS, LinesTakeNoStockAndMergeAtTheSamePrice) {
+    noOrcamento(QStringLiteral("Novo"), [&](Form& f) {
+        produtoPor(f, QStringLiteral("Incluir"), 1, "3,000");
+        produtoPor(f, QStringLiteral("Incluir"), 1, "2,000");
+        produtoPor(f, QStringLiteral("Incluir"), 1, "1,000", "R$ 18,00");
+        servicoPor(f, QStringLiteral("Incluir"), 1, "1,000");
+        servicoPor(f, QStringLiteral("Incluir"), 1, "2,000");
+        EXPECT_TRUE(dialogos.shown.empty()) << dialogos.lastText().toStdString();
+        EXPECT_TRUE(f.btnTransformar->isVisible());
+        f.close();
+    });
+    EXPECT_EQ(produtos(), QStringLiteral("2|1|5,0000|20,0000 3|1|1,0000|18,0000"));
+    EXPECT_EQ(servicos(), QStringLiteral("2|1|3,0000|100,0000"));
+    EXPECT_EQ(estoque(1), R("0"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM mov_estoque")), 0);
+    EXPECT_EQ(cabecalho("total"), QStringLiteral("418,0000"));
+}
+
+// "Alterar" rewrites the line under its key, even to another item, without merging; on a quote
+// cancelled at another workstation it is refused, writes nothing and the form closes.
+TEST_F(OrcamentosOS, ChangingALineAndRefusedOnceCancelledElsewhere) {
+    bool filtrou = false;
+    Form::ganchos().filtrarLista = [&] { filtrou = true; };
+    noOrcamento(QStringLiteral("Novo"), [&](Form& f) {
+        produtoPor(f, QStringLiteral("Incluir"), 1, "1,000");
+        produtoPor(f, QStringLiteral("Incluir"), 2, "1,000");
+        DmOrcamentosOS().CdsProdutosOrcamentoOS->first();
+        produtoPor(f, QStringLiteral("Alterar"), 2, "4,000", "R$ 7,00");
+        EXPECT_EQ(produtos(), QStringLiteral("1|2|4,0000|7,0000 2|2|1,0000|7,0000"));
+        EXPECT_EQ(cabecalho("total"), QStringLiteral("35,0000"));
+        servicoPor(f, QStringLiteral("Incluir"), 1, "1,000");
+        servicoPor(f, QStringLiteral("Alterar"), 2, "1,000");
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("O serviço não está ativo, somente serviços ativos podem ser "
+                                 "incluídos em orçamentos de ordens de serviços."));
+        EXPECT_EQ(servicos(), QStringLiteral("1|1|1,0000|100,0000"));
+        cancelaEmOutra(banco);
+        DmOrcamentosOS().CdsProdutosOrcamentoOS->first();
+        produtoPor(f, QStringLiteral("Alterar"), 1, "9,000");
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("O orçamento de ordem de serviços não pode ser alterado, o "
+                                 "orçamento não está em aberto."));
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_TRUE(filtrou);
+    EXPECT_EQ(produtos(), QStringLiteral("1|2|4,0000|7,0000 2|2|1,0000|7,0000"));
+}
+
+// Bad inputs are refused with their sentence before anything is written.
+TEST_F(OrcamentosOS, BadInputsAreRefusedBeforeAnyWrite) {
+    const struct {
+        const char* nome;
+        std::function<void(Form&)> digita;
+        std::function<void(OrcamentosOS&, Form&)> age;
+        const char* texto;
+    } casos[] = {
+        {"sem código", [](Form& f) { f.edCodigo->clear(); },
+         [](OrcamentosOS& t, Form& f) { t.servicoPor(f, QStringLiteral("Incluir"), 1, "1,000"); },
+         "O código do orçamento de ordem de serviço precisa ser preenchido, preencha o campo do "
+         "código do orçamento de ordem de serviço e tente novamente."},
+        {"sem data", [](Form& f) { f.edData->clear(); },
+         [](OrcamentosOS& t, Form& f) { t.servicoPor(f, QStringLiteral("Incluir"), 1, "1,000"); },
+         "A data do orçamento de ordem de serviço precisa ser preenchida, preencha o campo da "
+         "data e tente novamente."},
+        {"cliente desconhecido", [](Form& f) { f.edCodCli->setText(QStringLiteral("99")); },
+         [](OrcamentosOS& t, Form& f) { t.servicoPor(f, QStringLiteral("Incluir"), 1, "1,000"); },
+         "O cliente digitado não está cadastrado no sistema, tente outro código."},
+        {"vendedor desconhecido", [](Form& f) { f.edCodVen->setText(QStringLiteral("9")); },
+         [](OrcamentosOS& t, Form& f) { t.servicoPor(f, QStringLiteral("Incluir"), 1, "1,000"); },
+         "O vendedor digitado não está cadastrado no sistema, tente outro código."},
+        {"produto inativo", [](Form&) {},
+         [](OrcamentosOS& t, Form& f) { t.produtoPor(f, QStringLiteral("Incluir"), 3, "1,000"); },
+         "Produto inativo, um produto inativo não pode ser incluído em orçamentos de ordens de "
+         "serviços."},
+        {"serviço inativo", [](Form&) {},
+         [](OrcamentosOS& t, Form& f) { t.servicoPor(f, QStringLiteral("Incluir"), 2, "1,000"); },
+         "O serviço não está ativo, somente serviços ativos podem ser incluídos em orçamentos "
+         "de ordens de serviços."},
+        {"serviço bloqueado", [](Form&) {},
+         [](OrcamentosOS& t, Form& f) { t.servicoPor(f, QStringLiteral("Incluir"), 3, "1,000"); },
+         "O serviço não está ativo, somente serviços ativos podem ser incluídos em orçamentos "
+         "de ordens de serviços."},
+        {"quantidade zero", [](Form&) {},
+         [](OrcamentosOS& t, Form& f) { t.produtoPor(f, QStringLiteral("Incluir"), 2, "0,000"); },
+         "O campo da quantidade deve ser preenchido."},
+    };
+    for (const auto& c : casos) {
+        dialogos.clear();
+        dialogos.answer(ui::mrNo);
+        db::Query::execute(QStringLiteral("DELETE FROM servicos_orcamentos_os"));
+        db::Query::execute(QStringLiteral("DELETE FROM produtos_orcamentos_os"));
+        db::Query::execute(QStringLiteral("DELETE FROM orcamentos_ordens_servicos"));
+        noOrcamento(QStringLiteral("Novo"), [&](Form& f) {
+            c.digita(f);
+            c.age(*this, f);
+            EXPECT_TRUE(dialogos.texts().contains(QString::fromUtf8(c.texto)))
+                << c.nome << ": " << dialogos.texts().join(u'|').toStdString();
+            EXPECT_EQ(f.IdOrcamentoOrdemServicos, 0) << c.nome;
+            f.close();
+        });
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM orcamentos_ordens_servicos")), 0)
+            << c.nome;
+    }
+}
+
+// A kit of 3 over a component of 2,5 adds 7,5 of it, with its services; a kit with an inactive
+// product is refused listing it and leaves a new quote unwritten.
+TEST_F(OrcamentosOS, KitsExpandIntoLinesOrAreRefusedListingTheirItems) {
+    for (const char* sql :
+         {"INSERT INTO kits (id_kit, codigo, descricao, tipo, valor_total, "
+          "ativo_inativo_bloqueado) VALUES (1, 1, 'KIT REVISAO', '2', 150, 'A')",
+          "INSERT INTO kits (id_kit, codigo, descricao, tipo, valor_total, "
+          "ativo_inativo_bloqueado) VALUES (2, 2, 'KIT VELHO', 'P', 9, 'A')",
+          "INSERT INTO produtos_kits (id_produto_kit, id_kit, id_produto, quantidade, "
+          "valor_unitario) VALUES (1, 1, 1, 2.5, 20)",
+          "INSERT INTO servicos_kits (id_servico_kit, id_kit, id_servico, quantidade, "
+          "valor_unitario) VALUES (1, 1, 1, 1, 100)",
+          "INSERT INTO produtos_kits (id_produto_kit, id_kit, id_produto, quantidade, "
+          "valor_unitario) VALUES (2, 2, 3, 1, 9)"})
+        db::Query::execute(QString::fromLatin1(sql));
+    const auto kit = [&](Form& f, const char* codigo, const char* quantidade) {
+        dialogos.onModal([=](QDialog& d) {
+            auto& k = dynamic_cast<TfKitsVenda&>(d);
+            k.edCodKit->setText(QString::fromLatin1(codigo));
+            sai(k.edCodKit);
+            k.edQuantidade->setText(QString::fromLatin1(quantidade));
+            capturaTela(k, QStringLiteral("orcamento_os_kit"));
+            k.btnIncluirKit->click();
+            if (k.isVisible()) k.close();
+        });
+        f.btnIncluirKit2->click();
+    };
+    dialogos.answer(ui::mrNo);
+    noOrcamento(QStringLiteral("Novo"), [&](Form& f) {
+        kit(f, "2", "1");
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Não foi possível esse kit no orçamento, um ou mais produtos do "
+                                 "kit estão inativos, são eles:\r\n3/PRODUTO 3\r\n"));
+        EXPECT_EQ(f.IdOrcamentoOrdemServicos, 0);
+        f.close();
+    });
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM orcamentos_ordens_servicos")), 0);
+    noOrcamento(QStringLiteral("Novo"), [&](Form& f) {
+        kit(f, "1", "3");
+        EXPECT_TRUE(f.btnTransformar->isVisible());
+        f.close();
+    });
+    EXPECT_EQ(produtos(), QStringLiteral("1|1|7,5000|20,0000"));
+    EXPECT_EQ(servicos(), QStringLiteral("1|1|3,0000|100,0000"));
+    EXPECT_EQ(cabecalho("total"), QStringLiteral("450,0000"));
+}
+
+// The kit is all or nothing: a service that turned inactive after the dialog's check makes the
+// writer refuse after the products were written, and the rollback leaves no line and the total.
+TEST_F(OrcamentosOS, AKitRefusedHalfwayLeavesNothing) {
+    db::Query::execute(QStringLiteral(
+        "INSERT INTO kits (id_kit, codigo, descricao, tipo, valor_total, ativo_inativo_bloqueado) "
+        "VALUES (1, 1, 'KIT', '2', 10, 'A')"));
+    db::Query::execute(
+        QStringLiteral("INSERT INTO produtos_kits (id_produto_kit, id_kit, id_produto, "
+                       "quantidade, valor_unitario) VALUES (1, 1, 2, 1, 7)"));
+    db::Query::execute(
+        QStringLiteral("INSERT INTO servicos_kits (id_servico_kit, id_kit, id_servico, "
+                       "quantidade, valor_unitario) VALUES (1, 1, 2, 1, 40)"));
+    qint64 codigo = 1;
+    const qint64 id =
+        documento::InsereCabecalho(DM::Produtos(), codigo, {{"situacao", QStringLiteral("A")}}, {});
+    {
+        db::Transaction t;
+        DM::IncluirProdutoOrcamentoOS(1, id, 1, R("1"), R("20"));
+        t.commit();
+    }
+    try {
+        db::Transaction t;
+        DM::IncluiKit(id, 1, 1, QStringLiteral("kit"));
+        t.commit();
+        ADD_FAILURE() << "kit com serviço inativo gravado";
+    } catch (const core::Recusa& e) {
+        EXPECT_EQ(e.texto(), QStringLiteral("O serviço não está ativo, somente serviços ativos "
+                                            "podem ser incluídos em orçamentos de ordens de "
+                                            "serviços."));
+    }
+    EXPECT_EQ(produtos(), QStringLiteral("1|1|1,0000|20,0000"));
+    EXPECT_EQ(servicos(), QString());
+    EXPECT_EQ(cabecalho("total"), QStringLiteral("20,0000"));
+}
+
+// Deleting the last line hides "Transformar"; the service line's delete takes its total along.
+TEST_F(OrcamentosOS, DeletingTheLastLineHidesTransformar) {
+    Form::ganchos().transforma = [](Form&) {};
+    noOrcamento(QStringLiteral("Novo"), [&](Form& f) {
+        servicoPor(f, QStringLiteral("Incluir"), 1, "1,000");
+        EXPECT_TRUE(f.btnTransformar->isVisible());
+        f.btnExcluirServico->click();
+        EXPECT_FALSE(f.btnTransformar->isVisible());
+        EXPECT_EQ(cabecalho("total"), QStringLiteral("0,0000"));
+        EXPECT_EQ(f.lbTotalServicos->text(), QStringLiteral("Valor Total dos Serviços: R$ 0,00"));
+        f.close();
+    });
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM log_usuarios WHERE descricao LIKE "
+                                   "'SERVIÇO EXCLUÍDO DO ORÇAMENTO DE O.S.:1, SERVIÇO:1/%'")),
+              1);
+}
+
+// Closing an untouched new quote still asks, its term holding "0": "Não" writes nothing, "Sim"
+// writes a quote with term 0 and no lines; a term emptied asks nothing.
+TEST_F(OrcamentosOS, ClosingANewQuoteAsks) {
+    for (int resposta : {ui::mrNo, ui::mrYes}) {
+        dialogos.clear();
+        dialogos.answer(resposta);
+        noOrcamento(QStringLiteral("Novo"), [&](Form& f) { f.close(); });
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Deseja gravar o orçamento de ordem de serviço ?"));
+    }
+    EXPECT_EQ(cabecalho("codigo, prazo, total, situacao"), QStringLiteral("1|0|0,0000|A"));
+    dialogos.clear();
+    noOrcamento(QStringLiteral("Novo"), [&](Form& f) {
+        f.edPrazo->clear();
+        f.close();
+    });
+    EXPECT_TRUE(dialogos.shown.empty());
+}
+
+// The payment terms: a new quote is written first, and a quote whose header does not validate
+// closes the window at once; consulting opens it read-only.
+TEST_F(OrcamentosOS, PaymentTerms) {
+    noOrcamento(QStringLiteral("Novo"), [&](Form& f) {
+        f.edCodCli->setText(QStringLiteral("99"));
+        dialogos.onModal([&](QDialog&) {});
+        f.btnCondicoesPagamento->click();
+        EXPECT_EQ(dialogos.lastText(), QStringLiteral("O cliente digitado não está cadastrado "
+                                                      "no sistema, tente outro código."));
+        EXPECT_EQ(f.IdOrcamentoOrdemServicos, 0);
+        f.edCodCli->clear();
+        dialogos.onModal([&](QDialog& d) {
+            auto& c = dynamic_cast<TfCondicoesPagamentoOrcOS&>(d);
+            c.edCondicoesPagamento->setPlainText(QStringLiteral("30/60 DIAS"));
+            capturaTela(c, QStringLiteral("orcamento_os_condicoes"));
+            c.btnGravar->click();
+            EXPECT_TRUE(c.isVisible());
+            c.close();
+        });
+        f.btnCondicoesPagamento->click();
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Condições de pagamento gravadas com sucesso."));
+        f.close();
+    });
+    EXPECT_EQ(cabecalho("condicoes_pagamento"), QStringLiteral("30/60 DIAS"));
+}
+
+}  // namespace
