@@ -535,3 +535,56 @@ TEST_F(OrcamentosOS, PaymentTerms) {
 }
 
 }  // namespace
+
+namespace {
+
+// Consulting: nothing to type and no line, kit or discount button; the state line of a quote
+// turned into an order (empty once that order was deleted, -1) and the reason's button of a
+// cancelled one.
+TEST_F(OrcamentosOS, ConsultingShowsTheStateLine) {
+    db::Query::execute(QStringLiteral(
+        "INSERT INTO ordens_servicos (id_ordem_servicos, codigo, situacao) VALUES (7, 70, 'A')"));
+    const struct {
+        const char* situacao;
+        int ordem;
+        const char* linha;
+        bool motivo;
+    } casos[] = {
+        {"T", 7, "Transformado em ordem de serviços, código da ordem de serviços:70", false},
+        {"T", -1, "", false},
+        {"C", 0, "", true}};
+    qint64 codigo = 0;
+    for (const auto& c : casos) {
+        ++codigo;
+        qint64 usado = codigo;
+        const qint64 id = documento::InsereCabecalho(
+            DM::Produtos(), usado,
+            {{"situacao", QString::fromLatin1(c.situacao)},
+             {"id_ordem_servicos", c.ordem ? db::Value(c.ordem) : db::Value()},
+             {"prazo", 3},
+             {"campo2", QStringLiteral("LG")}},
+            {});
+        db::DataSet& v = *DmOrcamentosOS().CdsOrcamentosOS;
+        v.close();
+        v.setCommandText(DM::SelectOrcamentosOS() + QStringLiteral("WHERE 1 = 1"));
+        v.open();
+        ASSERT_TRUE(v.locate(QStringLiteral("ID_ORCAMENTO_ORDEM_SERVICOS"), id));
+        orcamento.IdOrcamentoOrdemServicos = id;
+        noOrcamento(QStringLiteral("Consultar"), [&](Form& f) {
+            EXPECT_EQ(f.lbSituacao->text(), QString::fromUtf8(c.linha)) << c.situacao;
+            EXPECT_EQ(f.btnMotivoCancelamento->isVisible(), c.motivo) << c.situacao;
+            EXPECT_TRUE(f.edCampo2->isReadOnly());
+            EXPECT_EQ(f.edCampo2->text(), QStringLiteral("LG"));
+            EXPECT_EQ(f.edPrazo->text(), QStringLiteral("3"));
+            for (TBitBtnZk* b : {f.btnIncluirProduto, f.btnIncluirServico, f.btnIncluirKit,
+                                 f.btnDescontos, f.btnTransformar})
+                EXPECT_FALSE(b->isVisible()) << b->objectName().toStdString();
+            EXPECT_EQ(f.windowTitle(),
+                      QStringLiteral("Consulta de Orçamento de Ordem de Serviços"));
+            f.close();
+        });
+    }
+    EXPECT_TRUE(dialogos.shown.empty()) << dialogos.lastText().toStdString();
+}
+
+}  // namespace
