@@ -2,14 +2,26 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "core/Ambiente.h"
 #include "core/Funcoes.h"
+#include "core/Mensagens.h"
+#include "core/cadastro/uManutCadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "core/controls/MemoZk.h"
+#include "core/uHintPadrao.h"
+#include "core/usuarios/CaixaAlta.h"
+#include "documents/Linhas.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+#include "registers/Servicos.h"
+#include "registers/uDadosProdutos.h"
+#include "registers/uManutProdutos.h"
 
 using db::Currency;
 
@@ -106,4 +118,323 @@ QString TfDialogoLinhaOrdem::moeda(Currency v) {
 
 QString TfDialogoLinhaOrdem::numero(Currency v, int casas) {
     return zk::formataNumero(v.toString(4), zk::EstiloNumero::Numero, casas).value_or(QString());
+}
+
+namespace {
+
+QString quantidadeZero() {
+    const QString zero = AMB().AMB_ProdutoQuantidadeZero;
+    return zero.isEmpty()
+               ? zk::textoZero(zk::EstiloNumero::Numero, AMB().AMB_CasasDecimais_ProdutoQuantidade)
+               : zero;
+}
+
+QString quantidadeUm() {
+    const QString um = AMB().AMB_ProdutoQuantidadeUm;
+    return um.isEmpty() ? zk::formataNumero(QStringLiteral("1"), zk::EstiloNumero::Numero,
+                                            AMB().AMB_CasasDecimais_ProdutoQuantidade)
+                              .value_or(QString())
+                        : um;
+}
+
+}  // namespace
+
+TfDialogoProdutoOrdem::TfDialogoProdutoOrdem(const DialogoLinhaTextos& t, QWidget* parent)
+    : TfDialogoLinhaOrdem(t.nomeObjeto, quantidadeZero, parent), teclaF2_(t.teclaF2) {
+    setWindowTitle(t.titulo);
+    edCodPro = edit("edCodPro", false);
+    edCodPro->setMaxLength(15);
+    edCodPro->setAlignment(Qt::AlignRight);
+    ForcaCaixaAlta(edCodPro);
+    edCodigoBarras = edit("edCodigoBarras", false);
+    edCodigoBarras->setMaxLength(t.tamanhoBarras);
+    ForcaCaixaAlta(edCodigoBarras);
+    edDescPro = edit("edDescPro", true);
+    edUnidade = edit("edUnidade", true);
+    edQuantAtual = edit("edQuantAtual", true);
+    edQuantAtual->setAlignment(Qt::AlignRight);
+    TfHintPadrao::aplica(btnBPro, QStringLiteral("Busca de Produtos|Faz a busca do produto pela "
+                                                 "descrição, referência, código de barras|0"));
+    TfHintPadrao::aplica(btnNPro, QStringLiteral("Cadatro de Produtos|Faz o cadastramento de um "
+                                                 "novo produto|0"));
+    TfHintPadrao::aplica(
+        edCodPro,
+        QStringLiteral("Código do Produto|Digite o código do produto ou \r\nF5 - Busca o produto "
+                       "pela descrição, referência, código de barras.\r\nF7 - Faz o "
+                       "cadastramento de um novo produto.\r\nF4 - Para pular para o campo da "
+                       "quantidade.\r\n|0"));
+    TfHintPadrao::aplica(
+        edCodigoBarras,
+        QStringLiteral("Código de Barras do Produto|Digite o código de barras do produto ou "
+                       "\r\nF5 - Busca o produto pela descrição, referência, código.\r\nF7 - Faz "
+                       "o cadastramento de um novo produto.\r\nF4 - Para pular para o campo da "
+                       "quantidade.\r\n|0"));
+    TfHintPadrao::aplica(edQuantidade,
+                         QStringLiteral("Quantidade do Produto|Digite a quantidade ou \r\nF4 - "
+                                        "Para voltar para o campo do código do produto\r\n|0"));
+    btnIncluir->setObjectName(QStringLiteral("btnIncluirProduto"));
+    campo(0, 0, 1, t.rotuloCodigo, edCodPro);
+    campo(0, 1, 1, QStringLiteral("Código de Barras"), edCodigoBarras);
+    campo(0, 2, 2, QStringLiteral("Descrição do Produto"), edDescPro);
+    campo(0, 4, 1, QStringLiteral("Unidade"), edUnidade, {btnBPro, btnNPro});
+    campo(2, 0, 1, QStringLiteral("Quantidade Atual em Estoque"), edQuantAtual);
+    campo(2, 1, 1, QStringLiteral("Quantidade"), edQuantidade);
+    campo(2, 2, 1, QStringLiteral("Valor Unitário"), edValorUnitario);
+    campo(2, 3, 1, QStringLiteral("Valor Total"), edValorTotal);
+    campo(4, 0, 5, QStringLiteral("Observações do Produto"), edObservacoes);
+    grade->setColumnStretch(2, 2);
+    setTabOrder(edCodPro, edCodigoBarras);
+    setTabOrder(edCodigoBarras, edQuantidade);
+    setTabOrder(edQuantidade, edValorUnitario);
+    resize(760, 320);
+
+    connect(edCodPro, &TEditZk::exited, this, [this] { edCodProExit(); });
+    connect(edCodigoBarras, &TEditZk::exited, this, [this] { edCodigoBarrasExit(); });
+    connect(btnBPro, &QPushButton::clicked, this, [this, contexto = t.contextoBusca] {
+        if (auto c = cadastro::Janela<TfManutProdutos>(this).busca(contexto))
+            edCodPro->setText(c->trimmed());
+        edCodPro->setFocus();
+    });
+    connect(btnNPro, &QPushButton::clicked, this, [this, contexto = t.contextoNovo] {
+        cadastro::Janela<TfManutProdutos>(this).entrada().novoFora(
+            contexto, [this](const QString& codigo) { edCodPro->setText(codigo.trimmed()); });
+        edCodPro->setFocus();
+    });
+}
+
+QString TfDialogoProdutoOrdem::quantidade(Currency v) {
+    return numero(v, AMB().AMB_CasasDecimais_ProdutoQuantidade);
+}
+
+void TfDialogoProdutoOrdem::LimpaCampos() {
+    for (TEditZk* e : {edCodPro, edCodigoBarras, edDescPro, edUnidade}) e->clear();
+    edQuantAtual->setText(quantidadeZero());
+    limpaValores(quantidadeUm());
+}
+
+void TfDialogoProdutoOrdem::mostraLinha(db::DataSet& p) {
+    edCodPro->setText(p.field(QStringLiteral("CODIGO")).asString().trimmed());
+    edDescPro->setText(p.field(QStringLiteral("DESCRICAO")).asString());
+    edUnidade->setText(p.field(QStringLiteral("UNIDADE")).asString());
+    edValorUnitario->setText(moeda(p.field(QStringLiteral("VALOR_UNITARIO")).asCurrency()));
+    edQuantidade->setText(quantidade(p.field(QStringLiteral("QUANTIDADE")).asCurrency()));
+    if (const auto r =
+            documento::ProdutoPor("codigo", p.field(QStringLiteral("CODIGO")).asString())) {
+        edCodigoBarras->setText(r->value(QStringLiteral("CODIGO_BARRAS")).toString());
+        edQuantAtual->setText(quantidade(r->value(QStringLiteral("QUANTIDADE")).toCurrency()));
+        edObservacoes->setPlainText(r->value(QStringLiteral("OBSERVACOES")).toString());
+    }
+    CalculaVTotal();
+    edQuantidade->setFocus();
+}
+
+void TfDialogoProdutoOrdem::busca(bool porBarras) {
+    TEditZk* campo = porBarras ? edCodigoBarras : edCodPro;
+    const auto p = porBarras ? documento::ProdutoPor("codigo_barras", campo->text().trimmed())
+                             : documento::ProdutoPor("codigo", campo->text());
+    const QString motivo =
+        p ? recusa(*p, porBarras) : QStringLiteral("Produto não cadstrado, tente outro código.");
+    if (!motivo.isEmpty()) {
+        ExibeMensagem(motivo);
+        campo->setFocus();
+        return;
+    }
+    edCodPro->setText(p->value(QStringLiteral("CODIGO")).toString());
+    edCodigoBarras->setText(p->value(QStringLiteral("CODIGO_BARRAS")).toString());
+    edDescPro->setText(p->value(QStringLiteral("DESCRICAO")).toString());
+    edUnidade->setText(p->value(QStringLiteral("UNIDADE")).toString());
+    edQuantAtual->setText(quantidade(p->value(QStringLiteral("QUANTIDADE")).toCurrency()));
+    edValorUnitario->setText(moeda(p->value(QStringLiteral("PVENDA")).toCurrency()));
+    edObservacoes->setPlainText(p->value(QStringLiteral("OBSERVACOES")).toString());
+    CalculaVTotal();
+}
+
+void TfDialogoProdutoOrdem::edCodProExit() {
+    edCodPro->setText(core::FormataCodigoProduto(edCodPro->text()));
+    for (TEditZk* e : {edCodigoBarras, edDescPro, edUnidade}) e->clear();
+    edObservacoes->clear();
+    edQuantAtual->setText(quantidadeZero());
+    if (!edCodPro->text().isEmpty()) busca(false);
+}
+
+void TfDialogoProdutoOrdem::edCodigoBarrasExit() {
+    if (edCodigoBarras->text().trimmed().isEmpty()) return;
+    for (TEditZk* e : {edCodPro, edDescPro, edUnidade}) e->clear();
+    edObservacoes->clear();
+    edQuantAtual->setText(quantidadeZero());
+    busca(true);
+}
+
+bool TfDialogoProdutoOrdem::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() != QEvent::KeyPress || !watched->isWidgetType() ||
+        static_cast<QWidget*>(watched)->window() != this)
+        return ui::FormBase::eventFilter(watched, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    QWidget* foco = focusWidget();
+    const bool noCodigo = foco == edCodPro || foco == edCodigoBarras;
+    switch (k->key()) {
+        case Qt::Key_F2:
+            if (!teclaF2_) break;
+            // Leaving the code looks the product up before it is included.
+            if (noCodigo) btnBPro->setFocus();
+            if (!edDescPro->text().isEmpty()) btnIncluir->click();
+            return true;
+        case Qt::Key_F4:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (noCodigo && (k->key() == Qt::Key_F4 || foco == edCodigoBarras)) {
+                edQuantidade->setFocus();
+                return true;
+            }
+            if (k->key() == Qt::Key_F4 && foco == edQuantidade) {
+                edCodPro->setFocus();
+                return true;
+            }
+            break;
+        case Qt::Key_F5:
+            if (noCodigo) btnBPro->click();
+            return noCodigo;
+        case Qt::Key_F7:
+            if (noCodigo) btnNPro->click();
+            return noCodigo;
+        default: break;
+    }
+    return ui::FormBase::eventFilter(watched, e);
+}
+
+TfDialogoServicoOrdem::TfDialogoServicoOrdem(const DialogoLinhaTextos& t, QWidget* parent)
+    : TfDialogoLinhaOrdem(
+          t.nomeObjeto, [] { return AMB().AMB_ServicoQuantidadeZero; }, parent),
+      teclaF2_(t.teclaF2) {
+    setWindowTitle(t.titulo);
+    edCodSer = edit("edCodSer", false);
+    edCodSer->setMaxLength(6);
+    edCodSer->setAlignment(Qt::AlignRight);
+    ForcaCaixaAlta(edCodSer);
+    edDescSer = edit("edDescSer", true);
+    edUnidade = edit("edUnidade", true);
+    TfHintPadrao::aplica(btnBSer, QStringLiteral("Busca de Serviços|Faz a busca de um serviço pela "
+                                                 "descrição|0"));
+    TfHintPadrao::aplica(btnNSer, QStringLiteral("Novo Serviços|Faz o cadastramento de um novo "
+                                                 "serviço|0"));
+    TfHintPadrao::aplica(
+        edCodSer, QStringLiteral("Código do Serviço|Digite o código do serviço ou \r\nF5 - Busca o "
+                                 "serviço pela descrição\r\nF7 - Faz o cadastramento de um novo "
+                                 "serviço\r\nF4 - Para pular para o campo da quantidade\r\n|0"));
+    TfHintPadrao::aplica(edQuantidade,
+                         QStringLiteral("Quantidade do Serviço|Digite a quantidade ou \r\nF4 - "
+                                        "Para voltar para o campo do código do serviço\r\n|0"));
+    btnIncluir->setObjectName(QStringLiteral("btnIncluirServico"));
+    campo(0, 0, 1, t.rotuloCodigo, edCodSer, {btnBSer, btnNSer});
+    campo(0, 1, 3, QStringLiteral("Descrição do Serviço"), edDescSer);
+    campo(0, 4, 1, QStringLiteral("Unid."), edUnidade);
+    campo(2, 0, 1, QStringLiteral("Quantidade"), edQuantidade);
+    campo(2, 1, 1, QStringLiteral("Valor Unitário"), edValorUnitario);
+    campo(2, 2, 1, QStringLiteral("Valor Total"), edValorTotal);
+    campo(4, 0, 5, QStringLiteral("Observações do Serviço"), edObservacoes);
+    grade->setColumnStretch(3, 2);
+    setTabOrder(edCodSer, edQuantidade);
+    setTabOrder(edQuantidade, edValorUnitario);
+    resize(640, 300);
+
+    connect(edCodSer, &TEditZk::exited, this, [this] { edCodSerExit(); });
+    connect(btnBSer, &QPushButton::clicked, this, [this, contexto = t.contextoBusca] {
+        if (auto c = cadastro::Janela<TfManutServicos>(this).busca(contexto))
+            edCodSer->setText(c->trimmed());
+        edCodSer->setFocus();
+    });
+    connect(btnNSer, &QPushButton::clicked, this, [this, contexto = t.contextoNovo] {
+        cadastro::Janela<TfManutServicos>(this).entrada()->novoFora(
+            contexto, [this](const QString& codigo) { edCodSer->setText(codigo.trimmed()); });
+        edCodSer->setFocus();
+    });
+}
+
+QString TfDialogoServicoOrdem::quantidadeUm() const {
+    const QString um = AMB().AMB_ServicoQuantidadeUm;
+    return um.isEmpty() ? numero(Currency::fromUnits(1), AMB().AMB_CasasDecimais_ServicoQuantidade)
+                        : um;
+}
+
+void TfDialogoServicoOrdem::LimpaCampos() {
+    for (TEditZk* e : {edCodSer, edDescSer, edUnidade}) e->clear();
+    limpaValores(quantidadeUm());
+    idServico_ = 0;
+}
+
+void TfDialogoServicoOrdem::mostraLinha(db::DataSet& s) {
+    idServico_ = s.field(QStringLiteral("ID_SERVICO")).asInteger();
+    edCodSer->setText(s.field(QStringLiteral("CODIGO")).asString().trimmed());
+    edDescSer->setText(s.field(QStringLiteral("DESCRICAO")).asString());
+    edUnidade->setText(s.field(QStringLiteral("UNIDADE")).asString());
+    edQuantidade->setText(numero(s.field(QStringLiteral("QUANTIDADE")).asCurrency(),
+                                 AMB().AMB_CasasDecimais_ServicoQuantidade));
+    edValorUnitario->setText(moeda(s.field(QStringLiteral("VALOR_UNITARIO")).asCurrency()));
+    edObservacoes->setPlainText(TDmServicos::GetObservacoesServico(int(idServico_)));
+    CalculaVTotal();
+    edQuantidade->setFocus();
+}
+
+void TfDialogoServicoOrdem::edCodSerExit() {
+    if (!buscaAoSair()) return;
+    edDescSer->clear();
+    edUnidade->clear();
+    edObservacoes->clear();
+    idServico_ = 0;
+    const QString codigo = edCodSer->text().trimmed();
+    if (codigo.isEmpty()) return;
+    db::Query q(
+        QStringLiteral("SELECT id_servico, descricao, valor, unidade, "
+                       "ativo_inativo_bloqueado, motivo_inatividade, motivo_bloqueado, "
+                       "observacoes FROM servicos WHERE codigo = :codigo"));
+    q.bind(QStringLiteral("codigo"), codigo.toLongLong());
+    q.exec();
+    auto recusa = [this](const QString& texto) {
+        ExibeMensagem(texto);
+        edCodSer->setFocus();
+    };
+    if (!q.next()) return recusa(QStringLiteral("Serviço não cadstrado, tente outro código."));
+    const QString situacao = q.value(4).toString().trimmed();
+    if (situacao == QLatin1String("I"))
+        return recusa(QStringLiteral("Serviço inativo, um serviço inativo não pode ser incluído "
+                                     "em ordens de serviços, motivo da inatividade:") +
+                      q.value(5).toString());
+    if (situacao == QLatin1String("B"))
+        return recusa(QStringLiteral("Serviço bloqueado, um serviço bloqueado não pode ser "
+                                     "incluído em ordens de serviços, motivo do bloqueio:") +
+                      q.value(6).toString());
+    idServico_ = q.value(0).toInt();
+    edDescSer->setText(q.value(1).toString());
+    edValorUnitario->setText(moeda(q.value(2).toCurrency()));
+    edUnidade->setText(q.value(3).toString());
+    edObservacoes->setPlainText(q.value(7).toString());
+    CalculaVTotal();
+}
+
+bool TfDialogoServicoOrdem::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() != QEvent::KeyPress || !watched->isWidgetType() ||
+        static_cast<QWidget*>(watched)->window() != this)
+        return ui::FormBase::eventFilter(watched, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    QWidget* foco = focusWidget();
+    switch (k->key()) {
+        case Qt::Key_F2:
+            if (!teclaF2_) break;
+            // Leaving the code looks the service up before it is included.
+            if (foco == edCodSer) btnBSer->setFocus();
+            if (!edDescSer->text().isEmpty()) btnIncluir->click();
+            return true;
+        case Qt::Key_F4:
+            if (foco == edCodSer) edQuantidade->setFocus();
+            if (foco == edQuantidade) edCodSer->setFocus();
+            return foco == edCodSer || foco == edQuantidade;
+        case Qt::Key_F5:
+            if (foco == edCodSer && btnBSer->isEnabled()) btnBSer->click();
+            return foco == edCodSer;
+        case Qt::Key_F7:
+            if (foco == edCodSer && btnNSer->isEnabled()) btnNSer->click();
+            return foco == edCodSer;
+        default: break;
+    }
+    return ui::FormBase::eventFilter(watched, e);
 }

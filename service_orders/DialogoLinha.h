@@ -3,6 +3,7 @@
 #include <functional>
 #include <initializer_list>
 
+#include "core/cadastro/Cadastro.h"
 #include "platform/db/Currency.h"
 #include "platform/ui/FormBase.h"
 
@@ -10,6 +11,9 @@ class QGridLayout;
 class TEditZk;
 class TBitBtnZk;
 class TMemoZk;
+namespace db {
+class DataSet;
+}
 
 // What the service order's line dialogs share: the item's search and new buttons, quantity,
 // unit value and line total (recomputed as either is left, a quantity beyond reason becoming
@@ -36,4 +40,66 @@ protected:
     static QString numero(db::Currency v, int casas);
 
     QGridLayout* grade;
+};
+
+// The words and pickers of a kind's line dialog.
+struct DialogoLinhaTextos {
+    QString nomeObjeto, titulo, rotuloCodigo;
+    int tamanhoBarras = 15;  // the barcode's length (products)
+    QString contextoBusca;   // the pickers' caller: "OrdensServicos"
+    QString contextoNovo;    // the new-record form's caller: "ProdutosOrdemServicos"
+    bool teclaF2 = true;     // F2 clicks the include button
+};
+
+// A product line's dialog: code (F5 search, F7 new, F4 to the quantity), barcode (Enter or F4 to
+// the quantity), description, unit and the stock on hand, the product looked up as either code
+// is left and offered at its sale price; the kind refuses what it must (`recusa`).
+class TfDialogoProdutoOrdem : public TfDialogoLinhaOrdem {
+public:
+    void edCodProExit();
+    void edCodigoBarrasExit();
+    void LimpaCampos();
+
+    TEditZk *edCodPro, *edCodigoBarras, *edDescPro, *edUnidade, *edQuantAtual;
+    TBitBtnZk *&btnBPro = btnBusca, *&btnNPro = btnNovo;
+
+protected:
+    TfDialogoProdutoOrdem(const DialogoLinhaTextos& t, QWidget* parent);
+    // Why the kind does not take the product found (inactive, out of stock); empty: taken.
+    virtual QString recusa(const cadastro::Registro& produto, bool porBarras) const = 0;
+    // The selected line of `linhas` shown for "Alterar", with the product's barcode, stock and
+    // notes; the focus on the quantity.
+    void mostraLinha(db::DataSet& linhas);
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    static QString quantidade(db::Currency v);
+
+private:
+    void busca(bool porBarras);
+    bool teclaF2_;
+};
+
+// A service line's dialog: code (F5 search, F7 new, F4 to the quantity), description and unit,
+// the service looked up as its code is left (not registered, inactive, blocked refused) and
+// offered at its value.
+class TfDialogoServicoOrdem : public TfDialogoLinhaOrdem {
+public:
+    void edCodSerExit();
+    void LimpaCampos();
+
+    TEditZk *edCodSer, *edDescSer, *edUnidade;
+    TBitBtnZk *&btnBSer = btnBusca, *&btnNSer = btnNovo;
+
+protected:
+    TfDialogoServicoOrdem(const DialogoLinhaTextos& t, QWidget* parent);
+    // Whether the code is looked up as it is left (an order's "Alterar" keeps its service).
+    virtual bool buscaAoSair() const { return true; }
+    // The selected line of `linhas` shown for "Alterar"; the focus on the quantity.
+    void mostraLinha(db::DataSet& linhas);
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    QString quantidadeUm() const;
+
+    qint64 idServico_ = 0;  // the service the code exit found; 0 when none or refused
+
+private:
+    bool teclaF2_;
 };

@@ -9,24 +9,19 @@ class TfDadosOrcamentosOS;
 // adds lines (merged with an equal one, the dialog staying open for the next); "Alterar"
 // rewrites the selected line (product, quantity, price) under its key without merging, then
 // closes.
-class TfProdutosOrcamentoOs : public TfDialogoLinhaOrdem {
+class TfProdutosOrcamentoOs : public TfDialogoProdutoOrdem {
     Q_OBJECT
 public:
     explicit TfProdutosOrcamentoOs(TfDadosOrcamentosOS& orcamento, QWidget* parent = nullptr);
 
-    void edCodProExit();
-    void edCodigoBarrasExit();
     void btnIncluirProdutoClick();
-    void LimpaCampos();
 
-    TEditZk *edCodPro, *edCodigoBarras, *edDescPro, *edUnidade, *edQuantAtual;
-    TBitBtnZk *&btnBPro = btnBusca, *&btnNPro = btnNovo, *&btnIncluirProduto = btnIncluir;
+    TBitBtnZk*& btnIncluirProduto = btnIncluir;
 
 protected:
     void formShow() override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
+    QString recusa(const cadastro::Registro& produto, bool porBarras) const override;
 
 private:
-    void busca(bool porBarras);
     TfDadosOrcamentosOS& orc_;
 };

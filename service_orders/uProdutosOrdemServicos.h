@@ -8,25 +8,20 @@ class TfDadosOrdensServicos;
 // A product line of the order open in the entry form, out of stock as it is written: "Incluir"
 // adds lines (merged with an equal one, the dialog staying open for the next), "Alterar"
 // replaces the selected line under a new key, its stock back and out again, then closes.
-class TfProdutosOrdemServicos : public TfDialogoLinhaOrdem {
+class TfProdutosOrdemServicos : public TfDialogoProdutoOrdem {
     Q_OBJECT
 public:
     explicit TfProdutosOrdemServicos(TfDadosOrdensServicos& ordem, QWidget* parent = nullptr);
 
-    void edCodProExit();
-    void edCodigoBarrasExit();
     void btnIncluirProdutoClick();
-    void LimpaCampos();
 
-    TEditZk *edCodPro, *edCodigoBarras, *edDescPro, *edUnidade, *edQuantAtual;
-    TBitBtnZk *&btnBPro = btnBusca, *&btnNPro = btnNovo, *&btnIncluirProduto = btnIncluir;
+    TBitBtnZk*& btnIncluirProduto = btnIncluir;
 
 protected:
     void formShow() override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
+    QString recusa(const cadastro::Registro& produto, bool porBarras) const override;
 
 private:
-    void busca(bool porBarras);
     TfDadosOrdensServicos& os_;
 };
 

@@ -8,26 +8,21 @@ class TfDadosOrdensServicos;
 // A service line of the order open in the entry form: "Incluir" adds lines (merged with an equal
 // one, the dialog staying open for the next), "Alterar" changes the quantity and price of the
 // selected line without merging, then closes.
-class TfServicosOrdemServicos : public TfDialogoLinhaOrdem {
+class TfServicosOrdemServicos : public TfDialogoServicoOrdem {
     Q_OBJECT
 public:
     explicit TfServicosOrdemServicos(TfDadosOrdensServicos& ordem, QWidget* parent = nullptr);
 
-    void edCodSerExit();
     void btnIncluirServicoClick();
-    void LimpaCampos();
 
-    TEditZk *edCodSer, *edDescSer, *edUnidade;
-    TBitBtnZk *&btnBSer = btnBusca, *&btnNSer = btnNovo, *&btnIncluirServico = btnIncluir;
+    TBitBtnZk*& btnIncluirServico = btnIncluir;
 
 protected:
     void formShow() override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
+    bool buscaAoSair() const override;
 
 private:
-    QString quantidadeUm() const;
     TfDadosOrdensServicos& os_;
-    qint64 idServico_ = 0;  // the service the code exit found; 0 when none or refused
 };
 
 // The entry form's service buttons in the mode ("Incluir", "Alterar").
