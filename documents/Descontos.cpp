@@ -23,13 +23,6 @@ Currency EmReais(const Desconto& d) {
     return Currency::div(Currency::mul(d.base, d.valor), kCem);
 }
 
-std::optional<Currency> Percentual(const Desconto& d) {
-    if (!emReais(d)) return d.valor;
-    if (d.valor == Currency()) return Currency();
-    if (d.base == Currency()) return std::nullopt;
-    return Currency::div(Currency::mul(d.valor, kCem), d.base);
-}
-
 Currency Liquido(const Desconto& produtos, const Desconto& servicos) {
     return produtos.base + servicos.base - EmReais(produtos) - EmReais(servicos);
 }

@@ -1,7 +1,6 @@
 #pragma once
 #include <QHash>
 #include <QString>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -21,10 +20,6 @@ struct Desconto {
 
 // The discount in R$, at four places (a percentage rounded half to even).
 db::Currency EmReais(const Desconto& d);
-
-// The discount as a percentage of its base at four places (half to even): the percentage itself,
-// or R$ x 100 / base; none for an amount off a base of nothing.
-std::optional<db::Currency> Percentual(const Desconto& d);
 
 // A document with one discount on its products and another on its services (a service order,
 // its quote): both sides' lines less both discounts in R$.

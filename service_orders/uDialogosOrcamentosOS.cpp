@@ -242,12 +242,12 @@ bool TfDescontosOrcamentosOS::ChecaDescontoMaximoServicos() {
 bool TfDescontosOrcamentosOS::checaMaximo(const Lado& l) {
     if (!l.limitar) return true;
     const bool porcentagem = l.tipo->currentIndex() == 1;
-    const auto percentual = descontos::Percentual(
-        {porcentagem ? QStringLiteral("P") : QStringLiteral("R"),
-         core::ConverteTextoMoeda(l.desconto->text()), core::ConverteTextoMoeda(l.total->text())});
-    const auto r2 = [](Currency v) { return v.rounded(2, db::Rounding::HalfEven); };
-    if (percentual && r2(*percentual) <= r2(l.maximo)) return true;
-    ExibeMensagem(QString::fromUtf8(percentual ? l.excede : l.semValor));
+    const descontos::Desconto d{porcentagem ? QStringLiteral("P") : QStringLiteral("R"),
+                                core::ConverteTextoMoeda(l.desconto->text()),
+                                core::ConverteTextoMoeda(l.total->text())};
+    if (descontos::DentroDoMaximo(d, l.maximo)) return true;
+    const bool semValor = !porcentagem && d.base.isZero();
+    ExibeMensagem(QString::fromUtf8(semValor ? l.semValor : l.excede));
     l.desconto->setText(porcentagem ? QStringLiteral("0,00%") : QStringLiteral("R$ 0,00"));
     l.desconto->setFocus();
     CalculaTotal();
