@@ -30,23 +30,10 @@ const QString kNovo = QStringLiteral("Novo");
 const QString kContinuar = QStringLiteral("Continuar");
 const QString kConsultar = QStringLiteral("Consultar");
 
-const core::NomeSql kCampos[] = {"campo1", "campo2", "campo3", "campo4", "campo5"};
-
 Currency somaDe(db::DataSet& ds) {
     if (!ds.isActive()) return Currency();
     const db::Value t = ds.aggregate(QStringLiteral("TOTAL"));
     return t.isNull() ? Currency() : t.toCurrency();
-}
-
-// The widgets in one row, taken out of whatever row of the form held them.
-QHBoxLayout* fila(QWidget* dono, std::initializer_list<QWidget*> ws) {
-    auto* h = new QHBoxLayout;
-    for (QWidget* w : ws) {
-        dono->layout()->removeWidget(w);
-        h->addWidget(w);
-    }
-    h->addStretch(1);
-    return h;
 }
 
 }  // namespace
@@ -145,12 +132,16 @@ const TfDadosDocumento::Declaracao& TfDadosOrcamentosOS::declaracao() {
     return d;
 }
 
-TfDadosOrcamentosOS::TfDadosOrcamentosOS(QWidget* parent) : TfDadosDocumento(declaracao(), parent) {
+TfDadosOrcamentosOS::TfDadosOrcamentosOS(QWidget* parent)
+    : TfDadosOrdem(declaracao(),
+                   {.servicos = DmOrcamentosOS().CdsServicosOrcamentoOS,
+                    .nomeGradeServicos = QStringLiteral("dbgServicosOrcamentosOS"),
+                    .parametroServicos = QStringLiteral("id_orcamento_ordem_servicos"),
+                    .rotuloPrazo = QStringLiteral("Prazo Entrega(Dias)"),
+                    .prazoEmDias = true,
+                    .pergunta = QStringLiteral("Deseja gravar o orçamento de ordem de serviço ?")},
+                   parent) {
     setWindowTitle(QStringLiteral("Orçamento de Ordem de Serviços"));
-    edCodVen->setMaxLength(4);
-    // Lines come from their dialogs, not from a product input on the form.
-    gradeProduto->parentWidget()->hide();
-
     auto botao = [this](const char* nome, const QString& texto) {
         auto* b = new TBitBtnZk(texto, this);
         b->setObjectName(QLatin1String(nome));
@@ -161,42 +152,7 @@ TfDadosOrcamentosOS::TfDadosOrcamentosOS(QWidget* parent) : TfDadosDocumento(dec
         l->setObjectName(QLatin1String(nome));
         return l;
     };
-    TEditZk** edits[] = {&edCampo1, &edCampo2, &edCampo3, &edCampo4, &edCampo5};
-    TLabelZk** rotulos[] = {&lbCampo1, &lbCampo2, &lbCampo3, &lbCampo4, &lbCampo5};
-    auto* extras = new QGridLayout;
-    for (int i = 0; i < 5; ++i) {
-        auto* e = *edits[i] = new TEditZk(this);
-        e->setObjectName(QStringLiteral("edCampo%1").arg(i + 1));
-        e->setMaxLength(50);
-        ForcaCaixaAlta(e);
-        *rotulos[i] = poeCampo(extras, 0, i, 1, QString(), e);
-        (*rotulos[i])->setObjectName(QStringLiteral("lbCampo%1").arg(i + 1));
-        connect(e, &TEditZk::exited, this, [this, e, i] {
-            saiCampo(e, kCampos[i], QStringLiteral("CAMPO%1").arg(i + 1), e->text());
-        });
-    }
-    edPrazo = new TEditZk(this);
-    edPrazo->setObjectName(QStringLiteral("edPrazo"));
-    edPrazo->setMaxLength(4);
-    edPrazo->setCodigo(true);
-    edPrazo->setAlignment(Qt::AlignRight);
-    edPrazo->setMaximumWidth(110);
-    poeCampo(extras, 0, 5, 1, QStringLiteral("Prazo Entrega(Dias)"), edPrazo);
-    gradeCabecalho->addLayout(extras, 2, 0, 2, gradeCabecalho->columnCount());
-    QWidget* ordem[] = {edCodigo, edData,   edCodCli, edCodVen, edCampo1,  edCampo2,
-                        edCampo3, edCampo4, edCampo5, edPrazo,  edValidade};
-    for (size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
     TfHintPadrao::aplica(edValidade, QStringLiteral("Validade|Data de validade do orçamento|0"));
-    connect(edPrazo, &TEditZk::exited, this,
-            [this] { saiCampo(edPrazo, "prazo", QStringLiteral("PRAZO"), prazo()); });
-
-    btnIncluirProduto = botao("btnIncluirProduto", QStringLiteral("F2 - Incluir Produto"));
-    btnAlterarProduto->setText(QStringLiteral("Alterar Produto"));
-    btnExcluirProduto->setText(QStringLiteral("F3 - Excluir Produto"));
-    btnIncluirKit2 = botao("btnIncluirKit2", QStringLiteral("Incluir Kit"));
-    btnIncluirServico = botao("btnIncluirServico", QStringLiteral("F8 - Incluir Serviço"));
-    btnAlterarServico = botao("btnAlterarServico", QStringLiteral("Alterar Serviço"));
-    btnExcluirServico = botao("btnExcluirServico", QStringLiteral("F9 - Excluir Serviço"));
     btnObservacoesInternas = botao("btnObservacoesInternas", QStringLiteral("Obs.Internas"));
     btnCondicoesPagamento =
         botao("btnCondicoesPagamento", QStringLiteral("Condições de Pagamento"));
@@ -205,42 +161,10 @@ TfDadosOrcamentosOS::TfDadosOrcamentosOS(QWidget* parent) : TfDadosDocumento(dec
     for (TBitBtnZk* b : {btnObservacoesInternas, btnCondicoesPagamento, btnDescontos, btnImprimir})
         adicionaBotao(b);
 
-    dbgServicosOrcamentosOS = new ui::DbGrid(this);
-    dbgServicosOrcamentosOS->setObjectName(QStringLiteral("dbgServicosOrcamentosOS"));
-    dbgServicosOrcamentosOS->setDataSet(
-        DmOrcamentosOS().CdsServicosOrcamentoOS,
-        {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"), QStringLiteral("UNIDADE"),
-         QStringLiteral("QUANTIDADE"), QStringLiteral("VALOR_UNITARIO"),
-         QStringLiteral("VALOR_TOTAL")});
-    dbgServicosOrcamentosOS->setStriped(true);
-    dbgServicosOrcamentosOS->fitColumnsToContents(QStringLiteral("DESCRICAO"));
-    dbgServicosOrcamentosOS->setTitleClickSorts(false);
-    lbTotalServicos = rotulo("lbTotalServicos");
     lbTotalDescontos = rotulo("lbTotalDescontos");
     lbTotalComDescontos = rotulo("lbTotalComDescontos");
 
-    // Products: grid, its buttons and total; then the services alike; the totals row below.
-    auto* v = static_cast<QBoxLayout*>(layout());
-    QHBoxLayout* produtos = fila(this, {btnIncluirProduto, btnAlterarProduto, btnExcluirProduto,
-                                        btnIncluirKit, lbTotalProdutos});
-    QHBoxLayout* servicos = fila(this, {btnIncluirServico, btnAlterarServico, btnExcluirServico,
-                                        btnIncluirKit2, lbTotalServicos});
-    const int depois = v->indexOf(dbgLinhas) + 1;
-    v->insertLayout(depois, produtos);
-    v->insertWidget(depois + 1, dbgServicosOrcamentosOS, 1);
-    v->insertLayout(depois + 2, servicos);
-    auto* totais = new QHBoxLayout;
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{lbTotal, lbTotalDescontos, lbTotalComDescontos}) {
-        layout()->removeWidget(w);
-        totais->addWidget(w);
-        totais->addSpacing(16);
-    }
-    totais->addStretch(1);
-    layout()->removeWidget(lbSituacao);
-    totais->addWidget(lbSituacao);
-    v->insertLayout(depois + 3, totais);
-    resize(1000, 760);
+    for (TLabelZk* l : {lbTotalDescontos, lbTotalComDescontos}) poeNosTotais(l);
 
     auto gancho = [this](std::function<void(TfDadosOrcamentosOS&)> Ganchos::*g) {
         return [this, g] {
@@ -308,14 +232,6 @@ TfDadosOrcamentosOS::TfDadosOrcamentosOS(QWidget* parent) : TfDadosDocumento(dec
     });
 }
 
-std::array<TEditZk*, 5> TfDadosOrcamentosOS::campos() const {
-    return {edCampo1, edCampo2, edCampo3, edCampo4, edCampo5};
-}
-
-qint64 TfDadosOrcamentosOS::prazo() const {
-    return inteiro(edPrazo);
-}
-
 bool TfDadosOrcamentosOS::consultando() const {
     return Operacao == kConsultar;
 }
@@ -333,32 +249,6 @@ void TfDadosOrcamentosOS::filtraLista() {
 
 void TfDadosOrcamentosOS::imprimeComprovante(qint64 id) {
     if (ganchos().imprime) ganchos().imprime(id);
-}
-
-void TfDadosOrcamentosOS::gravaCabecalho() {
-    if (IdOrcamentoOrdemServicos != 0) return;
-    TfDadosDocumento::gravaCabecalho();
-    if (IdOrcamentoOrdemServicos != 0) AtualizaGridServicos();
-}
-
-void TfDadosOrcamentosOS::colunasNovas(std::vector<documento::Coluna>& colunas) {
-    const auto cs = campos();
-    for (int i = 0; i < 5; ++i) colunas.push_back({kCampos[i], cs[i]->text()});
-    colunas.push_back({"prazo", prazo()});
-}
-
-void TfDadosOrcamentosOS::espelhoNovo(db::DataSet& v) {
-    const auto cs = campos();
-    for (int i = 0; i < 5; ++i) v.setValue(QStringLiteral("CAMPO%1").arg(i + 1), cs[i]->text());
-    v.setValue(QStringLiteral("PRAZO"), prazo());
-}
-
-void TfDadosOrcamentosOS::AtualizaGridServicos() {
-    db::DataSet& s = *DmOrcamentosOS().CdsServicosOrcamentoOS;
-    s.close();
-    s.setParam(QStringLiteral("id_orcamento_ordem_servicos"), IdOrcamentoOrdemServicos);
-    s.open();
-    AtualizaTotalItens();
 }
 
 // The writers keep `total` in step in their own transactions; the form shows the same sums.
@@ -422,26 +312,13 @@ void TfDadosOrcamentosOS::focoInicio() {
 void TfDadosOrcamentosOS::formShow() {
     const bool novo = Operacao == kNovo, continuar = Operacao == kContinuar;
     const bool consultar = consultando();
-    const Ambiente& a = AMB();
-    const QString rotulos[] = {a.AMB_OrdemServico_LabelCampo1, a.AMB_OrdemServico_LabelCampo2,
-                               a.AMB_OrdemServico_LabelCampo3, a.AMB_OrdemServico_LabelCampo4,
-                               a.AMB_OrdemServico_LabelCampo5};
-    TLabelZk* lbs[] = {lbCampo1, lbCampo2, lbCampo3, lbCampo4, lbCampo5};
-    for (int i = 0; i < 5; ++i) lbs[i]->setText(rotulos[i]);
     LimparCampos();
-    for (TEditZk* e : campos()) {
-        e->clear();
-        e->setReadOnly(consultar);
-    }
-    edPrazo->setText(QStringLiteral("0"));
-    edPrazo->setReadOnly(consultar);
     cfg_ = ConfiguracoesOrcamentosOS::Le();
     lbSituacao->clear();
     mostraEditavel(!consultar);
-    for (TBitBtnZk* b :
-         {btnIncluirProduto, btnAlterarProduto, btnExcluirProduto, btnIncluirKit, btnIncluirKit2,
-          btnIncluirServico, btnAlterarServico, btnExcluirServico, btnDescontos})
-        b->setVisible(!consultar);
+    preparaCampos(consultar);
+    edPrazo->setText(QStringLiteral("0"));
+    btnDescontos->setVisible(!consultar);
     btnMotivoCancelamento->setVisible(false);
     btnTransformar->setVisible(false);
     const Ganchos& g = ganchos();
@@ -492,10 +369,7 @@ void TfDadosOrcamentosOS::formShow() {
     }
     if (continuar || consultar) {
         mostraCabecalho();
-        const auto cs = campos();
-        for (int i = 0; i < 5; ++i)
-            cs[i]->setText(v.field(QStringLiteral("CAMPO%1").arg(i + 1)).asString());
-        edPrazo->setText(v.field(QStringLiteral("PRAZO")).asString());
+        mostraCampos();
     }
     AtualizaGridProdutos();
     AtualizaGridServicos();
@@ -503,34 +377,9 @@ void TfDadosOrcamentosOS::formShow() {
     if (consultar) btnFechar->setFocus();
 }
 
-bool TfDadosOrcamentosOS::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->window() == this) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (!(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            const QHash<int, TBitBtnZk*> teclas = {
-                {Qt::Key_F2, btnIncluirProduto}, {Qt::Key_F3, btnExcluirProduto},
-                {Qt::Key_F8, btnIncluirServico}, {Qt::Key_F9, btnExcluirServico},
-                {Qt::Key_F10, btnTransformar},   {Qt::Key_F6, btnObservacoes}};
-            if (TBitBtnZk* b = teclas.value(k->key())) {
-                if (b->isVisible() && b->isEnabled()) b->click();
-                return true;
-            }
-        }
-    }
-    return TfDadosDocumento::eventFilter(watched, e);
-}
-
 // A new quote typed but not written yet is offered to be saved; its term starts at "0", so an
 // untouched one is asked about too.
 void TfDadosOrcamentosOS::closeEvent(QCloseEvent* e) {
-    if (IdOrcamentoOrdemServicos == 0 && !consultando()) {
-        bool digitado =
-            !edCodCli->text().trimmed().isEmpty() || !edPrazo->text().trimmed().isEmpty();
-        for (const TEditZk* c : campos()) digitado = digitado || !c->text().trimmed().isEmpty();
-        if (digitado &&
-            PerguntaSimNao(QStringLiteral("Deseja gravar o orçamento de ordem de serviço ?")) == 6)
-            gravaCabecalho();
-    }
+    ofereceGravar();
     ui::FormBase::closeEvent(e);
 }

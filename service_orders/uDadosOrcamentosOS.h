@@ -1,18 +1,17 @@
 #pragma once
 #include <QString>
-#include <array>
 #include <functional>
 
-#include "documents/DadosDocumento.h"
+#include "service_orders/DadosOrdem.h"
 #include "settings/uConfiguracoesOrcamentosOS.h"
 
-// The entry form of a service-order quote: the documents' entry form with a products grid and a
-// services grid fed by the line dialogs and kits, five extra fields captioned by the settings, a
-// delivery term in days and a validity in place of the hour, and the two discounts' totals.
+// The entry form of a service-order quote: the order's form (products and services grids fed by
+// the line dialogs and kits, five extra fields captioned by the settings) with a delivery term in
+// days, a validity in place of the hour, and the two discounts' totals.
 // Nothing is written while only the header is typed; the quote gets its row with its first line
 // or dialog that needs it, or when the user agrees on closing, and from then on each header field
 // is written as it is left.
-class TfDadosOrcamentosOS : public TfDadosDocumento {
+class TfDadosOrcamentosOS : public TfDadosOrdem {
     Q_OBJECT
 public:
     explicit TfDadosOrcamentosOS(QWidget* parent = nullptr);
@@ -34,7 +33,6 @@ public:
     // when the row exists afterwards.
     void GravarNovoOrcamentoOS() { gravaCabecalho(); }
     void AtualizaGridProdutos() { AtualizaGridItens(); }
-    void AtualizaGridServicos();
     // The labels of both sides, the stored discounts and the total after them.
     void AtualizaTotalItens() override;
     // "F10-Transformar em Ordem de Serviços" shown exactly while typing a quote with lines.
@@ -49,18 +47,14 @@ public:
     void imprimeCarne(qint64) override {}
     void preparaNovo() override {}
 
-    TEditZk *edCampo1, *edCampo2, *edCampo3, *edCampo4, *edCampo5, *edPrazo;
     TEditZk*& edValidade = edDataOpcional;
-    TLabelZk *lbCampo1, *lbCampo2, *lbCampo3, *lbCampo4, *lbCampo5;
     ui::DbGrid*& dbgProdutosOrcamentosOS = dbgLinhas;
-    ui::DbGrid* dbgServicosOrcamentosOS;
+    ui::DbGrid*& dbgServicosOrcamentosOS = dbgServicos;
     TBitBtnZk*& btnAlterarProduto = btnAlteraritem;
     TBitBtnZk*& btnExcluirProduto = btnExcluirItem;
     TBitBtnZk*& btnTransformar = btnFinalizar;
-    TBitBtnZk *btnIncluirProduto, *btnIncluirKit2, *btnIncluirServico, *btnAlterarServico,
-        *btnExcluirServico, *btnObservacoesInternas, *btnCondicoesPagamento, *btnDescontos,
-        *btnImprimir;
-    TLabelZk *lbTotalServicos, *lbTotalDescontos, *lbTotalComDescontos;
+    TBitBtnZk *btnObservacoesInternas, *btnCondicoesPagamento, *btnDescontos, *btnImprimir;
+    TLabelZk *lbTotalDescontos, *lbTotalComDescontos;
     TLabelZk*& lbSituacao = lbFormaPagamento;
 
 protected:
@@ -72,16 +66,10 @@ protected:
     bool avisaMinimo() const override { return false; }
     void filtraLista() override;
     void linhasMudaram() override { MostrarBtnTransformar(); }
-    void colunasNovas(std::vector<documento::Coluna>& colunas) override;
-    void espelhoNovo(db::DataSet& v) override;
-    void gravaCabecalho() override;
     void formShow() override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    std::array<TEditZk*, 5> campos() const;
-    qint64 prazo() const;
     void focoInicio();
     ConfiguracoesOrcamentosOS cfg_;
 };

@@ -26,32 +26,6 @@ const QString kNova = QStringLiteral("Nova");
 const QString kContinuar = QStringLiteral("Continuar");
 const QString kConsultar = QStringLiteral("Consultar");
 
-// Takes `w` out of whichever layout under `l` holds it, so it can join another without a warning.
-bool tira(QLayout* l, QWidget* w) {
-    for (int i = 0; i < l->count(); ++i) {
-        QLayoutItem* item = l->itemAt(i);
-        if (item->widget() == w) {
-            delete l->takeAt(i);
-            return true;
-        }
-        if (item->layout() && tira(item->layout(), w)) return true;
-    }
-    return false;
-}
-
-QHBoxLayout* fila(QWidget* dono, std::initializer_list<QWidget*> ws) {
-    auto* h = new QHBoxLayout;
-    for (QWidget* w : ws) {
-        tira(dono->layout(), w);
-        h->addWidget(w);
-    }
-    h->addStretch(1);
-    return h;
-}
-
-// The five extra header fields' columns.
-const core::NomeSql kCampos[] = {"campo1", "campo2", "campo3", "campo4", "campo5"};
-
 db::Currency somaDe(db::DataSet& ds) {
     if (!ds.isActive()) return db::Currency();
     const db::Value t = ds.aggregate(QStringLiteral("TOTAL"));
@@ -145,108 +119,31 @@ const TfDadosDocumento::Declaracao& TfDadosOrdensServicos::declaracao() {
 }
 
 TfDadosOrdensServicos::TfDadosOrdensServicos(QWidget* parent)
-    : TfDadosDocumento(declaracao(), parent) {
+    : TfDadosOrdem(declaracao(),
+                   {.servicos = DmOrdensServicos().CdsServicosOrdemServicos,
+                    .nomeGradeServicos = QStringLiteral("dbgServicosOrdensServicos"),
+                    .parametroServicos = QStringLiteral("id_ordem_servicos"),
+                    .rotuloPrazo = QStringLiteral("Prazo para Entrega"),
+                    .pergunta = QStringLiteral("Deseja gravar a ordem de serviço ?")},
+                   parent) {
     setWindowTitle(QStringLiteral("Ordens de Serviço"));
-    edCodVen->setMaxLength(4);
-    // Lines come from their dialogs, not from a product input on the form.
-    gradeProduto->parentWidget()->hide();
-
     auto botao = [this](const char* nome, const QString& texto) {
         auto* b = new TBitBtnZk(texto, this);
         b->setObjectName(QLatin1String(nome));
         return b;
     };
-    auto edit = [this](const char* nome) {
-        auto* e = new TEditZk(this);
-        e->setObjectName(QLatin1String(nome));
-        e->setMaxLength(50);
-        ForcaCaixaAlta(e);
-        return e;
-    };
-    edCampo1 = edit("edCampo1");
-    edCampo2 = edit("edCampo2");
-    edCampo3 = edit("edCampo3");
-    edCampo4 = edit("edCampo4");
-    edCampo5 = edit("edCampo5");
-    edPrazo = new TEditZk(this);
-    edPrazo->setObjectName(QStringLiteral("edPrazo"));
-    edPrazo->setMaxLength(10);
-    edPrazo->setData(true);
-    auto* extras = new QGridLayout;
-    TLabelZk** rotulos[] = {&lbCampo1, &lbCampo2, &lbCampo3, &lbCampo4, &lbCampo5};
-    const auto cs = campos();
-    for (int i = 0; i < 5; ++i) {
-        *rotulos[i] = poeCampo(extras, 0, i, 1, QString(), cs[i]);
-        (*rotulos[i])->setObjectName(QStringLiteral("lbCampo%1").arg(i + 1));
-    }
-    poeCampo(extras, 0, 5, 1, QStringLiteral("Prazo para Entrega"), edPrazo);
-    edPrazo->setMaximumWidth(110);
-    gradeCabecalho->addLayout(extras, 2, 0, 2, gradeCabecalho->columnCount());
-    QWidget* ordem[] = {edCodigo, edData,   edHora,   edCodCli, edCodVen, edCampo1,
-                        edCampo2, edCampo3, edCampo4, edCampo5, edPrazo};
-    for (size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
-    for (int i = 0; i < 5; ++i) {
-        TEditZk* e = cs[i];
-        connect(e, &TEditZk::exited, this, [this, e, i] {
-            saiCampo(e, kCampos[i], QStringLiteral("CAMPO%1").arg(i + 1), e->text());
-        });
-    }
-    connect(edPrazo, &TEditZk::exited, this, [this] {
-        if (!prazo().isValid() && !edPrazo->text().trimmed().isEmpty()) return;
-        saiCampo(edPrazo, "prazo", QStringLiteral("PRAZO"),
-                 prazo().isValid() ? db::Value(prazo()) : db::Value());
-    });
-
-    btnIncluirProduto = botao("btnIncluirProduto", QStringLiteral("F2 - Incluir Produto"));
-    btnAlterarProduto->setText(QStringLiteral("Alterar Produto"));
-    btnExcluirProduto->setText(QStringLiteral("F3 - Excluir Produto"));
-    btnIncluirKit2 = botao("btnIncluirKit2", QStringLiteral("Incluir Kit"));
-    btnIncluirServico = botao("btnIncluirServico", QStringLiteral("F8 - Incluir Serviço"));
-    btnAlterarServico = botao("btnAlterarServico", QStringLiteral("Alterar Serviço"));
-    btnExcluirServico = botao("btnExcluirServico", QStringLiteral("F9 - Excluir Serviço"));
     btnAdiantamento = botao("btnAdiantamento", QStringLiteral("Registrar Adiantamento"));
     btnObservacoesInternas =
         botao("btnObservacoesInternas", QStringLiteral("Observações Internas"));
     btnImprimir = botao("btnImprimir", QStringLiteral("Imprimir"));
     for (TBitBtnZk* b : {btnAdiantamento, btnObservacoesInternas, btnImprimir}) adicionaBotao(b);
 
-    dbgServicosOrdensServicos = new ui::DbGrid(this);
-    dbgServicosOrdensServicos->setObjectName(QStringLiteral("dbgServicosOrdensServicos"));
-    dbgServicosOrdensServicos->setDataSet(
-        DmOrdensServicos().CdsServicosOrdemServicos,
-        {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"), QStringLiteral("UNIDADE"),
-         QStringLiteral("QUANTIDADE"), QStringLiteral("VALOR_UNITARIO"),
-         QStringLiteral("VALOR_TOTAL")});
-    dbgServicosOrdensServicos->setStriped(true);
-    dbgServicosOrdensServicos->fitColumnsToContents(QStringLiteral("DESCRICAO"));
-    lbTotalServicos = new TLabelZk(QStringLiteral("Valor Total dos Serviços: R$ 0,00"), this);
-    lbTotalServicos->setObjectName(QStringLiteral("lbTotalServicos"));
     lbAdiantamento = new TLabelZk(this);
     lbAdiantamento->setObjectName(QStringLiteral("lbAdiantamento"));
     lbTotalAdiantamento = new TLabelZk(this);
     lbTotalAdiantamento->setObjectName(QStringLiteral("lbTotalAdiantamento"));
 
-    // Products: grid, its buttons and total; then the services alike; the totals row below.
-    auto* v = static_cast<QBoxLayout*>(layout());
-    QHBoxLayout* produtos = fila(this, {btnIncluirProduto, btnAlterarProduto, btnExcluirProduto,
-                                        btnIncluirKit, lbTotalProdutos});
-    QHBoxLayout* servicos = fila(this, {btnIncluirServico, btnAlterarServico, btnExcluirServico,
-                                        btnIncluirKit2, lbTotalServicos});
-    const int depois = v->indexOf(dbgLinhas) + 1;
-    v->insertLayout(depois, produtos);
-    v->insertWidget(depois + 1, dbgServicosOrdensServicos, 1);
-    v->insertLayout(depois + 2, servicos);
-    auto* totais = new QHBoxLayout;
-    for (QWidget* w :
-         {static_cast<QWidget*>(lbTotal), static_cast<QWidget*>(lbAdiantamento),
-          static_cast<QWidget*>(lbTotalAdiantamento), static_cast<QWidget*>(lbFormaPagamento)}) {
-        tira(layout(), w);
-        totais->addWidget(w);
-        totais->addSpacing(16);
-    }
-    totais->addStretch(1);
-    v->insertLayout(depois + 3, totais);
-    resize(1000, 760);
+    for (TLabelZk* l : {lbAdiantamento, lbTotalAdiantamento}) poeNosTotais(l);
 
     using G = std::function<void(TfDadosOrdensServicos&)> Ganchos::*;
     auto gancho = [this](G g) {
@@ -320,14 +217,6 @@ TfDadosOrdensServicos::TfDadosOrdensServicos(QWidget* parent)
     });
 }
 
-std::array<TEditZk*, 5> TfDadosOrdensServicos::campos() const {
-    return {edCampo1, edCampo2, edCampo3, edCampo4, edCampo5};
-}
-
-QDate TfDadosOrdensServicos::prazo() const {
-    return QDate::fromString(edPrazo->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
-}
-
 bool TfDadosOrdensServicos::alteraPreco() const {
     return AMB().AMB_OrdemServico_AlterarPrecoProduto;
 }
@@ -358,31 +247,9 @@ void TfDadosOrdensServicos::naOrdemAberta(std::function<void(TfDadosOrdensServic
     if (ganchos().*g) (ganchos().*g)(*this);
 }
 
-void TfDadosOrdensServicos::gravaCabecalho() {
-    if (IdOrdemServicos != 0) return;
-    TfDadosDocumento::gravaCabecalho();
-    if (IdOrdemServicos != 0) AtualizaGridServicos();
-}
-
 void TfDadosOrdensServicos::colunasNovas(std::vector<documento::Coluna>& colunas) {
-    const auto cs = campos();
-    for (int i = 0; i < 5; ++i) colunas.push_back({kCampos[i], cs[i]->text()});
-    colunas.push_back({"prazo", prazo().isValid() ? db::Value(prazo()) : db::Value()});
+    TfDadosOrdem::colunasNovas(colunas);
     colunas.push_back({"valor_total", db::Currency()});
-}
-
-void TfDadosOrdensServicos::espelhoNovo(db::DataSet& v) {
-    const auto cs = campos();
-    for (int i = 0; i < 5; ++i) v.setValue(QStringLiteral("CAMPO%1").arg(i + 1), cs[i]->text());
-    if (prazo().isValid()) v.setValue(QStringLiteral("PRAZO"), prazo());
-}
-
-void TfDadosOrdensServicos::AtualizaGridServicos() {
-    db::DataSet& s = *DmOrdensServicos().CdsServicosOrdemServicos;
-    s.close();
-    s.setParam(QStringLiteral("id_ordem_servicos"), IdOrdemServicos);
-    s.open();
-    AtualizaTotalItens();
 }
 
 void TfDadosOrdensServicos::AtualizaTotalItens() {
@@ -452,23 +319,10 @@ void TfDadosOrdensServicos::formShow() {
     const bool nova = Operacao == kNova, continuar = Operacao == kContinuar;
     const bool consultar = consultando();
     const Ambiente& a = AMB();
-    const QString rotulos[] = {a.AMB_OrdemServico_LabelCampo1, a.AMB_OrdemServico_LabelCampo2,
-                               a.AMB_OrdemServico_LabelCampo3, a.AMB_OrdemServico_LabelCampo4,
-                               a.AMB_OrdemServico_LabelCampo5};
-    TLabelZk* lbs[] = {lbCampo1, lbCampo2, lbCampo3, lbCampo4, lbCampo5};
-    for (int i = 0; i < 5; ++i) lbs[i]->setText(rotulos[i]);
     LimparCampos();
-    for (TEditZk* e : campos()) {
-        e->clear();
-        e->setReadOnly(consultar);
-    }
-    edPrazo->clear();
-    edPrazo->setReadOnly(consultar);
     lbFormaPagamento->clear();
     mostraEditavel(!consultar);
-    for (TBitBtnZk* b : {btnIncluirProduto, btnAlterarProduto, btnExcluirProduto, btnIncluirKit,
-                         btnIncluirKit2, btnIncluirServico, btnAlterarServico, btnExcluirServico})
-        b->setVisible(!consultar);
+    preparaCampos(consultar);
     btnMotivoCancelamento->setVisible(false);
     btnAdiantamento->setText(consultar ? QStringLiteral("Consultar Adiantamento")
                                        : QStringLiteral("Registrar Adiantamento"));
@@ -546,11 +400,7 @@ void TfDadosOrdensServicos::formShow() {
     }
     if (continuar || consultar) {
         mostraCabecalho();
-        const auto cs = campos();
-        for (int i = 0; i < 5; ++i)
-            cs[i]->setText(v.field(QStringLiteral("CAMPO%1").arg(i + 1)).asString());
-        edPrazo->setText(
-            v.field(QStringLiteral("PRAZO")).asDate().toString(QStringLiteral("dd/MM/yyyy")));
+        mostraCampos();
     }
     AtualizaGridProdutos();
     AtualizaGridServicos();
@@ -564,8 +414,7 @@ void TfDadosOrdensServicos::formShow() {
 
 void TfDadosOrdensServicos::preparaNovo() {
     LimparCampos();
-    for (TEditZk* e : campos()) e->clear();
-    edPrazo->clear();
+    preparaCampos(false);
     IdOrdemServicos = 0;
     btnFinalizarOrdemServico->setEnabled(false);
     AtualizaGridProdutos();
@@ -575,34 +424,10 @@ void TfDadosOrdensServicos::preparaNovo() {
     Operacao = kNova;
 }
 
-bool TfDadosOrdensServicos::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->window() == this) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (!(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            const QHash<int, TBitBtnZk*> teclas = {
-                {Qt::Key_F2, btnIncluirProduto},         {Qt::Key_F3, btnExcluirProduto},
-                {Qt::Key_F8, btnIncluirServico},         {Qt::Key_F9, btnExcluirServico},
-                {Qt::Key_F10, btnFinalizarOrdemServico}, {Qt::Key_F6, btnObservacoes}};
-            if (TBitBtnZk* b = teclas.value(k->key())) {
-                if (b->isVisible() && b->isEnabled()) b->click();
-                return true;
-            }
-        }
-    }
-    return TfDadosDocumento::eventFilter(watched, e);
-}
-
 // A new order typed but not written yet is offered to be saved; an open one shows in the list
 // the total of its lines, since its stored total stays 0 until it is finished.
 void TfDadosOrdensServicos::closeEvent(QCloseEvent* e) {
-    if (IdOrdemServicos == 0 && !consultando()) {
-        bool digitado =
-            !edCodCli->text().trimmed().isEmpty() || !edPrazo->text().trimmed().isEmpty();
-        for (const TEditZk* c : campos()) digitado = digitado || !c->text().trimmed().isEmpty();
-        if (digitado && PerguntaSimNao(QStringLiteral("Deseja gravar a ordem de serviço ?")) == 6)
-            gravaCabecalho();
-    }
+    ofereceGravar();
     if (IdOrdemServicos != 0) {
         const db::Currency total = TDmOrdensServicos::RetornaValorTotal(IdOrdemServicos);
         espelha([&](db::DataSet& ds) {

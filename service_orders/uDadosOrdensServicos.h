@@ -3,15 +3,15 @@
 #include <array>
 #include <functional>
 
-#include "documents/DadosDocumento.h"
 #include "platform/db/Connection.h"
+#include "service_orders/DadosOrdem.h"
 
-// The entry form of a service order: the documents' entry form with a products grid and a
-// services grid fed by the line dialogs, five extra fields captioned by the settings and a
-// deadline. Nothing is written while only the header is typed; the order gets its row with its
-// first line or dialog that needs it, or when the user agrees on closing, and from then on each
+// The entry form of a service order: the order's form (products and services grids fed by the
+// line dialogs, five extra fields captioned by the settings, a deadline date) with its advances
+// and its finishing. Nothing is written while only the header is typed; the order gets its row with
+// its first line or dialog that needs it, or when the user agrees on closing, and from then on each
 // header field is written as it is left.
-class TfDadosOrdensServicos : public TfDadosDocumento {
+class TfDadosOrdensServicos : public TfDadosOrdem {
     Q_OBJECT
 public:
     explicit TfDadosOrdensServicos(QWidget* parent = nullptr);
@@ -34,7 +34,6 @@ public:
     // the row exists afterwards.
     void GravarNovaOrdemServico() { gravaCabecalho(); }
     void AtualizaGridProdutos() { AtualizaGridItens(); }
-    void AtualizaGridServicos();
     void AtualizaTotalItens() override;
     // The code and the rows tagged with it (the product lines' stock movements, the order's
     // "OSCHE" cheques and "OSPRA" receivables), in one transaction; false (rolled back) on
@@ -52,16 +51,13 @@ public:
     void imprimeCarne(qint64) override {}
     void preparaNovo() override;
 
-    TEditZk *edCampo1, *edCampo2, *edCampo3, *edCampo4, *edCampo5, *edPrazo;
-    TLabelZk *lbCampo1, *lbCampo2, *lbCampo3, *lbCampo4, *lbCampo5;
     ui::DbGrid*& dbgProdutosOrdensServicos = dbgLinhas;
-    ui::DbGrid* dbgServicosOrdensServicos;
+    ui::DbGrid*& dbgServicosOrdensServicos = dbgServicos;
     TBitBtnZk*& btnAlterarProduto = btnAlteraritem;
     TBitBtnZk*& btnExcluirProduto = btnExcluirItem;
     TBitBtnZk*& btnFinalizarOrdemServico = btnFinalizar;
-    TBitBtnZk *btnIncluirProduto, *btnIncluirKit2, *btnIncluirServico, *btnAlterarServico,
-        *btnExcluirServico, *btnAdiantamento, *btnObservacoesInternas, *btnImprimir;
-    TLabelZk *lbTotalServicos, *lbAdiantamento, *lbTotalAdiantamento;
+    TBitBtnZk *btnAdiantamento, *btnObservacoesInternas, *btnImprimir;
+    TLabelZk *lbAdiantamento, *lbTotalAdiantamento;
 
 protected:
     static const Declaracao& declaracao();
@@ -71,16 +67,11 @@ protected:
     bool incluiAoSair() const override { return false; }
     bool avisaMinimo() const override;
     void filtraLista() override;
-    void gravaCabecalho() override;
     void colunasNovas(std::vector<documento::Coluna>& colunas) override;
-    void espelhoNovo(db::DataSet& v) override;
     void formShow() override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    std::array<TEditZk*, 5> campos() const;
-    QDate prazo() const;  // invalid when empty
     void focoInicio();
     // Runs the hook when the order is not written yet or still open; otherwise `recusa`, the
     // list refreshed and the form closed.

@@ -1,0 +1,216 @@
+#include "service_orders/DadosOrdem.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QKeyEvent>
+
+#include "core/Ambiente.h"
+#include "core/Mensagens.h"
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/EditZk.h"
+#include "core/controls/LabelZk.h"
+#include "core/usuarios/CaixaAlta.h"
+#include "documents/Documento.h"
+#include "platform/db/DataSet.h"
+#include "platform/ui/DbGrid.h"
+
+namespace {
+
+// The five extra header fields' columns.
+const core::NomeSql kCampos[] = {"campo1", "campo2", "campo3", "campo4", "campo5"};
+
+// The widgets in one row, taken out of whatever row of the form held them.
+QHBoxLayout* fila(QWidget* dono, std::initializer_list<QWidget*> ws) {
+    auto* h = new QHBoxLayout;
+    for (QWidget* w : ws) {
+        dono->layout()->removeWidget(w);
+        h->addWidget(w);
+    }
+    h->addStretch(1);
+    return h;
+}
+
+}  // namespace
+
+TfDadosOrdem::TfDadosOrdem(const Declaracao& d, const Ordem& o, QWidget* parent)
+    : TfDadosDocumento(d, parent), o_(o) {
+    edCodVen->setMaxLength(4);
+    gradeProduto->parentWidget()->hide();
+
+    auto botao = [this](const char* nome, const QString& texto) {
+        auto* b = new TBitBtnZk(texto, this);
+        b->setObjectName(QLatin1String(nome));
+        return b;
+    };
+    TEditZk** edits[] = {&edCampo1, &edCampo2, &edCampo3, &edCampo4, &edCampo5};
+    TLabelZk** rotulos[] = {&lbCampo1, &lbCampo2, &lbCampo3, &lbCampo4, &lbCampo5};
+    auto* extras = new QGridLayout;
+    for (int i = 0; i < 5; ++i) {
+        auto* e = *edits[i] = new TEditZk(this);
+        e->setObjectName(QStringLiteral("edCampo%1").arg(i + 1));
+        e->setMaxLength(50);
+        ForcaCaixaAlta(e);
+        *rotulos[i] = poeCampo(extras, 0, i, 1, QString(), e);
+        (*rotulos[i])->setObjectName(QStringLiteral("lbCampo%1").arg(i + 1));
+        connect(e, &TEditZk::exited, this, [this, e, i] {
+            saiCampo(e, kCampos[i], QStringLiteral("CAMPO%1").arg(i + 1), e->text());
+        });
+    }
+    edPrazo = new TEditZk(this);
+    edPrazo->setObjectName(QStringLiteral("edPrazo"));
+    if (o_.prazoEmDias) {
+        edPrazo->setMaxLength(4);
+        edPrazo->setCodigo(true);
+        edPrazo->setAlignment(Qt::AlignRight);
+    } else {
+        edPrazo->setMaxLength(10);
+        edPrazo->setData(true);
+    }
+    edPrazo->setMaximumWidth(110);
+    poeCampo(extras, 0, 5, 1, o_.rotuloPrazo, edPrazo);
+    gradeCabecalho->addLayout(extras, 2, 0, 2, gradeCabecalho->columnCount());
+    QWidget* ordem[] = {edCodigo, edData,   edHora,   edCodCli, edCodVen, edCampo1,
+                        edCampo2, edCampo3, edCampo4, edCampo5, edPrazo};
+    for (size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
+    if (edDataOpcional) setTabOrder(edPrazo, edDataOpcional);
+    connect(edPrazo, &TEditZk::exited, this, [this] {
+        const db::Value v = prazo();
+        // A date typed wrong is left for the user to mend.
+        if (!o_.prazoEmDias && v.isNull() && !edPrazo->text().trimmed().isEmpty()) return;
+        saiCampo(edPrazo, "prazo", QStringLiteral("PRAZO"), v);
+    });
+
+    btnIncluirProduto = botao("btnIncluirProduto", QStringLiteral("F2 - Incluir Produto"));
+    btnAlteraritem->setText(QStringLiteral("Alterar Produto"));
+    btnExcluirItem->setText(QStringLiteral("F3 - Excluir Produto"));
+    btnIncluirKit2 = botao("btnIncluirKit2", QStringLiteral("Incluir Kit"));
+    btnIncluirServico = botao("btnIncluirServico", QStringLiteral("F8 - Incluir Serviço"));
+    btnAlterarServico = botao("btnAlterarServico", QStringLiteral("Alterar Serviço"));
+    btnExcluirServico = botao("btnExcluirServico", QStringLiteral("F9 - Excluir Serviço"));
+
+    dbgServicos = new ui::DbGrid(this);
+    dbgServicos->setObjectName(o_.nomeGradeServicos);
+    dbgServicos->setDataSet(o_.servicos,
+                            {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"),
+                             QStringLiteral("UNIDADE"), QStringLiteral("QUANTIDADE"),
+                             QStringLiteral("VALOR_UNITARIO"), QStringLiteral("VALOR_TOTAL")});
+    dbgServicos->setStriped(true);
+    dbgServicos->fitColumnsToContents(QStringLiteral("DESCRICAO"));
+    dbgServicos->setTitleClickSorts(false);
+    lbTotalServicos = new TLabelZk(QStringLiteral("Valor Total dos Serviços: R$ 0,00"), this);
+    lbTotalServicos->setObjectName(QStringLiteral("lbTotalServicos"));
+
+    // Products: grid, its buttons and total; then the services alike; the totals row below.
+    auto* v = static_cast<QBoxLayout*>(layout());
+    QHBoxLayout* produtos = fila(
+        this, {btnIncluirProduto, btnAlteraritem, btnExcluirItem, btnIncluirKit, lbTotalProdutos});
+    QHBoxLayout* servicos = fila(this, {btnIncluirServico, btnAlterarServico, btnExcluirServico,
+                                        btnIncluirKit2, lbTotalServicos});
+    const int depois = v->indexOf(dbgLinhas) + 1;
+    v->insertLayout(depois, produtos);
+    v->insertWidget(depois + 1, dbgServicos, 1);
+    v->insertLayout(depois + 2, servicos);
+    totais_ = fila(this, {lbTotal});
+    totais_->insertSpacing(1, 16);
+    layout()->removeWidget(lbFormaPagamento);
+    totais_->addWidget(lbFormaPagamento);
+    v->insertLayout(depois + 3, totais_);
+    resize(1000, 760);
+}
+
+std::array<TEditZk*, 5> TfDadosOrdem::campos() const {
+    return {edCampo1, edCampo2, edCampo3, edCampo4, edCampo5};
+}
+
+db::Value TfDadosOrdem::prazo() const {
+    if (o_.prazoEmDias) return inteiro(edPrazo);
+    const QDate d = QDate::fromString(edPrazo->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    return d.isValid() ? db::Value(d) : db::Value();
+}
+
+// Before the stretch that keeps the state line on the right.
+void TfDadosOrdem::poeNosTotais(QWidget* w) {
+    const int antes = totais_->count() - 2;
+    totais_->insertWidget(antes, w);
+    totais_->insertSpacing(antes + 1, 16);
+}
+
+void TfDadosOrdem::preparaCampos(bool consultar) {
+    const Ambiente& a = AMB();
+    const QString rotulos[] = {a.AMB_OrdemServico_LabelCampo1, a.AMB_OrdemServico_LabelCampo2,
+                               a.AMB_OrdemServico_LabelCampo3, a.AMB_OrdemServico_LabelCampo4,
+                               a.AMB_OrdemServico_LabelCampo5};
+    TLabelZk* lbs[] = {lbCampo1, lbCampo2, lbCampo3, lbCampo4, lbCampo5};
+    for (int i = 0; i < 5; ++i) lbs[i]->setText(rotulos[i]);
+    for (TEditZk* e : campos()) {
+        e->clear();
+        e->setReadOnly(consultar);
+    }
+    edPrazo->clear();
+    edPrazo->setReadOnly(consultar);
+    for (TBitBtnZk* b : {btnIncluirProduto, btnAlteraritem, btnExcluirItem, btnIncluirKit,
+                         btnIncluirKit2, btnIncluirServico, btnAlterarServico, btnExcluirServico})
+        b->setVisible(!consultar);
+}
+
+void TfDadosOrdem::mostraCampos() {
+    db::DataSet& v = *declaracaoDocumento().cabecalho;
+    const auto cs = campos();
+    for (int i = 0; i < 5; ++i)
+        cs[i]->setText(v.field(QStringLiteral("CAMPO%1").arg(i + 1)).asString());
+    edPrazo->setText(
+        o_.prazoEmDias
+            ? v.field(QStringLiteral("PRAZO")).asString()
+            : v.field(QStringLiteral("PRAZO")).asDate().toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+void TfDadosOrdem::ofereceGravar() {
+    if (IdDocumento != 0 || consultando()) return;
+    bool digitado = !edCodCli->text().trimmed().isEmpty() || !edPrazo->text().trimmed().isEmpty();
+    for (const TEditZk* c : campos()) digitado = digitado || !c->text().trimmed().isEmpty();
+    if (digitado && PerguntaSimNao(o_.pergunta) == 6) gravaCabecalho();
+}
+
+void TfDadosOrdem::gravaCabecalho() {
+    if (IdDocumento != 0) return;
+    TfDadosDocumento::gravaCabecalho();
+    if (IdDocumento != 0) AtualizaGridServicos();
+}
+
+void TfDadosOrdem::colunasNovas(std::vector<documento::Coluna>& colunas) {
+    const auto cs = campos();
+    for (int i = 0; i < 5; ++i) colunas.push_back({kCampos[i], cs[i]->text()});
+    colunas.push_back({"prazo", prazo()});
+}
+
+void TfDadosOrdem::espelhoNovo(db::DataSet& v) {
+    const auto cs = campos();
+    for (int i = 0; i < 5; ++i) v.setValue(QStringLiteral("CAMPO%1").arg(i + 1), cs[i]->text());
+    if (!prazo().isNull()) v.setValue(QStringLiteral("PRAZO"), prazo());
+}
+
+void TfDadosOrdem::AtualizaGridServicos() {
+    db::DataSet& s = *o_.servicos;
+    s.close();
+    s.setParam(o_.parametroServicos, IdDocumento);
+    s.open();
+    AtualizaTotalItens();
+}
+
+bool TfDadosOrdem::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (!(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            const QHash<int, TBitBtnZk*> teclas = {
+                {Qt::Key_F2, btnIncluirProduto}, {Qt::Key_F3, btnExcluirItem},
+                {Qt::Key_F8, btnIncluirServico}, {Qt::Key_F9, btnExcluirServico},
+                {Qt::Key_F10, btnFinalizar},     {Qt::Key_F6, btnObservacoes}};
+            if (TBitBtnZk* b = teclas.value(k->key())) {
+                if (b->isVisible() && b->isEnabled()) b->click();
+                return true;
+            }
+        }
+    }
+    return TfDadosDocumento::eventFilter(watched, e);
+}
