@@ -6,16 +6,20 @@
 #include <QKeyEvent>
 
 #include "core/Ambiente.h"
+#include "core/Identificadores.h"
+#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
+#include "core/Recusa.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/uHintPadrao.h"
-#include "core/usuarios/CaixaAlta.h"
+#include "core/usuarios/Log.h"
 #include "documents/Descontos.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/DbGrid.h"
 #include "registers/Clientes.h"
 #include "registers/Vendedores.h"
@@ -234,6 +238,42 @@ TfDadosOrcamentosOS::TfDadosOrcamentosOS(QWidget* parent)
 
 bool TfDadosOrcamentosOS::consultando() const {
     return Operacao == kConsultar;
+}
+
+bool TfDadosOrcamentosOS::GravaLinha(QWidget& dialogo, const documento::Definicao& d, bool alterar,
+                                     const std::function<void(qint64)>& grava,
+                                     const std::function<QString(const QString&)>& log,
+                                     const QString& falha) {
+    const bool servicos = &d == &TdmOrcamentosOS::Servicos();
+    db::DataSet& linhas = *(servicos ? DmOrcamentosOS().CdsServicosOrcamentoOS
+                                     : DmOrcamentosOS().CdsProdutosOrcamentoOS);
+    const QString chave = d.chaveLinha.texto().toUpper();
+    auto reabre = [&] { servicos ? AtualizaGridServicos() : AtualizaGridProdutos(); };
+    qint64 idLinha = alterar ? linhas.field(chave).asInteger() : 0;
+    if (!alterar) {
+        GravarNovoOrcamentoOS();
+        if (IdOrcamentoOrdemServicos == 0) return false;
+    }
+    // Shown only once the transaction is gone: nothing waits on the quote's lock meanwhile.
+    try {
+        db::Transaction t;
+        if (!alterar) idLinha = core::RetornaProximoIdTravado(d.tabelaLinhas, d.chaveLinha);
+        grava(idLinha);
+        GeraLog(log(edCodigo->text().trimmed()));
+        t.commit();
+    } catch (const core::Recusa& e) {
+        ExibeMensagem(e.texto());
+        if (alterar) fechaSeNaoAberto(dialogo);
+        return false;
+    } catch (const std::exception& e) {
+        core::RegistraFalha(lcVendas(), falha, e);
+        reabre();
+        ExibeMensagem(falha + QString::fromStdString(e.what()));
+        return false;
+    }
+    reabre();
+    linhas.locate(chave, idLinha);
+    return true;
 }
 
 void TfDadosOrcamentosOS::fechaSeNaoAberto(QWidget& dialogo) {

@@ -38,6 +38,14 @@ public:
     // "F10-Transformar em Ordem de Serviços" shown exactly while typing a quote with lines.
     void MostrarBtnTransformar();
 
+    // A line dialog's write on the lines of `d` (products or services): for a new line the quote
+    // written first and the line's key taken, for "Alterar" the selected line's key; then
+    // `grava(idLinha)` and the log line (`log` of the quote's code) in one transaction. A
+    // refusal is told after the rollback (a quote no longer open closing the dialog and the form
+    // when changing), a failure after `falha`; the grid then shows the line. True when written.
+    bool GravaLinha(QWidget& dialogo, const documento::Definicao& d, bool alterar,
+                    const std::function<void(qint64 idLinha)>& grava,
+                    const std::function<QString(const QString& codigo)>& log, const QString& falha);
     // After a line dialog's change was refused: when the quote is no longer open (cancelled or
     // turned on another workstation), the dialog and the form close and the list is refreshed.
     void fechaSeNaoAberto(QWidget& dialogo);

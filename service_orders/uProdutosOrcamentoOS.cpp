@@ -90,53 +90,28 @@ void TfProdutosOrcamentoOs::btnIncluirProdutoClick() {
     const qint64 idProduto = produto->value(QStringLiteral("ID_PRODUTO")).toInt();
     const Currency v = core::ConverteTextoMoeda(edValorUnitario->text());
     const bool alterar = Operacao == kAlterar;
-    db::DataSet& linhas = *DmOrcamentosOS().CdsProdutosOrcamentoOS;
-    const qint64 antiga =
-        alterar ? linhas.field(QStringLiteral("ID_PRODUTO_ORCAMENTO_OS")).asInteger() : 0;
-    if (!alterar) {
-        orc_.GravarNovoOrcamentoOS();
-        if (orc_.IdOrcamentoOrdemServicos == 0) return;
-    }
-    const QString log = (alterar ? QStringLiteral("Produto alterado no orçamento de O.S.:")
-                                 : QStringLiteral("Produto incluído no orçamento de O.S.:")) +
-                        orc_.edCodigo->text().trimmed() + QStringLiteral(", produto:") +
-                        codigo.trimmed() + QLatin1Char('/') + edDescPro->text() +
-                        QStringLiteral(", quant.:") + edQuantidade->text();
-    const QString falha = alterar ? QStringLiteral(
-                                        "Não foi possível alterar o produto no "
-                                        "orçamento. Mensagem de erro:")
-                                  : QStringLiteral(
-                                        "Não foi possível gravar o produto no "
-                                        "orçamento. Mensagem de erro:");
-    // Shown only once the transaction is gone: nothing waits on the quote's lock meanwhile.
-    try {
-        db::Transaction t;
-        const auto& d = TdmOrcamentosOS::Produtos();
-        if (alterar)
-            TdmOrcamentosOS::AlterarProdutoOrcamentoOS(antiga, idProduto, q, v);
-        else
-            TdmOrcamentosOS::IncluirProdutoOrcamentoOS(
-                core::RetornaProximoIdTravado(d.tabelaLinhas, d.chaveLinha),
-                orc_.IdOrcamentoOrdemServicos, idProduto, q, v);
-        GeraLog(log);
-        t.commit();
-    } catch (const core::Recusa& e) {
-        ExibeMensagem(e.texto());
-        if (alterar) orc_.fechaSeNaoAberto(*this);
-        return;
-    } catch (const std::exception& e) {
-        core::RegistraFalha(lcVendas(), falha, e);
-        orc_.AtualizaGridProdutos();
-        ExibeMensagem(falha + QString::fromStdString(e.what()));
-        return;
-    }
+    const QString linha = QStringLiteral(", produto:") + codigo.trimmed() + QLatin1Char('/') +
+                          edDescPro->text() + QStringLiteral(", quant.:") + edQuantidade->text();
+    const bool gravou = orc_.GravaLinha(
+        *this, TdmOrcamentosOS::Produtos(), alterar,
+        [&](qint64 idLinha) {
+            if (alterar)
+                TdmOrcamentosOS::AlterarProdutoOrcamentoOS(idLinha, idProduto, q, v);
+            else
+                TdmOrcamentosOS::IncluirProdutoOrcamentoOS(idLinha, orc_.IdOrcamentoOrdemServicos,
+                                                           idProduto, q, v);
+        },
+        [&](const QString& orcamento) -> QString {
+            return (alterar ? QStringLiteral("Produto alterado no orçamento de O.S.:")
+                            : QStringLiteral("Produto incluído no orçamento de O.S.:")) +
+                   orcamento + linha;
+        },
+        alterar ? QStringLiteral("Não foi possível alterar o produto no orçamento. Mensagem de "
+                                 "erro:")
+                : QStringLiteral("Não foi possível gravar o produto no orçamento. Mensagem de "
+                                 "erro:"));
+    if (!gravou) return;
     LimpaCampos();
     edCodPro->setFocus();
-    orc_.AtualizaGridProdutos();
-    if (alterar) {
-        linhas.locate(QStringLiteral("ID_PRODUTO_ORCAMENTO_OS"), antiga);
-        close();
-        return;
-    }
-    linhas.last();
+    if (alterar) close();
 }

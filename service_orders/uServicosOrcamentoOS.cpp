@@ -75,53 +75,30 @@ void TfServicosOrcamentoOS::btnIncluirServicoClick() {
         return;
     }
     const bool alterar = Operacao == kAlterar;
-    db::DataSet& linhas = *DmOrcamentosOS().CdsServicosOrcamentoOS;
-    const qint64 antiga =
-        alterar ? linhas.field(QStringLiteral("ID_SERVICO_ORCAMENTO_OS")).asInteger() : 0;
-    if (!alterar) {
-        orc_.GravarNovoOrcamentoOS();
-        if (orc_.IdOrcamentoOrdemServicos == 0) return;
-    }
-    const QString log = (alterar ? QStringLiteral("Serviço alterado no orçamento de O.S.:")
-                                 : QStringLiteral("Serviço incluído no orçamento de O.S.:")) +
-                        orc_.edCodigo->text().trimmed() + QStringLiteral(", serviço:") +
-                        edCodSer->text().trimmed() + QLatin1Char('/') + edDescSer->text() +
-                        QStringLiteral(", quant.:") + edQuantidade->text();
-    const QString falha = alterar ? QStringLiteral(
-                                        "Não foi possível alterar o serviço no "
-                                        "orçamento. Mensagem de erro:")
-                                  : QStringLiteral(
-                                        "Não foi possível gravar o serviço no "
-                                        "orçamento. Mensagem de erro:");
-    try {
-        db::Transaction t;
-        const auto& d = TdmOrcamentosOS::Servicos();
-        if (alterar)
-            TdmOrcamentosOS::AlterarServicoOrcamentoOS(antiga, idServico, q, v);
-        else
-            TdmOrcamentosOS::IncluirServicoOrcamentoOS(
-                core::RetornaProximoIdTravado(d.tabelaLinhas, d.chaveLinha),
-                orc_.IdOrcamentoOrdemServicos, idServico, q, v);
-        GeraLog(log);
-        t.commit();
-    } catch (const core::Recusa& e) {
-        ExibeMensagem(e.texto());
-        if (alterar) orc_.fechaSeNaoAberto(*this);
-        return;
-    } catch (const std::exception& e) {
-        core::RegistraFalha(lcVendas(), falha, e);
-        orc_.AtualizaGridServicos();
-        ExibeMensagem(falha + QString::fromStdString(e.what()));
-        return;
-    }
+    const QString linha = QStringLiteral(", serviço:") + edCodSer->text().trimmed() +
+                          QLatin1Char('/') + edDescSer->text() + QStringLiteral(", quant.:") +
+                          edQuantidade->text();
+    const bool gravou = orc_.GravaLinha(
+        *this, TdmOrcamentosOS::Servicos(), alterar,
+        [&](qint64 idLinha) {
+            if (alterar)
+                TdmOrcamentosOS::AlterarServicoOrcamentoOS(idLinha, idServico, q, v);
+            else
+                TdmOrcamentosOS::IncluirServicoOrcamentoOS(idLinha, orc_.IdOrcamentoOrdemServicos,
+                                                           idServico, q, v);
+        },
+        [&](const QString& orcamento) -> QString {
+            return (alterar ? QStringLiteral("Serviço alterado no orçamento de O.S.:")
+                            : QStringLiteral("Serviço incluído no orçamento de O.S.:")) +
+                   orcamento + linha;
+        },
+        alterar ? QStringLiteral("Não foi possível alterar o serviço no orçamento. Mensagem de "
+                                 "erro:")
+                : QStringLiteral("Não foi possível gravar o serviço no orçamento. Mensagem de "
+                                 "erro:"));
+    if (!gravou) return;
     LimpaCampos();
     edCodSer->setFocus();
-    orc_.AtualizaGridServicos();
     orc_.MostrarBtnTransformar();
-    if (alterar) {
-        linhas.locate(QStringLiteral("ID_SERVICO_ORCAMENTO_OS"), antiga);
-        close();
-        return;
-    }
-    linhas.last();
+    if (alterar) close();
 }

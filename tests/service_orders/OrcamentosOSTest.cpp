@@ -300,6 +300,10 @@ TEST_F(OrcamentosOS, LinesTakeNoStockAndMergeAtTheSamePrice) {
     EXPECT_EQ(estoque(1), R("0"));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM mov_estoque")), 0);
     EXPECT_EQ(cabecalho("total"), QStringLiteral("418,0000"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM log_usuarios WHERE descricao = 'PRODUTO "
+                                   "INCLUÍDO NO ORÇAMENTO DE O.S.:1, PRODUTO:1/PRODUTO 1, "
+                                   "QUANT.:3,000'")),
+              1);
 }
 
 // "Alterar" rewrites the line under its key, even to another item, without merging; on a quote
