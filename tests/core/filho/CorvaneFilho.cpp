@@ -5,6 +5,7 @@
 //   corvane-filho transforma CAMINHO ID  turns the consignment ID of CAMINHO into a sale, one
 //                                  "P" per line moved, "P commit" before the commit
 //   corvane-filho orcamento CAMINHO ID   the same for the sales quote ID
+//   corvane-filho orcamento-os CAMINHO ID  the same for the service-order quote ID
 //   corvane-filho cancela-pedido CAMINHO ID  cancels the purchase order ID of CAMINHO, one "P"
 //                                  per undo step, "P commit" before the commit
 //   corvane-filho programa         the program's main routine on CORVANE_HOME; with
@@ -31,6 +32,7 @@
 #include "purchasing/orders/DataModulePedidosCompras.h"
 #include "sales/DataModuleOrcamentosVendas.h"
 #include "sales/LinhasConsignadas.h"
+#include "service_orders/TransformaOrcamentoOS.h"
 #include "shell/uPrincipal.h"
 
 namespace {
@@ -100,7 +102,7 @@ int main(int argc, char** argv) {
             rc = 1;
         }
     } else if (modo == QLatin1String("transforma") || modo == QLatin1String("orcamento") ||
-               modo == QLatin1String("cancela-pedido")) {
+               modo == QLatin1String("orcamento-os") || modo == QLatin1String("cancela-pedido")) {
         try {
             db::ConnectionParams p;
             p.database = alvo;
@@ -111,6 +113,8 @@ int main(int argc, char** argv) {
             const auto aposLinha = [] { linha('P', QStringLiteral("linha")); };
             if (modo == QLatin1String("orcamento"))
                 TDmOrcamentosVendas::Transforma(id, false, aposLinha);
+            else if (modo == QLatin1String("orcamento-os"))
+                orcamentos_os::Transforma(id, aposLinha);
             else if (modo == QLatin1String("transforma"))
                 consignadas::Transforma(id, aposLinha);
             else

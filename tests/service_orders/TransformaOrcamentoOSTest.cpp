@@ -1,0 +1,354 @@
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <cstdio>
+
+#include "core/Recusa.h"
+#include "platform/db/DataSet.h"
+#include "service_orders/CancelamentoOrcamentoOS.h"
+#include "service_orders/DmOrdensServicos.h"
+#include "service_orders/TransformaOrcamentoOS.h"
+#include "tests/sales/Vendas.h"
+
+using namespace test;
+
+namespace {
+
+void sql(const QString& texto) {
+    db::Query::execute(texto);
+}
+
+// Products 1 (stock 10, price 100, cost 4, commission 5 %) and 2 (stock 1), services 1 and 2
+// (commission 10 %), customer 1 and seller 1; quotes are written as their entry form leaves them.
+class OrcamentosOS : public VendasTeste {
+protected:
+    void SetUp() override {
+        VendasTeste::SetUp();
+        AMB().AMB_OrdemServico_DeixarVenderSemEstoque = true;
+        produto(1, "10", "100", "5");
+        produto(2, "1", "10");
+        cliente(1, 1);
+        vendedor(1, 1);
+        for (int i : {1, 2})
+            sql(QStringLiteral(
+                    "INSERT INTO servicos (id_servico, codigo, descricao, valor, unidade, "
+                    "comissao, ativo_inativo_bloqueado) VALUES (%1, %1, 'SERVICO %1', "
+                    "50, 'UN', 10, 'A')")
+                    .arg(i));
+    }
+    // Quote `id` (code id + 100), open, of customer 1 and seller 1, term 7 days.
+    static void orcamento(qint64 id, const char* situacao = "A") {
+        sql(QStringLiteral("INSERT INTO orcamentos_ordens_servicos (id_orcamento_ordem_servicos, "
+                           "codigo, data, prazo, validade, total, campo1, campo5, id_cliente, "
+                           "id_vendedor, situacao, observacoes, observacoes_internas) VALUES "
+                           "(%1, %2, '2026-01-05', 7, '2026-01-10', 0, 'PLACA ABC', 'KM 900', 1, "
+                           "1, '%3', 'TROCAR OLEO', 'CLIENTE DIFICIL')")
+                .arg(id)
+                .arg(id + 100)
+                .arg(QLatin1String(situacao)));
+    }
+    static void produtoNoOrcamento(qint64 linha, qint64 id, qint64 produto, const char* quantidade,
+                                   const char* valor) {
+        sql(QStringLiteral("INSERT INTO produtos_orcamentos_os (id_produto_orcamento_os, "
+                           "id_orcamento_ordem_servicos, id_produto, quantidade, valor_unitario) "
+                           "VALUES (%1, %2, %3, %4, %5)")
+                .arg(linha)
+                .arg(id)
+                .arg(produto)
+                .arg(QLatin1String(quantidade), QLatin1String(valor)));
+    }
+    static void servicoNoOrcamento(qint64 linha, qint64 id, qint64 servico, const char* quantidade,
+                                   const char* valor) {
+        sql(QStringLiteral("INSERT INTO servicos_orcamentos_os (id_servico_orcamento_os, "
+                           "id_orcamento_ordem_servicos, id_servico, quantidade, valor_unitario) "
+                           "VALUES (%1, %2, %3, %4, %5)")
+                .arg(linha)
+                .arg(id)
+                .arg(servico)
+                .arg(QLatin1String(quantidade), QLatin1String(valor)));
+    }
+    static QString nadaGravado() {
+        return linhas(QStringLiteral(
+            "SELECT (SELECT COUNT(*) FROM ordens_servicos), (SELECT COUNT(*) FROM "
+            "produtos_ordens_servicos), (SELECT COUNT(*) FROM servicos_ordens_servicos), (SELECT "
+            "COUNT(*) FROM mov_estoque), (SELECT situacao FROM orcamentos_ordens_servicos WHERE "
+            "id_orcamento_ordem_servicos = 1) FROM rdb$database"));
+    }
+};
+
+// The discounts, header fields, deadline and, as the settings say, the observations reach an
+// open order whose total stays 0; each line goes through the order's writers (cost, commission,
+// stock "OS"); the quote is marked "T" with the order's key, the list row only after the commit.
+TEST_F(OrcamentosOS, ConversionCarriesHeaderDiscountsAndLinesIntoAnOpenOrder) {
+    orcamento(1);
+    produtoNoOrcamento(1, 1, 1, "2", "100");
+    servicoNoOrcamento(1, 1, 1, "2", "50");
+    sql(
+        QStringLiteral("UPDATE orcamentos_ordens_servicos SET descrpp = 'P', descontop = 10, "
+                       "descrps = 'R', descontos = 5, total = 275"));
+    sql(
+        QStringLiteral("UPDATE configuracoes_orcamentos_os SET gravar_observacao_os = 'S', "
+                       "gravar_observacao_interna_os = 'N'"));
+    // An order already numbered 40 makes the new one 41.
+    qint64 codigo = 40;
+    documento::InsereCabecalho(TDmOrdensServicos::Produtos(), codigo,
+                               {{"situacao", QStringLiteral("C")}}, {});
+
+    db::DataSet lista;
+    lista.setCommandText(QStringLiteral(
+        "SELECT id_orcamento_ordem_servicos, situacao, CAST('Em Aberto' AS VARCHAR(11)) AS "
+        "situacao_extenso, id_ordem_servicos FROM orcamentos_ordens_servicos"));
+    lista.open();
+    const auto r = orcamentos_os::Transformar(1, &lista);
+    ASSERT_TRUE(r.ordem) << dialogos.texts().join('\n').toStdString();
+    EXPECT_TRUE(r.fechar);
+    EXPECT_EQ(r.ordem->codigo, 41);
+    EXPECT_EQ(dialogos.lastText(),
+              QStringLiteral("Orçamento transformado em ordem de serviços com sucesso, o código da "
+                             "ordem de serviços gerada é: 41"));
+
+    const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    EXPECT_EQ(
+        linhas(QStringLiteral(
+            "SELECT codigo, situacao, valor_total, id_cliente, id_vendedor, campo1, "
+            "campo2, campo5, descrpp, descontop, descrps, descontos, data, prazo, "
+            "observacoes, observacoes_internas FROM ordens_servicos WHERE codigo = 41")),
+        QStringLiteral("41|A|0,0000|1|1|PLACA ABC||KM 900|P|10,0000|R|5,0000|%1|%2|TROCAR OLEO|")
+            .arg(hoje, QDate::currentDate().addDays(7).toString(QStringLiteral("dd/MM/yyyy"))));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT id_produto, quantidade, valor_unitario, pcusto, "
+                                    "comissao FROM produtos_ordens_servicos")),
+              QStringLiteral("1|2,0000|100,0000|4,0000|5,0000"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT id_servico, quantidade, valor_unitario, comissao FROM "
+                                    "servicos_ordens_servicos")),
+              QStringLiteral("1|2,0000|50,0000|10,0000"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT oper, modulo, quantidade, documento FROM "
+                                    "mov_estoque")),
+              QStringLiteral("SS|OS|2,0000|41"));
+    EXPECT_EQ(estoque(1), R("8"));
+    EXPECT_EQ(linhas(QStringLiteral(
+                  "SELECT q.situacao, IIF(q.id_ordem_servicos = o.id_ordem_servicos, 1, 0), "
+                  "(SELECT COUNT(*) FROM produtos_orcamentos_os) FROM "
+                  "orcamentos_ordens_servicos q, ordens_servicos o WHERE "
+                  "o.codigo = 41")),
+              QStringLiteral("T|1|1"));
+    EXPECT_EQ(lista.field(QStringLiteral("SITUACAO")).asString(), QStringLiteral("T"));
+    EXPECT_EQ(lista.field(QStringLiteral("ID_ORDEM_SERVICOS")).asInteger(), r.ordem->id);
+    EXPECT_EQ(linhas(QStringLiteral("SELECT FIRST 1 descricao FROM log_usuarios ORDER BY id_log "
+                                    "DESC")),
+              QStringLiteral("ORÇAMENTO DE ORDEM DE SERVIÇOS TRANSFORMADO EM ORDEM DE SERVIÇOS, "
+                             "CÓDIGO DO ORÇAMENTO:101, CÓDIGO DA ORDEM DE SERVIÇOS:41."));
+
+    // Turned already: refused, and the entry form is told to close.
+    dialogos.clear();
+    EXPECT_FALSE(orcamentos_os::Transformar(1, &lista).ordem);
+    EXPECT_EQ(dialogos.lastText(),
+              QStringLiteral("O orçamento de ordens de serviços não pode ser transformado em "
+                             "ordens de serviços, o orçamento não está em aberto."));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM ordens_servicos")), 2);
+}
+
+// A quote without discounts, customer or seller gives an order with none, today's deadline for a
+// term of 0 and, with the internal setting only, the internal observations alone.
+TEST_F(OrcamentosOS, ConversionOfABareQuote) {
+    orcamento(1);
+    sql(
+        QStringLiteral("UPDATE orcamentos_ordens_servicos SET id_cliente = NULL, id_vendedor = "
+                       "NULL, prazo = 0"));
+    sql(
+        QStringLiteral("UPDATE configuracoes_orcamentos_os SET gravar_observacao_os = 'N', "
+                       "gravar_observacao_interna_os = 'S'"));
+    servicoNoOrcamento(1, 1, 2, "1", "80");
+    db::Transaction t;
+    const orcamentos_os::OrdemGerada o = orcamentos_os::Transforma(1);
+    t.commit();
+    EXPECT_EQ(
+        linhas(QStringLiteral(
+                   "SELECT IIF(id_cliente IS NULL, 1, 0), IIF(id_vendedor IS NULL, 1, 0), descrpp, "
+                   "descontop, IIF(prazo = data, 1, 0), observacoes, observacoes_internas "
+                   "FROM ordens_servicos WHERE id_ordem_servicos = ") +
+               QString::number(o.id)),
+        QStringLiteral("1|1| |0,0000|1||CLIENTE DIFICIL"));
+}
+
+// Two quote lines of one product at one price become one order line with one stock exit.
+TEST_F(OrcamentosOS, EqualLinesMergeIntoOneOrderLine) {
+    orcamento(1);
+    produtoNoOrcamento(1, 1, 1, "2", "100");
+    produtoNoOrcamento(2, 1, 1, "3", "100");
+    produtoNoOrcamento(3, 1, 1, "1", "90");
+    ASSERT_TRUE(orcamentos_os::Transformar(1, nullptr).ordem);
+    EXPECT_EQ(linhas(QStringLiteral("SELECT quantidade, valor_unitario FROM "
+                                    "produtos_ordens_servicos ORDER BY valor_unitario")),
+              QStringLiteral("1,0000|90,0000 5,0000|100,0000"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT quantidade FROM mov_estoque ORDER BY quantidade")),
+              QStringLiteral("1,0000 5,0000"));
+    EXPECT_EQ(estoque(1), R("4"));
+}
+
+// A refusal or a failure on any line rolls everything back with the right messages: the writer's
+// own sentence first when it refused, then the conversion's failure; the form stays open.
+TEST_F(OrcamentosOS, AFailedLineLeavesNothingWritten) {
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        QStringList mensagens;
+    };
+    const QString falha =
+        QStringLiteral("Não foi possível transformar o orçamento em ordem de serviços.Mensagem:");
+    const std::vector<Caso> casos = {
+        {"product short in stock",
+         [] {
+             AMB().AMB_OrdemServico_DeixarVenderSemEstoque = false;
+             produtoNoOrcamento(1, 1, 1, "1", "100");
+             produtoNoOrcamento(2, 1, 2, "3", "10");
+         },
+         {QString(), falha + QStringLiteral("Não foi possível gravar o produto na ordem de "
+                                            "serviços.")}},
+        {"inactive service",
+         [] {
+             servicoNoOrcamento(1, 1, 2, "1", "80");
+             sql(QStringLiteral("UPDATE servicos SET ativo_inativo_bloqueado = 'B'"));
+         },
+         {QStringLiteral("O serviço não está ativo, somente serviços ativos podem ser "
+                         "incluídos em ordens de serviços."),
+          falha + QStringLiteral("Não foi possível gravar o serviço na ordem de serviços.")}},
+        {"service deleted from the register",
+         [] {
+             produtoNoOrcamento(1, 1, 1, "1", "100");
+             servicoNoOrcamento(1, 1, 2, "1", "80");
+             // Older databases hold no foreign key from the quote's lines to the services.
+             sql(
+                 QStringLiteral("ALTER TABLE servicos_orcamentos_os DROP CONSTRAINT "
+                                "FK_SERVICOS_ORCAMENTOS_OS_2"));
+             sql(QStringLiteral("DELETE FROM servicos WHERE id_servico = 2"));
+         },
+         {falha + QStringLiteral("Não foi possível encontrar o serviço. "
+                                 "Modulo:DmServicos.RetornaComissao")}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        for (const char* t :
+             {"servicos_orcamentos_os", "produtos_orcamentos_os", "orcamentos_ordens_servicos"})
+            sql(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+        sql(QStringLiteral("UPDATE servicos SET ativo_inativo_bloqueado = 'A'"));
+        AMB().AMB_OrdemServico_DeixarVenderSemEstoque = true;
+        orcamento(1);
+        caso.prepara();
+        dialogos.clear();
+        const auto r = orcamentos_os::Transformar(1, nullptr);
+        EXPECT_FALSE(r.ordem);
+        EXPECT_FALSE(r.fechar);
+        QStringList esperadas = caso.mensagens;
+        // The stock refusal's wording belongs to the stock writer: only its place is checked.
+        if (esperadas.front().isEmpty()) {
+            ASSERT_EQ(dialogos.texts().size(), 2);
+            esperadas.front() = dialogos.texts().front();
+            EXPECT_TRUE(esperadas.front().contains(QStringLiteral("código:2 ")))
+                << esperadas.front().toStdString();
+        }
+        EXPECT_EQ(dialogos.texts(), esperadas);
+        EXPECT_EQ(nadaGravado(), QStringLiteral("0|0|0|0|A"));
+        EXPECT_EQ(estoque(1), R("10"));
+    }
+}
+
+// Without the permission nothing happens beyond its refusal; an unknown key is not open.
+TEST_F(OrcamentosOS, ConversionRefusals) {
+    orcamento(1);
+    produtoNoOrcamento(1, 1, 1, "1", "100");
+    AMB().AMB_IdPerfilUsuario = 2;
+    EXPECT_FALSE(orcamentos_os::Transformar(1, nullptr).ordem);
+    EXPECT_EQ(dialogos.texts(),
+              QStringList{QStringLiteral("Sem permissão para entrar nesse módulo.")});
+    AMB().AMB_IdPerfilUsuario = 1;
+    orcamento(2, "C");
+    for (qint64 id : {2, 9}) {
+        dialogos.clear();
+        EXPECT_TRUE(orcamentos_os::Transformar(id, nullptr).fechar);
+        EXPECT_EQ(dialogos.texts().size(), 1);
+    }
+    EXPECT_EQ(nadaGravado(), QStringLiteral("0|0|0|0|A"));
+}
+
+// Cancelling keeps the link to the order a quote was turned into; cancelling twice, an unknown
+// key or the key 0 fail; deleting takes the quote and its lines in any situation and leaves the
+// order alone.
+TEST_F(OrcamentosOS, CancelAndDelete) {
+    using orcamentos_os::CancelarExcluir;
+    orcamento(1);
+    produtoNoOrcamento(1, 1, 1, "1", "100");
+    servicoNoOrcamento(1, 1, 1, "1", "50");
+    ASSERT_TRUE(orcamentos_os::Transformar(1, nullptr).ordem);
+    orcamento(2);
+    servicoNoOrcamento(2, 2, 1, "1", "50");
+
+    EXPECT_TRUE(CancelarExcluir(1, QStringLiteral("Cancelar"), QString()));
+    EXPECT_TRUE(CancelarExcluir(2, QStringLiteral("Cancelar"), QStringLiteral("DESISTIU")));
+    EXPECT_EQ(
+        linhas(QStringLiteral("SELECT situacao, motivo_cancelamento, IIF(id_ordem_servicos IS "
+                              "NOT NULL, 1, 0) FROM orcamentos_ordens_servicos ORDER BY 1, 2")),
+        QStringLiteral("C||1 C|DESISTIU|0"));
+    EXPECT_FALSE(CancelarExcluir(2, QStringLiteral("Cancelar"), QStringLiteral("OUTRO")));
+    EXPECT_FALSE(CancelarExcluir(9, QStringLiteral("Cancelar"), QString()));
+    EXPECT_FALSE(CancelarExcluir(0, QStringLiteral("Excluir"), QString()));
+    EXPECT_EQ(um(QStringLiteral("SELECT motivo_cancelamento FROM orcamentos_ordens_servicos "
+                                "WHERE id_orcamento_ordem_servicos = 2"))
+                  .toString(),
+              QStringLiteral("DESISTIU"));
+
+    EXPECT_TRUE(CancelarExcluir(1, QStringLiteral("Excluir"), QString()));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT (SELECT COUNT(*) FROM produtos_orcamentos_os), "
+                                    "(SELECT COUNT(*) FROM servicos_orcamentos_os), (SELECT "
+                                    "COUNT(*) FROM orcamentos_ordens_servicos), (SELECT COUNT(*) "
+                                    "FROM ordens_servicos WHERE situacao = 'A'), (SELECT COUNT(*) "
+                                    "FROM produtos_ordens_servicos) FROM rdb$database")),
+              QStringLiteral("0|1|1|1|1"));
+    EXPECT_FALSE(CancelarExcluir(1, QStringLiteral("Excluir"), QString()));
+}
+
+// Killed (SIGKILL) after the first or the last line written or just before the commit (and once
+// left to finish), the conversion of a quote of 12 product and 3 service lines leaves the quote
+// open with no order and the stock untouched, or turned whole.
+TEST_F(OrcamentosOS, KilledDuringTheConversionLeavesItWholeOrUndone) {
+    for (int i = 11; i <= 22; ++i) produto(i, "10");
+    for (int etapa : {1, 8, 15, 16, 0}) {
+        SCOPED_TRACE(etapa);
+        for (const char* tabela : {"produtos_ordens_servicos", "servicos_ordens_servicos",
+                                   "mov_estoque", "ordens_servicos", "produtos_orcamentos_os",
+                                   "servicos_orcamentos_os", "orcamentos_ordens_servicos"})
+            sql(QStringLiteral("DELETE FROM ") + QLatin1String(tabela));
+        sql(QStringLiteral("UPDATE produtos SET quantidade = 10"));
+        orcamento(1);
+        for (int i = 11; i <= 22; ++i) produtoNoOrcamento(i, 1, i, "3", "10");
+        int linha = 0;
+        for (const char* valor : {"51", "52", "53"}) servicoNoOrcamento(++linha, 1, 1, "1", valor);
+        // The child attaches the file alone, as a workstation in single mode does.
+        db::Connection::instance().close();
+        const bool morto =
+            mataFilho({QStringLiteral("orcamento-os"), banco.path(), QStringLiteral("1")}, etapa);
+        EXPECT_EQ(morto, etapa > 0);
+        db::Connection::instance().open(banco.params());
+        const QString situacao =
+            um(QStringLiteral("SELECT situacao FROM orcamentos_ordens_servicos")).toString();
+        const db::Currency estoque = um(QStringLiteral("SELECT SUM(quantidade) FROM produtos "
+                                                       "WHERE id_produto BETWEEN 11 AND 22"))
+                                         .toCurrency();
+        if (situacao == QLatin1String("A")) {
+            EXPECT_EQ(nadaGravado(), QStringLiteral("0|0|0|0|A"));
+            EXPECT_EQ(estoque, R("120"));
+        } else {
+            EXPECT_EQ(situacao, QStringLiteral("T"));
+            EXPECT_EQ(linhas(QStringLiteral(
+                          "SELECT (SELECT COUNT(*) FROM ordens_servicos), (SELECT COUNT(*) FROM "
+                          "produtos_ordens_servicos), (SELECT COUNT(*) FROM "
+                          "servicos_ordens_servicos), (SELECT COUNT(*) FROM mov_estoque) FROM "
+                          "rdb$database")),
+                      QStringLiteral("1|12|3|12"));
+            EXPECT_EQ(estoque, R("84"));
+        }
+        if (etapa == 0) EXPECT_EQ(situacao, QStringLiteral("T"));
+        std::printf("killed at stage %d: %s\n", etapa, qPrintable(situacao));
+    }
+}
+
+}  // namespace
