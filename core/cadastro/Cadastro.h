@@ -239,7 +239,8 @@ struct Escolha {
     QString objeto;  // the radio button's object name
 };
 
-// A search by one value that ignores the period and the boxes ("Busca Rápida").
+// A search by one value that ignores the period and (unless `comCaixas`) the boxes ("Busca
+// Rápida").
 struct BuscaRapida {
     QString titulo = QStringLiteral("Busca Rápida");
     QString rotulo = QStringLiteral("Código");
@@ -249,6 +250,11 @@ struct BuscaRapida {
     QString nenhum;  // told when nothing is found
     int tamanho = 9;
     QString sufixo = QStringLiteral("Codigo");  // names the controls: edBusca<sufixo>, btnB<sufixo>
+    // Set: a drop-down list cbBusca<sufixo> before the edit picks one of these conditions (all
+    // on `parametro`); the list's screen gives its items their texts.
+    std::vector<QString> condicoes;
+    bool caixaAlta = false;  // the typed text in upper case
+    bool comCaixas = false;  // the state boxes still apply to the search
 };
 
 // A sum over the loaded rows, shown under the grid as the text and the amount.

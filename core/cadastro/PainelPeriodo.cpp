@@ -1,5 +1,6 @@
 #include "core/cadastro/PainelPeriodo.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -8,12 +9,14 @@
 #include <QLabel>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/CheckBoxZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/RadioButtonZk.h"
+#include "core/usuarios/CaixaAlta.h"
 
 namespace cadastro {
 
@@ -164,6 +167,13 @@ PainelPeriodo::PainelPeriodo(const Periodo& periodo, QWidget* dono) : QWidget(do
             const BuscaRapida& b = *buscas[i];
             auto* ed = editDigitos(g, QStringLiteral("edBusca") + b.sufixo, b.tamanho);
             if (b.tipo != Parametro::Inteiro) ed->setValidator(nullptr);
+            if (b.caixaAlta) ForcaCaixaAlta(ed);
+            QComboBox* cb = nullptr;
+            if (!b.condicoes.empty()) {
+                cb = new QComboBox(g);
+                cb->setObjectName(QStringLiteral("cbBusca") + b.sufixo);
+                for (size_t k = 0; k < b.condicoes.size(); ++k) cb->addItem(QString());
+            }
             auto* bt = botao(g, QStringLiteral("btnB") + b.sufixo, QStringLiteral("Buscar"));
             const int pedidoBusca = kBusca - int(i);
             connect(bt, &QAbstractButton::clicked, this, [this, ed, pedidoBusca] {
@@ -174,6 +184,10 @@ PainelPeriodo::PainelPeriodo(const Periodo& periodo, QWidget* dono) : QWidget(do
                 l->addWidget(new QLabel(b.rotulo, g), 0, 0);
                 l->addWidget(ed, 1, 0);
                 l->addWidget(bt, 2, 0);
+            } else if (cb) {
+                l->addWidget(cb, int(i), 0);
+                l->addWidget(ed, int(i), 1);
+                l->addWidget(bt, int(i), 2);
             } else {
                 l->addWidget(new QLabel(b.rotulo, g), int(i), 0);
                 l->addWidget(ed, int(i), 1);
@@ -181,6 +195,7 @@ PainelPeriodo::PainelPeriodo(const Periodo& periodo, QWidget* dono) : QWidget(do
             }
             edBuscas.push_back(ed);
             btnBuscas.push_back(bt);
+            cbBuscas.push_back(cb);
         }
         edBusca = edBuscas.front();
         btnBusca = btnBuscas.front();
@@ -231,6 +246,8 @@ void PainelPeriodo::prepara(bool lembrete) {
         if (l.nome) l.nome->clear();
     }
     for (TEditZk* e : edBuscas) e->clear();
+    for (QComboBox* cb : cbBuscas)
+        if (cb) cb->setCurrentIndex(0);
     for (size_t i = 0; i < caixas.size(); ++i)
         caixas[i]->setChecked(!lembrete || p_.caixas[i].noLembrete);
     const size_t escolha = lembrete && p_.escolhaLembrete ? *p_.escolhaLembrete : p_.escolhaInicial;
@@ -247,17 +264,33 @@ void PainelPeriodo::marcaLembrete() {
 std::optional<PainelPeriodo::Condicao> PainelPeriodo::condicao(int pedido) const {
     Condicao c;
     QStringList partes;
+    const auto porCaixas = [&] {
+        if (caixas.empty()) return;
+        // An unticked box asks for a letter no row has.
+        QStringList nomes;
+        for (size_t i = 0; i < caixas.size(); ++i) {
+            nomes << QStringLiteral(":caixa%1").arg(i);
+            c.parametros.emplace_back(QStringLiteral("caixa%1").arg(i), caixas[i]->isChecked()
+                                                                            ? p_.caixas[i].letra
+                                                                            : QStringLiteral("Z"));
+        }
+        partes << p_.colunaCaixas + QStringLiteral(" IN (") + nomes.join(QStringLiteral(", ")) +
+                      QLatin1Char(')');
+    };
     if (const BuscaRapida* b = busca(pedido)) {
-        const QString texto = edBuscas[size_t(kBusca - pedido)]->text().trimmed();
+        const size_t i = size_t(kBusca - pedido);
+        const QString texto = edBuscas[i]->text().trimmed();
         if (texto.isEmpty()) {
             // A search repeated after its field was emptied finds nothing.
             partes << QStringLiteral("1 = 0");
         } else {
             bool limpa = false;
-            partes << b->condicao;
+            const QComboBox* cb = cbBuscas[i];
+            partes << (cb ? b->condicoes[size_t(std::max(cb->currentIndex(), 0))] : b->condicao);
             c.parametros.emplace_back(b->parametro, ParametroFiltro(b->tipo, texto, limpa));
-            if (limpa) edBuscas[size_t(kBusca - pedido)]->clear();
+            if (limpa) edBuscas[i]->clear();
         }
+        if (b->comCaixas) porCaixas();
     } else {
         if (pedido >= 0) {
             const Linha& l = linhas[size_t(pedido)];
@@ -279,18 +312,7 @@ std::optional<PainelPeriodo::Condicao> PainelPeriodo::condicao(int pedido) const
                 c.parametros.emplace_back(fc->parametro, fc->chave(l.codigo->text().toLongLong()));
             }
         }
-        if (!caixas.empty()) {
-            // An unticked box asks for a letter no row has.
-            QStringList nomes;
-            for (size_t i = 0; i < caixas.size(); ++i) {
-                nomes << QStringLiteral(":caixa%1").arg(i);
-                c.parametros.emplace_back(
-                    QStringLiteral("caixa%1").arg(i),
-                    caixas[i]->isChecked() ? p_.caixas[i].letra : QStringLiteral("Z"));
-            }
-            partes << p_.colunaCaixas + QStringLiteral(" IN (") + nomes.join(QStringLiteral(", ")) +
-                          QLatin1Char(')');
-        }
+        porCaixas();
         for (size_t i = 0; i < escolhas.size(); ++i)
             if (escolhas[i]->isChecked() && !p_.escolhas[i].condicao.isEmpty())
                 partes << p_.escolhas[i].condicao;

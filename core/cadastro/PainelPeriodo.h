@@ -6,6 +6,7 @@
 
 #include "core/cadastro/Cadastro.h"
 
+class QComboBox;
 class TEditZk;
 class TBitBtnZk;
 class TCheckBoxZk;
@@ -36,6 +37,7 @@ public:
     TBitBtnZk* btnBusca = nullptr;
     std::vector<TEditZk*> edBuscas;  // every quick search, the first included
     std::vector<TBitBtnZk*> btnBuscas;
+    std::vector<QComboBox*> cbBuscas;  // each search's list of conditions, or nullptr
 
     // What the list asks for: a row's period, every row ("Mostrar Todos"), or a quick search
     // (kBusca for the first, kBusca - 1 for the next, ...).
