@@ -27,7 +27,7 @@ std::vector<qint64> ChavesSeguidas(const Definicao& d, size_t n, db::Connection&
 
 void GravaObservacoes(const Definicao& d, qint64 id, const QString& observacoes,
                       const QString& naoAberto, const QString& log, db::Connection& c,
-                      const core::NomeSql& coluna) {
+                      const core::NomeSql& coluna, const QString& inexistente) {
     // Under the row's lock: a finishing or a cancel elsewhere commits first or waits.
     const QString situacao = db::retryOnUpdateConflict([&] {
         db::Query q(QStringLiteral("SELECT situacao FROM ") + n(d.tabela) +
@@ -39,6 +39,7 @@ void GravaObservacoes(const Definicao& d, qint64 id, const QString& observacoes,
         q.close();
         return s;
     });
+    if (situacao == QLatin1String("?") && !inexistente.isEmpty()) throw core::Recusa(inexistente);
     if (situacao != QLatin1String("A") && !naoAberto.isEmpty()) throw core::Recusa(naoAberto);
     db::Query::execute(
         QStringLiteral("UPDATE ") + n(d.tabela) + QStringLiteral(" SET ") + n(coluna) +
@@ -57,9 +58,10 @@ QString LeObservacoes(const Definicao& d, qint64 id, db::Connection& c,
 }
 
 qint64 Duplica(const Definicao& d, const Duplicacao& dup, qint64 idOrigem, qint64& codigo,
-               bool observacoes, db::Connection& c, bool opcional) {
+               bool observacoes, db::Connection& c, bool opcional, bool opcional2) {
     std::vector<core::NomeSql> copia = dup.copia;
     if (dup.opcional && opcional) copia.push_back(dup.opcional->coluna);
+    if (dup.opcional2 && opcional2) copia.push_back(dup.opcional2->coluna);
     const bool cliente = !dup.pessoa;
     const QString pessoa = cliente ? QStringLiteral("id_cliente") : n(dup.pessoa->coluna);
     QString colunas = QStringLiteral("codigo, observacoes, ") + pessoa +

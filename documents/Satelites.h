@@ -26,6 +26,7 @@ struct Duplicacao {
         QString rotulo, nome;
     };
     std::optional<Opcional> opcional;
+    std::optional<Opcional> opcional2;  // a second such box (a service-order quote's terms)
     std::function<std::vector<qint64>(size_t n, db::Connection&)> chavesLinhas;
     std::function<RegraEstoque()> regra;
     QString naoEncontrado;    // "Venda não encontrada."
@@ -52,10 +53,11 @@ std::vector<qint64> ChavesSeguidas(const Definicao& d, size_t n, db::Connection&
 
 // The observations of a document that still exists and is open, and the log line; an empty
 // `naoAberto` writes them in any situation. `coluna`: another observations column.
+// `inexistente`: the refusal of a document gone meanwhile; empty: `naoAberto`.
 void GravaObservacoes(const Definicao& d, qint64 id, const QString& observacoes,
                       const QString& naoAberto, const QString& log,
                       db::Connection& c = db::Connection::instance(),
-                      const core::NomeSql& coluna = "observacoes");
+                      const core::NomeSql& coluna = "observacoes", const QString& inexistente = {});
 QString LeObservacoes(const Definicao& d, qint64 id, db::Connection& c = db::Connection::instance(),
                       const core::NomeSql& coluna = "observacoes");
 
@@ -63,10 +65,10 @@ QString LeObservacoes(const Definicao& d, qint64 id, db::Connection& c = db::Con
 // its observations when asked, and every line written again through the line writer (today's
 // stock exits, equal lines merged). `codigo` is replaced by the next free one when another
 // document has it; returns the new key.
-// `opcional` copies Duplicacao::opcional.
+// `opcional` copies Duplicacao::opcional, `opcional2` Duplicacao::opcional2.
 qint64 Duplica(const Definicao& d, const Duplicacao& dup, qint64 idOrigem, qint64& codigo,
                bool observacoes, db::Connection& c = db::Connection::instance(),
-               bool opcional = true);
+               bool opcional = true, bool opcional2 = true);
 
 // The header's code alone (rows written on its behalf keep their `documento`), any status.
 void AlteraSoCodigo(const Definicao& d, qint64 id, qint64 codigo, const QString& log,

@@ -98,7 +98,7 @@ void TfObsDocumento::btnGravarClick() {
         documento::GravaObservacoes(*s_.documento, dados_.IdDocumento, edObservacoes->toPlainText(),
                                     s_.naoAbertoObs,
                                     s_.logObs.arg(dados_.edCodigo->text().trimmed()),
-                                    db::Connection::instance(), s_.colunaObs);
+                                    db::Connection::instance(), s_.colunaObs, s_.inexistenteObs);
         t.commit();
     } catch (const core::Recusa& e) {
         ExibeMensagem(e.texto());
@@ -131,12 +131,14 @@ TfDuplicarDocumento::TfDuplicarDocumento(const documento::Satelites& s, qint64 i
     h->addStretch(1);
     v->addLayout(h);
     v->addWidget(cbObservacoes);
-    if (const auto& o = s_.duplicacao.opcional) {
-        cbOpcional = new QCheckBox(o->rotulo, this);
-        cbOpcional->setObjectName(o->nome);
-        cbOpcional->setChecked(true);
-        v->addWidget(cbOpcional);
-    }
+    for (auto [o, cb] : {std::pair{&s_.duplicacao.opcional, &cbOpcional},
+                         std::pair{&s_.duplicacao.opcional2, &cbOpcional2}})
+        if (*o) {
+            *cb = new QCheckBox((*o)->rotulo, this);
+            (*cb)->setObjectName((*o)->nome);
+            (*cb)->setChecked(true);
+            v->addWidget(*cb);
+        }
     botoes(v, {btnDuplicar, btnFechar});
     resize(420, sizeHint().height());
     connect(edCodigo, &TEditZk::exited, this, [this] { edCodigoExit(); });
@@ -182,7 +184,8 @@ void TfDuplicarDocumento::btnDuplicarClick() {
         db::Transaction t;
         documento::Duplica(*s_.documento, s_.duplicacao, idOrigem_, codigo,
                            cbObservacoes->isChecked(), db::Connection::instance(),
-                           !cbOpcional || cbOpcional->isChecked());
+                           !cbOpcional || cbOpcional->isChecked(),
+                           !cbOpcional2 || cbOpcional2->isChecked());
         t.commit();
     } catch (const core::Recusa& e) {
         ExibeMensagem(e.texto());

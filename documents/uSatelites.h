@@ -26,7 +26,8 @@ struct Satelites {
     QString campoExtenso;          // "SITUACAOEXTENSO"
     // Observations.
     QString tituloObs, naoAbertoObs, logObs, falhaObs;  // logObs: "%1" the code
-    core::NomeSql colunaObs = "observacoes";            // naoAbertoObs empty: any situation
+    QString inexistenteObs;                   // the document gone meanwhile; empty: naoAbertoObs
+    core::NomeSql colunaObs = "observacoes";  // naoAbertoObs empty: any situation
     QString obsGravadas = QStringLiteral("Observações gravadas com sucesso.");
     bool obsRecusadaFechaDocumento = false;  // a refusal closes the entry form too
     // Duplicate.
@@ -72,6 +73,7 @@ public:
     TEditZk* edCodigo;
     QCheckBox* cbObservacoes;
     QCheckBox* cbOpcional = nullptr;  // Duplicacao::opcional's box, when the kind has one
+    QCheckBox* cbOpcional2 = nullptr;
     TBitBtnZk *btnDuplicar, *btnFechar;
 
 protected:
