@@ -111,8 +111,19 @@ struct Condicao {
 struct Campo {
     // Moeda: "R$ 1.234,50"; Porcentagem: `casas` decimals and "%"; Data: dd/mm/yyyy, empty is
     // NULL; Memo: several lines; Opcoes: a fixed drop-down of `opcoes`.
-    // Senha: shown as '*' and never filled in from the record.
-    enum class Tipo { Texto, Inteiro, Moeda, Porcentagem, Data, Memo, Opcoes, Senha };
+    // Senha: shown as '*' and never filled in from the record. DataRequerida: a date the edit
+    // refuses to leave empty or wrong (today's date put in); the save still allows it empty.
+    enum class Tipo {
+        Texto,
+        Inteiro,
+        Moeda,
+        Porcentagem,
+        Data,
+        Memo,
+        Opcoes,
+        Senha,
+        DataRequerida
+    };
     core::NomeSql coluna;
     QString rotulo;
     Tipo tipo = Tipo::Texto;
@@ -141,11 +152,14 @@ struct Campo {
     std::function<QString(const Registro&)> confereRegistro;
     bool gravado = true;  // false: a field of the form only, never written
     // Layout hints: the tab page, the framed group within it and the row, fields of one row
-    // side by side. Fields without hints fill the columns above the pages.
+    // side by side in rows ordered by number. Fields without hints fill the columns above the
+    // pages. On the pages dates, amounts and texts of up to 10 characters keep their own width;
+    // longer texts share the row by their length.
     QString pagina;
     QString grupo;
     int linha = -1;
     bool temLugar() const { return !pagina.isEmpty() || !grupo.isEmpty() || linha >= 0; }
+    QString objeto;  // the control's object name; empty: made from the column
 };
 
 // The user-visible code of a register: proposed as the table's maximum + 1, checked on leaving
@@ -160,6 +174,9 @@ struct Codigo {
     // A code of letters and digits, stored as typed (the form shapes it): compared as text, and
     // a code taken meanwhile is always refused, never renumbered.
     bool texto = false;
+    // Set: the code's edit is the first field of this row of the pages, not above them.
+    QString pagina;
+    int linha = -1;
 };
 
 // The texts of a register. Templates name fields in braces: {DESCRICAO} is the saved value,

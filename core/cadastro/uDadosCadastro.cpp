@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
 
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
@@ -74,58 +75,92 @@ private:
     std::vector<QWidget*> filhos_;
 };
 
-// A field placed by its layout hints.
-struct Lugar {
-    const Campo* campo;
-    QLabel* rotulo;
-    QWidget* controle;
-};
+// In the pages dates, amounts and short texts keep their own width (0: the field shares the
+// row by its length); a row of only such fields ends in empty space instead of stretching them.
+int larguraFixa(const Campo& c, const QFontMetrics& fm) {
+    const int caracter = fm.averageCharWidth();
+    switch (c.tipo) {
+        case Campo::Tipo::Data:
+        case Campo::Tipo::DataRequerida: return 12 * caracter + 16;
+        case Campo::Tipo::Moeda: return 16 * caracter + 16;
+        case Campo::Tipo::Texto:
+        case Campo::Tipo::Inteiro:
+        case Campo::Tipo::Senha: return c.tamanho <= 10 ? (c.tamanho + 2) * caracter + 16 : 0;
+        default: return 0;
+    }
+}
 
-// The hinted fields: pages in the order first named, groups within a page likewise, and each
-// row's fields side by side, the caption above its control.
-QWidget* dispoe(const std::vector<Lugar>& lugares, QWidget* dono) {
-    auto* paginas = new QTabWidget(dono);
+}  // namespace
+
+// The pages of the hinted fields: pages in the order first named, groups within a page
+// likewise, rows by number within their page or group, each row's fields side by side with the
+// caption above its control.
+struct TfDadosCadastro::Disposicao {
+    explicit Disposicao(QWidget* dono) : paginas(new QTabWidget(dono)) {
+        // Tab goes from field to field; the pages change with a click or Ctrl+Tab.
+        paginas->setFocusPolicy(Qt::NoFocus);
+        paginas->tabBar()->setFocusPolicy(Qt::NoFocus);
+    }
+
+    QVBoxLayout* pagina(const QString& titulo) {
+        QVBoxLayout*& p = porPagina[titulo];
+        if (!p) {
+            auto* w = new QWidget(paginas);
+            p = new QVBoxLayout(w);
+            p->addStretch();
+            paginas->addTab(w, titulo);
+            paginas->tabBar()->setHidden(paginas->count() == 1 && titulo.isEmpty());
+        }
+        return p;
+    }
+
+    QHBoxLayout* linha(const QString& titulo, const QString& grupo, int numero) {
+        QVBoxLayout* p = pagina(titulo);
+        QVBoxLayout* destino = p;
+        const QString chave = titulo + u'\x1f' + grupo;
+        if (!grupo.isEmpty()) {
+            QVBoxLayout*& g = porGrupo[chave];
+            if (!g) {
+                auto* box = new QGroupBox(grupo, paginas);
+                g = new QVBoxLayout(box);
+                p->insertWidget(p->count() - 1, box);
+            }
+            destino = g;
+        }
+        std::vector<std::pair<int, QHBoxLayout*>>& linhas = porLinha[chave];
+        auto depois = linhas.end();
+        if (numero >= 0)
+            for (auto it = linhas.begin(); it != linhas.end(); ++it) {
+                if (it->first == numero) return it->second;
+                if (it->first > numero && depois == linhas.end()) depois = it;
+            }
+        // Before the first row numbered after it, else at the end (a page's ends in a stretch).
+        int posicao = destino == p ? destino->count() - 1 : destino->count();
+        if (depois != linhas.end())
+            for (int i = 0; i < destino->count(); ++i)
+                if (destino->itemAt(i)->layout() == depois->second) posicao = i;
+        auto* l = new QHBoxLayout;
+        l->addStretch();
+        destino->insertLayout(posicao, l);
+        linhas.insert(depois, {numero < 0 ? std::numeric_limits<int>::max() : numero, l});
+        return l;
+    }
+
+    QTabWidget* paginas;
     QHash<QString, QVBoxLayout*> porPagina;
     QHash<QString, QVBoxLayout*> porGrupo;
-    QHash<QString, QHBoxLayout*> porLinha;
-    for (const Lugar& l : lugares) {
-        const Campo& c = *l.campo;
-        QVBoxLayout*& pagina = porPagina[c.pagina];
-        if (!pagina) {
-            auto* w = new QWidget(paginas);
-            pagina = new QVBoxLayout(w);
-            pagina->addStretch();
-            paginas->addTab(w, c.pagina);
-        }
-        QVBoxLayout* destino = pagina;
-        if (!c.grupo.isEmpty()) {
-            QVBoxLayout*& grupo = porGrupo[c.pagina + u'\x1f' + c.grupo];
-            if (!grupo) {
-                auto* g = new QGroupBox(c.grupo, paginas);
-                grupo = new QVBoxLayout(g);
-                pagina->insertWidget(pagina->count() - 1, g);
-            }
-            destino = grupo;
-        }
-        const QString chave =
-            c.pagina + u'\x1f' + c.grupo + u'\x1f' + QString::number(c.linha < 0 ? -1 : c.linha);
-        QHBoxLayout*& linha = porLinha[chave];
-        if (!linha || c.linha < 0) {
-            linha = new QHBoxLayout;
-            linha->addStretch();
-            destino->insertLayout(destino == pagina ? destino->count() - 1 : destino->count(),
-                                  linha);
-        }
-        auto* celula = new QVBoxLayout;
-        celula->addWidget(l.rotulo);
-        celula->addWidget(l.controle);
-        linha->insertLayout(linha->count() - 1, celula, l.controle->maximumWidth() < 1000 ? 0 : 1);
-    }
-    if (paginas->count() == 1 && paginas->tabText(0).isEmpty()) paginas->tabBar()->hide();
-    // Tab goes from field to field; the pages change with a click or Ctrl+Tab.
-    paginas->setFocusPolicy(Qt::NoFocus);
-    paginas->tabBar()->setFocusPolicy(Qt::NoFocus);
-    return paginas;
+    QHash<QString, std::vector<std::pair<int, QHBoxLayout*>>> porLinha;
+};
+
+namespace {
+
+QLabel* celula(QHBoxLayout* linha, QLabel* rotulo, QWidget* controle, int estica, int posicao) {
+    auto* c = new QVBoxLayout;
+    c->setSpacing(1);
+    if (rotulo) c->addWidget(rotulo);
+    c->addWidget(controle);
+    linha->insertLayout(posicao < 0 ? linha->count() - 1 : posicao, c, estica);
+    return rotulo;
 }
 
 }  // namespace
@@ -135,7 +170,8 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
     setWindowTitle(def_.textos.tituloNovo);
     // Fields fill the columns top to bottom; memos run the whole width below them.
     const int nColunas = std::max(def_.colunasEntrada, 1);
-    int nLinhas = def_.codigo ? 1 : 0;
+    const bool codigoNaPagina = def_.codigo && !def_.codigo->pagina.isEmpty();
+    int nLinhas = def_.codigo && !codigoNaPagina ? 1 : 0;
     for (const Campo& c : def_.campos)
         nLinhas += c.tipo == Campo::Tipo::Memo || c.temLugar() ? 0 : 1;
     const int porColuna = (nLinhas + nColunas - 1) / nColunas;
@@ -155,39 +191,48 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
         edCodigo = novoEdit(this, QStringLiteral("edCodigo"), def_.codigo->tamanho, false);
         edCodigo->setCodigo(true);
         edCodigo->setAlignment(Qt::AlignRight);
-        edCodigo->setMaximumWidth(120);
-        coluna()->addRow(def_.codigo->rotulo, edCodigo);
+        if (codigoNaPagina) {
+            // As wide as the longest code the pattern proposes.
+            edCodigo->setFixedWidth(9 * fontMetrics().averageCharWidth() + 16);
+            celula(linhaDaPagina(def_.codigo->pagina, def_.codigo->linha),
+                   new QLabel(def_.codigo->rotulo, this), edCodigo, 0, -1);
+        } else {
+            edCodigo->setMaximumWidth(120);
+            coluna()->addRow(def_.codigo->rotulo, edCodigo);
+        }
         connect(edCodigo, &TEditZk::exited, this, [this] { edCodigoExit(); });
     }
-    std::vector<Lugar> lugares;
     QHash<QString, std::pair<Vaga*, Vaga*>> vagas;  // caption and field, by the column shown by
     for (size_t i = 0; i < def_.campos.size(); ++i) {
         const Campo& c = def_.campos[i];
         QString nome = c.coluna.texto().toLower();
         nome[0] = nome[0].toUpper();
+        const auto objeto = [&](const char* prefixo) {
+            return c.objeto.isEmpty() ? QLatin1String(prefixo) + nome : c.objeto;
+        };
         auto* rotulo = new QLabel(c.rotulo, this);
         QWidget* w = nullptr;
         if (c.lista) {
             auto* cb = new ComboCadastro(
                 c.lista->tabela, c.lista->chave, c.lista->exibe,
                 c.lista->semNenhum ? std::nullopt : std::optional<qint64>(c.lista->nenhum), this);
-            cb->setObjectName(QStringLiteral("cb") + nome);
+            cb->setObjectName(objeto("cb"));
             cb->aoNovo = c.lista->novo;
             w = cb;
         } else if (c.tipo == Campo::Tipo::Opcoes) {
             auto* cb = new TComboBoxZk(this);
-            cb->setObjectName(QStringLiteral("cb") + nome);
+            cb->setObjectName(objeto("cb"));
             for (const Opcao& o : c.opcoes) cb->addItem(o.texto);
             connect(cb, &QComboBox::currentIndexChanged, this, [this] { atualizaVisibilidade(); });
             w = cb;
         } else if (c.tipo == Campo::Tipo::Memo) {
             auto* m = new TMemoZk(this);
-            m->setObjectName(QStringLiteral("ed") + nome);
+            m->setObjectName(objeto("ed"));
             m->setFixedHeight(zk::AlturaPadrao * 3);
             if (c.caixaAlta) ForcaCaixaAlta(m);
             w = m;
         } else {
-            auto* e = novoEdit(this, QStringLiteral("ed") + nome, c.tamanho, c.caixaAlta);
+            auto* e = novoEdit(this, objeto("ed"), c.tamanho, c.caixaAlta);
             switch (c.tipo) {
                 case Campo::Tipo::Inteiro: e->setNumero(true); break;
                 case Campo::Tipo::Moeda:
@@ -203,15 +248,18 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
                     e->setAlignment(Qt::AlignRight);
                     break;
                 case Campo::Tipo::Data:
+                case Campo::Tipo::DataRequerida:
                     e->setData(true);
-                    e->setDataRequerida(false);
+                    e->setDataRequerida(c.tipo == Campo::Tipo::DataRequerida);
                     e->setMaxLength(10);
                     break;
                 case Campo::Tipo::Senha: e->setEchoMode(QLineEdit::Password); break;
                 default: break;
             }
             // Short fields are as wide as their text can be.
-            if (c.tipo != Campo::Tipo::Texto)
+            if (c.temLugar()) {
+                if (const int fixa = larguraFixa(c, fontMetrics())) e->setFixedWidth(fixa);
+            } else if (c.tipo != Campo::Tipo::Texto)
                 e->setMaximumWidth(160);
             else if (c.tamanho <= 20)
                 e->setMaximumWidth(
@@ -244,7 +292,9 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
             botoesNovo_.back() = b;
         }
         if (c.temLugar()) {
-            lugares.push_back({&c, rotulo, naLinha});
+            const bool fixo = naLinha->maximumWidth() < 1000;
+            celula(linhaDaPagina(c.pagina, c.linha, c.grupo), rotulo, naLinha,
+                   fixo ? 0 : std::max(c.tamanho, 1), -1);
         } else if (c.visivelSe && c.tipo != Campo::Tipo::Memo) {
             // The fields shown by one other field's value share one row that keeps its room
             // whichever shows, or none: choosing a value moves nothing else on the form.
@@ -288,7 +338,7 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(grade);
     if (memos != colunas.front()) lay->addLayout(memos);
-    if (!lugares.empty()) lay->addWidget(dispoe(lugares, this), 1);
+    if (disposicao_) lay->addWidget(disposicao_->paginas, 1);
     lay->addStretch();
     lay->addLayout(botoes);
     atualizaVisibilidade();
@@ -340,7 +390,8 @@ db::Value TfDadosCadastro::valorDe(size_t i) const {
             return qint64(texto.trimmed().toLongLong());
         case Campo::Tipo::Moeda:
         case Campo::Tipo::Porcentagem: return core::ConverteTextoMoeda(texto);
-        case Campo::Tipo::Data: {
+        case Campo::Tipo::Data:
+        case Campo::Tipo::DataRequerida: {
             const QDate d = QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
             return d.isValid() ? db::Value(d) : db::Value();
         }
@@ -354,8 +405,37 @@ bool TfDadosCadastro::confere(size_t i) {
     const QString recusa = c.confere(valorDe(i), ehNovo(modo) ? 0 : Id);
     if (recusa.isEmpty()) return true;
     ExibeMensagem(recusa);
-    controles_[i]->setFocus();
+    foca(controles_[i]);
     return false;
+}
+
+TfDadosCadastro::~TfDadosCadastro() = default;
+
+QTabWidget* TfDadosCadastro::paginas() const {
+    return disposicao_ ? disposicao_->paginas : nullptr;
+}
+
+QHBoxLayout* TfDadosCadastro::linhaDaPagina(const QString& pagina, int linha,
+                                            const QString& grupo) {
+    if (!disposicao_) disposicao_ = std::make_unique<Disposicao>(this);
+    return disposicao_->linha(pagina, grupo, linha);
+}
+
+QLabel* TfDadosCadastro::poeNaLinha(QHBoxLayout* linha, const QString& rotulo, QWidget* controle,
+                                    int estica, int posicao) {
+    QLabel* l = nullptr;
+    if (!rotulo.isEmpty()) {
+        l = new QLabel(rotulo);
+        l->setBuddy(controle);
+    }
+    return celula(linha, l, controle, estica, posicao);
+}
+
+void TfDadosCadastro::foca(QWidget* w) {
+    if (QTabWidget* p = paginas())
+        for (int i = 0; i < p->count(); ++i)
+            if (p->widget(i)->isAncestorOf(w)) p->setCurrentIndex(i);
+    w->setFocus();
 }
 
 QWidget* TfDadosCadastro::controle(const QString& coluna) const {
@@ -472,6 +552,7 @@ void TfDadosCadastro::preencheCampos(const Registro& r) {
                                                   QLatin1Char('%'));
                 break;
             case Campo::Tipo::Data:
+            case Campo::Tipo::DataRequerida:
                 static_cast<TEditZk*>(w)->setText(
                     v.isNull() ? QString() : v.toDate().toString(QStringLiteral("dd/MM/yyyy")));
                 break;
@@ -603,7 +684,7 @@ bool TfDadosCadastro::recusaRepetido(const Campo& campo, TEditZk* e) {
     if (e->text().trimmed().isEmpty() || !repetido(campo, e->text())) return false;
     ExibeMensagem(campo.recusaRepetido);
     e->clear();
-    e->setFocus();
+    foca(e);
     return true;
 }
 
@@ -622,7 +703,7 @@ void TfDadosCadastro::campoExit(const Campo& campo, TEditZk* e) {
 bool TfDadosCadastro::valida() {
     if (edCodigo && edCodigo->text().trimmed().isEmpty()) {
         ExibeMensagem(def_.codigo->obrigatorio);
-        edCodigo->setFocus();
+        foca(edCodigo);
         return false;
     }
     std::vector<size_t> ordem;
@@ -643,12 +724,13 @@ bool TfDadosCadastro::valida() {
                                : valorDe(i).toString().trimmed().isEmpty();
         if (vazio && !c.obrigatorio.isEmpty()) {
             ExibeMensagem(c.obrigatorio);
-            controles_[i]->setFocus();
+            foca(controles_[i]);
             return false;
         }
-        if (c.tipo == Campo::Tipo::Data && !vazio && valorDe(i).isNull()) {
+        if ((c.tipo == Campo::Tipo::Data || c.tipo == Campo::Tipo::DataRequerida) && !vazio &&
+            valorDe(i).isNull()) {
             ExibeMensagem(kDataInvalida);
-            controles_[i]->setFocus();
+            foca(controles_[i]);
             return false;
         }
         if (!confere(i)) return false;
@@ -656,7 +738,7 @@ bool TfDadosCadastro::valida() {
             const QString recusa = c.confereRegistro(valores);
             if (!recusa.isEmpty()) {
                 ExibeMensagem(recusa);
-                controles_[i]->setFocus();
+                foca(controles_[i]);
                 return false;
             }
         }
@@ -668,7 +750,7 @@ bool TfDadosCadastro::valida() {
             if (q.scalar().isNull()) {
                 ExibeMensagem(c.lista->inexistente);
                 cb->recarrega();
-                cb->setFocus();
+                foca(cb);
                 return false;
             }
         }
@@ -695,7 +777,7 @@ void TfDadosCadastro::btnGravarClick() {
         t.commit();
     } catch (const CodigoRecusado& e) {
         ExibeAviso(QString::fromStdString(e.what()));
-        if (edCodigo) edCodigo->setFocus();
+        if (edCodigo) foca(edCodigo);
         return;
     } catch (const std::exception& e) {
         if (aposFalhar) aposFalhar();

@@ -1,11 +1,15 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "core/cadastro/Cadastro.h"
 #include "platform/ui/FormBase.h"
 
+class QHBoxLayout;
+class QLabel;
+class QTabWidget;
 class TEditZk;
 class TBitBtnZk;
 class TComboBoxZk;
@@ -38,6 +42,7 @@ class TfDadosCadastro : public ui::FormBase {
     Q_OBJECT
 public:
     TfDadosCadastro(const Definicao& definicao, QWidget* parent = nullptr);
+    ~TfDadosCadastro() override;
 
     const Definicao& definicao() const { return def_; }
     ModoEntrada modo = ModoEntrada::Novo;
@@ -76,6 +81,16 @@ public:
     // on "Fechar" after a refused value closes the form at once.
     bool saiParaFechar() const;
 
+    // The pages of the fields with layout hints; nullptr when none has one.
+    QTabWidget* paginas() const;
+    // A row of the pages, for a form's own controls among the declared fields; made in its place
+    // by number when no field is on it. Its last item is a spacer with no share of the width.
+    QHBoxLayout* linhaDaPagina(const QString& pagina, int linha, const QString& grupo = {});
+    // Puts a caption (none when empty) above a control into a row, before the spacer or at
+    // `posicao`; `estica` is its share of the row's width (0: its own width). The caption.
+    static QLabel* poeNaLinha(QHBoxLayout* linha, const QString& rotulo, QWidget* controle,
+                              int estica = 0, int posicao = -1);
+
 protected:
     void formShow() override;
 
@@ -93,7 +108,11 @@ private:
     db::Value valorDe(size_t campo) const;
     bool confere(size_t campo);  // tells the field's refusal and focuses it
 
+    void foca(QWidget* w);  // on its page first
+
+    struct Disposicao;
     const Definicao& def_;
+    std::unique_ptr<Disposicao> disposicao_;
     QWidget* controle(const QString& coluna) const;
     std::vector<QWidget*> controles_;     // one per declared field, in order
     std::vector<QWidget*> rotulos_;       // their captions
