@@ -91,91 +91,125 @@ void valoresIniciais(Registro& r) {
 
 }  // namespace
 
-const std::vector<CampoPagina>& CamposPaginasClientes() {
+const std::vector<Campo>& CamposPaginasClientes() {
+    // A row of the table: column, object name, caption, length, kind, page, row and group.
+    enum class T { Texto, Email, Data, DataRequerida, Moeda };
+    struct Linha {
+        core::NomeSql coluna;
+        const char* nome;
+        const char* rotulo;
+        int tamanho;
+        T tipo;
+        int pagina;
+        int linha;
+        const char* grupo = nullptr;
+    };
     const char* pai = "Dados do Pai";
     const char* mae = "Dados do Mãe";
     const char* conj = "Dados do Cônjuge";
-    using T = CampoPagina::Tipo;
-    static const std::vector<CampoPagina> c = {
-        {"NOME", "edNome", "Nome/Razão Social", 50, T::Texto, 0, 0},
-        {"APELIDO", "edApelido", "Apelido/Nome Fantasia", 50, T::Texto, 0, 0},
-        {"CPF", "edCPF", "CPF/CNPJ", 18, T::Texto, 0, 1},
-        {"RG", "edRG", "R.G./Inscrição Estadual", 20, T::Texto, 0, 1},
-        {"DATA_EXPEDICAO_RG", "edDataExpedicaoRG", "Data Expedição R.G.", 10, T::Data, 0, 1},
-        {"DATA_NASCIMENTO", "edDataNascimento", "Data Nascimento", 10, T::Data, 0, 1},
-        {"ENDERECO", "edEndereco", "Endereço", 40, T::Texto, 0, 2},
-        {"NUMERO", "edNumero", "Número", 10, T::Texto, 0, 2},
-        {"COMPLEMENTO", "edComplemento", "Complemento", 30, T::Texto, 0, 2},
-        {"BAIRRO", "edBairro", "Bairro", 30, T::Texto, 0, 3},
-        {"CIDADE", "edCidade", "Cidade", 30, T::Texto, 0, 3},
-        {"ESTADO", "edEstado", "Estado", 2, T::Texto, 0, 3},
-        {"CEP", "edCep", "CEP", 10, T::Texto, 0, 3},
-        {"TELEFONE1", "edTelefone1", "Telefone 1", 15, T::Texto, 0, 4},
-        {"TELEFONE2", "edTelefone2", "Telefone 2", 15, T::Texto, 0, 4},
-        {"TELEFONE3", "edTelefone3", "Telefone 3", 15, T::Texto, 0, 4},
-        {"FAX", "edFax", "Telefone 4", 15, T::Texto, 0, 4},
-        {"CONTATO", "edContato", "Contato", 30, T::Texto, 0, 5},
-        {"EMAIL", "edEmail", "Email", 80, T::Email, 0, 5},
-        {"DATA_CADASTRAMENTO", "edDataCadastramento", "Data do Cadastramento", 10, T::Data, 0, 5},
+    static const std::vector<Campo> campos = [&] {
+        const Linha linhas[] = {
+            {"NOME", "edNome", "Nome/Razão Social", 50, T::Texto, 0, 0},
+            {"APELIDO", "edApelido", "Apelido/Nome Fantasia", 50, T::Texto, 0, 0},
+            {"CPF", "edCPF", "CPF/CNPJ", 18, T::Texto, 0, 1},
+            {"RG", "edRG", "R.G./Inscrição Estadual", 20, T::Texto, 0, 1},
+            {"DATA_EXPEDICAO_RG", "edDataExpedicaoRG", "Data Expedição R.G.", 10, T::Data, 0, 1},
+            {"DATA_NASCIMENTO", "edDataNascimento", "Data Nascimento", 10, T::Data, 0, 1},
+            {"ENDERECO", "edEndereco", "Endereço", 40, T::Texto, 0, 2},
+            {"NUMERO", "edNumero", "Número", 10, T::Texto, 0, 2},
+            {"COMPLEMENTO", "edComplemento", "Complemento", 30, T::Texto, 0, 2},
+            {"BAIRRO", "edBairro", "Bairro", 30, T::Texto, 0, 3},
+            {"CIDADE", "edCidade", "Cidade", 30, T::Texto, 0, 3},
+            {"ESTADO", "edEstado", "Estado", 2, T::Texto, 0, 3},
+            {"CEP", "edCep", "CEP", 10, T::Texto, 0, 3},
+            {"TELEFONE1", "edTelefone1", "Telefone 1", 15, T::Texto, 0, 4},
+            {"TELEFONE2", "edTelefone2", "Telefone 2", 15, T::Texto, 0, 4},
+            {"TELEFONE3", "edTelefone3", "Telefone 3", 15, T::Texto, 0, 4},
+            {"FAX", "edFax", "Telefone 4", 15, T::Texto, 0, 4},
+            {"CONTATO", "edContato", "Contato", 30, T::Texto, 0, 5},
+            {"EMAIL", "edEmail", "Email", 80, T::Email, 0, 5},
+            {"DATA_CADASTRAMENTO", "edDataCadastramento", "Data do Cadastramento", 10, T::Data, 0,
+             5},
 
-        {"ENDERECO_COBRANCA", "edEnderecoCobranca", "Endereço", 40, T::Texto, 1, 1},
-        {"NUMERO_COBRANCA", "edNumeroCobranca", "Número", 10, T::Texto, 1, 1},
-        {"COMPLEMENTO_COBRANCA", "edComplementoCobranca", "Complemento", 30, T::Texto, 1, 1},
-        {"BAIRRO_COBRANCA", "edBairroCobranca", "Bairro", 30, T::Texto, 1, 2},
-        {"CIDADE_COBRANCA", "edCidadeCobranca", "Cidade", 30, T::Texto, 1, 2},
-        {"ESTADO_COBRANCA", "edEstadoCobranca", "Estado", 2, T::Texto, 1, 2},
-        {"CEP_COBRANCA", "edCepCobranca", "CEP", 10, T::Texto, 1, 2},
+            {"ENDERECO_COBRANCA", "edEnderecoCobranca", "Endereço", 40, T::Texto, 1, 1},
+            {"NUMERO_COBRANCA", "edNumeroCobranca", "Número", 10, T::Texto, 1, 1},
+            {"COMPLEMENTO_COBRANCA", "edComplementoCobranca", "Complemento", 30, T::Texto, 1, 1},
+            {"BAIRRO_COBRANCA", "edBairroCobranca", "Bairro", 30, T::Texto, 1, 2},
+            {"CIDADE_COBRANCA", "edCidadeCobranca", "Cidade", 30, T::Texto, 1, 2},
+            {"ESTADO_COBRANCA", "edEstadoCobranca", "Estado", 2, T::Texto, 1, 2},
+            {"CEP_COBRANCA", "edCepCobranca", "CEP", 10, T::Texto, 1, 2},
 
-        {"PAI", "edPai", "Nome", 50, T::Texto, 2, 0, pai},
-        {"PAI_TELEFONE", "edPaiTelefone", "Telefone", 16, T::Texto, 2, 0, pai},
-        {"PAI_ENDERECO", "edPaiEndereco", "Endereço", 50, T::Texto, 2, 1, pai},
-        {"PAI_NUMERO", "edPaiNumero", "Número", 10, T::Texto, 2, 1, pai},
-        {"PAI_BAIRRO", "edPaiBairro", "Bairro", 30, T::Texto, 2, 1, pai},
-        {"PAI_CIDADE", "edPaiCidade", "Cidade", 30, T::Texto, 2, 1, pai},
-        {"PAI_ESTADO", "edPaiEstado", "Estado", 2, T::Texto, 2, 1, pai},
-        {"MAE", "edMae", "Nome", 50, T::Texto, 2, 2, mae},
-        {"MAE_TELEFONE", "edMaeTelefone", "Telefone", 16, T::Texto, 2, 2, mae},
-        {"MAE_ENDERECO", "edMaeEndereco", "Endereço", 50, T::Texto, 2, 3, mae},
-        {"MAE_NUMERO", "edMaeNumero", "Número", 10, T::Texto, 2, 3, mae},
-        {"MAE_BAIRRO", "edMaeBairro", "Bairro", 30, T::Texto, 2, 3, mae},
-        {"MAE_CIDADE", "edMaeCidade", "Cidade", 30, T::Texto, 2, 3, mae},
-        {"MAE_ESTADO", "edMaeEstado", "Estado", 2, T::Texto, 2, 3, mae},
-        {"CONJUGE", "edConjuge", "Nome", 50, T::Texto, 2, 4, conj},
-        {"CONJUGE_EMPREGO", "edConjugeEmprego", "Local Onde Trabalha", 30, T::Texto, 2, 4, conj},
-        {"CONJUGE_CARGO", "edConjugeCargo", "Cargo", 30, T::Texto, 2, 4, conj},
-        {"CONJUGE_TEL_EMPREGO", "edConjugeTelEmprego", "Telefone do Trabalho", 16, T::Texto, 2, 5,
-         conj},
-        {"CONJUGE_RESP_EMPREGO", "edConjugeRespEmprego", "Responsável", 50, T::Texto, 2, 5, conj},
-        {"CONJUGE_RENDA", "edConjugeRenda", "Renda", 16, T::Moeda, 2, 5, conj},
-        {"CONJUGE_DATA_ADMISSAO", "edConjugeDataAdmissao", "Data da Admissão", 10, T::Data, 2, 5,
-         conj},
+            {"PAI", "edPai", "Nome", 50, T::Texto, 2, 0, pai},
+            {"PAI_TELEFONE", "edPaiTelefone", "Telefone", 16, T::Texto, 2, 0, pai},
+            {"PAI_ENDERECO", "edPaiEndereco", "Endereço", 50, T::Texto, 2, 1, pai},
+            {"PAI_NUMERO", "edPaiNumero", "Número", 10, T::Texto, 2, 1, pai},
+            {"PAI_BAIRRO", "edPaiBairro", "Bairro", 30, T::Texto, 2, 1, pai},
+            {"PAI_CIDADE", "edPaiCidade", "Cidade", 30, T::Texto, 2, 1, pai},
+            {"PAI_ESTADO", "edPaiEstado", "Estado", 2, T::Texto, 2, 1, pai},
+            {"MAE", "edMae", "Nome", 50, T::Texto, 2, 2, mae},
+            {"MAE_TELEFONE", "edMaeTelefone", "Telefone", 16, T::Texto, 2, 2, mae},
+            {"MAE_ENDERECO", "edMaeEndereco", "Endereço", 50, T::Texto, 2, 3, mae},
+            {"MAE_NUMERO", "edMaeNumero", "Número", 10, T::Texto, 2, 3, mae},
+            {"MAE_BAIRRO", "edMaeBairro", "Bairro", 30, T::Texto, 2, 3, mae},
+            {"MAE_CIDADE", "edMaeCidade", "Cidade", 30, T::Texto, 2, 3, mae},
+            {"MAE_ESTADO", "edMaeEstado", "Estado", 2, T::Texto, 2, 3, mae},
+            {"CONJUGE", "edConjuge", "Nome", 50, T::Texto, 2, 4, conj},
+            {"CONJUGE_EMPREGO", "edConjugeEmprego", "Local Onde Trabalha", 30, T::Texto, 2, 4,
+             conj},
+            {"CONJUGE_CARGO", "edConjugeCargo", "Cargo", 30, T::Texto, 2, 4, conj},
+            {"CONJUGE_TEL_EMPREGO", "edConjugeTelEmprego", "Telefone do Trabalho", 16, T::Texto, 2,
+             5, conj},
+            {"CONJUGE_RESP_EMPREGO", "edConjugeRespEmprego", "Responsável", 50, T::Texto, 2, 5,
+             conj},
+            {"CONJUGE_RENDA", "edConjugeRenda", "Renda", 16, T::Moeda, 2, 5, conj},
+            {"CONJUGE_DATA_ADMISSAO", "edConjugeDataAdmissao", "Data da Admissão", 10, T::Data, 2,
+             5, conj},
 
-        {"TRABALHO", "edTrabalho", "Local Onde Trabalha", 50, T::Texto, 3, 0},
-        {"CARGO", "edCargo", "Cargo", 30, T::Texto, 3, 0},
-        {"ENDERECO_EMPREGO", "edEnderecoEmprego", "Endereço", 40, T::Texto, 3, 1},
-        {"NUMERO_EMPREGO", "edNumeroEmprego", "Número", 10, T::Texto, 3, 1},
-        {"COMPLEMENTO_EMPREGO", "edComplementoEmprego", "Complemento", 30, T::Texto, 3, 1},
-        {"BAIRRO_EMPREGO", "edBairroEmprego", "Bairro", 30, T::Texto, 3, 2},
-        {"CIDADE_EMPREGO", "edCidadeEmprego", "Cidade", 30, T::Texto, 3, 2},
-        {"ESTADO_EMPREGO", "edEstadoEmprego", "Estado", 2, T::Texto, 3, 2},
-        {"RESPONSAVEL_EMPREGO", "edResponsavelEmprego", "Reponsável", 50, T::Texto, 3, 3},
-        {"TELEFONE_EMPREGO", "edTelefoneEmprego", "Telefone", 16, T::Texto, 3, 3},
-        {"RENDA_EMPREGO", "edRendaEmprego", "Renda", 16, T::Moeda, 3, 4},
-        {"DATA_ADMISSAO_EMPREGO", "edDataAdmissaoEmprego", "Data da Admissão", 10, T::DataRequerida,
-         3, 4},
+            {"TRABALHO", "edTrabalho", "Local Onde Trabalha", 50, T::Texto, 3, 0},
+            {"CARGO", "edCargo", "Cargo", 30, T::Texto, 3, 0},
+            {"ENDERECO_EMPREGO", "edEnderecoEmprego", "Endereço", 40, T::Texto, 3, 1},
+            {"NUMERO_EMPREGO", "edNumeroEmprego", "Número", 10, T::Texto, 3, 1},
+            {"COMPLEMENTO_EMPREGO", "edComplementoEmprego", "Complemento", 30, T::Texto, 3, 1},
+            {"BAIRRO_EMPREGO", "edBairroEmprego", "Bairro", 30, T::Texto, 3, 2},
+            {"CIDADE_EMPREGO", "edCidadeEmprego", "Cidade", 30, T::Texto, 3, 2},
+            {"ESTADO_EMPREGO", "edEstadoEmprego", "Estado", 2, T::Texto, 3, 2},
+            {"RESPONSAVEL_EMPREGO", "edResponsavelEmprego", "Reponsável", 50, T::Texto, 3, 3},
+            {"TELEFONE_EMPREGO", "edTelefoneEmprego", "Telefone", 16, T::Texto, 3, 3},
+            {"RENDA_EMPREGO", "edRendaEmprego", "Renda", 16, T::Moeda, 3, 4},
+            {"DATA_ADMISSAO_EMPREGO", "edDataAdmissaoEmprego", "Data da Admissão", 10,
+             T::DataRequerida, 3, 4},
 
-        {"REFERENCIA1", "edReferencia1", "Referências", 50, T::Texto, 4, 0},
-        {"TELEFONE_REFERENCIA1", "edTelefoneReferencia1", "Telefone", 16, T::Texto, 4, 0},
-        {"REFERENCIA2", "edReferencia2", "Referências", 50, T::Texto, 4, 1},
-        {"TELEFONE_REFERENCIA2", "edTelefoneReferencia2", "Telefone", 16, T::Texto, 4, 1},
-        {"REFERENCIA3", "edReferencia3", "Referências", 50, T::Texto, 4, 2},
-        {"TELEFONE_REFERENCIA3", "edTelefoneReferencia3", "Telefone", 16, T::Texto, 4, 2},
+            {"REFERENCIA1", "edReferencia1", "Referências", 50, T::Texto, 4, 0},
+            {"TELEFONE_REFERENCIA1", "edTelefoneReferencia1", "Telefone", 16, T::Texto, 4, 0},
+            {"REFERENCIA2", "edReferencia2", "Referências", 50, T::Texto, 4, 1},
+            {"TELEFONE_REFERENCIA2", "edTelefoneReferencia2", "Telefone", 16, T::Texto, 4, 1},
+            {"REFERENCIA3", "edReferencia3", "Referências", 50, T::Texto, 4, 2},
+            {"TELEFONE_REFERENCIA3", "edTelefoneReferencia3", "Telefone", 16, T::Texto, 4, 2},
 
-        {"MOTIVO_INATIVIDADE", "edMotivoInatividade", "Motivo da Inatividade", 50, T::Texto, 5, 2},
-        {"MOTIVO_BLOQUEADO", "edMotivoBloqueado", "Motivo do Bloqueio", 50, T::Texto, 5, 2},
-        {"LIMITE", "edLimite", "Valor do Limite de Crédito", 16, T::Moeda, 5, 4},
-    };
-    return c;
+            {"MOTIVO_INATIVIDADE", "edMotivoInatividade", "Motivo da Inatividade", 50, T::Texto, 5,
+             2},
+            {"MOTIVO_BLOQUEADO", "edMotivoBloqueado", "Motivo do Bloqueio", 50, T::Texto, 5, 2},
+            {"LIMITE", "edLimite", "Valor do Limite de Crédito", 16, T::Moeda, 5, 4},
+        };
+        std::vector<Campo> c;
+        for (const Linha& l : linhas)
+            c.push_back({.coluna = l.coluna,
+                         .rotulo = QString::fromUtf8(l.rotulo),
+                         .tipo = l.tipo == T::Moeda           ? Campo::Tipo::Moeda
+                                 : l.tipo == T::Data          ? Campo::Tipo::Data
+                                 : l.tipo == T::DataRequerida ? Campo::Tipo::DataRequerida
+                                                              : Campo::Tipo::Texto,
+                         .tamanho = l.tamanho,
+                         .caixaAlta = l.tipo == T::Texto,  // an e-mail is kept as typed
+                         .pagina = kPaginasClientes[l.pagina],
+                         .grupo = l.grupo ? QString::fromUtf8(l.grupo) : QString(),
+                         .linha = l.linha,
+                         .objeto = QLatin1String(l.nome)});
+        c.front().perguntaRepetido = QStringLiteral(
+            "Já existe um cliente com esse nome, deseja cadastrar outro com o mesmo nome ?");
+        return c;
+    }();
+    return campos;
 }
 
 const Definicao& DefinicaoClientes() {
@@ -188,15 +222,12 @@ const Definicao& DefinicaoClientes() {
                                             "campo do código e tente novamente."),
                          .emUso = QStringLiteral("O código digitado pertence a outro cliente já "
                                                  "cadastrado, tente outro código."),
-                         .trocaEmAlterar = false},
-        .colunasExtras =
-            [] {
-                std::vector<core::NomeSql> c = {"observacoes", "id_grupo_clientes",
-                                                "mesmo_endereco_cobranca",
-                                                "ativo_inativo_bloqueado", "tem_limite_credito"};
-                for (const CampoPagina& f : CamposPaginasClientes()) c.push_back(f.coluna);
-                return c;
-            }(),
+                         .trocaEmAlterar = false,
+                         .pagina = kPaginasClientes[0],
+                         .linha = 0},
+        .campos = CamposPaginasClientes(),
+        .colunasExtras = {"observacoes", "id_grupo_clientes", "mesmo_endereco_cobranca",
+                          "ativo_inativo_bloqueado", "tem_limite_credito"},
         .consulta = kConsulta,
         .filtros = {{QStringLiteral("Código"), QStringLiteral("WHERE codigo = :codigo"),
                      QStringLiteral("codigo"), Parametro::Inteiro, true},

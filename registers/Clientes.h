@@ -18,21 +18,14 @@ class DataSet;
 // The customers: the list, the services other modules call, and the month-birthday list.
 const cadastro::Definicao& DefinicaoClientes();
 
-// An edit of the customer's pages: its column (upper case), control, caption and layout hints
-// (page, row, group). The save writes these columns and those of the pages' other controls, so
-// a new column is declared here once.
-struct CampoPagina {
-    enum class Tipo { Texto, Email, Data, DataRequerida, Moeda };
-    core::NomeSql coluna;
-    const char* nome;
-    const char* rotulo;
-    int tamanho;
-    Tipo tipo;
-    int pagina;
-    int linha;  // edits of one row sit side by side
-    const char* grupo = nullptr;
-};
-const std::vector<CampoPagina>& CamposPaginasClientes();
+// The titles of the customer form's six pages, in order.
+inline const QString kPaginasClientes[] = {
+    QStringLiteral("Dados Cadastrais"), QStringLiteral("Endereço de Cobrança"),
+    QStringLiteral("Familiares"),       QStringLiteral("Emprego"),
+    QStringLiteral("Referências"),      QStringLiteral("Dados Adicionais")};
+// The edits of the customer's pages with their places: the form lays them out and the save
+// writes them, with the pages' other controls, so a new column is declared here once.
+const std::vector<cadastro::Campo>& CamposPaginasClientes();
 
 class TDmClientes : public QObject {
     Q_OBJECT

@@ -33,12 +33,9 @@ using db::Currency;
 
 namespace {
 
-using Tipo = CampoPagina::Tipo;
-
 const QString kAtivo = QStringLiteral("ATIVO"), kInativo = QStringLiteral("INATIVO"),
               kBloqueado = QStringLiteral("BLOQUEADO");
 const QString kSim = QStringLiteral("SIM"), kNao = QStringLiteral("NÃO");
-const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 
 QString moeda(Currency c) {
     return db::formatNumber(db::Value(c), QStringLiteral("%2.2m"));
@@ -64,6 +61,13 @@ constexpr ParEndereco kEnderecoCobranca[] = {
     {"edCep", "edCepCobranca", "CEP_COBRANCA"},
 };
 
+// The caption the form put above a control.
+QLabel* rotuloDe(QWidget* w) {
+    for (QLabel* l : w->window()->findChildren<QLabel*>())
+        if (l->buddy() == w) return l;
+    return nullptr;
+}
+
 // Calls `f` when the watched control loses the focus.
 class AoSair : public QObject {
 public:
@@ -81,16 +85,8 @@ private:
 
 }  // namespace
 
-struct TfDadosClientes::Controle : CampoPagina {
-    TEditZk* edit = nullptr;
-};
-
 TfDadosClientes::TfDadosClientes(QWidget* parent) : TfDadosCadastro(DefinicaoClientes(), parent) {
     setObjectName(QStringLiteral("fDadosClientes"));
-    // The pattern's one-column layout gives way to the six pages; its controls are reused.
-    if (auto* f = findChild<QFormLayout*>())
-        if (QLayoutItem* rotulo = f->itemAt(0, QFormLayout::LabelRole)) delete rotulo->widget();
-    delete layout();
     edCodigo->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,6}")), edCodigo));
     btnGravar->disconnect(this);
@@ -106,178 +102,67 @@ TEditZk* TfDadosClientes::ed(const QString& nome) const {
 }
 
 void TfDadosClientes::montaPaginas() {
-    for (const CampoPagina& c : CamposPaginasClientes()) controles_.push_back({c});
-
-    pcClientes = new QTabWidget(this);
+    for (const Campo& c : definicao().campos) edits_.insert(c.objeto, edit(c.coluna.texto()));
+    pcClientes = paginas();
     pcClientes->setObjectName(QStringLiteral("pcClientes"));
-    // Tab goes from field to field; the pages change with a click, Ctrl+Tab or a page's end.
-    pcClientes->setFocusPolicy(Qt::NoFocus);
-    pcClientes->tabBar()->setFocusPolicy(Qt::NoFocus);
-    const QStringList titulos = {
-        QStringLiteral("Dados Cadastrais"), QStringLiteral("Endereço de Cobrança"),
-        QStringLiteral("Familiares"),       QStringLiteral("Emprego"),
-        QStringLiteral("Referências"),      QStringLiteral("Dados Adicionais")};
-    std::vector<QVBoxLayout*> paginas;
-    for (const QString& t : titulos) {
-        auto* p = new QWidget;
-        paginas.push_back(new QVBoxLayout(p));
-        pcClientes->addTab(p, t);
-    }
-
-    // A label over its control, in a line of the page; wider columns stretch more.
-    const auto celula = [](QHBoxLayout* linha, const QString& rotulo, QWidget* w, int largura) {
-        auto* c = new QVBoxLayout;
-        c->setSpacing(1);
-        auto* l = new QLabel(rotulo);
-        l->setBuddy(w);
-        c->addWidget(l);
-        c->addWidget(w);
-        linha->addLayout(c, largura);
-        return l;
-    };
-    // Dates, amounts and short codes keep their own width; a line of only such fields ends in
-    // empty space instead of stretching them.
-    const auto larguraFixa = [this](const Controle& c) {
-        const int caracter = fontMetrics().averageCharWidth();
-        switch (c.tipo) {
-            case Tipo::Data:
-            case Tipo::DataRequerida: return 12 * caracter + 16;
-            case Tipo::Moeda: return 16 * caracter + 16;
-            default: return c.tamanho <= 10 ? (c.tamanho + 2) * caracter + 16 : 0;
-        }
-    };
-    std::vector<std::pair<QHBoxLayout*, bool>> linhas;  // the line, and whether any part stretches
-
-    auto* linhaCodigo = new QHBoxLayout;
-    edCodigo->setMaximumWidth(QWIDGETSIZE_MAX);
-    edCodigo->setFixedWidth(9 * fontMetrics().averageCharWidth() + 16);
-    celula(linhaCodigo, QStringLiteral("Código"), edCodigo, 0);
-    paginas[0]->addLayout(linhaCodigo);
-    linhas.push_back({linhaCodigo, false});
 
     cbMesmoEnderecoCobranca =
         new TCheckBoxZk(QStringLiteral("Mesmo Endereço dos Dados Cadastrais"), this);
     cbMesmoEnderecoCobranca->setObjectName(QStringLiteral("cbMesmoEnderecoCobranca"));
-    paginas[1]->addWidget(cbMesmoEnderecoCobranca);
+    linhaDaPagina(kPaginasClientes[1], 0)->insertWidget(0, cbMesmoEnderecoCobranca);
+    setTabOrder(ed(QStringLiteral("edDataCadastramento")), cbMesmoEnderecoCobranca);
 
-    QHBoxLayout* linha = linhaCodigo;
-    int pagina = 0, numLinha = 0;
-    const char* grupo = nullptr;
-    QVBoxLayout* destino = paginas[0];
-    for (Controle& c : controles_) {
-        auto* e = new TEditZk(this);
-        e->setObjectName(QLatin1String(c.nome));
-        switch (c.tipo) {
-            case Tipo::Texto:
-                e->setMaxLength(c.tamanho);
-                ForcaCaixaAlta(e);
-                break;
-            case Tipo::Email: e->setMaxLength(c.tamanho); break;
-            case Tipo::Data:
-            case Tipo::DataRequerida:
-                e->setData(true);
-                e->setDataRequerida(c.tipo == Tipo::DataRequerida);
-                break;
-            case Tipo::Moeda:
-                e->setNumero(true);
-                e->setMoeda(true);
-                e->setCasaDecimal(2);
-                e->setAlignment(Qt::AlignRight);
-                break;
-        }
-        c.edit = e;
-        edits_.insert(QLatin1String(c.nome), e);
-        if (c.pagina == 5) continue;  // placed with the page's own controls below
-        if (c.pagina != pagina || c.linha != numLinha || c.grupo != grupo) {
-            if (c.grupo != grupo || c.pagina != pagina) {
-                destino = paginas[size_t(c.pagina)];
-                if (c.grupo) {
-                    auto* box = new QGroupBox(QString::fromUtf8(c.grupo));
-                    destino->addWidget(box);
-                    destino = new QVBoxLayout(box);
-                }
-            }
-            pagina = c.pagina;
-            numLinha = c.linha;
-            grupo = c.grupo;
-            linha = new QHBoxLayout;
-            destino->addLayout(linha);
-            linhas.push_back({linha, false});
-        }
-        const int fixa = larguraFixa(c);
-        if (fixa > 0)
-            e->setFixedWidth(fixa);
-        else
-            linhas.back().second = true;
-        celula(linha, QString::fromUtf8(c.rotulo), e, fixa > 0 ? 0 : c.tamanho);
-    }
-
-    for (const auto& [l, estica] : linhas)
-        if (!estica) l->addStretch(1);
-
-    // Page 5: group, notes, status with its reasons, credit limit.
-    QVBoxLayout* p5 = paginas[5];
-    auto* l0 = new QHBoxLayout;
+    // The last page: group, notes, status beside its reasons, credit limit.
+    const QString& adicionais = kPaginasClientes[5];
+    QHBoxLayout* grupo = linhaDaPagina(adicionais, 0);
     cbGruposClientes =
         new ComboCadastro("grupos_clientes", "id_grupo_clientes", "descricao", 0, this);
     cbGruposClientes->setObjectName(QStringLiteral("cbGruposClientes"));
     cbGruposClientes->setToolTip(QStringLiteral(
         "Escolha um grupo de clientes ou \nF7 - Cadastra um novo grupo de clientes"));
     cbGruposClientes->aoNovo = [this] { btnNGrupoClick(); };
-    celula(l0, QStringLiteral("Grupo de Clientes"), cbGruposClientes, 50);
+    poeNaLinha(grupo, QStringLiteral("Grupo de Clientes"), cbGruposClientes, 50);
     btnNGrupo = new TBitBtnZk(QStringLiteral("Novo Grupo"), this);
     btnNGrupo->setObjectName(QStringLiteral("btnNGrupo"));
-    l0->addWidget(btnNGrupo, 0, Qt::AlignBottom);
-    l0->addStretch(40);
-    p5->addLayout(l0);
+    grupo->insertWidget(grupo->count() - 1, btnNGrupo, 0, Qt::AlignBottom);
+    grupo->setStretch(grupo->count() - 1, 40);
+
     edObservacoes = new TMemoZk(this);
     edObservacoes->setObjectName(QStringLiteral("edObservacoes"));
-    auto* l1 = new QHBoxLayout;
-    celula(l1, QStringLiteral("Observações"), edObservacoes, 100);
-    p5->addLayout(l1, 1);
+    QHBoxLayout* notas = linhaDaPagina(adicionais, 1);
+    poeNaLinha(notas, QStringLiteral("Observações"), edObservacoes, 100);
+    static_cast<QBoxLayout*>(notas->parent())->setStretchFactor(notas, 1);
 
-    auto* l2 = new QHBoxLayout;
     cbAtivoInativoBloqueado = new TComboBoxZk(this);
     cbAtivoInativoBloqueado->setObjectName(QStringLiteral("cbAtivoInativoBloqueado"));
     cbAtivoInativoBloqueado->addItems({kAtivo, kInativo, kBloqueado});
-    celula(l2, QStringLiteral("Ativo/Inativo/Bloqueado"), cbAtivoInativoBloqueado, 16);
-    lbMotivoInatividade = celula(l2, QStringLiteral("Motivo da Inatividade"),
-                                 ed(QStringLiteral("edMotivoInatividade")), 50);
-    lbMotivoBloqueado = celula(l2, QStringLiteral("Motivo do Bloqueio"),
-                               ed(QStringLiteral("edMotivoBloqueado")), 50);
-    p5->addLayout(l2);
+    poeNaLinha(linhaDaPagina(adicionais, 2), QStringLiteral("Ativo/Inativo/Bloqueado"),
+               cbAtivoInativoBloqueado, 16, 0);
+    lbMotivoInatividade = rotuloDe(ed(QStringLiteral("edMotivoInatividade")));
+    lbMotivoBloqueado = rotuloDe(ed(QStringLiteral("edMotivoBloqueado")));
 
-    auto* l3 = new QHBoxLayout;
+    QHBoxLayout* limite = linhaDaPagina(adicionais, 4);
     cbTemLimiteCredito = new TComboBoxZk(this);
     cbTemLimiteCredito->setObjectName(QStringLiteral("cbTemLimiteCredito"));
     cbTemLimiteCredito->addItems({kSim, kNao});
-    celula(l3, QStringLiteral("Tem Limite de Crédito(*)"), cbTemLimiteCredito, 16);
-    lbLimite = celula(l3, QStringLiteral("Valor do Limite de Crédito"),
-                      ed(QStringLiteral("edLimite")), 20);
+    poeNaLinha(limite, QStringLiteral("Tem Limite de Crédito(*)"), cbTemLimiteCredito, 16, 0);
+    lbLimite = rotuloDe(ed(QStringLiteral("edLimite")));
+    limite->setStretch(1, 20);  // hidden, its share still keeps the choice narrow
     auto* disponivel = new TEditZk(this);
     disponivel->setObjectName(QStringLiteral("edLimiteDisponivel"));
     disponivel->setReadOnly(true);
     disponivel->setFocusPolicy(Qt::ClickFocus);
     disponivel->setAlignment(Qt::AlignRight);
     edits_.insert(disponivel->objectName(), disponivel);
-    lbLimiteDisponivel = celula(l3, QStringLiteral("Limite de Crédito Disponível"), disponivel, 20);
-    l3->addStretch(30);
-    p5->addLayout(l3);
+    lbLimiteDisponivel =
+        poeNaLinha(limite, QStringLiteral("Limite de Crédito Disponível"), disponivel, 20);
+    limite->setStretch(limite->count() - 1, 30);
     auto* nota = new QLabel(QStringLiteral(
         "(*)Caso o cliente tenha limite de crédito e a soma dos cheques recebidos em aberto e "
         "contas a receber em aberto ultrapasse o valor do seu limite de crédito, não será "
         "possível finalizar vendas ou ordens de serviços a prazo ou com cheque."));
     nota->setWordWrap(true);
-    p5->addWidget(nota);
-    for (QVBoxLayout* p : paginas) p->addStretch();
-
-    auto* botoes = new QHBoxLayout;
-    botoes->addWidget(lbStatus(), 1);
-    botoes->addWidget(btnGravar);
-    botoes->addWidget(btnFechar);
-    auto* lay = new QVBoxLayout(this);
-    lay->addWidget(pcClientes, 1);
-    lay->addLayout(botoes);
+    linhaDaPagina(adicionais, 5)->insertWidget(0, nota, 1);
 
     // Behaviour.
     for (const ParEndereco& par : kEnderecoCobranca) {
@@ -287,7 +172,6 @@ void TfDadosClientes::montaPaginas() {
             if (cbMesmoEnderecoCobranca->isChecked()) copia->setText(origem->text());
         });
     }
-    connect(ed(QStringLiteral("edNome")), &TEditZk::exited, this, [this] { edNomeExit(); });
     connect(ed(QStringLiteral("edCPF")), &TEditZk::exited, this, [this] { edCPFExit(); });
     const auto salto = [this](const char* de, int pagina, QWidget* para) {
         TEditZk* origem = ed(QLatin1String(de));
@@ -385,21 +269,6 @@ void TfDadosClientes::btnNGrupoClick() {
     cbGruposClientes->setFocus();
 }
 
-void TfDadosClientes::edNomeExit() {
-    if (!isVisible() || modo == ModoEntrada::Consultar || saiParaFechar()) return;
-    TEditZk* nome = ed(QStringLiteral("edNome"));
-    db::Query q(QStringLiteral(
-        "SELECT nome FROM clientes WHERE nome = :nome AND id_cliente <> :id_cliente "));
-    q.bind(QStringLiteral("nome"), nome->text());
-    q.bind(QStringLiteral("id_cliente"), ehNovo(modo) ? 0 : Id);
-    if (q.scalar().isNull()) return;
-    if (PerguntaSimNao(QStringLiteral("Já existe um cliente com esse nome, deseja cadastrar outro "
-                                      "com o mesmo nome ?")) != ui::mrYes) {
-        nome->clear();
-        nome->setFocus();
-    }
-}
-
 void TfDadosClientes::edCPFExit() {
     if (!isVisible() || modo == ModoEntrada::Consultar || saiParaFechar()) return;
     const QString cpf = ed(QStringLiteral("edCPF"))->text();
@@ -414,22 +283,6 @@ void TfDadosClientes::edCPFExit() {
 
 Registro TfDadosClientes::leCampos() const {
     Registro r = TfDadosCadastro::leCampos();
-    for (const Controle& c : controles_) {
-        const QString texto = c.edit->text();
-        db::Value v;
-        switch (c.tipo) {
-            case Tipo::Texto:
-            case Tipo::Email: v = texto; break;
-            case Tipo::Data:
-            case Tipo::DataRequerida: {
-                const QDate d = QDate::fromString(texto.trimmed(), kFormatoData);
-                if (d.isValid()) v = d;
-                break;
-            }
-            case Tipo::Moeda: v = core::ConverteTextoMoeda(texto); break;
-        }
-        r[c.coluna.texto()] = v;
-    }
     r[QStringLiteral("ID_GRUPO_CLIENTES")] = cbGruposClientes->keyValue();
     r[QStringLiteral("OBSERVACOES")] = edObservacoes->toPlainText();
     const bool mesmo = cbMesmoEnderecoCobranca->isChecked();
@@ -453,18 +306,6 @@ Registro TfDadosClientes::leCampos() const {
 
 void TfDadosClientes::preencheCampos(const Registro& r) {
     TfDadosCadastro::preencheCampos(r);
-    for (const Controle& c : controles_) {
-        const db::Value v = r.value(c.coluna.texto());
-        switch (c.tipo) {
-            case Tipo::Texto:
-            case Tipo::Email: c.edit->setText(v.toString()); break;
-            case Tipo::Data:
-            case Tipo::DataRequerida:
-                c.edit->setText(v.isNull() ? QString() : v.toDate().toString(kFormatoData));
-                break;
-            case Tipo::Moeda: c.edit->setText(moeda(v.toCurrency())); break;
-        }
-    }
     const db::Value grupo = r.value(QStringLiteral("ID_GRUPO_CLIENTES"));
     cbGruposClientes->setCurrentKey(grupo.isNull() ? 0 : grupo.toInt());
     edObservacoes->setPlainText(r.value(QStringLiteral("OBSERVACOES")).toString());
@@ -484,7 +325,6 @@ void TfDadosClientes::preencheCampos(const Registro& r) {
 
 void TfDadosClientes::CamposEmReadOnly(bool somenteLeitura) {
     TfDadosCadastro::CamposEmReadOnly(somenteLeitura);
-    for (const Controle& c : controles_) c.edit->setReadOnly(somenteLeitura);
     edObservacoes->setReadOnly(somenteLeitura);
     for (QWidget* w :
          std::initializer_list<QWidget*>{cbGruposClientes, cbMesmoEnderecoCobranca,

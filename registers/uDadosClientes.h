@@ -51,15 +51,12 @@ protected:
     void formShow() override;
 
 private:
-    struct Controle;
     void montaPaginas();
     void edCPFExit();
-    void edNomeExit();
     void copiaEnderecoCobranca();
     void vaiPara(int pagina, QWidget* foco);
     void recusa(const QString& texto, int pagina, QWidget* foco);
 
-    std::vector<Controle> controles_;
     QHash<QString, TEditZk*> edits_;
     TfDadosGruposClientes* grupos_ = nullptr;
 };

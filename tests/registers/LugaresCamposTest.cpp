@@ -88,3 +88,43 @@ TEST_F(LugaresCampos, HintsPlaceFieldsOnPagesGroupsAndRowsAndTheSaveStillWritesT
                                    "telefone2 = '3333' AND email = 'ana@x'")),
               1);
 }
+
+// The code and a form's own control take their rows among the declared ones by number, whatever
+// the order they were placed in; a refused date brings its page forward.
+TEST_F(LugaresCampos, RowsFollowTheirNumbersAndARefusalShowsItsPage) {
+    const QString p1 = QStringLiteral("Um"), p2 = QStringLiteral("Dois");
+    const cadastro::Definicao d{
+        .tabela = "clientes",
+        .chave = "id_cliente",
+        .codigo = cadastro::Codigo{.pagina = p1, .linha = 0},
+        .campos =
+            {{.coluna = "nome", .rotulo = QStringLiteral("Nome"), .pagina = p1, .linha = 0},
+             {.coluna = "cidade", .rotulo = QStringLiteral("Cidade"), .pagina = p1, .linha = 2},
+             {.coluna = "data_nascimento",
+              .rotulo = QStringLiteral("Nascimento"),
+              .tipo = Campo::Tipo::DataRequerida,
+              .pagina = p2}},
+        .textos = {.cadastrado = QStringLiteral("ok")}};
+    cadastro::TfDadosCadastro f(d);
+    auto* meu = new TEditZk(&f);
+    cadastro::TfDadosCadastro::poeNaLinha(f.linhaDaPagina(p1, 1), QStringLiteral("Meu"), meu);
+    f.show();
+    const Lugar codigo = lugar(f.edCodigo), nome = lugar(f.edit(QStringLiteral("NOME")));
+    EXPECT_EQ(codigo.pagina, p1);
+    EXPECT_EQ(codigo.y, nome.y);
+    EXPECT_LT(f.edCodigo->mapTo(&f, QPoint()).x(),
+              f.edit(QStringLiteral("NOME"))->mapTo(&f, QPoint()).x());
+    EXPECT_GT(lugar(meu).y, nome.y);
+    EXPECT_LT(lugar(meu).y, lugar(f.edit(QStringLiteral("CIDADE"))).y);
+    EXPECT_TRUE(f.edit(QStringLiteral("DATA_NASCIMENTO"))->DataRequerida());
+
+    f.modo = cadastro::ModoEntrada::Novo;
+    f.LimparCampos();
+    f.edCodigo->setText(QStringLiteral("1"));
+    f.edit(QStringLiteral("DATA_NASCIMENTO"))->setText(QStringLiteral("31/02/2000"));
+    f.btnGravarClick();
+    EXPECT_EQ(dialogos.lastText(),
+              QStringLiteral("Data inválida, digite uma data válida no formato: dd/mm/aaaa"));
+    EXPECT_EQ(f.paginas()->currentIndex(), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM clientes")), 0);
+}
