@@ -105,6 +105,7 @@ Gravado Grava(const Definicao& d, Registro& valores, ModoEntrada modo, qint64 id
         if (f.gravado) colunas << nome(f.coluna);
     for (const core::NomeSql& x : d.colunasExtras) colunas << nome(x);
     if (d.ganchos.antesDeGravar) d.ganchos.antesDeGravar(valores, modo);
+    if (d.ganchos.antesDeEscrever) d.ganchos.antesDeEscrever(valores, modo, id, c);
 
     if (novo) {
         for (auto it = d.valoresNovos.cbegin(); it != d.valoresNovos.cend(); ++it) {

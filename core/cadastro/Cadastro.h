@@ -348,6 +348,9 @@ struct Ganchos {
     std::function<bool()> preencheAoMostrar;
     // Shapes the values inside the save's transaction, just before they are written.
     std::function<void(Registro&, ModoEntrada)> antesDeGravar;
+    // Inside the save's transaction, after the code policy, just before the row is written,
+    // with the key of the row changed: throws to refuse (a rule read under the row's lock).
+    std::function<void(const Registro&, ModoEntrada, qint64 id, db::Connection&)> antesDeEscrever;
     // After every save that reached the database, written or not, once the user was told.
     std::function<void()> aposTentarGravar;
     // After a committed delete, once the user was told.
