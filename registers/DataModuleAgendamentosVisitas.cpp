@@ -1,7 +1,5 @@
 #include "registers/DataModuleAgendamentosVisitas.h"
 
-#include "core/Identificadores.h"
-#include "core/cadastro/Cadastro.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/db/Retry.h"
@@ -36,17 +34,6 @@ QString situacaoTravada(qint64 id, db::Connection& c) {
     });
 }
 
-void bindVisita(db::Query& q, const TVOAgendamentoVisita& vo) {
-    q.bind(QStringLiteral("codigo"), vo.Codigo);
-    q.bind(QStringLiteral("data"), vo.Data);
-    q.bind(QStringLiteral("hora"), vo.Hora);
-    q.bind(QStringLiteral("id_vendedor"),
-           vo.IDVendedor > 0 ? db::Value(vo.IDVendedor) : db::Value());
-    q.bind(QStringLiteral("id_cliente"), vo.IdCLiente);
-    q.bind(QStringLiteral("observacoes"), vo.Observacoes);
-    q.bind(QStringLiteral("situacao"), vo.Situacao);
-}
-
 // A statement that touched no row found the visit gone: never told as done.
 void executaNaVisita(db::Query& q) {
     q.exec();
@@ -78,36 +65,12 @@ TdmAgendamentosVisitas& DmAgendamentosVisitas() {
     return *dm;
 }
 
-qint64 TdmAgendamentosVisitas::Novo(const TVOAgendamentoVisita& vo, db::Connection& c) {
-    // Two workstations saving at once take turns, so MAX + 1 stays unique.
-    cadastro::TravaTabela("agendamentos_visitas", c);
-    const qint64 id = core::RetornaProximoId("agendamentos_visitas", "id_agendamento_visita", c);
-    db::Query q(QStringLiteral("INSERT INTO agendamentos_visitas (id_agendamento_visita, codigo, "
-                               "data, hora, id_vendedor, id_cliente, observacoes, situacao ) "
-                               "VALUES (:id_agendamento_visita, :codigo, :data, :hora, "
-                               ":id_vendedor, :id_cliente, :observacoes, :situacao)"),
-                c);
-    q.bind(QStringLiteral("id_agendamento_visita"), id);
-    bindVisita(q, vo);
-    q.exec();
-    return id;
-}
-
-qint64 TdmAgendamentosVisitas::Altera(const TVOAgendamentoVisita& vo, db::Connection& c) {
-    confereChave(vo.IdAgendamentoVisita);
-    if (situacaoTravada(vo.IdAgendamentoVisita, c) != QLatin1String("P"))
+void TdmAgendamentosVisitas::ConfereAlteravel(qint64 IdAgendamentoVisita, db::Connection& c) {
+    confereChave(IdAgendamentoVisita);
+    if (situacaoTravada(IdAgendamentoVisita, c) != QLatin1String("P"))
         recusa(
             QStringLiteral("O agendamento está como visitado ou cancelado, um agendamento de "
                            "visitas cancelado ou já visitado não pode ser alterado."));
-    db::Query q(QStringLiteral("UPDATE agendamentos_visitas SET codigo = :codigo, data = :data, "
-                               "hora = :hora, id_vendedor = :id_vendedor, id_cliente = "
-                               ":id_cliente, observacoes = :observacoes, situacao = :situacao "
-                               "WHERE id_agendamento_visita = :id_agendamento_visita"),
-                c);
-    q.bind(QStringLiteral("id_agendamento_visita"), vo.IdAgendamentoVisita);
-    bindVisita(q, vo);
-    executaNaVisita(q);
-    return vo.IdAgendamentoVisita;
 }
 
 bool TdmAgendamentosVisitas::Exclui(qint64 IdAgendamentoVisita, db::Connection& c) {

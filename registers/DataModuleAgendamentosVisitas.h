@@ -1,8 +1,6 @@
 #pragma once
-#include <QDate>
 #include <QObject>
 #include <QString>
-#include <QTime>
 #include <stdexcept>
 
 #include "core/Recusa.h"
@@ -11,18 +9,6 @@
 namespace db {
 class DataSet;
 }
-
-// One visit as the entry form hands it to the data module.
-struct TVOAgendamentoVisita {
-    qint64 IdAgendamentoVisita = 0;
-    qint64 Codigo = 0;
-    QDate Data;
-    QTime Hora;
-    qint64 IDVendedor = 0;  // 0: no seller
-    qint64 IdCLiente = 0;
-    QString Observacoes;
-    QString Situacao = QStringLiteral("P");  // "P" pending, "V" visited, "C" cancelled
-};
 
 // A rule of the visits refused; texto() is what the caller shows after its own sentence.
 class ErroAgendamento : public core::Recusa {
@@ -40,11 +26,10 @@ public:
 
     db::DataSet* CdsAgendamentosVisitas;  // the list's rows
 
-    // The new visit's key.
-    static qint64 Novo(const TVOAgendamentoVisita& vo,
-                       db::Connection& c = db::Connection::instance());
-    static qint64 Altera(const TVOAgendamentoVisita& vo,
-                         db::Connection& c = db::Connection::instance());
+    // Refused unless the visit is pending, read under its row's lock: the entry form's save of
+    // a change runs it just before writing.
+    static void ConfereAlteravel(qint64 IdAgendamentoVisita,
+                                 db::Connection& c = db::Connection::instance());
     static bool Exclui(qint64 IdAgendamentoVisita, db::Connection& c = db::Connection::instance());
     static bool Cancela(qint64 IdAgendamentoVisita, db::Connection& c = db::Connection::instance());
     static bool Visitado(qint64 IdAgendamentoVisita,

@@ -17,15 +17,18 @@
 #include "core/controls/EditZk.h"
 #include "core/controls/MemoZk.h"
 #include "core/uHintPadrao.h"
-#include "core/usuarios/Log.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "registers/Clientes.h"
-#include "registers/DataModuleAgendamentosVisitas.h"
 #include "registers/Vendedores.h"
 #include "registers/uDadosClientes.h"
+#include "registers/uManutAgendamentosVisitas.h"
 
 namespace {
+
+const cadastro::Textos& textos() {
+    return DefinicaoAgendamentosVisitas().textos;
+}
 
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 const QString kSituacoes[] = {QStringLiteral("Pendente"), QStringLiteral("Visitado"),
@@ -214,22 +217,19 @@ void TfDadosAgendamentosVisitas::formShow() {
     if (Operacao == QLatin1String("Novo")) {
         IdAgendamentoVisita = 0;
         NovoCodigo();
-        setWindowTitle(QStringLiteral("Novo Agendamento de Visita"));
+        setWindowTitle(textos().tituloNovo);
         btnGravar->show();
         CamposEmReadOnly(false);
         edCodigo->setFocus();
         return;
     }
     if (!leVisita()) {
-        ExibeMensagem(
-            QStringLiteral("Agendamento de visitas não encontrado, provavelmente já foi "
-                           "excluído."));
+        ExibeMensagem(textos().naoEncontrado);
         fecharAoMostrar();
         return;
     }
     const bool consulta = Operacao == QLatin1String("Consultar");
-    setWindowTitle(consulta ? QStringLiteral("Consulta de Agendamento de Visita")
-                            : QStringLiteral("Alteração de Agendamento de Visita"));
+    setWindowTitle(consulta ? textos().tituloConsultar : textos().tituloAlterar);
     btnGravar->setVisible(!consulta);
     CamposEmReadOnly(consulta);
     (consulta ? static_cast<QWidget*>(btnFechar) : edCodigo)->setFocus();
@@ -274,9 +274,7 @@ void TfDadosAgendamentosVisitas::edCodigoExit() {
     if (!core::VerificaCodigoEmUso("agendamentos_visitas", t.toLongLong(), "id_agendamento_visita",
                                    IdAgendamentoVisita))
         return;
-    ExibeAviso(
-        QStringLiteral("O código digitado pertence a outro agendamento de visita já "
-                       "cadastrado, tente outro código."));
+    ExibeAviso(DefinicaoAgendamentosVisitas().codigo->emUso);
     if (Operacao == QLatin1String("Novo")) NovoCodigo();
     edCodigo->setFocus();
 }
@@ -385,9 +383,7 @@ void TfDadosAgendamentosVisitas::btnGravarClick() {
     // A code naming no customer or seller would reach the database as key -1 and fail there:
     // refused here with the same words the code edits use.
     if (!Verifica(
-            {Preenchido(edCodigo,
-                        QStringLiteral("O campo do código precisa ser preenchido, preencha o "
-                                       "campo do código e tente novamente.")),
+            {Preenchido(edCodigo, DefinicaoAgendamentosVisitas().codigo->obrigatorio),
              Preenchido(edHora,
                         QStringLiteral("O campo do horário deve ser preenchido, preencha o campo "
                                        "do horário e tente novamente.")),
@@ -408,70 +404,48 @@ void TfDadosAgendamentosVisitas::btnGravarClick() {
                              QStringLiteral("Hora inválida, a hora deve estar no formato: "
                                             "HH:MM, exemplo: 12:00, 13:20, 05:30."))}))
         return;
+    const cadastro::Definicao& d = DefinicaoAgendamentosVisitas();
     const bool novo = Operacao == QLatin1String("Novo");
-    const QDate data = QDate::fromString(edData->text(), kFormatoData);
-    const auto hora = LeHora(edHora->text());
-    TVOAgendamentoVisita vo;
-    vo.IdAgendamentoVisita = IdAgendamentoVisita;
-    vo.Data = data;
-    vo.Hora = *hora;
-    vo.IDVendedor =
-        edCodVen->text().trimmed().isEmpty()
-            ? 0
-            : core::RetornaIdPorCodigo("vendedores", "id_vendedor", edCodVen->text().toLongLong());
-    vo.IdCLiente =
-        core::RetornaIdPorCodigo("clientes", "id_cliente", edCodCli->text().toLongLong());
-    vo.Observacoes = edObservacoes->toPlainText();
-    vo.Situacao = kLetras.mid(std::max(cbSituacao->currentIndex(), 0), 1);
-    const qint64 digitado = edCodigo->text().toLongLong();
-    bool renumerado = false;
+    const QString codVen = edCodVen->text().trimmed();
+    cadastro::Registro r{
+        {QStringLiteral("CODIGO"), edCodigo->text().toLongLong()},
+        {QStringLiteral("DATA"), QDate::fromString(edData->text(), kFormatoData)},
+        {QStringLiteral("HORA"), *LeHora(edHora->text())},
+        {QStringLiteral("ID_VENDEDOR"),
+         codVen.isEmpty() ? db::Value()
+                          : db::Value(core::RetornaIdPorCodigo("vendedores", "id_vendedor",
+                                                               codVen.toLongLong()))},
+        {QStringLiteral("ID_CLIENTE"),
+         core::RetornaIdPorCodigo("clientes", "id_cliente", edCodCli->text().toLongLong())},
+        {QStringLiteral("OBSERVACOES"), edObservacoes->toPlainText()},
+        {QStringLiteral("SITUACAO"), kLetras.mid(std::max(cbSituacao->currentIndex(), 0), 1)}};
+    cadastro::Gravado g;
     try {
         db::Transaction t;
-        cadastro::TravaTabela("agendamentos_visitas", t.connection());
-        // A code another workstation took meanwhile is replaced by the next free one.
-        vo.Codigo = digitado;
-        if (core::VerificaCodigoEmUso("agendamentos_visitas", digitado, "id_agendamento_visita",
-                                      IdAgendamentoVisita, t.connection())) {
-            vo.Codigo =
-                core::RetornaProximoCodigo("agendamentos_visitas", "codigo", t.connection());
-            renumerado = true;
-        }
-        if (novo) {
-            IdAgendamentoVisita = TdmAgendamentosVisitas::Novo(vo, t.connection());
-            GeraLog(QStringLiteral("Novo agendamemto de visita, código:") +
-                    QString::number(vo.Codigo));
-        } else {
-            TdmAgendamentosVisitas::Altera(vo, t.connection());
-            GeraLog(QStringLiteral("Alteração de agendamemto de visita, código:") +
-                    QString::number(codigoAntigo_));
-        }
+        g = cadastro::Grava(d, r,
+                            novo ? cadastro::ModoEntrada::Novo : cadastro::ModoEntrada::Alterar,
+                            IdAgendamentoVisita, t.connection());
+        cadastro::GeraLogGravado(d, novo, r, {{QStringLiteral("CODIGO"), codigoAntigo_}});
         t.commit();
         AlterouDB = true;
     } catch (const std::exception& e) {
         if (!novo && aoAlterar) aoAlterar();
-        ExibeMensagem(
-            (novo ? QStringLiteral("Não foi possível incluir o novo agendamento, mensagem:")
-                  : QStringLiteral("Não foi possível alterar o agendamento, mensagem:")) +
-            QString::fromUtf8(e.what()));
+        ExibeMensagem(cadastro::Preenche(novo ? d.textos.falhaCadastrar : d.textos.falhaAlterar, r,
+                                         {}, QString::fromUtf8(e.what())));
         return;
     }
     if (novo) {
-        if (renumerado)
-            ExibeMensagem(
-                QStringLiteral("Agendamento de visita cadastrado com sucesso, o código ") +
-                QString::number(digitado) +
-                QStringLiteral(" já estava sendo utilizado por outro agendamento, "
-                               "geramos um novo código, o código:") +
-                QString::number(vo.Codigo));
+        if (g.codigoDigitado)
+            ExibeMensagem(cadastro::Preenche(d.textos.cadastradoRenumerado, r));
         else
-            mostraStatus(QStringLiteral("Agendamento de visita cadastrado com sucesso."), 5000);
+            mostraStatus(d.textos.cadastrado, 5000);
         LimparCampos();
         NovoCodigo();
         IdAgendamentoVisita = 0;
         edCodigo->setFocus();
         return;
     }
-    ExibeMensagem(QStringLiteral("Agendamento alterado com sucesso."));
+    ExibeMensagem(d.textos.alterado);
     if (aoAlterar) aoAlterar();
     close();
 }

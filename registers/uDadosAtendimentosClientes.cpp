@@ -9,21 +9,24 @@
 #include <QTime>
 #include <QVBoxLayout>
 
-#include "core/Identificadores.h"
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/MemoZk.h"
 #include "core/uHintPadrao.h"
 #include "core/usuarios/CaixaAlta.h"
-#include "core/usuarios/Log.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "registers/Clientes.h"
 #include "registers/uDadosAgendamentosVisitas.h"
 #include "registers/uDadosClientes.h"
+#include "registers/uManutAtendimentosClientes.h"
 
 namespace {
+
+const cadastro::Textos& textos() {
+    return DefinicaoAtendimentosClientes().textos;
+}
 
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 const QString kFormatoHora = QStringLiteral("hh:mm:ss");
@@ -144,7 +147,7 @@ void TfDadosAtendimentosClientes::formShow() {
     LimparCampos();
     if (Operacao == QLatin1String("Novo")) {
         IdAtendimentoCliente = 0;
-        setWindowTitle(QStringLiteral("Novo Registro de Atendimento ao Cliente"));
+        setWindowTitle(textos().tituloNovo);
         btnGravar->show();
         CamposEmReadOnly(false);
         edData->setFocus();
@@ -171,8 +174,7 @@ void TfDadosAtendimentosClientes::formShow() {
         cliente.preenche(c);
     }
     const bool consulta = Operacao == QLatin1String("Consultar");
-    setWindowTitle(consulta ? QStringLiteral("Consulta de Registro de Atendimento ao Cliente")
-                            : QStringLiteral("Alteração de Registro de Atendimento ao Cliente"));
+    setWindowTitle(consulta ? textos().tituloConsultar : textos().tituloAlterar);
     btnGravar->setVisible(!consulta);
     CamposEmReadOnly(consulta);
     (consulta ? static_cast<QWidget*>(btnFechar) : edData)->setFocus();
@@ -229,63 +231,39 @@ void TfDadosAtendimentosClientes::btnGravarClick() {
                        edData, edHora,
                        QStringLiteral("Hora inválida, o horário deve estar no formado 00:00"))}))
         return;
+    const cadastro::Definicao& d = DefinicaoAtendimentosClientes();
     const QDate data = QDate::fromString(edData->text(), kFormatoData);
-    const auto hora = LeHora(edHora->text());
+    const QTime hora = *LeHora(edHora->text());
     const bool novo = Operacao == QLatin1String("Novo");
-    const QString quando =
-        data.toString(kFormatoData) + QLatin1Char('-') + hora->toString(kFormatoHora);
-    const QString quem =
-        edCodCli->text().trimmed() + QLatin1Char('/') + r->value(QStringLiteral("NOME")).toString();
+    cadastro::Registro valores{
+        {QStringLiteral("DATA"), data},
+        {QStringLiteral("HORA"), hora},
+        {QStringLiteral("ID_CLIENTE"), r->value(QStringLiteral("ID_CLIENTE"))},
+        {QStringLiteral("DESCRICAO"), edDescricao->toPlainText()},
+        // for the log line only
+        {QStringLiteral("QUANDO"),
+         QString(data.toString(kFormatoData) + QLatin1Char('-') + hora.toString(kFormatoHora))},
+        {QStringLiteral("QUEM"), QString(edCodCli->text().trimmed() + QLatin1Char('/') +
+                                         r->value(QStringLiteral("NOME")).toString())}};
     try {
         db::Transaction t;
-        db::Query q(
-            novo
-                ? QStringLiteral("INSERT INTO atendimentos_clientes (id_atendimento_cliente, "
-                                 "data, hora, id_cliente, descricao) VALUES "
-                                 "(:id_atendimento_cliente, :data, :hora, :id_cliente, :descricao)")
-                : QStringLiteral("UPDATE atendimentos_clientes SET data = :data, hora = :hora, "
-                                 "id_cliente = :id_cliente, descricao = :descricao WHERE "
-                                 "id_atendimento_cliente = :id_atendimento_cliente"),
-            t.connection());
-        qint64 id = IdAtendimentoCliente;
-        if (novo) {
-            // Workstations saving at once take turns, so MAX + 1 stays unique.
-            cadastro::TravaTabela("atendimentos_clientes", t.connection());
-            id = core::RetornaProximoId("atendimentos_clientes", "id_atendimento_cliente",
-                                        t.connection());
-        }
-        q.bind(QStringLiteral("id_atendimento_cliente"), id);
-        q.bind(QStringLiteral("data"), data);
-        q.bind(QStringLiteral("hora"), *hora);
-        q.bind(QStringLiteral("id_cliente"), r->value(QStringLiteral("ID_CLIENTE")));
-        q.bind(QStringLiteral("descricao"), edDescricao->toPlainText());
-        q.exec();
-        if (!novo && q.rowsAffected() == 0)
-            throw std::runtime_error("O registro de atendimento foi excluído.");
-        GeraLog(novo ? QStringLiteral("Novo registro de atendimento, data:") + quando +
-                           QStringLiteral(",cliente:") + quem
-                     : QStringLiteral("Registro de atendimento alterado, data:") + quando +
-                           QStringLiteral(", cliente:") + quem);
+        cadastro::Grava(d, valores,
+                        novo ? cadastro::ModoEntrada::Novo : cadastro::ModoEntrada::Alterar,
+                        IdAtendimentoCliente, t.connection());
+        cadastro::GeraLogGravado(d, novo, valores, {});
         t.commit();
     } catch (const std::exception& e) {
-        ExibeAviso((novo
-                        ? QStringLiteral("Não foi possível cadastrar o registro de atendimento ao "
-                                         "cliente. Tente novamente, caso o problema persista entre "
-                                         "em contato com o suporte técnico, mensagem de erro:")
-                        : QStringLiteral("Não foi possível alterar o registro de atendimento ao "
-                                         "cliente. Tente novamente, caso o problema persista entre "
-                                         "em contato com o suporte técnico, mensagem de erro:")) +
-                   QString::fromUtf8(e.what()));
+        ExibeAviso(cadastro::Preenche(novo ? d.textos.falhaCadastrar : d.textos.falhaAlterar,
+                                      valores, {}, QString::fromUtf8(e.what())));
         return;
     }
     if (novo) {
-        mostraStatus(QStringLiteral("Registro de atendimento ao cliente cadastrado com sucesso."),
-                     5000);
+        mostraStatus(d.textos.cadastrado, 5000);
         LimparCampos();
         IdAtendimentoCliente = 0;
         edData->setFocus();
         return;
     }
-    ExibeMensagem(QStringLiteral("Registro de atendimento ao cliente alterado com sucesso."));
+    ExibeMensagem(d.textos.alterado);
     close();
 }

@@ -52,6 +52,15 @@ const cadastro::Definicao& DefinicaoAgendamentosVisitas() {
     static const cadastro::Definicao d{
         .tabela = "agendamentos_visitas",
         .chave = "id_agendamento_visita",
+        .codigo = cadastro::Codigo{.tamanho = 6,
+                                   .obrigatorio = QStringLiteral(
+                                       "O campo do código precisa ser preenchido, preencha o "
+                                       "campo do código e tente novamente."),
+                                   .emUso = QStringLiteral(
+                                       "O código digitado pertence a outro agendamento de visita "
+                                       "já cadastrado, tente outro código.")},
+        // The entry form is laid out by hand; the save writes these from its record.
+        .colunasExtras = {"data", "hora", "id_vendedor", "id_cliente", "observacoes", "situacao"},
         .consulta = QStringLiteral(
             "SELECT a.id_agendamento_visita,a.codigo, a.data, a.hora, a.id_vendedor, "
             "a.id_cliente, a.observacoes, a.situacao, c.codigo AS codigo_cliente, c.nome AS "
@@ -76,6 +85,9 @@ const cadastro::Definicao& DefinicaoAgendamentosVisitas() {
         .textos =
             {
                 .tituloLista = QStringLiteral("Agendamentos de Visitas"),
+                .tituloNovo = QStringLiteral("Novo Agendamento de Visita"),
+                .tituloAlterar = QStringLiteral("Alteração de Agendamento de Visita"),
+                .tituloConsultar = QStringLiteral("Consulta de Agendamento de Visita"),
                 .selecioneAlterar = QStringLiteral(
                     "É necessário selecionar o agendamento de visita que deseja alterar."),
                 .selecioneConsultar = QStringLiteral(
@@ -84,9 +96,24 @@ const cadastro::Definicao& DefinicaoAgendamentosVisitas() {
                     "É necessário selecionar o agendamento de visita que deseja excluir."),
                 .confirmaExclusao =
                     QStringLiteral("Deseja realmente excluir esse agendamento de visita ?"),
+                .naoEncontrado = QStringLiteral("Agendamento de visitas não encontrado, "
+                                                "provavelmente já foi excluído."),
+                .cadastrado = QStringLiteral("Agendamento de visita cadastrado com sucesso."),
+                .cadastradoRenumerado = QStringLiteral(
+                    "Agendamento de visita cadastrado com sucesso, o código {CODIGO:digitado} já "
+                    "estava sendo utilizado por outro agendamento, geramos um novo código, o "
+                    "código:{CODIGO}"),
+                .alterado = QStringLiteral("Agendamento alterado com sucesso."),
                 .excluido = QStringLiteral("Agendamento de visita excluído com sucesso."),
+                .falhaCadastrar =
+                    QStringLiteral("Não foi possível incluir o novo agendamento, mensagem:{erro}"),
+                .falhaAlterar =
+                    QStringLiteral("Não foi possível alterar o agendamento, mensagem:{erro}"),
                 .falhaExcluir =
                     QStringLiteral("Não foi possível excluir o agendamento, mensagem:{erro}"),
+                .logNovo = QStringLiteral("Novo agendamemto de visita, código:{CODIGO}"),
+                .logAlterado =
+                    QStringLiteral("Alteração de agendamemto de visita, código:{CODIGO:antigo}"),
                 .logExcluido = QStringLiteral("Agendamento de visita excluído, código:{CODIGO}"),
             },
         .ganchos = {
@@ -108,6 +135,13 @@ const cadastro::Definicao& DefinicaoAgendamentosVisitas() {
             // The data module's own checks of the key and the visit's state.
             .antesDeExcluir = [](qint64 id,
                                  db::Connection& c) { TdmAgendamentosVisitas::Exclui(id, c); },
+            // Only a pending visit changes, read under its lock.
+            .antesDeEscrever =
+                [](const cadastro::Registro&, cadastro::ModoEntrada modo, qint64 id,
+                   db::Connection& c) {
+                    if (modo == cadastro::ModoEntrada::Alterar)
+                        TdmAgendamentosVisitas::ConfereAlteravel(id, c);
+                },
         },
         .periodo =
             cadastro::Periodo{

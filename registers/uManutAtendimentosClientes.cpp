@@ -9,6 +9,8 @@
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+#include "platform/db/Retry.h"
 #include "platform/ui/DbGrid.h"
 #include "registers/Clientes.h"
 #include "registers/DataModuleAtendimentosClientes.h"
@@ -29,6 +31,8 @@ const cadastro::Definicao& DefinicaoAtendimentosClientes() {
     static const cadastro::Definicao d{
         .tabela = "atendimentos_clientes",
         .chave = "id_atendimento_cliente",
+        // The entry form is laid out by hand; the save writes these from its record.
+        .colunasExtras = {"data", "hora", "id_cliente", "descricao"},
         .consulta = QStringLiteral(
             "SELECT a.id_atendimento_cliente, a.data, a.hora,a.id_cliente, a.descricao, c.codigo "
             "AS codigo_cliente, c.nome AS nome_cliente FROM atendimentos_clientes a LEFT OUTER "
@@ -46,6 +50,9 @@ const cadastro::Definicao& DefinicaoAtendimentosClientes() {
         .textos =
             {
                 .tituloLista = QStringLiteral("Registros de Atendimentos aos Clientes"),
+                .tituloNovo = QStringLiteral("Novo Registro de Atendimento ao Cliente"),
+                .tituloAlterar = QStringLiteral("Alteração de Registro de Atendimento ao Cliente"),
+                .tituloConsultar = QStringLiteral("Consulta de Registro de Atendimento ao Cliente"),
                 .selecioneAlterar =
                     QStringLiteral("É necessário selecionar o registro que deseja alterar."),
                 .selecioneConsultar =
@@ -54,13 +61,46 @@ const cadastro::Definicao& DefinicaoAtendimentosClientes() {
                     "Nenhum registro foi selecionado. Selecione o registro que deseja excluir e "
                     "clique no botão \"Excluir\"."),
                 .confirmaExclusao = QStringLiteral("Confirma a exclusão deste atendimento ?"),
+                .cadastrado =
+                    QStringLiteral("Registro de atendimento ao cliente cadastrado com sucesso."),
+                .alterado =
+                    QStringLiteral("Registro de atendimento ao cliente alterado com sucesso."),
                 .excluido = QStringLiteral("Atendimento excluído com sucesso."),
+                .falhaCadastrar = QStringLiteral(
+                    "Não foi possível cadastrar o registro de atendimento ao cliente. Tente "
+                    "novamente, caso o problema persista entre em contato com o suporte técnico, "
+                    "mensagem de erro:{erro}"),
+                .falhaAlterar = QStringLiteral(
+                    "Não foi possível alterar o registro de atendimento ao cliente. Tente "
+                    "novamente, caso o problema persista entre em contato com o suporte técnico, "
+                    "mensagem de erro:{erro}"),
                 .falhaExcluir = QStringLiteral(
                     "Não foi possível excluir o atendimento, tente novamente. Mensagem:{erro}"),
+                // {QUANDO} and {QUEM}: the date and time, and the customer's code and name, as
+                // the entry form puts them in its record.
+                .logNovo =
+                    QStringLiteral("Novo registro de atendimento, data:{QUANDO},cliente:{QUEM}"),
+                .logAlterado = QStringLiteral(
+                    "Registro de atendimento alterado, data:{QUANDO}, cliente:{QUEM}"),
                 .logExcluido =
                     QStringLiteral("Atendimento ao cliente {CODIGO_CLIENTE}/{NOME_CLIENTE}feito em "
                                    "{DATA}-{HORA} excluído"),
             },
+        // A change finds its row still there, held until the save ends.
+        .ganchos = {.antesDeEscrever =
+                        [](const cadastro::Registro&, cadastro::ModoEntrada modo, qint64 id,
+                           db::Connection& c) {
+                            if (modo != cadastro::ModoEntrada::Alterar) return;
+                            db::Query q(QStringLiteral("SELECT 1 FROM atendimentos_clientes WHERE "
+                                                       "id_atendimento_cliente = :id WITH LOCK"),
+                                        c);
+                            q.bind(QStringLiteral("id"), id);
+                            if (!db::retryOnUpdateConflict([&] {
+                                    q.exec();
+                                    return q.next();
+                                }))
+                                throw std::runtime_error("O registro de atendimento foi excluído.");
+                        }},
         .periodo =
             cadastro::Periodo{
                 .coluna = QStringLiteral("a.data"),

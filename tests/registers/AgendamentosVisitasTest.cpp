@@ -79,20 +79,21 @@ protected:
     }
 };
 
-TVOAgendamentoVisita vo(qint64 id, const char* situacao = "P") {
-    TVOAgendamentoVisita v;
-    v.IdAgendamentoVisita = id;
-    v.Codigo = 50 + id;
-    v.Data = QDate(2026, 5, 4);
-    v.Hora = QTime(9, 5);
-    v.IdCLiente = 1;
-    v.Situacao = QString::fromLatin1(situacao);
-    return v;
+// The entry form's save of a visit (key 0: a new one, whatever the key); the key written.
+qint64 grava(qint64 id, const char* situacao, db::Connection& c) {
+    cadastro::Registro r{{QStringLiteral("CODIGO"), 50 + id},
+                         {QStringLiteral("DATA"), QDate(2026, 5, 4)},
+                         {QStringLiteral("HORA"), QTime(9, 5)},
+                         {QStringLiteral("ID_CLIENTE"), 1},
+                         {QStringLiteral("SITUACAO"), QString::fromLatin1(situacao)}};
+    return cadastro::Grava(DefinicaoAgendamentosVisitas(), r,
+                           id ? cadastro::ModoEntrada::Alterar : cadastro::ModoEntrada::Novo, id, c)
+        .id;
 }
 
 }  // namespace
 
-TEST_F(Visitas, SituationRulesOfTheDataModuleWithTheirRaisedTexts) {
+TEST_F(Visitas, SituationRulesOfTheSaveAndTheDataModuleWithTheirRaisedTexts) {
     using D = TdmAgendamentosVisitas;
     const QString naoAlteravel = QStringLiteral(
         "O agendamento está como visitado ou cancelado, um agendamento de visitas cancelado ou já "
@@ -106,7 +107,7 @@ TEST_F(Visitas, SituationRulesOfTheDataModuleWithTheirRaisedTexts) {
         QString erro;
         const char* para;  // nullptr: the row is gone
     };
-    const auto altera = [](qint64 id, db::Connection& c) { return D::Altera(vo(id), c) == id; };
+    const auto altera = [](qint64 id, db::Connection& c) { return grava(id, "P", c) == id; };
     const std::vector<Caso> casos = {
         {"P", altera, {}, "P"},
         {"V", altera, naoAlteravel, "V"},
@@ -129,7 +130,7 @@ TEST_F(Visitas, SituationRulesOfTheDataModuleWithTheirRaisedTexts) {
     }
     // No key, or a visit another workstation deleted: refused, never told as done.
     for (const auto& f : std::vector<std::function<void(db::Connection&)>>{
-             [](db::Connection& c) { D::Altera(vo(0), c); },
+             [](db::Connection& c) { D::ConfereAlteravel(0, c); },
              [](db::Connection& c) { D::Exclui(0, c); },
              [](db::Connection& c) { D::AlteraSituacao(0, "C", c); },
              [](db::Connection& c) { D::Cancela(99, c); },
@@ -138,9 +139,13 @@ TEST_F(Visitas, SituationRulesOfTheDataModuleWithTheirRaisedTexts) {
     EXPECT_EQ(chama([](db::Connection& c) { D::RetornaSituacao(99, c); }),
               QStringLiteral("Agendamento de visita não encontrado, verifiquese o agendamento não "
                              "foi excluído."));
-    // A new visit takes MAX + 1 whatever key the object carries, and no seller as NULL.
+    // A visit another workstation deleted is refused at the save.
+    EXPECT_EQ(chama([](db::Connection& c) { grava(99, "P", c); }),
+              QStringLiteral("Agendamento de visita não encontrado, verifiquese o agendamento não "
+                             "foi excluído."));
+    // A new visit takes MAX + 1, and no seller as NULL.
     qint64 novo = 0;
-    EXPECT_EQ(chama([&](db::Connection& c) { novo = D::Novo(vo(100, "C"), c); }), QString());
+    EXPECT_EQ(chama([&](db::Connection& c) { novo = grava(0, "C", c); }), QString());
     EXPECT_EQ(novo, id + 1);
     EXPECT_EQ(situacao(int(novo)), QStringLiteral("C"));
     EXPECT_TRUE(db::Query(QStringLiteral("SELECT id_vendedor FROM agendamentos_visitas WHERE "
@@ -367,4 +372,56 @@ TEST_F(Visitas, SaveRefusesTheFirstFaultAndFocusesItsField) {
     });
     f.showModal();
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM agendamentos_visitas")), 0);
+}
+
+// A change is told and logged with the code it had; a visit another workstation cancelled while
+// the form was open is refused and left as it was; a new visit's code taken meanwhile is
+// replaced by the next and the user told.
+TEST_F(Visitas, EntryChangesOnlyAPendingVisitAndRenumbersACodeTakenMeanwhile) {
+    visita(1, "P");
+    TfDadosAgendamentosVisitas f;
+    const auto altera = [&](const char* hora, const char* situacaoMeanwhile) {
+        f.Operacao = QStringLiteral("Alterar");
+        f.IdAgendamentoVisita = 1;
+        dialogos.onModal([&](QDialog&) {
+            f.edCodigo->setText(QStringLiteral("7"));
+            f.edHora->setText(QString::fromLatin1(hora));
+            if (situacaoMeanwhile)
+                insere(QStringLiteral("UPDATE agendamentos_visitas SET situacao = '%1'")
+                           .arg(QLatin1String(situacaoMeanwhile)));
+            f.btnGravar->click();
+            f.close();
+        });
+        f.showModal();
+    };
+    altera("11:30", nullptr);
+    EXPECT_EQ(dialogos.lastText(), QStringLiteral("Agendamento alterado com sucesso."));
+    altera("12:45", "C");
+    EXPECT_EQ(dialogos.lastText(),
+              QStringLiteral("Não foi possível alterar o agendamento, mensagem:O agendamento está "
+                             "como visitado ou cancelado, um agendamento de visitas cancelado ou "
+                             "já visitado não pode ser alterado."));
+    db::Query q(QStringLiteral("SELECT codigo, hora, situacao FROM agendamentos_visitas"));
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 7);
+    EXPECT_EQ(q.value(1).toTime(), QTime(11, 30));
+    EXPECT_EQ(q.value(2).toString(), QStringLiteral("C"));
+    q.close();
+
+    f.Operacao = QStringLiteral("Novo");
+    dialogos.onModal([&](QDialog&) {
+        EXPECT_EQ(f.edCodigo->text(), QStringLiteral("8"));
+        visita(8, "P");  // another workstation takes code 8
+        f.edHora->setText(QStringLiteral("08:00"));
+        f.edCodCli->setText(QStringLiteral("10"));
+        f.btnGravar->click();
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Agendamento de visita cadastrado com sucesso, o código 8 já "
+                                 "estava sendo utilizado por outro agendamento, geramos um novo "
+                                 "código, o código:9"));
+    });
+    f.showModal();
+    EXPECT_EQ(logs(), (QStringList{QStringLiteral("ALTERAÇÃO DE AGENDAMEMTO DE VISITA, CÓDIGO:1"),
+                                   QStringLiteral("NOVO AGENDAMEMTO DE VISITA, CÓDIGO:9")}));
 }

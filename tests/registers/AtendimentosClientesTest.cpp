@@ -175,3 +175,38 @@ TEST_F(Atendimentos, SaveRefusesTheFirstFaultAndFocusesItsField) {
     f.showModal();
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM atendimentos_clientes")), 0);
 }
+
+// A change is told and logged; an attendance another workstation deleted meanwhile is refused
+// with the reason.
+TEST_F(Atendimentos, EntryChangesAnAttendanceAndRefusesOneDeletedMeanwhile) {
+    atendimento(1, 1, 0, "09:00");
+    TfDadosAtendimentosClientes f;
+    const auto altera = [&](const char* descricao, bool excluiAntes) {
+        f.Operacao = QStringLiteral("Alterar");
+        f.IdAtendimentoCliente = 1;
+        dialogos.onModal([&](QDialog&) {
+            f.edCodCli->setText(QStringLiteral("40"));
+            f.edDescricao->setPlainText(QString::fromLatin1(descricao));
+            if (excluiAntes) insere(QStringLiteral("DELETE FROM atendimentos_clientes"));
+            f.btnGravar->click();
+            f.close();
+        });
+        f.showModal();
+    };
+    altera("TROCOU", false);
+    EXPECT_EQ(dialogos.lastText(),
+              QStringLiteral("Registro de atendimento ao cliente alterado com sucesso."));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM atendimentos_clientes WHERE "
+                                   "id_cliente = 2 AND descricao = 'TROCOU'")),
+              1);
+    altera("DE NOVO", true);
+    EXPECT_EQ(dialogos.lastText(),
+              QStringLiteral("Não foi possível alterar o registro de atendimento ao cliente. "
+                             "Tente novamente, caso o problema persista entre em contato com o "
+                             "suporte técnico, mensagem de erro:O registro de atendimento foi "
+                             "excluído."));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM atendimentos_clientes")), 0);
+    const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    EXPECT_EQ(logs(), QStringList{QStringLiteral("REGISTRO DE ATENDIMENTO ALTERADO, DATA:") + hoje +
+                                  QStringLiteral("-09:00:00, CLIENTE:40/ALICE")});
+}
