@@ -60,6 +60,10 @@ struct Filtro {
     QString parametro;
     Parametro tipo = Parametro::Contem;
     bool ordenaNoBanco = false;  // appends " Order By " and the sorted column's field
+    // The parameter worked out from the text in place of `tipo` (a code padded as stored).
+    std::function<db::Value(const QString&)> valor;
+    int tamanho = 0;  // "Filtrar" cuts a longer text to this many characters; 0: never
+    QString nenhum;   // told when any fill leaves the list empty while this choice is checked
 };
 
 // One referring table of the delete's link check, counted in declaration order.
@@ -355,6 +359,9 @@ struct Ganchos {
     std::function<void()> aposTentarGravar;
     // After a committed delete, once the user was told.
     std::function<void(qint64 id)> aposExcluir;
+    // Each showing of the list, before its first fill and after it: the register's own
+    // controls set for the mode (the columns shown, the filter choice a setting asks for).
+    std::function<void(TfManutCadastro&)> antesDePreencher, aposPreencher;
     // A condition every query of the list adds as the list now stands ("ativo = 'A'" in a
     // picker); empty: none.
     std::function<QString(const TfManutCadastro&)> condicaoLista;
@@ -420,6 +427,11 @@ struct Definicao {
     std::optional<Periodo> periodo;
     // false: the delete button acts at once, without `confirmaExclusao` (a reversal of its own).
     bool perguntaAoExcluir = true;
+    bool filtrosAoLado = false;  // the filter choices beside the filter text instead of above it
+    // After a save or a delete the list is filled again as it last was (every record, or as
+    // filtered) instead of by the text now in the filter edit.
+    bool repetePreenchimento = false;
+    bool soConsulta = false;  // a lookup that only shows: no buttons for records
 };
 
 // The save refused a code another record took meanwhile (policy Recusa); what() is the warning.

@@ -81,6 +81,7 @@ TfManutCadastro::TfManutCadastro(const Definicao& definicao, db::DataSet* lista,
         btnMostrarTodos = botao(this, "btnMostrarTodos", QStringLiteral("Mostrar Todos"));
         auto* filtro = new QGroupBox(QStringLiteral("Filtro"), this);
         auto* fl = new QHBoxLayout(filtro);
+        auto* topo = new QHBoxLayout;
         if (def_.filtros.size() > 1) {
             // The choices in a group of their own, so that the edit keeps its width beside them.
             auto* filtrarPor = new QGroupBox(QStringLiteral("Filtrar por"), this);
@@ -89,13 +90,18 @@ TfManutCadastro::TfManutCadastro(const Definicao& definicao, db::DataSet* lista,
                 radios.push_back(new TRadioButtonZk(f.rotulo, filtrarPor));
                 rl->addWidget(radios.back());
             }
-            rl->addStretch();
-            lay->addWidget(filtrarPor);
+            if (def_.filtrosAoLado)
+                topo->addWidget(filtrarPor);
+            else {
+                rl->addStretch();
+                lay->addWidget(filtrarPor);
+            }
         }
         fl->addWidget(edFiltro, 1);
         fl->addWidget(btnFiltrar);
         fl->addWidget(btnMostrarTodos);
-        lay->addWidget(filtro);
+        topo->addWidget(filtro, 1);
+        lay->addLayout(topo);
         connect(edFiltro, &QLineEdit::returnPressed, btnFiltrar, &QPushButton::click);
         connect(btnFiltrar, &QPushButton::clicked, this, [this] { Filtrar(false); });
         connect(btnMostrarTodos, &QPushButton::clicked, this, [this] {
@@ -160,7 +166,9 @@ TfManutCadastro::TfManutCadastro(const Definicao& definicao, db::DataSet* lista,
     auto* botoes = botoes_ = new QHBoxLayout;
     for (TBitBtnZk* b : {btnNovo, btnAlterar, btnConsultar, btnExcluir, btnSelecionar})
         if (b) botoes->addWidget(b);
-    btnAlterar->setVisible(def_.temAlterar);
+    btnAlterar->setVisible(def_.temAlterar && !def_.soConsulta);
+    for (TBitBtnZk* b : {btnNovo, btnConsultar, btnExcluir})
+        if (b && def_.soConsulta) b->hide();
     botoes->addStretch();
     botoes->addWidget(btnFechar);
 
@@ -201,7 +209,7 @@ std::optional<QString> TfManutCadastro::busca(const QString& chave) {
 
 void TfManutCadastro::formShow() {
     const bool busca = modo == ModoLista::Busca;
-    btnNovo->setVisible(!busca);
+    btnNovo->setVisible(!busca && !def_.soConsulta);
     if (btnSelecionar) btnSelecionar->setVisible(busca);
     if (periodo) {
         mostraPeriodo();
@@ -211,6 +219,7 @@ void TfManutCadastro::formShow() {
     if (!radios.empty() && (!def_.mantemFiltroEscolhido || !mostrado_))
         radios[size_t(def_.filtroPadrao)]->setChecked(true);
     mostrado_ = true;
+    if (def_.ganchos.antesDePreencher) def_.ganchos.antesDePreencher(*this);
     const int inicial = std::max(grid->columnOf(def_.colunaOrdemInicial), 0);
     if (!def_.ganchos.preencheAoMostrar || def_.ganchos.preencheAoMostrar()) {
         // Filled in the initial order from the first packet, never sorted by another column on
@@ -224,6 +233,7 @@ void TfManutCadastro::formShow() {
     }
     grid->sortByColumn(inicial, false);
     ds_->first();
+    if (def_.ganchos.aposPreencher) def_.ganchos.aposPreencher(*this);
     edFiltro->setFocus();
 }
 
@@ -367,8 +377,11 @@ void TfManutCadastro::Filtrar(bool todos) {
     if (!todos && !def_.filtros.empty()) {
         if (!def_.filtroVazioListaTudo && edFiltro->text().trimmed().isEmpty()) return;
         f = &def_.filtros[size_t(filtroEscolhido())];
+        if (f->tamanho > 0 && edFiltro->text().size() > f->tamanho)
+            edFiltro->setText(edFiltro->text().left(f->tamanho));
         bool limpa = false;
-        valor = ParametroFiltro(f->tipo, edFiltro->text(), limpa);
+        valor = f->valor ? f->valor(edFiltro->text())
+                         : ParametroFiltro(f->tipo, edFiltro->text(), limpa);
         semNumero = limpa && !edFiltro->text().trimmed().isEmpty();
         if (limpa) edFiltro->clear();
         sql += f->condicao;
@@ -381,6 +394,7 @@ void TfManutCadastro::Filtrar(bool todos) {
         }
     }
     if (!f && !extra.isEmpty()) sql += QStringLiteral("WHERE ") + extra;
+    Todos = todos;
     grid->keepSortAcross([&] {
         ds_->close();
         ds_->setCommandText(sql);
@@ -395,6 +409,10 @@ void TfManutCadastro::Filtrar(bool todos) {
     Q_EMIT filtrado();
     // An empty list alone would read as "no such record".
     if (semNumero) ExibeMensagem(kSoNumeros);
+    if (ds_->isEmpty() && !def_.filtros.empty()) {
+        const QString& nenhum = def_.filtros[size_t(filtroEscolhido())].nenhum;
+        if (!nenhum.isEmpty()) ExibeMensagem(nenhum);
+    }
 }
 
 qint64 TfManutCadastro::chaveAtual() const {
@@ -460,7 +478,7 @@ void TfManutCadastro::btnConsultarClick() {
 void TfManutCadastro::aposGravar(ModoEntrada modoEntrada, const Registro& r) {
     const QString chave = def_.chave.texto().toUpper();
     if (def_.aposGravar == AposGravar::Refiltra) {
-        Filtrar(false);
+        Filtrar(def_.repetePreenchimento && Todos);
         if (modoEntrada == ModoEntrada::Alterar) ds_->locate(chave, r.value(chave));
         return;
     }
@@ -518,7 +536,7 @@ void TfManutCadastro::btnExcluirClick() {
         return;
     }
     if (def_.aposGravar == AposGravar::Refiltra) {
-        Filtrar(false);
+        Filtrar(def_.repetePreenchimento && Todos);
     } else if (ds_->locate(def_.chave.texto().toUpper(), id)) {
         const bool registrava = ds_->logChanges();
         ds_->setLogChanges(false);

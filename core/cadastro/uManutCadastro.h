@@ -34,6 +34,7 @@ public:
 
     const Definicao& definicao() const { return def_; }
     ModoLista modo = ModoLista::Manutencao;
+    bool Todos = true;  // the list was last filled with every record rather than filtered
 
     // The menu's showing.
     void abre();
