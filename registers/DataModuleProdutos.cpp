@@ -1,9 +1,13 @@
 #include "registers/DataModuleProdutos.h"
 
 #include "core/Ambiente.h"
+#include "core/Funcoes.h"
 #include "core/cadastro/Cadastro.h"
+#include "core/cadastro/uManutCadastro.h"
+#include "core/controls/RadioButtonZk.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
+#include "registers/ListaProdutos.h"
 #include "stock/DataModuleMovEstoque.h"
 
 using db::Currency;
@@ -196,10 +200,57 @@ const cadastro::Definicao& DefinicaoProdutos() {
                           "estoque_minimo", "estoque_maximo", "codigo_barras", "ncm", "observacoes",
                           "id_grupo_produtos", "id_subgrupo_produtos", "comissao", "ativo_inativo",
                           "motivo_inatividade", "porcentagem_pcusto", "id_localizacao"},
+        .consulta = kSelectLista,
+        .filtros =
+            {{.rotulo = QStringLiteral("Código"),
+              .condicao = QStringLiteral("WHERE p.codigo = :codigo"),
+              .parametro = QStringLiteral("codigo"),
+              .valor = [](const QString& t) -> db::Value { return core::FormataCodigoProduto(t); },
+              .tamanho = 15,
+              .nenhum = QStringLiteral(
+                  "Nenhum produto com esse código foi encontrado no banco de dados.")},
+             // WIN_PTBR compares without case and accents: "TENIS" finds "Tênis". The pattern
+             // is two characters longer than the column it searches.
+             {.rotulo = QStringLiteral("Descrição"),
+              .condicao = QStringLiteral(
+                  "WHERE p.descricao COLLATE WIN_PTBR LIKE CAST(:descricao AS VARCHAR(52))"),
+              .parametro = QStringLiteral("descricao")},
+             {.rotulo = QStringLiteral("Código Barras"),
+              .condicao = QStringLiteral("WHERE p.codigo_barras = :codigo_barras"),
+              .parametro = QStringLiteral("codigo_barras"),
+              .tipo = cadastro::Parametro::Exato,
+              .tamanho = 14,
+              .nenhum = QStringLiteral(
+                  "Nenhum produto com esse código de barras foi encontrado no banco de dados.")},
+             {.rotulo = QStringLiteral("Referência"),
+              .condicao = QStringLiteral(
+                  "WHERE p.referencia COLLATE WIN_PTBR LIKE CAST(:referencia AS VARCHAR(22))"),
+              .parametro = QStringLiteral("referencia"),
+              .tamanho = 20,
+              .nenhum = QStringLiteral(
+                  "Nenhum produto com essa referencia foi encontrado no banco de dados.")}},
+        .filtroPadrao = 1,
+        // Every column fits a 1280-pixel screen without scrolling sideways.
+        .colunas = {{"CODIGO", {}, 95},
+                    {"CODIGO_BARRAS", {}, 125},
+                    {"REFERENCIA", {}, 110},
+                    {"DESCRICAO", {}, 310},
+                    {"UNIDADE", {}, 45},
+                    {"PCUSTO"},
+                    {"MARGEM"},
+                    {"PORCENTAGEM_PCUSTO"},
+                    {"PVENDA"},
+                    {"QUANTIDADE"},
+                    {"LOCALIZACAO", {}, 140}},
+        .colunaOrdemInicial = QStringLiteral("DESCRICAO"),
+        .colunaSituacao = QStringLiteral("ATIVO_INATIVO"),
+        .situacoesVermelhas = {QStringLiteral("I")},
         .permissoes = {QStringLiteral("01.03.01"), QStringLiteral("01.03.02"),
                        QStringLiteral("01.03.03"), QStringLiteral("01.03.04")},
         // A new product starts with no stock; its initial quantity is a stock entry.
         .valoresNovos = {{QStringLiteral("QUANTIDADE"), 0}},
+        .temConsultar = true,
+        .temSelecionar = true,
         .vinculos =
             {{"mov_estoque", QStringLiteral(" movimentação de estoque"),
               QStringLiteral(" movimentações de estoque")},
@@ -232,38 +283,58 @@ const cadastro::Definicao& DefinicaoProdutos() {
                            QStringLiteral("DadosOrcamentosVendas"),
                            QStringLiteral("DadosVendasConsignadas"),
                            QStringLiteral("ProdutosKits")},
-        .textos = {
-            .tituloNovo = QStringLiteral("Inclusão de Produtos"),
-            .tituloAlterar = QStringLiteral("Alteração de Produtos"),
-            .tituloConsultar = QStringLiteral("Consulta de Produtos"),
-            .selecioneAlterar =
-                QStringLiteral("É necessário selecionar o produto que deseja alterar."),
-            .selecioneConsultar =
-                QStringLiteral("É necessário selecionar o produto que deseja consultar."),
-            .selecioneExcluir =
-                QStringLiteral("Nenhum produto foi selecionado. Selecione o produto que deseja "
-                               "excluir e clique no botão \"Excluir\"."),
-            .confirmaExclusao = QStringLiteral("Confirma a exclusão deste produto ?"),
-            .vinculadoInicio =
-                QStringLiteral("O produto não pode ser excluído pois está vinculado a "),
-            .vinculadoFim = QStringLiteral(
-                ". Excluindo ou alterando o(s) vínculo(s) o produto poderá ser excluído."),
-            .cadastrado = QStringLiteral("Produto cadastrado com sucesso."),
-            .alterado = QStringLiteral("Produto alterado com sucesso."),
-            .excluido = QStringLiteral("Produto excluído com sucesso."),
-            .falhaCadastrar =
-                QStringLiteral("Não foi possível cadastrar o produto. Menssagem:{erro}"),
-            .falhaAlterar = QStringLiteral("Não foi possível alterar o produto. Mensagem:{erro}"),
-            .falhaExcluir = QStringLiteral(
-                "Não foi possível excluir o produto, tente novamente caso o problema persista "
-                "entre em contato com o suporte técnico, mensagem:{erro}"),
-            .logNovo =
-                QStringLiteral("Novo produto cadastrado, código:{CODIGO} Descrição:{DESCRICAO}"),
-            .logAlterado = QStringLiteral(
-                "Produto alterado, código antigo:{CODIGO:antigo} Novo Código:{CODIGO}"),
-            .logAlteradoIgual = QStringLiteral("Produto código:{CODIGO} alterado."),
-            .campoLogAlterado = QStringLiteral("CODIGO"),
-            .logExcluido =
-                QStringLiteral("Exclusão de um produto, código:{CODIGO}, Descrição:{DESCRICAO}")}};
+        .textos =
+            {.tituloLista = QStringLiteral("Produtos"),
+             .tituloNovo = QStringLiteral("Inclusão de Produtos"),
+             .tituloAlterar = QStringLiteral("Alteração de Produtos"),
+             .tituloConsultar = QStringLiteral("Consulta de Produtos"),
+             .selecioneAlterar =
+                 QStringLiteral("É necessário selecionar o produto que deseja alterar."),
+             .selecioneConsultar =
+                 QStringLiteral("É necessário selecionar o produto que deseja consultar."),
+             .selecioneExcluir =
+                 QStringLiteral("Nenhum produto foi selecionado. Selecione o produto que deseja "
+                                "excluir e clique no botão \"Excluir\"."),
+             .confirmaExclusao = QStringLiteral("Confirma a exclusão deste produto ?"),
+             .vinculadoInicio =
+                 QStringLiteral("O produto não pode ser excluído pois está vinculado a "),
+             .vinculadoFim = QStringLiteral(
+                 ". Excluindo ou alterando o(s) vínculo(s) o produto poderá ser excluído."),
+             .cadastrado = QStringLiteral("Produto cadastrado com sucesso."),
+             .alterado = QStringLiteral("Produto alterado com sucesso."),
+             .excluido = QStringLiteral("Produto excluído com sucesso."),
+             .falhaCadastrar =
+                 QStringLiteral("Não foi possível cadastrar o produto. Menssagem:{erro}"),
+             .falhaAlterar = QStringLiteral("Não foi possível alterar o produto. Mensagem:{erro}"),
+             .falhaExcluir = QStringLiteral(
+                 "Não foi possível excluir o produto, tente novamente caso o problema persista "
+                 "entre em contato com o suporte técnico, mensagem:{erro}"),
+             .logNovo =
+                 QStringLiteral("Novo produto cadastrado, código:{CODIGO} Descrição:{DESCRICAO}"),
+             .logAlterado = QStringLiteral(
+                 "Produto alterado, código antigo:{CODIGO:antigo} Novo Código:{CODIGO}"),
+             .logAlteradoIgual = QStringLiteral("Produto código:{CODIGO} alterado."),
+             .campoLogAlterado = QStringLiteral("CODIGO"),
+             .logExcluido =
+                 QStringLiteral("Exclusão de um produto, código:{CODIGO}, Descrição:{DESCRICAO}")},
+        .ganchos = {.antesDePreencher =
+                        [](cadastro::TfManutCadastro& l) {
+                            const bool busca = l.modo == cadastro::ModoLista::Busca;
+                            MostraColunasProdutos(l, busca);
+                            if (busca)
+                                FiltroPadraoProdutos(l);
+                            else
+                                l.radios[1]->setChecked(true);
+                        },
+                    // Inactive products are left out only in a picker whose settings say so.
+                    .condicaoLista = [](const cadastro::TfManutCadastro& l) -> QString {
+                        return l.modo == cadastro::ModoLista::Busca &&
+                                       !AMB().AMB_BuscaProdutos_MostrarInativos
+                                   ? QStringLiteral("p.ativo_inativo = 'A'")
+                                   : QString();
+                    }},
+        .mantemFiltroEscolhido = true,
+        .filtrosAoLado = true,
+        .repetePreenchimento = true};
     return d;
 }

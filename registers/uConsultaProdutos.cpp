@@ -1,28 +1,35 @@
 #include "registers/uConsultaProdutos.h"
 
-#include "core/controls/EditZk.h"
-#include "core/controls/RadioButtonZk.h"
-#include "platform/db/DataSet.h"
-#include "platform/ui/DbGrid.h"
 #include "registers/DataModuleProdutos.h"
 
-TfConsultaProdutos::TfConsultaProdutos(QWidget* parent)
-    : TfListaProdutos(DmProdutos().CdsConsultaProdutos, parent) {
-    setObjectName(QStringLiteral("fConsultaProdutos"));
-    setWindowTitle(QStringLiteral("Consulta de Produtos"));
+namespace {
+
+// The product list on its own dataset, every active product, no buttons for records; the
+// search settings' filter choice is checked after the first fill, for the next filter.
+const cadastro::Definicao& DefinicaoConsultaProdutos() {
+    static const cadastro::Definicao d = [] {
+        cadastro::Definicao c = DefinicaoProdutos();
+        c.textos.tituloLista = QStringLiteral("Consulta de Produtos");
+        c.soConsulta = true;
+        c.temSelecionar = false;
+        c.mantemFiltroEscolhido = false;
+        c.colunaSituacao.clear();
+        c.ganchos.condicaoLista = [](const cadastro::TfManutCadastro&) {
+            return QStringLiteral("p.ativo_inativo = 'A'");
+        };
+        c.ganchos.antesDePreencher = nullptr;
+        c.ganchos.aposPreencher = [](cadastro::TfManutCadastro& l) {
+            MostraColunasProdutos(l, true);
+            FiltroPadraoProdutos(l);
+        };
+        return c;
+    }();
+    return d;
 }
 
-void TfConsultaProdutos::formShow() {
-    rbDescricao->setChecked(true);
-    edFiltro->clear();
-    edFiltro->setFocus();
-    Todos = true;
-    // The first packet comes by description at once: a fill in another order first would have
-    // the database sort every active product.
-    ds_->close();
-    dbgProdutos->setSortColumn(dbgProdutos->columnOf(QStringLiteral("DESCRICAO")), false);
-    Filtrar(true);
-    mostraColunas(true);
-    aplicaFiltroPadrao();
-    ordenaInicial();
+}  // namespace
+
+TfConsultaProdutos::TfConsultaProdutos(QWidget* parent)
+    : TfListaProdutos(DefinicaoConsultaProdutos(), DmProdutos().CdsConsultaProdutos, parent) {
+    setObjectName(QStringLiteral("fConsultaProdutos"));
 }

@@ -7,8 +7,4 @@ class TfConsultaProdutos : public TfListaProdutos {
     Q_OBJECT
 public:
     explicit TfConsultaProdutos(QWidget* parent = nullptr);
-
-protected:
-    void formShow() override;
-    bool somenteAtivos() const override { return true; }
 };
