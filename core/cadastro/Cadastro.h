@@ -25,6 +25,8 @@ class RowRef;
 // the filter, the save and the delete sequences are written once and read this description.
 namespace cadastro {
 
+class TfDadosCadastro;
+
 enum class ModoLista { Manutencao, Busca };
 // The registers open their entry forms as Novo, NovoFora, Alterar or Consultar.
 using ModoEntrada = dominio::ModoEntrada;
@@ -96,6 +98,7 @@ struct Lista {
     // form's field of the same name (a subgroup within its group); refilled when that field is
     // left with another key.
     std::optional<core::NomeSql> dependeDe;
+    bool mantemEscolha = false;  // the next new record starts with the choice of the last saved
 };
 
 // One item of a fixed drop-down: its caption and the value stored.
@@ -126,7 +129,8 @@ struct Campo {
         Memo,
         Opcoes,
         Senha,
-        DataRequerida
+        DataRequerida,
+        Numero  // a quantity with `casas` decimals
     };
     core::NomeSql coluna;
     QString rotulo;
@@ -164,6 +168,25 @@ struct Campo {
     int linha = -1;
     bool temLugar() const { return !pagina.isEmpty() || !grupo.isEmpty() || linha >= 0; }
     QString objeto;  // the control's object name; empty: made from the column
+    // Set: the page's fields stand in a grid of equal columns, this one from `colunaGrade` over
+    // `colunasGrade` of them in its `linha`, the caption above. Fields given one cell share it,
+    // one shown at a time (the margin or the markup, by a setting).
+    int colunaGrade = -1;
+    int colunasGrade = 1;
+    // The decimals from this setting at each showing, in place of `casas` (cost, quantities).
+    int Ambiente::*casasDe = nullptr;
+    bool negativo = false;  // a Numero below zero is accepted
+    // The text shown for a stored value (NULL for a new record) in place of the kind's own.
+    std::function<QString(const db::Value&)> mostra;
+    // A field others are worked out from: after the user leaves it with another value than the
+    // form last showed, this works them out in the form (the price from the cost and margin).
+    std::function<void(TfDadosCadastro&)> calcula;
+    // A button beside the control (a barcode generated), enabled with the field.
+    struct Botao {
+        QString objeto, texto, dica;
+        std::function<void(TfDadosCadastro&)> acao;
+    };
+    std::optional<Botao> botao;
 };
 
 // The user-visible code of a register: proposed as the table's maximum + 1, checked on leaving
@@ -181,6 +204,9 @@ struct Codigo {
     // Set: the code's edit is the first field of this row of the pages, not above them.
     QString pagina;
     int linha = -1;
+    int colunaGrade = -1, colunasGrade = 1;  // in the page's grid (see Campo::colunaGrade)
+    // Shapes a text code as stored (right-aligned), on leaving the edit and at the save.
+    std::function<QString(const QString&)> forma;
 };
 
 // The texts of a register. Templates name fields in braces: {DESCRICAO} is the saved value,

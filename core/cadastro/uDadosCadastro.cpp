@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/Ambiente.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/Mensagens.h"
@@ -109,9 +110,36 @@ struct TfDadosCadastro::Disposicao {
             p = new QVBoxLayout(w);
             p->addStretch();
             paginas->addTab(w, titulo);
-            paginas->tabBar()->setHidden(paginas->count() == 1 && titulo.isEmpty());
+            // A lone page without a title is the form itself: no tab, frame or inset.
+            const bool so = paginas->count() == 1 && titulo.isEmpty();
+            paginas->tabBar()->setHidden(so);
+            paginas->setDocumentMode(so);
+            if (so) p->setContentsMargins(0, 0, 0, 0);
         }
         return p;
+    }
+
+    // The page's grid of equal columns, where its rows go; each cell a caption row over a
+    // control row, shared by the fields given the same cell.
+    std::pair<QHBoxLayout*, QHBoxLayout*> celula(const QString& titulo, int linha, int coluna,
+                                                 int colunas) {
+        QGridLayout*& g = porGrade[titulo];
+        if (!g) {
+            QVBoxLayout* p = pagina(titulo);
+            g = new QGridLayout;
+            g->setHorizontalSpacing(8);
+            g->setVerticalSpacing(2);
+            p->insertLayout(p->count() - 1, g);
+        }
+        auto& c =
+            celulas[titulo + u'\x1f' + QString::number(linha) + u'\x1f' + QString::number(coluna)];
+        if (!c.first) {
+            c = {new QHBoxLayout, new QHBoxLayout};
+            g->addLayout(c.first, linha * 2, coluna, 1, colunas);
+            g->addLayout(c.second, linha * 2 + 1, coluna, 1, colunas);
+            for (int i = coluna; i < coluna + colunas; ++i) g->setColumnStretch(i, 1);
+        }
+        return c;
     }
 
     QHBoxLayout* linha(const QString& titulo, const QString& grupo, int numero) {
@@ -150,6 +178,8 @@ struct TfDadosCadastro::Disposicao {
     QHash<QString, QVBoxLayout*> porPagina;
     QHash<QString, QVBoxLayout*> porGrupo;
     QHash<QString, std::vector<std::pair<int, QHBoxLayout*>>> porLinha;
+    QHash<QString, QGridLayout*> porGrade;
+    QHash<QString, std::pair<QHBoxLayout*, QHBoxLayout*>> celulas;
 };
 
 namespace {
@@ -170,7 +200,8 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
     setWindowTitle(def_.textos.tituloNovo);
     // Fields fill the columns top to bottom; memos run the whole width below them.
     const int nColunas = std::max(def_.colunasEntrada, 1);
-    const bool codigoNaPagina = def_.codigo && !def_.codigo->pagina.isEmpty();
+    const bool codigoNaPagina =
+        def_.codigo && (!def_.codigo->pagina.isEmpty() || def_.codigo->linha >= 0);
     int nLinhas = def_.codigo && !codigoNaPagina ? 1 : 0;
     for (const Campo& c : def_.campos)
         nLinhas += c.tipo == Campo::Tipo::Memo || c.temLugar() ? 0 : 1;
@@ -188,10 +219,14 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
         return colunas[size_t(std::min(linha++ / std::max(porColuna, 1), nColunas - 1))];
     };
     if (def_.codigo) {
-        edCodigo = novoEdit(this, QStringLiteral("edCodigo"), def_.codigo->tamanho, false);
-        edCodigo->setCodigo(true);
+        const Codigo& cod = *def_.codigo;
+        edCodigo = novoEdit(this, QStringLiteral("edCodigo"), cod.tamanho, cod.texto);
+        if (!cod.texto) edCodigo->setCodigo(true);
         edCodigo->setAlignment(Qt::AlignRight);
-        if (codigoNaPagina) {
+        if (cod.colunaGrade >= 0) {
+            poeNaGrade(cod.linha, cod.colunaGrade, cod.colunasGrade, cod.rotulo, edCodigo,
+                       cod.pagina);
+        } else if (codigoNaPagina) {
             // As wide as the longest code the pattern proposes.
             edCodigo->setFixedWidth(9 * fontMetrics().averageCharWidth() + 16);
             celula(linhaDaPagina(def_.codigo->pagina, def_.codigo->linha),
@@ -238,7 +273,13 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
                 case Campo::Tipo::Moeda:
                     e->setNumero(true);
                     e->setMoeda(true);
-                    e->setCasaDecimal(2);
+                    e->setCasaDecimal(c.casas);
+                    e->setAlignment(Qt::AlignRight);
+                    break;
+                case Campo::Tipo::Numero:
+                    e->setNumero(true);
+                    e->setCasaDecimal(c.casas);
+                    e->setAceitaNumeroNegativo(c.negativo);
                     e->setAlignment(Qt::AlignRight);
                     break;
                 case Campo::Tipo::Porcentagem:
@@ -256,8 +297,9 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
                 case Campo::Tipo::Senha: e->setEchoMode(QLineEdit::Password); break;
                 default: break;
             }
-            // Short fields are as wide as their text can be.
-            if (c.temLugar()) {
+            // Short fields are as wide as their text can be; a grid's fill their cells.
+            if (c.colunaGrade >= 0) {
+            } else if (c.temLugar()) {
                 if (const int fixa = larguraFixa(c, fontMetrics())) e->setFixedWidth(fixa);
             } else if (c.tipo != Campo::Tipo::Texto)
                 e->setMaximumWidth(160);
@@ -270,6 +312,12 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
                 connect(e, &TEditZk::exited, this, [this, i] {
                     if (modo != ModoEntrada::Consultar && isVisible() && !saiParaFechar())
                         confere(i);
+                });
+            if (c.calcula)
+                connect(e, &TEditZk::exited, this, [this, i] {
+                    if (valorDe(i) == mostrados_[i]) return;
+                    def_.campos[i].calcula(*this);
+                    lembraMostrados();
                 });
             w = e;
         }
@@ -290,8 +338,25 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
             l->addWidget(cb, 1);
             l->addWidget(b);
             botoesNovo_.back() = b;
+        } else if (c.botao) {
+            naLinha = new QWidget(this);
+            auto* l = new QHBoxLayout(naLinha);
+            l->setContentsMargins(0, 0, 0, 0);
+            l->setSpacing(2);
+            auto* b = new TBitBtnZk(c.botao->texto, naLinha);
+            b->setObjectName(c.botao->objeto);
+            b->setToolTip(c.botao->dica);
+            connect(b, &QPushButton::clicked, this,
+                    [this, i] { def_.campos[i].botao->acao(*this); });
+            l->addWidget(w, 1);
+            l->addWidget(b);
+            botoesNovo_.back() = b;
         }
-        if (c.temLugar()) {
+        if (c.colunaGrade >= 0) {
+            auto [r, f] = disposicao()->celula(c.pagina, c.linha, c.colunaGrade, c.colunasGrade);
+            r->addWidget(rotulo);
+            f->addWidget(naLinha);
+        } else if (c.temLugar()) {
             const bool fixo = naLinha->maximumWidth() < 1000;
             celula(linhaDaPagina(c.pagina, c.linha, c.grupo), rotulo, naLinha,
                    fixo ? 0 : std::max(c.tamanho, 1), -1);
@@ -312,6 +377,7 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
         controles_.push_back(w);
         rotulos_.push_back(rotulo);
     }
+    mostrados_.assign(def_.campos.size(), db::Value());
     // A list that depends on another field follows the key chosen there, refilled only when
     // that field is left with another key: the choice made in the list survives a visit.
     carregadoPara_.assign(def_.campos.size(), 0);
@@ -335,7 +401,7 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
     botoes->addWidget(lbStatus(), 1);
     botoes->addWidget(btnGravar);
     botoes->addWidget(btnFechar);
-    auto* lay = new QVBoxLayout(this);
+    auto* lay = corpo_ = new QVBoxLayout(this);
     lay->addLayout(grade);
     if (memos != colunas.front()) lay->addLayout(memos);
     if (disposicao_) lay->addWidget(disposicao_->paginas, 1);
@@ -389,7 +455,8 @@ db::Value TfDadosCadastro::valorDe(size_t i) const {
             if (texto.trimmed().isEmpty()) return {};
             return qint64(texto.trimmed().toLongLong());
         case Campo::Tipo::Moeda:
-        case Campo::Tipo::Porcentagem: return core::ConverteTextoMoeda(texto);
+        case Campo::Tipo::Porcentagem:
+        case Campo::Tipo::Numero: return core::ConverteTextoMoeda(texto);
         case Campo::Tipo::Data:
         case Campo::Tipo::DataRequerida: {
             const QDate d = QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
@@ -415,10 +482,42 @@ QTabWidget* TfDadosCadastro::paginas() const {
     return disposicao_ ? disposicao_->paginas : nullptr;
 }
 
+TfDadosCadastro::Disposicao* TfDadosCadastro::disposicao() {
+    if (!disposicao_) disposicao_ = std::make_unique<Disposicao>(this);
+    return disposicao_.get();
+}
+
 QHBoxLayout* TfDadosCadastro::linhaDaPagina(const QString& pagina, int linha,
                                             const QString& grupo) {
-    if (!disposicao_) disposicao_ = std::make_unique<Disposicao>(this);
-    return disposicao_->linha(pagina, grupo, linha);
+    return disposicao()->linha(pagina, grupo, linha);
+}
+
+QLabel* TfDadosCadastro::poeNaGrade(int linha, int coluna, int colunas, const QString& rotulo,
+                                    QWidget* controle, const QString& pagina) {
+    auto [r, f] = disposicao()->celula(pagina, linha, coluna, colunas);
+    QLabel* l = nullptr;
+    if (!rotulo.isEmpty()) {
+        l = new QLabel(rotulo, this);
+        l->setBuddy(controle);
+        r->addWidget(l);
+    }
+    f->addWidget(controle);
+    return l;
+}
+
+void TfDadosCadastro::insereAbaixoDosCampos(QLayout* l) {
+    corpo_->insertLayout(corpo_->count() - 2, l);  // before the stretch and the buttons
+}
+
+QLabel* TfDadosCadastro::rotulo(const QString& coluna) const {
+    for (size_t i = 0; i < def_.campos.size(); ++i)
+        if (def_.campos[i].coluna.texto().compare(coluna, Qt::CaseInsensitive) == 0)
+            return static_cast<QLabel*>(rotulos_[i]);
+    return nullptr;
+}
+
+void TfDadosCadastro::lembraMostrados() {
+    for (size_t i = 0; i < def_.campos.size(); ++i) mostrados_[i] = valorDe(i);
 }
 
 QLabel* TfDadosCadastro::poeNaLinha(QHBoxLayout* linha, const QString& rotulo, QWidget* controle,
@@ -498,7 +597,10 @@ Registro TfDadosCadastro::leCampos() const {
     Registro r;
     if (edCodigo) {
         const QString t = edCodigo->text().trimmed();
-        r[kCodigo] = t.isEmpty() ? db::Value() : db::Value(qint64(t.toLongLong()));
+        if (def_.codigo->texto)
+            r[kCodigo] = edCodigo->text();  // as shaped, blanks and all
+        else
+            r[kCodigo] = t.isEmpty() ? db::Value() : db::Value(qint64(t.toLongLong()));
     }
     for (size_t i = 0; i < def_.campos.size(); ++i) {
         const Campo& c = def_.campos[i];
@@ -535,6 +637,10 @@ void TfDadosCadastro::preencheCampos(const Registro& r) {
                 cb->setCurrentKeyValue(v);
             continue;
         }
+        if (c.mostra && qobject_cast<TEditZk*>(w)) {
+            static_cast<TEditZk*>(w)->setText(c.mostra(v));
+            continue;
+        }
         switch (c.tipo) {
             case Campo::Tipo::Opcoes: {
                 int k = c.opcaoPadrao;
@@ -559,10 +665,15 @@ void TfDadosCadastro::preencheCampos(const Registro& r) {
             case Campo::Tipo::Senha:  // typed anew each time, never shown back
                 static_cast<TEditZk*>(w)->clear();
                 break;
+            case Campo::Tipo::Numero:
+                static_cast<TEditZk*>(w)->setText(
+                    v.toCurrency().toString(static_cast<TEditZk*>(w)->CasaDecimal(), true));
+                break;
             default: static_cast<TEditZk*>(w)->setText(v.toString());
         }
     }
     atualizaVisibilidade();
+    lembraMostrados();
 }
 
 void TfDadosCadastro::LimparCampos() {
@@ -610,6 +721,10 @@ void TfDadosCadastro::botoesNoFim() {
 
 void TfDadosCadastro::formShow() {
     botoesNoFim();
+    // Decimals the settings may have changed since the last showing.
+    for (size_t i = 0; i < def_.campos.size(); ++i)
+        if (auto* e = qobject_cast<TEditZk*>(controles_[i]); e && def_.campos[i].casasDe)
+            e->setCasaDecimal(AMB().*def_.campos[i].casasDe);
     // Each showing offers the other registers' records as they are now.
     // (a dependent list is filled with the record below)
     for (size_t i = 0; i < controles_.size(); ++i)
@@ -621,7 +736,7 @@ void TfDadosCadastro::formShow() {
     lbStatus()->clear();
     if (ehNovo(modo)) {
         Id = 0;
-        if (edCodigo) edCodigo->setText(QString::number(core::RetornaProximoCodigo(def_.tabela)));
+        propoeCodigo();
         setWindowTitle(def_.textos.tituloNovo);
         btnGravar->setVisible(true);
         CamposEmReadOnly(false);
@@ -650,13 +765,35 @@ void TfDadosCadastro::formShow() {
         focaPrimeiro();
 }
 
+void TfDadosCadastro::propoeCodigo() {
+    // A text code is the user's to type: none is proposed.
+    if (edCodigo && !def_.codigo->texto)
+        edCodigo->setText(QString::number(core::RetornaProximoCodigo(def_.tabela)));
+}
+
+void TfDadosCadastro::formaCodigo() {
+    if (def_.codigo->forma) edCodigo->setText(def_.codigo->forma(edCodigo->text()));
+}
+
 void TfDadosCadastro::edCodigoExit() {
+    formaCodigo();
     if (modo == ModoEntrada::Consultar || !isVisible() || saiParaFechar()) return;
     const QString texto = edCodigo->text().trimmed();
     if (texto.isEmpty()) return;
-    if (!core::VerificaCodigoEmUso(def_.tabela, texto.toLongLong(), def_.chave,
-                                   ehNovo(modo) ? -1 : Id))
+    const qint64 id = ehNovo(modo) ? -1 : Id;
+    if (def_.codigo->texto) {
+        db::Query q(QStringLiteral("SELECT 1 FROM %1 WHERE codigo = :codigo AND %2 <> :id")
+                        .arg(def_.tabela.texto(), def_.chave.texto()));
+        q.bind(QStringLiteral("codigo"), edCodigo->text());
+        q.bind(QStringLiteral("id"), id);
+        if (q.scalar().isNull()) return;
+        // Never renumbered: the user types another.
+        ExibeAviso(def_.codigo->emUso);
+        edCodigo->clear();
+        edCodigo->setFocus();
         return;
+    }
+    if (!core::VerificaCodigoEmUso(def_.tabela, texto.toLongLong(), def_.chave, id)) return;
     ExibeAviso(def_.codigo->emUso);
     if (modo != ModoEntrada::Alterar || def_.codigo->trocaEmAlterar)
         edCodigo->setText(QString::number(core::RetornaProximoCodigo(def_.tabela)));
@@ -765,7 +902,9 @@ bool TfDadosCadastro::valida() {
 }
 
 void TfDadosCadastro::btnGravarClick() {
-    if (modo == ModoEntrada::Consultar || !valida()) return;
+    if (modo == ModoEntrada::Consultar) return;
+    if (edCodigo) formaCodigo();
+    if (!valida()) return;
     Registro valores = leCampos();
     if (def_.ganchos.valida && !def_.ganchos.valida(valores, modo, Id)) return;
     const bool novo = ehNovo(modo);
@@ -781,6 +920,12 @@ void TfDadosCadastro::btnGravarClick() {
         return;
     } catch (const std::exception& e) {
         if (aposFalhar) aposFalhar();
+        // A failure that wraps its cause (the stock writer's refusal) tells the cause first.
+        try {
+            std::rethrow_if_nested(e);
+        } catch (const std::exception& causa) {
+            ExibeMensagem(QString::fromUtf8(causa.what()));
+        }
         ExibeAviso(Preenche(novo ? def_.textos.falhaCadastrar : def_.textos.falhaAlterar, valores,
                             antigo_, QString::fromUtf8(e.what())));
         if (def_.ganchos.aposTentarGravar) def_.ganchos.aposTentarGravar();
@@ -791,6 +936,7 @@ void TfDadosCadastro::btnGravarClick() {
         if (aposGravar) aposGravar(modo, valores);
         ExibeMensagem(def_.textos.alterado);
         close();
+        Q_EMIT gravou(modo);
         if (def_.ganchos.aposTentarGravar) def_.ganchos.aposTentarGravar();
         return;
     }
@@ -804,10 +950,22 @@ void TfDadosCadastro::btnGravarClick() {
     } else if (aposGravar) {
         aposGravar(modo, valores);
     }
+    std::vector<std::pair<size_t, qint64>> escolhas;  // lists that keep their choice
+    for (size_t i = 0; i < def_.campos.size(); ++i)
+        if (def_.campos[i].lista && def_.campos[i].lista->mantemEscolha)
+            escolhas.emplace_back(i, static_cast<ComboCadastro*>(controles_[i])->currentKey());
     LimparCampos();
+    for (const auto& [i, chave] : escolhas) {
+        const Lista& l = *def_.campos[i].lista;
+        if (l.dependeDe)
+            filtraDependente(
+                i, static_cast<ComboCadastro*>(controle(l.dependeDe->texto()))->currentKey());
+        static_cast<ComboCadastro*>(controles_[i])->setCurrentKey(chave);
+    }
     Id = 0;
-    if (edCodigo) edCodigo->setText(QString::number(core::RetornaProximoCodigo(def_.tabela)));
+    propoeCodigo();
     focaPrimeiro();
+    Q_EMIT gravou(modo);
     if (def_.ganchos.aposTentarGravar) def_.ganchos.aposTentarGravar();
 }
 

@@ -7,9 +7,12 @@
 #include "core/cadastro/Cadastro.h"
 #include "platform/ui/FormBase.h"
 
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
+class QLayout;
 class QTabWidget;
+class QVBoxLayout;
 class TEditZk;
 class TBitBtnZk;
 class TComboBoxZk;
@@ -90,6 +93,22 @@ public:
     // `posicao`; `estica` is its share of the row's width (0: its own width). The caption.
     static QLabel* poeNaLinha(QHBoxLayout* linha, const QString& rotulo, QWidget* controle,
                               int estica = 0, int posicao = -1);
+    // Puts a control of the form's own, with its caption above (none when empty), into the
+    // page's grid of the fields with a column (see Campo::colunaGrade). The caption.
+    QLabel* poeNaGrade(int linha, int coluna, int colunas, const QString& rotulo, QWidget* controle,
+                       const QString& pagina = {});
+    // A row of the form's own below the fields, above the buttons.
+    void insereAbaixoDosCampos(QLayout* l);
+
+    QWidget* controle(const QString& coluna) const;  // the field's control; nullptr when none
+    QLabel* rotulo(const QString& coluna) const;     // its caption
+    // The fields' values as the form now shows them become the ones a field with `calcula`
+    // compares with when left; the form does it after filling and after each working out.
+    void lembraMostrados();
+
+Q_SIGNALS:
+    // After every committed save, once the form is ready for what comes next.
+    void gravou(ModoEntrada modo);
 
 protected:
     void formShow() override;
@@ -97,6 +116,8 @@ protected:
 private:
     void botoesNoFim();
     void edCodigoExit();
+    void propoeCodigo();  // the next free code, unless the code is text
+    void formaCodigo();
     void campoExit(const Campo& campo, TEditZk* e);
     bool repetido(const Campo& campo, const QString& texto) const;
     bool recusaRepetido(const Campo& campo, TEditZk* e);
@@ -111,9 +132,12 @@ private:
     void foca(QWidget* w);  // on its page first
 
     struct Disposicao;
+    Disposicao* disposicao();  // made at the first field or control placed by hints
+
     const Definicao& def_;
     std::unique_ptr<Disposicao> disposicao_;
-    QWidget* controle(const QString& coluna) const;
+    std::vector<db::Value> mostrados_;  // per field: its value as the form last showed it
+    QVBoxLayout* corpo_ = nullptr;
     std::vector<QWidget*> controles_;     // one per declared field, in order
     std::vector<QWidget*> rotulos_;       // their captions
     std::vector<TBitBtnZk*> botoesNovo_;  // one per declared field; nullptr for most
