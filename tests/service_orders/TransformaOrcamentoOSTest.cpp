@@ -20,7 +20,7 @@ void sql(const QString& texto) {
 
 // Products 1 (stock 10, price 100, cost 4, commission 5 %) and 2 (stock 1), services 1 and 2
 // (commission 10 %), customer 1 and seller 1; quotes are written as their entry form leaves them.
-class OrcamentosOS : public VendasTeste {
+class TransformaOrcamentoOS : public VendasTeste {
 protected:
     void SetUp() override {
         VendasTeste::SetUp();
@@ -79,7 +79,7 @@ protected:
 // The discounts, header fields, deadline and, as the settings say, the observations reach an
 // open order whose total stays 0; each line goes through the order's writers (cost, commission,
 // stock "OS"); the quote is marked "T" with the order's key, the list row only after the commit.
-TEST_F(OrcamentosOS, ConversionCarriesHeaderDiscountsAndLinesIntoAnOpenOrder) {
+TEST_F(TransformaOrcamentoOS, ConversionCarriesHeaderDiscountsAndLinesIntoAnOpenOrder) {
     orcamento(1);
     produtoNoOrcamento(1, 1, 1, "2", "100");
     servicoNoOrcamento(1, 1, 1, "2", "50");
@@ -149,7 +149,7 @@ TEST_F(OrcamentosOS, ConversionCarriesHeaderDiscountsAndLinesIntoAnOpenOrder) {
 
 // A quote without discounts, customer or seller gives an order with none, today's deadline for a
 // term of 0 and, with the internal setting only, the internal observations alone.
-TEST_F(OrcamentosOS, ConversionOfABareQuote) {
+TEST_F(TransformaOrcamentoOS, ConversionOfABareQuote) {
     orcamento(1);
     sql(
         QStringLiteral("UPDATE orcamentos_ordens_servicos SET id_cliente = NULL, id_vendedor = "
@@ -171,7 +171,7 @@ TEST_F(OrcamentosOS, ConversionOfABareQuote) {
 }
 
 // Two quote lines of one product at one price become one order line with one stock exit.
-TEST_F(OrcamentosOS, EqualLinesMergeIntoOneOrderLine) {
+TEST_F(TransformaOrcamentoOS, EqualLinesMergeIntoOneOrderLine) {
     orcamento(1);
     produtoNoOrcamento(1, 1, 1, "2", "100");
     produtoNoOrcamento(2, 1, 1, "3", "100");
@@ -187,7 +187,7 @@ TEST_F(OrcamentosOS, EqualLinesMergeIntoOneOrderLine) {
 
 // A refusal or a failure on any line rolls everything back with the right messages: the writer's
 // own sentence first when it refused, then the conversion's failure; the form stays open.
-TEST_F(OrcamentosOS, AFailedLineLeavesNothingWritten) {
+TEST_F(TransformaOrcamentoOS, AFailedLineLeavesNothingWritten) {
     struct Caso {
         const char* nome;
         std::function<void()> prepara;
@@ -253,7 +253,7 @@ TEST_F(OrcamentosOS, AFailedLineLeavesNothingWritten) {
 }
 
 // Without the permission nothing happens beyond its refusal; an unknown key is not open.
-TEST_F(OrcamentosOS, ConversionRefusals) {
+TEST_F(TransformaOrcamentoOS, ConversionRefusals) {
     orcamento(1);
     produtoNoOrcamento(1, 1, 1, "1", "100");
     AMB().AMB_IdPerfilUsuario = 2;
@@ -273,7 +273,7 @@ TEST_F(OrcamentosOS, ConversionRefusals) {
 // Cancelling keeps the link to the order a quote was turned into; cancelling twice, an unknown
 // key or the key 0 fail; deleting takes the quote and its lines in any situation and leaves the
 // order alone.
-TEST_F(OrcamentosOS, CancelAndDelete) {
+TEST_F(TransformaOrcamentoOS, CancelAndDelete) {
     using orcamentos_os::CancelarExcluir;
     orcamento(1);
     produtoNoOrcamento(1, 1, 1, "1", "100");
@@ -309,7 +309,7 @@ TEST_F(OrcamentosOS, CancelAndDelete) {
 // Killed (SIGKILL) after the first or the last line written or just before the commit (and once
 // left to finish), the conversion of a quote of 12 product and 3 service lines leaves the quote
 // open with no order and the stock untouched, or turned whole.
-TEST_F(OrcamentosOS, KilledDuringTheConversionLeavesItWholeOrUndone) {
+TEST_F(TransformaOrcamentoOS, KilledDuringTheConversionLeavesItWholeOrUndone) {
     for (int i = 11; i <= 22; ++i) produto(i, "10");
     for (int etapa : {1, 8, 15, 16, 0}) {
         SCOPED_TRACE(etapa);
