@@ -70,7 +70,13 @@ void TfManutDocumento::formShow() {
 }
 
 void TfManutDocumento::Filtrar(const QString& TipoFiltro) {
-    filtra(TipoFiltro == QLatin1String("BuscaRapida") ? cadastro::PainelPeriodo::kBusca : 0);
+    // The second quick search, where a kind declares one, is "BuscaRapidaCampo".
+    if (TipoFiltro == QLatin1String("BuscaRapidaCampo"))
+        return filtra(cadastro::PainelPeriodo::kBusca - 1);
+    filtra(TipoFiltro == QLatin1String("BuscaRapida") ||
+                   TipoFiltro == QLatin1String("BuscaRapidaCodigo")
+               ? cadastro::PainelPeriodo::kBusca
+               : 0);
 }
 
 qint64 TfManutDocumento::escolhida(const QString& acao, const QString& semLinha) {

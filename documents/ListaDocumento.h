@@ -40,7 +40,8 @@ public:
 
     TfManutDocumento(const Declaracao& d, TfDadosDocumento* dados, QWidget* parent);
 
-    // An empty type filters by the period, the boxes and the customer; "BuscaRapida" by the code.
+    // An empty type filters by the period, the boxes and the customer; "BuscaRapida" (or
+    // "BuscaRapidaCodigo") by the code, "BuscaRapidaCampo" by the kind's second quick search.
     using TfManutCadastro::Filtrar;
     void Filtrar(const QString& TipoFiltro);
 

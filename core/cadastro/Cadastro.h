@@ -298,7 +298,9 @@ struct BuscaRapida {
     int tamanho = 9;
     QString sufixo = QStringLiteral("Codigo");  // names the controls: edBusca<sufixo>, btnB<sufixo>
     // Set: a drop-down list cbBusca<sufixo> before the edit picks one of these conditions (all
-    // on `parametro`); the list's screen gives its items their texts.
+    // on `parametro`); its items' texts come from `rotulos` at every showing, or from the list's
+    // screen.
+    std::function<QStringList()> rotulos;
     std::vector<QString> condicoes;
     bool caixaAlta = false;  // the typed text in upper case
     bool comCaixas = false;  // the state boxes still apply to the search

@@ -174,6 +174,7 @@ PainelPeriodo::PainelPeriodo(const Periodo& periodo, QWidget* dono) : QWidget(do
                 cb->setObjectName(QStringLiteral("cbBusca") + b.sufixo);
                 for (size_t k = 0; k < b.condicoes.size(); ++k) cb->addItem(QString());
             }
+            QWidget* rotulo = cb ? static_cast<QWidget*>(cb) : new QLabel(b.rotulo, g);
             auto* bt = botao(g, QStringLiteral("btnB") + b.sufixo, QStringLiteral("Buscar"));
             const int pedidoBusca = kBusca - int(i);
             connect(bt, &QAbstractButton::clicked, this, [this, ed, pedidoBusca] {
@@ -181,15 +182,11 @@ PainelPeriodo::PainelPeriodo(const Periodo& periodo, QWidget* dono) : QWidget(do
             });
             connect(ed, &QLineEdit::returnPressed, bt, &QAbstractButton::click);
             if (buscas.size() == 1) {
-                l->addWidget(new QLabel(b.rotulo, g), 0, 0);
+                l->addWidget(rotulo, 0, 0);
                 l->addWidget(ed, 1, 0);
                 l->addWidget(bt, 2, 0);
-            } else if (cb) {
-                l->addWidget(cb, int(i), 0);
-                l->addWidget(ed, int(i), 1);
-                l->addWidget(bt, int(i), 2);
             } else {
-                l->addWidget(new QLabel(b.rotulo, g), int(i), 0);
+                l->addWidget(rotulo, int(i), 0);
                 l->addWidget(ed, int(i), 1);
                 l->addWidget(bt, int(i), 2);
             }
@@ -252,6 +249,17 @@ void PainelPeriodo::prepara(bool lembrete) {
         caixas[i]->setChecked(!lembrete || p_.caixas[i].noLembrete);
     const size_t escolha = lembrete && p_.escolhaLembrete ? *p_.escolhaLembrete : p_.escolhaInicial;
     if (!escolhas.empty()) escolhas[std::min(escolha, escolhas.size() - 1)]->setChecked(true);
+}
+
+void PainelPeriodo::recarregaRotulos(bool inicia) {
+    for (size_t i = 0; i < cbBuscas.size(); ++i) {
+        QComboBox* cb = cbBuscas[i];
+        const BuscaRapida& b = i == 0 ? *p_.busca : p_.maisBuscas[i - 1];
+        if (!cb || !b.rotulos) continue;
+        const QStringList rotulos = b.rotulos();
+        for (int k = 0; k < cb->count(); ++k) cb->setItemText(k, rotulos.value(k));
+        if (inicia) cb->setCurrentIndex(0);
+    }
 }
 
 void PainelPeriodo::marcaLembrete() {

@@ -59,6 +59,9 @@ public:
     void prepara(bool lembrete);
     // Only the boxes and the choice, as the reminder ticks them.
     void marcaLembrete();
+    // The searches' drop-downs with their captions as the settings name them now; the entry
+    // chosen is kept (the first one when `inicia` or when it is gone).
+    void recarregaRotulos(bool inicia);
 
 Q_SIGNALS:
     void pedido(int pedido);  // a "Filtrar", "Mostrar Todos" or the quick search was pressed

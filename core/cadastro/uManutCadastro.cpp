@@ -263,6 +263,7 @@ void TfManutCadastro::mostraPeriodo() {
     // A list that keeps its filter sets it only at its first showing since start-up.
     const bool inicia = !p.primeiroAcesso || AMB().*p.primeiroAcesso || !mostrado_;
     mostrado_ = true;
+    periodo->recarregaRotulos(inicia);
     if (inicia) {
         periodo->prepara(lembrete);
         ultimo_ = 0;
