@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Ambiente.h"
+#include "core/FuncoesGrid.h"
 #include "core/Identificadores.h"
 #include "core/Recusa.h"
 #include "documents/uSatelites.h"
@@ -76,6 +77,14 @@ void copiaServicos(qint64 idOrigem, qint64 idNovo, db::Connection& c) {
             c);
 }
 
+// The five extra fields' captions, as the settings name them.
+QStringList rotulosCampos() {
+    const Ambiente& a = AMB();
+    return {a.AMB_OrdemServico_LabelCampo1, a.AMB_OrdemServico_LabelCampo2,
+            a.AMB_OrdemServico_LabelCampo3, a.AMB_OrdemServico_LabelCampo4,
+            a.AMB_OrdemServico_LabelCampo5};
+}
+
 }  // namespace
 
 const cadastro::Definicao& DefinicaoOrdensServicos() {
@@ -94,6 +103,12 @@ const cadastro::Definicao& DefinicaoOrdensServicos() {
                     {QStringLiteral("PRAZO"), QStringLiteral("Prazo"), 80},
                     {QStringLiteral("DATA_FINALIZACAO"), QStringLiteral("D.Finalização"), 80},
                     {QStringLiteral("VALOR_LISTA"), QStringLiteral("Valor Total"), 100, true},
+                    // Titled at each showing by the settings' captions.
+                    {QStringLiteral("CAMPO1"), QString(), 80},
+                    {QStringLiteral("CAMPO2"), QString(), 80},
+                    {QStringLiteral("CAMPO3"), QString(), 80},
+                    {QStringLiteral("CAMPO4"), QString(), 80},
+                    {QStringLiteral("CAMPO5"), QString(), 80},
                     {QStringLiteral("SITUACAOEXTENSO"), QStringLiteral("Situação"), 80}},
         .colunaOrdemInicial = QStringLiteral("DATA"),
         .permissoes = {.novo = QStringLiteral("03.01.01"),
@@ -165,6 +180,18 @@ const cadastro::Definicao& DefinicaoOrdensServicos() {
                                                .nenhum = QStringLiteral(
                                                    "Nenhuma ordem de serviços com esse código "
                                                    "está cadastrada no sistema.")},
+                .maisBuscas = {cadastro::BuscaRapida{
+                    .parametro = QStringLiteral("campo"),
+                    .tipo = cadastro::Parametro::Contem,
+                    .tamanho = 50,
+                    .sufixo = QStringLiteral("Campo"),
+                    .rotulos = [] { return rotulosCampos(); },
+                    .condicoes = {QStringLiteral("o.campo1 LIKE :campo"),
+                                  QStringLiteral("o.campo2 LIKE :campo"),
+                                  QStringLiteral("o.campo3 LIKE :campo"),
+                                  QStringLiteral("o.campo4 LIKE :campo"),
+                                  QStringLiteral("o.campo5 LIKE :campo")},
+                    .caixaAlta = true}},
                 .colunaCor = QStringLiteral("SITUACAO"),
                 .cores = {{QStringLiteral("C"), QColor(Qt::red)},
                           {QStringLiteral("A"), QColor(0, 128, 0)}},
@@ -336,11 +363,19 @@ TfManutOrdensServicos::TfManutOrdensServicos(TfDadosOrdensServicos* dados, QWidg
     lbAbertasMenosAdiantamentos = t[2];
     lbFinalizadas = t[3];
     lbCanceladas = t[4];
-    resize(1180, 620);
+    resize(1240, 620);
     connect(this, &TfManutCadastro::filtrado, this,
             &TfManutOrdensServicos::AtualizaTotaisOrdensServicos);
     connect(this, &TfManutCadastro::excluido, this,
             &TfManutOrdensServicos::AtualizaTotaisOrdensServicos);
+}
+
+// The titles go to the grid once its rows are read: a title is kept for a column it has.
+void TfManutOrdensServicos::formShow() {
+    TfManutDocumento::formShow();
+    const QStringList rotulos = rotulosCampos();
+    for (int i = 0; i < rotulos.size(); ++i)
+        DefineTituloColuna(*dbgOrdensServicos, QStringLiteral("CAMPO%1").arg(i + 1), rotulos[i]);
 }
 
 void TfManutOrdensServicos::AtualizaTotaisOrdensServicos() {

@@ -11,8 +11,9 @@ struct Satelites;
 }
 
 // The service orders of a period (by issue, delivery or finishing date): open, finished and
-// cancelled boxes, a customer, a quick search by code; from here an order is started,
-// continued, looked at, cancelled and deleted (everything it wrote undone) and printed.
+// cancelled boxes, a customer, quick searches by code and by one of the five extra fields; from
+// here an order is started, continued, looked at, cancelled and deleted (everything it wrote
+// undone) and printed.
 const cadastro::Definicao& DefinicaoOrdensServicos();
 // The order's cancellation dialog and its reason, as the list and the entry form open them.
 const documento::Satelites& SatelitesOrdemServicos();
@@ -37,6 +38,9 @@ public:
     TfDadosOrdensServicos* const dados;
     QLabel *lbAbertas, *lbAdiantamentos, *lbAbertasMenosAdiantamentos, *lbFinalizadas,
         *lbCanceladas;
+
+protected:
+    void formShow() override;
 
 private:
     TfManutOrdensServicos(TfDadosOrdensServicos* dados, QWidget* parent);

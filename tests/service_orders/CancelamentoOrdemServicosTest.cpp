@@ -4,10 +4,13 @@
 #include <QDate>
 #include <QLabel>
 
+#include "core/cadastro/PainelPeriodo.h"
+#include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/MemoZk.h"
 #include "documents/uSatelites.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/DbGrid.h"
 #include "service_orders/CancelamentoOrdemServicos.h"
 #include "service_orders/DmOrdensServicos.h"
 #include "service_orders/Telas.h"
@@ -357,4 +360,59 @@ TEST_F(CancelamentoOrdemServicos, DuplicateTakesServicesAsStoredAndProductsAtTod
     EXPECT_EQ(linhas(QStringLiteral("SELECT FIRST 1 descricao FROM log_usuarios ORDER BY id_log "
                                     "DESC")),
               QStringLiteral("ORDEM DE SERVIÇOS:7 DUPLICADA, CÓDIGO DA NOVA ORDEM DE SERVIÇOS:8"));
+}
+
+// The extra fields are columns titled by the settings, and the second quick search compares the
+// text (upper-cased, bound as a parameter) with the field chosen by its caption.
+TEST_F(CancelamentoOrdemServicos, ListSearchesTheChosenExtraField) {
+    sql("UPDATE ordens_servicos SET campo1 = 'SMART TV', campo3 = 'SAMSUNG'");
+    qint64 codigo = 8;
+    documento::InsereCabecalho(DM::Produtos(), codigo,
+                               {{"situacao", QStringLiteral("F")},
+                                {"data", QDate::currentDate()},
+                                {"campo1", QStringLiteral("NOTEBOOK")},
+                                {"campo3", QStringLiteral("O'NEIL TV")}},
+                               {});
+    AMB().AMB_OrdemServico_LabelCampo1 = QStringLiteral("Aparelho");
+    AMB().AMB_OrdemServico_LabelCampo3 = QStringLiteral("Marca");
+    ordens_servicos::RegistraTelas();
+    AMB().AMB_OrdemServico_PrimeiroAcessoManut = true;
+    TfManutOrdensServicos l;
+    const auto codigos = [] {
+        db::DataSet& v = *DmOrdensServicos().CdsOrdensServicos;
+        QStringList r;
+        for (v.first(); !v.eof(); v.next()) r << v.field(QStringLiteral("CODIGO")).asString();
+        v.first();
+        r.sort();
+        return r.join(u' ');
+    };
+    dialogos.onModal([&](QDialog&) {
+        const int coluna = l.dbgOrdensServicos->columnOf(QStringLiteral("CAMPO3"));
+        ASSERT_GE(coluna, 0);
+        EXPECT_EQ(l.dbgOrdensServicos->model()->headerData(coluna, Qt::Horizontal).toString(),
+                  QStringLiteral("Marca"));
+        TComboBoxZk* campo = l.periodo->cbBuscas.at(1);
+        ASSERT_NE(campo, nullptr);
+        ASSERT_EQ(campo->count(), 5);
+        EXPECT_EQ(campo->currentText(), QStringLiteral("Aparelho"));
+        TEditZk* texto = l.periodo->edBuscas.at(1);
+        const struct {
+            int campo;
+            const char* texto;
+            const char* achados;
+        } casos[] = {{0, "tv", "7"}, {2, "tv", "8"}, {2, "o'neil", "8"}, {2, "'", "8"},
+                     {0, "'", ""},   {1, "TV", ""},  {0, "XYZ", ""}};
+        for (const auto& c : casos) {
+            campo->setCurrentIndex(c.campo);
+            texto->setText(QString::fromLatin1(c.texto));
+            l.Filtrar(QStringLiteral("BuscaRapidaCampo"));
+            EXPECT_EQ(codigos(), QString::fromLatin1(c.achados)) << c.campo << c.texto;
+        }
+        EXPECT_TRUE(dialogos.shown.empty()) << dialogos.lastText().toStdString();
+        campo->setCurrentIndex(2);
+        texto->setText(QStringLiteral("tv"));
+        l.Filtrar(QStringLiteral("BuscaRapidaCampo"));
+        capturaTela(l, QStringLiteral("ordens_servicos_busca_campo"));
+    });
+    l.showModal();
 }
