@@ -83,7 +83,10 @@ const char* const kTabelaAdiantamentos = "adiantamentos_ordens_servicos";
 
 }  // namespace
 
-Registrado Registra(const Pedido& p, db::Connection& c) {
+Registrado Registra(const Pedido& p, db::Connection& c, const std::function<void()>& passo) {
+    const auto feito = [&] {
+        if (passo) passo();
+    };
     const Destino* d = destino(p.forma);
     if (!d) throw core::Recusa(QStringLiteral("Forma de pagamento inválida"));
     const Ordem o = travaOrdem(p.idOrdemServicos, c);
@@ -172,6 +175,7 @@ Registrado Registra(const Pedido& p, db::Connection& c) {
             c);
     }
 
+    feito();
     Registrado r;
     if (p.recibo && p.idCliente > 0)
         r.idRecibo = TdmRecibosClientes::Novo(
@@ -185,8 +189,10 @@ Registrado Registra(const Pedido& p, db::Connection& c) {
              .modulo = dominio::texto(M::OrdemServico),
              .idModulo = p.idOrdemServicos},
             c);
+    feito();
     GeraLog(QStringLiteral("Adiantamento da O.S. ") + codigo + QStringLiteral(" incluída, valor:") +
             report::currencyText(p.valor) + QStringLiteral(" f.recebimento:") + Rotulo(p.forma));
+    feito();
     r.idAdiantamento = TDmOrdensServicos::NovoAdiantamento(p.idOrdemServicos, p.data, p.forma,
                                                            p.valor, idLancamento, c);
     return r;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "finance/receivables/Recebimento.h"
@@ -46,7 +47,9 @@ struct Registrado {
 // workstation either committed before (and the order is refused as not open) or waits for this
 // one. Throws core::Recusa with the user's text ("Cartão não encontrado, ...", "Cartão
 // inativo.", "O ordem de serviços não está em aberto") or the writers' errors.
-Registrado Registra(const Pedido& p, db::Connection& c = db::Connection::instance());
+// `passo` runs after each row (the money, the receipt, the log line), for the crash tests.
+Registrado Registra(const Pedido& p, db::Connection& c = db::Connection::instance(),
+                    const std::function<void()>& passo = {});
 
 // The advance with its money row (TDmOrdensServicos::ExcluiAdiantamento) and its receipt, in
 // the caller's transaction.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <cstdio>
 
 #include "core/Recusa.h"
 #include "core/controls/ComboBoxZk.h"
@@ -17,6 +18,7 @@
 #include "service_orders/uDadosOrdensServicos.h"
 #include "tests/sales/Vendas.h"
 #include "tests/support/CapturaTela.h"
+#include "tests/support/MataFilho.h"
 
 using namespace test;
 using DM = TDmOrdensServicos;
@@ -393,6 +395,37 @@ TEST_F(Adiantamentos, FormRefusesBadInputsWithTheirMessages) {
     EXPECT_EQ(linhas(QStringLiteral("SELECT valor, COALESCE(id_cliente, 0) FROM caixa")),
               QStringLiteral("10,0000|0"));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM recibos_clientes")), 0);
+}
+
+// Killed (SIGKILL) after the cash row, the receipt or the log line, or just before the commit
+// (and once left to finish), an advance leaves all of its rows or none.
+TEST_F(Adiantamentos, KilledWhileWritingLeavesTheAdvanceWholeOrAbsent) {
+    for (int etapa : {1, 2, 3, 4, 0}) {
+        SCOPED_TRACE(etapa);
+        for (const char* apaga :
+             {"DELETE FROM caixa", "DELETE FROM recibos_clientes",
+              "DELETE FROM adiantamentos_ordens_servicos", "DELETE FROM log_usuarios",
+              "UPDATE ordens_servicos SET adiantamento = 0"})
+            sql(apaga);
+        // The child attaches the file alone, as a workstation in single mode does.
+        db::Connection::instance().close();
+        EXPECT_EQ(
+            mataFilho({QStringLiteral("adiantamento"), banco.path(), QString::number(id)}, etapa),
+            etapa > 0);
+        db::Connection::instance().open(banco.params());
+        const QString estado =
+            linhas(QStringLiteral("SELECT (SELECT COUNT(*) FROM caixa), (SELECT COUNT(*) FROM "
+                                  "recibos_clientes), (SELECT COUNT(*) FROM "
+                                  "adiantamentos_ordens_servicos), (SELECT COUNT(*) FROM "
+                                  "log_usuarios), adiantamento FROM ordens_servicos"));
+        if (etapa == 0)
+            EXPECT_EQ(estado, QStringLiteral("1|1|1|1|50,0000"));
+        else
+            EXPECT_TRUE(estado == QStringLiteral("0|0|0|0|0,0000") ||
+                        estado == QStringLiteral("1|1|1|1|50,0000"))
+                << estado.toStdString();
+        std::printf("killed at stage %d: %s\n", etapa, qPrintable(estado));
+    }
 }
 
 // A new order without a row has nothing to advance on; consulting shows the advances only.

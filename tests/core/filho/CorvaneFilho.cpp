@@ -8,6 +8,8 @@
 //   corvane-filho orcamento-os CAMINHO ID  the same for the service-order quote ID
 //   corvane-filho cancela-pedido CAMINHO ID  cancels the purchase order ID of CAMINHO, one "P"
 //                                  per undo step, "P commit" before the commit
+//   corvane-filho adiantamento CAMINHO ID  a cash advance of 50 with a receipt for customer 1 on
+//                                  the service order ID, one "P" per row, "P commit" before it
 //   corvane-filho programa         the program's main routine on CORVANE_HOME; with
 //                                  CORVANE_FILHO_FECHA=1 it ends once the main window is shown
 // Prints "P <stage>" for each progress stage and "M <text>" for each message box (answered
@@ -32,6 +34,7 @@
 #include "purchasing/orders/DataModulePedidosCompras.h"
 #include "sales/DataModuleOrcamentosVendas.h"
 #include "sales/LinhasConsignadas.h"
+#include "service_orders/DmAdiantamentos.h"
 #include "service_orders/TransformaOrcamentoOS.h"
 #include "shell/uPrincipal.h"
 
@@ -102,7 +105,8 @@ int main(int argc, char** argv) {
             rc = 1;
         }
     } else if (modo == QLatin1String("transforma") || modo == QLatin1String("orcamento") ||
-               modo == QLatin1String("orcamento-os") || modo == QLatin1String("cancela-pedido")) {
+               modo == QLatin1String("orcamento-os") || modo == QLatin1String("cancela-pedido") ||
+               modo == QLatin1String("adiantamento")) {
         try {
             db::ConnectionParams p;
             p.database = alvo;
@@ -117,6 +121,15 @@ int main(int argc, char** argv) {
                 orcamentos_os::Transforma(id, aposLinha);
             else if (modo == QLatin1String("transforma"))
                 consignadas::Transforma(id, aposLinha);
+            else if (modo == QLatin1String("adiantamento"))
+                adiantamentos::Registra({.idOrdemServicos = id,
+                                         .data = QDate(2026, 3, 11),
+                                         .forma = QStringLiteral("DIN"),
+                                         .valor = db::Currency::fromUnits(50),
+                                         .idCliente = 1,
+                                         .recibo = true},
+                                        t.connection(),
+                                        [] { linha('P', QStringLiteral("passo")); });
             else
                 TDmPedidosCompras::CancelarExcluir(id, QStringLiteral("Cancelar"),
                                                    QStringLiteral("QUEDA"), t.connection(),
