@@ -89,6 +89,7 @@ Registrado Registra(const Pedido& p, db::Connection& c, const std::function<void
     };
     const Destino* d = destino(p.forma);
     if (!d) throw core::Recusa(QStringLiteral("Forma de pagamento inválida"));
+    if (p.valor <= Currency()) throw core::Recusa(QStringLiteral("O valor deve ser maior que 0."));
     const Ordem o = travaOrdem(p.idOrdemServicos, c);
     if (!o.existe || o.situacao != dominio::texto(dominio::SituacaoDocumento::Aberto))
         throw core::Recusa(QStringLiteral("O ordem de serviços não está em aberto"));

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <cstdio>
+#include <future>
 
 #include "core/Recusa.h"
 #include "core/controls/ComboBoxZk.h"
@@ -11,6 +12,7 @@
 #include "finance/receivables/uDadosRecebimento.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/LookupCombo.h"
+#include "service_orders/CancelamentoOrdemServicos.h"
 #include "service_orders/DmAdiantamentos.h"
 #include "service_orders/DmOrdensServicos.h"
 #include "service_orders/Telas.h"
@@ -18,6 +20,7 @@
 #include "service_orders/uDadosOrdensServicos.h"
 #include "tests/sales/Vendas.h"
 #include "tests/support/CapturaTela.h"
+#include "tests/support/Concorrencia.h"
 #include "tests/support/MataFilho.h"
 
 using namespace test;
@@ -308,6 +311,7 @@ TEST_F(Adiantamentos, WritersRefuseBadAdvancesAndLeaveNothing) {
         QString mensagem;
     } casos[] = {
         {[] {}, pedido(id, "XXX", "10"), QStringLiteral("Forma de pagamento inválida")},
+        {[] {}, pedido(id, "DIN", "0"), QStringLiteral("O valor deve ser maior que 0.")},
         {[] { sql("UPDATE cartoes SET ai = 'I'"); }, pedido(id, "CAR", "10"),
          QStringLiteral("Cartão inativo.")},
         {[] { sql("DELETE FROM cartoes"); }, pedido(id, "CAR", "10"),
@@ -395,6 +399,34 @@ TEST_F(Adiantamentos, FormRefusesBadInputsWithTheirMessages) {
     EXPECT_EQ(linhas(QStringLiteral("SELECT valor, COALESCE(id_cliente, 0) FROM caixa")),
               QStringLiteral("10,0000|0"));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM recibos_clientes")), 0);
+}
+
+// An advance written at one workstation while another cancels the order waits for the
+// cancellation and is then refused: no money row is left on a cancelled order.
+TEST_F(Adiantamentos, AdvanceWaitingOnACancellationIsRefused) {
+    db::Connection outra, monitor;
+    outra.open(banco.params());
+    monitor.open(banco.params());
+    std::future<QString> adiantamento;
+    {
+        db::Transaction t;
+        ordens_servicos::CancelaOuExclui(id, QStringLiteral("Cancelar"), QString());
+        adiantamento = std::async(std::launch::async, [&]() -> QString {
+            try {
+                db::Transaction t2(outra);
+                adiantamentos::Registra(pedido(id, "DIN", "50"), outra);
+                t2.commit();
+            } catch (const core::Recusa& e) {
+                return e.texto();
+            }
+            return {};
+        });
+        EXPECT_TRUE(AguardaOutraConexaoBloqueada(monitor, QStringLiteral("WITH LOCK")));
+        t.commit();
+    }
+    EXPECT_EQ(adiantamento.get(), QStringLiteral("O ordem de serviços não está em aberto"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM caixa")), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM adiantamentos_ordens_servicos")), 0);
 }
 
 // Killed (SIGKILL) after the cash row, the receipt or the log line, or just before the commit
