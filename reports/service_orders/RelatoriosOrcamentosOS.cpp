@@ -2,6 +2,7 @@
 // customer.
 #include "reports/road/Relatorio.h"
 #include "reports/service_orders/uRelatoriosOrcamentosOS.h"
+#include "service_orders/uDadosOrcamentosOS.h"
 
 using relatorio::Argumentos;
 using relatorio::Declaracao;
@@ -194,4 +195,7 @@ std::vector<Declaracao> Declaracoes() {
 void RegistraRelatoriosOrcamentosOS() {
     for (const Declaracao& d : Declaracoes()) relatorio::Registra(d);
     RegistraPreparaImpressaoOrcamentoOS();
+    TfDadosOrcamentosOS::ganchos().imprime = [](qint64 id) {
+        RelatoriosOrcamentosOS().GeraOrcamentoOS(id);
+    };
 }
