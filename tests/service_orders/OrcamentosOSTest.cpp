@@ -475,11 +475,19 @@ TEST_F(OrcamentosOS, AKitRefusedHalfwayLeavesNothing) {
     EXPECT_EQ(cabecalho("total"), QStringLiteral("20,0000"));
 }
 
-// Deleting the last line hides "Transformar"; the service line's delete takes its total along.
+// Printing asks for a written quote; deleting the last line hides "Transformar" and the service
+// line's delete takes its total along.
 TEST_F(OrcamentosOS, DeletingTheLastLineHidesTransformar) {
     Form::ganchos().transforma = [](Form&) {};
+    qint64 impresso = 0;
+    Form::ganchos().imprime = [&](qint64 id) { impresso = id; };
     noOrcamento(QStringLiteral("Novo"), [&](Form& f) {
+        f.btnImprimir->click();
+        EXPECT_EQ(dialogos.lastText(), QStringLiteral("O orçamento ainda não foi gravado, inlcua "
+                                                      "um produto ou serviço e tente novamente."));
         servicoPor(f, QStringLiteral("Incluir"), 1, "1,000");
+        f.btnImprimir->click();
+        EXPECT_EQ(impresso, 1);
         EXPECT_TRUE(f.btnTransformar->isVisible());
         f.btnExcluirServico->click();
         EXPECT_FALSE(f.btnTransformar->isVisible());
