@@ -475,6 +475,27 @@ TEST_F(OrcamentosOS, AKitRefusedHalfwayLeavesNothing) {
     EXPECT_EQ(cabecalho("total"), QStringLiteral("20,0000"));
 }
 
+// A creation the database refuses (a character the database cannot keep) writes nothing and
+// keeps the quote unwritten, so the next write creates it afresh instead of finding no row.
+TEST_F(OrcamentosOS, AFailedCreationLeavesTheQuoteUnwritten) {
+    noOrcamento(QStringLiteral("Novo"), [&](Form& f) {
+        f.edCampo1->setText(QStringLiteral("TV \U0001F4FA"));
+        servicoPor(f, QStringLiteral("Incluir"), 1, "1,000");
+        EXPECT_TRUE(dialogos.lastText().startsWith(
+            QStringLiteral("Não foi possível gravar o novo orçamento de ordem de serviços, "
+                           "mensagem de erro:")))
+            << dialogos.lastText().toStdString();
+        EXPECT_EQ(f.IdOrcamentoOrdemServicos, 0);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM orcamentos_ordens_servicos")), 0);
+        f.edCampo1->setText(QStringLiteral("TV"));
+        servicoPor(f, QStringLiteral("Incluir"), 1, "1,000");
+        EXPECT_EQ(f.IdOrcamentoOrdemServicos, 1);
+        f.close();
+    });
+    EXPECT_EQ(cabecalho("campo1, total"), QStringLiteral("TV|100,0000"));
+    EXPECT_EQ(servicos(), QStringLiteral("1|1|1,0000|100,0000"));
+}
+
 // Printing asks for a written quote; deleting the last line hides "Transformar" and the service
 // line's delete takes its total along.
 TEST_F(OrcamentosOS, DeletingTheLastLineHidesTransformar) {
