@@ -270,12 +270,13 @@ void TfDescontosOrcamentosOS::btnConfirmarClick() {
     auto letra = [](const TComboBoxZk* c) {
         return c->currentIndex() == 1 ? QStringLiteral("P") : QStringLiteral("R");
     };
+    const TdmOrcamentosOS::Descontos descontos{
+        letra(cbDescRPP), core::ConverteTextoMoeda(edDescontoP->text()), letra(cbDescRPS),
+        core::ConverteTextoMoeda(edDescontoS->text())};
     try {
         db::Transaction t;
         TdmOrcamentosOS::GravaDescontos(
-            IdOrcamentoOS,
-            {letra(cbDescRPP), core::ConverteTextoMoeda(edDescontoP->text()), letra(cbDescRPS),
-             core::ConverteTextoMoeda(edDescontoS->text())},
+            IdOrcamentoOS, descontos,
             QStringLiteral("Descontos do orçamento de ordem de serviços:") +
                 orcamento_.edCodigo->text().trimmed() + QStringLiteral(" alterados"));
         t.commit();
@@ -289,6 +290,13 @@ void TfDescontosOrcamentosOS::btnConfirmarClick() {
         ExibeMensagem(falha + QString::fromUtf8(e.what()));
         return;
     }
+    // The list's row as stored (its total follows in AtualizaTotalItens).
+    orcamento_.espelha([&](db::DataSet& ds) {
+        ds.setValue(QStringLiteral("DESCRPP"), descontos.descrpp);
+        ds.setValue(QStringLiteral("DESCONTOP"), descontos.descontop);
+        ds.setValue(QStringLiteral("DESCRPS"), descontos.descrps);
+        ds.setValue(QStringLiteral("DESCONTOS"), descontos.descontos);
+    });
     orcamento_.AtualizaTotalItens();
     close();
 }

@@ -207,8 +207,10 @@ TEST_F(OrcamentosOS, TwoDiscountsAndTheTotalTheyLeave) {
                   QStringLiteral("Descontos nos Produtos(R$ 20,00) e Serviços(R$ 5,00):R$ 25,00"));
         EXPECT_EQ(f.lbTotalComDescontos->text(),
                   QStringLiteral("Valor Total com Descontos:R$ 275,00"));
-        EXPECT_EQ(DmOrcamentosOS().CdsOrcamentosOS->field(QStringLiteral("TOTAL")).asCurrency(),
-                  R("275"));
+        db::DataSet& espelho = *DmOrcamentosOS().CdsOrcamentosOS;
+        EXPECT_EQ(espelho.field(QStringLiteral("TOTAL")).asCurrency(), R("275"));
+        EXPECT_EQ(espelho.field(QStringLiteral("DESCRPP")).asString(), QStringLiteral("P"));
+        EXPECT_EQ(espelho.field(QStringLiteral("DESCONTOS")).asCurrency(), R("5"));
         capturaTela(f, QStringLiteral("orcamento_os_entrada"));
         // A second product line: 10 % of 220 and the R$ 5 stay.
         produtoPor(f, QStringLiteral("Incluir"), 2, "1,000", "R$ 20,00");
