@@ -477,6 +477,38 @@ TEST_F(OrcamentosOS, AKitRefusedHalfwayLeavesNothing) {
     EXPECT_EQ(cabecalho("total"), QStringLiteral("20,0000"));
 }
 
+// On a quote cancelled at another workstation the payment terms are refused with the window
+// left open, and the discounts are refused with the dialog and the form closed; nothing written.
+TEST_F(OrcamentosOS, ACancelledQuoteRefusesTermsAndDiscounts) {
+    bool filtrou = false;
+    Form::ganchos().filtrarLista = [&] { filtrou = true; };
+    noOrcamento(QStringLiteral("Novo"), [&](Form& f) {
+        produtoPor(f, QStringLiteral("Incluir"), 1, "10,000");
+        cancelaEmOutra(banco);
+        dialogos.onModal([&](QDialog& d) {
+            auto& c = dynamic_cast<TfCondicoesPagamentoOrcOS&>(d);
+            c.edCondicoesPagamento->setPlainText(QStringLiteral("A VISTA"));
+            c.btnGravar->click();
+            EXPECT_TRUE(c.isVisible());
+            c.close();
+        });
+        f.btnCondicoesPagamento->click();
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("O orçamento de ordem de serviços não está em aberto, não é "
+                                 "possível gravar as condições de pagamento em um orçamento de "
+                                 "ordem de serviços que não está em aberto."));
+        descontos(f, 1, "10,00", 0, "0,00");
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("O orçamento de ordem de serviços não está em aberto, não é "
+                                 "possível gravar os descontos de um orçamento de ordem de "
+                                 "serviços que não está em aberto."));
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_TRUE(filtrou);
+    EXPECT_EQ(cabecalho("situacao, descrpp, condicoes_pagamento, total"),
+              QStringLiteral("C|||200,0000"));
+}
+
 // A creation the database refuses (a character the database cannot keep) writes nothing and
 // keeps the quote unwritten, so the next write creates it afresh instead of finding no row.
 TEST_F(OrcamentosOS, AFailedCreationLeavesTheQuoteUnwritten) {
