@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
 #include <QLabel>
 
@@ -391,7 +392,7 @@ TEST_F(CancelamentoOrdemServicos, ListSearchesTheChosenExtraField) {
         ASSERT_GE(coluna, 0);
         EXPECT_EQ(l.dbgOrdensServicos->model()->headerData(coluna, Qt::Horizontal).toString(),
                   QStringLiteral("Marca"));
-        TComboBoxZk* campo = l.periodo->cbBuscas.at(1);
+        QComboBox* campo = l.periodo->cbBuscas.at(1);
         ASSERT_NE(campo, nullptr);
         ASSERT_EQ(campo->count(), 5);
         EXPECT_EQ(campo->currentText(), QStringLiteral("Aparelho"));
