@@ -2,6 +2,7 @@
 
 #include "documents/uSatelites.h"
 #include "service_orders/uAdiantamentoOrdemServicos.h"
+#include "service_orders/UFormaPagamentoOrdemServicos.h"
 #include "service_orders/uDadosOrdensServicos.h"
 #include "service_orders/uManutOrdensServicos.h"
 #include "service_orders/uProdutosOrdemServicos.h"
@@ -14,6 +15,7 @@ void RegistraTelas() {
     RegistraTela<TfManutOrdensServicos>(QStringLiteral("mOrdensServicos"));
     LigaProdutosOrdemServicos();
     LigaServicosOrdemServicos();
+    RegistraFinalizacao();
     TfDadosOrdensServicos::ganchos().observacoes = [](TfDadosOrdensServicos& f) {
         documento::AbreObservacoes(SatelitesOrdemServicos(), f);
     };

@@ -14,6 +14,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DbGrid.h"
+#include "tests/support/CapturaTela.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -61,21 +62,6 @@ inline void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
 }
 inline void digita(const char* texto) {
     QTest::keyClicks(foco(), QString::fromUtf8(texto));
-}
-
-// With CORVANE_TELAS_PNG=<folder>, the screen as shown is kept as <folder>/<nome>.png: the whole
-// display under a real one (run with QT_QPA_PLATFORM=xcb under Xvfb and a window manager), the
-// window alone otherwise.
-inline void fotografa(QWidget& janela, const QString& nome) {
-    const QString pasta = qEnvironmentVariable("CORVANE_TELAS_PNG");
-    if (pasta.isEmpty()) return;
-    QTest::qWait(400);
-    const QString arquivo = pasta + u'/' + nome + QStringLiteral(".png");
-    if (QGuiApplication::platformName() == u"xcb")
-        QProcess::execute(QStringLiteral("import"),
-                          {QStringLiteral("-window"), QStringLiteral("root"), arquivo});
-    else
-        janela.grab().save(arquivo);
 }
 
 inline void clicaTitulo(ui::DbGrid& g, int coluna) {

@@ -1,0 +1,115 @@
+#include "service_orders/UFormaPagamentoOrdemServicos.h"
+
+#include "core/Ambiente.h"
+#include "core/Mensagens.h"
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/EditZk.h"
+#include "platform/db/DataSet.h"
+#include "service_orders/DmOrdensServicos.h"
+#include "service_orders/FinalizaOrdemServicos.h"
+#include "service_orders/UFinalizaOrdemServicosCheque.h"
+#include "service_orders/uDadosOrdensServicos.h"
+#include "service_orders/uFinalizaOrdemServicoVista.h"
+
+using db::Currency;
+using F = dominio::FormaPagamentoVenda;
+
+TfFormaPagamentoOrdemServicos::TfFormaPagamentoOrdemServicos(QWidget* parent)
+    : TfFormaPagamentoDocumento(
+          parent,
+          {.tipo = &FinalizacaoOrdemServicos(),
+           .nomeObjeto = QStringLiteral("fFormaPagamentoOrdemServicos"),
+           .deixaAtrasada = [] { return AMB().AMB_OrdemServico_DeixarFinalizarContaAtrasada; }}) {}
+
+std::map<F, std::function<TfFinalizaOrdemServicos&()>>& TfFormaPagamentoOrdemServicos::telas() {
+    static std::map<F, std::function<TfFinalizaOrdemServicos&()>> t = {
+        {F::AVista, [] { return std::ref(FinalizaOrdemServicoVista()); }},
+        {F::Cheque, [] { return std::ref(FinalizaOrdemServicosCheque()); }},
+        {F::Deposito, [] { return std::ref(FinalizaOrdemServicosDeposito()); }}};
+    return t;
+}
+
+TfFormaPagamentoOrdemServicos& FormaPagamentoOrdemServicos() {
+    static auto* f = new TfFormaPagamentoOrdemServicos;
+    return *f;
+}
+
+void TfFormaPagamentoOrdemServicos::abre(TfDadosOrdensServicos& ordem) {
+    Ordem = &ordem;
+    showModal();
+}
+
+void TfFormaPagamentoOrdemServicos::formShow() {
+    TfFormaPagamentoDocumento::formShow();
+    const std::pair<TBitBtnZk*, F> botoes[] = {{btnVista, F::AVista},
+                                               {btnPrazo, F::APrazo},
+                                               {btnCheque, F::Cheque},
+                                               {btnCartao, F::Cartao},
+                                               {btnDeposito, F::Deposito}};
+    for (const auto& [b, f] : botoes)
+        b->setDisponivel(telas().count(f) > 0,
+                         QStringLiteral("Essa forma de pagamento ainda não está disponível."));
+}
+
+qint64 TfFormaPagamentoOrdemServicos::idCliente() const {
+    db::DataSet& o = *DmOrdensServicos().CdsOrdensServicos;
+    return o.isActive() && !o.isEmpty() ? o.field(QStringLiteral("ID_CLIENTE")).asInteger() : 0;
+}
+
+bool TfFormaPagamentoOrdemServicos::confere(F forma) {
+    const qint64 id = Ordem->idDocumento();
+    // The credit the order still needs: its lines less the advances, before any discount.
+    auto credito = [id] {
+        return TDmOrdensServicos::RetornaValorTotal(id) -
+               TDmOrdensServicos::RetornaTotalAdiantamentos(id);
+    };
+    switch (forma) {
+        case F::AVista:
+            if (DmOrdensServicos().CdsProdutosOrdemServicos->recordCount() +
+                    DmOrdensServicos().CdsServicosOrdemServicos->recordCount() ==
+                0) {
+                ExibeMensagem(
+                    QStringLiteral("Não é possível finalizar uma ordem de serviços sem nenhum "
+                                   "produto ou serviço cadastrado."));
+                return false;
+            }
+            return true;
+        case F::APrazo:
+            if (Ordem->edCodCli->text().trimmed().isEmpty()) {
+                ExibeMensagem(
+                    QStringLiteral("Para finalizar uma ordem de serviços a prazo é necessário "
+                                   "que o cliente esteja cadastrado."));
+                return false;
+            }
+            return cabeNoLimite(credito(), QStringLiteral("fFormaPagamentoOrdemServicos_PRAZO"));
+        case F::Cheque:
+            return cabeNoLimite(credito(), QStringLiteral("fFormaPagamentoOrdemServicos_CHEQUE"));
+        default: return true;
+    }
+}
+
+void TfFormaPagamentoOrdemServicos::abreForma(F forma) {
+    const auto t = telas().find(forma);
+    if (t != telas().end()) t->second().abre(*Ordem);
+}
+
+namespace ordens_servicos {
+
+void RegistraFinalizacao() {
+    TfDadosOrdensServicos::ganchos().formaPagamento = [](TfDadosOrdensServicos& f) {
+        FormaPagamentoOrdemServicos().abre(f);
+    };
+    // A finished order shows the form it was paid with, read-only.
+    TfDadosOrdensServicos::ganchos().consultaFinalizacao = [](TfDadosOrdensServicos& f) {
+        const QString letra = DmOrdensServicos()
+                                  .CdsOrdensServicos->field(QStringLiteral("FORMA_PAGAMENTO"))
+                                  .asString()
+                                  .trimmed();
+        const finalizacao::FormaPagamento* forma = FinalizacaoOrdemServicos().porLetra(letra);
+        if (!forma) return;
+        const auto t = TfFormaPagamentoOrdemServicos::telas().find(forma->forma);
+        if (t != TfFormaPagamentoOrdemServicos::telas().end()) t->second().abre(f);
+    };
+}
+
+}  // namespace ordens_servicos

@@ -1,0 +1,282 @@
+#include "service_orders/uFinalizaOrdemServicos.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "core/Ambiente.h"
+#include "core/Funcoes.h"
+#include "core/Log.h"
+#include "core/Mensagens.h"
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/ComboBoxZk.h"
+#include "core/controls/EditZk.h"
+#include "core/controls/LabelZk.h"
+#include "core/usuarios/Log.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/Dialogs.h"
+#include "service_orders/DmOrdensServicos.h"
+#include "service_orders/FinalizaOrdemServicos.h"
+#include "service_orders/uDadosOrdensServicos.h"
+
+using db::Currency;
+
+namespace {
+
+const QString kHora = QStringLiteral("hh:mm:ss");
+const QString kData = QStringLiteral("dd/MM/yyyy");
+
+Currency somaDe(db::DataSet& ds) {
+    if (!ds.isActive()) return {};
+    const db::Value t = ds.aggregate(QStringLiteral("TOTAL"));
+    return t.isNull() ? Currency() : t.toCurrency();
+}
+
+TEditZk* edit(QWidget* dono, const char* nome) {
+    auto* e = new TEditZk(dono);
+    e->setObjectName(QLatin1String(nome));
+    return e;
+}
+
+}  // namespace
+
+TfFinalizaDocumento::Totais TfFinalizaOrdemServicos::totais(
+    bool curtos, const QString& rotuloTotal, const QString& rotuloResultado, const char* liquidoP,
+    const char* liquidoS, const QString& rotuloLiquidoP, const QString& rotuloLiquidoS) {
+    auto rotulos = [curtos](const QString& lado) -> Rotulos {
+        const QString base = QStringLiteral("Desconto nos ") + lado;
+        if (curtos) return {base + QStringLiteral("(R$)"), base + QStringLiteral("(%)")};
+        return {base + QStringLiteral(" em R$"), base + QStringLiteral(" em %")};
+    };
+    Totais t;
+    t.rotuloTotal = rotuloTotal;
+    t.rotuloResultado = rotuloResultado;
+    t.lados = std::array<Lado, 2>{
+        Lado{.rotuloTotal = QStringLiteral("Valor Total dos Produtos"),
+             .nomeTotal = "edValorTotalProdutos",
+             .rotuloUnidade = curtos ? QStringLiteral("Desc. em R$ ou em % no Produtos")
+                                     : QStringLiteral("Desconto em R$ ou em % nos Produtos"),
+             .nomeUnidade = "cbDescRPP",
+             .nomeRotulo = "lbDescontoP",
+             .nomeDesconto = "edDescontoP",
+             .rotulos = rotulos(QStringLiteral("Produtos")),
+             .rotuloLiquido = rotuloLiquidoP,
+             .nomeLiquido = liquidoP,
+             .acima100 = QStringLiteral("O valor do desconto nos produtos deve ser de no máximo "
+                                        "100%. Corrija o valor do desconto."),
+             .acimaTotal = QStringLiteral(
+                 "O valor dos descontos de produtos deve ser menor que o valor total dos "
+                 "produtos, corrija o valor total do desconto.")},
+        Lado{.rotuloTotal = QStringLiteral("Valor Total dos Serviços"),
+             .nomeTotal = "edValorTotalServicos",
+             .rotuloUnidade = curtos ? QStringLiteral("Desc. em R$ ou em % no Serviços")
+                                     : QStringLiteral("Desconto em R$ ou em % nos Serviços"),
+             .nomeUnidade = "cbDescRPS",
+             .nomeRotulo = "lbDescontoS",
+             .nomeDesconto = "edDescontoS",
+             .rotulos = rotulos(QStringLiteral("Serviços")),
+             .rotuloLiquido = rotuloLiquidoS,
+             .nomeLiquido = liquidoS,
+             .acima100 = QStringLiteral("O valor do desconto nos serviços deve ser de no máximo "
+                                        "100%. Corrija o valor do desconto."),
+             .acimaTotal = QStringLiteral(
+                 "O valor dos descontos nos serviços deve ser menor que o valor total dos "
+                 "serviços, corrija o valor total do desconto.")}};
+    return t;
+}
+
+TfFinalizaOrdemServicos::TfFinalizaOrdemServicos(QWidget* parent, const Totais& totais)
+    : TfFinalizaDocumento(parent, totais) {
+    btnConfirmar->setText(QStringLiteral("Confirmar"));
+    edDataFinalizacao = edit(this, "edDataFinalizacao");
+    edDataFinalizacao->setData(true);
+    edDataFinalizacao->setDataRequerida(true);
+    edHoraFinalizacao = edit(this, "edHoraFinalizacao");
+    edHoraFinalizacao->setMaxLength(8);
+    edAdiantamento = edit(this, "edAdiantamento");
+    edAdiantamento->setNumero(true);
+    edAdiantamento->setMoeda(true);
+    edAdiantamento->setCasaDecimal(2);
+    edAdiantamento->setAlignment(Qt::AlignRight);
+    edAdiantamento->setReadOnly(true);
+    edAdiantamento->setFocusPolicy(Qt::NoFocus);
+    // The date and hour head the form, above the totals.
+    auto* quando = new QGridLayout;
+    quando->addWidget(new TLabelZk(QStringLiteral("Data da Finalização"), this), 0, 0);
+    quando->addWidget(edDataFinalizacao, 1, 0);
+    quando->addWidget(new TLabelZk(QStringLiteral("Hora da Finalização"), this), 0, 1);
+    quando->addWidget(edHoraFinalizacao, 1, 1);
+    quando->setColumnStretch(2, 1);
+    static_cast<QVBoxLayout*>(layout())->insertLayout(0, quando);
+    setTabOrder(edDataFinalizacao, edHoraFinalizacao);
+    setTabOrder(edHoraFinalizacao, cbDescRPP);
+    connect(edHoraFinalizacao, &TEditZk::exited, this, [this] { edHoraFinalizacaoExit(); });
+}
+
+void TfFinalizaOrdemServicos::abre(TfDadosOrdensServicos& ordem) {
+    Ordem = &ordem;
+    showModal();
+}
+
+bool TfFinalizaOrdemServicos::consultando() const {
+    return Ordem && Ordem->consultando();
+}
+
+Currency TfFinalizaOrdemServicos::adiantamento() const {
+    return core::ConverteTextoMoeda(edAdiantamento->text());
+}
+
+bool TfFinalizaOrdemServicos::ChecaDescontoMaximoProdutos() {
+    return checaMaximo(0, AMB().AMB_OrdemServico_LimitarDescontoP,
+                       AMB().AMB_OrdemServico_DescontoMaximoP,
+                       QStringLiteral("Desconto nos produtos maior que o desconto máximo "
+                                      "permitido."));
+}
+
+bool TfFinalizaOrdemServicos::ChecaDescontoMaximoServicos() {
+    return checaMaximo(1, AMB().AMB_OrdemServico_LimitarDescontoS,
+                       AMB().AMB_OrdemServico_DescontoMaximoS,
+                       QStringLiteral("Desconto nos serviços maior que o desconto máximo "
+                                      "permitido."));
+}
+
+void TfFinalizaOrdemServicos::edDescontoExit() {
+    CalculaValorTotal();
+    ChecaDescontoMaximoProdutos();
+}
+
+void TfFinalizaOrdemServicos::edDesconto2Exit() {
+    CalculaValorTotal();
+    ChecaDescontoMaximoServicos();
+}
+
+void TfFinalizaOrdemServicos::edHoraFinalizacaoExit() {
+    const QString texto = edHoraFinalizacao->text().trimmed();
+    if (texto.isEmpty()) return;
+    const QTime hora = TfDadosDocumento::leHora(texto);
+    if (hora.isValid()) {
+        edHoraFinalizacao->setText(hora.toString(kHora));
+        return;
+    }
+    edHoraFinalizacao->setText(QTime::currentTime().toString(kHora));
+    ExibeMensagem(QStringLiteral("Hora inválida, o horário deve estar no formado 00:00"));
+}
+
+void TfFinalizaOrdemServicos::mostraOrdem() {
+    reinicia();
+    edDataFinalizacao->setText(QDate::currentDate().toString(kData));
+    edHoraFinalizacao->setText(QTime::currentTime().toString(kHora));
+    edAdiantamento->setText(QStringLiteral("R$ 0,00"));
+    Ordem->AtualizaGridProdutos();
+    Ordem->AtualizaGridServicos();
+    const Currency produtos = somaDe(*DmOrdensServicos().CdsProdutosOrdemServicos);
+    const Currency servicos = somaDe(*DmOrdensServicos().CdsServicosOrdemServicos);
+    edValorTotal->setText(textoMoeda(produtos + servicos));
+    edValorTotalProdutos->setText(textoMoeda(produtos));
+    edValorTotalServicos->setText(textoMoeda(servicos));
+    edAdiantamento->setText(
+        textoMoeda(TDmOrdensServicos::RetornaTotalAdiantamentos(Ordem->idDocumento())));
+    const bool editavel = !consultando();
+    const bool dataHora = editavel && AMB().AMB_OrdemServico_DeixarAlterarDataHora;
+    totaisEditaveis(editavel);
+    for (TEditZk* e : {edDataFinalizacao, edHoraFinalizacao}) {
+        e->setReadOnly(!dataHora);
+        e->setFocusPolicy(dataHora ? Qt::StrongFocus : Qt::NoFocus);
+    }
+    db::DataSet& o = *DmOrdensServicos().CdsOrdensServicos;
+    const bool temLinha = o.isActive() && !o.isEmpty();
+    auto campo = [&](const char* nome) {
+        return temLinha ? o.field(QLatin1String(nome)).value() : db::Value();
+    };
+    // An order whose unit was never stored opens in percentage, unlike a sale.
+    auto unidade = [&](const char* nome) {
+        return campo(nome).toString().trimmed() == QLatin1String("R") ? QStringLiteral("R")
+                                                                      : QStringLiteral("P");
+    };
+    mostraDesconto(0, unidade("DESCRPP"), campo("DESCONTOP").toCurrency());
+    mostraDesconto(1, unidade("DESCRPS"), campo("DESCONTOS").toCurrency());
+    CalculaValorTotal();
+    if (editavel) (dataHora ? static_cast<QWidget*>(edDataFinalizacao) : cbDescRPP)->setFocus();
+}
+
+void TfFinalizaOrdemServicos::mostraFinalizada() {
+    db::DataSet& o = *DmOrdensServicos().CdsOrdensServicos;
+    if (!o.isActive() || o.isEmpty()) return;
+    edDataFinalizacao->setText(
+        o.field(QStringLiteral("DATA_FINALIZACAO")).asDate().toString(kData));
+    edHoraFinalizacao->setText(
+        o.field(QStringLiteral("HORA_FINALIZACAO")).asTime().toString(kHora));
+    CalculaValorTotal();
+    btnFechar->setFocus();
+}
+
+bool TfFinalizaOrdemServicos::confereHoraELimites() {
+    const QString texto = edHoraFinalizacao->text().trimmed();
+    if (texto.isEmpty()) {
+        ExibeMensagem(
+            QStringLiteral("A hora da finalização precisa ser preenchida. Preencha a hora da "
+                           "finalização e tente novamente."));
+        edHoraFinalizacao->setFocus();
+        return false;
+    }
+    if (!TfDadosDocumento::leHora(texto).isValid()) {
+        edHoraFinalizacaoExit();
+        edHoraFinalizacao->setFocus();
+        return false;
+    }
+    return ChecaDescontoMaximoProdutos() && ChecaDescontoMaximoServicos();
+}
+
+finalizacao::Momento TfFinalizaOrdemServicos::momento() const {
+    return {QDate::fromString(edDataFinalizacao->text().trimmed(), kData),
+            TfDadosDocumento::leHora(edHoraFinalizacao->text())};
+}
+
+std::optional<QString> TfFinalizaOrdemServicos::grava(
+    const std::function<void(db::Connection&)>& escreve) {
+    try {
+        db::Connection& c = db::Connection::instance();
+        db::Transaction t(c);
+        escreve(c);
+        t.commit();
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        core::RegistraFalha(lcVendas(), kOrdemNaoFinalizada, e);
+        return QString::fromStdString(e.what());
+    }
+}
+
+void TfFinalizaOrdemServicos::concluida(dominio::FormaPagamentoVenda forma, const QString& fim,
+                                        const std::function<void(db::DataSet&)>& proprio) {
+    const finalizacao::FormaPagamento& f = FinalizacaoOrdemServicos().forma(forma);
+    const finalizacao::Desconto p = descontoLado(0), s = descontoLado(1);
+    const Currency liquido =
+        finalizacao::Liquido(totalLado(0), p) + finalizacao::Liquido(totalLado(1), s);
+    const finalizacao::Momento m = momento();
+    const qint64 id = Ordem->idDocumento();
+    Ordem->espelha([&](db::DataSet& ds) {
+        ds.setValue(QStringLiteral("VALOR_TOTAL"), liquido);
+        ds.setValue(QStringLiteral("DESCRPP"), p.unidade);
+        ds.setValue(QStringLiteral("DESCRPS"), s.unidade);
+        ds.setValue(QStringLiteral("DESCONTOP"), p.valor);
+        ds.setValue(QStringLiteral("DESCONTOS"), s.valor);
+        ds.setValue(QStringLiteral("DATA_FINALIZACAO"), m.data);
+        ds.setValue(QStringLiteral("HORA_FINALIZACAO"), m.hora);
+        ds.setValue(QStringLiteral("SITUACAOEXTENSO"), QStringLiteral("Finalizada"));
+        ds.setValue(QStringLiteral("SITUACAO"), QStringLiteral("F"));
+        ds.setValue(QStringLiteral("FORMA_PAGAMENTO_EXTENSO"), f.extenso);
+        ds.setValue(QStringLiteral("FORMA_PAGAMENTO"), f.letra);
+        if (proprio) proprio(ds);
+    });
+    if (!fim.isEmpty())
+        GeraLog(QStringLiteral("Ordem de serviços ") + Ordem->codigo().trimmed() + fim);
+    ExibeMensagem(QStringLiteral("Ordem de serviços finalizada com sucesso."));
+    if (PerguntaSimNao(QStringLiteral("Deseja imprimir o comprovante de ordem de serviços ?")) ==
+        ui::mrYes)
+        Ordem->imprimeComprovante(id);
+    Ordem->preparaNovo();
+    if (TfDadosOrdensServicos::ganchos().atualizaTotais)
+        TfDadosOrdensServicos::ganchos().atualizaTotais();
+    close();
+}

@@ -1,0 +1,75 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "core/Dominio.h"
+#include "documents/FinalizaDocumento.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Currency.h"
+
+class TfDadosOrdensServicos;
+namespace db {
+class DataSet;
+}
+
+// What every finishing form of a service order shows and does beyond the documents' totals
+// block: the finishing date and hour, the products and the services each with its own discount
+// and maximum, the advances already paid; and, once the payment form has committed, the
+// in-memory order, the log line, the message, the receipt question and the entry form ready for
+// the next order. A finished order opened from "Consultar" is shown read-only.
+class TfFinalizaOrdemServicos : public TfFinalizaDocumento {
+    Q_OBJECT
+public:
+    // Shows the form modally for the entry form's order.
+    void abre(TfDadosOrdensServicos& ordem);
+    TfDadosOrdensServicos* Ordem = nullptr;
+
+    TEditZk *edDataFinalizacao, *edHoraFinalizacao, *edAdiantamento;
+    TEditZk*& edValorTotalProdutos = edTotalLado[0];
+    TEditZk*& edValorTotalServicos = edTotalLado[1];
+    TComboBoxZk*& cbDescRPP = cbDescRP;
+    TComboBoxZk*& cbDescRPS = cbDescRP2;
+    TLabelZk*& lbDescontoP = lbDesconto;
+    TLabelZk*& lbDescontoS = lbDesconto2;
+    TEditZk*& edDescontoP = edDesconto;
+    TEditZk*& edDescontoS = edDesconto2;
+
+    bool ChecaDescontoMaximoProdutos();
+    bool ChecaDescontoMaximoServicos();
+    void edDescontoExit() override;
+    void edDesconto2Exit() override;
+    void edHoraFinalizacaoExit();
+
+protected:
+    // The captions of the totals block; `curtos`: the cheque form's ("Desconto nos
+    // Produtos(R$)"), else the cash form's ("Desconto nos Produtos em R$").
+    static Totais totais(bool curtos, const QString& rotuloTotal, const QString& rotuloResultado,
+                         const char* liquidoP, const char* liquidoS, const QString& rotuloLiquidoP,
+                         const QString& rotuloLiquidoS);
+    TfFinalizaOrdemServicos(QWidget* parent, const Totais& totais);
+
+    bool consultando() const;
+    db::Currency adiantamento() const;
+    // Date and hour of a new showing, the totals and advances from the order, each mode's
+    // editable fields and focus, the stored discounts ("R" in reais, anything else a
+    // percentage); then `CalculaValorTotal`.
+    void mostraOrdem();
+    // The date, hour and results stored with a finished order, for "Consultar".
+    void mostraFinalizada();
+    // Before any writer: the hour present and readable, then both maximums; each refusal shown.
+    bool confereHoraELimites();
+    finalizacao::Momento momento() const;
+    finalizacao::Complemento complemento() const { return {segundo(), momento()}; }
+    // A payment writer in its own transaction, committed; the failure's text after the rollback
+    // (its cause logged), none when it committed.
+    static std::optional<QString> grava(const std::function<void(db::Connection&)>& escreve);
+    // After the commit: mirror, log "Ordem de serviços <code> <fim>", message, receipt, next
+    // order, list totals, close. `proprio` mirrors the payment form's own columns.
+    void concluida(dominio::FormaPagamentoVenda forma, const QString& fim,
+                   const std::function<void(db::DataSet&)>& proprio = {});
+};
+
+// What the forms say when the finishing failed.
+inline const QString kOrdemNaoFinalizada =
+    QStringLiteral("Não foi possível finalizar a ordem de serviço, tente novamente.");
