@@ -4,6 +4,8 @@
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <utility>
+#include <vector>
 
 #include "core/Funcoes.h"
 #include "core/Mensagens.h"
@@ -151,6 +153,28 @@ void TfFinalizaDocumento::adicionaAntesDoResultado(const QString& rotulo, QWidge
     campos_->addWidget(rotuloResultado_, linhaResultado_, 0);
     campos_->addWidget(edValorTotalComDescontos, linhaResultado_, 1);
     linhaCampos_ = linhaResultado_ + 1;
+}
+
+void TfFinalizaDocumento::camposEmDuasColunas() {
+    std::vector<std::pair<QWidget*, QWidget*>> linhas;
+    for (int r = 0; r < linhaCampos_; ++r) {
+        QLayoutItem* rotulo = campos_->itemAtPosition(r, 0);
+        QLayoutItem* campo = campos_->itemAtPosition(r, 1);
+        if (rotulo && campo && rotulo->widget() && campo->widget())
+            linhas.emplace_back(rotulo->widget(), campo->widget());
+    }
+    for (const auto& [rotulo, campo] : linhas) {
+        campos_->removeWidget(rotulo);
+        campos_->removeWidget(campo);
+    }
+    const int metade = int(linhas.size() + 1) / 2;
+    for (int i = 0; i < int(linhas.size()); ++i) {
+        const int coluna = i < metade ? 0 : 3;
+        campos_->addWidget(linhas[size_t(i)].first, i % metade, coluna);
+        campos_->addWidget(linhas[size_t(i)].second, i % metade, coluna + 1);
+    }
+    campos_->setColumnMinimumWidth(2, 16);
+    linhaCampos_ = metade;
 }
 
 TfFinalizaDocumento::Campos TfFinalizaDocumento::camposDesconto(int lado) const {

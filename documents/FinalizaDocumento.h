@@ -110,6 +110,9 @@ protected:
     void adicionaCampo(const QString& rotulo, QWidget* w);
     // A field just above the result, before any `adicionaCampo`.
     void adicionaAntesDoResultado(const QString& rotulo, QWidget* w);
+    // The captioned fields laid out again in two columns side by side, the first half on the
+    // left (a form that must leave room below them).
+    void camposEmDuasColunas();
 
 private:
     const Totais totais_;

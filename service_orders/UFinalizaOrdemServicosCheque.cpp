@@ -46,11 +46,13 @@ qint64 idCliente() {
 
 TfFinalizaOrdemServicosCheque::TfFinalizaOrdemServicosCheque(QWidget* parent)
     : TfFinalizaOrdemServicos(
-          parent, totais(true, QStringLiteral("Valor Total(Produtos + Serviços)"),
-                         QStringLiteral("Valor Total com Descontos"),
-                         "edValorTotalProdutosComDescontos", "edValorTotalServicosComDescontos",
-                         QStringLiteral("Valor Total dos Produtos c/ Desconto"),
-                         QStringLiteral("Valor Total dos Serviços c/ Desconto"))),
+          parent,
+          totais(true, QStringLiteral("Valor Total(Produtos + Serviços)"),
+                 QStringLiteral("Valor Total com Descontos"), "edValorTotalProdutosComDescontos",
+                 "edValorTotalServicosComDescontos",
+                 QStringLiteral("Valor Total dos Produtos c/ Desconto"),
+                 QStringLiteral("Valor Total dos Serviços c/ Desconto")),
+          true),
       cheques_(new BlocoCheques(this)) {
     setObjectName(QStringLiteral("fFinalizaOrdemServicosCheque"));
     setWindowTitle(QStringLiteral("Finalização da Ordem de Serviços com Cheque"));
@@ -77,6 +79,7 @@ TfFinalizaOrdemServicosCheque::TfFinalizaOrdemServicosCheque(QWidget* parent)
     adicionaCampo(QStringLiteral("Entrada em Dinheiro"), edEntrada);
     adicionaCampo(QStringLiteral("Adiantamento(R$)"), edAdiantamento);
     adicionaCampo(QStringLiteral("Número de Cheques"), edNroCheques);
+    camposEmDuasColunas();
 
     // "Dados da Ordem de Serviço": the date and hour and the totals, in two columns beside each
     // other so the cheques fit below; then the cheques.
@@ -85,7 +88,8 @@ TfFinalizaOrdemServicosCheque::TfFinalizaOrdemServicosCheque(QWidget* parent)
     raiz->removeItem(campos_);
     auto* dados = new QGroupBox(QStringLiteral("Dados da Ordem de Serviço"), this);
     auto* dv = new QVBoxLayout(dados);
-    dv->addItem(quando);
+    quando->layout()->setParent(nullptr);
+    dv->addLayout(quando->layout());
     dv->addLayout(campos_);
     raiz->insertWidget(0, dados);
     cheques_->poe(raiz, 1);

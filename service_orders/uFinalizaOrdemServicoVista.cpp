@@ -25,11 +25,13 @@ TfFinalizaOrdemServicoVista::TfFinalizaOrdemServicoVista(QWidget* parent)
 
 TfFinalizaOrdemServicoVista::TfFinalizaOrdemServicoVista(QWidget* parent, bool)
     : TfFinalizaOrdemServicos(
-          parent, totais(false, QStringLiteral("Valor Total dos Produtos + Serviços"),
-                         QStringLiteral("Valor Total a Pagar"), "edValorTotalComDescontosProdutos",
-                         "edValorTotalComDescontosServicos",
-                         QStringLiteral("Valor Total com Descontos dos Produtos"),
-                         QStringLiteral("Valor Total com Descontos dos Serviços"))) {
+          parent,
+          totais(false, QStringLiteral("Valor Total dos Produtos + Serviços"),
+                 QStringLiteral("Valor Total a Pagar"), "edValorTotalComDescontosProdutos",
+                 "edValorTotalComDescontosServicos",
+                 QStringLiteral("Valor Total com Descontos dos Produtos"),
+                 QStringLiteral("Valor Total com Descontos dos Serviços")),
+          false) {
     adicionaAntesDoResultado(QStringLiteral("Adiantamento"), edAdiantamento);
 }
 

@@ -86,8 +86,9 @@ TfFinalizaDocumento::Totais TfFinalizaOrdemServicos::totais(
     return t;
 }
 
-TfFinalizaOrdemServicos::TfFinalizaOrdemServicos(QWidget* parent, const Totais& totais)
+TfFinalizaOrdemServicos::TfFinalizaOrdemServicos(QWidget* parent, const Totais& totais, bool curtos)
     : TfFinalizaDocumento(parent, totais) {
+    const QString sufixo = curtos ? QString() : QStringLiteral(" da Ordem de Serviço");
     btnConfirmar->setText(QStringLiteral("Confirmar"));
     edDataFinalizacao = edit(this, "edDataFinalizacao");
     edDataFinalizacao->setData(true);
@@ -103,9 +104,9 @@ TfFinalizaOrdemServicos::TfFinalizaOrdemServicos(QWidget* parent, const Totais& 
     edAdiantamento->setFocusPolicy(Qt::NoFocus);
     // The date and hour head the form, above the totals.
     auto* quando = new QGridLayout;
-    quando->addWidget(new TLabelZk(QStringLiteral("Data da Finalização"), this), 0, 0);
+    quando->addWidget(new TLabelZk(QStringLiteral("Data da Finalização") + sufixo, this), 0, 0);
     quando->addWidget(edDataFinalizacao, 1, 0);
-    quando->addWidget(new TLabelZk(QStringLiteral("Hora da Finalização"), this), 0, 1);
+    quando->addWidget(new TLabelZk(QStringLiteral("Hora da Finalização") + sufixo, this), 0, 1);
     quando->addWidget(edHoraFinalizacao, 1, 1);
     quando->setColumnStretch(2, 1);
     static_cast<QVBoxLayout*>(layout())->insertLayout(0, quando);

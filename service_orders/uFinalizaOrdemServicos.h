@@ -47,7 +47,8 @@ protected:
     static Totais totais(bool curtos, const QString& rotuloTotal, const QString& rotuloResultado,
                          const char* liquidoP, const char* liquidoS, const QString& rotuloLiquidoP,
                          const QString& rotuloLiquidoS);
-    TfFinalizaOrdemServicos(QWidget* parent, const Totais& totais);
+    // `curtos`: the date and hour captioned "Data da Finalização" (else "... da Ordem de Serviço").
+    TfFinalizaOrdemServicos(QWidget* parent, const Totais& totais, bool curtos);
 
     bool consultando() const;
     db::Currency adiantamento() const;

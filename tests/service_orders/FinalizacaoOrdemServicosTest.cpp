@@ -438,10 +438,11 @@ TEST_F(FinalizacaoOS, ChequeFormProposesWhatTheAdvancesLeave) {
                               QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) +
                               QStringLiteral(" comissao|OSA|4,2000|") +
                               QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-    EXPECT_EQ(linhas(QStringLiteral("SELECT o.situacao, o.forma_pagamento, o.entrada, c.documento FROM "
-                                    "ordens_servicos o JOIN cheques_recebidos c ON "
-                                    "(c.id_modulo = o.id_ordem_servicos)")),
-              QStringLiteral("F|C|0,0000|7"));
+    EXPECT_EQ(
+        linhas(QStringLiteral("SELECT o.situacao, o.forma_pagamento, o.entrada, c.documento FROM "
+                              "ordens_servicos o JOIN cheques_recebidos c ON "
+                              "(c.id_modulo = o.id_ordem_servicos)")),
+        QStringLiteral("F|C|0,0000|7"));
     naOrdem(id, QStringLiteral("Consultar"), [&] {
         dialogos.onModal([&](QDialog& d) {
             auto& f = static_cast<TfFinalizaOrdemServicosCheque&>(d);
