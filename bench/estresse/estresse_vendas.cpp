@@ -2,10 +2,12 @@
 // connection, as a workstation does, and creates and finishes its sales through the routines the
 // counter and the finishing forms call, mixing the payment forms. Afterwards one connection
 // looks for anything written twice and compares the stock and the money with what the two
-// workstations say they sold. Run it by hand:
+// workstations say they sold. Each workstation then opens service orders of products and
+// services, records an advance on each (some covering the whole order) and finishes them in cash,
+// by cheque or by deposit, and the check also covers their rows. Run it by hand:
 //
 //   eval "$(scripts/fbserver.sh start /tmp/fbserver-estado)"   # CORVANE_TEST_SERVER, password
-//   build/bench/bench_estresse_vendas [--vendas 1000] [--pasta /tmp/corvane-estresse]
+//   build/bench/bench_estresse_vendas [--vendas 1000] [--ordens 300] [--pasta ...]
 //                                     [--silencio 10:40] [--historico 1]
 //
 // --historico 1 first gives the database a year of history (100,000 sales, 250,000 stock
@@ -42,6 +44,7 @@
 
 #include "bench/estresse/Estresse.h"
 #include "core/Ambiente.h"
+#include "core/Caixa.h"
 #include "core/Identificadores.h"
 #include "core/PlanoParcelas.h"
 #include "core/schema/CriaBanco.h"
@@ -56,6 +59,8 @@
 #include "sales/FinalizaVenda.h"
 #include "sales/PagamentosVenda.h"
 #include "sales/uDadosVendas.h"
+#include "service_orders/DmOrdensServicos.h"
+#include "service_orders/FinalizaOrdemServicos.h"
 #include "tests/support/RelayTcp.h"
 
 using db::Currency;
@@ -105,6 +110,10 @@ void prepara(const QString& banco) {
     db::Query::execute(
         QStringLiteral("INSERT INTO vendedores (id_vendedor, codigo, nome, "
                        "ativo_inativo_bloqueado) VALUES (1, 1, 'ANA', 'A')"));
+    db::Query::execute(
+        QStringLiteral("INSERT INTO servicos (id_servico, codigo, descricao, valor, unidade, "
+                       "comissao, ativo_inativo_bloqueado) VALUES (1, 1, 'SERVICO', 35, 'UN', "
+                       "10, 'A')"));
     for (int k = 1; k <= 3; ++k)
         db::Query::execute(
             QStringLiteral("INSERT INTO clientes (id_cliente, codigo, nome, "
@@ -130,6 +139,8 @@ void prepara(const QString& banco) {
 // What one workstation sold, as it expects to find it.
 struct Esperado {
     int finalizadas = 0, falhas = 0, tentativasExtras = 0, mensagens = 0;
+    int ordens = 0, ordensFalhas = 0;
+    Currency ordensValorTotal, adiantamentos;
     std::map<QString, int> porForma;
     Currency caixa, banco, cartoes, cheques, receber, valorTotal;
     int linhasCartao = 0, linhasCheque = 0, linhasReceber = 0;
@@ -154,6 +165,10 @@ struct Esperado {
                       QStringLiteral("receber=%1").arg(receber.toString(4)),
                       QStringLiteral("linhas_receber=%1").arg(linhasReceber),
                       QStringLiteral("valor_total=%1").arg(valorTotal.toString(4)),
+                      QStringLiteral("ordens=%1").arg(ordens),
+                      QStringLiteral("ordens_falhas=%1").arg(ordensFalhas),
+                      QStringLiteral("ordens_valor_total=%1").arg(ordensValorTotal.toString(4)),
+                      QStringLiteral("adiantamentos=%1").arg(adiantamentos.toString(4)),
                       QStringLiteral("ms=%1").arg(ms),
                       QStringLiteral("quedas=%1").arg(quedas),
                       QStringLiteral("vendas_com_queda=%1").arg(vendasComQueda),
@@ -195,6 +210,14 @@ struct Esperado {
                 linhasReceber += valor.toInt();
             else if (chave == QLatin1String("valor_total"))
                 valorTotal += v;
+            else if (chave == QLatin1String("ordens"))
+                ordens += valor.toInt();
+            else if (chave == QLatin1String("ordens_falhas"))
+                ordensFalhas += valor.toInt();
+            else if (chave == QLatin1String("ordens_valor_total"))
+                ordensValorTotal += v;
+            else if (chave == QLatin1String("adiantamentos"))
+                adiantamentos += v;
             else if (chave == QLatin1String("ms"))
                 ms = std::max(ms, valor.toLongLong());
             else if (chave == QLatin1String("quedas"))
@@ -316,7 +339,195 @@ db::Value umValor(const QString& sql, qint64 id) {
     return q.scalar();
 }
 
-int estacao(int numero, int vendas) {
+// The service orders of one workstation, as the entry form, the advance form and the finishing
+// forms write them: a product and a service line, one advance in cash (every fifth covering the
+// whole order), then cash, cheque or deposit, with a discount on one side now and then; a
+// refusal is confirmed again, as the user would.
+void ordensServicos(int numero, int n, Esperado& e, Etapas& etapas) {
+    using DM = TDmOrdensServicos;
+    enum class Forma3 { Vista, Cheque, Deposito };
+    const QDate hoje = QDate::currentDate();
+    const Currency valorServico = Currency::fromUnits(35);
+    for (int i = 0; i < n; ++i) {
+        qint64 codigo = 0;
+        etapas.executa([&] { codigo = core::RetornaProximoCodigo("ordens_servicos", "codigo"); });
+        const QString marca = QStringLiteral("estação %1, ordem %2").arg(numero).arg(i);
+        qint64 id = 0;
+        etapas.executa(
+            [&] {
+                qint64 usado = codigo;
+                id = documento::InsereCabecalho(
+                    DM::Produtos(), usado,
+                    {{"data", hoje},
+                     {"hora", QTime::currentTime()},
+                     {"id_cliente", 1 + i % 3},
+                     {"id_vendedor", i % 2 == 0 ? db::Value(1) : db::Value()},
+                     {"situacao", QStringLiteral("A")},
+                     {"valor_total", Currency()},
+                     {"observacoes", marca}},
+                    QStringLiteral("Nova ordem de serviços cadastrada, código:%1"));
+                codigo = usado;
+            },
+            [&] {
+                db::Query q(
+                    QStringLiteral("SELECT id_ordem_servicos, codigo FROM ordens_servicos WHERE "
+                                   "CAST(observacoes AS VARCHAR(60)) = :marca"));
+                q.bind(QStringLiteral("marca"), marca);
+                q.exec();
+                if (!q.next()) return false;
+                id = q.value(0).toInt();
+                codigo = q.value(1).toInt();
+                return true;
+            });
+        const int p = 1 + int(sorteio(numero, 100000 + i, 1) % kProdutos);
+        const Currency q = Currency::fromUnits(1 + qint64(sorteio(numero, 100000 + i, 2) % 3));
+        const Currency qs = Currency::fromUnits(1 + i % 2);
+        const auto linha = [&](const documento::Definicao& d, auto grava) {
+            etapas.executa(
+                [&] {
+                    db::Transaction t;
+                    grava(core::RetornaProximoIdTravado(d.tabelaLinhas, d.chaveLinha));
+                    t.commit();
+                },
+                [&] {
+                    return umValor(QStringLiteral("SELECT COUNT(*) FROM ") +
+                                       d.tabelaLinhas.texto() +
+                                       QStringLiteral(" WHERE id_ordem_servicos = :id"),
+                                   id)
+                               .toInt() > 0;
+                });
+        };
+        linha(DM::Produtos(),
+              [&](qint64 l) { DM::GravarProdutoOrdemServicos(id, l, p, q, precoProduto(p)); });
+        linha(DM::Servicos(), [&](qint64 l) { DM::GravarServico(id, l, 1, qs, valorServico); });
+        e.vendido[p] += q;
+        const Currency totalP = Currency::mul(q, precoProduto(p));
+        const Currency totalS = Currency::mul(qs, valorServico);
+        finalizacao::Desconto dP, dS;
+        if (i % 4 == 1) dP = {QStringLiteral("P"), C("5")};
+        if (i % 4 == 2) dS = {QStringLiteral("R"), C("1,5")};
+        const Currency liquido =
+            finalizacao::Liquido(totalP, dP) + finalizacao::Liquido(totalS, dS);
+        const Currency adiantamento =
+            i % 5 == 0
+                ? liquido
+                : Currency::div(liquido, Currency::fromUnits(3)).rounded(2, db::Rounding::Truncate);
+        etapas.executa(
+            [&] {
+                db::Transaction t;
+                const qint64 a = core::RetornaProximoIdTravado("adiantamentos_ordens_servicos",
+                                                               "id_adiantamento_ordem_servicos");
+                db::Query::execute(
+                    QStringLiteral("INSERT INTO adiantamentos_ordens_servicos "
+                                   "(id_adiantamento_ordem_servicos, id_ordem_servicos, data, "
+                                   "forma_recebimento, valor) VALUES (:a, :id, :d, 'DIN', :v)"),
+                    {{QStringLiteral("a"), a},
+                     {QStringLiteral("id"), id},
+                     {QStringLiteral("d"), hoje},
+                     {QStringLiteral("v"), adiantamento}});
+                TVOCaixa caixa;
+                caixa.Descricao =
+                    QStringLiteral("Adiantamento de ordem de serviços, código:%1").arg(codigo);
+                caixa.Data = hoje;
+                caixa.Valor = adiantamento;
+                caixa.Modulo = dominio::texto(dominio::Modulo::OrdemServico);
+                caixa.DC = QStringLiteral("C");
+                caixa.Documento = QString::number(codigo);
+                caixa.IdModulo = int(id);
+                core::InsereLancamentoCaixa(caixa);
+                DM::GravaTotalAdiantamentos(id);
+                t.commit();
+            },
+            [&] {
+                return umValor(QStringLiteral("SELECT COUNT(*) FROM adiantamentos_ordens_servicos "
+                                              "WHERE id_ordem_servicos = :id"),
+                               id)
+                           .toInt() > 0;
+            });
+        const Currency resto = liquido - adiantamento;
+        Forma3 forma = Forma3((i + numero) % 3);
+        // A cheque is worth something: advances covering the order are finished in cash.
+        if (forma == Forma3::Cheque && resto <= Currency()) forma = Forma3::Vista;
+        Currency entrada;
+        std::vector<ChequeRecebido> cheques;
+        if (forma == Forma3::Cheque) {
+            if (i % 3 == 0)
+                entrada =
+                    Currency::div(resto, Currency::fromUnits(3)).rounded(2, db::Rounding::Truncate);
+            const int k = 1 + i % 2;
+            const auto partes = parcelas::Reparte(
+                resto - entrada, parcelas::Centavos((resto - entrada).toDouble() / k), k);
+            for (int j = 0; j < k; ++j) {
+                ChequeRecebido ch;
+                ch.data = hoje;
+                ch.bomPara = hoje.addDays(30 * (j + 1));
+                ch.idBanco = 1;
+                ch.numero = QString::number(numero * 100000 + 50000 + i * 10 + j);
+                ch.valor = partes[size_t(j)];
+                cheques.push_back(ch);
+            }
+        }
+        const finalizacao::Complemento extra{{totalS, dS}, {hoje, QTime::currentTime()}};
+        bool feito = false;
+        for (int tentativa = 0; tentativa < kTentativas && !feito; ++tentativa) {
+            if (tentativa > 0) ++e.tentativasExtras;
+            try {
+                etapas.executa(
+                    [&] {
+                        db::Connection& c = db::Connection::instance();
+                        db::Transaction t(c);
+                        const finalizacao::Tipo& tipo = FinalizacaoOrdemServicos();
+                        switch (forma) {
+                            case Forma3::Vista:
+                                pagamento::GravaVista(tipo, {id, totalP, dP, {}}, c, extra);
+                                break;
+                            case Forma3::Cheque:
+                                pagamento::GravaCheque(tipo, {id, totalP, dP, entrada, cheques}, c,
+                                                       extra);
+                                break;
+                            case Forma3::Deposito:
+                                pagamento::GravaDeposito(tipo, {id, totalP, dP, hoje, 1, {}}, c,
+                                                         extra);
+                                break;
+                        }
+                        GeraLog(QStringLiteral("Ordem de serviços %1 finalizada.").arg(codigo));
+                        t.commit();
+                        feito = true;
+                    },
+                    [&] {
+                        feito = umValor(QStringLiteral("SELECT situacao FROM ordens_servicos "
+                                                       "WHERE id_ordem_servicos = :id"),
+                                        id)
+                                    .toString() == QLatin1String("F");
+                        return feito;
+                    });
+            } catch (const std::exception& x) {
+                if (e.tentativasExtras < 10)
+                    std::fprintf(stderr, "estação %d, ordem %lld: %s\n", numero, codigo, x.what());
+            }
+        }
+        etapas.fimDaVenda();
+        e.caixa += adiantamento;
+        e.adiantamentos += adiantamento;
+        if (!feito) {
+            ++e.ordensFalhas;
+            continue;
+        }
+        ++e.ordens;
+        e.ordensValorTotal += liquido;
+        switch (forma) {
+            case Forma3::Vista: e.caixa += resto; break;
+            case Forma3::Deposito: e.banco += resto; break;
+            case Forma3::Cheque:
+                e.caixa += entrada;
+                e.cheques += resto - entrada;
+                e.linhasCheque += int(cheques.size());
+                break;
+        }
+    }
+}
+
+int estacao(int numero, int vendas, int ordens) {
     Mensagens mensagens;
     ui::setDialogs(&mensagens);
     AMB().AMB_Login = ChaveLogin::Ligado;
@@ -578,6 +789,7 @@ int estacao(int numero, int vendas) {
                 break;
         }
     }
+    ordensServicos(numero, ordens, e, etapas);
     e.ms = relogio.elapsed();
     e.mensagens = mensagens.quantas;
     std::printf("RESULTADO %s\n", qPrintable(e.texto()));
@@ -588,7 +800,7 @@ int estacao(int numero, int vendas) {
 
 using estresse::Conferencia;
 
-int confere(const Esperado& e, int vendas) {
+int confere(const Esperado& e, int vendas, int ordens) {
     Conferencia c;
     std::printf("\nRepetições (o esperado é 0):\n");
     c.zero(QStringLiteral("códigos de venda repetidos"),
@@ -613,8 +825,20 @@ int confere(const Esperado& e, int vendas) {
            QStringLiteral("SELECT COUNT(*) FROM (SELECT id_modulo FROM comissoes WHERE modulo = "
                           "'LANCA' GROUP BY id_modulo HAVING COUNT(*) > 1)"));
     c.zero(QStringLiteral("saídas de estoque repetidas por item"),
-           QStringLiteral("SELECT COUNT(*) FROM (SELECT id_modulo FROM mov_estoque WHERE modulo = "
-                          "'VENDA' GROUP BY id_modulo HAVING COUNT(*) > 1)"));
+           QStringLiteral("SELECT COUNT(*) FROM (SELECT modulo, id_modulo FROM mov_estoque WHERE "
+                          "modulo IN ('VENDA', 'OS') GROUP BY modulo, id_modulo HAVING COUNT(*) > "
+                          "1)"));
+    c.zero(QStringLiteral("códigos de ordem de serviços repetidos"),
+           QStringLiteral("SELECT COUNT(*) FROM (SELECT codigo FROM ordens_servicos GROUP BY "
+                          "codigo HAVING COUNT(*) > 1)"));
+    c.zero(QStringLiteral("ordens com mais de um adiantamento"),
+           QStringLiteral("SELECT COUNT(*) FROM (SELECT id_ordem_servicos FROM "
+                          "adiantamentos_ordens_servicos GROUP BY id_ordem_servicos HAVING "
+                          "COUNT(*) > 1)"));
+    c.zero(QStringLiteral("ordens com comissão repetida (OSVIS, OSDEP, OS)"),
+           QStringLiteral("SELECT COUNT(*) FROM (SELECT modulo, id_modulo FROM comissoes WHERE "
+                          "modulo IN ('OSVIS', 'OSDEP', 'OS') GROUP BY modulo, id_modulo HAVING "
+                          "COUNT(*) > 1)"));
 
     std::printf("\nTotais (o esperado é o que as estações venderam):\n");
     c.confere(QStringLiteral("vendas finalizadas"),
@@ -633,6 +857,31 @@ int confere(const Esperado& e, int vendas) {
     c.valor(QStringLiteral("soma do valor total das vendas finalizadas"),
             QStringLiteral("SELECT SUM(valor_total) FROM vendas WHERE situacao = 'F'"),
             e.valorTotal);
+    c.confere(QStringLiteral("ordens de serviços finalizadas"),
+              db::Query(QStringLiteral("SELECT COUNT(*) FROM ordens_servicos WHERE situacao = 'F'"))
+                  .scalar()
+                  .toString(),
+              QString::number(e.ordens));
+    c.confere(QStringLiteral("ordens de serviços criadas"),
+              db::Query(QStringLiteral("SELECT COUNT(*) FROM ordens_servicos")).scalar().toString(),
+              QString::number(2 * ordens));
+    c.valor(QStringLiteral("soma do valor total das ordens finalizadas"),
+            QStringLiteral("SELECT COALESCE(SUM(valor_total), 0) FROM ordens_servicos WHERE "
+                           "situacao = 'F'"),
+            e.ordensValorTotal);
+    c.valor(QStringLiteral("soma dos adiantamentos"),
+            QStringLiteral("SELECT COALESCE(SUM(valor), 0) FROM adiantamentos_ordens_servicos"),
+            e.adiantamentos);
+    c.zero(QStringLiteral("ordens cujo adiantamento difere dos seus adiantamentos"),
+           QStringLiteral("SELECT COUNT(*) FROM ordens_servicos o WHERE o.adiantamento <> (SELECT "
+                          "COALESCE(SUM(a.valor), 0) FROM adiantamentos_ordens_servicos a WHERE "
+                          "a.id_ordem_servicos = o.id_ordem_servicos)"));
+    c.zero(QStringLiteral("ordens finalizadas cobertas pelo adiantamento com linha de dinheiro"),
+           QStringLiteral("SELECT COUNT(*) FROM ordens_servicos o WHERE o.situacao = 'F' AND "
+                          "o.adiantamento >= o.valor_total AND (EXISTS (SELECT 1 FROM caixa x "
+                          "WHERE x.id_modulo = o.id_ordem_servicos AND x.modulo = 'OSVIS') OR "
+                          "EXISTS (SELECT 1 FROM lancamentos_contas l WHERE l.id_modulo = "
+                          "o.id_ordem_servicos AND l.modulo = 'OSDEP'))"));
     c.valor(QStringLiteral("saldo do caixa (créditos - débitos)"),
             QStringLiteral(
                 "SELECT COALESCE(SUM(CASE dc WHEN 'C' THEN valor ELSE -valor END), 0) FROM caixa"),
@@ -683,9 +932,9 @@ int confere(const Esperado& e, int vendas) {
     }
     c.confere(QStringLiteral("produtos com estoque diferente do esperado"),
               QString::number(estoquesErrados), QStringLiteral("0"));
-    c.valor(QStringLiteral("soma das saídas de estoque das vendas"),
-            QStringLiteral(
-                "SELECT COALESCE(SUM(quantidade), 0) FROM mov_estoque WHERE modulo = 'VENDA'"),
+    c.valor(QStringLiteral("soma das saídas de estoque das vendas e ordens"),
+            QStringLiteral("SELECT COALESCE(SUM(quantidade), 0) FROM mov_estoque WHERE modulo IN "
+                           "('VENDA', 'OS')"),
             saidaTotal);
     return c.diferencas;
 }
@@ -758,7 +1007,7 @@ void historico() {
     std::printf("histórico de um ano gravado em %.1f s\n", t.elapsed() / 1000.0);
 }
 
-int coordena(int vendas, const QString& pasta, Silencio silencio) {
+int coordena(int vendas, int ordens, const QString& pasta, Silencio silencio) {
     estresse::Banco b;
     if (const int erro = estresse::CriaBanco(pasta, QStringLiteral("estresse.fdb"), b)) return erro;
     const QString &servidor = b.servidor, &arquivo = b.arquivo, &banco = b.params.database;
@@ -768,7 +1017,7 @@ int coordena(int vendas, const QString& pasta, Silencio silencio) {
     if (comHistorico) historico();
     db::Connection::instance().close();
 
-    std::printf("duas estações, %d vendas cada, formas: ", vendas);
+    std::printf("duas estações, %d vendas e %d ordens de serviços cada, formas: ", vendas, ordens);
     for (Forma f : kFormas) std::printf("%s ", qPrintable(nomeForma(f)));
     std::printf("\n");
     // The workstations reach the server through the relay, the check afterwards straight.
@@ -788,8 +1037,9 @@ int coordena(int vendas, const QString& pasta, Silencio silencio) {
     std::optional<Agenda> agenda;
     if (silencio.pedido()) agenda.emplace(relay, silencio);
     std::array<QProcess, 2> estacoes;
-    estresse::IniciaEstacoes(estacoes, {QStringLiteral("--banco"), bancoEstacoes,
-                                        QStringLiteral("--vendas"), QString::number(vendas)});
+    estresse::IniciaEstacoes(
+        estacoes, {QStringLiteral("--banco"), bancoEstacoes, QStringLiteral("--vendas"),
+                   QString::number(vendas), QStringLiteral("--ordens"), QString::number(ordens)});
     const auto linhas = estresse::Resultados(estacoes);
     if (!linhas) return 2;
     Esperado e, porEstacao[2];
@@ -825,7 +1075,7 @@ int coordena(int vendas, const QString& pasta, Silencio silencio) {
         return falhasDaRede == 0 ? 0 : 1;
     }
     db::Connection::instance().open(p);
-    const int diferencas = confere(e, vendas);
+    const int diferencas = confere(e, vendas, ordens);
     db::Connection::instance().close();
     std::printf("\n%d diferença(s). Banco: %s\n", diferencas, qPrintable(arquivo));
     const bool verde = diferencas == 0 && falhasDaRede == 0;
@@ -841,12 +1091,14 @@ int main(int argc, char** argv) {
         argc, argv,
         [](int numero, const QMap<QString, QString>& args) {
             return estacao(numero,
-                           args.value(QStringLiteral("vendas"), QStringLiteral("1000")).toInt());
+                           args.value(QStringLiteral("vendas"), QStringLiteral("1000")).toInt(),
+                           args.value(QStringLiteral("ordens"), QStringLiteral("300")).toInt());
         },
         [](const QMap<QString, QString>& args) {
             comHistorico = args.value(QStringLiteral("historico")) == QLatin1String("1");
             const QString s = args.value(QStringLiteral("silencio"));
             return coordena(args.value(QStringLiteral("vendas"), QStringLiteral("1000")).toInt(),
+                            args.value(QStringLiteral("ordens"), QStringLiteral("300")).toInt(),
                             args.value(QStringLiteral("pasta")),
                             {s.section(u':', 0, 0).toInt(), s.section(u':', 1).toInt()});
         });
