@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QTime>
+#include <cstdio>
 #include <functional>
 #include <future>
 
@@ -25,6 +26,7 @@
 #include "tests/sales/Vendas.h"
 #include "tests/support/CapturaTela.h"
 #include "tests/support/Concorrencia.h"
+#include "tests/support/MataFilho.h"
 
 using namespace test;
 using db::Currency;
@@ -546,6 +548,42 @@ TEST_F(FinalizacaoOS, TwoWorkstationsFinishingOneOrderOnlyOneSucceeds) {
               QStringLiteral("caixa|OSVIS|70,0000|05/03/2026 comissao|OSVISA|14,0000|05/03/2026"));
     EXPECT_EQ(linhas(QStringLiteral("SELECT forma_pagamento FROM ordens_servicos")),
               QStringLiteral("V"));
+}
+
+// A workstation killed while finishing an order by cheque (at its start, once its rows are
+// written, about to commit): afterwards the order is open with nothing of the finishing, or
+// finished with every row, never half.
+TEST_F(FinalizacaoOS, KilledWhileFinishingLeavesAllOrNothing) {
+    for (int etapa : {1, 2, 3, 0}) {
+        SCOPED_TRACE(etapa);
+        for (const char* t : {"cheques_recebidos", "comissoes", "caixa", "mov_estoque",
+                              "adiantamentos_ordens_servicos", "servicos_ordens_servicos",
+                              "produtos_ordens_servicos", "ordens_servicos"})
+            sql(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+        const qint64 id = ordem("60", "40", "20");
+        // The child attaches the file alone, as a workstation in single mode does.
+        db::Connection::instance().close();
+        const bool morto =
+            mataFilho({QStringLiteral("finaliza-os"), banco.path(), QString::number(id)}, etapa);
+        EXPECT_EQ(morto, etapa > 0);
+        db::Connection::instance().open(banco.params());
+        const QString situacao =
+            um(QStringLiteral("SELECT situacao FROM ordens_servicos")).toString();
+        const qint64 cheques = conta(QStringLiteral("SELECT COUNT(*) FROM cheques_recebidos"));
+        const qint64 comissoes = conta(QStringLiteral("SELECT COUNT(*) FROM comissoes"));
+        if (situacao == QLatin1String("A")) {
+            EXPECT_EQ(cheques, 0);
+            EXPECT_EQ(comissoes, 0);
+        } else {
+            EXPECT_EQ(situacao, QStringLiteral("F"));
+            EXPECT_EQ(cheques, 20);
+            EXPECT_EQ(comissoes, 21);  // one pending per cheque and the share of the advance
+            EXPECT_EQ(um(QStringLiteral("SELECT SUM(valor) FROM cheques_recebidos")).toCurrency(),
+                      R("80"));
+        }
+        if (etapa == 0) EXPECT_EQ(situacao, QStringLiteral("F"));
+        std::printf("killed at stage %d: %s\n", etapa, qPrintable(situacao));
+    }
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 //                                  per undo step, "P commit" before the commit
 //   corvane-filho adiantamento CAMINHO ID  a cash advance of 50 with a receipt for customer 1 on
 //                                  the service order ID, one "P" per row, "P commit" before it
+//   corvane-filho finaliza-os CAMINHO ID  finishes the service order ID of CAMINHO by cheque,
+//                                  what its advances leave in 20 equal cheques; "P inicio" in the
+//                                  transaction, "P cheques" once written, "P commit" before it
 //   corvane-filho programa         the program's main routine on CORVANE_HOME; with
 //                                  CORVANE_FILHO_FECHA=1 it ends once the main window is shown
 // Prints "P <stage>" for each progress stage and "M <text>" for each message box (answered
@@ -27,7 +30,9 @@
 #include "core/schema/Versoes.h"
 #include "core/startup/DataModuleConexao.h"
 #include "core/startup/ProgramaPrincipal.h"
+#include "documents/Pagamentos.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/Dialogs.h"
@@ -36,6 +41,7 @@
 #include "sales/LinhasConsignadas.h"
 #include "service_orders/DmAdiantamentos.h"
 #include "service_orders/TransformaOrcamentoOS.h"
+#include "service_orders/FinalizaOrdemServicos.h"
 #include "shell/uPrincipal.h"
 
 namespace {
@@ -134,6 +140,48 @@ int main(int argc, char** argv) {
                 TDmPedidosCompras::CancelarExcluir(id, QStringLiteral("Cancelar"),
                                                    QStringLiteral("QUEDA"), t.connection(),
                                                    [] { linha('P', QStringLiteral("passo")); });
+            linha('P', QStringLiteral("commit"));
+            t.commit();
+            rc = 0;
+        } catch (const std::exception& e) {
+            linha('E', QString::fromUtf8(e.what()));
+            rc = 1;
+        }
+    } else if (modo == QLatin1String("finaliza-os")) {
+        try {
+            db::ConnectionParams p;
+            p.database = alvo;
+            p.password = QStringLiteral("masterkey");
+            db::Connection::instance().open(p);
+            const qint64 id = QString::fromLocal8Bit(argv[3]).toLongLong();
+            const auto soma = [id](const char* sql) {
+                db::Query q(QString::fromLatin1(sql));
+                q.bind(QStringLiteral("id"), id);
+                return q.scalar().toCurrency();
+            };
+            const db::Currency produtos = soma(
+                "SELECT SUM(quantidade * valor_unitario) FROM produtos_ordens_servicos WHERE "
+                "id_ordem_servicos = :id");
+            const db::Currency servicos = soma(
+                "SELECT SUM(quantidade * valor_unitario) FROM servicos_ordens_servicos WHERE "
+                "id_ordem_servicos = :id");
+            const db::Currency adiantamento =
+                soma("SELECT adiantamento FROM ordens_servicos WHERE id_ordem_servicos = :id");
+            pagamento::ChequePedido pedido{id, produtos, {}, {}, {}};
+            for (int k = 0; k < 20; ++k) {
+                ChequeRecebido ch;
+                ch.data = ch.bomPara = QDate(2026, 4, 1).addDays(k);
+                ch.idBanco = 1;
+                ch.valor = db::Currency::div(produtos + servicos - adiantamento,
+                                             db::Currency::fromUnits(20));
+                pedido.cheques.push_back(ch);
+            }
+            db::Transaction t;
+            linha('P', QStringLiteral("inicio"));
+            pagamento::GravaCheque(
+                FinalizacaoOrdemServicos(), pedido, t.connection(),
+                finalizacao::Complemento{{servicos, {}}, {QDate(2026, 3, 5), QTime(10, 0)}});
+            linha('P', QStringLiteral("cheques"));
             linha('P', QStringLiteral("commit"));
             t.commit();
             rc = 0;
