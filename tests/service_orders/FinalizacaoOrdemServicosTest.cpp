@@ -410,12 +410,22 @@ TEST_F(FinalizacaoOS, ChooserChecksLinesAndCreditLessTheAdvances) {
 // with the cheque pending, the seller's share of the advances under "OS", and "Consultar" lists
 // the stored cheque.
 TEST_F(FinalizacaoOS, ChequeFormProposesWhatTheAdvancesLeave) {
+    AMB().AMB_OrdemServico_DeixarAlterarDataHora = false;
     const qint64 id = ordem("60", "40", "30");
     dialogos.answer(ui::mrNo);
     naOrdem(id, QStringLiteral("Continuar"), [&] {
         finaliza<TfFinalizaOrdemServicosCheque>(
             &TfFormaPagamentoOrdemServicos::btnCheque, [&](TfFinalizaOrdemServicosCheque& f) {
+                EXPECT_TRUE(f.edDataFinalizacao->isReadOnly());
+                EXPECT_TRUE(f.edHoraFinalizacao->isReadOnly());
                 EXPECT_EQ(f.edValorCheque->text(), QStringLiteral("R$ 70,00"));
+                // The customer's credit comes before any test of the cheques: R$ 70,00 left.
+                sql(QStringLiteral("UPDATE clientes SET tem_limite_credito = 'S', limite = 69"));
+                f.btnConfirmar->click();
+                EXPECT_TRUE(dialogos.lastText().startsWith(
+                    QStringLiteral("Não foi possível finalizar a ordem de serviços com cheque, o "
+                                   "limite já utilizado(")));
+                sql(QStringLiteral("UPDATE clientes SET tem_limite_credito = 'N'"));
                 EXPECT_EQ(f.edTitular->text(), QStringLiteral("JOAO"));
                 digita(f.edEntrada, "R$ 80,00");
                 EXPECT_EQ(dialogos.lastText(),
