@@ -1,8 +1,8 @@
 #include "service_orders/Telas.h"
 
 #include "documents/uSatelites.h"
-#include "service_orders/uAdiantamentoOrdemServicos.h"
 #include "service_orders/UFormaPagamentoOrdemServicos.h"
+#include "service_orders/uAdiantamentoOrdemServicos.h"
 #include "service_orders/uDadosOrdensServicos.h"
 #include "service_orders/uManutOrdensServicos.h"
 #include "service_orders/uProdutosOrdemServicos.h"

@@ -40,8 +40,8 @@
 #include "sales/DataModuleOrcamentosVendas.h"
 #include "sales/LinhasConsignadas.h"
 #include "service_orders/DmAdiantamentos.h"
-#include "service_orders/TransformaOrcamentoOS.h"
 #include "service_orders/FinalizaOrdemServicos.h"
+#include "service_orders/TransformaOrcamentoOS.h"
 #include "shell/uPrincipal.h"
 
 namespace {
