@@ -147,7 +147,12 @@ void TfDadosClientes::montaPaginas() {
     cbTemLimiteCredito->addItems({kSim, kNao});
     poeNaLinha(limite, QStringLiteral("Tem Limite de Crédito(*)"), cbTemLimiteCredito, 16, 0);
     lbLimite = rotuloDe(ed(QStringLiteral("edLimite")));
-    limite->setStretch(1, 20);  // hidden, its share still keeps the choice narrow
+    // The amount shares the row with the available credit, and keeps the choice narrow when
+    // both are hidden.
+    TEditZk* valor = ed(QStringLiteral("edLimite"));
+    valor->setMinimumWidth(0);
+    valor->setMaximumWidth(QWIDGETSIZE_MAX);
+    limite->setStretch(1, 20);
     auto* disponivel = new TEditZk(this);
     disponivel->setObjectName(QStringLiteral("edLimiteDisponivel"));
     disponivel->setReadOnly(true);
