@@ -110,19 +110,16 @@ struct TfDadosCadastro::Disposicao {
             p = new QVBoxLayout(w);
             p->addStretch();
             paginas->addTab(w, titulo);
-            // A lone page without a title is the form itself: no tab, frame or inset.
-            const bool so = paginas->count() == 1 && titulo.isEmpty();
-            paginas->tabBar()->setHidden(so);
-            paginas->setDocumentMode(so);
-            if (so) p->setContentsMargins(0, 0, 0, 0);
+            paginas->tabBar()->setHidden(paginas->count() == 1 && titulo.isEmpty());
         }
         return p;
     }
 
-    // The page's grid of equal columns, where its rows go; each cell a caption row over a
-    // control row, shared by the fields given the same cell.
-    std::pair<QHBoxLayout*, QHBoxLayout*> celula(const QString& titulo, int linha, int coluna,
-                                                 int colunas) {
+    // Puts a caption (none: nullptr) over a control in a cell of the page's grid of equal
+    // columns, where its rows go. A second field given the same cell stands beside the first in
+    // it, one of them shown at a time.
+    void naGrade(const QString& titulo, int linha, int coluna, int colunas, QWidget* rotulo,
+                 QWidget* controle) {
         QGridLayout*& g = porGrade[titulo];
         if (!g) {
             QVBoxLayout* p = pagina(titulo);
@@ -131,15 +128,26 @@ struct TfDadosCadastro::Disposicao {
             g->setVerticalSpacing(2);
             p->insertLayout(p->count() - 1, g);
         }
+        for (int i = coluna; i < coluna + colunas; ++i) g->setColumnStretch(i, 1);
         auto& c =
             celulas[titulo + u'\x1f' + QString::number(linha) + u'\x1f' + QString::number(coluna)];
-        if (!c.first) {
-            c = {new QHBoxLayout, new QHBoxLayout};
-            g->addLayout(c.first, linha * 2, coluna, 1, colunas);
-            g->addLayout(c.second, linha * 2 + 1, coluna, 1, colunas);
-            for (int i = coluna; i < coluna + colunas; ++i) g->setColumnStretch(i, 1);
-        }
-        return c;
+        const auto poe = [&](QWidget*& primeiro, QHBoxLayout*& junto, QWidget* w, int fila) {
+            if (!w) return;
+            if (!primeiro) {
+                primeiro = w;
+                g->addWidget(w, fila, coluna, 1, colunas);
+                return;
+            }
+            if (!junto) {
+                junto = new QHBoxLayout;
+                g->removeWidget(primeiro);
+                junto->addWidget(primeiro, 1);
+                g->addLayout(junto, fila, coluna, 1, colunas);
+            }
+            junto->addWidget(w, 1);
+        };
+        poe(c.rotulo, c.rotulos, rotulo, linha * 2);
+        poe(c.controle, c.controles, controle, linha * 2 + 1);
     }
 
     QHBoxLayout* linha(const QString& titulo, const QString& grupo, int numero) {
@@ -179,7 +187,11 @@ struct TfDadosCadastro::Disposicao {
     QHash<QString, QVBoxLayout*> porGrupo;
     QHash<QString, std::vector<std::pair<int, QHBoxLayout*>>> porLinha;
     QHash<QString, QGridLayout*> porGrade;
-    QHash<QString, std::pair<QHBoxLayout*, QHBoxLayout*>> celulas;
+    struct Celula {
+        QWidget *rotulo = nullptr, *controle = nullptr;
+        QHBoxLayout *rotulos = nullptr, *controles = nullptr;
+    };
+    QHash<QString, Celula> celulas;
 };
 
 namespace {
@@ -353,9 +365,8 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
             botoesNovo_.back() = b;
         }
         if (c.colunaGrade >= 0) {
-            auto [r, f] = disposicao()->celula(c.pagina, c.linha, c.colunaGrade, c.colunasGrade);
-            r->addWidget(rotulo);
-            f->addWidget(naLinha);
+            disposicao()->naGrade(c.pagina, c.linha, c.colunaGrade, c.colunasGrade, rotulo,
+                                  naLinha);
         } else if (c.temLugar()) {
             const bool fixo = naLinha->maximumWidth() < 1000;
             celula(linhaDaPagina(c.pagina, c.linha, c.grupo), rotulo, naLinha,
@@ -404,7 +415,17 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
     auto* lay = corpo_ = new QVBoxLayout(this);
     lay->addLayout(grade);
     if (memos != colunas.front()) lay->addLayout(memos);
-    if (disposicao_) lay->addWidget(disposicao_->paginas, 1);
+    if (disposicao_ && disposicao_->paginas->tabBar()->isHidden()) {
+        // A lone page without a title is the form itself: no tab, frame or inset.
+        QWidget* pagina = disposicao_->paginas->widget(0);
+        disposicao_->paginas->removeTab(0);
+        disposicao_->paginas->hide();
+        pagina->layout()->setContentsMargins(0, 0, 0, 0);
+        lay->addWidget(pagina);
+        pagina->setVisible(true);  // the tab widget had it hidden
+    } else if (disposicao_) {
+        lay->addWidget(disposicao_->paginas, 1);
+    }
     lay->addStretch();
     lay->addLayout(botoes);
     atualizaVisibilidade();
@@ -494,14 +515,12 @@ QHBoxLayout* TfDadosCadastro::linhaDaPagina(const QString& pagina, int linha,
 
 QLabel* TfDadosCadastro::poeNaGrade(int linha, int coluna, int colunas, const QString& rotulo,
                                     QWidget* controle, const QString& pagina) {
-    auto [r, f] = disposicao()->celula(pagina, linha, coluna, colunas);
     QLabel* l = nullptr;
     if (!rotulo.isEmpty()) {
         l = new QLabel(rotulo, this);
         l->setBuddy(controle);
-        r->addWidget(l);
     }
-    f->addWidget(controle);
+    disposicao()->naGrade(pagina, linha, coluna, colunas, l, controle);
     return l;
 }
 
