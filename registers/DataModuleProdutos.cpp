@@ -8,6 +8,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "registers/ListaProdutos.h"
+#include "registers/uDadosProdutos.h"
 #include "stock/DataModuleMovEstoque.h"
 
 using db::Currency;
@@ -53,6 +54,8 @@ Resultado PorPreco(Currency custo, Currency pvenda) {
 }  // namespace precos
 
 namespace {
+
+const QString kEstoqueInicial = QStringLiteral("ESTOQUE_INICIAL");
 
 const QString kSelectLista = QStringLiteral(
     "SELECT p.id_produto, p.codigo, p.codigo_barras, p.referencia, p.descricao, p.unidade, "
@@ -195,11 +198,11 @@ const cadastro::Definicao& DefinicaoProdutos() {
                 .emUso = QStringLiteral(
                     "O código digitado já pertence a outro produto, escolha outro código."),
                 .aoGravar = cadastro::CodigoEmUso::Recusa,
-                .texto = true},
-        .colunasExtras = {"descricao", "unidade", "pcusto", "margem", "pvenda", "referencia",
-                          "estoque_minimo", "estoque_maximo", "codigo_barras", "ncm", "observacoes",
-                          "id_grupo_produtos", "id_subgrupo_produtos", "comissao", "ativo_inativo",
-                          "motivo_inatividade", "porcentagem_pcusto", "id_localizacao"},
+                .texto = true,
+                .linha = 0,
+                .colunaGrade = 0,
+                .forma = core::FormataCodigoProduto},
+        .campos = CamposProdutos(),
         .consulta = kSelectLista,
         .filtros =
             {{.rotulo = QStringLiteral("Código"),
@@ -300,6 +303,7 @@ const cadastro::Definicao& DefinicaoProdutos() {
                  QStringLiteral("O produto não pode ser excluído pois está vinculado a "),
              .vinculadoFim = QStringLiteral(
                  ". Excluindo ou alterando o(s) vínculo(s) o produto poderá ser excluído."),
+             .naoEncontrado = QStringLiteral("O produto não foi encontrado."),
              .cadastrado = QStringLiteral("Produto cadastrado com sucesso."),
              .alterado = QStringLiteral("Produto alterado com sucesso."),
              .excluido = QStringLiteral("Produto excluído com sucesso."),
@@ -317,22 +321,54 @@ const cadastro::Definicao& DefinicaoProdutos() {
              .campoLogAlterado = QStringLiteral("CODIGO"),
              .logExcluido =
                  QStringLiteral("Exclusão de um produto, código:{CODIGO}, Descrição:{DESCRICAO}")},
-        .ganchos = {.antesDePreencher =
-                        [](cadastro::TfManutCadastro& l) {
-                            const bool busca = l.modo == cadastro::ModoLista::Busca;
-                            MostraColunasProdutos(l, busca);
-                            if (busca)
-                                FiltroPadraoProdutos(l);
-                            else
-                                l.radios[1]->setChecked(true);
-                        },
-                    // Inactive products are left out only in a picker whose settings say so.
-                    .condicaoLista = [](const cadastro::TfManutCadastro& l) -> QString {
-                        return l.modo == cadastro::ModoLista::Busca &&
-                                       !AMB().AMB_BuscaProdutos_MostrarInativos
-                                   ? QStringLiteral("p.ativo_inativo = 'A'")
-                                   : QString();
-                    }},
+        .ganchos = {
+            .aposEscrever =
+                [](const cadastro::Registro& r, cadastro::ModoEntrada, qint64 id,
+                   db::Connection& c) {
+                    const Currency quantidade = r.value(kEstoqueInicial).toCurrency();
+                    if (quantidade <= Currency()) return;
+                    const Currency custo = r.value(QStringLiteral("PCUSTO")).toCurrency();
+                    try {
+                        TDmMovEstoque::MovimentaEstoque(
+                            {.idMovEstoque = TDmMovEstoque::ProximoIdMovEstoque(c),
+                             .idProduto = id,
+                             .oper = dominio::OperacaoEstoque::Entrada,
+                             .quantidade = quantidade,
+                             .data = QDateTime::currentDateTime(),
+                             .valor = Currency::mul(quantidade, custo, db::Rounding::HalfEven),
+                             .modulo = dominio::Modulo::MovEstoque},
+                            c);
+                    } catch (const std::exception&) {
+                        std::throw_with_nested(std::runtime_error(
+                            "Não foi possível gerar a entrada no estoque ao cadastrar o "
+                            "produto."));
+                    }
+                },
+            // The typed quantity of a new product is its initial entry; the row starts at 0.
+            .antesDeGravar =
+                [](cadastro::Registro& r, cadastro::ModoEntrada m) {
+                    if (m == cadastro::ModoEntrada::Novo || m == cadastro::ModoEntrada::NovoFora)
+                        r[kEstoqueInicial] = r.value(QStringLiteral("QUANTIDADE"));
+                },
+            .antesDePreencher =
+                [](cadastro::TfManutCadastro& l) {
+                    const bool busca = l.modo == cadastro::ModoLista::Busca;
+                    MostraColunasProdutos(l, busca);
+                    if (busca)
+                        FiltroPadraoProdutos(l);
+                    else
+                        l.radios[1]->setChecked(true);
+                },
+            // Inactive products are left out only in a picker whose settings say so.
+            .condicaoLista = [](const cadastro::TfManutCadastro& l) -> QString {
+                return l.modo == cadastro::ModoLista::Busca &&
+                               !AMB().AMB_BuscaProdutos_MostrarInativos
+                           ? QStringLiteral("p.ativo_inativo = 'A'")
+                           : QString();
+            }},
+        .ordemValidacao = {QStringLiteral("DESCRICAO"), QStringLiteral("COMISSAO"),
+                           QStringLiteral("ESTOQUE_MAXIMO"), QStringLiteral("MARGEM"),
+                           QStringLiteral("PORCENTAGEM_PCUSTO")},
         .mantemFiltroEscolhido = true,
         .filtrosAoLado = true,
         .repetePreenchimento = true};

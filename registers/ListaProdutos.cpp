@@ -12,8 +12,9 @@ QString LeMargemPorcentagem() {
         .toString();
 }
 
-TfListaProdutos::TfListaProdutos(const cadastro::Definicao& d, db::DataSet* ds, QWidget* parent)
-    : cadastro::TfManutCadastro(d, ds, nullptr, parent),
+TfListaProdutos::TfListaProdutos(const cadastro::Definicao& d, db::DataSet* ds,
+                                 cadastro::TfDadosCadastro* entrada, QWidget* parent)
+    : cadastro::TfManutCadastro(d, ds, entrada, parent),
       rbCodigo(radios[0]),
       rbDescricao(radios[1]),
       rbCodigoBarras(radios[2]),

@@ -20,7 +20,8 @@ public:
     ui::DbGrid* const dbgProdutos;
 
 protected:
-    TfListaProdutos(const cadastro::Definicao& d, db::DataSet* ds, QWidget* parent);
+    TfListaProdutos(const cadastro::Definicao& d, db::DataSet* ds,
+                    cadastro::TfDadosCadastro* entrada, QWidget* parent);
 };
 
 // The price, cost and stock columns a product list shows: the price mode shows the percentage

@@ -30,6 +30,7 @@ const cadastro::Definicao& DefinicaoConsultaProdutos() {
 }  // namespace
 
 TfConsultaProdutos::TfConsultaProdutos(QWidget* parent)
-    : TfListaProdutos(DefinicaoConsultaProdutos(), DmProdutos().CdsConsultaProdutos, parent) {
+    : TfListaProdutos(DefinicaoConsultaProdutos(), DmProdutos().CdsConsultaProdutos, nullptr,
+                      parent) {
     setObjectName(QStringLiteral("fConsultaProdutos"));
 }

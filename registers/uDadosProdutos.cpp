@@ -1,79 +1,43 @@
 #include "registers/uDadosProdutos.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include "core/Ambiente.h"
-#include "core/Avisos.h"
 #include "core/Dominio.h"
 #include "core/Funcoes.h"
-#include "core/Identificadores.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
 #include "core/Validacoes.h"
-#include "core/cadastro/Cadastro.h"
 #include "core/cadastro/ComboCadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
+#include "core/controls/FocoZk.h"
 #include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/controls/MemoZk.h"
-#include "core/usuarios/CaixaAlta.h"
 #include "core/usuarios/Log.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
-#include "platform/ui/Dialogs.h"
 #include "registers/CamposPreco.h"
 #include "registers/DataModuleProdutos.h"
 #include "registers/GruposProdutos.h"
 #include "registers/ListaProdutos.h"
 #include "registers/Localizacoes.h"
 #include "registers/SubgruposProdutos.h"
-#include "stock/DataModuleMovEstoque.h"
 
+using cadastro::Campo;
 using db::Currency;
 
 namespace {
 
-const QString kNovo = QStringLiteral("Novo");
-const QString kNovoFora = QStringLiteral("Novo_Fora");
-const QString kAlterar = QStringLiteral("Alterar");
-const QString kConsultar = QStringLiteral("Consultar");
 const QString kMargem100 = QStringLiteral(
     "Caso a margem de lucro seja 100% o valor do preço de custo deve ser igual a R$ 0,00.");
-const QString kComissao =
-    QStringLiteral("A comissão deve ser de no máximo 100%, corrija o valor da comissão.");
 // The price-mode combo changes a setting of the whole firm: only who may change the stock
 // settings may change it.
 const QString kPermissaoModoPreco = QStringLiteral("05.23");
-
-TEditZk* edit(QWidget* dono, const char* nome, int tamanho, bool caixaAlta = true) {
-    auto* e = new TEditZk(dono);
-    e->setObjectName(QLatin1String(nome));
-    e->setMaxLength(tamanho);
-    if (caixaAlta) ForcaCaixaAlta(e);
-    return e;
-}
-
-TEditZk* numero(QWidget* dono, const char* nome, int tamanho, zk::EstiloNumero estilo, int casas) {
-    auto* e = edit(dono, nome, tamanho, false);
-    e->setNumero(true);
-    e->setMoeda(estilo == zk::EstiloNumero::Moeda);
-    e->setPorcentagem(estilo == zk::EstiloNumero::Porcentagem);
-    e->setCasaDecimal(casas);
-    e->setAlignment(Qt::AlignRight);
-    return e;
-}
-
-TBitBtnZk* botao(QWidget* dono, const char* nome, const QString& texto, const QString& dica) {
-    auto* b = new TBitBtnZk(texto, dono);
-    b->setObjectName(QLatin1String(nome));
-    b->setToolTip(dica);
-    b->setFocusPolicy(Qt::TabFocus);
-    return b;
-}
 
 Currency valor(const TEditZk* e) {
     return core::ConverteTextoMoeda(e->text());
@@ -84,275 +48,320 @@ QString moeda(Currency v, int casas) {
         .value_or(zk::textoZero(zk::EstiloNumero::Moeda, casas));
 }
 
-QString numeroTexto(Currency v, int casas) {
-    return v.toString(casas, true);
+QString porcento(const db::Value& v, int casas) {
+    return v.toCurrency().toString(casas) + QStringLiteral(" %");
 }
 
-QString porcento(Currency v, int casas = 2) {
-    return v.toString(casas) + QStringLiteral(" %");
+// A quantity with the settings' decimals; a new product's shows the settings' zero.
+QString quantidade(const db::Value& v) {
+    const Ambiente& a = AMB();
+    if (v.isNull() && !a.AMB_ProdutoQuantidadeZero.isEmpty()) return a.AMB_ProdutoQuantidadeZero;
+    return v.toCurrency().toString(a.AMB_CasasDecimais_ProdutoQuantidade, true);
 }
 
-db::Value chaveOuNulo(const cadastro::ComboCadastro* cb) {
-    return cb->currentKey() > 0 ? db::Value(cb->currentKey()) : db::Value();
+TfDadosProdutos& produto(cadastro::TfDadosCadastro& f) {
+    return static_cast<TfDadosProdutos&>(f);
+}
+
+// "+" beside a list: the permission, then that register's entry form for one new record.
+std::function<void()> novoFora(const char* permissao, void (*abre)()) {
+    return [permissao, abre] {
+        if (TemPermissao(QString::fromLatin1(permissao), true)) abre();
+    };
+}
+
+// A field in the five columns of the form's grid, captions above.
+Campo campo(core::NomeSql coluna, const char* rotulo, const char* objeto, int linha,
+            int colunaGrade, int colunasGrade = 1) {
+    Campo c{.coluna = coluna, .rotulo = QString::fromUtf8(rotulo)};
+    c.objeto = QString::fromLatin1(objeto);
+    c.linha = linha;
+    c.colunaGrade = colunaGrade;
+    c.colunasGrade = colunasGrade;
+    return c;
 }
 
 }  // namespace
 
-TfDadosProdutos::TfDadosProdutos(QWidget* parent) : ui::FormBase(parent) {
+const std::vector<Campo>& CamposProdutos() {
+    static const std::vector<Campo> campos = [] {
+        std::vector<Campo> v;
+        v.reserve(24);  // the references below stay good
+        auto texto = [&](core::NomeSql coluna, const char* rotulo, const char* objeto, int tamanho,
+                         int linha, int col, int cols) -> Campo& {
+            v.push_back(campo(coluna, rotulo, objeto, linha, col, cols));
+            v.back().tamanho = tamanho;
+            return v.back();
+        };
+        auto numero = [&](core::NomeSql coluna, const char* rotulo, const char* objeto,
+                          Campo::Tipo tipo, int casas, int linha, int col, int cols) -> Campo& {
+            Campo& c = texto(coluna, rotulo, objeto, 12, linha, col, cols);
+            c.tipo = tipo;
+            c.casas = casas;
+            c.caixaAlta = false;
+            return c;
+        };
+        auto lista = [&](core::NomeSql coluna, const char* rotulo, const char* objeto,
+                         cadastro::Lista l, int linha, int col, int cols) -> Campo& {
+            v.push_back(campo(coluna, rotulo, objeto, linha, col, cols));
+            l.mantemEscolha = true;  // the next product likely goes where the last one went
+            v.back().lista = std::move(l);
+            return v.back();
+        };
+
+        Campo& descricao = texto("descricao", "Descrição", "edDescricao", 50, 0, 1, 3);
+        descricao.obrigatorio = QStringLiteral(
+            "O campo da descrição precisa ser preenchido, preencha o campo da descrição e tente "
+            "novamente.");
+        descricao.perguntaRepetido = QStringLiteral(
+            "Já existe um produto com essa descrição, deseja cadastrar outro com a mesma "
+            "descrição ?");
+        texto("unidade", "Unidade", "edUnidade", 3, 0, 4, 1);
+        texto("codigo_barras", "Código de Barras", "edCodigoBarras", 14, 1, 0, 2).botao =
+            Campo::Botao{
+                .objeto = QStringLiteral("btnGerarCodigoBarras"),
+                .texto = QStringLiteral("Gerar"),
+                .dica = QStringLiteral("Gera um código de barras aleatório para o produto."),
+                .acao = [](cadastro::TfDadosCadastro& f) {
+                    produto(f).btnGerarCodigoBarrasClick();
+                }};
+        texto("referencia", "Referência", "edReferencia", 20, 1, 2, 2);
+        texto("ncm", "NCM", "edNCM", 8, 1, 4, 1);
+        lista("id_grupo_produtos", "Grupo de Produtos", "cbGruposProdutos",
+              {.tabela = "grupos_produtos",
+               .chave = "id_grupo_produtos",
+               .exibe = "descricao",
+               .novo = novoFora("01.15.01", NovoGrupoProdutosFora),
+               .inexistente =
+                   QStringLiteral("O grupo de produtos não foi encontrado. Escolha outro grupo."),
+               .botaoNovo = QStringLiteral("btnNGrupoProdutos"),
+               .dicaNovo = QStringLiteral("Cadastra um novo grupo de produtos.")},
+              2, 0, 2)
+            .dica = QStringLiteral(
+            "Selecione o grupo de produtos ou  \nF7 - Cadastra um novo grupo de produtos\n");
+        lista("id_subgrupo_produtos", "Subgrupo de Produtos", "cbSubgruposProdutos",
+              {.tabela = "subgrupos_produtos",
+               .chave = "id_subgrupo_produtos",
+               .exibe = "descricao",
+               .novo = novoFora("01.16.01", NovoSubgrupoProdutosFora),
+               .inexistente = QStringLiteral(
+                   "O subgrupo de produtos não foi encontrado. Escolha outro subgrupo."),
+               .botaoNovo = QStringLiteral("btnNSubgrupoProdutos"),
+               .dicaNovo = QStringLiteral("Cadastra um novo subgrupo de produtos."),
+               .dependeDe = core::NomeSql("id_grupo_produtos")},
+              2, 2, 3)
+            .dica = QStringLiteral(
+            "Selecione o subgrupo de produtos ou  \nF7 - Cadastra um novo subgrupo de produtos\n");
+
+        // The price rules: leaving the cost, the margin, the markup or the price with another
+        // value works out the others by the firm's price mode.
+        Campo& custo =
+            numero("pcusto", "Preço de Custo", "edPCusto", Campo::Tipo::Moeda, 4, 3, 0, 1);
+        custo.casasDe = &Ambiente::AMB_CasasDecimais_ProdutoPrecoCusto;
+        custo.mostra = [](const db::Value& v) {
+            const Ambiente& a = AMB();
+            if (v.isNull() && !a.AMB_ProdutoPrecoCustoZero.isEmpty())
+                return a.AMB_ProdutoPrecoCustoZero;
+            return moeda(v.toCurrency(), a.AMB_CasasDecimais_ProdutoPrecoCusto);
+        };
+        custo.calcula = [](cadastro::TfDadosCadastro& f) { produto(f).CalculaPVenda(); };
+        Campo& margem =
+            numero("margem", "Margem de Lucro", "edMargem", Campo::Tipo::Porcentagem, 2, 3, 1, 1);
+        margem.mostra = [](const db::Value& x) { return porcento(x, 2); };
+        margem.calcula = [](cadastro::TfDadosCadastro& f) {
+            if (!produto(f).edMargem->text().isEmpty()) produto(f).edMargemExit();
+        };
+        margem.confereRegistro = [](const cadastro::Registro& r) {
+            const bool modoMargem = AMB().AMB_Produtos_Margem_Porcentagem == ModoPreco::Margem;
+            return modoMargem &&
+                           r.value(QStringLiteral("MARGEM")).toCurrency() ==
+                               Currency::fromUnits(100) &&
+                           r.value(QStringLiteral("PCUSTO")).toCurrency() > Currency()
+                       ? kMargem100
+                       : QString();
+        };
+        // In the margin's place: the mode shows one of the two.
+        Campo& markup = numero("porcentagem_pcusto", "% Sobre P.Custo", "edPorcentagemPCusto",
+                               Campo::Tipo::Porcentagem, 2, 3, 1, 1);
+        markup.mostra = margem.mostra;
+        markup.calcula = [](cadastro::TfDadosCadastro& f) {
+            if (!produto(f).edPorcentagemPCusto->text().isEmpty()) produto(f).CalculaPVenda();
+        };
+        markup.confereRegistro = [](const cadastro::Registro& r) {
+            const bool modoMargem = AMB().AMB_Produtos_Margem_Porcentagem == ModoPreco::Margem;
+            return !modoMargem && r.value(QStringLiteral("PORCENTAGEM_PCUSTO")).toCurrency() >
+                                      Currency::fromUnits(999999999999LL)
+                       ? QStringLiteral(
+                             "A porcentagem sobre o preço de venda deve ser menor que "
+                             "999.999.999.999%.")
+                       : QString();
+        };
+        Campo& pvenda =
+            numero("pvenda", "Preço de Venda", "edPVenda", Campo::Tipo::Moeda, 2, 3, 2, 1);
+        pvenda.mostra = [](const db::Value& x) { return moeda(x.toCurrency(), 2); };
+        pvenda.calcula = [](cadastro::TfDadosCadastro& f) { produto(f).CalculaMargem(); };
+        Campo& comissao = numero("comissao", "Comissão de Vendedores(%)", "edComissao",
+                                 Campo::Tipo::Porcentagem, 4, 3, 3, 2);
+        comissao.mostra = [](const db::Value& x) { return porcento(x, 4); };
+        comissao.confere = [](const db::Value& x, qint64) {
+            return x.toCurrency() > Currency::fromUnits(100)
+                       ? QStringLiteral(
+                             "A comissão deve ser de no máximo 100%, corrija o valor da comissão.")
+                       : QString();
+        };
+
+        for (auto [coluna, rotulo, objeto, tamanho, col, cols] :
+             {std::tuple{core::NomeSql("estoque_minimo"), "Estoque Mínimo", "edEstoqueMinimo", 16,
+                         0, 1},
+              {core::NomeSql("estoque_maximo"), "Estoque Máximo", "edEstoqueMaximo", 16, 1, 1},
+              {core::NomeSql("quantidade"), "Quantidade Atual em Estoque", "edQuantidade", 18, 2,
+               2}}) {
+            Campo& q = numero(coluna, rotulo, objeto, Campo::Tipo::Numero, 3, 4, col, cols);
+            q.tamanho = tamanho;
+            q.casasDe = &Ambiente::AMB_CasasDecimais_ProdutoQuantidade;
+            q.mostra = quantidade;
+        }
+        v[v.size() - 3].negativo = true;
+        v[v.size() - 2].confereRegistro = [](const cadastro::Registro& r) {
+            return r.value(QStringLiteral("ESTOQUE_MAXIMO")).toCurrency() <
+                           r.value(QStringLiteral("ESTOQUE_MINIMO")).toCurrency()
+                       ? QStringLiteral(
+                             "O estoque máximo deve ser igual ou maior que o estoque mínimo.")
+                       : QString();
+        };
+        // The stock is the stock writer's: the typed quantity of a new product is its initial
+        // entry, never written here.
+        v.back().gravado = false;
+
+        Campo& obs = texto("observacoes", "Observações", "edObservacoes", 0, 5, 0, 5);
+        obs.tipo = Campo::Tipo::Memo;
+        lista("id_localizacao", "Localização no Estoque", "cbLocalizacoes",
+              {.tabela = "localizacoes",
+               .chave = "id_localizacao",
+               .exibe = "descricao",
+               .novo = novoFora("01.22.01", NovaLocalizacaoFora),
+               .botaoNovo = QStringLiteral("btnNLocalizacao"),
+               .dicaNovo = QStringLiteral("Cadastra uma nova localização de estoque.")},
+              6, 0, 2);
+        Campo& ativo = texto("ativo_inativo", "Ativo/Inativo", "cbAtivoInativo", 1, 6, 2, 1);
+        ativo.tipo = Campo::Tipo::Opcoes;
+        ativo.opcoes = {{QStringLiteral("ATIVO"), QStringLiteral("A")},
+                        {QStringLiteral("INATIVO"), QStringLiteral("I")}};
+        texto("motivo_inatividade", "Motivo da Inatividade", "edMotivoInatividade", 50, 6, 3, 2)
+            .visivelSe = cadastro::Condicao{QStringLiteral("ATIVO_INATIVO"), {QStringLiteral("I")}};
+        return v;
+    }();
+    return campos;
+}
+
+TfDadosProdutos::TfDadosProdutos(QWidget* parent)
+    : cadastro::TfDadosCadastro(DefinicaoProdutos(), parent),
+      edDescricao(edit(QStringLiteral("DESCRICAO"))),
+      edUnidade(edit(QStringLiteral("UNIDADE"))),
+      edCodigoBarras(edit(QStringLiteral("CODIGO_BARRAS"))),
+      edReferencia(edit(QStringLiteral("REFERENCIA"))),
+      edNCM(edit(QStringLiteral("NCM"))),
+      btnGerarCodigoBarras(botaoNovo(QStringLiteral("CODIGO_BARRAS"))),
+      cbGruposProdutos(combo(QStringLiteral("ID_GRUPO_PRODUTOS"))),
+      btnNGrupoProdutos(botaoNovo(QStringLiteral("ID_GRUPO_PRODUTOS"))),
+      cbSubgruposProdutos(combo(QStringLiteral("ID_SUBGRUPO_PRODUTOS"))),
+      btnNSubgrupoProdutos(botaoNovo(QStringLiteral("ID_SUBGRUPO_PRODUTOS"))),
+      edPCusto(edit(QStringLiteral("PCUSTO"))),
+      edMargem(edit(QStringLiteral("MARGEM"))),
+      edPorcentagemPCusto(edit(QStringLiteral("PORCENTAGEM_PCUSTO"))),
+      edPVenda(edit(QStringLiteral("PVENDA"))),
+      edComissao(edit(QStringLiteral("COMISSAO"))),
+      edEstoqueMinimo(edit(QStringLiteral("ESTOQUE_MINIMO"))),
+      edEstoqueMaximo(edit(QStringLiteral("ESTOQUE_MAXIMO"))),
+      edQuantidade(edit(QStringLiteral("QUANTIDADE"))),
+      edObservacoes(static_cast<TMemoZk*>(controle(QStringLiteral("OBSERVACOES")))),
+      cbLocalizacoes(combo(QStringLiteral("ID_LOCALIZACAO"))),
+      btnNLocalizacao(botaoNovo(QStringLiteral("ID_LOCALIZACAO"))),
+      cbAtivoInativo(escolha(QStringLiteral("ATIVO_INATIVO"))),
+      edMotivoInatividade(edit(QStringLiteral("MOTIVO_INATIVIDADE"))) {
     setObjectName(QStringLiteral("fDadosProdutos"));
-    setWindowTitle(QStringLiteral("Inclusão de Produtos"));
-    const int casasCusto = 4, casasQuantidade = 3;
-    edCodigo = edit(this, "edCodigo", 15);
-    edCodigo->setAlignment(Qt::AlignRight);
-    edDescricao = edit(this, "edDescricao", 50);
-    edUnidade = edit(this, "edUnidade", 3);
-    edCodigoBarras = edit(this, "edCodigoBarras", 14);
-    btnGerarCodigoBarras =
-        botao(this, "btnGerarCodigoBarras", QStringLiteral("Gerar"),
-              QStringLiteral("Gera um código de barras aleatório para o produto."));
-    edReferencia = edit(this, "edReferencia", 20);
-    edNCM = edit(this, "edNCM", 8);
-    cbGruposProdutos =
-        new cadastro::ComboCadastro("grupos_produtos", "id_grupo_produtos", "descricao", 0, this);
-    cbGruposProdutos->setObjectName(QStringLiteral("cbGruposProdutos"));
-    cbGruposProdutos->setToolTip(QStringLiteral(
-        "Selecione o grupo de produtos ou  \nF7 - Cadastra um novo grupo de produtos\n"));
-    btnNGrupoProdutos = botao(this, "btnNGrupoProdutos", QStringLiteral("+"),
-                              QStringLiteral("Cadastra um novo grupo de produtos."));
-    cbSubgruposProdutos = new cadastro::ComboCadastro("subgrupos_produtos", "id_subgrupo_produtos",
-                                                      "descricao", 0, this);
-    cbSubgruposProdutos->setObjectName(QStringLiteral("cbSubgruposProdutos"));
-    cbSubgruposProdutos->setToolTip(QStringLiteral(
-        "Selecione o subgrupo de produtos ou  \nF7 - Cadastra um novo subgrupo de produtos\n"));
-    btnNSubgrupoProdutos = botao(this, "btnNSubgrupoProdutos", QStringLiteral("+"),
-                                 QStringLiteral("Cadastra um novo subgrupo de produtos."));
-    edPCusto = numero(this, "edPCusto", 12, zk::EstiloNumero::Moeda, casasCusto);
-    edMargem = numero(this, "edMargem", 12, zk::EstiloNumero::Porcentagem, 2);
-    edPorcentagemPCusto = numero(this, "edPorcentagemPCusto", 12, zk::EstiloNumero::Porcentagem, 2);
-    edPVenda = numero(this, "edPVenda", 12, zk::EstiloNumero::Moeda, 2);
-    edComissao = numero(this, "edComissao", 12, zk::EstiloNumero::Porcentagem, 4);
-    edEstoqueMinimo =
-        numero(this, "edEstoqueMinimo", 16, zk::EstiloNumero::Numero, casasQuantidade);
-    edEstoqueMinimo->setAceitaNumeroNegativo(true);
-    edEstoqueMaximo =
-        numero(this, "edEstoqueMaximo", 16, zk::EstiloNumero::Numero, casasQuantidade);
-    edQuantidade = numero(this, "edQuantidade", 18, zk::EstiloNumero::Numero, casasQuantidade);
-    edObservacoes = new TMemoZk(this);
-    edObservacoes->setObjectName(QStringLiteral("edObservacoes"));
-    edObservacoes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    edObservacoes->setFixedHeight(64);
-    cbLocalizacoes =
-        new cadastro::ComboCadastro("localizacoes", "id_localizacao", "descricao", 0, this);
-    cbLocalizacoes->setObjectName(QStringLiteral("cbLocalizacoes"));
-    btnNLocalizacao = botao(this, "btnNLocalizacao", QStringLiteral("+"),
-                            QStringLiteral("Cadastra uma nova localização de estoque."));
-    cbAtivoInativo = new TComboBoxZk(this);
-    cbAtivoInativo->setObjectName(QStringLiteral("cbAtivoInativo"));
-    cbAtivoInativo->addItems({QStringLiteral("ATIVO"), QStringLiteral("INATIVO")});
-    edMotivoInatividade = edit(this, "edMotivoInatividade", 50);
+
+    // The supplier of the latest stock entry, shown for a stored product only.
+    edCodFor = new TEditZk(this);
+    edCodFor->setObjectName(QStringLiteral("edCodFor"));
+    edRazaoFor = new TEditZk(this);
+    edRazaoFor->setObjectName(QStringLiteral("edRazaoFor"));
+    auto* fornecedor = new QWidget(this);
+    auto* fl = new QHBoxLayout(fornecedor);
+    fl->setContentsMargins(0, 0, 0, 0);
+    fl->addWidget(edCodFor);
+    fl->addWidget(edRazaoFor, 1);
+    for (TEditZk* e : {edCodFor, edRazaoFor}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    edCodFor->setMaximumWidth(90);
+    lbFornecedor = poeNaGrade(7, 0, 5, QStringLiteral("Último Fornecedor"), fornecedor);
+
+    // The firm-wide price mode, and the last code given, under the fields.
     cbConfiguracoesMargemPorcentagem = new TComboBoxZk(this);
     cbConfiguracoesMargemPorcentagem->setObjectName(
         QStringLiteral("cbConfiguracoesMargemPorcentagem"));
     cbConfiguracoesMargemPorcentagem->addItems(
         {QStringLiteral("Margem de Lucro"), QStringLiteral("Porcentagem Sobre Preço de Custo")});
     cbConfiguracoesMargemPorcentagem->setFocusPolicy(Qt::ClickFocus);
-    edCodFor = edit(this, "edCodFor", 10, false);
-    edRazaoFor = edit(this, "edRazaoFor", 50, false);
-    edCodFor->setReadOnly(true);
-    edRazaoFor->setReadOnly(true);
-    edCodFor->setFocusPolicy(Qt::NoFocus);
-    edRazaoFor->setFocusPolicy(Qt::NoFocus);
-    lbUltimoCodigo = new TLabelZk(this);
-    lbUltimoCodigo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    btnGravar = new TBitBtnZk(QStringLiteral("Gravar"), this);
-    btnGravar->setObjectName(QStringLiteral("btnGravar"));
-    btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
-
-    // Each field with its caption above it.
-    auto* g = new QGridLayout;
-    g->setHorizontalSpacing(8);
-    g->setVerticalSpacing(2);
-    auto campo = [&](int linha, int coluna, int largura, const QString& rotulo, QWidget* w,
-                     QWidget* extra = nullptr) -> TLabelZk* {
-        auto* l = new TLabelZk(rotulo, this);
-        l->setBuddy(w);
-        g->addWidget(l, linha * 2, coluna, 1, largura);
-        if (extra) {
-            auto* h = new QHBoxLayout;
-            h->setSpacing(2);
-            h->addWidget(w, 1);
-            h->addWidget(extra);
-            g->addLayout(h, linha * 2 + 1, coluna, 1, largura);
-        } else {
-            g->addWidget(w, linha * 2 + 1, coluna, 1, largura);
-        }
-        return l;
-    };
-    campo(0, 0, 1, QStringLiteral("Código"), edCodigo);
-    campo(0, 1, 3, QStringLiteral("Descrição"), edDescricao);
-    campo(0, 4, 1, QStringLiteral("Unidade"), edUnidade);
-    campo(1, 0, 2, QStringLiteral("Código de Barras"), edCodigoBarras, btnGerarCodigoBarras);
-    campo(1, 2, 2, QStringLiteral("Referência"), edReferencia);
-    campo(1, 4, 1, QStringLiteral("NCM"), edNCM);
-    campo(2, 0, 2, QStringLiteral("Grupo de Produtos"), cbGruposProdutos, btnNGrupoProdutos);
-    campo(2, 2, 3, QStringLiteral("Subgrupo de Produtos"), cbSubgruposProdutos,
-          btnNSubgrupoProdutos);
-    campo(3, 0, 1, QStringLiteral("Preço de Custo"), edPCusto);
-    auto* percentuais = new QHBoxLayout;
-    percentuais->setContentsMargins(0, 0, 0, 0);
-    percentuais->addWidget(edMargem);
-    percentuais->addWidget(edPorcentagemPCusto);
-    lbMargemPorcentagem = new TLabelZk(QStringLiteral("Margem de Lucro"), this);
-    g->addWidget(lbMargemPorcentagem, 6, 1);
-    g->addLayout(percentuais, 7, 1);
-    campo(3, 2, 1, QStringLiteral("Preço de Venda"), edPVenda);
-    campo(3, 3, 2, QStringLiteral("Comissão de Vendedores(%)"), edComissao);
-    campo(4, 0, 1, QStringLiteral("Estoque Mínimo"), edEstoqueMinimo);
-    campo(4, 1, 1, QStringLiteral("Estoque Máximo"), edEstoqueMaximo);
-    lbQuantidade = campo(4, 2, 2, QStringLiteral("Quantidade Atual em Estoque"), edQuantidade);
-    campo(5, 0, 5, QStringLiteral("Observações"), edObservacoes);
-    campo(6, 0, 2, QStringLiteral("Localização no Estoque"), cbLocalizacoes, btnNLocalizacao);
-    campo(6, 2, 1, QStringLiteral("Ativo/Inativo"), cbAtivoInativo);
-    lbMotivoInatividade =
-        campo(6, 3, 2, QStringLiteral("Motivo da Inatividade"), edMotivoInatividade);
-    auto* fornecedor = new QHBoxLayout;
-    fornecedor->addWidget(edCodFor);
-    fornecedor->addWidget(edRazaoFor, 1);
-    lbFornecedor = new TLabelZk(QStringLiteral("Último Fornecedor"), this);
-    g->addWidget(lbFornecedor, 14, 0, 1, 5);
-    g->addLayout(fornecedor, 15, 0, 1, 5);
-    edCodFor->setMaximumWidth(90);
-    for (int c = 0; c < 5; ++c) g->setColumnStretch(c, 1);
-    // Short fields keep to their own width; the new-record buttons to their sign.
-    edUnidade->setMaximumWidth(60);
-    edNCM->setMaximumWidth(100);
-    for (TBitBtnZk* b : {btnNGrupoProdutos, btnNSubgrupoProdutos, btnNLocalizacao})
-        b->setFixedWidth(28);
-    btnGerarCodigoBarras->setFixedWidth(70);
-
-    auto* modo = new QVBoxLayout;
-    modo->setSpacing(2);
     auto* lbModo = new TLabelZk(QStringLiteral("Deseja calcular o preço de venda através de margem "
                                                "de lucro ou porcentagem sobre o preço de custo:"),
                                 this);
     lbModo->setWordWrap(true);
+    auto* modo = new QVBoxLayout;
+    modo->setSpacing(2);
     modo->addWidget(lbModo);
     modo->addWidget(cbConfiguracoesMargemPorcentagem);
-    auto* rodape = new QHBoxLayout;
-    rodape->addLayout(modo, 1);
-    rodape->addWidget(lbUltimoCodigo, 1);
-    auto* botoes = new QHBoxLayout;
-    botoes->addWidget(lbStatus(), 1);
-    botoes->addWidget(btnGravar);
-    botoes->addWidget(btnFechar);
-    auto* lay = new QVBoxLayout(this);
-    lay->addLayout(g);
-    lay->addSpacing(6);
-    lay->addLayout(rodape);
-    lay->addStretch();
-    lay->addLayout(botoes);
+    lbUltimoCodigo = new TLabelZk(this);
+    lbUltimoCodigo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* rodape = new QVBoxLayout;
+    rodape->addSpacing(6);
+    auto* linha = new QHBoxLayout;
+    linha->addLayout(modo, 1);
+    linha->addWidget(lbUltimoCodigo, 1);
+    rodape->addLayout(linha);
+    insereAbaixoDosCampos(rodape);
+
+    // Short fields keep to their own width; the buttons beside a field to their text.
+    edUnidade->setMaximumWidth(60);
+    edNCM->setMaximumWidth(100);
+    for (TBitBtnZk* b : {btnNGrupoProdutos, btnNSubgrupoProdutos, btnNLocalizacao}) {
+        b->parentWidget()->layout()->setSpacing(2);
+        b->setFixedWidth(28);
+        b->setFocusPolicy(Qt::TabFocus);
+    }
+    btnGerarCodigoBarras->setFixedWidth(70);
+    btnGerarCodigoBarras->setFocusPolicy(Qt::TabFocus);
+    edObservacoes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edObservacoes->setFixedHeight(64);
+    // The captions in the firm's label font, as on the other hand-laid forms.
+    for (QLabel* l : findChildren<QLabel*>())
+        if (l->buddy() && !qobject_cast<TLabelZk*>(l))
+            l->setFont(zk::fonteZk(QStringLiteral("Arial"), 9, true));
     resize(820, sizeHint().height());
 
-    const QList<QWidget*> ordem = {edCodigo,
-                                   edDescricao,
-                                   edUnidade,
-                                   edCodigoBarras,
-                                   btnGerarCodigoBarras,
-                                   edReferencia,
-                                   edNCM,
-                                   cbGruposProdutos,
-                                   btnNGrupoProdutos,
-                                   cbSubgruposProdutos,
-                                   btnNSubgrupoProdutos,
-                                   edPCusto,
-                                   edMargem,
-                                   edPorcentagemPCusto,
-                                   edPVenda,
-                                   edComissao,
-                                   edEstoqueMinimo,
-                                   edEstoqueMaximo,
-                                   edQuantidade,
-                                   edObservacoes,
-                                   cbLocalizacoes,
-                                   btnNLocalizacao,
-                                   cbAtivoInativo,
-                                   edMotivoInatividade,
-                                   btnGravar,
-                                   btnFechar};
-    for (qsizetype i = 1; i < ordem.size(); ++i) setTabOrder(ordem[i - 1], ordem[i]);
-
+    // The stored code carries leading blanks: the user types it without them.
     connect(edCodigo, &TEditZk::entered, this, [this] {
         edCodigo->setText(edCodigo->text().trimmed());
         edCodigo->selectAll();
     });
-    connect(edCodigo, &TEditZk::exited, this, [this] { edCodigoExit(); });
-    connect(edDescricao, &TEditZk::exited, this, [this] { edDescricaoExit(); });
-    connect(edComissao, &TEditZk::exited, this, [this] {
-        if (!isVisible() || valor(edComissao) <= Currency::fromUnits(100)) return;
-        ExibeMensagem(kComissao);
-        edComissao->setFocus();
-    });
-    connect(edPCusto, &TEditZk::exited, this, [this] {
-        if (mudou(edPCusto)) CalculaPVenda();
-    });
-    connect(edMargem, &TEditZk::exited, this, [this] {
-        if (mudou(edMargem)) edMargemExit();
-    });
-    connect(edPorcentagemPCusto, &TEditZk::exited, this, [this] {
-        if (!edPorcentagemPCusto->text().isEmpty() && mudou(edPorcentagemPCusto)) CalculaPVenda();
-    });
-    connect(edPVenda, &TEditZk::exited, this, [this] {
-        if (mudou(edPVenda)) CalculaMargem();
-    });
-    connect(btnGerarCodigoBarras, &QPushButton::clicked, this,
-            [this] { btnGerarCodigoBarrasClick(); });
-    connect(cbAtivoInativo, &QComboBox::currentIndexChanged, this,
-            [this](int i) { mostraMotivo(i == 1); });
     connect(cbConfiguracoesMargemPorcentagem, &QComboBox::currentIndexChanged, this,
             [this](int i) { cbConfiguracoesMargemPorcentagemChange(i); });
-    connect(cbGruposProdutos, &cadastro::ComboCadastro::exited, this,
-            [this] { cbGruposProdutosExit(); });
-    // F7 in a combo and its button register a record on the spot; the combo lists it after.
-    cbGruposProdutos->aoNovo = [this] { btnNGrupoProdutos->click(); };
-    cbSubgruposProdutos->aoNovo = [this] { btnNSubgrupoProdutos->click(); };
-    cbLocalizacoes->aoNovo = [this] { btnNLocalizacao->click(); };
-    connect(btnNGrupoProdutos, &QPushButton::clicked, this, [this] {
-        if (!TemPermissao(QStringLiteral("01.15.01"), true)) return;
-        NovoGrupoProdutosFora();
-        cbGruposProdutos->recarrega();
-        cbGruposProdutos->setCurrentKey(0);
-        AbreCdsSubGruposProdutos();
+    connect(this, &TfDadosCadastro::gravou, this, [this](cadastro::ModoEntrada m) {
+        if (m != cadastro::ModoEntrada::Alterar)
+            lbUltimoCodigo->setText(QStringLiteral("Último Código Cadastrado:") +
+                                    TDmProdutos::UltimoCodigo());
     });
-    connect(btnNSubgrupoProdutos, &QPushButton::clicked, this, [this] {
-        if (!TemPermissao(QStringLiteral("01.16.01"), true)) return;
-        NovoSubgrupoProdutosFora();
-        AbreCdsSubGruposProdutos();
-    });
-    connect(btnNLocalizacao, &QPushButton::clicked, this, [this] {
-        if (!TemPermissao(QStringLiteral("01.22.01"), true)) return;
-        NovaLocalizacaoFora();
-        cbLocalizacoes->recarrega();
-        cbLocalizacoes->setCurrentKey(0);
-    });
-    connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
-    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
-}
-
-bool TfDadosProdutos::ehNovo() const {
-    return Operacao == kNovo || Operacao == kNovoFora;
 }
 
 void TfDadosProdutos::abre(const QString& operacao, qint64 idProduto) {
-    Operacao = operacao;
-    IDProduto = idProduto;
-    showModal();
-}
-
-std::optional<QString> TfDadosProdutos::novoFora(const QString& chave,
-                                                 std::function<void(const QString&)> aoGravar) {
-    return fora_.abre(DefinicaoProdutos(), *this, chave, std::move(aoGravar),
-                      [this] { abre(kNovoFora); });
+    using cadastro::ModoEntrada;
+    abre(operacao == u"Novo"        ? ModoEntrada::Novo
+         : operacao == u"Novo_Fora" ? ModoEntrada::NovoFora
+         : operacao == u"Alterar"   ? ModoEntrada::Alterar
+                                    : ModoEntrada::Consultar,
+         idProduto);
 }
 
 bool TfDadosProdutos::CodigoExiste(const QString& codigo, qint64 idProduto) {
@@ -363,22 +372,105 @@ bool TfDadosProdutos::CodigoExiste(const QString& codigo, qint64 idProduto) {
     return !q.scalar().isNull();
 }
 
+void TfDadosProdutos::formShow() {
+    if (!dimensionado_) {
+        // Tall enough for every row, the supplier's too, with the controls as they show.
+        resize(820, sizeHint().height());
+        dimensionado_ = true;
+    }
+    CarregaConfiguracoesProduto();
+    cadastro::TfDadosCadastro::formShow();
+    const bool novo =
+        modo == cadastro::ModoEntrada::Novo || modo == cadastro::ModoEntrada::NovoFora;
+    // The initial stock is typed only for a new product.
+    edQuantidade->setReadOnly(!novo);
+    edQuantidade->setFocusPolicy(novo ? Qt::StrongFocus : Qt::NoFocus);
+    lbUltimoCodigo->setText(novo ? QStringLiteral("Último Código Cadastrado:") +
+                                       TDmProdutos::UltimoCodigo()
+                                 : QString());
+    mostraFornecedor(!novo);
+    if (novo) return;
+    edCodFor->clear();
+    edRazaoFor->clear();
+    db::Query f(QStringLiteral(
+        "SELECT FIRST 1 f.codigo, f.razao, m.id_mov_estoque FROM mov_estoque m LEFT OUTER JOIN "
+        "fornecedores f ON (m.id_fornecedor = f.id_fornecedor) WHERE id_produto = :id_produto AND "
+        "oper = 'EE' ORDER BY m.id_mov_estoque desc"));
+    f.bind(QStringLiteral("id_produto"), Id);
+    f.exec();
+    if (f.next()) {
+        edCodFor->setText(f.value(0).toString());
+        edRazaoFor->setText(f.value(1).toString());
+        f.close();
+    }
+    if (modo == cadastro::ModoEntrada::Alterar) edCodigo->setFocus();
+}
+
+void TfDadosProdutos::mostraFornecedor(bool visivel) {
+    for (QWidget* w : std::initializer_list<QWidget*>{lbFornecedor, edCodFor, edRazaoFor})
+        w->setVisible(visivel);
+}
+
+void TfDadosProdutos::CamposEmReadOnly(bool ReadOnly) {
+    cadastro::TfDadosCadastro::CamposEmReadOnly(ReadOnly);
+    // The firm-wide price mode is not changed from a product being looked at.
+    cbConfiguracoesMargemPorcentagem->setEnabled(!ReadOnly);
+}
+
+void TfDadosProdutos::edMargemExit() {
+    const Currency m = valor(edMargem);
+    const Currency cem = Currency::fromUnits(100);
+    if (m == cem && !valor(edPCusto).isZero()) {
+        ExibeMensagem(kMargem100);
+        edMargem->setText(QStringLiteral("0,00 %"));
+    } else if (m > Currency::fromScaled(999900)) {
+        if (m != cem) {
+            ExibeMensagem(
+                QStringLiteral("A margem de lucro é calculada sobre o preço de venda e "
+                               "deve ser menor que 99,99%."));
+            edMargem->setText(QStringLiteral("0,00 %"));
+        }
+    }
+    CalculaPVenda();
+}
+
+void TfDadosProdutos::CalculaPVenda() {
+    precos::CamposPreco{edPCusto, edMargem, edPorcentagemPCusto, edPVenda}.CalculaPVenda();
+    lembraMostrados();
+}
+
+void TfDadosProdutos::CalculaMargem() {
+    precos::CamposPreco{edPCusto, edMargem, edPorcentagemPCusto, edPVenda}.CalculaMargem();
+    lembraMostrados();
+}
+
+void TfDadosProdutos::btnGerarCodigoBarrasClick() {
+    db::Query q(
+        QStringLiteral("SELECT codigo_barras FROM produtos WHERE codigo_barras = :codigo_barras"));
+    QString codigo;
+    do {
+        codigo = core::GeraCodigoBarrasInterno();
+        q.bind(QStringLiteral("codigo_barras"), codigo);
+    } while (!q.scalar().isNull());
+    edCodigoBarras->setText(codigo);
+}
+
 void TfDadosProdutos::CarregaConfiguracoesProduto() {
     AMB().AMB_Produtos_Margem_Porcentagem = LeCodigo<ModoPreco>(LeMargemPorcentagem());
     const bool markup = AMB().AMB_Produtos_Margem_Porcentagem == ModoPreco::Porcentagem;
     carregando_ = true;
     cbConfiguracoesMargemPorcentagem->setCurrentIndex(markup ? 1 : 0);
     carregando_ = false;
-    lbMargemPorcentagem->setText(markup ? QStringLiteral("% Sobre P.Custo")
-                                        : QStringLiteral("Margem de Lucro"));
     edPorcentagemPCusto->setVisible(markup);
+    rotulo(QStringLiteral("PORCENTAGEM_PCUSTO"))->setVisible(markup);
     edMargem->setVisible(!markup);
+    rotulo(QStringLiteral("MARGEM"))->setVisible(!markup);
 }
 
 void TfDadosProdutos::cbConfiguracoesMargemPorcentagemChange(int indice) {
     if (carregando_) return;
     const QString novo = indice == 1 ? QStringLiteral("P") : QStringLiteral("M");
-    if (Operacao == kConsultar || !TemPermissao(kPermissaoModoPreco, true)) {
+    if (modo == cadastro::ModoEntrada::Consultar || !TemPermissao(kPermissaoModoPreco, true)) {
         CarregaConfiguracoesProduto();
         return;
     }
@@ -398,391 +490,4 @@ void TfDadosProdutos::cbConfiguracoesMargemPorcentagemChange(int indice) {
                    QString::fromUtf8(e.what()));
     }
     CarregaConfiguracoesProduto();
-}
-
-void TfDadosProdutos::mostraMotivo(bool inativo) {
-    lbMotivoInatividade->setVisible(inativo);
-    edMotivoInatividade->setVisible(inativo);
-}
-
-void TfDadosProdutos::LimpaCampos() {
-    lbUltimoCodigo->clear();
-    for (TEditZk* e : {edCodigo, edDescricao, edUnidade, edCodigoBarras, edReferencia, edNCM,
-                       edMotivoInatividade})
-        e->clear();
-    edObservacoes->clear();
-    edPCusto->setText(AMB().AMB_ProdutoPrecoCustoZero.isEmpty()
-                          ? moeda(Currency(), edPCusto->CasaDecimal())
-                          : AMB().AMB_ProdutoPrecoCustoZero);
-    edMargem->setText(QStringLiteral("0,00 %"));
-    edPorcentagemPCusto->setText(QStringLiteral("0,00 %"));
-    edPVenda->setText(QStringLiteral("R$ 0,00"));
-    lembraPrecos();
-    const QString zero = AMB().AMB_ProdutoQuantidadeZero.isEmpty()
-                             ? numeroTexto(Currency(), edQuantidade->CasaDecimal())
-                             : AMB().AMB_ProdutoQuantidadeZero;
-    for (TEditZk* e : {edQuantidade, edEstoqueMinimo, edEstoqueMaximo}) e->setText(zero);
-    edComissao->setText(QStringLiteral("0,0000 %"));
-    cbAtivoInativo->setCurrentIndex(0);
-    mostraMotivo(false);
-    lbFornecedor->hide();
-    edCodFor->hide();
-    edRazaoFor->hide();
-}
-
-void TfDadosProdutos::CamposEmReadOnly(bool ReadOnly) {
-    for (TEditZk* e : {edCodigo, edDescricao, edUnidade, edCodigoBarras, edReferencia, edNCM,
-                       edPCusto, edMargem, edPorcentagemPCusto, edPVenda, edComissao,
-                       edEstoqueMinimo, edEstoqueMaximo, edMotivoInatividade})
-        e->setReadOnly(ReadOnly);
-    edObservacoes->setReadOnly(ReadOnly);
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             btnGerarCodigoBarras, cbGruposProdutos, cbSubgruposProdutos, cbLocalizacoes,
-             btnNGrupoProdutos, btnNSubgrupoProdutos, btnNLocalizacao, cbAtivoInativo})
-        w->setEnabled(!ReadOnly);
-    // The firm-wide price mode is not changed from a product being looked at.
-    cbConfiguracoesMargemPorcentagem->setEnabled(!ReadOnly);
-}
-
-void TfDadosProdutos::AbreCdsSubGruposProdutos() {
-    cbSubgruposProdutos->filtraPor("id_grupo_produtos", cbGruposProdutos->currentKey());
-    cbSubgruposProdutos->setCurrentKey(0);
-}
-
-void TfDadosProdutos::formShow() {
-    CarregaConfiguracoesProduto();
-    edPCusto->setCasaDecimal(AMB().AMB_CasasDecimais_ProdutoPrecoCusto);
-    for (TEditZk* e : {edQuantidade, edEstoqueMinimo, edEstoqueMaximo})
-        e->setCasaDecimal(AMB().AMB_CasasDecimais_ProdutoQuantidade);
-    LimpaCampos();
-    edQuantidade->setReadOnly(true);
-    edQuantidade->setFocusPolicy(Qt::NoFocus);
-    CamposEmReadOnly(false);
-    for (cadastro::ComboCadastro* cb : {cbLocalizacoes, cbGruposProdutos}) {
-        cb->recarrega();
-        cb->setCurrentKey(0);
-    }
-    AbreCdsSubGruposProdutos();
-    AuxIdGrupoProdutos = 0;
-    btnGravar->show();
-    lbQuantidade->show();
-    edQuantidade->show();
-    lbStatus()->clear();
-
-    if (ehNovo()) {
-        IDProduto = 0;
-        lbUltimoCodigo->setText(QStringLiteral("Último Código Cadastrado:") +
-                                TDmProdutos::UltimoCodigo());
-        setWindowTitle(QStringLiteral("Inclusão de Produtos"));
-        edQuantidade->setReadOnly(false);
-        edQuantidade->setFocusPolicy(Qt::StrongFocus);
-        edCodigo->setFocus();
-        return;
-    }
-
-    db::Query q(QStringLiteral("SELECT * FROM produtos WHERE id_produto = :id_produto"));
-    q.bind(QStringLiteral("id_produto"), IDProduto);
-    q.exec();
-    if (!q.next()) {
-        ExibeMensagem(QStringLiteral("O produto não foi encontrado."));
-        fecharAoMostrar();
-        return;
-    }
-    const int casasCusto = edPCusto->CasaDecimal();
-    const int casasQuantidade = edQuantidade->CasaDecimal();
-    edCodigo->setText(q.value(QStringLiteral("CODIGO")).toString());
-    edDescricao->setText(q.value(QStringLiteral("DESCRICAO")).toString());
-    edUnidade->setText(q.value(QStringLiteral("UNIDADE")).toString());
-    edCodigoBarras->setText(q.value(QStringLiteral("CODIGO_BARRAS")).toString());
-    edReferencia->setText(q.value(QStringLiteral("REFERENCIA")).toString());
-    edNCM->setText(q.value(QStringLiteral("NCM")).toString());
-    edObservacoes->setPlainText(q.value(QStringLiteral("OBSERVACOES")).toString());
-    cbGruposProdutos->setCurrentKey(q.value(QStringLiteral("ID_GRUPO_PRODUTOS")).toInt());
-    AbreCdsSubGruposProdutos();
-    cbSubgruposProdutos->setCurrentKey(q.value(QStringLiteral("ID_SUBGRUPO_PRODUTOS")).toInt());
-    // The subgroups were filled for this group: leaving the group combo unchanged keeps them.
-    AuxIdGrupoProdutos = cbGruposProdutos->currentKey();
-    edPCusto->setText(moeda(q.value(QStringLiteral("PCUSTO")).toCurrency(), casasCusto));
-    edMargem->setText(porcento(q.value(QStringLiteral("MARGEM")).toCurrency()));
-    edPorcentagemPCusto->setText(
-        porcento(q.value(QStringLiteral("PORCENTAGEM_PCUSTO")).toCurrency()));
-    edPVenda->setText(moeda(q.value(QStringLiteral("PVENDA")).toCurrency(), 2));
-    lembraPrecos();
-    edComissao->setText(porcento(q.value(QStringLiteral("COMISSAO")).toCurrency(), 4));
-    edEstoqueMinimo->setText(
-        numeroTexto(q.value(QStringLiteral("ESTOQUE_MINIMO")).toCurrency(), casasQuantidade));
-    edEstoqueMaximo->setText(
-        numeroTexto(q.value(QStringLiteral("ESTOQUE_MAXIMO")).toCurrency(), casasQuantidade));
-    edQuantidade->setText(
-        numeroTexto(q.value(QStringLiteral("QUANTIDADE")).toCurrency(), casasQuantidade));
-    cbLocalizacoes->setCurrentKey(q.value(QStringLiteral("ID_LOCALIZACAO")).toInt());
-    const bool ativo = q.value(QStringLiteral("ATIVO_INATIVO")).toString() == QLatin1String("A");
-    cbAtivoInativo->setCurrentIndex(ativo ? 0 : 1);
-    mostraMotivo(!ativo);
-    if (!ativo)
-        edMotivoInatividade->setText(q.value(QStringLiteral("MOTIVO_INATIVIDADE")).toString());
-    q.close();
-
-    lbFornecedor->show();
-    edCodFor->show();
-    edRazaoFor->show();
-    db::Query f(QStringLiteral(
-        "SELECT FIRST 1 f.codigo, f.razao, m.id_mov_estoque FROM mov_estoque m LEFT OUTER JOIN "
-        "fornecedores f ON (m.id_fornecedor = f.id_fornecedor) WHERE id_produto = :id_produto AND "
-        "oper = 'EE' ORDER BY m.id_mov_estoque desc"));
-    f.bind(QStringLiteral("id_produto"), IDProduto);
-    f.exec();
-    if (f.next()) {
-        edCodFor->setText(f.value(0).toString());
-        edRazaoFor->setText(f.value(1).toString());
-        f.close();
-    }
-
-    if (Operacao == kAlterar) {
-        setWindowTitle(QStringLiteral("Alteração de Produtos"));
-        edCodigo->setFocus();
-        return;
-    }
-    setWindowTitle(QStringLiteral("Consulta de Produtos"));
-    btnGravar->hide();
-    CamposEmReadOnly(true);
-    btnFechar->setFocus();
-}
-
-bool TfDadosProdutos::ChecaCodigo() {
-    if (edCodigo->text().trimmed().isEmpty()) return true;
-    if (!CodigoExiste(core::FormataCodigoProduto(edCodigo->text()), IDProduto)) return true;
-    ExibeAviso(
-        QStringLiteral("O código digitado já pertence a outro produto, escolha outro código."));
-    edCodigo->clear();
-    edCodigo->setFocus();
-    return false;
-}
-
-void TfDadosProdutos::edCodigoExit() {
-    edCodigo->setText(core::FormataCodigoProduto(edCodigo->text()));
-    if (!isVisible() || Operacao == kConsultar || edCodigo->text().isEmpty()) return;
-    ChecaCodigo();
-}
-
-void TfDadosProdutos::edDescricaoExit() {
-    if (!isVisible() || Operacao == kConsultar) return;
-    db::Query q(
-        QStringLiteral("SELECT descricao FROM produtos WHERE descricao = :descricao AND "
-                       "id_produto <> :id_produto "));
-    q.bind(QStringLiteral("descricao"), edDescricao->text());
-    q.bind(QStringLiteral("id_produto"), IDProduto);
-    if (q.scalar().isNull()) return;
-    if (PerguntaSimNao(QStringLiteral("Já existe um produto com essa descrição, deseja cadastrar "
-                                      "outro com a mesma descrição ?")) == ui::mrYes)
-        return;
-    edDescricao->clear();
-    edDescricao->setFocus();
-}
-
-void TfDadosProdutos::edMargemExit() {
-    if (edMargem->text().isEmpty()) return;
-    const Currency m = valor(edMargem);
-    const Currency cem = Currency::fromUnits(100);
-    if (m == cem && !valor(edPCusto).isZero()) {
-        ExibeMensagem(kMargem100);
-        edMargem->setText(QStringLiteral("0,00 %"));
-    } else if (m > Currency::fromScaled(999900)) {
-        if (m != cem) {
-            ExibeMensagem(
-                QStringLiteral("A margem de lucro é calculada sobre o preço de venda e "
-                               "deve ser menor que 99,99%."));
-            edMargem->setText(QStringLiteral("0,00 %"));
-        }
-    }
-    CalculaPVenda();
-}
-
-void TfDadosProdutos::CalculaPVenda() {
-    calculaPVenda();
-    lembraPrecos();
-}
-
-void TfDadosProdutos::calculaPVenda() {
-    precos::CamposPreco{edPCusto, edMargem, edPorcentagemPCusto, edPVenda}.CalculaPVenda();
-}
-
-void TfDadosProdutos::CalculaMargem() {
-    precos::CamposPreco{edPCusto, edMargem, edPorcentagemPCusto, edPVenda}.CalculaMargem();
-    lembraPrecos();
-}
-
-void TfDadosProdutos::lembraPrecos() {
-    for (const TEditZk* e : {edPCusto, edMargem, edPorcentagemPCusto, edPVenda})
-        precos_[e] = valor(e);
-}
-
-bool TfDadosProdutos::mudou(const TEditZk* e) const {
-    const auto it = precos_.constFind(e);
-    return it == precos_.cend() || *it != valor(e);
-}
-
-void TfDadosProdutos::btnGerarCodigoBarrasClick() {
-    db::Query q(
-        QStringLiteral("SELECT codigo_barras FROM produtos WHERE codigo_barras = :codigo_barras"));
-    QString codigo;
-    do {
-        codigo = core::GeraCodigoBarrasInterno();
-        q.bind(QStringLiteral("codigo_barras"), codigo);
-    } while (!q.scalar().isNull());
-    edCodigoBarras->setText(codigo);
-}
-
-void TfDadosProdutos::cbGruposProdutosExit() {
-    if (AuxIdGrupoProdutos == cbGruposProdutos->currentKey()) return;
-    AbreCdsSubGruposProdutos();
-    AuxIdGrupoProdutos = cbGruposProdutos->currentKey();
-}
-
-void TfDadosProdutos::btnGravarClick() {
-    if (Operacao == kConsultar) return;
-    const bool novo = ehNovo();
-    if (edCodigo->text().trimmed().isEmpty()) {
-        ExibeMensagem(
-            QStringLiteral("O campo do código precisa ser preenchido, preencha o campo "
-                           "do código e tente novamente."));
-        edCodigo->setFocus();
-        return;
-    }
-    edCodigo->setText(core::FormataCodigoProduto(edCodigo->text()));
-    if (edDescricao->text().trimmed().isEmpty()) {
-        ExibeMensagem(
-            QStringLiteral("O campo da descrição precisa ser preenchido, preencha o "
-                           "campo da descrição e tente novamente."));
-        edDescricao->setFocus();
-        return;
-    }
-    if (valor(edComissao) > Currency::fromUnits(100)) {
-        ExibeMensagem(kComissao);
-        edComissao->setFocus();
-        return;
-    }
-    if (valor(edEstoqueMaximo) < valor(edEstoqueMinimo)) {
-        ExibeMensagem(
-            QStringLiteral("O estoque máximo deve ser igual ou maior que o estoque mínimo."));
-        return;
-    }
-    const bool modoMargem = AMB().AMB_Produtos_Margem_Porcentagem == ModoPreco::Margem;
-    if (modoMargem && valor(edMargem) == Currency::fromUnits(100) && valor(edPCusto) > Currency()) {
-        ExibeMensagem(kMargem100);
-        edMargem->setFocus();
-        return;
-    }
-    if (!modoMargem && valor(edPorcentagemPCusto) > Currency::fromUnits(999999999999LL)) {
-        ExibeMensagem(
-            QStringLiteral("A porcentagem sobre o preço de venda deve ser menor que "
-                           "999.999.999.999%."));
-        edPorcentagemPCusto->setFocus();
-        return;
-    }
-    if (!ChecaCodigo()) return;
-    if (cbGruposProdutos->currentKey() > 0 &&
-        !TDmGruposProdutos::Existe(int(cbGruposProdutos->currentKey()))) {
-        ExibeMensagem(
-            QStringLiteral("O grupo de produtos não foi encontrado. Escolha outro grupo."));
-        cbGruposProdutos->recarrega();
-        cbGruposProdutos->setCurrentKey(0);
-        return;
-    }
-    if (cbSubgruposProdutos->currentKey() > 0 &&
-        !TDmSubgruposProdutos::Existe(int(cbSubgruposProdutos->currentKey()),
-                                      int(cbGruposProdutos->currentKey()))) {
-        ExibeMensagem(
-            QStringLiteral("O subgrupo de produtos não foi encontrado. Escolha outro subgrupo."));
-        AbreCdsSubGruposProdutos();
-        return;
-    }
-
-    const cadastro::Definicao& d = DefinicaoProdutos();
-    const QString codigo = edCodigo->text();
-    const Currency custo = valor(edPCusto);
-    const Currency quantidade = valor(edQuantidade);
-    const bool inativo = cbAtivoInativo->currentIndex() == 1;
-    cadastro::Registro r = {
-        {QStringLiteral("CODIGO"), codigo},
-        {QStringLiteral("DESCRICAO"), edDescricao->text()},
-        {QStringLiteral("UNIDADE"), edUnidade->text()},
-        {QStringLiteral("PCUSTO"), custo},
-        {QStringLiteral("MARGEM"), valor(edMargem)},
-        {QStringLiteral("PVENDA"), valor(edPVenda)},
-        {QStringLiteral("REFERENCIA"), edReferencia->text()},
-        {QStringLiteral("ESTOQUE_MINIMO"), valor(edEstoqueMinimo)},
-        {QStringLiteral("ESTOQUE_MAXIMO"), valor(edEstoqueMaximo)},
-        {QStringLiteral("CODIGO_BARRAS"), edCodigoBarras->text()},
-        {QStringLiteral("NCM"), edNCM->text()},
-        {QStringLiteral("OBSERVACOES"), edObservacoes->toPlainText().toUpper()},
-        {QStringLiteral("ID_GRUPO_PRODUTOS"), chaveOuNulo(cbGruposProdutos)},
-        {QStringLiteral("ID_SUBGRUPO_PRODUTOS"), chaveOuNulo(cbSubgruposProdutos)},
-        {QStringLiteral("COMISSAO"), valor(edComissao)},
-        {QStringLiteral("ATIVO_INATIVO"), inativo ? QStringLiteral("I") : QStringLiteral("A")},
-        {QStringLiteral("MOTIVO_INATIVIDADE"), inativo ? edMotivoInatividade->text() : QString()},
-        {QStringLiteral("PORCENTAGEM_PCUSTO"), valor(edPorcentagemPCusto)},
-        {QStringLiteral("ID_LOCALIZACAO"), chaveOuNulo(cbLocalizacoes)}};
-    cadastro::Registro antigo;
-    // The stock entry's refusal of a new product, shown before the failure's own sentence once
-    // the transaction (and its lock on every product save) is gone.
-    QString recusaEstoque;
-    try {
-        db::Transaction t;
-        db::Connection& c = t.connection();
-        if (!novo) {
-            db::Query q(
-                QStringLiteral("SELECT codigo FROM produtos WHERE id_produto = :id_produto"), c);
-            q.bind(QStringLiteral("id_produto"), IDProduto);
-            antigo[QStringLiteral("CODIGO")] = q.scalar();
-        }
-        const auto modo = novo ? cadastro::ModoEntrada::Novo : cadastro::ModoEntrada::Alterar;
-        const qint64 id = cadastro::Grava(d, r, modo, IDProduto, c).id;
-        if (novo && quantidade > Currency()) {
-            try {
-                TDmMovEstoque::MovimentaEstoque(
-                    {.idMovEstoque = TDmMovEstoque::ProximoIdMovEstoque(c),
-                     .idProduto = id,
-                     .oper = dominio::OperacaoEstoque::Entrada,
-                     .quantidade = quantidade,
-                     .data = QDateTime::currentDateTime(),
-                     .valor = Currency::mul(quantidade, custo, db::Rounding::HalfEven),
-                     .modulo = dominio::Modulo::MovEstoque},
-                    c);
-            } catch (const std::exception& e) {
-                recusaEstoque = QString::fromUtf8(e.what());
-                throw std::runtime_error(
-                    "Não foi possível gerar a entrada no estoque ao cadastrar o produto.");
-            }
-        }
-        cadastro::GeraLogGravado(d, novo, r, antigo);
-        t.commit();
-        IDProduto = id;
-    } catch (const cadastro::CodigoRecusado& e) {
-        // Taken at another workstation since the code was left: told as on leaving it.
-        ExibeAviso(QString::fromStdString(e.what()));
-        edCodigo->setFocus();
-        return;
-    } catch (const std::exception& e) {
-        if (!recusaEstoque.isEmpty()) ExibeMensagem(recusaEstoque);
-        ExibeAviso(cadastro::Preenche(novo ? d.textos.falhaCadastrar : d.textos.falhaAlterar, r,
-                                      antigo, QString::fromUtf8(e.what())));
-        return;
-    }
-
-    if (!novo) {
-        if (aposGravar) aposGravar(Operacao, IDProduto);
-        ExibeMensagem(d.textos.alterado);
-        close();
-        return;
-    }
-    mostraStatus(d.textos.cadastrado, d.intervaloStatus);
-    if (Operacao == kNovoFora) fora_.gravou(d, Modulo, codigo);
-    const qint64 salvo = IDProduto;
-    LimpaCampos();
-    IDProduto = 0;
-    lbUltimoCodigo->setText(QStringLiteral("Último Código Cadastrado:") +
-                            TDmProdutos::UltimoCodigo());
-    edCodigo->setFocus();
-    if (aposGravar && Operacao == kNovo) aposGravar(Operacao, salvo);
 }

@@ -1,12 +1,8 @@
 #pragma once
-#include <QHash>
 #include <QString>
-#include <functional>
-#include <optional>
+#include <vector>
 
 #include "core/cadastro/uDadosCadastro.h"
-#include "platform/db/Currency.h"
-#include "platform/ui/FormBase.h"
 
 class TEditZk;
 class TBitBtnZk;
@@ -17,81 +13,59 @@ namespace cadastro {
 class ComboCadastro;
 }
 
+// The product's fields as the register declares them: places, kinds, texts, the price rules
+// worked out on leaving the cost, the margin, the markup or the price.
+const std::vector<cadastro::Campo>& CamposProdutos();
+
 // One product, new, changed or shown: prices from the cost and a margin or a markup, internal
 // barcodes, and the initial stock of a new product as a stock entry in the same transaction.
-class TfDadosProdutos : public ui::FormBase {
+class TfDadosProdutos : public cadastro::TfDadosCadastro {
     Q_OBJECT
 public:
     explicit TfDadosProdutos(QWidget* parent = nullptr);
 
-    qint64 IDProduto = 0;           // the product changed or shown; 0 for a new one
-    qint64 AuxIdGrupoProdutos = 0;  // the group the subgroup list was last filled for
-
+    using cadastro::TfDadosCadastro::abre;
     // Shows the form modally: "Novo", "Alterar" or "Consultar" (with the product's key).
     void abre(const QString& operacao, qint64 idProduto = 0);
-    // "Novo_Fora" for a caller: checks the new-product permission, shows the form and, after
-    // each new product, gives its stored code to `aoGravar` when the caller key is one of the
-    // eight that take it. Returns the code of the last product saved, if any.
-    std::optional<QString> novoFora(const QString& chave,
-                                    std::function<void(const QString&)> aoGravar = {});
 
     // True when another product than `idProduto` has the code (already right-aligned).
     static bool CodigoExiste(const QString& codigo, qint64 idProduto);
 
-    void btnGravarClick();
     void btnGerarCodigoBarrasClick();
     void CalculaPVenda();
     void CalculaMargem();
+    // The margin rules on leaving the margin, then the price.
+    void edMargemExit();
     void CarregaConfiguracoesProduto();
-    void LimpaCampos();
-    void CamposEmReadOnly(bool ReadOnly);
+    void CamposEmReadOnly(bool ReadOnly) override;
 
-    // Told after every committed save from "Novo" or "Alterar", with the product's key.
-    std::function<void(const QString& operacao, qint64 id)> aposGravar;
-
-    TEditZk *edCodigo, *edDescricao, *edUnidade, *edCodigoBarras, *edReferencia, *edNCM;
-    TBitBtnZk* btnGerarCodigoBarras;
-    cadastro::ComboCadastro* cbGruposProdutos;
-    TBitBtnZk* btnNGrupoProdutos;
-    cadastro::ComboCadastro* cbSubgruposProdutos;
-    TBitBtnZk* btnNSubgrupoProdutos;
-    TEditZk *edPCusto, *edMargem, *edPorcentagemPCusto, *edPVenda, *edComissao;
-    TLabelZk* lbMargemPorcentagem;
-    TEditZk *edEstoqueMinimo, *edEstoqueMaximo, *edQuantidade;
-    TLabelZk* lbQuantidade;
-    TMemoZk* edObservacoes;
-    cadastro::ComboCadastro* cbLocalizacoes;
-    TBitBtnZk* btnNLocalizacao;
-    TComboBoxZk* cbAtivoInativo;
-    TLabelZk* lbMotivoInatividade;
-    TEditZk* edMotivoInatividade;
+    TEditZk *const edDescricao, *const edUnidade, *const edCodigoBarras, *const edReferencia,
+                                                                             *const edNCM;
+    TBitBtnZk* const btnGerarCodigoBarras;
+    cadastro::ComboCadastro* const cbGruposProdutos;
+    TBitBtnZk* const btnNGrupoProdutos;
+    cadastro::ComboCadastro* const cbSubgruposProdutos;
+    TBitBtnZk* const btnNSubgrupoProdutos;
+    TEditZk *const edPCusto, *const edMargem, *const edPorcentagemPCusto, *const edPVenda,
+                                                                              *const edComissao;
+    TEditZk *const edEstoqueMinimo, *const edEstoqueMaximo, *const edQuantidade;
+    TMemoZk* const edObservacoes;
+    cadastro::ComboCadastro* const cbLocalizacoes;
+    TBitBtnZk* const btnNLocalizacao;
+    TComboBoxZk* const cbAtivoInativo;
+    TEditZk* const edMotivoInatividade;
     TComboBoxZk* cbConfiguracoesMargemPorcentagem;
-    TLabelZk* lbFornecedor;
+    QLabel* lbFornecedor;
     TEditZk *edCodFor, *edRazaoFor;
     TLabelZk* lbUltimoCodigo;
-    TBitBtnZk* btnGravar;
-    TBitBtnZk* btnFechar;
 
 protected:
     void formShow() override;
 
 private:
-    bool ChecaCodigo();
-    void edCodigoExit();
-    void edDescricaoExit();
-    void edMargemExit();
-    void calculaPVenda();
-    void cbGruposProdutosExit();
     void cbConfiguracoesMargemPorcentagemChange(int indice);
-    void AbreCdsSubGruposProdutos();
-    void mostraMotivo(bool inativo);
-    bool ehNovo() const;
-    void lembraPrecos();
-    bool mudou(const TEditZk* e) const;
+    void mostraFornecedor(bool visivel);
 
-    cadastro::NovoFora fora_;
+    bool dimensionado_ = false;
     bool carregando_ = false;  // the price-mode combo is being set, not changed by the user
-    // The cost, margin, markup and price as last shown by the form: leaving one the user did not
-    // change recomputes nothing.
-    QHash<const TEditZk*, db::Currency> precos_;
 };

@@ -11,7 +11,7 @@
 #include "registers/uReajustePrecos.h"
 
 TfManutProdutos::TfManutProdutos(QWidget* parent)
-    : TfListaProdutos(DefinicaoProdutos(), DmProdutos().CdsProdutos, parent) {
+    : TfListaProdutos(DefinicaoProdutos(), DmProdutos().CdsProdutos, new TfDadosProdutos, parent) {
     setObjectName(QStringLiteral("fManutProdutos"));
     btnReajustar = adicionaBotao("btnReajustar", QStringLiteral("Reajustar Preços"));
     ordenaBotoes({btnNovo, btnAlterar, btnConsultar, btnExcluir, btnReajustar, btnSelecionar});
@@ -21,24 +21,8 @@ TfManutProdutos::TfManutProdutos(QWidget* parent)
     });
 }
 
-TfDadosProdutos& TfManutProdutos::entrada() {
-    if (!entrada_) {
-        entrada_ = new TfDadosProdutos(this);
-        entrada_->setWindowFlags(entrada_->windowFlags() | Qt::Window);
-        entrada_->aposGravar = [this](const QString& operacao, qint64 id) {
-            Filtrar(Todos);
-            if (operacao == QLatin1String("Alterar"))
-                grid->dataSet()->locate(QStringLiteral("ID_PRODUTO"), id);
-        };
-    }
-    return *entrada_;
-}
-
-void TfManutProdutos::mostraEntrada(cadastro::ModoEntrada modoEntrada, qint64 id) {
-    entrada().abre(modoEntrada == cadastro::ModoEntrada::Novo      ? QStringLiteral("Novo")
-                   : modoEntrada == cadastro::ModoEntrada::Alterar ? QStringLiteral("Alterar")
-                                                                   : QStringLiteral("Consultar"),
-                   id);
+TfDadosProdutos& TfManutProdutos::entrada() const {
+    return static_cast<TfDadosProdutos&>(*TfManutCadastro::entrada());
 }
 
 void TfManutProdutos::btnReajustarClick() {

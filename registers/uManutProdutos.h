@@ -15,12 +15,8 @@ public:
     TBitBtnZk* btnReajustar;
     void btnReajustarClick();
 
-    TfDadosProdutos& entrada();
-
-protected:
-    void mostraEntrada(cadastro::ModoEntrada modoEntrada, qint64 id) override;
+    TfDadosProdutos& entrada() const;
 
 private:
-    TfDadosProdutos* entrada_ = nullptr;
     TfReajustePrecos* reajuste_ = nullptr;
 };
