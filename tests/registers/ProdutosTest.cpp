@@ -364,6 +364,64 @@ TEST_F(Produtos, SubgroupsFollowOnlyARealChangeOfGroup) {
     EXPECT_EQ(logs(), QStringList{QStringLiteral("PRODUTO CÓDIGO:              1 ALTERADO.")});
 }
 
+// A stored product shows the supplier of its latest entry (none when that entry had none) and,
+// inactive, its reason; its stock is not typed. A new product after a save starts in the group,
+// subgroup and location of the last one.
+TEST_F(Produtos, StoredProductShowsItsLatestSupplierAndANewOneKeepsTheLastChoices) {
+    for (const char* sql :
+         {"INSERT INTO grupos_produtos (id_grupo_produtos, descricao) VALUES (1, 'G1')",
+          "INSERT INTO subgrupos_produtos VALUES (1, 1, 'S1')",
+          "INSERT INTO localizacoes (id_localizacao, descricao) VALUES (1, 'L1')",
+          "INSERT INTO fornecedores (id_fornecedor, codigo, razao) VALUES (1, 7, 'ACME')"})
+        insere(QString::fromLatin1(sql));
+    produto(1, QStringLiteral("1"), QStringLiteral("A"), "I");
+    insere(QStringLiteral("UPDATE produtos SET motivo_inatividade = 'FORA DE LINHA'"));
+    insere(
+        QStringLiteral("INSERT INTO mov_estoque (id_mov_estoque, id_produto, oper, quantidade, "
+                       "id_fornecedor) VALUES (1, 1, 'EE', 1, 1)"));
+    insere(
+        QStringLiteral("INSERT INTO mov_estoque (id_mov_estoque, id_produto, oper, quantidade) "
+                       "VALUES (2, 1, 'EE', 1)"));
+    TfDadosProdutos f;
+    for (const auto& [modo, codigo, razao] :
+         {std::tuple{"Consultar", "", ""}, std::tuple{"Alterar", "7", "ACME"}}) {
+        dialogos.onModal([&](QDialog&) {
+            EXPECT_TRUE(f.edCodFor->isVisible());
+            EXPECT_EQ(f.edCodFor->text(), QString::fromLatin1(codigo));
+            EXPECT_EQ(f.edRazaoFor->text(), QString::fromLatin1(razao));
+            EXPECT_TRUE(f.edMotivoInatividade->isVisible());
+            EXPECT_EQ(f.edMotivoInatividade->text(), QStringLiteral("FORA DE LINHA"));
+            EXPECT_TRUE(f.edQuantidade->isReadOnly());
+            fotografa(f, QStringLiteral("produto_") + QString::fromLatin1(modo).toLower());
+        });
+        f.abre(QString::fromLatin1(modo), 1);
+        insere(QStringLiteral("DELETE FROM mov_estoque WHERE id_mov_estoque = 2"));
+    }
+
+    dialogos.onModal([&](QDialog&) {
+        EXPECT_FALSE(f.edCodFor->isVisible());
+        EXPECT_FALSE(f.edQuantidade->isReadOnly());
+        f.cbGruposProdutos->setCurrentKey(1);
+        Q_EMIT f.cbGruposProdutos->exited();
+        f.cbSubgruposProdutos->setCurrentKey(1);
+        f.cbLocalizacoes->setCurrentKey(1);
+        f.edCodigo->setText(QStringLiteral("2"));
+        f.edDescricao->setText(QStringLiteral("B"));
+        f.btnGravarClick();
+        EXPECT_EQ(f.edCodigo->text(), QString());
+        EXPECT_EQ(f.edDescricao->text(), QString());
+        EXPECT_EQ(f.cbGruposProdutos->currentKey(), 1);
+        EXPECT_EQ(f.cbSubgruposProdutos->currentKey(), 1);
+        EXPECT_EQ(f.cbLocalizacoes->currentKey(), 1);
+        EXPECT_EQ(f.lbUltimoCodigo->text(),
+                  QStringLiteral("Último Código Cadastrado:              2"));
+    });
+    f.abre(QStringLiteral("Novo"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM produtos WHERE id_grupo_produtos = 1 AND "
+                                   "id_subgrupo_produtos = 1 AND id_localizacao = 1")),
+              1);
+}
+
 TEST_F(Produtos, GeneratedBarcodeNeverRepeatsAStoredOne) {
     TfDadosProdutos f;
     dialogos.onModal([&](QDialog&) {
