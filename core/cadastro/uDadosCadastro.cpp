@@ -899,10 +899,15 @@ bool TfDadosCadastro::valida() {
             }
         }
         if (cb && !vazio && !c.lista->inexistente.isEmpty()) {
-            // The record chosen may have been deleted since the list was read: test its key.
-            db::Query q(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = :chave")
-                            .arg(c.lista->chave.texto(), c.lista->tabela.texto()));
+            // The record chosen may have been deleted since the list was read, or a dependent
+            // one moved under another parent: test its key (and its parent's).
+            QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 = :chave")
+                              .arg(c.lista->chave.texto(), c.lista->tabela.texto());
+            auto* pai = c.lista->dependeDe ? combo(c.lista->dependeDe->texto()) : nullptr;
+            if (pai) sql += QStringLiteral(" AND %1 = :pai").arg(c.lista->dependeDe->texto());
+            db::Query q(sql);
             q.bind(QStringLiteral("chave"), cb->keyValue());
+            if (pai) q.bind(QStringLiteral("pai"), pai->currentKey());
             if (q.scalar().isNull()) {
                 ExibeMensagem(c.lista->inexistente);
                 cb->recarrega();
