@@ -345,8 +345,11 @@ const cadastro::Definicao& DefinicaoProdutos() {
                     }
                 },
             // The typed quantity of a new product is its initial entry; the row starts at 0.
+            // The notes are kept in capitals whatever an older row held.
             .antesDeGravar =
                 [](cadastro::Registro& r, cadastro::ModoEntrada m) {
+                    const QString obs = QStringLiteral("OBSERVACOES");
+                    r[obs] = r.value(obs).toString().toUpper();
                     if (m == cadastro::ModoEntrada::Novo || m == cadastro::ModoEntrada::NovoFora)
                         r[kEstoqueInicial] = r.value(QStringLiteral("QUANTIDADE"));
                 },

@@ -422,6 +422,31 @@ TEST_F(Produtos, StoredProductShowsItsLatestSupplierAndANewOneKeepsTheLastChoice
               1);
 }
 
+// A subgroup moved under another group after the form listed it is refused at the save, as a
+// deleted one is.
+TEST_F(Produtos, SubgroupMovedToAnotherGroupMeanwhileIsRefused) {
+    insere(QStringLiteral(
+        "INSERT INTO grupos_produtos (id_grupo_produtos, descricao) VALUES (1, 'G1')"));
+    insere(QStringLiteral(
+        "INSERT INTO grupos_produtos (id_grupo_produtos, descricao) VALUES (2, 'G2')"));
+    insere(QStringLiteral("INSERT INTO subgrupos_produtos VALUES (1, 1, 'S1')"));
+    TfDadosProdutos f;
+    dialogos.onModal([&](QDialog&) {
+        f.edCodigo->setText(QStringLiteral("3"));
+        f.edDescricao->setText(QStringLiteral("X"));
+        f.cbGruposProdutos->setCurrentKey(1);
+        Q_EMIT f.cbGruposProdutos->exited();
+        f.cbSubgruposProdutos->setCurrentKey(1);
+        insere(QStringLiteral("UPDATE subgrupos_produtos SET id_grupo_produtos = 2"));
+        f.btnGravarClick();
+        EXPECT_EQ(
+            dialogos.lastText(),
+            QStringLiteral("O subgrupo de produtos não foi encontrado. Escolha outro subgrupo."));
+    });
+    f.abre(QStringLiteral("Novo"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM produtos")), 0);
+}
+
 TEST_F(Produtos, GeneratedBarcodeNeverRepeatsAStoredOne) {
     TfDadosProdutos f;
     dialogos.onModal([&](QDialog&) {
