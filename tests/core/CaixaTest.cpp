@@ -47,6 +47,17 @@ TVOCaixa lancamento(const QString& descricao, const char* valor, const char* dc)
     return l;
 }
 
+// A bank entry of the day on the account itself, with a history of "h".
+LancamentoConta entrada(qint64 id, qint64 idConta, const char* valor,
+                        dominio::DebitoCredito dc = dominio::DebitoCredito::Credito) {
+    return {.idLancamentoConta = id,
+            .idConta = idConta,
+            .dc = dc,
+            .data = kDia,
+            .historico = QStringLiteral("h"),
+            .valor = R(valor)};
+}
+
 class Caixa : public testing::Test {
 protected:
     void SetUp() override {
@@ -189,69 +200,33 @@ TEST_F(Caixa, BalanceRecomputedFromTheEntriesAndReadAsZeroWhenAbsent) {
 }
 
 TEST_F(Caixa, BankEntryFailuresLeaveNothing) {
-    EXPECT_EQ(erroDe([] {
-                  InsereLancamentoConta({.idLancamentoConta = 1,
-                                         .idConta = 0,
-                                         .dc = dominio::DebitoCredito::Credito,
-                                         .data = kDia,
-                                         .historico = QStringLiteral("h"),
-                                         .valor = R("1"),
-                                         .modulo = dominio::Modulo::Conta,
-                                         .idModulo = 0});
-              }),
+    EXPECT_EQ(erroDe([] { InsereLancamentoConta(entrada(1, 0, "1")); }),
               QStringLiteral("Não foi possível gerar o lançamento de conta bancária. A conta não "
                              "foi identificada."));
     // The history is not cut: the database's refusal comes through.
     const QString longo = erroDe([] {
-        InsereLancamentoConta({.idLancamentoConta = 1,
-                               .idConta = 1,
-                               .dc = dominio::DebitoCredito::Credito,
-                               .data = kDia,
-                               .historico = QString(81, QLatin1Char('h')),
-                               .valor = R("1"),
-                               .modulo = dominio::Modulo::Conta,
-                               .idModulo = 0});
+        LancamentoConta l = entrada(1, 1, "1");
+        l.historico = QString(81, QLatin1Char('h'));
+        InsereLancamentoConta(l);
     });
     EXPECT_TRUE(longo.contains(QStringLiteral("truncation"))) << longo.toStdString();
 
     // A balance the database refuses takes the entry with it, even with no caller transaction.
     db::Query::execute(
         QStringLiteral("ALTER TABLE contas ADD CONSTRAINT ck_teste CHECK (saldo >= -50)"));
-    EXPECT_EQ(erroDe([] {
-                  InsereLancamentoConta({.idLancamentoConta = 1,
-                                         .idConta = 1,
-                                         .dc = dominio::DebitoCredito::Debito,
-                                         .data = kDia,
-                                         .historico = QStringLiteral("h"),
-                                         .valor = R("100"),
-                                         .modulo = dominio::Modulo::Conta,
-                                         .idModulo = 0});
-              }),
-              QStringLiteral("Não foi possível atualizar o saldo"));
+    EXPECT_EQ(
+        erroDe([] { InsereLancamentoConta(entrada(1, 1, "100", dominio::DebitoCredito::Debito)); }),
+        QStringLiteral("Não foi possível atualizar o saldo"));
     EXPECT_EQ(linhas("lancamentos_contas"), 0);
     EXPECT_EQ(RetornaSaldoConta(1), Currency());
 }
 
 TEST_F(Caixa, CallerRollbackLeavesNoRowAndTheOldBalance) {
-    InsereLancamentoConta({.idLancamentoConta = 1,
-                           .idConta = 2,
-                           .dc = dominio::DebitoCredito::Credito,
-                           .data = kDia,
-                           .historico = QStringLiteral("h"),
-                           .valor = R("55"),
-                           .modulo = dominio::Modulo::Conta,
-                           .idModulo = 0});
+    InsereLancamentoConta(entrada(1, 2, "55"));
     {
         db::Transaction t;
         InsereLancamentoCaixa(lancamento(QStringLiteral("Transferência"), "20", "C"));
-        InsereLancamentoConta({.idLancamentoConta = 2,
-                               .idConta = 2,
-                               .dc = dominio::DebitoCredito::Debito,
-                               .data = kDia,
-                               .historico = QStringLiteral("h"),
-                               .valor = R("20"),
-                               .modulo = dominio::Modulo::Conta,
-                               .idModulo = 0});
+        InsereLancamentoConta(entrada(2, 2, "20", dominio::DebitoCredito::Debito));
         EXPECT_EQ(RetornaSaldoConta(2), R("35"));  // seen inside, before the rollback
         ExcluiLancamentosCaixa(QStringLiteral("CAIXA"), 0);
     }
@@ -262,14 +237,7 @@ TEST_F(Caixa, CallerRollbackLeavesNoRowAndTheOldBalance) {
     {
         db::Transaction t;
         InsereLancamentoCaixa(lancamento(QStringLiteral("Transferência"), "20", "C"));
-        InsereLancamentoConta({.idLancamentoConta = 2,
-                               .idConta = 2,
-                               .dc = dominio::DebitoCredito::Debito,
-                               .data = kDia,
-                               .historico = QStringLiteral("h"),
-                               .valor = R("20"),
-                               .modulo = dominio::Modulo::Conta,
-                               .idModulo = 0});
+        InsereLancamentoConta(entrada(2, 2, "20", dominio::DebitoCredito::Debito));
         t.commit();
     }
     EXPECT_EQ(linhas("caixa"), 1);
@@ -289,15 +257,7 @@ TEST_F(Caixa, WorkstationWaitingOnTheAccountSumsAgainAfterTheOtherCommits) {
         QStringLiteral("INSERT INTO lancamentos_contas (id_lancamento_conta, id_conta, dc, valor) "
                        "VALUES (1, 1, 'C', 100)"));
     db::Transaction segunda(outra);
-    InsereLancamentoConta({.idLancamentoConta = 2,
-                           .idConta = 1,
-                           .dc = dominio::DebitoCredito::Debito,
-                           .data = kDia,
-                           .historico = QStringLiteral("B"),
-                           .valor = R("30"),
-                           .modulo = dominio::Modulo::Conta,
-                           .idModulo = 0},
-                          outra);
+    InsereLancamentoConta(entrada(2, 1, "30", dominio::DebitoCredito::Debito), outra);
     EXPECT_EQ(RetornaSaldoConta(1, outra), R("-30"));
 
     auto saldoPrimeira = std::async(std::launch::async, [] { AtualizaSaldoConta(1); });
@@ -319,16 +279,11 @@ TEST_F(Caixa, ConcurrentWritersNeverLoseAnEntryFromTheBalance) {
     const auto escreve = [](db::Connection* c, int primeiraChave, const char* dc) {
         for (int i = 0; i < kPorEstacao; ++i) {
             db::Transaction t(*c);
-            InsereLancamentoConta(
-                {.idLancamentoConta = primeiraChave + i,
-                 .idConta = 1,
-                 .dc = dominio::le<dominio::DebitoCredito>(QString::fromLatin1(dc)),
-                 .data = kDia,
-                 .historico = QStringLiteral("x"),
-                 .valor = Currency::fromUnits(i + 1),
-                 .modulo = dominio::Modulo::Conta,
-                 .idModulo = 0},
-                *c);
+            LancamentoConta l =
+                entrada(primeiraChave + i, 1, "0",
+                        dominio::le<dominio::DebitoCredito>(QString::fromLatin1(dc)));
+            l.valor = Currency::fromUnits(i + 1);
+            InsereLancamentoConta(l, *c);
             t.commit();
         }
     };
