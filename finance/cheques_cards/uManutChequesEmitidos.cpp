@@ -3,21 +3,11 @@
 #include <QPointer>
 
 #include "core/Ambiente.h"
-#include "core/Identificadores.h"
 #include "finance/cheques_cards/DataModuleChequesEmitidos.h"
 #include "finance/cheques_cards/uDadosChequesEmitidos.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/DbGrid.h"
 #include "registers/Fornecedores.h"
-
-namespace {
-
-std::optional<QString> escolheFornecedor(QWidget* dono) {
-    return cadastro::Janela<TfManutFornecedores>(dono).busca(
-        QStringLiteral("ManutChequesEmitidos"));
-}
-
-}  // namespace
 
 const cadastro::Definicao& DefinicaoChequesEmitidos() {
     using cadastro::BuscaRapida;
@@ -67,19 +57,8 @@ const cadastro::Definicao& DefinicaoChequesEmitidos() {
         },
         .periodo = cheque::PeriodoCheques(
             QStringLiteral("emitido"),
-            cadastro::FiltroCodigo{
-                .rotulo = QStringLiteral("Fornecedor"),
-                .sufixo = QStringLiteral("For"),
-                .condicao = QStringLiteral("che.id_fornecedor = :id_fornecedor"),
-                .parametro = QStringLiteral("id_fornecedor"),
-                .chave =
-                    [](qint64 c) {
-                        return core::RetornaIdPorCodigo("fornecedores", "id_fornecedor", c);
-                    },
-                .nome = [](qint64 c) { return core::RetornaRazaoFornecedor(c); },
-                .naoEncontrado = QStringLiteral(
-                    "Nenhum fornecedor cadastrado com esse código, tente outro código."),
-                .busca = &escolheFornecedor},
+            FiltroFornecedor(QStringLiteral("che.id_fornecedor = :id_fornecedor"),
+                             QStringLiteral("ManutChequesEmitidos")),
             BuscaRapida{.rotulo = QStringLiteral("Nro.do Cheque:"),
                         .condicao = QStringLiteral("che.numero = :numero"),
                         .parametro = QStringLiteral("numero"),
