@@ -10,6 +10,7 @@
 #include "finance/Quitacao.h"
 #include "finance/TabelaContas.h"
 #include "finance/Travas.h"
+#include "finance/cheques_cards/DataModuleChequesEmitidos.h"
 #include "finance/payables/DataModuleContasPagar.h"
 #include "platform/db/Query.h"
 
@@ -92,31 +93,20 @@ void linhaDinheiroOuConta(const Pagamento& p, const QDate& data, Currency valor,
         quitacao::LinhaConta(kLado, p.idConta, data, valor, o, c);
 }
 
-// The issued cheque of a payment, of one instalment or (no key) of several; key and code drawn
-// under the cheques' numbering.
+// The issued cheque of a payment, of one instalment or (no key) of several.
 void cheque(const Cheque& ch, Currency valor, qint64 idFornecedor, qint64 idModulo,
             db::Connection& c) {
-    finance::TravaNumeracao(QStringLiteral("CHEQUES_EMITIDOS"), c);
-    const qint64 id = core::RetornaProximoId("cheques_emitidos", "id_cheque_emitido", c);
-    db::Query::execute(
-        QStringLiteral("INSERT INTO cheques_emitidos (id_cheque_emitido, codigo, data, bom_para, "
-                       "id_fornecedor, id_conta, valor, situacao, documento, numero, observacoes, "
-                       "modulo, id_modulo) VALUES (:id, :codigo, :data, :bom_para, "
-                       ":id_fornecedor, :id_conta, :valor, 'A', :documento, :numero, "
-                       ":observacoes, 'CPAGA', :id_modulo)"),
-        {{QStringLiteral("id"), id},
-         {QStringLiteral("codigo"), core::RetornaProximoCodigo("cheques_emitidos", "codigo", c)},
-         {QStringLiteral("data"), ch.data},
-         {QStringLiteral("bom_para"), ch.bomPara},
-         {QStringLiteral("id_fornecedor"), chave(idFornecedor)},
-         {QStringLiteral("id_conta"), ch.idConta},
-         {QStringLiteral("valor"), valor},
-         {QStringLiteral("documento"), ch.documento},
-         {QStringLiteral("numero"), ch.numero},
-         {QStringLiteral("observacoes"),
-          ch.observacoes.isEmpty() ? db::Value() : db::Value(ch.observacoes)},
-         {QStringLiteral("id_modulo"), chave(idModulo)}},
-        c);
+    TDmChequesEmitidos::InsereAberto({.data = ch.data,
+                                      .bomPara = ch.bomPara,
+                                      .idFornecedor = idFornecedor,
+                                      .idConta = ch.idConta,
+                                      .valor = valor,
+                                      .documento = ch.documento,
+                                      .numero = ch.numero,
+                                      .observacoes = ch.observacoes,
+                                      .modulo = QStringLiteral("CPAGA"),
+                                      .idModulo = idModulo},
+                                     c);
 }
 
 void linhaPagamento(qint64 idContaPagar, const QDate& data, Currency valor, const Pagamento& p,
