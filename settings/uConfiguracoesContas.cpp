@@ -21,6 +21,21 @@ const char* const kDicaNroTodo =
     "ou por todo dia "
     "de cada mês(exemplo: Todo dia 10, todo dia 30)|0";
 
+// The spacing of new instalments: days apart or a day of the month, and how many.
+constexpr Campo intervalo(const char* rotulo) {
+    return {.nome = "cbNroTodo",
+            .rotulo = rotulo,
+            .coluna = "cbnrotodo",
+            .opcoes = vencimentos,
+            .dica = kDicaNroTodo};
+}
+constexpr Campo kNroTodo{.nome = "edNroTodo",
+                         .rotulo = nullptr,
+                         .tipo = Tipo::Inteiro,
+                         .coluna = "nrotodo",
+                         .tamanho = 3,
+                         .nomeRotulo = "lbNroTodo"};
+
 const Campo camposReceber[] = {
     {.nome = "edMulta",
      .rotulo = "Multa por atraso(%):",
@@ -49,17 +64,8 @@ const Campo camposReceber[] = {
      "Por padrão, no lançamento de uma nova conta a receber mostrar o subgrupo de contas a "
      "receber:",
      Tipo::SubgrupoReceber, "id_subgrupo_contas_receber"},
-    {.nome = "cbNroTodo",
-     .rotulo = "Por padrão, no lançamento de uma nova conta a receber mostrar:",
-     .coluna = "cbnrotodo",
-     .opcoes = vencimentos,
-     .dica = kDicaNroTodo},
-    {.nome = "edNroTodo",
-     .rotulo = nullptr,
-     .tipo = Tipo::Inteiro,
-     .coluna = "nrotodo",
-     .tamanho = 3,
-     .nomeRotulo = "lbNroTodo"},
+    intervalo("Por padrão, no lançamento de uma nova conta a receber mostrar:"),
+    kNroTodo,
     {"cbFormaRecebimento",
      "Por padrão, ao quitar os lançamentos de contas a receber mostrar qual forma de recebimento:",
      Tipo::Lista, "forma_recebimento", nullptr, formasRecebimento},
@@ -75,17 +81,8 @@ const Campo camposPagar[] = {
     {"cbSubGruposContasPagar",
      "Por padrão, no lançamento de uma nova conta a pagar mostrar o subgrupo de contas a pagar:",
      Tipo::SubgrupoPagar, "id_subgrupo_contas_pagar"},
-    {.nome = "cbNroTodo",
-     .rotulo = "Por padrão, no lançamento de uma nova conta a pagar mostrar:",
-     .coluna = "cbnrotodo",
-     .opcoes = vencimentos,
-     .dica = kDicaNroTodo},
-    {.nome = "edNroTodo",
-     .rotulo = nullptr,
-     .tipo = Tipo::Inteiro,
-     .coluna = "nrotodo",
-     .tamanho = 3,
-     .nomeRotulo = "lbNroTodo"},
+    intervalo("Por padrão, no lançamento de uma nova conta a pagar mostrar:"),
+    kNroTodo,
     {"cbFormaPagamento",
      "Por padrão, ao quitar os lançamentos de contas a pagar mostrar qual forma de pagamento:",
      Tipo::Lista, "forma_pagamento", nullptr, formasPagamento},
