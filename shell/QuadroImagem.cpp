@@ -1,5 +1,8 @@
 #include "shell/QuadroImagem.h"
 
+#include <QComboBox>
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
@@ -54,4 +57,29 @@ void QuadroImagem::carrega(const QString& arquivo) {
         return;
     }
     mostra(*bytes);
+}
+
+void MontaTelaImagem(QDialog* form, const QString& pergunta, QComboBox* combo,
+                     std::initializer_list<QWidget*> grupos, TBitBtnZk*& gravar,
+                     TBitBtnZk*& fechar) {
+    gravar = new TBitBtnZk(QStringLiteral("Gravar"), form);
+    gravar->setObjectName(QStringLiteral("btnGravar"));
+    fechar = new TBitBtnZk(QStringLiteral("Fechar"), form);
+    fechar->setObjectName(QStringLiteral("btnFechar"));
+
+    auto* lay = new QVBoxLayout(form);
+    auto* linha = new QHBoxLayout;
+    linha->addWidget(new TLabelZk(pergunta, form));
+    linha->addWidget(combo);
+    linha->addStretch();
+    lay->addLayout(linha);
+    for (QWidget* g : grupos) lay->addWidget(g);
+    lay->addStretch();
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(gravar);
+    botoes->addWidget(fechar);
+    lay->addLayout(botoes);
+    lay->setSizeConstraint(QLayout::SetFixedSize);
+    QObject::connect(fechar, &QPushButton::clicked, form, &QDialog::close);
 }

@@ -3,7 +3,10 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <initializer_list>
 
+class QComboBox;
+class QDialog;
 class QLabel;
 class QVBoxLayout;
 class QWidget;
@@ -33,3 +36,10 @@ private:
     QString filtro_;
     QByteArray bytes_;
 };
+
+// The frame of a form that sets such a picture up: the question and its combo on the first row,
+// the groups below, then "Gravar" and "Fechar" on the right, made here and in that tab order
+// ("Fechar" closes the form); the window fits the groups shown.
+void MontaTelaImagem(QDialog* form, const QString& pergunta, QComboBox* combo,
+                     std::initializer_list<QWidget*> grupos, TBitBtnZk*& gravar,
+                     TBitBtnZk*& fechar);

@@ -93,35 +93,15 @@ TfCabecalhoRelatorios::TfCabecalhoRelatorios(QWidget* parent) : ui::FormBase(par
     medidas->addRow(btnNovaImagem);
     layImagem->addLayout(medidas);
 
-    btnGravar = new TBitBtnZk(QStringLiteral("Gravar"), this);
-    btnGravar->setObjectName(QStringLiteral("btnGravar"));
-    btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
-
-    auto* lay = new QVBoxLayout(this);
-    auto* pergunta = new QHBoxLayout;
-    pergunta->addWidget(new TLabelZk(
+    MontaTelaImagem(
+        this,
         QStringLiteral(
             "Deseja que no cabeçalho dos relatórios seja impresso uma imagem ou um texto:"),
-        this));
-    pergunta->addWidget(cbTextoImagem);
-    pergunta->addStretch();
-    lay->addLayout(pergunta);
-    lay->addWidget(gbTexto);
-    lay->addWidget(gbImagem);
-    lay->addStretch();
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(btnGravar);
-    botoes->addWidget(btnFechar);
-    lay->addLayout(botoes);
-    // The window fits the group shown.
-    lay->setSizeConstraint(QLayout::SetFixedSize);
+        cbTextoImagem, {gbTexto, gbImagem}, btnGravar, btnFechar);
 
     connect(cbTextoImagem, &QComboBox::currentIndexChanged, this,
             [this] { cbTextoImagemChange(); });
     connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
-    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
     cbTextoImagemChange();
 }
 

@@ -71,31 +71,13 @@ TfConfiguracoesTelaPrincipal::TfConfiguracoesTelaPrincipal(QWidget* parent) : ui
     medidas->addRow(btnNovaImagem);
     layImagem->addLayout(medidas);
 
-    btnGravar = new TBitBtnZk(QStringLiteral("Gravar"), this);
-    btnGravar->setObjectName(QStringLiteral("btnGravar"));
-    btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
-
-    auto* lay = new QVBoxLayout(this);
-    auto* pergunta = new QHBoxLayout;
-    pergunta->addWidget(new TLabelZk(
-        QStringLiteral("Deseja mostrar uma imagem na tela principal do sistema: "), this));
-    pergunta->addWidget(cbMostrarImagem);
-    pergunta->addStretch();
-    lay->addLayout(pergunta);
-    lay->addWidget(gbImagem);
-    lay->addStretch();
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(btnGravar);
-    botoes->addWidget(btnFechar);
-    lay->addLayout(botoes);
-    lay->setSizeConstraint(QLayout::SetFixedSize);
+    MontaTelaImagem(this,
+                    QStringLiteral("Deseja mostrar uma imagem na tela principal do sistema: "),
+                    cbMostrarImagem, {gbImagem}, btnGravar, btnFechar);
 
     connect(cbMostrarImagem, &QComboBox::currentIndexChanged, this,
             [this] { cbMostrarImagemChange(); });
     connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
-    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
 }
 
 void TfConfiguracoesTelaPrincipal::formShow() {
