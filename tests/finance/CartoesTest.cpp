@@ -49,6 +49,17 @@ protected:
                            .tarifaR = R(tarifaR),
                            .tarifaP = R(tarifaP)});
     }
+    // The seller's pending commission on card row 1.
+    static void comissaoDoPrimeiro() {
+        TdmComissoes::GeraComissao({.idVendedor = 3,
+                                    .data = kDia,
+                                    .valor = R("2"),
+                                    .modulo = dominio::Modulo::LancamentoCartao,
+                                    .idModulo = 1,
+                                    .situacao = dominio::SituacaoComissao::Pendente,
+                                    .documento = QStringLiteral("V9"),
+                                    .valorTotal = R("100")});
+    }
     QString situacao(qint64 id) {
         return escalar(QStringLiteral("SELECT situacao FROM lancamentos_cartoes WHERE "
                                       "id_lancamento_cartao = %1")
@@ -104,14 +115,7 @@ TEST(CartoesDivisao, FeeIsPercentagePlusFixedToTheTenThousandth) {
 
 TEST_F(Cartoes, SettlingIntoTheCashBookCreditsTheValueAndDebitsTheFee) {
     gera(1, 1);
-    TdmComissoes::GeraComissao({.idVendedor = 3,
-                                .data = kDia,
-                                .valor = R("2"),
-                                .modulo = dominio::Modulo::LancamentoCartao,
-                                .idModulo = 1,
-                                .situacao = dominio::SituacaoComissao::Pendente,
-                                .documento = QStringLiteral("V9"),
-                                .valorTotal = R("100")});
+    comissaoDoPrimeiro();
     EXPECT_EQ(situacao(1), QStringLiteral("A"));
     L::PagaLancamentoCartao(1, kRecebido);
 
@@ -171,14 +175,7 @@ TEST_F(Cartoes, CardThatSettlesAtOnceIsPaidTodayWithoutFeesRowWhenFree) {
 
 TEST_F(Cartoes, UndoingABankSettlementRemovesBothRowsAndKeepsTheCommission) {
     gera(1, 2);
-    TdmComissoes::GeraComissao({.idVendedor = 3,
-                                .data = kDia,
-                                .valor = R("2"),
-                                .modulo = dominio::Modulo::LancamentoCartao,
-                                .idModulo = 1,
-                                .situacao = dominio::SituacaoComissao::Pendente,
-                                .documento = QStringLiteral("V9"),
-                                .valorTotal = R("100")});
+    comissaoDoPrimeiro();
     L::PagaLancamentoCartao(1, kRecebido);
     EXPECT_EQ(saldoConta(1), R("97"));
     EXPECT_EQ(linhas(QStringLiteral("lancamentos_contas WHERE modulo = 'LANCA'")), 2);
@@ -196,14 +193,7 @@ TEST_F(Cartoes, UndoingABankSettlementRemovesBothRowsAndKeepsTheCommission) {
 TEST_F(Cartoes, CancellingAReceivedRowRemovesItsMoneyAndCancelsItsCommission) {
     gera(1, 1);
     gera(2, 1);
-    TdmComissoes::GeraComissao({.idVendedor = 3,
-                                .data = kDia,
-                                .valor = R("2"),
-                                .modulo = dominio::Modulo::LancamentoCartao,
-                                .idModulo = 1,
-                                .situacao = dominio::SituacaoComissao::Pendente,
-                                .documento = QStringLiteral("V9"),
-                                .valorTotal = R("100")});
+    comissaoDoPrimeiro();
     L::PagaLancamentoCartao(1, kRecebido);
     L::PagaLancamentoCartao(2, kRecebido);
     L::ExcluirCancelar(1, QStringLiteral("Cancelar"));

@@ -35,6 +35,17 @@ protected:
                                     .documento = QStringLiteral("CH"),
                                     .valorTotal = R("250")});
     }
+    // A deposit of 100,00 into account 1, the first bank entry.
+    static void deposita() {
+        core::InsereLancamentoConta({.idLancamentoConta = 1,
+                                     .idConta = 1,
+                                     .dc = dominio::DebitoCredito::Credito,
+                                     .data = kDia,
+                                     .historico = QStringLiteral("Depósito"),
+                                     .valor = R("100"),
+                                     .modulo = dominio::Modulo::Conta,
+                                     .idModulo = 0});
+    }
     // The clearing credit of a received cheque into account 1.
     void compensaNaConta(qint64 id) {
         core::InsereLancamentoConta({.idLancamentoConta = core::RetornaProximoId(
@@ -52,14 +63,7 @@ protected:
 }  // namespace
 
 TEST_F(Cheques, DeletingAClearedReceivedChequeTakesItsBankCreditAndRestoresTheBalance) {
-    core::InsereLancamentoConta({.idLancamentoConta = 1,
-                                 .idConta = 1,
-                                 .dc = dominio::DebitoCredito::Credito,
-                                 .data = kDia,
-                                 .historico = QStringLiteral("Depósito"),
-                                 .valor = R("100"),
-                                 .modulo = dominio::Modulo::Conta,
-                                 .idModulo = 0});
+    deposita();
     recebido(1, "B");
     compensaNaConta(1);
     ASSERT_EQ(saldoConta(1), R("350"));
@@ -124,14 +128,7 @@ TEST_F(Cheques, IssuedChequeUndo) {
                 .arg(id)
                 .arg(QLatin1String(situacao)));
     };
-    core::InsereLancamentoConta({.idLancamentoConta = 1,
-                                 .idConta = 1,
-                                 .dc = dominio::DebitoCredito::Credito,
-                                 .data = kDia,
-                                 .historico = QStringLiteral("Depósito"),
-                                 .valor = R("100"),
-                                 .modulo = dominio::Modulo::Conta,
-                                 .idModulo = 0});
+    deposita();
     emitido(1, "B");
     core::InsereLancamentoConta({.idLancamentoConta = 2,
                                  .idConta = 1,
