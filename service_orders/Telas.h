@@ -2,7 +2,8 @@
 
 namespace ordens_servicos {
 
-// The service-order screens the main window reaches, and the entry form's line dialogs.
+// The service-order and service-order-quote screens the main window reaches, and what their
+// entry forms open.
 void RegistraTelas();
 
 }  // namespace ordens_servicos

@@ -1,14 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
 #include <cstdio>
 
 #include "core/Recusa.h"
+#include "core/cadastro/PainelPeriodo.h"
+#include "core/controls/CheckBoxZk.h"
+#include "core/controls/MemoZk.h"
+#include "documents/uSatelites.h"
 #include "platform/db/DataSet.h"
 #include "service_orders/CancelamentoOrcamentoOS.h"
+#include "service_orders/DataModuleOrcamentosOS.h"
 #include "service_orders/DmOrdensServicos.h"
+#include "service_orders/Telas.h"
 #include "service_orders/TransformaOrcamentoOS.h"
+#include "service_orders/uDadosOrcamentosOS.h"
+#include "service_orders/uManutOrcamentosOS.h"
 #include "tests/sales/Vendas.h"
+#include "tests/support/CapturaTela.h"
 
 using namespace test;
 
@@ -24,7 +35,10 @@ class TransformaOrcamentoOS : public VendasTeste {
 protected:
     void SetUp() override {
         VendasTeste::SetUp();
+        DmOrcamentosOS().CdsOrcamentosOS->close();
         AMB().AMB_OrdemServico_DeixarVenderSemEstoque = true;
+        AMB().AMB_OrdemServico_LabelCampo1 = QStringLiteral("Placa");
+        AMB().AMB_OrdemServico_LabelCampo2 = QStringLiteral("Local");
         produto(1, "10", "100", "5");
         produto(2, "1", "10");
         cliente(1, 1);
@@ -67,6 +81,24 @@ protected:
                 .arg(servico)
                 .arg(QLatin1String(quantidade), QLatin1String(valor)));
     }
+    void TearDown() override {
+        TfDadosOrcamentosOS::ganchos() = {};
+        VendasTeste::TearDown();
+    }
+    // The list's rows as "code|situation", sorted.
+    static QString grade() {
+        db::DataSet& v = *DmOrcamentosOS().CdsOrcamentosOS;
+        QStringList r;
+        for (v.first(); !v.eof(); v.next())
+            r << v.field(QStringLiteral("CODIGO")).asString() + u'|' +
+                     v.field(QStringLiteral("SITUACAO")).asString().trimmed();
+        v.first();
+        r.sort();
+        return r.join(u' ');
+    }
+    static void naLinha(qint64 codigo) {
+        ASSERT_TRUE(DmOrcamentosOS().CdsOrcamentosOS->locate(QStringLiteral("CODIGO"), codigo));
+    }
     static QString nadaGravado() {
         return linhas(QStringLiteral(
             "SELECT (SELECT COUNT(*) FROM ordens_servicos), (SELECT COUNT(*) FROM "
@@ -75,6 +107,9 @@ protected:
             "id_orcamento_ordem_servicos = 1) FROM rdb$database"));
     }
 };
+
+// The same fixture for the list and its dialogs.
+class ListaOrcamentosOS : public TransformaOrcamentoOS {};
 
 // The discounts, header fields, deadline and, as the settings say, the observations reach an
 // open order whose total stays 0; each line goes through the order's writers (cost, commission,
@@ -349,6 +384,298 @@ TEST_F(TransformaOrcamentoOS, KilledDuringTheConversionLeavesItWholeOrUndone) {
         if (etapa == 0) EXPECT_EQ(situacao, QStringLiteral("T"));
         std::printf("killed at stage %d: %s\n", etapa, qPrintable(situacao));
     }
+}
+
+// The list filters by period, customer and boxes; both quick searches ignore period and
+// customer but obey the boxes, and what is typed is only ever a value: quotes, "%" and letters
+// find nothing they should not and break nothing. Refusals come from the row's situation, and a
+// quote turned into an order is deleted without a question, its order untouched.
+TEST_F(ListaOrcamentosOS, ListSearchesRefusesAndDeletes) {
+    cliente(2, 2);
+    for (qint64 id : {1, 2, 3, 4}) orcamento(id, id == 2 ? "C" : id == 3 ? "T" : "A");
+    sql(QStringLiteral("UPDATE orcamentos_ordens_servicos SET data = CURRENT_DATE - 2"));
+    sql(
+        QStringLiteral("UPDATE orcamentos_ordens_servicos SET data = CURRENT_DATE - 40, validade "
+                       "= CURRENT_DATE WHERE id_orcamento_ordem_servicos = 2"));
+    sql(
+        QStringLiteral("UPDATE orcamentos_ordens_servicos SET id_cliente = 2, campo2 = 'OFICINA "
+                       "50% CENTRO' WHERE id_orcamento_ordem_servicos = 4"));
+    sql(
+        QStringLiteral("UPDATE orcamentos_ordens_servicos SET campo2 = 'OFICINA 50 CENTRO' WHERE "
+                       "id_orcamento_ordem_servicos = 1"));
+    produtoNoOrcamento(1, 3, 1, "1", "100");
+    ordens_servicos::RegistraTelas();
+    AMB().AMB_OrcamentosOS_PrimeiroAcessoManut = true;
+    TfManutOrcamentosOS l;
+    dialogos.onModal([&](QDialog&) {
+        EXPECT_EQ(grade(), QStringLiteral("101|A 103|T 104|A"));
+        EXPECT_EQ(l.cbBuscaCampo->itemText(1), QStringLiteral("Local"));
+        capturaTela(l, QStringLiteral("orcamentos_os"));
+        l.edCodCli->setText(QStringLiteral("1"));
+        l.Filtrar(QString());
+        EXPECT_EQ(grade(), QStringLiteral("101|A 103|T"));
+        // The validity as the period's column: quote 102 is valid today.
+        l.edCodCli->clear();
+        l.findChild<QWidget*>(QStringLiteral("rbValidade"))->setProperty("checked", true);
+        l.Filtrar(QString());
+        EXPECT_EQ(grade(), QStringLiteral("102|C"));
+        l.findChild<QWidget*>(QStringLiteral("rbData"))->setProperty("checked", true);
+
+        const auto buscaCodigo = [&](const QString& texto) {
+            l.edCodigo->setText(texto);
+            l.Filtrar(QStringLiteral("BuscaRapida"));
+            return grade();
+        };
+        EXPECT_EQ(buscaCodigo(QStringLiteral("102")), QStringLiteral("102|C"));
+        l.cbCancelados->setChecked(false);
+        EXPECT_EQ(buscaCodigo(QStringLiteral("102")), QString());
+        l.cbCancelados->setChecked(true);
+        for (const char* texto : {"1A", "'", "%", "101 OR 1=1"})
+            EXPECT_EQ(buscaCodigo(QString::fromLatin1(texto)), QString()) << texto;
+
+        const auto buscaCampo = [&](int item, const char* texto) {
+            l.cbBuscaCampo->setCurrentIndex(item);
+            l.edBuscaCampo->setText(QString::fromUtf8(texto));
+            l.periodo->btnBuscas.at(1)->click();
+            return grade();
+        };
+        struct Caso {
+            int item;
+            const char* texto;
+            const char* achados;
+        };
+        const Caso casos[] = {{1, "CENTRO", "101|A 104|A"},
+                              {1, "50%", "104|A"},
+                              {1, "%", "104|A"},
+                              {1, "'", ""},
+                              {1, "O'BRIEN", ""},
+                              {0, "PLACA", "101|A 102|C 103|T 104|A"},
+                              {0, "CENTRO", ""}};
+        for (const Caso& c : casos)
+            EXPECT_EQ(buscaCampo(c.item, c.texto), QString::fromLatin1(c.achados)) << c.texto;
+        EXPECT_EQ(l.edBuscaCampo->text(), QStringLiteral("CENTRO"));
+        EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join('\n').toStdString();
+
+        for (TCheckBoxZk* b : {l.cbAbertos, l.cbTransformados, l.cbCancelados})
+            b->setChecked(false);
+        l.Filtrar(QString());
+        EXPECT_EQ(grade(), QString());
+        for (TCheckBoxZk* b : {l.cbAbertos, l.cbTransformados, l.cbCancelados}) b->setChecked(true);
+        l.edCodigo->setText(QStringLiteral("102"));
+        l.Filtrar(QStringLiteral("BuscaRapida"));
+        naLinha(102);
+        l.btnContinuar->click();
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("O orçamento de ordem de serviços está cancelado. Um orçamento "
+                                 "de ordem de serviços cancelado não pode ser alterado."));
+        l.btnCancelar->click();
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Orçamento de ordem de serviços já cancelado."));
+        l.Filtrar(QString());
+        naLinha(103);
+        l.btnContinuar->click();
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("O orçamento de ordem de serviços selecionado já foi "
+                                 "transformado em ordem de serviços. Uma orçamento de ordem de "
+                                 "serviços transformado em ordem de serviços não pode ser "
+                                 "alterado."));
+        dialogos.answer(ui::mrNo);  // a question would stop the delete
+        l.btnExcluir->click();
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Orçamento de ordem de serviços excluído com sucesso."));
+        EXPECT_EQ(grade(), QStringLiteral("101|A 104|A"));
+    });
+    l.showModal();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM produtos_orcamentos_os")), 0);
+    EXPECT_EQ(linhas(QStringLiteral("SELECT FIRST 1 descricao FROM log_usuarios ORDER BY id_log "
+                                    "DESC")),
+              QStringLiteral("ORÇAMENTO DE ORDEM DE SERVIÇOS EXCLUÍDO, CÓDIGO:103."));
+}
+
+// Cancelling from the list with an empty reason marks the row; opened again on the cancelled
+// quote, the dialog only shows the reason. Observations are refused on a quote no longer open,
+// and one deleted meanwhile is told as such.
+TEST_F(ListaOrcamentosOS, CancellationReasonAndObservations) {
+    orcamento(1);
+    sql(QStringLiteral("UPDATE orcamentos_ordens_servicos SET data = CURRENT_DATE"));
+    ordens_servicos::RegistraTelas();
+    AMB().AMB_OrcamentosOS_PrimeiroAcessoManut = true;
+    TfManutOrcamentosOS l;
+    dialogos.onModal([&](QDialog&) {
+        dialogos.onModal([](QDialog& d) {
+            auto& c = dynamic_cast<TfCancelamentoDocumento&>(d);
+            EXPECT_EQ(c.windowTitle(),
+                      QStringLiteral("Cancelamento do Orçamento de Ordem de Serviços"));
+            capturaTela(c, QStringLiteral("orcamento_os_cancelamento"));
+            c.btnCancelar->click();
+        });
+        l.btnCancelar->click();
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Orçamento de ordem de serviços cancelado com sucesso."));
+        EXPECT_EQ(grade(), QStringLiteral("101|C"));
+        EXPECT_EQ(
+            DmOrcamentosOS().CdsOrcamentosOS->field(QStringLiteral("SITUACAO_EXTENSO")).asString(),
+            QStringLiteral("Cancelado"));
+        dialogos.onModal([](QDialog& d) {
+            auto& c = dynamic_cast<TfCancelamentoDocumento&>(d);
+            EXPECT_EQ(c.windowTitle(),
+                      QStringLiteral("Motivo do Cancelamento do Orçamento de Ordem de Serviços"));
+            EXPECT_TRUE(c.edMotivoCancelamento->isReadOnly());
+            EXPECT_TRUE(c.edMotivoCancelamento->toPlainText().isEmpty());
+            EXPECT_FALSE(c.btnCancelar->isVisibleTo(&c));
+        });
+        documento::AbreCancelamento(SatelitesOrcamentoOS(), &l);
+    });
+    l.showModal();
+    EXPECT_EQ(linhas(QStringLiteral("SELECT FIRST 1 descricao FROM log_usuarios ORDER BY id_log "
+                                    "DESC")),
+              QStringLiteral("ORÇAMENTO DE ORDEM DE SERVIÇOS CANCELADO, CÓDIGO:101."));
+
+    TfDadosOrcamentosOS f;
+    f.IdOrcamentoOrdemServicos = 1;
+    f.Operacao = QStringLiteral("Continuar");
+    f.edCodigo->setText(QStringLiteral("101"));
+    struct Caso {
+        const documento::Satelites& satelites;
+        const char* antes;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {SatelitesOrcamentoOS(), "",
+         QStringLiteral("A observação desse orçamento de ordem de serviços não pode ser "
+                        "alterada, o orçamento não está em aberto.")},
+        {SatelitesObsInternasOrcamentoOS(), "",
+         QStringLiteral("A observação interna desse orçamento de ordem de serviços não pode ser "
+                        "alterada, o orçamento não está em aberto.")},
+        {SatelitesOrcamentoOS(), "DELETE FROM orcamentos_ordens_servicos",
+         QStringLiteral("O orçamento de ordem de serviços não está em aberto, não é possível "
+                        "gravar observações em um orçamento de ordem de serviços que não está em "
+                        "aberto.")}};
+    for (const Caso& c : casos) {
+        if (*c.antes) sql(QString::fromLatin1(c.antes));
+        bool fechou = false;
+        dialogos.onModal([&fechou](QDialog& d) {
+            auto& o = dynamic_cast<TfObsDocumento&>(d);
+            o.edObservacoes->setPlainText(QStringLiteral("NOVA"));
+            o.btnGravarClick();
+            fechou = !o.isVisible();
+        });
+        documento::AbreObservacoes(c.satelites, f);
+        EXPECT_EQ(dialogos.lastText(), c.mensagem);
+        EXPECT_TRUE(fechou);
+    }
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM orcamentos_ordens_servicos WHERE "
+                                   "observacoes = 'NOVA'")),
+              0);
+}
+
+// A duplicate of an expired quote is an open quote of today keeping the validity, discounts and
+// total, its lines copied one to one (equal ones not merged), the observations, internal ones and
+// payment terms as their boxes say; a blocked customer, an inactive service or product refuses it,
+// named, and a code in use is replaced by the next one.
+TEST_F(ListaOrcamentosOS, DuplicateKeepsValidityAndCopiesLinesUnmerged) {
+    orcamento(1);
+    sql(
+        QStringLiteral("UPDATE orcamentos_ordens_servicos SET descrpp = 'P', descontop = 10, "
+                       "descrps = 'R', descontos = 5, total = 275, condicoes_pagamento = '30 "
+                       "DIAS'"));
+    produtoNoOrcamento(1, 1, 1, "1", "100");
+    produtoNoOrcamento(2, 1, 1, "1", "100");
+    servicoNoOrcamento(1, 1, 1, "2", "50");
+    orcamento(5);  // holds the code 105
+    const auto duplica = [this](const std::function<void(TfDuplicarDocumento&)>& f) {
+        dialogos.onModal([&f](QDialog& d) { f(dynamic_cast<TfDuplicarDocumento&>(d)); });
+        documento::AbreDuplicar(SatelitesOrcamentoOS(), nullptr, 1, {});
+    };
+    struct Recusa {
+        const char* prepara;
+        QString mensagem;
+    };
+    const Recusa recusas[] = {
+        {"UPDATE clientes SET ativo_inativo_bloqueado = 'B'",
+         QStringLiteral("O cliente está inativo ou bloqueado, não é possível duplicar um "
+                        "orçamento  de ordem de serviços que tenha o cliente inativo ou "
+                        "bloqueado.")},
+        {"UPDATE servicos SET ativo_inativo_bloqueado = 'I'",
+         QStringLiteral("O serviço 1/SERVICO 1 está inativo ou bloqueado, esse orçamento de "
+                        "ordem de serviços não pode ser duplicado, orçamentos de ordens de "
+                        "serviços que possuem servicos inativos ou bloqueados não podem ser "
+                        "duplicados")},
+        {"UPDATE produtos SET ativo_inativo = 'I'",
+         QStringLiteral("O produto 1/PRODUTO 1 está inativo, esse orçamento de ordem de serviços "
+                        "não pode ser duplicado, orçamentos de ordens de serviços que possuem "
+                        "produtos inativos não podem ser duplicados")}};
+    for (const Recusa& r : recusas) {
+        sql(QString::fromLatin1(r.prepara));
+        duplica([](TfDuplicarDocumento& d) { d.btnDuplicarClick(); });
+        EXPECT_EQ(dialogos.lastText(), r.mensagem);
+        sql(QStringLiteral("UPDATE clientes SET ativo_inativo_bloqueado = 'A'"));
+        sql(QStringLiteral("UPDATE servicos SET ativo_inativo_bloqueado = 'A'"));
+        sql(QStringLiteral("UPDATE produtos SET ativo_inativo = 'A'"));
+    }
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM orcamentos_ordens_servicos")), 2);
+
+    duplica([](TfDuplicarDocumento& d) {
+        EXPECT_EQ(d.edCodigo->text(), QStringLiteral("106"));
+        ASSERT_NE(d.cbOpcional2, nullptr);
+        EXPECT_EQ(d.cbOpcional2->text(),
+                  QStringLiteral("Duplicar também as condições de pagamento"));
+        d.edCodigo->setText(QStringLiteral("105"));
+        d.cbObservacoes->setChecked(false);
+        d.cbOpcional2->setChecked(false);
+        capturaTela(d, QStringLiteral("orcamento_os_duplicar"));
+        d.btnDuplicarClick();
+    });
+    EXPECT_EQ(
+        dialogos.texts().mid(dialogos.texts().size() - 2),
+        (QStringList{QStringLiteral("O código 105 já está sendo utilizado para outro "
+                                    "orçamento de ordem de serviço, tente outro código."),
+                     QStringLiteral("Orçamento de ordem de serviços duplicada com sucesso!")}));
+    EXPECT_EQ(linhas(QStringLiteral(
+                  "SELECT codigo, situacao, data, validade, prazo, campo1, total, descrpp, "
+                  "descontop, descrps, descontos, COALESCE(observacoes, ''), "
+                  "observacoes_internas, COALESCE(condicoes_pagamento, ''), id_cliente, "
+                  "id_vendedor FROM orcamentos_ordens_servicos WHERE codigo = 106")),
+              QStringLiteral("106|A|%1|10/01/2026|7|PLACA ABC|275,0000|P|10,0000|R|5,0000||"
+                             "CLIENTE DIFICIL||1|1")
+                  .arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT i.quantidade, i.valor_unitario FROM "
+                                    "produtos_orcamentos_os i JOIN orcamentos_ordens_servicos o "
+                                    "ON o.id_orcamento_ordem_servicos = "
+                                    "i.id_orcamento_ordem_servicos WHERE o.codigo = 106")),
+              QStringLiteral("1,0000|100,0000 1,0000|100,0000"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT i.quantidade, i.valor_unitario FROM "
+                                    "servicos_orcamentos_os i JOIN orcamentos_ordens_servicos o "
+                                    "ON o.id_orcamento_ordem_servicos = "
+                                    "i.id_orcamento_ordem_servicos WHERE o.codigo = 106")),
+              QStringLiteral("2,0000|50,0000"));
+}
+
+// From the entry form, F10 turns the quote being continued into an order: the form closes and
+// the list's row shows it turned, without a new reading.
+TEST_F(ListaOrcamentosOS, EntryFormTurnsTheQuoteAndTheListRowFollows) {
+    orcamento(1);
+    sql(QStringLiteral("UPDATE orcamentos_ordens_servicos SET data = CURRENT_DATE"));
+    servicoNoOrcamento(1, 1, 1, "1", "50");
+    ordens_servicos::RegistraTelas();
+    AMB().AMB_OrcamentosOS_PrimeiroAcessoManut = true;
+    TfManutOrcamentosOS l;
+    dialogos.onModal([&](QDialog&) {
+        dialogos.onModal([](QDialog& d) {
+            auto& f = dynamic_cast<TfDadosOrcamentosOS&>(d);
+            ASSERT_TRUE(f.btnTransformar->isVisibleTo(&f));
+            f.btnTransformar->click();
+            EXPECT_FALSE(f.isVisible());
+        });
+        l.btnContinuar->click();
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Orçamento transformado em ordem de serviços com sucesso, o "
+                                 "código da ordem de serviços gerada é: 1"));
+        EXPECT_EQ(grade(), QStringLiteral("101|T"));
+    });
+    l.showModal();
+    EXPECT_EQ(linhas(QStringLiteral("SELECT situacao FROM orcamentos_ordens_servicos")),
+              QStringLiteral("T"));
 }
 
 }  // namespace
