@@ -373,10 +373,10 @@ TfManutOrcamentosOS::TfManutOrcamentosOS(TfDadosOrcamentosOS* dados, QWidget* pa
 
 void TfManutOrcamentosOS::formShow() {
     const std::array<QString, 5> rotulos = rotulosCampos();
-    for (size_t i = 0; i < rotulos.size(); ++i) {
-        DefineTituloColuna(*dbgOrcamentosOS, kCampo[i], rotulos[i]);
-        cbBuscaCampo->setItemText(int(i), rotulos[i]);
-    }
+    for (size_t i = 0; i < rotulos.size(); ++i) cbBuscaCampo->setItemText(int(i), rotulos[i]);
     cbBuscaCampo->setCurrentIndex(0);
     TfManutDocumento::formShow();
+    // The grid has its columns once the list has been read.
+    for (size_t i = 0; i < rotulos.size(); ++i)
+        DefineTituloColuna(*dbgOrcamentosOS, kCampo[i], rotulos[i]);
 }
