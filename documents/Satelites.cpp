@@ -25,6 +25,61 @@ std::vector<qint64> ChavesSeguidas(const Definicao& d, size_t n, db::Connection&
     return r;
 }
 
+void ConfereServicosAtivos(const Definicao& servicos, qint64 idOrigem, const QString& recusa,
+                           db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT ser.codigo, ser.descricao FROM ") +
+                    n(servicos.tabelaLinhas) + QStringLiteral(" i LEFT OUTER JOIN ") +
+                    n(servicos.tabelaItens) + QStringLiteral(" ser ON (i.") +
+                    n(servicos.chaveItem) + QStringLiteral(" = ser.") + n(servicos.chaveItem) +
+                    QStringLiteral(") WHERE i.") + n(servicos.chave) +
+                    QStringLiteral(" = :id AND ser.ativo_inativo_bloqueado IN ('I', 'B') ORDER "
+                                   "BY i.") +
+                    n(servicos.chaveLinha),
+                c);
+    q.bind(QStringLiteral("id"), idOrigem);
+    q.exec();
+    if (q.next())
+        throw core::Recusa(recusa.arg(q.value(0).toString().trimmed(), q.value(1).toString()));
+}
+
+void CopiaLinhas(const Definicao& linhas, qint64 idOrigem, qint64 idNovo,
+                 const std::vector<core::NomeSql>& mais, db::Connection& c) {
+    QString colunas = QStringLiteral("quantidade, ") + n(linhas.colunaValor) +
+                      QStringLiteral(", ") + n(linhas.chaveItem);
+    for (const core::NomeSql& m : mais) colunas += QStringLiteral(", ") + n(m);
+    const int total = 3 + int(mais.size());
+    db::Query q(QStringLiteral("SELECT ") + colunas + QStringLiteral(" FROM ") +
+                    n(linhas.tabelaLinhas) + QStringLiteral(" WHERE ") + n(linhas.chave) +
+                    QStringLiteral(" = :id ORDER BY ") + n(linhas.chaveLinha),
+                c);
+    q.bind(QStringLiteral("id"), idOrigem);
+    q.exec();
+    std::vector<std::vector<db::Value>> copias;
+    while (q.next()) {
+        std::vector<db::Value> l;
+        for (int i = 0; i < total; ++i) l.push_back(q.value(i));
+        copias.push_back(std::move(l));
+    }
+    q.close();
+    if (copias.empty()) return;
+    QString valores = QStringLiteral(":chave, :id");
+    for (int i = 0; i < total; ++i) valores += QStringLiteral(", :v%1").arg(i);
+    // The table stays locked to the commit, so the keys after the first are ours too.
+    qint64 chave = core::RetornaProximoIdTravado(linhas.tabelaLinhas, linhas.chaveLinha, c);
+    for (const auto& l : copias) {
+        db::Query ins(QStringLiteral("INSERT INTO ") + n(linhas.tabelaLinhas) +
+                          QStringLiteral(" (") + n(linhas.chaveLinha) + QStringLiteral(", ") +
+                          n(linhas.chave) + QStringLiteral(", ") + colunas +
+                          QStringLiteral(") VALUES (") + valores + QStringLiteral(")"),
+                      c);
+        ins.bind(QStringLiteral("chave"), chave++);
+        ins.bind(QStringLiteral("id"), idNovo);
+        for (int i = 0; i < total; ++i) ins.bind(QStringLiteral("v%1").arg(i), l[size_t(i)]);
+        ins.exec();
+    }
+    AtualizaTotal(linhas, idNovo, c);
+}
+
 void GravaObservacoes(const Definicao& d, qint64 id, const QString& observacoes,
                       const QString& naoAberto, const QString& log, db::Connection& c,
                       const core::NomeSql& coluna, const QString& inexistente) {

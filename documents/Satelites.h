@@ -51,6 +51,15 @@ struct Duplicacao {
 // `n` line keys for a duplicate: MAX + 1 under the lines table's lock, then the keys after it.
 std::vector<qint64> ChavesSeguidas(const Definicao& d, size_t n, db::Connection& c);
 
+// A duplicate's second line table of services: `recusa` ("%1" code, "%2" description) for the
+// first service now inactive or blocked; the lines copied one to one under new keys with
+// `mais` columns besides quantity, unit price and item, and the header's total rewritten when
+// the kind keeps one. Inside the caller's transaction.
+void ConfereServicosAtivos(const Definicao& servicos, qint64 idOrigem, const QString& recusa,
+                           db::Connection& c);
+void CopiaLinhas(const Definicao& linhas, qint64 idOrigem, qint64 idNovo,
+                 const std::vector<core::NomeSql>& mais, db::Connection& c);
+
 // The observations of a document that still exists and is open, and the log line; an empty
 // `naoAberto` writes them in any situation. `coluna`: another observations column.
 // `inexistente`: the refusal of a document gone meanwhile; empty: `naoAberto`.

@@ -172,7 +172,7 @@ ResultadoTransformacao Transformar(qint64 IdOrcamentoOrdemServicos, db::DataSet*
         t.commit();
     } catch (const core::Recusa& e) {
         ExibeMensagem(e.texto());
-        return {.fechar = true};
+        return {.ordem = std::nullopt, .fechar = true};
     } catch (const LinhaRecusada& e) {
         ExibeMensagem(e.recusa());
         ExibeMensagem(kFalha + e.falha());

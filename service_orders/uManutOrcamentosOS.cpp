@@ -42,54 +42,6 @@ const documento::Definicao& LinhasSemJuntar() {
     return d;
 }
 
-// A service now inactive or blocked refuses the duplicate, named.
-void confereServicos(qint64 idOrigem, db::Connection& c) {
-    db::Query q(QStringLiteral("SELECT ser.codigo, ser.descricao FROM servicos_orcamentos_os i "
-                               "LEFT OUTER JOIN servicos ser ON (i.id_servico = ser.id_servico) "
-                               "WHERE i.id_orcamento_ordem_servicos = :id AND "
-                               "ser.ativo_inativo_bloqueado IN ('I', 'B') "
-                               "ORDER BY i.id_servico_orcamento_os"),
-                c);
-    q.bind(QStringLiteral("id"), idOrigem);
-    q.exec();
-    if (q.next())
-        throw core::Recusa(
-            QStringLiteral("O serviço %1/%2 está inativo ou bloqueado, esse orçamento de ordem de "
-                           "serviços não pode ser duplicado, orçamentos de ordens de serviços que "
-                           "possuem servicos inativos ou bloqueados não podem ser duplicados")
-                .arg(q.value(0).toString().trimmed(), q.value(1).toString()));
-}
-
-// The service lines one to one under new keys, and the copy's total over them.
-void copiaServicos(qint64 idOrigem, qint64 idNovo, db::Connection& c) {
-    const documento::Definicao& d = TdmOrcamentosOS::Servicos();
-    db::Query q(QStringLiteral("SELECT quantidade, valor_unitario, id_servico FROM "
-                               "servicos_orcamentos_os WHERE id_orcamento_ordem_servicos = :id "
-                               "ORDER BY id_servico_orcamento_os"),
-                c);
-    q.bind(QStringLiteral("id"), idOrigem);
-    q.exec();
-    std::vector<std::array<db::Value, 3>> linhas;
-    while (q.next()) linhas.push_back({q.value(0), q.value(1), q.value(2)});
-    q.close();
-    if (linhas.empty()) return;
-    // The table stays locked to the commit, so the keys after the first are ours too.
-    qint64 chave = core::RetornaProximoIdTravado(d.tabelaLinhas, d.chaveLinha, c);
-    for (const auto& l : linhas)
-        db::Query::execute(
-            QStringLiteral("INSERT INTO servicos_orcamentos_os (id_servico_orcamento_os, "
-                           "id_orcamento_ordem_servicos, quantidade, valor_unitario, id_servico) "
-                           "VALUES (:chave, :id, :quantidade, :valor, :servico)"),
-            {{QStringLiteral("chave"), chave++},
-             {QStringLiteral("id"), idNovo},
-             {QStringLiteral("quantidade"), l[0]},
-             {QStringLiteral("valor"), l[1]},
-             {QStringLiteral("servico"), l[2]}},
-            c);
-    // A copy without product lines gets its total here; each product line rewrites it again.
-    documento::AtualizaTotal(d, idNovo, c);
-}
-
 qint64 codigoDe(qint64 id, db::Connection& c) {
     db::Query q(QStringLiteral("SELECT codigo FROM orcamentos_ordens_servicos WHERE "
                                "id_orcamento_ordem_servicos = :id"),
@@ -249,8 +201,21 @@ const documento::Satelites& SatelitesOrcamentoOS() {
                  "podem ser duplicados"),
              .log = QStringLiteral("Orçamento de ordem de serviços:%1 duplicado, código do novo "
                                    "orçamento de ordem de serviços:%2"),
-             .confere = confereServicos,
-             .copiaLinhas = copiaServicos},
+             .confere =
+                 [](qint64 idOrigem, db::Connection& c) {
+                     documento::ConfereServicosAtivos(
+                         TdmOrcamentosOS::Servicos(), idOrigem,
+                         QStringLiteral("O serviço %1/%2 está inativo ou bloqueado, esse orçamento "
+                                        "de ordem de serviços não pode ser duplicado, orçamentos "
+                                        "de ordens de serviços que possuem servicos inativos ou "
+                                        "bloqueados não podem ser duplicados"),
+                         c);
+                 },
+             // One to one; a copy without product lines gets its total here.
+             .copiaLinhas =
+                 [](qint64 idOrigem, qint64 idNovo, db::Connection& c) {
+                     documento::CopiaLinhas(TdmOrcamentosOS::Servicos(), idOrigem, idNovo, {}, c);
+                 }},
         .emUsoCampo = QStringLiteral("O código %1 já está sendo utilizado para outro orçamento de "
                                      "ordem de serviço, tente outro código."),
         .emUsoDuplicar = QStringLiteral("O código %1 já está sendo utilizado para outro "

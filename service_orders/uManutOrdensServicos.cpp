@@ -30,53 +30,6 @@ const QString& SelectLista() {
     return s;
 }
 
-// A service now inactive or blocked refuses the duplicate, named.
-void confereServicos(qint64 idOrigem, db::Connection& c) {
-    db::Query q(QStringLiteral("SELECT ser.codigo, ser.descricao FROM servicos_ordens_servicos i "
-                               "LEFT OUTER JOIN servicos ser ON (i.id_servico = ser.id_servico) "
-                               "WHERE i.id_ordem_servicos = :id AND "
-                               "ser.ativo_inativo_bloqueado IN ('I', 'B') "
-                               "ORDER BY i.id_servico_ordem_servicos"),
-                c);
-    q.bind(QStringLiteral("id"), idOrigem);
-    q.exec();
-    if (q.next())
-        throw core::Recusa(
-            QStringLiteral("O serviço %1/%2 está inativo ou bloqueado, essa ordem de serviços não "
-                           "pode ser duplicada, ordens de serviços que possuem servicos inativos "
-                           "ou bloqueados não podem ser duplicadas")
-                .arg(q.value(0).toString().trimmed(), q.value(1).toString()));
-}
-
-// The services as they stand, each line on its own at its stored price and commission.
-void copiaServicos(qint64 idOrigem, qint64 idNovo, db::Connection& c) {
-    const documento::Definicao& d = TDmOrdensServicos::Servicos();
-    db::Query q(QStringLiteral("SELECT quantidade, valor_unitario, id_servico, comissao FROM "
-                               "servicos_ordens_servicos WHERE id_ordem_servicos = :id ORDER BY "
-                               "id_servico_ordem_servicos"),
-                c);
-    q.bind(QStringLiteral("id"), idOrigem);
-    q.exec();
-    std::vector<std::array<db::Value, 4>> linhas;
-    while (q.next()) linhas.push_back({q.value(0), q.value(1), q.value(2), q.value(3)});
-    q.close();
-    if (linhas.empty()) return;
-    // The table stays locked to the commit, so the keys after the first are ours too.
-    qint64 chave = core::RetornaProximoIdTravado(d.tabelaLinhas, d.chaveLinha, c);
-    for (const auto& l : linhas)
-        db::Query::execute(
-            QStringLiteral("INSERT INTO servicos_ordens_servicos (id_servico_ordem_servicos, "
-                           "id_ordem_servicos, quantidade, valor_unitario, id_servico, comissao) "
-                           "VALUES (:chave, :id, :quantidade, :valor, :servico, :comissao)"),
-            {{QStringLiteral("chave"), chave++},
-             {QStringLiteral("id"), idNovo},
-             {QStringLiteral("quantidade"), l[0]},
-             {QStringLiteral("valor"), l[1]},
-             {QStringLiteral("servico"), l[2]},
-             {QStringLiteral("comissao"), l[3]}},
-            c);
-}
-
 // The five extra fields' captions, as the settings name them.
 QStringList rotulosCampos() {
     const Ambiente& a = AMB();
@@ -238,8 +191,23 @@ const documento::Satelites& SatelitesOrdemServicos() {
                  "ordens de serviços que possuem produtos inativos não podem ser duplicadas"),
              .log = QStringLiteral(
                  "Ordem de Serviços:%1 duplicada, código da nova ordem de serviços:%2"),
-             .confere = confereServicos,
-             .copiaLinhas = copiaServicos},
+             // A service now inactive or blocked refuses it, named; the services are copied as
+             // they stand, each line on its own at its stored price and commission.
+             .confere =
+                 [](qint64 idOrigem, db::Connection& c) {
+                     documento::ConfereServicosAtivos(
+                         TDmOrdensServicos::Servicos(), idOrigem,
+                         QStringLiteral("O serviço %1/%2 está inativo ou bloqueado, essa ordem de "
+                                        "serviços não pode ser duplicada, ordens de serviços que "
+                                        "possuem servicos inativos ou bloqueados não podem ser "
+                                        "duplicadas"),
+                         c);
+                 },
+             .copiaLinhas =
+                 [](qint64 idOrigem, qint64 idNovo, db::Connection& c) {
+                     documento::CopiaLinhas(TDmOrdensServicos::Servicos(), idOrigem, idNovo,
+                                            {"comissao"}, c);
+                 }},
         .emUsoCampo = QStringLiteral("O código %1 já está sendo utilizado para outra ordem de "
                                      "serviço, tente outro código."),
         .emUsoDuplicar = QStringLiteral("O código %1 já está sendo utilizado para outra ordem de "
