@@ -143,6 +143,9 @@ const cadastro::Definicao& DefinicaoOrcamentosOS() {
                 .busca = cadastro::BuscaRapida{.rotulo = QStringLiteral("Código:"),
                                                .condicao = QStringLiteral("o.codigo = :codigo"),
                                                .parametro = QStringLiteral("codigo"),
+                                               .nenhum = QStringLiteral(
+                                                   "Nenhum orçamento de ordem de serviços com "
+                                                   "esse código está cadastrado no sistema."),
                                                .comCaixas = true},
                 .maisBuscas = {buscaCampo()},
                 .colunaCor = QStringLiteral("SITUACAO"),

@@ -430,8 +430,16 @@ TEST_F(ListaOrcamentosOS, ListSearchesRefusesAndDeletes) {
         l.cbCancelados->setChecked(false);
         EXPECT_EQ(buscaCodigo(QStringLiteral("102")), QString());
         l.cbCancelados->setChecked(true);
-        for (const char* texto : {"1A", "'", "%", "101 OR 1=1"})
+        // What is not a code is told as no quote of that code.
+        for (const char* texto : {"1A", "'", "%", "101 OR 1=1"}) {
+            dialogos.clear();
             EXPECT_EQ(buscaCodigo(QString::fromLatin1(texto)), QString()) << texto;
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("Nenhum orçamento de ordem de serviços com esse código está "
+                                     "cadastrado no sistema."))
+                << texto;
+        }
+        dialogos.clear();
 
         const auto buscaCampo = [&](int item, const char* texto) {
             l.cbBuscaCampo->setCurrentIndex(item);
@@ -460,6 +468,17 @@ TEST_F(ListaOrcamentosOS, ListSearchesRefusesAndDeletes) {
             b->setChecked(false);
         l.Filtrar(QString());
         EXPECT_EQ(grade(), QString());
+        const std::pair<TBitBtnZk*, const char*> semLinha[] = {
+            {l.btnContinuar, "de ordem de serviço que deseja continuar."},
+            {l.btnCancelar, "de ordem de serviço que deseja cancelar."},
+            {l.btnExcluir, "de ordem de serviços que deseja excluir."},
+            {l.btnDuplicar, "de ordem de serviços que deseja duplicar."},
+            {l.btnAlterarCodigo, "de ordem de serviços que deseja alterar o código."}};
+        for (const auto& [botao, fim] : semLinha) {
+            botao->click();
+            EXPECT_EQ(dialogos.lastText(), QStringLiteral("É necessário selecionar o orçamento ") +
+                                               QString::fromUtf8(fim));
+        }
         for (TCheckBoxZk* b : {l.cbAbertos, l.cbTransformados, l.cbCancelados}) b->setChecked(true);
         l.edCodigo->setText(QStringLiteral("102"));
         l.Filtrar(QStringLiteral("BuscaRapida"));
