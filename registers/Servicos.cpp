@@ -189,16 +189,16 @@ const Definicao& DefinicaoServicos() {
     return d;
 }
 
-db::Currency TDmServicos::RetornaComissao(int IdServico) {
-    db::Query q(QStringLiteral("SELECT comissao FROM servicos WHERE id_servico = :id_servico"));
+db::Currency TDmServicos::RetornaComissao(int IdServico, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT comissao FROM servicos WHERE id_servico = :id_servico"), c);
     q.bind(QStringLiteral("id_servico"), IdServico);
     q.exec();
     if (!q.next())
         throw std::runtime_error(
             "Não foi possível encontrar o serviço. Modulo:DmServicos.RetornaComissao");
-    const db::Currency c = q.value(0).toCurrency();
+    const db::Currency comissao = q.value(0).toCurrency();
     q.close();
-    return c;
+    return comissao;
 }
 
 bool TDmServicos::IsServicoAtivo(int IdServico) {

@@ -4,6 +4,7 @@
 
 #include "core/cadastro/uDadosCadastro.h"
 #include "core/cadastro/uManutCadastro.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 
 namespace db {
@@ -29,7 +30,8 @@ public:
     db::DataSet* const CdsServicos = lista;
 
     // The commission percentage; throws when the service does not exist.
-    static db::Currency RetornaComissao(int IdServico);
+    static db::Currency RetornaComissao(int IdServico,
+                                        db::Connection& c = db::Connection::instance());
     // Only an active ("A") service may go into a service order or quote.
     static bool IsServicoAtivo(int IdServico);
     // The notes; empty when the service does not exist.

@@ -116,7 +116,7 @@ OrdemGerada Transforma(qint64 IdOrcamentoOrdemServicos, const std::function<void
         "id_orcamento_ordem_servicos = :id ORDER BY id_servico_orcamento_os",
         IdOrcamentoOrdemServicos, c);
     // A service gone from the register stops the conversion with the register's own sentence.
-    for (const Linha& s : servicos) TDmServicos::RetornaComissao(int(s.item));
+    for (const Linha& s : servicos) TDmServicos::RetornaComissao(int(s.item), c);
 
     OrdemGerada o;
     o.id = documento::InsereCabecalho(TDmOrdensServicos::Produtos(), o.codigo, colunas, {}, c);

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <cstdio>
+#include <future>
 
 #include "core/Recusa.h"
 #include "core/cadastro/PainelPeriodo.h"
@@ -20,6 +21,7 @@
 #include "service_orders/uManutOrcamentosOS.h"
 #include "tests/sales/Vendas.h"
 #include "tests/support/CapturaTela.h"
+#include "tests/support/Concorrencia.h"
 
 using namespace test;
 
@@ -285,6 +287,41 @@ TEST_F(TransformaOrcamentoOS, AFailedLineLeavesNothingWritten) {
         EXPECT_EQ(nadaGravado(), QStringLiteral("0|0|0|0|A"));
         EXPECT_EQ(estoque(1), R("10"));
     }
+}
+
+// Two workstations turning the same quote at once: the second waits for the first's commit and
+// is then refused, so one order is made.
+TEST_F(TransformaOrcamentoOS, TwoWorkstationsTurningOneQuoteMakeOneOrder) {
+    orcamento(1);
+    produtoNoOrcamento(1, 1, 1, "1", "100");
+    servicoNoOrcamento(1, 1, 1, "1", "50");
+    db::Connection outra, monitor;
+    outra.open(banco.params());
+    monitor.open(banco.params());
+    std::future<QString> segunda;
+    {
+        db::Transaction t;
+        orcamentos_os::Transforma(1);
+        segunda = std::async(std::launch::async, [&]() -> QString {
+            try {
+                db::Transaction t2(outra);
+                orcamentos_os::Transforma(1, {}, outra);
+                t2.commit();
+            } catch (const core::Recusa& e) {
+                return e.texto();
+            }
+            return {};
+        });
+        EXPECT_TRUE(AguardaOutraConexaoBloqueada(monitor, QStringLiteral("WITH LOCK")));
+        t.commit();
+    }
+    EXPECT_EQ(segunda.get(),
+              QStringLiteral("O orçamento de ordens de serviços não pode ser transformado em "
+                             "ordens de serviços, o orçamento não está em aberto."));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT (SELECT COUNT(*) FROM ordens_servicos), (SELECT "
+                                    "COUNT(*) FROM mov_estoque) FROM rdb$database")),
+              QStringLiteral("1|1"));
+    EXPECT_EQ(estoque(1), R("9"));
 }
 
 // Without the permission nothing happens beyond its refusal; an unknown key is not open.
