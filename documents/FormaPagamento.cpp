@@ -14,20 +14,20 @@ TfFormaPagamentoDocumento::TfFormaPagamentoDocumento(QWidget* parent, const Decl
     setWindowTitle(QStringLiteral("Escolha a Forma de Pagamento"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* h = new QHBoxLayout(this);
-    auto botao = [&](const char* nome, const QString& texto) {
+    auto botao = [&](const QString& nome, const QString& texto) {
         auto* b = new TBitBtnZk(texto, this);
-        b->setObjectName(QLatin1String(nome));
+        b->setObjectName(nome);
         h->addWidget(b);
         return b;
     };
     using F = dominio::FormaPagamentoVenda;
-    const std::pair<F, const char*> nomes[] = {{F::AVista, "btnVista"},
-                                               {F::APrazo, "btnPrazo"},
-                                               {F::Cheque, "btnCheque"},
-                                               {F::Cartao, "btnCartao"},
-                                               {F::Deposito, "btnDeposito"}};
+    const std::pair<F, QString> nomes[] = {{F::AVista, QStringLiteral("btnVista")},
+                                           {F::APrazo, QStringLiteral("btnPrazo")},
+                                           {F::Cheque, QStringLiteral("btnCheque")},
+                                           {F::Cartao, QStringLiteral("btnCartao")},
+                                           {F::Deposito, d.nomeDeposito}};
     for (const finalizacao::FormaPagamento& forma : d.tipo->formas) {
-        const char* nome = "";
+        QString nome;
         for (const auto& [f, n] : nomes)
             if (f == forma.forma) nome = n;
         TBitBtnZk* b = botao(nome, forma.rotulo);
@@ -39,12 +39,14 @@ TfFormaPagamentoDocumento::TfFormaPagamentoDocumento(QWidget* parent, const Decl
             close();
         });
     }
-    btnVista = botoes_.at(F::AVista);
-    btnPrazo = botoes_.at(F::APrazo);
-    btnCheque = botoes_.at(F::Cheque);
-    btnCartao = botoes_.at(F::Cartao);
-    btnDeposito = botoes_.at(F::Deposito);
-    btnFechar = botao("btnFechar", QStringLiteral("Fechar"));
+    const std::pair<F, TBitBtnZk**> membros[] = {{F::AVista, &btnVista},
+                                                 {F::APrazo, &btnPrazo},
+                                                 {F::Cheque, &btnCheque},
+                                                 {F::Cartao, &btnCartao},
+                                                 {F::Deposito, &btnDeposito}};
+    for (const auto& [f, membro] : membros)
+        if (const auto b = botoes_.find(f); b != botoes_.end()) *membro = b->second;
+    btnFechar = botao(QStringLiteral("btnFechar"), QStringLiteral("Fechar"));
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
 }
 
@@ -59,12 +61,10 @@ void TfFormaPagamentoDocumento::formShow() {
     // Only buttons here: Enter presses the focused one, and every document starts on the first.
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(true);
     btnVista->setFocus();
-    btnPrazo->setVisible(true);
-    btnCheque->setVisible(true);
     const qint64 cliente = idCliente();
-    if (cliente > 0 && !declaracao_.deixaAtrasada() &&
-        TDmClientes::TemContasAReceberAtrasada(cliente)) {
-        btnPrazo->setVisible(false);
-        btnCheque->setVisible(false);
-    }
+    const bool credito = cliente <= 0 || !declaracao_.deixaAtrasada ||
+                         declaracao_.deixaAtrasada() ||
+                         !TDmClientes::TemContasAReceberAtrasada(cliente);
+    for (TBitBtnZk* b : {btnPrazo, btnCheque})
+        if (b) b->setVisible(credito);
 }

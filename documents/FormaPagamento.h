@@ -14,7 +14,8 @@ class TBitBtnZk;
 // in the table's order, each behind its permission and the kind's own check, then the kind's
 // finishing form; whatever happened there, the chooser closes behind it. The credit buttons
 // (instalments, cheque) hide for a customer with overdue receivables unless the kind's setting
-// allows them. Writes nothing.
+// allows them (a kind without customers hides none). A payment form the kind lacks has no
+// button: its pointer stays null. Writes nothing.
 class TfFormaPagamentoDocumento : public ui::FormBase {
     Q_OBJECT
 public:
@@ -23,9 +24,12 @@ public:
         QString nomeObjeto;
         // The setting that lets a customer with overdue receivables buy on credit.
         std::function<bool()> deixaAtrasada;
+        // The deposit button's object name, where the kind calls it otherwise.
+        QString nomeDeposito = QStringLiteral("btnDeposito");
     };
 
-    TBitBtnZk *btnVista, *btnPrazo, *btnCheque, *btnCartao, *btnDeposito, *btnFechar;
+    TBitBtnZk *btnVista = nullptr, *btnPrazo = nullptr, *btnCheque = nullptr, *btnCartao = nullptr,
+              *btnDeposito = nullptr, *btnFechar = nullptr;
 
 protected:
     TfFormaPagamentoDocumento(QWidget* parent, const Declaracao& d);
