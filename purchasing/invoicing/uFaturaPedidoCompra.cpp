@@ -2,13 +2,11 @@
 
 #include <QFontMetrics>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QWindow>
 #include <algorithm>
 
 #include "core/Funcoes.h"
 #include "core/Mensagens.h"
-#include "core/Permissoes.h"
 #include "core/Recusa.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
@@ -335,68 +333,39 @@ void TfFaturaPedidoCompraTransferencia::btnConfirmarClick() {
 
 // ---- the chooser
 
-TfFormaPagamentoPedidoCompra::TfFormaPagamentoPedidoCompra(QWidget* parent) : ui::FormBase(parent) {
-    setObjectName(QStringLiteral("fFormaPagamentoPedidoCompra"));
-    setWindowTitle(QStringLiteral("Escolha a Forma de Pagamento"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    auto* h = new QHBoxLayout(this);
-    auto botao = [&](const char* nome, const QString& texto) {
-        auto* b = new TBitBtnZk(texto, this);
-        b->setObjectName(QLatin1String(nome));
-        h->addWidget(b);
-        return b;
-    };
-    const struct {
-        F forma;
-        const char* nome;
-        const char* semFornecedor;  // none: the form needs no supplier
-    } botoes[] = {
-        {F::AVista, "btnVista", nullptr},
-        {F::APrazo, "btnPrazo",
-         "Para faturar um pedido a prazo é necessário que o fornecedor esteja cadastrado."},
-        {F::Cheque, "btnCheque",
-         "Para faturar um pedido com cheques é necessário que o fornecedor esteja cadastrado."},
-        {F::Deposito, "btnTransferencia",
-         "Para faturar um pedido com PIX/transferência é necessário que o fornecedor esteja "
-         "cadastrado."}};
-    std::vector<TBitBtnZk*> feitos;
-    for (const auto& b : botoes) {
-        const finalizacao::FormaPagamento& forma = FaturamentoPedidoCompra().forma(b.forma);
-        TBitBtnZk* botaoForma = botao(b.nome, forma.rotulo);
-        feitos.push_back(botaoForma);
-        const char* semFornecedor = b.semFornecedor;
-        connect(botaoForma, &QPushButton::clicked, this, [this, &forma, semFornecedor] {
-            if (!TemPermissao(forma.permissao, true)) return;
-            if (semFornecedor && Pedido->edCodFor->text().trimmed().isEmpty()) {
-                ExibeMensagem(QString::fromUtf8(semFornecedor));
-                return;
-            }
-            TfFaturaPedidoCompra* tela = TelaFaturamento(forma.forma);
-            if (!tela) {
-                ExibeMensagem(
-                    QStringLiteral("Esta forma de faturamento ainda não está disponível."));
-                return;
-            }
-            tela->abre(*Pedido);
-            close();
-        });
-    }
-    btnVista = feitos[0];
-    btnPrazo = feitos[1];
-    btnCheque = feitos[2];
-    btnTransferencia = feitos[3];
-    btnFechar = botao("btnFechar", QStringLiteral("Fechar"));
-    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
-}
+TfFormaPagamentoPedidoCompra::TfFormaPagamentoPedidoCompra(QWidget* parent)
+    : TfFormaPagamentoDocumento(parent,
+                                {.tipo = &FaturamentoPedidoCompra(),
+                                 .nomeObjeto = QStringLiteral("fFormaPagamentoPedidoCompra"),
+                                 .nomeDeposito = QStringLiteral("btnTransferencia")}),
+      btnTransferencia(btnDeposito) {}
 
 void TfFormaPagamentoPedidoCompra::abre(TfDadosPedidosCompras& pedido) {
     Pedido = &pedido;
     showModal();
 }
 
-void TfFormaPagamentoPedidoCompra::formShow() {
-    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(true);
-    btnVista->setFocus();
+qint64 TfFormaPagamentoPedidoCompra::idCliente() const {
+    return 0;  // a supplier has no credit to check
+}
+
+bool TfFormaPagamentoPedidoCompra::confere(F forma) {
+    if (forma == F::AVista || !Pedido->edCodFor->text().trimmed().isEmpty()) return true;
+    const std::pair<F, const char*> semFornecedor[] = {
+        {F::APrazo,
+         "Para faturar um pedido a prazo é necessário que o fornecedor esteja cadastrado."},
+        {F::Cheque,
+         "Para faturar um pedido com cheques é necessário que o fornecedor esteja cadastrado."},
+        {F::Deposito,
+         "Para faturar um pedido com PIX/transferência é necessário que o fornecedor esteja "
+         "cadastrado."}};
+    for (const auto& [f, texto] : semFornecedor)
+        if (f == forma) ExibeMensagem(QString::fromUtf8(texto));
+    return false;
+}
+
+void TfFormaPagamentoPedidoCompra::abreForma(F forma) {
+    if (TfFaturaPedidoCompra* tela = TelaFaturamento(forma)) tela->abre(*Pedido);
 }
 
 TfFormaPagamentoPedidoCompra& FormaPagamentoPedidoCompra() {

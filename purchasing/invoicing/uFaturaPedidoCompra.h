@@ -4,6 +4,7 @@
 
 #include "core/Dominio.h"
 #include "documents/FinalizaDocumento.h"
+#include "documents/FormaPagamento.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/FormBase.h"
 
@@ -89,9 +90,9 @@ protected:
     void formShow() override;
 };
 
-// "Escolha a Forma de Pagamento" of a purchase order: one button per payment form behind its
-// permission (and, but for cash, a supplier on the entry form); writes nothing.
-class TfFormaPagamentoPedidoCompra : public ui::FormBase {
+// "Escolha a Forma de Pagamento" of a purchase order: its four payment forms, all but cash
+// behind a supplier on the entry form; writes nothing.
+class TfFormaPagamentoPedidoCompra : public TfFormaPagamentoDocumento {
     Q_OBJECT
 public:
     explicit TfFormaPagamentoPedidoCompra(QWidget* parent = nullptr);
@@ -99,10 +100,12 @@ public:
     TfDadosPedidosCompras* Pedido = nullptr;
     QString Local;  // "Faturar" or "Receber", set by the entry form
 
-    TBitBtnZk *btnVista, *btnPrazo, *btnCheque, *btnTransferencia, *btnFechar;
+    TBitBtnZk* btnTransferencia;  // the deposit button, under the purchase's name
 
 protected:
-    void formShow() override;
+    qint64 idCliente() const override;
+    bool confere(dominio::FormaPagamentoVenda forma) override;
+    void abreForma(dominio::FormaPagamentoVenda forma) override;
 };
 
 TfFormaPagamentoPedidoCompra& FormaPagamentoPedidoCompra();
