@@ -8,6 +8,7 @@
 #include "core/Recusa.h"
 #include "core/ValorOrcamento.h"
 #include "core/usuarios/Log.h"
+#include "documents/Descontos.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/db/Retry.h"
@@ -310,19 +311,11 @@ void TDmOrcamentosVendas::CancelarExcluir(qint64 IdOrcamentoVenda, const QString
 
 std::optional<QString> ChecaDescontoMaximo(const QString& letra, Currency valor, Currency total,
                                            Currency maximo) {
-    const auto excede =
-        std::optional<QString>(QStringLiteral("Desconto maior que o desconto máximo permitido."));
-    Currency percentual = valor;
-    if (letra == QLatin1String("R")) {
-        if (valor <= Currency()) return std::nullopt;
-        // No percentage of nothing: any amount off a quote worth nothing is over the limit.
-        if (total <= Currency())
-            return QStringLiteral(
-                "O orçamento de venda não tem valor, não é possível dar um "
-                "desconto em reais com o desconto limitado.");
-        percentual = Currency::div(Currency::mul(valor, Currency::fromUnits(100)), total);
-    }
-    const auto r2 = [](Currency v) { return v.rounded(2, db::Rounding::HalfAwayFromZero); };
-    if (r2(percentual) > r2(maximo)) return excede;
-    return std::nullopt;
+    // No percentage of nothing: any amount off a quote worth nothing is over the limit.
+    if (letra == QLatin1String("R") && valor > Currency() && total <= Currency())
+        return QStringLiteral(
+            "O orçamento de venda não tem valor, não é possível dar um "
+            "desconto em reais com o desconto limitado.");
+    if (descontos::DentroDoMaximo({letra, valor, total}, maximo)) return std::nullopt;
+    return QStringLiteral("Desconto maior que o desconto máximo permitido.");
 }

@@ -81,9 +81,9 @@ public:
                                           db::Connection& c = db::Connection::instance());
 };
 
-// The refusal of a discount above the maximum percentage, or nothing when it passes: "R" is
-// turned into a percentage of the products' total. A limit on a quote worth nothing lets only a
-// zero discount in reais pass.
+// The refusal of a discount above the maximum percentage, or nothing when it passes: the
+// documents' own test (descontos::DentroDoMaximo), "R" taken as a percentage of the products'
+// total. A limit on a quote worth nothing lets only a zero discount in reais pass.
 std::optional<QString> ChecaDescontoMaximo(const QString& letra, db::Currency valor,
                                            db::Currency total, db::Currency maximo);
 

@@ -334,6 +334,25 @@ TEST_F(Orcamentos, TheDiscountHeldUnderTheLimit) {
     });
 }
 
+// At the rounding edge the percentage goes to cents half to even, as every document's limit:
+// R$ 20,01 of 200,00 is 10,005 %, within 10 %; R$ 20,03 is 10,015 %, over it.
+TEST_F(Orcamentos, TheDiscountLimitRoundsHalfToEven) {
+    configura(QStringLiteral("limitar_desconto = 'S', desconto_maximo = 10"));
+    noOrcamento(QStringLiteral("Novo"), [&](Form& f) {
+        inclui(f, 1, "20,000");
+        ASSERT_EQ(f.IDOrcamentoVenda, 1) << dialogos.lastText().toStdString();
+        dialogos.clear();
+        desconto(f, 0, "20,01");
+        EXPECT_TRUE(dialogos.shown.empty()) << dialogos.lastText().toStdString();
+        EXPECT_EQ(total(), R("179.99"));
+        desconto(f, 0, "20,03");
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Desconto maior que o desconto máximo permitido."));
+        EXPECT_EQ(total(), R("179.99"));
+        f.close();
+    });
+}
+
 // A quote cancelled on another workstation refuses the discount, the payment terms and a line,
 // and the entry form closes.
 TEST_F(Orcamentos, AQuoteCancelledElsewhereRefusesChanges) {
