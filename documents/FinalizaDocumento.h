@@ -55,6 +55,7 @@ public:
     // An amount typed in an edit, to the cent: a field confirmed with Alt+C before it was left
     // may still hold 200,005, which the money rows would store as another amount.
     static db::Currency reais(const TEditZk* e);
+    static QString textoMoeda(db::Currency v);  // "R$ 1.234,56"
 
     // False after a range refusal (the discount reset and focused, the result not recomputed).
     bool CalculaValorTotal();
@@ -85,7 +86,6 @@ protected:
 
     // The totals as a new showing starts them: R$ 0,00, both kinds on reais.
     void reinicia();
-    static QString textoMoeda(db::Currency v);  // "R$ 1.234,56"
     db::Currency total() const;
     finalizacao::Desconto desconto() const;
     finalizacao::Desconto acrescimo() const;  // R$ 0,00 without an addition

@@ -158,6 +158,8 @@ Documento Finaliza(const Tipo& t, const Pedido& p, db::Connection& c) {
     v.liquido = Liquido(p.total, p.desconto, t.acrescimo ? p.acrescimo : Desconto{});
     if (t.segundoDesconto) v.liquido += Liquido(p.segundo.total, p.segundo.desconto);
     if (t.adiantamentos && v.aReceber() < Currency()) recusa(t.adiantamentos->maiorQueLiquido);
+    if (t.adiantamentos && p.adiantamentoMostrado && *p.adiantamentoMostrado != v.adiantamento)
+        recusa(t.adiantamentos->mudaram);
     if (t.comissao && v.idVendedor > 0) {
         v.comissao = documento::CalculaComissao(d, p.idDocumento, c);
         if (t.segundoDesconto)
@@ -197,7 +199,8 @@ Documento Finaliza(const Tipo& t, const Pedido& p, db::Connection& c) {
     for (size_t i = 0; i < colunas.size(); ++i)
         sql += QStringLiteral(", ") + n(colunas[i].coluna) + QStringLiteral(" = :p%1").arg(i);
     db::Query upd(sql + QStringLiteral(" WHERE ") + n(d.chave) + QStringLiteral("=:id"), c);
-    upd.bind(QStringLiteral("valor_total"), p.valorTotal.value_or(v.liquido));
+    upd.bind(QStringLiteral("valor_total"),
+             p.valorTotal ? *p.valorTotal + v.adiantamento : v.liquido);
     for (size_t i = 0; i < colunas.size(); ++i)
         upd.bind(QStringLiteral("p%1").arg(i), colunas[i].valor);
     upd.bind(QStringLiteral("id"), p.idDocumento);

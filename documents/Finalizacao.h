@@ -58,6 +58,10 @@ struct Adiantamentos {
     core::NomeSql coluna;
     dominio::Modulo modulo;
     QString maiorQueLiquido;
+    // The advances changed since the form showed them.
+    QString mudaram = QStringLiteral(
+        "O valor dos adiantamentos mudou desde que a janela foi aberta, feche a janela e tente "
+        "novamente.");
 };
 
 // A kind that stores when its document was finished, in the header's columns `data` and `hora`:
@@ -168,6 +172,9 @@ struct Momento {
 struct Complemento {
     Segundo segundo;
     Momento momento;
+    // The advances the form showed and charged no more: others recorded meanwhile on another
+    // workstation refuse the finishing (none: not compared).
+    std::optional<db::Currency> adiantamento;
     Complemento() = default;
     Complemento(const Segundo& s, const Momento& m = {}) : segundo(s), momento(m) {}
 };
@@ -185,8 +192,10 @@ struct Pedido {
     // Payment forms that split the money (down payment, instalments, cheques, card rows) write
     // one commission per piece themselves, from `Venda::comissao`; no document-wide row then.
     bool comissaoRepartida = false;
-    // The stored total when it is not the net amount (instalments with interest).
+    // What the payment form charges when it is not the net amount (instalments with interest);
+    // the stored total adds the advances to it.
     std::optional<db::Currency> valorTotal;
+    std::optional<db::Currency> adiantamentoMostrado;  // `Complemento::adiantamento`
     // The payment form's money rows, after the commission and before the header's update.
     std::function<void(const Documento&, db::Connection&)> gravaPagamento;
     std::vector<documento::Coluna> colunas;  // the payment form's own columns of the header

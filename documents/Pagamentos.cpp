@@ -26,6 +26,7 @@ finalizacao::Pedido pedido(const Dados& d, const finalizacao::FormaPagamento& fo
     p.desconto = d.desconto;
     p.segundo = extra.segundo;
     p.momento = extra.momento;
+    p.adiantamentoMostrado = extra.adiantamento;
     p.formaPagamento = forma.forma;
     if constexpr (requires { d.fatura; }) {
         p.acrescimo = d.fatura.acrescimo;

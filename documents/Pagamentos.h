@@ -63,7 +63,7 @@ struct PrazoPedido {
     db::Currency total;
     finalizacao::Desconto desconto;
     db::Currency entrada;
-    db::Currency valorTotalJuros;  // down payment plus the instalments with interest
+    db::Currency valorTotalJuros;  // down payment plus the instalments with interest (no advances)
     bool todoDia = false;
     int dias = 0, carencia = 0;
     db::Currency juros;  // percentage per instalment
@@ -95,7 +95,7 @@ struct CartaoPedido {
     int numeroParcelas = 1;
     db::Currency juros;       // the interest typed, a percentage
     db::Currency entrada;     // the down payment
-    db::Currency valorTotal;  // the total with discount and interest shown
+    db::Currency valorTotal;  // the total with discount and interest shown, less any advances
 };
 void GravaCartao(const finalizacao::Tipo& t, const CartaoPedido& dados, db::Connection& c,
                  const finalizacao::Complemento& extra = {});

@@ -5,11 +5,9 @@
 #include "core/Dominio.h"
 #include "core/Funcoes.h"
 #include "core/Mensagens.h"
-#include "core/PlanoParcelas.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
-#include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/LookupCombo.h"
@@ -18,50 +16,17 @@
 
 using db::Currency;
 
-namespace {
-
-QString juros(Currency v) {
-    return zk::formataNumero(v.toString(4), zk::EstiloNumero::Numero, 4)
-               .value_or(QStringLiteral("0,0000")) +
-           QStringLiteral("%");
-}
-
-TEditZk* edit(QWidget* dono, const char* nome) {
-    auto* e = new TEditZk(dono);
-    e->setObjectName(QLatin1String(nome));
-    e->setNumero(true);
-    e->setAlignment(Qt::AlignRight);
-    return e;
-}
-
-TEditZk* valor(QWidget* dono, const char* nome, bool somenteLeitura) {
-    TEditZk* e = edit(dono, nome);
-    e->setMoeda(true);
-    e->setCasaDecimal(2);
-    if (somenteLeitura) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
-    return e;
-}
-
-}  // namespace
-
-TfFinalizaVendaCartao::TfFinalizaVendaCartao(QWidget* parent) : TfFinalizaVenda(parent) {
+TfFinalizaVendaCartao::TfFinalizaVendaCartao(QWidget* parent)
+    : TfFinalizaVenda(parent),
+      Cartao(new BlocoCartao(this, DmVendas().CdsCartoes)),
+      cbCartoes(Cartao->cbCartoes),
+      edNumeroParcelas(Cartao->edNumeroParcelas),
+      edJuros(Cartao->edJuros),
+      edEntrada(Cartao->edEntrada),
+      edValorParcela(Cartao->edValorParcela),
+      edValorTotalDescontoJuros(Cartao->edValorTotalDescontoJuros) {
     setObjectName(QStringLiteral("fFinalizaVendaCartao"));
     setWindowTitle(QStringLiteral("Finalização da Venda com Cartão/Convênio"));
-    cbCartoes = new ui::LookupCombo(this);
-    cbCartoes->setObjectName(QStringLiteral("cbCartoes"));
-    cbCartoes->setDataSet(DmVendas().CdsCartoes, QStringLiteral("ID_CARTAO"),
-                          QStringLiteral("NOME"));
-    edNumeroParcelas = edit(this, "edNumeroParcelas");
-    edNumeroParcelas->setMaxLength(3);
-    edJuros = edit(this, "edJuros");
-    edJuros->setPorcentagem(true);
-    edJuros->setCasaDecimal(4);
-    edEntrada = valor(this, "edEntrada", false);
-    edValorParcela = valor(this, "edValorParcela", true);
-    edValorTotalDescontoJuros = valor(this, "edValorTotalDescontoJuros", true);
 
     // The card comes first: the rows the base laid out move one down.
     for (int linha = linhaCampos_ - 1; linha >= 0; --linha)
@@ -103,11 +68,7 @@ TfFinalizaVendaCartao& FinalizaVendaCartao() {
 }
 
 void TfFinalizaVendaCartao::formShow() {
-    db::DataSet& cartoes = *DmVendas().CdsCartoes;
-    cartoes.close();
-    cartoes.open();
-    cbCartoes->reload();
-    if (cartoes.isEmpty()) {
+    if (!Cartao->reinicia(consultando())) {
         ExibeMensagem(
             QStringLiteral("Nenhum cartão/convênio cadastrado, antes de finalizar a venda "
                            "com cartão/convênio é necessário ter pelo menos 1 "
@@ -115,16 +76,7 @@ void TfFinalizaVendaCartao::formShow() {
         fecharAoMostrar();
         return;
     }
-    cbCartoes->setCurrentIndex(0);
-
     reinicia();
-    for (TEditZk* e : {edEntrada, edValorParcela, edValorTotalDescontoJuros})
-        e->setText(QStringLiteral("R$ 0,00"));
-    edNumeroParcelas->setText(QStringLiteral("1"));
-    edJuros->setText(QStringLiteral("0,0000%"));
-    const bool editavel = !consultando();
-    cbCartoes->setEnabled(editavel);
-    for (TEditZk* e : {edNumeroParcelas, edJuros, edEntrada}) e->setReadOnly(!editavel);
     if (!mostraVenda()) return;
     CalculaValorTotal();
     if (!consultando()) {
@@ -133,18 +85,11 @@ void TfFinalizaVendaCartao::formShow() {
     }
     db::DataSet& v = *DmVendas().CdsVendas;
     if (!v.isActive() || v.isEmpty()) return;
-    const int n = int(v.field(QStringLiteral("NUMERO_PARCELAS")).asInteger());
-    const Currency total = v.field(QStringLiteral("VALOR_TOTAL")).asCurrency();
-    const Currency entrada = v.field(QStringLiteral("ENTRADA")).asCurrency();
-    cbCartoes->setCurrentKey(v.field(QStringLiteral("ID_CARTAO")).asInteger());
-    edNumeroParcelas->setText(QString::number(n));
-    // A stored count of 0 (never written by this window) shows no instalment rather than
-    // dividing by it.
-    edValorParcela->setText(
-        textoMoeda(n > 0 ? Currency::div(total - entrada, Currency::fromUnits(n)) : Currency()));
-    edEntrada->setText(textoMoeda(entrada));
-    edJuros->setText(juros(v.field(QStringLiteral("JUROS")).asCurrency()));
-    edValorTotalDescontoJuros->setText(textoMoeda(total));
+    Cartao->mostraGravado(v.field(QStringLiteral("ID_CARTAO")).asInteger(),
+                          int(v.field(QStringLiteral("NUMERO_PARCELAS")).asInteger()),
+                          v.field(QStringLiteral("VALOR_TOTAL")).asCurrency(),
+                          v.field(QStringLiteral("ENTRADA")).asCurrency(),
+                          v.field(QStringLiteral("JUROS")).asCurrency());
     btnFechar->setFocus();
 }
 
@@ -155,26 +100,12 @@ void TfFinalizaVendaCartao::hideEvent(QHideEvent* e) {
 
 bool TfFinalizaVendaCartao::CalculaValorTotal() {
     if (!TfFinalizaVenda::CalculaValorTotal()) return false;
-    const Currency liquido = core::ConverteTextoMoeda(edValorTotalComDescontos->text());
-    const Currency entrada = reais(edEntrada);
-    const int n = core::ConverteTextoInteiro(edNumeroParcelas->text());
-    // No instalment yet (the count is refused on leaving it and on confirming): nothing is
-    // financed, so nothing is divided by it.
-    if (n < 1) {
-        edValorParcela->setText(QStringLiteral("R$ 0,00"));
-        edValorTotalDescontoJuros->setText(textoMoeda(liquido));
-        return true;
-    }
-    const double parcela = parcelas::ValorParcela((liquido - entrada).toDouble(),
-                                                  core::ConverteTextoFloat(edJuros->text()), n);
-    edValorParcela->setText(textoMoeda(parcelas::Centavos(parcela)));
-    edValorTotalDescontoJuros->setText(
-        textoMoeda(parcelas::Centavos(entrada.toDouble() + n * parcela)));
+    Cartao->calcula(core::ConverteTextoMoeda(edValorTotalComDescontos->text()));
     return true;
 }
 
 bool TfFinalizaVendaCartao::ChecaNumeroMaxParcelas() {
-    return ::ChecaNumeroMaxParcelas(edNumeroParcelas, cbCartoes);
+    return Cartao->ChecaNumeroMaxParcelas();
 }
 
 pagamento::CartaoPedido TfFinalizaVendaCartao::dados() const {
@@ -182,11 +113,7 @@ pagamento::CartaoPedido TfFinalizaVendaCartao::dados() const {
     d.idDocumento = Venda->idDocumento();
     d.total = total();
     d.desconto = desconto();
-    d.idCartao = cbCartoes->currentKey();
-    d.numeroParcelas = core::ConverteTextoInteiro(edNumeroParcelas->text());
-    d.juros = core::ConverteTextoMoeda(edJuros->text());
-    d.entrada = reais(edEntrada);
-    d.valorTotal = core::ConverteTextoMoeda(edValorTotalDescontoJuros->text());
+    Cartao->dados(d);
     return d;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "documents/BlocoCartao.h"
 #include "sales/PagamentosVenda.h"
 #include "sales/uFinalizaVenda.h"
 
@@ -20,6 +21,7 @@ public:
     bool ChecaNumeroMaxParcelas();
     void btnConfirmarClick() override;
 
+    BlocoCartao* Cartao;
     ui::LookupCombo* cbCartoes;  // the active cards, NOME keyed by ID_CARTAO
     TEditZk* edNumeroParcelas;
     TEditZk* edJuros;

@@ -2,6 +2,7 @@
 #include <QDate>
 #include <functional>
 
+#include "documents/BlocoPrazo.h"
 #include "sales/PagamentosVenda.h"
 #include "sales/uFinalizaVenda.h"
 
@@ -23,32 +24,16 @@ class TfFinalizaVendaPrazo : public TfFinalizaVenda {
 public:
     explicit TfFinalizaVendaPrazo(QWidget* parent = nullptr);
 
-    // The entry forms of receivable groups and subgroups, opened as "Novo_Fora" by the "new"
-    // buttons after their permission; the buttons stay disabled while unset.
-    struct Ganchos {
-        std::function<void()> novoGrupoContasReceber, novoSubgrupoContasReceber;
-    };
-    static Ganchos& ganchos();
+    using Ganchos = BlocoPrazo::Ganchos;
+    static Ganchos& ganchos() { return BlocoPrazo::ganchos(); }
 
     // The net amount (the form's own recompute) and then the plan's amounts.
     bool CalculaValorTotal();
-    void edNumeroParcelasExit();
-    void cbNroTodoDiaChange();
-    void edDiasExit();
-    void cbGruposContasReceberEnter();
-    void cbGruposContasReceberExit();
-    void btnNTipoDocumentoClick();
-    void btnNGrupoContasReceberClick();
-    void btnNSubgrupoContasReceberClick();
     void btnGerarParcelasClick();
-    void btnAlterarParcelaClick();
     void btnConfirmarClick() override;
     bool FinalizarVendaPrazo();
 
-    void AbreCdsTiposDocumentos();
-    void AbreCdsGruposContasReceber();
-    void AbreCdsSubGruposContasReceber();
-
+    BlocoPrazo* Plano;
     db::DataSet* CdsParcelas;
     TEditZk* edNumeroParcelas;
     TComboBoxZk* cbNroTodoDia;
@@ -72,13 +57,7 @@ protected:
     void aposComprovante(qint64 idVenda) override;
 
 private:
-    void mostraConsulta();
-    void trocaEspacamento(bool todoDia);
-    pagamento::PrazoPedido lePlano() const;
     QDate dataVenda() const;
-    // The labels, combos and buttons hidden while viewing a finished sale.
-    QList<QWidget*> classificacao_;
-    qint64 auxIdGrupoContasReceber_ = 0;
 };
 
 TfFinalizaVendaPrazo& FinalizaVendaPrazo();

@@ -199,8 +199,9 @@ protected:
 };
 
 // Products R$ 100,00 less 10 % and services R$ 50,00 less R$ 5,00: R$ 135,00, of which R$ 30,00
-// were paid in advance; each payment form stores its own letter and writes rows tagged with the
-// kind's modules and texts for what is left.
+// were paid in advance; each payment form stores its own letter and the whole R$ 135,00 (the
+// instalment and card forms are given what they charge, the advances added to it) and writes
+// rows tagged with the kind's modules and texts for what is left.
 TEST_F(TipoDeTeste, OpensTakesLinesAndFinishesInEveryPaymentForm) {
     using Grava = std::function<void(qint64 id)>;
     const finalizacao::Desconto dezPorCento{QStringLiteral("P"), R("10")};
@@ -238,7 +239,7 @@ TEST_F(TipoDeTeste, OpensTakesLinesAndFinishesInEveryPaymentForm) {
              p.parcelas = {{QDate(2026, 4, 10), R("50")}, {QDate(2026, 5, 10), R("50")}};
              pagamento::GravaPrazo(Tipo(), p, c, servicos);
          },
-         "F|3|105,0000",
+         "F|3|135,0000",
          "OSPRA|50,0000|Pedido 3 nº 3 OSPRA|50,0000|Pedido 3 nº 3 OSPRA|5,0000|Sinal do pedido nº "
          "3",
          "SELECT modulo, valor, historico FROM contas_receber WHERE id_modulo = %1 UNION ALL "
@@ -270,7 +271,7 @@ TEST_F(TipoDeTeste, OpensTakesLinesAndFinishesInEveryPaymentForm) {
                                      .valorTotal = R("105")},
                                     c, servicos);
          },
-         "F|5|105,0000", "OSCAR|1|35,0000 OSCAR|2|35,0000 OSCAR|3|35,0000",
+         "F|5|135,0000", "OSCAR|1|35,0000 OSCAR|2|35,0000 OSCAR|3|35,0000",
          "SELECT modulo, parcela, valor FROM lancamentos_cartoes WHERE id_modulo = %1 ORDER BY "
          "parcela"},
     };

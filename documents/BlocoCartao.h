@@ -1,0 +1,46 @@
+#pragma once
+#include <QObject>
+#include <QString>
+
+#include "documents/Pagamentos.h"
+#include "platform/db/Currency.h"
+
+class QWidget;
+class TEditZk;
+namespace db {
+class DataSet;
+}
+namespace ui {
+class LookupCombo;
+}
+
+// What every card or agreement finishing form shows below its totals: the active cards, the
+// number of card instalments against the card's maximum, the interest by the fixed-instalment
+// formula, the down payment, the instalment and the total with interest. A document's advances
+// are financed no more but counted in the total with interest.
+class BlocoCartao : public QObject {
+    Q_OBJECT
+public:
+    // The controls are made on `dono`, the cards read from `cartoes` (ID_CARTAO, NOME).
+    BlocoCartao(QWidget* dono, db::DataSet* cartoes);
+
+    ui::LookupCombo* cbCartoes;
+    TEditZk *edNumeroParcelas, *edJuros, *edEntrada, *edValorParcela, *edValorTotalDescontoJuros;
+
+    // A new showing: the cards read again, the first chosen; the plan's amounts reset and
+    // editable unless `consulta`. False when there is no active card (the caller says so).
+    bool reinicia(bool consulta);
+    // The instalment and the total with interest for `liquido` (after the discounts) of which
+    // `adiantamento` was already paid.
+    void calcula(db::Currency liquido, db::Currency adiantamento = {});
+    db::Currency entrada() const;
+    bool ChecaNumeroMaxParcelas();
+    // A finished document's card, plan and amounts, `adiantamento` not in the instalment.
+    void mostraGravado(qint64 idCartao, int n, db::Currency total, db::Currency entrada,
+                       db::Currency juros, db::Currency adiantamento = {});
+    // The card and plan as the writer takes them, the total with interest less `adiantamento`.
+    void dados(pagamento::CartaoPedido& d, db::Currency adiantamento = {}) const;
+
+private:
+    db::DataSet* cartoes_;
+};

@@ -1,0 +1,456 @@
+#include "documents/BlocoPrazo.h"
+
+#include <QGridLayout>
+#include <algorithm>
+
+#include "core/Funcoes.h"
+#include "core/Mensagens.h"
+#include "core/Permissoes.h"
+#include "core/PlanoParcelas.h"
+#include "core/cadastro/ComboCadastro.h"
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/ComboBoxZk.h"
+#include "core/controls/EditZk.h"
+#include "core/controls/LabelZk.h"
+#include "core/uHintPadrao.h"
+#include "documents/FinalizaDocumento.h"
+#include "documents/uManutParcela.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DbGrid.h"
+#include "registers/TiposDocumentos.h"
+
+using db::Currency;
+
+namespace {
+
+const QString kDicaTipoDocumento = QStringLiteral(
+    "Tipos de Documentos|Selecione o tipo do documento ou \nF7 - Cadastra um novo tipo de "
+    "documento\n|0");
+
+TEditZk* numerico(QWidget* dono, const char* nome, int casas, int tamanho) {
+    auto* e = new TEditZk(dono);
+    e->setObjectName(QLatin1String(nome));
+    e->setNumero(true);
+    e->setCasaDecimal(casas);
+    if (tamanho > 0) e->setMaxLength(tamanho);
+    e->setAlignment(Qt::AlignRight);
+    return e;
+}
+
+TEditZk* moedaEdit(QWidget* dono, const char* nome, bool somenteLeitura) {
+    TEditZk* e = numerico(dono, nome, 2, 0);
+    e->setMoeda(true);
+    if (somenteLeitura) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    return e;
+}
+
+TBitBtnZk* botao(QWidget* dono, const char* nome, const QString& texto) {
+    auto* b = new TBitBtnZk(texto, dono);
+    b->setObjectName(QLatin1String(nome));
+    if (texto == QLatin1String("+")) b->setFixedWidth(28);
+    return b;
+}
+
+int inteiro(const TEditZk* e) {
+    return core::ConverteTextoInteiro(e->text());
+}
+
+QString moeda(Currency v) {
+    return TfFinalizaDocumento::textoMoeda(v);
+}
+
+}  // namespace
+
+ValoresPlano CalculaPlano(Currency liquido, Currency entrada, Currency adiantamento,
+                          const QString& juros, int n) {
+    const double parcela = parcelas::ValorParcela((liquido - entrada - adiantamento).toDouble(),
+                                                  core::ConverteTextoFloat(juros), n);
+    return {parcelas::Centavos(parcela),
+            adiantamento + parcelas::Centavos(entrada.toDouble() + n * parcela)};
+}
+
+BlocoPrazo::Ganchos& BlocoPrazo::ganchos() {
+    static Ganchos g;
+    return g;
+}
+
+BlocoPrazo::BlocoPrazo(QWidget* dono, const Tipo& tipo)
+    : QObject(dono), CdsParcelas(parcelas::NovaLista(this)), tipo_(tipo), dono_(dono) {
+    edNumeroParcelas = numerico(dono, "edNumeroParcelas", 0, 3);
+    cbNroTodoDia = new TComboBoxZk(dono);
+    cbNroTodoDia->setObjectName(QStringLiteral("cbNroTodoDia"));
+    cbNroTodoDia->addItems({QStringLiteral("Número de Dias"), QStringLiteral("Todo Dia")});
+    lbDias = new TLabelZk(QStringLiteral("Número de Dias"), dono);
+    lbDias->setObjectName(QStringLiteral("lbDias"));
+    edDias = numerico(dono, "edDias", 0, 3);
+    edCarencia = numerico(dono, "edCarencia", 0, 3);
+    edJuros = numerico(dono, "edJuros", 4, 8);
+    edJuros->setPorcentagem(true);
+    edEntrada = moedaEdit(dono, "edEntrada", false);
+    edValorParcela = moedaEdit(dono, "edValorParcela", true);
+    edValorTotalDescontoJuros = moedaEdit(dono, "edValorTotalDescontoJuros", true);
+
+    cbGruposContasReceber = new cadastro::ComboCadastro(
+        "grupos_contas_receber", "id_grupo_contas_receber", "descricao", 0, dono);
+    cbGruposContasReceber->setObjectName(QStringLiteral("cbGruposContasReceber"));
+    cbSubGruposContasReceber = new cadastro::ComboCadastro(
+        "subgrupos_contas_receber", "id_subgrupo_contas_receber", "descricao", 0, dono);
+    cbSubGruposContasReceber->setObjectName(QStringLiteral("cbSubGruposContasReceber"));
+    cbTiposDocumentos =
+        new cadastro::ComboCadastro("tipos_documentos", "id_tipo_documento", "descricao", 0, dono);
+    cbTiposDocumentos->setObjectName(QStringLiteral("cbTiposDocumentos"));
+    TfHintPadrao::aplica(cbTiposDocumentos, kDicaTipoDocumento);
+    cbTiposDocumentos->aoNovo = [this] { btnNTipoDocumentoClick(); };
+    btnNGrupoContasReceber = botao(dono, "btnNGrupoContasReceber", QStringLiteral("+"));
+    TfHintPadrao::aplica(btnNGrupoContasReceber,
+                         QStringLiteral("Novo Grupo de Contas a Receber|Cadastra um novo grupo de "
+                                        "contas a receber.|0"));
+    btnNSubgrupoContasReceber = botao(dono, "btnNSubgrupoContasReceber", QStringLiteral("+"));
+    TfHintPadrao::aplica(btnNSubgrupoContasReceber,
+                         QStringLiteral("Novo subgrupo de contas a receber|Cadastra um novo "
+                                        "subgrupo de contas a receber.|0"));
+    btnNTipoDocumento = botao(dono, "btnNTipoDocumento", QStringLiteral("+"));
+    TfHintPadrao::aplica(btnNTipoDocumento, QStringLiteral("Novo Tipo de Documento|Cadastra um "
+                                                           "novo tipo de documento|0"));
+    btnGerarParcelas = botao(dono, "btnGerarParcelas", QStringLiteral("Gerar Parcelas"));
+    DBGParcelas = parcelas::NovaGrade(dono, CdsParcelas);
+    btnAlterarParcela = botao(dono, "btnAlterarParcela", QStringLiteral("Alterar Parcela"));
+
+    auto recalcula = [this] {
+        if (mudou) mudou();
+    };
+    connect(edNumeroParcelas, &TEditZk::exited, this, [this] { edNumeroParcelasExit(); });
+    connect(cbNroTodoDia, &QComboBox::currentIndexChanged, this, [this] { cbNroTodoDiaChange(); });
+    connect(edDias, &TEditZk::exited, this, [this] { edDiasExit(); });
+    connect(edJuros, &TEditZk::exited, this, recalcula);
+    connect(edEntrada, &TEditZk::exited, this, recalcula);
+    connect(cbGruposContasReceber, &cadastro::ComboCadastro::entered, this,
+            [this] { auxIdGrupoContasReceber_ = cbGruposContasReceber->currentKey(); });
+    connect(cbGruposContasReceber, &cadastro::ComboCadastro::exited, this, [this] {
+        if (cbGruposContasReceber->currentKey() != auxIdGrupoContasReceber_)
+            AbreCdsSubGruposContasReceber();
+    });
+    connect(btnNTipoDocumento, &QPushButton::clicked, this, [this] { btnNTipoDocumentoClick(); });
+    connect(btnNGrupoContasReceber, &QPushButton::clicked, this,
+            [this] { btnNGrupoContasReceberClick(); });
+    connect(btnNSubgrupoContasReceber, &QPushButton::clicked, this,
+            [this] { btnNSubgrupoContasReceberClick(); });
+    connect(btnAlterarParcela, &QPushButton::clicked, this, [this] { alteraParcela(); });
+    connect(DBGParcelas, &ui::DbGrid::rowActivated, this, [this] {
+        if (btnAlterarParcela->isVisible() && btnAlterarParcela->isEnabled()) alteraParcela();
+    });
+}
+
+void BlocoPrazo::poe(const std::function<void(const QString&, QWidget*)>& campo, QGridLayout* grade,
+                     int& linha, const QList<QPair<QString, QWidget*>>& antesDaParcela) {
+    campo(tipo_.rotuloNumero, edNumeroParcelas);
+    campo(tipo_.rotuloEspacamento, cbNroTodoDia);
+    grade->addWidget(lbDias, linha, 0);
+    grade->addWidget(edDias, linha++, 1);
+    campo(QStringLiteral("Carência de Dias p/Pagto 1ªParcela"), edCarencia);
+    campo(QStringLiteral("Juros nas Parcelas(%)"), edJuros);
+    campo(QStringLiteral("Entrada(R$)"), edEntrada);
+    for (const auto& [rotulo, w] : antesDaParcela) campo(rotulo, w);
+    campo(QStringLiteral("Valor de Cada Parcela"), edValorParcela);
+    campo(QStringLiteral("Valor Total com Desconto e Juros"), edValorTotalDescontoJuros);
+    auto classificacao = [&](const QString& rotulo, QWidget* combo, QWidget* novo) {
+        auto* l = new TLabelZk(rotulo, dono_);
+        grade->addWidget(l, linha, 0);
+        grade->addWidget(combo, linha, 1);
+        grade->addWidget(novo, linha++, 2);
+        classificacao_ << l << combo << novo;
+    };
+    const auto tipo = [&] {
+        classificacao(QStringLiteral("Tipo do Documento"), cbTiposDocumentos, btnNTipoDocumento);
+    };
+    if (tipo_.tipoPrimeiro) tipo();
+    classificacao(QStringLiteral("Grupo de Contas a Receber"), cbGruposContasReceber,
+                  btnNGrupoContasReceber);
+    classificacao(QStringLiteral("Subgrupo de Contas a Receber"), cbSubGruposContasReceber,
+                  btnNSubgrupoContasReceber);
+    if (!tipo_.tipoPrimeiro) tipo();
+    grade->addWidget(btnGerarParcelas, linha++, 0, 1, 4, Qt::AlignLeft);
+    grade->addWidget(DBGParcelas, linha++, 0, 1, 4);
+    grade->addWidget(btnAlterarParcela, linha++, 0, 1, 4, Qt::AlignLeft);
+    grade->setColumnStretch(3, 1);  // the grid's width, not the inputs', takes the room
+}
+
+void BlocoPrazo::ordem(QWidget* antes, QWidget* depois) {
+    QList<QWidget*> w = {antes,      edNumeroParcelas, cbNroTodoDia, edDias,
+                         edCarencia, edJuros,          edEntrada};
+    if (tipo_.tipoPrimeiro) w << cbTiposDocumentos << btnNTipoDocumento;
+    w << cbGruposContasReceber << btnNGrupoContasReceber << cbSubGruposContasReceber
+      << btnNSubgrupoContasReceber;
+    if (!tipo_.tipoPrimeiro) w << cbTiposDocumentos << btnNTipoDocumento;
+    w << btnGerarParcelas << DBGParcelas << btnAlterarParcela << depois;
+    for (qsizetype i = 1; i < w.size(); ++i) QWidget::setTabOrder(w[i - 1], w[i]);
+}
+
+void BlocoPrazo::AbreCdsTiposDocumentos() {
+    cbTiposDocumentos->recarrega();
+    cbTiposDocumentos->setCurrentKey(0);
+}
+
+void BlocoPrazo::AbreCdsGruposContasReceber() {
+    cbGruposContasReceber->recarrega();
+    cbGruposContasReceber->setCurrentKey(0);
+}
+
+void BlocoPrazo::AbreCdsSubGruposContasReceber() {
+    cbSubGruposContasReceber->filtraPor("id_grupo_contas_receber",
+                                        cbGruposContasReceber->currentKey());
+    cbSubGruposContasReceber->setCurrentKey(0);
+}
+
+void BlocoPrazo::trocaEspacamento(bool todoDia) {
+    {
+        const QSignalBlocker b(cbNroTodoDia);
+        cbNroTodoDia->setCurrentIndex(todoDia ? 1 : 0);
+    }
+    lbDias->setText(cbNroTodoDia->currentText());
+}
+
+void BlocoPrazo::reinicia(const Padroes& p) {
+    for (TEditZk* e : {edEntrada, edValorParcela, edValorTotalDescontoJuros})
+        e->setText(QStringLiteral("R$ 0,00"));
+    edNumeroParcelas->setText(QStringLiteral("1"));
+    edCarencia->setText(QStringLiteral("0"));
+    edJuros->setText(QStringLiteral("0,0000%"));
+    CdsParcelas->close();
+    CdsParcelas->createDataSet();
+
+    AbreCdsTiposDocumentos();
+    cbTiposDocumentos->setCurrentKey(p.idTipoDocumento);
+    AbreCdsGruposContasReceber();
+    cbGruposContasReceber->setCurrentKey(p.idGrupo);
+    AbreCdsSubGruposContasReceber();
+    cbSubGruposContasReceber->setCurrentKey(p.idSubgrupo);
+    btnNGrupoContasReceber->setDisponivel(
+        bool(ganchos().novoGrupoContasReceber),
+        QStringLiteral("O cadastro de grupos de contas a receber ainda não está disponível."));
+    btnNSubgrupoContasReceber->setDisponivel(
+        bool(ganchos().novoSubgrupoContasReceber),
+        QStringLiteral("O cadastro de subgrupos de contas a receber ainda não está disponível."));
+    trocaEspacamento(p.todoDia);
+    edDias->setText(QString::number(p.dias));
+
+    btnGerarParcelas->setVisible(true);
+    btnAlterarParcela->setVisible(true);
+    for (QWidget* w : classificacao_) w->setVisible(true);
+    cbNroTodoDia->setEnabled(true);
+    for (TEditZk* e : {edNumeroParcelas, edDias, edCarencia, edJuros, edEntrada})
+        e->setReadOnly(false);
+}
+
+void BlocoPrazo::mostraGravado(const QString& tabela, const QString& chave,
+                               const QString& adiantamento, dominio::Modulo modulo, qint64 id) {
+    btnGerarParcelas->setVisible(false);
+    btnAlterarParcela->setVisible(false);
+    cbNroTodoDia->setEnabled(false);
+    for (TEditZk* e : {edNumeroParcelas, edDias, edCarencia, edJuros, edEntrada})
+        e->setReadOnly(true);
+    for (QWidget* w : classificacao_) w->setVisible(false);
+
+    // The names are the kinds' constants, never the user's.
+    db::Query v(QStringLiteral("SELECT nro_todo_dia, numero_parcelas, valor_total, entrada, dias, "
+                               "carencia, juros, ") +
+                (adiantamento.isEmpty() ? QStringLiteral("0") : adiantamento) +
+                QStringLiteral(" FROM ") + tabela + QStringLiteral(" WHERE ") + chave +
+                QStringLiteral(" = :id"));
+    v.bind(QStringLiteral("id"), id);
+    v.exec();
+    if (v.next()) {
+        trocaEspacamento(v.value(0).toString() == QLatin1String("T"));
+        const int n = int(v.value(1).toInt());
+        const Currency total = v.value(2).toCurrency();
+        const Currency entrada = v.value(3).toCurrency();
+        const Currency adiantado = v.value(7).toCurrency();
+        edNumeroParcelas->setText(QString::number(n));
+        edValorParcela->setText(
+            moeda(n > 0 ? Currency::div(total - entrada - adiantado, Currency::fromUnits(n),
+                                        db::Rounding::HalfAwayFromZero)
+                        : Currency()));
+        edEntrada->setText(moeda(entrada));
+        edDias->setText(QString::number(v.value(4).toInt()));
+        edCarencia->setText(QString::number(v.value(5).toInt()));
+        edJuros->setText(v.value(6).toCurrency().toString(4).replace(u'.', u',') + u'%');
+        edValorTotalDescontoJuros->setText(moeda(total));
+    }
+    v.close();
+
+    db::Query q(QStringLiteral(
+        "SELECT c.data_vencimento, c.valor, c.documento, c.observacoes, c.id_tipo_documento, "
+        "t.descricao AS descricao_tipo_documento FROM contas_receber c LEFT OUTER JOIN "
+        "tipos_documentos t ON (c.id_tipo_documento = t.id_tipo_documento) WHERE c.modulo = "
+        ":modulo AND c.id_modulo = :id_modulo ORDER BY c.data_vencimento"));
+    q.bind(QStringLiteral("modulo"), dominio::texto(modulo));
+    q.bind(QStringLiteral("id_modulo"), id);
+    q.exec();
+    while (q.next())
+        CdsParcelas->appendRecord({{QStringLiteral("DATA_VENCIMENTO"), q.value(0)},
+                                   {QStringLiteral("VALOR"), q.value(1).toCurrency()},
+                                   {QStringLiteral("DOCUMENTO"), q.value(2)},
+                                   {QStringLiteral("OBSERVACOES"), q.value(3).toString()},
+                                   {QStringLiteral("ID_TIPO_DOCUMENTO"), q.value(4)},
+                                   {QStringLiteral("DESCRICAO_TIPO_DOCUMENTO"), q.value(5)}});
+    q.close();
+    CdsParcelas->first();
+}
+
+Currency BlocoPrazo::entrada() const {
+    return TfFinalizaDocumento::reais(edEntrada);
+}
+
+int BlocoPrazo::numero() const {
+    return inteiro(edNumeroParcelas);
+}
+
+void BlocoPrazo::calcula(Currency liquido, Currency adiantamento) {
+    // No instalment, no formula: the amounts show the down payment alone until the
+    // generation refuses the number.
+    const ValoresPlano v =
+        CalculaPlano(liquido, entrada(), adiantamento, edJuros->text(), numero());
+    edValorParcela->setText(moeda(v.parcela));
+    edValorTotalDescontoJuros->setText(moeda(v.totalJuros));
+}
+
+bool BlocoPrazo::excedeMaximo() {
+    // The list may have been generated for a number typed over the maximum before the warning.
+    const int maximo = tipo_.maximoParcelas();
+    if (std::max(numero(), CdsParcelas->recordCount()) <= maximo) return false;
+    ExibeMensagem(QStringLiteral("O número de parcelas não pode ser maior que ") +
+                  QString::number(maximo));
+    edNumeroParcelas->setFocus();
+    return true;
+}
+
+void BlocoPrazo::edNumeroParcelasExit() {
+    if (mudou) mudou();
+    const int maximo = tipo_.maximoParcelas();
+    if (numero() > maximo) {
+        ExibeMensagem(QStringLiteral("O número de parcelas não pode ser maior que ") +
+                      QString::number(maximo));
+        edNumeroParcelas->setFocus();
+    }
+}
+
+void BlocoPrazo::cbNroTodoDiaChange() {
+    lbDias->setText(cbNroTodoDia->currentText());
+    if (cbNroTodoDia->currentIndex() == 1 && !parcelas::DiaValido(inteiro(edDias)))
+        edDias->setText(QStringLiteral("1"));
+}
+
+void BlocoPrazo::edDiasExit() {
+    if (cbNroTodoDia->currentIndex() == 1 && !parcelas::DiaValido(inteiro(edDias))) {
+        ExibeMensagem(QStringLiteral("As parcelas devem vencer entre o dia 1 a 31"));
+        edDias->setText(QStringLiteral("1"));
+    }
+}
+
+void BlocoPrazo::btnNTipoDocumentoClick() {
+    if (!TemPermissao(QStringLiteral("01.08.01"), true)) return;
+    static auto* tipos = new TfDadosTiposDocumentos;
+    tipos->novoFora(dono_->objectName());
+    AbreCdsTiposDocumentos();
+}
+
+void BlocoPrazo::btnNGrupoContasReceberClick() {
+    if (!TemPermissao(QStringLiteral("01.12.01"), true)) return;
+    if (ganchos().novoGrupoContasReceber) ganchos().novoGrupoContasReceber();
+    AbreCdsGruposContasReceber();
+    AbreCdsSubGruposContasReceber();
+}
+
+void BlocoPrazo::btnNSubgrupoContasReceberClick() {
+    if (!TemPermissao(QStringLiteral("01.13.01"), true)) return;
+    if (ganchos().novoSubgrupoContasReceber) ganchos().novoSubgrupoContasReceber();
+    AbreCdsSubGruposContasReceber();
+}
+
+bool BlocoPrazo::gera(Currency liquido, Currency adiantamento, const QDate& inicio,
+                      const QString& documento) {
+    const int n = numero();
+    if (n < 1) {
+        ExibeMensagem(QStringLiteral("O número de parcelas deve ser maior ou igual a 1."));
+        return false;
+    }
+    if (liquido <= entrada()) {
+        ExibeMensagem(
+            QStringLiteral("O valor da entrada deve ser menor que o valor total com descontos."));
+        return false;
+    }
+    const Currency restante =
+        TfFinalizaDocumento::reais(edValorTotalDescontoJuros) - entrada() - adiantamento;
+    if (restante <= Currency()) {
+        ExibeMensagem(tipo_.semRestante);
+        return false;
+    }
+    const bool todoDia = cbNroTodoDia->currentIndex() == 1;
+    const int dias = inteiro(edDias);
+    // A fixed day outside the month's range has no date to fall on.
+    if (todoDia && !parcelas::DiaValido(dias)) {
+        ExibeMensagem(QStringLiteral("As parcelas devem vencer entre o dia 1 a 31"));
+        edDias->setFocus();
+        return false;
+    }
+    const QList<QDate> datas = parcelas::Vencimentos(
+        inicio.addDays(inteiro(edCarencia)), n,
+        todoDia ? parcelas::Espacamento::TodoDia : parcelas::Espacamento::NumeroDias, dias);
+    const std::vector<Currency> valores =
+        parcelas::Reparte(restante, TfFinalizaDocumento::reais(edValorParcela), n);
+    parcelas::Preenche(*CdsParcelas, datas, valores, documento, cbTiposDocumentos->currentKey(),
+                       cbTiposDocumentos->currentText());
+    return true;
+}
+
+void BlocoPrazo::alteraParcela() {
+    if (!CdsParcelas->isActive() || CdsParcelas->isEmpty()) {
+        ExibeMensagem(QStringLiteral("Nenhuma parcela para alterar."));
+        return;
+    }
+    ManutParcela().abre(*CdsParcelas, tipo_.tituloParcela);
+}
+
+std::optional<Currency> BlocoPrazo::confere(Currency liquido, Currency adiantamento) {
+    if (liquido <= entrada()) {
+        ExibeMensagem(
+            QStringLiteral("O valor da entrada deve ser menor que o valor total com descontos."));
+        return std::nullopt;
+    }
+    Currency soma;
+    bool negativa = false;
+    for (const pagamento::PrazoPedido::Parcela& x : parcelas::Le(*CdsParcelas)) {
+        soma = soma + x.valor;
+        negativa = negativa || x.valor <= Currency();
+    }
+    if ((entrada() + soma + adiantamento).rounded(2, db::Rounding::HalfEven) !=
+        TfFinalizaDocumento::reais(edValorTotalDescontoJuros).rounded(2, db::Rounding::HalfEven)) {
+        ExibeMensagem(tipo_.somaDiferente);
+        return std::nullopt;
+    }
+    // A receivable of zero or less would be owed nothing or credit the customer: too small a
+    // financed amount for the number of instalments leaves the last one there.
+    if (negativa) {
+        ExibeMensagem(
+            QStringLiteral("O valor de cada parcela deve ser maior que R$ 0,00, diminua o número "
+                           "de parcelas ou altere as parcelas."));
+        return std::nullopt;
+    }
+    return soma;
+}
+
+void BlocoPrazo::plano(pagamento::PrazoPedido& p, Currency adiantamento) const {
+    p.entrada = entrada();
+    p.valorTotalJuros = TfFinalizaDocumento::reais(edValorTotalDescontoJuros) - adiantamento;
+    p.todoDia = cbNroTodoDia->currentIndex() == 1;
+    p.dias = inteiro(edDias);
+    p.carencia = inteiro(edCarencia);
+    p.juros = core::ConverteTextoMoeda(edJuros->text());
+    p.idGrupoContasReceber = cbGruposContasReceber->currentKey();
+    p.idSubgrupoContasReceber = cbSubGruposContasReceber->currentKey();
+    p.parcelas = parcelas::Le(*CdsParcelas);
+}
