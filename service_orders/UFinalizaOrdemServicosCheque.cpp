@@ -116,11 +116,6 @@ bool TfFinalizaOrdemServicosCheque::eventFilter(QObject* watched, QEvent* e) {
     return TfFinalizaOrdemServicos::eventFilter(watched, e);
 }
 
-Currency TfFinalizaOrdemServicosCheque::liquido() const {
-    return finalizacao::Liquido(totalLado(0), descontoLado(0)) +
-           finalizacao::Liquido(totalLado(1), descontoLado(1));
-}
-
 Currency TfFinalizaOrdemServicosCheque::entrada() const {
     return reais(edEntrada);
 }

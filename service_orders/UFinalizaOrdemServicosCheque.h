@@ -29,7 +29,6 @@ protected:
 
 private:
     BlocoCheques* cheques_;
-    db::Currency liquido() const;  // products and services after their discounts
     db::Currency entrada() const;
 };
 

@@ -9,6 +9,8 @@
 #include "service_orders/FinalizaOrdemServicos.h"
 #include "service_orders/UFinalizaOrdemServicosCheque.h"
 #include "service_orders/uDadosOrdensServicos.h"
+#include "service_orders/uFinalizaOrdemServicoCartao.h"
+#include "service_orders/uFinalizaOrdemServicoPrazo.h"
 #include "service_orders/uFinalizaOrdemServicoVista.h"
 
 using db::Currency;
@@ -24,6 +26,8 @@ TfFormaPagamentoOrdemServicos::TfFormaPagamentoOrdemServicos(QWidget* parent)
 std::map<F, std::function<TfFinalizaOrdemServicos&()>>& TfFormaPagamentoOrdemServicos::telas() {
     static std::map<F, std::function<TfFinalizaOrdemServicos&()>> t = {
         {F::AVista, [] { return std::ref(FinalizaOrdemServicoVista()); }},
+        {F::APrazo, [] { return std::ref(FinalizaOrdemServicoPrazo()); }},
+        {F::Cartao, [] { return std::ref(FinalizaOrdemServicoCartao()); }},
         {F::Cheque, [] { return std::ref(FinalizaOrdemServicosCheque()); }},
         {F::Deposito, [] { return std::ref(FinalizaOrdemServicosDeposito()); }}};
     return t;

@@ -241,6 +241,10 @@ void TfDadosOrdensServicos::imprimeComprovante(qint64 id) {
     if (ganchos().comprovante) ganchos().comprovante(id);
 }
 
+void TfDadosOrdensServicos::imprimeCarne(qint64 id) {
+    if (ganchos().carne) ganchos().carne(id);
+}
+
 void TfDadosOrdensServicos::naOrdemAberta(std::function<void(TfDadosOrdensServicos&)> Ganchos::*g,
                                           const QString& recusa) {
     if (IdOrdemServicos != 0 && !aindaAberta(recusa)) return;

@@ -26,6 +26,7 @@ public:
             formaPagamento, consultaFinalizacao;
         // The print options; after a finishing the receipt prints as set up, without asking.
         std::function<void(qint64 idOrdemServicos)> imprime, comprovante;
+        std::function<void(qint64 idOrdemServicos)> carne;  // an order finished on credit
         std::function<void()> filtrarLista, atualizaTotais;
     };
     static Ganchos& ganchos();
@@ -48,7 +49,7 @@ public:
 
     bool consultando() const override;
     void imprimeComprovante(qint64 id) override;
-    void imprimeCarne(qint64) override {}
+    void imprimeCarne(qint64 id) override;
     void preparaNovo() override;
 
     ui::DbGrid*& dbgProdutosOrdensServicos = dbgLinhas;

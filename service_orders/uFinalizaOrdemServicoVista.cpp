@@ -47,9 +47,7 @@ void TfFinalizaOrdemServicoVista::formShow() {
 
 bool TfFinalizaOrdemServicoVista::confereVista() {
     if (!CalculaValorTotal()) return false;
-    const Currency liquido = finalizacao::Liquido(totalLado(0), descontoLado(0)) +
-                             finalizacao::Liquido(totalLado(1), descontoLado(1));
-    if (liquido - adiantamento() < Currency()) {
+    if (liquido() - adiantamento() < Currency()) {
         ExibeMensagem(FinalizacaoOrdemServicos().adiantamentos->maiorQueLiquido);
         return false;
     }

@@ -124,6 +124,11 @@ bool TfFinalizaOrdemServicos::consultando() const {
     return Ordem && Ordem->consultando();
 }
 
+Currency TfFinalizaOrdemServicos::liquido() const {
+    return finalizacao::Liquido(totalLado(0), descontoLado(0)) +
+           finalizacao::Liquido(totalLado(1), descontoLado(1));
+}
+
 Currency TfFinalizaOrdemServicos::adiantamento() const {
     return core::ConverteTextoMoeda(edAdiantamento->text());
 }
@@ -276,6 +281,7 @@ void TfFinalizaOrdemServicos::concluida(dominio::FormaPagamentoVenda forma, cons
     if (PerguntaSimNao(QStringLiteral("Deseja imprimir o comprovante de ordem de serviços ?")) ==
         ui::mrYes)
         Ordem->imprimeComprovante(id);
+    aposComprovante(id);
     Ordem->preparaNovo();
     if (TfDadosOrdensServicos::ganchos().atualizaTotais)
         TfDadosOrdensServicos::ganchos().atualizaTotais();

@@ -62,6 +62,12 @@ protected:
     bool confereHoraELimites();
     finalizacao::Momento momento() const;
     finalizacao::Complemento complemento() const { return {segundo(), momento()}; }
+    // With the advances shown, which the transaction compares with the order's.
+    finalizacao::Complemento complementoComAdiantamento() const {
+        finalizacao::Complemento c = complemento();
+        c.adiantamento = adiantamento();
+        return c;
+    }
     // A payment writer in its own transaction, committed; the failure's text after the rollback
     // (its cause logged), none when it committed.
     static std::optional<QString> grava(const std::function<void(db::Connection&)>& escreve);
@@ -69,6 +75,10 @@ protected:
     // order, list totals, close. `proprio` mirrors the payment form's own columns.
     void concluida(dominio::FormaPagamentoVenda forma, const QString& fim,
                    const std::function<void(db::DataSet&)>& proprio = {});
+    // After the receipt question: a payment form's further documents.
+    virtual void aposComprovante(qint64 idOrdem) { Q_UNUSED(idOrdem); }
+    // Products and services after their discounts.
+    db::Currency liquido() const;
 };
 
 // What the forms say when the finishing failed.

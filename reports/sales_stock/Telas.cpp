@@ -55,6 +55,9 @@ void RegistraTelas() {
         RelatoriosOrdensServicos().GeraComprovanteOrdemServico(id, true, true, true, false,
                                                                QString());
     };
+    TfDadosOrdensServicos::ganchos().carne = [](qint64 id) {
+        RelatoriosOrdensServicos().GeraCarne(id);
+    };
 }
 
 }  // namespace reports

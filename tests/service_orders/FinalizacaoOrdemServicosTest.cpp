@@ -8,6 +8,7 @@
 
 #include "core/Funcoes.h"
 #include "core/Recusa.h"
+#include "core/cadastro/ComboCadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
@@ -15,6 +16,7 @@
 #include "documents/Descontos.h"
 #include "documents/Documento.h"
 #include "documents/Pagamentos.h"
+#include "documents/uManutParcela.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LookupCombo.h"
 #include "service_orders/DmOrdensServicos.h"
@@ -22,6 +24,8 @@
 #include "service_orders/UFinalizaOrdemServicosCheque.h"
 #include "service_orders/UFormaPagamentoOrdemServicos.h"
 #include "service_orders/uDadosOrdensServicos.h"
+#include "service_orders/uFinalizaOrdemServicoCartao.h"
+#include "service_orders/uFinalizaOrdemServicoPrazo.h"
 #include "service_orders/uFinalizaOrdemServicoVista.h"
 #include "tests/sales/Vendas.h"
 #include "tests/support/CapturaTela.h"
@@ -365,8 +369,7 @@ TEST_F(FinalizacaoOS, CashFormRefusesBadInputBeforeAnyWrite) {
 }
 
 // The chooser: cash needs a line; the credit amount is the lines less the advances, so a
-// customer with no credit left passes when the advances cover the order; the forms still to
-// come say they are not available.
+// customer with no credit left passes when the advances cover the order.
 TEST_F(FinalizacaoOS, ChooserChecksLinesAndCreditLessTheAdvances) {
     sql(QStringLiteral("UPDATE clientes SET tem_limite_credito = 'S', limite = 0"));
     const qint64 vazia = ordem("0", "0");
@@ -378,8 +381,7 @@ TEST_F(FinalizacaoOS, ChooserChecksLinesAndCreditLessTheAdvances) {
                       QStringLiteral("Não é possível finalizar uma ordem de serviços sem nenhum "
                                      "produto ou serviço cadastrado."));
             EXPECT_TRUE(c.isVisible());
-            EXPECT_FALSE(c.btnPrazo->isEnabled());
-            EXPECT_TRUE(c.btnCheque->isEnabled());
+            for (TBitBtnZk* b : {c.btnPrazo, c.btnCheque, c.btnCartao}) EXPECT_TRUE(b->isEnabled());
             fotografa(c, QStringLiteral("os-escolha-forma"));
         });
         ASSERT_TRUE(TfDadosOrdensServicos::ganchos().formaPagamento);
@@ -594,6 +596,377 @@ TEST_F(FinalizacaoOS, KilledWhileFinishingLeavesAllOrNothing) {
         if (etapa == 0) EXPECT_EQ(situacao, QStringLiteral("F"));
         std::printf("killed at stage %d: %s\n", etapa, qPrintable(situacao));
     }
+}
+
+// Product 1 at R$ 100,00 (10 %) and service 1 at R$ 200,00 (20 %): R$ 300,00 of which the seller
+// earns R$ 50,00 (p = 16,6667 %), R$ 50,00 paid in advance; card 1 ("VISA", no fee, at most 3).
+class PrazoCartaoOS : public FinalizacaoOS {
+protected:
+    void SetUp() override {
+        FinalizacaoOS::SetUp();
+        AMB().AMB_OrdemServico_NumeroMaxParcelasPrazo = 12;
+        AMB().AMB_OrdemServico_NroDiasTodoDia = Vencimentos::NumeroDias;
+        AMB().AMB_OrdemServico_Dias = 30;
+        sql(QStringLiteral(
+            "INSERT INTO cartoes (id_cartao, nome, tarifa_r, tarifa_p, nro_max_parcelas, "
+            "dividir_tarifa, quitar, ai, local_credito) VALUES (1, 'VISA', 0, 0, 3, 'S', 'N', "
+            "'A', 'CAI')"));
+        TfDadosOrdensServicos::ganchos().carne = [this](qint64 id) { carne = id; };
+    }
+    static void limpa() {
+        for (const char* t :
+             {"contas_receber", "lancamentos_cartoes", "comissoes", "caixa", "mov_estoque",
+              "adiantamentos_ordens_servicos", "servicos_ordens_servicos",
+              "produtos_ordens_servicos", "ordens_servicos"})
+            sql(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+    }
+    // The open order of 300 with `adiantamento` in advance, in the entry form, its instalment
+    // form open through F10 and the chooser, `f` running on it.
+    void naPrazo(const char* adiantamento,
+                 const std::function<void(TfFinalizaOrdemServicoPrazo&)>& f, qint64 codigo = 7) {
+        naOrdem(ordem("100", "200", adiantamento, codigo), QStringLiteral("Continuar"), [&] {
+            finaliza<TfFinalizaOrdemServicoPrazo>(&TfFormaPagamentoOrdemServicos::btnPrazo, f);
+        });
+    }
+    void naCartao(const char* adiantamento,
+                  const std::function<void(TfFinalizaOrdemServicoCartao&)>& f) {
+        naOrdem(ordem("100", "200", adiantamento), QStringLiteral("Continuar"), [&] {
+            finaliza<TfFinalizaOrdemServicoCartao>(&TfFormaPagamentoOrdemServicos::btnCartao, f);
+        });
+    }
+    static void semDescontos(TfFinalizaOrdemServicos& f) {
+        for (TComboBoxZk* c : {f.cbDescRPP, f.cbDescRPS}) c->setCurrentIndex(0);
+        digita(f.edDescontoP, "R$ 0,00");
+        digita(f.edDescontoS, "R$ 0,00");
+    }
+    qint64 carne = 0;
+};
+
+// The plan's figures on the form: the advances are financed no more but stay in the total with
+// interest; each discount on its own side.
+TEST_F(PrazoCartaoOS, InstalmentFormFinancesWhatTheAdvancesLeave) {
+    const struct {
+        const char* caso;
+        std::function<void(TfFinalizaOrdemServicoPrazo&)> digita;
+        const char *comDescontos, *parcela, *totalJuros;
+    } casos[] = {
+        {"sem desconto", [](auto& f) { digita(f.edNumeroParcelas, "2"); }, "R$ 300,00", "R$ 125,00",
+         "R$ 300,00"},
+        {"10 % e R$ 20,00",
+         [](auto& f) {
+             f.cbDescRPP->setCurrentIndex(1);
+             digita(f.edDescontoP, "10 %");
+             digita(f.edDescontoS, "R$ 20,00");
+             digita(f.edNumeroParcelas, "2");
+         },
+         "R$ 270,00", "R$ 110,00", "R$ 270,00"},
+        {"entrada 20",
+         [](auto& f) {
+             digita(f.edEntrada, "R$ 20,00");
+             digita(f.edNumeroParcelas, "2");
+         },
+         "R$ 300,00", "R$ 115,00", "R$ 300,00"},
+        {"juros 2 %",
+         [](auto& f) {
+             digita(f.edNumeroParcelas, "2");
+             digita(f.edJuros, "2,0000%");
+         },
+         "R$ 300,00", "R$ 128,76", "R$ 307,52"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        naPrazo("50", [&](TfFinalizaOrdemServicoPrazo& f) {
+            semDescontos(f);
+            if (QLatin1String(c.caso) == QLatin1String("10 % e R$ 20,00"))
+                f.cbDescRPS->setCurrentIndex(0);
+            c.digita(f);
+            EXPECT_EQ(f.edAdiantamento->text(), QStringLiteral("R$ 50,00"));
+            EXPECT_EQ(f.edValorTotalComDescontos->text(), QString::fromUtf8(c.comDescontos));
+            EXPECT_EQ(f.edValorParcela->text(), QString::fromUtf8(c.parcela));
+            EXPECT_EQ(f.edValorTotalDescontoJuros->text(), QString::fromUtf8(c.totalJuros));
+            f.close();
+        });
+        limpa();
+    }
+}
+
+// Through F10 and the chooser: 2 instalments of 125 from a finishing day in the past, the
+// advances' commission under "OS", no cash row, the receipt and the booklet; then "Consultar"
+// shows the stored plan and list read-only.
+TEST_F(PrazoCartaoOS, InstalmentFormFinishesAndConsultShowsTheStoredPlan) {
+    qint64 id = 0;
+    dialogos.answer(ui::mrYes);  // the receipt
+    dialogos.answer(ui::mrYes);  // the booklet
+    naPrazo("50", [&](TfFinalizaOrdemServicoPrazo& f) {
+        id = os.IdOrdemServicos;
+        semDescontos(f);
+        digita(f.edDataFinalizacao, "01/03/2026");
+        digita(f.edHoraFinalizacao, "8:30");
+        digita(f.edNumeroParcelas, "2");
+        // Confirmar stays enabled before the list, and refuses what does not add up.
+        f.btnConfirmar->click();
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("O valor total das parcelas + entrada + adiantamento deve ser "
+                                 "igual ao valor total da venda com desconto e juros."));
+        f.btnGerarParcelas->click();
+        QStringList lista;
+        for (const auto& x : parcelas::Le(*f.CdsParcelas))
+            lista << x.vencimento.toString(QStringLiteral("dd/MM/yyyy")) + u'|' +
+                         x.valor.toString(2) + u'|' + x.documento;
+        EXPECT_EQ(lista.join(u' '), QStringLiteral("31/03/2026|125,00|7 30/04/2026|125,00|7"));
+        fotografa(f, QStringLiteral("os-finaliza-prazo"));
+        f.btnConfirmar->click();
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(comprovante, id);
+    EXPECT_EQ(carne, id);
+    EXPECT_EQ(linhas(QStringLiteral("SELECT situacao, forma_pagamento, valor_total, entrada, "
+                                    "numero_parcelas, data_finalizacao, hora_finalizacao FROM "
+                                    "ordens_servicos")),
+              QStringLiteral("F|P|300,0000|0,0000|2|01/03/2026|08:30:00"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT modulo, valor, data_emissao, data_vencimento, "
+                                    "historico, id_vendedor FROM contas_receber ORDER BY "
+                                    "data_vencimento")),
+              QStringLiteral("OSPRA|125,0000|01/03/2026|31/03/2026|Ordem de serviços a prazo, "
+                             "código:7|1 OSPRA|125,0000|01/03/2026|30/04/2026|Ordem de serviços a "
+                             "prazo, código:7|1"));
+    EXPECT_EQ(dinheiro(), QStringLiteral("comissao|CRECEP|20,8300|01/03/2026 "
+                                         "comissao|CRECEP|20,8300|01/03/2026 "
+                                         "comissao|OSA|8,3300|01/03/2026"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT FIRST 1 descricao FROM log_usuarios ORDER BY "
+                                    "id_log DESC")),
+              QStringLiteral("ORDEM DE SERVIÇOS 7 FINALIZADA A PRAZO."));
+
+    naOrdem(id, QStringLiteral("Consultar"), [&] {
+        dialogos.onModal([&](QDialog& d) {
+            auto& f = static_cast<TfFinalizaOrdemServicoPrazo&>(d);
+            EXPECT_FALSE(f.btnConfirmar->isVisible());
+            EXPECT_FALSE(f.btnGerarParcelas->isVisible());
+            EXPECT_FALSE(f.cbGruposContasReceber->isVisible());
+            EXPECT_TRUE(f.edNumeroParcelas->isReadOnly());
+            EXPECT_EQ(f.edDataFinalizacao->text(), QStringLiteral("01/03/2026"));
+            EXPECT_EQ(f.edValorParcela->text(), QStringLiteral("R$ 125,00"));
+            EXPECT_EQ(f.edValorTotalDescontoJuros->text(), QStringLiteral("R$ 300,00"));
+            EXPECT_EQ(f.edAdiantamento->text(), QStringLiteral("R$ 50,00"));
+            EXPECT_EQ(f.CdsParcelas->recordCount(), 2);
+            fotografa(f, QStringLiteral("os-consulta-prazo"));
+        });
+        os.btnFinalizarOrdemServico->click();
+    });
+}
+
+// What the instalment form refuses before any write, each with its message.
+TEST_F(PrazoCartaoOS, InstalmentFormRefusesBadInputBeforeAnyWrite) {
+    const struct {
+        const char* caso;
+        std::function<void(TfFinalizaOrdemServicoPrazo&)> digita;
+        bool gera;  // "Gerar Parcelas" (else "Confirmar" after a good list)
+        QString mensagem;
+    } casos[] = {
+        {"entrada e adiantamento cobrem tudo", [](auto& f) { digita(f.edEntrada, "R$ 250,00"); },
+         true,
+         QStringLiteral("O valor total - descontos - entrada - adiantamento deve ser maior "
+                        "que 0.")},
+        {"entrada igual ao total", [](auto& f) { digita(f.edEntrada, "R$ 300,00"); }, true,
+         QStringLiteral("O valor da entrada deve ser menor que o valor total com descontos.")},
+        {"nenhuma parcela", [](auto& f) { digita(f.edNumeroParcelas, "0"); }, true,
+         QStringLiteral("O número de parcelas deve ser maior ou igual a 1.")},
+        {"dia 32",
+         [](auto& f) {
+             f.cbNroTodoDia->setCurrentIndex(1);
+             f.edDias->setText(QStringLiteral("32"));
+         },
+         true, QStringLiteral("As parcelas devem vencer entre o dia 1 a 31")},
+        {"acima do maximo",
+         [](auto& f) {
+             AMB().AMB_OrdemServico_NumeroMaxParcelasPrazo = 3;
+             f.edNumeroParcelas->setText(QStringLiteral("4"));
+             f.btnGerarParcelas->click();
+         },
+         false, QStringLiteral("O número de parcelas não pode ser maior que 3")},
+        {"hora vazia", [](auto& f) { f.edHoraFinalizacao->clear(); }, false,
+         QStringLiteral("A hora da finalização precisa ser preenchida. Preencha a hora da "
+                        "finalização e tente novamente.")},
+        {"lista alterada",
+         [](auto& f) {
+             f.CdsParcelas->edit();
+             f.CdsParcelas->setValue(QStringLiteral("VALOR"), R("100"));
+             f.CdsParcelas->post();
+         },
+         false,
+         QStringLiteral("O valor total das parcelas + entrada + adiantamento deve ser igual ao "
+                        "valor total da venda com desconto e juros.")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        AMB().AMB_OrdemServico_NumeroMaxParcelasPrazo = 12;
+        naPrazo("50", [&](TfFinalizaOrdemServicoPrazo& f) {
+            semDescontos(f);
+            if (!c.gera) f.btnGerarParcelas->click();
+            c.digita(f);
+            (c.gera ? f.btnGerarParcelas : f.btnConfirmar)->click();
+            EXPECT_TRUE(dialogos.texts().contains(c.mensagem)) << qPrintable(dialogos.lastText());
+            EXPECT_TRUE(f.isVisible());
+            f.close();
+        });
+        EXPECT_EQ(um(QStringLiteral("SELECT situacao FROM ordens_servicos")).toString(),
+                  QStringLiteral("A"));
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM contas_receber")), 0);
+        limpa();
+    }
+}
+
+// By card: 300 with 60 in advance in 3 card instalments of 80,00 tagged "OSCAR", the advances'
+// commission under "OS", the order keeping 300; "Consultar" shows the card and amounts.
+TEST_F(PrazoCartaoOS, CardFormFinishesWhatTheAdvancesLeaveInCardInstalments) {
+    qint64 id = 0;
+    naCartao("60", [&](TfFinalizaOrdemServicoCartao& f) {
+        id = os.IdOrdemServicos;
+        semDescontos(f);
+        digita(f.edDataFinalizacao, "02/03/2026");
+        digita(f.edNumeroParcelas, "3");
+        EXPECT_EQ(f.edValorParcela->text(), QStringLiteral("R$ 80,00"));
+        EXPECT_EQ(f.edValorTotalDescontoJuros->text(), QStringLiteral("R$ 300,00"));
+        fotografa(f, QStringLiteral("os-finaliza-cartao"));
+        f.btnConfirmar->click();
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(linhas(QStringLiteral("SELECT modulo, parcela, valor, data, documento FROM "
+                                    "lancamentos_cartoes ORDER BY parcela")),
+              QStringLiteral("OSCAR|1|80,0000|02/03/2026|7 OSCAR|2|80,0000|02/03/2026|7 "
+                             "OSCAR|3|80,0000|02/03/2026|7"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT forma_pagamento, valor_total, numero_parcelas, "
+                                    "id_cartao FROM ordens_servicos")),
+              QStringLiteral("X|300,0000|3|1"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT modulo || situacao, valor, valor_total FROM comissoes "
+                                    "WHERE modulo = 'OS'")),
+              QStringLiteral("OSA|10,0000|60,0000"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM caixa")), 0);
+    naOrdem(id, QStringLiteral("Consultar"), [&] {
+        dialogos.onModal([&](QDialog& d) {
+            auto& f = static_cast<TfFinalizaOrdemServicoCartao&>(d);
+            EXPECT_FALSE(f.btnConfirmar->isVisible());
+            EXPECT_FALSE(f.cbCartoes->isEnabled());
+            EXPECT_EQ(f.cbCartoes->currentText(), QStringLiteral("VISA"));
+            EXPECT_EQ(f.edNumeroParcelas->text(), QStringLiteral("3"));
+            EXPECT_EQ(f.edValorParcela->text(), QStringLiteral("R$ 80,00"));
+            EXPECT_EQ(f.edDataFinalizacao->text(), QStringLiteral("02/03/2026"));
+            fotografa(f, QStringLiteral("os-consulta-cartao"));
+        });
+        os.btnFinalizarOrdemServico->click();
+    });
+}
+
+// What the card form refuses before any write; no active card closes it and the chooser.
+TEST_F(PrazoCartaoOS, CardFormRefusesBadInputBeforeAnyWrite) {
+    const struct {
+        const char* caso;
+        std::function<void(TfFinalizaOrdemServicoCartao&)> digita;
+        QString mensagem;
+    } casos[] = {
+        {"entrada e adiantamento cobrem tudo", [](auto& f) { digita(f.edEntrada, "R$ 240,00"); },
+         QStringLiteral("O valor da(s) parcela(s) deve ser maior que 0, corrija os valores de "
+                        "entrada, adiantamento ou descontos.")},
+        {"acima do cartao", [](auto& f) { f.edNumeroParcelas->setText(QStringLiteral("4")); },
+         QStringLiteral("O número máximo de parcelas para esse cartão/convênio é 3")},
+        {"entrada igual ao total", [](auto& f) { digita(f.edEntrada, "R$ 300,00"); },
+         QStringLiteral("O valor da entrada deve ser menor que o valor total com descontos.")},
+        {"hora vazia", [](auto& f) { f.edHoraFinalizacao->clear(); },
+         QStringLiteral("A hora da finalização precisa ser preenchida. Preencha a hora da "
+                        "finalização e tente novamente.")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        naCartao("60", [&](TfFinalizaOrdemServicoCartao& f) {
+            semDescontos(f);
+            c.digita(f);
+            f.btnConfirmar->click();
+            EXPECT_TRUE(dialogos.texts().contains(c.mensagem)) << qPrintable(dialogos.lastText());
+            EXPECT_TRUE(f.isVisible());
+            f.close();
+        });
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM lancamentos_cartoes")), 0);
+        limpa();
+    }
+    sql(QStringLiteral("UPDATE cartoes SET ai = 'I'"));
+    bool aberta = false;
+    naOrdem(ordem("100", "200", "60"), QStringLiteral("Continuar"), [&] {
+        dialogos.onModal([&](QDialog& d) {
+            dialogos.onModal([&](QDialog&) { aberta = true; });
+            static_cast<TfFormaPagamentoOrdemServicos&>(d).btnCartao->click();
+            EXPECT_FALSE(d.isVisible());
+        });
+        os.btnFinalizarOrdemServico->click();
+    });
+    EXPECT_TRUE(dialogos.texts().contains(QStringLiteral(
+        "Nenhum cartão/convênio cadastrado, antes de finalizar a ordem de de serviços com "
+        "cartão/convênio é necessário ter pelo menos 1 cartão/convênio cadastrado no sistema.")));
+    EXPECT_EQ(um(QStringLiteral("SELECT situacao FROM ordens_servicos")).toString(),
+              QStringLiteral("A"));
+    Q_UNUSED(aberta);
+}
+
+// An advance recorded on another workstation after the form showed the advances: the plan it
+// shows no longer adds up, and the finishing is refused with nothing written.
+TEST_F(PrazoCartaoOS, AdvancesChangedMeanwhileRefuseTheFinishing) {
+    const qint64 id = ordem("100", "200", "50");
+    sql(QStringLiteral("UPDATE ordens_servicos SET adiantamento = 80"));
+    pagamento::PrazoPedido p;
+    p.idDocumento = id;
+    p.total = R("100");
+    p.valorTotalJuros = R("250");
+    p.parcelas = {{QDate(2026, 4, 1), R("125")}, {QDate(2026, 5, 1), R("125")}};
+    finalizacao::Complemento extra{{R("200"), {}}, {QDate(2026, 3, 1), QTime(9, 0)}};
+    extra.adiantamento = R("50");
+    db::Transaction t;
+    try {
+        pagamento::GravaPrazo(FinalizacaoOrdemServicos(), p, db::Connection::instance(), extra);
+        ADD_FAILURE() << "not refused";
+    } catch (const core::Recusa& e) {
+        EXPECT_EQ(QString::fromStdString(e.what()),
+                  FinalizacaoOrdemServicos().adiantamentos->mudaram);
+    }
+}
+
+// Two workstations finishing two orders on credit at once: the second waits for the first's
+// numbering, then numbers its receivables and `lancamento` after it; nothing repeated.
+TEST_F(PrazoCartaoOS, TwoWorkstationsFinishingTwoOrdersOnCreditRepeatNoLancamento) {
+    const qint64 a = ordem("100", "200", "50", 7), b = ordem("100", "200", "50", 8);
+    auto plano = [](qint64 id) {
+        pagamento::PrazoPedido p;
+        p.idDocumento = id;
+        p.total = R("100");
+        p.entrada = R("10");
+        p.valorTotalJuros = R("250");
+        for (int k = 1; k <= 3; ++k)
+            p.parcelas.push_back({QDate(2026, 3 + k, 1), R("80"), {}, {}, 0});
+        return p;
+    };
+    const finalizacao::Complemento extra{{R("200"), {}}, {QDate(2026, 3, 1), QTime(9, 0)}};
+    db::Connection outra, monitor;
+    outra.open(banco.params());
+    monitor.open(banco.params());
+    std::future<void> segunda;
+    {
+        db::Transaction t;
+        pagamento::GravaPrazo(FinalizacaoOrdemServicos(), plano(a), db::Connection::instance(),
+                              extra);
+        segunda = std::async(std::launch::async, [&] {
+            db::Transaction t2(outra);
+            pagamento::GravaPrazo(FinalizacaoOrdemServicos(), plano(b), outra, extra);
+            t2.commit();
+        });
+        EXPECT_TRUE(AguardaOutraConexaoBloqueada(monitor, QStringLiteral("controle")));
+        t.commit();
+    }
+    ASSERT_NO_THROW(segunda.get());
+    EXPECT_EQ(linhas(QStringLiteral(
+                  "SELECT id_modulo, id_contas_receber, LIST(lancamento), "
+                  "LIST(id_conta_receber) FROM (SELECT * FROM contas_receber ORDER BY "
+                  "lancamento) GROUP BY id_modulo, id_contas_receber ORDER BY id_modulo")),
+              QStringLiteral("%1|1|1,2,3|1,2,3 %2|2|4,5,6|4,5,6").arg(a).arg(b));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT valor_total FROM ordens_servicos")),
+              QStringLiteral("300,0000 300,0000"));
 }
 
 }  // namespace
