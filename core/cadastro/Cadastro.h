@@ -107,6 +107,25 @@ struct Opcao {
     QString valor;
 };
 
+// A field typed as another register's code, that record's name shown beside it; the field's
+// column stores the record's key. "..." and F5 open that register's picker, "+" and F7 (when
+// `novo` is set) its entry form as "Novo_Fora".
+struct Referencia {
+    core::NomeSql tabela, chave;  // "clientes", "id_cliente"; the code is the table's "codigo"
+    QString sufixo;  // names the controls: edCod<sufixo>, edNome<sufixo>, btnB…, btnN…
+    int tamanho = 6;
+    // The record of the typed code (upper-case columns, its name as "NOME"), or nothing with
+    // the refusal: none has the code, or it may not be chosen. Asked on leaving the code and
+    // again at the save.
+    std::function<std::optional<Registro>(qint64 codigo, QString& recusa)> le;
+    // The code chosen in the picker, or saved in the entry form.
+    std::function<std::optional<QString>(TfDadosCadastro&)> busca, novo;
+    // Columns of the chosen record shown read-only in the page's grid, four to a row from the
+    // row after the code's: caption and column.
+    std::vector<Opcao> exibe;
+    QString dica;  // the code's hint, "short|long|0"
+};
+
 // A field shown (with its caption) only while another field holds one of the values; a hidden
 // field is stored empty (NULL for a number, date or list).
 struct Condicao {
@@ -143,6 +162,7 @@ struct Campo {
     // The repeat is only looked for among records with the same value in this field.
     std::optional<core::NomeSql> repetidoDentroDe;
     std::optional<Lista> lista;  // set: a drop-down of another register instead of an edit
+    std::optional<Referencia> referencia;  // set: a code with its record's name beside it
     int casas = 2;
     std::vector<Opcao> opcoes;
     int opcaoPadrao = 0;  // the item of an empty or unknown value
@@ -445,6 +465,8 @@ struct Definicao {
     Ganchos ganchos;
 
     // The save checks the fields in this order (upper-case columns); empty: as declared.
+    // "HORA:confere" puts the field's `confere` (or its code's lookup) at that place instead of
+    // right after its emptiness: a late check of a field whose emptiness is told early.
     QStringList ordemValidacao;
     bool mantemFiltroEscolhido = false;    // each showing keeps the filter choice the user left
     bool mostrarTodosLimpaFiltro = false;  // "Mostrar Todos" also empties the filter text

@@ -6,7 +6,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QRegularExpressionValidator>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -24,6 +26,7 @@
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/MemoZk.h"
+#include "core/uHintPadrao.h"
 #include "core/usuarios/CaixaAlta.h"
 #include "core/usuarios/Log.h"
 #include "platform/db/Query.h"
@@ -194,6 +197,13 @@ struct TfDadosCadastro::Disposicao {
     QHash<QString, Celula> celulas;
 };
 
+struct TfDadosCadastro::ControlesReferencia {
+    QWidget* linha;  // the code, the name and the buttons side by side
+    TEditZk *codigo, *nome;
+    TBitBtnZk *busca, *novo;
+    std::vector<TEditZk*> exibe;
+};
+
 namespace {
 
 QLabel* celula(QHBoxLayout* linha, QLabel* rotulo, QWidget* controle, int estica, int posicao) {
@@ -259,7 +269,10 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
         };
         auto* rotulo = new QLabel(c.rotulo, this);
         QWidget* w = nullptr;
-        if (c.lista) {
+        referencias_.emplace_back();
+        if (c.referencia) {
+            w = criaReferencia(i);
+        } else if (c.lista) {
             auto* cb = new ComboCadastro(
                 c.lista->tabela, c.lista->chave, c.lista->exibe,
                 c.lista->semNenhum ? std::nullopt : std::optional<qint64>(c.lista->nenhum), this);
@@ -335,7 +348,7 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
         }
         if (!c.dica.isEmpty()) w->setToolTip(c.dica);
         rotulo->setBuddy(w);
-        QWidget* naLinha = w;
+        QWidget* naLinha = c.referencia ? referencias_.back()->linha : w;
         botoesNovo_.push_back(nullptr);
         if (c.lista && !c.lista->botaoNovo.isEmpty()) {
             auto* cb = static_cast<ComboCadastro*>(w);
@@ -387,6 +400,16 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
         }
         controles_.push_back(w);
         rotulos_.push_back(rotulo);
+        if (c.referencia) {
+            const std::vector<TEditZk*>& exibe = referencias_.back()->exibe;
+            for (size_t k = 0; k < exibe.size(); ++k) {
+                const QString& titulo = c.referencia->exibe[k].texto;
+                if (c.colunaGrade >= 0)
+                    poeNaGrade(c.linha + 1 + int(k / 4), int(k % 4), 1, titulo, exibe[k], c.pagina);
+                else
+                    coluna()->addRow(titulo, exibe[k]);
+            }
+        }
     }
     mostrados_.assign(def_.campos.size(), db::Value());
     // A list that depends on another field follows the key chosen there, refilled only when
@@ -471,6 +494,11 @@ db::Value TfDadosCadastro::valorDe(size_t i) const {
     }
     if (c.tipo == Campo::Tipo::Memo) return static_cast<TMemoZk*>(w)->toPlainText();
     const QString texto = static_cast<TEditZk*>(w)->text();
+    if (c.referencia) {
+        if (texto.trimmed().isEmpty()) return {};
+        return core::RetornaIdPorCodigo(c.referencia->tabela, c.referencia->chave,
+                                        texto.trimmed().toLongLong());
+    }
     switch (c.tipo) {
         case Campo::Tipo::Inteiro:
             if (texto.trimmed().isEmpty()) return {};
@@ -489,12 +517,117 @@ db::Value TfDadosCadastro::valorDe(size_t i) const {
 
 bool TfDadosCadastro::confere(size_t i) {
     const Campo& c = def_.campos[i];
+    if (c.referencia) {
+        const QString texto = static_cast<TEditZk*>(controles_[i])->text().trimmed();
+        if (texto.isEmpty()) return true;
+        QString recusa;
+        if (c.referencia->le(texto.toLongLong(), recusa)) return true;
+        ExibeMensagem(recusa);
+        foca(controles_[i]);
+        return false;
+    }
     if (!c.confere || !visivel(i)) return true;
     const QString recusa = c.confere(valorDe(i), ehNovo(modo) ? 0 : Id);
     if (recusa.isEmpty()) return true;
     ExibeMensagem(recusa);
     foca(controles_[i]);
     return false;
+}
+
+namespace {
+
+TEditZk* somenteLeitura(QWidget* dono, const QString& nome) {
+    auto* e = new TEditZk(dono);
+    e->setObjectName(nome);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::ClickFocus);
+    return e;
+}
+
+}  // namespace
+
+QWidget* TfDadosCadastro::criaReferencia(size_t i) {
+    const Referencia& r = *def_.campos[i].referencia;
+    auto controles = std::make_unique<ControlesReferencia>();
+    ControlesReferencia& k = *controles;
+    k.linha = new QWidget(this);
+    auto* l = new QHBoxLayout(k.linha);
+    l->setContentsMargins(0, 0, 0, 0);
+    k.codigo = novoEdit(this, QStringLiteral("edCod") + r.sufixo, r.tamanho, false);
+    k.codigo->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), k.codigo));
+    k.codigo->setFixedWidth(80);
+    k.nome = somenteLeitura(this, QStringLiteral("edNome") + r.sufixo);
+    k.busca = new TBitBtnZk(QStringLiteral("..."), k.linha);
+    k.busca->setObjectName(QStringLiteral("btnB") + r.sufixo);
+    k.novo = nullptr;
+    l->addWidget(k.codigo);
+    l->addWidget(k.nome, 1);
+    l->addWidget(k.busca);
+    if (r.novo) {
+        k.novo = new TBitBtnZk(QStringLiteral("+"), k.linha);
+        k.novo->setObjectName(QStringLiteral("btnN") + r.sufixo);
+        l->addWidget(k.novo);
+    }
+    for (TBitBtnZk* b : {k.busca, k.novo})
+        if (b) b->setFixedWidth(28);
+    for (const Opcao& o : r.exibe) {
+        QString nome = o.valor.toLower();
+        nome[0] = nome[0].toUpper();
+        k.exibe.push_back(somenteLeitura(this, QStringLiteral("ed") + nome));
+    }
+    if (!r.dica.isEmpty()) TfHintPadrao::aplica(k.codigo, r.dica);
+    k.codigo->installEventFilter(this);
+    // The code chosen or saved elsewhere is looked up as the user leaves the edit.
+    const auto escolhe = [this,
+                          i](const std::function<std::optional<QString>(TfDadosCadastro&)>& f) {
+        TEditZk* e = referencias_[i]->codigo;
+        if (const auto codigo = f(*this)) e->setText(*codigo);
+        e->setFocus();
+    };
+    connect(k.busca, &QPushButton::clicked, this,
+            [this, i, escolhe] { escolhe(def_.campos[i].referencia->busca); });
+    if (k.novo)
+        connect(k.novo, &QPushButton::clicked, this,
+                [this, i, escolhe] { escolhe(def_.campos[i].referencia->novo); });
+    connect(k.codigo, &TEditZk::exited, this, [this, i] { referenciaExit(i); });
+    referencias_.back() = std::move(controles);
+    return k.codigo;
+}
+
+void TfDadosCadastro::mostraReferencia(size_t i, const Registro* registro) {
+    const ControlesReferencia& k = *referencias_[i];
+    k.nome->setText(registro ? registro->value(QStringLiteral("NOME")).toString() : QString());
+    const std::vector<Opcao>& exibe = def_.campos[i].referencia->exibe;
+    for (size_t n = 0; n < exibe.size(); ++n)
+        k.exibe[n]->setText(registro ? registro->value(exibe[n].valor).toString() : QString());
+}
+
+void TfDadosCadastro::referenciaExit(size_t i) {
+    if (modo == ModoEntrada::Consultar || !isVisible()) return;
+    mostraReferencia(i, nullptr);
+    TEditZk* e = referencias_[i]->codigo;
+    if (e->text().trimmed().isEmpty()) return;
+    QString recusa;
+    if (const auto r = def_.campos[i].referencia->le(e->text().toLongLong(), recusa)) {
+        mostraReferencia(i, &*r);
+        return;
+    }
+    ExibeMensagem(recusa);
+    e->setFocus();
+}
+
+bool TfDadosCadastro::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress)
+        for (const auto& k : referencias_) {
+            if (!k || watched != k->codigo) continue;
+            const int tecla = static_cast<QKeyEvent*>(e)->key();
+            TBitBtnZk* b = tecla == Qt::Key_F5 ? k->busca : tecla == Qt::Key_F7 ? k->novo : nullptr;
+            if (!b) break;
+            if (b->isEnabled()) b->click();
+            return true;
+        }
+    return ui::FormBase::eventFilter(watched, e);
 }
 
 TfDadosCadastro::~TfDadosCadastro() = default;
@@ -656,6 +789,23 @@ void TfDadosCadastro::preencheCampos(const Registro& r) {
                 cb->setCurrentKeyValue(v);
             continue;
         }
+        if (c.referencia) {
+            std::optional<Registro> ref;
+            if (!v.isNull()) {
+                db::Query q(QStringLiteral("SELECT * FROM %1 WHERE %2 = :chave")
+                                .arg(c.referencia->tabela.texto(), c.referencia->chave.texto()));
+                q.bind(QStringLiteral("chave"), v);
+                q.exec();
+                if (q.next()) {
+                    ref.emplace();
+                    for (int n = 0; n < q.columnCount(); ++n)
+                        (*ref)[q.columns()[n].name.toUpper()] = q.value(n);
+                }
+            }
+            static_cast<TEditZk*>(w)->setText(ref ? ref->value(kCodigo).toString() : QString());
+            mostraReferencia(i, ref ? &*ref : nullptr);
+            continue;
+        }
         if (c.mostra && qobject_cast<TEditZk*>(w)) {
             static_cast<TEditZk*>(w)->setText(c.mostra(v));
             continue;
@@ -714,6 +864,10 @@ void TfDadosCadastro::CamposEmReadOnly(bool somenteLeitura) {
     }
     for (TBitBtnZk* b : botoesNovo_)
         if (b) b->setEnabled(!somenteLeitura);
+    for (const auto& k : referencias_)
+        if (k)
+            for (TBitBtnZk* b : {k->busca, k->novo})
+                if (b) b->setEnabled(!somenteLeitura);
 }
 
 void TfDadosCadastro::focaPrimeiro() {
@@ -862,17 +1016,40 @@ bool TfDadosCadastro::valida() {
         foca(edCodigo);
         return false;
     }
-    std::vector<size_t> ordem;
-    for (const QString& coluna : def_.ordemValidacao)
+    // Each step: a field, and whether its `confere` runs there (a split one: only there).
+    enum Passo { Tudo, SemConfere, SoConfere };
+    std::vector<std::pair<size_t, Passo>> passos;
+    const auto indice = [this](const QString& coluna) -> std::optional<size_t> {
         for (size_t i = 0; i < def_.campos.size(); ++i)
-            if (def_.campos[i].coluna.texto().compare(coluna, Qt::CaseInsensitive) == 0)
-                ordem.push_back(i);
+            if (def_.campos[i].coluna.texto().compare(coluna, Qt::CaseInsensitive) == 0) return i;
+        return std::nullopt;
+    };
+    std::vector<size_t> separados;
+    for (const QString& entrada : def_.ordemValidacao)
+        if (entrada.endsWith(QLatin1String(":confere")))
+            if (const auto i = indice(entrada.section(u':', 0, 0))) separados.push_back(*i);
+    const auto separado = [&](size_t i) {
+        return std::find(separados.begin(), separados.end(), i) != separados.end();
+    };
+    for (const QString& entrada : def_.ordemValidacao) {
+        const bool so = entrada.endsWith(QLatin1String(":confere"));
+        if (const auto i = indice(entrada.section(u':', 0, 0)))
+            passos.emplace_back(*i, so ? SoConfere : separado(*i) ? SemConfere : Tudo);
+    }
     for (size_t i = 0; i < def_.campos.size(); ++i)
-        if (std::find(ordem.begin(), ordem.end(), i) == ordem.end()) ordem.push_back(i);
+        if (std::none_of(passos.begin(), passos.end(), [i](const auto& p) { return p.first == i; }))
+            passos.emplace_back(i, Tudo);
+    std::vector<size_t> ordem;
+    for (const auto& [i, passo] : passos)
+        if (passo != SoConfere) ordem.push_back(i);
     const Registro valores = leCampos();
-    for (size_t i : ordem) {
+    for (const auto& [i, passo] : passos) {
         const Campo& c = def_.campos[i];
         if (!visivel(i)) continue;
+        if (passo == SoConfere) {
+            if (!confere(i)) return false;
+            continue;
+        }
         auto* cb = qobject_cast<ComboCadastro*>(controles_[i]);
         auto* e = qobject_cast<TEditZk*>(controles_[i]);
         const bool vazio = cb  ? cb->keyValue().isNull()
@@ -889,7 +1066,7 @@ bool TfDadosCadastro::valida() {
             foca(controles_[i]);
             return false;
         }
-        if (!confere(i)) return false;
+        if (passo == Tudo && !confere(i)) return false;
         if (c.confereRegistro) {
             const QString recusa = c.confereRegistro(valores);
             if (!recusa.isEmpty()) {

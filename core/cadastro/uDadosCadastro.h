@@ -112,6 +112,7 @@ Q_SIGNALS:
 
 protected:
     void formShow() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void botoesNoFim();
@@ -128,6 +129,11 @@ private:
     bool visivel(size_t campo) const;  // false while its condition hides it
     db::Value valorDe(size_t campo) const;
     bool confere(size_t campo);  // tells the field's refusal and focuses it
+    // A code of another register: its controls, the name and the columns shown filled or cleared.
+    struct ControlesReferencia;
+    QWidget* criaReferencia(size_t campo);
+    void mostraReferencia(size_t campo, const Registro* registro);
+    void referenciaExit(size_t campo);
 
     void foca(QWidget* w);  // on its page first
 
@@ -142,7 +148,8 @@ private:
     std::vector<QWidget*> rotulos_;       // their captions
     std::vector<TBitBtnZk*> botoesNovo_;  // one per declared field; nullptr for most
     std::vector<qint64> carregadoPara_;   // per dependent list: the key it was filled for
-    Registro antigo_;                     // the record as read, for a change's log
+    std::vector<std::unique_ptr<ControlesReferencia>> referencias_;  // per field; most none
+    Registro antigo_;  // the record as read, for a change's log
     NovoFora fora_;
 };
 

@@ -384,6 +384,7 @@ TEST_F(Visitas, EntryChangesOnlyAPendingVisitAndRenumbersACodeTakenMeanwhile) {
         f.Operacao = QStringLiteral("Alterar");
         f.IdAgendamentoVisita = 1;
         dialogos.onModal([&](QDialog&) {
+            if (!situacaoMeanwhile) fotografa(f, QStringLiteral("visita_alterar"));
             f.edCodigo->setText(QStringLiteral("7"));
             f.edHora->setText(QString::fromLatin1(hora));
             if (situacaoMeanwhile)

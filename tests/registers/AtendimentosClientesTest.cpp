@@ -185,6 +185,7 @@ TEST_F(Atendimentos, EntryChangesAnAttendanceAndRefusesOneDeletedMeanwhile) {
         f.Operacao = QStringLiteral("Alterar");
         f.IdAtendimentoCliente = 1;
         dialogos.onModal([&](QDialog&) {
+            if (!excluiAntes) fotografa(f, QStringLiteral("atendimento_alterar"));
             f.edCodCli->setText(QStringLiteral("40"));
             f.edDescricao->setPlainText(QString::fromLatin1(descricao));
             if (excluiAntes) insere(QStringLiteral("DELETE FROM atendimentos_clientes"));
