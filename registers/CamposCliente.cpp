@@ -3,6 +3,8 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include "core/cadastro/uDadosCadastro.h"
+#include "core/cadastro/uManutCadastro.h"
 #include "core/controls/EditZk.h"
 #include "registers/Clientes.h"
 
@@ -86,4 +88,30 @@ std::optional<cadastro::Registro> ClienteParaDocumento(qint64 codigo, const QStr
         recusa = bloqueado + r->value(QStringLiteral("MOTIVO_BLOQUEADO")).toString();
     if (!recusa.isEmpty()) return std::nullopt;
     return r;
+}
+
+cadastro::Referencia ReferenciaCliente(const QString& inativo, const QString& bloqueado,
+                                       const QString& modulo) {
+    std::vector<cadastro::Opcao> exibe;
+    for (const Dado& d : kDados)
+        exibe.push_back({QString::fromUtf8(d.rotulo), QString::fromLatin1(d.coluna)});
+    return {.tabela = "clientes",
+            .chave = "id_cliente",
+            .sufixo = QStringLiteral("Cli"),
+            .le =
+                [=](qint64 codigo, QString& recusa) {
+                    return ClienteParaDocumento(codigo, inativo, bloqueado, recusa);
+                },
+            .busca =
+                [=](cadastro::TfDadosCadastro& f) {
+                    return cadastro::Janela<TfManutClientes>(&f).busca(modulo);
+                },
+            .novo =
+                [=](cadastro::TfDadosCadastro& f) {
+                    return cadastro::Janela<TfManutClientes>(&f).entrada()->novoFora(modulo);
+                },
+            .exibe = std::move(exibe),
+            .dica = QStringLiteral("Código do Cliente|Digite o código do cliente ou \n"
+                                   "F5 - Busca o cliente por nome ou apelido\n"
+                                   "F7 - Cadastra um novo cliente\n|0")};
 }

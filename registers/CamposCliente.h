@@ -26,3 +26,9 @@ struct CamposCliente {
 std::optional<cadastro::Registro> ClienteParaDocumento(qint64 codigo, const QString& inativo,
                                                        const QString& bloqueado, QString& recusa,
                                                        const QString& naoCadastrado = {});
+
+// The customer's code on an entry form, its name beside it and its address and phones below;
+// a customer inactive or blocked refused in the caller's words. `modulo` is the caller's key
+// for the picker and "Novo_Fora".
+cadastro::Referencia ReferenciaCliente(const QString& inativo, const QString& bloqueado,
+                                       const QString& modulo);

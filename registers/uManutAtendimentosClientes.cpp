@@ -1,6 +1,8 @@
 #include "registers/uManutAtendimentosClientes.h"
 
+#include <QDate>
 #include <QPointer>
+#include <QTime>
 
 #include "core/Identificadores.h"
 #include "core/Mensagens.h"
@@ -12,8 +14,10 @@
 #include "platform/db/Query.h"
 #include "platform/db/Retry.h"
 #include "platform/ui/DbGrid.h"
+#include "registers/CamposCliente.h"
 #include "registers/Clientes.h"
 #include "registers/DataModuleAtendimentosClientes.h"
+#include "registers/uDadosAgendamentosVisitas.h"
 #include "registers/uDadosAtendimentosClientes.h"
 
 namespace {
@@ -31,8 +35,56 @@ const cadastro::Definicao& DefinicaoAtendimentosClientes() {
     static const cadastro::Definicao d{
         .tabela = "atendimentos_clientes",
         .chave = "id_atendimento_cliente",
-        // The entry form is laid out by hand; the save writes these from its record.
-        .colunasExtras = {"data", "hora", "id_cliente", "descricao"},
+        .campos = {{.coluna = "data",
+                    .rotulo = QStringLiteral("Data"),
+                    .tipo = cadastro::Campo::Tipo::Data,
+                    .obrigatorio = QStringLiteral(
+                        "Data inválida, digite uma data válida no formato: dd/mm/aaaa"),
+                    .linha = 0,
+                    .objeto = QStringLiteral("edData"),
+                    .colunaGrade = 0},
+                   {.coluna = "hora",
+                    .rotulo = QStringLiteral("Horário"),
+                    .tamanho = 8,
+                    .caixaAlta = false,
+                    .obrigatorio = QStringLiteral("O campo do horário precisa ser preenchido, "
+                                                  "preencha o campo do horário e tente novamente."),
+                    .confere = [](const db::Value& v, qint64) -> QString {
+                        if (LeHora(v.toString())) return {};
+                        return QStringLiteral(
+                            "Hora inválida, o horário deve estar no formado 00:00");
+                    },
+                    .confereAoSair = false,
+                    .linha = 0,
+                    .objeto = QStringLiteral("edHora"),
+                    .colunaGrade = 1,
+                    // A new attendance starts at the current time.
+                    .mostra =
+                        [](const db::Value& v) {
+                            return (v.isNull() ? QTime::currentTime() : v.toTime())
+                                .toString(QStringLiteral("hh:mm:ss"));
+                        }},
+                   {.coluna = "id_cliente",
+                    .rotulo = QStringLiteral("Cliente"),
+                    .obrigatorio = QStringLiteral(
+                        "O campo do código do cliente precisa ser preenchido, preencha o campo do "
+                        "código do cliente e tente novamente."),
+                    .referencia = ReferenciaCliente(
+                        QStringLiteral("O cliente está inativo, um cliente inativo não pode gerar "
+                                       "registro de atendimento, motivo da inatividade:"),
+                        QStringLiteral("O cliente está bloqueado, um cliente bloqueado não pode "
+                                       "gerar registro de atendimento, motivo do bloqueio:"),
+                        QStringLiteral("DadosAtendimentosClientes")),
+                    .linha = 1,
+                    .colunaGrade = 0,
+                    .colunasGrade = 4},
+                   {.coluna = "descricao",
+                    .rotulo = QStringLiteral("Descrição do Atendimento"),
+                    .tipo = cadastro::Campo::Tipo::Memo,
+                    .linha = 5,
+                    .objeto = QStringLiteral("edDescricao"),
+                    .colunaGrade = 0,
+                    .colunasGrade = 4}},
         .consulta = QStringLiteral(
             "SELECT a.id_atendimento_cliente, a.data, a.hora,a.id_cliente, a.descricao, c.codigo "
             "AS codigo_cliente, c.nome AS nome_cliente FROM atendimentos_clientes a LEFT OUTER "
@@ -47,6 +99,7 @@ const cadastro::Definicao& DefinicaoAtendimentosClientes() {
                        .consultar = QStringLiteral("01.21.03"),
                        .excluir = QStringLiteral("01.21.04")},
         .temConsultar = true,
+        .intervaloStatus = 5000,
         .textos =
             {
                 .tituloLista = QStringLiteral("Registros de Atendimentos aos Clientes"),
@@ -87,20 +140,28 @@ const cadastro::Definicao& DefinicaoAtendimentosClientes() {
                                    "{DATA}-{HORA} excluído"),
             },
         // A change finds its row still there, held until the save ends.
-        .ganchos = {.antesDeEscrever =
-                        [](const cadastro::Registro&, cadastro::ModoEntrada modo, qint64 id,
-                           db::Connection& c) {
-                            if (modo != cadastro::ModoEntrada::Alterar) return;
-                            db::Query q(QStringLiteral("SELECT 1 FROM atendimentos_clientes WHERE "
-                                                       "id_atendimento_cliente = :id WITH LOCK"),
-                                        c);
-                            q.bind(QStringLiteral("id"), id);
-                            if (!db::retryOnUpdateConflict([&] {
-                                    q.exec();
-                                    return q.next();
-                                }))
-                                throw std::runtime_error("O registro de atendimento foi excluído.");
-                        }},
+        .ganchos = {
+            .valoresIniciais =
+                [](cadastro::Registro& r) { r[QStringLiteral("DATA")] = QDate::currentDate(); },
+            .antesDeEscrever =
+                [](const cadastro::Registro&, cadastro::ModoEntrada modo, qint64 id,
+                   db::Connection& c) {
+                    if (modo != cadastro::ModoEntrada::Alterar) return;
+                    db::Query q(QStringLiteral("SELECT 1 FROM atendimentos_clientes WHERE "
+                                               "id_atendimento_cliente = :id WITH LOCK"),
+                                c);
+                    q.bind(QStringLiteral("id"), id);
+                    if (!db::retryOnUpdateConflict([&] {
+                            q.exec();
+                            return q.next();
+                        }))
+                        throw std::runtime_error("O registro de atendimento foi excluído.");
+                }},
+        // The customer's emptiness and the time's are told before the customer is looked up,
+        // the date before the time is read.
+        .ordemValidacao = {QStringLiteral("ID_CLIENTE"), QStringLiteral("HORA"),
+                           QStringLiteral("ID_CLIENTE:confere"), QStringLiteral("DATA"),
+                           QStringLiteral("HORA:confere")},
         .periodo =
             cadastro::Periodo{
                 .coluna = QStringLiteral("a.data"),
@@ -166,10 +227,7 @@ void TfManutAtendimentosClientes::formShow() {
 }
 
 void TfManutAtendimentosClientes::mostraEntrada(cadastro::ModoEntrada modoEntrada, qint64 id) {
-    TfDadosAtendimentosClientes& e = entrada();
-    e.Operacao = dominio::texto(modoEntrada);
-    e.IdAtendimentoCliente = id;
-    e.showModal();
+    entrada().abre(modoEntrada, id);
     if (modoEntrada == cadastro::ModoEntrada::Alterar)
         DmAtendimentosClientes().CdsAtendimentosClientes->locate(
             QStringLiteral("ID_ATENDIMENTO_CLIENTE"), id);

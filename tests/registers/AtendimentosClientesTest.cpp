@@ -138,7 +138,7 @@ TEST_F(Atendimentos, EntryKeepsTheWholeDescriptionAndTheDeleteLogNamesTheRecord)
 // The save tells the first thing wrong, in the form's order, and puts the focus where it is.
 TEST_F(Atendimentos, SaveRefusesTheFirstFaultAndFocusesItsField) {
     TfDadosAtendimentosClientes f;
-    f.Operacao = QStringLiteral("Novo");
+    f.modo = cadastro::ModoEntrada::Novo;
     const struct {
         const char *cli, *hora, *data, *texto;
         TEditZk* foco;
@@ -182,8 +182,8 @@ TEST_F(Atendimentos, EntryChangesAnAttendanceAndRefusesOneDeletedMeanwhile) {
     atendimento(1, 1, 0, "09:00");
     TfDadosAtendimentosClientes f;
     const auto altera = [&](const char* descricao, bool excluiAntes) {
-        f.Operacao = QStringLiteral("Alterar");
-        f.IdAtendimentoCliente = 1;
+        f.modo = cadastro::ModoEntrada::Alterar;
+        f.Id = 1;
         dialogos.onModal([&](QDialog&) {
             if (!excluiAntes) fotografa(f, QStringLiteral("atendimento_alterar"));
             f.edCodCli->setText(QStringLiteral("40"));
