@@ -3,23 +3,6 @@
 
 #include "core/cadastro/Cadastro.h"
 
-class QGridLayout;
-class QWidget;
-class TEditZk;
-
-// The customer's read-only data that the visit and attendance forms show beside the typed code.
-struct CamposCliente {
-    explicit CamposCliente(QWidget* dono);
-
-    TEditZk *edNomeCli, *edEndereco, *edNumero, *edComplemento, *edBairro, *edCidade, *edEstado,
-        *edCep, *edTelefone1, *edTelefone2, *edTelefone3, *edContato, *edEmail;
-
-    void limpa();
-    void preenche(const cadastro::Registro& cliente);
-    // Captions and edits (the name aside), four to a row, from `linha`; the rows used.
-    int dispoe(QGridLayout& g, int linha, QWidget* dono) const;
-};
-
 // The customer with the code, or (in `recusa`) why a document may not name it: no such
 // customer (`naoCadastrado`, or the usual words), or inactive or blocked, in the caller's words
 // followed by the reason.

@@ -1,5 +1,6 @@
 #include "registers/uManutAgendamentosVisitas.h"
 
+#include <QDate>
 #include <QPointer>
 
 #include "core/Identificadores.h"
@@ -14,6 +15,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "registers/CamposCliente.h"
 #include "registers/Clientes.h"
 #include "registers/DataModuleAgendamentosVisitas.h"
 #include "registers/Vendedores.h"
@@ -45,6 +47,31 @@ cadastro::LinhaPeriodo linha(const char* sufixo, const char* rotulo, const char*
                 .busca = &escolhe<Lista>}};
 }
 
+// The seller of the typed code, unless none has it or it may not visit.
+std::optional<cadastro::Registro> vendedorQueVisita(qint64 codigo, QString& recusa) {
+    auto r = TdmVendedores::SQLVendedorPorCodigo(codigo);
+    if (!r) {
+        recusa = QStringLiteral(
+            "Nenhum vendedor/funcionário cadastrado com esse código, tente outro código.");
+        return std::nullopt;
+    }
+    const QString situacao =
+        r->value(QStringLiteral("ATIVO_INATIVO_BLOQUEADO")).toString().trimmed();
+    if (situacao == QLatin1String("I"))
+        recusa = QStringLiteral(
+                     "O vendedor/funcionário está inativo, um vendedor/funcionário inativo não "
+                     "pode gerar agendamentos de visitas, motivo da inatividade: ") +
+                 r->value(QStringLiteral("MOTIVO_INATIVIDADE")).toString();
+    else if (situacao == QLatin1String("B"))
+        recusa = QStringLiteral(
+                     "O vendedor/funcionário está bloqueado, um vendedor/funcionário bloqueado "
+                     "não pode gerar agendamentos de visitas, motivo da bloqueio: ") +
+                 r->value(QStringLiteral("MOTIVO_BLOQUEADO")).toString();
+    else
+        return r;
+    return std::nullopt;
+}
+
 }  // namespace
 
 const cadastro::Definicao& DefinicaoAgendamentosVisitas() {
@@ -58,9 +85,89 @@ const cadastro::Definicao& DefinicaoAgendamentosVisitas() {
                                        "campo do código e tente novamente."),
                                    .emUso = QStringLiteral(
                                        "O código digitado pertence a outro agendamento de visita "
-                                       "já cadastrado, tente outro código.")},
-        // The entry form is laid out by hand; the save writes these from its record.
-        .colunasExtras = {"data", "hora", "id_vendedor", "id_cliente", "observacoes", "situacao"},
+                                       "já cadastrado, tente outro código."),
+                                   .trocaEmAlterar = false,
+                                   .linha = 0,
+                                   .colunaGrade = 0},
+        .campos = {{.coluna = "data",
+                    .rotulo = QStringLiteral("Data"),
+                    .tipo = cadastro::Campo::Tipo::Data,
+                    .obrigatorio = QStringLiteral(
+                        "Data inválida, digite uma data válida no formato: dd/mm/aaaa"),
+                    .linha = 0,
+                    .objeto = QStringLiteral("edData"),
+                    .colunaGrade = 1},
+                   {.coluna = "hora",
+                    .rotulo = QStringLiteral("Horário"),
+                    .tamanho = 8,
+                    .caixaAlta = false,
+                    .obrigatorio = QStringLiteral("O campo do horário deve ser preenchido, "
+                                                  "preencha o campo do horário e tente novamente."),
+                    .confere = [](const db::Value& v, qint64) -> QString {
+                        if (LeHora(v.toString())) return {};
+                        return QStringLiteral(
+                            "Hora inválida, a hora deve estar no formato: "
+                            "HH:MM, exemplo: 12:00, 13:20, 05:30.");
+                    },
+                    .confereAoSair = false,
+                    .linha = 0,
+                    .objeto = QStringLiteral("edHora"),
+                    .colunaGrade = 2,
+                    .mostra =
+                        [](const db::Value& v) {
+                            return v.isNull() ? QString()
+                                              : v.toTime().toString(QStringLiteral("hh:mm"));
+                        }},
+                   {.coluna = "situacao",
+                    .rotulo = QStringLiteral("Situação"),
+                    .tipo = cadastro::Campo::Tipo::Opcoes,
+                    .opcoes = {{QStringLiteral("Pendente"), QStringLiteral("P")},
+                               {QStringLiteral("Visitado"), QStringLiteral("V")},
+                               {QStringLiteral("Cancelado"), QStringLiteral("C")}},
+                    .linha = 0,
+                    .objeto = QStringLiteral("cbSituacao"),
+                    .colunaGrade = 3},
+                   {.coluna = "id_vendedor",
+                    .rotulo = QStringLiteral("Vendedor/Funcionário"),
+                    .referencia =
+                        cadastro::Referencia{
+                            .tabela = "vendedores",
+                            .chave = "id_vendedor",
+                            .sufixo = QStringLiteral("Ven"),
+                            .le = &vendedorQueVisita,
+                            .busca =
+                                [](cadastro::TfDadosCadastro& f) {
+                                    return cadastro::Janela<TfManutVendedores>(&f).busca(
+                                        QStringLiteral("DadosAgendamentosVisitas"));
+                                },
+                            .dica = QStringLiteral("Código do Vendedor|Digite o código do "
+                                                   "vendedor ou \nF5 - Busca o vendedor por "
+                                                   "nome\n|0")},
+                    .linha = 1,
+                    .colunaGrade = 0,
+                    .colunasGrade = 4},
+                   {.coluna = "id_cliente",
+                    .rotulo = QStringLiteral("Cliente"),
+                    .obrigatorio =
+                        QStringLiteral("O campo do código do cliente precisa ser "
+                                       "preenchido, preencha o campo e tente novamente."),
+                    .referencia = ReferenciaCliente(
+                        QStringLiteral("O cliente está inativo, um cliente inativo não pode gerar "
+                                       "agendamentos de visitas, motivo da inatividade:"),
+                        QStringLiteral("O cliente está bloqueado, um cliente bloqueado não pode "
+                                       "gerar agendamentos de visitas, motivo do bloqueio:"),
+                        QStringLiteral("DadosAgendamentosVisitas")),
+                    .linha = 2,
+                    .colunaGrade = 0,
+                    .colunasGrade = 4},
+                   {.coluna = "observacoes",
+                    .rotulo = QStringLiteral("Observações"),
+                    .tipo = cadastro::Campo::Tipo::Memo,
+                    .caixaAlta = false,
+                    .linha = 6,
+                    .objeto = QStringLiteral("edObservacoes"),
+                    .colunaGrade = 0,
+                    .colunasGrade = 4}},
         .consulta = QStringLiteral(
             "SELECT a.id_agendamento_visita,a.codigo, a.data, a.hora, a.id_vendedor, "
             "a.id_cliente, a.observacoes, a.situacao, c.codigo AS codigo_cliente, c.nome AS "
@@ -82,6 +189,7 @@ const cadastro::Definicao& DefinicaoAgendamentosVisitas() {
                        .consultar = QStringLiteral("01.18.05"),
                        .excluir = QStringLiteral("01.18.06")},
         .temConsultar = true,
+        .intervaloStatus = 5000,
         .textos =
             {
                 .tituloLista = QStringLiteral("Agendamentos de Visitas"),
@@ -135,6 +243,8 @@ const cadastro::Definicao& DefinicaoAgendamentosVisitas() {
             // The data module's own checks of the key and the visit's state.
             .antesDeExcluir = [](qint64 id,
                                  db::Connection& c) { TdmAgendamentosVisitas::Exclui(id, c); },
+            .valoresIniciais =
+                [](cadastro::Registro& r) { r[QStringLiteral("DATA")] = QDate::currentDate(); },
             // Only a pending visit changes, read under its lock.
             .antesDeEscrever =
                 [](const cadastro::Registro&, cadastro::ModoEntrada modo, qint64 id,
@@ -143,12 +253,16 @@ const cadastro::Definicao& DefinicaoAgendamentosVisitas() {
                         TdmAgendamentosVisitas::ConfereAlteravel(id, c);
                 },
         },
+        // The time's emptiness is told first, its form after the customer, seller and date.
+        .ordemValidacao = {QStringLiteral("HORA"), QStringLiteral("ID_CLIENTE"),
+                           QStringLiteral("ID_VENDEDOR"), QStringLiteral("DATA"),
+                           QStringLiteral("HORA:confere")},
         .periodo =
             cadastro::Periodo{
                 .coluna = QStringLiteral("a.data"),
                 .linhas = {linha<TfManutVendedores>(
-                               "V", "Vendedor/Funcionário", "Ven", "vendedores", "id_vendedor",
-                               "a.id_vendedor", &TdmVendedores::RetornaNomeVendedor,
+                               "V", "Vendedor/Funcionário", "Ven", "vendedores",
+                               "id_vendedor", "a.id_vendedor", &TdmVendedores::RetornaNomeVendedor,
                                "Nenhum vendedor/funcionário cadastrado com esse código, tente "
                                "outro código."),
                            linha<TfManutClientes>(
@@ -236,10 +350,7 @@ void TfManutAgendamentosVisitas::formShow() {
 }
 
 void TfManutAgendamentosVisitas::mostraEntrada(cadastro::ModoEntrada modoEntrada, qint64 id) {
-    TfDadosAgendamentosVisitas& e = entrada();
-    e.Operacao = dominio::texto(modoEntrada);
-    e.IdAgendamentoVisita = id;
-    e.showModal();
+    entrada().abre(modoEntrada, id);
     if (modoEntrada == cadastro::ModoEntrada::Alterar)
         DmAgendamentosVisitas().CdsAgendamentosVisitas->locate(
             QStringLiteral("ID_AGENDAMENTO_VISITA"), id);

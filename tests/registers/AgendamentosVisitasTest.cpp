@@ -256,7 +256,7 @@ TEST_F(Visitas, EntryRewritesTheTimeAndRefusesCustomersItCannotVisit) {
     for (const char* ruim : {"25:00", "9:60", "", "9h", "1:2:3:4", "123:00"})
         EXPECT_FALSE(LeHora(QString::fromLatin1(ruim))) << ruim;
     TfDadosAgendamentosVisitas f;
-    f.Operacao = QStringLiteral("Novo");
+    f.modo = cadastro::ModoEntrada::Novo;
     dialogos.onModal([&](QDialog&) {
         EXPECT_EQ(f.edCodigo->text(), QStringLiteral("1"));
         f.edHora->setText(QStringLiteral("9:5"));
@@ -290,8 +290,10 @@ TEST_F(Visitas, EntryRewritesTheTimeAndRefusesCustomersItCannotVisit) {
 
         f.edCodCli->setText(QStringLiteral("10"));
         saiDe(f.edCodCli);
-        EXPECT_EQ(f.cliente.edNomeCli->text(), QStringLiteral("ANA"));
-        EXPECT_EQ(f.cliente.edCidade->text(), QStringLiteral("SANTOS"));
+        EXPECT_EQ(f.findChild<TEditZk*>(QStringLiteral("edNomeCli"))->text(),
+                  QStringLiteral("ANA"));
+        EXPECT_EQ(f.findChild<TEditZk*>(QStringLiteral("edCidade"))->text(),
+                  QStringLiteral("SANTOS"));
         f.edCodVen->setText(QStringLiteral("5"));
         saiDe(f.edCodVen);
         EXPECT_EQ(f.edNomeVen->text(), QStringLiteral("CARLOS"));
@@ -320,7 +322,7 @@ TEST_F(Visitas, EntryRewritesTheTimeAndRefusesCustomersItCannotVisit) {
 // The save tells the first thing wrong, in the form's order, and puts the focus where it is.
 TEST_F(Visitas, SaveRefusesTheFirstFaultAndFocusesItsField) {
     TfDadosAgendamentosVisitas f;
-    f.Operacao = QStringLiteral("Novo");
+    f.modo = cadastro::ModoEntrada::Novo;
     const struct {
         const char *codigo, *hora, *cli, *ven, *data, *texto;
         TEditZk* foco;
@@ -381,8 +383,8 @@ TEST_F(Visitas, EntryChangesOnlyAPendingVisitAndRenumbersACodeTakenMeanwhile) {
     visita(1, "P");
     TfDadosAgendamentosVisitas f;
     const auto altera = [&](const char* hora, const char* situacaoMeanwhile) {
-        f.Operacao = QStringLiteral("Alterar");
-        f.IdAgendamentoVisita = 1;
+        f.modo = cadastro::ModoEntrada::Alterar;
+        f.Id = 1;
         dialogos.onModal([&](QDialog&) {
             if (!situacaoMeanwhile) fotografa(f, QStringLiteral("visita_alterar"));
             f.edCodigo->setText(QStringLiteral("7"));
@@ -410,7 +412,7 @@ TEST_F(Visitas, EntryChangesOnlyAPendingVisitAndRenumbersACodeTakenMeanwhile) {
     EXPECT_EQ(q.value(2).toString(), QStringLiteral("C"));
     q.close();
 
-    f.Operacao = QStringLiteral("Novo");
+    f.modo = cadastro::ModoEntrada::Novo;
     dialogos.onModal([&](QDialog&) {
         EXPECT_EQ(f.edCodigo->text(), QStringLiteral("8"));
         visita(8, "P");  // another workstation takes code 8
