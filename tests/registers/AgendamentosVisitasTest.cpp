@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTime>
 
+#include "core/cadastro/uManutCadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/CheckBoxZk.h"
 #include "core/controls/ComboBoxZk.h"
@@ -427,4 +429,50 @@ TEST_F(Visitas, EntryChangesOnlyAPendingVisitAndRenumbersACodeTakenMeanwhile) {
     f.showModal();
     EXPECT_EQ(logs(), (QStringList{QStringLiteral("ALTERAÇÃO DE AGENDAMEMTO DE VISITA, CÓDIGO:1"),
                                    QStringLiteral("NOVO AGENDAMEMTO DE VISITA, CÓDIGO:9")}));
+}
+
+// F5 on a code opens that register's picker for this form and brings back the chosen code; F7
+// on the customer's opens the customer entry form; a visit only viewed opens neither.
+TEST_F(Visitas, CodeKeysOpenThePickerAndTheNewCustomerFormOnlyWhileEditing) {
+    TfDadosAgendamentosVisitas f;
+    f.modo = cadastro::ModoEntrada::Novo;
+    const auto tecla = [](QWidget* w, int k) {
+        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    QStringList abertos;
+    dialogos.onModal([&](QDialog&) {
+        dialogos.onModal([&](QDialog& d) {
+            abertos << QString::fromLatin1(d.metaObject()->className());
+            auto& lista = static_cast<cadastro::TfManutCadastro&>(d);
+            EXPECT_EQ(lista.Modulo, QStringLiteral("DadosAgendamentosVisitas"));
+            lista.btnSelecionar->click();
+        });
+        tecla(f.edCodVen, Qt::Key_F5);
+        EXPECT_EQ(f.edCodVen->text(), QStringLiteral("5"));
+        saiDe(f.edCodVen);
+        EXPECT_EQ(f.edNomeVen->text(), QStringLiteral("CARLOS"));
+        dialogos.onModal([&](QDialog& d) {
+            abertos << QString::fromLatin1(d.metaObject()->className());
+            d.close();
+        });
+        tecla(f.edCodCli, Qt::Key_F7);
+        EXPECT_TRUE(f.edCodCli->text().isEmpty());
+        f.close();
+    });
+    f.showModal();
+    visita(1, "P");
+    f.modo = cadastro::ModoEntrada::Consultar;
+    f.Id = 1;
+    dialogos.onModal([&](QDialog&) {
+        EXPECT_EQ(f.edNomeVen->text(), QStringLiteral("CARLOS"));
+        EXPECT_EQ(f.findChild<TEditZk*>(QStringLiteral("edCidade"))->text(),
+                  QStringLiteral("SANTOS"));
+        tecla(f.edCodVen, Qt::Key_F5);
+        tecla(f.edCodCli, Qt::Key_F7);
+        f.close();
+    });
+    f.showModal();
+    EXPECT_EQ(abertos, (QStringList{QStringLiteral("TfManutVendedores"),
+                                    QStringLiteral("TfDadosClientes")}));
 }
