@@ -1,6 +1,7 @@
 #include "core/cadastro/Cadastro.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "core/Avisos.h"
 #include "core/Numeracao.h"
@@ -147,11 +148,14 @@ void GeraLogGravado(const Definicao& d, bool novo, const Registro& valores,
                     const Registro& antigo) {
     const Textos& tx = d.textos;
     if (novo) {
-        GeraLog(Preenche(tx.logNovo, valores));
+        if (!tx.logNovo.isEmpty()) GeraLog(Preenche(tx.logNovo, valores));
         return;
     }
-    const QString campo = tx.campoLogAlterado.toUpper();
-    const bool mudou = campo.isEmpty() || !(valores.value(campo) == antigo.value(campo));
+    const QStringList campos = tx.campoLogAlterado.toUpper().split(u',', Qt::SkipEmptyParts);
+    const bool mudou =
+        campos.isEmpty() || std::any_of(campos.begin(), campos.end(), [&](const QString& c) {
+            return !(valores.value(c) == antigo.value(c));
+        });
     const QString& modelo = mudou ? tx.logAlterado : tx.logAlteradoIgual;
     if (!modelo.isEmpty()) GeraLog(Preenche(modelo, valores, antigo));
 }

@@ -156,7 +156,8 @@ struct Campo {
     Tipo tipo = Tipo::Texto;
     int tamanho = 50;
     bool caixaAlta = true;
-    QString obrigatorio;  // the refusal when the trimmed text is empty; empty: optional
+    QString obrigatorio;   // the refusal when the trimmed text is empty; empty: optional
+    QString dataInvalida;  // a date's refusal of text that is none; empty: the usual words
     // Asked on leaving the field when another record holds the same text; "Não" empties it.
     QString perguntaRepetido;
     // The repeat is only looked for among records with the same value in this field.
@@ -245,10 +246,10 @@ struct Textos {
     QString alterado;
     QString excluido;
     QString falhaCadastrar, falhaAlterar, falhaExcluir;
-    QString logNovo;
+    QString logNovo;           // empty: none (the register's own hook writes it)
     QString logAlterado;       // when the watched field changed (or always, see below)
     QString logAlteradoIgual;  // when it did not; empty writes no line
-    QString campoLogAlterado;  // the watched field; empty: logAlterado always
+    QString campoLogAlterado;  // the watched fields, "NOME,DATA"; empty: logAlterado always
     QString logExcluido;
 };
 

@@ -1062,7 +1062,7 @@ bool TfDadosCadastro::valida() {
         }
         if ((c.tipo == Campo::Tipo::Data || c.tipo == Campo::Tipo::DataRequerida) && !vazio &&
             valorDe(i).isNull()) {
-            ExibeMensagem(kDataInvalida);
+            ExibeMensagem(c.dataInvalida.isEmpty() ? kDataInvalida : c.dataInvalida);
             foca(controles_[i]);
             return false;
         }
@@ -1106,6 +1106,7 @@ void TfDadosCadastro::btnGravarClick() {
     if (modo == ModoEntrada::Consultar) return;
     if (edCodigo) formaCodigo();
     if (!valida()) return;
+    if (confereAoGravar && !confereAoGravar()) return;
     Registro valores = leCampos();
     if (def_.ganchos.valida && !def_.ganchos.valida(valores, modo, Id)) return;
     const bool novo = ehNovo(modo);

@@ -79,6 +79,9 @@ public:
     std::function<void(ModoEntrada, const Registro&)> aposGravar;
     // Told after a save that failed in the database.
     std::function<void()> aposFalhar;
+    // The form's own controls checked after the declared fields, before the save: false stops
+    // it (the check told the user).
+    std::function<bool()> confereAoGravar;
 
     // Whether a field is being left for "Fechar": its checks on leaving keep quiet, so a click
     // on "Fechar" after a refused value closes the form at once.
