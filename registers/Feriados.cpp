@@ -35,29 +35,6 @@ QString textoData(const QDate& d) {
     return d.toString(kFormatoData);
 }
 
-TBitBtnZk* botao(QWidget* dono, const char* nome, const QString& texto) {
-    auto* b = new TBitBtnZk(texto, dono);
-    b->setObjectName(QLatin1String(nome));
-    return b;
-}
-
-TEditZk* editData(QWidget* dono, const char* nome) {
-    auto* e = new TEditZk(dono);
-    e->setObjectName(QLatin1String(nome));
-    e->setData(true);
-    e->setMaximumWidth(110);
-    return e;
-}
-
-// Edits the list's rows without marking them as changes to write: the database already has them.
-template <class F>
-void semRegistrar(db::DataSet& ds, F f) {
-    const bool registrava = ds.logChanges();
-    ds.setLogChanges(false);
-    f();
-    ds.setLogChanges(registrava);
-}
-
 }  // namespace
 
 TDmFeriados::TDmFeriados(QObject* parent) : QObject(parent), CdsFeriados(new db::DataSet(this)) {
@@ -72,22 +49,34 @@ TDmFeriados& DmFeriados() {
     return *dm;
 }
 
+void TDmFeriados::GravaSerie(const QString& nome, const QDate& data, int desde, int anos,
+                             db::Connection& c) {
+    for (int i = desde; i <= anos; ++i) {
+        const QDate dia = data.addMonths(12 * i);  // 29/02 becomes 28/02 in a common year
+        if (i > 0)
+            db::Query::execute(QStringLiteral("INSERT INTO feriados (id_feriado, nome, data) "
+                                              "VALUES (:id_feriado, :nome, :data)"),
+                               {{QStringLiteral("id_feriado"),
+                                 core::RetornaProximoId("feriados", "id_feriado", c)},
+                                {QStringLiteral("nome"), nome},
+                                {QStringLiteral("data"), dia}},
+                               c);
+        GeraLog(QStringLiteral("Novo feriado cadastrado, data:") + textoData(dia) +
+                QStringLiteral(", Nome:") + nome + QLatin1Char('.'));
+    }
+}
+
 bool TDmFeriados::NovoFeriado(const QString& nome, const QDate& data, int anos) {
     try {
         db::Transaction t;
-        QDate dia = data;
-        for (int i = 0; i <= anos; ++i) {
-            const qint64 id = core::RetornaProximoId("feriados", "id_feriado", t.connection());
-            db::Query::execute(QStringLiteral("INSERT INTO feriados (id_feriado, nome, data) "
-                                              "VALUES (:id_feriado, :nome, :data)"),
-                               {{QStringLiteral("id_feriado"), id},
-                                {QStringLiteral("nome"), nome},
-                                {QStringLiteral("data"), dia}},
-                               t.connection());
-            GeraLog(QStringLiteral("Novo feriado cadastrado, data:") + textoData(dia) +
-                    QStringLiteral(", Nome:") + nome + QLatin1Char('.'));
-            dia = dia.addMonths(12);  // 29/02 becomes 28/02 in a common year
-        }
+        db::Query::execute(QStringLiteral("INSERT INTO feriados (id_feriado, nome, data) "
+                                          "VALUES (:id_feriado, :nome, :data)"),
+                           {{QStringLiteral("id_feriado"),
+                             core::RetornaProximoId("feriados", "id_feriado", t.connection())},
+                            {QStringLiteral("nome"), nome},
+                            {QStringLiteral("data"), data}},
+                           t.connection());
+        GravaSerie(nome, data, 0, anos, t.connection());
         t.commit();
         return true;
     } catch (const std::exception& e) {
@@ -102,66 +91,62 @@ void TDmFeriados::RecarregaDatasFeriados() {
 }
 
 TfDadosFeriados::TfDadosFeriados(TfManutFeriados* lista, QWidget* parent)
-    : ui::FormBase(parent), lista_(lista) {
+    : cadastro::TfDadosCadastro(DefinicaoFeriados(), parent),
+      edNome(edit(QStringLiteral("NOME"))),
+      edData(edit(QStringLiteral("DATA"))),
+      lista_(lista) {
     setObjectName(QStringLiteral("fDadosFeriados"));
-    edNome = new TEditZk(this);
-    edNome->setObjectName(QStringLiteral("edNome"));
-    edNome->setMaxLength(30);
-    ForcaCaixaAlta(edNome);
-    edData = editData(this, "edData");
     edAnos = new TEditZk(this);
     edAnos->setObjectName(QStringLiteral("edAnos"));
     edAnos->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,3}")), edAnos));
-    edAnos->setMaximumWidth(50);
+    edAnos->setFixedWidth(50);
     edAnos->setToolTip(QStringLiteral(
         "Digite o número de anos que deseja que seja replicado o feriado, deixe como 0 caso não "
         "queira que o feriado seja replicado para os próximos anos."));
-    btnGravar = botao(this, "btnGravar", QStringLiteral("Gravar"));
-    btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
-
-    auto* g = new QGridLayout;
-    g->addWidget(new QLabel(QStringLiteral("Nome do Feriado")), 0, 0);
-    g->addWidget(edNome, 1, 0, 1, 4);
-    g->addWidget(new QLabel(QStringLiteral("Data do Feriado")), 2, 0);
-    g->addWidget(edData, 3, 0);
-    lbReplicar = new QLabel(QStringLiteral("Replicar para os próximos"));
-    lbAnos = new QLabel(QStringLiteral("anos"));
-    g->addWidget(lbReplicar, 3, 1, Qt::AlignRight);
-    g->addWidget(edAnos, 3, 2);
-    g->addWidget(lbAnos, 3, 3);
-    g->setColumnStretch(3, 1);
-    auto* botoes = new QHBoxLayout;
-    botoes->addWidget(lbStatus(), 1);
-    botoes->addWidget(btnGravar);
-    botoes->addWidget(btnFechar);
-    auto* lay = new QVBoxLayout(this);
-    lay->addLayout(g);
-    lay->addStretch();
-    lay->addLayout(botoes);
+    lbReplicar = new QLabel(QStringLiteral("Replicar para os próximos"), this);
+    lbAnos = new QLabel(QStringLiteral("anos"), this);
+    // Beside the date, level with its edit.
+    auto* replicar = new QWidget(this);
+    auto* h = new QHBoxLayout(replicar);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(lbReplicar);
+    h->addWidget(edAnos);
+    h->addWidget(lbAnos);
+    poeNaLinha(linhaDaPagina({}, 1), QStringLiteral(" "), replicar);
+    setTabOrder(edData, edAnos);
     resize(420, sizeHint().height());
 
     connect(edAnos, &TEditZk::exited, this, [this] { edAnosExit(); });
-    connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
-    connect(btnFechar, &QPushButton::clicked, this, [this] { btnFecharClick(); });
+    // The count is checked even when the field was never left.
+    confereAoGravar = [this] {
+        if (modo != cadastro::ModoEntrada::Alterar) edAnosExit();
+        dataGravada_ = edData->text();
+        return true;
+    };
+    connect(this, &cadastro::TfDadosCadastro::gravou, this, [this](cadastro::ModoEntrada m) {
+        if (m == cadastro::ModoEntrada::Alterar) return;
+        edData->setText(dataGravada_);
+        edAnos->setText(QStringLiteral("0"));
+    });
 }
 
 void TfDadosFeriados::formShow() {
-    edNome->clear();
+    cadastro::TfDadosCadastro::formShow();
     edAnos->setText(QStringLiteral("0"));
-    edData->setText(textoData(QDate::currentDate()));
-    const bool novo = Operacao != u"Alterar";
-    setWindowTitle(novo ? QStringLiteral("Cadstramento de Feriados")
-                        : QStringLiteral("Alteração de Feriados"));
     for (QWidget* w : std::initializer_list<QWidget*>{lbReplicar, edAnos, lbAnos})
-        w->setVisible(novo);
-    if (!novo) {
-        db::DataSet& ds = *DmFeriados().CdsFeriados;
-        edNome->setText(ds.field(QStringLiteral("NOME")).asString());
-        edData->setText(textoData(ds.field(QStringLiteral("DATA")).asDate()));
-    }
-    lbStatus()->clear();
-    edNome->setFocus();
+        w->setVisible(modo != cadastro::ModoEntrada::Alterar);
+}
+
+cadastro::Registro TfDadosFeriados::leCampos() const {
+    cadastro::Registro r = cadastro::TfDadosCadastro::leCampos();
+    r[QStringLiteral("ANOS")] = qint64(edAnos->text().toInt());
+    return r;
+}
+
+void TfDadosFeriados::done(int r) {
+    cadastro::TfDadosCadastro::done(r);
+    if (modo != cadastro::ModoEntrada::Alterar) lista_->Filtrar(false);
 }
 
 void TfDadosFeriados::edAnosExit() {
@@ -174,73 +159,22 @@ void TfDadosFeriados::edAnosExit() {
     }
 }
 
-void TfDadosFeriados::btnGravarClick() {
-    if (edNome->text().trimmed().isEmpty()) {
-        ExibeMensagem(QStringLiteral("O campo do nome do feriado precisa ser preenchido."));
-        edNome->setFocus();
-        return;
-    }
-    const QDate data = QDate::fromString(edData->text().trimmed(), kFormatoData);
-    if (!data.isValid()) {
-        ExibeMensagem(QStringLiteral("Data inválida."));
-        edData->setFocus();
-        return;
-    }
-    const QString nome = edNome->text();
-    if (Operacao != u"Alterar") {
-        edAnosExit();  // the count is checked even when the field was never left
-        if (!TDmFeriados::NovoFeriado(nome, data, edAnos->text().toInt())) {
-            ExibeAviso(kNaoCadastrado);
-            return;
-        }
-        mostraStatus(QStringLiteral("Feriado cadastrado com sucesso."), 2500);
-        edNome->clear();
-        edAnos->setText(QStringLiteral("0"));
-        edNome->setFocus();
-        return;
-    }
-    db::DataSet& ds = *DmFeriados().CdsFeriados;
-    const qint64 id = ds.field(QStringLiteral("ID_FERIADO")).asInteger();
-    const QString nomeAntigo = ds.field(QStringLiteral("NOME")).asString();
-    const QDate dataAntiga = ds.field(QStringLiteral("DATA")).asDate();
-    try {
-        db::Transaction t;
-        db::Query::execute(
-            QStringLiteral("UPDATE feriados SET nome = :nome, data = :data WHERE id_feriado = :id"),
-            {{QStringLiteral("nome"), nome},
-             {QStringLiteral("data"), data},
-             {QStringLiteral("id"), id}},
-            t.connection());
-        if (nome != nomeAntigo || data != dataAntiga)
-            GeraLog(QStringLiteral("Feriado alterado, data e nome antigo:") +
-                    textoData(dataAntiga) + QLatin1Char('-') + nomeAntigo +
-                    QStringLiteral(", data e nome novo:") + textoData(data) + QLatin1Char('-') +
-                    nome + QLatin1Char('.'));
-        t.commit();
-    } catch (const std::exception& e) {
-        const QString falha = QStringLiteral(
-            "Não foi possível alterar o feriado. Tente novamente, caso o "
-            "problema persista entre em contato com o suporte técnico.");
-        core::RegistraFalha(lcCadastros(), falha, e);
-        ExibeAviso(falha);
-        return;
-    }
-    semRegistrar(ds, [&] {
-        ds.editRecord({{QStringLiteral("NOME"), nome}, {QStringLiteral("DATA"), data}});
-    });
-    ExibeMensagem(QStringLiteral("Feriado alterado com sucesso."));
-    close();
-}
-
-void TfDadosFeriados::btnFecharClick() {
-    if (Operacao != u"Alterar") lista_->Filtrar(false);
-    close();
-}
-
 const cadastro::Definicao& DefinicaoFeriados() {
     static const cadastro::Definicao d{
         .tabela = "feriados",
         .chave = "id_feriado",
+        .campos = {{.coluna = "nome",
+                    .rotulo = QStringLiteral("Nome do Feriado"),
+                    .tamanho = 30,
+                    .obrigatorio =
+                        QStringLiteral("O campo do nome do feriado precisa ser preenchido."),
+                    .linha = 0},
+                   {.coluna = "data",
+                    .rotulo = QStringLiteral("Data do Feriado"),
+                    .tipo = cadastro::Campo::Tipo::Data,
+                    .obrigatorio = QStringLiteral("Data inválida."),
+                    .dataInvalida = QStringLiteral("Data inválida."),
+                    .linha = 1}},
         .consulta = QStringLiteral("SELECT id_feriado, nome, data FROM feriados "),
         .colunas = {{QStringLiteral("NOME"), QStringLiteral("Nome do Feriado"), 360},
                     {QStringLiteral("DATA"), QStringLiteral("Data"), 100}},
@@ -252,17 +186,41 @@ const cadastro::Definicao& DefinicaoFeriados() {
         .textos =
             {
                 .tituloLista = QStringLiteral("Manutenção de Feriados"),
+                .tituloNovo = QStringLiteral("Cadstramento de Feriados"),
+                .tituloAlterar = QStringLiteral("Alteração de Feriados"),
                 .selecioneAlterar =
                     QStringLiteral("É necessário escolher o feriado que deseja alterar."),
                 .selecioneExcluir =
                     QStringLiteral("É necessário escolher o feriado que deseja excluir."),
                 .confirmaExclusao = QStringLiteral("Confirma a exclusão desse feriado ?"),
+                .cadastrado = QStringLiteral("Feriado cadastrado com sucesso."),
+                .alterado = QStringLiteral("Feriado alterado com sucesso."),
                 .excluido = QStringLiteral("Feriado excluído com sucesso."),
+                .falhaCadastrar = kNaoCadastrado,
+                .falhaAlterar = QStringLiteral(
+                    "Não foi possível alterar o feriado. Tente novamente, caso o problema "
+                    "persista entre em contato com o suporte técnico."),
                 .falhaExcluir =
                     QStringLiteral("Não foi possível excluir o feriado, tente novamente caso o "
                                    "problema persista entre em contato com o suporte técnico."),
+                // A new holiday's lines are written with its copies', by year.
+                .logAlterado = QStringLiteral(
+                    "Feriado alterado, data e nome antigo:{DATA:antigo}-{NOME:antigo}, data e "
+                    "nome novo:{DATA}-{NOME}."),
+                .campoLogAlterado = QStringLiteral("NOME,DATA"),
                 .logExcluido = QStringLiteral("Feriado excluído, data:{DATA}, nome:{NOME}."),
             },
+        .ganchos = {
+            .aposEscrever =
+                [](const cadastro::Registro& r, cadastro::ModoEntrada modo, qint64,
+                   db::Connection& c) {
+                    if (modo == cadastro::ModoEntrada::Alterar) return;
+                    TDmFeriados::GravaSerie(r.value(QStringLiteral("NOME")).toString(),
+                                            r.value(QStringLiteral("DATA")).toDate(), 0,
+                                            int(r.value(QStringLiteral("ANOS")).toInt()), c);
+                },
+            .valoresIniciais =
+                [](cadastro::Registro& r) { r[QStringLiteral("DATA")] = QDate::currentDate(); }},
         .periodo = cadastro::Periodo{.coluna = QStringLiteral("data"),
                                      .inicio = cadastro::Periodo::Inicio::Ano,
                                      .dataInvalida = QStringLiteral("Data inválida."),
@@ -273,19 +231,13 @@ const cadastro::Definicao& DefinicaoFeriados() {
 }
 
 TfManutFeriados::TfManutFeriados(QWidget* parent)
-    : cadastro::TfManutCadastro(DefinicaoFeriados(), DmFeriados().CdsFeriados, nullptr, parent),
+    : cadastro::TfManutCadastro(DefinicaoFeriados(), DmFeriados().CdsFeriados,
+                                new TfDadosFeriados(this), parent),
       edDataInicial(periodo->linhas.front().inicial),
       edDataFinal(periodo->linhas.front().final),
       DBGFeriados(grid),
-      dados_(new TfDadosFeriados(this)) {
+      dados_(static_cast<TfDadosFeriados*>(entrada())) {
     setObjectName(QStringLiteral("fManutFeriados"));
     DBGFeriados->setObjectName(QStringLiteral("DBGFeriados"));
     resize(620, 480);
-    dados_->setParent(this, dados_->windowFlags() | Qt::Window);
-}
-
-void TfManutFeriados::mostraEntrada(cadastro::ModoEntrada modoEntrada, qint64) {
-    dados_->Operacao = modoEntrada == cadastro::ModoEntrada::Alterar ? QStringLiteral("Alterar")
-                                                                     : QStringLiteral("Novo");
-    dados_->showModal();
 }

@@ -2,15 +2,16 @@
 #include <QDate>
 #include <QObject>
 
+#include "core/cadastro/uDadosCadastro.h"
 #include "core/cadastro/uManutCadastro.h"
-#include "platform/ui/FormBase.h"
 
 class TEditZk;
 class TBitBtnZk;
 class QLabel;
 namespace db {
+class Connection;
 class DataSet;
-}
+}  // namespace db
 namespace ui {
 class DbGrid;
 }
@@ -27,6 +28,10 @@ public:
     // last day where the month is shorter), all in one transaction: on any failure none stays.
     // True after the commit; it shows nothing itself.
     static bool NovoFeriado(const QString& nome, const QDate& data, int anos);
+    // Inside the caller's transaction: the rows of that series from year `desde` (0: the date
+    // itself), each with its log line. Throws.
+    static void GravaSerie(const QString& nome, const QDate& data, int desde, int anos,
+                           db::Connection& c);
     // The in-memory holiday dates that late charges read, read again from the table.
     static void RecarregaDatasFeriados();
 };
@@ -34,21 +39,21 @@ TDmFeriados& DmFeriados();
 
 class TfManutFeriados;
 
-class TfDadosFeriados : public ui::FormBase {
+// A holiday: a new one with its copies for the years that follow, or one row changed.
+class TfDadosFeriados : public cadastro::TfDadosCadastro {
     Q_OBJECT
 public:
     explicit TfDadosFeriados(TfManutFeriados* lista, QWidget* parent = nullptr);
 
-    TEditZk* edNome;
-    TEditZk* edData;
+    TEditZk* const edNome;
+    TEditZk* const edData;
     TEditZk* edAnos;
     QLabel* lbAnos;
     QLabel* lbReplicar;
-    TBitBtnZk* btnGravar;
-    TBitBtnZk* btnFechar;
 
-    void btnGravarClick();
-    void btnFecharClick();
+    // With the years to copy the holiday to ("ANOS").
+    cadastro::Registro leCampos() const override;
+    void done(int r) override;
 
 protected:
     void formShow() override;
@@ -56,6 +61,7 @@ protected:
 private:
     void edAnosExit();
     TfManutFeriados* lista_;
+    QString dataGravada_;  // a new holiday's date, kept for the next one
 };
 
 // The holidays of a period (this year at each showing) or all of them.
@@ -70,9 +76,6 @@ public:
     TEditZk* const edDataFinal;
     ui::DbGrid* const DBGFeriados;
     TfDadosFeriados* dados() const { return dados_; }
-
-protected:
-    void mostraEntrada(cadastro::ModoEntrada modoEntrada, qint64 id) override;
 
 private:
     TfDadosFeriados* dados_;

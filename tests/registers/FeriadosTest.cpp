@@ -53,6 +53,7 @@ TEST_F(Feriados, YearlyCopiesKeepTheDayOrTheMonthsLastDay) {
     naLista([&] {
         naEntradaNova([&](TfDadosFeriados& d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Cadstramento de Feriados"));
+            fotografa(d, QStringLiteral("feriado_novo"));
             EXPECT_EQ(d.edAnos->text(), QStringLiteral("0"));
             d.edNome->setText(QStringLiteral("bissexto"));
             d.edData->setText(QStringLiteral("29/02/2024"));
@@ -140,6 +141,7 @@ TEST_F(Feriados, ListShowsTheCurrentYearAndDeletesOneCopyOnly) {
             EXPECT_EQ(f.windowTitle(), QStringLiteral("Alteração de Feriados"));
             EXPECT_FALSE(f.edAnos->isVisibleTo(&f));
             EXPECT_EQ(f.edNome->text(), QStringLiteral("NATAL"));
+            fotografa(f, QStringLiteral("feriado_alterar"));
             f.edNome->setText(QStringLiteral("NATAL DE JESUS"));
             f.btnGravarClick();
         });
