@@ -1,15 +1,11 @@
 #pragma once
-#include <QObject>
-
-namespace db {
-class DataSet;
-}
+#include "core/cadastro/Cadastro.h"
 
 // The customer attendances (`atendimentos_clientes`): the list's rows.
-class TDmAtendimentosClientes : public QObject {
+class TDmAtendimentosClientes : public cadastro::TDmCadastro {
     Q_OBJECT
 public:
     explicit TDmAtendimentosClientes(QObject* parent = nullptr);
-    db::DataSet* CdsAtendimentosClientes;
+    db::DataSet* const CdsAtendimentosClientes = lista;
 };
 TDmAtendimentosClientes& DmAtendimentosClientes();

@@ -207,9 +207,7 @@ bool TDmSubgruposServicos::Existe(int IdSubgrupoServicos, int IdGrupoServicos) {
 }
 
 TDmGruposServicos::TDmGruposServicos(QObject* parent)
-    : QObject(parent), CdsGruposServicos(new db::DataSet(this)) {
-    PreparaLista(DefinicaoGruposServicos(), *CdsGruposServicos);
-}
+    : TDmCadastro(DefinicaoGruposServicos(), parent) {}
 
 TDmGruposServicos& DmGruposServicos() {
     static auto* dm = new TDmGruposServicos;
@@ -217,9 +215,7 @@ TDmGruposServicos& DmGruposServicos() {
 }
 
 TDmSubgruposServicos::TDmSubgruposServicos(QObject* parent)
-    : QObject(parent), CdsSubgruposServicos(new db::DataSet(this)) {
-    PreparaLista(DefinicaoSubgruposServicos(), *CdsSubgruposServicos);
-}
+    : TDmCadastro(DefinicaoSubgruposServicos(), parent) {}
 
 TDmSubgruposServicos& DmSubgruposServicos() {
     static auto* dm = new TDmSubgruposServicos;

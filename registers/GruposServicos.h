@@ -12,22 +12,22 @@ class DataSet;
 const cadastro::Definicao& DefinicaoGruposServicos();
 const cadastro::Definicao& DefinicaoSubgruposServicos();
 
-class TDmGruposServicos : public QObject {
+class TDmGruposServicos : public cadastro::TDmCadastro {
     Q_OBJECT
 public:
     explicit TDmGruposServicos(QObject* parent = nullptr);
-    db::DataSet* CdsGruposServicos;  // the list's rows
+    db::DataSet* const CdsGruposServicos = lista;
     // The group's description; empty when there is no such group.
     static QString RetornaDescricaoGrupoServicos(int IdGrupoServicos);
     static bool Existe(int IdGrupoServicos);
 };
 TDmGruposServicos& DmGruposServicos();
 
-class TDmSubgruposServicos : public QObject {
+class TDmSubgruposServicos : public cadastro::TDmCadastro {
     Q_OBJECT
 public:
     explicit TDmSubgruposServicos(QObject* parent = nullptr);
-    db::DataSet* CdsSubgruposServicos;  // the list's rows
+    db::DataSet* const CdsSubgruposServicos = lista;
     static QString RetornaDescricaoSubGrupoServicos(int IdSubGrupoServicos);
     // Whether the subgroup exists in that group.
     static bool Existe(int IdSubgrupoServicos, int IdGrupoServicos);

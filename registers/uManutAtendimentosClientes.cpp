@@ -89,10 +89,11 @@ const cadastro::Definicao& DefinicaoAtendimentosClientes() {
             "SELECT a.id_atendimento_cliente, a.data, a.hora,a.id_cliente, a.descricao, c.codigo "
             "AS codigo_cliente, c.nome AS nome_cliente FROM atendimentos_clientes a LEFT OUTER "
             "JOIN clientes c ON (a.id_cliente = c.id_cliente) "),
-        .colunas = {{QStringLiteral("DATA")},
-                    {QStringLiteral("HORA")},
-                    {QStringLiteral("CODIGO_CLIENTE")},
-                    {QStringLiteral("NOME_CLIENTE"), {}, 250},
+        .colunas = {{QStringLiteral("DATA"), QStringLiteral("Data")},
+                    {QStringLiteral("HORA"), QStringLiteral("Hora")},
+                    {QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("Cód.Cliente")},
+                    {QStringLiteral("NOME_CLIENTE"), QStringLiteral("Nome/R.Social do Cliente"),
+                     250},
                     {QStringLiteral("DESCRICAO_LISTA"), {}, 420}},
         .permissoes = {.novo = QStringLiteral("01.21.01"),
                        .alterar = QStringLiteral("01.21.02"),
