@@ -3,6 +3,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/db/Retry.h"
+#include "registers/uManutAgendamentosVisitas.h"
 
 namespace {
 
@@ -43,18 +44,8 @@ void executaNaVisita(db::Query& q) {
 }  // namespace
 
 TdmAgendamentosVisitas::TdmAgendamentosVisitas(QObject* parent)
-    : QObject(parent), CdsAgendamentosVisitas(new db::DataSet(this)) {
-    db::DataSet& ds = *CdsAgendamentosVisitas;
-    ds.setKeyFields({QStringLiteral("ID_AGENDAMENTO_VISITA")});
-    ds.setLabels({{QStringLiteral("CODIGO"), QStringLiteral("Código")},
-                  {QStringLiteral("DATA"), QStringLiteral("Data")},
-                  {QStringLiteral("HORA"), QStringLiteral("Hora")},
-                  {QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("Cód.Cli.")},
-                  {QStringLiteral("NOME_CLIENTE"), QStringLiteral("Nome do Cliente")},
-                  {QStringLiteral("CODIGO_VENDEDOR"), QStringLiteral("Cód.Ven.")},
-                  {QStringLiteral("NOME_VENDEDOR"), QStringLiteral("Vendedor/Funcionário")},
-                  {QStringLiteral("SITUACAO_EXTENSO"), QStringLiteral("Situação")}});
-    ds.setBeforeOpen([](db::DataSet& d) {
+    : TDmCadastro(DefinicaoAgendamentosVisitas(), parent) {
+    lista->setBeforeOpen([](db::DataSet& d) {
         d.setIndex(db::DataSet::DefaultOrder);
         d.def(QStringLiteral("HORA")).displayFormat = QStringLiteral("hh:nn");
     });

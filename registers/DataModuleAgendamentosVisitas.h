@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/Recusa.h"
+#include "core/cadastro/Cadastro.h"
 #include "platform/db/Connection.h"
 
 namespace db {
@@ -19,12 +20,12 @@ public:
 // The visits (`agendamentos_visitas`) and their situation rules: pending visits may change,
 // any visit may be cancelled or deleted, a cancelled one is never visited. None of the writers
 // opens a transaction; each raises ErroAgendamento inside the caller's.
-class TdmAgendamentosVisitas : public QObject {
+class TdmAgendamentosVisitas : public cadastro::TDmCadastro {
     Q_OBJECT
 public:
     explicit TdmAgendamentosVisitas(QObject* parent = nullptr);
 
-    db::DataSet* CdsAgendamentosVisitas;  // the list's rows
+    db::DataSet* const CdsAgendamentosVisitas = lista;
 
     // Refused unless the visit is pending, read under its row's lock: the entry form's save of
     // a change runs it just before writing.
