@@ -393,10 +393,7 @@ const Definicao& DefinicaoClientes() {
 }
 
 TDmClientes::TDmClientes(QObject* parent)
-    : QObject(parent),
-      CdsClientes(new db::DataSet(this)),
-      CdsAniversariantesMes(new db::DataSet(this)) {
-    PreparaLista(DefinicaoClientes(), *CdsClientes);
+    : TDmCadastro(DefinicaoClientes(), parent), CdsAniversariantesMes(new db::DataSet(this)) {
     db::DataSet& a = *CdsAniversariantesMes;
     a.setCommandText(QStringLiteral(
         "SELECT codigo, nome, apelido, telefone1, data_nascimento, email, "

@@ -27,12 +27,12 @@ inline const QString kPaginasClientes[] = {
 // writes them, with the pages' other controls, so a new column is declared here once.
 const std::vector<cadastro::Campo>& CamposPaginasClientes();
 
-class TDmClientes : public QObject {
+class TDmClientes : public cadastro::TDmCadastro {
     Q_OBJECT
 public:
     explicit TDmClientes(QObject* parent = nullptr);
 
-    db::DataSet* CdsClientes;            // the list's rows
+    db::DataSet* const CdsClientes = lista;
     db::DataSet* CdsAniversariantesMes;  // active customers born in the month `mes`
 
     // The name of the customer with the code; empty when none.
