@@ -115,6 +115,8 @@ const cadastro::Definicao& DefinicaoAtendimentosClientes() {
                     "Nenhum registro foi selecionado. Selecione o registro que deseja excluir e "
                     "clique no botão \"Excluir\"."),
                 .confirmaExclusao = QStringLiteral("Confirma a exclusão deste atendimento ?"),
+                .naoEncontrado = QStringLiteral("Registro de atendimento não encontrado, "
+                                                "provavelmente já foi excluído."),
                 .cadastrado =
                     QStringLiteral("Registro de atendimento ao cliente cadastrado com sucesso."),
                 .alterado =

@@ -207,6 +207,10 @@ TEST_F(Atendimentos, EntryChangesAnAttendanceAndRefusesOneDeletedMeanwhile) {
                              "suporte técnico, mensagem de erro:O registro de atendimento foi "
                              "excluído."));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM atendimentos_clientes")), 0);
+    f.showModal();  // the row is gone: told, and the form does not open
+    EXPECT_EQ(dialogos.lastText(), QStringLiteral("Registro de atendimento não encontrado, "
+                                                  "provavelmente já foi excluído."));
+    EXPECT_FALSE(f.isVisible());
     const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     EXPECT_EQ(logs(), QStringList{QStringLiteral("REGISTRO DE ATENDIMENTO ALTERADO, DATA:") + hoje +
                                   QStringLiteral("-09:00:00, CLIENTE:40/ALICE")});
