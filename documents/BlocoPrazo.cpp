@@ -147,6 +147,13 @@ BlocoPrazo::BlocoPrazo(QWidget* dono, const Tipo& tipo)
 
 void BlocoPrazo::poe(const std::function<void(const QString&, QWidget*)>& campo, QGridLayout* grade,
                      int& linha, const QList<QPair<QString, QWidget*>>& antesDaParcela) {
+    poeCampos(campo, grade, linha, antesDaParcela);
+    poeLista(grade, linha);
+}
+
+void BlocoPrazo::poeCampos(const std::function<void(const QString&, QWidget*)>& campo,
+                           QGridLayout* grade, int& linha,
+                           const QList<QPair<QString, QWidget*>>& antesDaParcela) {
     campo(tipo_.rotuloNumero, edNumeroParcelas);
     campo(tipo_.rotuloEspacamento, cbNroTodoDia);
     grade->addWidget(lbDias, linha, 0);
@@ -157,6 +164,11 @@ void BlocoPrazo::poe(const std::function<void(const QString&, QWidget*)>& campo,
     for (const auto& [rotulo, w] : antesDaParcela) campo(rotulo, w);
     campo(QStringLiteral("Valor de Cada Parcela"), edValorParcela);
     campo(QStringLiteral("Valor Total com Desconto e Juros"), edValorTotalDescontoJuros);
+}
+
+void BlocoPrazo::poeLista(QGridLayout* grade, int& linha) {
+    // Across every column the fields use, and one more that takes the room left.
+    const int colunas = std::max(grade->columnCount(), 3) + 1;
     auto classificacao = [&](const QString& rotulo, QWidget* combo, QWidget* novo) {
         auto* l = new TLabelZk(rotulo, dono_);
         grade->addWidget(l, linha, 0);
@@ -173,10 +185,10 @@ void BlocoPrazo::poe(const std::function<void(const QString&, QWidget*)>& campo,
     classificacao(QStringLiteral("Subgrupo de Contas a Receber"), cbSubGruposContasReceber,
                   btnNSubgrupoContasReceber);
     if (!tipo_.tipoPrimeiro) tipo();
-    grade->addWidget(btnGerarParcelas, linha++, 0, 1, 4, Qt::AlignLeft);
-    grade->addWidget(DBGParcelas, linha++, 0, 1, 4);
-    grade->addWidget(btnAlterarParcela, linha++, 0, 1, 4, Qt::AlignLeft);
-    grade->setColumnStretch(3, 1);  // the grid's width, not the inputs', takes the room
+    grade->addWidget(btnGerarParcelas, linha++, 0, 1, colunas, Qt::AlignLeft);
+    grade->addWidget(DBGParcelas, linha++, 0, 1, colunas);
+    grade->addWidget(btnAlterarParcela, linha++, 0, 1, colunas, Qt::AlignLeft);
+    grade->setColumnStretch(colunas - 1, 1);  // the grid's width, not the inputs', takes the room
 }
 
 void BlocoPrazo::ordem(QWidget* antes, QWidget* depois) {

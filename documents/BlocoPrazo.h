@@ -63,6 +63,11 @@ public:
     // payment, then the classification, the list and its buttons in `grade` from `linha` on.
     void poe(const std::function<void(const QString&, QWidget*)>& campo, QGridLayout* grade,
              int& linha, const QList<QPair<QString, QWidget*>>& antesDaParcela = {});
+    // The same in two steps, for a form that lays the captioned fields out again between them:
+    // the captioned fields, then the classification, the list and its buttons across the grid.
+    void poeCampos(const std::function<void(const QString&, QWidget*)>& campo, QGridLayout* grade,
+                   int& linha, const QList<QPair<QString, QWidget*>>& antesDaParcela = {});
+    void poeLista(QGridLayout* grade, int& linha);
     // The fields in tab order, from `antes` to `depois`.
     void ordem(QWidget* antes, QWidget* depois);
 

@@ -52,8 +52,11 @@ TfFinalizaOrdemServicoPrazo::TfFinalizaOrdemServicoPrazo(QWidget* parent)
       DBGParcelas(Plano->DBGParcelas) {
     setObjectName(QStringLiteral("fFinalizaOrdemServicoPrazo"));
     setWindowTitle(QStringLiteral("Finalização da Ordem de Serviço a Prazo"));
-    Plano->poe([this](const QString& r, QWidget* w) { adicionaCampo(r, w); }, campos_, linhaCampos_,
-               {{QStringLiteral("Adiantamento(R$)"), edAdiantamento}});
+    Plano->poeCampos([this](const QString& r, QWidget* w) { adicionaCampo(r, w); }, campos_,
+                     linhaCampos_, {{QStringLiteral("Adiantamento(R$)"), edAdiantamento}});
+    // The totals and the plan side by side, so the list fits below on a small screen.
+    camposEmDuasColunas();
+    Plano->poeLista(campos_, linhaCampos_);
     Plano->ordem(edDescontoS, btnConfirmar);
     setTabOrder(btnConfirmar, btnFechar);
     Plano->mudou = [this] { CalculaValorTotal(); };

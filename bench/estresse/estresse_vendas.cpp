@@ -4,7 +4,8 @@
 // looks for anything written twice and compares the stock and the money with what the two
 // workstations say they sold. Each workstation then opens service orders of products and
 // services, records an advance on each (some covering the whole order) and finishes them in cash,
-// by cheque or by deposit, and the check also covers their rows. Run it by hand:
+// by cheque, by deposit, in instalments or by card, and the check also covers their rows. Run it by
+// hand:
 //
 //   eval "$(scripts/fbserver.sh start /tmp/fbserver-estado)"   # CORVANE_TEST_SERVER, password
 //   build/bench/bench_estresse_vendas [--vendas 1000] [--ordens 300] [--pasta ...]
@@ -139,7 +140,7 @@ void prepara(const QString& banco) {
 // What one workstation sold, as it expects to find it.
 struct Esperado {
     int finalizadas = 0, falhas = 0, tentativasExtras = 0, mensagens = 0;
-    int ordens = 0, ordensFalhas = 0;
+    int ordens = 0, ordensFalhas = 0, ordensPrazo = 0;
     Currency ordensValorTotal, adiantamentos;
     std::map<QString, int> porForma;
     Currency caixa, banco, cartoes, cheques, receber, valorTotal;
@@ -167,6 +168,7 @@ struct Esperado {
                       QStringLiteral("valor_total=%1").arg(valorTotal.toString(4)),
                       QStringLiteral("ordens=%1").arg(ordens),
                       QStringLiteral("ordens_falhas=%1").arg(ordensFalhas),
+                      QStringLiteral("ordens_prazo=%1").arg(ordensPrazo),
                       QStringLiteral("ordens_valor_total=%1").arg(ordensValorTotal.toString(4)),
                       QStringLiteral("adiantamentos=%1").arg(adiantamentos.toString(4)),
                       QStringLiteral("ms=%1").arg(ms),
@@ -214,6 +216,8 @@ struct Esperado {
                 ordens += valor.toInt();
             else if (chave == QLatin1String("ordens_falhas"))
                 ordensFalhas += valor.toInt();
+            else if (chave == QLatin1String("ordens_prazo"))
+                ordensPrazo += valor.toInt();
             else if (chave == QLatin1String("ordens_valor_total"))
                 ordensValorTotal += v;
             else if (chave == QLatin1String("adiantamentos"))
@@ -345,7 +349,7 @@ db::Value umValor(const QString& sql, qint64 id) {
 // refusal is confirmed again, as the user would.
 void ordensServicos(int numero, int n, Esperado& e, Etapas& etapas) {
     using DM = TDmOrdensServicos;
-    enum class Forma3 { Vista, Cheque, Deposito };
+    enum class Forma3 { Vista, Cheque, Deposito, Prazo, Cartao };
     const QDate hoje = QDate::currentDate();
     const Currency valorServico = Currency::fromUnits(35);
     for (int i = 0; i < n; ++i) {
@@ -445,9 +449,11 @@ void ordensServicos(int numero, int n, Esperado& e, Etapas& etapas) {
                            .toInt() > 0;
             });
         const Currency resto = liquido - adiantamento;
-        Forma3 forma = Forma3((i + numero) % 3);
-        // A cheque is worth something: advances covering the order are finished in cash.
-        if (forma == Forma3::Cheque && resto <= Currency()) forma = Forma3::Vista;
+        Forma3 forma = Forma3((i + numero) % 5);
+        // A cheque, an instalment or a card row is worth something: advances covering the order
+        // are finished in cash.
+        if (forma != Forma3::Vista && forma != Forma3::Deposito && resto <= Currency())
+            forma = Forma3::Vista;
         Currency entrada;
         std::vector<ChequeRecebido> cheques;
         if (forma == Forma3::Cheque) {
@@ -467,7 +473,44 @@ void ordensServicos(int numero, int n, Esperado& e, Etapas& etapas) {
                 cheques.push_back(ch);
             }
         }
-        const finalizacao::Complemento extra{{totalS, dS}, {hoje, QTime::currentTime()}};
+        // The plan as the instalment and card forms work it out: what the advances and the down
+        // payment leave, by the fixed-instalment formula; the writers are given what they charge.
+        const int nPlano = 1 + i % 4;
+        const Currency entradaPlano =
+            i % 5 == 0
+                ? Currency::div(resto, Currency::fromUnits(4)).rounded(2, db::Rounding::Truncate)
+                : Currency();
+        const Currency jurosPlano = i % 2 ? Currency::fromUnits(2) : Currency();
+        const double parcelaPlano = parcelas::ValorParcela((resto - entradaPlano).toDouble(),
+                                                           jurosPlano.toDouble(), nPlano);
+        const Currency cobrado =
+            parcelas::Centavos(entradaPlano.toDouble() + nPlano * parcelaPlano);
+        pagamento::PrazoPedido prazo;
+        prazo.idDocumento = id;
+        prazo.total = totalP;
+        prazo.desconto = dP;
+        prazo.entrada = entradaPlano;
+        prazo.valorTotalJuros = cobrado;
+        prazo.dias = 30;
+        prazo.juros = jurosPlano;
+        if (forma == Forma3::Prazo) {
+            const auto valores =
+                parcelas::Reparte(cobrado - entradaPlano, parcelas::Centavos(parcelaPlano), nPlano);
+            const auto datas =
+                parcelas::Vencimentos(hoje, nPlano, parcelas::Espacamento::NumeroDias, 30);
+            for (int k = 0; k < nPlano; ++k)
+                prazo.parcelas.push_back({datas[k], valores[k], QString::number(codigo), {}, 0});
+        }
+        const pagamento::CartaoPedido cartao{.idDocumento = id,
+                                             .total = totalP,
+                                             .desconto = dP,
+                                             .idCartao = 1 + i % 2,
+                                             .numeroParcelas = nPlano,
+                                             .juros = jurosPlano,
+                                             .entrada = entradaPlano,
+                                             .valorTotal = cobrado};
+        finalizacao::Complemento extra{{totalS, dS}, {hoje, QTime::currentTime()}};
+        extra.adiantamento = adiantamento;
         bool feito = false;
         for (int tentativa = 0; tentativa < kTentativas && !feito; ++tentativa) {
             if (tentativa > 0) ++e.tentativasExtras;
@@ -488,6 +531,10 @@ void ordensServicos(int numero, int n, Esperado& e, Etapas& etapas) {
                             case Forma3::Deposito:
                                 pagamento::GravaDeposito(tipo, {id, totalP, dP, hoje, 1, {}}, c,
                                                          extra);
+                                break;
+                            case Forma3::Prazo: pagamento::GravaPrazo(tipo, prazo, c, extra); break;
+                            case Forma3::Cartao:
+                                pagamento::GravaCartao(tipo, cartao, c, extra);
                                 break;
                         }
                         GeraLog(QStringLiteral("Ordem de serviços %1 finalizada.").arg(codigo));
@@ -514,7 +561,9 @@ void ordensServicos(int numero, int n, Esperado& e, Etapas& etapas) {
             continue;
         }
         ++e.ordens;
-        e.ordensValorTotal += liquido;
+        const bool plano = forma == Forma3::Prazo || forma == Forma3::Cartao;
+        e.ordensValorTotal += plano ? cobrado + adiantamento : liquido;
+        if (plano) e.caixa += entradaPlano;
         switch (forma) {
             case Forma3::Vista: e.caixa += resto; break;
             case Forma3::Deposito: e.banco += resto; break;
@@ -522,6 +571,15 @@ void ordensServicos(int numero, int n, Esperado& e, Etapas& etapas) {
                 e.caixa += entrada;
                 e.cheques += resto - entrada;
                 e.linhasCheque += int(cheques.size());
+                break;
+            case Forma3::Prazo:
+                ++e.ordensPrazo;
+                e.receber += cobrado - entradaPlano;
+                e.linhasReceber += nPlano;
+                break;
+            case Forma3::Cartao:
+                e.cartoes += cobrado - entradaPlano;
+                e.linhasCartao += nPlano;
                 break;
         }
     }
@@ -820,7 +878,8 @@ int confere(const Esperado& e, int vendas, int ordens) {
                           "codigo HAVING COUNT(*) > 1)"));
     c.zero(QStringLiteral("parcelas de cartão repetidas na mesma venda"),
            QStringLiteral("SELECT COUNT(*) FROM (SELECT id_modulo, parcela FROM "
-                          "lancamentos_cartoes GROUP BY id_modulo, parcela HAVING COUNT(*) > 1)"));
+                          "lancamentos_cartoes GROUP BY modulo, id_modulo, parcela HAVING "
+                          "COUNT(*) > 1)"));
     c.zero(QStringLiteral("comissões repetidas por parcela de cartão"),
            QStringLiteral("SELECT COUNT(*) FROM (SELECT id_modulo FROM comissoes WHERE modulo = "
                           "'LANCA' GROUP BY id_modulo HAVING COUNT(*) > 1)"));
@@ -835,10 +894,12 @@ int confere(const Esperado& e, int vendas, int ordens) {
            QStringLiteral("SELECT COUNT(*) FROM (SELECT id_ordem_servicos FROM "
                           "adiantamentos_ordens_servicos GROUP BY id_ordem_servicos HAVING "
                           "COUNT(*) > 1)"));
-    c.zero(QStringLiteral("ordens com comissão repetida (OSVIS, OSDEP, OS)"),
-           QStringLiteral("SELECT COUNT(*) FROM (SELECT modulo, id_modulo FROM comissoes WHERE "
-                          "modulo IN ('OSVIS', 'OSDEP', 'OS') GROUP BY modulo, id_modulo HAVING "
-                          "COUNT(*) > 1)"));
+    c.zero(QStringLiteral("ordens com comissão repetida (OSVIS, OSDEP, OSPRA, OSCAR, OS)"),
+           QStringLiteral(
+               "SELECT COUNT(*) FROM (SELECT modulo, id_modulo FROM comissoes WHERE "
+               "modulo IN ('OSVIS', 'OSDEP', 'OSPRA', 'OSCAR', 'OS') GROUP BY modulo, id_modulo "
+               "HAVING "
+               "COUNT(*) > 1)"));
 
     std::printf("\nTotais (o esperado é o que as estações venderam):\n");
     c.confere(QStringLiteral("vendas finalizadas"),
@@ -915,11 +976,11 @@ int confere(const Esperado& e, int vendas, int ordens) {
               QString::number(e.linhasReceber));
     const auto formaPrazo = e.porForma.find(QStringLiteral("prazo"));
     c.confere(
-        QStringLiteral("grupos de parcelas (um por venda a prazo)"),
+        QStringLiteral("grupos de parcelas (um por venda ou ordem a prazo)"),
         db::Query(QStringLiteral("SELECT COUNT(DISTINCT id_contas_receber) FROM contas_receber"))
             .scalar()
             .toString(),
-        QString::number(formaPrazo == e.porForma.end() ? 0 : formaPrazo->second));
+        QString::number((formaPrazo == e.porForma.end() ? 0 : formaPrazo->second) + e.ordensPrazo));
     int estoquesErrados = 0;
     Currency saidaTotal;
     for (int p = 1; p <= kProdutos; ++p) {
