@@ -562,39 +562,46 @@ TEST_F(FinalizacaoOS, TwoWorkstationsFinishingOneOrderOnlyOneSucceeds) {
               QStringLiteral("V"));
 }
 
-// A workstation killed while finishing an order by cheque (at its start, once its rows are
-// written, about to commit): afterwards the order is open with nothing of the finishing, or
-// finished with every row, never half.
+// A workstation killed while finishing an order by cheque or on credit (at its start, once its
+// rows are written, about to commit): afterwards the order is open with nothing of the
+// finishing, or finished with every row, never half.
 TEST_F(FinalizacaoOS, KilledWhileFinishingLeavesAllOrNothing) {
-    for (int etapa : {1, 2, 3, 0}) {
-        SCOPED_TRACE(etapa);
-        for (const char* t : {"cheques_recebidos", "comissoes", "caixa", "mov_estoque",
-                              "adiantamentos_ordens_servicos", "servicos_ordens_servicos",
-                              "produtos_ordens_servicos", "ordens_servicos"})
-            sql(QStringLiteral("DELETE FROM ") + QLatin1String(t));
-        const qint64 id = ordem("60", "40", "20");
-        // The child attaches the file alone, as a workstation in single mode does.
-        db::Connection::instance().close();
-        const bool morto =
-            mataFilho({QStringLiteral("finaliza-os"), banco.path(), QString::number(id)}, etapa);
-        EXPECT_EQ(morto, etapa > 0);
-        db::Connection::instance().open(banco.params());
-        const QString situacao =
-            um(QStringLiteral("SELECT situacao FROM ordens_servicos")).toString();
-        const qint64 cheques = conta(QStringLiteral("SELECT COUNT(*) FROM cheques_recebidos"));
-        const qint64 comissoes = conta(QStringLiteral("SELECT COUNT(*) FROM comissoes"));
-        if (situacao == QLatin1String("A")) {
-            EXPECT_EQ(cheques, 0);
-            EXPECT_EQ(comissoes, 0);
-        } else {
-            EXPECT_EQ(situacao, QStringLiteral("F"));
-            EXPECT_EQ(cheques, 20);
-            EXPECT_EQ(comissoes, 21);  // one pending per cheque and the share of the advance
-            EXPECT_EQ(um(QStringLiteral("SELECT SUM(valor) FROM cheques_recebidos")).toCurrency(),
-                      R("80"));
+    for (const auto& [modo, tabela] : {std::pair{"finaliza-os", "cheques_recebidos"},
+                                       std::pair{"finaliza-os-prazo", "contas_receber"}}) {
+        for (int etapa : {1, 2, 3, 0}) {
+            SCOPED_TRACE(modo);
+            SCOPED_TRACE(etapa);
+            for (const char* t :
+                 {"cheques_recebidos", "contas_receber", "comissoes", "caixa", "mov_estoque",
+                  "adiantamentos_ordens_servicos", "servicos_ordens_servicos",
+                  "produtos_ordens_servicos", "ordens_servicos"})
+                sql(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+            const qint64 id = ordem("60", "40", "20");
+            // The child attaches the file alone, as a workstation in single mode does.
+            db::Connection::instance().close();
+            const bool morto =
+                mataFilho({QString::fromLatin1(modo), banco.path(), QString::number(id)}, etapa);
+            EXPECT_EQ(morto, etapa > 0);
+            db::Connection::instance().open(banco.params());
+            const QString situacao =
+                um(QStringLiteral("SELECT situacao FROM ordens_servicos")).toString();
+            const qint64 linhas =
+                conta(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(tabela));
+            const qint64 comissoes = conta(QStringLiteral("SELECT COUNT(*) FROM comissoes"));
+            if (situacao == QLatin1String("A")) {
+                EXPECT_EQ(linhas, 0);
+                EXPECT_EQ(comissoes, 0);
+            } else {
+                EXPECT_EQ(situacao, QStringLiteral("F"));
+                EXPECT_EQ(linhas, 20);
+                EXPECT_EQ(comissoes, 21);  // one pending per piece and the share of the advance
+                EXPECT_EQ(um(QStringLiteral("SELECT SUM(valor) FROM ") + QLatin1String(tabela))
+                              .toCurrency(),
+                          R("80"));
+            }
+            if (etapa == 0) EXPECT_EQ(situacao, QStringLiteral("F"));
+            std::printf("%s killed at stage %d: %s\n", modo, etapa, qPrintable(situacao));
         }
-        if (etapa == 0) EXPECT_EQ(situacao, QStringLiteral("F"));
-        std::printf("killed at stage %d: %s\n", etapa, qPrintable(situacao));
     }
 }
 

@@ -13,6 +13,7 @@
 //   corvane-filho finaliza-os CAMINHO ID  finishes the service order ID of CAMINHO by cheque,
 //                                  what its advances leave in 20 equal cheques; "P inicio" in the
 //                                  transaction, "P cheques" once written, "P commit" before it
+//   corvane-filho finaliza-os-prazo CAMINHO ID  the same in 20 equal instalments on credit
 //   corvane-filho programa         the program's main routine on CORVANE_HOME; with
 //                                  CORVANE_FILHO_FECHA=1 it ends once the main window is shown
 // Prints "P <stage>" for each progress stage and "M <text>" for each message box (answered
@@ -147,7 +148,7 @@ int main(int argc, char** argv) {
             linha('E', QString::fromUtf8(e.what()));
             rc = 1;
         }
-    } else if (modo == QLatin1String("finaliza-os")) {
+    } else if (modo == QLatin1String("finaliza-os") || modo == QLatin1String("finaliza-os-prazo")) {
         try {
             db::ConnectionParams p;
             p.database = alvo;
@@ -167,20 +168,28 @@ int main(int argc, char** argv) {
                 "id_ordem_servicos = :id");
             const db::Currency adiantamento =
                 soma("SELECT adiantamento FROM ordens_servicos WHERE id_ordem_servicos = :id");
+            const db::Currency parte =
+                db::Currency::div(produtos + servicos - adiantamento, db::Currency::fromUnits(20));
             pagamento::ChequePedido pedido{id, produtos, {}, {}, {}};
+            pagamento::PrazoPedido prazo;
+            prazo.idDocumento = id;
+            prazo.total = produtos;
+            prazo.valorTotalJuros = produtos + servicos - adiantamento;
             for (int k = 0; k < 20; ++k) {
                 ChequeRecebido ch;
                 ch.data = ch.bomPara = QDate(2026, 4, 1).addDays(k);
                 ch.idBanco = 1;
-                ch.valor = db::Currency::div(produtos + servicos - adiantamento,
-                                             db::Currency::fromUnits(20));
+                ch.valor = parte;
                 pedido.cheques.push_back(ch);
+                prazo.parcelas.push_back({ch.data, parte, {}, {}, 0});
             }
+            const finalizacao::Complemento extra{{servicos, {}}, {QDate(2026, 3, 5), QTime(10, 0)}};
             db::Transaction t;
             linha('P', QStringLiteral("inicio"));
-            pagamento::GravaCheque(
-                FinalizacaoOrdemServicos(), pedido, t.connection(),
-                finalizacao::Complemento{{servicos, {}}, {QDate(2026, 3, 5), QTime(10, 0)}});
+            if (modo == QLatin1String("finaliza-os"))
+                pagamento::GravaCheque(FinalizacaoOrdemServicos(), pedido, t.connection(), extra);
+            else
+                pagamento::GravaPrazo(FinalizacaoOrdemServicos(), prazo, t.connection(), extra);
             linha('P', QStringLiteral("cheques"));
             linha('P', QStringLiteral("commit"));
             t.commit();
