@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QTime>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <future>
@@ -762,7 +763,7 @@ TEST_F(PrazoCartaoOS, InstalmentFormFinishesAndConsultShowsTheStoredPlan) {
     });
 }
 
-// What the instalment form refuses before any write, each with its message.
+// What the instalment form refuses before any write, each with its message (or its start).
 TEST_F(PrazoCartaoOS, InstalmentFormRefusesBadInputBeforeAnyWrite) {
     const struct {
         const char* caso;
@@ -794,6 +795,13 @@ TEST_F(PrazoCartaoOS, InstalmentFormRefusesBadInputBeforeAnyWrite) {
         {"hora vazia", [](auto& f) { f.edHoraFinalizacao->clear(); }, false,
          QStringLiteral("A hora da finalização precisa ser preenchida. Preencha a hora da "
                         "finalização e tente novamente.")},
+        {"limite de credito",
+         [](auto&) {
+             sql(QStringLiteral("UPDATE clientes SET tem_limite_credito = 'S', limite = 249.99"));
+         },
+         false,
+         QStringLiteral("Não foi possível finalizar a ordem de serviços a prazo, o limite já "
+                        "utilizado(")},
         {"lista alterada",
          [](auto& f) {
              f.CdsParcelas->edit();
@@ -812,7 +820,10 @@ TEST_F(PrazoCartaoOS, InstalmentFormRefusesBadInputBeforeAnyWrite) {
             if (!c.gera) f.btnGerarParcelas->click();
             c.digita(f);
             (c.gera ? f.btnGerarParcelas : f.btnConfirmar)->click();
-            EXPECT_TRUE(dialogos.texts().contains(c.mensagem)) << qPrintable(dialogos.lastText());
+            const QStringList ditos = dialogos.texts();
+            EXPECT_TRUE(std::any_of(ditos.begin(), ditos.end(), [&](const QString& t) {
+                return t.startsWith(c.mensagem);
+            })) << qPrintable(dialogos.lastText());
             EXPECT_TRUE(f.isVisible());
             f.close();
         });
@@ -820,6 +831,7 @@ TEST_F(PrazoCartaoOS, InstalmentFormRefusesBadInputBeforeAnyWrite) {
                   QStringLiteral("A"));
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM contas_receber")), 0);
         limpa();
+        sql(QStringLiteral("UPDATE clientes SET tem_limite_credito = 'N'"));
     }
 }
 
