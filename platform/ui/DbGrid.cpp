@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
+#include <algorithm>
+#include <vector>
 
 #include "platform/ui/DataSetModel.h"
 
@@ -111,6 +113,32 @@ void DbGrid::followDataSet(int row) {
     viewport()->update();
 }
 
+namespace {
+
+// On two lines, the narrowest split at a space: its longer half.
+int larguraTitulo(const QFontMetrics& m, const QString& titulo, bool duasLinhas) {
+    int largura = m.horizontalAdvance(titulo);
+    if (!duasLinhas) return largura;
+    for (qsizetype i = titulo.indexOf(u' '); i >= 0; i = titulo.indexOf(u' ', i + 1))
+        largura = std::min(largura, std::max(m.horizontalAdvance(titulo.left(i).trimmed()),
+                                             m.horizontalAdvance(titulo.mid(i + 1).trimmed())));
+    return largura;
+}
+
+}  // namespace
+
+void DbGrid::fitToWidth() {
+    cabe_ = true;
+    QHeaderView* h = horizontalHeader();
+    h->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    h->setTextElideMode(Qt::ElideNone);
+    QFont negrito = h->font();
+    negrito.setBold(true);
+    const int margem = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    h->setMinimumHeight(2 * QFontMetrics(negrito).lineSpacing() + 2 * margem + 2);
+    sizeColumns();
+}
+
 // Each column as wide as its widest value among the rows already read (a list reads one packet
 // at its opening, so a 100,000-row list still opens at once), in the selected row's bold face,
 // and never narrower than its bold title or its declared width. Before any row is read the
@@ -119,6 +147,7 @@ void DbGrid::sizeColumns() {
     if (!model_ || !dataSet()) return;
     if (!fillField_.isEmpty()) return fitColumns();
     medidas_.clear();
+    pisos_.clear();
     const QScopedValueRollback guarda(spreading_, true);
     QFont negrito = font();
     negrito.setBold(true);
@@ -128,8 +157,8 @@ void DbGrid::sizeColumns() {
     const QFontMetrics mt(fonteTitulo);
     const int margem = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) +
                        m.averageCharWidth() + 4;
-    const int margemTitulo = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) +
-                             style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, this) + 4;
+    // No room for a sort arrow: the grid shows none, its sort column's title turns bold.
+    const int margemTitulo = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) + 4;
     // Up to fifty capitals: a name's whole length, but never a long note's.
     const int maxima = 50 * m.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ")) / 26;
     const int linhas = std::min(model_->rowCount(), kLinhasMedidas);
@@ -140,33 +169,60 @@ void DbGrid::sizeColumns() {
             valores = (f.size > 0 ? std::min(f.size, 40) : 12) * fontMetrics().averageCharWidth();
         for (int r = 0; r < linhas && valores < maxima; ++r)
             valores = std::max(valores, m.horizontalAdvance(model_->index(r, c).data().toString()));
-        const int titulo =
-            mt.horizontalAdvance(model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
-        int largura = std::max(std::min(valores, maxima) + margem, titulo + margemTitulo);
+        const int titulo = larguraTitulo(
+            mt, model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), cabe_);
+        int piso = titulo + margemTitulo;
         const auto fixed = widths_.constFind(f.name);
-        if (fixed != widths_.cend()) largura = std::max(largura, *fixed);
+        if (fixed != widths_.cend()) piso = std::max(piso, *fixed);
+        const int largura = std::max(std::min(valores, maxima) + margem, piso);
         medidas_[c] = largura;
+        pisos_[c] = piso;
         setColumnWidth(c, largura);
     }
     spread();
 }
 
 // A list narrower than its window gives the room left to its widest text column (a name, a
-// description) instead of leaving a blank band at the right. Once the user has dragged a column
-// the widths are theirs.
+// description) instead of leaving a blank band at the right; one that must fit and is too wide
+// takes the difference from its widest text columns. Once the user has dragged a column the
+// widths are theirs.
 void DbGrid::spread() {
     if (!model_ || !dataSet() || userSized_) return;
     int total = 0, preencher = -1;
+    std::vector<int> textos;
     for (int c = 0; c < model_->columnCount(); ++c) {
         if (isColumnHidden(c) || !medidas_.contains(c)) continue;
         total += medidas_[c];
-        if (dataSet()->fieldDef(model_->fieldAt(c)).type == db::Value::Type::Text &&
-            (preencher < 0 || medidas_[c] > medidas_[preencher]))
-            preencher = c;
+        if (dataSet()->fieldDef(model_->fieldAt(c)).type != db::Value::Type::Text) continue;
+        textos.push_back(c);
+        if (preencher < 0 || medidas_[c] > medidas_[preencher]) preencher = c;
     }
     if (preencher < 0) return;
     const QScopedValueRollback guarda(spreading_, true);
-    setColumnWidth(preencher, medidas_[preencher] + std::max(0, viewport()->width() - total));
+    const int sobra = viewport()->width() - total;
+    if (!cabe_ || sobra >= 0) {
+        for (int c : textos) setColumnWidth(c, medidas_[c]);
+        setColumnWidth(preencher, medidas_[preencher] + std::max(0, sobra));
+        return;
+    }
+    // The highest level the text columns can be cut down to that gives back the excess.
+    const auto cortada = [this](int c, int nivel) {
+        return std::max(std::min(medidas_[c], nivel), pisos_[c]);
+    };
+    const auto devolve = [&](int nivel) {
+        int d = 0;
+        for (int c : textos) d += medidas_[c] - cortada(c, nivel);
+        return d;
+    };
+    int nivel = 0;
+    for (int alto = medidas_[preencher]; nivel < alto;) {
+        const int meio = (nivel + alto + 1) / 2;
+        if (devolve(meio) >= -sobra)
+            nivel = meio;
+        else
+            alto = meio - 1;
+    }
+    for (int c : textos) setColumnWidth(c, cortada(c, nivel));
 }
 
 void DbGrid::fitColumnsToContents(const QString& fillField) {
@@ -247,7 +303,9 @@ int DbGrid::columnOf(const QString& field) const {
 }
 
 void DbGrid::setColumnTitle(const QString& field, const QString& title) {
-    if (model_ && model_->columnOf(field) >= 0) model_->setTitle(field, title);
+    if (!model_ || model_->columnOf(field) < 0) return;
+    model_->setTitle(field, title);
+    sizeColumns();  // a longer title widens its column
 }
 
 void DbGrid::setStriped(bool on) {

@@ -53,6 +53,11 @@ public:
     // For a grid of a few rows: each column as wide as its widest text (every row is measured),
     // the column of `fillField` taking whatever the view has left.
     void fitColumnsToContents(const QString& fillField);
+    // For a list of many columns that must fit its window: a title may wrap onto a second line
+    // at a space, so its column need only be as wide as the longer of its two halves; columns
+    // still too wide make the widest text columns narrow, evenly from the top and never below
+    // their titles, before the list scrolls.
+    void fitToWidth();
 
 Q_SIGNALS:
     void titleClicked(int column);
@@ -79,6 +84,8 @@ private:
     QHash<int, int> medidas_;  // each column's measured width, before any room is spread
     bool spreading_ = false;
     bool userSized_ = false;
+    bool cabe_ = false;      // fitToWidth
+    QHash<int, int> pisos_;  // with cabe_: how narrow each column may become
 };
 
 }  // namespace ui

@@ -210,3 +210,42 @@ TEST(DbGrid, ANarrowListGivesTheRoomLeftToItsWidestTextColumnUntilTheUserDragsOn
     QTest::qWait(1);
     EXPECT_EQ(g.grid.columnWidth(g.grid.columnOf("NOME")), nome + 100);
 }
+
+// A list that must fit its window: a long name narrows until every column shows, never below
+// its title, and takes its whole width back when the window grows; a long title wraps at a
+// space, its column as wide as the longer line.
+TEST(DbGrid, AListThatMustFitNarrowsItsWidestTextColumnAndWrapsItsTitles) {
+    const char* longo = "JOSE DA SILVA COMERCIO DE ELETRONICOS E INFORMATICA LTDA";
+    GridFixture g{{1, longo, 10}, {2, "BIA", 20}};
+    g.grid.fitToWidth();
+    g.grid.resize(300, 300);
+    g.grid.show();
+    QTest::qWait(1);
+    const auto soma = [&] {
+        int s = 0;
+        for (int c = 0; c < g.grid.model()->columnCount(); ++c)
+            if (!g.grid.isColumnHidden(c)) s += g.grid.columnWidth(c);
+        return s;
+    };
+    QFont negrito = g.grid.font();
+    negrito.setBold(true);
+    const QFontMetrics m(negrito);
+    const int nome = g.grid.columnOf("NOME");
+    EXPECT_EQ(soma(), g.grid.viewport()->width());
+    EXPECT_LT(g.grid.columnWidth(nome), m.horizontalAdvance(QString::fromLatin1(longo)));
+    EXPECT_GT(g.grid.columnWidth(nome), m.horizontalAdvance(QStringLiteral("Nome")));
+
+    g.grid.resize(1000, 300);
+    QTest::qWait(1);
+    EXPECT_EQ(soma(), g.grid.viewport()->width());
+    EXPECT_GT(g.grid.columnWidth(nome), m.horizontalAdvance(QString::fromLatin1(longo)));
+
+    const QString titulo = QStringLiteral("Limite de Crédito do Cliente");
+    g.grid.setColumnTitle("LIMITE", titulo);
+    QFont fonteTitulo = g.grid.horizontalHeader()->font();
+    fonteTitulo.setBold(true);
+    const QFontMetrics mt(fonteTitulo);
+    const int limite = g.grid.columnWidth(g.grid.columnOf("LIMITE"));
+    EXPECT_LT(limite, mt.horizontalAdvance(titulo));
+    EXPECT_GT(limite, mt.horizontalAdvance(QStringLiteral("Limite de Crédito")));
+}
