@@ -110,10 +110,12 @@ TfDadosOrdem::TfDadosOrdem(const Declaracao& d, const Ordem& o, QWidget* parent)
     v->insertLayout(depois, produtos);
     v->insertWidget(depois + 1, dbgServicos, 1);
     v->insertLayout(depois + 2, servicos);
+    // The state goes on the right of the services' line: beside the totals and an advance it
+    // would push the form past a 1280-pixel screen.
+    layout()->removeWidget(lbFormaPagamento);
+    servicos->addWidget(lbFormaPagamento);
     totais_ = fila(this, {lbTotal});
     totais_->insertSpacing(1, 16);
-    layout()->removeWidget(lbFormaPagamento);
-    totais_->addWidget(lbFormaPagamento);
     v->insertLayout(depois + 3, totais_);
     resize(1000, 760);
 }
@@ -128,9 +130,9 @@ db::Value TfDadosOrdem::prazo() const {
     return d.isValid() ? db::Value(d) : db::Value();
 }
 
-// Before the stretch that keeps the state line on the right.
+// Before the row's closing stretch.
 void TfDadosOrdem::poeNosTotais(QWidget* w) {
-    const int antes = totais_->count() - 2;
+    const int antes = totais_->count() - 1;
     totais_->insertWidget(antes, w);
     totais_->insertSpacing(antes + 1, 16);
 }

@@ -496,6 +496,8 @@ TEST_F(FinalizacaoOS, DepositFormAndAnOrderFinishedElsewhere) {
                                     "ordens_servicos")),
               QStringLiteral("D|1|02/03/2026"));
     naOrdem(id, QStringLiteral("Consultar"), [&] {
+        // The longest state beside an advance leaves the form at its own 1000 pixels.
+        EXPECT_LE(os.minimumSizeHint().width(), 1000);
         dialogos.onModal([&](QDialog& d) {
             auto& f = static_cast<TfFinalizaOrdemServicosDeposito&>(d);
             EXPECT_EQ(f.edDataDeposito->text(), QStringLiteral("02/03/2026"));
