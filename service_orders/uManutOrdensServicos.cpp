@@ -12,6 +12,7 @@
 #include "finance/Listas.h"
 #include "platform/db/Query.h"
 #include "platform/report/Format.h"
+#include "platform/ui/DbGrid.h"
 #include "registers/Clientes.h"
 #include "service_orders/CancelamentoOrdemServicos.h"
 #include "service_orders/DmOrdensServicos.h"
@@ -51,17 +52,18 @@ const cadastro::Definicao& DefinicaoOrdensServicos() {
                     {QStringLiteral("FORMA_PAGAMENTO_EXTENSO"), QStringLiteral("Forma Pagamento"),
                      110},
                     {QStringLiteral("CODCLI"), QStringLiteral("Cód.Cliente"), 70},
-                    {QStringLiteral("NOME"), QStringLiteral("Nome/Razão Social do Cliente"), 220},
+                    // The name takes whatever room the others leave.
+                    {QStringLiteral("NOME"), QStringLiteral("Nome/Razão Social do Cliente")},
                     {QStringLiteral("DATA"), QStringLiteral("D.Emissão"), 80},
                     {QStringLiteral("PRAZO"), QStringLiteral("Prazo"), 80},
                     {QStringLiteral("DATA_FINALIZACAO"), QStringLiteral("D.Finalização"), 80},
                     {QStringLiteral("VALOR_LISTA"), QStringLiteral("Valor Total"), 100, true},
                     // Titled at each showing by the settings' captions.
-                    {QStringLiteral("CAMPO1"), QString(), 80},
-                    {QStringLiteral("CAMPO2"), QString(), 80},
-                    {QStringLiteral("CAMPO3"), QString(), 80},
-                    {QStringLiteral("CAMPO4"), QString(), 80},
-                    {QStringLiteral("CAMPO5"), QString(), 80},
+                    {QStringLiteral("CAMPO1"), QString(), 40},
+                    {QStringLiteral("CAMPO2"), QString(), 40},
+                    {QStringLiteral("CAMPO3"), QString(), 40},
+                    {QStringLiteral("CAMPO4"), QString(), 40},
+                    {QStringLiteral("CAMPO5"), QString(), 40},
                     {QStringLiteral("SITUACAOEXTENSO"), QStringLiteral("Situação"), 80}},
         .colunaOrdemInicial = QStringLiteral("DATA"),
         .permissoes = {.novo = QStringLiteral("03.01.01"),
@@ -331,6 +333,8 @@ TfManutOrdensServicos::TfManutOrdensServicos(TfDadosOrdensServicos* dados, QWidg
     lbAbertasMenosAdiantamentos = t[2];
     lbFinalizadas = t[3];
     lbCanceladas = t[4];
+    // Fourteen columns on a 1280-pixel screen.
+    dbgOrdensServicos->fitToWidth();
     resize(1240, 620);
     connect(this, &TfManutCadastro::filtrado, this,
             &TfManutOrdensServicos::AtualizaTotaisOrdensServicos);

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QHeaderView>
 #include <QLabel>
 
 #include "core/cadastro/PainelPeriodo.h"
@@ -414,6 +415,45 @@ TEST_F(CancelamentoOrdemServicos, ListSearchesTheChosenExtraField) {
         texto->setText(QStringLiteral("tv"));
         l.Filtrar(QStringLiteral("BuscaRapidaCampo"));
         capturaTela(l, QStringLiteral("ordens_servicos_busca_campo"));
+    });
+    l.showModal();
+}
+
+// Five captioned extra fields and long values still fit the list's window: every column shows,
+// the long ones cut short, none narrower than its title.
+TEST_F(CancelamentoOrdemServicos, ListWithFiveExtraFieldsFitsItsWindow) {
+    sql("UPDATE clientes SET nome = 'JOSE DA SILVA COMERCIO DE ELETRONICOS INFORMATICA'");
+    sql("UPDATE ordens_servicos SET situacao = 'F', forma_pagamento = 'D', data = CURRENT_DATE, "
+        "prazo = CURRENT_DATE, data_finalizacao = CURRENT_DATE, campo1 = 'SMART TV 55 "
+        "POLEGADAS', campo2 = 'UN55TU8000GXZD', campo3 = 'SAMSUNG ELETRONICA', campo4 = "
+        "'SN1234567890ABC', campo5 = 'NAO LIGA APOS QUEDA DE ENERGIA'");
+    AMB().AMB_OrdemServico_LabelCampo1 = QStringLiteral("Aparelho");
+    AMB().AMB_OrdemServico_LabelCampo2 = QStringLiteral("Modelo");
+    AMB().AMB_OrdemServico_LabelCampo3 = QStringLiteral("Marca");
+    AMB().AMB_OrdemServico_LabelCampo4 = QStringLiteral("Nº de Série");
+    AMB().AMB_OrdemServico_LabelCampo5 = QStringLiteral("Defeito");
+    ordens_servicos::RegistraTelas();
+    AMB().AMB_OrdemServico_PrimeiroAcessoManut = true;
+    TfManutOrdensServicos l;
+    dialogos.onModal([&](QDialog&) {
+        ui::DbGrid& g = *l.dbgOrdensServicos;
+        ASSERT_EQ(g.model()->rowCount(), 1);
+        EXPECT_LE(l.frameGeometry().width(), 1280);
+        QFont negrito = g.horizontalHeader()->font();
+        negrito.setBold(true);
+        int soma = 0;
+        for (int c = 0; c < g.model()->columnCount(); ++c) {
+            if (g.isColumnHidden(c)) continue;
+            soma += g.columnWidth(c);
+            // The title may wrap at a space: its longest word at least.
+            const QStringList palavras =
+                g.model()->headerData(c, Qt::Horizontal).toString().split(u' ');
+            for (const QString& p : palavras)
+                EXPECT_GT(g.columnWidth(c), QFontMetrics(negrito).horizontalAdvance(p))
+                    << p.toStdString();
+        }
+        EXPECT_LE(soma, g.viewport()->width());
+        capturaTela(l, QStringLiteral("ordens_servicos_cinco_campos"));
     });
     l.showModal();
 }
