@@ -642,15 +642,17 @@ void TfDadosDocumento::gravaCabecalho() {
     QTime hora = QTime::fromString(edHora->text().trimmed(), QStringLiteral("hh:mm:ss"));
     if (!hora.isValid())
         hora = QTime::fromString(edHora->text().trimmed(), QStringLiteral("hh:mm"));
-    auto ouNulo = [](qint64 id) { return id > 0 ? db::Value(id) : db::Value(); };
+    auto ouNulo = [](qint64 id) { return db::Value::keyOrNull(id); };
     // A code another document took meanwhile is replaced when the row is written.
     qint64 codigo = inteiro(edCodigo);
     qint64 id = 0;
-    std::vector<documento::Coluna> colunas = {{"data", data},
-                                              {d_.cliente.registro->chave, ouNulo(idCliente)},
-                                              {"situacao", QStringLiteral("A")}};
+    std::vector<documento::Coluna> colunas = {
+        {"data", data},
+        {d_.cliente.registro->chave, db::Value::keyOrNull(idCliente)},
+        {"situacao", QStringLiteral("A")}};
     if (d_.comHora) colunas.push_back({"hora", hora.isValid() ? db::Value(hora) : db::Value()});
-    if (d_.vendedor.registro) colunas.push_back({d_.vendedor.registro->chave, ouNulo(idVendedor)});
+    if (d_.vendedor.registro)
+        colunas.push_back({d_.vendedor.registro->chave, db::Value::keyOrNull(idVendedor)});
     const QDate opcional = dataOpcional();
     if (d_.dataOpcional)
         colunas.push_back(

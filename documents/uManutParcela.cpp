@@ -138,7 +138,7 @@ void TfManutParcela::btnGravarClick() {
          {QStringLiteral("VALOR"), core::ConverteTextoMoeda(edValor->text())},
          {QStringLiteral("DOCUMENTO"), edDocumento->text()},
          {QStringLiteral("OBSERVACOES"), edObservacoes->toPlainText()},
-         {QStringLiteral("ID_TIPO_DOCUMENTO"), tipo > 0 ? db::Value(tipo) : db::Value()},
+         {QStringLiteral("ID_TIPO_DOCUMENTO"), db::Value::keyOrNull(tipo)},
          {QStringLiteral("DESCRICAO_TIPO_DOCUMENTO"),
           tipo > 0 ? db::Value(cbTiposDocumentos->currentText()) : db::Value()}});
     close();
@@ -196,7 +196,7 @@ void Preenche(db::DataSet& lista, const QList<QDate>& datas,
               qsizetype(k) < datas.size() ? db::Value(datas[qsizetype(k)]) : db::Value()},
              {QStringLiteral("VALOR"), valores[k]},
              {QStringLiteral("DOCUMENTO"), documento.left(10)},
-             {QStringLiteral("ID_TIPO_DOCUMENTO"), idTipo > 0 ? db::Value(idTipo) : db::Value()},
+             {QStringLiteral("ID_TIPO_DOCUMENTO"), db::Value::keyOrNull(idTipo)},
              {QStringLiteral("DESCRICAO_TIPO_DOCUMENTO"),
               idTipo > 0 ? db::Value(descricaoTipo) : db::Value()}});
     lista.first();

@@ -42,8 +42,7 @@ std::vector<Parcela> Gera(const Pedido& p, const Textos& t) {
     if (!todoDia && k < 0)
         throw core::Recusa(QStringLiteral("O número de dias deve ser um número de dias."));
 
-    const db::Currency parte =
-        db::Currency::div(p.total, db::Currency::fromUnits(n)).rounded(2, db::Rounding::HalfEven);
+    const db::Currency parte = db::Currency::div(p.total, db::Currency::fromUnits(n)).cents();
     const auto valores = parcelas::Reparte(p.total, parte, n);
     const auto datas = parcelas::Vencimentos(p.emissao.addDays(carencia), n, p.tipo, k);
     std::vector<Parcela> ps;

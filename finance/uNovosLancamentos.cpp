@@ -373,8 +373,8 @@ void TfNovosLancamentos::btnGravarClick() {
         ExibeMensagem(lado_.pessoa.naoEncontrado);
         return;
     }
-    if (parcelamento::Soma(parcelas).rounded(2, db::Rounding::HalfEven) !=
-        core::ConverteTextoMoeda(edValorTotal->text()).rounded(2, db::Rounding::HalfEven)) {
+    if (parcelamento::Soma(parcelas).cents() !=
+        core::ConverteTextoMoeda(edValorTotal->text()).cents()) {
         ExibeMensagem(QStringLiteral(
             "O valor total das parcelas é diferente do valor total. Corrija o valor total ou os "
             "valores das parcelas e tente novamente."));

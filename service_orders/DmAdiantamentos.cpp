@@ -240,8 +240,7 @@ qint64 TDmOrdensServicos::NovoAdiantamento(qint64 IdOrdemServicos, const QDate& 
          {QStringLiteral("data"), Data},
          {QStringLiteral("forma_recebimento"), FormaRecebimento},
          {QStringLiteral("valor"), Valor},
-         {QStringLiteral("id_lancamento"),
-          IdLancamento > 0 ? db::Value(IdLancamento) : db::Value()}},
+         {QStringLiteral("id_lancamento"), db::Value::keyOrNull(IdLancamento)}},
         c);
     GravaTotalAdiantamentos(IdOrdemServicos, c);
     return id;

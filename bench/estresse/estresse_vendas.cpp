@@ -616,7 +616,7 @@ int estacao(int numero, int vendas, int ordens) {
                     TDmVendas::Documento(), usado,
                     {{"data", hoje},
                      {"hora", QTime::currentTime()},
-                     {"id_cliente", cliente > 0 ? db::Value(cliente) : db::Value()},
+                     {"id_cliente", db::Value::keyOrNull(cliente)},
                      {"id_vendedor", comVendedor ? db::Value(1) : db::Value()},
                      {"situacao", QStringLiteral("A")},
                      {"observacoes", marca}},

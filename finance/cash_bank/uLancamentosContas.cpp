@@ -277,11 +277,11 @@ void TfLancamentosContas::montaExtrato() {
                         QStringLiteral(": ") + report::currencyText(creditos));
     lbDebitos2->setText(QStringLiteral("Valor Total de Débitos de:") + periodo + QLatin1Char(':'));
     lbDebitos->setText(QLatin1Char('-') + report::currencyText(debitos));
-    pinta(lbDebitos, !debitos.rounded(2, db::Rounding::HalfEven).isZero());
+    pinta(lbDebitos, !debitos.cents().isZero());
     lbSaldo2->setText(QStringLiteral("Saldo de:") + periodo + QLatin1Char(':'));
     const db::Currency saldo = creditos - debitos;
     lbSaldo->setText(report::currencyText(saldo));
-    pinta(lbSaldo, saldo.rounded(2, db::Rounding::HalfEven) < db::Currency());
+    pinta(lbSaldo, saldo.cents() < db::Currency());
 
     db::DataSet& ds = TDmLancamentosContas::CdsLancamentosContas();
     const db::Currency anterior = TDmLancamentosContas::RetornaSaldoAnterior(conta, de);

@@ -112,8 +112,7 @@ qint64 TDmChequesEmitidos::Grava(cheque::Operacao op, qint64 id, const ChequeEmi
         {QStringLiteral("situacao"), baixa ? QStringLiteral("B") : QStringLiteral("A")},
         {QStringLiteral("documento"), ch.documento},
         {QStringLiteral("numero"), ch.numero},
-        {QStringLiteral("observacoes"),
-         ch.observacoes.isEmpty() ? db::Value() : db::Value(ch.observacoes)},
+        {QStringLiteral("observacoes"), db::Value::textOrNull(ch.observacoes)},
         {QStringLiteral("data_baixa"), baixa ? db::Value(ch.dataBaixa) : db::Value()}};
     db::Query grava(
         op == Operacao::Novo
@@ -183,7 +182,6 @@ db::DataSet& TDmChequesEmitidos::CdsChequesEmitidos() {
 }
 
 qint64 TDmChequesEmitidos::InsereAberto(const NovoCheque& ch, db::Connection& c) {
-    const auto chave = [](qint64 id) { return id > 0 ? db::Value(id) : db::Value(); };
     finance::TravaNumeracao(QStringLiteral("CHEQUES_EMITIDOS"), c);
     const qint64 id = core::RetornaProximoId("cheques_emitidos", "id_cheque_emitido", c);
     db::Query::execute(
@@ -196,15 +194,14 @@ qint64 TDmChequesEmitidos::InsereAberto(const NovoCheque& ch, db::Connection& c)
          {QStringLiteral("codigo"), core::RetornaProximoCodigo("cheques_emitidos", "codigo", c)},
          {QStringLiteral("data"), ch.data.isValid() ? db::Value(ch.data) : db::Value()},
          {QStringLiteral("bom_para"), ch.bomPara},
-         {QStringLiteral("id_fornecedor"), chave(ch.idFornecedor)},
-         {QStringLiteral("id_conta"), chave(ch.idConta)},
+         {QStringLiteral("id_fornecedor"), db::Value::keyOrNull(ch.idFornecedor)},
+         {QStringLiteral("id_conta"), db::Value::keyOrNull(ch.idConta)},
          {QStringLiteral("valor"), ch.valor},
          {QStringLiteral("documento"), ch.documento},
          {QStringLiteral("numero"), ch.numero},
-         {QStringLiteral("observacoes"),
-          ch.observacoes.isEmpty() ? db::Value() : db::Value(ch.observacoes)},
+         {QStringLiteral("observacoes"), db::Value::textOrNull(ch.observacoes)},
          {QStringLiteral("modulo"), ch.modulo},
-         {QStringLiteral("id_modulo"), chave(ch.idModulo)}},
+         {QStringLiteral("id_modulo"), db::Value::keyOrNull(ch.idModulo)}},
         c);
     return id;
 }

@@ -224,15 +224,14 @@ void TdmLancamentosCartoes::PagaLancamentoCartao(qint64 idLancamentoCartao,
     if (situacao == dominio::SituacaoLancamentoCartao::Pago)
         throw ErroFinanceiro("O lançamento de cartão já foi pago.");
 
-    db::Query::execute(
-        QStringLiteral("UPDATE lancamentos_cartoes SET situacao = 'P', "
-                       "data_pagamento = :data_pagamento, local_credito = "
-                       ":local_credito WHERE id_lancamento_cartao = "
-                       ":id_lancamento_cartao"),
-        {{QStringLiteral("data_pagamento"), data},
-         {QStringLiteral("local_credito"), local.isEmpty() ? db::Value() : db::Value(local)},
-         {QStringLiteral("id_lancamento_cartao"), idLancamentoCartao}},
-        c);
+    db::Query::execute(QStringLiteral("UPDATE lancamentos_cartoes SET situacao = 'P', "
+                                      "data_pagamento = :data_pagamento, local_credito = "
+                                      ":local_credito WHERE id_lancamento_cartao = "
+                                      ":id_lancamento_cartao"),
+                       {{QStringLiteral("data_pagamento"), data},
+                        {QStringLiteral("local_credito"), db::Value::textOrNull(local)},
+                        {QStringLiteral("id_lancamento_cartao"), idLancamentoCartao}},
+                       c);
 
     const auto lancamento = [&](const QString& texto, Currency quanto, dominio::DebitoCredito dc) {
         if (meio == dominio::MeioPagamento::Caixa) {

@@ -216,7 +216,6 @@ qint64 TDmContasPagar::ProximoIdPagamento(db::Connection& c) {
 }
 
 qint64 TDmContasPagar::InsereParcela(const NovaParcela& p, db::Connection& c) {
-    const auto chave = [](qint64 id) { return id > 0 ? db::Value(id) : db::Value(); };
     const auto quantia = [](const std::optional<Currency>& v) {
         return v ? db::Value(*v) : db::Value();
     };
@@ -239,20 +238,20 @@ qint64 TDmContasPagar::InsereParcela(const NovaParcela& p, db::Connection& c) {
         .bind(QStringLiteral("data_emissao"), p.dataEmissao)
         .bind(QStringLiteral("valor"), p.valor)
         .bind(QStringLiteral("data_vencimento"), p.dataVencimento)
-        .bind(QStringLiteral("id_fornecedor"), chave(p.idFornecedor))
+        .bind(QStringLiteral("id_fornecedor"), db::Value::keyOrNull(p.idFornecedor))
         .bind(QStringLiteral("historico"), p.historico)
         .bind(QStringLiteral("documento"), p.documento)
         .bind(QStringLiteral("numero_parcelas"), p.numeroParcelas)
         .bind(QStringLiteral("numero_parcela"), p.numeroParcela)
         .bind(QStringLiteral("modulo"), p.modulo)
-        .bind(QStringLiteral("id_modulo"), chave(p.idModulo))
-        .bind(QStringLiteral("id_grupo_contas_pagar"), chave(p.idGrupoContasPagar))
-        .bind(QStringLiteral("id_subgrupo_contas_pagar"), chave(p.idSubgrupoContasPagar))
-        .bind(QStringLiteral("id_tipo_documento"), chave(p.idTipoDocumento))
+        .bind(QStringLiteral("id_modulo"), db::Value::keyOrNull(p.idModulo))
+        .bind(QStringLiteral("id_grupo_contas_pagar"), db::Value::keyOrNull(p.idGrupoContasPagar))
+        .bind(QStringLiteral("id_subgrupo_contas_pagar"),
+              db::Value::keyOrNull(p.idSubgrupoContasPagar))
+        .bind(QStringLiteral("id_tipo_documento"), db::Value::keyOrNull(p.idTipoDocumento))
         .bind(QStringLiteral("desconto"), quantia(p.desconto))
         .bind(QStringLiteral("acrescimo"), quantia(p.acrescimo))
-        .bind(QStringLiteral("observacoes"),
-              p.observacoes.isEmpty() ? db::Value() : db::Value(p.observacoes));
+        .bind(QStringLiteral("observacoes"), db::Value::textOrNull(p.observacoes));
     q.exec();
     return id;
 }

@@ -24,14 +24,6 @@ const QString kCpaga = QStringLiteral("CPAGA");
 const QString kAcimaDoDevido = QStringLiteral(
     "O valor que será pago deve ser menor ou igual ao Valor Total + Acrescimos  - Descontos.");
 
-Currency centavos(Currency v) {
-    return v.rounded(2, db::Rounding::HalfEven);
-}
-
-db::Value chave(qint64 id) {
-    return id > 0 ? db::Value(id) : db::Value();
-}
-
 // The numbering locks in their rank: the cash book's, then the payables'.
 void travas(bool caixa, db::Connection& c) {
     if (caixa) numeracao::Trava(numeracao::Marcador::Caixa, c);
@@ -175,14 +167,14 @@ qint64 Grava(Operacao op, qint64 id, const Lancamento& l, const Pagamento& p, db
     QString situacao;
     if (op == Operacao::Novo) {
         if (l.pagoAgora < zero) throw ErroFinanceiro("O valor pago não pode ser menor que 0.");
-        if (centavos(l.valor + l.acrescimo - l.desconto - l.pagoAgora) < zero)
+        if ((l.valor + l.acrescimo - l.desconto - l.pagoAgora).cents() < zero)
             throw ErroFinanceiro("O valor pago deve ser menor ou igual ao valor a pagar.");
         id = TDmContasPagar::ProximoIdContaPagar(c);
-        situacao = centavos(l.valor + l.acrescimo - l.desconto - pago) > zero ? QStringLiteral("A")
+        situacao = (l.valor + l.acrescimo - l.desconto - pago).cents() > zero ? QStringLiteral("A")
                                                                               : QStringLiteral("Q");
     } else {
         antes = leTravada(id, c);
-        const Currency devido = centavos(l.valor + l.acrescimo - l.desconto - antes.pago);
+        const Currency devido = (l.valor + l.acrescimo - l.desconto - antes.pago).cents();
         if (op == Operacao::Alterar) {
             if (devido < zero)
                 throw ErroFinanceiro(
@@ -193,7 +185,7 @@ qint64 Grava(Operacao op, qint64 id, const Lancamento& l, const Pagamento& p, db
             situacao = devido == zero ? QStringLiteral("Q") : antes.situacao;
         } else {
             if (l.pagoAgora < zero) throw ErroFinanceiro("O valor a pagar não pode ser negativo.");
-            if (centavos(l.pagoAgora) > devido)
+            if (l.pagoAgora.cents() > devido)
                 throw ErroFinanceiro(
                     "O valor que está pagando não pode ser maior que o valor que está "
                     "devendo.");
@@ -201,7 +193,7 @@ qint64 Grava(Operacao op, qint64 id, const Lancamento& l, const Pagamento& p, db
             ultimaData =
                 paga ? ultimo(antes.ultimoPagamento, l.dataPagamento) : antes.ultimoPagamento;
             situacao =
-                devido - centavos(l.pagoAgora) > zero ? QStringLiteral("A") : QStringLiteral("Q");
+                devido - l.pagoAgora.cents() > zero ? QStringLiteral("A") : QStringLiteral("Q");
         }
     }
 
@@ -211,7 +203,7 @@ qint64 Grava(Operacao op, qint64 id, const Lancamento& l, const Pagamento& p, db
         {QStringLiteral("data_emissao"), l.dataEmissao},
         {QStringLiteral("valor"), l.valor},
         {QStringLiteral("data_vencimento"), l.dataVencimento},
-        {QStringLiteral("id_tipo_documento"), chave(l.idTipoDocumento)},
+        {QStringLiteral("id_tipo_documento"), db::Value::keyOrNull(l.idTipoDocumento)},
         {QStringLiteral("id_fornecedor"), idFornecedor},
         {QStringLiteral("historico"), l.historico},
         {QStringLiteral("documento"), l.documento},
@@ -219,8 +211,8 @@ qint64 Grava(Operacao op, qint64 id, const Lancamento& l, const Pagamento& p, db
         {QStringLiteral("acrescimo"), l.acrescimo},
         {QStringLiteral("numero_parcela"), l.numeroParcela},
         {QStringLiteral("numero_parcelas"), l.numeroParcelas},
-        {QStringLiteral("id_grupo"), chave(l.idGrupo)},
-        {QStringLiteral("id_subgrupo"), chave(l.idSubgrupo)},
+        {QStringLiteral("id_grupo"), db::Value::keyOrNull(l.idGrupo)},
+        {QStringLiteral("id_subgrupo"), db::Value::keyOrNull(l.idSubgrupo)},
         {QStringLiteral("ultimo"), ultimaData.isValid() ? db::Value(ultimaData) : db::Value()},
         {QStringLiteral("valor_pago"), pago},
         {QStringLiteral("situacao"), situacao}};

@@ -36,9 +36,6 @@ namespace {
 const QString kData = QStringLiteral("dd/MM/yyyy");
 const QString kContexto = QStringLiteral("DadosContasPagar");
 
-Currency centavos(Currency v) {
-    return v.rounded(2, db::Rounding::HalfEven);
-}
 db::DataSet& lista() {
     return *DmContasPagar().CdsContasPagar;
 }
@@ -330,9 +327,10 @@ void TfDadosContasPagar::edValorPagoExit() {
 
 void TfDadosContasPagar::edValorAPagarExit() {
     if (edValorAPagar->isReadOnly()) return;
-    const Currency devido = centavos(campos::leMoeda(edValor) + campos::leMoeda(edAcrescimo) -
-                                     campos::leMoeda(edDesconto) - campos::leMoeda(edValorPago));
-    const Currency digitado = centavos(campos::leMoeda(edValorAPagar));
+    const Currency devido = (campos::leMoeda(edValor) + campos::leMoeda(edAcrescimo) -
+                             campos::leMoeda(edDesconto) - campos::leMoeda(edValorPago))
+                                .cents();
+    const Currency digitado = campos::leMoeda(edValorAPagar).cents();
     if (digitado > devido) {
         ExibeMensagem(QStringLiteral(
             "O valor que está pagando não pode ser maior que o valor que está devendo."));
@@ -394,7 +392,7 @@ void TfDadosContasPagar::btnGravarClick() {
         if (foco) foco->setFocus();
     };
     const Currency aPagar = campos::leMoeda(edValorAPagar);
-    if (op == pagar::Operacao::Alterar && centavos(aPagar) < Currency())
+    if (op == pagar::Operacao::Alterar && aPagar.cents() < Currency())
         return recusa(QStringLiteral("O valor a pagar deve ser maior que zero, altere o valor da "
                                      "parcela ou o valor do desconto para que o valor a pagar não "
                                      "fique negativo."),

@@ -39,9 +39,6 @@ const QString kContexto = QStringLiteral("QuitaVariasContasPagar");
 const QString kAcima = QStringLiteral(
     "O valor que será pago deve ser menor ou igual ao Valor Total + Acrescimos  - Descontos.");
 
-Currency centavos(Currency v) {
-    return v.rounded(2, db::Rounding::HalfEven);
-}
 const char* const kCampos[] = {"LANCAMENTO",    "DATA_VENCIMENTO", "VALOR",     "VALOR_PAGO",
                                "VALOR_A_PAGAR", "DOCUMENTO",       "HISTORICO", "DATA_EMISSAO",
                                "DESCONTO",      "ACRESCIMO"};
@@ -264,7 +261,7 @@ void TfQuitaVariasContasPagar::Filtrar() {
 void TfQuitaVariasContasPagar::CalculaValorTotalComDescontosAcrescimos() {
     const Currency total = campos::leMoeda(edValorTotal),
                    acrescimos = campos::leMoeda(edAcrescimos);
-    if (centavos(campos::leMoeda(edDescontos)) > centavos(total + acrescimos)) {
+    if (campos::leMoeda(edDescontos).cents() > (total + acrescimos).cents()) {
         ExibeMensagem(
             QStringLiteral("O valor do desconto deve ser menor ou igual ao valor totala pagar"));
         edDescontos->setText(QStringLiteral("R$ 0,00"));
@@ -319,7 +316,7 @@ void TfQuitaVariasContasPagar::edCodForExit() {
 void TfQuitaVariasContasPagar::edValorAPagarExit() {
     const Currency maximo = campos::leMoeda(edValorTotal) + campos::leMoeda(edAcrescimos) -
                             campos::leMoeda(edDescontos);
-    if (centavos(campos::leMoeda(edValorAPagar)) > centavos(maximo)) {
+    if (campos::leMoeda(edValorAPagar).cents() > maximo.cents()) {
         ExibeMensagem(kAcima);
         edValorAPagar->setText(report::currencyText(maximo));
     } else if (campos::leMoeda(edValorAPagar) == valorAntes_) {
@@ -349,8 +346,9 @@ void TfQuitaVariasContasPagar::btnPagarClick() {
     // What another workstation paid meanwhile leaves the list; the choice stays by key.
     Filtrar();
     const Currency pago = campos::leMoeda(edValorAPagar);
-    if (centavos(pago) > centavos(campos::leMoeda(edValorTotal) + campos::leMoeda(edAcrescimos) -
-                                  campos::leMoeda(edDescontos))) {
+    if (pago.cents() > (campos::leMoeda(edValorTotal) + campos::leMoeda(edAcrescimos) -
+                        campos::leMoeda(edDescontos))
+                           .cents()) {
         ExibeMensagem(kAcima);
         edValorAPagar->setFocus();
         return;

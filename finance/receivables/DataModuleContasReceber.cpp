@@ -240,8 +240,7 @@ QString TDmContasReceber::ExcluirRecebimento(qint64 idRecebimento, db::Connectio
     restantes.bind(QStringLiteral("id_conta_receber"), idConta);
     const bool haOutros = restantes.scalar().toInt() > 0;
 
-    const auto centavos = [](Currency v) { return v.rounded(2, db::Rounding::HalfEven); };
-    if (haOutros && (centavos(aReceberJuros) > Currency() || centavos(aReceberMulta) > Currency()))
+    if (haOutros && (aReceberJuros.cents() > Currency() || aReceberMulta.cents() > Currency()))
         avisos += QStringLiteral(
             "Existe um residual de multa e/ou juros a receber, como não é possível calcular o "
             "valor pelo fato de existerem outros recebimentos, o residual de multa e/ou juros a "
@@ -296,7 +295,6 @@ qint64 TDmContasReceber::ProximoIdContaReceber(db::Connection& c) {
 
 void TDmContasReceber::InsereParcela(qint64 idContaReceber, const NovaParcela& p,
                                      db::Connection& c) {
-    const auto chave = [](qint64 id) { return id > 0 ? db::Value(id) : db::Value(); };
     db::Query q(
         QStringLiteral(
             "INSERT INTO contas_receber (id_conta_receber, id_contas_receber, lancamento, "
@@ -315,7 +313,7 @@ void TDmContasReceber::InsereParcela(qint64 idContaReceber, const NovaParcela& p
         .bind(QStringLiteral("data_emissao"), p.dataEmissao)
         .bind(QStringLiteral("valor"), p.valor)
         .bind(QStringLiteral("data_vencimento"), p.dataVencimento)
-        .bind(QStringLiteral("id_cliente"), chave(p.idCliente))
+        .bind(QStringLiteral("id_cliente"), db::Value::keyOrNull(p.idCliente))
         .bind(QStringLiteral("historico"), p.historico)
         .bind(QStringLiteral("documento"), p.documento)
         .bind(QStringLiteral("numero_parcelas"), p.numeroParcelas)
@@ -323,15 +321,16 @@ void TDmContasReceber::InsereParcela(qint64 idContaReceber, const NovaParcela& p
         .bind(QStringLiteral("situacao"), QStringLiteral("A"))
         .bind(QStringLiteral("modulo"), p.modulo)
         .bind(QStringLiteral("id_modulo"), p.idModulo)
-        .bind(QStringLiteral("observacoes"),
-              p.observacoes.isEmpty() ? db::Value() : db::Value(p.observacoes))
+        .bind(QStringLiteral("observacoes"), db::Value::textOrNull(p.observacoes))
         .bind(QStringLiteral("multa"), p.multa)
         .bind(QStringLiteral("juros"), p.juros)
-        .bind(QStringLiteral("id_vendedor"), chave(p.idVendedor))
+        .bind(QStringLiteral("id_vendedor"), db::Value::keyOrNull(p.idVendedor))
         .bind(QStringLiteral("comissao"), p.comissao)
-        .bind(QStringLiteral("id_tipo_documento"), chave(p.idTipoDocumento))
-        .bind(QStringLiteral("id_grupo_contas_receber"), chave(p.idGrupoContasReceber))
-        .bind(QStringLiteral("id_subgrupo_contas_receber"), chave(p.idSubgrupoContasReceber));
+        .bind(QStringLiteral("id_tipo_documento"), db::Value::keyOrNull(p.idTipoDocumento))
+        .bind(QStringLiteral("id_grupo_contas_receber"),
+              db::Value::keyOrNull(p.idGrupoContasReceber))
+        .bind(QStringLiteral("id_subgrupo_contas_receber"),
+              db::Value::keyOrNull(p.idSubgrupoContasReceber));
     q.exec();
 }
 

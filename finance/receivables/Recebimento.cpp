@@ -24,14 +24,6 @@ namespace {
 
 const QString kCrece = QStringLiteral("CRECE");
 
-Currency centavos(Currency v) {
-    return v.rounded(2, db::Rounding::HalfEven);
-}
-
-db::Value chave(qint64 id) {
-    return id > 0 ? db::Value(id) : db::Value();
-}
-
 // The instalment's row, held until the transaction ends.
 struct Linha {
     Guardado g;
@@ -186,7 +178,8 @@ void historicoRecebimento(qint64 idContaReceber, const QDate& data, Currency val
          {QStringLiteral("forma_pagamento"), Codigo(p.forma)},
          {QStringLiteral("multa_recebida"), d.multa},
          {QStringLiteral("juros_recebido"), d.juros},
-         {QStringLiteral("id_conta"), p.forma == Forma::Conta ? chave(p.idConta) : db::Value()}},
+         {QStringLiteral("id_conta"),
+          p.forma == Forma::Conta ? db::Value::keyOrNull(p.idConta) : db::Value()}},
         c);
 }
 
@@ -260,12 +253,12 @@ qint64 Grava(Operacao op, qint64 id, const Lancamento& l, const Pagamento& p, db
             "A data do último recebimento precisa ser preenchida, preencha a data do último "
             "recebimento e tente novamente.");
     const core::ResultadoJurosMulta r = Calcula(g, l);
-    const Currency devido = centavos(r.ValorAReceber);
+    const Currency devido = r.ValorAReceber.cents();
     if (op == Operacao::Alterar && devido < zero)
         throw ErroFinanceiro(
             "O valor a receber deve ser maior que zero, altere o valor da parcela ou o valor do "
             "desconto para que o valor a receber não fique negativo.");
-    if (op != Operacao::Alterar && centavos(l.valorRecebido) > devido)
+    if (op != Operacao::Alterar && l.valorRecebido.cents() > devido)
         throw ErroFinanceiro(
             "O valor que está sendo recebido que deve ser menor ou igual ao valor "
             "total que cliente está devendo.");
@@ -287,7 +280,7 @@ qint64 Grava(Operacao op, qint64 id, const Lancamento& l, const Pagamento& p, db
     if (op == Operacao::Alterar)
         quita = devido.isZero();
     else
-        quita = devido <= centavos(l.valorRecebido);
+        quita = devido <= l.valorRecebido.cents();
     depois.situacao = quita ? QStringLiteral("Q") : (novo ? QStringLiteral("A") : g.situacao);
 
     const QString colunas = QStringLiteral(
@@ -314,7 +307,7 @@ qint64 Grava(Operacao op, qint64 id, const Lancamento& l, const Pagamento& p, db
          {QStringLiteral("data_emissao"), l.dataEmissao},
          {QStringLiteral("valor"), l.valor},
          {QStringLiteral("data_vencimento"), l.dataVencimento},
-         {QStringLiteral("id_tipo_documento"), chave(l.idTipoDocumento)},
+         {QStringLiteral("id_tipo_documento"), db::Value::keyOrNull(l.idTipoDocumento)},
          {QStringLiteral("data_ultimo_recebimento"),
           depois.ultimoRecebimento.isValid() ? db::Value(depois.ultimoRecebimento) : db::Value()},
          {QStringLiteral("valor_recebido"), depois.valorRecebido},
@@ -326,18 +319,17 @@ qint64 Grava(Operacao op, qint64 id, const Lancamento& l, const Pagamento& p, db
          {QStringLiteral("numero_parcelas"), l.numeroParcelas},
          {QStringLiteral("numero_parcela"), l.numeroParcela},
          {QStringLiteral("situacao"), depois.situacao},
-         {QStringLiteral("id_grupo"), chave(l.idGrupo)},
-         {QStringLiteral("id_subgrupo"), chave(l.idSubgrupo)},
+         {QStringLiteral("id_grupo"), db::Value::keyOrNull(l.idGrupo)},
+         {QStringLiteral("id_subgrupo"), db::Value::keyOrNull(l.idSubgrupo)},
          {QStringLiteral("multa"), l.multa},
          {QStringLiteral("juros"), l.juros},
          {QStringLiteral("juros_recebido"), depois.jurosRecebido},
          {QStringLiteral("valor_a_receber_juros"), depois.jurosAReceber},
          {QStringLiteral("valor_a_receber_multa"), depois.multaAReceber},
          {QStringLiteral("multa_recebida"), depois.multaRecebida},
-         {QStringLiteral("id_vendedor"), chave(idVendedor)},
+         {QStringLiteral("id_vendedor"), db::Value::keyOrNull(idVendedor)},
          {QStringLiteral("comissao"), idVendedor > 0 ? l.comissao : zero},
-         {QStringLiteral("observacoes"),
-          l.observacoes.isEmpty() ? db::Value() : db::Value(l.observacoes)},
+         {QStringLiteral("observacoes"), db::Value::textOrNull(l.observacoes)},
          {QStringLiteral("id"), id}},
         c);
 
@@ -415,13 +407,13 @@ ResultadoVarias RecebeVarias(const Varias& v, db::Connection& c) {
         const auto antes =
             charges(l.g, l.vencimento, v.data,
                     parcela(l.g, l.valor, l.acrescimo, l.desconto, l.juros, l.multa));
-        const quitacao::Rateio::Ajuste a = rateio.ajusta(centavos(antes.ValorAReceber));
+        const quitacao::Rateio::Ajuste a = rateio.ajusta(antes.ValorAReceber.cents());
         l.desconto += a.desconto;
         l.acrescimo += a.acrescimo;
         const auto r = charges(l.g, l.vencimento, v.data,
                                parcela(l.g, l.valor, l.acrescimo, l.desconto, l.juros, l.multa));
         bool quita = false;
-        const Currency x = rateio.paga(centavos(r.ValorAReceber), quita);
+        const Currency x = rateio.paga(r.ValorAReceber.cents(), quita);
         res.idCliente = l.idCliente;
 
         const QDate referencia =

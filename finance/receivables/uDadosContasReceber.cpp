@@ -46,10 +46,6 @@ db::DataSet& lista() {
     return *DmContasReceber().CdsContasReceber;
 }
 
-Currency centavos(Currency v) {
-    return v.rounded(2, db::Rounding::HalfEven);
-}
-
 }  // namespace
 
 TfDadosContasReceber::TfDadosContasReceber(QWidget* parent)
@@ -185,7 +181,7 @@ TfDadosContasReceber::TfDadosContasReceber(QWidget* parent)
             mostraForma(!edDataUltimoRecebimento->text().trimmed().isEmpty());
     });
     connect(edValorRecebido, &TEditZk::exited, this, [this] {
-        if (centavos(leMoeda(edValorRecebido)) <= centavos(leMoeda(edValorAReceber))) return;
+        if (leMoeda(edValorRecebido).cents() <= leMoeda(edValorAReceber).cents()) return;
         ExibeMensagem(
             QStringLiteral("O valor que está recebendo do cliente não pode ser maior que "
                            "o valor que ele está devendo."));
@@ -533,7 +529,7 @@ bool TfDadosContasReceber::confereAntes() {
         if (foco) foco->setFocus();
         return false;
     };
-    if (op == rec::Operacao::Alterar && centavos(leMoeda(edValorAReceber)) < Currency())
+    if (op == rec::Operacao::Alterar && leMoeda(edValorAReceber).cents() < Currency())
         return recusa(
             "O valor a receber deve ser maior que zero, altere o valor da parcela ou o "
             "valor do desconto para que o valor a receber não fique negativo.",
@@ -572,7 +568,7 @@ bool TfDadosContasReceber::confereAntes() {
             "último recebimento e tente novamente.",
             edDataUltimoRecebimento);
     if (op != rec::Operacao::Alterar &&
-        centavos(leMoeda(edValorRecebido)) > centavos(leMoeda(edValorAReceber)))
+        leMoeda(edValorRecebido).cents() > leMoeda(edValorAReceber).cents())
         return recusa(
             "O valor que está sendo recebido que deve ser menor ou igual ao valor total "
             "que cliente está devendo.",

@@ -43,10 +43,6 @@ db::DataSet& lista() {
     return *DmContasReceber().CdsQuitaVarias;
 }
 
-Currency centavos(Currency v) {
-    return v.rounded(2, db::Rounding::HalfEven);
-}
-
 Currency devidoNaLinha(int linha) {
     const db::DataSet& ds = lista();
     return ds.valueAt(linha, ds.indexOf(QStringLiteral("VALOR_A_RECEBER"))).toCurrency();
@@ -264,8 +260,8 @@ Currency TfQuitaVariasContasReceber::totalCom() const {
 }
 
 void TfQuitaVariasContasReceber::CalculaTotal() {
-    if (centavos(leMoeda(edDescontos)) >
-        centavos(leMoeda(edValorTotal)) + centavos(leMoeda(edAcrescimos))) {
+    if (leMoeda(edDescontos).cents() >
+        leMoeda(edValorTotal).cents() + leMoeda(edAcrescimos).cents()) {
         ExibeMensagem(
             QStringLiteral("O valor do desconto deve ser menor ou igual ao valor totala receber"));
         edDescontos->setText(textoMoeda({}));
@@ -311,7 +307,7 @@ void TfQuitaVariasContasReceber::DBGParcelasCellClick() {
 
 void TfQuitaVariasContasReceber::selecionaPorValor() {
     const Currency valor = leMoeda(edValorAReceber);
-    if (centavos(valor) > centavos(totalCom())) {
+    if (valor.cents() > totalCom().cents()) {
         ExibeMensagem(kAcimaDoTotal);
         edValorAReceber->setText(textoMoeda(totalCom()));
         return;
@@ -353,7 +349,7 @@ void TfQuitaVariasContasReceber::btnReceberClick() {
     seleciona(escolhidas);
     CalculaTotal();
     const Currency pago = leMoeda(edValorAReceber);
-    if (centavos(totalCom()) < centavos(pago)) {
+    if (totalCom().cents() < pago.cents()) {
         ExibeMensagem(kAcimaDoTotal);
         edValorAReceber->setFocus();
         return;

@@ -35,6 +35,8 @@ public:
     qint64 mantissa(int decimals, Rounding r = Rounding::HalfEven) const;
 
     Currency rounded(int decimals, Rounding r) const;
+    // To whole cents, half to even: how money is compared before it is kept.
+    Currency cents() const { return rounded(2, Rounding::HalfEven); }
     // "1234,50"; with groupThousands "1.234,50". decimals 0..4, rounding half away from zero.
     QString toString(int decimals = 2, bool groupThousands = false) const;
 

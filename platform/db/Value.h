@@ -27,6 +27,10 @@ public:
     Value(QTime v) : v_(v) {}
     Value(QDateTime v) : v_(v) {}
     Value(const QByteArray& v) : v_(v) {}
+    // A key column's value: NULL for 0 or less (no record chosen).
+    static Value keyOrNull(qint64 id) { return id > 0 ? Value(id) : Value(); }
+    // A text column's value: NULL for an empty text.
+    static Value textOrNull(const QString& s) { return s.isEmpty() ? Value() : Value(s); }
 
     Type type() const { return Type(v_.index()); }
     bool isNull() const { return v_.index() == 0; }

@@ -95,10 +95,10 @@ void LookupCombo::setCurrentKeyValue(const db::Value& key) {
 db::Value LookupCombo::keyValue() const {
     if (textKeys_) {
         const QString k = currentKeyText();
-        return k.isEmpty() ? db::Value() : db::Value(k);
+        return db::Value::textOrNull(k);
     }
     const qint64 k = currentKey();
-    return k > 0 ? db::Value(k) : db::Value();
+    return db::Value::keyOrNull(k);
 }
 
 qint64 LookupCombo::chosenKey() const {

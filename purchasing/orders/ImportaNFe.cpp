@@ -456,7 +456,7 @@ qint64 produto(const Item& i, const QString& codigo, Currency custo, const Confi
          {QStringLiteral("descricao"), i.descricao.toUpper()},
          {QStringLiteral("unidade"), i.unidade.toUpper()},
          {QStringLiteral("pcusto"), custo},
-         {QStringLiteral("codigo_barras"), barras.isEmpty() ? db::Value() : db::Value(barras)},
+         {QStringLiteral("codigo_barras"), db::Value::textOrNull(barras)},
          {QStringLiteral("margem"), precos->margem},
          {QStringLiteral("porcentagem_pcusto"), precos->markup},
          {QStringLiteral("pvenda"), precos->pvenda},
