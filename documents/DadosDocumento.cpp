@@ -642,7 +642,6 @@ void TfDadosDocumento::gravaCabecalho() {
     QTime hora = QTime::fromString(edHora->text().trimmed(), QStringLiteral("hh:mm:ss"));
     if (!hora.isValid())
         hora = QTime::fromString(edHora->text().trimmed(), QStringLiteral("hh:mm"));
-    auto ouNulo = [](qint64 id) { return db::Value::keyOrNull(id); };
     // A code another document took meanwhile is replaced when the row is written.
     qint64 codigo = inteiro(edCodigo);
     qint64 id = 0;

@@ -67,7 +67,6 @@ qint64 TDmChequesRecebidos::ProximoId(db::Connection& c) {
 qint64 TDmChequesRecebidos::InsereChequeRecebido(const ChequeRecebido& ch, qint64 id,
                                                  db::Connection& c) {
     if (id <= 0) id = ProximoId(c);
-    auto chave = [](qint64 k) { return k >= 1 ? db::Value(k) : db::Value(); };
     db::Query::execute(
         QStringLiteral(
             "INSERT INTO cheques_recebidos (id_cheque_recebido, codigo, data, bom_para, "
@@ -80,8 +79,8 @@ qint64 TDmChequesRecebidos::InsereChequeRecebido(const ChequeRecebido& ch, qint6
          {QStringLiteral("codigo"), ProximoCodigo(c)},
          {QStringLiteral("data"), ch.data.isValid() ? db::Value(ch.data) : db::Value()},
          {QStringLiteral("bom_para"), ch.bomPara.isValid() ? db::Value(ch.bomPara) : db::Value()},
-         {QStringLiteral("id_cliente"), chave(ch.idCliente)},
-         {QStringLiteral("id_banco"), chave(ch.idBanco)},
+         {QStringLiteral("id_cliente"), db::Value::keyOrNull(ch.idCliente)},
+         {QStringLiteral("id_banco"), db::Value::keyOrNull(ch.idBanco)},
          {QStringLiteral("agencia"), ch.agencia},
          {QStringLiteral("cc"), ch.cc},
          {QStringLiteral("valor"), ch.valor},
@@ -92,7 +91,7 @@ qint64 TDmChequesRecebidos::InsereChequeRecebido(const ChequeRecebido& ch, qint6
          {QStringLiteral("titular"), ch.titular},
          {QStringLiteral("modulo"), ch.modulo},
          {QStringLiteral("id_modulo"), ch.idModulo},
-         {QStringLiteral("id_vendedor"), chave(ch.idVendedor)},
+         {QStringLiteral("id_vendedor"), db::Value::keyOrNull(ch.idVendedor)},
          {QStringLiteral("comissao"), ch.comissao}},
         c);
     return id;
@@ -101,10 +100,6 @@ qint64 TDmChequesRecebidos::InsereChequeRecebido(const ChequeRecebido& ch, qint6
 namespace {
 
 const QString kChere = QStringLiteral("CHERE");
-
-db::Value chaveOuNulo(qint64 k) {
-    return k >= 1 ? db::Value(k) : db::Value();
-}
 
 // The key of a typed code; the refusal when no record has it.
 qint64 chavePorCodigo(const std::optional<qint64>& codigo, core::NomeSql tabela,
@@ -251,8 +246,8 @@ qint64 TDmChequesRecebidos::Grava(cheque::Operacao op, qint64 id, const ChequeRe
         {QStringLiteral("numero"), ch.numero},
         {QStringLiteral("titular"), ch.titular},
         {QStringLiteral("observacoes"), db::Value::textOrNull(ch.observacoes)},
-        {QStringLiteral("id_cliente"), chaveOuNulo(idCliente)},
-        {QStringLiteral("id_vendedor"), chaveOuNulo(idVendedor)},
+        {QStringLiteral("id_cliente"), db::Value::keyOrNull(idCliente)},
+        {QStringLiteral("id_vendedor"), db::Value::keyOrNull(idVendedor)},
         {QStringLiteral("comissao"), percentual}};
     db::Query grava(
         op == Operacao::Novo
