@@ -103,7 +103,7 @@ qint64 TDmChequesEmitidos::Grava(cheque::Operacao op, qint64 id, const ChequeEmi
     const std::vector<std::pair<QString, db::Value>> valores{
         {QStringLiteral("id_cheque_emitido"), id},
         {QStringLiteral("codigo"), ch.codigo},
-        {QStringLiteral("data"), ch.data.isValid() ? db::Value(ch.data) : db::Value()},
+        {QStringLiteral("data"), ch.data},
         {QStringLiteral("bom_para"), ch.bomPara},
         {QStringLiteral("id_fornecedor"), db::Value::keyOrNull(idFornecedor)},
         {QStringLiteral("id_conta"), ch.idConta},
@@ -191,7 +191,7 @@ qint64 TDmChequesEmitidos::InsereAberto(const NovoCheque& ch, db::Connection& c)
                        ":observacoes, :modulo, :id_modulo)"),
         {{QStringLiteral("id"), id},
          {QStringLiteral("codigo"), core::RetornaProximoCodigo("cheques_emitidos", "codigo", c)},
-         {QStringLiteral("data"), ch.data.isValid() ? db::Value(ch.data) : db::Value()},
+         {QStringLiteral("data"), ch.data},
          {QStringLiteral("bom_para"), ch.bomPara},
          {QStringLiteral("id_fornecedor"), db::Value::keyOrNull(ch.idFornecedor)},
          {QStringLiteral("id_conta"), db::Value::keyOrNull(ch.idConta)},

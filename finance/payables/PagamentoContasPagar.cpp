@@ -213,7 +213,7 @@ qint64 Grava(Operacao op, qint64 id, const Lancamento& l, const Pagamento& p, db
         {QStringLiteral("numero_parcelas"), l.numeroParcelas},
         {QStringLiteral("id_grupo"), db::Value::keyOrNull(l.idGrupo)},
         {QStringLiteral("id_subgrupo"), db::Value::keyOrNull(l.idSubgrupo)},
-        {QStringLiteral("ultimo"), ultimaData.isValid() ? db::Value(ultimaData) : db::Value()},
+        {QStringLiteral("ultimo"), ultimaData},
         {QStringLiteral("valor_pago"), pago},
         {QStringLiteral("situacao"), situacao}};
     db::Query::execute(

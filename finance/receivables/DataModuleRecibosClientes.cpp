@@ -77,7 +77,7 @@ qint64 TdmRecibosClientes::Novo(const Recibo& r, db::Connection& c) {
                        ":data, :id_cliente, :descricao, :valor, :id_modulo, :modulo)"),
         {{QStringLiteral("id_recibo_cliente"), id},
          {QStringLiteral("codigo"), r.codigo},
-         {QStringLiteral("data"), r.data.isValid() ? db::Value(r.data) : db::Value()},
+         {QStringLiteral("data"), r.data},
          {QStringLiteral("id_cliente"), r.idCliente},
          {QStringLiteral("descricao"), r.descricao},
          {QStringLiteral("valor"), r.valor},

@@ -46,6 +46,18 @@ ISC_TIME timeTo(QTime t) {
     return ISC_TIME(t.msecsSinceStartOfDay()) * 10;
 }
 
+// A date or time that is none goes as NULL, never as the engine's day zero or midnight: a date a
+// caller forgot to check then fails a NOT NULL column or matches nothing, instead of being kept
+// as a false date.
+Value bound(const Value& v) {
+    switch (v.type()) {
+        case Value::Type::Date: return v.get<QDate>()->isValid() ? v : Value();
+        case Value::Type::Time: return v.get<QTime>()->isValid() ? v : Value();
+        case Value::Type::DateTime: return v.get<QDateTime>()->isValid() ? v : Value();
+        default: return v;
+    }
+}
+
 QString decodeText(const char* p, int bytes, unsigned charSet) {
     if (charSet == kUtf8 || charSet == 3) return QString::fromUtf8(p, bytes);
     if (charSet == 53) {
@@ -454,7 +466,7 @@ Query& Query::operator=(Query&&) noexcept = default;
 Query& Query::bind(const QString& name, const Value& v) {
     const int i = d_->parsed.names.indexOf(name.toUpper());
     if (i < 0) throw Error(QStringLiteral("Parâmetro inexistente no comando SQL: ") + name);
-    d_->params[size_t(i)] = v;
+    d_->params[size_t(i)] = bound(v);
     return *this;
 }
 
@@ -462,7 +474,7 @@ Query& Query::bind(int position, const Value& v) {
     if (position < 0 || size_t(position) >= d_->params.size())
         throw Error(QStringLiteral("Parâmetro inexistente no comando SQL: ") +
                     QString::number(position));
-    d_->params[size_t(position)] = v;
+    d_->params[size_t(position)] = bound(v);
     return *this;
 }
 

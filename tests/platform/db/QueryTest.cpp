@@ -87,6 +87,28 @@ TEST_F(QueryTest, TypedValuesRoundTrip) {
     EXPECT_TRUE(cols[7].textBlob);
 }
 
+TEST_F(QueryTest, DateOrTimeThatIsNoneGoesAsNull) {
+    Query ins("insert into t (id, dt, tm, ts) values (1, :dt, :tm, :ts)");
+    ins.bind("dt", QDate()).bind("tm", QTime()).bind(2, QDateTime());
+    ins.exec();
+    Query q("select dt, tm, ts from t where id = 1");
+    q.exec();
+    ASSERT_TRUE(q.next());
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(q.value(i).isNull()) << i;
+    q.close();
+
+    // A range from a date that is none matches nothing rather than everything since day zero.
+    Query::execute("insert into t (id, dt) values (2, :d)", {{"d", QDate(2024, 5, 1)}});
+    Query faixa("select count(*) from t where dt between :de and :ate");
+    faixa.bind("de", QDate()).bind("ate", QDate(2030, 1, 1));
+    EXPECT_EQ(faixa.scalar().toInt(), 0);
+
+    // A column that must have a date refuses it loudly.
+    Query::execute("create table obrigatoria (dt date not null)");
+    EXPECT_THROW(Query::execute("insert into obrigatoria (dt) values (:d)", {{"d", QDate()}}),
+                 std::exception);
+}
+
 TEST_F(QueryTest, TextOutsideWin1252IsAClearError) {
     try {
         Query::execute("insert into t (id, txt) values (1, :t)",
