@@ -38,10 +38,6 @@ QString hoje() {
     return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-QDate dataDe(const TEditZk* e) {
-    return QDate::fromString(e->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
-}
-
 TEditZk* edit(QWidget* dono, const char* nome) {
     auto* e = new TEditZk(dono);
     e->setObjectName(QLatin1String(nome));
@@ -286,15 +282,15 @@ void BlocoCheques::btnIncluirChequeClick() {
     }
     // A cheque without its dates could never be cleared or listed by due date.
     for (TEditZk* e : {edData, edBomPara})
-        if (!dataDe(e).isValid()) {
+        if (!e->dataDigitada().isValid()) {
             ExibeMensagem(
                 QStringLiteral("Data inválida, digite uma data válida no formato: dd/mm/aaaa"));
             e->setFocus();
             return;
         }
     CdsCheques->appendRecord(
-        {{QStringLiteral("DATA"), dataDe(edData)},
-         {QStringLiteral("BOM_PARA"), dataDe(edBomPara)},
+        {{QStringLiteral("DATA"), edData->dataDigitada()},
+         {QStringLiteral("BOM_PARA"), edBomPara->dataDigitada()},
          {QStringLiteral("VALOR"), valorCheque},
          {QStringLiteral("ID_BANCO"), idBanco},
          {QStringLiteral("NOME_BANCO"), cbBancos->currentText()},

@@ -279,7 +279,7 @@ TfDadosDocumento::TfDadosDocumento(const Declaracao& d, QWidget* parent)
 
 QDate TfDadosDocumento::dataOpcional() const {
     if (!edDataOpcional) return {};
-    return QDate::fromString(edDataOpcional->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    return edDataOpcional->dataDigitada();
 }
 
 // Empty or a date; an empty one is stored as none.
@@ -343,7 +343,7 @@ QString TfDadosDocumento::codigo() const {
 }
 
 QDate TfDadosDocumento::data() const {
-    return QDate::fromString(edData->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    return edData->dataDigitada();
 }
 
 QString TfDadosDocumento::nomeCliente() const {
@@ -638,7 +638,7 @@ void TfDadosDocumento::gravaCabecalho() {
     const qint64 idVendedor = chave(d_.vendedor, edCodVen);
     if (idVendedor == -1) return falha(t.vendedorNaoCadastrado, edCodVen);
     if (!recusada.isEmpty()) return falha(recusada, edCodVen);
-    const QDate data = QDate::fromString(edData->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    const QDate data = edData->dataDigitada();
     QTime hora = QTime::fromString(edHora->text().trimmed(), QStringLiteral("hh:mm:ss"));
     if (!hora.isValid())
         hora = QTime::fromString(edHora->text().trimmed(), QStringLiteral("hh:mm"));
@@ -718,7 +718,7 @@ void TfDadosDocumento::edCodigoExit() {
 void TfDadosDocumento::edDataExit() {
     if (idDocumento() == 0) return;
     db::DataSet& v = *d_.cabecalho;
-    const QDate data = QDate::fromString(edData->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    const QDate data = edData->dataDigitada();
     if (!data.isValid() || (v.isActive() && data == v.field(QStringLiteral("DATA")).asDate()))
         return;
     if (!edData->isReadOnly() && !aindaAberta(d_.textos.naoPodeAlterar)) return;

@@ -125,8 +125,7 @@ void TfManutParcela::formShow() {
 }
 
 void TfManutParcela::btnGravarClick() {
-    const QDate vencimento =
-        QDate::fromString(edDataVencimento->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    const QDate vencimento = edDataVencimento->dataDigitada();
     if (!vencimento.isValid()) {
         ExibeMensagem(QStringLiteral("Data de vencimento inválida."));
         edDataVencimento->setFocus();

@@ -71,8 +71,5 @@ inline db::Currency leTaxa(const TEditZk* e) {
 inline QString textoData(const QDate& d) {
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
-inline QDate leData(const TEditZk* e) {
-    return QDate::fromString(e->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
-}
 
 }  // namespace campos

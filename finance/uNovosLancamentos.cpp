@@ -91,7 +91,7 @@ TfAlteraParcelaNovosLancamentos::TfAlteraParcelaNovosLancamentos(const QString& 
 
 parcelamento::Parcela TfAlteraParcelaNovosLancamentos::lida() const {
     parcelamento::Parcela p = *parcela_;
-    p.vencimento = QDate::fromString(edDataVencimento->text(), kData);
+    p.vencimento = edDataVencimento->dataDigitada();
     p.documento = edDocumento->text().toUpper();
     p.valor = core::ConverteTextoMoeda(edValor->text());
     p.desconto = core::ConverteTextoMoeda(edDesconto->text());
@@ -323,7 +323,7 @@ void TfNovosLancamentos::btnGerarParcelasClick() {
                                       .parcelas = edParcelas->text(),
                                       .carencia = edCarencia->text(),
                                       .espacamento = edNroTodo->text(),
-                                      .emissao = QDate::fromString(edDataEmissao->text(), kData),
+                                      .emissao = edDataEmissao->dataDigitada(),
                                       .tipo = cbNroTodo->currentIndex() == 1
                                                   ? parcelas::Espacamento::TodoDia
                                                   : parcelas::Espacamento::NumeroDias,
@@ -406,7 +406,7 @@ void TfNovosLancamentos::btnGravarClick() {
         return;
     }
     const NovosLancamentos novo{.idPessoa = idPessoa,
-                                .dataEmissao = QDate::fromString(edDataEmissao->text(), kData),
+                                .dataEmissao = edDataEmissao->dataDigitada(),
                                 .historico = edHistorico->text().toUpper(),
                                 .idTipoDocumento = tipo,
                                 .idGrupo = grupo,

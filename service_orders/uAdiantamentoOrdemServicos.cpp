@@ -206,7 +206,7 @@ void TfAdiantamentoOrdemServicos::btnGravarClick() {
         edValor->setFocus();
         return;
     }
-    const QDate data = leData(edData);
+    const QDate data = edData->dataDigitada();
     if (!data.isValid()) {
         ExibeMensagem(QStringLiteral("A data do adiantamento precisa ser preenchida."));
         edData->setFocus();

@@ -17,6 +17,10 @@ bool digito(QChar c) {
 
 }  // namespace
 
+QDate TEditZk::dataDigitada() const {
+    return QDate::fromString(text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+}
+
 TEditZk::TEditZk(QWidget* parent)
     : QLineEdit(parent), foco_(this, {QPalette::Base}, QColor(zk::clCream), QColor(zk::clWindow)) {
     setFixedHeight(zk::AlturaPadrao);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QDate>
 #include <QLineEdit>
 
 #include "core/controls/FocoZk.h"
@@ -36,6 +37,8 @@ public:
     void setData(bool v) { data_ = v; }
     bool DataRequerida() const { return dataRequerida_; }
     void setDataRequerida(bool v) { dataRequerida_ = v; }
+    // The date the field holds (dd/mm/yyyy); invalid when it holds none.
+    QDate dataDigitada() const;
     bool AceitaNumeroNegativo() const { return aceitaNegativo_; }
     void setAceitaNumeroNegativo(bool v) { aceitaNegativo_ = v; }
     // A code: a whole number shown without thousands separators ("1004", never "1.004").

@@ -6,16 +6,12 @@
 
 namespace dinheiro {
 
-QDate LeData(const TEditZk* ed) {
-    return QDate::fromString(ed->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
-}
-
 db::Currency LeValor(const TEditZk* ed) {
     return core::ConverteTextoReais(ed->text());
 }
 
 bool DataEValorPreenchidos(TEditZk* edData, TEditZk* edValor, const QString& semData) {
-    if (!LeData(edData).isValid()) {
+    if (!edData->dataDigitada().isValid()) {
         ExibeMensagem(semData);
         edData->setFocus();
         return false;

@@ -10,7 +10,6 @@ class TEditZk;
 // and refused the same way.
 namespace dinheiro {
 
-QDate LeData(const TEditZk* ed);
 db::Currency LeValor(const TEditZk* ed);
 
 // Tells the user and focuses the field when the date is not a date (with `semData`) or the

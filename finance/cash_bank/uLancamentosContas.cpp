@@ -27,10 +27,6 @@ const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 const QString kSemConta = QStringLiteral(
     "Nenhuma conta foi seleciona, antes de %1 é necessário selecionar a conta bancária.");
 
-QDate dataDe(const TEditZk* e) {
-    return QDate::fromString(e->text().trimmed(), kFormatoData);
-}
-
 QLabel* rotulo(QWidget* dono, const char* nome, bool negrito = true) {
     auto* l = new QLabel(dono);
     l->setObjectName(QLatin1String(nome));
@@ -266,7 +262,7 @@ void TfLancamentosContas::mostraEntrada(cadastro::ModoEntrada, qint64) {
 // each entry leaves, in date and key order.
 void TfLancamentosContas::montaExtrato() {
     const qint64 conta = contas->contaAtual();
-    const QDate de = dataDe(edDataInicial), ate = dataDe(edDataFinal);
+    const QDate de = edDataInicial->dataDigitada(), ate = edDataFinal->dataDigitada();
     const db::Currency creditos =
         TDmLancamentosContas::TotalConta(conta, de, ate, QStringLiteral("C"));
     const db::Currency debitos =

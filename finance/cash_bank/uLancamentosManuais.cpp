@@ -101,7 +101,7 @@ QString TfLancamentoManual::dc() const {
 }
 
 QDate TfLancamentoManual::data() const {
-    return dinheiro::LeData(edData);
+    return edData->dataDigitada();
 }
 
 db::Currency TfLancamentoManual::valor() const {

@@ -18,10 +18,6 @@ namespace {
 
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 
-QDate dataDe(const TEditZk* e) {
-    return QDate::fromString(e->text().trimmed(), kFormatoData);
-}
-
 QLabel* total(QWidget* dono, const char* nome) {
     auto* l = new QLabel(dono);
     l->setObjectName(QLatin1String(nome));
@@ -128,7 +124,7 @@ void TfManutCaixa::formShow() {
 }
 
 void TfManutCaixa::CalculaTotais() {
-    const QDate de = dataDe(edDataInicial), ate = dataDe(edDataFinal);
+    const QDate de = edDataInicial->dataDigitada(), ate = edDataFinal->dataDigitada();
     const bool anterior = cbSaldoAnterior->isChecked();
     const db::Currency creditos = TDmCaixa::TotalCaixa(de, ate, QStringLiteral("C"), anterior);
     const db::Currency debitos = TDmCaixa::TotalCaixa(de, ate, QStringLiteral("D"), anterior);

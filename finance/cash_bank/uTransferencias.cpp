@@ -95,7 +95,7 @@ void TfTransferencia::limpa() {
 }
 
 QDate TfTransferencia::data() const {
-    return dinheiro::LeData(edData);
+    return edData->dataDigitada();
 }
 
 db::Currency TfTransferencia::valor() const {

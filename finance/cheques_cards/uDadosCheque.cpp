@@ -36,10 +36,6 @@ TEditZk* editData(QWidget* dono, const char* nome) {
     return e;
 }
 
-QDate dataDe(const TEditZk* e) {
-    return QDate::fromString(e->text().trimmed(), kData);
-}
-
 }  // namespace
 
 TfDadosCheque::TfDadosCheque(const QString& tipo, db::DataSet& lista, QWidget* parent)
@@ -186,9 +182,9 @@ cheque::Digitado TfDadosCheque::digitadoComum() const {
     bool ok = false;
     d.codigo = edCodigo->text().trimmed().toLongLong(&ok);
     if (!ok) d.codigo = 0;
-    d.data = dataDe(edData);
-    d.bomPara = dataDe(edBomPara);
-    d.dataBaixa = dataDe(edDataBaixa);
+    d.data = edData->dataDigitada();
+    d.bomPara = edBomPara->dataDigitada();
+    d.dataBaixa = edDataBaixa->dataDigitada();
     d.valor = core::ConverteTextoReais(edValor->text());
     d.documento = edDocumento->text();
     d.numero = edNumero->text();

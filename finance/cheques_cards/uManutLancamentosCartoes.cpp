@@ -51,7 +51,7 @@ TfTelaDataRecebimentoLancamentoCartoes::TfTelaDataRecebimentoLancamentoCartoes(Q
     lay->addWidget(edDataRecebimento);
     lay->addWidget(btnConfirmar);
     connect(btnConfirmar, &QPushButton::clicked, this, [this] {
-        const QDate d = QDate::fromString(edDataRecebimento->text().trimmed(), kFormatoData);
+        const QDate d = edDataRecebimento->dataDigitada();
         if (!d.isValid()) {
             ExibeMensagem(QStringLiteral("Digite uma data válida."));
             edDataRecebimento->setFocus();

@@ -78,7 +78,7 @@ TfTelaFormaPagamentoComissao::TfTelaFormaPagamentoComissao(QWidget* parent) : ui
     lay->addLayout(botoes);
 
     connect(btnConfirmar, &QPushButton::clicked, this, [this] {
-        const QDate d = QDate::fromString(edDataPagamento->text().trimmed(), kFormatoData);
+        const QDate d = edDataPagamento->dataDigitada();
         if (!d.isValid()) {
             ExibeMensagem(QStringLiteral("Digite uma data válida."));
             edDataPagamento->setFocus();

@@ -238,7 +238,7 @@ void TfDadosPagamentosVendedores::btnGravarClick() {
         ExibeMensagem(texto);
         if (foco) foco->setFocus();
     };
-    const QDate data = QDate::fromString(edData->text().trimmed(), kFormatoData);
+    const QDate data = edData->dataDigitada();
     if (edData->text().trimmed().isEmpty() || !data.isValid())
         return recusa(QStringLiteral("O campo da data precisa ser preenchido, preencha o campo e "
                                      "tente novamente."),

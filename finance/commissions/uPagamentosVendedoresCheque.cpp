@@ -171,10 +171,7 @@ void TfPagamentosVendedoresCheque::btnGravarClick() {
         edCodigo->setFocus();
         return;
     }
-    const auto data = [](const TEditZk* e) {
-        return QDate::fromString(e->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
-    };
-    if (!data(edBomPara).isValid()) {
+    if (!edBomPara->dataDigitada().isValid()) {
         ExibeMensagem(QStringLiteral(
             "O campo bom para precisa ser preenchido, preencha o campo e tente novamente."));
         edBomPara->setFocus();
@@ -191,8 +188,8 @@ void TfPagamentosVendedoresCheque::btnGravarClick() {
     // numbering's lock.
     if (CodigoEmUso()) return;
     Cheque = ChequePagamento{.codigo = core::ConverteTextoInteiro(edCodigo->text()),
-                             .data = data(edData),
-                             .bomPara = data(edBomPara),
+                             .data = edData->dataDigitada(),
+                             .bomPara = edBomPara->dataDigitada(),
                              .idConta = cbContas->currentKey(),
                              .valor = Valor,
                              .documento = edDocumento->text().trimmed(),

@@ -405,11 +405,11 @@ void TfDadosContasPagar::btnGravarClick() {
         return recusa(QStringLiteral("O campo do fornecedor precisa ser preenchido, preencha o "
                                      "campo e tente novamente."),
                       edCodFor);
-    if (!campos::leData(edDataEmissao).isValid())
+    if (!edDataEmissao->dataDigitada().isValid())
         return recusa(QStringLiteral("O campo da data de emissão precisa ser preenchido, preencha "
                                      "o campo e tente novamente."),
                       edDataEmissao);
-    if (!campos::leData(edDataVencimento).isValid())
+    if (!edDataVencimento->dataDigitada().isValid())
         return recusa(QStringLiteral("O campo da data de vencimento precisa ser preenchido, "
                                      "preencha o campo e tente novamente."),
                       edDataVencimento);
@@ -417,7 +417,7 @@ void TfDadosContasPagar::btnGravarClick() {
         return recusa(QStringLiteral("O valor da conta a pagar deve ser maior que 0, preencha o "
                                      "valor e tente novamente."),
                       edValor);
-    const QDate dataPagamento = campos::leData(edDataUltimoPagamento);
+    const QDate dataPagamento = edDataUltimoPagamento->dataDigitada();
     if (op == pagar::Operacao::Quitar && !dataPagamento.isValid())
         return recusa(QStringLiteral("A data doi último pagamento precisa ser preenchida, "
                                      "preencha a data do último pagamento e tente novamente."),
@@ -480,8 +480,8 @@ void TfDadosContasPagar::btnGravarClick() {
         }
     }
     const pagar::Lancamento l{.lancamento = edLancamento->text().trimmed().toLongLong(),
-                              .dataEmissao = campos::leData(edDataEmissao),
-                              .dataVencimento = campos::leData(edDataVencimento),
+                              .dataEmissao = edDataEmissao->dataDigitada(),
+                              .dataVencimento = edDataVencimento->dataDigitada(),
                               .dataPagamento = dataPagamento,
                               .idTipoDocumento = tipo,
                               .idGrupo = grupo,

@@ -332,7 +332,7 @@ void TfQuitaVariasContasPagar::btnPagarClick() {
         edValorAPagar->setFocus();
         return;
     }
-    const QDate data = QDate::fromString(edDataPagamento->text().trimmed(), kData);
+    const QDate data = edDataPagamento->dataDigitada();
     if (!data.isValid()) {
         ExibeMensagem(QStringLiteral("A data do pagamento precisa ser preenchida."));
         edDataPagamento->setFocus();

@@ -93,7 +93,7 @@ void TfQuitarChequeEmitido::formShow() {
 }
 
 void TfQuitarChequeEmitido::btnGravarClick() {
-    const QDate bomPara = QDate::fromString(edBomPara->text().trimmed(), kData);
+    const QDate bomPara = edBomPara->dataDigitada();
     if (!bomPara.isValid()) {
         ExibeMensagem(QStringLiteral(
             "O campo bom para precisa ser preenchido, preencha o campo e tente novamente."));

@@ -426,9 +426,9 @@ void TfDadosContasReceber::mostraDaLista() {
 rec::Lancamento TfDadosContasReceber::digitado() const {
     const QStringList parcela = edParcela->text().split(QLatin1Char('/'));
     rec::Lancamento l{.lancamento = edLancamento->text().trimmed().toLongLong(),
-                      .dataEmissao = leData(edDataEmissao),
-                      .dataVencimento = leData(edDataVencimento),
-                      .dataRecebimento = leData(edDataUltimoRecebimento),
+                      .dataEmissao = edDataEmissao->dataDigitada(),
+                      .dataVencimento = edDataVencimento->dataDigitada(),
+                      .dataRecebimento = edDataUltimoRecebimento->dataDigitada(),
                       .idTipoDocumento = cbTiposDocumentos->chosenKey(),
                       .idGrupo = cbGruposContasReceber->chosenKey(),
                       .idSubgrupo = cbSubGruposContasReceber->chosenKey(),
@@ -544,12 +544,12 @@ bool TfDadosContasReceber::confereAntes() {
             "O campo do cliente precisa ser preenchido, preencha o campo e tente "
             "novamente.",
             edCodCli);
-    if (!leData(edDataEmissao).isValid())
+    if (!edDataEmissao->dataDigitada().isValid())
         return recusa(
             "O campo da data de emissão precisa ser preenchido, preencha o campo e "
             "tente novamente.",
             edDataEmissao);
-    if (!leData(edDataVencimento).isValid())
+    if (!edDataVencimento->dataDigitada().isValid())
         return recusa(
             "O campo da data de vencimento precisa ser preenchido, preencha o campo e "
             "tente novamente.",
@@ -562,7 +562,7 @@ bool TfDadosContasReceber::confereAntes() {
     if (leTaxa(edComissao) > Currency::fromUnits(100))
         return recusa("A comissão deve ser de no máximo 100%, corrija o valor da comissão.",
                       edComissao);
-    if (op == rec::Operacao::Quitar && !leData(edDataUltimoRecebimento).isValid())
+    if (op == rec::Operacao::Quitar && !edDataUltimoRecebimento->dataDigitada().isValid())
         return recusa(
             "A data do último recebimento precisa ser preenchida, preencha a data do "
             "último recebimento e tente novamente.",
@@ -574,7 +574,7 @@ bool TfDadosContasReceber::confereAntes() {
             "que cliente está devendo.",
             nullptr);
     if (op == rec::Operacao::Novo && leMoeda(edValorRecebido) > Currency() &&
-        !leData(edDataUltimoRecebimento).isValid())
+        !edDataUltimoRecebimento->dataDigitada().isValid())
         return recusa(
             "Como a conta já possui um valor recebido é necessário o preenchimento da "
             "data do último recebimento, preencha a data do último recebimento e tente "

@@ -118,7 +118,7 @@ void TfQuitarChequeRecebido::formShow() {
 }
 
 void TfQuitarChequeRecebido::btnConfirmarClick() {
-    if (!leData(edBomPara).isValid()) {
+    if (!edBomPara->dataDigitada().isValid()) {
         ExibeMensagem(QStringLiteral(
             "O campo bom para precisa ser preenchido, preencha o campo e tente novamente."));
         edBomPara->setFocus();
@@ -131,8 +131,8 @@ void TfQuitarChequeRecebido::btnConfirmarClick() {
         cbBancos->setFocus();
         return;
     }
-    Cheque = recebimento::Cheque{.data = leData(edData),
-                                 .bomPara = leData(edBomPara),
+    Cheque = recebimento::Cheque{.data = edData->dataDigitada(),
+                                 .bomPara = edBomPara->dataDigitada(),
                                  .idBanco = cbBancos->currentKey(),
                                  .agencia = edAgencia->text().trimmed(),
                                  .cc = edCC->text().trimmed(),

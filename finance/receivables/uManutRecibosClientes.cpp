@@ -322,7 +322,7 @@ void TfDadosRecibosClientes::btnGravarClick() {
         ExibeMensagem(QString::fromUtf8(texto));
         if (foco) foco->setFocus();
     };
-    const QDate data = QDate::fromString(edData->text().trimmed(), kFormatoData);
+    const QDate data = edData->dataDigitada();
     const db::Currency valor = core::ConverteTextoReais(edValor->text());
     const QString descricao = edDescricao->toPlainText().toUpper();
     if (edCodigo->text().trimmed().isEmpty())

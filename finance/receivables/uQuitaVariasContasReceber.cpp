@@ -330,7 +330,7 @@ void TfQuitaVariasContasReceber::btnReceberClick() {
         edValorAReceber->setFocus();
         return;
     }
-    if (!leData(edDataRecebimento).isValid()) {
+    if (!edDataRecebimento->dataDigitada().isValid()) {
         ExibeMensagem(QStringLiteral("A data do recebimento precisa ser preenchida."));
         edDataRecebimento->setFocus();
         return;
@@ -357,7 +357,7 @@ void TfQuitaVariasContasReceber::btnReceberClick() {
     rec::Pagamento p;
     if (!pagamento->pede(rec::Forma(cbFormaPagamento->currentIndex()),
                          {.modulo = kContexto,
-                          .data = leData(edDataRecebimento),
+                          .data = edDataRecebimento->dataDigitada(),
                           .codigoCliente = edCodCli->text().trimmed(),
                           .nomeCliente = edNomeCli->text(),
                           .valor = pago},
@@ -366,7 +366,7 @@ void TfQuitaVariasContasReceber::btnReceberClick() {
     rec::Varias v{.pago = pago,
                   .desconto = leMoeda(edDescontos),
                   .acrescimo = leMoeda(edAcrescimos),
-                  .data = leData(edDataRecebimento),
+                  .data = edDataRecebimento->dataDigitada(),
                   .pagamento = p};
     for (qint64 id : selecionadas()) v.parcelas.push_back(id);
     rec::ResultadoVarias r;

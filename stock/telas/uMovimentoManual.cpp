@@ -136,7 +136,7 @@ Currency TfMovimentoManual::total() const {
 }
 
 QDate TfMovimentoManual::data() const {
-    return QDate::fromString(edData->text().trimmed(), kFormatoData);
+    return edData->dataDigitada();
 }
 
 void TfMovimentoManual::zeraQuantidades() {
