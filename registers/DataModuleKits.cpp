@@ -1,5 +1,6 @@
 #include "registers/DataModuleKits.h"
 
+#include <stdexcept>
 #include <vector>
 
 #include "core/Ambiente.h"
@@ -16,17 +17,15 @@ namespace {
 
 using T = db::Value::Type;
 
-db::Currency soma(const QString& sql, qint64 idKit, db::Connection& c) {
-    db::Query q(sql, c);
-    q.bind(QStringLiteral("id_kit"), idKit);
-    return q.scalar().toCurrency();  // a kit without lines sums to NULL: 0
-}
-
 // The line datasets share their shape: the line, the item's code, description and unit, and
 // the line's total.
-void preparaLinhas(db::DataSet& l, const QString& chave, const QString& sql) {
-    l.setCommandText(sql);
-    l.setKeyFields({chave});
+void preparaLinhas(db::DataSet& l, const LinhasKit& k) {
+    l.setCommandText(
+        QStringLiteral("SELECT l.%1, l.%2, l.quantidade, l.valor_unitario, l.id_kit, "
+                       "i.codigo, i.descricao, i.unidade FROM %3 l LEFT OUTER JOIN "
+                       "%4 i ON (l.%2 = i.%2) WHERE l.id_kit = :id_kit ORDER BY l.%1")
+            .arg(k.chave.texto(), k.item.texto(), k.tabela.texto(), k.tabelaItem.texto()));
+    l.setKeyFields({k.chave.texto().toUpper()});
     for (const char* c : {"CODIGO", "DESCRICAO", "UNIDADE"}) l.def(QLatin1String(c)).joined = true;
     l.setLabels({{QStringLiteral("CODIGO"), QStringLiteral("Código")},
                  {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")},
@@ -41,9 +40,30 @@ void preparaLinhas(db::DataSet& l, const QString& chave, const QString& sql) {
                                                 r[QStringLiteral("QUANTIDADE")].toCurrency()));
          })
         .currency = true;
+    // A changed setting shows at the next opening of the lines.
+    l.setBeforeOpen([f = k.formatoQuantidade](db::DataSet& d) {
+        d.def(QStringLiteral("QUANTIDADE")).displayFormat = AMB().*f;
+    });
 }
 
 }  // namespace
+
+const LinhasKit kProdutosKit{"produtos_kits",
+                             "id_produto_kit",
+                             "id_produto",
+                             "produtos",
+                             "pvenda",
+                             &TdmKits::CdsProdutosKits,
+                             &Ambiente::AMB_ProdutoQuantidadeDisplayFormat,
+                             "Nenhum produto selecionado para excluir nesse kit"};
+const LinhasKit kServicosKit{"servicos_kits",
+                             "id_servico_kit",
+                             "id_servico",
+                             "servicos",
+                             "valor",
+                             &TdmKits::CdsServicosKits,
+                             &Ambiente::AMB_ServicoQuantidadeDisplayFormat,
+                             "Nenhum serviço selecionado para excluir nesse kit "};
 
 QString TipoKitExtenso(const QString& tipo) {
     if (tipo == QLatin1String("P")) return QStringLiteral("PRODUTOS");
@@ -60,27 +80,7 @@ TdmKits::TdmKits(QObject* parent)
     PreparaLista(DefinicaoKits(), *CdsKits);
     CdsKits->def(QStringLiteral("TIPO_EXTENSO")).joined = true;
     CdsKits->def(QStringLiteral("VALOR_TOTAL")).currency = true;
-    preparaLinhas(*CdsProdutosKits, QStringLiteral("ID_PRODUTO_KIT"),
-                  QStringLiteral("SELECT pk.id_produto_kit, pk.id_produto, pk.quantidade, "
-                                 "pk.valor_unitario, pk.id_kit, pro.codigo, pro.descricao, "
-                                 "pro.unidade FROM produtos_kits pk LEFT OUTER JOIN produtos pro "
-                                 "ON (pk.id_produto = pro.id_produto) WHERE pk.id_kit = :id_kit "
-                                 "ORDER BY pk.id_produto_kit"));
-    preparaLinhas(*CdsServicosKits, QStringLiteral("ID_SERVICO_KIT"),
-                  QStringLiteral("SELECT sk.id_servico_kit, sk.id_servico, sk.quantidade, "
-                                 "sk.valor_unitario, sk.id_kit, ser.codigo, ser.descricao, "
-                                 "ser.unidade FROM servicos_kits sk LEFT OUTER JOIN servicos ser "
-                                 "ON (sk.id_servico = ser.id_servico) WHERE sk.id_kit = :id_kit "
-                                 "ORDER BY sk.id_servico_kit"));
-    // A changed setting shows at the next opening of the lines.
-    CdsProdutosKits->setBeforeOpen([](db::DataSet& d) {
-        d.def(QStringLiteral("QUANTIDADE")).displayFormat =
-            AMB().AMB_ProdutoQuantidadeDisplayFormat;
-    });
-    CdsServicosKits->setBeforeOpen([](db::DataSet& d) {
-        d.def(QStringLiteral("QUANTIDADE")).displayFormat =
-            AMB().AMB_ServicoQuantidadeDisplayFormat;
-    });
+    for (const LinhasKit* k : {&kProdutosKit, &kServicosKit}) preparaLinhas(*dados(*k), *k);
 }
 
 TdmKits& DmKits() {
@@ -88,28 +88,82 @@ TdmKits& DmKits() {
     return *dm;
 }
 
-void TdmKits::AbreProdutos(qint64 IdKit) {
-    CdsProdutosKits->close();
-    CdsProdutosKits->setParam(QStringLiteral("id_kit"), IdKit);
-    CdsProdutosKits->open();
+void TdmKits::Abre(const LinhasKit& l, qint64 IdKit) {
+    db::DataSet* d = dados(l);
+    d->close();
+    d->setParam(QStringLiteral("id_kit"), IdKit);
+    d->open();
 }
 
-void TdmKits::AbreServicos(qint64 IdKit) {
-    CdsServicosKits->close();
-    CdsServicosKits->setParam(QStringLiteral("id_kit"), IdKit);
-    CdsServicosKits->open();
+db::Currency TdmKits::Total(const LinhasKit& l, qint64 IdKit, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT SUM(quantidade * valor_unitario) AS total FROM %1 WHERE "
+                               "id_kit = :id_kit")
+                    .arg(l.tabela.texto()),
+                c);
+    q.bind(QStringLiteral("id_kit"), IdKit);
+    return q.scalar().toCurrency();  // a kit without lines sums to NULL: 0
 }
 
 db::Currency TdmKits::TotalProdutos(qint64 IdKit, db::Connection& c) {
-    return soma(QStringLiteral("SELECT SUM(quantidade * valor_unitario) AS total FROM "
-                               "produtos_kits WHERE id_kit = :id_kit"),
-                IdKit, c);
+    return Total(kProdutosKit, IdKit, c);
 }
 
 db::Currency TdmKits::TotalServicos(qint64 IdKit, db::Connection& c) {
-    return soma(QStringLiteral("SELECT SUM(quantidade * valor_unitario) AS total FROM "
-                               "servicos_kits WHERE id_kit = :id_kit"),
-                IdKit, c);
+    return Total(kServicosKit, IdKit, c);
+}
+
+void TdmKits::ExcluiLinha(const LinhasKit& l, qint64 idLinha, db::Connection& c) {
+    if (idLinha == 0) throw std::runtime_error(l.nenhumaSelecionada);
+    db::Query::execute(
+        QStringLiteral("DELETE FROM %1 WHERE %2 = :%2").arg(l.tabela.texto(), l.chave.texto()),
+        {{l.chave.texto(), idLinha}}, c);
+}
+
+void TdmKits::GravaLinha(const LinhasKit& l, qint64 idKit, qint64 idLinha, qint64 idItem,
+                         db::Currency quantidade, db::Currency valor, db::Connection& c) {
+    const QString tabela = l.tabela.texto(), chave = l.chave.texto(), coluna = l.item.texto();
+    if (idLinha != 0) {
+        db::Query u(QStringLiteral("UPDATE %1 SET %3 = :%3, quantidade = :quantidade, "
+                                   "valor_unitario = :valor_unitario WHERE %2 = :%2")
+                        .arg(tabela, chave, coluna),
+                    c);
+        u.bind(coluna, idItem);
+        u.bind(QStringLiteral("quantidade"), quantidade);
+        u.bind(QStringLiteral("valor_unitario"), valor);
+        u.bind(chave, idLinha);
+        u.exec();
+        // Another workstation deleted the line meanwhile: nothing was changed.
+        if (u.rowsAffected() == 0) throw std::runtime_error("O item do kit foi excluído.");
+        return;
+    }
+    // Keys are MAX + 1: other workstations adding lines wait until this one commits.
+    cadastro::TravaTabela(l.tabela, c);
+    const qint64 id = core::RetornaProximoId(l.tabela, l.chave, c);
+    std::vector<qint64> iguais;
+    {
+        db::Query q(QStringLiteral("SELECT %1, quantidade FROM %2 WHERE id_kit = :id_kit AND "
+                                   "%3 = :%3 AND valor_unitario = :valor_unitario ")
+                        .arg(chave, tabela, coluna),
+                    c);
+        q.bind(QStringLiteral("id_kit"), idKit);
+        q.bind(coluna, idItem);
+        q.bind(QStringLiteral("valor_unitario"), valor);
+        q.exec();
+        while (q.next()) {
+            iguais.push_back(q.value(0).toInt());
+            quantidade += q.value(1).toCurrency();
+        }
+    }
+    for (qint64 igual : iguais) ExcluiLinha(l, igual, c);
+    db::Query::execute(QStringLiteral("INSERT INTO %1 (%2, id_kit, %3, quantidade, valor_unitario) "
+                                      "VALUES (:%2, :id_kit, :%3, :quantidade, :valor_unitario)")
+                           .arg(tabela, chave, coluna),
+                       {{chave, id},
+                        {QStringLiteral("id_kit"), idKit},
+                        {coluna, idItem},
+                        {QStringLiteral("quantidade"), quantidade},
+                        {QStringLiteral("valor_unitario"), valor}},
+                       c);
 }
 
 void TdmKits::AtualizaValorTotalKit(qint64 idKit, db::Connection& c) {
@@ -129,8 +183,9 @@ bool TdmKits::IsActive(qint64 idKit) {
 namespace {
 
 // Writes the current price into every line of the kit whose unit value differs from it.
-void repreca(db::Connection& c, qint64 idKit, core::NomeSql tabela, core::NomeSql chave,
-             core::NomeSql item, core::NomeSql preco, core::NomeSql tabelaItem) {
+void repreca(db::Connection& c, qint64 idKit, const LinhasKit& k) {
+    const core::NomeSql &tabela = k.tabela, &chave = k.chave, &item = k.item, &preco = k.preco,
+                        &tabelaItem = k.tabelaItem;
     struct Linha {
         db::Value id, idItem;
         db::Currency valor;
@@ -179,10 +234,8 @@ void TdmKits::AtualizaValoresKit(qint64 IdKit) {
     }
     {
         db::Transaction t;
-        repreca(t.connection(), IdKit, "produtos_kits", "id_produto_kit", "id_produto", "pvenda",
-                "produtos");
-        repreca(t.connection(), IdKit, "servicos_kits", "id_servico_kit", "id_servico", "valor",
-                "servicos");
+        for (const LinhasKit* k : {&kProdutosKit, &kServicosKit})
+            repreca(t.connection(), IdKit, *k);
         AtualizaValorTotalKit(IdKit, t.connection());
         GeraLog(QStringLiteral("Valores atualizados do kit,cód.:") + codigo +
                 QStringLiteral(",descr:") + descricao);

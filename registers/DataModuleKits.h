@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 
+#include "core/Identificadores.h"
 #include "core/cadastro/Cadastro.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
@@ -16,6 +17,21 @@ const cadastro::Definicao& DefinicaoKits();
 // "PRODUTOS", "SERVIÇOS" or "PRODUTOS E SERVIÇOS" by the kit's type letter.
 QString TipoKitExtenso(const QString& tipo);
 
+class TdmKits;
+struct Ambiente;
+
+// One of a kit's two kinds of lines (products, services): its table and key, the item's key
+// column, the item's table and the price a repricing copies, the lines' dataset in TdmKits, the
+// setting that formats its quantities and the refusal of a key of 0.
+struct LinhasKit {
+    core::NomeSql tabela, chave, item, tabelaItem, preco;
+    db::DataSet* TdmKits::*dados;
+    QString Ambiente::*formatoQuantidade;
+    const char* nenhumaSelecionada;
+};
+extern const LinhasKit kProdutosKit;
+extern const LinhasKit kServicosKit;
+
 class TdmKits : public QObject {
     Q_OBJECT
 public:
@@ -24,10 +40,21 @@ public:
     db::DataSet* CdsProdutosKits;  // the product lines of one kit (parameter ID_KIT)
     db::DataSet* CdsServicosKits;  // the service lines of one kit (parameter ID_KIT)
 
-    // Sums of quantity × unit value over the kit's lines; 0 for none. They run in the caller's
-    // transaction when there is one.
+    db::DataSet* dados(const LinhasKit& l) { return this->*l.dados; }
+
+    // Sum of quantity × unit value over the kit's lines of one kind; 0 for none. It runs in the
+    // caller's transaction when there is one.
+    static db::Currency Total(const LinhasKit& l, qint64 IdKit,
+                              db::Connection& c = db::Connection::instance());
     static db::Currency TotalProdutos(qint64 IdKit, db::Connection& c = db::Connection::instance());
     static db::Currency TotalServicos(qint64 IdKit, db::Connection& c = db::Connection::instance());
+    // Writes a line inside the caller's transaction: a new one (`idLinha` 0) under the lines'
+    // lock, with an equal line (same item, same unit value) merged into it, or the line `idLinha`
+    // rewritten. Throws when the write fails or the line to rewrite is gone.
+    static void GravaLinha(const LinhasKit& l, qint64 idKit, qint64 idLinha, qint64 idItem,
+                           db::Currency quantidade, db::Currency valor, db::Connection& c);
+    // Deletes one line inside the caller's transaction; throws for a key of 0.
+    static void ExcluiLinha(const LinhasKit& l, qint64 idLinha, db::Connection& c);
     // Stores the sum of both totals in the kit's row, inside the caller's transaction.
     static void AtualizaValorTotalKit(qint64 idKit, db::Connection& c = db::Connection::instance());
     // Reprices the kit's lines from the current product and service prices, in one transaction,
@@ -37,8 +64,7 @@ public:
     // Only an existing active ("A") kit may be included in a document.
     static bool IsActive(qint64 idKit);
 
-    // Opens the lines of the kit (both datasets).
-    void AbreProdutos(qint64 IdKit);
-    void AbreServicos(qint64 IdKit);
+    // Opens the kit's lines of one kind.
+    void Abre(const LinhasKit& l, qint64 IdKit);
 };
 TdmKits& DmKits();

@@ -526,29 +526,13 @@ void TfDadosKits::AtualizaTotalItens(db::Connection& c) {
     lbTotal->setText(QStringLiteral("Valor Total do Kit:") + report::currencyText(p + s));
 }
 
-void TfDadosKits::ExcluirProdutoKit(qint64 IdProdutoKit, db::Connection& c) {
-    if (IdProdutoKit == 0)
-        throw std::runtime_error("Nenhum produto selecionado para excluir nesse kit");
-    db::Query::execute(
-        QStringLiteral("DELETE FROM produtos_kits WHERE id_produto_kit = :id_produto_kit"),
-        {{QStringLiteral("id_produto_kit"), IdProdutoKit}}, c);
-}
-
-void TfDadosKits::ExcluirServicoKit(qint64 IdServicoKit, db::Connection& c) {
-    if (IdServicoKit == 0)
-        throw std::runtime_error("Nenhum serviço selecionado para excluir nesse kit ");
-    db::Query::execute(
-        QStringLiteral("DELETE FROM servicos_kits WHERE id_servico_kit = :id_servico_kit"),
-        {{QStringLiteral("id_servico_kit"), IdServicoKit}}, c);
-}
-
 void TfDadosKits::AtualizaGridProdutos() {
-    DmKits().AbreProdutos(IdKit);
+    DmKits().Abre(kProdutosKit, IdKit);
     AtualizaTotalItens();
 }
 
 void TfDadosKits::AtualizaGridServicos() {
-    DmKits().AbreServicos(IdKit);
+    DmKits().Abre(kServicosKit, IdKit);
     AtualizaTotalItens();
 }
 
@@ -586,9 +570,9 @@ void TfDadosKits::btnAlterarServicoClick() {
 
 void TfDadosKits::excluiLinha(bool produto) {
     TdmKits& dm = DmKits();
-    db::DataSet* ds = produto ? dm.CdsProdutosKits : dm.CdsServicosKits;
-    const qint64 id = chaveLinha(
-        ds, produto ? QStringLiteral("ID_PRODUTO_KIT") : QStringLiteral("ID_SERVICO_KIT"));
+    const LinhasKit& k = produto ? kProdutosKit : kServicosKit;
+    db::DataSet* ds = dm.dados(k);
+    const qint64 id = chaveLinha(ds, k.chave.texto().toUpper());
     if (id == 0) {
         ExibeMensagem(produto ? QStringLiteral("Selecione o produto que deseja excluir do kit.")
                               : QStringLiteral("Selecione o serviço do kit que deseja excluir."));
@@ -598,15 +582,11 @@ void TfDadosKits::excluiLinha(bool produto) {
                          QLatin1Char('/') + ds->field(QStringLiteral("DESCRICAO")).asString();
     try {
         db::Transaction t;
-        if (produto) {
-            ExcluirProdutoKit(id, t.connection());
-            GeraLog(QStringLiteral("Produto excluído do kit:") + codigoKit() +
-                    QStringLiteral(", produto:") + item);
-        } else {
-            ExcluirServicoKit(id, t.connection());
-            GeraLog(QStringLiteral("Serviço excluído do kit:") + codigoKit() +
-                    QStringLiteral(", serviço:") + item);
-        }
+        TdmKits::ExcluiLinha(k, id, t.connection());
+        GeraLog((produto ? QStringLiteral("Produto excluído do kit:")
+                         : QStringLiteral("Serviço excluído do kit:")) +
+                codigoKit() +
+                (produto ? QStringLiteral(", produto:") : QStringLiteral(", serviço:")) + item);
         AtualizaTotalItens(t.connection());
         t.commit();
     } catch (const std::exception& e) {
@@ -618,10 +598,7 @@ void TfDadosKits::excluiLinha(bool produto) {
         AtualizaTotalItens();
         return;
     }
-    if (produto)
-        dm.AbreProdutos(IdKit);
-    else
-        dm.AbreServicos(IdKit);
+    dm.Abre(k, IdKit);
 }
 
 void TfDadosKits::btnExcluirProdutoClick() {

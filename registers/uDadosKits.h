@@ -40,8 +40,6 @@ public:
     void GravarNovoKit();
     // Shows the totals and stores the kit's total, in the caller's transaction if any.
     void AtualizaTotalItens(db::Connection& c = db::Connection::instance());
-    static void ExcluirProdutoKit(qint64 IdProdutoKit, db::Connection& c);
-    static void ExcluirServicoKit(qint64 IdServicoKit, db::Connection& c);
     void AtualizaGridProdutos();
     void AtualizaGridServicos();
     QString codigoKit() const;

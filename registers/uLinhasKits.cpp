@@ -66,9 +66,7 @@ TfManutServicos& listaServicos() {
 }
 
 const TfLinhaKit::Tipo kProdutos{
-    .tabela = "produtos_kits",
-    .chave = "id_produto_kit",
-    .item = "id_produto",
+    .linhas = &kProdutosKit,
     .titulo = QStringLiteral("Inclusão de Produtos no Kit"),
     .incluir = QStringLiteral("Incluir Produto no Kit"),
     .alterar = QStringLiteral("Alterar Produto no Kit"),
@@ -82,9 +80,7 @@ const TfLinhaKit::Tipo kProdutos{
 };
 
 const TfLinhaKit::Tipo kServicos{
-    .tabela = "servicos_kits",
-    .chave = "id_servico_kit",
-    .item = "id_servico",
+    .linhas = &kServicosKit,
     .titulo = QStringLiteral("Inclusão de Serviços no Kit"),
     .incluir = QStringLiteral("Incluir Serviço no Kit"),
     .alterar = QStringLiteral("Alterar Serviço no Kit"),
@@ -243,12 +239,12 @@ bool TfLinhaKit::carregaItem() {
     return true;
 }
 
+db::DataSet* TfLinhaKit::linhas() const {
+    return DmKits().dados(*tipo_.linhas);
+}
+
 void TfLinhaKit::recarregaLinhas() {
-    db::DataSet* l = linhas();
-    if (l == DmKits().CdsProdutosKits)
-        DmKits().AbreProdutos(kit_->IdKit);
-    else
-        DmKits().AbreServicos(kit_->IdKit);
+    DmKits().Abre(*tipo_.linhas, kit_->IdKit);
 }
 
 void TfLinhaKit::btnIncluirClick() {
@@ -277,10 +273,8 @@ void TfLinhaKit::btnIncluirClick() {
 
 bool TfLinhaKit::grava(const ItemKit& item) {
     const bool incluir = Operacao != QLatin1String("Alterar");
-    db::Currency quantidade = core::ConverteTextoMoeda(edQuantidade->text());
+    const db::Currency quantidade = core::ConverteTextoMoeda(edQuantidade->text());
     const db::Currency valor = core::ConverteTextoMoeda(edValorUnitario->text());
-    const QString tabela = tipo_.tabela.texto(), chave = tipo_.chave.texto(),
-                  coluna = tipo_.item.texto();
     if (incluir) {
         kit_->GravarNovoKit();
         if (kit_->IdKit == 0) return false;
@@ -290,57 +284,10 @@ bool TfLinhaKit::grava(const ItemKit& item) {
     try {
         db::Transaction t;
         db::Connection& c = t.connection();
-        if (incluir) {
-            // Keys are MAX + 1: other workstations adding lines wait until this one commits.
-            cadastro::TravaTabela(tipo_.tabela, c);
-            const qint64 id = core::RetornaProximoId(tipo_.tabela, tipo_.chave, c);
-            std::vector<qint64> iguais;
-            {
-                db::Query q(
-                    QStringLiteral("SELECT %1, quantidade FROM %2 WHERE id_kit = :id_kit AND "
-                                   "%3 = :%3 AND valor_unitario = :valor_unitario ")
-                        .arg(chave, tabela, coluna),
-                    c);
-                q.bind(QStringLiteral("id_kit"), kit_->IdKit);
-                q.bind(coluna, item.id);
-                q.bind(QStringLiteral("valor_unitario"), valor);
-                q.exec();
-                while (q.next()) {
-                    iguais.push_back(q.value(0).toInt());
-                    quantidade += q.value(1).toCurrency();
-                }
-            }
-            for (qint64 igual : iguais) {
-                if (tipo_.tabela.texto() == QLatin1String("produtos_kits"))
-                    TfDadosKits::ExcluirProdutoKit(igual, c);
-                else
-                    TfDadosKits::ExcluirServicoKit(igual, c);
-            }
-            db::Query::execute(
-                QStringLiteral("INSERT INTO %1 (%2, id_kit, %3, quantidade, valor_unitario) "
-                               "VALUES (:%2, :id_kit, :%3, :quantidade, :valor_unitario)")
-                    .arg(tabela, chave, coluna),
-                {{chave, id},
-                 {QStringLiteral("id_kit"), kit_->IdKit},
-                 {coluna, item.id},
-                 {QStringLiteral("quantidade"), quantidade},
-                 {QStringLiteral("valor_unitario"), valor}},
-                c);
-            GeraLog(tipo_.logIncluido + rotulo);
-        } else {
-            db::Query u(QStringLiteral("UPDATE %1 SET %3 = :%3, quantidade = :quantidade, "
-                                       "valor_unitario = :valor_unitario WHERE %2 = :%2")
-                            .arg(tabela, chave, coluna),
-                        c);
-            u.bind(coluna, item.id);
-            u.bind(QStringLiteral("quantidade"), quantidade);
-            u.bind(QStringLiteral("valor_unitario"), valor);
-            u.bind(chave, linhas()->field(chave.toUpper()).value());
-            u.exec();
-            // Another workstation deleted the line meanwhile: nothing was changed.
-            if (u.rowsAffected() == 0) throw std::runtime_error("O item do kit foi excluído.");
-            GeraLog(tipo_.logAlterado + rotulo);
-        }
+        const qint64 idLinha =
+            incluir ? 0 : linhas()->field(tipo_.linhas->chave.texto().toUpper()).asInteger();
+        TdmKits::GravaLinha(*tipo_.linhas, kit_->IdKit, idLinha, item.id, quantidade, valor, c);
+        GeraLog((incluir ? tipo_.logIncluido : tipo_.logAlterado) + rotulo);
         kit_->AtualizaTotalItens(c);
         t.commit();
     } catch (const std::exception& e) {
@@ -469,10 +416,6 @@ QString TfProdutosKits::quantidadeUm() const {
     return AMB().AMB_ProdutoQuantidadeUm;
 }
 
-db::DataSet* TfProdutosKits::linhas() const {
-    return DmKits().CdsProdutosKits;
-}
-
 void TfProdutosKits::busca() {
     if (auto c = listaProdutos().busca(QStringLiteral("Kits"))) edCodigo->setText(*c);
 }
@@ -534,10 +477,6 @@ int TfServicosKits::casasQuantidade() const {
 
 QString TfServicosKits::quantidadeUm() const {
     return AMB().AMB_ServicoQuantidadeUm;
-}
-
-db::DataSet* TfServicosKits::linhas() const {
-    return DmKits().CdsServicosKits;
 }
 
 void TfServicosKits::busca() {

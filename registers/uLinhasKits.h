@@ -8,6 +8,7 @@
 class TEditZk;
 class TBitBtnZk;
 class TfDadosKits;
+struct LinhasKit;
 namespace db {
 class DataSet;
 }
@@ -26,7 +27,7 @@ class TfLinhaKit : public ui::FormBase {
 public:
     // The words and tables of one kind of line.
     struct Tipo {
-        core::NomeSql tabela, chave, item;
+        const LinhasKit* linhas;
         QString titulo, incluir, alterar;
         QString codigoVazio;
         QString falhaGravar, falhaAlterar;
@@ -55,7 +56,7 @@ protected:
     virtual void limpa();
     virtual int casasQuantidade() const = 0;
     virtual QString quantidadeUm() const = 0;
-    virtual db::DataSet* linhas() const = 0;
+    db::DataSet* linhas() const;
     virtual void busca() = 0;
     virtual void novo() = 0;
     void recarregaLinhas();
@@ -82,7 +83,6 @@ protected:
     void limpa() override;
     int casasQuantidade() const override;
     QString quantidadeUm() const override;
-    db::DataSet* linhas() const override;
     void busca() override;
     void novo() override;
 
@@ -100,7 +100,6 @@ protected:
     std::optional<ItemKit> procura(const QString& codigo, QString& recusa) const override;
     int casasQuantidade() const override;
     QString quantidadeUm() const override;
-    db::DataSet* linhas() const override;
     void busca() override;
     void novo() override;
 };

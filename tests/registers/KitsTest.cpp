@@ -146,6 +146,7 @@ TEST_F(Kits, FirstLineSavesTheKitAndLinesMergeOnlyAtTheSameValue) {
             saiDe(l.edCodigo);
             EXPECT_EQ(l.edCodigoBarras->text(), QStringLiteral("7891"));
             EXPECT_EQ(l.edValorUnitario->text(), QStringLiteral("R$ 5,50"));
+            fotografa(l, QStringLiteral("kit-linha-produto"));
             l.edQuantidade->setText(QStringLiteral("2,000"));
             l.btnIncluir->click();
             EXPECT_NE(k.IdKit, 0);  // the first line saved the kit
@@ -162,6 +163,7 @@ TEST_F(Kits, FirstLineSavesTheKitAndLinesMergeOnlyAtTheSameValue) {
                       QStringLiteral("Produto não cadstrado, tente outro código."));
         });
         EXPECT_EQ(k.lbTotal->text(), QStringLiteral("Valor Total do Kit:R$ 22,50"));
+        fotografa(k, QStringLiteral("kit-novo"));
     });
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM produtos_kits")), 2);
     EXPECT_EQ(texto("SELECT quantidade FROM produtos_kits WHERE valor_unitario = 5.5"),
@@ -187,7 +189,9 @@ TEST_F(Kits, ServiceLinesRefuseBlockedServicesAndTheTypeFollowsTheLines) {
                           QStringLiteral("Serviço bloqueado, um serviço bloqueado não pode "
                                          "ser incluído em kits, motivo do bloqueio:DEVEDOR"));
                 inclui(l, QStringLiteral("1"), QStringLiteral("2,000"));
+                fotografa(l, QStringLiteral("kit-linha-servico"));
             });
+            fotografa(k, QStringLiteral("kit-alterar"));
             k.cbTipo->setCurrentIndex(1);  // SERVIÇOS while products stand
             Q_EMIT k.cbTipo->exited();
             EXPECT_TRUE(dialogos.lastText().startsWith(QStringLiteral(
