@@ -166,6 +166,23 @@ void TdmKits::GravaLinha(const LinhasKit& l, qint64 idKit, qint64 idLinha, qint6
                        c);
 }
 
+qint64 TdmKits::InsereKit(cadastro::Registro& r, db::Connection& c) {
+    return Grava(DefinicaoKits(), r, ModoEntrada::Novo, 0, c).id;
+}
+
+void TdmKits::AtualizaKit(qint64 idKit, const cadastro::Registro& valores, db::Connection& c) {
+    QStringList sets;
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+        sets << it.key().toLower() + QStringLiteral(" = :") + it.key().toLower();
+    db::Query q(QStringLiteral("UPDATE kits SET %1 WHERE id_kit = :id_kit ")
+                    .arg(sets.join(QStringLiteral(", "))),
+                c);
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+        q.bind(it.key().toLower(), it.value());
+    q.bind(QStringLiteral("id_kit"), idKit);
+    q.exec();
+}
+
 void TdmKits::AtualizaValorTotalKit(qint64 idKit, db::Connection& c) {
     db::Query::execute(
         QStringLiteral("UPDATE kits SET valor_total = :valor_total WHERE id_kit = :id_kit"),

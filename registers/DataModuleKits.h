@@ -55,6 +55,12 @@ public:
                            db::Currency quantidade, db::Currency valor, db::Connection& c);
     // Deletes one line inside the caller's transaction; throws for a key of 0.
     static void ExcluiLinha(const LinhasKit& l, qint64 idLinha, db::Connection& c);
+    // The new kit row from the form's record (code renumbered when another workstation took it,
+    // VALOR_TOTAL 0), inside the caller's transaction; the record gets the key and the code used.
+    static qint64 InsereKit(cadastro::Registro& r, db::Connection& c);
+    // The header columns of `valores` (upper-case names) written to the kit, inside the caller's
+    // transaction.
+    static void AtualizaKit(qint64 idKit, const cadastro::Registro& valores, db::Connection& c);
     // Stores the sum of both totals in the kit's row, inside the caller's transaction.
     static void AtualizaValorTotalKit(qint64 idKit, db::Connection& c = db::Connection::instance());
     // Reprices the kit's lines from the current product and service prices, in one transaction,

@@ -305,33 +305,11 @@ void TfDadosKits::GravarNovoKit() {
                {QStringLiteral("MOTIVO_INATIVIDADE"),
                 s == QLatin1String("I") ? edMotivoInatividade->text() : QString()},
                {QStringLiteral("MOTIVO_BLOQUEADO"),
-                s == QLatin1String("B") ? edMotivoBloqueado->text() : QString()},
-               {QStringLiteral("VALOR_TOTAL"), db::Currency()}};
+                s == QLatin1String("B") ? edMotivoBloqueado->text() : QString()}};
     qint64 id = 0;
     try {
         db::Transaction t;
-        cadastro::TravaTabela("kits", t.connection());
-        // A code another workstation took since it was typed is replaced by the next free one.
-        if (core::VerificaCodigoEmUso("kits", r[QStringLiteral("CODIGO")].toInt(), "id_kit", 0,
-                                      t.connection()))
-            r[QStringLiteral("CODIGO")] =
-                core::RetornaProximoCodigo("kits", "codigo", t.connection());
-        id = core::GeraProximoValorControle(QStringLiteral("ID_KIT"), t.connection());
-        r[QStringLiteral("ID_KIT")] = id;
-        db::Query::execute(
-            QStringLiteral(
-                "INSERT INTO kits (id_kit, codigo, descricao, tipo, ativo_inativo_bloqueado, "
-                "motivo_inatividade, motivo_bloqueado, valor_total) VALUES (:id_kit, :codigo, "
-                ":descricao, :tipo, :ativo_inativo_bloqueado, :motivo_inatividade, "
-                ":motivo_bloqueado, 0)"),
-            {{QStringLiteral("id_kit"), id},
-             {QStringLiteral("codigo"), r[QStringLiteral("CODIGO")]},
-             {QStringLiteral("descricao"), r[QStringLiteral("DESCRICAO")]},
-             {QStringLiteral("tipo"), r[QStringLiteral("TIPO")]},
-             {QStringLiteral("ativo_inativo_bloqueado"), s},
-             {QStringLiteral("motivo_inatividade"), r[QStringLiteral("MOTIVO_INATIVIDADE")]},
-             {QStringLiteral("motivo_bloqueado"), r[QStringLiteral("MOTIVO_BLOQUEADO")]}},
-            t.connection());
+        id = TdmKits::InsereKit(r, t.connection());
         GeraLog(QStringLiteral("Novo kit, código:") + r[QStringLiteral("CODIGO")].toString() +
                 QStringLiteral("."));
         t.commit();
@@ -373,15 +351,11 @@ void TfDadosKits::espelha(const Registro& valores) {
     l->setLogChanges(registrava);
 }
 
-bool TfDadosKits::gravaCabecalho(const QString& sql, const Registro& valores, bool log) {
+bool TfDadosKits::gravaCabecalho(const Registro& valores, const QString& log) {
     try {
         db::Transaction t;
-        db::Query q(sql, t.connection());
-        for (auto it = valores.cbegin(); it != valores.cend(); ++it)
-            q.bind(it.key().toLower(), it.value());
-        q.bind(QStringLiteral("id_kit"), IdKit);
-        q.exec();
-        if (log) GeraLog(QStringLiteral("Kit alterado, código:") + codigoKit());
+        TdmKits::AtualizaKit(IdKit, valores, t.connection());
+        if (!log.isEmpty()) GeraLog(log);
         t.commit();
     } catch (const std::exception& e) {
         // The value on screen goes back to what is stored: nothing unsaved is left showing.
@@ -392,6 +366,10 @@ bool TfDadosKits::gravaCabecalho(const QString& sql, const Registro& valores, bo
     for (auto it = valores.cbegin(); it != valores.cend(); ++it) gravado_[it.key()] = it.value();
     espelha(valores);
     return true;
+}
+
+QString TfDadosKits::logAlterado() const {
+    return QStringLiteral("Kit alterado, código:") + codigoKit();
 }
 
 void TfDadosKits::ChecaCodigo() {
@@ -409,23 +387,10 @@ void TfDadosKits::ChecaCodigo() {
     const QString antigo = gravado_.value(QStringLiteral("CODIGO")).toString();
     if (codigoKit() == antigo) return;
     const QString novo = codigoKit();
-    try {
-        db::Transaction t;
-        db::Query::execute(
-            QStringLiteral("UPDATE kits SET codigo = :codigo WHERE id_kit = :id_kit"),
-            {{QStringLiteral("codigo"), novo.toLongLong()}, {QStringLiteral("id_kit"), IdKit}},
-            t.connection());
-        GeraLog(QStringLiteral("Código do kit, código antigo:") + antigo +
-                QStringLiteral(", novo código:") + novo);
-        t.commit();
-    } catch (const std::exception& e) {
-        ExibeAviso(QStringLiteral("Não foi possível gravar a alteração do kit, mensagem de erro:") +
-                   QString::fromUtf8(e.what()));
+    if (!gravaCabecalho({{QStringLiteral("CODIGO"), novo.toLongLong()}},
+                        QStringLiteral("Código do kit, código antigo:") + antigo +
+                            QStringLiteral(", novo código:") + novo))
         edCodigo->setText(antigo);
-        return;
-    }
-    gravado_[QStringLiteral("CODIGO")] = novo.toLongLong();
-    espelha({{QStringLiteral("CODIGO"), novo.toLongLong()}});
 }
 
 void TfDadosKits::edDescricaoExit() {
@@ -437,9 +402,7 @@ void TfDadosKits::edDescricaoExit() {
         return;
     }
     if (edDescricao->text() == antiga) return;
-    if (!gravaCabecalho(
-            QStringLiteral("UPDATE kits SET descricao = :descricao WHERE id_kit = :id_kit "),
-            {{QStringLiteral("DESCRICAO"), edDescricao->text()}}, true))
+    if (!gravaCabecalho({{QStringLiteral("DESCRICAO"), edDescricao->text()}}, logAlterado()))
         edDescricao->setText(antiga);
 }
 
@@ -450,33 +413,17 @@ void TfDadosKits::cbSituacaoExit() {
     if (s == antiga) return;
     // Leaving a status empties the reason that belonged to it.
     Registro r{{QStringLiteral("ATIVO_INATIVO_BLOQUEADO"), s}};
-    QString sql =
-        QStringLiteral("UPDATE kits SET ativo_inativo_bloqueado = :ativo_inativo_bloqueado");
-    if (s != QLatin1String("I")) {
-        sql += QStringLiteral(", motivo_inatividade = ''");
-        r[QStringLiteral("MOTIVO_INATIVIDADE")] = QString();
-    }
-    if (s != QLatin1String("B")) {
-        sql += QStringLiteral(", motivo_bloqueado = ''");
-        r[QStringLiteral("MOTIVO_BLOQUEADO")] = QString();
-    }
-    sql += QStringLiteral(" WHERE id_kit = :id_kit ");
-    Registro so{{QStringLiteral("ATIVO_INATIVO_BLOQUEADO"), s}};
-    if (!gravaCabecalho(sql, so, true)) {
+    if (s != QLatin1String("I")) r[QStringLiteral("MOTIVO_INATIVIDADE")] = QString();
+    if (s != QLatin1String("B")) r[QStringLiteral("MOTIVO_BLOQUEADO")] = QString();
+    if (!gravaCabecalho(r, logAlterado()))
         cbAtivoInativoBloqueado->setCurrentIndex(
             std::max<qsizetype>(kSituacoes.indexOf(antiga), 0));
-        return;
-    }
-    for (auto it = r.cbegin(); it != r.cend(); ++it) gravado_[it.key()] = it.value();
 }
 
 void TfDadosKits::gravaMotivo(TEditZk* e, core::NomeSql coluna) {
     if (!isVisible() || IdKit == 0 || e->isReadOnly()) return;
     const QString chave = coluna.texto().toUpper();
-    if (!gravaCabecalho(
-            QStringLiteral("UPDATE kits SET %1 = :%1 WHERE id_kit = :id_kit ").arg(coluna.texto()),
-            {{chave, e->text()}}, false))
-        e->setText(gravado_.value(chave).toString());
+    if (!gravaCabecalho({{chave, e->text()}}, {})) e->setText(gravado_.value(chave).toString());
 }
 
 void TfDadosKits::cbTipoExit() {
@@ -502,8 +449,7 @@ void TfDadosKits::cbTipoExit() {
     if (IdKit == 0) return;
     const QString antigo = gravado_.value(QStringLiteral("TIPO")).toString();
     if (tipo() == antigo) return;
-    if (!gravaCabecalho(QStringLiteral("UPDATE kits SET tipo = :tipo WHERE id_kit = :id_kit "),
-                        {{QStringLiteral("TIPO"), tipo()}}, true))
+    if (!gravaCabecalho({{QStringLiteral("TIPO"), tipo()}}, logAlterado()))
         cbTipo->setCurrentIndex(std::max<qsizetype>(kTipos.indexOf(antigo), 0));
 }
 

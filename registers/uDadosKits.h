@@ -83,9 +83,11 @@ private:
     void cbTipoExit();
     void cbSituacaoExit();
     void gravaMotivo(TEditZk* e, core::NomeSql coluna);
-    // Writes one header change of a saved kit (and its log line) in one transaction, then
-    // mirrors it into the list; on failure tells the user and returns false (nothing changed).
-    bool gravaCabecalho(const QString& sql, const cadastro::Registro& valores, bool log);
+    // Writes one header change of a saved kit (and its log line, unless empty) in one
+    // transaction, then mirrors it into the list; on failure tells the user and returns false
+    // (nothing changed).
+    bool gravaCabecalho(const cadastro::Registro& valores, const QString& log);
+    QString logAlterado() const;
     void espelha(const cadastro::Registro& valores);
     void excluiLinha(bool produto);
 

@@ -16,6 +16,9 @@ const Definicao& DefinicaoKits() {
         .tabela = "kits",
         .chave = "id_kit",
         .contadorChave = QStringLiteral("ID_KIT"),
+        .codigo = Codigo{},
+        .colunasExtras = {"descricao", "tipo", "ativo_inativo_bloqueado", "motivo_inatividade",
+                          "motivo_bloqueado"},
         .consulta = QStringLiteral(
             "SELECT  id_kit, codigo, descricao, tipo, ativo_inativo_bloqueado, CASE tipo WHEN 'P' "
             "THEN 'PRODUTOS           ' WHEN 'S' THEN 'SERVIÇOS           ' WHEN '2' THEN "
@@ -36,6 +39,7 @@ const Definicao& DefinicaoKits() {
                        .alterar = QStringLiteral("01.23.02"),
                        .consultar = QStringLiteral("01.23.03"),
                        .excluir = QStringLiteral("01.23.04")},
+        .valoresNovos = {{QStringLiteral("VALOR_TOTAL"), db::Currency()}},
         .temConsultar = true,
         .temSelecionar = true,
         .aposGravar = AposGravar::Espelha,

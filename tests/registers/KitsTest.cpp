@@ -287,6 +287,22 @@ TEST_F(Kits, ClosingANewKitAsksToSaveItWithTotalZero) {
               QStringLiteral("VAZIO|0.00|2"));
 }
 
+TEST_F(Kits, ANewKitWhoseCodeWasTakenMeanwhileGetsTheNextOne) {
+    noKit(lista.btnNovo, [&](TfDadosKits& k) {
+        EXPECT_EQ(k.edCodigo->text(), QStringLiteral("1"));
+        kit(7);  // another workstation saves code 1 after the form proposed it
+        insere(QStringLiteral("UPDATE kits SET codigo = 1"));
+        k.edDescricao->setText(QStringLiteral("OUTRO"));
+        dialogos.answer(ui::mrYes);
+        k.btnFechar->click();
+        EXPECT_EQ(k.edCodigo->text(), QStringLiteral("2"));
+    });
+    EXPECT_EQ(texto("SELECT LIST(codigo || ':' || descricao, ',') FROM (SELECT * FROM kits "
+                    "ORDER BY codigo)"),
+              QStringLiteral("1:KIT 7,2:OUTRO"));
+    EXPECT_EQ(logs(), QStringList{QStringLiteral("NOVO KIT, CÓDIGO:2.")});
+}
+
 TEST_F(Kits, DeleteTakesTheLinesAlongAndTheSalesPickerOffersOnlyProductKits) {
     produto(1, "10", "5.50");
     servico(1, "40");
