@@ -62,6 +62,32 @@ ui::DbGrid* grade(QWidget* dono, const char* nome, db::DataSet* ds) {
     return g;
 }
 
+// The words of the form's two sides, products and services, in their order on the form.
+struct Lado {
+    const LinhasKit* linhas;
+    const char *grade, *incluir, *alterar, *excluir;
+    QString titulo, botaoIncluir, botaoAlterar, botaoExcluir, total, selecioneAlterar,
+        selecioneExcluir, logExcluido, rotulo, falhaExcluir;
+};
+const Lado kLados[2] = {
+    {&kProdutosKit, "dbgProdutosKit", "btnIncluirProduto", "btnAlterarProduto", "btnExcluirProduto",
+     QStringLiteral("Produtos"), QStringLiteral("F2 - Incluir Produto"),
+     QStringLiteral("Alterar Produto"), QStringLiteral("F3 - Excluir Produto"),
+     QStringLiteral("Valor Total dos Produtos: "),
+     QStringLiteral("Selecione o produto que deseja alterar, e tente novamente."),
+     QStringLiteral("Selecione o produto que deseja excluir do kit."),
+     QStringLiteral("Produto excluído do kit:"), QStringLiteral(", produto:"),
+     QStringLiteral("Não foi possível excluir o produto do kit, mensagem de erro:")},
+    {&kServicosKit, "dbgServicosKit", "btnIncluirServico", "btnAlterarServico", "btnExcluirServico",
+     QStringLiteral("Serviços"), QStringLiteral("F8 - Incluir Serviço"),
+     QStringLiteral("Alterar Serviço"), QStringLiteral("F9 - Excluir Serviço"),
+     QStringLiteral("Valor Total dos Serviços: "),
+     QStringLiteral("Selecione o serviço que deseja alterar, e tente novamente."),
+     QStringLiteral("Selecione o serviço do kit que deseja excluir."),
+     QStringLiteral("Serviço excluído do kit:"), QStringLiteral(", serviço:"),
+     QStringLiteral("Não foi possível excluir o serviço do kit, mensagem de erro:")},
+};
+
 qint64 chaveLinha(db::DataSet* ds, const QString& chave) {
     if (!ds->isActive() || ds->isEmpty()) return 0;
     return ds->field(chave).asInteger();
@@ -89,18 +115,16 @@ TfDadosKits::TfDadosKits(QWidget* parent) : ui::FormBase(parent) {
     lbMotivoBloqueado = new TLabelZk(QStringLiteral("Motivo do Bloqueio"), this);
     edMotivoBloqueado = edit(this, "edMotivoBloqueado", 50);
 
-    TdmKits& dm = DmKits();
-    dbgProdutosKit = grade(this, "dbgProdutosKit", dm.CdsProdutosKits);
-    dbgServicosKit = grade(this, "dbgServicosKit", dm.CdsServicosKits);
-    lbTotalProdutos = new TLabelZk(this);
-    lbTotalServicos = new TLabelZk(this);
+    for (int i = 0; i < 2; ++i)
+        partes_[i].grade = grade(this, kLados[i].grade, DmKits().dados(*kLados[i].linhas));
+    for (Parte& p : partes_) p.total = new TLabelZk(this);
     lbTotal = new TLabelZk(this);
-    btnIncluirProduto = botao(this, "btnIncluirProduto", QStringLiteral("F2 - Incluir Produto"));
-    btnAlterarProduto = botao(this, "btnAlterarProduto", QStringLiteral("Alterar Produto"));
-    btnExcluirProduto = botao(this, "btnExcluirProduto", QStringLiteral("F3 - Excluir Produto"));
-    btnIncluirServico = botao(this, "btnIncluirServico", QStringLiteral("F8 - Incluir Serviço"));
-    btnAlterarServico = botao(this, "btnAlterarServico", QStringLiteral("Alterar Serviço"));
-    btnExcluirServico = botao(this, "btnExcluirServico", QStringLiteral("F9 - Excluir Serviço"));
+    for (int i = 0; i < 2; ++i) {
+        const Lado& d = kLados[i];
+        partes_[i].incluir = botao(this, d.incluir, d.botaoIncluir);
+        partes_[i].alterar = botao(this, d.alterar, d.botaoAlterar);
+        partes_[i].excluir = botao(this, d.excluir, d.botaoExcluir);
+    }
     btnObservacoes = botao(this, "btnObservacoes", QStringLiteral("F6 - Observações"));
     btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
 
@@ -112,27 +136,36 @@ TfDadosKits::TfDadosKits(QWidget* parent) : ui::FormBase(parent) {
     cabecalho->addRow(lbMotivoInatividade, edMotivoInatividade);
     cabecalho->addRow(lbMotivoBloqueado, edMotivoBloqueado);
 
-    auto lado = [this](const QString& titulo, ui::DbGrid* g, TLabelZk* total,
-                       std::initializer_list<TBitBtnZk*> botoes) {
-        auto* w = new QWidget(this);
-        auto* l = new QVBoxLayout(w);
+    // Built in the order the focus chain had when each side was written out by hand.
+    for (int i = 0; i < 2; ++i) {
+        Parte& p = partes_[i];
+        p.painel = new QWidget(this);
+        auto* l = new QVBoxLayout(p.painel);
         l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(new TLabelZk(titulo, w));
-        l->addWidget(g, 1);
+        l->addWidget(new TLabelZk(kLados[i].titulo, p.painel));
+        l->addWidget(p.grade, 1);
         auto* b = new QHBoxLayout;
-        for (TBitBtnZk* x : botoes) b->addWidget(x);
+        for (TBitBtnZk* x : {p.incluir, p.alterar, p.excluir}) b->addWidget(x);
         b->addStretch();
-        b->addWidget(total);
+        b->addWidget(p.total);
         l->addLayout(b);
-        return w;
-    };
-    ladoProdutos_ = lado(QStringLiteral("Produtos"), dbgProdutosKit, lbTotalProdutos,
-                         {btnIncluirProduto, btnAlterarProduto, btnExcluirProduto});
-    ladoServicos_ = lado(QStringLiteral("Serviços"), dbgServicosKit, lbTotalServicos,
-                         {btnIncluirServico, btnAlterarServico, btnExcluirServico});
+        connect(p.incluir, &QPushButton::clicked, this, [this, i] { incluiLinha(i); });
+        connect(p.alterar, &QPushButton::clicked, this, [this, i] { alteraLinha(i); });
+        connect(p.excluir, &QPushButton::clicked, this, [this, i] { excluiLinha(i); });
+    }
     grades_ = new QSplitter(Qt::Vertical, this);
-    grades_->addWidget(ladoProdutos_);
-    grades_->addWidget(ladoServicos_);
+    for (Parte& p : partes_) grades_->addWidget(p.painel);
+
+    dbgProdutosKit = partes_[0].grade;
+    dbgServicosKit = partes_[1].grade;
+    lbTotalProdutos = partes_[0].total;
+    lbTotalServicos = partes_[1].total;
+    btnIncluirProduto = partes_[0].incluir;
+    btnAlterarProduto = partes_[0].alterar;
+    btnExcluirProduto = partes_[0].excluir;
+    btnIncluirServico = partes_[1].incluir;
+    btnAlterarServico = partes_[1].alterar;
+    btnExcluirServico = partes_[1].excluir;
 
     auto* rodape = new QHBoxLayout;
     rodape->addWidget(btnObservacoes);
@@ -145,8 +178,8 @@ TfDadosKits::TfDadosKits(QWidget* parent) : ui::FormBase(parent) {
     lay->addLayout(rodape);
     resize(900, 640);
 
-    produtos = new TfProdutosKits(this);
-    servicos = new TfServicosKits(this);
+    partes_[0].dialogo = produtos = new TfProdutosKits(this);
+    partes_[1].dialogo = servicos = new TfServicosKits(this);
     observacoes = new TfObsKits(this);
 
     connect(edCodigo, &TEditZk::exited, this, [this] { ChecaCodigo(); });
@@ -160,12 +193,6 @@ TfDadosKits::TfDadosKits(QWidget* parent) : ui::FormBase(parent) {
             [this] { gravaMotivo(edMotivoInatividade, "motivo_inatividade"); });
     connect(edMotivoBloqueado, &TEditZk::exited, this,
             [this] { gravaMotivo(edMotivoBloqueado, "motivo_bloqueado"); });
-    connect(btnIncluirProduto, &QPushButton::clicked, this, [this] { btnIncluirProdutoClick(); });
-    connect(btnAlterarProduto, &QPushButton::clicked, this, [this] { btnAlterarProdutoClick(); });
-    connect(btnExcluirProduto, &QPushButton::clicked, this, [this] { btnExcluirProdutoClick(); });
-    connect(btnIncluirServico, &QPushButton::clicked, this, [this] { btnIncluirServicoClick(); });
-    connect(btnAlterarServico, &QPushButton::clicked, this, [this] { btnAlterarServicoClick(); });
-    connect(btnExcluirServico, &QPushButton::clicked, this, [this] { btnExcluirServicoClick(); });
     connect(btnObservacoes, &QPushButton::clicked, this, [this] { btnObservacoesClick(); });
     connect(btnFechar, &QPushButton::clicked, this, [this] { btnFecharClick(); });
 }
@@ -203,9 +230,8 @@ void TfDadosKits::LimparCampos() {
     edMotivoInatividade->clear();
     edMotivoBloqueado->clear();
     mostraMotivos();
-    for (TBitBtnZk* b : {btnIncluirProduto, btnAlterarProduto, btnExcluirProduto, btnIncluirServico,
-                         btnAlterarServico, btnExcluirServico})
-        b->setVisible(true);
+    for (Parte& p : partes_)
+        for (TBitBtnZk* b : {p.incluir, p.alterar, p.excluir}) b->setVisible(true);
 }
 
 void TfDadosKits::CamposEmReadOnly(bool somenteLeitura) {
@@ -227,12 +253,11 @@ void TfDadosKits::mostraMotivos() {
 
 void TfDadosKits::AjustaGridsPorTipo() {
     const bool consulta = modo_ == dominio::ModoEntrada::Consultar;
-    for (TBitBtnZk* b : {btnIncluirProduto, btnAlterarProduto, btnExcluirProduto, btnIncluirServico,
-                         btnAlterarServico, btnExcluirServico})
-        b->setVisible(!consulta);
+    for (Parte& p : partes_)
+        for (TBitBtnZk* b : {p.incluir, p.alterar, p.excluir}) b->setVisible(!consulta);
     const QString t = tipo();
-    ladoProdutos_->setVisible(t != QLatin1String("S"));
-    ladoServicos_->setVisible(t != QLatin1String("P"));
+    partes_[0].painel->setVisible(t != QLatin1String("S"));
+    partes_[1].painel->setVisible(t != QLatin1String("P"));
 }
 
 void TfDadosKits::NovoCodigo() {
@@ -283,8 +308,7 @@ void TfDadosKits::formShow() {
         mostraMotivos();
         AjustaGridsPorTipo();
     }
-    AtualizaGridProdutos();
-    AtualizaGridServicos();
+    AtualizaGrades();
     if (modo_ == dominio::ModoEntrada::Consultar)
         btnFechar->setFocus();
     else
@@ -332,8 +356,7 @@ void TfDadosKits::GravarNovoKit() {
     l->appendRecord({{QStringLiteral("ID_KIT"), id}});
     l->setLogChanges(registrava);
     espelha(r);
-    AtualizaGridProdutos();
-    AtualizaGridServicos();
+    AtualizaGrades();
 }
 
 void TfDadosKits::espelha(const Registro& valores) {
@@ -454,105 +477,67 @@ void TfDadosKits::cbTipoExit() {
 }
 
 void TfDadosKits::AtualizaTotalItens(db::Connection& c) {
-    const db::Currency p = TdmKits::TotalProdutos(IdKit, c);
-    const db::Currency s = TdmKits::TotalServicos(IdKit, c);
-    lbTotalProdutos->setText(QStringLiteral("Valor Total dos Produtos: ") +
-                             report::currencyText(p));
-    lbTotalServicos->setText(QStringLiteral("Valor Total dos Serviços: ") +
-                             report::currencyText(s));
+    db::Currency total;
+    for (int i = 0; i < 2; ++i) {
+        const db::Currency t = TdmKits::Total(*kLados[i].linhas, IdKit, c);
+        partes_[i].total->setText(kLados[i].total + report::currencyText(t));
+        total += t;
+    }
     // Only a total that changed is written: showing a kit (or viewing it) writes nothing.
-    const bool mudou = !(gravado_.value(QStringLiteral("VALOR_TOTAL")).toCurrency() == p + s);
+    const bool mudou = !(gravado_.value(QStringLiteral("VALOR_TOTAL")).toCurrency() == total);
     if (IdKit > 0 && mudou && modo_ != dominio::ModoEntrada::Consultar) {
-        db::Query::execute(
-            QStringLiteral("UPDATE kits SET valor_total = :valor_total WHERE id_kit = :id_kit"),
-            {{QStringLiteral("valor_total"), p + s}, {QStringLiteral("id_kit"), IdKit}}, c);
-        gravado_[QStringLiteral("VALOR_TOTAL")] = p + s;
-        espelha({{QStringLiteral("VALOR_TOTAL"), p + s}});
+        const Registro r{{QStringLiteral("VALOR_TOTAL"), total}};
+        TdmKits::AtualizaKit(IdKit, r, c);
+        gravado_[QStringLiteral("VALOR_TOTAL")] = total;
+        espelha(r);
     }
-    lbTotal->setText(QStringLiteral("Valor Total do Kit:") + report::currencyText(p + s));
+    lbTotal->setText(QStringLiteral("Valor Total do Kit:") + report::currencyText(total));
 }
 
-void TfDadosKits::AtualizaGridProdutos() {
-    DmKits().Abre(kProdutosKit, IdKit);
+void TfDadosKits::AtualizaGrades() {
+    for (const Lado& d : kLados) DmKits().Abre(*d.linhas, IdKit);
     AtualizaTotalItens();
 }
 
-void TfDadosKits::AtualizaGridServicos() {
-    DmKits().Abre(kServicosKit, IdKit);
-    AtualizaTotalItens();
-}
-
-void TfDadosKits::btnIncluirProdutoClick() {
+void TfDadosKits::incluiLinha(int lado) {
     if (edDescricao->text().trimmed().isEmpty()) {
         ExibeMensagem(kDescricaoVazia);
         return;
     }
-    produtos->abre(QStringLiteral("Incluir"));
+    partes_[lado].dialogo->abre(QStringLiteral("Incluir"));
 }
 
-void TfDadosKits::btnIncluirServicoClick() {
-    if (edDescricao->text().trimmed().isEmpty()) {
-        ExibeMensagem(kDescricaoVazia);
+void TfDadosKits::alteraLinha(int lado) {
+    const LinhasKit& k = *kLados[lado].linhas;
+    if (chaveLinha(DmKits().dados(k), k.chave.texto().toUpper()) <= 0) {
+        ExibeMensagem(kLados[lado].selecioneAlterar);
         return;
     }
-    servicos->abre(QStringLiteral("Incluir"));
+    partes_[lado].dialogo->abre(QStringLiteral("Alterar"));
 }
 
-void TfDadosKits::btnAlterarProdutoClick() {
-    if (chaveLinha(DmKits().CdsProdutosKits, QStringLiteral("ID_PRODUTO_KIT")) <= 0) {
-        ExibeMensagem(QStringLiteral("Selecione o produto que deseja alterar, e tente novamente."));
-        return;
-    }
-    produtos->abre(QStringLiteral("Alterar"));
-}
-
-void TfDadosKits::btnAlterarServicoClick() {
-    if (chaveLinha(DmKits().CdsServicosKits, QStringLiteral("ID_SERVICO_KIT")) <= 0) {
-        ExibeMensagem(QStringLiteral("Selecione o serviço que deseja alterar, e tente novamente."));
-        return;
-    }
-    servicos->abre(QStringLiteral("Alterar"));
-}
-
-void TfDadosKits::excluiLinha(bool produto) {
-    TdmKits& dm = DmKits();
-    const LinhasKit& k = produto ? kProdutosKit : kServicosKit;
-    db::DataSet* ds = dm.dados(k);
-    const qint64 id = chaveLinha(ds, k.chave.texto().toUpper());
+void TfDadosKits::excluiLinha(int lado) {
+    const Lado& d = kLados[lado];
+    db::DataSet* ds = DmKits().dados(*d.linhas);
+    const qint64 id = chaveLinha(ds, d.linhas->chave.texto().toUpper());
     if (id == 0) {
-        ExibeMensagem(produto ? QStringLiteral("Selecione o produto que deseja excluir do kit.")
-                              : QStringLiteral("Selecione o serviço do kit que deseja excluir."));
+        ExibeMensagem(d.selecioneExcluir);
         return;
     }
     const QString item = ds->field(QStringLiteral("CODIGO")).asString().trimmed() +
                          QLatin1Char('/') + ds->field(QStringLiteral("DESCRICAO")).asString();
     try {
         db::Transaction t;
-        TdmKits::ExcluiLinha(k, id, t.connection());
-        GeraLog((produto ? QStringLiteral("Produto excluído do kit:")
-                         : QStringLiteral("Serviço excluído do kit:")) +
-                codigoKit() +
-                (produto ? QStringLiteral(", produto:") : QStringLiteral(", serviço:")) + item);
+        TdmKits::ExcluiLinha(*d.linhas, id, t.connection());
+        GeraLog(d.logExcluido + codigoKit() + d.rotulo + item);
         AtualizaTotalItens(t.connection());
         t.commit();
     } catch (const std::exception& e) {
-        ExibeMensagem(
-            (produto
-                 ? QStringLiteral("Não foi possível excluir o produto do kit, mensagem de erro:")
-                 : QStringLiteral("Não foi possível excluir o serviço do kit, mensagem de erro:")) +
-            QString::fromUtf8(e.what()));
+        ExibeMensagem(d.falhaExcluir + QString::fromUtf8(e.what()));
         AtualizaTotalItens();
         return;
     }
-    dm.Abre(k, IdKit);
-}
-
-void TfDadosKits::btnExcluirProdutoClick() {
-    excluiLinha(true);
-}
-
-void TfDadosKits::btnExcluirServicoClick() {
-    excluiLinha(false);
+    DmKits().Abre(*d.linhas, IdKit);
 }
 
 void TfDadosKits::btnObservacoesClick() {

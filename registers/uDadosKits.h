@@ -17,6 +17,7 @@ class DbGrid;
 }
 class TfProdutosKits;
 class TfServicosKits;
+class TfLinhaKit;
 class TfObsKits;
 
 // One kit: its header and its product and service lines. There is no "Gravar": the kit row is
@@ -40,16 +41,10 @@ public:
     void GravarNovoKit();
     // Shows the totals and stores the kit's total, in the caller's transaction if any.
     void AtualizaTotalItens(db::Connection& c = db::Connection::instance());
-    void AtualizaGridProdutos();
-    void AtualizaGridServicos();
+    // Opens both kinds of lines again and shows their totals.
+    void AtualizaGrades();
     QString codigoKit() const;
 
-    void btnIncluirProdutoClick();
-    void btnAlterarProdutoClick();
-    void btnExcluirProdutoClick();
-    void btnIncluirServicoClick();
-    void btnAlterarServicoClick();
-    void btnExcluirServicoClick();
     void btnObservacoesClick();
     void btnFecharClick();
 
@@ -89,11 +84,22 @@ private:
     bool gravaCabecalho(const cadastro::Registro& valores, const QString& log);
     QString logAlterado() const;
     void espelha(const cadastro::Registro& valores);
-    void excluiLinha(bool produto);
+    // The buttons of one side (0 products, 1 services).
+    void incluiLinha(int lado);
+    void alteraLinha(int lado);
+    void excluiLinha(int lado);
 
     cadastro::Registro gravado_;  // the header as stored
     QSplitter* grades_;
-    QWidget *ladoProdutos_, *ladoServicos_;
+    // A side of the form: its grid, total, buttons, line dialog and panel.
+    struct Parte {
+        ui::DbGrid* grade;
+        TLabelZk* total;
+        TBitBtnZk *incluir, *alterar, *excluir;
+        TfLinhaKit* dialogo;
+        QWidget* painel;
+    };
+    Parte partes_[2];
 };
 
 // The notes of a kit.
