@@ -184,10 +184,8 @@ void TdmKits::AtualizaKit(qint64 idKit, const cadastro::Registro& valores, db::C
 }
 
 void TdmKits::AtualizaValorTotalKit(qint64 idKit, db::Connection& c) {
-    db::Query::execute(
-        QStringLiteral("UPDATE kits SET valor_total = :valor_total WHERE id_kit = :id_kit"),
-        {{QStringLiteral("valor_total"), TotalProdutos(idKit, c) + TotalServicos(idKit, c)},
-         {QStringLiteral("id_kit"), idKit}},
+    AtualizaKit(
+        idKit, {{QStringLiteral("VALOR_TOTAL"), TotalProdutos(idKit, c) + TotalServicos(idKit, c)}},
         c);
 }
 

@@ -584,10 +584,7 @@ QString TfObsKits::RetornarObservacoes(qint64 IdKit) {
 bool TfObsKits::GravarObservacoes(qint64 IdKit, const QString& Observacoes) {
     try {
         db::Transaction t;
-        db::Query::execute(
-            QStringLiteral("UPDATE kits SET observacoes = :observacoes WHERE id_kit = :id_kit"),
-            {{QStringLiteral("observacoes"), Observacoes}, {QStringLiteral("id_kit"), IdKit}},
-            t.connection());
+        TdmKits::AtualizaKit(IdKit, {{QStringLiteral("OBSERVACOES"), Observacoes}}, t.connection());
         t.commit();
         return true;
     } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/LabelZk.h"
+#include "core/controls/MemoZk.h"
 #include "core/controls/RadioButtonZk.h"
 #include "registers/DataModuleKits.h"
 #include "registers/uDadosKits.h"
@@ -285,6 +286,22 @@ TEST_F(Kits, ClosingANewKitAsksToSaveItWithTotalZero) {
     EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Deseja gravar o kit ?")});
     EXPECT_EQ(texto("SELECT descricao || '|' || valor_total || '|' || tipo FROM kits"),
               QStringLiteral("VAZIO|0.00|2"));
+}
+
+TEST_F(Kits, OpeningTheNotesSavesANewKitAndTheNotesAreWrittenToIt) {
+    noKit(lista.btnNovo, [&](TfDadosKits& k) {
+        k.edDescricao->setText(QStringLiteral("COM NOTAS"));
+        naLinha<TfObsKits>(k.btnObservacoes, [&](TfObsKits& o) {
+            EXPECT_NE(k.IdKit, 0);
+            o.edObservacoes->setPlainText(QStringLiteral("TROCAR A CADA 6 MESES"));
+            o.btnGravar->click();
+            EXPECT_EQ(dialogos.lastText(), QStringLiteral("Observações gravadas com sucesso."));
+            fotografa(o, QStringLiteral("kit-observacoes"));
+            o.close();
+        });
+    });
+    EXPECT_EQ(texto("SELECT descricao || '|' || observacoes FROM kits"),
+              QStringLiteral("COM NOTAS|TROCAR A CADA 6 MESES"));
 }
 
 TEST_F(Kits, ANewKitWhoseCodeWasTakenMeanwhileGetsTheNextOne) {
