@@ -14,9 +14,6 @@ namespace {
     throw std::runtime_error(mensagem.toStdString());
 }
 
-bool ehDigito(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
 bool ehLetraAscii(QChar c) {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
 }
@@ -27,7 +24,7 @@ bool ehNumeroComVirgula(const QString& t) {
     bool virgula = false;
     for (qsizetype i = 0; i < t.size(); ++i) {
         const QChar c = t[i];
-        if (ehDigito(c)) {
+        if (EhDigito(c)) {
             ++digitos;
         } else if (c == u',' && !virgula) {
             virgula = true;
@@ -43,7 +40,7 @@ bool converteInteiro(const QString& texto, int& valor) {
     const QString t = texto.trimmed();
     if (t.isEmpty()) return false;
     for (qsizetype i = 0; i < t.size(); ++i)
-        if (!ehDigito(t[i]) && !(t[i] == u'-' && i == 0 && t.size() > 1)) return false;
+        if (!EhDigito(t[i]) && !(t[i] == u'-' && i == 0 && t.size() > 1)) return false;
     bool ok = false;
     valor = t.toInt(&ok, 10);
     return ok;
@@ -65,7 +62,7 @@ QString RemoveFormatacaoNumero(const QString& texto) {
     QString r;
     r.reserve(texto.size());
     for (QChar c : texto)
-        if (ehDigito(c) || c == u',' || c == u'-') r += c;
+        if (EhDigito(c) || c == u',' || c == u'-') r += c;
     return r;
 }
 
@@ -103,7 +100,7 @@ bool ValidaData(const QString& texto) {
     const auto soDigitos = [](const QString& s, int min, int max) {
         if (s.size() < min || s.size() > max) return false;
         for (QChar c : s)
-            if (!ehDigito(c)) return false;
+            if (!EhDigito(c)) return false;
         return true;
     };
     if (!soDigitos(partes[0], 1, 2) || !soDigitos(partes[1], 1, 2) || !soDigitos(partes[2], 4, 4))
@@ -125,14 +122,14 @@ QString RemoveAcentos(const QString& texto) {
 QString ExtraiDigitos(const QString& texto) {
     QString r;
     for (QChar c : texto)
-        if (ehDigito(c)) r += c;
+        if (EhDigito(c)) r += c;
     return r;
 }
 
 QString ExtraiAlfanumericos(const QString& texto) {
     QString r;
     for (QChar c : texto)
-        if (ehDigito(c) || ehLetraAscii(c)) r += c;
+        if (EhDigito(c) || ehLetraAscii(c)) r += c;
     return r;
 }
 

@@ -27,6 +27,11 @@ QString CompletaZerosEsquerda(qint64 numero, int largura);
 // True for an existing date written dd/mm/yyyy (day and month may have one digit).
 bool ValidaData(const QString& texto);
 
+// An ASCII digit "0".."9" (QChar::isDigit also takes other scripts' digits).
+inline bool EhDigito(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
 QString RemoveAcentos(const QString& texto);
 QString ExtraiDigitos(const QString& texto);
 // Keeps only ASCII digits and letters (accented letters are dropped).

@@ -9,12 +9,9 @@ namespace core {
 
 namespace {
 
-bool ehDigito(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
 bool soDigitos(const QString& t) {
     for (QChar c : t)
-        if (!ehDigito(c)) return false;
+        if (!EhDigito(c)) return false;
     return true;
 }
 bool mesmoCaractere(const QString& t) {
@@ -65,8 +62,8 @@ bool ValidaCNPJ(const QString& cnpj) {
         if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 32);
     if (t.size() != 14 || (soDigitos(t) && mesmoCaractere(t))) return false;
     for (int i = 0; i < 12; ++i)
-        if (!ehDigito(t[i]) && !(t[i] >= u'A' && t[i] <= u'Z')) return false;
-    if (!ehDigito(t[12]) || !ehDigito(t[13])) return false;
+        if (!EhDigito(t[i]) && !(t[i] >= u'A' && t[i] <= u'Z')) return false;
+    if (!EhDigito(t[12]) || !EhDigito(t[13])) return false;
     return t[12] == digitoCNPJ(t, 12) && t[13] == digitoCNPJ(t, 13);
 }
 

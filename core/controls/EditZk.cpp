@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QKeyEvent>
 
+#include "core/Funcoes.h"
 #include "core/Mensagens.h"
 #include "core/controls/FormatoZk.h"
 
@@ -10,10 +11,6 @@ namespace {
 
 const QString MensagemDataInvalida =
     QStringLiteral("Data inválida, digite uma data válida no formato: dd/mm/aaaa");
-
-bool digito(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
 
 }  // namespace
 
@@ -81,15 +78,15 @@ void TEditZk::KeyDown(const QKeyEvent* e) {
 QChar TEditZk::KeyPress(QChar tecla) {
     const bool controle = tecla == u'\b' || tecla == u'\r';
     if (numero_ && casaDecimal_ != 0) {
-        if (!controle && !digito(tecla) && tecla != u',' && tecla != u'.' && tecla != u'-')
+        if (!controle && !core::EhDigito(tecla) && tecla != u',' && tecla != u'.' && tecla != u'-')
             return {};
         if (tecla == u'.' || tecla == u',') return u',';
         if (tecla == u'-' && !aceitaNegativo_) return {};
     } else if (numero_) {
-        if (!controle && !digito(tecla) && tecla != u'-') return {};
+        if (!controle && !core::EhDigito(tecla) && tecla != u'-') return {};
         if (tecla == u'-' && !aceitaNegativo_) return {};
     } else if (data_) {
-        if (!controle && !digito(tecla) && tecla != u',' && tecla != u'.') return {};
+        if (!controle && !core::EhDigito(tecla) && tecla != u',' && tecla != u'.') return {};
         if (text().size() == 10 && !zk::dataValida(text())) {
             ExibeMensagem(MensagemDataInvalida);
             clear();

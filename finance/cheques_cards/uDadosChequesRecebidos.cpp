@@ -17,6 +17,7 @@
 #include "core/controls/MemoZk.h"
 #include "core/uHintPadrao.h"
 #include "core/usuarios/CaixaAlta.h"
+#include "finance/Campos.h"
 #include "finance/cash_bank/uSelecionaContaBancaria.h"
 #include "finance/commissions/DataModuleComissoes.h"
 #include "platform/db/DataSet.h"
@@ -50,10 +51,6 @@ TBitBtnZk* botao(QWidget* dono, const char* nome, const QString& texto) {
     b->setObjectName(QLatin1String(nome));
     b->setFixedWidth(30);
     return b;
-}
-
-QString percentual(db::Currency c) {
-    return c.toString(4) + QLatin1Char('%');
 }
 
 db::Currency lePercentual(const QString& t) {
@@ -255,7 +252,7 @@ void TfDadosChequesRecebidos::edCodVenExit() {
     const auto codigo = codigoDe(edCodVen);
     if (edCodVen->isReadOnly()) return;
     if (!codigo) {
-        edComissao->setText(percentual({}));
+        edComissao->setText(campos::textoTaxa({}));
         return;
     }
     const auto r = TdmVendedores::SQLVendedorPorCodigo(*codigo);
@@ -289,7 +286,7 @@ void TfDadosChequesRecebidos::mostraLocalBaixa(bool sim) {
 void TfDadosChequesRecebidos::limpaProprios() {
     for (TEditZk* e : {edCodCli, edNomeCli, edAgencia, edCC, edTitular, edCodVen, edNomeVen})
         e->clear();
-    edComissao->setText(percentual({}));
+    edComissao->setText(campos::textoTaxa({}));
     cbLocalBaixa->setCurrentIndex(0);
     cbLocalBaixa->setEnabled(true);
     mostraLocalBaixa(false);
@@ -313,7 +310,8 @@ void TfDadosChequesRecebidos::mostraProprios(db::DataSet& l) {
     edTitular->setText(texto("TITULAR"));
     edCodVen->setText(texto("CODIGO_VENDEDOR"));
     edNomeVen->setText(texto("NOME_VENDEDOR"));
-    edComissao->setText(percentual(l.field(QStringLiteral("COMISSAO")).value().toCurrency()));
+    edComissao->setText(
+        campos::textoTaxa(l.field(QStringLiteral("COMISSAO")).value().toCurrency()));
     localBaixa_ = texto("LOCAL_BAIXA").trimmed();
     idConta_ = l.field(QStringLiteral("ID_CONTA")).value().toInt();
 }

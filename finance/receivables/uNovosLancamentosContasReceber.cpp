@@ -2,6 +2,7 @@
 
 #include "core/Funcoes.h"
 #include "core/controls/EditZk.h"
+#include "finance/Campos.h"
 #include "finance/GruposContas.h"
 #include "finance/receivables/DataModuleContasReceber.h"
 #include "registers/Clientes.h"
@@ -13,9 +14,6 @@ namespace {
 
 const QString kContexto = QStringLiteral("NovosLancamentosContasReceber");
 
-QString percentual(Currency c) {
-    return c.toString(4) + QLatin1Char('%');
-}
 Currency lePercentual(const QString& t) {
     return core::ConverteTextoMoeda(QString(t).remove(QLatin1Char('%')));
 }
@@ -102,8 +100,8 @@ TfNovosLancamentosContasReceber::TfNovosLancamentosContasReceber(QWidget* parent
 }
 
 void TfNovosLancamentosContasReceber::limpaLado() {
-    edMulta->setText(percentual(AMB().AMB_ContasReceber_Multa));
-    edJuros->setText(percentual(AMB().AMB_ContasReceber_Juros));
+    edMulta->setText(campos::textoTaxa(AMB().AMB_ContasReceber_Multa));
+    edJuros->setText(campos::textoTaxa(AMB().AMB_ContasReceber_Juros));
 }
 
 void TfNovosLancamentosContasReceber::grava(const NovosLancamentos& n, db::Connection& c) {
