@@ -439,8 +439,8 @@ std::optional<Currency> BlocoPrazo::confere(Currency liquido, Currency adiantame
         soma = soma + x.valor;
         negativa = negativa || x.valor <= Currency();
     }
-    if ((entrada() + soma + adiantamento).rounded(2, db::Rounding::HalfEven) !=
-        TfFinalizaDocumento::reais(edValorTotalDescontoJuros).rounded(2, db::Rounding::HalfEven)) {
+    if ((entrada() + soma + adiantamento).cents() !=
+        TfFinalizaDocumento::reais(edValorTotalDescontoJuros).cents()) {
         ExibeMensagem(tipo_.somaDiferente);
         return std::nullopt;
     }

@@ -40,8 +40,7 @@ bool DentroDoMaximo(const Desconto& d, Currency maximo) {
         if (d.base.isZero()) return d.valor <= Currency();
         percentual = Currency::div(Currency::mul(d.valor, kCem), d.base);
     }
-    return percentual.rounded(2, db::Rounding::HalfEven) <=
-           maximo.rounded(2, db::Rounding::HalfEven);
+    return percentual.cents() <= maximo.cents();
 }
 
 Currency Margem(Currency total, Currency descontos, Currency custo) {

@@ -66,11 +66,11 @@ Currency Liquido(Currency total, const Desconto& d, const Desconto& acrescimo) {
 }
 
 Currency PercentualDesconto(Currency total, const Desconto& d) {
-    if (d.porcentagem()) return d.valor.rounded(2, Rounding::HalfEven);
+    if (d.porcentagem()) return d.valor.cents();
     if (total.isZero()) return Currency();
     return Currency::div(Currency::mul(d.valor, Currency::fromUnits(100)), total,
                          Rounding::HalfEven)
-        .rounded(2, Rounding::HalfEven);
+        .cents();
 }
 
 const FormaPagamento& Tipo::forma(dominio::FormaPagamentoVenda f) const {

@@ -163,7 +163,7 @@ void GravaCheque(const finalizacao::Tipo& t, const ChequePedido& dados, db::Conn
             if (ch.valor <= Currency()) throw core::Recusa(QStringLiteral("Cheque sem valor."));
             soma = soma + ch.valor;
         }
-        if (dados.entrada < Currency() || soma.rounded(2, db::Rounding::HalfEven) != v.aReceber())
+        if (dados.entrada < Currency() || soma.cents() != v.aReceber())
             throw core::Recusa(forma.recusa);
         for (ChequeRecebido ch : dados.cheques) {
             // The commission is tied to the cheque's key, so it is taken first.

@@ -18,7 +18,6 @@
 #include "sales/PagamentosVenda.h"
 
 using db::Currency;
-using db::Rounding;
 using db::Value;
 
 namespace {
@@ -215,8 +214,7 @@ void TfFinalizaVendaCheque::btnConfirmarClick() {
     const finalizacao::Desconto d = desconto();
     const Currency liq = finalizacao::Liquido(total(), d);
     const Currency totalCheques = cheques_->total();
-    if ((totalCheques + entrada()).rounded(2, Rounding::HalfEven) !=
-        liq.rounded(2, Rounding::HalfEven)) {
+    if ((totalCheques + entrada()).cents() != liq.cents()) {
         ExibeMensagem(
             QStringLiteral("A venda não pode ser finalizada, pois o valor total do(s) "
                            "cheque(s) é diferente do valor total da venda."));

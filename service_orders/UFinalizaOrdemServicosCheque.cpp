@@ -185,8 +185,7 @@ void TfFinalizaOrdemServicosCheque::btnConfirmarClick() {
         return ExibeMensagem(
             QStringLiteral("Nenhum cheque foi cadastrado, cadastre o(s) cheque(s) e tente "
                            "novamente."));
-    if ((cheques_->total() + entrada() + adiantamento()).rounded(2, db::Rounding::HalfEven) !=
-        liquido().rounded(2, db::Rounding::HalfEven))
+    if ((cheques_->total() + entrada() + adiantamento()).cents() != liquido().cents())
         return ExibeMensagem(
             FinalizacaoOrdemServicos().forma(dominio::FormaPagamentoVenda::Cheque).recusa);
     if (!confereHoraELimites()) return;
