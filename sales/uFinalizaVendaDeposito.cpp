@@ -87,8 +87,7 @@ void TfFinalizaVendaDeposito::btnConfirmarClick() {
     const finalizacao::Desconto d = desconto();
     try {
         db::Transaction t;
-        const QDate data =
-            QDate::fromString(edDataDeposito->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+        const QDate data = edDataDeposito->dataDigitada();
         if (!data.isValid()) throw std::runtime_error("Data do depósito inválida.");
         pagamento::GravaDeposito({.idDocumento = Venda->idDocumento(),
                                   .total = total(),

@@ -126,7 +126,7 @@ std::array<TEditZk*, 5> TfDadosOrdem::campos() const {
 
 db::Value TfDadosOrdem::prazo() const {
     if (o_.prazoEmDias) return inteiro(edPrazo);
-    const QDate d = QDate::fromString(edPrazo->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    const QDate d = edPrazo->dataDigitada();
     return d.isValid() ? db::Value(d) : db::Value();
 }
 

@@ -122,8 +122,7 @@ void TfFinalizaOrdemServicosDeposito::formShow() {
 
 void TfFinalizaOrdemServicosDeposito::btnConfirmarClick() {
     if (!confereVista()) return;
-    const QDate deposito =
-        QDate::fromString(edDataDeposito->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    const QDate deposito = edDataDeposito->dataDigitada();
     const pagamento::DepositoPedido pedido{.idDocumento = Ordem->idDocumento(),
                                            .total = totalLado(0),
                                            .desconto = descontoLado(0),

@@ -235,8 +235,7 @@ bool TfFinalizaOrdemServicos::confereHoraELimites() {
 }
 
 finalizacao::Momento TfFinalizaOrdemServicos::momento() const {
-    return {QDate::fromString(edDataFinalizacao->text().trimmed(), kData),
-            TfDadosDocumento::leHora(edHoraFinalizacao->text())};
+    return {edDataFinalizacao->dataDigitada(), TfDadosDocumento::leHora(edHoraFinalizacao->text())};
 }
 
 std::optional<QString> TfFinalizaOrdemServicos::grava(

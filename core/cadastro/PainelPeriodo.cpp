@@ -50,10 +50,6 @@ TEditZk* editDigitos(QWidget* dono, const QString& nome, int tamanho) {
     return e;
 }
 
-QDate dataDe(const TEditZk* e) {
-    return QDate::fromString(e->text().trimmed(), kFormatoData);
-}
-
 }  // namespace
 
 PainelPeriodo::PainelPeriodo(const Periodo& periodo, QWidget* dono) : QWidget(dono), p_(periodo) {
@@ -302,7 +298,7 @@ std::optional<PainelPeriodo::Condicao> PainelPeriodo::condicao(int pedido) const
     } else {
         if (pedido >= 0) {
             const Linha& l = linhas[size_t(pedido)];
-            const QDate inicio = dataDe(l.inicial), fim = dataDe(l.final);
+            const QDate inicio = l.inicial->dataDigitada(), fim = l.final->dataDigitada();
             if (!p_.dataInvalida.isEmpty() && (!inicio.isValid() || !fim.isValid())) {
                 ExibeMensagem(p_.dataInvalida);
                 return std::nullopt;

@@ -508,7 +508,7 @@ db::Value TfDadosCadastro::valorDe(size_t i) const {
         case Campo::Tipo::Numero: return core::ConverteTextoMoeda(texto);
         case Campo::Tipo::Data:
         case Campo::Tipo::DataRequerida: {
-            const QDate d = QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
+            const QDate d = static_cast<TEditZk*>(w)->dataDigitada();
             return d.isValid() ? db::Value(d) : db::Value();
         }
         default: return texto;  // as typed: leading blanks stay

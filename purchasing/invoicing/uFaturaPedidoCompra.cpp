@@ -108,7 +108,7 @@ bool TfFaturaPedidoCompra::consultando() const {
 }
 
 QDate TfFaturaPedidoCompra::dataFaturamento() const {
-    return QDate::fromString(edDataFaturamento->text().trimmed(), kFormatoData);
+    return edDataFaturamento->dataDigitada();
 }
 
 bool TfFaturaPedidoCompra::mostraPedido(const std::function<bool()>& antes) {

@@ -48,10 +48,6 @@ TEditZk* campoData(QWidget* dono, const char* nome) {
     return e;
 }
 
-QDate dataDe(const TEditZk* e) {
-    return QDate::fromString(e->text().trimmed(), kFormatoData);
-}
-
 }  // namespace
 
 TfFaturaPedidoCompraCheque::TfFaturaPedidoCompraCheque(QWidget* parent)
@@ -312,15 +308,15 @@ void TfFaturaPedidoCompraCheque::btnIncluirChequeClick() {
     }
     // A cheque without its dates could never be cleared nor listed by its good-for date.
     for (TEditZk* e : {edData, edBomPara})
-        if (!dataDe(e).isValid()) {
+        if (!e->dataDigitada().isValid()) {
             ExibeMensagem(
                 QStringLiteral("Data inválida, digite uma data válida no formato: dd/mm/aaaa"));
             e->setFocus();
             return;
         }
     CdsCheques->appendRecord(
-        {{QStringLiteral("DATA"), dataDe(edData)},
-         {QStringLiteral("BOM_PARA"), dataDe(edBomPara)},
+        {{QStringLiteral("DATA"), edData->dataDigitada()},
+         {QStringLiteral("BOM_PARA"), edBomPara->dataDigitada()},
          {QStringLiteral("APELIDO"), conta.apelido},
          {QStringLiteral("VALOR"), valor},
          {QStringLiteral("NOME_BANCO"), conta.banco},

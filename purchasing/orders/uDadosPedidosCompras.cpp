@@ -34,16 +34,12 @@ const QString kNovo = QStringLiteral("Novo");
 const QString kContinuar = QStringLiteral("Continuar");
 const QString kConsultar = QStringLiteral("Consultar");
 
-QDate dataDe(const TEditZk* e) {
-    return QDate::fromString(e->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
-}
-
 QString textoData(const db::Value& v) {
     return v.isNull() ? QString() : v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 db::Value dataOuNulo(const TEditZk* e) {
-    const QDate d = dataDe(e);
+    const QDate d = e->dataDigitada();
     return d.isValid() ? db::Value(d) : db::Value();
 }
 

@@ -363,8 +363,7 @@ void ReceberPedido(TfDadosPedidosCompras& f) {
     f.lbDataEntrega->setVisible(true);
     f.edDataEntrega->setVisible(true);
     f.edDataEntrega->setEnabled(true);
-    const QDate entrega =
-        QDate::fromString(f.edDataEntrega->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    const QDate entrega = f.edDataEntrega->dataDigitada();
     if (!entrega.isValid()) {
         ExibeMensagem(
             QStringLiteral("Para receber um pedido é necessário preencher a data do "
