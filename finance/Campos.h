@@ -6,6 +6,7 @@
 #include "core/Funcoes.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
 #include "core/usuarios/CaixaAlta.h"
 #include "platform/db/Currency.h"
 #include "platform/report/Format.h"
@@ -59,9 +60,6 @@ inline TBitBtnZk* botao(QWidget* dono, const char* nome, const QString& rotulo) 
 inline QString textoMoeda(db::Currency c) {
     return report::currencyText(c);
 }
-inline db::Currency leMoeda(const TEditZk* e) {
-    return core::ConverteTextoMoeda(e->text());
-}
 inline QString textoTaxa(db::Currency c) {
     return c.toString(4) + QLatin1Char('%');
 }
@@ -69,7 +67,7 @@ inline db::Currency leTaxa(const TEditZk* e) {
     return core::ConverteTextoMoeda(QString(e->text()).remove(QLatin1Char('%')).trimmed());
 }
 inline QString textoData(const QDate& d) {
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    return d.isValid() ? d.toString(zk::FormatoData) : QString();
 }
 
 }  // namespace campos

@@ -16,6 +16,7 @@
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/uHintPadrao.h"
 #include "finance/Campos.h"
@@ -26,8 +27,6 @@
 using db::Currency;
 
 namespace {
-
-const QString kData = QStringLiteral("dd/MM/yyyy");
 
 TEditZk* digitos(QWidget* dono, const char* nome, int tamanho) {
     auto* e = campos::texto(dono, nome, tamanho);
@@ -106,7 +105,7 @@ void TfAlteraParcelaNovosLancamentos::recalcula() {
 bool TfAlteraParcelaNovosLancamentos::altera(parcelamento::Parcela& p) {
     parcela_ = &p;
     confirmado_ = false;
-    edDataVencimento->setText(p.vencimento.toString(kData));
+    edDataVencimento->setText(p.vencimento.toString(zk::FormatoData));
     edDocumento->setText(p.documento);
     edValor->setText(campos::textoMoeda(p.valor));
     edDesconto->setText(campos::textoMoeda(p.desconto));
@@ -258,7 +257,7 @@ void TfNovosLancamentos::formShow() {
 
 void TfNovosLancamentos::LimpaCampos() {
     const Ambiente& a = AMB();
-    edDataEmissao->setText(QDate::currentDate().toString(kData));
+    edDataEmissao->setText(QDate::currentDate().toString(zk::FormatoData));
     cbTiposDocumentos->setCurrentKey(a.*lado_.idTipoDocumento);
     for (TEditZk* e : {edCodigo, edNome, edHistorico, edDocumento}) e->clear();
     edValorTotal->setText(QStringLiteral("R$ 0,00"));
@@ -305,9 +304,12 @@ void TfNovosLancamentos::mostraParcelas() {
     DBGParcelas->setRowCount(int(parcelas.size()));
     for (int r = 0; r < int(parcelas.size()); ++r) {
         const parcelamento::Parcela& p = parcelas[size_t(r)];
-        const QStringList textos{p.vencimento.toString(kData),   p.documento,
-                                 QString::number(p.numero),      campos::textoMoeda(p.valor),
-                                 campos::textoMoeda(p.desconto), campos::textoMoeda(p.acrescimo),
+        const QStringList textos{p.vencimento.toString(zk::FormatoData),
+                                 p.documento,
+                                 QString::number(p.numero),
+                                 campos::textoMoeda(p.valor),
+                                 campos::textoMoeda(p.desconto),
+                                 campos::textoMoeda(p.acrescimo),
                                  campos::textoMoeda(p.liquido())};
         for (int c = 0; c < textos.size(); ++c) {
             auto* item = new QTableWidgetItem(textos[c]);

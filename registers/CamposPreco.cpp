@@ -12,10 +12,6 @@ namespace precos {
 
 namespace {
 
-Currency valor(const TEditZk* e) {
-    return core::ConverteTextoMoeda(e->text());
-}
-
 QString moeda(Currency v) {
     return zk::formataNumero(v.toString(4), zk::EstiloNumero::Moeda, 2)
         .value_or(zk::textoZero(zk::EstiloNumero::Moeda, 2));
@@ -28,19 +24,19 @@ QString porcento(Currency v) {
 }  // namespace
 
 void CamposPreco::CalculaPVenda() const {
-    const Currency c = valor(custo);
+    const Currency c = custo->numeroDigitado();
     if (AMB().AMB_Produtos_Margem_Porcentagem == ModoPreco::Margem) {
-        const auto r = PorMargem(c, valor(margem));
+        const auto r = PorMargem(c, margem->numeroDigitado());
         if (!r) {
             // A margin of 100 has no price to give: the typed price stays, the markup follows it.
-            markup->setText(porcento(PorPreco(c, valor(pvenda)).markup));
+            markup->setText(porcento(PorPreco(c, pvenda->numeroDigitado()).markup));
             return;
         }
         pvenda->setText(moeda(r->pvenda));
         markup->setText(porcento(r->markup));
         return;
     }
-    const Currency k = valor(markup);
+    const Currency k = markup->numeroDigitado();
     if (k.isZero()) {
         pvenda->setText(custo->text());
         margem->setText(QStringLiteral("0,00 %"));
@@ -52,7 +48,7 @@ void CamposPreco::CalculaPVenda() const {
 }
 
 void CamposPreco::CalculaMargem() const {
-    const Resultado r = PorPreco(valor(custo), valor(pvenda));
+    const Resultado r = PorPreco(custo->numeroDigitado(), pvenda->numeroDigitado());
     margem->setText(porcento(r.margem));
     markup->setText(porcento(r.markup));
 }

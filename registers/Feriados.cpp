@@ -15,6 +15,7 @@
 #include "core/cadastro/PainelPeriodo.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
 #include "core/usuarios/CaixaAlta.h"
 #include "core/usuarios/Log.h"
 #include "platform/db/DataSet.h"
@@ -25,14 +26,13 @@
 
 namespace {
 
-const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 constexpr int kMaximoAnos = 50;
 const QString kNaoCadastrado = QStringLiteral(
     "O feriado não pode ser cadastrado, tente novamente, caso o problema persista "
     "entre em contato com o suporte técnico.");
 
 QString textoData(const QDate& d) {
-    return d.toString(kFormatoData);
+    return d.toString(zk::FormatoData);
 }
 
 }  // namespace

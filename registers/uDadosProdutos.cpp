@@ -39,10 +39,6 @@ const QString kMargem100 = QStringLiteral(
 // settings may change it.
 const QString kPermissaoModoPreco = QStringLiteral("05.23");
 
-Currency valor(const TEditZk* e) {
-    return core::ConverteTextoMoeda(e->text());
-}
-
 QString moeda(Currency v, int casas) {
     return zk::formataNumero(v.toString(4), zk::EstiloNumero::Moeda, casas)
         .value_or(zk::textoZero(zk::EstiloNumero::Moeda, casas));
@@ -418,9 +414,9 @@ void TfDadosProdutos::CamposEmReadOnly(bool ReadOnly) {
 }
 
 void TfDadosProdutos::edMargemExit() {
-    const Currency m = valor(edMargem);
+    const Currency m = edMargem->numeroDigitado();
     const Currency cem = Currency::fromUnits(100);
-    if (m == cem && !valor(edPCusto).isZero()) {
+    if (m == cem && !edPCusto->numeroDigitado().isZero()) {
         ExibeMensagem(kMargem100);
         edMargem->setText(QStringLiteral("0,00 %"));
     } else if (m > Currency::fromScaled(999900)) {

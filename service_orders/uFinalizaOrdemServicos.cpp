@@ -11,6 +11,7 @@
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/usuarios/Log.h"
 #include "platform/db/DataSet.h"
@@ -25,7 +26,6 @@ using db::Currency;
 namespace {
 
 const QString kHora = QStringLiteral("hh:mm:ss");
-const QString kData = QStringLiteral("dd/MM/yyyy");
 
 Currency somaDe(db::DataSet& ds) {
     if (!ds.isActive()) return {};
@@ -171,7 +171,7 @@ void TfFinalizaOrdemServicos::edHoraFinalizacaoExit() {
 
 void TfFinalizaOrdemServicos::mostraOrdem() {
     reinicia();
-    edDataFinalizacao->setText(QDate::currentDate().toString(kData));
+    edDataFinalizacao->setText(QDate::currentDate().toString(zk::FormatoData));
     edHoraFinalizacao->setText(QTime::currentTime().toString(kHora));
     edAdiantamento->setText(QStringLiteral("R$ 0,00"));
     Ordem->AtualizaGridProdutos();
@@ -210,7 +210,7 @@ void TfFinalizaOrdemServicos::mostraFinalizada() {
     db::DataSet& o = *DmOrdensServicos().CdsOrdensServicos;
     if (!o.isActive() || o.isEmpty()) return;
     edDataFinalizacao->setText(
-        o.field(QStringLiteral("DATA_FINALIZACAO")).asDate().toString(kData));
+        o.field(QStringLiteral("DATA_FINALIZACAO")).asDate().toString(zk::FormatoData));
     edHoraFinalizacao->setText(
         o.field(QStringLiteral("HORA_FINALIZACAO")).asTime().toString(kHora));
     CalculaValorTotal();

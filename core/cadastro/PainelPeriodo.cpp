@@ -15,14 +15,13 @@
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/CheckBoxZk.h"
 #include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
 #include "core/controls/RadioButtonZk.h"
 #include "core/usuarios/CaixaAlta.h"
 
 namespace cadastro {
 
 namespace {
-
-const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 
 TBitBtnZk* botao(QWidget* dono, const QString& nome, const QString& texto) {
     auto* b = new TBitBtnZk(texto, dono);
@@ -230,8 +229,8 @@ void PainelPeriodo::prepara(bool lembrete) {
     const QDate hoje = QDate::currentDate();
     const bool ano = p_.inicio == Periodo::Inicio::Ano;
     const QString inicio =
-        (ano ? QDate(hoje.year(), 1, 1) : hoje.addDays(-p_.diasAtras)).toString(kFormatoData);
-    const QString fim = (ano ? QDate(hoje.year(), 12, 31) : hoje).toString(kFormatoData);
+        (ano ? QDate(hoje.year(), 1, 1) : hoje.addDays(-p_.diasAtras)).toString(zk::FormatoData);
+    const QString fim = (ano ? QDate(hoje.year(), 12, 31) : hoje).toString(zk::FormatoData);
     for (const Linha& l : linhas) {
         l.inicial->setText(inicio);
         l.final->setText(fim);

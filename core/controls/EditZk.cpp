@@ -15,7 +15,11 @@ const QString MensagemDataInvalida =
 }  // namespace
 
 QDate TEditZk::dataDigitada() const {
-    return QDate::fromString(text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    return QDate::fromString(text().trimmed(), zk::FormatoData);
+}
+
+db::Currency TEditZk::numeroDigitado() const {
+    return core::ConverteTextoMoeda(text());
 }
 
 TEditZk::TEditZk(QWidget* parent)
@@ -59,7 +63,7 @@ void TEditZk::DoExit() {
     }
     if (data_ && (dataRequerida_ || !text().isEmpty()) && !zk::dataValida(text())) {
         ExibeMensagem(MensagemDataInvalida);
-        setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        setText(QDate::currentDate().toString(zk::FormatoData));
         devolveFoco = true;
     }
     Q_EMIT exited();

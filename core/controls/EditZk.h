@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "core/controls/FocoZk.h"
+#include "platform/db/Currency.h"
 
 // The program's one-line edit: fixed look, focus colour, and typed number, currency, percentage
 // and date input, filtered while typing and formatted on leaving. Alignment is QLineEdit's own.
@@ -39,6 +40,8 @@ public:
     void setDataRequerida(bool v) { dataRequerida_ = v; }
     // The date the field holds (dd/mm/yyyy); invalid when it holds none.
     QDate dataDigitada() const;
+    // The number the field holds, formatted or not ("R$ 1.234,50", "12,50%"); zero when none.
+    db::Currency numeroDigitado() const;
     bool AceitaNumeroNegativo() const { return aceitaNegativo_; }
     void setAceitaNumeroNegativo(bool v) { aceitaNegativo_ = v; }
     // A code: a whole number shown without thousands separators ("1004", never "1.004").

@@ -25,6 +25,9 @@ QString semFormato(const QString& texto);
 // What a number field shows when its text does not convert.
 QString textoZero(EstiloNumero estilo, int casas);
 
+// How every date field and date text is written.
+inline constexpr QStringView FormatoData = u"dd/MM/yyyy";
+
 // True for an existing date written exactly dd/mm/yyyy.
 bool dataValida(const QString& texto);
 

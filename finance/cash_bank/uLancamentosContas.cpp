@@ -11,6 +11,7 @@
 #include "core/cadastro/PainelPeriodo.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
 #include "finance/cash_bank/ContasBancarias.h"
 #include "finance/cash_bank/DataModuleLancamentosContas.h"
 #include "finance/cash_bank/uLancamentosManuais.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 const QString kSemConta = QStringLiteral(
     "Nenhuma conta foi seleciona, antes de %1 é necessário selecionar a conta bancária.");
 
@@ -115,7 +115,7 @@ const cadastro::Definicao& DefinicaoLancamentosContas() {
                 return QStringLiteral("Exclusão de lançamento da conta bancária:") +
                        extrato(f).contas->conta().apelido + QStringLiteral(", operação:") +
                        r.value(QStringLiteral("DC")).toString() + QStringLiteral(", data:") +
-                       r.value(QStringLiteral("DATA")).toDate().toString(kFormatoData) +
+                       r.value(QStringLiteral("DATA")).toDate().toString(zk::FormatoData) +
                        QStringLiteral(", valor:") +
                        report::currencyText(r.value(QStringLiteral("VALOR")).toCurrency()) +
                        QStringLiteral(", histórico:") +
@@ -268,7 +268,7 @@ void TfLancamentosContas::montaExtrato() {
     const db::Currency debitos =
         -TDmLancamentosContas::TotalConta(conta, de, ate, QStringLiteral("D"));
     const QString periodo =
-        de.toString(kFormatoData) + QStringLiteral(" a ") + ate.toString(kFormatoData);
+        de.toString(zk::FormatoData) + QStringLiteral(" a ") + ate.toString(zk::FormatoData);
     lbCreditos->setText(QStringLiteral("Valor Total de Créditos de:") + periodo +
                         QStringLiteral(": ") + report::currencyText(creditos));
     lbDebitos2->setText(QStringLiteral("Valor Total de Débitos de:") + periodo + QLatin1Char(':'));

@@ -12,6 +12,7 @@
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
 #include "core/usuarios/CaixaAlta.h"
 #include "finance/cash_bank/DataModuleCaixa.h"
 #include "finance/cash_bank/DataModuleLancamentosContas.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 const QString kZero = QStringLiteral("R$ 0,00");
 
 TEditZk* edit(QWidget* dono, const char* nome, int tamanho) {
@@ -88,7 +88,7 @@ void TfLancamentoManual::formShow() {
 }
 
 void TfLancamentoManual::limpa() {
-    edData->setText(QDate::currentDate().toString(kFormatoData));
+    edData->setText(QDate::currentDate().toString(zk::FormatoData));
     cbDC->setCurrentIndex(0);
     edDocumento->clear();
     edTexto->clear();

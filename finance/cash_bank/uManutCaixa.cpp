@@ -8,6 +8,7 @@
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/CheckBoxZk.h"
 #include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
 #include "finance/cash_bank/DataModuleCaixa.h"
 #include "finance/cash_bank/uLancamentosManuais.h"
 #include "finance/cash_bank/uTransferencias.h"
@@ -15,8 +16,6 @@
 #include "platform/ui/DbGrid.h"
 
 namespace {
-
-const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 
 QLabel* total(QWidget* dono, const char* nome) {
     auto* l = new QLabel(dono);
@@ -60,7 +59,7 @@ const cadastro::Definicao& DefinicaoCaixa() {
                                       const cadastro::Registro& r) -> QString {
             return QStringLiteral("Lançamento de caixa excluído, operacao:") +
                    r.value(QStringLiteral("DC")).toString() + QStringLiteral(", data:") +
-                   r.value(QStringLiteral("DATA")).toDate().toString(kFormatoData) +
+                   r.value(QStringLiteral("DATA")).toDate().toString(zk::FormatoData) +
                    QStringLiteral(", valor:") +
                    report::currencyText(r.value(QStringLiteral("VALOR")).toCurrency()) +
                    QStringLiteral(", Descrição:") + r.value(QStringLiteral("DESCRICAO")).toString();

@@ -9,6 +9,7 @@
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
 #include "core/usuarios/Log.h"
 #include "finance/cash_bank/DataModuleCaixa.h"
 #include "finance/cash_bank/DataModuleLancamentosContas.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 const QString kZero = QStringLiteral("R$ 0,00");
 const QString kSucesso = QStringLiteral("Transferência efetuada com sucesso.");
 const QString kFalhaCaixa = QStringLiteral(
@@ -90,7 +90,7 @@ void TfTransferencia::formShow() {
 }
 
 void TfTransferencia::limpa() {
-    edData->setText(QDate::currentDate().toString(kFormatoData));
+    edData->setText(QDate::currentDate().toString(zk::FormatoData));
     edValor->setText(kZero);
 }
 

@@ -10,6 +10,7 @@
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/controls/MemoZk.h"
 #include "core/usuarios/CaixaAlta.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-const QString kData = QStringLiteral("dd/MM/yyyy");
 const QString kZero = QStringLiteral("R$ 0,00");
 
 TEditZk* edit(QWidget* dono, const char* nome, int tamanho) {
@@ -119,7 +119,7 @@ cheque::Operacao TfDadosCheque::operacao() const {
 }
 
 void TfDadosCheque::formShow() {
-    const QString hoje = QDate::currentDate().toString(kData);
+    const QString hoje = QDate::currentDate().toString(zk::FormatoData);
     for (TEditZk* e : {edCodigo, edNumero, edDocumento, edDataBaixa}) e->clear();
     edObservacoes->clear();
     edData->setText(hoje);
@@ -147,7 +147,7 @@ void TfDadosCheque::formShow() {
     };
     const auto dataCampo = [&](const char* campo) {
         const db::Value v = valor(campo);
-        return v.isNull() ? QString() : v.toDate().toString(kData);
+        return v.isNull() ? QString() : v.toDate().toString(zk::FormatoData);
     };
     edCodigo->setText(valor("CODIGO").toString());
     edData->setText(dataCampo("DATA"));
@@ -166,7 +166,7 @@ void TfDadosCheque::formShow() {
         edCodigo->setFocus();
     } else if (Operacao == QLatin1String("Baixar")) {
         setWindowTitle(texto("Baixa de Cheque %2"));
-        edDataBaixa->setText(QDate::currentDate().toString(kData));
+        edDataBaixa->setText(QDate::currentDate().toString(zk::FormatoData));
         aposMostrar();
         edDataBaixa->setFocus();
     } else {

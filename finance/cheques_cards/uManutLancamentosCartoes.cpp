@@ -14,6 +14,7 @@
 #include "core/controls/CheckBoxZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
 #include "finance/Listas.h"
 #include "finance/cheques_cards/DataModuleLancamentosCartoes.h"
 #include "platform/db/DataSet.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 const QString kNenhumAReceber =
     QStringLiteral("Nenhum lançamento a receber de acordo com o filtro atual.");
 
@@ -63,7 +63,7 @@ TfTelaDataRecebimentoLancamentoCartoes::TfTelaDataRecebimentoLancamentoCartoes(Q
 }
 
 void TfTelaDataRecebimentoLancamentoCartoes::formShow() {
-    edDataRecebimento->setText(QDate::currentDate().toString(kFormatoData));
+    edDataRecebimento->setText(QDate::currentDate().toString(zk::FormatoData));
     edDataRecebimento->setFocus();
 }
 

@@ -16,6 +16,7 @@
 #include "core/controls/CheckBoxZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
 #include "finance/Listas.h"
 #include "finance/cash_bank/uSelecionaContaBancaria.h"
 #include "finance/commissions/DataModuleComissoes.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 const QString kSemForma = QStringLiteral(
     "A forma de pagamento não foi selecionada, selecione a forma de pagamento e tente novamente.");
 const QString kSemConta = QStringLiteral(
@@ -95,7 +95,7 @@ TfTelaFormaPagamentoComissao::TfTelaFormaPagamentoComissao(QWidget* parent) : ui
 
 void TfTelaFormaPagamentoComissao::formShow() {
     FormaPagamento.clear();
-    edDataPagamento->setText(QDate::currentDate().toString(kFormatoData));
+    edDataPagamento->setText(QDate::currentDate().toString(zk::FormatoData));
     edDataPagamento->setFocus();
 }
 

@@ -17,6 +17,7 @@
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
 #include "core/controls/MemoZk.h"
 #include "core/usuarios/CaixaAlta.h"
 #include "core/usuarios/Log.h"
@@ -32,8 +33,6 @@
 #include "registers/Vendedores.h"
 
 namespace {
-
-const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 
 TEditZk* campo(QWidget* pai, const char* nome, int tamanho) {
     auto* e = new TEditZk(pai);
@@ -135,7 +134,7 @@ TfDadosPagamentosVendedores::TfDadosPagamentosVendedores(QWidget* parent)
 }
 
 void TfDadosPagamentosVendedores::limpaCampos() {
-    edData->setText(QDate::currentDate().toString(kFormatoData));
+    edData->setText(QDate::currentDate().toString(zk::FormatoData));
     for (TEditZk* e : {edCodVen, edNomeVen, edHistorico}) e->clear();
     edValor->setText(QStringLiteral("R$ 0,00"));
     edObservacoes->clear();
@@ -166,7 +165,7 @@ void TfDadosPagamentosVendedores::consulta() {
     const auto texto = [&l](const char* f) {
         return l.field(QString::fromLatin1(f)).asString().trimmed();
     };
-    edData->setText(l.field(QStringLiteral("DATA")).value().toDate().toString(kFormatoData));
+    edData->setText(l.field(QStringLiteral("DATA")).value().toDate().toString(zk::FormatoData));
     edCodVen->setText(texto("CODIGO_VENDEDOR"));
     edNomeVen->setText(texto("NOME_VENDEDOR"));
     edHistorico->setText(texto("HISTORICO"));

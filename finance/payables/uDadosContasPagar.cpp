@@ -14,6 +14,7 @@
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/controls/MemoZk.h"
 #include "core/usuarios/CaixaAlta.h"
@@ -33,7 +34,6 @@ using db::Currency;
 
 namespace {
 
-const QString kData = QStringLiteral("dd/MM/yyyy");
 const QString kContexto = QStringLiteral("DadosContasPagar");
 
 db::DataSet& lista() {
@@ -211,7 +211,7 @@ void TfDadosContasPagar::LimpaCampos() {
          {edLancamento, edDataUltimoPagamento, edDocumento, edCodFor, edRazao, edHistorico})
         e->clear();
     edObservacoes->clear();
-    const QString hoje = QDate::currentDate().toString(kData);
+    const QString hoje = QDate::currentDate().toString(zk::FormatoData);
     edDataEmissao->setText(hoje);
     edDataVencimento->setText(hoje);
     edParcela->setText(QStringLiteral("001/001"));
@@ -258,7 +258,7 @@ void TfDadosContasPagar::formShow() {
         edLancamento->setFocus();
     } else if (Operacao == u"Quitar") {
         setWindowTitle(QStringLiteral("Quitando um Lançamento de Contas a Pagar"));
-        edDataUltimoPagamento->setText(QDate::currentDate().toString(kData));
+        edDataUltimoPagamento->setText(QDate::currentDate().toString(zk::FormatoData));
         edValorPago->setReadOnly(true);
         mostraFormaPagamento(true);
         edDataUltimoPagamento->setFocus();
@@ -273,7 +273,7 @@ void TfDadosContasPagar::preencheDaLista() {
     db::DataSet& l = lista();
     const auto texto = [&](const char* f) { return l.field(QLatin1String(f)).asString(); };
     const auto dataTexto = [&](const char* f) {
-        return l.field(QLatin1String(f)).value().toDate().toString(kData);
+        return l.field(QLatin1String(f)).value().toDate().toString(zk::FormatoData);
     };
     const auto dinheiro = [&](const char* f) {
         return report::currencyText(l.field(QLatin1String(f)).asCurrency());
@@ -308,17 +308,17 @@ void TfDadosContasPagar::preencheDaLista() {
 
 void TfDadosContasPagar::recalcula() {
     edValorAPagar->setText(
-        report::currencyText(campos::leMoeda(edValor) + campos::leMoeda(edAcrescimo) -
-                             campos::leMoeda(edDesconto) - campos::leMoeda(edValorPago)));
+        report::currencyText(edValor->numeroDigitado() + edAcrescimo->numeroDigitado() -
+                             edDesconto->numeroDigitado() - edValorPago->numeroDigitado()));
 }
 
 void TfDadosContasPagar::edValorPagoExit() {
     if (Operacao != u"Novo") return;
     recalcula();
-    if (campos::leMoeda(edValorAPagar) < Currency()) {
+    if (edValorAPagar->numeroDigitado() < Currency()) {
         ExibeMensagem(QStringLiteral("O valor pago deve ser menor ou igual ao valor a pagar."));
         edValorPago->setText(QStringLiteral("R$ 0,00"));
-    } else if (campos::leMoeda(edValorPago) < Currency()) {
+    } else if (edValorPago->numeroDigitado() < Currency()) {
         ExibeMensagem(QStringLiteral("O valor pago não pode ser menor que 0."));
         edValorPago->setText(QStringLiteral("R$ 0,00"));
     }
@@ -327,10 +327,10 @@ void TfDadosContasPagar::edValorPagoExit() {
 
 void TfDadosContasPagar::edValorAPagarExit() {
     if (edValorAPagar->isReadOnly()) return;
-    const Currency devido = (campos::leMoeda(edValor) + campos::leMoeda(edAcrescimo) -
-                             campos::leMoeda(edDesconto) - campos::leMoeda(edValorPago))
+    const Currency devido = (edValor->numeroDigitado() + edAcrescimo->numeroDigitado() -
+                             edDesconto->numeroDigitado() - edValorPago->numeroDigitado())
                                 .cents();
-    const Currency digitado = campos::leMoeda(edValorAPagar).cents();
+    const Currency digitado = edValorAPagar->numeroDigitado().cents();
     if (digitado > devido) {
         ExibeMensagem(QStringLiteral(
             "O valor que está pagando não pode ser maior que o valor que está devendo."));
@@ -391,7 +391,7 @@ void TfDadosContasPagar::btnGravarClick() {
         ExibeMensagem(texto);
         if (foco) foco->setFocus();
     };
-    const Currency aPagar = campos::leMoeda(edValorAPagar);
+    const Currency aPagar = edValorAPagar->numeroDigitado();
     if (op == pagar::Operacao::Alterar && aPagar.cents() < Currency())
         return recusa(QStringLiteral("O valor a pagar deve ser maior que zero, altere o valor da "
                                      "parcela ou o valor do desconto para que o valor a pagar não "
@@ -413,7 +413,7 @@ void TfDadosContasPagar::btnGravarClick() {
         return recusa(QStringLiteral("O campo da data de vencimento precisa ser preenchido, "
                                      "preencha o campo e tente novamente."),
                       edDataVencimento);
-    if (campos::leMoeda(edValor).isZero())
+    if (edValor->numeroDigitado().isZero())
         return recusa(QStringLiteral("O valor da conta a pagar deve ser maior que 0, preencha o "
                                      "valor e tente novamente."),
                       edValor);
@@ -423,7 +423,7 @@ void TfDadosContasPagar::btnGravarClick() {
                                      "preencha a data do último pagamento e tente novamente."),
                       edDataUltimoPagamento);
     const Currency pagoAgora = op == pagar::Operacao::Quitar ? aPagar
-                               : op == pagar::Operacao::Novo ? campos::leMoeda(edValorPago)
+                               : op == pagar::Operacao::Novo ? edValorPago->numeroDigitado()
                                                              : Currency();
     if (op == pagar::Operacao::Novo && pagoAgora > Currency() && !dataPagamento.isValid())
         return recusa(QStringLiteral("Como a conta já possui um valor pago é necessário o "
@@ -492,9 +492,9 @@ void TfDadosContasPagar::btnGravarClick() {
                               .codigoFornecedor = edCodFor->text().trimmed().toLongLong(),
                               .numeroParcela = parcela.value(0).toInt(),
                               .numeroParcelas = parcela.value(1).toInt(),
-                              .valor = campos::leMoeda(edValor),
-                              .desconto = campos::leMoeda(edDesconto),
-                              .acrescimo = campos::leMoeda(edAcrescimo),
+                              .valor = edValor->numeroDigitado(),
+                              .desconto = edDesconto->numeroDigitado(),
+                              .acrescimo = edAcrescimo->numeroDigitado(),
                               .pagoAgora = pagoAgora};
     try {
         db::Transaction t;

@@ -16,6 +16,7 @@
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/usuarios/CaixaAlta.h"
 #include "finance/Campos.h"
@@ -34,7 +35,6 @@ using db::Currency;
 
 namespace {
 
-const QString kData = QStringLiteral("dd/MM/yyyy");
 const QString kContexto = QStringLiteral("QuitaVariasContasPagar");
 const QString kAcima = QStringLiteral(
     "O valor que será pago deve ser menor ou igual ao Valor Total + Acrescimos  - Descontos.");
@@ -154,11 +154,11 @@ TfQuitaVariasContasPagar::TfQuitaVariasContasPagar(QWidget* parent)
             CalculaValorTotalComDescontosAcrescimos();
             if (ParcelaSelecionada)
                 CalculaValorAPagar();
-            else if (campos::leMoeda(edValorAPagar) > Currency())
+            else if (edValorAPagar->numeroDigitado() > Currency())
                 SelecionaParcelasPeloValor();
         });
     connect(edValorAPagar, &TEditZk::entered, this,
-            [this] { valorAntes_ = campos::leMoeda(edValorAPagar); });
+            [this] { valorAntes_ = edValorAPagar->numeroDigitado(); });
     connect(edValorAPagar, &TEditZk::exited, this, [this] { edValorAPagarExit(); });
     connect(DBGParcelas, &QTableWidget::itemSelectionChanged, this, [this] {
         if (selecionando_) return;
@@ -174,7 +174,7 @@ void TfQuitaVariasContasPagar::LimpaCampos() {
     for (TEditZk* e : {edValorTotal, edDescontos, edAcrescimos, edValorTotalComDescontosAcrescimos,
                        edValorAPagar})
         e->setText(QStringLiteral("R$ 0,00"));
-    edDataPagamento->setText(QDate::currentDate().toString(kData));
+    edDataPagamento->setText(QDate::currentDate().toString(zk::FormatoData));
     cbFormaPagamento->setCurrentIndex(
         int(pagar::DaConfiguracao(AMB().AMB_ContasPagar_FormaPagamento)));
     codigoAntes_.clear();
@@ -245,7 +245,7 @@ void TfQuitaVariasContasPagar::Filtrar() {
             if (q.def(campo).currency)
                 texto = report::currencyText(v.isNull() ? Currency() : v.toCurrency());
             else if (campo.startsWith(u"DATA_"))
-                texto = v.toDate().toString(kData);
+                texto = v.toDate().toString(zk::FormatoData);
             auto* item = new QTableWidgetItem(texto);
             if (q.def(campo).currency) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             DBGParcelas->setItem(r, c, item);
@@ -259,14 +259,14 @@ void TfQuitaVariasContasPagar::Filtrar() {
 }
 
 void TfQuitaVariasContasPagar::CalculaValorTotalComDescontosAcrescimos() {
-    const Currency total = campos::leMoeda(edValorTotal),
-                   acrescimos = campos::leMoeda(edAcrescimos);
-    if (campos::leMoeda(edDescontos).cents() > (total + acrescimos).cents()) {
+    const Currency total = edValorTotal->numeroDigitado(),
+                   acrescimos = edAcrescimos->numeroDigitado();
+    if (edDescontos->numeroDigitado().cents() > (total + acrescimos).cents()) {
         ExibeMensagem(
             QStringLiteral("O valor do desconto deve ser menor ou igual ao valor totala pagar"));
         edDescontos->setText(QStringLiteral("R$ 0,00"));
     }
-    const Currency comDescontos = total + acrescimos - campos::leMoeda(edDescontos);
+    const Currency comDescontos = total + acrescimos - edDescontos->numeroDigitado();
     edValorTotalComDescontosAcrescimos->setText(report::currencyText(comDescontos));
     btnPagar->setEnabled(!linhas_.empty() && comDescontos > Currency());
 }
@@ -276,17 +276,17 @@ void TfQuitaVariasContasPagar::CalculaValorAPagar() {
     const QSet<qint64> s = selecionadas();
     for (const Linha& l : linhas_)
         if (s.contains(l.id)) soma += l.devido;
-    edValorAPagar->setText(
-        report::currencyText(soma + campos::leMoeda(edAcrescimos) - campos::leMoeda(edDescontos)));
+    edValorAPagar->setText(report::currencyText(soma + edAcrescimos->numeroDigitado() -
+                                                edDescontos->numeroDigitado()));
 }
 
 void TfQuitaVariasContasPagar::SelecionaParcelasPeloValor() {
     std::vector<Currency> devidos;
     for (const Linha& l : linhas_) devidos.push_back(l.devido);
     QSet<qint64> ids;
-    for (int i :
-         quitacao::PorValor(devidos, campos::leMoeda(edValorAPagar) + campos::leMoeda(edDescontos) -
-                                         campos::leMoeda(edAcrescimos)))
+    for (int i : quitacao::PorValor(devidos, edValorAPagar->numeroDigitado() +
+                                                 edDescontos->numeroDigitado() -
+                                                 edAcrescimos->numeroDigitado()))
         ids.insert(linhas_[size_t(i)].id);
     selecionaParcelas(ids);
 }
@@ -314,12 +314,12 @@ void TfQuitaVariasContasPagar::edCodForExit() {
 }
 
 void TfQuitaVariasContasPagar::edValorAPagarExit() {
-    const Currency maximo = campos::leMoeda(edValorTotal) + campos::leMoeda(edAcrescimos) -
-                            campos::leMoeda(edDescontos);
-    if (campos::leMoeda(edValorAPagar).cents() > maximo.cents()) {
+    const Currency maximo = edValorTotal->numeroDigitado() + edAcrescimos->numeroDigitado() -
+                            edDescontos->numeroDigitado();
+    if (edValorAPagar->numeroDigitado().cents() > maximo.cents()) {
         ExibeMensagem(kAcima);
         edValorAPagar->setText(report::currencyText(maximo));
-    } else if (campos::leMoeda(edValorAPagar) == valorAntes_) {
+    } else if (edValorAPagar->numeroDigitado() == valorAntes_) {
         return;
     }
     ParcelaSelecionada = false;
@@ -327,7 +327,7 @@ void TfQuitaVariasContasPagar::edValorAPagarExit() {
 }
 
 void TfQuitaVariasContasPagar::btnPagarClick() {
-    if (edValorAPagar->text().trimmed() == u"R$ 0,00" || campos::leMoeda(edValorAPagar).isZero()) {
+    if (edValorAPagar->text().trimmed() == u"R$ 0,00" || edValorAPagar->numeroDigitado().isZero()) {
         ExibeMensagem(QStringLiteral("O valor que está sendo pago deve ser maior que R$ 0,00"));
         edValorAPagar->setFocus();
         return;
@@ -338,16 +338,16 @@ void TfQuitaVariasContasPagar::btnPagarClick() {
         edDataPagamento->setFocus();
         return;
     }
-    if (ParcelaSelecionada && campos::leMoeda(edValorAPagar) < Currency()) {
+    if (ParcelaSelecionada && edValorAPagar->numeroDigitado() < Currency()) {
         ExibeMensagem(QStringLiteral("O desconto não pode ser maior que o valor que será pago."));
         edDescontos->setFocus();
         return;
     }
     // What another workstation paid meanwhile leaves the list; the choice stays by key.
     Filtrar();
-    const Currency pago = campos::leMoeda(edValorAPagar);
-    if (pago.cents() > (campos::leMoeda(edValorTotal) + campos::leMoeda(edAcrescimos) -
-                        campos::leMoeda(edDescontos))
+    const Currency pago = edValorAPagar->numeroDigitado();
+    if (pago.cents() > (edValorTotal->numeroDigitado() + edAcrescimos->numeroDigitado() -
+                        edDescontos->numeroDigitado())
                            .cents()) {
         ExibeMensagem(kAcima);
         edValorAPagar->setFocus();
@@ -380,8 +380,8 @@ void TfQuitaVariasContasPagar::btnPagarClick() {
         }
     }
     pagar::Varias v{.pago = pago,
-                    .desconto = campos::leMoeda(edDescontos),
-                    .acrescimo = campos::leMoeda(edAcrescimos),
+                    .desconto = edDescontos->numeroDigitado(),
+                    .acrescimo = edAcrescimos->numeroDigitado(),
                     .data = data,
                     .pagamento = p};
     const QSet<qint64> s = selecionadas();

@@ -7,6 +7,7 @@
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
 #include "core/controls/MemoZk.h"
 #include "core/usuarios/CaixaAlta.h"
 #include "finance/cash_bank/ContasBancarias.h"
@@ -14,8 +15,6 @@
 #include "platform/ui/LookupCombo.h"
 
 namespace {
-
-const QString kData = QStringLiteral("dd/MM/yyyy");
 
 TEditZk* campo(QWidget* pai, const char* nome, int tamanho, bool somenteLeitura = false) {
     auto* e = new TEditZk(pai);
@@ -81,13 +80,13 @@ void TfQuitarChequeEmitido::formShow() {
     if (contas->combo->count() > 0) contas->combo->setCurrentIndex(0);
     contas->detalha();
     Cheque.reset();
-    edData->setText(Data.toString(kData));
+    edData->setText(Data.toString(zk::FormatoData));
     edCodFor->setText(CodigoFornecedor);
     edRazao->setText(RazaoFornecedor);
     edDocumento->setText(Documento);
     edNumero->clear();
     edObservacoes->clear();
-    edBomPara->setText(QDate::currentDate().toString(kData));
+    edBomPara->setText(QDate::currentDate().toString(zk::FormatoData));
     edValor->setText(report::currencyText(Valor));
     edNumero->setFocus();
 }

@@ -181,7 +181,8 @@ TfDadosContasReceber::TfDadosContasReceber(QWidget* parent)
             mostraForma(!edDataUltimoRecebimento->text().trimmed().isEmpty());
     });
     connect(edValorRecebido, &TEditZk::exited, this, [this] {
-        if (leMoeda(edValorRecebido).cents() <= leMoeda(edValorAReceber).cents()) return;
+        if (edValorRecebido->numeroDigitado().cents() <= edValorAReceber->numeroDigitado().cents())
+            return;
         ExibeMensagem(
             QStringLiteral("O valor que está recebendo do cliente não pode ser maior que "
                            "o valor que ele está devendo."));
@@ -439,14 +440,14 @@ rec::Lancamento TfDadosContasReceber::digitado() const {
                       .numeroParcela = parcela.value(0).toInt(),
                       .numeroParcelas = parcela.value(1).toInt(),
                       .comissao = leTaxa(edComissao),
-                      .valor = leMoeda(edValor),
-                      .desconto = leMoeda(edDesconto),
-                      .acrescimo = leMoeda(edAcrescimo),
+                      .valor = edValor->numeroDigitado(),
+                      .desconto = edDesconto->numeroDigitado(),
+                      .acrescimo = edAcrescimo->numeroDigitado(),
                       .multa = leTaxa(edMulta),
                       .juros = leTaxa(edJuros),
                       .valorRecebido = operacao() == rec::Operacao::Alterar
                                            ? Currency()
-                                           : leMoeda(edValorRecebido)};
+                                           : edValorRecebido->numeroDigitado()};
     if (!edCodVen->text().trimmed().isEmpty())
         l.codigoVendedor = edCodVen->text().trimmed().toLongLong();
     return l;
@@ -529,7 +530,7 @@ bool TfDadosContasReceber::confereAntes() {
         if (foco) foco->setFocus();
         return false;
     };
-    if (op == rec::Operacao::Alterar && leMoeda(edValorAReceber).cents() < Currency())
+    if (op == rec::Operacao::Alterar && edValorAReceber->numeroDigitado().cents() < Currency())
         return recusa(
             "O valor a receber deve ser maior que zero, altere o valor da parcela ou o "
             "valor do desconto para que o valor a receber não fique negativo.",
@@ -554,7 +555,7 @@ bool TfDadosContasReceber::confereAntes() {
             "O campo da data de vencimento precisa ser preenchido, preencha o campo e "
             "tente novamente.",
             edDataVencimento);
-    if (leMoeda(edValor).isZero())
+    if (edValor->numeroDigitado().isZero())
         return recusa(
             "O valor da conta a receber deve ser maior que 0, preencha o valor e tente "
             "novamente.",
@@ -568,12 +569,12 @@ bool TfDadosContasReceber::confereAntes() {
             "último recebimento e tente novamente.",
             edDataUltimoRecebimento);
     if (op != rec::Operacao::Alterar &&
-        leMoeda(edValorRecebido).cents() > leMoeda(edValorAReceber).cents())
+        edValorRecebido->numeroDigitado().cents() > edValorAReceber->numeroDigitado().cents())
         return recusa(
             "O valor que está sendo recebido que deve ser menor ou igual ao valor total "
             "que cliente está devendo.",
             nullptr);
-    if (op == rec::Operacao::Novo && leMoeda(edValorRecebido) > Currency() &&
+    if (op == rec::Operacao::Novo && edValorRecebido->numeroDigitado() > Currency() &&
         !edDataUltimoRecebimento->dataDigitada().isValid())
         return recusa(
             "Como a conta já possui um valor recebido é necessário o preenchimento da "

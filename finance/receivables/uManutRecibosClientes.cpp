@@ -19,6 +19,7 @@
 #include "core/cadastro/PainelPeriodo.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
 #include "core/controls/MemoZk.h"
 #include "core/uHintPadrao.h"
 #include "core/usuarios/CaixaAlta.h"
@@ -33,7 +34,6 @@
 
 namespace {
 
-const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 const QString kContexto = QStringLiteral("DadosRecibosClientes");
 
 db::DataSet& lista() {
@@ -265,7 +265,7 @@ bool TfDadosRecibosClientes::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void TfDadosRecibosClientes::limpa() {
-    edData->setText(QDate::currentDate().toString(kFormatoData));
+    edData->setText(QDate::currentDate().toString(zk::FormatoData));
     for (TEditZk* e : {edCodCli, edNomeCli}) e->clear();
     edDescricao->clear();
     edValor->setText(QStringLiteral("R$ 0,00"));
@@ -289,7 +289,7 @@ void TfDadosRecibosClientes::formShow() {
         return l.valueAt(l.recNo() - 1, l.indexOf(QLatin1String(nome)));
     };
     edCodigo->setText(campo("CODIGO").toString());
-    edData->setText(campo("DATA").toDate().toString(kFormatoData));
+    edData->setText(campo("DATA").toDate().toString(zk::FormatoData));
     edCodCli->setText(campo("CODIGO_CLIENTE").toString());
     edNomeCli->setText(campo("NOME_CLIENTE").toString());
     edDescricao->setPlainText(campo("DESCRICAO").toString());

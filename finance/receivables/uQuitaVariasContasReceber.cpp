@@ -161,11 +161,11 @@ TfQuitaVariasContasReceber::TfQuitaVariasContasReceber(QWidget* parent)
             CalculaTotal();
             if (parcelaSelecionada_)
                 DBGParcelasCellClick();
-            else if (leMoeda(edValorAReceber) > Currency())
+            else if (edValorAReceber->numeroDigitado() > Currency())
                 selecionaPorValor();
         });
     connect(edValorAReceber, &TEditZk::entered, this,
-            [this] { valorAux_ = leMoeda(edValorAReceber); });
+            [this] { valorAux_ = edValorAReceber->numeroDigitado(); });
     connect(edValorAReceber, &TEditZk::exited, this, [this] { selecionaPorValor(); });
     connect(DBGParcelas, &QAbstractItemView::clicked, this,
             &TfQuitaVariasContasReceber::DBGParcelasCellClick);
@@ -256,12 +256,13 @@ void TfQuitaVariasContasReceber::edCodCliExit() {
 }
 
 Currency TfQuitaVariasContasReceber::totalCom() const {
-    return leMoeda(edValorTotal) + leMoeda(edAcrescimos) - leMoeda(edDescontos);
+    return edValorTotal->numeroDigitado() + edAcrescimos->numeroDigitado() -
+           edDescontos->numeroDigitado();
 }
 
 void TfQuitaVariasContasReceber::CalculaTotal() {
-    if (leMoeda(edDescontos).cents() >
-        leMoeda(edValorTotal).cents() + leMoeda(edAcrescimos).cents()) {
+    if (edDescontos->numeroDigitado().cents() >
+        edValorTotal->numeroDigitado().cents() + edAcrescimos->numeroDigitado().cents()) {
         ExibeMensagem(
             QStringLiteral("O valor do desconto deve ser menor ou igual ao valor totala receber"));
         edDescontos->setText(textoMoeda({}));
@@ -301,12 +302,13 @@ void TfQuitaVariasContasReceber::DBGParcelasCellClick() {
     const int coluna = ds.indexOf(QStringLiteral("ID_CONTA_RECEBER"));
     for (int r = 0; r < ds.recordCount(); ++r)
         if (chaves.contains(qint64(ds.valueAt(r, coluna).toInt()))) soma += devidoNaLinha(r);
-    edValorAReceber->setText(textoMoeda(soma + leMoeda(edAcrescimos) - leMoeda(edDescontos)));
+    edValorAReceber->setText(
+        textoMoeda(soma + edAcrescimos->numeroDigitado() - edDescontos->numeroDigitado()));
     parcelaSelecionada_ = true;
 }
 
 void TfQuitaVariasContasReceber::selecionaPorValor() {
-    const Currency valor = leMoeda(edValorAReceber);
+    const Currency valor = edValorAReceber->numeroDigitado();
     if (valor.cents() > totalCom().cents()) {
         ExibeMensagem(kAcimaDoTotal);
         edValorAReceber->setText(textoMoeda(totalCom()));
@@ -318,14 +320,15 @@ void TfQuitaVariasContasReceber::selecionaPorValor() {
     for (int r = 0; r < lista().recordCount(); ++r) devidos.push_back(devidoNaLinha(r));
     QList<qint64> chaves;
     const int coluna = lista().indexOf(QStringLiteral("ID_CONTA_RECEBER"));
-    for (int r : quitacao::PorValor(devidos, valor + leMoeda(edDescontos) - leMoeda(edAcrescimos)))
+    for (int r : quitacao::PorValor(
+             devidos, valor + edDescontos->numeroDigitado() - edAcrescimos->numeroDigitado()))
         chaves << lista().valueAt(r, coluna).toInt();
     seleciona(chaves);
     parcelaSelecionada_ = false;
 }
 
 void TfQuitaVariasContasReceber::btnReceberClick() {
-    if (leMoeda(edValorAReceber).isZero()) {
+    if (edValorAReceber->numeroDigitado().isZero()) {
         ExibeMensagem(QStringLiteral("O valor que está sendo recebido deve ser maior que R$ 0,00"));
         edValorAReceber->setFocus();
         return;
@@ -335,7 +338,7 @@ void TfQuitaVariasContasReceber::btnReceberClick() {
         edDataRecebimento->setFocus();
         return;
     }
-    if (parcelaSelecionada_ && leMoeda(edValorAReceber) < Currency()) {
+    if (parcelaSelecionada_ && edValorAReceber->numeroDigitado() < Currency()) {
         ExibeMensagem(QStringLiteral(
             "O desconto não pode ser maior que o valor que será pago pelo cliente."));
         edDescontos->setFocus();
@@ -348,7 +351,7 @@ void TfQuitaVariasContasReceber::btnReceberClick() {
     Filtrar();
     seleciona(escolhidas);
     CalculaTotal();
-    const Currency pago = leMoeda(edValorAReceber);
+    const Currency pago = edValorAReceber->numeroDigitado();
     if (totalCom().cents() < pago.cents()) {
         ExibeMensagem(kAcimaDoTotal);
         edValorAReceber->setFocus();
@@ -364,8 +367,8 @@ void TfQuitaVariasContasReceber::btnReceberClick() {
                          p))
         return;
     rec::Varias v{.pago = pago,
-                  .desconto = leMoeda(edDescontos),
-                  .acrescimo = leMoeda(edAcrescimos),
+                  .desconto = edDescontos->numeroDigitado(),
+                  .acrescimo = edAcrescimos->numeroDigitado(),
                   .data = edDataRecebimento->dataDigitada(),
                   .pagamento = p};
     for (qint64 id : selecionadas()) v.parcelas.push_back(id);

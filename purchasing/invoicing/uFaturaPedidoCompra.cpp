@@ -11,6 +11,7 @@
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/usuarios/Log.h"
 #include "documents/Pagamentos.h"
@@ -32,7 +33,6 @@ namespace {
 
 const QString kFaturar = QStringLiteral("Faturar");
 const QString kReceber = QStringLiteral("Receber");
-const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 
 db::DataSet& registro() {
     return *DmPedidosCompras().CdsPedidosCompras;
@@ -46,7 +46,7 @@ db::Value campo(const char* nome) {
 }
 
 QString dataTexto(const QDate& d) {
-    return d.isValid() ? d.toString(kFormatoData) : QString();
+    return d.isValid() ? d.toString(zk::FormatoData) : QString();
 }
 
 const TfFinalizaDocumento::Totais& totaisPedido() {

@@ -9,6 +9,7 @@
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/controls/MemoZk.h"
 #include "finance/cash_bank/ContasBancarias.h"
@@ -22,8 +23,6 @@
 using db::Currency;
 
 namespace {
-
-const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 
 TEditZk* edit(QWidget* dono, const char* nome) {
     auto* e = new TEditZk(dono);
@@ -206,7 +205,7 @@ void TfFaturaPedidoCompraCheque::formShow() {
     const bool aberto = mostraPedido([this] {
         contas->recarrega();
         ReadOnlyCampos(false);
-        const QString hoje = QDate::currentDate().toString(kFormatoData);
+        const QString hoje = QDate::currentDate().toString(zk::FormatoData);
         edData->setText(hoje);
         edBomPara->setText(hoje);
         for (TEditZk* e : {edEntrada, edValorCheque}) e->setText(QStringLiteral("R$ 0,00"));

@@ -31,10 +31,6 @@ namespace {
 const QString kZeroPorcento = QStringLiteral("0,00 %");
 const Currency kCem = Currency::fromUnits(100);
 
-Currency valor(const TEditZk* e) {
-    return core::ConverteTextoMoeda(e->text());
-}
-
 QString moeda(Currency v, int casas) {
     return zk::formataNumero(v.toString(4), zk::EstiloNumero::Moeda, casas)
         .value_or(zk::textoZero(zk::EstiloNumero::Moeda, casas));
@@ -282,8 +278,8 @@ void TfEntradaEstoque::mostraProduto(const estoque::ProdutoLido& p) {
 void TfEntradaEstoque::CalculaPCustoMedio() {
     const std::optional<estoque::ProdutoLido> p = produto->releProduto();
     if (!p) return;
-    const estoque::Previa r =
-        estoque::CalculaPrevia(*p, quantidade(), valor(edVUnit), valor(edPVenda));
+    const estoque::Previa r = estoque::CalculaPrevia(*p, quantidade(), edVUnit->numeroDigitado(),
+                                                     edPVenda->numeroDigitado());
     edPCusto->setText(moeda(r.custo, AMB().AMB_CasasDecimais_ProdutoPrecoCusto));
     if (r.pvenda.isZero()) {
         edMargem->setText(kZeroPorcento);
@@ -297,7 +293,7 @@ void TfEntradaEstoque::CalculaPCustoMedio() {
 
 void TfEntradaEstoque::saiDaMargem() {
     // No price gives a margin of 100 % or more over a cost: the margin goes back to 0.
-    if (valor(edMargem) >= kCem && !valor(edPCusto).isZero()) {
+    if (edMargem->numeroDigitado() >= kCem && !edPCusto->numeroDigitado().isZero()) {
         ExibeMensagem(
             QStringLiteral("A margem de lucro é calculada sobre o preço de venda e deve "
                            "ser menor que 100%, corrija a margem de lucro."));
@@ -334,7 +330,7 @@ void TfEntradaEstoque::saiDoFornecedor() {
 }
 
 bool TfEntradaEstoque::confere(const estoque::ProdutoLido&) {
-    if (valor(edMargem) < Currency() &&
+    if (edMargem->numeroDigitado() < Currency() &&
         PerguntaSimNao(QStringLiteral("A margem de lucro está negativa, deseja continuar com a "
                                       "entrada no estoque ?")) != ui::mrYes)
         return false;
@@ -348,16 +344,17 @@ void TfEntradaEstoque::grava(const estoque::ProdutoLido& p, db::Connection& c) {
     if (!edCodFor->text().trimmed().isEmpty())
         fornecedor = core::RetornaIdPorCodigo("fornecedores", "id_fornecedor",
                                               edCodFor->text().trimmed().toLongLong(), c);
-    TDmMovEstoque::EntradaEstoque({.idProduto = p.id,
-                                   .documento = edDocumento->text(),
-                                   .quantidade = quantidade(),
-                                   .data = data(),
-                                   .idFornecedor = fornecedor,
-                                   .valor = total(),
-                                   .geraCaixa = cbDebito->isChecked(),
-                                   .precos = TDmMovEstoque::Precos{valor(edMargem), valor(edPVenda),
-                                                                   valor(edPorcentagemPCusto)}},
-                                  c);
+    TDmMovEstoque::EntradaEstoque(
+        {.idProduto = p.id,
+         .documento = edDocumento->text(),
+         .quantidade = quantidade(),
+         .data = data(),
+         .idFornecedor = fornecedor,
+         .valor = total(),
+         .geraCaixa = cbDebito->isChecked(),
+         .precos = TDmMovEstoque::Precos{edMargem->numeroDigitado(), edPVenda->numeroDigitado(),
+                                         edPorcentagemPCusto->numeroDigitado()}},
+        c);
 }
 
 void TfEntradaEstoque::btnBForClick() {
