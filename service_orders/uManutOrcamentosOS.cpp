@@ -1,7 +1,6 @@
 #include "service_orders/uManutOrcamentosOS.h"
 
 #include <QComboBox>
-#include <array>
 #include <vector>
 
 #include "core/Ambiente.h"
@@ -17,20 +16,13 @@
 #include "service_orders/CancelamentoOrcamentoOS.h"
 #include "service_orders/DataModuleOrcamentosOS.h"
 #include "service_orders/uDadosOrcamentosOS.h"
+#include "service_orders/uManutOrdensServicos.h"
 
 namespace {
 
 const QString kCampo[] = {QStringLiteral("CAMPO1"), QStringLiteral("CAMPO2"),
                           QStringLiteral("CAMPO3"), QStringLiteral("CAMPO4"),
                           QStringLiteral("CAMPO5")};
-
-// The captions the settings give the five extra fields.
-std::array<QString, 5> rotulosCampos() {
-    const Ambiente& a = AMB();
-    return {a.AMB_OrdemServico_LabelCampo1, a.AMB_OrdemServico_LabelCampo2,
-            a.AMB_OrdemServico_LabelCampo3, a.AMB_OrdemServico_LabelCampo4,
-            a.AMB_OrdemServico_LabelCampo5};
-}
 
 // A copy lists its lines one to one, as the quote shows them: nothing merged.
 const documento::Definicao& LinhasSemJuntar() {
@@ -56,6 +48,7 @@ cadastro::BuscaRapida buscaCampo() {
                             .tipo = cadastro::Parametro::Exato,
                             .tamanho = 50,
                             .sufixo = QStringLiteral("Campo"),
+                            .rotulos = RotulosCamposOrdemServicos,
                             .caixaAlta = true,
                             .comCaixas = true};
     // CONTAINING takes the typed text as it is: "%" and "_" are searched for, not wildcards.
@@ -339,12 +332,10 @@ TfManutOrcamentosOS::TfManutOrcamentosOS(TfDadosOrcamentosOS* dados, QWidget* pa
     resize(1180, 620);
 }
 
+// The titles go to the grid once its rows are read: a title is kept for a column it has.
 void TfManutOrcamentosOS::formShow() {
-    const std::array<QString, 5> rotulos = rotulosCampos();
-    for (size_t i = 0; i < rotulos.size(); ++i) cbBuscaCampo->setItemText(int(i), rotulos[i]);
-    cbBuscaCampo->setCurrentIndex(0);
     TfManutDocumento::formShow();
-    // The grid has its columns once the list has been read.
-    for (size_t i = 0; i < rotulos.size(); ++i)
+    const QStringList rotulos = RotulosCamposOrdemServicos();
+    for (int i = 0; i < rotulos.size(); ++i)
         DefineTituloColuna(*dbgOrcamentosOS, kCampo[i], rotulos[i]);
 }

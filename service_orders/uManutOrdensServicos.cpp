@@ -31,15 +31,14 @@ const QString& SelectLista() {
     return s;
 }
 
-// The five extra fields' captions, as the settings name them.
-QStringList rotulosCampos() {
+}  // namespace
+
+QStringList RotulosCamposOrdemServicos() {
     const Ambiente& a = AMB();
     return {a.AMB_OrdemServico_LabelCampo1, a.AMB_OrdemServico_LabelCampo2,
             a.AMB_OrdemServico_LabelCampo3, a.AMB_OrdemServico_LabelCampo4,
             a.AMB_OrdemServico_LabelCampo5};
 }
-
-}  // namespace
 
 const cadastro::Definicao& DefinicaoOrdensServicos() {
     using cadastro::Caixa;
@@ -140,7 +139,7 @@ const cadastro::Definicao& DefinicaoOrdensServicos() {
                     .tipo = cadastro::Parametro::Contem,
                     .tamanho = 50,
                     .sufixo = QStringLiteral("Campo"),
-                    .rotulos = [] { return rotulosCampos(); },
+                    .rotulos = RotulosCamposOrdemServicos,
                     .condicoes = {QStringLiteral("o.campo1 LIKE :campo"),
                                   QStringLiteral("o.campo2 LIKE :campo"),
                                   QStringLiteral("o.campo3 LIKE :campo"),
@@ -345,7 +344,7 @@ TfManutOrdensServicos::TfManutOrdensServicos(TfDadosOrdensServicos* dados, QWidg
 // The titles go to the grid once its rows are read: a title is kept for a column it has.
 void TfManutOrdensServicos::formShow() {
     TfManutDocumento::formShow();
-    const QStringList rotulos = rotulosCampos();
+    const QStringList rotulos = RotulosCamposOrdemServicos();
     for (int i = 0; i < rotulos.size(); ++i)
         DefineTituloColuna(*dbgOrdensServicos, QStringLiteral("CAMPO%1").arg(i + 1), rotulos[i]);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include "documents/ListaDocumento.h"
 
@@ -15,6 +16,8 @@ struct Satelites;
 // here an order is started, continued, looked at, cancelled and deleted (everything it wrote
 // undone) and printed.
 const cadastro::Definicao& DefinicaoOrdensServicos();
+// The five extra fields' captions, as the settings name them now.
+QStringList RotulosCamposOrdemServicos();
 // The order's cancellation dialog and its reason, as the list and the entry form open them.
 const documento::Satelites& SatelitesOrdemServicos();
 // The same dialog over the internal observations, written in any situation.
