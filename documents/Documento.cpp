@@ -89,8 +89,11 @@ QString congelado(const Definicao& d) {
 // line (and the line sees it no longer open) or waits for it (and its total check sees the line).
 Cabecalho leCabecalho(const Definicao& d, qint64 id, db::Connection& c) {
     return db::retryOnUpdateConflict([&] {
-        db::Query q(QStringLiteral("SELECT codigo, data, situacao, CASE WHEN ") + congelado(d) +
-                        QStringLiteral(" THEN 1 ELSE 0 END FROM ") + n(d.tabela) +
+        // A kind without date or status reads as open while its header exists.
+        const QString colunas = d.semSituacao ? QStringLiteral("codigo, CAST(NULL AS DATE), 'A'")
+                                              : QStringLiteral("codigo, data, situacao");
+        db::Query q(QStringLiteral("SELECT ") + colunas + QStringLiteral(", CASE WHEN ") +
+                        congelado(d) + QStringLiteral(" THEN 1 ELSE 0 END FROM ") + n(d.tabela) +
                         QStringLiteral(" WHERE ") + n(d.chave) + QStringLiteral(" = :id WITH LOCK"),
                     c);
         q.bind(QStringLiteral("id"), id);
@@ -157,8 +160,9 @@ qint64 InsereCabecalho(const Definicao& d, qint64& codigo, const std::vector<Col
 }
 
 QString Situacao(const Definicao& d, qint64 id, db::Connection& c) {
-    db::Query q(QStringLiteral("SELECT situacao FROM ") + n(d.tabela) + QStringLiteral(" WHERE ") +
-                    n(d.chave) + QStringLiteral(" = :id"),
+    const QString coluna = d.semSituacao ? QStringLiteral("'A'") : QStringLiteral("situacao");
+    db::Query q(QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM ") + n(d.tabela) +
+                    QStringLiteral(" WHERE ") + n(d.chave) + QStringLiteral(" = :id"),
                 c);
     q.bind(QStringLiteral("id"), id);
     return q.scalar().toString();
@@ -175,8 +179,8 @@ bool AtualizaCabecalho(const Definicao& d, qint64 id, core::NomeSql coluna, cons
         for (const core::NomeSql& m : d.mudamFaturado) muda = muda || m.texto() == coluna.texto();
     }
     db::Query q(QStringLiteral("UPDATE ") + n(d.tabela) + QStringLiteral(" SET ") + n(coluna) +
-                    QStringLiteral(" = :valor WHERE ") + n(d.chave) +
-                    QStringLiteral(" = :id AND situacao = 'A'") +
+                    QStringLiteral(" = :valor WHERE ") + n(d.chave) + QStringLiteral(" = :id") +
+                    (d.semSituacao ? QString() : QStringLiteral(" AND situacao = 'A'")) +
                     (muda ? QString() : QStringLiteral(" AND NOT ") + congelado(d)),
                 c);
     q.bind(QStringLiteral("valor"), v);
@@ -283,7 +287,7 @@ void ExcluiLinha(const Definicao& d, qint64 idLinha, const QString& naoEncontrad
                 c);
     q.bind(QStringLiteral("id"), idLinha);
     q.exec();
-    if (!q.next() || q.value(0).isNull()) recusa(QStringLiteral("Produto não encontrado."));
+    if (!q.next() || q.value(0).isNull()) recusa(d.naoEncontrado);
     const qint64 idProduto = q.value(0).toInt();
     const Currency quantidade = q.value(1).toCurrency();
     const qint64 idDocumento = q.value(2).toInt();
@@ -360,7 +364,7 @@ void MudaQuantidade(const Definicao& d, qint64 idLinha, Currency quantidade, con
                 c);
     q.bind(QStringLiteral("id"), idLinha);
     q.exec();
-    if (!q.next() || q.value(0).isNull()) recusa(QStringLiteral("Produto não encontrado."));
+    if (!q.next() || q.value(0).isNull()) recusa(d.naoEncontrado);
     const qint64 idProduto = q.value(0).toInt();
     const Currency antiga = q.value(1).toCurrency();
     const Currency unitario = q.value(2).toCurrency();
@@ -412,7 +416,7 @@ void AlteraLinha(const Definicao& d, const Linha& l, const QString& naoAberto, d
                 c);
     q.bind(QStringLiteral("id"), l.idLinha);
     const db::Value documento = q.scalar();
-    if (documento.isNull()) recusa(QStringLiteral("Produto não encontrado."));
+    if (documento.isNull()) recusa(d.naoEncontrado);
     const qint64 idDocumento = documento.toInt();
     if (leCabecalho(d, idDocumento, c).situacao != QLatin1String("A")) recusa(naoAberto);
     Produto p;

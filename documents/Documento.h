@@ -29,8 +29,9 @@ struct Rotulo {
     bool porLinha = false;
 };
 
-// The header table has `codigo`, `data`, `situacao` ("A", "F", "C") besides its key; a line
-// table has the header's key, the item's key column, `quantidade` and the unit price column.
+// The header table has `codigo`, `data`, `situacao` ("A", "F", "C") besides its key (only `codigo`
+// with `semSituacao`); a line table has the header's key, the item's key column, `quantidade` and
+// the unit price column.
 struct Definicao {
     core::NomeSql tabela;        // "vendas"
     core::NomeSql chave;         // "id_venda"
@@ -74,6 +75,11 @@ struct Definicao {
     std::vector<core::NomeSql> mudamFaturado;
     QString faturadoLinha;  // a line on a frozen document; empty: `naoAbertoLinha`
 
+    // The header has no `data` or `situacao` (a kit): it is open while it exists.
+    bool semSituacao = false;
+    // A line gone meanwhile, when it is changed or taken off.
+    QString naoEncontrado = QStringLiteral("Produto não encontrado.");
+
     int casasValorUnitario() const { return casasValorDe ? casasValorDe() : casasValor; }
     bool movimentaEstoque() const {
         return tipoLinha == TipoLinha::SaidaEstoque || tipoLinha == TipoLinha::EntradaEstoque;
@@ -95,7 +101,7 @@ struct Coluna {
 qint64 InsereCabecalho(const Definicao& d, qint64& codigo, const std::vector<Coluna>& colunas,
                        const QString& log, db::Connection& c = db::Connection::instance());
 
-// The stored status; empty when the document does not exist.
+// The stored status ("A" for a kind without one); empty when the document does not exist.
 QString Situacao(const Definicao& d, qint64 id, db::Connection& c = db::Connection::instance());
 
 // One header column of an open document and its log line, in one transaction. False, writing
@@ -130,7 +136,7 @@ void GravaLinha(const Definicao& d, const Linha& l, const RegraEstoque& r,
                 db::Connection& c = db::Connection::instance());
 
 // Removes a line and undoes its stock movement, inside the caller's transaction. Throws
-// core::Recusa "<naoEncontrado>" for key 0 and "Produto não encontrado." for a missing line.
+// core::Recusa "<naoEncontrado>" for key 0 and the kind's `naoEncontrado` for a missing line.
 void ExcluiLinha(const Definicao& d, qint64 idLinha, const QString& naoEncontrado,
                  db::Connection& c = db::Connection::instance());
 
@@ -138,7 +144,7 @@ void ExcluiLinha(const Definicao& d, qint64 idLinha, const QString& naoEncontrad
 // movement undone and written again for the new quantity (a return when smaller, more goods out
 // when larger, checked against the stock the line held plus what is on hand), the header's total
 // rewritten. Throws core::Recusa with `naoAberto` for a document no longer open, the stock
-// refusal "<excede>" when the product lacks the difference, "Produto não encontrado." for a
+// refusal "<excede>" when the product lacks the difference, the kind's `naoEncontrado` for a
 // missing line.
 void MudaQuantidade(const Definicao& d, qint64 idLinha, db::Currency quantidade,
                     const RegraEstoque& r, const QString& naoAberto, const QString& excede,
@@ -148,7 +154,7 @@ void MudaQuantidade(const Definicao& d, qint64 idLinha, db::Currency quantidade,
 // change), without merging, inside the caller's transaction: the document must still be open
 // (tested under its row lock) and the item registered (and active, when the kind asks); the
 // header's total is rewritten. For kinds that move no stock. Throws core::Recusa with `naoAberto`
-// for a document no longer open, "Produto não encontrado." for a missing line.
+// for a document no longer open, the kind's `naoEncontrado` for a missing line.
 void AlteraLinha(const Definicao& d, const Linha& l, const QString& naoAberto,
                  db::Connection& c = db::Connection::instance());
 

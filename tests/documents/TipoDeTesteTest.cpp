@@ -662,3 +662,110 @@ TEST_F(TipoDeTeste, ItsEntryFormIsTheBaseFormGivenItsWords) {
 }
 
 }  // namespace
+
+namespace {
+
+// A header without date or status whose two line groups feed one stored total: the shape of a kit.
+db::Currency totalKit(qint64 id, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT (SELECT COALESCE(SUM(quantidade * valor_unitario), 0) FROM "
+                               "produtos_kits WHERE id_kit = :id) + (SELECT "
+                               "COALESCE(SUM(quantidade * valor_unitario), 0) FROM servicos_kits "
+                               "WHERE id_kit = :id) FROM rdb$database"),
+                c);
+    q.bind(QStringLiteral("id"), id);
+    return q.scalar().toCurrency();
+}
+
+documento::Definicao semSituacao(core::NomeSql linhas, core::NomeSql chave, documento::TipoLinha t,
+                                 core::NomeSql itens, core::NomeSql item) {
+    return {.tabela = "kits",
+            .chave = "id_kit",
+            .tabelaLinhas = linhas,
+            .chaveLinha = chave,
+            .naoAbertoLinha = QStringLiteral("Kit sumiu."),
+            .naoAbertoExclusao = QStringLiteral("Kit sumiu, nada excluído."),
+            .tipoLinha = t,
+            .casasQuantidade = 4,
+            .casasValor = 4,
+            .tabelaItens = itens,
+            .chaveItem = item,
+            .colunaCusto = std::nullopt,
+            .colunaComissao = std::nullopt,
+            .colunaTotal = core::NomeSql("valor_total"),
+            .totalDe = totalKit,
+            .semSituacao = true,
+            .naoEncontrado = QStringLiteral("O item do kit foi excluído.")};
+}
+
+}  // namespace
+
+TEST_F(TipoDeTeste, AHeaderWithoutStatusIsOpenWhileItExists) {
+    const documento::Definicao produtos =
+        semSituacao("produtos_kits", "id_produto_kit", documento::TipoLinha::SemEstoque, "produtos",
+                    "id_produto");
+    const documento::Definicao servicos = semSituacao(
+        "servicos_kits", "id_servico_kit", documento::TipoLinha::Servico, "servicos", "id_servico");
+    sql(QStringLiteral("INSERT INTO servicos (id_servico, codigo, descricao) VALUES (1, 1, 'S')"));
+    qint64 codigo = 7;
+    const qint64 id =
+        documento::InsereCabecalho(produtos, codigo, {{"descricao", QStringLiteral("K")}}, {});
+    EXPECT_EQ(documento::Situacao(produtos, id), QStringLiteral("A"));
+    EXPECT_TRUE(documento::AtualizaCabecalho(produtos, id, "descricao", QStringLiteral("KIT"), {}));
+    {
+        db::Transaction t;
+        // Equal product lines merge; no stock moves and nothing is rounded.
+        documento::GravaLinha(produtos, {id, 1, 1, R("1.5"), R("2.125")}, {});
+        documento::GravaLinha(produtos, {id, 2, 1, R("1"), R("2.125")}, {});
+        documento::GravaLinha(servicos, {id, 1, 1, R("2"), R("10")}, {});
+        t.commit();
+    }
+    EXPECT_EQ(linhas(QStringLiteral("SELECT id_produto_kit, quantidade, valor_unitario FROM "
+                                    "produtos_kits")),
+              QStringLiteral("2|2,5000|2,1250"));
+    EXPECT_EQ(um(QStringLiteral("SELECT quantidade FROM produtos WHERE id_produto = 1")).toInt(),
+              5);
+    EXPECT_EQ(linhas(QStringLiteral("SELECT descricao, valor_total FROM kits")),
+              QStringLiteral("KIT|25,3100"));
+    {
+        db::Transaction t;
+        documento::AlteraLinha(servicos, {id, 1, 1, R("1"), R("10")}, QStringLiteral("Kit sumiu."));
+        documento::ExcluiLinha(produtos, 2, QStringLiteral("Nenhum produto"));
+        t.commit();
+    }
+    EXPECT_EQ(um(QStringLiteral("SELECT valor_total FROM kits")).toCurrency(), R("10"));
+
+    // A line or a kit gone meanwhile: the kind's own words, nothing written.
+    sql(QStringLiteral("DELETE FROM produtos_kits"));
+    const struct {
+        const char* texto;
+        std::function<void()> grava;
+    } casos[] = {
+        {"O item do kit foi excluído.",
+         [&] {
+             documento::AlteraLinha(produtos, {id, 2, 1, R("1"), R("1")}, {});
+         }},
+        {"O item do kit foi excluído.",
+         [&] { documento::ExcluiLinha(produtos, 2, QStringLiteral("Nenhum produto")); }},
+        {"Nenhum produto",
+         [&] { documento::ExcluiLinha(produtos, 0, QStringLiteral("Nenhum produto")); }},
+        {"Kit sumiu.",
+         [&] {
+             documento::GravaLinha(produtos, {id + 1, 3, 1, R("1"), R("1")}, {});
+         }},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.texto);
+        try {
+            db::Transaction t;
+            k.grava();
+            t.commit();
+            ADD_FAILURE() << "not refused";
+        } catch (const core::Recusa& e) {
+            EXPECT_EQ(e.texto(), QString::fromUtf8(k.texto));
+        }
+    }
+    EXPECT_EQ(um(QStringLiteral("SELECT COUNT(*) FROM produtos_kits")).toInt(), 0);
+    EXPECT_TRUE(documento::Situacao(produtos, id + 1).isEmpty());
+    EXPECT_FALSE(
+        documento::AtualizaCabecalho(produtos, id + 1, "descricao", QStringLiteral("X"), {}));
+}
