@@ -2,6 +2,7 @@
 
 #include "core/startup/ProgramaPrincipal.h"
 #include "finance/Telas.h"
+#include "kits/Telas.h"
 #include "purchasing/Telas.h"
 #include "registers/Telas.h"
 #include "reports/charts/Graficos.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     // Each subsystem binds its own screens and the hooks it fills in lower layers.
     shell::RegistraTelas();
     registers::RegistraTelas();
+    kits::RegistraTelas();
     purchasing::RegistraTelas();
     settings::RegistraTelas();
     finance::RegistraTelas();

@@ -22,7 +22,6 @@
 #include "registers/uEtiquetasCodigoBarras.h"
 #include "registers/uManutAgendamentosVisitas.h"
 #include "registers/uManutAtendimentosClientes.h"
-#include "registers/uManutKits.h"
 #include "registers/uManutProdutos.h"
 #include "shell/RegistroTelas.h"
 #include "shell/uPrincipal.h"
@@ -50,7 +49,6 @@ void RegistraTelas() {
     RegistraTela<TfManutAgendamentosVisitas>(QStringLiteral("mAgendamentosVisitas"));
     RegistraTela<TfManutAtendimentosClientes>(QStringLiteral("mAtendimentosClientes"));
     RegistraTela<TfManutServicos>(QStringLiteral("mServicos"));
-    RegistraTela<TfManutKits>(QStringLiteral("mKits"));
 
     TfPrincipal::RegistraLembrete("MOSTRAR_ANIVERSARIANTES_MES", [] {
         static auto* aniversariantes = new TfAniversariantesMes(QApplication::activeWindow());

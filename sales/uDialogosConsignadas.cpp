@@ -19,7 +19,7 @@
 #include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/usuarios/Log.h"
-#include "documents/uKits.h"
+#include "kits/uKits.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Transaction.h"
 #include "sales/DataModuleVendasConsignadas.h"

@@ -19,7 +19,7 @@
 #include "core/controls/MemoZk.h"
 #include "core/usuarios/CaixaAlta.h"
 #include "documents/AlteraLinha.h"
-#include "documents/uKits.h"
+#include "kits/uKits.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"

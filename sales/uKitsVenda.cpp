@@ -5,7 +5,7 @@
 #include "core/Ambiente.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
-#include "documents/uKits.h"
+#include "kits/uKits.h"
 #include "platform/db/DataSet.h"
 #include "sales/AlteraItemVenda.h"
 #include "sales/DataModuleVendas.h"

@@ -17,6 +17,7 @@ shell stock                4
 registers settings         5
 finance stock/telas        5.5
 documents                  6
+kits                       6.5
 purchasing service_orders sales  7
 reports/road               8
 reports/service_orders reports/finance reports/sales_stock reports/registers reports/purchasing reports/dialogs reports/charts reports/services_rendered  9

@@ -18,7 +18,7 @@
 #include "core/controls/MemoZk.h"
 #include "core/usuarios/CaixaAlta.h"
 #include "documents/Descontos.h"
-#include "documents/uKits.h"
+#include "kits/uKits.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"

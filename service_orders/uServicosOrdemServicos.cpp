@@ -10,7 +10,7 @@
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/usuarios/Log.h"
-#include "documents/uKits.h"
+#include "kits/uKits.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "kits/Telas.h"
 #include "registers/Telas.h"
 #include "reports/sales_stock/Telas.h"
 #include "sales/Telas.h"
@@ -21,6 +22,7 @@ namespace {
 TEST(Telas, EachSubsystemBindsItsScreensAndHooks) {
     shell::RegistraTelas();
     registers::RegistraTelas();
+    kits::RegistraTelas();
     settings::RegistraTelas();
     sales::RegistraTelas();
     reports::RegistraTelas();

@@ -3,7 +3,7 @@
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/LabelZk.h"
-#include "documents/uKits.h"
+#include "kits/uKits.h"
 #include "sales/uAlteraItemVenda.h"
 #include "sales/uKitsVenda.h"
 #include "tests/sales/Vendas.h"

@@ -7,7 +7,7 @@
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/controls/MemoZk.h"
-#include "documents/uKits.h"
+#include "kits/uKits.h"
 #include "platform/ui/DbGrid.h"
 #include "service_orders/DataModuleOrcamentosOS.h"
 #include "service_orders/uDadosOrcamentosOS.h"

@@ -1,4 +1,4 @@
-#include "documents/uKits.h"
+#include "kits/uKits.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,12 +15,12 @@
 #include "core/controls/LabelZk.h"
 #include "core/uHintPadrao.h"
 #include "core/usuarios/CaixaAlta.h"
+#include "kits/DataModuleKits.h"
+#include "kits/uDadosKits.h"
+#include "kits/uManutKits.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
-#include "registers/DataModuleKits.h"
-#include "registers/uDadosKits.h"
-#include "registers/uManutKits.h"
 
 using db::Currency;
 

@@ -1,4 +1,4 @@
-#include "registers/DataModuleKits.h"
+#include "kits/DataModuleKits.h"
 
 #include <stdexcept>
 #include <vector>

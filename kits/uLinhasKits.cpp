@@ -1,4 +1,4 @@
-#include "registers/uLinhasKits.h"
+#include "kits/uLinhasKits.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -15,13 +15,13 @@
 #include "core/controls/EditZk.h"
 #include "core/usuarios/CaixaAlta.h"
 #include "core/usuarios/Log.h"
+#include "kits/DataModuleKits.h"
+#include "kits/uDadosKits.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/report/Format.h"
-#include "registers/DataModuleKits.h"
 #include "registers/Servicos.h"
-#include "registers/uDadosKits.h"
 #include "registers/uDadosProdutos.h"
 #include "registers/uManutProdutos.h"
 

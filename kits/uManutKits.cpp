@@ -1,13 +1,13 @@
-#include "registers/uManutKits.h"
+#include "kits/uManutKits.h"
 
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
 #include "core/Recusa.h"
 #include "core/controls/BitBtnZk.h"
+#include "kits/DataModuleKits.h"
+#include "kits/uDadosKits.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
-#include "registers/DataModuleKits.h"
-#include "registers/uDadosKits.h"
 
 using namespace cadastro;
 

@@ -1,4 +1,4 @@
-#include "registers/uDadosKits.h"
+#include "kits/uDadosKits.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -17,14 +17,14 @@
 #include "core/controls/MemoZk.h"
 #include "core/usuarios/CaixaAlta.h"
 #include "core/usuarios/Log.h"
+#include "kits/DataModuleKits.h"
+#include "kits/uLinhasKits.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/report/Format.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
-#include "registers/DataModuleKits.h"
-#include "registers/uLinhasKits.h"
 
 using cadastro::Registro;
 

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace kits {
+
+// The kit list the main window reaches.
+void RegistraTelas();
+
+}  // namespace kits
