@@ -1,6 +1,5 @@
 #include "kits/DataModuleKits.h"
 
-#include <stdexcept>
 #include <vector>
 
 #include "core/Ambiente.h"
@@ -55,7 +54,8 @@ const LinhasKit kProdutosKit{"produtos_kits",
                              "pvenda",
                              &TdmKits::CdsProdutosKits,
                              &Ambiente::AMB_ProdutoQuantidadeDisplayFormat,
-                             "Nenhum produto selecionado para excluir nesse kit"};
+                             "Nenhum produto selecionado para excluir nesse kit",
+                             documento::TipoLinha::SemEstoque};
 const LinhasKit kServicosKit{"servicos_kits",
                              "id_servico_kit",
                              "id_servico",
@@ -63,7 +63,44 @@ const LinhasKit kServicosKit{"servicos_kits",
                              "valor",
                              &TdmKits::CdsServicosKits,
                              &Ambiente::AMB_ServicoQuantidadeDisplayFormat,
-                             "Nenhum serviço selecionado para excluir nesse kit "};
+                             "Nenhum serviço selecionado para excluir nesse kit ",
+                             documento::TipoLinha::Servico};
+
+namespace {
+
+// The header's stored total: both kinds of lines.
+db::Currency totalKit(qint64 idKit, db::Connection& c) {
+    return TdmKits::TotalProdutos(idKit, c) + TdmKits::TotalServicos(idKit, c);
+}
+
+documento::Definicao declara(const LinhasKit& k) {
+    return {.tabela = "kits",
+            .chave = "id_kit",
+            .tabelaLinhas = k.tabela,
+            .chaveLinha = k.chave,
+            .naoAbertoLinha = QStringLiteral("O kit foi excluído."),
+            .naoAbertoExclusao = QStringLiteral("O kit foi excluído."),
+            .tipoLinha = k.tipoLinha,
+            // The line columns keep what was typed: nothing rounded before the database.
+            .casasQuantidade = 4,
+            .casasValor = 4,
+            .tabelaItens = k.tabelaItem,
+            .chaveItem = k.item,
+            .colunaCusto = std::nullopt,
+            .colunaComissao = std::nullopt,
+            .colunaTotal = core::NomeSql("valor_total"),
+            .totalDe = totalKit,
+            .semSituacao = true,
+            .naoEncontrado = QStringLiteral("O item do kit foi excluído.")};
+}
+
+}  // namespace
+
+const documento::Definicao& LinhasKit::documento() const {
+    static const documento::Definicao produtos = declara(kProdutosKit);
+    static const documento::Definicao servicos = declara(kServicosKit);
+    return this == &kServicosKit ? servicos : produtos;
+}
 
 QString TipoKitExtenso(const QString& tipo) {
     if (tipo == QLatin1String("P")) return QStringLiteral("PRODUTOS");
@@ -113,57 +150,19 @@ db::Currency TdmKits::TotalServicos(qint64 IdKit, db::Connection& c) {
 }
 
 void TdmKits::ExcluiLinha(const LinhasKit& l, qint64 idLinha, db::Connection& c) {
-    if (idLinha == 0) throw std::runtime_error(l.nenhumaSelecionada);
-    db::Query::execute(
-        QStringLiteral("DELETE FROM %1 WHERE %2 = :%2").arg(l.tabela.texto(), l.chave.texto()),
-        {{l.chave.texto(), idLinha}}, c);
+    documento::ExcluiLinha(l.documento(), idLinha, QString::fromUtf8(l.nenhumaSelecionada), c);
 }
 
 void TdmKits::GravaLinha(const LinhasKit& l, qint64 idKit, qint64 idLinha, qint64 idItem,
                          db::Currency quantidade, db::Currency valor, db::Connection& c) {
-    const QString tabela = l.tabela.texto(), chave = l.chave.texto(), coluna = l.item.texto();
     if (idLinha != 0) {
-        db::Query u(QStringLiteral("UPDATE %1 SET %3 = :%3, quantidade = :quantidade, "
-                                   "valor_unitario = :valor_unitario WHERE %2 = :%2")
-                        .arg(tabela, chave, coluna),
-                    c);
-        u.bind(coluna, idItem);
-        u.bind(QStringLiteral("quantidade"), quantidade);
-        u.bind(QStringLiteral("valor_unitario"), valor);
-        u.bind(chave, idLinha);
-        u.exec();
-        // Another workstation deleted the line meanwhile: nothing was changed.
-        if (u.rowsAffected() == 0) throw std::runtime_error("O item do kit foi excluído.");
+        documento::AlteraLinha(l.documento(), {idKit, idLinha, idItem, quantidade, valor},
+                               l.documento().naoAbertoLinha, c);
         return;
     }
     // Keys are MAX + 1: other workstations adding lines wait until this one commits.
-    cadastro::TravaTabela(l.tabela, c);
-    const qint64 id = core::RetornaProximoId(l.tabela, l.chave, c);
-    std::vector<qint64> iguais;
-    {
-        db::Query q(QStringLiteral("SELECT %1, quantidade FROM %2 WHERE id_kit = :id_kit AND "
-                                   "%3 = :%3 AND valor_unitario = :valor_unitario ")
-                        .arg(chave, tabela, coluna),
-                    c);
-        q.bind(QStringLiteral("id_kit"), idKit);
-        q.bind(coluna, idItem);
-        q.bind(QStringLiteral("valor_unitario"), valor);
-        q.exec();
-        while (q.next()) {
-            iguais.push_back(q.value(0).toInt());
-            quantidade += q.value(1).toCurrency();
-        }
-    }
-    for (qint64 igual : iguais) ExcluiLinha(l, igual, c);
-    db::Query::execute(QStringLiteral("INSERT INTO %1 (%2, id_kit, %3, quantidade, valor_unitario) "
-                                      "VALUES (:%2, :id_kit, :%3, :quantidade, :valor_unitario)")
-                           .arg(tabela, chave, coluna),
-                       {{chave, id},
-                        {QStringLiteral("id_kit"), idKit},
-                        {coluna, idItem},
-                        {QStringLiteral("quantidade"), quantidade},
-                        {QStringLiteral("valor_unitario"), valor}},
-                       c);
+    const qint64 id = core::RetornaProximoIdTravado(l.tabela, l.chave, c);
+    documento::GravaLinha(l.documento(), {idKit, id, idItem, quantidade, valor}, {}, c);
 }
 
 qint64 TdmKits::InsereKit(cadastro::Registro& r, db::Connection& c) {

@@ -3,6 +3,7 @@
 
 #include "core/Identificadores.h"
 #include "core/cadastro/Cadastro.h"
+#include "documents/Documento.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 
@@ -22,12 +23,16 @@ struct Ambiente;
 
 // One of a kit's two kinds of lines (products, services): its table and key, the item's key
 // column, the item's table and the price a repricing copies, the lines' dataset in TdmKits, the
-// setting that formats its quantities and the refusal of a key of 0.
+// setting that formats its quantities and the refusal of a key of 0. Its lines are written as
+// document lines of `documento()`: a header without date or status, no stock, cost or commission.
 struct LinhasKit {
     core::NomeSql tabela, chave, item, tabelaItem, preco;
     db::DataSet* TdmKits::*dados;
     QString Ambiente::*formatoQuantidade;
     const char* nenhumaSelecionada;
+    documento::TipoLinha tipoLinha;
+
+    const documento::Definicao& documento() const;
 };
 extern const LinhasKit kProdutosKit;
 extern const LinhasKit kServicosKit;
@@ -50,10 +55,12 @@ public:
     static db::Currency TotalServicos(qint64 IdKit, db::Connection& c = db::Connection::instance());
     // Writes a line inside the caller's transaction: a new one (`idLinha` 0) under the lines'
     // lock, with an equal line (same item, same unit value) merged into it, or the line `idLinha`
-    // rewritten. Throws when the write fails or the line to rewrite is gone.
+    // rewritten; the kit's stored total follows. Throws core::Recusa for a kit, item or line gone
+    // meanwhile, db::Error when the write fails.
     static void GravaLinha(const LinhasKit& l, qint64 idKit, qint64 idLinha, qint64 idItem,
                            db::Currency quantidade, db::Currency valor, db::Connection& c);
-    // Deletes one line inside the caller's transaction; throws for a key of 0.
+    // Deletes one line inside the caller's transaction, the kit's stored total following; throws
+    // core::Recusa for a key of 0 or a line gone meanwhile.
     static void ExcluiLinha(const LinhasKit& l, qint64 idLinha, db::Connection& c);
     // The new kit row from the form's record (code renumbered when another workstation took it,
     // VALOR_TOTAL 0), inside the caller's transaction; the record gets the key and the code used.

@@ -274,6 +274,46 @@ TEST_F(Kits, FailedWritesAreToldAndChangeNothing) {
     EXPECT_TRUE(logs().isEmpty());
 }
 
+// Another workstation takes a line, then the whole kit, away while the form is open: each write
+// says so in the kit's words and leaves no row, total or log behind.
+TEST_F(Kits, ALineOrKitGoneMeanwhileIsToldAndNothingIsWritten) {
+    produto(1, "10", "5.50");
+    kit(1);
+    insere(QStringLiteral("INSERT INTO produtos_kits VALUES (1, 1, 1, 2, 5.5)"));
+    insere(QStringLiteral("UPDATE kits SET valor_total = 11 WHERE id_kit = 1"));
+    naLista(lista, [&] {
+        noKit(lista.btnAlterar, [&](TfDadosKits& k) {
+            insere(QStringLiteral("DELETE FROM produtos_kits"));
+            naLinha<TfProdutosKits>(k.btnAlterarProduto, [&](TfProdutosKits& l) {
+                l.edQuantidade->setText(QStringLiteral("3,000"));
+                l.btnIncluir->click();
+                l.close();
+            });
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("Não foi possível alterar o produto no kit. Mensagem de "
+                                     "erro:O item do kit foi excluído."));
+            insere(QStringLiteral("INSERT INTO produtos_kits VALUES (2, 1, 1, 2, 5.5)"));
+            k.AtualizaGrades();
+            insere(QStringLiteral("DELETE FROM produtos_kits"));
+            k.btnExcluirProduto->click();
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("Não foi possível excluir o produto do kit, mensagem de "
+                                     "erro:O item do kit foi excluído."));
+            insere(QStringLiteral("DELETE FROM kits"));
+            naLinha<TfProdutosKits>(k.btnIncluirProduto, [&](TfProdutosKits& l) {
+                inclui(l, QStringLiteral("10"), QStringLiteral("1,000"));
+                l.close();
+            });
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("Não foi possível gravar o produto no kit. Mensagem de "
+                                     "erro:O kit foi excluído."));
+            dialogos.answer(ui::mrNo);
+        });
+    });
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM produtos_kits")), 0);
+    EXPECT_TRUE(logs().isEmpty());
+}
+
 TEST_F(Kits, ClosingANewKitAsksToSaveItWithTotalZero) {
     noKit(lista.btnNovo,
           [&](TfDadosKits& k) { k.btnFechar->click(); });  // no description: no question
