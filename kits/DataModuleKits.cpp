@@ -133,12 +133,7 @@ void TdmKits::Abre(const LinhasKit& l, qint64 IdKit) {
 }
 
 db::Currency TdmKits::Total(const LinhasKit& l, qint64 IdKit, db::Connection& c) {
-    db::Query q(QStringLiteral("SELECT SUM(quantidade * valor_unitario) AS total FROM %1 WHERE "
-                               "id_kit = :id_kit")
-                    .arg(l.tabela.texto()),
-                c);
-    q.bind(QStringLiteral("id_kit"), IdKit);
-    return q.scalar().toCurrency();  // a kit without lines sums to NULL: 0
+    return documento::TotalLinhas(l.documento(), IdKit, c);
 }
 
 db::Currency TdmKits::TotalProdutos(qint64 IdKit, db::Connection& c) {
