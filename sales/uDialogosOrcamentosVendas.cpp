@@ -1,9 +1,7 @@
 #include "sales/uDialogosOrcamentosVendas.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/Funcoes.h"
@@ -16,8 +14,6 @@
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
-#include "core/controls/MemoZk.h"
-#include "core/usuarios/CaixaAlta.h"
 #include "documents/AlteraLinha.h"
 #include "kits/uKits.h"
 #include "platform/db/DataSet.h"
@@ -28,46 +24,16 @@
 
 using db::Currency;
 
+using dialogo::botao;
+using dialogo::campo;
+using dialogo::janela;
+using dialogo::linhaBotoes;
+
 namespace {
 
 const QString kNaoAbertoDesconto = QStringLiteral(
     "Não é incluir possível incluir ou alterar os descontos, o orçamento de venda "
     "não está em aberto.");
-
-QString formata(Currency v, zk::EstiloNumero estilo) {
-    return zk::formataNumero(v.toString(4), estilo, 2).value_or(QString());
-}
-
-TEditZk* campo(QWidget* dono, const char* nome, bool somenteLeitura) {
-    auto* e = new TEditZk(dono);
-    e->setObjectName(QLatin1String(nome));
-    e->setAlignment(Qt::AlignRight);
-    e->setReadOnly(somenteLeitura);
-    if (somenteLeitura) e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
-
-TBitBtnZk* botao(QWidget* dono, const char* nome, const QString& texto) {
-    auto* b = new TBitBtnZk(texto, dono);
-    b->setObjectName(QLatin1String(nome));
-    return b;
-}
-
-QHBoxLayout* linhaBotoes(std::initializer_list<TBitBtnZk*> botoes) {
-    auto* h = new QHBoxLayout;
-    h->addStretch(1);
-    for (TBitBtnZk* b : botoes) h->addWidget(b);
-    return h;
-}
-
-template <class T>
-T& janela(QPointer<T>& d, TfDadosOrcamentosVendas& f) {
-    if (!d) {
-        d = new T(f);
-        d->setWindowFlags(d->windowFlags() | Qt::Window);
-    }
-    return *d;
-}
 
 // A quote found no longer open behind a dialog: the entry form closes once the dialog has.
 void fechaOrcamento(TfDadosOrcamentosVendas& f) {
@@ -130,7 +96,7 @@ void TfDescontosOrcamentosVendas::mostraDesconto(const QString& numero) {
 
 void TfDescontosOrcamentosVendas::formShow() {
     const Currency total = TDmOrcamentosVendas::ValorTotalOrcamentoSemDesconto(IdOrcamentoVenda);
-    edValorTotal->setText(formata(total, zk::EstiloNumero::Moeda));
+    edValorTotal->setText(dialogo::formataMoeda(total));
     db::Query q(
         QStringLiteral("SELECT descrp, desconto FROM orcamentos_vendas WHERE "
                        "id_orcamento_venda = :id_orcamento_venda"));
@@ -144,7 +110,7 @@ void TfDescontosOrcamentosVendas::formShow() {
     }
     q.close();
     cbDescRP->setCurrentIndex(letra != QLatin1String("R") && valor != Currency() ? 1 : 0);
-    mostraDesconto(zk::somenteNumero(formata(valor, zk::EstiloNumero::Numero)));
+    mostraDesconto(zk::somenteNumero(dialogo::formataNumero(valor)));
     CalculaTotal();
     cbDescRP->setFocus();
 }
@@ -160,7 +126,7 @@ void TfDescontosOrcamentosVendas::CalculaTotal() {
     const Currency desconto =
         porcentagem() ? Currency::div(Currency::mul(total, valor), Currency::fromUnits(100))
                       : valor;
-    edValorTotalComDesconto->setText(formata(total - desconto, zk::EstiloNumero::Moeda));
+    edValorTotalComDesconto->setText(dialogo::formataMoeda(total - desconto));
 }
 
 bool TfDescontosOrcamentosVendas::ChecaDescontoMaximo() {
@@ -214,56 +180,6 @@ void TfDescontosOrcamentosVendas::btnConfirmarClick() {
     close();
 }
 
-TfCondicoesPagamentoOrcVenda::TfCondicoesPagamentoOrcVenda(TfDadosOrcamentosVendas& orcamento)
-    : ui::FormBase(&orcamento), orcamento_(orcamento) {
-    setObjectName(QStringLiteral("fCondicoesPagamentoOrcVenda"));
-    setWindowTitle(QStringLiteral("Condições de Pagamento."));
-    edCondicoesPagamento = new TMemoZk(this);
-    edCondicoesPagamento->setObjectName(QStringLiteral("edCondicoesPagamento"));
-    ForcaCaixaAlta(edCondicoesPagamento);
-    btnGravar = botao(this, "btnGravar", QStringLiteral("Gravar"));
-    btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(edCondicoesPagamento, 1);
-    v->addLayout(linhaBotoes({btnGravar, btnFechar}));
-    resize(520, 300);
-    connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
-    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
-}
-
-void TfCondicoesPagamentoOrcVenda::formShow() {
-    orcamento_.GravarNovoOrcamentoVenda();
-    if (orcamento_.IDOrcamentoVenda == 0) {
-        QTimer::singleShot(0, this, &QDialog::close);
-        return;
-    }
-    edCondicoesPagamento->setPlainText(
-        TDmOrcamentosVendas::RetornarCondicoesPagamento(orcamento_.IDOrcamentoVenda));
-    const bool consulta = orcamento_.consultando();
-    edCondicoesPagamento->setReadOnly(consulta);
-    btnGravar->setVisible(!consulta);
-    edCondicoesPagamento->setFocus();
-}
-
-void TfCondicoesPagamentoOrcVenda::btnGravarClick() {
-    if (TDmOrcamentosVendas::RetornaSituacao(orcamento_.IDOrcamentoVenda) != QLatin1String("A")) {
-        ExibeMensagem(
-            QStringLiteral("Não é possível alterar as condições de pagamento, o orçcamento de "
-                           "venda não está em aberto."));
-        close();
-        fechaOrcamento(orcamento_);
-        return;
-    }
-    if (TDmOrcamentosVendas::GravarCondicoesPagamento(
-            orcamento_.IDOrcamentoVenda, edCondicoesPagamento->toPlainText(),
-            QStringLiteral("Condições de pagamento do orçamento de venda:") +
-                orcamento_.edCodigo->text().trimmed() + QStringLiteral(" alteradas")))
-        ExibeMensagem(QStringLiteral("Condições de pagamento gravadas com sucesso."));
-    else
-        ExibeMensagem(QStringLiteral(
-            "Não foi possível gravar as condições de pagamento do orçamento de venda."));
-}
-
 void AbreDescontosOrcamento(TfDadosOrcamentosVendas& f) {
     static QPointer<TfDescontosOrcamentosVendas> d;
     f.GravarNovoOrcamentoVenda();
@@ -274,8 +190,37 @@ void AbreDescontosOrcamento(TfDadosOrcamentosVendas& f) {
 }
 
 void AbreCondicoesPagamentoOrcamento(TfDadosOrcamentosVendas& f) {
-    static QPointer<TfCondicoesPagamentoOrcVenda> d;
-    janela(d, f).showModal();
+    static QPointer<TfCondicoesPagamento> d;
+    if (!d) {
+        d = new TfCondicoesPagamento(
+            {.nomeObjeto = QStringLiteral("fCondicoesPagamentoOrcVenda"),
+             .titulo = QStringLiteral("Condições de Pagamento."),
+             .gravaNovo = [&f] { f.GravarNovoOrcamentoVenda(); },
+             .id = [&f] { return f.IDOrcamentoVenda; },
+             .consultando = [&f] { return f.consultando(); },
+             .le = TDmOrcamentosVendas::RetornarCondicoesPagamento,
+             .situacao = TDmOrcamentosVendas::RetornaSituacao,
+             .naoAberto =
+                 QStringLiteral("Não é possível alterar as condições de pagamento, o orçcamento de "
+                                "venda não está em aberto."),
+             .aoNaoAberto =
+                 [&f](TfCondicoesPagamento& dialogo) {
+                     dialogo.close();
+                     fechaOrcamento(f);
+                 },
+             .grava =
+                 [&f](qint64 id, const QString& texto) {
+                     return TDmOrcamentosVendas::GravarCondicoesPagamento(
+                         id, texto,
+                         QStringLiteral("Condições de pagamento do orçamento de venda:") +
+                             f.edCodigo->text().trimmed() + QStringLiteral(" alteradas"));
+                 },
+             .naoGravou = QStringLiteral(
+                 "Não foi possível gravar as condições de pagamento do orçamento de venda.")},
+            &f);
+        d->setWindowFlags(d->windowFlags() | Qt::Window);
+    }
+    d->showModal();
 }
 
 void AbreAlteraProdutoOrcamento(TfDadosOrcamentosVendas& f) {

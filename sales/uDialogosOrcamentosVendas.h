@@ -1,12 +1,12 @@
 #pragma once
 #include <QString>
 
+#include "documents/CondicoesPagamento.h"
 #include "platform/ui/FormBase.h"
 
 class TEditZk;
 class TBitBtnZk;
 class TLabelZk;
-class TMemoZk;
 class TComboBoxZk;
 class TfDadosOrcamentosVendas;
 
@@ -37,23 +37,8 @@ private:
     TfDadosOrcamentosVendas& orcamento_;
 };
 
-// The quote's payment terms as typed text, in capitals.
-class TfCondicoesPagamentoOrcVenda : public ui::FormBase {
-    Q_OBJECT
-public:
-    explicit TfCondicoesPagamentoOrcVenda(TfDadosOrcamentosVendas& orcamento);
-
-    void btnGravarClick();
-
-    TMemoZk* edCondicoesPagamento;
-    TBitBtnZk *btnGravar, *btnFechar;
-
-protected:
-    void formShow() override;
-
-private:
-    TfDadosOrcamentosVendas& orcamento_;
-};
+// The quote's payment terms, the documents' dialog in the quote's words.
+using TfCondicoesPagamentoOrcVenda = TfCondicoesPagamento;
 
 // The entry form's buttons: the discount (the quote written first), the payment terms, a line's
 // new quantity and price, a kit.

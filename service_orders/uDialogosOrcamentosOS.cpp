@@ -1,9 +1,7 @@
 #include "service_orders/uDialogosOrcamentosOS.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/Funcoes.h"
@@ -15,8 +13,6 @@
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
-#include "core/controls/MemoZk.h"
-#include "core/usuarios/CaixaAlta.h"
 #include "documents/Descontos.h"
 #include "kits/uKits.h"
 #include "platform/db/DataSet.h"
@@ -29,44 +25,10 @@
 
 using db::Currency;
 
-namespace {
-
-QString formata(Currency v, zk::EstiloNumero estilo) {
-    return zk::formataNumero(v.toString(4), estilo, 2).value_or(QString());
-}
-
-TEditZk* campo(QWidget* dono, const char* nome, bool somenteLeitura) {
-    auto* e = new TEditZk(dono);
-    e->setObjectName(QLatin1String(nome));
-    e->setAlignment(Qt::AlignRight);
-    e->setReadOnly(somenteLeitura);
-    if (somenteLeitura) e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
-
-TBitBtnZk* botao(QWidget* dono, const char* nome, const QString& texto) {
-    auto* b = new TBitBtnZk(texto, dono);
-    b->setObjectName(QLatin1String(nome));
-    return b;
-}
-
-QHBoxLayout* linhaBotoes(std::initializer_list<TBitBtnZk*> botoes) {
-    auto* h = new QHBoxLayout;
-    h->addStretch(1);
-    for (TBitBtnZk* b : botoes) h->addWidget(b);
-    return h;
-}
-
-template <class T>
-T& janela(QPointer<T>& d, TfDadosOrcamentosOS& f) {
-    if (!d) {
-        d = new T(f);
-        d->setWindowFlags(d->windowFlags() | Qt::Window);
-    }
-    return *d;
-}
-
-}  // namespace
+using dialogo::botao;
+using dialogo::campo;
+using dialogo::janela;
+using dialogo::linhaBotoes;
 
 // One side of the discounts: its controls, its total, its limit and its words.
 struct TfDescontosOrcamentosOS::Lado {
@@ -188,9 +150,9 @@ void TfDescontosOrcamentosOS::mostraDesconto(const Lado& l, const QString& numer
 void TfDescontosOrcamentosOS::formShow() {
     const Currency p = TdmOrcamentosOS::TotalProdutos(IdOrcamentoOS);
     const Currency s = TdmOrcamentosOS::TotalServicos(IdOrcamentoOS);
-    edTotal->setText(formata(p + s, zk::EstiloNumero::Moeda));
-    edTotalProdutos->setText(formata(p, zk::EstiloNumero::Moeda));
-    edTotalServicos->setText(formata(s, zk::EstiloNumero::Moeda));
+    edTotal->setText(dialogo::formataMoeda(p + s));
+    edTotalProdutos->setText(dialogo::formataMoeda(p));
+    edTotalServicos->setText(dialogo::formataMoeda(s));
     db::Query q(
         QStringLiteral("SELECT descrpp, descontop, descrps, descontos FROM "
                        "orcamentos_ordens_servicos WHERE id_orcamento_ordem_servicos = "
@@ -206,7 +168,7 @@ void TfDescontosOrcamentosOS::formShow() {
         l.tipo->setCurrentIndex(porcentagem ? 1 : 0);
         // The captions keep their text until a combo is left.
         const QString rotulo = l.rotulo->text();
-        mostraDesconto(l, zk::somenteNumero(formata(valor, zk::EstiloNumero::Numero)));
+        mostraDesconto(l, zk::somenteNumero(dialogo::formataNumero(valor)));
         l.rotulo->setText(rotulo);
     }
     q.close();
@@ -225,9 +187,9 @@ void TfDescontosOrcamentosOS::CalculaTotal() {
                    : d;
     };
     const Currency dp = emReais(lado(false), p), ds = emReais(lado(true), s);
-    edTotalProdutosComDesconto->setText(formata(p - dp, zk::EstiloNumero::Moeda));
-    edTotalServicosComDesconto->setText(formata(s - ds, zk::EstiloNumero::Moeda));
-    edTotalComDescontos->setText(formata(t - dp - ds, zk::EstiloNumero::Moeda));
+    edTotalProdutosComDesconto->setText(dialogo::formataMoeda(p - dp));
+    edTotalServicosComDesconto->setText(dialogo::formataMoeda(s - ds));
+    edTotalComDescontos->setText(dialogo::formataMoeda(t - dp - ds));
 }
 
 bool TfDescontosOrcamentosOS::ChecaDescontoMaximoProdutos() {
@@ -301,70 +263,6 @@ void TfDescontosOrcamentosOS::btnConfirmarClick() {
     close();
 }
 
-TfCondicoesPagamentoOrcOS::TfCondicoesPagamentoOrcOS(TfDadosOrcamentosOS& orcamento)
-    : ui::FormBase(&orcamento), orcamento_(orcamento) {
-    setObjectName(QStringLiteral("fCondicoesPagamentoOrcOS"));
-    setWindowTitle(QStringLiteral("Condições de Pagamento "));
-    edCondicoesPagamento = new TMemoZk(this);
-    edCondicoesPagamento->setObjectName(QStringLiteral("edCondicoesPagamento"));
-    ForcaCaixaAlta(edCondicoesPagamento);
-    btnGravar = botao(this, "btnGravar", QStringLiteral("Gravar"));
-    btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(edCondicoesPagamento, 1);
-    v->addLayout(linhaBotoes({btnGravar, btnFechar}));
-    resize(520, 300);
-    connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
-    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
-}
-
-void TfCondicoesPagamentoOrcOS::formShow() {
-    orcamento_.GravarNovoOrcamentoOS();
-    if (orcamento_.IdOrcamentoOrdemServicos == 0) {
-        QTimer::singleShot(0, this, &QDialog::close);
-        return;
-    }
-    edCondicoesPagamento->setPlainText(
-        RetornarCondicoesPagamento(orcamento_.IdOrcamentoOrdemServicos));
-    const bool consulta = orcamento_.consultando();
-    edCondicoesPagamento->setReadOnly(consulta);
-    btnGravar->setVisible(!consulta);
-    edCondicoesPagamento->setFocus();
-}
-
-bool TfCondicoesPagamentoOrcOS::GravarCondicoesPagamento(qint64 IdOrcamentoOrdemServicos,
-                                                         const QString& texto) {
-    const QString falha = QStringLiteral("Não foi possível gravar as condições de pagamento.");
-    try {
-        db::Transaction t;
-        TdmOrcamentosOS::GravarCondicoesPagamento(
-            IdOrcamentoOrdemServicos, texto,
-            QStringLiteral("Condições de pagamento do orçamento de ordem de serviços:") +
-                orcamento_.edCodigo->text().trimmed() + QStringLiteral(" alteradas"));
-        t.commit();
-        return true;
-    } catch (const std::exception& e) {
-        core::RegistraFalha(lcVendas(), falha, e);
-        return false;
-    }
-}
-
-QString TfCondicoesPagamentoOrcOS::RetornarCondicoesPagamento(qint64 IdOrcamentoOrdemServicos) {
-    return TdmOrcamentosOS::RetornarCondicoesPagamento(IdOrcamentoOrdemServicos);
-}
-
-void TfCondicoesPagamentoOrcOS::btnGravarClick() {
-    const qint64 id = orcamento_.IdOrcamentoOrdemServicos;
-    if (TdmOrcamentosOS::RetornaSituacao(id) != QLatin1String("A"))
-        return ExibeMensagem(QStringLiteral(
-            "O orçamento de ordem de serviços não está em aberto, não é possível gravar as "
-            "condições de pagamento em um orçamento de ordem de serviços que não está em "
-            "aberto."));
-    ExibeMensagem(GravarCondicoesPagamento(id, edCondicoesPagamento->toPlainText())
-                      ? QStringLiteral("Condições de pagamento gravadas com sucesso.")
-                      : QStringLiteral("Não foi possível gravar as condições de pagamento."));
-}
-
 void AbreProdutosOrcamentoOS(TfDadosOrcamentosOS& f, const QString& operacao) {
     TfProdutosOrcamentoOs dialogo(f, &f);
     dialogo.Operacao = operacao;
@@ -429,6 +327,41 @@ void AbreDescontosOrcamentoOS(TfDadosOrcamentosOS& f) {
 }
 
 void AbreCondicoesPagamentoOrcOS(TfDadosOrcamentosOS& f) {
-    static QPointer<TfCondicoesPagamentoOrcOS> d;
-    janela(d, f).showModal();
+    static QPointer<TfCondicoesPagamento> d;
+    if (!d) {
+        d = new TfCondicoesPagamento(
+            {.nomeObjeto = QStringLiteral("fCondicoesPagamentoOrcOS"),
+             .titulo = QStringLiteral("Condições de Pagamento "),
+             .gravaNovo = [&f] { f.GravarNovoOrcamentoOS(); },
+             .id = [&f] { return f.IdOrcamentoOrdemServicos; },
+             .consultando = [&f] { return f.consultando(); },
+             .le = TdmOrcamentosOS::RetornarCondicoesPagamento,
+             .situacao = [](qint64 id) { return TdmOrcamentosOS::RetornaSituacao(id); },
+             .naoAberto = QStringLiteral(
+                 "O orçamento de ordem de serviços não está em aberto, não é possível gravar as "
+                 "condições de pagamento em um orçamento de ordem de serviços que não está em "
+                 "aberto."),
+             .grava =
+                 [&f](qint64 id, const QString& texto) {
+                     const QString falha =
+                         QStringLiteral("Não foi possível gravar as condições de pagamento.");
+                     try {
+                         db::Transaction t;
+                         TdmOrcamentosOS::GravarCondicoesPagamento(
+                             id, texto,
+                             QStringLiteral(
+                                 "Condições de pagamento do orçamento de ordem de serviços:") +
+                                 f.edCodigo->text().trimmed() + QStringLiteral(" alteradas"));
+                         t.commit();
+                         return true;
+                     } catch (const std::exception& e) {
+                         core::RegistraFalha(lcVendas(), falha, e);
+                         return false;
+                     }
+                 },
+             .naoGravou = QStringLiteral("Não foi possível gravar as condições de pagamento.")},
+            &f);
+        d->setWindowFlags(d->windowFlags() | Qt::Window);
+    }
+    d->showModal();
 }

@@ -1,12 +1,12 @@
 #pragma once
 #include <QString>
 
+#include "documents/CondicoesPagamento.h"
 #include "platform/ui/FormBase.h"
 
 class TEditZk;
 class TBitBtnZk;
 class TLabelZk;
-class TMemoZk;
 class TComboBoxZk;
 class TfDadosOrcamentosOS;
 
@@ -41,27 +41,8 @@ private:
     TfDadosOrcamentosOS& orcamento_;
 };
 
-// The quote's payment terms as typed text, in capitals.
-class TfCondicoesPagamentoOrcOS : public ui::FormBase {
-    Q_OBJECT
-public:
-    explicit TfCondicoesPagamentoOrcOS(TfDadosOrcamentosOS& orcamento);
-
-    // One transaction with its log line; false after a rollback (the quote no longer open
-    // included).
-    bool GravarCondicoesPagamento(qint64 IdOrcamentoOrdemServicos, const QString& texto);
-    static QString RetornarCondicoesPagamento(qint64 IdOrcamentoOrdemServicos);
-    void btnGravarClick();
-
-    TMemoZk* edCondicoesPagamento;
-    TBitBtnZk *btnGravar, *btnFechar;
-
-protected:
-    void formShow() override;
-
-private:
-    TfDadosOrcamentosOS& orcamento_;
-};
+// The quote's payment terms, the documents' dialog in the quote's words.
+using TfCondicoesPagamentoOrcOS = TfCondicoesPagamento;
 
 // The entry form's buttons: a product or service line in the mode ("Incluir", "Alterar"), a kit,
 // the discounts (the quote written first), the payment terms.
