@@ -8,6 +8,7 @@
 #include "core/controls/EditZk.h"
 #include "core/uHintPadrao.h"
 #include "documents/DadosDocumento.h"
+#include "documents/uSatelites.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/DbGrid.h"
 
@@ -44,6 +45,26 @@ TfManutDocumento::TfManutDocumento(const Declaracao& d, TfDadosDocumento* dados,
     connect(btnImprimir, &QPushButton::clicked, this, [this] { btnImprimirClick(); });
     connect(btnDuplicar, &QPushButton::clicked, this, [this] { btnDuplicarClick(); });
     connect(btnAlterarCodigo, &QPushButton::clicked, this, [this] { btnAlterarCodigoClick(); });
+}
+
+TfManutDocumento::Ganchos TfManutDocumento::GanchosDe(
+    const documento::Satelites& (*satelites)(),
+    std::function<void(TfManutDocumento&)> aposCancelar) {
+    return {.cancela =
+                [satelites, aposCancelar](TfManutDocumento& l, qint64) {
+                    std::function<void()> depois;
+                    if (aposCancelar) depois = [&l, aposCancelar] { aposCancelar(l); };
+                    documento::AbreCancelamento(satelites(), &l, std::move(depois));
+                },
+            .duplica =
+                [satelites](TfManutDocumento& l, qint64 id) {
+                    documento::AbreDuplicar(satelites(), &l, id, [&l] { l.Filtrar(QString()); });
+                },
+            .alteraCodigo =
+                [satelites](TfManutDocumento& l, qint64 id, const QString& codigo) {
+                    documento::AbreAlteraCodigo(satelites(), &l, id, codigo,
+                                                [&l] { l.Filtrar(QString()); });
+                }};
 }
 
 TCheckBoxZk* TfManutDocumento::caixa(int i) const {

@@ -7,6 +7,10 @@
 class TfDadosDocumento;
 class TCheckBoxZk;
 
+namespace documento {
+struct Satelites;
+}
+
 // The list of a document kind on a period (consignment sales, sales quotes): its boxes by
 // state, a customer, a quick search by code; from here a document is started, continued (open
 // only), looked at, cancelled, deleted, printed, duplicated and renumbered. The kind is a
@@ -19,6 +23,10 @@ public:
         std::function<void(TfManutDocumento&, qint64 id)> cancela, duplica;
         std::function<void(TfManutDocumento&, qint64 id, const QString& codigo)> alteraCodigo;
     };
+    // The three from a kind's satellites, read at each click; a duplicate or a new code filters
+    // the list again, a cancellation runs `aposCancelar` when given.
+    static Ganchos GanchosDe(const documento::Satelites& (*satelites)(),
+                             std::function<void(TfManutDocumento&)> aposCancelar = {});
     struct Declaracao {
         const cadastro::Definicao* definicao = nullptr;  // its `periodo` has the state boxes
         db::DataSet* lista = nullptr;

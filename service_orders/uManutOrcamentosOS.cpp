@@ -265,21 +265,9 @@ const documento::Satelites& SatelitesObsInternasOrcamentoOS() {
     return s;
 }
 
+// Any situation is renumbered: only the header's code changes.
 TfManutOrcamentosOS::Ganchos& TfManutOrcamentosOS::ganchos() {
-    static Ganchos g{
-        .cancela = [](TfManutDocumento& l,
-                      qint64) { documento::AbreCancelamento(SatelitesOrcamentoOS(), &l); },
-        .duplica =
-            [](TfManutDocumento& l, qint64 id) {
-                documento::AbreDuplicar(SatelitesOrcamentoOS(), &l, id,
-                                        [&l] { l.Filtrar(QString()); });
-            },
-        // Any situation: only the header's code changes.
-        .alteraCodigo =
-            [](TfManutDocumento& l, qint64 id, const QString& codigo) {
-                documento::AbreAlteraCodigo(SatelitesOrcamentoOS(), &l, id, codigo,
-                                            [&l] { l.Filtrar(QString()); });
-            }};
+    static Ganchos g = GanchosDe(SatelitesOrcamentoOS);
     return g;
 }
 

@@ -255,25 +255,11 @@ const documento::Satelites& SatelitesObsInternasOrdemServicos() {
     return s;
 }
 
+// Any situation is renumbered: only the header's code changes.
 TfManutOrdensServicos::Ganchos& TfManutOrdensServicos::ganchos() {
-    static Ganchos g{.cancela =
-                         [](TfManutDocumento& l, qint64) {
-                             documento::AbreCancelamento(SatelitesOrdemServicos(), &l, [&l] {
-                                 if (auto* o = qobject_cast<TfManutOrdensServicos*>(&l))
-                                     o->AtualizaTotaisOrdensServicos();
-                             });
-                         },
-                     .duplica =
-                         [](TfManutDocumento& l, qint64 id) {
-                             documento::AbreDuplicar(SatelitesOrdemServicos(), &l, id,
-                                                     [&l] { l.Filtrar(QString()); });
-                         },
-                     // Any situation: only the header's code changes.
-                     .alteraCodigo =
-                         [](TfManutDocumento& l, qint64 id, const QString& codigo) {
-                             documento::AbreAlteraCodigo(SatelitesOrdemServicos(), &l, id, codigo,
-                                                         [&l] { l.Filtrar(QString()); });
-                         }};
+    static Ganchos g = GanchosDe(SatelitesOrdemServicos, [](TfManutDocumento& l) {
+        if (auto* o = qobject_cast<TfManutOrdensServicos*>(&l)) o->AtualizaTotaisOrdensServicos();
+    });
     return g;
 }
 
