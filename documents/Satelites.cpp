@@ -191,7 +191,8 @@ qint64 Duplica(const Definicao& d, const Duplicacao& dup, qint64 idOrigem, qint6
     const qint64 id = InsereCabecalho(d, codigo, novas, {}, c);
     if (dup.copiaLinhas) dup.copiaLinhas(idOrigem, id, c);
     // The keys come before the stock marker, as in every writer's order.
-    const std::vector<qint64> chaves = dup.chavesLinhas(linhas.size(), c);
+    const std::vector<qint64> chaves =
+        dup.chavesLinhas ? dup.chavesLinhas(linhas.size(), c) : ChavesSeguidas(d, linhas.size(), c);
     const RegraEstoque regra = dup.regra();
     for (size_t i = 0; i < linhas.size(); ++i)
         GravaLinha(

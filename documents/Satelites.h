@@ -27,6 +27,7 @@ struct Duplicacao {
     };
     std::optional<Opcional> opcional;
     std::optional<Opcional> opcional2;  // a second such box (a service-order quote's terms)
+    // Unset: `ChavesSeguidas` of the kind's document.
     std::function<std::vector<qint64>(size_t n, db::Connection&)> chavesLinhas;
     std::function<RegraEstoque()> regra;
     QString naoEncontrado;    // "Venda não encontrada."

@@ -80,28 +80,24 @@ const documento::Satelites& SatelitesVendaConsignada() {
                                        "consignada, ela não está em aberto."),
         .logObs = QStringLiteral("Observações da venda consignada:%1 alteradas"),
         .falhaObs = QStringLiteral("Não foi possível gravar as observações da venda consignada."),
-        .duplicacao = {
-            // The total follows the lines written again, ending where the source's stands.
-            .copia = {"prazo"},
-            .chavesLinhas =
-                [](size_t n, db::Connection& c) {
-                    return documento::ChavesSeguidas(TdmVendasConsignadas::Documento(), n, c);
-                },
-            .regra =
-                [] {
-                    return documento::RegraEstoque{
-                        ConfiguracoesVendasConsignadas::Le().deixarVenderSemEstoque,
-                        AMB().AMB_CasasDecimais_ProdutoQuantidade};
-                },
-            .naoEncontrado = QStringLiteral("Venda consignada não encontrada."),
-            .clienteRecusado = QStringLiteral(
-                "O cliente está inativo ou bloqueado, não é possível duplicar uma venda "
-                "consignada que tenha o cliente inativo ou bloqueado."),
-            .produtoInativo = QStringLiteral(
-                "O produto %1/%2 está inativo, essa venda consignada não pode ser duplicada, "
-                "vendas consignadas que possuem produtos inativos não podem ser duplicadas"),
-            .log = QStringLiteral(
-                "Venda Consignadas:%1 duplicada, código da nova venda consignada:%2")},
+        .duplicacao =
+            {// The total follows the lines written again, ending where the source's stands.
+             .copia = {"prazo"},
+             .regra =
+                 [] {
+                     return documento::RegraEstoque{
+                         ConfiguracoesVendasConsignadas::Le().deixarVenderSemEstoque,
+                         AMB().AMB_CasasDecimais_ProdutoQuantidade};
+                 },
+             .naoEncontrado = QStringLiteral("Venda consignada não encontrada."),
+             .clienteRecusado = QStringLiteral(
+                 "O cliente está inativo ou bloqueado, não é possível duplicar uma venda "
+                 "consignada que tenha o cliente inativo ou bloqueado."),
+             .produtoInativo = QStringLiteral(
+                 "O produto %1/%2 está inativo, essa venda consignada não pode ser duplicada, "
+                 "vendas consignadas que possuem produtos inativos não podem ser duplicadas"),
+             .log = QStringLiteral(
+                 "Venda Consignadas:%1 duplicada, código da nova venda consignada:%2")},
         .emUsoCampo = QStringLiteral("O código %1 já está sendo utilizado por outra venda "
                                      "consignada, tente outro código."),
         .emUsoDuplicar = QStringLiteral("O código %1 já está sendo utilizado por outra venda "

@@ -178,10 +178,6 @@ const documento::Satelites& SatelitesOrcamentoOS() {
                      "condicoes_pagamento",
                      QStringLiteral("Duplicar também as condições de pagamento"),
                      QStringLiteral("cbCondicoesPagamento")},
-             .chavesLinhas =
-                 [](size_t n, db::Connection& c) {
-                     return documento::ChavesSeguidas(LinhasSemJuntar(), n, c);
-                 },
              .regra =
                  [] {
                      return documento::RegraEstoque{true,

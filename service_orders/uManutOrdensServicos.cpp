@@ -174,10 +174,6 @@ const documento::Satelites& SatelitesOrdemServicos() {
                      "observacoes_internas",
                      QStringLiteral("Duplicar também as observações internas"),
                      QStringLiteral("cbObservacoesInternas")},
-             .chavesLinhas =
-                 [](size_t n, db::Connection& c) {
-                     return documento::ChavesSeguidas(TDmOrdensServicos::Produtos(), n, c);
-                 },
              .regra =
                  [] {
                      return documento::RegraEstoque{AMB().AMB_OrdemServico_DeixarVenderSemEstoque,
