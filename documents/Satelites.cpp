@@ -18,6 +18,14 @@ QString n(const core::NomeSql& nome) {
 
 }  // namespace
 
+QString Codigo(const Definicao& d, qint64 id, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT codigo FROM ") + n(d.tabela) + QStringLiteral(" WHERE ") +
+                    n(d.chave) + QStringLiteral(" = :id"),
+                c);
+    q.bind(QStringLiteral("id"), id);
+    return q.scalar().toString();
+}
+
 std::vector<qint64> ChavesSeguidas(const Definicao& d, size_t n, db::Connection& c) {
     const qint64 primeira = core::RetornaProximoIdTravado(d.tabelaLinhas, d.chaveLinha, c);
     std::vector<qint64> r;

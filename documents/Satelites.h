@@ -49,6 +49,9 @@ struct Duplicacao {
     std::function<void(qint64 idOrigem, qint64 idNovo, db::Connection&)> copiaLinhas;
 };
 
+// The header's code as stored, for a log line written in the caller's transaction.
+QString Codigo(const Definicao& d, qint64 id, db::Connection& c);
+
 // `n` line keys for a duplicate: MAX + 1 under the lines table's lock, then the keys after it.
 std::vector<qint64> ChavesSeguidas(const Definicao& d, size_t n, db::Connection& c);
 

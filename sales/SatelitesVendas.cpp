@@ -3,7 +3,6 @@
 #include "core/Ambiente.h"
 #include "core/Identificadores.h"
 #include "core/usuarios/Log.h"
-#include "platform/db/Query.h"
 #include "sales/CancelamentoVenda.h"
 #include "sales/DataModuleOrcamentosVendas.h"
 #include "sales/DataModuleVendas.h"
@@ -120,11 +119,8 @@ const documento::Satelites& SatelitesVendaConsignada() {
         .cancela =
             [](qint64 id, const QString& motivo, db::Connection& c) {
                 TdmVendasConsignadas::CancelarExcluir(id, QStringLiteral("Cancelar"), motivo, c);
-                db::Query q(QStringLiteral("SELECT codigo FROM vendas_consignadas WHERE "
-                                           "id_venda_consignada = :id"),
-                            c);
-                q.bind(QStringLiteral("id"), id);
-                GeraLog(QStringLiteral("Venda consignada ") + q.scalar().toString() +
+                GeraLog(QStringLiteral("Venda consignada ") +
+                        documento::Codigo(TdmVendasConsignadas::Documento(), id, c) +
                         QStringLiteral(" cancelada."));
             },
         .motivo = &TdmVendasConsignadas::RetornaMotivoCancelamento,
@@ -199,12 +195,9 @@ const documento::Satelites& SatelitesOrcamentoVenda() {
         .cancela =
             [](qint64 id, const QString& motivo, db::Connection& c) {
                 TDmOrcamentosVendas::CancelarExcluir(id, QStringLiteral("Cancelar"), motivo, c);
-                db::Query q(QStringLiteral("SELECT codigo FROM orcamentos_vendas WHERE "
-                                           "id_orcamento_venda = :id"),
-                            c);
-                q.bind(QStringLiteral("id"), id);
                 GeraLog(QStringLiteral("Orçamento de venda cancelado, código:") +
-                        q.scalar().toString() + QStringLiteral("."));
+                        documento::Codigo(TDmOrcamentosVendas::Documento(), id, c) +
+                        QStringLiteral("."));
             },
         .motivo = &TDmOrcamentosVendas::RetornaMotivoCancelamento,
     };

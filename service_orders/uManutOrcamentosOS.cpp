@@ -11,7 +11,6 @@
 #include "core/controls/BitBtnZk.h"
 #include "core/usuarios/Log.h"
 #include "documents/uSatelites.h"
-#include "platform/db/Query.h"
 #include "registers/Clientes.h"
 #include "service_orders/CancelamentoOrcamentoOS.h"
 #include "service_orders/DataModuleOrcamentosOS.h"
@@ -32,14 +31,6 @@ const documento::Definicao& LinhasSemJuntar() {
         return p;
     }();
     return d;
-}
-
-qint64 codigoDe(qint64 id, db::Connection& c) {
-    db::Query q(QStringLiteral("SELECT codigo FROM orcamentos_ordens_servicos WHERE "
-                               "id_orcamento_ordem_servicos = :id"),
-                c);
-    q.bind(QStringLiteral("id"), id);
-    return q.scalar().toInt();
 }
 
 cadastro::BuscaRapida buscaCampo() {
@@ -234,7 +225,7 @@ const documento::Satelites& SatelitesOrcamentoOS() {
             [](qint64 id, const QString& motivo, db::Connection& c) {
                 orcamentos_os::CancelaOuExclui(id, QStringLiteral("Cancelar"), motivo, c);
                 GeraLog(QStringLiteral("Orçamento de ordem de serviços cancelado, código:%1.")
-                            .arg(codigoDe(id, c)));
+                            .arg(documento::Codigo(LinhasSemJuntar(), id, c)));
             },
         .motivo = [](qint64 id) { return TdmOrcamentosOS::RetornaMotivoCancelamento(id); },
         .extensoCancelado = QStringLiteral("Cancelado"),
