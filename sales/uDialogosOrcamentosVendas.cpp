@@ -15,6 +15,7 @@
 #include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
 #include "documents/AlteraLinha.h"
+#include "documents/DescontoDigitado.h"
 #include "kits/uKits.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
@@ -48,9 +49,7 @@ TfDescontosOrcamentosVendas::TfDescontosOrcamentosVendas(TfDadosOrcamentosVendas
     : ui::FormBase(&orcamento), orcamento_(orcamento) {
     setObjectName(QStringLiteral("fDescontosOrcamentosVendas"));
     setWindowTitle(QStringLiteral("Descontos"));
-    cbDescRP = new TComboBoxZk(this);
-    cbDescRP->setObjectName(QStringLiteral("cbDescRP"));
-    cbDescRP->addItems({QStringLiteral("Reais"), QStringLiteral("Porcentagem")});
+    cbDescRP = dialogo::tipoDesconto(this, "cbDescRP");
     lbDesconto = new TLabelZk(QStringLiteral("Desconto(R$)"), this);
     lbDesconto->setObjectName(QStringLiteral("lbDesconto"));
     edDesconto = campo(this, "edDesconto", false);
@@ -82,16 +81,9 @@ TfDescontosOrcamentosVendas::TfDescontosOrcamentosVendas(TfDadosOrcamentosVendas
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
 }
 
-bool TfDescontosOrcamentosVendas::porcentagem() const {
-    return cbDescRP->currentIndex() == 1;
-}
-
 void TfDescontosOrcamentosVendas::mostraDesconto(const QString& numero) {
-    const bool p = porcentagem();
-    lbDesconto->setText(p ? QStringLiteral("Desconto(%)") : QStringLiteral("Desconto(R$)"));
-    edDesconto->setMoeda(!p);
-    edDesconto->setPorcentagem(p);
-    edDesconto->setText(p ? numero + QStringLiteral(" %") : QStringLiteral("R$ ") + numero);
+    dialogo::mostraDesconto(cbDescRP, lbDesconto, QStringLiteral("Desconto(R$)"),
+                            QStringLiteral("Desconto(%)"), edDesconto, numero);
 }
 
 void TfDescontosOrcamentosVendas::formShow() {
@@ -122,24 +114,19 @@ void TfDescontosOrcamentosVendas::cbDescRPExit() {
 
 void TfDescontosOrcamentosVendas::CalculaTotal() {
     const Currency total = core::ConverteTextoMoeda(edValorTotal->text());
-    const Currency valor = core::ConverteTextoMoeda(edDesconto->text());
-    const Currency desconto =
-        porcentagem() ? Currency::div(Currency::mul(total, valor), Currency::fromUnits(100))
-                      : valor;
+    const Currency desconto = dialogo::descontoEmReais(cbDescRP, edDesconto, total);
     edValorTotalComDesconto->setText(dialogo::formataMoeda(total - desconto));
 }
 
 bool TfDescontosOrcamentosVendas::ChecaDescontoMaximo() {
     const ConfiguracoesOrcamentosVendas& cfg = orcamento_.configuracoes();
     if (!cfg.limitarDesconto) return true;
-    const auto recusa =
-        ::ChecaDescontoMaximo(porcentagem() ? QStringLiteral("P") : QStringLiteral("R"),
-                              core::ConverteTextoMoeda(edDesconto->text()),
-                              core::ConverteTextoMoeda(edValorTotal->text()), cfg.descontoMaximo);
+    const auto recusa = ::ChecaDescontoMaximo(
+        dialogo::letraDesconto(cbDescRP), core::ConverteTextoMoeda(edDesconto->text()),
+        core::ConverteTextoMoeda(edValorTotal->text()), cfg.descontoMaximo);
     if (!recusa) return true;
     ExibeMensagem(*recusa);
-    edDesconto->setText(porcentagem() ? QStringLiteral("0,00%") : QStringLiteral("R$ 0,00"));
-    edDesconto->setFocus();
+    dialogo::zeraDesconto(cbDescRP, edDesconto);
     CalculaTotal();
     return false;
 }
@@ -157,11 +144,11 @@ void TfDescontosOrcamentosVendas::btnConfirmarClick() {
         "Não foi possível alterar o desconto do orçamento de venda, mensagem de erro: ");
     try {
         db::Transaction t;
-        TDmOrcamentosVendas::GravaDesconto(
-            IdOrcamentoVenda, porcentagem() ? QStringLiteral("P") : QStringLiteral("R"),
-            core::ConverteTextoMoeda(edDesconto->text()),
-            QStringLiteral("Desconto do orçamento de venda:") +
-                orcamento_.edCodigo->text().trimmed() + QStringLiteral(" alterado."));
+        TDmOrcamentosVendas::GravaDesconto(IdOrcamentoVenda, dialogo::letraDesconto(cbDescRP),
+                                           core::ConverteTextoMoeda(edDesconto->text()),
+                                           QStringLiteral("Desconto do orçamento de venda:") +
+                                               orcamento_.edCodigo->text().trimmed() +
+                                               QStringLiteral(" alterado."));
         t.commit();
     } catch (const core::Recusa& e) {
         // Cancelled or converted by another workstation since the check above.

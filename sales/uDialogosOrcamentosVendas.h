@@ -32,7 +32,6 @@ protected:
     void formShow() override;
 
 private:
-    bool porcentagem() const;
     void mostraDesconto(const QString& numero);
     TfDadosOrcamentosVendas& orcamento_;
 };

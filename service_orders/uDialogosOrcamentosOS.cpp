@@ -13,6 +13,7 @@
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
+#include "documents/DescontoDigitado.h"
 #include "documents/Descontos.h"
 #include "kits/uKits.h"
 #include "platform/db/DataSet.h"
@@ -46,14 +47,8 @@ TfDescontosOrcamentosOS::TfDescontosOrcamentosOS(TfDadosOrcamentosOS& orcamento)
     : ui::FormBase(&orcamento), orcamento_(orcamento) {
     setObjectName(QStringLiteral("fDescontosOrcamentosOS"));
     setWindowTitle(QStringLiteral("Descontos"));
-    auto combo = [this](const char* nome) {
-        auto* c = new TComboBoxZk(this);
-        c->setObjectName(QLatin1String(nome));
-        c->addItems({QStringLiteral("Reais"), QStringLiteral("Porcentagem")});
-        return c;
-    };
-    cbDescRPP = combo("cbDescRPP");
-    cbDescRPS = combo("cbDescRPS");
+    cbDescRPP = dialogo::tipoDesconto(this, "cbDescRPP");
+    cbDescRPS = dialogo::tipoDesconto(this, "cbDescRPS");
     lbDescontoP = new TLabelZk(QStringLiteral("Desconto nos Produtos em R$"), this);
     lbDescontoP->setObjectName(QStringLiteral("lbDescontoP"));
     lbDescontoS = new TLabelZk(QStringLiteral("Desconto nos Serviços em R$"), this);
@@ -139,12 +134,9 @@ TfDescontosOrcamentosOS::Lado TfDescontosOrcamentosOS::lado(bool servicos) const
 
 // The caption, the input's kind and its text follow the combo: "12,50 %" or "R$ 12,50".
 void TfDescontosOrcamentosOS::mostraDesconto(const Lado& l, const QString& numero) {
-    const bool p = l.tipo->currentIndex() == 1;
-    l.rotulo->setText(QStringLiteral("Desconto nos ") + QString::fromUtf8(l.nome) +
-                      (p ? QStringLiteral(" em %") : QStringLiteral(" em R$")));
-    l.desconto->setMoeda(!p);
-    l.desconto->setPorcentagem(p);
-    l.desconto->setText(p ? numero + QStringLiteral(" %") : QStringLiteral("R$ ") + numero);
+    const QString rotulo = QStringLiteral("Desconto nos ") + QString::fromUtf8(l.nome);
+    dialogo::mostraDesconto(l.tipo, l.rotulo, rotulo + QStringLiteral(" em R$"),
+                            rotulo + QStringLiteral(" em %"), l.desconto, numero);
 }
 
 void TfDescontosOrcamentosOS::formShow() {
@@ -180,13 +172,8 @@ void TfDescontosOrcamentosOS::CalculaTotal() {
     const Currency t = core::ConverteTextoMoeda(edTotal->text());
     const Currency p = TdmOrcamentosOS::TotalProdutos(IdOrcamentoOS);
     const Currency s = TdmOrcamentosOS::TotalServicos(IdOrcamentoOS);
-    auto emReais = [](const Lado& l, Currency base) {
-        const Currency d = core::ConverteTextoMoeda(l.desconto->text());
-        return l.tipo->currentIndex() == 1
-                   ? Currency::div(Currency::mul(base, d), Currency::fromUnits(100))
-                   : d;
-    };
-    const Currency dp = emReais(lado(false), p), ds = emReais(lado(true), s);
+    const Currency dp = dialogo::descontoEmReais(cbDescRPP, edDescontoP, p),
+                   ds = dialogo::descontoEmReais(cbDescRPS, edDescontoS, s);
     edTotalProdutosComDesconto->setText(dialogo::formataMoeda(p - dp));
     edTotalServicosComDesconto->setText(dialogo::formataMoeda(s - ds));
     edTotalComDescontos->setText(dialogo::formataMoeda(t - dp - ds));
@@ -203,15 +190,14 @@ bool TfDescontosOrcamentosOS::ChecaDescontoMaximoServicos() {
 // An amount off a side worth nothing has no percentage: only zero passes under a limit.
 bool TfDescontosOrcamentosOS::checaMaximo(const Lado& l) {
     if (!l.limitar) return true;
-    const bool porcentagem = l.tipo->currentIndex() == 1;
-    const descontos::Desconto d{porcentagem ? QStringLiteral("P") : QStringLiteral("R"),
+    const bool porcentagem = dialogo::porcentagem(l.tipo);
+    const descontos::Desconto d{dialogo::letraDesconto(l.tipo),
                                 core::ConverteTextoMoeda(l.desconto->text()),
                                 core::ConverteTextoMoeda(l.total->text())};
     if (descontos::DentroDoMaximo(d, l.maximo)) return true;
     const bool semValor = !porcentagem && d.base.isZero();
     ExibeMensagem(QString::fromUtf8(semValor ? l.semValor : l.excede));
-    l.desconto->setText(porcentagem ? QStringLiteral("0,00%") : QStringLiteral("R$ 0,00"));
-    l.desconto->setFocus();
+    dialogo::zeraDesconto(l.tipo, l.desconto);
     CalculaTotal();
     return false;
 }
@@ -229,12 +215,9 @@ void TfDescontosOrcamentosOS::btnConfirmarClick() {
     const QString falha = QStringLiteral(
         "Não foi possível alterar o desconto do orçamento de ordem de serviços, mensagem de "
         "erro: ");
-    auto letra = [](const TComboBoxZk* c) {
-        return c->currentIndex() == 1 ? QStringLiteral("P") : QStringLiteral("R");
-    };
     const TdmOrcamentosOS::Descontos descontos{
-        letra(cbDescRPP), core::ConverteTextoMoeda(edDescontoP->text()), letra(cbDescRPS),
-        core::ConverteTextoMoeda(edDescontoS->text())};
+        dialogo::letraDesconto(cbDescRPP), core::ConverteTextoMoeda(edDescontoP->text()),
+        dialogo::letraDesconto(cbDescRPS), core::ConverteTextoMoeda(edDescontoS->text())};
     try {
         db::Transaction t;
         TdmOrcamentosOS::GravaDescontos(
@@ -341,6 +324,7 @@ void AbreCondicoesPagamentoOrcOS(TfDadosOrcamentosOS& f) {
                  "O orçamento de ordem de serviços não está em aberto, não é possível gravar as "
                  "condições de pagamento em um orçamento de ordem de serviços que não está em "
                  "aberto."),
+             .aoNaoAberto = {},
              .grava =
                  [&f](qint64 id, const QString& texto) {
                      const QString falha =
