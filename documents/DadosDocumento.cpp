@@ -432,6 +432,21 @@ void TfDadosDocumento::focoProduto() {
         edCodigoBarras->setFocus();
 }
 
+void TfDadosDocumento::foca(TEditZk* campo) {
+    if (campo && campo->isEnabled() && campo->focusPolicy() != Qt::NoFocus) campo->setFocus();
+}
+
+void TfDadosDocumento::marcaSemTela(std::initializer_list<SemTela> botoes) {
+    for (const auto& b : botoes) b.botao->setDisponivel(b.disponivel, QString::fromUtf8(b.motivo));
+}
+
+void TfDadosDocumento::fixaCampos(std::initializer_list<Fixo> campos) {
+    for (const auto& f : campos) {
+        f.campo->setReadOnly(!f.editavel);
+        f.campo->setFocusPolicy(f.editavel ? Qt::StrongFocus : Qt::NoFocus);
+    }
+}
+
 void TfDadosDocumento::AtualizaTotalItens() {
     db::DataSet& i = *d_.linhas;
     const db::Value total = i.aggregate(QStringLiteral("TOTAL"));

@@ -210,6 +210,27 @@ protected:
     bool alteraCabecalho(core::NomeSql coluna, const db::Value& valor,
                          const QString& log = QString());
     void focoProduto();
+    // The field the kind's settings name as a new document's first focus, when it may take it.
+    template <class Foco>
+    static void focaInicio(Foco escolhido,
+                           std::initializer_list<std::pair<Foco, TEditZk*>> campos) {
+        for (const auto& c : campos)
+            if (c.first == escolhido) foca(c.second);
+    }
+    static void foca(TEditZk* campo);  // unless disabled or out of the tab order
+    // Buttons whose screens are not part of the program yet would do nothing: disabled, saying so.
+    struct SemTela {
+        TBitBtnZk* botao;
+        bool disponivel;
+        const char* motivo;
+    };
+    static void marcaSemTela(std::initializer_list<SemTela> botoes);
+    // Header fields the kind's settings let be typed in a new or continued document, or not.
+    struct Fixo {
+        TEditZk* campo;
+        bool editavel;
+    };
+    static void fixaCampos(std::initializer_list<Fixo> campos);
     // A header field of the kind's own, written as it is left once the document has its row:
     // nothing when read-only or equal to the in-memory row's `campo`, the refusal of a document
     // no longer open, then the column with its log line and the in-memory row.

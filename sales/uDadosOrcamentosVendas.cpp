@@ -219,17 +219,13 @@ void TfDadosOrcamentosVendas::AtualizaTotalItens() {
 }
 
 void TfDadosOrcamentosVendas::focoInicio() {
-    TEditZk* alvo = nullptr;
-    switch (cfg_.focoInicio) {
-        case FocoInicioOrcamento::Codigo: alvo = edCodigo; break;
-        case FocoInicioOrcamento::Data: alvo = edData; break;
-        case FocoInicioOrcamento::CodCli: alvo = edCodCli; break;
-        case FocoInicioOrcamento::CodVen: alvo = edCodVen; break;
-        case FocoInicioOrcamento::CodPro: alvo = edCodPro; break;
-        case FocoInicioOrcamento::CodBar: alvo = edCodigoBarras; break;
-        case FocoInicioOrcamento::Nenhum: break;
-    }
-    if (alvo && alvo->focusPolicy() != Qt::NoFocus) alvo->setFocus();
+    using F = FocoInicioOrcamento;
+    focaInicio(cfg_.focoInicio, {{F::Codigo, edCodigo},
+                                 {F::Data, edData},
+                                 {F::CodCli, edCodCli},
+                                 {F::CodVen, edCodVen},
+                                 {F::CodPro, edCodPro},
+                                 {F::CodBar, edCodigoBarras}});
 }
 
 void TfDadosOrcamentosVendas::formShow() {
@@ -243,19 +239,14 @@ void TfDadosOrcamentosVendas::formShow() {
     btnDescontos->setVisible(!consultar);
     btnMotivoCancelamento->setVisible(false);
     btnTransformar->setVisible(false);
-    const struct {
-        TBitBtnZk* botao;
-        bool disponivel;
-        const char* motivo;
-    } semTela[] = {{btnObservacoes, bool(ganchos().observacoes),
-                    "As observações do orçamento de venda ainda não estão disponíveis."},
-                   {btnMotivoCancelamento, bool(ganchos().motivoCancelamento),
-                    "O motivo do cancelamento ainda não está disponível."},
-                   {btnTransformar, bool(ganchos().transforma),
-                    "A transformação em venda ainda não está disponível."},
-                   {btnImprimir, bool(ganchos().imprime),
-                    "A impressão do orçamento de venda ainda não está disponível."}};
-    for (const auto& b : semTela) b.botao->setDisponivel(b.disponivel, QString::fromUtf8(b.motivo));
+    marcaSemTela({{btnObservacoes, bool(ganchos().observacoes),
+                   "As observações do orçamento de venda ainda não estão disponíveis."},
+                  {btnMotivoCancelamento, bool(ganchos().motivoCancelamento),
+                   "O motivo do cancelamento ainda não está disponível."},
+                  {btnTransformar, bool(ganchos().transforma),
+                   "A transformação em venda ainda não está disponível."},
+                  {btnImprimir, bool(ganchos().imprime),
+                   "A impressão do orçamento de venda ainda não está disponível."}});
     if (novo || continuar) setWindowTitle(QStringLiteral("Lançamento de Orçamentos de Venda"));
     if (novo) {
         NovoCodigo();
@@ -281,10 +272,7 @@ void TfDadosOrcamentosVendas::formShow() {
         }
     }
     if (continuar || consultar) mostraCabecalho();
-    if (novo || continuar) {
-        edCodigo->setReadOnly(!cfg_.deixarAlterarCodigo);
-        edCodigo->setFocusPolicy(cfg_.deixarAlterarCodigo ? Qt::StrongFocus : Qt::NoFocus);
-    }
+    if (novo || continuar) fixaCampos({{edCodigo, cfg_.deixarAlterarCodigo}});
     AtualizaGridProdutosOrcamentosVendas();
     if (novo) focoInicio();
     if (continuar) focoProduto();

@@ -156,17 +156,13 @@ void TfDadosVendas::filtraLista() {
 }
 
 void TfDadosVendas::FocoInicioVenda() {
-    TEditZk* alvo = nullptr;
-    switch (AMB().AMB_Vendas_FocoInicioVenda) {
-        case FocoVenda::Codigo: alvo = edCodigo; break;
-        case FocoVenda::Data: alvo = edData; break;
-        case FocoVenda::CodCli: alvo = edCodCli; break;
-        case FocoVenda::CodVen: alvo = edCodVen; break;
-        case FocoVenda::CodPro: alvo = edCodPro; break;
-        case FocoVenda::CodBar: alvo = edCodigoBarras; break;
-        case FocoVenda::Nenhum: break;
-    }
-    if (alvo && alvo->isEnabled() && alvo->focusPolicy() != Qt::NoFocus) alvo->setFocus();
+    using F = FocoVenda;
+    focaInicio(AMB().AMB_Vendas_FocoInicioVenda, {{F::Codigo, edCodigo},
+                                                  {F::Data, edData},
+                                                  {F::CodCli, edCodCli},
+                                                  {F::CodVen, edCodVen},
+                                                  {F::CodPro, edCodPro},
+                                                  {F::CodBar, edCodigoBarras}});
 }
 
 bool TfDadosVendas::consultando() const {
@@ -188,32 +184,21 @@ void TfDadosVendas::formShow() {
     lbFormaPagamento->clear();
     mostraEditavel(Operacao != kConsultar);
     btnMotivoCancelamento->setVisible(false);
-    // Buttons whose screens are not part of the program yet would do nothing: disabled, saying so.
-    const struct {
-        TBitBtnZk* botao;
-        std::function<void(TfDadosVendas&)> Ganchos::*gancho;
-        const char* motivo;
-    } semTela[] = {
-        {btnAlteraritem, &Ganchos::alteraItem, "A alteração de itens ainda não está disponível."},
-        {btnIncluirKit, &Ganchos::kits, "A inclusão de kits ainda não está disponível."},
-        {btnObservacoes, &Ganchos::observacoes,
-         "As observações da venda ainda não estão disponíveis."},
-        {btnMotivoCancelamento, &Ganchos::motivoCancelamento,
-         "O motivo do cancelamento ainda não está disponível."}};
-    for (const auto& b : semTela)
-        b.botao->setDisponivel(bool(ganchos().*b.gancho), QString::fromUtf8(b.motivo));
+    const Ganchos& g = ganchos();
+    marcaSemTela(
+        {{btnAlteraritem, bool(g.alteraItem), "A alteração de itens ainda não está disponível."},
+         {btnIncluirKit, bool(g.kits), "A inclusão de kits ainda não está disponível."},
+         {btnObservacoes, bool(g.observacoes),
+          "As observações da venda ainda não estão disponíveis."},
+         {btnMotivoCancelamento, bool(g.motivoCancelamento),
+          "O motivo do cancelamento ainda não está disponível."}});
     lbTotalProdutos->setVisible(AMB().AMB_Vendas_TotalizarQuantidade);
     if (nova || continuar) {
         btnFinalizarVenda->setText(QStringLiteral("F10 - Finalizar Venda"));
         setWindowTitle(QStringLiteral("Lançamento de Vendas"));
         const bool data = AMB().AMB_Vendas_DeixarAlterarData;
-        for (TEditZk* e : {edData, edHora}) {
-            e->setReadOnly(!data);
-            e->setFocusPolicy(data ? Qt::StrongFocus : Qt::NoFocus);
-        }
-        const bool codigo = AMB().AMB_Vendas_DeixarAlterarCodigo;
-        edCodigo->setReadOnly(!codigo);
-        edCodigo->setFocusPolicy(codigo ? Qt::StrongFocus : Qt::NoFocus);
+        fixaCampos(
+            {{edData, data}, {edHora, data}, {edCodigo, AMB().AMB_Vendas_DeixarAlterarCodigo}});
     }
     if (nova) {
         NovoCodigo();

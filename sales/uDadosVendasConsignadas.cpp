@@ -181,15 +181,10 @@ void TfDadosVendasConsignadas::linhasMudaram() {
 }
 
 void TfDadosVendasConsignadas::focoInicio() {
-    TEditZk* alvo = nullptr;
-    switch (cfg_.focoInicio) {
-        case FocoInicioConsignada::Codigo: alvo = edCodigo; break;
-        case FocoInicioConsignada::Data: alvo = edData; break;
-        case FocoInicioConsignada::Prazo: alvo = edPrazo; break;
-        case FocoInicioConsignada::CodCli: alvo = edCodCli; break;
-        case FocoInicioConsignada::Nenhum: break;
-    }
-    if (alvo && alvo->focusPolicy() != Qt::NoFocus) alvo->setFocus();
+    using F = FocoInicioConsignada;
+    focaInicio(
+        cfg_.focoInicio,
+        {{F::Codigo, edCodigo}, {F::Data, edData}, {F::Prazo, edPrazo}, {F::CodCli, edCodCli}});
 }
 
 void TfDadosVendasConsignadas::formShow() {
@@ -203,37 +198,24 @@ void TfDadosVendasConsignadas::formShow() {
     btnExcluirCodBarras->setVisible(!consultar);
     btnMotivoCancelamento->setVisible(false);
     btnTransformar->setVisible(false);
-    // Buttons whose screens are not part of the program yet would do nothing: disabled, saying so.
-    const struct {
-        TBitBtnZk* botao;
-        bool disponivel;
-        const char* motivo;
-    } semTela[] = {
-        {btnAlterarItem, bool(ganchos().alteraQuantidade),
-         "A alteração da quantidade ainda não está disponível."},
-        {btnExcluirCodBarras, bool(ganchos().excluiCodBarras),
-         "A devolução pelo código de barras ainda não está disponível."},
-        {btnIncluirKit, bool(ganchos().kits), "A inclusão de kits ainda não está disponível."},
-        {btnObservacoes, bool(ganchos().observacoes),
-         "As observações da venda consignada ainda não estão disponíveis."},
-        {btnMotivoCancelamento, bool(ganchos().motivoCancelamento),
-         "O motivo do cancelamento ainda não está disponível."},
-        {btnTransformar, bool(ganchos().transforma),
-         "A transformação em venda ainda não está disponível."},
-        {btnImprimir, bool(ganchos().imprime),
-         "A impressão da venda consignada ainda não está disponível."}};
-    for (const auto& b : semTela) b.botao->setDisponivel(b.disponivel, QString::fromUtf8(b.motivo));
+    marcaSemTela(
+        {{btnAlterarItem, bool(ganchos().alteraQuantidade),
+          "A alteração da quantidade ainda não está disponível."},
+         {btnExcluirCodBarras, bool(ganchos().excluiCodBarras),
+          "A devolução pelo código de barras ainda não está disponível."},
+         {btnIncluirKit, bool(ganchos().kits), "A inclusão de kits ainda não está disponível."},
+         {btnObservacoes, bool(ganchos().observacoes),
+          "As observações da venda consignada ainda não estão disponíveis."},
+         {btnMotivoCancelamento, bool(ganchos().motivoCancelamento),
+          "O motivo do cancelamento ainda não está disponível."},
+         {btnTransformar, bool(ganchos().transforma),
+          "A transformação em venda ainda não está disponível."},
+         {btnImprimir, bool(ganchos().imprime),
+          "A impressão da venda consignada ainda não está disponível."}});
     lbTotalProdutos->setVisible(cfg_.totalizarQuantidade);
     if (nova || continuar) {
         setWindowTitle(QStringLiteral("Lançamento de Vendas Consignadas"));
-        const struct {
-            TEditZk* campo;
-            bool editavel;
-        } fixos[] = {{edCodigo, cfg_.deixarAlterarCodigo}, {edData, cfg_.deixarAlterarData}};
-        for (const auto& f : fixos) {
-            f.campo->setReadOnly(!f.editavel);
-            f.campo->setFocusPolicy(f.editavel ? Qt::StrongFocus : Qt::NoFocus);
-        }
+        fixaCampos({{edCodigo, cfg_.deixarAlterarCodigo}, {edData, cfg_.deixarAlterarData}});
     }
     if (nova) {
         NovoCodigo();

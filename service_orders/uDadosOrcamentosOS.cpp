@@ -339,14 +339,8 @@ void TfDadosOrcamentosOS::MostrarBtnTransformar() {
 }
 
 void TfDadosOrcamentosOS::focoInicio() {
-    TEditZk* alvo = nullptr;
-    switch (cfg_.focoInicio) {
-        case ConfiguracoesOrcamentosOS::Foco::Codigo: alvo = edCodigo; break;
-        case ConfiguracoesOrcamentosOS::Foco::Data: alvo = edData; break;
-        case ConfiguracoesOrcamentosOS::Foco::CodCli: alvo = edCodCli; break;
-        case ConfiguracoesOrcamentosOS::Foco::Nenhum: break;
-    }
-    if (alvo && alvo->focusPolicy() != Qt::NoFocus) alvo->setFocus();
+    using F = ConfiguracoesOrcamentosOS::Foco;
+    focaInicio(cfg_.focoInicio, {{F::Codigo, edCodigo}, {F::Data, edData}, {F::CodCli, edCodCli}});
 }
 
 void TfDadosOrcamentosOS::formShow() {
@@ -362,26 +356,20 @@ void TfDadosOrcamentosOS::formShow() {
     btnMotivoCancelamento->setVisible(false);
     btnTransformar->setVisible(false);
     const Ganchos& g = ganchos();
-    const struct {
-        TBitBtnZk* botao;
-        bool disponivel;
-        const char* motivo;
-    } semTela[] = {
-        {btnObservacoes, bool(g.observacoes), "As observações ainda não estão disponíveis."},
-        {btnObservacoesInternas, bool(g.observacoesInternas),
-         "As observações internas ainda não estão disponíveis."},
-        {btnMotivoCancelamento, bool(g.motivoCancelamento),
-         "O motivo do cancelamento ainda não está disponível."},
-        {btnTransformar, bool(g.transforma),
-         "A transformação em ordem de serviços ainda não está disponível."},
-        {btnImprimir, bool(g.imprime),
-         "A impressão do orçamento de ordem de serviços ainda não está disponível."}};
-    for (const auto& b : semTela) b.botao->setDisponivel(b.disponivel, QString::fromUtf8(b.motivo));
+    marcaSemTela(
+        {{btnObservacoes, bool(g.observacoes), "As observações ainda não estão disponíveis."},
+         {btnObservacoesInternas, bool(g.observacoesInternas),
+          "As observações internas ainda não estão disponíveis."},
+         {btnMotivoCancelamento, bool(g.motivoCancelamento),
+          "O motivo do cancelamento ainda não está disponível."},
+         {btnTransformar, bool(g.transforma),
+          "A transformação em ordem de serviços ainda não está disponível."},
+         {btnImprimir, bool(g.imprime),
+          "A impressão do orçamento de ordem de serviços ainda não está disponível."}});
     db::DataSet& v = *DmOrcamentosOS().CdsOrcamentosOS;
     if (novo || continuar) {
         setWindowTitle(QStringLiteral("Lançamento de Orçamentos de Ordens de Serviços"));
-        edCodigo->setReadOnly(!cfg_.deixarAlterarCodigo);
-        edCodigo->setFocusPolicy(cfg_.deixarAlterarCodigo ? Qt::StrongFocus : Qt::NoFocus);
+        fixaCampos({{edCodigo, cfg_.deixarAlterarCodigo}});
     }
     if (novo) {
         NovoCodigo();

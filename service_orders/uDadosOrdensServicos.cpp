@@ -308,15 +308,10 @@ void TfDadosOrdensServicos::btnExcluirServicoClick() {
 }
 
 void TfDadosOrdensServicos::focoInicio() {
-    TEditZk* alvo = nullptr;
-    switch (AMB().AMB_OrdemServico_FocoInicioOrdemServicos) {
-        case FocoOrdemServico::Codigo: alvo = edCodigo; break;
-        case FocoOrdemServico::Data: alvo = edData; break;
-        case FocoOrdemServico::Hora: alvo = edHora; break;
-        case FocoOrdemServico::CodCli: alvo = edCodCli; break;
-        case FocoOrdemServico::Nenhum: break;
-    }
-    if (alvo && alvo->focusPolicy() != Qt::NoFocus) alvo->setFocus();
+    using F = FocoOrdemServico;
+    focaInicio(
+        AMB().AMB_OrdemServico_FocoInicioOrdemServicos,
+        {{F::Codigo, edCodigo}, {F::Data, edData}, {F::Hora, edHora}, {F::CodCli, edCodCli}});
 }
 
 void TfDadosOrdensServicos::formShow() {
@@ -332,46 +327,33 @@ void TfDadosOrdensServicos::formShow() {
                                        : QStringLiteral("Registrar Adiantamento"));
     btnAdiantamento->setVisible(true);
     const Ganchos& g = ganchos();
-    // Buttons whose screens are not part of the program yet would do nothing: disabled, saying so.
-    const struct {
-        TBitBtnZk* botao;
-        bool disponivel;
-        const char* motivo;
-    } semTela[] = {
-        {btnIncluirProduto, bool(g.incluiProduto),
-         "A inclusão de produtos ainda não está disponível."},
-        {btnAlterarProduto, bool(g.alteraProduto),
-         "A alteração de produtos ainda não está disponível."},
-        {btnIncluirServico, bool(g.incluiServico),
-         "A inclusão de serviços ainda não está disponível."},
-        {btnAlterarServico, bool(g.alteraServico),
-         "A alteração de serviços ainda não está disponível."},
-        {btnIncluirKit, bool(g.kits), "A inclusão de kits ainda não está disponível."},
-        {btnIncluirKit2, bool(g.kits), "A inclusão de kits ainda não está disponível."},
-        {btnAdiantamento, bool(g.adiantamento), "Os adiantamentos ainda não estão disponíveis."},
-        {btnObservacoes, bool(g.observacoes), "As observações ainda não estão disponíveis."},
-        {btnObservacoesInternas, bool(g.observacoesInternas),
-         "As observações internas ainda não estão disponíveis."},
-        {btnMotivoCancelamento, bool(g.motivoCancelamento),
-         "O motivo do cancelamento ainda não está disponível."},
-        {btnImprimir, bool(g.imprime),
-         "A impressão da ordem de serviços ainda não está disponível."}};
-    for (const auto& b : semTela) b.botao->setDisponivel(b.disponivel, QString::fromUtf8(b.motivo));
+    marcaSemTela(
+        {{btnIncluirProduto, bool(g.incluiProduto),
+          "A inclusão de produtos ainda não está disponível."},
+         {btnAlterarProduto, bool(g.alteraProduto),
+          "A alteração de produtos ainda não está disponível."},
+         {btnIncluirServico, bool(g.incluiServico),
+          "A inclusão de serviços ainda não está disponível."},
+         {btnAlterarServico, bool(g.alteraServico),
+          "A alteração de serviços ainda não está disponível."},
+         {btnIncluirKit, bool(g.kits), "A inclusão de kits ainda não está disponível."},
+         {btnIncluirKit2, bool(g.kits), "A inclusão de kits ainda não está disponível."},
+         {btnAdiantamento, bool(g.adiantamento), "Os adiantamentos ainda não estão disponíveis."},
+         {btnObservacoes, bool(g.observacoes), "As observações ainda não estão disponíveis."},
+         {btnObservacoesInternas, bool(g.observacoesInternas),
+          "As observações internas ainda não estão disponíveis."},
+         {btnMotivoCancelamento, bool(g.motivoCancelamento),
+          "O motivo do cancelamento ainda não está disponível."},
+         {btnImprimir, bool(g.imprime),
+          "A impressão da ordem de serviços ainda não está disponível."}});
     btnFinalizarOrdemServico->setText(consultar
                                           ? QStringLiteral("F10 - Forma de Pagamento")
                                           : QStringLiteral("F10 - Finalizar Ordem de Serviços"));
     if (nova || continuar) {
         setWindowTitle(QStringLiteral("Lançamento de Ordens de Serviços"));
-        const struct {
-            TEditZk* campo;
-            bool editavel;
-        } fixos[] = {{edCodigo, a.AMB_OrdemServico_DeixarAlterarCodigo},
-                     {edData, a.AMB_OrdemServico_DeixarAlterarDataHora},
-                     {edHora, a.AMB_OrdemServico_DeixarAlterarDataHora}};
-        for (const auto& f : fixos) {
-            f.campo->setReadOnly(!f.editavel);
-            f.campo->setFocusPolicy(f.editavel ? Qt::StrongFocus : Qt::NoFocus);
-        }
+        fixaCampos({{edCodigo, a.AMB_OrdemServico_DeixarAlterarCodigo},
+                    {edData, a.AMB_OrdemServico_DeixarAlterarDataHora},
+                    {edHora, a.AMB_OrdemServico_DeixarAlterarDataHora}});
     }
     if (nova) {
         NovoCodigo();
