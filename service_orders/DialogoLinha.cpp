@@ -105,6 +105,36 @@ void TfDialogoLinhaOrdem::limpaValores(const QString& quantidade) {
     edValorTotal->setText(QStringLiteral("R$ 0,00"));
 }
 
+void TfDialogoLinhaOrdem::mostraOperacao(bool alterar, const Palavras& inclusao,
+                                         const Palavras& alteracao, db::DataSet& linhas) {
+    const Palavras& p = alterar ? alteracao : inclusao;
+    btnIncluir->setText(p.botao);
+    setWindowTitle(p.titulo);
+    if (alterar)
+        mostraLinha(linhas);
+    else
+        campoCodigo()->setFocus();
+}
+
+bool TfDialogoLinhaOrdem::codigoDigitado(const QString& codigo, const QString& item,
+                                         TEditZk* foco) {
+    if (!codigo.trimmed().isEmpty()) return true;
+    ExibeMensagem(QStringLiteral("O campo do código do ") + item +
+                  QStringLiteral(" não foi preenchido. Preencha o campo do código do ") + item +
+                  QStringLiteral(" e tente novamente."));
+    if (foco) foco->setFocus();
+    return false;
+}
+
+bool TfDialogoLinhaOrdem::quantidadeDigitada(db::Currency& q) {
+    q = core::ConverteTextoMoeda(edQuantidade->text());
+    // Any quantity that reads as nothing, whatever its decimals.
+    if (q > db::Currency()) return true;
+    ExibeMensagem(QStringLiteral("O campo da quantidade deve ser preenchido."));
+    edQuantidade->setFocus();
+    return false;
+}
+
 void TfDialogoLinhaOrdem::CalculaVTotal() {
     edValorTotal->setText(moeda(Currency::mul(core::ConverteTextoMoeda(edQuantidade->text()),
                                               core::ConverteTextoMoeda(edValorUnitario->text()),
@@ -210,6 +240,10 @@ void TfDialogoProdutoOrdem::LimpaCampos() {
     for (TEditZk* e : {edCodPro, edCodigoBarras, edDescPro, edUnidade}) e->clear();
     edQuantAtual->setText(quantidadeZero());
     limpaValores(quantidadeUm());
+}
+
+TEditZk* TfDialogoProdutoOrdem::campoCodigo() const {
+    return edCodPro;
 }
 
 void TfDialogoProdutoOrdem::mostraLinha(db::DataSet& p) {
@@ -360,6 +394,10 @@ void TfDialogoServicoOrdem::LimpaCampos() {
     for (TEditZk* e : {edCodSer, edDescSer, edUnidade}) e->clear();
     limpaValores(quantidadeUm());
     idServico_ = 0;
+}
+
+TEditZk* TfDialogoServicoOrdem::campoCodigo() const {
+    return edCodSer;
 }
 
 void TfDialogoServicoOrdem::mostraLinha(db::DataSet& s) {

@@ -36,6 +36,20 @@ protected:
     // The unit value typed only where the settings let it.
     void precoEditavel(bool editavel);
     void limpaValores(const QString& quantidade);
+    // The include button's text and the title for a new line or a change; for a change the
+    // selected line of `linhas` shown, for a new one the focus on the item's code.
+    struct Palavras {
+        QString botao, titulo;
+    };
+    void mostraOperacao(bool alterar, const Palavras& inclusao, const Palavras& alteracao,
+                        db::DataSet& linhas);
+    virtual void mostraLinha(db::DataSet& linhas) = 0;
+    virtual TEditZk* campoCodigo() const = 0;
+    // Whether the item's code ("produto", "serviço") was typed; otherwise told, and `foco`
+    // focused when given.
+    static bool codigoDigitado(const QString& codigo, const QString& item, TEditZk* foco);
+    // The quantity typed into `q` when it reads as more than nothing; otherwise told and focused.
+    bool quantidadeDigitada(db::Currency& q);
     static QString moeda(db::Currency v);
     static QString numero(db::Currency v, int casas);
 
@@ -69,7 +83,8 @@ protected:
     virtual QString recusa(const cadastro::Registro& produto, bool porBarras) const = 0;
     // The selected line of `linhas` shown for "Alterar", with the product's barcode, stock and
     // notes; the focus on the quantity.
-    void mostraLinha(db::DataSet& linhas);
+    void mostraLinha(db::DataSet& linhas) override;
+    TEditZk* campoCodigo() const override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     static QString quantidade(db::Currency v);
 
@@ -94,7 +109,8 @@ protected:
     // Whether the code is looked up as it is left (an order's "Alterar" keeps its service).
     virtual bool buscaAoSair() const { return true; }
     // The selected line of `linhas` shown for "Alterar"; the focus on the quantity.
-    void mostraLinha(db::DataSet& linhas);
+    void mostraLinha(db::DataSet& linhas) override;
+    TEditZk* campoCodigo() const override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     QString quantidadeUm() const;
 

@@ -41,16 +41,12 @@ void TfProdutosOrcamentoOs::formShow() {
     edQuantidade->setCasaDecimal(AMB().AMB_CasasDecimais_ProdutoQuantidade);
     LimpaCampos();
     precoEditavel(orc_.configuracoes().alterarPrecoProduto);
-    const bool alterar = Operacao == kAlterar;
-    btnIncluirProduto->setText(alterar ? QStringLiteral("Alterar Produto no Orçamento")
-                                       : QStringLiteral("Incluir Produto no Orçamento"));
-    setWindowTitle(alterar
-                       ? QStringLiteral("Alteração de Produto do Orçamento de Ordem de Serviços")
-                       : QStringLiteral("Inclusão de Produto no Orçamento de Ordem de Serviços"));
-    if (alterar)
-        mostraLinha(*DmOrcamentosOS().CdsProdutosOrcamentoOS);
-    else
-        edCodPro->setFocus();
+    mostraOperacao(Operacao == kAlterar,
+                   {QStringLiteral("Incluir Produto no Orçamento"),
+                    QStringLiteral("Inclusão de Produto no Orçamento de Ordem de Serviços")},
+                   {QStringLiteral("Alterar Produto no Orçamento"),
+                    QStringLiteral("Alteração de Produto do Orçamento de Ordem de Serviços")},
+                   *DmOrcamentosOS().CdsProdutosOrcamentoOS);
 }
 
 // Any active product is taken whatever its stock, which is only shown.
@@ -65,20 +61,9 @@ QString TfProdutosOrcamentoOs::recusa(const cadastro::Registro& p, bool porBarra
 void TfProdutosOrcamentoOs::btnIncluirProdutoClick() {
     const QString codigo = core::FormataCodigoProduto(edCodPro->text());
     edCodPro->setText(codigo);
-    if (codigo.isEmpty()) {
-        ExibeMensagem(
-            QStringLiteral("O campo do código do produto não foi preenchido. Preencha o "
-                           "campo do código do produto e tente novamente."));
-        edCodPro->setFocus();
+    Currency q;
+    if (!codigoDigitado(codigo, QStringLiteral("produto"), edCodPro) || !quantidadeDigitada(q))
         return;
-    }
-    const Currency q = core::ConverteTextoMoeda(edQuantidade->text());
-    // Any quantity that reads as nothing, whatever its decimals.
-    if (q <= Currency()) {
-        ExibeMensagem(QStringLiteral("O campo da quantidade deve ser preenchido."));
-        edQuantidade->setFocus();
-        return;
-    }
     // Refused before a new quote is written for it.
     const auto produto = documento::ProdutoPor("codigo", codigo);
     if (!produto || produto->value(QStringLiteral("ATIVO_INATIVO")).toString() == u"I") {

@@ -40,15 +40,12 @@ void TfProdutosOrdemServicos::formShow() {
     edQuantidade->setCasaDecimal(AMB().AMB_CasasDecimais_ProdutoQuantidade);
     LimpaCampos();
     precoEditavel(AMB().AMB_OrdemServico_AlterarPrecoProduto);
-    if (Operacao == kAlterar) {
-        btnIncluirProduto->setText(QStringLiteral("F2 - Alterar Produto na O.S."));
-        setWindowTitle(QStringLiteral("Alteração de Produto da Ordem de Serviços"));
-        mostraLinha(*DmOrdensServicos().CdsProdutosOrdemServicos);
-    } else {
-        btnIncluirProduto->setText(QStringLiteral("F2 - Incluir Produto na O.S."));
-        setWindowTitle(QStringLiteral("Inclusão de Produto na Ordem de Serviços"));
-        edCodPro->setFocus();
-    }
+    mostraOperacao(Operacao == kAlterar,
+                   {QStringLiteral("F2 - Incluir Produto na O.S."),
+                    QStringLiteral("Inclusão de Produto na Ordem de Serviços")},
+                   {QStringLiteral("F2 - Alterar Produto na O.S."),
+                    QStringLiteral("Alteração de Produto da Ordem de Serviços")},
+                   *DmOrdensServicos().CdsProdutosOrdemServicos);
 }
 
 // By code an empty stock is refused when selling without stock is off; by barcode the writer's
@@ -66,20 +63,9 @@ QString TfProdutosOrdemServicos::recusa(const cadastro::Registro& p, bool porBar
 void TfProdutosOrdemServicos::btnIncluirProdutoClick() {
     const QString codigo = core::FormataCodigoProduto(edCodPro->text());
     edCodPro->setText(codigo);
-    if (codigo.isEmpty()) {
-        ExibeMensagem(
-            QStringLiteral("O campo do código do produto não foi preenchido. Preencha o "
-                           "campo do código do produto e tente novamente."));
-        edCodPro->setFocus();
+    Currency q;
+    if (!codigoDigitado(codigo, QStringLiteral("produto"), edCodPro) || !quantidadeDigitada(q))
         return;
-    }
-    const Currency q = core::ConverteTextoMoeda(edQuantidade->text());
-    // Any quantity that reads as nothing, whatever its decimals.
-    if (q <= Currency()) {
-        ExibeMensagem(QStringLiteral("O campo da quantidade deve ser preenchido."));
-        edQuantidade->setFocus();
-        return;
-    }
     const qint64 idProduto = core::RetornaIdProduto(codigo);
     const Currency v = core::ConverteTextoMoeda(edValorUnitario->text());
     const bool alterar = Operacao == kAlterar;

@@ -40,31 +40,19 @@ void TfServicosOrcamentoOS::formShow() {
     edQuantidade->setCasaDecimal(AMB().AMB_CasasDecimais_ServicoQuantidade);
     LimpaCampos();
     precoEditavel(orc_.configuracoes().alterarPrecoServico);
-    const bool alterar = Operacao == kAlterar;
-    btnIncluirServico->setText(alterar ? QStringLiteral("Alterar Serviço no Orçamento")
-                                       : QStringLiteral("Incluir Serviço no Orçamento"));
-    setWindowTitle(alterar
-                       ? QStringLiteral("Alteração do Serviço no Orçamento de Ordens de Serviços")
-                       : QStringLiteral("Inclusão de Serviço no Orçamento de Ordens de Serviços"));
-    if (alterar)
-        mostraLinha(*DmOrcamentosOS().CdsServicosOrcamentoOS);
-    else
-        edCodSer->setFocus();
+    mostraOperacao(Operacao == kAlterar,
+                   {QStringLiteral("Incluir Serviço no Orçamento"),
+                    QStringLiteral("Inclusão de Serviço no Orçamento de Ordens de Serviços")},
+                   {QStringLiteral("Alterar Serviço no Orçamento"),
+                    QStringLiteral("Alteração do Serviço no Orçamento de Ordens de Serviços")},
+                   *DmOrcamentosOS().CdsServicosOrcamentoOS);
 }
 
 void TfServicosOrcamentoOS::btnIncluirServicoClick() {
-    if (edCodSer->text().trimmed().isEmpty()) {
-        ExibeMensagem(
-            QStringLiteral("O campo do código do serviço não foi preenchido. Preencha o "
-                           "campo do código do serviço e tente novamente."));
+    Currency q;
+    if (!codigoDigitado(edCodSer->text(), QStringLiteral("serviço"), nullptr) ||
+        !quantidadeDigitada(q))
         return;
-    }
-    const Currency q = core::ConverteTextoMoeda(edQuantidade->text());
-    if (q <= Currency()) {
-        ExibeMensagem(QStringLiteral("O campo da quantidade deve ser preenchido."));
-        edQuantidade->setFocus();
-        return;
-    }
     const qint64 idServico =
         core::RetornaIdPorCodigo("servicos", "codigo", edCodSer->text().trimmed().toLongLong());
     const Currency v = core::ConverteTextoMoeda(edValorUnitario->text());

@@ -50,32 +50,20 @@ void TfServicosOrdemServicos::formShow() {
     edCodSer->setReadOnly(alterar);
     btnBSer->setEnabled(!alterar);
     btnNSer->setEnabled(!alterar);
-    if (alterar) {
-        btnIncluirServico->setText(QStringLiteral("F2 - Altera Serviço O.S."));
-        setWindowTitle(QStringLiteral("Alteração de Serviço da Ordem de Serviços"));
-        mostraLinha(*DmOrdensServicos().CdsServicosOrdemServicos);
-    } else {
-        btnIncluirServico->setText(QStringLiteral("F2 - Incluir Serviço O.S."));
-        setWindowTitle(QStringLiteral("Inclusão de Serviço na Ordem de Serviços"));
-        edCodSer->setFocus();
-    }
+    mostraOperacao(alterar,
+                   {QStringLiteral("F2 - Incluir Serviço O.S."),
+                    QStringLiteral("Inclusão de Serviço na Ordem de Serviços")},
+                   {QStringLiteral("F2 - Altera Serviço O.S."),
+                    QStringLiteral("Alteração de Serviço da Ordem de Serviços")},
+                   *DmOrdensServicos().CdsServicosOrdemServicos);
     precoEditavel(AMB().AMB_OrdemServico_AlterarPrecoServico);
 }
 
 void TfServicosOrdemServicos::btnIncluirServicoClick() {
-    if (edCodSer->text().trimmed().isEmpty()) {
-        ExibeMensagem(
-            QStringLiteral("O campo do código do serviço não foi preenchido. Preencha o "
-                           "campo do código do serviço e tente novamente."));
-        edCodSer->setFocus();
+    Currency q;
+    if (!codigoDigitado(edCodSer->text(), QStringLiteral("serviço"), edCodSer) ||
+        !quantidadeDigitada(q))
         return;
-    }
-    const Currency q = core::ConverteTextoMoeda(edQuantidade->text());
-    if (q <= Currency()) {
-        ExibeMensagem(QStringLiteral("O campo da quantidade deve ser preenchido."));
-        edQuantidade->setFocus();
-        return;
-    }
     const Currency v = core::ConverteTextoMoeda(edValorUnitario->text());
     const QString descricao = edCodSer->text().trimmed() + QLatin1Char('/') + edDescSer->text() +
                               QStringLiteral(", quant.:") + edQuantidade->text();
