@@ -432,6 +432,12 @@ void TfDadosDocumento::focoProduto() {
         edCodigoBarras->setFocus();
 }
 
+db::Currency TfDadosDocumento::somaLinhas(db::DataSet& linhas) {
+    if (!linhas.isActive()) return db::Currency();
+    const db::Value t = linhas.aggregate(QStringLiteral("TOTAL"));
+    return t.isNull() ? db::Currency() : t.toCurrency();
+}
+
 void TfDadosDocumento::foca(TEditZk* campo) {
     if (campo && campo->isEnabled() && campo->focusPolicy() != Qt::NoFocus) campo->setFocus();
 }

@@ -263,6 +263,8 @@ protected:
     void mostraDicas(bool mostra);
     QString textoQuantidade(db::Currency q) const;
     static QString moeda(db::Currency v);  // "R$ 1.234,56"
+    // The sum of a lines dataset's TOTAL; zero while it is closed or empty.
+    static db::Currency somaLinhas(db::DataSet& linhas);
     static QString quantidadeUm();
     static QString quantidadeZero();
     static qint64 inteiro(const TEditZk* e);

@@ -34,12 +34,6 @@ const QString kNovo = QStringLiteral("Novo");
 const QString kContinuar = QStringLiteral("Continuar");
 const QString kConsultar = QStringLiteral("Consultar");
 
-Currency somaDe(db::DataSet& ds) {
-    if (!ds.isActive()) return Currency();
-    const db::Value t = ds.aggregate(QStringLiteral("TOTAL"));
-    return t.isNull() ? Currency() : t.toCurrency();
-}
-
 }  // namespace
 
 TfDadosOrcamentosOS::Ganchos& TfDadosOrcamentosOS::ganchos() {
@@ -294,9 +288,9 @@ void TfDadosOrcamentosOS::imprimeComprovante(qint64 id) {
 // The writers keep `total` in step in their own transactions; the form shows the same sums.
 void TfDadosOrcamentosOS::AtualizaTotalItens() {
     descontos::Desconto p{
-        QStringLiteral("R"), {}, somaDe(*DmOrcamentosOS().CdsProdutosOrcamentoOS)};
+        QStringLiteral("R"), {}, somaLinhas(*DmOrcamentosOS().CdsProdutosOrcamentoOS)};
     descontos::Desconto s{
-        QStringLiteral("R"), {}, somaDe(*DmOrcamentosOS().CdsServicosOrcamentoOS)};
+        QStringLiteral("R"), {}, somaLinhas(*DmOrcamentosOS().CdsServicosOrcamentoOS)};
     if (IdOrcamentoOrdemServicos != 0) {
         db::Query q(
             QStringLiteral("SELECT descontop, descontos, descrpp, descrps FROM "

@@ -26,12 +26,6 @@ const QString kNova = QStringLiteral("Nova");
 const QString kContinuar = QStringLiteral("Continuar");
 const QString kConsultar = QStringLiteral("Consultar");
 
-db::Currency somaDe(db::DataSet& ds) {
-    if (!ds.isActive()) return db::Currency();
-    const db::Value t = ds.aggregate(QStringLiteral("TOTAL"));
-    return t.isNull() ? db::Currency() : t.toCurrency();
-}
-
 }  // namespace
 
 TfDadosOrdensServicos::Ganchos& TfDadosOrdensServicos::ganchos() {
@@ -257,8 +251,8 @@ void TfDadosOrdensServicos::colunasNovas(std::vector<documento::Coluna>& colunas
 }
 
 void TfDadosOrdensServicos::AtualizaTotalItens() {
-    const Currency produtos = somaDe(*DmOrdensServicos().CdsProdutosOrdemServicos);
-    const Currency servicos = somaDe(*DmOrdensServicos().CdsServicosOrdemServicos);
+    const Currency produtos = somaLinhas(*DmOrdensServicos().CdsProdutosOrdemServicos);
+    const Currency servicos = somaLinhas(*DmOrdensServicos().CdsServicosOrdemServicos);
     lbTotalProdutos->setText(QStringLiteral("Valor Total dos Produtos: ") + moeda(produtos));
     lbTotalServicos->setText(QStringLiteral("Valor Total dos Serviços: ") + moeda(servicos));
     const Currency total = produtos + servicos;
