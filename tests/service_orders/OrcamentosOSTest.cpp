@@ -88,6 +88,9 @@ public:
             p.edQuantidade->setText(QString::fromUtf8(quantidade));
             if (preco) p.edValorUnitario->setText(QString::fromUtf8(preco));
             p.CalculaVTotal();
+            EXPECT_TRUE(p.btnIncluirProduto->text().startsWith(operacao));
+            EXPECT_TRUE(p.windowTitle().startsWith(
+                operacao == QLatin1String("Alterar") ? u"Alteração" : u"Inclusão"));
             capturaTela(p, QStringLiteral("orcamento_os_produto"));
             p.btnIncluirProduto->click();
             if (p.isVisible()) p.close();
@@ -106,6 +109,9 @@ public:
             s.edQuantidade->setText(QString::fromUtf8(quantidade));
             if (preco) s.edValorUnitario->setText(QString::fromUtf8(preco));
             s.CalculaVTotal();
+            EXPECT_TRUE(s.btnIncluirServico->text().startsWith(operacao));
+            EXPECT_TRUE(s.windowTitle().startsWith(
+                operacao == QLatin1String("Alterar") ? u"Alteração" : u"Inclusão"));
             capturaTela(s, QStringLiteral("orcamento_os_servico"));
             s.btnIncluirServico->click();
             if (s.isVisible()) s.close();

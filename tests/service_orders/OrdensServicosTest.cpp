@@ -689,6 +689,8 @@ TEST_F(OrdensServicos, ServiceDialogAddsMergesAndChangesLines) {
         DmOrdensServicos().CdsServicosOrdemServicos->last();
         dialogos.onModal([&](QDialog& d) {
             auto& s = static_cast<TfServicosOrdemServicos&>(d);
+            EXPECT_EQ(s.windowTitle(), QStringLiteral("Alteração de Serviço da Ordem de Serviços"));
+            EXPECT_EQ(s.btnIncluirServico->text(), QStringLiteral("F2 - Altera Serviço O.S."));
             EXPECT_TRUE(s.edCodSer->isReadOnly());
             EXPECT_EQ(s.edValorUnitario->text(), QStringLiteral("R$ 45,00"));
             s.edValorUnitario->setText(QStringLiteral("30,00"));
@@ -785,6 +787,10 @@ TEST_F(OrdensServicos, ProductDialogAddsAndChangesLines) {
     naOrdem(QStringLiteral("Nova"), [&](Form& f) {
         dialogos.onModal([&](QDialog& d) {
             auto& p = static_cast<TfProdutosOrdemServicos&>(d);
+            p.btnIncluirProduto->click();
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("O campo do código do produto não foi preenchido. Preencha o "
+                                     "campo do código do produto e tente novamente."));
             p.edCodPro->setText(QStringLiteral("4"));
             sai(p.edCodPro);
             EXPECT_EQ(dialogos.lastText(), QStringLiteral("Produto sem estoque."));
@@ -804,7 +810,14 @@ TEST_F(OrdensServicos, ProductDialogAddsAndChangesLines) {
         EXPECT_TRUE(f.btnFinalizarOrdemServico->isEnabled());
         dialogos.onModal([&](QDialog& d) {
             auto& p = static_cast<TfProdutosOrdemServicos&>(d);
+            EXPECT_EQ(p.windowTitle(), QStringLiteral("Alteração de Produto da Ordem de Serviços"));
+            EXPECT_EQ(p.btnIncluirProduto->text(), QStringLiteral("F2 - Alterar Produto na O.S."));
             EXPECT_EQ(p.edQuantidade->text(), QStringLiteral("5,000"));
+            p.edQuantidade->setText(QStringLiteral("0"));
+            p.btnIncluirProduto->click();
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("O campo da quantidade deve ser preenchido."));
+            EXPECT_TRUE(p.isVisible());
             p.edQuantidade->setText(QStringLiteral("3,000"));
             p.btnIncluirProduto->click();
             EXPECT_FALSE(p.isVisible());
