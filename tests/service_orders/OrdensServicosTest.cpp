@@ -341,6 +341,35 @@ TEST_F(OrdensServicos, ClosingANewOrderAsksOnlyWhenItsOwnFieldsWereTyped) {
     EXPECT_FALSE(os.isVisible());
 }
 
+// A new order's first focus is the field the settings name, and never a field they keep fixed.
+TEST_F(OrdensServicos, NewOrderFocusesTheFieldTheSettingsName) {
+    using F = FocoOrdemServico;
+    const struct {
+        F foco;
+        bool editaveis;
+        TEditZk* TfDadosDocumento::*campo;
+    } casos[] = {{F::Codigo, true, &TfDadosDocumento::edCodigo},
+                 {F::Data, true, &TfDadosDocumento::edData},
+                 {F::Hora, true, &TfDadosDocumento::edHora},
+                 {F::CodCli, false, &TfDadosDocumento::edCodCli},
+                 {F::Codigo, false, nullptr},
+                 {F::Hora, false, nullptr}};
+    for (const auto& c : casos) {
+        AMB().AMB_OrdemServico_FocoInicioOrdemServicos = c.foco;
+        AMB().AMB_OrdemServico_DeixarAlterarCodigo = c.editaveis;
+        AMB().AMB_OrdemServico_DeixarAlterarDataHora = c.editaveis;
+        naOrdem(QStringLiteral("Nova"), [&](Form& f) {
+            QWidget* w = f.focusWidget();
+            if (c.campo)
+                EXPECT_EQ(w, f.*c.campo) << int(c.foco);
+            else
+                for (TEditZk* fixo : {f.edCodigo, f.edData, f.edHora})
+                    EXPECT_NE(w, fixo) << int(c.foco);
+            f.close();
+        });
+    }
+}
+
 // Once written, each header field is written as it is left: a customer turned inactive is
 // refused and stored as none, an emptied deadline as none, an extra field as typed, an hour
 // that does not parse becomes now; an order finished elsewhere refuses the change and closes.
