@@ -8,7 +8,7 @@
 #include "documents/Linhas.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
-#include "platform/db/Retry.h"
+#include "service_orders/CancelamentoOrcamentoOS.h"
 
 using db::Currency;
 
@@ -21,23 +21,11 @@ documento::RegraEstoque semEstoque() {
     return {true, AMB().AMB_CasasDecimais_ProdutoQuantidade};
 }
 
-// The quote's status under its row lock: a cancellation or transformation committed by another
-// workstation is seen, and one in progress waits for this change.
-QString situacaoTravada(qint64 id, db::Connection& c) {
-    return db::retryOnUpdateConflict([&] {
-        db::Query q(QStringLiteral("SELECT situacao FROM orcamentos_ordens_servicos WHERE "
-                                   "id_orcamento_ordem_servicos = :id WITH LOCK"),
-                    c);
-        q.bind(QStringLiteral("id"), id);
-        q.exec();
-        const QString s = q.next() ? q.value(0).toString().trimmed() : QString();
-        q.close();
-        return s;
-    });
-}
-
 void confereAberto(qint64 id, const QString& recusa, db::Connection& c) {
-    if (situacaoTravada(id, c) != QLatin1String("A")) throw core::Recusa(recusa);
+    // Under the quote's row lock: a cancellation or transformation committed by another
+    // workstation is seen, and one in progress waits for this change.
+    if (orcamentos_os::SituacaoTravada(id, c).value_or(QString()) != QLatin1String("A"))
+        throw core::Recusa(recusa);
 }
 
 void confereServicoAtivo(qint64 idServico, db::Connection& c) {
