@@ -432,6 +432,10 @@ void TfDadosDocumento::focoProduto() {
         edCodigoBarras->setFocus();
 }
 
+bool TfDadosDocumento::consultando() const {
+    return Operacao == QLatin1String("Consultar");
+}
+
 db::Currency TfDadosDocumento::somaLinhas(db::DataSet& linhas) {
     if (!linhas.isActive()) return db::Currency();
     const db::Value t = linhas.aggregate(QStringLiteral("TOTAL"));

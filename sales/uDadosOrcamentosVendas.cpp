@@ -24,7 +24,6 @@ namespace {
 
 const QString kNovo = QStringLiteral("Novo");
 const QString kContinuar = QStringLiteral("Continuar");
-const QString kConsultar = QStringLiteral("Consultar");
 
 }  // namespace
 
@@ -230,7 +229,7 @@ void TfDadosOrcamentosVendas::focoInicio() {
 
 void TfDadosOrcamentosVendas::formShow() {
     const bool novo = Operacao == kNovo, continuar = Operacao == kContinuar;
-    const bool consultar = Operacao == kConsultar;
+    const bool consultar = consultando();
     edQuantidade->setCasaDecimal(AMB().AMB_CasasDecimais_ProdutoQuantidade);
     LimparCampos();
     lbTransformadoVenda->clear();

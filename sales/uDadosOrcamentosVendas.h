@@ -32,7 +32,6 @@ public:
     void AtualizaTotalItens() override;
     void btnImprimirClick();
 
-    bool consultando() const override { return Operacao == QLatin1String("Consultar"); }
     void imprimeComprovante(qint64 id) override;
     void imprimeCarne(qint64) override {}
     void preparaNovo() override {}

@@ -25,7 +25,6 @@ namespace {
 
 const QString kNova = QStringLiteral("Nova");
 const QString kContinuar = QStringLiteral("Continuar");
-const QString kConsultar = QStringLiteral("Consultar");
 
 }  // namespace
 
@@ -165,10 +164,6 @@ void TfDadosVendas::FocoInicioVenda() {
                                                   {F::CodBar, edCodigoBarras}});
 }
 
-bool TfDadosVendas::consultando() const {
-    return Operacao == kConsultar;
-}
-
 void TfDadosVendas::imprimeComprovante(qint64 id) {
     if (ganchos().imprimeComprovante) ganchos().imprimeComprovante(id);
 }
@@ -182,7 +177,7 @@ void TfDadosVendas::formShow() {
     edQuantidade->setCasaDecimal(AMB().AMB_CasasDecimais_ProdutoQuantidade);
     LimparCampos();
     lbFormaPagamento->clear();
-    mostraEditavel(Operacao != kConsultar);
+    mostraEditavel(!consultando());
     btnMotivoCancelamento->setVisible(false);
     const Ganchos& g = ganchos();
     marcaSemTela(
@@ -206,7 +201,7 @@ void TfDadosVendas::formShow() {
         btnFinalizarVenda->setEnabled(false);
     }
     db::DataSet& v = *DmVendas().CdsVendas;
-    if (Operacao == kConsultar) {
+    if (consultando()) {
         btnFinalizarVenda->setText(QStringLiteral("F10 - Forma de Pagamento"));
         const QString situacao = v.field(QStringLiteral("SITUACAO")).asString();
         if (situacao == QLatin1String("F")) {
@@ -224,12 +219,12 @@ void TfDadosVendas::formShow() {
         }
         setWindowTitle(QStringLiteral("Consulta de Venda"));
     }
-    if (continuar || Operacao == kConsultar) mostraCabecalho();
+    if (continuar || consultando()) mostraCabecalho();
     AtualizaGridItensVendas();
     if (continuar) btnFinalizarVenda->setEnabled(!DmVendas().CDSItensVendas->isEmpty());
     if (nova) FocoInicioVenda();
     if (continuar) focoProduto();
-    if (Operacao == kConsultar) btnFechar->setFocus();
+    if (consultando()) btnFechar->setFocus();
 }
 
 void TfDadosVendas::AlterarCodigoVenda(qint64 IdVenda, qint64 Codigo) {
@@ -250,7 +245,7 @@ void TfDadosVendas::ExcluirItemVenda(qint64 IdItemVenda) {
 }
 
 void TfDadosVendas::btnFinalizarVendaClick() {
-    if (Operacao == kConsultar) {
+    if (consultando()) {
         const QString forma =
             DmVendas().CdsVendas->field(QStringLiteral("FORMA_PAGAMENTO")).asString();
         if (const finalizacao::FormaPagamento* f = FinalizacaoVenda().porLetra(forma))

@@ -42,7 +42,6 @@ public:
     // After a sale was finished: the screen is ready for the next one.
     void PreparaNovaVenda();
     // What the finishing forms see of the sale.
-    bool consultando() const override;
     void imprimeComprovante(qint64 id) override;
     void imprimeCarne(qint64 id) override;
     void preparaNovo() override { PreparaNovaVenda(); }

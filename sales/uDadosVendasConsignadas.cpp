@@ -18,7 +18,6 @@ namespace {
 
 const QString kNova = QStringLiteral("Nova");
 const QString kContinuar = QStringLiteral("Continuar");
-const QString kConsultar = QStringLiteral("Consultar");
 
 }  // namespace
 
@@ -167,10 +166,6 @@ void TfDadosVendasConsignadas::filtraLista() {
     if (ganchos().filtrarLista) ganchos().filtrarLista();
 }
 
-bool TfDadosVendasConsignadas::consultando() const {
-    return Operacao == kConsultar;
-}
-
 void TfDadosVendasConsignadas::imprimeComprovante(qint64 id) {
     if (ganchos().imprime) ganchos().imprime(id);
 }
@@ -189,7 +184,7 @@ void TfDadosVendasConsignadas::focoInicio() {
 
 void TfDadosVendasConsignadas::formShow() {
     const bool nova = Operacao == kNova, continuar = Operacao == kContinuar;
-    const bool consultar = Operacao == kConsultar;
+    const bool consultar = consultando();
     cfg_ = ConfiguracoesVendasConsignadas::Le();
     edQuantidade->setCasaDecimal(AMB().AMB_CasasDecimais_ProdutoQuantidade);
     LimparCampos();

@@ -44,7 +44,6 @@ public:
 
     void btnImprimirClick();
 
-    bool consultando() const override;
     void imprimeComprovante(qint64 id) override;
     void imprimeCarne(qint64) override {}
     void preparaNovo() override {}

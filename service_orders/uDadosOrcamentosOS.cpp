@@ -32,7 +32,6 @@ namespace {
 
 const QString kNovo = QStringLiteral("Novo");
 const QString kContinuar = QStringLiteral("Continuar");
-const QString kConsultar = QStringLiteral("Consultar");
 
 }  // namespace
 
@@ -228,10 +227,6 @@ TfDadosOrcamentosOS::TfDadosOrcamentosOS(QWidget* parent)
                                "tente novamente."));
         if (ganchos().imprime) ganchos().imprime(IdOrcamentoOrdemServicos);
     });
-}
-
-bool TfDadosOrcamentosOS::consultando() const {
-    return Operacao == kConsultar;
 }
 
 bool TfDadosOrcamentosOS::GravaLinha(QWidget& dialogo, const documento::Definicao& d, bool alterar,

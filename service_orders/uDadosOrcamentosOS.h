@@ -50,7 +50,6 @@ public:
     // turned on another workstation), the dialog and the form close and the list is refreshed.
     void fechaSeNaoAberto(QWidget& dialogo);
 
-    bool consultando() const override;
     void imprimeComprovante(qint64 id) override;
     void imprimeCarne(qint64) override {}
     void preparaNovo() override {}

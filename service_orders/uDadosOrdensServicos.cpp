@@ -24,7 +24,6 @@ namespace {
 
 const QString kNova = QStringLiteral("Nova");
 const QString kContinuar = QStringLiteral("Continuar");
-const QString kConsultar = QStringLiteral("Consultar");
 
 }  // namespace
 
@@ -221,10 +220,6 @@ bool TfDadosOrdensServicos::deixaSemEstoque() const {
 
 bool TfDadosOrdensServicos::avisaMinimo() const {
     return AMB().AMB_OrdemServico_AvisarProdutoEMinimo;
-}
-
-bool TfDadosOrdensServicos::consultando() const {
-    return Operacao == kConsultar;
 }
 
 void TfDadosOrdensServicos::filtraLista() {

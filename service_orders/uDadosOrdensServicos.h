@@ -47,7 +47,6 @@ public:
     static void ExcluirServicoOrdemServicos(qint64 IdServicoOrdemServicos,
                                             db::Connection& c = db::Connection::instance());
 
-    bool consultando() const override;
     void imprimeComprovante(qint64 id) override;
     void imprimeCarne(qint64 id) override;
     void preparaNovo() override;
