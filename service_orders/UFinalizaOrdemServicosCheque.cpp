@@ -98,11 +98,7 @@ TfFinalizaOrdemServicosCheque::TfFinalizaOrdemServicosCheque(QWidget* parent)
     setTabOrder(edEntrada, edNroCheques);
     setTabOrder(edNroCheques, edData);
 
-    // After the discounts' own handlers (recompute, maximum): the cheque proposals.
-    for (TComboBoxZk* c : {cbDescRPP, cbDescRPS})
-        connect(c, &QComboBox::currentIndexChanged, this, [this] { CalculaValorTotal(); });
-    for (TEditZk* e : {edDescontoP, edDescontoS, edEntrada})
-        connect(e, &TEditZk::exited, this, [this] { CalculaValorTotal(); });
+    recalculaAoMudar([this] { CalculaValorTotal(); }, {edDescontoP, edDescontoS, edEntrada});
     connect(edNroCheques, &TEditZk::exited, this, [this] { CalculaTotalCheques(); });
 }
 
@@ -152,13 +148,7 @@ void TfFinalizaOrdemServicosCheque::formShow() {
     edNroCheques->setText(QStringLiteral("1"));
     cheques_->reinicia();
     if (!consultando()) {
-        if (edValorTotal->text() == QLatin1String("R$ 0,00")) {
-            ExibeMensagem(
-                QStringLiteral("Essa ordem de serviço não pode ser finalizada, para finalizar uma "
-                               "ordem de serviço ela deve ter valor total maior que R$ 0,00."));
-            fecharAoMostrar();
-            return;
-        }
+        if (recusaSemValor()) return;
         edTitular->setText(Ordem->nomeCliente().toUpper().left(50));
         CalculaValorTotal();
         return;

@@ -13,14 +13,7 @@
 using db::Currency;
 
 TfFinalizaOrdemServicoCartao::TfFinalizaOrdemServicoCartao(QWidget* parent)
-    : TfFinalizaOrdemServicos(
-          parent,
-          totais(false, QStringLiteral("Valor Total dos Produtos + Serviços"),
-                 QStringLiteral("Valor Total com Descontos"), "edValorTotalComDescontosProdutos",
-                 "edValorTotalComDescontosServicos",
-                 QStringLiteral("V.Total c/ Descontos dos Produtos"),
-                 QStringLiteral("Valor Total com Descontos dos Serviços")),
-          true),
+    : TfFinalizaOrdemServicos(parent, totaisComDescontos(), true),
       Cartao(new BlocoCartao(this, DmOrdensServicos().CdsCartoes)),
       cbCartoes(Cartao->cbCartoes),
       edNumeroParcelas(Cartao->edNumeroParcelas),
@@ -48,11 +41,8 @@ TfFinalizaOrdemServicoCartao::TfFinalizaOrdemServicoCartao(QWidget* parent)
         ChecaNumeroMaxParcelas();
         CalculaValorTotal();
     });
-    // After the discounts' own handlers (recompute of the totals, maximum): the plan.
-    for (TComboBoxZk* c : {cbDescRPP, cbDescRPS})
-        connect(c, &QComboBox::currentIndexChanged, this, [this] { CalculaValorTotal(); });
-    for (TEditZk* e : {edDescontoP, edDescontoS, edJuros, edEntrada})
-        connect(e, &TEditZk::exited, this, [this] { CalculaValorTotal(); });
+    recalculaAoMudar([this] { CalculaValorTotal(); },
+                     {edDescontoP, edDescontoS, edJuros, edEntrada});
 }
 
 TfFinalizaOrdemServicoCartao& FinalizaOrdemServicoCartao() {
@@ -71,13 +61,7 @@ void TfFinalizaOrdemServicoCartao::formShow() {
     }
     mostraOrdem();
     if (!consultando()) {
-        if (edValorTotal->text() == QLatin1String("R$ 0,00")) {
-            ExibeMensagem(
-                QStringLiteral("Essa ordem de serviço não pode ser finalizada, para finalizar uma "
-                               "ordem de serviço ela deve ter valor total maior que R$ 0,00."));
-            fecharAoMostrar();
-            return;
-        }
+        if (recusaSemValor()) return;
         CalculaValorTotal();
         cbCartoes->setFocus();
         return;

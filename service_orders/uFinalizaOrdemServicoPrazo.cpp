@@ -15,14 +15,7 @@
 using db::Currency;
 
 TfFinalizaOrdemServicoPrazo::TfFinalizaOrdemServicoPrazo(QWidget* parent)
-    : TfFinalizaOrdemServicos(
-          parent,
-          totais(false, QStringLiteral("Valor Total dos Produtos + Serviços"),
-                 QStringLiteral("Valor Total com Descontos"), "edValorTotalComDescontosProdutos",
-                 "edValorTotalComDescontosServicos",
-                 QStringLiteral("V.Total c/ Descontos dos Produtos"),
-                 QStringLiteral("Valor Total com Descontos dos Serviços")),
-          true),
+    : TfFinalizaOrdemServicos(parent, totaisComDescontos(), true),
       Plano(new BlocoPrazo(
           this,
           {.tituloParcela = QStringLiteral("Alteração de Parcela de Venda Finalizada a Prazo"),
@@ -60,11 +53,8 @@ TfFinalizaOrdemServicoPrazo::TfFinalizaOrdemServicoPrazo(QWidget* parent)
     Plano->ordem(edDescontoS, btnConfirmar);
     setTabOrder(btnConfirmar, btnFechar);
     Plano->mudou = [this] { CalculaValorTotal(); };
-    // After the discounts' own handlers (recompute of the totals, maximum): the plan.
-    for (TComboBoxZk* c : {cbDescRPP, cbDescRPS})
-        connect(c, &QComboBox::currentIndexChanged, this, [this] { CalculaValorTotal(); });
-    for (TEditZk* e : {edDescontoP, edDescontoS, edDataFinalizacao})
-        connect(e, &TEditZk::exited, this, [this] { CalculaValorTotal(); });
+    recalculaAoMudar([this] { CalculaValorTotal(); },
+                     {edDescontoP, edDescontoS, edDataFinalizacao});
     connect(btnGerarParcelas, &QPushButton::clicked, this, [this] { btnGerarParcelasClick(); });
 }
 
@@ -88,13 +78,7 @@ void TfFinalizaOrdemServicoPrazo::formShow() {
                              Ordem->idDocumento());
         return;
     }
-    if (edValorTotal->text() == QLatin1String("R$ 0,00")) {
-        ExibeMensagem(
-            QStringLiteral("Essa ordem de serviço não pode ser finalizada, para finalizar uma "
-                           "ordem de serviço ela deve ter valor total maior que R$ 0,00."));
-        fecharAoMostrar();
-        return;
-    }
+    if (recusaSemValor()) return;
     CalculaValorTotal();
 }
 

@@ -49,41 +49,47 @@ TfFinalizaDocumento::Totais TfFinalizaOrdemServicos::totais(
         if (curtos) return {base + QStringLiteral("(R$)"), base + QStringLiteral("(%)")};
         return {base + QStringLiteral(" em R$"), base + QStringLiteral(" em %")};
     };
+    // `nomes`: total, unit, caption, discount; `de`: the preposition of the second refusal.
+    auto lado = [&](const QString& grupo, std::array<const char*, 4> nomes, const QString& de,
+                    const QString& rotuloLiquido, const char* nomeLiquido) {
+        const QString minusculo = grupo.toLower();
+        return Lado{
+            .rotuloTotal = QStringLiteral("Valor Total dos ") + grupo,
+            .nomeTotal = nomes[0],
+            .rotuloUnidade = (curtos ? QStringLiteral("Desc. em R$ ou em % no ")
+                                     : QStringLiteral("Desconto em R$ ou em % nos ")) +
+                             grupo,
+            .nomeUnidade = nomes[1],
+            .nomeRotulo = nomes[2],
+            .nomeDesconto = nomes[3],
+            .rotulos = rotulos(grupo),
+            .rotuloLiquido = rotuloLiquido,
+            .nomeLiquido = nomeLiquido,
+            .acima100 = QStringLiteral("O valor do desconto nos ") + minusculo +
+                        QStringLiteral(" deve ser de no máximo 100%. Corrija o valor do desconto."),
+            .acimaTotal = QStringLiteral("O valor dos descontos ") + de +
+                          QStringLiteral(" deve ser menor que o valor total dos ") + minusculo +
+                          QStringLiteral(", corrija o valor total do desconto.")};
+    };
     Totais t;
     t.rotuloTotal = rotuloTotal;
     t.rotuloResultado = rotuloResultado;
     t.lados = std::array<Lado, 2>{
-        Lado{.rotuloTotal = QStringLiteral("Valor Total dos Produtos"),
-             .nomeTotal = "edValorTotalProdutos",
-             .rotuloUnidade = curtos ? QStringLiteral("Desc. em R$ ou em % no Produtos")
-                                     : QStringLiteral("Desconto em R$ ou em % nos Produtos"),
-             .nomeUnidade = "cbDescRPP",
-             .nomeRotulo = "lbDescontoP",
-             .nomeDesconto = "edDescontoP",
-             .rotulos = rotulos(QStringLiteral("Produtos")),
-             .rotuloLiquido = rotuloLiquidoP,
-             .nomeLiquido = liquidoP,
-             .acima100 = QStringLiteral("O valor do desconto nos produtos deve ser de no máximo "
-                                        "100%. Corrija o valor do desconto."),
-             .acimaTotal = QStringLiteral(
-                 "O valor dos descontos de produtos deve ser menor que o valor total dos "
-                 "produtos, corrija o valor total do desconto.")},
-        Lado{.rotuloTotal = QStringLiteral("Valor Total dos Serviços"),
-             .nomeTotal = "edValorTotalServicos",
-             .rotuloUnidade = curtos ? QStringLiteral("Desc. em R$ ou em % no Serviços")
-                                     : QStringLiteral("Desconto em R$ ou em % nos Serviços"),
-             .nomeUnidade = "cbDescRPS",
-             .nomeRotulo = "lbDescontoS",
-             .nomeDesconto = "edDescontoS",
-             .rotulos = rotulos(QStringLiteral("Serviços")),
-             .rotuloLiquido = rotuloLiquidoS,
-             .nomeLiquido = liquidoS,
-             .acima100 = QStringLiteral("O valor do desconto nos serviços deve ser de no máximo "
-                                        "100%. Corrija o valor do desconto."),
-             .acimaTotal = QStringLiteral(
-                 "O valor dos descontos nos serviços deve ser menor que o valor total dos "
-                 "serviços, corrija o valor total do desconto.")}};
+        lado(QStringLiteral("Produtos"),
+             {"edValorTotalProdutos", "cbDescRPP", "lbDescontoP", "edDescontoP"},
+             QStringLiteral("de produtos"), rotuloLiquidoP, liquidoP),
+        lado(QStringLiteral("Serviços"),
+             {"edValorTotalServicos", "cbDescRPS", "lbDescontoS", "edDescontoS"},
+             QStringLiteral("nos serviços"), rotuloLiquidoS, liquidoS)};
     return t;
+}
+
+TfFinalizaDocumento::Totais TfFinalizaOrdemServicos::totaisComDescontos() {
+    return totais(false, QStringLiteral("Valor Total dos Produtos + Serviços"),
+                  QStringLiteral("Valor Total com Descontos"), "edValorTotalComDescontosProdutos",
+                  "edValorTotalComDescontosServicos",
+                  QStringLiteral("V.Total c/ Descontos dos Produtos"),
+                  QStringLiteral("Valor Total com Descontos dos Serviços"));
 }
 
 TfFinalizaOrdemServicos::TfFinalizaOrdemServicos(QWidget* parent, const Totais& totais, bool curtos)
@@ -122,6 +128,22 @@ void TfFinalizaOrdemServicos::abre(TfDadosOrdensServicos& ordem) {
 
 bool TfFinalizaOrdemServicos::consultando() const {
     return Ordem && Ordem->consultando();
+}
+
+void TfFinalizaOrdemServicos::recalculaAoMudar(const std::function<void()>& calcula,
+                                               std::initializer_list<TEditZk*> campos) {
+    for (TComboBoxZk* c : {cbDescRPP, cbDescRPS})
+        connect(c, &QComboBox::currentIndexChanged, this, calcula);
+    for (TEditZk* e : campos) connect(e, &TEditZk::exited, this, calcula);
+}
+
+bool TfFinalizaOrdemServicos::recusaSemValor() {
+    if (edValorTotal->text() != QLatin1String("R$ 0,00")) return false;
+    ExibeMensagem(
+        QStringLiteral("Essa ordem de serviço não pode ser finalizada, para finalizar uma "
+                       "ordem de serviço ela deve ter valor total maior que R$ 0,00."));
+    fecharAoMostrar();
+    return true;
 }
 
 Currency TfFinalizaOrdemServicos::liquido() const {

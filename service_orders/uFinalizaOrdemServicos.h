@@ -47,10 +47,18 @@ protected:
     static Totais totais(bool curtos, const QString& rotuloTotal, const QString& rotuloResultado,
                          const char* liquidoP, const char* liquidoS, const QString& rotuloLiquidoP,
                          const QString& rotuloLiquidoS);
+    // The card's and the instalments' captions: total of both groups, with their discounts.
+    static Totais totaisComDescontos();
     // `curtos`: the date and hour captioned "Data da Finalização" (else "... da Ordem de Serviço").
     TfFinalizaOrdemServicos(QWidget* parent, const Totais& totais, bool curtos);
 
     bool consultando() const;
+    // After the discounts' own handlers (recompute of the totals, maximum): the payment form's
+    // `calcula`, also on leaving each of `campos`.
+    void recalculaAoMudar(const std::function<void()>& calcula,
+                          std::initializer_list<TEditZk*> campos);
+    // An order without value is not finished: told, and the form closes once shown.
+    bool recusaSemValor();
     db::Currency adiantamento() const;
     // Date and hour of a new showing, the totals and advances from the order, each mode's
     // editable fields and focus, the stored discounts ("R" in reais, anything else a
