@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -41,6 +42,16 @@ QString hoje() {
 TEditZk* edit(QWidget* dono, const char* nome) {
     auto* e = new TEditZk(dono);
     e->setObjectName(QLatin1String(nome));
+    return e;
+}
+
+TEditZk* valor(QWidget* dono, const char* nome) {
+    TEditZk* e = edit(dono, nome);
+    e->setNumero(true);
+    e->setMoeda(true);
+    e->setCasaDecimal(2);
+    e->setAceitaNumeroNegativo(false);
+    e->setAlignment(Qt::AlignRight);
     return e;
 }
 
@@ -84,6 +95,18 @@ void listaDeCheques(db::DataSet& ds) {
 }
 
 }  // namespace
+
+TEditZk* BlocoCheques::campoEntrada(QWidget* dono) {
+    return valor(dono, "edEntrada");
+}
+
+TEditZk* BlocoCheques::campoNumero(QWidget* dono) {
+    TEditZk* e = edit(dono, "edNroCheques");
+    e->setMaxLength(3);
+    e->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), e));
+    return e;
+}
 
 BlocoCheques::BlocoCheques(QWidget* dono)
     : QObject(dono),

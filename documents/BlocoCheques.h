@@ -30,6 +30,10 @@ class BlocoCheques : public QObject {
 public:
     // The controls are made on `dono`; `poe` lays them out.
     explicit BlocoCheques(QWidget* dono);
+    // What every cheque form asks above the block: the down payment in cash ("edEntrada") and
+    // the number of cheques ("edNroCheques", up to three digits).
+    static TEditZk* campoEntrada(QWidget* dono);
+    static TEditZk* campoNumero(QWidget* dono);
     // The group at `posicao` of `raiz`, then the list and its footer.
     void poe(QVBoxLayout* raiz, int posicao);
 

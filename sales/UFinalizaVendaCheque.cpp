@@ -1,7 +1,6 @@
 #include "sales/UFinalizaVendaCheque.h"
 
 #include <QGroupBox>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "core/Funcoes.h"
@@ -19,31 +18,6 @@
 
 using db::Currency;
 using db::Value;
-
-namespace {
-
-QString moeda(Currency v) {
-    return zk::formataNumero(v.toString(4), zk::EstiloNumero::Moeda, 2)
-        .value_or(QStringLiteral("R$ 0,00"));
-}
-
-TEditZk* edit(QWidget* dono, const char* nome) {
-    auto* e = new TEditZk(dono);
-    e->setObjectName(QLatin1String(nome));
-    return e;
-}
-
-TEditZk* valor(QWidget* dono, const char* nome) {
-    TEditZk* e = edit(dono, nome);
-    e->setNumero(true);
-    e->setMoeda(true);
-    e->setCasaDecimal(2);
-    e->setAceitaNumeroNegativo(false);
-    e->setAlignment(Qt::AlignRight);
-    return e;
-}
-
-}  // namespace
 
 TfFinalizaVendaCheque::TfFinalizaVendaCheque(QWidget* parent)
     : TfFinalizaVenda(parent), cheques_(new BlocoCheques(this)) {
@@ -73,11 +47,8 @@ TfFinalizaVendaCheque::TfFinalizaVendaCheque(QWidget* parent)
     if (QLayoutItem* rotulo = campos_->itemAtPosition(3, 0))
         if (auto* l = qobject_cast<QLabel*>(rotulo->widget()))
             l->setText(QStringLiteral("Valor Total C/Descontos"));
-    edEntrada = valor(this, "edEntrada");
-    edNroCheques = edit(this, "edNroCheques");
-    edNroCheques->setMaxLength(3);
-    edNroCheques->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,3}")), edNroCheques));
+    edEntrada = BlocoCheques::campoEntrada(this);
+    edNroCheques = BlocoCheques::campoNumero(this);
     adicionaCampo(QStringLiteral("Entrada em Dinheiro"), edEntrada);
     adicionaCampo(QStringLiteral("Número de Cheques"), edNroCheques);
 
@@ -136,7 +107,7 @@ void TfFinalizaVendaCheque::formShow() {
         // This form words the refusal of a zero total its own way.
         Venda->atualizaLinhas();
         const Value itens = DmVendas().CDSItensVendas->aggregate(QStringLiteral("TOTAL"));
-        if (!itens.isNull() && moeda(itens.toCurrency()) == QLatin1String("R$ 0,00")) {
+        if (!itens.isNull() && textoMoeda(itens.toCurrency()) == QLatin1String("R$ 0,00")) {
             ExibeMensagem(
                 QStringLiteral("Essa venda não pode ser finalizada, para finalizar uma "
                                "venda ela deve ter valor total maior que R$ 0,00"));
@@ -151,7 +122,7 @@ void TfFinalizaVendaCheque::formShow() {
         RetornaCdsCheques(Venda->idDocumento(), *CdsCheques);
         db::DataSet& v = *DmVendas().CdsVendas;
         if (v.isActive() && !v.isEmpty())
-            edEntrada->setText(moeda(v.field(QStringLiteral("ENTRADA")).asCurrency()));
+            edEntrada->setText(textoMoeda(v.field(QStringLiteral("ENTRADA")).asCurrency()));
         edNroCheques->setText(QString::number(CdsCheques->recordCount()));
         CdsCheques->first();
     }

@@ -2,7 +2,6 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "core/Funcoes.h"
@@ -70,12 +69,8 @@ TfFinalizaOrdemServicosCheque::TfFinalizaOrdemServicosCheque(QWidget* parent)
 
     edValorTotalDescontos = valor(this, "edValorTotalDescontos", true);
     adicionaAntesDoResultado(QStringLiteral("Valor Total dos Descontos"), edValorTotalDescontos);
-    edEntrada = valor(this, "edEntrada", false);
-    edNroCheques = new TEditZk(this);
-    edNroCheques->setObjectName(QStringLiteral("edNroCheques"));
-    edNroCheques->setMaxLength(3);
-    edNroCheques->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,3}")), edNroCheques));
+    edEntrada = BlocoCheques::campoEntrada(this);
+    edNroCheques = BlocoCheques::campoNumero(this);
     adicionaCampo(QStringLiteral("Entrada em Dinheiro"), edEntrada);
     adicionaCampo(QStringLiteral("Adiantamento(R$)"), edAdiantamento);
     adicionaCampo(QStringLiteral("Número de Cheques"), edNroCheques);
