@@ -20,20 +20,6 @@ using db::Currency;
 
 namespace {
 
-TEditZk* valor(QWidget* dono, const char* nome, bool somenteLeitura) {
-    auto* e = new TEditZk(dono);
-    e->setObjectName(QLatin1String(nome));
-    e->setNumero(true);
-    e->setMoeda(true);
-    e->setCasaDecimal(2);
-    e->setAlignment(Qt::AlignRight);
-    if (somenteLeitura) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
-    return e;
-}
-
 TComboBoxZk* unidades(QWidget* dono, const char* nome) {
     auto* c = new TComboBoxZk(dono);
     c->setObjectName(QLatin1String(nome));
@@ -54,13 +40,13 @@ finalizacao::Desconto le(const TComboBoxZk* combo, const TEditZk* e) {
 TfFinalizaDocumento::TfFinalizaDocumento(QWidget* parent, const Totais& totais)
     : ui::FormBase(parent), totais_(totais) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    edValorTotal = valor(this, "edValorTotal", true);
+    edValorTotal = campoMoeda(this, "edValorTotal", true);
     cbDescRP = unidades(this, "cbDescRP");
     lbDesconto = new TLabelZk(QStringLiteral("Desconto(R$)"), this);
     lbDesconto->setObjectName(QStringLiteral("lbDesconto"));
-    edDesconto = valor(this, "edDesconto", false);
+    edDesconto = campoMoeda(this, "edDesconto", false);
     edDesconto->setAceitaNumeroNegativo(false);
-    edValorTotalComDescontos = valor(this, totais.nomeResultado, true);
+    edValorTotalComDescontos = campoMoeda(this, totais.nomeResultado, true);
     btnConfirmar = new TBitBtnZk(QStringLiteral("&Confirmar"), this);
     btnConfirmar->setObjectName(QStringLiteral("btnConfirmar"));
     btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
@@ -77,7 +63,7 @@ TfFinalizaDocumento::TfFinalizaDocumento(QWidget* parent, const Totais& totais)
         const auto& lados = *totais.lados;
         cbDescRP2 = unidades(this, lados[1].nomeUnidade);
         lbDesconto2 = new TLabelZk(lados[1].rotulos.reais, this);
-        edDesconto2 = valor(this, lados[1].nomeDesconto, false);
+        edDesconto2 = campoMoeda(this, lados[1].nomeDesconto, false);
         edDesconto2->setAceitaNumeroNegativo(false);
         for (int i = 0; i < 2; ++i) {
             const Lado& l = lados[size_t(i)];
@@ -86,8 +72,8 @@ TfFinalizaDocumento::TfFinalizaDocumento(QWidget* parent, const Totais& totais)
             c.rotulo->setObjectName(QLatin1String(l.nomeRotulo));
             c.rotulo->setText(l.rotulos.reais);
             c.edit->setObjectName(QLatin1String(l.nomeDesconto));
-            edTotalLado[size_t(i)] = valor(this, l.nomeTotal, true);
-            edLiquidoLado[size_t(i)] = valor(this, l.nomeLiquido, true);
+            edTotalLado[size_t(i)] = campoMoeda(this, l.nomeTotal, true);
+            edLiquidoLado[size_t(i)] = campoMoeda(this, l.nomeLiquido, true);
             linha(new TLabelZk(l.rotuloTotal, this), edTotalLado[size_t(i)]);
             linha(new TLabelZk(l.rotuloUnidade, this), c.combo);
             linha(c.rotulo, c.edit);
@@ -107,7 +93,7 @@ TfFinalizaDocumento::TfFinalizaDocumento(QWidget* parent, const Totais& totais)
         cbAcreRP = unidades(this, "cbAcreRP");
         lbAcrescimo = new TLabelZk(QStringLiteral("Acréscimo(R$)"), this);
         lbAcrescimo->setObjectName(QStringLiteral("lbAcrescimo"));
-        edAcrescimo = valor(this, "edAcrescimo", false);
+        edAcrescimo = campoMoeda(this, "edAcrescimo", false);
         edAcrescimo->setAceitaNumeroNegativo(false);
         linha(new TLabelZk(QStringLiteral("Acréscimo em R$ ou em %"), this), cbAcreRP);
         linha(lbAcrescimo, edAcrescimo);
@@ -129,6 +115,20 @@ TfFinalizaDocumento::TfFinalizaDocumento(QWidget* parent, const Totais& totais)
     connect(edDesconto, &TEditZk::exited, this, [this] { edDescontoExit(); });
     connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+}
+
+TEditZk* TfFinalizaDocumento::campoMoeda(QWidget* dono, const char* nome, bool somenteLeitura) {
+    auto* e = new TEditZk(dono);
+    e->setObjectName(QLatin1String(nome));
+    e->setNumero(true);
+    e->setMoeda(true);
+    e->setCasaDecimal(2);
+    e->setAlignment(Qt::AlignRight);
+    if (somenteLeitura) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    return e;
 }
 
 QString TfFinalizaDocumento::textoMoeda(Currency v) {

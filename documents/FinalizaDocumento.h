@@ -56,6 +56,8 @@ public:
     // may still hold 200,005, which the money rows would store as another amount.
     static db::Currency reais(const TEditZk* e);
     static QString textoMoeda(db::Currency v);  // "R$ 1.234,56"
+    // The money edit of every finishing form; a read-only one is passed over by Tab.
+    static TEditZk* campoMoeda(QWidget* dono, const char* nome, bool somenteLeitura = false);
 
     // False after a range refusal (the discount reset and focused, the result not recomputed).
     bool CalculaValorTotal();
