@@ -19,6 +19,7 @@
 #include "core/controls/LabelZk.h"
 #include "core/controls/MemoZk.h"
 #include "core/uHintPadrao.h"
+#include "documents/FinalizaDocumento.h"
 #include "finance/cheques_cards/Cheques.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
@@ -42,16 +43,6 @@ QString hoje() {
 TEditZk* edit(QWidget* dono, const char* nome) {
     auto* e = new TEditZk(dono);
     e->setObjectName(QLatin1String(nome));
-    return e;
-}
-
-TEditZk* valor(QWidget* dono, const char* nome) {
-    TEditZk* e = edit(dono, nome);
-    e->setNumero(true);
-    e->setMoeda(true);
-    e->setCasaDecimal(2);
-    e->setAceitaNumeroNegativo(false);
-    e->setAlignment(Qt::AlignRight);
     return e;
 }
 
@@ -97,7 +88,7 @@ void listaDeCheques(db::DataSet& ds) {
 }  // namespace
 
 TEditZk* BlocoCheques::campoEntrada(QWidget* dono) {
-    return valor(dono, "edEntrada");
+    return TfFinalizaDocumento::campoMoeda(dono, "edEntrada");
 }
 
 TEditZk* BlocoCheques::campoNumero(QWidget* dono) {

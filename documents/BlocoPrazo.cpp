@@ -38,16 +38,6 @@ TEditZk* numerico(QWidget* dono, const char* nome, int casas, int tamanho) {
     return e;
 }
 
-TEditZk* moedaEdit(QWidget* dono, const char* nome, bool somenteLeitura) {
-    TEditZk* e = numerico(dono, nome, 2, 0);
-    e->setMoeda(true);
-    if (somenteLeitura) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
-    return e;
-}
-
 TBitBtnZk* botao(QWidget* dono, const char* nome, const QString& texto) {
     auto* b = new TBitBtnZk(texto, dono);
     b->setObjectName(QLatin1String(nome));
@@ -90,9 +80,10 @@ BlocoPrazo::BlocoPrazo(QWidget* dono, const Tipo& tipo)
     edCarencia = numerico(dono, "edCarencia", 0, 3);
     edJuros = numerico(dono, "edJuros", 4, 8);
     edJuros->setPorcentagem(true);
-    edEntrada = moedaEdit(dono, "edEntrada", false);
-    edValorParcela = moedaEdit(dono, "edValorParcela", true);
-    edValorTotalDescontoJuros = moedaEdit(dono, "edValorTotalDescontoJuros", true);
+    edEntrada = TfFinalizaDocumento::campoMoeda(dono, "edEntrada", false);
+    edValorParcela = TfFinalizaDocumento::campoMoeda(dono, "edValorParcela", true);
+    edValorTotalDescontoJuros =
+        TfFinalizaDocumento::campoMoeda(dono, "edValorTotalDescontoJuros", true);
 
     cbGruposContasReceber = new cadastro::ComboCadastro(
         "grupos_contas_receber", "id_grupo_contas_receber", "descricao", 0, dono);

@@ -21,21 +21,6 @@ using db::Currency;
 
 namespace {
 
-TEditZk* valor(QWidget* dono, const char* nome, bool somenteLeitura) {
-    auto* e = new TEditZk(dono);
-    e->setObjectName(QLatin1String(nome));
-    e->setNumero(true);
-    e->setMoeda(true);
-    e->setCasaDecimal(2);
-    e->setAceitaNumeroNegativo(false);
-    e->setAlignment(Qt::AlignRight);
-    if (somenteLeitura) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
-    return e;
-}
-
 qint64 idCliente() {
     db::DataSet& o = *DmOrdensServicos().CdsOrdensServicos;
     return o.isActive() && !o.isEmpty() ? o.field(QStringLiteral("ID_CLIENTE")).asInteger() : 0;
@@ -67,7 +52,7 @@ TfFinalizaOrdemServicosCheque::TfFinalizaOrdemServicosCheque(QWidget* parent)
     lbValorRestante = cheques_->lbValorRestante;
     cheques_->mudou = [this] { CalculaTotalCheques(); };
 
-    edValorTotalDescontos = valor(this, "edValorTotalDescontos", true);
+    edValorTotalDescontos = campoMoeda(this, "edValorTotalDescontos", true);
     adicionaAntesDoResultado(QStringLiteral("Valor Total dos Descontos"), edValorTotalDescontos);
     edEntrada = BlocoCheques::campoEntrada(this);
     edNroCheques = BlocoCheques::campoNumero(this);

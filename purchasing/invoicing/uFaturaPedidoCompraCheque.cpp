@@ -30,16 +30,6 @@ TEditZk* edit(QWidget* dono, const char* nome) {
     return e;
 }
 
-TEditZk* moeda(QWidget* dono, const char* nome) {
-    TEditZk* e = edit(dono, nome);
-    e->setNumero(true);
-    e->setMoeda(true);
-    e->setCasaDecimal(2);
-    e->setAceitaNumeroNegativo(false);
-    e->setAlignment(Qt::AlignRight);
-    return e;
-}
-
 TEditZk* campoData(QWidget* dono, const char* nome) {
     TEditZk* e = edit(dono, nome);
     e->setData(true);
@@ -92,7 +82,7 @@ TfFaturaPedidoCompraCheque::TfFaturaPedidoCompraCheque(QWidget* parent)
     l.addSum(QStringLiteral("TOTAL"), QStringLiteral("VALOR"));
     l.createDataSet();
 
-    edEntrada = moeda(this, "edEntrada");
+    edEntrada = campoMoeda(this, "edEntrada");
     edNroCheques = edit(this, "edNroCheques");
     edNroCheques->setNumero(true);
     edNroCheques->setCasaDecimal(0);
@@ -100,7 +90,7 @@ TfFaturaPedidoCompraCheque::TfFaturaPedidoCompraCheque(QWidget* parent)
     edNroCheques->setAlignment(Qt::AlignRight);
     edData = campoData(this, "edData");
     edBomPara = campoData(this, "edBomPara");
-    edValorCheque = moeda(this, "edValorCheque");
+    edValorCheque = campoMoeda(this, "edValorCheque");
     edNumero = edit(this, "edNumero");
     edNumero->setMaxLength(10);
     connect(edNumero, &QLineEdit::textEdited, edNumero, [this](const QString& t) {

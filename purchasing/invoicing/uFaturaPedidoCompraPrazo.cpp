@@ -37,21 +37,6 @@ TEditZk* inteiro(QWidget* dono, const char* nome) {
     return e;
 }
 
-TEditZk* moeda(QWidget* dono, const char* nome, bool somenteLeitura) {
-    auto* e = new TEditZk(dono);
-    e->setObjectName(QLatin1String(nome));
-    e->setNumero(true);
-    e->setMoeda(true);
-    e->setCasaDecimal(2);
-    e->setAlignment(Qt::AlignRight);
-    e->setAceitaNumeroNegativo(false);
-    if (somenteLeitura) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
-    return e;
-}
-
 TBitBtnZk* botao(QWidget* dono, const char* nome, const QString& texto) {
     auto* b = new TBitBtnZk(texto, dono);
     b->setObjectName(QLatin1String(nome));
@@ -105,8 +90,8 @@ TfFaturaPedidoCompraPrazo::TfFaturaPedidoCompraPrazo(QWidget* parent)
     lbDias->setObjectName(QStringLiteral("lbDias"));
     edDias = inteiro(this, "edDias");
     edCarencia = inteiro(this, "edCarencia");
-    edEntrada = moeda(this, "edEntrada", false);
-    edValorParcela = moeda(this, "edValorParcela", true);
+    edEntrada = campoMoeda(this, "edEntrada", false);
+    edValorParcela = campoMoeda(this, "edValorParcela", true);
 
     cbTiposDocumentos =
         new cadastro::ComboCadastro("tipos_documentos", "id_tipo_documento", "descricao", 0, this);
