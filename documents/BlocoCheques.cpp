@@ -272,11 +272,27 @@ void BlocoCheques::calcula(Currency falta, int numero, bool editavel) {
     if (f.incluir)
         edValorCheque->setText(f.proposta > Currency() ? moeda(f.proposta)
                                                        : QStringLiteral("R$ 0,00"));
-    lbTotalChequesLancados->setText(QStringLiteral("Valor Total dos Cheques já Cadastrados:") +
-                                    moeda(listado));
-    lbValorRestante->setText(f.restante >= Currency()
-                                 ? QStringLiteral("Valor Restante:") + moeda(f.restante)
-                                 : QStringLiteral("Valor Lançado a mais:") + moeda(-f.restante));
+    mostraSoma(lbTotalChequesLancados, lbValorRestante, listado, f.restante);
+}
+
+void BlocoCheques::mostraSoma(TLabelZk* soma, TLabelZk* falta, Currency listado,
+                              Currency restante) {
+    soma->setText(QStringLiteral("Valor Total dos Cheques já Cadastrados:") + moeda(listado));
+    falta->setText(restante >= Currency()
+                       ? QStringLiteral("Valor Restante:") + moeda(restante)
+                       : QStringLiteral("Valor Lançado a mais:") + moeda(-restante));
+}
+
+bool BlocoCheques::datasValidas(TEditZk* data, TEditZk* bomPara) {
+    // A cheque without its dates could never be cleared or listed by due date.
+    for (TEditZk* e : {data, bomPara})
+        if (!e->dataDigitada().isValid()) {
+            ExibeMensagem(
+                QStringLiteral("Data inválida, digite uma data válida no formato: dd/mm/aaaa"));
+            e->setFocus();
+            return false;
+        }
+    return true;
 }
 
 void BlocoCheques::btnIncluirChequeClick() {
@@ -294,14 +310,7 @@ void BlocoCheques::btnIncluirChequeClick() {
         cbBancos->setFocus();
         return;
     }
-    // A cheque without its dates could never be cleared or listed by due date.
-    for (TEditZk* e : {edData, edBomPara})
-        if (!e->dataDigitada().isValid()) {
-            ExibeMensagem(
-                QStringLiteral("Data inválida, digite uma data válida no formato: dd/mm/aaaa"));
-            e->setFocus();
-            return;
-        }
+    if (!datasValidas(edData, edBomPara)) return;
     CdsCheques->appendRecord(
         {{QStringLiteral("DATA"), edData->dataDigitada()},
          {QStringLiteral("BOM_PARA"), edBomPara->dataDigitada()},

@@ -34,6 +34,12 @@ public:
     // the number of cheques ("edNroCheques", up to three digits).
     static TEditZk* campoEntrada(QWidget* dono);
     static TEditZk* campoNumero(QWidget* dono);
+    // Under a list of cheques: what the `listado` add up to and what is left of `restante` (or
+    // launched over it).
+    static void mostraSoma(TLabelZk* soma, TLabelZk* falta, db::Currency listado,
+                           db::Currency restante);
+    // Both dates of a cheque typed valid; else said, the first wrong one focused, false.
+    static bool datasValidas(TEditZk* data, TEditZk* bomPara);
     // The group at `posicao` of `raiz`, then the list and its footer.
     void poe(QVBoxLayout* raiz, int posicao);
 

@@ -12,6 +12,7 @@
 #include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/controls/MemoZk.h"
+#include "documents/BlocoCheques.h"
 #include "finance/cash_bank/ContasBancarias.h"
 #include "finance/cheques_cards/Cheques.h"
 #include "platform/db/DataSet.h"
@@ -273,12 +274,7 @@ void TfFaturaPedidoCompraCheque::CalculaTotalCheques() {
         core::ConverteTextoInteiro(edNroCheques->text()), CdsCheques->recordCount());
     btnIncluirCheque->setEnabled(f.incluir && !consultando());
     if (f.incluir) edValorCheque->setText(textoMoeda(f.proposta));
-    lbTotalChequesLancados->setText(QStringLiteral("Valor Total dos Cheques já Cadastrados:") +
-                                    textoMoeda(total));
-    lbValorRestante->setText(f.restante >= Currency()
-                                 ? QStringLiteral("Valor Restante:") + textoMoeda(f.restante)
-                                 : QStringLiteral("Valor Lançado a mais:") +
-                                       textoMoeda(-f.restante));
+    BlocoCheques::mostraSoma(lbTotalChequesLancados, lbValorRestante, total, f.restante);
 }
 
 void TfFaturaPedidoCompraCheque::btnIncluirChequeClick() {
@@ -295,14 +291,7 @@ void TfFaturaPedidoCompraCheque::btnIncluirChequeClick() {
         cbContas->setFocus();
         return;
     }
-    // A cheque without its dates could never be cleared nor listed by its good-for date.
-    for (TEditZk* e : {edData, edBomPara})
-        if (!e->dataDigitada().isValid()) {
-            ExibeMensagem(
-                QStringLiteral("Data inválida, digite uma data válida no formato: dd/mm/aaaa"));
-            e->setFocus();
-            return;
-        }
+    if (!BlocoCheques::datasValidas(edData, edBomPara)) return;
     CdsCheques->appendRecord(
         {{QStringLiteral("DATA"), edData->dataDigitada()},
          {QStringLiteral("BOM_PARA"), edBomPara->dataDigitada()},
