@@ -63,21 +63,57 @@ ValoresPlano CalculaPlano(Currency liquido, Currency entrada, Currency adiantame
             adiantamento + parcelas::Centavos(entrada.toDouble() + n * parcela)};
 }
 
+EspacamentoPrazo::EspacamentoPrazo(QWidget* dono)
+    : edNumeroParcelas(numerico(dono, "edNumeroParcelas", 0, 3)),
+      cbNroTodoDia(new TComboBoxZk(dono)),
+      lbDias(new TLabelZk(QStringLiteral("Número de Dias"), dono)) {
+    cbNroTodoDia->setObjectName(QStringLiteral("cbNroTodoDia"));
+    cbNroTodoDia->addItems({QStringLiteral("Número de Dias"), QStringLiteral("Todo Dia")});
+    lbDias->setObjectName(QStringLiteral("lbDias"));
+    edDias = numerico(dono, "edDias", 0, 3);
+    edCarencia = numerico(dono, "edCarencia", 0, 3);
+}
+
+bool EspacamentoPrazo::todoDia() const {
+    return cbNroTodoDia->currentIndex() == 1;
+}
+
+void EspacamentoPrazo::troca(bool todoDia) const {
+    {
+        const QSignalBlocker b(cbNroTodoDia);
+        cbNroTodoDia->setCurrentIndex(todoDia ? 1 : 0);
+    }
+    lbDias->setText(cbNroTodoDia->currentText());
+}
+
+void EspacamentoPrazo::cbNroTodoDiaChange() const {
+    lbDias->setText(cbNroTodoDia->currentText());
+    if (todoDia() && !parcelas::DiaValido(inteiro(edDias))) edDias->setText(QStringLiteral("1"));
+}
+
+void EspacamentoPrazo::edDiasExit() const {
+    if (todoDia() && !parcelas::DiaValido(inteiro(edDias))) {
+        ExibeMensagem(QStringLiteral("As parcelas devem vencer entre o dia 1 a 31"));
+        edDias->setText(QStringLiteral("1"));
+    }
+}
+
 BlocoPrazo::Ganchos& BlocoPrazo::ganchos() {
     static Ganchos g;
     return g;
 }
 
 BlocoPrazo::BlocoPrazo(QWidget* dono, const Tipo& tipo)
-    : QObject(dono), CdsParcelas(parcelas::NovaLista(this)), tipo_(tipo), dono_(dono) {
-    edNumeroParcelas = numerico(dono, "edNumeroParcelas", 0, 3);
-    cbNroTodoDia = new TComboBoxZk(dono);
-    cbNroTodoDia->setObjectName(QStringLiteral("cbNroTodoDia"));
-    cbNroTodoDia->addItems({QStringLiteral("Número de Dias"), QStringLiteral("Todo Dia")});
-    lbDias = new TLabelZk(QStringLiteral("Número de Dias"), dono);
-    lbDias->setObjectName(QStringLiteral("lbDias"));
-    edDias = numerico(dono, "edDias", 0, 3);
-    edCarencia = numerico(dono, "edCarencia", 0, 3);
+    : QObject(dono),
+      CdsParcelas(parcelas::NovaLista(this)),
+      espacamento_(dono),
+      tipo_(tipo),
+      dono_(dono) {
+    edNumeroParcelas = espacamento_.edNumeroParcelas;
+    cbNroTodoDia = espacamento_.cbNroTodoDia;
+    lbDias = espacamento_.lbDias;
+    edDias = espacamento_.edDias;
+    edCarencia = espacamento_.edCarencia;
     edJuros = numerico(dono, "edJuros", 4, 8);
     edJuros->setPorcentagem(true);
     edEntrada = TfFinalizaDocumento::campoMoeda(dono, "edEntrada", false);
@@ -210,11 +246,7 @@ void BlocoPrazo::AbreCdsSubGruposContasReceber() {
 }
 
 void BlocoPrazo::trocaEspacamento(bool todoDia) {
-    {
-        const QSignalBlocker b(cbNroTodoDia);
-        cbNroTodoDia->setCurrentIndex(todoDia ? 1 : 0);
-    }
-    lbDias->setText(cbNroTodoDia->currentText());
+    espacamento_.troca(todoDia);
 }
 
 void BlocoPrazo::reinicia(const Padroes& p) {
@@ -342,16 +374,11 @@ void BlocoPrazo::edNumeroParcelasExit() {
 }
 
 void BlocoPrazo::cbNroTodoDiaChange() {
-    lbDias->setText(cbNroTodoDia->currentText());
-    if (cbNroTodoDia->currentIndex() == 1 && !parcelas::DiaValido(inteiro(edDias)))
-        edDias->setText(QStringLiteral("1"));
+    espacamento_.cbNroTodoDiaChange();
 }
 
 void BlocoPrazo::edDiasExit() {
-    if (cbNroTodoDia->currentIndex() == 1 && !parcelas::DiaValido(inteiro(edDias))) {
-        ExibeMensagem(QStringLiteral("As parcelas devem vencer entre o dia 1 a 31"));
-        edDias->setText(QStringLiteral("1"));
-    }
+    espacamento_.edDiasExit();
 }
 
 void BlocoPrazo::btnNTipoDocumentoClick() {

@@ -26,6 +26,25 @@ namespace ui {
 class DbGrid;
 }
 
+// The spacing every instalment plan asks: the number of instalments, due every N days or on a
+// fixed day of each month ("Todo Dia", the caption of the days following the choice), and the
+// grace days before the first.
+struct EspacamentoPrazo {
+    explicit EspacamentoPrazo(QWidget* dono);
+    TEditZk* edNumeroParcelas;
+    TComboBoxZk* cbNroTodoDia;
+    TLabelZk* lbDias;
+    TEditZk *edDias, *edCarencia;
+
+    bool todoDia() const;
+    // Chosen without the change's handlers.
+    void troca(bool todoDia) const;
+    // The caption follows; a fixed day outside 1..31 becomes 1.
+    void cbNroTodoDiaChange() const;
+    // A fixed day outside 1..31 left: said, and 1.
+    void edDiasExit() const;
+};
+
 // The instalment plan every finishing form on credit shows below its totals: number, spacing,
 // days, grace days, interest by the fixed-instalment formula, down payment, the instalment and
 // the total with interest; the receivable group, subgroup and document type; the generated list
@@ -118,6 +137,7 @@ public:
     std::function<void()> mudou;
 
 private:
+    const EspacamentoPrazo espacamento_;
     const Tipo tipo_;
     QWidget* dono_;
     QList<QWidget*> classificacao_;

@@ -27,16 +27,6 @@ namespace {
 const QString kEntradaMaior = QStringLiteral(
     "O valor da entrada deve ser menor que o valor total com descontos e acréscimos.");
 
-TEditZk* inteiro(QWidget* dono, const char* nome) {
-    auto* e = new TEditZk(dono);
-    e->setObjectName(QLatin1String(nome));
-    e->setNumero(true);
-    e->setCasaDecimal(0);
-    e->setMaxLength(3);
-    e->setAlignment(Qt::AlignRight);
-    return e;
-}
-
 TBitBtnZk* botao(QWidget* dono, const char* nome, const QString& texto) {
     auto* b = new TBitBtnZk(texto, dono);
     b->setObjectName(QLatin1String(nome));
@@ -80,16 +70,14 @@ TfFaturaPedidoCompraPrazo::TfFaturaPedidoCompraPrazo(QWidget* parent)
                "corrija o valor total do desconto."),
            .rotuloResultado = QStringLiteral("V.Total c/ Descontos e Acréscimos"),
            .nomeResultado = "edValorTotalComDescontosAcrescimos"}),
-      CdsParcelas(parcelas::NovaLista(this)) {
+      CdsParcelas(parcelas::NovaLista(this)),
+      espacamento_(this) {
     setObjectName(QStringLiteral("fFaturaPedidoCompraPrazo"));
-    edNumeroParcelas = inteiro(this, "edNumeroParcelas");
-    cbNroTodoDia = new TComboBoxZk(this);
-    cbNroTodoDia->setObjectName(QStringLiteral("cbNroTodoDia"));
-    cbNroTodoDia->addItems({QStringLiteral("Número de Dias"), QStringLiteral("Todo Dia")});
-    lbDias = new TLabelZk(QStringLiteral("Número de Dias"), this);
-    lbDias->setObjectName(QStringLiteral("lbDias"));
-    edDias = inteiro(this, "edDias");
-    edCarencia = inteiro(this, "edCarencia");
+    edNumeroParcelas = espacamento_.edNumeroParcelas;
+    cbNroTodoDia = espacamento_.cbNroTodoDia;
+    lbDias = espacamento_.lbDias;
+    edDias = espacamento_.edDias;
+    edCarencia = espacamento_.edCarencia;
     edEntrada = campoMoeda(this, "edEntrada", false);
     edValorParcela = campoMoeda(this, "edValorParcela", true);
 
@@ -183,7 +171,7 @@ TfFaturaPedidoCompraPrazo& FaturaPedidoCompraPrazo() {
 }
 
 bool TfFaturaPedidoCompraPrazo::todoDia() const {
-    return cbNroTodoDia->currentIndex() == 1;
+    return espacamento_.todoDia();
 }
 
 void TfFaturaPedidoCompraPrazo::recarregaSubgrupos() {
@@ -193,11 +181,7 @@ void TfFaturaPedidoCompraPrazo::recarregaSubgrupos() {
 
 void TfFaturaPedidoCompraPrazo::formShow() {
     edNumeroParcelas->setText(QStringLiteral("1"));
-    {
-        const QSignalBlocker b(cbNroTodoDia);
-        cbNroTodoDia->setCurrentIndex(0);
-    }
-    lbDias->setText(cbNroTodoDia->currentText());
+    espacamento_.troca(false);
     edDias->setText(QStringLiteral("30"));
     edCarencia->setText(QStringLiteral("0"));
     for (TEditZk* e : {edEntrada, edValorParcela}) e->setText(QStringLiteral("R$ 0,00"));
@@ -247,11 +231,7 @@ void TfFaturaPedidoCompraPrazo::mostraConsulta() {
     v.bind(QStringLiteral("id"), Pedido->IDPedidoCompra);
     v.exec();
     if (v.next()) {
-        {
-            const QSignalBlocker b(cbNroTodoDia);
-            cbNroTodoDia->setCurrentIndex(v.value(0).toString() == QLatin1String("T") ? 1 : 0);
-        }
-        lbDias->setText(cbNroTodoDia->currentText());
+        espacamento_.troca(v.value(0).toString() == QLatin1String("T"));
         edDias->setText(QString::number(v.value(1).toInt()));
         const int n = int(v.value(2).toInt());
         edNumeroParcelas->setText(QString::number(n));
@@ -296,15 +276,11 @@ bool TfFaturaPedidoCompraPrazo::CalculaValorTotal() {
 }
 
 void TfFaturaPedidoCompraPrazo::cbNroTodoDiaChange() {
-    lbDias->setText(cbNroTodoDia->currentText());
-    if (todoDia() && !parcelas::DiaValido(numero(edDias))) edDias->setText(QStringLiteral("1"));
+    espacamento_.cbNroTodoDiaChange();
 }
 
 void TfFaturaPedidoCompraPrazo::edDiasExit() {
-    if (todoDia() && !parcelas::DiaValido(numero(edDias))) {
-        ExibeMensagem(QStringLiteral("As parcelas devem vencer entre o dia 1 a 31"));
-        edDias->setText(QStringLiteral("1"));
-    }
+    espacamento_.edDiasExit();
 }
 
 void TfFaturaPedidoCompraPrazo::btnGerarParcelasClick() {

@@ -1,4 +1,5 @@
 #pragma once
+#include "documents/BlocoPrazo.h"
 #include "purchasing/invoicing/FaturamentoPedidoCompra.h"
 #include "purchasing/invoicing/uFaturaPedidoCompra.h"
 
@@ -41,6 +42,7 @@ protected:
     void formShow() override;
 
 private:
+    const EspacamentoPrazo espacamento_;
     void recarregaSubgrupos();
     void mostraConsulta();
     bool todoDia() const;
