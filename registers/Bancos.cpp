@@ -79,15 +79,3 @@ const Definicao& DefinicaoBancos() {
     };
     return d;
 }
-
-TDmBancos::TDmBancos(QObject* parent) : TDmCadastro(DefinicaoBancos(), parent) {}
-
-TDmBancos& DmBancos() {
-    static auto* dm = new TDmBancos;
-    return *dm;
-}
-
-TfDadosBancos::TfDadosBancos(QWidget* parent) : TfDadosCadastro(DefinicaoBancos(), parent) {}
-
-TfManutBancos::TfManutBancos(QWidget* parent)
-    : TfManutCadastro(DefinicaoBancos(), DmBancos().CdsBancos, new TfDadosBancos, parent) {}

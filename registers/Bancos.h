@@ -1,26 +1,27 @@
 #pragma once
-#include "core/cadastro/uDadosCadastro.h"
-#include "core/cadastro/uManutCadastro.h"
+#include "core/cadastro/Classes.h"
 
 // The banks that bank accounts, suppliers and received cheques refer to.
 const cadastro::Definicao& DefinicaoBancos();
 
-class TDmBancos : public cadastro::TDmCadastro {
+class TDmBancos : public cadastro::ModuloDe<DefinicaoBancos> {
     Q_OBJECT
 public:
-    explicit TDmBancos(QObject* parent = nullptr);
+    using ModuloDe::ModuloDe;
     db::DataSet* const CdsBancos = lista;
 };
-TDmBancos& DmBancos();
+inline TDmBancos& DmBancos() {
+    return cadastro::Unico<TDmBancos>();
+}
 
-class TfDadosBancos : public cadastro::TfDadosCadastro {
+class TfDadosBancos : public cadastro::EntradaDe<DefinicaoBancos> {
     Q_OBJECT
 public:
-    explicit TfDadosBancos(QWidget* parent = nullptr);
+    using EntradaDe::EntradaDe;
 };
 
-class TfManutBancos : public cadastro::TfManutCadastro {
+class TfManutBancos : public cadastro::ListaDe<DefinicaoBancos, TfDadosBancos, DmBancos> {
     Q_OBJECT
 public:
-    explicit TfManutBancos(QWidget* parent = nullptr);
+    using ListaDe::ListaDe;
 };

@@ -155,13 +155,6 @@ const Definicao& DefinicaoCartoes() {
     return d;
 }
 
-TDmCartoes::TDmCartoes(QObject* parent) : TDmCadastro(DefinicaoCartoes(), parent) {}
-
-TDmCartoes& DmCartoes() {
-    static auto* dm = new TDmCartoes;
-    return *dm;
-}
-
 int TDmCartoes::GetNroMaxParcelas(qint64 IdCartao) {
     db::Query q(
         QStringLiteral("SELECT nro_max_parcelas FROM cartoes WHERE id_cartao = :id_cartao"));
@@ -174,11 +167,6 @@ QString TDmCartoes::GetNomeCartao(qint64 IdCartao) {
     q.bind(QStringLiteral("id_cartao"), IdCartao);
     return q.scalar().toString();
 }
-
-TfDadosCartoes::TfDadosCartoes(QWidget* parent) : TfDadosCadastro(DefinicaoCartoes(), parent) {}
-
-TfManutCartoes::TfManutCartoes(QWidget* parent)
-    : TfManutCadastro(DefinicaoCartoes(), DmCartoes().CdsCartoes, new TfDadosCartoes, parent) {}
 
 bool ChecaNumeroMaxParcelas(TEditZk* numeroParcelas, ui::LookupCombo* cartoes) {
     const int n = core::ConverteTextoInteiro(numeroParcelas->text());

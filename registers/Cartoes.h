@@ -1,8 +1,7 @@
 #pragma once
 #include <QObject>
 
-#include "core/cadastro/uDadosCadastro.h"
-#include "core/cadastro/uManutCadastro.h"
+#include "core/cadastro/Classes.h"
 
 class TEditZk;
 namespace db {
@@ -15,10 +14,10 @@ class LookupCombo;
 // The cards and agreements customers pay with: fees, instalments and where the money goes.
 const cadastro::Definicao& DefinicaoCartoes();
 
-class TDmCartoes : public cadastro::TDmCadastro {
+class TDmCartoes : public cadastro::ModuloDe<DefinicaoCartoes> {
     Q_OBJECT
 public:
-    explicit TDmCartoes(QObject* parent = nullptr);
+    using ModuloDe::ModuloDe;
     db::DataSet* const CdsCartoes = lista;  // the list's rows
 
     // The most instalments a transaction may have; 0 when the card does not exist.
@@ -26,21 +25,23 @@ public:
     // Empty when the card does not exist.
     static QString GetNomeCartao(qint64 IdCartao);
 };
-TDmCartoes& DmCartoes();
+inline TDmCartoes& DmCartoes() {
+    return cadastro::Unico<TDmCartoes>();
+}
 
 // The number of instalments typed against the chosen card's maximum: 0 (set back to 1), a card
 // not found, or a number above the maximum is told to the user with the focus on the field to
 // mend; false then.
 bool ChecaNumeroMaxParcelas(TEditZk* numeroParcelas, ui::LookupCombo* cartoes);
 
-class TfDadosCartoes : public cadastro::TfDadosCadastro {
+class TfDadosCartoes : public cadastro::EntradaDe<DefinicaoCartoes> {
     Q_OBJECT
 public:
-    explicit TfDadosCartoes(QWidget* parent = nullptr);
+    using EntradaDe::EntradaDe;
 };
 
-class TfManutCartoes : public cadastro::TfManutCadastro {
+class TfManutCartoes : public cadastro::ListaDe<DefinicaoCartoes, TfDadosCartoes, DmCartoes> {
     Q_OBJECT
 public:
-    explicit TfManutCartoes(QWidget* parent = nullptr);
+    using ListaDe::ListaDe;
 };

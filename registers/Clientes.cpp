@@ -408,11 +408,6 @@ TDmClientes::TDmClientes(QObject* parent)
                  {QStringLiteral("EMAIL"), QStringLiteral("Email")}});
 }
 
-TDmClientes& DmClientes() {
-    static auto* dm = new TDmClientes;
-    return *dm;
-}
-
 QString TDmClientes::RetornaNomeCliente(qint64 codigo) {
     db::Query q(QStringLiteral("SELECT nome FROM clientes WHERE codigo = :codigo"));
     q.bind(QStringLiteral("codigo"), codigo);

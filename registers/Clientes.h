@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/cadastro/uManutCadastro.h"
+#include "core/cadastro/Classes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 #include "platform/db/Value.h"
@@ -60,7 +60,9 @@ public:
                                     db::Connection& c = db::Connection::instance());
 };
 
-TDmClientes& DmClientes();
+inline TDmClientes& DmClientes() {
+    return cadastro::Unico<TDmClientes>();
+}
 
 // From this many customers on, the list opens without reading them until the user filters.
 constexpr int kLimitePreenchimentoClientes = 500;

@@ -162,13 +162,6 @@ const Definicao& DefinicaoContas() {
     return d;
 }
 
-TDmContas::TDmContas(QObject* parent) : TDmCadastro(DefinicaoContas(), parent) {}
-
-TDmContas& DmContas() {
-    static auto* dm = new TDmContas;
-    return *dm;
-}
-
 void TDmContas::Filtrar(bool Todos, const QString& TipoFiltro, const QString& Filtro) {
     CdsContas->close();
     if (Todos) {

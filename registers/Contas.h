@@ -1,8 +1,7 @@
 #pragma once
 #include <QObject>
 
-#include "core/cadastro/uDadosCadastro.h"
-#include "core/cadastro/uManutCadastro.h"
+#include "core/cadastro/Classes.h"
 
 class QLabel;
 namespace db {
@@ -13,17 +12,19 @@ class DataSet;
 // starts it at 0 and shows it.
 const cadastro::Definicao& DefinicaoContas();
 
-class TDmContas : public cadastro::TDmCadastro {
+class TDmContas : public cadastro::ModuloDe<DefinicaoContas> {
     Q_OBJECT
 public:
-    explicit TDmContas(QObject* parent = nullptr);
+    using ModuloDe::ModuloDe;
     db::DataSet* const CdsContas = lista;  // the accounts with their bank's code and name
 
     // Re-reads CdsContas: every account, or those whose code is the filter ("codigo") or whose
     // nickname contains it (any other TipoFiltro). No order is set.
     void Filtrar(bool Todos, const QString& TipoFiltro, const QString& Filtro);
 };
-TDmContas& DmContas();
+inline TDmContas& DmContas() {
+    return cadastro::Unico<TDmContas>();
+}
 
 class TfDadosContas : public cadastro::TfDadosCadastro {
     Q_OBJECT

@@ -51,11 +51,6 @@ TdmAgendamentosVisitas::TdmAgendamentosVisitas(QObject* parent)
     });
 }
 
-TdmAgendamentosVisitas& DmAgendamentosVisitas() {
-    static auto* dm = new TdmAgendamentosVisitas;
-    return *dm;
-}
-
 void TdmAgendamentosVisitas::ConfereAlteravel(qint64 IdAgendamentoVisita, db::Connection& c) {
     confereChave(IdAgendamentoVisita);
     if (situacaoTravada(IdAgendamentoVisita, c) != QLatin1String("P"))

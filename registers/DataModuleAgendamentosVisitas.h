@@ -5,6 +5,7 @@
 
 #include "core/Recusa.h"
 #include "core/cadastro/Cadastro.h"
+#include "core/cadastro/Classes.h"
 #include "platform/db/Connection.h"
 
 namespace db {
@@ -40,4 +41,6 @@ public:
     static QString RetornaSituacao(qint64 IdAgendamentoVisita,
                                    db::Connection& c = db::Connection::instance());
 };
-TdmAgendamentosVisitas& DmAgendamentosVisitas();
+inline TdmAgendamentosVisitas& DmAgendamentosVisitas() {
+    return cadastro::Unico<TdmAgendamentosVisitas>();
+}

@@ -11,8 +11,3 @@ TDmAtendimentosClientes::TDmAtendimentosClientes(QObject* parent)
                              return db::Value(r[QStringLiteral("DESCRICAO")].toString().left(80));
                          });
 }
-
-TDmAtendimentosClientes& DmAtendimentosClientes() {
-    static auto* dm = new TDmAtendimentosClientes;
-    return *dm;
-}

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/cadastro/Cadastro.h"
+#include "core/cadastro/Classes.h"
 
 // The customer attendances (`atendimentos_clientes`): the list's rows.
 class TDmAtendimentosClientes : public cadastro::TDmCadastro {
@@ -8,4 +9,6 @@ public:
     explicit TDmAtendimentosClientes(QObject* parent = nullptr);
     db::DataSet* const CdsAtendimentosClientes = lista;
 };
-TDmAtendimentosClientes& DmAtendimentosClientes();
+inline TDmAtendimentosClientes& DmAtendimentosClientes() {
+    return cadastro::Unico<TDmAtendimentosClientes>();
+}

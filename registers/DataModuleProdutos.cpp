@@ -127,11 +127,6 @@ TDmProdutos::TDmProdutos(QObject* parent)
     });
 }
 
-TDmProdutos& DmProdutos() {
-    static auto* dm = new TDmProdutos;
-    return *dm;
-}
-
 const QStringList& TDmProdutos::ColunasLista() {
     static const QStringList c = {
         QStringLiteral("CODIGO"),     QStringLiteral("CODIGO_BARRAS"),

@@ -3,6 +3,7 @@
 #include <QString>
 #include <optional>
 
+#include "core/cadastro/Classes.h"
 #include "platform/db/Currency.h"
 
 namespace db {
@@ -55,7 +56,9 @@ public:
     static const QStringList& ColunasLista();
     static const QString& SelectLista();
 };
-TDmProdutos& DmProdutos();
+inline TDmProdutos& DmProdutos() {
+    return cadastro::Unico<TDmProdutos>();
+}
 
 // The product register as the framework's save and delete read it: the text code, the columns
 // the entry form writes, what refers to a product, the texts, and the callers of its picker and

@@ -44,11 +44,6 @@ TDmFeriados::TDmFeriados(QObject* parent) : QObject(parent), CdsFeriados(new db:
     CdsFeriados->setBeforeOpen([](db::DataSet& ds) { ds.setIndex(db::DataSet::DefaultOrder); });
 }
 
-TDmFeriados& DmFeriados() {
-    static auto* dm = new TDmFeriados;
-    return *dm;
-}
-
 void TDmFeriados::GravaSerie(const QString& nome, const QDate& data, int desde, int anos,
                              db::Connection& c) {
     for (int i = desde; i <= anos; ++i) {

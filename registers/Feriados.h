@@ -2,8 +2,7 @@
 #include <QDate>
 #include <QObject>
 
-#include "core/cadastro/uDadosCadastro.h"
-#include "core/cadastro/uManutCadastro.h"
+#include "core/cadastro/Classes.h"
 
 class TEditZk;
 class TBitBtnZk;
@@ -35,7 +34,9 @@ public:
     // The in-memory holiday dates that late charges read, read again from the table.
     static void RecarregaDatasFeriados();
 };
-TDmFeriados& DmFeriados();
+inline TDmFeriados& DmFeriados() {
+    return cadastro::Unico<TDmFeriados>();
+}
 
 class TfManutFeriados;
 

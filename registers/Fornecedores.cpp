@@ -245,13 +245,6 @@ const Definicao& DefinicaoFornecedores() {
     return d;
 }
 
-TDmFornecedores::TDmFornecedores(QObject* parent) : TDmCadastro(DefinicaoFornecedores(), parent) {}
-
-TDmFornecedores& DmFornecedores() {
-    static auto* dm = new TDmFornecedores;
-    return *dm;
-}
-
 std::optional<Registro> TDmFornecedores::FornecedorPorCodigo(qint64 codigo) {
     return RegistroPorCodigo(DefinicaoFornecedores(), codigo);
 }
@@ -295,10 +288,6 @@ void TfDadosFornecedores::edCNPJExit() {
     else if (TDmFornecedores::FornecedorJaCadastrado(Id, cnpj))
         ExibeMensagem(kCnpjRepetido);
 }
-
-TfManutFornecedores::TfManutFornecedores(QWidget* parent)
-    : TfManutCadastro(DefinicaoFornecedores(), DmFornecedores().CdsFornecedores,
-                      new TfDadosFornecedores, parent) {}
 
 std::optional<QString> EscolheFornecedor(QWidget* dono, const QString& chaveBusca) {
     return cadastro::Janela<TfManutFornecedores>(dono).busca(chaveBusca);

@@ -2,8 +2,7 @@
 #include <QObject>
 #include <optional>
 
-#include "core/cadastro/uDadosCadastro.h"
-#include "core/cadastro/uManutCadastro.h"
+#include "core/cadastro/Classes.h"
 
 namespace db {
 class DataSet;
@@ -12,10 +11,10 @@ class DataSet;
 // The firm's suppliers: firms and persons that purchases, payables and stock entries name.
 const cadastro::Definicao& DefinicaoFornecedores();
 
-class TDmFornecedores : public cadastro::TDmCadastro {
+class TDmFornecedores : public cadastro::ModuloDe<DefinicaoFornecedores> {
     Q_OBJECT
 public:
-    explicit TDmFornecedores(QObject* parent = nullptr);
+    using ModuloDe::ModuloDe;
     db::DataSet* const CdsFornecedores = lista;  // the list's rows
 
     // Every column of the supplier with the code (upper-case names); nothing when none has it.
@@ -31,7 +30,9 @@ public:
     static QString RecusaFornecedor(qint64 codigo, const QString& inativo, const QString& bloqueado,
                                     QString* razao = nullptr);
 };
-TDmFornecedores& DmFornecedores();
+inline TDmFornecedores& DmFornecedores() {
+    return cadastro::Unico<TDmFornecedores>();
+}
 
 class TfDadosFornecedores : public cadastro::TfDadosCadastro {
     Q_OBJECT
@@ -42,10 +43,11 @@ private:
     void edCNPJExit();
 };
 
-class TfManutFornecedores : public cadastro::TfManutCadastro {
+class TfManutFornecedores
+    : public cadastro::ListaDe<DefinicaoFornecedores, TfDadosFornecedores, DmFornecedores> {
     Q_OBJECT
 public:
-    explicit TfManutFornecedores(QWidget* parent = nullptr);
+    using ListaDe::ListaDe;
 };
 
 // The supplier picker shown for the caller key; the chosen supplier's code.

@@ -61,18 +61,3 @@ const Definicao& DefinicaoGruposClientes() {
     };
     return d;
 }
-
-TDmGruposClientes::TDmGruposClientes(QObject* parent)
-    : TDmCadastro(DefinicaoGruposClientes(), parent) {}
-
-TDmGruposClientes& DmGruposClientes() {
-    static auto* dm = new TDmGruposClientes;
-    return *dm;
-}
-
-TfDadosGruposClientes::TfDadosGruposClientes(QWidget* parent)
-    : TfDadosCadastro(DefinicaoGruposClientes(), parent) {}
-
-TfManutGruposClientes::TfManutGruposClientes(QWidget* parent)
-    : TfManutCadastro(DefinicaoGruposClientes(), DmGruposClientes().CdsGruposClientes,
-                      new TfDadosGruposClientes, parent) {}

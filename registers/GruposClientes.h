@@ -1,26 +1,28 @@
 #pragma once
-#include "core/cadastro/uDadosCadastro.h"
-#include "core/cadastro/uManutCadastro.h"
+#include "core/cadastro/Classes.h"
 
 // The customer groups that classify customers.
 const cadastro::Definicao& DefinicaoGruposClientes();
 
-class TDmGruposClientes : public cadastro::TDmCadastro {
+class TDmGruposClientes : public cadastro::ModuloDe<DefinicaoGruposClientes> {
     Q_OBJECT
 public:
-    explicit TDmGruposClientes(QObject* parent = nullptr);
+    using ModuloDe::ModuloDe;
     db::DataSet* const CdsGruposClientes = lista;
 };
-TDmGruposClientes& DmGruposClientes();
+inline TDmGruposClientes& DmGruposClientes() {
+    return cadastro::Unico<TDmGruposClientes>();
+}
 
-class TfDadosGruposClientes : public cadastro::TfDadosCadastro {
+class TfDadosGruposClientes : public cadastro::EntradaDe<DefinicaoGruposClientes> {
     Q_OBJECT
 public:
-    explicit TfDadosGruposClientes(QWidget* parent = nullptr);
+    using EntradaDe::EntradaDe;
 };
 
-class TfManutGruposClientes : public cadastro::TfManutCadastro {
+class TfManutGruposClientes
+    : public cadastro::ListaDe<DefinicaoGruposClientes, TfDadosGruposClientes, DmGruposClientes> {
     Q_OBJECT
 public:
-    explicit TfManutGruposClientes(QWidget* parent = nullptr);
+    using ListaDe::ListaDe;
 };

@@ -81,18 +81,3 @@ bool TDmGruposFornecedores::Existe(int IdGrupoFornecedores) {
     q.bind(QStringLiteral("id_grupo_fornecedores"), IdGrupoFornecedores);
     return !q.scalar().isNull();
 }
-
-TDmGruposFornecedores::TDmGruposFornecedores(QObject* parent)
-    : TDmCadastro(DefinicaoGruposFornecedores(), parent) {}
-
-TDmGruposFornecedores& DmGruposFornecedores() {
-    static auto* dm = new TDmGruposFornecedores;
-    return *dm;
-}
-
-TfDadosGruposFornecedores::TfDadosGruposFornecedores(QWidget* parent)
-    : TfDadosCadastro(DefinicaoGruposFornecedores(), parent) {}
-
-TfManutGruposFornecedores::TfManutGruposFornecedores(QWidget* parent)
-    : TfManutCadastro(DefinicaoGruposFornecedores(), DmGruposFornecedores().CdsGruposFornecedores,
-                      new TfDadosGruposFornecedores, parent) {}

@@ -1,29 +1,32 @@
 #pragma once
-#include "core/cadastro/uDadosCadastro.h"
-#include "core/cadastro/uManutCadastro.h"
+#include "core/cadastro/Classes.h"
 
 // The supplier groups that classify suppliers.
 const cadastro::Definicao& DefinicaoGruposFornecedores();
 
-class TDmGruposFornecedores : public cadastro::TDmCadastro {
+class TDmGruposFornecedores : public cadastro::ModuloDe<DefinicaoGruposFornecedores> {
     Q_OBJECT
 public:
-    explicit TDmGruposFornecedores(QObject* parent = nullptr);
+    using ModuloDe::ModuloDe;
     db::DataSet* const CdsGruposFornecedores = lista;
     // The group's description; empty when there is no such group.
     static QString RetornaDescricaoGrupoFornecedores(int IdGrupoFornecedores);
     static bool Existe(int IdGrupoFornecedores);
 };
-TDmGruposFornecedores& DmGruposFornecedores();
+inline TDmGruposFornecedores& DmGruposFornecedores() {
+    return cadastro::Unico<TDmGruposFornecedores>();
+}
 
-class TfDadosGruposFornecedores : public cadastro::TfDadosCadastro {
+class TfDadosGruposFornecedores : public cadastro::EntradaDe<DefinicaoGruposFornecedores> {
     Q_OBJECT
 public:
-    explicit TfDadosGruposFornecedores(QWidget* parent = nullptr);
+    using EntradaDe::EntradaDe;
 };
 
-class TfManutGruposFornecedores : public cadastro::TfManutCadastro {
+class TfManutGruposFornecedores
+    : public cadastro::ListaDe<DefinicaoGruposFornecedores, TfDadosGruposFornecedores,
+                               DmGruposFornecedores> {
     Q_OBJECT
 public:
-    explicit TfManutGruposFornecedores(QWidget* parent = nullptr);
+    using ListaDe::ListaDe;
 };

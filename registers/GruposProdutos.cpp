@@ -81,21 +81,6 @@ QString TDmGruposProdutos::RetornaDescricaoGrupoProdutos(int IdGrupoProdutos) {
     return q.scalar().toString();
 }
 
-TDmGruposProdutos::TDmGruposProdutos(QObject* parent)
-    : TDmCadastro(DefinicaoGruposProdutos(), parent) {}
-
-TDmGruposProdutos& DmGruposProdutos() {
-    static auto* dm = new TDmGruposProdutos;
-    return *dm;
-}
-
-TfDadosGruposProdutos::TfDadosGruposProdutos(QWidget* parent)
-    : TfDadosCadastro(DefinicaoGruposProdutos(), parent) {}
-
-TfManutGruposProdutos::TfManutGruposProdutos(QWidget* parent)
-    : TfManutCadastro(DefinicaoGruposProdutos(), DmGruposProdutos().CdsGruposProdutos,
-                      new TfDadosGruposProdutos, parent) {}
-
 void NovoGrupoProdutosFora() {
     static auto* f = new TfDadosGruposProdutos;
     f->novoFora(QStringLiteral("DadosProdutos"));

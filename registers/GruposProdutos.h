@@ -1,8 +1,7 @@
 #pragma once
 #include <QObject>
 
-#include "core/cadastro/uDadosCadastro.h"
-#include "core/cadastro/uManutCadastro.h"
+#include "core/cadastro/Classes.h"
 
 namespace db {
 class DataSet;
@@ -11,27 +10,30 @@ class DataSet;
 // The product groups that classify products.
 const cadastro::Definicao& DefinicaoGruposProdutos();
 
-class TDmGruposProdutos : public cadastro::TDmCadastro {
+class TDmGruposProdutos : public cadastro::ModuloDe<DefinicaoGruposProdutos> {
     Q_OBJECT
 public:
-    explicit TDmGruposProdutos(QObject* parent = nullptr);
+    using ModuloDe::ModuloDe;
     db::DataSet* const CdsGruposProdutos = lista;  // the list's rows
     static bool Existe(int IdGrupoProdutos);
     // The group's description; empty when there is no such group.
     static QString RetornaDescricaoGrupoProdutos(int IdGrupoProdutos);
 };
-TDmGruposProdutos& DmGruposProdutos();
+inline TDmGruposProdutos& DmGruposProdutos() {
+    return cadastro::Unico<TDmGruposProdutos>();
+}
 
-class TfDadosGruposProdutos : public cadastro::TfDadosCadastro {
+class TfDadosGruposProdutos : public cadastro::EntradaDe<DefinicaoGruposProdutos> {
     Q_OBJECT
 public:
-    explicit TfDadosGruposProdutos(QWidget* parent = nullptr);
+    using EntradaDe::EntradaDe;
 };
 
-class TfManutGruposProdutos : public cadastro::TfManutCadastro {
+class TfManutGruposProdutos
+    : public cadastro::ListaDe<DefinicaoGruposProdutos, TfDadosGruposProdutos, DmGruposProdutos> {
     Q_OBJECT
 public:
-    explicit TfManutGruposProdutos(QWidget* parent = nullptr);
+    using ListaDe::ListaDe;
 };
 
 // The group entry as "Novo_Fora", for the forms that register a group on the spot (F7).

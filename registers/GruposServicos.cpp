@@ -206,25 +206,6 @@ bool TDmSubgruposServicos::Existe(int IdSubgrupoServicos, int IdGrupoServicos) {
     return !q.scalar().isNull();
 }
 
-TDmGruposServicos::TDmGruposServicos(QObject* parent)
-    : TDmCadastro(DefinicaoGruposServicos(), parent) {}
-
-TDmGruposServicos& DmGruposServicos() {
-    static auto* dm = new TDmGruposServicos;
-    return *dm;
-}
-
-TDmSubgruposServicos::TDmSubgruposServicos(QObject* parent)
-    : TDmCadastro(DefinicaoSubgruposServicos(), parent) {}
-
-TDmSubgruposServicos& DmSubgruposServicos() {
-    static auto* dm = new TDmSubgruposServicos;
-    return *dm;
-}
-
-TfDadosGruposServicos::TfDadosGruposServicos(QWidget* parent)
-    : TfDadosCadastro(DefinicaoGruposServicos(), parent) {}
-
 TfDadosSubGruposServicos::TfDadosSubGruposServicos(QWidget* parent)
     : TfDadosCadastro(DefinicaoSubgruposServicos(), parent) {
     connect(edit(QStringLiteral("descricao")), &TEditZk::exited, this,
@@ -257,11 +238,3 @@ void TfDadosSubGruposServicos::edDescricaoExit() {
         e->setFocus();
     }
 }
-
-TfManutGruposServicos::TfManutGruposServicos(QWidget* parent)
-    : TfManutCadastro(DefinicaoGruposServicos(), DmGruposServicos().CdsGruposServicos,
-                      new TfDadosGruposServicos, parent) {}
-
-TfManutSubgruposServicos::TfManutSubgruposServicos(QWidget* parent)
-    : TfManutCadastro(DefinicaoSubgruposServicos(), DmSubgruposServicos().CdsSubgruposServicos,
-                      new TfDadosSubGruposServicos, parent) {}

@@ -1,8 +1,7 @@
 #pragma once
 #include <QObject>
 
-#include "core/cadastro/uDadosCadastro.h"
-#include "core/cadastro/uManutCadastro.h"
+#include "core/cadastro/Classes.h"
 
 namespace db {
 class DataSet;
@@ -12,32 +11,36 @@ class DataSet;
 const cadastro::Definicao& DefinicaoGruposServicos();
 const cadastro::Definicao& DefinicaoSubgruposServicos();
 
-class TDmGruposServicos : public cadastro::TDmCadastro {
+class TDmGruposServicos : public cadastro::ModuloDe<DefinicaoGruposServicos> {
     Q_OBJECT
 public:
-    explicit TDmGruposServicos(QObject* parent = nullptr);
+    using ModuloDe::ModuloDe;
     db::DataSet* const CdsGruposServicos = lista;
     // The group's description; empty when there is no such group.
     static QString RetornaDescricaoGrupoServicos(int IdGrupoServicos);
     static bool Existe(int IdGrupoServicos);
 };
-TDmGruposServicos& DmGruposServicos();
+inline TDmGruposServicos& DmGruposServicos() {
+    return cadastro::Unico<TDmGruposServicos>();
+}
 
-class TDmSubgruposServicos : public cadastro::TDmCadastro {
+class TDmSubgruposServicos : public cadastro::ModuloDe<DefinicaoSubgruposServicos> {
     Q_OBJECT
 public:
-    explicit TDmSubgruposServicos(QObject* parent = nullptr);
+    using ModuloDe::ModuloDe;
     db::DataSet* const CdsSubgruposServicos = lista;
     static QString RetornaDescricaoSubGrupoServicos(int IdSubGrupoServicos);
     // Whether the subgroup exists in that group.
     static bool Existe(int IdSubgrupoServicos, int IdGrupoServicos);
 };
-TDmSubgruposServicos& DmSubgruposServicos();
+inline TDmSubgruposServicos& DmSubgruposServicos() {
+    return cadastro::Unico<TDmSubgruposServicos>();
+}
 
-class TfDadosGruposServicos : public cadastro::TfDadosCadastro {
+class TfDadosGruposServicos : public cadastro::EntradaDe<DefinicaoGruposServicos> {
     Q_OBJECT
 public:
-    explicit TfDadosGruposServicos(QWidget* parent = nullptr);
+    using EntradaDe::EntradaDe;
 };
 
 class TfDadosSubGruposServicos : public cadastro::TfDadosCadastro {
@@ -49,16 +52,19 @@ private:
     void edDescricaoExit();
 };
 
-class TfManutGruposServicos : public cadastro::TfManutCadastro {
+class TfManutGruposServicos
+    : public cadastro::ListaDe<DefinicaoGruposServicos, TfDadosGruposServicos, DmGruposServicos> {
     Q_OBJECT
 public:
-    explicit TfManutGruposServicos(QWidget* parent = nullptr);
+    using ListaDe::ListaDe;
 };
 
-class TfManutSubgruposServicos : public cadastro::TfManutCadastro {
+class TfManutSubgruposServicos
+    : public cadastro::ListaDe<DefinicaoSubgruposServicos, TfDadosSubGruposServicos,
+                               DmSubgruposServicos> {
     Q_OBJECT
 public:
-    explicit TfManutSubgruposServicos(QWidget* parent = nullptr);
+    using ListaDe::ListaDe;
 };
 
 // F7 of a group list elsewhere: the group entry as "Novo_Fora", with its permission.

@@ -63,20 +63,6 @@ const Definicao& DefinicaoLocalizacoes() {
     return d;
 }
 
-TDmLocalizacoes::TDmLocalizacoes(QObject* parent) : TDmCadastro(DefinicaoLocalizacoes(), parent) {}
-
-TDmLocalizacoes& DmLocalizacoes() {
-    static auto* dm = new TDmLocalizacoes;
-    return *dm;
-}
-
-TfDadosLocalizacoes::TfDadosLocalizacoes(QWidget* parent)
-    : TfDadosCadastro(DefinicaoLocalizacoes(), parent) {}
-
-TfManutLocalizacoes::TfManutLocalizacoes(QWidget* parent)
-    : TfManutCadastro(DefinicaoLocalizacoes(), DmLocalizacoes().cdsLocalizacoes,
-                      new TfDadosLocalizacoes, parent) {}
-
 void NovaLocalizacaoFora() {
     static auto* f = new TfDadosLocalizacoes;
     f->novoFora(QStringLiteral("DadosProdutos"));

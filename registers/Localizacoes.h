@@ -1,8 +1,7 @@
 #pragma once
 #include <QObject>
 
-#include "core/cadastro/uDadosCadastro.h"
-#include "core/cadastro/uManutCadastro.h"
+#include "core/cadastro/Classes.h"
 
 namespace db {
 class DataSet;
@@ -11,24 +10,27 @@ class DataSet;
 // The places in the stock where products are kept.
 const cadastro::Definicao& DefinicaoLocalizacoes();
 
-class TDmLocalizacoes : public cadastro::TDmCadastro {
+class TDmLocalizacoes : public cadastro::ModuloDe<DefinicaoLocalizacoes> {
     Q_OBJECT
 public:
-    explicit TDmLocalizacoes(QObject* parent = nullptr);
+    using ModuloDe::ModuloDe;
     db::DataSet* const cdsLocalizacoes = lista;  // the list's rows
 };
-TDmLocalizacoes& DmLocalizacoes();
+inline TDmLocalizacoes& DmLocalizacoes() {
+    return cadastro::Unico<TDmLocalizacoes>();
+}
 
-class TfDadosLocalizacoes : public cadastro::TfDadosCadastro {
+class TfDadosLocalizacoes : public cadastro::EntradaDe<DefinicaoLocalizacoes> {
     Q_OBJECT
 public:
-    explicit TfDadosLocalizacoes(QWidget* parent = nullptr);
+    using EntradaDe::EntradaDe;
 };
 
-class TfManutLocalizacoes : public cadastro::TfManutCadastro {
+class TfManutLocalizacoes
+    : public cadastro::ListaDe<DefinicaoLocalizacoes, TfDadosLocalizacoes, DmLocalizacoes> {
     Q_OBJECT
 public:
-    explicit TfManutLocalizacoes(QWidget* parent = nullptr);
+    using ListaDe::ListaDe;
 };
 
 // The location entry as "Novo_Fora", for the product form's F7.

@@ -231,15 +231,6 @@ std::optional<ServicoPorCodigo> TDmServicos::ServicoDoCodigo(qint64 Codigo) {
     return s;
 }
 
-TDmServicos::TDmServicos(QObject* parent) : TDmCadastro(DefinicaoServicos(), parent) {}
-
-TDmServicos& DmServicos() {
-    static auto* dm = new TDmServicos;
-    return *dm;
-}
-
-TfDadosServicos::TfDadosServicos(QWidget* parent) : TfDadosCadastro(DefinicaoServicos(), parent) {}
-
 TfManutServicos::TfManutServicos(QWidget* parent)
     : TfManutCadastro(DefinicaoServicos(), DmServicos().CdsServicos, new TfDadosServicos, parent) {
     btnReajustar = adicionaBotao("btnReajustar", QStringLiteral("Reajustar Valores"));

@@ -2,8 +2,7 @@
 #include <QObject>
 #include <optional>
 
-#include "core/cadastro/uDadosCadastro.h"
-#include "core/cadastro/uManutCadastro.h"
+#include "core/cadastro/Classes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 
@@ -23,10 +22,10 @@ struct ServicoPorCodigo {
     db::Currency Valor, Comissao;
 };
 
-class TDmServicos : public cadastro::TDmCadastro {
+class TDmServicos : public cadastro::ModuloDe<DefinicaoServicos> {
     Q_OBJECT
 public:
-    explicit TDmServicos(QObject* parent = nullptr);
+    using ModuloDe::ModuloDe;
     db::DataSet* const CdsServicos = lista;
 
     // The commission percentage; throws when the service does not exist.
@@ -39,12 +38,14 @@ public:
     // The service with the typed code, for the services report.
     static std::optional<ServicoPorCodigo> ServicoDoCodigo(qint64 Codigo);
 };
-TDmServicos& DmServicos();
+inline TDmServicos& DmServicos() {
+    return cadastro::Unico<TDmServicos>();
+}
 
-class TfDadosServicos : public cadastro::TfDadosCadastro {
+class TfDadosServicos : public cadastro::EntradaDe<DefinicaoServicos> {
     Q_OBJECT
 public:
-    explicit TfDadosServicos(QWidget* parent = nullptr);
+    using EntradaDe::EntradaDe;
 };
 
 class TfManutServicos : public cadastro::TfManutCadastro {

@@ -122,14 +122,6 @@ TDmSubgruposProdutos::TDmSubgruposProdutos(QObject* parent)
     CdsSubgruposProdutos->def(QStringLiteral("DESCRICAO_GRUPO_PRODUTOS")).joined = true;
 }
 
-TDmSubgruposProdutos& DmSubgruposProdutos() {
-    static auto* dm = new TDmSubgruposProdutos;
-    return *dm;
-}
-
-TfDadosSubGruposProdutos::TfDadosSubGruposProdutos(QWidget* parent)
-    : TfDadosCadastro(DefinicaoSubgruposProdutos(), parent) {}
-
 bool TfDadosSubGruposProdutos::Alterar(int IdSubGrupoProdutos, int IdGrupoProdutos,
                                        const QString& Descricao, db::Connection& c) {
     db::Query::execute(
@@ -147,10 +139,6 @@ bool TfDadosSubGruposProdutos::Alterar(int IdSubGrupoProdutos, int IdGrupoProdut
         c);
     return true;
 }
-
-TfManutSubGruposProdutos::TfManutSubGruposProdutos(QWidget* parent)
-    : TfManutCadastro(DefinicaoSubgruposProdutos(), DmSubgruposProdutos().CdsSubgruposProdutos,
-                      new TfDadosSubGruposProdutos, parent) {}
 
 void NovoSubgrupoProdutosFora() {
     static auto* f = new TfDadosSubGruposProdutos;

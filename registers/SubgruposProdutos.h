@@ -1,8 +1,7 @@
 #pragma once
 #include <QObject>
 
-#include "core/cadastro/uDadosCadastro.h"
-#include "core/cadastro/uManutCadastro.h"
+#include "core/cadastro/Classes.h"
 #include "platform/db/Connection.h"
 
 namespace db {
@@ -22,22 +21,26 @@ public:
     static bool Existe(int IdSubgrupoProdutos, int IdGrupoProdutos);
     static QString RetornaDescricaoSubGrupoProdutos(int IdSubGrupoProdutos);
 };
-TDmSubgruposProdutos& DmSubgruposProdutos();
+inline TDmSubgruposProdutos& DmSubgruposProdutos() {
+    return cadastro::Unico<TDmSubgruposProdutos>();
+}
 
-class TfDadosSubGruposProdutos : public cadastro::TfDadosCadastro {
+class TfDadosSubGruposProdutos : public cadastro::EntradaDe<DefinicaoSubgruposProdutos> {
     Q_OBJECT
 public:
-    explicit TfDadosSubGruposProdutos(QWidget* parent = nullptr);
+    using EntradaDe::EntradaDe;
     // Inside the caller's transaction: the subgroup's group and description, and its products
     // follow it into the group.
     static bool Alterar(int IdSubGrupoProdutos, int IdGrupoProdutos, const QString& Descricao,
                         db::Connection& c = db::Connection::instance());
 };
 
-class TfManutSubGruposProdutos : public cadastro::TfManutCadastro {
+class TfManutSubGruposProdutos
+    : public cadastro::ListaDe<DefinicaoSubgruposProdutos, TfDadosSubGruposProdutos,
+                               DmSubgruposProdutos> {
     Q_OBJECT
 public:
-    explicit TfManutSubGruposProdutos(QWidget* parent = nullptr);
+    using ListaDe::ListaDe;
 };
 
 // The subgroup entry as "Novo_Fora", for the product form's F7.

@@ -65,14 +65,6 @@ const Definicao& DefinicaoTiposDocumentos() {
     return d;
 }
 
-TDmTiposDocumentos::TDmTiposDocumentos(QObject* parent)
-    : TDmCadastro(DefinicaoTiposDocumentos(), parent) {}
-
-TDmTiposDocumentos& DmTiposDocumentos() {
-    static auto* dm = new TDmTiposDocumentos;
-    return *dm;
-}
-
 bool TDmTiposDocumentos::Existe(int IdTipoDocumento) {
     db::Query q(
         QStringLiteral("SELECT id_tipo_documento FROM tipos_documentos WHERE "
@@ -80,10 +72,3 @@ bool TDmTiposDocumentos::Existe(int IdTipoDocumento) {
     q.bind(QStringLiteral("id_tipo_documento"), IdTipoDocumento);
     return !q.scalar().isNull();
 }
-
-TfDadosTiposDocumentos::TfDadosTiposDocumentos(QWidget* parent)
-    : TfDadosCadastro(DefinicaoTiposDocumentos(), parent) {}
-
-TfManutTiposDocumentos::TfManutTiposDocumentos(QWidget* parent)
-    : TfManutCadastro(DefinicaoTiposDocumentos(), DmTiposDocumentos().CdsTiposDocumentos,
-                      new TfDadosTiposDocumentos, parent) {}

@@ -1,27 +1,29 @@
 #pragma once
-#include "core/cadastro/uDadosCadastro.h"
-#include "core/cadastro/uManutCadastro.h"
+#include "core/cadastro/Classes.h"
 
 // The document types that classify payables and receivables.
 const cadastro::Definicao& DefinicaoTiposDocumentos();
 
-class TDmTiposDocumentos : public cadastro::TDmCadastro {
+class TDmTiposDocumentos : public cadastro::ModuloDe<DefinicaoTiposDocumentos> {
     Q_OBJECT
 public:
-    explicit TDmTiposDocumentos(QObject* parent = nullptr);
+    using ModuloDe::ModuloDe;
     db::DataSet* const CdsTiposDocumentos = lista;
     static bool Existe(int IdTipoDocumento);
 };
-TDmTiposDocumentos& DmTiposDocumentos();
+inline TDmTiposDocumentos& DmTiposDocumentos() {
+    return cadastro::Unico<TDmTiposDocumentos>();
+}
 
-class TfDadosTiposDocumentos : public cadastro::TfDadosCadastro {
+class TfDadosTiposDocumentos : public cadastro::EntradaDe<DefinicaoTiposDocumentos> {
     Q_OBJECT
 public:
-    explicit TfDadosTiposDocumentos(QWidget* parent = nullptr);
+    using EntradaDe::EntradaDe;
 };
 
-class TfManutTiposDocumentos : public cadastro::TfManutCadastro {
+class TfManutTiposDocumentos : public cadastro::ListaDe<DefinicaoTiposDocumentos,
+                                                        TfDadosTiposDocumentos, DmTiposDocumentos> {
     Q_OBJECT
 public:
-    explicit TfManutTiposDocumentos(QWidget* parent = nullptr);
+    using ListaDe::ListaDe;
 };

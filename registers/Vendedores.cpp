@@ -166,13 +166,6 @@ const Definicao& DefinicaoVendedores() {
     return d;
 }
 
-TdmVendedores::TdmVendedores(QObject* parent) : TDmCadastro(DefinicaoVendedores(), parent) {}
-
-TdmVendedores& DmVendedores() {
-    static auto* dm = new TdmVendedores;
-    return *dm;
-}
-
 std::optional<Registro> TdmVendedores::SQLVendedorPorCodigo(qint64 codigo) {
     return RegistroPorCodigo(DefinicaoVendedores(), codigo);
 }
@@ -191,9 +184,6 @@ QStringList TdmVendedores::RetornaCodigoNomeVendedor(qint64 IdVendedor) {
     if (!q.next()) return {QString(), QString()};
     return {q.value(0).toString(), q.value(1).toString()};
 }
-
-TfDadosVendedores::TfDadosVendedores(QWidget* parent)
-    : TfDadosCadastro(DefinicaoVendedores(), parent) {}
 
 TfManutVendedores::TfManutVendedores(QWidget* parent)
     : TfManutCadastro(DefinicaoVendedores(), DmVendedores().CdsVendedores, new TfDadosVendedores,

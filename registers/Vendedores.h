@@ -3,8 +3,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "core/cadastro/uDadosCadastro.h"
-#include "core/cadastro/uManutCadastro.h"
+#include "core/cadastro/Classes.h"
 
 namespace db {
 class DataSet;
@@ -13,10 +12,10 @@ class DataSet;
 // The sellers and employees to whom sales, orders, receivables, commissions and visits belong.
 const cadastro::Definicao& DefinicaoVendedores();
 
-class TdmVendedores : public cadastro::TDmCadastro {
+class TdmVendedores : public cadastro::ModuloDe<DefinicaoVendedores> {
     Q_OBJECT
 public:
-    explicit TdmVendedores(QObject* parent = nullptr);
+    using ModuloDe::ModuloDe;
     db::DataSet* const CdsVendedores = lista;  // the list's rows
 
     // Every column of the seller with the code (upper-case names); nothing when none has it.
@@ -27,12 +26,14 @@ public:
     // Code and name; two empty texts when no seller has the key.
     static QStringList RetornaCodigoNomeVendedor(qint64 IdVendedor);
 };
-TdmVendedores& DmVendedores();
+inline TdmVendedores& DmVendedores() {
+    return cadastro::Unico<TdmVendedores>();
+}
 
-class TfDadosVendedores : public cadastro::TfDadosCadastro {
+class TfDadosVendedores : public cadastro::EntradaDe<DefinicaoVendedores> {
     Q_OBJECT
 public:
-    explicit TfDadosVendedores(QWidget* parent = nullptr);
+    using EntradaDe::EntradaDe;
 };
 
 class TfManutVendedores : public cadastro::TfManutCadastro {
