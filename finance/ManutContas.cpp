@@ -68,7 +68,6 @@ cadastro::Definicao DefinicaoContas(const LadoContas& l) {
                        .consultar = l.permissao + QStringLiteral(".04"),
                        .excluir = l.permissao + QStringLiteral(".08")},
         .rotuloNovo = QStringLiteral("Novo (Uma Parcela)"),
-        .temConsultar = true,
         .textos =
             {
                 .tituloLista =
@@ -149,6 +148,7 @@ cadastro::Definicao DefinicaoContas(const LadoContas& l) {
                 .escolhaLembrete = 1,
                 .primeiroAcesso = l.primeiroAcesso,
             },
+        .lista = {.temConsultar = true},
     };
 }
 

@@ -40,8 +40,6 @@ const Definicao& DefinicaoKits() {
                        .consultar = QStringLiteral("01.23.03"),
                        .excluir = QStringLiteral("01.23.04")},
         .valoresNovos = {{QStringLiteral("VALOR_TOTAL"), db::Currency()}},
-        .temConsultar = true,
-        .temSelecionar = true,
         .aposGravar = AposGravar::Espelha,
         .chavesBusca = {QStringLiteral("OrcamentosVendas"), QStringLiteral("Vendas"),
                         QStringLiteral("VendasConsignadas"), QStringLiteral("OrcamentosOS"),
@@ -78,6 +76,7 @@ const Definicao& DefinicaoKits() {
                             const auto* k = qobject_cast<const TfManutKits*>(&l);
                             return k && k->soProdutos() ? QStringLiteral("tipo = 'P' ") : QString();
                         }},
+        .lista = {.temConsultar = true, .temSelecionar = true},
     };
     return d;
 }

@@ -32,7 +32,6 @@ const Definicao& DefinicaoBancos() {
         .permissoes = {.novo = QStringLiteral("01.05.01"),
                        .alterar = QStringLiteral("01.05.02"),
                        .excluir = QStringLiteral("01.05.03")},
-        .temSelecionar = true,
         .vinculos = {{"cheques_recebidos", QStringLiteral(" cheque recebido"),
                       QStringLiteral(" cheques recebidos")},
                      {"contas", QStringLiteral(" conta bancária"),
@@ -75,7 +74,7 @@ const Definicao& DefinicaoBancos() {
              .logAlteradoIgual = QStringLiteral("Banco alterado, código:{CODIGO}"),
              .campoLogAlterado = QStringLiteral("CODIGO"),
              .logExcluido = QStringLiteral("Banco excluído, código:{CODIGO}, Nome:{NOME}")},
-        .mantemFiltroEscolhido = true,
+        .lista = {.temSelecionar = true, .mantemFiltroEscolhido = true},
     };
     return d;
 }

@@ -105,7 +105,6 @@ const Definicao& DefinicaoCartoes() {
                        .alterar = QStringLiteral("01.17.02"),
                        .consultar = QStringLiteral("01.17.03"),
                        .excluir = QStringLiteral("01.17.04")},
-        .temConsultar = true,
         .vinculos = {{"lancamentos_cartoes", QStringLiteral(" lançamento de cartão"),
                       QStringLiteral(" lançamentos de cartão")},
                      {"ordens_servicos", QStringLiteral(" ordem de serviços"),
@@ -151,6 +150,7 @@ const Definicao& DefinicaoCartoes() {
                             r[QStringLiteral("AI")] = QStringLiteral("A");
                             r[QStringLiteral("LOCAL_CREDITO")] = QStringLiteral("CAI");
                         }},
+        .lista = {.temConsultar = true},
     };
     return d;
 }

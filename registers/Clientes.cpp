@@ -249,7 +249,6 @@ const Definicao& DefinicaoClientes() {
                     {QStringLiteral("Endereço"), QStringLiteral("WHERE endereco LIKE :endereco"),
                      QStringLiteral("endereco"), Parametro::Contem, true}},
         .filtroPadrao = 1,
-        .filtroVazioListaTudo = false,
         .colunas = {{QStringLiteral("CODIGO"), QStringLiteral("Código")},
                     {QStringLiteral("NOME"), QStringLiteral("Nome/Razão Social")},
                     {QStringLiteral("APELIDO"), QStringLiteral("Apelido/Nome Fantasia")},
@@ -268,8 +267,6 @@ const Definicao& DefinicaoClientes() {
                        .alterar = QStringLiteral("01.02.02"),
                        .consultar = QStringLiteral("01.02.03"),
                        .excluir = QStringLiteral("01.02.04")},
-        .temConsultar = true,
-        .temSelecionar = true,
         .vinculos = {{"caixa", QStringLiteral(" lançamento de caixa"),
                       QStringLiteral(" lançamentos de caixa")},
                      {"cheques_recebidos", QStringLiteral(" cheque recebido"),
@@ -388,6 +385,7 @@ const Definicao& DefinicaoClientes() {
                                        .scalar()
                                        .toInt() < kLimitePreenchimentoClientes;
                         }},
+        .lista = {.temConsultar = true, .temSelecionar = true, .filtroVazioListaTudo = false},
     };
     return d;
 }

@@ -98,7 +98,6 @@ const Definicao& DefinicaoContas() {
         .rotuloNovo = QStringLiteral("Nova"),
         .colunasEntrada = 2,
         .valoresNovos = {{QStringLiteral("SALDO"), db::Currency()}},
-        .temConsultar = true,
         .vinculos = {{"cheques_emitidos", QStringLiteral(" cheque emitido"),
                       QStringLiteral(" cheques emitidos")},
                      {"lancamentos_contas", QStringLiteral(" lançamento de contas bancárias"),
@@ -158,6 +157,7 @@ const Definicao& DefinicaoContas() {
                  QStringLiteral("Conta bancária excluída, código:{CODIGO}, apelido:{APELIDO}.")},
         .totais = {{QStringLiteral("SALDO"), QStringLiteral("Saldo Total:"),
                     QStringLiteral("lbSaldoTotal")}},
+        .lista = {.temConsultar = true},
     };
     return d;
 }

@@ -247,8 +247,6 @@ const cadastro::Definicao& DefinicaoProdutos() {
                        QStringLiteral("01.03.03"), QStringLiteral("01.03.04")},
         // A new product starts with no stock; its initial quantity is a stock entry.
         .valoresNovos = {{QStringLiteral("QUANTIDADE"), 0}},
-        .temConsultar = true,
-        .temSelecionar = true,
         .vinculos =
             {{"mov_estoque", QStringLiteral(" movimentação de estoque"),
               QStringLiteral(" movimentações de estoque")},
@@ -367,8 +365,11 @@ const cadastro::Definicao& DefinicaoProdutos() {
         .ordemValidacao = {QStringLiteral("DESCRICAO"), QStringLiteral("COMISSAO"),
                            QStringLiteral("ESTOQUE_MAXIMO"), QStringLiteral("MARGEM"),
                            QStringLiteral("PORCENTAGEM_PCUSTO")},
-        .mantemFiltroEscolhido = true,
-        .filtrosAoLado = true,
-        .repetePreenchimento = true};
+        .lista = {.temConsultar = true,
+                  .temSelecionar = true,
+                  .mantemFiltroEscolhido = true,
+                  .filtrosAoLado = true,
+                  .repetePreenchimento = true},
+    };
     return d;
 }

@@ -169,8 +169,6 @@ const Definicao& DefinicaoFornecedores() {
                        .consultar = QStringLiteral("01.04.03"),
                        .excluir = QStringLiteral("01.04.04")},
         .colunasEntrada = 2,
-        .temConsultar = true,
-        .temSelecionar = true,
         // Stock movements name the supplier too and have no key to stop the delete: counted.
         .vinculos = {{"caixa", QStringLiteral(" lançamento de caixa"),
                       QStringLiteral(" lançamentos de caixa")},
@@ -241,6 +239,7 @@ const Definicao& DefinicaoFornecedores() {
                         [](Registro& r) {
                             r[QStringLiteral("ATIVO_INATIVO_BLOQUEADO")] = QStringLiteral("A");
                         }},
+        .lista = {.temConsultar = true, .temSelecionar = true},
     };
     return d;
 }

@@ -57,7 +57,7 @@ const Definicao& DefinicaoGruposClientes() {
                                 "desc.:{DESCRICAO}"),
              .logExcluido = QStringLiteral(
                  "Exclusão de grupo de clientes, código:{CODIGO}, descricao:{DESCRICAO}")},
-        .mostrarTodosLimpaFiltro = true,
+        .lista = {.mostrarTodosLimpaFiltro = true},
     };
     return d;
 }

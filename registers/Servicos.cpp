@@ -117,13 +117,10 @@ const Definicao& DefinicaoServicos() {
                     {QStringLiteral("VALOR"), QStringLiteral("Valor"), 110, true}},
         .colunaOrdemInicial = QStringLiteral("DESCRICAO"),
         .colunaSituacao = QStringLiteral("ATIVO_INATIVO_BLOQUEADO"),
-        .mantemTextoFiltro = true,
         .permissoes = {.novo = QStringLiteral("01.06.01"),
                        .alterar = QStringLiteral("01.06.02"),
                        .consultar = QStringLiteral("01.06.03"),
                        .excluir = QStringLiteral("01.06.04")},
-        .temConsultar = true,
-        .temSelecionar = true,
         .vinculos = {{"servicos_ordens_servicos",
                       QStringLiteral(" lançamentos em uma ordem de serviços"),
                       QStringLiteral(" lançamentos em ordens de serviços")},
@@ -184,7 +181,10 @@ const Definicao& DefinicaoServicos() {
                             r[QStringLiteral("ATIVO_INATIVO_BLOQUEADO")] = QStringLiteral("A");
                         },
                     .condicaoLista = soAtivosNaBusca},
-        .mantemFiltroEscolhido = true,
+        .lista = {.temConsultar = true,
+                  .temSelecionar = true,
+                  .mantemTextoFiltro = true,
+                  .mantemFiltroEscolhido = true},
     };
     return d;
 }

@@ -87,8 +87,6 @@ const Definicao& DefinicaoVendedores() {
                        .consultar = QStringLiteral("01.14.03"),
                        .excluir = QStringLiteral("01.14.04")},
         .colunasEntrada = 2,
-        .temConsultar = true,
-        .temSelecionar = true,
         .vinculos = {{"pagamentos_vendedores",
                       QStringLiteral(" lançamento de pagamentos a vendedores/funcionários"),
                       QStringLiteral(" lançamentos de pagamentos a vendedores/funcionários")},
@@ -162,6 +160,7 @@ const Definicao& DefinicaoVendedores() {
              .campoLogAlterado = QStringLiteral("CODIGO"),
              .logExcluido =
                  QStringLiteral("Vendedor/funcionário excluído, código:{CODIGO}, Nome:{NOME}")},
+        .lista = {.temConsultar = true, .temSelecionar = true},
     };
     return d;
 }

@@ -10,9 +10,9 @@ const cadastro::Definicao& DefinicaoConsultaProdutos() {
     static const cadastro::Definicao d = [] {
         cadastro::Definicao c = DefinicaoProdutos();
         c.textos.tituloLista = QStringLiteral("Consulta de Produtos");
-        c.soConsulta = true;
-        c.temSelecionar = false;
-        c.mantemFiltroEscolhido = false;
+        c.lista.soConsulta = true;
+        c.lista.temSelecionar = false;
+        c.lista.mantemFiltroEscolhido = false;
         c.colunaSituacao.clear();
         c.ganchos.condicaoLista = [](const cadastro::TfManutCadastro&) {
             return QStringLiteral("p.ativo_inativo = 'A'");

@@ -188,7 +188,6 @@ const cadastro::Definicao& DefinicaoAgendamentosVisitas() {
                        .alterar = QStringLiteral("01.18.02"),
                        .consultar = QStringLiteral("01.18.05"),
                        .excluir = QStringLiteral("01.18.06")},
-        .temConsultar = true,
         .intervaloStatus = 5000,
         .textos =
             {
@@ -290,6 +289,7 @@ const cadastro::Definicao& DefinicaoAgendamentosVisitas() {
                                       QStringLiteral("btnConsultar")},
                 .ordemLembrete = QStringLiteral("HORA"),
             },
+        .lista = {.temConsultar = true},
     };
     return d;
 }

@@ -99,7 +99,6 @@ const cadastro::Definicao& DefinicaoAtendimentosClientes() {
                        .alterar = QStringLiteral("01.21.02"),
                        .consultar = QStringLiteral("01.21.03"),
                        .excluir = QStringLiteral("01.21.04")},
-        .temConsultar = true,
         .intervaloStatus = 5000,
         .textos =
             {
@@ -189,6 +188,7 @@ const cadastro::Definicao& DefinicaoAtendimentosClientes() {
                                {QStringLiteral("NOME_CLIENTE"),
                                 QStringLiteral("nome_cliente {dir}, a.data , a.hora")}},
             },
+        .lista = {.temConsultar = true},
     };
     return d;
 }

@@ -24,8 +24,6 @@ const cadastro::Definicao& DefinicaoOrcamentosVendas() {
         .permissoes = {.novo = QStringLiteral("03.14.01"),
                        .consultar = QStringLiteral("03.14.03"),
                        .excluir = QStringLiteral("03.14.05")},
-        .temAlterar = false,
-        .temConsultar = true,
         .aposGravar = cadastro::AposGravar::Espelha,
         .textos =
             {
@@ -83,7 +81,7 @@ const cadastro::Definicao& DefinicaoOrcamentosVendas() {
                           {QStringLiteral("A"), QColor(0, 128, 0)}},
                 .primeiroAcesso = &Ambiente::AMB_OrcamentosVendas_PrimeiroAcessoManut,
             },
-        .perguntaAoExcluir = false,
+        .lista = {.temAlterar = false, .temConsultar = true, .perguntaAoExcluir = false},
     };
     return d;
 }

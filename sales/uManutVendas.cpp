@@ -60,8 +60,6 @@ const cadastro::Definicao& DefinicaoVendas() {
                        .consultar = QStringLiteral("03.00.03"),
                        .excluir = QStringLiteral("03.00.05")},
         .rotuloNovo = QStringLiteral("Nova"),
-        .temAlterar = false,
-        .temConsultar = true,
         .aposGravar = cadastro::AposGravar::Espelha,
         .textos =
             {
@@ -139,6 +137,7 @@ const cadastro::Definicao& DefinicaoVendas() {
                           {QStringLiteral("A"), QColor(0, 128, 0)}},
                 .primeiroAcesso = &Ambiente::AMB_Vendas_PrimeiroAcessoManut,
             },
+        .lista = {.temAlterar = false, .temConsultar = true},
     };
     return d;
 }

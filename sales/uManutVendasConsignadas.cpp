@@ -24,8 +24,6 @@ const cadastro::Definicao& DefinicaoVendasConsignadas() {
                        .consultar = QStringLiteral("03.15.03"),
                        .excluir = QStringLiteral("03.15.05")},
         .rotuloNovo = QStringLiteral("Nova"),
-        .temAlterar = false,
-        .temConsultar = true,
         .aposGravar = cadastro::AposGravar::Espelha,
         .textos =
             {
@@ -93,6 +91,7 @@ const cadastro::Definicao& DefinicaoVendasConsignadas() {
                           {QStringLiteral("A"), QColor(0, 128, 0)}},
                 .primeiroAcesso = &Ambiente::AMB_VendasConsignadas_PrimeiroAcessoManut,
             },
+        .lista = {.temAlterar = false, .temConsultar = true},
     };
     return d;
 }

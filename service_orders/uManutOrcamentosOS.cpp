@@ -73,8 +73,6 @@ const cadastro::Definicao& DefinicaoOrcamentosOS() {
         .permissoes = {.novo = QStringLiteral("03.08.01"),
                        .consultar = QStringLiteral("03.08.03"),
                        .excluir = QStringLiteral("03.08.05")},
-        .temAlterar = false,
-        .temConsultar = true,
         .aposGravar = cadastro::AposGravar::Espelha,
         .textos =
             {
@@ -137,7 +135,7 @@ const cadastro::Definicao& DefinicaoOrcamentosOS() {
                           {QStringLiteral("A"), QColor(0, 128, 0)}},
                 .primeiroAcesso = &Ambiente::AMB_OrcamentosOS_PrimeiroAcessoManut,
             },
-        .perguntaAoExcluir = false,
+        .lista = {.temAlterar = false, .temConsultar = true, .perguntaAoExcluir = false},
     };
     return d;
 }

@@ -69,8 +69,6 @@ const cadastro::Definicao& DefinicaoOrdensServicos() {
                        .consultar = QStringLiteral("03.01.03"),
                        .excluir = QStringLiteral("03.01.05")},
         .rotuloNovo = QStringLiteral("Nova"),
-        .temAlterar = false,
-        .temConsultar = true,
         .aposGravar = cadastro::AposGravar::Espelha,
         .textos =
             {
@@ -151,6 +149,7 @@ const cadastro::Definicao& DefinicaoOrdensServicos() {
                           {QStringLiteral("A"), QColor(0, 128, 0)}},
                 .primeiroAcesso = &Ambiente::AMB_OrdemServico_PrimeiroAcessoManut,
             },
+        .lista = {.temAlterar = false, .temConsultar = true},
     };
     return d;
 }

@@ -426,6 +426,25 @@ struct Ganchos {
     std::function<QString(const TfManutCadastro&, const Registro&)> logExclusao;
 };
 
+// The switches of the list's behaviour, declared together as `.lista = {...}`.
+struct OpcoesLista {
+    bool temAlterar = true;  // false: the list has no "Alterar" (rows are only added or removed)
+    bool temConsultar = false;
+    bool temSelecionar = false;
+    bool soConsulta = false;  // a lookup that only shows: no buttons for records
+    // false: the delete button acts at once, without `confirmaExclusao` (a reversal of its own).
+    bool perguntaAoExcluir = true;
+    bool filtroVazioListaTudo = true;      // false: an empty filter text does nothing
+    bool mantemTextoFiltro = false;        // each showing keeps the filter text the user left
+    bool mantemFiltroEscolhido = false;    // each showing keeps the filter choice the user left
+    bool mostrarTodosLimpaFiltro = false;  // "Mostrar Todos" also empties the filter text
+    bool filtrosAoLado = false;  // the filter choices beside the filter text instead of above it
+    bool recarregaAposFalha = false;  // a failed save or delete reads the list again
+    // After a save or a delete the list is filled again as it last was (every record, or as
+    // filtered) instead of by the text now in the filter edit.
+    bool repetePreenchimento = false;
+};
+
 struct Definicao {
     core::NomeSql tabela;
     core::NomeSql chave;
@@ -439,21 +458,16 @@ struct Definicao {
     QString consulta;  // the list's select, ending in a blank
     std::vector<Filtro> filtros;
     int filtroPadrao = 0;
-    bool filtroVazioListaTudo = true;  // false: an empty filter text does nothing
     std::vector<Coluna> colunas;
     QString colunaOrdemInicial;
     QString colunaSituacao;  // rows whose column holds one of these letters are drawn red
     QStringList situacoesVermelhas{QStringLiteral("I"), QStringLiteral("B")};
-    bool mantemTextoFiltro = false;  // each showing keeps the filter text the user left
 
     Permissoes permissoes;
     QString rotuloNovo = QStringLiteral("Novo");  // the list's new-record button
     QString rotuloExcluir = QStringLiteral("Excluir");
-    bool temAlterar = true;  // false: the list has no "Alterar" (rows are only added or removed)
-    int colunasEntrada = 1;  // the entry form's fields in this many columns (memos below)
-    Registro valoresNovos;   // columns a new record gets with a fixed value ("SALDO" = 0)
-    bool temConsultar = false;
-    bool temSelecionar = false;
+    int colunasEntrada = 1;         // the entry form's fields in this many columns (memos below)
+    Registro valoresNovos;          // columns a new record gets with a fixed value ("SALDO" = 0)
     std::vector<Vinculo> vinculos;  // counted where `chave` equals the record's key
     AposGravar aposGravar = AposGravar::Refiltra;
     int intervaloStatus = 2500;
@@ -469,20 +483,11 @@ struct Definicao {
     // "HORA:confere" puts the field's `confere` (or its code's lookup) at that place instead of
     // right after its emptiness: a late check of a field whose emptiness is told early.
     QStringList ordemValidacao;
-    bool mantemFiltroEscolhido = false;    // each showing keeps the filter choice the user left
-    bool mostrarTodosLimpaFiltro = false;  // "Mostrar Todos" also empties the filter text
-    bool recarregaAposFalha = false;       // a failed save or delete reads the list again
-    std::vector<Total> totais;             // under the grid, of the rows the list holds
+    std::vector<Total> totais;  // under the grid, of the rows the list holds
 
     // Set: the list filters by period, codes, boxes and choices instead of a typed text.
     std::optional<Periodo> periodo;
-    // false: the delete button acts at once, without `confirmaExclusao` (a reversal of its own).
-    bool perguntaAoExcluir = true;
-    bool filtrosAoLado = false;  // the filter choices beside the filter text instead of above it
-    // After a save or a delete the list is filled again as it last was (every record, or as
-    // filtered) instead of by the text now in the filter edit.
-    bool repetePreenchimento = false;
-    bool soConsulta = false;  // a lookup that only shows: no buttons for records
+    OpcoesLista lista;
 };
 
 // The save refused a code another record took meanwhile (policy Recusa); what() is the warning.

@@ -62,7 +62,7 @@ TfManutCadastro::TfManutCadastro(const Definicao& definicao, db::DataSet* lista,
     if (entrada_) {
         entrada_->setParent(this, entrada_->windowFlags() | Qt::Window);
         entrada_->aposGravar = [this](ModoEntrada m, const Registro& r) { aposGravar(m, r); };
-        if (def_.recarregaAposFalha) entrada_->aposFalhar = [this] { recarrega(); };
+        if (def_.lista.recarregaAposFalha) entrada_->aposFalhar = [this] { recarrega(); };
     }
 
     auto* lay = layout_ = new QVBoxLayout(this);
@@ -90,7 +90,7 @@ TfManutCadastro::TfManutCadastro(const Definicao& definicao, db::DataSet* lista,
                 radios.push_back(new TRadioButtonZk(f.rotulo, filtrarPor));
                 rl->addWidget(radios.back());
             }
-            if (def_.filtrosAoLado)
+            if (def_.lista.filtrosAoLado)
                 topo->addWidget(filtrarPor);
             else {
                 rl->addStretch();
@@ -105,7 +105,7 @@ TfManutCadastro::TfManutCadastro(const Definicao& definicao, db::DataSet* lista,
         connect(edFiltro, &QLineEdit::returnPressed, btnFiltrar, &QPushButton::click);
         connect(btnFiltrar, &QPushButton::clicked, this, [this] { Filtrar(false); });
         connect(btnMostrarTodos, &QPushButton::clicked, this, [this] {
-            if (def_.mostrarTodosLimpaFiltro) edFiltro->clear();
+            if (def_.lista.mostrarTodosLimpaFiltro) edFiltro->clear();
             Filtrar(true);
         });
     }
@@ -158,17 +158,18 @@ TfManutCadastro::TfManutCadastro(const Definicao& definicao, db::DataSet* lista,
 
     btnNovo = botao(this, "btnNovo", def_.rotuloNovo);
     btnAlterar = botao(this, "btnAlterar", QStringLiteral("Alterar"));
-    if (def_.temConsultar) btnConsultar = botao(this, "btnConsultar", QStringLiteral("Consultar"));
+    if (def_.lista.temConsultar)
+        btnConsultar = botao(this, "btnConsultar", QStringLiteral("Consultar"));
     btnExcluir = botao(this, "btnExcluir", def_.rotuloExcluir);
-    if (def_.temSelecionar)
+    if (def_.lista.temSelecionar)
         btnSelecionar = botao(this, "btnSelecionar", QStringLiteral("&Selecionar"));
     btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
     auto* botoes = botoes_ = new QHBoxLayout;
     for (TBitBtnZk* b : {btnNovo, btnAlterar, btnConsultar, btnExcluir, btnSelecionar})
         if (b) botoes->addWidget(b);
-    btnAlterar->setVisible(def_.temAlterar && !def_.soConsulta);
+    btnAlterar->setVisible(def_.lista.temAlterar && !def_.lista.soConsulta);
     for (TBitBtnZk* b : {btnNovo, btnConsultar, btnExcluir})
-        if (b && def_.soConsulta) b->hide();
+        if (b && def_.lista.soConsulta) b->hide();
     botoes->addStretch();
     botoes->addWidget(btnFechar);
 
@@ -209,14 +210,14 @@ std::optional<QString> TfManutCadastro::busca(const QString& chave) {
 
 void TfManutCadastro::formShow() {
     const bool busca = modo == ModoLista::Busca;
-    btnNovo->setVisible(!busca && !def_.soConsulta);
+    btnNovo->setVisible(!busca && !def_.lista.soConsulta);
     if (btnSelecionar) btnSelecionar->setVisible(busca);
     if (periodo) {
         mostraPeriodo();
         return;
     }
-    if (!def_.mantemTextoFiltro) edFiltro->clear();
-    if (!radios.empty() && (!def_.mantemFiltroEscolhido || !mostrado_))
+    if (!def_.lista.mantemTextoFiltro) edFiltro->clear();
+    if (!radios.empty() && (!def_.lista.mantemFiltroEscolhido || !mostrado_))
         radios[size_t(def_.filtroPadrao)]->setChecked(true);
     mostrado_ = true;
     if (def_.ganchos.antesDePreencher) def_.ganchos.antesDePreencher(*this);
@@ -376,7 +377,7 @@ void TfManutCadastro::Filtrar(bool todos) {
     const Filtro* f = nullptr;
     bool semNumero = false;  // letters typed for a number
     if (!todos && !def_.filtros.empty()) {
-        if (!def_.filtroVazioListaTudo && edFiltro->text().trimmed().isEmpty()) return;
+        if (!def_.lista.filtroVazioListaTudo && edFiltro->text().trimmed().isEmpty()) return;
         f = &def_.filtros[size_t(filtroEscolhido())];
         if (f->tamanho > 0 && edFiltro->text().size() > f->tamanho)
             edFiltro->setText(edFiltro->text().left(f->tamanho));
@@ -479,7 +480,7 @@ void TfManutCadastro::btnConsultarClick() {
 void TfManutCadastro::aposGravar(ModoEntrada modoEntrada, const Registro& r) {
     const QString chave = def_.chave.texto().toUpper();
     if (def_.aposGravar == AposGravar::Refiltra) {
-        Filtrar(def_.repetePreenchimento && Todos);
+        Filtrar(def_.lista.repetePreenchimento && Todos);
         if (modoEntrada == ModoEntrada::Alterar) ds_->locate(chave, r.value(chave));
         return;
     }
@@ -508,7 +509,7 @@ void TfManutCadastro::btnExcluirClick() {
     }
     if (def_.ganchos.podeExcluir && !def_.ganchos.podeExcluir(id)) return;
     const Registro linha = linhaAtual();
-    if (def_.perguntaAoExcluir && PerguntaSimNao(tx.confirmaExclusao) != ui::mrYes) return;
+    if (def_.lista.perguntaAoExcluir && PerguntaSimNao(tx.confirmaExclusao) != ui::mrYes) return;
     const QString vinculos = PreExclusao(id);
     if (!vinculos.isEmpty()) {
         ExibeMensagem(tx.vinculadoInicio + vinculos + tx.vinculadoFim);
@@ -523,11 +524,11 @@ void TfManutCadastro::btnExcluirClick() {
         t.commit();
     } catch (const core::Recusa& r) {
         // The writer's refusal is the user's sentence, told after the rollback.
-        if (def_.recarregaAposFalha) recarrega();
+        if (def_.lista.recarregaAposFalha) recarrega();
         ExibeMensagem(r.texto());
         return;
     } catch (const std::exception& e) {
-        if (def_.recarregaAposFalha) recarrega();
+        if (def_.lista.recarregaAposFalha) recarrega();
         // A reference the count does not know of is still told in the register's words.
         if (EhVinculoRecusado(e))
             ExibeMensagem(tx.vinculadoInicio + QStringLiteral("outros registros do sistema") +
@@ -537,7 +538,7 @@ void TfManutCadastro::btnExcluirClick() {
         return;
     }
     if (def_.aposGravar == AposGravar::Refiltra) {
-        Filtrar(def_.repetePreenchimento && Todos);
+        Filtrar(def_.lista.repetePreenchimento && Todos);
     } else if (ds_->locate(def_.chave.texto().toUpper(), id)) {
         const bool registrava = ds_->logChanges();
         ds_->setLogChanges(false);

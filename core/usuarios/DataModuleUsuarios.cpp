@@ -79,7 +79,6 @@ const Definicao& DefinicaoUsuarios() {
         .colunaOrdemInicial = QStringLiteral("NOME"),
         .colunaSituacao = QStringLiteral("ATIVO"),
         .situacoesVermelhas = {QStringLiteral("N")},
-        .temSelecionar = true,
         .intervaloStatus = 5000,
         .textos =
             {.tituloLista = QStringLiteral("Usuários"),
@@ -132,7 +131,7 @@ const Definicao& DefinicaoUsuarios() {
             .aposExcluir = [](qint64) { VerificaUltimoAdministrador(); }},
         .ordemValidacao = {QStringLiteral("NOME"), QStringLiteral("SENHA"),
                            QStringLiteral("LOGIN")},
-        .recarregaAposFalha = true,
+        .lista = {.temSelecionar = true, .recarregaAposFalha = true},
     };
     return d;
 }

@@ -71,7 +71,6 @@ const cadastro::Definicao& DefinicaoLancamentosContas() {
         .permissoes = {.novo = QStringLiteral("03.03.01"), .excluir = QStringLiteral("03.03.02")},
         .rotuloNovo = QStringLiteral("Novo Lançamento"),
         .rotuloExcluir = QStringLiteral("Excluir Lançamento"),
-        .temAlterar = false,
         .textos =
             {
                 .tituloLista = QStringLiteral("Lançamentos de Conta Bancária"),
@@ -132,6 +131,7 @@ const cadastro::Definicao& DefinicaoLancamentosContas() {
                 .ordemBanco = {{QStringLiteral("DATA"),
                                 QStringLiteral("l.id_conta, l.data, l.id_lancamento_conta")}},
                 .plano = "PLAN (L ORDER LANCAMENTOS_CONTAS_EXTRATO)"},
+        .lista = {.temAlterar = false},
     };
     return d;
 }

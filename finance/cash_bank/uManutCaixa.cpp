@@ -43,7 +43,6 @@ const cadastro::Definicao& DefinicaoCaixa() {
         .permissoes = {.novo = QStringLiteral("03.02.01"), .excluir = QStringLiteral("03.02.02")},
         .rotuloNovo = QStringLiteral("Novo Lançamento"),
         .rotuloExcluir = QStringLiteral("Excluir Lançamento"),
-        .temAlterar = false,
         .aposGravar = cadastro::AposGravar::Espelha,
         .textos =
             {
@@ -72,6 +71,7 @@ const cadastro::Definicao& DefinicaoCaixa() {
                                                  QStringLiteral("cbDebitos"), QStringLiteral("D")}},
                                      .colunaCor = QStringLiteral("DC"),
                                      .cores = {{QStringLiteral("D"), QColor(Qt::red)}}},
+        .lista = {.temAlterar = false},
     };
     return d;
 }

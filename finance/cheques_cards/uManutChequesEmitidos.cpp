@@ -40,7 +40,6 @@ const cadastro::Definicao& DefinicaoChequesEmitidos() {
                        .alterar = QStringLiteral("03.04.02"),
                        .consultar = QStringLiteral("03.04.03"),
                        .excluir = QStringLiteral("03.04.06")},
-        .temConsultar = true,
         .textos = cheque::TextosCheques(
             QStringLiteral("emitido"),
             QStringLiteral("É necessário selecionar o cheque emitido que deseja excluir."),
@@ -68,6 +67,7 @@ const cadastro::Definicao& DefinicaoChequesEmitidos() {
                         .tamanho = 10,
                         .sufixo = QStringLiteral("Numero")},
             &Ambiente::AMB_ChequesEmitidos_PrimeiroAcessoManut),
+        .lista = {.temConsultar = true},
     };
     return d;
 }

@@ -48,7 +48,6 @@ const cadastro::Definicao& DefinicaoChequesRecebidos() {
                        .alterar = QStringLiteral("03.05.02"),
                        .consultar = QStringLiteral("03.05.03"),
                        .excluir = QStringLiteral("03.05.06")},
-        .temConsultar = true,
         .textos = cheque::TextosCheques(
             QStringLiteral("recebido"),
             QStringLiteral("É necessário selecionar o cheque recebido que deseja cancelar."),
@@ -83,6 +82,7 @@ const cadastro::Definicao& DefinicaoChequesRecebidos() {
                         .tamanho = 50,
                         .sufixo = QStringLiteral("Titular")},
             &Ambiente::AMB_ChequesRecebidos_PrimeiroAcessoManut),
+        .lista = {.temConsultar = true},
     };
     return d;
 }

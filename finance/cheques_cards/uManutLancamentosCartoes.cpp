@@ -84,7 +84,6 @@ const cadastro::Definicao& DefinicaoLancamentosCartoes() {
                     {QStringLiteral("VALOR_LIQUIDO"), {}, 110}},
         .colunaOrdemInicial = QStringLiteral("DATA"),
         .permissoes = {.excluir = QStringLiteral("03.12.04")},
-        .temAlterar = false,
         .aposGravar = cadastro::AposGravar::Espelha,
         .textos =
             {
@@ -143,6 +142,7 @@ const cadastro::Definicao& DefinicaoLancamentosCartoes() {
                           {QStringLiteral("A"), QColor(0, 128, 0)}},
                 .primeiroAcesso = &Ambiente::AMB_LancamentosCartoes_PrimeiroAcessoManut,
             },
+        .lista = {.temAlterar = false},
     };
     return d;
 }

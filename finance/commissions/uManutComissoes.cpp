@@ -117,7 +117,6 @@ const cadastro::Definicao& DefinicaoComissoes() {
                     {QStringLiteral("VALOR_TOTAL"), {}, 100}},
         .colunaOrdemInicial = QStringLiteral("DATA"),
         .permissoes = {.excluir = QStringLiteral("03.11.04")},
-        .temAlterar = false,
         .aposGravar = cadastro::AposGravar::Espelha,
         .textos =
             {
@@ -168,6 +167,7 @@ const cadastro::Definicao& DefinicaoComissoes() {
                           {QStringLiteral("P"), QColor(Qt::blue)}},
                 .primeiroAcesso = &Ambiente::AMB_Comissao_PrimeiroAcessoManut,
             },
+        .lista = {.temAlterar = false},
     };
     return d;
 }

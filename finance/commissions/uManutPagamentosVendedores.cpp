@@ -332,8 +332,6 @@ const cadastro::Definicao& DefinicaoPagamentosVendedores() {
         .permissoes = {.novo = QStringLiteral("03.10.01"),
                        .consultar = QStringLiteral("03.10.02"),
                        .excluir = QStringLiteral("03.10.03")},
-        .temAlterar = false,
-        .temConsultar = true,
         .textos =
             {
                 .tituloLista = QStringLiteral("Pagamentos a Vendedores/Funcionários"),
@@ -364,7 +362,6 @@ const cadastro::Definicao& DefinicaoPagamentosVendedores() {
                 },
             .exclui = [](qint64 id, db::Connection& c) { TdmPagamentosVendedores::Excluir(id, c); },
         },
-        .recarregaAposFalha = true,
         .periodo =
             cadastro::Periodo{
                 .coluna = QStringLiteral("pag.data"),
@@ -375,6 +372,7 @@ const cadastro::Definicao& DefinicaoPagamentosVendedores() {
                                                 QStringLiteral("ManutPagamentosVendedores"))}},
                 .primeiroAcesso = &Ambiente::AMB_PagamentosVendedores_PrimeiroAcessoManut,
             },
+        .lista = {.temAlterar = false, .temConsultar = true, .recarregaAposFalha = true},
     };
     return d;
 }

@@ -82,8 +82,6 @@ const cadastro::Definicao& DefinicaoRecibosClientes() {
         .permissoes = {.novo = QStringLiteral("03.13.01"),
                        .consultar = QStringLiteral("03.13.02"),
                        .excluir = QStringLiteral("03.13.03")},
-        .temAlterar = false,
-        .temConsultar = true,
         .textos =
             {
                 .tituloLista = QStringLiteral("Recibos para Clientes"),
@@ -105,7 +103,6 @@ const cadastro::Definicao& DefinicaoRecibosClientes() {
                                 throw core::Recusa(
                                     QStringLiteral("Não foi possível excluir o recibo."));
                         }},
-        .recarregaAposFalha = true,
         .periodo =
             cadastro::Periodo{
                 .coluna = QStringLiteral("rec.data"),
@@ -115,6 +112,7 @@ const cadastro::Definicao& DefinicaoRecibosClientes() {
                                             QStringLiteral("ManutRecibosClientes"))}},
                 .primeiroAcesso = &Ambiente::AMB_RecibosClientes_PrimeiroAcessoManut,
             },
+        .lista = {.temAlterar = false, .temConsultar = true, .recarregaAposFalha = true},
     };
     return d;
 }

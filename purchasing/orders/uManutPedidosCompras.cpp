@@ -145,8 +145,6 @@ const cadastro::Definicao& DefinicaoPedidosCompras() {
                        .consultar = QStringLiteral("03.09.03"),
                        .excluir = QStringLiteral("03.09.05")},
         .rotuloNovo = QStringLiteral("Novo"),
-        .temAlterar = false,
-        .temConsultar = true,
         .aposGravar = cadastro::AposGravar::Espelha,
         .textos =
             {
@@ -232,6 +230,7 @@ const cadastro::Definicao& DefinicaoPedidosCompras() {
                           {QStringLiteral("A"), QColor(0, 128, 0)}},
                 .primeiroAcesso = &Ambiente::AMB_PedidosCompras_PrimeiroAcessoManut,
             },
+        .lista = {.temAlterar = false, .temConsultar = true},
     };
     return d;
 }

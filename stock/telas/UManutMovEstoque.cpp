@@ -47,7 +47,6 @@ const cadastro::Definicao& DefinicaoMovEstoque() {
                     {QStringLiteral("VALOR"), {}, 110}},
         .colunaOrdemInicial = QStringLiteral("DATA"),
         .rotuloExcluir = QStringLiteral("Excluir e Reverter"),
-        .temAlterar = false,
         .aposGravar = cadastro::AposGravar::Espelha,
         .textos =
             {
@@ -106,7 +105,7 @@ const cadastro::Definicao& DefinicaoMovEstoque() {
             },
         },
         .periodo = cadastro::Periodo{.coluna = QStringLiteral("mov.data")},
-        .perguntaAoExcluir = false,
+        .lista = {.temAlterar = false, .perguntaAoExcluir = false},
     };
     return d;
 }
