@@ -27,17 +27,6 @@ TEditZk* edit(QWidget* dono, const char* nome) {
     return e;
 }
 
-TEditZk* valor(QWidget* dono, const char* nome, bool somenteLeitura) {
-    TEditZk* e = edit(dono, nome);
-    e->setMoeda(true);
-    e->setCasaDecimal(2);
-    if (somenteLeitura) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
-    return e;
-}
-
 QString moeda(Currency v) {
     return TfFinalizaDocumento::textoMoeda(v);
 }
@@ -53,9 +42,10 @@ BlocoCartao::BlocoCartao(QWidget* dono, db::DataSet* cartoes) : QObject(dono), c
     edJuros = edit(dono, "edJuros");
     edJuros->setPorcentagem(true);
     edJuros->setCasaDecimal(4);
-    edEntrada = valor(dono, "edEntrada", false);
-    edValorParcela = valor(dono, "edValorParcela", true);
-    edValorTotalDescontoJuros = valor(dono, "edValorTotalDescontoJuros", true);
+    edEntrada = TfFinalizaDocumento::campoMoeda(dono, "edEntrada", false);
+    edValorParcela = TfFinalizaDocumento::campoMoeda(dono, "edValorParcela", true);
+    edValorTotalDescontoJuros =
+        TfFinalizaDocumento::campoMoeda(dono, "edValorTotalDescontoJuros", true);
 }
 
 bool BlocoCartao::reinicia(bool consulta) {
