@@ -418,7 +418,9 @@ TEST_F(TransformaOrcamentoOS, KilledDuringTheConversionLeavesItWholeOrUndone) {
                       QStringLiteral("1|12|3|12"));
             EXPECT_EQ(estoque, R("84"));
         }
-        if (etapa == 0) EXPECT_EQ(situacao, QStringLiteral("T"));
+        if (etapa == 0) {
+            EXPECT_EQ(situacao, QStringLiteral("T"));
+        }
         std::printf("killed at stage %d: %s\n", etapa, qPrintable(situacao));
     }
 }
