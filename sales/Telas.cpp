@@ -57,19 +57,7 @@ void RegistraTelas() {
     TfDadosVendasConsignadas::ganchos().motivoCancelamento = [](TfDadosVendasConsignadas& f) {
         documento::AbreCancelamento(SatelitesVendaConsignada(), &f);
     };
-    TfManutVendasConsignadas::ganchos() = {
-        .cancela = [](TfManutDocumento& l,
-                      qint64) { documento::AbreCancelamento(SatelitesVendaConsignada(), &l); },
-        .duplica =
-            [](TfManutDocumento& l, qint64 id) {
-                documento::AbreDuplicar(SatelitesVendaConsignada(), &l, id,
-                                        [&l] { l.Filtrar(QString()); });
-            },
-        .alteraCodigo =
-            [](TfManutDocumento& l, qint64 id, const QString& codigo) {
-                documento::AbreAlteraCodigo(SatelitesVendaConsignada(), &l, id, codigo,
-                                            [&l] { l.Filtrar(QString()); });
-            }};
+    TfManutVendasConsignadas::ganchos() = TfManutDocumento::GanchosDe(SatelitesVendaConsignada);
     TfDadosVendasConsignadas::ganchos().alteraQuantidade = AbreAlteraQuantidadeConsignada;
     TfDadosVendasConsignadas::ganchos().excluiCodBarras = AbreDevolucaoCodBarras;
     TfDadosVendasConsignadas::ganchos().kits = AbreKitsVendaConsignada;
@@ -85,19 +73,7 @@ void RegistraTelas() {
                 TelaCriada(QStringLiteral("mOrcamentosVendas"))))
             lista->Filtrar(QString());
     };
-    TfManutOrcamentosVendas::ganchos() = {
-        .cancela = [](TfManutDocumento& l,
-                      qint64) { documento::AbreCancelamento(SatelitesOrcamentoVenda(), &l); },
-        .duplica =
-            [](TfManutDocumento& l, qint64 id) {
-                documento::AbreDuplicar(SatelitesOrcamentoVenda(), &l, id,
-                                        [&l] { l.Filtrar(QString()); });
-            },
-        .alteraCodigo =
-            [](TfManutDocumento& l, qint64 id, const QString& codigo) {
-                documento::AbreAlteraCodigo(SatelitesOrcamentoVenda(), &l, id, codigo,
-                                            [&l] { l.Filtrar(QString()); });
-            }};
+    TfManutOrcamentosVendas::ganchos() = TfManutDocumento::GanchosDe(SatelitesOrcamentoVenda);
     TfDadosOrcamentosVendas::ganchos().transforma = TransformaOrcamento;
     TfDadosOrcamentosVendas::ganchos().observacoes = [](TfDadosOrcamentosVendas& f) {
         documento::AbreObservacoes(SatelitesOrcamentoVenda(), f);

@@ -243,19 +243,7 @@ TfManutPedidosCompras::Ganchos& TfManutPedidosCompras::ganchos() {
 namespace {
 
 TfManutDocumento::Ganchos& satelites() {
-    static TfManutDocumento::Ganchos g{
-        .cancela = [](TfManutDocumento& l,
-                      qint64) { documento::AbreCancelamento(SatelitesPedidoCompra(), &l); },
-        .duplica =
-            [](TfManutDocumento& l, qint64 id) {
-                documento::AbreDuplicar(SatelitesPedidoCompra(), &l, id,
-                                        [&l] { l.Filtrar(QString()); });
-            },
-        .alteraCodigo =
-            [](TfManutDocumento& l, qint64 id, const QString& codigo) {
-                documento::AbreAlteraCodigo(SatelitesPedidoCompra(), &l, id, codigo,
-                                            [&l] { l.Filtrar(QString()); });
-            }};
+    static TfManutDocumento::Ganchos g = TfManutDocumento::GanchosDe(SatelitesPedidoCompra);
     return g;
 }
 
