@@ -2,8 +2,6 @@
 
 #include "registers/DataModuleProdutos.h"
 
-namespace {
-
 // The product list on its own dataset, every active product, no buttons for records; the
 // search settings' filter choice is checked after the first fill, for the next filter.
 const cadastro::Definicao& DefinicaoConsultaProdutos() {
@@ -26,8 +24,6 @@ const cadastro::Definicao& DefinicaoConsultaProdutos() {
     }();
     return d;
 }
-
-}  // namespace
 
 TfConsultaProdutos::TfConsultaProdutos(QWidget* parent)
     : TfListaProdutos(DefinicaoConsultaProdutos(), DmProdutos().CdsConsultaProdutos, nullptr,

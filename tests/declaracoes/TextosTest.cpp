@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+
+#include "core/usuarios/DataModuleUsuarios.h"
+#include "core/usuarios/uDadosPerfis.h"
+#include "finance/GruposContas.h"
+#include "finance/cash_bank/uLancamentosContas.h"
+#include "finance/cash_bank/uManutCaixa.h"
+#include "finance/cheques_cards/uManutChequesEmitidos.h"
+#include "finance/cheques_cards/uManutChequesRecebidos.h"
+#include "finance/cheques_cards/uManutLancamentosCartoes.h"
+#include "finance/commissions/uManutComissoes.h"
+#include "finance/commissions/uManutPagamentosVendedores.h"
+#include "finance/payables/uManutContasPagar.h"
+#include "finance/receivables/uManutContasReceber.h"
+#include "finance/receivables/uManutRecibosClientes.h"
+#include "kits/DataModuleKits.h"
+#include "purchasing/orders/uManutPedidosCompras.h"
+#include "registers/Bancos.h"
+#include "registers/Cartoes.h"
+#include "registers/Clientes.h"
+#include "registers/Contas.h"
+#include "registers/DataModuleProdutos.h"
+#include "registers/Feriados.h"
+#include "registers/Fornecedores.h"
+#include "registers/GruposClientes.h"
+#include "registers/GruposFornecedores.h"
+#include "registers/GruposProdutos.h"
+#include "registers/GruposServicos.h"
+#include "registers/Localizacoes.h"
+#include "registers/Servicos.h"
+#include "registers/SubgruposProdutos.h"
+#include "registers/TiposDocumentos.h"
+#include "registers/Vendedores.h"
+#include "registers/uConsultaProdutos.h"
+#include "registers/uManutAgendamentosVisitas.h"
+#include "registers/uManutAtendimentosClientes.h"
+#include "sales/uManutOrcamentosVendas.h"
+#include "sales/uManutVendas.h"
+#include "sales/uManutVendasConsignadas.h"
+#include "service_orders/uManutOrcamentosOS.h"
+#include "service_orders/uManutOrdensServicos.h"
+#include "stock/telas/UManutMovEstoque.h"
+
+namespace {
+
+using cadastro::Definicao;
+
+struct Declaracao {
+    const char* nome;
+    const Definicao& (*definicao)();
+};
+
+#define DECLARACAO(f) \
+    Declaracao {      \
+#f, &f        \
+    }
+
+const Declaracao kDeclaracoes[] = {
+    DECLARACAO(DefinicaoAgendamentosVisitas),
+    DECLARACAO(DefinicaoAtendimentosClientes),
+    DECLARACAO(DefinicaoBancos),
+    DECLARACAO(DefinicaoCaixa),
+    DECLARACAO(DefinicaoCartoes),
+    DECLARACAO(DefinicaoChequesEmitidos),
+    DECLARACAO(DefinicaoChequesRecebidos),
+    DECLARACAO(DefinicaoClientes),
+    DECLARACAO(DefinicaoComissoes),
+    DECLARACAO(DefinicaoConsultaProdutos),
+    DECLARACAO(DefinicaoContas),
+    DECLARACAO(DefinicaoContasPagar),
+    DECLARACAO(DefinicaoContasReceber),
+    DECLARACAO(DefinicaoFeriados),
+    DECLARACAO(DefinicaoFornecedores),
+    DECLARACAO(DefinicaoGruposClientes),
+    DECLARACAO(DefinicaoGruposContasPagar),
+    DECLARACAO(DefinicaoGruposContasReceber),
+    DECLARACAO(DefinicaoGruposFornecedores),
+    DECLARACAO(DefinicaoGruposProdutos),
+    DECLARACAO(DefinicaoGruposServicos),
+    DECLARACAO(DefinicaoKits),
+    DECLARACAO(DefinicaoLancamentosCartoes),
+    DECLARACAO(DefinicaoLancamentosContas),
+    DECLARACAO(DefinicaoLocalizacoes),
+    DECLARACAO(DefinicaoMovEstoque),
+    DECLARACAO(DefinicaoOrcamentosOS),
+    DECLARACAO(DefinicaoOrcamentosVendas),
+    DECLARACAO(DefinicaoOrdensServicos),
+    DECLARACAO(DefinicaoPagamentosVendedores),
+    DECLARACAO(DefinicaoPedidosCompras),
+    DECLARACAO(DefinicaoPerfis),
+    DECLARACAO(DefinicaoProdutos),
+    DECLARACAO(DefinicaoRecibosClientes),
+    DECLARACAO(DefinicaoServicos),
+    DECLARACAO(DefinicaoSubgruposContasPagar),
+    DECLARACAO(DefinicaoSubgruposContasReceber),
+    DECLARACAO(DefinicaoSubgruposProdutos),
+    DECLARACAO(DefinicaoSubgruposServicos),
+    DECLARACAO(DefinicaoTiposDocumentos),
+    DECLARACAO(DefinicaoUsuarios),
+    DECLARACAO(DefinicaoVendas),
+    DECLARACAO(DefinicaoVendasConsignadas),
+    DECLARACAO(DefinicaoVendedores),
+};
+
+struct Campo {
+    const char* nome;
+    QString cadastro::Textos::*membro;
+};
+
+#define CAMPO(m)                 \
+    Campo {                      \
+#m, &cadastro::Textos::m \
+    }
+
+const Campo kCampos[] = {
+    CAMPO(tituloLista),
+    CAMPO(tituloNovo),
+    CAMPO(tituloAlterar),
+    CAMPO(tituloConsultar),
+    CAMPO(selecioneAlterar),
+    CAMPO(selecioneConsultar),
+    CAMPO(selecioneExcluir),
+    CAMPO(confirmaExclusao),
+    CAMPO(vinculadoInicio),
+    CAMPO(vinculadoFim),
+    CAMPO(naoEncontrado),
+    CAMPO(cadastrado),
+    CAMPO(cadastradoRenumerado),
+    CAMPO(alterado),
+    CAMPO(excluido),
+    CAMPO(falhaCadastrar),
+    CAMPO(falhaAlterar),
+    CAMPO(falhaExcluir),
+    CAMPO(logNovo),
+    CAMPO(logAlterado),
+    CAMPO(logAlteradoIgual),
+    CAMPO(campoLogAlterado),
+    CAMPO(logExcluido),
+};
+
+QString Fonte() {
+    return qEnvironmentVariable("CORVANE_SOURCE_DIR");
+}
+
+// One line per text, line breaks escaped, so a changed text shows as one changed line.
+QString Extrato() {
+    QString s;
+    for (const Declaracao& d : kDeclaracoes) {
+        const cadastro::Textos& t = d.definicao().textos;
+        s += QStringLiteral("[%1]\n").arg(QString::fromLatin1(d.nome));
+        for (const Campo& c : kCampos) {
+            QString texto = t.*c.membro;
+            texto.replace(u'\\', QStringLiteral("\\\\"))
+                .replace(u'\r', QStringLiteral("\\r"))
+                .replace(u'\n', QStringLiteral("\\n"));
+            s += QStringLiteral("%1=%2\n").arg(QString::fromLatin1(c.nome), texto);
+        }
+    }
+    return s;
+}
+
+}  // namespace
+
+// Every declaration of the program is in the table above: one added elsewhere must join it,
+// or its texts would go unchecked.
+TEST(TextosDeclaracoes, TheTableNamesEveryDeclarationOfTheProgram) {
+    const QRegularExpression re(
+        QStringLiteral(R"(^const (?:cadastro::)?Definicao& (Definicao\w*)\(\) \{)"),
+        QRegularExpression::MultilineOption);
+    QSet<QString> noFonte;
+    QDirIterator it(Fonte(), {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString arquivo = it.next();
+        const QString relativo = QDir(Fonte()).relativeFilePath(arquivo);
+        if (relativo.startsWith(QLatin1String("build")) ||
+            relativo.startsWith(QLatin1String("tests/")))
+            continue;
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
+        const QString texto = QString::fromUtf8(f.readAll());
+        for (auto m = re.globalMatch(texto); m.hasNext();) noFonte.insert(m.next().captured(1));
+    }
+    QSet<QString> naTabela;
+    for (const Declaracao& d : kDeclaracoes) naTabela.insert(QString::fromLatin1(d.nome));
+    EXPECT_EQ(noFonte, naTabela);
+}
+
+// What every register shows and logs stays as it was, text by text: the expected file was taken
+// from the declarations when each spelled all its texts out.
+TEST(TextosDeclaracoes, EveryTextIsTheOneTheRegisterShowed) {
+    const QString extrato = Extrato();
+    QFile esperado(Fonte() + QStringLiteral("/tests/declaracoes/textos.txt"));
+    const QStringList antes = esperado.open(QIODevice::ReadOnly)
+                                  ? QString::fromUtf8(esperado.readAll()).split(u'\n')
+                                  : QStringList();
+    const QStringList agora = extrato.split(u'\n');
+    if (antes != agora) {
+        // Beside the test, to compare by hand.
+        QFile obtido(QStringLiteral("textos-obtidos.txt"));
+        if (obtido.open(QIODevice::WriteOnly)) obtido.write(extrato.toUtf8());
+    }
+    QString secao;
+    int diferencas = 0;
+    for (qsizetype i = 0; i < std::max(antes.size(), agora.size()) && diferencas < 20; ++i) {
+        const QString a = antes.value(i), b = agora.value(i);
+        if (b.startsWith(u'[')) secao = b;
+        if (a == b) continue;
+        ++diferencas;
+        ADD_FAILURE() << "line " << i + 1 << " " << secao.toStdString()
+                      << "\n  expected: " << a.toStdString() << "\n  now:      " << b.toStdString();
+    }
+    EXPECT_EQ(antes.size(), agora.size());
+}
