@@ -58,6 +58,131 @@ QString Preenche(const QString& modelo, const Registro& novo, const Registro& an
     return saida + modelo.mid(inicio);
 }
 
+namespace {
+
+QString Maiuscula(const QString& s) {
+    return s.isEmpty() ? s : s.at(0).toUpper() + s.mid(1);
+}
+
+// "grupos de contas a pagar" -> "Grupos de Contas a Pagar", "cartões/convênios" ->
+// "Cartões/Convênios".
+QString Titulo(const QString& s) {
+    static const QStringList curtas{
+        QStringLiteral("a"),   QStringLiteral("ao"),  QStringLiteral("aos"), QStringLiteral("as"),
+        QStringLiteral("o"),   QStringLiteral("os"),  QStringLiteral("de"),  QStringLiteral("da"),
+        QStringLiteral("das"), QStringLiteral("do"),  QStringLiteral("dos"), QStringLiteral("e"),
+        QStringLiteral("em"),  QStringLiteral("para")};
+    QStringList palavras = s.split(u' ');
+    for (QString& p : palavras) {
+        if (curtas.contains(p)) continue;
+        QStringList partes = p.split(u'/');
+        for (QString& parte : partes) parte = Maiuscula(parte);
+        p = partes.join(u'/');
+    }
+    return palavras.join(u' ');
+}
+
+// Every common text worded from the noun, whether the register has use for it or not.
+Textos Redige(const Substantivo& n) {
+    const bool f = n.genero == Genero::Feminino;
+    const bool principal = n.estilo == Estilo::Principal;
+    const QString& s = n.singular;
+    const QString S = Maiuscula(s);
+    const QString os = (f ? QStringLiteral("a ") : QStringLiteral("o ")) + s;  // "o banco"
+    const QString Os = Maiuscula(os);
+    const QString o = f ? QStringLiteral("a") : QStringLiteral("o");  // endings: vinculado/a
+    const QString ido = f ? QStringLiteral("ída") : QStringLiteral("ído");
+    const QString plural = Titulo(n.plural), singular = Titulo(s);
+    const QString um = principal ? QString() : f ? QStringLiteral("uma ") : QStringLiteral("um ");
+    const QString pede = principal ? QStringLiteral("selecionar") : QStringLiteral("escolher");
+    const auto escolha = [&](const QString& acao) -> QString {
+        return QStringLiteral("É necessário ") + pede + u' ' + os + QStringLiteral(" que deseja ") +
+               acao + u'.';
+    };
+    const QString suporte =
+        QStringLiteral("caso o problema persista entre em contato com o suporte técnico.");
+    Textos t;
+    t.tituloLista = principal ? plural : QString(QStringLiteral("Manutenção de ") + plural);
+    t.tituloNovo =
+        principal ? QString(QStringLiteral("Inclusão de ") + plural)
+                  : QString(QStringLiteral("Cadastramento de ") +
+                            (f ? QStringLiteral("Novas ") : QStringLiteral("Novos ")) + plural);
+    t.tituloAlterar = QStringLiteral("Alteração de ") + um + singular;
+    t.tituloConsultar = QStringLiteral("Consulta de ") + um + singular;
+    t.selecioneAlterar = escolha(QStringLiteral("alterar"));
+    t.selecioneConsultar = escolha(QStringLiteral("consultar"));
+    t.selecioneExcluir =
+        principal
+            ? QString((f ? QStringLiteral("Nenhuma ") : QStringLiteral("Nenhum ")) + s +
+                      QStringLiteral(" foi selecionad") + o + QStringLiteral(". Selecione ") + os +
+                      QStringLiteral(" que deseja excluir e clique no botão \"Excluir\"."))
+            : escolha(QStringLiteral("excluir"));
+    t.confirmaExclusao = QStringLiteral("Confirma a exclusão ") +
+                         (principal ? (f ? QStringLiteral("desta ") : QStringLiteral("deste "))
+                                    : (f ? QStringLiteral("dessa ") : QStringLiteral("desse "))) +
+                         s + QStringLiteral(" ?");
+    t.vinculadoInicio = Os + QStringLiteral(" não pode ser exclu") + ido +
+                        QStringLiteral(" pois está vinculad") + o + QStringLiteral(" a ");
+    t.vinculadoFim = QStringLiteral(". Excluindo ou alterando o(s) vínculo(s) ") + os +
+                     QStringLiteral(" poderá ser exclu") + ido + u'.';
+    t.naoEncontrado = Os + QStringLiteral(" não foi encontrad") + o + u'.';
+    t.cadastrado = S + QStringLiteral(" cadastrad") + o + QStringLiteral(" com sucesso.");
+    t.cadastradoRenumerado =
+        S + QStringLiteral(" cadastrad") + o +
+        QStringLiteral(
+            " com sucesso, o código {CODIGO:digitado} que foi digitado já estava sendo "
+            "utilizado por ") +
+        (f ? QStringLiteral("outra ") : QStringLiteral("outro ")) + s +
+        QStringLiteral(", o sistema gerou automaticamente um novo código para ") +
+        (f ? QStringLiteral("a nova ") : QStringLiteral("o novo ")) + s +
+        QStringLiteral(" cadastrad") + o + QStringLiteral(", o código {CODIGO}.");
+    t.alterado = S + QStringLiteral(" alterad") + o + QStringLiteral(" com sucesso.");
+    t.excluido = S + QStringLiteral(" exclu") + ido + QStringLiteral(" com sucesso.");
+    t.falhaCadastrar = QStringLiteral("Não foi possível cadastrar ") + os +
+                       QStringLiteral(". Tente novamente, ") + suporte;
+    t.falhaAlterar = QStringLiteral("Não foi possível alterar ") + os +
+                     QStringLiteral(". Tente novamente, ") + suporte;
+    t.falhaExcluir = QStringLiteral("Não foi possível excluir ") + os +
+                     QStringLiteral(", tente novamente ") + suporte;
+    return t;
+}
+
+}  // namespace
+
+Textos TextosDe(const Definicao& d) {
+    Textos t = d.textos;
+    if (!d.substantivo) return t;
+    const Textos redigido = Redige(*d.substantivo);
+    const bool entrada = !d.campos.empty();
+    const bool alterar = d.lista.temAlterar, consultar = d.lista.temConsultar;
+    const bool renumera =
+        entrada && d.codigo && !d.codigo->texto && d.codigo->aoGravar == CodigoEmUso::Renumera;
+    // Each text with whether the register shows it at all.
+    const std::pair<QString Textos::*, bool> usos[] = {
+        {&Textos::tituloLista, true},
+        {&Textos::tituloNovo, entrada},
+        {&Textos::tituloAlterar, entrada && alterar},
+        {&Textos::tituloConsultar, entrada && consultar},
+        {&Textos::selecioneAlterar, alterar},
+        {&Textos::selecioneConsultar, consultar},
+        {&Textos::selecioneExcluir, true},
+        {&Textos::confirmaExclusao, d.lista.perguntaAoExcluir},
+        {&Textos::vinculadoInicio, !d.vinculos.empty()},
+        {&Textos::vinculadoFim, !d.vinculos.empty()},
+        {&Textos::naoEncontrado, entrada && (alterar || consultar)},
+        {&Textos::cadastrado, entrada},
+        {&Textos::cadastradoRenumerado, renumera},
+        {&Textos::alterado, entrada && alterar},
+        {&Textos::excluido, true},
+        {&Textos::falhaCadastrar, entrada},
+        {&Textos::falhaAlterar, entrada && alterar},
+        {&Textos::falhaExcluir, true},
+    };
+    for (const auto& [texto, usa] : usos)
+        if (usa && (t.*texto).isEmpty()) t.*texto = redigido.*texto;
+    return t;
+}
+
 QString PreExclusao(const Definicao& d, qint64 id, db::Connection& c) {
     QString texto;
     const QString chave = nome(d.chave);
@@ -146,7 +271,7 @@ Gravado Grava(const Definicao& d, Registro& valores, ModoEntrada modo, qint64 id
 
 void GeraLogGravado(const Definicao& d, bool novo, const Registro& valores,
                     const Registro& antigo) {
-    const Textos& tx = d.textos;
+    const Textos tx = TextosDe(d);
     if (novo) {
         if (!tx.logNovo.isEmpty()) GeraLog(Preenche(tx.logNovo, valores));
         return;

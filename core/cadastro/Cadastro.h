@@ -230,9 +230,28 @@ struct Codigo {
     std::function<QString(const QString&)> forma;
 };
 
+enum class Genero { Masculino, Feminino };
+
+// The two ways the registers word their screens: the office's small tables ("Manutenção de
+// Bancos", "É necessário escolher o banco ...", "Confirma a exclusão desse banco ?") and the main
+// registers ("Clientes", "Inclusão de Clientes", "É necessário selecionar o cliente ...",
+// "Nenhum cliente foi selecionado. ...", "Confirma a exclusão deste cliente ?").
+enum class Estilo { Manutencao, Principal };
+
+// What a register's records are called. Its common texts are worded from it (see TextosDe): the
+// titles capitalise each word but the short ones ("Grupos de Contas a Pagar"), the sentences
+// start with a capital ("Grupo de clientes cadastrado com sucesso.").
+struct Substantivo {
+    QString singular;  // "banco", "grupo de clientes", "localização de estoque"
+    QString plural;    // "bancos", "grupos de clientes", "localizações de estoque"
+    Genero genero = Genero::Masculino;
+    Estilo estilo = Estilo::Manutencao;
+};
+
 // The texts of a register. Templates name fields in braces: {DESCRICAO} is the saved value,
 // {DESCRICAO:antigo} the value before a change, {CODIGO:digitado} the code as typed, {erro} the
-// failure's message.
+// failure's message. A text left empty in a declaration with a `substantivo` is worded from it;
+// the log lines and `campoLogAlterado` never are (empty: none).
 struct Textos {
     QString tituloLista;
     QString tituloNovo, tituloAlterar, tituloConsultar;
@@ -476,6 +495,7 @@ struct Definicao {
     QStringList chavesBusca;
     QStringList chavesNovoFora;
 
+    std::optional<Substantivo> substantivo;  // unset: only the texts declared
     Textos textos;
     Ganchos ganchos;
 
@@ -505,6 +525,11 @@ struct Gravado {
 // Fills a template's braces from the records; unknown names become empty.
 QString Preenche(const QString& modelo, const Registro& novo, const Registro& antigo = {},
                  const QString& erro = {});
+
+// The texts the register shows: each one declared, else the one worded from its `substantivo`
+// where the register has what the text is for (an entry form made from `campos`, "Alterar",
+// "Consultar", the delete's question, links, a code renumbered on a clash); empty otherwise.
+Textos TextosDe(const Definicao& d);
 
 // The link text of the delete: "1 cheque recebido, 2 fornecedores"; empty when nothing refers.
 QString PreExclusao(const Definicao& d, qint64 id, db::Connection& c);

@@ -219,7 +219,7 @@ QLabel* celula(QHBoxLayout* linha, QLabel* rotulo, QWidget* controle, int estica
 
 TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
     : ui::FormBase(parent), def_(definicao) {
-    setWindowTitle(def_.textos.tituloNovo);
+    setWindowTitle(TextosDe(def_).tituloNovo);
     // Fields fill the columns top to bottom; memos run the whole width below them.
     const int nColunas = std::max(def_.colunasEntrada, 1);
     const bool codigoNaPagina =
@@ -910,7 +910,7 @@ void TfDadosCadastro::formShow() {
     if (ehNovo(modo)) {
         Id = 0;
         propoeCodigo();
-        setWindowTitle(def_.textos.tituloNovo);
+        setWindowTitle(TextosDe(def_).tituloNovo);
         btnGravar->setVisible(true);
         CamposEmReadOnly(false);
         focaPrimeiro();
@@ -921,7 +921,7 @@ void TfDadosCadastro::formShow() {
     q.bind(def_.chave.texto(), Id);
     q.exec();
     if (!q.next()) {
-        ExibeMensagem(def_.textos.naoEncontrado);
+        ExibeMensagem(TextosDe(def_).naoEncontrado);
         fecharAoMostrar();
         return;
     }
@@ -929,7 +929,8 @@ void TfDadosCadastro::formShow() {
     q.close();
     preencheCampos(antigo_);
     const bool consulta = modo == ModoEntrada::Consultar;
-    setWindowTitle(consulta ? def_.textos.tituloConsultar : def_.textos.tituloAlterar);
+    const Textos tx = TextosDe(def_);
+    setWindowTitle(consulta ? tx.tituloConsultar : tx.tituloAlterar);
     btnGravar->setVisible(!consulta);
     CamposEmReadOnly(consulta);
     if (consulta)
@@ -1128,15 +1129,16 @@ void TfDadosCadastro::btnGravarClick() {
         } catch (const std::exception& causa) {
             ExibeMensagem(QString::fromUtf8(causa.what()));
         }
-        ExibeAviso(Preenche(novo ? def_.textos.falhaCadastrar : def_.textos.falhaAlterar, valores,
-                            antigo_, QString::fromUtf8(e.what())));
+        const Textos tx = TextosDe(def_);
+        ExibeAviso(Preenche(novo ? tx.falhaCadastrar : tx.falhaAlterar, valores, antigo_,
+                            QString::fromUtf8(e.what())));
         if (def_.ganchos.aposTentarGravar) def_.ganchos.aposTentarGravar();
         return;
     }
 
     if (!novo) {
         if (aposGravar) aposGravar(modo, valores);
-        ExibeMensagem(def_.textos.alterado);
+        ExibeMensagem(TextosDe(def_).alterado);
         close();
         Q_EMIT gravou(modo);
         if (def_.ganchos.aposTentarGravar) def_.ganchos.aposTentarGravar();
@@ -1144,9 +1146,9 @@ void TfDadosCadastro::btnGravarClick() {
     }
     Id = g.id;
     if (g.codigoDigitado)
-        ExibeMensagem(Preenche(def_.textos.cadastradoRenumerado, valores));
+        ExibeMensagem(Preenche(TextosDe(def_).cadastradoRenumerado, valores));
     else
-        mostraStatus(def_.textos.cadastrado, def_.intervaloStatus);
+        mostraStatus(TextosDe(def_).cadastrado, def_.intervaloStatus);
     if (modo == ModoEntrada::NovoFora) {
         if (def_.codigo) fora_.gravou(def_, Modulo, valores.value(kCodigo).toString());
     } else if (aposGravar) {

@@ -58,7 +58,7 @@ db::Value ParametroFiltro(Parametro tipo, const QString& texto, bool& limpa) {
 TfManutCadastro::TfManutCadastro(const Definicao& definicao, db::DataSet* lista,
                                  TfDadosCadastro* entrada, QWidget* parent)
     : ui::FormBase(parent), def_(definicao), ds_(lista), entrada_(entrada) {
-    setWindowTitle(def_.textos.tituloLista);
+    setWindowTitle(TextosDe(def_).tituloLista);
     if (entrada_) {
         entrada_->setParent(this, entrada_->windowFlags() | Qt::Window);
         entrada_->aposGravar = [this](ModoEntrada m, const Registro& r) { aposGravar(m, r); };
@@ -470,11 +470,12 @@ void TfManutCadastro::btnNovoClick() {
 }
 
 void TfManutCadastro::btnAlterarClick() {
-    abreEntrada(ModoEntrada::Alterar, def_.permissoes.alterar, def_.textos.selecioneAlterar);
+    abreEntrada(ModoEntrada::Alterar, def_.permissoes.alterar, TextosDe(def_).selecioneAlterar);
 }
 
 void TfManutCadastro::btnConsultarClick() {
-    abreEntrada(ModoEntrada::Consultar, def_.permissoes.consultar, def_.textos.selecioneConsultar);
+    abreEntrada(ModoEntrada::Consultar, def_.permissoes.consultar,
+                TextosDe(def_).selecioneConsultar);
 }
 
 void TfManutCadastro::aposGravar(ModoEntrada modoEntrada, const Registro& r) {
@@ -500,7 +501,7 @@ void TfManutCadastro::aposGravar(ModoEntrada modoEntrada, const Registro& r) {
 }
 
 void TfManutCadastro::btnExcluirClick() {
-    const Textos& tx = def_.textos;
+    const Textos tx = TextosDe(def_);
     if (!def_.permissoes.excluir.isEmpty() && !TemPermissao(def_.permissoes.excluir, true)) return;
     const qint64 id = chaveAtual();
     if (id == 0) {

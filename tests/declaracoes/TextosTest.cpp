@@ -151,7 +151,7 @@ QString Fonte() {
 QString Extrato() {
     QString s;
     for (const Declaracao& d : kDeclaracoes) {
-        const cadastro::Textos& t = d.definicao().textos;
+        const cadastro::Textos t = cadastro::TextosDe(d.definicao());
         s += QStringLiteral("[%1]\n").arg(QString::fromLatin1(d.nome));
         for (const Campo& c : kCampos) {
             QString texto = t.*c.membro;
@@ -215,4 +215,87 @@ TEST(TextosDeclaracoes, EveryTextIsTheOneTheRegisterShowed) {
                       << "\n  expected: " << a.toStdString() << "\n  now:      " << b.toStdString();
     }
     EXPECT_EQ(antes.size(), agora.size());
+}
+
+namespace {
+
+using cadastro::Estilo;
+using cadastro::Genero;
+using cadastro::Substantivo;
+
+bool EhLog(const Campo& c) {
+    return QByteArray(c.nome).startsWith("log") || QByteArray(c.nome) == "campoLogAlterado";
+}
+
+struct Redacao {
+    const char* nome;
+    const Definicao& (*definicao)();
+    Substantivo substantivo;
+    std::vector<QByteArray> proprios;  // the texts the register words its own way
+};
+
+}  // namespace
+
+// A register given its noun and none of its common texts shows the ones it spelled out, but
+// those it words its own way; a text it has no use for (no "Consultar", no links, no entry form
+// of its fields, no code renumbered) stays empty.
+TEST(TextosDeclaracoes, TheNounWordsTheTextsTheRegistersSpelledOut) {
+    const Redacao casos[] = {
+        {"bancos",
+         &DefinicaoBancos,
+         {QStringLiteral("banco"), QStringLiteral("bancos")},
+         {"falhaExcluir"}},
+        {"grupos de contas a pagar",
+         &DefinicaoGruposContasPagar,
+         {QStringLiteral("grupo de contas a pagar"), QStringLiteral("grupos de contas a pagar")},
+         {"falhaCadastrar", "falhaAlterar", "falhaExcluir"}},
+        {"clientes",
+         &DefinicaoClientes,
+         {QStringLiteral("cliente"), QStringLiteral("clientes"), Genero::Masculino,
+          Estilo::Principal},
+         {"naoEncontrado", "falhaCadastrar", "falhaAlterar", "falhaExcluir"}},
+        {"vendedores",
+         &DefinicaoVendedores,
+         {QStringLiteral("vendedor/funcionário"), QStringLiteral("vendedores/funcionários"),
+          Genero::Masculino, Estilo::Principal},
+         {"naoEncontrado", "falhaCadastrar", "falhaAlterar", "falhaExcluir"}},
+        {"contas",
+         &DefinicaoContas,
+         {QStringLiteral("conta"), QStringLiteral("contas"), Genero::Feminino, Estilo::Principal},
+         {"tituloLista", "tituloNovo", "tituloAlterar", "tituloConsultar", "cadastradoRenumerado"}},
+        {"usuários",
+         &DefinicaoUsuarios,
+         {QStringLiteral("usuário"), QStringLiteral("usuários"), Genero::Masculino,
+          Estilo::Principal},
+         {"tituloNovo", "confirmaExclusao", "falhaExcluir"}},
+        {"vendas",
+         &DefinicaoVendas,
+         {QStringLiteral("venda"), QStringLiteral("vendas"), Genero::Feminino, Estilo::Principal},
+         {"selecioneExcluir", "confirmaExclusao", "falhaExcluir"}},
+    };
+    for (const Redacao& r : casos) {
+        const Definicao& original = r.definicao();
+        Definicao d = original;
+        d.substantivo = r.substantivo;
+        for (const Campo& c : kCampos)
+            if (!EhLog(c)) d.textos.*c.membro = QString();
+        const cadastro::Textos t = cadastro::TextosDe(d);
+        for (const Campo& c : kCampos) {
+            const std::string agora = (t.*c.membro).toStdString();
+            const std::string antes = (original.textos.*c.membro).toStdString();
+            const bool proprio = std::find(r.proprios.begin(), r.proprios.end(),
+                                           QByteArray(c.nome)) != r.proprios.end();
+            if (proprio && !EhLog(c))
+                EXPECT_NE(agora, antes) << r.nome << " " << c.nome;
+            else
+                EXPECT_EQ(agora, antes) << r.nome << " " << c.nome;
+        }
+        // What the register declares is what it shows.
+        d.textos = original.textos;
+        const cadastro::Textos declarado = cadastro::TextosDe(d);
+        for (const Campo& c : kCampos)
+            EXPECT_EQ((declarado.*c.membro).toStdString(),
+                      (original.textos.*c.membro).toStdString())
+                << r.nome << " " << c.nome;
+    }
 }
