@@ -15,6 +15,9 @@ class NomeSql : public db::SqlName {
 public:
     template <std::size_t N>
     consteval NomeSql(const char (&nome)[N]) : db::SqlName(nome) {}
+    // None: a declared field stored in no column, a settings screen without a table.
+    constexpr NomeSql() = default;
+    constexpr explicit operator bool() const { return !isEmpty(); }
     QString texto() const { return text(); }
 };
 

@@ -51,8 +51,7 @@ std::optional<cadastro::Registro> ClienteParaDocumento(qint64 codigo, const QStr
 cadastro::Referencia ReferenciaCliente(const QString& inativo, const QString& bloqueado,
                                        const QString& modulo) {
     std::vector<cadastro::Opcao> exibe;
-    for (const Dado& d : kDados)
-        exibe.push_back({QString::fromUtf8(d.rotulo), QString::fromLatin1(d.coluna)});
+    for (const Dado& d : kDados) exibe.push_back({d.rotulo, d.coluna});
     return {.tabela = "clientes",
             .chave = "id_cliente",
             .sufixo = QStringLiteral("Cli"),

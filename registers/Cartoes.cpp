@@ -14,8 +14,7 @@ namespace {
 const QString kLocal = QStringLiteral("local_credito");
 
 std::vector<Opcao> simNao() {
-    return {{QStringLiteral("Sim"), QStringLiteral("S")},
-            {QStringLiteral("Não"), QStringLiteral("N")}};
+    return {{"Sim", "S"}, {"Não", "N"}};
 }
 
 QString conferePorcentagem(const db::Value& v, qint64) {
@@ -72,14 +71,12 @@ const Definicao& DefinicaoCartoes() {
              {.coluna = "ai",
               .rotulo = QStringLiteral("Ativo/Inativo"),
               .tipo = Campo::Tipo::Opcoes,
-              .opcoes = {{QStringLiteral("Ativo"), QStringLiteral("A")},
-                         {QStringLiteral("Inativo"), QStringLiteral("I")}},
+              .opcoes = {{"Ativo", "A"}, {"Inativo", "I"}},
               .opcaoPadrao = 1},
              {.coluna = "local_credito",
               .rotulo = QStringLiteral("Local do Crédito"),
               .tipo = Campo::Tipo::Opcoes,
-              .opcoes = {{QStringLiteral("Caixa"), QStringLiteral("CAI")},
-                         {QStringLiteral("Conta Bancária"), QStringLiteral("CON")}},
+              .opcoes = {{"Caixa", "CAI"}, {"Conta Bancária", "CON"}},
               .opcaoPadrao = 1,
               .dica =
                   QStringLiteral("Informe o local onde o crédito do lançamento será creditado")},

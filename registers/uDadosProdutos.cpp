@@ -241,8 +241,7 @@ const std::vector<Campo>& CamposProdutos() {
               6, 0, 2);
         Campo& ativo = texto("ativo_inativo", "Ativo/Inativo", "cbAtivoInativo", 1, 6, 2, 1);
         ativo.tipo = Campo::Tipo::Opcoes;
-        ativo.opcoes = {{QStringLiteral("ATIVO"), QStringLiteral("A")},
-                        {QStringLiteral("INATIVO"), QStringLiteral("I")}};
+        ativo.opcoes = {{"ATIVO", "A"}, {"INATIVO", "I"}};
         texto("motivo_inatividade", "Motivo da Inatividade", "edMotivoInatividade", 50, 6, 3, 2)
             .visivelSe = cadastro::Condicao{QStringLiteral("ATIVO_INATIVO"), {QStringLiteral("I")}};
         return v;

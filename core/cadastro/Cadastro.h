@@ -11,6 +11,7 @@
 
 #include "core/Dominio.h"
 #include "core/Identificadores.h"
+#include "core/cadastro/Declaracao.h"
 #include "platform/db/Value.h"
 
 struct Ambiente;
@@ -101,12 +102,6 @@ struct Lista {
     bool mantemEscolha = false;  // the next new record starts with the choice of the last saved
 };
 
-// One item of a fixed drop-down: its caption and the value stored.
-struct Opcao {
-    QString texto;
-    QString valor;
-};
-
 // A field typed as another register's code, that record's name shown beside it; the field's
 // column stores the record's key. "..." and F5 open that register's picker, "+" and F7 (when
 // `novo` is set) its entry form as "Novo_Fora".
@@ -135,22 +130,9 @@ struct Condicao {
 
 // An entry-form field bound to a table column: it fills the control, validates and writes back.
 struct Campo {
-    // Moeda: "R$ 1.234,50"; Porcentagem: `casas` decimals and "%"; Data: dd/mm/yyyy, empty is
-    // NULL; Memo: several lines; Opcoes: a fixed drop-down of `opcoes`.
-    // Senha: shown as '*' and never filled in from the record. DataRequerida: a date the edit
-    // refuses to leave empty or wrong (today's date put in); the save still allows it empty.
-    enum class Tipo {
-        Texto,
-        Inteiro,
-        Moeda,
-        Porcentagem,
-        Data,
-        Memo,
-        Opcoes,
-        Senha,
-        DataRequerida,
-        Numero  // a quantity with `casas` decimals
-    };
+    // Porcentagem: `casas` decimals and "%"; DataRequerida: the save still allows it empty.
+    // TextoInteiro and Marca are for settings screens only.
+    using Tipo = TipoCampo;
     core::NomeSql coluna;
     QString rotulo;
     Tipo tipo = Tipo::Texto;

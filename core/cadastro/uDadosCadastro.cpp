@@ -282,7 +282,7 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
         } else if (c.tipo == Campo::Tipo::Opcoes) {
             auto* cb = new TComboBoxZk(this);
             cb->setObjectName(objeto("cb"));
-            for (const Opcao& o : c.opcoes) cb->addItem(o.texto);
+            for (const Opcao& o : c.opcoes) cb->addItem(QString::fromUtf8(o.texto));
             connect(cb, &QComboBox::currentIndexChanged, this, [this] { atualizaVisibilidade(); });
             w = cb;
         } else if (c.tipo == Campo::Tipo::Memo) {
@@ -403,7 +403,7 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
         if (c.referencia) {
             const std::vector<TEditZk*>& exibe = referencias_.back()->exibe;
             for (size_t k = 0; k < exibe.size(); ++k) {
-                const QString& titulo = c.referencia->exibe[k].texto;
+                const QString titulo = QString::fromUtf8(c.referencia->exibe[k].texto);
                 if (c.colunaGrade >= 0)
                     poeNaGrade(c.linha + 1 + int(k / 4), int(k % 4), 1, titulo, exibe[k], c.pagina);
                 else
@@ -489,8 +489,9 @@ db::Value TfDadosCadastro::valorDe(size_t i) const {
     if (auto* cb = qobject_cast<ComboCadastro*>(w)) return cb->keyValue();
     if (c.tipo == Campo::Tipo::Opcoes) {
         const int k = static_cast<QComboBox*>(w)->currentIndex();
-        return k >= 0 && size_t(k) < c.opcoes.size() ? db::Value(c.opcoes[size_t(k)].valor)
-                                                     : db::Value();
+        return k >= 0 && size_t(k) < c.opcoes.size()
+                   ? db::Value(QString::fromUtf8(c.opcoes[size_t(k)].valor))
+                   : db::Value();
     }
     if (c.tipo == Campo::Tipo::Memo) return static_cast<TMemoZk*>(w)->toPlainText();
     const QString texto = static_cast<TEditZk*>(w)->text();
@@ -572,7 +573,7 @@ QWidget* TfDadosCadastro::criaReferencia(size_t i) {
     for (TBitBtnZk* b : {k.busca, k.novo})
         if (b) b->setFixedWidth(28);
     for (const Opcao& o : r.exibe) {
-        QString nome = o.valor.toLower();
+        QString nome = QString::fromUtf8(o.valor).toLower();
         nome[0] = nome[0].toUpper();
         k.exibe.push_back(somenteLeitura(this, QStringLiteral("ed") + nome));
     }
@@ -600,7 +601,8 @@ void TfDadosCadastro::mostraReferencia(size_t i, const Registro* registro) {
     k.nome->setText(registro ? registro->value(QStringLiteral("NOME")).toString() : QString());
     const std::vector<Opcao>& exibe = def_.campos[i].referencia->exibe;
     for (size_t n = 0; n < exibe.size(); ++n)
-        k.exibe[n]->setText(registro ? registro->value(exibe[n].valor).toString() : QString());
+        k.exibe[n]->setText(registro ? registro->value(QString::fromUtf8(exibe[n].valor)).toString()
+                                     : QString());
 }
 
 void TfDadosCadastro::referenciaExit(size_t i) {
@@ -814,7 +816,8 @@ void TfDadosCadastro::preencheCampos(const Registro& r) {
             case Campo::Tipo::Opcoes: {
                 int k = c.opcaoPadrao;
                 for (size_t o = 0; o < c.opcoes.size(); ++o)
-                    if (!v.isNull() && c.opcoes[o].valor == v.toString()) k = int(o);
+                    if (!v.isNull() && QString::fromUtf8(c.opcoes[o].valor) == v.toString())
+                        k = int(o);
                 static_cast<QComboBox*>(w)->setCurrentIndex(k);
                 break;
             }

@@ -19,9 +19,15 @@ public:
         }
     }
     QString text() const { return QString::fromLatin1(name_); }
+    constexpr bool isEmpty() const { return name_ == nullptr; }
+
+protected:
+    // No name: only a derived name can stand for "none" (a declaration's field without a
+    // column), so a plain SqlName always holds one.
+    constexpr SqlName() = default;
 
 private:
-    const char* name_;
+    const char* name_ = nullptr;
 };
 
 }  // namespace db
