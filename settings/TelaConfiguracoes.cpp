@@ -32,36 +32,12 @@ namespace configuracoes {
 
 namespace {
 
-bool ehLookup(Tipo t) {
-    return t >= Tipo::TipoDocumento;
+bool mesmoNome(core::NomeSql a, core::NomeSql b) {
+    return a.texto() == b.texto();
 }
 
-bool ehGrupo(Tipo t) {
-    return t == Tipo::GrupoReceber || t == Tipo::GrupoPagar;
-}
-
-bool ehSubgrupo(Tipo t) {
-    return t == Tipo::SubgrupoReceber || t == Tipo::SubgrupoPagar;
-}
-
-cadastro::ComboCadastro* criaLookup(Tipo t, QWidget* pai) {
-    using cadastro::ComboCadastro;
-    switch (t) {
-        case Tipo::TipoDocumento:
-            return new ComboCadastro("tipos_documentos", "id_tipo_documento", "descricao", 0, pai);
-        case Tipo::GrupoReceber:
-            return new ComboCadastro("grupos_contas_receber", "id_grupo_contas_receber",
-                                     "descricao", 0, pai);
-        case Tipo::SubgrupoReceber:
-            return new ComboCadastro("subgrupos_contas_receber", "id_subgrupo_contas_receber",
-                                     "descricao", 0, pai);
-        case Tipo::GrupoPagar:
-            return new ComboCadastro("grupos_contas_pagar", "id_grupo_contas_pagar", "descricao", 0,
-                                     pai);
-        default:
-            return new ComboCadastro("subgrupos_contas_pagar", "id_subgrupo_contas_pagar",
-                                     "descricao", 0, pai);
-    }
+bool ehSubgrupo(const Campo& c) {
+    return c.lista && c.lista->dependeDe;
 }
 
 sys::IniFile configImp() {
@@ -146,19 +122,12 @@ void TelaConfiguracoes::constroi() {
         }
 
         QWidget* w = nullptr;
-        if (c.tipo == Tipo::Lista) {
-            auto* cb = new TComboBoxZk(dono);
-            for (const Opcao& o : c.opcoes) cb->addItem(QString::fromUtf8(o.texto));
-            cb->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-            cb->setCurrentIndex(0);
-            w = cb;
-        } else if (c.tipo == Tipo::Marca) {
-            w = new TCheckBoxZk(QString::fromUtf8(c.legenda ? c.legenda : ""), dono);
-        } else if (ehLookup(c.tipo)) {
-            auto* cb = criaLookup(c.tipo, dono);
+        if (c.lista) {
+            auto* cb = new cadastro::ComboCadastro(c.lista->tabela, c.lista->chave, c.lista->exibe,
+                                                   0, dono);
             cb->setFixedWidth(320);
             w = cb;
-            if (ehGrupo(c.tipo)) {
+            if (ehGrupo(c)) {
                 connect(cb, &cadastro::ComboCadastro::entered, this,
                         [this, cb] { auxIdGrupo_ = cb->currentKey(); });
                 connect(cb, &cadastro::ComboCadastro::exited, this, [this, cb] {
@@ -167,6 +136,14 @@ void TelaConfiguracoes::constroi() {
                     });
                 });
             }
+        } else if (c.tipo == Tipo::Opcoes) {
+            auto* cb = new TComboBoxZk(dono);
+            for (const Opcao& o : c.opcoes) cb->addItem(QString::fromUtf8(o.texto));
+            cb->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            cb->setCurrentIndex(0);
+            w = cb;
+        } else if (c.tipo == Tipo::Marca) {
+            w = new TCheckBoxZk(QString::fromUtf8(c.legenda ? c.legenda : ""), dono);
         } else {
             auto* e = new TEditZk(dono);
             if (c.tamanho > 0) e->setMaxLength(c.tamanho);
@@ -180,7 +157,7 @@ void TelaConfiguracoes::constroi() {
                 e->setFixedWidth(110);
             } else if (c.tipo == Tipo::Texto) {
                 e->setFixedWidth(c.tamanho > 0 && c.tamanho < 5 ? 50 : 240);
-                if (c.maiusculas)
+                if (c.caixaAlta)
                     connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
                         if (t == t.toUpper()) return;
                         const int cursor = e->cursorPosition();
@@ -192,7 +169,7 @@ void TelaConfiguracoes::constroi() {
             }
             w = e;
         }
-        w->setObjectName(QLatin1StringView(c.nome));
+        w->setObjectName(QLatin1StringView(c.objeto));
         if (c.dica) TfHintPadrao::aplica(w, QString::fromUtf8(c.dica));
         linha->addWidget(w);
         if (c.botao) {
@@ -234,7 +211,7 @@ QHBoxLayout* BotoesGravarFechar(QDialog* form, TBitBtnZk*& gravar, TBitBtnZk*& f
 
 QWidget* TelaConfiguracoes::controle(const char* nome) const {
     for (const Controle& c : controles_)
-        if (qstrcmp(c.campo->nome, nome) == 0) return c.widget;
+        if (qstrcmp(c.campo->objeto, nome) == 0) return c.widget;
     throw std::logic_error(std::string("controle desconhecido: ") + nome);
 }
 
@@ -262,7 +239,7 @@ QPushButton* TelaConfiguracoes::botao(const char* nome) const {
 
 QString TelaConfiguracoes::codigo(const char* nome) const {
     for (const Controle& c : controles_)
-        if (qstrcmp(c.campo->nome, nome) == 0) return valor(*c.campo, c.widget).toString();
+        if (qstrcmp(c.campo->objeto, nome) == 0) return valor(*c.campo, c.widget).toString();
     throw std::logic_error(std::string("controle desconhecido: ") + nome);
 }
 
@@ -270,7 +247,7 @@ void TelaConfiguracoes::formShow() {
     mostrando_ = true;
     // The lookups read their rows again, each back on its blank entry.
     for (const Controle& c : controles_)
-        if (ehLookup(c.campo->tipo) && !ehSubgrupo(c.campo->tipo)) {
+        if (c.campo->lista && !ehSubgrupo(*c.campo)) {
             auto* cb = static_cast<cadastro::ComboCadastro*>(c.widget);
             cb->recarrega();
             cb->setCurrentKey(0);
@@ -285,14 +262,14 @@ void TelaConfiguracoes::formShow() {
     }
     if (d_.tabela) {
         // The stored row, never the cached values.
-        db::Query q(QStringLiteral("SELECT * FROM ") + d_.tabela.qs());
+        db::Query q(QStringLiteral("SELECT * FROM ") + d_.tabela.texto());
         q.exec();
         const bool temLinha = q.next();
         QHash<QString, int> colunas;
         for (int i = 0; i < q.columnCount(); ++i) colunas.insert(q.columns()[i].name.toUpper(), i);
         for (const Controle& c : controles_) {
             if (!c.campo->coluna) continue;
-            const auto it = colunas.constFind(c.campo->coluna.qs().toUpper());
+            const auto it = colunas.constFind(c.campo->coluna.texto().toUpper());
             mostra(*c.campo, c.widget,
                    temLinha && it != colunas.cend() ? q.value(*it) : db::Value());
         }
@@ -307,11 +284,17 @@ void TelaConfiguracoes::formShow() {
 }
 
 void TelaConfiguracoes::mostra(const Campo& c, QWidget* w, const db::Value& v) {
-    if (c.tipo == Tipo::Lista) {
+    if (c.lista) {
+        auto* cb = static_cast<cadastro::ComboCadastro*>(w);
+        if (ehSubgrupo(c)) carregaSubgrupos(nullptr);
+        cb->setCurrentKey(v.isNull() ? 0 : v.toInt());
+        return;
+    }
+    if (c.tipo == Tipo::Opcoes) {
         auto* cb = static_cast<QComboBox*>(w);
         const QString codigo = codigoGuardado(v);
         for (std::size_t i = 0; i < c.opcoes.size(); ++i)
-            if (codigo == QString::fromUtf8(c.opcoes[i].codigo)) {
+            if (codigo == QString::fromUtf8(c.opcoes[i].valor)) {
                 cb->setCurrentIndex(int(i));
                 return;
             }
@@ -325,12 +308,6 @@ void TelaConfiguracoes::mostra(const Campo& c, QWidget* w, const db::Value& v) {
         static_cast<QCheckBox*>(w)->setChecked(codigoGuardado(v) == u"S");
         return;
     }
-    if (ehLookup(c.tipo)) {
-        auto* cb = static_cast<cadastro::ComboCadastro*>(w);
-        if (ehSubgrupo(c.tipo)) carregaSubgrupos(nullptr);
-        cb->setCurrentKey(v.isNull() ? 0 : v.toInt());
-        return;
-    }
     auto* e = static_cast<TEditZk*>(w);
     if (c.tipo == Tipo::Porcentagem) {
         const QString numero = v.toCurrency().toString(c.casas, true);
@@ -341,12 +318,13 @@ void TelaConfiguracoes::mostra(const Campo& c, QWidget* w, const db::Value& v) {
 }
 
 db::Value TelaConfiguracoes::valor(const Campo& c, QWidget* w) const {
+    // The blank entry stores 0: "none" for every reader of these settings.
+    if (c.lista) return static_cast<cadastro::ComboCadastro*>(w)->currentKey();
     switch (c.tipo) {
-        case Tipo::Lista: {
+        case Tipo::Opcoes: {
             const int i = static_cast<QComboBox*>(w)->currentIndex();
-            return i >= 0 && std::size_t(i) < c.opcoes.size()
-                       ? QString::fromUtf8(c.opcoes[i].codigo)
-                       : QString();
+            return i >= 0 && std::size_t(i) < c.opcoes.size() ? QString::fromUtf8(c.opcoes[i].valor)
+                                                              : QString();
         }
         case Tipo::Inteiro: return core::ConverteTextoInteiro(static_cast<TEditZk*>(w)->text());
         case Tipo::TextoInteiro: return inteiroEstrito(static_cast<TEditZk*>(w)->text());
@@ -354,31 +332,33 @@ db::Value TelaConfiguracoes::valor(const Campo& c, QWidget* w) const {
             return static_cast<QCheckBox*>(w)->isChecked() ? QStringLiteral("S")
                                                            : QStringLiteral("N");
         case Tipo::Porcentagem: return core::ConverteTextoMoeda(static_cast<TEditZk*>(w)->text());
-        case Tipo::Texto: return static_cast<TEditZk*>(w)->text();
-        default:
-            // The blank entry stores 0: "none" for every reader of these settings.
-            return static_cast<cadastro::ComboCadastro*>(w)->currentKey();
+        default: return static_cast<TEditZk*>(w)->text();
     }
 }
 
 void TelaConfiguracoes::carregaSubgrupos(cadastro::ComboCadastro* grupo) {
-    Tipo tipoGrupo = Tipo::GrupoReceber;
-    for (const Controle& c : controles_)
-        if (ehGrupo(c.campo->tipo) && (!grupo || grupo == c.widget)) {
-            grupo = static_cast<cadastro::ComboCadastro*>(c.widget);
-            tipoGrupo = c.campo->tipo;
-            break;
-        }
-    if (!grupo) return;
-    for (const Controle& c : controles_) {
-        if (!ehSubgrupo(c.campo->tipo)) continue;
-        auto* sub = static_cast<cadastro::ComboCadastro*>(c.widget);
-        if (tipoGrupo == Tipo::GrupoReceber)
-            sub->filtraPor("id_grupo_contas_receber", grupo->currentKey());
-        else
-            sub->filtraPor("id_grupo_contas_pagar", grupo->currentKey());
+    for (const Controle& s : controles_) {
+        if (!ehSubgrupo(*s.campo)) continue;
+        const Controle* g = grupoDe(*s.campo);
+        if (!g || (grupo && grupo != g->widget)) continue;
+        auto* sub = static_cast<cadastro::ComboCadastro*>(s.widget);
+        sub->filtraPor(s.campo->lista->dependeDe,
+                       static_cast<cadastro::ComboCadastro*>(g->widget)->currentKey());
         sub->setCurrentKey(0);
     }
+}
+
+// The drop-down whose records' key the subgroup field's records hold.
+const TelaConfiguracoes::Controle* TelaConfiguracoes::grupoDe(const Campo& sub) const {
+    for (const Controle& c : controles_)
+        if (c.campo->lista && mesmoNome(c.campo->lista->chave, sub.lista->dependeDe)) return &c;
+    return nullptr;
+}
+
+bool TelaConfiguracoes::ehGrupo(const Campo& c) const {
+    for (const Campo& s : d_.campos)
+        if (ehSubgrupo(s) && mesmoNome(c.lista->chave, s.lista->dependeDe)) return true;
+    return false;
 }
 
 int TelaConfiguracoes::inteiroEstrito(const QString& texto) {
@@ -392,7 +372,7 @@ int TelaConfiguracoes::inteiroEstrito(const QString& texto) {
 
 int TelaConfiguracoes::inteiro(const char* nome) const {
     for (const Controle& c : controles_)
-        if (qstrcmp(c.campo->nome, nome) == 0) try {
+        if (qstrcmp(c.campo->objeto, nome) == 0) try {
                 return int(valor(*c.campo, c.widget).toInt());
             } catch (const std::runtime_error&) {
                 return 0;
@@ -482,30 +462,31 @@ void TelaConfiguracoes::gravar() {
             // Two first saves on an empty table would each find nothing to update and each
             // insert a row; under the lock the second finds the first's row.
             if (d_.insereSeVazia)
-                cadastro::TravaTabelaPorNome(d_.tabela.qs(), db::Connection::instance());
+                cadastro::TravaTabelaPorNome(d_.tabela.texto(), db::Connection::instance());
             QStringList atribuicoes;
             for (const Controle& c : controles_)
                 if (c.campo->coluna)
-                    atribuicoes << c.campo->coluna.qs() + QStringLiteral(" = :") +
-                                       c.campo->coluna.qs();
+                    atribuicoes << c.campo->coluna.texto() + QStringLiteral(" = :") +
+                                       c.campo->coluna.texto();
             // One row, no key: the table is written whole.
-            db::Query q(QStringLiteral("UPDATE ") + d_.tabela.qs() + QStringLiteral(" SET ") +
+            db::Query q(QStringLiteral("UPDATE ") + d_.tabela.texto() + QStringLiteral(" SET ") +
                         atribuicoes.join(QStringLiteral(", ")));
             for (const Controle& c : controles_)
-                if (c.campo->coluna) q.bind(c.campo->coluna.qs(), valor(*c.campo, c.widget));
+                if (c.campo->coluna) q.bind(c.campo->coluna.texto(), valor(*c.campo, c.widget));
             q.exec();
             if (d_.insereSeVazia && q.rowsAffected() == 0) {
                 QStringList colunas, parametros;
                 for (const Controle& c : controles_)
                     if (c.campo->coluna) {
-                        colunas << c.campo->coluna.qs();
-                        parametros << QStringLiteral(":") + c.campo->coluna.qs();
+                        colunas << c.campo->coluna.texto();
+                        parametros << QStringLiteral(":") + c.campo->coluna.texto();
                     }
-                db::Query i(QStringLiteral("INSERT INTO ") + d_.tabela.qs() + QStringLiteral(" (") +
-                            colunas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                            parametros.join(QStringLiteral(", ")) + u')');
+                db::Query i(QStringLiteral("INSERT INTO ") + d_.tabela.texto() +
+                            QStringLiteral(" (") + colunas.join(QStringLiteral(", ")) +
+                            QStringLiteral(") VALUES (") + parametros.join(QStringLiteral(", ")) +
+                            u')');
                 for (const Controle& c : controles_)
-                    if (c.campo->coluna) i.bind(c.campo->coluna.qs(), valor(*c.campo, c.widget));
+                    if (c.campo->coluna) i.bind(c.campo->coluna.texto(), valor(*c.campo, c.widget));
                 i.exec();
             }
             GeraLog(QString::fromUtf8(d_.log));

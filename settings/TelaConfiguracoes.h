@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/db/SqlName.h"
+#include "core/cadastro/Declaracao.h"
 #include "platform/db/Value.h"
 #include "platform/ui/FormBase.h"
 
@@ -21,24 +21,11 @@ class ComboCadastro;
 
 namespace configuracoes {
 
-// A table or column name of a declaration, checked as an SQL identifier while compiling; empty
-// where the declaration has none.
-struct Nome {
-    const char* texto = nullptr;
-    constexpr Nome() = default;
-    template <std::size_t N>
-    consteval Nome(const char (&n)[N]) : texto(n) {
-        (void)db::SqlName(n);
-    }
-    explicit operator bool() const { return texto != nullptr; }
-    QString qs() const { return QString::fromLatin1(texto); }
-};
-
-// One entry of a drop-down list: the text shown and the code stored.
-struct Opcao {
-    const char* texto;
-    const char* codigo;
-};
+// The field kinds, drop-down items and table lists are the registers' own.
+using cadastro::ListaTabela;
+using cadastro::Opcao;
+using cadastro::SimNao;
+using Tipo = cadastro::TipoCampo;
 
 // What a stored code that no entry has selects when the screen shows.
 enum class ForaDaLista {
@@ -47,29 +34,13 @@ enum class ForaDaLista {
     SemEscolha,  // no entry; saving then writes an empty code
 };
 
-enum class Tipo {
-    Lista,         // coded drop-down list
-    Inteiro,       // integer edit (it keeps only digits), read back with its thousands dots
-    TextoInteiro,  // text edit holding an integer, read back strictly
-    Porcentagem,   // percentage edit, read back as money
-    Texto,
-    Marca,          // check box: checked "S", else "N"; checked only for a stored "S"
-    TipoDocumento,  // lookups with a blank entry of key 0, stored as 0
-    GrupoReceber,
-    SubgrupoReceber,  // of the group chosen in the GrupoReceber lookup
-    GrupoPagar,
-    SubgrupoPagar,
-};
-
-inline constexpr Opcao SimNao[] = {{"SIM", "S"}, {"NÃO", "N"}};
-
 // One control of a settings screen, in screen order. It is stored either in a column of the
 // screen's table or under a key of the screen's configimp.INI section.
 struct Campo {
-    const char* nome;    // the control's object name
-    const char* rotulo;  // its question; empty to share the previous control's row
-    Tipo tipo = Tipo::Lista;
-    Nome coluna = {};
+    const char* objeto;        // the control's object name
+    const char* rotulo;        // its question; empty to share the previous control's row
+    Tipo tipo = Tipo::Opcoes;  // Texto, Inteiro, TextoInteiro, Porcentagem, Opcoes or Marca
+    core::NomeSql coluna = {};
     const char* chaveIni = nullptr;
     std::span<const Opcao> opcoes = SimNao;
     ForaDaLista fora = ForaDaLista::Ultimo;
@@ -80,14 +51,17 @@ struct Campo {
     const char* botao = nullptr;       // object name of a button after the control
     const char* textoBotao = nullptr;
     const char* legenda = nullptr;  // a check box's caption
-    bool maiusculas = false;        // a text edit types in upper case
+    bool caixaAlta = false;         // a text edit types in upper case
     const char* dica = nullptr;     // balloon hint, "title|text|picture"
+    // Set: a drop-down of that table's records in place of `tipo`, with a blank entry of key 0,
+    // stored as 0.
+    const ListaTabela* lista = nullptr;
 };
 
 struct Declaracao {
     const char* nomeForm;
     const char* titulo;
-    Nome tabela;           // the single-row table, empty for an INI-only screen
+    core::NomeSql tabela;  // the single-row table, empty for an INI-only screen
     const char* secaoIni;  // the screen's configimp.INI section, nullptr when none
     std::span<const Campo> campos;
     const char* log;  // the user-action log line
@@ -169,7 +143,11 @@ private:
     void mostraIni();
     void mostra(const Campo& c, QWidget* w, const db::Value& v);
     db::Value valor(const Campo& c, QWidget* w) const;
+    // Each subgroup list offers its group's records only, back on its blank entry; `grupo`
+    // limits it to that group's subgroups.
     void carregaSubgrupos(cadastro::ComboCadastro* grupo);
+    const Controle* grupoDe(const Campo& subgrupo) const;
+    bool ehGrupo(const Campo& lista) const;
 
     const Declaracao& d_;
     std::vector<Controle> controles_;

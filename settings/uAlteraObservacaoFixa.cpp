@@ -97,8 +97,8 @@ bool TfAlteraObservacaoFixa::eventFilter(QObject* alvo, QEvent* e) {
 void TfAlteraObservacaoFixa::formShow() {
     const Nota& n = nota();
     setWindowTitle(QString::fromUtf8(n.titulo));
-    db::Query q(QStringLiteral("SELECT ") + n.coluna.qs() + QStringLiteral(" FROM ") +
-                n.tabela.qs());
+    db::Query q(QStringLiteral("SELECT ") + n.coluna.texto() + QStringLiteral(" FROM ") +
+                n.tabela.texto());
     q.exec();
     edObservacoes->setPlainText(q.next() ? q.value(0).toString() : QString());
     q.close();
@@ -109,10 +109,10 @@ void TfAlteraObservacaoFixa::gravar() {
     const Nota& n = nota();
     try {
         db::Transaction t;
-        db::Query q(QStringLiteral("UPDATE ") + n.tabela.qs() + QStringLiteral(" SET ") +
-                    n.coluna.qs() + QStringLiteral(" = :") + n.coluna.qs());
+        db::Query q(QStringLiteral("UPDATE ") + n.tabela.texto() + QStringLiteral(" SET ") +
+                    n.coluna.texto() + QStringLiteral(" = :") + n.coluna.texto());
         // Pasted text is upper-cased too.
-        q.bind(n.coluna.qs(), edObservacoes->toPlainText().toUpper());
+        q.bind(n.coluna.texto(), edObservacoes->toPlainText().toUpper());
         q.exec();
         GeraLog(QString::fromUtf8(n.log));
         t.commit();

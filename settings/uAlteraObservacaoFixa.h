@@ -12,8 +12,8 @@ namespace configuracoes {
 // Where one document kind's fixed note lives and what saving it says.
 struct Nota {
     const char* titulo;
-    Nome tabela;
-    Nome coluna;
+    core::NomeSql tabela;
+    core::NomeSql coluna;
     const char* log;
     const char* sucesso;
     const char* falha;

@@ -15,23 +15,23 @@ const char* const kFalhaAlterar =
 const char* const kFalhaDados = "Não foi possível gravar os dados, mensagem de erro:";
 
 const Campo camposClientes[] = {
-    {"cbChecarCPF", "Checar se o CPF/CNPJ é válido:", Tipo::Lista, "checar_cpf"},
-    {"cbCPFObrigatorio", "Obrigatório preencher o campo do CPF/CNPJ:", Tipo::Lista,
+    {"cbChecarCPF", "Checar se o CPF/CNPJ é válido:", Tipo::Opcoes, "checar_cpf"},
+    {"cbCPFObrigatorio", "Obrigatório preencher o campo do CPF/CNPJ:", Tipo::Opcoes,
      "cpf_obrigatorio"},
-    {"cbClienteRepetido", "Deixar cadastrar dois clientes com o mesmo CPF/CNPJ:", Tipo::Lista,
+    {"cbClienteRepetido", "Deixar cadastrar dois clientes com o mesmo CPF/CNPJ:", Tipo::Opcoes,
      "cliente_repetido"},
-    {.nome = "edCidadePadrao",
+    {.objeto = "edCidadePadrao",
      .rotulo = "Cidade padrão para o cadastro de clientes:",
      .tipo = Tipo::Texto,
      .coluna = "cidade_padrao",
      .tamanho = 30,
-     .maiusculas = true},
-    {.nome = "edEstadoPadrao",
+     .caixaAlta = true},
+    {.objeto = "edEstadoPadrao",
      .rotulo = "Estado padrão para o cadastro de clientes:",
      .tipo = Tipo::Texto,
      .coluna = "estado_padrao",
      .tamanho = 2,
-     .maiusculas = true},
+     .caixaAlta = true},
 };
 const Declaracao clientes = {"fConfiguracoesClientes",
                              "Configurações de Clientes",
@@ -44,11 +44,11 @@ const Declaracao clientes = {"fConfiguracoesClientes",
                              true};
 
 const Campo camposFornecedores[] = {
-    {"cbChecarCNPJ", "Checar se o CPF/CNPJ é válido:", Tipo::Lista, "checar_cnpj"},
-    {"cbCNPJObrigatorio", "Obrigatório preencher o campo do CPF/CNPJ:", Tipo::Lista,
+    {"cbChecarCNPJ", "Checar se o CPF/CNPJ é válido:", Tipo::Opcoes, "checar_cnpj"},
+    {"cbCNPJObrigatorio", "Obrigatório preencher o campo do CPF/CNPJ:", Tipo::Opcoes,
      "cnpj_obrigatorio"},
     {"cbFornecedorRepetido", "Deixar cadastrar dois fornecedores com o mesmo CPF/CNPJ:",
-     Tipo::Lista, "fornecedor_repetido"},
+     Tipo::Opcoes, "fornecedor_repetido"},
 };
 const Declaracao fornecedores = {"fConfiguracoesFornecedores",
                                  "Configurações de Fornecedores",
@@ -65,24 +65,24 @@ const Opcao filtros[] = {{"Código", "Codigo"},
                          {"Código de Barras", "CodigoBarras"},
                          {"Referência", "Referencia"}};
 const Campo camposBuscaProdutos[] = {
-    {.nome = "cbPCusto",
+    {.objeto = "cbPCusto",
      .rotulo = "Campos que devem ou não aparecer na busca de produtos",
      .tipo = Tipo::Marca,
      .coluna = "mostrar_pcusto",
      .legenda = "Preço de Custo"},
-    {.nome = "cbMargem",
+    {.objeto = "cbMargem",
      .rotulo = nullptr,
      .tipo = Tipo::Marca,
      .coluna = "mostrar_margem",
      .legenda = "Margem/% Sobre P.Custo"},
-    {.nome = "cbQuantidade",
+    {.objeto = "cbQuantidade",
      .rotulo = nullptr,
      .tipo = Tipo::Marca,
      .coluna = "mostrar_quantidade",
      .legenda = "Quantidade"},
-    {"cbFiltro", "Por padrão o filtro será feito por: ", Tipo::Lista, "padrao_filtrar_por", nullptr,
-     filtros, ForaDaLista::Mantem},
-    {"cbMostrarInativos", "Na busca de produtos mostrar os produtos inativos:", Tipo::Lista,
+    {"cbFiltro", "Por padrão o filtro será feito por: ", Tipo::Opcoes, "padrao_filtrar_por",
+     nullptr, filtros, ForaDaLista::Mantem},
+    {"cbMostrarInativos", "Na busca de produtos mostrar os produtos inativos:", Tipo::Opcoes,
      "mostrar_inativos"},
 };
 const Declaracao buscaProdutos = {"fConfiguracoesBuscaProdutos",
@@ -97,7 +97,7 @@ const Declaracao buscaProdutos = {"fConfiguracoesBuscaProdutos",
 
 const Campo camposBuscaServicos[] = {
     {"cbMostrarInativos", "Na busca de serviços mostrar os serviços inativos e bloquedos:",
-     Tipo::Lista, "mostrar_inativos"},
+     Tipo::Opcoes, "mostrar_inativos"},
 };
 const Declaracao buscaServicos = {"fConfiguracoesBuscaServicos",
                                   "Configurações da Busca de Serviços",
@@ -110,17 +110,17 @@ const Declaracao buscaServicos = {"fConfiguracoesBuscaServicos",
                                   true};
 
 const Campo camposCasas[] = {
-    {.nome = "edProdutoPrecoCusto",
+    {.objeto = "edProdutoPrecoCusto",
      .rotulo = "Número de casas decimais no campo de preço de custo do produto(2,3,4):",
      .tipo = Tipo::TextoInteiro,
      .coluna = "produto_preco_custo",
      .tamanho = 1},
-    {.nome = "edProdutoQuantidade",
+    {.objeto = "edProdutoQuantidade",
      .rotulo = "Número de casas decimais no campo da quantidade de produtos(0,1,2,3):",
      .tipo = Tipo::TextoInteiro,
      .coluna = "produto_quantidade",
      .tamanho = 1},
-    {.nome = "edServicoQuantidade",
+    {.objeto = "edServicoQuantidade",
      .rotulo = "Número de casas decimais no campo da quantidade de serviços(0,1,2,3):",
      .tipo = Tipo::TextoInteiro,
      .coluna = "servico_quantidade",
@@ -162,9 +162,9 @@ const Opcao precos[] = {{"MANTER MARGEM DE LUCRO", "M"}, {"MANTER PREÇO DE VEND
 const Campo camposMovEstoque[] = {
     {"cbCustoMedioUltimoPCusto",
      "Ao lançar uma entrada calcular o custo médio do produto ou gravar o último valor pago:",
-     Tipo::Lista, "customedio_ultimopcusto", nullptr, custos},
+     Tipo::Opcoes, "customedio_ultimopcusto", nullptr, custos},
     {"cbManterMargemPVenda",
-     "Ao lançar uma entrada manter a margem de lucro ou manter o preço de venda:", Tipo::Lista,
+     "Ao lançar uma entrada manter a margem de lucro ou manter o preço de venda:", Tipo::Opcoes,
      "manter_margem_pvenda", nullptr, precos},
 };
 const Declaracao movEstoque = {"fConfiguracoesMovEstoque",
@@ -179,7 +179,7 @@ const Declaracao movEstoque = {"fConfiguracoesMovEstoque",
 
 const Campo camposComissoes[] = {
     {"cbPagarPendentes",
-     "Deseja pagar as comissões dos vendedores/funcionários mesmo estando pendente:", Tipo::Lista,
+     "Deseja pagar as comissões dos vendedores/funcionários mesmo estando pendente:", Tipo::Opcoes,
      "pagar_pendentes"},
 };
 const Declaracao comissoes = {"fConfiguracoesComissoes",
@@ -195,26 +195,32 @@ const Declaracao comissoes = {"fConfiguracoesComissoes",
 const Opcao camposXml[] = {
     {"Código Produto", "C"}, {"Descrição Produto", "D"}, {"Código e Descrição do Produto", "2"}};
 const Campo camposPedidos[] = {
-    {"cbTiposDocumentos",
-     "Por padrão, no faturamento dos pedidos de compras a prazo mostrar o tipo de documento: ",
-     Tipo::TipoDocumento, "id_tipo_documento"},
-    {"cbGruposContasPagar",
-     "Por padrão, no faturamento dos pedidos de compras a prazo mostrar o grupo de contas a pagar:",
-     Tipo::GrupoPagar, "id_grupo_contas_pagar"},
-    {"cbSubGruposContasPagar",
-     "Por padrão, no faturamento dos pedidos de compras a prazo mostrar o subgrupo de contas a "
-     "pagar:",
-     Tipo::SubgrupoPagar, "id_subgrupo_contas_pagar"},
+    {.objeto = "cbTiposDocumentos",
+     .rotulo =
+         "Por padrão, no faturamento dos pedidos de compras a prazo mostrar o tipo de documento: ",
+     .coluna = "id_tipo_documento",
+     .lista = &TiposDocumentos},
+    {.objeto = "cbGruposContasPagar",
+     .rotulo = "Por padrão, no faturamento dos pedidos de compras a prazo mostrar o grupo de "
+               "contas a pagar:",
+     .coluna = "id_grupo_contas_pagar",
+     .lista = &GruposPagar},
+    {.objeto = "cbSubGruposContasPagar",
+     .rotulo =
+         "Por padrão, no faturamento dos pedidos de compras a prazo mostrar o subgrupo de contas a "
+         "pagar:",
+     .coluna = "id_subgrupo_contas_pagar",
+     .lista = &SubgruposPagar},
     {"edMargemLucroImportacao",
      "Margem de lucro padrão quando um novo produto importado de uma NF-e(Somente para novos "
      "produtos):",
      Tipo::Porcentagem, "margem_lucro_importacao"},
     {"cbFocoCodProCodBar",
-     "Ao incluir um produto no pedido de compra deseja que o foco fique no campo:", Tipo::Lista,
+     "Ao incluir um produto no pedido de compra deseja que o foco fique no campo:", Tipo::Opcoes,
      "foco_codpro_codbar", nullptr, OpcoesFocoItem},
     {"cbCampoIgualXml",
      "Ao importar um XML de uma NF-e não cadastrar um novo produto caso o campo seja igual:",
-     Tipo::Lista, "campo_igual_xml", nullptr, camposXml},
+     Tipo::Opcoes, "campo_igual_xml", nullptr, camposXml},
 };
 const Declaracao pedidos = {"fConfiguracoesPedidosCompras",
                             "Configurações de Pedidos de Compras",

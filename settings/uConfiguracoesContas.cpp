@@ -4,6 +4,7 @@
 #include "core/Mensagens.h"
 #include "core/controls/EditZk.h"
 #include "platform/db/Currency.h"
+#include "settings/Opcoes.h"
 #include "shell/DmConfiguracoes.h"
 
 using namespace configuracoes;
@@ -23,13 +24,13 @@ const char* const kDicaNroTodo =
 
 // The spacing of new instalments: days apart or a day of the month, and how many.
 constexpr Campo intervalo(const char* rotulo) {
-    return {.nome = "cbNroTodo",
+    return {.objeto = "cbNroTodo",
             .rotulo = rotulo,
             .coluna = "cbnrotodo",
             .opcoes = vencimentos,
             .dica = kDicaNroTodo};
 }
-constexpr Campo kNroTodo{.nome = "edNroTodo",
+constexpr Campo kNroTodo{.objeto = "edNroTodo",
                          .rotulo = nullptr,
                          .tipo = Tipo::Inteiro,
                          .coluna = "nrotodo",
@@ -37,55 +38,66 @@ constexpr Campo kNroTodo{.nome = "edNroTodo",
                          .nomeRotulo = "lbNroTodo"};
 
 const Campo camposReceber[] = {
-    {.nome = "edMulta",
+    {.objeto = "edMulta",
      .rotulo = "Multa por atraso(%):",
      .tipo = Tipo::Porcentagem,
      .coluna = "multa",
      .tamanho = 10,
      .casas = 4},
-    {.nome = "edJuros",
+    {.objeto = "edJuros",
      .rotulo = "Juros diário por atraso(%):",
      .tipo = Tipo::Porcentagem,
      .coluna = "juros_diario",
      .tamanho = 10,
      .casas = 4},
-    {.nome = "edCarencia",
+    {.objeto = "edCarencia",
      .rotulo = "Carência em número de dias para começar a cobrar multa e juros:",
      .tipo = Tipo::Inteiro,
      .coluna = "carencia_dias_juros",
      .tamanho = 9},
-    {"cbTiposDocumentos",
-     "Por padrão, no lançamento de uma nova conta a receber mostrar o tipo de documento: ",
-     Tipo::TipoDocumento, "id_tipo_documento"},
-    {"cbGruposContasReceber",
-     "Por padrão, no lançamento de uma nova conta a receber mostrar o grupo de contas a receber:",
-     Tipo::GrupoReceber, "id_grupo_contas_receber"},
-    {"cbSubGruposContasReceber",
-     "Por padrão, no lançamento de uma nova conta a receber mostrar o subgrupo de contas a "
-     "receber:",
-     Tipo::SubgrupoReceber, "id_subgrupo_contas_receber"},
+    {.objeto = "cbTiposDocumentos",
+     .rotulo =
+         "Por padrão, no lançamento de uma nova conta a receber mostrar o tipo de documento: ",
+     .coluna = "id_tipo_documento",
+     .lista = &TiposDocumentos},
+    {.objeto = "cbGruposContasReceber",
+     .rotulo = "Por padrão, no lançamento de uma nova conta a receber mostrar o grupo de contas a "
+               "receber:",
+     .coluna = "id_grupo_contas_receber",
+     .lista = &GruposReceber},
+    {.objeto = "cbSubGruposContasReceber",
+     .rotulo =
+         "Por padrão, no lançamento de uma nova conta a receber mostrar o subgrupo de contas a "
+         "receber:",
+     .coluna = "id_subgrupo_contas_receber",
+     .lista = &SubgruposReceber},
     intervalo("Por padrão, no lançamento de uma nova conta a receber mostrar:"),
     kNroTodo,
     {"cbFormaRecebimento",
      "Por padrão, ao quitar os lançamentos de contas a receber mostrar qual forma de recebimento:",
-     Tipo::Lista, "forma_recebimento", nullptr, formasRecebimento},
+     Tipo::Opcoes, "forma_recebimento", nullptr, formasRecebimento},
 };
 
 const Campo camposPagar[] = {
-    {"cbTiposDocumentos",
-     "Por padrão, no lançamento de uma nova conta a pagar mostrar o tipo de documento: ",
-     Tipo::TipoDocumento, "id_tipo_documento"},
-    {"cbGruposContasPagar",
-     "Por padrão, no lançamento de uma nova conta a pagar mostrar o grupo de contas a pagar:",
-     Tipo::GrupoPagar, "id_grupo_contas_pagar"},
-    {"cbSubGruposContasPagar",
-     "Por padrão, no lançamento de uma nova conta a pagar mostrar o subgrupo de contas a pagar:",
-     Tipo::SubgrupoPagar, "id_subgrupo_contas_pagar"},
+    {.objeto = "cbTiposDocumentos",
+     .rotulo = "Por padrão, no lançamento de uma nova conta a pagar mostrar o tipo de documento: ",
+     .coluna = "id_tipo_documento",
+     .lista = &TiposDocumentos},
+    {.objeto = "cbGruposContasPagar",
+     .rotulo =
+         "Por padrão, no lançamento de uma nova conta a pagar mostrar o grupo de contas a pagar:",
+     .coluna = "id_grupo_contas_pagar",
+     .lista = &GruposPagar},
+    {.objeto = "cbSubGruposContasPagar",
+     .rotulo = "Por padrão, no lançamento de uma nova conta a pagar mostrar o subgrupo de contas a "
+               "pagar:",
+     .coluna = "id_subgrupo_contas_pagar",
+     .lista = &SubgruposPagar},
     intervalo("Por padrão, no lançamento de uma nova conta a pagar mostrar:"),
     kNroTodo,
     {"cbFormaPagamento",
      "Por padrão, ao quitar os lançamentos de contas a pagar mostrar qual forma de pagamento:",
-     Tipo::Lista, "forma_pagamento", nullptr, formasPagamento},
+     Tipo::Opcoes, "forma_pagamento", nullptr, formasPagamento},
 };
 
 const char* const kFalha = "Não foi possível alterar as configurações, tente novamente, mensagem:";

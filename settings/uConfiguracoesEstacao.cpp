@@ -29,16 +29,16 @@ const Opcao tamanhosRecibo[] = {
 const Campo camposRecibos[] = {
     {"cbTamanhoRecibo",
      "Tipo de papel que será impresso o recibo:",
-     Tipo::Lista,
+     Tipo::Opcoes,
      {},
      "TAMANHO_RECIBO",
      tamanhosRecibo},
     {"cbImprimirDiretoImpressora",
      "Deseja imprmir o recibo diretamente na impressora:",
-     Tipo::Lista,
+     Tipo::Opcoes,
      {},
      "IMPRIMIR_DIRETO_IMPRESSORA"},
-    {.nome = "edCopias",
+    {.objeto = "edCopias",
      .rotulo =
          "Quando o recibo é impresso diretamente na impressora quantas copias deseja imprimir: ",
      .tipo = Tipo::Inteiro,
@@ -57,7 +57,7 @@ const Declaracao recibos = {
     true};
 
 const Campo camposImpressora[] = {
-    {.nome = "edMargemE",
+    {.objeto = "edMargemE",
      .rotulo = "Margem esquerda para impressão em impressora de cupom não fiscal em mm:",
      .tipo = Tipo::TextoInteiro,
      .chaveIni = "MARGEME",
@@ -75,20 +75,20 @@ const Declaracao impressora = {
     true};
 
 const Campo camposInicializacao[] = {
-    {"cbMostrarContasReceber", "Mostrar as Contas a Receber ao inciar o sistema:", Tipo::Lista,
+    {"cbMostrarContasReceber", "Mostrar as Contas a Receber ao inciar o sistema:", Tipo::Opcoes,
      "mostrar_contas_receber"},
-    {"cbMostrarContasPagar", "Mostrar as Contas a Pagar ao iniciar o sistama:", Tipo::Lista,
+    {"cbMostrarContasPagar", "Mostrar as Contas a Pagar ao iniciar o sistama:", Tipo::Opcoes,
      "mostrar_contas_pagar"},
     {"cbMostrarEstoqueMinimo", "Mostrar os produtos com estoque mínimo ao iniciar o sistema:",
-     Tipo::Lista, "mostrar_estoque_minimo"},
+     Tipo::Opcoes, "mostrar_estoque_minimo"},
     {"cbMostrarAgendamentosVisitas", "Mostrar o agendamento de visitas ao iniciar o sistema:",
-     Tipo::Lista, "mostrar_agendamentos_visitas"},
-    {"cbMostrarChequesRecebidos", "Mostrar os cheques recebidos ao inciar o sistema:", Tipo::Lista,
+     Tipo::Opcoes, "mostrar_agendamentos_visitas"},
+    {"cbMostrarChequesRecebidos", "Mostrar os cheques recebidos ao inciar o sistema:", Tipo::Opcoes,
      "mostrar_cheques_recebidos"},
-    {"cbMostrarChequesEmitidos", "Mostrar os cheques emitidos ao iniciar o sistema:", Tipo::Lista,
+    {"cbMostrarChequesEmitidos", "Mostrar os cheques emitidos ao iniciar o sistema:", Tipo::Opcoes,
      "mostrar_cheques_emitidos"},
     {"cbMostrarAniversariantesMes", "Mostrar aniversariantes do mês ao iniciar o sistema:",
-     Tipo::Lista, "mostrar_aniversariantes_mes"},
+     Tipo::Opcoes, "mostrar_aniversariantes_mes"},
 };
 const Declaracao inicializacao = {
     .nomeForm = "fConfiguracoesInicializacao",

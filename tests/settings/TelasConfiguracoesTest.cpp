@@ -31,6 +31,7 @@
 #include "shell/DmConfiguracoes.h"
 #include "shell/RegistroTelas.h"
 #include "tests/settings/Foco.h"
+#include "tests/support/CapturaTela.h"
 #include "tests/support/QtPrint.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -152,6 +153,7 @@ TEST_F(Telas, EveryScreenRoundTripsItsControlsAndRefreshesItsCache) {
         SCOPED_TRACE(c.nome);
         auto f = c.cria();
         f->show();
+        test::fotografa(*f, QStringLiteral("configuracoes_") + QString::fromUtf8(c.nome));
         // Lists on their next-to-last entry (SIM of a yes/no list), edits on 7 or 12,34%.
         QHash<QString, QString> escolhido;
         for (TComboBoxZk* cb : f->findChildren<TComboBoxZk*>()) {
