@@ -10,6 +10,7 @@
 #include "core/Recusa.h"
 #include "core/cadastro/Cadastro.h"
 #include "core/usuarios/Log.h"
+#include "documents/Kit.h"
 #include "platform/db/Query.h"
 #include "platform/db/Retry.h"
 #include "platform/db/Transaction.h"
@@ -318,15 +319,14 @@ void ExcluiLinha(const Definicao& d, qint64 idLinha, const QString& naoEncontrad
 }
 
 std::vector<LinhaKit> LinhasKit(qint64 idKit, qint64 kits, bool servicos, db::Connection& c) {
+    const Definicao& k = servicos ? ServicosKit() : ProdutosKit();
     std::vector<LinhaKit> linhas;
-    db::Query q(servicos ? QStringLiteral("SELECT id_servico, quantidade, valor_unitario FROM "
-                                          "servicos_kits WHERE id_kit = :id_kit ORDER BY "
-                                          "id_servico_kit")
-                         : QStringLiteral("SELECT id_produto, quantidade, valor_unitario FROM "
-                                          "produtos_kits WHERE id_kit = :id_kit ORDER BY "
-                                          "id_produto_kit"),
+    db::Query q(QStringLiteral("SELECT ") + n(k.chaveItem) + QStringLiteral(", quantidade, ") +
+                    n(k.colunaValor) + QStringLiteral(" FROM ") + n(k.tabelaLinhas) +
+                    QStringLiteral(" WHERE ") + n(k.chave) + QStringLiteral(" = :id ORDER BY ") +
+                    n(k.chaveLinha),
                 c);
-    q.bind(QStringLiteral("id_kit"), idKit);
+    q.bind(QStringLiteral("id"), idKit);
     q.exec();
     while (q.next())
         linhas.push_back({q.value(0).toInt(),

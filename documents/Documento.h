@@ -159,7 +159,7 @@ void AlteraLinha(const Definicao& d, const Linha& l, const QString& naoAberto,
                  db::Connection& c = db::Connection::instance());
 
 // A kit's component lines, `kits` times their quantity, in the kit's order: its products
-// (`servicos` false, `produtos_kits`) or its services (`servicos_kits`).
+// (`servicos` false, `ProdutosKit()`) or its services (`ServicosKit()`, documents/Kit.h).
 struct LinhaKit {
     qint64 idItem;
     db::Currency quantidade, valorUnitario;
@@ -167,7 +167,7 @@ struct LinhaKit {
 std::vector<LinhaKit> LinhasKit(qint64 idKit, qint64 kits, bool servicos,
                                 db::Connection& c = db::Connection::instance());
 
-// Every line of a product kit (`produtos_kits`), `kits` times its quantity at the kit's unit
+// Every line of a product kit (`ProdutosKit()`), `kits` times its quantity at the kit's unit
 // price, through GravaLinha under keys taken one by one under the lines' lock, inside the
 // caller's transaction; throws what GravaLinha throws.
 void IncluiKit(const Definicao& d, qint64 idDocumento, qint64 idKit, qint64 kits,

@@ -6,6 +6,7 @@
 #include "core/Identificadores.h"
 #include "core/Recusa.h"
 #include "core/usuarios/Log.h"
+#include "documents/Kit.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -18,13 +19,14 @@ using T = db::Value::Type;
 
 // The line datasets share their shape: the line, the item's code, description and unit, and
 // the line's total.
-void preparaLinhas(db::DataSet& l, const LinhasKit& k) {
-    l.setCommandText(
-        QStringLiteral("SELECT l.%1, l.%2, l.quantidade, l.valor_unitario, l.id_kit, "
-                       "i.codigo, i.descricao, i.unidade FROM %3 l LEFT OUTER JOIN "
-                       "%4 i ON (l.%2 = i.%2) WHERE l.id_kit = :id_kit ORDER BY l.%1")
-            .arg(k.chave.texto(), k.item.texto(), k.tabela.texto(), k.tabelaItem.texto()));
-    l.setKeyFields({k.chave.texto().toUpper()});
+void preparaLinhas(db::DataSet& l, const LinhasKit& linhas) {
+    const documento::Definicao& k = linhas.documento();
+    l.setCommandText(QStringLiteral("SELECT l.%1, l.%2, l.quantidade, l.valor_unitario, l.id_kit, "
+                                    "i.codigo, i.descricao, i.unidade FROM %3 l LEFT OUTER JOIN "
+                                    "%4 i ON (l.%2 = i.%2) WHERE l.id_kit = :id_kit ORDER BY l.%1")
+                         .arg(k.chaveLinha.texto(), k.chaveItem.texto(), k.tabelaLinhas.texto(),
+                              k.tabelaItens.texto()));
+    l.setKeyFields({k.chaveLinha.texto().toUpper()});
     for (const char* c : {"CODIGO", "DESCRICAO", "UNIDADE"}) l.def(QLatin1String(c)).joined = true;
     l.setLabels({{QStringLiteral("CODIGO"), QStringLiteral("Código")},
                  {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")},
@@ -40,67 +42,19 @@ void preparaLinhas(db::DataSet& l, const LinhasKit& k) {
          })
         .currency = true;
     // A changed setting shows at the next opening of the lines.
-    l.setBeforeOpen([f = k.formatoQuantidade](db::DataSet& d) {
+    l.setBeforeOpen([f = linhas.formatoQuantidade](db::DataSet& d) {
         d.def(QStringLiteral("QUANTIDADE")).displayFormat = AMB().*f;
     });
 }
 
 }  // namespace
 
-const LinhasKit kProdutosKit{"produtos_kits",
-                             "id_produto_kit",
-                             "id_produto",
-                             "produtos",
-                             "pvenda",
-                             &TdmKits::CdsProdutosKits,
+const LinhasKit kProdutosKit{documento::ProdutosKit, "pvenda", &TdmKits::CdsProdutosKits,
                              &Ambiente::AMB_ProdutoQuantidadeDisplayFormat,
-                             "Nenhum produto selecionado para excluir nesse kit",
-                             documento::TipoLinha::SemEstoque};
-const LinhasKit kServicosKit{"servicos_kits",
-                             "id_servico_kit",
-                             "id_servico",
-                             "servicos",
-                             "valor",
-                             &TdmKits::CdsServicosKits,
+                             "Nenhum produto selecionado para excluir nesse kit"};
+const LinhasKit kServicosKit{documento::ServicosKit, "valor", &TdmKits::CdsServicosKits,
                              &Ambiente::AMB_ServicoQuantidadeDisplayFormat,
-                             "Nenhum serviço selecionado para excluir nesse kit ",
-                             documento::TipoLinha::Servico};
-
-namespace {
-
-// The header's stored total: both kinds of lines.
-db::Currency totalKit(qint64 idKit, db::Connection& c) {
-    return TdmKits::TotalProdutos(idKit, c) + TdmKits::TotalServicos(idKit, c);
-}
-
-documento::Definicao declara(const LinhasKit& k) {
-    return {.tabela = "kits",
-            .chave = "id_kit",
-            .tabelaLinhas = k.tabela,
-            .chaveLinha = k.chave,
-            .naoAbertoLinha = QStringLiteral("O kit foi excluído."),
-            .naoAbertoExclusao = QStringLiteral("O kit foi excluído."),
-            .tipoLinha = k.tipoLinha,
-            // The line columns keep what was typed: nothing rounded before the database.
-            .casasQuantidade = 4,
-            .casasValor = 4,
-            .tabelaItens = k.tabelaItem,
-            .chaveItem = k.item,
-            .colunaCusto = std::nullopt,
-            .colunaComissao = std::nullopt,
-            .colunaTotal = core::NomeSql("valor_total"),
-            .totalDe = totalKit,
-            .semSituacao = true,
-            .naoEncontrado = QStringLiteral("O item do kit foi excluído.")};
-}
-
-}  // namespace
-
-const documento::Definicao& LinhasKit::documento() const {
-    static const documento::Definicao produtos = declara(kProdutosKit);
-    static const documento::Definicao servicos = declara(kServicosKit);
-    return this == &kServicosKit ? servicos : produtos;
-}
+                             "Nenhum serviço selecionado para excluir nesse kit "};
 
 QString TipoKitExtenso(const QString& tipo) {
     if (tipo == QLatin1String("P")) return QStringLiteral("PRODUTOS");
@@ -156,7 +110,8 @@ void TdmKits::GravaLinha(const LinhasKit& l, qint64 idKit, qint64 idLinha, qint6
         return;
     }
     // Keys are MAX + 1: other workstations adding lines wait until this one commits.
-    const qint64 id = core::RetornaProximoIdTravado(l.tabela, l.chave, c);
+    const qint64 id =
+        core::RetornaProximoIdTravado(l.documento().tabelaLinhas, l.documento().chaveLinha, c);
     documento::GravaLinha(l.documento(), {idKit, id, idItem, quantidade, valor}, {}, c);
 }
 
@@ -193,8 +148,9 @@ namespace {
 
 // Writes the current price into every line of the kit whose unit value differs from it.
 void repreca(db::Connection& c, qint64 idKit, const LinhasKit& k) {
-    const core::NomeSql &tabela = k.tabela, &chave = k.chave, &item = k.item, &preco = k.preco,
-                        &tabelaItem = k.tabelaItem;
+    const documento::Definicao& d = k.documento();
+    const core::NomeSql &tabela = d.tabelaLinhas, &chave = d.chaveLinha, &item = d.chaveItem,
+                        &preco = k.preco, &tabelaItem = d.tabelaItens;
     struct Linha {
         db::Value id, idItem;
         db::Currency valor;

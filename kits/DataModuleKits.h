@@ -21,18 +21,17 @@ QString TipoKitExtenso(const QString& tipo);
 class TdmKits;
 struct Ambiente;
 
-// One of a kit's two kinds of lines (products, services): its table and key, the item's key
-// column, the item's table and the price a repricing copies, the lines' dataset in TdmKits, the
-// setting that formats its quantities and the refusal of a key of 0. Its lines are written as
-// document lines of `documento()`: a header without date or status, no stock, cost or commission.
+// One of a kit's two kinds of lines (products, services): its document lines (table, key, item,
+// documents/Kit.h), the price a repricing copies, the lines' dataset in TdmKits, the setting that
+// formats its quantities and the refusal of a key of 0.
 struct LinhasKit {
-    core::NomeSql tabela, chave, item, tabelaItem, preco;
+    const documento::Definicao& (*documento)();
+    core::NomeSql preco;
     db::DataSet* TdmKits::*dados;
     QString Ambiente::*formatoQuantidade;
     const char* nenhumaSelecionada;
-    documento::TipoLinha tipoLinha;
 
-    const documento::Definicao& documento() const;
+    QString campoChave() const { return documento().chaveLinha.texto().toUpper(); }
 };
 extern const LinhasKit kProdutosKit;
 extern const LinhasKit kServicosKit;

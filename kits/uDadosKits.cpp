@@ -509,7 +509,7 @@ void TfDadosKits::incluiLinha(int lado) {
 
 void TfDadosKits::alteraLinha(int lado) {
     const LinhasKit& k = *kLados[lado].linhas;
-    if (chaveLinha(DmKits().dados(k), k.chave.texto().toUpper()) <= 0) {
+    if (chaveLinha(DmKits().dados(k), k.campoChave()) <= 0) {
         ExibeMensagem(kLados[lado].selecioneAlterar);
         return;
     }
@@ -519,7 +519,7 @@ void TfDadosKits::alteraLinha(int lado) {
 void TfDadosKits::excluiLinha(int lado) {
     const Lado& d = kLados[lado];
     db::DataSet* ds = DmKits().dados(*d.linhas);
-    const qint64 id = chaveLinha(ds, d.linhas->chave.texto().toUpper());
+    const qint64 id = chaveLinha(ds, d.linhas->campoChave());
     if (id == 0) {
         ExibeMensagem(d.selecioneExcluir);
         return;

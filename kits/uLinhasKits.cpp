@@ -285,7 +285,7 @@ bool TfLinhaKit::grava(const ItemKit& item) {
         db::Transaction t;
         db::Connection& c = t.connection();
         const qint64 idLinha =
-            incluir ? 0 : linhas()->field(tipo_.linhas->chave.texto().toUpper()).asInteger();
+            incluir ? 0 : linhas()->field(tipo_.linhas->campoChave()).asInteger();
         TdmKits::GravaLinha(*tipo_.linhas, kit_->IdKit, idLinha, item.id, quantidade, valor, c);
         GeraLog((incluir ? tipo_.logIncluido : tipo_.logAlterado) + rotulo);
         kit_->AtualizaTotalItens(c);
