@@ -389,3 +389,35 @@ TEST_F(Kits, DeleteTakesTheLinesAlongAndTheSalesPickerOffersOnlyProductKits) {
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM kits")), 1);
     EXPECT_EQ(logs(), QStringList{QStringLiteral("KIT EXCLUÍDO, CÓDIGO:2, DESCRIÇÃO:KIT 2")});
 }
+
+TEST_F(Kits, ConsultarShowsTheKitReadOnlyAndWritesNothing) {
+    produto(1, "10", "5.50");
+    servico(1, "40");
+    kit(1, "2", "B");  // its stored total (0) lags its lines
+    insere(QStringLiteral("INSERT INTO produtos_kits VALUES (1, 1, 1, 2, 5.5)"));
+    insere(QStringLiteral("INSERT INTO servicos_kits VALUES (1, 1, 1, 1, 40)"));
+    naLista(lista, [&] {
+        noKit(lista.btnConsultar, [&](TfDadosKits& k) {
+            EXPECT_EQ(k.windowTitle(), QStringLiteral("Consulta de Kit"));
+            EXPECT_EQ(k.focusWidget(), k.btnFechar);
+            for (TEditZk* e : {k.edCodigo, k.edDescricao, k.edMotivoBloqueado})
+                EXPECT_TRUE(e->isReadOnly()) << e->objectName().toStdString();
+            EXPECT_FALSE(k.cbTipo->isEnabled());
+            EXPECT_TRUE(k.edMotivoBloqueado->isVisibleTo(&k));
+            for (TBitBtnZk* b : {k.btnIncluirProduto, k.btnAlterarProduto, k.btnExcluirProduto,
+                                 k.btnIncluirServico, k.btnAlterarServico, k.btnExcluirServico})
+                EXPECT_FALSE(b->isVisibleTo(&k)) << b->objectName().toStdString();
+            EXPECT_EQ(k.lbTotal->text(), QStringLiteral("Valor Total do Kit:R$ 51,00"));
+            fotografa(k, QStringLiteral("kit-consultar"));
+            naLinha<TfObsKits>(k.btnObservacoes, [&](TfObsKits& o) {
+                EXPECT_TRUE(o.edObservacoes->isReadOnly());
+                EXPECT_FALSE(o.btnGravar->isVisibleTo(&o));
+                o.close();
+            });
+            k.btnFechar->click();
+        });
+    });
+    EXPECT_TRUE(dialogos.texts().isEmpty());
+    EXPECT_EQ(texto("SELECT valor_total FROM kits"), QStringLiteral("0,0000"));
+    EXPECT_TRUE(logs().isEmpty());
+}
