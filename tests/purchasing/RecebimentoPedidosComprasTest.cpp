@@ -341,7 +341,9 @@ TEST_F(Recebimento, KilledDuringTheCancellationLeavesItWholeOrCancelled) {
             EXPECT_EQ(movs, 0);
             EXPECT_EQ(estoque(1) + estoque(2), R("8"));
         }
-        if (etapa == 0) EXPECT_EQ(situacao, QStringLiteral("C"));
+        if (etapa == 0) {
+            EXPECT_EQ(situacao, QStringLiteral("C"));
+        }
     }
 }
 

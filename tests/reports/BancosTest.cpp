@@ -365,7 +365,9 @@ TEST_F(Bancos, OneSituationChequeListsFilterByWhomAndDate) {
         EXPECT_EQ(coluna(r.previa, "mCODIGO"), c.codigos);
         EXPECT_EQ(texto(r.previa, "lbTotal"), S(c.total));
         EXPECT_EQ(texto(r.previa, "lbTitulo"), S(c.titulo));
-        if (c.linha) EXPECT_EQ(texto(r.previa, c.linha), S(c.textoLinha));
+        if (c.linha) {
+            EXPECT_EQ(texto(r.previa, c.linha), S(c.textoLinha));
+        }
         EXPECT_EQ(texto(r.previa, "capDATA_BAIXA").isEmpty(), !c.dataBaixa);
     }
     const ResultadoSemTela r = roda("ChequesEmitidosEmAbertoUmFornecedorBomParaI", "01/12/2026",

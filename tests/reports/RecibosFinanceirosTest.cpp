@@ -103,7 +103,9 @@ TEST_F(RecibosFinanceiros, SizeSetting) {
         const report::PreparedReport r = doCliente(1);
         ASSERT_GT(r.pageCount(), 0) << c.tamanho;
         EXPECT_EQ(r.textColumns, c.colunas) << c.tamanho;
-        if (c.largura > 0) EXPECT_NEAR(r.pages[0].size.width(), c.largura, 0.01) << c.tamanho;
+        if (c.largura > 0) {
+            EXPECT_NEAR(r.pages[0].size.width(), c.largura, 0.01) << c.tamanho;
+        }
     }
     // The roll starts its text at the printer-margin setting.
     configura("8M", "N", "1");

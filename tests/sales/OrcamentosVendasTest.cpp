@@ -572,7 +572,9 @@ TEST_F(Orcamentos, KilledDuringTheConversionLeavesItWholeOrUndone) {
                       20);
             EXPECT_EQ(estoque, R("140"));
         }
-        if (etapa == 0) EXPECT_EQ(situacao, QStringLiteral("T"));
+        if (etapa == 0) {
+            EXPECT_EQ(situacao, QStringLiteral("T"));
+        }
         std::printf("killed at stage %d: %s\n", etapa, qPrintable(situacao));
     }
 }

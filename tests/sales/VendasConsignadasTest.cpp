@@ -727,7 +727,9 @@ TEST_F(RetornosConsignadas, KilledDuringTheConversionLeavesItWholeOrUndone) {
                                     "BETWEEN 11 AND 30"))
                       .toCurrency(),
                   R("140"));
-        if (etapa == 0) EXPECT_EQ(situacao, QStringLiteral("T"));
+        if (etapa == 0) {
+            EXPECT_EQ(situacao, QStringLiteral("T"));
+        }
         std::printf("killed at stage %d: %s\n", etapa, qPrintable(situacao));
     }
 }

@@ -398,10 +398,11 @@ TEST_F(FinalizacaoOS, ChooserChecksLinesAndCreditLessTheAdvances) {
                 if (passa) dialogos.onModal([](QDialog&) {});
                 c.btnCheque->click();
                 EXPECT_EQ(c.isVisible(), !passa) << adiantamento;
-                if (!passa)
+                if (!passa) {
                     EXPECT_TRUE(dialogos.lastText().startsWith(
                         QStringLiteral("Não foi possível finalizar a ordem de serviços com "
                                        "cheque, o limite já utilizado(")));
+                }
             });
             os.btnFinalizarOrdemServico->click();
         });
@@ -602,7 +603,9 @@ TEST_F(FinalizacaoOS, KilledWhileFinishingLeavesAllOrNothing) {
                               .toCurrency(),
                           R("80"));
             }
-            if (etapa == 0) EXPECT_EQ(situacao, QStringLiteral("F"));
+            if (etapa == 0) {
+                EXPECT_EQ(situacao, QStringLiteral("F"));
+            }
             std::printf("%s killed at stage %d: %s\n", modo, etapa, qPrintable(situacao));
         }
     }

@@ -73,8 +73,9 @@ inline QString mensagemPasso(const char* versao) {
 inline void atualizaAte(const char* versao) {
     for (const schema::Passo& p : schema::Passos()) {
         const int atual = schema::PosicaoVersao(schema::LeVersaoBancoDados());
-        if (atual >= 0 && atual <= schema::PosicaoVersao(QLatin1String(p.ateVersao)))
+        if (atual >= 0 && atual <= schema::PosicaoVersao(QLatin1String(p.ateVersao))) {
             ASSERT_TRUE(schema::ExecutaPasso(p, schema::Modo::Estrito)) << p.versao;
+        }
         if (qstrcmp(p.versao, versao) == 0) return;
     }
     FAIL() << "passo " << versao << " não alcançado";
