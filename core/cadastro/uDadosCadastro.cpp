@@ -769,6 +769,7 @@ Registro TfDadosCadastro::leCampos() const {
         else
             r[coluna] = db::Value();
     }
+    if (ganchosTela.aposLer) ganchosTela.aposLer(r);
     return r;
 }
 
@@ -846,6 +847,7 @@ void TfDadosCadastro::preencheCampos(const Registro& r) {
     }
     atualizaVisibilidade();
     lembraMostrados();
+    if (ganchosTela.aposPreencher) ganchosTela.aposPreencher(r);
 }
 
 void TfDadosCadastro::LimparCampos() {
@@ -871,6 +873,7 @@ void TfDadosCadastro::CamposEmReadOnly(bool somenteLeitura) {
         if (k)
             for (TBitBtnZk* b : {k->busca, k->novo})
                 if (b) b->setEnabled(!somenteLeitura);
+    if (ganchosTela.somenteLeitura) ganchosTela.somenteLeitura(somenteLeitura);
 }
 
 void TfDadosCadastro::focaPrimeiro() {
@@ -896,6 +899,17 @@ void TfDadosCadastro::botoesNoFim() {
 }
 
 void TfDadosCadastro::formShow() {
+    if (ganchosTela.antesDeMostrar) ganchosTela.antesDeMostrar();
+    mostra();
+    if (ganchosTela.aposMostrar) ganchosTela.aposMostrar();
+}
+
+void TfDadosCadastro::done(int r) {
+    ui::FormBase::done(r);
+    if (ganchosTela.aoFechar) ganchosTela.aoFechar(r);
+}
+
+void TfDadosCadastro::mostra() {
     botoesNoFim();
     // Decimals the settings may have changed since the last showing.
     for (size_t i = 0; i < def_.campos.size(); ++i)
@@ -1108,8 +1122,10 @@ bool TfDadosCadastro::valida() {
 
 void TfDadosCadastro::btnGravarClick() {
     if (modo == ModoEntrada::Consultar) return;
+    if (ganchosTela.confereAntes && !ganchosTela.confereAntes()) return;
     if (edCodigo) formaCodigo();
     if (!valida()) return;
+    if (ganchosTela.confereAoGravar && !ganchosTela.confereAoGravar()) return;
     if (confereAoGravar && !confereAoGravar()) return;
     Registro valores = leCampos();
     if (def_.ganchos.valida && !def_.ganchos.valida(valores, modo, Id)) return;
@@ -1125,6 +1141,7 @@ void TfDadosCadastro::btnGravarClick() {
         if (edCodigo) foca(edCodigo);
         return;
     } catch (const std::exception& e) {
+        if (ganchosTela.aposFalhar) ganchosTela.aposFalhar();
         if (aposFalhar) aposFalhar();
         // A failure that wraps its cause (the stock writer's refusal) tells the cause first.
         try {
@@ -1140,7 +1157,7 @@ void TfDadosCadastro::btnGravarClick() {
     }
 
     if (!novo) {
-        if (aposGravar) aposGravar(modo, valores);
+        if (ganchosTela.aposGravar) ganchosTela.aposGravar(modo, valores);
         ExibeMensagem(TextosDe(def_).alterado);
         close();
         Q_EMIT gravou(modo);
@@ -1154,8 +1171,8 @@ void TfDadosCadastro::btnGravarClick() {
         mostraStatus(TextosDe(def_).cadastrado, def_.intervaloStatus);
     if (modo == ModoEntrada::NovoFora) {
         if (def_.codigo) fora_.gravou(def_, Modulo, valores.value(kCodigo).toString());
-    } else if (aposGravar) {
-        aposGravar(modo, valores);
+    } else if (ganchosTela.aposGravar) {
+        ganchosTela.aposGravar(modo, valores);
     }
     std::vector<std::pair<size_t, qint64>> escolhas;  // lists that keep their choice
     for (size_t i = 0; i < def_.campos.size(); ++i)

@@ -39,8 +39,32 @@ private:
     std::optional<QString> ultimo_;
 };
 
+// What an entry form does for its own controls (those no field declaration can say), around the
+// framework's work. The register class sets them in its constructor; the list owning the form
+// sets `aposGravar`/`aposFalhar`. Unset: nothing.
+struct GanchosEntrada {
+    // Each showing, before and after the framework's (which may have closed the form).
+    std::function<void()> antesDeMostrar, aposMostrar;
+    // The form's own controls into the record the fields were read into, and from a record after
+    // the fields were filled.
+    std::function<void(Registro&)> aposLer;
+    std::function<void(const Registro&)> aposPreencher;
+    // The form's own controls made read-only (true) or editable, with the fields.
+    std::function<void(bool somenteLeitura)> somenteLeitura;
+    // The form's own checks at "Gravar", before the declared fields (`confereAntes`) and after
+    // them: false stops the save (the check told the user).
+    std::function<bool()> confereAntes, confereAoGravar;
+    // After every committed save: the list re-reads or mirrors.
+    std::function<void(ModoEntrada, const Registro&)> aposGravar;
+    // After a save that failed in the database.
+    std::function<void()> aposFalhar;
+    // After the form closed, with its result.
+    std::function<void(int resultado)> aoFechar;
+};
+
 // The entry form of a register: one record, new, changed or viewed. Its fields come from the
-// declaration; the save and its messages are the declaration's.
+// declaration; the save and its messages are the declaration's; a form's own controls are placed
+// with the helpers below and given their behaviour through `ganchosTela`.
 class TfDadosCadastro : public ui::FormBase {
     Q_OBJECT
 public:
@@ -69,19 +93,17 @@ public:
 
     void btnGravarClick();
     void LimparCampos();
-    // Virtual for forms with controls beyond the declared fields.
     virtual void CamposEmReadOnly(bool somenteLeitura);
     // The form's fields as a record (upper-case columns), and back.
     virtual Registro leCampos() const;
     virtual void preencheCampos(const Registro& r);
 
-    // Told after every committed save: the list re-reads or mirrors.
-    std::function<void(ModoEntrada, const Registro&)> aposGravar;
-    // Told after a save that failed in the database.
+    GanchosEntrada ganchosTela;
+    // Being replaced by `ganchosTela`.
     std::function<void()> aposFalhar;
-    // The form's own controls checked after the declared fields, before the save: false stops
-    // it (the check told the user).
     std::function<bool()> confereAoGravar;
+
+    void done(int r) override;
 
     // Whether a field is being left for "Fechar": its checks on leaving keep quiet, so a click
     // on "Fechar" after a refused value closes the form at once.
@@ -118,6 +140,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void mostra();
     void botoesNoFim();
     void edCodigoExit();
     void propoeCodigo();  // the next free code, unless the code is text

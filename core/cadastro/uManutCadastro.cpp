@@ -61,8 +61,11 @@ TfManutCadastro::TfManutCadastro(const Definicao& definicao, db::DataSet* lista,
     setWindowTitle(TextosDe(def_).tituloLista);
     if (entrada_) {
         entrada_->setParent(this, entrada_->windowFlags() | Qt::Window);
-        entrada_->aposGravar = [this](ModoEntrada m, const Registro& r) { aposGravar(m, r); };
-        if (def_.lista.recarregaAposFalha) entrada_->aposFalhar = [this] { recarrega(); };
+        entrada_->ganchosTela.aposGravar = [this](ModoEntrada m, const Registro& r) {
+            aposGravar(m, r);
+        };
+        if (def_.lista.recarregaAposFalha)
+            entrada_->ganchosTela.aposFalhar = [this] { recarrega(); };
     }
 
     auto* lay = layout_ = new QVBoxLayout(this);
@@ -209,6 +212,16 @@ std::optional<QString> TfManutCadastro::busca(const QString& chave) {
 }
 
 void TfManutCadastro::formShow() {
+    if (ganchosTela.podeMostrar && !ganchosTela.podeMostrar()) {
+        fecharAoMostrar();
+        return;
+    }
+    if (ganchosTela.antesDeMostrar) ganchosTela.antesDeMostrar();
+    mostra();
+    if (ganchosTela.aposMostrar) ganchosTela.aposMostrar();
+}
+
+void TfManutCadastro::mostra() {
     const bool busca = modo == ModoLista::Busca;
     btnNovo->setVisible(!busca && !def_.lista.soConsulta);
     if (btnSelecionar) btnSelecionar->setVisible(busca);
@@ -461,6 +474,10 @@ bool TfManutCadastro::abreEntrada(ModoEntrada modoEntrada, const QString& permis
 }
 
 void TfManutCadastro::mostraEntrada(ModoEntrada modoEntrada, qint64 id) {
+    if (ganchosTela.mostraEntrada) {
+        ganchosTela.mostraEntrada(modoEntrada, id);
+        return;
+    }
     entrada_->Modulo.clear();
     entrada_->abre(modoEntrada, id);
 }

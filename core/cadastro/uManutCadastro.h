@@ -1,5 +1,6 @@
 #pragma once
 #include <QPointer>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -22,13 +23,26 @@ namespace cadastro {
 class TfDadosCadastro;
 class PainelPeriodo;
 
+// What a list does for its own controls around the framework's work, set in the register
+// class's constructor. Unset: nothing.
+struct GanchosLista {
+    // Each showing, first: false keeps the list from opening (the hook told the user).
+    std::function<bool()> podeMostrar;
+    // Each showing, before and after the framework's.
+    std::function<void()> antesDeMostrar, aposMostrar;
+    // Shows the entry form for the record in the mode, in place of `entrada`'s own showing (a
+    // register whose entry form is not a TfDadosCadastro).
+    std::function<void(ModoEntrada, qint64 id)> mostraEntrada;
+};
+
 // The list form of a register: filter, list, sort, open the entry form, delete, and choose a
-// record for a caller (picker). Everything that varies is the declaration's.
+// record for a caller (picker). Everything that varies is the declaration's; a list's own
+// controls are placed with the helpers below and given their behaviour through `ganchosTela`.
 class TfManutCadastro : public ui::FormBase {
     Q_OBJECT
 public:
     // `lista` holds the rows (the register's data module owns it); `entrada` is the entry form
-    // (nullptr for a register that shows its own through mostraEntrada).
+    // (nullptr for a register that shows its own through `ganchosTela.mostraEntrada`).
     TfManutCadastro(const Definicao& definicao, db::DataSet* lista, TfDadosCadastro* entrada,
                     QWidget* parent = nullptr);
 
@@ -93,17 +107,18 @@ public:
     void insereAcimaDoFiltro(QLayout* l);
     QHBoxLayout* rodape() const { return rodape_; }
 
+    GanchosLista ganchosTela;
+
 Q_SIGNALS:
     void filtrado();           // after every query of the list
     void excluido(qint64 id);  // after a committed delete, once the user was told
 
 protected:
     void formShow() override;
-    // Shows the entry form for the record; a register whose entry form is its own (no
-    // `entrada`) shows it here.
     virtual void mostraEntrada(ModoEntrada modoEntrada, qint64 id);
 
 private:
+    void mostra();
     int filtroEscolhido() const;
     void aposGravar(ModoEntrada modo, const Registro& r);
     Registro linhaAtual() const;
