@@ -45,6 +45,24 @@ TfManutDocumento::TfManutDocumento(const Declaracao& d, TfDadosDocumento* dados,
     connect(btnImprimir, &QPushButton::clicked, this, [this] { btnImprimirClick(); });
     connect(btnDuplicar, &QPushButton::clicked, this, [this] { btnDuplicarClick(); });
     connect(btnAlterarCodigo, &QPushButton::clicked, this, [this] { btnAlterarCodigoClick(); });
+    ganchosTela.antesDeMostrar = [this] {
+        const Ganchos& g = *d_.ganchos;
+        const struct {
+            TBitBtnZk* botao;
+            bool disponivel;
+            const QString& motivo;
+        } semTela[] = {{btnCancelar, bool(g.cancela), d_.semCancela},
+                       {btnImprimir, d_.imprime && bool(*d_.imprime), d_.semImprime},
+                       {btnDuplicar, bool(g.duplica), d_.semDuplica},
+                       {btnAlterarCodigo, bool(g.alteraCodigo), d_.semAlteraCodigo}};
+        for (const auto& b : semTela) b.botao->setDisponivel(b.disponivel, b.motivo);
+    };
+    ganchosTela.aposMostrar = [this] { edDataInicial->setFocus(); };
+    ganchosTela.mostraEntrada = [this](cadastro::ModoEntrada modoEntrada, qint64 id) {
+        abre(modoEntrada == cadastro::ModoEntrada::Consultar ? QStringLiteral("Consultar")
+                                                             : d_.operacaoNova,
+             id);
+    };
 }
 
 TfManutDocumento::Ganchos TfManutDocumento::GanchosDe(
@@ -75,21 +93,6 @@ QString TfManutDocumento::situacaoAtual() const {
     return d_.lista->field(QStringLiteral("SITUACAO")).asString().trimmed();
 }
 
-void TfManutDocumento::formShow() {
-    const Ganchos& g = *d_.ganchos;
-    const struct {
-        TBitBtnZk* botao;
-        bool disponivel;
-        const QString& motivo;
-    } semTela[] = {{btnCancelar, bool(g.cancela), d_.semCancela},
-                   {btnImprimir, d_.imprime && bool(*d_.imprime), d_.semImprime},
-                   {btnDuplicar, bool(g.duplica), d_.semDuplica},
-                   {btnAlterarCodigo, bool(g.alteraCodigo), d_.semAlteraCodigo}};
-    for (const auto& b : semTela) b.botao->setDisponivel(b.disponivel, b.motivo);
-    cadastro::TfManutCadastro::formShow();
-    edDataInicial->setFocus();
-}
-
 void TfManutDocumento::Filtrar(const QString& TipoFiltro) {
     // The second quick search, where a kind declares one, is "BuscaRapidaCampo".
     if (TipoFiltro == QLatin1String("BuscaRapidaCampo"))
@@ -111,12 +114,6 @@ void TfManutDocumento::abre(const QString& operacao, qint64 id) {
     dadosDocumento->IdDocumento = id;
     dadosDocumento->Operacao = operacao;
     dadosDocumento->showModal();
-}
-
-void TfManutDocumento::mostraEntrada(cadastro::ModoEntrada modoEntrada, qint64 id) {
-    abre(modoEntrada == cadastro::ModoEntrada::Consultar ? QStringLiteral("Consultar")
-                                                         : d_.operacaoNova,
-         id);
 }
 
 void TfManutDocumento::btnContinuarClick() {

@@ -69,8 +69,6 @@ public:
     TfDadosDocumento* const dadosDocumento;
 
 protected:
-    void formShow() override;
-    void mostraEntrada(cadastro::ModoEntrada modoEntrada, qint64 id) override;
     TCheckBoxZk* caixa(int i) const;
 
 private:

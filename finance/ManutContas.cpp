@@ -222,6 +222,19 @@ TfManutContas::TfManutContas(const cadastro::Definicao& definicao, const LadoCon
         if (lado_.ganchos().quitaVarias) lado_.ganchos().quitaVarias(*this);
     });
     connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
+    ganchosTela.antesDeMostrar = [this] {
+        const GanchosContas& g = lado_.ganchos();
+        for (TBitBtnZk* b : {btnNovo, btnAlterar, btnConsultar, btnQuitar})
+            b->setDisponivel(bool(g.dados),
+                             T("O lançamento de contas a %p ainda não está disponível."));
+        btnQuitarVarias->setDisponivel(
+            bool(g.quitaVarias),
+            QStringLiteral("A quitação de várias parcelas ainda não está disponível."));
+    };
+    ganchosTela.aposMostrar = [this] { edDataInicial->setFocus(); };
+    ganchosTela.mostraEntrada = [this](cadastro::ModoEntrada modoEntrada, qint64 id) {
+        if (lado_.ganchos().dados) lado_.ganchos().dados(*this, dominio::texto(modoEntrada), id);
+    };
 }
 
 QString TfManutContas::T(const char* texto) const {
@@ -283,22 +296,6 @@ void TfManutContas::btnQuitarClick() {
         return;
     }
     if (lado_.ganchos().dados) lado_.ganchos().dados(*this, QStringLiteral("Quitar"), id);
-}
-
-void TfManutContas::formShow() {
-    const GanchosContas& g = lado_.ganchos();
-    for (TBitBtnZk* b : {btnNovo, btnAlterar, btnConsultar, btnQuitar})
-        b->setDisponivel(bool(g.dados),
-                         T("O lançamento de contas a %p ainda não está disponível."));
-    btnQuitarVarias->setDisponivel(
-        bool(g.quitaVarias),
-        QStringLiteral("A quitação de várias parcelas ainda não está disponível."));
-    cadastro::TfManutCadastro::formShow();
-    edDataInicial->setFocus();
-}
-
-void TfManutContas::mostraEntrada(cadastro::ModoEntrada modoEntrada, qint64 id) {
-    if (lado_.ganchos().dados) lado_.ganchos().dados(*this, dominio::texto(modoEntrada), id);
 }
 
 void TfManutContas::btnCancelarClick() {

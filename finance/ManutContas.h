@@ -89,8 +89,6 @@ public:
     void btnQuitarClick();
 
 protected:
-    void formShow() override;
-    void mostraEntrada(cadastro::ModoEntrada modoEntrada, qint64 id) override;
     // The side's several-instalments entry.
     virtual void novosVarias() = 0;
     // The text with the side's word in place of "%p".

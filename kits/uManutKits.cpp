@@ -88,6 +88,10 @@ TfManutKits::TfManutKits(QWidget* parent)
     btnAtualizarValores = adicionaBotao("btnAtualizarValores", QStringLiteral("Atualizar Valores"));
     connect(btnAtualizarValores, &QAbstractButton::clicked, this,
             [this] { btnAtualizarValoresClick(); });
+    ganchosTela.mostraEntrada = [this](ModoEntrada modoEntrada, qint64 id) {
+        entradaKits_->Modulo.clear();
+        entradaKits_->abre(modoEntrada, id);
+    };
 }
 
 std::optional<QString> TfManutKits::buscaSoProdutos(const QString& chave) {
@@ -95,11 +99,6 @@ std::optional<QString> TfManutKits::buscaSoProdutos(const QString& chave) {
     auto r = busca(chave);
     soProdutos_ = false;
     return r;
-}
-
-void TfManutKits::mostraEntrada(ModoEntrada modoEntrada, qint64 id) {
-    entradaKits_->Modulo.clear();
-    entradaKits_->abre(modoEntrada, id);
 }
 
 void TfManutKits::btnAtualizarValoresClick() {

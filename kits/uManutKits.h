@@ -17,9 +17,6 @@ public:
     void btnAtualizarValoresClick();
     TfDadosKits& entradaKits() { return *entradaKits_; }
 
-protected:
-    void mostraEntrada(cadastro::ModoEntrada modoEntrada, qint64 id) override;
-
 private:
     TfDadosKits* entradaKits_;
     bool soProdutos_ = false;

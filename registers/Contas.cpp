@@ -185,15 +185,13 @@ TfDadosContas::TfDadosContas(QWidget* parent)
     lbSaldo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* lay = static_cast<QVBoxLayout*>(layout());
     lay->insertWidget(lay->count() - 2, lbSaldo);  // above the buttons
-}
-
-void TfDadosContas::formShow() {
-    TfDadosCadastro::formShow();
-    lbSaldo->clear();
-    if (modo != ModoEntrada::Alterar && modo != ModoEntrada::Consultar) return;
-    db::Query q(QStringLiteral("SELECT saldo FROM contas WHERE id_conta = :id_conta"));
-    q.bind(QStringLiteral("id_conta"), Id);
-    lbSaldo->setText(QStringLiteral("Saldo: ") + report::currencyText(q.scalar().toCurrency()));
+    ganchosTela.aposMostrar = [this] {
+        lbSaldo->clear();
+        if (modo != ModoEntrada::Alterar && modo != ModoEntrada::Consultar) return;
+        db::Query q(QStringLiteral("SELECT saldo FROM contas WHERE id_conta = :id_conta"));
+        q.bind(QStringLiteral("id_conta"), Id);
+        lbSaldo->setText(QStringLiteral("Saldo: ") + report::currencyText(q.scalar().toCurrency()));
+    };
 }
 
 TfManutContas::TfManutContas(QWidget* parent)

@@ -31,9 +31,6 @@ class TfDadosContas : public cadastro::TfDadosCadastro {
 public:
     explicit TfDadosContas(QWidget* parent = nullptr);
     QLabel* lbSaldo;
-
-protected:
-    void formShow() override;
 };
 
 class TfManutContas : public cadastro::TfManutCadastro {

@@ -114,7 +114,7 @@ TfDadosFeriados::TfDadosFeriados(TfManutFeriados* lista, QWidget* parent)
 
     connect(edAnos, &TEditZk::exited, this, [this] { edAnosExit(); });
     // The count is checked even when the field was never left.
-    confereAoGravar = [this] {
+    ganchosTela.confereAoGravar = [this] {
         if (modo != cadastro::ModoEntrada::Alterar) edAnosExit();
         dataGravada_ = edData->text();
         return true;
@@ -124,24 +124,18 @@ TfDadosFeriados::TfDadosFeriados(TfManutFeriados* lista, QWidget* parent)
         edData->setText(dataGravada_);
         edAnos->setText(QStringLiteral("0"));
     });
-}
-
-void TfDadosFeriados::formShow() {
-    cadastro::TfDadosCadastro::formShow();
-    edAnos->setText(QStringLiteral("0"));
-    for (QWidget* w : std::initializer_list<QWidget*>{lbReplicar, edAnos, lbAnos})
-        w->setVisible(modo != cadastro::ModoEntrada::Alterar);
-}
-
-cadastro::Registro TfDadosFeriados::leCampos() const {
-    cadastro::Registro r = cadastro::TfDadosCadastro::leCampos();
-    r[QStringLiteral("ANOS")] = qint64(edAnos->text().toInt());
-    return r;
-}
-
-void TfDadosFeriados::done(int r) {
-    cadastro::TfDadosCadastro::done(r);
-    if (modo != cadastro::ModoEntrada::Alterar) lista_->Filtrar(false);
+    ganchosTela.aposMostrar = [this] {
+        edAnos->setText(QStringLiteral("0"));
+        for (QWidget* w : std::initializer_list<QWidget*>{lbReplicar, edAnos, lbAnos})
+            w->setVisible(modo != cadastro::ModoEntrada::Alterar);
+    };
+    // With the years to copy the holiday to.
+    ganchosTela.aposLer = [this](cadastro::Registro& r) {
+        r[QStringLiteral("ANOS")] = qint64(edAnos->text().toInt());
+    };
+    ganchosTela.aoFechar = [this](int) {
+        if (modo != cadastro::ModoEntrada::Alterar) lista_->Filtrar(false);
+    };
 }
 
 void TfDadosFeriados::edAnosExit() {

@@ -52,13 +52,6 @@ public:
     QLabel* lbAnos;
     QLabel* lbReplicar;
 
-    // With the years to copy the holiday to ("ANOS").
-    cadastro::Registro leCampos() const override;
-    void done(int r) override;
-
-protected:
-    void formShow() override;
-
 private:
     void edAnosExit();
     TfManutFeriados* lista_;

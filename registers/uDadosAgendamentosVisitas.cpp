@@ -58,26 +58,14 @@ TfDadosAgendamentosVisitas::TfDadosAgendamentosVisitas(QWidget* parent)
         edHora->setFocus();
     });
     connect(this, &cadastro::TfDadosCadastro::gravou, this, [this] { AlterouDB = true; });
-    aposFalhar = [this] {
-        if (modo == cadastro::ModoEntrada::Alterar && aoAlterar) aoAlterar();
+    ganchosTela.antesDeMostrar = [this] { AlterouDB = false; };
+    ganchosTela.aposMostrar = [this] {
+        if (modo == cadastro::ModoEntrada::Alterar) edCodigo->setFocus();
+    };
+    // The time as a time.
+    ganchosTela.aposLer = [this](cadastro::Registro& r) {
+        const auto hora = LeHora(edHora->text());
+        r[QStringLiteral("HORA")] = hora ? db::Value(*hora) : db::Value();
     };
     resize(760, 520);
-}
-
-void TfDadosAgendamentosVisitas::formShow() {
-    AlterouDB = false;
-    cadastro::TfDadosCadastro::formShow();
-    if (modo == cadastro::ModoEntrada::Alterar) edCodigo->setFocus();
-}
-
-cadastro::Registro TfDadosAgendamentosVisitas::leCampos() const {
-    cadastro::Registro r = cadastro::TfDadosCadastro::leCampos();
-    const auto hora = LeHora(edHora->text());
-    r[QStringLiteral("HORA")] = hora ? db::Value(*hora) : db::Value();
-    return r;
-}
-
-void TfDadosAgendamentosVisitas::done(int r) {
-    cadastro::TfDadosCadastro::done(r);
-    if (AlterouDB && aoAlterar) aoAlterar();
 }

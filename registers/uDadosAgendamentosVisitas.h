@@ -21,7 +21,6 @@ public:
     explicit TfDadosAgendamentosVisitas(QWidget* parent = nullptr);
 
     bool AlterouDB = false;
-    std::function<void()> aoAlterar;  // the list filters again
 
     TEditZk* const edData;
     TEditZk* const edHora;
@@ -30,11 +29,4 @@ public:
     TEditZk* const edNomeVen;
     TEditZk* const edCodCli;
     TMemoZk* const edObservacoes;
-
-    // The time as a time.
-    cadastro::Registro leCampos() const override;
-    void done(int r) override;
-
-protected:
-    void formShow() override;
 };

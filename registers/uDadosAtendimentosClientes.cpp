@@ -42,22 +42,15 @@ TfDadosAtendimentosClientes::TfDadosAtendimentosClientes(QWidget* parent)
         edHora->setText(QTime::currentTime().toString(kFormatoHora));
         ExibeMensagem(QStringLiteral("Hora inválida, o horário deve estar no formado 00:00"));
     });
+    // The time as a time, and the date, time and customer as the log lines name them.
+    ganchosTela.aposLer = [this](cadastro::Registro& r) {
+        const auto hora = LeHora(edHora->text());
+        r[QStringLiteral("HORA")] = hora ? db::Value(*hora) : db::Value();
+        const QString codigo = edCodCli->text().trimmed();
+        r[QStringLiteral("QUANDO")] = QString(edData->text().trimmed() + u'-' +
+                                              (hora ? hora->toString(kFormatoHora) : QString()));
+        r[QStringLiteral("QUEM")] =
+            QString(codigo + u'/' + TDmClientes::RetornaNomeCliente(codigo.toLongLong()));
+    };
     resize(760, 540);
-}
-
-cadastro::Registro TfDadosAtendimentosClientes::leCampos() const {
-    cadastro::Registro r = cadastro::TfDadosCadastro::leCampos();
-    const auto hora = LeHora(edHora->text());
-    r[QStringLiteral("HORA")] = hora ? db::Value(*hora) : db::Value();
-    const QString codigo = edCodCli->text().trimmed();
-    r[QStringLiteral("QUANDO")] = QString(edData->text().trimmed() + u'-' +
-                                          (hora ? hora->toString(kFormatoHora) : QString()));
-    r[QStringLiteral("QUEM")] =
-        QString(codigo + u'/' + TDmClientes::RetornaNomeCliente(codigo.toLongLong()));
-    return r;
-}
-
-void TfDadosAtendimentosClientes::done(int r) {
-    cadastro::TfDadosCadastro::done(r);
-    if (modo != cadastro::ModoEntrada::Consultar && aoFechar) aoFechar();
 }

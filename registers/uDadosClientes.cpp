@@ -89,9 +89,19 @@ TfDadosClientes::TfDadosClientes(QWidget* parent) : TfDadosCadastro(DefinicaoCli
     setObjectName(QStringLiteral("fDadosClientes"));
     edCodigo->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,6}")), edCodigo));
-    btnGravar->disconnect(this);
-    connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
     montaPaginas();
+    ganchosTela.confereAntes = [this] { return confereAntes(); };
+    ganchosTela.aposLer = [this](Registro& r) { leProprios(r); };
+    ganchosTela.aposPreencher = [this](const Registro& r) { preencheProprios(r); };
+    ganchosTela.somenteLeitura = [this](bool s) { somenteLeitura(s); };
+    ganchosTela.antesDeMostrar = [this] { cbGruposClientes->recarrega(); };
+    ganchosTela.aposMostrar = [this] {
+        pcClientes->setCurrentIndex(0);
+        if (ehNovo(modo) || modo == ModoEntrada::Alterar) edCodigo->setFocus();
+    };
+    connect(this, &TfDadosCadastro::gravou, this, [this](ModoEntrada m) {
+        if (ehNovo(m) && isVisible()) pcClientes->setCurrentIndex(0);
+    });
     resize(900, 520);
 }
 
@@ -286,8 +296,7 @@ void TfDadosClientes::edCPFExit() {
         ExibeMensagem(QStringLiteral("Já existe um cliente com esse mesmo CPF/CNPJ cadastrado."));
 }
 
-Registro TfDadosClientes::leCampos() const {
-    Registro r = TfDadosCadastro::leCampos();
+void TfDadosClientes::leProprios(Registro& r) const {
     r[QStringLiteral("ID_GRUPO_CLIENTES")] = cbGruposClientes->keyValue();
     r[QStringLiteral("OBSERVACOES")] = edObservacoes->toPlainText();
     const bool mesmo = cbMesmoEnderecoCobranca->isChecked();
@@ -306,11 +315,9 @@ Registro TfDadosClientes::leCampos() const {
     const bool tem = cbTemLimiteCredito->currentText() == kSim;
     r[QStringLiteral("TEM_LIMITE_CREDITO")] = tem ? QStringLiteral("S") : QStringLiteral("N");
     if (!tem) r[QStringLiteral("LIMITE")] = Currency();
-    return r;
 }
 
-void TfDadosClientes::preencheCampos(const Registro& r) {
-    TfDadosCadastro::preencheCampos(r);
+void TfDadosClientes::preencheProprios(const Registro& r) {
     const db::Value grupo = r.value(QStringLiteral("ID_GRUPO_CLIENTES"));
     cbGruposClientes->setCurrentKey(grupo.isNull() ? 0 : grupo.toInt());
     edObservacoes->setPlainText(r.value(QStringLiteral("OBSERVACOES")).toString());
@@ -328,8 +335,7 @@ void TfDadosClientes::preencheCampos(const Registro& r) {
     cbTemLimiteCreditoChange();
 }
 
-void TfDadosClientes::CamposEmReadOnly(bool somenteLeitura) {
-    TfDadosCadastro::CamposEmReadOnly(somenteLeitura);
+void TfDadosClientes::somenteLeitura(bool somenteLeitura) {
     edObservacoes->setReadOnly(somenteLeitura);
     for (QWidget* w :
          std::initializer_list<QWidget*>{cbGruposClientes, cbMesmoEnderecoCobranca,
@@ -337,46 +343,37 @@ void TfDadosClientes::CamposEmReadOnly(bool somenteLeitura) {
         w->setEnabled(!somenteLeitura);
 }
 
-void TfDadosClientes::formShow() {
-    cbGruposClientes->recarrega();
-    TfDadosCadastro::formShow();
-    pcClientes->setCurrentIndex(0);
-    if (ehNovo(modo) || modo == ModoEntrada::Alterar) edCodigo->setFocus();
-}
-
-void TfDadosClientes::btnGravarClick() {
-    if (modo == ModoEntrada::Consultar) return;
+bool TfDadosClientes::confereAntes() {
     TEditZk* nome = ed(QStringLiteral("edNome"));
     TEditZk* edCpf = ed(QStringLiteral("edCPF"));
     if (edCodigo->text().trimmed().isEmpty()) {
         recusa(definicao().codigo->obrigatorio, 0, edCodigo);
-        return;
+        return false;
     }
     const QString cpf = edCpf->text();
     const bool novo = ehNovo(modo);
     if (TDmClientes::ClienteJaCadastrado(novo ? 0 : Id, cpf)) {
         recusa(QStringLiteral("Já existe um cliente com esse mesmo CPF/CNPJ cadastrado."), 0,
                edCpf);
-        return;
+        return false;
     }
     if (nome->text().trimmed().isEmpty()) {
         recusa(
             QStringLiteral("O campo Nome/Razão Social precisa ser preenchido, preencha o campo e "
                            "tente novamente."),
             0, nome);
-        return;
+        return false;
     }
     const bool semCpf = cpf.trimmed().isEmpty();
     if (AMB().AMB_Clientes_ChecarCPF && !semCpf && !core::ValidaCPFCNPJ(cpf)) {
         recusa(QStringLiteral("CPF/CNPJ inválido, digite um CPF/CNPJ válido."), 0, edCpf);
-        return;
+        return false;
     }
     if (AMB().AMB_Clientes_CpfObrigatorio && semCpf) {
         recusa(QStringLiteral("O campo do CPF/CNPJ precisa ser preenchido, digite um CPF/CNPJ "
                               "válido."),
                0, edCpf);
-        return;
+        return false;
     }
-    TfDadosCadastro::btnGravarClick();
-    if (novo && isVisible()) pcClientes->setCurrentIndex(0);
+    return true;
 }

@@ -37,21 +37,17 @@ public:
     QLabel* lbMotivoInatividade;
     QLabel* lbMotivoBloqueado;
 
-    void btnGravarClick();
     void btnNGrupoClick();
     void cbTemLimiteCreditoChange();
     void cbAtivoInativoBloqueadoChange();
     void EnderecoCobrancaReadOnly(bool somenteLeitura);
 
-    cadastro::Registro leCampos() const override;
-    void preencheCampos(const cadastro::Registro& r) override;
-    void CamposEmReadOnly(bool somenteLeitura) override;
-
-protected:
-    void formShow() override;
-
 private:
     void montaPaginas();
+    bool confereAntes();
+    void leProprios(cadastro::Registro& r) const;
+    void preencheProprios(const cadastro::Registro& r);
+    void somenteLeitura(bool somenteLeitura);
     void edCPFExit();
     void copiaEnderecoCobranca();
     void vaiPara(int pagina, QWidget* foco);

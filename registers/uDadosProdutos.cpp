@@ -348,6 +348,19 @@ TfDadosProdutos::TfDadosProdutos(QWidget* parent)
             lbUltimoCodigo->setText(QStringLiteral("Último Código Cadastrado:") +
                                     TDmProdutos::UltimoCodigo());
     });
+    ganchosTela.antesDeMostrar = [this] {
+        if (!dimensionado_) {
+            // Tall enough for every row, the supplier's too, with the controls as they show.
+            resize(820, sizeHint().height());
+            dimensionado_ = true;
+        }
+        CarregaConfiguracoesProduto();
+    };
+    ganchosTela.aposMostrar = [this] { mostraProprios(); };
+    // The firm-wide price mode is not changed from a product being looked at.
+    ganchosTela.somenteLeitura = [this](bool s) {
+        cbConfiguracoesMargemPorcentagem->setEnabled(!s);
+    };
 }
 
 void TfDadosProdutos::abre(const QString& operacao, qint64 idProduto) {
@@ -367,14 +380,7 @@ bool TfDadosProdutos::CodigoExiste(const QString& codigo, qint64 idProduto) {
     return !q.scalar().isNull();
 }
 
-void TfDadosProdutos::formShow() {
-    if (!dimensionado_) {
-        // Tall enough for every row, the supplier's too, with the controls as they show.
-        resize(820, sizeHint().height());
-        dimensionado_ = true;
-    }
-    CarregaConfiguracoesProduto();
-    cadastro::TfDadosCadastro::formShow();
+void TfDadosProdutos::mostraProprios() {
     const bool novo =
         modo == cadastro::ModoEntrada::Novo || modo == cadastro::ModoEntrada::NovoFora;
     // The initial stock is typed only for a new product.
@@ -404,12 +410,6 @@ void TfDadosProdutos::formShow() {
 void TfDadosProdutos::mostraFornecedor(bool visivel) {
     for (QWidget* w : std::initializer_list<QWidget*>{lbFornecedor, edCodFor, edRazaoFor})
         w->setVisible(visivel);
-}
-
-void TfDadosProdutos::CamposEmReadOnly(bool ReadOnly) {
-    cadastro::TfDadosCadastro::CamposEmReadOnly(ReadOnly);
-    // The firm-wide price mode is not changed from a product being looked at.
-    cbConfiguracoesMargemPorcentagem->setEnabled(!ReadOnly);
 }
 
 void TfDadosProdutos::edMargemExit() {

@@ -37,7 +37,6 @@ public:
     // The margin rules on leaving the margin, then the price.
     void edMargemExit();
     void CarregaConfiguracoesProduto();
-    void CamposEmReadOnly(bool ReadOnly) override;
 
     TEditZk *const edDescricao, *const edUnidade, *const edCodigoBarras, *const edReferencia,
                                                                              *const edNCM;
@@ -59,10 +58,8 @@ public:
     TEditZk *edCodFor, *edRazaoFor;
     TLabelZk* lbUltimoCodigo;
 
-protected:
-    void formShow() override;
-
 private:
+    void mostraProprios();  // the own controls for the mode, after the framework's showing
     void cbConfiguracoesMargemPorcentagemChange(int indice);
     void mostraFornecedor(bool visivel);
 

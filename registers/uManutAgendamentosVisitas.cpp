@@ -330,28 +330,29 @@ TfManutAgendamentosVisitas::TfManutAgendamentosVisitas(QWidget* parent)
     connect(btnCancelar, &QAbstractButton::clicked, this, [this] { btnCancelarClick(); });
     connect(btnVisitado, &QAbstractButton::clicked, this, [this] { btnVisitadoClick(); });
     connect(btnImprimir, &QAbstractButton::clicked, this, [this] { btnImprimirClick(); });
+    ganchosTela.antesDeMostrar = [this] { btnImprimir->setEnabled(bool(GeraAgendamentoVisita())); };
+    ganchosTela.aposMostrar = [this] { edDataInicialV->setFocus(); };
+    ganchosTela.mostraEntrada = [this](cadastro::ModoEntrada modoEntrada, qint64 id) {
+        entrada().abre(modoEntrada, id);
+        if (modoEntrada == cadastro::ModoEntrada::Alterar)
+            DmAgendamentosVisitas().CdsAgendamentosVisitas->locate(
+                QStringLiteral("ID_AGENDAMENTO_VISITA"), id);
+    };
 }
 
 TfDadosAgendamentosVisitas& TfManutAgendamentosVisitas::entrada() {
     if (!entrada_) {
         entrada_ = new TfDadosAgendamentosVisitas(this);
         entrada_->setWindowFlags(entrada_->windowFlags() | Qt::Window);
-        entrada_->aoAlterar = [this] { Filtrar(false); };
+        // A change that failed may have met a visit changed meanwhile: the list reads again.
+        entrada_->ganchosTela.aposFalhar = [this] {
+            if (entrada_->modo == cadastro::ModoEntrada::Alterar) Filtrar(false);
+        };
+        entrada_->ganchosTela.aoFechar = [this](int) {
+            if (entrada_->AlterouDB) Filtrar(false);
+        };
     }
     return *entrada_;
-}
-
-void TfManutAgendamentosVisitas::formShow() {
-    btnImprimir->setEnabled(bool(GeraAgendamentoVisita()));
-    cadastro::TfManutCadastro::formShow();
-    edDataInicialV->setFocus();
-}
-
-void TfManutAgendamentosVisitas::mostraEntrada(cadastro::ModoEntrada modoEntrada, qint64 id) {
-    entrada().abre(modoEntrada, id);
-    if (modoEntrada == cadastro::ModoEntrada::Alterar)
-        DmAgendamentosVisitas().CdsAgendamentosVisitas->locate(
-            QStringLiteral("ID_AGENDAMENTO_VISITA"), id);
 }
 
 QString TfManutAgendamentosVisitas::campoAtual(const char* campo) const {

@@ -36,10 +36,6 @@ public:
     void btnImprimirClick();
     TfDadosAgendamentosVisitas& entrada();
 
-protected:
-    void formShow() override;
-    void mostraEntrada(cadastro::ModoEntrada modoEntrada, qint64 id) override;
-
 private:
     QString campoAtual(const char* campo) const;
 

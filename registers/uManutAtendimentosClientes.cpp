@@ -212,6 +212,13 @@ TfManutAtendimentosClientes::TfManutAtendimentosClientes(QWidget* parent)
     grid->setStriped(true);
     btImprimir = adicionaBotao("btImprimir", QStringLiteral("Imprimir"));
     connect(btImprimir, &QAbstractButton::clicked, this, [this] { btImprimirClick(); });
+    ganchosTela.aposMostrar = [this] { btImprimir->setEnabled(bool(GeraAtendimentoCliente())); };
+    ganchosTela.mostraEntrada = [this](cadastro::ModoEntrada modoEntrada, qint64 id) {
+        entrada().abre(modoEntrada, id);
+        if (modoEntrada == cadastro::ModoEntrada::Alterar)
+            DmAtendimentosClientes().CdsAtendimentosClientes->locate(
+                QStringLiteral("ID_ATENDIMENTO_CLIENTE"), id);
+    };
     resize(1000, 560);
 }
 
@@ -219,21 +226,11 @@ TfDadosAtendimentosClientes& TfManutAtendimentosClientes::entrada() {
     if (!entrada_) {
         entrada_ = new TfDadosAtendimentosClientes(this);
         entrada_->setWindowFlags(entrada_->windowFlags() | Qt::Window);
-        entrada_->aoFechar = [this] { Filtrar(false); };
+        entrada_->ganchosTela.aoFechar = [this](int) {
+            if (entrada_->modo != cadastro::ModoEntrada::Consultar) Filtrar(false);
+        };
     }
     return *entrada_;
-}
-
-void TfManutAtendimentosClientes::formShow() {
-    cadastro::TfManutCadastro::formShow();
-    btImprimir->setEnabled(bool(GeraAtendimentoCliente()));
-}
-
-void TfManutAtendimentosClientes::mostraEntrada(cadastro::ModoEntrada modoEntrada, qint64 id) {
-    entrada().abre(modoEntrada, id);
-    if (modoEntrada == cadastro::ModoEntrada::Alterar)
-        DmAtendimentosClientes().CdsAtendimentosClientes->locate(
-            QStringLiteral("ID_ATENDIMENTO_CLIENTE"), id);
 }
 
 void TfManutAtendimentosClientes::btImprimirClick() {

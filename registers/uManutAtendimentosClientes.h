@@ -36,10 +36,6 @@ public:
     void btImprimirClick();
     TfDadosAtendimentosClientes& entrada();
 
-protected:
-    void formShow() override;
-    void mostraEntrada(cadastro::ModoEntrada modoEntrada, qint64 id) override;
-
 private:
     TfDadosAtendimentosClientes* entrada_ = nullptr;
 };

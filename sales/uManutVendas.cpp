@@ -209,34 +209,38 @@ TfManutVendas::TfManutVendas(QWidget* parent)
             [this](const QString& tabela) {
                 if (tabela == QLatin1String("vendas") && isVisible()) AtualizaTotaisVendas();
             });
+    ganchosTela.antesDeMostrar = [this] {
+        const bool totais = AMB().AMB_Vendas_MostrarTotaisVendas;
+        gTotais->setVisible(totais);
+        for (QLabel* l : {lbAbertas, lbFinalizadas, lbCanceladas})
+            l->setText(QStringLiteral("R$ 0,00"));
+        // Buttons whose screens are not part of the program yet would do nothing.
+        const struct {
+            TBitBtnZk* botao;
+            bool disponivel;
+            const char* motivo;
+        } semTela[] = {{btnCancelar, bool(ganchos().cancela),
+                        "O cancelamento de vendas ainda não está disponível."},
+                       {btnDuplicar, bool(ganchos().duplica),
+                        "A duplicação de vendas ainda não está disponível."},
+                       {btnAlterarCodigo, bool(ganchos().alteraCodigo),
+                        "A alteração do código da venda ainda não está disponível."},
+                       {btnComprovante, bool(TfDadosVendas::ganchos().imprimeComprovante),
+                        "O comprovante de venda ainda não está disponível."}};
+        for (const auto& b : semTela)
+            b.botao->setDisponivel(b.disponivel, QString::fromUtf8(b.motivo));
+    };
+    ganchosTela.aposMostrar = [this] { edDataInicial->setFocus(); };
+    ganchosTela.mostraEntrada = [this](cadastro::ModoEntrada modoEntrada, qint64 id) {
+        abreVenda(modoEntrada == cadastro::ModoEntrada::Consultar ? QStringLiteral("Consultar")
+                                                                  : QStringLiteral("Nova"),
+                  id);
+    };
 }
 
 bool TfManutVendas::CancelarExcluirVenda(qint64 IdVenda, const QString& Operacao,
                                          const QString& Motivo) {
     return vendas::CancelarExcluirVenda(IdVenda, Operacao, Motivo);
-}
-
-void TfManutVendas::formShow() {
-    const bool totais = AMB().AMB_Vendas_MostrarTotaisVendas;
-    gTotais->setVisible(totais);
-    for (QLabel* l : {lbAbertas, lbFinalizadas, lbCanceladas})
-        l->setText(QStringLiteral("R$ 0,00"));
-    // Buttons whose screens are not part of the program yet would do nothing.
-    const struct {
-        TBitBtnZk* botao;
-        bool disponivel;
-        const char* motivo;
-    } semTela[] = {
-        {btnCancelar, bool(ganchos().cancela),
-         "O cancelamento de vendas ainda não está disponível."},
-        {btnDuplicar, bool(ganchos().duplica), "A duplicação de vendas ainda não está disponível."},
-        {btnAlterarCodigo, bool(ganchos().alteraCodigo),
-         "A alteração do código da venda ainda não está disponível."},
-        {btnComprovante, bool(TfDadosVendas::ganchos().imprimeComprovante),
-         "O comprovante de venda ainda não está disponível."}};
-    for (const auto& b : semTela) b.botao->setDisponivel(b.disponivel, QString::fromUtf8(b.motivo));
-    cadastro::TfManutCadastro::formShow();
-    edDataInicial->setFocus();
 }
 
 void TfManutVendas::Filtrar(const QString& TipoFiltro) {
@@ -280,12 +284,6 @@ void TfManutVendas::abreVenda(const QString& operacao, qint64 id) {
     dados->Operacao = operacao;
     dados->showModal();
     AtualizaTotaisVendas();
-}
-
-void TfManutVendas::mostraEntrada(cadastro::ModoEntrada modoEntrada, qint64 id) {
-    abreVenda(modoEntrada == cadastro::ModoEntrada::Consultar ? QStringLiteral("Consultar")
-                                                              : QStringLiteral("Nova"),
-              id);
 }
 
 void TfManutVendas::btnContinuarClick() {

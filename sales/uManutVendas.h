@@ -60,10 +60,6 @@ public:
     QLabel *lbAbertas, *lbFinalizadas, *lbCanceladas;
     TfDadosVendas* const dados;
 
-protected:
-    void formShow() override;
-    void mostraEntrada(cadastro::ModoEntrada modoEntrada, qint64 id) override;
-
 private:
     // The current sale's key, after the permission; 0 (the message shown) when refused or none.
     qint64 escolhida(const char* permissao, const char* semLinha);

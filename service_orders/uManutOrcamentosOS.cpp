@@ -303,12 +303,11 @@ TfManutOrcamentosOS::TfManutOrcamentosOS(TfDadosOrcamentosOS* dados, QWidget* pa
       dados(dados) {
     btnImprimir->setText(QStringLiteral("Imprimir Orçamento"));
     resize(1180, 620);
-}
-
-// The titles go to the grid once its rows are read: a title is kept for a column it has.
-void TfManutOrcamentosOS::formShow() {
-    TfManutDocumento::formShow();
-    const QStringList rotulos = RotulosCamposOrdemServicos();
-    for (int i = 0; i < rotulos.size(); ++i)
-        DefineTituloColuna(*dbgOrcamentosOS, kCampo[i], rotulos[i]);
+    // The titles go to the grid once its rows are read: a title is kept for a column it has.
+    ganchosTela.aposMostrar = [this, documento = ganchosTela.aposMostrar] {
+        documento();
+        const QStringList rotulos = RotulosCamposOrdemServicos();
+        for (int i = 0; i < rotulos.size(); ++i)
+            DefineTituloColuna(*dbgOrcamentosOS, kCampo[i], rotulos[i]);
+    };
 }

@@ -33,9 +33,6 @@ public:
     ui::DbGrid* const dbgOrcamentosOS;
     TfDadosOrcamentosOS* const dados;
 
-protected:
-    void formShow() override;
-
 private:
     TfManutOrcamentosOS(TfDadosOrcamentosOS* dados, QWidget* parent);
 };

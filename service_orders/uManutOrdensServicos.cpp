@@ -320,15 +320,17 @@ TfManutOrdensServicos::TfManutOrdensServicos(TfDadosOrdensServicos* dados, QWidg
             &TfManutOrdensServicos::AtualizaTotaisOrdensServicos);
     connect(this, &TfManutCadastro::excluido, this,
             &TfManutOrdensServicos::AtualizaTotaisOrdensServicos);
+    // The fields' titles as the settings name them now, after the document list's showing.
+    ganchosTela.aposMostrar = [this, documento = ganchosTela.aposMostrar] {
+        documento();
+        const QStringList rotulos = RotulosCamposOrdemServicos();
+        for (int i = 0; i < rotulos.size(); ++i)
+            DefineTituloColuna(*dbgOrdensServicos, QStringLiteral("CAMPO%1").arg(i + 1),
+                               rotulos[i]);
+    };
 }
 
 // The titles go to the grid once its rows are read: a title is kept for a column it has.
-void TfManutOrdensServicos::formShow() {
-    TfManutDocumento::formShow();
-    const QStringList rotulos = RotulosCamposOrdemServicos();
-    for (int i = 0; i < rotulos.size(); ++i)
-        DefineTituloColuna(*dbgOrdensServicos, QStringLiteral("CAMPO%1").arg(i + 1), rotulos[i]);
-}
 
 void TfManutOrdensServicos::AtualizaTotaisOrdensServicos() {
     db::DataSet& l = *DmOrdensServicos().CdsOrdensServicos;

@@ -42,9 +42,6 @@ public:
     QLabel *lbAbertas, *lbAdiantamentos, *lbAbertasMenosAdiantamentos, *lbFinalizadas,
         *lbCanceladas;
 
-protected:
-    void formShow() override;
-
 private:
     TfManutOrdensServicos(TfDadosOrdensServicos* dados, QWidget* parent);
 };

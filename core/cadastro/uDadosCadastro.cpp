@@ -1126,7 +1126,6 @@ void TfDadosCadastro::btnGravarClick() {
     if (edCodigo) formaCodigo();
     if (!valida()) return;
     if (ganchosTela.confereAoGravar && !ganchosTela.confereAoGravar()) return;
-    if (confereAoGravar && !confereAoGravar()) return;
     Registro valores = leCampos();
     if (def_.ganchos.valida && !def_.ganchos.valida(valores, modo, Id)) return;
     const bool novo = ehNovo(modo);
@@ -1142,7 +1141,6 @@ void TfDadosCadastro::btnGravarClick() {
         return;
     } catch (const std::exception& e) {
         if (ganchosTela.aposFalhar) ganchosTela.aposFalhar();
-        if (aposFalhar) aposFalhar();
         // A failure that wraps its cause (the stock writer's refusal) tells the cause first.
         try {
             std::rethrow_if_nested(e);

@@ -93,17 +93,14 @@ public:
 
     void btnGravarClick();
     void LimparCampos();
-    virtual void CamposEmReadOnly(bool somenteLeitura);
+    void CamposEmReadOnly(bool somenteLeitura);
     // The form's fields as a record (upper-case columns), and back.
-    virtual Registro leCampos() const;
-    virtual void preencheCampos(const Registro& r);
+    Registro leCampos() const;
+    void preencheCampos(const Registro& r);
 
     GanchosEntrada ganchosTela;
-    // Being replaced by `ganchosTela`.
-    std::function<void()> aposFalhar;
-    std::function<bool()> confereAoGravar;
 
-    void done(int r) override;
+    void done(int r) final;
 
     // Whether a field is being left for "Fechar": its checks on leaving keep quiet, so a click
     // on "Fechar" after a refused value closes the form at once.
@@ -136,7 +133,7 @@ Q_SIGNALS:
     void gravou(ModoEntrada modo);
 
 protected:
-    void formShow() override;
+    void formShow() final;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:

@@ -114,11 +114,11 @@ Q_SIGNALS:
     void excluido(qint64 id);  // after a committed delete, once the user was told
 
 protected:
-    void formShow() override;
-    virtual void mostraEntrada(ModoEntrada modoEntrada, qint64 id);
+    void formShow() final;
 
 private:
     void mostra();
+    void mostraEntrada(ModoEntrada modoEntrada, qint64 id);
     int filtroEscolhido() const;
     void aposGravar(ModoEntrada modo, const Registro& r);
     Registro linhaAtual() const;

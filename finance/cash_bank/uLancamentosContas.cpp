@@ -219,22 +219,29 @@ TfLancamentosContas::TfLancamentosContas(QWidget* parent)
         if (!TemPermissao(QStringLiteral("03.03.05"), true) || !imprime()) return;
         imprime()(*this);
     });
-}
-
-void TfLancamentosContas::formShow() {
-    for (QLabel* l : {lbCreditos, lbDebitos2, lbDebitos, lbSaldo2, lbSaldo}) l->clear();
-    btnImprimir->setDisponivel(bool(imprime()),
-                               QStringLiteral("A impressão do extrato ainda não está disponível."));
-    if (!contas->recarrega()) {
-        ExibeMensagem(QStringLiteral(
-            "Nenhuma conta bancária cadastrada no sistema, faça o cadastramento das contas "
-            "bancárias em Cadastros->Contas Bancárias."));
-        fecharAoMostrar();
-        return;
-    }
-    contas->combo->setCurrentIndex(0);
-    cadastro::TfManutCadastro::formShow();
-    contas->combo->setFocus();
+    ganchosTela.podeMostrar = [this] {
+        for (QLabel* l : {lbCreditos, lbDebitos2, lbDebitos, lbSaldo2, lbSaldo}) l->clear();
+        btnImprimir->setDisponivel(
+            bool(imprime()), QStringLiteral("A impressão do extrato ainda não está disponível."));
+        if (!contas->recarrega()) {
+            ExibeMensagem(QStringLiteral(
+                "Nenhuma conta bancária cadastrada no sistema, faça o cadastramento das contas "
+                "bancárias em Cadastros->Contas Bancárias."));
+            return false;
+        }
+        contas->combo->setCurrentIndex(0);
+        return true;
+    };
+    ganchosTela.aposMostrar = [this] { contas->combo->setFocus(); };
+    ganchosTela.mostraEntrada = [this](cadastro::ModoEntrada, qint64) {
+        if (!exigeConta(kSemConta.arg(QStringLiteral("incluir os lançamento")))) return;
+        const auto c = contas->conta();
+        dados->IDConta = c.id;
+        dados->apelidoConta = c.apelido;
+        dados->saldoInicial = c.saldo;
+        dados->setWindowTitle(QStringLiteral("Inclusão de lançamentos - Conta: ") + c.apelido);
+        dados->showModal();
+    };
 }
 
 bool TfLancamentosContas::exigeConta(const QString& recusa) {
@@ -246,16 +253,6 @@ bool TfLancamentosContas::exigeConta(const QString& recusa) {
 
 void TfLancamentosContas::atualizaConta() {
     contas->recarrega();
-}
-
-void TfLancamentosContas::mostraEntrada(cadastro::ModoEntrada, qint64) {
-    if (!exigeConta(kSemConta.arg(QStringLiteral("incluir os lançamento")))) return;
-    const auto c = contas->conta();
-    dados->IDConta = c.id;
-    dados->apelidoConta = c.apelido;
-    dados->saldoInicial = c.saldo;
-    dados->setWindowTitle(QStringLiteral("Inclusão de lançamentos - Conta: ") + c.apelido);
-    dados->showModal();
 }
 
 // The totals of the period, the balance carried from before as the first row, and the balance

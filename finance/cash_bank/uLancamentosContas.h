@@ -40,10 +40,6 @@ public:
     using Impressao = std::function<void(const TfLancamentosContas&)>;
     static Impressao& imprime();
 
-protected:
-    void formShow() override;
-    void mostraEntrada(cadastro::ModoEntrada modoEntrada, qint64 id) override;
-
 private:
     void montaExtrato();
     bool exigeConta(const QString& recusa);

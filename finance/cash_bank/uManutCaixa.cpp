@@ -112,14 +112,13 @@ TfManutCaixa::TfManutCaixa(QWidget* parent)
     connect(btnTransferencia, &QPushButton::clicked, this, [this] {
         if (TemPermissao(QStringLiteral("03.02.03"), true)) transferencia->showModal();
     });
-}
-
-void TfManutCaixa::formShow() {
-    lbCreditos->setText(QStringLiteral("Total de Créditos: R$ 0,00"));
-    lbDebitos->setText(QStringLiteral("Total de Débitos: R$ 0,00"));
-    lbSaldo->setText(QStringLiteral("Saldo R$ 0,00"));
-    cbSaldoAnterior->setChecked(true);
-    cadastro::TfManutCadastro::formShow();
+    ganchosTela.antesDeMostrar = [this] {
+        lbCreditos->setText(QStringLiteral("Total de Créditos: R$ 0,00"));
+        lbDebitos->setText(QStringLiteral("Total de Débitos: R$ 0,00"));
+        lbSaldo->setText(QStringLiteral("Saldo R$ 0,00"));
+        cbSaldoAnterior->setChecked(true);
+    };
+    ganchosTela.mostraEntrada = [this](cadastro::ModoEntrada, qint64) { dados->showModal(); };
 }
 
 void TfManutCaixa::CalculaTotais() {
@@ -130,8 +129,4 @@ void TfManutCaixa::CalculaTotais() {
     lbCreditos->setText(QStringLiteral("Total de Créditos:") + report::currencyText(creditos));
     lbDebitos->setText(QStringLiteral("Total de Débitos:") + report::currencyText(debitos));
     lbSaldo->setText(QStringLiteral("Saldo:") + report::currencyText(creditos - debitos));
-}
-
-void TfManutCaixa::mostraEntrada(cadastro::ModoEntrada, qint64) {
-    dados->showModal();
 }

@@ -28,8 +28,4 @@ public:
     TfTransferenciaCaixaConta* const transferencia;
 
     void CalculaTotais();
-
-protected:
-    void formShow() override;
-    void mostraEntrada(cadastro::ModoEntrada modoEntrada, qint64 id) override;
 };

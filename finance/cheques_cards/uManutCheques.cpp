@@ -153,6 +153,12 @@ TfManutCheques::TfManutCheques(const cadastro::Definicao& d, db::DataSet& lista,
     connect(btnBaixar, &QPushButton::clicked, this, [this] { btnBaixarClick(); });
     connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
     connect(btnChequeVoltou, &QPushButton::clicked, this, [this] { btnChequeVoltouClick(); });
+    ganchosTela.mostraEntrada = [this](cadastro::ModoEntrada modo, qint64 id) {
+        abreDados(modo == cadastro::ModoEntrada::Novo      ? QStringLiteral("Novo")
+                  : modo == cadastro::ModoEntrada::Alterar ? QStringLiteral("Alterar")
+                                                           : QStringLiteral("Consultar"),
+                  id);
+    };
 }
 
 QString TfManutCheques::texto(const char* modelo) const {
@@ -182,13 +188,6 @@ bool TfManutCheques::ExcluirCancelar(qint64 id, const QString& operacao, const Q
                             QStringLiteral("Não foi possível excluir/cancelar o cheque"), e);
         return false;
     }
-}
-
-void TfManutCheques::mostraEntrada(cadastro::ModoEntrada modo, qint64 id) {
-    abreDados(modo == cadastro::ModoEntrada::Novo      ? QStringLiteral("Novo")
-              : modo == cadastro::ModoEntrada::Alterar ? QStringLiteral("Alterar")
-                                                       : QStringLiteral("Consultar"),
-              id);
 }
 
 void TfManutCheques::abreDados(const QString& operacao, qint64 id) {

@@ -49,7 +49,6 @@ public:
     void btnChequeVoltouClick();
 
 protected:
-    void mostraEntrada(cadastro::ModoEntrada modo, qint64 id) override;
     virtual void desfaz(qint64 id, const QString& operacao, db::Connection& c) = 0;
     virtual void voltou(qint64 id, db::Connection& c) = 0;
     // What the cancel's log line ends with ("." for issued cheques).

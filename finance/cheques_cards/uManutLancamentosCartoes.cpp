@@ -191,6 +191,11 @@ TfManutLancamentosCartoes::TfManutLancamentosCartoes(QWidget* parent)
     connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
     connect(btnExcluirSoRecebimento, &QPushButton::clicked, this,
             [this] { btnExcluirSoRecebimentoClick(); });
+    ganchosTela.antesDeMostrar = [this] {
+        abreCdsCartoes();
+        primeiraVez_ = false;
+    };
+    ganchosTela.aposMostrar = [this] { btnNovo->setVisible(false); };
 }
 
 qint64 TfManutLancamentosCartoes::cartaoEscolhido() const {
@@ -210,13 +215,6 @@ void TfManutLancamentosCartoes::abreCdsCartoes() {
     cbCartoes->addItem(QString(), qint64(-1));  // every card
     const int i = cbCartoes->findData(antes);
     cbCartoes->setCurrentIndex(i >= 0 ? i : cbCartoes->count() - 1);
-}
-
-void TfManutLancamentosCartoes::formShow() {
-    abreCdsCartoes();
-    primeiraVez_ = false;
-    cadastro::TfManutCadastro::formShow();
-    btnNovo->setVisible(false);
 }
 
 void TfManutLancamentosCartoes::CalculaTotais() {

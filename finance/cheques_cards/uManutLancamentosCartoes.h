@@ -51,9 +51,6 @@ public:
     void btnCancelarClick();
     void btnExcluirSoRecebimentoClick();
 
-protected:
-    void formShow() override;
-
 private:
     // The current row's key after the permission and the refusals; 0 when refused (told).
     qint64 linhaParaAcao(const QString& permissao, const QString& semLinha,

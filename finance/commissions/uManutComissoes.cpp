@@ -208,11 +208,7 @@ TfManutComissoes::TfManutComissoes(QWidget* parent)
     connect(btnPagar, &QPushButton::clicked, this, [this] { btnPagarClick(); });
     connect(btnPagarTodas, &QPushButton::clicked, this, [this] { btnPagarTodasClick(); });
     connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
-}
-
-void TfManutComissoes::formShow() {
-    cadastro::TfManutCadastro::formShow();
-    btnNovo->setVisible(false);
+    ganchosTela.aposMostrar = [this] { btnNovo->setVisible(false); };
 }
 
 void TfManutComissoes::CalculaTotais() {

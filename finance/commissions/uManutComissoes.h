@@ -57,9 +57,6 @@ public:
     void btnPagarTodasClick();
     void btnCancelarClick();
 
-protected:
-    void formShow() override;
-
 private:
     // The date, form and account of a payment, asked in that order; nothing when the user
     // closed a dialog (already told).

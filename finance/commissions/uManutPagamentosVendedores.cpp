@@ -389,17 +389,21 @@ TfManutPagamentosVendedores::TfManutPagamentosVendedores(QWidget* parent)
     btnRecibo = adicionaBotao("btnRecibo", QStringLiteral("Imprimir Recibo"));
     connect(btnRecibo, &QPushButton::clicked, this, [this] { btnReciboClick(); });
     resize(1000, 580);
+    ganchosTela.antesDeMostrar = [this] {
+        btnRecibo->setDisponivel(
+            bool(imprime()), QStringLiteral("A impressão do recibo ainda não está disponível."));
+    };
+    ganchosTela.mostraEntrada = [this](cadastro::ModoEntrada modo, qint64 id) {
+        dados->Operacao = modo == cadastro::ModoEntrada::Consultar ? QStringLiteral("Consultar")
+                                                                   : QStringLiteral("Novo");
+        dados->IDPagamentoVendedor = id;
+        dados->showModal();
+    };
 }
 
 TfManutPagamentosVendedores::Impressao& TfManutPagamentosVendedores::imprime() {
     static Impressao f;
     return f;
-}
-
-void TfManutPagamentosVendedores::formShow() {
-    btnRecibo->setDisponivel(bool(imprime()),
-                             QStringLiteral("A impressão do recibo ainda não está disponível."));
-    cadastro::TfManutCadastro::formShow();
 }
 
 void TfManutPagamentosVendedores::btnReciboClick() {
@@ -411,11 +415,4 @@ void TfManutPagamentosVendedores::btnReciboClick() {
         return;
     }
     if (imprime()) imprime()(id);
-}
-
-void TfManutPagamentosVendedores::mostraEntrada(cadastro::ModoEntrada modo, qint64 id) {
-    dados->Operacao = modo == cadastro::ModoEntrada::Consultar ? QStringLiteral("Consultar")
-                                                               : QStringLiteral("Novo");
-    dados->IDPagamentoVendedor = id;
-    dados->showModal();
 }

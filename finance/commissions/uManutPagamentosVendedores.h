@@ -70,8 +70,4 @@ public:
     TBitBtnZk* btnRecibo;
 
     void btnReciboClick();
-
-protected:
-    void formShow() override;
-    void mostraEntrada(cadastro::ModoEntrada modo, qint64 id) override;
 };

@@ -145,19 +145,16 @@ TfManutRecibosClientes::TfManutRecibosClientes(QWidget* parent)
     btnRecibo = adicionaBotao("btnRecibo", QStringLiteral("Imprimir Recibo"));
     resize(1080, 560);
     connect(btnRecibo, &QPushButton::clicked, this, [this] { btnReciboClick(); });
-}
-
-void TfManutRecibosClientes::formShow() {
-    btnRecibo->setDisponivel(bool(imprime()),
-                             QStringLiteral("A impressão do recibo ainda não está disponível."));
-    cadastro::TfManutCadastro::formShow();
-    edDataInicial->setFocus();
-}
-
-void TfManutRecibosClientes::mostraEntrada(cadastro::ModoEntrada modoEntrada, qint64 id) {
-    dados->Operacao = dominio::texto(modoEntrada);
-    dados->IDReciboCliente = id;
-    dados->showModal();
+    ganchosTela.antesDeMostrar = [this] {
+        btnRecibo->setDisponivel(
+            bool(imprime()), QStringLiteral("A impressão do recibo ainda não está disponível."));
+    };
+    ganchosTela.aposMostrar = [this] { edDataInicial->setFocus(); };
+    ganchosTela.mostraEntrada = [this](cadastro::ModoEntrada modoEntrada, qint64 id) {
+        dados->Operacao = dominio::texto(modoEntrada);
+        dados->IDReciboCliente = id;
+        dados->showModal();
+    };
 }
 
 void TfManutRecibosClientes::btnReciboClick() {

@@ -55,8 +55,4 @@ public:
     TfDadosRecibosClientes* const dados;
 
     void btnReciboClick();
-
-protected:
-    void formShow() override;
-    void mostraEntrada(cadastro::ModoEntrada modoEntrada, qint64 id) override;
 };

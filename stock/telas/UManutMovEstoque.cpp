@@ -138,17 +138,15 @@ TfManutMovEstoque::TfManutMovEstoque(QWidget* parent)
     btnNovo->setVisible(false);
     connect(edCodigoBarras, &QLineEdit::returnPressed, btnFiltrar, qOverload<>(&QWidget::setFocus));
     resize(1000, 560);
+    ganchosTela.antesDeMostrar = [this] { produto->limpa(); };
+    ganchosTela.aposMostrar = [this] {
+        btnNovo->setVisible(false);
+        edDataInicial->setFocus();
+    };
 }
 
 qint64 TfManutMovEstoque::idProdutoFiltro() const {
     const QString codigo = core::FormataCodigoProduto(edCodPro->text());
     if (codigo.isEmpty()) return 0;
     return std::max<qint64>(core::RetornaIdProduto(codigo), 0);
-}
-
-void TfManutMovEstoque::formShow() {
-    produto->limpa();
-    cadastro::TfManutCadastro::formShow();
-    btnNovo->setVisible(false);
-    edDataInicial->setFocus();
 }

@@ -24,7 +24,4 @@ public:
 
     // The product the list keeps to: 0 for every product (no code, or a code of no product).
     qint64 idProdutoFiltro() const;
-
-protected:
-    void formShow() override;
 };
