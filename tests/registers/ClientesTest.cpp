@@ -409,6 +409,29 @@ TEST_F(Clientes, CpfRulesFollowTheSettings) {
     });
 }
 
+// A new customer's field refused on another page keeps that page forward; a saved one brings
+// page 0 back for the next.
+TEST_F(Clientes, NewCustomerRefusedOnAnotherPageKeepsThatPage) {
+    naLista(lista, [&] {
+        naFicha(lista.btnNovo, [&](TfDadosClientes& d) {
+            d.ed(QStringLiteral("edNome"))->setText(QStringLiteral("X"));
+            TEditZk* data = d.ed(QStringLiteral("edDataAdmissaoEmprego"));
+            data->setText(QStringLiteral("31/02/2020"));
+            d.btnGravarClick();
+            EXPECT_EQ(
+                dialogos.lastText(),
+                QStringLiteral("Data inválida, digite uma data válida no formato: dd/mm/aaaa"));
+            EXPECT_NE(d.pcClientes->currentIndex(), 0);
+            EXPECT_TRUE(d.pcClientes->currentWidget()->isAncestorOf(data));
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM clientes")), 0);
+            data->clear();
+            d.btnGravarClick();
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM clientes")), 1);
+            EXPECT_EQ(d.pcClientes->currentIndex(), 0);
+        });
+    });
+}
+
 // Every page's values reach their columns; the billing address follows page 0 when ticked.
 TEST_F(Clientes, FormWritesEveryPageAndReadsItBack) {
     AMB().AMB_Clientes_CidadePadrao = QStringLiteral("CAMPINAS");
