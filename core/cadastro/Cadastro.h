@@ -108,7 +108,6 @@ struct Lista {
 struct Referencia {
     core::NomeSql tabela, chave;  // "clientes", "id_cliente"; the code is the table's "codigo"
     QString sufixo;  // names the controls: edCod<sufixo>, edNome<sufixo>, btnB…, btnN…
-    int tamanho = 6;
     // The record of the typed code (upper-case columns, its name as "NOME"), or nothing with
     // the refusal: none has the code, or it may not be chosen. Asked on leaving the code and
     // again at the save.
@@ -311,7 +310,6 @@ struct Escolha {
 // A search by one value that ignores the period and (unless `comCaixas`) the boxes ("Busca
 // Rápida").
 struct BuscaRapida {
-    QString titulo = QStringLiteral("Busca Rápida");
     QString rotulo = QStringLiteral("Código");
     QString condicao;  // "a.codigo = :codigo"
     QString parametro;
@@ -356,7 +354,6 @@ struct Periodo {
     bool mostrarTodos = false;   // a "Mostrar Todos" button beside the first row's "Filtrar"
     std::vector<LinhaPeriodo> linhas{LinhaPeriodo{}};
     QString colunaCaixas;  // "a.situacao", compared with the boxes' letters
-    QString tituloCaixas = QStringLiteral("Mostrar");
     std::vector<Caixa> caixas;
     std::vector<Escolha> escolhas;
     QString tituloEscolhas;

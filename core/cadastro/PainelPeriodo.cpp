@@ -56,7 +56,7 @@ PainelPeriodo::PainelPeriodo(const Periodo& periodo, QWidget* dono) : QWidget(do
     topo->setContentsMargins(0, 0, 0, 0);
 
     if (!p_.caixas.empty()) {
-        auto* g = new QGroupBox(p_.tituloCaixas, this);
+        auto* g = new QGroupBox(QStringLiteral("Mostrar"), this);
         auto* l = new QVBoxLayout(g);
         for (const Caixa& c : p_.caixas) {
             caixas.push_back(new TCheckBoxZk(c.rotulo, g));
@@ -154,7 +154,7 @@ PainelPeriodo::PainelPeriodo(const Periodo& periodo, QWidget* dono) : QWidget(do
     topo->addWidget(filtro, 1);
 
     if (p_.busca) {
-        auto* g = new QGroupBox(p_.busca->titulo, this);
+        auto* g = new QGroupBox(QStringLiteral("Busca Rápida"), this);
         auto* l = new QGridLayout(g);
         std::vector<const BuscaRapida*> buscas{&*p_.busca};
         for (const BuscaRapida& b : p_.maisBuscas) buscas.push_back(&b);

@@ -554,7 +554,8 @@ QWidget* TfDadosCadastro::criaReferencia(size_t i) {
     k.linha = new QWidget(this);
     auto* l = new QHBoxLayout(k.linha);
     l->setContentsMargins(0, 0, 0, 0);
-    k.codigo = novoEdit(this, QStringLiteral("edCod") + r.sufixo, r.tamanho, false);
+    k.codigo =
+        novoEdit(this, QStringLiteral("edCod") + r.sufixo, 6, false);  // codes of up to 6 digits
     k.codigo->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), k.codigo));
     k.codigo->setFixedWidth(80);
