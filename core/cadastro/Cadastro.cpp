@@ -85,7 +85,7 @@ QString Titulo(const QString& s) {
 // Every common text worded from the noun, whether the register has use for it or not.
 Textos Redige(const Substantivo& n) {
     const bool f = n.genero == Genero::Feminino;
-    const bool principal = n.estilo == Estilo::Principal;
+    const bool manutencao = n.estilo == Estilo::Manutencao;
     const QString& s = n.singular;
     const QString S = Maiuscula(s);
     const QString os = (f ? QStringLiteral("a ") : QStringLiteral("o ")) + s;  // "o banco"
@@ -93,8 +93,8 @@ Textos Redige(const Substantivo& n) {
     const QString o = f ? QStringLiteral("a") : QStringLiteral("o");  // endings: vinculado/a
     const QString ido = f ? QStringLiteral("ída") : QStringLiteral("ído");
     const QString plural = Titulo(n.plural), singular = Titulo(s);
-    const QString um = principal ? QString() : f ? QStringLiteral("uma ") : QStringLiteral("um ");
-    const QString pede = principal ? QStringLiteral("selecionar") : QStringLiteral("escolher");
+    const QString um = !manutencao ? QString() : f ? QStringLiteral("uma ") : QStringLiteral("um ");
+    const QString pede = manutencao ? QStringLiteral("escolher") : QStringLiteral("selecionar");
     const auto escolha = [&](const QString& acao) -> QString {
         return QStringLiteral("É necessário ") + pede + u' ' + os + QStringLiteral(" que deseja ") +
                acao + u'.';
@@ -102,24 +102,24 @@ Textos Redige(const Substantivo& n) {
     const QString suporte =
         QStringLiteral("caso o problema persista entre em contato com o suporte técnico.");
     Textos t;
-    t.tituloLista = principal ? plural : QString(QStringLiteral("Manutenção de ") + plural);
-    t.tituloNovo =
-        principal ? QString(QStringLiteral("Inclusão de ") + plural)
-                  : QString(QStringLiteral("Cadastramento de ") +
-                            (f ? QStringLiteral("Novas ") : QStringLiteral("Novos ")) + plural);
+    t.tituloLista = manutencao ? QString(QStringLiteral("Manutenção de ") + plural) : plural;
+    t.tituloNovo = manutencao
+                       ? QString(QStringLiteral("Cadastramento de ") +
+                                 (f ? QStringLiteral("Novas ") : QStringLiteral("Novos ")) + plural)
+                       : QString(QStringLiteral("Inclusão de ") + plural);
     t.tituloAlterar = QStringLiteral("Alteração de ") + um + singular;
     t.tituloConsultar = QStringLiteral("Consulta de ") + um + singular;
     t.selecioneAlterar = escolha(QStringLiteral("alterar"));
     t.selecioneConsultar = escolha(QStringLiteral("consultar"));
     t.selecioneExcluir =
-        principal
+        n.estilo == Estilo::Principal
             ? QString((f ? QStringLiteral("Nenhuma ") : QStringLiteral("Nenhum ")) + s +
                       QStringLiteral(" foi selecionad") + o + QStringLiteral(". Selecione ") + os +
                       QStringLiteral(" que deseja excluir e clique no botão \"Excluir\"."))
             : escolha(QStringLiteral("excluir"));
     t.confirmaExclusao = QStringLiteral("Confirma a exclusão ") +
-                         (principal ? (f ? QStringLiteral("desta ") : QStringLiteral("deste "))
-                                    : (f ? QStringLiteral("dessa ") : QStringLiteral("desse "))) +
+                         (manutencao ? (f ? QStringLiteral("dessa ") : QStringLiteral("desse "))
+                                     : (f ? QStringLiteral("desta ") : QStringLiteral("deste "))) +
                          s + QStringLiteral(" ?");
     t.vinculadoInicio = Os + QStringLiteral(" não pode ser exclu") + ido +
                         QStringLiteral(" pois está vinculad") + o + QStringLiteral(" a ");

@@ -213,11 +213,13 @@ struct Codigo {
 
 enum class Genero { Masculino, Feminino };
 
-// The two ways the registers word their screens: the office's small tables ("Manutenção de
-// Bancos", "É necessário escolher o banco ...", "Confirma a exclusão desse banco ?") and the main
-// registers ("Clientes", "Inclusão de Clientes", "É necessário selecionar o cliente ...",
-// "Nenhum cliente foi selecionado. ...", "Confirma a exclusão deste cliente ?").
-enum class Estilo { Manutencao, Principal };
+// The ways the lists word their screens: the office's small tables ("Manutenção de Bancos",
+// "É necessário escolher o banco ...", "Confirma a exclusão desse banco ?"), the main registers
+// ("Clientes", "Inclusão de Clientes", "É necessário selecionar o cliente ...", "Nenhum cliente
+// foi selecionado. ...", "Confirma a exclusão deste cliente ?") and the lists of documents and
+// entries, worded as the main registers but for the delete's request ("É necessário selecionar
+// a venda que deseja excluir.").
+enum class Estilo { Manutencao, Principal, Movimento };
 
 // What a register's records are called. Its common texts are worded from it (see TextosDe): the
 // titles capitalise each word but the short ones ("Grupos de Contas a Pagar"), the sentences

@@ -270,8 +270,8 @@ TEST(TextosDeclaracoes, TheNounWordsTheTextsTheRegistersSpelledOut) {
          {"tituloNovo", "confirmaExclusao", "falhaExcluir"}},
         {"vendas",
          &DefinicaoVendas,
-         {QStringLiteral("venda"), QStringLiteral("vendas"), Genero::Feminino, Estilo::Principal},
-         {"selecioneExcluir", "confirmaExclusao", "falhaExcluir"}},
+         {QStringLiteral("venda"), QStringLiteral("vendas"), Genero::Feminino, Estilo::Movimento},
+         {"confirmaExclusao", "falhaExcluir"}},
     };
     for (const Redacao& r : casos) {
         const Definicao& original = r.definicao();
