@@ -93,7 +93,8 @@ Textos Redige(const Substantivo& n) {
     const QString o = f ? QStringLiteral("a") : QStringLiteral("o");  // endings: vinculado/a
     const QString ido = f ? QStringLiteral("ída") : QStringLiteral("ído");
     const QString plural = Titulo(n.plural), singular = Titulo(s);
-    const QString um = !manutencao ? QString() : f ? QStringLiteral("uma ") : QStringLiteral("um ");
+    const QString um =
+        manutencao ? (f ? QStringLiteral("uma ") : QStringLiteral("um ")) : QString();
     const QString pede = manutencao ? QStringLiteral("escolher") : QStringLiteral("selecionar");
     const auto escolha = [&](const QString& acao) -> QString {
         return QStringLiteral("É necessário ") + pede + u' ' + os + QStringLiteral(" que deseja ") +

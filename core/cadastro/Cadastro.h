@@ -227,8 +227,8 @@ enum class Estilo { Manutencao, Principal, Movimento };
 struct Substantivo {
     QString singular;  // "banco", "grupo de clientes", "localização de estoque"
     QString plural;    // "bancos", "grupos de clientes", "localizações de estoque"
-    Genero genero = Genero::Masculino;
     Estilo estilo = Estilo::Manutencao;
+    Genero genero = Genero::Masculino;
 };
 
 // The texts of a register. Templates name fields in braces: {DESCRICAO} is the saved value,

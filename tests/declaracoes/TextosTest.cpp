@@ -251,30 +251,29 @@ TEST(TextosDeclaracoes, TheNounWordsTheTextsTheRegistersSpelledOut) {
          {"falhaCadastrar", "falhaAlterar", "falhaExcluir"}},
         {"clientes",
          &DefinicaoClientes,
-         {QStringLiteral("cliente"), QStringLiteral("clientes"), Genero::Masculino,
-          Estilo::Principal},
+         {QStringLiteral("cliente"), QStringLiteral("clientes"), Estilo::Principal},
          {"naoEncontrado", "falhaCadastrar", "falhaAlterar", "falhaExcluir"}},
         {"vendedores",
          &DefinicaoVendedores,
          {QStringLiteral("vendedor/funcionário"), QStringLiteral("vendedores/funcionários"),
-          Genero::Masculino, Estilo::Principal},
+          Estilo::Principal},
          {"naoEncontrado", "falhaCadastrar", "falhaAlterar", "falhaExcluir"}},
         {"contas",
          &DefinicaoContas,
-         {QStringLiteral("conta"), QStringLiteral("contas"), Genero::Feminino, Estilo::Principal},
+         {QStringLiteral("conta"), QStringLiteral("contas"), Estilo::Principal, Genero::Feminino},
          {"tituloLista", "tituloNovo", "tituloAlterar", "tituloConsultar", "cadastradoRenumerado"}},
         {"usuários",
          &DefinicaoUsuarios,
-         {QStringLiteral("usuário"), QStringLiteral("usuários"), Genero::Masculino,
-          Estilo::Principal},
+         {QStringLiteral("usuário"), QStringLiteral("usuários"), Estilo::Principal},
          {"tituloNovo", "confirmaExclusao", "falhaExcluir"}},
         {"vendas",
          &DefinicaoVendas,
-         {QStringLiteral("venda"), QStringLiteral("vendas"), Genero::Feminino, Estilo::Movimento},
+         {QStringLiteral("venda"), QStringLiteral("vendas"), Estilo::Movimento, Genero::Feminino},
          {"confirmaExclusao", "falhaExcluir"}},
     };
     for (const Redacao& r : casos) {
         const Definicao& original = r.definicao();
+        const cadastro::Textos mostrados = cadastro::TextosDe(original);
         Definicao d = original;
         d.substantivo = r.substantivo;
         for (const Campo& c : kCampos)
@@ -282,7 +281,7 @@ TEST(TextosDeclaracoes, TheNounWordsTheTextsTheRegistersSpelledOut) {
         const cadastro::Textos t = cadastro::TextosDe(d);
         for (const Campo& c : kCampos) {
             const std::string agora = (t.*c.membro).toStdString();
-            const std::string antes = (original.textos.*c.membro).toStdString();
+            const std::string antes = (mostrados.*c.membro).toStdString();
             const bool proprio = std::find(r.proprios.begin(), r.proprios.end(),
                                            QByteArray(c.nome)) != r.proprios.end();
             if (proprio && !EhLog(c))
@@ -290,12 +289,10 @@ TEST(TextosDeclaracoes, TheNounWordsTheTextsTheRegistersSpelledOut) {
             else
                 EXPECT_EQ(agora, antes) << r.nome << " " << c.nome;
         }
-        // What the register declares is what it shows.
-        d.textos = original.textos;
-        const cadastro::Textos declarado = cadastro::TextosDe(d);
+        // A text declared is shown as declared, also one the register has no use for.
+        for (const Campo& c : kCampos) d.textos.*c.membro = QString::fromLatin1(c.nome);
+        const cadastro::Textos declarados = cadastro::TextosDe(d);
         for (const Campo& c : kCampos)
-            EXPECT_EQ((declarado.*c.membro).toStdString(),
-                      (original.textos.*c.membro).toStdString())
-                << r.nome << " " << c.nome;
+            EXPECT_EQ((declarados.*c.membro).toStdString(), c.nome) << r.nome;
     }
 }
