@@ -133,25 +133,8 @@ Definicao MontaGrupos(const Lado& l) {
                      {l.subgrupos, P(l, " subgrupo de contas a %p"),
                       P(l, " subgrupos de contas a %p")}},
         .aposGravar = l.aposGravar,
-        .textos = {.tituloLista = P(l, "Manutenção de Grupos de Contas a %P"),
-                   .tituloNovo = P(l, "Cadastramento de Novos Grupos de Contas a %P"),
-                   .tituloAlterar = P(l, "Alteração de um Grupo de Contas a %P"),
-                   .selecioneAlterar =
-                       P(l, "É necessário escolher o grupo de contas a %p que deseja alterar."),
-                   .selecioneExcluir =
-                       P(l, "É necessário escolher o grupo de contas a %p que deseja excluir."),
-                   .confirmaExclusao = P(l, "Confirma a exclusão desse grupo de contas a %p ?"),
-                   .vinculadoInicio =
-                       P(l, "O grupo de contas a %p não pode ser excluído pois está vinculado a "),
-                   .vinculadoFim =
-                       P(l,
-                         ". Excluindo ou alterando o(s) vínculo(s) o grupo de contas a %p "
-                         "poderá ser excluído."),
-                   .naoEncontrado = P(l, "O grupo de contas a %p não foi encontrado."),
-                   .cadastrado = P(l, "Grupo de contas a %p cadastrado com sucesso."),
-                   .alterado = P(l, "Grupo de contas a %p alterado com sucesso."),
-                   .excluido = P(l, "Grupo de contas a %p excluído com sucesso."),
-                   .falhaCadastrar = FalhaGravar(l, "cadastrar", "grupo", l.erroCadastrar),
+        .substantivo = Substantivo{P(l, "grupo de contas a %p"), P(l, "grupos de contas a %p")},
+        .textos = {.falhaCadastrar = FalhaGravar(l, "cadastrar", "grupo", l.erroCadastrar),
                    .falhaAlterar = FalhaGravar(l, "alterar", "grupo", l.erroAlterar),
                    .falhaExcluir = l.erroExcluirGrupo,
                    .logNovo = l.logNovoGrupo,
@@ -162,8 +145,7 @@ Definicao MontaGrupos(const Lado& l) {
                    .campoLogAlterado = QStringLiteral("DESCRICAO"),
                    .logExcluido = l.logExcluidoGrupo},
     };
-    for (QString* t : {&d.campos[0].rotulo, &d.colunas[0].titulo, &d.textos.tituloLista,
-                       &d.textos.tituloNovo, &d.textos.tituloAlterar})
+    for (QString* t : {&d.campos[0].rotulo, &d.colunas[0].titulo})
         t->replace(QStringLiteral("%P"), G);
     return d;
 }
@@ -218,25 +200,9 @@ Definicao MontaSubgrupos(const Lado& l) {
         .vinculos = {{l.contas, P(l, " lançamento de contas a %p"),
                       P(l, " lançamentos de contas a %p"), l.chaveSubgrupo}},
         .aposGravar = l.aposGravar,
-        .textos = {.tituloLista = P(l, "Manutenção de Subgrupos de Contas a %P"),
-                   .tituloNovo = P(l, "Cadastramento de Novos Subgrupos de Contas a %P"),
-                   .tituloAlterar = P(l, "Alteração de um Subgrupo de Contas a %P"),
-                   .selecioneAlterar =
-                       P(l, "É necessário escolher o subgrupo de contas a %p que deseja alterar."),
-                   .selecioneExcluir =
-                       P(l, "É necessário escolher o subgrupo de contas a %p que deseja excluir."),
-                   .confirmaExclusao = P(l, "Confirma a exclusão desse subgrupo de contas a %p ?"),
-                   .vinculadoInicio = P(
-                       l, "O subgrupo de contas a %p não pode ser excluído pois está vinculado a "),
-                   .vinculadoFim =
-                       P(l,
-                         ". Excluindo ou alterando o(s) vínculo(s) o subgrupo de contas a "
-                         "%p poderá ser excluído."),
-                   .naoEncontrado = P(l, "O subgrupo de contas a %p não foi encontrado."),
-                   .cadastrado = P(l, "Subgrupo de contas a %p cadastrado com sucesso."),
-                   .alterado = P(l, "Subgrupo de contas a %p alterado com sucesso."),
-                   .excluido = P(l, "Subgrupo de contas a %p excluído com sucesso."),
-                   .falhaCadastrar = FalhaGravar(l, "cadastrar", "subgrupo", l.erroCadastrar),
+        .substantivo =
+            Substantivo{P(l, "subgrupo de contas a %p"), P(l, "subgrupos de contas a %p")},
+        .textos = {.falhaCadastrar = FalhaGravar(l, "cadastrar", "subgrupo", l.erroCadastrar),
                    .falhaAlterar = l.erroAlterarSubgrupo,
                    .falhaExcluir = l.erroExcluirSubgrupo,
                    .logNovo =
@@ -260,8 +226,7 @@ Definicao MontaSubgrupos(const Lado& l) {
         q.exec();
     };
     for (QString* t :
-         {&d.campos[0].rotulo, &d.campos[0].dica, &d.campos[1].rotulo, &d.colunas[1].titulo,
-          &d.textos.tituloLista, &d.textos.tituloNovo, &d.textos.tituloAlterar})
+         {&d.campos[0].rotulo, &d.campos[0].dica, &d.campos[1].rotulo, &d.colunas[1].titulo})
         t->replace(QStringLiteral("%P"), G);
     return d;
 }

@@ -68,19 +68,15 @@ cadastro::Definicao DefinicaoContas(const LadoContas& l) {
                        .consultar = l.permissao + QStringLiteral(".04"),
                        .excluir = l.permissao + QStringLiteral(".08")},
         .rotuloNovo = QStringLiteral("Novo (Uma Parcela)"),
+        .substantivo =
+            cadastro::Substantivo{P(l, "lançamento de contas a %p"),
+                                  P(l, "lançamentos de contas a %p"), cadastro::Estilo::Movimento},
         .textos =
             {
                 .tituloLista =
                     QStringLiteral("Contas a ") + l.palavra.left(1).toUpper() + l.palavra.mid(1),
-                .selecioneAlterar =
-                    P(l, "É necessário selecionar o lançamento de contas a %p que deseja alterar."),
-                .selecioneConsultar = P(
-                    l, "É necessário selecionar o lançamento de contas a %p que deseja consultar."),
-                .selecioneExcluir =
-                    P(l, "É necessário selecionar o lançamento de contas a %p que deseja excluir."),
                 .confirmaExclusao =
                     P(l, "Deseja realmente excluir esse lançamento de contas a %p ?"),
-                .excluido = P(l, "Lançamento de contas a %p excluído com sucesso."),
                 .falhaExcluir = P(l, "Não foi possível excluir o lançamento de contas a %p."),
             },
         .ganchos = {

@@ -44,20 +44,12 @@ const Definicao& DefinicaoKits() {
         .chavesBusca = {QStringLiteral("OrcamentosVendas"), QStringLiteral("Vendas"),
                         QStringLiteral("VendasConsignadas"), QStringLiteral("OrcamentosOS"),
                         QStringLiteral("OrdensServicos")},
+        .substantivo =
+            Substantivo{QStringLiteral("kit"), QStringLiteral("kits"), Estilo::Principal},
         .textos =
-            {.tituloLista = QStringLiteral("Kits"),
-             .selecioneAlterar =
-                 QStringLiteral("É necessário selecionar o kit que deseja alterar."),
-             .selecioneConsultar =
-                 QStringLiteral("É necessário selecionar o kit que deseja consultar."),
-             .selecioneExcluir = QStringLiteral(
-                 "Nenhum kit foi selecionado. Selecione o kit que deseja excluir e clique no "
-                 "botão \"Excluir\"."),
-             .confirmaExclusao = QStringLiteral("Confirma a exclusão deste kit ?"),
-             .vinculadoInicio =
+            {.vinculadoInicio =
                  QStringLiteral("O kit não pode ser excluído pois está vinculado a "),
              .vinculadoFim = QStringLiteral("."),
-             .excluido = QStringLiteral("Kit excluído com sucesso."),
              .falhaExcluir = QStringLiteral(
                  "Não foi possível excluir o kit, tente novamente caso o problema persista entre "
                  "em contato com o suporte técnico, mensagem de erro:{erro}"),

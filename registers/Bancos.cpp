@@ -38,34 +38,9 @@ const Definicao& DefinicaoBancos() {
                       QStringLiteral(" contas bancárias")},
                      {"fornecedores", QStringLiteral(" fornecedor"),
                       QStringLiteral(" fornecedores")}},
+        .substantivo = Substantivo{QStringLiteral("banco"), QStringLiteral("bancos")},
         .textos =
-            {.tituloLista = QStringLiteral("Manutenção de Bancos"),
-             .tituloNovo = QStringLiteral("Cadastramento de Novos Bancos"),
-             .tituloAlterar = QStringLiteral("Alteração de um Banco"),
-             .selecioneAlterar =
-                 QStringLiteral("É necessário escolher o banco que deseja alterar."),
-             .selecioneExcluir =
-                 QStringLiteral("É necessário escolher o banco que deseja excluir."),
-             .confirmaExclusao = QStringLiteral("Confirma a exclusão desse banco ?"),
-             .vinculadoInicio =
-                 QStringLiteral("O banco não pode ser excluído pois está vinculado a "),
-             .vinculadoFim = QStringLiteral(
-                 ". Excluindo ou alterando o(s) vínculo(s) o banco poderá ser excluído."),
-             .naoEncontrado = QStringLiteral("O banco não foi encontrado."),
-             .cadastrado = QStringLiteral("Banco cadastrado com sucesso."),
-             .cadastradoRenumerado = QStringLiteral(
-                 "Banco cadastrado com sucesso, o código {CODIGO:digitado} que foi digitado já "
-                 "estava sendo utilizado por outro banco, o sistema gerou automaticamente um novo "
-                 "código para o novo banco cadastrado, o código {CODIGO}."),
-             .alterado = QStringLiteral("Banco alterado com sucesso."),
-             .excluido = QStringLiteral("Banco excluído com sucesso."),
-             .falhaCadastrar = QStringLiteral(
-                 "Não foi possível cadastrar o banco. Tente novamente, caso o problema persista "
-                 "entre em contato com o suporte técnico."),
-             .falhaAlterar = QStringLiteral(
-                 "Não foi possível alterar o banco. Tente novamente, caso o problema persista "
-                 "entre em contato com o suporte técnico."),
-             .falhaExcluir = QStringLiteral(
+            {.falhaExcluir = QStringLiteral(
                  "Não foi possível excluir o banco, tente novamente caso o problema persista entre "
                  "em contato com o suporte técnico, mensagem:{erro}"),
              .logNovo = QStringLiteral("Novo banco cadastrado, código:{CODIGO}, Nome:{NOME}"),

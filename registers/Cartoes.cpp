@@ -107,26 +107,17 @@ const Definicao& DefinicaoCartoes() {
                      {"ordens_servicos", QStringLiteral(" ordem de serviços"),
                       QStringLiteral(" ordens de serviços")}},
         .intervaloStatus = 5000,
+        .substantivo =
+            Substantivo{QStringLiteral("cartão/convênio"), QStringLiteral("cartões/convênios")},
         .textos =
-            {.tituloLista = QStringLiteral("Manutenção de Cartões/Convênios"),
-             .tituloNovo = QStringLiteral("Inclusão de Cartões/Convênios"),
+            {.tituloNovo = QStringLiteral("Inclusão de Cartões/Convênios"),
              .tituloAlterar = QStringLiteral("Alteração de Cartão/Convênio"),
              .tituloConsultar = QStringLiteral("Consulta de Cartão/Convênio"),
-             .selecioneAlterar =
-                 QStringLiteral("É necessário escolher o cartão/convênio que deseja alterar."),
-             .selecioneConsultar =
-                 QStringLiteral("É necessário escolher o cartão/convênio que deseja consultar."),
              .selecioneExcluir =
                  QStringLiteral("É necessário escolher o cartão que deseja excluir."),
-             .confirmaExclusao = QStringLiteral("Confirma a exclusão desse cartão/convênio ?"),
-             .vinculadoInicio =
-                 QStringLiteral("O cartão/convênio não pode ser excluído pois está vinculado a "),
-             .vinculadoFim = QStringLiteral(". Excluindo ou alterando o(s) vínculo(s) o "
-                                            "cartão/convênio poderá ser excluído."),
              .naoEncontrado = QStringLiteral(
                  "O cartão/convênio não foi encontrado, tente novamente, caso o problema "
                  "persista, entre em contato com o suporte técnico."),
-             .cadastrado = QStringLiteral("Cartão/convênio cadastrado com sucesso."),
              .alterado = QStringLiteral("Cartão/Convênio alterado com sucesso."),
              .excluido = QStringLiteral("Cartão/Convênio excluído com sucesso."),
              .falhaCadastrar = QStringLiteral(

@@ -326,33 +326,12 @@ const Definicao& DefinicaoClientes() {
                            QStringLiteral("NovosLancamentosContasReceber"),
                            QStringLiteral("DadosAgendamentosVisitas"),
                            QStringLiteral("DadosAtendimentosClientes")},
+        .substantivo =
+            Substantivo{QStringLiteral("cliente"), QStringLiteral("clientes"), Estilo::Principal},
         .textos =
-            {.tituloLista = QStringLiteral("Clientes"),
-             .tituloNovo = QStringLiteral("Inclusão de Clientes"),
-             .tituloAlterar = QStringLiteral("Alteração de Cliente"),
-             .tituloConsultar = QStringLiteral("Consulta de Cliente"),
-             .selecioneAlterar =
-                 QStringLiteral("É necessário selecionar o cliente que deseja alterar."),
-             .selecioneConsultar =
-                 QStringLiteral("É necessário selecionar o cliente que deseja consultar."),
-             .selecioneExcluir = QStringLiteral(
-                 "Nenhum cliente foi selecionado. Selecione o cliente que deseja excluir e "
-                 "clique no botão \"Excluir\"."),
-             .confirmaExclusao = QStringLiteral("Confirma a exclusão deste cliente ?"),
-             .vinculadoInicio =
-                 QStringLiteral("O cliente não pode ser excluído pois está vinculado a "),
-             .vinculadoFim = QStringLiteral(
-                 ". Excluindo ou alterando o(s) vínculo(s) o cliente poderá ser excluído."),
-             .naoEncontrado = QStringLiteral(
+            {.naoEncontrado = QStringLiteral(
                  "O cliente não foi encontrado, tente novamente, caso o problema persista, "
                  "entre em contato com o suporte técnico."),
-             .cadastrado = QStringLiteral("Cliente cadastrado com sucesso."),
-             .cadastradoRenumerado = QStringLiteral(
-                 "Cliente cadastrado com sucesso, o código {CODIGO:digitado} que foi digitado "
-                 "já estava sendo utilizado por outro cliente, o sistema gerou automaticamente "
-                 "um novo código para o novo cliente cadastrado, o código {CODIGO}."),
-             .alterado = QStringLiteral("Cliente alterado com sucesso."),
-             .excluido = QStringLiteral("Cliente excluído com sucesso."),
              .falhaCadastrar = QStringLiteral(
                  "Não foi possível cadastrar o cliente. Tente novamente, caso o problema "
                  "persista entre em contato com o suporte técnico.Mensagem de erro:{erro}"),

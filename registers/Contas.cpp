@@ -113,40 +113,17 @@ const Definicao& DefinicaoContas() {
                       QStringLiteral(" pedidos de compras")}},
         .aposGravar = AposGravar::Espelha,
         .intervaloStatus = 5000,
+        .substantivo = Substantivo{QStringLiteral("conta"), QStringLiteral("contas"),
+                                   Estilo::Principal, Genero::Feminino},
         .textos =
             {.tituloLista = QStringLiteral("Contas Bancárias"),
              .tituloNovo = QStringLiteral("Cadastro de novas contas bancárias"),
              .tituloAlterar = QStringLiteral("Alteração de uma conta bancária"),
              .tituloConsultar = QStringLiteral("Consulta de uma conta bancária"),
-             .selecioneAlterar =
-                 QStringLiteral("É necessário selecionar a conta que deseja alterar."),
-             .selecioneConsultar =
-                 QStringLiteral("É necessário selecionar a conta que deseja consultar."),
-             .selecioneExcluir = QStringLiteral(
-                 "Nenhuma conta foi selecionada. Selecione a conta que deseja excluir e clique "
-                 "no botão \"Excluir\"."),
-             .confirmaExclusao = QStringLiteral("Confirma a exclusão desta conta ?"),
-             .vinculadoInicio =
-                 QStringLiteral("A conta não pode ser excluída pois está vinculada a "),
-             .vinculadoFim = QStringLiteral(
-                 ". Excluindo ou alterando o(s) vínculo(s) a conta poderá ser excluída."),
-             .naoEncontrado = QStringLiteral("A conta não foi encontrada."),
-             .cadastrado = QStringLiteral("Conta cadastrada com sucesso."),
              .cadastradoRenumerado = QStringLiteral(
                  "Conta cadastrado com sucesso, o código {CODIGO:digitado} que foi digitado já "
                  "estava sendo utilizado por outra conta, o sistema gerou automaticamente um "
                  "novo código para a nova conta cadastrada, o código {CODIGO}."),
-             .alterado = QStringLiteral("Conta alterada com sucesso."),
-             .excluido = QStringLiteral("Conta excluída com sucesso."),
-             .falhaCadastrar = QStringLiteral(
-                 "Não foi possível cadastrar a conta. Tente novamente, caso o problema persista "
-                 "entre em contato com o suporte técnico."),
-             .falhaAlterar = QStringLiteral(
-                 "Não foi possível alterar a conta. Tente novamente, caso o problema persista "
-                 "entre em contato com o suporte técnico."),
-             .falhaExcluir = QStringLiteral(
-                 "Não foi possível excluir a conta, tente novamente caso o problema persista "
-                 "entre em contato com o suporte técnico."),
              .logNovo = QStringLiteral(
                  "Nova conta bancária cadastrada, código:{CODIGO}, apelido:{APELIDO}."),
              .logAlterado = QStringLiteral("Conta bancária alterada, código "

@@ -279,27 +279,11 @@ const cadastro::Definicao& DefinicaoProdutos() {
                            QStringLiteral("DadosOrcamentosVendas"),
                            QStringLiteral("DadosVendasConsignadas"),
                            QStringLiteral("ProdutosKits")},
+        .substantivo = cadastro::Substantivo{QStringLiteral("produto"), QStringLiteral("produtos"),
+                                             cadastro::Estilo::Principal},
         .textos =
-            {.tituloLista = QStringLiteral("Produtos"),
-             .tituloNovo = QStringLiteral("Inclusão de Produtos"),
-             .tituloAlterar = QStringLiteral("Alteração de Produtos"),
+            {.tituloAlterar = QStringLiteral("Alteração de Produtos"),
              .tituloConsultar = QStringLiteral("Consulta de Produtos"),
-             .selecioneAlterar =
-                 QStringLiteral("É necessário selecionar o produto que deseja alterar."),
-             .selecioneConsultar =
-                 QStringLiteral("É necessário selecionar o produto que deseja consultar."),
-             .selecioneExcluir =
-                 QStringLiteral("Nenhum produto foi selecionado. Selecione o produto que deseja "
-                                "excluir e clique no botão \"Excluir\"."),
-             .confirmaExclusao = QStringLiteral("Confirma a exclusão deste produto ?"),
-             .vinculadoInicio =
-                 QStringLiteral("O produto não pode ser excluído pois está vinculado a "),
-             .vinculadoFim = QStringLiteral(
-                 ". Excluindo ou alterando o(s) vínculo(s) o produto poderá ser excluído."),
-             .naoEncontrado = QStringLiteral("O produto não foi encontrado."),
-             .cadastrado = QStringLiteral("Produto cadastrado com sucesso."),
-             .alterado = QStringLiteral("Produto alterado com sucesso."),
-             .excluido = QStringLiteral("Produto excluído com sucesso."),
              .falhaCadastrar =
                  QStringLiteral("Não foi possível cadastrar o produto. Menssagem:{erro}"),
              .falhaAlterar = QStringLiteral("Não foi possível alterar o produto. Mensagem:{erro}"),

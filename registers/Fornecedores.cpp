@@ -191,32 +191,10 @@ const Definicao& DefinicaoFornecedores() {
                            QStringLiteral("DadosContasPagar"),
                            QStringLiteral("NovosLancamentosContasPagar"),
                            QStringLiteral("DadosPedidosCompras")},
+        .substantivo = Substantivo{QStringLiteral("fornecedor"), QStringLiteral("fornecedores"),
+                                   Estilo::Principal},
         .textos =
-            {.tituloLista = QStringLiteral("Fornecedores"),
-             .tituloNovo = QStringLiteral("Inclusão de Fornecedores"),
-             .tituloAlterar = QStringLiteral("Alteração de Fornecedor"),
-             .tituloConsultar = QStringLiteral("Consulta de Fornecedor"),
-             .selecioneAlterar =
-                 QStringLiteral("É necessário selecionar o fornecedor que deseja alterar."),
-             .selecioneConsultar =
-                 QStringLiteral("É necessário selecionar o fornecedor que deseja consultar."),
-             .selecioneExcluir = QStringLiteral(
-                 "Nenhum fornecedor foi selecionado. Selecione o fornecedor que deseja excluir e "
-                 "clique no botão \"Excluir\"."),
-             .confirmaExclusao = QStringLiteral("Confirma a exclusão deste fornecedor ?"),
-             .vinculadoInicio =
-                 QStringLiteral("O fornecedor não pode ser excluído pois está vinculado a "),
-             .vinculadoFim = QStringLiteral(
-                 ". Excluindo ou alterando o(s) vínculo(s) o fornecedor poderá ser excluído."),
-             .naoEncontrado = QStringLiteral("O fornecedor não foi encontrado."),
-             .cadastrado = QStringLiteral("Fornecedor cadastrado com sucesso."),
-             .cadastradoRenumerado = QStringLiteral(
-                 "Fornecedor cadastrado com sucesso, o código {CODIGO:digitado} que foi digitado "
-                 "já estava sendo utilizado por outro fornecedor, o sistema gerou automaticamente "
-                 "um novo código para o novo fornecedor cadastrado, o código {CODIGO}."),
-             .alterado = QStringLiteral("Fornecedor alterado com sucesso."),
-             .excluido = QStringLiteral("Fornecedor excluído com sucesso."),
-             .falhaCadastrar = QStringLiteral(
+            {.falhaCadastrar = QStringLiteral(
                  "Não foi possível cadastrar o fornecedor. Tente novamente, caso o problema "
                  "persista entre em contato com o suporte técnico.Mensagem de erro:{erro}"),
              .falhaAlterar = QStringLiteral(

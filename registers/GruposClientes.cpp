@@ -24,23 +24,14 @@ const Definicao& DefinicaoGruposClientes() {
                        .alterar = QStringLiteral("01.01.02"),
                        .excluir = QStringLiteral("01.01.03")},
         .vinculos = {{"clientes", QStringLiteral(" cliente"), QStringLiteral(" clientes")}},
+        .substantivo =
+            Substantivo{QStringLiteral("grupo de clientes"), QStringLiteral("grupos de clientes")},
         .textos =
-            {.tituloLista = QStringLiteral("Manutenção de Grupos de Clientes"),
-             .tituloNovo = QStringLiteral("Cadstramento de Novos Grupos de Clientes"),
-             .tituloAlterar = QStringLiteral("Alteração de um Grupo de Clientes"),
+            {.tituloNovo = QStringLiteral("Cadstramento de Novos Grupos de Clientes"),
              .selecioneAlterar =
                  QStringLiteral("É necessário escolher o grupo de clientes que deseja alterar"),
              .selecioneExcluir =
                  QStringLiteral("É necessário escolher o grupo de clientes que deseja excluir"),
-             .confirmaExclusao = QStringLiteral("Confirma a exclusão desse grupo de clientes ?"),
-             .vinculadoInicio =
-                 QStringLiteral("O grupo de clientes não pode ser excluído pois está vinculado a "),
-             .vinculadoFim = QStringLiteral(". Excluindo ou alterando o(s) vínculo(s) o grupo de "
-                                            "clientes poderá ser excluído."),
-             .naoEncontrado = QStringLiteral("O grupo de clientes não foi encontrado."),
-             .cadastrado = QStringLiteral("Grupo de clientes cadastrado com sucesso."),
-             .alterado = QStringLiteral("Grupo de clientes alterado com sucesso."),
-             .excluido = QStringLiteral("Grupo de clientes excluído com sucesso."),
              .falhaCadastrar = QStringLiteral(
                  "Não foi possível cadastrar o grupo de clientes. Tente novamente, caso o "
                  "problema persista entre em contato com o suporte técnico.Mensagem de "
@@ -48,9 +39,6 @@ const Definicao& DefinicaoGruposClientes() {
              .falhaAlterar = QStringLiteral(
                  "Não foi possível alterar o grupo de clientes. Tente novamente, caso o problema "
                  "persista entre em contato com o suporte técnico.Mensagem de erro:{erro}"),
-             .falhaExcluir = QStringLiteral(
-                 "Não foi possível excluir o grupo de clientes, tente novamente caso o problema "
-                 "persista entre em contato com o suporte técnico."),
              .logNovo = QStringLiteral("Novo grupo de clientes cadastrado, descrição:{DESCRICAO}"),
              .logAlterado =
                  QStringLiteral("Grupo de clientes alterado, desc.antiga:{DESCRICAO:antigo} nova "

@@ -27,33 +27,15 @@ const Definicao& DefinicaoGruposFornecedores() {
                        .excluir = QStringLiteral("01.24.03")},
         .vinculos = {{"fornecedores", QStringLiteral(" fornecedor"),
                       QStringLiteral(" fornecedores")}},
+        .substantivo = Substantivo{QStringLiteral("grupo de fornecedores"),
+                                   QStringLiteral("grupos de fornecedores")},
         .textos =
-            {.tituloLista = QStringLiteral("Manutenção de Grupos de Fornecedores"),
-             .tituloNovo = QStringLiteral("Cadastramento de Novos Grupos de Fornecedores"),
-             .tituloAlterar = QStringLiteral("Alteração de um Grupo de Fornecedores"),
-             .selecioneAlterar = QStringLiteral(
-                 "É necessário escolher o grupo de fornecedores que deseja alterar."),
-             .selecioneExcluir = QStringLiteral(
-                 "É necessário escolher o grupo de fornecedores que deseja excluir."),
-             .confirmaExclusao =
-                 QStringLiteral("Confirma a exclusão desse grupo de fornecedores ?"),
-             .vinculadoInicio = QStringLiteral(
-                 "O grupo de fornecedores não pode ser excluído pois está vinculado a "),
-             .vinculadoFim = QStringLiteral(". Excluindo ou alterando o(s) vínculo(s) o grupo de "
-                                            "fornecedores poderá ser excluído."),
-             .naoEncontrado = QStringLiteral("O grupo de fornecedores não foi encontrado."),
-             .cadastrado = QStringLiteral("Grupo de fornecedores cadastrado com sucesso."),
-             .alterado = QStringLiteral("Grupo de fornecedores alterado com sucesso."),
-             .excluido = QStringLiteral("Grupo de fornecedores excluído com sucesso."),
-             .falhaCadastrar = QStringLiteral(
+            {.falhaCadastrar = QStringLiteral(
                  "Não foi possível cadastrar o grupo de fornecedores. Tente novamente, caso o "
                  "problema persista entre em contato com o suporte técnico, mensagem:{erro}"),
              .falhaAlterar = QStringLiteral(
                  "Não foi possível alterar o grupo de fornecedores. Tente novamente, caso o "
                  "problema persista entre em contato com o suporte técnico, mensagem:{erro}"),
-             .falhaExcluir = QStringLiteral(
-                 "Não foi possível excluir o grupo de fornecedores, tente novamente caso o "
-                 "problema persista entre em contato com o suporte técnico."),
              .logNovo =
                  QStringLiteral("Novo grupo de fornecedores cadastrado, descriçao:{DESCRICAO}."),
              .logAlterado = QStringLiteral(

@@ -29,38 +29,22 @@ const Definicao& DefinicaoGruposProdutos() {
         .vinculos = {{"produtos", QStringLiteral(" produto"), QStringLiteral(" produtos")},
                      {"subgrupos_produtos", QStringLiteral(" subgrupo de produtos"),
                       QStringLiteral(" subgrupos de produtos")}},
-        .textos =
-            {.tituloLista = QStringLiteral("Manutenção de Grupos de Produtos"),
-             .tituloNovo = QStringLiteral("Cadastramento de Novos Grupos de Produtos"),
-             .tituloAlterar = QStringLiteral("Alteração de um Grupo de Produtos"),
-             .selecioneAlterar =
-                 QStringLiteral("É necessário escolher o grupo de produtos que deseja alterar."),
-             .selecioneExcluir =
-                 QStringLiteral("É necessário escolher o grupo de produtos que deseja excluir."),
-             .confirmaExclusao = QStringLiteral("Confirma a exclusão desse grupo de produtos ?"),
-             .vinculadoInicio =
-                 QStringLiteral("O grupo de produtos não pode ser excluído pois está vinculado a "),
-             .vinculadoFim = QStringLiteral(". Excluindo ou alterando o(s) vínculo(s) o grupo de "
-                                            "produtos poderá ser excluído."),
-             .naoEncontrado = QStringLiteral("O grupo de produtos não foi encontrado."),
-             .cadastrado = QStringLiteral("Grupo de produtos cadastrado com sucesso."),
-             .alterado = QStringLiteral("Grupo de produtos alterado com sucesso."),
-             .excluido = QStringLiteral("Grupo de produtos excluído com sucesso."),
-             .falhaCadastrar = QStringLiteral(
-                 "Não foi possível cadastrar o grupo de produtos. Tente novamente, caso o "
-                 "problema persista entre em contato com o suporte técnico, mensagem:{erro}"),
-             .falhaAlterar = QStringLiteral(
-                 "Não foi possível alterar o grupo de produtos. Tente novamente, caso o "
-                 "problema persista entre em contato com o suporte técnico, mensagem:{erro}"),
-             .falhaExcluir = QStringLiteral(
-                 "Não foi possível excluir o grupo de produtos, tente novamente caso o problema "
-                 "persista entre em contato com o suporte técnico."),
-             .logNovo = QStringLiteral("Novo grupo de produtos cadastrado, descriçao:{DESCRICAO}."),
-             .logAlterado = QStringLiteral(
-                 "Grupo de produtos alterado, descrição antiga:{DESCRICAO:antigo}, nova "
-                 "descrição:{DESCRICAO}."),
-             .campoLogAlterado = QStringLiteral("DESCRICAO"),
-             .logExcluido = QStringLiteral("Grupo de produtos excluído, descrição:{DESCRICAO}")},
+        .substantivo =
+            Substantivo{QStringLiteral("grupo de produtos"), QStringLiteral("grupos de produtos")},
+        .textos = {.falhaCadastrar = QStringLiteral(
+                       "Não foi possível cadastrar o grupo de produtos. Tente novamente, caso o "
+                       "problema persista entre em contato com o suporte técnico, mensagem:{erro}"),
+                   .falhaAlterar = QStringLiteral(
+                       "Não foi possível alterar o grupo de produtos. Tente novamente, caso o "
+                       "problema persista entre em contato com o suporte técnico, mensagem:{erro}"),
+                   .logNovo =
+                       QStringLiteral("Novo grupo de produtos cadastrado, descriçao:{DESCRICAO}."),
+                   .logAlterado = QStringLiteral(
+                       "Grupo de produtos alterado, descrição antiga:{DESCRICAO:antigo}, nova "
+                       "descrição:{DESCRICAO}."),
+                   .campoLogAlterado = QStringLiteral("DESCRICAO"),
+                   .logExcluido =
+                       QStringLiteral("Grupo de produtos excluído, descrição:{DESCRICAO}")},
     };
     return d;
 }

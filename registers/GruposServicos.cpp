@@ -60,23 +60,10 @@ const Definicao& DefinicaoGruposServicos() {
         .vinculos = {{"servicos", QStringLiteral(" serviço"), QStringLiteral(" serviços")},
                      {"subgrupos_servicos", QStringLiteral(" subgrupo de serviços"),
                       QStringLiteral(" subgrupos de serviços")}},
+        .substantivo =
+            Substantivo{QStringLiteral("grupo de serviços"), QStringLiteral("grupos de serviços")},
         .textos =
-            {.tituloLista = QStringLiteral("Manutenção de Grupos de Serviços"),
-             .tituloNovo = QStringLiteral("Cadastramento de Novos Grupos de Serviços"),
-             .tituloAlterar = QStringLiteral("Alteração de um Grupo de Serviços"),
-             .selecioneAlterar =
-                 QStringLiteral("É necessário escolher o grupo de serviços que deseja alterar."),
-             .selecioneExcluir =
-                 QStringLiteral("É necessário escolher o grupo de serviços que deseja excluir."),
-             .confirmaExclusao = QStringLiteral("Confirma a exclusão desse grupo de servicos ?"),
-             .vinculadoInicio =
-                 QStringLiteral("O grupo de serviços não pode ser excluído pois está vinculado a "),
-             .vinculadoFim = QStringLiteral(". Excluindo ou alterando o(s) vínculo(s) o grupo de "
-                                            "serviços poderá ser excluído."),
-             .naoEncontrado = QStringLiteral("O grupo de serviços não foi encontrado."),
-             .cadastrado = QStringLiteral("Grupo de serviços cadastrado com sucesso."),
-             .alterado = QStringLiteral("Grupo de serviços alterado com sucesso."),
-             .excluido = QStringLiteral("Grupo de serviços excluído com sucesso."),
+            {.confirmaExclusao = QStringLiteral("Confirma a exclusão desse grupo de servicos ?"),
              .falhaCadastrar = kFalhaCadastrar.arg(QStringLiteral("grupo")),
              .falhaAlterar = kFalhaAlterar.arg(QStringLiteral("grupo")),
              .falhaExcluir = QStringLiteral(
@@ -128,33 +115,21 @@ const Definicao& DefinicaoSubgruposServicos() {
                        .alterar = QStringLiteral("01.20.02"),
                        .excluir = QStringLiteral("01.20.03")},
         .vinculos = {{"servicos", QStringLiteral(" serviço"), QStringLiteral(" serviços")}},
-        .textos =
-            {.tituloLista = QStringLiteral("Manutenção de Subgrupos de Serviços"),
-             .tituloNovo = QStringLiteral("Cadastramento de Novos Subgrupos de Serviços"),
-             .tituloAlterar = QStringLiteral("Alteração de um Subgrupo de Serviços"),
-             .selecioneAlterar =
-                 QStringLiteral("É necessário escolher o subgrupo de serviços deseja alterar."),
-             .selecioneExcluir =
-                 QStringLiteral("É necessário escolher o subgrupo de serviços que deseja excluir."),
-             .confirmaExclusao = QStringLiteral("Confirma a exclusão desse subgrupo de serviços ?"),
-             .vinculadoInicio = QStringLiteral(
-                 "O subgrupo de serviços não pode ser excluído pois está vinculado a "),
-             .vinculadoFim = QStringLiteral(". Excluindo ou alterando o(s) vínculo(s) o subgrupo "
-                                            "de serviços poderá ser excluído."),
-             .naoEncontrado = QStringLiteral("O subgrupo de serviços não foi encontrado."),
-             .cadastrado = QStringLiteral("Subgrupo de serviços cadastrado com sucesso."),
-             .alterado = QStringLiteral("Subgrupo de serviços alterado com sucesso."),
-             .excluido = QStringLiteral("Subgrupo de serviços excluído com sucesso."),
-             .falhaCadastrar = kFalhaCadastrar.arg(QStringLiteral("subgrupo")),
-             .falhaAlterar = kFalhaAlterar.arg(QStringLiteral("subgrupo")),
-             .falhaExcluir = QStringLiteral(
-                 "Não foi possível excluir o subgrupo de serviços, mensagem de erro:{erro}"),
-             .logNovo =
-                 QStringLiteral("Novo subgrupo de serviços cadastrado, descriçao:{DESCRICAO}."),
-             .logAlterado = QStringLiteral(
-                 "Subgrupo de serviços alterado, descrição antiga:{DESCRICAO:antigo}, nova "
-                 "descrição:{DESCRICAO}."),
-             .logExcluido = QStringLiteral("Subgrupo de serviços excluído, descrição:{DESCRICAO}")},
+        .substantivo = Substantivo{QStringLiteral("subgrupo de serviços"),
+                                   QStringLiteral("subgrupos de serviços")},
+        .textos = {.selecioneAlterar = QStringLiteral(
+                       "É necessário escolher o subgrupo de serviços deseja alterar."),
+                   .falhaCadastrar = kFalhaCadastrar.arg(QStringLiteral("subgrupo")),
+                   .falhaAlterar = kFalhaAlterar.arg(QStringLiteral("subgrupo")),
+                   .falhaExcluir = QStringLiteral(
+                       "Não foi possível excluir o subgrupo de serviços, mensagem de erro:{erro}"),
+                   .logNovo = QStringLiteral(
+                       "Novo subgrupo de serviços cadastrado, descriçao:{DESCRICAO}."),
+                   .logAlterado = QStringLiteral(
+                       "Subgrupo de serviços alterado, descrição antiga:{DESCRICAO:antigo}, nova "
+                       "descrição:{DESCRICAO}."),
+                   .logExcluido =
+                       QStringLiteral("Subgrupo de serviços excluído, descrição:{DESCRICAO}")},
         .ganchos = {.aposEscrever =
                         [](const Registro& r, ModoEntrada modo, qint64 id, db::Connection& c) {
                             // The subgroup's services follow it into its (new) group.

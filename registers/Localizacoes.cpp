@@ -25,10 +25,11 @@ const Definicao& DefinicaoLocalizacoes() {
                        .alterar = QStringLiteral("01.22.02"),
                        .excluir = QStringLiteral("01.22.03")},
         .vinculos = {{"produtos", QStringLiteral(" produto"), QStringLiteral(" produtos")}},
+        .substantivo = Substantivo{QStringLiteral("localização de estoque"),
+                                   QStringLiteral("localizações de estoque"), Estilo::Manutencao,
+                                   Genero::Feminino},
         .textos =
-            {.tituloLista = QStringLiteral("Manutenção de Localizações de Estoque"),
-             .tituloNovo = QStringLiteral("Cadstramento de Novas Localizações de Estoque"),
-             .tituloAlterar = QStringLiteral("Alteração de uma Localização de Estoque"),
+            {.tituloNovo = QStringLiteral("Cadstramento de Novas Localizações de Estoque"),
              .selecioneAlterar =
                  QStringLiteral("É necessário escolher a localização que deseja alterar."),
              .selecioneExcluir =
@@ -38,9 +39,6 @@ const Definicao& DefinicaoLocalizacoes() {
                  QStringLiteral("Essa localização não pode ser excluída pois está vinculada a "),
              .vinculadoFim = QStringLiteral(
                  ". Excluindo ou alterando o(s) vínculo(s) essa localização poderá ser excluída."),
-             .naoEncontrado = QStringLiteral("A localização de estoque não foi encontrada."),
-             .cadastrado = QStringLiteral("Localização de estoque cadastrada com sucesso."),
-             .alterado = QStringLiteral("Localização de estoque alterada com sucesso."),
              .excluido = QStringLiteral("Localização excluída com sucesso."),
              .falhaCadastrar = QStringLiteral(
                  "Não foi possível cadastrar a localização de estoque. Tente novamente, caso o "

@@ -132,40 +132,15 @@ const Definicao& DefinicaoServicos() {
                         QStringLiteral("DatasServico"), QStringLiteral("Kits")},
         .chavesNovoFora = {QStringLiteral("ServicosOrdemServicos"),
                            QStringLiteral("ServicosOrcamentoOS"), QStringLiteral("ServicosKits")},
+        .substantivo =
+            Substantivo{QStringLiteral("serviço"), QStringLiteral("serviços"), Estilo::Principal},
         .textos =
-            {.tituloLista = QStringLiteral("Serviços"),
-             .tituloNovo = QStringLiteral("Inclusão de Serviços"),
-             .tituloAlterar = QStringLiteral("Alteração de Serviço"),
-             .tituloConsultar = QStringLiteral("Consulta de Serviço"),
-             .selecioneAlterar =
-                 QStringLiteral("É necessário selecionar o serviço que deseja alterar."),
-             .selecioneConsultar =
-                 QStringLiteral("É necessário selecionar o serviço que deseja consultar."),
-             .selecioneExcluir = QStringLiteral(
-                 "Nenhum serviço foi selecionado. Selecione o serviço que deseja excluir e "
-                 "clique no botão \"Excluir\"."),
-             .confirmaExclusao = QStringLiteral("Confirma a exclusão deste serviço ?"),
-             .vinculadoInicio =
-                 QStringLiteral("O serviço não pode ser excluído pois está vinculado a "),
-             .vinculadoFim = QStringLiteral(
-                 ". Excluindo ou alterando o(s) vínculo(s) o serviço poderá ser excluído."),
-             .naoEncontrado = QStringLiteral("O serviço não foi encontrado."),
-             .cadastrado = QStringLiteral("Serviço cadastrado com sucesso."),
-             .cadastradoRenumerado = QStringLiteral(
-                 "Serviço cadastrado com sucesso, o código {CODIGO:digitado} que foi digitado já "
-                 "estava sendo utilizado por outro serviço, o sistema gerou automaticamente um "
-                 "novo código para o novo serviço cadastrado, o código {CODIGO}."),
-             .alterado = QStringLiteral("Serviço alterado com sucesso."),
-             .excluido = QStringLiteral("Serviço excluído com sucesso."),
-             .falhaCadastrar = QStringLiteral(
+            {.falhaCadastrar = QStringLiteral(
                  "Não foi possível cadastrar o serviço. Tente novamente, caso o problema "
                  "persista entre em contato com o suporte técnico, mensagem de erro:{erro}"),
              .falhaAlterar = QStringLiteral(
                  "Não foi possível alterar o serviço. Tente novamente, caso o problema persista "
                  "entre em contato com o suporte técnico, mensagem de erro:{erro}"),
-             .falhaExcluir = QStringLiteral(
-                 "Não foi possível excluir o serviço, tente novamente caso o problema persista "
-                 "entre em contato com o suporte técnico."),
              .logNovo = QStringLiteral(
                  "Novo serviço cadastrado, código:{CODIGO},  descrição:{DESCRICAO}."),
              .logAlterado = QStringLiteral(

@@ -50,37 +50,22 @@ const Definicao& DefinicaoSubgruposProdutos() {
                        .alterar = QStringLiteral("01.16.02"),
                        .excluir = QStringLiteral("01.16.03")},
         .vinculos = {{"produtos", QStringLiteral(" produto"), QStringLiteral(" produtos")}},
-        .textos =
-            {.tituloLista = QStringLiteral("Manutenção de Subgrupos de Produtos"),
-             .tituloNovo = QStringLiteral("Cadastramento de Novos Subgrupos de Produtos"),
-             .tituloAlterar = QStringLiteral("Alteração de um Subgrupo de Produtos"),
-             .selecioneAlterar =
-                 QStringLiteral("É necessário escolher o subgrupo de produtos deseja alterar."),
-             .selecioneExcluir =
-                 QStringLiteral("É necessário escolher o subgrupo de produtos que deseja excluir."),
-             .confirmaExclusao = QStringLiteral("Confirma a exclusão desse subgrupo de produtos ?"),
-             .vinculadoInicio = QStringLiteral(
-                 "O subgrupo de produtos não pode ser excluído pois está vinculado a "),
-             .vinculadoFim = QStringLiteral(". Excluindo ou alterando o(s) vínculo(s) o subgrupo "
-                                            "de produtos poderá ser excluído."),
-             .naoEncontrado = QStringLiteral("O subgrupo de produtos não foi encontrado."),
-             .cadastrado = QStringLiteral("Subgrupo de produtos cadastrado com sucesso."),
-             .alterado = QStringLiteral("Subgrupo de produtos alterado com sucesso."),
-             .excluido = QStringLiteral("Subgrupo de produtos excluído com sucesso."),
-             .falhaCadastrar = QStringLiteral(
-                 "Não foi possível cadastrar o subgrupo de produtos. Tente novamente, caso o "
-                 "problema persista entre em contato com o suporte técnico, mensagem:{erro}"),
-             .falhaAlterar =
-                 QStringLiteral("Não foi possível alterar subgrupo de produtos, mesangem:{erro}"),
-             .falhaExcluir = QStringLiteral(
-                 "Não foi possível excluir o subgrupo de produtos, tente novamente caso o "
-                 "problema persista entre em contato com o suporte técnico."),
-             .logNovo =
-                 QStringLiteral("Novo subgrupo de produtos cadastrado, descrição:{DESCRICAO}."),
-             .logAlterado = QStringLiteral(
-                 "Subgrupo de produtos alterado, descrição antiga:{DESCRICAO:antigo}, nova "
-                 "descrição:{DESCRICAO}."),
-             .logExcluido = QStringLiteral("Subgrupo de produtos excluído, descrição:{DESCRICAO}")},
+        .substantivo = Substantivo{QStringLiteral("subgrupo de produtos"),
+                                   QStringLiteral("subgrupos de produtos")},
+        .textos = {.selecioneAlterar = QStringLiteral(
+                       "É necessário escolher o subgrupo de produtos deseja alterar."),
+                   .falhaCadastrar = QStringLiteral(
+                       "Não foi possível cadastrar o subgrupo de produtos. Tente novamente, caso o "
+                       "problema persista entre em contato com o suporte técnico, mensagem:{erro}"),
+                   .falhaAlterar = QStringLiteral(
+                       "Não foi possível alterar subgrupo de produtos, mesangem:{erro}"),
+                   .logNovo = QStringLiteral(
+                       "Novo subgrupo de produtos cadastrado, descrição:{DESCRICAO}."),
+                   .logAlterado = QStringLiteral(
+                       "Subgrupo de produtos alterado, descrição antiga:{DESCRICAO:antigo}, nova "
+                       "descrição:{DESCRICAO}."),
+                   .logExcluido =
+                       QStringLiteral("Subgrupo de produtos excluído, descrição:{DESCRICAO}")},
         .ganchos = {.aposEscrever =
                         [](const Registro& r, ModoEntrada modo, qint64 id, db::Connection& c) {
                             if (modo != ModoEntrada::Alterar) return;

@@ -29,23 +29,10 @@ const Definicao& DefinicaoTiposDocumentos() {
                       QStringLiteral(" lançamentos de contas a pagar")},
                      {"contas_receber", QStringLiteral(" lançamento de contas a receber"),
                       QStringLiteral(" lançamentos de contas a receber")}},
+        .substantivo =
+            Substantivo{QStringLiteral("tipo de documento"), QStringLiteral("tipos de documentos")},
         .textos =
-            {.tituloLista = QStringLiteral("Manutenção de Tipos de Documentos"),
-             .tituloNovo = QStringLiteral("Cadstramento de Novos Tipos de Documentos"),
-             .tituloAlterar = QStringLiteral("Alteração de um Tipo de Documento"),
-             .selecioneAlterar =
-                 QStringLiteral("É necessário escolher o tipo de documento que deseja alterar."),
-             .selecioneExcluir =
-                 QStringLiteral("É necessário escolher o tipo de documento que deseja excluir."),
-             .confirmaExclusao = QStringLiteral("Confirma a exclusão desse tipo de documento ?"),
-             .vinculadoInicio =
-                 QStringLiteral("O tipo de documento não pode ser excluído pois está vinculado a "),
-             .vinculadoFim = QStringLiteral(". Excluindo ou alterando o(s) vínculo(s) o tipo de "
-                                            "documento poderá ser excluído."),
-             .naoEncontrado = QStringLiteral("O tipo de documento não foi encontrado."),
-             .cadastrado = QStringLiteral("Tipo de documento cadastrado com sucesso."),
-             .alterado = QStringLiteral("Tipo de documento alterado com sucesso."),
-             .excluido = QStringLiteral("Tipo de documento excluído com sucesso."),
+            {.tituloNovo = QStringLiteral("Cadstramento de Novos Tipos de Documentos"),
              .falhaCadastrar = QStringLiteral(
                  "Não foi possível cadastrar o tipo de documento. Tente novamente, caso o "
                  "problema persista entre em contato com o suporte técnico.Mensagem de "
@@ -53,9 +40,6 @@ const Definicao& DefinicaoTiposDocumentos() {
              .falhaAlterar = QStringLiteral(
                  "Não foi possível alterar o tipo de documento. Tente novamente, caso o problema "
                  "persista entre em contato com o suporte técnico.Mensagem de erro:{erro}"),
-             .falhaExcluir = QStringLiteral(
-                 "Não foi possível excluir o tipo de documento, tente novamente caso o problema "
-                 "persista entre em contato com o suporte técnico."),
              .logNovo = QStringLiteral("Novo tipo de documento cadastrado, descrição:{DESCRICAO}"),
              .logAlterado =
                  QStringLiteral("Tipo de documento alterado, desc.antiga:{DESCRICAO:antigo} nova "

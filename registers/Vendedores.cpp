@@ -116,48 +116,27 @@ const Definicao& DefinicaoVendedores() {
                         QStringLiteral("VendasConsignadas"),
                         QStringLiteral("ManutAgendamentosVisitas"),
                         QStringLiteral("DadosAgendamentosVisitas")},
-        .textos =
-            {.tituloLista = QStringLiteral("Vendedores/Funcionários"),
-             .tituloNovo = QStringLiteral("Inclusão de Vendedores/Funcionários"),
-             .tituloAlterar = QStringLiteral("Alteração de Vendedor/Funcionário"),
-             .tituloConsultar = QStringLiteral("Consulta de Vendedor/Funcionário"),
-             .selecioneAlterar = QStringLiteral(
-                 "É necessário selecionar o vendedor/funcionário que deseja alterar."),
-             .selecioneConsultar = QStringLiteral(
-                 "É necessário selecionar o vendedor/funcionário que deseja consultar."),
-             .selecioneExcluir = QStringLiteral(
-                 "Nenhum vendedor/funcionário foi selecionado. Selecione o vendedor/funcionário "
-                 "que deseja excluir e clique no botão \"Excluir\"."),
-             .confirmaExclusao = QStringLiteral("Confirma a exclusão deste vendedor/funcionário ?"),
-             .vinculadoInicio = QStringLiteral(
-                 "O vendedor/funcionário não pode ser excluído pois está vinculado a "),
-             .vinculadoFim = QStringLiteral(". Excluindo ou alterando o(s) vínculo(s) o "
-                                            "vendedor/funcionário poderá ser excluído."),
-             .naoEncontrado = QStringLiteral(
-                 "O vendedor não foi encontrado, tente novamente, caso o problema persista, "
-                 "entre em contato com o suporte técnico."),
-             .cadastrado = QStringLiteral("Vendedor/funcionário cadastrado com sucesso."),
-             .cadastradoRenumerado = QStringLiteral(
-                 "Vendedor/funcionário cadastrado com sucesso, o código {CODIGO:digitado} que "
-                 "foi digitado já estava sendo utilizado por outro vendedor/funcionário, o "
-                 "sistema gerou automaticamente um novo código para o novo vendedor/funcionário "
-                 "cadastrado, o código {CODIGO}."),
-             .alterado = QStringLiteral("Vendedor/funcionário alterado com sucesso."),
-             .excluido = QStringLiteral("Vendedor/funcionário excluído com sucesso."),
-             .falhaCadastrar = QStringLiteral(
-                 "Não foi possível cadastrar o vendedor/funcionário. tente novamente."),
-             .falhaAlterar = QStringLiteral(
-                 "Não foi possível alterar o vendedor/funcionário. Tente novamente."),
-             .falhaExcluir = QStringLiteral("Não foi possível excluir o vendedor/funcionário, "
-                                            "tente novamente, mensagem:{erro}"),
-             .logNovo = QStringLiteral(
-                 "Novo vendedor/funcionário cadastrado, código:{CODIGO} Nome:{NOME}"),
-             .logAlterado = QStringLiteral("Vendedor/funcionário alterado, código "
-                                           "antigo:{CODIGO:antigo} novo código:{CODIGO}"),
-             .logAlteradoIgual = QStringLiteral("Vendedor/funcionário código:{CODIGO} alterado."),
-             .campoLogAlterado = QStringLiteral("CODIGO"),
-             .logExcluido =
-                 QStringLiteral("Vendedor/funcionário excluído, código:{CODIGO}, Nome:{NOME}")},
+        .substantivo = Substantivo{QStringLiteral("vendedor/funcionário"),
+                                   QStringLiteral("vendedores/funcionários"), Estilo::Principal},
+        .textos = {.naoEncontrado = QStringLiteral(
+                       "O vendedor não foi encontrado, tente novamente, caso o problema persista, "
+                       "entre em contato com o suporte técnico."),
+                   .falhaCadastrar = QStringLiteral(
+                       "Não foi possível cadastrar o vendedor/funcionário. tente novamente."),
+                   .falhaAlterar = QStringLiteral(
+                       "Não foi possível alterar o vendedor/funcionário. Tente novamente."),
+                   .falhaExcluir =
+                       QStringLiteral("Não foi possível excluir o vendedor/funcionário, "
+                                      "tente novamente, mensagem:{erro}"),
+                   .logNovo = QStringLiteral(
+                       "Novo vendedor/funcionário cadastrado, código:{CODIGO} Nome:{NOME}"),
+                   .logAlterado = QStringLiteral("Vendedor/funcionário alterado, código "
+                                                 "antigo:{CODIGO:antigo} novo código:{CODIGO}"),
+                   .logAlteradoIgual =
+                       QStringLiteral("Vendedor/funcionário código:{CODIGO} alterado."),
+                   .campoLogAlterado = QStringLiteral("CODIGO"),
+                   .logExcluido = QStringLiteral(
+                       "Vendedor/funcionário excluído, código:{CODIGO}, Nome:{NOME}")},
         .lista = {.temConsultar = true, .temSelecionar = true},
     };
     return d;

@@ -187,29 +187,21 @@ const cadastro::Definicao& DefinicaoAgendamentosVisitas() {
                        .consultar = QStringLiteral("01.18.05"),
                        .excluir = QStringLiteral("01.18.06")},
         .intervaloStatus = 5000,
+        .substantivo = cadastro::Substantivo{QStringLiteral("agendamento de visita"),
+                                             QStringLiteral("agendamentos de visitas"),
+                                             cadastro::Estilo::Movimento},
         .textos =
             {
-                .tituloLista = QStringLiteral("Agendamentos de Visitas"),
                 .tituloNovo = QStringLiteral("Novo Agendamento de Visita"),
-                .tituloAlterar = QStringLiteral("Alteração de Agendamento de Visita"),
-                .tituloConsultar = QStringLiteral("Consulta de Agendamento de Visita"),
-                .selecioneAlterar = QStringLiteral(
-                    "É necessário selecionar o agendamento de visita que deseja alterar."),
-                .selecioneConsultar = QStringLiteral(
-                    "É necessário selecionar o agendamento de visita que deseja consultar."),
-                .selecioneExcluir = QStringLiteral(
-                    "É necessário selecionar o agendamento de visita que deseja excluir."),
                 .confirmaExclusao =
                     QStringLiteral("Deseja realmente excluir esse agendamento de visita ?"),
                 .naoEncontrado = QStringLiteral("Agendamento de visitas não encontrado, "
                                                 "provavelmente já foi excluído."),
-                .cadastrado = QStringLiteral("Agendamento de visita cadastrado com sucesso."),
                 .cadastradoRenumerado = QStringLiteral(
                     "Agendamento de visita cadastrado com sucesso, o código {CODIGO:digitado} já "
                     "estava sendo utilizado por outro agendamento, geramos um novo código, o "
                     "código:{CODIGO}"),
                 .alterado = QStringLiteral("Agendamento alterado com sucesso."),
-                .excluido = QStringLiteral("Agendamento de visita excluído com sucesso."),
                 .falhaCadastrar =
                     QStringLiteral("Não foi possível incluir o novo agendamento, mensagem:{erro}"),
                 .falhaAlterar =

@@ -100,12 +100,13 @@ const cadastro::Definicao& DefinicaoAtendimentosClientes() {
                        .consultar = QStringLiteral("01.21.03"),
                        .excluir = QStringLiteral("01.21.04")},
         .intervaloStatus = 5000,
+        .substantivo =
+            cadastro::Substantivo{QStringLiteral("registro de atendimento ao cliente"),
+                                  QStringLiteral("registros de atendimentos aos clientes"),
+                                  cadastro::Estilo::Principal},
         .textos =
             {
-                .tituloLista = QStringLiteral("Registros de Atendimentos aos Clientes"),
                 .tituloNovo = QStringLiteral("Novo Registro de Atendimento ao Cliente"),
-                .tituloAlterar = QStringLiteral("Alteração de Registro de Atendimento ao Cliente"),
-                .tituloConsultar = QStringLiteral("Consulta de Registro de Atendimento ao Cliente"),
                 .selecioneAlterar =
                     QStringLiteral("É necessário selecionar o registro que deseja alterar."),
                 .selecioneConsultar =
@@ -116,10 +117,6 @@ const cadastro::Definicao& DefinicaoAtendimentosClientes() {
                 .confirmaExclusao = QStringLiteral("Confirma a exclusão deste atendimento ?"),
                 .naoEncontrado = QStringLiteral("Registro de atendimento não encontrado, "
                                                 "provavelmente já foi excluído."),
-                .cadastrado =
-                    QStringLiteral("Registro de atendimento ao cliente cadastrado com sucesso."),
-                .alterado =
-                    QStringLiteral("Registro de atendimento ao cliente alterado com sucesso."),
                 .excluido = QStringLiteral("Atendimento excluído com sucesso."),
                 .falhaCadastrar = QStringLiteral(
                     "Não foi possível cadastrar o registro de atendimento ao cliente. Tente "

@@ -25,14 +25,11 @@ const cadastro::Definicao& DefinicaoOrcamentosVendas() {
                        .consultar = QStringLiteral("03.14.03"),
                        .excluir = QStringLiteral("03.14.05")},
         .aposGravar = cadastro::AposGravar::Espelha,
+        .substantivo = cadastro::Substantivo{QStringLiteral("orçamento de venda"),
+                                             QStringLiteral("orçamentos de vendas"),
+                                             cadastro::Estilo::Movimento},
         .textos =
             {
-                .tituloLista = QStringLiteral("Orçamentos de Vendas"),
-                .selecioneConsultar = QStringLiteral(
-                    "É necessário selecionar o orçamento de venda que deseja consultar."),
-                .selecioneExcluir = QStringLiteral(
-                    "É necessário selecionar o orçamento de venda que deseja excluir."),
-                .excluido = QStringLiteral("Orçamento de venda excluído com sucesso."),
                 .falhaExcluir = QStringLiteral(
                     "Não foi possível excluir o orçamento de venda, tente novamente."),
             },

@@ -61,17 +61,14 @@ const cadastro::Definicao& DefinicaoVendas() {
                        .excluir = QStringLiteral("03.00.05")},
         .rotuloNovo = QStringLiteral("Nova"),
         .aposGravar = cadastro::AposGravar::Espelha,
+        .substantivo =
+            cadastro::Substantivo{QStringLiteral("venda"), QStringLiteral("vendas"),
+                                  cadastro::Estilo::Movimento, cadastro::Genero::Feminino},
         .textos =
             {
-                .tituloLista = QStringLiteral("Vendas"),
-                .selecioneConsultar =
-                    QStringLiteral("É necessário selecionar a venda que deseja consultar."),
-                .selecioneExcluir =
-                    QStringLiteral("É necessário selecionar a venda que deseja excluir."),
                 .confirmaExclusao = QStringLiteral(
                     "Ao excluir uma venda todas as referências a venda também serão excluídas. "
                     "Deseja realmente excluir essa venda ?"),
-                .excluido = QStringLiteral("Venda excluída com sucesso."),
                 .falhaExcluir =
                     QStringLiteral("Não foi possível excluir a venda, tente novamente."),
             },

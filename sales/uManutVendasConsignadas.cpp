@@ -25,15 +25,15 @@ const cadastro::Definicao& DefinicaoVendasConsignadas() {
                        .excluir = QStringLiteral("03.15.05")},
         .rotuloNovo = QStringLiteral("Nova"),
         .aposGravar = cadastro::AposGravar::Espelha,
+        .substantivo =
+            cadastro::Substantivo{QStringLiteral("venda consignada"),
+                                  QStringLiteral("vendas consignadas"), cadastro::Estilo::Movimento,
+                                  cadastro::Genero::Feminino},
         .textos =
             {
-                .tituloLista = QStringLiteral("Vendas Consignadas"),
                 .selecioneConsultar = QStringLiteral(
                     "É necessário selecionar a venda consignadaa que deseja consultar."),
-                .selecioneExcluir = QStringLiteral(
-                    "É necessário selecionar a venda consignada que deseja excluir."),
                 .confirmaExclusao = QStringLiteral("Confirma a exclusão da venda consignada ?"),
-                .excluido = QStringLiteral("Venda consignada excluída com sucesso."),
                 .falhaExcluir =
                     QStringLiteral("Não foi possível excluir a venda consignada, {ERRO}"),
             },

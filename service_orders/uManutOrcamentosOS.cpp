@@ -74,16 +74,15 @@ const cadastro::Definicao& DefinicaoOrcamentosOS() {
                        .consultar = QStringLiteral("03.08.03"),
                        .excluir = QStringLiteral("03.08.05")},
         .aposGravar = cadastro::AposGravar::Espelha,
+        .substantivo = cadastro::Substantivo{QStringLiteral("orçamento de ordem de serviços"),
+                                             QStringLiteral("orçamentos de ordens de serviços"),
+                                             cadastro::Estilo::Movimento},
         .textos =
             {
                 .tituloLista = QStringLiteral("Orçamentos de Ordens de Serviço"),
                 .selecioneConsultar = QStringLiteral(
                     "É necessário selecionar o orçamento de ordem de serviço que deseja "
                     "consultar."),
-                .selecioneExcluir = QStringLiteral(
-                    "É necessário selecionar o orçamento de ordem de serviços que deseja "
-                    "excluir."),
-                .excluido = QStringLiteral("Orçamento de ordem de serviços excluído com sucesso."),
                 .falhaExcluir = QStringLiteral(
                     "Não foi possível excluir o orçamento de ordem de serviços, tente novamente."),
             },

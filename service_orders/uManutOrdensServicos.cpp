@@ -70,17 +70,16 @@ const cadastro::Definicao& DefinicaoOrdensServicos() {
                        .excluir = QStringLiteral("03.01.05")},
         .rotuloNovo = QStringLiteral("Nova"),
         .aposGravar = cadastro::AposGravar::Espelha,
+        .substantivo =
+            cadastro::Substantivo{QStringLiteral("ordem de serviços"),
+                                  QStringLiteral("ordens de serviços"), cadastro::Estilo::Movimento,
+                                  cadastro::Genero::Feminino},
         .textos =
             {
                 .tituloLista = QStringLiteral("Ordens de Serviço"),
-                .selecioneConsultar = QStringLiteral(
-                    "É necessário selecionar a ordem de serviços que deseja consultar."),
-                .selecioneExcluir = QStringLiteral(
-                    "É necessário selecionar a ordem de serviços que deseja excluir."),
                 .confirmaExclusao = QStringLiteral(
                     "Ao excluir uma ordem de serviços todas as referências a ordem de serviços "
                     "também serão excluídas. Deseja realmente excluir essa ordem de serviços ?"),
-                .excluido = QStringLiteral("Ordem de serviços excluída com sucesso."),
                 .falhaExcluir = QStringLiteral(
                     "Não foi possível excluir a ordem de serviços, tente novamente."),
             },

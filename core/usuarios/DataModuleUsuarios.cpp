@@ -79,28 +79,13 @@ const Definicao& DefinicaoUsuarios() {
         .colunaSituacao = QStringLiteral("ATIVO"),
         .situacoesVermelhas = {QStringLiteral("N")},
         .intervaloStatus = 5000,
+        .substantivo =
+            Substantivo{QStringLiteral("usuário"), QStringLiteral("usuários"), Estilo::Principal},
         .textos =
-            {.tituloLista = QStringLiteral("Usuários"),
-             .tituloNovo = QStringLiteral("Inclusão de Novos Usuários"),
-             .tituloAlterar = QStringLiteral("Alteração de Usuário"),
-             .selecioneAlterar =
-                 QStringLiteral("É necessário selecionar o usuário que deseja alterar."),
-             .selecioneExcluir = QStringLiteral(
-                 "Nenhum usuário foi selecionado. Selecione o usuário que deseja excluir e clique "
-                 "no botão \"Excluir\"."),
+            {.tituloNovo = QStringLiteral("Inclusão de Novos Usuários"),
              .confirmaExclusao = QStringLiteral(
                  "Excluindo esse usuário você também vai excluir todos os logs desse usuário. "
                  "Confirma a exclusão deste usuário ?"),
-             .naoEncontrado = QStringLiteral("O usuário não foi encontrado."),
-             .cadastrado = QStringLiteral("Usuário cadastrado com sucesso."),
-             .alterado = QStringLiteral("Usuário alterado com sucesso."),
-             .excluido = QStringLiteral("Usuário excluído com sucesso."),
-             .falhaCadastrar = QStringLiteral(
-                 "Não foi possível cadastrar o usuário. Tente novamente, caso o problema persista "
-                 "entre em contato com o suporte técnico."),
-             .falhaAlterar = QStringLiteral(
-                 "Não foi possível alterar o usuário. Tente novamente, caso o problema persista "
-                 "entre em contato com o suporte técnico."),
              .falhaExcluir = QStringLiteral(
                  "Não foi possível excluir o usuário, tente novamente caso o problema persista "
                  "entre em contato com o suporte técnico. Mensagem:{erro}"),

@@ -53,23 +53,13 @@ const Definicao& DefinicaoPerfis() {
         .colunaOrdemInicial = QStringLiteral("DESCRICAO"),
         .vinculos = {{"usuarios", QStringLiteral(" usuário"), QStringLiteral(" usuários")}},
         .aposGravar = AposGravar::Espelha,
+        .substantivo =
+            Substantivo{QStringLiteral("perfil de usuários"), QStringLiteral("perfis de usuários")},
         .textos =
-            {.tituloLista = QStringLiteral("Manutenção de Perfis de Usuários"),
-             .tituloNovo = QStringLiteral("Cadastramento de Novos Perfis de Usuários"),
-             .tituloAlterar = QStringLiteral("Alteração de um Perfil de Usuários"),
-             .selecioneAlterar =
+            {.selecioneAlterar =
                  QStringLiteral("É necessário escolher o perfil de usários que deseja alterar."),
              .selecioneExcluir =
                  QStringLiteral("É necessário escolher o perfil de usuários deseja excluir."),
-             .confirmaExclusao = QStringLiteral("Confirma a exclusão desse perfil de usuários ?"),
-             .vinculadoInicio = QStringLiteral(
-                 "O perfil de usuários não pode ser excluído pois está vinculado a "),
-             .vinculadoFim = QStringLiteral(". Excluindo ou alterando o(s) vínculo(s) o perfil de "
-                                            "usuários poderá ser excluído."),
-             .naoEncontrado = QStringLiteral("O perfil de usuários não foi encontrado."),
-             .cadastrado = QStringLiteral("Perfil de usuários cadastrado com sucesso."),
-             .alterado = QStringLiteral("Perfil de usuários alterado com sucesso."),
-             .excluido = QStringLiteral("Perfil de usuários excluído com sucesso."),
              .falhaCadastrar =
                  QStringLiteral("Não foi possível cadastrar o perfil de usuários. Mensagem:{erro}"),
              .falhaAlterar =

@@ -71,14 +71,13 @@ const cadastro::Definicao& DefinicaoLancamentosContas() {
         .permissoes = {.novo = QStringLiteral("03.03.01"), .excluir = QStringLiteral("03.03.02")},
         .rotuloNovo = QStringLiteral("Novo Lançamento"),
         .rotuloExcluir = QStringLiteral("Excluir Lançamento"),
+        .substantivo =
+            cadastro::Substantivo{QStringLiteral("lançamento"), QStringLiteral("lançamentos"),
+                                  cadastro::Estilo::Principal},
         .textos =
             {
                 .tituloLista = QStringLiteral("Lançamentos de Conta Bancária"),
-                .selecioneExcluir = QStringLiteral(
-                    "Nenhum lançamento foi selecionado. Selecione o lançamento que deseja "
-                    "excluir e clique no botão \"Excluir\"."),
                 .confirmaExclusao = QStringLiteral("Deseja excluir esse lançamento ?"),
-                .excluido = QStringLiteral("Lançamento excluído com sucesso."),
                 .falhaExcluir = QStringLiteral(
                     "Não foi possível excluir o lançamento de conta.Mensagem:{erro}"),
             },

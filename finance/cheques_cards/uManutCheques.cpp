@@ -86,18 +86,11 @@ cadastro::Periodo PeriodoCheques(const QString& tipo, cadastro::FiltroCodigo fil
 
 cadastro::Textos TextosCheques(const QString& tipo, const QString& selecioneExcluir,
                                const QString& logExcluido) {
-    const QString Tipo = tipo.at(0).toUpper() + tipo.mid(1);
     return {
-        .tituloLista = QStringLiteral("Cheques %1s").arg(Tipo),
-        .selecioneAlterar =
-            QStringLiteral("É necessário selecionar o cheque %1 que deseja alterar.").arg(tipo),
-        .selecioneConsultar =
-            QStringLiteral("É necessário selecionar o cheque %1 que deseja consultar.").arg(tipo),
         .selecioneExcluir = selecioneExcluir,
         .confirmaExclusao =
             QStringLiteral("Excluindo o cheque todas as referências referente a esse cheque serão "
                            "excluídos/estornados. Deseja realmente excluir esse cheque ?"),
-        .excluido = QStringLiteral("Cheque %1 excluído com sucesso.").arg(tipo),
         .falhaExcluir = QStringLiteral("Não foi possível excluir o cheque %1.").arg(tipo),
         .logExcluido = logExcluido,
     };

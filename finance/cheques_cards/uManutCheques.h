@@ -17,7 +17,8 @@ namespace cheque {
 // `tipo` is "recebido" or "emitido".
 cadastro::Periodo PeriodoCheques(const QString& tipo, cadastro::FiltroCodigo filtro,
                                  cadastro::BuscaRapida meio, bool Ambiente::*primeiroAcesso);
-// The list's texts; the delete's selection text and log line are each kind's own.
+// The list's texts its noun does not word; the delete's selection text and log line are each
+// kind's own.
 cadastro::Textos TextosCheques(const QString& tipo, const QString& selecioneExcluir,
                                const QString& logExcluido);
 

@@ -40,6 +40,9 @@ const cadastro::Definicao& DefinicaoChequesEmitidos() {
                        .alterar = QStringLiteral("03.04.02"),
                        .consultar = QStringLiteral("03.04.03"),
                        .excluir = QStringLiteral("03.04.06")},
+        .substantivo =
+            cadastro::Substantivo{QStringLiteral("cheque emitido"),
+                                  QStringLiteral("cheques emitidos"), cadastro::Estilo::Movimento},
         .textos = cheque::TextosCheques(
             QStringLiteral("emitido"),
             QStringLiteral("É necessário selecionar o cheque emitido que deseja excluir."),

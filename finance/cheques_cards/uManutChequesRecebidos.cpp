@@ -48,6 +48,9 @@ const cadastro::Definicao& DefinicaoChequesRecebidos() {
                        .alterar = QStringLiteral("03.05.02"),
                        .consultar = QStringLiteral("03.05.03"),
                        .excluir = QStringLiteral("03.05.06")},
+        .substantivo =
+            cadastro::Substantivo{QStringLiteral("cheque recebido"),
+                                  QStringLiteral("cheques recebidos"), cadastro::Estilo::Movimento},
         .textos = cheque::TextosCheques(
             QStringLiteral("recebido"),
             QStringLiteral("É necessário selecionar o cheque recebido que deseja cancelar."),

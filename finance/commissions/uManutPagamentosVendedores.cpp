@@ -332,15 +332,13 @@ const cadastro::Definicao& DefinicaoPagamentosVendedores() {
         .permissoes = {.novo = QStringLiteral("03.10.01"),
                        .consultar = QStringLiteral("03.10.02"),
                        .excluir = QStringLiteral("03.10.03")},
+        .substantivo =
+            cadastro::Substantivo{QStringLiteral("lançamento"), QStringLiteral("lançamentos"),
+                                  cadastro::Estilo::Movimento},
         .textos =
             {
                 .tituloLista = QStringLiteral("Pagamentos a Vendedores/Funcionários"),
-                .selecioneConsultar =
-                    QStringLiteral("É necessário selecionar o lançamento que deseja consultar."),
-                .selecioneExcluir =
-                    QStringLiteral("É necessário selecionar o lançamento que deseja excluir."),
                 .confirmaExclusao = QStringLiteral("Deseja excluir esse lançamento ?"),
-                .excluido = QStringLiteral("Lançamento excluído com sucesso."),
                 .falhaExcluir = QStringLiteral("Erro ao excluir o lançamento, mensagem:{erro}"),
                 .logExcluido = QStringLiteral(
                     "Pag.vend./func. excluído, vend./func.:{CODIGO_VENDEDOR}/{NOME_VENDEDOR},"

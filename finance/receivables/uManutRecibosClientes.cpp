@@ -82,15 +82,12 @@ const cadastro::Definicao& DefinicaoRecibosClientes() {
         .permissoes = {.novo = QStringLiteral("03.13.01"),
                        .consultar = QStringLiteral("03.13.02"),
                        .excluir = QStringLiteral("03.13.03")},
+        .substantivo = cadastro::Substantivo{QStringLiteral("recibo"), QStringLiteral("recibos"),
+                                             cadastro::Estilo::Movimento},
         .textos =
             {
                 .tituloLista = QStringLiteral("Recibos para Clientes"),
-                .selecioneConsultar =
-                    QStringLiteral("É necessário selecionar o recibo que deseja consultar."),
-                .selecioneExcluir =
-                    QStringLiteral("É necessário selecionar o recibo que deseja excluir."),
                 .confirmaExclusao = QStringLiteral("Deseja excluir esse recibo ?"),
-                .excluido = QStringLiteral("Recibo excluído com sucesso."),
                 .falhaExcluir = QStringLiteral("Erro ao excluir o recibo, mensagem:{erro}"),
                 .logExcluido = QStringLiteral("Recibo excluído, cód.:{CODIGO}, cliente:"
                                               "{CODIGO_CLIENTE}/{NOME_CLIENTE}, descrição:"

@@ -146,17 +146,14 @@ const cadastro::Definicao& DefinicaoPedidosCompras() {
                        .excluir = QStringLiteral("03.09.05")},
         .rotuloNovo = QStringLiteral("Novo"),
         .aposGravar = cadastro::AposGravar::Espelha,
+        .substantivo = cadastro::Substantivo{QStringLiteral("pedido"), QStringLiteral("pedidos"),
+                                             cadastro::Estilo::Movimento},
         .textos =
             {
                 .tituloLista = QStringLiteral("Pedidos de Compras de Fornecedores"),
-                .selecioneConsultar =
-                    QStringLiteral("É necessário selecionar o pedido que deseja consultar."),
-                .selecioneExcluir =
-                    QStringLiteral("É necessário selecionar o pedido que deseja excluir."),
                 .confirmaExclusao = QStringLiteral(
                     "Ao excluir um pedido todas as referências ao pedido também serão "
                     "excluídas. Deseja realmente excluir esse pedido ?"),
-                .excluido = QStringLiteral("Pedido excluído com sucesso."),
                 .falhaExcluir =
                     QStringLiteral("Não foi possível excluir o pedido, tente novamente. {ERRO}"),
             },
