@@ -4,7 +4,6 @@
 // The suite runs ten rounds; CORVANE_QUEDAS asks for a longer run with a summary. Each round's
 // outcome is printed.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -23,53 +22,21 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "tests/support/Catalogo.h"
+#include "tests/support/MataFilho.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
-struct Execucao {
-    int etapas = 0;  // progress lines seen
-    bool morto = false;
-    int rc = -1;  // exit status; -1 when killed or crashed
-    QStringList mensagens;
-};
+using Execucao = test::Filho;
 
 QString programaFilho() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/corvane-filho");
 }
 
-// Runs the child; with `matarNaEtapa` > 0 it is killed (SIGKILL) as soon as it reports that
-// progress line, wherever it then is.
 Execucao executa(const QStringList& args, int matarNaEtapa = 0,
                  const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
-    Execucao r;
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(programaFilho(), args);
-    if (!p.waitForStarted()) return r;
-    const auto le = [&] {
-        while (p.canReadLine()) {
-            const QString linha = QString::fromUtf8(p.readLine()).trimmed();
-            if (linha.startsWith(QLatin1String("P ")))
-                ++r.etapas;
-            else
-                r.mensagens << linha;
-            if (matarNaEtapa > 0 && r.etapas >= matarNaEtapa && !r.morto) {
-                ::kill(pid_t(p.processId()), SIGKILL);
-                r.morto = true;
-            }
-        }
-    };
-    while (!r.morto && p.state() == QProcess::Running) {
-        p.waitForReadyRead(300000);
-        le();
-    }
-    p.waitForFinished(300000);
-    le();
-    if (!r.morto && p.exitStatus() == QProcess::NormalExit) r.rc = p.exitCode();
-    return r;
+    return test::rodaFilho(programaFilho(), args, matarNaEtapa, env);
 }
 
 db::ConnectionParams parametros(const QString& caminho) {

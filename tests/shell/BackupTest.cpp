@@ -1,7 +1,6 @@
 // Backup and restore through the engine's services, embedded and on the loopback server, the
 // last-backup date, and a restore killed at any moment.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,7 +8,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "core/Ambiente.h"
@@ -21,6 +19,7 @@
 #include "shell/Backup.h"
 #include "shell/DataModuleBackup.h"
 #include "shell/uBackup.h"
+#include "tests/support/MataFilho.h"
 #include "tests/support/QtPrint.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -298,32 +297,14 @@ TEST(BackupServidor, RoundTripThroughTheServer) {
 
 namespace {
 
-struct Morte {
-    int linhas = 0;
-    bool morto = false;
-    int rc = -1;
-};
+using Morte = test::Filho;
 
 // Runs the restore in a child process; with `matarNaLinha` > 0 it is killed (SIGKILL) as soon
 // as it reports that line of the restore's report.
 Morte restauraEmFilho(const QString& banco, const QString& gbk, int matarNaLinha) {
-    Morte m;
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/corvane-filho-restaura"),
-            {banco, gbk});
-    if (!p.waitForStarted()) return m;
-    while (p.state() == QProcess::Running && !m.morto) {
-        p.waitForReadyRead(300000);
-        while (p.canReadLine() && !m.morto)
-            if (p.readLine().startsWith("P ") && ++m.linhas == matarNaLinha) {
-                ::kill(pid_t(p.processId()), SIGKILL);
-                m.morto = true;
-            }
-    }
-    p.waitForFinished(300000);
-    if (!m.morto && p.exitStatus() == QProcess::NormalExit) m.rc = p.exitCode();
-    return m;
+    return test::rodaFilho(
+        QCoreApplication::applicationDirPath() + QStringLiteral("/corvane-filho-restaura"),
+        {banco, gbk}, matarNaLinha);
 }
 
 }  // namespace
@@ -345,9 +326,9 @@ TEST(BackupQueda, RestoreKilledAtAnyMomentLeavesAWorkingDatabase) {
     ASSERT_TRUE(QFile::copy(banco.path(), modelo));
     const Morte inteira = restauraEmFilho(banco.path(), gbk, 0);
     ASSERT_EQ(inteira.rc, 0);
-    ASSERT_GT(inteira.linhas, 10);
+    ASSERT_GT(inteira.etapas, 10);
 
-    const int total = inteira.linhas;
+    const int total = inteira.etapas;
     for (int linha : {1, total / 4, total / 2, 3 * total / 4, total - 1, total}) {
         SCOPED_TRACE(linha);
         QFile::remove(banco.path());
