@@ -60,12 +60,13 @@ TEST_F(Cartoes, PercentageFeeIsAtMostAHundred) {
         });
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM cartoes WHERE nome = 'MASTER'")),
                   t.aceita ? 1 : 0);
-        if (t.aceita)
+        if (t.aceita) {
             EXPECT_EQ(
                 db::Query(QStringLiteral("SELECT tarifa_p FROM cartoes WHERE nome = 'MASTER'"))
                     .scalar()
                     .toCurrency(),
                 db::Currency::fromUnits(100));
+        }
     }
 }
 
