@@ -172,26 +172,13 @@ const cadastro::Definicao& DefinicaoFeriados() {
                        .alterar = QStringLiteral("01.11.02"),
                        .excluir = QStringLiteral("01.11.03")},
         .aposGravar = cadastro::AposGravar::Espelha,
+        .substantivo = cadastro::Substantivo{QStringLiteral("feriado"), QStringLiteral("feriados")},
         .textos =
             {
                 .tituloLista = QStringLiteral("Manutenção de Feriados"),
                 .tituloNovo = QStringLiteral("Cadstramento de Feriados"),
                 .tituloAlterar = QStringLiteral("Alteração de Feriados"),
-                .selecioneAlterar =
-                    QStringLiteral("É necessário escolher o feriado que deseja alterar."),
-                .selecioneExcluir =
-                    QStringLiteral("É necessário escolher o feriado que deseja excluir."),
-                .confirmaExclusao = QStringLiteral("Confirma a exclusão desse feriado ?"),
-                .cadastrado = QStringLiteral("Feriado cadastrado com sucesso."),
-                .alterado = QStringLiteral("Feriado alterado com sucesso."),
-                .excluido = QStringLiteral("Feriado excluído com sucesso."),
                 .falhaCadastrar = kNaoCadastrado,
-                .falhaAlterar = QStringLiteral(
-                    "Não foi possível alterar o feriado. Tente novamente, caso o problema "
-                    "persista entre em contato com o suporte técnico."),
-                .falhaExcluir =
-                    QStringLiteral("Não foi possível excluir o feriado, tente novamente caso o "
-                                   "problema persista entre em contato com o suporte técnico."),
                 // A new holiday's lines are written with its copies', by year.
                 .logAlterado = QStringLiteral(
                     "Feriado alterado, data e nome antigo:{DATA:antigo}-{NOME:antigo}, data e "

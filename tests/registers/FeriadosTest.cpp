@@ -152,6 +152,11 @@ TEST_F(Feriados, ListShowsTheCurrentYearAndDeletesOneCopyOnly) {
         lista.btnExcluir->click();
         EXPECT_EQ(dialogos.lastText(), QStringLiteral("Feriado excluído com sucesso."));
         EXPECT_EQ(ds->recordCount(), 3);
+        // Deleted at another workstation while listed: named, no empty box, no form.
+        insere(QStringLiteral("DELETE FROM feriados WHERE nome = 'ANO NOVO'"));
+        ASSERT_TRUE(ds->locate(QStringLiteral("NOME"), QStringLiteral("ANO NOVO")));
+        lista.btnAlterar->click();
+        EXPECT_EQ(dialogos.lastText(), QStringLiteral("O feriado não foi encontrado."));
     });
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM feriados WHERE nome = 'NATAL'")), 2);
     EXPECT_EQ(
