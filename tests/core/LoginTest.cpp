@@ -90,7 +90,9 @@ TEST_P(TentativasLogin, OnlyAnActiveUserWithTheMatchingDigestGetsIn) {
     const bool admitido = t.mensagem.isEmpty();
     EXPECT_EQ(entrou, admitido);
     EXPECT_EQ(aberto, !admitido) << "a refused attempt leaves the dialog open";
-    if (!admitido) EXPECT_FALSE(senhaFicou) << "a refused password is cleared";
+    if (!admitido) {
+        EXPECT_FALSE(senhaFicou) << "a refused password is cleared";
+    }
     EXPECT_EQ(dialogos.texts(), admitido ? QStringList{} : QStringList{t.mensagem});
     EXPECT_EQ(menus, admitido ? 1 : 0);
     EXPECT_EQ(AMB().AMB_IdUsuario, t.usuario);

@@ -134,8 +134,9 @@ TEST(CodigosPermissao, TableIsCompleteOrderedAndAgreesWithTheUpgradeChain) {
     ASSERT_EQ(tabela.size(), 312u);
     std::map<QString, QString> porCodigo;
     for (size_t i = 0; i < tabela.size(); ++i) {
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LT(qstrcmp(tabela[i - 1].codigo, tabela[i].codigo), 0) << tabela[i].codigo;
+        }
         porCodigo[QString::fromUtf8(tabela[i].codigo)] = QString::fromUtf8(tabela[i].modulo);
     }
     EXPECT_STREQ(tabela.front().codigo, "01");

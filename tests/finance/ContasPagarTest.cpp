@@ -142,7 +142,7 @@ TEST_F(ContasPagar, BankAndChequePaymentsUndoTheirRowOrWarnAndKeepTheSharedChequ
 }
 
 TEST_F(ContasPagar, ReversalCancelsOrDeletesTheInstalmentWithItsMoneyRows) {
-    for (const QString op : {QStringLiteral("Cancelar"), QStringLiteral("Excluir")}) {
+    for (const QString& op : {QStringLiteral("Cancelar"), QStringLiteral("Excluir")}) {
         SCOPED_TRACE(op.toStdString());
         for (const char* t : {"pagamentos_contas_pagar", "caixa", "lancamentos_contas",
                               "cheques_emitidos", "contas_pagar"})

@@ -274,7 +274,7 @@ TEST_F(ContasReceber, ListShowsTheAmountDueOnlyForOpenRows) {
 // A partly received instalment of seller 3 with a row of every kind its receipts write, and
 // rows of another instalment that the reversal must not touch.
 TEST_F(ContasReceber, ReversalCancelsOrDeletesTheInstalmentWithItsMoneyRows) {
-    for (const QString op : {QStringLiteral("Cancelar"), QStringLiteral("Excluir")}) {
+    for (const QString& op : {QStringLiteral("Cancelar"), QStringLiteral("Excluir")}) {
         SCOPED_TRACE(op.toStdString());
         for (const char* t :
              {"recebimentos_contas_receber", "caixa", "lancamentos_contas", "cheques_recebidos",

@@ -166,6 +166,7 @@ TEST_F(Graficos, NamesAndTheUnnamed) {
 // No chart key is left without its routine.
 TEST_F(Graficos, EveryChartKeyRuns) {
     for (const relatorio::Chave& c : relatorio::Chaves(Dialogo::Datas))
-        if (QLatin1String(c.chave).startsWith(QLatin1String("Grafico")))
+        if (QLatin1String(c.chave).startsWith(QLatin1String("Grafico"))) {
             EXPECT_TRUE(relatorio::RotinaRegistrada(QLatin1String(c.rotina))) << c.chave;
+        }
 }

@@ -164,8 +164,9 @@ TEST_F(MenuRelatorios, AnEntryIsEnabledOnlyWhenItsDialogAndRoutineExistAndWrites
         QMainWindow janela;
         MenuPrincipal menu(janela);
         for (const EntradaMenu* e : entradasRelatorio())
-            if (e->forma != FormaEntrada::Simples && e->forma != FormaEntrada::CriadaEmVolta)
+            if (e->forma != FormaEntrada::Simples && e->forma != FormaEntrada::CriadaEmVolta) {
                 EXPECT_FALSE(menu.acao(L(e->objeto))->isEnabled()) << e->objeto;
+            }
     }
     reports::RegistraTelas();
     QStringList rodadas;

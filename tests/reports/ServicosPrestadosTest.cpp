@@ -184,7 +184,8 @@ TEST_F(ServicosPrestados, EveryKeyOfTheFamiliesRuns) {
         for (const relatorio::Chave& c : relatorio::Chaves(Dialogo(d))) {
             const QLatin1String r(c.rotina);
             if (r.startsWith(QLatin1String("TfRelatoriosServicosPrestados.")) ||
-                r.startsWith(QLatin1String("TfRelatoriosResumoProdutosServicosOS.")))
+                r.startsWith(QLatin1String("TfRelatoriosResumoProdutosServicosOS."))) {
                 EXPECT_TRUE(relatorio::RotinaRegistrada(r)) << c.chave;
+            }
         }
 }

@@ -229,10 +229,11 @@ TEST_F(Backup, ACorruptBackupLeavesTheDatabaseIntactAndUsable) {
             "Não foi possível fazer o restauração do backup, tente novamente, caso o problema "
             "persista, entre em contato com o suporte técnico. Mensagem de erro:")))
             << dialogos.lastText().toStdString();
-        if (ruim == lixo)  // told in Portuguese, not in the engine's words
+        if (ruim == lixo) {  // told in Portuguese, not in the engine's words
             EXPECT_TRUE(dialogos.lastText().contains(QStringLiteral(
                 "não é um backup do banco de dados, ou está incompleto ou danificado")))
                 << dialogos.lastText().toStdString();
+        }
         EXPECT_FALSE(ui::terminationRequested());
         EXPECT_EQ(nomeEmpresa(), QStringLiteral("INTACTA"));
         mudaEmpresa(QStringLiteral("INTACTA"));  // still writable

@@ -235,7 +235,9 @@ TEST(PrintQuality, ASummaryKeptWithTheDataTakesTheLastRowAlong) {
         EXPECT_EQ(test::textsOf(r, ultima, "total"), QStringList{"Total"});
         const QStringList linhas = test::textsOf(r, ultima, "linha");
         EXPECT_EQ(linhas.isEmpty() ? 0 : linhas.front().toInt(), c.primeiraNaUltima);
-        if (c.junto) EXPECT_EQ(test::textsOf(r, ultima, "nota"), QStringList{"Obs."});
+        if (c.junto) {
+            EXPECT_EQ(test::textsOf(r, ultima, "nota"), QStringList{"Obs."});
+        }
         int total = 0;
         for (int p = 0; p < r.pageCount(); ++p) total += test::textsOf(r, p, "linha").size();
         EXPECT_EQ(total, c.linhas);

@@ -81,7 +81,7 @@ void ChavesTeste::openssl(const QStringList& args) const {
 
 struct ServidorHttps::Impl {
     ServidorHttps& dono;
-    QSslServer servidor;
+    QSslServer servidor{};
     QHash<QString, Resposta> rotas;
     std::vector<std::pair<QPointer<QSslSocket>, QByteArray>> retidos;
 
@@ -116,7 +116,7 @@ struct ServidorHttps::Impl {
 };
 
 ServidorHttps::ServidorHttps(const ChavesTeste& chaves, Certificado c)
-    : d_(new Impl{*this, {}, {}}) {
+    : d_(new Impl{.dono = *this}) {
     const QString nome = c == Certificado::Valido      ? QStringLiteral("valido")
                          : c == Certificado::OutroNome ? QStringLiteral("outro-nome")
                                                        : QStringLiteral("desconhecido");
