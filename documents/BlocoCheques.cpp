@@ -37,7 +37,7 @@ QString moeda(Currency v) {
 }
 
 QString hoje() {
-    return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    return QDate::currentDate().toString(zk::FormatoData);
 }
 
 TEditZk* edit(QWidget* dono, const char* nome) {

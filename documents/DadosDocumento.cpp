@@ -368,7 +368,7 @@ void TfDadosDocumento::LimparCampos() {
     for (TEditZk* e : {edCodigo, edCodCli, edNomeCli, edCodVen, edNomeVen, edCodPro, edCodigoBarras,
                        edDescPro, edUnidade})
         e->clear();
-    edData->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    edData->setText(QDate::currentDate().toString(zk::FormatoData));
     edHora->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
     edQuantAtual->setText(quantidadeUm());
     edQuantidade->setText(quantidadeUm());
@@ -397,14 +397,12 @@ void TfDadosDocumento::mostraCabecalho() {
     db::DataSet& v = *d_.cabecalho;
     if (!v.isActive() || v.isEmpty()) return;
     edCodigo->setText(v.field(QStringLiteral("CODIGO")).asString());
-    edData->setText(
-        v.field(QStringLiteral("DATA")).asDate().toString(QStringLiteral("dd/MM/yyyy")));
+    edData->setText(v.field(QStringLiteral("DATA")).asDate().toString(zk::FormatoData));
     if (d_.comHora)
         edHora->setText(
             v.field(QStringLiteral("HORA")).asTime().toString(QStringLiteral("hh:mm:ss")));
     if (edDataOpcional)
-        edDataOpcional->setText(
-            v.field(d_.dataOpcional->campo).asDate().toString(QStringLiteral("dd/MM/yyyy")));
+        edDataOpcional->setText(v.field(d_.dataOpcional->campo).asDate().toString(zk::FormatoData));
     edCodCli->setText(v.field(d_.cliente.campoCodigo).asString());
     edNomeCli->setText(v.field(d_.cliente.campoNome).asString());
     if (!d_.vendedor.registro) return;

@@ -114,7 +114,7 @@ void TfManutParcela::formShow() {
     AbreCdsTiposDocumentos();
     db::DataSet& p = *CdsParcelas;
     edDataVencimento->setText(
-        p.field(QStringLiteral("DATA_VENCIMENTO")).asDate().toString(QStringLiteral("dd/MM/yyyy")));
+        p.field(QStringLiteral("DATA_VENCIMENTO")).asDate().toString(zk::FormatoData));
     edValor->setText(zk::formataNumero(p.field(QStringLiteral("VALOR")).asCurrency().toString(4),
                                        zk::EstiloNumero::Moeda, 2)
                          .value_or(QStringLiteral("R$ 0,00")));

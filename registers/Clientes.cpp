@@ -11,6 +11,7 @@
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/JurosMulta.h"
+#include "core/controls/FormatoZk.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetFormat.h"
 #include "platform/db/Query.h"
@@ -457,7 +458,7 @@ Currency TDmClientes::LimiteUtilizado(qint64 idCliente) {
                        "situacao = 'A'"));
     q.bind(QStringLiteral("id_cliente"), idCliente);
     q.exec();
-    const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString hoje = QDate::currentDate().toString(zk::FormatoData);
     const auto valor = [&q](const char* coluna) {
         return q.value(QLatin1String(coluna)).toCurrency();
     };
@@ -477,10 +478,9 @@ Currency TDmClientes::LimiteUtilizado(qint64 idCliente) {
         const QDate referencia = core::DataReferenciaJurosMulta(
             q.value(QStringLiteral("data_vencimento")).toDate(),
             q.value(QStringLiteral("data_ultimo_recebimento")).toDate(), p.ValorRecebido);
-        const Currency devido =
-            core::CalculaJurosMulta(referencia.toString(QStringLiteral("dd/MM/yyyy")), hoje,
-                                    AMB().AMB_ContasReceber_Carencia, p)
-                .ValorAReceber;
+        const Currency devido = core::CalculaJurosMulta(referencia.toString(zk::FormatoData), hoje,
+                                                        AMB().AMB_ContasReceber_Carencia, p)
+                                    .ValorAReceber;
         if (devido > Currency()) total += devido;
     }
     return total;

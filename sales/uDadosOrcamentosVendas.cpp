@@ -8,6 +8,7 @@
 #include "core/Permissoes.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/uHintPadrao.h"
 #include "platform/db/DataSet.h"
@@ -250,9 +251,8 @@ void TfDadosOrcamentosVendas::formShow() {
     if (novo) {
         NovoCodigo();
         IDOrcamentoVenda = 0;
-        edValidade->setText(QDate::currentDate()
-                                .addDays(cfg_.diasValidadeOrcamento)
-                                .toString(QStringLiteral("dd/MM/yyyy")));
+        edValidade->setText(
+            QDate::currentDate().addDays(cfg_.diasValidadeOrcamento).toString(zk::FormatoData));
     }
     if (consultar) {
         setWindowTitle(QStringLiteral("Consulta de Orçamento de Venda"));

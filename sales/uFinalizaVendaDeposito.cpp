@@ -5,6 +5,7 @@
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/usuarios/Log.h"
 #include "platform/db/DataSet.h"
@@ -43,7 +44,7 @@ TfFinalizaVendaDeposito& FinalizaVendaDeposito() {
 
 void TfFinalizaVendaDeposito::formShow() {
     reinicia();
-    edDataDeposito->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    edDataDeposito->setText(QDate::currentDate().toString(zk::FormatoData));
     CdsContas->close();
     CdsContas->open();
     cbContas->clear();
@@ -70,7 +71,7 @@ void TfFinalizaVendaDeposito::formShow() {
         q.bind(QStringLiteral("id_venda"), Venda->idDocumento());
         q.exec();
         if (q.next()) {
-            edDataDeposito->setText(q.value(1).toDate().toString(QStringLiteral("dd/MM/yyyy")));
+            edDataDeposito->setText(q.value(1).toDate().toString(zk::FormatoData));
             cbContas->setCurrentIndex(cbContas->findData(q.value(0).toInt()));
         }
         q.close();

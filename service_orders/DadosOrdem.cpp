@@ -8,6 +8,7 @@
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/usuarios/CaixaAlta.h"
 #include "documents/Documento.h"
@@ -160,10 +161,9 @@ void TfDadosOrdem::mostraCampos() {
     const auto cs = campos();
     for (int i = 0; i < 5; ++i)
         cs[i]->setText(v.field(QStringLiteral("CAMPO%1").arg(i + 1)).asString());
-    edPrazo->setText(
-        o_.prazoEmDias
-            ? v.field(QStringLiteral("PRAZO")).asString()
-            : v.field(QStringLiteral("PRAZO")).asDate().toString(QStringLiteral("dd/MM/yyyy")));
+    edPrazo->setText(o_.prazoEmDias
+                         ? v.field(QStringLiteral("PRAZO")).asString()
+                         : v.field(QStringLiteral("PRAZO")).asDate().toString(zk::FormatoData));
 }
 
 void TfDadosOrdem::ofereceGravar() {

@@ -8,6 +8,7 @@
 #include "core/Identificadores.h"
 #include "core/Numeracao.h"
 #include "core/Recusa.h"
+#include "core/controls/FormatoZk.h"
 #include "core/usuarios/Log.h"
 #include "finance/cash_bank/DataModuleCaixa.h"
 #include "finance/cash_bank/DataModuleLancamentosContas.h"
@@ -311,7 +312,7 @@ void TDmOrdensServicos::ExcluiAdiantamento(qint64 IdAdiantamentoOrdemServicos, d
                        ":id_adiantamento_ordem_servicos"),
         {{QStringLiteral("id_adiantamento_ordem_servicos"), IdAdiantamentoOrdemServicos}}, c);
     GeraLog(QStringLiteral("Adiantamento da O.S.:") + codigo + QStringLiteral(", data: ") +
-            data.toDate().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(", valor: ") +
+            data.toDate().toString(zk::FormatoData) + QStringLiteral(", valor: ") +
             report::currencyText(valor.toCurrency()) + QStringLiteral(" excluída"));
     GravaTotalAdiantamentos(idOrdem.toInt(), c);
 }

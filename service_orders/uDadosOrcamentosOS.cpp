@@ -13,6 +13,7 @@
 #include "core/Recusa.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/uHintPadrao.h"
 #include "core/usuarios/Log.h"
@@ -363,9 +364,8 @@ void TfDadosOrcamentosOS::formShow() {
     if (novo) {
         NovoCodigo();
         IdOrcamentoOrdemServicos = 0;
-        edValidade->setText(QDate::currentDate()
-                                .addDays(cfg_.diasValidadeOrcamento)
-                                .toString(QStringLiteral("dd/MM/yyyy")));
+        edValidade->setText(
+            QDate::currentDate().addDays(cfg_.diasValidadeOrcamento).toString(zk::FormatoData));
     }
     if (consultar) {
         setWindowTitle(QStringLiteral("Consulta de Orçamento de Ordem de Serviços"));

@@ -6,6 +6,7 @@
 #include "core/Recusa.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
 #include "core/usuarios/Log.h"
 #include "documents/Pagamentos.h"
 #include "finance/cash_bank/ContasBancarias.h"
@@ -92,7 +93,7 @@ TfFinalizaOrdemServicosDeposito& FinalizaOrdemServicosDeposito() {
 }
 
 void TfFinalizaOrdemServicosDeposito::formShow() {
-    edDataDeposito->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    edDataDeposito->setText(QDate::currentDate().toString(zk::FormatoData));
     if (!contas->recarrega()) {
         ExibeMensagem(
             QStringLiteral("Nenhuma conta bancária cadastrada no sistema, faça o cadastramento "
@@ -112,7 +113,7 @@ void TfFinalizaOrdemServicosDeposito::formShow() {
         q.exec();
         if (q.next()) {
             cbContas->setCurrentKey(q.value(0).toInt());
-            edDataDeposito->setText(q.value(1).toDate().toString(QStringLiteral("dd/MM/yyyy")));
+            edDataDeposito->setText(q.value(1).toDate().toString(zk::FormatoData));
         }
         q.close();
         mostraFinalizada();

@@ -17,6 +17,7 @@
 #include "core/Ambiente.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
+#include "core/controls/FormatoZk.h"
 #include "core/schema/ChecaVersao.h"
 #include "core/schema/Versoes.h"
 #include "core/startup/ProgramaPrincipal.h"
@@ -318,7 +319,7 @@ void TfPrincipal::closeEvent(QCloseEvent* e) {
 }
 
 void TfPrincipal::FormClose() {
-    const QString data = TdmBackup::GetDataUltimoBackup().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString data = TdmBackup::GetDataUltimoBackup().toString(zk::FormatoData);
     if (data != u"01/01/2000")
         ExibeMensagem(QStringLiteral("O último backup foi feito em ") + data +
                       QStringLiteral(". ") + TextoBackup);

@@ -25,6 +25,7 @@
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
 #include "core/controls/MemoZk.h"
 #include "core/uHintPadrao.h"
 #include "core/usuarios/CaixaAlta.h"
@@ -834,7 +835,7 @@ void TfDadosCadastro::preencheCampos(const Registro& r) {
             case Campo::Tipo::Data:
             case Campo::Tipo::DataRequerida:
                 static_cast<TEditZk*>(w)->setText(
-                    v.isNull() ? QString() : v.toDate().toString(QStringLiteral("dd/MM/yyyy")));
+                    v.isNull() ? QString() : v.toDate().toString(zk::FormatoData));
                 break;
             case Campo::Tipo::Senha:  // typed anew each time, never shown back
                 static_cast<TEditZk*>(w)->clear();

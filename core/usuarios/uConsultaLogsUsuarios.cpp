@@ -9,6 +9,7 @@
 #include "core/FuncoesGrid.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/usuarios/CaixaAlta.h"
 #include "core/usuarios/Log.h"
@@ -22,7 +23,7 @@ namespace {
 // the same way.
 QDate dataDoCampo(const TEditZk* edit) {
     const QString texto = edit->text().trimmed();
-    QDate d = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
+    QDate d = QDate::fromString(texto, zk::FormatoData);
     if (!d.isValid()) d = QDate::fromString(texto, QStringLiteral("d/M/yyyy"));
     return d.isValid() ? d : QDate::currentDate();
 }
@@ -68,7 +69,7 @@ TfConsultaLogsUsuarios::TfConsultaLogsUsuarios(QWidget* parent)
 }
 
 void TfConsultaLogsUsuarios::formShow() {
-    const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString hoje = QDate::currentDate().toString(zk::FormatoData);
     edDataInicial->setText(hoje);
     edDataFinal->setText(hoje);
     edDescricao->clear();

@@ -26,7 +26,7 @@ TEditZk* campo(QWidget* pai, const char* nome, int tamanho) {
 }
 
 QString dataTexto(const QDate& d) {
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    return d.isValid() ? d.toString(zk::FormatoData) : QString();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/Ambiente.h"
 #include "core/Identificadores.h"
 #include "core/Numeracao.h"
+#include "core/controls/FormatoZk.h"
 #include "core/usuarios/Log.h"
 #include "finance/ErroFinanceiro.h"
 #include "finance/MovimentoQuitacao.h"
@@ -424,8 +425,7 @@ ResultadoVarias RecebeVarias(const Varias& v, db::Connection& c) {
         }
         res.texto += l.historico + QStringLiteral(". LANÇAMENTO DO CONTAS A RECEBER:") +
                      QString::number(l.lancamento) + QStringLiteral(", DATA DE VENCIMENTO:") +
-                     referencia.toString(QStringLiteral("dd/MM/yyyy")) +
-                     QStringLiteral(", PARCELA:") +
+                     referencia.toString(zk::FormatoData) + QStringLiteral(", PARCELA:") +
                      QStringLiteral("%1/%2")
                          .arg(l.parcela, 3, 10, QLatin1Char('0'))
                          .arg(l.parcelas, 3, 10, QLatin1Char('0')) +

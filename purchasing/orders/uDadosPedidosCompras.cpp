@@ -13,6 +13,7 @@
 #include "core/cadastro/uManutCadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/uHintPadrao.h"
 #include "core/usuarios/CaixaAlta.h"
@@ -35,7 +36,7 @@ const QString kContinuar = QStringLiteral("Continuar");
 const QString kConsultar = QStringLiteral("Consultar");
 
 QString textoData(const db::Value& v) {
-    return v.isNull() ? QString() : v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    return v.isNull() ? QString() : v.toDate().toString(zk::FormatoData);
 }
 
 db::Value dataOuNulo(const TEditZk* e) {
@@ -543,7 +544,7 @@ void TfDadosPedidosCompras::formShow() {
         edDocumento->setText(v.field(QStringLiteral("DOCUMENTO")).asString().trimmed());
         edDataEntrega->setText(textoData(v.field(QStringLiteral("DATA_ENTREGA")).value()));
         if (continuar && !forma.isEmpty())
-            edDataEntrega->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+            edDataEntrega->setText(QDate::currentDate().toString(zk::FormatoData));
     }
     AtualizaGridItensPedidosCompras();
     if (novo) {

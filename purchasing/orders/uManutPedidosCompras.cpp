@@ -11,6 +11,7 @@
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/CheckBoxZk.h"
 #include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/uHintPadrao.h"
 #include "core/usuarios/CaixaAlta.h"
@@ -352,7 +353,7 @@ void ReceberPedido(TfDadosPedidosCompras& f) {
         ExibeMensagem(
             QStringLiteral("Para receber um pedido é necessário preencher a data do "
                            "recebimento do pedido."));
-        f.edDataEntrega->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        f.edDataEntrega->setText(QDate::currentDate().toString(zk::FormatoData));
         f.edDataEntrega->setFocus();
         return;
     }

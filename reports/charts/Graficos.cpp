@@ -4,6 +4,7 @@
 
 #include "core/Ambiente.h"
 #include "core/Mensagens.h"
+#include "core/controls/FormatoZk.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/report/DataSetSource.h"
@@ -300,7 +301,7 @@ const Grafico* PorNome(const QString& nome) {
 
 QString rotulo(const Grafico& g, const db::Query& q) {
     switch (g.rotulo) {
-        case Rotulo::Data: return q.value(0).toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        case Rotulo::Data: return q.value(0).toDate().toString(zk::FormatoData);
         case Rotulo::MesAno:
             return QString::number(q.value(0).toInt()) + QLatin1Char('/') +
                    QString::number(q.value(1).toInt());

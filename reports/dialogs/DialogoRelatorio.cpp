@@ -19,6 +19,7 @@
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
 #include "finance/cash_bank/ContasBancarias.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
@@ -27,8 +28,6 @@
 namespace dialogos {
 
 namespace {
-
-const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 
 TEditZk* edit(QWidget* dono, const QString& nome, int tamanho = 0) {
     auto* e = new TEditZk(dono);
@@ -277,7 +276,7 @@ ui::LookupCombo* TfDialogoRelatorio::criaCombo(const Combo& c, db::DataSet*& ds)
 
 void TfDialogoRelatorio::formShow() {
     if (edDataInicial) {
-        const QString hoje = QDate::currentDate().toString(kFormatoData);
+        const QString hoje = QDate::currentDate().toString(zk::FormatoData);
         edDataInicial->setText(hoje);
         edDataFinal->setText(hoje);
     }

@@ -1,9 +1,11 @@
 #include "reports/road/Parametros.h"
 
+#include "core/controls/FormatoZk.h"
+
 namespace relatorio {
 
 QDate LeData(const QString& texto) {
-    return QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    return QDate::fromString(texto.trimmed(), zk::FormatoData);
 }
 
 QDate Parametros::inicio() const {

@@ -8,6 +8,7 @@
 
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
 #include "reports/road/Chaves.h"
 
 namespace {
@@ -55,7 +56,7 @@ TfDatas::TfDatas(QWidget* parent) : ui::FormBase(parent) {
 }
 
 void TfDatas::formShow() {
-    const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString hoje = QDate::currentDate().toString(zk::FormatoData);
     edDataInicial->setText(hoje);
     edDataFinal->setText(hoje);
     edDataInicial->setFocus();

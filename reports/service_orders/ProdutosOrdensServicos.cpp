@@ -2,6 +2,7 @@
 // product discounts (all customers, one customer, seller, customer group, product group by
 // subgroup, or one order), plain or with cost, profit and margin.
 #include "core/Ambiente.h"
+#include "core/controls/FormatoZk.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/Format.h"
 #include "platform/report/ListFrame.h"
@@ -134,10 +135,9 @@ void Totais(const Lista& l, relatorio::Execucao& e) {
         e.relatorio.setText(QStringLiteral("lbOrdemServicos"),
                             S("Código da Ordem de Serviços: ") + campo("CODIGO").toString());
         const QDate fim = campo("DATA_FINALIZACAO").toDate();
-        e.relatorio.setText(
-            QStringLiteral("lbDataFinalizacao"),
-            S("Data da Finalização: ") +
-                (fim.isValid() ? fim.toString(QStringLiteral("dd/MM/yyyy")) : QString()));
+        e.relatorio.setText(QStringLiteral("lbDataFinalizacao"),
+                            S("Data da Finalização: ") +
+                                (fim.isValid() ? fim.toString(zk::FormatoData) : QString()));
         e.relatorio.setText(QStringLiteral("lbCliente"),
                             S("Cliente: ") + campo("CODIGO_CLIENTE").toString() + S(" / ") +
                                 campo("NOME_CLIENTE").toString());

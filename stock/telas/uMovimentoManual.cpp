@@ -21,8 +21,6 @@ using db::Currency;
 
 namespace {
 
-const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
-
 TEditZk* edit(QWidget* dono, const char* nome, int tamanho) {
     auto* e = new TEditZk(dono);
     e->setObjectName(QLatin1String(nome));
@@ -153,7 +151,7 @@ void TfMovimentoManual::CalculaVTotal() {
 void TfMovimentoManual::LimpaCampos() {
     produto->limpa();
     edDocumento->clear();
-    edData->setText(QDate::currentDate().toString(kFormatoData));
+    edData->setText(QDate::currentDate().toString(zk::FormatoData));
     edQuantidade->setText(AMB().AMB_ProdutoQuantidadeZero);
     zeraQuantidades();
     edVTotal->setText(QStringLiteral("R$ 0,00"));
