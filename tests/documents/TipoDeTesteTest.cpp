@@ -12,6 +12,7 @@
 #include "documents/DadosDocumento.h"
 #include "documents/Documento.h"
 #include "documents/Finalizacao.h"
+#include "documents/Kit.h"
 #include "documents/Pagamentos.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
@@ -663,48 +664,10 @@ TEST_F(TipoDeTeste, ItsEntryFormIsTheBaseFormGivenItsWords) {
 
 }  // namespace
 
-namespace {
-
-// A header without date or status whose two line groups feed one stored total: the shape of a kit.
-db::Currency totalKit(qint64 id, db::Connection& c) {
-    db::Query q(QStringLiteral("SELECT (SELECT COALESCE(SUM(quantidade * valor_unitario), 0) FROM "
-                               "produtos_kits WHERE id_kit = :id) + (SELECT "
-                               "COALESCE(SUM(quantidade * valor_unitario), 0) FROM servicos_kits "
-                               "WHERE id_kit = :id) FROM rdb$database"),
-                c);
-    q.bind(QStringLiteral("id"), id);
-    return q.scalar().toCurrency();
-}
-
-documento::Definicao semSituacao(core::NomeSql linhas, core::NomeSql chave, documento::TipoLinha t,
-                                 core::NomeSql itens, core::NomeSql item) {
-    return {.tabela = "kits",
-            .chave = "id_kit",
-            .tabelaLinhas = linhas,
-            .chaveLinha = chave,
-            .naoAbertoLinha = QStringLiteral("Kit sumiu."),
-            .naoAbertoExclusao = QStringLiteral("Kit sumiu, nada excluído."),
-            .tipoLinha = t,
-            .casasQuantidade = 4,
-            .casasValor = 4,
-            .tabelaItens = itens,
-            .chaveItem = item,
-            .colunaCusto = std::nullopt,
-            .colunaComissao = std::nullopt,
-            .colunaTotal = core::NomeSql("valor_total"),
-            .totalDe = totalKit,
-            .semSituacao = true,
-            .naoEncontrado = QStringLiteral("O item do kit foi excluído.")};
-}
-
-}  // namespace
-
 TEST_F(TipoDeTeste, AHeaderWithoutStatusIsOpenWhileItExists) {
-    const documento::Definicao produtos =
-        semSituacao("produtos_kits", "id_produto_kit", documento::TipoLinha::SemEstoque, "produtos",
-                    "id_produto");
-    const documento::Definicao servicos = semSituacao(
-        "servicos_kits", "id_servico_kit", documento::TipoLinha::Servico, "servicos", "id_servico");
+    // The kit's own two kinds of lines: a header without date or status feeding one total.
+    const documento::Definicao& produtos = documento::ProdutosKit();
+    const documento::Definicao& servicos = documento::ServicosKit();
     sql(QStringLiteral("INSERT INTO servicos (id_servico, codigo, descricao) VALUES (1, 1, 'S')"));
     qint64 codigo = 7;
     const qint64 id =
@@ -748,7 +711,7 @@ TEST_F(TipoDeTeste, AHeaderWithoutStatusIsOpenWhileItExists) {
          [&] { documento::ExcluiLinha(produtos, 2, QStringLiteral("Nenhum produto")); }},
         {"Nenhum produto",
          [&] { documento::ExcluiLinha(produtos, 0, QStringLiteral("Nenhum produto")); }},
-        {"Kit sumiu.",
+        {"O kit foi excluído.",
          [&] {
              documento::GravaLinha(produtos, {id + 1, 3, 1, R("1"), R("1")}, {});
          }},
