@@ -6,17 +6,19 @@ cd "$(dirname "$0")"
 scripts/deps.sh
 scripts/build.sh
 
-# The engine's shared lock files live in a folder of this run's own: a process killed while it
-# held one of their mutexes (the crash tests kill at any moment, and so may a developer) must
-# not hang every later run on the machine. The loopback server shares it.
-export FIREBIRD_LOCK
-FIREBIRD_LOCK=$(mktemp -d /tmp/corvane-fblock.XXXXXX)
-server_dir=$(mktemp -d /tmp/corvane-fbserver.XXXXXX)
-netns_dir=$(mktemp -d /tmp/corvane-fbserver-netns.XXXXXX)
+# Everything a run makes lives in one folder of its own, removed at the end: the engine's lock
+# folder of the loopback server and of the few tests that are not test programs (each test
+# program makes its own inside it), the servers' state, and the tests' temporary files, so a
+# test killed by its time-out leaves nothing behind in /tmp.
+run_dir=$(mktemp -d /tmp/corvane-teste.XXXXXX)
+export FIREBIRD_LOCK=$run_dir/fblock
+server_dir=$run_dir/servidor
+netns_dir=$run_dir/servidor-netns.${run_dir##*.}
+mkdir -p "$FIREBIRD_LOCK" "$run_dir/tmp"
 cleanup() {
     scripts/fbserver.sh stop "$server_dir"
     FBSERVER_NETNS=x scripts/fbserver.sh stop "$netns_dir"
-    rm -rf "$server_dir" "$netns_dir" "$FIREBIRD_LOCK"
+    rm -rf "$run_dir"
 }
 trap cleanup EXIT
 eval "$(scripts/fbserver.sh start "$server_dir")"
@@ -30,4 +32,4 @@ if [ "$(id -u)" = 0 ] && command -v ip >/dev/null; then
     fi
 fi
 
-ctest --test-dir build --output-on-failure --timeout 300 -j "$(nproc)" "$@"
+TMPDIR=$run_dir/tmp ctest --test-dir build --output-on-failure --timeout 300 -j "$(nproc)" "$@"

@@ -172,6 +172,7 @@ constexpr int kRodadas = 10;
 class Queda : public testing::TestWithParam<int> {};
 
 TEST_P(Queda, KilledAtAnyMomentLeavesNoDatabaseOrOneTheNextStartCompletes) {
+    test::LimiteDeTempo(std::chrono::seconds(150));  // a few times its length on a busy machine
     std::mt19937 gerador(13u + unsigned(GetParam()));
     rodada(GetParam(), kRodadas, kEtapasAproximadas, gerador);
 }

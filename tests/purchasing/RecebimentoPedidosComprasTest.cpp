@@ -312,6 +312,7 @@ TEST_F(Recebimento, AMissingStockEntryBlocksTheCancellation) {
 // Killed (SIGKILL) after each undo step of a cancellation or just before its commit (and once
 // left to finish), a received order with its cash row is found whole or wholly cancelled.
 TEST_F(Recebimento, KilledDuringTheCancellationLeavesItWholeOrCancelled) {
+    test::LimiteDeTempo(std::chrono::seconds(120));  // a few times its length on a busy machine
     for (int etapa : {1, 2, 3, 4, 0}) {
         SCOPED_TRACE(etapa);
         for (const char* t : {"mov_estoque", "caixa", "itens_pedidos_compras", "pedidos_compras"})

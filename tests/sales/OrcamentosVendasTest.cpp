@@ -529,6 +529,7 @@ TEST_F(Orcamentos, ARefusedConversionWritesNothing) {
 // commit (and once left to finish), the conversion of a quote of 20 lines leaves it open with no
 // sale and the stock untouched, or converted whole.
 TEST_F(Orcamentos, KilledDuringTheConversionLeavesItWholeOrUndone) {
+    test::LimiteDeTempo(std::chrono::seconds(120));  // a few times its length on a busy machine
     {
         db::Transaction t;
         for (int i = 11; i <= 30; ++i) produto(i, "10");

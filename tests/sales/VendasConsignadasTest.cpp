@@ -674,6 +674,7 @@ TEST_F(RetornosConsignadas, AFailingItemLeavesTheConsignmentAsItWas) {
 // commit (and once left to finish), the conversion of a consignment of 20 lines leaves it open with
 // every "VENCO" row or converted whole, and the stock as it was either way.
 TEST_F(RetornosConsignadas, KilledDuringTheConversionLeavesItWholeOrUndone) {
+    test::LimiteDeTempo(std::chrono::seconds(120));  // a few times its length on a busy machine
     {
         db::Transaction t;
         for (int i = 11; i <= 30; ++i) produto(i, "10");

@@ -432,6 +432,7 @@ TEST_F(Adiantamentos, AdvanceWaitingOnACancellationIsRefused) {
 // Killed (SIGKILL) after the cash row, the receipt or the log line, or just before the commit
 // (and once left to finish), an advance leaves all of its rows or none.
 TEST_F(Adiantamentos, KilledWhileWritingLeavesTheAdvanceWholeOrAbsent) {
+    test::LimiteDeTempo(std::chrono::seconds(120));  // a few times its length on a busy machine
     for (int etapa : {1, 2, 3, 4, 0}) {
         SCOPED_TRACE(etapa);
         for (const char* apaga :

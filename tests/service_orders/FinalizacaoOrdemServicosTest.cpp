@@ -570,6 +570,7 @@ TEST_F(FinalizacaoOS, TwoWorkstationsFinishingOneOrderOnlyOneSucceeds) {
 // rows are written, about to commit): afterwards the order is open with nothing of the
 // finishing, or finished with every row, never half.
 TEST_F(FinalizacaoOS, KilledWhileFinishingLeavesAllOrNothing) {
+    test::LimiteDeTempo(std::chrono::seconds(120));  // a few times its length on a busy machine
     for (const auto& [modo, tabela] : {std::pair{"finaliza-os", "cheques_recebidos"},
                                        std::pair{"finaliza-os-prazo", "contas_receber"}}) {
         for (int etapa : {1, 2, 3, 0}) {

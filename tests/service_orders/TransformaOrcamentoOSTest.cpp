@@ -382,6 +382,7 @@ TEST_F(TransformaOrcamentoOS, CancelAndDelete) {
 // left to finish), the conversion of a quote of 12 product and 3 service lines leaves the quote
 // open with no order and the stock untouched, or turned whole.
 TEST_F(TransformaOrcamentoOS, KilledDuringTheConversionLeavesItWholeOrUndone) {
+    test::LimiteDeTempo(std::chrono::seconds(120));  // a few times its length on a busy machine
     for (int i = 11; i <= 22; ++i) produto(i, "10");
     for (int etapa : {1, 8, 15, 16, 0}) {
         SCOPED_TRACE(etapa);

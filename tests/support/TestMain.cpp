@@ -1,13 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "core/Numeracao.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Application.h"
+#include "tests/support/Vigia.h"
 
 int main(int argc, char** argv) {
+    // The engine keeps its shared lock files, and the mutexes inside them, in FIREBIRD_LOCK. Each
+    // test process has a folder of its own, made before the engine first starts: a process killed
+    // while it held one of those mutexes (a crash child, a test ended by its time-out) then
+    // leaves nobody else waiting on it. Databases are never shared between processes through
+    // them: the engine opens a database file for one process alone.
+    QTemporaryDir travas(QDir::tempPath() + QStringLiteral("/corvane-fblock-XXXXXX"));
+    if (travas.isValid()) qputenv("FIREBIRD_LOCK", QFile::encodeName(travas.path()));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // Fixture files (layouts, sample documents) are found from the source tree.
     if (qEnvironmentVariableIsEmpty("CORVANE_SOURCE_DIR"))
@@ -19,6 +28,10 @@ int main(int argc, char** argv) {
     // A marker taken out of its order fails the test at once instead of a warning in the log.
     numeracao::DefineVerificacao(numeracao::Verificacao::Recusa);
     testing::InitGoogleTest(&argc, argv);
+    // Below the runner's own time-out, so a hang names its test; CORVANE_TEST_LIMITE (seconds)
+    // lifts it for a debugger session.
+    const int limite = qEnvironmentVariableIntValue("CORVANE_TEST_LIMITE");
+    test::InstalaVigia(std::chrono::seconds(limite > 0 ? limite : 240));
     ui::Application app(argc, argv);
     int rc = RUN_ALL_TESTS();
     db::Connection::instance().close();
