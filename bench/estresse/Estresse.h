@@ -4,10 +4,13 @@
 // frame of main() that makes a process a workstation or the coordinator.
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <functional>
@@ -56,34 +59,69 @@ inline int CriaBanco(QString pasta, const QString& nome, Banco& b) {
     return 0;
 }
 
-// Starts this program as workstations 1 and 2, each with `argumentos` after "--estacao k".
-inline void IniciaEstacoes(std::array<QProcess, 2>& estacoes, const QStringList& argumentos) {
-    for (int k = 0; k < 2; ++k) {
-        estacoes[k].setProcessChannelMode(QProcess::SeparateChannels);
-        estacoes[k].setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-        estacoes[k].start(
-            QCoreApplication::applicationFilePath(),
-            QStringList{QStringLiteral("--estacao"), QString::number(k + 1)} + argumentos);
-    }
-}
-// Waits for both and gives each one's line after "RESULTADO ", printing what they warned of;
-// nothing when one did not finish.
-inline std::optional<std::array<QString, 2>> Resultados(std::array<QProcess, 2>& estacoes) {
-    std::array<QString, 2> r;
-    for (int k = 0; k < 2; ++k) {
-        estacoes[k].waitForFinished(-1);
-        const QString saida = QString::fromUtf8(estacoes[k].readAllStandardOutput());
-        const QString erros = QString::fromUtf8(estacoes[k].readAllStandardError());
-        if (!erros.isEmpty()) std::printf("estação %d avisou:\n%s", k + 1, qPrintable(erros));
-        const qsizetype i = saida.indexOf(QLatin1String("RESULTADO "));
-        if (estacoes[k].exitCode() != 0 || i < 0) {
-            std::fprintf(stderr, "a estação %d não terminou (código %d)\n", k + 1,
-                         estacoes[k].exitCode());
-            return std::nullopt;
+// The two workstations: this program run twice, each with `argumentos` after "--estacao k".
+// Their output goes to files, never to pipes: a workstation whose pipe fills while the other is
+// awaited stops at its next line, and the other may then wait for ever on the locks it holds.
+class Estacoes {
+public:
+    explicit Estacoes(const QStringList& argumentos) {
+        for (int k = 0; k < 2; ++k) {
+            p_[k].setStandardOutputFile(saidas_.filePath(QStringLiteral("saida%1").arg(k + 1)));
+            p_[k].setStandardErrorFile(saidas_.filePath(QStringLiteral("erros%1").arg(k + 1)));
+            p_[k].setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+            p_[k].start(
+                QCoreApplication::applicationFilePath(),
+                QStringList{QStringLiteral("--estacao"), QString::number(k + 1)} + argumentos);
         }
-        r[k] = saida.mid(i + 10).section(u'\n', 0, 0);
     }
-    return r;
+    ~Estacoes() {
+        for (QProcess& p : p_)
+            if (p.state() != QProcess::NotRunning) {
+                p.kill();
+                p.waitForFinished(10000);
+            }
+    }
+
+    // Waits for both, `limiteS` seconds at most, and gives each one's line after "RESULTADO ",
+    // printing what they warned of; nothing, with the reason, when one did not finish.
+    std::optional<std::array<QString, 2>> resultados(int limiteS) {
+        const QDeadlineTimer prazo(qint64(limiteS) * 1000);
+        std::array<QString, 2> r;
+        for (int k = 0; k < 2; ++k) {
+            if (!p_[k].waitForFinished(int(std::max<qint64>(prazo.remainingTime(), 1)))) {
+                std::fprintf(stderr, "a estação %d não terminou em %d s: as duas são encerradas\n",
+                             k + 1, limiteS);
+                return std::nullopt;
+            }
+            const QString saida = le(QStringLiteral("saida%1").arg(k + 1));
+            const QString erros = le(QStringLiteral("erros%1").arg(k + 1));
+            if (!erros.isEmpty()) std::printf("estação %d avisou:\n%s", k + 1, qPrintable(erros));
+            const qsizetype i = saida.indexOf(QLatin1String("RESULTADO "));
+            if (p_[k].exitStatus() != QProcess::NormalExit || p_[k].exitCode() != 0 || i < 0) {
+                std::fprintf(stderr, "a estação %d não terminou (código %d)\n", k + 1,
+                             p_[k].exitCode());
+                return std::nullopt;
+            }
+            r[k] = saida.mid(i + 10).section(u'\n', 0, 0);
+        }
+        return r;
+    }
+
+private:
+    QString le(const QString& nome) const {
+        QFile f(saidas_.filePath(nome));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    QTemporaryDir saidas_;
+    std::array<QProcess, 2> p_;
+};
+
+// How long a run may take before its workstations are taken for hung: --limite seconds, by
+// default an hour (a long run by hand; the suite sets its own).
+inline int LimiteSegundos(const QMap<QString, QString>& args) {
+    const int s = args.value(QStringLiteral("limite")).toInt();
+    return s > 0 ? s : 3600;
 }
 
 // One finding per line: what was looked at, what was found, what was expected.
@@ -109,6 +147,10 @@ struct Conferencia {
 inline int Principal(int argc, char** argv,
                      const std::function<int(int numero, const QMap<QString, QString>&)>& estacao,
                      const std::function<int(const QMap<QString, QString>&)>& coordena) {
+    // The coordinator creates the database with the embedded engine: with a lock folder of its
+    // own, a run ended at any moment never leaves the run's shared one (the server's) locked.
+    QTemporaryDir travas(QDir::tempPath() + QStringLiteral("/corvane-fblock-XXXXXX"));
+    if (travas.isValid()) qputenv("FIREBIRD_LOCK", QFile::encodeName(travas.path()));
     QCoreApplication app(argc, argv);
     QMap<QString, QString> args;
     const QStringList lista = app.arguments();

@@ -232,7 +232,7 @@ int confere(const Esperado& e) {
     return c.diferencas;
 }
 
-int coordena(int parcelas, const QString& pasta) {
+int coordena(int parcelas, const QString& pasta, int limiteS) {
     estresse::Banco b;
     if (const int erro = estresse::CriaBanco(pasta, QStringLiteral("recebimentos.fdb"), b))
         return erro;
@@ -245,12 +245,11 @@ int coordena(int parcelas, const QString& pasta) {
 
     QElapsedTimer relogio;
     relogio.start();
-    std::array<QProcess, 2> estacoes;
-    estresse::IniciaEstacoes(estacoes,
-                             {QStringLiteral("--banco"), p.database, QStringLiteral("--parcelas"),
-                              QString::number(parcelas), QStringLiteral("--inicio"),
-                              QString::number(QDateTime::currentMSecsSinceEpoch() + 2000)});
-    const auto linhas = estresse::Resultados(estacoes);
+    estresse::Estacoes estacoes({QStringLiteral("--banco"), p.database,
+                                 QStringLiteral("--parcelas"), QString::number(parcelas),
+                                 QStringLiteral("--inicio"),
+                                 QString::number(QDateTime::currentMSecsSinceEpoch() + 2000)});
+    const auto linhas = estacoes.resultados(limiteS);
     if (!linhas) return 2;
     Esperado e;
     for (int k = 0; k < 2; ++k) {
@@ -282,6 +281,7 @@ int main(int argc, char** argv) {
                            args.value(QStringLiteral("inicio")).toLongLong());
         },
         [&](const QMap<QString, QString>& args) {
-            return coordena(parcelas(args), args.value(QStringLiteral("pasta")));
+            return coordena(parcelas(args), args.value(QStringLiteral("pasta")),
+                            estresse::LimiteSegundos(args));
         });
 }

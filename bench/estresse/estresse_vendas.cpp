@@ -9,7 +9,7 @@
 //
 //   eval "$(scripts/fbserver.sh start /tmp/fbserver-estado)"   # CORVANE_TEST_SERVER, password
 //   build/bench/bench_estresse_vendas [--vendas 1000] [--ordens 300] [--pasta ...]
-//                                     [--silencio 10:40] [--historico 1]
+//                                     [--silencio 10:40] [--historico 1] [--limite 3600]
 //
 // --historico 1 first gives the database a year of history (100,000 sales, 250,000 stock
 // movements, 150,000 commissions, 100,000 receivables), to set its time beside an empty
@@ -18,8 +18,10 @@
 // --silencio A:B puts the workstations behind a relay that goes silent A seconds after they
 // start and forwards again B seconds later, as a pulled cable plugged back: a step that loses
 // the link waits for the server and is run again unless its work is already in the database.
-// The run then also fails when a call kept a workstation waiting a minute or more, or when the
-// silence caught neither workstation. The suite runs it so, shortened.
+// The run then also fails when a call kept a workstation waiting a minute or more, or when a
+// workstation worked through a silence longer than the dead-peer time without losing its link.
+// The suite runs it so, shortened. --limite S ends a run whose workstations have not finished in
+// S seconds (an hour by default) as a failure.
 //
 // The database is a fresh one of its own in the folder (created, never one of the suite's).
 
@@ -53,6 +55,7 @@
 #include "core/usuarios/Log.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCause.h"
+#include "platform/db/PeerWatch.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
@@ -1068,7 +1071,7 @@ void historico() {
     std::printf("histórico de um ano gravado em %.1f s\n", t.elapsed() / 1000.0);
 }
 
-int coordena(int vendas, int ordens, const QString& pasta, Silencio silencio) {
+int coordena(int vendas, int ordens, const QString& pasta, Silencio silencio, int limiteS) {
     estresse::Banco b;
     if (const int erro = estresse::CriaBanco(pasta, QStringLiteral("estresse.fdb"), b)) return erro;
     const QString &servidor = b.servidor, &arquivo = b.arquivo, &banco = b.params.database;
@@ -1097,11 +1100,10 @@ int coordena(int vendas, int ordens, const QString& pasta, Silencio silencio) {
     relogio.start();
     std::optional<Agenda> agenda;
     if (silencio.pedido()) agenda.emplace(relay, silencio);
-    std::array<QProcess, 2> estacoes;
-    estresse::IniciaEstacoes(
-        estacoes, {QStringLiteral("--banco"), bancoEstacoes, QStringLiteral("--vendas"),
-                   QString::number(vendas), QStringLiteral("--ordens"), QString::number(ordens)});
-    const auto linhas = estresse::Resultados(estacoes);
+    estresse::Estacoes estacoes({QStringLiteral("--banco"), bancoEstacoes,
+                                 QStringLiteral("--vendas"), QString::number(vendas),
+                                 QStringLiteral("--ordens"), QString::number(ordens)});
+    const auto linhas = estacoes.resultados(limiteS);
     if (!linhas) return 2;
     Esperado e, porEstacao[2];
     for (int k = 0; k < 2; ++k) {
@@ -1115,19 +1117,32 @@ int coordena(int vendas, int ordens, const QString& pasta, Silencio silencio) {
         "%d falharam, %d confirmações repetidas, %d mensagens\n",
         ms / 1000.0, e.ms / 1000.0, e.finalizadas, e.falhas, e.tentativasExtras, e.mensagens);
     for (const auto& [forma, n] : e.porForma) std::printf("  %s: %d\n", qPrintable(forma), n);
+    // Only what went wrong fails the run: a call kept waiting a minute or more, or a workstation
+    // that ran through a silence longer than the dead-peer time without losing its link (the
+    // guard did not fire). A shorter silence is waited out by every call and is no failure.
     int falhasDaRede = 0;
     if (silencio.pedido()) {
-        std::printf("\nA rede (uma chamada não passa de um minuto; o silêncio pega as duas):\n");
+        const int morte = db::peer::deadPeerSeconds();
+        const qint64 fimSilencioMs = qint64(silencio.inicio + silencio.duracao) * 1000;
+        std::printf(
+            "\nA rede (uma chamada não passa de um minuto; sem resposta por %d s, a "
+            "chamada falha):\n",
+            morte);
         for (int k = 0; k < 2; ++k) {
             const Esperado& x = porEstacao[k];
-            const bool parada = x.chamadaMaisLongaMs >= 60000, intocada = x.quedas == 0;
-            falhasDaRede += parada + intocada;
+            const bool parada = x.chamadaMaisLongaMs >= 60000;
+            const bool pegou = x.quedas > 0, atravessou = x.ms > fimSilencioMs;
+            const bool guardaFalhou = !pegou && atravessou && silencio.duracao > morte + 2;
+            falhasDaRede += parada + guardaFalhou;
+            const char* comoPassou = pegou          ? ""
+                                     : guardaFalhou ? " <-- O SILÊNCIO NÃO A DERRUBOU"
+                                     : atravessou   ? " (esperou o silêncio passar)"
+                                                    : " (terminou antes do fim do silêncio)";
             std::printf(
                 "  estação %d: chamada mais longa %.1f s%s; %d chamada(s) perderam a conexão%s, "
                 "em %d venda(s); sem o servidor por até %.1f s\n",
                 k + 1, x.chamadaMaisLongaMs / 1000.0, parada ? " <-- PARADA" : "", x.quedas,
-                intocada ? " <-- O SILÊNCIO NÃO A PEGOU" : "", x.vendasComQueda,
-                x.semServidorMs / 1000.0);
+                comoPassou, x.vendasComQueda, x.semServidorMs / 1000.0);
         }
     }
 
@@ -1161,6 +1176,7 @@ int main(int argc, char** argv) {
             return coordena(args.value(QStringLiteral("vendas"), QStringLiteral("1000")).toInt(),
                             args.value(QStringLiteral("ordens"), QStringLiteral("300")).toInt(),
                             args.value(QStringLiteral("pasta")),
-                            {s.section(u':', 0, 0).toInt(), s.section(u':', 1).toInt()});
+                            {s.section(u':', 0, 0).toInt(), s.section(u':', 1).toInt()},
+                            estresse::LimiteSegundos(args));
         });
 }
