@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSysInfo>
+#include <cctype>
 
 #include "core/schema/AtualizaBanco.h"
 #include "core/schema/AtualizacaoSegura.h"
@@ -37,7 +38,7 @@ struct CasoDecisao {
     int mensagens;  // how many boxes, all with the decision's text
 };
 
-// Readable, stable test names for CTest.
+// Readable in a failure message.
 void PrintTo(const CasoDecisao& c, std::ostream* os) {
     *os << '"' << c.banco << (c.guardaBanco ? "\" aqui" : "\" noutra");
 }
@@ -88,9 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDecisao{"5.5.5-01012017", true, DecisaoVersao::VersaoDesconhecida, 1},
         CasoDecisao{"lixo", true, DecisaoVersao::VersaoDesconhecida, 1},
         CasoDecisao{" 9.0.0-01022019", true, DecisaoVersao::VersaoDesconhecida, 1}),
-    // Stable case names: the default prints the struct's bytes, pointers included.
+    // Named by the stored version and where the database is held.
     [](const testing::TestParamInfo<CasoDecisao>& info) {
-        return "caso" + std::to_string(info.index);
+        std::string nome = std::string("Versao_") + info.param.banco;
+        for (char& ch : nome)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return nome + (info.param.guardaBanco ? "_NestaEstacao" : "_EmOutraEstacao");
     });
 
 TEST(VersoesConhecidas, AreTheSeventyThreeReleasesInOrderAndDatesReadAsDdMmYyyy) {

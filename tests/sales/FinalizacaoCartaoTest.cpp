@@ -45,6 +45,7 @@ protected:
 };
 
 struct CasoTarifa {
+    const char* nome;
     const char* dividir;
     const char* cartoes;  // valor|tarifa_r|tarifa_p|parcela per row
 };
@@ -97,9 +98,11 @@ TEST_P(TarifasCartao, InstalmentsAndFeesAddUpInCents) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, TarifasCartao,
     testing::Values(
-        CasoTarifa{"S", "33,3300|0,3300|2,0000|1 33,3300|0,3300|2,0000|2 33,3400|0,3400|2,0000|3"},
-        CasoTarifa{"N",
-                   "33,3300|1,0000|6,0000|1 33,3300|0,0000|0,0000|2 33,3400|0,0000|0,0000|3"}));
+        CasoTarifa{"TarifaDivididaNasParcelas", "S",
+                   "33,3300|0,3300|2,0000|1 33,3300|0,3300|2,0000|2 33,3400|0,3400|2,0000|3"},
+        CasoTarifa{"TarifaTodaNaPrimeira", "N",
+                   "33,3300|1,0000|6,0000|1 33,3300|0,0000|0,0000|2 33,3400|0,0000|0,0000|3"}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 // A down payment of R$ 50,00 and 2 % interest on the rest in two instalments: the total with
 // interest is stored, the down payment is a cash credit with a payable commission, and the card
@@ -140,6 +143,7 @@ TEST_F(FinalizacaoCartao, DownPaymentAndInterest) {
 }
 
 struct CasoRecusa {
+    const char* nome;
     const char* parcelas;
     const char* entrada;
     int maximo;
@@ -173,12 +177,14 @@ TEST_P(RecusasCartao, RefusedBeforeWriting) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, RecusasCartao,
     testing::Values(
-        CasoRecusa{"0", "R$ 0,00", 12, "O número de parcelas deve ser maior que 0.", "1"},
-        CasoRecusa{"4", "R$ 0,00", 3, "O número máximo de parcelas para esse cartão/convênio é 3",
-                   "4"},
-        CasoRecusa{"1", "R$ 0,00", 0, "Cartão não encontrado.", "1"},
-        CasoRecusa{"1", "R$ 100,00", 12,
-                   "O valor da entrada deve ser menor que o valor total com descontos.", "1"}));
+        CasoRecusa{"NenhumaParcela", "0", "R$ 0,00", 12,
+                   "O número de parcelas deve ser maior que 0.", "1"},
+        CasoRecusa{"AlemDoMaximoDoCartao", "4", "R$ 0,00", 3,
+                   "O número máximo de parcelas para esse cartão/convênio é 3", "4"},
+        CasoRecusa{"CartaoInexistente", "1", "R$ 0,00", 0, "Cartão não encontrado.", "1"},
+        CasoRecusa{"EntradaDoTotal", "1", "R$ 100,00", 12,
+                   "O valor da entrada deve ser menor que o valor total com descontos.", "1"}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 // The view of a finished card sale, read back from the database as the list shows it: its card,
 // discount, number, interest, down payment and total, read-only.

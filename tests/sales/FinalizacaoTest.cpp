@@ -86,6 +86,7 @@ TEST_F(Finalizacao, CashWithFullDiscountKeepsCommissionAndWritesZeroCashRow) {
 }
 
 struct CasoLimite {
+    const char* nome;
     bool porcentagem;
     const char* desconto;
     bool passa;
@@ -114,10 +115,11 @@ TEST_P(LimiteDesconto, MaximumDiscountIsCheckedToTheCent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, LimiteDesconto,
-                         testing::Values(CasoLimite{true, "10,00 %", true},
-                                         CasoLimite{true, "10,01 %", false},
-                                         CasoLimite{false, "R$ 10,00", true},
-                                         CasoLimite{false, "R$ 10,01", false}));
+                         testing::Values(CasoLimite{"PorcentagemNoLimite", true, "10,00 %", true},
+                                         CasoLimite{"PorcentagemAcima", true, "10,01 %", false},
+                                         CasoLimite{"ReaisNoLimite", false, "R$ 10,00", true},
+                                         CasoLimite{"ReaisAcima", false, "R$ 10,01", false}),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(Finalizacao, DiscountRangeChecks) {
     naVendaAberta([&](TfDadosVendas& v) {

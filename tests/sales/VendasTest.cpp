@@ -137,6 +137,7 @@ TEST_F(Vendas, TwoWorkstationsOpeningSalesNeverShareACode) {
 }
 
 struct CasoJuncao {
+    const char* nome;
     const char* segundoPreco;
     int itens, movimentos;
     const char* estoque;
@@ -163,8 +164,9 @@ TEST_P(Juncao, SameProductSamePriceMergesIntoOneItem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, Juncao,
-                         testing::Values(CasoJuncao{"R$ 10,00", 1, 1, "5", "50"},
-                                         CasoJuncao{"R$ 12,00", 2, 2, "5", "56"}));
+                         testing::Values(CasoJuncao{"MesmoPreco", "R$ 10,00", 1, 1, "5", "50"},
+                                         CasoJuncao{"OutroPreco", "R$ 12,00", 2, 2, "5", "56"}),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 // With selling beyond stock refused, the whole stock already on the sale cannot be added again:
 // the look-up finds none left, and the writer compares with what is left before the merge.
