@@ -1,3 +1,12 @@
+# The program's own code builds without a warning: a new one fails the build
+# (-DCORVANE_WERROR=OFF for a compiler newer than the project's).
+option(CORVANE_WERROR "Warnings in the program's code fail the build" ON)
+function(corvane_product_options name)
+    if(CORVANE_WERROR)
+        target_compile_options(${name} PRIVATE -Werror)
+    endif()
+endfunction()
+
 # corvane_library(NAME LIBS ...): a static library of every .cpp in the calling folder
 # (and its subfolders listed in SUBDIRS).
 function(corvane_library name)
@@ -8,6 +17,7 @@ function(corvane_library name)
     endforeach()
     file(GLOB sources CONFIGURE_DEPENDS ${patterns})
     add_library(${name} STATIC ${sources})
+    corvane_product_options(${name})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${A_LIBS})
 endfunction()
@@ -29,7 +39,10 @@ function(corvane_test name)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE test_support ${A_LIBS})
     corvane_test_options(${name})
+    # Parameterised cases are named by their generators alone: a printed value would put the
+    # bytes of a struct (pointers included, new at every build) into the test's name.
     gtest_discover_tests(${name}
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-        DISCOVERY_TIMEOUT 60)
+        DISCOVERY_TIMEOUT 60
+        NO_PRETTY_VALUES)
 endfunction()

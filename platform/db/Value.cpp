@@ -11,6 +11,12 @@ template <class... F>
 Overload(F...) -> Overload<F...>;
 }  // namespace
 
+Value::Value(const Value&) = default;
+Value::Value(Value&&) noexcept = default;
+Value& Value::operator=(const Value&) = default;
+Value& Value::operator=(Value&&) noexcept = default;
+Value::~Value() = default;
+
 qint64 Value::toInt() const {
     return std::visit(
         Overload{[](std::monostate) -> qint64 { return 0; }, [](qint64 v) { return v; },

@@ -27,6 +27,13 @@ public:
     Value(QTime v) : v_(v) {}
     Value(QDateTime v) : v_(v) {}
     Value(const QByteArray& v) : v_(v) {}
+    // Out of line: GCC 12 inlines a variant's move from a temporary and then warns that its
+    // members "may be used uninitialized", a false alarm in every file that moves one.
+    Value(const Value&);
+    Value(Value&&) noexcept;
+    Value& operator=(const Value&);
+    Value& operator=(Value&&) noexcept;
+    ~Value();
     // A key column's value: NULL for 0 or less (no record chosen).
     static Value keyOrNull(qint64 id) { return id > 0 ? Value(id) : Value(); }
     // A text column's value: NULL for an empty text.
