@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
-scripts/build.sh
+# The program and its database tool only, not the tests and benchmarks.
+scripts/build.sh corvane corvane-criabanco
 home=${CORVANE_HOME:-$PWD/run}
 mkdir -p "$home"
 [ -e "$home/single" ] || : > "$home/single"

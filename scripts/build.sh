@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (or $BUILD_DIR). BUILD_TYPE picks the build type: Release
+# Configures and builds into build/ (or $BUILD_DIR): the targets named as arguments, or everything
+# (the program, its tools, the tests and the benchmarks). BUILD_TYPE picks the build type: Release
 # (optimised, line tables; the default), RelWithDebInfo (optimised, full debug info) or Debug.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,9 +13,11 @@ cached=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$BUILD_DIR/CMakeCache.txt" 2>/
 if [ ! -f "$BUILD_DIR/build.ninja" ] || [ "$cached" != "$BUILD_TYPE" ]; then
     cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" >/dev/null
 fi
-if ! cmake --build "$BUILD_DIR" -- ${NINJA_ARGS:-}; then
+targets=()
+(($#)) && targets=(--target "$@")
+if ! cmake --build "$BUILD_DIR" "${targets[@]}" -- ${NINJA_ARGS:-}; then
     # A Q_OBJECT header that arrived with a pull can be missing from moc's cached scan of a build
     # folder that already existed (CMake 3.25), and the link then misses its vtable: scan again once.
     find "$BUILD_DIR" -path '*_autogen*' \( -name ParseCache.txt -o -name timestamp \) -delete
-    cmake --build "$BUILD_DIR" -- ${NINJA_ARGS:-}
+    cmake --build "$BUILD_DIR" "${targets[@]}" -- ${NINJA_ARGS:-}
 fi
