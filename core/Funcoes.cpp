@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QDate>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QSysInfo>
 #include <stdexcept>
@@ -16,23 +17,6 @@ namespace {
 
 bool ehLetraAscii(QChar c) {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-}
-
-// An optional leading minus, digits and at most one decimal comma, with at least one digit.
-bool ehNumeroComVirgula(const QString& t) {
-    int digitos = 0;
-    bool virgula = false;
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        const QChar c = t[i];
-        if (EhDigito(c)) {
-            ++digitos;
-        } else if (c == u',' && !virgula) {
-            virgula = true;
-        } else if (!(c == u'-' && i == 0)) {
-            return false;
-        }
-    }
-    return digitos > 0;
 }
 
 // Integer text as the conversion of the program reads it: optional leading minus, digits only.
@@ -66,19 +50,43 @@ QString RemoveFormatacaoNumero(const QString& texto) {
     return r;
 }
 
+std::optional<QString> NormalizaNumero(const QString& texto) {
+    static const QRegularExpression numero(
+        QStringLiteral("^\\s*(-?)\\s*(?:R\\$)?\\s*(-?)\\s*([0-9]{1,3}(?:\\.[0-9]{3})+|[0-9]*)(?:,(["
+                       "0-9]*))?\\s*%?\\s*$"));
+    const QRegularExpressionMatch m = numero.match(texto);
+    if (!m.hasMatch()) return std::nullopt;
+    // One sign, before or after "R$".
+    if (!m.captured(1).isEmpty() && !m.captured(2).isEmpty()) return std::nullopt;
+    const QString inteiro = m.captured(3).remove(u'.'), fracao = m.captured(4);
+    if (inteiro.isEmpty() && fracao.isEmpty()) return std::nullopt;
+    QString r = m.captured(1) + m.captured(2) + (inteiro.isEmpty() ? QStringLiteral("0") : inteiro);
+    if (!fracao.isEmpty()) r += u',' + fracao;
+    return r;
+}
+
+std::optional<db::Currency> LeValor(const QString& texto) {
+    const std::optional<QString> t = NormalizaNumero(texto);
+    if (!t) return std::nullopt;
+    return db::Currency::parse(*t);
+}
+
+QString MensagemValorInvalido() {
+    return QStringLiteral(
+        "O valor digitado não é um número válido. Digite somente números, com vírgula antes dos "
+        "centavos e, se quiser, ponto entre os milhares (por exemplo 1.500,50).");
+}
+
 double ConverteTextoFloat(const QString& texto) {
-    QString t = RemoveFormatacaoNumero(texto);
-    if (!ehNumeroComVirgula(t)) return 0;
-    t.replace(u',', u'.');
+    const std::optional<QString> t = NormalizaNumero(texto);
+    if (!t) return 0;
     bool ok = false;
-    const double v = t.toDouble(&ok);
+    const double v = QString(*t).replace(u',', u'.').toDouble(&ok);
     return ok ? v : 0;
 }
 
 db::Currency ConverteTextoMoeda(const QString& texto) {
-    const QString t = RemoveFormatacaoNumero(texto);
-    if (!ehNumeroComVirgula(t)) return {};
-    return db::Currency::parse(t).value_or(db::Currency());
+    return LeValor(texto).value_or(db::Currency());
 }
 
 db::Currency ConverteTextoReais(const QString& texto) {

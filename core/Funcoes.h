@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <optional>
 
 #include "platform/db/Currency.h"
 
@@ -14,7 +15,18 @@ QString FormataCodigoProduto(const QString& codigo);
 // Keeps only "0".."9", "," and "-", in their order.
 QString RemoveFormatacaoNumero(const QString& texto);
 
-// 0 when the filtered text is not a number ("1,2,3", "5-", "", ...).
+// The one reading of a number typed in an amount, percentage or quantity field: blanks around,
+// an optional sign, "R$" before or "%" after, dots only between groups of three digits, one
+// decimal comma. "R$ 1.500,50" gives "1500,50", "2.500" gives "2500", "-12,5 %" gives "-12,5";
+// an empty text or any other ("1,500,50", "2.5", "12a") gives nothing.
+std::optional<QString> NormalizaNumero(const QString& texto);
+// The same as an amount.
+std::optional<db::Currency> LeValor(const QString& texto);
+// What a field says of a text that is not a number.
+QString MensagemValorInvalido();
+
+// 0 when the text is not a number as NormalizaNumero reads it ("1,2,3", "5-", "", ...): for
+// texts a field already checked, or an empty one.
 double ConverteTextoFloat(const QString& texto);
 db::Currency ConverteTextoMoeda(const QString& texto);
 // An amount typed in reais, to the cent (half away from zero), never through a double.

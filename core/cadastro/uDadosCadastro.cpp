@@ -1086,6 +1086,14 @@ bool TfDadosCadastro::valida() {
             foca(controles_[i]);
             return false;
         }
+        // A number saved without leaving its field: what is no number is never read as zero.
+        if ((c.tipo == Campo::Tipo::Moeda || c.tipo == Campo::Tipo::Porcentagem ||
+             c.tipo == Campo::Tipo::Numero) &&
+            !c.mostra && e && !vazio && !core::NormalizaNumero(e->text())) {
+            ExibeMensagem(core::MensagemValorInvalido());
+            foca(controles_[i]);
+            return false;
+        }
         if (passo == Tudo && !confere(i)) return false;
         if (c.confereRegistro) {
             const QString recusa = c.confereRegistro(valores);

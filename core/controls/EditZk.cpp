@@ -41,7 +41,9 @@ void TEditZk::setCorFoco(const QColor& cor) {
 }
 
 void TEditZk::DoEnter() {
-    if (numero_) setText(zk::somenteNumero(text()));  // R$ 1.234,50 is edited as 1234,50
+    // R$ 1.234,50 is edited as 1234,50; a text refused on leaving stays as typed.
+    if (numero_)
+        if (const std::optional<QString> lido = core::NormalizaNumero(text())) setText(*lido);
     selectAll();
 }
 
@@ -54,9 +56,17 @@ void TEditZk::DoExit() {
                                         : codigo_      ? zk::EstiloNumero::Codigo
                                                        : zk::EstiloNumero::Numero;
         // The form may have put a formatted value ("R$ 0,00") in while the field had the focus.
+        const std::optional<QString> lido = core::NormalizaNumero(text());
         const std::optional<QString> formatado =
-            zk::formataNumero(zk::semFormato(text()), estilo, casaDecimal_);
-        setText(formatado ? *formatado : zk::textoZero(estilo, casaDecimal_));
+            lido ? zk::formataNumero(*lido, estilo, casaDecimal_) : std::nullopt;
+        if (formatado) {
+            setText(*formatado);
+        } else if (text().trimmed().isEmpty()) {
+            setText(zk::textoZero(estilo, casaDecimal_));
+        } else {
+            // What was typed stays, to be corrected: never read as zero or as another amount.
+            ExibeMensagem(core::MensagemValorInvalido());
+        }
         devolveFoco = !formatado;
     } else if (numero_) {
         clear();
@@ -84,7 +94,8 @@ QChar TEditZk::KeyPress(QChar tecla) {
     if (numero_ && casaDecimal_ != 0) {
         if (!controle && !core::EhDigito(tecla) && tecla != u',' && tecla != u'.' && tecla != u'-')
             return {};
-        if (tecla == u'.' || tecla == u',') return u',';
+        // In an amount the dot separates thousands, as written; elsewhere it is the comma.
+        if (tecla == u'.' && !moeda_) return u',';
         if (tecla == u'-' && !aceitaNegativo_) return {};
     } else if (numero_) {
         if (!controle && !core::EhDigito(tecla) && tecla != u'-') return {};
@@ -110,6 +121,8 @@ void TEditZk::keyPressEvent(QKeyEvent* e) {
         tecla = u'\r';
     } else if (e->text().size() == 1 && e->text()[0].isPrint()) {
         tecla = e->text()[0];
+        // The keypad's decimal key gives the decimal comma.
+        if (tecla == u'.' && e->modifiers().testFlag(Qt::KeypadModifier)) tecla = u',';
     } else if (!e->text().isEmpty() && e->text()[0].isPrint() && (numero_ || data_)) {
         e->accept();  // composed text would pass the filter unchecked
         return;

@@ -111,14 +111,6 @@ std::optional<QString> formataNumero(const QString& texto, EstiloNumero estilo, 
     return sinal + corpo;
 }
 
-QString semFormato(const QString& texto) {
-    static const QRegularExpression formatado(
-        QStringLiteral("^(-?)(?:R\\$ )?(\\d{1,3}(?:\\.\\d{3})*|\\d+)(,\\d*)?%?$"));
-    const QRegularExpressionMatch m = formatado.match(texto.trimmed());
-    if (!m.hasMatch()) return texto;
-    return m.captured(1) + m.captured(2).remove(u'.') + m.captured(3);
-}
-
 QString textoZero(EstiloNumero estilo, int casas) {
     if (estilo == EstiloNumero::Moeda) return QStringLiteral("0,00");
     QString s = QStringLiteral("0");

@@ -18,10 +18,6 @@ QString somenteNumero(const QString& texto);
 // convert, or when its integer part alone needs more significant digits than allowed.
 std::optional<QString> formataNumero(const QString& texto, EstiloNumero estilo, int casas);
 
-// The bare number of a text in the format formataNumero writes ("R$ 1.234,50" -> "1234,50",
-// "12,50%" -> "12,50"); any other text unchanged.
-QString semFormato(const QString& texto);
-
 // What a number field shows when its text does not convert.
 QString textoZero(EstiloNumero estilo, int casas);
 

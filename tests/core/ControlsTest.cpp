@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "core/Funcoes.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/CheckBoxZk.h"
 #include "core/controls/ComboBoxZk.h"
@@ -60,7 +61,7 @@ struct CasoEntrada {
     const char* digitado;   // real key events; "\b" is Backspace
     const char* aoDigitar;  // shown after typing
     const char* aoSair;     // shown after leaving; "HOJE" is today's date
-    int mensagensData;      // how many times the date message was shown
+    int mensagensData;      // how many times the date or number message was shown
     bool ficaComFoco;       // the control took the focus back
 };
 
@@ -112,14 +113,51 @@ const CasoEntrada casosEntrada[] = {
      "-12,50",
      0,
      false},
+    // Not a number: said so, kept as typed to be corrected, never read as zero.
     {"two commas do not convert",
      {.numero = true, .casas = 2},
      "",
      "",
      "1,2,3",
      "1,2,3",
-     "0,00",
+     "1,2,3",
+     1,
+     true},
+    {"currency takes the thousands separator as typed",
+     {.numero = true, .moeda = true, .casas = 2},
+     "",
+     "",
+     "1.500,50",
+     "1.500,50",
+     "R$ 1.500,50",
      0,
+     false},
+    {"currency thousands without cents",
+     {.numero = true, .moeda = true, .casas = 2},
+     "",
+     "",
+     "2.500",
+     "2.500",
+     "R$ 2.500,00",
+     0,
+     false},
+    {"currency dot out of place is refused, not scaled",
+     {.numero = true, .moeda = true, .casas = 2},
+     "",
+     "",
+     "2.5",
+     "2.5",
+     "2.5",
+     1,
+     true},
+    {"currency with two commas is refused, not zeroed",
+     {.numero = true, .moeda = true, .casas = 2},
+     "",
+     "",
+     "1,500,50",
+     "1,500,50",
+     "1,500,50",
+     1,
      true},
     {"letters dropped in a decimal field",
      {.numero = true, .casas = 1},
@@ -163,8 +201,8 @@ const CasoEntrada casosEntrada[] = {
      "",
      "1,2,3",
      "1,2,3",
-     "0,0000%",
-     0,
+     "1,2,3",
+     1,
      true},
     {"integer keeps only digits", {.numero = true}, "", "", "1.0a0,0", "1000", "1.000", 0, false},
     {"integer minus when negatives allowed",
@@ -265,7 +303,9 @@ TEST(TEditZk, InputRules) {
         t.proximo->setFocus(Qt::TabFocusReason);
         const QString aoSair = QString::fromUtf8(caso.aoSair);
         EXPECT_EQ(textoAoSair, aoSair == u"HOJE" ? hoje() : aoSair);
-        EXPECT_EQ(dialogos.texts(), QStringList(caso.mensagensData, DataInvalida));
+        EXPECT_EQ(dialogos.texts(),
+                  QStringList(caso.mensagensData,
+                              caso.campo.data ? DataInvalida : core::MensagemValorInvalido()));
         EXPECT_EQ(ed->hasFocus(), caso.ficaComFoco);
         for (const auto& m : dialogos.shown) EXPECT_EQ(m.title, QStringLiteral("Informação"));
     }

@@ -38,8 +38,17 @@ TEST(ConverteTexto, ReadsNumbersTheBrazilianWay) {
         {"R$ 1.234,56", 1234.56, 12345600, 0},
         {"12,5 %", 12.5, 125000, 0},
         {"-3,00", -3, -30000, 0},
-        {"10.5", 105, 1050000, 105},  // a dot is never a decimal point
+        {"10.5", 0, 0, 105},  // a dot is never a decimal point, nor dropped out of place
         {"1.000", 1000, 10000000, 1000},
+        {"1.500,50", 1500.5, 15005000, 0},
+        {"2.500", 2500, 25000000, 2500},
+        {"R$ 12.345.678,9", 12345678.9, 123456789000, 0},
+        {"-R$ 5,00", -5, -50000, 0},
+        {"R$ -5,00", -5, -50000, 0},
+        {"1,500,50", 0, 0, 0},
+        {"1.5000", 0, 0, 15000},
+        {"12.34.567", 0, 0, 1234567},
+        {"-R$ -5", 0, 0, 0},
         {"-42", -42, -420000, -42},
         {",5", 0.5, 5000, 0},
         {"5,", 5, 50000, 0},
@@ -62,6 +71,10 @@ TEST(ConverteTexto, ReadsNumbersTheBrazilianWay) {
         EXPECT_EQ(ConverteTextoInteiro(t), c.inteiro);
     }
     EXPECT_EQ(RemoveFormatacaoNumero(QStringLiteral("R$ -1.234,56 %")), "-1234,56");
+    // Nothing read is told apart from zero.
+    EXPECT_EQ(LeValor(QStringLiteral("R$ 0,00")), db::Currency());
+    for (const char* t : {"", "abc", "1,500,50", "2.5", "1.2.3"})
+        EXPECT_EQ(LeValor(QString::fromLatin1(t)), std::nullopt) << t;
 }
 
 TEST(CompletaZerosEsquerda, PadsButNeverCuts) {

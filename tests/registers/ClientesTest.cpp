@@ -11,6 +11,7 @@
 #include <QTest>
 #include <future>
 
+#include "core/Funcoes.h"
 #include "core/cadastro/ComboCadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/CheckBoxZk.h"
@@ -430,6 +431,29 @@ TEST_F(Clientes, NewCustomerRefusedOnAnotherPageKeepsThatPage) {
             EXPECT_EQ(d.pcClientes->currentIndex(), 0);
         });
     });
+}
+
+// The credit limit typed by keys with a thousands separator and saved without leaving the
+// field is written as typed; a text that is no amount is refused and nothing is written.
+TEST_F(Clientes, CreditLimitTypedWithThousandsSeparatorIsReadAsTyped) {
+    naLista(lista, [&] {
+        naFicha(lista.btnNovo, [&](TfDadosClientes& d) {
+            d.ed(QStringLiteral("edNome"))->setText(QStringLiteral("X"));
+            d.cbTemLimiteCredito->setCurrentText(QStringLiteral("SIM"));
+            TEditZk* limite = d.ed(QStringLiteral("edLimite"));
+            limite->clear();
+            QTest::keyClicks(limite, QStringLiteral("1,500,50"));
+            d.btnGravarClick();
+            EXPECT_EQ(dialogos.lastText(), core::MensagemValorInvalido());
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM clientes")), 0);
+            limite->clear();
+            QTest::keyClicks(limite, QStringLiteral("1.500,50"));
+            d.btnGravarClick();
+            EXPECT_EQ(d.lbStatus()->text(), QStringLiteral("Cliente cadastrado com sucesso."));
+        });
+    });
+    EXPECT_EQ(db::Query(QStringLiteral("SELECT limite FROM clientes")).scalar().toCurrency(),
+              *db::Currency::parse(QStringLiteral("1500,50")));
 }
 
 // Every page's values reach their columns; the billing address follows page 0 when ticked.

@@ -2,7 +2,10 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QTest>
+#include <optional>
 
+#include "core/Funcoes.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "platform/db/DataSet.h"
@@ -152,4 +155,45 @@ TEST_F(Vendedores, LookupsOfOtherModules) {
     ASSERT_TRUE(v);
     EXPECT_EQ(v->value(QStringLiteral("ATIVO_INATIVO_BLOQUEADO")).toString(), QStringLiteral("I"));
     EXPECT_FALSE(TdmVendedores::SQLVendedorPorCodigo(99));
+}
+
+// The salary typed by keys and saved without leaving its field: thousands separators are read
+// as typed; what is no amount is refused with a message, never saved as zero or as another
+// amount.
+TEST_F(Vendedores, SalaryTypedWithThousandsSeparatorsIsReadAsTyped) {
+    const struct {
+        const char* digitado;
+        std::optional<const char*> gravado;
+    } casos[] = {
+        {"2.500", "2500"},          {"2.500,00", "2500"},
+        {"1.500,50", "1500,50"},    {"12.345.678,9", "12345678,9"},
+        {"1500,5", "1500,5"},       {"2.5", std::nullopt},
+        {"1,500,50", std::nullopt}, {"25.00", std::nullopt},
+    };
+    naLista(lista, [&] {
+        naEntrada(lista.btnNovo, [&](cadastro::TfDadosCadastro& d) {
+            for (const auto& caso : casos) {
+                SCOPED_TRACE(caso.digitado);
+                const QString codigo = d.edCodigo->text();
+                d.edit(QStringLiteral("nome"))->setText(QStringLiteral("CARLA"));
+                TEditZk* salario = d.edit(QStringLiteral("salario"));
+                salario->clear();
+                QTest::keyClicks(salario, QString::fromLatin1(caso.digitado));
+                EXPECT_EQ(salario->text(), QString::fromLatin1(caso.digitado));
+                d.btnGravarClick();
+                const db::Value gravado =
+                    db::Query(QStringLiteral("SELECT salario FROM vendedores WHERE codigo = ") +
+                              codigo)
+                        .scalar();
+                if (caso.gravado) {
+                    EXPECT_EQ(gravado.toCurrency(),
+                              *db::Currency::parse(QString::fromLatin1(*caso.gravado)));
+                } else {
+                    EXPECT_TRUE(gravado.isNull());
+                    EXPECT_EQ(dialogos.lastText(), core::MensagemValorInvalido());
+                    EXPECT_EQ(salario->text(), QString::fromLatin1(caso.digitado));
+                }
+            }
+        });
+    });
 }
