@@ -24,7 +24,27 @@ Currency EmReais(const Desconto& d) {
 }
 
 Currency Liquido(const Desconto& produtos, const Desconto& servicos) {
-    return produtos.base + servicos.base - EmReais(produtos) - EmReais(servicos);
+    const auto lado = [](const Desconto& d) {
+        const Currency l = d.base - EmReais(d);
+        return l < Currency() ? Currency() : l;
+    };
+    return lado(produtos) + lado(servicos);
+}
+
+Faixa FaixaLado(bool servicos) {
+    const QString minusculo = servicos ? QStringLiteral("serviços") : QStringLiteral("produtos");
+    const QString de = servicos ? QStringLiteral("nos serviços") : QStringLiteral("de produtos");
+    return {QStringLiteral("O valor do desconto nos ") + minusculo +
+                QStringLiteral(" deve ser de no máximo 100%. Corrija o valor do desconto."),
+            QStringLiteral("O valor dos descontos ") + de +
+                QStringLiteral(" deve ser menor que o valor total dos ") + minusculo +
+                QStringLiteral(", corrija o valor total do desconto.")};
+}
+
+QString ForaDaFaixa(const Desconto& d, const Faixa& f) {
+    if (!emReais(d) && d.valor > kCem) return f.acima100;
+    if (emReais(d) && d.valor > d.base) return f.acimaTotal;
+    return {};
 }
 
 Currency Parcela(Currency valorLinha, const Desconto& d) {

@@ -22,8 +22,19 @@ struct Desconto {
 db::Currency EmReais(const Desconto& d);
 
 // A document with one discount on its products and another on its services (a service order,
-// its quote): both sides' lines less both discounts in R$.
+// its quote): both sides' lines less both discounts in R$, no side below zero (lines removed
+// after a discount in R$ leave their side at nothing, never at less).
 db::Currency Liquido(const Desconto& produtos, const Desconto& servicos);
+
+// What a side's discount is refused with when it would take that side below zero.
+struct Faixa {
+    QString acima100, acimaTotal;
+};
+// The words of the products' side, or of the services'.
+Faixa FaixaLado(bool servicos);
+// Empty when the discount leaves its side at zero or above; otherwise the refusal of a
+// percentage above 100 or of an amount above the side's lines.
+QString ForaDaFaixa(const Desconto& d, const Faixa& f);
 
 // A line's share of its document's discount: the rate (R$ over the base, or the percentage
 // itself) applied to the line's value, each step at four places half to even. Zero for a

@@ -291,6 +291,14 @@ void TdmOrcamentosOS::GravaDescontos(qint64 IdOrcamentoOrdemServicos, const Desc
                                  "possível gravar os descontos de um orçamento de ordem de "
                                  "serviços que não está em aberto."),
                   c);
+    // No discount takes its side below zero.
+    const descontos::Desconto lados[] = {
+        {d.descrpp, d.descontop, TotalProdutos(IdOrcamentoOrdemServicos, c)},
+        {d.descrps, d.descontos, TotalServicos(IdOrcamentoOrdemServicos, c)}};
+    for (int i = 0; i < 2; ++i) {
+        const QString recusa = descontos::ForaDaFaixa(lados[i], descontos::FaixaLado(i == 1));
+        if (!recusa.isEmpty()) throw core::Recusa(recusa);
+    }
     db::Query::execute(
         QStringLiteral("UPDATE orcamentos_ordens_servicos SET descontop = :descontop, descontos = "
                        ":descontos, descrpp = :descrpp, descrps = :descrps WHERE "

@@ -98,7 +98,7 @@ TfDescontosOrcamentosOS::TfDescontosOrcamentosOS(TfDadosOrcamentosOS& orcamento)
         });
         connect(l.desconto, &TEditZk::exited, this, [this, servicos] {
             CalculaTotal();
-            checaMaximo(lado(servicos));
+            if (checaMaximo(lado(servicos))) checaFaixa(lado(servicos));
         });
     }
     connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
@@ -187,13 +187,27 @@ bool TfDescontosOrcamentosOS::ChecaDescontoMaximoServicos() {
     return checaMaximo(lado(true));
 }
 
+descontos::Desconto TfDescontosOrcamentosOS::desconto(const Lado& l) const {
+    return {dialogo::letraDesconto(l.tipo), core::ConverteTextoMoeda(l.desconto->text()),
+            core::ConverteTextoMoeda(l.total->text())};
+}
+
+// No discount takes its side below zero, limit or not.
+bool TfDescontosOrcamentosOS::checaFaixa(const Lado& l) {
+    const QString recusa =
+        descontos::ForaDaFaixa(desconto(l), descontos::FaixaLado(l.tipo == cbDescRPS));
+    if (recusa.isEmpty()) return true;
+    ExibeMensagem(recusa);
+    dialogo::zeraDesconto(l.tipo, l.desconto);
+    CalculaTotal();
+    return false;
+}
+
 // An amount off a side worth nothing has no percentage: only zero passes under a limit.
 bool TfDescontosOrcamentosOS::checaMaximo(const Lado& l) {
     if (!l.limitar) return true;
     const bool porcentagem = dialogo::porcentagem(l.tipo);
-    const descontos::Desconto d{dialogo::letraDesconto(l.tipo),
-                                core::ConverteTextoMoeda(l.desconto->text()),
-                                core::ConverteTextoMoeda(l.total->text())};
+    const descontos::Desconto d = desconto(l);
     if (descontos::DentroDoMaximo(d, l.maximo)) return true;
     const bool semValor = !porcentagem && d.base.isZero();
     ExibeMensagem(QString::fromUtf8(semValor ? l.semValor : l.excede));
@@ -211,7 +225,9 @@ void TfDescontosOrcamentosOS::btnConfirmarClick() {
         orcamento_.fechaSeNaoAberto(*this);
         return;
     }
-    if (!ChecaDescontoMaximoProdutos() || !ChecaDescontoMaximoServicos()) return;
+    if (!ChecaDescontoMaximoProdutos() || !ChecaDescontoMaximoServicos() ||
+        !checaFaixa(lado(false)) || !checaFaixa(lado(true)))
+        return;
     const QString falha = QStringLiteral(
         "Não foi possível alterar o desconto do orçamento de ordem de serviços, mensagem de "
         "erro: ");

@@ -2,6 +2,7 @@
 #include <QString>
 
 #include "documents/CondicoesPagamento.h"
+#include "documents/Descontos.h"
 #include "platform/ui/FormBase.h"
 
 class TEditZk;
@@ -37,6 +38,8 @@ private:
     struct Lado;
     Lado lado(bool servicos) const;
     void mostraDesconto(const Lado& l, const QString& numero);
+    descontos::Desconto desconto(const Lado& l) const;
+    bool checaFaixa(const Lado& l);
     bool checaMaximo(const Lado& l);
     TfDadosOrcamentosOS& orcamento_;
 };

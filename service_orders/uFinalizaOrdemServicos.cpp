@@ -14,6 +14,7 @@
 #include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/usuarios/Log.h"
+#include "documents/Descontos.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
@@ -49,38 +50,34 @@ TfFinalizaDocumento::Totais TfFinalizaOrdemServicos::totais(
         if (curtos) return {base + QStringLiteral("(R$)"), base + QStringLiteral("(%)")};
         return {base + QStringLiteral(" em R$"), base + QStringLiteral(" em %")};
     };
-    // `nomes`: total, unit, caption, discount; `de`: the preposition of the second refusal.
-    auto lado = [&](const QString& grupo, std::array<const char*, 4> nomes, const QString& de,
+    // `nomes`: total, unit, caption, discount.
+    auto lado = [&](const QString& grupo, std::array<const char*, 4> nomes,
                     const QString& rotuloLiquido, const char* nomeLiquido) {
-        const QString minusculo = grupo.toLower();
-        return Lado{
-            .rotuloTotal = QStringLiteral("Valor Total dos ") + grupo,
-            .nomeTotal = nomes[0],
-            .rotuloUnidade = (curtos ? QStringLiteral("Desc. em R$ ou em % no ")
-                                     : QStringLiteral("Desconto em R$ ou em % nos ")) +
-                             grupo,
-            .nomeUnidade = nomes[1],
-            .nomeRotulo = nomes[2],
-            .nomeDesconto = nomes[3],
-            .rotulos = rotulos(grupo),
-            .rotuloLiquido = rotuloLiquido,
-            .nomeLiquido = nomeLiquido,
-            .acima100 = QStringLiteral("O valor do desconto nos ") + minusculo +
-                        QStringLiteral(" deve ser de no máximo 100%. Corrija o valor do desconto."),
-            .acimaTotal = QStringLiteral("O valor dos descontos ") + de +
-                          QStringLiteral(" deve ser menor que o valor total dos ") + minusculo +
-                          QStringLiteral(", corrija o valor total do desconto.")};
+        const descontos::Faixa faixa = descontos::FaixaLado(grupo == u"Serviços");
+        return Lado{.rotuloTotal = QStringLiteral("Valor Total dos ") + grupo,
+                    .nomeTotal = nomes[0],
+                    .rotuloUnidade = (curtos ? QStringLiteral("Desc. em R$ ou em % no ")
+                                             : QStringLiteral("Desconto em R$ ou em % nos ")) +
+                                     grupo,
+                    .nomeUnidade = nomes[1],
+                    .nomeRotulo = nomes[2],
+                    .nomeDesconto = nomes[3],
+                    .rotulos = rotulos(grupo),
+                    .rotuloLiquido = rotuloLiquido,
+                    .nomeLiquido = nomeLiquido,
+                    .acima100 = faixa.acima100,
+                    .acimaTotal = faixa.acimaTotal};
     };
     Totais t;
     t.rotuloTotal = rotuloTotal;
     t.rotuloResultado = rotuloResultado;
     t.lados = std::array<Lado, 2>{
         lado(QStringLiteral("Produtos"),
-             {"edValorTotalProdutos", "cbDescRPP", "lbDescontoP", "edDescontoP"},
-             QStringLiteral("de produtos"), rotuloLiquidoP, liquidoP),
+             {"edValorTotalProdutos", "cbDescRPP", "lbDescontoP", "edDescontoP"}, rotuloLiquidoP,
+             liquidoP),
         lado(QStringLiteral("Serviços"),
-             {"edValorTotalServicos", "cbDescRPS", "lbDescontoS", "edDescontoS"},
-             QStringLiteral("nos serviços"), rotuloLiquidoS, liquidoS)};
+             {"edValorTotalServicos", "cbDescRPS", "lbDescontoS", "edDescontoS"}, rotuloLiquidoS,
+             liquidoS)};
     return t;
 }
 

@@ -138,6 +138,28 @@ public:
         });
         f.btnDescontos->click();
     }
+    // Both sides' discounts typed, what is refused and the header row left.
+    struct CasoDesconto {
+        const char* nome;
+        int tipoP;
+        const char* p;
+        int tipoS;
+        const char* s;
+        const char* recusa;  // nullptr: passes
+        const char* gravado;
+    };
+    // The case's discounts through the dialog: its one refusal or none, and the row it leaves.
+    void aplica(Form& f, const CasoDesconto& c) {
+        SCOPED_TRACE(c.nome);
+        dialogos.clear();
+        descontos(f, c.tipoP, c.p, c.tipoS, c.s);
+        if (c.recusa)
+            EXPECT_EQ(dialogos.texts(), QStringList{QString::fromUtf8(c.recusa)});
+        else
+            EXPECT_TRUE(dialogos.shown.empty()) << dialogos.lastText().toStdString();
+        EXPECT_EQ(cabecalho("descontop, descrpp, descontos, descrps, total"),
+                  QString::fromUtf8(c.gravado));
+    }
     static QString cabecalho(const char* colunas) {
         return linhas(QStringLiteral("SELECT ") + QLatin1String(colunas) +
                       QStringLiteral(" FROM orcamentos_ordens_servicos ORDER BY "
@@ -236,15 +258,7 @@ TEST_F(OrcamentosOS, DiscountLimitsPerSide) {
     configura(
         "limitar_descontop = 'S', desconto_maximop = 10, limitar_descontos = 'S', "
         "desconto_maximos = 10");
-    const struct {
-        const char* nome;
-        int tipoP;
-        const char* p;
-        int tipoS;
-        const char* s;
-        const char* recusa;  // nullptr: passes
-        const char* gravado;
-    } casos[] = {
+    const CasoDesconto casos[] = {
         {"R$ 20,00 de 200 passa", 0, "20,00", 0, "0,00", nullptr, "20,0000|R|0,0000|R|180,0000"},
         {"R$ 20,02 de 200 recusado", 0, "20,02", 0, "0,00",
          "Desconto nos produtos maior que o desconto máximo permitido.",
@@ -259,19 +273,7 @@ TEST_F(OrcamentosOS, DiscountLimitsPerSide) {
     };
     noOrcamento(QStringLiteral("Novo"), [&](Form& f) {
         produtoPor(f, QStringLiteral("Incluir"), 1, "10,000");
-        for (const auto& c : casos) {
-            dialogos.clear();
-            descontos(f, c.tipoP, c.p, c.tipoS, c.s);
-            if (c.recusa)
-                EXPECT_TRUE(dialogos.texts().contains(QString::fromUtf8(c.recusa)))
-                    << c.nome << ": " << dialogos.texts().join(u'|').toStdString();
-            else
-                EXPECT_TRUE(dialogos.shown.empty())
-                    << c.nome << ": " << dialogos.lastText().toStdString();
-            EXPECT_EQ(cabecalho("descontop, descrpp, descontos, descrps, total"),
-                      QString::fromUtf8(c.gravado))
-                << c.nome;
-        }
+        for (const auto& c : casos) aplica(f, c);
         // The refused field is reset, in its own kind.
         dialogos.onModal([&](QDialog& d) {
             auto& x = dynamic_cast<TfDescontosOrcamentosOS&>(d);
@@ -285,6 +287,44 @@ TEST_F(OrcamentosOS, DiscountLimitsPerSide) {
             x.close();
         });
         f.btnDescontos->click();
+        f.close();
+    });
+}
+
+// Without limits no discount takes a side below zero: a percentage above 100 or an amount above
+// the side is refused with the finishing's words and nothing is written (the new quote keeps no
+// discount); a whole side off passes;
+// a service line removed after R$ 100 off the services leaves that side at nothing, not below.
+TEST_F(OrcamentosOS, NoDiscountTakesASideBelowZero) {
+    const CasoDesconto casos[] = {
+        {"116,67 % nos serviços", 0, "0,00", 1, "116,67",
+         "O valor do desconto nos serviços deve ser de no máximo 100%. Corrija o valor do "
+         "desconto.",
+         "||||300,0000"},
+        {"100,01 % nos produtos", 1, "100,01", 0, "0,00",
+         "O valor do desconto nos produtos deve ser de no máximo 100%. Corrija o valor do "
+         "desconto.",
+         "||||300,0000"},
+        {"R$ 100,01 nos serviços de 100", 0, "0,00", 0, "100,01",
+         "O valor dos descontos nos serviços deve ser menor que o valor total dos serviços, "
+         "corrija o valor total do desconto.",
+         "||||300,0000"},
+        {"R$ 200,01 nos produtos de 200", 0, "200,01", 0, "0,00",
+         "O valor dos descontos de produtos deve ser menor que o valor total dos produtos, "
+         "corrija o valor total do desconto.",
+         "||||300,0000"},
+        {"100 % e R$ 100,00 passam", 1, "100,00", 0, "100,00", nullptr,
+         "100,0000|P|100,0000|R|0,0000"},
+        {"R$ 100,00 nos serviços", 0, "0,00", 0, "100,00", nullptr, "0,0000|R|100,0000|R|200,0000"},
+    };
+    noOrcamento(QStringLiteral("Novo"), [&](Form& f) {
+        produtoPor(f, QStringLiteral("Incluir"), 1, "10,000");
+        servicoPor(f, QStringLiteral("Incluir"), 1, "1,000");
+        for (const auto& c : casos) aplica(f, c);
+        f.dbgServicosOrcamentosOS->setFocus();
+        DmOrcamentosOS().CdsServicosOrcamentoOS->first();
+        f.btnExcluirServico->click();
+        EXPECT_EQ(cabecalho("total"), QStringLiteral("200,0000"));
         f.close();
     });
 }
