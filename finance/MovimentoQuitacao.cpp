@@ -6,8 +6,8 @@
 
 namespace quitacao {
 
-void LinhaCaixa(const Lado& lado, const QDate& data, db::Currency valor, const Origem& o,
-                db::Connection& c) {
+qint64 LinhaCaixa(const Lado& lado, const QDate& data, db::Currency valor, const Origem& o,
+                  db::Connection& c) {
     const bool entrada = lado.dc == dominio::DebitoCredito::Credito;
     TVOCaixa cx;
     cx.Descricao = QString(lado.prefixo + QString::number(o.lancamento) + QStringLiteral(" Doc.:") +
@@ -20,13 +20,13 @@ void LinhaCaixa(const Lado& lado, const QDate& data, db::Currency valor, const O
     cx.Documento = o.documento;
     (entrada ? cx.IdCliente : cx.IdFornecedor) = int(o.idParte);
     cx.IdModulo = int(o.idModulo);
-    core::InsereLancamentoCaixa(cx, c);
+    return core::InsereLancamentoCaixa(cx, c);
 }
 
-void LinhaConta(const Lado& lado, qint64 idConta, const QDate& data, db::Currency valor,
-                const Origem& o, db::Connection& c) {
-    core::InsereLancamentoConta({.idLancamentoConta = core::RetornaProximoIdTravado(
-                                     "lancamentos_contas", "id_lancamento_conta", c),
+qint64 LinhaConta(const Lado& lado, qint64 idConta, const QDate& data, db::Currency valor,
+                  const Origem& o, db::Connection& c) {
+    const qint64 id = core::RetornaProximoIdTravado("lancamentos_contas", "id_lancamento_conta", c);
+    core::InsereLancamentoConta({.idLancamentoConta = id,
                                  .idConta = idConta,
                                  .dc = lado.dc,
                                  .data = data,
@@ -36,6 +36,7 @@ void LinhaConta(const Lado& lado, qint64 idConta, const QDate& data, db::Currenc
                                  .modulo = lado.moduloConta,
                                  .idModulo = o.idModulo},
                                 c);
+    return id;
 }
 
 qint64 PrimeiraLinha(const QString& modulo, core::NomeSql tabela, core::NomeSql chave,

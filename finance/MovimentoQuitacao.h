@@ -26,12 +26,12 @@ struct Origem {
     QString documento, historico;
 };
 
-// The cash-book row of the share, in the caller's transaction.
-void LinhaCaixa(const Lado& lado, const QDate& data, db::Currency valor, const Origem& o,
-                db::Connection& c);
-// The bank row of the share on account `idConta`, in the caller's transaction.
-void LinhaConta(const Lado& lado, qint64 idConta, const QDate& data, db::Currency valor,
-                const Origem& o, db::Connection& c);
+// The cash-book row of the share, in the caller's transaction; returns its key.
+qint64 LinhaCaixa(const Lado& lado, const QDate& data, db::Currency valor, const Origem& o,
+                  db::Connection& c);
+// The bank row of the share on account `idConta`, in the caller's transaction; returns its key.
+qint64 LinhaConta(const Lado& lado, qint64 idConta, const QDate& data, db::Currency valor,
+                  const Origem& o, db::Connection& c);
 
 // The key of the first row of `tabela` tagged with the instalment (`modulo`, `idModulo`), the
 // value and the date, or 0: the row one payment wrote, so that another of the same value and

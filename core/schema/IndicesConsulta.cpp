@@ -62,6 +62,15 @@ const char* const kColunas[][3] = {
     // The key of the money row an advance wrote, in the table its receipt form names: deleting
     // the advance removes that row, whatever its date or value became.
     {"ADIANTAMENTOS_ORDENS_SERVICOS", "ID_LANCAMENTO", "INTEGER"},
+    // A receivable's receipt: the key of the money row it wrote (the first of its card rows),
+    // and what the instalment held before it that the receipt changed, so that deleting it
+    // gives back exactly that state. NULL on receipts written before them.
+    {"RECEBIMENTOS_CONTAS_RECEBER", "ID_LANCAMENTO", "INTEGER"},
+    {"RECEBIMENTOS_CONTAS_RECEBER", "JUROS_A_RECEBER_ANTES", "DECIMAL(18,2)"},
+    {"RECEBIMENTOS_CONTAS_RECEBER", "MULTA_A_RECEBER_ANTES", "DECIMAL(18,2)"},
+    {"RECEBIMENTOS_CONTAS_RECEBER", "ULTIMO_RECEBIMENTO_ANTES", "DATE"},
+    {"RECEBIMENTOS_CONTAS_RECEBER", "DESCONTO_RATEADO", "DECIMAL(18,2)"},
+    {"RECEBIMENTOS_CONTAS_RECEBER", "ACRESCIMO_RATEADO", "DECIMAL(18,2)"},
 };
 
 // Index names hold 31 characters: "TABELA_COLUNA" cut to fit before the suffix.

@@ -8,15 +8,14 @@
 #include "core/JurosMulta.h"
 #include "core/usuarios/Log.h"
 #include "finance/ErroFinanceiro.h"
-#include "finance/MovimentoQuitacao.h"
 #include "finance/TabelaContas.h"
 #include "finance/Travas.h"
-#include "finance/cash_bank/DataModuleCaixa.h"
 #include "finance/cash_bank/DataModuleLancamentosContas.h"
 #include "finance/cheques_cards/DataModuleChequesRecebidos.h"
 #include "finance/cheques_cards/DataModuleLancamentosCartoes.h"
 #include "finance/commissions/DataModuleComissoes.h"
 #include "finance/receivables/DataModuleRecibosClientes.h"
+#include "finance/receivables/Recebimento.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 
@@ -164,107 +163,7 @@ TDmContasReceber& DmContasReceber() {
 }
 
 QString TDmContasReceber::ExcluirRecebimento(qint64 idRecebimento, db::Connection& c) {
-    if (idRecebimento <= 0) throw ErroFinanceiro("Recebimento não encontrado.");
-    // Held, so a second workstation deleting the same receipt finds it gone.
-    db::Query le(QStringLiteral("SELECT id_conta_receber, forma_pagamento, valor, data, "
-                                "juros_recebido, multa_recebida FROM recebimentos_contas_receber "
-                                "WHERE id_recebimento_conta_receber = :id WITH LOCK"),
-                 c);
-    le.bind(QStringLiteral("id"), idRecebimento);
-    if (!finance::LeTravado(le)) throw ErroFinanceiro("Recebimento não encontrado.");
-    const qint64 idConta = le.value(0).toInt();
-    const QString forma = le.value(1).toString().trimmed();
-    const Currency valor = le.value(2).toCurrency();
-    const QDate data = le.value(3).toDate();
-    const Currency juros = le.value(4).toCurrency();
-    const Currency multa = le.value(5).toCurrency();
-    le.close();
-
-    db::Query::execute(QStringLiteral("DELETE FROM recebimentos_contas_receber "
-                                      "WHERE id_recebimento_conta_receber = :id"),
-                       {{QStringLiteral("id"), idRecebimento}}, c);
-
-    // The money row of this receipt: the first one tagged with the instalment, value and date.
-    const auto primeira = [&](core::NomeSql tabela, core::NomeSql chave) {
-        return quitacao::PrimeiraLinha(kCrece, tabela, chave, idConta, valor, data, c);
-    };
-    QString avisos;
-    if (forma == QLatin1String("DIN")) {
-        // Only the one row: other receipts of the same value and day keep theirs.
-        const qint64 id = primeira("caixa", "id_caixa");
-        if (id > 0) TDmCaixa::ExcluiCaixaById(id, c);
-    } else if (forma == QLatin1String("CON")) {
-        const qint64 id = primeira("lancamentos_contas", "id_lancamento_conta");
-        if (id > 0) TDmLancamentosContas::ExcluirLancamentoConta(id, c);
-    } else if (forma == QLatin1String("CHE")) {
-        const qint64 id = primeira("cheques_recebidos", "id_cheque_recebido");
-        if (id > 0)
-            TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(id, QStringLiteral("Excluir"), c);
-        else
-            avisos = QStringLiteral(
-                "O cheque recebido não foi encontrado, provalvemente foi excluído ou várias "
-                "parcelas foram quitadas utilizando um único cheque.");
-    } else if (forma == QLatin1String("CAR")) {
-        const qint64 id = primeira("lancamentos_cartoes", "id_lancamento_cartao");
-        if (id > 0)
-            TdmLancamentosCartoes::ExcluirCancelar(id, QStringLiteral("Excluir"), c);
-        else
-            avisos = QStringLiteral(
-                "O lançcamento de cartão não foi encontrado, provalvemente foi excluído ou várias "
-                "parcelas foram quitadas utilizando um lançamento de cartão.");
-    }
-
-    db::Query parcela(QStringLiteral("SELECT valor_recebido, valor_a_receber_juros, "
-                                     "valor_a_receber_multa, juros_recebido, multa_recebida "
-                                     "FROM contas_receber WHERE id_conta_receber = "
-                                     ":id_conta_receber WITH LOCK"),
-                      c);
-    parcela.bind(QStringLiteral("id_conta_receber"), idConta);
-    if (!finance::LeTravado(parcela))
-        throw ErroFinanceiro("O lançamento de contas a receber não foi encontrado.");
-    const Currency recebido = parcela.value(0).toCurrency();
-    const Currency aReceberJuros = parcela.value(1).toCurrency();
-    const Currency aReceberMulta = parcela.value(2).toCurrency();
-    const Currency jurosRecebido = parcela.value(3).toCurrency();
-    const Currency multaRecebida = parcela.value(4).toCurrency();
-    parcela.close();
-
-    db::Query ultima(QStringLiteral("SELECT MAX(data) FROM recebimentos_contas_receber "
-                                    "WHERE id_conta_receber = :id_conta_receber"),
-                     c);
-    ultima.bind(QStringLiteral("id_conta_receber"), idConta);
-    const db::Value ultimaData = ultima.scalar();
-    db::Query restantes(QStringLiteral("SELECT COUNT(*) FROM recebimentos_contas_receber "
-                                       "WHERE id_conta_receber = :id_conta_receber"),
-                        c);
-    restantes.bind(QStringLiteral("id_conta_receber"), idConta);
-    const bool haOutros = restantes.scalar().toInt() > 0;
-
-    if (haOutros && (aReceberJuros.cents() > Currency() || aReceberMulta.cents() > Currency()))
-        avisos += QStringLiteral(
-            "Existe um residual de multa e/ou juros a receber, como não é possível calcular o "
-            "valor pelo fato de existerem outros recebimentos, o residual de multa e/ou juros a "
-            "receber foram zerados, caso verifique alguma inconsistência sugerimos que exclua "
-            "também os outros recebimentos desse lançamento para que os cálculos sejam mais "
-            "precisos.");
-
-    db::Query::execute(
-        QStringLiteral("UPDATE contas_receber SET valor_recebido = :valor_recebido, "
-                       "situacao = 'A', juros_recebido = :juros_recebido, multa_recebida = "
-                       ":multa_recebida, valor_a_receber_juros = 0, valor_a_receber_multa = 0, "
-                       "data_ultimo_recebimento = :data_ultimo_recebimento "
-                       "WHERE id_conta_receber = :id_conta_receber"),
-        {{QStringLiteral("valor_recebido"), recebido - valor},
-         {QStringLiteral("juros_recebido"), jurosRecebido - juros},
-         {QStringLiteral("multa_recebida"), multaRecebida - multa},
-         {QStringLiteral("data_ultimo_recebimento"), ultimaData},
-         {QStringLiteral("id_conta_receber"), idConta}},
-        c);
-    db::Query::execute(QStringLiteral("UPDATE comissoes SET situacao = 'P' WHERE id_modulo = "
-                                      ":id_modulo AND modulo = :modulo AND situacao = 'A'"),
-                       {{QStringLiteral("id_modulo"), idConta}, {QStringLiteral("modulo"), kCrece}},
-                       c);
-    return avisos;
+    return recebimento::ExcluiRecebimento(idRecebimento, c);
 }
 
 void TDmContasReceber::GravaObservacoes(qint64 idContaReceber, const QString& observacoes,

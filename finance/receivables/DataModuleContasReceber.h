@@ -29,11 +29,8 @@ public:
     db::DataSet* CdsQuitaVarias;
     QString DataQuitaVarias;
 
-    // Deletes one receipt and what it produced: exactly one money row of its form of payment
-    // (cash, bank entry, received cheque or card row matched by instalment, value and date),
-    // the amounts it added to the instalment, and the release of the instalment's commission.
-    // Returns warnings for the user (empty when none). Throws "Recebimento não encontrado." and
-    // "O lançamento de contas a receber não foi encontrado.".
+    // Deletes one receipt and what it produced, giving the instalment back what it held before
+    // it: recebimento::ExcluiRecebimento.
     static QString ExcluirRecebimento(qint64 idRecebimento,
                                       db::Connection& c = db::Connection::instance());
 

@@ -11,6 +11,8 @@
 #include "finance/MovimentoQuitacao.h"
 #include "finance/TabelaContas.h"
 #include "finance/Travas.h"
+#include "finance/cash_bank/DataModuleCaixa.h"
+#include "finance/cash_bank/DataModuleLancamentosContas.h"
 #include "finance/cheques_cards/DataModuleChequesRecebidos.h"
 #include "finance/cheques_cards/DataModuleLancamentosCartoes.h"
 #include "finance/commissions/DataModuleComissoes.h"
@@ -110,69 +112,95 @@ void travas(bool comissao, bool caixa, db::Connection& c) {
 using quitacao::Origem;
 const quitacao::Lado kLado{QStringLiteral("C.Rec.-Lanc.:"), kCrece, dominio::DebitoCredito::Credito,
                            dominio::Modulo::ContaReceber};
-void linhaDinheiroOuConta(const Pagamento& p, const QDate& data, Currency valor, const Origem& o,
-                          db::Connection& c) {
-    if (p.forma == Forma::Dinheiro) {
-        quitacao::LinhaCaixa(kLado, data, valor, o, c);
-    } else if (p.forma == Forma::Conta) {
+qint64 linhaDinheiroOuConta(const Pagamento& p, const QDate& data, Currency valor, const Origem& o,
+                            db::Connection& c) {
+    if (p.forma == Forma::Dinheiro) return quitacao::LinhaCaixa(kLado, data, valor, o, c);
+    if (p.forma == Forma::Conta) {
         if (p.idConta < 1)
             throw ErroFinanceiro(
                 "Nenhuma conta de bancária foi selecionada para creditar o "
                 "valor. Tente novamente.");
-        quitacao::LinhaConta(kLado, p.idConta, data, valor, o, c);
+        return quitacao::LinhaConta(kLado, p.idConta, data, valor, o, c);
     }
+    return 0;
 }
 
-// The cheque or the card instalments of a payment, tied to one instalment or (key 0) to none.
-void chequeOuCartao(const Pagamento& p, const QDate& data, Currency valor, qint64 idCliente,
-                    qint64 idModulo, const QString& documento, db::Connection& c) {
+// The cheque or the card instalments of a payment, tied to one instalment or (key 0) to none;
+// returns the cheque's key or the first card row's.
+qint64 chequeOuCartao(const Pagamento& p, const QDate& data, Currency valor, qint64 idCliente,
+                      qint64 idModulo, const QString& documento, db::Connection& c) {
     if (p.forma == Forma::Cheque) {
         if (!p.cheque)
             throw ErroFinanceiro(
                 "Os dados do cheque recebido não foram preenchidos. Para quitar um lançamento "
                 "com cheque é necessário que os dados do cheque recebido sejam preenchidos.");
         const Cheque& ch = *p.cheque;
-        TDmChequesRecebidos::InsereChequeRecebido({.data = ch.data,
-                                                   .bomPara = ch.bomPara,
-                                                   .idCliente = idCliente,
-                                                   .idBanco = ch.idBanco,
-                                                   .agencia = ch.agencia,
-                                                   .cc = ch.cc,
-                                                   .numero = ch.numero,
-                                                   .titular = ch.titular,
-                                                   .observacoes = ch.observacoes,
-                                                   .valor = valor,
-                                                   .documento = ch.documento,
-                                                   .modulo = kCrece,
-                                                   .idModulo = idModulo},
-                                                  0, c);
+        return TDmChequesRecebidos::InsereChequeRecebido({.data = ch.data,
+                                                          .bomPara = ch.bomPara,
+                                                          .idCliente = idCliente,
+                                                          .idBanco = ch.idBanco,
+                                                          .agencia = ch.agencia,
+                                                          .cc = ch.cc,
+                                                          .numero = ch.numero,
+                                                          .titular = ch.titular,
+                                                          .observacoes = ch.observacoes,
+                                                          .valor = valor,
+                                                          .documento = ch.documento,
+                                                          .modulo = kCrece,
+                                                          .idModulo = idModulo},
+                                                         0, c);
     } else if (p.forma == Forma::Cartao) {
         if (!p.cartao)
             throw ErroFinanceiro(
                 "Os dados do cartão não foram preenchidos. Para quitar um lançamento com cartão "
                 "é necessário que os dados do cartão sejam preenchidos.");
-        TdmLancamentosCartoes::GeraLancamentos({.idCartao = p.cartao->idCartao,
-                                                .data = data,
-                                                .valor = valor,
-                                                .numeroParcelas = p.cartao->parcelas,
-                                                .modulo = dominio::Modulo::ContaReceber,
-                                                .idModulo = idModulo,
-                                                .documento = documento},
-                                               {}, c);
+        qint64 primeira = 0;
+        TdmLancamentosCartoes::GeraLancamentos(
+            {.idCartao = p.cartao->idCartao,
+             .data = data,
+             .valor = valor,
+             .numeroParcelas = p.cartao->parcelas,
+             .modulo = dominio::Modulo::ContaReceber,
+             .idModulo = idModulo,
+             .documento = documento},
+            [&](qint64 id, const TdmLancamentosCartoes::Parcela&) {
+                if (primeira == 0) primeira = id;
+            },
+            c);
+        return primeira;
     }
+    return 0;
 }
 
+// What a receipt changed of the instalment beyond the amounts it adds, kept on its history row.
+struct Antes {
+    Currency jurosAReceber, multaAReceber;
+    QDate ultimoRecebimento;
+    Currency desconto, acrescimo;  // shared out onto the instalment by this receipt
+};
+
 void historicoRecebimento(qint64 idContaReceber, const QDate& data, Currency valor,
-                          const quitacao::Divisao& d, const Pagamento& p, db::Connection& c) {
+                          const quitacao::Divisao& d, const Pagamento& p, qint64 idLancamento,
+                          const Antes& a, db::Connection& c) {
     const qint64 id = finance::ProximoNumeroSerializado(QStringLiteral("CONTAS_RECEBER"),
                                                         "recebimentos_contas_receber",
                                                         "id_recebimento_conta_receber", c);
     db::Query::execute(
         QStringLiteral("INSERT INTO recebimentos_contas_receber (id_recebimento_conta_receber, "
                        "id_conta_receber, data, valor, forma_pagamento, multa_recebida, "
-                       "juros_recebido, id_conta) VALUES (:id, :id_conta_receber, :data, :valor, "
-                       ":forma_pagamento, :multa_recebida, :juros_recebido, :id_conta)"),
-        {{QStringLiteral("id"), id},
+                       "juros_recebido, id_conta, id_lancamento, juros_a_receber_antes, "
+                       "multa_a_receber_antes, ultimo_recebimento_antes, desconto_rateado, "
+                       "acrescimo_rateado) VALUES (:id, :id_conta_receber, :data, :valor, "
+                       ":forma_pagamento, :multa_recebida, :juros_recebido, :id_conta, "
+                       ":id_lancamento, :juros_antes, :multa_antes, :ultimo_antes, :desconto, "
+                       ":acrescimo)"),
+        {{QStringLiteral("id_lancamento"), db::Value::keyOrNull(idLancamento)},
+         {QStringLiteral("juros_antes"), a.jurosAReceber},
+         {QStringLiteral("multa_antes"), a.multaAReceber},
+         {QStringLiteral("ultimo_antes"), a.ultimoRecebimento},
+         {QStringLiteral("desconto"), a.desconto},
+         {QStringLiteral("acrescimo"), a.acrescimo},
+         {QStringLiteral("id"), id},
          {QStringLiteral("id_conta_receber"), idContaReceber},
          {QStringLiteral("data"), data},
          {QStringLiteral("valor"), valor},
@@ -364,9 +392,11 @@ qint64 Grava(Operacao op, qint64 id, const Lancamento& l, const Pagamento& p, db
 
     if (recebe) {
         const Origem o{id, l.lancamento, idCliente, l.documento, l.historico};
-        chequeOuCartao(p, l.dataRecebimento, l.valorRecebido, idCliente, id, l.documento, c);
-        linhaDinheiroOuConta(p, l.dataRecebimento, l.valorRecebido, o, c);
-        historicoRecebimento(id, l.dataRecebimento, l.valorRecebido, d, p, c);
+        qint64 linha =
+            chequeOuCartao(p, l.dataRecebimento, l.valorRecebido, idCliente, id, l.documento, c);
+        if (linha == 0) linha = linhaDinheiroOuConta(p, l.dataRecebimento, l.valorRecebido, o, c);
+        historicoRecebimento(id, l.dataRecebimento, l.valorRecebido, d, p, linha,
+                             {g.jurosAReceber, g.multaAReceber, g.ultimoRecebimento, {}, {}}, c);
     }
 
     const QString numero = QString::number(l.lancamento);
@@ -416,20 +446,22 @@ ResultadoVarias RecebeVarias(const Varias& v, db::Connection& c) {
         const Currency x = rateio.paga(r.ValorAReceber.cents(), quita);
         res.idCliente = l.idCliente;
 
-        const QDate referencia =
-            core::DataReferenciaJurosMulta(l.vencimento, l.g.ultimoRecebimento, l.g.valorRecebido);
+        qint64 linha = 0;
         if (x > zero) {
-            linhaDinheiroOuConta(v.pagamento, v.data, x,
-                                 {id, l.lancamento, l.idCliente, l.documento, l.historico}, c);
+            linha =
+                linhaDinheiroOuConta(v.pagamento, v.data, x,
+                                     {id, l.lancamento, l.idCliente, l.documento, l.historico}, c);
             ++res.recebidas;
         }
+        // Each piece names its own instalment; the printed receipt ends the text with a full
+        // stop, so the last piece ends in no blank.
+        if (!res.texto.isEmpty()) res.texto += QStringLiteral("; ");
         res.texto += l.historico + QStringLiteral(". LANÇAMENTO DO CONTAS A RECEBER:") +
                      QString::number(l.lancamento) + QStringLiteral(", DATA DE VENCIMENTO:") +
-                     referencia.toString(zk::FormatoData) + QStringLiteral(", PARCELA:") +
+                     l.vencimento.toString(zk::FormatoData) + QStringLiteral(", PARCELA:") +
                      QStringLiteral("%1/%2")
                          .arg(l.parcela, 3, 10, QLatin1Char('0'))
-                         .arg(l.parcelas, 3, 10, QLatin1Char('0')) +
-                     QLatin1Char(' ');
+                         .arg(l.parcelas, 3, 10, QLatin1Char('0'));
         const quitacao::Divisao d =
             quitacao::Divide(x, l.g.jurosAReceber, l.g.multaAReceber, r.Juros, r.Multa);
         QDate ultimo = l.g.ultimoRecebimento;
@@ -452,7 +484,11 @@ ResultadoVarias RecebeVarias(const Varias& v, db::Connection& c) {
              {QStringLiteral("valor_a_receber_juros"), d.jurosAReceber},
              {QStringLiteral("id"), id}},
             c);
-        if (x > zero) historicoRecebimento(id, v.data, x, d, v.pagamento, c);
+        if (x > zero)
+            historicoRecebimento(id, v.data, x, d, v.pagamento, linha,
+                                 {l.g.jurosAReceber, l.g.multaAReceber, l.g.ultimoRecebimento,
+                                  a.desconto, a.acrescimo},
+                                 c);
         if (quita) TdmComissoes::LiberarComissao(id, kCrece, c);
         GeraLog(QStringLiteral("Lançamento de contas a receber recebido, lancamento:") +
                 QString::number(l.lancamento));
@@ -463,6 +499,310 @@ ResultadoVarias RecebeVarias(const Varias& v, db::Connection& c) {
             "O valor que será recebido deve ser menor ou igual ao Valor Total + "
             "Acrescimos  - Descontos.");
     return res;
+}
+
+namespace {
+
+// One receipt as its history row holds it.
+struct Recebido {
+    qint64 id = 0;
+    Currency valor, juros, multa;
+    QDate data;
+    bool guardaAntes = false;  // written with what the instalment held before it
+    Antes antes;
+};
+
+Recebido leRecebido(db::Query& q) {
+    const auto moeda = [&](int i) {
+        return q.value(i).isNull() ? Currency() : q.value(i).toCurrency();
+    };
+    Recebido r;
+    r.id = q.value(0).toInt();
+    r.valor = moeda(1);
+    r.juros = moeda(2);
+    r.multa = moeda(3);
+    r.data = q.value(4).toDate();
+    r.guardaAntes = !q.value(5).isNull();
+    r.antes = {moeda(5), moeda(6), q.value(7).toDate(), moeda(8), moeda(9)};
+    return r;
+}
+
+const QString kColunasRecebido = QStringLiteral(
+    "id_recebimento_conta_receber, valor, juros_recebido, multa_recebida, data, "
+    "juros_a_receber_antes, multa_a_receber_antes, ultimo_recebimento_antes, desconto_rateado, "
+    "acrescimo_rateado");
+
+// The row of `tabela` a receipt wrote: the one its link names, while it is still the
+// instalment's; a receipt written before the link, the first of the instalment with its value
+// and date.
+qint64 linhaDoRecebimento(core::NomeSql tabela, core::NomeSql chave, qint64 idConta,
+                          const db::Value& link, Currency valor, const QDate& data,
+                          db::Connection& c) {
+    if (link.isNull())
+        return quitacao::PrimeiraLinha(kCrece, tabela, chave, idConta, valor, data, c);
+    db::Query q(QStringLiteral("SELECT %2 FROM %1 WHERE %2 = :id AND modulo = :modulo AND "
+                               "id_modulo = :id_modulo")
+                    .arg(tabela.texto(), chave.texto()),
+                c);
+    q.bind(QStringLiteral("id"), link)
+        .bind(QStringLiteral("modulo"), kCrece)
+        .bind(QStringLiteral("id_modulo"), idConta);
+    return q.scalar().toInt();
+}
+
+struct LinhaCartao {
+    qint64 id = 0;
+    int parcela = 0, parcelas = 0;
+    Currency valor;
+    QString situacao;
+};
+
+// The card rows one receipt wrote: from its linked first row, the run of the instalment's rows
+// drawn after it in order; a receipt written before the link, the first run of the instalment's
+// rows of its date, numbered 1 to n, whose values add up to the receipt.
+std::vector<LinhaCartao> linhasCartao(qint64 idConta, const db::Value& link, Currency valor,
+                                      const QDate& data, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT id_lancamento_cartao, parcela, numero_parcelas, valor, "
+                               "situacao FROM lancamentos_cartoes WHERE modulo = :modulo AND "
+                               "id_modulo = :id_modulo AND ") +
+                    (link.isNull() ? QStringLiteral("data = :data")
+                                   : QStringLiteral("id_lancamento_cartao >= :primeira")) +
+                    QStringLiteral(" ORDER BY id_lancamento_cartao"),
+                c);
+    q.bind(QStringLiteral("modulo"), kCrece).bind(QStringLiteral("id_modulo"), idConta);
+    if (link.isNull())
+        q.bind(QStringLiteral("data"), data);
+    else
+        q.bind(QStringLiteral("primeira"), link);
+    q.exec();
+    std::vector<LinhaCartao> todas;
+    while (q.next())
+        todas.push_back({q.value(0).toInt(), int(q.value(1).toInt()), int(q.value(2).toInt()),
+                         q.value(3).toCurrency(), q.value(4).toString().trimmed()});
+    q.close();
+    // A run: consecutive keys and instalment numbers of one card transaction.
+    const auto segue = [](const LinhaCartao& a, const LinhaCartao& b) {
+        return b.id == a.id + 1 && b.parcela == a.parcela + 1 && b.parcelas == a.parcelas;
+    };
+    if (!link.isNull()) {
+        std::vector<LinhaCartao> r;
+        for (const LinhaCartao& l : todas) {
+            if (!r.empty() && !segue(r.back(), l)) break;
+            if (r.empty() && l.id != link.toInt() && l.parcela == 1) break;
+            r.push_back(l);
+        }
+        return r;
+    }
+    for (size_t i = 0; i < todas.size(); ++i) {
+        if (todas[i].parcela != 1) continue;
+        std::vector<LinhaCartao> r{todas[i]};
+        Currency soma = todas[i].valor;
+        while (int(r.size()) < r.front().parcelas && i + r.size() < todas.size() &&
+               segue(r.back(), todas[i + r.size()])) {
+            r.push_back(todas[i + r.size()]);
+            soma += r.back().valor;
+        }
+        if (int(r.size()) == r.front().parcelas && soma == valor) return r;
+    }
+    return {};
+}
+
+}  // namespace
+
+QString ExcluiRecebimento(qint64 idRecebimento, db::Connection& c) {
+    const ErroFinanceiro naoEncontrado("Recebimento não encontrado.");
+    if (idRecebimento <= 0) throw naoEncontrado;
+    db::Query qual(QStringLiteral("SELECT id_conta_receber FROM recebimentos_contas_receber "
+                                  "WHERE id_recebimento_conta_receber = :id"),
+                   c);
+    qual.bind(QStringLiteral("id"), idRecebimento);
+    const db::Value idValor = qual.scalar();
+    if (idValor.isNull()) throw naoEncontrado;
+    const qint64 idConta = idValor.toInt();
+
+    // The instalment first, as every receipt writer takes it; then the receipt, which another
+    // workstation holding the instalment may have deleted meanwhile.
+    db::Query linha(QStringLiteral("SELECT valor_recebido, juros_recebido, multa_recebida, "
+                                   "desconto, acrescimo, valor, data_vencimento, juros, multa, "
+                                   "valor_a_receber_juros, valor_a_receber_multa FROM "
+                                   "contas_receber WHERE id_conta_receber = :id WITH LOCK"),
+                    c);
+    linha.bind(QStringLiteral("id"), idConta);
+    if (!finance::LeTravado(linha))
+        throw ErroFinanceiro("O lançamento de contas a receber não foi encontrado.");
+    const auto moeda = [&](int i) {
+        return linha.value(i).isNull() ? Currency() : linha.value(i).toCurrency();
+    };
+    Guardado g;
+    g.valorRecebido = moeda(0);
+    g.jurosRecebido = moeda(1);
+    g.multaRecebida = moeda(2);
+    Currency desconto = moeda(3), acrescimo = moeda(4);
+    const Currency valorParcela = moeda(5);
+    const QDate vencimento = linha.value(6).toDate();
+    const Currency juros = moeda(7), multa = moeda(8);
+    const bool deviaEncargos = moeda(9).cents() > Currency() || moeda(10).cents() > Currency();
+    linha.close();
+
+    db::Query le(QStringLiteral("SELECT ") + kColunasRecebido +
+                     QStringLiteral(", forma_pagamento, id_lancamento FROM "
+                                    "recebimentos_contas_receber WHERE "
+                                    "id_recebimento_conta_receber = :id WITH LOCK"),
+                 c);
+    le.bind(QStringLiteral("id"), idRecebimento);
+    if (!finance::LeTravado(le)) throw naoEncontrado;
+    const Recebido rec = leRecebido(le);
+    const QString forma = le.value(10).toString().trimmed();
+    const db::Value link = le.value(11);
+    le.close();
+
+    // The money row (or card rows) of this receipt goes with it.
+    QString avisos;
+    const auto doRecebimento = [&](core::NomeSql tabela, core::NomeSql chave) {
+        return linhaDoRecebimento(tabela, chave, idConta, link, rec.valor, rec.data, c);
+    };
+    if (forma == u"DIN") {
+        if (const qint64 id = doRecebimento("caixa", "id_caixa"); id > 0)
+            TDmCaixa::ExcluiCaixaById(id, c);
+    } else if (forma == u"CON") {
+        if (const qint64 id = doRecebimento("lancamentos_contas", "id_lancamento_conta"); id > 0)
+            TDmLancamentosContas::ExcluirLancamentoConta(id, c);
+    } else if (forma == u"CHE") {
+        if (const qint64 id = doRecebimento("cheques_recebidos", "id_cheque_recebido"); id > 0)
+            TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(id, QStringLiteral("Excluir"), c);
+        else
+            avisos = QStringLiteral(
+                "O cheque recebido não foi encontrado, provalvemente foi excluído ou várias "
+                "parcelas foram quitadas utilizando um único cheque.");
+    } else if (forma == u"CAR") {
+        const std::vector<LinhaCartao> cartao = linhasCartao(idConta, link, rec.valor, rec.data, c);
+        // Money the card company already paid is in the cash book or the bank: the receipt
+        // cannot go while it stays there.
+        for (const LinhaCartao& l : cartao)
+            if (l.situacao == dominio::texto(dominio::SituacaoLancamentoCartao::Pago))
+                throw ErroFinanceiro(
+                    QStringLiteral("Esse recebimento não pode ser excluído porque a parcela %1/%2 "
+                                   "do cartão já foi paga pela operadora. Exclua antes o "
+                                   "recebimento dessa parcela em Lançamentos de "
+                                   "Cartões/Convênios.")
+                        .arg(l.parcela)
+                        .arg(l.parcelas));
+        for (const LinhaCartao& l : cartao)
+            TdmLancamentosCartoes::ExcluirCancelar(l.id, QStringLiteral("Excluir"), c);
+        if (cartao.empty())
+            avisos = QStringLiteral(
+                "O lançcamento de cartão não foi encontrado, provalvemente foi excluído ou várias "
+                "parcelas foram quitadas utilizando um lançamento de cartão.");
+    }
+
+    db::Query::execute(QStringLiteral("DELETE FROM recebimentos_contas_receber "
+                                      "WHERE id_recebimento_conta_receber = :id"),
+                       {{QStringLiteral("id"), idRecebimento}}, c);
+
+    // The receipts after it, which were split over what the instalment owed after it.
+    db::Query seguintes(QStringLiteral("SELECT ") + kColunasRecebido +
+                            QStringLiteral(" FROM recebimentos_contas_receber WHERE "
+                                           "id_conta_receber = :id ORDER BY "
+                                           "id_recebimento_conta_receber"),
+                        c);
+    seguintes.bind(QStringLiteral("id"), idConta);
+    seguintes.exec();
+    std::vector<Recebido> depois;
+    bool todosGuardam = rec.guardaAntes;
+    QDate ultimaRestante;
+    while (seguintes.next()) {
+        const Recebido r = leRecebido(seguintes);
+        if (!ultimaRestante.isValid() || r.data > ultimaRestante) ultimaRestante = r.data;
+        if (r.id < rec.id) continue;
+        depois.push_back(r);
+        todosGuardam = todosGuardam && r.guardaAntes;
+    }
+    seguintes.close();
+
+    if (todosGuardam) {
+        // Back to what the instalment held before this receipt, then the later receipts made
+        // again over it in their order, each with the charges of its own date: the instalment
+        // is what it would be had this receipt never been made.
+        g.valorRecebido -= rec.valor;
+        g.jurosRecebido -= rec.juros;
+        g.multaRecebida -= rec.multa;
+        desconto -= rec.antes.desconto;
+        acrescimo -= rec.antes.acrescimo;
+        for (const Recebido& r : depois) {
+            g.valorRecebido -= r.valor;
+            g.jurosRecebido -= r.juros;
+            g.multaRecebida -= r.multa;
+            desconto -= r.antes.desconto;
+            acrescimo -= r.antes.acrescimo;
+        }
+        g.jurosAReceber = rec.antes.jurosAReceber;
+        g.multaAReceber = rec.antes.multaAReceber;
+        g.ultimoRecebimento = rec.antes.ultimoRecebimento;
+        for (const Recebido& r : depois) {
+            desconto += r.antes.desconto;
+            acrescimo += r.antes.acrescimo;
+            const auto encargos = charges(
+                g, vencimento, r.data, parcela(g, valorParcela, acrescimo, desconto, juros, multa));
+            const quitacao::Divisao d = quitacao::Divide(r.valor, g.jurosAReceber, g.multaAReceber,
+                                                         encargos.Juros, encargos.Multa);
+            db::Query::execute(
+                QStringLiteral("UPDATE recebimentos_contas_receber SET juros_recebido = :juros, "
+                               "multa_recebida = :multa, juros_a_receber_antes = :juros_antes, "
+                               "multa_a_receber_antes = :multa_antes, ultimo_recebimento_antes = "
+                               ":ultimo_antes WHERE id_recebimento_conta_receber = :id"),
+                {{QStringLiteral("juros"), d.juros},
+                 {QStringLiteral("multa"), d.multa},
+                 {QStringLiteral("juros_antes"), g.jurosAReceber},
+                 {QStringLiteral("multa_antes"), g.multaAReceber},
+                 {QStringLiteral("ultimo_antes"), g.ultimoRecebimento},
+                 {QStringLiteral("id"), r.id}},
+                c);
+            g.valorRecebido += r.valor;
+            g.jurosRecebido += d.juros;
+            g.multaRecebida += d.multa;
+            g.jurosAReceber = d.jurosAReceber;
+            g.multaAReceber = d.multaAReceber;
+            if (!g.ultimoRecebimento.isValid() || r.data > g.ultimoRecebimento)
+                g.ultimoRecebimento = r.data;
+        }
+    } else {
+        // A receipt written before the instalment's earlier state was kept: only its amounts
+        // come off, and what was owed of the charges cannot be told.
+        g.valorRecebido -= rec.valor;
+        g.jurosRecebido -= rec.juros;
+        g.multaRecebida -= rec.multa;
+        g.ultimoRecebimento = ultimaRestante;
+        if (ultimaRestante.isValid() && deviaEncargos)
+            avisos += QStringLiteral(
+                "Existe um residual de multa e/ou juros a receber, como não é possível calcular "
+                "o valor pelo fato de existerem outros recebimentos, o residual de multa e/ou "
+                "juros a receber foram zerados, caso verifique alguma inconsistência sugerimos "
+                "que exclua também os outros recebimentos desse lançamento para que os cálculos "
+                "sejam mais precisos.");
+    }
+
+    db::Query::execute(
+        QStringLiteral("UPDATE contas_receber SET valor_recebido = :valor_recebido, situacao = "
+                       "'A', juros_recebido = :juros_recebido, multa_recebida = :multa_recebida, "
+                       "valor_a_receber_juros = :juros_a_receber, valor_a_receber_multa = "
+                       ":multa_a_receber, data_ultimo_recebimento = :ultimo, desconto = "
+                       ":desconto, acrescimo = :acrescimo WHERE id_conta_receber = :id"),
+        {{QStringLiteral("valor_recebido"), g.valorRecebido},
+         {QStringLiteral("juros_recebido"), g.jurosRecebido},
+         {QStringLiteral("multa_recebida"), g.multaRecebida},
+         {QStringLiteral("juros_a_receber"), g.jurosAReceber},
+         {QStringLiteral("multa_a_receber"), g.multaAReceber},
+         {QStringLiteral("ultimo"), g.ultimoRecebimento},
+         {QStringLiteral("desconto"), desconto},
+         {QStringLiteral("acrescimo"), acrescimo},
+         {QStringLiteral("id"), idConta}},
+        c);
+    // A released commission waits again for the instalment to be settled; a paid one stays.
+    db::Query::execute(QStringLiteral("UPDATE comissoes SET situacao = 'P' WHERE id_modulo = "
+                                      ":id_modulo AND modulo = :modulo AND situacao = 'A'"),
+                       {{QStringLiteral("id_modulo"), idConta}, {QStringLiteral("modulo"), kCrece}},
+                       c);
+    return avisos;
 }
 
 }  // namespace recebimento

@@ -101,4 +101,15 @@ struct ResultadoVarias {
 // instalment deleted, cancelled or settled meanwhile.
 ResultadoVarias RecebeVarias(const Varias& v, db::Connection& c = db::Connection::instance());
 
+// Deletes one receipt with the money row it wrote (its card rows, all of them; a card row the
+// card company already paid refuses the deletion) and gives the instalment back exactly what it
+// held before it: its amounts, the interest and fine it owed, its last receipt date, the
+// discount and addition the receipt shared onto it. Receipts made after it are split again, in
+// their order, as if it had never been made. A receipt written before the instalment's earlier
+// state was kept only takes its amounts off and zeroes the owed charges, with a warning when
+// others remain. In the caller's transaction; returns warnings for the user (empty when none).
+// Throws "Recebimento não encontrado." and "O lançamento de contas a receber não foi
+// encontrado.".
+QString ExcluiRecebimento(qint64 idRecebimento, db::Connection& c = db::Connection::instance());
+
 }  // namespace recebimento

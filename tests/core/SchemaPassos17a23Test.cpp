@@ -265,6 +265,16 @@ TEST_F(Passos17a23, DatabaseAlreadyAtTheProgramsVersionGetsTheIndexesAtStartUp) 
     EXPECT_EQ(valor(coluna).toInt(), 1);
     sql(QStringLiteral("UPDATE adiantamentos_ordens_servicos SET id_lancamento = 1"));
     schema::GaranteIndicesConsulta();
+
+    // A database that has the advances' column but not the receipts' later ones gets them too.
+    sql(QStringLiteral("ALTER TABLE recebimentos_contas_receber DROP acrescimo_rateado"));
+    sql(QStringLiteral("ALTER TABLE recebimentos_contas_receber DROP id_lancamento"));
+    schema::GaranteIndicesConsulta();
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM rdb$relation_fields WHERE "
+                                   "rdb$relation_name = 'RECEBIMENTOS_CONTAS_RECEBER' AND "
+                                   "rdb$field_name IN ('ID_LANCAMENTO', 'ACRESCIMO_RATEADO')"))
+                  .toInt(),
+              2);
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ TEST_F(ContasReceber, DeletingOneOfTwoReceiptsWarnsOfTheResidueAndKeepsTheOtherD
 }
 
 TEST_F(ContasReceber, BankChequeAndCardReceiptsUndoTheirRowOrWarn) {
-    parcela("330");
+    parcela("430");
     recebimento(1, "2025-03-10", "30", "CON");
     core::InsereLancamentoConta({.idLancamentoConta = 1,
                                  .idConta = 1,
@@ -156,14 +156,31 @@ TEST_F(ContasReceber, BankChequeAndCardReceiptsUndoTheirRowOrWarn) {
               QStringLiteral("O cheque recebido não foi encontrado, provalvemente foi excluído ou "
                              "várias parcelas foram quitadas utilizando um único cheque."));
 
-    // A card receipt split into three card rows matches none of them.
+    // A card receipt written before receipts kept their card rows' key: its rows are found by
+    // instalment, date and sum, all three of them, and another run of the same day stays.
     sql(
         QStringLiteral("INSERT INTO cartoes (id_cartao, nome, ai, quitar, local_credito) "
                        "VALUES (1, 'VISTA', 'A', 'N', 'CAI')"));
     const auto ps = TdmLancamentosCartoes::DivideParcelas(R("100"), 3, Currency(), Currency(),
                                                           QStringLiteral("S"));
+    const auto cartao = [&](int primeira, const char* total) {
+        const auto ps = TdmLancamentosCartoes::DivideParcelas(R(total), 2, Currency(), Currency(),
+                                                              QStringLiteral("S"));
+        for (int i = 0; i < 2; ++i)
+            TdmLancamentosCartoes::GeraLancamento({.idLancamentoCartao = primeira + i,
+                                                   .idCartao = 1,
+                                                   .data = QDate(2025, 3, 10),
+                                                   .valor = ps[i].Valor,
+                                                   .modulo = dominio::Modulo::ContaReceber,
+                                                   .idModulo = 10,
+                                                   .numeroParcelas = 2,
+                                                   .parcela = i + 1,
+                                                   .tarifaR = ps[i].TarifaR,
+                                                   .tarifaP = ps[i].TarifaP});
+    };
+    cartao(1, "60");
     for (int i = 0; i < 3; ++i)
-        TdmLancamentosCartoes::GeraLancamento({.idLancamentoCartao = i + 1,
+        TdmLancamentosCartoes::GeraLancamento({.idLancamentoCartao = i + 3,
                                                .idCartao = 1,
                                                .data = QDate(2025, 3, 10),
                                                .valor = ps[i].Valor,
@@ -174,11 +191,17 @@ TEST_F(ContasReceber, BankChequeAndCardReceiptsUndoTheirRowOrWarn) {
                                                .tarifaR = ps[i].TarifaR,
                                                .tarifaP = ps[i].TarifaP});
     recebimento(4, "2025-03-10", "100", "CAR");
-    EXPECT_EQ(CR::ExcluirRecebimento(4),
+    EXPECT_EQ(CR::ExcluirRecebimento(4), QString());
+    EXPECT_EQ(escalar(QStringLiteral("SELECT LIST(id_lancamento_cartao, ' ') FROM "
+                                     "lancamentos_cartoes"))
+                  .toString(),
+              QStringLiteral("1 2"));
+    recebimento(5, "2025-03-10", "100", "CAR");
+    EXPECT_EQ(CR::ExcluirRecebimento(5),
               QStringLiteral("O lançcamento de cartão não foi encontrado, provalvemente foi "
                              "excluído ou várias parcelas foram quitadas utilizando um lançamento "
                              "de cartão."));
-    EXPECT_EQ(linhas(QStringLiteral("lancamentos_cartoes")), 3);
+    EXPECT_EQ(linhas(QStringLiteral("lancamentos_cartoes")), 2);
     EXPECT_EQ(estado().section(QLatin1Char('|'), 0, 0), QStringLiteral("0.00"));
 }
 

@@ -4,11 +4,13 @@
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
 #include "finance/Telas.h"
+#include "finance/cheques_cards/DataModuleLancamentosCartoes.h"
 #include "finance/receivables/DataModuleContasReceber.h"
 #include "finance/receivables/uDadosContasReceber.h"
 #include "finance/receivables/uDadosRecebimento.h"
 #include "finance/receivables/uManutContasReceber.h"
 #include "finance/receivables/uQuitaVariasContasReceber.h"
+#include "finance/receivables/uRecebimentosContasReceber.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/DbGrid.h"
 #include "tests/finance/Recebimentos.h"
@@ -226,6 +228,261 @@ TEST_F(TelasRecebimento, SeveralAtOnceByAmountThenByRowsKeptByInstalment) {
     });
     EXPECT_EQ(estado(), QStringLiteral("Q100.00 Q100.00 Q50.00 A0.00 A0.00"));
     EXPECT_EQ(linhas(QStringLiteral("caixa")), 3);
+}
+
+// The customer receipt of several instalments names each one's own due date, also for one
+// partly received after it was due, and ends without a loose blank before the printed stop.
+TEST_F(TelasRecebimento, SeveralAtOnceReceiptNamesEachDueDate) {
+    parcela(1, "100", -40);
+    parcela(2, "100", 10);
+    sql(
+        QStringLiteral("UPDATE contas_receber SET valor_recebido = 30, data_ultimo_recebimento = "
+                       "DATEADD(-10 DAY TO CURRENT_DATE) WHERE id_conta_receber = 1"));
+    naLista([&](TfManutContasReceber& f) {
+        dialogos.onModal([&](QDialog& d) {
+            auto& q = dynamic_cast<TfQuitaVariasContasReceber&>(d);
+            q.edCodCli->setText(QStringLiteral("70"));
+            q.edCodCli->setFocus();
+            q.edValorAReceber->setFocus();
+            q.edValorAReceber->setText(QStringLiteral("R$ 170,00"));
+            q.edDataRecebimento->setFocus();
+            dialogos.answer(ui::mrYes);  // confirm
+            dialogos.answer(ui::mrYes);  // the customer receipt
+            q.btnReceber->click();
+            q.btnFechar->click();
+        });
+        f.btnQuitarVarias->click();
+    });
+    EXPECT_EQ(estado(), QStringLiteral("Q100.00 Q100.00"));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT descricao FROM recibos_clientes")).toString(),
+              QStringLiteral("PARCELA 1. LANÇAMENTO DO CONTAS A RECEBER:1, DATA DE VENCIMENTO:%1, "
+                             "PARCELA:001/003; PARCELA 2. LANÇAMENTO DO CONTAS A RECEBER:2, DATA "
+                             "DE VENCIMENTO:%2, PARCELA:002/003")
+                  .arg(hoje.addDays(-40).toString(QStringLiteral("dd/MM/yyyy")),
+                       hoje.addDays(10).toString(QStringLiteral("dd/MM/yyyy"))));
+}
+
+// Receipts made and deleted through the list's windows, with every money row read back.
+class ExclusaoRecebimentos : public TelasRecebimento {
+protected:
+    QString dia(int dias) const {
+        return hoje.addDays(dias).toString(QStringLiteral("dd/MM/yyyy"));
+    }
+    void listaTudo(TfManutContasReceber& f) {
+        f.edDataInicial->setText(dia(-400));
+        f.edDataFinal->setText(dia(400));
+        f.Filtrar(false);
+    }
+    // "Quitar" of instalment `id` on the day `dias` from today, `valor` typed (null: the whole
+    // amount due the form proposes), in cash unless `forma` names the combo's index.
+    void quita(int id, int dias, const char* valor, int forma = 0,
+               const std::function<void()>& dialogo = {}) {
+        naLista([&](TfManutContasReceber& f) {
+            listaTudo(f);
+            seleciona(id);
+            dialogos.onModal([&](QDialog& d) {
+                auto& e = dynamic_cast<TfDadosContasReceber&>(d);
+                e.edDataUltimoRecebimento->setText(dia(dias));
+                if (valor) e.edValorRecebido->setText(QString::fromLatin1(valor));
+                e.cbFormaPagamento->setCurrentIndex(forma);
+                if (dialogo) dialogo();
+                dialogos.answer(ui::mrNo);  // no customer receipt
+                e.btnGravar->click();
+            });
+            f.btnQuitar->click();
+        });
+        ASSERT_TRUE(dialogos.texts().contains(
+            QStringLiteral("Lançamento de contas a receber quitado com sucesso.")))
+            << dialogos.lastText().toStdString();
+    }
+    // "Excluir Recebimentos" of instalment `id`, the receipt with key `recebimento` chosen;
+    // returns the last message shown.
+    QString exclui(int id, qint64 recebimento, const QString& foto = {}) {
+        naLista([&](TfManutContasReceber& f) {
+            listaTudo(f);
+            seleciona(id);
+            dialogos.onModal([&](QDialog&) {
+                TfExclusaoRecebimentosContasReceber& e = *f.exclusaoRecebimentos;
+                EXPECT_TRUE(e.CdsRecebimentosContasReceber->locate(
+                    QStringLiteral("ID_RECEBIMENTO_CONTA_RECEBER"), recebimento));
+                if (!foto.isEmpty()) test::fotografa(e, foto);
+                e.btnExcluir->click();
+                e.btnFechar->click();
+            });
+            f.btnExcluirRecebimentos->click();
+        });
+        return dialogos.lastText();
+    }
+    qint64 ultimoRecebimento() {
+        return escalar(QStringLiteral("SELECT MAX(id_recebimento_conta_receber) FROM "
+                                      "recebimentos_contas_receber"))
+            .toInt();
+    }
+    // What one instalment holds, to the cent.
+    QString parcelaAgora(int id) {
+        return escalar(QStringLiteral("SELECT situacao || ' ' || valor_recebido || ' ' || "
+                                      "juros_recebido || ' ' || multa_recebida || ' ' || "
+                                      "valor_a_receber_juros || ' ' || valor_a_receber_multa || "
+                                      "' ' || desconto || ' ' || acrescimo || ' ' || "
+                                      "COALESCE(CAST(data_ultimo_recebimento AS VARCHAR(10)), "
+                                      "'-') FROM contas_receber WHERE id_conta_receber = %1")
+                           .arg(id))
+            .toString();
+    }
+    // Every money row of the database, in key order.
+    QString dinheiro() {
+        QStringList t;
+        for (const char* consulta :
+             {"SELECT LIST(id_conta_receber || ':' || situacao || valor_recebido || '/' || "
+              "juros_recebido || '/' || multa_recebida || '/' || valor_a_receber_juros || '/' || "
+              "valor_a_receber_multa || '/' || desconto || '/' || acrescimo || '/' || "
+              "COALESCE(CAST(data_ultimo_recebimento AS VARCHAR(10)), '-'), ' ') FROM (SELECT * "
+              "FROM contas_receber ORDER BY id_conta_receber)",
+              "SELECT LIST(id_recebimento_conta_receber || ':' || valor || '/' || juros_recebido "
+              "|| '/' || multa_recebida, ' ') FROM (SELECT * FROM recebimentos_contas_receber "
+              "ORDER BY 1)",
+              "SELECT LIST(id_caixa || ':' || dc || valor || '/' || data || '/' || modulo || "
+              "id_modulo, ' ') FROM (SELECT * FROM caixa ORDER BY id_caixa)",
+              "SELECT LIST(id_lancamento_conta || ':' || valor || '/' || id_modulo, ' ') FROM "
+              "(SELECT * FROM lancamentos_contas ORDER BY 1)",
+              "SELECT LIST(id_conta || ':' || saldo, ' ') FROM (SELECT * FROM contas ORDER BY 1)",
+              "SELECT LIST(id_cheque_recebido || ':' || valor || situacao, ' ') FROM (SELECT * "
+              "FROM cheques_recebidos ORDER BY 1)",
+              "SELECT LIST(id_lancamento_cartao || ':' || valor || situacao, ' ') FROM (SELECT * "
+              "FROM lancamentos_cartoes ORDER BY 1)",
+              "SELECT LIST(id_comissao || ':' || valor || situacao, ' ') FROM (SELECT * FROM "
+              "comissoes ORDER BY 1)"})
+            t << escalar(QString::fromLatin1(consulta)).toString();
+        return t.join(QLatin1Char('|'));
+    }
+};
+
+// Each receipt deleted gives back exactly the state before it, late charges included: the
+// instalment to the cent and every money row of the database.
+TEST_F(ExclusaoRecebimentos, DeletingAReceiptGivesBackExactlyTheStateBeforeIt) {
+    struct Caso {
+        const char* nome;
+        int vencimento;     // days from today
+        const char* juros;  // percent a day
+        const char* multa;
+        std::vector<std::pair<int, const char*>> recebimentos;  // day, amount
+    };
+    const std::vector<Caso> casos = {
+        {"partial, no charges", 10, "0", "0", {{0, "R$ 40,00"}}},
+        {"full, no charges", 10, "0", "0", {{0, nullptr}}},
+        {"partial below the charges", -45, "0.5", "2", {{-20, "R$ 10,00"}}},
+        {"partial over the charges", -45, "0.5", "2", {{-20, "R$ 50,00"}}},
+        {"full with charges", -45, "0.5", "2", {{0, nullptr}}},
+        {"three, late", -45, "0.5", "2", {{-30, "R$ 5,00"}, {-20, "R$ 30,00"}, {-10, "R$ 20,00"}}},
+    };
+    int id = 0;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        parcela(++id, "100", caso.vencimento, caso.juros, caso.multa);
+        // Each receipt, with the whole database before it.
+        std::vector<std::pair<qint64, QString>> feitos;
+        for (const auto& [quando, valor] : caso.recebimentos) {
+            const QString antes = dinheiro();
+            quita(id, quando, valor);
+            feitos.emplace_back(ultimoRecebimento(), antes);
+        }
+        if (caso.vencimento < 0) {
+            EXPECT_NE(escalar(QStringLiteral("SELECT SUM(juros_recebido + multa_recebida) FROM "
+                                             "recebimentos_contas_receber WHERE "
+                                             "id_conta_receber = %1")
+                                  .arg(id))
+                          .toCurrency(),
+                      Currency());
+        }
+        // Newest first: each deletion gives back the database as it was before that receipt.
+        for (auto it = feitos.rbegin(); it != feitos.rend(); ++it) {
+            EXPECT_EQ(exclui(id, it->first), QStringLiteral("Recebimento excluído com sucesso! "));
+            EXPECT_EQ(dinheiro(), it->second);
+        }
+    }
+}
+
+// The middle one of three receipts deleted: the instalment is what it would be had that receipt
+// never been made, to the cent, as a twin instalment that received only the other two shows.
+TEST_F(ExclusaoRecebimentos, DeletingTheMiddleReceiptIsAsIfItWasNeverMade) {
+    parcela(1, "100", -45, "0.5", "2");
+    parcela(2, "100", -45, "0.5", "2");
+    quita(1, -30, "R$ 5,00");
+    quita(2, -30, "R$ 5,00");
+    const qint64 meio = [&] {
+        quita(1, -20, "R$ 30,00");
+        return ultimoRecebimento();
+    }();
+    quita(1, -10, "R$ 20,00");
+    quita(2, -10, "R$ 20,00");
+    ASSERT_NE(parcelaAgora(1).section(QLatin1Char(' '), 1), parcelaAgora(2).section(' ', 1));
+    const int caixaAntes = linhas(QStringLiteral("caixa"));
+
+    EXPECT_EQ(exclui(1, meio, QStringLiteral("exclusao_recebimento_meio")),
+              QStringLiteral("Recebimento excluído com sucesso! "));
+    EXPECT_EQ(parcelaAgora(1), parcelaAgora(2));
+    // Its cash row went, and only it; the receipts left are split as the twin's.
+    EXPECT_EQ(linhas(QStringLiteral("caixa")), caixaAntes - 1);
+    EXPECT_EQ(linhas(QStringLiteral("caixa WHERE id_modulo = 1 AND valor = 30")), 0);
+    const auto historico = [](int id) {
+        return escalar(QStringLiteral("SELECT LIST(valor || '/' || juros_recebido || '/' || "
+                                      "multa_recebida, ' ') FROM (SELECT * FROM "
+                                      "recebimentos_contas_receber WHERE id_conta_receber = %1 "
+                                      "ORDER BY 1)")
+                           .arg(id))
+            .toString();
+    };
+    EXPECT_EQ(historico(1), historico(2));
+}
+
+// A card receipt split into three card rows takes all three with it; a card row the card
+// company has already paid refuses the deletion and changes nothing.
+TEST_F(ExclusaoRecebimentos, DeletingACardReceiptRemovesItsCardRows) {
+    cartao(1, "S");
+    sql(QStringLiteral("UPDATE cartoes SET local_credito = 'CAI'"));
+    parcela(1, "97", 5);
+    parcela(2, "97", 5);
+    const auto noCartao = [&] {
+        dialogos.onModal([&](QDialog& c) {
+            auto& k = dynamic_cast<TfQuitarCartao&>(c);
+            k.edNumeroParcelas->setText(QStringLiteral("3"));
+            k.btnConfirmar->click();
+        });
+    };
+    quita(1, 0, "R$ 97,00", 3, noCartao);
+    const qint64 primeiro = ultimoRecebimento();
+    EXPECT_EQ(escalar(QStringLiteral("SELECT LIST(valor || situacao, ' ') FROM "
+                                     "lancamentos_cartoes WHERE id_modulo = 1"))
+                  .toString(),
+              QStringLiteral("32.33A 32.33A 32.34A"));
+    quita(2, 0, "R$ 97,00", 3, noCartao);
+    const qint64 segundo = ultimoRecebimento();
+    const QString comOsDois = dinheiro();
+
+    // The second's first card row paid by the card company: refused, nothing changes.
+    {
+        db::Transaction t;
+        TdmLancamentosCartoes::PagaLancamentoCartao(
+            escalar(QStringLiteral("SELECT MIN(id_lancamento_cartao) FROM lancamentos_cartoes "
+                                   "WHERE id_modulo = 2"))
+                .toInt(),
+            hoje, t.connection());
+        t.commit();
+    }
+    const QString pago = dinheiro();
+    EXPECT_NE(pago, comOsDois);
+    EXPECT_EQ(exclui(2, segundo, QStringLiteral("exclusao_recebimento_cartao_pago")),
+              QStringLiteral("Não foi possível excluir o recebimento:Esse recebimento não pode ser "
+                             "excluído porque a parcela 1/3 do cartão já foi paga pela operadora. "
+                             "Exclua antes o recebimento dessa parcela em Lançamentos de "
+                             "Cartões/Convênios."));
+    EXPECT_EQ(dinheiro(), pago);
+
+    // The first: its three card rows go, the other instalment's stay.
+    EXPECT_EQ(exclui(1, primeiro), QStringLiteral("Recebimento excluído com sucesso! "));
+    EXPECT_EQ(linhas(QStringLiteral("lancamentos_cartoes WHERE id_modulo = 1")), 0);
+    EXPECT_EQ(linhas(QStringLiteral("lancamentos_cartoes WHERE id_modulo = 2")), 3);
+    EXPECT_EQ(parcelaAgora(1).left(6), QStringLiteral("A 0.00"));
 }
 
 }  // namespace

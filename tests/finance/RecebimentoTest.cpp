@@ -308,8 +308,8 @@ TEST_F(VariasParcelas, OnePaymentSettlesTheOldestAndLeavesTheLastInPart) {
     EXPECT_TRUE(r.texto.startsWith(QStringLiteral("PARCELA 1. LANÇAMENTO DO CONTAS A RECEBER:1, "
                                                   "DATA DE VENCIMENTO:") +
                                    hoje.addDays(10).toString(QStringLiteral("dd/MM/yyyy")) +
-                                   QStringLiteral(", PARCELA:001/003 PARCELA 2.")));
-    EXPECT_TRUE(r.texto.endsWith(QStringLiteral("PARCELA:003/003 ")));
+                                   QStringLiteral(", PARCELA:001/003; PARCELA 2.")));
+    EXPECT_TRUE(r.texto.endsWith(QStringLiteral("PARCELA:003/003")));
     // A payment above what the chosen instalments owe is refused, nothing written.
     EXPECT_EQ(erroDe([&] { recebe({3}, "60"); }),
               QStringLiteral("O valor que será recebido deve ser menor ou igual ao Valor Total + "
