@@ -10,6 +10,7 @@
 #include "core/Log.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/db/Waiting.h"
 
 namespace numeracao {
 
@@ -126,6 +127,7 @@ void seguraLendo(const QString& linha, const QString& nome, db::Connection& c) {
                 QStringLiteral("INSERT INTO controle (campo, valor) VALUES (:campo, 0)"),
                 {{QStringLiteral("campo"), linha}}, c);
         } catch (const db::Error& e) {
+            if (db::isCancelled(e)) throw;
             // Losing the marker to a workstation that committed meanwhile clears on the next
             // try, which sees its committed row; a lost connection does not.
             ultimoErro = e.message();
@@ -157,6 +159,7 @@ void seguraIncrementando(const QString& linha, const QString& nome, db::Connecti
             cria.exec();
             return;
         } catch (const db::Error& e) {
+            if (db::isCancelled(e)) throw;
             ultimoErro = e.message();
             if (!c.isOpen()) break;
         }
@@ -222,6 +225,7 @@ qint64 contador(const Entrada& e, const QString& nome, db::Connection& c) {
             atualiza.exec();
             if (atualiza.rowsAffected() == 1) return novo;
         } catch (const db::Error& e) {
+            if (db::isCancelled(e)) throw;
             // A lost race (update conflict, duplicate insert) clears on the next read; a lost
             // connection does not.
             ultimoErro = e.message();

@@ -19,6 +19,8 @@ bool LeTravado(db::Query& q) {
 void TravaNumeracao(const QString& nome, db::Connection& c) {
     try {
         numeracao::TravaNumeracao(nome, c);
+    } catch (const db::Error&) {
+        throw;  // the user gave up waiting: the cause as it is
     } catch (const std::runtime_error& e) {
         throw ErroFinanceiro(e.what());
     }

@@ -26,6 +26,7 @@
 #include "core/usuarios/uLogin.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Waiting.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -295,8 +296,10 @@ void TfPrincipal::MostrarInicializacao() {
 }
 
 void TfPrincipal::TimerConexaoTimer() {
-    // A tick while a save waits on a message box: reconnecting would drop the save's work.
-    if (db::Connection::instance().inTransaction()) return;
+    // A tick while a save waits on a message box: reconnecting would drop the save's work. A
+    // tick while a call waits on the server: the connection is busy with it.
+    if (db::Connection::instance().inTransaction() || db::callUnderWay(db::Connection::instance()))
+        return;
     try {
         db::Query::execute(QStringLiteral("SELECT codigo FROM clientes WHERE id_Cliente = -1;"));
     } catch (...) {

@@ -12,6 +12,7 @@
 #include "platform/sys/SingleInstance.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/EsperaBanco.h"
 #include "platform/ui/Signals.h"
 
 namespace {
@@ -115,6 +116,8 @@ int ExecutaPrograma(int argc, char** argv, const std::function<QWidget*()>& cria
     core::MarcaEtapaPartida("início");
     ui::blockTerminationSignals();
     ui::Application app(argc, argv);
+    // No call to the database freezes the window without telling the clerk.
+    ui::EsperaBanco::install();
     ui::quitOnTerminationSignals();
     ConfiguraAplicacao();
     core::MarcaEtapaPartida("Qt");

@@ -6,12 +6,14 @@
 #include <atomic>
 #include <cerrno>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include "platform/db/EngineIcu.h"
 #include "platform/db/FbApi.h"
 #include "platform/db/PeerWatch.h"
 #include "platform/db/Transaction.h"
+#include "platform/db/Waiting.h"
 
 using namespace Firebird;
 
@@ -85,13 +87,32 @@ bool isConnectionLost(const Error& e) {
 }
 
 Error brokenTransaction() {
-    return Error(
-        QStringLiteral("A conexão com o banco de dados foi perdida durante a gravação; "
-                       "nada foi gravado. Tente novamente."));
+    Error e(QStringLiteral("A conexão com o banco de dados foi perdida durante a gravação; "
+                           "nada foi gravado. Tente novamente."),
+            isc_conn_lost);
+    e.setDetails({isc_conn_lost}, 0);
+    return e;
 }
 
-static const unsigned char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
-                                     isc_tpb_rec_version, isc_tpb_wait};
+bool isLockTimeout(const Error& e) {
+    for (long c : e.codes())
+        if (c == isc_lock_timeout) return true;
+    return false;
+}
+
+// A lock another transaction holds is waited for in steps of the lock time-out, so the user's
+// thread comes back between them (LockWait).
+static const unsigned char kTpb[] = {isc_tpb_version3,
+                                     isc_tpb_write,
+                                     isc_tpb_read_committed,
+                                     isc_tpb_rec_version,
+                                     isc_tpb_wait,
+                                     isc_tpb_lock_timeout,
+                                     4,
+                                     kLockStepSeconds,
+                                     0,
+                                     0,
+                                     0};
 const unsigned char* tpb() {
     return kTpb;
 }
@@ -107,7 +128,48 @@ unsigned tpbLength() {
     return sizeof kTpb;
 }
 
+namespace {
+std::atomic<Waiting*> waiting{nullptr};
+std::thread::id waitingThread;
+}  // namespace
+
+Waiting* waitingHere() {
+    Waiting* w = waiting.load();
+    return w && std::this_thread::get_id() == waitingThread ? w : nullptr;
+}
+
+LockWait::~LockWait() {
+    if (shown_)
+        if (Waiting* w = waitingHere()) w->done();
+}
+
+void LockWait::step() {
+    if (!started_) {
+        started_ = true;
+        // The first step already waited for the lock.
+        start_ = std::chrono::steady_clock::now() - std::chrono::seconds(kLockStepSeconds);
+    }
+    Waiting* w = waitingHere();
+    if (!w) return;
+    shown_ = true;
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start_);
+    if (!w->proceed(WaitKind::Lock, elapsed))
+        throw Error(QStringLiteral("A operação foi cancelada enquanto aguardava outra estação; "
+                                   "nada foi gravado."),
+                    Cancelled);
+}
+
 }  // namespace fb
+
+bool callUnderWay(const Connection& c) {
+    return c.impl().depth > 0;
+}
+
+void setWaiting(Waiting* w) {
+    fb::waitingThread = std::this_thread::get_id();
+    fb::waiting.store(w);
+}
 
 namespace {
 
@@ -175,7 +237,7 @@ Error timedOut(const peer::Server& server, ISC_STATUS step) {
 // the new socket to the server gets the dead-peer probes, since the library would wait on a
 // silent server for about fifteen minutes.
 template <class Call>
-IAttachment* attach(const ConnectionParams& p, Call call) {
+IAttachment* attach(ConnectionImpl& d, const ConnectionParams& p, Call call) {
     const auto server = peer::serverOf(p.database);
     // A refusal comes back at once: the library then says it in its own words.
     if (server) {
@@ -183,9 +245,12 @@ IAttachment* attach(const ConnectionParams& p, Call call) {
         if (reached == peer::LookupTimedOut) throw timedOut(*server, isc_net_lookup_err);
         if (reached == ETIMEDOUT) throw timedOut(*server, isc_net_connect_err);
     }
-    const std::vector<ino_t> before = server ? peer::sockets() : std::vector<ino_t>{};
-    IAttachment* att = call();
-    if (server) peer::guard(*server, before, peer::deadPeerSeconds());
+    d.server = server;
+    d.fds.clear();
+    d.attaching = server ? peer::sockets() : std::vector<ino_t>{};
+    IAttachment* att = d.call(call);
+    if (server) peer::guard(*server, d.attaching, peer::deadPeerSeconds(), &d.fds);
+    d.attaching.clear();
     return att;
 }
 
@@ -199,7 +264,7 @@ ITransaction* ConnectionImpl::startTransaction() {
     }
     fb::StatusHolder s;
     try {
-        return att->startTransaction(&s.st, fb::tpbLength(), fb::tpb());
+        return call([&] { return att->startTransaction(&s.st, fb::tpbLength(), fb::tpb()); });
     } catch (const FbException& e) {
         throw fb::toError(e);
     }
@@ -214,7 +279,7 @@ void ConnectionImpl::releaseAttachment() noexcept {
     fb::StatusHolder s;
     if (retained) {
         try {
-            retained->commit(&s.st);
+            call([&] { retained->commit(&s.st); });
         } catch (...) {
             retained->release();
         }
@@ -222,13 +287,14 @@ void ConnectionImpl::releaseAttachment() noexcept {
     }
     if (att) {
         try {
-            att->detach(&s.st);
+            call([&] { att->detach(&s.st); });
         } catch (...) {
             att->release();  // the link is gone: just drop the handle
         }
         att = nullptr;
         attachmentId = 0;
     }
+    fds.clear();
 }
 
 Connection::Connection() : d_(std::make_unique<ConnectionImpl>()) {}
@@ -248,7 +314,7 @@ void Connection::open(const ConnectionParams& p) {
     QByteArray dpb = dpbFor(p, false);
     fb::StatusHolder s;
     try {
-        d_->att = attach(p, [&] {
+        d_->att = attach(*d_, p, [&] {
             return fb::master()->getDispatcher()->attachDatabase(
                 &s.st, p.database.toUtf8().constData(), unsigned(dpb.size()),
                 reinterpret_cast<const unsigned char*>(dpb.constData()));
@@ -271,14 +337,17 @@ void Connection::endLeftOnServer() noexcept {
     fb::StatusHolder s;
     ITransaction* t = nullptr;
     try {
-        d_->attachmentId = infoNumber(d_->att, isc_info_attachment_id).value_or(0);
+        d_->attachmentId =
+            d_->call([&] { return infoNumber(d_->att, isc_info_attachment_id).value_or(0); });
         if (!deixada || !mesmoBanco) return;
         // The number is the server's own, never a user's text.
         const QByteArray sql =
             "DELETE FROM mon$attachments WHERE mon$attachment_id = " + QByteArray::number(deixada);
-        t = d_->att->startTransaction(&s.st, fb::tpbLength(), fb::tpb());
-        d_->att->execute(&s.st, t, 0, sql.constData(), 3, nullptr, nullptr, nullptr, nullptr);
-        t->commit(&s.st);
+        d_->call([&] {
+            t = d_->att->startTransaction(&s.st, fb::tpbLength(), fb::tpb());
+            d_->att->execute(&s.st, t, 0, sql.constData(), 3, nullptr, nullptr, nullptr, nullptr);
+            t->commit(&s.st);
+        });
     } catch (const FbException& e) {
         if (t) t->release();
         qWarning("Não foi possível encerrar a conexão anterior no servidor: %s",
@@ -295,7 +364,7 @@ void Connection::createDatabase(const ConnectionParams& p, bool forcedWrites) {
     QByteArray dpb = dpbFor(p, true, forcedWrites ? ForcedWrites::On : ForcedWrites::Off);
     fb::StatusHolder s;
     try {
-        d_->att = attach(p, [&] {
+        d_->att = attach(*d_, p, [&] {
             return fb::master()->getDispatcher()->createDatabase(
                 &s.st, p.database.toUtf8().constData(), unsigned(dpb.size()),
                 reinterpret_cast<const unsigned char*>(dpb.constData()));
@@ -331,12 +400,12 @@ void Connection::setForcedWrites(const ConnectionParams& p, bool on) {
     QByteArray dpb = dpbFor(p, false, on ? ForcedWrites::On : ForcedWrites::Off);
     fb::StatusHolder s;
     try {
-        IAttachment* att = attach(p, [&] {
+        IAttachment* att = attach(*d_, p, [&] {
             return fb::master()->getDispatcher()->attachDatabase(
                 &s.st, p.database.toUtf8().constData(), unsigned(dpb.size()),
                 reinterpret_cast<const unsigned char*>(dpb.constData()));
         });
-        att->detach(&s.st);
+        d_->call([&] { att->detach(&s.st); });
     } catch (const FbException& e) {
         throw fb::toError(e);
     }
@@ -411,12 +480,13 @@ void Transaction::commit() {
     auto* t = static_cast<ITransaction*>(tra_);
     fb::StatusHolder s;
     try {
-        if (conn_.d_->params.commitRetaining) {
-            t->commitRetaining(&s.st);
-            conn_.d_->retained = t;
-        } else {
-            t->commit(&s.st);
-        }
+        conn_.d_->call([&] {
+            if (conn_.d_->params.commitRetaining)
+                t->commitRetaining(&s.st);
+            else
+                t->commit(&s.st);
+        });
+        if (conn_.d_->params.commitRetaining) conn_.d_->retained = t;
     } catch (const FbException& e) {
         Error err = fb::toError(e);
         // The link died under the commit: the connection goes, as after a statement, so the
@@ -455,7 +525,7 @@ void Transaction::abandon() noexcept {
     auto* t = static_cast<ITransaction*>(tra_);
     fb::StatusHolder s;
     try {
-        t->rollback(&s.st);
+        conn_.d_->call([&] { t->rollback(&s.st); });
     } catch (...) {
         t->release();
     }

@@ -4,9 +4,12 @@
 #include <ibase.h>
 
 #include <QString>
+#include <chrono>
 #include <vector>
 
+#include "platform/db/CallWatch.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Waiting.h"
 
 namespace db::fb {
 
@@ -26,7 +29,31 @@ bool isConnectionLost(const Error& e);
 // The error of a statement or commit in a transaction whose connection was lost.
 Error brokenTransaction();
 
-// Transaction parameters of every transaction: read committed, record version, wait on locks.
+// Seconds the engine waits for a lock before it fails the statement with isc_lock_timeout.
+constexpr int kLockStepSeconds = 1;
+bool isLockTimeout(const Error& e);
+
+// The waiting shown for this thread, if any.
+Waiting* waitingHere();
+
+// One statement's wait for a lock another transaction holds, across its steps: the statement
+// failed with isc_lock_timeout and runs again after each step(), which tells the user and
+// throws Error::Cancelled when they gave up.
+class LockWait {
+public:
+    LockWait() = default;
+    ~LockWait();
+    LockWait(const LockWait&) = delete;
+    LockWait& operator=(const LockWait&) = delete;
+    void step();
+
+private:
+    bool started_ = false, shown_ = false;
+    std::chrono::steady_clock::time_point start_;
+};
+
+// Transaction parameters of every transaction: read committed, record version, wait on locks
+// (in steps of kLockStepSeconds).
 const unsigned char* tpb();
 unsigned tpbLength();
 // A read-only snapshot: the rows of a cursor kept open across other work, as of its opening.
@@ -59,6 +86,20 @@ struct ConnectionImpl {
     // until it notices, so the next open ends it.
     qint64 attachmentId = 0, leftOnServer = 0;
     QString leftOnDatabase;
+
+    // Over the network: the server, and the sockets of the attachment to it (or, while
+    // attaching, those that were there before).
+    std::optional<peer::Server> server;
+    std::vector<int> fds;
+    std::vector<ino_t> attaching;
+    std::unique_ptr<watch::Runner> runner;
+    int depth = 0;  // calls under way (watch::run)
+    // Runs calls of the client library to the server, watched (watch::run).
+    template <class F>
+    auto call(F&& f) -> decltype(f()) {
+        return watch::run(server, fds, attaching, runner, fb::waitingHere(), depth,
+                          std::forward<F>(f));
+    }
 
     Firebird::ITransaction* startTransaction();
     void releaseAttachment() noexcept;

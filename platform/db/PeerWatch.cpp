@@ -188,32 +188,84 @@ bool sameAddress(const sockaddr_storage& a, const addrinfo* b) {
 
 }  // namespace
 
-int guard(const Server& server, const std::vector<ino_t>& before, int seconds) {
+std::vector<int> connectedTo(const Server& server, const std::vector<ino_t>& before) {
     const Addresses addresses(server, connectSeconds());
-    if (!addresses.list) return 0;
+    std::vector<int> out;
+    if (!addresses.list) return out;
+    eachSocket([&](int fd, ino_t ino) {
+        if (std::find(before.begin(), before.end(), ino) != before.end()) return;
+        sockaddr_storage peer{};
+        socklen_t n = sizeof peer;
+        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &n) != 0) return;
+        for (const addrinfo* a = addresses.list; a; a = a->ai_next)
+            if (sameAddress(peer, a)) {
+                out.push_back(fd);
+                return;
+            }
+    });
+    return out;
+}
+
+int guard(const Server& server, const std::vector<ino_t>& before, int seconds,
+          std::vector<int>* fds) {
     // Probes start after a third of the time; the user time-out ends the call at `seconds`
     // whether data is waiting for an acknowledgement or only the probes go unanswered.
     const int idle = std::max(1, seconds / 3), interval = std::max(1, seconds / 6), count = 4,
               on = 1;
     const unsigned timeoutMs = unsigned(seconds) * 1000u;
     int set = 0;
-    eachSocket([&](int fd, ino_t ino) {
-        if (std::find(before.begin(), before.end(), ino) != before.end()) return;
-        sockaddr_storage peer{};
-        socklen_t n = sizeof peer;
-        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &n) != 0) return;
-        bool match = false;
-        for (const addrinfo* a = addresses.list; a && !match; a = a->ai_next)
-            match = sameAddress(peer, a);
-        if (!match) return;
+    const std::vector<int> found = connectedTo(server, before);
+    for (const int fd : found) {
         ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
         ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
         ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
         ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &count, sizeof count);
         if (::setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &timeoutMs, sizeof timeoutMs) == 0)
             ++set;
-    });
+    }
+    if (fds) *fds = found;
     return set;
+}
+
+namespace {
+
+// Waits for `events` on `fd` until `end`; false on time-out.
+bool waitFor(int fd, short events, std::chrono::steady_clock::time_point end) {
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              end - std::chrono::steady_clock::now())
+                              .count();
+        if (left <= 0) return false;
+        pollfd p{fd, events, 0};
+        const int rc = ::poll(&p, 1, int(left));
+        if (rc > 0) return true;
+        if (rc < 0 && errno != EINTR) return false;
+    }
+}
+
+}  // namespace
+
+bool answers(const Server& server, int milliseconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    const Addresses addresses(server, std::max(1, milliseconds / 1000));
+    if (addresses.timedOut() || !addresses.list) return false;
+    for (const addrinfo* a = addresses.list; a; a = a->ai_next) {
+        const int fd =
+            ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd < 0) continue;
+        bool answered = false;
+        const int rc = ::connect(fd, a->ai_addr, a->ai_addrlen);
+        if (rc == 0 || (errno == EINPROGRESS && waitFor(fd, POLLOUT, end))) {
+            int soError = 0;
+            socklen_t n = sizeof soError;
+            ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &n);
+            // Closed at once by a live server: the end of the stream, or a reset.
+            answered = soError == 0 && ::shutdown(fd, SHUT_WR) == 0 && waitFor(fd, POLLIN, end);
+        }
+        ::close(fd);
+        if (answered) return true;
+    }
+    return false;
 }
 
 }  // namespace db::peer

@@ -44,7 +44,18 @@ std::vector<ino_t> sockets();
 
 // Sets the probes and the time-out on each socket connected to `server` that is not among
 // `before`; returns how many it set (none when the name's lookup takes over connectSeconds()).
-int guard(const Server& server, const std::vector<ino_t>& before, int seconds);
+// `fds` receives their descriptors.
+int guard(const Server& server, const std::vector<ino_t>& before, int seconds,
+          std::vector<int>* fds = nullptr);
+
+// Every socket of the process connected to `server` that is not among `before`.
+std::vector<int> connectedTo(const Server& server, const std::vector<ino_t>& before);
+
+// Whether the server's process still answers, within `milliseconds`: a connection to its port
+// that this end closes at once is closed by a live server within a moment. A stopped or hung
+// server on a live machine never closes it (the machine's kernel still accepts the connection
+// and acknowledges every byte, so the probes and the time-out above never fire).
+bool answers(const Server& server, int milliseconds);
 
 // Tests put a name server that never answers in place of the system's lookup; nullptr restores
 // it. The signature is getaddrinfo's.

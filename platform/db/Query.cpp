@@ -91,6 +91,7 @@ struct QueryImpl final : OpenCursor {
     ITransaction* ownTra = nullptr;  // the short transaction of a statement outside one
     ITransaction* curTra = nullptr;
     bool pendingRow = false;  // execute() with outputs leaves one row to hand out
+    qint64 fetched = 0;       // rows the open cursor gave
     std::vector<Value> row;
     int affected = 0;
 
@@ -137,12 +138,15 @@ struct QueryImpl final : OpenCursor {
             cursor = nullptr;
         }
         pendingRow = false;
+        fetched = 0;
         if (ownTra) {
             try {
-                if (commitOwn)
-                    ownTra->commit(&s.st);
-                else
-                    ownTra->rollback(&s.st);
+                conn->impl().call([&] {
+                    if (commitOwn)
+                        ownTra->commit(&s.st);
+                    else
+                        ownTra->rollback(&s.st);
+                });
             } catch (...) {
                 ownTra->release();
             }
@@ -488,7 +492,8 @@ QStringList Query::paramNames() const {
 
 namespace {
 std::atomic<qint64> executados{0};
-}
+void execOnce(QueryImpl& d);
+}  // namespace
 
 qint64 Query::executed() {
     return executados.load(std::memory_order_relaxed);
@@ -496,7 +501,24 @@ qint64 Query::executed() {
 
 void Query::exec() {
     executados.fetch_add(1, std::memory_order_relaxed);
-    close();
+    // The statement's own savepoint undid what it did before the lock time-out: it runs again.
+    fb::LockWait wait;
+    for (;;) {
+        try {
+            execOnce(*d_);
+            return;
+        } catch (const Error& e) {
+            if (!fb::isLockTimeout(e)) throw;
+        }
+        wait.step();
+    }
+}
+
+namespace {
+
+void execOnce(QueryImpl& d) {
+    QueryImpl* const d_ = &d;
+    d_->closeCursor(true);
     d_->cutOff = false;
     Connection& c = *d_->conn;
     Transaction* outer = c.activeTransaction();
@@ -504,40 +526,43 @@ void Query::exec() {
     c.ensureOpen();
     fb::StatusHolder s;
     try {
-        ITransaction* tra =
-            outer && !d_->reading ? static_cast<ITransaction*>(outer->handle()) : nullptr;
-        if (!tra) {
-            tra = d_->reading ? c.impl().att->startTransaction(&s.st, fb::tpbReadingLength(),
-                                                               fb::tpbReading())
-                              : c.impl().att->startTransaction(&s.st, fb::tpbLength(), fb::tpb());
-            d_->ownTra = tra;
-        }
-        d_->curTra = tra;
-        if (!d_->stmt || d_->generation != c.impl().generation) d_->prepare(s.st, tra);
-        QByteArray inBuf;
-        IMessageMetadata* inMeta = d_->buildInput(s.st, tra, inBuf);
-        const bool select = d_->stmtType == isc_info_sql_stmt_select ||
-                            d_->stmtType == isc_info_sql_stmt_select_for_upd;
-        if (select) {
-            d_->cursor = d_->stmt->openCursor(&s.st, tra, inMeta, inBuf.data(), d_->outMeta, 0);
+        c.impl().call([&] {
+            ITransaction* tra =
+                outer && !d_->reading ? static_cast<ITransaction*>(outer->handle()) : nullptr;
+            if (!tra) {
+                tra = d_->reading
+                          ? c.impl().att->startTransaction(&s.st, fb::tpbReadingLength(),
+                                                           fb::tpbReading())
+                          : c.impl().att->startTransaction(&s.st, fb::tpbLength(), fb::tpb());
+                d_->ownTra = tra;
+            }
+            d_->curTra = tra;
+            if (!d_->stmt || d_->generation != c.impl().generation) d_->prepare(s.st, tra);
+            QByteArray inBuf;
+            IMessageMetadata* inMeta = d_->buildInput(s.st, tra, inBuf);
+            const bool select = d_->stmtType == isc_info_sql_stmt_select ||
+                                d_->stmtType == isc_info_sql_stmt_select_for_upd;
+            if (select) {
+                d_->cursor = d_->stmt->openCursor(&s.st, tra, inMeta, inBuf.data(), d_->outMeta, 0);
+                inMeta->release();
+                d_->affected = 0;
+                d_->enlist();
+                return;  // rows come through next(); the own transaction ends with the cursor
+            }
+            const bool hasOutput = !d_->columns.empty();
+            d_->stmt->execute(&s.st, tra, inMeta, inBuf.data(), hasOutput ? d_->outMeta : nullptr,
+                              hasOutput ? d_->outBuf.data() : nullptr);
             inMeta->release();
-            d_->affected = 0;
-            d_->enlist();
-            return;  // rows come through next(); the own transaction ends with the cursor
-        }
-        const bool hasOutput = !d_->columns.empty();
-        d_->stmt->execute(&s.st, tra, inMeta, inBuf.data(), hasOutput ? d_->outMeta : nullptr,
-                          hasOutput ? d_->outBuf.data() : nullptr);
-        inMeta->release();
-        d_->affected = int(d_->stmt->getAffectedRecords(&s.st));
-        if (hasOutput) {
-            d_->decodeRow(s.st);
-            d_->pendingRow = true;
-        }
-        if (d_->ownTra) {
-            d_->ownTra->commit(&s.st);
-            d_->ownTra = nullptr;
-        }
+            d_->affected = int(d_->stmt->getAffectedRecords(&s.st));
+            if (hasOutput) {
+                d_->decodeRow(s.st);
+                d_->pendingRow = true;
+            }
+            if (d_->ownTra) {
+                d_->ownTra->commit(&s.st);
+                d_->ownTra = nullptr;
+            }
+        });
     } catch (const FbException& e) {
         Error err = fb::toError(e);
         d_->closeCursor(false);
@@ -553,6 +578,8 @@ void Query::exec() {
     }
 }
 
+}  // namespace
+
 bool Query::next() {
     if (d_->pendingRow) {
         d_->pendingRow = false;
@@ -565,24 +592,39 @@ bool Query::next() {
                                "linhas serem lidas."));
         return false;
     }
-    fb::StatusHolder s;
-    try {
-        if (d_->cursor->fetchNext(&s.st, d_->outBuf.data()) == IStatus::RESULT_OK) {
-            d_->decodeRow(s.st);
-            return true;
+    fb::LockWait wait;
+    for (;;) {
+        fb::StatusHolder s;
+        try {
+            const bool row = d_->conn->impl().call([&] {
+                if (d_->cursor->fetchNext(&s.st, d_->outBuf.data()) != IStatus::RESULT_OK)
+                    return false;
+                d_->decodeRow(s.st);
+                return true;
+            });
+            if (row) {
+                ++d_->fetched;
+                return true;
+            }
+            d_->closeCursor(true);
+            return false;
+        } catch (const FbException& e) {
+            Error err = fb::toError(e);
+            const bool gaveRows = d_->fetched > 0;
+            d_->closeCursor(false);
+            // As in exec(): the link died under the fetch, so the next statement reconnects.
+            if (fb::isConnectionLost(err)) {
+                d_->releaseStatement();
+                d_->conn->impl().linkLost();
+                d_->conn->close();
+            }
+            // A row lock (WITH LOCK) is taken as the row is fetched: before the first row,
+            // opening the cursor again is the same statement run again.
+            if (!fb::isLockTimeout(err) || gaveRows) throw err;
         }
-        d_->closeCursor(true);
-        return false;
-    } catch (const FbException& e) {
-        Error err = fb::toError(e);
-        d_->closeCursor(false);
-        // As in exec(): the link died under the fetch, so the next statement reconnects.
-        if (fb::isConnectionLost(err)) {
-            d_->releaseStatement();
-            d_->conn->impl().linkLost();
-            d_->conn->close();
-        }
-        throw err;
+        wait.step();
+        execOnce(*d_);
+        if (!d_->cursor) return false;
     }
 }
 

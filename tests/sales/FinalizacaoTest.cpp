@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <future>
 
 #include "core/Funcoes.h"
+#include "core/Numeracao.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/LabelZk.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/EsperaBanco.h"
 #include "sales/FinalizaVenda.h"
 #include "sales/PagamentosVenda.h"
 #include "sales/UFormaPagamentoVenda.h"
@@ -244,6 +250,76 @@ TEST_F(Finalizacao, TwoSalesFinishedAtOnceOnTwoWorkstationsBothGetTheirRows) {
     EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(DISTINCT id_caixa) FROM caixa")), 2);
     EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM vendas WHERE situacao = 'F'")), 2);
 }
+
+// Another workstation holds the cash book's marker while "Confirmar" is pressed: the event loop
+// keeps running (a timer ticks), the waiting window shows within about a second and counts the
+// seconds. "Cancelar" writes nothing; the other workstation ending instead lets the finishing
+// go on by itself.
+class EsperaOutraEstacao : public Finalizacao, public testing::WithParamInterface<bool> {};
+
+TEST_P(EsperaOutraEstacao, KeepsTheLoopAliveAndShowsTheWaitingWindow) {
+    const bool cancela = GetParam();
+    ui::EsperaBanco::install();
+    db::Connection outra;
+    outra.open(banco.params());
+    auto segura = std::make_unique<db::Transaction>(outra);
+    numeracao::Trava(numeracao::Marcador::Caixa, outra);
+    int batidas = 0;
+    qint64 janelaEm = -1;
+    QString texto;
+    QElapsedTimer relogio;
+    QTimer tique;
+    tique.setInterval(50);
+    QObject::connect(&tique, &QTimer::timeout, [&] {
+        ++batidas;
+        QDialog* janela = ui::EsperaBanco::instancia().janela();
+        if (!janela) return;
+        if (janelaEm < 0) {
+            janelaEm = relogio.elapsed();
+            test::fotografa(*janela, QStringLiteral("espera-outra-estacao"));
+        }
+        texto = janela->findChild<QLabel*>()->text();
+        if (relogio.elapsed() < 2500) return;
+        if (cancela)
+            janela->findChild<QPushButton*>(QStringLiteral("btnCancelar"))->click();
+        else
+            segura.reset();
+    });
+    dialogos.answer(ui::mrNo);  // no receipt
+    naVendaAberta([&](TfDadosVendas& v) {
+        naVista(v, [&](TfFinalizaVendaVista& f) {
+            tique.start();
+            relogio.start();
+            f.btnConfirmar->click();
+            tique.stop();
+        });
+    });
+    db::setWaiting(nullptr);
+    EXPECT_GE(batidas, 3);
+    EXPECT_GE(janelaEm, 0);
+    EXPECT_LT(janelaEm, 1800);
+    EXPECT_TRUE(
+        texto.startsWith(QStringLiteral("Aguardando outra estação concluir uma operação... (")))
+        << texto.toStdString();
+    EXPECT_EQ(ui::EsperaBanco::instancia().janela(), nullptr);
+    segura.reset();
+    if (cancela) {
+        EXPECT_TRUE(dialogos.texts().contains(
+            QStringLiteral("Não foi possível finalizar a venda, tente novamente.")))
+            << dialogos.texts().join(u'/').toStdString();
+        EXPECT_EQ(um(QStringLiteral("SELECT situacao FROM vendas")).toString(),
+                  QStringLiteral("A"));
+        EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM caixa")), 0);
+        EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM comissoes")), 0);
+    } else {
+        EXPECT_EQ(um(QStringLiteral("SELECT situacao FROM vendas")).toString(),
+                  QStringLiteral("F"));
+        EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM caixa")), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Finalizacao, EsperaOutraEstacao, testing::Bool(),
+                         [](const auto& i) { return i.param ? "Cancelar" : "Liberada"; });
 
 // The net amount is rounded once, to the cent, from the exact product.
 TEST(Liquido, RoundsOnceToTheCent) {

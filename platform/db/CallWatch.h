@@ -1,0 +1,117 @@
+#pragma once
+// Private to platform/db: calls to a server that may stop answering.
+#include <sys/types.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <type_traits>
+#include <vector>
+
+#include "platform/db/Connection.h"
+#include "platform/db/PeerWatch.h"
+#include "platform/db/Waiting.h"
+
+namespace db::watch {
+
+// After this long without its answer, a call has the server asked whether it still answers.
+inline constexpr std::chrono::milliseconds AskAfter{1500};
+
+struct Watched;
+
+// One call to the server, watched while it lasts by one thread for the whole process: once it
+// has waited AskAfter, the server is asked every half second whether it answers at all
+// (peer::answers); a server silent for the dead-peer time, or a call the user gave up, has the
+// call's link cut, so the pending call fails as on a lost connection. A slow call of a server
+// that answers goes on for as long as it takes.
+class Call {
+public:
+    // `fds`: the connection's sockets; while attaching, none yet: the new sockets to the
+    // server beside `before` are cut.
+    Call(const peer::Server& server, std::vector<int> fds, std::vector<ino_t> before);
+    ~Call();
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
+    // How long the server has not answered, measured from the start of the call; zero while it
+    // answers.
+    std::chrono::milliseconds silence() const;
+    void cut();
+
+private:
+    std::shared_ptr<Watched> w_;
+};
+
+// Runs calls to the server on a thread of their own while the user's thread waits with its
+// event loop running (Waiting), so neither a slow server nor a silent one freezes the window.
+class Runner {
+public:
+    Runner();
+    ~Runner();
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
+    // Runs `job` there; true once it ended, false after `wait` with it still running.
+    void start(std::function<void()> job);
+    bool waitFor(std::chrono::milliseconds wait);
+
+private:
+    void loop();
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::function<void()> job_;
+    bool done_ = true, stop_ = false;
+    std::thread thread_;
+};
+
+// Runs `f` (calls of the client library) watched: on the runner while the calling thread shows
+// its waiting, in place otherwise. `outer` tells a call made while another of the same
+// connection is under way (a timer run by the waiting's event loop): it runs in place.
+template <class F>
+auto run(const std::optional<peer::Server>& server, const std::vector<int>& fds,
+         const std::vector<ino_t>& before, std::unique_ptr<Runner>& runner, Waiting* waiting,
+         int& depth, F&& f) -> decltype(f()) {
+    if (!server) return f();
+    Call call(*server, fds, before);
+    if (!waiting || depth > 0) return f();
+    if (!runner) runner = std::make_unique<Runner>();
+    struct Depth {
+        int& d;
+        explicit Depth(int& x) : d(++x) {}
+        ~Depth() { --d; }
+    } inCall(depth);
+    using R = decltype(f());
+    std::exception_ptr failure;
+    std::conditional_t<std::is_void_v<R>, int, std::optional<R>> result{};
+    runner->start([&] {
+        try {
+            if constexpr (std::is_void_v<R>)
+                f();
+            else
+                result.emplace(f());
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    bool told = false;
+    while (!runner->waitFor(std::chrono::milliseconds(50))) {
+        const auto silent = call.silence();
+        if (silent.count() == 0) {
+            waiting->proceed(WaitKind::Server, std::chrono::milliseconds(0));
+            continue;
+        }
+        told = true;
+        if (!waiting->proceed(WaitKind::Server, silent)) call.cut();
+    }
+    if (told) waiting->done();
+    if (failure) std::rethrow_exception(failure);
+    if constexpr (std::is_void_v<R>)
+        return;
+    else
+        return std::move(*result);
+}
+
+}  // namespace db::watch

@@ -1,0 +1,34 @@
+#pragma once
+#include <chrono>
+
+#include "platform/db/Connection.h"
+
+namespace db {
+
+// What a call that must wait is shown as, on the user's thread: another transaction holds the
+// lock it needs (the wait goes on in steps of the engine's lock time-out), or the server has
+// not answered it for a while. proceed() is called between the steps with the time waited so
+// far, and while a call runs with zero (the event loop runs, nothing is shown); false gives up:
+// a lock's statement then fails as cancelled, a silent server's link is cut. done() once it
+// ends, after any proceed() with a time.
+enum class WaitKind { Lock, Server };
+class Waiting {
+public:
+    virtual ~Waiting() = default;
+    virtual bool proceed(WaitKind kind, std::chrono::milliseconds elapsed) = 0;
+    virtual void done() = 0;
+};
+// Only the thread that installs it is served; other threads wait without being shown.
+void setWaiting(Waiting* w);
+
+// The failure of a statement whose wait the user gave up: nothing of it ran.
+inline constexpr long Cancelled = -1;
+inline bool isCancelled(const Error& e) {
+    return e.code() == Cancelled;
+}
+
+// A call to the server is under way on `c` while its waiting runs the event loop: a timer must
+// not start another on the same connection.
+bool callUnderWay(const Connection& c);
+
+}  // namespace db

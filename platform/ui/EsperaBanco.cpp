@@ -1,0 +1,79 @@
+#include "platform/ui/EsperaBanco.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QThread>
+#include <QVBoxLayout>
+
+namespace ui {
+
+EsperaBanco& EsperaBanco::instancia() {
+    static EsperaBanco e;
+    return e;
+}
+
+void EsperaBanco::install() {
+    db::setWaiting(&instancia());
+}
+
+QString EsperaBanco::texto(db::WaitKind kind, std::chrono::milliseconds elapsed) {
+    const auto s = QString::number(elapsed.count() / 1000);
+    if (kind == db::WaitKind::Lock)
+        return QStringLiteral("Aguardando outra estação concluir uma operação... (%1 s)").arg(s);
+    return QStringLiteral("O servidor do banco de dados não responde... (%1 s)").arg(s);
+}
+
+void EsperaBanco::cria() {
+    auto* d = new QDialog(QApplication::activeWindow());
+    d->setAttribute(Qt::WA_DeleteOnClose, false);
+    d->setWindowTitle(QStringLiteral("Aguarde"));
+    // Closed only by the end of the wait or by "Cancelar".
+    d->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    d->setWindowModality(Qt::ApplicationModal);
+    auto* v = new QVBoxLayout(d);
+    texto_ = new QLabel(d);
+    v->addWidget(texto_);
+    auto* h = new QHBoxLayout;
+    h->addStretch();
+    auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), d);
+    cancelar->setObjectName(QStringLiteral("btnCancelar"));
+    cancelar->setAutoDefault(false);
+    h->addWidget(cancelar);
+    h->addStretch();
+    v->addLayout(h);
+    QObject::connect(cancelar, &QPushButton::clicked, d, [this] { cancelada_ = true; });
+    janela_ = d;
+}
+
+bool EsperaBanco::proceed(db::WaitKind kind, std::chrono::milliseconds elapsed) {
+    // Widgets live on the user's thread; another thread just goes on waiting.
+    if (!qApp || QThread::currentThread() != qApp->thread()) return true;
+    if (elapsed >= MostraApos) {
+        if (!janela_) cria();
+        texto_->setText(texto(kind, elapsed));
+        if (!janela_->isVisible()) {
+            janela_->adjustSize();
+            janela_->show();
+            janela_->raise();
+        }
+    }
+    // Before the window shows, no key or click may start other work on the connection.
+    QCoreApplication::processEvents(janela_ && janela_->isVisible()
+                                        ? QEventLoop::AllEvents
+                                        : QEventLoop::ExcludeUserInputEvents);
+    return !cancelada_;
+}
+
+void EsperaBanco::done() {
+    cancelada_ = false;
+    if (janela_) janela_->hide();
+}
+
+QDialog* EsperaBanco::janela() const {
+    return janela_ && janela_->isVisible() ? janela_.data() : nullptr;
+}
+
+}  // namespace ui

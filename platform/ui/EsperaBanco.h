@@ -1,0 +1,39 @@
+#pragma once
+#include <QPointer>
+
+#include "platform/db/Waiting.h"
+
+class QDialog;
+class QLabel;
+
+namespace ui {
+
+// The small window a call that waits on the database shows on the user's thread after about a
+// second: another workstation holds what it needs, or the server does not answer. The event
+// loop runs between the wait's steps; "Cancelar" gives the wait up (the writer's transaction
+// then rolls back). Installed once by the program (install()), and by tests that look at it.
+class EsperaBanco final : public db::Waiting {
+public:
+    static constexpr std::chrono::milliseconds MostraApos{900};
+
+    static EsperaBanco& instancia();
+    // Makes this the waiting shown for the calling thread's database calls.
+    static void install();
+
+    bool proceed(db::WaitKind kind, std::chrono::milliseconds elapsed) override;
+    void done() override;
+
+    // The window while shown (tests); nullptr otherwise.
+    QDialog* janela() const;
+    static QString texto(db::WaitKind kind, std::chrono::milliseconds elapsed);
+
+private:
+    EsperaBanco() = default;
+    void cria();
+
+    QPointer<QDialog> janela_;
+    QLabel* texto_ = nullptr;
+    bool cancelada_ = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+
+#include "platform/db/ErrorCause.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/EsperaBanco.h"
+
+using db::Query;
+
+namespace {
+
+// A loopback server of the test's own on a free port, so stopping it touches no one else's.
+class ServidorProprio {
+public:
+    bool inicia() {
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t n = sizeof a;
+        ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+        porta = ntohs(a.sin_port);
+        ::close(s);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("FBSERVER_PORT"), QString::number(porta));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("bash"),
+                {QStringLiteral(CORVANE_FBSERVER), QStringLiteral("start"), pasta.path()});
+        if (!p.waitForFinished(30000) || p.exitCode() != 0) return false;
+        const QString saida = QString::fromUtf8(p.readAllStandardOutput());
+        const auto senha =
+            QRegularExpression(QStringLiteral("CORVANE_DB_PASSWORD=(\\S*)")).match(saida);
+        QFile arquivoPid(pasta.filePath(QStringLiteral("server.pid")));
+        if (!senha.hasMatch() || !arquivoPid.open(QIODevice::ReadOnly)) return false;
+        pid = arquivoPid.readAll().trimmed().toInt();
+        params.password = senha.captured(1);
+        params.database = QStringLiteral("127.0.0.1/%1:%2")
+                              .arg(porta)
+                              .arg(pasta.filePath(QStringLiteral("corvane.fdb")));
+        return pid > 0;
+    }
+    ~ServidorProprio() {
+        if (pid > 0) ::kill(pid, SIGCONT);
+        QProcess::execute(QStringLiteral("bash"),
+                          {QStringLiteral(CORVANE_FBSERVER), QStringLiteral("stop"), pasta.path()});
+    }
+    QTemporaryDir pasta;
+    int porta = 0;
+    pid_t pid = 0;
+    db::ConnectionParams params;
+};
+
+// The waiting window as the clerk meets it: when it showed first, its last text, and how many
+// times a timer ticked while the call ran.
+struct Observa {
+    QElapsedTimer relogio;
+    QTimer tique;
+    int batidas = 0;
+    qint64 janelaEm = -1;
+    QString texto;
+    Observa() {
+        tique.setInterval(50);
+        QObject::connect(&tique, &QTimer::timeout, [this] {
+            ++batidas;
+            if (QDialog* j = ui::EsperaBanco::instancia().janela()) {
+                if (janelaEm < 0) janelaEm = relogio.elapsed();
+                texto = j->findChild<QLabel*>()->text();
+            }
+        });
+        relogio.start();
+        tique.start();
+    }
+};
+
+class ServidorParado : public testing::Test {
+protected:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
+            GTEST_SKIP() << "FIREBIRD_LOCK not set (the test command sets it)";
+        qputenv("CORVANE_DB_DEAD_PEER_SECONDS", "6");
+        ASSERT_TRUE(servidor.inicia());
+        db::Connection::instance().createDatabase(servidor.params, false);
+        Query::execute(QStringLiteral("CREATE TABLE t (n INTEGER)"));
+        ui::EsperaBanco::install();
+    }
+    void TearDown() override {
+        db::setWaiting(nullptr);
+        db::Connection::instance().close();
+        qunsetenv("CORVANE_DB_DEAD_PEER_SECONDS");
+    }
+    ServidorProprio servidor;
+};
+
+// A server process that hangs while its machine stays up (SIGSTOP): its kernel still answers
+// the network, so no time-out of the link fires. In a save and in the idle keep-alive alike,
+// the clerk sees within a few seconds that the server does not answer, the event loop runs
+// throughout, and the call fails after the dead-peer time as on a lost connection; nothing of
+// the save is there, and a save goes through once the server goes on.
+TEST_F(ServidorParado, TheClerkIsToldAndTheCallFailsAfterTheDeadPeerTime) {
+    const pid_t pid = servidor.pid;
+    const struct {
+        const char* nome;
+        std::function<void()> chamada;  // stops the server on its way
+    } casos[] = {
+        {"gravação",
+         [pid] {
+             db::Transaction t;
+             Query::execute(QStringLiteral("INSERT INTO t (n) VALUES (1)"));
+             ::kill(pid, SIGSTOP);
+             Query::execute(QStringLiteral("INSERT INTO t (n) VALUES (2)"));
+             t.commit();
+         }},
+        {"ociosa",
+         [pid] {
+             ::kill(pid, SIGSTOP);
+             Query(QStringLiteral("SELECT COUNT(*) FROM t")).scalar();
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Query::execute(QStringLiteral("SELECT 1 FROM rdb$database"));  // connected
+        Observa o;
+        try {
+            c.chamada();
+            ADD_FAILURE() << "the call went through a stopped server";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(db::causeOf(e), db::Cause::ConnectionLost) << e.what();
+        }
+        const qint64 falhouEm = o.relogio.elapsed();
+        ::kill(servidor.pid, SIGCONT);
+        std::printf("%s: told after %lld ms, failed after %lld ms, %d ticks\n", c.nome,
+                    static_cast<long long>(o.janelaEm), static_cast<long long>(falhouEm),
+                    o.batidas);
+        EXPECT_GE(o.janelaEm, 0);
+        EXPECT_LT(o.janelaEm, 4000);
+        EXPECT_TRUE(
+            o.texto.startsWith(QStringLiteral("O servidor do banco de dados não responde... (")))
+            << o.texto.toStdString();
+        EXPECT_GE(falhouEm, 5500);
+        EXPECT_LT(falhouEm, 15000);
+        EXPECT_GE(o.batidas, int(falhouEm / 50 / 4));  // the loop ran throughout
+        EXPECT_EQ(ui::EsperaBanco::instancia().janela(), nullptr);
+        EXPECT_FALSE(db::Connection::instance().isOpen());
+    }
+    {
+        db::Transaction t;
+        Query::execute(QStringLiteral("INSERT INTO t (n) VALUES (3)"));
+        t.commit();
+    }
+    EXPECT_EQ(Query(QStringLiteral("SELECT LIST(n) FROM t")).scalar().toString(),
+              QStringLiteral("3"));
+}
+
+// A report that keeps a working server busy beyond the dead-peer time is not cut off, and
+// shows no window: the server answers all along.
+TEST_F(ServidorParado, ASlowCallOfAWorkingServerIsNotCutOff) {
+    Observa o;
+    Query q(QStringLiteral(
+        "EXECUTE BLOCK RETURNS (n INTEGER) AS DECLARE inicio TIMESTAMP; BEGIN "
+        "inicio = CAST('NOW' AS TIMESTAMP); n = 0; "
+        "WHILE (DATEDIFF(MILLISECOND FROM inicio TO CAST('NOW' AS TIMESTAMP)) < 8000) DO "
+        "n = n + 1; SUSPEND; END"));
+    EXPECT_GT(q.scalar().toInt(), 0);
+    EXPECT_GE(o.relogio.elapsed(), 8000);
+    EXPECT_EQ(o.janelaEm, -1);
+    EXPECT_GE(o.batidas, 8000 / 50 / 4);
+    EXPECT_TRUE(db::Connection::instance().isOpen());
+}
+
+}  // namespace
