@@ -205,7 +205,7 @@ void TfFinalizaVendaCheque::btnConfirmarClick() {
     const pagamento::ChequePedido pedido{Venda->idDocumento(), total(), d, ent,
                                          cheques_->cheques()};
     if (!grava([&pedido](db::Connection& c) { pagamento::GravaCheque(pedido, c); })) {
-        ExibeMensagem(kNaoFinalizada);
+        ExibeMensagem(falha_);
         return;
     }
     Venda->espelha([&](db::DataSet& ds) { ds.setValue(QStringLiteral("ENTRADA"), ent); });

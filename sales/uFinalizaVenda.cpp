@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/Ambiente.h"
+#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -97,6 +98,7 @@ bool TfFinalizaVenda::grava(const std::function<void(db::Connection&)>& escreve)
         return true;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), kNaoFinalizada, e);
+        falha_ = core::TextoFalha(kNaoFinalizada, e);
         return false;
     }
 }

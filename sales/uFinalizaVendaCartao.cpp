@@ -133,7 +133,7 @@ void TfFinalizaVendaCartao::btnConfirmarClick() {
     }
     const pagamento::CartaoPedido d = dados();
     if (!grava([&d](db::Connection& c) { pagamento::GravaCartao(d, c); })) {
-        ExibeMensagem(kNaoFinalizada);
+        ExibeMensagem(falha_);
         return;
     }
     // The plan too, so that consulting the sale from the list shows it before a refresh.

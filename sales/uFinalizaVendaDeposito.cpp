@@ -1,6 +1,8 @@
 #include "sales/uFinalizaVendaDeposito.h"
 
+#include "core/Falha.h"
 #include "core/Funcoes.h"
+#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
@@ -101,10 +103,11 @@ void TfFinalizaVendaDeposito::btnConfirmarClick() {
                 QStringLiteral(" finalizada com pix/depósito/transferência."));
         t.commit();
     } catch (const std::exception& e) {
-        ExibeMensagem(
+        ExibeMensagem(core::TextoFalha(
             QStringLiteral("Não foi possível finalizar a venda, tente novamente, mensagem "
                            "de erro:") +
-            QString::fromStdString(e.what()));
+                QString::fromStdString(e.what()),
+            e));
         return;
     }
     concluida(dominio::FormaPagamentoVenda::Deposito, {});

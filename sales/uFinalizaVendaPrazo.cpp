@@ -123,7 +123,7 @@ void TfFinalizaVendaPrazo::btnConfirmarClick() {
     if (!ChecaDescontoMaximo()) return;
     const Currency valorTotalJuros = reais(edValorTotalDescontoJuros);
     if (!FinalizarVendaPrazo()) {
-        ExibeMensagem(kNaoFinalizada);
+        ExibeMensagem(falha_);
         return;
     }
     concluida(dominio::FormaPagamentoVenda::APrazo, QStringLiteral("Venda %1 finalizada a prazo."),
@@ -131,7 +131,10 @@ void TfFinalizaVendaPrazo::btnConfirmarClick() {
 }
 
 bool TfFinalizaVendaPrazo::FinalizarVendaPrazo() {
-    if (Plano->excedeMaximo()) return false;
+    if (Plano->excedeMaximo()) {
+        falha_ = kNaoFinalizada;
+        return false;
+    }
     pagamento::PrazoPedido plano;
     plano.idDocumento = Venda->idDocumento();
     plano.total = total();

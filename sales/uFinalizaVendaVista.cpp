@@ -31,7 +31,7 @@ void TfFinalizaVendaVista::btnConfirmarClick() {
     if (!grava([&](db::Connection& c) {
             pagamento::GravaVista({Venda->idDocumento(), total(), d}, c);
         })) {
-        ExibeMensagem(kNaoFinalizada);
+        ExibeMensagem(falha_);
         return;
     }
     concluida(dominio::FormaPagamentoVenda::AVista, QStringLiteral("Venda %1 finalizada a vista."));

@@ -166,7 +166,7 @@ void TfFinalizaOrdemServicosCheque::btnConfirmarClick() {
     if (grava([&](db::Connection& c) {
             pagamento::GravaCheque(FinalizacaoOrdemServicos(), pedido, c, extra);
         })) {
-        ExibeMensagem(kOrdemNaoFinalizada);
+        ExibeMensagem(falha_);
         return;
     }
     concluida(dominio::FormaPagamentoVenda::Cheque, QStringLiteral(" finalizada com cheque."),

@@ -108,7 +108,7 @@ void TfFinalizaOrdemServicoCartao::btnConfirmarClick() {
     if (grava([&](db::Connection& c) {
             pagamento::GravaCartao(FinalizacaoOrdemServicos(), d, c, extra);
         })) {
-        ExibeMensagem(kOrdemNaoFinalizada);
+        ExibeMensagem(falha_);
         return;
     }
     concluida(dominio::FormaPagamentoVenda::Cartao,

@@ -114,7 +114,7 @@ void TfFinalizaOrdemServicoPrazo::btnConfirmarClick() {
     const Currency entrada = Plano->entrada();
     const int n = Plano->numero();
     if (!FinalizarOrdemServicosPrazo()) {
-        ExibeMensagem(kOrdemNaoFinalizada);
+        ExibeMensagem(falha_);
         return;
     }
     concluida(dominio::FormaPagamentoVenda::APrazo, QStringLiteral(" finalizada a prazo."),
@@ -126,7 +126,10 @@ void TfFinalizaOrdemServicoPrazo::btnConfirmarClick() {
 }
 
 bool TfFinalizaOrdemServicoPrazo::FinalizarOrdemServicosPrazo() {
-    if (Plano->excedeMaximo()) return false;
+    if (Plano->excedeMaximo()) {
+        falha_ = kOrdemNaoFinalizada;
+        return false;
+    }
     pagamento::PrazoPedido plano;
     plano.idDocumento = Ordem->idDocumento();
     plano.total = totalLado(0);

@@ -62,7 +62,7 @@ void TfFinalizaOrdemServicoVista::btnConfirmarClick() {
     if (grava([&](db::Connection& c) {
             pagamento::GravaVista(FinalizacaoOrdemServicos(), pedido, c, extra);
         })) {
-        ExibeMensagem(kOrdemNaoFinalizada);
+        ExibeMensagem(falha_);
         return;
     }
     concluida(F::AVista, QStringLiteral(" finalizada a vista."));

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/Ambiente.h"
+#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -267,6 +268,7 @@ std::optional<QString> TfFinalizaOrdemServicos::grava(
         return std::nullopt;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), kOrdemNaoFinalizada, e);
+        falha_ = core::TextoFalha(kOrdemNaoFinalizada, e);
         return QString::fromStdString(e.what());
     }
 }

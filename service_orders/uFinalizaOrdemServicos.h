@@ -77,8 +77,10 @@ protected:
         return c;
     }
     // A payment writer in its own transaction, committed; the failure's text after the rollback
-    // (its cause logged), none when it committed.
+    // (its cause logged), none when it committed. `falha_` is then `kOrdemNaoFinalizada` with
+    // the cause where the user can act on it (core::TextoFalha).
     static std::optional<QString> grava(const std::function<void(db::Connection&)>& escreve);
+    static inline QString falha_;
     // After the commit: mirror, log "Ordem de serviços <code> <fim>", message, receipt, next
     // order, list totals, close. `proprio` mirrors the payment form's own columns.
     void concluida(dominio::FormaPagamentoVenda forma, const QString& fim,

@@ -17,8 +17,10 @@
 #include <limits>
 
 #include "core/Ambiente.h"
+#include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
+#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
 #include "core/cadastro/ComboCadastro.h"
@@ -1158,8 +1160,9 @@ void TfDadosCadastro::btnGravarClick() {
             ExibeMensagem(QString::fromUtf8(causa.what()));
         }
         const Textos tx = TextosDe(def_);
-        ExibeAviso(Preenche(novo ? tx.falhaCadastrar : tx.falhaAlterar, valores, antigo_,
-                            QString::fromUtf8(e.what())));
+        ExibeAviso(core::TextoFalha(Preenche(novo ? tx.falhaCadastrar : tx.falhaAlterar, valores,
+                                             antigo_, QString::fromUtf8(e.what())),
+                                    e));
         if (def_.ganchos.aposTentarGravar) def_.ganchos.aposTentarGravar();
         return;
     }

@@ -1,0 +1,30 @@
+#include "core/Falha.h"
+
+#include "platform/db/ErrorCause.h"
+#include "platform/db/PeerWatch.h"
+#include "platform/db/Waiting.h"
+
+namespace core {
+
+QString TextoFalha(const QString& sentenca, const std::exception& e) {
+    QString motivo;
+    const auto* erro = dynamic_cast<const db::Error*>(&e);
+    if (erro && db::isCancelled(*erro)) {
+        motivo = erro->message();
+    } else {
+        const db::Cause causa = erro ? db::causeOf(*erro) : db::Cause::Other;
+        // A writer that wraps the engine's error keeps only its text; the connection it left
+        // closed tells the same.
+        const db::Connection& c = db::Connection::instance();
+        const bool perdida =
+            causa == db::Cause::ConnectionLost || causa == db::Cause::Unreachable ||
+            (causa == db::Cause::Other && !c.isOpen() && db::peer::serverOf(c.params().database));
+        if (perdida)
+            motivo = QStringLiteral(
+                "O servidor do banco de dados não respondeu ou não pôde ser alcançado (verifique "
+                "a rede e se o servidor está ligado); nada foi gravado.");
+    }
+    return motivo.isEmpty() ? sentenca : sentenca + QStringLiteral("\r\r") + motivo;
+}
+
+}  // namespace core
