@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <map>
 
 namespace db::watch {
 
@@ -14,6 +13,9 @@ struct Watched {
     std::vector<ino_t> before;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     std::atomic<qint64> silentMs{0};
+    // Only the watchdog's thread touches these: when the server was last asked, and last
+    // answered (the call's start until it does).
+    std::chrono::steady_clock::time_point asked{}, answered = start;
     std::atomic<bool> cutAsked{false};
     std::mutex m;  // a cut never reaches a socket of a call that has ended
     bool active = true;
@@ -68,32 +70,18 @@ private:
                 }
                 if (now - w->start < AskAfter) continue;
                 // Asked at most every half second per call; each question waits up to a second.
-                auto& last = asked_[w.get()];
-                if (now - last < std::chrono::milliseconds(500)) continue;
-                last = now;
+                if (now - w->asked < std::chrono::milliseconds(500)) continue;
+                w->asked = now;
                 if (peer::answers(w->server, 1000)) {
                     w->silentMs = 0;
-                    lastAnswer_[w.get()] = std::chrono::steady_clock::now();
+                    w->answered = std::chrono::steady_clock::now();
                     continue;
                 }
-                const auto since = lastAnswer_.count(w.get()) ? lastAnswer_[w.get()] : w->start;
-                const auto silent = std::chrono::steady_clock::now() - since;
-                w->silentMs =
-                    std::max<qint64>(1, std::chrono::duration_cast<std::chrono::milliseconds>(
-                                            std::chrono::steady_clock::now() - w->start)
-                                            .count());
-                if (silent >= deadPeer) w->cutNow();
-            }
-            // Forget the calls that ended.
-            for (auto it = asked_.begin(); it != asked_.end();) {
-                const bool live = std::any_of(calls.begin(), calls.end(),
-                                              [&](const auto& w) { return w.get() == it->first; });
-                if (live) {
-                    ++it;
-                } else {
-                    lastAnswer_.erase(it->first);
-                    it = asked_.erase(it);
-                }
+                const auto after = std::chrono::steady_clock::now();
+                w->silentMs = std::max<qint64>(
+                    1, std::chrono::duration_cast<std::chrono::milliseconds>(after - w->start)
+                           .count());
+                if (after - w->answered >= deadPeer) w->cutNow();
             }
         }
     }
@@ -101,8 +89,6 @@ private:
     std::mutex m_;
     std::condition_variable cv_;
     std::vector<std::shared_ptr<Watched>> calls_;
-    // Only the watchdog's thread touches these.
-    std::map<const Watched*, std::chrono::steady_clock::time_point> asked_, lastAnswer_;
 };
 
 }  // namespace
