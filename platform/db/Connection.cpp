@@ -95,8 +95,12 @@ Error brokenTransaction() {
 }
 
 bool isLockTimeout(const Error& e) {
+    // The engine reports a wait for a row that timed out as an update conflict, as it does
+    // when the other transaction committed meanwhile: either way the statement runs again.
+    if (e.isUpdateConflict()) return true;
+    // A row read WITH LOCK reports a read conflict instead.
     for (long c : e.codes())
-        if (c == isc_lock_timeout) return true;
+        if (c == isc_lock_timeout || c == isc_read_conflict) return true;
     return false;
 }
 
@@ -144,11 +148,6 @@ LockWait::~LockWait() {
 }
 
 void LockWait::step() {
-    if (!started_) {
-        started_ = true;
-        // The first step already waited for the lock.
-        start_ = std::chrono::steady_clock::now() - std::chrono::seconds(kLockStepSeconds);
-    }
     Waiting* w = waitingHere();
     if (!w) return;
     shown_ = true;

@@ -29,8 +29,10 @@ bool isConnectionLost(const Error& e);
 // The error of a statement or commit in a transaction whose connection was lost.
 Error brokenTransaction();
 
-// Seconds the engine waits for a lock before it fails the statement with isc_lock_timeout.
+// Seconds the engine waits for a lock before it fails the statement.
 constexpr int kLockStepSeconds = 1;
+// The statement failed waiting for a lock another transaction held (timed out, or the other
+// committed meanwhile): run again, it goes on or waits another step.
 bool isLockTimeout(const Error& e);
 
 // The waiting shown for this thread, if any.
@@ -41,14 +43,14 @@ Waiting* waitingHere();
 // throws Error::Cancelled when they gave up.
 class LockWait {
 public:
-    LockWait() = default;
+    LockWait() : start_(std::chrono::steady_clock::now()) {}
     ~LockWait();
     LockWait(const LockWait&) = delete;
     LockWait& operator=(const LockWait&) = delete;
     void step();
 
 private:
-    bool started_ = false, shown_ = false;
+    bool shown_ = false;
     std::chrono::steady_clock::time_point start_;
 };
 

@@ -262,6 +262,11 @@ TEST_P(EsperaOutraEstacao, KeepsTheLoopAliveAndShowsTheWaitingWindow) {
     ui::EsperaBanco::install();
     db::Connection outra;
     outra.open(banco.params());
+    {
+        db::Transaction primeira(outra);  // the marker's row, as after its first use
+        numeracao::Trava(numeracao::Marcador::Caixa, outra);
+        primeira.commit();
+    }
     auto segura = std::make_unique<db::Transaction>(outra);
     numeracao::Trava(numeracao::Marcador::Caixa, outra);
     int batidas = 0;
@@ -305,7 +310,8 @@ TEST_P(EsperaOutraEstacao, KeepsTheLoopAliveAndShowsTheWaitingWindow) {
     segura.reset();
     if (cancela) {
         EXPECT_TRUE(dialogos.texts().contains(
-            QStringLiteral("Não foi possível finalizar a venda, tente novamente.")))
+            QStringLiteral("Não foi possível finalizar a venda, tente novamente.\r\rA operação foi "
+                           "cancelada enquanto aguardava outra estação; nada foi gravado.")))
             << dialogos.texts().join(u'/').toStdString();
         EXPECT_EQ(um(QStringLiteral("SELECT situacao FROM vendas")).toString(),
                   QStringLiteral("A"));

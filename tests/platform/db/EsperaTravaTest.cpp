@@ -81,10 +81,12 @@ TEST(EsperaTrava, WaitsInStepsAndGoesOnOrGivesUp) {
         EXPECT_EQ(cancelada, c.desiste);
         ASSERT_EQ(roteiro.passos.size(), 3u);
         EXPECT_EQ(roteiro.encerradas, 1);
-        for (size_t i = 0; i < roteiro.passos.size(); ++i) {
-            // One lock time-out per step, from about a second at the first.
-            EXPECT_GE(roteiro.passos[i], milliseconds(900 * (i + 1))) << i;
-            EXPECT_LT(roteiro.passos[i], milliseconds(1000 * (i + 1) + 2000)) << i;
+        // One lock time-out per step (the engine counts it in whole seconds of its clock, so
+        // the first may come early), the time told from the start of the statement.
+        EXPECT_LT(roteiro.passos[0], milliseconds(2500));
+        for (size_t i = 1; i < roteiro.passos.size(); ++i) {
+            EXPECT_GE(roteiro.passos[i] - roteiro.passos[i - 1], milliseconds(500)) << i;
+            EXPECT_LT(roteiro.passos[i] - roteiro.passos[i - 1], milliseconds(2500)) << i;
         }
         segura.reset();
         EXPECT_EQ(Query(QStringLiteral("SELECT n FROM t WHERE id = 1")).scalar().toInt(),
