@@ -187,6 +187,28 @@ void RegistraFormularioTransitorio(const QString& par, FormularioTransitorio f) 
     registro().insert(par, std::move(f));
 }
 
+namespace {
+QString semPrefixo(const QString& rotina, QLatin1StringView prefixo) {
+    return rotina.startsWith(prefixo) ? rotina.mid(prefixo.size()) : QString();
+}
+}  // namespace
+
+bool FormularioTransitorioRegistrado(const QString& cria) {
+    return registro().contains(semPrefixo(cria, QLatin1StringView("Cria")));
+}
+
+void CriaFormularioTransitorio(const QString& rotina) {
+    cria(semPrefixo(rotina, QLatin1StringView("Cria")));
+}
+
+void LiberaFormularioTransitorio(const QString& rotina) {
+    libera(semPrefixo(rotina, QLatin1StringView("Libera")));
+}
+
+void LimpaFormulariosTransitorios() {
+    registro().clear();
+}
+
 #define PAR_TRANSITORIO(Nome)          \
     void Cria##Nome() {                \
         cria(QStringLiteral(#Nome));   \

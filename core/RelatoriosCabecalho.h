@@ -72,8 +72,15 @@ struct FormularioTransitorio {
     std::function<void()> liberaFormulario, liberaModulo;
 };
 
-// `par` is the routines' name without Cria/Libera ("RelatoriosClientes").
+// `par` is the routines' name without Cria/Libera ("RelatoriosClientes"). A family whose rows
+// live only for a run registers its pair with nothing to make: `{}`.
 void RegistraFormularioTransitorio(const QString& par, FormularioTransitorio f);
+// The same pairs by the routine's name ("CriaRelatoriosClientes"), for the menu: whether one is
+// registered, and its create and release. Creating one not registered throws.
+bool FormularioTransitorioRegistrado(const QString& cria);
+void CriaFormularioTransitorio(const QString& cria);
+void LiberaFormularioTransitorio(const QString& cria);
+void LimpaFormulariosTransitorios();  // tests
 
 namespace transitorio {
 // Data modules belong to the application; forms are top-level windows, kept by the reference.

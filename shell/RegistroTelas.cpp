@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "core/RelatoriosCabecalho.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/MenuPrincipal.h"
 
@@ -40,15 +41,6 @@ struct Dialogo {
 QHash<QString, Dialogo>& dialogos() {
     static QHash<QString, Dialogo> d;
     return d;
-}
-
-struct CriaLibera {
-    std::function<void()> cria, libera;
-};
-
-QHash<QString, CriaLibera>& pares() {
-    static QHash<QString, CriaLibera> p;
-    return p;
 }
 
 QHash<QString, std::function<void()>>& rotinasMenu() {
@@ -114,7 +106,7 @@ void LimpaRegistroTelas() {
     registros().clear();
     for (Dialogo& d : dialogos()) delete d.tela.data();
     dialogos().clear();
-    pares().clear();
+    LimpaFormulariosTransitorios();
     rotinasMenu().clear();
 }
 
@@ -122,17 +114,12 @@ void RegistraDialogoRelatorio(const QString& classe, DialogoRelatorio d) {
     dialogos().insert(classe, Dialogo{std::move(d), {}});
 }
 
-void RegistraCriaLibera(const QString& cria, std::function<void()> criaFormulario,
-                        std::function<void()> liberaFormulario) {
-    pares().insert(cria, CriaLibera{std::move(criaFormulario), std::move(liberaFormulario)});
-}
-
 void RegistraRotinaMenu(const QString& rotina, std::function<void()> executa) {
     rotinasMenu().insert(rotina, std::move(executa));
 }
 
 bool RelatorioDisponivel(const EntradaMenu& e) {
-    if (*e.cria && !pares().contains(QLatin1StringView(e.cria))) return false;
+    if (*e.cria && !FormularioTransitorioRegistrado(QLatin1StringView(e.cria))) return false;
     const QString tela = QLatin1StringView(e.tela);
     switch (e.forma) {
         case FormaEntrada::Relatorio: {
@@ -148,16 +135,15 @@ bool RelatorioDisponivel(const EntradaMenu& e) {
 
 bool AbreRelatorio(const EntradaMenu& e, QWidget* pai) {
     if (!RelatorioDisponivel(e)) return false;
-    // The pair is looked up again on each use: the form and its module are new every time.
-    const CriaLibera* par = *e.cria ? &*pares().constFind(QLatin1StringView(e.cria)) : nullptr;
+    // The form and its module are new every time, and freed however the entry ends.
     struct Libera {
-        const CriaLibera* p;
+        const char* rotina;
         ~Libera() {
-            if (p && p->libera) p->libera();
+            if (*rotina) LiberaFormularioTransitorio(QLatin1StringView(rotina));
         }
     };
-    if (par && par->cria) par->cria();
-    Libera libera{par};
+    if (*e.cria) CriaFormularioTransitorio(QLatin1StringView(e.cria));
+    Libera libera{e.libera};
     const QString tela = QLatin1StringView(e.tela);
     if (e.forma != FormaEntrada::Relatorio) {
         const std::function<void()> rotina = rotinasMenu().value(tela);

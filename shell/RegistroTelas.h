@@ -43,7 +43,7 @@ void LimpaRegistroTelas();  // tests
 // Report entries. The report dialogs, by class name ("TfDatasCliente"): the menu writes the
 // entry's key with `defineChave` and shows the dialog, created on its first opening and kept;
 // `disponivel` says whether the key's routine exists. An entry is enabled only when its dialog,
-// its routine and its create/release pair are registered.
+// its routine and its create/release pair (`RegistraFormularioTransitorio`) are registered.
 struct EntradaMenu;
 struct DialogoRelatorio {
     FabricaTela cria;
@@ -51,9 +51,6 @@ struct DialogoRelatorio {
     std::function<bool(const QString& chave)> disponivel;
 };
 void RegistraDialogoRelatorio(const QString& classe, DialogoRelatorio d);
-// A report form created around use: `cria` builds it and its data module, `libera` frees both.
-void RegistraCriaLibera(const QString& cria, std::function<void()> criaFormulario,
-                        std::function<void()> liberaFormulario);
 // A routine a direct or in-place entry runs, by the name the menu table gives.
 void RegistraRotinaMenu(const QString& rotina, std::function<void()> executa);
 

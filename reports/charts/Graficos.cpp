@@ -4,6 +4,7 @@
 
 #include "core/Ambiente.h"
 #include "core/Mensagens.h"
+#include "core/RelatoriosCabecalho.h"
 #include "core/controls/FormatoZk.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
@@ -409,4 +410,7 @@ void RegistraGraficos() {
                     return Gera(x, p);
         });
     }
+    // A chart reads its rows for the run alone: nothing to create or free around the dialog.
+    RegistraFormularioTransitorio(QStringLiteral("GraficosVendas"), {});
+    RegistraFormularioTransitorio(QStringLiteral("GraficosOrdensServicos"), {});
 }

@@ -4,10 +4,10 @@
 
 #include "core/Ambiente.h"
 #include "core/JurosMulta.h"
+#include "core/RelatoriosCabecalho.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/ListFrame.h"
 #include "platform/report/Report.h"
-#include "shell/RegistroTelas.h"
 
 using report::ListColumn;
 
@@ -265,6 +265,5 @@ void RegistraRelatoriosContas() {
           contas::ContasPagas(), contas::ContasRecebidas()})
         for (const relatorio::Declaracao& d : familia) relatorio::Registra(d);
     // The combined reports' rows live only for a run: nothing to create or free around use.
-    RegistraCriaLibera(
-        QStringLiteral("CriaRelatoriosContasAPagarAReceber"), [] {}, [] {});
+    RegistraFormularioTransitorio(QStringLiteral("RelatoriosContasAPagarAReceber"), {});
 }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/Mensagens.h"
+#include "core/RelatoriosCabecalho.h"
 #include "core/uMensagem.h"
 #include "finance/cash_bank/DataModuleCaixa.h"
 #include "finance/cash_bank/DataModuleLancamentosContas.h"
@@ -14,7 +15,6 @@
 #include "platform/report/Report.h"
 #include "reports/finance/Contas.h"
 #include "reports/road/Relatorio.h"
-#include "shell/RegistroTelas.h"
 
 using db::Currency;
 using T = db::Value::Type;
@@ -249,6 +249,5 @@ void RegistraRelatoriosFluxoCaixa() {
                                   TfRelatoriosFluxoCaixa::GeraFluxoCaixa(p);
                               });
     // The forecast's rows live only for a run: nothing to create or free around the prompt.
-    RegistraCriaLibera(
-        QStringLiteral("CriaRelatoriosFluxoCaixa"), [] {}, [] {});
+    RegistraFormularioTransitorio(QStringLiteral("RelatoriosFluxoCaixa"), {});
 }

@@ -7,6 +7,7 @@
 
 #include "core/Ambiente.h"
 #include "core/Identificadores.h"
+#include "core/RelatoriosCabecalho.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/DataSetSource.h"
 #include "platform/report/Format.h"
@@ -14,7 +15,6 @@
 #include "platform/report/Report.h"
 #include "reports/purchasing/Colunas.h"
 #include "reports/road/Relatorio.h"
-#include "shell/RegistroTelas.h"
 #include "stock/DataModuleMovEstoque.h"
 #include "stock/telas/uUltimasEntradas.h"
 
@@ -521,7 +521,6 @@ void RegistraRelatoriosMovEstoque() {
     // The group and document routines need nothing made around the dialog's use.
     for (const char* forma :
          {"RelatoriosMovEstoqueGruposProdutos", "RelatoriosMovEstoqueDocumento"})
-        RegistraCriaLibera(
-            QStringLiteral("Cria") + QLatin1String(forma), [] {}, [] {});
+        RegistraFormularioTransitorio(QLatin1String(forma), {});
     TfUltimasEntradas::imprime() = GeraUltimasEntradas;
 }

@@ -2,6 +2,7 @@
 #include "reports/registers/RelatoriosCadastros.h"
 
 #include "core/Funcoes.h"
+#include "core/RelatoriosCabecalho.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
@@ -379,8 +380,7 @@ void RegistraRelatoriosCadastros() {
     registra(QStringLiteral("TfRelatoriosClientes.GeraAniversariantes"), geraAniversariantes);
     // The rows live only for a run: nothing to create or free around use.
     for (const char* par : {"RelatoriosClientes", "RelatoriosFornecedores", "RelatoriosServicos"})
-        RegistraCriaLibera(
-            S("Cria") + S(par), [] {}, [] {});
+        RegistraFormularioTransitorio(S(par), {});
     TfManutAgendamentosVisitas::GeraAgendamentoVisita() = [](qint64 id) {
         imprimeUm("TfRelatoriosAgendamentosVisitas.GeraAgendamentoVisita", id);
     };

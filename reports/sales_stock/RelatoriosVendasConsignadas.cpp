@@ -12,7 +12,6 @@
 #include "platform/report/Format.h"
 #include "reports/road/Relatorio.h"
 #include "reports/sales_stock/uRelatoriosVendasConsignadas.h"
-#include "shell/RegistroTelas.h"
 
 using db::Currency;
 using relatorio::Argumentos;
@@ -312,16 +311,8 @@ void RegistraRelatoriosVendasConsignadas() {
         }
     RegistraFormularioTransitorio(QStringLiteral("RelatoriosVendasConsignadas"),
                                   fRelatoriosVendasConsignadas);
-    RegistraCriaLibera(QStringLiteral("CriaRelatoriosVendasConsignadas"),
-                       CriaRelatoriosVendasConsignadas, LiberaRelatoriosVendasConsignadas);
     // The customer's and the seller's lists keep nothing between runs: their forms are the
     // declarations themselves.
     RegistraFormularioTransitorio(QStringLiteral("RelatoriosVendasConsignadasCliente"), {});
     RegistraFormularioTransitorio(QStringLiteral("RelatoriosVendasConsignadasVendedor"), {});
-    RegistraCriaLibera(QStringLiteral("CriaRelatoriosVendasConsignadasCliente"),
-                       CriaRelatoriosVendasConsignadasCliente,
-                       LiberaRelatoriosVendasConsignadasCliente);
-    RegistraCriaLibera(QStringLiteral("CriaRelatoriosVendasConsignadasVendedor"),
-                       CriaRelatoriosVendasConsignadasVendedor,
-                       LiberaRelatoriosVendasConsignadasVendedor);
 }

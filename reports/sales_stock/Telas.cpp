@@ -35,9 +35,7 @@ void RegistraTelas() {
          [](const QString& chave) {
              return relatorio::ChaveDisponivel(relatorio::Dialogo::Datas, chave);
          }});
-    RegistraCriaLibera(QStringLiteral("CriaRelatoriosResumoProdutosVendidos"),
-                       CriaRelatoriosResumoProdutosVendidos,
-                       LiberaRelatoriosResumoProdutosVendidos);
+    RegistraFormularioResumoProdutosVendidos();
     TfDadosVendas::ganchos().imprimeComprovante = [](qint64 id) {
         RelatoriosVendas().GeraComprovanteVenda(id);
     };

@@ -4,13 +4,13 @@
 #include "reports/service_orders/RelatoriosOrdensServicos.h"
 
 #include "core/Ambiente.h"
+#include "core/RelatoriosCabecalho.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/Format.h"
 #include "platform/report/ListFrame.h"
 #include "platform/report/Report.h"
 #include "reports/road/Relatorio.h"
 #include "service_orders/DmOrdensServicos.h"
-#include "shell/RegistroTelas.h"
 
 using db::Currency;
 using relatorio::Argumentos;
@@ -544,6 +544,5 @@ void RegistraRelatoriosOrdensServicos() {
     // Their rows live only for a run: nothing to create or free around the dialog.
     for (const char* familia :
          {"OrdensServicosGruposClientes", "OrdensServicosCidades", "OrdensServicosVendedores"})
-        RegistraCriaLibera(
-            S("CriaRelatorios") + S(familia), [] {}, [] {});
+        RegistraFormularioTransitorio(S("Relatorios") + S(familia), {});
 }

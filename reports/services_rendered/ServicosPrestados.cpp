@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/Ambiente.h"
+#include "core/RelatoriosCabecalho.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/report/Format.h"
@@ -688,4 +689,7 @@ void RegistraRelatoriosServicosPrestados() {
     for (const Membro& m : Membros()) relatorio::Registra(Declara(m));
     RegistraPorCampo();
     RegistraAgrupadas();
+    // Their rows live only for a run: nothing to create or free around the dialog.
+    for (const char* par : {"RelatoriosServicosPrestados", "RelatoriosResumoProdutosServicosOS"})
+        RegistraFormularioTransitorio(QLatin1String(par), {});
 }

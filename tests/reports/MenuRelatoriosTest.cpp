@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QSet>
 
+#include "core/RelatoriosCabecalho.h"
 #include "platform/ui/FormBase.h"
 #include "reports/road/Chaves.h"
 #include "reports/sales_stock/Telas.h"
@@ -214,9 +215,8 @@ TEST_F(MenuRelatorios, AnAroundUseEntryCreatesAndFreesItsFormAnewEachOpening) {
     QAction* a = menu.acao(QStringLiteral("mRelClientesUmGrupoII"));
     menu.AtualizaDisponibilidade();
     EXPECT_FALSE(a->isEnabled());  // no create/release pair yet
-    RegistraCriaLibera(
-        QStringLiteral("CriaRelatoriosClientes"), [&] { passos << "cria"; },
-        [&] { passos << "libera"; });
+    RegistraFormularioTransitorio(QStringLiteral("RelatoriosClientes"),
+                                  {{}, [&] { passos << "cria"; }, [&] { passos << "libera"; }, {}});
     menu.AtualizaDisponibilidade();
     ASSERT_TRUE(a->isEnabled());
     for (int i = 0; i < 2; ++i) dialogos.onModal([&](QDialog&) { passos << "mostra"; });
