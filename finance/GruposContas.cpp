@@ -171,7 +171,9 @@ Definicao MontaSubgrupos(const Lado& l) {
                                    .semNenhum = true,
                                    .campoTexto = grupoTexto,
                                    .inexistente = semGrupo,
-                                   .botaoNovo = QStringLiteral("btnNGrupoContas") + G},
+                                   .botaoNovo = QStringLiteral("btnNGrupoContas") + G,
+                                   // Subgroups are typed in a row under one group.
+                                   .mantemEscolha = true},
                     .dica = P(l,
                               "Grupos de Contas a %P|Selecione o grupo de contas a %p ou \r\nF7 "
                               "- Cadastra um novo grupo de contas a %p\r\n|0")},

@@ -164,3 +164,27 @@ TEST_F(GruposContas, SubgroupWithoutAGroupIsRefusedAndNamesRepeatOnlyAfterYes) {
     EXPECT_TRUE(TDmGruposContasReceber::Existe(2));
     EXPECT_FALSE(TDmSubgruposContasReceber::Existe(1, 1));
 }
+
+TEST_F(GruposContas, SubgroupsTypedInARowStayUnderTheGroupChosen) {
+    for (const Lado& l : kLados) {
+        SCOPED_TRACE(l.palavra);
+        insere(T(l, "INSERT INTO grupos_contas_%p VALUES (1, 'ALUGUEL')"));
+        insere(T(l, "INSERT INTO grupos_contas_%p VALUES (2, 'VENDAS')"));
+        std::unique_ptr<cadastro::TfManutCadastro> lista(l.subgrupos());
+        naLista(*lista, [&] {
+            naEntrada(lista->btnNovo, [&](cadastro::TfDadosCadastro& d) {
+                auto* grupo = d.combo(T(l, "id_grupo_contas_%p"));
+                grupo->setCurrentKey(2);
+                for (const char* nome : {"A PRAZO", "FRETES"}) {
+                    d.edit(QStringLiteral("descricao"))->setText(QString::fromUtf8(nome));
+                    d.btnGravarClick();
+                    EXPECT_EQ(grupo->currentKey(), 2);
+                }
+                test::fotografa(d, T(l, "subgrupo_%p_grupo_mantido"));
+            });
+        });
+        EXPECT_EQ(
+            conta(T(l, "SELECT COUNT(*) FROM subgrupos_contas_%p WHERE id_grupo_contas_%p = 2")),
+            2);
+    }
+}
