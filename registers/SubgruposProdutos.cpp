@@ -25,7 +25,8 @@ const Definicao& DefinicaoSubgruposProdutos() {
                                    .botaoNovo = QStringLiteral("btnNGrupoProdutos"),
                                    .dicaNovo = QStringLiteral(
                                        "Novo Grupo de Produtos|Cadastra um novo grupo de "
-                                       "produtos")}},
+                                       "produtos"),
+                                   .escolheNovo = true}},
                    {.coluna = "descricao",
                     .rotulo = QStringLiteral("Descriçao do Subgrupo de Produtos"),
                     .tamanho = 30,

@@ -100,6 +100,7 @@ struct Lista {
     // left with another key.
     std::optional<core::NomeSql> dependeDe;
     bool mantemEscolha = false;  // the next new record starts with the choice of the last saved
+    bool escolheNovo = false;    // F7 chooses the record it registered
 };
 
 // A field typed as another register's code, that record's name shown beside it; the field's

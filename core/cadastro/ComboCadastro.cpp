@@ -47,9 +47,17 @@ void ComboCadastro::keyPressEvent(QKeyEvent* e) {
 
 void ComboCadastro::novo() {
     if (!aoNovo || !isEnabled()) return;
+    QVariantList antes;
+    for (int i = 0; i < count(); ++i) antes.append(itemData(i));
     aoNovo();
     recarrega();
     setCurrentIndex(0);
+    if (!escolheNovo) return;
+    for (int i = count() - 1; i >= 0; --i)
+        if (!antes.contains(itemData(i))) {
+            setCurrentIndex(i);
+            return;
+        }
 }
 
 }  // namespace cadastro

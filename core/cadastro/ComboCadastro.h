@@ -11,7 +11,8 @@ namespace cadastro {
 // A drop-down list of another register's records in an entry form, with the controls' look. It
 // reads its own rows (no list shared with another form), starts with a "none" entry whose key
 // (0, or -1 for banks) is stored as NULL, and F7 registers a new record on the spot when the
-// form allows it: the rows are read again afterwards and the choice stays on the "none" entry.
+// form allows it: the rows are read again afterwards and the choice stays on the "none" entry,
+// or, with `escolheNovo`, moves to the record just registered.
 class ComboCadastro : public ui::LookupCombo {
     Q_OBJECT
 public:
@@ -24,6 +25,7 @@ public:
     // again now.
     void filtraPor(core::NomeSql coluna, qint64 valor);
     std::function<void()> aoNovo;  // F7: the entry form of the register, as "Novo_Fora"
+    bool escolheNovo = false;
     // What F7 does, for a button beside the list: nothing without `aoNovo` or when disabled.
     void novo();
 

@@ -281,6 +281,7 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
                 c.lista->semNenhum ? std::nullopt : std::optional<qint64>(c.lista->nenhum), this);
             cb->setObjectName(objeto("cb"));
             cb->aoNovo = c.lista->novo;
+            cb->escolheNovo = c.lista->escolheNovo;
             w = cb;
         } else if (c.tipo == Campo::Tipo::Opcoes) {
             auto* cb = new TComboBoxZk(this);

@@ -55,6 +55,34 @@ TEST_F(Janelas, CustomerFormTabsFromCodeToNameAndClosesOnOneClickAfterARefusedCp
     });
 }
 
+// A group registered with "+" from the product subgroup form is the one the new subgroup goes
+// under; before, the box went blank and the save was refused.
+TEST_F(Janelas, ProductSubgroupTakesTheGroupItsPlusButtonRegistered) {
+    insere(QStringLiteral("INSERT INTO grupos_produtos VALUES (1, 'ALIMENTOS')"));
+    TfDadosSubGruposProdutos subgrupo;
+    dialogos.onModal([&](QDialog& d) {
+        auto& f = static_cast<cadastro::TfDadosCadastro&>(d);
+        dialogos.onModal([&](QDialog& g) {
+            auto& grupo = static_cast<cadastro::TfDadosCadastro&>(g);
+            grupo.edit(QStringLiteral("descricao"))->setText(QStringLiteral("BEBIDAS"));
+            grupo.btnGravarClick();
+            grupo.close();
+        });
+        QTest::mouseClick(f.botaoNovo(QStringLiteral("id_grupo_produtos")), Qt::LeftButton);
+        EXPECT_EQ(f.combo(QStringLiteral("id_grupo_produtos"))->currentText(),
+                  QStringLiteral("BEBIDAS"));
+        fotografa(f, QStringLiteral("subgrupo_produtos_grupo_novo"));
+        f.edit(QStringLiteral("descricao"))->setText(QStringLiteral("REFRIGERANTES"));
+        f.btnGravarClick();
+        f.close();
+    });
+    subgrupo.abre(cadastro::ModoEntrada::Novo);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM subgrupos_produtos s JOIN grupos_produtos "
+                                   "g ON g.id_grupo_produtos = s.id_grupo_produtos WHERE "
+                                   "s.descricao = 'REFRIGERANTES' AND g.descricao = 'BEBIDAS'")),
+              1);
+}
+
 // A combo of another register has its new-record button beside it, doing what F7 does.
 TEST_F(Janelas, NewRecordButtonsBesideCombosOpenTheOtherRegister) {
     TfDadosSubGruposProdutos subgrupo;
