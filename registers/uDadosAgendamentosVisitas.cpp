@@ -58,6 +58,10 @@ TfDadosAgendamentosVisitas::TfDadosAgendamentosVisitas(QWidget* parent)
         edHora->setFocus();
     });
     connect(this, &cadastro::TfDadosCadastro::gravou, this, [this] { AlterouDB = true; });
+    // A change closes the form before `gravou`: the list, reading again on closing, must know.
+    ganchosTela.aposGravar = [this](cadastro::ModoEntrada, const cadastro::Registro&) {
+        AlterouDB = true;
+    };
     ganchosTela.antesDeMostrar = [this] { AlterouDB = false; };
     ganchosTela.aposMostrar = [this] {
         if (modo == cadastro::ModoEntrada::Alterar) edCodigo->setFocus();

@@ -476,3 +476,23 @@ TEST_F(Visitas, CodeKeysOpenThePickerAndTheNewCustomerFormOnlyWhileEditing) {
     EXPECT_EQ(abertos, (QStringList{QStringLiteral("TfManutVendedores"),
                                     QStringLiteral("TfDadosClientes")}));
 }
+
+// The row shows what "Alterar" saved as soon as the entry form closes, without "Filtrar".
+TEST_F(Visitas, ListShowsTheChangedVisitAtOnce) {
+    visita(1, "P");
+    TfManutAgendamentosVisitas lista;
+    dialogos.onModal([&](QDialog&) {
+        dialogos.onModal([&](QDialog& d) {
+            auto& f = static_cast<TfDadosAgendamentosVisitas&>(d);
+            f.edHora->setText(QStringLiteral("15:30"));
+            f.btnGravar->click();
+        });
+        lista.btnAlterar->click();
+        db::DataSet& ds = *DmAgendamentosVisitas().CdsAgendamentosVisitas;
+        EXPECT_EQ(lista.chaveAtual(), 1);
+        EXPECT_EQ(ds.field(QStringLiteral("HORA")).asString().left(5), QStringLiteral("15:30"));
+        fotografa(lista, QStringLiteral("visitas_alterada"));
+        lista.close();
+    });
+    lista.showModal();
+}
