@@ -134,7 +134,7 @@ const cadastro::Definicao& DefinicaoOrcamentosOS() {
                           {QStringLiteral("A"), QColor(0, 128, 0)}},
                 .primeiroAcesso = &Ambiente::AMB_OrcamentosOS_PrimeiroAcessoManut,
             },
-        .lista = {.temAlterar = false, .temConsultar = true, .perguntaAoExcluir = false},
+        .lista = {.temAlterar = false, .temConsultar = true},
     };
     return d;
 }

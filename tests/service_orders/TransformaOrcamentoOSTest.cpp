@@ -538,7 +538,13 @@ TEST_F(ListaOrcamentosOS, ListSearchesRefusesAndDeletes) {
                                  "transformado em ordem de serviços. Uma orçamento de ordem de "
                                  "serviços transformado em ordem de serviços não pode ser "
                                  "alterado."));
-        dialogos.answer(ui::mrNo);  // a question would stop the delete
+        // Asked first, as every list does: "Não" leaves the quote and its lines.
+        dialogos.answer(ui::mrNo);
+        l.btnExcluir->click();
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Confirma a exclusão deste orçamento de ordem de serviços ?"));
+        EXPECT_EQ(grade(), QStringLiteral("101|A 103|T 104|A"));
+        dialogos.answer(ui::mrYes);
         l.btnExcluir->click();
         EXPECT_EQ(dialogos.lastText(),
                   QStringLiteral("Orçamento de ordem de serviços excluído com sucesso."));
