@@ -1,7 +1,10 @@
 #include "platform/ui/Application.h"
 
+#include <QCheckBox>
+#include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLoggingCategory>
+#include <QRadioButton>
 #include <QTranslator>
 
 #include "platform/db/ErrorCause.h"
@@ -34,8 +37,29 @@ bool installQtTranslation() {
     return true;
 }
 
+namespace {
+
+// Enter on a focused button presses it, as Space does: clerks go from field to field with Enter
+// and expect it to work on "Confirmar" and "Gravar" too. Check boxes and radio buttons keep
+// Enter for their form.
+bool pressionaBotao(QObject* receiver, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !receiver->isWidgetType()) return false;
+    auto* k = static_cast<QKeyEvent*>(event);
+    if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) ||
+        (k->modifiers() & ~Qt::KeypadModifier))
+        return false;
+    auto* b = qobject_cast<QAbstractButton*>(receiver);
+    if (!b || qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b) || !b->isEnabled())
+        return false;
+    if (!k->isAutoRepeat()) b->click();
+    return true;
+}
+
+}  // namespace
+
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
+        if (pressionaBotao(receiver, event)) return true;
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
         showException(e);

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <csignal>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormBase.h"
 #include "platform/ui/Signals.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -111,6 +114,38 @@ TEST(Application, QtsOwnMenusAndDialogsSpeakPortuguese) {
           std::pair{"QPrintDialog", "Print"}})
         EXPECT_NE(QCoreApplication::translate(contexto, ingles), QString::fromUtf8(ingles))
             << contexto << " " << ingles;
+}
+
+// Enter on a focused button presses it once, on the program's forms (whose buttons are no
+// default ones, so that Enter in an edit clicks nothing) and on any other window; Enter in an
+// edit or on a check box, and Ctrl+Enter, press nothing.
+TEST(Application, EnterPressesTheFocusedButtonOnly) {
+    ui::FormBase form;
+    QWidget janela;
+    for (QWidget* dono : {static_cast<QWidget*>(&form), &janela}) {
+        SCOPED_TRACE(dono->metaObject()->className());
+        auto* edit = new QLineEdit(dono);
+        auto* gravar = new QPushButton(QStringLiteral("Gravar"), dono);
+        auto* fechar = new QPushButton(QStringLiteral("Fechar"), dono);
+        auto* marca = new QCheckBox(QStringLiteral("Ativo"), dono);
+        int gravou = 0, fechou = 0;
+        QObject::connect(gravar, &QPushButton::clicked, [&] { ++gravou; });
+        QObject::connect(fechar, &QPushButton::clicked, [&] { ++fechou; });
+        dono->show();
+        QTest::keyClick(gravar, Qt::Key_Return);
+        QTest::keyClick(gravar, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(gravou, 2);
+        EXPECT_EQ(fechou, 0);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClick(marca, Qt::Key_Return);
+        QTest::keyClick(fechar, Qt::Key_Return, Qt::ControlModifier);
+        fechar->setEnabled(false);
+        QTest::keyClick(fechar, Qt::Key_Return);
+        EXPECT_EQ(gravou, 2);
+        EXPECT_EQ(fechou, 0);
+        EXPECT_FALSE(marca->isChecked());
+        dono->hide();
+    }
 }
 
 }  // namespace
