@@ -170,7 +170,7 @@ QString quantidadeUm() {
 }  // namespace
 
 TfDialogoProdutoOrdem::TfDialogoProdutoOrdem(const DialogoLinhaTextos& t, QWidget* parent)
-    : TfDialogoLinhaOrdem(t.nomeObjeto, quantidadeZero, parent), teclaF2_(t.teclaF2) {
+    : TfDialogoLinhaOrdem(t.nomeObjeto, quantidadeZero, parent) {
     setWindowTitle(t.titulo);
     edCodPro = edit("edCodPro", false);
     edCodPro->setMaxLength(15);
@@ -308,7 +308,6 @@ bool TfDialogoProdutoOrdem::eventFilter(QObject* watched, QEvent* e) {
     const bool noCodigo = foco == edCodPro || foco == edCodigoBarras;
     switch (k->key()) {
         case Qt::Key_F2:
-            if (!teclaF2_) break;
             // Leaving the code looks the product up before it is included.
             if (noCodigo) btnBPro->setFocus();
             if (!edDescPro->text().isEmpty()) btnIncluir->click();
@@ -338,8 +337,7 @@ bool TfDialogoProdutoOrdem::eventFilter(QObject* watched, QEvent* e) {
 
 TfDialogoServicoOrdem::TfDialogoServicoOrdem(const DialogoLinhaTextos& t, QWidget* parent)
     : TfDialogoLinhaOrdem(
-          t.nomeObjeto, [] { return AMB().AMB_ServicoQuantidadeZero; }, parent),
-      teclaF2_(t.teclaF2) {
+          t.nomeObjeto, [] { return AMB().AMB_ServicoQuantidadeZero; }, parent) {
     setWindowTitle(t.titulo);
     edCodSer = edit("edCodSer", false);
     edCodSer->setMaxLength(6);
@@ -457,7 +455,6 @@ bool TfDialogoServicoOrdem::eventFilter(QObject* watched, QEvent* e) {
     QWidget* foco = focusWidget();
     switch (k->key()) {
         case Qt::Key_F2:
-            if (!teclaF2_) break;
             // Leaving the code looks the service up before it is included.
             if (foco == edCodSer) btnBSer->setFocus();
             if (!edDescSer->text().isEmpty()) btnIncluir->click();

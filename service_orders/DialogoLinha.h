@@ -62,7 +62,6 @@ struct DialogoLinhaTextos {
     int tamanhoBarras = 15;  // the barcode's length (products)
     QString contextoBusca;   // the pickers' caller: "OrdensServicos"
     QString contextoNovo;    // the new-record form's caller: "ProdutosOrdemServicos"
-    bool teclaF2 = true;     // F2 clicks the include button
 };
 
 // A product line's dialog: code (F5 search, F7 new, F4 to the quantity), barcode (Enter or F4 to
@@ -90,7 +89,6 @@ protected:
 
 private:
     void busca(bool porBarras);
-    bool teclaF2_;
 };
 
 // A service line's dialog: code (F5 search, F7 new, F4 to the quantity), description and unit,
@@ -115,7 +113,4 @@ protected:
     QString quantidadeUm() const;
 
     qint64 idServico_ = 0;  // the service the code exit found; 0 when none or refused
-
-private:
-    bool teclaF2_;
 };

@@ -30,8 +30,7 @@ TfProdutosOrcamentoOs::TfProdutosOrcamentoOs(TfDadosOrcamentosOS& orcamento, QWi
            .rotuloCodigo = QStringLiteral("Cód.Produto"),
            .tamanhoBarras = 14,
            .contextoBusca = QStringLiteral("OrcamentosOS"),
-           .contextoNovo = QStringLiteral("ProdutosOrcamentoOS"),
-           .teclaF2 = false},
+           .contextoNovo = QStringLiteral("ProdutosOrcamentoOS")},
           parent),
       orc_(orcamento) {
     connect(btnIncluirProduto, &QPushButton::clicked, this, [this] { btnIncluirProdutoClick(); });

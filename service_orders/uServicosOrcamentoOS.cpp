@@ -29,8 +29,7 @@ TfServicosOrcamentoOS::TfServicosOrcamentoOS(TfDadosOrcamentosOS& orcamento, QWi
            .titulo = QStringLiteral("Inclusão de Serviços no Orçamento de Ordem de Serviços"),
            .rotuloCodigo = QStringLiteral("Cód.Serviço"),
            .contextoBusca = QStringLiteral("OrcamentosOS"),
-           .contextoNovo = QStringLiteral("ServicosOrcamentoOS"),
-           .teclaF2 = false},
+           .contextoNovo = QStringLiteral("ServicosOrcamentoOS")},
           parent),
       orc_(orcamento) {
     connect(btnIncluirServico, &QPushButton::clicked, this, [this] { btnIncluirServicoClick(); });

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QTest>
 #include <cstdio>
 
 #include "core/Recusa.h"
@@ -142,7 +143,12 @@ TEST_F(Orcamentos, LinesMergeTakeNoStockAndTheTotalFollows) {
         ASSERT_EQ(f.IDOrcamentoVenda, 1) << dialogos.lastText().toStdString();
         inclui(f, 2, "1,000");
         inclui(f, 2, "2,000");
-        inclui(f, 2, "1,000", "6,00");
+        // F2 includes the line typed, as the sale's does, from the field just typed in.
+        f.edCodPro->setText(QStringLiteral("2"));
+        sai(f.edCodPro);
+        f.edQuantidade->setText(QStringLiteral("1,000"));
+        f.edValorUnitario->setText(QStringLiteral("6,00"));
+        QTest::keyClick(f.edValorUnitario, Qt::Key_F2);
         EXPECT_TRUE(dialogos.shown.empty()) << dialogos.lastText().toStdString();
         EXPECT_EQ(produtos(), QStringLiteral("1|1|1,0000|10,0000 3|2|3,0000|5,0000 "
                                              "4|2|1,0000|6,0000"));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QTest>
 
 #include "core/Funcoes.h"
 #include "core/Recusa.h"
@@ -352,6 +353,35 @@ TEST_F(OrcamentosOS, LinesTakeNoStockAndMergeAtTheSamePrice) {
                                    "INCLUÍDO NO ORÇAMENTO DE O.S.:1, PRODUTO:1/PRODUTO 1, "
                                    "QUANT.:3,000'")),
               1);
+}
+
+// F2 in the line dialogs includes the line, from the code just typed as from the quantity.
+TEST_F(OrcamentosOS, F2IncludesTheLineInBothDialogs) {
+    noOrcamento(QStringLiteral("Novo"), [&](Form& f) {
+        dialogos.onModal([&](QDialog& d) {
+            auto& p = dynamic_cast<TfProdutosOrcamentoOs&>(d);
+            p.edCodPro->setFocus();
+            p.edCodPro->setText(QStringLiteral("1"));
+            sai(p.edCodPro);
+            p.edQuantidade->setText(QStringLiteral("2,000"));
+            QTest::keyClick(p.edQuantidade, Qt::Key_F2);
+            if (p.isVisible()) p.close();
+        });
+        f.btnIncluirProduto->click();
+        dialogos.onModal([&](QDialog& d) {
+            auto& s = dynamic_cast<TfServicosOrcamentoOS&>(d);
+            s.edCodSer->setFocus();
+            s.edCodSer->setText(QStringLiteral("1"));
+            test::fotografa(s, QStringLiteral("orcamento_os_servico_f2"));
+            QTest::keyClick(s.edCodSer, Qt::Key_F2);
+            if (s.isVisible()) s.close();
+        });
+        f.btnIncluirServico->click();
+        EXPECT_TRUE(dialogos.shown.empty()) << dialogos.lastText().toStdString();
+        f.close();
+    });
+    EXPECT_EQ(produtos(), QStringLiteral("1|1|2,0000|20,0000"));
+    EXPECT_EQ(servicos(), QStringLiteral("1|1|1,0000|100,0000"));
 }
 
 // "Alterar" rewrites the line under its key, even to another item, without merging; on a quote
