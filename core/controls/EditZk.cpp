@@ -31,6 +31,10 @@ TEditZk::TEditZk(QWidget* parent)
         Q_EMIT entered();
     };
     foco_.aoSair = [this] { DoExit(); };
+    // A name shown beside its code shows its start, not its end.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (isReadOnly()) setCursorPosition(0);
+    });
 }
 
 QColor TEditZk::CorFoco() const {

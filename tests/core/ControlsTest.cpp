@@ -311,6 +311,21 @@ TEST(TEditZk, InputRules) {
     }
 }
 
+// A long name shown beside a code shows its start; typing elsewhere keeps the caret at its end.
+TEST(TEditZk, LongNameBesideACodeShowsItsStart) {
+    QWidget janela;
+    auto* nome = new TEditZk(&janela);
+    auto* codigo = new TEditZk(&janela);
+    nome->setReadOnly(true);
+    nome->setFixedWidth(80);
+    janela.show();
+    nome->setText(QStringLiteral("COMERCIAL DE MATERIAIS DE CONSTRUCAO SAO JUDAS TADEU LTDA"));
+    EXPECT_EQ(nome->cursorPosition(), 0);
+    QTest::keyClicks(codigo, QStringLiteral("1234"));
+    EXPECT_EQ(codigo->text(), QStringLiteral("1234"));
+    EXPECT_EQ(codigo->cursorPosition(), 4);
+}
+
 TEST(TEditZk, FormattingRoundsDecimalTextExactly) {
     using zk::EstiloNumero;
     const struct {
