@@ -15,6 +15,7 @@
 #include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
 #include "documents/Descontos.h"
+#include "platform/ui/ScrollPanel.h"
 
 using db::Currency;
 
@@ -107,8 +108,11 @@ TfFinalizaDocumento::TfFinalizaDocumento(QWidget* parent, const Totais& totais)
     botoes->addStretch(1);
     botoes->addWidget(btnConfirmar);
     botoes->addWidget(btnFechar);
+    corpo_ = new QVBoxLayout;
+    corpo_->addLayout(campos_);
     auto* v = new QVBoxLayout(this);
-    v->addLayout(campos_);
+    // What a form shows scrolls on a screen too small for it; the buttons stay in view.
+    v->addWidget(new ui::ScrollPanel(corpo_, this), 1);
     v->addLayout(botoes);
 
     connect(cbDescRP, &QComboBox::currentIndexChanged, this, [this] { cbDescRPChange(); });

@@ -12,6 +12,7 @@ class TBitBtnZk;
 class TLabelZk;
 class TComboBoxZk;
 class QGridLayout;
+class QVBoxLayout;
 
 // The totals block every finishing or invoicing form of a document shows: the lines' total, a
 // discount (and, for kinds that have one, an addition) in reais or as a percentage of that
@@ -106,6 +107,9 @@ protected:
     bool checaMaximo(int lado, bool limitar, db::Currency maximo, const QString& recusa);
     // The totals block editable (an invoice being made) or only shown.
     void totaisEditaveis(bool sim);
+    // What the form shows above its buttons (scrolling when the screen is too small): the
+    // fields, and whatever a form places around them.
+    QVBoxLayout* corpo_;
     // The fields of a form below the totals, each with its caption; before the buttons.
     QGridLayout* campos_;
     int linhaCampos_ = 0;

@@ -52,7 +52,7 @@ TfFinalizaVendaCheque::TfFinalizaVendaCheque(QWidget* parent)
     adicionaCampo(QStringLiteral("Entrada em Dinheiro"), edEntrada);
     adicionaCampo(QStringLiteral("Número de Cheques"), edNroCheques);
 
-    auto* raiz = static_cast<QVBoxLayout*>(layout());
+    QVBoxLayout* raiz = corpo_;
     raiz->removeItem(campos_);
     campos_->setParent(nullptr);
     auto* dadosVenda = new QGroupBox(QStringLiteral("Dados da Venda"), this);

@@ -63,7 +63,7 @@ TfFinalizaOrdemServicosCheque::TfFinalizaOrdemServicosCheque(QWidget* parent)
 
     // "Dados da Ordem de Serviço": the date and hour and the totals, in two columns beside each
     // other so the cheques fit below; then the cheques.
-    auto* raiz = static_cast<QVBoxLayout*>(layout());
+    QVBoxLayout* raiz = corpo_;
     QLayoutItem* quando = raiz->takeAt(0);
     raiz->removeItem(campos_);
     auto* dados = new QGroupBox(QStringLiteral("Dados da Ordem de Serviço"), this);

@@ -113,7 +113,7 @@ TfFinalizaOrdemServicos::TfFinalizaOrdemServicos(QWidget* parent, const Totais& 
     quando->addWidget(new TLabelZk(QStringLiteral("Hora da Finalização") + sufixo, this), 0, 1);
     quando->addWidget(edHoraFinalizacao, 1, 1);
     quando->setColumnStretch(2, 1);
-    static_cast<QVBoxLayout*>(layout())->insertLayout(0, quando);
+    corpo_->insertLayout(0, quando);
     setTabOrder(edDataFinalizacao, edHoraFinalizacao);
     setTabOrder(edHoraFinalizacao, cbDescRPP);
     connect(edHoraFinalizacao, &TEditZk::exited, this, [this] { edHoraFinalizacaoExit(); });

@@ -5,16 +5,21 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ScrollPanel.h"
 
 namespace ui {
 
 namespace {
 constexpr int kTitleFrame = 140;
-}
+// A window manager's frame before the window was ever shown: title bar and each border.
+constexpr int kTitleBar = 28;
+constexpr int kBorder = 4;
+}  // namespace
 
 FormBase::FormBase(QWidget* parent) : QDialog(parent), timer_(new QTimer(this)) {
     timer_->setSingleShot(true);
@@ -73,6 +78,7 @@ void FormBase::showEvent(QShowEvent* e) {
     }
     fitTitle();
     guarded([this] { formShow(); });
+    fitScreen();
 }
 
 void FormBase::fitTitle() {
@@ -85,6 +91,27 @@ void FormBase::fitTitle() {
     if (width() < minimumWidth()) {
         const int grow = minimumWidth() - width();
         setGeometry(x() - grow / 2, y(), minimumWidth(), height());  // stays centred
+    }
+}
+
+void FormBase::fitScreen() {
+    // A window taller or wider than the screen leaves its buttons out of reach: one whose content
+    // scrolls takes what the screen offers, its frame included.
+    const QScreen* s = screen();
+    if (!s || !findChild<ScrollPanel*>()) return;
+    const QRect room = s->availableGeometry();
+    const QRect frame = frameGeometry();
+    const int title = frame.height() > height() ? frame.height() - height() : kTitleBar;
+    const int border = frame.width() > width() ? frame.width() - width() : 2 * kBorder;
+    const QSize most(room.width() - border, room.height() - title);
+    const QSize fits =
+        size().boundedTo(most).expandedTo(minimumSizeHint().expandedTo(minimumSize()));
+    if (fits == size()) return;
+    resize(fits);
+    if (isWindow()) {
+        QRect g = frameGeometry();
+        g.moveCenter(room.center());
+        move(std::max(g.left(), room.left()), std::max(g.top(), room.top()));
     }
 }
 

@@ -38,6 +38,7 @@ protected:
 
 private:
     void fitTitle();
+    void fitScreen();
 
     QLabel* status_ = nullptr;
     QTimer* timer_ = nullptr;

@@ -1,0 +1,31 @@
+#include "platform/ui/ScrollPanel.h"
+
+#include <QLayout>
+#include <QScrollBar>
+#include <QStyle>
+
+namespace ui {
+
+ScrollPanel::ScrollPanel(QLayout* content, QWidget* parent) : QScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* inner = new QWidget(this);
+    inner->setLayout(content);
+    content->setContentsMargins(0, 0, 0, 0);
+    setWidget(inner);
+}
+
+QSize ScrollPanel::sizeHint() const {
+    // All of the content, with room for the bar it shows when the window is cut.
+    const QSize s = widget()->sizeHint();
+    return {s.width() + verticalScrollBar()->sizeHint().width(), s.height()};
+}
+
+QSize ScrollPanel::minimumSizeHint() const {
+    const QSize s = widget()->minimumSizeHint();
+    const int lines = 8 * fontMetrics().height();
+    return {s.width() + verticalScrollBar()->sizeHint().width(), std::min(s.height(), lines)};
+}
+
+}  // namespace ui
