@@ -223,7 +223,10 @@ TfDadosDocumento::TfDadosDocumento(const Declaracao& d, QWidget* parent)
     campo(gp2, 2, 1, QStringLiteral("Valor Unitário"), edValorUnitario);
     campo(gp2, 3, 1, QStringLiteral("Valor Total"), edValorTotal);
     gp2->addWidget(btnIncluirItem, 1, 4);
-    gp2->addWidget(btnIncluirKit, 1, 5);
+    if (d_.comKits)
+        gp2->addWidget(btnIncluirKit, 1, 5);
+    else
+        btnIncluirKit->hide();
     gp->addLayout(gp2, 2, 0, 1, 6);
     gp->setColumnStretch(2, 3);
 
@@ -388,8 +391,8 @@ void TfDadosDocumento::limpaProduto() {
 void TfDadosDocumento::mostraEditavel(bool editavel) {
     CamposEmReadOnly(!editavel);
     for (TBitBtnZk* b : {btnNCli, btnBCli, btnBPro, btnNPro, btnBVen}) b->setEnabled(editavel);
-    for (TBitBtnZk* b : {btnIncluirItem, btnAlteraritem, btnExcluirItem, btnIncluirKit})
-        b->setVisible(editavel);
+    for (TBitBtnZk* b : {btnIncluirItem, btnAlteraritem, btnExcluirItem}) b->setVisible(editavel);
+    btnIncluirKit->setVisible(editavel && d_.comKits);
     mostraDicas(editavel);
 }
 

@@ -106,6 +106,7 @@ public:
         Pessoa cliente, vendedor;
         Textos textos;
         bool comHora = true;  // the header has `hora`
+        bool comKits = true;  // "Incluir Kit" (purchase orders have no kits)
         // A date of the kind's own in place of the hour (a deadline, a validity), which may
         // stay empty (stored as none): its column, its in-memory field, caption and edit's name.
         struct DataOpcional {

@@ -141,6 +141,7 @@ const TfDadosDocumento::Declaracao& TfDadosPedidosCompras::declaracao() {
                  "Não foi possível excluir o item do pedido de compra, tente novamente, caso o "
                  "problema persista entre em contato com o suporte técnico, mensagem:")},
         .comHora = false,
+        .comKits = false,
         .colunaPreco = QStringLiteral("PCUSTO"),
     };
     return d;
@@ -208,7 +209,6 @@ TfDadosPedidosCompras::TfDadosPedidosCompras(QWidget* parent)
     btnExcluirItem->setText(QStringLiteral("Excluir Item"));
     btnAlterarItem->setText(QStringLiteral("Alterar Item"));
     btnObservacoes->setText(QStringLiteral("Observações"));
-    btnIncluirKit->hide();
     lbTotalProdutos->hide();
     lbTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
@@ -425,7 +425,6 @@ void TfDadosPedidosCompras::ajustaBotoes() {
     const bool itens = !DmPedidosCompras().CDSItensPedidosCompras->isEmpty();
     const bool consulta =
         Operacao == kConsultar || !formaPagamento(*DmPedidosCompras().CdsPedidosCompras).isEmpty();
-    btnIncluirKit->hide();
     if (Operacao != kConsultar) {
         btnFaturar->setEnabled(IDPedidoCompra != 0 && itens);
         btnReceber->setEnabled(IDPedidoCompra != 0 && itens);

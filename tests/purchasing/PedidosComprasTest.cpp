@@ -51,6 +51,8 @@ TEST_F(PedidosCompras, FirstItemCreatesTheOrderAndEqualProductsStaySeparate) {
         EXPECT_TRUE(dialogos.shown.empty()) << dialogos.lastText().toStdString();
         EXPECT_EQ(f.IDPedidoCompra, 1);
         EXPECT_EQ(DmPedidosCompras().CDSItensPedidosCompras->recordCount(), 2);
+        // Purchase orders have no kits: no dead button beside "Incluir Item".
+        EXPECT_FALSE(f.btnIncluirKit->isVisibleTo(&f));
         // 2 x 2,3456 = 4,69 and 1 x 2,3456 = 2,35
         EXPECT_EQ(f.lbTotal->text(), QStringLiteral("Valor Total dos Produtos: R$ 7,04"));
         EXPECT_EQ(f.edCodPro->text(), QString());
