@@ -63,6 +63,9 @@ TfDadosChequesEmitidos::TfDadosChequesEmitidos(QWidget* parent)
     auto* detalhes = new QWidget(this);
     detalhes->setLayout(contas->linhaDetalhes());
     contas->linhaDetalhes()->setContentsMargins(0, 0, 0, 0);
+    // The account's details take the room of their columns and never widen them: the fields
+    // below stay where the clerk's next typing goes.
+    detalhes->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     campo(0, 0, QStringLiteral("Código"), edCodigo);
     campo(0, 1, QStringLiteral("Data da Emissão"), edData);

@@ -140,6 +140,12 @@ TfDadosContasPagar::TfDadosContasPagar(QWidget* parent)
     campo(6, 2, "Descontos(R$)", edDesconto);
     campo(6, 3, "Acréscimos(R$)", edAcrescimo);
     campo(6, 4, "Valor a Pagar", edValorAPagar);
+    // Shown only with a payment date; its room is kept so the row never moves under the mouse.
+    for (QWidget* w : std::initializer_list<QWidget*>{lbFormaPagamento, cbFormaPagamento}) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+    }
     g->addWidget(lbFormaPagamento, 6, 5);
     g->addWidget(cbFormaPagamento, 7, 5);
     campo(8, 0, "Grupo de Contas a Pagar", cbGruposContasPagar, 3);

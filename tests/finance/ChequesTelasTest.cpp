@@ -1,5 +1,6 @@
 #include <QAbstractItemModel>
 #include <QLabel>
+#include <QLayout>
 
 #include "core/Caixa.h"
 #include "core/Identificadores.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/LookupCombo.h"
 #include "tests/finance/FinanceiroFixture.h"
+#include "tests/support/CapturaTela.h"
 #include "tests/support/ScriptedDialogs.h"
 
 using namespace fin;
@@ -307,6 +309,12 @@ TEST_F(ChequesTelas, RemindersListOnlyOpenChequesWithoutActions) {
 // Entered, then cleared: 150,00 leave an account of 1.000,00; deleting the cleared cheque
 // gives them back.
 TEST_F(ChequesTelas, IssuedChequeEnteredClearedAndDeleted) {
+    sql(
+        QStringLiteral("INSERT INTO bancos (id_banco, codigo, nome) VALUES (2, 2, 'BANCO "
+                       "COOPERATIVO DE CREDITO DOS PEQUENOS COMERCIANTES')"));
+    sql(
+        QStringLiteral("UPDATE contas SET id_banco = 2, agencia = '12345-6', conta = "
+                       "'9876543210-1', saldo = 1234567.89 WHERE id_conta = 2"));
     TfManutChequesEmitidos f;
     db::DataSet& ds = TDmChequesEmitidos::CdsChequesEmitidos();
     mostra(f, [&] {
@@ -315,6 +323,18 @@ TEST_F(ChequesTelas, IssuedChequeEnteredClearedAndDeleted) {
                       QStringLiteral("Banco: BANCO UM Agência: 0001 Nro.Conta: 123-4 Saldo "
                                      "Atual: R$"));
             EXPECT_EQ(d.contas->saldo->text(), QStringLiteral("1.000,00"));
+            // An account of long details leaves every field where it was.
+            const auto lugares = [&] {
+                d.layout()->activate();
+                return QList<int>{d.edNumero->x(), d.edBomPara->x(), d.edValor->x(),
+                                  d.edDataBaixa->x()};
+            };
+            const QList<int> antes = lugares();
+            d.contas->combo->setCurrentKey(2);
+            EXPECT_FALSE(d.contas->detalhes->text().isEmpty());
+            EXPECT_EQ(lugares(), antes);
+            test::fotografa(d, QStringLiteral("cheque_emitido_conta_longa"));
+            d.contas->combo->setCurrentKey(1);
             d.btnGravar->click();
             EXPECT_EQ(dialogos.lastText(),
                       QStringLiteral("O valor do cheque deve ser maior que 0, preencha o valor "

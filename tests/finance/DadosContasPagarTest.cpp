@@ -1,3 +1,4 @@
+#include <QLayout>
 #include <QTableWidget>
 
 #include "core/controls/BitBtnZk.h"
@@ -84,9 +85,17 @@ TEST_F(TelasContasPagar, NewPaidInCashThenPaidInPartByBank) {
                   QStringLiteral("Como a conta já possui um valor pago é necessário o "
                                  "preenchimento da data do último pagamento, preencha a data do "
                                  "último pagamento e tente novamente."));
+        // The payment form appears at its kept place: no field of the row moves.
+        const auto lugares = [&] {
+            f.layout()->activate();
+            return QList<int>{f.edValor->x(), f.edDesconto->x(), f.edValorAPagar->x(),
+                              f.edValorAPagar->width()};
+        };
+        const QList<int> antes = lugares();
         f.edDataUltimoPagamento->setText(QStringLiteral("10/03/2025"));
         sai(f.edDataUltimoPagamento);
         EXPECT_TRUE(f.cbFormaPagamento->isVisible());
+        EXPECT_EQ(lugares(), antes);
         test::fotografa(f, QStringLiteral("dados_contas_pagar"));
         f.btnGravarClick();
         // The form stays for the next one, with the next number.
