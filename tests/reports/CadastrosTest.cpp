@@ -230,6 +230,29 @@ TEST_F(Cadastros, AttendanceSheet) {
     EXPECT_EQ(texto(r.previa, "mData"), S("Data: 10/12/2026  16:45"));
     EXPECT_EQ(texto(r.previa, "mCliente"), S("Cliente: 20 / BRUNO"));
     EXPECT_EQ(texto(r.previa, "mDESCRICAO"), S("TROCA DE PEÇA NA GARANTIA"));
+
+    // A long description prints whole, line under line, and what follows moves down.
+    QString longa;
+    for (int i = 1; i <= 40; ++i)
+        longa += QStringLiteral(
+                     "LINHA %1 DO ATENDIMENTO, CLIENTE RELATA DEFEITO INTERMITENTE NO "
+                     "APARELHO\r\n")
+                     .arg(i);
+    longa += QString(300, QLatin1Char('X'));
+    db::Query::execute(QStringLiteral("UPDATE atendimentos_clientes SET descricao = :d"),
+                       {{QStringLiteral("d"), longa}});
+    const auto l = direto("TfRelatoriosAtendimentosClientes.GeraAtendimentoCliente", p);
+    std::vector<const report::Item*> linhas;
+    for (int pg = 0; pg < l.previa.pageCount(); ++pg)
+        for (const report::Item* i : l.previa.named(pg, QStringLiteral("mDESCRICAO")))
+            linhas.push_back(i);
+    ASSERT_GE(linhas.size(), 42u);
+    EXPECT_TRUE(linhas.front()->text.startsWith(S("LINHA 1 ")));
+    EXPECT_TRUE(texto(l.previa, "mDESCRICAO").contains(S("LINHA 40 DO ATENDIMENTO")));
+    EXPECT_TRUE(linhas.back()->text.endsWith(QLatin1Char('X')));
+    for (size_t i = 1; i < linhas.size(); ++i)
+        if (linhas[i]->rect.top() > linhas[i - 1]->rect.top() - 1)  // same page
+            EXPECT_GE(linhas[i]->rect.top(), linhas[i - 1]->rect.bottom() - 0.01);
 }
 
 // Inactive services never appear; services without a group come first; two groups of one
