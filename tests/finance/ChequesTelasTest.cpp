@@ -311,7 +311,7 @@ TEST_F(ChequesTelas, RemindersListOnlyOpenChequesWithoutActions) {
 TEST_F(ChequesTelas, IssuedChequeEnteredClearedAndDeleted) {
     sql(
         QStringLiteral("INSERT INTO bancos (id_banco, codigo, nome) VALUES (2, 2, 'BANCO "
-                       "COOPERATIVO DE CREDITO DOS PEQUENOS COMERCIANTES')"));
+                       "COOPERATIVO DE CREDITO DOS COMERCIANTES')"));
     sql(
         QStringLiteral("UPDATE contas SET id_banco = 2, agencia = '12345-6', conta = "
                        "'9876543210-1', saldo = 1234567.89 WHERE id_conta = 2"));

@@ -544,6 +544,7 @@ TEST_F(ListaOrcamentosOS, ListSearchesRefusesAndDeletes) {
         EXPECT_EQ(dialogos.lastText(),
                   QStringLiteral("Confirma a exclusão deste orçamento de ordem de serviços ?"));
         EXPECT_EQ(grade(), QStringLiteral("101|A 103|T 104|A"));
+        naLinha(103);
         dialogos.answer(ui::mrYes);
         l.btnExcluir->click();
         EXPECT_EQ(dialogos.lastText(),
