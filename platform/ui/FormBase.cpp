@@ -104,8 +104,11 @@ void FormBase::fitScreen() {
     const int title = frame.height() > height() ? frame.height() - height() : kTitleBar;
     const int border = frame.width() > width() ? frame.width() - width() : 2 * kBorder;
     const QSize most(room.width() - border, room.height() - title);
-    const QSize fits =
-        size().boundedTo(most).expandedTo(minimumSizeHint().expandedTo(minimumSize()));
+    // All of the content where the screen has room for it, else the room, never below the least.
+    const QSize fits = size()
+                           .expandedTo(sizeHint())
+                           .boundedTo(most)
+                           .expandedTo(minimumSizeHint().expandedTo(minimumSize()));
     if (fits == size()) return;
     resize(fits);
     if (isWindow()) {

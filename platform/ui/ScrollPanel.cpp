@@ -1,5 +1,6 @@
 #include "platform/ui/ScrollPanel.h"
 
+#include <QEvent>
 #include <QLayout>
 #include <QScrollBar>
 #include <QStyle>
@@ -14,6 +15,13 @@ ScrollPanel::ScrollPanel(QLayout* content, QWidget* parent) : QScrollArea(parent
     inner->setLayout(content);
     content->setContentsMargins(0, 0, 0, 0);
     setWidget(inner);
+    inner->installEventFilter(this);
+}
+
+bool ScrollPanel::eventFilter(QObject* watched, QEvent* e) {
+    // Rows a form adds or shows later change what the window asks for.
+    if (watched == widget() && e->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(watched, e);
 }
 
 QSize ScrollPanel::sizeHint() const {

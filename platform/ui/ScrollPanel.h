@@ -15,6 +15,9 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
 };
 
 }  // namespace ui
