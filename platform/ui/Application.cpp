@@ -1,5 +1,6 @@
 #include "platform/ui/Application.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLibraryInfo>

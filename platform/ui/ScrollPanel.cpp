@@ -3,7 +3,7 @@
 #include <QEvent>
 #include <QLayout>
 #include <QScrollBar>
-#include <QStyle>
+#include <algorithm>
 
 namespace ui {
 
