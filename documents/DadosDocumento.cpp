@@ -1,5 +1,7 @@
 #include "documents/DadosDocumento.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -552,6 +554,10 @@ bool TfDadosDocumento::eventFilter(QObject* watched, QEvent* e) {
         if (b->isEnabled()) b->click();
         return true;
     };
+    if (QAbstractButton* b = botaoDaTecla(k->key())) {
+        if (b->isVisible() && b->isEnabled() && deixaCampo(b)) b->click();
+        return true;
+    }
     switch (k->key()) {
         case Qt::Key_F2:
             if (!btnIncluirItem->isVisible()) return true;
@@ -588,7 +594,22 @@ bool TfDadosDocumento::eventFilter(QObject* watched, QEvent* e) {
             break;
         default: break;
     }
+    if (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F12)
+        if (QAbstractButton* b = buttonForKey(k->key())) {
+            if (deixaCampo(b)) b->click();
+            return true;
+        }
     return ui::FormBase::eventFilter(watched, e);
+}
+
+bool TfDadosDocumento::deixaCampo(QAbstractButton* destino) {
+    QWidget* campo = focusWidget();
+    if (!campo || campo == destino) return true;
+    if (destino->focusPolicy() & Qt::ClickFocus)
+        destino->setFocus(Qt::MouseFocusReason);
+    else
+        campo->clearFocus();
+    return isVisible() && focusWidget() != campo;
 }
 
 void TfDadosDocumento::NovoCodigo() {
@@ -722,7 +743,12 @@ void TfDadosDocumento::gravaCabecalho() {
     AtualizaGridItens();
 }
 
+bool TfDadosDocumento::fechandoVazio() const {
+    return idDocumento() == 0 && QApplication::focusWidget() == btnFechar;
+}
+
 void TfDadosDocumento::edCodigoExit() {
+    if (fechandoVazio()) return;
     ChecaCodigo();
     db::DataSet& v = *d_.cabecalho;
     if (idDocumento() == 0) return;
@@ -790,6 +816,7 @@ void TfDadosDocumento::edCodVenExit() {
 
 // An open document takes the person (or loses it) at once; a new one takes it with its row.
 void TfDadosDocumento::saiPessoa(const Pessoa& p, TEditZk* codigo, TEditZk* nome) {
+    if (fechandoVazio()) return;
     db::DataSet& v = *d_.cabecalho;
     const QString texto = codigo->text().trimmed();
     if (idDocumento() != 0) {
@@ -865,6 +892,7 @@ void TfDadosDocumento::buscaProduto(bool porBarras) {
 }
 
 void TfDadosDocumento::edCodProExit() {
+    if (fechandoVazio()) return;
     const QString codigo = core::FormataCodigoProduto(edCodPro->text());
     edCodPro->setText(codigo);
     edDescPro->clear();
@@ -876,6 +904,7 @@ void TfDadosDocumento::edCodProExit() {
 }
 
 void TfDadosDocumento::edCodigoBarrasExit() {
+    if (fechandoVazio()) return;
     if (edCodigoBarras->text().trimmed().isEmpty()) return;
     edCodPro->clear();
     edDescPro->clear();

@@ -14,6 +14,7 @@
 #include "platform/db/Value.h"
 #include "platform/ui/FormBase.h"
 
+class QAbstractButton;
 class QHBoxLayout;
 class TEditZk;
 class TBitBtnZk;
@@ -193,7 +194,17 @@ public:
 
 protected:
     TfDadosDocumento(const Declaracao& d, QWidget* parent);
-    bool eventFilter(QObject* watched, QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) final;
+    // The kind's own keys (the service order's line buttons) before the caption's F-key;
+    // nullptr: the base's.
+    virtual QAbstractButton* botaoDaTecla(int tecla) const {
+        (void)tecla;
+        return nullptr;
+    }
+    // A key acting as a button leaves the focused field first, as the mouse does: what was typed
+    // there is read and written before the button works. False when the field refused it (it
+    // kept the focus) or the form closed meanwhile.
+    bool deixaCampo(QAbstractButton* destino);
 
     // The kind's settings, read at each use.
     virtual bool alteraPreco() const = 0;      // the unit price may be typed
@@ -272,6 +283,9 @@ protected:
     static qint64 inteiro(const TEditZk* e);
 
 private:
+    // A document never written being closed ("Fechar" took the focus): the field left on the
+    // way is neither checked nor looked up, so closing an empty form says nothing.
+    bool fechandoVazio() const;
     QDate dataOpcional() const;  // invalid when empty
     void saiPessoa(const Pessoa& p, TEditZk* codigo, TEditZk* nome);
     void mostraProduto(const QHash<QString, db::Value>& produto);

@@ -199,20 +199,10 @@ void TfDadosOrdem::AtualizaGridServicos() {
     AtualizaTotalItens();
 }
 
-bool TfDadosOrdem::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->window() == this) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (!(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            const QHash<int, TBitBtnZk*> teclas = {
-                {Qt::Key_F2, btnIncluirProduto}, {Qt::Key_F3, btnExcluirItem},
-                {Qt::Key_F8, btnIncluirServico}, {Qt::Key_F9, btnExcluirServico},
-                {Qt::Key_F10, btnFinalizar},     {Qt::Key_F6, btnObservacoes}};
-            if (TBitBtnZk* b = teclas.value(k->key())) {
-                if (b->isVisible() && b->isEnabled()) b->click();
-                return true;
-            }
-        }
-    }
-    return TfDadosDocumento::eventFilter(watched, e);
+QAbstractButton* TfDadosOrdem::botaoDaTecla(int tecla) const {
+    const QHash<int, TBitBtnZk*> teclas = {
+        {Qt::Key_F2, btnIncluirProduto}, {Qt::Key_F3, btnExcluirItem},
+        {Qt::Key_F8, btnIncluirServico}, {Qt::Key_F9, btnExcluirServico},
+        {Qt::Key_F10, btnFinalizar},     {Qt::Key_F6, btnObservacoes}};
+    return teclas.value(tecla);
 }

@@ -51,7 +51,7 @@ protected:
     void gravaCabecalho() override;
     void colunasNovas(std::vector<documento::Coluna>& colunas) override;
     void espelhoNovo(db::DataSet& v) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
+    QAbstractButton* botaoDaTecla(int tecla) const override;
 
 private:
     Ordem o_;

@@ -30,16 +30,6 @@
 
 namespace {
 
-db::DataSet& lista() {
-    return *DmPedidosCompras().CdsPedidosCompras;
-}
-
-QString campoAtual(const char* nome) {
-    db::DataSet& l = lista();
-    if (!l.isActive() || l.isEmpty()) return {};
-    return l.field(QLatin1String(nome)).asString().trimmed();
-}
-
 QString codigoDe(qint64 id, db::Connection& c) {
     db::Query q(QStringLiteral("SELECT codigo FROM pedidos_compras WHERE id_pedido_compra = :id"),
                 c);
@@ -329,19 +319,31 @@ namespace purchasing {
 
 void ReceberPedido(TfDadosPedidosCompras& f) {
     if (!TemPermissao(QStringLiteral("03.09.40"), true)) return;
-    if (TDmPedidosCompras::RetornaSituacao(f.IDPedidoCompra) != QLatin1String("A")) {
+    // Another workstation may invoice, receive or cancel the order while this one looks at it
+    // (or at its invoicing form): what is said comes from the order as stored, not the list.
+    auto aberto = [&f] {
+        if (TDmPedidosCompras::RetornaSituacao(f.IDPedidoCompra) == QLatin1String("A")) return true;
         ExibeMensagem(
             QStringLiteral("O pedido de compra não pode ser recebido, ele não está aberto."));
         f.close();
         if (TfDadosPedidosCompras::ganchos().filtrarLista)
             TfDadosPedidosCompras::ganchos().filtrarLista();
-        return;
-    }
-    if (campoAtual("FORMA_PAGAMENTO").isEmpty()) {
+        return false;
+    };
+    auto faturado = [&f] {
+        db::Query q(
+            QStringLiteral("SELECT forma_pagamento FROM pedidos_compras WHERE "
+                           "id_pedido_compra = :id"));
+        q.bind(QStringLiteral("id"), f.IDPedidoCompra);
+        return !q.scalar().toString().trimmed().isEmpty();
+    };
+    if (!aberto()) return;
+    if (!faturado()) {
         FormaPagamentoPedidoCompra().Local = QStringLiteral("Receber");
         FormaPagamentoPedidoCompra().abre(f);
+        if (!aberto()) return;
     }
-    if (campoAtual("FORMA_PAGAMENTO").isEmpty())
+    if (!faturado())
         return ExibeMensagem(
             QStringLiteral("O pedido de compra não foi faturado, para receber um pedido é "
                            "necessário que o pedido de compra seja faturado."));

@@ -216,3 +216,32 @@ TEST_F(Balcao, ItemGridColumnsFitTheirWidestValue) {
 }
 
 }  // namespace
+
+// A new sale never written, closed with the mouse: the code field left on the way says nothing,
+// though another workstation took its proposed code meanwhile, nor does a customer code typed
+// and not registered; nothing is written.
+TEST_F(Balcao, ClosingAnEmptySaleSaysNothing) {
+    AMB().AMB_Vendas_FocoInicioVenda = FocoVenda::Codigo;
+    db::Connection outra;
+    outra.open(banco.params());
+    naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
+        ativa(&v);
+        ASSERT_EQ(foco(), v.edCodigo);
+        ASSERT_EQ(v.edCodigo->text(), QStringLiteral("1"));
+        db::Query::execute(QStringLiteral("INSERT INTO vendas (id_venda, codigo, data, situacao) "
+                                          "VALUES (1, 1, CURRENT_DATE, 'A')"),
+                           {}, outra);
+        QTest::mouseClick(v.btnFechar, Qt::LeftButton);
+        EXPECT_FALSE(v.isVisible());
+    });
+    EXPECT_EQ(avisos(), QStringList());
+    naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
+        ativa(&v);
+        v.edCodCli->setFocus();
+        digita("99");
+        QTest::mouseClick(v.btnFechar, Qt::LeftButton);
+        EXPECT_FALSE(v.isVisible());
+    });
+    EXPECT_EQ(avisos(), QStringList());
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM vendas")), 1);
+}

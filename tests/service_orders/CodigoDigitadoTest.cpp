@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <functional>
+
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/EditZk.h"
+#include "documents/Documento.h"
+#include "purchasing/orders/DataModulePedidosCompras.h"
+#include "purchasing/orders/uDadosPedidosCompras.h"
+#include "sales/DataModuleOrcamentosVendas.h"
+#include "sales/DataModuleVendasConsignadas.h"
+#include "sales/uDadosOrcamentosVendas.h"
+#include "sales/uDadosVendasConsignadas.h"
+#include "service_orders/DataModuleOrcamentosOS.h"
+#include "service_orders/DmOrdensServicos.h"
+#include "service_orders/uDadosOrcamentosOS.h"
+#include "service_orders/uDadosOrdensServicos.h"
+#include "tests/sales/Vendas.h"
+
+using namespace test;
+
+namespace {
+
+// A code typed and the action's key pressed at once, the focus still in the field: every
+// document kind reads the field as if it were left before the action works.
+class CodigoDigitado : public VendasTeste {
+protected:
+    void SetUp() override {
+        VendasTeste::SetUp();
+        AMB().AMB_CasasDecimais_ProdutoPrecoCusto = 4;
+        DmVendasConsignadas().CdsVendasConsignadas->close();
+        DmVendasConsignadas().CdsItensVendasConsignadas->close();
+        DmOrcamentosVendas().CdsOrcamentosVendas->close();
+        DmOrcamentosVendas().CdsProdutosOrcamentosVendas->close();
+        DmOrdensServicos().CdsOrdensServicos->close();
+        DmOrcamentosOS().CdsOrcamentosOS->close();
+        DmPedidosCompras().CdsPedidosCompras->close();
+        DmPedidosCompras().CDSItensPedidosCompras->close();
+        produto(1, "10", "50", "10");
+        cliente(1, 5);
+        vendedor(1, 1);
+        db::Query::execute(QStringLiteral(
+            "INSERT INTO fornecedores (id_fornecedor, codigo, razao, ativo_inativo_bloqueado) "
+            "VALUES (1, 4, 'FORNECEDOR', 'A')"));
+    }
+    void TearDown() override {
+        TfDadosVendasConsignadas::ganchos() = {};
+        TfDadosOrcamentosVendas::ganchos() = {};
+        TfDadosOrdensServicos::ganchos() = {};
+        TfDadosOrcamentosOS::ganchos() = {};
+        TfDadosPedidosCompras::ganchos() = {};
+        VendasTeste::TearDown();
+    }
+
+    // One kind: its form shown in `operacao`, the document given its row (a line typed where the
+    // kind has a product input), the person's code field typed last and its header column, and
+    // the action: its key, or a mouse click on its button.
+    struct Caso {
+        const char* nome;
+        TfDadosDocumento* form;
+        QString operacao;
+        QAbstractButton* botao;
+        int tecla;  // 0: the button clicked with the mouse
+        bool comLinha;
+        // Makes the action's first step call `agiu`.
+        std::function<void(std::function<void()> agiu)> observa;
+        TEditZk* TfDadosDocumento::*campo = &TfDadosDocumento::edCodVen;
+        const char* coluna = "id_vendedor";
+        const char* codigo = "1";  // the code of the person whose key is 1
+    };
+
+    // The person's key the document's row held when the action began; -1 when it did not begin.
+    qint64 pessoaAoAgir(const Caso& c, const char* codigo) {
+        qint64 visto = -1;
+        const documento::Definicao& doc = *c.form->declaracaoDocumento().documento;
+        dialogos.onModal([&](QDialog&) {
+            TfDadosDocumento& f = *c.form;
+            TEditZk* campo = f.*c.campo;
+            if (campo != f.edCodCli) {
+                f.edCodCli->setText(QStringLiteral("5"));
+                sai(f.edCodCli);
+            } else {
+                f.edCodCli->setText(QString::fromLatin1(c.codigo));
+                sai(f.edCodCli);  // a supplier is needed for the row, then cleared
+            }
+            if (c.comLinha) {
+                f.edCodPro->setText(QStringLiteral("1"));
+                sai(f.edCodPro);
+                f.edQuantidade->setText(QStringLiteral("1,000"));
+                f.btnIncluirItem->click();
+            } else {
+                f.gravaCabecalho();
+            }
+            ASSERT_NE(f.idDocumento(), 0) << c.nome;
+            // Offered as once the document has lines (the service kinds' come from dialogs).
+            c.botao->setEnabled(true);
+            c.botao->setVisible(true);
+            c.observa([&] {
+                visto = um(QStringLiteral("SELECT COALESCE(%1, 0) FROM %2 WHERE %3 = :id")
+                               .arg(QLatin1String(c.coluna), doc.tabela.texto(), doc.chave.texto()),
+                           {{QStringLiteral("id"), c.form->idDocumento()}})
+                            .toInt();
+            });
+            f.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+            campo->setFocus();
+            if (campo == f.edCodCli) {
+                campo->clear();
+                sai(campo);  // the row now holds no supplier
+            }
+            QTest::keyClicks(campo, QString::fromLatin1(codigo));
+            if (c.tecla)
+                QTest::keyClick(campo, Qt::Key(c.tecla));
+            else
+                QTest::mouseClick(c.botao, Qt::LeftButton);
+        });
+        c.form->Operacao = c.operacao;
+        c.form->showModal();
+        dialogos.handlers.clear();
+        return visto;
+    }
+
+    std::vector<Caso> casos() {
+        auto modal = [this](std::function<void()> agiu) {
+            dialogos.onModal([agiu](QDialog&) { agiu(); });
+        };
+        auto gancho = [](auto& g) {
+            return [&g](std::function<void()> agiu) { g = [agiu](auto&) { agiu(); }; };
+        };
+        return {
+            {"venda", &form, QStringLiteral("Nova"), form.btnFinalizarVenda, Qt::Key_F10, true,
+             modal},
+            {"consignada", &consignada, QStringLiteral("Nova"), consignada.btnTransformar, 0, true,
+             gancho(TfDadosVendasConsignadas::ganchos().transforma)},
+            {"orçamento de venda", &orcamento, QStringLiteral("Novo"), orcamento.btnTransformar, 0,
+             true, gancho(TfDadosOrcamentosVendas::ganchos().transforma)},
+            {"ordem de serviços", &ordem, QStringLiteral("Nova"), ordem.btnFinalizar, Qt::Key_F10,
+             false, gancho(TfDadosOrdensServicos::ganchos().formaPagamento)},
+            {"orçamento de ordem de serviços", &orcamentoOS, QStringLiteral("Novo"),
+             orcamentoOS.btnFinalizar, Qt::Key_F10, false,
+             gancho(TfDadosOrcamentosOS::ganchos().transforma)},
+            {"pedido de compra", &pedido, QStringLiteral("Novo"), pedido.btnFaturar, 0, true,
+             gancho(TfDadosPedidosCompras::ganchos().faturar), &TfDadosDocumento::edCodCli,
+             "id_fornecedor", "4"},
+        };
+    }
+
+    TfDadosVendasConsignadas consignada;
+    TfDadosOrcamentosVendas orcamento;
+    TfDadosOrdensServicos ordem;
+    TfDadosOrcamentosOS orcamentoOS;
+    TfDadosPedidosCompras pedido;
+};
+
+TEST_F(CodigoDigitado, CodeTypedThenActionIsWrittenBeforeTheAction) {
+    for (const Caso& c : casos()) {
+        EXPECT_EQ(pessoaAoAgir(c, c.codigo), 1) << c.nome;
+        EXPECT_EQ(dialogos.texts(), QStringList()) << c.nome;
+    }
+}
+
+// An unknown code typed: the field refuses it as on leaving and keeps the focus; the action
+// does not begin.
+TEST_F(CodigoDigitado, UnknownSellerTypedThenActionKeyStopsAtTheField) {
+    for (const Caso& c : casos()) {
+        if (!c.tecla) continue;
+        dialogos.clear();
+        EXPECT_EQ(pessoaAoAgir(c, "9"), -1) << c.nome;
+        EXPECT_EQ(dialogos.texts().size(), 1) << c.nome;
+    }
+}
+
+}  // namespace
