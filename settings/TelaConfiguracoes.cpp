@@ -267,11 +267,14 @@ void TelaConfiguracoes::formShow() {
         const bool temLinha = q.next();
         QHash<QString, int> colunas;
         for (int i = 0; i < q.columnCount(); ++i) colunas.insert(q.columns()[i].name.toUpper(), i);
+        lido_.clear();
+        leuLinha_ = temLinha;
         for (const Controle& c : controles_) {
             if (!c.campo->coluna) continue;
             const auto it = colunas.constFind(c.campo->coluna.texto().toUpper());
-            mostra(*c.campo, c.widget,
-                   temLinha && it != colunas.cend() ? q.value(*it) : db::Value());
+            const db::Value v = temLinha && it != colunas.cend() ? q.value(*it) : db::Value();
+            if (it != colunas.cend()) lido_.insert(c.campo->coluna.texto().toUpper(), v);
+            mostra(*c.campo, c.widget, v);
         }
         q.close();
     }
@@ -463,11 +466,22 @@ void TelaConfiguracoes::gravar() {
             // insert a row; under the lock the second finds the first's row.
             if (d_.insereSeVazia)
                 cadastro::TravaTabelaPorNome(d_.tabela.texto(), db::Connection::instance());
-            QStringList atribuicoes;
+            QStringList atribuicoes, escritas;
             for (const Controle& c : controles_)
-                if (c.campo->coluna)
+                if (c.campo->coluna) {
+                    escritas << c.campo->coluna.texto();
                     atribuicoes << c.campo->coluna.texto() + QStringLiteral(" = :") +
                                        c.campo->coluna.texto();
+                }
+            const std::optional<bool> igual = cadastro::ComoLido(d_.tabela, std::nullopt, escritas,
+                                                                 lido_, db::Connection::instance());
+            // A table empty when shown has nothing to compare: a first save made meanwhile
+            // elsewhere is updated, as one row.
+            if (leuLinha_ && igual != true)
+                throw cadastro::RegistroAlterado(QStringLiteral(
+                    "As configurações foram alteradas em outra estação de trabalho depois de "
+                    "abertas aqui, e estas alterações não foram gravadas. Feche e abra a tela "
+                    "novamente para ver o que foi alterado."));
             // One row, no key: the table is written whole.
             db::Query q(QStringLiteral("UPDATE ") + d_.tabela.texto() + QStringLiteral(" SET ") +
                         atribuicoes.join(QStringLiteral(", ")));
@@ -491,6 +505,18 @@ void TelaConfiguracoes::gravar() {
             }
             GeraLog(QString::fromUtf8(d_.log));
             t.commit();
+            // A second save from this showing compares with what this one wrote.
+            db::Query r(QStringLiteral("SELECT * FROM ") + d_.tabela.texto());
+            r.exec();
+            leuLinha_ = r.next();
+            for (int i = 0; i < r.columnCount(); ++i) {
+                const QString coluna = r.columns()[i].name.toUpper();
+                if (lido_.contains(coluna)) lido_[coluna] = leuLinha_ ? r.value(i) : db::Value();
+            }
+            r.close();
+        } catch (const cadastro::RegistroAlterado& e) {
+            ExibeAviso(QString::fromUtf8(e.what()));
+            return;
         } catch (const std::exception& e) {
             erro(e);
             return;

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QPushButton>
 #include <QString>
 #include <functional>
@@ -155,6 +156,9 @@ private:
     std::vector<const char*> copias_;
     bool mostrando_ = false;
     qint64 auxIdGrupo_ = 0;
+    // The row as shown: a save checks it was not changed meanwhile at another workstation.
+    QHash<QString, db::Value> lido_;
+    bool leuLinha_ = false;
 };
 
 }  // namespace configuracoes

@@ -201,8 +201,42 @@ QString PreExclusao(const Definicao& d, qint64 id, db::Connection& c) {
     return texto;
 }
 
-Gravado Grava(const Definicao& d, Registro& valores, ModoEntrada modo, qint64 id,
-              db::Connection& c) {
+namespace {
+
+QString AlteradoNoutraEstacao(const std::optional<Substantivo>& n) {
+    const bool nomeado = n && !n->singular.isEmpty();
+    const QString fim =
+        nomeado && n->genero == Genero::Feminino ? QStringLiteral("a") : QStringLiteral("o");
+    const QString os = nomeado ? fim + u' ' + n->singular : QStringLiteral("o registro");
+    return Maiuscula(os) + QStringLiteral(" foi alterad") + fim +
+           QStringLiteral(" em outra estação de trabalho depois de abert") + fim +
+           QStringLiteral(" aqui, e estas alterações não foram gravadas. Feche e abra ") + os +
+           QStringLiteral(" novamente para ver o que foi alterado.");
+}
+
+}  // namespace
+
+std::optional<bool> ComoLido(core::NomeSql tabela,
+                             std::optional<std::pair<core::NomeSql, qint64>> chave,
+                             const QStringList& colunas, const Registro& lido, db::Connection& c) {
+    QStringList conferidas;
+    for (const QString& col : colunas)
+        if (lido.contains(col.toUpper())) conferidas << col;
+    if (conferidas.isEmpty()) return true;
+    QString sql = QStringLiteral("SELECT %1 FROM %2")
+                      .arg(conferidas.join(QStringLiteral(", ")), nome(tabela));
+    if (chave) sql += QStringLiteral(" WHERE %1 = :id").arg(nome(chave->first));
+    db::Query q(sql + QStringLiteral(" WITH LOCK"), c);
+    if (chave) q.bind(QStringLiteral("id"), chave->second);
+    q.exec();
+    if (!q.next()) return std::nullopt;
+    for (int i = 0; i < conferidas.size(); ++i)
+        if (!(q.value(i) == lido.value(conferidas[i].toUpper()))) return false;
+    return true;
+}
+
+Gravado Grava(const Definicao& d, Registro& valores, ModoEntrada modo, qint64 id, db::Connection& c,
+              const Registro* lido) {
     const bool novo = modo == ModoEntrada::Novo || modo == ModoEntrada::NovoFora;
     const QString tabela = nome(d.tabela), chave = nome(d.chave);
     TravaTabela(d.tabela, c);
@@ -231,6 +265,8 @@ Gravado Grava(const Definicao& d, Registro& valores, ModoEntrada modo, qint64 id
     for (const Campo& f : d.campos)
         if (f.gravado) colunas << nome(f.coluna);
     for (const core::NomeSql& x : d.colunasExtras) colunas << nome(x);
+    if (!novo && lido && ComoLido(d.tabela, {{d.chave, id}}, colunas, *lido, c) == false)
+        throw RegistroAlterado(AlteradoNoutraEstacao(d.substantivo));
     if (d.ganchos.antesDeGravar) d.ganchos.antesDeGravar(valores, modo);
     if (d.ganchos.antesDeEscrever) d.ganchos.antesDeEscrever(valores, modo, id, c);
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "core/Dominio.h"
@@ -498,6 +499,13 @@ public:
     explicit CodigoRecusado(const QString& aviso) : std::runtime_error(aviso.toStdString()) {}
 };
 
+// A change refused because another workstation saved the record after this one read it: writing
+// the older copy would silently undo that save. Its text is the user's.
+class RegistroAlterado : public std::runtime_error {
+public:
+    explicit RegistroAlterado(const QString& aviso) : std::runtime_error(aviso.toStdString()) {}
+};
+
 // The result of a save.
 struct Gravado {
     qint64 id = 0;
@@ -519,9 +527,19 @@ QString PreExclusao(const Definicao& d, qint64 id, db::Connection& c);
 // Writes the record inside the caller's transaction: serialises with every other workstation
 // saving to the same table, applies the code policy, takes the key, inserts or updates, runs
 // the register's extra writes. Throws on failure; the caller rolls back. `id` is the key of
-// the record changed.
-Gravado Grava(const Definicao& d, Registro& valores, ModoEntrada modo, qint64 id,
-              db::Connection& c);
+// the record changed; `lido`, the record as the form read it (upper-case names): a change is
+// refused with RegistroAlterado when a column it writes no longer holds what was read.
+Gravado Grava(const Definicao& d, Registro& valores, ModoEntrada modo, qint64 id, db::Connection& c,
+              const Registro* lido = nullptr);
+
+// Whether the row (the one whose key is `chave`; without one, the table's single row) still
+// holds what was read in each of `colunas` that `lido` has (upper-case names), read under the
+// row's lock so that nobody changes it before the caller's transaction ends; nothing when the
+// row is gone. A save from a copy read earlier checks it first: writing that copy over another
+// workstation's save would silently undo it.
+std::optional<bool> ComoLido(core::NomeSql tabela,
+                             std::optional<std::pair<core::NomeSql, qint64>> chave,
+                             const QStringList& colunas, const Registro& lido, db::Connection& c);
 
 // The log line of a committed save: `logNovo` for a new record; for a change `logAlterado` when
 // the watched field differs from `antigo` (or always), else `logAlteradoIgual`.

@@ -1145,12 +1145,15 @@ void TfDadosCadastro::btnGravarClick() {
     Gravado g;
     try {
         db::Transaction t;
-        g = Grava(def_, valores, modo, Id, t.connection());
+        g = Grava(def_, valores, modo, Id, t.connection(), &antigo_);
         GeraLogGravado(def_, novo, valores, antigo_);
         t.commit();
     } catch (const CodigoRecusado& e) {
         ExibeAviso(QString::fromStdString(e.what()));
         if (edCodigo) foca(edCodigo);
+        return;
+    } catch (const RegistroAlterado& e) {
+        ExibeAviso(QString::fromStdString(e.what()));
         return;
     } catch (const std::exception& e) {
         if (ganchosTela.aposFalhar) ganchosTela.aposFalhar();

@@ -833,3 +833,44 @@ TEST_F(Clientes, BenchmarkFiftyThousandCustomers) {
     const double mostrar = mede([&] { naLista(lista, [] {}); });
     std::printf("abrir a lista com 50.000 clientes (sem preencher): %.1f ms\n", mostrar);
 }
+
+// Two workstations change customer 1 from their copies: A saves a phone while B has the form
+// open; B's save of a city from its older copy is refused, saying why, and undoes nothing; B
+// reopens, sees the phone and saves the city over it.
+TEST_F(Clientes, ChangeFromACopySavedElsewhereMeanwhileIsRefused) {
+    cliente(1, QStringLiteral("JOAO"));
+    db::Connection outra;
+    outra.open(banco.params());
+    auto linha = [] {
+        return db::Query(QStringLiteral("SELECT COALESCE(telefone1, '-') || '|' || "
+                                        "COALESCE(cidade, '-') FROM clientes WHERE id_cliente = 1"))
+            .scalar()
+            .toString();
+    };
+    naLista(lista, [&] {
+        ASSERT_TRUE(lista.grid->dataSet()->locate(QStringLiteral("CODIGO"), 1));
+        naFicha(lista.btnAlterar, [&](TfDadosClientes& d) {
+            db::Transaction t(outra);
+            db::Query::execute(
+                QStringLiteral("UPDATE clientes SET telefone1 = '1933334444' WHERE id_cliente = 1"),
+                {}, outra);
+            t.commit();
+            d.ed(QStringLiteral("edCidade"))->setText(QStringLiteral("CAMPINAS"));
+            d.btnGravarClick();
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("O cliente foi alterado em outra estação de trabalho depois "
+                                     "de aberto aqui, e estas alterações não foram gravadas. "
+                                     "Feche e abra o cliente novamente para ver o que foi "
+                                     "alterado."));
+            EXPECT_TRUE(d.isVisible());
+        });
+        EXPECT_EQ(linha(), QStringLiteral("1933334444|-"));
+        naFicha(lista.btnAlterar, [&](TfDadosClientes& d) {
+            EXPECT_EQ(d.ed(QStringLiteral("edTelefone1"))->text(), QStringLiteral("1933334444"));
+            d.ed(QStringLiteral("edCidade"))->setText(QStringLiteral("CAMPINAS"));
+            d.btnGravarClick();
+            EXPECT_EQ(dialogos.lastText(), QStringLiteral("Cliente alterado com sucesso."));
+        });
+    });
+    EXPECT_EQ(linha(), QStringLiteral("1933334444|CAMPINAS"));
+}

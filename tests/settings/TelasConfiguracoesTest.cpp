@@ -593,3 +593,36 @@ TEST(TelasConfiguracoesMenu, MenuEntriesOpenTheSettingsScreens) {
         EXPECT_TRUE(TelaRegistrada(QLatin1StringView(e))) << e;
     LimpaRegistroTelas();
 }
+
+// Another workstation saved the settings after this screen showed them: the older copy is not
+// written over that save; the screen says so, and once shown again it saves.
+TEST_F(Telas, SaveFromACopyChangedElsewhereIsRefused) {
+    Query::execute(QStringLiteral(
+        "UPDATE configuracoes_vendas SET alterar_preco = 'N', imprimir_observacao_fixa = 'N'"));
+    auto texto = [](const char* c) {
+        return coluna(QStringLiteral("configuracoes_vendas"), QLatin1String(c)).toString();
+    };
+    TfConfiguracoesVendas v;
+    v.show();
+    db::Connection outra;
+    outra.open(banco.params());
+    Query::execute(QStringLiteral("UPDATE configuracoes_vendas SET alterar_preco = 'S'"), {},
+                   outra);
+    v.lista("cbImprimirObservacaoFixa")->setCurrentIndex(0);  // SIM
+    v.gravar();
+    EXPECT_EQ(dialogos.lastText(),
+              QStringLiteral("As configurações foram alteradas em outra estação de trabalho "
+                             "depois de abertas aqui, e estas alterações não foram gravadas. "
+                             "Feche e abra a tela novamente para ver o que foi alterado."));
+    EXPECT_EQ(texto("alterar_preco"), QStringLiteral("S"));
+    EXPECT_EQ(texto("imprimir_observacao_fixa"), QStringLiteral("N"));
+    EXPECT_EQ(logs(QStringLiteral("Alterou as configurações de vendas.")), 0);
+
+    reabre(v);
+    v.lista("cbImprimirObservacaoFixa")->setCurrentIndex(0);  // SIM
+    v.gravar();
+    v.gravar();  // a second save of the same showing compares with the first one's row
+    EXPECT_EQ(logs(QStringLiteral("Alterou as configurações de vendas.")), 2);
+    EXPECT_EQ(texto("alterar_preco"), QStringLiteral("S"));
+    EXPECT_EQ(texto("imprimir_observacao_fixa"), QStringLiteral("S"));
+}

@@ -71,6 +71,8 @@ TEST_F(Telas2, ReceivablesLimitsOfFineInterestAndGraceDays) {
         Query::execute(
             QStringLiteral("UPDATE configuracoes_contas_receber SET multa = 2, juros_diario = 0.33,"
                            " carencia_dias_juros = 5"));
+        f.hide();  // shown again, or the save would find the row changed under it
+        f.show();
         f.edit("edMulta")->setText(QString::fromUtf8(c.multa));
         f.edit("edJuros")->setText(QString::fromUtf8(c.juros));
         f.edit("edCarencia")->setText(QString::fromUtf8(c.carencia));
@@ -193,6 +195,8 @@ TEST_F(Telas2, DecimalPlacesRefuseOtherDigitsAndAnEmptyTableGetsItsRow) {
                   antes);
     }
     Query::execute(QStringLiteral("DELETE FROM configuracoes_casas_decimais"));
+    f.hide();
+    f.show();
     f.edit("edProdutoPrecoCusto")->setText(QStringLiteral("4"));
     f.edit("edProdutoQuantidade")->setText(QStringLiteral("0"));
     f.edit("edServicoQuantidade")->setText(QStringLiteral("3"));
