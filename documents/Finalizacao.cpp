@@ -32,7 +32,7 @@ void confereTotal(const Tipo& t, const documento::Definicao& linhas, qint64 id, 
     if (t.totalLinhas && &linhas == t.documento) {
         if (t.totalLinhas(id, c).rounded(2, Rounding::HalfAwayFromZero) !=
             mostrado.rounded(2, Rounding::HalfAwayFromZero))
-            recusa(t.totalDiferente);
+            throw DocumentoAlterado(t.totalDiferente);
         return;
     }
     db::Query soma(QStringLiteral("SELECT ROUND(SUM(valor_unitario * quantidade),2) As valortotal "
@@ -45,7 +45,7 @@ void confereTotal(const Tipo& t, const documento::Definicao& linhas, qint64 id, 
     if (armazenado.isNull() && !t.grupoVazio) recusa(t.semTotal);
     if (armazenado.toCurrency().rounded(2, Rounding::HalfAwayFromZero) !=
         mostrado.rounded(2, Rounding::HalfAwayFromZero))
-        recusa(t.totalDiferente);
+        throw DocumentoAlterado(t.totalDiferente);
 }
 
 }  // namespace
@@ -157,9 +157,9 @@ Documento Finaliza(const Tipo& t, const Pedido& p, db::Connection& c) {
     }
     v.liquido = Liquido(p.total, p.desconto, t.acrescimo ? p.acrescimo : Desconto{});
     if (t.segundoDesconto) v.liquido += Liquido(p.segundo.total, p.segundo.desconto);
-    if (t.adiantamentos && v.aReceber() < Currency()) recusa(t.adiantamentos->maiorQueLiquido);
     if (t.adiantamentos && p.adiantamentoMostrado && *p.adiantamentoMostrado != v.adiantamento)
-        recusa(t.adiantamentos->mudaram);
+        throw DocumentoAlterado(t.adiantamentos->mudaram);
+    if (t.adiantamentos && v.aReceber() < Currency()) recusa(t.adiantamentos->maiorQueLiquido);
     if (t.comissao && v.idVendedor > 0) {
         v.comissao = documento::CalculaComissao(d, p.idDocumento, c);
         if (t.segundoDesconto)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Dominio.h"
+#include "core/Recusa.h"
 #include "documents/Documento.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
@@ -60,8 +61,8 @@ struct Adiantamentos {
     QString maiorQueLiquido;
     // The advances changed since the form showed them.
     QString mudaram = QStringLiteral(
-        "O valor dos adiantamentos mudou desde que a janela foi aberta, feche a janela e tente "
-        "novamente.");
+        "Outra estação de trabalho alterou os adiantamentos deste documento depois que a janela "
+        "foi aberta, nada foi gravado. Confira os valores atualizados e confirme novamente.");
 };
 
 // A kind that stores when its document was finished, in the header's columns `data` and `hora`:
@@ -201,7 +202,15 @@ struct Pedido {
     std::vector<documento::Coluna> colunas;  // the payment form's own columns of the header
 };
 
-// Throws core::Recusa with the user's text; the caller rolls back.
+// A refusal because another workstation changed what the form showed (the lines' total, the
+// advances): the form reads the document again and shows the new amounts.
+class DocumentoAlterado : public core::Recusa {
+public:
+    using core::Recusa::Recusa;
+};
+
+// Throws core::Recusa with the user's text (DocumentoAlterado when the document changed since
+// the form showed it); the caller rolls back.
 Documento Finaliza(const Tipo& t, const Pedido& p, db::Connection& c = db::Connection::instance());
 
 // The share of the commission in every amount of a split payment: the commission × 100

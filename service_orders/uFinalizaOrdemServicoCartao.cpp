@@ -104,7 +104,7 @@ void TfFinalizaOrdemServicoCartao::btnConfirmarClick() {
     d.desconto = descontoLado(0);
     Cartao->dados(d, adiantamento());
     const Currency totalJuros = reais(edValorTotalDescontoJuros);
-    const finalizacao::Complemento extra = complementoComAdiantamento();
+    const finalizacao::Complemento extra = complemento();
     if (grava([&](db::Connection& c) {
             pagamento::GravaCartao(FinalizacaoOrdemServicos(), d, c, extra);
         })) {

@@ -135,7 +135,7 @@ bool TfFinalizaOrdemServicoPrazo::FinalizarOrdemServicosPrazo() {
     plano.total = totalLado(0);
     plano.desconto = descontoLado(0);
     Plano->plano(plano, adiantamento());
-    const finalizacao::Complemento extra = complementoComAdiantamento();
+    const finalizacao::Complemento extra = complemento();
     return !grava([&](db::Connection& c) {
         pagamento::GravaPrazo(FinalizacaoOrdemServicos(), plano, c, extra);
     });

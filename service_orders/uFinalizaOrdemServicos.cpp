@@ -189,10 +189,7 @@ void TfFinalizaOrdemServicos::edHoraFinalizacaoExit() {
     ExibeMensagem(QStringLiteral("Hora inválida, o horário deve estar no formado 00:00"));
 }
 
-void TfFinalizaOrdemServicos::mostraOrdem() {
-    reinicia();
-    edDataFinalizacao->setText(QDate::currentDate().toString(zk::FormatoData));
-    edHoraFinalizacao->setText(QTime::currentTime().toString(kHora));
+void TfFinalizaOrdemServicos::leValores() {
     edAdiantamento->setText(QStringLiteral("R$ 0,00"));
     Ordem->AtualizaGridProdutos();
     Ordem->AtualizaGridServicos();
@@ -203,6 +200,18 @@ void TfFinalizaOrdemServicos::mostraOrdem() {
     edValorTotalServicos->setText(textoMoeda(servicos));
     edAdiantamento->setText(
         textoMoeda(TDmOrdensServicos::RetornaTotalAdiantamentos(Ordem->idDocumento())));
+}
+
+void TfFinalizaOrdemServicos::mostraValores() {
+    leValores();
+    CalculaValorTotal();
+}
+
+void TfFinalizaOrdemServicos::mostraOrdem() {
+    reinicia();
+    edDataFinalizacao->setText(QDate::currentDate().toString(zk::FormatoData));
+    edHoraFinalizacao->setText(QTime::currentTime().toString(kHora));
+    leValores();
     const bool editavel = !consultando();
     const bool dataHora = editavel && AMB().AMB_OrdemServico_DeixarAlterarDataHora;
     totaisEditaveis(editavel);
@@ -266,6 +275,10 @@ std::optional<QString> TfFinalizaOrdemServicos::grava(
         escreve(c);
         t.commit();
         return std::nullopt;
+    } catch (const finalizacao::DocumentoAlterado& e) {
+        ExibeMensagem(e.texto());
+        mostraValores();
+        return e.texto();
     } catch (const std::exception& e) {
         core::RegistraFalha(lcVendas(), kOrdemNaoFinalizada, e);
         falha_ = core::TextoFalha(kOrdemNaoFinalizada, e);

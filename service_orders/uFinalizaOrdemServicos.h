@@ -64,22 +64,25 @@ protected:
     // editable fields and focus, the stored discounts ("R" in reais, anything else a
     // percentage); then `CalculaValorTotal`.
     void mostraOrdem();
+    // The lines' totals and the advances read again, the discounts typed kept.
+    void mostraValores();
+    void leValores();
     // The date, hour and results stored with a finished order, for "Consultar".
     void mostraFinalizada();
     // Before any writer: the hour present and readable, then both maximums; each refusal shown.
     bool confereHoraELimites();
     finalizacao::Momento momento() const;
-    finalizacao::Complemento complemento() const { return {segundo(), momento()}; }
     // With the advances shown, which the transaction compares with the order's.
-    finalizacao::Complemento complementoComAdiantamento() const {
-        finalizacao::Complemento c = complemento();
+    finalizacao::Complemento complemento() const {
+        finalizacao::Complemento c{segundo(), momento()};
         c.adiantamento = adiantamento();
         return c;
     }
     // A payment writer in its own transaction, committed; the failure's text after the rollback
     // (its cause logged), none when it committed. `falha_` is then `kOrdemNaoFinalizada` with
-    // the cause where the user can act on it (core::TextoFalha).
-    static std::optional<QString> grava(const std::function<void(db::Connection&)>& escreve);
+    // the cause where the user can act on it (core::TextoFalha). When another workstation changed
+    // the order meanwhile, that is told and the form shows the order's amounts as they are now.
+    std::optional<QString> grava(const std::function<void(db::Connection&)>& escreve);
     static inline QString falha_;
     // After the commit: mirror, log "Ordem de serviços <code> <fim>", message, receipt, next
     // order, list totals, close. `proprio` mirrors the payment form's own columns.

@@ -20,6 +20,7 @@
 #include "documents/uManutParcela.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LookupCombo.h"
+#include "service_orders/DmAdiantamentos.h"
 #include "service_orders/DmOrdensServicos.h"
 #include "service_orders/FinalizaOrdemServicos.h"
 #include "service_orders/UFinalizaOrdemServicosCheque.h"
@@ -293,6 +294,47 @@ TEST_F(FinalizacaoOS, CashFormFinishesAndConsultShowsItStored) {
         });
         os.btnFinalizarOrdemServico->click();
     });
+}
+
+// A finishing form showing a stale amount: A opens the cash finishing of an order of R$ 150,00,
+// B records a R$ 50,00 advance on it; A's confirmation is refused, saying another workstation
+// changed the order, with nothing written, and the form shows the advance and R$ 100,00 to pay;
+// confirmed again, the book gets the R$ 100,00 the clerk now collects.
+TEST_F(FinalizacaoOS, AdvanceRecordedElsewhereMeanwhileIsShownBeforeTheCashFinishing) {
+    const qint64 id = ordem("100", "50");
+    db::Connection outra;
+    outra.open(banco.params());
+    auto vista = [] {
+        return linhas(QStringLiteral("SELECT valor FROM caixa WHERE modulo = 'OSVIS'"));
+    };
+    naOrdem(id, QStringLiteral("Continuar"), [&] {
+        finaliza<TfFinalizaOrdemServicoVista>(
+            &TfFormaPagamentoOrdemServicos::btnVista, [&](TfFinalizaOrdemServicoVista& f) {
+                EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 150,00"));
+                {
+                    db::Transaction t(outra);
+                    adiantamentos::Registra({.idOrdemServicos = id,
+                                             .data = QDate(2026, 3, 10),
+                                             .forma = QStringLiteral("DIN"),
+                                             .valor = R("50")},
+                                            outra);
+                    t.commit();
+                }
+                f.btnConfirmar->click();
+                EXPECT_TRUE(f.isVisible());
+                EXPECT_TRUE(
+                    dialogos.texts().contains(FinalizacaoOrdemServicos().adiantamentos->mudaram))
+                    << qPrintable(dialogos.texts().join(u'\n'));
+                EXPECT_EQ(vista(), QString());
+                EXPECT_EQ(f.edAdiantamento->text(), QStringLiteral("R$ 50,00"));
+                EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 100,00"));
+                f.btnConfirmar->click();
+                EXPECT_FALSE(f.isVisible());
+            });
+    });
+    EXPECT_EQ(vista(), QStringLiteral("100,0000"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT situacao, valor_total FROM ordens_servicos")),
+              QStringLiteral("F|150,0000"));
 }
 
 // What the cash form refuses before any write, each with its message.
