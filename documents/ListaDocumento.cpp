@@ -58,6 +58,7 @@ TfManutDocumento::TfManutDocumento(const Declaracao& d, TfDadosDocumento* dados,
         for (const auto& b : semTela) b.botao->setDisponivel(b.disponivel, b.motivo);
     };
     ganchosTela.aposMostrar = [this] { edDataInicial->setFocus(); };
+    connect(this, &TfManutCadastro::excluido, this, [this] { repeteConsulta(); });
     ganchosTela.mostraEntrada = [this](cadastro::ModoEntrada modoEntrada, qint64 id) {
         abre(modoEntrada == cadastro::ModoEntrada::Consultar ? QStringLiteral("Consultar")
                                                              : d_.operacaoNova,
@@ -114,6 +115,7 @@ void TfManutDocumento::abre(const QString& operacao, qint64 id) {
     dadosDocumento->IdDocumento = id;
     dadosDocumento->Operacao = operacao;
     dadosDocumento->showModal();
+    repeteConsulta();
 }
 
 void TfManutDocumento::btnContinuarClick() {
@@ -130,6 +132,7 @@ void TfManutDocumento::btnCancelarClick() {
     if (id == 0) return;
     if (situacaoAtual() == QLatin1String("C")) return ExibeMensagem(d_.jaCancelado);
     if (d_.ganchos->cancela) d_.ganchos->cancela(*this, id);
+    repeteConsulta();
 }
 
 void TfManutDocumento::btnImprimirClick() {
@@ -138,15 +141,18 @@ void TfManutDocumento::btnImprimirClick() {
     if (!d_.impressoCancelado.isEmpty() && situacaoAtual() == QLatin1String("C"))
         return ExibeMensagem(d_.impressoCancelado);
     if (d_.imprime && *d_.imprime) (*d_.imprime)(id);
+    repeteConsulta();
 }
 
 void TfManutDocumento::btnDuplicarClick() {
     const qint64 id = escolhida(QStringLiteral(".07"), d_.selecioneDuplicar);
     if (id != 0 && d_.ganchos->duplica) d_.ganchos->duplica(*this, id);
+    repeteConsulta();
 }
 
 void TfManutDocumento::btnAlterarCodigoClick() {
     const qint64 id = escolhida(d_.acaoAlteraCodigo, d_.selecioneAlterarCodigo);
     if (id != 0 && d_.ganchos->alteraCodigo)
         d_.ganchos->alteraCodigo(*this, id, d_.lista->field(QStringLiteral("CODIGO")).asString());
+    repeteConsulta();
 }

@@ -280,7 +280,7 @@ void TfManutVendas::abreVenda(const QString& operacao, qint64 id) {
     dados->IDVenda = id;
     dados->Operacao = operacao;
     dados->showModal();
-    AtualizaTotaisVendas();
+    repeteConsulta();
 }
 
 void TfManutVendas::btnContinuarClick() {
@@ -304,13 +304,14 @@ void TfManutVendas::btnCancelarClick() {
         QLatin1String("C"))
         return ExibeMensagem(QStringLiteral("Venda já cancelada."));
     if (ganchos().cancela) ganchos().cancela(*this);
+    repeteConsulta();
 }
 
 void TfManutVendas::btnDuplicarClick() {
     const qint64 id = escolhida("03.00.07", "É necessário selecionar a venda que deseja duplicar.");
     if (id == 0) return;
     if (ganchos().duplica) ganchos().duplica(*this, id);
-    AtualizaTotaisVendas();
+    repeteConsulta();
 }
 
 void TfManutVendas::btnAlterarCodigoClick() {
@@ -320,6 +321,7 @@ void TfManutVendas::btnAlterarCodigoClick() {
     if (ganchos().alteraCodigo)
         ganchos().alteraCodigo(*this, id,
                                DmVendas().CdsVendas->field(QStringLiteral("CODIGO")).asString());
+    repeteConsulta();
 }
 
 void TfManutVendas::btnComprovanteClick() {
@@ -327,4 +329,5 @@ void TfManutVendas::btnComprovanteClick() {
         "03.00.06", "É necessário selecionar a venda que deseja imprimir o comprovante de venda.");
     if (id != 0 && TfDadosVendas::ganchos().imprimeComprovante)
         TfDadosVendas::ganchos().imprimeComprovante(id);
+    repeteConsulta();
 }

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include "core/Ambiente.h"
@@ -341,7 +342,8 @@ void TfManutCadastro::filtra(int pedido) {
     ds_->first();
     atualizaTotais();
     Q_EMIT filtrado();
-    if (const BuscaRapida* b = periodo->busca(pedido); b && ds_->isEmpty() && !b->nenhum.isEmpty())
+    if (const BuscaRapida* b = periodo->busca(pedido);
+        b && !repetindo_ && ds_->isEmpty() && !b->nenhum.isEmpty())
         ExibeMensagem(b->nenhum);
 }
 
@@ -436,6 +438,14 @@ qint64 TfManutCadastro::chaveAtual() const {
 }
 
 // After a failure the list shows what the database now holds; a second failure leaves it be.
+void TfManutCadastro::repeteConsulta() {
+    if (!isVisible() || !ds_->isActive()) return;
+    const qint64 atual = chaveAtual();
+    const QScopedValueRollback<bool> repetindo(repetindo_, true);
+    Filtrar(periodo ? false : Todos);
+    if (atual != 0) ds_->locate(def_.chave.texto().toUpper(), atual);
+}
+
 void TfManutCadastro::recarrega() noexcept {
     try {
         Filtrar(false);

@@ -62,6 +62,11 @@ public:
     // The list's query: every record (`todos`), or as filtered; a period list runs again the
     // last query asked for (a row's "Filtrar", "Mostrar Todos" or the quick search).
     void Filtrar(bool todos);
+    // The last query again, back on the row that was current: the rows and totals as the
+    // database has them now, another workstation's changes included. Lists whose forms and
+    // actions change rows they only partly mirror call it after each; nothing while the list is
+    // hidden or was never filled.
+    void repeteConsulta();
     // A period list's query: a row of its filter, PainelPeriodo::kTodos or kBusca.
     void filtra(int pedido);
     // A title click of a list the database sorts: that column, reversed when it was already.
@@ -127,7 +132,8 @@ private:
     void mostraPeriodo();
     void atualizaTotais();
     bool mostrado_ = false;
-    int ultimo_ = 0;  // the period list's last query asked for
+    bool repetindo_ = false;  // a query repeated, not asked for: an empty search is not told
+    int ultimo_ = 0;          // the period list's last query asked for
     size_t ordem_ = 0;
     bool descendente_ = false;
     QString condicaoAtual_;
