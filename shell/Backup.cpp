@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "core/schema/AtualizacaoSegura.h"
+#include "core/schema/IndicesConsulta.h"
 #include "platform/db/ErrorCause.h"
 #include "platform/db/Query.h"
 #include "platform/db/Services.h"
@@ -182,6 +183,8 @@ QString Restaura(const db::ConnectionParams& banco, const QString& arquivoBackup
         c.open(banco);
         if (db::Query(QStringLiteral("SELECT COUNT(*) FROM versao")).scalar().toInt() < 1)
             falha(QStringLiteral("o arquivo restaurado não é um banco de dados do sistema."));
+        if (progresso) progresso(QStringLiteral("Atualizando as estatísticas dos índices..."));
+        schema::AtualizaEstatisticasIndices();
     } catch (...) {
         c.close();
         if (trocado) {

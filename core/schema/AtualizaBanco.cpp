@@ -4,6 +4,7 @@
 
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
+#include "core/schema/IndicesConsulta.h"
 #include "core/schema/Passo.h"
 #include "core/schema/Progresso.h"
 #include "core/schema/Versoes.h"
@@ -159,7 +160,10 @@ bool AtualizaBancoDados(const QString& versaoBanco, const QString& versaoProgram
         gravaVersao(versaoPrograma);
         return true;
     }
-    return GravaVersaoBancoDados(versaoPrograma);
+    if (!GravaVersaoBancoDados(versaoPrograma)) return false;
+    // The steps' data actions fill tables behind indexes built on them empty.
+    AtualizaEstatisticasIndices();
+    return true;
 }
 
 bool GravaVersaoBancoDados(const QString& versao) {

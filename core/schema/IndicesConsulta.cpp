@@ -1,9 +1,11 @@
 #include "core/schema/IndicesConsulta.h"
 
+#include <QElapsedTimer>
 #include <QSet>
 #include <iterator>
 #include <stdexcept>
 
+#include "core/Log.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
@@ -210,6 +212,36 @@ void GaranteIndicesConsulta(const IndicesPresentes& presentes) {
     db::Transaction t;
     CriaIndicesConsulta();
     t.commit();
+}
+
+int AtualizaEstatisticasIndices() {
+    QElapsedTimer tempo;
+    tempo.start();
+    try {
+        db::Transaction t;
+        QStringList nomes;
+        Query q(
+            QStringLiteral("SELECT TRIM(i.rdb$index_name) FROM rdb$indices i JOIN rdb$relations r"
+                           " ON r.rdb$relation_name = i.rdb$relation_name"
+                           " WHERE COALESCE(r.rdb$system_flag, 0) = 0 AND r.rdb$view_blr IS NULL"
+                           " AND COALESCE(i.rdb$index_inactive, 0) = 0 ORDER BY 1"));
+        q.exec();
+        while (q.next()) nomes << q.value(0).toString();
+        q.close();
+        // The names come from the catalog only, quoted as identifiers.
+        for (QString nome : nomes)
+            Query::execute(QStringLiteral("SET STATISTICS INDEX \"") +
+                           nome.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                           QLatin1Char('"'));
+        t.commit();
+        qCDebug(lcBanco, "Estatísticas de %d índices atualizadas em %lld ms", int(nomes.size()),
+                tempo.elapsed());
+        return int(nomes.size());
+    } catch (const std::exception& e) {
+        core::RegistraFalha(lcBanco(), QStringLiteral("Estatísticas dos índices não atualizadas"),
+                            e);
+        return -1;
+    }
 }
 
 }  // namespace schema

@@ -34,6 +34,13 @@ extern const char* const kSqlFuncDigitos;
 // statement of the program writes it.
 void CriaColunasProprias();
 
+// Recomputes the selectivity of every active index of the user tables, in a transaction of its
+// own, after work that filled tables behind their indexes (an upgrade, a restore, a large
+// import): the engine keeps the figure of the moment an index was built, and an index made on
+// an empty table looks useless to the optimizer. Never throws: stale statistics slow queries
+// but lose nothing, so a failure is logged. Returns the indexes refreshed, or -1 on failure.
+int AtualizaEstatisticasIndices();
+
 // The statements CriaIndicesConsulta would run on this database now (empty when all exist).
 QStringList IndicesConsultaFaltantes();
 

@@ -278,3 +278,27 @@ TEST_F(Passos17a23, DatabaseAlreadyAtTheProgramsVersionGetsTheIndexesAtStartUp) 
 }
 
 }  // namespace
+
+// An index built on an empty table keeps selectivity 0 (every row alike to the optimizer) until
+// it is recomputed; a name that needs quoting is refreshed too.
+TEST(EstatisticasIndices, SelectivityOfAnIndexFilledAfterItWasBuiltIsRecomputed) {
+    test::SchemaDatabase banco;
+    sql(QStringLiteral("CREATE TABLE teste_estatisticas (id INTEGER, grupo INTEGER)"));
+    sql(QStringLiteral("CREATE INDEX \"Teste id\" ON teste_estatisticas (id)"));
+    sql(QStringLiteral("CREATE INDEX teste_grupo ON teste_estatisticas (grupo)"));
+    sql(
+        QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN WHILE (i < 1000) DO BEGIN"
+                       " INSERT INTO teste_estatisticas VALUES (:i, MOD(:i, 4)); i = i + 1; END"
+                       " END"));
+    auto seletividade = [](const char* indice) {
+        return valor(QStringLiteral("SELECT rdb$statistics FROM rdb$indices WHERE"
+                                    " rdb$index_name = '") +
+                     QLatin1String(indice) + QLatin1Char('\''))
+            .toDouble();
+    };
+    EXPECT_EQ(seletividade("Teste id"), 0.0);
+    EXPECT_EQ(seletividade("TESTE_GRUPO"), 0.0);
+    EXPECT_GT(schema::AtualizaEstatisticasIndices(), 2);
+    EXPECT_NEAR(seletividade("Teste id"), 1.0 / 1000, 1e-6);
+    EXPECT_NEAR(seletividade("TESTE_GRUPO"), 1.0 / 4, 1e-6);
+}
