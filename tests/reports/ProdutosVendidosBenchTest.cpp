@@ -6,6 +6,7 @@
 
 #include "platform/db/Transaction.h"
 #include "tests/reports/VendasPeriodo.h"
+#include "tests/support/EstatisticasBench.h"
 #include "tests/support/Memoria.h"
 
 namespace {
@@ -76,6 +77,7 @@ TEST_F(ProdutosVendidosBench, TenThousandLinesInThreeThousandDiscountedSales) {
         }
         t.commit();
     }
+    test::estatisticasSePedidas();
     const double residente = test::statusMb("VmRSS:");
     const qint64 antes = db::Query::executed();
     auto grupos = roda(relatorio::Dialogo::Datas, "ProdutosVendidosPCustoGruposClientesI");

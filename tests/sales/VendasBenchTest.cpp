@@ -13,6 +13,7 @@
 #include "sales/PagamentosVenda.h"
 #include "sales/uManutVendas.h"
 #include "tests/sales/Vendas.h"
+#include "tests/support/EstatisticasBench.h"
 
 using namespace test;
 
@@ -156,6 +157,7 @@ TEST_F(VendasBench, ListOfFiftyThousandSales) {
         }
         t.commit();
     }
+    test::estatisticasSePedidas();
     AMB().AMB_Vendas_MostrarTotaisVendas = true;
     AMB().AMB_Vendas_PrimeiroAcessoManut = true;
     TfManutVendas lista;
