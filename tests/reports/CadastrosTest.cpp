@@ -250,9 +250,11 @@ TEST_F(Cadastros, AttendanceSheet) {
     EXPECT_TRUE(linhas.front()->text.startsWith(S("LINHA 1 ")));
     EXPECT_TRUE(texto(l.previa, "mDESCRICAO").contains(S("LINHA 40 DO ATENDIMENTO")));
     EXPECT_TRUE(linhas.back()->text.endsWith(QLatin1Char('X')));
-    for (size_t i = 1; i < linhas.size(); ++i)
-        if (linhas[i]->rect.top() > linhas[i - 1]->rect.top() - 1)  // same page
+    for (size_t i = 1; i < linhas.size(); ++i) {
+        if (linhas[i]->rect.top() > linhas[i - 1]->rect.top() - 1) {  // same page
             EXPECT_GE(linhas[i]->rect.top(), linhas[i - 1]->rect.bottom() - 0.01);
+        }
+    }
 }
 
 // Inactive services never appear; services without a group come first; two groups of one
