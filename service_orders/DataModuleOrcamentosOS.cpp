@@ -57,9 +57,9 @@ QString lista(const QString& sql, qint64 idKit) {
 const QString& TdmOrcamentosOS::SelectOrcamentosOS() {
     static const QString s = QStringLiteral(
         "SELECT o.id_orcamento_ordem_servicos, o.codigo, o.data, o.prazo, o.validade, o.total, "
-        "o.campo1, o.campo2, o.campo3, o.campo4, o.campo5, o.id_cliente, o.id_vendedor, CASE "
+        "o.campo1, o.campo2, o.campo3, o.campo4, o.campo5, o.id_cliente, o.id_vendedor, TRIM(CASE "
         "o.situacao WHEN 'T' THEN 'Transf.O.S.' WHEN 'A' THEN 'Em Aberto' WHEN 'C' THEN "
-        "'Cancelado' END AS situacao_extenso, o.situacao, o.id_ordem_servicos, o.descontop, "
+        "'Cancelado' END) AS situacao_extenso, o.situacao, o.id_ordem_servicos, o.descontop, "
         "o.descontos, o.descrpp, o.descrps, c.codigo AS codcli, c.nome, v.codigo AS "
         "codigo_vendedor, v.nome AS nome_vendedor FROM orcamentos_ordens_servicos o LEFT OUTER "
         "JOIN clientes c ON (o.id_cliente = c.id_cliente) LEFT OUTER JOIN vendedores v ON "

@@ -265,10 +265,11 @@ Gravado Grava(const Definicao& d, Registro& valores, ModoEntrada modo, qint64 id
     for (const Campo& f : d.campos)
         if (f.gravado) colunas << nome(f.coluna);
     for (const core::NomeSql& x : d.colunasExtras) colunas << nome(x);
-    if (!novo && lido && ComoLido(d.tabela, {{d.chave, id}}, colunas, *lido, c) == false)
-        throw RegistroAlterado(AlteradoNoutraEstacao(d.substantivo));
     if (d.ganchos.antesDeGravar) d.ganchos.antesDeGravar(valores, modo);
     if (d.ganchos.antesDeEscrever) d.ganchos.antesDeEscrever(valores, modo, id, c);
+    // After the register's own rules, whose refusal (a state reached elsewhere) says more.
+    if (!novo && lido && ComoLido(d.tabela, {{d.chave, id}}, colunas, *lido, c) == false)
+        throw RegistroAlterado(AlteradoNoutraEstacao(d.substantivo));
 
     if (novo) {
         for (auto it = d.valoresNovos.cbegin(); it != d.valoresNovos.cend(); ++it) {

@@ -147,8 +147,8 @@ TEST_F(Orcamentos, LinesMergeTakeNoStockAndTheTotalFollows) {
         f.edCodPro->setText(QStringLiteral("2"));
         sai(f.edCodPro);
         f.edQuantidade->setText(QStringLiteral("1,000"));
-        f.edValorUnitario->setText(QStringLiteral("6,00"));
         f.edValorUnitario->setFocus();
+        f.edValorUnitario->setText(QStringLiteral("6,00"));
         QTest::keyClick(f.edValorUnitario, Qt::Key_F2);
         EXPECT_TRUE(dialogos.shown.empty()) << dialogos.lastText().toStdString();
         EXPECT_EQ(produtos(), QStringLiteral("1|1|1,0000|10,0000 3|2|3,0000|5,0000 "
