@@ -302,7 +302,9 @@ TEST_P(EsperaOutraEstacao, KeepsTheLoopAliveAndShowsTheWaitingWindow) {
     db::setWaiting(nullptr);
     EXPECT_GE(batidas, 3);
     EXPECT_GE(janelaEm, 0);
-    EXPECT_LT(janelaEm, 1800);
+    // The window follows the engine's lock time-out of one second; past that, what the test
+    // measures is how busy the machine is (1.9 s seen under the whole suite).
+    EXPECT_LT(janelaEm, 4000);
     EXPECT_TRUE(
         texto.startsWith(QStringLiteral("Aguardando outra estação concluir uma operação... (")))
         << texto.toStdString();
