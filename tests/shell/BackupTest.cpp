@@ -335,7 +335,14 @@ TEST(BackupQueda, RestoreKilledAtAnyMomentLeavesAWorkingDatabase) {
         QFile::remove(banco.path());
         ASSERT_TRUE(QFile::copy(modelo, banco.path()));
         const Morte m = restauraEmFilho(banco.path(), gbk, linha);
-        ASSERT_TRUE(m.morto);
+        // The engine's report need not be as long as in the first run (a busy machine once ended
+        // a restore before its last line came): a restore that ended before the chosen line must
+        // have ended well, and what follows checks its database as for a killed one.
+        if (!m.morto) {
+            ASSERT_TRUE(m.rc == 0 && m.etapas < linha)
+                << "rc " << m.rc << ", " << m.etapas << " linhas de " << total << ": "
+                << m.mensagens.join(u'/').toStdString();
+        }
         c.open(p);
         const QString nome = nomeEmpresa();
         EXPECT_TRUE(nome == QStringLiteral("ANTIGA") || nome == QStringLiteral("RESTAURADA"))
