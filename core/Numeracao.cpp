@@ -68,12 +68,14 @@ std::atomic<Verificacao> verificacao{
 #endif
 };
 
-// What one connection's current transaction holds: its highest rank and every row taken.
+// What one connection's current transaction holds: its highest rank, every row taken and when
+// it got the first.
 struct Registro {
     std::uint64_t transacao = 0;
     int ordem = 0;
     QString maior;
     QSet<QString> linhas;
+    std::optional<std::chrono::steady_clock::time_point> desde;
 };
 
 std::mutex mutexRegistros;
@@ -86,7 +88,7 @@ void anota(const Entrada& e, const QString& linha, db::Connection& c) {
     {
         std::lock_guard trava(mutexRegistros);
         Registro& r = registros[&c];
-        if (r.transacao != t->serial()) r = {t->serial(), 0, {}, {}};
+        if (r.transacao != t->serial()) r = {t->serial(), 0, {}, {}, {}};
         if (r.linhas.contains(linha)) return;
         if (e.ordem < r.ordem)
             foraDeOrdem =
@@ -102,6 +104,15 @@ void anota(const Entrada& e, const QString& linha, db::Connection& c) {
     qCWarning(lcBanco).noquote() << *foraDeOrdem;
     if (verificacao.load() == Verificacao::Recusa)
         throw std::logic_error(foraDeOrdem->toStdString());
+}
+
+// The row is held now (a wait for it is not holding).
+void obtida(db::Connection& c) {
+    const db::Transaction* t = c.activeTransaction();
+    if (!t) return;
+    std::lock_guard trava(mutexRegistros);
+    Registro& r = registros[&c];
+    if (r.transacao == t->serial() && !r.desde) r.desde = std::chrono::steady_clock::now();
 }
 
 const Entrada* porLinha(const QString& linha, Tipo tipo) {
@@ -177,6 +188,7 @@ void segura(const Entrada& e, const QString& linha, const QString& nome, db::Con
         seguraLendo(linha, nome, c);
     else
         seguraIncrementando(linha, nome, c);
+    obtida(c);
 }
 
 // The name the failure texts have always shown: the table or numbering, without the prefix.
@@ -216,6 +228,7 @@ qint64 contador(const Entrada& e, const QString& nome, db::Connection& c) {
                 // A workstation inserting the same name at once makes this fail on the key.
                 insere.bind(QStringLiteral("campo"), nome);
                 insere.exec();
+                obtida(c);
                 return 1;
             }
             const qint64 novo = antigo.toInt() + 1;
@@ -223,7 +236,10 @@ qint64 contador(const Entrada& e, const QString& nome, db::Connection& c) {
                 .bind(QStringLiteral("campo"), nome)
                 .bind(QStringLiteral("antigo"), antigo);
             atualiza.exec();
-            if (atualiza.rowsAffected() == 1) return novo;
+            if (atualiza.rowsAffected() == 1) {
+                obtida(c);
+                return novo;
+            }
         } catch (const db::Error& e) {
             if (db::isCancelled(e)) throw;
             // A lost race (update conflict, duplicate insert) clears on the next read; a lost
@@ -298,6 +314,15 @@ qint64 ProximoValor(const QString& campo, db::Connection& c) {
     const QString nome = campo.toUpper();
     const Entrada* e = porLinha(nome, Contador);
     return contador(e ? *e : Descricao(ContadorCadastro), nome, c);
+}
+
+std::optional<std::chrono::steady_clock::time_point> InicioDasTravas(db::Connection& c) {
+    const db::Transaction* t = c.activeTransaction();
+    if (!t) return std::nullopt;
+    std::lock_guard trava(mutexRegistros);
+    const auto r = registros.find(&c);
+    if (r == registros.end() || r->second.transacao != t->serial()) return std::nullopt;
+    return r->second.desde;
 }
 
 void DefineVerificacao(Verificacao v) {

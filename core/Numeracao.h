@@ -1,5 +1,7 @@
 #pragma once
 #include <QString>
+#include <chrono>
+#include <optional>
 #include <span>
 
 #include "core/Identificadores.h"
@@ -74,6 +76,11 @@ qint64 ProximoId(Marcador m, core::NomeSql tabela, core::NomeSql coluna,
 qint64 ProximoValor(Marcador contador, db::Connection& c = db::Connection::instance());
 // The same by the row's name (stored upper-cased); one not listed has the register rank.
 qint64 ProximoValor(const QString& campo, db::Connection& c = db::Connection::instance());
+
+// When the connection's current transaction got its first marker: every marker it takes is held
+// from then until it ends. Nothing outside a transaction or before its first marker.
+std::optional<std::chrono::steady_clock::time_point> InicioDasTravas(
+    db::Connection& c = db::Connection::instance());
 
 // A marker taken after one of higher rank in the same transaction is a programming error.
 // Recusa throws std::logic_error before the row is touched (tests and debug builds); Avisa

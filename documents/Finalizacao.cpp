@@ -132,11 +132,6 @@ Documento Finaliza(const Tipo& t, const Pedido& p, db::Connection& c) {
             recusa(QStringLiteral("A hora da finalização precisa ser preenchida."));
         v.data = p.momento.data;
     }
-    // Every payment form writes commissions and cash rows, some also rows of their own under
-    // their own locks: taking these two first, in this order, keeps two finishings from
-    // waiting on each other in a circle.
-    numeracao::Trava(numeracao::Marcador::Comissoes, c);
-    numeracao::Trava(numeracao::Marcador::Caixa, c);
     confereTotal(t, d, p.idDocumento, p.total, c);
     if (t.segundoDesconto)
         confereTotal(t, *t.segundoDesconto->linhas, p.idDocumento, p.segundo.total, c);
@@ -164,18 +159,7 @@ Documento Finaliza(const Tipo& t, const Pedido& p, db::Connection& c) {
         v.comissao = documento::CalculaComissao(d, p.idDocumento, c);
         if (t.segundoDesconto)
             v.comissao += documento::CalculaComissao(*t.segundoDesconto->linhas, p.idDocumento, c);
-        if (!p.comissaoRepartida && v.comissao > Currency())
-            TdmComissoes::GeraComissao({.idVendedor = v.idVendedor,
-                                        .data = v.data,
-                                        .valor = v.comissao,
-                                        .modulo = p.moduloComissao.value_or(forma.modulo),
-                                        .idModulo = p.idDocumento,
-                                        .situacao = dominio::SituacaoComissao::APagar,
-                                        .documento = v.documento(),
-                                        .valorTotal = v.liquido},
-                                       c);
     }
-    if (p.gravaPagamento) p.gravaPagamento(v, c);
 
     std::vector<documento::Coluna> colunas = {{t.unidadeDesconto, p.desconto.unidade},
                                               {t.valorDesconto, p.desconto.valor},
@@ -205,6 +189,25 @@ Documento Finaliza(const Tipo& t, const Pedido& p, db::Connection& c) {
         upd.bind(QStringLiteral("p%1").arg(i), colunas[i].valor);
     upd.bind(QStringLiteral("id"), p.idDocumento);
     upd.exec();
+
+    // The markers every other workstation's finishing waits on come last, after every read and
+    // check and the header's own row, so they are held only while the money rows are written.
+    // Every payment form writes commissions and cash rows, some also rows under markers of their
+    // own: taking these two first, in this order, keeps two finishings from waiting on each
+    // other in a circle.
+    numeracao::Trava(numeracao::Marcador::Comissoes, c);
+    numeracao::Trava(numeracao::Marcador::Caixa, c);
+    if (!p.comissaoRepartida && v.comissao > Currency())
+        TdmComissoes::GeraComissao({.idVendedor = v.idVendedor,
+                                    .data = v.data,
+                                    .valor = v.comissao,
+                                    .modulo = p.moduloComissao.value_or(forma.modulo),
+                                    .idModulo = p.idDocumento,
+                                    .situacao = dominio::SituacaoComissao::APagar,
+                                    .documento = v.documento(),
+                                    .valorTotal = v.liquido},
+                                   c);
+    if (p.gravaPagamento) p.gravaPagamento(v, c);
     if (t.situacaoFinal) core::AnunciaDocumentoFinalizado(d.tabela.texto(), p.idDocumento, c);
     return v;
 }

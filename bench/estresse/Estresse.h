@@ -59,19 +59,21 @@ inline int CriaBanco(QString pasta, const QString& nome, Banco& b) {
     return 0;
 }
 
-// The two workstations: this program run twice, each with `argumentos` after "--estacao k".
-// Their output goes to files, never to pipes: a workstation whose pipe fills while the other is
-// awaited stops at its next line, and the other may then wait for ever on the locks it holds.
+// The two workstations: this program run twice, each with `argumentos` after "--estacao k",
+// then its own `proprios`. Their output goes to files, never to pipes: a workstation whose pipe
+// fills while the other is awaited stops at its next line, and the other may then wait for ever
+// on the locks it holds.
 class Estacoes {
 public:
-    explicit Estacoes(const QStringList& argumentos) {
+    explicit Estacoes(const QStringList& argumentos,
+                      const std::array<QStringList, 2>& proprios = {}) {
         for (int k = 0; k < 2; ++k) {
             p_[k].setStandardOutputFile(saidas_.filePath(QStringLiteral("saida%1").arg(k + 1)));
             p_[k].setStandardErrorFile(saidas_.filePath(QStringLiteral("erros%1").arg(k + 1)));
             p_[k].setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-            p_[k].start(
-                QCoreApplication::applicationFilePath(),
-                QStringList{QStringLiteral("--estacao"), QString::number(k + 1)} + argumentos);
+            p_[k].start(QCoreApplication::applicationFilePath(),
+                        QStringList{QStringLiteral("--estacao"), QString::number(k + 1)} +
+                            argumentos + proprios[size_t(k)]);
         }
     }
     ~Estacoes() {

@@ -9,7 +9,8 @@
 //
 //   eval "$(scripts/fbserver.sh start /tmp/fbserver-estado)"   # CORVANE_TEST_SERVER, password
 //   build/bench/bench_estresse_vendas [--vendas 1000] [--ordens 300] [--pasta ...]
-//                                     [--silencio 10:40] [--historico 1] [--limite 3600]
+//                                     [--silencio 10:40] [--silenciosas 1] [--historico 1]
+//                                     [--limite 3600]
 //
 // --historico 1 first gives the database a year of history (100,000 sales, 250,000 stock
 // movements, 150,000 commissions, 100,000 receivables), to set its time beside an empty
@@ -18,8 +19,12 @@
 // --silencio A:B puts the workstations behind a relay that goes silent A seconds after they
 // start and forwards again B seconds later, as a pulled cable plugged back: a step that loses
 // the link waits for the server and is run again unless its work is already in the database.
+// With --silenciosas 1 only the first workstation goes through the relay, the second straight
+// to the server: its longest call is then its wait on what the silent one holds, until the
+// server gives that one up.
 // The run then also fails when a call kept a workstation waiting a minute or more, or when a
 // workstation worked through a silence longer than the dead-peer time without losing its link.
+// Every run reports how long each workstation's finishings held the numbering markers.
 // The suite runs it so, shortened. --limite S ends a run whose workstations have not finished in
 // S seconds (an hour by default) as a failure.
 //
@@ -49,6 +54,7 @@
 #include "core/Ambiente.h"
 #include "core/Caixa.h"
 #include "core/Identificadores.h"
+#include "core/Numeracao.h"
 #include "core/PlanoParcelas.h"
 #include "core/schema/CriaBanco.h"
 #include "core/startup/DataModuleConexao.h"
@@ -154,6 +160,10 @@ struct Esperado {
     // between a call that lost the link and the server answering again.
     int quedas = 0, vendasComQueda = 0;
     qint64 chamadaMaisLongaMs = 0, semServidorMs = 0;
+    // How long the finishings held the numbering markers, from the first one taken to the
+    // commit: the longest, their sum and how many.
+    qint64 travaMaisLongaUs = 0, travaSomaUs = 0;
+    int travaVezes = 0;
 
     QString texto() const {
         QStringList r{QStringLiteral("finalizadas=%1").arg(finalizadas),
@@ -178,7 +188,10 @@ struct Esperado {
                       QStringLiteral("quedas=%1").arg(quedas),
                       QStringLiteral("vendas_com_queda=%1").arg(vendasComQueda),
                       QStringLiteral("chamada_mais_longa_ms=%1").arg(chamadaMaisLongaMs),
-                      QStringLiteral("sem_servidor_ms=%1").arg(semServidorMs)};
+                      QStringLiteral("sem_servidor_ms=%1").arg(semServidorMs),
+                      QStringLiteral("trava_mais_longa_us=%1").arg(travaMaisLongaUs),
+                      QStringLiteral("trava_soma_us=%1").arg(travaSomaUs),
+                      QStringLiteral("trava_vezes=%1").arg(travaVezes)};
         for (const auto& [forma, n] : porForma)
             r << QStringLiteral("forma_%1=%2").arg(forma).arg(n);
         for (const auto& [p, q] : vendido)
@@ -235,6 +248,12 @@ struct Esperado {
                 chamadaMaisLongaMs = std::max(chamadaMaisLongaMs, valor.toLongLong());
             else if (chave == QLatin1String("sem_servidor_ms"))
                 semServidorMs = std::max(semServidorMs, valor.toLongLong());
+            else if (chave == QLatin1String("trava_mais_longa_us"))
+                travaMaisLongaUs = std::max(travaMaisLongaUs, valor.toLongLong());
+            else if (chave == QLatin1String("trava_soma_us"))
+                travaSomaUs += valor.toLongLong();
+            else if (chave == QLatin1String("trava_vezes"))
+                travaVezes += valor.toInt();
             else if (chave.startsWith(QLatin1String("forma_")))
                 porForma[chave.mid(6)] += valor.toInt();
             else if (chave.startsWith(QLatin1String("produto_")))
@@ -339,6 +358,20 @@ private:
     Esperado& e_;
     bool caiuNestaVenda_ = false;
 };
+
+// Commits a finishing and notes how long it held the numbering markers: from the first one it
+// took until the commit let them go.
+void confirma(db::Transaction& t, Esperado& e) {
+    const auto desde = numeracao::InicioDasTravas();
+    t.commit();
+    if (!desde) return;
+    const qint64 us = std::chrono::duration_cast<std::chrono::microseconds>(
+                          std::chrono::steady_clock::now() - *desde)
+                          .count();
+    e.travaMaisLongaUs = std::max(e.travaMaisLongaUs, us);
+    e.travaSomaUs += us;
+    ++e.travaVezes;
+}
 
 db::Value umValor(const QString& sql, qint64 id) {
     db::Query q(sql);
@@ -541,7 +574,7 @@ void ordensServicos(int numero, int n, Esperado& e, Etapas& etapas) {
                                 break;
                         }
                         GeraLog(QStringLiteral("Ordem de serviços %1 finalizada.").arg(codigo));
-                        t.commit();
+                        confirma(t, e);
                         feito = true;
                     },
                     [&] {
@@ -754,7 +787,7 @@ int estacao(int numero, int vendas, int ordens) {
                                 db::Transaction t;
                                 pagamento::GravaVista({id, total, desconto},
                                                       db::Connection::instance());
-                                t.commit();
+                                confirma(t, e);
                                 GeraLog(QStringLiteral("Venda %1 finalizada a vista.").arg(codigo));
                                 feito = true;
                                 break;
@@ -766,14 +799,14 @@ int estacao(int numero, int vendas, int ordens) {
                                 GeraLog(QStringLiteral(
                                             "Venda %1 finalizada com pix/depósito/transferência.")
                                             .arg(codigo));
-                                t.commit();
+                                confirma(t, e);
                                 feito = true;
                                 break;
                             }
                             case Forma::Prazo: {
                                 db::Transaction t;
                                 pagamento::GravaPrazo(prazo, db::Connection::instance());
-                                t.commit();
+                                confirma(t, e);
                                 GeraLog(QStringLiteral("Venda %1 finalizada a prazo.").arg(codigo));
                                 feito = true;
                                 break;
@@ -783,7 +816,7 @@ int estacao(int numero, int vendas, int ordens) {
                                 pagamento::GravaCheque(
                                     {id, total, desconto, entradaCheque, cheques},
                                     db::Connection::instance());
-                                t.commit();
+                                confirma(t, e);
                                 GeraLog(
                                     QStringLiteral("Venda %1 finalizada com cheque.").arg(codigo));
                                 feito = true;
@@ -792,7 +825,7 @@ int estacao(int numero, int vendas, int ordens) {
                             case Forma::Cartao: {
                                 db::Transaction t;
                                 pagamento::GravaCartao(cartao, db::Connection::instance());
-                                t.commit();
+                                confirma(t, e);
                                 GeraLog(QStringLiteral("Venda %1 finalizada com cartão/convênio.")
                                             .arg(codigo));
                                 feito = true;
@@ -1003,10 +1036,13 @@ int confere(const Esperado& e, int vendas, int ordens) {
     return c.diferencas;
 }
 
-// A relay between the workstations and the server that goes silent for a while, once.
+// A relay between the workstations and the server that goes silent for a while, once. The
+// first `estacoes` workstations go through it, the other straight to the server.
 struct Silencio {
     int inicio = 0, duracao = 0;  // seconds after the workstations start
+    int estacoes = 2;
     bool pedido() const { return duracao > 0; }
+    bool pelaRede(int k) const { return pedido() && k < estacoes; }
 };
 
 // Silences the relay on schedule until `acabou()`; the silence always ends with the run.
@@ -1085,24 +1121,29 @@ int coordena(int vendas, int ordens, const QString& pasta, Silencio silencio, in
     for (Forma f : kFormas) std::printf("%s ", qPrintable(nomeForma(f)));
     std::printf("\n");
     // The workstations reach the server through the relay, the check afterwards straight.
-    test::RelayTcp relay(servidor.section(u'/', 1).toInt());
-    QString bancoEstacoes = banco;
+    const QByteArray ipServidor = servidor.section(u'/', 0, 0).toUtf8();
+    test::RelayTcp relay(servidor.section(u'/', 1).toInt(), ipServidor.constData());
+    std::array<QStringList, 2> bancos;
+    for (int k = 0; k < 2; ++k) bancos[size_t(k)] = {QStringLiteral("--banco"), banco};
     if (silencio.pedido()) {
         if (!relay.inicia()) {
             std::fprintf(stderr, "o relay não abriu uma porta\n");
             return 2;
         }
-        bancoEstacoes = QStringLiteral("127.0.0.1/%1:%2").arg(relay.porta()).arg(arquivo);
-        std::printf("pela rede que silencia %d s após o início, por %d s\n", silencio.inicio,
+        for (int k = 0; k < silencio.estacoes && k < 2; ++k)
+            bancos[size_t(k)][1] =
+                QStringLiteral("127.0.0.1/%1:%2").arg(relay.porta()).arg(arquivo);
+        std::printf("%s pela rede que silencia %d s após o início, por %d s\n",
+                    silencio.estacoes == 1 ? "a estação 1" : "as duas estações", silencio.inicio,
                     silencio.duracao);
     }
     QElapsedTimer relogio;
     relogio.start();
     std::optional<Agenda> agenda;
     if (silencio.pedido()) agenda.emplace(relay, silencio);
-    estresse::Estacoes estacoes({QStringLiteral("--banco"), bancoEstacoes,
-                                 QStringLiteral("--vendas"), QString::number(vendas),
-                                 QStringLiteral("--ordens"), QString::number(ordens)});
+    estresse::Estacoes estacoes({QStringLiteral("--vendas"), QString::number(vendas),
+                                 QStringLiteral("--ordens"), QString::number(ordens)},
+                                bancos);
     const auto linhas = estacoes.resultados(limiteS);
     if (!linhas) return 2;
     Esperado e, porEstacao[2];
@@ -1117,6 +1158,15 @@ int coordena(int vendas, int ordens, const QString& pasta, Silencio silencio, in
         "%d falharam, %d confirmações repetidas, %d mensagens\n",
         ms / 1000.0, e.ms / 1000.0, e.finalizadas, e.falhas, e.tentativasExtras, e.mensagens);
     for (const auto& [forma, n] : e.porForma) std::printf("  %s: %d\n", qPrintable(forma), n);
+    std::printf(
+        "\nMarcadores de numeração seguros pelas finalizações (da primeira trava ao "
+        "commit):\n");
+    for (int k = 0; k < 2; ++k) {
+        const Esperado& x = porEstacao[k];
+        std::printf("  estação %d: no máximo %.1f ms, em média %.2f ms (%d finalizações)\n", k + 1,
+                    x.travaMaisLongaUs / 1000.0,
+                    x.travaVezes ? x.travaSomaUs / 1000.0 / x.travaVezes : 0.0, x.travaVezes);
+    }
     // Only what went wrong fails the run: a call kept waiting a minute or more, or a workstation
     // that ran through a silence longer than the dead-peer time without losing its link (the
     // guard did not fire). A shorter silence is waited out by every call and is no failure.
@@ -1132,12 +1182,14 @@ int coordena(int vendas, int ordens, const QString& pasta, Silencio silencio, in
             const Esperado& x = porEstacao[k];
             const bool parada = x.chamadaMaisLongaMs >= 60000;
             const bool pegou = x.quedas > 0, atravessou = x.ms > fimSilencioMs;
-            const bool guardaFalhou = !pegou && atravessou && silencio.duracao > morte + 2;
+            const bool guardaFalhou =
+                silencio.pelaRede(k) && !pegou && atravessou && silencio.duracao > morte + 2;
             falhasDaRede += parada + guardaFalhou;
-            const char* comoPassou = pegou          ? ""
-                                     : guardaFalhou ? " <-- O SILÊNCIO NÃO A DERRUBOU"
-                                     : atravessou   ? " (esperou o silêncio passar)"
-                                                    : " (terminou antes do fim do silêncio)";
+            const char* comoPassou = pegou                   ? ""
+                                     : guardaFalhou          ? " <-- O SILÊNCIO NÃO A DERRUBOU"
+                                     : !silencio.pelaRede(k) ? " (direto no servidor)"
+                                     : atravessou            ? " (esperou o silêncio passar)"
+                                                  : " (terminou antes do fim do silêncio)";
             std::printf(
                 "  estação %d: chamada mais longa %.1f s%s; %d chamada(s) perderam a conexão%s, "
                 "em %d venda(s); sem o servidor por até %.1f s\n",
@@ -1173,10 +1225,12 @@ int main(int argc, char** argv) {
         [](const QMap<QString, QString>& args) {
             comHistorico = args.value(QStringLiteral("historico")) == QLatin1String("1");
             const QString s = args.value(QStringLiteral("silencio"));
+            const Silencio silencio{
+                s.section(u':', 0, 0).toInt(), s.section(u':', 1).toInt(),
+                args.value(QStringLiteral("silenciosas"), QStringLiteral("2")).toInt()};
             return coordena(args.value(QStringLiteral("vendas"), QStringLiteral("1000")).toInt(),
                             args.value(QStringLiteral("ordens"), QStringLiteral("300")).toInt(),
-                            args.value(QStringLiteral("pasta")),
-                            {s.section(u':', 0, 0).toInt(), s.section(u':', 1).toInt()},
+                            args.value(QStringLiteral("pasta")), silencio,
                             estresse::LimiteSegundos(args));
         });
 }

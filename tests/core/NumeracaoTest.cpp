@@ -85,18 +85,27 @@ TEST_F(Numeracao, TheRightOrderPassesAndAMarkerHeldCanBeTakenAgain) {
 }
 
 // The record belongs to one transaction of one connection: the next transaction, a statement
-// outside one and another connection start from nothing.
+// outside one and another connection start from nothing. Markers are held from the first one
+// taken.
 TEST_F(Numeracao, TheRecordEndsWithItsTransaction) {
     {
         db::Transaction t;
+        EXPECT_FALSE(InicioDasTravas());
         Trava(Caixa);
+        const auto inicio = InicioDasTravas();
+        ASSERT_TRUE(inicio);
         db::Connection outra;
         outra.open(banco.params());
         db::Transaction deOutra(outra);
+        EXPECT_FALSE(InicioDasTravas(outra));
         EXPECT_EQ(erroDe([&] { Trava(Comissoes, outra); }), kSemErro);
+        EXPECT_GE(*InicioDasTravas(outra), *inicio);
         deOutra.commit();
+        TravaNumeracao(QStringLiteral("lancamentos_cartoes"));
+        EXPECT_EQ(InicioDasTravas(), inicio);
         t.rollback();
     }
+    EXPECT_FALSE(InicioDasTravas());
     EXPECT_EQ(erroDe([] { Trava(Comissoes); }), kSemErro);
     db::Transaction t;
     EXPECT_EQ(erroDe([] { Trava(Comissoes); }), kSemErro);

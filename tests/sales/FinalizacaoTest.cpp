@@ -21,6 +21,7 @@
 #include "tests/sales/Vendas.h"
 #include "tests/support/CapturaTela.h"
 #include "tests/support/Concorrencia.h"
+#include "tests/support/Vigia.h"
 
 using db::Currency;
 using namespace test;
@@ -167,6 +168,37 @@ TEST_F(Finalizacao, ItemsChangedElsewhereAfterOpeningAreRefused) {
     EXPECT_EQ(um(QStringLiteral("SELECT situacao FROM vendas")).toString(), QStringLiteral("A"));
     EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM caixa")), 0);
     EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM comissoes")), 0);
+}
+
+// The checks come before the markers every finishing shares: a finishing they refuse (the items
+// add up to another total) does not wait on another workstation holding the cash book's.
+TEST_F(Finalizacao, ARefusedFinishingDoesNotWaitOnAnotherWorkstationsMarkers) {
+    test::LimiteDeTempo(std::chrono::seconds(60));
+    produto(1, "10", "50", "10");
+    qint64 codigo = 1;
+    const qint64 id = documento::InsereCabecalho(
+        TDmVendas::Documento(), codigo,
+        {{"situacao", QStringLiteral("A")}, {"data", QDate(2026, 3, 1)}}, {});
+    {
+        db::Transaction t;
+        TfDadosVendas::GravarItemVenda(id, 1, 1, R("2"), R("50"));
+        t.commit();
+    }
+    db::Connection outra;
+    outra.open(banco.params());
+    {
+        db::Transaction primeira(outra);  // the marker's row, as after its first use
+        numeracao::Trava(numeracao::Marcador::Caixa, outra);
+        primeira.commit();
+    }
+    db::Transaction segura(outra);
+    numeracao::Trava(numeracao::Marcador::Caixa, outra);
+    QElapsedTimer relogio;
+    relogio.start();
+    EXPECT_FALSE(gravaPagamento(pagamento::GravaVista, {id, R("90"), {}}));
+    EXPECT_LT(relogio.elapsed(), 900);  // one lock step is a second
+    segura.rollback();
+    EXPECT_EQ(um(QStringLiteral("SELECT situacao FROM vendas")).toString(), QStringLiteral("A"));
 }
 
 // Two workstations finishing one sale at once: the second waits for the first, then finds it
