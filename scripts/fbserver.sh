@@ -34,8 +34,8 @@ namespace() {
     ip netns exec "$netns" ip addr add "$net.2/30" dev "$ns"
     ip netns exec "$netns" ip link set "$ns" up
     ip netns exec "$netns" ip link set lo up
-    ip netns exec "$netns" sysctl -q -w net.ipv4.tcp_keepalive_time=30 \
-        net.ipv4.tcp_keepalive_intvl=5 net.ipv4.tcp_keepalive_probes=4 net.ipv4.tcp_retries2=7
+    ip netns exec "$netns" sysctl -q -w net.ipv4.tcp_keepalive_time=10 \
+        net.ipv4.tcp_keepalive_intvl=5 net.ipv4.tcp_keepalive_probes=3 net.ipv4.tcp_retries2=5
 }
 # Running and not a zombie (an orphan whose exit nobody collected still answers kill -0).
 alive() {
@@ -47,9 +47,12 @@ alive() {
 
 # The server's own settings folder: the installation's folder (messages, plugins, character
 # sets, databases.conf) linked entry by entry, with a firebird.conf of its own that adds the port
-# and dummy packets to a silent client, so a workstation whose link died mid-sale has its
-# transaction and locks dropped without waiting two hours, and that names a copy of the security
-# database (same users and password). Nothing of the installation changes.
+# and names a copy of the security database (same users and password). On loopback it also
+# sends dummy packets to a silent client, so a workstation whose link died mid-sale has its
+# transaction and locks dropped without waiting two hours under the machine's own keep-alive;
+# the namespace's server has the README's keep-alive instead, which dummy packets would only
+# delay (from the first one the system's retransmission limit applies). Nothing of the
+# installation changes.
 settings() {
     local dir=$1 root="" secdb=/var/lib/firebird/3.0/system/security3.fdb entry
     for entry in /usr/lib/*/firebird/3.0; do [ -f "$entry/firebird.msg" ] && root=$entry && break; done
@@ -72,7 +75,8 @@ settings() {
         else
             cat "$root/firebird.conf"
         fi
-        printf '\n# fbserver.sh\nRemoteServicePort = %s\nDummyPacketInterval = 20\n' "$port"
+        printf '\n# fbserver.sh\nRemoteServicePort = %s\n' "$port"
+        [ -n "$netns" ] || printf 'DummyPacketInterval = 20\n'
         # A copy of its own, named outright: a server holds its security database alone, so one
         # another folder's server has open would refuse every login here.
         printf 'SecurityDatabase = %s\n' "$dir/security3.fdb"

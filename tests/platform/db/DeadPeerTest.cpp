@@ -386,10 +386,10 @@ TEST(DeadPeerServer, FreesTheLocksOfAWorkstationWhoseLinkWentSilentWithinAMinute
     const double segundos =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - silencio).count();
     std::printf("The server freed the silent workstation's lock after %.1f s\n", segundos);
-    // About 50 s on a quiet machine; the kernel's retransmission timer stretches with the load
-    // (over 100 s seen with the suite running beside it). The bound keeps the point: minutes,
-    // not the quarter of an hour of the system's defaults.
-    EXPECT_LT(segundos, 150.0);
+    // About 25 s (the keep-alive's 10 s and three probes 5 s apart), also under heavy load; once
+    // in eight runs 52 s. The bound keeps the point: well within a minute and a half, not the
+    // quarter of an hour of the system's defaults.
+    EXPECT_LT(segundos, 90.0);
     // The silent one's change was rolled back, not committed under the second's.
     EXPECT_EQ(Query(QStringLiteral("SELECT n FROM t"), segunda).scalar().toInt(), 11);
     relay.para();
