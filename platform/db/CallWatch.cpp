@@ -93,6 +93,11 @@ private:
 
 }  // namespace
 
+int& callsUnderWayHere() {
+    thread_local int n = 0;
+    return n;
+}
+
 Call::Call(const peer::Server& server, std::vector<int> fds, std::vector<ino_t> before)
     : w_(std::make_shared<Watched>()) {
     w_->server = server;

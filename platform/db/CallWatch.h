@@ -67,6 +67,9 @@ private:
     std::thread thread_;
 };
 
+// Calls of any link run on a runner while this thread's waiting runs the event loop.
+int& callsUnderWayHere();
+
 // Runs `f` (calls of the client library) watched: on the runner while the calling thread shows
 // its waiting, in place otherwise. `outer` tells a call made while another of the same
 // connection is under way (a timer run by the waiting's event loop): it runs in place.
@@ -82,7 +85,7 @@ auto run(const std::optional<peer::Server>& server, const std::vector<int>& fds,
         int& d;
         explicit Depth(int& x) : d(++x) {}
         ~Depth() { --d; }
-    } inCall(depth);
+    } inCall(depth), onThread(callsUnderWayHere());
     using R = decltype(f());
     std::exception_ptr failure;
     std::conditional_t<std::is_void_v<R>, int, std::optional<R>> result{};

@@ -159,10 +159,24 @@ void LockWait::step() {
                     Cancelled);
 }
 
+Error timedOut(const peer::Server& server, ISC_STATUS step) {
+    const QByteArray host = server.host.toUtf8();
+    const ISC_STATUS v[] = {isc_arg_gds,    isc_network_error,
+                            isc_arg_string, ISC_STATUS(host.constData()),
+                            isc_arg_gds,    step,
+                            isc_arg_unix,   ETIMEDOUT,
+                            isc_arg_end};
+    IStatus* st = fb::master()->getStatus();
+    st->setErrors(v);
+    const FbException e(st);
+    st->dispose();
+    return fb::toError(e);
+}
+
 }  // namespace fb
 
 bool callUnderWay(const Connection& c) {
-    return c.impl().depth > 0;
+    return c.impl().depth > 0 || watch::callsUnderWayHere() > 0;
 }
 
 void setWaiting(Waiting* w) {
@@ -213,44 +227,6 @@ std::optional<qint64> infoNumber(IAttachment* att, unsigned char item) {
     qint64 valor = 0;
     for (unsigned i = tamanho; i-- > 0;) valor = (valor << 8) | resposta[3 + i];
     return valor;
-}
-
-// What the client library itself reports when its lookup of the server's name or its connect
-// to the server times out (`step`), so our quicker time-outs take the same road as its own.
-Error timedOut(const peer::Server& server, ISC_STATUS step) {
-    const QByteArray host = server.host.toUtf8();
-    const ISC_STATUS v[] = {isc_arg_gds,    isc_network_error,
-                            isc_arg_string, ISC_STATUS(host.constData()),
-                            isc_arg_gds,    step,
-                            isc_arg_unix,   ETIMEDOUT,
-                            isc_arg_end};
-    IStatus* st = fb::master()->getStatus();
-    st->setErrors(v);
-    const FbException e(st);
-    st->dispose();
-    return fb::toError(e);
-}
-
-// Attaches through `call`; over the network, only once the server's port answers (the library's
-// own connect ignores isc_dpb_connect_timeout and waits over two minutes on a silent link), and
-// the new socket to the server gets the dead-peer probes, since the library would wait on a
-// silent server for about fifteen minutes.
-template <class Call>
-IAttachment* attach(ConnectionImpl& d, const ConnectionParams& p, Call call) {
-    const auto server = peer::serverOf(p.database);
-    // A refusal comes back at once: the library then says it in its own words.
-    if (server) {
-        const int reached = peer::reach(*server, peer::connectSeconds());
-        if (reached == peer::LookupTimedOut) throw timedOut(*server, isc_net_lookup_err);
-        if (reached == ETIMEDOUT) throw timedOut(*server, isc_net_connect_err);
-    }
-    d.server = server;
-    d.fds.clear();
-    d.attaching = server ? peer::sockets() : std::vector<ino_t>{};
-    IAttachment* att = d.call(call);
-    if (server) peer::guard(*server, d.attaching, peer::deadPeerSeconds(), &d.fds);
-    d.attaching.clear();
-    return att;
 }
 
 }  // namespace
@@ -313,7 +289,7 @@ void Connection::open(const ConnectionParams& p) {
     QByteArray dpb = dpbFor(p, false);
     fb::StatusHolder s;
     try {
-        d_->att = attach(*d_, p, [&] {
+        d_->att = d_->attach(p.database, [&] {
             return fb::master()->getDispatcher()->attachDatabase(
                 &s.st, p.database.toUtf8().constData(), unsigned(dpb.size()),
                 reinterpret_cast<const unsigned char*>(dpb.constData()));
@@ -363,7 +339,7 @@ void Connection::createDatabase(const ConnectionParams& p, bool forcedWrites) {
     QByteArray dpb = dpbFor(p, true, forcedWrites ? ForcedWrites::On : ForcedWrites::Off);
     fb::StatusHolder s;
     try {
-        d_->att = attach(*d_, p, [&] {
+        d_->att = d_->attach(p.database, [&] {
             return fb::master()->getDispatcher()->createDatabase(
                 &s.st, p.database.toUtf8().constData(), unsigned(dpb.size()),
                 reinterpret_cast<const unsigned char*>(dpb.constData()));
@@ -399,7 +375,7 @@ void Connection::setForcedWrites(const ConnectionParams& p, bool on) {
     QByteArray dpb = dpbFor(p, false, on ? ForcedWrites::On : ForcedWrites::Off);
     fb::StatusHolder s;
     try {
-        IAttachment* att = attach(*d_, p, [&] {
+        IAttachment* att = d_->attach(p.database, [&] {
             return fb::master()->getDispatcher()->attachDatabase(
                 &s.st, p.database.toUtf8().constData(), unsigned(dpb.size()),
                 reinterpret_cast<const unsigned char*>(dpb.constData()));

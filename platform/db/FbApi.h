@@ -4,7 +4,10 @@
 #include <ibase.h>
 
 #include <QString>
+#include <cerrno>
 #include <chrono>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/db/CallWatch.h"
@@ -54,6 +57,49 @@ private:
     std::chrono::steady_clock::time_point start_;
 };
 
+// What the client library itself reports when its lookup of the server's name or its connect
+// to the server times out (`step`), so our quicker time-outs take the same road as its own.
+Error timedOut(const peer::Server& server, ISC_STATUS step);
+
+// One link to a server, an attachment's or a service's: the server, its sockets (while
+// attaching, the process's sockets before) and the watch of its calls.
+struct Link {
+    std::optional<peer::Server> server;
+    std::vector<int> fds;
+    std::vector<ino_t> attaching;
+    std::unique_ptr<watch::Runner> runner;
+    int depth = 0;  // calls under way (watch::run)
+
+    // Runs calls of the client library to the server, watched (watch::run).
+    template <class F>
+    auto call(F&& f) -> decltype(f()) {
+        return watch::run(server, fds, attaching, runner, waitingHere(), depth, std::forward<F>(f));
+    }
+
+    // Attaches through `call` to what `name` names ("host:/path", "host/3051:service_mgr"); over
+    // the network, only once the server's port answers (the library's own connect ignores
+    // isc_dpb_connect_timeout and waits over two minutes on a silent link), and the new socket
+    // to the server gets the dead-peer probes, since the library would wait on a silent server
+    // for about fifteen minutes.
+    template <class F>
+    auto attach(const QString& name, F&& f) -> decltype(f()) {
+        const auto s = peer::serverOf(name);
+        // A refusal comes back at once: the library then says it in its own words.
+        if (s) {
+            const int reached = peer::reach(*s, peer::connectSeconds());
+            if (reached == peer::LookupTimedOut) throw timedOut(*s, isc_net_lookup_err);
+            if (reached == ETIMEDOUT) throw timedOut(*s, isc_net_connect_err);
+        }
+        server = s;
+        fds.clear();
+        attaching = s ? peer::sockets() : std::vector<ino_t>{};
+        auto made = call(std::forward<F>(f));
+        if (s) peer::guard(*s, attaching, peer::deadPeerSeconds(), &fds);
+        attaching.clear();
+        return made;
+    }
+};
+
 // Transaction parameters of every transaction: read committed, record version, wait on locks
 // (in steps of kLockStepSeconds).
 const unsigned char* tpb();
@@ -74,7 +120,7 @@ protected:
     ~OpenCursor() = default;
 };
 
-struct ConnectionImpl {
+struct ConnectionImpl : fb::Link {
     std::vector<OpenCursor*> cursors;
     ConnectionParams params;
     bool everOpened = false;
@@ -88,20 +134,6 @@ struct ConnectionImpl {
     // until it notices, so the next open ends it.
     qint64 attachmentId = 0, leftOnServer = 0;
     QString leftOnDatabase;
-
-    // Over the network: the server, and the sockets of the attachment to it (or, while
-    // attaching, those that were there before).
-    std::optional<peer::Server> server;
-    std::vector<int> fds;
-    std::vector<ino_t> attaching;
-    std::unique_ptr<watch::Runner> runner;
-    int depth = 0;  // calls under way (watch::run)
-    // Runs calls of the client library to the server, watched (watch::run).
-    template <class F>
-    auto call(F&& f) -> decltype(f()) {
-        return watch::run(server, fds, attaching, runner, fb::waitingHere(), depth,
-                          std::forward<F>(f));
-    }
 
     Firebird::ITransaction* startTransaction();
     void releaseAttachment() noexcept;

@@ -90,18 +90,27 @@ void Services::restore(const QString& arquivoBackup, const QString& database, bo
 void Services::executa(const QByteArray& spb, const Linha& linha, const Dados& dados) {
     fb::StatusHolder s;
     IService* svc = nullptr;
+    // Over the network every call is watched as a connection's are: a server that stops
+    // answering fails the task after the dead-peer time, with the waiting shown meanwhile,
+    // instead of freezing the window. Nothing is lost by it: a backup reaches its file only
+    // whole, a restore is built beside the database and only then put in its place.
+    fb::Link link;
     try {
         IXpbBuilder* b = fb::util()->getXpbBuilder(&s.st, IXpbBuilder::SPB_ATTACH, nullptr, 0);
         b->insertString(&s.st, isc_spb_user_name, user_.toUtf8().constData());
         b->insertString(&s.st, isc_spb_password, password_.toUtf8().constData());
         const QByteArray anexa = buffer(b, s.st);
-        const QByteArray nome =
-            (host_.isEmpty() ? QString() : host_ + QLatin1Char(':')).toUtf8() + "service_mgr";
-        svc = fb::master()->getDispatcher()->attachServiceManager(
-            &s.st, nome.constData(), unsigned(anexa.size()),
-            reinterpret_cast<const unsigned char*>(anexa.constData()));
-        svc->start(&s.st, unsigned(spb.size()),
-                   reinterpret_cast<const unsigned char*>(spb.constData()));
+        const QString nome = (host_.isEmpty() ? QString() : host_ + QLatin1Char(':')) +
+                             QStringLiteral("service_mgr");
+        svc = link.attach(nome, [&] {
+            return fb::master()->getDispatcher()->attachServiceManager(
+                &s.st, nome.toUtf8().constData(), unsigned(anexa.size()),
+                reinterpret_cast<const unsigned char*>(anexa.constData()));
+        });
+        link.call([&] {
+            svc->start(&s.st, unsigned(spb.size()),
+                       reinterpret_cast<const unsigned char*>(spb.constData()));
+        });
 
         // The task runs until its output ends; an error of the task comes back from query().
         // A streamed backup's output is the backup itself, asked for in whole buffers.
@@ -109,9 +118,14 @@ void Services::executa(const QByteArray& spb, const Linha& linha, const Dados& d
             static_cast<unsigned char>(dados ? isc_info_svc_to_eof : isc_info_svc_line)};
         // Info lengths are 16-bit: a bigger buffer would come back truncated.
         std::vector<unsigned char> resposta(dados ? 32768 : 16384);
+        const auto pergunta = [&](const unsigned char* item, unsigned tamanho) {
+            link.call([&] {
+                svc->query(&s.st, 0, nullptr, tamanho, item, unsigned(resposta.size()),
+                           resposta.data());
+            });
+        };
         for (;;) {
-            svc->query(&s.st, 0, nullptr, sizeof pede, pede, unsigned(resposta.size()),
-                       resposta.data());
+            pergunta(pede, sizeof pede);
             const unsigned char* p = resposta.data();
             if (*p != pede[0]) break;
             ++p;
@@ -131,12 +145,11 @@ void Services::executa(const QByteArray& spb, const Linha& linha, const Dados& d
         // then would cancel it. Its error, if any, comes back from these queries.
         const unsigned char rodando[] = {isc_info_svc_running};
         for (;;) {
-            svc->query(&s.st, 0, nullptr, sizeof rodando, rodando, unsigned(resposta.size()),
-                       resposta.data());
+            pergunta(rodando, sizeof rodando);
             if (resposta[0] != isc_info_svc_running || resposta[1] == 0) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        svc->detach(&s.st);
+        link.call([&] { svc->detach(&s.st); });
     } catch (const FbException& e) {
         Error erro = fb::toError(e);
         if (svc) svc->release();

@@ -27,8 +27,8 @@ inline bool isCancelled(const Error& e) {
     return e.code() == Cancelled;
 }
 
-// A call to the server is under way on `c` while its waiting runs the event loop: a timer must
-// not start another on the same connection.
+// A call to the server is under way on `c`, or on another link of this thread (a backup's),
+// while its waiting runs the event loop: a timer must not start another.
 bool callUnderWay(const Connection& c);
 
 }  // namespace db

@@ -13,11 +13,15 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
+#include <utility>
 
 #include "platform/db/ErrorCause.h"
 #include "platform/db/Query.h"
+#include "platform/db/Services.h"
 #include "platform/db/Transaction.h"
+#include "platform/db/Waiting.h"
 #include "platform/ui/EsperaBanco.h"
+#include "tests/support/Vigia.h"
 
 using db::Query;
 
@@ -66,18 +70,21 @@ public:
     db::ConnectionParams params;
 };
 
-// The waiting window as the clerk meets it: when it showed first, its last text, and how many
-// times a timer ticked while the call ran.
+// The waiting window as the clerk meets it: when it showed first, its last text, how many
+// times a timer ticked while the call ran, and whether a tick was told a call was under way (the
+// main window's keep-alive then skips it).
 struct Observa {
     QElapsedTimer relogio;
     QTimer tique;
     int batidas = 0;
     qint64 janelaEm = -1;
     QString texto;
+    bool ocupada = false;
     Observa() {
         tique.setInterval(50);
         QObject::connect(&tique, &QTimer::timeout, [this] {
             ++batidas;
+            ocupada = ocupada || db::callUnderWay(db::Connection::instance());
             if (QDialog* j = ui::EsperaBanco::instancia().janela()) {
                 if (janelaEm < 0) janelaEm = relogio.elapsed();
                 texto = j->findChild<QLabel*>()->text();
@@ -165,6 +172,74 @@ TEST_F(ServidorParado, TheClerkIsToldAndTheCallFailsAfterTheDeadPeerTime) {
     }
     EXPECT_EQ(Query(QStringLiteral("SELECT LIST(n) FROM t")).scalar().toString(),
               QStringLiteral("3"));
+}
+
+// Backup and restore run their service calls under the same watch: a server that hangs before
+// the task or in its middle is shown to the clerk within a few seconds, the event loop runs,
+// and the task fails after the dead-peer time. The database is as it was, and a backup goes
+// through once the server goes on.
+TEST_F(ServidorParado, ABackupOrRestoreOfAStoppedServerFailsAfterTheDeadPeerTime) {
+    test::LimiteDeTempo(std::chrono::seconds(150));
+    Query::execute(
+        QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN WHILE (i < 20000) DO BEGIN "
+                       "INSERT INTO t (n) VALUES (:i); i = i + 1; END END"));
+    db::Services servicos(servidor.params);
+    const QString banco = db::Services::caminhoLocal(servidor.params.database);
+    const QString gbk = servidor.pasta.filePath(QStringLiteral("copia.gbk"));
+    servicos.backup(banco, gbk);
+    const pid_t pid = servidor.pid;
+    bool parado = false;
+    const auto para = [pid, &parado] {
+        if (!std::exchange(parado, true)) ::kill(pid, SIGSTOP);
+    };
+    const struct {
+        const char* nome;
+        std::function<void()> tarefa;  // stops the server on its way
+    } casos[] = {
+        {"backup, parado antes",
+         [&] {
+             para();
+             servicos.backupFluxo(banco, [](const char*, qint64) {});
+         }},
+        {"backup, parado no meio",
+         [&] { servicos.backupFluxo(banco, [&](const char*, qint64) { para(); }); }},
+        {"restauração, parada no meio",
+         [&] {
+             servicos.restore(gbk, servidor.pasta.filePath(QStringLiteral("restaurada.fdb")), true,
+                              [&](const QString&) { para(); });
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        parado = false;
+        Observa o;
+        try {
+            c.tarefa();
+            ADD_FAILURE() << "the task went through a stopped server";
+        } catch (const db::Error& e) {
+            std::printf("%s: %s\n", c.nome, e.what());
+        }
+        const qint64 falhouEm = o.relogio.elapsed();
+        ::kill(servidor.pid, SIGCONT);
+        std::printf("%s: told after %lld ms, failed after %lld ms, %d ticks\n", c.nome,
+                    static_cast<long long>(o.janelaEm), static_cast<long long>(falhouEm),
+                    o.batidas);
+        EXPECT_TRUE(parado);
+        EXPECT_TRUE(o.ocupada);
+        EXPECT_GE(o.janelaEm, 0);
+        EXPECT_LT(o.janelaEm, 4000);
+        EXPECT_TRUE(
+            o.texto.startsWith(QStringLiteral("O servidor do banco de dados não responde... (")))
+            << o.texto.toStdString();
+        EXPECT_GE(falhouEm, 5500);
+        EXPECT_LT(falhouEm, 15000);
+        EXPECT_GE(o.batidas, int(falhouEm / 50 / 4));  // the loop ran throughout
+        EXPECT_EQ(ui::EsperaBanco::instancia().janela(), nullptr);
+    }
+    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM t")).scalar().toInt(), 20000);
+    qint64 recebidos = 0;
+    servicos.backupFluxo(banco, [&](const char*, qint64 n) { recebidos += n; });
+    EXPECT_GT(recebidos, 50000);
 }
 
 // A report that keeps a working server busy beyond the dead-peer time is not cut off, and
