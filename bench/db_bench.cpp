@@ -1,14 +1,20 @@
 // Database layer figures: connect + first query, and 20,000 parameterised inserts in one
-// transaction against the same work done by isql from a script.
+// transaction against the same work done by isql from a script. Over the loopback server
+// (CORVANE_TEST_SERVER), a list of 20,000 rows and 2,000 one-row statements, with each call run
+// in place and, as on the user's thread with the waiting installed, on the connection's own
+// thread (/1).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <chrono>
+#include <optional>
 
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/db/Waiting.h"
 
 namespace {
 
@@ -107,6 +113,75 @@ void BM_Insert20000Isql(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(BM_Insert20000Isql)->Unit(benchmark::kMillisecond);
+
+// The server's copy of the rows, made once.
+const db::ConnectionParams* servidor() {
+    static std::optional<db::ConnectionParams> p;
+    static QTemporaryDir dir;
+    if (p) return &*p;
+    const QString host = qEnvironmentVariable("CORVANE_TEST_SERVER");
+    if (host.isEmpty()) return nullptr;
+    p.emplace();
+    p->database = host + QLatin1Char(':') + dir.filePath("servidor.fdb");
+    p->password = qEnvironmentVariable("CORVANE_DB_PASSWORD");
+    db::Connection::instance().createDatabase(*p, false);
+    db::Query::execute(
+        "create table item (id integer not null primary key, descricao varchar(60), "
+        "quantidade numeric(15,3), valor numeric(15,2), data date)");
+    db::Query::execute(
+        QStringLiteral(
+            "execute block as declare i integer = 1; begin while (i <= %1) do begin insert into "
+            "item "
+            "values (:i, 'Produto número ' || :i, :i / 100.0, :i + 0.99, dateadd(mod(:i, 365) day "
+            "to date '2026-01-01')); i = i + 1; end end")
+            .arg(kRows));
+    return &*p;
+}
+
+// Waits without showing anything: what matters is that the calls take the waiting's road.
+struct SemJanela : db::Waiting {
+    bool proceed(db::WaitKind, std::chrono::milliseconds) override { return true; }
+    void done() override {}
+};
+
+template <class Work>
+void overTheServer(benchmark::State& state, Work work) {
+    const db::ConnectionParams* p = servidor();
+    if (!p) {
+        state.SkipWithError("CORVANE_TEST_SERVER not set");
+        return;
+    }
+    db::Connection::instance().open(*p);
+    SemJanela espera;
+    db::setWaiting(state.range(0) ? &espera : nullptr);
+    for (auto _ : state) work();
+    db::setWaiting(nullptr);
+    db::Connection::instance().close();
+}
+
+void BM_List20000RowsOverTheServer(benchmark::State& state) {
+    overTheServer(state, [] {
+        db::Query q("select id, descricao, quantidade, valor, data from item order by id");
+        q.exec();
+        qint64 soma = 0;
+        while (q.next()) soma += q.value(0).toInt() + q.value(1).toString().size();
+        benchmark::DoNotOptimize(soma);
+    });
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_List20000RowsOverTheServer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_2000OneRowStatementsOverTheServer(benchmark::State& state) {
+    overTheServer(state, [] {
+        db::Query q("select descricao from item where id = :id");
+        for (int i = 1; i <= 2000; ++i) {
+            q.bind("id", i * 7);
+            benchmark::DoNotOptimize(q.scalar());
+        }
+    });
+    state.SetItemsProcessed(state.iterations() * 2000);
+}
+BENCHMARK(BM_2000OneRowStatementsOverTheServer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
