@@ -134,6 +134,10 @@ std::vector<Item> layoutBarcode(const QString& code, const BarcodeSpec& spec, co
         d.align = int(Qt::AlignHCenter | Qt::AlignTop);
         d.rect = QRectF(cellLeft - TextGap, barBottom, 7 * x + 2 * TextGap, textHeight);
         d.text = digits.mid(i, 1);
+        // Printed on the bars' snapped module, as the bars are.
+        d.module = x;
+        d.moduleOffset = cellLeft - (left - lead * x);
+        d.lineWidth = total * x;
         out.push_back(std::move(d));
     };
     const int half = ean8 ? 4 : 6, first = ean8 ? 0 : 1;

@@ -94,25 +94,55 @@ void paintTextPage(const PreparedReport& r, int pageNo, QPainter& p, double dpi,
     p.restore();
 }
 
-// A barcode bar on whole device pixels: each module the same whole number of pixels from the
-// symbol's rounded start, no smoothing, so bars and spaces keep their ratios for the scanner.
-// Vector output (PDF, printer drivers at their own resolution) draws it the same way at its dpi.
-void paintBar(QPainter& p, const Item& it, double k, QPointF origin) {
+// A barcode symbol on whole device pixels: each module the same whole number of pixels from the
+// symbol's rounded start, so bars and spaces keep their ratios for the scanner. Bars and digits
+// share it, so the digits stay under their bars whatever the rounding took off.
+struct Symbol {
+    double start = 0;     // the symbol's first module, device pixels
+    double modulePx = 1;  // device pixels a module
+    double scale = 1;     // printed module over designed module
+};
+
+Symbol snapSymbol(const Item& it, double symbolLeftMm, double k, QPointF origin) {
+    Symbol s;
     // Never wider than designed beyond a tenth of a pixel a module: the quiet zones stay clear.
-    const double modulePx = std::max(1.0, std::floor(it.module * k + 0.1));
+    s.modulePx = std::max(1.0, std::floor(it.module * k + 0.1));
+    s.scale = s.modulePx / (it.module * k);
     const double modules = std::round(it.lineWidth / it.module);
     // The symbol stays centred where the layout put it, whatever the rounding took off.
-    const double drift = std::round(modules * (it.module * k - modulePx) / 2);
-    const double start = std::round(origin.x() + (it.rect.left() - it.moduleOffset) * k) + drift;
+    const double drift = std::round(modules * (it.module * k - s.modulePx) / 2);
+    s.start = std::round(origin.x() + symbolLeftMm * k) + drift;
+    return s;
+}
+
+// A bar without smoothing. Vector output (PDF, printer drivers at their own resolution) draws
+// it the same way at its dpi.
+void paintBar(QPainter& p, const Item& it, double k, QPointF origin) {
+    const Symbol s = snapSymbol(it, it.rect.left() - it.moduleOffset, k, origin);
     const double first = std::round(it.moduleOffset / it.module);
     const double count = std::max(1.0, std::round(it.rect.width() / it.module));
     const double top = std::round(origin.y() + it.rect.top() * k);
-    const QRectF r(start + first * modulePx, top, count * modulePx,
+    const QRectF r(s.start + first * s.modulePx, top, count * s.modulePx,
                    std::round(origin.y() + it.rect.bottom() * k) - top);
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.fillRect(r, QColor::fromRgba(it.color));
     p.restore();
+}
+
+// A barcode digit centred on its seven modules as printed, its size following the module's.
+// The engine widened its box by the text gap on each side.
+void paintBarDigit(QPainter& p, const Item& it, const QFont& font, double k, QPointF origin) {
+    const Symbol s = snapSymbol(it, it.rect.left() + GapX - it.moduleOffset, k, origin);
+    const double first = std::round(it.moduleOffset / it.module);
+    const double cells = std::round((it.rect.width() - 2 * GapX) / it.module);
+    QFont f = font;
+    f.setPointSizeF(font.pointSizeF() * s.scale);
+    p.setFont(f);
+    p.drawText(QRectF(s.start + first * s.modulePx, origin.y() + it.rect.top() * k,
+                      cells * s.modulePx, it.rect.height() * k),
+               int(Qt::AlignHCenter | Qt::AlignTop) | Qt::TextSingleLine | Qt::TextDontClip,
+               it.text);
 }
 
 }  // namespace
@@ -142,6 +172,11 @@ void paintPage(const PreparedReport& r, int pageNo, QPainter& p, double dpi, QPo
     for (const Item& it : r.pages[pageNo].items) {
         switch (it.kind) {
             case Item::Text: {
+                if (it.module > 0) {
+                    paintBarDigit(p, it, fonts[it.font], k, origin);
+                    current = -1;
+                    break;
+                }
                 QRectF box = rect(it.rect).adjusted(gap, 0, -gap, 0);
                 if (!it.bold.empty()) {
                     drawRuns(p, it, box, fonts[it.font], bolds[it.font]);

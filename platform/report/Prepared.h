@@ -27,7 +27,8 @@ struct Item {
     QImage image;
     bool keepAspect = true;
     QRgb color = 0xff000000;  // of boxes
-    // Barcode bars: the module (mm) and the bar's distance from the symbol's first module (mm).
+    // Barcode bars and digits: the module (mm) and the distance from the symbol's first module
+    // (mm) of the bar or of the digit's cell.
     // Raster output snaps them to whole device pixels so every module prints alike.
     double module = 0, moduleOffset = 0;
     std::vector<std::pair<int, int>> bold;  // (start, length) runs in bold (markup)

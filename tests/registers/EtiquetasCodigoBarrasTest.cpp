@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <algorithm>
+#include <cmath>
 
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
 #include "platform/db/DataSet.h"
+#include "platform/report/Painter.h"
 #include "platform/report/PreviewDialog.h"
 #include "platform/ui/DbGrid.h"
 #include "registers/uEtiquetasCodigoBarras.h"
@@ -27,6 +30,76 @@ const QString kMensagemEan = QStringLiteral(
 QStringList textos(const report::PreparedReport& r, int pagina, const QString& nome) {
     QStringList l;
     for (const report::Item* i : r.named(pagina, nome)) l << i->text;
+    return l;
+}
+
+// An EAN-13 reader as a hand scanner is one: it sees one row of pixels, measures the runs of
+// dark and light, reads each digit from the widths of its four runs against its own width (so
+// any module size reads) and checks the check digit. Empty when the row does not read.
+struct Leitura {
+    QString codigo;
+    int primeira = -1, ultima = -1;  // the first and last dark pixels of the symbol
+    double modulo = 0;               // pixels a module
+};
+
+Leitura leEan13(const QImage& img, int y) {
+    Leitura l;
+    std::vector<int> corridas;
+    bool escuro = false;
+    for (int x = 0; x < img.width(); ++x) {
+        const bool e = qGray(img.pixel(x, y)) < 128;
+        if (e && l.primeira < 0) l.primeira = x;
+        if (e) l.ultima = x;
+        if (l.primeira < 0) continue;
+        if (corridas.empty() || e != escuro) corridas.push_back(0), escuro = e;
+        ++corridas.back();
+    }
+    if (!corridas.empty() && !escuro) corridas.pop_back();  // the light after the last bar
+    if (corridas.size() != 59) return l;                    // 3 + 6 x 4 + 5 + 6 x 4 + 3
+    l.modulo = double(l.ultima - l.primeira + 1) / 95;
+    static const char* const A[10] = {"3211", "2221", "2122", "1411", "1132",
+                                      "1231", "1114", "1312", "1213", "3112"};
+    static const char* const Paridade[10] = {"AAAAAA", "AABABB", "AABBAB", "AABBBA", "ABAABB",
+                                             "ABBAAB", "ABBBAA", "ABABAB", "ABABBA", "ABBABA"};
+    // One digit from four runs: widths in sevenths of the digit; set B is set A read backwards.
+    auto digito = [&](int inicio, char* conjunto) -> int {
+        int soma = 0;
+        for (int i = 0; i < 4; ++i) soma += corridas[inicio + i];
+        QString larguras;
+        for (int i = 0; i < 4; ++i)
+            larguras += QString::number(qRound(7.0 * corridas[inicio + i] / soma));
+        QString invertida = larguras;
+        std::reverse(invertida.begin(), invertida.end());
+        for (int d = 0; d < 10; ++d) {
+            if (larguras == QLatin1String(A[d]) || invertida == QLatin1String(A[d])) {
+                *conjunto = larguras == QLatin1String(A[d]) ? 'A' : 'B';
+                return d;
+            }
+        }
+        return -1;
+    };
+    QString esquerda, paridade, direita;
+    for (int i = 0; i < 6; ++i) {
+        char c = 0;
+        const int d = digito(3 + 4 * i, &c);
+        if (d < 0) return l;
+        esquerda += QChar(u'0' + d);
+        paridade += QLatin1Char(c);
+    }
+    for (int i = 0; i < 6; ++i) {
+        char c = 0;
+        const int d = digito(32 + 4 * i, &c);
+        if (d < 0 || c != 'A') return l;  // the right half: set A's widths, dark first
+        direita += QChar(u'0' + d);
+    }
+    int primeiro = -1;
+    for (int d = 0; d < 10; ++d)
+        if (paridade == QLatin1String(Paridade[d])) primeiro = d;
+    if (primeiro < 0) return l;
+    const QString codigo = QString::number(primeiro) + esquerda + direita;
+    int soma = 0;
+    for (int i = 0; i < 12; ++i) soma += codigo[i].digitValue() * (i % 2 ? 3 : 1);
+    if ((10 - soma % 10) % 10 == codigo[12].digitValue()) l.codigo = codigo;
     return l;
 }
 
@@ -264,5 +337,50 @@ TEST_F(Etiquetas, F5OpensTheProductPickerWhichHandsBackTheStoredCode) {
         EXPECT_EQ(f.edCodigo->text(), QString("2").rightJustified(15));
         saiDe(f.edCodigo);
         EXPECT_EQ(f.edCodigoBarras->text(), kEan8);
+    });
+}
+
+// Every sheet printed at a label printer's, a laser's and a preview's resolution: a scanner reads
+// the code back, its modules as large as the label allows (80 % of the standard's 0.33 mm at
+// least, unless the next whole dot would not fit the label), and the digits stand under their
+// bars, the leading one left of the start guard.
+TEST_F(Etiquetas, EveryLayoutScansBackAtPrinterResolutions) {
+    const double larguras[6] = {38.2, 63.5, 44.5, 38.2, 63.5, 44.5};
+    TfEtiquetasCodigoBarras f;
+    naTela(f, [&] {
+        for (int modelo = 0; modelo < 6; ++modelo) {
+            inclui(f, "1");
+            f.cbModelo->setCurrentIndex(modelo);
+            const report::PreparedReport r = imprime(f);
+            std::vector<const report::Item*> barras;
+            for (const report::Item* i : r.named(0, "BarCode1"))
+                if (i->kind == report::Item::Box) barras.push_back(i);
+            ASSERT_EQ(barras.size(), 30u);
+            const report::Item& descricao = *r.named(0, "Memo1").front();
+            for (double dpi : {150.0, 203.0, 300.0}) {
+                SCOPED_TRACE(QString("modelo %1, %2 dpi").arg(modelo).arg(dpi).toStdString());
+                const double k = dpi / 25.4;
+                const QImage img = report::pageImage(r, 0, dpi);
+                const Leitura l = leEan13(img, qRound((barras[2]->rect.top() + 1) * k));
+                EXPECT_EQ(l.codigo, kEan13);
+                if (l.codigo.isEmpty()) continue;
+                EXPECT_EQ(l.modulo, std::floor(l.modulo));  // whole dots
+                const double mm = l.modulo / k;
+                EXPECT_TRUE(mm >= 0.8 * 0.33 || (l.modulo + 1) / k * 102 > larguras[modelo])
+                    << mm << " mm a module";
+                // The digits' band: under the data bars, above the description.
+                int esquerda = img.width(), direita = -1;
+                for (int y = qRound(barras[2]->rect.bottom() * k) + 1;
+                     y < qRound(descricao.rect.top() * k); ++y)
+                    for (int x = 0; x < img.width(); ++x)
+                        if (qGray(img.pixel(x, y)) < 128) {
+                            esquerda = std::min(esquerda, x);
+                            direita = std::max(direita, x);
+                        }
+                EXPECT_LT(esquerda, l.primeira - 2 * l.modulo);
+                EXPECT_GE(esquerda, l.primeira - 7 * l.modulo);
+                EXPECT_LE(direita, l.ultima);
+            }
+        }
     });
 }
