@@ -276,8 +276,11 @@ void RegistraProdutosVendidos() {
                         .toString();
                 const QString nome =
                     e.dados.valueAt(0, e.dados.indexOf(QStringLiteral("NOME_CLIENTE"))).toString();
+                // A sale without a customer prints the label alone, not a bare "/".
                 e.relatorio.setText(QStringLiteral("lbCliente"),
-                                    S("Cliente: ") + codigo + S("/") + nome);
+                                    codigo.isEmpty() && nome.isEmpty()
+                                        ? S("Cliente:")
+                                        : S("Cliente: ") + codigo + S("/") + nome);
             };
         }
         relatorio::Registra(d);

@@ -124,9 +124,12 @@ TEST_F(ProdutosVendidos, OneSaleIgnoresItsSituation) {
     ASSERT_EQ(r.previas, 1);
     EXPECT_EQ(linhas(r.previa).size(), 1u);
     EXPECT_EQ(texto(r.previa, "lbVenda"), S("Venda: 103"));
-    EXPECT_EQ(texto(r.previa, "lbCliente"), S("Cliente: /"));
+    EXPECT_EQ(texto(r.previa, "lbCliente"), S("Cliente:"));  // no customer: no bare "/"
     EXPECT_EQ(texto(r.previa, "lbTotalDescontos"), S("Valor Total dos Descontos: R$ 5,00"));
     EXPECT_EQ(texto(r.previa, "lbLucroMargem"), S("Lucro/Margem de Lucro: R$ 15,00 / 60,0000 %"));
+    p.codigo = QStringLiteral("101");
+    r = roda(Dialogo::TelaCodigoVenda, "ProdutosVendidosUmaVenda", p);
+    EXPECT_EQ(texto(r.previa, "lbCliente"), S("Cliente: 12/JOÃO DA SILVA"));
     p.codigo = QStringLiteral("999");
     r = roda(Dialogo::TelaCodigoVenda, "ProdutosVendidosUmaVenda", p);
     EXPECT_EQ(r.mensagens, QStringList{S("Venda não localizada.")});
