@@ -15,6 +15,7 @@
 #include "core/Ambiente.h"
 #include "core/Permissoes.h"
 #include "platform/db/Transaction.h"
+#include "platform/report/Fonts.h"
 #include "shell/RegistroTelas.h"
 
 namespace {
@@ -324,9 +325,11 @@ void MenuPrincipal::montaMenu() {
 }
 
 void MenuPrincipal::montaToolBar() {
-    QFont fonte(QStringLiteral("Tahoma"));
+    // Bold Tahoma as the printed pages draw it: Wine's Tahoma Bold, which the report fonts bring
+    // in, has thinner strokes than its regular face, so the captions would look regular.
+    QFont fonte = report::toQFont(report::FontSpec{QStringLiteral("Tahoma"), 7, true});
     fonte.setPixelSize(9);
-    fonte.setBold(true);
+    fonte.setHintingPreference(QFont::PreferDefaultHinting);
     auto novaLinha = [&](const QString& nome) {
         auto* t = new QToolBar(nome, &janela_);
         t->setObjectName(nome);

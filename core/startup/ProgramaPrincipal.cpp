@@ -9,6 +9,7 @@
 #include "core/RelatoriosCabecalho.h"
 #include "core/startup/uAbertura.h"
 #include "platform/db/Connection.h"
+#include "platform/report/Fonts.h"
 #include "platform/sys/SingleInstance.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -71,6 +72,9 @@ void ConfiguraAplicacao() {
     // title ("Corvane - Versão:... — Corvane").
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     RegistraCabecalhoEmpresa();
+    // Before any window: fonts brought in later would change the faces, and with them the
+    // spacing, of windows already shown.
+    report::registerFonts();
 }
 
 QString TextoSistemaJaAberto() {

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFontInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -16,6 +17,7 @@
 #include "core/controls/BitBtnZk.h"
 #include "core/usuarios/uManutUsuarios.h"
 #include "platform/db/Query.h"
+#include "platform/report/Fonts.h"
 #include "platform/ui/AbreUrl.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/ConfigIni.h"
@@ -335,6 +337,22 @@ TEST_F(Menu, ToolbarStandsInTwoRowsAndHiddenButtonsLeaveNoGap) {
     const auto sem = posicaoFechar("[TOOLBAR]\r\nSUGESTOES=0\r\nSUPORTE=0\r\n");
     EXPECT_GT(todos.first, todos.second);
     EXPECT_EQ(sem.first, todos.second);  // "Fechar Sistema" closes up to where "Sugestões" stood
+}
+
+// The toolbar captions keep a true bold face whichever Tahoma the report fonts bring in (Wine's
+// bold Tahoma draws thinner than its regular face).
+TEST_F(Menu, ToolbarCaptionsStayBoldWhenTheReportFontsArrive) {
+    auto w = janela();
+    QWidget* botao = w->ToolBar1->widgetForAction(acao(*w, "btnContasReceber"));
+    ASSERT_NE(botao, nullptr);
+    const QFontInfo antes(botao->font());
+    report::registerFonts();
+    QCoreApplication::processEvents();
+    const QFontInfo depois(botao->font());
+    EXPECT_EQ(depois.family(), antes.family());
+    EXPECT_EQ(depois.family(), "Liberation Sans");
+    EXPECT_TRUE(depois.bold());
+    EXPECT_EQ(depois.pixelSize(), 9);
 }
 
 TEST_F(Menu, WebPagesOpenOnTheMakersHostWithTheVersion) {
