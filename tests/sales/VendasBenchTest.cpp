@@ -107,6 +107,79 @@ TEST_F(VendasBench, FinishingASaleOfTwentyItemsInCash) {
                 *std::max_element(tempos.begin(), tempos.end()));
 }
 
+// 200 sales of two items finished by deposit (a PIX) on a nearly empty account, then 200 more
+// once the account holds 500,000 entries (a shop taking 150 a day for nine years): finishing
+// must not read the account's history.
+TEST_F(VendasBench, TwoHundredSalesByDepositOnAnAccountWithHistory) {
+    if (qEnvironmentVariableIsEmpty("CORVANE_BENCH_VENDAS"))
+        GTEST_SKIP() << "set CORVANE_BENCH_VENDAS=1 to run";
+    constexpr int kAquecimento = 20, kVendas = 200, kHistorico = 500000;
+    constexpr int kTodas = kAquecimento + 2 * kVendas;
+    db::Query::execute(QStringLiteral(
+        "INSERT INTO contas (id_conta, codigo, apelido, saldo) VALUES (1, 1, 'PIX', 0)"));
+    vendedor(1, 1);
+    {
+        db::Transaction t;
+        for (int i = 1; i <= 2; ++i) produto(i, "100000", "10");
+        qint64 item = 1;
+        for (int v = 1; v <= kTodas; ++v) {
+            db::Query::execute(
+                QStringLiteral("INSERT INTO vendas (id_venda, codigo, data, situacao, "
+                               "id_vendedor) VALUES (:id, :id, '2026-03-01', 'A', 1)"),
+                {{QStringLiteral("id"), v}});
+            for (int i = 1; i <= 2; ++i)
+                TfDadosVendas::GravarItemVenda(v, item++, i, R("1"), R("10"));
+        }
+        t.commit();
+    }
+    const auto finaliza = [&](int primeira, int quantas) {
+        QElapsedTimer t;
+        t.start();
+        for (int v = primeira; v < primeira + quantas; ++v) {
+            const bool ok =
+                gravaPagamento(pagamento::GravaDeposito, {v, R("20"), {}, QDate(2026, 3, 1), 1});
+            EXPECT_TRUE(ok) << "venda " << v;
+            if (!ok) break;
+        }
+        return double(t.elapsed());
+    };
+    finaliza(1, kAquecimento);
+    const double vazia = finaliza(1 + kAquecimento, kVendas);
+
+    // The history, written on the server in one transaction, dated before the sales.
+    QElapsedTimer carga;
+    carga.start();
+    {
+        db::Transaction t;
+        db::Query::execute(
+            QStringLiteral(
+                "EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN WHILE (i < %1) DO BEGIN "
+                "INSERT INTO lancamentos_contas (id_lancamento_conta, id_conta, data, dc, "
+                "historico, "
+                "valor, documento, modulo, id_modulo) VALUES (1000000 + :i, 1, DATEADD(-1 - "
+                "MOD(:i, "
+                "3300) DAY TO DATE '2026-02-28'), 'C', 'PIX', 12.34, '', 'CONTA', 0); i = i + 1; "
+                "END END")
+                .arg(kHistorico));
+        db::Query::execute(
+            QStringLiteral("UPDATE contas c SET saldo = (SELECT COALESCE(SUM(l.valor), 0) FROM "
+                           "lancamentos_contas l WHERE l.id_conta = c.id_conta)"));
+        t.commit();
+    }
+    const double tempoCarga = double(carga.elapsed());
+    const double cheia = finaliza(1 + kAquecimento + kVendas, kVendas);
+
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM lancamentos_contas")),
+              kTodas + kHistorico);
+    EXPECT_EQ(um(QStringLiteral("SELECT saldo FROM contas WHERE id_conta = 1")).toCurrency(),
+              um(QStringLiteral("SELECT SUM(valor) FROM lancamentos_contas")).toCurrency());
+    std::printf(
+        "200 sales finished by deposit: empty account %.0f ms, with %d entries %.0f ms "
+        "(%.2fx); the entries written in %.0f ms\n",
+        vazia, kHistorico, cheia, cheia / vazia, tempoCarga);
+    EXPECT_LT(cheia / vazia, 1.2);
+}
+
 // The sales list over 50,000 sales of the last 30 days (one in ten open, each sale of two items;
 // 500 customers): the first showing with its totals by status, "Filtrar" again, and title clicks
 // on the total (open sales summed from their items) and the name, beside the bare first packet
