@@ -1,9 +1,12 @@
 #include "core/Caixa.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "core/Identificadores.h"
 #include "core/Log.h"
+#include "core/schema/SaldosContas.h"
 #include "platform/db/Query.h"
 #include "platform/db/Retry.h"
 #include "platform/db/Transaction.h"
@@ -29,17 +32,47 @@ void naTransacao(db::Connection& c, F&& trabalho) {
     t.commit();
 }
 
-// Holds the account's row until the transaction ends. Every writer takes it before summing, so
-// the sum that follows sees every entry committed by the others and none can commit a balance
-// in between. Waiting on a writer that then commits is reported as a conflict; the retry sees
-// its committed row.
-void travaConta(qint64 idConta, db::Connection& c) {
-    db::Query trava(QStringLiteral("UPDATE contas SET saldo = saldo WHERE id_conta = :id_conta"),
-                    c);
-    db::retryOnUpdateConflict([&] {
-        trava.bind(QStringLiteral("id_conta"), idConta);
-        trava.exec();
+[[noreturn]] void falhaSaldo(const std::exception& e) {
+    core::RegistraFalha(lcFinanceiro(), QStringLiteral("Não foi possível atualizar o saldo"), e);
+    throw std::runtime_error("Não foi possível atualizar o saldo");
+}
+
+// A write of bank entries whose balance change the database refused speaks as the balance;
+// any other refusal of the row comes through unchanged.
+template <class F>
+void escreveLancamentos(F&& escrita) {
+    try {
+        escrita();
+    } catch (const db::Error& e) {
+        if (e.message().contains(QLatin1String(schema::kGatilhoSaldo), Qt::CaseInsensitive))
+            falhaSaldo(e);
+        throw;
+    }
+}
+
+using Parametros = std::initializer_list<std::pair<QString, db::Value>>;
+
+// Deletes the entries a condition picks, their accounts held first; returns how many.
+int excluiLancamentos(const QString& condicao, Parametros parametros, db::Connection& c) {
+    int excluidos = 0;
+    naTransacao(c, [&] {
+        db::Query contas(
+            QStringLiteral("SELECT DISTINCT id_conta FROM lancamentos_contas WHERE ") + condicao,
+            c);
+        for (const auto& [nome, valor] : parametros) contas.bind(nome, valor);
+        contas.exec();
+        std::vector<qint64> ids;
+        while (contas.next())
+            if (!contas.value(0).isNull()) ids.push_back(contas.value(0).toInt());
+        TravaContas(std::move(ids), c);
+        escreveLancamentos([&] {
+            db::Query apaga(QStringLiteral("DELETE FROM lancamentos_contas WHERE ") + condicao, c);
+            for (const auto& [nome, valor] : parametros) apaga.bind(nome, valor);
+            apaga.exec();
+            excluidos = apaga.rowsAffected();
+        });
     });
+    return excluidos;
 }
 
 }  // namespace
@@ -79,6 +112,22 @@ void ExcluiLancamentosCaixa(const QString& modulo, qint64 idModulo, db::Connecti
         {{QStringLiteral("modulo"), modulo}, {QStringLiteral("id_modulo"), idModulo}}, c);
 }
 
+void TravaContas(std::vector<qint64> idsConta, db::Connection& c) {
+    std::sort(idsConta.begin(), idsConta.end());
+    idsConta.erase(std::unique(idsConta.begin(), idsConta.end()), idsConta.end());
+    try {
+        db::Query trava(
+            QStringLiteral("UPDATE contas SET saldo = saldo WHERE id_conta = :id_conta"), c);
+        for (qint64 idConta : idsConta)
+            db::retryOnUpdateConflict([&] {
+                trava.bind(QStringLiteral("id_conta"), idConta);
+                trava.exec();
+            });
+    } catch (const db::Error& e) {
+        falhaSaldo(e);
+    }
+}
+
 void InsereLancamentoConta(const LancamentoConta& l, db::Connection& c) {
     const auto& [idLancamentoConta, idConta, dc, data, historico, valor, documento, modulo,
                  idModulo] = l;
@@ -87,43 +136,61 @@ void InsereLancamentoConta(const LancamentoConta& l, db::Connection& c) {
             "Não foi possível gerar o lançamento de conta bancária. A conta não foi "
             "identificada.");
     naTransacao(c, [&] {
-        db::Query::execute(
-            QStringLiteral("INSERT INTO lancamentos_contas (id_lancamento_conta, id_conta, data, "
-                           "dc, historico, valor, documento, modulo, id_modulo) VALUES "
-                           "(:id_lancamento_conta, :id_conta, :data, :dc, :historico, :valor, "
-                           ":documento, :modulo, :id_modulo)"),
-            {{QStringLiteral("id_lancamento_conta"), idLancamentoConta},
-             {QStringLiteral("id_conta"), idConta},
-             {QStringLiteral("data"), data},
-             {QStringLiteral("dc"), dominio::texto(dc)},
-             {QStringLiteral("historico"), historico},
-             {QStringLiteral("valor"), dc == dominio::DebitoCredito::Credito ? valor : -valor},
-             {QStringLiteral("documento"), documento},
-             {QStringLiteral("modulo"), dominio::texto(modulo)},
-             {QStringLiteral("id_modulo"), idModulo}},
-            c);
-        AtualizaSaldoConta(idConta, c);
+        TravaContas({idConta}, c);
+        escreveLancamentos([&] {
+            db::Query::execute(
+                QStringLiteral(
+                    "INSERT INTO lancamentos_contas (id_lancamento_conta, id_conta, data, "
+                    "dc, historico, valor, documento, modulo, id_modulo) VALUES "
+                    "(:id_lancamento_conta, :id_conta, :data, :dc, :historico, :valor, "
+                    ":documento, :modulo, :id_modulo)"),
+                {{QStringLiteral("id_lancamento_conta"), idLancamentoConta},
+                 {QStringLiteral("id_conta"), idConta},
+                 {QStringLiteral("data"), data},
+                 {QStringLiteral("dc"), dominio::texto(dc)},
+                 {QStringLiteral("historico"), historico},
+                 {QStringLiteral("valor"), dc == dominio::DebitoCredito::Credito ? valor : -valor},
+                 {QStringLiteral("documento"), documento},
+                 {QStringLiteral("modulo"), dominio::texto(modulo)},
+                 {QStringLiteral("id_modulo"), idModulo}},
+                c);
+        });
     });
 }
 
-void AtualizaSaldoConta(qint64 idConta, db::Connection& c) {
-    try {
-        naTransacao(c, [&] {
-            travaConta(idConta, c);
-            db::Query soma(QStringLiteral("SELECT SUM(valor) AS saldo FROM lancamentos_contas "
-                                          "WHERE id_conta = :id_conta"),
-                           c);
-            soma.bind(QStringLiteral("id_conta"), idConta);
-            const db::Currency saldo = soma.scalar().toCurrency();  // no entries: NULL, 0
-            db::Query::execute(
-                QStringLiteral("UPDATE contas SET saldo = :saldo WHERE id_conta = :id_conta"),
-                {{QStringLiteral("saldo"), saldo}, {QStringLiteral("id_conta"), idConta}}, c);
-        });
-    } catch (const db::Error& e) {
-        core::RegistraFalha(lcFinanceiro(), QStringLiteral("Não foi possível atualizar o saldo"),
-                            e);
-        throw std::runtime_error("Não foi possível atualizar o saldo");
-    }
+bool ExcluiLancamentoConta(qint64 idLancamentoConta, db::Connection& c) {
+    return excluiLancamentos(QStringLiteral("id_lancamento_conta = :id_lancamento_conta"),
+                             {{QStringLiteral("id_lancamento_conta"), idLancamentoConta}}, c) > 0;
+}
+
+int ExcluiLancamentosContaModulo(const QString& modulo, qint64 idModulo, db::Connection& c) {
+    return excluiLancamentos(
+        QStringLiteral("modulo = :modulo AND id_modulo = :id_modulo"),
+        {{QStringLiteral("modulo"), modulo}, {QStringLiteral("id_modulo"), idModulo}}, c);
+}
+
+void RecalculaSaldosContas(db::Connection& c) {
+    naTransacao(c, [&] {
+        db::Query::execute(
+            QStringLiteral("UPDATE contas c SET saldo = (SELECT COALESCE(SUM(l.valor), 0) FROM "
+                           "lancamentos_contas l WHERE l.id_conta = c.id_conta)"),
+            {}, c);
+    });
+}
+
+std::vector<DiferencaSaldo> ConfereSaldosContas(db::Connection& c) {
+    db::Query q(
+        QStringLiteral("SELECT c.id_conta, COALESCE(c.saldo, 0), COALESCE(s.soma, 0) FROM contas c "
+                       "LEFT JOIN (SELECT id_conta, SUM(valor) AS soma FROM lancamentos_contas "
+                       "GROUP BY id_conta) s ON s.id_conta = c.id_conta "
+                       "WHERE COALESCE(c.saldo, 0) <> COALESCE(s.soma, 0) ORDER BY c.id_conta"),
+        c);
+    q.exec();
+    std::vector<DiferencaSaldo> diferencas;
+    while (q.next())
+        diferencas.push_back(
+            {q.value(0).toInt(), q.value(1).toCurrency(), q.value(2).toCurrency()});
+    return diferencas;
 }
 
 db::Currency RetornaSaldoConta(qint64 idConta, db::Connection& c) {

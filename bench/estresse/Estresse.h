@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/Caixa.h"
 #include "core/schema/CriaBanco.h"
 #include "core/startup/DataModuleConexao.h"
 #include "platform/db/Connection.h"
@@ -141,6 +142,15 @@ struct Conferencia {
     }
     void valor(const QString& oque, const QString& sql, db::Currency esperado) {
         confere(oque, db::Query(sql).scalar().toCurrency().toString(2), esperado.toString(2));
+    }
+    // Every account's stored balance against the sum of its entries, recomputed.
+    void saldosContas() {
+        const auto diferentes = core::ConfereSaldosContas();
+        for (const core::DiferencaSaldo& d : diferentes)
+            std::printf("  conta %lld: saldo %s, soma dos lançamentos %s\n", d.idConta,
+                        qPrintable(d.saldo.toString(2)), qPrintable(d.soma.toString(2)));
+        confere(QStringLiteral("contas com saldo diferente da soma dos seus lançamentos"),
+                QString::number(diferentes.size()), QStringLiteral("0"));
     }
 };
 

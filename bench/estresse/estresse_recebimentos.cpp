@@ -221,6 +221,7 @@ int confere(const Esperado& e) {
           "SELECT COALESCE(SUM(CASE dc WHEN 'C' THEN valor ELSE -valor END), 0) FROM caixa",
           forma("DIN"));
     valor("saldo da conta bancária", "SELECT saldo FROM contas WHERE id_conta = 1", forma("CON"));
+    c.saldosContas();
     valor("soma dos cheques recebidos", "SELECT COALESCE(SUM(valor), 0) FROM cheques_recebidos",
           forma("CHE"));
     valor("soma das parcelas de cartão", "SELECT COALESCE(SUM(valor), 0) FROM lancamentos_cartoes",

@@ -987,6 +987,7 @@ int confere(const Esperado& e, int vendas, int ordens) {
             QStringLiteral("SELECT saldo FROM contas WHERE id_conta = 1"), e.banco);
     c.valor(QStringLiteral("soma dos lançamentos bancários"),
             QStringLiteral("SELECT COALESCE(SUM(valor), 0) FROM lancamentos_contas"), e.banco);
+    c.saldosContas();
     c.valor(QStringLiteral("soma das parcelas de cartão"),
             QStringLiteral("SELECT COALESCE(SUM(valor), 0) FROM lancamentos_cartoes"), e.cartoes);
     c.confere(

@@ -7,6 +7,7 @@
 #include "core/schema/IndicesConsulta.h"
 #include "core/schema/Passo.h"
 #include "core/schema/Progresso.h"
+#include "core/schema/SaldosContas.h"
 #include "core/schema/Versoes.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -155,6 +156,15 @@ bool AtualizaBancoDados(const QString& versaoBanco, const QString& versaoProgram
     for (const Passo& passo : Passos()) {
         if (posicao < 0 || posicao > PosicaoVersao(QLatin1String(passo.ateVersao))) continue;
         if (!ExecutaPasso(passo, modo)) return false;
+    }
+    // Once every step's data is in: the balances are recomputed from the entries as they end.
+    try {
+        GaranteSaldoCorrente();
+    } catch (const std::exception& e) {
+        return falha(modo, QStringLiteral("Não foi possível atualizar o banco de dados para a "
+                                          "versão ") +
+                               versaoPrograma + QStringLiteral(", mensagem de erro:") +
+                               textoErro(e));
     }
     if (modo == Modo::Estrito) {
         gravaVersao(versaoPrograma);

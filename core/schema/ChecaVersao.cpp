@@ -8,6 +8,7 @@
 #include "core/schema/AtualizacaoSegura.h"
 #include "core/schema/IndicesConsulta.h"
 #include "core/schema/Progresso.h"
+#include "core/schema/SaldosContas.h"
 #include "core/schema/Versoes.h"
 #include "core/uMensagem.h"
 #include "platform/db/Query.h"
@@ -106,6 +107,23 @@ std::pair<QString, IndicesPresentes> LeVersaoEIndices() {
     return {versao, presentes};
 }
 
+// Without the balance's trigger the writers of bank entries would leave the accounts' balances
+// behind: start-up stops rather than let them.
+bool GaranteSaldo() {
+    try {
+        GaranteSaldoCorrente();
+        return true;
+    } catch (const std::exception& e) {
+        qCWarning(lcBanco) << "Saldo corrente das contas não criado:" << e.what();
+        ExibeMensagem(QStringLiteral("Não foi possível preparar o banco de dados para manter o "
+                                     "saldo das contas bancárias, tente novamente; caso o "
+                                     "problema persista entre em contato com o suporte técnico."
+                                     "\nMensagem de erro:  ") +
+                      QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
 }  // namespace
 
 bool ChecaVersaoSistema(const QString& versaoPrograma, bool estacaoGuardaBanco,
@@ -120,7 +138,7 @@ bool ChecaVersaoSistema(const QString& versaoPrograma, bool estacaoGuardaBanco,
     }
 
     switch (DecideVersao(versaoPrograma, versaoBanco, estacaoGuardaBanco)) {
-        case DecisaoVersao::Atual: GaranteIndices(indices); return true;
+        case DecisaoVersao::Atual: GaranteIndices(indices); return indices.saldo || GaranteSaldo();
         case DecisaoVersao::ProgramaDesatualizado:
             if (checaAtualizacoes) checaAtualizacoes();
             return false;

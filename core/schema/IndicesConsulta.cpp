@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/Log.h"
+#include "core/schema/SaldosContas.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
@@ -176,18 +177,21 @@ IndicesPresentes LeIndicesPresentes() {
         "SELECT (SELECT COUNT(*) FROM rdb$functions WHERE rdb$function_name = 'FUNC_DIGITOS'),"
         " (SELECT COUNT(*) FROM rdb$indices WHERE rdb$index_name = :ultimo),"
         " (SELECT COUNT(*) FROM rdb$relation_fields WHERE rdb$relation_name = :tabela"
-        " AND rdb$field_name = :coluna)"
+        " AND rdb$field_name = :coluna),"
+        " (SELECT COUNT(*) FROM rdb$triggers WHERE rdb$trigger_name = :gatilho)"
         " FROM rdb$database"));
     const auto& ultima = kColunas[std::size(kColunas) - 1];
     q.bind(QStringLiteral("ultimo"), QString::fromLatin1(kUltimoIndice))
         .bind(QStringLiteral("tabela"), QString::fromLatin1(ultima[0]))
-        .bind(QStringLiteral("coluna"), QString::fromLatin1(ultima[1]));
+        .bind(QStringLiteral("coluna"), QString::fromLatin1(ultima[1]))
+        .bind(QStringLiteral("gatilho"), QString::fromLatin1(kGatilhoSaldo));
     q.exec();
     q.next();
     IndicesPresentes p;
     p.funcao = q.value(0).toInt() > 0;
     p.indices = q.value(1).toInt() > 0;
     p.colunas = q.value(2).toInt() > 0;
+    p.saldo = q.value(3).toInt() > 0;
     return p;
 }
 

@@ -22,6 +22,7 @@ struct IndicesPresentes {
     bool funcao = false;
     bool indices = false;
     bool colunas = false;
+    bool saldo = false;  // the running balance's trigger (see SaldosContas.h)
 };
 IndicesPresentes LeIndicesPresentes();
 void GaranteIndicesConsulta(const IndicesPresentes& presentes);

@@ -14,33 +14,14 @@
 
 void TDmLancamentosContas::ExcluirLancamentoConta(qint64 idLancamentoConta, db::Connection& c) {
     if (idLancamentoConta == 0) throw ErroFinanceiro("Lançamento de conta não selecionado.");
-    db::Query le(QStringLiteral("SELECT id_conta FROM lancamentos_contas "
-                                "WHERE id_lancamento_conta = :id_lancamento_conta"),
-                 c);
-    le.bind(QStringLiteral("id_lancamento_conta"), idLancamentoConta);
-    le.exec();
-    if (!le.next())
+    if (!core::ExcluiLancamentoConta(idLancamentoConta, c))
         throw ErroFinanceiro(
             "Lançamento de conta não cadastrado, verifique se o lançamento não foi excluído.");
-    const qint64 idConta = le.value(0).toInt();
-    le.close();
-    db::Query::execute(QStringLiteral("DELETE FROM lancamentos_contas "
-                                      "WHERE id_lancamento_conta = :id_lancamento_conta"),
-                       {{QStringLiteral("id_lancamento_conta"), idLancamentoConta}}, c);
-    core::AtualizaSaldoConta(idConta, c);
 }
 
 void TDmLancamentosContas::ExcluiLancamentosContasByModulo(const QString& modulo, qint64 idModulo,
                                                            db::Connection& c) {
-    db::Query q(QStringLiteral("SELECT id_lancamento_conta FROM lancamentos_contas "
-                               "WHERE modulo = :modulo AND id_modulo = :id_modulo "
-                               "ORDER BY id_lancamento_conta"),
-                c);
-    q.bind(QStringLiteral("modulo"), modulo).bind(QStringLiteral("id_modulo"), idModulo);
-    q.exec();
-    std::vector<qint64> ids;
-    while (q.next()) ids.push_back(q.value(0).toInt());
-    for (qint64 id : ids) ExcluirLancamentoConta(id, c);
+    core::ExcluiLancamentosContaModulo(modulo, idModulo, c);
 }
 
 db::Currency TDmLancamentosContas::TotalConta(qint64 idConta, const QDate& dataInicial,
@@ -125,9 +106,12 @@ bool TDmLancamentosContas::TransferirContaConta(qint64 idContaOrigem, qint64 idC
                                                 const QDate& data, db::Connection& c) {
     try {
         db::Transaction t(c);
-        core::InsereLancamentoConta(transferencia(idContaOrigem, dominio::DebitoCredito::Debito,
-                                                  historicoOrigem, valor, data, c),
-                                    c);
+        const core::LancamentoConta debito = transferencia(
+            idContaOrigem, dominio::DebitoCredito::Debito, historicoOrigem, valor, data, c);
+        // Both accounts in key order: two transfers between the same accounts in opposite
+        // directions wait for each other instead of each holding one.
+        core::TravaContas({idContaOrigem, idContaDestino}, c);
+        core::InsereLancamentoConta(debito, c);
         core::InsereLancamentoConta(transferencia(idContaDestino, dominio::DebitoCredito::Credito,
                                                   historicoDestino, valor, data, c),
                                     c);

@@ -14,12 +14,12 @@ class DataSet;
 // None opens a transaction; the deletions run in the caller's and throw on failure.
 class TDmLancamentosContas {
 public:
-    // Deletes one entry and recomputes its account's balance. Throws "Lançamento de conta não
+    // Deletes one entry, giving its amount back to its account. Throws "Lançamento de conta não
     // selecionado." for key 0, "Lançamento de conta não cadastrado, verifique se o lançamento
     // não foi excluído." when the row is gone, "Não foi possível atualizar o saldo".
     static void ExcluirLancamentoConta(qint64 idLancamentoConta,
                                        db::Connection& c = db::Connection::instance());
-    // Deletes every entry of one document, recomputing each account touched.
+    // Deletes every entry of one document, whatever accounts they are on.
     static void ExcluiLancamentosContasByModulo(const QString& modulo, qint64 idModulo,
                                                 db::Connection& c = db::Connection::instance());
 
@@ -34,13 +34,13 @@ public:
     static db::DataSet& CdsLancamentosContas();
 
     // One entry typed by hand and its log line, in the caller's transaction: the key is drawn
-    // there, under the table's lock, and the account's balance recomputed. Returns the key.
+    // there, under the table's lock. Returns the key.
     static qint64 GravaLancamentoManual(core::LancamentoConta lancamento, const QString& log,
                                         db::Connection& c = db::Connection::instance());
 
     // A transfer in a transaction of its own: the origin's debit and the destination's credit
-    // ("CONTA", key 0, carrying no reference to each other) under keys drawn inside it, and
-    // both balances recomputed. True once committed; false after a rollback (never throws).
+    // ("CONTA", key 0, carrying no reference to each other) under keys drawn inside it, both
+    // accounts held in key order first. True once committed; false after a rollback (never throws).
     static bool TransferirContaConta(qint64 idContaOrigem, qint64 idContaDestino,
                                      const QString& historicoOrigem,
                                      const QString& historicoDestino, db::Currency valor,

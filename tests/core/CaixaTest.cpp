@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
 #include <stdexcept>
 
@@ -188,15 +189,78 @@ TEST_F(Caixa, BankEntriesAreSignedByDcAndTheBalanceIsTheirSum) {
     EXPECT_FALSE(q.next());
 }
 
-TEST_F(Caixa, BalanceRecomputedFromTheEntriesAndReadAsZeroWhenAbsent) {
-    AtualizaSaldoConta(2);  // stored 55, no entries
-    EXPECT_EQ(RetornaSaldoConta(2), Currency());
+TEST_F(Caixa, CheckFindsBalancesApartFromTheirEntriesAndRecomputingMendsThem) {
+    db::Query::execute(QStringLiteral(
+        "INSERT INTO contas (id_conta, codigo, apelido, saldo) VALUES (3, 3, 'Nula', "
+        "NULL)"));
+    InsereLancamentoConta(entrada(1, 1, "10"));
+    db::Query::execute(QStringLiteral("UPDATE contas SET saldo = 7 WHERE id_conta = 1"));
+    const std::vector<DiferencaSaldo> antes = ConfereSaldosContas();
+    ASSERT_EQ(antes.size(), 2u);  // account 3: NULL and no entries agree
+    EXPECT_EQ(antes[0].idConta, 1);
+    EXPECT_EQ(antes[0].saldo, R("7"));
+    EXPECT_EQ(antes[0].soma, R("10"));
+    EXPECT_EQ(antes[1].idConta, 2);
+    EXPECT_EQ(antes[1].saldo, R("55"));
+    EXPECT_TRUE(antes[1].soma.isZero());
+
+    RecalculaSaldosContas();
+    EXPECT_TRUE(ConfereSaldosContas().empty());
+    EXPECT_EQ(RetornaSaldoConta(1), R("10"));
     EXPECT_TRUE(escalar(QStringLiteral("SELECT saldo FROM contas WHERE id_conta = 2"))
                     .toCurrency()
                     .isZero());
     EXPECT_EQ(RetornaSaldoConta(404), Currency());
     db::Query::execute(QStringLiteral("UPDATE contas SET saldo = NULL WHERE id_conta = 1"));
     EXPECT_EQ(RetornaSaldoConta(1), Currency());
+}
+
+// Whatever writes the entries, the routines or plain statements of any module, each account's
+// balance moves by exactly the difference, the other accounts' not at all.
+TEST_F(Caixa, EveryWriteOfEntriesMovesTheBalancesByTheDifference) {
+    struct Passo {
+        const char* acao;
+        std::function<void()> escreve;
+        const char *saldo1, *saldo2;  // afterwards
+    };
+    const auto sql = [](const char* s) {
+        return [s] { db::Query::execute(QString::fromLatin1(s)); };
+    };
+    const Passo passos[] = {
+        {"credit", [] { InsereLancamentoConta(entrada(1, 1, "100")); }, "100", "55"},
+        {"debit on the other",
+         [] {
+             LancamentoConta l = entrada(2, 2, "20", dominio::DebitoCredito::Debito);
+             l.modulo = dominio::Modulo::ChequeEmitido;
+             l.idModulo = 8;
+             InsereLancamentoConta(l);
+         },
+         "100", "35"},
+        {"plain insert",
+         sql("INSERT INTO lancamentos_contas (id_lancamento_conta, id_conta, dc, "
+             "valor, modulo, id_modulo) VALUES (3, 1, 'D', -0.01, 'CHEEM', 8)"),
+         "99,99", "35"},
+        {"value changed",
+         sql("UPDATE lancamentos_contas SET valor = 150 WHERE "
+             "id_lancamento_conta = 1"),
+         "149,99", "35"},
+        {"history changed", sql("UPDATE lancamentos_contas SET historico = 'x'"), "149,99", "35"},
+        {"moved to the other account",
+         sql("UPDATE lancamentos_contas SET id_conta = 2, valor = "
+             "-50 WHERE id_lancamento_conta = 1"),
+         "-0,01", "-15"},
+        {"no such entry", [] { EXPECT_FALSE(ExcluiLancamentoConta(99)); }, "-0,01", "-15"},
+        {"one entry deleted", [] { EXPECT_TRUE(ExcluiLancamentoConta(1)); }, "-0,01", "35"},
+        {"a document's entries on both accounts",
+         [] { EXPECT_EQ(ExcluiLancamentosContaModulo(QStringLiteral("CHEEM"), 8), 2); }, "0", "55"},
+    };
+    // Account 2 starts at 55 with no entries: the writes move whatever the balance held.
+    for (const Passo& p : passos) {
+        SCOPED_TRACE(p.acao);
+        p.escreve();
+        EXPECT_EQ(RetornaSaldoConta(1), R(p.saldo1));
+        EXPECT_EQ(RetornaSaldoConta(2), R(p.saldo2));
+    }
 }
 
 TEST_F(Caixa, BankEntryFailuresLeaveNothing) {
@@ -222,7 +286,6 @@ TEST_F(Caixa, BankEntryFailuresLeaveNothing) {
 }
 
 TEST_F(Caixa, CallerRollbackLeavesNoRowAndTheOldBalance) {
-    InsereLancamentoConta(entrada(1, 2, "55"));
     {
         db::Transaction t;
         InsereLancamentoCaixa(lancamento(QStringLiteral("Transferência"), "20", "C"));
@@ -231,7 +294,7 @@ TEST_F(Caixa, CallerRollbackLeavesNoRowAndTheOldBalance) {
         ExcluiLancamentosCaixa(QStringLiteral("CAIXA"), 0);
     }
     EXPECT_EQ(linhas("caixa"), 0);
-    EXPECT_EQ(linhas("lancamentos_contas"), 1);
+    EXPECT_EQ(linhas("lancamentos_contas"), 0);
     EXPECT_EQ(RetornaSaldoConta(2), R("55"));
 
     {
@@ -244,30 +307,27 @@ TEST_F(Caixa, CallerRollbackLeavesNoRowAndTheOldBalance) {
     EXPECT_EQ(RetornaSaldoConta(2), R("35"));
 }
 
-// Both workstations have inserted an entry; the second summed and holds the account's row.
-// The first waits for it, and once it commits sums again, counting both entries, rather than
-// failing on the conflict or keeping a sum that misses the other's entry.
-TEST_F(Caixa, WorkstationWaitingOnTheAccountSumsAgainAfterTheOtherCommits) {
+// One workstation has written an entry and holds the account; the other's entry waits for it
+// and, once it commits, goes through on top of it rather than failing on the conflict.
+TEST_F(Caixa, WorkstationWaitingOnTheAccountWritesAfterTheOtherCommits) {
     db::Connection outra, monitor;
     outra.open(banco.params());
     monitor.open(banco.params());
 
     db::Transaction primeira;
-    db::Query::execute(
-        QStringLiteral("INSERT INTO lancamentos_contas (id_lancamento_conta, id_conta, dc, valor) "
-                       "VALUES (1, 1, 'C', 100)"));
-    db::Transaction segunda(outra);
-    InsereLancamentoConta(entrada(2, 1, "30", dominio::DebitoCredito::Debito), outra);
-    EXPECT_EQ(RetornaSaldoConta(1, outra), R("-30"));
-
-    auto saldoPrimeira = std::async(std::launch::async, [] { AtualizaSaldoConta(1); });
+    InsereLancamentoConta(entrada(1, 1, "100"));
+    auto segunda = std::async(std::launch::async, [&outra] {
+        db::Transaction t(outra);
+        InsereLancamentoConta(entrada(2, 1, "30", dominio::DebitoCredito::Debito), outra);
+        t.commit();
+    });
 
     EXPECT_TRUE(test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("UPDATE contas")));
-    segunda.commit();
-    saldoPrimeira.get();
     primeira.commit();
+    segunda.get();
 
     EXPECT_EQ(RetornaSaldoConta(1, monitor), R("70"));
+    EXPECT_EQ(somaConta(1), R("70"));
 }
 
 // Two workstations writing entries to one account as fast as they can lose none of them.

@@ -14,6 +14,7 @@
 #include <map>
 #include <random>
 
+#include "core/Caixa.h"
 #include "core/schema/AtualizaBanco.h"
 #include "core/schema/AtualizacaoSegura.h"
 #include "core/schema/ChecaVersao.h"
@@ -62,12 +63,35 @@ const QString& catalogoNovo() {
     return c;
 }
 
-// The database is current, has forced writes on, the catalog of a fresh one, and the engine's
-// full validation finds nothing.
+// Accounts whose stored balances are not the sums of their entries, as the old program's
+// databases may hold them: the upgrade recomputes every one once.
+void saldosDefasados(const QString& caminho) {
+    db::Connection& c = db::Connection::instance();
+    c.open(parametros(caminho));
+    for (const char* sql :
+         {"INSERT INTO contas (id_conta, codigo, apelido, saldo) VALUES (1, 1, 'A', 999)",
+          "INSERT INTO contas (id_conta, codigo, apelido, saldo) VALUES (2, 2, 'B', NULL)",
+          "INSERT INTO contas (id_conta, codigo, apelido, saldo) VALUES (3, 3, 'C', 5)",
+          "INSERT INTO lancamentos_contas (id_lancamento_conta, id_conta, dc, valor) VALUES "
+          "(1, 1, 'C', 100)",
+          "INSERT INTO lancamentos_contas (id_lancamento_conta, id_conta, dc, valor) VALUES "
+          "(2, 1, 'D', -30.5)",
+          "INSERT INTO lancamentos_contas (id_lancamento_conta, id_conta, dc, valor) VALUES "
+          "(3, 2, 'C', 7)"})
+        db::Query::execute(QString::fromLatin1(sql));
+    c.close();
+}
+
+// The database is current, has forced writes on, the catalog of a fresh one, every account's
+// balance the sum of its entries, and the engine's full validation finds nothing.
 void confere(const QString& caminho, const std::string& rodada) {
     db::Connection& c = db::Connection::instance();
     c.open(parametros(caminho));
     EXPECT_EQ(schema::LeVersaoBancoDados(), QLatin1String(schema::VersaoSistema)) << rodada;
+    EXPECT_EQ(core::ConfereSaldosContas().size(), 0u) << rodada;
+    // The rows of the round's own, which a fresh database's catalog does not count.
+    db::Query::execute(QStringLiteral("DELETE FROM lancamentos_contas"));
+    db::Query::execute(QStringLiteral("DELETE FROM contas"));
     EXPECT_EQ(
         db::Query(QStringLiteral("SELECT mon$forced_writes FROM mon$database")).scalar().toInt(), 1)
         << rodada;
@@ -126,6 +150,7 @@ std::string rodada(int r, int rodadas, const Etapas& etapas, std::mt19937& gerad
             return "falha";
         }
         QFile(caminho).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        saldosDefasados(caminho);
         pasta.touch(QStringLiteral("single"));
         const Execucao morto = executa({QStringLiteral("atualiza"), pasta.path()}, etapa);
         const QString versao = versaoDe(caminho);

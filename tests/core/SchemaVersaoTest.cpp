@@ -4,6 +4,7 @@
 #include <QSysInfo>
 #include <cctype>
 
+#include "core/Caixa.h"
 #include "core/schema/AtualizaBanco.h"
 #include "core/schema/AtualizacaoSegura.h"
 #include "core/schema/ChecaVersao.h"
@@ -238,6 +239,42 @@ TEST_F(ChecaVersao, VersionWithNoStepLeftIsStampedAndReportedAsUpgraded) {
     EXPECT_TRUE(schema::ChecaVersaoSistema(kPrograma, true, oferta));
     EXPECT_EQ(schema::LeVersaoBancoDados(), kPrograma);
     EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Versão atualizada com sucesso.")});
+}
+
+// A database made before the running balance (no trigger, balances lagging behind their
+// entries), at the program's version or upgraded to it: the start-up recomputes every balance
+// once and brings the trigger, which moves the balance from then on.
+TEST_F(ChecaVersao, DatabaseWithoutTheRunningBalanceGetsItWithTheBalancesRecomputed) {
+    for (const bool atual : {true, false}) {
+        SCOPED_TRACE(atual ? "atual" : "atualizado");
+        for (const char* sql :
+             {"DROP TRIGGER LANCAMENTOS_CONTAS_SALDO", "DELETE FROM lancamentos_contas",
+              "DELETE FROM contas",
+              "INSERT INTO contas (id_conta, codigo, apelido, saldo) VALUES (1, 1, 'A', 999)",
+              "INSERT INTO contas (id_conta, codigo, apelido, saldo) VALUES (2, 2, 'B', NULL)",
+              "INSERT INTO lancamentos_contas (id_lancamento_conta, id_conta, dc, valor) VALUES "
+              "(1, 1, 'C', 100)",
+              "INSERT INTO lancamentos_contas (id_lancamento_conta, id_conta, dc, valor) VALUES "
+              "(2, 1, 'D', -30.5)"})
+            db::Query::execute(QString::fromLatin1(sql));
+        if (!atual)
+            db::Query::execute(
+                QStringLiteral("UPDATE versao SET versao = :v"),
+                {{QStringLiteral("v"), QString::fromLatin1(schema::Passos().back().versao)}});
+        EXPECT_EQ(core::ConfereSaldosContas().size(), 1u);
+        dialogos.shown.clear();
+        EXPECT_TRUE(schema::ChecaVersaoSistema(kPrograma, true, oferta))
+            << dialogos.texts().join('\n').toStdString();
+        EXPECT_EQ(
+            dialogos.texts(),
+            atual ? QStringList{} : QStringList{QStringLiteral("Versão atualizada com sucesso.")});
+        EXPECT_TRUE(core::ConfereSaldosContas().empty());
+        EXPECT_EQ(core::RetornaSaldoConta(1), *db::Currency::parse(QStringLiteral("69,50")));
+        db::Query::execute(
+            QStringLiteral("INSERT INTO lancamentos_contas (id_lancamento_conta, id_conta, dc, "
+                           "valor) VALUES (3, 2, 'C', 7)"));
+        EXPECT_EQ(core::RetornaSaldoConta(2), db::Currency::fromUnits(7));
+    }
 }
 
 }  // namespace

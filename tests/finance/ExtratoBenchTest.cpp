@@ -34,7 +34,7 @@ TEST_F(Financeiro, ExtratoBench) {
                 .bind(QStringLiteral("valor"), credito ? R("10.25") : R("-7.10"));
             ins.exec();
         }
-        core::AtualizaSaldoConta(1, t.connection());
+        core::RecalculaSaldosContas(t.connection());
         t.commit();
     }
     // The floors in the same run: the statement's query alone, its first packet and every row.

@@ -467,7 +467,7 @@ TEST_F(Bancos, StatementScreenPrintsItsOwnRows) {
                   .arg(hoje.addDays(-30).toString(formato), hoje.toString(formato)));
     EXPECT_EQ(texto(previa, "lbConta").section(QLatin1Char('|'), 0, 0),
               S("Conta:PRINCIPAL Banco: ITAU Agência: 0123 Nro.Conta: 4567-8 Saldo Atual: "
-                "R$0,00"));
+                "R$1.156,25"));
 }
 
 // The forecast from T = 14/12/2026 to T + 30 inclusive: the balances first on T, then each day's

@@ -7,6 +7,7 @@
 #include <functional>
 #include <future>
 
+#include "core/Caixa.h"
 #include "core/Funcoes.h"
 #include "core/Recusa.h"
 #include "core/cadastro/ComboCadastro.h"
@@ -608,19 +609,28 @@ TEST_F(FinalizacaoOS, TwoWorkstationsFinishingOneOrderOnlyOneSucceeds) {
               QStringLiteral("V"));
 }
 
-// A workstation killed while finishing an order by cheque or on credit (at its start, once its
-// rows are written, about to commit): afterwards the order is open with nothing of the
-// finishing, or finished with every row, never half.
+// A workstation killed while finishing an order by cheque, on credit or by deposit (at its
+// start, once its rows are written, about to commit): afterwards the order is open with nothing
+// of the finishing, or finished with every row, never half, and the account's balance is the
+// sum of its entries.
 TEST_F(FinalizacaoOS, KilledWhileFinishingLeavesAllOrNothing) {
-    test::LimiteDeTempo(std::chrono::seconds(120));  // a few times its length on a busy machine
-    for (const auto& [modo, tabela] : {std::pair{"finaliza-os", "cheques_recebidos"},
-                                       std::pair{"finaliza-os-prazo", "contas_receber"}}) {
+    test::LimiteDeTempo(std::chrono::seconds(180));  // a few times its length on a busy machine
+    const struct {
+        const char *modo, *tabela;
+        qint64 linhas, comissoes;  // of a finished order
+    } modos[] = {
+        // one pending commission per piece and the share of the advance
+        {"finaliza-os", "cheques_recebidos", 20, 21},
+        {"finaliza-os-prazo", "contas_receber", 20, 21},
+        {"finaliza-os-deposito", "lancamentos_contas", 1, 1},
+    };
+    for (const auto& [modo, tabela, linhasFinalizada, comissoesFinalizada] : modos) {
         for (int etapa : {1, 2, 3, 0}) {
             SCOPED_TRACE(modo);
             SCOPED_TRACE(etapa);
             for (const char* t :
-                 {"cheques_recebidos", "contas_receber", "comissoes", "caixa", "mov_estoque",
-                  "adiantamentos_ordens_servicos", "servicos_ordens_servicos",
+                 {"cheques_recebidos", "contas_receber", "lancamentos_contas", "comissoes", "caixa",
+                  "mov_estoque", "adiantamentos_ordens_servicos", "servicos_ordens_servicos",
                   "produtos_ordens_servicos", "ordens_servicos"})
                 sql(QStringLiteral("DELETE FROM ") + QLatin1String(t));
             const qint64 id = ordem("60", "40", "20");
@@ -640,12 +650,13 @@ TEST_F(FinalizacaoOS, KilledWhileFinishingLeavesAllOrNothing) {
                 EXPECT_EQ(comissoes, 0);
             } else {
                 EXPECT_EQ(situacao, QStringLiteral("F"));
-                EXPECT_EQ(linhas, 20);
-                EXPECT_EQ(comissoes, 21);  // one pending per piece and the share of the advance
+                EXPECT_EQ(linhas, linhasFinalizada);
+                EXPECT_EQ(comissoes, comissoesFinalizada);
                 EXPECT_EQ(um(QStringLiteral("SELECT SUM(valor) FROM ") + QLatin1String(tabela))
                               .toCurrency(),
                           R("80"));
             }
+            EXPECT_EQ(core::ConfereSaldosContas().size(), 0u);
             if (etapa == 0) {
                 EXPECT_EQ(situacao, QStringLiteral("F"));
             }

@@ -14,6 +14,7 @@
 //                                  what its advances leave in 20 equal cheques; "P inicio" in the
 //                                  transaction, "P cheques" once written, "P commit" before it
 //   corvane-filho finaliza-os-prazo CAMINHO ID  the same in 20 equal instalments on credit
+//   corvane-filho finaliza-os-deposito CAMINHO ID  the same by one deposit on account 1
 //   corvane-filho programa         the program's main routine on CORVANE_HOME; with
 //                                  CORVANE_FILHO_FECHA=1 it ends once the main window is shown
 // Prints "P <stage>" for each progress stage and "M <text>" for each message box (answered
@@ -148,7 +149,8 @@ int main(int argc, char** argv) {
             linha('E', QString::fromUtf8(e.what()));
             rc = 1;
         }
-    } else if (modo == QLatin1String("finaliza-os") || modo == QLatin1String("finaliza-os-prazo")) {
+    } else if (modo == QLatin1String("finaliza-os") || modo == QLatin1String("finaliza-os-prazo") ||
+               modo == QLatin1String("finaliza-os-deposito")) {
         try {
             db::ConnectionParams p;
             p.database = alvo;
@@ -188,6 +190,15 @@ int main(int argc, char** argv) {
             linha('P', QStringLiteral("inicio"));
             if (modo == QLatin1String("finaliza-os"))
                 pagamento::GravaCheque(FinalizacaoOrdemServicos(), pedido, t.connection(), extra);
+            else if (modo == QLatin1String("finaliza-os-deposito"))
+                pagamento::GravaDeposito(FinalizacaoOrdemServicos(),
+                                         {.idDocumento = id,
+                                          .total = produtos,
+                                          .desconto = {},
+                                          .data = QDate(2026, 3, 6),
+                                          .idConta = 1,
+                                          .fatura = {}},
+                                         t.connection(), extra);
             else
                 pagamento::GravaPrazo(FinalizacaoOrdemServicos(), prazo, t.connection(), extra);
             linha('P', QStringLiteral("cheques"));
