@@ -11,6 +11,7 @@
 #include "sales/UFormaPagamentoVenda.h"
 #include "sales/uFinalizaVendaCartao.h"
 #include "tests/sales/Vendas.h"
+#include "tests/support/CapturaTela.h"
 #include "tests/support/Concorrencia.h"
 
 using db::Currency;
@@ -62,6 +63,7 @@ TEST_P(TarifasCartao, InstalmentsAndFeesAddUpInCents) {
     dialogos.answer(ui::mrNo);
     naVendaAberta([&](TfDadosVendas& v) {
         naCartao(v, [&](TfFinalizaVendaCartao& f) {
+            test::fotografa(f, QStringLiteral("venda-finaliza-cartao"));
             EXPECT_EQ(f.cbCartoes->currentText(), QStringLiteral("VISA"));
             digita(f.edNumeroParcelas, "3");
             EXPECT_EQ(f.edValorParcela->text(), QStringLiteral("R$ 33,33"));

@@ -14,6 +14,7 @@
 #include "sales/UFinalizaVendaCheque.h"
 #include "sales/UFormaPagamentoVenda.h"
 #include "tests/sales/Vendas.h"
+#include "tests/support/CapturaTela.h"
 #include "tests/support/Concorrencia.h"
 
 using db::Currency;
@@ -73,6 +74,7 @@ TEST_F(FinalizacaoCheque, ProposalsAndRemainderFollowTheList) {
     cadastraBanco(1, "BANCO DO BRASIL");
     naVendaAberta([&](TfDadosVendas& v) {
         noCheque(v, [&](TfFinalizaVendaCheque& f) {
+            test::fotografa(f, QStringLiteral("venda-finaliza-cheque"));
             EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 100,00"));
             digita(f.edNroCheques, "2");
             EXPECT_EQ(f.edValorCheque->text(), QStringLiteral("R$ 50,00"));

@@ -15,6 +15,7 @@
 #include "sales/uFinalizaVendaPrazo.h"
 #include "shell/DmConfiguracoes.h"
 #include "tests/sales/Vendas.h"
+#include "tests/support/CapturaTela.h"
 #include "tests/support/Concorrencia.h"
 
 using db::Currency;
@@ -122,6 +123,7 @@ TEST_P(PlanoNaTela, ShowsAndGeneratesThePlan) {
         c.preco,
         [&](TfDadosVendas& v) {
             naPrazo(v, [&](TfFinalizaVendaPrazo& f) {
+                test::fotografa(f, QStringLiteral("venda-finaliza-prazo"));
                 digita(f.edCarencia, c.carencia);
                 f.cbNroTodoDia->setCurrentIndex(c.todoDia ? 1 : 0);
                 digita(f.edDias, c.dias);

@@ -56,7 +56,9 @@ TEST_F(Finalizacao, CashWithFullDiscountKeepsCommissionAndWritesZeroCashRow) {
     naVendaAberta([&](TfDadosVendas& v) {
         dialogos.onModal([&](QDialog& d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Escolha a Forma de Pagamento"));
+            test::fotografa(d, QStringLiteral("venda-escolha-forma"));
             naVista(v, [&](TfFinalizaVendaVista& f) {
+                test::fotografa(f, QStringLiteral("venda-finaliza-vista"));
                 EXPECT_EQ(f.edValorTotal->text(), QStringLiteral("R$ 100,00"));
                 descontoDe(f, true, "100,00 %");
                 EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 0,00"));
@@ -417,6 +419,7 @@ TEST_F(Finalizacao, DepositFinishesOnTheChosenAccountAndShowsItLater) {
     naVendaAberta([&](TfDadosVendas& v) {
         dialogos.onModal([&](QDialog& d) {
             auto& f = static_cast<TfFinalizaVendaDeposito&>(d);
+            test::fotografa(f, QStringLiteral("venda-finaliza-deposito"));
             EXPECT_EQ(f.cbContas->currentText(), QStringLiteral("BANCO DO BRASIL"));
             f.cbContas->setCurrentIndex(1);
             f.edDataDeposito->setText(QStringLiteral("05/03/2026"));

@@ -5,16 +5,21 @@
 #include <QDate>
 #include <QHeaderView>
 #include <QLabel>
+#include <QStringList>
+#include <QTime>
+#include <functional>
 
 #include "core/cadastro/PainelPeriodo.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/MemoZk.h"
+#include "documents/Pagamentos.h"
 #include "documents/uSatelites.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DbGrid.h"
 #include "service_orders/CancelamentoOrdemServicos.h"
 #include "service_orders/DmOrdensServicos.h"
+#include "service_orders/FinalizaOrdemServicos.h"
 #include "service_orders/Telas.h"
 #include "service_orders/uManutOrdensServicos.h"
 #include "tests/sales/Vendas.h"
@@ -23,6 +28,7 @@
 using namespace test;
 using ordens_servicos::CancelarExcluir;
 using DM = TDmOrdensServicos;
+using db::Currency;
 
 namespace {
 
@@ -43,6 +49,9 @@ protected:
         cliente(1, 1);
         sql("INSERT INTO servicos (id_servico, codigo, descricao, valor, unidade, comissao, "
             "ativo_inativo_bloqueado) VALUES (1, 1, 'SERVICO', 30, 'UN', 10, 'A')");
+        abreOrdem();
+    }
+    void abreOrdem() {
         qint64 codigo = 7;
         id = documento::InsereCabecalho(DM::Produtos(), codigo,
                                         {{"situacao", QStringLiteral("A")},
@@ -161,6 +170,137 @@ TEST_F(CancelamentoOrdemServicos, AFailingUndoLeavesEverythingAsItWas) {
         EXPECT_FALSE(CancelarExcluir(chave, QString::fromLatin1(operacao), QString()))
             << chave << operacao;
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM ordens_servicos")), 1);
+}
+
+// Every payment form finished by its writer, then cancelled, deleted, and cancelled then
+// deleted: every money row the finishing wrote is compared before and after. A cancel removes
+// the cash and bank rows and cancels every other one; a delete leaves what was there before the
+// finishing.
+TEST_F(CancelamentoOrdemServicos, EachPaymentFormIsUndoneRowByRow) {
+    sql("INSERT INTO bancos (id_banco, codigo, nome) VALUES (1, 1, 'BANCO')");
+    sql("INSERT INTO contas (id_conta, codigo, apelido, saldo) VALUES (1, 1, 'CONTA', 0)");
+    sql("INSERT INTO cartoes (id_cartao, nome, tarifa_r, tarifa_p, nro_max_parcelas, "
+        "dividir_tarifa, quitar, ai, local_credito) VALUES (1, 'VISA', 0, 0, 12, 'S', 'N', 'A', "
+        "'CAI')");
+    // Products 80 and services 30: 110, with 20 of down payment where the form takes one.
+    const finalizacao::Desconto nenhum{QStringLiteral("R"), {}};
+    const finalizacao::Complemento extra{{R("30"), nenhum}, {QDate(2026, 3, 12), QTime(9, 0)}};
+    const finalizacao::Tipo& os = FinalizacaoOrdemServicos();
+    using Grava = std::function<void(qint64, db::Connection&)>;
+    const std::pair<const char*, Grava> formas[] = {
+        {"vista",
+         [&](qint64 o, db::Connection& c) {
+             pagamento::GravaVista(os, {o, R("80"), nenhum, {}}, c, extra);
+         }},
+        {"deposito",
+         [&](qint64 o, db::Connection& c) {
+             pagamento::GravaDeposito(os,
+                                      {.idDocumento = o,
+                                       .total = R("80"),
+                                       .desconto = nenhum,
+                                       .data = QDate(2026, 3, 13),
+                                       .idConta = 1,
+                                       .fatura = {}},
+                                      c, extra);
+         }},
+        {"prazo",
+         [&](qint64 o, db::Connection& c) {
+             pagamento::PrazoPedido p;
+             p.idDocumento = o;
+             p.total = R("80");
+             p.desconto = nenhum;
+             p.entrada = R("20");
+             p.valorTotalJuros = R("110");
+             p.dias = 30;
+             for (int k = 1; k <= 3; ++k) p.parcelas.push_back({QDate(2026, 3 + k, 12), R("30")});
+             pagamento::GravaPrazo(os, p, c, extra);
+         }},
+        {"cheque",
+         [&](qint64 o, db::Connection& c) {
+             std::vector<ChequeRecebido> cheques;
+             for (const char* v : {"40", "50"}) {
+                 ChequeRecebido ch;
+                 ch.idBanco = 1;
+                 ch.data = ch.bomPara = QDate(2026, 3, 12);
+                 ch.valor = R(v);
+                 ch.numero = QString::fromLatin1(v);
+                 cheques.push_back(ch);
+             }
+             pagamento::GravaCheque(os, {o, R("80"), nenhum, R("20"), cheques}, c, extra);
+         }},
+        {"cartao",
+         [&](qint64 o, db::Connection& c) {
+             pagamento::GravaCartao(os,
+                                    {.idDocumento = o,
+                                     .total = R("80"),
+                                     .desconto = nenhum,
+                                     .idCartao = 1,
+                                     .numeroParcelas = 2,
+                                     .juros = {},
+                                     .entrada = R("20"),
+                                     .valorTotal = R("110")},
+                                    c, extra);
+         }},
+    };
+    // Every money row: kind, tag, value and status (none for cash and bank rows).
+    const auto dinheiro = [] {
+        const QString sql = QStringLiteral(
+            "SELECT TRIM('caixa'), TRIM(modulo), valor, TRIM('') FROM caixa UNION ALL SELECT "
+            "'conta', TRIM(modulo), valor, TRIM('') FROM lancamentos_contas UNION ALL SELECT "
+            "'comissao', TRIM(modulo), valor, TRIM(situacao) FROM comissoes UNION ALL SELECT "
+            "'cheque', TRIM(modulo), valor, TRIM(situacao) FROM cheques_recebidos UNION ALL "
+            "SELECT 'receber', TRIM(modulo), valor, TRIM(situacao) FROM contas_receber UNION ALL "
+            "SELECT 'cartao', TRIM(modulo), valor, TRIM(situacao) FROM lancamentos_cartoes "
+            "ORDER BY 1, 2, 3, 4");
+        return linhas(sql);
+    };
+    // What a cancel leaves of the rows a finishing wrote.
+    const auto cancelado = [](const QString& finalizada) {
+        QStringList r;
+        for (const QString& linha : finalizada.split(u' ', Qt::SkipEmptyParts)) {
+            QStringList c = linha.split(u'|');
+            if (c[0] == u"caixa" || c[0] == u"conta") continue;
+            c[3] = QStringLiteral("C");
+            r << c.join(u'|');
+        }
+        return r.join(u' ');
+    };
+    const struct {
+        const char* nome;
+        std::vector<const char*> passos;
+    } operacoes[] = {{"cancelar", {"Cancelar"}},
+                     {"excluir", {"Excluir"}},
+                     {"cancelar e excluir", {"Cancelar", "Excluir"}}};
+    for (const auto& [forma, grava] : formas)
+        for (const auto& op : operacoes) {
+            SCOPED_TRACE(std::string(forma) + " / " + op.nome);
+            for (const char* tabela :
+                 {"caixa", "lancamentos_contas", "comissoes", "cheques_recebidos", "contas_receber",
+                  "lancamentos_cartoes", "mov_estoque", "produtos_ordens_servicos",
+                  "servicos_ordens_servicos", "ordens_servicos"})
+                sql((std::string("DELETE FROM ") + tabela).c_str());
+            sql("UPDATE produtos SET quantidade = 10");
+            sql("UPDATE contas SET saldo = 0");
+            abreOrdem();
+            const QString antes = dinheiro();
+            {
+                db::Transaction t;
+                grava(id, db::Connection::instance());
+                t.commit();
+            }
+            const QString finalizada = dinheiro();
+            ASSERT_NE(finalizada, antes);
+            for (const char* passo : op.passos)
+                ASSERT_TRUE(CancelarExcluir(id, QString::fromLatin1(passo), QString()));
+            const bool excluida = std::string(op.passos.back()) == "Excluir";
+            EXPECT_EQ(dinheiro(), excluida ? antes : cancelado(finalizada))
+                << finalizada.toStdString();
+            EXPECT_EQ(um(QStringLiteral("SELECT saldo FROM contas")).toCurrency(), Currency());
+            EXPECT_EQ(estoque(1), R("10"));
+            EXPECT_EQ(estoque(2), R("10"));
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM ordens_servicos")),
+                      excluida ? 0 : 1);
+        }
 }
 
 TEST_F(CancelamentoOrdemServicos, ListCancelsDeletesAndSearchesWithoutFailing) {
