@@ -1,8 +1,16 @@
 #include "finance/MovimentoQuitacao.h"
 
+#include <QStringList>
+
 #include "core/Caixa.h"
 #include "core/Identificadores.h"
+#include "finance/ErroFinanceiro.h"
+#include "finance/Travas.h"
+#include "finance/cash_bank/DataModuleCaixa.h"
+#include "finance/cash_bank/DataModuleLancamentosContas.h"
 #include "platform/db/Query.h"
+
+using db::Currency;
 
 namespace quitacao {
 
@@ -39,17 +47,212 @@ qint64 LinhaConta(const Lado& lado, qint64 idConta, const QDate& data, db::Curre
     return id;
 }
 
-qint64 PrimeiraLinha(const QString& modulo, core::NomeSql tabela, core::NomeSql chave,
-                     qint64 idModulo, db::Currency valor, const QDate& data, db::Connection& c) {
+qint64 LinhaDoPagamento(const QString& modulo, core::NomeSql tabela, core::NomeSql chave,
+                        qint64 idModulo, const db::Value& link, Currency valor, const QDate& data,
+                        db::Connection& c) {
+    const bool antigo = link.isNull();
     db::Query q(QStringLiteral("SELECT FIRST 1 %2 FROM %1 WHERE id_modulo = :id_modulo AND modulo "
-                               "= :modulo AND valor = :valor AND data = :data ORDER BY %2")
-                    .arg(tabela.texto(), chave.texto()),
+                               "= :modulo AND %3 ORDER BY %2")
+                    .arg(tabela.texto(), chave.texto(),
+                         antigo ? QStringLiteral("valor = :valor AND data = :data")
+                                : chave.texto() + QStringLiteral(" = :id")),
                 c);
-    q.bind(QStringLiteral("id_modulo"), idModulo)
-        .bind(QStringLiteral("modulo"), modulo)
-        .bind(QStringLiteral("valor"), valor)
-        .bind(QStringLiteral("data"), data);
+    q.bind(QStringLiteral("id_modulo"), idModulo).bind(QStringLiteral("modulo"), modulo);
+    if (antigo)
+        q.bind(QStringLiteral("valor"), valor).bind(QStringLiteral("data"), data);
+    else
+        q.bind(QStringLiteral("id"), link);
     return q.scalar().toInt();
+}
+
+namespace {
+
+// A column the side has, or the constant that stands for it.
+QString ou(core::NomeSql coluna, const char* falta) {
+    return coluna ? coluna.texto() : QString::fromLatin1(falta);
+}
+
+Currency moeda(const db::Query& q, int i) {
+    return q.value(i).isNull() ? Currency() : q.value(i).toCurrency();
+}
+
+QString colunasFeito(const Tabelas& t) {
+    return QStringList{t.chaveFeito.texto(),
+                       QStringLiteral("valor"),
+                       ou(t.jurosFeito, "0"),
+                       ou(t.multaFeito, "0"),
+                       QStringLiteral("data"),
+                       ou(t.jurosAntes, "0"),
+                       ou(t.multaAntes, "0"),
+                       ou(t.ultimoAntes, "CAST(NULL AS DATE)"),
+                       QStringLiteral("desconto_rateado"),
+                       QStringLiteral("acrescimo_rateado")}
+        .join(QStringLiteral(", "));
+}
+
+Feito leFeito(const db::Query& q) {
+    Feito f{.id = q.value(0).toInt(),
+            .valor = moeda(q, 1),
+            .juros = moeda(q, 2),
+            .multa = moeda(q, 3),
+            .data = q.value(4).toDate()};
+    if (!q.value(8).isNull())
+        f.antes = Antes{moeda(q, 5), moeda(q, 6), q.value(7).toDate(), moeda(q, 8), moeda(q, 9)};
+    return f;
+}
+
+// `coluna = :coluna` for each column the side has.
+QString atribui(std::initializer_list<core::NomeSql> colunas) {
+    QStringList r;
+    for (const core::NomeSql& c : colunas)
+        if (c) r << QStringLiteral("%1 = :%1").arg(c.texto());
+    return r.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+void GravaFeito(const Tabelas& t, const NovoFeito& f, db::Connection& c) {
+    struct Coluna {
+        core::NomeSql nome;  // empty: the side has no such column
+        db::Value valor;
+    };
+    const Coluna v[] = {
+        {t.chaveFeito, finance::ProximoNumeroSerializado(t.trava, t.feitos, t.chaveFeito, c)},
+        {t.chaveParcela, f.idParcela},
+        {"data", f.data},
+        {"valor", f.valor},
+        {"forma_pagamento", f.forma},
+        {t.contaFeito, db::Value::keyOrNull(f.idConta)},
+        {"id_lancamento", db::Value::keyOrNull(f.idLancamento)},
+        {t.jurosFeito, f.divisao.juros},
+        {t.multaFeito, f.divisao.multa},
+        {t.jurosAntes, f.antes.jurosAReceber},
+        {t.multaAntes, f.antes.multaAReceber},
+        {t.ultimoAntes, f.antes.ultimo},
+        {"desconto_rateado", f.antes.desconto},
+        {"acrescimo_rateado", f.antes.acrescimo}};
+    QStringList colunas, marcas;
+    for (const Coluna& x : v)
+        if (x.nome) {
+            colunas << x.nome.texto();
+            marcas << QLatin1Char(':') + x.nome.texto();
+        }
+    db::Query q(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(t.feitos.texto(), colunas.join(QStringLiteral(", ")),
+                         marcas.join(QStringLiteral(", "))),
+                c);
+    for (const Coluna& x : v)
+        if (x.nome) q.bind(x.nome.texto(), x.valor);
+    q.exec();
+}
+
+Excluiu ExcluiPagamento(const Exclusao& e, qint64 idFeito, db::Connection& c) {
+    const Tabelas& t = e.tabelas;
+    const ErroFinanceiro naoEncontrado(t.naoEncontrado);
+    if (idFeito <= 0) throw naoEncontrado;
+    db::Query qual(QStringLiteral("SELECT %3 FROM %1 WHERE %2 = :id")
+                       .arg(t.feitos.texto(), t.chaveFeito.texto(), t.chaveParcela.texto()),
+                   c);
+    qual.bind(QStringLiteral("id"), idFeito);
+    const db::Value idValor = qual.scalar();
+    if (idValor.isNull()) throw naoEncontrado;
+    Excluido x{.idParcela = idValor.toInt()};
+
+    db::Query linha(QStringLiteral("SELECT %1, %2, %3, %4, %5, desconto, acrescimo, %6 FROM %7 "
+                                   "WHERE %8 = :id WITH LOCK")
+                        .arg(t.pago.texto(), ou(t.juros, "0"), ou(t.multa, "0"),
+                             ou(t.jurosAReceber, "0"), ou(t.multaAReceber, "0"), t.ultimo.texto(),
+                             t.parcelas.texto(), t.chaveParcela.texto()),
+                    c);
+    linha.bind(QStringLiteral("id"), x.idParcela);
+    if (!finance::LeTravado(linha)) throw ErroFinanceiro(t.parcelaNaoEncontrada);
+    const Estado atual{moeda(linha, 0), moeda(linha, 1), moeda(linha, 2), moeda(linha, 3),
+                       moeda(linha, 4), moeda(linha, 5), moeda(linha, 6), linha.value(7).toDate()};
+    linha.close();
+
+    db::Query le(QStringLiteral("SELECT %1, forma_pagamento, id_lancamento FROM %2 WHERE %3 = :id "
+                                "WITH LOCK")
+                     .arg(colunasFeito(t), t.feitos.texto(), t.chaveFeito.texto()),
+                 c);
+    le.bind(QStringLiteral("id"), idFeito);
+    if (!finance::LeTravado(le)) throw naoEncontrado;
+    x.feito = leFeito(le);
+    x.forma = le.value(10).toString().trimmed();
+    x.link = le.value(11);
+    le.close();
+
+    // The money row of the payment goes with it.
+    Excluiu r{.idParcela = x.idParcela};
+    const auto doPagamento = [&](core::NomeSql tabela, core::NomeSql chave, Currency valor) {
+        return LinhaDoPagamento(e.lado.modulo, tabela, chave, x.idParcela, x.link, valor,
+                                x.feito.data, c);
+    };
+    if (x.forma == t.formaCaixa) {
+        if (const qint64 id = doPagamento("caixa", "id_caixa", x.feito.valor); id > 0)
+            TDmCaixa::ExcluiCaixaById(id, c);
+    } else if (x.forma == u"CON") {
+        // A debit is stored below zero.
+        const Currency valor =
+            e.lado.dc == dominio::DebitoCredito::Debito ? -x.feito.valor : x.feito.valor;
+        if (const qint64 id = doPagamento("lancamentos_contas", "id_lancamento_conta", valor);
+            id > 0)
+            TDmLancamentosContas::ExcluirLancamentoConta(id, c);
+    } else if (e.outras) {
+        r.aviso = e.outras(x);
+    }
+    db::Query::execute(
+        QStringLiteral("DELETE FROM %1 WHERE %2 = :id").arg(t.feitos.texto(), t.chaveFeito.texto()),
+        {{QStringLiteral("id"), idFeito}}, c);
+
+    db::Query restantes(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :id ORDER BY %4")
+            .arg(colunasFeito(t), t.feitos.texto(), t.chaveParcela.texto(), t.chaveFeito.texto()),
+        c);
+    restantes.bind(QStringLiteral("id"), x.idParcela);
+    restantes.exec();
+    std::vector<Feito> outros;
+    while (restantes.next()) outros.push_back(leFeito(restantes));
+    restantes.close();
+
+    const SemFeito sem =
+        SemPagamento(atual, x.feito, outros, e.encargos ? e.encargos(x.idParcela) : Encargos());
+    r.encargosZerados = sem.encargosZerados;
+    const QString refaz =
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :id")
+            .arg(t.feitos.texto(),
+                 atribui({t.jurosFeito, t.multaFeito, t.jurosAntes, t.multaAntes, t.ultimoAntes}),
+                 t.chaveFeito.texto());
+    for (const SemFeito::Refeito& f : sem.refeitos) {
+        if (!t.ultimoAntes) break;  // nothing of it to write
+        db::Query q(refaz, c);
+        q.bind(QStringLiteral("id"), f.id);
+        if (t.jurosFeito) q.bind(t.jurosFeito.texto(), f.juros);
+        if (t.multaFeito) q.bind(t.multaFeito.texto(), f.multa);
+        if (t.jurosAntes) q.bind(t.jurosAntes.texto(), f.antes.jurosAReceber);
+        if (t.multaAntes) q.bind(t.multaAntes.texto(), f.antes.multaAReceber);
+        q.bind(t.ultimoAntes.texto(), f.antes.ultimo);
+        q.exec();
+    }
+
+    const Estado& n = sem.estado;
+    db::Query grava(
+        QStringLiteral("UPDATE %1 SET situacao = 'A', desconto = :desconto, "
+                       "acrescimo = :acrescimo, %2 WHERE %3 = :id")
+            .arg(t.parcelas.texto(),
+                 atribui({t.pago, t.juros, t.multa, t.jurosAReceber, t.multaAReceber, t.ultimo}),
+                 t.chaveParcela.texto()),
+        c);
+    grava.bind(QStringLiteral("id"), x.idParcela)
+        .bind(QStringLiteral("desconto"), n.desconto)
+        .bind(QStringLiteral("acrescimo"), n.acrescimo)
+        .bind(t.pago.texto(), n.pago)
+        .bind(t.ultimo.texto(), n.ultimo);
+    if (t.juros) grava.bind(t.juros.texto(), n.juros);
+    if (t.multa) grava.bind(t.multa.texto(), n.multa);
+    if (t.jurosAReceber) grava.bind(t.jurosAReceber.texto(), n.jurosAReceber);
+    if (t.multaAReceber) grava.bind(t.multaAReceber.texto(), n.multaAReceber);
+    grava.exec();
+    return r;
 }
 
 }  // namespace quitacao

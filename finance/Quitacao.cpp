@@ -61,4 +61,62 @@ Currency Rateio::paga(Currency devido, bool& quita) {
     return x;
 }
 
+SemFeito SemPagamento(Estado e, const Feito& sai, const std::vector<Feito>& outros,
+                      const Encargos& encargos) {
+    SemFeito r;
+    std::vector<const Feito*> depois;
+    bool guardam = sai.antes.has_value();
+    QDate ultimaRestante;
+    for (const Feito& f : outros) {
+        if (!ultimaRestante.isValid() || f.data > ultimaRestante) ultimaRestante = f.data;
+        if (f.id < sai.id) continue;
+        depois.push_back(&f);
+        guardam = guardam && f.antes.has_value();
+    }
+    const auto tira = [&](const Feito& f) {
+        e.pago -= f.valor;
+        e.juros -= f.juros;
+        e.multa -= f.multa;
+    };
+    tira(sai);
+    if (!guardam) {
+        r.encargosZerados = ultimaRestante.isValid() && (e.jurosAReceber.cents() > Currency() ||
+                                                         e.multaAReceber.cents() > Currency());
+        e.jurosAReceber = e.multaAReceber = Currency();
+        e.ultimo = ultimaRestante;
+        r.estado = e;
+        return r;
+    }
+    e.desconto -= sai.antes->desconto;
+    e.acrescimo -= sai.antes->acrescimo;
+    for (const Feito* f : depois) {
+        tira(*f);
+        e.desconto -= f->antes->desconto;
+        e.acrescimo -= f->antes->acrescimo;
+    }
+    e.jurosAReceber = sai.antes->jurosAReceber;
+    e.multaAReceber = sai.antes->multaAReceber;
+    e.ultimo = sai.antes->ultimo;
+    for (const Feito* f : depois) {
+        e.desconto += f->antes->desconto;
+        e.acrescimo += f->antes->acrescimo;
+        const auto [juros, multa] =
+            encargos ? encargos(e, f->data) : std::pair<Currency, Currency>();
+        const Divisao d = Divide(f->valor, e.jurosAReceber, e.multaAReceber, juros, multa);
+        r.refeitos.push_back({f->id,
+                              d.juros,
+                              d.multa,
+                              {e.jurosAReceber, e.multaAReceber, e.ultimo, f->antes->desconto,
+                               f->antes->acrescimo}});
+        e.pago += f->valor;
+        e.juros += d.juros;
+        e.multa += d.multa;
+        e.jurosAReceber = d.jurosAReceber;
+        e.multaAReceber = d.multaAReceber;
+        if (!e.ultimo.isValid() || f->data > e.ultimo) e.ultimo = f->data;
+    }
+    r.estado = e;
+    return r;
+}
+
 }  // namespace quitacao

@@ -1,4 +1,8 @@
 #pragma once
+#include <QDate>
+#include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/db/Currency.h"
@@ -50,5 +54,54 @@ public:
 private:
     db::Currency resto_, desconto_, acrescimo_;
 };
+
+// What payments change of an instalment.
+struct Estado {
+    db::Currency pago, juros, multa;            // paid, and of it the interest and the fine
+    db::Currency jurosAReceber, multaAReceber;  // owed from an earlier partial payment
+    db::Currency desconto, acrescimo;
+    QDate ultimo;  // the last payment
+};
+
+// What one payment changed of its instalment beyond the amounts it adds, kept on its row so
+// that deleting it gives that state back.
+struct Antes {
+    db::Currency jurosAReceber, multaAReceber;
+    QDate ultimo;
+    db::Currency desconto, acrescimo;  // shared out onto the instalment by this payment
+};
+
+// One payment as its row keeps it; `antes` is missing on rows written before it was kept.
+struct Feito {
+    qint64 id = 0;
+    db::Currency valor, juros, multa;
+    QDate data;
+    std::optional<Antes> antes;
+};
+
+// The late charges due on a date over a state: interest and fine (none on payables).
+using Encargos =
+    std::function<std::pair<db::Currency, db::Currency>(const Estado&, const QDate& data)>;
+
+struct SemFeito {
+    Estado estado;
+    // The payments after the deleted one, split again over the state it leaves, to write back.
+    struct Refeito {
+        qint64 id = 0;
+        db::Currency juros, multa;
+        Antes antes;
+    };
+    std::vector<Refeito> refeitos;
+    // An old payment: only its amounts came off and the owed charges, which cannot be told,
+    // were zeroed.
+    bool encargosZerados = false;
+};
+// The instalment `atual` without payment `sai`: back to what it held before it, then the
+// payments after it (`outros`: every remaining one, in key order) made again over that state
+// in their order, each with the charges of its own date, so that it is what it would be had
+// `sai` never been made. A payment kept without its earlier state (it or a later one) only
+// takes its amounts off, with the latest remaining date as the last.
+SemFeito SemPagamento(Estado atual, const Feito& sai, const std::vector<Feito>& outros,
+                      const Encargos& encargos);
 
 }  // namespace quitacao

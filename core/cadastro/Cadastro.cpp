@@ -5,6 +5,7 @@
 
 #include "core/Avisos.h"
 #include "core/Numeracao.h"
+#include "core/cadastro/Copia.h"
 #include "core/usuarios/Log.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSet.h"
@@ -235,6 +236,22 @@ std::optional<bool> ComoLido(core::NomeSql tabela,
     return true;
 }
 
+void ConfereComoLido(core::NomeSql tabela, core::NomeSql chave, qint64 id,
+                     const QStringList& colunas, const Registro& lido,
+                     const std::optional<Substantivo>& nome, db::Connection& c) {
+    if (ComoLido(tabela, {{chave, id}}, colunas, lido, c) == false)
+        throw RegistroAlterado(AlteradoNoutraEstacao(nome));
+}
+
+Registro LidoDaLinha(db::DataSet& linha, const QStringList& colunas) {
+    Registro r;
+    for (const QString& col : colunas) {
+        const QString campo = col.toUpper();
+        if (linha.indexOf(campo) >= 0) r[campo] = linha.field(campo).value();
+    }
+    return r;
+}
+
 Gravado Grava(const Definicao& d, Registro& valores, ModoEntrada modo, qint64 id, db::Connection& c,
               const Registro* lido) {
     const bool novo = modo == ModoEntrada::Novo || modo == ModoEntrada::NovoFora;
@@ -268,8 +285,7 @@ Gravado Grava(const Definicao& d, Registro& valores, ModoEntrada modo, qint64 id
     if (d.ganchos.antesDeGravar) d.ganchos.antesDeGravar(valores, modo);
     if (d.ganchos.antesDeEscrever) d.ganchos.antesDeEscrever(valores, modo, id, c);
     // After the register's own rules, whose refusal (a state reached elsewhere) says more.
-    if (!novo && lido && ComoLido(d.tabela, {{d.chave, id}}, colunas, *lido, c) == false)
-        throw RegistroAlterado(AlteradoNoutraEstacao(d.substantivo));
+    if (!novo && lido) ConfereComoLido(d.tabela, d.chave, id, colunas, *lido, d.substantivo, c);
 
     if (novo) {
         for (auto it = d.valoresNovos.cbegin(); it != d.valoresNovos.cend(); ++it) {

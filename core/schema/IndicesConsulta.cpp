@@ -74,6 +74,11 @@ const char* const kColunas[][3] = {
     {"RECEBIMENTOS_CONTAS_RECEBER", "ULTIMO_RECEBIMENTO_ANTES", "DATE"},
     {"RECEBIMENTOS_CONTAS_RECEBER", "DESCONTO_RATEADO", "DECIMAL(18,2)"},
     {"RECEBIMENTOS_CONTAS_RECEBER", "ACRESCIMO_RATEADO", "DECIMAL(18,2)"},
+    // The same for a payable's payment, which owes no late charges.
+    {"PAGAMENTOS_CONTAS_PAGAR", "ID_LANCAMENTO", "INTEGER"},
+    {"PAGAMENTOS_CONTAS_PAGAR", "ULTIMO_PAGAMENTO_ANTES", "DATE"},
+    {"PAGAMENTOS_CONTAS_PAGAR", "DESCONTO_RATEADO", "DECIMAL(18,2)"},
+    {"PAGAMENTOS_CONTAS_PAGAR", "ACRESCIMO_RATEADO", "DECIMAL(18,2)"},
 };
 
 // Index names hold 31 characters: "TABELA_COLUNA" cut to fit before the suffix.

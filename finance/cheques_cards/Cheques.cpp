@@ -75,6 +75,15 @@ Atual LeTravado(core::NomeSql tabela, core::NomeSql chave, qint64 id, db::Connec
     return a;
 }
 
+void ConfereLido(core::NomeSql tabela, core::NomeSql chave, qint64 id, const Digitado& d,
+                 const QStringList& colunas, const QString& tipo, db::Connection& c) {
+    if (!d.lido) return;
+    cadastro::ConfereComoLido(tabela, chave, id, colunas, *d.lido,
+                              cadastro::Substantivo{QStringLiteral("cheque ") + tipo,
+                                                    QStringLiteral("cheques ") + tipo + u's'},
+                              c);
+}
+
 void ConfereCodigo(core::NomeSql tabela, core::NomeSql chave, qint64 codigo, qint64 id,
                    const QString& emUso, db::Connection& c) {
     if (core::VerificaCodigoEmUso(tabela, codigo, chave, id, c)) throw Recusa(emUso, Campo::Codigo);

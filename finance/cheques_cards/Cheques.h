@@ -1,11 +1,14 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 #include "core/Identificadores.h"
 #include "core/Recusa.h"
+#include "core/cadastro/Copia.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 
@@ -49,6 +52,8 @@ struct Digitado {
     QDate dataBaixa;  // invalid: not cleared
     db::Currency valor;
     QString documento, numero, observacoes;
+    // A change or clearing: the cheque as the form showed it.
+    std::optional<cadastro::Registro> lido;
 };
 
 // Whether the save clears the cheque: always in "Baixar", with a date typed otherwise.
@@ -75,6 +80,11 @@ struct Atual {
     qint64 codigo = 0;
 };
 Atual LeTravado(core::NomeSql tabela, core::NomeSql chave, qint64 id, db::Connection& c);
+// A change or clearing from the copy the form showed (`d.lido`) is refused with
+// cadastro::RegistroAlterado when another workstation changed one of `colunas` since; `tipo` is
+// "recebido" or "emitido".
+void ConfereLido(core::NomeSql tabela, core::NomeSql chave, qint64 id, const Digitado& d,
+                 const QStringList& colunas, const QString& tipo, db::Connection& c);
 
 // Refuses, in the caller's transaction, a code another cheque of the table holds; the caller
 // holds the table's numbering first, so a code saved meanwhile elsewhere is seen.

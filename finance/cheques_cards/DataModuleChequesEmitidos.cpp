@@ -56,6 +56,15 @@ void TDmChequesEmitidos::Confere(cheque::Operacao op, const ChequeEmitidoDigitad
             cheque::Campo::Conta);
 }
 
+const QStringList& TDmChequesEmitidos::ColunasDigitadas() {
+    static const QStringList c{QStringLiteral("codigo"),      QStringLiteral("data"),
+                               QStringLiteral("bom_para"),    QStringLiteral("id_fornecedor"),
+                               QStringLiteral("id_conta"),    QStringLiteral("valor"),
+                               QStringLiteral("documento"),   QStringLiteral("numero"),
+                               QStringLiteral("observacoes"), QStringLiteral("data_baixa")};
+    return c;
+}
+
 qint64 TDmChequesEmitidos::Grava(cheque::Operacao op, qint64 id, const ChequeEmitidoDigitado& ch,
                                  db::Connection& c) {
     using cheque::Campo;
@@ -69,6 +78,9 @@ qint64 TDmChequesEmitidos::Grava(cheque::Operacao op, qint64 id, const ChequeEmi
         const QString r = cheque::RecusaSituacao(
             op == Operacao::Baixar ? cheque::Acao::Baixar : cheque::Acao::Alterar, atual.situacao);
         if (!r.isEmpty()) throw cheque::Recusa(r, Campo::Situacao);
+        // After the status, whose refusal says more.
+        cheque::ConfereLido("cheques_emitidos", "id_cheque_emitido", id, ch, ColunasDigitadas(),
+                            QStringLiteral("emitido"), c);
         codigoAntigo = atual.codigo;
     }
     qint64 idFornecedor = 0;

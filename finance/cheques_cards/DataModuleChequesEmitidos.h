@@ -38,6 +38,8 @@ public:
     // Throws cheque::Recusa; returns the key.
     static qint64 Grava(cheque::Operacao op, qint64 id, const ChequeEmitidoDigitado& ch,
                         db::Connection& c = db::Connection::instance());
+    // The columns Grava writes from what the form shows (for the copy a change is checked on).
+    static const QStringList& ColunasDigitadas();
     // "Cheque Voltou" of an open or bounced cheque with its log line, in the caller's
     // transaction; no bank row.
     static void ChequeVoltou(qint64 id, db::Connection& c = db::Connection::instance());

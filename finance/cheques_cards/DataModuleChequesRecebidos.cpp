@@ -133,6 +133,16 @@ void TDmChequesRecebidos::Confere(cheque::Operacao op, const ChequeRecebidoDigit
                              Campo::Comissao);
 }
 
+const QStringList& TDmChequesRecebidos::ColunasDigitadas() {
+    static const QStringList c{
+        QStringLiteral("codigo"),     QStringLiteral("data"),        QStringLiteral("bom_para"),
+        QStringLiteral("id_banco"),   QStringLiteral("agencia"),     QStringLiteral("cc"),
+        QStringLiteral("valor"),      QStringLiteral("data_baixa"),  QStringLiteral("documento"),
+        QStringLiteral("numero"),     QStringLiteral("titular"),     QStringLiteral("observacoes"),
+        QStringLiteral("id_cliente"), QStringLiteral("id_vendedor"), QStringLiteral("comissao")};
+    return c;
+}
+
 qint64 TDmChequesRecebidos::Grava(cheque::Operacao op, qint64 id, const ChequeRecebidoDigitado& ch,
                                   db::Connection& c) {
     using cheque::Campo;
@@ -156,6 +166,9 @@ qint64 TDmChequesRecebidos::Grava(cheque::Operacao op, qint64 id, const ChequeRe
         const QString r = cheque::RecusaSituacao(
             op == Operacao::Baixar ? cheque::Acao::Baixar : cheque::Acao::Alterar, atual.situacao);
         if (!r.isEmpty()) throw cheque::Recusa(r, Campo::Situacao);
+        // After the status, whose refusal says more.
+        cheque::ConfereLido("cheques_recebidos", "id_cheque_recebido", id, ch, ColunasDigitadas(),
+                            QStringLiteral("recebido"), c);
         codigoAntigo = atual.codigo;
         situacaoComissao = TdmComissoes::GetSituacaoComissao(id, kChere, c);
     }

@@ -67,6 +67,8 @@ public:
     // commission keeps its seller and percentage. Throws cheque::Recusa; returns the key.
     static qint64 Grava(cheque::Operacao op, qint64 id, const ChequeRecebidoDigitado& ch,
                         db::Connection& c = db::Connection::instance());
+    // The columns Grava writes from what the form shows (for the copy a change is checked on).
+    static const QStringList& ColunasDigitadas();
     // "Cheque Voltou" of an open or bounced cheque, with its log line, in the caller's
     // transaction; no money row, the commission untouched.
     static void ChequeVoltou(qint64 id, db::Connection& c = db::Connection::instance());

@@ -160,6 +160,7 @@ void TfDadosCheque::formShow() {
     lbSituacao->setText(QStringLiteral("Situação do Cheque: ") +
                         valor("SITUACAOEXTENSO").toString().trimmed());
     mostraProprios(lista_);
+    lido_ = cadastro::LidoDaLinha(lista_, colunasDigitadas());
     if (Operacao == QLatin1String("Alterar")) {
         setWindowTitle(texto("Alteração de Cheque %2"));
         aposMostrar();
@@ -189,6 +190,7 @@ cheque::Digitado TfDadosCheque::digitadoComum() const {
     d.documento = edDocumento->text();
     d.numero = edNumero->text();
     d.observacoes = edObservacoes->toPlainText();
+    if (operacao() != cheque::Operacao::Novo) d.lido = lido_;
     return d;
 }
 
@@ -240,6 +242,11 @@ void TfDadosCheque::btnGravarClick() {
             if (aoGravar) aoGravar();
             close();
         }
+        return;
+    } catch (const cadastro::RegistroAlterado& e) {
+        ExibeAviso(QString::fromStdString(e.what()));
+        // The list reads the row again, so the cheque reopened shows the other change.
+        if (aoGravar) aoGravar();
         return;
     } catch (const std::exception& e) {
         const QString falha =

@@ -2,6 +2,7 @@
 #include <QString>
 #include <functional>
 
+#include "core/cadastro/Copia.h"
 #include "finance/cheques_cards/Cheques.h"
 #include "platform/ui/FormBase.h"
 
@@ -57,6 +58,8 @@ protected:
     virtual qint64 grava(cheque::Operacao op, db::Connection& c) = 0;
     virtual bool codigoEmUso(qint64 codigo) const = 0;
     virtual qint64 proximoCodigo() const = 0;
+    // The columns the kind's writer checks a change against (the copy shown is kept of them).
+    virtual const QStringList& colunasDigitadas() const = 0;
     virtual QWidget* campoDe(cheque::Campo campo) const;
     virtual void aposMostrar() {}
 
@@ -66,6 +69,7 @@ protected:
 
     QString tipo_;  // "recebido" / "emitido"
     db::DataSet& lista_;
+    cadastro::Registro lido_;  // the cheque as shown, for a change or clearing
 
 private:
     QString texto(const char* modelo) const;

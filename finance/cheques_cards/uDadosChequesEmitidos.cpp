@@ -192,3 +192,7 @@ QWidget* TfDadosChequesEmitidos::campoDe(cheque::Campo campo) const {
         default: return TfDadosCheque::campoDe(campo);
     }
 }
+
+const QStringList& TfDadosChequesEmitidos::colunasDigitadas() const {
+    return TDmChequesEmitidos::ColunasDigitadas();
+}

@@ -404,3 +404,7 @@ QWidget* TfDadosChequesRecebidos::campoDe(cheque::Campo campo) const {
         default: return TfDadosCheque::campoDe(campo);
     }
 }
+
+const QStringList& TfDadosChequesRecebidos::colunasDigitadas() const {
+    return TDmChequesRecebidos::ColunasDigitadas();
+}

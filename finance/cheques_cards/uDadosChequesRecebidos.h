@@ -41,6 +41,7 @@ protected:
     qint64 grava(cheque::Operacao op, db::Connection& c) override;
     bool codigoEmUso(qint64 codigo) const override;
     qint64 proximoCodigo() const override;
+    const QStringList& colunasDigitadas() const override;
     QWidget* campoDe(cheque::Campo campo) const override;
     void aposMostrar() override;
 

@@ -11,6 +11,7 @@
 #include "finance/cash_bank/DataModuleCaixa.h"
 #include "finance/cash_bank/DataModuleLancamentosContas.h"
 #include "finance/cheques_cards/DataModuleChequesEmitidos.h"
+#include "finance/payables/PagamentoContasPagar.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 
@@ -119,70 +120,7 @@ TDmContasPagar& DmContasPagar() {
 }
 
 QString TDmContasPagar::ExcluirPagamento(qint64 idPagamento, db::Connection& c) {
-    if (idPagamento < 1) throw ErroFinanceiro("Pagamento não encontrado.");
-    // Held, so a second workstation deleting the same payment finds it gone.
-    db::Query le(QStringLiteral("SELECT id_conta_pagar, forma_pagamento, valor, data FROM "
-                                "pagamentos_contas_pagar WHERE id_pagamento_conta_pagar = :id "
-                                "WITH LOCK"),
-                 c);
-    le.bind(QStringLiteral("id"), idPagamento);
-    if (!finance::LeTravado(le)) throw ErroFinanceiro("Pagamento não encontrado.");
-    const qint64 idConta = le.value(0).toInt();
-    const QString forma = le.value(1).toString().trimmed();
-    const Currency valor = le.value(2).toCurrency();
-    const QDate data = le.value(3).toDate();
-    le.close();
-
-    db::Query::execute(QStringLiteral("DELETE FROM pagamentos_contas_pagar "
-                                      "WHERE id_pagamento_conta_pagar = :id"),
-                       {{QStringLiteral("id"), idPagamento}}, c);
-
-    // The money row of this payment: the first one tagged with the instalment, value and date.
-    const auto primeira = [&](core::NomeSql tabela, core::NomeSql chave, Currency v) {
-        return quitacao::PrimeiraLinha(kCpaga, tabela, chave, idConta, v, data, c);
-    };
-    QString aviso;
-    if (forma == u"CAI") {
-        // Only the one row: another payment of the same value and day keeps its own.
-        const qint64 id = primeira("caixa", "id_caixa", valor);
-        if (id > 0) TDmCaixa::ExcluiCaixaById(id, c);
-    } else if (forma == u"CON") {
-        const qint64 id = primeira("lancamentos_contas", "id_lancamento_conta", -valor);
-        if (id > 0) TDmLancamentosContas::ExcluirLancamentoConta(id, c);
-    } else if (forma == u"CHE") {
-        const qint64 id = primeira("cheques_emitidos", "id_cheque_emitido", valor);
-        if (id > 0)
-            TDmChequesEmitidos::CancelarExcluir(id, QStringLiteral("Excluir"), c);
-        else
-            aviso = QStringLiteral(
-                "O cheque emitido não foi encontrado, provavelmente o cheque emitido foi excluído "
-                "ou várias parcelas foram quitadas utilizando apenas um cheque emitido.");
-    }
-
-    db::Query parcela(QStringLiteral("SELECT valor_pago FROM contas_pagar WHERE id_conta_pagar = "
-                                     ":id_conta_pagar WITH LOCK"),
-                      c);
-    parcela.bind(QStringLiteral("id_conta_pagar"), idConta);
-    if (!finance::LeTravado(parcela))
-        throw ErroFinanceiro("O lançamento de contas a pagar não foi encontrado.");
-    const Currency pago = parcela.value(0).toCurrency();
-    parcela.close();
-
-    db::Query ultima(QStringLiteral("SELECT MAX(data) FROM pagamentos_contas_pagar "
-                                    "WHERE id_conta_pagar = :id_conta_pagar"),
-                     c);
-    ultima.bind(QStringLiteral("id_conta_pagar"), idConta);
-    const db::Value ultimaData = ultima.scalar();
-
-    db::Query::execute(
-        QStringLiteral("UPDATE contas_pagar SET valor_pago = :valor_pago, situacao = 'A', "
-                       "data_ultimo_pagamento = :data_ultimo_pagamento "
-                       "WHERE id_conta_pagar = :id_conta_pagar"),
-        {{QStringLiteral("valor_pago"), pago - valor},
-         {QStringLiteral("data_ultimo_pagamento"), ultimaData},
-         {QStringLiteral("id_conta_pagar"), idConta}},
-        c);
-    return aviso;
+    return pagar::ExcluiPagamento(idPagamento, c);
 }
 
 void TDmContasPagar::GravaObservacoes(qint64 idContaPagar, const QString& observacoes,

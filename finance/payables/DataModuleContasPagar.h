@@ -29,12 +29,7 @@ public:
     // The open instalments of one supplier (parameter id_fornecedor), with VALOR_A_PAGAR.
     db::DataSet* CdsQuitaVarias;
 
-    // Deletes one payment and exactly one money row it produced (the cash row, bank entry with
-    // its balance, or issued cheque matched by instalment, value and date), takes its amount
-    // off the instalment, puts the latest remaining payment's date as the last one and reopens
-    // the instalment. Returns a warning for the user when the cheque was not found (deleted, or
-    // one cheque for several instalments), which is then left alone. Throws "Pagamento não
-    // encontrado." and "O lançamento de contas a pagar não foi encontrado.".
+    // Deletes one payment: pagar::ExcluiPagamento.
     static QString ExcluirPagamento(qint64 idPagamento,
                                     db::Connection& c = db::Connection::instance());
 

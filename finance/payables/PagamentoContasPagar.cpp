@@ -76,45 +76,61 @@ using quitacao::Origem;
 const quitacao::Lado kLado{QStringLiteral("C.Pagar-Lanc.:"), kCpaga, dominio::DebitoCredito::Debito,
                            dominio::Modulo::ContaPagar};
 
-// The cash or bank debit of one instalment's share.
-void linhaDinheiroOuConta(const Pagamento& p, const QDate& data, Currency valor, const Origem& o,
-                          db::Connection& c) {
-    if (p.forma == Forma::Dinheiro)
-        quitacao::LinhaCaixa(kLado, data, valor, o, c);
-    else if (p.forma == Forma::Conta)
-        quitacao::LinhaConta(kLado, p.idConta, data, valor, o, c);
+// The cash or bank debit of one instalment's share; returns its key.
+qint64 linhaDinheiroOuConta(const Pagamento& p, const QDate& data, Currency valor, const Origem& o,
+                            db::Connection& c) {
+    if (p.forma == Forma::Dinheiro) return quitacao::LinhaCaixa(kLado, data, valor, o, c);
+    if (p.forma == Forma::Conta) return quitacao::LinhaConta(kLado, p.idConta, data, valor, o, c);
+    return 0;
 }
 
-// The issued cheque of a payment, of one instalment or (no key) of several.
-void cheque(const Cheque& ch, Currency valor, qint64 idFornecedor, qint64 idModulo,
-            db::Connection& c) {
-    TDmChequesEmitidos::InsereAberto({.data = ch.data,
-                                      .bomPara = ch.bomPara,
-                                      .idFornecedor = idFornecedor,
-                                      .idConta = ch.idConta,
-                                      .valor = valor,
-                                      .documento = ch.documento,
-                                      .numero = ch.numero,
-                                      .observacoes = ch.observacoes,
-                                      .modulo = QStringLiteral("CPAGA"),
-                                      .idModulo = idModulo},
-                                     c);
+// The issued cheque of a payment, of one instalment or (no key) of several; returns its key.
+qint64 cheque(const Cheque& ch, Currency valor, qint64 idFornecedor, qint64 idModulo,
+              db::Connection& c) {
+    return TDmChequesEmitidos::InsereAberto({.data = ch.data,
+                                             .bomPara = ch.bomPara,
+                                             .idFornecedor = idFornecedor,
+                                             .idConta = ch.idConta,
+                                             .valor = valor,
+                                             .documento = ch.documento,
+                                             .numero = ch.numero,
+                                             .observacoes = ch.observacoes,
+                                             .modulo = QStringLiteral("CPAGA"),
+                                             .idModulo = idModulo},
+                                            c);
 }
 
+// Where the instalments and their payments are kept.
+const quitacao::Tabelas& tabelas() {
+    static const quitacao::Tabelas t{.parcelas = "contas_pagar",
+                                     .chaveParcela = "id_conta_pagar",
+                                     .pago = "valor_pago",
+                                     .ultimo = "data_ultimo_pagamento",
+                                     .feitos = "pagamentos_contas_pagar",
+                                     .chaveFeito = "id_pagamento_conta_pagar",
+                                     .contaFeito = "id_modulo",
+                                     .ultimoAntes = "ultimo_pagamento_antes",
+                                     .trava = QStringLiteral("CONTAS_PAGAR"),
+                                     .formaCaixa = QStringLiteral("CAI"),
+                                     .naoEncontrado = QStringLiteral("Pagamento não encontrado."),
+                                     .parcelaNaoEncontrada = QStringLiteral(
+                                         "O lançamento de contas a pagar não foi encontrado.")};
+    return t;
+}
+
+// The payment's row, with the key of the money row it wrote and what the instalment held before
+// it that it changed, so that deleting it gives exactly that back.
 void linhaPagamento(qint64 idContaPagar, const QDate& data, Currency valor, const Pagamento& p,
-                    db::Connection& c) {
-    db::Query::execute(
-        QStringLiteral("INSERT INTO pagamentos_contas_pagar (id_pagamento_conta_pagar, "
-                       "id_conta_pagar, data, valor, forma_pagamento, id_modulo) VALUES (:id, "
-                       ":id_conta_pagar, :data, :valor, :forma, :id_modulo)"),
-        {{QStringLiteral("id"), TDmContasPagar::ProximoIdPagamento(c)},
-         {QStringLiteral("id_conta_pagar"), idContaPagar},
-         {QStringLiteral("data"), data},
-         {QStringLiteral("valor"), valor},
-         {QStringLiteral("forma"), Codigo(p.forma)},
-         {QStringLiteral("id_modulo"),
-          p.forma == Forma::Conta ? db::Value(p.idConta) : db::Value()}},
-        c);
+                    qint64 idLancamento, const quitacao::Antes& a, db::Connection& c) {
+    quitacao::GravaFeito(tabelas(),
+                         {.idParcela = idContaPagar,
+                          .data = data,
+                          .valor = valor,
+                          .forma = Codigo(p.forma),
+                          .idConta = p.forma == Forma::Conta ? p.idConta : 0,
+                          .idLancamento = idLancamento,
+                          .antes = a},
+                         c);
 }
 
 // What the payment needs that the dialogs collected, checked before anything is written.
@@ -128,7 +144,28 @@ void confere(const Pagamento& p) {
             "cheque emitido é necessário que os dados do cheque emitido sejam preenchidos.");
 }
 
+const cadastro::Substantivo kNome{QStringLiteral("lançamento de contas a pagar"),
+                                  QStringLiteral("lançamentos de contas a pagar")};
+
 }  // namespace
+
+const QStringList& ColunasDigitadas() {
+    static const QStringList c{QStringLiteral("lancamento"),
+                               QStringLiteral("data_emissao"),
+                               QStringLiteral("valor"),
+                               QStringLiteral("data_vencimento"),
+                               QStringLiteral("id_tipo_documento"),
+                               QStringLiteral("id_fornecedor"),
+                               QStringLiteral("historico"),
+                               QStringLiteral("documento"),
+                               QStringLiteral("desconto"),
+                               QStringLiteral("acrescimo"),
+                               QStringLiteral("numero_parcela"),
+                               QStringLiteral("numero_parcelas"),
+                               QStringLiteral("id_grupo_contas_pagar"),
+                               QStringLiteral("id_subgrupo_contas_pagar")};
+    return c;
+}
 
 QString Codigo(Forma f) {
     switch (f) {
@@ -174,6 +211,9 @@ qint64 Grava(Operacao op, qint64 id, const Lancamento& l, const Pagamento& p, db
                                                                               : QStringLiteral("Q");
     } else {
         antes = leTravada(id, c);
+        if (l.lido)
+            cadastro::ConfereComoLido("contas_pagar", "id_conta_pagar", id, ColunasDigitadas(),
+                                      *l.lido, kNome, c);
         const Currency devido = (l.valor + l.acrescimo - l.desconto - antes.pago).cents();
         if (op == Operacao::Alterar) {
             if (devido < zero)
@@ -241,11 +281,11 @@ qint64 Grava(Operacao op, qint64 id, const Lancamento& l, const Pagamento& p, db
 
     if (paga) {
         const Origem o{id, l.lancamento, idFornecedor, l.documento, l.historico};
-        if (p.forma == Forma::Cheque)
-            cheque(*p.cheque, l.pagoAgora, idFornecedor, id, c);
-        else
-            linhaDinheiroOuConta(p, l.dataPagamento, l.pagoAgora, o, c);
-        linhaPagamento(id, l.dataPagamento, l.pagoAgora, p, c);
+        const qint64 linha = p.forma == Forma::Cheque
+                                 ? cheque(*p.cheque, l.pagoAgora, idFornecedor, id, c)
+                                 : linhaDinheiroOuConta(p, l.dataPagamento, l.pagoAgora, o, c);
+        linhaPagamento(id, l.dataPagamento, l.pagoAgora, p, linha,
+                       {.ultimo = op == Operacao::Novo ? QDate() : antes.ultimoPagamento}, c);
     }
 
     const QString numero = QString::number(l.lancamento);
@@ -286,9 +326,11 @@ int PagaVarias(const Varias& v, db::Connection& c) {
         bool quita = false;
         const Currency w = rateio.paga(l.devido(), quita);
         idFornecedor = l.idFornecedor;
-        if (w > zero)
-            linhaDinheiroOuConta(v.pagamento, v.data, w,
-                                 {id, l.lancamento, l.idFornecedor, l.documento, l.historico}, c);
+        const qint64 linha =
+            w > zero ? linhaDinheiroOuConta(
+                           v.pagamento, v.data, w,
+                           {id, l.lancamento, l.idFornecedor, l.documento, l.historico}, c)
+                     : 0;
         db::Query::execute(
             QStringLiteral("UPDATE contas_pagar SET data_ultimo_pagamento = :ultimo, valor_pago "
                            "= :valor_pago, desconto = :desconto, acrescimo = :acrescimo, "
@@ -301,7 +343,9 @@ int PagaVarias(const Varias& v, db::Connection& c) {
              {QStringLiteral("id"), id}},
             c);
         if (w > zero) {
-            linhaPagamento(id, v.data, w, v.pagamento, c);
+            linhaPagamento(
+                id, v.data, w, v.pagamento, linha,
+                {.ultimo = l.ultimoPagamento, .desconto = a.desconto, .acrescimo = a.acrescimo}, c);
             ++pagas;
         }
         GeraLog(QStringLiteral("Lançamento de contas a pagar pago, lancamento:") +
@@ -312,6 +356,24 @@ int PagaVarias(const Varias& v, db::Connection& c) {
     if (v.pagamento.forma == Forma::Cheque && pagas > 0)
         cheque(*v.pagamento.cheque, v.pago, idFornecedor, 0, c);
     return pagas;
+}
+
+QString ExcluiPagamento(qint64 idPagamento, db::Connection& c) {
+    // The issued cheque; the cash and bank rows the shared part finds.
+    const auto outras = [&](const quitacao::Excluido& x) -> QString {
+        if (x.forma != u"CHE") return {};
+        const qint64 id =
+            quitacao::LinhaDoPagamento(kCpaga, "cheques_emitidos", "id_cheque_emitido", x.idParcela,
+                                       x.link, x.feito.valor, x.feito.data, c);
+        if (id > 0) {
+            TDmChequesEmitidos::CancelarExcluir(id, QStringLiteral("Excluir"), c);
+            return {};
+        }
+        return QStringLiteral(
+            "O cheque emitido não foi encontrado, provavelmente o cheque emitido foi excluído "
+            "ou várias parcelas foram quitadas utilizando apenas um cheque emitido.");
+    };
+    return quitacao::ExcluiPagamento({kLado, tabelas(), outras, {}}, idPagamento, c).aviso;
 }
 
 }  // namespace pagar

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Ambiente.h"
+#include "core/cadastro/Copia.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 
@@ -46,7 +47,13 @@ struct Lancamento {
     int numeroParcela = 1, numeroParcelas = 1;
     db::Currency valor, desconto, acrescimo;
     db::Currency pagoAgora;  // "Novo": the paid value; "Quitar": the value paid now
+    // A change or payment: the instalment as the form showed it, of ColunasDigitadas().
+    std::optional<cadastro::Registro> lido;
 };
+
+// The columns a save writes from what the form shows; a change or payment is refused with
+// cadastro::RegistroAlterado when another workstation changed one since the form read it.
+const QStringList& ColunasDigitadas();
 
 enum class Operacao { Novo, Alterar, Quitar };
 
@@ -71,5 +78,13 @@ struct Varias {
 // instalment. Throws for an instalment deleted, cancelled or paid meanwhile, and for a payment
 // above what the instalments owe. Returns how many instalments took a share.
 int PagaVarias(const Varias& v, db::Connection& c = db::Connection::instance());
+
+// Deletes one payment with the money row it wrote (its cash row, bank debit with the balance,
+// or its own issued cheque; the one cheque of several instalments is not reached and a warning
+// is returned) and gives the instalment back exactly what it held before it: the amount paid,
+// the last payment date, and the discount and addition a several-at-once payment shared onto
+// it; it is open again. In the caller's transaction; throws "Pagamento não encontrado." and "O
+// lançamento de contas a pagar não foi encontrado.".
+QString ExcluiPagamento(qint64 idPagamento, db::Connection& c = db::Connection::instance());
 
 }  // namespace pagar

@@ -308,6 +308,7 @@ void TfDadosContasPagar::preencheDaLista() {
     cbSubgruposContasPagar->setCurrentKey(
         l.field(QStringLiteral("ID_SUBGRUPO_CONTAS_PAGAR")).asInteger());
     edObservacoes->setPlainText(TDmContasPagar::GetObservacoes(IDContaPagar));
+    lido_ = cadastro::LidoDaLinha(l, pagar::ColunasDigitadas());
     lbSituacao->setText(QStringLiteral("Situação do Lançamento de Contas a Pagar:") +
                         texto("SITUACAO_EXTENSO"));
 }
@@ -485,28 +486,32 @@ void TfDadosContasPagar::btnGravarClick() {
                               nullptr);
         }
     }
-    const pagar::Lancamento l{.lancamento = edLancamento->text().trimmed().toLongLong(),
-                              .dataEmissao = edDataEmissao->dataDigitada(),
-                              .dataVencimento = edDataVencimento->dataDigitada(),
-                              .dataPagamento = dataPagamento,
-                              .idTipoDocumento = tipo,
-                              .idGrupo = grupo,
-                              .idSubgrupo = subgrupo,
-                              .documento = edDocumento->text().trimmed(),
-                              .historico = edHistorico->text().trimmed(),
-                              .observacoes = edObservacoes->toPlainText(),
-                              .codigoFornecedor = edCodFor->text().trimmed().toLongLong(),
-                              .numeroParcela = parcela.value(0).toInt(),
-                              .numeroParcelas = parcela.value(1).toInt(),
-                              .valor = edValor->numeroDigitado(),
-                              .desconto = edDesconto->numeroDigitado(),
-                              .acrescimo = edAcrescimo->numeroDigitado(),
-                              .pagoAgora = pagoAgora};
+    pagar::Lancamento l{.lancamento = edLancamento->text().trimmed().toLongLong(),
+                        .dataEmissao = edDataEmissao->dataDigitada(),
+                        .dataVencimento = edDataVencimento->dataDigitada(),
+                        .dataPagamento = dataPagamento,
+                        .idTipoDocumento = tipo,
+                        .idGrupo = grupo,
+                        .idSubgrupo = subgrupo,
+                        .documento = edDocumento->text().trimmed(),
+                        .historico = edHistorico->text().trimmed(),
+                        .observacoes = edObservacoes->toPlainText(),
+                        .codigoFornecedor = edCodFor->text().trimmed().toLongLong(),
+                        .numeroParcela = parcela.value(0).toInt(),
+                        .numeroParcelas = parcela.value(1).toInt(),
+                        .valor = edValor->numeroDigitado(),
+                        .desconto = edDesconto->numeroDigitado(),
+                        .acrescimo = edAcrescimo->numeroDigitado(),
+                        .pagoAgora = pagoAgora};
+    if (op != pagar::Operacao::Novo) l.lido = lido_;
     try {
         db::Transaction t;
         const qint64 id = pagar::Grava(op, IDContaPagar, l, p, t.connection());
         t.commit();
         IDContaPagar = id;
+    } catch (const cadastro::RegistroAlterado& e) {
+        ExibeAviso(QString::fromStdString(e.what()));
+        return;
     } catch (const std::exception& e) {
         const QString texto =
             op == pagar::Operacao::Novo

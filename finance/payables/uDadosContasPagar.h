@@ -61,4 +61,5 @@ private:
     void edCodForExit();
     bool ChecaLancamento();
     void mostraFormaPagamento(bool mostra);
+    cadastro::Registro lido_;  // the instalment as shown, for a change or payment
 };

@@ -26,6 +26,8 @@ namespace recebimento {
 namespace {
 
 const QString kCrece = QStringLiteral("CRECE");
+const cadastro::Substantivo kNome{QStringLiteral("lançamento de contas a receber"),
+                                  QStringLiteral("lançamentos de contas a receber")};
 
 // The instalment's row, held until the transaction ends.
 struct Linha {
@@ -172,44 +174,47 @@ qint64 chequeOuCartao(const Pagamento& p, const QDate& data, Currency valor, qin
     return 0;
 }
 
-// What a receipt changed of the instalment beyond the amounts it adds, kept on its history row.
-struct Antes {
-    Currency jurosAReceber, multaAReceber;
-    QDate ultimoRecebimento;
-    Currency desconto, acrescimo;  // shared out onto the instalment by this receipt
-};
+using quitacao::Antes;
+
+// Where the instalments and their receipts are kept.
+const quitacao::Tabelas& tabelas() {
+    static const quitacao::Tabelas t{.parcelas = "contas_receber",
+                                     .chaveParcela = "id_conta_receber",
+                                     .pago = "valor_recebido",
+                                     .juros = "juros_recebido",
+                                     .multa = "multa_recebida",
+                                     .jurosAReceber = "valor_a_receber_juros",
+                                     .multaAReceber = "valor_a_receber_multa",
+                                     .ultimo = "data_ultimo_recebimento",
+                                     .feitos = "recebimentos_contas_receber",
+                                     .chaveFeito = "id_recebimento_conta_receber",
+                                     .contaFeito = "id_conta",
+                                     .jurosFeito = "juros_recebido",
+                                     .multaFeito = "multa_recebida",
+                                     .jurosAntes = "juros_a_receber_antes",
+                                     .multaAntes = "multa_a_receber_antes",
+                                     .ultimoAntes = "ultimo_recebimento_antes",
+                                     .trava = QStringLiteral("CONTAS_RECEBER"),
+                                     .formaCaixa = QStringLiteral("DIN"),
+                                     .naoEncontrado = QStringLiteral("Recebimento não encontrado."),
+                                     .parcelaNaoEncontrada = QStringLiteral(
+                                         "O lançamento de contas a receber não foi encontrado.")};
+    return t;
+}
 
 void historicoRecebimento(qint64 idContaReceber, const QDate& data, Currency valor,
                           const quitacao::Divisao& d, const Pagamento& p, qint64 idLancamento,
                           const Antes& a, db::Connection& c) {
-    const qint64 id = finance::ProximoNumeroSerializado(QStringLiteral("CONTAS_RECEBER"),
-                                                        "recebimentos_contas_receber",
-                                                        "id_recebimento_conta_receber", c);
-    db::Query::execute(
-        QStringLiteral("INSERT INTO recebimentos_contas_receber (id_recebimento_conta_receber, "
-                       "id_conta_receber, data, valor, forma_pagamento, multa_recebida, "
-                       "juros_recebido, id_conta, id_lancamento, juros_a_receber_antes, "
-                       "multa_a_receber_antes, ultimo_recebimento_antes, desconto_rateado, "
-                       "acrescimo_rateado) VALUES (:id, :id_conta_receber, :data, :valor, "
-                       ":forma_pagamento, :multa_recebida, :juros_recebido, :id_conta, "
-                       ":id_lancamento, :juros_antes, :multa_antes, :ultimo_antes, :desconto, "
-                       ":acrescimo)"),
-        {{QStringLiteral("id_lancamento"), db::Value::keyOrNull(idLancamento)},
-         {QStringLiteral("juros_antes"), a.jurosAReceber},
-         {QStringLiteral("multa_antes"), a.multaAReceber},
-         {QStringLiteral("ultimo_antes"), a.ultimoRecebimento},
-         {QStringLiteral("desconto"), a.desconto},
-         {QStringLiteral("acrescimo"), a.acrescimo},
-         {QStringLiteral("id"), id},
-         {QStringLiteral("id_conta_receber"), idContaReceber},
-         {QStringLiteral("data"), data},
-         {QStringLiteral("valor"), valor},
-         {QStringLiteral("forma_pagamento"), Codigo(p.forma)},
-         {QStringLiteral("multa_recebida"), d.multa},
-         {QStringLiteral("juros_recebido"), d.juros},
-         {QStringLiteral("id_conta"),
-          p.forma == Forma::Conta ? db::Value::keyOrNull(p.idConta) : db::Value()}},
-        c);
+    quitacao::GravaFeito(tabelas(),
+                         {.idParcela = idContaReceber,
+                          .data = data,
+                          .valor = valor,
+                          .forma = Codigo(p.forma),
+                          .idConta = p.forma == Forma::Conta ? p.idConta : 0,
+                          .idLancamento = idLancamento,
+                          .divisao = d,
+                          .antes = a},
+                         c);
 }
 
 qint64 idPorCodigo(core::NomeSql tabela, core::NomeSql coluna, qint64 codigo, db::Connection& c) {
@@ -217,6 +222,28 @@ qint64 idPorCodigo(core::NomeSql tabela, core::NomeSql coluna, qint64 codigo, db
 }
 
 }  // namespace
+
+const QStringList& ColunasDigitadas() {
+    static const QStringList c{QStringLiteral("lancamento"),
+                               QStringLiteral("data_emissao"),
+                               QStringLiteral("valor"),
+                               QStringLiteral("data_vencimento"),
+                               QStringLiteral("id_tipo_documento"),
+                               QStringLiteral("id_cliente"),
+                               QStringLiteral("historico"),
+                               QStringLiteral("documento"),
+                               QStringLiteral("desconto"),
+                               QStringLiteral("acrescimo"),
+                               QStringLiteral("numero_parcelas"),
+                               QStringLiteral("numero_parcela"),
+                               QStringLiteral("id_grupo_contas_receber"),
+                               QStringLiteral("id_subgrupo_contas_receber"),
+                               QStringLiteral("multa"),
+                               QStringLiteral("juros"),
+                               QStringLiteral("id_vendedor"),
+                               QStringLiteral("comissao")};
+    return c;
+}
 
 QString Codigo(Forma f) {
     switch (f) {
@@ -274,6 +301,9 @@ qint64 Grava(Operacao op, qint64 id, const Lancamento& l, const Pagamento& p, db
         id = TDmContasReceber::ProximoIdContaReceber(c);
     } else {
         const Linha antes = leTravada(id, c);
+        if (l.lido)
+            cadastro::ConfereComoLido("contas_receber", "id_conta_receber", id, ColunasDigitadas(),
+                                      *l.lido, kNome, c);
         g = antes.g;
         lancamentoAntigo = antes.lancamento;
     }
@@ -503,53 +533,6 @@ ResultadoVarias RecebeVarias(const Varias& v, db::Connection& c) {
 
 namespace {
 
-// One receipt as its history row holds it.
-struct Recebido {
-    qint64 id = 0;
-    Currency valor, juros, multa;
-    QDate data;
-    bool guardaAntes = false;  // written with what the instalment held before it
-    Antes antes;
-};
-
-Recebido leRecebido(db::Query& q) {
-    const auto moeda = [&](int i) {
-        return q.value(i).isNull() ? Currency() : q.value(i).toCurrency();
-    };
-    Recebido r;
-    r.id = q.value(0).toInt();
-    r.valor = moeda(1);
-    r.juros = moeda(2);
-    r.multa = moeda(3);
-    r.data = q.value(4).toDate();
-    r.guardaAntes = !q.value(5).isNull();
-    r.antes = {moeda(5), moeda(6), q.value(7).toDate(), moeda(8), moeda(9)};
-    return r;
-}
-
-const QString kColunasRecebido = QStringLiteral(
-    "id_recebimento_conta_receber, valor, juros_recebido, multa_recebida, data, "
-    "juros_a_receber_antes, multa_a_receber_antes, ultimo_recebimento_antes, desconto_rateado, "
-    "acrescimo_rateado");
-
-// The row of `tabela` a receipt wrote: the one its link names, while it is still the
-// instalment's; a receipt written before the link, the first of the instalment with its value
-// and date.
-qint64 linhaDoRecebimento(core::NomeSql tabela, core::NomeSql chave, qint64 idConta,
-                          const db::Value& link, Currency valor, const QDate& data,
-                          db::Connection& c) {
-    if (link.isNull())
-        return quitacao::PrimeiraLinha(kCrece, tabela, chave, idConta, valor, data, c);
-    db::Query q(QStringLiteral("SELECT %2 FROM %1 WHERE %2 = :id AND modulo = :modulo AND "
-                               "id_modulo = :id_modulo")
-                    .arg(tabela.texto(), chave.texto()),
-                c);
-    q.bind(QStringLiteral("id"), link)
-        .bind(QStringLiteral("modulo"), kCrece)
-        .bind(QStringLiteral("id_modulo"), idConta);
-    return q.scalar().toInt();
-}
-
 struct LinhaCartao {
     qint64 id = 0;
     int parcela = 0, parcelas = 0;
@@ -610,72 +593,25 @@ std::vector<LinhaCartao> linhasCartao(qint64 idConta, const db::Value& link, Cur
 }  // namespace
 
 QString ExcluiRecebimento(qint64 idRecebimento, db::Connection& c) {
-    const ErroFinanceiro naoEncontrado("Recebimento não encontrado.");
-    if (idRecebimento <= 0) throw naoEncontrado;
-    db::Query qual(QStringLiteral("SELECT id_conta_receber FROM recebimentos_contas_receber "
-                                  "WHERE id_recebimento_conta_receber = :id"),
-                   c);
-    qual.bind(QStringLiteral("id"), idRecebimento);
-    const db::Value idValor = qual.scalar();
-    if (idValor.isNull()) throw naoEncontrado;
-    const qint64 idConta = idValor.toInt();
-
-    // The instalment first, as every receipt writer takes it; then the receipt, which another
-    // workstation holding the instalment may have deleted meanwhile.
-    db::Query linha(QStringLiteral("SELECT valor_recebido, juros_recebido, multa_recebida, "
-                                   "desconto, acrescimo, valor, data_vencimento, juros, multa, "
-                                   "valor_a_receber_juros, valor_a_receber_multa FROM "
-                                   "contas_receber WHERE id_conta_receber = :id WITH LOCK"),
-                    c);
-    linha.bind(QStringLiteral("id"), idConta);
-    if (!finance::LeTravado(linha))
-        throw ErroFinanceiro("O lançamento de contas a receber não foi encontrado.");
-    const auto moeda = [&](int i) {
-        return linha.value(i).isNull() ? Currency() : linha.value(i).toCurrency();
-    };
-    Guardado g;
-    g.valorRecebido = moeda(0);
-    g.jurosRecebido = moeda(1);
-    g.multaRecebida = moeda(2);
-    Currency desconto = moeda(3), acrescimo = moeda(4);
-    const Currency valorParcela = moeda(5);
-    const QDate vencimento = linha.value(6).toDate();
-    const Currency juros = moeda(7), multa = moeda(8);
-    const bool deviaEncargos = moeda(9).cents() > Currency() || moeda(10).cents() > Currency();
-    linha.close();
-
-    db::Query le(QStringLiteral("SELECT ") + kColunasRecebido +
-                     QStringLiteral(", forma_pagamento, id_lancamento FROM "
-                                    "recebimentos_contas_receber WHERE "
-                                    "id_recebimento_conta_receber = :id WITH LOCK"),
-                 c);
-    le.bind(QStringLiteral("id"), idRecebimento);
-    if (!finance::LeTravado(le)) throw naoEncontrado;
-    const Recebido rec = leRecebido(le);
-    const QString forma = le.value(10).toString().trimmed();
-    const db::Value link = le.value(11);
-    le.close();
-
-    // The money row (or card rows) of this receipt goes with it.
-    QString avisos;
-    const auto doRecebimento = [&](core::NomeSql tabela, core::NomeSql chave) {
-        return linhaDoRecebimento(tabela, chave, idConta, link, rec.valor, rec.data, c);
-    };
-    if (forma == u"DIN") {
-        if (const qint64 id = doRecebimento("caixa", "id_caixa"); id > 0)
-            TDmCaixa::ExcluiCaixaById(id, c);
-    } else if (forma == u"CON") {
-        if (const qint64 id = doRecebimento("lancamentos_contas", "id_lancamento_conta"); id > 0)
-            TDmLancamentosContas::ExcluirLancamentoConta(id, c);
-    } else if (forma == u"CHE") {
-        if (const qint64 id = doRecebimento("cheques_recebidos", "id_cheque_recebido"); id > 0)
-            TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(id, QStringLiteral("Excluir"), c);
-        else
-            avisos = QStringLiteral(
+    // The cheque or the card rows of the receipt; the cash and bank rows the shared part finds.
+    const auto outras = [&](const quitacao::Excluido& x) -> QString {
+        const quitacao::Feito& f = x.feito;
+        if (x.forma == u"CHE") {
+            const qint64 id =
+                quitacao::LinhaDoPagamento(kCrece, "cheques_recebidos", "id_cheque_recebido",
+                                           x.idParcela, x.link, f.valor, f.data, c);
+            if (id > 0) {
+                TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(id, QStringLiteral("Excluir"),
+                                                                     c);
+                return {};
+            }
+            return QStringLiteral(
                 "O cheque recebido não foi encontrado, provalvemente foi excluído ou várias "
                 "parcelas foram quitadas utilizando um único cheque.");
-    } else if (forma == u"CAR") {
-        const std::vector<LinhaCartao> cartao = linhasCartao(idConta, link, rec.valor, rec.data, c);
+        }
+        if (x.forma != u"CAR") return {};
+        const std::vector<LinhaCartao> cartao =
+            linhasCartao(x.idParcela, x.link, f.valor, f.data, c);
         // Money the card company already paid is in the cash book or the bank: the receipt
         // cannot go while it stays there.
         for (const LinhaCartao& l : cartao)
@@ -689,119 +625,53 @@ QString ExcluiRecebimento(qint64 idRecebimento, db::Connection& c) {
                         .arg(l.parcelas));
         for (const LinhaCartao& l : cartao)
             TdmLancamentosCartoes::ExcluirCancelar(l.id, QStringLiteral("Excluir"), c);
-        if (cartao.empty())
-            avisos = QStringLiteral(
-                "O lançcamento de cartão não foi encontrado, provalvemente foi excluído ou várias "
-                "parcelas foram quitadas utilizando um lançamento de cartão.");
-    }
-
-    db::Query::execute(QStringLiteral("DELETE FROM recebimentos_contas_receber "
-                                      "WHERE id_recebimento_conta_receber = :id"),
-                       {{QStringLiteral("id"), idRecebimento}}, c);
-
-    // The receipts after it, which were split over what the instalment owed after it.
-    db::Query seguintes(QStringLiteral("SELECT ") + kColunasRecebido +
-                            QStringLiteral(" FROM recebimentos_contas_receber WHERE "
-                                           "id_conta_receber = :id ORDER BY "
-                                           "id_recebimento_conta_receber"),
-                        c);
-    seguintes.bind(QStringLiteral("id"), idConta);
-    seguintes.exec();
-    std::vector<Recebido> depois;
-    bool todosGuardam = rec.guardaAntes;
-    QDate ultimaRestante;
-    while (seguintes.next()) {
-        const Recebido r = leRecebido(seguintes);
-        if (!ultimaRestante.isValid() || r.data > ultimaRestante) ultimaRestante = r.data;
-        if (r.id < rec.id) continue;
-        depois.push_back(r);
-        todosGuardam = todosGuardam && r.guardaAntes;
-    }
-    seguintes.close();
-
-    if (todosGuardam) {
-        // Back to what the instalment held before this receipt, then the later receipts made
-        // again over it in their order, each with the charges of its own date: the instalment
-        // is what it would be had this receipt never been made.
-        g.valorRecebido -= rec.valor;
-        g.jurosRecebido -= rec.juros;
-        g.multaRecebida -= rec.multa;
-        desconto -= rec.antes.desconto;
-        acrescimo -= rec.antes.acrescimo;
-        for (const Recebido& r : depois) {
-            g.valorRecebido -= r.valor;
-            g.jurosRecebido -= r.juros;
-            g.multaRecebida -= r.multa;
-            desconto -= r.antes.desconto;
-            acrescimo -= r.antes.acrescimo;
-        }
-        g.jurosAReceber = rec.antes.jurosAReceber;
-        g.multaAReceber = rec.antes.multaAReceber;
-        g.ultimoRecebimento = rec.antes.ultimoRecebimento;
-        for (const Recebido& r : depois) {
-            desconto += r.antes.desconto;
-            acrescimo += r.antes.acrescimo;
-            const auto encargos = charges(
-                g, vencimento, r.data, parcela(g, valorParcela, acrescimo, desconto, juros, multa));
-            const quitacao::Divisao d = quitacao::Divide(r.valor, g.jurosAReceber, g.multaAReceber,
-                                                         encargos.Juros, encargos.Multa);
-            db::Query::execute(
-                QStringLiteral("UPDATE recebimentos_contas_receber SET juros_recebido = :juros, "
-                               "multa_recebida = :multa, juros_a_receber_antes = :juros_antes, "
-                               "multa_a_receber_antes = :multa_antes, ultimo_recebimento_antes = "
-                               ":ultimo_antes WHERE id_recebimento_conta_receber = :id"),
-                {{QStringLiteral("juros"), d.juros},
-                 {QStringLiteral("multa"), d.multa},
-                 {QStringLiteral("juros_antes"), g.jurosAReceber},
-                 {QStringLiteral("multa_antes"), g.multaAReceber},
-                 {QStringLiteral("ultimo_antes"), g.ultimoRecebimento},
-                 {QStringLiteral("id"), r.id}},
-                c);
-            g.valorRecebido += r.valor;
-            g.jurosRecebido += d.juros;
-            g.multaRecebida += d.multa;
-            g.jurosAReceber = d.jurosAReceber;
-            g.multaAReceber = d.multaAReceber;
-            if (!g.ultimoRecebimento.isValid() || r.data > g.ultimoRecebimento)
-                g.ultimoRecebimento = r.data;
-        }
-    } else {
-        // A receipt written before the instalment's earlier state was kept: only its amounts
-        // come off, and what was owed of the charges cannot be told.
-        g.valorRecebido -= rec.valor;
-        g.jurosRecebido -= rec.juros;
-        g.multaRecebida -= rec.multa;
-        g.ultimoRecebimento = ultimaRestante;
-        if (ultimaRestante.isValid() && deviaEncargos)
-            avisos += QStringLiteral(
-                "Existe um residual de multa e/ou juros a receber, como não é possível calcular "
-                "o valor pelo fato de existerem outros recebimentos, o residual de multa e/ou "
-                "juros a receber foram zerados, caso verifique alguma inconsistência sugerimos "
-                "que exclua também os outros recebimentos desse lançamento para que os cálculos "
-                "sejam mais precisos.");
-    }
-
-    db::Query::execute(
-        QStringLiteral("UPDATE contas_receber SET valor_recebido = :valor_recebido, situacao = "
-                       "'A', juros_recebido = :juros_recebido, multa_recebida = :multa_recebida, "
-                       "valor_a_receber_juros = :juros_a_receber, valor_a_receber_multa = "
-                       ":multa_a_receber, data_ultimo_recebimento = :ultimo, desconto = "
-                       ":desconto, acrescimo = :acrescimo WHERE id_conta_receber = :id"),
-        {{QStringLiteral("valor_recebido"), g.valorRecebido},
-         {QStringLiteral("juros_recebido"), g.jurosRecebido},
-         {QStringLiteral("multa_recebida"), g.multaRecebida},
-         {QStringLiteral("juros_a_receber"), g.jurosAReceber},
-         {QStringLiteral("multa_a_receber"), g.multaAReceber},
-         {QStringLiteral("ultimo"), g.ultimoRecebimento},
-         {QStringLiteral("desconto"), desconto},
-         {QStringLiteral("acrescimo"), acrescimo},
-         {QStringLiteral("id"), idConta}},
-        c);
+        if (!cartao.empty()) return {};
+        return QStringLiteral(
+            "O lançcamento de cartão não foi encontrado, provalvemente foi excluído ou várias "
+            "parcelas foram quitadas utilizando um lançamento de cartão.");
+    };
+    // The late charges of a date, from the instalment's terms, which receipts do not change.
+    const auto encargos = [&](qint64 idConta) -> quitacao::Encargos {
+        db::Query q(QStringLiteral("SELECT valor, data_vencimento, juros, multa FROM "
+                                   "contas_receber WHERE id_conta_receber = :id"),
+                    c);
+        q.bind(QStringLiteral("id"), idConta);
+        q.exec();
+        q.next();
+        const auto moeda = [&](int i) {
+            return q.value(i).isNull() ? Currency() : q.value(i).toCurrency();
+        };
+        const Currency valor = moeda(0), juros = moeda(2), multa = moeda(3);
+        const QDate vencimento = q.value(1).toDate();
+        q.close();
+        return [=](const quitacao::Estado& e, const QDate& data) {
+            Guardado g;
+            g.valorRecebido = e.pago;
+            g.jurosRecebido = e.juros;
+            g.multaRecebida = e.multa;
+            g.jurosAReceber = e.jurosAReceber;
+            g.multaAReceber = e.multaAReceber;
+            g.ultimoRecebimento = e.ultimo;
+            const auto r = charges(g, vencimento, data,
+                                   parcela(g, valor, e.acrescimo, e.desconto, juros, multa));
+            return std::pair{r.Juros, r.Multa};
+        };
+    };
+    const quitacao::Excluiu r =
+        quitacao::ExcluiPagamento({kLado, tabelas(), outras, encargos}, idRecebimento, c);
+    QString avisos = r.aviso;
+    if (r.encargosZerados)
+        avisos += QStringLiteral(
+            "Existe um residual de multa e/ou juros a receber, como não é possível calcular "
+            "o valor pelo fato de existerem outros recebimentos, o residual de multa e/ou "
+            "juros a receber foram zerados, caso verifique alguma inconsistência sugerimos "
+            "que exclua também os outros recebimentos desse lançamento para que os cálculos "
+            "sejam mais precisos.");
     // A released commission waits again for the instalment to be settled; a paid one stays.
-    db::Query::execute(QStringLiteral("UPDATE comissoes SET situacao = 'P' WHERE id_modulo = "
-                                      ":id_modulo AND modulo = :modulo AND situacao = 'A'"),
-                       {{QStringLiteral("id_modulo"), idConta}, {QStringLiteral("modulo"), kCrece}},
-                       c);
+    db::Query::execute(
+        QStringLiteral("UPDATE comissoes SET situacao = 'P' WHERE id_modulo = "
+                       ":id_modulo AND modulo = :modulo AND situacao = 'A'"),
+        {{QStringLiteral("id_modulo"), r.idParcela}, {QStringLiteral("modulo"), kCrece}}, c);
     return avisos;
 }
 

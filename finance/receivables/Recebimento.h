@@ -6,6 +6,7 @@
 
 #include "core/Ambiente.h"
 #include "core/JurosMulta.h"
+#include "core/cadastro/Copia.h"
 #include "finance/Quitacao.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
@@ -58,7 +59,13 @@ struct Lancamento {
     db::Currency valor, desconto, acrescimo;
     db::Currency multa, juros;   // percent
     db::Currency valorRecebido;  // received now
+    // A change or receipt: the instalment as the form showed it, of ColunasDigitadas().
+    std::optional<cadastro::Registro> lido;
 };
+
+// The columns a save writes from what the form shows; a change or receipt is refused with
+// cadastro::RegistroAlterado when another workstation changed one since the form read it.
+const QStringList& ColunasDigitadas();
 
 enum class Operacao { Novo, Alterar, Quitar };
 

@@ -422,6 +422,7 @@ void TfDadosContasReceber::mostraDaLista() {
     edObservacoes->setPlainText(TDmContasReceber::GetObservacoes(IDContaReceber));
     lbSituacao->setText(QStringLiteral("Situação do Lançamento de Contas a Receber:") +
                         v("SITUACAO_EXTENSO").toString().trimmed());
+    lido_ = cadastro::LidoDaLinha(l, rec::ColunasDigitadas());
 }
 
 rec::Lancamento TfDadosContasReceber::digitado() const {
@@ -604,7 +605,8 @@ bool TfDadosContasReceber::confereAntes() {
 void TfDadosContasReceber::btnGravarClick() {
     if (!confereAntes()) return;
     const rec::Operacao op = operacao();
-    const rec::Lancamento l = digitado();
+    rec::Lancamento l = digitado();
+    if (op != rec::Operacao::Novo) l.lido = lido_;
     rec::Pagamento p;
     if (op != rec::Operacao::Alterar && l.valorRecebido > Currency() &&
         !pagamento->pede(rec::Forma(cbFormaPagamento->currentIndex()),
@@ -621,6 +623,10 @@ void TfDadosContasReceber::btnGravarClick() {
         db::Transaction t;
         IDContaReceber = rec::Grava(op, IDContaReceber, l, p, t.connection());
         t.commit();
+    } catch (const cadastro::RegistroAlterado& e) {
+        if (aoFalhar) aoFalhar();
+        ExibeAviso(QString::fromStdString(e.what()));
+        return;
     } catch (const std::exception& e) {
         const QString frase =
             op == rec::Operacao::Novo

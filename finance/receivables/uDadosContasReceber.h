@@ -67,6 +67,7 @@ private:
     TfManutVendedores& vendedores();
 
     recebimento::Guardado guardado_;
+    cadastro::Registro lido_;  // the instalment as shown, for a change or receipt
     TfManutClientes* clientes_ = nullptr;
     TfManutVendedores* vendedores_ = nullptr;
 };

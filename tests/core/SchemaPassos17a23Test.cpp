@@ -266,15 +266,18 @@ TEST_F(Passos17a23, DatabaseAlreadyAtTheProgramsVersionGetsTheIndexesAtStartUp) 
     sql(QStringLiteral("UPDATE adiantamentos_ordens_servicos SET id_lancamento = 1"));
     schema::GaranteIndicesConsulta();
 
-    // A database that has the advances' column but not the receipts' later ones gets them too.
+    // A database that has the advances' column but not the receipts' and payments' later ones
+    // gets them too.
     sql(QStringLiteral("ALTER TABLE recebimentos_contas_receber DROP acrescimo_rateado"));
     sql(QStringLiteral("ALTER TABLE recebimentos_contas_receber DROP id_lancamento"));
+    sql(QStringLiteral("ALTER TABLE pagamentos_contas_pagar DROP acrescimo_rateado"));
     schema::GaranteIndicesConsulta();
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM rdb$relation_fields WHERE "
-                                   "rdb$relation_name = 'RECEBIMENTOS_CONTAS_RECEBER' AND "
-                                   "rdb$field_name IN ('ID_LANCAMENTO', 'ACRESCIMO_RATEADO')"))
+                                   "rdb$relation_name IN ('RECEBIMENTOS_CONTAS_RECEBER', "
+                                   "'PAGAMENTOS_CONTAS_PAGAR') AND rdb$field_name IN "
+                                   "('ID_LANCAMENTO', 'ACRESCIMO_RATEADO')"))
                   .toInt(),
-              2);
+              4);
 }
 
 }  // namespace

@@ -230,6 +230,50 @@ TEST_F(ChequesTelas, ChangingReceivedCheques) {
               QStringLiteral("JOSE"));
 }
 
+// Two workstations: B has the cheque open while A changes it; B's change from its older copy is
+// refused, saying why, and undoes nothing; reopened, it goes through.
+TEST_F(ChequesTelas, AChangeFromACopyChangedElsewhereIsRefused) {
+    recebido(1, "A", 0);
+    db::Connection outra;
+    outra.open(banco.params());
+    const auto linha = [] {
+        return escalar(QStringLiteral("SELECT titular || '|' || documento FROM cheques_recebidos "
+                                      "WHERE id_cheque_recebido = 1"))
+            .toString();
+    };
+    TfManutChequesRecebidos f;
+    db::DataSet& ds = TDmChequesRecebidos::CdsChequesRecebidos();
+    mostra(f, [&] {
+        ASSERT_TRUE(ds.locate(QStringLiteral("ID_CHEQUE_RECEBIDO"), 1));
+        abre<TfDadosChequesRecebidos>(f.btnAlterar, [&](TfDadosChequesRecebidos& d) {
+            {
+                db::Transaction t(outra);
+                db::Query::execute(QStringLiteral("UPDATE cheques_recebidos SET titular = "
+                                                  "'MARIA' WHERE id_cheque_recebido = 1"),
+                                   {}, outra);
+                t.commit();
+            }
+            d.edDocumento->setText(QStringLiteral("NF-5"));
+            d.btnGravar->click();
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("O cheque recebido foi alterado em outra estação de "
+                                     "trabalho depois de aberto aqui, e estas alterações não "
+                                     "foram gravadas. Feche e abra o cheque recebido novamente "
+                                     "para ver o que foi alterado."));
+            EXPECT_TRUE(d.isVisible());
+        });
+        EXPECT_EQ(linha(), QStringLiteral("MARIA|DOC1"));
+        ASSERT_TRUE(ds.locate(QStringLiteral("ID_CHEQUE_RECEBIDO"), 1));
+        abre<TfDadosChequesRecebidos>(f.btnAlterar, [&](TfDadosChequesRecebidos& d) {
+            EXPECT_EQ(d.edTitular->text(), QStringLiteral("MARIA"));
+            d.edDocumento->setText(QStringLiteral("NF-5"));
+            d.btnGravar->click();
+        });
+        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Cheque recebido alterado com sucesso."));
+    });
+    EXPECT_EQ(linha(), QStringLiteral("MARIA|NF-5"));
+}
+
 TEST_F(ChequesTelas, ReceivedListFiltersBoxesAndQuickSearches) {
     recebido(1, "A", -5, "100", "ANA PAULA");
     recebido(2, "C", -5, "20", "PAULO");

@@ -8,12 +8,20 @@
 #include "core/controls/EditZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/controls/RadioButtonZk.h"
+#include "finance/Telas.h"
+#include "finance/cash_bank/ContasBancarias.h"
+#include "finance/cash_bank/uSelecionaContaBancaria.h"
 #include "finance/payables/DataModuleContasPagar.h"
+#include "finance/payables/uDadosContasPagar.h"
 #include "finance/payables/uManutContasPagar.h"
 #include "finance/payables/uNovosLancamentosContasPagar.h"
 #include "finance/payables/uPagamentosContasPagar.h"
+#include "finance/payables/uQuitaVariasContasPagar.h"
+#include "finance/payables/uQuitarChequeEmitido.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/LookupCombo.h"
 #include "tests/finance/FinanceiroFixture.h"
 #include "tests/finance/Grade.h"
 #include "tests/registers/Registros.h"
@@ -336,3 +344,287 @@ TEST_F(ListaContasPagar, NewInstalmentsRefuseBadInputsAndSaveWithDiscountsAndAdd
             .toString(),
         QStringLiteral("1:3.33:0.00:0.00 2:3.33:0.00:0.00 3:3.34:0.34:1.00"));
 }
+
+namespace {
+
+// Payments made and deleted through the list's windows, with every money row read back.
+class PagarNaTela : public ListaContasPagar {
+protected:
+    void SetUp() override {
+        ListaContasPagar::SetUp();
+        finance::RegistraTelas();
+        formaAntes_ = AMB().AMB_ContasPagar_FormaPagamento;
+        AMB().AMB_ContasPagar_FormaPagamento = FormaPagamento::Dinheiro;
+    }
+    void TearDown() override {
+        AMB().AMB_ContasPagar_FormaPagamento = formaAntes_;
+        ListaContasPagar::TearDown();
+    }
+    FormaPagamento formaAntes_{};
+
+    QString dia(int dias) const {
+        return QDate::currentDate().addDays(dias).toString(QStringLiteral("dd/MM/yyyy"));
+    }
+    void naLista(const std::function<void(TfManutContasPagar&)>& acao) {
+        TfManutContasPagar f;
+        mostra(f, [&] {
+            f.edDataInicial->setText(dia(-400));
+            f.edDataFinal->setText(dia(400));
+            f.Filtrar(false);
+            acao(f);
+        });
+    }
+    enum Forma { Dinheiro, Conta, Cheque };
+    // "Quitar" of instalment `id` on the day `dias` from today, `valor` typed (null: the whole
+    // amount the form proposes).
+    void quita(int id, int dias, const char* valor, Forma forma = Dinheiro) {
+        naLista([&](TfManutContasPagar& f) {
+            seleciona(id);
+            dialogos.onModal([&](QDialog& d) {
+                auto& e = dynamic_cast<TfDadosContasPagar&>(d);
+                e.edDataUltimoPagamento->setText(dia(dias));
+                if (valor) e.edValorAPagar->setText(QString::fromLatin1(valor));
+                e.cbFormaPagamento->setCurrentIndex(forma);
+                if (forma == Conta)
+                    dialogos.onModal([&](QDialog&) {
+                        e.seletorConta->contas->combo->setCurrentIndex(0);
+                        e.seletorConta->btnSelecionar->click();
+                    });
+                if (forma == Cheque)
+                    dialogos.onModal([&](QDialog&) {
+                        e.dadosCheque->edBomPara->setText(dia(dias + 10));
+                        e.dadosCheque->edNumero->setText(QStringLiteral("000123"));
+                        e.dadosCheque->btnGravarClick();
+                    });
+                e.btnGravarClick();
+            });
+            f.btnQuitar->click();
+        });
+        ASSERT_TRUE(dialogos.texts().contains(
+            QStringLiteral("Lançamento de contas a pagar quitado com sucesso.")))
+            << dialogos.lastText().toStdString();
+    }
+    // "Quitar (Várias Parcelas)" of the supplier's instalments of document `documento`, `valor`
+    // typed, with a discount and an addition, in cash on the day `dias` from today.
+    void quitaVarias(const QString& documento, int dias, const char* valor, const char* desconto,
+                     const char* acrescimo) {
+        naLista([&](TfManutContasPagar& f) {
+            dialogos.onModal([&](QDialog& d) {
+                auto& v = dynamic_cast<TfQuitaVariasContasPagar&>(d);
+                v.edDocumento->setText(documento);
+                v.edCodFor->setText(QStringLiteral("50"));
+                Q_EMIT v.edCodFor->exited();
+                v.edDataPagamento->setText(dia(dias));
+                v.edDescontos->setText(QString::fromLatin1(desconto));
+                Q_EMIT v.edDescontos->exited();
+                v.edAcrescimos->setText(QString::fromLatin1(acrescimo));
+                Q_EMIT v.edAcrescimos->exited();
+                v.edValorAPagar->setText(QString::fromLatin1(valor));
+                Q_EMIT v.edValorAPagar->exited();
+                v.btnPagarClick();
+                v.btnFechar->click();
+            });
+            f.btnQuitarVarias->click();
+        });
+        ASSERT_TRUE(dialogos.texts().contains(QStringLiteral("Lançamentos pagos com sucesso.")))
+            << dialogos.lastText().toStdString();
+    }
+    // "Excluir um Pagamento" of instalment `id`, the payment with key `pagamento` chosen;
+    // returns the last message shown.
+    QString exclui(int id, qint64 pagamento, const QString& foto = {}) {
+        naLista([&](TfManutContasPagar& f) {
+            seleciona(id);
+            dialogos.onModal([&](QDialog&) {
+                TfExclusaoPagamentosContasPagar& e = *f.exclusaoPagamentos;
+                EXPECT_TRUE(e.CdsPagamentosContasPagar->locate(
+                    QStringLiteral("ID_PAGAMENTO_CONTA_PAGAR"), pagamento));
+                if (!foto.isEmpty()) test::fotografa(e, foto);
+                e.btnExcluir->click();
+                e.btnFechar->click();
+            });
+            f.btnExcluirPagamento->click();
+        });
+        return dialogos.lastText();
+    }
+    static qint64 ultimoPagamento() {
+        return escalar(QStringLiteral("SELECT MAX(id_pagamento_conta_pagar) FROM "
+                                      "pagamentos_contas_pagar"))
+            .toInt();
+    }
+    // What one instalment holds, to the cent (NULL amounts read as 0).
+    static QString parcelaAgora(int id) {
+        return escalar(
+                   QStringLiteral("SELECT situacao || ' ' || COALESCE(valor_pago, 0.00) || ' ' || "
+                                  "COALESCE(desconto, 0.00) || ' ' || COALESCE(acrescimo, 0.00) || "
+                                  "' ' || COALESCE(CAST(data_ultimo_pagamento AS VARCHAR(10)), "
+                                  "'-') FROM contas_pagar WHERE id_conta_pagar = %1")
+                       .arg(id))
+            .toString();
+    }
+    // Every money row of the database, in key order.
+    static QString dinheiro() {
+        QStringList t;
+        for (const char* consulta :
+             {"SELECT LIST(id_conta_pagar || ':' || situacao || COALESCE(valor_pago, 0.00) || "
+              "'/' || COALESCE(desconto, 0.00) || '/' || COALESCE(acrescimo, 0.00) || '/' || "
+              "COALESCE(CAST(data_ultimo_pagamento AS VARCHAR(10)), '-'), ' ') FROM (SELECT * "
+              "FROM contas_pagar ORDER BY id_conta_pagar)",
+              "SELECT LIST(id_pagamento_conta_pagar || ':' || valor || forma_pagamento || '/' || "
+              "data, ' ') FROM (SELECT * FROM pagamentos_contas_pagar ORDER BY 1)",
+              "SELECT LIST(id_caixa || ':' || dc || valor || '/' || data || '/' || modulo || "
+              "id_modulo, ' ') FROM (SELECT * FROM caixa ORDER BY id_caixa)",
+              "SELECT LIST(id_lancamento_conta || ':' || valor || '/' || id_modulo, ' ') FROM "
+              "(SELECT * FROM lancamentos_contas ORDER BY 1)",
+              "SELECT LIST(id_conta || ':' || saldo, ' ') FROM (SELECT * FROM contas ORDER BY 1)",
+              "SELECT LIST(id_cheque_emitido || ':' || valor || situacao, ' ') FROM (SELECT * "
+              "FROM cheques_emitidos ORDER BY 1)"})
+            t << escalar(QString::fromLatin1(consulta)).toString();
+        return t.join(QLatin1Char('|'));
+    }
+};
+
+// Each payment deleted gives back exactly the state before it, the discount and addition a
+// several-at-once payment put on the instalment included: every money row of the database.
+TEST_F(PagarNaTela, DeletingAPaymentGivesBackExactlyTheStateBeforeIt) {
+    struct Pagamento {
+        int dia;  // from today
+        const char* valor;
+        Forma forma = Dinheiro;
+        bool varias = false;  // several at once, with the discount and addition below
+        const char* desconto = "R$ 0,00";
+        const char* acrescimo = "R$ 0,00";
+    };
+    struct Caso {
+        const char* nome;
+        int vencimento;  // days from today
+        std::vector<Pagamento> pagamentos;
+    };
+    const std::vector<Caso> casos = {
+        {"partial in cash", 10, {{0, "R$ 40,00"}}},
+        {"whole by bank debit", 10, {{0, nullptr, Conta}}},
+        {"partial by its own cheque", 10, {{0, "R$ 30,00", Cheque}}},
+        {"late, whole with an addition",
+         -45,
+         {{-5, "R$ 110,00", Dinheiro, true, "R$ 0,00", "R$ 10,00"}}},
+        {"partial with a discount", -45, {{-5, "R$ 50,00", Dinheiro, true, "R$ 20,00"}}},
+        {"three, late",
+         -45,
+         {{-30, "R$ 20,00"},
+          {-20, "R$ 30,00", Dinheiro, true, "R$ 5,00", "R$ 7,00"},
+          {-10, "R$ 15,00", Conta}}},
+    };
+    int id = 20;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        parcela({.id = ++id, .emissao = -60, .vencimento = caso.vencimento, .valor = "100"});
+        std::vector<std::pair<qint64, QString>> feitos;
+        for (const Pagamento& p : caso.pagamentos) {
+            const QString antes = dinheiro();
+            if (p.varias)
+                quitaVarias(QStringLiteral("NF-%1").arg(id), p.dia, p.valor, p.desconto,
+                            p.acrescimo);
+            else
+                quita(id, p.dia, p.valor, p.forma);
+            ASSERT_NE(dinheiro(), antes);
+            feitos.emplace_back(ultimoPagamento(), antes);
+        }
+        // Newest first: each deletion gives back the database as it was before that payment.
+        for (auto it = feitos.rbegin(); it != feitos.rend(); ++it) {
+            EXPECT_EQ(exclui(id, it->first), QStringLiteral("Pagamento excluído com sucesso! "));
+            EXPECT_EQ(dinheiro(), it->second);
+        }
+    }
+}
+
+// Deleted out of order: after the middle one the instalment is what a twin that had only the
+// other two holds, to the cent; after the others, what it was before any.
+TEST_F(PagarNaTela, DeletingOutOfOrderIsAsIfThePaymentWasNeverMade) {
+    for (int id : {1, 2}) parcela({.id = id, .emissao = -60, .vencimento = -45, .valor = "100"});
+    const QString antes = parcelaAgora(1);
+    quita(1, -30, "R$ 20,00");
+    const qint64 primeiro = ultimoPagamento();
+    quita(2, -30, "R$ 20,00");
+    quitaVarias(QStringLiteral("NF-1"), -20, "R$ 30,00", "R$ 5,00", "R$ 7,00");
+    const qint64 meio = ultimoPagamento();
+    quita(1, -10, "R$ 15,00", Conta);
+    const qint64 ultimo = ultimoPagamento();
+    quita(2, -10, "R$ 15,00", Conta);
+    ASSERT_NE(parcelaAgora(1), parcelaAgora(2));
+
+    EXPECT_EQ(exclui(1, meio, QStringLiteral("exclusao_pagamento_meio")),
+              QStringLiteral("Pagamento excluído com sucesso! "));
+    EXPECT_EQ(parcelaAgora(1), parcelaAgora(2));
+    EXPECT_EQ(linhas(QStringLiteral("caixa WHERE id_modulo = 1 AND valor = 30")), 0);
+
+    EXPECT_EQ(exclui(1, primeiro), QStringLiteral("Pagamento excluído com sucesso! "));
+    EXPECT_EQ(exclui(1, ultimo), QStringLiteral("Pagamento excluído com sucesso! "));
+    EXPECT_EQ(parcelaAgora(1), antes);
+    EXPECT_EQ(linhas(QStringLiteral("caixa WHERE id_modulo = 1")), 0);
+    EXPECT_EQ(linhas(QStringLiteral("lancamentos_contas WHERE id_modulo = 1")), 0);
+    EXPECT_EQ(saldoConta(1), somaConta(1));
+}
+
+// Two workstations: B has the instalment open while A changes it; B's change or payment from its
+// older copy is refused, saying why, and undoes nothing; reopened, B's change goes through.
+TEST_F(PagarNaTela, AChangeOrPaymentFromACopyChangedElsewhereIsRefused) {
+    parcela({.id = 1, .emissao = -5, .vencimento = 10, .valor = "100"});
+    db::Connection outra;
+    outra.open(banco.params());
+    const auto outraEstacao = [&](const char* comando) {
+        db::Transaction t(outra);
+        db::Query::execute(QString::fromLatin1(comando), {}, outra);
+        t.commit();
+    };
+    const QString alterado = QStringLiteral(
+        "O lançamento de contas a pagar foi alterado em outra estação de trabalho depois de "
+        "aberto aqui, e estas alterações não foram gravadas. Feche e abra o lançamento de contas "
+        "a pagar novamente para ver o que foi alterado.");
+    const auto naFicha = [&](TBitBtnZk* TfManutContasPagar::*botao,
+                             const std::function<void(TfDadosContasPagar&)>& acao) {
+        naLista([&](TfManutContasPagar& f) {
+            seleciona(1);
+            dialogos.onModal([&](QDialog& d) { acao(dynamic_cast<TfDadosContasPagar&>(d)); });
+            (f.*botao)->click();
+        });
+    };
+    const auto linha = [] {
+        return escalar(
+                   QStringLiteral("SELECT historico || '|' || documento || '|' || "
+                                  "COALESCE(desconto, 0.00) || '|' || COALESCE(valor_pago, 0.00) "
+                                  "FROM contas_pagar WHERE id_conta_pagar = 1"))
+            .toString();
+    };
+
+    naFicha(&TfManutContasPagar::btnAlterar, [&](TfDadosContasPagar& d) {
+        outraEstacao(
+            "UPDATE contas_pagar SET historico = 'ALUGUEL MARCO' WHERE id_conta_pagar = 1");
+        d.edDocumento->setText(QStringLiteral("NF-77"));
+        d.btnGravarClick();
+        EXPECT_EQ(dialogos.lastText(), alterado);
+        EXPECT_TRUE(d.isVisible());
+        test::fotografa(d, QStringLiteral("pagar_alterado_outra_estacao"));
+    });
+    EXPECT_EQ(linha(), QStringLiteral("ALUGUEL MARCO|NF-1|0.00|0.00"));
+    naFicha(&TfManutContasPagar::btnAlterar, [&](TfDadosContasPagar& d) {
+        EXPECT_EQ(d.edHistorico->text(), QStringLiteral("ALUGUEL MARCO"));
+        d.edDocumento->setText(QStringLiteral("NF-77"));
+        d.btnGravarClick();
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Lançamento de contas a pagar alterado com sucesso."));
+    });
+    EXPECT_EQ(linha(), QStringLiteral("ALUGUEL MARCO|NF-77|0.00|0.00"));
+
+    // A discount given elsewhere while the payment form shows the older amount: nothing paid.
+    naFicha(&TfManutContasPagar::btnQuitar, [&](TfDadosContasPagar& d) {
+        outraEstacao("UPDATE contas_pagar SET desconto = 10 WHERE id_conta_pagar = 1");
+        d.btnGravarClick();
+        EXPECT_EQ(dialogos.lastText(), alterado);
+    });
+    EXPECT_EQ(linha(), QStringLiteral("ALUGUEL MARCO|NF-77|10.00|0.00"));
+    EXPECT_EQ(linhas(QStringLiteral("pagamentos_contas_pagar")), 0);
+    EXPECT_EQ(linhas(QStringLiteral("caixa")), 0);
+    quita(1, 0, nullptr);
+    EXPECT_EQ(linha(), QStringLiteral("ALUGUEL MARCO|NF-77|10.00|90.00"));
+}
+
+}  // namespace

@@ -262,6 +262,45 @@ TEST_F(TelasRecebimento, SeveralAtOnceReceiptNamesEachDueDate) {
                        hoje.addDays(10).toString(QStringLiteral("dd/MM/yyyy"))));
 }
 
+// Two workstations: B has the instalment open while A changes it; B's change from its older
+// copy is refused, saying why, and undoes nothing; reopened, it goes through.
+TEST_F(TelasRecebimento, AChangeFromACopyChangedElsewhereIsRefused) {
+    parcela(1, "100", 10);
+    db::Connection outra;
+    outra.open(banco.params());
+    const auto linha = [] {
+        return escalar(QStringLiteral("SELECT historico || '|' || documento FROM contas_receber "
+                                      "WHERE id_conta_receber = 1"))
+            .toString();
+    };
+    const auto altera = [&](bool outraEstacao, const QString& esperado) {
+        naLista([&](TfManutContasReceber& f) {
+            seleciona(1);
+            dialogos.onModal([&](QDialog& d) {
+                auto& e = dynamic_cast<TfDadosContasReceber&>(d);
+                if (outraEstacao) {
+                    db::Transaction t(outra);
+                    db::Query::execute(QStringLiteral("UPDATE contas_receber SET historico = "
+                                                      "'MENSALIDADE' WHERE id_conta_receber = 1"),
+                                       {}, outra);
+                    t.commit();
+                }
+                e.edDocumento->setText(QStringLiteral("NF-9"));
+                e.btnGravar->click();
+                EXPECT_EQ(dialogos.lastText(), esperado);
+            });
+            f.btnAlterar->click();
+        });
+    };
+    altera(true, QStringLiteral("O lançamento de contas a receber foi alterado em outra estação "
+                                "de trabalho depois de aberto aqui, e estas alterações não foram "
+                                "gravadas. Feche e abra o lançamento de contas a receber "
+                                "novamente para ver o que foi alterado."));
+    EXPECT_EQ(linha(), QStringLiteral("MENSALIDADE|DOC"));
+    altera(false, QStringLiteral("Lançamento de contas a receber alterado com sucesso."));
+    EXPECT_EQ(linha(), QStringLiteral("MENSALIDADE|NF-9"));
+}
+
 // Receipts made and deleted through the list's windows, with every money row read back.
 class ExclusaoRecebimentos : public TelasRecebimento {
 protected:
