@@ -424,6 +424,60 @@ TEST_F(Recebimento, DeliveryDateIsAskedForAndAClosedOrderRefused) {
     EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM mov_estoque")), 1);
 }
 
+// B's invoicing form is open on an order when A, on another workstation, invoices it, or
+// invoices and receives it: closing the form, B is told what is true of the order as stored (it
+// is received elsewhere; or, invoiced, it is received now), never that it was not invoiced.
+TEST_F(Recebimento, ClosingAnInvoicingFormTakenOverElsewhereSaysWhatIsTrue) {
+    db::Connection outra;
+    outra.open(banco.params());
+    struct Caso {
+        const char* nome;
+        bool recebeLa;
+        QString mensagem;
+        const char* situacao;
+    };
+    const Caso casos[] = {
+        {"invoiced and received elsewhere", true,
+         QStringLiteral("O pedido de compra não pode ser recebido, ele não está aberto."), "R"},
+        {"invoiced elsewhere", false, QStringLiteral("Pedido recebido com sucesso."), "R"},
+    };
+    qint64 id = 0;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        pedido(++id, "A", "", {{1, "1", "10"}});
+        abre(id, QStringLiteral("Continuar"), [&](TfDadosPedidosCompras& e) {
+            dialogos.onModal([&](QDialog& d) {
+                {
+                    db::Transaction t(outra);
+                    db::Query::execute(QStringLiteral("UPDATE pedidos_compras SET "
+                                                      "forma_pagamento = 'V' WHERE "
+                                                      "id_pedido_compra = :id"),
+                                       {{QStringLiteral("id"), id}}, outra);
+                    t.commit();
+                }
+                if (caso.recebeLa) recebe(id, outra);
+                static_cast<TfFormaPagamentoPedidoCompra&>(d).btnFechar->click();
+            });
+            e.edDataEntrega->setText(QStringLiteral("16/03/2026"));
+            e.btnReceber->click();
+            EXPECT_EQ(dialogos.lastText(), caso.mensagem);
+            EXPECT_FALSE(dialogos.texts().contains(
+                QStringLiteral("O pedido de compra não foi faturado, para receber um pedido é "
+                               "necessário que o pedido de compra seja faturado.")));
+        });
+        EXPECT_EQ(um(QStringLiteral("SELECT situacao FROM pedidos_compras WHERE "
+                                    "id_pedido_compra = %1")
+                         .arg(id))
+                      .toString(),
+                  QString::fromLatin1(caso.situacao));
+        // Received once: one stock entry for its one item.
+        EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM mov_estoque WHERE id_modulo "
+                                             "= %1")
+                                  .arg(id * 10)),
+                  1);
+    }
+}
+
 // ---- the list and its dialogs
 
 // From the list: a received order renumbered keeps its stock rows' document; cancelled through

@@ -17,6 +17,7 @@
 #include "service_orders/uDadosOrcamentosOS.h"
 #include "service_orders/uDadosOrdensServicos.h"
 #include "tests/sales/Vendas.h"
+#include "tests/support/CapturaTela.h"
 
 using namespace test;
 
@@ -110,6 +111,10 @@ protected:
                 sai(campo);  // the row now holds no supplier
             }
             QTest::keyClicks(campo, QString::fromLatin1(codigo));
+            // The sale as the clerk sees it with the seller typed, just before F10.
+            if (c.form == &form && c.tecla)
+                test::fotografa(
+                    f, QStringLiteral("codigo-digitado-venda-f10-") + QString::fromLatin1(codigo));
             if (c.tecla)
                 QTest::keyClick(campo, Qt::Key(c.tecla));
             else

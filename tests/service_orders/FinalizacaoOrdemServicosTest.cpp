@@ -329,6 +329,7 @@ TEST_F(FinalizacaoOS, AdvanceRecordedElsewhereMeanwhileIsShownBeforeTheCashFinis
                 EXPECT_EQ(vista(), QString());
                 EXPECT_EQ(f.edAdiantamento->text(), QStringLiteral("R$ 50,00"));
                 EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 100,00"));
+                fotografa(f, QStringLiteral("os-finaliza-adiantamento-outra-estacao"));
                 f.btnConfirmar->click();
                 EXPECT_FALSE(f.isVisible());
             });
