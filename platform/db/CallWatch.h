@@ -2,6 +2,7 @@
 // Private to platform/db: calls to a server that may stop answering.
 #include <sys/types.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <thread>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/db/Connection.h"
@@ -70,15 +72,51 @@ private:
 // Calls of any link run on a runner while this thread's waiting runs the event loop.
 int& callsUnderWayHere();
 
+// The stretch of calls of a WatchedWork, on the user's thread: told to the waiting at least every
+// TellEvery, so the event loop runs across many short calls as during a long one.
+struct Work {
+    static constexpr std::chrono::milliseconds TellEvery{40};
+    std::chrono::steady_clock::time_point start{}, lastTold{};
+    bool stretch = false;  // calls made since the last rest
+    bool told = false;     // the waiting was given a time: done() ends the stretch
+    std::atomic<bool> cancelled{false};
+    bool sent = false;  // the call under way was asked to stop
+    // Stop the call under way; afterwards, drop a stop that found none.
+    std::function<void()> stopCall, clearStop;
+
+    void begin() {
+        if (stretch) return;
+        stretch = true;
+        start = lastTold = std::chrono::steady_clock::now();
+    }
+    // False once the user gave up.
+    bool tell(Waiting& w) {
+        begin();
+        lastTold = std::chrono::steady_clock::now();
+        told = true;
+        if (!w.proceed(WaitKind::Reading,
+                       std::chrono::duration_cast<std::chrono::milliseconds>(lastTold - start)))
+            cancelled = true;
+        return !cancelled;
+    }
+    void rest(Waiting* w) {
+        if (told && w) w->done();
+        told = stretch = false;
+    }
+};
+
 // Runs `f` (calls of the client library) watched: on the runner while the calling thread shows
-// its waiting, in place otherwise. `outer` tells a call made while another of the same
-// connection is under way (a timer run by the waiting's event loop): it runs in place.
+// its waiting (a server's silence, or the reading of a `work`), in place otherwise. `outer` tells
+// a call made while another of the same connection is under way (a timer run by the waiting's
+// event loop): it runs in place.
 template <class F>
 auto run(const std::optional<peer::Server>& server, const std::vector<int>& fds,
          const std::vector<ino_t>& before, std::unique_ptr<Runner>& runner, Waiting* waiting,
-         int& depth, F&& f) -> decltype(f()) {
-    if (!server) return f();
-    Call call(*server, fds, before);
+         Work* work, int& depth, F&& f) -> decltype(f()) {
+    if (!waiting || !work) work = nullptr;
+    if (!server && !work) return f();
+    std::optional<Call> call;
+    if (server) call.emplace(*server, fds, before);
     if (!waiting || depth > 0) return f();
     if (!runner) runner = std::make_unique<Runner>();
     struct Depth {
@@ -89,6 +127,10 @@ auto run(const std::optional<peer::Server>& server, const std::vector<int>& fds,
     using R = decltype(f());
     std::exception_ptr failure;
     std::conditional_t<std::is_void_v<R>, int, std::optional<R>> result{};
+    if (work) work->begin();
+    // Only a call under way when the user gives up is stopped: one made after (the end of a
+    // cursor's own transaction) goes through.
+    const bool stoppable = work && !work->cancelled;
     runner->start([&] {
         try {
             if constexpr (std::is_void_v<R>)
@@ -100,16 +142,29 @@ auto run(const std::optional<peer::Server>& server, const std::vector<int>& fds,
         }
     });
     bool told = false;
-    while (!runner->waitFor(std::chrono::milliseconds(50))) {
-        const auto silent = call.silence();
+    while (!runner->waitFor(work ? std::chrono::milliseconds(20) : std::chrono::milliseconds(50))) {
+        const auto silent = call ? call->silence() : std::chrono::milliseconds(0);
         if (silent.count() == 0) {
-            waiting->proceed(WaitKind::Server, std::chrono::milliseconds(0));
+            if (!work)
+                waiting->proceed(WaitKind::Server, std::chrono::milliseconds(0));
+            else if (!work->tell(*waiting) && stoppable && !work->sent) {
+                work->sent = true;
+                work->stopCall();
+            }
             continue;
         }
         told = true;
-        if (!waiting->proceed(WaitKind::Server, silent)) call.cut();
+        if (!waiting->proceed(WaitKind::Server, silent)) call->cut();
     }
-    if (told) waiting->done();
+    if (told) {
+        waiting->done();
+        if (work) work->told = false;
+    }
+    if (work) {
+        if (std::exchange(work->sent, false)) work->clearStop();
+        if (std::chrono::steady_clock::now() - work->lastTold >= Work::TellEvery)
+            work->tell(*waiting);
+    }
     if (failure) std::rethrow_exception(failure);
     if constexpr (std::is_void_v<R>)
         return;

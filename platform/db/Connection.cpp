@@ -186,6 +186,71 @@ void setWaiting(Waiting* w) {
 
 namespace {
 
+// The outermost WatchedWork of the waiting's thread.
+watch::Work* currentWork = nullptr;
+
+Error cancelledReading() {
+    return Error(QStringLiteral("A leitura dos dados foi cancelada pelo usuário."), Cancelled);
+}
+
+}  // namespace
+
+WatchedWork::WatchedWork(Connection& c) : c_(c), outer_(false) {
+    ConnectionImpl* d = &c.impl();
+    if (!fb::waitingHere() || d->work) return;
+    auto* w = new watch::Work;
+    w->stopCall = [d] {
+        fb::StatusHolder s;
+        try {
+            if (d->att) d->att->cancelOperation(&s.st, fb_cancel_raise);
+        } catch (const FbException&) {
+            // Nothing was under way any more: the next statement is refused instead.
+        }
+    };
+    // A stop that found no statement would wait for the next one: disabling drops it.
+    w->clearStop = [d] {
+        fb::StatusHolder s;
+        for (const int kind : {fb_cancel_disable, fb_cancel_enable}) {
+            try {
+                if (d->att) d->att->cancelOperation(&s.st, kind);
+            } catch (const FbException&) {
+            }
+        }
+    };
+    d->work = currentWork = w;
+    outer_ = true;
+}
+
+WatchedWork::~WatchedWork() {
+    if (!outer_) return;
+    watch::Work* w = std::exchange(c_.impl().work, nullptr);
+    currentWork = nullptr;
+    w->rest(fb::waitingHere());
+    delete w;
+}
+
+bool WatchedWork::cancelled() const {
+    return c_.impl().work && c_.impl().work->cancelled;
+}
+
+void WatchedWork::pause() {
+    Waiting* w = fb::waitingHere();
+    if (!w || !currentWork) return;
+    currentWork->rest(w);
+    // Given up after its last statement: nothing more of it is shown.
+    if (currentWork->cancelled) throw cancelledReading();
+}
+
+void ConnectionImpl::refuseCancelled() const {
+    if (work && work->cancelled) throw cancelledReading();
+}
+
+Error ConnectionImpl::orCancelled(Error e) const {
+    return work && work->cancelled ? cancelledReading() : std::move(e);
+}
+
+namespace {
+
 enum class ForcedWrites { Keep, On, Off };
 
 QByteArray dpbFor(const ConnectionParams& p, bool create, ForcedWrites fw = ForcedWrites::Keep) {

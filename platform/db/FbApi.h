@@ -69,11 +69,14 @@ struct Link {
     std::vector<ino_t> attaching;
     std::unique_ptr<watch::Runner> runner;
     int depth = 0;  // calls under way (watch::run)
+    // The WatchedWork under way on the waiting's thread, if any (a connection's reading).
+    watch::Work* work = nullptr;
 
-    // Runs calls of the client library to the server, watched (watch::run).
+    // Runs calls of the client library, watched (watch::run): to a server, or a watched work's.
     template <class F>
     auto call(F&& f) -> decltype(f()) {
-        return watch::run(server, fds, attaching, runner, waitingHere(), depth, std::forward<F>(f));
+        return watch::run(server, fds, attaching, runner, waitingHere(), work, depth,
+                          std::forward<F>(f));
     }
 
     // Attaches through `call` to what `name` names ("host:/path", "host/3051:service_mgr"); over
@@ -134,6 +137,13 @@ struct ConnectionImpl : fb::Link {
     // until it notices, so the next open ends it.
     qint64 attachmentId = 0, leftOnServer = 0;
     QString leftOnDatabase;
+
+    // A statement of a watched work reads rows ahead while its calls run aside.
+    bool readsAhead() const { return work && fb::waitingHere(); }
+    // A statement of a work the user gave up fails before it starts.
+    void refuseCancelled() const;
+    // The failure a statement reports once its work was given up.
+    Error orCancelled(Error e) const;
 
     Firebird::ITransaction* startTransaction();
     void releaseAttachment() noexcept;

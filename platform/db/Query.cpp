@@ -4,7 +4,9 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <deque>
 
 #include "platform/db/FbApi.h"
 #include "platform/db/SqlParams.h"
@@ -93,6 +95,10 @@ struct QueryImpl final : OpenCursor {
     bool pendingRow = false;  // execute() with outputs leaves one row to hand out
     qint64 fetched = 0;       // rows the open cursor gave
     std::vector<Value> row;
+    // Rows read after `row` while the calls ran aside (a watched work), and whether the cursor
+    // ended among them.
+    std::deque<std::vector<Value>> ahead;
+    bool aheadEnd = false;
     int affected = 0;
 
     ~QueryImpl() { reset(); }
@@ -139,6 +145,8 @@ struct QueryImpl final : OpenCursor {
         }
         pendingRow = false;
         fetched = 0;
+        ahead.clear();
+        aheadEnd = false;
         if (ownTra) {
             try {
                 conn->impl().call([&] {
@@ -361,6 +369,23 @@ struct QueryImpl final : OpenCursor {
         return out;
     }
 
+    // Up to a packet of the rows after the one just decoded, for a short while at most, so the
+    // user's thread comes back often and a row does not cost a trip to the other thread.
+    void readAhead(fb::Status& st) {
+        constexpr int kRows = 256;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
+        std::vector<Value> first = row;
+        for (int n = 0; n < kRows && std::chrono::steady_clock::now() < until; ++n) {
+            if (cursor->fetchNext(&st, outBuf.data()) != IStatus::RESULT_OK) {
+                aheadEnd = true;
+                break;
+            }
+            decodeRow(st);
+            ahead.push_back(row);
+        }
+        row = std::move(first);
+    }
+
     void decodeRow(fb::Status& st) {
         const char* base = outBuf.constData();
         for (size_t i = 0; i < columns.size(); ++i) {
@@ -500,6 +525,7 @@ qint64 Query::executed() {
 }
 
 void Query::exec() {
+    d_->conn->impl().refuseCancelled();
     executados.fetch_add(1, std::memory_order_relaxed);
     // The statement's own savepoint undid what it did before the lock time-out: it runs again.
     fb::LockWait wait;
@@ -571,7 +597,7 @@ void execOnce(QueryImpl& d) {
             c.impl().linkLost();
             c.close();
         }
-        throw err;
+        throw c.impl().orCancelled(std::move(err));
     } catch (...) {
         d_->closeCursor(false);
         throw;
@@ -585,6 +611,16 @@ bool Query::next() {
         d_->pendingRow = false;
         return true;
     }
+    if (!d_->ahead.empty()) {
+        d_->row = std::move(d_->ahead.front());
+        d_->ahead.pop_front();
+        ++d_->fetched;
+        return true;
+    }
+    if (d_->aheadEnd) {
+        d_->closeCursor(true);
+        return false;
+    }
     if (!d_->cursor) {
         if (d_->cutOff)
             throw Error(
@@ -592,14 +628,17 @@ bool Query::next() {
                                "linhas serem lidas."));
         return false;
     }
+    d_->conn->impl().refuseCancelled();
     fb::LockWait wait;
     for (;;) {
         fb::StatusHolder s;
         try {
+            const bool ahead = d_->conn->impl().readsAhead();
             const bool row = d_->conn->impl().call([&] {
                 if (d_->cursor->fetchNext(&s.st, d_->outBuf.data()) != IStatus::RESULT_OK)
                     return false;
                 d_->decodeRow(s.st);
+                if (ahead) d_->readAhead(s.st);
                 return true;
             });
             if (row) {
@@ -620,7 +659,7 @@ bool Query::next() {
             }
             // A row lock (WITH LOCK) is taken as the row is fetched: before the first row,
             // opening the cursor again is the same statement run again.
-            if (!fb::isLockTimeout(err) || gaveRows) throw err;
+            if (!fb::isLockTimeout(err) || gaveRows) throw d_->conn->impl().orCancelled(err);
         }
         wait.step();
         execOnce(*d_);

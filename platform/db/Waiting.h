@@ -10,8 +10,9 @@ namespace db {
 // not answered it for a while. proceed() is called between the steps with the time waited so
 // far, and while a call runs with zero (the event loop runs, nothing is shown); false gives up:
 // a lock's statement then fails as cancelled, a silent server's link is cut. done() once it
-// ends, after any proceed() with a time.
-enum class WaitKind { Lock, Server };
+// ends, after any proceed() with a time. Reading: the statements of a WatchedWork, told with the
+// time its stretch of calls has taken so far.
+enum class WaitKind { Lock, Server, Reading };
 class Waiting {
 public:
     virtual ~Waiting() = default;
@@ -26,6 +27,29 @@ inline constexpr long Cancelled = -1;
 inline bool isCancelled(const Error& e) {
     return e.code() == Cancelled;
 }
+
+// Reading work the user may watch and stop, on the thread that creates it while a waiting is
+// installed there: each call of `c`'s statements runs on a thread of its own while this thread's
+// waiting runs the event loop (WaitKind::Reading). Once the waiting gives up, the statement
+// under way is cancelled and every statement after fails as cancelled (isCancelled) until the
+// work ends; the connection stays usable. Only the outermost of nested works counts.
+class WatchedWork {
+public:
+    explicit WatchedWork(Connection& c = Connection::instance());
+    ~WatchedWork();
+    WatchedWork(const WatchedWork&) = delete;
+    WatchedWork& operator=(const WatchedWork&) = delete;
+    // The user gave the work up.
+    bool cancelled() const;
+    // The thread turns to something else (a message, a window of its own): what was shown
+    // closes, and the next call starts a new stretch. A work the user gave up after its last
+    // statement ends here instead: this throws as cancelled.
+    static void pause();
+
+private:
+    Connection& c_;
+    bool outer_;
+};
 
 // A call to the server is under way on `c`, or on another link of this thread (a backup's),
 // while its waiting runs the event loop: a timer must not start another.

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/db/Waiting.h"
+
 namespace report {
 
 PrepareProgress::PrepareProgress(int delayMs, QWidget* parent)
@@ -51,6 +53,8 @@ void PrepareProgress::step(int done, int total) {
 }
 
 PreparedReport PrepareProgress::run(const Report& r, PrepareOptions o) {
+    // The rows are read: the reading's window gives way to this one.
+    db::WatchedWork::pause();
     cancelled_ = false;
     clock_.start();
     auto outer = std::move(o.progress);

@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/db/Waiting.h"
+
 namespace ui {
 namespace {
 
@@ -52,11 +54,15 @@ DialogSeam* setDialogs(DialogSeam* seam) {
     return old;
 }
 
+// A watched reading's window never stays behind the message or window that follows it; a
+// reading the user gave up shows neither (db::WatchedWork::pause throws).
 int showMessage(MessageKind kind, const QString& title, const QString& text) {
+    db::WatchedWork::pause();
     return current->message(kind, title, text);
 }
 
 int execModal(QDialog& dialog) {
+    db::WatchedWork::pause();
     return current->execModal(dialog);
 }
 

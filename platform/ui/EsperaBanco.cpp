@@ -21,6 +21,8 @@ void EsperaBanco::install() {
 
 QString EsperaBanco::texto(db::WaitKind kind, std::chrono::milliseconds elapsed) {
     const auto s = QString::number(elapsed.count() / 1000);
+    if (kind == db::WaitKind::Reading)
+        return QStringLiteral("Aguarde gerando relatório...........");
     if (kind == db::WaitKind::Lock)
         return QStringLiteral("Aguardando outra estação concluir uma operação... (%1 s)").arg(s);
     return QStringLiteral("O servidor do banco de dados não responde... (%1 s)").arg(s);
@@ -51,9 +53,11 @@ void EsperaBanco::cria() {
 bool EsperaBanco::proceed(db::WaitKind kind, std::chrono::milliseconds elapsed) {
     // Widgets live on the user's thread; another thread just goes on waiting.
     if (!qApp || QThread::currentThread() != qApp->thread()) return true;
-    if (elapsed >= MostraApos) {
+    if (elapsed.count() > 0 && elapsed >= apos_) {
         if (!janela_) cria();
         texto_->setText(texto(kind, elapsed));
+        janela_->setWindowTitle(kind == db::WaitKind::Reading ? QStringLiteral("Aguarde......")
+                                                              : QStringLiteral("Aguarde"));
         if (!janela_->isVisible()) {
             janela_->adjustSize();
             janela_->show();

@@ -9,9 +9,10 @@ class QLabel;
 namespace ui {
 
 // The small window a call that waits on the database shows on the user's thread after about a
-// second: another workstation holds what it needs, or the server does not answer. The event
-// loop runs between the wait's steps; "Cancelar" gives the wait up (the writer's transaction
-// then rolls back). Installed once by the program (install()), and by tests that look at it.
+// second: another workstation holds what it needs, the server does not answer, or a report
+// reads many rows. The event loop runs between the wait's steps; "Cancelar" gives the wait up
+// (the writer's transaction then rolls back; the report's reading stops). Installed once by the
+// program (install()), and by tests that look at it.
 class EsperaBanco final : public db::Waiting {
 public:
     static constexpr std::chrono::milliseconds MostraApos{900};
@@ -25,6 +26,8 @@ public:
 
     // The window while shown (tests); nullptr otherwise.
     QDialog* janela() const;
+    // Tests that look at the window without a wait of MostraApos.
+    void setMostraApos(std::chrono::milliseconds apos) { apos_ = apos; }
     static QString texto(db::WaitKind kind, std::chrono::milliseconds elapsed);
 
 private:
@@ -34,6 +37,7 @@ private:
     QPointer<QDialog> janela_;
     QLabel* texto_ = nullptr;
     bool cancelada_ = false;
+    std::chrono::milliseconds apos_ = MostraApos;
 };
 
 }  // namespace ui

@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include "platform/db/Waiting.h"
+
 namespace relatorio {
 
 std::span<const Chave> ChavesDatas();             // ChavesDatas.cpp
@@ -12,6 +14,17 @@ namespace {
 QHash<QString, Rotina>& rotinas() {
     static QHash<QString, Rotina> r;
     return r;
+}
+
+// Every routine reads under the window that lets the clerk stop a long reading: stopped, the
+// routine ends where it was, with no preview and no message.
+void Roda(const Rotina& rotina, const Parametros& p, const Argumentos& a) {
+    db::WatchedWork leitura;
+    try {
+        rotina(p, a);
+    } catch (const db::Error&) {
+        if (!leitura.cancelled()) throw;
+    }
 }
 
 }  // namespace
@@ -79,7 +92,7 @@ bool Executa(Dialogo d, const QString& chave, const Parametros& p) {
     if (a.passaChave) a.chave = chave;
     // A copy: the routine may register routines again without pulling the rug.
     const Rotina rotina = *r;
-    rotina(p, a);
+    Roda(rotina, p, a);
     return true;
 }
 
@@ -87,7 +100,7 @@ bool ExecutaRotina(const QString& rotina, const Parametros& p, const Argumentos&
     const auto r = rotinas().constFind(rotina);
     if (r == rotinas().constEnd()) return false;
     const Rotina copia = *r;
-    copia(p, a);
+    Roda(copia, p, a);
     return true;
 }
 

@@ -109,7 +109,8 @@ void LimpaRotinas();  // tests
 bool RotinaRegistrada(const QString& rotina);
 
 // Runs the key's routine with the table's arguments. False, and nothing shown, for a key in no
-// row or whose routine no family registered.
+// row or whose routine no family registered. Both runners read under the window that lets the
+// clerk stop a long reading (db::WatchedWork); stopped, the routine ends showing nothing.
 bool Executa(Dialogo d, const QString& chave, const Parametros& p);
 // Runs a registered routine by its name, as a menu entry that calls it directly does. False when
 // no family registered it.

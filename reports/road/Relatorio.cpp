@@ -143,16 +143,16 @@ void Gera(const Declaracao& d, const Parametros& p, const Argumentos& a) {
     for (const Parametro& par : d.parametros)
         dados.setParam(QLatin1String(par.nome), Valor(par, p, a));
     if (d.define) d.define(dados);
-    // Whatever ends the run closes the wait window; the message and the preview come after it.
-    std::optional<TfMensagem> espera;
-    if (d.espera) espera.emplace().mostra(QString::fromUtf8(d.espera));
+    // The reading has a window of its own, which can stop it (relatorio::Executa).
     dados.open();
     if (dados.isEmpty() && !d.previaVazia) {
         dados.close();
-        espera.reset();
         ExibeMensagem(d.vazio ? d.vazio(a) : QString());
         return;
     }
+    // Whatever ends the run closes the wait window; the message and the preview come after it.
+    std::optional<TfMensagem> espera;
+    if (d.espera) espera.emplace().mostra(QString::fromUtf8(d.espera));
     Execucao e{dados, r, p, a, espera ? &*espera : nullptr};
     if (d.aposAbrir) d.aposAbrir(e);
     db::DataSet& impressos = e.impressos ? *e.impressos : dados;

@@ -118,8 +118,8 @@ struct Declaracao {
     Texto vazio;               // the message of an empty period; no preview then
     bool previaVazia = false;  // no rows still opens the preview (lists of the whole register)
     std::vector<Total> totais;
-    // The wait window's text, shown from before the query opens until the preview or the empty
-    // message; none when empty.
+    // The wait window's text, shown from the rows read (the reading has a window of its own)
+    // until the preview or the message of `aposAbrir`; none when empty.
     const char* espera = nullptr;
     // Hooks: `define` once per run before the query opens (calculated fields, formats);
     // `aposAbrir` on the rows found (in-memory rows, an order of its own).

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <chrono>
+
+#include "platform/db/Query.h"
+#include "platform/db/Waiting.h"
+#include "tests/support/TestDatabase.h"
+
+using db::Query;
+using std::chrono::milliseconds;
+
+namespace {
+
+// The waiting of the user's thread, scripted: counts what it is told and gives up at its n-th
+// time when asked to.
+class Leitura final : public db::Waiting {
+public:
+    bool proceed(db::WaitKind kind, milliseconds) override {
+        EXPECT_EQ(kind, db::WaitKind::Reading);
+        ++vezes;
+        return desisteNa == 0 || vezes < desisteNa;
+    }
+    void done() override { ++encerradas; }
+    int vezes = 0, encerradas = 0, desisteNa = 0;
+};
+
+QStringList le(const char* sql) {
+    Query q(QString::fromLatin1(sql));
+    q.exec();
+    QStringList linhas;
+    while (q.next()) linhas << q.value(0).toString() + QLatin1Char('|') + q.value(1).toString();
+    return linhas;
+}
+
+// A watched work's statements run aside and read their rows ahead in packets: the rows come the
+// same as in place. Given up, the statement under way stops as cancelled, the next one of the work
+// is refused, and once the work ends the connection reads on with nothing left of the stop.
+TEST(LeituraVigiada, ReadsTheSameRowsAndAGiveUpStopsTheStatementUnderWay) {
+    test::TestDatabase banco;
+    Query::execute(
+        QStringLiteral("CREATE TABLE t (id INTEGER NOT NULL PRIMARY KEY, nome "
+                       "VARCHAR(40))"));
+    Query::execute(
+        QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 5000) DO BEGIN "
+                       "INSERT INTO t (id, nome) VALUES (:i, 'LINHA ' || :i); i = i + 1; END END"));
+    const char* const todas = "SELECT id, nome FROM t ORDER BY id DESC";
+    const QStringList emLugar = le(todas);
+    ASSERT_EQ(emLugar.size(), 5000);
+
+    Leitura leitura;
+    db::setWaiting(&leitura);
+    {
+        db::WatchedWork trabalho;
+        EXPECT_EQ(le(todas), emLugar);
+        EXPECT_EQ(le("SELECT id, nome FROM t WHERE id = 0"), QStringList());
+        EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM t")).scalar().toInt(), 5000);
+        EXPECT_FALSE(trabalho.cancelled());
+    }
+    EXPECT_EQ(leitura.encerradas, leitura.vezes > 0 ? 1 : 0);
+
+    // 25 million pairs: far longer than the first time the waiting is told.
+    Leitura desiste;
+    desiste.desisteNa = 1;
+    db::setWaiting(&desiste);
+    {
+        db::WatchedWork trabalho;
+        try {
+            // One call that returns only once the count is done: not stopped, it succeeds.
+            Query::execute(
+                QStringLiteral("EXECUTE BLOCK AS DECLARE n INTEGER; BEGIN SELECT "
+                               "COUNT(*) FROM t a CROSS JOIN t b INTO :n; END"));
+            ADD_FAILURE() << "not stopped";
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(db::isCancelled(e)) << e.what();
+        }
+        EXPECT_TRUE(trabalho.cancelled());
+        try {
+            Query(QStringLiteral("SELECT 1 FROM rdb$database")).scalar();
+            ADD_FAILURE() << "not refused";
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(db::isCancelled(e)) << e.what();
+        }
+    }
+    EXPECT_EQ(desiste.encerradas, 1);
+    db::setWaiting(nullptr);
+    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM t")).scalar().toInt(), 5000);
+    EXPECT_EQ(le(todas), emLugar);
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// A long report reading through the menu entry and its dialog: the wait window with "Cancelar",
+// and what pressing it leaves.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QTimer>
+#include <cstdio>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Waiting.h"
+#include "platform/report/PreviewDialog.h"
+#include "platform/ui/EsperaBanco.h"
+#include "reports/sales_stock/Telas.h"
+#include "shell/MenuPrincipal.h"
+#include "shell/RegistroTelas.h"
+#include "tests/reports/VendasPeriodo.h"
+#include "tests/support/CapturaTela.h"
+
+namespace {
+
+class LeituraRelatorio : public test::VendasPeriodo {
+protected:
+    void SetUp() override {
+        VendasPeriodo::SetUp();
+        LimpaRegistroTelas();
+        reports::RegistraTelas();
+        // 100,000 finished sales of December.
+        db::Query::execute(QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 100000) DO BEGIN "
+            "INSERT INTO vendas (id_venda, codigo, data, hora, situacao, forma_pagamento, "
+            "valor_total, id_cliente) VALUES (:i, :i, DATEADD(MOD(:i, 28) DAY TO DATE "
+            "'2026-12-01'), "
+            "'10:00:00', 'F', 'V', 10, 7); i = i + 1; END END"));
+        ui::EsperaBanco::install();
+        ui::EsperaBanco::instancia().setMostraApos(std::chrono::milliseconds(0));
+    }
+    void TearDown() override {
+        ui::EsperaBanco::instancia().setMostraApos(ui::EsperaBanco::MostraApos);
+        db::setWaiting(nullptr);
+        LimpaRegistroTelas();
+        VendasPeriodo::TearDown();
+    }
+
+    // "Vendas Finalizadas por Data" from the menu over the period typed in its dialog.
+    void roda(MenuPrincipal& menu, const char* inicio, const char* fim) {
+        dialogos.onModal([=](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("edDataInicial"))->setText(S(inicio));
+            d.findChild<QLineEdit*>(QStringLiteral("edDataFinal"))->setText(S(fim));
+            d.findChild<QAbstractButton*>(QStringLiteral("btnConfirmar"))->click();
+        });
+        menu.acao(QStringLiteral("mRelVendasFinalizadasI"))->trigger();
+    }
+};
+
+// The window shows while the rows are read; "Cancelar" ends the run with no preview and no
+// message, the window closes, and the same connection runs the report again to its preview.
+TEST_F(LeituraRelatorio, CancelarStopsTheReadingAndLeavesNothingOpen) {
+    QMainWindow janela;
+    janela.resize(1300, 680);
+    janela.show();
+    MenuPrincipal menu(janela);
+    QString titulo, texto;
+    QElapsedTimer desdeCancelar;
+    QTimer vigia;
+    vigia.setInterval(0);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        QDialog* espera = ui::EsperaBanco::instancia().janela();
+        if (!espera) return;
+        vigia.stop();
+        titulo = espera->windowTitle();
+        texto = espera->findChild<QLabel*>()->text();
+        test::fotografa(*espera, QStringLiteral("leitura-relatorio"));
+        desdeCancelar.start();
+        espera->findChild<QAbstractButton*>(QStringLiteral("btnCancelar"))->click();
+    });
+    vigia.start();
+    roda(menu, "01/12/2026", "31/12/2026");
+    ASSERT_TRUE(desdeCancelar.isValid()) << "the wait window never showed";
+    std::printf("stopped %lld ms after Cancelar\n", desdeCancelar.elapsed());
+    EXPECT_EQ(titulo, S("Aguarde......"));
+    EXPECT_EQ(texto, S("Aguarde gerando relatório..........."));
+    EXPECT_EQ(dialogos.modalClasses, (std::vector<QString>{"TfDatas"}));
+    EXPECT_EQ(dialogos.texts(), QStringList());
+    EXPECT_EQ(ui::EsperaBanco::instancia().janela(), nullptr);
+    EXPECT_FALSE(db::Connection::instance().inTransaction());
+    EXPECT_EQ(db::Query(QStringLiteral("SELECT COUNT(*) FROM vendas")).scalar().toInt(), 100000);
+
+    // One day of them, nothing pressed: the preview of its sales.
+    roda(menu, "01/12/2026", "01/12/2026");
+    ASSERT_EQ(dialogos.modalClasses.size(), 3u);
+    EXPECT_EQ(dialogos.modalClasses[2], S(report::PreviewDialog::staticMetaObject.className()));
+    EXPECT_EQ(dialogos.texts(), QStringList());
+    EXPECT_EQ(ui::EsperaBanco::instancia().janela(), nullptr);
+}
+
+}  // namespace
