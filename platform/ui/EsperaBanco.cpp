@@ -47,6 +47,8 @@ void EsperaBanco::cria() {
     h->addStretch();
     v->addLayout(h);
     QObject::connect(cancelar, &QPushButton::clicked, d, [this] { cancelada_ = true; });
+    // Esc and the window's close button give up too, as in the report's preparation window.
+    QObject::connect(d, &QDialog::rejected, d, [this] { cancelada_ = true; });
     janela_ = d;
 }
 

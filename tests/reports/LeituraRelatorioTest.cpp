@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QTest>
 #include <QTimer>
 #include <cstdio>
 
@@ -58,43 +59,53 @@ protected:
     }
 };
 
-// The window shows while the rows are read; "Cancelar" ends the run with no preview and no
-// message, the window closes, and the same connection runs the report again to its preview.
+// The window shows while the rows are read; "Cancelar" (or Esc) ends the run with no preview and
+// no message, the window closes, and the same connection runs the report again to its preview.
 TEST_F(LeituraRelatorio, CancelarStopsTheReadingAndLeavesNothingOpen) {
     QMainWindow janela;
     janela.resize(1300, 680);
     janela.show();
     MenuPrincipal menu(janela);
-    QString titulo, texto;
-    QElapsedTimer desdeCancelar;
-    QTimer vigia;
-    vigia.setInterval(0);
-    QObject::connect(&vigia, &QTimer::timeout, [&] {
-        QDialog* espera = ui::EsperaBanco::instancia().janela();
-        if (!espera) return;
-        vigia.stop();
-        titulo = espera->windowTitle();
-        texto = espera->findChild<QLabel*>()->text();
-        test::fotografa(*espera, QStringLiteral("leitura-relatorio"));
-        desdeCancelar.start();
-        espera->findChild<QAbstractButton*>(QStringLiteral("btnCancelar"))->click();
-    });
-    vigia.start();
-    roda(menu, "01/12/2026", "31/12/2026");
-    ASSERT_TRUE(desdeCancelar.isValid()) << "the wait window never showed";
-    std::printf("stopped %lld ms after Cancelar\n", desdeCancelar.elapsed());
-    EXPECT_EQ(titulo, S("Aguarde......"));
-    EXPECT_EQ(texto, S("Aguarde gerando relatório..........."));
-    EXPECT_EQ(dialogos.modalClasses, (std::vector<QString>{"TfDatas"}));
-    EXPECT_EQ(dialogos.texts(), QStringList());
-    EXPECT_EQ(ui::EsperaBanco::instancia().janela(), nullptr);
-    EXPECT_FALSE(db::Connection::instance().inTransaction());
-    EXPECT_EQ(db::Query(QStringLiteral("SELECT COUNT(*) FROM vendas")).scalar().toInt(), 100000);
+    for (const bool esc : {false, true}) {
+        SCOPED_TRACE(esc ? "Esc" : "Cancelar");
+        dialogos.modalClasses.clear();
+        QString titulo, texto;
+        QElapsedTimer desdeCancelar;
+        QTimer vigia;
+        vigia.setInterval(0);
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            QDialog* espera = ui::EsperaBanco::instancia().janela();
+            if (!espera) return;
+            vigia.stop();
+            titulo = espera->windowTitle();
+            texto = espera->findChild<QLabel*>()->text();
+            test::fotografa(*espera, QStringLiteral("leitura-relatorio"));
+            desdeCancelar.start();
+            if (esc)
+                QTest::keyClick(espera, Qt::Key_Escape);
+            else
+                espera->findChild<QAbstractButton*>(QStringLiteral("btnCancelar"))->click();
+        });
+        vigia.start();
+        roda(menu, "01/12/2026", "31/12/2026");
+        ASSERT_TRUE(desdeCancelar.isValid()) << "the wait window never showed";
+        std::printf("stopped %lld ms after %s\n", desdeCancelar.elapsed(),
+                    esc ? "Esc" : "Cancelar");
+        EXPECT_EQ(titulo, S("Aguarde......"));
+        EXPECT_EQ(texto, S("Aguarde gerando relatório..........."));
+        EXPECT_EQ(dialogos.modalClasses, (std::vector<QString>{"TfDatas"}));
+        EXPECT_EQ(dialogos.texts(), QStringList());
+        EXPECT_EQ(ui::EsperaBanco::instancia().janela(), nullptr);
+        EXPECT_FALSE(db::Connection::instance().inTransaction());
+        EXPECT_EQ(db::Query(QStringLiteral("SELECT COUNT(*) FROM vendas")).scalar().toInt(),
+                  100000);
+    }
 
     // One day of them, nothing pressed: the preview of its sales.
+    dialogos.modalClasses.clear();
     roda(menu, "01/12/2026", "01/12/2026");
-    ASSERT_EQ(dialogos.modalClasses.size(), 3u);
-    EXPECT_EQ(dialogos.modalClasses[2], S(report::PreviewDialog::staticMetaObject.className()));
+    ASSERT_EQ(dialogos.modalClasses.size(), 2u);
+    EXPECT_EQ(dialogos.modalClasses[1], S(report::PreviewDialog::staticMetaObject.className()));
     EXPECT_EQ(dialogos.texts(), QStringList());
     EXPECT_EQ(ui::EsperaBanco::instancia().janela(), nullptr);
 }
