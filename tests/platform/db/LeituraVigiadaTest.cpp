@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <QTemporaryDir>
 #include <chrono>
 
 #include "platform/db/Query.h"
@@ -36,8 +37,7 @@ QStringList le(const char* sql) {
 // A watched work's statements run aside and read their rows ahead in packets: the rows come the
 // same as in place. Given up, the statement under way stops as cancelled, the next one of the work
 // is refused, and once the work ends the connection reads on with nothing left of the stop.
-TEST(LeituraVigiada, ReadsTheSameRowsAndAGiveUpStopsTheStatementUnderWay) {
-    test::TestDatabase banco;
+void LeRetiraEDesiste() {
     Query::execute(
         QStringLiteral("CREATE TABLE t (id INTEGER NOT NULL PRIMARY KEY, nome "
                        "VARCHAR(40))"));
@@ -86,6 +86,26 @@ TEST(LeituraVigiada, ReadsTheSameRowsAndAGiveUpStopsTheStatementUnderWay) {
     db::setWaiting(nullptr);
     EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM t")).scalar().toInt(), 5000);
     EXPECT_EQ(le(todas), emLugar);
+}
+
+TEST(LeituraVigiada, ReadsTheSameRowsAndAGiveUpStopsTheStatementUnderWay) {
+    test::TestDatabase banco;
+    LeRetiraEDesiste();
+}
+
+// The same over the network, against the loopback server the test command starts: the stop
+// travels to the server.
+TEST(LeituraVigiada, OverTheNetwork) {
+    const QString servidor = qEnvironmentVariable("CORVANE_TEST_SERVER");  // "host/port"
+    if (servidor.isEmpty())
+        GTEST_SKIP() << "CORVANE_TEST_SERVER not set (the test command sets it)";
+    QTemporaryDir pasta;
+    db::ConnectionParams p;
+    p.password = qEnvironmentVariable("CORVANE_DB_PASSWORD");
+    p.database = servidor + u':' + pasta.filePath(QStringLiteral("corvane.fdb"));
+    db::Connection::instance().createDatabase(p, false);
+    LeRetiraEDesiste();
+    db::Connection::instance().close();
 }
 
 }  // namespace
