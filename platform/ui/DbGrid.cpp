@@ -92,6 +92,11 @@ void DbGrid::setDataSet(db::DataSet* ds, const QStringList& columns) {
         sizeColumns();
         if (dataSet()) followDataSet(dataSet()->recNo() - 1);
     });
+    // A value wider than its column, changed in place or read in a later packet, widens it.
+    connect(model_, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& a, const QModelIndex& b) { growColumns(a.row(), b.row()); });
+    connect(model_, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { growColumns(first, last); });
     sizeColumns();
     followDataSet(ds->recNo() - 1);
 }
@@ -179,6 +184,35 @@ void DbGrid::sizeColumns() {
         pisos_[c] = piso;
         setColumnWidth(c, largura);
     }
+    spread();
+}
+
+// The rows' values measured as sizeColumns() does; a column only ever grows here, and the room
+// is spread again when one did.
+void DbGrid::growColumns(int first, int last) {
+    if (!model_ || !dataSet() || userSized_ || !fillField_.isEmpty() || medidas_.isEmpty()) return;
+    QFont negrito = font();
+    negrito.setBold(true);
+    const QFontMetrics m(negrito);
+    const int margem = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) +
+                       m.averageCharWidth() + 4;
+    const int maxima = 50 * m.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ")) / 26;
+    first = std::max(first, 0);
+    last = std::min({last, first + kLinhasMedidas - 1, model_->rowCount() - 1});
+    bool cresceu = false;
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        if (!medidas_.contains(c)) continue;
+        int valores = 0;
+        for (int r = first; r <= last && valores < maxima; ++r)
+            valores = std::max(valores, m.horizontalAdvance(model_->index(r, c).data().toString()));
+        const int largura = std::min(valores, maxima) + margem;
+        if (largura <= medidas_[c]) continue;
+        medidas_[c] = largura;
+        cresceu = true;
+    }
+    if (!cresceu) return;
+    const QScopedValueRollback guarda(spreading_, true);
+    for (auto c = medidas_.cbegin(); c != medidas_.cend(); ++c) setColumnWidth(c.key(), c.value());
     spread();
 }
 

@@ -73,6 +73,7 @@ private:
     void onTitleClicked(int column);
     void followDataSet(int row);
     void sizeColumns();
+    void growColumns(int first, int last);
     void fitColumns();
     void spread();
 

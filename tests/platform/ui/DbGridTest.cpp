@@ -211,6 +211,25 @@ TEST(DbGrid, ANarrowListGivesTheRoomLeftToItsWidestTextColumnUntilTheUserDragsOn
     EXPECT_EQ(g.grid.columnWidth(g.grid.columnOf("NOME")), nome + 100);
 }
 
+// A value wider than its column that comes after the list was measured, changed in place (a
+// status turned into a longer one) or appended, widens the column instead of being cut.
+TEST(DbGrid, AValueWiderThanItsColumnWidensItWhenItChangesOrArrives) {
+    GridFixture g{{1, "ANA", 10}, {2, "BIA", 20}};
+    g.grid.show();
+    QFont negrito = g.grid.font();
+    negrito.setBold(true);
+    const QFontMetrics m(negrito);
+    const int limite = g.grid.columnOf("LIMITE");
+    const auto texto = [&](int r) { return g.grid.model()->index(r, limite).data().toString(); };
+    const int antes = g.grid.columnWidth(limite);
+    g.ds.locate("ID", 2);
+    g.ds.editRecord({{"LIMITE", 123456789}});
+    EXPECT_GT(g.grid.columnWidth(limite), m.horizontalAdvance(texto(1)));
+    EXPECT_GT(g.grid.columnWidth(limite), antes);
+    g.ds.appendRecord({{"ID", 3}, {"NOME", "CIA"}, {"LIMITE", qint64(98765432101)}});
+    EXPECT_GT(g.grid.columnWidth(limite), m.horizontalAdvance(texto(2)));
+}
+
 // A list that must fit its window: a long name narrows until every column shows, never below
 // its title, and takes its whole width back when the window grows; a long title wraps at a
 // space, its column as wide as the longer line.
