@@ -1,14 +1,22 @@
 // The real message boxes, answered from inside their own loop as soon as they show.
 #include <gtest/gtest.h>
 
+#include <QAbstractProxyModel>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/EscolheArquivo.h"
+#include "tests/support/ScriptedDialogs.h"
 
 namespace {
 
@@ -44,6 +52,36 @@ TEST(Dialogs, RealBoxesShowTheirTextAsPlainTextAndAnswer) {
                                   QStringLiteral("Excluir <u>tudo</u>?")),
                   esperado);
     }
+}
+
+// The file chooser (backups, pictures) names folders and writes dates in Portuguese whatever
+// the machine's language: Qt's own translation leaves the folder's type in English.
+TEST(Dialogs, TheFileChooserListsFoldersAndDatesInPortuguese) {
+    QTemporaryDir pasta;
+    ASSERT_TRUE(QDir(pasta.path()).mkdir(QStringLiteral("backups")));
+    const QString caminho = pasta.path() + QStringLiteral("/backups");
+    test::ScriptedDialogs dialogs;
+    QString tipo, data;
+    dialogs.onModal([&](QDialog& d) {
+        QAbstractProxyModel* lista = static_cast<QFileDialog&>(d).proxyModel();
+        ASSERT_NE(lista, nullptr);
+        auto* arquivos = qobject_cast<QFileSystemModel*>(lista->sourceModel());
+        ASSERT_NE(arquivos, nullptr);
+        // The folder's details arrive from Qt's reading thread.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QModelIndex origem = arquivos->index(caminho);
+                tipo = lista->mapFromSource(origem.siblingAtColumn(2)).data().toString();
+                data = lista->mapFromSource(origem.siblingAtColumn(3)).data().toString();
+                return !data.isEmpty();
+            },
+            10000));
+    });
+    ui::escolheArquivo(
+        nullptr,
+        {QStringLiteral("Abrir"), QStringLiteral("Backup (*.gbk)"), {}, pasta.path(), false});
+    EXPECT_EQ(tipo, QStringLiteral("Pasta"));
+    EXPECT_EQ(data, QFileInfo(caminho).lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
 }
 
 }  // namespace
