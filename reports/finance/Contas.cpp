@@ -74,14 +74,14 @@ struct Familia {
 void registraFamilia(const Familia& f) {
     const QString p = QLatin1String(f.prefixo);
     const std::vector<ListColumn> completo{
-        col("Lançamento", "LANCAMENTO", 20, D),
+        col("Lançamento", "LANCAMENTO", 22, D),
         col("D.Emissão", "DATA_EMISSAO", 20, E, kData),
         col("D.Venc.", "DATA_VENCIMENTO", 18, E, kData),
         col("Tipo do Documento", "DESCRICAO_TIPO_DOCUMENTO", 35),
         col("Documento", "DOCUMENTO", 20),
         col(f.capCodigo, f.codigo, 18, D),
         col(f.capNome, f.nome, 55),
-        col("Histórico", "HISTORICO", 58),
+        col("Histórico", "HISTORICO", 56),
         col(f.capValor, f.valor, 28, D, kMoeda),
     };
     report::registerColumnSet(p, completo);
@@ -102,17 +102,17 @@ void registraFamilia(const Familia& f) {
     report::registerColumnSet(p + QStringLiteral("UmaPessoa"), um);
 
     const std::vector<ListColumn> pagas{
-        col("Lançam.", "LANCAMENTO", 15, D),
+        col("Lançam.", "LANCAMENTO", 16, D),
         col("D.Emissão", "DATA_EMISSAO", 20, E, kData),
         col("D.Venc.", "DATA_VENCIMENTO", 18, E, kData),
         col("D.Pagto.", f.data, 18, E, kData),
         col("T.Documento", "DESCRICAO_TIPO_DOCUMENTO", 28),
-        col("Documento", "DOCUMENTO", 18),
-        col(f.capQuem, f.quem, 55),
-        col("Histórico", "HISTORICO", 38),
+        col("Documento", "DOCUMENTO", 21),
+        col(f.capQuem, f.quem, 51),
+        col("Histórico", "HISTORICO", 34),
         col(f.capTotal, "VALOR", 20, D, kMoeda),
         col(f.capPago, f.pago, 20, D, kMoeda),
-        col(f.capValor, f.valor, 22, D, kMoeda),
+        col(f.capValor, f.valor, 26, D, kMoeda),
     };
     report::registerColumnSet(p + QStringLiteral("Pagas"), pagas);
     report::registerColumnSet(p + QStringLiteral("PagasUmaPessoa"), sem(pagas, {f.quem}));
@@ -234,13 +234,13 @@ void RegistraColunas() {
     // Payables and receivables side by side.
     const std::vector<ListColumn> abertas{
         col("P/R", "PAGREC", 8, C),
-        col("Lançamento", "LANCAMENTO", 20, D),
+        col("Lançamento", "LANCAMENTO", 22, D),
         col("D.Emissão", "DATA_EMISSAO", 20, E, kData),
         col("D.Venc.", "DATA_VENCIMENTO", 18, E, kData),
         col("Documento", "DOCUMENTO", 20),
         col("Cliente ou Fornecedor", "FOR_CLI", 70),
         col("Parcela", "PARCELA", 15, C),
-        col("Histórico", "HISTORICO", 71),
+        col("Histórico", "HISTORICO", 69),
         col("Valor a Rec./A Pag.", "VALOR_A_REC_PAG", 30, D, kMoeda),
     };
     report::registerColumnSet(QStringLiteral("ContasAPagarAReceber"), abertas);

@@ -454,8 +454,8 @@ void registraColunas() {
          coluna("Valor Total", "VALOR", 35, true, "%2.2m")});
     registerColumnSet(
         QStringLiteral("MovEstoqueProdutoE"),
-        {data(), documento(), coluna("Cód.Fornec.", "CODIGO_FORNECEDOR", 21, true),
-         coluna("R.Social/Nome do Fornecedor", "RAZAO", 59), quantidade(), unitario(), valor()});
+        {data(), documento(), coluna("Cód.Fornec.", "CODIGO_FORNECEDOR", 22, true),
+         coluna("R.Social/Nome do Fornecedor", "RAZAO", 58), quantidade(), unitario(), valor()});
     registerColumnSet(
         QStringLiteral("MovEstoqueGeralProduto"),
         {data(), coluna("Documento", "DOCUMENTO", 50), coluna("Operação", "OPERACAOEXTENSO", 30),
