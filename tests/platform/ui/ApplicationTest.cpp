@@ -81,10 +81,17 @@ TEST(Application, TerminationRequestedBeforeTheLoopEndsItAtOnce) {
     ui::requestTermination();
     auto* app = static_cast<ui::Application*>(QCoreApplication::instance());
     bool ran = false;
-    QTimer::singleShot(0, [&] { ran = true; });
+    // Tied to this test: the loop never ran it, and a later test's loop must not either.
+    QObject dono;
+    QTimer::singleShot(0, &dono, [&] { ran = true; });
     EXPECT_EQ(app->run(), 0);
     EXPECT_FALSE(ran);
     ui::clearTerminationRequest();
+    // The request ended a loop that was not running: Qt keeps that mark until a loop of the
+    // application runs and ends, and until then every dialog of the later tests would return at
+    // once. One short run clears it.
+    QTimer::singleShot(0, &dono, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 // Qt's own windows come up in Portuguese: a text field's context menu, the standard buttons and
