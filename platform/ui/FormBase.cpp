@@ -2,8 +2,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -19,6 +21,22 @@ constexpr int kTitleFrame = 140;
 // A window manager's frame before the window was ever shown: title bar and each border.
 constexpr int kTitleBar = 28;
 constexpr int kBorder = 4;
+
+// A window whose least size was set by hand (the title's room, a fixed size) no longer grows by
+// itself when its content needs more (a status text beside the buttons): grown here, so nothing
+// is cut. A fixed one stays fixed at the new size.
+void growToContent(QWidget& w, bool fixed) {
+    if (!w.layout()) return;
+    const QSize need = w.layout()->totalMinimumSize();
+    if (need.width() <= w.width() && need.height() <= w.height()) return;
+    const QSize grown = w.size().expandedTo(need);
+    if (fixed) {
+        w.setFixedSize(grown);
+    } else {
+        w.setMinimumSize(w.minimumSize().expandedTo(need));
+        w.resize(grown);
+    }
+}
 }  // namespace
 
 FormBase::FormBase(QWidget* parent) : QDialog(parent), timer_(new QTimer(this)) {
@@ -67,6 +85,7 @@ QAbstractButton* FormBase::buttonForKey(int key) const {
 }
 
 void FormBase::showEvent(QShowEvent* e) {
+    const bool placedByCode = testAttribute(Qt::WA_Moved);
     QDialog::showEvent(e);
     if (e->spontaneous()) return;
     // Enter in an edit must not click whichever button comes first.
@@ -79,6 +98,46 @@ void FormBase::showEvent(QShowEvent* e) {
     fitTitle();
     guarded([this] { formShow(); });
     fitScreen();
+    if (layout()) layout()->activate();
+    if (isWindow()) growToContent(*this, fixed_);
+    if (isWindow() && !placedByCode) {
+        // Centred for the size it opens with, whatever formShow() filled in: the same place
+        // every time, as the clerk expects of a list or a dialog.
+        adjustPosition(parentWidget());
+        setAttribute(Qt::WA_Moved, false);
+    }
+    // Window managers that draw minimise, maximise and close whatever the window asks (openbox
+    // keeps its buttons against the Motif hints) still drop maximise from a window that cannot
+    // be resized.
+    if (noTitleButtons() && !fixed_) {
+        freeMin_ = minimumSize();
+        freeMax_ = maximumSize();
+        setFixedSize(size());
+        fixed_ = true;
+    }
+}
+
+bool FormBase::noTitleButtons() const {
+    const Qt::WindowFlags f = windowFlags();
+    return (f & Qt::CustomizeWindowHint) && (f & Qt::WindowTitleHint) &&
+           !(f &
+             (Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint));
+}
+
+bool FormBase::event(QEvent* e) {
+    if (e->type() == QEvent::LayoutRequest && isWindow() && isVisible())
+        growToContent(*this, fixed_);
+    return QDialog::event(e);
+}
+
+void FormBase::closeEvent(QCloseEvent* e) {
+    // The window manager's close button on a form that has none: what Esc does.
+    if (e->spontaneous() && noTitleButtons()) {
+        e->ignore();
+        if (QAbstractButton* b = buttonForKey(Qt::Key_Escape)) b->click();
+        return;
+    }
+    QDialog::closeEvent(e);
 }
 
 void FormBase::fitTitle() {
@@ -119,6 +178,14 @@ void FormBase::fitScreen() {
 }
 
 void FormBase::hideEvent(QHideEvent* e) {
+    // Where it was moved to this time is not where it opens next time.
+    if (!e->spontaneous()) setAttribute(Qt::WA_Moved, false);
+    if (fixed_ && !e->spontaneous()) {
+        // Shown again, it is sized again for what it then holds.
+        setMinimumSize(freeMin_);
+        setMaximumSize(freeMax_);
+        fixed_ = false;
+    }
     if (filtering_ && !e->spontaneous()) {
         qApp->removeEventFilter(this);
         filtering_ = false;

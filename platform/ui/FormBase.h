@@ -10,7 +10,9 @@ namespace ui {
 
 // The base of the program's forms. The form sees keys before its controls: F1..F12 click the
 // enabled, visible button whose caption starts with the key's name ("F2 - Incluir Item"), Esc
-// clicks "Fechar". A form that must not open calls fecharAoMostrar() from formShow().
+// clicks "Fechar". A form that must not open calls fecharAoMostrar() from formShow(). A form
+// that asks for a title without buttons (CustomizeWindowHint | WindowTitleHint) keeps its size
+// while shown, and the close button a window manager draws anyway acts as Esc.
 class FormBase : public QDialog {
     Q_OBJECT
 public:
@@ -32,17 +34,23 @@ public:
 
 protected:
     virtual void formShow() {}  // each time the form is shown
+    bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void fitTitle();
     void fitScreen();
+    bool noTitleButtons() const;
 
     QLabel* status_ = nullptr;
     QTimer* timer_ = nullptr;
     bool filtering_ = false;
+    // A form without title-bar buttons is held at its size while shown; what it had before.
+    bool fixed_ = false;
+    QSize freeMin_, freeMax_;
 };
 
 }  // namespace ui

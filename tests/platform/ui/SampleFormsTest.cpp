@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "tests/platform/ui/SampleForms.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -168,4 +171,90 @@ TEST(SampleForms, LookupComboNeverThrowsFromTheDatasetsAnnouncements) {
     EXPECT_EQ(dm.grupos.recNo(), 2) << "moves still work after the changes";
     EXPECT_EQ(cb.count(), 0);
     EXPECT_THROW(cb.reload(), std::out_of_range);
+}
+
+// A form that asks for a title without buttons cannot be resized while shown, so window managers
+// that draw their buttons anyway leave maximise out; it still grows for what it comes to hold, the
+// title bar's close acts as Esc, and hidden it is free to take another size next time.
+TEST(SampleForms, AFormWithoutTitleButtonsKeepsItsSizeAndClosesThroughFechar) {
+    ui::FormBase form;
+    form.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* texto = new QLabel(QStringLiteral("Total"), &form);
+    auto* fechar = new QPushButton(QStringLiteral("Fechar"), &form);
+    auto* layout = new QVBoxLayout(&form);
+    layout->addWidget(texto);
+    layout->addWidget(fechar);
+    int fechou = 0;
+    QObject::connect(fechar, &QPushButton::clicked, [&] {
+        ++fechou;
+        form.reject();
+    });
+    form.show();
+    EXPECT_EQ(form.minimumSize(), form.size());
+    EXPECT_EQ(form.maximumSize(), form.size());
+
+    texto->setText(QString(60, QLatin1Char('M')));
+    QApplication::processEvents();
+    EXPECT_GE(form.width(), texto->sizeHint().width());
+    EXPECT_EQ(form.maximumSize(), form.size());
+
+    // As the window manager's close button arrives: at the window, not through close().
+    QCloseEvent pedido;
+    QCoreApplication::sendEvent(form.windowHandle(), &pedido);
+    QApplication::processEvents();
+    EXPECT_EQ(fechou, 1);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+
+    // A form with the usual buttons is left to the user's resizing.
+    ui::FormBase comum;
+    new QVBoxLayout(&comum);
+    comum.layout()->addWidget(new QLabel(QStringLiteral("Lista"), &comum));
+    comum.show();
+    EXPECT_EQ(comum.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    comum.hide();
+}
+
+// Opened from a window, a form stands centred on it at the size it opens with, whatever its
+// formShow() filled in, and opens there again however it was moved the time before.
+TEST(SampleForms, AFormOpensCentredOnItsOwnerEveryTime) {
+    QWidget dono;
+    dono.setGeometry(50, 40, 600, 400);  // inside the headless screen, which clamps
+    dono.show();
+    struct Preenchida : ui::FormBase {
+        using ui::FormBase::FormBase;
+        QLabel* texto = nullptr;
+        void formShow() override { texto->setText(QString(30, QLatin1Char('M'))); }
+    };
+    Preenchida form(&dono);
+    form.texto = new QLabel(&form);
+    (new QVBoxLayout(&form))->addWidget(form.texto);
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        form.show();
+        QApplication::processEvents();
+        EXPECT_GE(form.width(), form.texto->sizeHint().width());
+        EXPECT_LE((form.frameGeometry().center() - dono.frameGeometry().center()).manhattanLength(),
+                  2);
+        form.move(0, 0);  // dragged aside
+        form.hide();
+    }
+    dono.hide();
+}
+
+// The status line beside the buttons shows its whole text, also on a form whose least width the
+// title set.
+TEST(SampleForms, TheStatusLineShowsWholeBesideTheButtons) {
+    ui::FormBase form;
+    form.setWindowTitle(QStringLiteral("Cadastro de Clientes"));
+    auto* botoes = new QHBoxLayout(&form);
+    botoes->addWidget(form.lbStatus(), 1);
+    botoes->addWidget(new QPushButton(QStringLiteral("Gravar"), &form));
+    form.show();
+    form.mostraStatus(
+        QStringLiteral("Cliente cadastrado com sucesso. Cliente cadastrado com "
+                       "sucesso. Cliente cadastrado com sucesso."));
+    QApplication::processEvents();
+    EXPECT_GE(form.lbStatus()->width(), form.lbStatus()->sizeHint().width());
+    form.hide();
 }
