@@ -144,6 +144,7 @@ TEST_F(ManutPermissoes, TogglingReSealsTheRowAndTheCheckFollows) {
 TEST_F(ManutPermissoes, LeavingTheComboShowsTheChosenProfileAndNoToggleLogsNothing) {
     naTela([&](TfManutPermissoes& f) {
         f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));  // focus moves only in the active window
         f.cbPerfis->setFocus();
         QApplication::processEvents();
         f.cbPerfis->setCurrentKey(2);

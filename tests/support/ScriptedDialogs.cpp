@@ -1,6 +1,9 @@
 #include "tests/support/ScriptedDialogs.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
+#include <QTest>
 
 namespace test {
 
@@ -23,6 +26,12 @@ int ScriptedDialogs::execModal(QDialog& dialog) {
     dialog.setResult(0);
     dialog.show();
     QApplication::processEvents();
+    // Under a window manager the window becomes active when the manager says so, and only the
+    // active window has a focus widget: the handler drives it as the clerk would, active.
+    if (QGuiApplication::platformName() != u"offscreen") {
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog, 5000)) << dialog.metaObject()->className();
+    }
     if (handlers.empty()) {
         dialog.reject();
     } else {
