@@ -1,12 +1,18 @@
 #include "documents/Pagamentos.h"
 
+#include <stdexcept>
+#include <vector>
+
 #include "core/Ambiente.h"
 #include "core/Caixa.h"
 #include "core/Dominio.h"
 #include "core/Identificadores.h"
 #include "core/Recusa.h"
+#include "finance/cash_bank/DataModuleLancamentosContas.h"
 #include "finance/cheques_cards/DataModuleLancamentosCartoes.h"
+#include "finance/commissions/DataModuleComissoes.h"
 #include "finance/receivables/DataModuleContasReceber.h"
+#include "platform/db/Query.h"
 
 using db::Currency;
 
@@ -14,7 +20,7 @@ namespace pagamento {
 
 namespace {
 
-using Forma = dominio::FormaPagamentoVenda;
+using F = dominio::FormaPagamentoVenda;
 
 // What every payment form hands to the engine; the rest of the order is the form's own.
 template <class Dados>
@@ -49,7 +55,7 @@ bool semResto(const finalizacao::Tipo& t, const finalizacao::Documento& v) {
 
 void GravaVista(const finalizacao::Tipo& t, const VistaPedido& dados, db::Connection& c,
                 const finalizacao::Complemento& extra) {
-    const finalizacao::FormaPagamento& forma = t.forma(Forma::AVista);
+    const finalizacao::FormaPagamento& forma = t.forma(F::AVista);
     finalizacao::Pedido p = pedido(dados, forma, extra);
     p.gravaPagamento = [&t, &forma, &dados](const finalizacao::Documento& v, db::Connection& c) {
         if (semResto(t, v)) return;
@@ -69,7 +75,7 @@ void GravaVista(const finalizacao::Tipo& t, const VistaPedido& dados, db::Connec
 
 void GravaDeposito(const finalizacao::Tipo& t, const DepositoPedido& dados, db::Connection& c,
                    const finalizacao::Complemento& extra) {
-    const finalizacao::FormaPagamento& forma = t.forma(Forma::Deposito);
+    const finalizacao::FormaPagamento& forma = t.forma(F::Deposito);
     finalizacao::Pedido p = pedido(dados, forma, extra);
     p.gravaPagamento = [&t, &dados, &forma](const finalizacao::Documento& v, db::Connection& c) {
         if (semResto(t, v)) return;
@@ -92,7 +98,7 @@ void GravaDeposito(const finalizacao::Tipo& t, const DepositoPedido& dados, db::
 
 void GravaPrazo(const finalizacao::Tipo& t, const PrazoPedido& dados, db::Connection& c,
                 const finalizacao::Complemento& extra) {
-    const finalizacao::FormaPagamento& forma = t.forma(Forma::APrazo);
+    const finalizacao::FormaPagamento& forma = t.forma(F::APrazo);
     const dominio::Modulo modulo = forma.modulo;
     const int n = int(dados.parcelas.size());
     if (n < 1) throw core::Recusa(QStringLiteral("Nenhuma parcela gerada."));
@@ -146,7 +152,7 @@ void GravaPrazo(const finalizacao::Tipo& t, const PrazoPedido& dados, db::Connec
 
 void GravaCheque(const finalizacao::Tipo& t, const ChequePedido& dados, db::Connection& c,
                  const finalizacao::Complemento& extra) {
-    const finalizacao::FormaPagamento& forma = t.forma(Forma::Cheque);
+    const finalizacao::FormaPagamento& forma = t.forma(F::Cheque);
     const dominio::Modulo modulo = forma.modulo;
     finalizacao::Pedido p = pedido(dados, forma, extra);
     p.comissaoRepartida = true;
@@ -186,7 +192,7 @@ void GravaCheque(const finalizacao::Tipo& t, const ChequePedido& dados, db::Conn
 
 void GravaCartao(const finalizacao::Tipo& t, const CartaoPedido& dados, db::Connection& c,
                  const finalizacao::Complemento& extra) {
-    const finalizacao::FormaPagamento& forma = t.forma(Forma::Cartao);
+    const finalizacao::FormaPagamento& forma = t.forma(F::Cartao);
     const dominio::Modulo modulo = forma.modulo;
     if (dados.numeroParcelas < 1)
         throw core::Recusa(QStringLiteral("O número de parcelas deve ser maior que 0."));
@@ -216,6 +222,87 @@ void GravaCartao(const finalizacao::Tipo& t, const CartaoPedido& dados, db::Conn
             c);
     };
     finalizacao::Finaliza(t, p, c);
+}
+
+namespace {
+
+// A commission already undone is not found again, so each tag is undone once.
+void comissao(const Reversao& r, const QString& modulo, db::Connection& c) {
+    if (!r.vendedor) return;
+    const qint64 id = TdmComissoes::GetIdComissao(r.idDocumento, modulo, c);
+    if (id > 0) TdmComissoes::ExcluirCancelar(id, r.operacao, c);
+}
+
+// The cash row of a finished document (the whole amount, or a down payment) and its commission.
+void caixa(const Reversao& r, const QString& modulo, db::Connection& c) {
+    core::ExcluiLancamentosCaixa(modulo, r.idDocumento, c);
+    comissao(r, modulo, c);
+}
+
+void entrada(const Reversao& r, const QString& modulo, db::Connection& c) {
+    if (r.finalizado && r.entrada > Currency()) caixa(r, modulo, c);
+}
+
+// Every row of `tabela` under the tag, each undone by its own writer.
+template <class Acao>
+void porModulo(const char* tabela, const char* chave, const Reversao& r, const QString& modulo,
+               db::Connection& c, Acao desfaz) {
+    db::Query q(QStringLiteral("SELECT %1 FROM %2 WHERE modulo =:modulo AND id_modulo =:id_modulo")
+                    .arg(QLatin1String(chave), QLatin1String(tabela)),
+                c);
+    q.bind(QStringLiteral("modulo"), modulo).bind(QStringLiteral("id_modulo"), r.idDocumento);
+    q.exec();
+    std::vector<qint64> ids;
+    while (q.next()) ids.push_back(q.value(0).toInt());
+    q.close();
+    for (qint64 id : ids) desfaz(id, r.operacao, c);
+}
+
+const Forma kFormas[] = {
+    {F::AVista, "btnVista", false,
+     [](const Reversao& r, const QString& modulo, db::Connection& c) {
+         if (r.finalizado) caixa(r, modulo, c);
+     }},
+    {F::APrazo, "btnPrazo", true,
+     [](const Reversao& r, const QString& modulo, db::Connection& c) {
+         entrada(r, modulo, c);
+         porModulo("contas_receber", "id_conta_receber", r, modulo, c,
+                   TDmContasReceber::ExcluirCancelar);
+     }},
+    {F::Cheque, "btnCheque", true,
+     [](const Reversao& r, const QString& modulo, db::Connection& c) {
+         entrada(r, modulo, c);
+         porModulo("cheques_recebidos", "id_cheque_recebido", r, modulo, c,
+                   TDmChequesRecebidos::ExcluirCancelarChequesRecebidos);
+     }},
+    {F::Cartao, "btnCartao", false,
+     [](const Reversao& r, const QString& modulo, db::Connection& c) {
+         entrada(r, modulo, c);
+         porModulo("lancamentos_cartoes", "id_lancamento_cartao", r, modulo, c,
+                   TdmLancamentosCartoes::ExcluirCancelar);
+     }},
+    // The bank rows and their commission go in any status.
+    {F::Deposito, "btnDeposito", false,
+     [](const Reversao& r, const QString& modulo, db::Connection& c) {
+         TDmLancamentosContas::ExcluiLancamentosContasByModulo(modulo, r.idDocumento, c);
+         comissao(r, modulo, c);
+     }},
+};
+
+}  // namespace
+
+const Forma& DaForma(F f) {
+    for (const Forma& x : kFormas)
+        if (x.forma == f) return x;
+    throw std::out_of_range("pagamento: forma de pagamento desconhecida");
+}
+
+void Desfaz(const finalizacao::FormaPagamento& forma, const Reversao& r, db::Connection& c) {
+    // A cancelled document's commission was cancelled with it and a delete now removes it; a
+    // deposit's goes with its bank rows.
+    const QString modulo = dominio::texto(forma.modulo);
+    if (r.cancelado && forma.forma != F::Deposito) comissao(r, modulo, c);
+    DaForma(forma.forma).desfaz(r, modulo, c);
 }
 
 }  // namespace pagamento

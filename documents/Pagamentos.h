@@ -8,14 +8,14 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 
-// The money rows of each payment form of a document, through `finalizacao::Finaliza`, for any
-// kind: tags and texts come from the kind's row of the form (`Tipo::forma`). Every writer runs
-// in the caller's transaction (the form opens it, calls, commits), throws core::Recusa with the
-// user's text on a refusal and shows nothing: tests call them without a form. Where a kind has
-// advances, the cash, bank and cheque forms charge what is left after them (`aReceber`), the cash
-// and bank forms writing no row when nothing is left; the instalment and card forms are given
-// their amounts by the form. `extra`: the second group of lines and the finishing moment of a
-// kind that has them.
+// The money rows of each payment form of a document, and their undoing, through
+// `finalizacao::Finaliza`, for any kind: tags and texts come from the kind's row of the form
+// (`Tipo::forma`). Every writer runs in the caller's transaction (the form opens it, calls,
+// commits), throws core::Recusa with the user's text on a refusal and shows nothing: tests call
+// them without a form. Where a kind has advances, the cash, bank and cheque forms charge what is
+// left after them (`aReceber`), the cash and bank forms writing no row when nothing is left; the
+// instalment and card forms are given their amounts by the form. `extra`: the second group of lines
+// and the finishing moment of a kind that has them.
 namespace pagamento {
 
 // What the cash and bank forms of a kind with its own invoice fields add: the addition, the
@@ -99,5 +99,31 @@ struct CartaoPedido {
 };
 void GravaCartao(const finalizacao::Tipo& t, const CartaoPedido& dados, db::Connection& c,
                  const finalizacao::Complemento& extra = {});
+
+// The undoing of a document's payment, as its cancel or delete runs it: the document, the
+// operation ("Cancelar" cancels what can be cancelled, "Excluir" deletes), its status and down
+// payment as the reversal found them, and whether it has a seller (whose commissions go too).
+struct Reversao {
+    qint64 idDocumento = 0;
+    QString operacao;
+    bool cancelado = false, finalizado = false;
+    bool vendedor = false;
+    db::Currency entrada;
+};
+
+// What a payment form is in every kind: the chooser's button (a kind's row may name it
+// otherwise), whether it sells on credit (hidden for a customer with overdue receivables) and
+// the undoing of the rows its writer left under the kind's tag `modulo`.
+struct Forma {
+    dominio::FormaPagamentoVenda forma;
+    const char* botao;
+    bool credito;
+    void (*desfaz)(const Reversao& r, const QString& modulo, db::Connection& c);
+};
+const Forma& DaForma(dominio::FormaPagamentoVenda f);
+
+// Undoes, in the caller's transaction, every money, cheque, card, receivable, bank and
+// commission row a finishing in `forma` wrote for the document; throws what an undo refused.
+void Desfaz(const finalizacao::FormaPagamento& forma, const Reversao& r, db::Connection& c);
 
 }  // namespace pagamento

@@ -2,17 +2,12 @@
 
 #include <vector>
 
-#include "core/Caixa.h"
 #include "core/Dominio.h"
 #include "core/Log.h"
 #include "core/Numeracao.h"
 #include "core/Recusa.h"
 #include "core/usuarios/Log.h"
-#include "finance/cash_bank/DataModuleLancamentosContas.h"
-#include "finance/cheques_cards/DataModuleChequesRecebidos.h"
-#include "finance/cheques_cards/DataModuleLancamentosCartoes.h"
-#include "finance/commissions/DataModuleComissoes.h"
-#include "finance/receivables/DataModuleContasReceber.h"
+#include "documents/Pagamentos.h"
 #include "platform/db/Query.h"
 #include "platform/db/Retry.h"
 #include "platform/db/Transaction.h"
@@ -20,7 +15,6 @@
 #include "stock/DataModuleMovEstoque.h"
 
 using db::Currency;
-using F = dominio::FormaPagamentoVenda;
 
 namespace vendas {
 
@@ -33,16 +27,6 @@ struct Venda {
     Currency entrada;
     qint64 idVendedor = 0;
 };
-
-std::vector<qint64> chaves(const QString& sql, const QString& modulo, qint64 id,
-                           db::Connection& c) {
-    db::Query q(sql, c);
-    q.bind(QStringLiteral("modulo"), modulo).bind(QStringLiteral("id_modulo"), id);
-    q.exec();
-    std::vector<qint64> r;
-    while (q.next()) r.push_back(q.value(0).toInt());
-    return r;
-}
 
 }  // namespace
 
@@ -77,40 +61,15 @@ void CancelaOuExclui(qint64 idVenda, Reversao r, const QString& motivo, db::Conn
     const bool finalizada = v.situacao == dominio::texto(dominio::SituacaoDocumento::Finalizado);
     if (cancelada && cancelar) throw core::Recusa(QStringLiteral("Venda já cancelada"));
 
-    const auto comissao = [&](const QString& modulo) {
-        if (v.idVendedor <= 0) return;
-        const qint64 id = TdmComissoes::GetIdComissao(idVenda, modulo, c);
-        if (id > 0) TdmComissoes::ExcluirCancelar(id, operacao, c);
-    };
-    const QString modulo = v.forma ? dominio::texto(v.forma->modulo) : QString();
-    // A deposit's commission goes with its bank rows below, in either status.
-    if (cancelada && v.forma && v.forma->forma != F::Deposito) comissao(modulo);
-    if (finalizada && v.forma &&
-        (v.forma->forma == F::AVista ||
-         (v.forma->forma != F::Deposito && v.entrada > Currency()))) {
-        core::ExcluiLancamentosCaixa(modulo, idVenda, c);
-        comissao(modulo);
-    }
-    if (v.forma && v.forma->forma == F::Cheque)
-        for (qint64 id : chaves(QStringLiteral("SELECT id_cheque_recebido FROM cheques_recebidos "
-                                               "WHERE modulo =:modulo AND id_modulo =:id_modulo"),
-                                modulo, idVenda, c))
-            TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(id, operacao, c);
-    if (v.forma && v.forma->forma == F::Cartao)
-        for (qint64 id :
-             chaves(QStringLiteral("SELECT id_lancamento_cartao FROM lancamentos_cartoes WHERE "
-                                   "modulo =:modulo AND id_modulo =:id_modulo"),
-                    modulo, idVenda, c))
-            TdmLancamentosCartoes::ExcluirCancelar(id, operacao, c);
-    if (v.forma && v.forma->forma == F::APrazo)
-        for (qint64 id : chaves(QStringLiteral("SELECT id_conta_receber FROM contas_receber "
-                                               "WHERE modulo =:modulo AND id_modulo =:id_modulo"),
-                                modulo, idVenda, c))
-            TDmContasReceber::ExcluirCancelar(id, operacao, c);
-    if (v.forma && v.forma->forma == F::Deposito) {
-        TDmLancamentosContas::ExcluiLancamentosContasByModulo(modulo, idVenda, c);
-        comissao(modulo);
-    }
+    if (v.forma)
+        pagamento::Desfaz(*v.forma,
+                          {.idDocumento = idVenda,
+                           .operacao = operacao,
+                           .cancelado = cancelada,
+                           .finalizado = finalizada,
+                           .vendedor = v.idVendedor > 0,
+                           .entrada = v.entrada},
+                          c);
     // A cancelled sale gave its stock back when it was cancelled.
     if (!cancelada) {
         const QString venda = dominio::texto(dominio::Modulo::Venda);

@@ -8,16 +8,17 @@
 #include "core/Numeracao.h"
 #include "core/Recusa.h"
 #include "core/usuarios/Log.h"
+#include "documents/Pagamentos.h"
 #include "finance/cash_bank/DataModuleLancamentosContas.h"
 #include "finance/cheques_cards/DataModuleChequesRecebidos.h"
 #include "finance/cheques_cards/DataModuleLancamentosCartoes.h"
 #include "finance/commissions/DataModuleComissoes.h"
-#include "finance/receivables/DataModuleContasReceber.h"
 #include "finance/receivables/DataModuleRecibosClientes.h"
 #include "platform/db/Query.h"
 #include "platform/db/Retry.h"
 #include "platform/db/Transaction.h"
 #include "service_orders/DmOrdensServicos.h"
+#include "service_orders/FinalizaOrdemServicos.h"
 #include "stock/DataModuleMovEstoque.h"
 
 using db::Currency;
@@ -35,18 +36,6 @@ struct Ordem {
     qint64 idVendedor = 0;
     Currency adiantamento;
 };
-
-// The module of the rows a finishing in this payment form wrote; empty for none.
-QString moduloDaForma(const QString& forma) {
-    static const std::pair<const char*, M> formas[] = {{"V", M::OrdemServicoVista},
-                                                       {"P", M::OrdemServicoPrazo},
-                                                       {"C", M::OrdemServicoCheque},
-                                                       {"X", M::OrdemServicoCartao},
-                                                       {"D", M::OrdemServicoDeposito}};
-    for (const auto& [letra, modulo] : formas)
-        if (forma == QLatin1String(letra)) return dominio::texto(modulo);
-    return {};
-}
 
 std::vector<qint64> chaves(const char* sql, const QString& modulo, qint64 id, db::Connection& c) {
     db::Query q(QString::fromLatin1(sql), c);
@@ -93,38 +82,17 @@ void CancelaOuExclui(qint64 IdOrdemServicos, const QString& Operacao, const QStr
     if (cancelada && cancelar)
         throw core::Recusa(QStringLiteral("Ordem de serviços já cancelada."));
 
-    // A commission already removed is not found again, so each module is undone once.
-    const auto comissao = [&](const QString& modulo, bool semVendedorTambem = false) {
-        if (o.idVendedor <= 0 && !semVendedorTambem) return;
-        const qint64 id = TdmComissoes::GetIdComissao(IdOrdemServicos, modulo, c);
-        if (id > 0) TdmComissoes::ExcluirCancelar(id, Operacao, c);
-    };
-    const QString modulo = moduloDaForma(o.forma);
-    if (cancelada && !modulo.isEmpty() && !cancelar) comissao(modulo);
-    if (finalizada && !modulo.isEmpty() &&
-        (o.forma == QLatin1String("V") ||
-         (o.forma != QLatin1String("D") && o.entrada > Currency()))) {
-        comissao(modulo);
-        core::ExcluiLancamentosCaixa(modulo, IdOrdemServicos, c);
-    }
-    if (o.forma == QLatin1String("C"))
-        for (qint64 id : chaves("SELECT id_cheque_recebido FROM cheques_recebidos WHERE "
-                                "modulo =:modulo AND id_modulo =:id_modulo",
-                                modulo, IdOrdemServicos, c))
-            TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(id, Operacao, c);
-    if (o.forma == QLatin1String("P"))
-        for (qint64 id : chaves("SELECT id_conta_receber FROM contas_receber WHERE "
-                                "modulo =:modulo AND id_modulo =:id_modulo",
-                                modulo, IdOrdemServicos, c))
-            TDmContasReceber::ExcluirCancelar(id, Operacao, c);
-    if (o.forma == QLatin1String("X"))
-        for (qint64 id : chaves("SELECT id_lancamento_cartao FROM lancamentos_cartoes WHERE "
-                                "modulo =:modulo AND id_modulo =:id_modulo",
-                                modulo, IdOrdemServicos, c))
-            TdmLancamentosCartoes::ExcluirCancelar(id, Operacao, c);
-    if (o.forma == QLatin1String("D")) comissao(modulo);
+    if (const finalizacao::FormaPagamento* forma = FinalizacaoOrdemServicos().porLetra(o.forma))
+        pagamento::Desfaz(*forma,
+                          {.idDocumento = IdOrdemServicos,
+                           .operacao = Operacao,
+                           .cancelado = cancelada,
+                           .finalizado = finalizada,
+                           .vendedor = o.idVendedor > 0,
+                           .entrada = o.entrada},
+                          c);
     // Deposit advances carry the deposit finishing's module: their bank rows go here in any
-    // payment form, not only after a deposit finishing.
+    // payment form, not only after a deposit finishing (after one, none are left).
     TDmLancamentosContas::ExcluiLancamentosContasByModulo(dominio::texto(M::OrdemServicoDeposito),
                                                           IdOrdemServicos, c);
 
@@ -170,7 +138,9 @@ void CancelaOuExclui(qint64 IdOrdemServicos, const QString& Operacao, const QStr
         {});
     TDmOrdensServicos::GravaTotalAdiantamentos(IdOrdemServicos, c);
     TdmRecibosClientes::ExcluirByModulo(os, IdOrdemServicos, c);
-    comissao(os, true);
+    // The advances' commission, written with or without a seller.
+    if (const qint64 id = TdmComissoes::GetIdComissao(IdOrdemServicos, os, c); id > 0)
+        TdmComissoes::ExcluirCancelar(id, Operacao, c);
 
     const QString codigo = QString::number(o.codigo);
     if (cancelar) {
