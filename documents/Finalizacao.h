@@ -34,21 +34,24 @@ db::Currency Liquido(db::Currency total, const Desconto& d, const Desconto& acre
 // The discount as a percentage of the total, to two decimals (halves to even); 0 for a total of 0.
 db::Currency PercentualDesconto(db::Currency total, const Desconto& d);
 
-// One payment form of a kind: which of the five writers and finishing forms it is, the letter
-// stored in the header's `forma_pagamento`, what the screens call it, the tag of its money rows
-// and commission, the texts of those rows (each followed by the document's code) and the
-// permission code of its button.
+// One payment form of a kind: which of the five writers, reversals and finishing forms it is
+// (`pagamento::DaForma` has what every kind shares), the letter stored in the header's
+// `forma_pagamento`, what the chooser, the lists and the reports call it, the tag of its money
+// rows and commission, the texts of those rows (each followed by the document's code) and the
+// permission code and object name of its button.
 struct FormaPagamento {
     dominio::FormaPagamentoVenda forma;
     QString letra;       // "V"
     QString rotulo;      // the chooser's button: "A Vista"
-    QString extenso;     // the list's column: "A Vista         "
+    QString extenso;     // the lists' and reports' column: "A Vista         "
+    QString titulo;      // the reports' title of one form: "Com Cheque"
     QString finalizado;  // a finished document shown: "Venda finalizada a vista"
     dominio::Modulo modulo;
     QString historico;  // the cash, bank or receivable row: "Venda a vista, cód.venda:"
     QString entrada;    // the down payment's cash row: "Entrada de venda a prazo, cód.venda:"
     QString recusa;     // the form's own refusal (cheques that do not add up)
     QString permissao;  // "03.00.30"
+    QString botao;      // the chooser button's name where the kind calls it otherwise
 };
 
 // Advances paid while the document was open: their sum is a header column, charged no more at

@@ -1,11 +1,12 @@
 #include "documents/FormaPagamento.h"
 
 #include <QHBoxLayout>
-#include <utility>
+#include <vector>
 
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
 #include "core/controls/BitBtnZk.h"
+#include "documents/Pagamentos.h"
 #include "registers/Clientes.h"
 
 TfFormaPagamentoDocumento::TfFormaPagamentoDocumento(QWidget* parent, const Declaracao& d)
@@ -14,23 +15,17 @@ TfFormaPagamentoDocumento::TfFormaPagamentoDocumento(QWidget* parent, const Decl
     setWindowTitle(QStringLiteral("Escolha a Forma de Pagamento"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* h = new QHBoxLayout(this);
-    auto botao = [&](const QString& nome, const QString& texto) {
+    auto novo = [&](const QString& nome, const QString& texto) {
         auto* b = new TBitBtnZk(texto, this);
         b->setObjectName(nome);
         h->addWidget(b);
         return b;
     };
-    using F = dominio::FormaPagamentoVenda;
-    const std::pair<F, QString> nomes[] = {{F::AVista, QStringLiteral("btnVista")},
-                                           {F::APrazo, QStringLiteral("btnPrazo")},
-                                           {F::Cheque, QStringLiteral("btnCheque")},
-                                           {F::Cartao, QStringLiteral("btnCartao")},
-                                           {F::Deposito, d.nomeDeposito}};
     for (const finalizacao::FormaPagamento& forma : d.tipo->formas) {
-        QString nome;
-        for (const auto& [f, n] : nomes)
-            if (f == forma.forma) nome = n;
-        TBitBtnZk* b = botao(nome, forma.rotulo);
+        const QString nome = forma.botao.isEmpty()
+                                 ? QString::fromLatin1(pagamento::DaForma(forma.forma).botao)
+                                 : forma.botao;
+        TBitBtnZk* b = novo(nome, forma.rotulo);
         botoes_[forma.forma] = b;
         connect(b, &QPushButton::clicked, this, [this, &forma] {
             if (!TemPermissao(forma.permissao, true)) return;
@@ -39,15 +34,13 @@ TfFormaPagamentoDocumento::TfFormaPagamentoDocumento(QWidget* parent, const Decl
             close();
         });
     }
-    const std::pair<F, TBitBtnZk**> membros[] = {{F::AVista, &btnVista},
-                                                 {F::APrazo, &btnPrazo},
-                                                 {F::Cheque, &btnCheque},
-                                                 {F::Cartao, &btnCartao},
-                                                 {F::Deposito, &btnDeposito}};
-    for (const auto& [f, membro] : membros)
-        if (const auto b = botoes_.find(f); b != botoes_.end()) *membro = b->second;
-    btnFechar = botao(QStringLiteral("btnFechar"), QStringLiteral("Fechar"));
+    btnFechar = novo(QStringLiteral("btnFechar"), QStringLiteral("Fechar"));
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+}
+
+TBitBtnZk* TfFormaPagamentoDocumento::botao(dominio::FormaPagamentoVenda forma) const {
+    const auto b = botoes_.find(forma);
+    return b == botoes_.end() ? nullptr : b->second;
 }
 
 bool TfFormaPagamentoDocumento::cabeNoLimite(db::Currency valor, const QString& modulo) const {
@@ -60,11 +53,12 @@ bool TfFormaPagamentoDocumento::cabeNoLimite(db::Currency valor, const QString& 
 void TfFormaPagamentoDocumento::formShow() {
     // Only buttons here: Enter presses the focused one, and every document starts on the first.
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(true);
-    btnVista->setFocus();
+    const std::vector<finalizacao::FormaPagamento>& formas = declaracao_.tipo->formas;
+    botao(formas.front().forma)->setFocus();
     const qint64 cliente = idCliente();
     const bool credito = cliente <= 0 || !declaracao_.deixaAtrasada ||
                          declaracao_.deixaAtrasada() ||
                          !TDmClientes::TemContasAReceberAtrasada(cliente);
-    for (TBitBtnZk* b : {btnPrazo, btnCheque})
-        if (b) b->setVisible(credito);
+    for (const finalizacao::FormaPagamento& forma : formas)
+        if (pagamento::DaForma(forma.forma).credito) botao(forma.forma)->setVisible(credito);
 }

@@ -11,11 +11,11 @@
 class TBitBtnZk;
 
 // "Escolha a Forma de Pagamento" of a document kind: one button per payment form of its `Tipo`,
-// in the table's order, each behind its permission and the kind's own check, then the kind's
-// finishing form; whatever happened there, the chooser closes behind it. The credit buttons
-// (instalments, cheque) hide for a customer with overdue receivables unless the kind's setting
-// allows them (a kind without customers hides none). A payment form the kind lacks has no
-// button: its pointer stays null. Writes nothing.
+// in the table's order, named and captioned by the row, each behind its permission and the
+// kind's own check, then the kind's finishing form; whatever happened there, the chooser closes
+// behind it. The credit buttons (instalments, cheque) hide for a customer with overdue
+// receivables unless the kind's setting allows them (a kind without customers hides none). The
+// first button has the focus. Writes nothing.
 class TfFormaPagamentoDocumento : public ui::FormBase {
     Q_OBJECT
 public:
@@ -24,12 +24,11 @@ public:
         QString nomeObjeto;
         // The setting that lets a customer with overdue receivables buy on credit.
         std::function<bool()> deixaAtrasada;
-        // The deposit button's object name, where the kind calls it otherwise.
-        QString nomeDeposito = QStringLiteral("btnDeposito");
     };
 
-    TBitBtnZk *btnVista = nullptr, *btnPrazo = nullptr, *btnCheque = nullptr, *btnCartao = nullptr,
-              *btnDeposito = nullptr, *btnFechar = nullptr;
+    // The button of a payment form; nullptr for one the kind does not offer.
+    TBitBtnZk* botao(dominio::FormaPagamentoVenda forma) const;
+    TBitBtnZk* btnFechar = nullptr;
 
 protected:
     TfFormaPagamentoDocumento(QWidget* parent, const Declaracao& d);

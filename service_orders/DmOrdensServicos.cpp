@@ -13,6 +13,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Retry.h"
 #include "registers/Servicos.h"
+#include "service_orders/FinalizaOrdemServicos.h"
 
 using db::Currency;
 
@@ -30,11 +31,12 @@ const QString& TDmOrdensServicos::SelectOrdensServicos() {
             "o.descrps, o.descontop, o.descontos, o.id_cliente, o.juros, o.nro_todo_dia, o.dias, "
             "o.carencia, o.numero_parcelas, o.id_vendedor, o.id_cartao, CASE o.situacao WHEN "
             "'F' THEN 'Finalizada' WHEN 'A' THEN 'Em Aberto' WHEN 'C' THEN 'Cancelada' END AS "
-            "situacaoextenso, CAST(CASE o.forma_pagamento WHEN 'V' THEN 'A Vista' WHEN 'P' "
-            "THEN 'A Prazo' WHEN 'C' THEN 'Cheque' WHEN 'X' THEN 'Cartão' WHEN 'D' THEN "
-            "'Pix/Dep./Transf.' ELSE '' END AS CHAR(16)) AS forma_pagamento_extenso, "
-            "o.forma_pagamento, o.entrada, o.situacao, o.adiantamento, o.data_adiantamento, "
-            "o.forma_rec_adiantamento, o.hora, o.hora_finalizacao, c.codigo AS codcli, c.nome, "
+            "situacaoextenso, CAST(COALESCE(") +
+        FinalizacaoOrdemServicos().casoExtenso(QStringLiteral("o.forma_pagamento")) +
+        QStringLiteral(
+            ", '') AS CHAR(16)) AS forma_pagamento_extenso, o.forma_pagamento, o.entrada, "
+            "o.situacao, o.adiantamento, o.data_adiantamento, o.forma_rec_adiantamento, o.hora, "
+            "o.hora_finalizacao, c.codigo AS codcli, c.nome, "
             "v.codigo AS codigo_vendedor, v.nome AS nome_vendedor, ") +
         QLatin1String(kValorTotalSql) +
         QStringLiteral(

@@ -45,14 +45,10 @@ void TfFormaPagamentoOrdemServicos::abre(TfDadosOrdensServicos& ordem) {
 
 void TfFormaPagamentoOrdemServicos::formShow() {
     TfFormaPagamentoDocumento::formShow();
-    const std::pair<TBitBtnZk*, F> botoes[] = {{btnVista, F::AVista},
-                                               {btnPrazo, F::APrazo},
-                                               {btnCheque, F::Cheque},
-                                               {btnCartao, F::Cartao},
-                                               {btnDeposito, F::Deposito}};
-    for (const auto& [b, f] : botoes)
-        b->setDisponivel(telas().count(f) > 0,
-                         QStringLiteral("Essa forma de pagamento ainda não está disponível."));
+    for (const finalizacao::FormaPagamento& f : FinalizacaoOrdemServicos().formas)
+        botao(f.forma)->setDisponivel(
+            telas().count(f.forma) > 0,
+            QStringLiteral("Essa forma de pagamento ainda não está disponível."));
 }
 
 qint64 TfFormaPagamentoOrdemServicos::idCliente() const {

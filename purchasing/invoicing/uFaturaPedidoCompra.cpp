@@ -336,9 +336,8 @@ void TfFaturaPedidoCompraTransferencia::btnConfirmarClick() {
 TfFormaPagamentoPedidoCompra::TfFormaPagamentoPedidoCompra(QWidget* parent)
     : TfFormaPagamentoDocumento(parent,
                                 {.tipo = &FaturamentoPedidoCompra(),
-                                 .nomeObjeto = QStringLiteral("fFormaPagamentoPedidoCompra"),
-                                 .nomeDeposito = QStringLiteral("btnTransferencia")}),
-      btnTransferencia(btnDeposito) {}
+                                 .nomeObjeto = QStringLiteral("fFormaPagamentoPedidoCompra")}),
+      btnTransferencia(botao(F::Deposito)) {}
 
 void TfFormaPagamentoPedidoCompra::abre(TfDadosPedidosCompras& pedido) {
     Pedido = &pedido;

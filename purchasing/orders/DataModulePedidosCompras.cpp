@@ -13,6 +13,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/db/Retry.h"
+#include "purchasing/invoicing/FaturamentoPedidoCompra.h"
 #include "stock/DataModuleMovEstoque.h"
 #include "stock/ErroEstoque.h"
 
@@ -80,16 +81,19 @@ int casasCusto() {
 }  // namespace
 
 const QString& TDmPedidosCompras::SelectPedidosCompras() {
-    static const QString s = QStringLiteral(
-        "SELECT p.id_pedido_compra, p.codigo, p.data, p.id_fornecedor, p.prazo_entrega, "
-        "p.situacao, p.documento, p.forma_pagamento, p.numero_parcelas, p.valor_total, "
-        "p.desc_rp, p.desconto, p.data_entrega, p.nd, p.nro_nd, p.carencia, p.entrada, "
-        "p.data_faturamento, p.acre_rp, p.acrescimo, CASE p.situacao WHEN 'A' THEN 'Em Aberto' "
-        "WHEN 'R' THEN 'Recebido ' WHEN 'C' THEN 'Cancelado' END AS situacao_extenso, "
-        "CASE p.forma_pagamento WHEN 'V' THEN 'A Vista    ' WHEN 'P' THEN 'A Prazo    ' WHEN "
-        "'C' THEN 'Cheque     ' WHEN 'T' THEN 'Pix/Transf.' ELSE '' END AS "
-        "forma_pagamento_extenso, f.codigo AS codigo_fornecedor, f.razao FROM pedidos_compras p "
-        "LEFT OUTER JOIN fornecedores f ON (p.id_fornecedor = f.id_fornecedor) ");
+    static const QString s =
+        QStringLiteral(
+            "SELECT p.id_pedido_compra, p.codigo, p.data, p.id_fornecedor, p.prazo_entrega, "
+            "p.situacao, p.documento, p.forma_pagamento, p.numero_parcelas, p.valor_total, "
+            "p.desc_rp, p.desconto, p.data_entrega, p.nd, p.nro_nd, p.carencia, p.entrada, "
+            "p.data_faturamento, p.acre_rp, p.acrescimo, CASE p.situacao WHEN 'A' THEN "
+            "'Em Aberto' WHEN 'R' THEN 'Recebido ' WHEN 'C' THEN 'Cancelado' END AS "
+            "situacao_extenso, COALESCE(") +
+        FaturamentoPedidoCompra().casoExtenso(QStringLiteral("p.forma_pagamento")) +
+        QStringLiteral(
+            ", '') AS forma_pagamento_extenso, f.codigo AS codigo_fornecedor, f.razao FROM "
+            "pedidos_compras p LEFT OUTER JOIN fornecedores f ON (p.id_fornecedor = "
+            "f.id_fornecedor) ");
     return s;
 }
 

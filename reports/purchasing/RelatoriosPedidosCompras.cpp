@@ -8,6 +8,7 @@
 #include "platform/report/DataSetSource.h"
 #include "platform/report/Format.h"
 #include "platform/report/Report.h"
+#include "purchasing/invoicing/FaturamentoPedidoCompra.h"
 #include "purchasing/orders/DataModulePedidosCompras.h"
 #include "purchasing/orders/uManutPedidosCompras.h"
 #include "reports/purchasing/Colunas.h"
@@ -154,14 +155,16 @@ namespace {
 
 // The lists' rows. The payment form in words names "T" in every list, the open ones included,
 // so that an order invoiced by transfer shows its form and its stored total there too.
-constexpr const char* kPedidos =
-    "SELECT ped.id_pedido_compra, ped.codigo, ped.data, ped.data_entrega, ped.data_faturamento, "
-    "ped.prazo_entrega, ped.valor_total, ped.documento, ped.forma_pagamento, ped.id_fornecedor, "
-    "f.codigo AS codigo_fornecedor, f.razao, "
-    "CASE ped.forma_pagamento WHEN 'V' THEN 'A Vista' WHEN 'P' THEN 'A Prazo' "
-    "WHEN 'C' THEN 'Cheque' WHEN 'T' THEN 'Pix/Transf.' END AS forma_pagamento_extenso "
-    "FROM pedidos_compras ped "
-    "LEFT OUTER JOIN fornecedores f ON f.id_fornecedor = ped.id_fornecedor ";
+const char* pedidos() {
+    static const QByteArray s =
+        "SELECT ped.id_pedido_compra, ped.codigo, ped.data, ped.data_entrega, "
+        "ped.data_faturamento, ped.prazo_entrega, ped.valor_total, ped.documento, "
+        "ped.forma_pagamento, ped.id_fornecedor, f.codigo AS codigo_fornecedor, f.razao, " +
+        FaturamentoPedidoCompra().casoExtenso(S("ped.forma_pagamento")).toUtf8() +
+        " AS forma_pagamento_extenso FROM pedidos_compras ped "
+        "LEFT OUTER JOIN fornecedores f ON f.id_fornecedor = ped.id_fornecedor ";
+    return s.constData();
+}
 constexpr const char* kRecebidos =
     "WHERE ped.data_entrega BETWEEN :data_inicial AND :data_final AND ped.situacao = 'R' ";
 constexpr const char* kFaturados =
@@ -225,7 +228,7 @@ Declaracao declaracao(const Lista& l) {
         .rotina = l.rotina,
         .layout = l.layout,
         .dataset = "frxDBPedidosCompras",
-        .consulta = kPedidos,
+        .consulta = pedidos(),
         .pecas = l.pecas,
         .parametros = {{"data_inicial", Fonte::DataInicial}, {"data_final", Fonte::DataFinal}},
         .titulo = l.titulo,

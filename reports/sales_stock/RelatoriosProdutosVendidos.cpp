@@ -8,6 +8,7 @@
 #include "reports/road/Relatorio.h"
 #include "reports/sales_stock/Descontos.h"
 #include "reports/sales_stock/uRelatoriosVendas.h"
+#include "sales/FinalizaVenda.h"
 
 using db::Currency;
 using relatorio::Argumentos;
@@ -105,10 +106,9 @@ QString consulta(const Lista& l) {
           "c.codigo AS codigo_cliente, c.nome AS nome_cliente, c.id_grupo_clientes, "
           "gc.descricao AS descricao_grupo_clientes, p.id_grupo_produtos, "
           "gp.descricao AS descricao_grupo_produtos, p.id_subgrupo_produtos, "
-          "sp.descricao AS descricao_subgrupo_produtos, "
-          "CAST(CASE v.forma_pagamento WHEN 'V' THEN 'A Vista' WHEN 'P' THEN 'A Prazo' "
-          "WHEN 'C' THEN 'Cheque' WHEN 'X' THEN 'Cartão' WHEN 'D' THEN 'Pix/Dep./Transf.' END "
-          "AS CHAR(16)) AS forma_pagamento_extenso "
+          "sp.descricao AS descricao_subgrupo_produtos, CAST(") +
+        FinalizacaoVenda().casoExtenso(S("v.forma_pagamento")) +
+        S(" AS CHAR(16)) AS forma_pagamento_extenso "
           "FROM itens_vendas i LEFT OUTER JOIN vendas v ON v.id_venda = i.id_venda "
           "LEFT OUTER JOIN produtos p ON p.id_produto = i.id_produto "
           "LEFT OUTER JOIN clientes c ON c.id_cliente = v.id_cliente "

@@ -8,6 +8,7 @@
 #include "reports/road/Relatorio.h"
 #include "reports/sales_stock/uRelatoriosResumoProdutosVendidos.h"
 #include "reports/sales_stock/uRelatoriosVendas.h"
+#include "sales/FinalizaVenda.h"
 
 using db::Currency;
 using relatorio::Argumentos;
@@ -22,13 +23,14 @@ QString S(const char* t) {
     return QString::fromUtf8(t);
 }
 
-// The payment form in words, padded to one width so the column lines up; the widths differ by
-// report and so do the deposit's words.
-#define EXTENSO(DEPOSITO, LARGURA)                                                 \
-    "CAST(CASE v.forma_pagamento WHEN 'V' THEN 'A Vista' WHEN 'P' THEN 'A Prazo' " \
-    "WHEN 'C' THEN 'Cheque' WHEN 'X' THEN 'Cartão' WHEN 'D' THEN '" DEPOSITO       \
-    "' END "                                                                       \
-    "AS CHAR(" LARGURA ")) AS forma_pagamento_extenso"
+// The payment form in the sale's words, cut and padded to one width so the column lines up;
+// the widths differ by report.
+QByteArray extenso(int largura) {
+    return QStringLiteral("CAST(LEFT(%1, %2) AS CHAR(%2)) AS forma_pagamento_extenso")
+        .arg(FinalizacaoVenda().casoExtenso(S("v.forma_pagamento")))
+        .arg(largura)
+        .toUtf8();
+}
 
 #define VENDAS_CLIENTES                                                         \
     " FROM vendas v LEFT OUTER JOIN clientes c ON c.id_cliente = v.id_cliente " \
@@ -55,24 +57,33 @@ const relatorio::Total kTotalFinalizadas{"lbTotal", Fixo("Valor Total de Vendas 
                                          "VALOR_TOTAL"};
 
 QString nomeForma(char f) {
-    switch (f) {
-        case 'V': return S("A Vista");
-        case 'P': return S("A Prazo");
-        case 'C': return S("Com Cheque");
-        case 'X': return S("Com Cartão/Convênio");
-        case 'D': return S("Com Pix/Depósito/Transferência");
-    }
-    return {};
+    const finalizacao::FormaPagamento* forma = FinalizacaoVenda().porLetra(QString(QLatin1Char(f)));
+    return forma ? forma->titulo : QString();
 }
 
 std::vector<Declaracao> declaracoes() {
+    // The declarations point at their queries: built once, kept for the program's life.
+    static const QByteArray todas =
+        "SELECT v.codigo, v.data, v.valor_total, v.hora, v.forma_pagamento, c.codigo AS codcli, "
+        "c.nome, " +
+        extenso(12) + VENDAS_CLIENTES;
+    static const QByteArray umCliente =
+        "SELECT v.codigo, v.data, v.valor_total, v.hora, " + extenso(16) +
+        ", v.forma_pagamento FROM vendas v WHERE v.data BETWEEN :datainicial AND :datafinal AND "
+        "v.situacao = 'F' AND v.id_cliente = :id_cliente";
+    static const QByteArray comCliente =
+        "SELECT v.codigo, v.data, v.valor_total, v.hora, v.forma_pagamento, c.codigo AS codcli, "
+        "c.nome, c.id_grupo_clientes, " +
+        extenso(16) + VENDAS_CLIENTES;
+    static const QByteArray entradas =
+        "SELECT v.codigo, v.data, v.hora, v.entrada, v.valor_total, c.codigo AS codcli, c.nome, " +
+        extenso(12) + VENDAS_CLIENTES " AND v.entrada > 0";
     std::vector<Declaracao> d;
     d.push_back({
         .rotina = "TfRelatoriosVendas.GeraVendasFinalizadasI",
         .layout = "frVendasFinalizadasI",
         .dataset = "frxDBVendasFinalizadasI",
-        .consulta = "SELECT v.codigo, v.data, v.valor_total, v.hora, v.forma_pagamento, "
-                    "c.codigo AS codcli, c.nome, " EXTENSO("Pix/Dep./Tra", "12") VENDAS_CLIENTES,
+        .consulta = todas.constData(),
         .pecas = {kOrdem},
         .parametros = relatorio::Periodo(),
         .vazio = Fixo("Nenhuma venda finalizada nesse período."),
@@ -82,10 +93,7 @@ std::vector<Declaracao> declaracoes() {
         .rotina = "TfRelatoriosVendas.GeraVendasFinalizadasUmClienteI",
         .layout = "frVendasFinalizadasUmClienteI",
         .dataset = "frxDBVendasFinalizadasUmClienteI",
-        .consulta = "SELECT v.codigo, v.data, v.valor_total, v.hora, " EXTENSO(
-            "Pix/Dep./Transf.", "16") ", v.forma_pagamento FROM vendas v "
-                                      "WHERE v.data BETWEEN :datainicial AND :datafinal "
-                                      "AND v.situacao = 'F' AND v.id_cliente = :id_cliente",
+        .consulta = umCliente.constData(),
         .pecas = {kOrdem},
         .parametros = relatorio::Periodo({"id_cliente", Fonte::IdCliente}),
         .linhas = {{"lbCliente",
@@ -95,15 +103,11 @@ std::vector<Declaracao> declaracoes() {
         .vazio = Fixo("Nenhuma venda finalizada para esse cliente nesse período."),
         .totais = totaisPorForma(),
     });
-    const char* comCliente =
-        "SELECT v.codigo, v.data, v.valor_total, v.hora, v.forma_pagamento, "
-        "c.codigo AS codcli, c.nome, c.id_grupo_clientes, " EXTENSO("Pix/Dep./Transf.", "16")
-            VENDAS_CLIENTES;
     d.push_back({
         .rotina = "TfRelatoriosVendas.GeraVendasFinalizadasUmVendedorI",
         .layout = "frVendasFinalizadasUmVendedorI",
         .dataset = "frxDBVendasFinalizadasUmVendedorI",
-        .consulta = comCliente,
+        .consulta = comCliente.constData(),
         .pecas = {" AND v.id_vendedor = :id_vendedor", kOrdem},
         .parametros = relatorio::Periodo({"id_vendedor", Fonte::IdVendedor}),
         .linhas = {{"lbVendedor",
@@ -117,7 +121,7 @@ std::vector<Declaracao> declaracoes() {
         .rotina = "TfRelatoriosVendas.GeraVendasFinalizadasUmGrupoClientesI",
         .layout = "frVendasFinalizadasUmGrupoClientesI",
         .dataset = "frxDBVendasFinalizadasUmGrupoClientesI",
-        .consulta = comCliente,
+        .consulta = comCliente.constData(),
         .pecas = {" AND c.id_grupo_clientes = :id_grupo_clientes", kOrdem},
         .parametros = relatorio::Periodo({"id_grupo_clientes", Fonte::ChaveCombo}),
         .linhas = {{"lbGrupoClientes",
@@ -131,7 +135,7 @@ std::vector<Declaracao> declaracoes() {
         .rotina = "TfRelatoriosVendas.GeraVendasFinalizadasUmaCidadeI",
         .layout = "frVendasFinalizadasUmaCidadeI",
         .dataset = "frxDBVendasFinalizadasUmaCidadeI",
-        .consulta = comCliente,
+        .consulta = comCliente.constData(),
         .pecas = {" AND c.cidade = :cidade", kOrdem},
         .parametros = relatorio::Periodo({"cidade", Fonte::Cidade}),
         .linhas = {{"lbCidade",
@@ -193,9 +197,7 @@ std::vector<Declaracao> declaracoes() {
         .rotina = "TfRelatoriosVendas.GeraEntradasVendasI",
         .layout = "frEntradasVendasI",
         .dataset = "frxDBEntradasVendas",
-        .consulta = "SELECT v.codigo, v.data, v.hora, v.entrada, v.valor_total, "
-                    "c.codigo AS codcli, c.nome, " EXTENSO("Dep./Transf.", "12") VENDAS_CLIENTES
-        " AND v.entrada > 0",
+        .consulta = entradas.constData(),
         .pecas = {kOrdem},
         .parametros = relatorio::Periodo(),
         .vazio = Fixo("Nenhuma venda finalizada nesse período."),

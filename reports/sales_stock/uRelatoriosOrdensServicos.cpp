@@ -15,6 +15,7 @@
 #include "platform/report/Present.h"
 #include "platform/report/Report.h"
 #include "reports/road/Impressos.h"
+#include "service_orders/FinalizaOrdemServicos.h"
 #include "shell/DataModuleDadosEmpresa.h"
 
 using db::Currency;
@@ -206,16 +207,11 @@ void visivel(report::Report& r, const char* nome, bool v) {
     impressos::Visivel(r, nome, v);
 }
 
+// The order's name of its payment form; a text printer's without accents.
 QString formaPagamento(const QString& f, bool texto) {
-    static const char* const t[][3] = {
-        {"V", "A Vista", "A Vista"},
-        {"C", "Cheque", "Cheque"},
-        {"P", "A Prazo", "A Prazo"},
-        {"X", "Cartão/Convênio", "Cartao/Convenio"},
-        {"D", "Pix/Depósito/Transferência", "Pix/Deposito/Transferencia"}};
-    for (const auto& x : t)
-        if (f == QLatin1String(x[0])) return S(x[texto ? 2 : 1]);
-    return {};
+    const finalizacao::FormaPagamento* forma = FinalizacaoOrdemServicos().porLetra(f);
+    if (!forma) return {};
+    return texto ? core::RemoveAcentos(forma->rotulo) : forma->rotulo;
 }
 
 void abre(db::DataSet& ds, qint64 id) {

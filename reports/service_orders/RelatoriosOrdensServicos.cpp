@@ -11,6 +11,7 @@
 #include "platform/report/Report.h"
 #include "reports/road/Relatorio.h"
 #include "service_orders/DmOrdensServicos.h"
+#include "service_orders/FinalizaOrdemServicos.h"
 
 using db::Currency;
 using relatorio::Argumentos;
@@ -27,18 +28,23 @@ QString S(const char* t) {
     return QString::fromUtf8(t);
 }
 
-// The payment form in words, padded to 16 so the column lines up.
-#define EXTENSO                                                                                  \
-    "CAST(CASE o.forma_pagamento WHEN 'V' THEN 'A Vista' WHEN 'P' THEN 'A Prazo' WHEN 'C' THEN " \
-    "'Cheque' WHEN 'X' THEN 'Cartão' WHEN 'D' THEN 'Pix/Dep./Transf.' END AS CHAR(16)) "        \
-    "AS forma_pagamento_extenso"
+// The payment form in the order's words, padded to 16 so the column lines up.
+QByteArray extenso() {
+    return (S("CAST(") + FinalizacaoOrdemServicos().casoExtenso(S("o.forma_pagamento")) +
+            S(" AS CHAR(16)) AS forma_pagamento_extenso"))
+        .toUtf8();
+}
 
 #define DE_ORDENS \
     " FROM ordens_servicos o LEFT OUTER JOIN clientes c ON c.id_cliente = o.id_cliente WHERE "
 
-constexpr const char* kFinalizadas =
-    "SELECT o.codigo, o.data, o.data_finalizacao, o.prazo, o.valor_total, o.forma_pagamento, "
-    "c.codigo AS codcli, c.nome, " EXTENSO DE_ORDENS;
+const char* consultaFinalizadas() {
+    static const QByteArray s =
+        "SELECT o.codigo, o.data, o.data_finalizacao, o.prazo, o.valor_total, o.forma_pagamento, "
+        "c.codigo AS codcli, c.nome, " +
+        extenso() + DE_ORDENS;
+    return s.constData();
+}
 // An open order stores 0 as its total: the lists show what its lines add up to.
 const QByteArray kAbertas =
     QByteArray(
@@ -81,14 +87,9 @@ const relatorio::Total kTotalAbertas{
     "lbTotal", Fixo("Valor Total de Ordens de Serviços em Aberto: "), "VALOR_TOTAL"};
 
 QString nomeForma(char f) {
-    switch (f) {
-        case 'V': return S("A Vista");
-        case 'P': return S("A Prazo");
-        case 'C': return S("Com Cheque");
-        case 'X': return S("Com Cartão/Convênio");
-        case 'D': return S("Com Pix/Dep./Transf.");
-    }
-    return {};
+    const finalizacao::FormaPagamento* forma =
+        FinalizacaoOrdemServicos().porLetra(QString(QLatin1Char(f)));
+    return forma ? forma->titulo : QString();
 }
 
 relatorio::Linha cliente(const char* rotulo) {
@@ -117,7 +118,7 @@ Declaracao finalizadas(const char* rotina, const char* layout, const char* data,
     return {.rotina = rotina,
             .layout = layout,
             .dataset = "frxDBOrdensServicos",
-            .consulta = kFinalizadas,
+            .consulta = consultaFinalizadas(),
             .pecas = {data, kF, filtro, ordem},
             .parametros = std::move(parametros),
             .linhas = std::move(linhas),
@@ -188,7 +189,7 @@ std::vector<Declaracao> declaracoes() {
         .rotina = "TfRelatoriosOrdensServicos.GeraOrdensServicosFinalizadasVPXC",
         .layout = "frOrdensServicosFinalizadasVPXC",
         .dataset = "frxDBOrdensServicos",
-        .consulta = kFinalizadas,
+        .consulta = consultaFinalizadas(),
         .pecas = {kPorFinalizacao, kF, " AND o.forma_pagamento = :forma_pagamento", porFinalizacao},
         .parametros = relatorio::Periodo({"forma_pagamento", Fonte::FormaPagamento}),
         .titulo = [](const Argumentos& a) -> QString {
@@ -391,9 +392,13 @@ const char* const kOrdemCampo[] = {
     " ORDER BY o.campo3, o.%O, o.codigo", " ORDER BY o.campo4, o.%O, o.codigo",
     " ORDER BY o.campo5, o.%O, o.codigo"};
 
-constexpr const char* kColunasFinalizadas =
-    "SELECT o.codigo, o.data, o.data_finalizacao, o.prazo, o.valor_total, o.forma_pagamento, "
-    "c.codigo AS codcli, c.nome, " EXTENSO;
+const char* colunasFinalizadas() {
+    static const QByteArray s =
+        "SELECT o.codigo, o.data, o.data_finalizacao, o.prazo, o.valor_total, o.forma_pagamento, "
+        "c.codigo AS codcli, c.nome, " +
+        extenso();
+    return s.constData();
+}
 const QByteArray kColunasAbertas =
     QByteArray(
         "SELECT o.id_ordem_servicos, o.codigo, o.data, o.prazo, c.codigo AS codcli, c.nome, ") +
@@ -439,7 +444,7 @@ void geraPorCampo(const PorCampo& c, const Parametros& p, const Argumentos& a) {
         .rotina = c.rotina,
         .layout = c.layout,
         .dataset = "frxDBOrdensServicos",
-        .consulta = c.aberta ? kColunasAbertas.constData() : kColunasFinalizadas,
+        .consulta = c.aberta ? kColunasAbertas.constData() : colunasFinalizadas(),
         .pecas = {kComoCampo[i], DE_ORDENS "o.%O BETWEEN :datainicial AND :datafinal",
                   c.aberta ? kA : kF, c.cliente ? " AND o.id_cliente = :id_cliente" : "",
                   c.agrupada ? "" : kFiltroCampo[i],

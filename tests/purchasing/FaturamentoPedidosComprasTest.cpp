@@ -29,6 +29,8 @@ using test::fotografa;
 
 namespace {
 
+using F = dominio::FormaPagamentoVenda;
+
 // Purchase orders with their items written straight, invoiced through the writers and forms.
 class Faturamento : public PedidosComprasTeste {
 protected:
@@ -275,12 +277,13 @@ TEST_F(FaturamentoTela, ChooserAsksASupplierForAllButCash) {
     QStringList abertas;
     faturando(1, [&](TfFormaPagamentoPedidoCompra& c) {
         fotografa(c, QStringLiteral("faturamento-escolha"));
-        for (TBitBtnZk* b : {c.btnPrazo, c.btnCheque, c.btnTransferencia}) b->click();
+        for (TBitBtnZk* b : {c.botao(F::APrazo), c.botao(F::Cheque), c.btnTransferencia})
+            b->click();
         dialogos.onModal([&](QDialog& d) {
             abertas << d.objectName();
             static_cast<TfFaturaPedidoCompra&>(d).btnFechar->click();
         });
-        c.btnVista->click();
+        c.botao(F::AVista)->click();
     });
     EXPECT_EQ(dialogos.texts(),
               QStringList({QStringLiteral("Para faturar um pedido a prazo é necessário que o "
@@ -344,7 +347,7 @@ TEST_F(FaturamentoTela, DiscountLimitsAndKinds) {
             EXPECT_EQ(f.edValorTotalAPagar->text(), QStringLiteral("R$ 480,00"));
             f.btnFechar->click();
         });
-        c.btnVista->click();
+        c.botao(F::AVista)->click();
     });
     EXPECT_EQ(estado(1), QStringLiteral("A||||||"));
 }
@@ -366,7 +369,7 @@ TEST_F(FaturamentoTela, CashInvoiceFromTheFormAndItsConsultView) {
             fotografa(f, QStringLiteral("faturamento-vista"));
             f.btnConfirmar->click();
         });
-        c.btnVista->click();
+        c.botao(F::AVista)->click();
     });
     EXPECT_EQ(dialogos.lastText(), QStringLiteral("Pedido de compra faturado com sucesso."));
     EXPECT_EQ(estado(1), QStringLiteral("A|V|190,0000|P|10,0000|P|5,0000"));
@@ -414,7 +417,7 @@ TEST_F(FaturamentoTela, ItemsChangedElsewhereRefusedOnConfirm) {
             EXPECT_TRUE(f.isVisible());
             f.btnFechar->click();
         });
-        c.btnVista->click();
+        c.botao(F::AVista)->click();
     });
     EXPECT_EQ(dialogos.lastText(),
               QStringLiteral("O valor total do pedido de compra não bate com o valor total dos "
@@ -737,7 +740,7 @@ TEST_F(Parcelado, GeneratedPlanAndRefusalsOnTheForm) {
             EXPECT_EQ(f.edDias->text(), QStringLiteral("1"));
             f.btnFechar->click();
         });
-        c.btnPrazo->click();
+        c.botao(F::APrazo)->click();
     });
     EXPECT_TRUE(nadaEscrito());
 }
@@ -801,7 +804,7 @@ TEST_F(Parcelado, InstalmentInvoiceFromTheFormAndItsConsultView) {
             f.cbSubgruposContasPagar->setCurrentKey(0);
             f.btnConfirmar->click();
         });
-        c.btnPrazo->click();
+        c.botao(F::APrazo)->click();
     });
     EXPECT_EQ(dialogos.lastText(), QStringLiteral("Pedido de compra faturado com sucesso."));
     EXPECT_EQ(ultimoLog(), QStringLiteral("PEDIDO DE COMPRA 101 FATURADO A PRAZO"));
@@ -964,7 +967,7 @@ TEST_F(Parcelado, ChequeInvoiceFromTheFormAndItsConsultView) {
                 fotografa(f, QStringLiteral("faturamento-cheque"));
                 f.btnConfirmar->click();
             });
-            c.btnCheque->click();
+            c.botao(F::Cheque)->click();
         },
         true);
     EXPECT_EQ(dialogos.lastText(), QStringLiteral("Pedido de compra faturado com sucesso."));

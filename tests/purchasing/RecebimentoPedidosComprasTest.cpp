@@ -24,6 +24,8 @@ using test::fotografa;
 
 namespace {
 
+using F = dominio::FormaPagamentoVenda;
+
 // Products 1 and 2 (4 in stock, cost 1), supplier 1, bank account 1 with no balance, and the
 // order screens bound as the program binds them.
 class Recebimento : public PedidosComprasTeste {
@@ -373,7 +375,7 @@ TEST_F(Recebimento, NotInvoicedOrderIsInvoicedAndReceivedInOneClick) {
                 f.edDataEntrega->setText(QStringLiteral("16/03/2026"));
                 f.btnConfirmar->click();
             });
-            c.btnVista->click();
+            c.botao(F::AVista)->click();
         });
         e.btnReceber->click();
         EXPECT_EQ(dialogos.lastText(), QStringLiteral("Pedido recebido com sucesso."));

@@ -14,6 +14,8 @@ using namespace test;
 
 namespace {
 
+using F = dominio::FormaPagamentoVenda;
+
 // The counter as a clerk drives it: keys go to whatever has the focus.
 class Balcao : public VendasTeste {
 protected:
@@ -137,7 +139,7 @@ TEST_F(Balcao, ClearedScreenAfterAnInstalmentSaleRefusesNothing) {
                 prazo.btnGerarParcelas->click();
                 prazo.btnConfirmar->click();
             });
-            static_cast<TfFormaPagamentoVenda&>(escolha).btnPrazo->click();
+            static_cast<TfFormaPagamentoVenda&>(escolha).botao(F::APrazo)->click();
         });
         tecla(Qt::Key_F10);
         ASSERT_EQ(v.IDVenda, 0);
@@ -163,10 +165,10 @@ TEST_F(Balcao, ChooserTakesEnterAndStartsOnTheFirstForm) {
         auto& escolha = FormaPagamentoVenda();
         dialogos.onModal([&](QDialog&) {
             ativa(&escolha);
-            EXPECT_EQ(foco(), escolha.btnVista);
+            EXPECT_EQ(foco(), escolha.botao(F::AVista));
             tecla(Qt::Key_Tab);
             tecla(Qt::Key_Tab);
-            ASSERT_EQ(foco(), escolha.btnCheque);
+            ASSERT_EQ(foco(), escolha.botao(F::Cheque));
             tecla(Qt::Key_Return);
             EXPECT_FALSE(escolha.isVisible());
         });
@@ -174,7 +176,7 @@ TEST_F(Balcao, ChooserTakesEnterAndStartsOnTheFirstForm) {
         ativa(&v);
         dialogos.onModal([&](QDialog&) {
             ativa(&escolha);
-            EXPECT_EQ(foco(), escolha.btnVista);
+            EXPECT_EQ(foco(), escolha.botao(F::AVista));
             tecla(Qt::Key_Enter);
         });
         tecla(Qt::Key_F10);

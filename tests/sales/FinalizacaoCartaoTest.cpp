@@ -19,6 +19,8 @@ using namespace test;
 
 namespace {
 
+using F = dominio::FormaPagamentoVenda;
+
 class FinalizacaoCartao : public VendasTeste {
 protected:
     static void cartao(qint64 id, const char* nome, const char* tarifaR, const char* tarifaP,
@@ -262,7 +264,7 @@ TEST_F(FinalizacaoCartao, NoActiveCardClosesTheWindowAndTheChooser) {
     naVendaAberta([&](TfDadosVendas& v) {
         dialogos.onModal([&](QDialog& d) {
             dialogos.onModal([](QDialog&) {});
-            static_cast<TfFormaPagamentoVenda&>(d).btnCartao->click();
+            static_cast<TfFormaPagamentoVenda&>(d).botao(F::Cartao)->click();
             EXPECT_FALSE(d.isVisible());
         });
         dialogos.clear();

@@ -22,6 +22,8 @@ using namespace test;
 
 namespace {
 
+using F = dominio::FormaPagamentoVenda;
+
 const QString kDiferente = QStringLiteral(
     "A venda não pode ser finalizada, pois o valor total do(s) cheque(s) é diferente do valor "
     "total da venda.");
@@ -186,7 +188,7 @@ TEST_F(FinalizacaoCheque, FinishesWithDownPaymentAndChequesAndShowsThemLater) {
                 EXPECT_FALSE(f.isVisible());
                 EXPECT_TRUE(f.CdsCheques->isEmpty());
             });
-            static_cast<TfFormaPagamentoVenda&>(escolha).btnCheque->click();
+            static_cast<TfFormaPagamentoVenda&>(escolha).botao(F::Cheque)->click();
         });
         v.btnFinalizarVenda->click();
         EXPECT_EQ(v.IDVenda, 0);

@@ -23,6 +23,8 @@ using namespace test;
 
 namespace {
 
+using F = dominio::FormaPagamentoVenda;
+
 class FinalizacaoPrazo : public VendasTeste {
 protected:
     void SetUp() override {
@@ -191,7 +193,7 @@ TEST_F(FinalizacaoPrazo, FinishesWithDownPaymentReceivablesAndCommissions) {
                     f.btnConfirmar->click();
                     EXPECT_FALSE(f.isVisible());
                 });
-                static_cast<TfFormaPagamentoVenda&>(d).btnPrazo->click();
+                static_cast<TfFormaPagamentoVenda&>(d).botao(F::APrazo)->click();
             });
             v.btnFinalizarVenda->click();
             EXPECT_EQ(v.IDVenda, 0);

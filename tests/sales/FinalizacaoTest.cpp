@@ -28,6 +28,8 @@ using namespace test;
 
 namespace {
 
+using F = dominio::FormaPagamentoVenda;
+
 class Finalizacao : public VendasTeste {
 protected:
     static void conta(qint64 id, const char* apelido) {
@@ -65,7 +67,7 @@ TEST_F(Finalizacao, CashWithFullDiscountKeepsCommissionAndWritesZeroCashRow) {
                 f.btnConfirmar->click();
                 EXPECT_FALSE(f.isVisible());
             });
-            static_cast<TfFormaPagamentoVenda&>(d).btnVista->click();
+            static_cast<TfFormaPagamentoVenda&>(d).botao(F::AVista)->click();
             EXPECT_FALSE(d.isVisible());
         });
         v.btnFinalizarVenda->click();
@@ -472,9 +474,9 @@ TEST_F(Finalizacao, ChooserChecksBeforeOpeningAForm) {
         inclui(v, 1, "1,000");
         auto& escolha = FormaPagamentoVenda();
         dialogos.onModal([&](QDialog&) {
-            EXPECT_FALSE(escolha.btnPrazo->isHidden());
+            EXPECT_FALSE(escolha.botao(F::APrazo)->isHidden());
             dialogos.clear();
-            escolha.btnPrazo->click();
+            escolha.botao(F::APrazo)->click();
             EXPECT_EQ(dialogos.lastText(),
                       QStringLiteral("Para finalizar uma venda a prazo é "
                                      "necessário que o cliente esteja cadastrado."));
@@ -485,13 +487,13 @@ TEST_F(Finalizacao, ChooserChecksBeforeOpeningAForm) {
         v.edCodCli->setText(QStringLiteral("1"));
         sai(v.edCodCli);
         dialogos.onModal([&](QDialog&) {
-            EXPECT_TRUE(escolha.btnPrazo->isHidden());
-            EXPECT_TRUE(escolha.btnCheque->isHidden());
-            EXPECT_FALSE(escolha.btnDeposito->isHidden());
+            EXPECT_TRUE(escolha.botao(F::APrazo)->isHidden());
+            EXPECT_TRUE(escolha.botao(F::Cheque)->isHidden());
+            EXPECT_FALSE(escolha.botao(F::Deposito)->isHidden());
         });
         escolha.abre(v);
         AMB().AMB_Vendas_DeixarVenderContaAtrasada = true;
-        dialogos.onModal([&](QDialog&) { EXPECT_FALSE(escolha.btnPrazo->isHidden()); });
+        dialogos.onModal([&](QDialog&) { EXPECT_FALSE(escolha.botao(F::APrazo)->isHidden()); });
         escolha.abre(v);
 
         db::Query::execute(
@@ -499,7 +501,7 @@ TEST_F(Finalizacao, ChooserChecksBeforeOpeningAForm) {
         AMB().AMB_IdPerfilUsuario = 2;
         dialogos.onModal([&](QDialog&) {
             dialogos.clear();
-            escolha.btnVista->click();
+            escolha.botao(F::AVista)->click();
             EXPECT_EQ(dialogos.lastText(),
                       QStringLiteral("Sem permissão para entrar nesse módulo."));
             EXPECT_TRUE(escolha.isVisible());

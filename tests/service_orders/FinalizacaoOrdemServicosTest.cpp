@@ -122,11 +122,10 @@ protected:
     }
     // F10, the chooser's button, then `f` on the finishing form it opened.
     template <class Forma>
-    void finaliza(TBitBtnZk* TfFormaPagamentoOrdemServicos::*botao,
-                  const std::function<void(Forma&)>& f) {
+    void finaliza(F qual, const std::function<void(Forma&)>& f) {
         dialogos.onModal([&](QDialog& d) {
             dialogos.onModal([&](QDialog& forma) { f(static_cast<Forma&>(forma)); });
-            (static_cast<TfFormaPagamentoOrdemServicos&>(d).*botao)->click();
+            static_cast<TfFormaPagamentoOrdemServicos&>(d).botao(qual)->click();
         });
         os.btnFinalizarOrdemServico->click();
     }
@@ -243,26 +242,25 @@ TEST_F(FinalizacaoOS, CashFormFinishesAndConsultShowsItStored) {
     const qint64 id = ordem("60", "40", "20");
     dialogos.answer(ui::mrYes);  // the receipt
     naOrdem(id, QStringLiteral("Continuar"), [&] {
-        finaliza<TfFinalizaOrdemServicoVista>(
-            &TfFormaPagamentoOrdemServicos::btnVista, [&](TfFinalizaOrdemServicoVista& f) {
-                EXPECT_EQ(f.edValorTotal->text(), QStringLiteral("R$ 100,00"));
-                EXPECT_EQ(f.edAdiantamento->text(), QStringLiteral("R$ 20,00"));
-                // An order whose units were never stored opens in percentage.
-                EXPECT_EQ(f.lbDescontoP->text(), QStringLiteral("Desconto nos Produtos em %"));
-                f.cbDescRPS->setCurrentIndex(0);
-                digita(f.edDescontoP, "10 %");
-                digita(f.edDescontoS, "R$ 5,00");
-                digita(f.edDataFinalizacao, "01/03/2026");
-                digita(f.edHoraFinalizacao, "9:15");
-                EXPECT_EQ(f.edHoraFinalizacao->text(), QStringLiteral("09:15:00"));
-                EXPECT_EQ(f.findChild<TEditZk*>(QStringLiteral("edValorTotalComDescontosProdutos"))
-                              ->text(),
-                          QStringLiteral("R$ 54,00"));
-                EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 69,00"));
-                fotografa(f, QStringLiteral("os-finaliza-vista"));
-                f.btnConfirmar->click();
-                EXPECT_FALSE(f.isVisible());
-            });
+        finaliza<TfFinalizaOrdemServicoVista>(F::AVista, [&](TfFinalizaOrdemServicoVista& f) {
+            EXPECT_EQ(f.edValorTotal->text(), QStringLiteral("R$ 100,00"));
+            EXPECT_EQ(f.edAdiantamento->text(), QStringLiteral("R$ 20,00"));
+            // An order whose units were never stored opens in percentage.
+            EXPECT_EQ(f.lbDescontoP->text(), QStringLiteral("Desconto nos Produtos em %"));
+            f.cbDescRPS->setCurrentIndex(0);
+            digita(f.edDescontoP, "10 %");
+            digita(f.edDescontoS, "R$ 5,00");
+            digita(f.edDataFinalizacao, "01/03/2026");
+            digita(f.edHoraFinalizacao, "9:15");
+            EXPECT_EQ(f.edHoraFinalizacao->text(), QStringLiteral("09:15:00"));
+            EXPECT_EQ(
+                f.findChild<TEditZk*>(QStringLiteral("edValorTotalComDescontosProdutos"))->text(),
+                QStringLiteral("R$ 54,00"));
+            EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 69,00"));
+            fotografa(f, QStringLiteral("os-finaliza-vista"));
+            f.btnConfirmar->click();
+            EXPECT_FALSE(f.isVisible());
+        });
         EXPECT_EQ(os.IdOrdemServicos, 0);
         EXPECT_EQ(os.Operacao, QStringLiteral("Nova"));
     });
@@ -309,30 +307,29 @@ TEST_F(FinalizacaoOS, AdvanceRecordedElsewhereMeanwhileIsShownBeforeTheCashFinis
         return linhas(QStringLiteral("SELECT valor FROM caixa WHERE modulo = 'OSVIS'"));
     };
     naOrdem(id, QStringLiteral("Continuar"), [&] {
-        finaliza<TfFinalizaOrdemServicoVista>(
-            &TfFormaPagamentoOrdemServicos::btnVista, [&](TfFinalizaOrdemServicoVista& f) {
-                EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 150,00"));
-                {
-                    db::Transaction t(outra);
-                    adiantamentos::Registra({.idOrdemServicos = id,
-                                             .data = QDate(2026, 3, 10),
-                                             .forma = QStringLiteral("DIN"),
-                                             .valor = R("50")},
-                                            outra);
-                    t.commit();
-                }
-                f.btnConfirmar->click();
-                EXPECT_TRUE(f.isVisible());
-                EXPECT_TRUE(
-                    dialogos.texts().contains(FinalizacaoOrdemServicos().adiantamentos->mudaram))
-                    << qPrintable(dialogos.texts().join(u'\n'));
-                EXPECT_EQ(vista(), QString());
-                EXPECT_EQ(f.edAdiantamento->text(), QStringLiteral("R$ 50,00"));
-                EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 100,00"));
-                fotografa(f, QStringLiteral("os-finaliza-adiantamento-outra-estacao"));
-                f.btnConfirmar->click();
-                EXPECT_FALSE(f.isVisible());
-            });
+        finaliza<TfFinalizaOrdemServicoVista>(F::AVista, [&](TfFinalizaOrdemServicoVista& f) {
+            EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 150,00"));
+            {
+                db::Transaction t(outra);
+                adiantamentos::Registra({.idOrdemServicos = id,
+                                         .data = QDate(2026, 3, 10),
+                                         .forma = QStringLiteral("DIN"),
+                                         .valor = R("50")},
+                                        outra);
+                t.commit();
+            }
+            f.btnConfirmar->click();
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_TRUE(
+                dialogos.texts().contains(FinalizacaoOrdemServicos().adiantamentos->mudaram))
+                << qPrintable(dialogos.texts().join(u'\n'));
+            EXPECT_EQ(vista(), QString());
+            EXPECT_EQ(f.edAdiantamento->text(), QStringLiteral("R$ 50,00"));
+            EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 100,00"));
+            fotografa(f, QStringLiteral("os-finaliza-adiantamento-outra-estacao"));
+            f.btnConfirmar->click();
+            EXPECT_FALSE(f.isVisible());
+        });
     });
     EXPECT_EQ(vista(), QStringLiteral("100,0000"));
     EXPECT_EQ(linhas(QStringLiteral("SELECT situacao, valor_total FROM ordens_servicos")),
@@ -384,13 +381,12 @@ TEST_F(FinalizacaoOS, CashFormRefusesBadInputBeforeAnyWrite) {
         SCOPED_TRACE(c.caso);
         const qint64 id = ordem(c.produto, "40", c.adiantamento);
         naOrdem(id, QStringLiteral("Continuar"), [&] {
-            finaliza<TfFinalizaOrdemServicoVista>(&TfFormaPagamentoOrdemServicos::btnVista,
-                                                  [&](TfFinalizaOrdemServicoVista& f) {
-                                                      c.digita(f);
-                                                      dialogos.clear();
-                                                      f.btnConfirmar->click();
-                                                      EXPECT_EQ(dialogos.lastText(), c.mensagem);
-                                                  });
+            finaliza<TfFinalizaOrdemServicoVista>(F::AVista, [&](TfFinalizaOrdemServicoVista& f) {
+                c.digita(f);
+                dialogos.clear();
+                f.btnConfirmar->click();
+                EXPECT_EQ(dialogos.lastText(), c.mensagem);
+            });
         });
         EXPECT_EQ(um(QStringLiteral("SELECT situacao FROM ordens_servicos WHERE "
                                     "id_ordem_servicos = :id"),
@@ -404,8 +400,7 @@ TEST_F(FinalizacaoOS, CashFormRefusesBadInputBeforeAnyWrite) {
     const qint64 id = ordem("0", "40", "0", 99);
     naOrdem(id, QStringLiteral("Continuar"), [&] {
         finaliza<TfFinalizaOrdemServicoVista>(
-            &TfFormaPagamentoOrdemServicos::btnVista,
-            [&](TfFinalizaOrdemServicoVista& f) { f.btnConfirmar->click(); });
+            F::AVista, [&](TfFinalizaOrdemServicoVista& f) { f.btnConfirmar->click(); });
     });
     EXPECT_EQ(dinheiro(), QStringLiteral("caixa|OSVIS|40,0000|") +
                               QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) +
@@ -421,12 +416,13 @@ TEST_F(FinalizacaoOS, ChooserChecksLinesAndCreditLessTheAdvances) {
     naOrdem(vazia, QStringLiteral("Continuar"), [&] {
         dialogos.onModal([&](QDialog& d) {
             auto& c = static_cast<TfFormaPagamentoOrdemServicos&>(d);
-            c.btnVista->click();
+            c.botao(F::AVista)->click();
             EXPECT_EQ(dialogos.lastText(),
                       QStringLiteral("Não é possível finalizar uma ordem de serviços sem nenhum "
                                      "produto ou serviço cadastrado."));
             EXPECT_TRUE(c.isVisible());
-            for (TBitBtnZk* b : {c.btnPrazo, c.btnCheque, c.btnCartao}) EXPECT_TRUE(b->isEnabled());
+            for (TBitBtnZk* b : {c.botao(F::APrazo), c.botao(F::Cheque), c.botao(F::Cartao)})
+                EXPECT_TRUE(b->isEnabled());
             fotografa(c, QStringLiteral("os-escolha-forma"));
         });
         ASSERT_TRUE(TfDadosOrdensServicos::ganchos().formaPagamento);
@@ -440,7 +436,7 @@ TEST_F(FinalizacaoOS, ChooserChecksLinesAndCreditLessTheAdvances) {
                 auto& c = static_cast<TfFormaPagamentoOrdemServicos&>(d);
                 dialogos.clear();
                 if (passa) dialogos.onModal([](QDialog&) {});
-                c.btnCheque->click();
+                c.botao(F::Cheque)->click();
                 EXPECT_EQ(c.isVisible(), !passa) << adiantamento;
                 if (!passa) {
                     EXPECT_TRUE(dialogos.lastText().startsWith(
@@ -462,35 +458,34 @@ TEST_F(FinalizacaoOS, ChequeFormProposesWhatTheAdvancesLeave) {
     const qint64 id = ordem("60", "40", "30");
     dialogos.answer(ui::mrNo);
     naOrdem(id, QStringLiteral("Continuar"), [&] {
-        finaliza<TfFinalizaOrdemServicosCheque>(
-            &TfFormaPagamentoOrdemServicos::btnCheque, [&](TfFinalizaOrdemServicosCheque& f) {
-                EXPECT_TRUE(f.edDataFinalizacao->isReadOnly());
-                EXPECT_TRUE(f.edHoraFinalizacao->isReadOnly());
-                EXPECT_EQ(f.edValorCheque->text(), QStringLiteral("R$ 70,00"));
-                // The customer's credit comes before any test of the cheques: R$ 70,00 left.
-                sql(QStringLiteral("UPDATE clientes SET tem_limite_credito = 'S', limite = 69"));
-                f.btnConfirmar->click();
-                EXPECT_TRUE(dialogos.lastText().startsWith(
-                    QStringLiteral("Não foi possível finalizar a ordem de serviços com cheque, o "
-                                   "limite já utilizado(")));
-                sql(QStringLiteral("UPDATE clientes SET tem_limite_credito = 'N'"));
-                EXPECT_EQ(f.edTitular->text(), QStringLiteral("JOAO"));
-                digita(f.edEntrada, "R$ 80,00");
-                EXPECT_EQ(dialogos.lastText(),
-                          QStringLiteral("O valor da entrada + adiantamento deve ser menor que o "
-                                         "valor total da ordem de serviços com descontos, "
-                                         "corrija os valores."));
-                digita(f.edEntrada, "R$ 0,00");
-                f.btnConfirmar->click();
-                EXPECT_EQ(dialogos.lastText(),
-                          QStringLiteral("Nenhum cheque foi cadastrado, cadastre o(s) cheque(s) "
-                                         "e tente novamente."));
-                f.btnIncluirCheque->click();
-                EXPECT_EQ(f.lbValorRestante->text(), QStringLiteral("Valor Restante:R$ 0,00"));
-                fotografa(f, QStringLiteral("os-finaliza-cheque"));
-                f.btnConfirmar->click();
-                EXPECT_FALSE(f.isVisible());
-            });
+        finaliza<TfFinalizaOrdemServicosCheque>(F::Cheque, [&](TfFinalizaOrdemServicosCheque& f) {
+            EXPECT_TRUE(f.edDataFinalizacao->isReadOnly());
+            EXPECT_TRUE(f.edHoraFinalizacao->isReadOnly());
+            EXPECT_EQ(f.edValorCheque->text(), QStringLiteral("R$ 70,00"));
+            // The customer's credit comes before any test of the cheques: R$ 70,00 left.
+            sql(QStringLiteral("UPDATE clientes SET tem_limite_credito = 'S', limite = 69"));
+            f.btnConfirmar->click();
+            EXPECT_TRUE(dialogos.lastText().startsWith(
+                QStringLiteral("Não foi possível finalizar a ordem de serviços com cheque, o "
+                               "limite já utilizado(")));
+            sql(QStringLiteral("UPDATE clientes SET tem_limite_credito = 'N'"));
+            EXPECT_EQ(f.edTitular->text(), QStringLiteral("JOAO"));
+            digita(f.edEntrada, "R$ 80,00");
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("O valor da entrada + adiantamento deve ser menor que o "
+                                     "valor total da ordem de serviços com descontos, "
+                                     "corrija os valores."));
+            digita(f.edEntrada, "R$ 0,00");
+            f.btnConfirmar->click();
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("Nenhum cheque foi cadastrado, cadastre o(s) cheque(s) "
+                                     "e tente novamente."));
+            f.btnIncluirCheque->click();
+            EXPECT_EQ(f.lbValorRestante->text(), QStringLiteral("Valor Restante:R$ 0,00"));
+            fotografa(f, QStringLiteral("os-finaliza-cheque"));
+            f.btnConfirmar->click();
+            EXPECT_FALSE(f.isVisible());
+        });
     });
     EXPECT_EQ(dinheiro(), QStringLiteral("cheque|OSCHE|70,0000|") +
                               QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) +
@@ -525,7 +520,7 @@ TEST_F(FinalizacaoOS, DepositFormAndAnOrderFinishedElsewhere) {
     dialogos.answer(ui::mrNo);
     naOrdem(id, QStringLiteral("Continuar"), [&] {
         finaliza<TfFinalizaOrdemServicosDeposito>(
-            &TfFormaPagamentoOrdemServicos::btnDeposito, [&](TfFinalizaOrdemServicosDeposito& f) {
+            F::Deposito, [&](TfFinalizaOrdemServicosDeposito& f) {
                 EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 0,00"));
                 f.cbContas->setCurrentKey(1);
                 digita(f.edDataDeposito, "02/03/2026");
@@ -556,7 +551,7 @@ TEST_F(FinalizacaoOS, DepositFormAndAnOrderFinishedElsewhere) {
     const qint64 outra = ordem("60", "40", "0", 8);
     naOrdem(outra, QStringLiteral("Continuar"), [&] {
         finaliza<TfFinalizaOrdemServicosDeposito>(
-            &TfFormaPagamentoOrdemServicos::btnDeposito, [&](TfFinalizaOrdemServicosDeposito& f) {
+            F::Deposito, [&](TfFinalizaOrdemServicosDeposito& f) {
                 sql(QStringLiteral("UPDATE ordens_servicos SET situacao = 'F' WHERE codigo = 8"));
                 f.btnConfirmar->click();
                 EXPECT_EQ(dialogos.lastText(),
@@ -692,15 +687,13 @@ protected:
     // form open through F10 and the chooser, `f` running on it.
     void naPrazo(const char* adiantamento,
                  const std::function<void(TfFinalizaOrdemServicoPrazo&)>& f, qint64 codigo = 7) {
-        naOrdem(ordem("100", "200", adiantamento, codigo), QStringLiteral("Continuar"), [&] {
-            finaliza<TfFinalizaOrdemServicoPrazo>(&TfFormaPagamentoOrdemServicos::btnPrazo, f);
-        });
+        naOrdem(ordem("100", "200", adiantamento, codigo), QStringLiteral("Continuar"),
+                [&] { finaliza<TfFinalizaOrdemServicoPrazo>(F::APrazo, f); });
     }
     void naCartao(const char* adiantamento,
                   const std::function<void(TfFinalizaOrdemServicoCartao&)>& f) {
-        naOrdem(ordem("100", "200", adiantamento), QStringLiteral("Continuar"), [&] {
-            finaliza<TfFinalizaOrdemServicoCartao>(&TfFormaPagamentoOrdemServicos::btnCartao, f);
-        });
+        naOrdem(ordem("100", "200", adiantamento), QStringLiteral("Continuar"),
+                [&] { finaliza<TfFinalizaOrdemServicoCartao>(F::Cartao, f); });
     }
     static void semDescontos(TfFinalizaOrdemServicos& f) {
         for (TComboBoxZk* c : {f.cbDescRPP, f.cbDescRPS}) c->setCurrentIndex(0);
@@ -972,7 +965,7 @@ TEST_F(PrazoCartaoOS, CardFormRefusesBadInputBeforeAnyWrite) {
     naOrdem(ordem("100", "200", "60"), QStringLiteral("Continuar"), [&] {
         dialogos.onModal([&](QDialog& d) {
             dialogos.onModal([&](QDialog&) { aberta = true; });
-            static_cast<TfFormaPagamentoOrdemServicos&>(d).btnCartao->click();
+            static_cast<TfFormaPagamentoOrdemServicos&>(d).botao(F::Cartao)->click();
             EXPECT_FALSE(d.isVisible());
         });
         os.btnFinalizarOrdemServico->click();
