@@ -7,6 +7,34 @@ Ambiente& AMB() {
     return ambiente;
 }
 
+AmbienteOrdemServico& AmbOrdemServico() {
+    return AMB().ordemServico;
+}
+
+AmbienteVendas& AmbVendas() {
+    return AMB().vendas;
+}
+
+AmbienteContas& AmbContas() {
+    return AMB().contas;
+}
+
+AmbienteDecimais& AmbDecimais() {
+    return AMB().decimais;
+}
+
+AmbienteCadastros& AmbCadastros() {
+    return AMB().cadastros;
+}
+
+AmbienteSessao& AmbSessao() {
+    return AMB().sessao;
+}
+
+AmbienteListas& AmbListas() {
+    return AMB().listas;
+}
+
 namespace {
 
 template <typename E, size_t N>

@@ -1,9 +1,9 @@
 #include "core/Permissoes.h"
 
-#include "core/Ambiente.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/Mensagens.h"
+#include "core/ambiente/Sessao.h"
 #include "platform/db/Query.h"
 
 QString SeloPermissao(int idPermissaoPerfil, int idPerfil, bool concedida) {
@@ -32,7 +32,7 @@ QString RetornaPermissao(int idPermissaoPerfil, int idPerfil, const QString& per
 }
 
 bool TemPermissao(const QString& codigoModulo, bool mostraMensagem) {
-    const Ambiente& amb = AMB();
+    const AmbienteSessao& amb = AmbSessao();
     if (amb.AMB_Login == ChaveLogin::Desligado) return true;
     if (amb.AMB_IdPerfilUsuario == 1) return true;
 

@@ -4,11 +4,11 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "core/Ambiente.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Recusa.h"
+#include "core/ambiente/Decimais.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
@@ -24,8 +24,8 @@ namespace {
 
 QString quantidade(Currency q) {
     return zk::formataNumero(q.toString(4), zk::EstiloNumero::Numero,
-                             AMB().AMB_CasasDecimais_ProdutoQuantidade)
-        .value_or(AMB().AMB_ProdutoQuantidadeZero);
+                             AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade)
+        .value_or(AmbDecimais().AMB_ProdutoQuantidadeZero);
 }
 
 QString moeda(Currency v, int casas) {
@@ -97,7 +97,7 @@ TfAlteraLinha::TfAlteraLinha(const Declaracao& d, QWidget* parent) : ui::FormBas
 }
 
 void TfAlteraLinha::formShow() {
-    const int casas = AMB().AMB_CasasDecimais_ProdutoQuantidade;
+    const int casas = AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade;
     edQuantAtual->setCasaDecimal(casas);
     edQuantNova->setCasaDecimal(casas);
     // The price as the line stores it: a four-decimal cost is not cut to cents.
@@ -111,7 +111,7 @@ void TfAlteraLinha::formShow() {
     edValorUnitario->setText(
         moeda(i.field(QStringLiteral("VALOR_UNITARIO")).asCurrency(), casasPreco));
     edValorTotal->setText(moeda(i.field(QStringLiteral("VALOR_TOTAL")).asCurrency(), 2));
-    edQuantNova->setText(AMB().AMB_ProdutoQuantidadeUm);
+    edQuantNova->setText(AmbDecimais().AMB_ProdutoQuantidadeUm);
     const bool preco = d_.alteraPreco && d_.alteraPreco();
     edValorUnitario->setReadOnly(!preco);
     edValorUnitario->setFocusPolicy(preco ? Qt::StrongFocus : Qt::NoFocus);

@@ -10,12 +10,12 @@
 #include <QTime>
 #include <QVBoxLayout>
 
-#include "core/Ambiente.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Recusa.h"
+#include "core/ambiente/Decimais.h"
 #include "core/cadastro/Cadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
@@ -330,17 +330,17 @@ qint64 TfDadosDocumento::inteiro(const TEditZk* e) {
 }
 
 QString TfDadosDocumento::quantidadeUm() {
-    const QString um = AMB().AMB_ProdutoQuantidadeUm;
+    const QString um = AmbDecimais().AMB_ProdutoQuantidadeUm;
     return um.isEmpty() ? *zk::formataNumero(QStringLiteral("1"), zk::EstiloNumero::Numero,
-                                             AMB().AMB_CasasDecimais_ProdutoQuantidade)
+                                             AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade)
                         : um;
 }
 
 QString TfDadosDocumento::quantidadeZero() {
-    const QString zero = AMB().AMB_ProdutoQuantidadeZero;
-    return zero.isEmpty()
-               ? zk::textoZero(zk::EstiloNumero::Numero, AMB().AMB_CasasDecimais_ProdutoQuantidade)
-               : zero;
+    const QString zero = AmbDecimais().AMB_ProdutoQuantidadeZero;
+    return zero.isEmpty() ? zk::textoZero(zk::EstiloNumero::Numero,
+                                          AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade)
+                          : zero;
 }
 
 QString TfDadosDocumento::codigo() const {
@@ -365,7 +365,7 @@ void TfDadosDocumento::AtualizaGridItens() {
 
 QString TfDadosDocumento::textoQuantidade(Currency q) const {
     return zk::formataNumero(q.toString(4), zk::EstiloNumero::Numero,
-                             AMB().AMB_CasasDecimais_ProdutoQuantidade)
+                             AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade)
         .value_or(quantidadeZero());
 }
 
@@ -942,8 +942,9 @@ void TfDadosDocumento::btnIncluirItemClick() {
     try {
         db::Transaction tr;
         if (idLinha == 0) idLinha = core::RetornaProximoIdTravado(doc.tabelaLinhas, doc.chaveLinha);
-        documento::GravaLinha(doc, {idDocumento(), idLinha, idProduto, quantidade, unitario},
-                              {deixaSemEstoque(), AMB().AMB_CasasDecimais_ProdutoQuantidade});
+        documento::GravaLinha(
+            doc, {idDocumento(), idLinha, idProduto, quantidade, unitario},
+            {deixaSemEstoque(), AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade});
         GeraLog(t.incluido.arg(edCodigo->text().trimmed(), codigo.trimmed(), edDescPro->text(),
                                edQuantidade->text()));
         tr.commit();

@@ -1,6 +1,6 @@
 #include "documents/Linhas.h"
 
-#include "core/Ambiente.h"
+#include "core/ambiente/Decimais.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 
@@ -32,8 +32,8 @@ void PreparaLinhas(db::DataSet& i, const QString& chave, const QString& select,
     const bool servicos = g.servicos;
     i.setBeforeOpen([servicos](db::DataSet& ds) {
         ds.def(QStringLiteral("QUANTIDADE")).displayFormat =
-            servicos ? AMB().AMB_ServicoQuantidadeDisplayFormat
-                     : AMB().AMB_ProdutoQuantidadeDisplayFormat;
+            servicos ? AmbDecimais().AMB_ServicoQuantidadeDisplayFormat
+                     : AmbDecimais().AMB_ProdutoQuantidadeDisplayFormat;
     });
 }
 

@@ -3,11 +3,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "core/Ambiente.h"
 #include "core/Caixa.h"
 #include "core/Dominio.h"
 #include "core/Identificadores.h"
 #include "core/Recusa.h"
+#include "core/ambiente/Contas.h"
 #include "finance/cash_bank/DataModuleLancamentosContas.h"
 #include "finance/cheques_cards/DataModuleLancamentosCartoes.h"
 #include "finance/commissions/DataModuleComissoes.h"
@@ -122,8 +122,8 @@ void GravaPrazo(const finalizacao::Tipo& t, const PrazoPedido& dados, db::Connec
         r.numeroParcelas = n;
         r.modulo = dominio::texto(modulo);
         r.idModulo = v.id;
-        r.multa = AMB().AMB_ContasReceber_Multa;
-        r.juros = AMB().AMB_ContasReceber_Juros;
+        r.multa = AmbContas().AMB_ContasReceber_Multa;
+        r.juros = AmbContas().AMB_ContasReceber_Juros;
         r.idVendedor = v.idVendedor;
         r.comissao = v.idVendedor > 0 ? percentual : Currency();
         r.idGrupoContasReceber = dados.idGrupoContasReceber;

@@ -6,6 +6,7 @@
 #include "core/cadastro/uManutCadastro.h"
 #include "platform/db/Connection.h"
 
+struct AmbienteListas;
 class QLabel;
 class TCheckBoxZk;
 class TRadioButtonZk;
@@ -50,7 +51,7 @@ struct LadoContas {
     QString nenhumLancamento, nenhumDocumento;  // the quick searches' "nothing found"
     QStringList botoesProprios;  // buttons of the side's own, hidden in the start-up reminder
     std::function<bool(qint64 id)> podeExcluir;  // unset: anything may be deleted
-    bool Ambiente::*primeiroAcesso;
+    bool AmbienteListas::*primeiroAcesso;
 };
 
 // The receivables or payables list's register declaration: columns, permissions, texts, the

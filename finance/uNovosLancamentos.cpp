@@ -12,6 +12,7 @@
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Recusa.h"
+#include "core/ambiente/Contas.h"
 #include "core/cadastro/ComboCadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
@@ -256,7 +257,7 @@ void TfNovosLancamentos::formShow() {
 }
 
 void TfNovosLancamentos::LimpaCampos() {
-    const Ambiente& a = AMB();
+    const AmbienteContas& a = AmbContas();
     edDataEmissao->setText(QDate::currentDate().toString(zk::FormatoData));
     cbTiposDocumentos->setCurrentKey(a.*lado_.idTipoDocumento);
     for (TEditZk* e : {edCodigo, edNome, edHistorico, edDocumento}) e->clear();

@@ -3,12 +3,13 @@
 #include <optional>
 #include <vector>
 
-#include "core/Ambiente.h"
 #include "core/Identificadores.h"
+#include "core/ambiente/Codigos.h"
 #include "finance/Parcelamento.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/FormBase.h"
 
+struct AmbienteContas;
 class TEditZk;
 class TBitBtnZk;
 class TComboBoxZk;
@@ -72,11 +73,11 @@ struct LadoNovosLancamentos {
     } grupos;
 
     // The defaults of a cleared form, from the side's settings.
-    int Ambiente::*idTipoDocumento;
-    int Ambiente::*idGrupo;
-    int Ambiente::*idSubgrupo;
-    Vencimentos Ambiente::*espacamento;
-    int Ambiente::*dias;
+    int AmbienteContas::*idTipoDocumento;
+    int AmbienteContas::*idGrupo;
+    int AmbienteContas::*idSubgrupo;
+    Vencimentos AmbienteContas::*espacamento;
+    int AmbienteContas::*dias;
 };
 
 // One entry of several instalments as the form hands it to the side's writer.

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "core/Ambiente.h"
 #include "core/Identificadores.h"
 #include "core/Recusa.h"
+#include "core/ambiente/Decimais.h"
 #include "core/usuarios/Log.h"
 #include "documents/Kit.h"
 #include "platform/db/DataSet.h"
@@ -43,17 +43,17 @@ void preparaLinhas(db::DataSet& l, const LinhasKit& linhas) {
         .currency = true;
     // A changed setting shows at the next opening of the lines.
     l.setBeforeOpen([f = linhas.formatoQuantidade](db::DataSet& d) {
-        d.def(QStringLiteral("QUANTIDADE")).displayFormat = AMB().*f;
+        d.def(QStringLiteral("QUANTIDADE")).displayFormat = AmbDecimais().*f;
     });
 }
 
 }  // namespace
 
 const LinhasKit kProdutosKit{documento::ProdutosKit, "pvenda", &TdmKits::CdsProdutosKits,
-                             &Ambiente::AMB_ProdutoQuantidadeDisplayFormat,
+                             &AmbienteDecimais::AMB_ProdutoQuantidadeDisplayFormat,
                              "Nenhum produto selecionado para excluir nesse kit"};
 const LinhasKit kServicosKit{documento::ServicosKit, "valor", &TdmKits::CdsServicosKits,
-                             &Ambiente::AMB_ServicoQuantidadeDisplayFormat,
+                             &AmbienteDecimais::AMB_ServicoQuantidadeDisplayFormat,
                              "Nenhum serviço selecionado para excluir nesse kit "};
 
 QString TipoKitExtenso(const QString& tipo) {

@@ -19,7 +19,7 @@ const cadastro::Definicao& DefinicaoKits();
 QString TipoKitExtenso(const QString& tipo);
 
 class TdmKits;
-struct Ambiente;
+struct AmbienteDecimais;
 
 // One of a kit's two kinds of lines (products, services): its document lines (table, key, item,
 // documents/Kit.h), the price a repricing copies, the lines' dataset in TdmKits, the setting that
@@ -28,7 +28,7 @@ struct LinhasKit {
     const documento::Definicao& (*documento)();
     core::NomeSql preco;
     db::DataSet* TdmKits::*dados;
-    QString Ambiente::*formatoQuantidade;
+    QString AmbienteDecimais::*formatoQuantidade;
     const char* nenhumaSelecionada;
 
     QString campoChave() const { return documento().chaveLinha.texto().toUpper(); }

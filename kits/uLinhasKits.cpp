@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 #include <vector>
 
-#include "core/Ambiente.h"
 #include "core/Funcoes.h"
 #include "core/Mensagens.h"
+#include "core/ambiente/Decimais.h"
 #include "core/cadastro/Cadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
@@ -405,15 +405,15 @@ void TfProdutosKits::preenche(const ItemKit& item) {
 void TfProdutosKits::limpa() {
     TfLinhaKit::limpa();
     edCodigoBarras->clear();
-    edQuantAtual->setText(AMB().AMB_ProdutoQuantidadeZero);
+    edQuantAtual->setText(AmbDecimais().AMB_ProdutoQuantidadeZero);
 }
 
 int TfProdutosKits::casasQuantidade() const {
-    return AMB().AMB_CasasDecimais_ProdutoQuantidade;
+    return AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade;
 }
 
 QString TfProdutosKits::quantidadeUm() const {
-    return AMB().AMB_ProdutoQuantidadeUm;
+    return AmbDecimais().AMB_ProdutoQuantidadeUm;
 }
 
 void TfProdutosKits::busca() {
@@ -472,11 +472,11 @@ std::optional<ItemKit> TfServicosKits::procura(const QString& codigo, QString& r
 }
 
 int TfServicosKits::casasQuantidade() const {
-    return AMB().AMB_CasasDecimais_ServicoQuantidade;
+    return AmbDecimais().AMB_CasasDecimais_ServicoQuantidade;
 }
 
 QString TfServicosKits::quantidadeUm() const {
-    return AMB().AMB_ServicoQuantidadeUm;
+    return AmbDecimais().AMB_ServicoQuantidadeUm;
 }
 
 void TfServicosKits::busca() {

@@ -1,7 +1,7 @@
 #include "registers/CamposPreco.h"
 
-#include "core/Ambiente.h"
 #include "core/Funcoes.h"
+#include "core/ambiente/Cadastros.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "registers/DataModuleProdutos.h"
@@ -25,7 +25,7 @@ QString porcento(Currency v) {
 
 void CamposPreco::CalculaPVenda() const {
     const Currency c = custo->numeroDigitado();
-    if (AMB().AMB_Produtos_Margem_Porcentagem == ModoPreco::Margem) {
+    if (AmbCadastros().AMB_Produtos_Margem_Porcentagem == ModoPreco::Margem) {
         const auto r = PorMargem(c, margem->numeroDigitado());
         if (!r) {
             // A margin of 100 has no price to give: the typed price stays, the markup follows it.

@@ -7,10 +7,11 @@
 #include <functional>
 #include <stdexcept>
 
-#include "core/Ambiente.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/JurosMulta.h"
+#include "core/ambiente/Cadastros.h"
+#include "core/ambiente/Contas.h"
 #include "core/controls/FormatoZk.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetFormat.h"
@@ -80,8 +81,8 @@ void PorPartes(const QString& sql, const QList<qint64>& chaves,
 
 // A cleared entry form: the default city and state, registered today, active, no credit limit.
 void valoresIniciais(Registro& r) {
-    r[QStringLiteral("CIDADE")] = AMB().AMB_Clientes_CidadePadrao;
-    r[QStringLiteral("ESTADO")] = AMB().AMB_Clientes_EstadoPadrao;
+    r[QStringLiteral("CIDADE")] = AmbCadastros().AMB_Clientes_CidadePadrao;
+    r[QStringLiteral("ESTADO")] = AmbCadastros().AMB_Clientes_EstadoPadrao;
     r[QStringLiteral("DATA_CADASTRAMENTO")] = QDate::currentDate();
     r[QStringLiteral("MESMO_ENDERECO_COBRANCA")] = QStringLiteral("N");
     r[QStringLiteral("ATIVO_INATIVO_BLOQUEADO")] = QStringLiteral("A");
@@ -479,7 +480,7 @@ Currency TDmClientes::LimiteUtilizado(qint64 idCliente) {
             q.value(QStringLiteral("data_vencimento")).toDate(),
             q.value(QStringLiteral("data_ultimo_recebimento")).toDate(), p.ValorRecebido);
         const Currency devido = core::CalculaJurosMulta(referencia.toString(zk::FormatoData), hoje,
-                                                        AMB().AMB_ContasReceber_Carencia, p)
+                                                        AmbContas().AMB_ContasReceber_Carencia, p)
                                     .ValorAReceber;
         if (devido > Currency()) total += devido;
     }
@@ -524,7 +525,7 @@ bool TDmClientes::TemContasAReceberAtrasada(qint64 idCliente) {
 }
 
 bool TDmClientes::ClienteJaCadastrado(qint64 idCliente, const QString& cpf, db::Connection& c) {
-    if (AMB().AMB_Clientes_ClienteRepetido) return false;
+    if (AmbCadastros().AMB_Clientes_ClienteRepetido) return false;
     const QString digitos = core::ExtraiAlfanumericos(cpf);
     if (digitos.isEmpty()) return false;
     db::Query q(QStringLiteral("SELECT nome FROM clientes WHERE id_cliente != :id_cliente and "

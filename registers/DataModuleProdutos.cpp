@@ -1,7 +1,8 @@
 #include "registers/DataModuleProdutos.h"
 
-#include "core/Ambiente.h"
 #include "core/Funcoes.h"
+#include "core/ambiente/Cadastros.h"
+#include "core/ambiente/Decimais.h"
 #include "core/cadastro/Cadastro.h"
 #include "core/cadastro/uManutCadastro.h"
 #include "core/controls/RadioButtonZk.h"
@@ -86,9 +87,10 @@ void rotulos(db::DataSet& ds) {
     // Settings may have changed the decimals since the last open.
     ds.setBeforeOpen([](db::DataSet& d) {
         d.setIndex(db::DataSet::DefaultOrder);
-        d.def(QStringLiteral("PCUSTO")).displayFormat = AMB().AMB_ProdutoPrecoCustoDisplayFormat;
+        d.def(QStringLiteral("PCUSTO")).displayFormat =
+            AmbDecimais().AMB_ProdutoPrecoCustoDisplayFormat;
         d.def(QStringLiteral("QUANTIDADE")).displayFormat =
-            AMB().AMB_ProdutoQuantidadeDisplayFormat;
+            AmbDecimais().AMB_ProdutoQuantidadeDisplayFormat;
     });
 }
 
@@ -123,7 +125,8 @@ TDmProdutos::TDmProdutos(QObject* parent)
         d.setIndex(db::DataSet::DefaultOrder);
         for (const char* f :
              {"QUANTIDADE", "ESTOQUE_MINIMO", "ESTOQUE_MAXIMO", "QUANTIDADE_COMPRAR"})
-            d.def(QString::fromLatin1(f)).displayFormat = AMB().AMB_ProdutoQuantidadeDisplayFormat;
+            d.def(QString::fromLatin1(f)).displayFormat =
+                AmbDecimais().AMB_ProdutoQuantidadeDisplayFormat;
     });
 }
 
@@ -166,7 +169,7 @@ QString TDmProdutos::AvisoProdutoEMinimo(int IdProduto) {
     const Currency minimo = q.value(3).toCurrency();
     q.close();
     if (minimo < quantidade) return {};
-    const int casas = AMB().AMB_CasasDecimais_ProdutoQuantidade;
+    const int casas = AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade;
     return QStringLiteral("O produto: ") + codigo + QLatin1Char('/') + descricao +
            QStringLiteral(
                " está com quantidade em estoque menor ou igual ao estoque "
@@ -342,7 +345,7 @@ const cadastro::Definicao& DefinicaoProdutos() {
             // Inactive products are left out only in a picker whose settings say so.
             .condicaoLista = [](const cadastro::TfManutCadastro& l) -> QString {
                 return l.modo == cadastro::ModoLista::Busca &&
-                               !AMB().AMB_BuscaProdutos_MostrarInativos
+                               !AmbCadastros().AMB_BuscaProdutos_MostrarInativos
                            ? QStringLiteral("p.ativo_inativo = 'A'")
                            : QString();
             }},

@@ -1,10 +1,10 @@
 #include "registers/Fornecedores.h"
 
-#include "core/Ambiente.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/Mensagens.h"
 #include "core/Validacoes.h"
+#include "core/ambiente/Cadastros.h"
 #include "core/controls/EditZk.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
@@ -28,9 +28,9 @@ QString confereCnpj(const db::Value& valor, qint64 id) {
     const QString cnpj = valor.toString();
     if (TDmFornecedores::FornecedorJaCadastrado(id, cnpj)) return kCnpjRepetido;
     const bool vazio = cnpj.trimmed().isEmpty();
-    if (AMB().AMB_Fornecedores_ChecarCNPJ && !vazio && !core::ValidaCPFCNPJ(cnpj))
+    if (AmbCadastros().AMB_Fornecedores_ChecarCNPJ && !vazio && !core::ValidaCPFCNPJ(cnpj))
         return kCnpjInvalido;
-    if (AMB().AMB_Fornecedores_CNPJObrigatorio && vazio)
+    if (AmbCadastros().AMB_Fornecedores_CNPJObrigatorio && vazio)
         return QStringLiteral(
             "O campo do CPF/CNPJ precisa ser preenchido, digite um CPF/CNPJ válido.");
     return {};
@@ -238,7 +238,7 @@ QString TDmFornecedores::RecusaFornecedor(qint64 codigo, const QString& inativo,
 }
 
 bool TDmFornecedores::FornecedorJaCadastrado(qint64 IdFornecedor, const QString& cnpj) {
-    if (AMB().AMB_Fornecedores_FornecedorRepetido) return false;
+    if (AmbCadastros().AMB_Fornecedores_FornecedorRepetido) return false;
     db::Query q(
         QStringLiteral("SELECT razao FROM fornecedores WHERE id_fornecedor != :id_fornecedor "
                        "and FUNC_DIGITOS(cnpj) = :cnpj"));
@@ -258,7 +258,7 @@ void TfDadosFornecedores::edCNPJExit() {
     if (modo == ModoEntrada::Consultar || !isVisible()) return;
     const QString cnpj = edit(QStringLiteral("cnpj"))->text();
     if (cnpj.trimmed().isEmpty()) return;
-    if (AMB().AMB_Fornecedores_ChecarCNPJ && !core::ValidaCPFCNPJ(cnpj))
+    if (AmbCadastros().AMB_Fornecedores_ChecarCNPJ && !core::ValidaCPFCNPJ(cnpj))
         ExibeMensagem(kCnpjInvalido);
     else if (TDmFornecedores::FornecedorJaCadastrado(Id, cnpj))
         ExibeMensagem(kCnpjRepetido);

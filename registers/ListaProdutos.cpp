@@ -1,6 +1,6 @@
 #include "registers/ListaProdutos.h"
 
-#include "core/Ambiente.h"
+#include "core/ambiente/Cadastros.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/RadioButtonZk.h"
 #include "platform/db/Query.h"
@@ -47,7 +47,7 @@ void MostraColunasProdutos(cadastro::TfManutCadastro& lista, bool configuracoesB
     else
         mostra("MARGEM", false);
     if (!configuracoesBusca) return;
-    const Ambiente& a = AMB();
+    const AmbienteCadastros& a = AmbCadastros();
     if (!a.AMB_BuscaProdutos_MostrarPCusto) mostra("PCUSTO", false);
     if (!a.AMB_BuscaProdutos_MostrarMargem) {
         mostra("MARGEM", false);
@@ -58,7 +58,7 @@ void MostraColunasProdutos(cadastro::TfManutCadastro& lista, bool configuracoesB
 
 void FiltroPadraoProdutos(cadastro::TfManutCadastro& lista) {
     // The radio buttons in the order of the register's filters.
-    switch (AMB().AMB_BuscaProdutos_PadraoFiltrarPor) {
+    switch (AmbCadastros().AMB_BuscaProdutos_PadraoFiltrarPor) {
         case FiltroBuscaProdutos::Codigo: lista.radios[0]->setChecked(true); break;
         case FiltroBuscaProdutos::Descricao: lista.radios[1]->setChecked(true); break;
         case FiltroBuscaProdutos::CodigoBarras: lista.radios[2]->setChecked(true); break;

@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "core/Ambiente.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
+#include "core/ambiente/Cadastros.h"
 #include "core/controls/BitBtnZk.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
@@ -29,7 +29,7 @@ Campo texto(core::NomeSql coluna, const QString& rotulo, int tamanho) {
 
 // The picker hides every service that is not active when the settings ask for it.
 QString soAtivosNaBusca(const TfManutCadastro& lista) {
-    if (lista.modo == ModoLista::Busca && !AMB().AMB_BuscaServicos_MostrarInativos)
+    if (lista.modo == ModoLista::Busca && !AmbCadastros().AMB_BuscaServicos_MostrarInativos)
         return QStringLiteral("ativo_inativo_bloqueado = 'A' ");
     return {};
 }

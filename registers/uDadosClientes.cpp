@@ -11,10 +11,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "core/Ambiente.h"
 #include "core/Funcoes.h"
 #include "core/Mensagens.h"
 #include "core/Validacoes.h"
+#include "core/ambiente/Cadastros.h"
 #include "core/cadastro/ComboCadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/CheckBoxZk.h"
@@ -288,7 +288,7 @@ void TfDadosClientes::edCPFExit() {
     if (!isVisible() || modo == ModoEntrada::Consultar || saiParaFechar()) return;
     const QString cpf = ed(QStringLiteral("edCPF"))->text();
     if (cpf.trimmed().isEmpty()) return;
-    if (AMB().AMB_Clientes_ChecarCPF && !core::ValidaCPFCNPJ(cpf)) {
+    if (AmbCadastros().AMB_Clientes_ChecarCPF && !core::ValidaCPFCNPJ(cpf)) {
         ExibeMensagem(QStringLiteral("CPF/CNPJ inválido, digite um CPF/CNPJ válido."));
         return;
     }
@@ -365,11 +365,11 @@ bool TfDadosClientes::confereAntes() {
         return false;
     }
     const bool semCpf = cpf.trimmed().isEmpty();
-    if (AMB().AMB_Clientes_ChecarCPF && !semCpf && !core::ValidaCPFCNPJ(cpf)) {
+    if (AmbCadastros().AMB_Clientes_ChecarCPF && !semCpf && !core::ValidaCPFCNPJ(cpf)) {
         recusa(QStringLiteral("CPF/CNPJ inválido, digite um CPF/CNPJ válido."), 0, edCpf);
         return false;
     }
-    if (AMB().AMB_Clientes_CpfObrigatorio && semCpf) {
+    if (AmbCadastros().AMB_Clientes_CpfObrigatorio && semCpf) {
         recusa(QStringLiteral("O campo do CPF/CNPJ precisa ser preenchido, digite um CPF/CNPJ "
                               "válido."),
                0, edCpf);

@@ -4,12 +4,13 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "core/Ambiente.h"
 #include "core/Dominio.h"
 #include "core/Funcoes.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
 #include "core/Validacoes.h"
+#include "core/ambiente/Cadastros.h"
+#include "core/ambiente/Decimais.h"
 #include "core/cadastro/ComboCadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
@@ -50,7 +51,7 @@ QString porcento(const db::Value& v, int casas) {
 
 // A quantity with the settings' decimals; a new product's shows the settings' zero.
 QString quantidade(const db::Value& v) {
-    const Ambiente& a = AMB();
+    const AmbienteDecimais& a = AmbDecimais();
     if (v.isNull() && !a.AMB_ProdutoQuantidadeZero.isEmpty()) return a.AMB_ProdutoQuantidadeZero;
     return v.toCurrency().toString(a.AMB_CasasDecimais_ProdutoQuantidade, true);
 }
@@ -153,9 +154,9 @@ const std::vector<Campo>& CamposProdutos() {
         // value works out the others by the firm's price mode.
         Campo& custo =
             numero("pcusto", "Preço de Custo", "edPCusto", Campo::Tipo::Moeda, 4, 3, 0, 1);
-        custo.casasDe = &Ambiente::AMB_CasasDecimais_ProdutoPrecoCusto;
+        custo.casasDe = &AmbienteDecimais::AMB_CasasDecimais_ProdutoPrecoCusto;
         custo.mostra = [](const db::Value& v) {
-            const Ambiente& a = AMB();
+            const AmbienteDecimais& a = AmbDecimais();
             if (v.isNull() && !a.AMB_ProdutoPrecoCustoZero.isEmpty())
                 return a.AMB_ProdutoPrecoCustoZero;
             return moeda(v.toCurrency(), a.AMB_CasasDecimais_ProdutoPrecoCusto);
@@ -168,7 +169,8 @@ const std::vector<Campo>& CamposProdutos() {
             if (!produto(f).edMargem->text().isEmpty()) produto(f).edMargemExit();
         };
         margem.confereRegistro = [](const cadastro::Registro& r) {
-            const bool modoMargem = AMB().AMB_Produtos_Margem_Porcentagem == ModoPreco::Margem;
+            const bool modoMargem =
+                AmbCadastros().AMB_Produtos_Margem_Porcentagem == ModoPreco::Margem;
             return modoMargem &&
                            r.value(QStringLiteral("MARGEM")).toCurrency() ==
                                Currency::fromUnits(100) &&
@@ -184,7 +186,8 @@ const std::vector<Campo>& CamposProdutos() {
             if (!produto(f).edPorcentagemPCusto->text().isEmpty()) produto(f).CalculaPVenda();
         };
         markup.confereRegistro = [](const cadastro::Registro& r) {
-            const bool modoMargem = AMB().AMB_Produtos_Margem_Porcentagem == ModoPreco::Margem;
+            const bool modoMargem =
+                AmbCadastros().AMB_Produtos_Margem_Porcentagem == ModoPreco::Margem;
             return !modoMargem && r.value(QStringLiteral("PORCENTAGEM_PCUSTO")).toCurrency() >
                                       Currency::fromUnits(999999999999LL)
                        ? QStringLiteral(
@@ -214,7 +217,7 @@ const std::vector<Campo>& CamposProdutos() {
                2}}) {
             Campo& q = numero(coluna, rotulo, objeto, Campo::Tipo::Numero, 3, 4, col, cols);
             q.tamanho = tamanho;
-            q.casasDe = &Ambiente::AMB_CasasDecimais_ProdutoQuantidade;
+            q.casasDe = &AmbienteDecimais::AMB_CasasDecimais_ProdutoQuantidade;
             q.mostra = quantidade;
         }
         v[v.size() - 3].negativo = true;
@@ -451,8 +454,8 @@ void TfDadosProdutos::btnGerarCodigoBarrasClick() {
 }
 
 void TfDadosProdutos::CarregaConfiguracoesProduto() {
-    AMB().AMB_Produtos_Margem_Porcentagem = LeCodigo<ModoPreco>(LeMargemPorcentagem());
-    const bool markup = AMB().AMB_Produtos_Margem_Porcentagem == ModoPreco::Porcentagem;
+    AmbCadastros().AMB_Produtos_Margem_Porcentagem = LeCodigo<ModoPreco>(LeMargemPorcentagem());
+    const bool markup = AmbCadastros().AMB_Produtos_Margem_Porcentagem == ModoPreco::Porcentagem;
     carregando_ = true;
     cbConfiguracoesMargemPorcentagem->setCurrentIndex(markup ? 1 : 0);
     carregando_ = false;

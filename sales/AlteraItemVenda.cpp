@@ -3,10 +3,11 @@
 #include <QDateTime>
 #include <vector>
 
-#include "core/Ambiente.h"
 #include "core/Identificadores.h"
 #include "core/Numeracao.h"
 #include "core/Recusa.h"
+#include "core/ambiente/Decimais.h"
+#include "core/ambiente/Vendas.h"
 #include "core/usuarios/Log.h"
 #include "platform/db/Query.h"
 #include "platform/db/Retry.h"
@@ -20,9 +21,11 @@ namespace {
 
 void gravaLinha(qint64 idVenda, qint64 idItem, qint64 idProduto, Currency quantidade,
                 Currency valorUnitario, db::Connection& c) {
-    documento::GravaLinha(
-        TDmVendas::Documento(), {idVenda, idItem, idProduto, quantidade, valorUnitario},
-        {AMB().AMB_Vendas_DeixarVenderSemEstoque, AMB().AMB_CasasDecimais_ProdutoQuantidade}, c);
+    documento::GravaLinha(TDmVendas::Documento(),
+                          {idVenda, idItem, idProduto, quantidade, valorUnitario},
+                          {AmbVendas().AMB_Vendas_DeixarVenderSemEstoque,
+                           AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade},
+                          c);
 }
 
 // The stock marker first, as every line writer takes it, then the sale's row until the commit.

@@ -4,9 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/Ambiente.h"
 #include "core/Recusa.h"
 #include "core/ValorOrcamento.h"
+#include "core/ambiente/Decimais.h"
+#include "core/ambiente/Vendas.h"
 #include "core/usuarios/Log.h"
 #include "documents/Descontos.h"
 #include "platform/db/DataSet.h"
@@ -23,7 +24,7 @@ const QString kNaoAberto =
     QStringLiteral("O orçamento de venda não pode ser alterado, ela não está aberto.");
 
 documento::RegraEstoque semEstoque() {
-    return {true, AMB().AMB_CasasDecimais_ProdutoQuantidade};
+    return {true, AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade};
 }
 
 // The quote's status under its row lock: a cancellation or conversion committed by another
@@ -264,8 +265,8 @@ vendas::VendaGerada TDmOrcamentosVendas::Transforma(qint64 IdOrcamentoVenda, boo
         throw core::Recusa(
             QStringLiteral("Não é possível transformar o orçamento em venda, o "
                            "orçamento de venda não está em aberto."));
-    const documento::RegraEstoque regra{AMB().AMB_Vendas_DeixarVenderSemEstoque,
-                                        AMB().AMB_CasasDecimais_ProdutoQuantidade};
+    const documento::RegraEstoque regra{AmbVendas().AMB_Vendas_DeixarVenderSemEstoque,
+                                        AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade};
     for (size_t i = 0; i < linhas.size(); ++i) {
         documento::GravaLinha(
             TDmVendas::Documento(),

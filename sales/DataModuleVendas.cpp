@@ -1,6 +1,5 @@
 #include "sales/DataModuleVendas.h"
 
-#include "core/Ambiente.h"
 #include "documents/Linhas.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"

@@ -3,11 +3,12 @@
 #include <QDateTime>
 #include <vector>
 
-#include "core/Ambiente.h"
 #include "core/Dominio.h"
 #include "core/Identificadores.h"
 #include "core/Numeracao.h"
 #include "core/Recusa.h"
+#include "core/ambiente/Decimais.h"
+#include "core/ambiente/Vendas.h"
 #include "core/usuarios/Log.h"
 #include "documents/Documento.h"
 #include "platform/db/Query.h"
@@ -28,7 +29,7 @@ const documento::Definicao& doc() {
 }
 
 int casas() {
-    return AMB().AMB_CasasDecimais_ProdutoQuantidade;
+    return AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade;
 }
 
 }  // namespace
@@ -138,7 +139,7 @@ VendaGerada Transforma(qint64 idVendaConsignada, const std::function<void()>& ap
         throw core::Recusa(
             QStringLiteral("Não é possível transformar essa venda consignada em "
                            "venda, ela não está em aberto."));
-    const documento::RegraEstoque regra{AMB().AMB_Vendas_DeixarVenderSemEstoque, casas()};
+    const documento::RegraEstoque regra{AmbVendas().AMB_Vendas_DeixarVenderSemEstoque, casas()};
     for (size_t i = 0; i < linhas.size(); ++i) {
         const Linha& l = linhas[i];
         if (!TDmMovEstoque::ExcluirMovimentacaoEstoque(doc().moduloEstoque, l.id, c))

@@ -1,7 +1,8 @@
 #include "sales/SatelitesVendas.h"
 
-#include "core/Ambiente.h"
 #include "core/Identificadores.h"
+#include "core/ambiente/Decimais.h"
+#include "core/ambiente/Vendas.h"
 #include "core/usuarios/Log.h"
 #include "sales/CancelamentoVenda.h"
 #include "sales/DataModuleOrcamentosVendas.h"
@@ -31,8 +32,9 @@ const documento::Satelites& SatelitesVenda() {
                 },
             .regra =
                 [] {
-                    return documento::RegraEstoque{AMB().AMB_Vendas_DeixarVenderSemEstoque,
-                                                   AMB().AMB_CasasDecimais_ProdutoQuantidade};
+                    return documento::RegraEstoque{
+                        AmbVendas().AMB_Vendas_DeixarVenderSemEstoque,
+                        AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade};
                 },
             .naoEncontrado = QStringLiteral("Venda não encontrada."),
             .clienteRecusado = QStringLiteral(
@@ -86,7 +88,7 @@ const documento::Satelites& SatelitesVendaConsignada() {
                  [] {
                      return documento::RegraEstoque{
                          ConfiguracoesVendasConsignadas::Le().deixarVenderSemEstoque,
-                         AMB().AMB_CasasDecimais_ProdutoQuantidade};
+                         AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade};
                  },
              .naoEncontrado = QStringLiteral("Venda consignada não encontrada."),
              .clienteRecusado = QStringLiteral(
@@ -159,7 +161,8 @@ const documento::Satelites& SatelitesOrcamentoVenda() {
                 },
             .regra =
                 [] {
-                    return documento::RegraEstoque{true, AMB().AMB_CasasDecimais_ProdutoQuantidade};
+                    return documento::RegraEstoque{
+                        true, AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade};
                 },
             .naoEncontrado = QStringLiteral("Orçamento de venda não encontrado."),
             .clienteRecusado = QStringLiteral(

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "core/Ambiente.h"
 #include "core/Mensagens.h"
+#include "core/ambiente/Vendas.h"
 #include "core/controls/EditZk.h"
 #include "platform/db/DataSet.h"
 #include "sales/DataModuleVendas.h"
@@ -20,9 +20,10 @@ using F = dominio::FormaPagamentoVenda;
 
 TfFormaPagamentoVenda::TfFormaPagamentoVenda(QWidget* parent)
     : TfFormaPagamentoDocumento(
-          parent, {.tipo = &FinalizacaoVenda(),
-                   .nomeObjeto = QStringLiteral("fFormaPagamentoVenda"),
-                   .deixaAtrasada = [] { return AMB().AMB_Vendas_DeixarVenderContaAtrasada; }}) {}
+          parent,
+          {.tipo = &FinalizacaoVenda(),
+           .nomeObjeto = QStringLiteral("fFormaPagamentoVenda"),
+           .deixaAtrasada = [] { return AmbVendas().AMB_Vendas_DeixarVenderContaAtrasada; }}) {}
 
 qint64 TfFormaPagamentoVenda::idCliente() const {
     db::DataSet& v = *DmVendas().CdsVendas;

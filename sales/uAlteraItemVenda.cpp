@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "core/Ambiente.h"
+#include "core/ambiente/Vendas.h"
 #include "sales/AlteraItemVenda.h"
 #include "sales/uDadosVendas.h"
 
@@ -12,7 +12,7 @@ TfAlteraItemVenda::TfAlteraItemVenda(QWidget* parent)
            .naoAberto = QStringLiteral(
                "Não é possível alterar o item da venda, a venda não está em aberto."),
            .log = QStringLiteral("Produto alterado na venda:%1, produto:%2/%3, quant.:%4"),
-           .alteraPreco = [] { return bool(AMB().AMB_Vendas_AlterarPreco); },
+           .alteraPreco = [] { return bool(AmbVendas().AMB_Vendas_AlterarPreco); },
            .grava =
                [](qint64 idVenda, qint64 idItem, qint64 idProduto, db::Currency quantidade,
                   db::Currency valorUnitario, const QString& log) {

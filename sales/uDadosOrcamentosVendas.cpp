@@ -2,10 +2,10 @@
 
 #include <QHBoxLayout>
 
-#include "core/Ambiente.h"
 #include "core/Funcoes.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
+#include "core/ambiente/Decimais.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
@@ -231,7 +231,7 @@ void TfDadosOrcamentosVendas::focoInicio() {
 void TfDadosOrcamentosVendas::formShow() {
     const bool novo = Operacao == kNovo, continuar = Operacao == kContinuar;
     const bool consultar = consultando();
-    edQuantidade->setCasaDecimal(AMB().AMB_CasasDecimais_ProdutoQuantidade);
+    edQuantidade->setCasaDecimal(AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade);
     LimparCampos();
     lbTransformadoVenda->clear();
     cfg_ = ConfiguracoesOrcamentosVendas::Le();

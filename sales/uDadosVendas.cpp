@@ -4,10 +4,11 @@
 #include <QDate>
 #include <QTime>
 
-#include "core/Ambiente.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/Mensagens.h"
+#include "core/ambiente/Decimais.h"
+#include "core/ambiente/Vendas.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/LabelZk.h"
@@ -131,23 +132,23 @@ TfDadosVendas::TfDadosVendas(QWidget* parent) : TfDadosDocumento(declaracao(), p
 }
 
 bool TfDadosVendas::alteraPreco() const {
-    return AMB().AMB_Vendas_AlterarPreco;
+    return AmbVendas().AMB_Vendas_AlterarPreco;
 }
 
 bool TfDadosVendas::focoNoCodigo() const {
-    return AMB().AMB_Vendas_FocoCodProCodBar == FocoItem::CodigoProduto;
+    return AmbVendas().AMB_Vendas_FocoCodProCodBar == FocoItem::CodigoProduto;
 }
 
 bool TfDadosVendas::deixaSemEstoque() const {
-    return AMB().AMB_Vendas_DeixarVenderSemEstoque;
+    return AmbVendas().AMB_Vendas_DeixarVenderSemEstoque;
 }
 
 bool TfDadosVendas::incluiAoSair() const {
-    return AMB().AMB_Vendas_IncluirProdutoSair;
+    return AmbVendas().AMB_Vendas_IncluirProdutoSair;
 }
 
 bool TfDadosVendas::avisaMinimo() const {
-    return AMB().AMB_Vendas_AvisarProdutoEMinimo;
+    return AmbVendas().AMB_Vendas_AvisarProdutoEMinimo;
 }
 
 void TfDadosVendas::filtraLista() {
@@ -156,12 +157,12 @@ void TfDadosVendas::filtraLista() {
 
 void TfDadosVendas::FocoInicioVenda() {
     using F = FocoVenda;
-    focaInicio(AMB().AMB_Vendas_FocoInicioVenda, {{F::Codigo, edCodigo},
-                                                  {F::Data, edData},
-                                                  {F::CodCli, edCodCli},
-                                                  {F::CodVen, edCodVen},
-                                                  {F::CodPro, edCodPro},
-                                                  {F::CodBar, edCodigoBarras}});
+    focaInicio(AmbVendas().AMB_Vendas_FocoInicioVenda, {{F::Codigo, edCodigo},
+                                                        {F::Data, edData},
+                                                        {F::CodCli, edCodCli},
+                                                        {F::CodVen, edCodVen},
+                                                        {F::CodPro, edCodPro},
+                                                        {F::CodBar, edCodigoBarras}});
 }
 
 void TfDadosVendas::imprimeComprovante(qint64 id) {
@@ -174,7 +175,7 @@ void TfDadosVendas::imprimeCarne(qint64 id) {
 
 void TfDadosVendas::formShow() {
     const bool nova = Operacao == kNova, continuar = Operacao == kContinuar;
-    edQuantidade->setCasaDecimal(AMB().AMB_CasasDecimais_ProdutoQuantidade);
+    edQuantidade->setCasaDecimal(AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade);
     LimparCampos();
     lbFormaPagamento->clear();
     mostraEditavel(!consultando());
@@ -187,13 +188,14 @@ void TfDadosVendas::formShow() {
           "As observações da venda ainda não estão disponíveis."},
          {btnMotivoCancelamento, bool(g.motivoCancelamento),
           "O motivo do cancelamento ainda não está disponível."}});
-    lbTotalProdutos->setVisible(AMB().AMB_Vendas_TotalizarQuantidade);
+    lbTotalProdutos->setVisible(AmbVendas().AMB_Vendas_TotalizarQuantidade);
     if (nova || continuar) {
         btnFinalizarVenda->setText(QStringLiteral("F10 - Finalizar Venda"));
         setWindowTitle(QStringLiteral("Lançamento de Vendas"));
-        const bool data = AMB().AMB_Vendas_DeixarAlterarData;
-        fixaCampos(
-            {{edData, data}, {edHora, data}, {edCodigo, AMB().AMB_Vendas_DeixarAlterarCodigo}});
+        const bool data = AmbVendas().AMB_Vendas_DeixarAlterarData;
+        fixaCampos({{edData, data},
+                    {edHora, data},
+                    {edCodigo, AmbVendas().AMB_Vendas_DeixarAlterarCodigo}});
     }
     if (nova) {
         NovoCodigo();
@@ -233,8 +235,8 @@ void TfDadosVendas::AlterarCodigoVenda(qint64 IdVenda, qint64 Codigo) {
 
 void TfDadosVendas::GravarItemVenda(qint64 IdVenda, qint64 IDItemVenda, qint64 IdProduto,
                                     Currency Quantidade, Currency ValorUnitario) {
-    const documento::RegraEstoque regra{AMB().AMB_Vendas_DeixarVenderSemEstoque,
-                                        AMB().AMB_CasasDecimais_ProdutoQuantidade};
+    const documento::RegraEstoque regra{AmbVendas().AMB_Vendas_DeixarVenderSemEstoque,
+                                        AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade};
     documento::GravaLinha(TDmVendas::Documento(),
                           {IdVenda, IDItemVenda, IdProduto, Quantidade, ValorUnitario}, regra);
 }

@@ -2,9 +2,9 @@
 
 #include <QCloseEvent>
 
-#include "core/Ambiente.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
+#include "core/ambiente/Decimais.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/LabelZk.h"
@@ -186,7 +186,7 @@ void TfDadosVendasConsignadas::formShow() {
     const bool nova = Operacao == kNova, continuar = Operacao == kContinuar;
     const bool consultar = consultando();
     cfg_ = ConfiguracoesVendasConsignadas::Le();
-    edQuantidade->setCasaDecimal(AMB().AMB_CasasDecimais_ProdutoQuantidade);
+    edQuantidade->setCasaDecimal(AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade);
     LimparCampos();
     lbSituacao->clear();
     mostraEditavel(!consultar);
@@ -259,7 +259,7 @@ void TfDadosVendasConsignadas::GravarItemVendaConsignada(qint64 IdVendaConsignad
                                                          db::Connection& c) {
     const documento::RegraEstoque regra{
         ConfiguracoesVendasConsignadas::Le(c).deixarVenderSemEstoque,
-        AMB().AMB_CasasDecimais_ProdutoQuantidade};
+        AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade};
     documento::GravaLinha(
         TdmVendasConsignadas::Documento(),
         {IdVendaConsignada, IDItemVendaConsignada, IdProduto, Quantidade, ValorUnitario}, regra, c);

@@ -8,12 +8,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/Ambiente.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
 #include "core/Recusa.h"
+#include "core/ambiente/Decimais.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
@@ -37,8 +37,8 @@ db::DataSet& linhas() {
 
 QString quantidade(Currency q) {
     return zk::formataNumero(q.toString(4), zk::EstiloNumero::Numero,
-                             AMB().AMB_CasasDecimais_ProdutoQuantidade)
-        .value_or(AMB().AMB_ProdutoQuantidadeZero);
+                             AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade)
+        .value_or(AmbDecimais().AMB_ProdutoQuantidadeZero);
 }
 
 TEditZk* edit(QWidget* dono, const char* nome, bool somenteLeitura) {
@@ -119,7 +119,7 @@ TfAlteraQuantidadeItemVendaConsignada::TfAlteraQuantidadeItemVendaConsignada(QWi
 }
 
 void TfAlteraQuantidadeItemVendaConsignada::formShow() {
-    const int casas = AMB().AMB_CasasDecimais_ProdutoQuantidade;
+    const int casas = AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade;
     edQuantAtual->setCasaDecimal(casas);
     edQuantNova->setCasaDecimal(casas);
     db::DataSet& i = linhas();
@@ -127,7 +127,7 @@ void TfAlteraQuantidadeItemVendaConsignada::formShow() {
     edDescPro->setText(i.field(QStringLiteral("DESCRICAO")).asString());
     edUnid->setText(i.field(QStringLiteral("UNIDADE")).asString());
     edQuantAtual->setText(quantidade(i.field(QStringLiteral("QUANTIDADE")).asCurrency()));
-    edQuantNova->setText(AMB().AMB_ProdutoQuantidadeUm);
+    edQuantNova->setText(AmbDecimais().AMB_ProdutoQuantidadeUm);
     edQuantNova->setFocus();
 }
 

@@ -4,11 +4,11 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "core/Ambiente.h"
 #include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
+#include "core/ambiente/Vendas.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
@@ -44,7 +44,8 @@ void TfFinalizaVenda::edDescontoExit() {
 }
 
 bool TfFinalizaVenda::ChecaDescontoMaximo() {
-    return checaMaximo(0, AMB().AMB_Vendas_LimitarDesconto, AMB().AMB_Vendas_DescontoMaximo,
+    return checaMaximo(0, AmbVendas().AMB_Vendas_LimitarDesconto,
+                       AmbVendas().AMB_Vendas_DescontoMaximo,
                        QStringLiteral("Desconto maior que o desconto máximo permitido."));
 }
 

@@ -1,8 +1,8 @@
 #include "sales/uFinalizaVendaPrazo.h"
 
-#include "core/Ambiente.h"
 #include "core/Dominio.h"
 #include "core/Mensagens.h"
+#include "core/ambiente/Vendas.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
@@ -23,7 +23,7 @@ TfFinalizaVendaPrazo::TfFinalizaVendaPrazo(QWidget* parent)
                                            "juros."),
            .semRestante =
                QStringLiteral("O valor da entrada deve ser menor que o valor total com descontos."),
-           .maximoParcelas = [] { return AMB().AMB_Vendas_NumeroMaxParcelasPrazo; }})),
+           .maximoParcelas = [] { return AmbVendas().AMB_Vendas_NumeroMaxParcelasPrazo; }})),
       CdsParcelas(Plano->CdsParcelas),
       edNumeroParcelas(Plano->edNumeroParcelas),
       cbNroTodoDia(Plano->cbNroTodoDia),
@@ -65,11 +65,11 @@ TfFinalizaVendaPrazo& FinalizaVendaPrazo() {
 
 void TfFinalizaVendaPrazo::formShow() {
     reinicia();
-    Plano->reinicia({.idTipoDocumento = AMB().AMB_Vendas_IdTipoDocumento,
-                     .idGrupo = AMB().AMB_Vendas_IdGrupoContasReceber,
-                     .idSubgrupo = AMB().AMB_Vendas_IdSubgrupoContasReceber,
-                     .todoDia = AMB().AMB_Vendas_NroDiasTodoDia != Vencimentos::NumeroDias,
-                     .dias = AMB().AMB_Vendas_Dias});
+    Plano->reinicia({.idTipoDocumento = AmbVendas().AMB_Vendas_IdTipoDocumento,
+                     .idGrupo = AmbVendas().AMB_Vendas_IdGrupoContasReceber,
+                     .idSubgrupo = AmbVendas().AMB_Vendas_IdSubgrupoContasReceber,
+                     .todoDia = AmbVendas().AMB_Vendas_NroDiasTodoDia != Vencimentos::NumeroDias,
+                     .dias = AmbVendas().AMB_Vendas_Dias});
     btnAlterarParcela->setEnabled(false);
     btnConfirmar->setEnabled(false);
 

@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "core/Ambiente.h"
+#include "core/ambiente/Vendas.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "kits/uKits.h"
@@ -29,7 +29,7 @@ void AbreKitsVenda(TfDadosVendas& venda) {
                  "Não foi possível incluir o kit na venda, tente novamente caso o problema "
                  "persista entre em contato com o suporte técnico, mensagem de erro:"),
              .log = QStringLiteral("Kit incluído na venda:%1, kit:%2/%3, quant.:%4"),
-             .confereEstoque = [] { return !AMB().AMB_Vendas_DeixarVenderSemEstoque; },
+             .confereEstoque = [] { return !AmbVendas().AMB_Vendas_DeixarVenderSemEstoque; },
              .documento =
                  [&venda] {
                      venda.GravarNovaVenda();

@@ -1,6 +1,7 @@
 #include "sales/uManutOrcamentosVendas.h"
 
 #include "core/Recusa.h"
+#include "core/ambiente/Listas.h"
 #include "core/usuarios/Log.h"
 #include "registers/Clientes.h"
 #include "sales/DataModuleOrcamentosVendas.h"
@@ -76,7 +77,7 @@ const cadastro::Definicao& DefinicaoOrcamentosVendas() {
                 .colunaCor = QStringLiteral("SITUACAO"),
                 .cores = {{QStringLiteral("C"), QColor(Qt::red)},
                           {QStringLiteral("A"), QColor(0, 128, 0)}},
-                .primeiroAcesso = &Ambiente::AMB_OrcamentosVendas_PrimeiroAcessoManut,
+                .primeiroAcesso = &AmbienteListas::AMB_OrcamentosVendas_PrimeiroAcessoManut,
             },
         .lista = {.temAlterar = false, .temConsultar = true, .perguntaAoExcluir = false},
     };

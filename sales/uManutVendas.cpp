@@ -5,11 +5,12 @@
 #include <QLabel>
 #include <QPointer>
 
-#include "core/Ambiente.h"
 #include "core/Avisos.h"
 #include "core/Identificadores.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
+#include "core/ambiente/Listas.h"
+#include "core/ambiente/Vendas.h"
 #include "core/cadastro/PainelPeriodo.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/CheckBoxZk.h"
@@ -132,7 +133,7 @@ const cadastro::Definicao& DefinicaoVendas() {
                 .colunaCor = QStringLiteral("SITUACAO"),
                 .cores = {{QStringLiteral("C"), QColor(Qt::red)},
                           {QStringLiteral("A"), QColor(0, 128, 0)}},
-                .primeiroAcesso = &Ambiente::AMB_Vendas_PrimeiroAcessoManut,
+                .primeiroAcesso = &AmbienteListas::AMB_Vendas_PrimeiroAcessoManut,
             },
         .lista = {.temAlterar = false, .temConsultar = true},
     };
@@ -207,7 +208,7 @@ TfManutVendas::TfManutVendas(QWidget* parent)
                 if (tabela == QLatin1String("vendas") && isVisible()) AtualizaTotaisVendas();
             });
     ganchosTela.antesDeMostrar = [this] {
-        const bool totais = AMB().AMB_Vendas_MostrarTotaisVendas;
+        const bool totais = AmbVendas().AMB_Vendas_MostrarTotaisVendas;
         gTotais->setVisible(totais);
         for (QLabel* l : {lbAbertas, lbFinalizadas, lbCanceladas})
             l->setText(QStringLiteral("R$ 0,00"));

@@ -1,6 +1,7 @@
 #include "sales/uManutVendasConsignadas.h"
 
 #include "core/Recusa.h"
+#include "core/ambiente/Listas.h"
 #include "registers/Clientes.h"
 #include "sales/DataModuleVendasConsignadas.h"
 #include "sales/uDadosVendasConsignadas.h"
@@ -89,7 +90,7 @@ const cadastro::Definicao& DefinicaoVendasConsignadas() {
                 .colunaCor = QStringLiteral("SITUACAO"),
                 .cores = {{QStringLiteral("C"), QColor(Qt::red)},
                           {QStringLiteral("A"), QColor(0, 128, 0)}},
-                .primeiroAcesso = &Ambiente::AMB_VendasConsignadas_PrimeiroAcessoManut,
+                .primeiroAcesso = &AmbienteListas::AMB_VendasConsignadas_PrimeiroAcessoManut,
             },
         .lista = {.temAlterar = false, .temConsultar = true},
     };

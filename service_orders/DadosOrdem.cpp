@@ -4,8 +4,8 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 
-#include "core/Ambiente.h"
 #include "core/Mensagens.h"
+#include "core/ambiente/OrdemServico.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
@@ -139,7 +139,7 @@ void TfDadosOrdem::poeNosTotais(QWidget* w) {
 }
 
 void TfDadosOrdem::preparaCampos(bool consultar) {
-    const Ambiente& a = AMB();
+    const AmbienteOrdemServico& a = AmbOrdemServico();
     const QString rotulos[] = {a.AMB_OrdemServico_LabelCampo1, a.AMB_OrdemServico_LabelCampo2,
                                a.AMB_OrdemServico_LabelCampo3, a.AMB_OrdemServico_LabelCampo4,
                                a.AMB_OrdemServico_LabelCampo5};

@@ -1,8 +1,8 @@
 #include "service_orders/DataModuleOrcamentosOS.h"
 
-#include "core/Ambiente.h"
 #include "core/Identificadores.h"
 #include "core/Recusa.h"
+#include "core/ambiente/Decimais.h"
 #include "core/usuarios/Log.h"
 #include "documents/Descontos.h"
 #include "documents/Linhas.h"
@@ -18,7 +18,7 @@ const QString kNaoAlterado = QStringLiteral(
     "O orçamento de ordem de serviços não pode ser alterado, o orçamento não está em aberto.");
 
 documento::RegraEstoque semEstoque() {
-    return {true, AMB().AMB_CasasDecimais_ProdutoQuantidade};
+    return {true, AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade};
 }
 
 void confereAberto(qint64 id, const QString& recusa, db::Connection& c) {

@@ -6,9 +6,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "core/Ambiente.h"
 #include "core/Funcoes.h"
 #include "core/Mensagens.h"
+#include "core/ambiente/Decimais.h"
 #include "core/cadastro/uManutCadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
@@ -153,16 +153,16 @@ QString TfDialogoLinhaOrdem::numero(Currency v, int casas) {
 namespace {
 
 QString quantidadeZero() {
-    const QString zero = AMB().AMB_ProdutoQuantidadeZero;
-    return zero.isEmpty()
-               ? zk::textoZero(zk::EstiloNumero::Numero, AMB().AMB_CasasDecimais_ProdutoQuantidade)
-               : zero;
+    const QString zero = AmbDecimais().AMB_ProdutoQuantidadeZero;
+    return zero.isEmpty() ? zk::textoZero(zk::EstiloNumero::Numero,
+                                          AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade)
+                          : zero;
 }
 
 QString quantidadeUm() {
-    const QString um = AMB().AMB_ProdutoQuantidadeUm;
+    const QString um = AmbDecimais().AMB_ProdutoQuantidadeUm;
     return um.isEmpty() ? zk::formataNumero(QStringLiteral("1"), zk::EstiloNumero::Numero,
-                                            AMB().AMB_CasasDecimais_ProdutoQuantidade)
+                                            AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade)
                               .value_or(QString())
                         : um;
 }
@@ -233,7 +233,7 @@ TfDialogoProdutoOrdem::TfDialogoProdutoOrdem(const DialogoLinhaTextos& t, QWidge
 }
 
 QString TfDialogoProdutoOrdem::quantidade(Currency v) {
-    return numero(v, AMB().AMB_CasasDecimais_ProdutoQuantidade);
+    return numero(v, AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade);
 }
 
 void TfDialogoProdutoOrdem::LimpaCampos() {
@@ -337,7 +337,7 @@ bool TfDialogoProdutoOrdem::eventFilter(QObject* watched, QEvent* e) {
 
 TfDialogoServicoOrdem::TfDialogoServicoOrdem(const DialogoLinhaTextos& t, QWidget* parent)
     : TfDialogoLinhaOrdem(
-          t.nomeObjeto, [] { return AMB().AMB_ServicoQuantidadeZero; }, parent) {
+          t.nomeObjeto, [] { return AmbDecimais().AMB_ServicoQuantidadeZero; }, parent) {
     setWindowTitle(t.titulo);
     edCodSer = edit("edCodSer", false);
     edCodSer->setMaxLength(6);
@@ -383,9 +383,10 @@ TfDialogoServicoOrdem::TfDialogoServicoOrdem(const DialogoLinhaTextos& t, QWidge
 }
 
 QString TfDialogoServicoOrdem::quantidadeUm() const {
-    const QString um = AMB().AMB_ServicoQuantidadeUm;
-    return um.isEmpty() ? numero(Currency::fromUnits(1), AMB().AMB_CasasDecimais_ServicoQuantidade)
-                        : um;
+    const QString um = AmbDecimais().AMB_ServicoQuantidadeUm;
+    return um.isEmpty()
+               ? numero(Currency::fromUnits(1), AmbDecimais().AMB_CasasDecimais_ServicoQuantidade)
+               : um;
 }
 
 void TfDialogoServicoOrdem::LimpaCampos() {
@@ -404,7 +405,7 @@ void TfDialogoServicoOrdem::mostraLinha(db::DataSet& s) {
     edDescSer->setText(s.field(QStringLiteral("DESCRICAO")).asString());
     edUnidade->setText(s.field(QStringLiteral("UNIDADE")).asString());
     edQuantidade->setText(numero(s.field(QStringLiteral("QUANTIDADE")).asCurrency(),
-                                 AMB().AMB_CasasDecimais_ServicoQuantidade));
+                                 AmbDecimais().AMB_CasasDecimais_ServicoQuantidade));
     edValorUnitario->setText(moeda(s.field(QStringLiteral("VALOR_UNITARIO")).asCurrency()));
     edObservacoes->setPlainText(TDmServicos::GetObservacoesServico(int(idServico_)));
     CalculaVTotal();

@@ -2,11 +2,12 @@
 
 #include <vector>
 
-#include "core/Ambiente.h"
 #include "core/Dominio.h"
 #include "core/Identificadores.h"
 #include "core/Numeracao.h"
 #include "core/Recusa.h"
+#include "core/ambiente/Decimais.h"
+#include "core/ambiente/OrdemServico.h"
 #include "core/usuarios/Log.h"
 #include "documents/Linhas.h"
 #include "platform/db/DataSet.h"
@@ -190,8 +191,8 @@ QHash<qint64, descontos::Desconto> TDmOrdensServicos::DescontosServicos(
 namespace {
 
 documento::RegraEstoque regraEstoque() {
-    return {AMB().AMB_OrdemServico_DeixarVenderSemEstoque,
-            AMB().AMB_CasasDecimais_ProdutoQuantidade};
+    return {AmbOrdemServico().AMB_OrdemServico_DeixarVenderSemEstoque,
+            AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade};
 }
 
 // The order's status under its row lock, so a finishing or cancelling elsewhere either committed

@@ -1,7 +1,7 @@
 #include "service_orders/UFormaPagamentoOrdemServicos.h"
 
-#include "core/Ambiente.h"
 #include "core/Mensagens.h"
+#include "core/ambiente/OrdemServico.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "platform/db/DataSet.h"
@@ -18,10 +18,11 @@ using F = dominio::FormaPagamentoVenda;
 
 TfFormaPagamentoOrdemServicos::TfFormaPagamentoOrdemServicos(QWidget* parent)
     : TfFormaPagamentoDocumento(
-          parent,
-          {.tipo = &FinalizacaoOrdemServicos(),
-           .nomeObjeto = QStringLiteral("fFormaPagamentoOrdemServicos"),
-           .deixaAtrasada = [] { return AMB().AMB_OrdemServico_DeixarFinalizarContaAtrasada; }}) {}
+          parent, {.tipo = &FinalizacaoOrdemServicos(),
+                   .nomeObjeto = QStringLiteral("fFormaPagamentoOrdemServicos"),
+                   .deixaAtrasada = [] {
+                       return AmbOrdemServico().AMB_OrdemServico_DeixarFinalizarContaAtrasada;
+                   }}) {}
 
 std::map<F, std::function<TfFinalizaOrdemServicos&()>>& TfFormaPagamentoOrdemServicos::telas() {
     static std::map<F, std::function<TfFinalizaOrdemServicos&()>> t = {

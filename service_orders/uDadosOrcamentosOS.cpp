@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 
-#include "core/Ambiente.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"

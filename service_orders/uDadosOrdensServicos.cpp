@@ -5,9 +5,9 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 
-#include "core/Ambiente.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
+#include "core/ambiente/OrdemServico.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/LabelZk.h"
@@ -211,15 +211,15 @@ TfDadosOrdensServicos::TfDadosOrdensServicos(QWidget* parent)
 }
 
 bool TfDadosOrdensServicos::alteraPreco() const {
-    return AMB().AMB_OrdemServico_AlterarPrecoProduto;
+    return AmbOrdemServico().AMB_OrdemServico_AlterarPrecoProduto;
 }
 
 bool TfDadosOrdensServicos::deixaSemEstoque() const {
-    return AMB().AMB_OrdemServico_DeixarVenderSemEstoque;
+    return AmbOrdemServico().AMB_OrdemServico_DeixarVenderSemEstoque;
 }
 
 bool TfDadosOrdensServicos::avisaMinimo() const {
-    return AMB().AMB_OrdemServico_AvisarProdutoEMinimo;
+    return AmbOrdemServico().AMB_OrdemServico_AvisarProdutoEMinimo;
 }
 
 void TfDadosOrdensServicos::filtraLista() {
@@ -299,14 +299,14 @@ void TfDadosOrdensServicos::btnExcluirServicoClick() {
 void TfDadosOrdensServicos::focoInicio() {
     using F = FocoOrdemServico;
     focaInicio(
-        AMB().AMB_OrdemServico_FocoInicioOrdemServicos,
+        AmbOrdemServico().AMB_OrdemServico_FocoInicioOrdemServicos,
         {{F::Codigo, edCodigo}, {F::Data, edData}, {F::Hora, edHora}, {F::CodCli, edCodCli}});
 }
 
 void TfDadosOrdensServicos::formShow() {
     const bool nova = Operacao == kNova, continuar = Operacao == kContinuar;
     const bool consultar = consultando();
-    const Ambiente& a = AMB();
+    const AmbienteOrdemServico& a = AmbOrdemServico();
     LimparCampos();
     lbFormaPagamento->clear();
     mostraEditavel(!consultar);

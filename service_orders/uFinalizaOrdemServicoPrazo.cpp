@@ -1,7 +1,7 @@
 #include "service_orders/uFinalizaOrdemServicoPrazo.h"
 
-#include "core/Ambiente.h"
 #include "core/Mensagens.h"
+#include "core/ambiente/OrdemServico.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
@@ -25,7 +25,8 @@ TfFinalizaOrdemServicoPrazo::TfFinalizaOrdemServicoPrazo(QWidget* parent)
            .semRestante = QStringLiteral(
                "O valor total - descontos - entrada - adiantamento deve ser maior que 0."),
            .tipoPrimeiro = true,
-           .maximoParcelas = [] { return AMB().AMB_OrdemServico_NumeroMaxParcelasPrazo; },
+           .maximoParcelas =
+               [] { return AmbOrdemServico().AMB_OrdemServico_NumeroMaxParcelasPrazo; },
            .rotuloNumero = QStringLiteral("Nro. de Parcelas"),
            .rotuloEspacamento = QStringLiteral("Nro.Dias/Todo Dia")})),
       CdsParcelas(Plano->CdsParcelas),
@@ -64,7 +65,7 @@ TfFinalizaOrdemServicoPrazo& FinalizaOrdemServicoPrazo() {
 }
 
 void TfFinalizaOrdemServicoPrazo::formShow() {
-    const Ambiente& a = AMB();
+    const AmbienteOrdemServico& a = AmbOrdemServico();
     Plano->reinicia({.idTipoDocumento = a.AMB_OrdemServico_IdTipoDocumento,
                      .idGrupo = a.AMB_OrdemServico_IdGrupoContasReceber,
                      .idSubgrupo = a.AMB_OrdemServico_IdSubgrupoContasReceber,

@@ -4,11 +4,11 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "core/Ambiente.h"
 #include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
+#include "core/ambiente/OrdemServico.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
@@ -154,15 +154,15 @@ Currency TfFinalizaOrdemServicos::adiantamento() const {
 }
 
 bool TfFinalizaOrdemServicos::ChecaDescontoMaximoProdutos() {
-    return checaMaximo(0, AMB().AMB_OrdemServico_LimitarDescontoP,
-                       AMB().AMB_OrdemServico_DescontoMaximoP,
+    return checaMaximo(0, AmbOrdemServico().AMB_OrdemServico_LimitarDescontoP,
+                       AmbOrdemServico().AMB_OrdemServico_DescontoMaximoP,
                        QStringLiteral("Desconto nos produtos maior que o desconto máximo "
                                       "permitido."));
 }
 
 bool TfFinalizaOrdemServicos::ChecaDescontoMaximoServicos() {
-    return checaMaximo(1, AMB().AMB_OrdemServico_LimitarDescontoS,
-                       AMB().AMB_OrdemServico_DescontoMaximoS,
+    return checaMaximo(1, AmbOrdemServico().AMB_OrdemServico_LimitarDescontoS,
+                       AmbOrdemServico().AMB_OrdemServico_DescontoMaximoS,
                        QStringLiteral("Desconto nos serviços maior que o desconto máximo "
                                       "permitido."));
 }
@@ -213,7 +213,7 @@ void TfFinalizaOrdemServicos::mostraOrdem() {
     edHoraFinalizacao->setText(QTime::currentTime().toString(kHora));
     leValores();
     const bool editavel = !consultando();
-    const bool dataHora = editavel && AMB().AMB_OrdemServico_DeixarAlterarDataHora;
+    const bool dataHora = editavel && AmbOrdemServico().AMB_OrdemServico_DeixarAlterarDataHora;
     totaisEditaveis(editavel);
     for (TEditZk* e : {edDataFinalizacao, edHoraFinalizacao}) {
         e->setReadOnly(!dataHora);

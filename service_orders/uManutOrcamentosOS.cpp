@@ -3,10 +3,11 @@
 #include <QComboBox>
 #include <vector>
 
-#include "core/Ambiente.h"
 #include "core/FuncoesGrid.h"
 #include "core/Identificadores.h"
 #include "core/Recusa.h"
+#include "core/ambiente/Decimais.h"
+#include "core/ambiente/Listas.h"
 #include "core/cadastro/PainelPeriodo.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/usuarios/Log.h"
@@ -132,7 +133,7 @@ const cadastro::Definicao& DefinicaoOrcamentosOS() {
                 .colunaCor = QStringLiteral("SITUACAO"),
                 .cores = {{QStringLiteral("C"), QColor(Qt::red)},
                           {QStringLiteral("A"), QColor(0, 128, 0)}},
-                .primeiroAcesso = &Ambiente::AMB_OrcamentosOS_PrimeiroAcessoManut,
+                .primeiroAcesso = &AmbienteListas::AMB_OrcamentosOS_PrimeiroAcessoManut,
             },
         .lista = {.temAlterar = false, .temConsultar = true},
     };
@@ -168,8 +169,8 @@ const documento::Satelites& SatelitesOrcamentoOS() {
                      QStringLiteral("cbCondicoesPagamento")},
              .regra =
                  [] {
-                     return documento::RegraEstoque{true,
-                                                    AMB().AMB_CasasDecimais_ProdutoQuantidade};
+                     return documento::RegraEstoque{
+                         true, AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade};
                  },
              .naoEncontrado = QStringLiteral("Orçamento de ordem de serviços não encontrado."),
              .clienteRecusado = QStringLiteral(

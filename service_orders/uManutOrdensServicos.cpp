@@ -4,10 +4,12 @@
 #include <array>
 #include <vector>
 
-#include "core/Ambiente.h"
 #include "core/FuncoesGrid.h"
 #include "core/Identificadores.h"
 #include "core/Recusa.h"
+#include "core/ambiente/Decimais.h"
+#include "core/ambiente/Listas.h"
+#include "core/ambiente/OrdemServico.h"
 #include "documents/uSatelites.h"
 #include "finance/Listas.h"
 #include "platform/db/Query.h"
@@ -34,7 +36,7 @@ const QString& SelectLista() {
 }  // namespace
 
 QStringList RotulosCamposOrdemServicos() {
-    const Ambiente& a = AMB();
+    const AmbienteOrdemServico& a = AmbOrdemServico();
     return {a.AMB_OrdemServico_LabelCampo1, a.AMB_OrdemServico_LabelCampo2,
             a.AMB_OrdemServico_LabelCampo3, a.AMB_OrdemServico_LabelCampo4,
             a.AMB_OrdemServico_LabelCampo5};
@@ -146,7 +148,7 @@ const cadastro::Definicao& DefinicaoOrdensServicos() {
                 .colunaCor = QStringLiteral("SITUACAO"),
                 .cores = {{QStringLiteral("C"), QColor(Qt::red)},
                           {QStringLiteral("A"), QColor(0, 128, 0)}},
-                .primeiroAcesso = &Ambiente::AMB_OrdemServico_PrimeiroAcessoManut,
+                .primeiroAcesso = &AmbienteListas::AMB_OrdemServico_PrimeiroAcessoManut,
             },
         .lista = {.temAlterar = false, .temConsultar = true},
     };
@@ -174,8 +176,9 @@ const documento::Satelites& SatelitesOrdemServicos() {
                      QStringLiteral("cbObservacoesInternas")},
              .regra =
                  [] {
-                     return documento::RegraEstoque{AMB().AMB_OrdemServico_DeixarVenderSemEstoque,
-                                                    AMB().AMB_CasasDecimais_ProdutoQuantidade};
+                     return documento::RegraEstoque{
+                         AmbOrdemServico().AMB_OrdemServico_DeixarVenderSemEstoque,
+                         AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade};
                  },
              .naoEncontrado = QStringLiteral("Ordem de serviços não encontrada."),
              .clienteRecusado = QStringLiteral(

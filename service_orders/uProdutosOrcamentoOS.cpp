@@ -1,11 +1,11 @@
 #include "service_orders/uProdutosOrcamentoOS.h"
 
-#include "core/Ambiente.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Recusa.h"
+#include "core/ambiente/Decimais.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/usuarios/Log.h"
@@ -37,7 +37,7 @@ TfProdutosOrcamentoOs::TfProdutosOrcamentoOs(TfDadosOrcamentosOS& orcamento, QWi
 }
 
 void TfProdutosOrcamentoOs::formShow() {
-    edQuantidade->setCasaDecimal(AMB().AMB_CasasDecimais_ProdutoQuantidade);
+    edQuantidade->setCasaDecimal(AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade);
     LimpaCampos();
     precoEditavel(orc_.configuracoes().alterarPrecoProduto);
     mostraOperacao(Operacao == kAlterar,

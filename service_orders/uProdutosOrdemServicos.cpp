@@ -1,11 +1,12 @@
 #include "service_orders/uProdutosOrdemServicos.h"
 
-#include "core/Ambiente.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
 #include "core/Recusa.h"
+#include "core/ambiente/Decimais.h"
+#include "core/ambiente/OrdemServico.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/usuarios/Log.h"
@@ -37,9 +38,9 @@ TfProdutosOrdemServicos::TfProdutosOrdemServicos(TfDadosOrdensServicos& ordem, Q
 }
 
 void TfProdutosOrdemServicos::formShow() {
-    edQuantidade->setCasaDecimal(AMB().AMB_CasasDecimais_ProdutoQuantidade);
+    edQuantidade->setCasaDecimal(AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade);
     LimpaCampos();
-    precoEditavel(AMB().AMB_OrdemServico_AlterarPrecoProduto);
+    precoEditavel(AmbOrdemServico().AMB_OrdemServico_AlterarPrecoProduto);
     mostraOperacao(Operacao == kAlterar,
                    {QStringLiteral("F2 - Incluir Produto na O.S."),
                     QStringLiteral("Inclusão de Produto na Ordem de Serviços")},
@@ -54,7 +55,8 @@ QString TfProdutosOrdemServicos::recusa(const cadastro::Registro& p, bool porBar
     if (p.value(QStringLiteral("ATIVO_INATIVO")).toString() == QLatin1String("I"))
         return QStringLiteral(
             "Produto inativo, um produto inativo não pode ser incluído em ordens de serviços.");
-    if (!porBarras && Operacao == kIncluir && !AMB().AMB_OrdemServico_DeixarVenderSemEstoque &&
+    if (!porBarras && Operacao == kIncluir &&
+        !AmbOrdemServico().AMB_OrdemServico_DeixarVenderSemEstoque &&
         p.value(QStringLiteral("QUANTIDADE")).toCurrency() <= Currency())
         return QStringLiteral("Produto sem estoque.");
     return {};
@@ -105,7 +107,7 @@ void TfProdutosOrdemServicos::btnIncluirProdutoClick() {
     }
     os_.AtualizaGridProdutos();
     os_.btnFinalizarOrdemServico->setEnabled(true);
-    if (AMB().AMB_OrdemServico_AvisarProdutoEMinimo) {
+    if (AmbOrdemServico().AMB_OrdemServico_AvisarProdutoEMinimo) {
         const QString minimo = TDmProdutos::AvisoProdutoEMinimo(int(idProduto));
         if (!minimo.isEmpty()) ExibeMensagem(minimo);
     }

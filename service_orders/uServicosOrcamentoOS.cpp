@@ -1,11 +1,11 @@
 #include "service_orders/uServicosOrcamentoOS.h"
 
-#include "core/Ambiente.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Recusa.h"
+#include "core/ambiente/Decimais.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/usuarios/Log.h"
@@ -36,7 +36,7 @@ TfServicosOrcamentoOS::TfServicosOrcamentoOS(TfDadosOrcamentosOS& orcamento, QWi
 }
 
 void TfServicosOrcamentoOS::formShow() {
-    edQuantidade->setCasaDecimal(AMB().AMB_CasasDecimais_ServicoQuantidade);
+    edQuantidade->setCasaDecimal(AmbDecimais().AMB_CasasDecimais_ServicoQuantidade);
     LimpaCampos();
     precoEditavel(orc_.configuracoes().alterarPrecoServico);
     mostraOperacao(Operacao == kAlterar,

@@ -2,11 +2,12 @@
 
 #include <QPointer>
 
-#include "core/Ambiente.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/Mensagens.h"
 #include "core/Recusa.h"
+#include "core/ambiente/Decimais.h"
+#include "core/ambiente/OrdemServico.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/usuarios/Log.h"
@@ -44,7 +45,7 @@ bool TfServicosOrdemServicos::buscaAoSair() const {
 }
 
 void TfServicosOrdemServicos::formShow() {
-    edQuantidade->setCasaDecimal(AMB().AMB_CasasDecimais_ServicoQuantidade);
+    edQuantidade->setCasaDecimal(AmbDecimais().AMB_CasasDecimais_ServicoQuantidade);
     LimpaCampos();
     const bool alterar = Operacao == kAlterar;
     edCodSer->setReadOnly(alterar);
@@ -56,7 +57,7 @@ void TfServicosOrdemServicos::formShow() {
                    {QStringLiteral("F2 - Altera Serviço O.S."),
                     QStringLiteral("Alteração de Serviço da Ordem de Serviços")},
                    *DmOrdensServicos().CdsServicosOrdemServicos);
-    precoEditavel(AMB().AMB_OrdemServico_AlterarPrecoServico);
+    precoEditavel(AmbOrdemServico().AMB_OrdemServico_AlterarPrecoServico);
 }
 
 void TfServicosOrdemServicos::btnIncluirServicoClick() {
@@ -144,7 +145,8 @@ void AbreKitsOrdemServicos(TfDadosOrdensServicos& ordem) {
                  "Não foi possível incluir o kit na ordem de serviços, tente novamente caso o "
                  "problema persista entre em contato com o suporte técnico, mensagem de erro:"),
              .log = QStringLiteral("Kit incluído na O.S.:%1, kit:%2/%3, quant.:%4"),
-             .confereEstoque = [] { return !AMB().AMB_OrdemServico_DeixarVenderSemEstoque; },
+             .confereEstoque =
+                 [] { return !AmbOrdemServico().AMB_OrdemServico_DeixarVenderSemEstoque; },
              .soProdutos = false,
              .confereServicos = TDmOrdensServicos::ConfereServicosKit,
              .documento =

@@ -1,6 +1,6 @@
 #include "settings/uConfigOrdensServicos.h"
 
-#include "core/Ambiente.h"
+#include "core/ambiente/OrdemServico.h"
 #include "settings/Opcoes.h"
 #include "settings/uAlteraObservacaoFixa.h"
 #include "shell/DmConfiguracoes.h"
@@ -199,6 +199,7 @@ bool TfConfigOrdensServicos::valida() {
 void TfConfigOrdensServicos::atualizaAmbiente() {
     TDmConfiguracoesOrdemServicos::CarregaConfiguracoes();
     // The workstation's values just written win over the table's, as at start-up.
-    AMB().AMB_OrdemServico_ImprimirDiretoImpressora = codigo("cbImprimirDiretoImpressora") == u"S";
-    AMB().AMB_OrdemServico_Copias = inteiro("edCopias");
+    AmbOrdemServico().AMB_OrdemServico_ImprimirDiretoImpressora =
+        codigo("cbImprimirDiretoImpressora") == u"S";
+    AmbOrdemServico().AMB_OrdemServico_Copias = inteiro("edCopias");
 }

@@ -4,9 +4,9 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
-#include "core/Ambiente.h"
 #include "core/Funcoes.h"
 #include "core/Mensagens.h"
+#include "core/ambiente/Sessao.h"
 #include "core/controls/CheckBoxZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/LabelZk.h"
@@ -152,11 +152,11 @@ TfConfiguracoesImpressora::TfConfiguracoesImpressora(QWidget* parent)
 // The margin in use since start-up, not the file's: what the receipts print with now.
 void TfConfiguracoesImpressora::formShow() {
     TelaConfiguracoes::formShow();
-    edit("edMargemE")->setText(QString::number(AMB().AMB_Impressora_MargemE));
+    edit("edMargemE")->setText(QString::number(AmbSessao().AMB_Impressora_MargemE));
 }
 
 void TfConfiguracoesImpressora::atualizaAmbiente() {
-    AMB().AMB_Impressora_MargemE = inteiro("edMargemE");
+    AmbSessao().AMB_Impressora_MargemE = inteiro("edMargemE");
 }
 
 TfConfiguracoesInicializacao::TfConfiguracoesInicializacao(QWidget* parent)

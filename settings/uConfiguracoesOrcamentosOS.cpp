@@ -1,6 +1,6 @@
 #include "settings/uConfiguracoesOrcamentosOS.h"
 
-#include "core/Ambiente.h"
+#include "core/ambiente/Codigos.h"
 #include "platform/db/Query.h"
 #include "settings/uAlteraObservacaoFixa.h"
 

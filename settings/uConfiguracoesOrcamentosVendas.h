@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Ambiente.h"
+#include "core/ambiente/Codigos.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 #include "settings/TelaConfiguracoes.h"

@@ -1,6 +1,6 @@
 #include "settings/uConfiguracoesVendas.h"
 
-#include "core/Ambiente.h"
+#include "core/ambiente/Vendas.h"
 #include "settings/Opcoes.h"
 #include "settings/uAlteraObservacaoFixa.h"
 #include "shell/DmConfiguracoes.h"
@@ -134,6 +134,6 @@ bool TfConfiguracoesVendas::valida() {
 void TfConfiguracoesVendas::atualizaAmbiente() {
     TdmConfiguracoesVendas::CarregaConfiguracoes();
     // Direct printing and copies of sales live only in the workstation's file.
-    AMB().AMB_Vendas_ImprimirDiretoImpressora = codigo("cbImprimirDiretoImpressora") == u"S";
-    AMB().AMB_Vendas_Copias = inteiro("edCopias");
+    AmbVendas().AMB_Vendas_ImprimirDiretoImpressora = codigo("cbImprimirDiretoImpressora") == u"S";
+    AmbVendas().AMB_Vendas_Copias = inteiro("edCopias");
 }

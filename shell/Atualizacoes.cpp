@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include "core/Ambiente.h"
 #include "core/Mensagens.h"
+#include "core/ambiente/Sessao.h"
 #include "core/controls/EditZk.h"
 #include "core/uMensagem.h"
 #include "platform/sys/HttpClient.h"
@@ -107,7 +107,7 @@ void DefineChavePublica(const QByteArray& pem) {
 
 void ChecaAtualizacoes(const QString& modulo, const QString& versaoPrograma) {
     const bool inicializacao = modulo == u"Inicializacao";
-    if (inicializacao && !AMB().AMB_MostrarNovasVersoes) return;
+    if (inicializacao && !AmbSessao().AMB_MostrarNovasVersoes) return;
     // At start-up a missing network must not hold the user up; asked for, it is told.
     if (!InternetDisponivel()) {
         if (!inicializacao)

@@ -1,7 +1,9 @@
 #include "shell/ConfigIni.h"
 
-#include "core/Ambiente.h"
 #include "core/Mensagens.h"
+#include "core/ambiente/OrdemServico.h"
+#include "core/ambiente/Sessao.h"
+#include "core/ambiente/Vendas.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/ProgramFolder.h"
 
@@ -74,15 +76,14 @@ void CarregaConfigImp() {
                 return QString::fromLatin1(p.valor);
         return valor;
     };
-    Ambiente& a = AMB();
-    a.AMB_Impressora_MargemE = Inteiro(le("IMPRESSORA", "MARGEME"), 0);
-    a.AMB_Vendas_ImprimirDiretoImpressora =
+    AmbSessao().AMB_Impressora_MargemE = Inteiro(le("IMPRESSORA", "MARGEME"), 0);
+    AmbVendas().AMB_Vendas_ImprimirDiretoImpressora =
         LeCodigo<bool>(le("VENDA", "IMPRIMIR_DIRETO_IMPRESSORA"));
-    a.AMB_Vendas_Copias = Inteiro(le("VENDA", "COPIAS"), 1);
+    AmbVendas().AMB_Vendas_Copias = Inteiro(le("VENDA", "COPIAS"), 1);
     // The workstation's choice wins over the shared table's.
-    a.AMB_OrdemServico_ImprimirDiretoImpressora =
+    AmbOrdemServico().AMB_OrdemServico_ImprimirDiretoImpressora =
         LeCodigo<bool>(le("ORDEM_SERVICOS", "IMPRIMIR_DIRETO_IMPRESSORA"));
-    a.AMB_OrdemServico_Copias = Inteiro(le("ORDEM_SERVICOS", "COPIAS"), 1);
+    AmbOrdemServico().AMB_OrdemServico_Copias = Inteiro(le("ORDEM_SERVICOS", "COPIAS"), 1);
 }
 
 const std::array<BotaoBarra, kBotoesBarra> BotoesBarra = {{

@@ -22,9 +22,17 @@ struct Campo {
     void (*grava)(const Value& v);
 };
 
+// The group a pointer to a settings field points into.
+template <typename P>
+struct Membro;
+template <typename G, typename T>
+struct Membro<T G::*> {
+    using Grupo = G;
+};
+
 template <auto membro>
 void Grava(const Value& v) {
-    auto& campo = AMB().*membro;
+    auto& campo = GrupoDe<typename Membro<decltype(membro)>::Grupo>().*membro;
     using T = std::decay_t<decltype(campo)>;
     if constexpr (std::is_same_v<T, QString>)
         campo = v.toString();
@@ -60,126 +68,131 @@ void CopiaLinha(core::NomeSql tabela, std::span<const Campo> campos) {
     }
 }
 
-using A = Ambiente;
-
 const Campo camposOrdemServico[] = {
-    C<&A::AMB_OrdemServico_LabelCampo1>("LABELCAMPO1"),
-    C<&A::AMB_OrdemServico_LabelCampo2>("LABELCAMPO2"),
-    C<&A::AMB_OrdemServico_LabelCampo3>("LABELCAMPO3"),
-    C<&A::AMB_OrdemServico_LabelCampo4>("LABELCAMPO4"),
-    C<&A::AMB_OrdemServico_LabelCampo5>("LABELCAMPO5"),
-    C<&A::AMB_OrdemServico_ImprimirDiretoImpressora>("IMPRIMIR_DIRETO_IMPRESSORA"),
-    C<&A::AMB_OrdemServico_Copias>("COPIAS"),
-    C<&A::AMB_OrdemServico_IdTipoDocumento>("ID_TIPO_DOCUMENTO"),
-    C<&A::AMB_OrdemServico_IdGrupoContasReceber>("ID_GRUPO_CONTAS_RECEBER"),
-    C<&A::AMB_OrdemServico_IdSubgrupoContasReceber>("ID_SUBGRUPO_CONTAS_RECEBER"),
-    C<&A::AMB_OrdemServico_AlterarPrecoProduto>("ALTERAR_PRECO_PRODUTO"),
-    C<&A::AMB_OrdemServico_AlterarPrecoServico>("ALTERAR_PRECO_SERVICO"),
-    C<&A::AMB_OrdemServico_DeixarFinalizarContaAtrasada>("DEIXAR_FINALIZAR_CONTA_ATRASADA"),
-    C<&A::AMB_OrdemServico_ImprimirSoCodigoNomeCliente>("IMPRIMIR_SO_CODIGO_NOME_CLIENTE"),
-    C<&A::AMB_OrdemServico_DeixarAlterarDataHora>("DEIXAR_ALTERAR_DATA_HORA"),
-    C<&A::AMB_OrdemServico_LimitarDescontoP>("LIMITAR_DESCONTOP"),
-    C<&A::AMB_OrdemServico_LimitarDescontoS>("LIMITAR_DESCONTOS"),
-    C<&A::AMB_OrdemServico_DescontoMaximoP>("DESCONTO_MAXIMOP"),
-    C<&A::AMB_OrdemServico_DescontoMaximoS>("DESCONTO_MAXIMOS"),
-    C<&A::AMB_OrdemServico_DeixarVenderSemEstoque>("DEIXAR_VENDER_SEM_ESTOQUE"),
-    C<&A::AMB_OrdemServico_ImprimirCodigoTitulo>("IMPRIMIR_CODIGO_TITULO"),
-    C<&A::AMB_OrdemServico_ImprimirObservacoesServico>("IMPRIMIR_OBSERVACOES_SERVICO"),
-    C<&A::AMB_OrdemServico_DeixarAlterarCodigo>("DEIXAR_ALTERAR_CODIGO"),
-    C<&A::AMB_OrdemServico_FocoInicioOrdemServicos>("FOCO_INICIO_ORDEM_SERVICOS"),
-    C<&A::AMB_OrdemServico_NumeroMaxParcelasPrazo>("NUMERO_MAX_PARCELAS_PRAZO"),
-    C<&A::AMB_OrdemServico_ImprimirVendedor>("IMPRIMIR_VENDEDOR"),
-    C<&A::AMB_OrdemServico_AvisarProdutoEMinimo>("AVISAR_PRODUTO_EMINIMO"),
-    C<&A::AMB_OrdemServico_NroDiasTodoDia>("NRODIAS_TODODIA"),
-    C<&A::AMB_OrdemServico_Dias>("DIAS"),
-    C<&A::AMB_OrdemServico_ImprimirTotalComAdiantamento>("IMPRIMIR_TOTAL_COM_ADIANTAMENTO"),
+    C<&AmbienteOrdemServico::AMB_OrdemServico_LabelCampo1>("LABELCAMPO1"),
+    C<&AmbienteOrdemServico::AMB_OrdemServico_LabelCampo2>("LABELCAMPO2"),
+    C<&AmbienteOrdemServico::AMB_OrdemServico_LabelCampo3>("LABELCAMPO3"),
+    C<&AmbienteOrdemServico::AMB_OrdemServico_LabelCampo4>("LABELCAMPO4"),
+    C<&AmbienteOrdemServico::AMB_OrdemServico_LabelCampo5>("LABELCAMPO5"),
+    C<&AmbienteOrdemServico::AMB_OrdemServico_ImprimirDiretoImpressora>(
+        "IMPRIMIR_DIRETO_IMPRESSORA"),
+    C<&AmbienteOrdemServico::AMB_OrdemServico_Copias>("COPIAS"),
+    C<&AmbienteOrdemServico::AMB_OrdemServico_IdTipoDocumento>("ID_TIPO_DOCUMENTO"),
+    C<&AmbienteOrdemServico::AMB_OrdemServico_IdGrupoContasReceber>("ID_GRUPO_CONTAS_RECEBER"),
+    C<&AmbienteOrdemServico::AMB_OrdemServico_IdSubgrupoContasReceber>(
+        "ID_SUBGRUPO_CONTAS_RECEBER"),
+    C<&AmbienteOrdemServico::AMB_OrdemServico_AlterarPrecoProduto>("ALTERAR_PRECO_PRODUTO"),
+    C<&AmbienteOrdemServico::AMB_OrdemServico_AlterarPrecoServico>("ALTERAR_PRECO_SERVICO"),
+    C<&AmbienteOrdemServico::AMB_OrdemServico_DeixarFinalizarContaAtrasada>(
+        "DEIXAR_FINALIZAR_CONTA_ATRASADA"),
+    C<&AmbienteOrdemServico::AMB_OrdemServico_ImprimirSoCodigoNomeCliente>(
+        "IMPRIMIR_SO_CODIGO_NOME_CLIENTE"),
+    C<&AmbienteOrdemServico::AMB_OrdemServico_DeixarAlterarDataHora>("DEIXAR_ALTERAR_DATA_HORA"),
+    C<&AmbienteOrdemServico::AMB_OrdemServico_LimitarDescontoP>("LIMITAR_DESCONTOP"),
+    C<&AmbienteOrdemServico::AMB_OrdemServico_LimitarDescontoS>("LIMITAR_DESCONTOS"),
+    C<&AmbienteOrdemServico::AMB_OrdemServico_DescontoMaximoP>("DESCONTO_MAXIMOP"),
+    C<&AmbienteOrdemServico::AMB_OrdemServico_DescontoMaximoS>("DESCONTO_MAXIMOS"),
+    C<&AmbienteOrdemServico::AMB_OrdemServico_DeixarVenderSemEstoque>("DEIXAR_VENDER_SEM_ESTOQUE"),
+    C<&AmbienteOrdemServico::AMB_OrdemServico_ImprimirCodigoTitulo>("IMPRIMIR_CODIGO_TITULO"),
+    C<&AmbienteOrdemServico::AMB_OrdemServico_ImprimirObservacoesServico>(
+        "IMPRIMIR_OBSERVACOES_SERVICO"),
+    C<&AmbienteOrdemServico::AMB_OrdemServico_DeixarAlterarCodigo>("DEIXAR_ALTERAR_CODIGO"),
+    C<&AmbienteOrdemServico::AMB_OrdemServico_FocoInicioOrdemServicos>(
+        "FOCO_INICIO_ORDEM_SERVICOS"),
+    C<&AmbienteOrdemServico::AMB_OrdemServico_NumeroMaxParcelasPrazo>("NUMERO_MAX_PARCELAS_PRAZO"),
+    C<&AmbienteOrdemServico::AMB_OrdemServico_ImprimirVendedor>("IMPRIMIR_VENDEDOR"),
+    C<&AmbienteOrdemServico::AMB_OrdemServico_AvisarProdutoEMinimo>("AVISAR_PRODUTO_EMINIMO"),
+    C<&AmbienteOrdemServico::AMB_OrdemServico_NroDiasTodoDia>("NRODIAS_TODODIA"),
+    C<&AmbienteOrdemServico::AMB_OrdemServico_Dias>("DIAS"),
+    C<&AmbienteOrdemServico::AMB_OrdemServico_ImprimirTotalComAdiantamento>(
+        "IMPRIMIR_TOTAL_COM_ADIANTAMENTO"),
 };
 
 const Campo camposGerais[] = {
-    C<&A::AMB_MostrarNovasVersoes>("MOSTRARNOVASVERSOES"),
-    C<&A::AMB_Login>("LOGIN"),
+    C<&AmbienteSessao::AMB_MostrarNovasVersoes>("MOSTRARNOVASVERSOES"),
+    C<&AmbienteSessao::AMB_Login>("LOGIN"),
 };
 
 const Campo camposContasReceber[] = {
-    C<&A::AMB_ContasReceber_Juros>("JUROS_DIARIO"),
-    C<&A::AMB_ContasReceber_Multa>("MULTA"),
-    C<&A::AMB_ContasReceber_Carencia>("CARENCIA_DIAS_JUROS"),
-    C<&A::AMB_ContasReceber_IdTipoDocumento>("ID_TIPO_DOCUMENTO"),
-    C<&A::AMB_ContasReceber_IdGrupoContasReceber>("ID_GRUPO_CONTAS_RECEBER"),
-    C<&A::AMB_ContasReceber_IdSubgrupoContasReceber>("ID_SUBGRUPO_CONTAS_RECEBER"),
-    C<&A::AMB_ContasReceber_CbNroTodo>("CBNROTODO"),
-    C<&A::AMB_ContasReceber_NroTodo>("NROTODO"),
-    C<&A::AMB_ContasReceber_FormaRecebimento>("FORMA_RECEBIMENTO"),
+    C<&AmbienteContas::AMB_ContasReceber_Juros>("JUROS_DIARIO"),
+    C<&AmbienteContas::AMB_ContasReceber_Multa>("MULTA"),
+    C<&AmbienteContas::AMB_ContasReceber_Carencia>("CARENCIA_DIAS_JUROS"),
+    C<&AmbienteContas::AMB_ContasReceber_IdTipoDocumento>("ID_TIPO_DOCUMENTO"),
+    C<&AmbienteContas::AMB_ContasReceber_IdGrupoContasReceber>("ID_GRUPO_CONTAS_RECEBER"),
+    C<&AmbienteContas::AMB_ContasReceber_IdSubgrupoContasReceber>("ID_SUBGRUPO_CONTAS_RECEBER"),
+    C<&AmbienteContas::AMB_ContasReceber_CbNroTodo>("CBNROTODO"),
+    C<&AmbienteContas::AMB_ContasReceber_NroTodo>("NROTODO"),
+    C<&AmbienteContas::AMB_ContasReceber_FormaRecebimento>("FORMA_RECEBIMENTO"),
 };
 
 const Campo camposContasPagar[] = {
-    C<&A::AMB_ContasPagar_IdTipoDocumento>("ID_TIPO_DOCUMENTO"),
-    C<&A::AMB_ContasPagar_IdGrupoContasPagar>("ID_GRUPO_CONTAS_PAGAR"),
-    C<&A::AMB_ContasPagar_IdSubgrupoContasPagar>("ID_SUBGRUPO_CONTAS_PAGAR"),
-    C<&A::AMB_ContasPagar_CbNroTodo>("CBNROTODO"),
-    C<&A::AMB_ContasPagar_NroTodo>("NROTODO"),
-    C<&A::AMB_ContasPagar_FormaPagamento>("FORMA_PAGAMENTO"),
+    C<&AmbienteContas::AMB_ContasPagar_IdTipoDocumento>("ID_TIPO_DOCUMENTO"),
+    C<&AmbienteContas::AMB_ContasPagar_IdGrupoContasPagar>("ID_GRUPO_CONTAS_PAGAR"),
+    C<&AmbienteContas::AMB_ContasPagar_IdSubgrupoContasPagar>("ID_SUBGRUPO_CONTAS_PAGAR"),
+    C<&AmbienteContas::AMB_ContasPagar_CbNroTodo>("CBNROTODO"),
+    C<&AmbienteContas::AMB_ContasPagar_NroTodo>("NROTODO"),
+    C<&AmbienteContas::AMB_ContasPagar_FormaPagamento>("FORMA_PAGAMENTO"),
 };
 
 const Campo camposCasasDecimais[] = {
-    C<&A::AMB_CasasDecimais_ProdutoPrecoCusto>("PRODUTO_PRECO_CUSTO"),
-    C<&A::AMB_CasasDecimais_ProdutoQuantidade>("PRODUTO_QUANTIDADE"),
-    C<&A::AMB_CasasDecimais_ServicoQuantidade>("SERVICO_QUANTIDADE"),
+    C<&AmbienteDecimais::AMB_CasasDecimais_ProdutoPrecoCusto>("PRODUTO_PRECO_CUSTO"),
+    C<&AmbienteDecimais::AMB_CasasDecimais_ProdutoQuantidade>("PRODUTO_QUANTIDADE"),
+    C<&AmbienteDecimais::AMB_CasasDecimais_ServicoQuantidade>("SERVICO_QUANTIDADE"),
 };
 
 const Campo camposBuscaProdutos[] = {
-    C<&A::AMB_BuscaProdutos_MostrarPCusto>("MOSTRAR_PCUSTO"),
-    C<&A::AMB_BuscaProdutos_MostrarMargem>("MOSTRAR_MARGEM"),
-    C<&A::AMB_BuscaProdutos_MostrarQuantidade>("MOSTRAR_QUANTIDADE"),
-    C<&A::AMB_BuscaProdutos_PadraoFiltrarPor>("PADRAO_FILTRAR_POR"),
-    C<&A::AMB_BuscaProdutos_MostrarInativos>("MOSTRAR_INATIVOS"),
+    C<&AmbienteCadastros::AMB_BuscaProdutos_MostrarPCusto>("MOSTRAR_PCUSTO"),
+    C<&AmbienteCadastros::AMB_BuscaProdutos_MostrarMargem>("MOSTRAR_MARGEM"),
+    C<&AmbienteCadastros::AMB_BuscaProdutos_MostrarQuantidade>("MOSTRAR_QUANTIDADE"),
+    C<&AmbienteCadastros::AMB_BuscaProdutos_PadraoFiltrarPor>("PADRAO_FILTRAR_POR"),
+    C<&AmbienteCadastros::AMB_BuscaProdutos_MostrarInativos>("MOSTRAR_INATIVOS"),
 };
 
 const Campo camposVendas[] = {
-    C<&A::AMB_Vendas_FocoInicioVenda>("FOCO_INICIO_VENDA"),
-    C<&A::AMB_Vendas_FocoCodProCodBar>("FOCO_CODPRO_CODBAR"),
-    C<&A::AMB_Vendas_IncluirProdutoSair>("INCLUIR_PRODUTO_SAIR"),
-    C<&A::AMB_Vendas_DeixarVenderSemEstoque>("DEIXAR_VENDER_SEM_ESTOQUE"),
-    C<&A::AMB_Vendas_TotalizarQuantidade>("TOTALIZAR_QUANTIDADE"),
-    C<&A::AMB_Vendas_IdTipoDocumento>("ID_TIPO_DOCUMENTO"),
-    C<&A::AMB_Vendas_IdGrupoContasReceber>("ID_GRUPO_CONTAS_RECEBER"),
-    C<&A::AMB_Vendas_IdSubgrupoContasReceber>("ID_SUBGRUPO_CONTAS_RECEBER"),
-    C<&A::AMB_Vendas_ImprimirAssinatura>("IMPRIMIR_ASSINATURA"),
-    C<&A::AMB_Vendas_AlterarPreco>("ALTERAR_PRECO"),
-    C<&A::AMB_Vendas_DeixarVenderContaAtrasada>("DEIXAR_VENDER_CONTA_ATRASADA"),
-    C<&A::AMB_Vendas_ImprimirSoCodigoNomeCliente>("IMPRIMIR_SO_CODIGO_NOME_CLIENTE"),
-    C<&A::AMB_Vendas_LimitarDesconto>("LIMITAR_DESCONTO"),
-    C<&A::AMB_Vendas_DescontoMaximo>("DESCONTO_MAXIMO"),
-    C<&A::AMB_Vendas_DeixarAlterarData>("DEIXAR_ALTERAR_DATA"),
-    C<&A::AMB_Vendas_DeixarAlterarCodigo>("DEIXAR_ALTERAR_CODIGO"),
-    C<&A::AMB_Vendas_MostrarTotaisVendas>("MOSTRAR_TOTAIS_VENDAS"),
-    C<&A::AMB_Vendas_NumeroMaxParcelasPrazo>("NUMERO_MAX_PARCELAS_PRAZO"),
-    C<&A::AMB_Vendas_AvisarProdutoEMinimo>("AVISAR_PRODUTO_EMINIMO"),
-    C<&A::AMB_Vendas_NroDiasTodoDia>("NRODIAS_TODODIA"),
-    C<&A::AMB_Vendas_Dias>("DIAS"),
+    C<&AmbienteVendas::AMB_Vendas_FocoInicioVenda>("FOCO_INICIO_VENDA"),
+    C<&AmbienteVendas::AMB_Vendas_FocoCodProCodBar>("FOCO_CODPRO_CODBAR"),
+    C<&AmbienteVendas::AMB_Vendas_IncluirProdutoSair>("INCLUIR_PRODUTO_SAIR"),
+    C<&AmbienteVendas::AMB_Vendas_DeixarVenderSemEstoque>("DEIXAR_VENDER_SEM_ESTOQUE"),
+    C<&AmbienteVendas::AMB_Vendas_TotalizarQuantidade>("TOTALIZAR_QUANTIDADE"),
+    C<&AmbienteVendas::AMB_Vendas_IdTipoDocumento>("ID_TIPO_DOCUMENTO"),
+    C<&AmbienteVendas::AMB_Vendas_IdGrupoContasReceber>("ID_GRUPO_CONTAS_RECEBER"),
+    C<&AmbienteVendas::AMB_Vendas_IdSubgrupoContasReceber>("ID_SUBGRUPO_CONTAS_RECEBER"),
+    C<&AmbienteVendas::AMB_Vendas_ImprimirAssinatura>("IMPRIMIR_ASSINATURA"),
+    C<&AmbienteVendas::AMB_Vendas_AlterarPreco>("ALTERAR_PRECO"),
+    C<&AmbienteVendas::AMB_Vendas_DeixarVenderContaAtrasada>("DEIXAR_VENDER_CONTA_ATRASADA"),
+    C<&AmbienteVendas::AMB_Vendas_ImprimirSoCodigoNomeCliente>("IMPRIMIR_SO_CODIGO_NOME_CLIENTE"),
+    C<&AmbienteVendas::AMB_Vendas_LimitarDesconto>("LIMITAR_DESCONTO"),
+    C<&AmbienteVendas::AMB_Vendas_DescontoMaximo>("DESCONTO_MAXIMO"),
+    C<&AmbienteVendas::AMB_Vendas_DeixarAlterarData>("DEIXAR_ALTERAR_DATA"),
+    C<&AmbienteVendas::AMB_Vendas_DeixarAlterarCodigo>("DEIXAR_ALTERAR_CODIGO"),
+    C<&AmbienteVendas::AMB_Vendas_MostrarTotaisVendas>("MOSTRAR_TOTAIS_VENDAS"),
+    C<&AmbienteVendas::AMB_Vendas_NumeroMaxParcelasPrazo>("NUMERO_MAX_PARCELAS_PRAZO"),
+    C<&AmbienteVendas::AMB_Vendas_AvisarProdutoEMinimo>("AVISAR_PRODUTO_EMINIMO"),
+    C<&AmbienteVendas::AMB_Vendas_NroDiasTodoDia>("NRODIAS_TODODIA"),
+    C<&AmbienteVendas::AMB_Vendas_Dias>("DIAS"),
 };
 
 const Campo camposClientes[] = {
-    C<&A::AMB_Clientes_ChecarCPF>("CHECAR_CPF"),
-    C<&A::AMB_Clientes_CpfObrigatorio>("CPF_Obrigatorio"),
-    C<&A::AMB_Clientes_ClienteRepetido>("CLIENTE_REPETIDO"),
-    C<&A::AMB_Clientes_CidadePadrao>("CIDADE_PADRAO"),
-    C<&A::AMB_Clientes_EstadoPadrao>("ESTADO_PADRAO"),
+    C<&AmbienteCadastros::AMB_Clientes_ChecarCPF>("CHECAR_CPF"),
+    C<&AmbienteCadastros::AMB_Clientes_CpfObrigatorio>("CPF_Obrigatorio"),
+    C<&AmbienteCadastros::AMB_Clientes_ClienteRepetido>("CLIENTE_REPETIDO"),
+    C<&AmbienteCadastros::AMB_Clientes_CidadePadrao>("CIDADE_PADRAO"),
+    C<&AmbienteCadastros::AMB_Clientes_EstadoPadrao>("ESTADO_PADRAO"),
 };
 
 const Campo camposFornecedores[] = {
-    C<&A::AMB_Fornecedores_ChecarCNPJ>("CHECAR_CNPJ"),
-    C<&A::AMB_Fornecedores_CNPJObrigatorio>("CNPJ_Obrigatorio"),
-    C<&A::AMB_Fornecedores_FornecedorRepetido>("FORNECEDOR_REPETIDO"),
+    C<&AmbienteCadastros::AMB_Fornecedores_ChecarCNPJ>("CHECAR_CNPJ"),
+    C<&AmbienteCadastros::AMB_Fornecedores_CNPJObrigatorio>("CNPJ_Obrigatorio"),
+    C<&AmbienteCadastros::AMB_Fornecedores_FornecedorRepetido>("FORNECEDOR_REPETIDO"),
 };
 
 const Campo camposMovEstoque[] = {
-    C<&A::AMB_MovEstoque_ManterMargemPVenda>("MANTER_MARGEM_PVENDA"),
-    C<&A::AMB_MovEstoque_CustoMedio_UltimoPCusto>("CUSTOMEDIO_ULTIMOPCUSTO"),
+    C<&AmbienteCadastros::AMB_MovEstoque_ManterMargemPVenda>("MANTER_MARGEM_PVENDA"),
+    C<&AmbienteCadastros::AMB_MovEstoque_CustoMedio_UltimoPCusto>("CUSTOMEDIO_ULTIMOPCUSTO"),
 };
 
 const Campo camposBuscaServicos[] = {
-    C<&A::AMB_BuscaServicos_MostrarInativos>("MOSTRAR_INATIVOS"),
+    C<&AmbienteCadastros::AMB_BuscaServicos_MostrarInativos>("MOSTRAR_INATIVOS"),
 };
 
 }  // namespace
@@ -214,7 +227,7 @@ void TdmConfiguracoesBuscaServicos::CarregaConfiguracoes() {
 
 void TDmConfiguracoesCasasDecimais::CarregaConfiguracoes() {
     CopiaLinha("configuracoes_casas_decimais", camposCasasDecimais);
-    Ambiente& a = AMB();
+    AmbienteDecimais& a = AmbDecimais();
     a.AMB_ProdutoPrecoCustoZero = FormatoZeroMoeda(a.AMB_CasasDecimais_ProdutoPrecoCusto);
     a.AMB_ProdutoQuantidadeZero = FormatoQuantidade(0, a.AMB_CasasDecimais_ProdutoQuantidade);
     a.AMB_ProdutoQuantidadeUm = FormatoQuantidade(1, a.AMB_CasasDecimais_ProdutoQuantidade);

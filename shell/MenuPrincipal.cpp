@@ -12,8 +12,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/Ambiente.h"
 #include "core/Permissoes.h"
+#include "core/ambiente/Sessao.h"
 #include "platform/db/Transaction.h"
 #include "platform/report/Fonts.h"
 #include "shell/RegistroTelas.h"
@@ -394,7 +394,7 @@ void MenuPrincipal::conecta(const QString& objeto, std::function<void()> f,
 }
 
 void MenuPrincipal::SetaPermissoesMenu() {
-    const Ambiente& amb = AMB();
+    const AmbienteSessao& amb = AmbSessao();
     if (amb.AMB_Login == ChaveLogin::Desligado || amb.AMB_IdPerfilUsuario == 1) return;
     // Every code read in one transaction: a read on its own starts one, and each start rewrites
     // the database's header, a synchronous write with forced writes on.

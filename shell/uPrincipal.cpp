@@ -14,9 +14,11 @@
 #include <QToolBar>
 #include <map>
 
-#include "core/Ambiente.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
+#include "core/ambiente/Listas.h"
+#include "core/ambiente/OrdemServico.h"
+#include "core/ambiente/Sessao.h"
 #include "core/controls/FormatoZk.h"
 #include "core/schema/ChecaVersao.h"
 #include "core/schema/Versoes.h"
@@ -151,25 +153,26 @@ void TfPrincipal::showEvent(QShowEvent* e) {
 }
 
 void TfPrincipal::FormShow() {
-    Ambiente& a = AMB();
+    AmbienteSessao& a = AmbSessao();
     a.AMB_IdUsuario = 0;
     a.AMB_IdPerfilUsuario = 0;
     Versao = QString::fromLatin1(schema::VersaoSistema);
-    for (bool Ambiente::*flag : {&Ambiente::AMB_Vendas_PrimeiroAcessoManut,
-                                 &Ambiente::AMB_OrdemServico_PrimeiroAcessoManut,
-                                 &Ambiente::AMB_ChequesEmitidos_PrimeiroAcessoManut,
-                                 &Ambiente::AMB_ChequesRecebidos_PrimeiroAcessoManut,
-                                 &Ambiente::AMB_OrcamentosOS_PrimeiroAcessoManut,
-                                 &Ambiente::AMB_PedidosCompras_PrimeiroAcessoManut,
-                                 &Ambiente::AMB_PagamentosVendedores_PrimeiroAcessoManut,
-                                 &Ambiente::AMB_Comissao_PrimeiroAcessoManut,
-                                 &Ambiente::AMB_LancamentosCartoes_PrimeiroAcessoManut,
-                                 &Ambiente::AMB_RecibosClientes_PrimeiroAcessoManut,
-                                 &Ambiente::AMB_ContasReceber_PrimeiroAcessoManut,
-                                 &Ambiente::AMB_ContasPagar_PrimeiroAcessoManut,
-                                 &Ambiente::AMB_OrcamentosVendas_PrimeiroAcessoManut,
-                                 &Ambiente::AMB_VendasConsignadas_PrimeiroAcessoManut})
-        a.*flag = true;
+    for (bool AmbienteListas::*flag :
+         {&AmbienteListas::AMB_Vendas_PrimeiroAcessoManut,
+          &AmbienteListas::AMB_OrdemServico_PrimeiroAcessoManut,
+          &AmbienteListas::AMB_ChequesEmitidos_PrimeiroAcessoManut,
+          &AmbienteListas::AMB_ChequesRecebidos_PrimeiroAcessoManut,
+          &AmbienteListas::AMB_OrcamentosOS_PrimeiroAcessoManut,
+          &AmbienteListas::AMB_PedidosCompras_PrimeiroAcessoManut,
+          &AmbienteListas::AMB_PagamentosVendedores_PrimeiroAcessoManut,
+          &AmbienteListas::AMB_Comissao_PrimeiroAcessoManut,
+          &AmbienteListas::AMB_LancamentosCartoes_PrimeiroAcessoManut,
+          &AmbienteListas::AMB_RecibosClientes_PrimeiroAcessoManut,
+          &AmbienteListas::AMB_ContasReceber_PrimeiroAcessoManut,
+          &AmbienteListas::AMB_ContasPagar_PrimeiroAcessoManut,
+          &AmbienteListas::AMB_OrcamentosVendas_PrimeiroAcessoManut,
+          &AmbienteListas::AMB_VendasConsignadas_PrimeiroAcessoManut})
+        AmbListas().*flag = true;
 
     // The single running copy was claimed by the main routine before the database was opened.
     setWindowTitle(QStringLiteral("Corvane - Versão:") + Versao);
@@ -238,7 +241,7 @@ void TfPrincipal::ChecaNovaVersaoNaPartida() {
 }
 
 void TfPrincipal::GetMostrarNovasVersoes() {
-    AMB().AMB_MostrarNovasVersoes =
+    AmbSessao().AMB_MostrarNovasVersoes =
         LeCodigo<bool>(db::Query(QStringLiteral("SELECT mostrarnovasversoes FROM configuracoes"))
                            .scalar()
                            .toString());
@@ -250,7 +253,7 @@ void TfPrincipal::ChecaAtualizacoes(const QString& Modulo) {
 
 void TfPrincipal::CarregaConfiguracoes() {
     CarregaConfiguracoesAmbiente();
-    const Ambiente& a = AMB();
+    const AmbienteOrdemServico& a = AmbOrdemServico();
     const QString campos =
         LegendaCamposOrdemServico({a.AMB_OrdemServico_LabelCampo1, a.AMB_OrdemServico_LabelCampo2,
                                    a.AMB_OrdemServico_LabelCampo3, a.AMB_OrdemServico_LabelCampo4,

@@ -2,11 +2,12 @@
 
 #include <vector>
 
-#include "core/Ambiente.h"
 #include "core/Caixa.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
 #include "core/Numeracao.h"
+#include "core/ambiente/Cadastros.h"
+#include "core/ambiente/Decimais.h"
 #include "core/usuarios/Log.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
@@ -19,11 +20,11 @@ using db::Rounding;
 namespace {
 
 bool custoMedio() {
-    return AMB().AMB_MovEstoque_CustoMedio_UltimoPCusto == CustoNaEntrada::CustoMedio;
+    return AmbCadastros().AMB_MovEstoque_CustoMedio_UltimoPCusto == CustoNaEntrada::CustoMedio;
 }
 
 bool manterPVenda() {
-    return AMB().AMB_MovEstoque_ManterMargemPVenda == PrecoNaEntrada::MantemPrecoVenda;
+    return AmbCadastros().AMB_MovEstoque_ManterMargemPVenda == PrecoNaEntrada::MantemPrecoVenda;
 }
 
 db::Value nuloSeVazio(qint64 chave) {
@@ -115,7 +116,7 @@ TDmMovEstoque::TDmMovEstoque(QObject* parent)
     m.setBeforeOpen([](db::DataSet& ds) {
         ds.setIndex(db::DataSet::DefaultOrder);
         ds.def(QStringLiteral("QUANTIDADE")).displayFormat =
-            AMB().AMB_ProdutoQuantidadeDisplayFormat;
+            AmbDecimais().AMB_ProdutoQuantidadeDisplayFormat;
     });
 
     db::DataSet& u = *cdsUltimasEntradas;
@@ -138,9 +139,9 @@ TDmMovEstoque::TDmMovEstoque(QObject* parent)
     u.setBeforeOpen([](db::DataSet& ds) {
         ds.setIndex(db::DataSet::DefaultOrder);
         ds.def(QStringLiteral("VALOR_UNITARIO")).displayFormat =
-            AMB().AMB_ProdutoPrecoCustoDisplayFormat;
+            AmbDecimais().AMB_ProdutoPrecoCustoDisplayFormat;
         ds.def(QStringLiteral("QUANTIDADE")).displayFormat =
-            AMB().AMB_ProdutoQuantidadeDisplayFormat;
+            AmbDecimais().AMB_ProdutoQuantidadeDisplayFormat;
     });
 }
 
@@ -303,7 +304,7 @@ namespace {
 const QString kQuantidadeZero = QStringLiteral("O campo da quantidade deve ser preenchido.");
 
 QString quantidadeTexto(Currency q) {
-    return q.toString(AMB().AMB_CasasDecimais_ProdutoQuantidade, true);
+    return q.toString(AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade, true);
 }
 
 QString produtoTexto(const Produto& p) {

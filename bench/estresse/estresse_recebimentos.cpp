@@ -22,8 +22,8 @@
 #include <optional>
 
 #include "bench/estresse/Estresse.h"
-#include "core/Ambiente.h"
 #include "core/Recusa.h"
+#include "core/ambiente/Sessao.h"
 #include "core/schema/CriaBanco.h"
 #include "core/startup/DataModuleConexao.h"
 #include "finance/receivables/Recebimento.h"
@@ -140,8 +140,8 @@ rec::Lancamento digitada(qint64 id, const QDate& hoje) {
 }
 
 int estacao(int numero, int parcelas, qint64 inicio) {
-    AMB().AMB_Login = ChaveLogin::Ligado;
-    AMB().AMB_IdUsuario = 1;
+    AmbSessao().AMB_Login = ChaveLogin::Ligado;
+    AmbSessao().AMB_IdUsuario = 1;
     const QDate hoje = QDate::currentDate();
     const int total = 2 * parcelas;
     Esperado e;

@@ -51,11 +51,13 @@
 #include <vector>
 
 #include "bench/estresse/Estresse.h"
-#include "core/Ambiente.h"
 #include "core/Caixa.h"
 #include "core/Identificadores.h"
 #include "core/Numeracao.h"
 #include "core/PlanoParcelas.h"
+#include "core/ambiente/Decimais.h"
+#include "core/ambiente/Sessao.h"
+#include "core/ambiente/Vendas.h"
 #include "core/schema/CriaBanco.h"
 #include "core/startup/DataModuleConexao.h"
 #include "core/usuarios/Log.h"
@@ -624,10 +626,10 @@ void ordensServicos(int numero, int n, Esperado& e, Etapas& etapas) {
 int estacao(int numero, int vendas, int ordens) {
     Mensagens mensagens;
     ui::setDialogs(&mensagens);
-    AMB().AMB_Login = ChaveLogin::Ligado;
-    AMB().AMB_IdUsuario = 1;
-    AMB().AMB_CasasDecimais_ProdutoQuantidade = 3;
-    AMB().AMB_Vendas_DeixarVenderSemEstoque = true;
+    AmbSessao().AMB_Login = ChaveLogin::Ligado;
+    AmbSessao().AMB_IdUsuario = 1;
+    AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade = 3;
+    AmbVendas().AMB_Vendas_DeixarVenderSemEstoque = true;
     Esperado e;
     QElapsedTimer relogio;
     relogio.start();

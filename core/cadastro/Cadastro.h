@@ -15,7 +15,8 @@
 #include "core/cadastro/Declaracao.h"
 #include "platform/db/Value.h"
 
-struct Ambiente;
+struct AmbienteDecimais;
+struct AmbienteListas;
 
 namespace db {
 class Connection;
@@ -178,7 +179,7 @@ struct Campo {
     int colunaGrade = -1;
     int colunasGrade = 1;
     // The decimals from this setting at each showing, in place of `casas` (cost, quantities).
-    int Ambiente::*casasDe = nullptr;
+    int AmbienteDecimais::*casasDe = nullptr;
     bool negativo = false;  // a Numero below zero is accepted
     // The text shown for a stored value (NULL for a new record) in place of the kind's own.
     std::function<QString(const db::Value&)> mostra;
@@ -379,7 +380,7 @@ struct Periodo {
     // Set: the controls are set (range, codes, boxes, choice, quick search, first sort) only
     // while this flag of the settings cache is on, at the first showing since start-up, which
     // clears it; later showings keep what the user left and repeat the last query.
-    bool Ambiente::*primeiroAcesso = nullptr;
+    bool AmbienteListas::*primeiroAcesso = nullptr;
 };
 
 struct Definicao;

@@ -16,13 +16,13 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/Ambiente.h"
 #include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
+#include "core/ambiente/Decimais.h"
 #include "core/cadastro/ComboCadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
@@ -919,7 +919,7 @@ void TfDadosCadastro::mostra() {
     // Decimals the settings may have changed since the last showing.
     for (size_t i = 0; i < def_.campos.size(); ++i)
         if (auto* e = qobject_cast<TEditZk*>(controles_[i]); e && def_.campos[i].casasDe)
-            e->setCasaDecimal(AMB().*def_.campos[i].casasDe);
+            e->setCasaDecimal(AmbDecimais().*def_.campos[i].casasDe);
     // Each showing offers the other registers' records as they are now.
     // (a dependent list is filled with the record below)
     for (size_t i = 0; i < controles_.size(); ++i)

@@ -6,11 +6,11 @@
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
-#include "core/Ambiente.h"
 #include "core/Funcoes.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
 #include "core/Recusa.h"
+#include "core/ambiente/Listas.h"
 #include "core/cadastro/PainelPeriodo.h"
 #include "core/cadastro/uDadosCadastro.h"
 #include "core/controls/BitBtnZk.h"
@@ -276,7 +276,7 @@ void TfManutCadastro::mostraPeriodo() {
     const Periodo& p = *def_.periodo;
     const bool lembrete = Modulo == u"Inicializacao";
     // A list that keeps its filter sets it only at its first showing since start-up.
-    const bool inicia = !p.primeiroAcesso || AMB().*p.primeiroAcesso || !mostrado_;
+    const bool inicia = !p.primeiroAcesso || AmbListas().*p.primeiroAcesso || !mostrado_;
     mostrado_ = true;
     periodo->recarregaRotulos(inicia);
     if (inicia) {
@@ -298,7 +298,7 @@ void TfManutCadastro::mostraPeriodo() {
         const QString coluna = lembrete ? p.ordemLembrete : def_.colunaOrdemInicial;
         grid->sortByColumn(std::max(grid->columnOf(coluna), 0), false);
     }
-    if (p.primeiroAcesso) AMB().*p.primeiroAcesso = false;
+    if (p.primeiroAcesso) AmbListas().*p.primeiroAcesso = false;
     if (lembrete) Modulo.clear();
     ds_->first();
 }

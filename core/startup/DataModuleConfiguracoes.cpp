@@ -1,6 +1,6 @@
 #include "core/startup/DataModuleConfiguracoes.h"
 
-#include "core/Ambiente.h"
+#include "core/ambiente/Sessao.h"
 #include "platform/db/Query.h"
 
 TdmConfiguracoes& TdmConfiguracoes::instancia() {
@@ -10,5 +10,5 @@ TdmConfiguracoes& TdmConfiguracoes::instancia() {
 
 void TdmConfiguracoes::DesabilitaLogin() {
     db::Query::execute(QStringLiteral("UPDATE configuracoes SET login = 'N' "));
-    AMB().AMB_Login = ChaveLogin::Desligado;
+    AmbSessao().AMB_Login = ChaveLogin::Desligado;
 }

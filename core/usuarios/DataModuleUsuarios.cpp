@@ -1,6 +1,5 @@
 #include "core/usuarios/DataModuleUsuarios.h"
 
-#include "core/Ambiente.h"
 #include "core/Funcoes.h"
 #include "core/usuarios/RegrasAdministrador.h"
 #include "platform/db/DataSet.h"

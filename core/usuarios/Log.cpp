@@ -1,7 +1,7 @@
 #include "core/usuarios/Log.h"
 
-#include "core/Ambiente.h"
 #include "core/Identificadores.h"
+#include "core/ambiente/Sessao.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 
@@ -34,7 +34,7 @@ TDmLogs::TDmLogs(QObject* parent) : QObject(parent), CdsLogs(new db::DataSet(thi
 }
 
 void TDmLogs::GeraLog(const QString& descricao) {
-    const Ambiente& amb = AMB();
+    const AmbienteSessao& amb = AmbSessao();
     if (amb.AMB_Login == ChaveLogin::Desligado) return;
     const qint64 id = core::GeraProximoValorControle(QStringLiteral("ID_LOG"));
     db::Query::execute(

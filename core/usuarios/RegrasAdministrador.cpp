@@ -1,7 +1,7 @@
 #include "core/usuarios/RegrasAdministrador.h"
 
-#include "core/Ambiente.h"
 #include "core/Mensagens.h"
+#include "core/ambiente/Sessao.h"
 #include "core/startup/DataModuleConfiguracoes.h"
 #include "core/usuarios/DataModuleUsuarios.h"
 
@@ -13,7 +13,8 @@ namespace {
 // deactivating him would switch login off and open every screen to whoever sits at the
 // workstation.
 bool ehUltimoAdministrador(qint64 id) {
-    return AMB().AMB_Login == ChaveLogin::Ligado && TdmUsuarios::EhAdministradorAtivo(int(id)) &&
+    return AmbSessao().AMB_Login == ChaveLogin::Ligado &&
+           TdmUsuarios::EhAdministradorAtivo(int(id)) &&
            TdmUsuarios::NroUsuariosAdministradoresAtivos() <= 1;
 }
 
@@ -31,7 +32,7 @@ bool PodeGravarUsuario(const Registro& r, ModoEntrada modo, qint64 id) {
 }
 
 bool PodeExcluirUsuario(qint64 id) {
-    if (AMB().AMB_Login == ChaveLogin::Ligado && id == AMB().AMB_IdUsuario) {
+    if (AmbSessao().AMB_Login == ChaveLogin::Ligado && id == AmbSessao().AMB_IdUsuario) {
         ExibeMensagem(
             QStringLiteral("Você não pode excluir o usuário estando logado com ele, para excluir "
                            "esse usuário saia do sistema e entre no sistema com outro login e "
@@ -46,7 +47,7 @@ bool PodeExcluirUsuario(qint64 id) {
 }
 
 void VerificaUltimoAdministrador() {
-    if (AMB().AMB_Login != ChaveLogin::Ligado) return;
+    if (AmbSessao().AMB_Login != ChaveLogin::Ligado) return;
     if (TdmUsuarios::NroUsuariosAdministradoresAtivos() != 0) return;
     TdmConfiguracoes::instancia().DesabilitaLogin();
     ExibeMensagem(QStringLiteral(

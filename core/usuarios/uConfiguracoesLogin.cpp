@@ -3,8 +3,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "core/Ambiente.h"
 #include "core/Mensagens.h"
+#include "core/ambiente/Sessao.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/LabelZk.h"
@@ -46,8 +46,8 @@ TfConfiguracoesLogin::TfConfiguracoesLogin(QWidget* parent) : ui::FormBase(paren
 
 void TfConfiguracoesLogin::formShow() {
     db::Query q(QStringLiteral("SELECT login FROM configuracoes"));
-    AMB().AMB_Login = LeCodigo<ChaveLogin>(q.scalar().toString());
-    cbLogin->setCurrentText(AMB().AMB_Login == ChaveLogin::Desligado ? kNao : kSim);
+    AmbSessao().AMB_Login = LeCodigo<ChaveLogin>(q.scalar().toString());
+    cbLogin->setCurrentText(AmbSessao().AMB_Login == ChaveLogin::Desligado ? kNao : kSim);
     cbLogin->setFocus();
 }
 
@@ -64,7 +64,7 @@ void TfConfiguracoesLogin::btnGravarClick() {
     const QString valor = ligar ? QStringLiteral("S") : QStringLiteral("N");
     db::Query::execute(QStringLiteral("UPDATE configuracoes SET login = :login"),
                        {{QStringLiteral("login"), valor}});
-    AMB().AMB_Login = ligar ? ChaveLogin::Ligado : ChaveLogin::Desligado;
+    AmbSessao().AMB_Login = ligar ? ChaveLogin::Ligado : ChaveLogin::Desligado;
     ExibeMensagem(QStringLiteral("Configurações gravadas com sucesso."));
     if (!ligar) return;
     ExibeMensagem(QStringLiteral(

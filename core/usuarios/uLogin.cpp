@@ -4,9 +4,9 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "core/Ambiente.h"
 #include "core/Funcoes.h"
 #include "core/Mensagens.h"
+#include "core/ambiente/Sessao.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/usuarios/CaixaAlta.h"
@@ -81,8 +81,8 @@ void TfLogin::btnLoginClick() {
         RecusaSenha();
         return;
     }
-    AMB().AMB_IdUsuario = idUsuario;
-    AMB().AMB_IdPerfilUsuario = idPerfil;
+    AmbSessao().AMB_IdUsuario = idUsuario;
+    AmbSessao().AMB_IdPerfilUsuario = idPerfil;
     if (SetaPermissoesMenu) SetaPermissoesMenu();
     done(QDialog::Accepted);
 }
@@ -101,7 +101,7 @@ void TfLogin::btnFecharClick() {
 bool ExecutaLogin(const std::function<void()>& setaPermissoesMenu) {
     TfLogin login;
     login.SetaPermissoesMenu = setaPermissoesMenu;
-    if (login.showModal() == QDialog::Accepted && AMB().AMB_IdUsuario != 0) return true;
+    if (login.showModal() == QDialog::Accepted && AmbSessao().AMB_IdUsuario != 0) return true;
     ui::requestTermination();  // also when the window was closed without "Fechar"
     return false;
 }

@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "core/Ambiente.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
+#include "core/ambiente/Listas.h"
 #include "core/cadastro/PainelPeriodo.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/CheckBoxZk.h"
@@ -24,7 +24,7 @@
 namespace cheque {
 
 cadastro::Periodo PeriodoCheques(const QString& tipo, cadastro::FiltroCodigo filtro,
-                                 cadastro::BuscaRapida meio, bool Ambiente::*primeiroAcesso) {
+                                 cadastro::BuscaRapida meio, bool AmbienteListas::*primeiroAcesso) {
     using cadastro::Caixa;
     using cadastro::Escolha;
     cadastro::Periodo p{

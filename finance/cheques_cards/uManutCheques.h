@@ -2,6 +2,7 @@
 #include "core/cadastro/uManutCadastro.h"
 #include "finance/cheques_cards/Cheques.h"
 
+struct AmbienteListas;
 class TfDadosCheque;
 class TCheckBoxZk;
 class QLabel;
@@ -16,7 +17,7 @@ namespace cheque {
 // period row, the quick searches (code, then `meio`, then document) and the first-opening flag.
 // `tipo` is "recebido" or "emitido".
 cadastro::Periodo PeriodoCheques(const QString& tipo, cadastro::FiltroCodigo filtro,
-                                 cadastro::BuscaRapida meio, bool Ambiente::*primeiroAcesso);
+                                 cadastro::BuscaRapida meio, bool AmbienteListas::*primeiroAcesso);
 // The list's texts its noun does not word; the delete's selection text and log line are each
 // kind's own.
 cadastro::Textos TextosCheques(const QString& tipo, const QString& selecioneExcluir,

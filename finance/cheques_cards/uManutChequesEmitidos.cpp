@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "core/Ambiente.h"
+#include "core/ambiente/Listas.h"
 #include "finance/cheques_cards/DataModuleChequesEmitidos.h"
 #include "finance/cheques_cards/uDadosChequesEmitidos.h"
 #include "platform/db/DataSet.h"
@@ -69,7 +69,7 @@ const cadastro::Definicao& DefinicaoChequesEmitidos() {
                             "Nenhum cheque emitido com esse número foi encontado no sistema."),
                         .tamanho = 10,
                         .sufixo = QStringLiteral("Numero")},
-            &Ambiente::AMB_ChequesEmitidos_PrimeiroAcessoManut),
+            &AmbienteListas::AMB_ChequesEmitidos_PrimeiroAcessoManut),
         .lista = {.temConsultar = true},
     };
     return d;

@@ -2,9 +2,9 @@
 
 #include <QPointer>
 
-#include "core/Ambiente.h"
 #include "core/Identificadores.h"
 #include "core/Mensagens.h"
+#include "core/ambiente/Listas.h"
 #include "finance/cheques_cards/DataModuleChequesRecebidos.h"
 #include "finance/cheques_cards/uDadosChequesRecebidos.h"
 #include "platform/db/DataSet.h"
@@ -84,7 +84,7 @@ const cadastro::Definicao& DefinicaoChequesRecebidos() {
                             "Nenhum cheque recebido com esse titular foi encontado no sistema."),
                         .tamanho = 50,
                         .sufixo = QStringLiteral("Titular")},
-            &Ambiente::AMB_ChequesRecebidos_PrimeiroAcessoManut),
+            &AmbienteListas::AMB_ChequesRecebidos_PrimeiroAcessoManut),
         .lista = {.temConsultar = true},
     };
     return d;

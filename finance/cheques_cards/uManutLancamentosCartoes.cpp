@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "core/Ambiente.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
+#include "core/ambiente/Listas.h"
 #include "core/cadastro/PainelPeriodo.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/CheckBoxZk.h"
@@ -140,7 +140,7 @@ const cadastro::Definicao& DefinicaoLancamentosCartoes() {
                 .colunaCor = QStringLiteral("SITUACAO"),
                 .cores = {{QStringLiteral("C"), QColor(Qt::red)},
                           {QStringLiteral("A"), QColor(0, 128, 0)}},
-                .primeiroAcesso = &Ambiente::AMB_LancamentosCartoes_PrimeiroAcessoManut,
+                .primeiroAcesso = &AmbienteListas::AMB_LancamentosCartoes_PrimeiroAcessoManut,
             },
         .lista = {.temAlterar = false},
     };

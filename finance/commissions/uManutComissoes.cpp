@@ -6,11 +6,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/Ambiente.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
+#include "core/ambiente/Listas.h"
 #include "core/cadastro/PainelPeriodo.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/CheckBoxZk.h"
@@ -165,7 +165,7 @@ const cadastro::Definicao& DefinicaoComissoes() {
                 .cores = {{QStringLiteral("C"), QColor(Qt::red)},
                           {QStringLiteral("A"), QColor(0, 128, 0)},
                           {QStringLiteral("P"), QColor(Qt::blue)}},
-                .primeiroAcesso = &Ambiente::AMB_Comissao_PrimeiroAcessoManut,
+                .primeiroAcesso = &AmbienteListas::AMB_Comissao_PrimeiroAcessoManut,
             },
         .lista = {.temAlterar = false},
     };

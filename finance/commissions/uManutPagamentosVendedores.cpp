@@ -8,12 +8,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/Ambiente.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
+#include "core/ambiente/Listas.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
@@ -368,7 +368,7 @@ const cadastro::Definicao& DefinicaoPagamentosVendedores() {
                     .codigo =
                         finance::FiltroVendedor(QStringLiteral("pag.id_vendedor"),
                                                 QStringLiteral("ManutPagamentosVendedores"))}},
-                .primeiroAcesso = &Ambiente::AMB_PagamentosVendedores_PrimeiroAcessoManut,
+                .primeiroAcesso = &AmbienteListas::AMB_PagamentosVendedores_PrimeiroAcessoManut,
             },
         .lista = {.temAlterar = false, .temConsultar = true, .recarregaAposFalha = true},
     };

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/Ambiente.h"
+#include "core/ambiente/Codigos.h"
 #include "core/cadastro/Copia.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"

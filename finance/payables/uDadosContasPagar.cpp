@@ -9,6 +9,7 @@
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
+#include "core/ambiente/Contas.h"
 #include "core/cadastro/ComboCadastro.h"
 #include "core/cadastro/uDadosCadastro.h"
 #include "core/controls/BitBtnZk.h"
@@ -224,7 +225,7 @@ void TfDadosContasPagar::LimpaCampos() {
     for (TEditZk* e : {edValor, edValorPago, edDesconto, edAcrescimo, edValorAPagar})
         e->setText(QStringLiteral("R$ 0,00"));
     cbFormaPagamento->setCurrentIndex(
-        int(pagar::DaConfiguracao(AMB().AMB_ContasPagar_FormaPagamento)));
+        int(pagar::DaConfiguracao(AmbContas().AMB_ContasPagar_FormaPagamento)));
     mostraFormaPagamento(false);
 }
 
@@ -248,7 +249,7 @@ void TfDadosContasPagar::formShow() {
         setWindowTitle(QStringLiteral("Inclusão de um Novo Lançamento de Contas a Pagar"));
         edLancamento->setText(QString::number(ProximoLancamento()));
         edValorAPagar->setReadOnly(true);
-        const Ambiente& a = AMB();
+        const AmbienteContas& a = AmbContas();
         cbTiposDocumentos->setCurrentKey(a.AMB_ContasPagar_IdTipoDocumento);
         cbGruposContasPagar->setCurrentKey(a.AMB_ContasPagar_IdGrupoContasPagar);
         cbSubgruposContasPagar->filtraPor("id_grupo_contas_pagar",

@@ -2,9 +2,9 @@
 
 #include <QPointer>
 
-#include "core/Ambiente.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
+#include "core/ambiente/Listas.h"
 #include "core/cadastro/PainelPeriodo.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
@@ -58,7 +58,7 @@ const finance::LadoContas& Pagar() {
         .nenhumDocumento = QStringLiteral("Nenhuma conta a pagar lançada com esse documento foi "
                                           "encontrado no sistema."),
         .botoesProprios = {QStringLiteral("btnExcluirPagamento")},
-        .primeiroAcesso = &Ambiente::AMB_ContasPagar_PrimeiroAcessoManut};
+        .primeiroAcesso = &AmbienteListas::AMB_ContasPagar_PrimeiroAcessoManut};
     return l;
 }
 

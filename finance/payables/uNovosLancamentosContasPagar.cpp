@@ -1,5 +1,6 @@
 #include "finance/payables/uNovosLancamentosContasPagar.h"
 
+#include "core/ambiente/Contas.h"
 #include "finance/GruposContas.h"
 #include "finance/payables/DataModuleContasPagar.h"
 #include "registers/Fornecedores.h"
@@ -59,11 +60,11 @@ const LadoNovosLancamentos& Pagar() {
                    .novoSubgrupo = NovoSubgrupoContasPagar,
                    .existe = &TDmGruposContasPagar::Existe,
                    .existeSub = &TDmSubgruposContasPagar::Existe},
-        .idTipoDocumento = &Ambiente::AMB_ContasPagar_IdTipoDocumento,
-        .idGrupo = &Ambiente::AMB_ContasPagar_IdGrupoContasPagar,
-        .idSubgrupo = &Ambiente::AMB_ContasPagar_IdSubgrupoContasPagar,
-        .espacamento = &Ambiente::AMB_ContasPagar_CbNroTodo,
-        .dias = &Ambiente::AMB_ContasPagar_NroTodo};
+        .idTipoDocumento = &AmbienteContas::AMB_ContasPagar_IdTipoDocumento,
+        .idGrupo = &AmbienteContas::AMB_ContasPagar_IdGrupoContasPagar,
+        .idSubgrupo = &AmbienteContas::AMB_ContasPagar_IdSubgrupoContasPagar,
+        .espacamento = &AmbienteContas::AMB_ContasPagar_CbNroTodo,
+        .dias = &AmbienteContas::AMB_ContasPagar_NroTodo};
     return l;
 }
 

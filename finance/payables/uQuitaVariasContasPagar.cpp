@@ -8,11 +8,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "core/Ambiente.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
+#include "core/ambiente/Contas.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
@@ -176,7 +176,7 @@ void TfQuitaVariasContasPagar::LimpaCampos() {
         e->setText(QStringLiteral("R$ 0,00"));
     edDataPagamento->setText(QDate::currentDate().toString(zk::FormatoData));
     cbFormaPagamento->setCurrentIndex(
-        int(pagar::DaConfiguracao(AMB().AMB_ContasPagar_FormaPagamento)));
+        int(pagar::DaConfiguracao(AmbContas().AMB_ContasPagar_FormaPagamento)));
     codigoAntes_.clear();
     documentoAntes_.clear();
     valorAntes_ = Currency();

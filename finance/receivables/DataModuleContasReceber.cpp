@@ -3,9 +3,9 @@
 #include <QDate>
 #include <stdexcept>
 
-#include "core/Ambiente.h"
 #include "core/Caixa.h"
 #include "core/JurosMulta.h"
+#include "core/ambiente/Contas.h"
 #include "core/usuarios/Log.h"
 #include "finance/ErroFinanceiro.h"
 #include "finance/TabelaContas.h"
@@ -56,7 +56,8 @@ db::Value valorAReceber(const db::RowRef& r, const QString& situacao, const QDat
     const QDate referencia = core::DataReferenciaJurosMulta(
         r[QStringLiteral("DATA_VENCIMENTO")].toDate(),
         r[QStringLiteral("DATA_ULTIMO_RECEBIMENTO")].toDate(), p.ValorRecebido);
-    return core::CalculaJurosMulta(referencia, dataCalculo, AMB().AMB_ContasReceber_Carencia, p)
+    return core::CalculaJurosMulta(referencia, dataCalculo, AmbContas().AMB_ContasReceber_Carencia,
+                                   p)
         .ValorAReceber;
 }
 

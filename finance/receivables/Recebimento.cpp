@@ -2,9 +2,9 @@
 
 #include <QStringList>
 
-#include "core/Ambiente.h"
 #include "core/Identificadores.h"
 #include "core/Numeracao.h"
+#include "core/ambiente/Contas.h"
 #include "core/controls/FormatoZk.h"
 #include "core/usuarios/Log.h"
 #include "finance/ErroFinanceiro.h"
@@ -100,7 +100,7 @@ core::ResultadoJurosMulta charges(const Guardado& g, const QDate& vencimento, co
     const QDate referencia =
         core::DataReferenciaJurosMulta(vencimento, g.ultimoRecebimento, g.valorRecebido);
     return core::CalculaJurosMulta(referencia, data.isValid() ? data : QDate::currentDate(),
-                                   AMB().AMB_ContasReceber_Carencia, p);
+                                   AmbContas().AMB_ContasReceber_Carencia, p);
 }
 
 // Takes the markers this receipt will need in their order, before any of them is reached.

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/Ambiente.h"
 #include "core/JurosMulta.h"
+#include "core/ambiente/Codigos.h"
 #include "core/cadastro/Copia.h"
 #include "finance/Quitacao.h"
 #include "platform/db/Connection.h"

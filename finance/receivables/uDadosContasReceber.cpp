@@ -5,11 +5,11 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-#include "core/Ambiente.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
 #include "core/Recusa.h"
+#include "core/ambiente/Contas.h"
 #include "core/cadastro/ComboCadastro.h"
 #include "core/cadastro/uManutCadastro.h"
 #include "core/controls/ComboBoxZk.h"
@@ -299,10 +299,10 @@ void TfDadosContasReceber::LimpaCampos() {
     for (TEditZk* e :
          {edValor, edValorJaRecebido, edDesconto, edAcrescimo, edValorAReceber, edValorRecebido})
         e->setText(textoMoeda({}));
-    edJuros->setText(textoTaxa(AMB().AMB_ContasReceber_Juros));
-    edMulta->setText(textoTaxa(AMB().AMB_ContasReceber_Multa));
+    edJuros->setText(textoTaxa(AmbContas().AMB_ContasReceber_Juros));
+    edMulta->setText(textoTaxa(AmbContas().AMB_ContasReceber_Multa));
     cbFormaPagamento->setCurrentIndex(
-        int(rec::DaConfiguracao(AMB().AMB_ContasReceber_FormaRecebimento)));
+        int(rec::DaConfiguracao(AmbContas().AMB_ContasReceber_FormaRecebimento)));
     mostraForma(false);
     guardado_ = {};
 }

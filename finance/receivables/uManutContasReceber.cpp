@@ -3,10 +3,10 @@
 #include <QLabel>
 #include <QPointer>
 
-#include "core/Ambiente.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
+#include "core/ambiente/Listas.h"
 #include "core/cadastro/PainelPeriodo.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/CheckBoxZk.h"
@@ -101,7 +101,7 @@ const finance::LadoContas& Receber() {
         .botoesProprios = {QStringLiteral("btnGerarRecibo"),
                            QStringLiteral("btnExcluirRecebimentos")},
         .podeExcluir = &podeExcluir,
-        .primeiroAcesso = &Ambiente::AMB_ContasReceber_PrimeiroAcessoManut};
+        .primeiroAcesso = &AmbienteListas::AMB_ContasReceber_PrimeiroAcessoManut};
     return l;
 }
 

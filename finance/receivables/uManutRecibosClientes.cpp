@@ -9,13 +9,13 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include "core/Ambiente.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
 #include "core/Recusa.h"
+#include "core/ambiente/Listas.h"
 #include "core/cadastro/PainelPeriodo.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
@@ -107,7 +107,7 @@ const cadastro::Definicao& DefinicaoRecibosClientes() {
                 .linhas = {cadastro::LinhaPeriodo{
                     .codigo = FiltroCliente(QStringLiteral("rec.id_cliente = :id_cliente"),
                                             QStringLiteral("ManutRecibosClientes"))}},
-                .primeiroAcesso = &Ambiente::AMB_RecibosClientes_PrimeiroAcessoManut,
+                .primeiroAcesso = &AmbienteListas::AMB_RecibosClientes_PrimeiroAcessoManut,
             },
         .lista = {.temAlterar = false, .temConsultar = true, .recarregaAposFalha = true},
     };

@@ -1,6 +1,7 @@
 #include "finance/receivables/uNovosLancamentosContasReceber.h"
 
 #include "core/Funcoes.h"
+#include "core/ambiente/Contas.h"
 #include "core/controls/EditZk.h"
 #include "finance/Campos.h"
 #include "finance/GruposContas.h"
@@ -68,11 +69,11 @@ const LadoNovosLancamentos& Receber() {
                    .novoSubgrupo = NovoSubgrupoContasReceber,
                    .existe = &TDmGruposContasReceber::Existe,
                    .existeSub = &TDmSubgruposContasReceber::Existe},
-        .idTipoDocumento = &Ambiente::AMB_ContasReceber_IdTipoDocumento,
-        .idGrupo = &Ambiente::AMB_ContasReceber_IdGrupoContasReceber,
-        .idSubgrupo = &Ambiente::AMB_ContasReceber_IdSubgrupoContasReceber,
-        .espacamento = &Ambiente::AMB_ContasReceber_CbNroTodo,
-        .dias = &Ambiente::AMB_ContasReceber_NroTodo};
+        .idTipoDocumento = &AmbienteContas::AMB_ContasReceber_IdTipoDocumento,
+        .idGrupo = &AmbienteContas::AMB_ContasReceber_IdGrupoContasReceber,
+        .idSubgrupo = &AmbienteContas::AMB_ContasReceber_IdSubgrupoContasReceber,
+        .espacamento = &AmbienteContas::AMB_ContasReceber_CbNroTodo,
+        .dias = &AmbienteContas::AMB_ContasReceber_NroTodo};
     return l;
 }
 
@@ -100,8 +101,8 @@ TfNovosLancamentosContasReceber::TfNovosLancamentosContasReceber(QWidget* parent
 }
 
 void TfNovosLancamentosContasReceber::limpaLado() {
-    edMulta->setText(campos::textoTaxa(AMB().AMB_ContasReceber_Multa));
-    edJuros->setText(campos::textoTaxa(AMB().AMB_ContasReceber_Juros));
+    edMulta->setText(campos::textoTaxa(AmbContas().AMB_ContasReceber_Multa));
+    edJuros->setText(campos::textoTaxa(AmbContas().AMB_ContasReceber_Juros));
 }
 
 void TfNovosLancamentosContasReceber::grava(const NovosLancamentos& n, db::Connection& c) {

@@ -8,11 +8,11 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-#include "core/Ambiente.h"
 #include "core/Identificadores.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Recusa.h"
+#include "core/ambiente/Contas.h"
 #include "core/cadastro/uManutCadastro.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/LabelZk.h"
@@ -203,7 +203,7 @@ void TfQuitaVariasContasReceber::LimpaCampos() {
         e->setText(textoMoeda({}));
     edDataRecebimento->setText(textoData(QDate::currentDate()));
     cbFormaPagamento->setCurrentIndex(
-        int(rec::DaConfiguracao(AMB().AMB_ContasReceber_FormaRecebimento)));
+        int(rec::DaConfiguracao(AmbContas().AMB_ContasReceber_FormaRecebimento)));
     parcelaSelecionada_ = false;
 }
 

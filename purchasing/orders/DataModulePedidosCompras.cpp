@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "core/Ambiente.h"
 #include "core/Caixa.h"
 #include "core/Dominio.h"
 #include "core/Numeracao.h"
 #include "core/Recusa.h"
+#include "core/ambiente/Decimais.h"
 #include "finance/cash_bank/DataModuleLancamentosContas.h"
 #include "finance/cheques_cards/DataModuleChequesEmitidos.h"
 #include "finance/payables/DataModuleContasPagar.h"
@@ -75,7 +75,7 @@ std::vector<qint64> chaves(const QString& sql, qint64 id, db::Connection& c) {
 }
 
 int casasCusto() {
-    return std::clamp(AMB().AMB_CasasDecimais_ProdutoPrecoCusto, 0, 4);
+    return std::clamp(AmbDecimais().AMB_CasasDecimais_ProdutoPrecoCusto, 0, 4);
 }
 
 }  // namespace
@@ -177,9 +177,9 @@ TDmPedidosCompras::TDmPedidosCompras(QObject* parent)
         .currency = true;
     i.setBeforeOpen([](db::DataSet& ds) {
         ds.def(QStringLiteral("QUANTIDADE")).displayFormat =
-            AMB().AMB_ProdutoQuantidadeDisplayFormat;
+            AmbDecimais().AMB_ProdutoQuantidadeDisplayFormat;
         ds.def(QStringLiteral("VALOR_UNITARIO")).displayFormat =
-            AMB().AMB_ProdutoPrecoCustoDisplayFormat;
+            AmbDecimais().AMB_ProdutoPrecoCustoDisplayFormat;
     });
 }
 

@@ -7,10 +7,10 @@
 #include <QXmlStreamReader>
 #include <optional>
 
-#include "core/Ambiente.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/Recusa.h"
+#include "core/ambiente/Decimais.h"
 #include "core/cadastro/Cadastro.h"
 #include "core/usuarios/Log.h"
 #include "documents/Documento.h"
@@ -508,7 +508,7 @@ Resultado Importa(const Nota& n, const Configuracao& cfg, db::Connection& c) {
         const qint64 idItem =
             core::RetornaProximoIdTravado("itens_pedidos_compras", "id_item_pedido_compra", c);
         documento::GravaLinha(doc, {r.idPedido, idItem, idProduto, i.quantidade, unitario},
-                              {true, AMB().AMB_CasasDecimais_ProdutoQuantidade}, c);
+                              {true, AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade}, c);
     }
     GeraLog(QStringLiteral("Importou NFE, cód.pedido:") + QString::number(r.codigo));
     r.observacoes =

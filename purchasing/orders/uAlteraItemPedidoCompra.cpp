@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "core/Ambiente.h"
+#include "core/ambiente/Vendas.h"
 #include "purchasing/orders/uDadosPedidosCompras.h"
 
 TfAlteraItemPedidoCompra::TfAlteraItemPedidoCompra(QWidget* parent)
@@ -12,7 +12,7 @@ TfAlteraItemPedidoCompra::TfAlteraItemPedidoCompra(QWidget* parent)
                                        "compra, o pedido de compra não está em aberto."),
            .log =
                QStringLiteral("Produto alterado no pedido de compra:%1, produto:%2/%3, quant.:%4"),
-           .alteraPreco = [] { return bool(AMB().AMB_Vendas_AlterarPreco); },
+           .alteraPreco = [] { return bool(AmbVendas().AMB_Vendas_AlterarPreco); },
            .grava =
                [](qint64 idPedido, qint64 idItem, qint64 idProduto, db::Currency quantidade,
                   db::Currency valorUnitario, const QString& log) {

@@ -5,10 +5,10 @@
 #include <QGridLayout>
 #include <QPointer>
 
-#include "core/Ambiente.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/Mensagens.h"
+#include "core/ambiente/Decimais.h"
 #include "core/cadastro/uDadosCadastro.h"
 #include "core/cadastro/uManutCadastro.h"
 #include "core/controls/BitBtnZk.h"
@@ -253,7 +253,7 @@ void TfDadosPedidosCompras::GravarItemPedidoCompra(qint64 IdPedidoCompra, qint64
     documento::GravaLinha(
         TDmPedidosCompras::Documento(),
         {IdPedidoCompra, IDItemPedidoCompra, IdProduto, Quantidade, ValorUnitario},
-        {true, AMB().AMB_CasasDecimais_ProdutoQuantidade}, c);
+        {true, AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade}, c);
 }
 
 void TfDadosPedidosCompras::AlterarItemPedidoCompra(qint64 IdPedidoCompra,

@@ -2,11 +2,12 @@
 
 #include <QDate>
 
-#include "core/Ambiente.h"
 #include "core/Mensagens.h"
 #include "core/Numeracao.h"
 #include "core/Permissoes.h"
 #include "core/Recusa.h"
+#include "core/ambiente/Decimais.h"
+#include "core/ambiente/Listas.h"
 #include "core/cadastro/PainelPeriodo.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/CheckBoxZk.h"
@@ -58,7 +59,8 @@ const documento::Satelites& SatelitesPedidoCompra() {
                 },
             .regra =
                 [] {
-                    return documento::RegraEstoque{true, AMB().AMB_CasasDecimais_ProdutoQuantidade};
+                    return documento::RegraEstoque{
+                        true, AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade};
                 },
             .naoEncontrado = QStringLiteral("Pedido de compra não encontrado."),
             .clienteRecusado = {},
@@ -216,7 +218,7 @@ const cadastro::Definicao& DefinicaoPedidosCompras() {
                 .colunaCor = QStringLiteral("SITUACAO"),
                 .cores = {{QStringLiteral("C"), QColor(Qt::red)},
                           {QStringLiteral("A"), QColor(0, 128, 0)}},
-                .primeiroAcesso = &Ambiente::AMB_PedidosCompras_PrimeiroAcessoManut,
+                .primeiroAcesso = &AmbienteListas::AMB_PedidosCompras_PrimeiroAcessoManut,
             },
         .lista = {.temAlterar = false, .temConsultar = true},
     };

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "core/Ambiente.h"
 #include "core/Mensagens.h"
 #include "core/RelatoriosCabecalho.h"
+#include "core/ambiente/Decimais.h"
 #include "core/controls/FormatoZk.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
@@ -332,7 +332,7 @@ std::vector<Barra> Le(const Grafico& g, const Parametros& p, Currency& total) {
 
 // The value format of the bars and the total as the title prints it.
 std::pair<QString, QString> Formatos(const Grafico& g, Currency total) {
-    const Ambiente& a = AMB();
+    const AmbienteDecimais& a = AmbDecimais();
     switch (g.medida) {
         case Medida::QuantidadeProduto:
             return {a.AMB_ProdutoQuantidadeDisplayFormat,

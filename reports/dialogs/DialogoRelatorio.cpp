@@ -14,9 +14,9 @@
 #include <array>
 #include <limits>
 
-#include "core/Ambiente.h"
 #include "core/Funcoes.h"
 #include "core/Mensagens.h"
+#include "core/ambiente/OrdemServico.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
@@ -69,7 +69,7 @@ QString dica(const QString& titulo, const QString& texto) {
 
 // The five captions of the service orders' user-labelled fields, as the settings hold them now.
 std::array<const QString*, 5> rotulosCampos() {
-    const Ambiente& a = AMB();
+    const AmbienteOrdemServico& a = AmbOrdemServico();
     return {&a.AMB_OrdemServico_LabelCampo1, &a.AMB_OrdemServico_LabelCampo2,
             &a.AMB_OrdemServico_LabelCampo3, &a.AMB_OrdemServico_LabelCampo4,
             &a.AMB_OrdemServico_LabelCampo5};

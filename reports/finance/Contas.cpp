@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/Ambiente.h"
 #include "core/JurosMulta.h"
 #include "core/RelatoriosCabecalho.h"
+#include "core/ambiente/Contas.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/ListFrame.h"
 #include "platform/report/Report.h"
@@ -172,7 +172,7 @@ db::Currency ValorAPagar(const db::RowRef& r) {
 }
 
 db::Currency ValorAReceber(const db::RowRef& r) {
-    return core::ValorAReceberHoje(r, DataCalculo(), AMB().AMB_ContasReceber_Carencia);
+    return core::ValorAReceberHoje(r, DataCalculo(), AmbContas().AMB_ContasReceber_Carencia);
 }
 
 QString Parcela(const db::Value& numero, const db::Value& total) {

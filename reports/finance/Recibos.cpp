@@ -2,13 +2,13 @@
 
 #include <QCoreApplication>
 
-#include "core/Ambiente.h"
 #include "core/DataModuleCabecalho.h"
 #include "core/Funcoes.h"
 #include "core/Mensagens.h"
 #include "core/RegrasImpressao.h"
 #include "core/RelatoriosCabecalho.h"
 #include "core/ValorExtenso.h"
+#include "core/ambiente/Sessao.h"
 #include "finance/commissions/uManutPagamentosVendedores.h"
 #include "finance/receivables/uManutRecibosClientes.h"
 #include "platform/db/Query.h"
@@ -180,7 +180,7 @@ void TfRelatoriosRecibosClientes::gera(qint64 id, Tamanho t) {
         ConfiguraCabecalho80mm(r);
     else
         ConfiguraCabecalhoRelatorio(r);
-    if (t == Tamanho::Rolo80) core::setRollLeftMargin(r, AMB().AMB_Impressora_MargemE);
+    if (t == Tamanho::Rolo80) core::setRollLeftMargin(r, AmbSessao().AMB_Impressora_MargemE);
 
     if (ImprimirDiretoImpressora != QLatin1String("N"))
         report::printReport(r, Copias);

@@ -5,9 +5,9 @@
 
 #include <QLabel>
 
-#include "core/Ambiente.h"
 #include "core/Identificadores.h"
 #include "core/RelatoriosCabecalho.h"
+#include "core/ambiente/Decimais.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/DataSetSource.h"
 #include "platform/report/Format.h"
@@ -90,7 +90,8 @@ struct Soma {
 
 QString quantidadeTexto(db::Currency q) {
     return report::formatFixed(q.scaled(), db::Currency::Decimals,
-                               std::clamp(AMB().AMB_CasasDecimais_ProdutoQuantidade, 0, 4), true);
+                               std::clamp(AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade, 0, 4),
+                               true);
 }
 
 // What differs from one report to the next.
@@ -148,7 +149,7 @@ Declaracao declaracao(const Relatorio& r, std::optional<Operacao> op) {
     }
     if (op) d.pecas.insert(d.pecas.end() - 1, *op == Operacao::Entradas ? kEntradas : kSaidas);
     d.define = [](db::DataSet& ds) {
-        const QString f = AMB().AMB_ProdutoQuantidadeDisplayFormat;
+        const QString f = AmbDecimais().AMB_ProdutoQuantidadeDisplayFormat;
         for (const char* q :
              {"QUANTIDADE", "QUANTIDADE_TOTAL", "QUANTIDADE_SAIDAS", "QUANTIDADE_ENTRADAS"})
             ds.def(QLatin1String(q)).displayFormat = f;

@@ -1,9 +1,9 @@
 // The purchase-order printout, its lists on the report road and its reprint prompt.
 #include "reports/purchasing/RelatoriosPedidosCompras.h"
 
-#include "core/Ambiente.h"
 #include "core/Identificadores.h"
 #include "core/Mensagens.h"
+#include "core/ambiente/Decimais.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/DataSetSource.h"
 #include "platform/report/Format.h"
@@ -91,7 +91,7 @@ void RelatorioPedidoCompra(qint64 IdPedidoCompra) {
         ExibeMensagem(S("O pedido de compra não foi encontrado, tente outro código."));
         return;
     }
-    const Ambiente& amb = AMB();
+    const AmbienteDecimais& amb = AmbDecimais();
     itens.def(QStringLiteral("VALOR_UNITARIO")).displayFormat =
         amb.AMB_ProdutoPrecoCustoDisplayFormat;
     itens.def(QStringLiteral("QUANTIDADE")).displayFormat = amb.AMB_ProdutoQuantidadeDisplayFormat;
@@ -489,7 +489,7 @@ Declaracao produtosEmAberto() {
         .define =
             [](db::DataSet& ds) {
                 ds.def(QStringLiteral("QUANTIDADE")).displayFormat =
-                    AMB().AMB_ProdutoQuantidadeDisplayFormat;
+                    AmbDecimais().AMB_ProdutoQuantidadeDisplayFormat;
             },
     };
 }

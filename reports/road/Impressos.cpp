@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/Ambiente.h"
 #include "core/Funcoes.h"
+#include "core/ambiente/Decimais.h"
 #include "platform/db/Currency.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/Format.h"
@@ -35,7 +35,8 @@ QString QuantidadeTotal(db::DataSet& itens, const char* campo) {
     itens.first();
     return QStringLiteral("Quantidade Total de Itens: ") +
            report::formatFixed(soma.scaled(), db::Currency::Decimals,
-                               std::clamp(AMB().AMB_CasasDecimais_ProdutoQuantidade, 0, 4), true);
+                               std::clamp(AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade, 0, 4),
+                               true);
 }
 
 void SemAcentos(db::DataSet& ds, std::initializer_list<const char*> campos) {

@@ -1,6 +1,6 @@
 #include "reports/road/LinhasDescontos.h"
 
-#include "core/Ambiente.h"
+#include "core/ambiente/Decimais.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/Report.h"
 
@@ -9,7 +9,8 @@ using db::Currency;
 namespace relatorio {
 
 void DefineLinhasDescontos(db::DataSet& ds) {
-    ds.def(QStringLiteral("QUANTIDADE")).displayFormat = AMB().AMB_ProdutoQuantidadeDisplayFormat;
+    ds.def(QStringLiteral("QUANTIDADE")).displayFormat =
+        AmbDecimais().AMB_ProdutoQuantidadeDisplayFormat;
     ds.addField(QStringLiteral("VALOR_DESCONTO"), db::Value::Type::Currency);
     for (const char* g : kColunasGrupo) ds.addField(QLatin1String(g), db::Value::Type::Text);
 }

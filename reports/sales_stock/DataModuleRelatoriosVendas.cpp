@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "core/Ambiente.h"
+#include "core/ambiente/Decimais.h"
 #include "platform/db/Currency.h"
 #include "platform/db/DataSet.h"
 
@@ -49,7 +49,7 @@ TdmRelatoriosVendas::TdmRelatoriosVendas(QObject* parent)
     });
     i.setBeforeOpen([](db::DataSet& ds) {
         ds.def(QStringLiteral("QUANTIDADE")).displayFormat =
-            AMB().AMB_ProdutoQuantidadeDisplayFormat;
+            AmbDecimais().AMB_ProdutoQuantidadeDisplayFormat;
     });
 
     CdsChequesVenda->setCommandText(

@@ -2,8 +2,8 @@
 // all over one query of the active products with their group, subgroup and stock location.
 #include "reports/sales_stock/RelatoriosEstoque.h"
 
-#include "core/Ambiente.h"
 #include "core/Mensagens.h"
+#include "core/ambiente/Decimais.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/ListFrame.h"
 #include "platform/ui/Dialogs.h"
@@ -113,7 +113,7 @@ Declaracao declaracao(const Relatorio& r) {
     if (r.vazio) d.vazio = Fixo(r.vazio);
     if (r.total) d.totais.push_back({.memo = "lbTotal", .rotulo = Fixo(r.total), .campo = "TOTAL"});
     d.define = [base = r.base, pergunta = r.perguntaZero](db::DataSet& ds) {
-        const Ambiente& a = AMB();
+        const AmbienteDecimais& a = AmbDecimais();
         QStringList quantidades{QStringLiteral("QUANTIDADE")};
         if (base == Base::Minimo)
             quantidades << QStringLiteral("ESTOQUE_MINIMO") << QStringLiteral("ESTOQUE_MAXIMO")

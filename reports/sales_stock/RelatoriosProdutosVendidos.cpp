@@ -1,6 +1,6 @@
 // The item lines of finished sales with the sales' discounts: all lines, one customer, one
 // seller, one sale, the wide version, and the lists by or of one customer or product group.
-#include "core/Ambiente.h"
+
 #include "platform/db/DataSet.h"
 #include "platform/report/Format.h"
 #include "platform/report/Report.h"

@@ -5,8 +5,8 @@
 #include <QHash>
 #include <deque>
 
-#include "core/Ambiente.h"
 #include "core/RelatoriosCabecalho.h"
+#include "core/ambiente/Decimais.h"
 #include "core/uMensagem.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/Format.h"
@@ -186,7 +186,7 @@ void produtos(relatorio::Execucao& e, bool resumo, bool cliente) {
     linhas->addField(QStringLiteral("DATA"), T::Date);
     linhas->addField(QStringLiteral("PRAZO"), T::Date);
     linhas->addField(QStringLiteral("QUANTIDADE"), T::Currency).displayFormat =
-        AMB().AMB_ProdutoQuantidadeDisplayFormat;
+        AmbDecimais().AMB_ProdutoQuantidadeDisplayFormat;
     linhas->addField(QStringLiteral("VALOR_UNITARIO"), T::Currency).currency = true;
     linhas->addField(QStringLiteral("VALOR_TOTAL"), T::Currency).currency = true;
     linhas->addField(QStringLiteral("VALOR_UNITARIO_MEDIO"), T::Currency).currency = true;

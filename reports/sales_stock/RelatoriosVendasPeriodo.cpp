@@ -1,6 +1,6 @@
 // The lists and totals of the sales of a period: by payment form, customer, seller, customer
 // group, city, product, down payment, card, and the sales still open.
-#include "core/Ambiente.h"
+#include "core/ambiente/Decimais.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/report/Format.h"
@@ -190,7 +190,7 @@ std::vector<Declaracao> declaracoes() {
         .define =
             [](db::DataSet& ds) {
                 ds.def(QStringLiteral("QUANTIDADE")).displayFormat =
-                    AMB().AMB_ProdutoQuantidadeDisplayFormat;
+                    AmbDecimais().AMB_ProdutoQuantidadeDisplayFormat;
             },
     });
     d.push_back({
@@ -278,7 +278,7 @@ void GeraResumoVendas(const Parametros& p, const Argumentos&) {
 }  // namespace
 
 QString TotalQuantidade(Currency quantidade) {
-    return relatorio::Quantidade(quantidade, AMB().AMB_ProdutoQuantidadeDisplayFormat);
+    return relatorio::Quantidade(quantidade, AmbDecimais().AMB_ProdutoQuantidadeDisplayFormat);
 }
 
 void RegistraProdutosVendidos();  // RelatoriosProdutosVendidos.cpp

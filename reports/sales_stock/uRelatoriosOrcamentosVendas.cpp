@@ -2,10 +2,11 @@
 
 #include <QCoreApplication>
 
-#include "core/Ambiente.h"
 #include "core/DataModuleCabecalho.h"
 #include "core/Mensagens.h"
 #include "core/RelatoriosCabecalho.h"
+#include "core/ambiente/Decimais.h"
+#include "core/ambiente/Sessao.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/report/DataSetSource.h"
@@ -226,7 +227,7 @@ void TfRelatoriosOrcamentosVendas::gera(qint64 id, core::PrintSize tamanho, cons
     produtos.setParam(QStringLiteral("id_orcamento_venda"), id);
     produtos.setBeforeOpen([](db::DataSet& ds) {
         ds.def(QStringLiteral("QUANTIDADE")).displayFormat =
-            AMB().AMB_ProdutoQuantidadeDisplayFormat;
+            AmbDecimais().AMB_ProdutoQuantidadeDisplayFormat;
     });
     produtos.open();
     config.setCommandText(QStringLiteral("SELECT * FROM configuracoes_orcamentos_vendas"));
@@ -330,6 +331,6 @@ void TfRelatoriosOrcamentosVendas::gera(qint64 id, core::PrintSize tamanho, cons
         ConfiguraCabecalhoRelatorio(r);
     if (tamanho == core::PrintSize::A5) core::setPaperA5(r);
     if (tamanho == core::PrintSize::A4) core::setPaperA4(r);
-    if (t.rolo) core::setRollLeftMargin(r, AMB().AMB_Impressora_MargemE);
+    if (t.rolo) core::setRollLeftMargin(r, AmbSessao().AMB_Impressora_MargemE);
     report::showReport(r);
 }

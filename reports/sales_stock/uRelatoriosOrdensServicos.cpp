@@ -2,12 +2,14 @@
 
 #include <QCoreApplication>
 
-#include "core/Ambiente.h"
 #include "core/DataModuleCabecalho.h"
 #include "core/Funcoes.h"
 #include "core/Mensagens.h"
 #include "core/RegrasImpressao.h"
 #include "core/RelatoriosCabecalho.h"
+#include "core/ambiente/Decimais.h"
+#include "core/ambiente/OrdemServico.h"
+#include "core/ambiente/Sessao.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/report/DataSetSource.h"
@@ -79,11 +81,11 @@ TdmRelatoriosOrdensServicos::TdmRelatoriosOrdensServicos(QObject* parent)
         ds->addAggregate(QStringLiteral("TOTAL"), somaLinhas);
     CdsProdutosOrdemServicos->setBeforeOpen([](db::DataSet& ds) {
         ds.def(QStringLiteral("QUANTIDADE")).displayFormat =
-            AMB().AMB_ProdutoQuantidadeDisplayFormat;
+            AmbDecimais().AMB_ProdutoQuantidadeDisplayFormat;
     });
     CdsServicosOrdemServicos->setBeforeOpen([](db::DataSet& ds) {
         ds.def(QStringLiteral("QUANTIDADE")).displayFormat =
-            AMB().AMB_ServicoQuantidadeDisplayFormat;
+            AmbDecimais().AMB_ServicoQuantidadeDisplayFormat;
     });
     CdsAdiantamentos->setCommandText(
         S("SELECT id_adiantamento_ordem_servicos, data, forma_recebimento, valor, "
@@ -304,7 +306,7 @@ void imprime(TfRelatoriosOrdensServicos& form, const Tamanho& t, const QString& 
     if (t.tipo == Tipo::Grafica) visivel(r, "lbFormaPagamento", !aberta);
 
     // The service's own notes under its line, captioned; a service without notes takes no room.
-    const bool servicoObs = !texto && AMB().AMB_OrdemServico_ImprimirObservacoesServico;
+    const bool servicoObs = !texto && AmbOrdemServico().AMB_OrdemServico_ImprimirObservacoesServico;
     visivel(r, "mObservacoesServico", servicoObs);
     if (servicoObs) {
         for (servicos.first(); !servicos.eof(); servicos.next()) {
@@ -326,7 +328,7 @@ void imprime(TfRelatoriosOrdensServicos& form, const Tamanho& t, const QString& 
     QString titulo;
     if (t.tipo == Tipo::Grafica) {
         titulo = aberta ? S("Ordem de Serviços - Em Aberto") : S("Ordem de Serviços");
-        if (AMB().AMB_OrdemServico_ImprimirCodigoTitulo)
+        if (AmbOrdemServico().AMB_OrdemServico_ImprimirCodigoTitulo)
             titulo += S(" - Código da Ordem de Serviços:") + campo("CODIGO").asString().trimmed();
     } else if (t.tipo == Tipo::Rolo) {
         titulo = aberta ? S("Ordem de Serviços-Em Aberto") : S("Ordem de Serviços");
@@ -337,7 +339,7 @@ void imprime(TfRelatoriosOrdensServicos& form, const Tamanho& t, const QString& 
     r.setText(QStringLiteral("lbTitulo"), titulo);
 
     const bool vendedor = !campo("ID_VENDEDOR").isNull() && campo("ID_VENDEDOR").asInteger() != 0 &&
-                          AMB().AMB_OrdemServico_ImprimirVendedor;
+                          AmbOrdemServico().AMB_OrdemServico_ImprimirVendedor;
     for (const char* nome :
          {"lbVendedor", "mCodigoVendedor", "lbSeparadorVendedor", "mNomeVendedor"})
         visivel(r, nome, vendedor);
@@ -378,7 +380,7 @@ void imprime(TfRelatoriosOrdensServicos& form, const Tamanho& t, const QString& 
     // Customer block.
     const bool comCliente =
         !campo("ID_CLIENTE").isNull() && campo("ID_CLIENTE").asInteger() != 0 && DadosCliente;
-    const bool soCodigoNome = AMB().AMB_OrdemServico_ImprimirSoCodigoNomeCliente;
+    const bool soCodigoNome = AmbOrdemServico().AMB_OrdemServico_ImprimirSoCodigoNomeCliente;
     r.band(QStringLiteral("MasterData1")).height =
         t.altura[comCliente ? (soCodigoNome ? 1 : 2) : 0];
     for (const char* nome :
@@ -399,10 +401,11 @@ void imprime(TfRelatoriosOrdensServicos& form, const Tamanho& t, const QString& 
                                                    QStringLiteral("/") + campo("NOME").asString());
 
     // Extra fields.
-    const QString rotulos[5] = {
-        AMB().AMB_OrdemServico_LabelCampo1, AMB().AMB_OrdemServico_LabelCampo2,
-        AMB().AMB_OrdemServico_LabelCampo3, AMB().AMB_OrdemServico_LabelCampo4,
-        AMB().AMB_OrdemServico_LabelCampo5};
+    const QString rotulos[5] = {AmbOrdemServico().AMB_OrdemServico_LabelCampo1,
+                                AmbOrdemServico().AMB_OrdemServico_LabelCampo2,
+                                AmbOrdemServico().AMB_OrdemServico_LabelCampo3,
+                                AmbOrdemServico().AMB_OrdemServico_LabelCampo4,
+                                AmbOrdemServico().AMB_OrdemServico_LabelCampo5};
     for (int i = 0; i < 5; ++i) {
         const QString nome = QStringLiteral("lbCampo%1").arg(i + 1);
         if (texto)
@@ -419,7 +422,8 @@ void imprime(TfRelatoriosOrdensServicos& form, const Tamanho& t, const QString& 
     d.adiantamento = adiantamento;
     d.descontoP = campo("DESCONTOP").asCurrency(), d.descontoS = campo("DESCONTOS").asCurrency();
     d.descrpp = campo("DESCRPP").asString(), d.descrps = campo("DESCRPS").asString();
-    d.aberta = aberta, d.comAdiantamento = AMB().AMB_OrdemServico_ImprimirTotalComAdiantamento;
+    d.aberta = aberta,
+    d.comAdiantamento = AmbOrdemServico().AMB_OrdemServico_ImprimirTotalComAdiantamento;
     const char tipo = t.tipo == Tipo::Grafica   ? 'G'
                       : t.tipo == Tipo::Rolo    ? '8'
                       : t.tipo == Tipo::Texto48 ? '4'
@@ -472,7 +476,7 @@ void imprime(TfRelatoriosOrdensServicos& form, const Tamanho& t, const QString& 
         ConfiguraCabecalhoCupom(r);
     } else if (t.tipo == Tipo::Rolo) {
         ConfiguraCabecalho80mm(r);
-        core::setRollLeftMargin(r, AMB().AMB_Impressora_MargemE);
+        core::setRollLeftMargin(r, AmbSessao().AMB_Impressora_MargemE);
     } else {
         ConfiguraCabecalhoRelatorio(r);
         if (papel == QLatin1String("A5"))
@@ -483,8 +487,9 @@ void imprime(TfRelatoriosOrdensServicos& form, const Tamanho& t, const QString& 
 
     const bool doMenu = !texto && form.Operacao == QLatin1String("Menu");
     if (!texto) form.Operacao.clear();
-    if (core::printsDirectly(AMB().AMB_OrdemServico_ImprimirDiretoImpressora, doMenu, texto))
-        report::printReport(r, AMB().AMB_OrdemServico_Copias);
+    if (core::printsDirectly(AmbOrdemServico().AMB_OrdemServico_ImprimirDiretoImpressora, doMenu,
+                             texto))
+        report::printReport(r, AmbOrdemServico().AMB_OrdemServico_Copias);
     else
         report::showReport(r);
 }

@@ -1,7 +1,7 @@
 #include "reports/sales_stock/uRelatoriosResumoProdutosVendidos.h"
 
-#include "core/Ambiente.h"
 #include "core/RelatoriosCabecalho.h"
+#include "core/ambiente/Decimais.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/report/Format.h"
@@ -163,7 +163,7 @@ relatorio::Declaracao declaracao(const Resumo& r) {
         .define =
             [sub = r.porSubgrupo](db::DataSet& ds) {
                 ds.def(QStringLiteral("QUANTIDADE")).displayFormat =
-                    AMB().AMB_ProdutoQuantidadeDisplayFormat;
+                    AmbDecimais().AMB_ProdutoQuantidadeDisplayFormat;
                 if (!sub) return;
                 ds.addField(QStringLiteral("VALOR_DESCONTO"), db::Value::Type::Currency);
                 for (const char* g : kSubgrupo)

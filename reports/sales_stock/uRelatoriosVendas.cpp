@@ -3,11 +3,12 @@
 #include <QCoreApplication>
 #include <algorithm>
 
-#include "core/Ambiente.h"
 #include "core/DataModuleCabecalho.h"
 #include "core/Funcoes.h"
 #include "core/Mensagens.h"
 #include "core/RelatoriosCabecalho.h"
+#include "core/ambiente/Sessao.h"
+#include "core/ambiente/Vendas.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/report/DataSetSource.h"
@@ -141,7 +142,7 @@ void TfRelatoriosVendas::MostrarClienteComprovanteVenda(report::Report& r, bool 
         "lbTelefone", "mTelefone1", "mTelefone2",    "mTelefone3",   "lbContato",  "mContato"};
     visivel(r, "lbCliente", MostrarCliente);
     visivel(r, "lbSeparadorCliente", MostrarCliente);
-    const bool detalhado = MostrarCliente && !AMB().AMB_Vendas_ImprimirSoCodigoNomeCliente;
+    const bool detalhado = MostrarCliente && !AmbVendas().AMB_Vendas_ImprimirSoCodigoNomeCliente;
     for (const char* nome : detalhes) visivel(r, nome, detalhado);
 }
 
@@ -269,12 +270,12 @@ void TfRelatoriosVendas::geraComprovante(qint64 id, core::PrintSize tamanho) {
         bloco.height = t.alturaCliente[0];
         MostrarClienteComprovanteVenda(r, false);
     } else {
-        bloco.height = t.alturaCliente[AMB().AMB_Vendas_ImprimirSoCodigoNomeCliente ? 1 : 2];
+        bloco.height = t.alturaCliente[AmbVendas().AMB_Vendas_ImprimirSoCodigoNomeCliente ? 1 : 2];
         MostrarClienteComprovanteVenda(r, true);
     }
 
-    visivel(r, "MasterDataQuantidadeTotal", AMB().AMB_Vendas_TotalizarQuantidade);
-    if (AMB().AMB_Vendas_TotalizarQuantidade)
+    visivel(r, "MasterDataQuantidadeTotal", AmbVendas().AMB_Vendas_TotalizarQuantidade);
+    if (AmbVendas().AMB_Vendas_TotalizarQuantidade)
         r.setText(QStringLiteral("mQuantidadeTotal"), impressos::QuantidadeTotal(itens));
 
     const TotaisComprovante totais = CalculaTotaisComprovante(
@@ -310,7 +311,7 @@ void TfRelatoriosVendas::geraComprovante(qint64 id, core::PrintSize tamanho) {
     if (!dmCabecalho) dmCabecalho = new TdmCabecalho(QCoreApplication::instance());
     r.bind(QStringLiteral("frxDBDatasetCabecalho"), dmCabecalho->fonte());
 
-    const bool assinatura = !semCliente(venda) && AMB().AMB_Vendas_ImprimirAssinatura;
+    const bool assinatura = !semCliente(venda) && AmbVendas().AMB_Vendas_ImprimirAssinatura;
     if (t.texto) {
         visivel(r, "MasterDataAssinatura", assinatura);
     } else {
@@ -329,12 +330,12 @@ void TfRelatoriosVendas::geraComprovante(qint64 id, core::PrintSize tamanho) {
         ConfiguraCabecalhoRelatorio(r);
     if (tamanho == core::PrintSize::A5) core::setPaperA5(r);
     if (tamanho == core::PrintSize::A4) core::setPaperA4(r);
-    if (t.rolo) core::setRollLeftMargin(r, AMB().AMB_Impressora_MargemE);
+    if (t.rolo) core::setRollLeftMargin(r, AmbSessao().AMB_Impressora_MargemE);
 
     const bool doMenu = Operacao == QLatin1String("Menu");
     if (!t.texto) Operacao.clear();
-    if (core::printsDirectly(AMB().AMB_Vendas_ImprimirDiretoImpressora, doMenu, t.texto))
-        report::printReport(r, AMB().AMB_Vendas_Copias);
+    if (core::printsDirectly(AmbVendas().AMB_Vendas_ImprimirDiretoImpressora, doMenu, t.texto))
+        report::printReport(r, AmbVendas().AMB_Vendas_Copias);
     else
         report::showReport(r);
 }

@@ -2,10 +2,10 @@
 
 #include <QCoreApplication>
 
-#include "core/Ambiente.h"
 #include "core/DataModuleCabecalho.h"
 #include "core/Mensagens.h"
 #include "core/RelatoriosCabecalho.h"
+#include "core/ambiente/Decimais.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/DataSetSource.h"
 #include "platform/report/Format.h"
@@ -80,7 +80,7 @@ void TfRelatoriosVendasConsignadas::ImprimeVendaConsignada(qint64 id) {
     itens.setParam(QStringLiteral("id_venda_consignada"), id);
     itens.setBeforeOpen([](db::DataSet& ds) {
         ds.def(QStringLiteral("QUANTIDADE")).displayFormat =
-            AMB().AMB_ProdutoQuantidadeDisplayFormat;
+            AmbDecimais().AMB_ProdutoQuantidadeDisplayFormat;
     });
     itens.open();
     config.setCommandText(QStringLiteral("SELECT * FROM configuracoes_vendas_consignada"));

@@ -1,7 +1,7 @@
 // The product lines of service orders: of open orders, and of finished ones with the orders'
 // product discounts (all customers, one customer, seller, customer group, product group by
 // subgroup, or one order), plain or with cost, profit and margin.
-#include "core/Ambiente.h"
+
 #include "core/controls/FormatoZk.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/Format.h"

@@ -3,8 +3,8 @@
 // deadline, at the live total of their lines), and the orders of one service.
 #include "reports/service_orders/RelatoriosOrdensServicos.h"
 
-#include "core/Ambiente.h"
 #include "core/RelatoriosCabecalho.h"
+#include "core/ambiente/Decimais.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/Format.h"
 #include "platform/report/ListFrame.h"
@@ -321,15 +321,15 @@ std::vector<Declaracao> declaracoes() {
                     .campo = "QUANTIDADE",
                     .valor =
                         [](Currency q) {
-                            return relatorio::Quantidade(q,
-                                                         AMB().AMB_ServicoQuantidadeDisplayFormat);
+                            return relatorio::Quantidade(
+                                q, AmbDecimais().AMB_ServicoQuantidadeDisplayFormat);
                         }},
                    {"lbTotal", Fixo("Valor Total: "), "VALOR_TOTAL"}},
         .espera = kEspera,
         .define =
             [](db::DataSet& ds) {
                 ds.def(QStringLiteral("QUANTIDADE")).displayFormat =
-                    AMB().AMB_ServicoQuantidadeDisplayFormat;
+                    AmbDecimais().AMB_ServicoQuantidadeDisplayFormat;
             },
     });
     return d;

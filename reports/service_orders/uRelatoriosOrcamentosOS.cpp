@@ -3,12 +3,14 @@
 #include <QCoreApplication>
 #include <vector>
 
-#include "core/Ambiente.h"
 #include "core/DataModuleCabecalho.h"
 #include "core/Funcoes.h"
 #include "core/Mensagens.h"
 #include "core/RegrasImpressao.h"
 #include "core/RelatoriosCabecalho.h"
+#include "core/ambiente/Decimais.h"
+#include "core/ambiente/OrdemServico.h"
+#include "core/ambiente/Sessao.h"
 #include "platform/db/Query.h"
 #include "platform/report/DataSetSource.h"
 #include "platform/report/Format.h"
@@ -217,7 +219,7 @@ void TDmRelatoriosOrcamentosOS::AbreLinhas(qint64 id) {
     CdsProdutosOrcamentoOS.setParam(QStringLiteral("id_orcamento_ordem_servicos"), id);
     CdsProdutosOrcamentoOS.setBeforeOpen([](db::DataSet& ds) {
         ds.def(QStringLiteral("QUANTIDADE")).displayFormat =
-            AMB().AMB_ProdutoQuantidadeDisplayFormat;
+            AmbDecimais().AMB_ProdutoQuantidadeDisplayFormat;
     });
     CdsProdutosOrcamentoOS.open();
     CdsServicosOrcamentoOS.setCommandText(QStringLiteral(
@@ -230,7 +232,7 @@ void TDmRelatoriosOrcamentosOS::AbreLinhas(qint64 id) {
     CdsServicosOrcamentoOS.setParam(QStringLiteral("id_orcamento_ordem_servicos"), id);
     CdsServicosOrcamentoOS.setBeforeOpen([](db::DataSet& ds) {
         ds.def(QStringLiteral("QUANTIDADE")).displayFormat =
-            AMB().AMB_ServicoQuantidadeDisplayFormat;
+            AmbDecimais().AMB_ServicoQuantidadeDisplayFormat;
     });
     CdsServicosOrcamentoOS.open();
 }
@@ -378,10 +380,11 @@ void TfRelatoriosOrcamentosOS::gera(qint64 id, int tam, const QString& so) {
 
     // The extra fields: caption and ":" (on the pages the right-hand ones indented), and on the
     // text pages the value on the same line.
-    const QString rotulos[5] = {
-        AMB().AMB_OrdemServico_LabelCampo1, AMB().AMB_OrdemServico_LabelCampo2,
-        AMB().AMB_OrdemServico_LabelCampo3, AMB().AMB_OrdemServico_LabelCampo4,
-        AMB().AMB_OrdemServico_LabelCampo5};
+    const QString rotulos[5] = {AmbOrdemServico().AMB_OrdemServico_LabelCampo1,
+                                AmbOrdemServico().AMB_OrdemServico_LabelCampo2,
+                                AmbOrdemServico().AMB_OrdemServico_LabelCampo3,
+                                AmbOrdemServico().AMB_OrdemServico_LabelCampo4,
+                                AmbOrdemServico().AMB_OrdemServico_LabelCampo5};
     QString campos[5];
     for (int i = 0; i < 5; ++i) {
         const QString n = QString::number(i + 1);
@@ -503,7 +506,7 @@ void TfRelatoriosOrcamentosOS::gera(qint64 id, int tam, const QString& so) {
         ConfiguraCabecalhoRelatorio(r);
     if (tamanho == PrintSize::A5) core::setPaperA5(r);
     if (tamanho == PrintSize::A4) core::setPaperA4(r);
-    if (t.rolo) core::setRollLeftMargin(r, AMB().AMB_Impressora_MargemE);
+    if (t.rolo) core::setRollLeftMargin(r, AmbSessao().AMB_Impressora_MargemE);
     report::showReport(r);
 }
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "core/Ambiente.h"
 #include "core/RelatoriosCabecalho.h"
+#include "core/ambiente/Decimais.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/report/Format.h"
@@ -302,8 +302,8 @@ relatorio::Declaracao Declara(const Membro& m) {
         .define =
             [m](db::DataSet& ds) {
                 ds.def(QStringLiteral("QUANTIDADE")).displayFormat =
-                    m.tipo == Tipo::Produtos ? AMB().AMB_ProdutoQuantidadeDisplayFormat
-                                             : AMB().AMB_ServicoQuantidadeDisplayFormat;
+                    m.tipo == Tipo::Produtos ? AmbDecimais().AMB_ProdutoQuantidadeDisplayFormat
+                                             : AmbDecimais().AMB_ServicoQuantidadeDisplayFormat;
                 if (!m.porSubgrupo) return;
                 ds.addField(QStringLiteral("VALOR_DESCONTO"), db::Value::Type::Currency);
                 for (const char* g : kGrupo) ds.addField(QLatin1String(g), db::Value::Type::Text);
@@ -643,7 +643,7 @@ void RegistraAgrupadas() {
                         relatorio::DefineLinhasDescontos(ds);
                         if (a.tipo != Tipo::Produtos)
                             ds.def(QStringLiteral("QUANTIDADE")).displayFormat =
-                                AMB().AMB_ServicoQuantidadeDisplayFormat;
+                                AmbDecimais().AMB_ServicoQuantidadeDisplayFormat;
                         ds.addField(QStringLiteral("G_CAMPO"), db::Value::Type::Text);
                     },
             });

@@ -5,10 +5,11 @@
 #include <QLabel>
 #include <QPointer>
 
-#include "core/Ambiente.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/Mensagens.h"
+#include "core/ambiente/Cadastros.h"
+#include "core/ambiente/Decimais.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/CheckBoxZk.h"
 #include "core/controls/EditZk.h"
@@ -41,7 +42,7 @@ QString porcento(Currency v) {
 }
 
 QString quantidadeTexto(Currency v) {
-    return v.toString(AMB().AMB_CasasDecimais_ProdutoQuantidade, true);
+    return v.toString(AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade, true);
 }
 
 TEditZk* numero(QWidget* dono, const char* nome, bool somenteLeitura,
@@ -78,15 +79,16 @@ namespace estoque {
 Previa CalculaPrevia(const ProdutoLido& p, Currency q, Currency u, Currency pvenda) {
     const Currency q0 = p.quantidade < Currency() ? Currency() : p.quantidade;
     const Currency c0 =
-        p.pcusto.rounded(AMB().AMB_CasasDecimais_ProdutoPrecoCusto, Rounding::HalfEven);
-    Previa r{.custo = AMB().AMB_MovEstoque_CustoMedio_UltimoPCusto == CustoNaEntrada::CustoMedio
-                          ? ::CalculaPCustoMedio(q0, c0, q, u, false)
-                          : u,
-             .margem = {},
-             .markup = {},
-             .pvenda = pvenda};
+        p.pcusto.rounded(AmbDecimais().AMB_CasasDecimais_ProdutoPrecoCusto, Rounding::HalfEven);
+    Previa r{
+        .custo = AmbCadastros().AMB_MovEstoque_CustoMedio_UltimoPCusto == CustoNaEntrada::CustoMedio
+                     ? ::CalculaPCustoMedio(q0, c0, q, u, false)
+                     : u,
+        .margem = {},
+        .markup = {},
+        .pvenda = pvenda};
     if (r.custo.isZero()) return r;
-    if (AMB().AMB_MovEstoque_ManterMargemPVenda == PrecoNaEntrada::MantemPrecoVenda) {
+    if (AmbCadastros().AMB_MovEstoque_ManterMargemPVenda == PrecoNaEntrada::MantemPrecoVenda) {
         // A price of 0 gives margin and markup 0, as the stock writer stores them.
         if (pvenda.isZero()) return r;
         r.margem = Percentual(pvenda - r.custo, pvenda);
@@ -227,16 +229,17 @@ bool TfEntradaEstoque::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void TfEntradaEstoque::formShow() {
-    const int casasCusto = AMB().AMB_CasasDecimais_ProdutoPrecoCusto;
+    const int casasCusto = AmbDecimais().AMB_CasasDecimais_ProdutoPrecoCusto;
     casasDecimais(casasCusto);
     edPCusto->setCasaDecimal(casasCusto);
     for (TEditZk* e : {edEstoqueMinimo, edEstoqueMaximo, edMaximoMenosAtual})
-        e->setCasaDecimal(AMB().AMB_CasasDecimais_ProdutoQuantidade);
-    const bool medio = AMB().AMB_MovEstoque_CustoMedio_UltimoPCusto == CustoNaEntrada::CustoMedio;
+        e->setCasaDecimal(AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade);
+    const bool medio =
+        AmbCadastros().AMB_MovEstoque_CustoMedio_UltimoPCusto == CustoNaEntrada::CustoMedio;
     lbPCustoMedio->setText(medio ? QStringLiteral("Preço de Custo Médio")
                                  : QStringLiteral("Preço de Custo"));
-    AMB().AMB_Produtos_Margem_Porcentagem = LeCodigo<ModoPreco>(LeMargemPorcentagem());
-    const bool markup = AMB().AMB_Produtos_Margem_Porcentagem == ModoPreco::Porcentagem;
+    AmbCadastros().AMB_Produtos_Margem_Porcentagem = LeCodigo<ModoPreco>(LeMargemPorcentagem());
+    const bool markup = AmbCadastros().AMB_Produtos_Margem_Porcentagem == ModoPreco::Porcentagem;
     LbMargemPorcentagem->setText(markup ? QStringLiteral("% Sobre P.Custo")
                                         : QStringLiteral("Margem de Lucro"));
     edPorcentagemPCusto->setVisible(markup);
@@ -247,22 +250,22 @@ void TfEntradaEstoque::formShow() {
 
 void TfEntradaEstoque::zeraQuantidades() {
     for (TEditZk* e : {edQuantAtual, edEstoqueMinimo, edEstoqueMaximo, edMaximoMenosAtual})
-        e->setText(AMB().AMB_ProdutoQuantidadeZero);
+        e->setText(AmbDecimais().AMB_ProdutoQuantidadeZero);
 }
 
 void TfEntradaEstoque::LimpaCampos() {
     TfMovimentoManual::LimpaCampos();
     edCodFor->clear();
     edRazaoFor->clear();
-    edVUnit->setText(AMB().AMB_ProdutoPrecoCustoZero);
-    edPCusto->setText(AMB().AMB_ProdutoPrecoCustoZero);
+    edVUnit->setText(AmbDecimais().AMB_ProdutoPrecoCustoZero);
+    edPCusto->setText(AmbDecimais().AMB_ProdutoPrecoCustoZero);
     edPVenda->setText(QStringLiteral("R$ 0,00"));
     edMargem->setText(kZeroPorcento);
     edPorcentagemPCusto->setText(kZeroPorcento);
 }
 
 void TfEntradaEstoque::mostraProduto(const estoque::ProdutoLido& p) {
-    const int casasCusto = AMB().AMB_CasasDecimais_ProdutoPrecoCusto;
+    const int casasCusto = AmbDecimais().AMB_CasasDecimais_ProdutoPrecoCusto;
     edQuantAtual->setText(quantidadeTexto(p.quantidade));
     edVUnit->setText(moeda(p.pcusto, casasCusto));
     edMargem->setText(porcento(p.margem));
@@ -280,7 +283,7 @@ void TfEntradaEstoque::CalculaPCustoMedio() {
     if (!p) return;
     const estoque::Previa r = estoque::CalculaPrevia(*p, quantidade(), edVUnit->numeroDigitado(),
                                                      edPVenda->numeroDigitado());
-    edPCusto->setText(moeda(r.custo, AMB().AMB_CasasDecimais_ProdutoPrecoCusto));
+    edPCusto->setText(moeda(r.custo, AmbDecimais().AMB_CasasDecimais_ProdutoPrecoCusto));
     if (r.pvenda.isZero()) {
         edMargem->setText(kZeroPorcento);
         edPorcentagemPCusto->setText(kZeroPorcento);

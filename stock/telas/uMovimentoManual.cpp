@@ -5,11 +5,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "core/Ambiente.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Recusa.h"
+#include "core/ambiente/Decimais.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/CheckBoxZk.h"
 #include "core/controls/EditZk.h"
@@ -119,7 +119,7 @@ TfMovimentoManual::TfMovimentoManual(const Textos& t, QWidget* parent)
 }
 
 void TfMovimentoManual::casasDecimais(int casasValor) {
-    const int casasQuantidade = AMB().AMB_CasasDecimais_ProdutoQuantidade;
+    const int casasQuantidade = AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade;
     for (TEditZk* e : {edQuantAtual, edQuantidade}) e->setCasaDecimal(casasQuantidade);
     edVUnit->setCasaDecimal(casasValor);
     edVTotal->setCasaDecimal(2);
@@ -138,7 +138,7 @@ QDate TfMovimentoManual::data() const {
 }
 
 void TfMovimentoManual::zeraQuantidades() {
-    for (TEditZk* e : {edQuantAtual}) e->setText(AMB().AMB_ProdutoQuantidadeZero);
+    for (TEditZk* e : {edQuantAtual}) e->setText(AmbDecimais().AMB_ProdutoQuantidadeZero);
 }
 
 void TfMovimentoManual::CalculaVTotal() {
@@ -152,7 +152,7 @@ void TfMovimentoManual::LimpaCampos() {
     produto->limpa();
     edDocumento->clear();
     edData->setText(QDate::currentDate().toString(zk::FormatoData));
-    edQuantidade->setText(AMB().AMB_ProdutoQuantidadeZero);
+    edQuantidade->setText(AmbDecimais().AMB_ProdutoQuantidadeZero);
     zeraQuantidades();
     edVTotal->setText(QStringLiteral("R$ 0,00"));
 }

@@ -3,9 +3,9 @@
 #include <QGridLayout>
 #include <QLabel>
 
-#include "core/Ambiente.h"
 #include "core/Funcoes.h"
 #include "core/Mensagens.h"
+#include "core/ambiente/Decimais.h"
 #include "core/controls/CheckBoxZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
@@ -34,7 +34,7 @@ TfSaidaEstoque::TfSaidaEstoque(QWidget* parent)
     connect(produto, &estoque::CampoProduto::encontrou, this,
             [this](const estoque::ProdutoLido& p) {
                 edQuantAtual->setText(
-                    p.quantidade.toString(AMB().AMB_CasasDecimais_ProdutoQuantidade, true));
+                    p.quantidade.toString(AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade, true));
                 edVUnit->setText(zk::formataNumero(p.pvenda.toString(2), zk::EstiloNumero::Moeda, 2)
                                      .value_or(QStringLiteral("R$ 0,00")));
                 CalculaVTotal();
@@ -55,7 +55,7 @@ void TfSaidaEstoque::LimpaCampos() {
 
 bool TfSaidaEstoque::confere(const estoque::ProdutoLido& p) {
     // The stock shown is checked here; the writer checks it again under the product's lock.
-    const int casas = AMB().AMB_CasasDecimais_ProdutoQuantidade;
+    const int casas = AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade;
     const db::Currency atual = core::ConverteTextoMoeda(edQuantAtual->text());
     if (quantidade().rounded(3, db::Rounding::HalfEven) <= atual.rounded(3, db::Rounding::HalfEven))
         return true;

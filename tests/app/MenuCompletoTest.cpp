@@ -370,8 +370,8 @@ protected:
                 throw std::runtime_error(std::string(e.what()) + " in " + sql);
             }
         CarregaConfiguracoesAmbiente();
-        AMB().AMB_Login = ChaveLogin::Ligado;
-        AMB().AMB_IdPerfilUsuario = 1;
+        AmbSessao().AMB_Login = ChaveLogin::Ligado;
+        AmbSessao().AMB_IdPerfilUsuario = 1;
         programa::RegistraPrograma();
     }
     static void TearDownTestSuite() {

@@ -23,8 +23,8 @@ class Log : public testing::Test {
 protected:
     void SetUp() override {
         AMB() = Ambiente{};
-        AMB().AMB_Login = ChaveLogin::Ligado;
-        AMB().AMB_IdUsuario = 7;
+        AmbSessao().AMB_Login = ChaveLogin::Ligado;
+        AmbSessao().AMB_IdUsuario = 7;
     }
     void TearDown() override { AMB() = Ambiente{}; }
     test::SchemaDatabase banco;
@@ -59,7 +59,7 @@ TEST_F(Log, WritesTheTextUpperCasedAndCutWithUserServerDateAndCounterKey) {
 }
 
 TEST_F(Log, LoginOffWritesNothingAndLeavesTheCounter) {
-    AMB().AMB_Login = ChaveLogin::Desligado;
+    AmbSessao().AMB_Login = ChaveLogin::Desligado;
     const db::Value antes = contador();
     GeraLog(QStringLiteral("Alterou as configurações de vendas."));
     EXPECT_EQ(conta(), 0);

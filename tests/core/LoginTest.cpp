@@ -45,7 +45,7 @@ struct Login : ::testing::Test {
     test::ScriptedDialogs dialogos;
     Login() {
         AMB() = Ambiente{};
-        AMB().AMB_Login = ChaveLogin::Ligado;
+        AmbSessao().AMB_Login = ChaveLogin::Ligado;
         ui::clearTerminationRequest();
         db::Query::execute(
             QStringLiteral("INSERT INTO perfis (id_perfil, descricao) VALUES (2, 'VENDAS')"));
@@ -95,8 +95,8 @@ TEST_P(TentativasLogin, OnlyAnActiveUserWithTheMatchingDigestGetsIn) {
     }
     EXPECT_EQ(dialogos.texts(), admitido ? QStringList{} : QStringList{t.mensagem});
     EXPECT_EQ(menus, admitido ? 1 : 0);
-    EXPECT_EQ(AMB().AMB_IdUsuario, t.usuario);
-    EXPECT_EQ(AMB().AMB_IdPerfilUsuario, t.perfil);
+    EXPECT_EQ(AmbSessao().AMB_IdUsuario, t.usuario);
+    EXPECT_EQ(AmbSessao().AMB_IdPerfilUsuario, t.perfil);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -130,7 +130,7 @@ TEST_F(Login, AWrongAttemptCanBeFollowedByTheRightOne) {
     });
     EXPECT_TRUE(ExecutaLogin({}));
     EXPECT_EQ(dialogos.texts(), QStringList{NaoCadastrado});
-    EXPECT_EQ(AMB().AMB_IdUsuario, 2);
+    EXPECT_EQ(AmbSessao().AMB_IdUsuario, 2);
 }
 
 TEST_F(Login, FecharEscAndClosingTheWindowEndTheProgram) {
@@ -145,7 +145,7 @@ TEST_F(Login, FecharEscAndClosingTheWindowEndTheProgram) {
         });
         EXPECT_FALSE(ExecutaLogin({}));
         EXPECT_TRUE(ui::terminationRequested());
-        EXPECT_EQ(AMB().AMB_IdUsuario, 0);
+        EXPECT_EQ(AmbSessao().AMB_IdUsuario, 0);
     }
 }
 
@@ -173,11 +173,11 @@ TEST_P(ChaveLogin, Gravar) {
     insereUsuario(1, QStringLiteral("ADM"), QStringLiteral("X"), c.administrador ? 1 : 2,
                   QStringLiteral("S"));
     insereUsuario(2, QStringLiteral("VELHO"), QStringLiteral("X"), 1, QStringLiteral("N"));
-    AMB().AMB_Login = ::ChaveLogin::NaoLida;
+    AmbSessao().AMB_Login = ::ChaveLogin::NaoLida;
     TfConfiguracoesLogin tela;
     dialogos.onModal([&](QDialog& d) {
         auto& t = static_cast<TfConfiguracoesLogin&>(d);
-        EXPECT_EQ(AMB().AMB_Login, LeCodigo<::ChaveLogin>(QString::fromUtf8(c.antes)))
+        EXPECT_EQ(AmbSessao().AMB_Login, LeCodigo<::ChaveLogin>(QString::fromUtf8(c.antes)))
             << "read on show";
         EXPECT_EQ(t.cbLogin->currentText(), QString::fromUtf8(c.antes) == "S" ? "SIM" : "NÃO");
         t.cbLogin->setCurrentText(QString::fromUtf8(c.escolha));
@@ -188,7 +188,7 @@ TEST_P(ChaveLogin, Gravar) {
     EXPECT_EQ(dialogos.texts(), c.mensagens);
     EXPECT_EQ(db::Query(QStringLiteral("SELECT login FROM configuracoes")).scalar().toString(),
               QString::fromUtf8(c.depois));
-    EXPECT_EQ(AMB().AMB_Login, LeCodigo<::ChaveLogin>(QString::fromUtf8(c.depois)));
+    EXPECT_EQ(AmbSessao().AMB_Login, LeCodigo<::ChaveLogin>(QString::fromUtf8(c.depois)));
     EXPECT_EQ(ui::terminationRequested(), c.encerra);
 }
 

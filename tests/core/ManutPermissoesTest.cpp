@@ -62,8 +62,8 @@ class ManutPermissoes : public testing::Test {
 protected:
     void SetUp() override {
         AMB() = Ambiente{};
-        AMB().AMB_Login = ChaveLogin::Ligado;
-        AMB().AMB_IdUsuario = 5;
+        AmbSessao().AMB_Login = ChaveLogin::Ligado;
+        AmbSessao().AMB_IdUsuario = 5;
         criaPerfil(2, "VENDAS");
         criaPerfil(3, "CAIXA");
         for (int perfil : {2, 3}) {
@@ -93,7 +93,7 @@ protected:
 }  // namespace
 
 TEST_F(ManutPermissoes, TogglingReSealsTheRowAndTheCheckFollows) {
-    AMB().AMB_IdPerfilUsuario = 3;
+    AmbSessao().AMB_IdPerfilUsuario = 3;
     naTela([&](TfManutPermissoes& f) {
         EXPECT_EQ(f.cbPerfis->currentText(), QStringLiteral("CAIXA")) << "first by description";
         EXPECT_EQ(f.cbPerfis->count(), 2) << "the administrator is not offered";
@@ -156,7 +156,7 @@ TEST_F(ManutPermissoes, LeavingTheComboShowsTheChosenProfileAndNoToggleLogsNothi
 }
 
 TEST_F(ManutPermissoes, AFailedSaveReloadsTheRowsAndSaysSo) {
-    AMB().AMB_IdPerfilUsuario = 3;
+    AmbSessao().AMB_IdPerfilUsuario = 3;
     naTela([&](TfManutPermissoes& f) {
         Query::execute(
             QStringLiteral("DELETE FROM permissoes_perfis WHERE codigo_modulo = '01.02'"));
@@ -175,7 +175,7 @@ TEST(ManutPermissoesSemPerfis, OnlyTheAdministratorClosesTheScreenWithItsMessage
     test::SchemaDatabase banco;
     test::ScriptedDialogs dialogos;
     AMB() = Ambiente{};
-    AMB().AMB_Login = ChaveLogin::Ligado;
+    AmbSessao().AMB_Login = ChaveLogin::Ligado;
     TfManutPermissoes tela;
     bool visivel = true;
     dialogos.onModal([&](QDialog& d) { visivel = d.isVisible(); });

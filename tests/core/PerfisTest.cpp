@@ -62,9 +62,9 @@ class Perfis : public testing::Test {
 protected:
     void SetUp() override {
         AMB() = Ambiente{};
-        AMB().AMB_Login = ChaveLogin::Ligado;
-        AMB().AMB_IdUsuario = 5;
-        AMB().AMB_IdPerfilUsuario = 1;
+        AmbSessao().AMB_Login = ChaveLogin::Ligado;
+        AmbSessao().AMB_IdUsuario = 5;
+        AmbSessao().AMB_IdPerfilUsuario = 1;
     }
     void TearDown() override { AMB() = Ambiente{}; }
 
@@ -140,7 +140,7 @@ TEST_F(Perfis, NewProfileGetsEveryCodeGrantedInOrderAndTheFormStaysForTheNext) {
     EXPECT_EQ(logs(), (QStringList{QStringLiteral("NOVO PERFIL CADASTRADO, DESCRIÇÃO:CAIXA "),
                                    QStringLiteral("NOVO PERFIL CADASTRADO, DESCRIÇÃO:VENDAS ")}));
 
-    AMB().AMB_IdPerfilUsuario = 2;
+    AmbSessao().AMB_IdPerfilUsuario = 2;
     EXPECT_TRUE(TemPermissao(QStringLiteral("03.00.31"), false));
     EXPECT_TRUE(TemPermissao(QStringLiteral("05.25"), false));
 }

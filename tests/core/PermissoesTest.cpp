@@ -83,8 +83,8 @@ const Caso casos[] = {
 TEST_F(Permissoes, CheckAnswersFromTheFirstRowAndItsSeal) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        AMB().AMB_Login = LeCodigo<ChaveLogin>(QString::fromUtf8(c.login));
-        AMB().AMB_IdPerfilUsuario = c.perfil;
+        AmbSessao().AMB_Login = LeCodigo<ChaveLogin>(QString::fromUtf8(c.login));
+        AmbSessao().AMB_IdPerfilUsuario = c.perfil;
         dialogos.clear();
         EXPECT_EQ(TemPermissao(QString::fromUtf8(c.codigo), false), c.esperado);
         EXPECT_TRUE(dialogos.shown.empty());
@@ -121,8 +121,8 @@ TEST_F(Permissoes, InsertedRowIsGrantedAndTakesTheNextKey) {
     EXPECT_EQ(q.value(1).toString(),
               QStringLiteral("Faturamento->Vendas->Finalizar Venda a Prazo"));
     EXPECT_EQ(q.value(2).toString(), SeloPermissao(9014, 2, true));
-    AMB().AMB_Login = ChaveLogin::Ligado;
-    AMB().AMB_IdPerfilUsuario = 2;
+    AmbSessao().AMB_Login = ChaveLogin::Ligado;
+    AmbSessao().AMB_IdPerfilUsuario = 2;
     EXPECT_TRUE(TemPermissao(QStringLiteral("03.00.31"), true));
 }
 

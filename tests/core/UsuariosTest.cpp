@@ -71,9 +71,9 @@ QStringList logs() {
 
 void ligaLogin(int idUsuario) {
     db::Query::execute(QStringLiteral("UPDATE configuracoes SET login = 'S'"));
-    AMB().AMB_Login = ChaveLogin::Ligado;
-    AMB().AMB_IdUsuario = idUsuario;
-    AMB().AMB_IdPerfilUsuario = 1;
+    AmbSessao().AMB_Login = ChaveLogin::Ligado;
+    AmbSessao().AMB_IdUsuario = idUsuario;
+    AmbSessao().AMB_IdPerfilUsuario = 1;
 }
 
 // A database with the administrator profile, a sales profile and the program's user screens.
@@ -86,7 +86,7 @@ struct Usuarios : ::testing::Test {
 
     Usuarios() {
         AMB() = Ambiente{};
-        AMB().AMB_Login = ChaveLogin::Desligado;
+        AmbSessao().AMB_Login = ChaveLogin::Desligado;
         db::Query::execute(
             QStringLiteral("INSERT INTO perfis (id_perfil, descricao) VALUES (2, 'VENDAS')"));
     }
@@ -167,8 +167,8 @@ TEST_F(Usuarios, AUserSavedHereLogsInWithWhatHeTyped) {
         l.btnLogin->click();
     });
     EXPECT_TRUE(ExecutaLogin({}));
-    EXPECT_EQ(AMB().AMB_IdUsuario, 1);
-    EXPECT_EQ(AMB().AMB_IdPerfilUsuario, 2);
+    EXPECT_EQ(AmbSessao().AMB_IdUsuario, 1);
+    EXPECT_EQ(AmbSessao().AMB_IdPerfilUsuario, 2);
 }
 
 TEST_F(Usuarios, AProfileCreatedFromTheEntryFormJoinsItsList) {
@@ -363,7 +363,7 @@ TEST_P(UltimoAdministrador, SavingTheAdministrator) {
     EXPECT_EQ(dialogos.texts().contains(UltimoAdmSalvar), c.recusado);
     EXPECT_FALSE(dialogos.texts().contains(LoginDesabilitado));
     EXPECT_EQ(loginConfigurado(), c.loginLigado ? "S" : "N");
-    EXPECT_EQ(AMB().AMB_Login, c.loginLigado ? ChaveLogin::Ligado : ChaveLogin::Desligado);
+    EXPECT_EQ(AmbSessao().AMB_Login, c.loginLigado ? ChaveLogin::Ligado : ChaveLogin::Desligado);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -398,7 +398,7 @@ TEST_F(Usuarios, WithLoginOnTheLastAdministratorAndTheLoggedInUserCannotBeDelete
 
 TEST_F(Usuarios, WithLoginOffAnyUserCanBeDeleted) {
     insereUsuario(1, QStringLiteral("ADMIN"), QStringLiteral("ADM"), QStringLiteral("X"), 1);
-    AMB().AMB_IdUsuario = 1;  // left over from a run with login on: no longer counts
+    AmbSessao().AMB_IdUsuario = 1;  // left over from a run with login on: no longer counts
     naLista([&](TfManutUsuarios& l) {
         seleciona(QStringLiteral("ADM"));
         l.btnExcluir->click();
@@ -454,7 +454,7 @@ TEST_F(Usuarios, ASaveThatFindsNoActiveAdministratorSwitchesLoginOff) {
     });
     EXPECT_TRUE(dialogos.texts().contains(LoginDesabilitado));
     EXPECT_EQ(loginConfigurado(), "N");
-    EXPECT_EQ(AMB().AMB_Login, ChaveLogin::Desligado);
+    EXPECT_EQ(AmbSessao().AMB_Login, ChaveLogin::Desligado);
 }
 
 TEST_F(Usuarios, ListFiltersByNameOrLoginAndOffersSelectOnlyInSearchMode) {

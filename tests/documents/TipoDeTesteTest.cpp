@@ -132,7 +132,7 @@ protected:
     // commission), seller 1, customer 1, bank 1, account 1, card 1.
     void SetUp() override {
         AMB() = Ambiente{};
-        AMB().AMB_Login = ChaveLogin::Desligado;
+        AmbSessao().AMB_Login = ChaveLogin::Desligado;
         sql(QStringLiteral(
             "CREATE TABLE pedidos_teste (id_pedido INTEGER NOT NULL PRIMARY KEY, codigo INTEGER, "
             "data DATE, situacao CHAR(1), id_cliente INTEGER, id_vendedor INTEGER, valor_total "
@@ -543,11 +543,11 @@ void sai(TEditZk* e) {
 // leaves the header untouched; what is found is written at once with its log line, and a line
 // goes in and out with its stock entry.
 TEST_F(TipoDeTeste, ItsEntryFormIsTheBaseFormGivenItsWords) {
-    AMB().AMB_Login = ChaveLogin::Ligado;
-    AMB().AMB_IdUsuario = 1;
-    AMB().AMB_CasasDecimais_ProdutoQuantidade = 3;
-    AMB().AMB_ProdutoQuantidadeZero = QStringLiteral("0,000");
-    AMB().AMB_ProdutoQuantidadeUm = QStringLiteral("1,000");
+    AmbSessao().AMB_Login = ChaveLogin::Ligado;
+    AmbSessao().AMB_IdUsuario = 1;
+    AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade = 3;
+    AmbDecimais().AMB_ProdutoQuantidadeZero = QStringLiteral("0,000");
+    AmbDecimais().AMB_ProdutoQuantidadeUm = QStringLiteral("1,000");
     sql(QStringLiteral("INSERT INTO clientes_teste VALUES (2, 2, 'ANA', 'I', 'MUDOU', NULL)"));
     sql(QStringLiteral("INSERT INTO clientes_teste VALUES (3, 3, 'RUI', 'B', NULL, 'DEVE')"));
     sql(

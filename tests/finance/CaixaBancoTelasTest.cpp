@@ -3,6 +3,7 @@
 #include <future>
 #include <set>
 
+#include "core/ambiente/Sessao.h"
 #include "core/cadastro/PainelPeriodo.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/CheckBoxZk.h"
@@ -73,9 +74,9 @@ QColor cor(ui::DbGrid& g, int linha, const QString& campo) {
 class Telas : public Financeiro {
 protected:
     void logado() {
-        AMB().AMB_Login = ChaveLogin::Ligado;
-        AMB().AMB_IdUsuario = 1;
-        AMB().AMB_IdPerfilUsuario = 1;
+        AmbSessao().AMB_Login = ChaveLogin::Ligado;
+        AmbSessao().AMB_IdUsuario = 1;
+        AmbSessao().AMB_IdPerfilUsuario = 1;
     }
     template <class F>
     void mostra(ui::FormBase& f, F&& acao) {

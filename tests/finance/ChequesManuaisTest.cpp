@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core/Caixa.h"
+#include "core/ambiente/Sessao.h"
 #include "finance/cheques_cards/DataModuleChequesEmitidos.h"
 #include "finance/cheques_cards/DataModuleChequesRecebidos.h"
 #include "finance/commissions/DataModuleComissoes.h"
@@ -486,8 +487,8 @@ TEST_F(ChequesManuais, DeletingAClearedPurchaseOrderChequeRestoresTheBalance) {
 }
 
 TEST_F(ChequesManuais, SaveAndBouncedWriteTheirLogLineInTheirTransaction) {
-    AMB().AMB_Login = ChaveLogin::Ligado;
-    AMB().AMB_IdUsuario = 1;
+    AmbSessao().AMB_Login = ChaveLogin::Ligado;
+    AmbSessao().AMB_IdUsuario = 1;
     const qint64 id = gravaRecebido(Operacao::Novo, 0, recebido(3));
     gravaRecebido(Operacao::Alterar, id, recebido(4));
     {

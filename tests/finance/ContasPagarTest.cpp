@@ -1,6 +1,7 @@
 #include <future>
 
 #include "core/Caixa.h"
+#include "core/ambiente/Sessao.h"
 #include "finance/Parcelamento.h"
 #include "finance/payables/DataModuleContasPagar.h"
 #include "platform/db/DataSet.h"
@@ -234,8 +235,8 @@ protected:
 }  // namespace
 
 TEST_F(NovosPagar, OneSaveSharesOneKeyWithConsecutiveEntries) {
-    AMB().AMB_Login = ChaveLogin::Ligado;
-    AMB().AMB_IdUsuario = 1;
+    AmbSessao().AMB_Login = ChaveLogin::Ligado;
+    AmbSessao().AMB_IdUsuario = 1;
     parcela("0");
     {
         db::Transaction t;

@@ -1,6 +1,7 @@
 #include <QLayout>
 #include <QTableWidget>
 
+#include "core/ambiente/Contas.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
@@ -24,7 +25,7 @@ class TelasContasPagar : public Financeiro {
 protected:
     void SetUp() override {
         Financeiro::SetUp();
-        AMB().AMB_ContasPagar_FormaPagamento = FormaPagamento::Dinheiro;
+        AmbContas().AMB_ContasPagar_FormaPagamento = FormaPagamento::Dinheiro;
         sql(QStringLiteral(
             "INSERT INTO fornecedores (id_fornecedor, codigo, razao, ativo_inativo_bloqueado) "
             "VALUES (5, 50, 'ACME', 'A')"));

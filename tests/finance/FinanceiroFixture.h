@@ -4,7 +4,7 @@
 #include <QString>
 #include <stdexcept>
 
-#include "core/Ambiente.h"
+#include "core/ambiente/Sessao.h"
 #include "platform/db/Currency.h"
 #include "platform/db/Query.h"
 #include "tests/support/ErroDe.h"
@@ -45,8 +45,8 @@ inline db::Currency somaConta(int idConta) {
 class Financeiro : public testing::Test {
 protected:
     void SetUp() override {
-        loginAntes_ = AMB().AMB_Login;
-        AMB().AMB_Login = ChaveLogin::Desligado;
+        loginAntes_ = AmbSessao().AMB_Login;
+        AmbSessao().AMB_Login = ChaveLogin::Desligado;
         sql(QStringLiteral(
             "INSERT INTO vendedores (id_vendedor, codigo, nome) VALUES (3, 30, 'ANA')"));
         sql(QStringLiteral(
@@ -60,7 +60,7 @@ protected:
             QStringLiteral("INSERT INTO contas (id_conta, codigo, apelido, id_banco, saldo) "
                            "VALUES (2, 2, 'RESERVA', 1, 0)"));
     }
-    void TearDown() override { AMB().AMB_Login = loginAntes_; }
+    void TearDown() override { AmbSessao().AMB_Login = loginAntes_; }
 
     test::SchemaDatabase banco;
 

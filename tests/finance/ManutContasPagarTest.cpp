@@ -2,6 +2,8 @@
 #include <QLabel>
 #include <QTableWidget>
 
+#include "core/ambiente/Contas.h"
+#include "core/ambiente/Listas.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/CheckBoxZk.h"
 #include "core/controls/ComboBoxZk.h"
@@ -40,7 +42,7 @@ class ListaContasPagar : public Financeiro {
 protected:
     void SetUp() override {
         Financeiro::SetUp();
-        AMB().AMB_ContasPagar_PrimeiroAcessoManut = true;
+        AmbListas().AMB_ContasPagar_PrimeiroAcessoManut = true;
         sql(QStringLiteral(
             "INSERT INTO fornecedores (id_fornecedor, codigo, razao, ativo_inativo_bloqueado) "
             "VALUES (5, 50, 'ACME', 'A')"));
@@ -273,8 +275,8 @@ TEST_F(ListaContasPagar, CancelDeleteAndDeleteOnePaymentThroughTheButtons) {
 }
 
 TEST_F(ListaContasPagar, NewInstalmentsRefuseBadInputsAndSaveWithDiscountsAndAdditions) {
-    AMB().AMB_ContasPagar_CbNroTodo = Vencimentos::TodoDia;
-    AMB().AMB_ContasPagar_NroTodo = 10;
+    AmbContas().AMB_ContasPagar_CbNroTodo = Vencimentos::TodoDia;
+    AmbContas().AMB_ContasPagar_NroTodo = 10;
     TfNovosLancamentosContasPagar t;
     mostra(t, [&] {
         EXPECT_EQ(t.cbNroTodo->currentIndex(), 1);
@@ -353,11 +355,11 @@ protected:
     void SetUp() override {
         ListaContasPagar::SetUp();
         finance::RegistraTelas();
-        formaAntes_ = AMB().AMB_ContasPagar_FormaPagamento;
-        AMB().AMB_ContasPagar_FormaPagamento = FormaPagamento::Dinheiro;
+        formaAntes_ = AmbContas().AMB_ContasPagar_FormaPagamento;
+        AmbContas().AMB_ContasPagar_FormaPagamento = FormaPagamento::Dinheiro;
     }
     void TearDown() override {
-        AMB().AMB_ContasPagar_FormaPagamento = formaAntes_;
+        AmbContas().AMB_ContasPagar_FormaPagamento = formaAntes_;
         ListaContasPagar::TearDown();
     }
     FormaPagamento formaAntes_{};

@@ -1,5 +1,6 @@
 #include <future>
 
+#include "core/ambiente/Sessao.h"
 #include "finance/Parcelamento.h"
 #include "finance/receivables/DataModuleContasReceber.h"
 #include "platform/db/Transaction.h"
@@ -113,8 +114,8 @@ protected:
 };
 
 TEST_F(NovosLancamentos, OneSaveSharesOneKeyWithConsecutiveEntriesAndNullClasses) {
-    AMB().AMB_Login = ChaveLogin::Ligado;
-    AMB().AMB_IdUsuario = 1;
+    AmbSessao().AMB_Login = ChaveLogin::Ligado;
+    AmbSessao().AMB_IdUsuario = 1;
     sql(
         QStringLiteral("INSERT INTO contas_receber (id_conta_receber, id_contas_receber, "
                        "lancamento) VALUES (5, 4, 41)"));

@@ -1,5 +1,6 @@
 #include <QDate>
 
+#include "core/ambiente/Contas.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
@@ -26,11 +27,11 @@ protected:
     void SetUp() override {
         Recebimentos::SetUp();
         finance::RegistraTelas();
-        formaAntes_ = AMB().AMB_ContasReceber_FormaRecebimento;
-        AMB().AMB_ContasReceber_FormaRecebimento = FormaRecebimento::Dinheiro;
+        formaAntes_ = AmbContas().AMB_ContasReceber_FormaRecebimento;
+        AmbContas().AMB_ContasReceber_FormaRecebimento = FormaRecebimento::Dinheiro;
     }
     void TearDown() override {
-        AMB().AMB_ContasReceber_FormaRecebimento = formaAntes_;
+        AmbContas().AMB_ContasReceber_FormaRecebimento = formaAntes_;
         Recebimentos::TearDown();
     }
     FormaRecebimento formaAntes_{};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/ambiente/Decimais.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
@@ -21,11 +22,11 @@ class Kits : public RegistroTeste {
 protected:
     void SetUp() override {
         RegistroTeste::SetUp();
-        AMB().AMB_CasasDecimais_ProdutoQuantidade = 3;
-        AMB().AMB_ProdutoQuantidadeUm = QStringLiteral("1,000");
-        AMB().AMB_ProdutoQuantidadeZero = QStringLiteral("0,000");
-        AMB().AMB_CasasDecimais_ServicoQuantidade = 3;
-        AMB().AMB_ServicoQuantidadeUm = QStringLiteral("1,000");
+        AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade = 3;
+        AmbDecimais().AMB_ProdutoQuantidadeUm = QStringLiteral("1,000");
+        AmbDecimais().AMB_ProdutoQuantidadeZero = QStringLiteral("0,000");
+        AmbDecimais().AMB_CasasDecimais_ServicoQuantidade = 3;
+        AmbDecimais().AMB_ServicoQuantidadeUm = QStringLiteral("1,000");
         DmKits().CdsKits->close();
     }
     static void produto(int id, const char* codigo, const char* pvenda, const char* ativo = "A") {

@@ -72,8 +72,8 @@ TEST_F(EstoqueMinimo, StartUpReminderListsTheProductsAtOrBelowTheirMinimum) {
     produto(3, "PORCA", "6", "5", "10");
     produto(4, "BROCA INATIVA", "1", "5", "10", "I");
     produto(5, "CHAVE", "4", "5", "3");  // a maximum below the stock: a negative amount to buy
-    AMB().AMB_CasasDecimais_ProdutoQuantidade = 3;
-    AMB().AMB_ProdutoQuantidadeDisplayFormat = core::RetornaFormatoQuantidade(3);
+    AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade = 3;
+    AmbDecimais().AMB_ProdutoQuantidadeDisplayFormat = core::RetornaFormatoQuantidade(3);
 
     for (const bool ligado : {false, true}) {
         SCOPED_TRACE(ligado);

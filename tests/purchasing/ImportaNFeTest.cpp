@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "core/Recusa.h"
+#include "core/ambiente/Decimais.h"
 #include "platform/db/Transaction.h"
 #include "purchasing/orders/ImportaNFe.h"
 #include "purchasing/orders/uImportarNFE.h"
@@ -25,7 +26,7 @@ class ImportaNFe : public PedidosComprasTeste {
 protected:
     void SetUp() override {
         PedidosComprasTeste::SetUp();
-        AMB().AMB_CasasDecimais_ProdutoPrecoCusto = 2;
+        AmbDecimais().AMB_CasasDecimais_ProdutoPrecoCusto = 2;
         sql(
             QStringLiteral("UPDATE configuracoes_pedidos_compras SET margem_lucro_importacao = "
                            "30, campo_igual_xml = 'C'"));

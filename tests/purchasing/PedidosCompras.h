@@ -51,14 +51,14 @@ class PedidosComprasTeste : public testing::Test {
 protected:
     void SetUp() override {
         AMB() = Ambiente{};
-        AMB().AMB_Login = ChaveLogin::Ligado;
-        AMB().AMB_IdUsuario = 1;
-        AMB().AMB_IdPerfilUsuario = 1;
-        AMB().AMB_CasasDecimais_ProdutoQuantidade = 3;
-        AMB().AMB_CasasDecimais_ProdutoPrecoCusto = 4;
-        AMB().AMB_ProdutoQuantidadeZero = QStringLiteral("0,000");
-        AMB().AMB_ProdutoQuantidadeUm = QStringLiteral("1,000");
-        AMB().AMB_Vendas_AlterarPreco = true;
+        AmbSessao().AMB_Login = ChaveLogin::Ligado;
+        AmbSessao().AMB_IdUsuario = 1;
+        AmbSessao().AMB_IdPerfilUsuario = 1;
+        AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade = 3;
+        AmbDecimais().AMB_CasasDecimais_ProdutoPrecoCusto = 4;
+        AmbDecimais().AMB_ProdutoQuantidadeZero = QStringLiteral("0,000");
+        AmbDecimais().AMB_ProdutoQuantidadeUm = QStringLiteral("1,000");
+        AmbVendas().AMB_Vendas_AlterarPreco = true;
         DmPedidosCompras().CdsPedidosCompras->close();
         DmPedidosCompras().CDSItensPedidosCompras->close();
     }

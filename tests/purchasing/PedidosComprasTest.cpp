@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include "core/ambiente/Decimais.h"
 #include "core/controls/LabelZk.h"
 #include "platform/db/Transaction.h"
 #include "purchasing/orders/uAlteraItemPedidoCompra.h"
@@ -82,7 +83,7 @@ TEST_F(PedidosCompras, ProductsTotalRoundsTheUnitValueToTheCostDecimals) {
         const char* total;
     } casos[] = {{2, "0,99"}, {3, "1,00"}, {4, "1,00"}};
     for (const auto& c : casos) {
-        AMB().AMB_CasasDecimais_ProdutoPrecoCusto = c.casas;
+        AmbDecimais().AMB_CasasDecimais_ProdutoPrecoCusto = c.casas;
         EXPECT_EQ(TDmPedidosCompras::ValorTotalProdutos(1), R(c.total)) << c.casas;
     }
     EXPECT_EQ(TDmPedidosCompras::ValorTotalLinha(R("3"), R("0,333")), R("1"));

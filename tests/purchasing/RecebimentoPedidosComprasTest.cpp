@@ -5,6 +5,7 @@
 #include <future>
 
 #include "core/Recusa.h"
+#include "core/ambiente/Listas.h"
 #include "core/controls/CheckBoxZk.h"
 #include "core/controls/MemoZk.h"
 #include "documents/Pagamentos.h"
@@ -103,7 +104,7 @@ protected:
     }
     // The list showing order 1 through the quick search, `f` run while it is open.
     void naLista(const std::function<void(TfManutPedidosCompras&)>& f) {
-        AMB().AMB_PedidosCompras_PrimeiroAcessoManut = true;
+        AmbListas().AMB_PedidosCompras_PrimeiroAcessoManut = true;
         TfManutPedidosCompras lista;
         dialogos.onModal([&](QDialog&) {
             lista.edCodigo->setText(QStringLiteral("101"));
@@ -569,7 +570,7 @@ TEST_F(Recebimento, ListFiltersByPeriodStatusAndDocument) {
     sql(
         QStringLiteral("UPDATE pedidos_compras SET data_faturamento = NULL, documento = 'NF12' "
                        "WHERE id_pedido_compra = 1"));
-    AMB().AMB_PedidosCompras_PrimeiroAcessoManut = true;
+    AmbListas().AMB_PedidosCompras_PrimeiroAcessoManut = true;
     TfManutPedidosCompras lista;
     auto grade = [] {
         db::DataSet& v = *DmPedidosCompras().CdsPedidosCompras;

@@ -12,6 +12,8 @@
 #include <future>
 
 #include "core/Funcoes.h"
+#include "core/ambiente/Cadastros.h"
+#include "core/ambiente/Contas.h"
 #include "core/cadastro/ComboCadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/CheckBoxZk.h"
@@ -92,7 +94,7 @@ protected:
 
 // Limit 1.000,00; 400,00 in open cheques; an overdue 500,00 whose fine brings it to 520,00 today.
 TEST_F(Clientes, CreditCheckCountsOpenChequesAndOverdueReceivablesWithTheirCharges) {
-    AMB().AMB_ContasReceber_Carencia = 0;
+    AmbContas().AMB_ContasReceber_Carencia = 0;
     cliente(1, QStringLiteral("COM LIMITE"), QStringLiteral("tem_limite_credito, limite"),
             QStringLiteral("'S', 1000"));
     cliente(2, QStringLiteral("SEM LIMITE"), QStringLiteral("tem_limite_credito, limite"),
@@ -158,7 +160,7 @@ TEST_F(Clientes, PartReceiptAfterTheDueDateChargesFromTheReceiptOn) {
                "0, 0)")
                .arg(data(10), data(0)));
     EXPECT_EQ(TDmClientes::LimiteUtilizado(1), R("400"));
-    AMB().AMB_ContasReceber_Carencia = 0;
+    AmbContas().AMB_ContasReceber_Carencia = 0;
     insere(
         QStringLiteral("UPDATE contas_receber SET data_ultimo_recebimento = '%1'").arg(data(11)));
     // Received before the due date: charged from the due date, 10 days at 1% plus 4% on 400,00.
@@ -315,7 +317,7 @@ TEST_F(Clientes, DeleteIsRefusedWhileAttendancesOrCashReferToTheCustomer) {
 }
 
 TEST_F(Clientes, SameCpfWithOtherPunctuationIsOneCustomerUnlessRepeatsAreAllowed) {
-    poe(AMB().AMB_Clientes_ClienteRepetido, false);
+    poe(AmbCadastros().AMB_Clientes_ClienteRepetido, false);
     cliente(1, QStringLiteral("JOAO"), QStringLiteral("cpf"), QStringLiteral("'123.456.789-09'"));
     naLista(lista, [&] {
         naFicha(lista.btnNovo, [&](TfDadosClientes& d) {
@@ -332,7 +334,7 @@ TEST_F(Clientes, SameCpfWithOtherPunctuationIsOneCustomerUnlessRepeatsAreAllowed
             EXPECT_EQ(d.pcClientes->currentIndex(), 0);
             EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM clientes")), 1);
 
-            poe(AMB().AMB_Clientes_ClienteRepetido, true);
+            poe(AmbCadastros().AMB_Clientes_ClienteRepetido, true);
             d.btnGravarClick();
             EXPECT_EQ(d.lbStatus()->text(), QStringLiteral("Cliente cadastrado com sucesso."));
         });
@@ -343,7 +345,7 @@ TEST_F(Clientes, SameCpfWithOtherPunctuationIsOneCustomerUnlessRepeatsAreAllowed
 // Two workstations saving one CPF at the same moment: the second waits for the first, then is
 // refused; one customer is stored.
 TEST_F(Clientes, TwoWorkstationsSavingOneCpfStoreItOnce) {
-    poe(AMB().AMB_Clientes_ClienteRepetido, false);
+    poe(AmbCadastros().AMB_Clientes_ClienteRepetido, false);
     db::Connection outra, monitor;
     outra.open(banco.params());
     monitor.open(banco.params());
@@ -389,8 +391,8 @@ TEST_F(Clientes, CpfRulesFollowTheSettings) {
     naLista(lista, [&] {
         naFicha(lista.btnNovo, [&](TfDadosClientes& d) {
             for (const Caso& c : casos) {
-                poe(AMB().AMB_Clientes_ChecarCPF, c.checar);
-                poe(AMB().AMB_Clientes_CpfObrigatorio, c.obrigatorio);
+                poe(AmbCadastros().AMB_Clientes_ChecarCPF, c.checar);
+                poe(AmbCadastros().AMB_Clientes_CpfObrigatorio, c.obrigatorio);
                 const qint64 antes = conta(QStringLiteral("SELECT COUNT(*) FROM clientes"));
                 dialogos.clear();
                 d.ed(QStringLiteral("edNome"))->setText(QStringLiteral("X"));
@@ -458,8 +460,8 @@ TEST_F(Clientes, CreditLimitTypedWithThousandsSeparatorIsReadAsTyped) {
 
 // Every page's values reach their columns; the billing address follows page 0 when ticked.
 TEST_F(Clientes, FormWritesEveryPageAndReadsItBack) {
-    AMB().AMB_Clientes_CidadePadrao = QStringLiteral("CAMPINAS");
-    AMB().AMB_Clientes_EstadoPadrao = QStringLiteral("SP");
+    AmbCadastros().AMB_Clientes_CidadePadrao = QStringLiteral("CAMPINAS");
+    AmbCadastros().AMB_Clientes_EstadoPadrao = QStringLiteral("SP");
     insere(QStringLiteral(
         "INSERT INTO grupos_clientes (id_grupo_clientes, descricao) VALUES (4, 'VIP')"));
     naLista(lista, [&] {

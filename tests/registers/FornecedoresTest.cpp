@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 
-#include "core/Ambiente.h"
+#include "core/ambiente/Cadastros.h"
 #include "core/cadastro/ComboCadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
@@ -96,10 +96,11 @@ TEST_F(Fornecedores, SettingsDecideTheCnpjChecks) {
         naEntrada(lista.btnNovo, [&](cadastro::TfDadosCadastro& d) {
             for (const Caso& c : casos) {
                 SCOPED_TRACE(c.cnpj);
-                AMB().AMB_Fornecedores_ChecarCNPJ = LeCodigo<bool>(QLatin1String(c.checar));
-                AMB().AMB_Fornecedores_CNPJObrigatorio =
+                AmbCadastros().AMB_Fornecedores_ChecarCNPJ =
+                    LeCodigo<bool>(QLatin1String(c.checar));
+                AmbCadastros().AMB_Fornecedores_CNPJObrigatorio =
                     LeCodigo<bool>(QLatin1String(c.obrigatorio));
-                AMB().AMB_Fornecedores_FornecedorRepetido =
+                AmbCadastros().AMB_Fornecedores_FornecedorRepetido =
                     LeCodigo<bool>(QLatin1String(c.repetido));
                 dialogos.clear();
                 d.lbStatus()->clear();

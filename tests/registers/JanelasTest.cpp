@@ -5,6 +5,8 @@
 #include <QTest>
 
 #include "core/Funcoes.h"
+#include "core/ambiente/Cadastros.h"
+#include "core/ambiente/Decimais.h"
 #include "core/cadastro/ComboCadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
@@ -32,7 +34,7 @@ class Janelas : public RegistroTeste {};
 // Tab from the code goes to the name, so a space typed in the name is a space; after a refused
 // CPF a single click on "Fechar" closes the form without telling the refusal again.
 TEST_F(Janelas, CustomerFormTabsFromCodeToNameAndClosesOnOneClickAfterARefusedCpf) {
-    AMB().AMB_Clientes_ChecarCPF = true;
+    AmbCadastros().AMB_Clientes_ChecarCPF = true;
     TfManutClientes lista;
     naLista(lista, [&] {
         naEntrada(lista.btnNovo, [&](cadastro::TfDadosCadastro& f) {
@@ -221,7 +223,7 @@ TEST_F(Janelas, ListColumnsShowTheirWidestValueAndTitleWhole) {
 
 // Tabbing through the price keeps the margin typed; only a changed value is worked out again.
 TEST_F(Janelas, ProductPriceRecomputesOnlyWhatTheUserChanged) {
-    AMB().AMB_CasasDecimais_ProdutoPrecoCusto = 2;
+    AmbDecimais().AMB_CasasDecimais_ProdutoPrecoCusto = 2;
     db::Query::execute(
         QStringLiteral("UPDATE configuracoes_produtos SET margem_porcentagem = 'M'"));
     TfDadosProdutos f;
@@ -255,8 +257,8 @@ TEST_F(Janelas, ProductPriceRecomputesOnlyWhatTheUserChanged) {
 
 // A product without stock lists a quantity of 0,000, whether saved by the form or older.
 TEST_F(Janelas, ProductWithoutStockListsZero) {
-    AMB().AMB_CasasDecimais_ProdutoQuantidade = 3;
-    AMB().AMB_ProdutoQuantidadeDisplayFormat = core::RetornaFormatoQuantidade(3);
+    AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade = 3;
+    AmbDecimais().AMB_ProdutoQuantidadeDisplayFormat = core::RetornaFormatoQuantidade(3);
     insere(
         QStringLiteral("INSERT INTO produtos (id_produto, codigo, descricao, ativo_inativo) "
                        "VALUES (1, '              1', 'ANTIGO', 'A')"));

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <cstdio>
 
+#include "core/ambiente/Sessao.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/RadioButtonZk.h"
@@ -33,7 +34,7 @@ double ms(QElapsedTimer& t) {
 TEST_F(ProdutosBench, FiftyThousandProducts) {
     if (qEnvironmentVariableIsEmpty("CORVANE_BENCH_PRODUTOS"))
         GTEST_SKIP() << "set CORVANE_BENCH_PRODUTOS=1 to run";
-    AMB().AMB_Login = ChaveLogin::Desligado;
+    AmbSessao().AMB_Login = ChaveLogin::Desligado;
     db::Query::execute(QStringLiteral("INSERT INTO localizacoes VALUES (1, 'PRATELEIRA A')"));
     {
         db::Transaction tr;

@@ -3,6 +3,9 @@
 #include <QLabel>
 #include <QTest>
 
+#include "core/ambiente/Cadastros.h"
+#include "core/ambiente/Decimais.h"
+#include "core/ambiente/Sessao.h"
 #include "core/cadastro/Cadastro.h"
 #include "core/cadastro/ComboCadastro.h"
 #include "core/controls/BitBtnZk.h"
@@ -33,10 +36,10 @@ class Produtos : public RegistroTeste {
 protected:
     void SetUp() override {
         RegistroTeste::SetUp();
-        AMB().AMB_CasasDecimais_ProdutoPrecoCusto = 2;
-        AMB().AMB_CasasDecimais_ProdutoQuantidade = 3;
-        AMB().AMB_MovEstoque_CustoMedio_UltimoPCusto = CustoNaEntrada::CustoMedio;
-        AMB().AMB_MovEstoque_ManterMargemPVenda = PrecoNaEntrada::MantemMargem;
+        AmbDecimais().AMB_CasasDecimais_ProdutoPrecoCusto = 2;
+        AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade = 3;
+        AmbCadastros().AMB_MovEstoque_CustoMedio_UltimoPCusto = CustoNaEntrada::CustoMedio;
+        AmbCadastros().AMB_MovEstoque_ManterMargemPVenda = PrecoNaEntrada::MantemMargem;
     }
     static void modoPreco(const char* m) {
         db::Query::execute(
@@ -324,7 +327,7 @@ TEST_F(Produtos, PriceModeComboIsGuarded) {
     f.abre(QStringLiteral("Alterar"), 1);
     EXPECT_EQ(LeMargemPorcentagem(), QStringLiteral("M"));
 
-    AMB().AMB_IdPerfilUsuario = 1;
+    AmbSessao().AMB_IdPerfilUsuario = 1;
     dialogos.onModal([&](QDialog&) {
         f.cbConfiguracoesMargemPorcentagem->setCurrentIndex(1);
         EXPECT_TRUE(f.edPorcentagemPCusto->isVisibleTo(&f));
@@ -479,9 +482,9 @@ TEST_F(Produtos, ListColumnsFollowPriceModeAndSearchSettings) {
         return l;
     };
     modoPreco("M");
-    AMB().AMB_BuscaProdutos_MostrarPCusto = false;
-    AMB().AMB_BuscaProdutos_MostrarMargem = true;
-    AMB().AMB_BuscaProdutos_MostrarQuantidade = true;
+    AmbCadastros().AMB_BuscaProdutos_MostrarPCusto = false;
+    AmbCadastros().AMB_BuscaProdutos_MostrarMargem = true;
+    AmbCadastros().AMB_BuscaProdutos_MostrarQuantidade = true;
     naLista(lista,
             [&] { EXPECT_EQ(visiveis(lista), sem({QStringLiteral("PORCENTAGEM_PCUSTO")})); });
     modoPreco("P");
@@ -490,8 +493,8 @@ TEST_F(Produtos, ListColumnsFollowPriceModeAndSearchSettings) {
         EXPECT_EQ(visiveis(lista), sem({QStringLiteral("MARGEM"), QStringLiteral("PCUSTO")}));
     });
     lista.busca(QStringLiteral("Vendas"));
-    AMB().AMB_BuscaProdutos_MostrarMargem = false;
-    AMB().AMB_BuscaProdutos_MostrarQuantidade = false;
+    AmbCadastros().AMB_BuscaProdutos_MostrarMargem = false;
+    AmbCadastros().AMB_BuscaProdutos_MostrarQuantidade = false;
     dialogos.onModal([&](QDialog&) {
         EXPECT_EQ(visiveis(lista),
                   sem({QStringLiteral("MARGEM"), QStringLiteral("PCUSTO"),
@@ -518,7 +521,7 @@ TEST_F(Produtos, InactiveProductsByWhereTheyAreShown) {
                       .color(),
                   QColor(Qt::red));
     });
-    AMB().AMB_BuscaProdutos_MostrarInativos = false;
+    AmbCadastros().AMB_BuscaProdutos_MostrarInativos = false;
     dialogos.onModal([&](QDialog&) {
         EXPECT_EQ(descricoes(lista), QStringList{QStringLiteral("ATIVO")});
         lista.edFiltro->setText(QStringLiteral("INAT"));
@@ -529,7 +532,7 @@ TEST_F(Produtos, InactiveProductsByWhereTheyAreShown) {
     });
     lista.busca(QStringLiteral("Vendas"));
 
-    AMB().AMB_BuscaProdutos_MostrarInativos = true;
+    AmbCadastros().AMB_BuscaProdutos_MostrarInativos = true;
     TfConsultaProdutos consulta;
     naLista(consulta, [&] {
         EXPECT_EQ(consulta.windowTitle(), QStringLiteral("Consulta de Produtos"));
@@ -543,8 +546,8 @@ TEST_F(Produtos, InactiveProductsByWhereTheyAreShown) {
 TEST_F(Produtos, LookupDefaultFilterAndCostColumnFromTheSearchSettings) {
     produto(1, QStringLiteral("12"), QStringLiteral("A"));
     produto(2, QStringLiteral("13"), QStringLiteral("B"));
-    AMB().AMB_BuscaProdutos_PadraoFiltrarPor = FiltroBuscaProdutos::Codigo;
-    AMB().AMB_BuscaProdutos_MostrarPCusto = false;
+    AmbCadastros().AMB_BuscaProdutos_PadraoFiltrarPor = FiltroBuscaProdutos::Codigo;
+    AmbCadastros().AMB_BuscaProdutos_MostrarPCusto = false;
     TfConsultaProdutos consulta;
     naLista(consulta, [&] {
         EXPECT_EQ(descricoes(consulta).size(), 2);
@@ -663,7 +666,7 @@ TEST_F(Produtos, DeleteIsRefusedWhileAMovementRefersToTheProduct) {
 TEST_F(Produtos, MinimumStockWarningComparesFourDecimals) {
     produto(1, QStringLiteral("7"), QStringLiteral("A"));
     insere(QStringLiteral("UPDATE produtos SET estoque_minimo = 5, quantidade = 5"));
-    AMB().AMB_CasasDecimais_ProdutoQuantidade = 3;
+    AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade = 3;
     EXPECT_EQ(TDmProdutos::AvisoProdutoEMinimo(1),
               QStringLiteral("O produto: 7/A está com quantidade em estoque menor ou igual ao "
                              "estoque mínimo. \r\n\r\nQuantidade atual em estoque:5,000\r\n"

@@ -2,6 +2,7 @@
 
 #include <future>
 
+#include "core/ambiente/Sessao.h"
 #include "core/cadastro/ComboCadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
@@ -217,7 +218,7 @@ TEST_F(ReajustePrecos, AFailureOnAnyProductLeavesEveryPriceAsItWas) {
 TEST_F(ReajustePrecos, APriceCommittedMeanwhileIsTheOneAdjusted) {
     produto(1);
     produto(2);
-    AMB().AMB_Login = ChaveLogin::Desligado;  // the log would write on this test's connection
+    AmbSessao().AMB_Login = ChaveLogin::Desligado;  // the log would write on this test's connection
     db::Connection outra, monitor;
     outra.open(banco.params());
     monitor.open(banco.params());

@@ -73,9 +73,9 @@ class RegistroTeste : public testing::Test {
 protected:
     void SetUp() override {
         AMB() = Ambiente{};
-        AMB().AMB_Login = ChaveLogin::Ligado;
-        AMB().AMB_IdUsuario = 1;
-        AMB().AMB_IdPerfilUsuario = 1;
+        AmbSessao().AMB_Login = ChaveLogin::Ligado;
+        AmbSessao().AMB_IdUsuario = 1;
+        AmbSessao().AMB_IdPerfilUsuario = 1;
     }
     void TearDown() override { AMB() = Ambiente{}; }
 
@@ -83,7 +83,7 @@ protected:
     void semPermissoes() {
         db::Query::execute(
             QStringLiteral("INSERT INTO perfis (id_perfil, descricao) VALUES (2, 'X')"));
-        AMB().AMB_IdPerfilUsuario = 2;
+        AmbSessao().AMB_IdPerfilUsuario = 2;
     }
 
     // Shows the list from the menu and runs `f` while it is open.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/ambiente/Cadastros.h"
 #include "core/cadastro/ComboCadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
@@ -109,7 +110,7 @@ TEST_F(Servicos, PickerHidesInactiveByTheSettingAndTheListKeepsItsFilter) {
     servico(1, "ALFA", "A");
     servico(2, "ALFA BLOQ", "B");
     servico(3, "BETA", "I");
-    AMB().AMB_BuscaServicos_MostrarInativos = false;
+    AmbCadastros().AMB_BuscaServicos_MostrarInativos = false;
     dialogos.onModal([&](QDialog&) {
         EXPECT_EQ(listados(lista, QStringLiteral("DESCRICAO")),
                   QStringList{QStringLiteral("ALFA")});

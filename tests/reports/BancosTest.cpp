@@ -4,10 +4,11 @@
 
 #include <QApplication>
 
-#include "core/Ambiente.h"
 #include "core/DataModuleCabecalho.h"
 #include "core/JurosMulta.h"
 #include "core/RelatoriosCabecalho.h"
+#include "core/ambiente/Contas.h"
+#include "core/ambiente/Sessao.h"
 #include "core/controls/BitBtnZk.h"
 #include "finance/cash_bank/DataModuleLancamentosContas.h"
 #include "finance/cash_bank/uLancamentosContas.h"
@@ -57,7 +58,7 @@ protected:
         RegistraRelatoriosFluxoCaixa();
         RegistraRelatoriosLancamentosCartoes();
         contas::FixaDataCalculo(D("14/12/2026"));
-        AMB().AMB_ContasReceber_Carencia = 0;
+        AmbContas().AMB_ContasReceber_Carencia = 0;
         core::FechaConsultaDataFeriados();
         executa("INSERT INTO cabecalho_relatorios (textoimagem, texto1) VALUES ('T', 'LOJA')");
         executa("INSERT INTO fornecedores (id_fornecedor, codigo, razao) VALUES (1, 7, 'ACME')");
@@ -433,7 +434,7 @@ TEST_F(Bancos, StatementCarriesTheOpeningBalanceAndRunsTheBalanceInKeyOrder) {
 // The statement screen's print button prints what the screen holds, every packet of it, with the
 // screen's own totals and balances.
 TEST_F(Bancos, StatementScreenPrintsItsOwnRows) {
-    AMB().AMB_Login = ChaveLogin::Desligado;
+    AmbSessao().AMB_Login = ChaveLogin::Desligado;
     conta(1, "PRINCIPAL");
     const QDate hoje = QDate::currentDate();
     const QString formato = QStringLiteral("dd/MM/yyyy");

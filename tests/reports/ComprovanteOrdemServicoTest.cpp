@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <iostream>
 
+#include "core/ambiente/Decimais.h"
+#include "core/ambiente/OrdemServico.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "platform/db/DataSet.h"
@@ -36,14 +38,14 @@ class ComprovanteOS : public RecibosTeste {
 protected:
     void SetUp() override {
         RecibosTeste::SetUp();
-        AMB().AMB_ServicoQuantidadeDisplayFormat = core::RetornaFormatoQuantidade(2);
-        AMB().AMB_OrdemServico_ImprimirVendedor = true;
-        AMB().AMB_OrdemServico_Copias = 1;
-        AMB().AMB_OrdemServico_LabelCampo1 = QString::fromUtf8("Aparelho");
-        AMB().AMB_OrdemServico_LabelCampo2 = QString::fromUtf8("Número Série");
-        AMB().AMB_OrdemServico_LabelCampo3 = QString::fromUtf8("Defeito");
-        AMB().AMB_OrdemServico_LabelCampo4 = QString::fromUtf8("Acessórios");
-        AMB().AMB_OrdemServico_LabelCampo5 = QString::fromUtf8("Técnico");
+        AmbDecimais().AMB_ServicoQuantidadeDisplayFormat = core::RetornaFormatoQuantidade(2);
+        AmbOrdemServico().AMB_OrdemServico_ImprimirVendedor = true;
+        AmbOrdemServico().AMB_OrdemServico_Copias = 1;
+        AmbOrdemServico().AMB_OrdemServico_LabelCampo1 = QString::fromUtf8("Aparelho");
+        AmbOrdemServico().AMB_OrdemServico_LabelCampo2 = QString::fromUtf8("Número Série");
+        AmbOrdemServico().AMB_OrdemServico_LabelCampo3 = QString::fromUtf8("Defeito");
+        AmbOrdemServico().AMB_OrdemServico_LabelCampo4 = QString::fromUtf8("Acessórios");
+        AmbOrdemServico().AMB_OrdemServico_LabelCampo5 = QString::fromUtf8("Técnico");
         RelatoriosOrdensServicos().Operacao.clear();
         exec(
             "INSERT INTO servicos (id_servico, codigo, descricao, unidade, observacoes) VALUES "
@@ -191,7 +193,7 @@ public:
         parcelaOS(1, 1, 1, 3, "10/01/2027", "40");
         parcelaOS(1, 2, 2, 3, "10/02/2027", "40");
         parcelaOS(1, 3, 3, 3, "10/03/2027", "40");
-        AMB().AMB_OrdemServico_ImprimirSoCodigoNomeCliente = true;
+        AmbOrdemServico().AMB_OrdemServico_ImprimirSoCodigoNomeCliente = true;
     }
 };
 
@@ -301,7 +303,7 @@ TEST_F(ComprovanteOS, OpenOrdersOnThePage) {
     produtoOS(1, 1, 1, "1", "60");
     servicoOS(1, 1, 1, "2", "20");
     adiantamentoOS(1, 1, "DIN", "30");
-    AMB().AMB_OrdemServico_ImprimirTotalComAdiantamento = true;
+    AmbOrdemServico().AMB_OrdemServico_ImprimirTotalComAdiantamento = true;
     report::PreparedReport r = recibo(1, "A4");
     ASSERT_FALSE(r.isEmpty());
     EXPECT_EQ(texto(r, "lbTotalD2"), QString::fromUtf8("Valor Total(Produtos+Serviços):R$ 100,00"));
@@ -484,7 +486,7 @@ TEST_F(ComprovanteOS, Prompts) {
     o.id = 2, o.codigo = 502, o.situacao = "C";
     os(o);
     ini("A4");
-    AMB().AMB_OrdemServico_ImprimirDiretoImpressora = true;
+    AmbOrdemServico().AMB_OrdemServico_ImprimirDiretoImpressora = true;
     TfPreparaImpressaoOrdemServicos p;
     dialogos.onModal(
         [&](QDialog&) { fotografa(p, QStringLiteral("PreparaImpressaoOrdemServicos")); });
@@ -506,7 +508,7 @@ TEST_F(ComprovanteOS, Prompts) {
     ASSERT_FALSE(r.isEmpty());
     EXPECT_EQ(texto(r, "mObservacoesInternas"), "");
     EXPECT_TRUE(RelatoriosOrdensServicos().Operacao.isEmpty());
-    AMB().AMB_OrdemServico_ImprimirDiretoImpressora = false;
+    AmbOrdemServico().AMB_OrdemServico_ImprimirDiretoImpressora = false;
 
     TfPreparaImpressaoCarneOS c;
     EXPECT_TRUE(confirma(c, "501").isEmpty());
@@ -546,7 +548,7 @@ TEST_F(ComprovanteOS, OddTextsServiceNotesAndClosedDatasets) {
               QString::fromUtf8("Entrada: R$ 50,00   Número de Parcelas: 3   Juros: 2,0000 %"));
 
     EXPECT_EQ(texto(recibo(1, "A4"), "mObservacoesServico"), "");
-    AMB().AMB_OrdemServico_ImprimirObservacoesServico = true;
+    AmbOrdemServico().AMB_OrdemServico_ImprimirObservacoesServico = true;
     servicoOS(1, 2, 2, "1", "10");  // a service without notes
     EXPECT_EQ(texto(recibo(1, "A4"), "mObservacoesServico"),
               QString::fromUtf8("Observações: Garantia de 90 dias"));

@@ -4,6 +4,8 @@
 #include <QPrinter>
 #include <QToolButton>
 
+#include "core/ambiente/Sessao.h"
+#include "core/ambiente/Vendas.h"
 #include "platform/report/Fonts.h"
 #include "tests/reports/Recibos.h"
 
@@ -27,7 +29,7 @@ public:
         exec(
             "UPDATE configuracoes_vendas SET imprimir_observacao_fixa = 'S', "
             "observacao_fixa = 'Trocas somente com este comprovante e em até 7 dias.'");
-        AMB().AMB_Vendas_TotalizarQuantidade = true;
+        AmbVendas().AMB_Vendas_TotalizarQuantidade = true;
     }
     // An instalment sale with interest, without a seller, the customer by code and name only.
     void vendaPrazo() {
@@ -39,7 +41,7 @@ public:
         parcela(1, 1, 1, 3, "10/01/2027", "20");
         parcela(1, 2, 2, 3, "10/02/2027", "20");
         parcela(1, 3, 3, 3, "10/03/2027", "20");
-        AMB().AMB_Vendas_ImprimirSoCodigoNomeCliente = true;
+        AmbVendas().AMB_Vendas_ImprimirSoCodigoNomeCliente = true;
     }
 };
 
@@ -178,12 +180,12 @@ TEST_F(Comprovante, QuantityTotalUsesTheConfiguredDecimals) {
     venda(v);
     item(1, 1, 1, "1.5", "10");
     item(1, 2, 2, "2.25", "10");
-    AMB().AMB_Vendas_TotalizarQuantidade = true;
+    AmbVendas().AMB_Vendas_TotalizarQuantidade = true;
     for (const char* tamanho : {"A4", "8M", "48", "40"})
         EXPECT_EQ(texto(comprovante(1, tamanho), "mQuantidadeTotal"),
                   "Quantidade Total de Itens: 3,750")
             << tamanho;
-    AMB().AMB_Vendas_TotalizarQuantidade = false;
+    AmbVendas().AMB_Vendas_TotalizarQuantidade = false;
     EXPECT_EQ(texto(comprovante(1, "A4"), "mQuantidadeTotal"), "");
 }
 
@@ -210,7 +212,7 @@ TEST_F(Comprovante, SizeChoiceAndPaper) {
     EXPECT_EQ(r.pages[0].size, QSizeF(216, 140));
     EXPECT_TRUE(r.pages[0].landscape);
 
-    AMB().AMB_Impressora_MargemE = 4;
+    AmbSessao().AMB_Impressora_MargemE = 4;
     r = comprovante(1, "8M");
     ASSERT_EQ(r.pageCount(), 1);
     EXPECT_EQ(r.pages[0].size.width(), 80);
@@ -242,8 +244,8 @@ TEST_F(Comprovante, DirectPrintingAndTheMenuFlag) {
     Venda v;
     venda(v);
     item(1, 1, 1, "1", "10");
-    AMB().AMB_Vendas_ImprimirDiretoImpressora = true;
-    AMB().AMB_Vendas_Copias = 2;
+    AmbVendas().AMB_Vendas_ImprimirDiretoImpressora = true;
+    AmbVendas().AMB_Vendas_Copias = 2;
     const QString pdf = banco.folder().file("direto.pdf");
     int impressoesGraficas = 0;
     const auto antes = report::setDirectPrinterSetup([&](QPrinter& p) {
@@ -308,7 +310,7 @@ TEST_F(Comprovante, TheA5TotalsKeepWithTheLastRows) {
     // Without the fixed note it needs the signature's room only to spill over.
     exec("UPDATE configuracoes_vendas SET imprimir_observacao_fixa = 'N'");
     EXPECT_EQ(comprovante(1, "A5").pageCount(), 2);
-    AMB().AMB_Vendas_ImprimirAssinatura = false;
+    AmbVendas().AMB_Vendas_ImprimirAssinatura = false;
     r = comprovante(1, "A5");
     EXPECT_EQ(r.pageCount(), 1);
     EXPECT_EQ(texto(r, "lbTotal3"),

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/Ambiente.h"
 #include "core/DataModuleCabecalho.h"
 #include "core/RelatoriosCabecalho.h"
+#include "core/ambiente/Contas.h"
 #include "platform/db/Currency.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -27,7 +27,7 @@ TEST(ContasBench, TenThousandOpenReceivables) {
     test::BenchRelatorio ambiente;
     RegistraRelatoriosContas();
     contas::FixaDataCalculo(QDate(2026, 5, 1));
-    AMB().AMB_ContasReceber_Carencia = 3;
+    AmbContas().AMB_ContasReceber_Carencia = 3;
     {
         db::Transaction t;
         db::Query::execute(QStringLiteral(

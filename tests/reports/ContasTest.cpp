@@ -2,10 +2,10 @@
 
 #include <QApplication>
 
-#include "core/Ambiente.h"
 #include "core/DataModuleCabecalho.h"
 #include "core/JurosMulta.h"
 #include "core/RelatoriosCabecalho.h"
+#include "core/ambiente/Contas.h"
 #include "core/uMensagem.h"
 #include "platform/db/Currency.h"
 #include "platform/db/Query.h"
@@ -41,7 +41,7 @@ protected:
         LimpaRotinas();
         RegistraRelatoriosContas();
         contas::FixaDataCalculo(D("14/12/2026"));  // a Monday
-        AMB().AMB_ContasReceber_Carencia = 0;
+        AmbContas().AMB_ContasReceber_Carencia = 0;
         core::FechaConsultaDataFeriados();
         executa("INSERT INTO cabecalho_relatorios (textoimagem, texto1) VALUES ('T', 'LOJA')");
         executa("INSERT INTO fornecedores (id_fornecedor, codigo, razao) VALUES (1, 7, 'ACME')");
@@ -197,7 +197,7 @@ TEST_F(RelatoriosContas, ReceivableLateChargesAsOfTheReportDay) {
         for (const auto& m : c.mais) campos.push_back(m);
         receber(1, c.vencimento, campos);
         contas::FixaDataCalculo(D(c.hoje));
-        AMB().AMB_ContasReceber_Carencia = c.carencia;
+        AmbContas().AMB_ContasReceber_Carencia = c.carencia;
 
         ResultadoSemTela r = roda("ContasAReceberDataVencimentoI");
         ASSERT_EQ(r.previas, 1) << c.nome;

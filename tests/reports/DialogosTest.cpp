@@ -462,11 +462,11 @@ TEST_F(Dialogos, AServiceCodeShowsItsDescriptionAndUnit) {
 // position: a caption changed meanwhile shows, two equal captions lead to their own columns,
 // and the caption reaches the report normalised (only A to Z change case).
 TEST_F(Dialogos, TheFieldListFollowsTheSettingsAndChoosesByPosition) {
-    AMB().AMB_OrdemServico_LabelCampo1 = QStringLiteral("MARCA");
-    AMB().AMB_OrdemServico_LabelCampo2 = QStringLiteral("NÚMERO DE SÉRIE");
-    AMB().AMB_OrdemServico_LabelCampo3 = QStringLiteral("cor");
-    AMB().AMB_OrdemServico_LabelCampo4 = QStringLiteral("cor");
-    AMB().AMB_OrdemServico_LabelCampo5 = QString();
+    AmbOrdemServico().AMB_OrdemServico_LabelCampo1 = QStringLiteral("MARCA");
+    AmbOrdemServico().AMB_OrdemServico_LabelCampo2 = QStringLiteral("NÚMERO DE SÉRIE");
+    AmbOrdemServico().AMB_OrdemServico_LabelCampo3 = QStringLiteral("cor");
+    AmbOrdemServico().AMB_OrdemServico_LabelCampo4 = QStringLiteral("cor");
+    AmbOrdemServico().AMB_OrdemServico_LabelCampo5 = QString();
     auto t = dialogo(Dialogo::DatasCampoOS);
     EXPECT_EQ(t->windowTitle(), QStringLiteral("Preencha os dados e clique em confirmar"));
     naTela(*t, "OrdensServicosFinalizadasCampoData", [&] {
@@ -479,7 +479,7 @@ TEST_F(Dialogos, TheFieldListFollowsTheSettingsAndChoosesByPosition) {
             t->edCampoOS->clear();
         }
     });
-    AMB().AMB_OrdemServico_LabelCampo1 = QStringLiteral("MODELO");
+    AmbOrdemServico().AMB_OrdemServico_LabelCampo1 = QStringLiteral("MODELO");
     naTela(*t, "OrdensServicosFinalizadasCampoData", [&] {
         EXPECT_EQ(t->cbCampoOS->currentText(), QStringLiteral("MODELO"));
         EXPECT_EQ(t->edCampoOS->text(), QString());

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QMainWindow>
 
+#include "core/ambiente/Decimais.h"
 #include "reports/sales_stock/RelatoriosEstoque.h"
 #include "shell/MenuPrincipal.h"
 #include "shell/RegistroTelas.h"
@@ -17,7 +18,7 @@ class Estoque : public test::VendasPeriodo {
 protected:
     void SetUp() override {
         VendasPeriodo::SetUp();
-        AMB().AMB_ProdutoPrecoCustoDisplayFormat = QStringLiteral("\"R$ \",###,###,##0.00");
+        AmbDecimais().AMB_ProdutoPrecoCustoDisplayFormat = QStringLiteral("\"R$ \",###,###,##0.00");
         RegistraRelatoriosEstoque();
         exec("INSERT INTO localizacoes (id_localizacao, descricao) VALUES (1, 'PRATELEIRA A')");
     }

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/Ambiente.h"
 #include "core/DataModuleCabecalho.h"
 #include "core/JurosMulta.h"
 #include "core/RelatoriosCabecalho.h"
+#include "core/ambiente/Contas.h"
 #include "platform/db/Currency.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -39,7 +39,7 @@ TEST(FluxoCaixaBench, AYearOverTenThousandOpenRows) {
     RegistraRelatoriosFluxoCaixa();
     const QDate hoje(2026, 5, 1);
     contas::FixaDataCalculo(hoje);
-    AMB().AMB_ContasReceber_Carencia = 0;
+    AmbContas().AMB_ContasReceber_Carencia = 0;
     core::FechaConsultaDataFeriados();
     const auto dia = [&](int i) { return hoje.addDays(i % 366); };
     const auto valor = [](int i) {

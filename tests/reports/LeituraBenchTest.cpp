@@ -107,8 +107,8 @@ TEST(LeituraBench, LongestReportsBeforeAndAfterAndCancelar) {
     CORVANE_BENCH_SO_COM("CORVANE_BENCH_LEITURA");
     test::BenchRelatorio ambiente;
     AMB() = Ambiente{};
-    AMB().AMB_CasasDecimais_ProdutoQuantidade = 3;
-    AMB().AMB_ProdutoQuantidadeDisplayFormat = core::RetornaFormatoQuantidade(3);
+    AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade = 3;
+    AmbDecimais().AMB_ProdutoQuantidadeDisplayFormat = core::RetornaFormatoQuantidade(3);
     RegistraRelatoriosVendas();
     RegistraResumoProdutosVendidos();
     RegistraRelatoriosOrdensServicos();

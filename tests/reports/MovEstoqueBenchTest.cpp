@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "core/Ambiente.h"
 #include "core/Funcoes.h"
+#include "core/ambiente/Decimais.h"
 #include "platform/db/Currency.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -19,8 +19,8 @@
 TEST(MovEstoqueBench, TwentyThousandMovementsByGroup) {
     CORVANE_BENCH_SO_COM("CORVANE_BENCH_MOV_ESTOQUE");
     test::BenchRelatorio ambiente;
-    AMB().AMB_CasasDecimais_ProdutoQuantidade = 3;
-    AMB().AMB_ProdutoQuantidadeDisplayFormat = core::RetornaFormatoQuantidade(3);
+    AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade = 3;
+    AmbDecimais().AMB_ProdutoQuantidadeDisplayFormat = core::RetornaFormatoQuantidade(3);
     RegistraRelatoriosMovEstoque();
     {
         db::Transaction t;

@@ -2,6 +2,7 @@
 // suppliers, and the last-entries printout from its screen.
 #include <QLabel>
 
+#include "core/ambiente/Decimais.h"
 #include "core/controls/BitBtnZk.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/PreviewDialog.h"
@@ -25,7 +26,7 @@ class MovEstoque : public test::VendasPeriodo {
 protected:
     void SetUp() override {
         VendasPeriodo::SetUp();
-        AMB().AMB_ProdutoPrecoCustoDisplayFormat = QStringLiteral("\"R$ \",###,###,##0.00");
+        AmbDecimais().AMB_ProdutoPrecoCustoDisplayFormat = QStringLiteral("\"R$ \",###,###,##0.00");
         RegistraRelatoriosMovEstoque();
         exec(
             "INSERT INTO fornecedores (id_fornecedor, codigo, razao) VALUES (1, 40, 'ZÉ "

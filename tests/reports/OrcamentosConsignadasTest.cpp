@@ -3,6 +3,7 @@
 #include <iostream>
 #include <set>
 
+#include "core/ambiente/Decimais.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "reports/road/Relatorio.h"
@@ -169,7 +170,7 @@ TEST_F(Orcamentos, TotalsFollowTheLinesAndTheDiscount) {
 // The quantity total in the configured decimals; the setting that turns it off.
 TEST_F(Orcamentos, QuantityTotalAndSettings) {
     orcamentoCompleto("P", "0");
-    AMB().AMB_CasasDecimais_ProdutoQuantidade = 2;
+    AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade = 2;
     exec("UPDATE configuracoes_orcamentos_vendas SET totalizar_quantidade = 'S'");
     EXPECT_EQ(test::texto(imprimeOrcamento(1, "A4"), "mQuantidadeTotal"),
               S("Quantidade Total de Itens: 3,50"));
@@ -313,7 +314,7 @@ TEST_F(Orcamentos, ConsignmentPrintout) {
     consignada({.cliente = 7});
     itemConsignado(1, 1, 1, "2", "10");
     itemConsignado(1, 2, 2, "0.5", "3");
-    AMB().AMB_CasasDecimais_ProdutoQuantidade = 2;
+    AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade = 2;
     exec(
         "UPDATE configuracoes_vendas_consignada SET totalizar_quantidade = 'S', "
         "imprimir_assinatura = 'S'");

@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "core/ambiente/Decimais.h"
+#include "core/ambiente/OrdemServico.h"
 #include "core/controls/EditZk.h"
 #include "reports/road/Relatorio.h"
 #include "reports/service_orders/uRelatoriosOrcamentosOS.h"
@@ -34,12 +36,12 @@ protected:
         RecibosTeste::SetUp();
         relatorio::LimpaRotinas();
         RegistraRelatoriosOrcamentosOS();
-        AMB().AMB_ServicoQuantidadeDisplayFormat = core::RetornaFormatoQuantidade(2);
-        AMB().AMB_OrdemServico_LabelCampo1 = S("Aparelho");
-        AMB().AMB_OrdemServico_LabelCampo2 = S("Marca");
-        AMB().AMB_OrdemServico_LabelCampo3 = S("Série");
-        AMB().AMB_OrdemServico_LabelCampo4 = S("Defeito");
-        AMB().AMB_OrdemServico_LabelCampo5 = QString();
+        AmbDecimais().AMB_ServicoQuantidadeDisplayFormat = core::RetornaFormatoQuantidade(2);
+        AmbOrdemServico().AMB_OrdemServico_LabelCampo1 = S("Aparelho");
+        AmbOrdemServico().AMB_OrdemServico_LabelCampo2 = S("Marca");
+        AmbOrdemServico().AMB_OrdemServico_LabelCampo3 = S("Série");
+        AmbOrdemServico().AMB_OrdemServico_LabelCampo4 = S("Defeito");
+        AmbOrdemServico().AMB_OrdemServico_LabelCampo5 = QString();
         exec(
             "INSERT INTO servicos (id_servico, codigo, descricao, unidade, observacoes) VALUES "
             "(1, 31, 'MÃO DE OBRA TÉCNICA', 'HR', 'Garantia de 90 dias.')");

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "core/Ambiente.h"
 #include "core/Funcoes.h"
+#include "core/ambiente/Decimais.h"
 #include "platform/db/Currency.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -19,7 +19,7 @@
 TEST(OrdensServicosBench, TenThousandOpenAndTenThousandDiscountedOrders) {
     CORVANE_BENCH_SO_COM("CORVANE_BENCH_OS");
     test::BenchRelatorio ambiente;
-    AMB().AMB_ProdutoQuantidadeDisplayFormat = core::RetornaFormatoQuantidade(3);
+    AmbDecimais().AMB_ProdutoQuantidadeDisplayFormat = core::RetornaFormatoQuantidade(3);
     RegistraRelatoriosOrdensServicos();
     {
         db::Transaction t;

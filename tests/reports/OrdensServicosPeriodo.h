@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ambiente/Decimais.h"
 #include "tests/reports/VendasPeriodo.h"
 
 namespace test {
@@ -9,8 +10,8 @@ class OrdensServicosPeriodo : public VendasPeriodo {
 protected:
     void SetUp() override {
         VendasPeriodo::SetUp();
-        AMB().AMB_CasasDecimais_ServicoQuantidade = 2;
-        AMB().AMB_ServicoQuantidadeDisplayFormat = core::RetornaFormatoQuantidade(2);
+        AmbDecimais().AMB_CasasDecimais_ServicoQuantidade = 2;
+        AmbDecimais().AMB_ServicoQuantidadeDisplayFormat = core::RetornaFormatoQuantidade(2);
         servico(1, "TROCA DE ÓLEO");
         servico(2, "ALINHAMENTO");
     }

@@ -2,6 +2,7 @@
 // orders of two suppliers.
 #include <QDialog>
 
+#include "core/ambiente/Decimais.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "platform/report/PreviewDialog.h"
@@ -22,7 +23,7 @@ class PedidosCompras : public test::VendasPeriodo {
 protected:
     void SetUp() override {
         VendasPeriodo::SetUp();
-        AMB().AMB_CasasDecimais_ProdutoPrecoCusto = 2;
+        AmbDecimais().AMB_CasasDecimais_ProdutoPrecoCusto = 2;
         RegistraRelatoriosPedidosCompras();
         exec("INSERT INTO bancos (id_banco, codigo, nome) VALUES (1, 1, 'BANCO DO BRASIL')");
         exec(
@@ -153,7 +154,7 @@ TEST_F(PedidosCompras, PrintoutTotalsFromRoundedLines) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << c.id << " com " << c.casas << " casas");
-        AMB().AMB_CasasDecimais_ProdutoPrecoCusto = c.casas;
+        AmbDecimais().AMB_CasasDecimais_ProdutoPrecoCusto = c.casas;
         const report::PreparedReport r = imprime(c.id);
         ASSERT_FALSE(r.isEmpty());
         EXPECT_EQ(T(r, "mValorUnitario"), c.unitario);

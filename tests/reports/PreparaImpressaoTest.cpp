@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/ambiente/Vendas.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "reports/sales_stock/uPreparaImpressao.h"
@@ -38,7 +39,7 @@ TEST_F(Prompts, SaleReceiptPrompt) {
     venda(v);
     item(1, 1, 1, "1", "10");
     tamanho("A4");
-    AMB().AMB_Vendas_ImprimirDiretoImpressora = true;
+    AmbVendas().AMB_Vendas_ImprimirDiretoImpressora = true;
     TfPreparaImpressaoVenda p;
     naTela(p, [&] {
         EXPECT_EQ(p.windowTitle(),

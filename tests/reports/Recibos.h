@@ -43,10 +43,10 @@ class RecibosTeste : public testing::Test {
 protected:
     void SetUp() override {
         AMB() = Ambiente{};
-        AMB().AMB_CasasDecimais_ProdutoQuantidade = 3;
-        AMB().AMB_ProdutoQuantidadeDisplayFormat = core::RetornaFormatoQuantidade(3);
-        AMB().AMB_Vendas_ImprimirAssinatura = true;
-        AMB().AMB_Vendas_Copias = 1;
+        AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade = 3;
+        AmbDecimais().AMB_ProdutoQuantidadeDisplayFormat = core::RetornaFormatoQuantidade(3);
+        AmbVendas().AMB_Vendas_ImprimirAssinatura = true;
+        AmbVendas().AMB_Vendas_Copias = 1;
         RegistraCabecalhoEmpresa();
         dmCabecalho = &cabecalho;
         RelatoriosVendas().Operacao.clear();

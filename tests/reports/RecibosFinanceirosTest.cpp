@@ -3,9 +3,9 @@
 #include <QDialog>
 #include <QPrinter>
 
-#include "core/Ambiente.h"
 #include "core/DataModuleCabecalho.h"
 #include "core/RelatoriosCabecalho.h"
+#include "core/ambiente/Sessao.h"
 #include "finance/commissions/uManutPagamentosVendedores.h"
 #include "finance/receivables/uManutRecibosClientes.h"
 #include "platform/db/Query.h"
@@ -109,7 +109,7 @@ TEST_F(RecibosFinanceiros, SizeSetting) {
     }
     // The roll starts its text at the printer-margin setting.
     configura("8M", "N", "1");
-    AMB().AMB_Impressora_MargemE = 3;
+    AmbSessao().AMB_Impressora_MargemE = 3;
     const report::PreparedReport r = doCliente(1);
     EXPECT_NEAR(r.named(0, QStringLiteral("mCodigo"))[0]->rect.left(), 3, 0.01);
 }

@@ -77,8 +77,8 @@ TEST(ServicosPrestadosBench, TenThousandLinesAndAThousandProducts) {
     CORVANE_BENCH_SO_COM("CORVANE_BENCH_SERVICOS_PRESTADOS");
     test::BenchRelatorio ambiente;
     AMB() = Ambiente{};
-    AMB().AMB_CasasDecimais_ProdutoQuantidade = 3;
-    AMB().AMB_ProdutoQuantidadeDisplayFormat = core::RetornaFormatoQuantidade(3);
+    AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade = 3;
+    AmbDecimais().AMB_ProdutoQuantidadeDisplayFormat = core::RetornaFormatoQuantidade(3);
     RegistraRelatoriosServicosPrestados();
     RegistraGraficos();
     Preenche(3000);
@@ -116,8 +116,8 @@ TEST(ServicosPrestadosBench, TenThousandOrdersGroupedByAField) {
     CORVANE_BENCH_SO_COM("CORVANE_BENCH_SERVICOS_PRESTADOS");
     test::BenchRelatorio ambiente;
     AMB() = Ambiente{};
-    AMB().AMB_CasasDecimais_ProdutoQuantidade = 3;
-    AMB().AMB_ProdutoQuantidadeDisplayFormat = core::RetornaFormatoQuantidade(3);
+    AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade = 3;
+    AmbDecimais().AMB_ProdutoQuantidadeDisplayFormat = core::RetornaFormatoQuantidade(3);
     RegistraRelatoriosServicosPrestados();
     Preenche(10000);
     relatorio::Parametros p;

@@ -24,8 +24,8 @@ class VendasPeriodo : public testing::Test {
 protected:
     void SetUp() override {
         AMB() = Ambiente{};
-        AMB().AMB_CasasDecimais_ProdutoQuantidade = 3;
-        AMB().AMB_ProdutoQuantidadeDisplayFormat = core::RetornaFormatoQuantidade(3);
+        AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade = 3;
+        AmbDecimais().AMB_ProdutoQuantidadeDisplayFormat = core::RetornaFormatoQuantidade(3);
         RegistraCabecalhoEmpresa();
         dmCabecalho = &cabecalho;
         relatorio::LimpaRotinas();

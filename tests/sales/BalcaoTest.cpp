@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QTest>
 
+#include "core/ambiente/Vendas.h"
 #include "core/controls/EditZk.h"
 #include "platform/ui/DbGrid.h"
 #include "sales/UFormaPagamentoVenda.h"
@@ -35,7 +36,7 @@ protected:
 // A walk-in sale: the empty customer and seller codes are tabbed through without a look-up, a
 // refusal or a "0", as often as the clerk passes them; the sale is written without either.
 TEST_F(Balcao, EmptyCustomerAndSellerCodesAreTabbedThrough) {
-    AMB().AMB_Vendas_FocoInicioVenda = FocoVenda::CodCli;
+    AmbVendas().AMB_Vendas_FocoInicioVenda = FocoVenda::CodCli;
     produto(1, "10", "50");
     naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
         ativa(&v);
@@ -63,7 +64,7 @@ TEST_F(Balcao, EmptyCustomerAndSellerCodesAreTabbedThrough) {
 
 // Codes are whole numbers without a thousands separator: the sale typed 1004 is sale 1004.
 TEST_F(Balcao, TypedSaleCodeKeepsItsDigits) {
-    AMB().AMB_Vendas_FocoInicioVenda = FocoVenda::Codigo;
+    AmbVendas().AMB_Vendas_FocoInicioVenda = FocoVenda::Codigo;
     produto(1, "10");
     naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
         ativa(&v);
@@ -82,7 +83,7 @@ TEST_F(Balcao, TypedSaleCodeKeepsItsDigits) {
 // F2 typed in the unit price includes the item at that price and hands the focus back to the
 // product code, so the next code typed is a code, not a price.
 TEST_F(Balcao, F2InThePriceIncludesAndReturnsToTheProductCode) {
-    AMB().AMB_Vendas_FocoInicioVenda = FocoVenda::CodPro;
+    AmbVendas().AMB_Vendas_FocoInicioVenda = FocoVenda::CodPro;
     produto(1, "10", "50");
     produto(2, "10", "20");
     naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
@@ -111,9 +112,9 @@ TEST_F(Balcao, F2InThePriceIncludesAndReturnsToTheProductCode) {
 // After an instalment sale the screen is cleared for the next one with the focus on the empty
 // seller code: neither the reset nor the clerk's Tab refuses that empty code.
 TEST_F(Balcao, ClearedScreenAfterAnInstalmentSaleRefusesNothing) {
-    AMB().AMB_Vendas_FocoInicioVenda = FocoVenda::CodVen;
-    AMB().AMB_Vendas_NumeroMaxParcelasPrazo = 12;
-    AMB().AMB_Vendas_Dias = 30;
+    AmbVendas().AMB_Vendas_FocoInicioVenda = FocoVenda::CodVen;
+    AmbVendas().AMB_Vendas_NumeroMaxParcelasPrazo = 12;
+    AmbVendas().AMB_Vendas_Dias = 30;
     produto(1, "10", "100");
     cliente(1, 1);
     vendedor(1, 1);
@@ -156,7 +157,7 @@ TEST_F(Balcao, ClearedScreenAfterAnInstalmentSaleRefusesNothing) {
 // The chooser answers the keyboard: Enter presses the focused button, and each sale starts on
 // the first payment form whatever the last one chose.
 TEST_F(Balcao, ChooserTakesEnterAndStartsOnTheFirstForm) {
-    AMB().AMB_Vendas_FocoInicioVenda = FocoVenda::CodPro;
+    AmbVendas().AMB_Vendas_FocoInicioVenda = FocoVenda::CodPro;
     produto(1, "10");
     naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
         ativa(&v);
@@ -223,7 +224,7 @@ TEST_F(Balcao, ItemGridColumnsFitTheirWidestValue) {
 // though another workstation took its proposed code meanwhile, nor does a customer code typed
 // and not registered; nothing is written.
 TEST_F(Balcao, ClosingAnEmptySaleSaysNothing) {
-    AMB().AMB_Vendas_FocoInicioVenda = FocoVenda::Codigo;
+    AmbVendas().AMB_Vendas_FocoInicioVenda = FocoVenda::Codigo;
     db::Connection outra;
     outra.open(banco.params());
     naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {

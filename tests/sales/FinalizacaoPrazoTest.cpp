@@ -3,6 +3,8 @@
 #include <future>
 
 #include "core/Funcoes.h"
+#include "core/ambiente/Contas.h"
+#include "core/ambiente/Vendas.h"
 #include "core/cadastro/ComboCadastro.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/LabelZk.h"
@@ -29,9 +31,9 @@ class FinalizacaoPrazo : public VendasTeste {
 protected:
     void SetUp() override {
         VendasTeste::SetUp();
-        AMB().AMB_Vendas_NumeroMaxParcelasPrazo = 12;
-        AMB().AMB_Vendas_NroDiasTodoDia = Vencimentos::NumeroDias;
-        AMB().AMB_Vendas_Dias = 30;
+        AmbVendas().AMB_Vendas_NumeroMaxParcelasPrazo = 12;
+        AmbVendas().AMB_Vendas_NroDiasTodoDia = Vencimentos::NumeroDias;
+        AmbVendas().AMB_Vendas_Dias = 30;
     }
     void TearDown() override {
         TfFinalizaVendaPrazo::ganchos() = {};
@@ -165,10 +167,10 @@ INSTANTIATE_TEST_SUITE_P(
 // consecutive entry numbers, each with its pending commission; the down payment in cash with a
 // payable commission; blank classifications stored as NULL; receipt and booklet offered.
 TEST_F(FinalizacaoPrazo, FinishesWithDownPaymentReceivablesAndCommissions) {
-    AMB().AMB_ContasReceber_Multa = R("2");
-    AMB().AMB_ContasReceber_Juros = R("0,33");
-    AMB().AMB_Vendas_NroDiasTodoDia = Vencimentos::TodoDia;
-    AMB().AMB_Vendas_Dias = 10;
+    AmbContas().AMB_ContasReceber_Multa = R("2");
+    AmbContas().AMB_ContasReceber_Juros = R("0,33");
+    AmbVendas().AMB_Vendas_NroDiasTodoDia = Vencimentos::TodoDia;
+    AmbVendas().AMB_Vendas_Dias = 10;
     // Earlier receivables of another batch: the numbers go on from theirs.
     db::Query::execute(
         QStringLiteral("INSERT INTO contas_receber (id_conta_receber, id_contas_receber, "
@@ -276,9 +278,9 @@ TEST_F(FinalizacaoPrazo, CreditLimitCountsTheAmountFinanced) {
 // day the settings put outside 1..31, a list edited so it no longer adds up (then mended in the
 // editor), too many instalments after generating.
 TEST_F(FinalizacaoPrazo, RefusesAPlanThatCannotBeWritten) {
-    AMB().AMB_Vendas_NroDiasTodoDia = Vencimentos::TodoDia;
-    AMB().AMB_Vendas_Dias = 40;
-    AMB().AMB_Vendas_NumeroMaxParcelasPrazo = 3;
+    AmbVendas().AMB_Vendas_NroDiasTodoDia = Vencimentos::TodoDia;
+    AmbVendas().AMB_Vendas_Dias = 40;
+    AmbVendas().AMB_Vendas_NumeroMaxParcelasPrazo = 3;
     db::Query::execute(QStringLiteral(
         "INSERT INTO tipos_documentos (id_tipo_documento, descricao) VALUES (1, 'BOLETO')"));
     dialogos.defaultAnswer = ui::mrNo;
@@ -543,7 +545,7 @@ TEST_F(FinalizacaoPrazo, AStaleListIsRefusedAtConfirm) {
                       QStringLiteral("O valor total das parcelas + entrada deve ser igual ao "
                                      "valor total da venda com desconto e juros."));
             f.edJuros->setText(QStringLiteral("0,0000%"));
-            AMB().AMB_Vendas_NumeroMaxParcelasPrazo = 3;
+            AmbVendas().AMB_Vendas_NumeroMaxParcelasPrazo = 3;
             f.edNumeroParcelas->setText(QStringLiteral("3"));
             f.btnConfirmar->click();
             EXPECT_TRUE(dialogos.texts().contains(

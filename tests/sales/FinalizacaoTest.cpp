@@ -8,6 +8,8 @@
 
 #include "core/Funcoes.h"
 #include "core/Numeracao.h"
+#include "core/ambiente/Sessao.h"
+#include "core/ambiente/Vendas.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/LabelZk.h"
 #include "platform/db/Transaction.h"
@@ -108,8 +110,8 @@ class LimiteDesconto : public Finalizacao, public testing::WithParamInterface<Ca
 // A limit of 10 %: a reais discount is measured against the total shown.
 TEST_P(LimiteDesconto, MaximumDiscountIsCheckedToTheCent) {
     const CasoLimite c = GetParam();
-    AMB().AMB_Vendas_LimitarDesconto = true;
-    AMB().AMB_Vendas_DescontoMaximo = R("10");
+    AmbVendas().AMB_Vendas_LimitarDesconto = true;
+    AmbVendas().AMB_Vendas_DescontoMaximo = R("10");
     naVendaAberta([&](TfDadosVendas& v) {
         naVista(v, [&](TfFinalizaVendaVista& f) {
             dialogos.clear();
@@ -492,13 +494,13 @@ TEST_F(Finalizacao, ChooserChecksBeforeOpeningAForm) {
             EXPECT_FALSE(escolha.botao(F::Deposito)->isHidden());
         });
         escolha.abre(v);
-        AMB().AMB_Vendas_DeixarVenderContaAtrasada = true;
+        AmbVendas().AMB_Vendas_DeixarVenderContaAtrasada = true;
         dialogos.onModal([&](QDialog&) { EXPECT_FALSE(escolha.botao(F::APrazo)->isHidden()); });
         escolha.abre(v);
 
         db::Query::execute(
             QStringLiteral("INSERT INTO perfis (id_perfil, descricao) VALUES (2, 'X')"));
-        AMB().AMB_IdPerfilUsuario = 2;
+        AmbSessao().AMB_IdPerfilUsuario = 2;
         dialogos.onModal([&](QDialog&) {
             dialogos.clear();
             escolha.botao(F::AVista)->click();

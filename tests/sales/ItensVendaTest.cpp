@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/ambiente/Vendas.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/LabelZk.h"
@@ -139,7 +140,7 @@ TEST_F(ItensVenda, KitsAddTheirProductsTimesTheNumberOfKits) {
         };
         for (const auto& r : recusas) {
             SCOPED_TRACE(r.texto);
-            AMB().AMB_Vendas_DeixarVenderSemEstoque = r.semEstoque;
+            AmbVendas().AMB_Vendas_DeixarVenderSemEstoque = r.semEstoque;
             dialogos.clear();
             kit(f, r.codigo, r.n);
             EXPECT_TRUE(dialogos.texts().contains(QString::fromUtf8(r.texto)))

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include "core/ambiente/Listas.h"
+#include "core/ambiente/Vendas.h"
 #include "core/cadastro/PainelPeriodo.h"
 #include "core/controls/CheckBoxZk.h"
 #include "platform/ui/DbGrid.h"
@@ -19,8 +21,8 @@ class ManutVendas : public VendasTeste {
 protected:
     void SetUp() override {
         VendasTeste::SetUp();
-        AMB().AMB_Vendas_MostrarTotaisVendas = true;
-        AMB().AMB_Vendas_PrimeiroAcessoManut = true;
+        AmbVendas().AMB_Vendas_MostrarTotaisVendas = true;
+        AmbListas().AMB_Vendas_PrimeiroAcessoManut = true;
         produto(1, "100", "50");
         cliente(1, 5);
         cliente(2, 6);
@@ -124,7 +126,7 @@ TEST_F(ManutVendas, SortsInTheDatabaseAndKeepsTheFilterBetweenShowings) {
         EXPECT_FALSE(lista.cbFinalizadas->isChecked());
         EXPECT_EQ(grade().count(u':'), 3);
     });
-    AMB().AMB_Vendas_PrimeiroAcessoManut = true;
+    AmbListas().AMB_Vendas_PrimeiroAcessoManut = true;
     naLista([&] { EXPECT_EQ(grade(), QStringLiteral("40:30,00 30:50,00 20:90,00 10:100,00")); });
 }
 

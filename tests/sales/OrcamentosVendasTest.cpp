@@ -7,6 +7,9 @@
 
 #include "core/Recusa.h"
 #include "core/ValorOrcamento.h"
+#include "core/ambiente/Listas.h"
+#include "core/ambiente/Sessao.h"
+#include "core/ambiente/Vendas.h"
 #include "core/controls/CheckBoxZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/LabelZk.h"
@@ -498,7 +501,7 @@ TEST_F(Orcamentos, ARefusedConversionWritesNothing) {
         inclui(f, 1, "1,000");
         inclui(f, 2, "2,000");
         ASSERT_EQ(f.IDOrcamentoVenda, 1);
-        AMB().AMB_Vendas_DeixarVenderSemEstoque = false;
+        AmbVendas().AMB_Vendas_DeixarVenderSemEstoque = false;
         dialogos.clear();
         f.btnTransformar->click();
         ASSERT_EQ(dialogos.shown.size(), 2u) << dialogos.lastText().toStdString();
@@ -509,11 +512,11 @@ TEST_F(Orcamentos, ARefusedConversionWritesNothing) {
                                  "foi possível gravar os produtos na venda."));
         EXPECT_TRUE(f.isVisible());
 
-        AMB().AMB_IdPerfilUsuario = 2;
+        AmbSessao().AMB_IdPerfilUsuario = 2;
         dialogos.clear();
         f.btnTransformar->click();
         EXPECT_EQ(dialogos.lastText(), QStringLiteral("Sem permissão para entrar nesse módulo."));
-        AMB().AMB_IdPerfilUsuario = 1;
+        AmbSessao().AMB_IdPerfilUsuario = 1;
 
         db::Connection outra;
         outra.open(banco.params());
@@ -706,7 +709,7 @@ TEST_F(Orcamentos, TheListFiltersAndRefuses) {
                            QStringLiteral("')"));
     db::Query::execute(
         QStringLiteral("INSERT INTO produtos_orcamentos_vendas VALUES (1, 3, 1, 1, 10)"));
-    AMB().AMB_OrcamentosVendas_PrimeiroAcessoManut = true;
+    AmbListas().AMB_OrcamentosVendas_PrimeiroAcessoManut = true;
     bool cancelou = false;
     TfManutOrcamentosVendas::ganchos().cancela = [&](TfManutDocumento&, qint64) {
         cancelou = true;

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/ambiente/Listas.h"
+#include "core/ambiente/Vendas.h"
 #include "core/controls/BitBtnZk.h"
 #include "platform/db/Transaction.h"
 #include "platform/report/Format.h"
@@ -231,8 +233,8 @@ TEST_F(VendasBench, ListOfFiftyThousandSales) {
         t.commit();
     }
     test::estatisticasSePedidas();
-    AMB().AMB_Vendas_MostrarTotaisVendas = true;
-    AMB().AMB_Vendas_PrimeiroAcessoManut = true;
+    AmbVendas().AMB_Vendas_MostrarTotaisVendas = true;
+    AmbListas().AMB_Vendas_PrimeiroAcessoManut = true;
     TfManutVendas lista;
     std::vector<double> piso, mostrar, filtrar, porTotal, porNome;
     for (int rodada = 0; rodada < 5; ++rodada) {
@@ -268,7 +270,7 @@ TEST_F(VendasBench, ListOfFiftyThousandSales) {
             mede(porNome,
                  [&] { lista.ordenaPor(lista.dbgVendas->columnOf(QStringLiteral("NOME"))); });
         });
-        AMB().AMB_Vendas_PrimeiroAcessoManut = true;
+        AmbListas().AMB_Vendas_PrimeiroAcessoManut = true;
         t.start();
         lista.showModal();
     }

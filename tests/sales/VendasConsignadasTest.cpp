@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/Recusa.h"
+#include "core/ambiente/Listas.h"
+#include "core/ambiente/Vendas.h"
 #include "core/controls/CheckBoxZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/controls/MemoZk.h"
@@ -398,7 +400,7 @@ TEST_F(Consignadas, ListFiltersByDateOrDeadlineAndDeletes) {
         Form::GravarItemVendaConsignada(1, 1, 1, R("4"), R("10"));
         t.commit();
     }
-    AMB().AMB_VendasConsignadas_PrimeiroAcessoManut = true;
+    AmbListas().AMB_VendasConsignadas_PrimeiroAcessoManut = true;
     TfManutVendasConsignadas lista;
     auto grade = [] {
         db::DataSet& v = *DmVendasConsignadas().CdsVendasConsignadas;
@@ -648,7 +650,7 @@ TEST_F(RetornosConsignadas, ConversionMovesTheLinesIntoAnOpenSale) {
 // One item the sale's stock rule refuses: nothing of the conversion stays, the clerk told after
 // the rollback.
 TEST_F(RetornosConsignadas, AFailingItemLeavesTheConsignmentAsItWas) {
-    AMB().AMB_Vendas_DeixarVenderSemEstoque = false;
+    AmbVendas().AMB_Vendas_DeixarVenderSemEstoque = false;
     db::Query::execute(QStringLiteral("UPDATE produtos SET quantidade = 1 WHERE id_produto = 4"));
     naConsignada(QStringLiteral("Nova"), [&](Form& f) {
         abre(f);
@@ -756,7 +758,7 @@ protected:
         ASSERT_EQ(estoque(1), R("7"));
     }
     void naLista(const std::function<void(TfManutVendasConsignadas&)>& f) {
-        AMB().AMB_VendasConsignadas_PrimeiroAcessoManut = true;
+        AmbListas().AMB_VendasConsignadas_PrimeiroAcessoManut = true;
         TfManutVendasConsignadas lista;
         dialogos.onModal([&](QDialog&) {
             lista.edCodigo->setText(QStringLiteral("1"));

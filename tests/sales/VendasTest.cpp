@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/Dominio.h"
+#include "core/ambiente/Vendas.h"
 #include "core/cadastro/Cadastro.h"
 #include "core/controls/LabelZk.h"
 #include "documents/Documento.h"
@@ -171,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, Juncao,
 // With selling beyond stock refused, the whole stock already on the sale cannot be added again:
 // the look-up finds none left, and the writer compares with what is left before the merge.
 TEST_F(Vendas, WholeStockOnTheSaleCannotBeAddedAgain) {
-    AMB().AMB_Vendas_DeixarVenderSemEstoque = false;
+    AmbVendas().AMB_Vendas_DeixarVenderSemEstoque = false;
     produto(1, "2");
     naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& f) {
         inclui(f, 1, "2,000");
@@ -207,7 +208,7 @@ public:
 // While the clerk reads a stock refusal the line's transaction is gone: another workstation
 // moves the same product's stock at once instead of waiting for his OK.
 TEST_F(Vendas, AnotherWorkstationMovesStockWhileTheRefusalIsOnScreen) {
-    AMB().AMB_Vendas_DeixarVenderSemEstoque = false;
+    AmbVendas().AMB_Vendas_DeixarVenderSemEstoque = false;
     produto(1, "3");
     db::Connection outra;
     outra.open(banco.params());
@@ -255,8 +256,8 @@ TEST_F(Vendas, LookupRefusalsAndAutomaticInclude) {
     produto(1, "0");
     produto(2, "5", "10", "0", "I");
     produto(3, "5", "7,5");
-    AMB().AMB_Vendas_DeixarVenderSemEstoque = false;
-    AMB().AMB_Vendas_IncluirProdutoSair = true;
+    AmbVendas().AMB_Vendas_DeixarVenderSemEstoque = false;
+    AmbVendas().AMB_Vendas_IncluirProdutoSair = true;
     naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& f) {
         const std::pair<QString, QString> casos[] = {
             {QStringLiteral("9"), QStringLiteral("Produto não cadstrado, tente outro código.")},
@@ -283,7 +284,7 @@ TEST_F(Vendas, LookupRefusalsAndAutomaticInclude) {
 // Removing the last item gives its stock back and leaves an open sale without items, its totals
 // at zero and F10 enabled.
 TEST_F(Vendas, RemovingTheLastItemKeepsTheSaleOpen) {
-    AMB().AMB_Vendas_TotalizarQuantidade = true;
+    AmbVendas().AMB_Vendas_TotalizarQuantidade = true;
     produto(1, "10");
     naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& f) {
         EXPECT_FALSE(f.lbTotalProdutos->isHidden());

@@ -9,6 +9,8 @@
 #include <QTime>
 #include <functional>
 
+#include "core/ambiente/Listas.h"
+#include "core/ambiente/OrdemServico.h"
 #include "core/cadastro/PainelPeriodo.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
@@ -42,7 +44,7 @@ class CancelamentoOrdemServicos : public VendasTeste {
 protected:
     void SetUp() override {
         VendasTeste::SetUp();
-        AMB().AMB_OrdemServico_DeixarVenderSemEstoque = true;
+        AmbOrdemServico().AMB_OrdemServico_DeixarVenderSemEstoque = true;
         produto(1, "10", "10", "5");
         produto(2, "10", "20", "5");
         vendedor(1, 1);
@@ -311,7 +313,7 @@ TEST_F(CancelamentoOrdemServicos, ListCancelsDeletesAndSearchesWithoutFailing) {
         {{"situacao", QStringLiteral("F")}, {"id_cliente", 1}, {"data", QDate::currentDate()}}, {});
     sql("UPDATE ordens_servicos SET data = CURRENT_DATE");
     ordens_servicos::RegistraTelas();
-    AMB().AMB_OrdemServico_PrimeiroAcessoManut = true;
+    AmbListas().AMB_OrdemServico_PrimeiroAcessoManut = true;
     TfManutOrdensServicos l;
     const auto grade = [] {
         db::DataSet& v = *DmOrdensServicos().CdsOrdensServicos;
@@ -399,7 +401,7 @@ TEST_F(CancelamentoOrdemServicos, ListChangesTheCodeOfAFinishedOrderAlone) {
     sql("UPDATE ordens_servicos SET data = CURRENT_DATE");
     const QString estoqueAntes = linhas(QStringLiteral("SELECT documento FROM mov_estoque"));
     ordens_servicos::RegistraTelas();
-    AMB().AMB_OrdemServico_PrimeiroAcessoManut = true;
+    AmbListas().AMB_OrdemServico_PrimeiroAcessoManut = true;
     TfManutOrdensServicos l;
     dialogos.onModal([&](QDialog&) {
         l.edCodigo->setText(QStringLiteral("8"));
@@ -515,10 +517,10 @@ TEST_F(CancelamentoOrdemServicos, ListSearchesTheChosenExtraField) {
                                 {"campo1", QStringLiteral("NOTEBOOK")},
                                 {"campo3", QStringLiteral("O'NEIL TV")}},
                                {});
-    AMB().AMB_OrdemServico_LabelCampo1 = QStringLiteral("Aparelho");
-    AMB().AMB_OrdemServico_LabelCampo3 = QStringLiteral("Marca");
+    AmbOrdemServico().AMB_OrdemServico_LabelCampo1 = QStringLiteral("Aparelho");
+    AmbOrdemServico().AMB_OrdemServico_LabelCampo3 = QStringLiteral("Marca");
     ordens_servicos::RegistraTelas();
-    AMB().AMB_OrdemServico_PrimeiroAcessoManut = true;
+    AmbListas().AMB_OrdemServico_PrimeiroAcessoManut = true;
     TfManutOrdensServicos l;
     const auto codigos = [] {
         db::DataSet& v = *DmOrdensServicos().CdsOrdensServicos;
@@ -567,13 +569,13 @@ TEST_F(CancelamentoOrdemServicos, ListWithFiveExtraFieldsFitsItsWindow) {
         "prazo = CURRENT_DATE, data_finalizacao = CURRENT_DATE, campo1 = 'SMART TV 55 "
         "POLEGADAS', campo2 = 'UN55TU8000GXZD', campo3 = 'SAMSUNG ELETRONICA', campo4 = "
         "'SN1234567890ABC', campo5 = 'NAO LIGA APOS QUEDA DE ENERGIA'");
-    AMB().AMB_OrdemServico_LabelCampo1 = QStringLiteral("Aparelho");
-    AMB().AMB_OrdemServico_LabelCampo2 = QStringLiteral("Modelo");
-    AMB().AMB_OrdemServico_LabelCampo3 = QStringLiteral("Marca");
-    AMB().AMB_OrdemServico_LabelCampo4 = QStringLiteral("Nº de Série");
-    AMB().AMB_OrdemServico_LabelCampo5 = QStringLiteral("Defeito");
+    AmbOrdemServico().AMB_OrdemServico_LabelCampo1 = QStringLiteral("Aparelho");
+    AmbOrdemServico().AMB_OrdemServico_LabelCampo2 = QStringLiteral("Modelo");
+    AmbOrdemServico().AMB_OrdemServico_LabelCampo3 = QStringLiteral("Marca");
+    AmbOrdemServico().AMB_OrdemServico_LabelCampo4 = QStringLiteral("Nº de Série");
+    AmbOrdemServico().AMB_OrdemServico_LabelCampo5 = QStringLiteral("Defeito");
     ordens_servicos::RegistraTelas();
-    AMB().AMB_OrdemServico_PrimeiroAcessoManut = true;
+    AmbListas().AMB_OrdemServico_PrimeiroAcessoManut = true;
     TfManutOrdensServicos l;
     dialogos.onModal([&](QDialog&) {
         ui::DbGrid& g = *l.dbgOrdensServicos;

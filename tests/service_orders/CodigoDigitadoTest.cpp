@@ -3,6 +3,7 @@
 #include <QTest>
 #include <functional>
 
+#include "core/ambiente/Decimais.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "documents/Documento.h"
@@ -29,7 +30,7 @@ class CodigoDigitado : public VendasTeste {
 protected:
     void SetUp() override {
         VendasTeste::SetUp();
-        AMB().AMB_CasasDecimais_ProdutoPrecoCusto = 4;
+        AmbDecimais().AMB_CasasDecimais_ProdutoPrecoCusto = 4;
         DmVendasConsignadas().CdsVendasConsignadas->close();
         DmVendasConsignadas().CdsItensVendasConsignadas->close();
         DmOrcamentosVendas().CdsOrcamentosVendas->close();

@@ -10,6 +10,7 @@
 #include "core/Caixa.h"
 #include "core/Funcoes.h"
 #include "core/Recusa.h"
+#include "core/ambiente/OrdemServico.h"
 #include "core/cadastro/ComboCadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
@@ -59,8 +60,8 @@ class FinalizacaoOS : public VendasTeste {
 protected:
     void SetUp() override {
         VendasTeste::SetUp();
-        AMB().AMB_OrdemServico_DeixarAlterarDataHora = true;
-        AMB().AMB_OrdemServico_DeixarVenderSemEstoque = true;
+        AmbOrdemServico().AMB_OrdemServico_DeixarAlterarDataHora = true;
+        AmbOrdemServico().AMB_OrdemServico_DeixarVenderSemEstoque = true;
         for (db::DataSet* ds :
              {DmOrdensServicos().CdsOrdensServicos, DmOrdensServicos().CdsProdutosOrdemServicos,
               DmOrdensServicos().CdsServicosOrdemServicos})
@@ -338,8 +339,8 @@ TEST_F(FinalizacaoOS, AdvanceRecordedElsewhereMeanwhileIsShownBeforeTheCashFinis
 
 // What the cash form refuses before any write, each with its message.
 TEST_F(FinalizacaoOS, CashFormRefusesBadInputBeforeAnyWrite) {
-    AMB().AMB_OrdemServico_LimitarDescontoP = true;
-    AMB().AMB_OrdemServico_DescontoMaximoP = R("10");
+    AmbOrdemServico().AMB_OrdemServico_LimitarDescontoP = true;
+    AmbOrdemServico().AMB_OrdemServico_DescontoMaximoP = R("10");
     const struct {
         const char* caso;
         const char* adiantamento;
@@ -454,7 +455,7 @@ TEST_F(FinalizacaoOS, ChooserChecksLinesAndCreditLessTheAdvances) {
 // with the cheque pending, the seller's share of the advances under "OS", and "Consultar" lists
 // the stored cheque.
 TEST_F(FinalizacaoOS, ChequeFormProposesWhatTheAdvancesLeave) {
-    AMB().AMB_OrdemServico_DeixarAlterarDataHora = false;
+    AmbOrdemServico().AMB_OrdemServico_DeixarAlterarDataHora = false;
     const qint64 id = ordem("60", "40", "30");
     dialogos.answer(ui::mrNo);
     naOrdem(id, QStringLiteral("Continuar"), [&] {
@@ -667,9 +668,9 @@ class PrazoCartaoOS : public FinalizacaoOS {
 protected:
     void SetUp() override {
         FinalizacaoOS::SetUp();
-        AMB().AMB_OrdemServico_NumeroMaxParcelasPrazo = 12;
-        AMB().AMB_OrdemServico_NroDiasTodoDia = Vencimentos::NumeroDias;
-        AMB().AMB_OrdemServico_Dias = 30;
+        AmbOrdemServico().AMB_OrdemServico_NumeroMaxParcelasPrazo = 12;
+        AmbOrdemServico().AMB_OrdemServico_NroDiasTodoDia = Vencimentos::NumeroDias;
+        AmbOrdemServico().AMB_OrdemServico_Dias = 30;
         sql(QStringLiteral(
             "INSERT INTO cartoes (id_cartao, nome, tarifa_r, tarifa_p, nro_max_parcelas, "
             "dividir_tarifa, quitar, ai, local_credito) VALUES (1, 'VISA', 0, 0, 3, 'S', 'N', "
@@ -840,7 +841,7 @@ TEST_F(PrazoCartaoOS, InstalmentFormRefusesBadInputBeforeAnyWrite) {
          true, QStringLiteral("As parcelas devem vencer entre o dia 1 a 31")},
         {"acima do maximo",
          [](auto& f) {
-             AMB().AMB_OrdemServico_NumeroMaxParcelasPrazo = 3;
+             AmbOrdemServico().AMB_OrdemServico_NumeroMaxParcelasPrazo = 3;
              f.edNumeroParcelas->setText(QStringLiteral("4"));
              f.btnGerarParcelas->click();
          },
@@ -867,7 +868,7 @@ TEST_F(PrazoCartaoOS, InstalmentFormRefusesBadInputBeforeAnyWrite) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        AMB().AMB_OrdemServico_NumeroMaxParcelasPrazo = 12;
+        AmbOrdemServico().AMB_OrdemServico_NumeroMaxParcelasPrazo = 12;
         naPrazo("50", [&](TfFinalizaOrdemServicoPrazo& f) {
             semDescontos(f);
             if (!c.gera) f.btnGerarParcelas->click();

@@ -5,6 +5,8 @@
 
 #include "core/Funcoes.h"
 #include "core/Recusa.h"
+#include "core/ambiente/Decimais.h"
+#include "core/ambiente/OrdemServico.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/controls/MemoZk.h"
@@ -29,14 +31,14 @@ class OrcamentosOS : public VendasTeste {
 protected:
     void SetUp() override {
         VendasTeste::SetUp();
-        AMB().AMB_CasasDecimais_ServicoQuantidade = 3;
-        AMB().AMB_ServicoQuantidadeUm = QStringLiteral("1,000");
-        AMB().AMB_ServicoQuantidadeZero = QStringLiteral("0,000");
-        AMB().AMB_OrdemServico_LabelCampo1 = QStringLiteral("Aparelho");
-        AMB().AMB_OrdemServico_LabelCampo2 = QStringLiteral("Marca");
-        AMB().AMB_OrdemServico_LabelCampo3 = QStringLiteral("Modelo");
-        AMB().AMB_OrdemServico_LabelCampo4 = QStringLiteral("Nº de Série");
-        AMB().AMB_OrdemServico_LabelCampo5 = QStringLiteral("Defeito");
+        AmbDecimais().AMB_CasasDecimais_ServicoQuantidade = 3;
+        AmbDecimais().AMB_ServicoQuantidadeUm = QStringLiteral("1,000");
+        AmbDecimais().AMB_ServicoQuantidadeZero = QStringLiteral("0,000");
+        AmbOrdemServico().AMB_OrdemServico_LabelCampo1 = QStringLiteral("Aparelho");
+        AmbOrdemServico().AMB_OrdemServico_LabelCampo2 = QStringLiteral("Marca");
+        AmbOrdemServico().AMB_OrdemServico_LabelCampo3 = QStringLiteral("Modelo");
+        AmbOrdemServico().AMB_OrdemServico_LabelCampo4 = QStringLiteral("Nº de Série");
+        AmbOrdemServico().AMB_OrdemServico_LabelCampo5 = QStringLiteral("Defeito");
         DmOrcamentosOS().CdsOrcamentosOS->close();
         DmOrcamentosOS().CdsProdutosOrcamentoOS->close();
         DmOrcamentosOS().CdsServicosOrcamentoOS->close();

@@ -8,6 +8,8 @@
 #include <future>
 
 #include "core/Recusa.h"
+#include "core/ambiente/Decimais.h"
+#include "core/ambiente/OrdemServico.h"
 #include "core/cadastro/Cadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/LabelZk.h"
@@ -36,14 +38,14 @@ class OrdensServicos : public VendasTeste {
 protected:
     void SetUp() override {
         VendasTeste::SetUp();
-        AMB().AMB_OrdemServico_DeixarAlterarCodigo = true;
-        AMB().AMB_OrdemServico_DeixarAlterarDataHora = true;
-        AMB().AMB_OrdemServico_DeixarVenderSemEstoque = true;
-        AMB().AMB_OrdemServico_LabelCampo1 = QStringLiteral("Aparelho");
-        AMB().AMB_OrdemServico_LabelCampo2 = QStringLiteral("Marca");
-        AMB().AMB_OrdemServico_LabelCampo3 = QStringLiteral("Modelo");
-        AMB().AMB_OrdemServico_LabelCampo4 = QStringLiteral("Nº de Série");
-        AMB().AMB_OrdemServico_LabelCampo5 = QStringLiteral("Defeito");
+        AmbOrdemServico().AMB_OrdemServico_DeixarAlterarCodigo = true;
+        AmbOrdemServico().AMB_OrdemServico_DeixarAlterarDataHora = true;
+        AmbOrdemServico().AMB_OrdemServico_DeixarVenderSemEstoque = true;
+        AmbOrdemServico().AMB_OrdemServico_LabelCampo1 = QStringLiteral("Aparelho");
+        AmbOrdemServico().AMB_OrdemServico_LabelCampo2 = QStringLiteral("Marca");
+        AmbOrdemServico().AMB_OrdemServico_LabelCampo3 = QStringLiteral("Modelo");
+        AmbOrdemServico().AMB_OrdemServico_LabelCampo4 = QStringLiteral("Nº de Série");
+        AmbOrdemServico().AMB_OrdemServico_LabelCampo5 = QStringLiteral("Defeito");
         DmOrdensServicos().CdsOrdensServicos->close();
         DmOrdensServicos().CdsProdutosOrdemServicos->close();
         DmOrdensServicos().CdsServicosOrdemServicos->close();
@@ -355,9 +357,9 @@ TEST_F(OrdensServicos, NewOrderFocusesTheFieldTheSettingsName) {
                  {F::Codigo, false, nullptr},
                  {F::Hora, false, nullptr}};
     for (const auto& c : casos) {
-        AMB().AMB_OrdemServico_FocoInicioOrdemServicos = c.foco;
-        AMB().AMB_OrdemServico_DeixarAlterarCodigo = c.editaveis;
-        AMB().AMB_OrdemServico_DeixarAlterarDataHora = c.editaveis;
+        AmbOrdemServico().AMB_OrdemServico_FocoInicioOrdemServicos = c.foco;
+        AmbOrdemServico().AMB_OrdemServico_DeixarAlterarCodigo = c.editaveis;
+        AmbOrdemServico().AMB_OrdemServico_DeixarAlterarDataHora = c.editaveis;
         naOrdem(QStringLiteral("Nova"), [&](Form& f) {
             QWidget* w = f.focusWidget();
             if (c.campo)
@@ -566,7 +568,7 @@ TEST_F(OrdensServicos, ProductLinesMergeTakeStockAndAreChangedUnderANewKey) {
 
 // Selling without stock off: a stock of 2,000 allows 2 and refuses 2,001 with the stock it has.
 TEST_F(OrdensServicos, StockOfTwoAllowsTwoAndRefusesMore) {
-    AMB().AMB_OrdemServico_DeixarVenderSemEstoque = false;
+    AmbOrdemServico().AMB_OrdemServico_DeixarVenderSemEstoque = false;
     const qint64 id = ordem(1);
     const struct {
         qint64 produto;
@@ -646,7 +648,7 @@ TEST_F(OrdensServicos, ServiceLinesChangeWithoutMergingAndRefuseWhatTheyMust) {
 // Two workstations adding the same product to two orders at once: the second waits for the
 // first's stock and then sees what is left, so stock never goes below what was there.
 TEST_F(OrdensServicos, TwoWorkstationsAddingTheSameProductLeaveTheStockExact) {
-    AMB().AMB_OrdemServico_DeixarVenderSemEstoque = false;
+    AmbOrdemServico().AMB_OrdemServico_DeixarVenderSemEstoque = false;
     const qint64 a = ordem(1), b = ordem(2);
     db::Connection outra, monitor;
     outra.open(banco.params());
@@ -683,8 +685,8 @@ TEST_F(OrdensServicos, ServiceDialogAddsMergesAndChangesLines) {
         QStringLiteral("INSERT INTO servicos (id_servico, codigo, descricao, valor, "
                        "comissao, ativo_inativo_bloqueado, motivo_inatividade) "
                        "VALUES (2, 2, 'VELHO', 10, 0, 'I', 'FORA DE LINHA')"));
-    AMB().AMB_OrdemServico_AlterarPrecoServico = true;
-    AMB().AMB_CasasDecimais_ServicoQuantidade = 2;
+    AmbOrdemServico().AMB_OrdemServico_AlterarPrecoServico = true;
+    AmbDecimais().AMB_CasasDecimais_ServicoQuantidade = 2;
     naOrdem(QStringLiteral("Nova"), [&](Form& f) {
         f.edCodCli->setText(QStringLiteral("5"));
         sai(f.edCodCli);
@@ -811,7 +813,7 @@ TEST_F(OrdensServicos, KitDialogAddsProductsAndServicesAndRefusesBlockedServices
 // 2 back under a new key and closes.
 TEST_F(OrdensServicos, ProductDialogAddsAndChangesLines) {
     LigaProdutosOrdemServicos();
-    AMB().AMB_OrdemServico_DeixarVenderSemEstoque = false;
+    AmbOrdemServico().AMB_OrdemServico_DeixarVenderSemEstoque = false;
     produto(4, "0");
     naOrdem(QStringLiteral("Nova"), [&](Form& f) {
         dialogos.onModal([&](QDialog& d) {

@@ -7,6 +7,9 @@
 #include <future>
 
 #include "core/Recusa.h"
+#include "core/ambiente/Listas.h"
+#include "core/ambiente/OrdemServico.h"
+#include "core/ambiente/Sessao.h"
 #include "core/cadastro/PainelPeriodo.h"
 #include "core/controls/CheckBoxZk.h"
 #include "core/controls/MemoZk.h"
@@ -38,9 +41,9 @@ protected:
     void SetUp() override {
         VendasTeste::SetUp();
         DmOrcamentosOS().CdsOrcamentosOS->close();
-        AMB().AMB_OrdemServico_DeixarVenderSemEstoque = true;
-        AMB().AMB_OrdemServico_LabelCampo1 = QStringLiteral("Placa");
-        AMB().AMB_OrdemServico_LabelCampo2 = QStringLiteral("Local");
+        AmbOrdemServico().AMB_OrdemServico_DeixarVenderSemEstoque = true;
+        AmbOrdemServico().AMB_OrdemServico_LabelCampo1 = QStringLiteral("Placa");
+        AmbOrdemServico().AMB_OrdemServico_LabelCampo2 = QStringLiteral("Local");
         produto(1, "10", "100", "5");
         produto(2, "1", "10");
         cliente(1, 1);
@@ -235,7 +238,7 @@ TEST_F(TransformaOrcamentoOS, AFailedLineLeavesNothingWritten) {
     const std::vector<Caso> casos = {
         {"product short in stock",
          [] {
-             AMB().AMB_OrdemServico_DeixarVenderSemEstoque = false;
+             AmbOrdemServico().AMB_OrdemServico_DeixarVenderSemEstoque = false;
              produtoNoOrcamento(1, 1, 1, "1", "100");
              produtoNoOrcamento(2, 1, 2, "3", "10");
          },
@@ -268,7 +271,7 @@ TEST_F(TransformaOrcamentoOS, AFailedLineLeavesNothingWritten) {
              {"servicos_orcamentos_os", "produtos_orcamentos_os", "orcamentos_ordens_servicos"})
             sql(QStringLiteral("DELETE FROM ") + QLatin1String(t));
         sql(QStringLiteral("UPDATE servicos SET ativo_inativo_bloqueado = 'A'"));
-        AMB().AMB_OrdemServico_DeixarVenderSemEstoque = true;
+        AmbOrdemServico().AMB_OrdemServico_DeixarVenderSemEstoque = true;
         orcamento(1);
         caso.prepara();
         dialogos.clear();
@@ -328,11 +331,11 @@ TEST_F(TransformaOrcamentoOS, TwoWorkstationsTurningOneQuoteMakeOneOrder) {
 TEST_F(TransformaOrcamentoOS, ConversionRefusals) {
     orcamento(1);
     produtoNoOrcamento(1, 1, 1, "1", "100");
-    AMB().AMB_IdPerfilUsuario = 2;
+    AmbSessao().AMB_IdPerfilUsuario = 2;
     EXPECT_FALSE(orcamentos_os::Transformar(1, nullptr).ordem);
     EXPECT_EQ(dialogos.texts(),
               QStringList{QStringLiteral("Sem permissão para entrar nesse módulo.")});
-    AMB().AMB_IdPerfilUsuario = 1;
+    AmbSessao().AMB_IdPerfilUsuario = 1;
     orcamento(2, "C");
     for (qint64 id : {2, 9}) {
         dialogos.clear();
@@ -445,7 +448,7 @@ TEST_F(ListaOrcamentosOS, ListSearchesRefusesAndDeletes) {
                        "id_orcamento_ordem_servicos = 1"));
     produtoNoOrcamento(1, 3, 1, "1", "100");
     ordens_servicos::RegistraTelas();
-    AMB().AMB_OrcamentosOS_PrimeiroAcessoManut = true;
+    AmbListas().AMB_OrcamentosOS_PrimeiroAcessoManut = true;
     TfManutOrcamentosOS l;
     dialogos.onModal([&](QDialog&) {
         EXPECT_EQ(grade(), QStringLiteral("101|A 103|T 104|A"));
@@ -565,7 +568,7 @@ TEST_F(ListaOrcamentosOS, CancellationReasonAndObservations) {
     orcamento(1);
     sql(QStringLiteral("UPDATE orcamentos_ordens_servicos SET data = CURRENT_DATE"));
     ordens_servicos::RegistraTelas();
-    AMB().AMB_OrcamentosOS_PrimeiroAcessoManut = true;
+    AmbListas().AMB_OrcamentosOS_PrimeiroAcessoManut = true;
     TfManutOrcamentosOS l;
     dialogos.onModal([&](QDialog&) {
         dialogos.onModal([](QDialog& d) {
@@ -724,7 +727,7 @@ TEST_F(ListaOrcamentosOS, EntryFormTurnsTheQuoteAndTheListRowFollows) {
     sql(QStringLiteral("UPDATE orcamentos_ordens_servicos SET data = CURRENT_DATE"));
     servicoNoOrcamento(1, 1, 1, "1", "50");
     ordens_servicos::RegistraTelas();
-    AMB().AMB_OrcamentosOS_PrimeiroAcessoManut = true;
+    AmbListas().AMB_OrcamentosOS_PrimeiroAcessoManut = true;
     TfManutOrcamentosOS l;
     dialogos.onModal([&](QDialog&) {
         dialogos.onModal([](QDialog& d) {

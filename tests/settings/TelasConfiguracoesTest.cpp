@@ -73,7 +73,7 @@ protected:
     static void carrega() {
         AMB() = Ambiente{};
         CarregaConfiguracoesAmbiente();
-        AMB().AMB_IdUsuario = 1;
+        AmbSessao().AMB_IdUsuario = 1;
     }
     QString caminhoIni() const { return banco.folder().file(QStringLiteral("configimp.INI")); }
     QString ini(const char* secao, const char* chave) const {
@@ -203,15 +203,16 @@ TEST_F(Telas, EveryScreenRoundTripsItsControlsAndRefreshesItsCache) {
         EXPECT_TRUE(salvo == AMB()) << "the cache differs from a fresh load";
     }
     // What reached the cache and the stores, spot-checked.
-    EXPECT_EQ(AMB().AMB_OrdemServico_Dias, 7);
-    EXPECT_EQ(AMB().AMB_OrdemServico_Copias, 7);
-    EXPECT_TRUE(AMB().AMB_OrdemServico_ImprimirDiretoImpressora);
-    EXPECT_EQ(AMB().AMB_OrdemServico_DescontoMaximoS, Currency::parse(u"12,34").value());
-    EXPECT_EQ(AMB().AMB_OrdemServico_LabelCampo3, QStringLiteral("7"));
-    EXPECT_EQ(AMB().AMB_OrdemServico_IdTipoDocumento, 4);
-    EXPECT_EQ(AMB().AMB_Vendas_NroDiasTodoDia, Vencimentos::NumeroDias);
-    EXPECT_EQ(AMB().AMB_Vendas_FocoCodProCodBar, FocoItem::CodigoProduto);
-    EXPECT_EQ(AMB().AMB_Vendas_Copias, 7);
+    EXPECT_EQ(AmbOrdemServico().AMB_OrdemServico_Dias, 7);
+    EXPECT_EQ(AmbOrdemServico().AMB_OrdemServico_Copias, 7);
+    EXPECT_TRUE(AmbOrdemServico().AMB_OrdemServico_ImprimirDiretoImpressora);
+    EXPECT_EQ(AmbOrdemServico().AMB_OrdemServico_DescontoMaximoS,
+              Currency::parse(u"12,34").value());
+    EXPECT_EQ(AmbOrdemServico().AMB_OrdemServico_LabelCampo3, QStringLiteral("7"));
+    EXPECT_EQ(AmbOrdemServico().AMB_OrdemServico_IdTipoDocumento, 4);
+    EXPECT_EQ(AmbVendas().AMB_Vendas_NroDiasTodoDia, Vencimentos::NumeroDias);
+    EXPECT_EQ(AmbVendas().AMB_Vendas_FocoCodProCodBar, FocoItem::CodigoProduto);
+    EXPECT_EQ(AmbVendas().AMB_Vendas_Copias, 7);
     EXPECT_EQ(ini("ORDEM_SERVICOS", "TAMANHO_IMPRESSAO_OS"), QStringLiteral("48"));
     EXPECT_EQ(ini("VENDA", "TAMANHO_COMPROVANTE_VENDA"), QStringLiteral("48"));
     EXPECT_EQ(ini("ORCAMENTO_OS", "TAMANHO_IMPRESSAO_ORC"), QStringLiteral("48"));
@@ -220,13 +221,13 @@ TEST_F(Telas, EveryScreenRoundTripsItsControlsAndRefreshesItsCache) {
               u"PRAZO");
     EXPECT_EQ(coluna("configuracoes_orcamentos_os", "dias_validade_orcamento").toInt(), 7);
     EXPECT_EQ(logs(QStringLiteral("Alterou as configurações de orçamentos de vendas.")), 1);
-    EXPECT_EQ(AMB().AMB_ContasReceber_FormaRecebimento, FormaRecebimento::Cheque);
-    EXPECT_EQ(AMB().AMB_ContasReceber_Multa, db::Currency::parse(u"12,34").value());
-    EXPECT_EQ(AMB().AMB_ContasPagar_FormaPagamento, FormaPagamento::Debito);
-    EXPECT_EQ(AMB().AMB_CasasDecimais_ProdutoPrecoCusto, 3);
-    EXPECT_EQ(AMB().AMB_ServicoQuantidadeUm, QStringLiteral("1,0"));
-    EXPECT_EQ(AMB().AMB_Impressora_MargemE, 7);
-    EXPECT_EQ(AMB().AMB_MovEstoque_CustoMedio_UltimoPCusto, CustoNaEntrada::CustoMedio);
+    EXPECT_EQ(AmbContas().AMB_ContasReceber_FormaRecebimento, FormaRecebimento::Cheque);
+    EXPECT_EQ(AmbContas().AMB_ContasReceber_Multa, db::Currency::parse(u"12,34").value());
+    EXPECT_EQ(AmbContas().AMB_ContasPagar_FormaPagamento, FormaPagamento::Debito);
+    EXPECT_EQ(AmbDecimais().AMB_CasasDecimais_ProdutoPrecoCusto, 3);
+    EXPECT_EQ(AmbDecimais().AMB_ServicoQuantidadeUm, QStringLiteral("1,0"));
+    EXPECT_EQ(AmbSessao().AMB_Impressora_MargemE, 7);
+    EXPECT_EQ(AmbCadastros().AMB_MovEstoque_CustoMedio_UltimoPCusto, CustoNaEntrada::CustoMedio);
     EXPECT_EQ(ini("RECIBO", "COPIAS"), QStringLiteral("7"));
     EXPECT_EQ(coluna("configuracoes_pedidos_compras", "campo_igual_xml").toString(), u"D");
     EXPECT_EQ(coluna("configuracoes_inicializacao", "mostrar_aniversariantes_mes").toString(),
@@ -351,8 +352,8 @@ TEST_F(Telas, BlankLookupStoresZeroAndAGroupChangeResetsTheSubgroup) {
                      QStringLiteral("id_subgrupo_contas_receber"))
                   .toInt(),
               0);
-    EXPECT_EQ(AMB().AMB_OrdemServico_IdTipoDocumento, 0);
-    EXPECT_EQ(AMB().AMB_OrdemServico_IdGrupoContasReceber, 2);
+    EXPECT_EQ(AmbOrdemServico().AMB_OrdemServico_IdTipoDocumento, 0);
+    EXPECT_EQ(AmbOrdemServico().AMB_OrdemServico_IdGrupoContasReceber, 2);
 }
 
 // A failed UPDATE rolls back with its log line, says so (with the engine's text where the screen
@@ -468,7 +469,7 @@ TEST_F(Telas, EditRulesOfCopiesInstalmentsAndQuoteDays) {
     os.edit("edNumeroMaxParcelasPrazo")->setText(QStringLiteral("10"));
     os.gravar();
     EXPECT_EQ(ini("ORDEM_SERVICOS", "COPIAS"), QStringLiteral("1"));
-    EXPECT_EQ(AMB().AMB_OrdemServico_Copias, 1);
+    EXPECT_EQ(AmbOrdemServico().AMB_OrdemServico_Copias, 1);
 
     // Quote days are converted strictly: letters roll the save back with the conversion error.
     TfConfiguracoesOrcamentosOS q;

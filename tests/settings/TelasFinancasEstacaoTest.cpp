@@ -42,7 +42,7 @@ protected:
     static void carrega() {
         AMB() = Ambiente{};
         CarregaConfiguracoesAmbiente();
-        AMB().AMB_IdUsuario = 1;
+        AmbSessao().AMB_IdUsuario = 1;
     }
     QString arquivo(const char* nome) const { return banco.folder().file(QLatin1StringView(nome)); }
 
@@ -84,8 +84,8 @@ TEST_F(Telas2, ReceivablesLimitsOfFineInterestAndGraceDays) {
                       .toInt(),
                   gravou ? 999999 : 5);
     }
-    EXPECT_EQ(AMB().AMB_ContasReceber_Multa, db::Currency::parse(u"999,9999").value());
-    EXPECT_EQ(AMB().AMB_ContasReceber_Carencia, 999999);
+    EXPECT_EQ(AmbContas().AMB_ContasReceber_Multa, db::Currency::parse(u"999,9999").value());
+    EXPECT_EQ(AmbContas().AMB_ContasReceber_Carencia, 999999);
 }
 
 // Forms of receipt and payment outside their lists show the last entry and are saved as it.
@@ -100,7 +100,7 @@ TEST_F(Telas2, StoredCodesOutsideTheListsShowTheLastEntry) {
         coluna(QStringLiteral("configuracoes_contas_receber"), QStringLiteral("forma_recebimento"))
             .toString(),
         QStringLiteral("CAR"));
-    EXPECT_EQ(AMB().AMB_ContasReceber_FormaRecebimento, FormaRecebimento::Cartao);
+    EXPECT_EQ(AmbContas().AMB_ContasReceber_FormaRecebimento, FormaRecebimento::Cartao);
 
     Query::execute(QStringLiteral("UPDATE configuracoes_contas_pagar SET forma_pagamento = 'XYZ'"));
     TfConfiguracoesContasPagar p;
@@ -204,9 +204,9 @@ TEST_F(Telas2, DecimalPlacesRefuseOtherDigitsAndAnEmptyTableGetsItsRow) {
     EXPECT_EQ(
         Query(QStringLiteral("SELECT COUNT(*) FROM configuracoes_casas_decimais")).scalar().toInt(),
         1);
-    EXPECT_EQ(AMB().AMB_CasasDecimais_ProdutoPrecoCusto, 4);
-    EXPECT_EQ(AMB().AMB_ProdutoQuantidadeUm, QStringLiteral("1"));
-    EXPECT_EQ(AMB().AMB_ServicoQuantidadeDisplayFormat, QStringLiteral(",###,###,##0.000"));
+    EXPECT_EQ(AmbDecimais().AMB_CasasDecimais_ProdutoPrecoCusto, 4);
+    EXPECT_EQ(AmbDecimais().AMB_ProdutoQuantidadeUm, QStringLiteral("1"));
+    EXPECT_EQ(AmbDecimais().AMB_ServicoQuantidadeDisplayFormat, QStringLiteral(",###,###,##0.000"));
 }
 
 // Two workstations saving the first decimal places of an empty table at once leave one row: the
@@ -255,7 +255,7 @@ TEST_F(Telas2, CustomerTextsTypeInUpperCase) {
     QTest::keyClicks(cidade, QStringLiteral("sao paulo"));
     EXPECT_EQ(cidade->text(), QStringLiteral("SAO PAULO"));
     f.gravar();
-    EXPECT_EQ(AMB().AMB_Clientes_CidadePadrao, QStringLiteral("SAO PAULO"));
+    EXPECT_EQ(AmbCadastros().AMB_Clientes_CidadePadrao, QStringLiteral("SAO PAULO"));
 }
 
 // Receipt copies "0" become one; the printer screen shows the margin in use since start-up and
@@ -277,7 +277,7 @@ TEST_F(Telas2, ReceiptCopiesAndPrinterMargin) {
     EXPECT_EQ(p.edit("edMargemE")->text(), QStringLiteral("0"));
     p.edit("edMargemE")->setText(QStringLiteral("12"));
     p.gravar();
-    EXPECT_EQ(AMB().AMB_Impressora_MargemE, 12);
+    EXPECT_EQ(AmbSessao().AMB_Impressora_MargemE, 12);
     EXPECT_EQ(sys::IniFile(arquivo("configimp.INI"))
                   .readString(QStringLiteral("IMPRESSORA"), QStringLiteral("MARGEME")),
               QStringLiteral("12"));

@@ -43,7 +43,7 @@ class Atualizacoes : public ::testing::Test {
 protected:
     void SetUp() override {
         AMB() = Ambiente{};
-        AMB().AMB_MostrarNovasVersoes = true;
+        AmbSessao().AMB_MostrarNovasVersoes = true;
         ui::clearTerminationRequest();
         chaves.confiaNaAutoridade();
         atualizacoes::DefineChavePublica(chaves.le("assina.pub"));
@@ -216,7 +216,7 @@ TEST_F(Atualizacoes, AnInvalidPublishedVersionIsRefusedWithAMessage) {
 TEST_F(Atualizacoes, TheStartUpSettingNMakesNoRequestAtAll) {
     servidor().rota("/versoes/versao.txt", "23.0.3-01092026");
     banco.folder().write("versao.txt", "anterior");
-    AMB().AMB_MostrarNovasVersoes = false;
+    AmbSessao().AMB_MostrarNovasVersoes = false;
     ChecaAtualizacoes("Inicializacao", kVersao);
     EXPECT_EQ(servidor().conexoes, 0);
     EXPECT_TRUE(dialogos.texts().isEmpty());
@@ -438,7 +438,7 @@ TEST_F(Atualizacoes, TheCheckBoxWritesTheSettingAndTheHistoryButtonOpensThePage)
     j.cbMostrarNovasVersoes->click();
     EXPECT_EQ(gravado(), "S");
     EXPECT_TRUE(dialogos.texts().isEmpty());
-    EXPECT_TRUE(AMB().AMB_MostrarNovasVersoes);  // the cache waits for the next start
+    EXPECT_TRUE(AmbSessao().AMB_MostrarNovasVersoes);  // the cache waits for the next start
     j.hide();
     db::Query::execute("UPDATE configuracoes SET mostrarnovasversoes = 'N'");
     j.show();

@@ -61,8 +61,8 @@ class Backup : public ::testing::Test {
 protected:
     void SetUp() override {
         AMB() = Ambiente{};
-        AMB().AMB_Login = ChaveLogin::Ligado;
-        AMB().AMB_IdUsuario = 1;
+        AmbSessao().AMB_Login = ChaveLogin::Ligado;
+        AmbSessao().AMB_IdUsuario = 1;
         ui::clearTerminationRequest();
         TfBackup::relogio = [] { return QDateTime(QDate(2026, 8, 12), QTime(15, 30, 0)); };
     }

@@ -90,29 +90,31 @@ TEST_F(Configuracoes, StartUpLoadCopiesEveryAreaAndDerivesTheTexts) {
     Query::execute(QStringLiteral("UPDATE configuracoes_clientes SET cidade_padrao = 'São Paulo'"));
 
     CarregaConfiguracoesAmbiente();
-    const Ambiente& a = AMB();
-    EXPECT_EQ(a.AMB_OrdemServico_LabelCampo1, QStringLiteral("COR"));
-    EXPECT_EQ(a.AMB_OrdemServico_DescontoMaximoP, Currency::parse(QStringLiteral("12,5")).value());
-    EXPECT_EQ(a.AMB_Login, ChaveLogin::Ligado);
-    EXPECT_EQ(a.AMB_Vendas_FocoInicioVenda, FocoVenda::CodCli);
-    EXPECT_EQ(a.AMB_Vendas_FocoCodProCodBar, FocoItem::CodigoProduto);
-    EXPECT_EQ(a.AMB_Vendas_NroDiasTodoDia, Vencimentos::NumeroDias);
-    EXPECT_TRUE(a.AMB_Vendas_DeixarVenderSemEstoque);
-    EXPECT_FALSE(a.AMB_Vendas_AlterarPreco);
-    EXPECT_EQ(a.AMB_ContasReceber_FormaRecebimento, FormaRecebimento::Cheque);
-    EXPECT_EQ(a.AMB_ContasReceber_CbNroTodo, Vencimentos::TodoDia);
-    EXPECT_EQ(a.AMB_ContasReceber_Juros, Currency::parse(QStringLiteral("0,33")).value());
-    EXPECT_EQ(a.AMB_ContasReceber_Carencia, 5);
-    EXPECT_EQ(a.AMB_Vendas_DescontoMaximo, Currency::parse(QStringLiteral("7,25")).value());
-    EXPECT_EQ(a.AMB_Vendas_Dias, 30);
-    EXPECT_EQ(a.AMB_Clientes_CidadePadrao, QStringLiteral("São Paulo"));
+    EXPECT_EQ(AmbOrdemServico().AMB_OrdemServico_LabelCampo1, QStringLiteral("COR"));
+    EXPECT_EQ(AmbOrdemServico().AMB_OrdemServico_DescontoMaximoP,
+              Currency::parse(QStringLiteral("12,5")).value());
+    EXPECT_EQ(AmbSessao().AMB_Login, ChaveLogin::Ligado);
+    EXPECT_EQ(AmbVendas().AMB_Vendas_FocoInicioVenda, FocoVenda::CodCli);
+    EXPECT_EQ(AmbVendas().AMB_Vendas_FocoCodProCodBar, FocoItem::CodigoProduto);
+    EXPECT_EQ(AmbVendas().AMB_Vendas_NroDiasTodoDia, Vencimentos::NumeroDias);
+    EXPECT_TRUE(AmbVendas().AMB_Vendas_DeixarVenderSemEstoque);
+    EXPECT_FALSE(AmbVendas().AMB_Vendas_AlterarPreco);
+    EXPECT_EQ(AmbContas().AMB_ContasReceber_FormaRecebimento, FormaRecebimento::Cheque);
+    EXPECT_EQ(AmbContas().AMB_ContasReceber_CbNroTodo, Vencimentos::TodoDia);
+    EXPECT_EQ(AmbContas().AMB_ContasReceber_Juros, Currency::parse(QStringLiteral("0,33")).value());
+    EXPECT_EQ(AmbContas().AMB_ContasReceber_Carencia, 5);
+    EXPECT_EQ(AmbVendas().AMB_Vendas_DescontoMaximo,
+              Currency::parse(QStringLiteral("7,25")).value());
+    EXPECT_EQ(AmbVendas().AMB_Vendas_Dias, 30);
+    EXPECT_EQ(AmbCadastros().AMB_Clientes_CidadePadrao, QStringLiteral("São Paulo"));
     // A stored count outside 2..4 gives two cost decimals in grids.
-    EXPECT_EQ(a.AMB_ProdutoPrecoCustoDisplayFormat, QStringLiteral("\"R$ \",###,###,##0.00"));
-    EXPECT_EQ(a.AMB_ProdutoQuantidadeZero, QStringLiteral("0"));
-    EXPECT_EQ(a.AMB_ProdutoQuantidadeUm, QStringLiteral("1"));
+    EXPECT_EQ(AmbDecimais().AMB_ProdutoPrecoCustoDisplayFormat,
+              QStringLiteral("\"R$ \",###,###,##0.00"));
+    EXPECT_EQ(AmbDecimais().AMB_ProdutoQuantidadeZero, QStringLiteral("0"));
+    EXPECT_EQ(AmbDecimais().AMB_ProdutoQuantidadeUm, QStringLiteral("1"));
     // The workstation file wins over the table for direct printing and copies.
-    EXPECT_FALSE(a.AMB_OrdemServico_ImprimirDiretoImpressora);
-    EXPECT_EQ(a.AMB_OrdemServico_Copias, 1);
+    EXPECT_FALSE(AmbOrdemServico().AMB_OrdemServico_ImprimirDiretoImpressora);
+    EXPECT_EQ(AmbOrdemServico().AMB_OrdemServico_Copias, 1);
 }
 
 // Codes are typed once at load: a padded column still matches, and any other text reads as the
@@ -144,13 +146,13 @@ TEST(CodigosAmbiente, StoredTextsReadAsTheirTypedValues) {
 }
 
 TEST_F(Configuracoes, EmptyTableLeavesEmptyFields) {
-    AMB().AMB_Vendas_FocoInicioVenda = FocoVenda::Data;
-    AMB().AMB_Vendas_DeixarVenderSemEstoque = true;
+    AmbVendas().AMB_Vendas_FocoInicioVenda = FocoVenda::Data;
+    AmbVendas().AMB_Vendas_DeixarVenderSemEstoque = true;
     Query::execute(QStringLiteral("DELETE FROM configuracoes_vendas"));
     TdmConfiguracoesVendas::CarregaConfiguracoes();
-    EXPECT_EQ(AMB().AMB_Vendas_FocoInicioVenda, FocoVenda::Nenhum);
-    EXPECT_FALSE(AMB().AMB_Vendas_DeixarVenderSemEstoque);
-    EXPECT_EQ(AMB().AMB_Vendas_Dias, 0);
+    EXPECT_EQ(AmbVendas().AMB_Vendas_FocoInicioVenda, FocoVenda::Nenhum);
+    EXPECT_FALSE(AmbVendas().AMB_Vendas_DeixarVenderSemEstoque);
+    EXPECT_EQ(AmbVendas().AMB_Vendas_Dias, 0);
 }
 
 TEST_F(Configuracoes, MissingPrintFileIsCreatedWithItsDefaultsInOrder) {
@@ -162,12 +164,11 @@ TEST_F(Configuracoes, MissingPrintFileIsCreatedWithItsDefaultsInOrder) {
                            "[ORCAMENTO_VENDA]", "TAMANHO_IMPRESSAO_ORC=A4", "[ORCAMENTO_OS]",
                            "TAMANHO_IMPRESSAO_ORC=A4", "[ORDEM_SERVICOS]",
                            "TAMANHO_IMPRESSAO_OS=A4", "IMPRIMIR_DIRETO_IMPRESSORA=N", "COPIAS=1"}));
-    const Ambiente& a = AMB();
-    EXPECT_EQ(a.AMB_Impressora_MargemE, 0);
-    EXPECT_FALSE(a.AMB_Vendas_ImprimirDiretoImpressora);
-    EXPECT_FALSE(a.AMB_OrdemServico_ImprimirDiretoImpressora);
-    EXPECT_EQ(a.AMB_Vendas_Copias, 1);
-    EXPECT_EQ(a.AMB_OrdemServico_Copias, 1);
+    EXPECT_EQ(AmbSessao().AMB_Impressora_MargemE, 0);
+    EXPECT_FALSE(AmbVendas().AMB_Vendas_ImprimirDiretoImpressora);
+    EXPECT_FALSE(AmbOrdemServico().AMB_OrdemServico_ImprimirDiretoImpressora);
+    EXPECT_EQ(AmbVendas().AMB_Vendas_Copias, 1);
+    EXPECT_EQ(AmbOrdemServico().AMB_OrdemServico_Copias, 1);
 }
 
 TEST_F(Configuracoes, PresentPrintKeysWinAndMissingOrBadOnesGetDefaults) {
@@ -176,7 +177,7 @@ TEST_F(Configuracoes, PresentPrintKeysWinAndMissingOrBadOnesGetDefaults) {
                          "[VENDA]\r\nIMPRIMIR_DIRETO_IMPRESSORA=S\r\nCOPIAS=\r\n"
                          "[ORDEM_SERVICOS]\r\nIMPRIMIR_DIRETO_IMPRESSORA=S\r\nCOPIAS=dois\r\n"
                          "[RECIBO]\r\nTAMANHO_RECIBO=48\r\n");
-    AMB().AMB_Impressora_MargemE = 9;
+    AmbSessao().AMB_Impressora_MargemE = 9;
     CarregaConfigImp();
     sys::IniFile f(ini());
     EXPECT_EQ(f.readString(QStringLiteral("IMPRESSORA"), QStringLiteral("MARGEME")),
@@ -186,12 +187,11 @@ TEST_F(Configuracoes, PresentPrintKeysWinAndMissingOrBadOnesGetDefaults) {
               QStringLiteral("dois"));
     EXPECT_EQ(f.readString(QStringLiteral("RECIBO"), QStringLiteral("TAMANHO_RECIBO")),
               QStringLiteral("48"));
-    const Ambiente& a = AMB();
-    EXPECT_EQ(a.AMB_Impressora_MargemE, 0);
-    EXPECT_TRUE(a.AMB_Vendas_ImprimirDiretoImpressora);
-    EXPECT_EQ(a.AMB_Vendas_Copias, 1);
-    EXPECT_TRUE(a.AMB_OrdemServico_ImprimirDiretoImpressora);
-    EXPECT_EQ(a.AMB_OrdemServico_Copias, 1);
+    EXPECT_EQ(AmbSessao().AMB_Impressora_MargemE, 0);
+    EXPECT_TRUE(AmbVendas().AMB_Vendas_ImprimirDiretoImpressora);
+    EXPECT_EQ(AmbVendas().AMB_Vendas_Copias, 1);
+    EXPECT_TRUE(AmbOrdemServico().AMB_OrdemServico_ImprimirDiretoImpressora);
+    EXPECT_EQ(AmbOrdemServico().AMB_OrdemServico_Copias, 1);
 }
 
 TEST_F(Configuracoes, ToolbarFlagsReadEveryBooleanSpelling) {

@@ -70,8 +70,8 @@ class Empresa : public ::testing::Test {
 protected:
     void SetUp() override {
         AMB() = Ambiente{};
-        AMB().AMB_Login = ChaveLogin::Ligado;
-        AMB().AMB_IdUsuario = 1;
+        AmbSessao().AMB_Login = ChaveLogin::Ligado;
+        AmbSessao().AMB_IdUsuario = 1;
     }
     void TearDown() override { AMB() = Ambiente{}; }
 

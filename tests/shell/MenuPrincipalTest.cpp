@@ -53,7 +53,7 @@ class Menu : public ::testing::Test {
 protected:
     void SetUp() override {
         AMB() = Ambiente{};
-        AMB().AMB_Login = ChaveLogin::Desligado;
+        AmbSessao().AMB_Login = ChaveLogin::Desligado;
         ui::clearTerminationRequest();
         LimpaRegistroTelas();
     }
@@ -82,9 +82,9 @@ protected:
         for (const CodigoPermissao& c : CodigosPermissao())
             if (!negados.contains(QLatin1StringView(c.codigo)))
                 InsertPermissaoPerfil(2, QLatin1StringView(c.codigo), QString::fromUtf8(c.modulo));
-        AMB().AMB_Login = ChaveLogin::Ligado;
-        AMB().AMB_IdUsuario = 5;
-        AMB().AMB_IdPerfilUsuario = 2;
+        AmbSessao().AMB_Login = ChaveLogin::Ligado;
+        AmbSessao().AMB_IdUsuario = 5;
+        AmbSessao().AMB_IdPerfilUsuario = 2;
     }
     test::SchemaDatabase banco;
     test::ScriptedDialogs dialogos;
@@ -257,8 +257,8 @@ TEST_F(Menu, WhatEachProfileSeesOfTheMenu) {
         Query::execute(QStringLiteral("DELETE FROM permissoes_perfis"));
         Query::execute(QStringLiteral("DELETE FROM perfis WHERE id_perfil = 2"));
         perfilSem(c.negados);
-        AMB().AMB_Login = c.login;
-        AMB().AMB_IdPerfilUsuario = c.perfil;
+        AmbSessao().AMB_Login = c.login;
+        AmbSessao().AMB_IdPerfilUsuario = c.perfil;
         auto w = janela();
         w->SetaPermissoesMenu();
         QStringList escondidos;

@@ -82,8 +82,8 @@ TEST_F(Principal, LoginOffStartsTimerRemindersInOrderAndClosesWithTheBackupAdvic
     EXPECT_FALSE(ui::terminationRequested());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Corvane - Versão:23.0.2-10082026"));
     EXPECT_TRUE(w->TimerConexao->isActive());
-    EXPECT_TRUE(AMB().AMB_Vendas_PrimeiroAcessoManut);
-    EXPECT_TRUE(AMB().AMB_VendasConsignadas_PrimeiroAcessoManut);
+    EXPECT_TRUE(AmbListas().AMB_Vendas_PrimeiroAcessoManut);
+    EXPECT_TRUE(AmbListas().AMB_VendasConsignadas_PrimeiroAcessoManut);
     EXPECT_TRUE(abertos.isEmpty());  // they open once the loop runs
     QCoreApplication::processEvents();
     EXPECT_EQ(abertos, QStringList({"mostrar_contas_pagar", "mostrar_contas_receber",
@@ -192,8 +192,8 @@ TEST_F(Principal, ReadOnlyProgramFolderStartsOnTheDefaultsAndSaysSoOnce) {
     EXPECT_EQ(dialogos.shown[0].title, QStringLiteral("Aviso"));
     EXPECT_TRUE(dialogos.lastText().startsWith(
         QStringLiteral("Não foi possível gravar as configurações padrão")));
-    EXPECT_EQ(AMB().AMB_Vendas_Copias, 1);
-    EXPECT_FALSE(AMB().AMB_Vendas_ImprimirDiretoImpressora);
+    EXPECT_EQ(AmbVendas().AMB_Vendas_Copias, 1);
+    EXPECT_FALSE(AmbVendas().AMB_Vendas_ImprimirDiretoImpressora);
     EXPECT_TRUE(w->botoes[16]->isVisible());
     EXPECT_TRUE(QDir(pasta.path()).isEmpty());
 }
@@ -223,7 +223,7 @@ TEST_F(Principal, LoginOnRunsTheDialogAndEndsWhenNobodyLogsIn) {
         auto w = janela();
         w->show();
         EXPECT_EQ(dialogos.modalClasses, std::vector<QString>{QStringLiteral("TfLogin")});
-        EXPECT_EQ(AMB().AMB_IdUsuario, c.usuario);
+        EXPECT_EQ(AmbSessao().AMB_IdUsuario, c.usuario);
         EXPECT_EQ(permissoes, c.usuario ? 1 : 0);
         const bool termina = c.usuario == 0;
         EXPECT_EQ(ui::terminationRequested(), termina);

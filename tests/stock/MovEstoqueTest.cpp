@@ -39,8 +39,8 @@ class MovEstoque : public testing::Test {
 protected:
     void SetUp() override {
         AMB() = Ambiente{};
-        AMB().AMB_MovEstoque_CustoMedio_UltimoPCusto = CustoNaEntrada::CustoMedio;
-        AMB().AMB_MovEstoque_ManterMargemPVenda = PrecoNaEntrada::MantemMargem;
+        AmbCadastros().AMB_MovEstoque_CustoMedio_UltimoPCusto = CustoNaEntrada::CustoMedio;
+        AmbCadastros().AMB_MovEstoque_ManterMargemPVenda = PrecoNaEntrada::MantemMargem;
     }
     void TearDown() override { AMB() = Ambiente{}; }
 
@@ -206,9 +206,9 @@ TEST_F(MovEstoque, EntryCostAndPriceTable) {
         SCOPED_TRACE(k.nome);
         db::Query::execute(QStringLiteral("DELETE FROM mov_estoque"));
         db::Query::execute(QStringLiteral("DELETE FROM produtos"));
-        AMB().AMB_MovEstoque_CustoMedio_UltimoPCusto =
+        AmbCadastros().AMB_MovEstoque_CustoMedio_UltimoPCusto =
             LeCodigo<CustoNaEntrada>(QString::fromLatin1(k.custoModo));
-        AMB().AMB_MovEstoque_ManterMargemPVenda =
+        AmbCadastros().AMB_MovEstoque_ManterMargemPVenda =
             LeCodigo<PrecoNaEntrada>(QString::fromLatin1(k.precoModo));
         produto(k.antes);
         move(1, "EE", k.quantidade, k.valor);
@@ -427,7 +427,7 @@ class EstoqueManual : public MovEstoque {
 protected:
     void SetUp() override {
         MovEstoque::SetUp();
-        AMB().AMB_CasasDecimais_ProdutoQuantidade = 3;
+        AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade = 3;
     }
     static TDmMovEstoque::Manual manual(const char* quantidade, const char* valor,
                                         bool caixa = false) {
@@ -609,7 +609,7 @@ TEST_F(EstoqueManual, ReversalTable) {
         SCOPED_TRACE(k.nome);
         db::Query::execute(QStringLiteral("DELETE FROM mov_estoque"));
         db::Query::execute(QStringLiteral("DELETE FROM produtos"));
-        AMB().AMB_MovEstoque_CustoMedio_UltimoPCusto =
+        AmbCadastros().AMB_MovEstoque_CustoMedio_UltimoPCusto =
             LeCodigo<CustoNaEntrada>(QString::fromLatin1(k.custoModo));
         produto(k.antes);
         db::Query::execute(
@@ -626,7 +626,7 @@ TEST_F(EstoqueManual, ReversalTable) {
 // The reversal deletes the movement's own cash row and no other, and a price now below the
 // cost is told, for the screen to show after the commit.
 TEST_F(EstoqueManual, ReversalDeletesItsCashRowAndTellsANegativeMargin) {
-    AMB().AMB_MovEstoque_ManterMargemPVenda = PrecoNaEntrada::MantemPrecoVenda;
+    AmbCadastros().AMB_MovEstoque_ManterMargemPVenda = PrecoNaEntrada::MantemPrecoVenda;
     produto({R("0"), R("0"), R("0"), R("5"), R("0")});
     const qint64 barata = entrada(manual("10", "10", true));
     entrada(manual("10", "90", true));

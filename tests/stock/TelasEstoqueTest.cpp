@@ -48,13 +48,13 @@ class TelasEstoque : public testing::Test {
 protected:
     void SetUp() override {
         AMB() = Ambiente{};
-        AMB().AMB_CasasDecimais_ProdutoQuantidade = 3;
-        AMB().AMB_ProdutoQuantidadeZero = QStringLiteral("0,000");
-        AMB().AMB_ProdutoQuantidadeDisplayFormat = core::RetornaFormatoQuantidade(3);
-        AMB().AMB_CasasDecimais_ProdutoPrecoCusto = 2;
-        AMB().AMB_ProdutoPrecoCustoZero = QStringLiteral("R$ 0,00");
-        AMB().AMB_MovEstoque_CustoMedio_UltimoPCusto = CustoNaEntrada::CustoMedio;
-        AMB().AMB_MovEstoque_ManterMargemPVenda = PrecoNaEntrada::MantemMargem;
+        AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade = 3;
+        AmbDecimais().AMB_ProdutoQuantidadeZero = QStringLiteral("0,000");
+        AmbDecimais().AMB_ProdutoQuantidadeDisplayFormat = core::RetornaFormatoQuantidade(3);
+        AmbDecimais().AMB_CasasDecimais_ProdutoPrecoCusto = 2;
+        AmbDecimais().AMB_ProdutoPrecoCustoZero = QStringLiteral("R$ 0,00");
+        AmbCadastros().AMB_MovEstoque_CustoMedio_UltimoPCusto = CustoNaEntrada::CustoMedio;
+        AmbCadastros().AMB_MovEstoque_ManterMargemPVenda = PrecoNaEntrada::MantemMargem;
         modoPreco("P");
     }
     void TearDown() override { AMB() = Ambiente{}; }
@@ -141,8 +141,8 @@ TEST_F(TelasEstoque, EntryPreviewTable) {
     for (const CasoPrevia& k : casos) {
         SCOPED_TRACE(k.nome);
         Query::execute(QStringLiteral("DELETE FROM produtos"));
-        AMB().AMB_MovEstoque_CustoMedio_UltimoPCusto = k.custo;
-        AMB().AMB_MovEstoque_ManterMargemPVenda = k.preco;
+        AmbCadastros().AMB_MovEstoque_CustoMedio_UltimoPCusto = k.custo;
+        AmbCadastros().AMB_MovEstoque_ManterMargemPVenda = k.preco;
         produto(1, k.quantidade, k.pcusto, k.pvenda, k.margem, k.markup);
         mostra(f, [&] {
             escolhe(f, "1", k.qEntrada, k.unitario);
@@ -159,7 +159,7 @@ TEST_F(TelasEstoque, EntryPreviewTable) {
 // A cost above the kept price shows a negative margin and saving asks first: "Não" writes
 // nothing, "Sim" writes the movement, its cash debit and the prices as shown.
 TEST_F(TelasEstoque, NegativeMarginAsksBeforeSavingAndTheShownPricesAreStored) {
-    AMB().AMB_MovEstoque_ManterMargemPVenda = PrecoNaEntrada::MantemPrecoVenda;
+    AmbCadastros().AMB_MovEstoque_ManterMargemPVenda = PrecoNaEntrada::MantemPrecoVenda;
     produto(1, "0", "4", "5");
     TfEntradaEstoque f;
     mostra(f, [&] {
