@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/RegistraPrograma.h"
 #include "finance/Telas.h"
 #include "finance/cash_bank/uLancamentosManuais.h"
 #include "finance/payables/uDadosContasPagar.h"
@@ -20,6 +21,7 @@
 #include "purchasing/invoicing/uFaturaPedidoCompraPrazo.h"
 #include "registers/Telas.h"
 #include "reports/dialogs/DialogoRelatorio.h"
+#include "reports/road/Chaves.h"
 #include "reports/sales_stock/Telas.h"
 #include "sales/Telas.h"
 #include "sales/UFinalizaVendaCheque.h"
@@ -71,21 +73,12 @@ class TamanhoTelas : public test::RegistroTeste {
 protected:
     void SetUp() override {
         RegistroTeste::SetUp();
-        // As the program does at start-up.
-        shell::RegistraTelas();
-        registers::RegistraTelas();
-        kits::RegistraTelas();
-        purchasing::RegistraTelas();
-        settings::RegistraTelas();
-        finance::RegistraTelas();
-        estoque::RegistraTelas();
-        sales::RegistraTelas();
-        ordens_servicos::RegistraTelas();
-        reports::RegistraTelas();
-        dialogos::RegistraDialogos();
+        // What the program registers at start-up, so a new subsystem's screens are measured too.
+        programa::RegistraPrograma();
     }
     void TearDown() override {
         LimpaRegistroTelas();
+        relatorio::LimpaRotinas();
         RegistroTeste::TearDown();
     }
 };
