@@ -81,11 +81,13 @@ TEST(EsperaTrava, WaitsInStepsAndGoesOnOrGivesUp) {
         EXPECT_EQ(cancelada, c.desiste);
         ASSERT_EQ(roteiro.passos.size(), 3u);
         EXPECT_EQ(roteiro.encerradas, 1);
-        // One lock time-out per step (the engine counts it in whole seconds of its clock, so
-        // the first may come early), the time told from the start of the statement.
+        // One lock time-out per step, the time told from the start of the statement. The engine
+        // counts the time-out in whole seconds of its clock, so any step may end early (two
+        // steps 1 ms apart were seen under WITH LOCK); together they still wait, never spin.
         EXPECT_LT(roteiro.passos[0], milliseconds(2500));
+        EXPECT_GE(roteiro.passos.back(), milliseconds(500));
         for (size_t i = 1; i < roteiro.passos.size(); ++i) {
-            EXPECT_GE(roteiro.passos[i] - roteiro.passos[i - 1], milliseconds(500)) << i;
+            EXPECT_GE(roteiro.passos[i], roteiro.passos[i - 1]) << i;
             EXPECT_LT(roteiro.passos[i] - roteiro.passos[i - 1], milliseconds(2500)) << i;
         }
         segura.reset();
