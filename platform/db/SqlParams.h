@@ -12,6 +12,8 @@ struct SqlParams {
     QString sql;
     QStringList names;
     std::vector<int> order;
+    // The statement reads WITH LOCK: the engine locks each row as it is fetched.
+    bool withLock = false;
 };
 
 SqlParams parseSqlParams(const QString& sql);

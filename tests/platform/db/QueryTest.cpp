@@ -251,6 +251,28 @@ TEST(SqlParams, NamesOutsideLiteralsAndCommentsBecomeMarkers) {
     }
 }
 
+// WITH LOCK is told from the statement's own words: a literal, a quoted name or a comment that
+// says it is not a row lock, and a lock split over lines or with a comment between still is.
+TEST(SqlParams, WithLockOutsideLiteralsAndComments) {
+    const struct {
+        const char* sql;
+        bool withLock;
+    } cases[] = {
+        {"select n from t where id = :id with lock", true},
+        {"SELECT n FROM t WHERE id = :id FOR UPDATE WITH\n  LOCK", true},
+        {"select n from t with /* the row */ lock", true},
+        {"select n from t where obs = 'with lock'", false},
+        {"select n as \"with lock\" from t", false},
+        {"select n from t -- with lock\n", false},
+        {"select n from t_with lock_x", false},
+        {"execute block returns (n int) as begin for select n from t with lock into :n do "
+         "suspend; end",
+         true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(db::parseSqlParams(QString::fromUtf8(c.sql)).withLock, c.withLock) << c.sql;
+}
+
 }  // namespace
 
 namespace {
