@@ -316,6 +316,7 @@ void ConnectionImpl::endCursors() noexcept {
 
 void ConnectionImpl::releaseAttachment() noexcept {
     endCursors();
+    ++transactionsEnded;
     fb::StatusHolder s;
     if (retained) {
         try {
@@ -419,6 +420,7 @@ void Connection::dropDatabase() {
     if (!d_->att) throw Error(QStringLiteral("Não há banco de dados aberto."));
     if (d_->active) d_->active->abandon();
     d_->endCursors();
+    ++d_->transactionsEnded;
     fb::StatusHolder s;
     if (d_->retained) {
         try {
@@ -526,7 +528,10 @@ void Transaction::commit() {
             else
                 t->commit(&s.st);
         });
-        if (conn_.d_->params.commitRetaining) conn_.d_->retained = t;
+        if (conn_.d_->params.commitRetaining)
+            conn_.d_->retained = t;
+        else
+            ++conn_.d_->transactionsEnded;
     } catch (const FbException& e) {
         Error err = fb::toError(e);
         // The link died under the commit: the connection goes, as after a statement, so the
@@ -563,6 +568,7 @@ void Transaction::abandon() noexcept {
     afterCommit_.clear();
     if (!tra_) return;
     auto* t = static_cast<ITransaction*>(tra_);
+    ++conn_.d_->transactionsEnded;
     fb::StatusHolder s;
     try {
         conn_.d_->call([&] { t->rollback(&s.st); });

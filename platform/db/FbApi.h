@@ -72,6 +72,10 @@ struct Link {
     // The WatchedWork under way on the waiting's thread, if any (a connection's reading).
     watch::Work* work = nullptr;
 
+    // Whether a call made now runs on the runner while this thread waits (watch::run): on the
+    // waiting's thread, to a server or in a watched work, and not inside another call.
+    bool hops() const { return depth == 0 && (server || work) && waitingHere(); }
+
     // Runs calls of the client library, watched (watch::run): to a server, or a watched work's.
     template <class F>
     auto call(F&& f) -> decltype(f()) {
@@ -132,14 +136,15 @@ struct ConnectionImpl : fb::Link {
     // Commit-retaining mode keeps the committed transaction to serve the next one.
     Firebird::ITransaction* retained = nullptr;
     quint64 generation = 0;  // bumped at each open, so prepared statements know they are stale
+    // Bumped as a transaction that cursors run in ends (commit, rollback, detach; a commit that
+    // retains it does not): the engine closes those cursors then.
+    quint64 transactionsEnded = 0;
     // Over the network, the server's number of this attachment, and of one whose detach never
     // reached the server (a link that died): the server keeps that one's transaction and locks
     // until it notices, so the next open ends it.
     qint64 attachmentId = 0, leftOnServer = 0;
     QString leftOnDatabase;
 
-    // A statement of a watched work reads rows ahead while its calls run aside.
-    bool readsAhead() const { return work && fb::waitingHere(); }
     // A statement of a work the user gave up fails before it starts.
     void refuseCancelled() const;
     // The failure a statement reports once its work was given up.

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstring>
 #include <deque>
+#include <exception>
+#include <utility>
 
 #include "platform/db/FbApi.h"
 #include "platform/db/SqlParams.h"
@@ -21,6 +23,13 @@ constexpr unsigned kUtf8 = 4;
 constexpr int kMaxInlineText = 32000;  // bytes; longer text goes to a BLOB parameter
 
 const QDate kEpoch(1858, 11, 17);  // the engine's day zero
+
+// Reading ahead on a trip to the connection's thread: the rows a cursor's first trip reads after
+// the caller's (no more than the library's first packet from a server holds, so a lookup that
+// takes one row costs nothing more), the rows of each later trip, and how long a trip reads.
+constexpr int kAheadFirst = 7;
+constexpr int kAheadRows = 256;
+constexpr std::chrono::milliseconds kAheadFor{20};
 
 Value::Type typeOf(unsigned sqlType, int scale, int subType) {
     switch (sqlType & ~1u) {
@@ -88,6 +97,9 @@ struct QueryImpl final : OpenCursor {
     std::vector<int> outScale, outSubType;
     QByteArray outBuf;
     unsigned stmtType = 0;
+    // The engine locks each row as it is fetched (WITH LOCK, FOR UPDATE): never read ahead, a
+    // row the caller never saw would stay locked.
+    bool locksRows = false;
 
     IResultSet* cursor = nullptr;
     ITransaction* ownTra = nullptr;  // the short transaction of a statement outside one
@@ -95,10 +107,15 @@ struct QueryImpl final : OpenCursor {
     bool pendingRow = false;  // execute() with outputs leaves one row to hand out
     qint64 fetched = 0;       // rows the open cursor gave
     std::vector<Value> row;
-    // Rows read after `row` while the calls ran aside (a watched work), and whether the cursor
-    // ended among them.
+    // Rows read after `row` on a trip to the connection's thread, and what came after them: the
+    // cursor's end, or the failure the next row met, which reaches the caller at that row.
     std::deque<std::vector<Value>> ahead;
     bool aheadEnd = false;
+    std::exception_ptr aheadFailure;
+    // A cursor in the caller's transaction: the connection's count of ended transactions when it
+    // opened.
+    bool inOuter = false;
+    quint64 outerEnds = 0;
     int affected = 0;
 
     ~QueryImpl() { reset(); }
@@ -145,8 +162,8 @@ struct QueryImpl final : OpenCursor {
         }
         pendingRow = false;
         fetched = 0;
-        ahead.clear();
-        aheadEnd = false;
+        dropAhead();
+        inOuter = false;
         if (ownTra) {
             try {
                 conn->impl().call([&] {
@@ -168,6 +185,12 @@ struct QueryImpl final : OpenCursor {
         releaseStatement();
     }
 
+    void dropAhead() noexcept {
+        ahead.clear();
+        aheadEnd = false;
+        aheadFailure = nullptr;
+    }
+
     void prepare(fb::Status& st, ITransaction* tra) {
         releaseStatement();
         const QByteArray text = parsed.sql.toUtf8();
@@ -175,6 +198,7 @@ struct QueryImpl final : OpenCursor {
                                          IStatement::PREPARE_PREFETCH_METADATA);
         generation = conn->impl().generation;
         stmtType = stmt->getType(&st);
+        locksRows = stmtType == isc_info_sql_stmt_select_for_upd || parsed.withLock;
         describeOutput(st);
     }
 
@@ -369,34 +393,40 @@ struct QueryImpl final : OpenCursor {
         return out;
     }
 
-    // Up to a packet of the rows after the one just decoded, for a short while at most, so the
-    // user's thread comes back often and a row does not cost a trip to the other thread.
-    void readAhead(fb::Status& st) {
-        constexpr int kRows = 256;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
-        std::vector<Value> first = row;
-        for (int n = 0; n < kRows && std::chrono::steady_clock::now() < until; ++n) {
-            if (cursor->fetchNext(&st, outBuf.data()) != IStatus::RESULT_OK) {
-                aheadEnd = true;
-                break;
+    // Up to `rows` rows after the caller's, on the same trip to the connection's thread so a row
+    // does not cost one, for a short while at most so the user's thread comes back often.
+    void readAhead(fb::Status& st, int rows) {
+        const auto until = std::chrono::steady_clock::now() + kAheadFor;
+        try {
+            for (int n = 0; n < rows && std::chrono::steady_clock::now() < until; ++n) {
+                if (cursor->fetchNext(&st, outBuf.data()) != IStatus::RESULT_OK) {
+                    aheadEnd = true;
+                    return;
+                }
+                std::vector<Value> r(columns.size());
+                decodeRow(st, r);
+                ahead.push_back(std::move(r));
             }
-            decodeRow(st);
-            ahead.push_back(row);
+        } catch (const FbException&) {
+            aheadFailure = std::current_exception();
         }
-        row = std::move(first);
     }
 
-    void decodeRow(fb::Status& st) {
+    // The caller's transaction ended under its cursor: the engine closed it, and the rows read
+    // ahead go with it, as the library's own do.
+    bool outerEnded() const { return inOuter && conn->impl().transactionsEnded != outerEnds; }
+
+    void decodeRow(fb::Status& st, std::vector<Value>& into) {
         const char* base = outBuf.constData();
         for (size_t i = 0; i < columns.size(); ++i) {
             if (*reinterpret_cast<const short*>(base + outNullOffset[i])) {
-                row[i] = Value();
+                into[i] = Value();
                 continue;
             }
             const char* p = base + outOffset[i];
             const int scale = outScale[i];
             auto integer = [&](qint64 x) {
-                row[i] = scale < 0 ? Value(Currency::fromMantissa(x, scale)) : Value(x);
+                into[i] = scale < 0 ? Value(Currency::fromMantissa(x, scale)) : Value(x);
             };
             switch (outType[i]) {
                 case SQL_TEXT: {
@@ -405,13 +435,13 @@ struct QueryImpl final : OpenCursor {
                     QString s = decodeText(p, int(outLength[i]), outCharSet[i]);
                     if (outCharSet[i] == kUtf8 && s.size() > columns[i].length)
                         s.truncate(columns[i].length);
-                    row[i] = s;
+                    into[i] = s;
                     break;
                 }
                 case SQL_VARYING: {
                     unsigned short len;
                     std::memcpy(&len, p, 2);
-                    row[i] = decodeText(p + 2, len, outCharSet[i]);
+                    into[i] = decodeText(p + 2, len, outCharSet[i]);
                     break;
                 }
                 case SQL_SHORT: {
@@ -432,36 +462,36 @@ struct QueryImpl final : OpenCursor {
                     integer(x);
                     break;
                 }
-                case SQL_BOOLEAN: row[i] = qint64(*p ? 1 : 0); break;
+                case SQL_BOOLEAN: into[i] = qint64(*p ? 1 : 0); break;
                 case SQL_FLOAT: {
                     float x;
                     std::memcpy(&x, p, 4);
-                    row[i] = double(x);
+                    into[i] = double(x);
                     break;
                 }
                 case SQL_DOUBLE:
                 case SQL_D_FLOAT: {
                     double x;
                     std::memcpy(&x, p, 8);
-                    row[i] = x;
+                    into[i] = x;
                     break;
                 }
                 case SQL_TYPE_DATE: {
                     ISC_DATE d;
                     std::memcpy(&d, p, 4);
-                    row[i] = kEpoch.addDays(d);
+                    into[i] = kEpoch.addDays(d);
                     break;
                 }
                 case SQL_TYPE_TIME: {
                     ISC_TIME t;
                     std::memcpy(&t, p, 4);
-                    row[i] = timeFrom(t);
+                    into[i] = timeFrom(t);
                     break;
                 }
                 case SQL_TIMESTAMP: {
                     ISC_TIMESTAMP ts;
                     std::memcpy(&ts, p, sizeof ts);
-                    row[i] =
+                    into[i] =
                         QDateTime(kEpoch.addDays(ts.timestamp_date), timeFrom(ts.timestamp_time));
                     break;
                 }
@@ -470,12 +500,12 @@ struct QueryImpl final : OpenCursor {
                     std::memcpy(&id, p, sizeof id);
                     QByteArray data = readBlob(st, id);
                     if (outSubType[i] == 1)
-                        row[i] = QString::fromUtf8(data);
+                        into[i] = QString::fromUtf8(data);
                     else
-                        row[i] = data;
+                        into[i] = data;
                     break;
                 }
-                default: row[i] = Value(); break;
+                default: into[i] = Value(); break;
             }
         }
     }
@@ -581,7 +611,7 @@ void execOnce(QueryImpl& d) {
             inMeta->release();
             d_->affected = int(d_->stmt->getAffectedRecords(&s.st));
             if (hasOutput) {
-                d_->decodeRow(s.st);
+                d_->decodeRow(s.st, d_->row);
                 d_->pendingRow = true;
             }
             if (d_->ownTra) {
@@ -589,6 +619,8 @@ void execOnce(QueryImpl& d) {
                 d_->ownTra = nullptr;
             }
         });
+        d_->inOuter = d_->cursor && !d_->ownTra;
+        d_->outerEnds = c.impl().transactionsEnded;
     } catch (const FbException& e) {
         Error err = fb::toError(e);
         d_->closeCursor(false);
@@ -607,63 +639,68 @@ void execOnce(QueryImpl& d) {
 }  // namespace
 
 bool Query::next() {
-    if (d_->pendingRow) {
-        d_->pendingRow = false;
+    QueryImpl& d = *d_;
+    if (d.pendingRow) {
+        d.pendingRow = false;
         return true;
     }
-    if (!d_->ahead.empty()) {
-        d_->row = std::move(d_->ahead.front());
-        d_->ahead.pop_front();
-        ++d_->fetched;
-        return true;
-    }
-    if (d_->aheadEnd) {
-        d_->closeCursor(true);
-        return false;
-    }
-    if (!d_->cursor) {
-        if (d_->cutOff)
+    if (!d.cursor) {
+        if (d.cutOff)
             throw Error(
                 QStringLiteral("A conexão com o banco de dados foi fechada antes de todas as "
                                "linhas serem lidas."));
         return false;
     }
-    d_->conn->impl().refuseCancelled();
+    ConnectionImpl& c = d.conn->impl();
+    c.refuseCancelled();
+    if (d.outerEnded()) d.dropAhead();  // the fetch fails as on the closed cursor
+    if (!d.ahead.empty()) {
+        d.row = std::move(d.ahead.front());
+        d.ahead.pop_front();
+        ++d.fetched;
+        return true;
+    }
+    if (d.aheadEnd) {
+        d.closeCursor(true);
+        return false;
+    }
     fb::LockWait wait;
     for (;;) {
         fb::StatusHolder s;
         try {
-            const bool ahead = d_->conn->impl().readsAhead();
-            const bool row = d_->conn->impl().call([&] {
-                if (d_->cursor->fetchNext(&s.st, d_->outBuf.data()) != IStatus::RESULT_OK)
-                    return false;
-                d_->decodeRow(s.st);
-                if (ahead) d_->readAhead(s.st);
+            if (d.aheadFailure) std::rethrow_exception(std::exchange(d.aheadFailure, nullptr));
+            const int ahead = (d.locksRows || !c.hops()) ? 0
+                              : d.fetched == 0           ? kAheadFirst
+                                                         : kAheadRows;
+            const bool row = c.call([&] {
+                if (d.cursor->fetchNext(&s.st, d.outBuf.data()) != IStatus::RESULT_OK) return false;
+                d.decodeRow(s.st, d.row);
+                if (ahead) d.readAhead(s.st, ahead);
                 return true;
             });
             if (row) {
-                ++d_->fetched;
+                ++d.fetched;
                 return true;
             }
-            d_->closeCursor(true);
+            d.closeCursor(true);
             return false;
         } catch (const FbException& e) {
             Error err = fb::toError(e);
-            const bool gaveRows = d_->fetched > 0;
-            d_->closeCursor(false);
+            const bool gaveRows = d.fetched > 0;
+            d.closeCursor(false);
             // As in exec(): the link died under the fetch, so the next statement reconnects.
             if (fb::isConnectionLost(err)) {
-                d_->releaseStatement();
-                d_->conn->impl().linkLost();
-                d_->conn->close();
+                d.releaseStatement();
+                c.linkLost();
+                d.conn->close();
             }
             // A row lock (WITH LOCK) is taken as the row is fetched: before the first row,
             // opening the cursor again is the same statement run again.
-            if (!fb::isLockTimeout(err) || gaveRows) throw d_->conn->impl().orCancelled(err);
+            if (!fb::isLockTimeout(err) || gaveRows) throw c.orCancelled(err);
         }
         wait.step();
-        execOnce(*d_);
-        if (!d_->cursor) return false;
+        execOnce(d);
+        if (!d.cursor) return false;
     }
 }
 

@@ -18,6 +18,7 @@
 #include "platform/db/PeerWatch.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/db/Waiting.h"
 #include "tests/support/RelayTcp.h"
 
 using db::Query;
@@ -233,7 +234,8 @@ TEST_F(DeadPeerNetwork, BackFromASilentLinkTheWorkstationFreesWhatItsLostTransac
     segunda.close();
 }
 
-// The link dies under a fetch (the rows the library had read ahead run out) or under the commit:
+// The link dies under a fetch (the rows the library or the connection's thread had read ahead run
+// out) or under the commit:
 // the call fails within the time-out and the connection is closed, as after a statement, so
 // the next statement reconnects once the link is back, and nothing of the silent commit is there.
 TEST_F(DeadPeerNetwork, ASilentLinkUnderAFetchOrACommitClosesTheConnection) {
@@ -246,6 +248,24 @@ TEST_F(DeadPeerNetwork, ASilentLinkUnderAFetchOrACommitClosesTheConnection) {
     } casos[] = {
         {"fetch",
          [&] {
+             Query q(QStringLiteral("SELECT n FROM t"));
+             q.exec();
+             ASSERT_TRUE(q.next());
+             relay->silencia();
+             while (q.next()) {
+             }
+         }},
+        // As on the user's thread: the fetches go to the connection's thread and read ahead.
+        {"fetch on the connection's thread",
+         [&] {
+             struct : db::Waiting {
+                 bool proceed(db::WaitKind, std::chrono::milliseconds) override { return true; }
+                 void done() override {}
+             } espera;
+             db::setWaiting(&espera);
+             struct Retira {
+                 ~Retira() { db::setWaiting(nullptr); }
+             } retira;
              Query q(QStringLiteral("SELECT n FROM t"));
              q.exec();
              ASSERT_TRUE(q.next());

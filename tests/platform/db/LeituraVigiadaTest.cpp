@@ -59,6 +59,26 @@ void LeRetiraEDesiste() {
     }
     EXPECT_EQ(leitura.encerradas, leitura.vezes > 0 ? 1 : 0);
 
+    // Given up while a long list is read, the rows already read ahead are not handed out: the
+    // next row fails as cancelled.
+    Leitura paraNaLista;
+    paraNaLista.desisteNa = 1;
+    db::setWaiting(&paraNaLista);
+    {
+        db::WatchedWork trabalho;
+        Query q(QStringLiteral("SELECT a.id, b.id FROM t a CROSS JOIN t b"));
+        qint64 linhas = 0;
+        try {
+            q.exec();
+            while (q.next()) ++linhas;
+            ADD_FAILURE() << "not stopped";
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(db::isCancelled(e)) << e.what();
+        }
+        EXPECT_LT(linhas, 5000 * 5000);
+    }
+    EXPECT_EQ(paraNaLista.encerradas, 1);
+
     // 25 million pairs: far longer than the first time the waiting is told.
     Leitura desiste;
     desiste.desisteNa = 1;
