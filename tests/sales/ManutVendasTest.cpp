@@ -6,9 +6,16 @@
 #include "core/ambiente/Vendas.h"
 #include "core/cadastro/PainelPeriodo.h"
 #include "core/controls/CheckBoxZk.h"
+#include "core/controls/MemoZk.h"
+#include "documents/uSatelites.h"
 #include "platform/ui/DbGrid.h"
+#include "sales/PagamentosVenda.h"
+#include "sales/Telas.h"
+#include "sales/uFinalizaVendaPrazo.h"
 #include "sales/uManutVendas.h"
+#include "shell/RegistroTelas.h"
 #include "tests/sales/Vendas.h"
+#include "tests/support/CapturaTela.h"
 
 using db::Currency;
 using namespace test;
@@ -221,6 +228,142 @@ TEST_F(ManutVendas, ANewSaleFromTheListJoinsItAtTheSumOfItsItems) {
         ASSERT_TRUE(v.locate(QStringLiteral("SITUACAO"), QStringLiteral("A")));
         EXPECT_EQ(v.field(QStringLiteral("VALOR_TOTAL")).asCurrency(), R("60"));
     });
+}
+
+// The list as the menu opens it, with the screens the program binds.
+class ListaVendasDoMenu : public ManutVendas {
+protected:
+    void SetUp() override {
+        ManutVendas::SetUp();
+        sales::RegistraTelas();
+    }
+    void TearDown() override {
+        LimpaRegistroTelas();
+        TfFinalizaVendaPrazo::ganchos() = {};
+        ManutVendas::TearDown();
+    }
+    // What the sale left in the money tables and the stock.
+    static QString resumo() {
+        return QStringLiteral("caixa=%1 comissoes=%2 mov=%3 estoque=%4")
+            .arg(linhas(QStringLiteral("SELECT modulo, valor FROM caixa")),
+                 linhas(QStringLiteral("SELECT situacao, valor FROM comissoes")))
+            .arg(conta(QStringLiteral("SELECT COUNT(*) FROM mov_estoque")))
+            .arg(estoque(1).toString(0));
+    }
+    static QString totais(const TfManutVendas& l) {
+        return l.lbAbertas->text() + QLatin1Char('|') + l.lbFinalizadas->text() + QLatin1Char('|') +
+               l.lbCanceladas->text();
+    }
+};
+
+// From its buttons: a new code, a cancellation with its reason (the cash sale's money and
+// commission undone, its stock back, refused the second time before any dialog), a duplicate of
+// the cancelled sale, "Continuar" on the copy, the receipt, and a delete; after each the rows
+// and the totals are those the database holds. Tab visits the buttons in their row's order.
+TEST_F(ListaVendasDoMenu, EachButtonRunsTheSalesOwnScreenAndReadsTheListAgain) {
+    dialogos.onModal([&](QDialog& d) {
+        auto& l = dynamic_cast<TfManutVendas&>(d);
+        fotografa(l, QStringLiteral("lista_vendas_vazia"));
+        EXPECT_EQ(grade(), QString());
+        EXPECT_EQ(totais(l), QStringLiteral("R$ 0,00|R$ 0,00|R$ 0,00"));
+        // Tab goes through the sale's own buttons in the row's order, the receipt last.
+        const QStringList proprios{QStringLiteral("Continuar"), QStringLiteral("Cancelar"),
+                                   QStringLiteral("Duplicar"), QStringLiteral("Alterar Código"),
+                                   QStringLiteral("Comprovante de Venda")};
+        QStringList tab;
+        for (QWidget* w = l.nextInFocusChain(); w && w != &l; w = w->nextInFocusChain())
+            if (auto* b = qobject_cast<QPushButton*>(w);
+                b && b->window() == &l && proprios.contains(b->text()))
+                tab << b->text();
+        EXPECT_EQ(tab, proprios);
+    });
+    ASSERT_TRUE(AbreTela(QStringLiteral("mVendas"), nullptr));
+
+    db::Query::execute(QStringLiteral("UPDATE produtos SET comissao = 10"));
+    vendedor(1, 1);
+    qint64 codigo = 7;
+    const qint64 id = documento::InsereCabecalho(TDmVendas::Documento(), codigo,
+                                                 {{"situacao", QStringLiteral("A")},
+                                                  {"id_vendedor", 1},
+                                                  {"id_cliente", 1},
+                                                  {"data", QDate::currentDate()}},
+                                                 {});
+    {
+        db::Transaction t;
+        TfDadosVendas::GravarItemVenda(id, 1, 1, R("2"), R("50"));
+        t.commit();
+    }
+    ASSERT_TRUE(gravaPagamento(pagamento::GravaVista, {id, R("100"), {}}));
+    ASSERT_EQ(resumo(),
+              QStringLiteral("caixa=VVIST|100,0000 comissoes=A|10,0000 mov=1 estoque=98"));
+    qint64 impressa = 0;
+    TfDadosVendas::ganchos().imprimeComprovante = [&](qint64 v) { impressa = v; };
+
+    dialogos.onModal([&](QDialog& d) {
+        auto& l = dynamic_cast<TfManutVendas&>(d);
+        fotografa(l, QStringLiteral("lista_vendas_filtrada"));
+        EXPECT_EQ(grade(), QStringLiteral("7:100,00"));
+        EXPECT_EQ(totais(l), QStringLiteral("R$ 0,00|R$ 100,00|R$ 0,00"));
+
+        dialogos.onModal([](QDialog& d) {
+            auto& a = dynamic_cast<TfAlteraCodigoDocumento&>(d);
+            EXPECT_EQ(a.edCodigoAntigo->text(), QStringLiteral("7"));
+            a.edCodigoNovo->setText(QStringLiteral("70"));
+            a.btnGravar->click();
+        });
+        l.btnAlterarCodigo->click();
+        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Código da venda alterado."));
+        EXPECT_EQ(grade(), QStringLiteral("70:100,00"));
+        fotografa(l, QStringLiteral("lista_vendas_codigo"));
+
+        dialogos.onModal([](QDialog& d) {
+            auto& c = dynamic_cast<TfCancelamentoDocumento&>(d);
+            EXPECT_EQ(c.windowTitle(), QStringLiteral("Cancelamento da Venda"));
+            c.edMotivoCancelamento->setPlainText(QStringLiteral("DESISTIU"));
+            c.btnCancelar->click();
+        });
+        l.btnCancelar->click();
+        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Venda cancelada com sucesso."));
+        EXPECT_EQ(resumo(), QStringLiteral("caixa= comissoes=C|10,0000 mov=0 estoque=100"));
+        EXPECT_EQ(totais(l), QStringLiteral("R$ 0,00|R$ 0,00|R$ 100,00"));
+        fotografa(l, QStringLiteral("lista_vendas_cancelada"));
+        const size_t telas = dialogos.modalClasses.size();
+        l.btnCancelar->click();
+        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Venda já cancelada."));
+        EXPECT_EQ(dialogos.modalClasses.size(), telas);
+
+        dialogos.onModal(
+            [](QDialog& d) { dynamic_cast<TfDuplicarDocumento&>(d).btnDuplicar->click(); });
+        l.btnDuplicar->click();
+        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Venda duplicada com sucesso!"));
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM vendas WHERE situacao = 'A'")), 1);
+        EXPECT_EQ(DmVendas().CdsVendas->recordCount(), 2);
+        EXPECT_EQ(totais(l), QStringLiteral("R$ 100,00|R$ 0,00|R$ 100,00"));
+        fotografa(l, QStringLiteral("lista_vendas_duplicada"));
+
+        ASSERT_TRUE(DmVendas().CdsVendas->locate(QStringLiteral("SITUACAO"), QStringLiteral("A")));
+        const qint64 copia = l.chaveAtual();
+        dialogos.onModal([&](QDialog& d) {
+            auto& f = dynamic_cast<TfDadosVendas&>(d);
+            EXPECT_EQ(f.Operacao, QStringLiteral("Continuar"));
+            EXPECT_EQ(f.IDVenda, copia);
+        });
+        l.btnContinuar->click();
+        EXPECT_EQ(l.chaveAtual(), copia);
+        l.btnComprovante->click();
+        EXPECT_EQ(impressa, copia);
+
+        ASSERT_TRUE(DmVendas().CdsVendas->locate(QStringLiteral("ID_VENDA"), id));
+        dialogos.answer(ui::mrYes);
+        l.btnExcluir->click();
+        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Venda excluída com sucesso."));
+        EXPECT_EQ(DmVendas().CdsVendas->recordCount(), 1);
+        EXPECT_EQ(totais(l), QStringLiteral("R$ 100,00|R$ 0,00|R$ 0,00"));
+        fotografa(l, QStringLiteral("lista_vendas_excluida"));
+    });
+    ASSERT_TRUE(AbreTela(QStringLiteral("mVendas"), nullptr));
+    // The copy's stock exit alone is left; nothing of the deleted sale's money.
+    EXPECT_EQ(resumo(), QStringLiteral("caixa= comissoes= mov=1 estoque=98"));
 }
 
 }  // namespace
