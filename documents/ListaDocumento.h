@@ -11,11 +11,11 @@ namespace documento {
 struct Satelites;
 }
 
-// The list of a document kind on a period (consignment sales, sales quotes): its boxes by
-// state, a customer, a quick search by code; from here a document is started, continued (open
-// only), looked at, cancelled, deleted, printed, duplicated and renumbered, the rows and totals
-// read again after each. The kind is a declaration: its register, permissions, entry form and
-// words.
+// The list of a document kind on a period (sales, consignment sales, sales quotes, service
+// orders and their quotes, purchase orders): its boxes by state, a customer, a quick search by
+// code; from here a document is started, continued (open only), looked at, cancelled, deleted,
+// printed, duplicated and renumbered, the rows and totals read again after each. The kind is a
+// declaration: its register, permissions, entry form and words.
 class TfManutDocumento : public cadastro::TfManutCadastro {
     Q_OBJECT
 public:

@@ -40,7 +40,8 @@ void MarcaLinha(db::DataSet& lista, const std::vector<std::pair<QString, db::Val
 }
 
 std::vector<QLabel*> GrupoTotais(cadastro::TfManutCadastro& lista,
-                                 std::initializer_list<std::pair<const char*, const char*>> itens) {
+                                 std::initializer_list<std::pair<const char*, const char*>> itens,
+                                 bool doisPontos, int espaco) {
     auto* grupo = new QGroupBox(QStringLiteral("Totais"), &lista);
     auto* linha = new QHBoxLayout(grupo);
     std::vector<QLabel*> rotulos;
@@ -50,9 +51,10 @@ std::vector<QLabel*> GrupoTotais(cadastro::TfManutCadastro& lista,
         QFont f = l->font();
         f.setBold(true);
         l->setFont(f);
-        linha->addWidget(new QLabel(QString::fromUtf8(texto) + QLatin1Char(':'), grupo));
+        linha->addWidget(new QLabel(
+            QString::fromUtf8(texto) + (doisPontos ? QStringLiteral(":") : QString()), grupo));
         linha->addWidget(l);
-        linha->addSpacing(16);
+        linha->addSpacing(espaco);
         rotulos.push_back(l);
     }
     lista.rodape()->addStretch();

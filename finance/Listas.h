@@ -31,10 +31,12 @@ std::vector<db::Currency> TotaisPorSituacao(db::DataSet& lista, const QStringLis
 // a change for the list to send back.
 void MarcaLinha(db::DataSet& lista, const std::vector<std::pair<QString, db::Value>>& valores);
 
-// The group "Totais" under a finance list's grid: each caption with its bold "R$ 0,00" label,
-// named as given. Returns the labels in order.
+// The group "Totais" under a list's grid: each caption (followed by a colon unless told not)
+// with its bold "R$ 0,00" label, named as given, `espaco` pixels before the next. Returns the
+// labels in order; the group is their parent.
 std::vector<QLabel*> GrupoTotais(cadastro::TfManutCadastro& lista,
-                                 std::initializer_list<std::pair<const char*, const char*>> itens);
+                                 std::initializer_list<std::pair<const char*, const char*>> itens,
+                                 bool doisPontos = true, int espaco = 16);
 
 // The seller picker, shown for the caller key; the chosen seller's code.
 std::optional<QString> EscolheVendedor(QWidget* dono, const QString& chave);

@@ -34,21 +34,7 @@ void RegistraTelas() {
     TfDadosVendas::ganchos().motivoCancelamento = [](TfDadosVendas& f) {
         documento::AbreCancelamento(SatelitesVenda(), &f);
     };
-    TfManutVendas::ganchos() = {
-        .cancela =
-            [](TfManutVendas& l) {
-                documento::AbreCancelamento(SatelitesVenda(), &l,
-                                            [&l] { l.AtualizaTotaisVendas(); });
-            },
-        .duplica =
-            [](TfManutVendas& l, qint64 id) {
-                documento::AbreDuplicar(SatelitesVenda(), &l, id, [&l] { l.Filtrar(QString()); });
-            },
-        .alteraCodigo =
-            [](TfManutVendas& l, qint64 id, const QString& codigo) {
-                documento::AbreAlteraCodigo(SatelitesVenda(), &l, id, codigo,
-                                            [&l] { l.Filtrar(QString()); });
-            }};
+    TfManutVendas::ganchos() = TfManutDocumento::GanchosDe(SatelitesVenda);
 
     RegistraTela<TfManutVendasConsignadas>(QStringLiteral("mVendasConsignadas"));
     TfDadosVendasConsignadas::ganchos().observacoes = [](TfDadosVendasConsignadas& f) {

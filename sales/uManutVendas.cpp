@@ -1,25 +1,17 @@
 #include "sales/uManutVendas.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPointer>
 
 #include "core/Avisos.h"
-#include "core/Identificadores.h"
-#include "core/Mensagens.h"
-#include "core/Permissoes.h"
 #include "core/ambiente/Listas.h"
 #include "core/ambiente/Vendas.h"
 #include "core/cadastro/PainelPeriodo.h"
 #include "core/controls/BitBtnZk.h"
-#include "core/controls/CheckBoxZk.h"
-#include "core/controls/EditZk.h"
 #include "core/uHintPadrao.h"
-#include "platform/db/DataSet.h"
+#include "finance/Listas.h"
 #include "platform/db/Query.h"
 #include "platform/report/Format.h"
-#include "platform/ui/DbGrid.h"
 #include "registers/Clientes.h"
 #include "sales/CancelamentoVenda.h"
 #include "sales/DataModuleVendas.h"
@@ -27,17 +19,12 @@
 
 namespace {
 
-std::optional<QString> escolheCliente(QWidget* dono) {
-    return cadastro::Janela<TfManutClientes>(dono).busca(QStringLiteral("ManutVendas"));
-}
-
-QLabel* negrito(QWidget* dono, const char* nome) {
-    auto* l = new QLabel(QStringLiteral("R$ 0,00"), dono);
-    l->setObjectName(QLatin1String(nome));
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
+// A code of no customer leaves the name empty, without a word.
+cadastro::FiltroCodigo filtroCliente() {
+    cadastro::FiltroCodigo f =
+        FiltroCliente(QStringLiteral("v.id_cliente = :id_cliente"), QStringLiteral("ManutVendas"));
+    f.naoEncontrado.clear();
+    return f;
 }
 
 }  // namespace
@@ -87,19 +74,7 @@ const cadastro::Definicao& DefinicaoVendas() {
             cadastro::Periodo{
                 .coluna = QStringLiteral("v.data"),
                 .diasAtras = 30,
-                .linhas = {cadastro::LinhaPeriodo{
-                    .codigo = cadastro::FiltroCodigo{.rotulo = QStringLiteral("Cliente"),
-                                                     .sufixo = QStringLiteral("Cli"),
-                                                     .condicao = QStringLiteral(
-                                                         "v.id_cliente = :id_cliente"),
-                                                     .parametro = QStringLiteral("id_cliente"),
-                                                     .chave =
-                                                         [](qint64 codigo) {
-                                                             return core::RetornaIdPorCodigo(
-                                                                 "clientes", "id_cliente", codigo);
-                                                         },
-                                                     .nome = &TDmClientes::RetornaNomeCliente,
-                                                     .busca = &escolheCliente}}},
+                .linhas = {cadastro::LinhaPeriodo{.codigo = filtroCliente()}},
                 .colunaCaixas = QStringLiteral("v.situacao"),
                 .caixas = {Caixa{QStringLiteral("Abertas"), QStringLiteral("cbAbertas"),
                                  QStringLiteral("A")},
@@ -112,9 +87,8 @@ const cadastro::Definicao& DefinicaoVendas() {
                         .rotulo = QStringLiteral("Código:"),
                         .condicao = QStringLiteral("v.codigo = :codigo"),
                         .parametro = QStringLiteral("codigo"),
-                        .nenhum =
-                            QStringLiteral(
-                                "Nenhuma venda com esse código está cadastrada no sistema.")},
+                        .nenhum = QStringLiteral(
+                            "Nenhuma venda com esse código está cadastrada no sistema.")},
                 .ordemBanco = {OrdemBanco{QStringLiteral("DATA"), QStringLiteral("v.data {dir}")},
                                OrdemBanco{QStringLiteral("CODIGO"),
                                           QStringLiteral("v.codigo {dir}")},
@@ -145,104 +119,81 @@ TfManutVendas::Ganchos& TfManutVendas::ganchos() {
     return g;
 }
 
-TfManutVendas::TfManutVendas(QWidget* parent)
-    : cadastro::TfManutCadastro(DefinicaoVendas(), DmVendas().CdsVendas, nullptr, parent),
-      edDataInicial(periodo->linhas.front().inicial),
-      edDataFinal(periodo->linhas.front().final),
-      edCodCli(periodo->linhas.front().codigo),
-      edNomeCli(periodo->linhas.front().nome),
-      btnBCli(periodo->linhas.front().busca),
-      edCodigo(periodo->edBusca),
-      btnBCodigo(periodo->btnBusca),
-      cbAbertas(periodo->caixas[0]),
-      cbFinalizadas(periodo->caixas[1]),
-      cbCanceladas(periodo->caixas[2]),
-      dbgVendas(grid),
-      dados(new TfDadosVendas(this)) {
-    setObjectName(QStringLiteral("fManutVendas"));
-    dbgVendas->setObjectName(QStringLiteral("dbgVendas"));
-    dbgVendas->setStriped(true);
-    dados->setParent(this, dados->windowFlags() | Qt::Window);
-    TfHintPadrao::aplica(edCodCli, QStringLiteral("Código do Cliente|Digite o código do "
-                                                  "cliente ou \r\nF5 - Busca o cliente por "
-                                                  "nome ou apelido|0"));
-    TfHintPadrao::aplica(
-        btnBCli,
-        QStringLiteral("Busca de Clientes|Faz a busca de clientes pelo nome ou apelido.|0"));
-    cadastro::PreparaLista(DefinicaoVendas(), *DmVendas().CdsVendas);
+TfManutVendas::TfManutVendas(QWidget* parent) : TfManutVendas(new TfDadosVendas, parent) {}
 
-    btnContinuar = adicionaBotao("btnContinuar", QStringLiteral("Continuar"));
-    btnCancelar = adicionaBotao("btnCancelar", QStringLiteral("Cancelar"));
-    btnDuplicar = adicionaBotao("btnDuplicar", QStringLiteral("Duplicar"));
-    btnAlterarCodigo = adicionaBotao("btnAlterarCodigo", QStringLiteral("Alterar Código"));
-    btnComprovante = adicionaBotao("btnComprovante", QStringLiteral("Comprovante de Venda"));
+TfManutVendas::TfManutVendas(TfDadosVendas* dados, QWidget* parent)
+    : TfManutDocumento(
+          {.definicao = &DefinicaoVendas(),
+           .lista = DmVendas().CdsVendas,
+           .nomeObjeto = QStringLiteral("fManutVendas"),
+           .nomeGrade = QStringLiteral("dbgVendas"),
+           .permissao = QStringLiteral("03.00"),
+           .operacaoNova = QStringLiteral("Nova"),
+           .ganchos = &ganchos(),
+           .imprime = &TfDadosVendas::ganchos().imprimeComprovante,
+           .selecioneContinuar =
+               QStringLiteral("É necessário selecionar a venda que deseja continuar."),
+           .selecioneCancelar =
+               QStringLiteral("É necessário selecionar a venda que deseja cancelar."),
+           .selecioneImprimir = QStringLiteral(
+               "É necessário selecionar a venda que deseja imprimir o comprovante de venda."),
+           .selecioneDuplicar =
+               QStringLiteral("É necessário selecionar a venda que deseja duplicar."),
+           .selecioneAlterarCodigo =
+               QStringLiteral("É necessário selecionar a venda que deseja alterar o código."),
+           .transformado = QStringLiteral(
+               "A venda já foi finalizada. Uma venda já finalizada não pode ser alterada."),
+           .cancelado =
+               QStringLiteral("A venda está cancelada. Uma venda cancelada não pode ser alterada."),
+           .jaCancelado = QStringLiteral("Venda já cancelada."),
+           .semCancela = QStringLiteral("O cancelamento de vendas ainda não está disponível."),
+           .semImprime = QStringLiteral("O comprovante de venda ainda não está disponível."),
+           .semDuplica = QStringLiteral("A duplicação de vendas ainda não está disponível."),
+           .semAlteraCodigo =
+               QStringLiteral("A alteração do código da venda ainda não está disponível."),
+           .letraTransformado = QStringLiteral("F")},
+          dados, parent),
+      btnBCodigo(periodo->btnBusca),
+      cbAbertas(caixa(0)),
+      cbFinalizadas(caixa(1)),
+      cbCanceladas(caixa(2)),
+      dbgVendas(dbgDocumentos),
+      btnComprovante(btnImprimir),
+      dados(dados) {
+    TfHintPadrao::aplica(
+        periodo->linhas.front().busca,
+        QStringLiteral("Busca de Clientes|Faz a busca de clientes pelo nome ou apelido.|0"));
+    // The sale prints its receipt, from the last button, last in the Tab order too.
+    btnComprovante->setObjectName(QStringLiteral("btnComprovante"));
+    btnComprovante->setText(QStringLiteral("Comprovante de Venda"));
     ordenaBotoes({btnNovo, btnContinuar, btnConsultar, btnCancelar, btnExcluir, btnDuplicar,
                   btnAlterarCodigo, btnComprovante});
+    setTabOrder(btnAlterarCodigo, btnComprovante);
 
-    gTotais = new QGroupBox(QStringLiteral("Totais"), this);
+    const auto t = finance::GrupoTotais(*this,
+                                        {{"Abertas", "lbAbertas"},
+                                         {"Finalizadas", "lbFinalizadas"},
+                                         {"Canceladas", "lbCanceladas"}},
+                                        false, 24);
+    lbAbertas = t[0];
+    lbFinalizadas = t[1];
+    lbCanceladas = t[2];
+    gTotais = static_cast<QGroupBox*>(lbAbertas->parentWidget());
     gTotais->setObjectName(QStringLiteral("gTotais"));
-    lbAbertas = negrito(gTotais, "lbAbertas");
-    lbFinalizadas = negrito(gTotais, "lbFinalizadas");
-    lbCanceladas = negrito(gTotais, "lbCanceladas");
-    auto* tl = new QHBoxLayout(gTotais);
-    for (auto [rotulo, valor] :
-         {std::pair{"Abertas", lbAbertas}, std::pair{"Finalizadas", lbFinalizadas},
-          std::pair{"Canceladas", lbCanceladas}}) {
-        tl->addWidget(new QLabel(QString::fromLatin1(rotulo), gTotais));
-        tl->addWidget(valor);
-        tl->addSpacing(24);
-    }
-    rodape()->addStretch();
-    rodape()->addWidget(gTotais);
     resize(1040, 620);
 
-    connect(btnContinuar, &QPushButton::clicked, this, [this] { btnContinuarClick(); });
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
-    connect(btnDuplicar, &QPushButton::clicked, this, [this] { btnDuplicarClick(); });
-    connect(btnAlterarCodigo, &QPushButton::clicked, this, [this] { btnAlterarCodigoClick(); });
-    connect(btnComprovante, &QPushButton::clicked, this, [this] { btnComprovanteClick(); });
+    // A delete reads the list again, which sums it again.
     connect(this, &TfManutCadastro::filtrado, this, &TfManutVendas::AtualizaTotaisVendas);
-    connect(this, &TfManutCadastro::excluido, this, &TfManutVendas::AtualizaTotaisVendas);
     connect(&core::Avisos::instancia(), &core::Avisos::documentoFinalizado, this,
             [this](const QString& tabela) {
                 if (tabela == QLatin1String("vendas") && isVisible()) AtualizaTotaisVendas();
             });
-    ganchosTela.antesDeMostrar = [this] {
-        const bool totais = AmbVendas().AMB_Vendas_MostrarTotaisVendas;
-        gTotais->setVisible(totais);
+    ganchosTela.antesDeMostrar = [this, botoes = ganchosTela.antesDeMostrar] {
+        gTotais->setVisible(AmbVendas().AMB_Vendas_MostrarTotaisVendas);
         for (QLabel* l : {lbAbertas, lbFinalizadas, lbCanceladas})
             l->setText(QStringLiteral("R$ 0,00"));
-        // Buttons whose screens are not part of the program yet would do nothing.
-        const struct {
-            TBitBtnZk* botao;
-            bool disponivel;
-            const char* motivo;
-        } semTela[] = {{btnCancelar, bool(ganchos().cancela),
-                        "O cancelamento de vendas ainda não está disponível."},
-                       {btnDuplicar, bool(ganchos().duplica),
-                        "A duplicação de vendas ainda não está disponível."},
-                       {btnAlterarCodigo, bool(ganchos().alteraCodigo),
-                        "A alteração do código da venda ainda não está disponível."},
-                       {btnComprovante, bool(TfDadosVendas::ganchos().imprimeComprovante),
-                        "O comprovante de venda ainda não está disponível."}};
-        for (const auto& b : semTela)
-            b.botao->setDisponivel(b.disponivel, QString::fromUtf8(b.motivo));
+        botoes();
     };
-    ganchosTela.aposMostrar = [this] { edDataInicial->setFocus(); };
-    ganchosTela.mostraEntrada = [this](cadastro::ModoEntrada modoEntrada, qint64 id) {
-        abreVenda(modoEntrada == cadastro::ModoEntrada::Consultar ? QStringLiteral("Consultar")
-                                                                  : QStringLiteral("Nova"),
-                  id);
-    };
-}
-
-bool TfManutVendas::CancelarExcluirVenda(qint64 IdVenda, const QString& Operacao,
-                                         const QString& Motivo) {
-    return vendas::CancelarExcluirVenda(IdVenda, Operacao, Motivo);
-}
-
-void TfManutVendas::Filtrar(const QString& TipoFiltro) {
-    filtra(TipoFiltro == QLatin1String("BuscaRapida") ? cadastro::PainelPeriodo::kBusca : 0);
 }
 
 // Summed by the database over the rows the list asked for, so that 50,000 rows need not be read
@@ -268,67 +219,4 @@ void TfManutVendas::AtualizaTotaisVendas() {
     lbAbertas->setText(report::currencyText(abertas));
     lbFinalizadas->setText(report::currencyText(finalizadas));
     lbCanceladas->setText(report::currencyText(canceladas));
-}
-
-qint64 TfManutVendas::escolhida(const char* permissao, const char* semLinha) {
-    if (!TemPermissao(QString::fromLatin1(permissao), true)) return 0;
-    const qint64 id = chaveAtual();
-    if (id == 0) ExibeMensagem(QString::fromUtf8(semLinha));
-    return id;
-}
-
-void TfManutVendas::abreVenda(const QString& operacao, qint64 id) {
-    dados->IDVenda = id;
-    dados->Operacao = operacao;
-    dados->showModal();
-    repeteConsulta();
-}
-
-void TfManutVendas::btnContinuarClick() {
-    const qint64 id =
-        escolhida("03.00.02", "É necessário selecionar a venda que deseja continuar.");
-    if (id == 0) return;
-    const QString situacao =
-        DmVendas().CdsVendas->field(QStringLiteral("SITUACAO")).asString().trimmed();
-    if (situacao == QLatin1String("F"))
-        return ExibeMensagem(QStringLiteral(
-            "A venda já foi finalizada. Uma venda já finalizada não pode ser alterada."));
-    if (situacao != QLatin1String("A"))
-        return ExibeMensagem(
-            QStringLiteral("A venda está cancelada. Uma venda cancelada não pode ser alterada."));
-    abreVenda(QStringLiteral("Continuar"), id);
-}
-
-void TfManutVendas::btnCancelarClick() {
-    if (escolhida("03.00.04", "É necessário selecionar a venda que deseja cancelar.") == 0) return;
-    if (DmVendas().CdsVendas->field(QStringLiteral("SITUACAO")).asString().trimmed() ==
-        QLatin1String("C"))
-        return ExibeMensagem(QStringLiteral("Venda já cancelada."));
-    if (ganchos().cancela) ganchos().cancela(*this);
-    repeteConsulta();
-}
-
-void TfManutVendas::btnDuplicarClick() {
-    const qint64 id = escolhida("03.00.07", "É necessário selecionar a venda que deseja duplicar.");
-    if (id == 0) return;
-    if (ganchos().duplica) ganchos().duplica(*this, id);
-    repeteConsulta();
-}
-
-void TfManutVendas::btnAlterarCodigoClick() {
-    const qint64 id =
-        escolhida("03.00.08", "É necessário selecionar a venda que deseja alterar o código.");
-    if (id == 0) return;
-    if (ganchos().alteraCodigo)
-        ganchos().alteraCodigo(*this, id,
-                               DmVendas().CdsVendas->field(QStringLiteral("CODIGO")).asString());
-    repeteConsulta();
-}
-
-void TfManutVendas::btnComprovanteClick() {
-    const qint64 id = escolhida(
-        "03.00.06", "É necessário selecionar a venda que deseja imprimir o comprovante de venda.");
-    if (id != 0 && TfDadosVendas::ganchos().imprimeComprovante)
-        TfDadosVendas::ganchos().imprimeComprovante(id);
-    repeteConsulta();
 }

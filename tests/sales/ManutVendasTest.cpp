@@ -160,7 +160,9 @@ TEST_F(ManutVendas, ButtonsCheckTheStatusAndDeleteReversesTheSale) {
     venda(2, "F", "V", "90", 2, 2, 0);
     venda(3, "C", nullptr, "0", 3, 1, 0);
     qint64 cancelada = 0;
-    TfManutVendas::ganchos().cancela = [&](TfManutVendas& l) { cancelada = l.chaveAtual(); };
+    TfManutVendas::ganchos().cancela = [&](TfManutDocumento& l, qint64) {
+        cancelada = l.chaveAtual();
+    };
     naLista([&] {
         const auto mensagem = [&](const QString& codigoVenda, TBitBtnZk* b) {
             DmVendas().CdsVendas->locate(QStringLiteral("CODIGO"), codigoVenda.toLongLong());
