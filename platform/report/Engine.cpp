@@ -65,11 +65,13 @@ private:
     void finishPage();
     void printBand(const Band* b);
     double heightOf(const Band* b);
-    void keepWithNext(std::initializer_list<std::pair<const Band* const*, size_t>> chain);
+    bool keepWithNext(std::initializer_list<std::pair<const Band* const*, size_t>> chain,
+                      double tail);
     void placeLabel(LaidBand&& laid, const Band& b);
     void place(LaidBand&& laid, const Band& b, double x);
     void emit(std::vector<Item>& items, double x, double y, bool totals, size_t from, size_t to);
     void runSection(const Section& s, size_t index);
+    double lastRowTail(const Section& s, size_t index, int row);
     void keepLastRowWithSummary(const Section& s, size_t index);
     double heightFrom(size_t index);
     void startGroup(const Section& s, size_t level);
@@ -381,22 +383,30 @@ double Engine::heightOf(const Band* b) {
 }
 
 // Bands about to print one after another (runs of a list): while each keeps with the next, they
-// start a new page together rather than leave the first ones at this page's foot.
-void Engine::keepWithNext(std::initializer_list<std::pair<const Band* const*, size_t>> chain) {
-    if (inPageFrame_ || y_ <= bodyTop_ + Eps) return;
+// start a new page together rather than leave the first ones at this page's foot. `tail` is what
+// must follow the band that ends the run (see lastRowTail); it goes along where one page holds
+// it all. Returns whether any band kept with that one.
+bool Engine::keepWithNext(std::initializer_list<std::pair<const Band* const*, size_t>> chain,
+                          double tail) {
+    const bool check = !inPageFrame_ && y_ > bodyTop_ + Eps;
     double need = 0;
     bool keeps = false;
     for (auto [bands, n] : chain)
         for (size_t i = 0; i < n; ++i) {
             const Band* b = bands[i];
             if (!b || !b->visible) continue;
-            need += heightOf(b);
+            if (check) need += heightOf(b);
             if (!b->keepWithNext) {
-                if (keeps && y_ + need > limit_ + Eps && need <= limit_ - bodyTop_ + Eps) newPage();
-                return;
+                if (keeps && check) {
+                    const double page = limit_ - bodyTop_ + Eps;
+                    if (need + tail <= page) need += tail;
+                    if (y_ + need > limit_ + Eps && need <= page) newPage();
+                }
+                return keeps;
             }
             keeps = true;
         }
+    return keeps;
 }
 
 void Engine::printBand(const Band* b) {
@@ -477,13 +487,20 @@ double Engine::heightFrom(size_t from) {
     return h + heightOf(byType(BandType::ReportSummary));
 }
 
+// What the last row of the last list before a summary kept with the data takes along: its
+// footers, the data bands after it and the summary. Nothing for any other row.
+double Engine::lastRowTail(const Section& s, size_t index, int row) {
+    if (index != lastList_ || row != rowsOf(*s.master) - 1) return 0;
+    double need = 0;
+    for (const Group& g : s.groups) need += heightOf(g.footer);
+    return need + heightOf(s.footer) + heightFrom(index);
+}
+
 // Before the last row of the last list: when that row and what follows it down to the summary do
 // not fit on this page but fit on a page of their own, they start the next page together.
 void Engine::keepLastRowWithSummary(const Section& s, size_t index) {
     if (index != lastList_ || inPageFrame_ || y_ <= bodyTop_ + Eps) return;
-    double need = heightOf(s.master);
-    for (const Group& g : s.groups) need += heightOf(g.footer);
-    need += heightOf(s.footer) + heightFrom(index);
+    const double need = heightOf(s.master) + lastRowTail(s, index, rowsOf(*s.master) - 1);
     if (y_ + need > limit_ + Eps && need <= limit_ - bodyTop_ + Eps) newPage();
 }
 
@@ -494,14 +511,19 @@ void Engine::runSection(const Section& s, size_t index) {
     const int n = rowsOf(m);
     if (n == 0) return;
     RowRestore restore(src);
-    active_ = &s;
     openGroups_ = 0;
     reset(s.header);
     reset(s.footer);
     std::vector<const Band*> headers;
     for (const Group& g : s.groups) headers.push_back(g.header);
     if (src) src->setCurrentRow(0);
-    keepWithNext({{&s.header, 1}, {headers.data(), headers.size()}, {&s.master, 1}});
+    // A heading kept with the first row goes wherever that row goes, also when the row is the
+    // last one and goes with the summary. The section is active only after this: a new page
+    // started here must not repeat the heading that is printed next.
+    const bool headed =
+        keepWithNext({{&s.header, 1}, {headers.data(), headers.size()}, {&s.master, 1}},
+                     lastRowTail(s, index, 0));
+    active_ = &s;
     printBand(s.header);
     std::vector<QString> keys(s.groups.size());
     for (int row = 0; row < n; ++row) {
@@ -518,13 +540,17 @@ void Engine::runSection(const Section& s, size_t index) {
             for (size_t g = s.groups.size(); g-- > changed;) printBand(s.groups[g].footer);
             if (src) src->setCurrentRow(row);
         }
+        bool groupHeaded = false;
         if (changed < s.groups.size()) {
             openGroups_ = changed;  // a new page repeats only the groups that go on
-            keepWithNext({{headers.data() + changed, headers.size() - changed}, {&s.master, 1}});
+            groupHeaded =
+                keepWithNext({{headers.data() + changed, headers.size() - changed}, {&s.master, 1}},
+                             lastRowTail(s, index, row));
         }
         for (size_t g = changed; g < s.groups.size(); ++g) startGroup(s, g);
         ctx_.line = row + 1;
-        if (row == n - 1) keepLastRowWithSummary(s, index);
+        // A row right under its headings was placed with them.
+        if (row == n - 1 && !groupHeaded && !(row == 0 && headed)) keepLastRowWithSummary(s, index);
         printRow(&m);
         for (const Band* d : s.details) runDetail(*d, src);
         ++rowsDone_;

@@ -565,6 +565,40 @@ TEST_F(ComprovanteOS, OddTextsServiceNotesAndClosedDatasets) {
         EXPECT_FALSE(ds->isActive());
 }
 
+// The advances' heading never stays alone at the foot of an A5 page: an open order grows line by
+// line until its advance and totals pass onto the next page, and wherever the page ends the
+// heading has the advance under it and the totals follow the advance.
+TEST_F(ComprovanteOS, TheA5AdvancesHeadingKeepsWithTheAdvance) {
+    OS o;
+    o.adiantamento = "30";
+    os(o);
+    adiantamentoOS(1, 1, "DIN", "30");
+    AmbOrdemServico().AMB_OrdemServico_ImprimirTotalComAdiantamento = true;
+    bool naSegunda = false;  // the sweep reached an advance printed on page 2
+    for (int i = 1; i <= 24; ++i) {
+        SCOPED_TRACE(i);
+        produtoOS(1, i, 1 + i % 2, "1", "40");
+        const report::PreparedReport r = recibo(1, "A5");
+        ASSERT_FALSE(r.isEmpty());
+        int adiantamentos = 0;
+        for (int p = 0; p < r.pageCount(); ++p) {
+            const auto titulo = r.named(p, "lbAdiantamentos");
+            const auto linha = r.named(p, "mAdiData");
+            adiantamentos += int(linha.size());
+            if (!titulo.empty()) {
+                ASSERT_EQ(linha.size(), 1u) << "page " << p + 1;
+                EXPECT_GT(linha[0]->rect.top(), titulo[0]->rect.top());
+            }
+            if (!linha.empty()) {
+                EXPECT_EQ(r.named(p, "lbTotalD3").size(), 1u) << "page " << p + 1;
+                naSegunda = naSegunda || p > 0;
+            }
+        }
+        EXPECT_EQ(adiantamentos, 1);
+    }
+    EXPECT_TRUE(naSegunda);
+}
+
 // A long order runs over several A4 pages with the products' heading on each; the 48-column
 // page is one endless page with every line.
 TEST_F(ComprovanteOS, LongOrderBreaksPages) {

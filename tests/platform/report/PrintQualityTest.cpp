@@ -244,6 +244,59 @@ TEST(PrintQuality, ASummaryKeptWithTheDataTakesTheLastRowAlong) {
     }
 }
 
+// A list's heading goes with its first row also when that row is the last and goes on to the
+// summary's page. The list starts lower and lower down the page: its heading always has a row
+// under it on its page, prints once (or once a page when it repeats), and the summary stays with
+// the last row.
+TEST(PrintQuality, AHeadingGoesWithALastRowKeptWithTheSummary) {
+    const QString xml = R"(<report><page size="A5" left="10" top="10" right="10" bottom="10"/>
+        <band type="masterData" name="A" rows="%1" height="10"/>
+        <band type="header" name="H" height="10" reprint="%2">
+          <memo name="cab" x="0" y="0" w="50" h="5">Adiantamentos</memo></band>
+        <band type="masterData" name="M" dataset="ds" height="5">
+          <memo name="linha" x="0" y="0" w="50" h="5">[ds."N"]</memo></band>
+        <band type="footer" name="F" height="5"/>
+        <band type="reportSummary" name="S" height="30" keepWithData="1">
+          <memo name="total" x="0" y="0" w="50" h="5">Total</memo></band>
+        </report>)";
+    for (const int repete : {0, 1})
+        for (const int linhas : {1, 2})
+            for (int antes = 12; antes <= 19; ++antes) {  // the heading from y 130 to 200 of 200
+                SCOPED_TRACE(QString("repete %1, %2 linhas, %3 antes")
+                                 .arg(repete)
+                                 .arg(linhas)
+                                 .arg(antes)
+                                 .toStdString());
+                Report rep = fromXml(xml.arg(antes).arg(repete));
+                MemoryRowSource ds({"N"});
+                for (int i = 1; i <= linhas; ++i) ds.append({QString::number(i)});
+                rep.bind("ds", &ds);
+                const PreparedReport r = prepare(rep);
+                int cabecalhos = 0, impressas = 0, paginaDaUltima = -1;
+                for (int p = 0; p < r.pageCount(); ++p) {
+                    const auto cab = r.named(p, "cab");
+                    const auto rows = r.named(p, "linha");
+                    ASSERT_LE(cab.size(), 1u) << "page " << p + 1;
+                    cabecalhos += int(cab.size());
+                    impressas += int(rows.size());
+                    if (!cab.empty()) {
+                        EXPECT_TRUE(std::any_of(
+                            rows.begin(), rows.end(),
+                            [&](const Item* i) { return i->rect.top() > cab[0]->rect.top(); }))
+                            << "page " << p + 1;
+                    }
+                    if (test::textsOf(r, p, "linha").contains(QString::number(linhas)))
+                        paginaDaUltima = p;
+                }
+                EXPECT_EQ(impressas, linhas);
+                if (!repete) {
+                    EXPECT_EQ(cabecalhos, 1);
+                }
+                ASSERT_GE(paginaDaUltima, 0);
+                EXPECT_EQ(test::textsOf(r, paginaDaUltima, "total"), QStringList{"Total"});
+            }
+}
+
 TEST(PrintQuality, EachValueTakesItsOwnFormatAndCountsShowTheThousandsDot) {
     Report rep = fromXml(R"(<report>
         <band type="masterData" name="M" dataset="ds" height="0"/>
