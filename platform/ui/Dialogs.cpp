@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
+#include <QTimer>
 
 #include "platform/db/Waiting.h"
 
@@ -74,7 +76,15 @@ bool terminationRequested() {
     return terminate;
 }
 void clearTerminationRequest() {
+    const bool asked = terminate;
     terminate = false;
+    // QCoreApplication::exit marks the thread so that every event loop started later ends at once
+    // (a dialog, a network wait) until the application's own loop runs. Outside that loop, as in
+    // tests, one short run of it clears the mark.
+    if (asked && QCoreApplication::instance() && QThread::currentThread()->loopLevel() == 0) {
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
 }
 
 }  // namespace ui

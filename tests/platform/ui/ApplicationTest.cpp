@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -87,11 +88,16 @@ TEST(Application, TerminationRequestedBeforeTheLoopEndsItAtOnce) {
     EXPECT_EQ(app->run(), 0);
     EXPECT_FALSE(ran);
     ui::clearTerminationRequest();
-    // The request ended a loop that was not running: Qt keeps that mark until a loop of the
-    // application runs and ends, and until then every dialog of the later tests would return at
-    // once. One short run clears it.
-    QTimer::singleShot(0, &dono, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
+    // The request ended a loop that was not running, which Qt keeps for the next loop: once it
+    // is cleared, a dialog's or a network wait's loop in a later test of the process runs again.
+    QEventLoop depois;
+    bool rodou = false;
+    QTimer::singleShot(0, &depois, [&] {
+        rodou = true;
+        depois.quit();
+    });
+    depois.exec();
+    EXPECT_TRUE(rodou);
 }
 
 // Qt's own windows come up in Portuguese: a text field's context menu, the standard buttons and
