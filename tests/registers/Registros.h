@@ -14,6 +14,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DbGrid.h"
+#include "tests/support/AtivaJanela.h"
 #include "tests/support/CapturaTela.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -51,8 +52,7 @@ inline void saiDe(TEditZk* e) {
 
 // A clerk at the window: the form active, keys to whatever has the focus.
 inline void ativa(QWidget* janela) {
-    janela->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+    EXPECT_TRUE(ativaJanela(*janela));
 }
 inline QWidget* foco() {
     return QApplication::focusWidget();

@@ -3,9 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
 
+#include "tests/support/AtivaJanela.h"
+
 namespace test {
+
+bool ativaJanela(QWidget& janela, int ms) {
+    QWidget* w = janela.window();
+    const auto ativa = [w] { return QApplication::activeWindow() == w; };
+    QElapsedTimer tempo;
+    tempo.start();
+    // A window shown again soon after it was hidden may still be on its way out at the window
+    // manager, which then drops the request: it is asked again until it holds.
+    while (!ativa() && tempo.elapsed() < ms) {
+        w->activateWindow();
+        if (QTest::qWaitFor(ativa, 250)) return true;
+    }
+    return ativa();
+}
 
 ScriptedDialogs::ScriptedDialogs() : previous_(ui::setDialogs(this)) {}
 ScriptedDialogs::~ScriptedDialogs() {
@@ -28,8 +45,9 @@ int ScriptedDialogs::execModal(QDialog& dialog) {
     QApplication::processEvents();
     // Under a window manager the window becomes active when the manager says so, and only the
     // active window has a focus widget: the handler drives it as the clerk would, active.
-    if (QGuiApplication::platformName() != u"offscreen") {
-        dialog.activateWindow();
+    if (QGuiApplication::platformName() != u"offscreen" && !ativaJanela(dialog, 1000)) {
+        // A form shown again at once may keep the window system's focus without Qt's widgets
+        // hearing that it became active again: then the window itself is what can be awaited.
         EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog, 5000)) << dialog.metaObject()->className();
     }
     if (handlers.empty()) {
