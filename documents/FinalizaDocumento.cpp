@@ -7,14 +7,18 @@
 #include <utility>
 #include <vector>
 
+#include "core/Falha.h"
 #include "core/Funcoes.h"
+#include "core/Log.h"
 #include "core/Mensagens.h"
+#include "core/Recusa.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
 #include "documents/Descontos.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/ScrollPanel.h"
 
 using db::Currency;
@@ -362,4 +366,33 @@ bool TfFinalizaDocumento::checaMaximo(int lado, bool limitar, Currency maximo,
     e->setFocus();
     CalculaValorTotal();
     return false;
+}
+
+bool TfFinalizaDocumento::grava(const std::function<void(db::Connection&)>& escreve) {
+    try {
+        db::Connection& c = db::Connection::instance();
+        db::Transaction t(c);
+        escreve(c);
+        t.commit();
+        return true;
+    } catch (const core::Recusa& e) {
+        const bool alterado =
+            falhas_.alterado && dynamic_cast<const finalizacao::DocumentoAlterado*>(&e);
+        if (!alterado && !falhas_.recusa) {
+            falhou(e);
+            return false;
+        }
+        ExibeMensagem(e.texto());
+        if (alterado) mostraAtual();
+    } catch (const std::exception& e) {
+        falhou(e);
+    }
+    return false;
+}
+
+void TfFinalizaDocumento::falhou(const std::exception& e) {
+    const QString sentenca =
+        falhas_.causa ? falhas_.sentenca + QString::fromUtf8(e.what()) : falhas_.sentenca;
+    core::RegistraFalha(lcVendas(), sentenca, e);
+    ExibeMensagem(core::TextoFalha(sentenca, e));
 }

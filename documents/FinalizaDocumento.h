@@ -1,9 +1,11 @@
 #pragma once
 #include <QString>
 #include <array>
+#include <functional>
 #include <optional>
 
 #include "documents/Finalizacao.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 #include "platform/ui/FormBase.h"
 
@@ -52,6 +54,15 @@ public:
         // edDesconto); the total is their sum and the result the sum of their nets.
         std::optional<std::array<Lado, 2>> lados;
     };
+    // What a form says when its payment writer did not commit.
+    struct Falhas {
+        QString sentenca;     // "Não foi possível finalizar a venda, tente novamente."
+        bool causa = false;   // the error's own text follows the sentence
+        bool recusa = false;  // a writer's refusal is shown in its own words
+        // A document another workstation changed meanwhile is told in the engine's words, and
+        // the form then shows it as it is now (`mostraAtual`).
+        bool alterado = false;
+    };
 
     // An amount typed in an edit, to the cent: a field confirmed with Alt+C before it was left
     // may still hold 200,005, which the money rows would store as another amount.
@@ -86,6 +97,14 @@ public:
 
 protected:
     TfFinalizaDocumento(QWidget* parent, const Totais& totais);
+
+    // The one road of every payment form's writer: `escreve` in its own transaction,
+    // committed: true. Otherwise false after the rollback, the cause logged and the clerk told
+    // as `falhas_` says; the form stays open.
+    bool grava(const std::function<void(db::Connection&)>& escreve);
+    Falhas falhas_;
+    // After a document changed meanwhile was told: its amounts read again.
+    virtual void mostraAtual() {}
 
     // The totals as a new showing starts them: R$ 0,00, both kinds on reais.
     void reinicia();
@@ -122,6 +141,7 @@ protected:
 
 private:
     const Totais totais_;
+    void falhou(const std::exception& e);  // logged, then worded as `falhas_` says
     TLabelZk* rotuloResultado_ = nullptr;
     int linhaResultado_ = 0;
     void trocaUnidade(TComboBoxZk* combo, TLabelZk* rotulo, TEditZk* e, const Rotulos& nomes,

@@ -204,10 +204,7 @@ void TfFinalizaVendaCheque::btnConfirmarClick() {
     const Currency ent = entrada();
     const pagamento::ChequePedido pedido{Venda->idDocumento(), total(), d, ent,
                                          cheques_->cheques()};
-    if (!grava([&pedido](db::Connection& c) { pagamento::GravaCheque(pedido, c); })) {
-        ExibeMensagem(falha_);
-        return;
-    }
+    if (!grava([&pedido](db::Connection& c) { pagamento::GravaCheque(pedido, c); })) return;
     Venda->espelha([&](db::DataSet& ds) { ds.setValue(QStringLiteral("ENTRADA"), ent); });
     concluida(dominio::FormaPagamentoVenda::Cheque,
               QStringLiteral("Venda %1 finalizada com cheque."));

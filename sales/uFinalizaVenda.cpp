@@ -4,9 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "core/Falha.h"
 #include "core/Funcoes.h"
-#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/ambiente/Vendas.h"
 #include "core/controls/BitBtnZk.h"
@@ -16,7 +14,6 @@
 #include "core/controls/LabelZk.h"
 #include "core/usuarios/Log.h"
 #include "platform/db/DataSet.h"
-#include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 #include "sales/DataModuleVendas.h"
 
@@ -27,7 +24,10 @@ TfFinalizaVenda::TfFinalizaVenda(QWidget* parent)
                           {.descontoMaior = QStringLiteral(
                                "O valor dos descontos deve ser menor que o valor total da venda, "
                                "corrija o valor total do desconto."),
-                           .rotuloResultado = QStringLiteral("Valor Total com Descontos")}) {}
+                           .rotuloResultado = QStringLiteral("Valor Total com Descontos")}) {
+    // Any refusal too: the sale's words, the cause only where the clerk can act on it.
+    falhas_ = {.sentenca = kNaoFinalizada};
+}
 
 void TfFinalizaVenda::abre(documento::Tela& venda) {
     Venda = &venda;
@@ -88,20 +88,6 @@ bool TfFinalizaVenda::mostraVenda() {
         btnFechar->setFocus();
     }
     return true;
-}
-
-bool TfFinalizaVenda::grava(const std::function<void(db::Connection&)>& escreve) {
-    try {
-        db::Connection& c = db::Connection::instance();
-        db::Transaction t(c);
-        escreve(c);
-        t.commit();
-        return true;
-    } catch (const std::exception& e) {
-        core::RegistraFalha(lcVendas(), kNaoFinalizada, e);
-        falha_ = core::TextoFalha(kNaoFinalizada, e);
-        return false;
-    }
 }
 
 void TfFinalizaVenda::concluida(dominio::FormaPagamentoVenda forma, const QString& log,

@@ -1,6 +1,5 @@
 #pragma once
 #include <QString>
-#include <functional>
 #include <optional>
 
 #include "documents/FinalizaDocumento.h"
@@ -32,11 +31,6 @@ protected:
     // Refreshes the items and fills total and discount; false when the form closes itself (no
     // item, a total of zero).
     bool mostraVenda();
-    // A payment writer in its own transaction, committed; false (rolled back, the cause logged)
-    // on any refusal or failure, for the form to show `falha_`: `kNaoFinalizada`, with the
-    // cause where the user can act on it (core::TextoFalha).
-    static bool grava(const std::function<void(db::Connection&)>& escreve);
-    static inline QString falha_;
     // After the commit: mirror, `log` (when not empty), message, receipt, next sale, close.
     // `valorTotal`: the stored total when it is not the net amount.
     void concluida(dominio::FormaPagamentoVenda forma, const QString& log,

@@ -132,10 +132,7 @@ void TfFinalizaVendaCartao::btnConfirmarClick() {
         return;
     }
     const pagamento::CartaoPedido d = dados();
-    if (!grava([&d](db::Connection& c) { pagamento::GravaCartao(d, c); })) {
-        ExibeMensagem(falha_);
-        return;
-    }
+    if (!grava([&d](db::Connection& c) { pagamento::GravaCartao(d, c); })) return;
     // The plan too, so that consulting the sale from the list shows it before a refresh.
     Venda->espelha([&d](db::DataSet& ds) {
         ds.setValue(QStringLiteral("ID_CARTAO"), d.idCartao);

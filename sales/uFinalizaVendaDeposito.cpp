@@ -1,8 +1,6 @@
 #include "sales/uFinalizaVendaDeposito.h"
 
-#include "core/Falha.h"
 #include "core/Funcoes.h"
-#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
@@ -12,7 +10,6 @@
 #include "core/usuarios/Log.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
 #include "sales/DataModuleVendas.h"
 #include "sales/PagamentosVenda.h"
 
@@ -22,6 +19,9 @@ TfFinalizaVendaDeposito::TfFinalizaVendaDeposito(QWidget* parent)
     : TfFinalizaVenda(parent), CdsContas(new db::DataSet(this)) {
     setObjectName(QStringLiteral("fFinalizaVendaDeposito"));
     setWindowTitle(QStringLiteral("Finalização da Venda com Pix/Depósito/Transferência"));
+    falhas_ = {.sentenca = QStringLiteral(
+                   "Não foi possível finalizar a venda, tente novamente, mensagem de erro:"),
+               .causa = true};
     CdsContas->setCommandText(QStringLiteral(
         "SELECT c.id_conta, c.codigo, c.apelido, c.id_banco, c.agencia, c.conta, c.saldo, "
         "b.codigo AS codigo_banco, b.nome AS nome_banco FROM contas c LEFT OUTER JOIN bancos b ON "
@@ -88,8 +88,7 @@ void TfFinalizaVendaDeposito::btnConfirmarClick() {
         return;
     }
     const finalizacao::Desconto d = desconto();
-    try {
-        db::Transaction t;
+    const bool gravou = grava([&](db::Connection& c) {
         const QDate data = edDataDeposito->dataDigitada();
         if (!data.isValid()) throw std::runtime_error("Data do depósito inválida.");
         pagamento::GravaDeposito({.idDocumento = Venda->idDocumento(),
@@ -97,18 +96,11 @@ void TfFinalizaVendaDeposito::btnConfirmarClick() {
                                   .desconto = d,
                                   .data = data,
                                   .idConta = cbContas->currentData().toLongLong()},
-                                 db::Connection::instance());
+                                 c);
         GeraLog(QStringLiteral("Venda ") +
                 QString::number(TDmVendas::RetornaCodigo(Venda->idDocumento())) +
                 QStringLiteral(" finalizada com pix/depósito/transferência."));
-        t.commit();
-    } catch (const std::exception& e) {
-        ExibeMensagem(core::TextoFalha(
-            QStringLiteral("Não foi possível finalizar a venda, tente novamente, mensagem "
-                           "de erro:") +
-                QString::fromStdString(e.what()),
-            e));
-        return;
-    }
+    });
+    if (!gravou) return;
     concluida(dominio::FormaPagamentoVenda::Deposito, {});
 }

@@ -122,17 +122,14 @@ void TfFinalizaVendaPrazo::btnConfirmarClick() {
     }
     if (!ChecaDescontoMaximo()) return;
     const Currency valorTotalJuros = reais(edValorTotalDescontoJuros);
-    if (!FinalizarVendaPrazo()) {
-        ExibeMensagem(falha_);
-        return;
-    }
+    if (!FinalizarVendaPrazo()) return;
     concluida(dominio::FormaPagamentoVenda::APrazo, QStringLiteral("Venda %1 finalizada a prazo."),
               valorTotalJuros);
 }
 
 bool TfFinalizaVendaPrazo::FinalizarVendaPrazo() {
     if (Plano->excedeMaximo()) {
-        falha_ = kNaoFinalizada;
+        ExibeMensagem(kNaoFinalizada);
         return false;
     }
     pagamento::PrazoPedido plano;

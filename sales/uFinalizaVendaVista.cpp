@@ -30,9 +30,7 @@ void TfFinalizaVendaVista::btnConfirmarClick() {
     const finalizacao::Desconto d = desconto();
     if (!grava([&](db::Connection& c) {
             pagamento::GravaVista({Venda->idDocumento(), total(), d}, c);
-        })) {
-        ExibeMensagem(falha_);
+        }))
         return;
-    }
     concluida(dominio::FormaPagamentoVenda::AVista, QStringLiteral("Venda %1 finalizada a vista."));
 }

@@ -163,12 +163,10 @@ void TfFinalizaOrdemServicosCheque::btnConfirmarClick() {
     const pagamento::ChequePedido pedido{Ordem->idDocumento(), totalLado(0), descontoLado(0), ent,
                                          cheques_->cheques()};
     const finalizacao::Complemento extra = complemento();
-    if (grava([&](db::Connection& c) {
+    if (!grava([&](db::Connection& c) {
             pagamento::GravaCheque(FinalizacaoOrdemServicos(), pedido, c, extra);
-        })) {
-        ExibeMensagem(falha_);
+        }))
         return;
-    }
     concluida(dominio::FormaPagamentoVenda::Cheque, QStringLiteral(" finalizada com cheque."),
               [ent](db::DataSet& ds) { ds.setValue(QStringLiteral("ENTRADA"), ent); });
     BlocoCheques::esvazia(*CdsCheques);

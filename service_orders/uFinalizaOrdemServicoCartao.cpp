@@ -105,12 +105,10 @@ void TfFinalizaOrdemServicoCartao::btnConfirmarClick() {
     Cartao->dados(d, adiantamento());
     const Currency totalJuros = reais(edValorTotalDescontoJuros);
     const finalizacao::Complemento extra = complemento();
-    if (grava([&](db::Connection& c) {
+    if (!grava([&](db::Connection& c) {
             pagamento::GravaCartao(FinalizacaoOrdemServicos(), d, c, extra);
-        })) {
-        ExibeMensagem(falha_);
+        }))
         return;
-    }
     concluida(dominio::FormaPagamentoVenda::Cartao,
               QStringLiteral(" finalizada com cartão/convênio."), [&](db::DataSet& ds) {
                   ds.setValue(QStringLiteral("VALOR_TOTAL"), totalJuros);

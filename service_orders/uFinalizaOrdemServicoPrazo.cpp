@@ -114,10 +114,7 @@ void TfFinalizaOrdemServicoPrazo::btnConfirmarClick() {
     const Currency totalJuros = reais(edValorTotalDescontoJuros);
     const Currency entrada = Plano->entrada();
     const int n = Plano->numero();
-    if (!FinalizarOrdemServicosPrazo()) {
-        ExibeMensagem(falha_);
-        return;
-    }
+    if (!FinalizarOrdemServicosPrazo()) return;
     concluida(dominio::FormaPagamentoVenda::APrazo, QStringLiteral(" finalizada a prazo."),
               [&](db::DataSet& ds) {
                   ds.setValue(QStringLiteral("VALOR_TOTAL"), totalJuros);
@@ -128,7 +125,7 @@ void TfFinalizaOrdemServicoPrazo::btnConfirmarClick() {
 
 bool TfFinalizaOrdemServicoPrazo::FinalizarOrdemServicosPrazo() {
     if (Plano->excedeMaximo()) {
-        falha_ = kOrdemNaoFinalizada;
+        ExibeMensagem(kOrdemNaoFinalizada);
         return false;
     }
     pagamento::PrazoPedido plano;
@@ -137,7 +134,7 @@ bool TfFinalizaOrdemServicoPrazo::FinalizarOrdemServicosPrazo() {
     plano.desconto = descontoLado(0);
     Plano->plano(plano, adiantamento());
     const finalizacao::Complemento extra = complemento();
-    return !grava([&](db::Connection& c) {
+    return grava([&](db::Connection& c) {
         pagamento::GravaPrazo(FinalizacaoOrdemServicos(), plano, c, extra);
     });
 }

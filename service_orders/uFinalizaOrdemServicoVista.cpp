@@ -59,12 +59,10 @@ void TfFinalizaOrdemServicoVista::btnConfirmarClick() {
     if (!confereVista()) return;
     const pagamento::VistaPedido pedido{Ordem->idDocumento(), totalLado(0), descontoLado(0), {}};
     const finalizacao::Complemento extra = complemento();
-    if (grava([&](db::Connection& c) {
+    if (!grava([&](db::Connection& c) {
             pagamento::GravaVista(FinalizacaoOrdemServicos(), pedido, c, extra);
-        })) {
-        ExibeMensagem(falha_);
+        }))
         return;
-    }
     concluida(F::AVista, QStringLiteral(" finalizada a vista."));
 }
 
@@ -75,6 +73,10 @@ TfFinalizaOrdemServicosDeposito::TfFinalizaOrdemServicosDeposito(QWidget* parent
     setObjectName(QStringLiteral("fFinalizaOrdemServicosDeposito"));
     setWindowTitle(
         QStringLiteral("Finalização da Ordem de Serviço com Pix/Depósito/Transferência"));
+    falhas_ = {
+        .sentenca = QStringLiteral("Erro ao finalizar a ordem de serviços, mensagem de erro:"),
+        .causa = true,
+        .alterado = true};
     edDataDeposito = new TEditZk(this);
     edDataDeposito->setObjectName(QStringLiteral("edDataDeposito"));
     edDataDeposito->setData(true);
@@ -132,16 +134,12 @@ void TfFinalizaOrdemServicosDeposito::btnConfirmarClick() {
                                            .fatura = {}};
     const finalizacao::Complemento extra = complemento();
     const QString codigo = Ordem->codigo().trimmed();
-    const std::optional<QString> recusa = grava([&](db::Connection& c) {
+    const bool gravou = grava([&](db::Connection& c) {
         if (!deposito.isValid()) throw core::Recusa(QStringLiteral("Data do depósito inválida."));
         pagamento::GravaDeposito(FinalizacaoOrdemServicos(), pedido, c, extra);
         GeraLog(QStringLiteral("Ordem de serviços ") + codigo +
                 QStringLiteral(" finalizada com pix/depósito/transferência."));
     });
-    if (recusa) {
-        ExibeMensagem(QStringLiteral("Erro ao finalizar a ordem de serviços, mensagem de erro:") +
-                      *recusa);
-        return;
-    }
+    if (!gravou) return;
     concluida(F::Deposito, QString());
 }

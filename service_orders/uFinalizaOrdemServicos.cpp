@@ -4,9 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "core/Falha.h"
 #include "core/Funcoes.h"
-#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/ambiente/OrdemServico.h"
 #include "core/controls/BitBtnZk.h"
@@ -17,7 +15,6 @@
 #include "core/usuarios/Log.h"
 #include "documents/Descontos.h"
 #include "platform/db/DataSet.h"
-#include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 #include "service_orders/DmOrdensServicos.h"
 #include "service_orders/FinalizaOrdemServicos.h"
@@ -94,6 +91,7 @@ TfFinalizaOrdemServicos::TfFinalizaOrdemServicos(QWidget* parent, const Totais& 
     : TfFinalizaDocumento(parent, totais) {
     const QString sufixo = curtos ? QString() : QStringLiteral(" da Ordem de Serviço");
     btnConfirmar->setText(QStringLiteral("Confirmar"));
+    falhas_ = {.sentenca = kOrdemNaoFinalizada, .alterado = true};
     edDataFinalizacao = edit(this, "edDataFinalizacao");
     edDataFinalizacao->setData(true);
     edDataFinalizacao->setDataRequerida(true);
@@ -265,25 +263,6 @@ bool TfFinalizaOrdemServicos::confereHoraELimites() {
 
 finalizacao::Momento TfFinalizaOrdemServicos::momento() const {
     return {edDataFinalizacao->dataDigitada(), TfDadosDocumento::leHora(edHoraFinalizacao->text())};
-}
-
-std::optional<QString> TfFinalizaOrdemServicos::grava(
-    const std::function<void(db::Connection&)>& escreve) {
-    try {
-        db::Connection& c = db::Connection::instance();
-        db::Transaction t(c);
-        escreve(c);
-        t.commit();
-        return std::nullopt;
-    } catch (const finalizacao::DocumentoAlterado& e) {
-        ExibeMensagem(e.texto());
-        mostraValores();
-        return e.texto();
-    } catch (const std::exception& e) {
-        core::RegistraFalha(lcVendas(), kOrdemNaoFinalizada, e);
-        falha_ = core::TextoFalha(kOrdemNaoFinalizada, e);
-        return QString::fromStdString(e.what());
-    }
 }
 
 void TfFinalizaOrdemServicos::concluida(dominio::FormaPagamentoVenda forma, const QString& fim,

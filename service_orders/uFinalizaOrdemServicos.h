@@ -1,11 +1,9 @@
 #pragma once
 #include <QString>
 #include <functional>
-#include <optional>
 
 #include "core/Dominio.h"
 #include "documents/FinalizaDocumento.h"
-#include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 
 class TfDadosOrdensServicos;
@@ -78,12 +76,8 @@ protected:
         c.adiantamento = adiantamento();
         return c;
     }
-    // A payment writer in its own transaction, committed; the failure's text after the rollback
-    // (its cause logged), none when it committed. `falha_` is then `kOrdemNaoFinalizada` with
-    // the cause where the user can act on it (core::TextoFalha). When another workstation changed
-    // the order meanwhile, that is told and the form shows the order's amounts as they are now.
-    std::optional<QString> grava(const std::function<void(db::Connection&)>& escreve);
-    static inline QString falha_;
+    // Another workstation changed the order meanwhile: its amounts read again.
+    void mostraAtual() override { mostraValores(); }
     // After the commit: mirror, log "Ordem de serviços <code> <fim>", message, receipt, next
     // order, list totals, close. `proprio` mirrors the payment form's own columns.
     void concluida(dominio::FormaPagamentoVenda forma, const QString& fim,

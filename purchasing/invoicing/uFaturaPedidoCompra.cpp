@@ -7,7 +7,6 @@
 
 #include "core/Funcoes.h"
 #include "core/Mensagens.h"
-#include "core/Recusa.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
@@ -18,7 +17,6 @@
 #include "finance/cash_bank/ContasBancarias.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
 #include "platform/ui/LookupCombo.h"
 #include "purchasing/invoicing/FaturamentoPedidoCompra.h"
 #include "purchasing/invoicing/uFaturaPedidoCompraCheque.h"
@@ -65,6 +63,8 @@ const TfFinalizaDocumento::Totais& totaisPedido() {
 TfFaturaPedidoCompra::TfFaturaPedidoCompra(QWidget* parent, const Textos& textos,
                                            const Totais& totais)
     : TfFinalizaDocumento(parent, totais), textos_(textos) {
+    // A refusal in its own words; any other failure as the engine words it.
+    falhas_ = {.causa = true, .recusa = true};
     auto edit = [this](const char* nome, bool data) {
         auto* e = new TEditZk(this);
         e->setObjectName(QLatin1String(nome));
@@ -167,23 +167,15 @@ bool TfFaturaPedidoCompra::confirma(const std::function<void(db::Connection&)>& 
         return false;
     }
     const qint64 id = Pedido->IDPedidoCompra;
-    try {
-        db::Connection& c = db::Connection::instance();
-        db::Transaction t(c);
+    const bool gravou = grava([&](db::Connection& c) {
         escreve(c);
         // The log line commits with the invoice, or not at all.
         db::Query codigo(
             QStringLiteral("SELECT codigo FROM pedidos_compras WHERE id_pedido_compra = :id"), c);
         codigo.bind(QStringLiteral("id"), id);
         GeraLog(textos_.log.arg(codigo.scalar().toInt()));
-        t.commit();
-    } catch (const core::Recusa& e) {
-        ExibeMensagem(e.texto());
-        return false;
-    } catch (const std::exception& e) {
-        ExibeMensagem(QString::fromUtf8(e.what()));
-        return false;
-    }
+    });
+    if (!gravou) return false;
     const finalizacao::FormaPagamento& forma = FaturamentoPedidoCompra().forma(textos_.forma);
     const finalizacao::Desconto d = desconto(), a = acrescimo();
     Pedido->espelha([&](db::DataSet& p) {

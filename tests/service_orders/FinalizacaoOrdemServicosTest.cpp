@@ -321,8 +321,8 @@ TEST_F(FinalizacaoOS, AdvanceRecordedElsewhereMeanwhileIsShownBeforeTheCashFinis
             }
             f.btnConfirmar->click();
             EXPECT_TRUE(f.isVisible());
-            EXPECT_TRUE(
-                dialogos.texts().contains(FinalizacaoOrdemServicos().adiantamentos->mudaram))
+            // Told once: no second, stale failure text after it.
+            EXPECT_EQ(dialogos.lastText(), FinalizacaoOrdemServicos().adiantamentos->mudaram)
                 << qPrintable(dialogos.texts().join(u'\n'));
             EXPECT_EQ(vista(), QString());
             EXPECT_EQ(f.edAdiantamento->text(), QStringLiteral("R$ 50,00"));
