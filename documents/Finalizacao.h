@@ -52,6 +52,12 @@ struct FormaPagamento {
     QString recusa;     // the form's own refusal (cheques that do not add up)
     QString permissao;  // "03.00.30"
     QString botao;      // the chooser button's name where the kind calls it otherwise
+    // The finishing form of a form shared by the kinds (documents/FinalizaVista.h): its object
+    // name, caption and the log line after the commit (%1: the document's code).
+    QString objeto;    // "fFinalizaVendaVista"
+    QString janela;    // "Finalização da Venda a Vista"
+    QString consulta;  // the caption of a stored document, where the kind words it otherwise
+    QString log;       // "Venda %1 finalizada a vista."
 };
 
 // Advances paid while the document was open: their sum is a header column, charged no more at

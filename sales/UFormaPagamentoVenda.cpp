@@ -10,10 +10,10 @@
 #include "sales/FinalizaVenda.h"
 #include "sales/UFinalizaVendaCheque.h"
 #include "sales/uDadosVendas.h"
+#include "sales/uFinalizaVenda.h"
 #include "sales/uFinalizaVendaCartao.h"
 #include "sales/uFinalizaVendaDeposito.h"
 #include "sales/uFinalizaVendaPrazo.h"
-#include "sales/uFinalizaVendaVista.h"
 
 using db::Currency;
 using F = dominio::FormaPagamentoVenda;

@@ -29,6 +29,19 @@ TfFinalizaVenda::TfFinalizaVenda(QWidget* parent)
     falhas_ = {.sentenca = kNaoFinalizada};
 }
 
+TfFinalizaVenda::TfFinalizaVenda(QWidget* parent, dominio::FormaPagamentoVenda forma)
+    : TfFinalizaVenda(parent) {
+    forma_ = forma;
+    const finalizacao::FormaPagamento& f = tipo().forma(forma);
+    setObjectName(f.objeto);
+    setWindowTitle(f.janela);
+}
+
+TfFinalizaVendaVista& FinalizaVendaVista() {
+    static auto* f = new TfFinalizaVendaVista;
+    return *f;
+}
+
 void TfFinalizaVenda::abre(documento::Tela& venda) {
     Venda = &venda;
     showModal();

@@ -1,8 +1,10 @@
 #pragma once
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "documents/FinalizaDocumento.h"
+#include "documents/FinalizaVista.h"
 #include "documents/TelaDocumento.h"
 #include "platform/db/Currency.h"
 #include "sales/FinalizaVenda.h"
@@ -27,6 +29,21 @@ public:
 
 protected:
     explicit TfFinalizaVenda(QWidget* parent);
+    // A form shared by the kinds (documents/FinalizaVista.h): named and captioned by its row.
+    TfFinalizaVenda(QWidget* parent, dominio::FormaPagamentoVenda forma);
+    void mostra() {
+        reinicia();
+        mostraVenda();
+    }
+    bool confere() { return CalculaValorTotal() && ChecaDescontoMaximo(); }
+    pagamento::VistaPedido pedido() const {
+        return {Venda->idDocumento(), total(), desconto(), {}};
+    }
+    static finalizacao::Complemento complemento() { return {}; }
+    static const finalizacao::Tipo& tipo() { return FinalizacaoVenda(); }
+    void conclui(const std::function<void(db::Connection&)>& escreve) {
+        if (grava(escreve)) concluida(forma_, tipo().forma(forma_).log);
+    }
     bool consultando() const;
     // Refreshes the items and fills total and discount; false when the form closes itself (no
     // item, a total of zero).
@@ -37,4 +54,11 @@ protected:
                    std::optional<db::Currency> valorTotal = std::nullopt);
     // After the receipt question: a payment form's further documents.
     virtual void aposComprovante(qint64 idVenda) { Q_UNUSED(idVenda); }
+
+private:
+    dominio::FormaPagamentoVenda forma_ = dominio::FormaPagamentoVenda::AVista;
 };
+
+// A sale paid on the spot: the commission and one cash-book credit of the net amount.
+using TfFinalizaVendaVista = TfFinalizaVista<TfFinalizaVenda>;
+TfFinalizaVendaVista& FinalizaVendaVista();

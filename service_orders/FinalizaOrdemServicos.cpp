@@ -18,7 +18,10 @@ const finalizacao::Tipo& FinalizacaoOrdemServicos() {
                     .finalizado = QStringLiteral("Ordem de serviços finalizada a vista"),
                     .modulo = M::OrdemServicoVista,
                     .historico = QStringLiteral("Ordem de Serviços a vista, código:"),
-                    .permissao = QStringLiteral("03.01.30")},
+                    .permissao = QStringLiteral("03.01.30"),
+                    .objeto = QStringLiteral("fFinalizaOrdemServicoVista"),
+                    .janela = QStringLiteral("Finalização da Ordem de Serviço a Vista"),
+                    .log = QStringLiteral("Ordem de serviços %1 finalizada a vista.")},
                    {.forma = F::APrazo,
                     .letra = dominio::texto(F::APrazo),
                     .rotulo = QStringLiteral("A Prazo"),
@@ -60,7 +63,12 @@ const finalizacao::Tipo& FinalizacaoOrdemServicos() {
                         "Ordem de serviços finalizada com pix/depósito/transferência"),
                     .modulo = M::OrdemServicoDeposito,
                     .historico = QStringLiteral("Ordem de serviços, código:"),
-                    .permissao = QStringLiteral("03.01.34")}},
+                    .permissao = QStringLiteral("03.01.34"),
+                    .objeto = QStringLiteral("fFinalizaOrdemServicosDeposito"),
+                    .janela = QStringLiteral(
+                        "Finalização da Ordem de Serviço com Pix/Depósito/Transferência"),
+                    .log = QStringLiteral(
+                        "Ordem de serviços %1 finalizada com pix/depósito/transferência.")}},
         .unidadeDesconto = "descrpp",
         .valorDesconto = "descontop",
         .segundoDesconto =

@@ -167,7 +167,8 @@ void TfFinalizaOrdemServicosCheque::btnConfirmarClick() {
             pagamento::GravaCheque(FinalizacaoOrdemServicos(), pedido, c, extra);
         }))
         return;
-    concluida(dominio::FormaPagamentoVenda::Cheque, QStringLiteral(" finalizada com cheque."),
+    concluida(dominio::FormaPagamentoVenda::Cheque,
+              QStringLiteral("Ordem de serviços %1 finalizada com cheque."),
               [ent](db::DataSet& ds) { ds.setValue(QStringLiteral("ENTRADA"), ent); });
     BlocoCheques::esvazia(*CdsCheques);
 }

@@ -110,7 +110,8 @@ void TfFinalizaOrdemServicoCartao::btnConfirmarClick() {
         }))
         return;
     concluida(dominio::FormaPagamentoVenda::Cartao,
-              QStringLiteral(" finalizada com cartão/convênio."), [&](db::DataSet& ds) {
+              QStringLiteral("Ordem de serviços %1 finalizada com cartão/convênio."),
+              [&](db::DataSet& ds) {
                   ds.setValue(QStringLiteral("VALOR_TOTAL"), totalJuros);
                   ds.setValue(QStringLiteral("ID_CARTAO"), d.idCartao);
                   ds.setValue(QStringLiteral("NUMERO_PARCELAS"), qint64(d.numeroParcelas));

@@ -115,8 +115,8 @@ void TfFinalizaOrdemServicoPrazo::btnConfirmarClick() {
     const Currency entrada = Plano->entrada();
     const int n = Plano->numero();
     if (!FinalizarOrdemServicosPrazo()) return;
-    concluida(dominio::FormaPagamentoVenda::APrazo, QStringLiteral(" finalizada a prazo."),
-              [&](db::DataSet& ds) {
+    concluida(dominio::FormaPagamentoVenda::APrazo,
+              QStringLiteral("Ordem de serviços %1 finalizada a prazo."), [&](db::DataSet& ds) {
                   ds.setValue(QStringLiteral("VALOR_TOTAL"), totalJuros);
                   ds.setValue(QStringLiteral("ENTRADA"), entrada);
                   ds.setValue(QStringLiteral("NUMERO_PARCELAS"), qint64(n));

@@ -15,64 +15,12 @@
 #include "service_orders/FinalizaOrdemServicos.h"
 #include "service_orders/uDadosOrdensServicos.h"
 
-using db::Currency;
 using F = dominio::FormaPagamentoVenda;
 
-TfFinalizaOrdemServicoVista::TfFinalizaOrdemServicoVista(QWidget* parent)
-    : TfFinalizaOrdemServicoVista(parent, false) {
-    setObjectName(QStringLiteral("fFinalizaOrdemServicoVista"));
-    setWindowTitle(QStringLiteral("Finalização da Ordem de Serviço a Vista"));
-}
-
-TfFinalizaOrdemServicoVista::TfFinalizaOrdemServicoVista(QWidget* parent, bool)
-    : TfFinalizaOrdemServicos(
-          parent,
-          totais(false, QStringLiteral("Valor Total dos Produtos + Serviços"),
-                 QStringLiteral("Valor Total a Pagar"), "edValorTotalComDescontosProdutos",
-                 "edValorTotalComDescontosServicos",
-                 QStringLiteral("Valor Total com Descontos dos Produtos"),
-                 QStringLiteral("Valor Total com Descontos dos Serviços")),
-          false) {
-    adicionaAntesDoResultado(QStringLiteral("Adiantamento"), edAdiantamento);
-}
-
-TfFinalizaOrdemServicoVista& FinalizaOrdemServicoVista() {
-    static auto* f = new TfFinalizaOrdemServicoVista;
-    return *f;
-}
-
-void TfFinalizaOrdemServicoVista::formShow() {
-    mostraOrdem();
-    if (consultando()) mostraFinalizada();
-}
-
-bool TfFinalizaOrdemServicoVista::confereVista() {
-    if (!CalculaValorTotal()) return false;
-    if (liquido() - adiantamento() < Currency()) {
-        ExibeMensagem(FinalizacaoOrdemServicos().adiantamentos->maiorQueLiquido);
-        return false;
-    }
-    return confereHoraELimites();
-}
-
-void TfFinalizaOrdemServicoVista::btnConfirmarClick() {
-    if (!confereVista()) return;
-    const pagamento::VistaPedido pedido{Ordem->idDocumento(), totalLado(0), descontoLado(0), {}};
-    const finalizacao::Complemento extra = complemento();
-    if (!grava([&](db::Connection& c) {
-            pagamento::GravaVista(FinalizacaoOrdemServicos(), pedido, c, extra);
-        }))
-        return;
-    concluida(F::AVista, QStringLiteral(" finalizada a vista."));
-}
-
 TfFinalizaOrdemServicosDeposito::TfFinalizaOrdemServicosDeposito(QWidget* parent)
-    : TfFinalizaOrdemServicoVista(parent, true),
+    : TfFinalizaOrdemServicos(parent, F::Deposito),
       contas(new ContasBancarias(this)),
       cbContas(contas->combo) {
-    setObjectName(QStringLiteral("fFinalizaOrdemServicosDeposito"));
-    setWindowTitle(
-        QStringLiteral("Finalização da Ordem de Serviço com Pix/Depósito/Transferência"));
     falhas_ = {
         .sentenca = QStringLiteral("Erro ao finalizar a ordem de serviços, mensagem de erro:"),
         .causa = true,
@@ -124,7 +72,7 @@ void TfFinalizaOrdemServicosDeposito::formShow() {
 }
 
 void TfFinalizaOrdemServicosDeposito::btnConfirmarClick() {
-    if (!confereVista()) return;
+    if (!confere()) return;
     const QDate deposito = edDataDeposito->dataDigitada();
     const pagamento::DepositoPedido pedido{.idDocumento = Ordem->idDocumento(),
                                            .total = totalLado(0),
@@ -137,8 +85,7 @@ void TfFinalizaOrdemServicosDeposito::btnConfirmarClick() {
     const bool gravou = grava([&](db::Connection& c) {
         if (!deposito.isValid()) throw core::Recusa(QStringLiteral("Data do depósito inválida."));
         pagamento::GravaDeposito(FinalizacaoOrdemServicos(), pedido, c, extra);
-        GeraLog(QStringLiteral("Ordem de serviços ") + codigo +
-                QStringLiteral(" finalizada com pix/depósito/transferência."));
+        GeraLog(tipo().forma(F::Deposito).log.arg(codigo));
     });
     if (!gravou) return;
     concluida(F::Deposito, QString());

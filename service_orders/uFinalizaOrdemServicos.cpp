@@ -117,6 +117,46 @@ TfFinalizaOrdemServicos::TfFinalizaOrdemServicos(QWidget* parent, const Totais& 
     connect(edHoraFinalizacao, &TEditZk::exited, this, [this] { edHoraFinalizacaoExit(); });
 }
 
+TfFinalizaOrdemServicos::TfFinalizaOrdemServicos(QWidget* parent,
+                                                 dominio::FormaPagamentoVenda forma)
+    : TfFinalizaOrdemServicos(
+          parent,
+          totais(false, QStringLiteral("Valor Total dos Produtos + Serviços"),
+                 QStringLiteral("Valor Total a Pagar"), "edValorTotalComDescontosProdutos",
+                 "edValorTotalComDescontosServicos",
+                 QStringLiteral("Valor Total com Descontos dos Produtos"),
+                 QStringLiteral("Valor Total com Descontos dos Serviços")),
+          false) {
+    forma_ = forma;
+    aPagar_ = true;
+    adicionaAntesDoResultado(QStringLiteral("Adiantamento"), edAdiantamento);
+    const finalizacao::FormaPagamento& f = tipo().forma(forma);
+    setObjectName(f.objeto);
+    setWindowTitle(f.janela);
+}
+
+TfFinalizaOrdemServicoVista& FinalizaOrdemServicoVista() {
+    static auto* f = new TfFinalizaOrdemServicoVista;
+    return *f;
+}
+
+const finalizacao::Tipo& TfFinalizaOrdemServicos::tipo() {
+    return FinalizacaoOrdemServicos();
+}
+
+pagamento::VistaPedido TfFinalizaOrdemServicos::pedido() const {
+    return {Ordem->idDocumento(), totalLado(0), descontoLado(0), {}};
+}
+
+bool TfFinalizaOrdemServicos::confere() {
+    if (!CalculaValorTotal()) return false;
+    if (liquido() - adiantamento() < Currency()) {
+        ExibeMensagem(FinalizacaoOrdemServicos().adiantamentos->maiorQueLiquido);
+        return false;
+    }
+    return confereHoraELimites();
+}
+
 void TfFinalizaOrdemServicos::abre(TfDadosOrdensServicos& ordem) {
     Ordem = &ordem;
     showModal();
@@ -265,7 +305,7 @@ finalizacao::Momento TfFinalizaOrdemServicos::momento() const {
     return {edDataFinalizacao->dataDigitada(), TfDadosDocumento::leHora(edHoraFinalizacao->text())};
 }
 
-void TfFinalizaOrdemServicos::concluida(dominio::FormaPagamentoVenda forma, const QString& fim,
+void TfFinalizaOrdemServicos::concluida(dominio::FormaPagamentoVenda forma, const QString& log,
                                         const std::function<void(db::DataSet&)>& proprio) {
     const finalizacao::FormaPagamento& f = FinalizacaoOrdemServicos().forma(forma);
     const finalizacao::Desconto p = descontoLado(0), s = descontoLado(1);
@@ -287,8 +327,7 @@ void TfFinalizaOrdemServicos::concluida(dominio::FormaPagamentoVenda forma, cons
         ds.setValue(QStringLiteral("FORMA_PAGAMENTO"), f.letra);
         if (proprio) proprio(ds);
     });
-    if (!fim.isEmpty())
-        GeraLog(QStringLiteral("Ordem de serviços ") + Ordem->codigo().trimmed() + fim);
+    if (!log.isEmpty()) GeraLog(log.arg(Ordem->codigo().trimmed()));
     ExibeMensagem(QStringLiteral("Ordem de serviços finalizada com sucesso."));
     if (PerguntaSimNao(QStringLiteral("Deseja imprimir o comprovante de ordem de serviços ?")) ==
         ui::mrYes)

@@ -4,6 +4,7 @@
 
 #include "core/Dominio.h"
 #include "documents/FinalizaDocumento.h"
+#include "documents/FinalizaVista.h"
 #include "platform/db/Currency.h"
 
 class TfDadosOrdensServicos;
@@ -49,6 +50,23 @@ protected:
     static Totais totaisComDescontos();
     // `curtos`: the date and hour captioned "Data da Finalização" (else "... da Ordem de Serviço").
     TfFinalizaOrdemServicos(QWidget* parent, const Totais& totais, bool curtos);
+    // A form that charges what the advances leave (cash, deposit): "Valor Total a Pagar" after
+    // the "Adiantamento" field; named and captioned by its row.
+    TfFinalizaOrdemServicos(QWidget* parent, dominio::FormaPagamentoVenda forma);
+    db::Currency abatimento() const override { return aPagar_ ? adiantamento() : db::Currency(); }
+
+    // What a form shared by the kinds asks of the order (documents/FinalizaVista.h).
+    void mostra() {
+        mostraOrdem();
+        if (consultando()) mostraFinalizada();
+    }
+    // The totals, "Valor Total a Pagar" not below 0, the hour and both maximums.
+    bool confere();
+    pagamento::VistaPedido pedido() const;
+    static const finalizacao::Tipo& tipo();
+    void conclui(const std::function<void(db::Connection&)>& escreve) {
+        if (grava(escreve)) concluida(forma_, tipo().forma(forma_).log);
+    }
 
     bool consultando() const;
     // After the discounts' own handlers (recompute of the totals, maximum): the payment form's
@@ -78,15 +96,24 @@ protected:
     }
     // Another workstation changed the order meanwhile: its amounts read again.
     void mostraAtual() override { mostraValores(); }
-    // After the commit: mirror, log "Ordem de serviços <code> <fim>", message, receipt, next
+    // After the commit: mirror, `log` (when not empty, %1 the code), message, receipt, next
     // order, list totals, close. `proprio` mirrors the payment form's own columns.
-    void concluida(dominio::FormaPagamentoVenda forma, const QString& fim,
+    void concluida(dominio::FormaPagamentoVenda forma, const QString& log,
                    const std::function<void(db::DataSet&)>& proprio = {});
     // After the receipt question: a payment form's further documents.
     virtual void aposComprovante(qint64 idOrdem) { Q_UNUSED(idOrdem); }
     // Products and services after their discounts.
     db::Currency liquido() const;
+
+private:
+    dominio::FormaPagamentoVenda forma_ = dominio::FormaPagamentoVenda::AVista;
+    bool aPagar_ = false;
 };
+
+// A service order paid on the spot: the commission and one cash-book credit of what the advances
+// leave to pay, dated the finishing day.
+using TfFinalizaOrdemServicoVista = TfFinalizaVista<TfFinalizaOrdemServicos>;
+TfFinalizaOrdemServicoVista& FinalizaOrdemServicoVista();
 
 // What the forms say when the finishing failed.
 inline const QString kOrdemNaoFinalizada =

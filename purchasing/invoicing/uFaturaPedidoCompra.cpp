@@ -47,6 +47,14 @@ QString dataTexto(const QDate& d) {
     return d.isValid() ? d.toString(zk::FormatoData) : QString();
 }
 
+// What the cash and transfer forms say of an order they cannot invoice.
+const QString kSemItens = QStringLiteral(
+    "Nenhum item cadastrado no pedido, para faturar/receber um pedido é necessário ter pelo "
+    "menos um produto no pedido.");
+const QString kTotalZero = QStringLiteral(
+    "Esse pedido de compra não pode ser faturado, um pedido de compra só pode ser faturado se o "
+    "valor total for maior que R$ 0,00.");
+
 const TfFinalizaDocumento::Totais& totaisPedido() {
     static const TfFinalizaDocumento::Totais t{
         .acrescimo = true,
@@ -202,46 +210,35 @@ bool TfFaturaPedidoCompra::confirma(const std::function<void(db::Connection&)>& 
 
 // ---- cash
 
-TfFaturaPedidoCompraVista::TfFaturaPedidoCompraVista(QWidget* parent)
-    : TfFaturaPedidoCompra(
-          parent,
-          {.forma = F::AVista,
-           .fatura = QStringLiteral("Faturamento Ped.Compra a Vista"),
-           .consulta = QStringLiteral("Consulta Fat.Ped.Compra a Vista"),
-           .semItens = QStringLiteral(
-               "Nenhum item cadastrado no pedido, para faturar/receber um pedido é necessário "
-               "ter pelo menos um produto no pedido."),
-           .totalZero = QStringLiteral(
-               "Esse pedido de compra não pode ser faturado, um pedido de compra só pode ser "
-               "faturado se o valor total for maior que R$ 0,00."),
-           .log = QStringLiteral("Pedido de compra %1 faturado a vista.")},
-          totaisPedido()) {
-    setObjectName(QStringLiteral("fFaturaPedidoCompraVista"));
+TfFaturaPedidoCompra::TfFaturaPedidoCompra(QWidget* parent, F forma)
+    : TfFaturaPedidoCompra(parent,
+                           {.forma = forma,
+                            .fatura = tipo().forma(forma).janela,
+                            .consulta = tipo().forma(forma).consulta,
+                            .semItens = kSemItens,
+                            .totalZero = kTotalZero,
+                            .log = tipo().forma(forma).log},
+                           totaisPedido()) {
+    setObjectName(tipo().forma(forma).objeto);
 }
 
-void TfFaturaPedidoCompraVista::formShow() {
+const finalizacao::Tipo& TfFaturaPedidoCompra::tipo() {
+    return FaturamentoPedidoCompra();
+}
+
+void TfFaturaPedidoCompra::mostra() {
     if (mostraPedido() && !consultando()) btnFechar->setFocus();
 }
 
-bool TfFaturaPedidoCompraVista::FinalizarPedidoCompraVista() {
-    return confirma([this](db::Connection& c) {
-        pagamento::GravaVista(
-            FaturamentoPedidoCompra(),
-            {.idDocumento = Pedido->IDPedidoCompra,
-             .total = total(),
-             .desconto = desconto(),
-             .fatura = {.acrescimo = acrescimo(),
-                        .data = dataFaturamento(),
-                        .documento = edDocumento->text().trimmed(),
-                        .colunas = {{"data_faturamento", dataFaturamento()},
-                                    {"documento", edDocumento->text().trimmed()}}}},
-            c);
-    });
-}
-
-void TfFaturaPedidoCompraVista::btnConfirmarClick() {
-    if (!CalculaValorTotal()) return;
-    FinalizarPedidoCompraVista();
+pagamento::VistaPedido TfFaturaPedidoCompra::pedido() const {
+    return {.idDocumento = Pedido->IDPedidoCompra,
+            .total = total(),
+            .desconto = desconto(),
+            .fatura = {.acrescimo = acrescimo(),
+                       .data = dataFaturamento(),
+                       .documento = edDocumento->text().trimmed(),
+                       .colunas = {{"data_faturamento", dataFaturamento()},
+                                   {"documento", edDocumento->text().trimmed()}}}};
 }
 
 // ---- transfer or PIX
@@ -253,12 +250,8 @@ TfFaturaPedidoCompraTransferencia::TfFaturaPedidoCompraTransferencia(QWidget* pa
            .fatura = QStringLiteral("Faturamento de Pedido de Compra com PIX/Transferência"),
            .consulta =
                QStringLiteral("Consulta de Faturamento de Pedido de Compra com PIX/Transferência"),
-           .semItens = QStringLiteral(
-               "Nenhum item cadastrado no pedido, para faturar/receber um pedido é necessário "
-               "ter pelo menos um produto no pedido."),
-           .totalZero = QStringLiteral(
-               "Esse pedido de compra não pode ser faturado, um pedido de compra só pode ser "
-               "faturado se o valor total for maior que R$ 0,00."),
+           .semItens = kSemItens,
+           .totalZero = kTotalZero,
            .log = QStringLiteral("Pedido de compra %1 faturado com PIX/transferência.")},
           totaisPedido()),
       contas(new ContasBancarias(this)),

@@ -4,6 +4,7 @@
 
 #include "core/Dominio.h"
 #include "documents/FinalizaDocumento.h"
+#include "documents/FinalizaVista.h"
 #include "documents/FormaPagamento.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/FormBase.h"
@@ -44,6 +45,14 @@ protected:
         bool devolveFatura = false;
     };
     TfFaturaPedidoCompra(QWidget* parent, const Textos& textos, const Totais& totais);
+    // A form shared by the kinds (documents/FinalizaVista.h): named and worded by its row.
+    TfFaturaPedidoCompra(QWidget* parent, dominio::FormaPagamentoVenda forma);
+    void mostra();
+    bool confere() { return CalculaValorTotal(); }
+    pagamento::VistaPedido pedido() const;
+    static finalizacao::Complemento complemento() { return {}; }
+    static const finalizacao::Tipo& tipo();
+    void conclui(const std::function<void(db::Connection&)>& escreve) { confirma(escreve); }
 
     // The shared opening; false when the form closes itself. `antes` runs after the defaults
     // (a form's own list, which may close it too).
@@ -63,17 +72,7 @@ private:
 };
 
 // "A Vista": one cash-book debit of the invoice total.
-class TfFaturaPedidoCompraVista : public TfFaturaPedidoCompra {
-    Q_OBJECT
-public:
-    explicit TfFaturaPedidoCompraVista(QWidget* parent = nullptr);
-    // Refusals shown; true after the commit.
-    bool FinalizarPedidoCompraVista();
-    void btnConfirmarClick() override;
-
-protected:
-    void formShow() override;
-};
+using TfFaturaPedidoCompraVista = TfFinalizaVista<TfFaturaPedidoCompra>;
 
 // "PIX/Transferência": one debit of the invoice total on the chosen bank account.
 class TfFaturaPedidoCompraTransferencia : public TfFaturaPedidoCompra {

@@ -182,11 +182,11 @@ TEST_F(Balcao, ChooserTakesEnterAndStartsOnTheFirstForm) {
         });
         tecla(Qt::Key_F10);
     });
-    EXPECT_EQ(dialogos.modalClasses,
+    EXPECT_EQ(dialogos.modalNames,
               (std::vector<QString>{
-                  QStringLiteral("TfDadosVendas"), QStringLiteral("TfFormaPagamentoVenda"),
-                  QStringLiteral("TfFinalizaVendaCheque"), QStringLiteral("TfFormaPagamentoVenda"),
-                  QStringLiteral("TfFinalizaVendaVista")}));
+                  QStringLiteral("fDadosVendas"), QStringLiteral("fFormaPagamentoVenda"),
+                  QStringLiteral("fFinalizaVendaCheque"), QStringLiteral("fFormaPagamentoVenda"),
+                  QStringLiteral("fFinalizaVendaVista")}));
 }
 
 // The item grid: every column as wide as its widest text in the selected row's bold face (title

@@ -40,6 +40,7 @@ int ScriptedDialogs::message(ui::MessageKind kind, const QString& title, const Q
 
 int ScriptedDialogs::execModal(QDialog& dialog) {
     modalClasses.push_back(QString::fromLatin1(dialog.metaObject()->className()));
+    modalNames.push_back(dialog.objectName());
     dialog.setResult(0);
     dialog.show();
     QApplication::processEvents();

@@ -40,6 +40,7 @@ public:
     std::deque<int> answers;
     std::deque<std::function<void(QDialog&)>> handlers;
     std::vector<QString> modalClasses;  // class names of the dialogs shown modally, in order
+    std::vector<QString> modalNames;    // and their object names (one class may serve several)
     int defaultAnswer = ui::mrYes;
 
 private:

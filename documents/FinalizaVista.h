@@ -1,0 +1,31 @@
+#pragma once
+#include <QWidget>
+
+#include "core/Dominio.h"
+#include "documents/Pagamentos.h"
+#include "platform/db/Connection.h"
+
+// The cash form of every document kind: one cash-book row of what is left to pay, nothing of
+// its own on the screen. `Base` is the kind's finishing base, which gives the rest:
+// - `Base(parent, forma)`: its fields and its words for the form (the row's `objeto`, `janela`);
+// - `mostra()`: the document shown, editable or, when consulted, read-only;
+// - `confere()`: its checks before the writer, each refusal shown;
+// - `pedido()`, `complemento()`, `tipo()`: the writer's request, the kind's extra and its rows;
+// - `conclui(escreve)`: `escreve` through `grava`, then what the kind does after the commit.
+template <class Base>
+class TfFinalizaVista : public Base {
+public:
+    explicit TfFinalizaVista(QWidget* parent = nullptr)
+        : Base(parent, dominio::FormaPagamentoVenda::AVista) {}
+
+    void btnConfirmarClick() override {
+        if (!this->confere()) return;
+        const pagamento::VistaPedido dados = this->pedido();
+        const finalizacao::Complemento extra = this->complemento();
+        this->conclui(
+            [&](db::Connection& c) { pagamento::GravaVista(this->tipo(), dados, c, extra); });
+    }
+
+protected:
+    void formShow() override { this->mostra(); }
+};
