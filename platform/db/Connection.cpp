@@ -186,8 +186,9 @@ void setWaiting(Waiting* w) {
 
 namespace {
 
-// The outermost WatchedWork of the waiting's thread.
+// The outermost WatchedWork of the waiting's thread, and its connection.
 watch::Work* currentWork = nullptr;
+ConnectionImpl* currentImpl = nullptr;
 
 Error cancelledReading() {
     return Error(QStringLiteral("A leitura dos dados foi cancelada pelo usuário."), Cancelled);
@@ -218,6 +219,7 @@ WatchedWork::WatchedWork(Connection& c) : c_(c), outer_(false) {
         }
     };
     d->work = currentWork = w;
+    currentImpl = d;
     outer_ = true;
 }
 
@@ -225,6 +227,7 @@ WatchedWork::~WatchedWork() {
     if (!outer_) return;
     watch::Work* w = std::exchange(c_.impl().work, nullptr);
     currentWork = nullptr;
+    currentImpl = nullptr;
     w->rest(fb::waitingHere());
     delete w;
 }
@@ -239,6 +242,21 @@ void WatchedWork::pause() {
     currentWork->rest(w);
     // Given up after its last statement: nothing more of it is shown.
     if (currentWork->cancelled) throw cancelledReading();
+}
+
+WatchedWork::Aside::Aside() {
+    pause();
+    if (!fb::waitingHere() || !currentWork) return;
+    d_ = std::exchange(currentImpl, nullptr);
+    work_ = std::exchange(currentWork, nullptr);
+    d_->work = nullptr;
+}
+
+WatchedWork::Aside::~Aside() {
+    if (!work_) return;
+    d_->work = currentWork = work_;
+    currentImpl = d_;
+    work_->rest(nullptr);
 }
 
 void ConnectionImpl::refuseCancelled() const {

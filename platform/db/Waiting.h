@@ -28,6 +28,10 @@ inline bool isCancelled(const Error& e) {
     return e.code() == Cancelled;
 }
 
+namespace watch {
+struct Work;
+}
+
 // Reading work the user may watch and stop, on the thread that creates it while a waiting is
 // installed there: each call of `c`'s statements runs on a thread of its own while this thread's
 // waiting runs the event loop (WaitKind::Reading). Once the waiting gives up, the statement
@@ -45,6 +49,19 @@ public:
     // closes, and the next call starts a new stretch. A work the user gave up after its last
     // statement ends here instead: this throws as cancelled.
     static void pause();
+    // While the thread shows a message or a modal window: after pause(), calls made meanwhile (a
+    // timer's) are not the work's, so no reading window can show over what the user answers.
+    class Aside {
+    public:
+        Aside();
+        ~Aside();
+        Aside(const Aside&) = delete;
+        Aside& operator=(const Aside&) = delete;
+
+    private:
+        ConnectionImpl* d_ = nullptr;
+        watch::Work* work_ = nullptr;
+    };
 
 private:
     Connection& c_;

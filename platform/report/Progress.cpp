@@ -54,7 +54,7 @@ void PrepareProgress::step(int done, int total) {
 
 PreparedReport PrepareProgress::run(const Report& r, PrepareOptions o) {
     // The rows are read: the reading's window gives way to this one.
-    db::WatchedWork::pause();
+    const db::WatchedWork::Aside aside;
     cancelled_ = false;
     clock_.start();
     auto outer = std::move(o.progress);

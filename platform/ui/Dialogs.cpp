@@ -56,15 +56,15 @@ DialogSeam* setDialogs(DialogSeam* seam) {
     return old;
 }
 
-// A watched reading's window never stays behind the message or window that follows it; a
-// reading the user gave up shows neither (db::WatchedWork::pause throws).
+// A watched reading's window never stays behind the message or window that follows it, nor
+// shows over it for a timer's call; a reading the user gave up shows neither (Aside throws).
 int showMessage(MessageKind kind, const QString& title, const QString& text) {
-    db::WatchedWork::pause();
+    const db::WatchedWork::Aside aside;
     return current->message(kind, title, text);
 }
 
 int execModal(QDialog& dialog) {
-    db::WatchedWork::pause();
+    const db::WatchedWork::Aside aside;
     return current->execModal(dialog);
 }
 

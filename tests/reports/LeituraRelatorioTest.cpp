@@ -1,11 +1,12 @@
-// A long report reading through the menu entry and its dialog: the wait window with "Cancelar",
-// and what pressing it leaves.
+// A report reading through the menu entry and its dialog: the wait window with "Cancelar", what
+// pressing it leaves, and an empty report's message that no wait window covers.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -22,6 +23,7 @@
 #include "shell/RegistroTelas.h"
 #include "tests/reports/VendasPeriodo.h"
 #include "tests/support/CapturaTela.h"
+#include "tests/support/Vigia.h"
 
 namespace {
 
@@ -108,6 +110,73 @@ TEST_F(LeituraRelatorio, CancelarStopsTheReadingAndLeavesNothingOpen) {
     EXPECT_EQ(dialogos.modalClasses[1], S(report::PreviewDialog::staticMetaObject.className()));
     EXPECT_EQ(dialogos.texts(), QStringList());
     EXPECT_EQ(ui::EsperaBanco::instancia().janela(), nullptr);
+}
+
+// The empty report's message stays open past the wait window's delay while the main window's
+// keep-alive ticks: the ticks are not the report's reading, so no wait window shows over the
+// message (in the program it took the keys, and neither window answered), and the run ends.
+class MensagemDemorada : public test::ScriptedDialogs {
+public:
+    int message(ui::MessageKind kind, const QString& title, const QString& text) override {
+        QEventLoop aberta;
+        QTimer::singleShot(1500, &aberta, &QEventLoop::quit);
+        aberta.exec();
+        return ScriptedDialogs::message(kind, title, text);
+    }
+};
+
+class RelatorioVazio : public test::VendasPeriodo {
+protected:
+    void SetUp() override {
+        VendasPeriodo::SetUp();
+        LimpaRegistroTelas();
+        reports::RegistraTelas();
+        ui::EsperaBanco::install();
+        ui::EsperaBanco::instancia().setMostraApos(std::chrono::milliseconds(300));
+    }
+    void TearDown() override {
+        ui::EsperaBanco::instancia().setMostraApos(ui::EsperaBanco::MostraApos);
+        db::setWaiting(nullptr);
+        LimpaRegistroTelas();
+        VendasPeriodo::TearDown();
+    }
+};
+
+TEST_F(RelatorioVazio, MessageOpenWhileKeepAliveTicksShowsNoWaitWindow) {
+    test::LimiteDeTempo(std::chrono::seconds(60));
+    QMainWindow janela;
+    janela.show();
+    MenuPrincipal menu(janela);
+    // As the main window's: no tick inside a transaction or another call.
+    QTimer mantem;
+    mantem.setInterval(100);
+    QObject::connect(&mantem, &QTimer::timeout, [] {
+        auto& c = db::Connection::instance();
+        if (c.inTransaction() || db::callUnderWay(c)) return;
+        db::Query::execute(QStringLiteral("SELECT codigo FROM clientes WHERE id_Cliente = -1"));
+    });
+    bool viuEspera = false;
+    QTimer vigia;
+    vigia.setInterval(10);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (QDialog* espera = ui::EsperaBanco::instancia().janela()) {
+            viuEspera = true;
+            espera->findChild<QAbstractButton*>(QStringLiteral("btnCancelar"))->click();
+        }
+    });
+    mantem.start();
+    vigia.start();
+    MensagemDemorada mensagem;
+    mensagem.onModal([](QDialog& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("edDataInicial"))->setText(S("01/12/2025"));
+        d.findChild<QLineEdit*>(QStringLiteral("edDataFinal"))->setText(S("31/12/2025"));
+        d.findChild<QAbstractButton*>(QStringLiteral("btnConfirmar"))->click();
+    });
+    menu.acao(QStringLiteral("mRelVendasFinalizadasI"))->trigger();
+    EXPECT_FALSE(viuEspera);
+    EXPECT_EQ(mensagem.texts().size(), 1);
+    EXPECT_EQ(ui::EsperaBanco::instancia().janela(), nullptr);
+    EXPECT_FALSE(db::Connection::instance().inTransaction());
 }
 
 }  // namespace
