@@ -158,6 +158,11 @@ void FormBase::fitScreen() {
     // scrolls takes what the screen offers, its frame included.
     const QScreen* s = screen();
     if (!s || !findChild<ScrollPanel*>()) return;
+    // Rows added to a panel while its form was never shown (a form built on a base adds its own
+    // after the base made the panel) never reached the form's layout, which still asks for what
+    // the panel held when it was first measured: asked again.
+    for (ScrollPanel* p : findChildren<ScrollPanel*>()) p->updateGeometry();
+    if (layout()) layout()->activate();
     const QRect room = s->availableGeometry();
     const QRect frame = frameGeometry();
     const int title = frame.height() > height() ? frame.height() - height() : kTitleBar;

@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
+#include "platform/ui/ScrollPanel.h"
 #include "tests/platform/ui/SampleForms.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -257,4 +260,39 @@ TEST(SampleForms, TheStatusLineShowsWholeBesideTheButtons) {
     QApplication::processEvents();
     EXPECT_GE(form.lbStatus()->width(), form.lbStatus()->sizeHint().width());
     form.hide();
+}
+
+// A form whose content scrolls, its rows added after the panel was made (a form built on a base),
+// opens at the height its content needs where the screen has room, with no scroll bar; content
+// taller than the screen is cut to it, frame included, and scrolls.
+TEST(SampleForms, AScrolledFormOpensAtItsContentsHeightUpToTheScreen) {
+    const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Caso {
+        int altura;
+        bool rola;
+    };
+    for (const Caso& c : {Caso{tela.height() / 2, false}, Caso{tela.height() * 2, true}}) {
+        SCOPED_TRACE(c.altura);
+        ui::FormBase form;
+        form.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        auto* conteudo = new QVBoxLayout;
+        conteudo->addWidget(new QLabel(QStringLiteral("Valor Total"), &form));
+        auto* v = new QVBoxLayout(&form);
+        auto* painel = new ui::ScrollPanel(conteudo, &form);
+        v->addWidget(painel, 1);
+        v->addWidget(new QPushButton(QStringLiteral("Fechar"), &form));
+        // A base that measures itself as it builds; rows its form adds after the panel was made.
+        form.setMinimumWidth(form.sizeHint().width());
+        auto* linhas = new QWidget(&form);
+        linhas->setMinimumSize(300, c.altura);
+        conteudo->addWidget(linhas);
+        form.show();
+        QApplication::processEvents();
+        EXPECT_EQ(painel->verticalScrollBar()->isVisible(), c.rola);
+        EXPECT_LE(form.frameGeometry().height(), tela.height());
+        if (!c.rola) {
+            EXPECT_GE(painel->viewport()->height(), painel->widget()->sizeHint().height());
+        }
+        form.hide();
+    }
 }
