@@ -15,7 +15,8 @@
 #include <memory>
 
 #include "app/RegistraPrograma.h"
-#include "core/Ambiente.h"
+#include "core/ambiente/Codigos.h"
+#include "core/ambiente/Sessao.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "finance/cash_bank/ContasBancarias.h"
@@ -31,6 +32,7 @@
 #include "shell/MenuPrincipal.h"
 #include "shell/RegistroTelas.h"
 #include "shell/uPrincipal.h"
+#include "tests/support/AmbienteTeste.h"
 #include "tests/support/SchemaDatabase.h"
 
 namespace {
@@ -377,7 +379,7 @@ protected:
     static void TearDownTestSuite() {
         LimpaRegistroTelas();
         relatorio::LimpaRotinas();
-        AMB() = Ambiente{};
+        test::ReiniciaAmbiente();
         banco_.reset();
     }
     void SetUp() override {

@@ -2,7 +2,6 @@
 
 #include <QDate>
 
-#include "core/Ambiente.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/usuarios/uConsultaLogsUsuarios.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/LookupCombo.h"
+#include "tests/support/AmbienteTeste.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -56,7 +56,7 @@ QString dia(QDate d) {
 TEST(ConsultaLogs, FiltersByPeriodUserAndTextAndListsOrphanRows) {
     test::SchemaDatabase banco;
     test::ScriptedDialogs dialogos;
-    AMB() = Ambiente{};
+    test::ReiniciaAmbiente();
     const QDate hoje = QDate::currentDate();
     usuario(1, "ZECA", "ZECA SILVA");
     usuario(2, "ANA", "ANA SOUZA");

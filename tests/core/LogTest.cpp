@@ -2,10 +2,12 @@
 
 #include <QDate>
 
-#include "core/Ambiente.h"
+#include "core/ambiente/Codigos.h"
+#include "core/ambiente/Sessao.h"
 #include "core/usuarios/Log.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "tests/support/AmbienteTeste.h"
 #include "tests/support/SchemaDatabase.h"
 
 using db::Query;
@@ -22,11 +24,11 @@ db::Value contador() {
 class Log : public testing::Test {
 protected:
     void SetUp() override {
-        AMB() = Ambiente{};
+        test::ReiniciaAmbiente();
         AmbSessao().AMB_Login = ChaveLogin::Ligado;
         AmbSessao().AMB_IdUsuario = 7;
     }
-    void TearDown() override { AMB() = Ambiente{}; }
+    void TearDown() override { test::ReiniciaAmbiente(); }
     test::SchemaDatabase banco;
 };
 

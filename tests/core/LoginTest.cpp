@@ -2,8 +2,9 @@
 
 #include <QTest>
 
-#include "core/Ambiente.h"
 #include "core/Funcoes.h"
+#include "core/ambiente/Codigos.h"
+#include "core/ambiente/Sessao.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
@@ -11,6 +12,7 @@
 #include "core/usuarios/uLogin.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
+#include "tests/support/AmbienteTeste.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -44,7 +46,7 @@ struct Login : ::testing::Test {
     test::SchemaDatabase banco;
     test::ScriptedDialogs dialogos;
     Login() {
-        AMB() = Ambiente{};
+        test::ReiniciaAmbiente();
         AmbSessao().AMB_Login = ChaveLogin::Ligado;
         ui::clearTerminationRequest();
         db::Query::execute(

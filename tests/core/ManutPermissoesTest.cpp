@@ -3,8 +3,9 @@
 #include <QApplication>
 #include <QTest>
 
-#include "core/Ambiente.h"
 #include "core/Permissoes.h"
+#include "core/ambiente/Codigos.h"
+#include "core/ambiente/Sessao.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/usuarios/DataModulePermissoes.h"
 #include "core/usuarios/uManutPermissoes.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/LookupCombo.h"
+#include "tests/support/AmbienteTeste.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -61,7 +63,7 @@ void vaiPara(TfManutPermissoes& f, int linha) {
 class ManutPermissoes : public testing::Test {
 protected:
     void SetUp() override {
-        AMB() = Ambiente{};
+        test::ReiniciaAmbiente();
         AmbSessao().AMB_Login = ChaveLogin::Ligado;
         AmbSessao().AMB_IdUsuario = 5;
         criaPerfil(2, "VENDAS");
@@ -79,7 +81,7 @@ protected:
             QStringLiteral("UPDATE permissoes_perfis SET permissao = 'X' WHERE"
                            " codigo_modulo = '01.03'"));
     }
-    void TearDown() override { AMB() = Ambiente{}; }
+    void TearDown() override { test::ReiniciaAmbiente(); }
     void naTela(const std::function<void(TfManutPermissoes&)>& f) {
         dialogos.onModal([&](QDialog& d) { f(static_cast<TfManutPermissoes&>(d)); });
         tela.showModal();
@@ -174,7 +176,7 @@ TEST_F(ManutPermissoes, AFailedSaveReloadsTheRowsAndSaysSo) {
 TEST(ManutPermissoesSemPerfis, OnlyTheAdministratorClosesTheScreenWithItsMessage) {
     test::SchemaDatabase banco;
     test::ScriptedDialogs dialogos;
-    AMB() = Ambiente{};
+    test::ReiniciaAmbiente();
     AmbSessao().AMB_Login = ChaveLogin::Ligado;
     TfManutPermissoes tela;
     bool visivel = true;
@@ -186,5 +188,5 @@ TEST(ManutPermissoesSemPerfis, OnlyTheAdministratorClosesTheScreenWithItsMessage
                   "Nenhum perfil cadastrado além do perfil de administrador. O perfil de"
                   " administrador tem acesso a todos os módulos. Cadastre os outros perfis em"
                   " Utilitários->Usuários->Perfis de Usuários.")});
-    AMB() = Ambiente{};
+    test::ReiniciaAmbiente();
 }

@@ -4,8 +4,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "core/Ambiente.h"
 #include "core/Permissoes.h"
+#include "core/ambiente/Codigos.h"
+#include "core/ambiente/Sessao.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/usuarios/uDadosPerfis.h"
@@ -13,6 +14,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DbGrid.h"
+#include "tests/support/AmbienteTeste.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -61,12 +63,12 @@ void seleciona(TfManutPerfis& f, const QString& descricao) {
 class Perfis : public testing::Test {
 protected:
     void SetUp() override {
-        AMB() = Ambiente{};
+        test::ReiniciaAmbiente();
         AmbSessao().AMB_Login = ChaveLogin::Ligado;
         AmbSessao().AMB_IdUsuario = 5;
         AmbSessao().AMB_IdPerfilUsuario = 1;
     }
-    void TearDown() override { AMB() = Ambiente{}; }
+    void TearDown() override { test::ReiniciaAmbiente(); }
 
     // Shows the list and runs `f` while it is open.
     void naLista(const std::function<void(TfManutPerfis&)>& f) {

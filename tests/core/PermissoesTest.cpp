@@ -2,9 +2,11 @@
 
 #include <map>
 
-#include "core/Ambiente.h"
 #include "core/Permissoes.h"
+#include "core/ambiente/Codigos.h"
+#include "core/ambiente/Sessao.h"
 #include "platform/db/Query.h"
+#include "tests/support/AmbienteTeste.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -31,7 +33,7 @@ void linha(int id, int perfil, const char* codigo, const QString& selo) {
 class Permissoes : public testing::Test {
 protected:
     void SetUp() override {
-        AMB() = Ambiente{};
+        test::ReiniciaAmbiente();
         criaPerfil(2, "CAIXA");
         criaPerfil(3, "VENDAS");
         linha(9001, 2, "01.02", SeloPermissao(9001, 2, true));
@@ -46,7 +48,7 @@ protected:
         linha(9013, 3, "05.20", SeloPermissao(9013, 3, true));
         linha(9012, 3, "05.20", SeloPermissao(9012, 3, false));
     }
-    void TearDown() override { AMB() = Ambiente{}; }
+    void TearDown() override { test::ReiniciaAmbiente(); }
     test::SchemaDatabase banco;
     test::ScriptedDialogs dialogos;
 };

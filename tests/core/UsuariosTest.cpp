@@ -5,8 +5,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "core/Ambiente.h"
 #include "core/Funcoes.h"
+#include "core/ambiente/Codigos.h"
+#include "core/ambiente/Sessao.h"
 #include "core/cadastro/ComboCadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
@@ -21,6 +22,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/DbGrid.h"
+#include "tests/support/AmbienteTeste.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -85,7 +87,7 @@ struct Usuarios : ::testing::Test {
     TfDadosUsuarios& dados = *lista.fDadosUsuarios;
 
     Usuarios() {
-        AMB() = Ambiente{};
+        test::ReiniciaAmbiente();
         AmbSessao().AMB_Login = ChaveLogin::Desligado;
         db::Query::execute(
             QStringLiteral("INSERT INTO perfis (id_perfil, descricao) VALUES (2, 'VENDAS')"));

@@ -3,8 +3,10 @@
 #include <QStringList>
 #include <functional>
 
-#include "core/Ambiente.h"
 #include "core/Recusa.h"
+#include "core/ambiente/Codigos.h"
+#include "core/ambiente/Decimais.h"
+#include "core/ambiente/Sessao.h"
 #include "core/cadastro/Cadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
@@ -18,6 +20,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "registers/Vendedores.h"
+#include "tests/support/AmbienteTeste.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -131,7 +134,7 @@ protected:
     // The kind's tables; product 1 (R$ 50,00, 10 % commission, 5 in stock), service 1 (20 %
     // commission), seller 1, customer 1, bank 1, account 1, card 1.
     void SetUp() override {
-        AMB() = Ambiente{};
+        test::ReiniciaAmbiente();
         AmbSessao().AMB_Login = ChaveLogin::Desligado;
         sql(QStringLiteral(
             "CREATE TABLE pedidos_teste (id_pedido INTEGER NOT NULL PRIMARY KEY, codigo INTEGER, "
@@ -176,7 +179,7 @@ protected:
             "dividir_tarifa, quitar, ai, local_credito) VALUES (1, 'VISA', 0, 0, 12, 'S', 'N', "
             "'A', 'CAI')"));
     }
-    void TearDown() override { AMB() = Ambiente{}; }
+    void TearDown() override { test::ReiniciaAmbiente(); }
 
     // An open order with two of product 1 at R$ 50,00 and one service at R$ 50,00, R$ 30,00
     // paid in advance; header and lines in the caller's one transaction.

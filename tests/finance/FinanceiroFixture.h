@@ -4,9 +4,9 @@
 #include <QString>
 #include <stdexcept>
 
-#include "core/ambiente/Sessao.h"
 #include "platform/db/Currency.h"
 #include "platform/db/Query.h"
+#include "tests/support/AmbienteTeste.h"
 #include "tests/support/ErroDe.h"
 #include "tests/support/SchemaDatabase.h"
 
@@ -45,8 +45,6 @@ inline db::Currency somaConta(int idConta) {
 class Financeiro : public testing::Test {
 protected:
     void SetUp() override {
-        loginAntes_ = AmbSessao().AMB_Login;
-        AmbSessao().AMB_Login = ChaveLogin::Desligado;
         sql(QStringLiteral(
             "INSERT INTO vendedores (id_vendedor, codigo, nome) VALUES (3, 30, 'ANA')"));
         sql(QStringLiteral(
@@ -60,12 +58,11 @@ protected:
             QStringLiteral("INSERT INTO contas (id_conta, codigo, apelido, id_banco, saldo) "
                            "VALUES (2, 2, 'RESERVA', 1, 0)"));
     }
-    void TearDown() override { AmbSessao().AMB_Login = loginAntes_; }
 
     test::SchemaDatabase banco;
 
 private:
-    ChaveLogin loginAntes_ = ChaveLogin::NaoLida;
+    test::LoginDesligado semLogin_;
 };
 
 }  // namespace fin

@@ -3,8 +3,8 @@
 
 #include <QApplication>
 
-#include "core/Ambiente.h"
 #include "core/Funcoes.h"
+#include "core/ambiente/Decimais.h"
 #include "core/controls/BitBtnZk.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
@@ -13,6 +13,7 @@
 #include "purchasing/uEstoqueMinimo.h"
 #include "registers/DataModuleProdutos.h"
 #include "shell/uPrincipal.h"
+#include "tests/support/AmbienteTeste.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -23,7 +24,7 @@ namespace {
 class EstoqueMinimo : public ::testing::Test {
 protected:
     void SetUp() override {
-        AMB() = Ambiente{};
+        test::ReiniciaAmbiente();
         ui::clearTerminationRequest();
         Query::execute(QStringLiteral("UPDATE configuracoes SET login = 'N'"));
         purchasing::RegistraTelas();
@@ -31,7 +32,7 @@ protected:
     void TearDown() override {
         TfPrincipal::RegistraLembrete("MOSTRAR_ESTOQUE_MINIMO", {});
         ui::clearTerminationRequest();
-        AMB() = Ambiente{};
+        test::ReiniciaAmbiente();
     }
     static void produto(int id, const char* descricao, const char* quantidade, const char* minimo,
                         const char* maximo, const char* situacao = "A") {

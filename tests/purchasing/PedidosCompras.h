@@ -1,8 +1,9 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <QDialog>
 #include <functional>
 
-#include "core/Ambiente.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "platform/db/Currency.h"
@@ -10,6 +11,7 @@
 #include "platform/db/Query.h"
 #include "purchasing/orders/DataModulePedidosCompras.h"
 #include "purchasing/orders/uDadosPedidosCompras.h"
+#include "tests/support/AmbienteTeste.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -46,25 +48,20 @@ inline void sai(TEditZk* e) {
     Q_EMIT e->exited();
 }
 
-// A fresh database, scripted dialogs, a logged-in administrator, cost prices of four decimals.
+// A logged-in administrator, cost prices of four decimals (PedidosCompras.cpp).
+void ambienteDeCompras();
+
+// A fresh database, scripted dialogs and the settings above.
 class PedidosComprasTeste : public testing::Test {
 protected:
     void SetUp() override {
-        AMB() = Ambiente{};
-        AmbSessao().AMB_Login = ChaveLogin::Ligado;
-        AmbSessao().AMB_IdUsuario = 1;
-        AmbSessao().AMB_IdPerfilUsuario = 1;
-        AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade = 3;
-        AmbDecimais().AMB_CasasDecimais_ProdutoPrecoCusto = 4;
-        AmbDecimais().AMB_ProdutoQuantidadeZero = QStringLiteral("0,000");
-        AmbDecimais().AMB_ProdutoQuantidadeUm = QStringLiteral("1,000");
-        AmbVendas().AMB_Vendas_AlterarPreco = true;
+        ambienteDeCompras();
         DmPedidosCompras().CdsPedidosCompras->close();
         DmPedidosCompras().CDSItensPedidosCompras->close();
     }
     void TearDown() override {
         TfDadosPedidosCompras::ganchos() = {};
-        AMB() = Ambiente{};
+        test::ReiniciaAmbiente();
     }
 
     static void produto(qint64 id, const char* pcusto = "2,5", const char* ativo = "A") {

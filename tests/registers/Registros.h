@@ -7,13 +7,13 @@
 #include <QTest>
 #include <functional>
 
-#include "core/Ambiente.h"
 #include "core/cadastro/uDadosCadastro.h"
 #include "core/cadastro/uManutCadastro.h"
 #include "core/controls/EditZk.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DbGrid.h"
+#include "tests/support/AmbienteTeste.h"
 #include "tests/support/AtivaJanela.h"
 #include "tests/support/CapturaTela.h"
 #include "tests/support/SchemaDatabase.h"
@@ -72,18 +72,16 @@ inline void clicaTitulo(ui::DbGrid& g, int coluna) {
 class RegistroTeste : public testing::Test {
 protected:
     void SetUp() override {
-        AMB() = Ambiente{};
-        AmbSessao().AMB_Login = ChaveLogin::Ligado;
-        AmbSessao().AMB_IdUsuario = 1;
-        AmbSessao().AMB_IdPerfilUsuario = 1;
+        test::ReiniciaAmbiente();
+        test::EntraComPerfil();
     }
-    void TearDown() override { AMB() = Ambiente{}; }
+    void TearDown() override { test::ReiniciaAmbiente(); }
 
     // A profile without any permission row.
     void semPermissoes() {
         db::Query::execute(
             QStringLiteral("INSERT INTO perfis (id_perfil, descricao) VALUES (2, 'X')"));
-        AmbSessao().AMB_IdPerfilUsuario = 2;
+        test::EntraComPerfil(2);
     }
 
     // Shows the list from the menu and runs `f` while it is open.

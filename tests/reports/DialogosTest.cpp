@@ -9,7 +9,7 @@
 #include <QWheelEvent>
 #include <QtTest/QTest>
 
-#include "core/Ambiente.h"
+#include "core/ambiente/OrdemServico.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "finance/cash_bank/ContasBancarias.h"
@@ -17,6 +17,7 @@
 #include "platform/ui/LookupCombo.h"
 #include "reports/dialogs/DialogoRelatorio.h"
 #include "tests/settings/Foco.h"
+#include "tests/support/AmbienteTeste.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -492,7 +493,7 @@ TEST_F(Dialogos, TheFieldListFollowsTheSettingsAndChoosesByPosition) {
     EXPECT_EQ(rodadas[2].campo, 3);
     EXPECT_EQ(rodadas[2].rotuloCampo, QStringLiteral("Cor"));
     EXPECT_EQ(relatorio::MinusculasAZ(rodadas[0].rotuloCampo), QStringLiteral("nÚmero de sÉrie"));
-    AMB() = Ambiente{};
+    test::ReiniciaAmbiente();
 
     // The customer dialogs ask for the customer before the report runs.
     auto c = dialogo(Dialogo::DatasClienteNomeCampoOS);

@@ -8,8 +8,8 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "core/Ambiente.h"
 #include "core/Funcoes.h"
+#include "core/ambiente/Decimais.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/Waiting.h"
@@ -22,6 +22,7 @@
 #include "reports/service_orders/RelatoriosOrdensServicos.h"
 #include "reports/services_rendered/ServicosPrestados.h"
 #include "tests/reports/BenchRelatorio.h"
+#include "tests/support/AmbienteTeste.h"
 
 // The longest report keys over 50,000 finished sales of two lines and 10,000 finished service
 // orders of three product lines, all in December: each from the key to its preview with the
@@ -106,7 +107,7 @@ struct Cancela {
 TEST(LeituraBench, LongestReportsBeforeAndAfterAndCancelar) {
     CORVANE_BENCH_SO_COM("CORVANE_BENCH_LEITURA");
     test::BenchRelatorio ambiente;
-    AMB() = Ambiente{};
+    test::ReiniciaAmbiente();
     AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade = 3;
     AmbDecimais().AMB_ProdutoQuantidadeDisplayFormat = core::RetornaFormatoQuantidade(3);
     RegistraRelatoriosVendas();

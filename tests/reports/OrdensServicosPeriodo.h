@@ -1,5 +1,4 @@
 #pragma once
-#include "core/ambiente/Decimais.h"
 #include "tests/reports/VendasPeriodo.h"
 
 namespace test {
@@ -10,8 +9,7 @@ class OrdensServicosPeriodo : public VendasPeriodo {
 protected:
     void SetUp() override {
         VendasPeriodo::SetUp();
-        AmbDecimais().AMB_CasasDecimais_ServicoQuantidade = 2;
-        AmbDecimais().AMB_ServicoQuantidadeDisplayFormat = core::RetornaFormatoQuantidade(2);
+        ambienteDeOrdens();
         servico(1, "TROCA DE ÓLEO");
         servico(2, "ALINHAMENTO");
     }

@@ -1,9 +1,10 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <QDialog>
 #include <QFile>
 #include <QStringList>
 
-#include "core/Ambiente.h"
 #include "core/DataModuleCabecalho.h"
 #include "core/Funcoes.h"
 #include "core/RelatoriosCabecalho.h"
@@ -13,6 +14,7 @@
 #include "platform/report/PreviewDialog.h"
 #include "platform/report/TextPage.h"
 #include "reports/sales_stock/uRelatoriosVendas.h"
+#include "tests/support/AmbienteTeste.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -37,16 +39,15 @@ struct Venda {
     const char* observacoes = nullptr;
 };
 
+// Quantities of three decimals, the signature line, one copy (Recibos.cpp).
+void ambienteDeRecibos();
+
 // A fresh database with a customer, a seller, products, a card, an account and the company
 // header; scripted dialogs; receipts previewed unless a test says otherwise.
 class RecibosTeste : public testing::Test {
 protected:
     void SetUp() override {
-        AMB() = Ambiente{};
-        AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade = 3;
-        AmbDecimais().AMB_ProdutoQuantidadeDisplayFormat = core::RetornaFormatoQuantidade(3);
-        AmbVendas().AMB_Vendas_ImprimirAssinatura = true;
-        AmbVendas().AMB_Vendas_Copias = 1;
+        ambienteDeRecibos();
         RegistraCabecalhoEmpresa();
         dmCabecalho = &cabecalho;
         RelatoriosVendas().Operacao.clear();
@@ -72,7 +73,7 @@ protected:
     void TearDown() override {
         dmCabecalho = nullptr;
         RelatoriosVendas().Operacao.clear();
-        AMB() = Ambiente{};
+        test::ReiniciaAmbiente();
     }
 
     static void exec(const char* sql) { db::Query::execute(QString::fromUtf8(sql)); }

@@ -3,14 +3,15 @@
 #include <QElapsedTimer>
 #include <cstdio>
 
-#include "core/Ambiente.h"
 #include "core/Funcoes.h"
+#include "core/ambiente/Decimais.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "reports/charts/Graficos.h"
 #include "reports/road/SemTela.h"
 #include "reports/services_rendered/ServicosPrestados.h"
 #include "tests/reports/BenchRelatorio.h"
+#include "tests/support/AmbienteTeste.h"
 
 // 3,000 finished service orders of December, each with a products discount (in reais and in
 // percent, alternately), over 10,000 product lines of 1,000 products in two groups: the product
@@ -76,7 +77,7 @@ void Preenche(int ordens) {
 TEST(ServicosPrestadosBench, TenThousandLinesAndAThousandProducts) {
     CORVANE_BENCH_SO_COM("CORVANE_BENCH_SERVICOS_PRESTADOS");
     test::BenchRelatorio ambiente;
-    AMB() = Ambiente{};
+    test::ReiniciaAmbiente();
     AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade = 3;
     AmbDecimais().AMB_ProdutoQuantidadeDisplayFormat = core::RetornaFormatoQuantidade(3);
     RegistraRelatoriosServicosPrestados();
@@ -115,7 +116,7 @@ TEST(ServicosPrestadosBench, TenThousandLinesAndAThousandProducts) {
 TEST(ServicosPrestadosBench, TenThousandOrdersGroupedByAField) {
     CORVANE_BENCH_SO_COM("CORVANE_BENCH_SERVICOS_PRESTADOS");
     test::BenchRelatorio ambiente;
-    AMB() = Ambiente{};
+    test::ReiniciaAmbiente();
     AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade = 3;
     AmbDecimais().AMB_ProdutoQuantidadeDisplayFormat = core::RetornaFormatoQuantidade(3);
     RegistraRelatoriosServicosPrestados();

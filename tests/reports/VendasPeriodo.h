@@ -4,7 +4,6 @@
 #include <QStringList>
 #include <map>
 
-#include "core/Ambiente.h"
 #include "core/DataModuleCabecalho.h"
 #include "core/Funcoes.h"
 #include "core/RelatoriosCabecalho.h"
@@ -13,19 +12,23 @@
 #include "reports/road/Chaves.h"
 #include "reports/road/SemTela.h"
 #include "reports/sales_stock/uRelatoriosVendas.h"
+#include "tests/support/AmbienteTeste.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 
 namespace test {
+
+// Quantities of three decimals (VendasPeriodo.cpp).
+void ambienteDePeriodo();
+// Service quantities of two decimals.
+void ambienteDeOrdens();
 
 // Customers in two groups and two cities, a seller, products in groups and subgroups, a card:
 // the ground on which the sales tests write the sales of each case.
 class VendasPeriodo : public testing::Test {
 protected:
     void SetUp() override {
-        AMB() = Ambiente{};
-        AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade = 3;
-        AmbDecimais().AMB_ProdutoQuantidadeDisplayFormat = core::RetornaFormatoQuantidade(3);
+        ambienteDePeriodo();
         RegistraCabecalhoEmpresa();
         dmCabecalho = &cabecalho;
         relatorio::LimpaRotinas();
@@ -57,7 +60,7 @@ protected:
     void TearDown() override {
         relatorio::LimpaRotinas();
         dmCabecalho = nullptr;
-        AMB() = Ambiente{};
+        test::ReiniciaAmbiente();
     }
 
     static void exec(const char* sql) { db::Query::execute(QString::fromUtf8(sql)); }

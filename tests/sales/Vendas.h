@@ -1,9 +1,10 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <QDialog>
 #include <QStringList>
 #include <functional>
 
-#include "core/Ambiente.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "platform/db/Currency.h"
@@ -12,6 +13,7 @@
 #include "platform/db/Transaction.h"
 #include "sales/DataModuleVendas.h"
 #include "sales/uDadosVendas.h"
+#include "tests/support/AmbienteTeste.h"
 #include "tests/support/MataFilho.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -67,29 +69,17 @@ inline void sai(TEditZk* e) {
     Q_EMIT e->exited();
 }
 
-// A fresh database, scripted dialogs, a logged-in administrator and the sale settings of a shop
-// that sells beyond stock and lets the price be changed.
+// A fresh database, scripted dialogs and the settings of `AmbienteDeVendas`.
 class VendasTeste : public testing::Test {
 protected:
     void SetUp() override {
-        AMB() = Ambiente{};
-        AmbSessao().AMB_Login = ChaveLogin::Ligado;
-        AmbSessao().AMB_IdUsuario = 1;
-        AmbSessao().AMB_IdPerfilUsuario = 1;
-        AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade = 3;
-        AmbDecimais().AMB_ProdutoQuantidadeZero = QStringLiteral("0,000");
-        AmbDecimais().AMB_ProdutoQuantidadeUm = QStringLiteral("1,000");
-        AmbVendas().AMB_Vendas_DeixarVenderSemEstoque = true;
-        AmbVendas().AMB_Vendas_AlterarPreco = true;
-        AmbVendas().AMB_Vendas_DeixarAlterarCodigo = true;
-        AmbVendas().AMB_Vendas_DeixarAlterarData = true;
-        AmbVendas().AMB_Vendas_FocoCodProCodBar = FocoItem::CodigoProduto;
+        AmbienteDeVendas();
         DmVendas().CdsVendas->close();
         DmVendas().CDSItensVendas->close();
     }
     void TearDown() override {
         TfDadosVendas::ganchos() = {};
-        AMB() = Ambiente{};
+        test::ReiniciaAmbiente();
     }
 
     static void produto(qint64 id, const char* quantidade, const char* pvenda = "10",

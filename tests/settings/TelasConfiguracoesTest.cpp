@@ -31,6 +31,7 @@
 #include "shell/DmConfiguracoes.h"
 #include "shell/RegistroTelas.h"
 #include "tests/settings/Foco.h"
+#include "tests/support/AmbienteTeste.h"
 #include "tests/support/CapturaTela.h"
 #include "tests/support/QtPrint.h"
 #include "tests/support/SchemaDatabase.h"
@@ -63,15 +64,15 @@ int logs(const QString& texto) {
 class Telas : public ::testing::Test {
 protected:
     void SetUp() override {
-        AMB() = Ambiente{};
+        test::ReiniciaAmbiente();
         Query::execute(QStringLiteral("UPDATE configuracoes SET login = 'S'"));
         carrega();
     }
-    void TearDown() override { AMB() = Ambiente{}; }
+    void TearDown() override { test::ReiniciaAmbiente(); }
 
     // The start-up load, with a user logged in so the log lines are written.
     static void carrega() {
-        AMB() = Ambiente{};
+        test::ReiniciaAmbiente();
         CarregaConfiguracoesAmbiente();
         AmbSessao().AMB_IdUsuario = 1;
     }

@@ -22,6 +22,7 @@
 #include "shell/DmConfiguracoes.h"
 #include "shell/uPrincipal.h"
 #include "tests/settings/Foco.h"
+#include "tests/support/AmbienteTeste.h"
 #include "tests/support/Concorrencia.h"
 #include "tests/support/QtPrint.h"
 #include "tests/support/SchemaDatabase.h"
@@ -38,9 +39,9 @@ db::Value coluna(const QString& tabela, const QString& nome) {
 class Telas2 : public ::testing::Test {
 protected:
     void SetUp() override { carrega(); }
-    void TearDown() override { AMB() = Ambiente{}; }
+    void TearDown() override { test::ReiniciaAmbiente(); }
     static void carrega() {
-        AMB() = Ambiente{};
+        test::ReiniciaAmbiente();
         CarregaConfiguracoesAmbiente();
         AmbSessao().AMB_IdUsuario = 1;
     }

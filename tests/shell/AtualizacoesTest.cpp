@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QProgressBar>
 
-#include "core/Ambiente.h"
+#include "core/ambiente/Sessao.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/CheckBoxZk.h"
 #include "core/controls/EditZk.h"
@@ -20,6 +20,7 @@
 #include "shell/Atualizacoes.h"
 #include "shell/uAtualizacoes.h"
 #include "shell/uPrincipal.h"
+#include "tests/support/AmbienteTeste.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/https/ServidorHttps.h"
@@ -42,7 +43,7 @@ const QString kFalhaDownload = QStringLiteral(
 class Atualizacoes : public ::testing::Test {
 protected:
     void SetUp() override {
-        AMB() = Ambiente{};
+        test::ReiniciaAmbiente();
         AmbSessao().AMB_MostrarNovasVersoes = true;
         ui::clearTerminationRequest();
         chaves.confiaNaAutoridade();
@@ -57,7 +58,7 @@ protected:
         ui::setAbreUrl({});
         test::ChavesTeste::restauraAutoridades();
         ui::clearTerminationRequest();
-        AMB() = Ambiente{};
+        test::ReiniciaAmbiente();
     }
     void usaServidor(const ServidorHttps& s) {
         sys::IniFile(banco.folder().file("Config.ini"))
@@ -225,7 +226,7 @@ TEST_F(Atualizacoes, TheStartUpSettingNMakesNoRequestAtAll) {
 
     // The main window reads the setting from the database at its first showing.
     db::Query::execute("UPDATE configuracoes SET login = 'N', mostrarnovasversoes = 'N'");
-    AMB() = Ambiente{};
+    test::ReiniciaAmbiente();
     {
         TfPrincipal w;
         w.show();
@@ -234,7 +235,7 @@ TEST_F(Atualizacoes, TheStartUpSettingNMakesNoRequestAtAll) {
         w.hide();
     }
     db::Query::execute("UPDATE configuracoes SET mostrarnovasversoes = 'S'");
-    AMB() = Ambiente{};
+    test::ReiniciaAmbiente();
     {
         // Asked once the window is up: a missing network does not hold back its showing.
         TfPrincipal w;

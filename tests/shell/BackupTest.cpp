@@ -10,7 +10,8 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
-#include "core/Ambiente.h"
+#include "core/ambiente/Codigos.h"
+#include "core/ambiente/Sessao.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/startup/DataModuleConexao.h"
 #include "platform/db/Connection.h"
@@ -19,6 +20,7 @@
 #include "shell/Backup.h"
 #include "shell/DataModuleBackup.h"
 #include "shell/uBackup.h"
+#include "tests/support/AmbienteTeste.h"
 #include "tests/support/MataFilho.h"
 #include "tests/support/QtPrint.h"
 #include "tests/support/SchemaDatabase.h"
@@ -60,7 +62,7 @@ auto escolhe(const QString& caminho, QString* proposto = nullptr) {
 class Backup : public ::testing::Test {
 protected:
     void SetUp() override {
-        AMB() = Ambiente{};
+        test::ReiniciaAmbiente();
         AmbSessao().AMB_Login = ChaveLogin::Ligado;
         AmbSessao().AMB_IdUsuario = 1;
         ui::clearTerminationRequest();
@@ -69,7 +71,7 @@ protected:
     void TearDown() override {
         TfBackup::relogio = [] { return QDateTime::currentDateTime(); };
         ui::clearTerminationRequest();
-        AMB() = Ambiente{};
+        test::ReiniciaAmbiente();
     }
     QString arquivo(const QString& nome) const { return banco.folder().file(nome); }
 

@@ -3,11 +3,18 @@
 
 #include <QFile>
 
-#include "core/Ambiente.h"
+#include "core/ambiente/Cadastros.h"
+#include "core/ambiente/Codigos.h"
+#include "core/ambiente/Contas.h"
+#include "core/ambiente/Decimais.h"
+#include "core/ambiente/OrdemServico.h"
+#include "core/ambiente/Sessao.h"
+#include "core/ambiente/Vendas.h"
 #include "platform/db/Query.h"
 #include "platform/sys/IniFile.h"
 #include "shell/ConfigIni.h"
 #include "shell/DmConfiguracoes.h"
+#include "tests/support/AmbienteTeste.h"
 #include "tests/support/QtPrint.h"
 #include "tests/support/SchemaDatabase.h"
 
@@ -26,8 +33,8 @@ QStringList linhas(const QString& caminho) {
 
 class Configuracoes : public ::testing::Test {
 protected:
-    void SetUp() override { AMB() = Ambiente{}; }
-    void TearDown() override { AMB() = Ambiente{}; }
+    void SetUp() override { test::ReiniciaAmbiente(); }
+    void TearDown() override { test::ReiniciaAmbiente(); }
     test::SchemaDatabase banco;
     QString ini() const { return banco.folder().file(QStringLiteral("configimp.INI")); }
 };

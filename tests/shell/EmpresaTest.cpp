@@ -12,9 +12,10 @@
 #include <QLineEdit>
 #include <QtTest/QTest>
 
-#include "core/Ambiente.h"
 #include "core/DataModuleCabecalho.h"
 #include "core/RelatoriosCabecalho.h"
+#include "core/ambiente/Codigos.h"
+#include "core/ambiente/Sessao.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
@@ -26,6 +27,7 @@
 #include "shell/uConfiguracoesTelaPrincipal.h"
 #include "shell/uDadosEmpresa.h"
 #include "tests/shell/JanelaTeste.h"
+#include "tests/support/AmbienteTeste.h"
 #include "tests/support/QtPrint.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -69,11 +71,11 @@ void digita(TEditZk* e, const QString& texto) {
 class Empresa : public ::testing::Test {
 protected:
     void SetUp() override {
-        AMB() = Ambiente{};
+        test::ReiniciaAmbiente();
         AmbSessao().AMB_Login = ChaveLogin::Ligado;
         AmbSessao().AMB_IdUsuario = 1;
     }
-    void TearDown() override { AMB() = Ambiente{}; }
+    void TearDown() override { test::ReiniciaAmbiente(); }
 
     QString arquivo(const QString& nome, const QByteArray& bytes) const {
         const QString caminho = banco.folder().file(nome);

@@ -12,8 +12,9 @@
 #include <QSet>
 #include <QToolBar>
 
-#include "core/Ambiente.h"
 #include "core/Permissoes.h"
+#include "core/ambiente/Codigos.h"
+#include "core/ambiente/Sessao.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/usuarios/uManutUsuarios.h"
 #include "platform/db/Query.h"
@@ -27,6 +28,7 @@
 #include "shell/TelasNucleo.h"
 #include "shell/uPrincipal.h"
 #include "tests/shell/JanelaTeste.h"
+#include "tests/support/AmbienteTeste.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -52,7 +54,7 @@ const QString kSemPermissao = QStringLiteral("Sem permissão para entrar nesse m
 class Menu : public ::testing::Test {
 protected:
     void SetUp() override {
-        AMB() = Ambiente{};
+        test::ReiniciaAmbiente();
         AmbSessao().AMB_Login = ChaveLogin::Desligado;
         ui::clearTerminationRequest();
         LimpaRegistroTelas();
@@ -60,7 +62,7 @@ protected:
     void TearDown() override {
         LimpaRegistroTelas();
         ui::clearTerminationRequest();
-        AMB() = Ambiente{};
+        test::ReiniciaAmbiente();
     }
     std::unique_ptr<TfPrincipal> janela() { return JanelaTeste(); }
     QAction* acao(TfPrincipal& w, const char* nome) {

@@ -21,8 +21,10 @@
 #include <QToolBar>
 #include <QtTest/QTest>
 
-#include "core/Ambiente.h"
 #include "core/Funcoes.h"
+#include "core/ambiente/Listas.h"
+#include "core/ambiente/Sessao.h"
+#include "core/ambiente/Vendas.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/usuarios/uLogin.h"
@@ -33,6 +35,7 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/uPrincipal.h"
 #include "tests/shell/JanelaTeste.h"
+#include "tests/support/AmbienteTeste.h"
 #include "tests/support/QtPrint.h"
 #include "tests/support/RelayTcp.h"
 #include "tests/support/SchemaDatabase.h"
@@ -45,7 +48,7 @@ namespace {
 class Principal : public ::testing::Test {
 protected:
     void SetUp() override {
-        AMB() = Ambiente{};
+        test::ReiniciaAmbiente();
         ui::clearTerminationRequest();
         TfPrincipal::ganchos() = {};
     }
@@ -57,7 +60,7 @@ protected:
               "MOSTRAR_CHEQUES_EMITIDOS", "MOSTRAR_ANIVERSARIANTES_MES"})
             TfPrincipal::RegistraLembrete(f, {});
         ui::clearTerminationRequest();
-        AMB() = Ambiente{};
+        test::ReiniciaAmbiente();
     }
     std::unique_ptr<TfPrincipal> janela() { return JanelaTeste(); }
     test::SchemaDatabase banco;

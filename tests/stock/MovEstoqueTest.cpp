@@ -4,11 +4,14 @@
 #include <functional>
 #include <future>
 
-#include "core/Ambiente.h"
+#include "core/ambiente/Cadastros.h"
+#include "core/ambiente/Codigos.h"
+#include "core/ambiente/Decimais.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "stock/DataModuleMovEstoque.h"
 #include "stock/ErroEstoque.h"
+#include "tests/support/AmbienteTeste.h"
 #include "tests/support/Concorrencia.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -38,11 +41,11 @@ struct Estado {
 class MovEstoque : public testing::Test {
 protected:
     void SetUp() override {
-        AMB() = Ambiente{};
+        test::ReiniciaAmbiente();
         AmbCadastros().AMB_MovEstoque_CustoMedio_UltimoPCusto = CustoNaEntrada::CustoMedio;
         AmbCadastros().AMB_MovEstoque_ManterMargemPVenda = PrecoNaEntrada::MantemMargem;
     }
-    void TearDown() override { AMB() = Ambiente{}; }
+    void TearDown() override { test::ReiniciaAmbiente(); }
 
     void produto(const Estado& e, qint64 id = 1) {
         db::Query::execute(

@@ -5,8 +5,10 @@
 #include <QDate>
 #include <QLabel>
 
-#include "core/Ambiente.h"
 #include "core/Funcoes.h"
+#include "core/ambiente/Cadastros.h"
+#include "core/ambiente/Codigos.h"
+#include "core/ambiente/Decimais.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/CheckBoxZk.h"
 #include "core/controls/EditZk.h"
@@ -19,6 +21,7 @@
 #include "stock/telas/uEntradaEstoque.h"
 #include "stock/telas/uSaidaEstoque.h"
 #include "stock/telas/uUltimasEntradas.h"
+#include "tests/support/AmbienteTeste.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -47,7 +50,7 @@ QString hoje(int dias = 0) {
 class TelasEstoque : public testing::Test {
 protected:
     void SetUp() override {
-        AMB() = Ambiente{};
+        test::ReiniciaAmbiente();
         AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade = 3;
         AmbDecimais().AMB_ProdutoQuantidadeZero = QStringLiteral("0,000");
         AmbDecimais().AMB_ProdutoQuantidadeDisplayFormat = core::RetornaFormatoQuantidade(3);
@@ -57,7 +60,7 @@ protected:
         AmbCadastros().AMB_MovEstoque_ManterMargemPVenda = PrecoNaEntrada::MantemMargem;
         modoPreco("P");
     }
-    void TearDown() override { AMB() = Ambiente{}; }
+    void TearDown() override { test::ReiniciaAmbiente(); }
 
     static void modoPreco(const char* modo) {
         Query::execute(QStringLiteral("UPDATE configuracoes_produtos SET margem_porcentagem = :m"),
