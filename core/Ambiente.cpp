@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/ambiente/Codigos.h"
+
 Ambiente& AMB() {
     static Ambiente ambiente;
     return ambiente;

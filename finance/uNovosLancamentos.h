@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/Identificadores.h"
-#include "core/ambiente/Codigos.h"
+#include "core/ambiente/Vencimentos.h"
 #include "finance/Parcelamento.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/FormBase.h"

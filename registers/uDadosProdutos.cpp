@@ -10,6 +10,7 @@
 #include "core/Permissoes.h"
 #include "core/Validacoes.h"
 #include "core/ambiente/Cadastros.h"
+#include "core/ambiente/Codigos.h"
 #include "core/ambiente/Decimais.h"
 #include "core/cadastro/ComboCadastro.h"
 #include "core/controls/BitBtnZk.h"

@@ -1,5 +1,6 @@
 #include "settings/uConfiguracoesOrcamentosVendas.h"
 
+#include "core/ambiente/Codigos.h"
 #include "platform/db/Query.h"
 #include "settings/Opcoes.h"
 #include "settings/uAlteraObservacaoFixa.h"

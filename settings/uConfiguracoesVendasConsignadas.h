@@ -1,5 +1,5 @@
 #pragma once
-#include "core/ambiente/Codigos.h"
+#include "core/ambiente/Vendas.h"
 #include "platform/db/Connection.h"
 #include "settings/TelaConfiguracoes.h"
 

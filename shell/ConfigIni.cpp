@@ -1,6 +1,7 @@
 #include "shell/ConfigIni.h"
 
 #include "core/Mensagens.h"
+#include "core/ambiente/Codigos.h"
 #include "core/ambiente/OrdemServico.h"
 #include "core/ambiente/Sessao.h"
 #include "core/ambiente/Vendas.h"

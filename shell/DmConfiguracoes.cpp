@@ -7,6 +7,7 @@
 
 #include "core/Ambiente.h"
 #include "core/Identificadores.h"
+#include "core/ambiente/Codigos.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "shell/ConfigIni.h"

@@ -16,6 +16,7 @@
 
 #include "core/Log.h"
 #include "core/Mensagens.h"
+#include "core/ambiente/Codigos.h"
 #include "core/ambiente/Listas.h"
 #include "core/ambiente/OrdemServico.h"
 #include "core/ambiente/Sessao.h"

@@ -1,7 +1,10 @@
 #pragma once
 #include <QString>
 
-#include "core/ambiente/Codigos.h"
+enum class FiltroBuscaProdutos { Nenhum, Codigo, Descricao, CodigoBarras, Referencia };
+enum class PrecoNaEntrada { Nenhum, MantemMargem, MantemPrecoVenda };  // "M", "P"
+enum class CustoNaEntrada { Nenhum, CustoMedio, UltimoPreco };         // "M", "U"
+enum class ModoPreco { Porcentagem, Margem };                          // only "M" is the margin
 
 // The registers' settings: product and service search, customers, suppliers,
 // stock entry and the product price mode.

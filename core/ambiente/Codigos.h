@@ -1,21 +1,24 @@
 #pragma once
 #include <QString>
 
-// The coded settings, each read once from its stored text. A text outside the list (an empty
-// column too) reads as the first value: for the two-way codes, the one the screens fall back to.
-enum class ChaveLogin { NaoLida, Ligado, Desligado };  // "S", "N"
-enum class FocoOrdemServico { Nenhum, Codigo, Data, Hora, CodCli };
-enum class FocoVenda { Nenhum, Codigo, Data, CodCli, CodVen, CodPro, CodBar };
-enum class FocoItem { CodigoBarras, CodigoProduto };  // only "CODPRO" is the product code
-enum class Vencimentos { TodoDia, NumeroDias };       // only "N" is every N days
-enum class FormaRecebimento { Nenhuma, Dinheiro, Convenio, Cheque, Cartao };  // DIN CON CHE CAR
-enum class FormaPagamento { Nenhuma, Dinheiro, Debito, Cheque };              // DIN DEB CHE
-enum class FiltroBuscaProdutos { Nenhum, Codigo, Descricao, CodigoBarras, Referencia };
-enum class PrecoNaEntrada { Nenhum, MantemMargem, MantemPrecoVenda };  // "M", "P"
-enum class CustoNaEntrada { Nenhum, CustoMedio, UltimoPreco };         // "M", "U"
-enum class ModoPreco { Porcentagem, Margem };                          // only "M" is the margin
+// Reading a coded setting from its stored text. The codes are defined with the group that holds
+// them (core/ambiente/); declared here only, so a new code recompiles its group's readers and
+// the loaders, not every module that reads a setting.
+enum class ChaveLogin;
+enum class FocoOrdemServico;
+enum class FocoVenda;
+enum class FocoItem;
+enum class Vencimentos;
+enum class FormaRecebimento;
+enum class FormaPagamento;
+enum class FiltroBuscaProdutos;
+enum class PrecoNaEntrada;
+enum class CustoNaEntrada;
+enum class ModoPreco;
 
-// The typed value of a stored code (a flag is on only when it is "S").
+// The typed value of a stored code (a flag is on only when it is "S"). A text outside the list
+// (an empty column too) reads as the code's first value: for the two-way codes, the one the
+// screens fall back to.
 template <typename T>
 T LeCodigo(const QString& texto);
 template <>

@@ -1,7 +1,10 @@
 #pragma once
 
-#include "core/ambiente/Codigos.h"
+#include "core/ambiente/Vencimentos.h"
 #include "platform/db/Currency.h"
+
+enum class FormaRecebimento { Nenhuma, Dinheiro, Convenio, Cheque, Cartao };  // DIN CON CHE CAR
+enum class FormaPagamento { Nenhuma, Dinheiro, Debito, Cheque };              // DIN DEB CHE
 
 // The receivables' and payables' settings.
 struct AmbienteContas {

@@ -1,8 +1,10 @@
 #pragma once
 #include <QString>
 
-#include "core/ambiente/Codigos.h"
+#include "core/ambiente/Vencimentos.h"
 #include "platform/db/Currency.h"
+
+enum class FocoOrdemServico { Nenhum, Codigo, Data, Hora, CodCli };
 
 // The service orders' settings.
 struct AmbienteOrdemServico {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/ambiente/Codigos.h"
+// The login's switch: "S", "N".
+enum class ChaveLogin { NaoLida, Ligado, Desligado };
 
 // The run: login, the logged-in user, update notices, this workstation's printing.
 struct AmbienteSessao {

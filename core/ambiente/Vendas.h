@@ -1,7 +1,11 @@
 #pragma once
 
-#include "core/ambiente/Codigos.h"
+#include "core/ambiente/Vencimentos.h"
 #include "platform/db/Currency.h"
+
+enum class FocoVenda { Nenhum, Codigo, Data, CodCli, CodVen, CodPro, CodBar };
+// The item's first field, in sales, quotes and consignments.
+enum class FocoItem { CodigoBarras, CodigoProduto };  // only "CODPRO" is the product code
 
 // The sales' settings.
 struct AmbienteVendas {

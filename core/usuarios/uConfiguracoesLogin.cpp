@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "core/Mensagens.h"
+#include "core/ambiente/Codigos.h"
 #include "core/ambiente/Sessao.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"

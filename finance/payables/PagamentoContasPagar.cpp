@@ -4,6 +4,7 @@
 
 #include "core/Identificadores.h"
 #include "core/Numeracao.h"
+#include "core/ambiente/Contas.h"
 #include "core/usuarios/Log.h"
 #include "finance/ErroFinanceiro.h"
 #include "finance/MovimentoQuitacao.h"

@@ -9,6 +9,7 @@
 #include "core/Identificadores.h"
 #include "core/Mensagens.h"
 #include "core/ambiente/Cadastros.h"
+#include "core/ambiente/Codigos.h"
 #include "core/ambiente/Decimais.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/CheckBoxZk.h"

@@ -15,7 +15,6 @@
 #include <memory>
 
 #include "app/RegistraPrograma.h"
-#include "core/ambiente/Codigos.h"
 #include "core/ambiente/Sessao.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"

@@ -2,7 +2,6 @@
 
 #include <QDate>
 
-#include "core/ambiente/Codigos.h"
 #include "core/ambiente/Sessao.h"
 #include "core/usuarios/Log.h"
 #include "platform/db/Query.h"

@@ -4,7 +4,6 @@
 #include <QTest>
 
 #include "core/Permissoes.h"
-#include "core/ambiente/Codigos.h"
 #include "core/ambiente/Sessao.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/usuarios/DataModulePermissoes.h"

@@ -5,7 +5,6 @@
 #include <QTimer>
 
 #include "core/Permissoes.h"
-#include "core/ambiente/Codigos.h"
 #include "core/ambiente/Sessao.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"

@@ -6,7 +6,6 @@
 #include <QTimer>
 
 #include "core/Funcoes.h"
-#include "core/ambiente/Codigos.h"
 #include "core/ambiente/Sessao.h"
 #include "core/cadastro/ComboCadastro.h"
 #include "core/controls/BitBtnZk.h"

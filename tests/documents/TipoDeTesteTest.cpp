@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "core/Recusa.h"
-#include "core/ambiente/Codigos.h"
 #include "core/ambiente/Decimais.h"
 #include "core/ambiente/Sessao.h"
 #include "core/cadastro/Cadastro.h"

@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "core/ambiente/Cadastros.h"
+#include "core/ambiente/Codigos.h"
 #include "core/cadastro/ComboCadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"

@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
-#include "core/ambiente/Codigos.h"
 #include "core/ambiente/Sessao.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/startup/DataModuleConexao.h"

@@ -9,6 +9,7 @@
 #include "core/ambiente/Decimais.h"
 #include "core/ambiente/OrdemServico.h"
 #include "core/ambiente/Sessao.h"
+#include "core/ambiente/Vencimentos.h"
 #include "core/ambiente/Vendas.h"
 #include "platform/db/Query.h"
 #include "platform/sys/IniFile.h"

@@ -14,7 +14,6 @@
 
 #include "core/DataModuleCabecalho.h"
 #include "core/RelatoriosCabecalho.h"
-#include "core/ambiente/Codigos.h"
 #include "core/ambiente/Sessao.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"

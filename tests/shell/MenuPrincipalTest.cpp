@@ -13,7 +13,6 @@
 #include <QToolBar>
 
 #include "core/Permissoes.h"
-#include "core/ambiente/Codigos.h"
 #include "core/ambiente/Sessao.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/usuarios/uManutUsuarios.h"

@@ -7,7 +7,6 @@
 
 #include "core/Funcoes.h"
 #include "core/ambiente/Cadastros.h"
-#include "core/ambiente/Codigos.h"
 #include "core/ambiente/Decimais.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/CheckBoxZk.h"
