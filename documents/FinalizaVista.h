@@ -8,7 +8,8 @@
 // The cash form of every document kind: one cash-book row of what is left to pay, nothing of
 // its own on the screen. `Base` is the kind's finishing base, which gives the rest:
 // - `Base(parent, forma)`: its fields and its words for the form (the row's `objeto`, `janela`);
-// - `mostra()`: the document shown, editable or, when consulted, read-only;
+// - `mostra()`: the document shown, editable or, when consulted, read-only; false when the form
+//   closes itself;
 // - `confere()`: its checks before the writer, each refusal shown;
 // - `pedido()`, `complemento()`, `tipo()`: the writer's request, the kind's extra and its rows;
 // - `conclui(escreve)`: `escreve` through `grava`, then what the kind does after the commit.

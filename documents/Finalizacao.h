@@ -58,6 +58,9 @@ struct FormaPagamento {
     QString janela;    // "Finalização da Venda a Vista"
     QString consulta;  // the caption of a stored document, where the kind words it otherwise
     QString log;       // "Venda %1 finalizada a vista."
+    // deposit
+    QString falha;               // a failure's sentence, the error's text after it
+    bool contasSimples = false;  // the accounts as a plain list, without the chosen one's details
 };
 
 // Advances paid while the document was open: their sum is a header column, charged no more at

@@ -60,7 +60,13 @@ const finalizacao::Tipo& FinalizacaoVenda() {
                     .finalizado = QStringLiteral("Venda finalizada com pix/depósito/tansferência"),
                     .modulo = M::VendaDeposito,
                     .historico = QStringLiteral("Venda, código:"),
-                    .permissao = QStringLiteral("03.00.34")}},
+                    .permissao = QStringLiteral("03.00.34"),
+                    .objeto = QStringLiteral("fFinalizaVendaDeposito"),
+                    .janela = QStringLiteral("Finalização da Venda com Pix/Depósito/Transferência"),
+                    .log = QStringLiteral("Venda %1 finalizada com pix/depósito/transferência."),
+                    .falha = QStringLiteral(
+                        "Não foi possível finalizar a venda, tente novamente, mensagem de erro:"),
+                    .contasSimples = true}},
         .naoEncontrado = QStringLiteral("Não foi possível encontrar a venda. Tente novamente."),
         .semTotal = QStringLiteral("Não foi possível calcular o valor total da venda."),
         .totalDiferente = QStringLiteral(

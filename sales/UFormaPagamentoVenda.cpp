@@ -12,7 +12,6 @@
 #include "sales/uDadosVendas.h"
 #include "sales/uFinalizaVenda.h"
 #include "sales/uFinalizaVendaCartao.h"
-#include "sales/uFinalizaVendaDeposito.h"
 #include "sales/uFinalizaVendaPrazo.h"
 
 using db::Currency;

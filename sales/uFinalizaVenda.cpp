@@ -42,6 +42,11 @@ TfFinalizaVendaVista& FinalizaVendaVista() {
     return *f;
 }
 
+TfFinalizaVendaDeposito& FinalizaVendaDeposito() {
+    static auto* f = new TfFinalizaVendaDeposito;
+    return *f;
+}
+
 void TfFinalizaVenda::abre(documento::Tela& venda) {
     Venda = &venda;
     showModal();

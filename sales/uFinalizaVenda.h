@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 
+#include "documents/FinalizaDeposito.h"
 #include "documents/FinalizaDocumento.h"
 #include "documents/FinalizaVista.h"
 #include "documents/TelaDocumento.h"
@@ -31,9 +32,9 @@ protected:
     explicit TfFinalizaVenda(QWidget* parent);
     // A form shared by the kinds (documents/FinalizaVista.h): named and captioned by its row.
     TfFinalizaVenda(QWidget* parent, dominio::FormaPagamentoVenda forma);
-    void mostra() {
+    bool mostra() {
         reinicia();
-        mostraVenda();
+        return mostraVenda();
     }
     bool confere() { return CalculaValorTotal() && ChecaDescontoMaximo(); }
     pagamento::VistaPedido pedido() const {
@@ -62,3 +63,9 @@ private:
 // A sale paid on the spot: the commission and one cash-book credit of the net amount.
 using TfFinalizaVendaVista = TfFinalizaVista<TfFinalizaVenda>;
 TfFinalizaVendaVista& FinalizaVendaVista();
+
+// deposit
+// A sale paid by PIX, deposit or transfer: the commission and one credit on the chosen bank
+// account (its balance recomputed), with the deposit date.
+using TfFinalizaVendaDeposito = TfFinalizaDeposito<TfFinalizaVenda>;
+TfFinalizaVendaDeposito& FinalizaVendaDeposito();

@@ -6,6 +6,8 @@ using F = dominio::FormaPagamentoVenda;
 using M = dominio::Modulo;
 
 const finalizacao::Tipo& FinalizacaoOrdemServicos() {
+    const QString falhaDeposito =
+        QStringLiteral("Erro ao finalizar a ordem de serviços, mensagem de erro:");
     static const finalizacao::Tipo t{
         .documento = &TDmOrdensServicos::Produtos(),
         .tabelaClientes = "clientes",
@@ -68,7 +70,8 @@ const finalizacao::Tipo& FinalizacaoOrdemServicos() {
                     .janela = QStringLiteral(
                         "Finalização da Ordem de Serviço com Pix/Depósito/Transferência"),
                     .log = QStringLiteral(
-                        "Ordem de serviços %1 finalizada com pix/depósito/transferência.")}},
+                        "Ordem de serviços %1 finalizada com pix/depósito/transferência."),
+                    .falha = falhaDeposito}},
         .unidadeDesconto = "descrpp",
         .valorDesconto = "descontop",
         .segundoDesconto =

@@ -11,7 +11,7 @@
 #include "service_orders/uDadosOrdensServicos.h"
 #include "service_orders/uFinalizaOrdemServicoCartao.h"
 #include "service_orders/uFinalizaOrdemServicoPrazo.h"
-#include "service_orders/uFinalizaOrdemServicoVista.h"
+#include "service_orders/uFinalizaOrdemServicos.h"
 
 using db::Currency;
 using F = dominio::FormaPagamentoVenda;

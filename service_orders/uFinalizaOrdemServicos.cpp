@@ -140,6 +140,11 @@ TfFinalizaOrdemServicoVista& FinalizaOrdemServicoVista() {
     return *f;
 }
 
+TfFinalizaOrdemServicosDeposito& FinalizaOrdemServicosDeposito() {
+    static auto* f = new TfFinalizaOrdemServicosDeposito;
+    return *f;
+}
+
 const finalizacao::Tipo& TfFinalizaOrdemServicos::tipo() {
     return FinalizacaoOrdemServicos();
 }

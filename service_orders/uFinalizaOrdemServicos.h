@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/Dominio.h"
+#include "documents/FinalizaDeposito.h"
 #include "documents/FinalizaDocumento.h"
 #include "documents/FinalizaVista.h"
 #include "platform/db/Currency.h"
@@ -56,9 +57,10 @@ protected:
     db::Currency abatimento() const override { return aPagar_ ? adiantamento() : db::Currency(); }
 
     // What a form shared by the kinds asks of the order (documents/FinalizaVista.h).
-    void mostra() {
+    bool mostra() {
         mostraOrdem();
         if (consultando()) mostraFinalizada();
+        return true;
     }
     // The totals, "Valor Total a Pagar" not below 0, the hour and both maximums.
     bool confere();
@@ -114,6 +116,12 @@ private:
 // leave to pay, dated the finishing day.
 using TfFinalizaOrdemServicoVista = TfFinalizaVista<TfFinalizaOrdemServicos>;
 TfFinalizaOrdemServicoVista& FinalizaOrdemServicoVista();
+
+// deposit
+// A service order paid by PIX, deposit or transfer: the commission and one credit of what the
+// advances leave to pay on the chosen bank account, dated the deposit day.
+using TfFinalizaOrdemServicosDeposito = TfFinalizaDeposito<TfFinalizaOrdemServicos>;
+TfFinalizaOrdemServicosDeposito& FinalizaOrdemServicosDeposito();
 
 // What the forms say when the finishing failed.
 inline const QString kOrdemNaoFinalizada =

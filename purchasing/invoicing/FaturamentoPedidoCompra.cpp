@@ -54,7 +54,13 @@ const finalizacao::Tipo& FaturamentoPedidoCompra() {
                     .modulo = M::PedidoCompraTransferencia,
                     .historico = QStringLiteral("Pedido compra, código:"),
                     .permissao = QStringLiteral("03.09.33"),
-                    .botao = QStringLiteral("btnTransferencia")}},
+                    .botao = QStringLiteral("btnTransferencia"),
+                    .objeto = QStringLiteral("fFaturaPedidoCompraTransferencia"),
+                    .janela =
+                        QStringLiteral("Faturamento de Pedido de Compra com PIX/Transferência"),
+                    .consulta = QStringLiteral(
+                        "Consulta de Faturamento de Pedido de Compra com PIX/Transferência"),
+                    .log = QStringLiteral("Pedido de compra %1 faturado com PIX/transferência.")}},
         .unidadeDesconto = "desc_rp",
         .valorDesconto = "desconto",
         .acrescimo = finalizacao::Acrescimo{"acre_rp", "acrescimo"},

@@ -14,10 +14,8 @@
 #include "core/controls/LabelZk.h"
 #include "core/usuarios/Log.h"
 #include "documents/Pagamentos.h"
-#include "finance/cash_bank/ContasBancarias.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
-#include "platform/ui/LookupCombo.h"
 #include "purchasing/invoicing/FaturamentoPedidoCompra.h"
 #include "purchasing/invoicing/uFaturaPedidoCompraCheque.h"
 #include "purchasing/invoicing/uFaturaPedidoCompraPrazo.h"
@@ -226,8 +224,12 @@ const finalizacao::Tipo& TfFaturaPedidoCompra::tipo() {
     return FaturamentoPedidoCompra();
 }
 
-void TfFaturaPedidoCompra::mostra() {
-    if (mostraPedido() && !consultando()) btnFechar->setFocus();
+bool TfFaturaPedidoCompra::mostra() {
+    if (!mostraPedido()) return false;
+    // Only the transfer asks for something to be typed first.
+    if (!consultando())
+        (textos_.forma == F::AVista ? static_cast<QWidget*>(btnFechar) : edDocumento)->setFocus();
+    return true;
 }
 
 pagamento::VistaPedido TfFaturaPedidoCompra::pedido() const {
@@ -239,81 +241,6 @@ pagamento::VistaPedido TfFaturaPedidoCompra::pedido() const {
                        .documento = edDocumento->text().trimmed(),
                        .colunas = {{"data_faturamento", dataFaturamento()},
                                    {"documento", edDocumento->text().trimmed()}}}};
-}
-
-// ---- transfer or PIX
-
-TfFaturaPedidoCompraTransferencia::TfFaturaPedidoCompraTransferencia(QWidget* parent)
-    : TfFaturaPedidoCompra(
-          parent,
-          {.forma = F::Deposito,
-           .fatura = QStringLiteral("Faturamento de Pedido de Compra com PIX/Transferência"),
-           .consulta =
-               QStringLiteral("Consulta de Faturamento de Pedido de Compra com PIX/Transferência"),
-           .semItens = kSemItens,
-           .totalZero = kTotalZero,
-           .log = QStringLiteral("Pedido de compra %1 faturado com PIX/transferência.")},
-          totaisPedido()),
-      contas(new ContasBancarias(this)),
-      cbContas(contas->combo) {
-    setObjectName(QStringLiteral("fFaturaPedidoCompraTransferencia"));
-    adicionaCampo(QStringLiteral("Conta Bancária"), cbContas);
-    campos_->addLayout(contas->linhaDetalhes(), linhaCampos_++, 0, 1, 2);
-}
-
-void TfFaturaPedidoCompraTransferencia::formShow() {
-    const bool aberto = mostraPedido([this] {
-        if (contas->recarrega()) return true;
-        ExibeMensagem(
-            QStringLiteral("Nenhuma conta bancária cadastrada no sistema, faça o cadastramento "
-                           "das contas bancárias em Cadastros->Contas Bancárias."));
-        fecharAoMostrar();
-        return false;
-    });
-    if (!aberto) return;
-    const bool consulta = consultando();
-    cbContas->setEnabled(!consulta);
-    if (consulta) {
-        db::Query q(QStringLiteral(
-            "SELECT id_conta FROM pedidos_compras WHERE id_pedido_compra = :id_pedido_compra"));
-        q.bind(QStringLiteral("id_pedido_compra"), Pedido->IDPedidoCompra);
-        cbContas->setCurrentKey(q.scalar().toInt());
-    } else {
-        edDocumento->setFocus();
-    }
-    contas->detalha();
-}
-
-bool TfFaturaPedidoCompraTransferencia::FaturarPedidoCompraTransferencia() {
-    const qint64 conta = contas->contaAtual();
-    return confirma([this, conta](db::Connection& c) {
-        pagamento::GravaDeposito(
-            FaturamentoPedidoCompra(),
-            {.idDocumento = Pedido->IDPedidoCompra,
-             .total = total(),
-             .desconto = desconto(),
-             .data = dataFaturamento(),
-             .idConta = conta,
-             .fatura = {.acrescimo = acrescimo(),
-                        .documento = edDocumento->text().trimmed(),
-                        .colunas = {{"data_faturamento", dataFaturamento()},
-                                    {"documento", edDocumento->text().trimmed()}}}},
-            c);
-    });
-}
-
-void TfFaturaPedidoCompraTransferencia::btnConfirmarClick() {
-    if (!CalculaValorTotal()) return;
-    if (contas->contaAtual() == 0) {
-        if (local() == kReceber) {
-            Pedido->edDataEntrega->setText(edDataEntrega->text());
-            Pedido->edDocumento->setText(edDocumento->text());
-        }
-        ExibeMensagem(
-            QStringLiteral("Conta bancária não selecionada, selecione a conta bancária."));
-        return;
-    }
-    FaturarPedidoCompraTransferencia();
 }
 
 // ---- the chooser

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/Dominio.h"
+#include "documents/FinalizaDeposito.h"
 #include "documents/FinalizaDocumento.h"
 #include "documents/FinalizaVista.h"
 #include "documents/FormaPagamento.h"
@@ -11,10 +12,6 @@
 
 class TfDadosPedidosCompras;
 class TComboBoxZk;
-class ContasBancarias;
-namespace ui {
-class LookupCombo;
-}
 namespace db {
 class DataSet;
 }
@@ -47,7 +44,7 @@ protected:
     TfFaturaPedidoCompra(QWidget* parent, const Textos& textos, const Totais& totais);
     // A form shared by the kinds (documents/FinalizaVista.h): named and worded by its row.
     TfFaturaPedidoCompra(QWidget* parent, dominio::FormaPagamentoVenda forma);
-    void mostra();
+    bool mostra();
     bool confere() { return CalculaValorTotal(); }
     pagamento::VistaPedido pedido() const;
     static finalizacao::Complemento complemento() { return {}; }
@@ -74,20 +71,9 @@ private:
 // "A Vista": one cash-book debit of the invoice total.
 using TfFaturaPedidoCompraVista = TfFinalizaVista<TfFaturaPedidoCompra>;
 
+// deposit
 // "PIX/Transferência": one debit of the invoice total on the chosen bank account.
-class TfFaturaPedidoCompraTransferencia : public TfFaturaPedidoCompra {
-    Q_OBJECT
-public:
-    explicit TfFaturaPedidoCompraTransferencia(QWidget* parent = nullptr);
-    bool FaturarPedidoCompraTransferencia();
-    void btnConfirmarClick() override;
-
-    ContasBancarias* contas;
-    ui::LookupCombo* cbContas;
-
-protected:
-    void formShow() override;
-};
+using TfFaturaPedidoCompraTransferencia = TfFinalizaDeposito<TfFaturaPedidoCompra>;
 
 // "Escolha a Forma de Pagamento" of a purchase order: its four payment forms, all but cash
 // behind a supplier on the entry form; writes nothing.

@@ -505,7 +505,7 @@ TEST_F(FaturamentoTela, TransferWhileReceivingAndItsConsultView) {
         dialogos.onModal([&](QDialog& d) {
             auto& f = static_cast<TfFaturaPedidoCompraTransferencia&>(d);
             fotografa(f, QStringLiteral("faturamento-transferencia-consulta"));
-            EXPECT_EQ(f.cbContas->keyValue().toInt(), 1);
+            EXPECT_EQ(f.cbContas->currentData().toInt(), 1);
             EXPECT_FALSE(f.cbContas->isEnabled());
             EXPECT_EQ(f.edValorTotalAPagar->text(), QStringLiteral("R$ 450,00"));
             f.btnFechar->click();

@@ -228,6 +228,7 @@ TEST_F(FinalizacaoCartao, ConsultingShowsTheStoredPlanReadOnly) {
             EXPECT_FALSE(f.cbDescRP->isEnabled());
             for (TEditZk* e : {f.edDesconto, f.edNumeroParcelas, f.edJuros, f.edEntrada})
                 EXPECT_TRUE(e->isReadOnly()) << e->objectName().toStdString();
+            test::fotografa(f, QStringLiteral("venda-consulta-cartao"));
         });
         v.btnFinalizarVenda->click();
     });

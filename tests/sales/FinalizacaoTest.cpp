@@ -19,7 +19,6 @@
 #include "sales/PagamentosVenda.h"
 #include "sales/UFormaPagamentoVenda.h"
 #include "sales/uFinalizaVenda.h"
-#include "sales/uFinalizaVendaDeposito.h"
 #include "tests/sales/Vendas.h"
 #include "tests/support/CapturaTela.h"
 #include "tests/support/Concorrencia.h"
@@ -444,6 +443,7 @@ TEST_F(Finalizacao, DepositFinishesOnTheChosenAccountAndShowsItLater) {
             EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 95,50"));
             EXPECT_TRUE(f.btnConfirmar->isHidden());
             EXPECT_FALSE(f.cbContas->isEnabled());
+            test::fotografa(f, QStringLiteral("venda-consulta-deposito"));
         });
         FinalizaVendaDeposito().abre(v);
     });

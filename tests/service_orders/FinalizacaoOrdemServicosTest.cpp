@@ -30,7 +30,7 @@
 #include "service_orders/uDadosOrdensServicos.h"
 #include "service_orders/uFinalizaOrdemServicoCartao.h"
 #include "service_orders/uFinalizaOrdemServicoPrazo.h"
-#include "service_orders/uFinalizaOrdemServicoVista.h"
+#include "service_orders/uFinalizaOrdemServicos.h"
 #include "tests/sales/Vendas.h"
 #include "tests/support/CapturaTela.h"
 #include "tests/support/Concorrencia.h"
@@ -523,7 +523,7 @@ TEST_F(FinalizacaoOS, DepositFormAndAnOrderFinishedElsewhere) {
         finaliza<TfFinalizaOrdemServicosDeposito>(
             F::Deposito, [&](TfFinalizaOrdemServicosDeposito& f) {
                 EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 0,00"));
-                f.cbContas->setCurrentKey(1);
+                f.cbContas->setCurrentIndex(f.cbContas->findData(1));
                 digita(f.edDataDeposito, "02/03/2026");
                 fotografa(f, QStringLiteral("os-finaliza-deposito"));
                 f.btnConfirmar->click();
