@@ -21,6 +21,10 @@ constexpr int kTitleFrame = 140;
 // A window manager's frame before the window was ever shown: title bar and each border.
 constexpr int kTitleBar = 28;
 constexpr int kBorder = 4;
+// The most a window takes, frame included: the shops' commonest laptop, 1366x768 less its
+// taskbar. A display that reports no taskbar (or a larger one) still opens the window as the
+// laptop will.
+constexpr QSize kLaptop(1366, 740);
 
 // A window whose least size was set by hand (the title's room, a fixed size) no longer grows by
 // itself when its content needs more (a status text beside the buttons): grown here, so nothing
@@ -155,7 +159,7 @@ void FormBase::fitTitle() {
 
 void FormBase::fitScreen() {
     // A window taller or wider than the screen leaves its buttons out of reach: one whose content
-    // scrolls takes what the screen offers, its frame included.
+    // scrolls takes what the screen offers, up to the laptop's, its frame included.
     const QScreen* s = screen();
     if (!s || !findChild<ScrollPanel*>()) return;
     // Rows added to a panel while its form was never shown (a form built on a base adds its own
@@ -165,9 +169,10 @@ void FormBase::fitScreen() {
     if (layout()) layout()->activate();
     const QRect room = s->availableGeometry();
     const QRect frame = frameGeometry();
-    const int title = frame.height() > height() ? frame.height() - height() : kTitleBar;
+    const int title =
+        frame.height() > height() ? frame.height() - height() : kTitleBar + 2 * kBorder;
     const int border = frame.width() > width() ? frame.width() - width() : 2 * kBorder;
-    const QSize most(room.width() - border, room.height() - title);
+    const QSize most = room.size().boundedTo(kLaptop) - QSize(border, title);
     // All of the content where the screen has room for it, else the room, never below the least.
     const QSize fits = size()
                            .expandedTo(sizeHint())

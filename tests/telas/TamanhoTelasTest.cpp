@@ -49,12 +49,13 @@ namespace {
 constexpr int kLargura = 1366, kAltura = 740, kTitulo = 28, kBorda = 4;
 
 // The size the window takes when shown: as its form resized it, never below its layout's least;
-// a window whose content scrolls is shrunk to the screen, down to that least.
+// one not shown whose content scrolls will be shrunk to the screen, down to that least.
 QSize tamanho(QWidget& w) {
     if (QLayout* l = w.layout()) l->activate();
     const QSize minimo = w.minimumSizeHint().expandedTo(w.minimumSize());
+    if (w.isVisible()) return w.size().expandedTo(minimo);
     if (w.findChild<ui::ScrollPanel*>()) return minimo;
-    if (w.isVisible() || w.testAttribute(Qt::WA_Resized)) return w.size().expandedTo(minimo);
+    if (w.testAttribute(Qt::WA_Resized)) return w.size().expandedTo(minimo);
     return w.sizeHint().expandedTo(minimo);
 }
 

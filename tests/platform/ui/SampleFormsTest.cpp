@@ -264,14 +264,17 @@ TEST(SampleForms, TheStatusLineShowsWholeBesideTheButtons) {
 
 // A form whose content scrolls, its rows added after the panel was made (a form built on a base),
 // opens at the height its content needs where the screen has room, with no scroll bar; content
-// taller than the screen is cut to it, frame included, and scrolls.
+// taller than the screen is cut to it, frame included, and scrolls. A screen that reports no
+// taskbar (Xvfb, the headless one) or a larger one gives no more than the laptop's 740 with the
+// frame.
 TEST(SampleForms, AScrolledFormOpensAtItsContentsHeightUpToTheScreen) {
     const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
+    const int teto = std::min(tela.height(), 740);
     struct Caso {
         int altura;
         bool rola;
     };
-    for (const Caso& c : {Caso{tela.height() / 2, false}, Caso{tela.height() * 2, true}}) {
+    for (const Caso& c : {Caso{teto / 2, false}, Caso{tela.height() * 2, true}}) {
         SCOPED_TRACE(c.altura);
         ui::FormBase form;
         form.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -289,8 +292,14 @@ TEST(SampleForms, AScrolledFormOpensAtItsContentsHeightUpToTheScreen) {
         form.show();
         QApplication::processEvents();
         EXPECT_EQ(painel->verticalScrollBar()->isVisible(), c.rola);
-        EXPECT_LE(form.frameGeometry().height(), tela.height());
-        if (!c.rola) {
+        // Where no window manager drew a frame yet, the one openbox draws: title and borders.
+        const int moldura = form.frameGeometry().height() > form.height()
+                                ? form.frameGeometry().height()
+                                : form.height() + 28 + 2 * 4;
+        EXPECT_LE(moldura, teto);
+        if (c.rola) {
+            EXPECT_GE(moldura, teto - 8) << "the room is taken";
+        } else {
             EXPECT_GE(painel->viewport()->height(), painel->widget()->sizeHint().height());
         }
         form.hide();
