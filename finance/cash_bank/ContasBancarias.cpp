@@ -6,6 +6,7 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/report/Format.h"
+#include "platform/ui/ElidingLabel.h"
 #include "platform/ui/LookupCombo.h"
 
 namespace {
@@ -14,8 +15,9 @@ const QString kConsulta = QStringLiteral(
     "SELECT con.*, ban.codigo AS codigo_banco, ban.nome AS nome_banco FROM contas con "
     "LEFT OUTER JOIN bancos ban ON (ban.id_banco = con.id_banco) ORDER BY con.apelido");
 
+template <typename Rotulo = QLabel>
 QLabel* rotulo(QWidget* dono, const QString& nome) {
-    auto* l = new QLabel(dono);
+    auto* l = new Rotulo(dono);
     l->setObjectName(nome);
     return l;
 }
@@ -25,7 +27,8 @@ QLabel* rotulo(QWidget* dono, const QString& nome) {
 ContasBancarias::ContasBancarias(QWidget* dono, const QString& sufixo)
     : QObject(dono),
       combo(new ui::LookupCombo(dono)),
-      detalhes(rotulo(dono, QStringLiteral("lbDetalhesConta") + sufixo)),
+      // Short of room, a long bank name ends in "…" and the balance stays readable.
+      detalhes(rotulo<ui::ElidingLabel>(dono, QStringLiteral("lbDetalhesConta") + sufixo)),
       saldo(rotulo(dono, QStringLiteral("lbDetalhesSaldo") + sufixo)),
       lista_(new db::DataSet(this)),
       linha_(new QHBoxLayout) {
@@ -104,6 +107,7 @@ void ContasBancarias::detalha(QLabel* detalhes, QLabel* saldo, const Conta& c, b
         (comApelido ? QStringLiteral("Apelido:") + c.apelido + QLatin1Char(' ') : QString()) +
         QStringLiteral("Banco: ") + c.banco + QStringLiteral(" Agência: ") + c.agencia +
         QStringLiteral(" Nro.Conta: ") + c.numero + QStringLiteral(" Saldo Atual: R$"));
+    if (auto* e = qobject_cast<ui::ElidingLabel*>(detalhes)) e->setShortenable(c.banco);
     saldo->setText(report::formatFixed(c.saldo.scaled(), 4, 2, true));
     QPalette p = saldo->palette();
     p.setColor(QPalette::WindowText, c.saldo < db::Currency()

@@ -1,4 +1,5 @@
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QLabel>
 #include <QLayout>
 
@@ -24,6 +25,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/ElidingLabel.h"
 #include "platform/ui/LookupCombo.h"
 #include "tests/finance/FinanceiroFixture.h"
 #include "tests/support/CapturaTela.h"
@@ -375,8 +377,22 @@ TEST_F(ChequesTelas, IssuedChequeEnteredClearedAndDeleted) {
             };
             const QList<int> antes = lugares();
             d.contas->combo->setCurrentKey(2);
-            EXPECT_FALSE(d.contas->detalhes->text().isEmpty());
             EXPECT_EQ(lugares(), antes);
+            // The long bank name ends in "…" and the balance beside it reads whole.
+            QApplication::processEvents();
+            auto* detalhes = qobject_cast<ui::ElidingLabel*>(d.contas->detalhes);
+            ASSERT_NE(detalhes, nullptr);
+            EXPECT_TRUE(detalhes->text().contains(QStringLiteral("COMERCIANTES Agência")));
+            const QString mostrado = detalhes->shownText();
+            EXPECT_TRUE(mostrado.startsWith(QStringLiteral("Banco: BANCO COOP")))
+                << mostrado.toStdString();
+            EXPECT_TRUE(mostrado.contains(QStringLiteral("…"))) << mostrado.toStdString();
+            EXPECT_LE(detalhes->fontMetrics().horizontalAdvance(mostrado), detalhes->width());
+            QLabel* saldo = d.contas->saldo;
+            EXPECT_EQ(saldo->text(), QStringLiteral("1.234.567,89"));
+            EXPECT_GE(saldo->width(), saldo->sizeHint().width());
+            EXPECT_LE(saldo->geometry().right(), saldo->parentWidget()->width());
+            EXPECT_GE(saldo->x(), detalhes->geometry().right());
             test::fotografa(d, QStringLiteral("cheque_emitido_conta_longa"));
             d.contas->combo->setCurrentKey(1);
             d.btnGravar->click();
