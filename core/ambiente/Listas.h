@@ -1,6 +1,6 @@
 #pragma once
 
-// True from start-up until the named list screen is first shown.
+// Which list screens were not shown yet in this run.
 struct AmbienteListas {
     // True from start-up until the named list screen is first shown.
     bool AMB_OrdemServico_PrimeiroAcessoManut = false;
