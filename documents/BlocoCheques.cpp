@@ -20,10 +20,12 @@
 #include "core/controls/MemoZk.h"
 #include "core/uHintPadrao.h"
 #include "documents/FinalizaDocumento.h"
+#include "finance/cash_bank/ContasBancarias.h"
 #include "finance/cheques_cards/Cheques.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/LookupCombo.h"
 #include "registers/Bancos.h"
 
 using db::Currency;
@@ -31,31 +33,52 @@ using db::Value;
 
 namespace {
 
-QString moeda(Currency v) {
-    return zk::formataNumero(v.toString(4), zk::EstiloNumero::Moeda, 2)
-        .value_or(QStringLiteral("R$ 0,00"));
-}
-
 QString hoje() {
     return QDate::currentDate().toString(zk::FormatoData);
 }
 
-TEditZk* edit(QWidget* dono, const char* nome) {
-    auto* e = new TEditZk(dono);
+// A list's columns: name, type, caption (none: hidden) and size.
+struct Coluna {
+    const char* nome;
+    Value::Type tipo;
+    const char* rotulo;
+    int tamanho = 0;
+};
+
+void colunas(db::DataSet& ds, std::initializer_list<Coluna> lista) {
+    for (const Coluna& c : lista) {
+        db::FieldDef& f = ds.addField(QLatin1String(c.nome), c.tipo,
+                                      c.rotulo ? QString::fromUtf8(c.rotulo) : QString());
+        f.visible = c.rotulo != nullptr;
+        if (c.tamanho) f.size = c.tamanho;
+        if (c.tipo == Value::Type::Date) f.displayFormat = QStringLiteral("dd/mm/yyyy");
+        if (c.tipo == Value::Type::Currency) f.currency = true;
+    }
+    ds.addSum(QStringLiteral("TOTAL"), QStringLiteral("VALOR"));
+    ds.createDataSet();
+}
+
+}  // namespace
+
+BlocoCheques::BlocoCheques(QWidget* dono)
+    : QObject(dono), CdsCheques(new db::DataSet(this)), dono_(dono) {
+    CdsCheques->setLogChanges(false);
+}
+
+TEditZk* BlocoCheques::novoEdit(const char* nome) {
+    auto* e = new TEditZk(dono_);
     e->setObjectName(QLatin1String(nome));
     return e;
 }
 
-TEditZk* dataEdit(QWidget* dono, const char* nome) {
-    TEditZk* e = edit(dono, nome);
+TEditZk* BlocoCheques::novaData(const char* nome) {
+    TEditZk* e = novoEdit(nome);
     e->setData(true);
-    e->setDataRequerida(true);
     return e;
 }
 
-// Agency, account, number and holder are typed in upper case.
-TEditZk* texto(QWidget* dono, const char* nome, int tamanho) {
-    TEditZk* e = edit(dono, nome);
+TEditZk* BlocoCheques::novoTexto(const char* nome, int tamanho) {
+    TEditZk* e = novoEdit(nome);
     e->setMaxLength(tamanho);
     QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
         if (t == t.toUpper()) return;
@@ -66,56 +89,160 @@ TEditZk* texto(QWidget* dono, const char* nome, int tamanho) {
     return e;
 }
 
-void listaDeCheques(db::DataSet& ds) {
+void BlocoCheques::novaEntrada() {
+    edEntrada = TfFinalizaDocumento::campoMoeda(dono_, "edEntrada");
+    edNroCheques = novoEdit("edNroCheques");
+    edNroCheques->setMaxLength(3);
+}
+
+void BlocoCheques::novosBotoes(bool gradeAntes) {
+    btnIncluirCheque = new TBitBtnZk(QStringLiteral("Incluir Cheque"), dono_);
+    btnIncluirCheque->setObjectName(QStringLiteral("btnIncluirCheque"));
+    auto grade = [this] {
+        dbgCheques = new ui::DbGrid(dono_);
+        dbgCheques->setObjectName(QStringLiteral("dbgCheques"));
+    };
+    if (gradeAntes) grade();
+    btnExcluirCheque = new TBitBtnZk(QStringLiteral("Excluir Cheque"), dono_);
+    btnExcluirCheque->setObjectName(QStringLiteral("btnExcluirCheque"));
+    if (!gradeAntes) grade();
+    lbTotalChequesLancados = new TLabelZk(QString(), dono_);
+    lbTotalChequesLancados->setObjectName(QStringLiteral("lbTotalChequesLancados"));
+    lbValorRestante = new TLabelZk(QString(), dono_);
+    lbValorRestante->setObjectName(QStringLiteral("lbValorRestante"));
+    connect(btnIncluirCheque, &QPushButton::clicked, this, [this] { btnIncluirChequeClick(); });
+    connect(btnExcluirCheque, &QPushButton::clicked, this, [this] { btnExcluirChequeClick(); });
+}
+
+void BlocoCheques::reinicia() {
+    for (TEditZk* e : {edEntrada, edValorCheque}) e->setText(QStringLiteral("R$ 0,00"));
+    edNroCheques->setText(QStringLiteral("1"));
+    edData->setText(hoje());
+    edBomPara->setText(hoje());
+    edNumero->clear();
+    edObservacoes->clear();
+    recarrega();
+    esvazia();
+}
+
+void BlocoCheques::somenteLeitura(bool sim) {
+    btnIncluirCheque->setEnabled(!sim);
+    for (TEditZk* e : {edEntrada, edNroCheques, edData, edBomPara, edValorCheque, edNumero})
+        e->setReadOnly(sim);
+    edObservacoes->setReadOnly(sim);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{btnExcluirCheque, lbTotalChequesLancados, lbValorRestante})
+        w->setVisible(!sim);
+}
+
+Currency BlocoCheques::total() const {
+    const Value soma = CdsCheques->aggregate(QStringLiteral("TOTAL"));
+    return soma.isNull() ? Currency() : soma.toCurrency();
+}
+
+Currency BlocoCheques::entrada() const {
+    return TfFinalizaDocumento::reais(edEntrada);
+}
+
+void BlocoCheques::calcula(Currency falta, bool editavel) {
+    if (edNroCheques->text().trimmed().isEmpty()) edNroCheques->setText(QStringLiteral("1"));
+    const Currency listado = total();
+    const cheque::Falta f = cheque::Proposta(falta, listado, edNroCheques->text().trimmed().toInt(),
+                                             CdsCheques->recordCount());
+    btnIncluirCheque->setEnabled(f.incluir && editavel);
+    if (f.incluir)
+        edValorCheque->setText(TfFinalizaDocumento::textoMoeda(std::max(f.proposta, Currency())));
+    lbTotalChequesLancados->setText(QStringLiteral("Valor Total dos Cheques já Cadastrados:") +
+                                    TfFinalizaDocumento::textoMoeda(listado));
+    lbValorRestante->setText(f.restante >= Currency()
+                                 ? QStringLiteral("Valor Restante:") +
+                                       TfFinalizaDocumento::textoMoeda(f.restante)
+                                 : QStringLiteral("Valor Lançado a mais:") +
+                                       TfFinalizaDocumento::textoMoeda(-f.restante));
+}
+
+void BlocoCheques::btnIncluirChequeClick() {
+    const Currency valor = TfFinalizaDocumento::reais(edValorCheque);
+    if (valor <= Currency()) {
+        ExibeMensagem(QStringLiteral("O valor do cheque precisa ser preenchido."));
+        edValorCheque->setFocus();
+        return;
+    }
+    if (!escolhido()) return;
+    // A cheque without its dates could never be cleared or listed by due date.
+    for (TEditZk* e : {edData, edBomPara})
+        if (!e->dataDigitada().isValid()) {
+            ExibeMensagem(
+                QStringLiteral("Data inválida, digite uma data válida no formato: dd/mm/aaaa"));
+            e->setFocus();
+            return;
+        }
+    lista(valor);
+    if (mudou) mudou();
+    edNumero->clear();
+    edData->setFocus();
+}
+
+void BlocoCheques::btnExcluirChequeClick() {
+    if (CdsCheques->isEmpty()) return;
+    CdsCheques->remove();
+    if (mudou) mudou();
+}
+
+// Row by row: the grid keeps its columns' widths.
+void BlocoCheques::esvazia() {
+    CdsCheques->disableControls();
+    while (!CdsCheques->isEmpty()) {
+        CdsCheques->first();
+        CdsCheques->remove();
+    }
+    CdsCheques->enableControls();
+}
+
+void BlocoCheques::gravados(qint64 idModulo, dominio::Modulo modulo) {
+    esvazia();
+    db::Query q(consultaGravados());
+    q.bind(QStringLiteral("id_modulo"), idModulo);
+    q.bind(QStringLiteral("modulo"), dominio::texto(modulo));
+    q.exec();
+    CdsCheques->disableControls();
+    while (q.next()) {
+        CdsCheques->append();
+        for (int i = 0; i < q.columnCount(); ++i)
+            CdsCheques->setValue(q.columns()[size_t(i)].name, q.value(i));
+        CdsCheques->post();
+    }
+    CdsCheques->first();
+    CdsCheques->enableControls();
+    edNroCheques->setText(QString::number(CdsCheques->recordCount()));
+}
+
+// ---- received
+
+BlocoChequesRecebidos::BlocoChequesRecebidos(QWidget* dono)
+    : BlocoCheques(dono), CdsBancos(new db::DataSet(this)) {
     using T = Value::Type;
-    ds.addField(QStringLiteral("DATA"), T::Date, QStringLiteral("D.Emissão")).displayFormat =
-        QStringLiteral("dd/mm/yyyy");
-    ds.addField(QStringLiteral("BOM_PARA"), T::Date, QStringLiteral("Bom Para")).displayFormat =
-        QStringLiteral("dd/mm/yyyy");
-    ds.addField(QStringLiteral("VALOR"), T::Currency, QStringLiteral("Valor")).currency = true;
-    ds.addField(QStringLiteral("ID_BANCO"), T::Int).visible = false;
-    ds.addField(QStringLiteral("NOME_BANCO"), T::Text, QStringLiteral("Banco")).size = 50;
-    ds.addField(QStringLiteral("AGENCIA"), T::Text, QStringLiteral("Agência")).size = 15;
-    ds.addField(QStringLiteral("CC"), T::Text, QStringLiteral("Conta")).size = 15;
-    ds.addField(QStringLiteral("NUMERO"), T::Text, QStringLiteral("Nro.Cheque")).size = 10;
-    ds.addField(QStringLiteral("TITULAR"), T::Text, QStringLiteral("Titular do Cheque")).size = 50;
-    ds.addField(QStringLiteral("OBSERVACOES"), T::Text, QStringLiteral("Observações")).visible =
-        false;
-    ds.addSum(QStringLiteral("TOTAL"), QStringLiteral("VALOR"));
-    ds.createDataSet();
-}
-
-}  // namespace
-
-TEditZk* BlocoCheques::campoEntrada(QWidget* dono) {
-    return TfFinalizaDocumento::campoMoeda(dono, "edEntrada");
-}
-
-TEditZk* BlocoCheques::campoNumero(QWidget* dono) {
-    TEditZk* e = edit(dono, "edNroCheques");
-    e->setMaxLength(3);
-    e->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), e));
-    return e;
-}
-
-BlocoCheques::BlocoCheques(QWidget* dono)
-    : QObject(dono),
-      CdsCheques(new db::DataSet(this)),
-      CdsBancos(new db::DataSet(this)),
-      dono_(dono) {
-    CdsCheques->setLogChanges(false);
-    listaDeCheques(*CdsCheques);
+    colunas(*CdsCheques, {{"DATA", T::Date, "D.Emissão"},
+                          {"BOM_PARA", T::Date, "Bom Para"},
+                          {"VALOR", T::Currency, "Valor"},
+                          {"ID_BANCO", T::Int, nullptr},
+                          {"NOME_BANCO", T::Text, "Banco", 50},
+                          {"AGENCIA", T::Text, "Agência", 15},
+                          {"CC", T::Text, "Conta", 15},
+                          {"NUMERO", T::Text, "Nro.Cheque", 10},
+                          {"TITULAR", T::Text, "Titular do Cheque", 50},
+                          {"OBSERVACOES", T::Text, nullptr}});
     CdsBancos->setCommandText(QStringLiteral("SELECT * FROM BANCOS Order by nome"));
 
-    edData = dataEdit(dono, "edData");
-    edBomPara = dataEdit(dono, "edBomPara");
-    edValorCheque = edit(dono, "edValorCheque");
-    edValorCheque->setNumero(true);
-    edValorCheque->setMoeda(true);
-    edValorCheque->setCasaDecimal(2);
+    edData = novaData("edData");
+    edBomPara = novaData("edBomPara");
+    for (TEditZk* e : {edData, edBomPara}) {
+        e->setDataRequerida(true);
+        e->setMinimumWidth(100);
+    }
+    edValorCheque = TfFinalizaDocumento::campoMoeda(dono, "edValorCheque");
     edValorCheque->setAceitaNumeroNegativo(false);
-    edValorCheque->setAlignment(Qt::AlignRight);
+    edValorCheque->setMinimumWidth(120);
     cbBancos = new TComboBoxZk(dono);
     cbBancos->setObjectName(QStringLiteral("cbBancos"));
     cbBancos->setMinimumWidth(220);
@@ -124,21 +251,15 @@ BlocoCheques::BlocoCheques(QWidget* dono)
     btnNBanco = new TBitBtnZk(QStringLiteral("..."), dono);
     btnNBanco->setObjectName(QStringLiteral("btnNBanco"));
     btnNBanco->setFixedWidth(30);
-    for (TEditZk* e : {edData, edBomPara}) e->setMinimumWidth(100);
-    edValorCheque->setMinimumWidth(120);
     TfHintPadrao::aplica(btnNBanco, QStringLiteral("Novo Banco|Cadastra um novo banco.|0"));
-    edAgencia = texto(dono, "edAgencia", 15);
-    edCC = texto(dono, "edCC", 15);
-    edNumero = texto(dono, "edNumero", 10);
-    edTitular = texto(dono, "edTitular", 50);
+    edAgencia = novoTexto("edAgencia", 15);
+    edCC = novoTexto("edCC", 15);
+    edNumero = novoTexto("edNumero", 10);
+    edTitular = novoTexto("edTitular", 50);
     edObservacoes = new TMemoZk(dono);
     edObservacoes->setObjectName(QStringLiteral("edObservacoes"));
     edObservacoes->setFixedHeight(50);
-    btnIncluirCheque = new TBitBtnZk(QStringLiteral("Incluir Cheque"), dono);
-    btnIncluirCheque->setObjectName(QStringLiteral("btnIncluirCheque"));
-
-    dbgCheques = new ui::DbGrid(dono);
-    dbgCheques->setObjectName(QStringLiteral("dbgCheques"));
+    novosBotoes(true);
     dbgCheques->setDataSet(
         CdsCheques, {QStringLiteral("DATA"), QStringLiteral("BOM_PARA"), QStringLiteral("VALOR"),
                      QStringLiteral("NOME_BANCO"), QStringLiteral("AGENCIA"), QStringLiteral("CC"),
@@ -146,12 +267,9 @@ BlocoCheques::BlocoCheques(QWidget* dono)
     dbgCheques->setTitleClickSorts(false);
     dbgCheques->fitColumnsToContents(QStringLiteral("TITULAR"));
     dbgCheques->setMinimumHeight(140);
-    btnExcluirCheque = new TBitBtnZk(QStringLiteral("Excluir Cheque"), dono);
-    btnExcluirCheque->setObjectName(QStringLiteral("btnExcluirCheque"));
-    lbTotalChequesLancados = new TLabelZk(QString(), dono);
-    lbTotalChequesLancados->setObjectName(QStringLiteral("lbTotalChequesLancados"));
-    lbValorRestante = new TLabelZk(QString(), dono);
-    lbValorRestante->setObjectName(QStringLiteral("lbValorRestante"));
+    novaEntrada();
+    edNroCheques->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,3}")), edNroCheques));
 
     QWidget* ordem[] = {edData, edBomPara, edValorCheque, cbBancos,      edAgencia,
                         edCC,   edNumero,  edTitular,     edObservacoes, btnIncluirCheque};
@@ -161,11 +279,9 @@ BlocoCheques::BlocoCheques(QWidget* dono)
         if (cbBancos->count() > 0 && dono_->isActiveWindow()) cbBancos->showPopup();
     });
     connect(btnNBanco, &QPushButton::clicked, this, [this] { btnNBancoClick(); });
-    connect(btnIncluirCheque, &QPushButton::clicked, this, [this] { btnIncluirChequeClick(); });
-    connect(btnExcluirCheque, &QPushButton::clicked, this, [this] { btnExcluirChequeClick(); });
 }
 
-void BlocoCheques::poe(QVBoxLayout* raiz, int posicao) {
+void BlocoChequesRecebidos::poe(QVBoxLayout* raiz, int posicao) {
     auto* inclusao = new QGroupBox(QStringLiteral("Inclusão dos Cheques"), dono_);
     auto* g = new QGridLayout(inclusao);
     auto rotulo = [&](const QString& t, int linha, int coluna) {
@@ -206,7 +322,7 @@ void BlocoCheques::poe(QVBoxLayout* raiz, int posicao) {
     raiz->insertLayout(posicao + 2, rodape);
 }
 
-bool BlocoCheques::filtra(QObject* watched, QEvent* e) {
+bool BlocoChequesRecebidos::filtra(QObject* watched, QEvent* e) {
     if (watched == cbBancos && e->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(e)->key() == Qt::Key_F7) {
         if (btnNBanco->isEnabled()) btnNBanco->click();
@@ -224,7 +340,13 @@ bool BlocoCheques::filtra(QObject* watched, QEvent* e) {
     return false;
 }
 
-void BlocoCheques::carregaBancos() {
+void BlocoChequesRecebidos::recarrega() {
+    for (TEditZk* e : {edAgencia, edCC, edTitular}) e->clear();
+    carregaBancos();
+    if (cbBancos->count() > 0) cbBancos->setCurrentIndex(0);
+}
+
+void BlocoChequesRecebidos::carregaBancos() {
     CdsBancos->close();
     CdsBancos->open();
     const QSignalBlocker b(cbBancos);
@@ -236,106 +358,36 @@ void BlocoCheques::carregaBancos() {
                           CdsBancos->valueAt(i, id).toInt());
 }
 
-void BlocoCheques::reinicia() {
-    edValorCheque->setText(QStringLiteral("R$ 0,00"));
-    edData->setText(hoje());
-    edBomPara->setText(hoje());
-    for (TEditZk* e : {edAgencia, edCC, edNumero, edTitular}) e->clear();
-    edObservacoes->clear();
-    carregaBancos();
-    if (cbBancos->count() > 0) cbBancos->setCurrentIndex(0);
-    esvazia(*CdsCheques);
+void BlocoChequesRecebidos::somenteLeitura(bool sim) {
+    BlocoCheques::somenteLeitura(sim);
+    for (QWidget* w : std::initializer_list<QWidget*>{cbBancos, btnNBanco}) w->setEnabled(!sim);
+    for (TEditZk* e : {edAgencia, edCC, edTitular}) e->setReadOnly(sim);
 }
 
-void BlocoCheques::somenteLeitura(bool sim) {
-    for (QWidget* w : {static_cast<QWidget*>(cbBancos), static_cast<QWidget*>(btnNBanco),
-                       static_cast<QWidget*>(btnIncluirCheque)})
-        w->setEnabled(!sim);
-    for (TEditZk* e : {edData, edBomPara, edValorCheque, edAgencia, edCC, edNumero, edTitular})
-        e->setReadOnly(sim);
-    edObservacoes->setReadOnly(sim);
-    for (QWidget* w :
-         {static_cast<QWidget*>(btnExcluirCheque), static_cast<QWidget*>(lbTotalChequesLancados),
-          static_cast<QWidget*>(lbValorRestante)})
-        w->setVisible(!sim);
+bool BlocoChequesRecebidos::escolhido() {
+    if (cbBancos->currentIndex() >= 0 && cbBancos->currentData().toLongLong() != 0) return true;
+    ExibeMensagem(
+        QStringLiteral("O banco precisa ser escolhido, escolha um banco já cadastrado ou faça o "
+                       "cadastramento de um novo banco."));
+    cbBancos->setFocus();
+    return false;
 }
 
-Currency BlocoCheques::total() const {
-    const Value soma = CdsCheques->aggregate(QStringLiteral("TOTAL"));
-    return soma.isNull() ? Currency() : soma.toCurrency();
-}
-
-void BlocoCheques::calcula(Currency falta, int numero, bool editavel) {
-    const Currency listado = total();
-    const cheque::Falta f = cheque::Proposta(falta, listado, numero, CdsCheques->recordCount());
-    btnIncluirCheque->setEnabled(f.incluir && editavel);
-    if (f.incluir)
-        edValorCheque->setText(f.proposta > Currency() ? moeda(f.proposta)
-                                                       : QStringLiteral("R$ 0,00"));
-    mostraSoma(lbTotalChequesLancados, lbValorRestante, listado, f.restante);
-}
-
-void BlocoCheques::mostraSoma(TLabelZk* soma, TLabelZk* falta, Currency listado,
-                              Currency restante) {
-    soma->setText(QStringLiteral("Valor Total dos Cheques já Cadastrados:") + moeda(listado));
-    falta->setText(restante >= Currency()
-                       ? QStringLiteral("Valor Restante:") + moeda(restante)
-                       : QStringLiteral("Valor Lançado a mais:") + moeda(-restante));
-}
-
-bool BlocoCheques::datasValidas(TEditZk* data, TEditZk* bomPara) {
-    // A cheque without its dates could never be cleared or listed by due date.
-    for (TEditZk* e : {data, bomPara})
-        if (!e->dataDigitada().isValid()) {
-            ExibeMensagem(
-                QStringLiteral("Data inválida, digite uma data válida no formato: dd/mm/aaaa"));
-            e->setFocus();
-            return false;
-        }
-    return true;
-}
-
-void BlocoCheques::btnIncluirChequeClick() {
-    const Currency valorCheque = core::ConverteTextoReais(edValorCheque->text());
-    if (valorCheque <= Currency()) {
-        ExibeMensagem(QStringLiteral("O valor do cheque precisa ser preenchido."));
-        edValorCheque->setFocus();
-        return;
-    }
-    const qint64 idBanco = cbBancos->currentIndex() < 0 ? 0 : cbBancos->currentData().toLongLong();
-    if (idBanco == 0) {
-        ExibeMensagem(
-            QStringLiteral("O banco precisa ser escolhido, escolha um banco já cadastrado "
-                           "ou faça o cadastramento de um novo banco."));
-        cbBancos->setFocus();
-        return;
-    }
-    if (!datasValidas(edData, edBomPara)) return;
+void BlocoChequesRecebidos::lista(Currency valor) {
     CdsCheques->appendRecord(
         {{QStringLiteral("DATA"), edData->dataDigitada()},
          {QStringLiteral("BOM_PARA"), edBomPara->dataDigitada()},
-         {QStringLiteral("VALOR"), valorCheque},
-         {QStringLiteral("ID_BANCO"), idBanco},
+         {QStringLiteral("VALOR"), valor},
+         {QStringLiteral("ID_BANCO"), cbBancos->currentData().toLongLong()},
          {QStringLiteral("NOME_BANCO"), cbBancos->currentText()},
          {QStringLiteral("AGENCIA"), edAgencia->text().toUpper()},
          {QStringLiteral("CC"), edCC->text().toUpper()},
          {QStringLiteral("NUMERO"), edNumero->text().toUpper()},
          {QStringLiteral("TITULAR"), edTitular->text().toUpper()},
          {QStringLiteral("OBSERVACOES"), edObservacoes->toPlainText().toUpper()}});
-    CdsCheques->mergeChangeLog();
-    if (mudou) mudou();
-    edNumero->clear();
-    edData->setFocus();
 }
 
-void BlocoCheques::btnExcluirChequeClick() {
-    if (CdsCheques->isEmpty()) return;
-    CdsCheques->remove();
-    CdsCheques->mergeChangeLog();
-    if (mudou) mudou();
-}
-
-void BlocoCheques::btnNBancoClick() {
+void BlocoChequesRecebidos::btnNBancoClick() {
     static auto* entrada = new TfDadosBancos;
     entrada->novoFora(QString());
     const qint64 atual = cbBancos->currentIndex() < 0 ? 0 : cbBancos->currentData().toLongLong();
@@ -344,7 +396,7 @@ void BlocoCheques::btnNBancoClick() {
     cbBancos->setCurrentIndex(cbBancos->findData(atual));
 }
 
-std::vector<ChequeRecebido> BlocoCheques::cheques() const {
+std::vector<ChequeRecebido> BlocoChequesRecebidos::cheques() const {
     std::vector<ChequeRecebido> lista;
     db::DataSet& ds = *CdsCheques;
     auto col = [&](const char* nome) { return ds.indexOf(QLatin1String(nome)); };
@@ -364,36 +416,122 @@ std::vector<ChequeRecebido> BlocoCheques::cheques() const {
     return lista;
 }
 
-void BlocoCheques::esvazia(db::DataSet& ds) {
-    ds.disableControls();
-    while (!ds.isEmpty()) {
-        ds.first();
-        ds.remove();
-    }
-    ds.mergeChangeLog();
-    ds.enableControls();
-}
-
-void BlocoCheques::Gravados(qint64 idModulo, const QString& modulo, db::DataSet& lista) {
-    esvazia(lista);
-    db::Query q(QStringLiteral(
+QString BlocoChequesRecebidos::consultaGravados() const {
+    return QStringLiteral(
         "SELECT c.data, c.bom_para, c.valor,c.agencia, c.cc, c.numero, c.titular, b.nome AS "
         "nome_banco FROM cheques_recebidos c LEFT OUTER JOIN bancos b ON (c.id_banco = "
         "b.id_banco) WHERE id_modulo = :id_modulo AND modulo = :modulo ORDER BY "
-        "c.id_cheque_recebido"));
-    q.bind(QStringLiteral("id_modulo"), idModulo);
-    q.bind(QStringLiteral("modulo"), modulo);
-    q.exec();
-    lista.disableControls();
-    while (q.next())
-        lista.appendRecord({{QStringLiteral("DATA"), q.value(0)},
-                            {QStringLiteral("BOM_PARA"), q.value(1)},
-                            {QStringLiteral("VALOR"), q.value(2)},
-                            {QStringLiteral("AGENCIA"), q.value(3)},
-                            {QStringLiteral("CC"), q.value(4)},
-                            {QStringLiteral("NUMERO"), q.value(5)},
-                            {QStringLiteral("TITULAR"), q.value(6)},
-                            {QStringLiteral("NOME_BANCO"), q.value(7)}});
-    lista.mergeChangeLog();
-    lista.enableControls();
+        "c.id_cheque_recebido");
+}
+
+// ---- issued
+
+BlocoChequesEmitidos::BlocoChequesEmitidos(QWidget* dono)
+    : BlocoCheques(dono), contas(new ContasBancarias(dono)), cbContas(contas->combo) {
+    using T = Value::Type;
+    colunas(*CdsCheques, {{"DATA", T::Date, "D.Emissão"},
+                          {"BOM_PARA", T::Date, "Bom Para"},
+                          {"APELIDO", T::Text, "Apelido da Conta", 20},
+                          {"VALOR", T::Currency, "Valor"},
+                          {"NOME_BANCO", T::Text, "Banco", 50},
+                          {"AGENCIA", T::Text, "Agência", 15},
+                          {"CONTA", T::Text, "Nro.Conta", 15},
+                          {"NUMERO", T::Text, "Nro.Cheque", 10},
+                          {"OBSERVACOES", T::Text, nullptr},
+                          {"ID_CONTA", T::Int, nullptr}});
+    novaEntrada();
+    edNroCheques->setNumero(true);
+    edNroCheques->setCasaDecimal(0);
+    edNroCheques->setAlignment(Qt::AlignRight);
+    edData = novaData("edData");
+    edBomPara = novaData("edBomPara");
+    for (TEditZk* e : {edData, edBomPara}) e->setMaxLength(10);
+    edValorCheque = TfFinalizaDocumento::campoMoeda(dono, "edValorCheque");
+    edNumero = novoTexto("edNumero", 10);
+    edObservacoes = new TMemoZk(dono);
+    edObservacoes->setObjectName(QStringLiteral("edObservacoes"));
+    edObservacoes->setMaximumHeight(60);
+    edObservacoes->setMinimumWidth(320);
+    novosBotoes(false);
+    dbgCheques->setStriped(true);
+    dbgCheques->setDataSet(CdsCheques);
+    dbgCheques->setColumnWidthFor(QStringLiteral("APELIDO"), 110);
+    dbgCheques->setColumnWidthFor(QStringLiteral("NOME_BANCO"), 110);
+    dbgCheques->setMinimumSize(820, 120);
+}
+
+void BlocoChequesEmitidos::poe(QGridLayout* campos, int& linha) {
+    for (const auto& [rotulo, w] : {std::pair{QStringLiteral("Entrada em Dinheiro"), edEntrada},
+                                    std::pair{QStringLiteral("Número de Cheques"), edNroCheques}}) {
+        campos->addWidget(new TLabelZk(rotulo, dono_), linha, 0);
+        campos->addWidget(w, linha++, 1);
+    }
+    auto* grupo = new QGroupBox(QStringLiteral("Inclusão dos Cheques"), dono_);
+    auto* g = new QGridLayout(grupo);
+    int l = 0;
+    for (const auto& [rotulo, w] : std::initializer_list<std::pair<QString, QWidget*>>{
+             {QStringLiteral("Data de Emissão"), edData},
+             {QStringLiteral("Bom Para"), edBomPara},
+             {QStringLiteral("Valor do Cheque"), edValorCheque},
+             {QStringLiteral("Conta"), cbContas},
+             {QStringLiteral("Número do Cheque"), edNumero},
+             {QStringLiteral("Observações do Cheque"), edObservacoes}}) {
+        g->addWidget(new TLabelZk(rotulo, grupo), l, 0);
+        g->addWidget(w, l++, 1);
+    }
+    g->addLayout(contas->linhaDetalhes(), l++, 0, 1, 2);
+    g->addWidget(btnIncluirCheque, l++, 0, 1, 2, Qt::AlignLeft);
+    g->setColumnStretch(2, 1);  // the inputs keep their own width
+    campos->addWidget(grupo, linha++, 0, 1, 4);
+    campos->addWidget(dbgCheques, linha++, 0, 1, 4);
+    campos->addWidget(btnExcluirCheque, linha++, 0, 1, 4, Qt::AlignLeft);
+    campos->addWidget(lbTotalChequesLancados, linha++, 0, 1, 4);
+    campos->addWidget(lbValorRestante, linha++, 0, 1, 4);
+    campos->setColumnStretch(3, 1);
+}
+
+void BlocoChequesEmitidos::recarrega() {
+    contas->recarrega();
+    contas->detalha();
+}
+
+void BlocoChequesEmitidos::somenteLeitura(bool sim) {
+    BlocoCheques::somenteLeitura(sim);
+    for (QWidget* w : std::initializer_list<QWidget*>{edEntrada, edNroCheques, edData, edBomPara,
+                                                      edValorCheque, edNumero, edObservacoes})
+        w->setFocusPolicy(sim ? Qt::NoFocus : Qt::StrongFocus);
+    cbContas->setEnabled(!sim);
+    contas->detalha();
+}
+
+bool BlocoChequesEmitidos::escolhido() {
+    if (contas->conta().id != 0) return true;
+    ExibeMensagem(
+        QStringLiteral("A conta precisa ser escolhida, escolha a conta do cheque emitido."));
+    cbContas->setFocus();
+    return false;
+}
+
+void BlocoChequesEmitidos::lista(Currency valor) {
+    const ContasBancarias::Conta conta = contas->conta();
+    CdsCheques->appendRecord(
+        {{QStringLiteral("DATA"), edData->dataDigitada()},
+         {QStringLiteral("BOM_PARA"), edBomPara->dataDigitada()},
+         {QStringLiteral("APELIDO"), conta.apelido},
+         {QStringLiteral("VALOR"), valor},
+         {QStringLiteral("NOME_BANCO"), conta.banco},
+         {QStringLiteral("AGENCIA"), conta.agencia},
+         {QStringLiteral("CONTA"), conta.numero},
+         {QStringLiteral("NUMERO"), edNumero->text().toUpper()},
+         {QStringLiteral("OBSERVACOES"), edObservacoes->toPlainText().toUpper()},
+         {QStringLiteral("ID_CONTA"), conta.id}});
+}
+
+QString BlocoChequesEmitidos::consultaGravados() const {
+    return QStringLiteral(
+        "SELECT che.data, che.bom_para, che.valor, ban.nome AS nome_banco, con.agencia, "
+        "con.conta, con.apelido, che.numero, che.observacoes, che.id_conta FROM "
+        "cheques_emitidos che LEFT OUTER JOIN contas con ON (che.id_conta = con.id_conta) LEFT "
+        "OUTER JOIN bancos ban ON (con.id_banco = ban.id_banco) WHERE che.id_modulo = "
+        ":id_modulo AND che.modulo = :modulo ORDER BY che.bom_para");
 }

@@ -117,6 +117,8 @@ protected:
     finalizacao::Segundo segundo() const;  // the second group, for the payment writers
     // What the result leaves out beyond the discounts (a kind's advances); 0 by default.
     virtual db::Currency abatimento() const { return {}; }
+    // Advances already paid, which a down payment and its instalments or cheques complete.
+    virtual db::Currency adiantado() const { return {}; }
     // A stored discount or addition shown in its kind: the combo, the caption, the number.
     void mostraDesconto(const QString& unidade, db::Currency valor);
     void mostraDesconto(int lado, const QString& unidade, db::Currency valor);

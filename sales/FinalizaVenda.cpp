@@ -42,7 +42,10 @@ const finalizacao::Tipo& FinalizacaoVenda() {
                     .entrada = QStringLiteral("Entrada de venda com cheque, cód.venda:"),
                     .recusa =
                         QStringLiteral("O valor total dos cheques é diferente do valor da venda."),
-                    .permissao = QStringLiteral("03.00.32")},
+                    .permissao = QStringLiteral("03.00.32"),
+                    .objeto = QStringLiteral("fFinalizaVendaCheque"),
+                    .janela = QStringLiteral("Finalização da Venda com Cheque"),
+                    .log = QStringLiteral("Venda %1 finalizada com cheque.")},
                    {.forma = F::Cartao,
                     .letra = dominio::texto(F::Cartao),
                     .rotulo = QStringLiteral("Cartão/Convênio"),

@@ -8,7 +8,6 @@
 #include "platform/db/DataSet.h"
 #include "sales/DataModuleVendas.h"
 #include "sales/FinalizaVenda.h"
-#include "sales/UFinalizaVendaCheque.h"
 #include "sales/uDadosVendas.h"
 #include "sales/uFinalizaVenda.h"
 #include "sales/uFinalizaVendaCartao.h"

@@ -1,6 +1,7 @@
 #include "sales/uFinalizaVenda.h"
 
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -15,6 +16,7 @@
 #include "core/usuarios/Log.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/Dialogs.h"
+#include "registers/Clientes.h"
 #include "sales/DataModuleVendas.h"
 
 using db::Currency;
@@ -109,7 +111,8 @@ bool TfFinalizaVenda::mostraVenda() {
 }
 
 void TfFinalizaVenda::concluida(dominio::FormaPagamentoVenda forma, const QString& log,
-                                std::optional<Currency> valorTotal) {
+                                std::optional<Currency> valorTotal,
+                                const std::function<void(db::DataSet&)>& proprio) {
     const finalizacao::FormaPagamento& f = FinalizacaoVenda().forma(forma);
     const finalizacao::Desconto d = desconto();
     const Currency liquido = finalizacao::Liquido(total(), d);
@@ -123,6 +126,7 @@ void TfFinalizaVenda::concluida(dominio::FormaPagamentoVenda forma, const QStrin
         ds.setValue(QStringLiteral("SITUACAO"), QStringLiteral("F"));
         ds.setValue(QStringLiteral("FORMA_PAGAMENTO_EXTENSO"), f.extenso.trimmed());
         ds.setValue(QStringLiteral("FORMA_PAGAMENTO"), f.letra);
+        if (proprio) proprio(ds);
     });
     if (!log.isEmpty()) GeraLog(log.arg(codigo));
     ExibeMensagem(QStringLiteral("Venda finalizada com sucesso"));
@@ -131,4 +135,84 @@ void TfFinalizaVenda::concluida(dominio::FormaPagamentoVenda forma, const QStrin
     aposComprovante(id);
     Venda->preparaNovo();
     close();
+}
+
+// ---- cheques
+
+TfFinalizaVenda::TfFinalizaVenda(QWidget* parent, PagaComCheques)
+    : TfFinalizaVenda(parent, dominio::FormaPagamentoVenda::Cheque) {
+    cheques = new BlocoChequesRecebidos(this);
+    // "Dados da Venda": the discount rows of every finishing form, then the down payment and
+    // the number of cheques; the cheques below.
+    if (QLayoutItem* rotulo = campos_->itemAtPosition(3, 0))
+        if (auto* l = qobject_cast<QLabel*>(rotulo->widget()))
+            l->setText(QStringLiteral("Valor Total C/Descontos"));
+    adicionaCampo(QStringLiteral("Entrada em Dinheiro"), cheques->edEntrada);
+    adicionaCampo(QStringLiteral("Número de Cheques"), cheques->edNroCheques);
+    corpo_->removeItem(campos_);
+    campos_->setParent(nullptr);
+    auto* dadosVenda = new QGroupBox(QStringLiteral("Dados da Venda"), this);
+    (new QVBoxLayout(dadosVenda))->addLayout(campos_);
+    auto* titulo = new TLabelZk(QStringLiteral("Forma de Pagamento: Cheque"), this);
+    QFont negrito = titulo->font();
+    negrito.setBold(true);
+    negrito.setPointSize(negrito.pointSize() + 2);
+    titulo->setFont(negrito);
+    corpo_->insertWidget(0, titulo);
+    corpo_->insertWidget(1, dadosVenda);
+    cheques->poe(corpo_, 2);
+    setTabOrder(edDesconto, cheques->edEntrada);
+    setTabOrder(cheques->edEntrada, cheques->edNroCheques);
+    setTabOrder(cheques->edNroCheques, cheques->edData);
+}
+
+TfFinalizaVendaCheque& FinalizaVendaCheque() {
+    static auto* f = new TfFinalizaVendaCheque;
+    return *f;
+}
+
+PalavrasCheque TfFinalizaVenda::palavrasCheque() {
+    return {QStringLiteral("O valor da entrada deve ser menor que o valor total da venda com "
+                           "descontos, corrija o valor da entrada."),
+            QStringLiteral("A venda não pode ser finalizada, pois o valor total do(s) cheque(s) "
+                           "é diferente do valor total da venda.")};
+}
+
+bool TfFinalizaVenda::mostraCheques() {
+    reinicia();
+    if (!consultando()) {
+        cheques->edTitular->setText(Venda->nomeCliente().toUpper().left(50));
+        // This form words the refusal of a zero total its own way.
+        Venda->atualizaLinhas();
+        const db::Value itens = DmVendas().CDSItensVendas->aggregate(QStringLiteral("TOTAL"));
+        if (!itens.isNull() && textoMoeda(itens.toCurrency()) == QLatin1String("R$ 0,00")) {
+            ExibeMensagem(
+                QStringLiteral("Essa venda não pode ser finalizada, para finalizar uma "
+                               "venda ela deve ter valor total maior que R$ 0,00"));
+            fecharAoMostrar();
+            return false;
+        }
+    }
+    if (!mostraVenda()) return false;
+    if (consultando()) {
+        // A stored sale shows its whole net amount as the value of a cheque.
+        cheques->calcula(reais(edValorTotalComDescontos), false);
+        db::DataSet& v = *DmVendas().CdsVendas;
+        if (v.isActive() && !v.isEmpty())
+            cheques->edEntrada->setText(
+                textoMoeda(v.field(QStringLiteral("ENTRADA")).asCurrency()));
+    }
+    btnFechar->setFocus();
+    return true;
+}
+
+bool TfFinalizaVenda::confereCheques(Currency aPrazo) {
+    db::DataSet& v = *DmVendas().CdsVendas;
+    const qint64 idCliente =
+        v.isActive() && !v.isEmpty() ? v.field(QStringLiteral("ID_CLIENTE")).asInteger() : 0;
+    const QString limite =
+        TDmClientes::RecusaLimite(idCliente, aPrazo, QStringLiteral("fFinalizaVendaCheque"));
+    if (limite.isEmpty()) return true;
+    ExibeMensagem(limite);
+    return false;
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 
+#include "documents/FinalizaCheque.h"
 #include "documents/FinalizaDeposito.h"
 #include "documents/FinalizaDocumento.h"
 #include "documents/FinalizaVista.h"
@@ -42,8 +43,11 @@ protected:
     }
     static finalizacao::Complemento complemento() { return {}; }
     static const finalizacao::Tipo& tipo() { return FinalizacaoVenda(); }
-    void conclui(const std::function<void(db::Connection&)>& escreve) {
-        if (grava(escreve)) concluida(forma_, tipo().forma(forma_).log);
+    bool conclui(const std::function<void(db::Connection&)>& escreve,
+                 const std::function<void(db::DataSet&)>& proprio = {}) {
+        if (!grava(escreve)) return false;
+        concluida(forma_, tipo().forma(forma_).log, std::nullopt, proprio);
+        return true;
     }
     bool consultando() const;
     // Refreshes the items and fills total and discount; false when the form closes itself (no
@@ -51,10 +55,22 @@ protected:
     bool mostraVenda();
     // After the commit: mirror, `log` (when not empty), message, receipt, next sale, close.
     // `valorTotal`: the stored total when it is not the net amount.
+    // `proprio` mirrors the payment form's own columns.
     void concluida(dominio::FormaPagamentoVenda forma, const QString& log,
-                   std::optional<db::Currency> valorTotal = std::nullopt);
+                   std::optional<db::Currency> valorTotal = std::nullopt,
+                   const std::function<void(db::DataSet&)>& proprio = {});
     // After the receipt question: a payment form's further documents.
     virtual void aposComprovante(qint64 idVenda) { Q_UNUSED(idVenda); }
+
+    // cheques
+public:
+    BlocoChequesRecebidos* cheques = nullptr;
+
+protected:
+    TfFinalizaVenda(QWidget* parent, PagaComCheques);
+    static PalavrasCheque palavrasCheque();
+    bool mostraCheques();
+    bool confereCheques(db::Currency aPrazo);
 
 private:
     dominio::FormaPagamentoVenda forma_ = dominio::FormaPagamentoVenda::AVista;
@@ -69,3 +85,9 @@ TfFinalizaVendaVista& FinalizaVendaVista();
 // account (its balance recomputed), with the deposit date.
 using TfFinalizaVendaDeposito = TfFinalizaDeposito<TfFinalizaVenda>;
 TfFinalizaVendaDeposito& FinalizaVendaDeposito();
+
+// cheques
+// A sale paid with one or more cheques, optionally with a down payment in cash: every cheque a
+// received cheque tagged with the sale, the seller's commission spread over them.
+using TfFinalizaVendaCheque = TfFinalizaCheque<TfFinalizaVenda>;
+TfFinalizaVendaCheque& FinalizaVendaCheque();

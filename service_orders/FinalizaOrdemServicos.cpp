@@ -45,7 +45,10 @@ const finalizacao::Tipo& FinalizacaoOrdemServicos() {
                     .recusa = QStringLiteral(
                         "A ordem de serviços não pode ser finalizada, pois o valor total do(s) "
                         "cheque(s) é diferente do valor total da ordem de serviços."),
-                    .permissao = QStringLiteral("03.01.32")},
+                    .permissao = QStringLiteral("03.01.32"),
+                    .objeto = QStringLiteral("fFinalizaOrdemServicosCheque"),
+                    .janela = QStringLiteral("Finalização da Ordem de Serviços com Cheque"),
+                    .log = QStringLiteral("Ordem de serviços %1 finalizada com cheque.")},
                    {.forma = F::Cartao,
                     .letra = dominio::texto(F::Cartao),
                     .rotulo = QStringLiteral("Cartão/Convênio"),

@@ -7,7 +7,6 @@
 #include "platform/db/DataSet.h"
 #include "service_orders/DmOrdensServicos.h"
 #include "service_orders/FinalizaOrdemServicos.h"
-#include "service_orders/UFinalizaOrdemServicosCheque.h"
 #include "service_orders/uDadosOrdensServicos.h"
 #include "service_orders/uFinalizaOrdemServicoCartao.h"
 #include "service_orders/uFinalizaOrdemServicoPrazo.h"

@@ -1,6 +1,7 @@
 #include "service_orders/uFinalizaOrdemServicos.h"
 
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -16,6 +17,7 @@
 #include "documents/Descontos.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/Dialogs.h"
+#include "registers/Clientes.h"
 #include "service_orders/DmOrdensServicos.h"
 #include "service_orders/FinalizaOrdemServicos.h"
 #include "service_orders/uDadosOrdensServicos.h"
@@ -127,9 +129,13 @@ TfFinalizaOrdemServicos::TfFinalizaOrdemServicos(QWidget* parent,
                  QStringLiteral("Valor Total com Descontos dos Produtos"),
                  QStringLiteral("Valor Total com Descontos dos Serviços")),
           false) {
-    forma_ = forma;
     aPagar_ = true;
     adicionaAntesDoResultado(QStringLiteral("Adiantamento"), edAdiantamento);
+    nomeia(forma);
+}
+
+void TfFinalizaOrdemServicos::nomeia(dominio::FormaPagamentoVenda forma) {
+    forma_ = forma;
     const finalizacao::FormaPagamento& f = tipo().forma(forma);
     setObjectName(f.objeto);
     setWindowTitle(f.janela);
@@ -342,4 +348,80 @@ void TfFinalizaOrdemServicos::concluida(dominio::FormaPagamentoVenda forma, cons
     if (TfDadosOrdensServicos::ganchos().atualizaTotais)
         TfDadosOrdensServicos::ganchos().atualizaTotais();
     close();
+}
+
+// ---- cheques
+
+TfFinalizaOrdemServicos::TfFinalizaOrdemServicos(QWidget* parent, PagaComCheques)
+    : TfFinalizaOrdemServicos(
+          parent,
+          totais(true, QStringLiteral("Valor Total(Produtos + Serviços)"),
+                 QStringLiteral("Valor Total com Descontos"), "edValorTotalProdutosComDescontos",
+                 "edValorTotalServicosComDescontos",
+                 QStringLiteral("Valor Total dos Produtos c/ Desconto"),
+                 QStringLiteral("Valor Total dos Serviços c/ Desconto")),
+          true) {
+    nomeia(dominio::FormaPagamentoVenda::Cheque);
+    cheques = new BlocoChequesRecebidos(this);
+    auto* descontos = campoMoeda(this, "edValorTotalDescontos", true);
+    adicionaAntesDoResultado(QStringLiteral("Valor Total dos Descontos"), descontos);
+    // The discounts' total follows the totals block.
+    for (TEditZk* e : {edValorTotal, edValorTotalComDescontos})
+        connect(e, &QLineEdit::textChanged, descontos, [this, descontos] {
+            descontos->setText(textoMoeda(total() - reais(edValorTotalComDescontos)));
+        });
+    adicionaCampo(QStringLiteral("Entrada em Dinheiro"), cheques->edEntrada);
+    adicionaCampo(QStringLiteral("Adiantamento(R$)"), edAdiantamento);
+    adicionaCampo(QStringLiteral("Número de Cheques"), cheques->edNroCheques);
+    camposEmDuasColunas();
+
+    // "Dados da Ordem de Serviço": the date and hour and the totals, in two columns beside each
+    // other so the cheques fit below; then the cheques.
+    QLayoutItem* quando = corpo_->takeAt(0);
+    corpo_->removeItem(campos_);
+    auto* dados = new QGroupBox(QStringLiteral("Dados da Ordem de Serviço"), this);
+    auto* dv = new QVBoxLayout(dados);
+    quando->layout()->setParent(nullptr);
+    dv->addLayout(quando->layout());
+    dv->addLayout(campos_);
+    corpo_->insertWidget(0, dados);
+    cheques->poe(corpo_, 1);
+    setTabOrder(edDescontoS, cheques->edEntrada);
+    setTabOrder(cheques->edEntrada, cheques->edNroCheques);
+    setTabOrder(cheques->edNroCheques, cheques->edData);
+}
+
+TfFinalizaOrdemServicosCheque& FinalizaOrdemServicosCheque() {
+    static auto* f = new TfFinalizaOrdemServicosCheque;
+    return *f;
+}
+
+PalavrasCheque TfFinalizaOrdemServicos::palavrasCheque() {
+    return {QStringLiteral("O valor da entrada + adiantamento deve ser menor que o valor total da "
+                           "ordem de serviços com descontos, corrija os valores."),
+            tipo().forma(dominio::FormaPagamentoVenda::Cheque).recusa};
+}
+
+bool TfFinalizaOrdemServicos::mostraCheques() {
+    mostra();
+    if (!consultando()) {
+        if (recusaSemValor()) return false;
+        cheques->edTitular->setText(Ordem->nomeCliente().toUpper().left(50));
+        return true;
+    }
+    db::DataSet& o = *DmOrdensServicos().CdsOrdensServicos;
+    if (o.isActive() && !o.isEmpty())
+        cheques->edEntrada->setText(textoMoeda(o.field(QStringLiteral("ENTRADA")).asCurrency()));
+    return true;
+}
+
+bool TfFinalizaOrdemServicos::confereCheques(Currency aPrazo) {
+    db::DataSet& o = *DmOrdensServicos().CdsOrdensServicos;
+    const qint64 idCliente =
+        o.isActive() && !o.isEmpty() ? o.field(QStringLiteral("ID_CLIENTE")).asInteger() : 0;
+    const QString limite =
+        TDmClientes::RecusaLimite(idCliente, aPrazo, QStringLiteral("fFinalizaOrdemServicoCheque"));
+    if (limite.isEmpty()) return true;
+    ExibeMensagem(limite);
+    return false;
 }

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/Dominio.h"
+#include "documents/FinalizaCheque.h"
 #include "documents/FinalizaDeposito.h"
 #include "documents/FinalizaDocumento.h"
 #include "documents/FinalizaVista.h"
@@ -66,8 +67,11 @@ protected:
     bool confere();
     pagamento::VistaPedido pedido() const;
     static const finalizacao::Tipo& tipo();
-    void conclui(const std::function<void(db::Connection&)>& escreve) {
-        if (grava(escreve)) concluida(forma_, tipo().forma(forma_).log);
+    bool conclui(const std::function<void(db::Connection&)>& escreve,
+                 const std::function<void(db::DataSet&)>& proprio = {}) {
+        if (!grava(escreve)) return false;
+        concluida(forma_, tipo().forma(forma_).log, proprio);
+        return true;
     }
 
     bool consultando() const;
@@ -107,9 +111,22 @@ protected:
     // Products and services after their discounts.
     db::Currency liquido() const;
 
+    db::Currency adiantado() const override { return adiantamento(); }
+
+    // cheques
+public:
+    BlocoChequesRecebidos* cheques = nullptr;
+
+protected:
+    TfFinalizaOrdemServicos(QWidget* parent, PagaComCheques);
+    static PalavrasCheque palavrasCheque();
+    bool mostraCheques();
+    bool confereCheques(db::Currency aPrazo);
+
 private:
     dominio::FormaPagamentoVenda forma_ = dominio::FormaPagamentoVenda::AVista;
     bool aPagar_ = false;
+    void nomeia(dominio::FormaPagamentoVenda forma);
 };
 
 // A service order paid on the spot: the commission and one cash-book credit of what the advances
@@ -122,6 +139,13 @@ TfFinalizaOrdemServicoVista& FinalizaOrdemServicoVista();
 // advances leave to pay on the chosen bank account, dated the deposit day.
 using TfFinalizaOrdemServicosDeposito = TfFinalizaDeposito<TfFinalizaOrdemServicos>;
 TfFinalizaOrdemServicosDeposito& FinalizaOrdemServicosDeposito();
+
+// cheques
+// A service order paid with one or more cheques, optionally with a down payment in cash, the
+// advances already paid counting towards the total: every cheque a received cheque tagged with
+// the order, the seller's commission spread over the down payment, the advances and the cheques.
+using TfFinalizaOrdemServicosCheque = TfFinalizaCheque<TfFinalizaOrdemServicos>;
+TfFinalizaOrdemServicosCheque& FinalizaOrdemServicosCheque();
 
 // What the forms say when the finishing failed.
 inline const QString kOrdemNaoFinalizada =

@@ -46,7 +46,12 @@ const finalizacao::Tipo& FaturamentoPedidoCompra() {
                     .recusa = QStringLiteral(
                         "O pedido de compra não pode ser finalizada, pois o valor total do(s) "
                         "cheque(s) é diferente do valor total do pedido."),
-                    .permissao = QStringLiteral("03.09.32")},
+                    .permissao = QStringLiteral("03.09.32"),
+                    .objeto = QStringLiteral("fFaturaPedidoCompraCheque"),
+                    .janela = QStringLiteral("Faturamento de Pedido de Compra com Cheque"),
+                    .consulta =
+                        QStringLiteral("Consulta de Faturamento de Pedido de Compra com Cheque"),
+                    .log = QStringLiteral("Pedido de compra %1 faturado com cheque.")},
                    {.forma = F::Deposito,
                     .letra = QStringLiteral("T"),
                     .rotulo = QStringLiteral("PIX/Transferência"),

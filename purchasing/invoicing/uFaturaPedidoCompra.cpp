@@ -17,7 +17,6 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "purchasing/invoicing/FaturamentoPedidoCompra.h"
-#include "purchasing/invoicing/uFaturaPedidoCompraCheque.h"
 #include "purchasing/invoicing/uFaturaPedidoCompraPrazo.h"
 #include "purchasing/orders/DataModulePedidosCompras.h"
 #include "purchasing/orders/uDadosPedidosCompras.h"
@@ -241,6 +240,84 @@ pagamento::VistaPedido TfFaturaPedidoCompra::pedido() const {
                        .documento = edDocumento->text().trimmed(),
                        .colunas = {{"data_faturamento", dataFaturamento()},
                                    {"documento", edDocumento->text().trimmed()}}}};
+}
+
+// ---- cheques
+
+TfFaturaPedidoCompra::TfFaturaPedidoCompra(QWidget* parent, PagaComCheques)
+    : TfFaturaPedidoCompra(
+          parent,
+          {.forma = F::Cheque,
+           .fatura = tipo().forma(F::Cheque).janela,
+           .consulta = tipo().forma(F::Cheque).consulta,
+           .semItens = QStringLiteral(
+               "Nenhum item cadastrado no pedido, para faturar um pedido é necessário ter pelo "
+               "menos um produto no pedido."),
+           .totalZero = QStringLiteral(
+               "Esse pedido de compra não pode ser faturado, para pedido de compra só pode ser "
+               "faturado se o valor total for maior que R$ 0,00"),
+           .log = tipo().forma(F::Cheque).log,
+           .devolveDocumento = false},
+          {.acrescimo = true,
+           .descontoMaior = QStringLiteral(
+               "O valor dos descontos deve ser menor que o valor total do pedido, corrija o valor "
+               "total do desconto."),
+           .rotuloResultado = QStringLiteral("Valor Total c/Descontos e Acréscimos"),
+           .nomeResultado = "edValorTotalComDescontosAcrescimos",
+           .descontoAteAcrescimo = true}) {
+    setObjectName(tipo().forma(F::Cheque).objeto);
+    cheques = new BlocoChequesEmitidos(this);
+    cheques->poe(campos_, linhaCampos_);
+}
+
+PalavrasCheque TfFaturaPedidoCompra::palavrasCheque() {
+    return {QStringLiteral("O valor da entrada deve ser menor que o valor total do pedido com "
+                           "acréscimos e descontos, corrija o valor da entrada."),
+            tipo().forma(F::Cheque).recusa};
+}
+
+bool TfFaturaPedidoCompra::mostraCheques() {
+    if (!mostraPedido()) return false;
+    if (!consultando()) {
+        edDocumento->setFocus();
+        return true;
+    }
+    for (TEditZk* e : {cheques->edValorCheque, cheques->edData, cheques->edBomPara}) e->clear();
+    db::Query q(QStringLiteral(
+        "SELECT entrada FROM pedidos_compras WHERE id_pedido_compra = :id_pedido_compra"));
+    q.bind(QStringLiteral("id_pedido_compra"), Pedido->IDPedidoCompra);
+    cheques->edEntrada->setText(textoMoeda(q.scalar().toCurrency()));
+    return true;
+}
+
+compras::Fatura TfFaturaPedidoCompra::fatura(Currency entrada) const {
+    return {.idPedido = Pedido->IDPedidoCompra,
+            .total = total(),
+            .desconto = desconto(),
+            .acrescimo = acrescimo(),
+            .data = dataFaturamento(),
+            .documento = edDocumento->text().trimmed(),
+            .entrada = entrada};
+}
+
+void TfFaturaPedidoCompra::gravaCheques(Currency entrada, db::Connection& c) const {
+    compras::Cheques p;
+    static_cast<compras::Fatura&>(p) = fatura(entrada);
+    const db::DataSet& l = *cheques->CdsCheques;
+    for (int i = 0; i < l.recordCount(); ++i) {
+        const db::RowRef r = l.rowAt(i);
+        p.cheques.push_back({.bomPara = r[QStringLiteral("BOM_PARA")].toDate(),
+                             .idConta = r[QStringLiteral("ID_CONTA")].toInt(),
+                             .valor = r[QStringLiteral("VALOR")].toCurrency(),
+                             .numero = r[QStringLiteral("NUMERO")].toString(),
+                             .observacoes = r[QStringLiteral("OBSERVACOES")].toString()});
+    }
+    compras::GravaCheques(p, c);
+}
+
+TfFaturaPedidoCompraCheque& FaturaPedidoCompraCheque() {
+    static auto* f = new TfFaturaPedidoCompraCheque;
+    return *f;
 }
 
 // ---- the chooser

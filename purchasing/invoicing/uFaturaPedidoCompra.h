@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/Dominio.h"
+#include "documents/FinalizaCheque.h"
 #include "documents/FinalizaDeposito.h"
 #include "documents/FinalizaDocumento.h"
 #include "documents/FinalizaVista.h"
@@ -14,6 +15,9 @@ class TfDadosPedidosCompras;
 class TComboBoxZk;
 namespace db {
 class DataSet;
+}
+namespace compras {
+struct Fatura;
 }
 
 // What the four invoicing forms of a purchase order share: the totals block with discount and
@@ -49,7 +53,10 @@ protected:
     pagamento::VistaPedido pedido() const;
     static finalizacao::Complemento complemento() { return {}; }
     static const finalizacao::Tipo& tipo();
-    void conclui(const std::function<void(db::Connection&)>& escreve) { confirma(escreve); }
+    bool conclui(const std::function<void(db::Connection&)>& escreve,
+                 const std::function<void(db::DataSet&)>& proprio = {}) {
+        return confirma(escreve, proprio);
+    }
 
     // The shared opening; false when the form closes itself. `antes` runs after the defaults
     // (a form's own list, which may close it too).
@@ -63,6 +70,19 @@ protected:
     bool confirma(const std::function<void(db::Connection&)>& escreve,
                   const std::function<void(db::DataSet&)>& espelhoProprio = {});
     QDate dataFaturamento() const;
+    // The invoice's header as the purchase writers take it.
+    compras::Fatura fatura(db::Currency entrada) const;
+
+    // cheques
+public:
+    BlocoChequesEmitidos* cheques = nullptr;
+
+protected:
+    TfFaturaPedidoCompra(QWidget* parent, PagaComCheques);
+    static PalavrasCheque palavrasCheque();
+    bool mostraCheques();
+    static bool confereCheques(db::Currency) { return true; }  // a supplier has no credit
+    void gravaCheques(db::Currency entrada, db::Connection& c) const;
 
 private:
     const Textos textos_;
@@ -70,6 +90,9 @@ private:
 
 // "A Vista": one cash-book debit of the invoice total.
 using TfFaturaPedidoCompraVista = TfFinalizaVista<TfFaturaPedidoCompra>;
+
+// "Cheque": an optional down payment in cash and cheques issued on the firm's accounts.
+using TfFaturaPedidoCompraCheque = TfFinalizaCheque<TfFaturaPedidoCompra>;
 
 // deposit
 // "PIX/Transferência": one debit of the invoice total on the chosen bank account.
@@ -96,6 +119,7 @@ protected:
 TfFormaPagamentoPedidoCompra& FormaPagamentoPedidoCompra();
 TfFaturaPedidoCompraVista& FaturaPedidoCompraVista();
 TfFaturaPedidoCompraTransferencia& FaturaPedidoCompraTransferencia();
+TfFaturaPedidoCompraCheque& FaturaPedidoCompraCheque();
 // The invoicing form of a payment form; nullptr for one not in the program yet.
 TfFaturaPedidoCompra* TelaFaturamento(dominio::FormaPagamentoVenda forma);
 

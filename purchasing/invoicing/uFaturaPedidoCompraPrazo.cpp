@@ -342,13 +342,7 @@ void TfFaturaPedidoCompraPrazo::btnAlterarParcelaClick() {
 
 compras::Prazo TfFaturaPedidoCompraPrazo::plano() const {
     compras::Prazo p;
-    p.idPedido = Pedido->IDPedidoCompra;
-    p.total = total();
-    p.desconto = desconto();
-    p.acrescimo = acrescimo();
-    p.data = dataFaturamento();
-    p.documento = edDocumento->text().trimmed();
-    p.entrada = reais(edEntrada);
+    static_cast<compras::Fatura&>(p) = fatura(reais(edEntrada));
     p.todoDia = todoDia();
     p.dias = numero(edDias);
     p.carencia = numero(edCarencia);

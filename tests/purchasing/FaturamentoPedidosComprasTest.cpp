@@ -16,7 +16,6 @@
 #include "platform/ui/LookupCombo.h"
 #include "purchasing/invoicing/FaturamentoPedidoCompra.h"
 #include "purchasing/invoicing/uFaturaPedidoCompra.h"
-#include "purchasing/invoicing/uFaturaPedidoCompraCheque.h"
 #include "purchasing/invoicing/uFaturaPedidoCompraPrazo.h"
 #include "tests/purchasing/PedidosCompras.h"
 #include "tests/registers/Registros.h"
@@ -918,40 +917,41 @@ TEST_F(Parcelado, ChequeInvoiceFromTheFormAndItsConsultView) {
                 EXPECT_EQ(f.windowTitle(),
                           QStringLiteral("Faturamento de Pedido de Compra com Cheque"));
                 f.edDocumento->setText(QStringLiteral("NF2"));
-                f.edEntrada->setText(QStringLiteral("R$ 60,00"));
-                sai(f.edEntrada);
-                f.edNroCheques->setText(QStringLiteral("3"));
-                sai(f.edNroCheques);
-                EXPECT_EQ(f.edValorCheque->text(), QStringLiteral("R$ 80,00"));
+                f.cheques->edEntrada->setText(QStringLiteral("R$ 60,00"));
+                sai(f.cheques->edEntrada);
+                f.cheques->edNroCheques->setText(QStringLiteral("3"));
+                sai(f.cheques->edNroCheques);
+                EXPECT_EQ(f.cheques->edValorCheque->text(), QStringLiteral("R$ 80,00"));
                 dialogos.clear();
                 f.btnConfirmar->click();
                 EXPECT_EQ(dialogos.lastText(),
                           QStringLiteral("Nenhum cheque foi cadastrado, cadastre o(s) cheque(s) "
                                          "e tente novamente."));
-                f.edValorCheque->setText(QStringLiteral("R$ 0,00"));
-                f.btnIncluirCheque->click();
+                f.cheques->edValorCheque->setText(QStringLiteral("R$ 0,00"));
+                f.cheques->btnIncluirCheque->click();
                 EXPECT_EQ(dialogos.lastText(),
                           QStringLiteral("O valor do cheque precisa ser preenchido."));
-                f.edValorCheque->setText(QStringLiteral("R$ 100,00"));
-                f.edBomPara->clear();
-                f.btnIncluirCheque->click();
+                f.cheques->edValorCheque->setText(QStringLiteral("R$ 100,00"));
+                f.cheques->edBomPara->clear();
+                f.cheques->btnIncluirCheque->click();
                 EXPECT_EQ(dialogos.lastText(), QStringLiteral("Data inválida, digite uma data "
                                                               "válida no formato: dd/mm/aaaa"));
-                EXPECT_EQ(f.CdsCheques->recordCount(), 0);
-                f.edBomPara->setText(QStringLiteral("20/04/2026"));
-                f.edNumero->setText(QStringLiteral("A1"));
-                f.btnIncluirCheque->click();
-                EXPECT_EQ(f.edValorCheque->text(), QStringLiteral("R$ 70,00"));
-                EXPECT_EQ(f.lbValorRestante->text(), QStringLiteral("Valor Restante:R$ 140,00"));
-                f.edNroCheques->setText(QStringLiteral("2"));
-                sai(f.edNroCheques);
-                EXPECT_EQ(f.edValorCheque->text(), QStringLiteral("R$ 140,00"));
-                f.edValorCheque->setText(QStringLiteral("R$ 150,00"));
-                f.edBomPara->setText(QStringLiteral("10/04/2026"));
-                f.edNumero->setText(QStringLiteral("A2"));
-                f.btnIncluirCheque->click();
-                EXPECT_FALSE(f.btnIncluirCheque->isEnabled());
-                EXPECT_EQ(f.lbValorRestante->text(),
+                EXPECT_EQ(f.cheques->CdsCheques->recordCount(), 0);
+                f.cheques->edBomPara->setText(QStringLiteral("20/04/2026"));
+                f.cheques->edNumero->setText(QStringLiteral("A1"));
+                f.cheques->btnIncluirCheque->click();
+                EXPECT_EQ(f.cheques->edValorCheque->text(), QStringLiteral("R$ 70,00"));
+                EXPECT_EQ(f.cheques->lbValorRestante->text(),
+                          QStringLiteral("Valor Restante:R$ 140,00"));
+                f.cheques->edNroCheques->setText(QStringLiteral("2"));
+                sai(f.cheques->edNroCheques);
+                EXPECT_EQ(f.cheques->edValorCheque->text(), QStringLiteral("R$ 140,00"));
+                f.cheques->edValorCheque->setText(QStringLiteral("R$ 150,00"));
+                f.cheques->edBomPara->setText(QStringLiteral("10/04/2026"));
+                f.cheques->edNumero->setText(QStringLiteral("A2"));
+                f.cheques->btnIncluirCheque->click();
+                EXPECT_FALSE(f.cheques->btnIncluirCheque->isEnabled());
+                EXPECT_EQ(f.cheques->lbValorRestante->text(),
                           QStringLiteral("Valor Lançado a mais:R$ 10,00"));
                 dialogos.clear();
                 f.btnConfirmar->click();
@@ -959,11 +959,11 @@ TEST_F(Parcelado, ChequeInvoiceFromTheFormAndItsConsultView) {
                           QStringLiteral("O pedido de compra não pode ser finalizada, pois o "
                                          "valor total do(s) cheque(s) é diferente do valor total "
                                          "do pedido."));
-                f.btnExcluirCheque->click();
-                EXPECT_TRUE(f.btnIncluirCheque->isEnabled());
-                f.edValorCheque->setText(QStringLiteral("R$ 140,00"));
-                f.edNumero->setText(QStringLiteral("A2"));
-                f.btnIncluirCheque->click();
+                f.cheques->btnExcluirCheque->click();
+                EXPECT_TRUE(f.cheques->btnIncluirCheque->isEnabled());
+                f.cheques->edValorCheque->setText(QStringLiteral("R$ 140,00"));
+                f.cheques->edNumero->setText(QStringLiteral("A2"));
+                f.cheques->btnIncluirCheque->click();
                 fotografa(f, QStringLiteral("faturamento-cheque"));
                 f.btnConfirmar->click();
             });
@@ -984,14 +984,14 @@ TEST_F(Parcelado, ChequeInvoiceFromTheFormAndItsConsultView) {
             fotografa(f, QStringLiteral("faturamento-cheque-consulta"));
             EXPECT_EQ(f.windowTitle(),
                       QStringLiteral("Consulta de Faturamento de Pedido de Compra com Cheque"));
-            EXPECT_EQ(f.edNroCheques->text(), QStringLiteral("2"));
-            EXPECT_EQ(f.edEntrada->text(), QStringLiteral("R$ 60,00"));
+            EXPECT_EQ(f.cheques->edNroCheques->text(), QStringLiteral("2"));
+            EXPECT_EQ(f.cheques->edEntrada->text(), QStringLiteral("R$ 60,00"));
             EXPECT_FALSE(f.btnConfirmar->isVisible());
-            EXPECT_FALSE(f.btnIncluirCheque->isEnabled());
-            EXPECT_FALSE(f.cbContas->isEnabled());
-            EXPECT_EQ(f.CdsCheques->rowAt(0)[QStringLiteral("NUMERO")].toString(),
+            EXPECT_FALSE(f.cheques->btnIncluirCheque->isEnabled());
+            EXPECT_FALSE(f.cheques->cbContas->isEnabled());
+            EXPECT_EQ(f.cheques->CdsCheques->rowAt(0)[QStringLiteral("NUMERO")].toString(),
                       QStringLiteral("A2"));
-            EXPECT_EQ(f.CdsCheques->rowAt(0)[QStringLiteral("APELIDO")].toString(),
+            EXPECT_EQ(f.cheques->CdsCheques->rowAt(0)[QStringLiteral("APELIDO")].toString(),
                       QStringLiteral("CONTA"));
             f.btnFechar->click();
         });

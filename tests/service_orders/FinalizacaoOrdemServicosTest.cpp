@@ -25,7 +25,6 @@
 #include "service_orders/DmAdiantamentos.h"
 #include "service_orders/DmOrdensServicos.h"
 #include "service_orders/FinalizaOrdemServicos.h"
-#include "service_orders/UFinalizaOrdemServicosCheque.h"
 #include "service_orders/UFormaPagamentoOrdemServicos.h"
 #include "service_orders/uDadosOrdensServicos.h"
 #include "service_orders/uFinalizaOrdemServicoCartao.h"
@@ -462,7 +461,14 @@ TEST_F(FinalizacaoOS, ChequeFormProposesWhatTheAdvancesLeave) {
         finaliza<TfFinalizaOrdemServicosCheque>(F::Cheque, [&](TfFinalizaOrdemServicosCheque& f) {
             EXPECT_TRUE(f.edDataFinalizacao->isReadOnly());
             EXPECT_TRUE(f.edHoraFinalizacao->isReadOnly());
-            EXPECT_EQ(f.edValorCheque->text(), QStringLiteral("R$ 70,00"));
+            EXPECT_EQ(f.cheques->edValorCheque->text(), QStringLiteral("R$ 70,00"));
+            // The discounts' total follows each discount, and the proposal what they leave.
+            auto* descontos = f.findChild<TEditZk*>(QStringLiteral("edValorTotalDescontos"));
+            digita(f.edDescontoP, "10 %");
+            EXPECT_EQ(descontos->text(), QStringLiteral("R$ 6,00"));
+            EXPECT_EQ(f.cheques->edValorCheque->text(), QStringLiteral("R$ 64,00"));
+            digita(f.edDescontoP, "0 %");
+            EXPECT_EQ(descontos->text(), QStringLiteral("R$ 0,00"));
             // The customer's credit comes before any test of the cheques: R$ 70,00 left.
             sql(QStringLiteral("UPDATE clientes SET tem_limite_credito = 'S', limite = 69"));
             f.btnConfirmar->click();
@@ -470,19 +476,19 @@ TEST_F(FinalizacaoOS, ChequeFormProposesWhatTheAdvancesLeave) {
                 QStringLiteral("Não foi possível finalizar a ordem de serviços com cheque, o "
                                "limite já utilizado(")));
             sql(QStringLiteral("UPDATE clientes SET tem_limite_credito = 'N'"));
-            EXPECT_EQ(f.edTitular->text(), QStringLiteral("JOAO"));
-            digita(f.edEntrada, "R$ 80,00");
+            EXPECT_EQ(f.cheques->edTitular->text(), QStringLiteral("JOAO"));
+            digita(f.cheques->edEntrada, "R$ 80,00");
             EXPECT_EQ(dialogos.lastText(),
                       QStringLiteral("O valor da entrada + adiantamento deve ser menor que o "
                                      "valor total da ordem de serviços com descontos, "
                                      "corrija os valores."));
-            digita(f.edEntrada, "R$ 0,00");
+            digita(f.cheques->edEntrada, "R$ 0,00");
             f.btnConfirmar->click();
             EXPECT_EQ(dialogos.lastText(),
                       QStringLiteral("Nenhum cheque foi cadastrado, cadastre o(s) cheque(s) "
                                      "e tente novamente."));
-            f.btnIncluirCheque->click();
-            EXPECT_EQ(f.lbValorRestante->text(), QStringLiteral("Valor Restante:R$ 0,00"));
+            f.cheques->btnIncluirCheque->click();
+            EXPECT_EQ(f.cheques->lbValorRestante->text(), QStringLiteral("Valor Restante:R$ 0,00"));
             fotografa(f, QStringLiteral("os-finaliza-cheque"));
             f.btnConfirmar->click();
             EXPECT_FALSE(f.isVisible());
@@ -502,8 +508,8 @@ TEST_F(FinalizacaoOS, ChequeFormProposesWhatTheAdvancesLeave) {
     naOrdem(id, QStringLiteral("Consultar"), [&] {
         dialogos.onModal([&](QDialog& d) {
             auto& f = static_cast<TfFinalizaOrdemServicosCheque&>(d);
-            EXPECT_EQ(f.CdsCheques->recordCount(), 1);
-            EXPECT_EQ(f.edNroCheques->text(), QStringLiteral("1"));
+            EXPECT_EQ(f.cheques->CdsCheques->recordCount(), 1);
+            EXPECT_EQ(f.cheques->edNroCheques->text(), QStringLiteral("1"));
             EXPECT_FALSE(f.btnConfirmar->isVisible());
             fotografa(f, QStringLiteral("os-consulta-cheque"));
         });
