@@ -8,7 +8,7 @@
 #include "sales/uDadosVendasConsignadas.h"
 #include "sales/uDialogosConsignadas.h"
 #include "sales/uDialogosOrcamentosVendas.h"
-#include "sales/uFinalizaVendaPrazo.h"
+#include "sales/uFinalizaVenda.h"
 #include "sales/uKitsVenda.h"
 #include "sales/uManutOrcamentosVendas.h"
 #include "sales/uManutVendas.h"

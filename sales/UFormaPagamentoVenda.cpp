@@ -11,7 +11,6 @@
 #include "sales/uDadosVendas.h"
 #include "sales/uFinalizaVenda.h"
 #include "sales/uFinalizaVendaCartao.h"
-#include "sales/uFinalizaVendaPrazo.h"
 
 using db::Currency;
 using F = dominio::FormaPagamentoVenda;

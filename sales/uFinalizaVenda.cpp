@@ -207,12 +207,62 @@ bool TfFinalizaVenda::mostraCheques() {
 }
 
 bool TfFinalizaVenda::confereCheques(Currency aPrazo) {
-    db::DataSet& v = *DmVendas().CdsVendas;
-    const qint64 idCliente =
-        v.isActive() && !v.isEmpty() ? v.field(QStringLiteral("ID_CLIENTE")).asInteger() : 0;
     const QString limite =
-        TDmClientes::RecusaLimite(idCliente, aPrazo, QStringLiteral("fFinalizaVendaCheque"));
+        TDmClientes::RecusaLimite(idCliente(), aPrazo, QStringLiteral("fFinalizaVendaCheque"));
     if (limite.isEmpty()) return true;
     ExibeMensagem(limite);
     return false;
+}
+
+qint64 TfFinalizaVenda::idCliente() const {
+    db::DataSet& v = *DmVendas().CdsVendas;
+    return v.isActive() && !v.isEmpty() ? v.field(QStringLiteral("ID_CLIENTE")).asInteger() : 0;
+}
+
+// ---- instalments
+
+TfFinalizaVenda::TfFinalizaVenda(QWidget* parent, PagaAPrazo)
+    : TfFinalizaVenda(parent, dominio::FormaPagamentoVenda::APrazo) {
+    Plano = new BlocoPrazo(
+        this,
+        {.tituloParcela = QStringLiteral("Alteração de Parcela de Venda Finalizada a Prazo"),
+         .somaDiferente = QStringLiteral("O valor total das parcelas + entrada deve ser igual ao "
+                                         "valor total da venda com desconto e juros."),
+         .semRestante =
+             QStringLiteral("O valor da entrada deve ser menor que o valor total com descontos."),
+         .maximoParcelas = [] { return AmbVendas().AMB_Vendas_NumeroMaxParcelasPrazo; }});
+    Plano->poe([this](const QString& r, QWidget* w) { adicionaCampo(r, w); }, campos_,
+               linhaCampos_);
+    setTabOrder(cbDescRP, edDesconto);
+    Plano->ordem(edDesconto, btnConfirmar);
+    setTabOrder(btnConfirmar, btnFechar);
+}
+
+TfFinalizaVendaPrazo& FinalizaVendaPrazo() {
+    static auto* f = new TfFinalizaVendaPrazo;
+    return *f;
+}
+
+bool TfFinalizaVenda::mostraPrazo() {
+    reinicia();
+    Plano->reinicia({.idTipoDocumento = AmbVendas().AMB_Vendas_IdTipoDocumento,
+                     .idGrupo = AmbVendas().AMB_Vendas_IdGrupoContasReceber,
+                     .idSubgrupo = AmbVendas().AMB_Vendas_IdSubgrupoContasReceber,
+                     .todoDia = AmbVendas().AMB_Vendas_NroDiasTodoDia != Vencimentos::NumeroDias,
+                     .dias = AmbVendas().AMB_Vendas_Dias});
+    // Confirmar waits for a generated plan.
+    Plano->btnAlterarParcela->setEnabled(false);
+    btnConfirmar->setEnabled(false);
+    if (!mostraVenda()) return false;
+    if (!consultando()) return true;
+    Plano->mostraGravado(QStringLiteral("vendas"), QStringLiteral("id_venda"), {},
+                         dominio::Modulo::VendaPrazo, Venda->idDocumento());
+    btnFechar->setFocus();
+    return false;
+}
+
+std::optional<QDate> TfFinalizaVenda::inicioPrazo() const {
+    const QDate d = Venda->data();
+    if (d.isValid()) return d;
+    return DmVendas().CdsVendas->field(QStringLiteral("DATA")).asDate();
 }

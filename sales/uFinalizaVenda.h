@@ -6,6 +6,7 @@
 #include "documents/FinalizaCheque.h"
 #include "documents/FinalizaDeposito.h"
 #include "documents/FinalizaDocumento.h"
+#include "documents/FinalizaPrazo.h"
 #include "documents/FinalizaVista.h"
 #include "documents/TelaDocumento.h"
 #include "platform/db/Currency.h"
@@ -72,6 +73,18 @@ protected:
     bool mostraCheques();
     bool confereCheques(db::Currency aPrazo);
 
+    // instalments
+public:
+    BlocoPrazo* Plano = nullptr;
+
+protected:
+    TfFinalizaVenda(QWidget* parent, PagaAPrazo);
+    bool mostraPrazo();
+    std::optional<QDate> inicioPrazo() const;
+    QString codigoPrazo() const { return Venda->codigo(); }
+    qint64 idCliente() const;
+    void imprimeCarne(qint64 id) { Venda->imprimeCarne(id); }
+
 private:
     dominio::FormaPagamentoVenda forma_ = dominio::FormaPagamentoVenda::AVista;
 };
@@ -91,3 +104,8 @@ TfFinalizaVendaDeposito& FinalizaVendaDeposito();
 // received cheque tagged with the sale, the seller's commission spread over them.
 using TfFinalizaVendaCheque = TfFinalizaCheque<TfFinalizaVenda>;
 TfFinalizaVendaCheque& FinalizaVendaCheque();
+
+// A sale on credit: the down payment in cash and one open receivable with its pending commission
+// per instalment.
+using TfFinalizaVendaPrazo = TfFinalizaPrazo<TfFinalizaVenda>;
+TfFinalizaVendaPrazo& FinalizaVendaPrazo();

@@ -416,12 +416,79 @@ bool TfFinalizaOrdemServicos::mostraCheques() {
 }
 
 bool TfFinalizaOrdemServicos::confereCheques(Currency aPrazo) {
-    db::DataSet& o = *DmOrdensServicos().CdsOrdensServicos;
-    const qint64 idCliente =
-        o.isActive() && !o.isEmpty() ? o.field(QStringLiteral("ID_CLIENTE")).asInteger() : 0;
-    const QString limite =
-        TDmClientes::RecusaLimite(idCliente, aPrazo, QStringLiteral("fFinalizaOrdemServicoCheque"));
+    const QString limite = TDmClientes::RecusaLimite(idCliente(), aPrazo,
+                                                     QStringLiteral("fFinalizaOrdemServicoCheque"));
     if (limite.isEmpty()) return true;
     ExibeMensagem(limite);
     return false;
+}
+
+qint64 TfFinalizaOrdemServicos::idCliente() const {
+    db::DataSet& o = *DmOrdensServicos().CdsOrdensServicos;
+    return o.isActive() && !o.isEmpty() ? o.field(QStringLiteral("ID_CLIENTE")).asInteger() : 0;
+}
+
+// ---- instalments
+
+TfFinalizaOrdemServicos::TfFinalizaOrdemServicos(QWidget* parent, PagaAPrazo)
+    : TfFinalizaOrdemServicos(parent, totaisComDescontos(), true) {
+    nomeia(dominio::FormaPagamentoVenda::APrazo);
+    Plano = new BlocoPrazo(
+        this,
+        {.tituloParcela = QStringLiteral("Alteração de Parcela de Venda Finalizada a Prazo"),
+         .somaDiferente = QStringLiteral(
+             "O valor total das parcelas + entrada + adiantamento deve ser igual ao valor total "
+             "da venda com desconto e juros."),
+         .semRestante = QStringLiteral(
+             "O valor total - descontos - entrada - adiantamento deve ser maior que 0."),
+         .tipoPrimeiro = true,
+         .maximoParcelas = [] { return AmbOrdemServico().AMB_OrdemServico_NumeroMaxParcelasPrazo; },
+         .rotuloNumero = QStringLiteral("Nro. de Parcelas"),
+         .rotuloEspacamento = QStringLiteral("Nro.Dias/Todo Dia")});
+    Plano->poeCampos([this](const QString& r, QWidget* w) { adicionaCampo(r, w); }, campos_,
+                     linhaCampos_, {{QStringLiteral("Adiantamento(R$)"), edAdiantamento}});
+    // The totals and the plan side by side, so the list fits below on a small screen.
+    camposEmDuasColunas();
+    Plano->poeLista(campos_, linhaCampos_);
+    Plano->ordem(edDescontoS, btnConfirmar);
+    setTabOrder(btnConfirmar, btnFechar);
+    // The finishing day dates the plan: leaving it recomputes as a discount does.
+    connect(edDataFinalizacao, &TEditZk::exited, this, [this] { Plano->mudou(); });
+}
+
+TfFinalizaOrdemServicoPrazo& FinalizaOrdemServicoPrazo() {
+    static auto* f = new TfFinalizaOrdemServicoPrazo;
+    return *f;
+}
+
+bool TfFinalizaOrdemServicos::mostraPrazo() {
+    const AmbienteOrdemServico& a = AmbOrdemServico();
+    Plano->reinicia({.idTipoDocumento = a.AMB_OrdemServico_IdTipoDocumento,
+                     .idGrupo = a.AMB_OrdemServico_IdGrupoContasReceber,
+                     .idSubgrupo = a.AMB_OrdemServico_IdSubgrupoContasReceber,
+                     .todoDia = a.AMB_OrdemServico_NroDiasTodoDia != Vencimentos::NumeroDias,
+                     .dias = a.AMB_OrdemServico_Dias});
+    mostraOrdem();
+    if (!consultando()) return !recusaSemValor();
+    mostraFinalizada();
+    Plano->mostraGravado(QStringLiteral("ordens_servicos"), QStringLiteral("id_ordem_servicos"),
+                         QStringLiteral("adiantamento"), dominio::Modulo::OrdemServicoPrazo,
+                         Ordem->idDocumento());
+    return false;
+}
+
+std::optional<QDate> TfFinalizaOrdemServicos::inicioPrazo() {
+    const QDate inicio = momento().data;
+    if (inicio.isValid()) return inicio;
+    ExibeMensagem(QStringLiteral("A data da finalização precisa ser preenchida."));
+    edDataFinalizacao->setFocus();
+    return std::nullopt;
+}
+
+QString TfFinalizaOrdemServicos::codigoPrazo() const {
+    return Ordem->codigo().trimmed();
+}
+
+void TfFinalizaOrdemServicos::imprimeCarne(qint64 id) {
+    Ordem->imprimeCarne(id);
 }

@@ -6,6 +6,7 @@
 #include "documents/FinalizaCheque.h"
 #include "documents/FinalizaDeposito.h"
 #include "documents/FinalizaDocumento.h"
+#include "documents/FinalizaPrazo.h"
 #include "documents/FinalizaVista.h"
 #include "platform/db/Currency.h"
 
@@ -123,6 +124,18 @@ protected:
     bool mostraCheques();
     bool confereCheques(db::Currency aPrazo);
 
+    // instalments
+public:
+    BlocoPrazo* Plano = nullptr;
+
+protected:
+    TfFinalizaOrdemServicos(QWidget* parent, PagaAPrazo);
+    bool mostraPrazo();
+    std::optional<QDate> inicioPrazo();
+    QString codigoPrazo() const;
+    qint64 idCliente() const;
+    void imprimeCarne(qint64 id);
+
 private:
     dominio::FormaPagamentoVenda forma_ = dominio::FormaPagamentoVenda::AVista;
     bool aPagar_ = false;
@@ -146,6 +159,12 @@ TfFinalizaOrdemServicosDeposito& FinalizaOrdemServicosDeposito();
 // the order, the seller's commission spread over the down payment, the advances and the cheques.
 using TfFinalizaOrdemServicosCheque = TfFinalizaCheque<TfFinalizaOrdemServicos>;
 TfFinalizaOrdemServicosCheque& FinalizaOrdemServicosCheque();
+
+// A service order on credit: the down payment in cash, the seller's share of the advances, and
+// one open receivable with its pending commission per instalment, all dated the finishing day;
+// the order keeps the advances in its total.
+using TfFinalizaOrdemServicoPrazo = TfFinalizaPrazo<TfFinalizaOrdemServicos>;
+TfFinalizaOrdemServicoPrazo& FinalizaOrdemServicoPrazo();
 
 // What the forms say when the finishing failed.
 inline const QString kOrdemNaoFinalizada =

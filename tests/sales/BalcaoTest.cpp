@@ -8,7 +8,7 @@
 #include "core/controls/EditZk.h"
 #include "platform/ui/DbGrid.h"
 #include "sales/UFormaPagamentoVenda.h"
-#include "sales/uFinalizaVendaPrazo.h"
+#include "sales/uFinalizaVenda.h"
 #include "tests/sales/Vendas.h"
 
 using namespace test;
@@ -135,9 +135,9 @@ TEST_F(Balcao, ClearedScreenAfterAnInstalmentSaleRefusesNothing) {
         dialogos.onModal([&](QDialog& escolha) {
             dialogos.onModal([&](QDialog& d) {
                 auto& prazo = static_cast<TfFinalizaVendaPrazo&>(d);
-                prazo.edNumeroParcelas->setText(QStringLiteral("2"));
-                sai(prazo.edNumeroParcelas);
-                prazo.btnGerarParcelas->click();
+                prazo.Plano->edNumeroParcelas->setText(QStringLiteral("2"));
+                sai(prazo.Plano->edNumeroParcelas);
+                prazo.Plano->btnGerarParcelas->click();
                 prazo.btnConfirmar->click();
             });
             static_cast<TfFormaPagamentoVenda&>(escolha).botao(F::APrazo)->click();

@@ -14,7 +14,7 @@
 #include "platform/ui/Dialogs.h"
 #include "sales/PagamentosVenda.h"
 #include "sales/UFormaPagamentoVenda.h"
-#include "sales/uFinalizaVendaPrazo.h"
+#include "sales/uFinalizaVenda.h"
 #include "shell/DmConfiguracoes.h"
 #include "tests/sales/Vendas.h"
 #include "tests/support/CapturaTela.h"
@@ -71,16 +71,16 @@ protected:
     // Types the plan and generates the list.
     static void gera(TfFinalizaVendaPrazo& f, const char* n, const char* juros,
                      const char* entrada = "R$ 0,00") {
-        digita(f.edNumeroParcelas, n);
-        digita(f.edJuros, juros);
-        digita(f.edEntrada, entrada);
-        f.btnGerarParcelas->click();
+        digita(f.Plano->edNumeroParcelas, n);
+        digita(f.Plano->edJuros, juros);
+        digita(f.Plano->edEntrada, entrada);
+        f.Plano->btnGerarParcelas->click();
     }
     static QStringList lista(TfFinalizaVendaPrazo& f, const char* campo) {
         QStringList r;
-        for (int i = 0; i < f.CdsParcelas->recordCount(); ++i) {
-            const db::Value v =
-                f.CdsParcelas->valueAt(i, f.CdsParcelas->indexOf(QString::fromLatin1(campo)));
+        for (int i = 0; i < f.Plano->CdsParcelas->recordCount(); ++i) {
+            const db::Value v = f.Plano->CdsParcelas->valueAt(
+                i, f.Plano->CdsParcelas->indexOf(QString::fromLatin1(campo)));
             r << (v.type() == db::Value::Type::Date
                       ? v.toDate().toString(QStringLiteral("dd/MM/yyyy"))
                       : v.toCurrency().toString(2));
@@ -128,12 +128,13 @@ TEST_P(PlanoNaTela, ShowsAndGeneratesThePlan) {
         [&](TfDadosVendas& v) {
             naPrazo(v, [&](TfFinalizaVendaPrazo& f) {
                 test::fotografa(f, QStringLiteral("venda-finaliza-prazo"));
-                digita(f.edCarencia, c.carencia);
-                f.cbNroTodoDia->setCurrentIndex(c.todoDia ? 1 : 0);
-                digita(f.edDias, c.dias);
+                digita(f.Plano->edCarencia, c.carencia);
+                f.Plano->cbNroTodoDia->setCurrentIndex(c.todoDia ? 1 : 0);
+                digita(f.Plano->edDias, c.dias);
                 gera(f, c.n, c.juros);
-                EXPECT_EQ(f.edValorParcela->text(), QString::fromUtf8(c.parcela));
-                EXPECT_EQ(f.edValorTotalDescontoJuros->text(), QString::fromUtf8(c.totalJuros));
+                EXPECT_EQ(f.Plano->edValorParcela->text(), QString::fromUtf8(c.parcela));
+                EXPECT_EQ(f.Plano->edValorTotalDescontoJuros->text(),
+                          QString::fromUtf8(c.totalJuros));
                 EXPECT_EQ(lista(f, "VALOR").join(u' '), QString::fromLatin1(c.valores));
                 EXPECT_EQ(lista(f, "DATA_VENCIMENTO").join(u' '),
                           QString::fromLatin1(c.vencimentos));
@@ -185,8 +186,8 @@ TEST_F(FinalizacaoPrazo, FinishesWithDownPaymentReceivablesAndCommissions) {
             dialogos.onModal([&](QDialog& d) {
                 naPrazo(v, [&](TfFinalizaVendaPrazo& f) {
                     EXPECT_EQ(f.windowTitle(), QStringLiteral("Finalização da Venda a Prazo"));
-                    EXPECT_EQ(f.lbDias->text(), QStringLiteral("Todo Dia"));
-                    EXPECT_EQ(f.edDias->text(), QStringLiteral("10"));
+                    EXPECT_EQ(f.Plano->lbDias->text(), QStringLiteral("Todo Dia"));
+                    EXPECT_EQ(f.Plano->edDias->text(), QStringLiteral("10"));
                     EXPECT_FALSE(f.btnConfirmar->isEnabled());
                     EXPECT_EQ(f.edValorTotal->text(), QStringLiteral("R$ 1.000,00"));
                     gera(f, "4", "0,0000%", "R$ 200,00");
@@ -286,14 +287,14 @@ TEST_F(FinalizacaoPrazo, RefusesAPlanThatCannotBeWritten) {
     dialogos.defaultAnswer = ui::mrNo;
     naVendaAberta("100", [&](TfDadosVendas& v) {
         naPrazo(v, [&](TfFinalizaVendaPrazo& f) {
-            EXPECT_EQ(f.edDias->text(), QStringLiteral("40"));
+            EXPECT_EQ(f.Plano->edDias->text(), QStringLiteral("40"));
             gera(f, "2", "0,0000%");
             EXPECT_EQ(dialogos.lastText(),
                       QStringLiteral("As parcelas devem vencer entre o dia 1 a 31"));
-            EXPECT_EQ(f.CdsParcelas->recordCount(), 0);
+            EXPECT_EQ(f.Plano->CdsParcelas->recordCount(), 0);
             EXPECT_FALSE(f.btnConfirmar->isEnabled());
 
-            f.cbNroTodoDia->setCurrentIndex(0);
+            f.Plano->cbNroTodoDia->setCurrentIndex(0);
             gera(f, "0", "2,0000%");
             EXPECT_EQ(dialogos.lastText(),
                       QStringLiteral("O número de parcelas deve ser maior ou igual a 1."));
@@ -301,10 +302,10 @@ TEST_F(FinalizacaoPrazo, RefusesAPlanThatCannotBeWritten) {
             EXPECT_EQ(dialogos.lastText(),
                       QStringLiteral(
                           "O valor da entrada deve ser menor que o valor total com descontos."));
-            EXPECT_EQ(f.CdsParcelas->recordCount(), 0);
+            EXPECT_EQ(f.Plano->CdsParcelas->recordCount(), 0);
 
             gera(f, "2", "0,0000%");
-            f.CdsParcelas->first();
+            f.Plano->CdsParcelas->first();
             dialogos.onModal([&](QDialog& d) {
                 auto& e = static_cast<TfManutParcela&>(d);
                 EXPECT_EQ(e.edValor->text(), QStringLiteral("R$ 50,00"));
@@ -315,20 +316,20 @@ TEST_F(FinalizacaoPrazo, RefusesAPlanThatCannotBeWritten) {
                 e.cbTiposDocumentos->setCurrentKey(1);
                 e.btnGravar->click();
             });
-            f.btnAlterarParcela->click();
+            f.Plano->btnAlterarParcela->click();
             f.btnConfirmar->click();
             EXPECT_EQ(dialogos.lastText(),
                       QStringLiteral("O valor total das parcelas + entrada deve ser igual "
                                      "ao valor total da venda com desconto e juros."));
-            f.CdsParcelas->last();
+            f.Plano->CdsParcelas->last();
             dialogos.onModal([&](QDialog& d) {
                 auto& e = static_cast<TfManutParcela&>(d);
                 e.edValor->setText(QStringLiteral("R$ 60,00"));
                 e.btnGravar->click();
             });
-            f.btnAlterarParcela->click();
+            f.Plano->btnAlterarParcela->click();
 
-            digita(f.edNumeroParcelas, "4");
+            digita(f.Plano->edNumeroParcelas, "4");
             EXPECT_EQ(dialogos.lastText(),
                       QStringLiteral("O número de parcelas não pode ser maior que 3"));
             f.btnConfirmar->click();
@@ -337,7 +338,7 @@ TEST_F(FinalizacaoPrazo, RefusesAPlanThatCannotBeWritten) {
             EXPECT_EQ(um(QStringLiteral("SELECT situacao FROM vendas")).toString(),
                       QStringLiteral("A"));
 
-            digita(f.edNumeroParcelas, "2");
+            digita(f.Plano->edNumeroParcelas, "2");
             f.btnConfirmar->click();
             EXPECT_FALSE(f.isVisible());
         });
@@ -378,7 +379,7 @@ TEST_F(FinalizacaoPrazo, AFailureHalfwayWritesNothing) {
         "300",
         [&](TfDadosVendas& v) {
             naPrazo(v, [&](TfFinalizaVendaPrazo& f) {
-                f.cbTiposDocumentos->setCurrentKey(1);
+                f.Plano->cbTiposDocumentos->setCurrentKey(1);
                 gera(f, "2", "0,0000%", "R$ 100,00");
                 db::Query::execute(QStringLiteral("DELETE FROM tipos_documentos"));
                 f.btnConfirmar->click();
@@ -491,8 +492,8 @@ TEST_F(FinalizacaoPrazo, ConsultShowsTheStoredPlanReadOnly) {
     dialogos.defaultAnswer = ui::mrNo;
     naVendaAberta("100", [&](TfDadosVendas& v) {
         naPrazo(v, [&](TfFinalizaVendaPrazo& f) {
-            f.cbNroTodoDia->setCurrentIndex(1);
-            digita(f.edDias, "5");
+            f.Plano->cbNroTodoDia->setCurrentIndex(1);
+            digita(f.Plano->edDias, "5");
             gera(f, "2", "1,5000%", "R$ 20,00");
             f.btnConfirmar->click();
         });
@@ -503,21 +504,21 @@ TEST_F(FinalizacaoPrazo, ConsultShowsTheStoredPlanReadOnly) {
         v.Operacao = QStringLiteral("Consultar");
         dialogos.onModal([&](QDialog& d) {
             auto& f = static_cast<TfFinalizaVendaPrazo&>(d);
-            EXPECT_EQ(f.lbDias->text(), QStringLiteral("Todo Dia"));
-            EXPECT_EQ(f.edDias->text(), QStringLiteral("5"));
-            EXPECT_EQ(f.edNumeroParcelas->text(), QStringLiteral("2"));
-            EXPECT_EQ(f.edJuros->text(), QStringLiteral("1,5000%"));
-            EXPECT_EQ(f.edEntrada->text(), QStringLiteral("R$ 20,00"));
-            EXPECT_EQ(f.edValorTotalDescontoJuros->text(), QStringLiteral("R$ 101,80"));
-            EXPECT_EQ(f.edValorParcela->text(), QStringLiteral("R$ 40,90"));
+            EXPECT_EQ(f.Plano->lbDias->text(), QStringLiteral("Todo Dia"));
+            EXPECT_EQ(f.Plano->edDias->text(), QStringLiteral("5"));
+            EXPECT_EQ(f.Plano->edNumeroParcelas->text(), QStringLiteral("2"));
+            EXPECT_EQ(f.Plano->edJuros->text(), QStringLiteral("1,5000%"));
+            EXPECT_EQ(f.Plano->edEntrada->text(), QStringLiteral("R$ 20,00"));
+            EXPECT_EQ(f.Plano->edValorTotalDescontoJuros->text(), QStringLiteral("R$ 101,80"));
+            EXPECT_EQ(f.Plano->edValorParcela->text(), QStringLiteral("R$ 40,90"));
             EXPECT_EQ(lista(f, "DATA_VENCIMENTO").join(u' '),
                       QStringLiteral("05/05/2026 01/12/2026"));
             EXPECT_EQ(lista(f, "VALOR").join(u' '), QStringLiteral("40,90 40,90"));
             EXPECT_TRUE(f.btnConfirmar->isHidden());
-            EXPECT_TRUE(f.btnGerarParcelas->isHidden());
-            EXPECT_TRUE(f.cbTiposDocumentos->isHidden());
-            EXPECT_TRUE(f.edEntrada->isReadOnly());
-            EXPECT_FALSE(f.cbNroTodoDia->isEnabled());
+            EXPECT_TRUE(f.Plano->btnGerarParcelas->isHidden());
+            EXPECT_TRUE(f.Plano->cbTiposDocumentos->isHidden());
+            EXPECT_TRUE(f.Plano->edEntrada->isReadOnly());
+            EXPECT_FALSE(f.Plano->cbNroTodoDia->isEnabled());
         });
         v.btnFinalizarVenda->click();
     });
@@ -539,14 +540,14 @@ TEST_F(FinalizacaoPrazo, AStaleListIsRefusedAtConfirm) {
                       QStringLiteral("O valor total das parcelas + entrada deve ser igual ao "
                                      "valor total da venda com desconto e juros."));
             f.edDesconto->setText(QStringLiteral("R$ 0,00"));
-            f.edJuros->setText(QStringLiteral("2,0000%"));
+            f.Plano->edJuros->setText(QStringLiteral("2,0000%"));
             f.btnConfirmar->click();
             EXPECT_EQ(dialogos.lastText(),
                       QStringLiteral("O valor total das parcelas + entrada deve ser igual ao "
                                      "valor total da venda com desconto e juros."));
-            f.edJuros->setText(QStringLiteral("0,0000%"));
+            f.Plano->edJuros->setText(QStringLiteral("0,0000%"));
             AmbVendas().AMB_Vendas_NumeroMaxParcelasPrazo = 3;
-            f.edNumeroParcelas->setText(QStringLiteral("3"));
+            f.Plano->edNumeroParcelas->setText(QStringLiteral("3"));
             f.btnConfirmar->click();
             EXPECT_TRUE(dialogos.texts().contains(
                 QStringLiteral("O número de parcelas não pode ser maior que 3")));

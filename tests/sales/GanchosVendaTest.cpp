@@ -10,7 +10,7 @@
 #include "documents/Documento.h"
 #include "platform/db/Transaction.h"
 #include "sales/PagamentosVenda.h"
-#include "sales/uFinalizaVendaPrazo.h"
+#include "sales/uFinalizaVenda.h"
 #include "tests/sales/Vendas.h"
 
 using namespace test;
@@ -89,21 +89,21 @@ TEST_F(GanchosVenda, NewReceivableGroupButtonsWaitForTheirScreen) {
         });
     };
     noPrazo([](TfFinalizaVendaPrazo& f) {
-        EXPECT_FALSE(f.btnNGrupoContasReceber->isEnabled());
-        EXPECT_FALSE(f.btnNSubgrupoContasReceber->isEnabled());
-        EXPECT_EQ(f.btnNGrupoContasReceber->toolTip(),
+        EXPECT_FALSE(f.Plano->btnNGrupoContasReceber->isEnabled());
+        EXPECT_FALSE(f.Plano->btnNSubgrupoContasReceber->isEnabled());
+        EXPECT_EQ(f.Plano->btnNGrupoContasReceber->toolTip(),
                   QStringLiteral("O cadastro de grupos de contas a receber ainda não está "
                                  "disponível."));
-        EXPECT_EQ(f.btnNSubgrupoContasReceber->toolTip(),
+        EXPECT_EQ(f.Plano->btnNSubgrupoContasReceber->toolTip(),
                   QStringLiteral("O cadastro de subgrupos de contas a receber ainda não está "
                                  "disponível."));
     });
     TfFinalizaVendaPrazo::ganchos().novoGrupoContasReceber = [] {};
     TfFinalizaVendaPrazo::ganchos().novoSubgrupoContasReceber = [] {};
     noPrazo([](TfFinalizaVendaPrazo& f) {
-        EXPECT_TRUE(f.btnNGrupoContasReceber->isEnabled());
-        EXPECT_TRUE(f.btnNSubgrupoContasReceber->isEnabled());
-        EXPECT_TRUE(f.btnNGrupoContasReceber->toolTip().contains(
+        EXPECT_TRUE(f.Plano->btnNGrupoContasReceber->isEnabled());
+        EXPECT_TRUE(f.Plano->btnNSubgrupoContasReceber->isEnabled());
+        EXPECT_TRUE(f.Plano->btnNGrupoContasReceber->toolTip().contains(
             QStringLiteral("Cadastra um novo grupo de contas a receber.")));
     });
 }

@@ -11,7 +11,7 @@
 #include "platform/ui/DbGrid.h"
 #include "sales/PagamentosVenda.h"
 #include "sales/Telas.h"
-#include "sales/uFinalizaVendaPrazo.h"
+#include "sales/uFinalizaVenda.h"
 #include "sales/uManutVendas.h"
 #include "shell/RegistroTelas.h"
 #include "tests/sales/Vendas.h"

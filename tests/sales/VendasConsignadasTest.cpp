@@ -23,7 +23,7 @@
 #include "sales/Telas.h"
 #include "sales/uDadosVendasConsignadas.h"
 #include "sales/uDialogosConsignadas.h"
-#include "sales/uFinalizaVendaPrazo.h"
+#include "sales/uFinalizaVenda.h"
 #include "sales/uManutVendas.h"
 #include "sales/uManutVendasConsignadas.h"
 #include "tests/sales/Vendas.h"

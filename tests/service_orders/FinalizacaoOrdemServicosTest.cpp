@@ -28,7 +28,6 @@
 #include "service_orders/UFormaPagamentoOrdemServicos.h"
 #include "service_orders/uDadosOrdensServicos.h"
 #include "service_orders/uFinalizaOrdemServicoCartao.h"
-#include "service_orders/uFinalizaOrdemServicoPrazo.h"
 #include "service_orders/uFinalizaOrdemServicos.h"
 #include "tests/sales/Vendas.h"
 #include "tests/support/CapturaTela.h"
@@ -467,7 +466,7 @@ TEST_F(FinalizacaoOS, ChequeFormProposesWhatTheAdvancesLeave) {
             digita(f.edDescontoP, "10 %");
             EXPECT_EQ(descontos->text(), QStringLiteral("R$ 6,00"));
             EXPECT_EQ(f.cheques->edValorCheque->text(), QStringLiteral("R$ 64,00"));
-            digita(f.edDescontoP, "0 %");
+            digita(f.edDescontoP, "0,00 %");
             EXPECT_EQ(descontos->text(), QStringLiteral("R$ 0,00"));
             // The customer's credit comes before any test of the cheques: R$ 70,00 left.
             sql(QStringLiteral("UPDATE clientes SET tem_limite_credito = 'S', limite = 69"));
@@ -718,26 +717,26 @@ TEST_F(PrazoCartaoOS, InstalmentFormFinancesWhatTheAdvancesLeave) {
         std::function<void(TfFinalizaOrdemServicoPrazo&)> digita;
         const char *comDescontos, *parcela, *totalJuros;
     } casos[] = {
-        {"sem desconto", [](auto& f) { digita(f.edNumeroParcelas, "2"); }, "R$ 300,00", "R$ 125,00",
-         "R$ 300,00"},
+        {"sem desconto", [](auto& f) { digita(f.Plano->edNumeroParcelas, "2"); }, "R$ 300,00",
+         "R$ 125,00", "R$ 300,00"},
         {"10 % e R$ 20,00",
          [](auto& f) {
              f.cbDescRPP->setCurrentIndex(1);
              digita(f.edDescontoP, "10 %");
              digita(f.edDescontoS, "R$ 20,00");
-             digita(f.edNumeroParcelas, "2");
+             digita(f.Plano->edNumeroParcelas, "2");
          },
          "R$ 270,00", "R$ 110,00", "R$ 270,00"},
         {"entrada 20",
          [](auto& f) {
-             digita(f.edEntrada, "R$ 20,00");
-             digita(f.edNumeroParcelas, "2");
+             digita(f.Plano->edEntrada, "R$ 20,00");
+             digita(f.Plano->edNumeroParcelas, "2");
          },
          "R$ 300,00", "R$ 115,00", "R$ 300,00"},
         {"juros 2 %",
          [](auto& f) {
-             digita(f.edNumeroParcelas, "2");
-             digita(f.edJuros, "2,0000%");
+             digita(f.Plano->edNumeroParcelas, "2");
+             digita(f.Plano->edJuros, "2,0000%");
          },
          "R$ 300,00", "R$ 128,76", "R$ 307,52"},
     };
@@ -750,8 +749,8 @@ TEST_F(PrazoCartaoOS, InstalmentFormFinancesWhatTheAdvancesLeave) {
             c.digita(f);
             EXPECT_EQ(f.edAdiantamento->text(), QStringLiteral("R$ 50,00"));
             EXPECT_EQ(f.edValorTotalComDescontos->text(), QString::fromUtf8(c.comDescontos));
-            EXPECT_EQ(f.edValorParcela->text(), QString::fromUtf8(c.parcela));
-            EXPECT_EQ(f.edValorTotalDescontoJuros->text(), QString::fromUtf8(c.totalJuros));
+            EXPECT_EQ(f.Plano->edValorParcela->text(), QString::fromUtf8(c.parcela));
+            EXPECT_EQ(f.Plano->edValorTotalDescontoJuros->text(), QString::fromUtf8(c.totalJuros));
             f.close();
         });
         limpa();
@@ -770,15 +769,15 @@ TEST_F(PrazoCartaoOS, InstalmentFormFinishesAndConsultShowsTheStoredPlan) {
         semDescontos(f);
         digita(f.edDataFinalizacao, "01/03/2026");
         digita(f.edHoraFinalizacao, "8:30");
-        digita(f.edNumeroParcelas, "2");
+        digita(f.Plano->edNumeroParcelas, "2");
         // Confirmar stays enabled before the list, and refuses what does not add up.
         f.btnConfirmar->click();
         EXPECT_EQ(dialogos.lastText(),
                   QStringLiteral("O valor total das parcelas + entrada + adiantamento deve ser "
                                  "igual ao valor total da venda com desconto e juros."));
-        f.btnGerarParcelas->click();
+        f.Plano->btnGerarParcelas->click();
         QStringList lista;
-        for (const auto& x : parcelas::Le(*f.CdsParcelas))
+        for (const auto& x : parcelas::Le(*f.Plano->CdsParcelas))
             lista << x.vencimento.toString(QStringLiteral("dd/MM/yyyy")) + u'|' +
                          x.valor.toString(2) + u'|' + x.documento;
         EXPECT_EQ(lista.join(u' '), QStringLiteral("31/03/2026|125,00|7 30/04/2026|125,00|7"));
@@ -809,14 +808,14 @@ TEST_F(PrazoCartaoOS, InstalmentFormFinishesAndConsultShowsTheStoredPlan) {
         dialogos.onModal([&](QDialog& d) {
             auto& f = static_cast<TfFinalizaOrdemServicoPrazo&>(d);
             EXPECT_FALSE(f.btnConfirmar->isVisible());
-            EXPECT_FALSE(f.btnGerarParcelas->isVisible());
-            EXPECT_FALSE(f.cbGruposContasReceber->isVisible());
-            EXPECT_TRUE(f.edNumeroParcelas->isReadOnly());
+            EXPECT_FALSE(f.Plano->btnGerarParcelas->isVisible());
+            EXPECT_FALSE(f.Plano->cbGruposContasReceber->isVisible());
+            EXPECT_TRUE(f.Plano->edNumeroParcelas->isReadOnly());
             EXPECT_EQ(f.edDataFinalizacao->text(), QStringLiteral("01/03/2026"));
-            EXPECT_EQ(f.edValorParcela->text(), QStringLiteral("R$ 125,00"));
-            EXPECT_EQ(f.edValorTotalDescontoJuros->text(), QStringLiteral("R$ 300,00"));
+            EXPECT_EQ(f.Plano->edValorParcela->text(), QStringLiteral("R$ 125,00"));
+            EXPECT_EQ(f.Plano->edValorTotalDescontoJuros->text(), QStringLiteral("R$ 300,00"));
             EXPECT_EQ(f.edAdiantamento->text(), QStringLiteral("R$ 50,00"));
-            EXPECT_EQ(f.CdsParcelas->recordCount(), 2);
+            EXPECT_EQ(f.Plano->CdsParcelas->recordCount(), 2);
             fotografa(f, QStringLiteral("os-consulta-prazo"));
         });
         os.btnFinalizarOrdemServico->click();
@@ -831,25 +830,25 @@ TEST_F(PrazoCartaoOS, InstalmentFormRefusesBadInputBeforeAnyWrite) {
         bool gera;  // "Gerar Parcelas" (else "Confirmar" after a good list)
         QString mensagem;
     } casos[] = {
-        {"entrada e adiantamento cobrem tudo", [](auto& f) { digita(f.edEntrada, "R$ 250,00"); },
-         true,
+        {"entrada e adiantamento cobrem tudo",
+         [](auto& f) { digita(f.Plano->edEntrada, "R$ 250,00"); }, true,
          QStringLiteral("O valor total - descontos - entrada - adiantamento deve ser maior "
                         "que 0.")},
-        {"entrada igual ao total", [](auto& f) { digita(f.edEntrada, "R$ 300,00"); }, true,
+        {"entrada igual ao total", [](auto& f) { digita(f.Plano->edEntrada, "R$ 300,00"); }, true,
          QStringLiteral("O valor da entrada deve ser menor que o valor total com descontos.")},
-        {"nenhuma parcela", [](auto& f) { digita(f.edNumeroParcelas, "0"); }, true,
+        {"nenhuma parcela", [](auto& f) { digita(f.Plano->edNumeroParcelas, "0"); }, true,
          QStringLiteral("O número de parcelas deve ser maior ou igual a 1.")},
         {"dia 32",
          [](auto& f) {
-             f.cbNroTodoDia->setCurrentIndex(1);
-             f.edDias->setText(QStringLiteral("32"));
+             f.Plano->cbNroTodoDia->setCurrentIndex(1);
+             f.Plano->edDias->setText(QStringLiteral("32"));
          },
          true, QStringLiteral("As parcelas devem vencer entre o dia 1 a 31")},
         {"acima do maximo",
          [](auto& f) {
              AmbOrdemServico().AMB_OrdemServico_NumeroMaxParcelasPrazo = 3;
-             f.edNumeroParcelas->setText(QStringLiteral("4"));
-             f.btnGerarParcelas->click();
+             f.Plano->edNumeroParcelas->setText(QStringLiteral("4"));
+             f.Plano->btnGerarParcelas->click();
          },
          false, QStringLiteral("O número de parcelas não pode ser maior que 3")},
         {"hora vazia", [](auto& f) { f.edHoraFinalizacao->clear(); }, false,
@@ -864,9 +863,9 @@ TEST_F(PrazoCartaoOS, InstalmentFormRefusesBadInputBeforeAnyWrite) {
                         "utilizado(")},
         {"lista alterada",
          [](auto& f) {
-             f.CdsParcelas->edit();
-             f.CdsParcelas->setValue(QStringLiteral("VALOR"), R("100"));
-             f.CdsParcelas->post();
+             f.Plano->CdsParcelas->edit();
+             f.Plano->CdsParcelas->setValue(QStringLiteral("VALOR"), R("100"));
+             f.Plano->CdsParcelas->post();
          },
          false,
          QStringLiteral("O valor total das parcelas + entrada + adiantamento deve ser igual ao "
@@ -877,9 +876,9 @@ TEST_F(PrazoCartaoOS, InstalmentFormRefusesBadInputBeforeAnyWrite) {
         AmbOrdemServico().AMB_OrdemServico_NumeroMaxParcelasPrazo = 12;
         naPrazo("50", [&](TfFinalizaOrdemServicoPrazo& f) {
             semDescontos(f);
-            if (!c.gera) f.btnGerarParcelas->click();
+            if (!c.gera) f.Plano->btnGerarParcelas->click();
             c.digita(f);
-            (c.gera ? f.btnGerarParcelas : f.btnConfirmar)->click();
+            (c.gera ? f.Plano->btnGerarParcelas : f.btnConfirmar)->click();
             const QStringList ditos = dialogos.texts();
             EXPECT_TRUE(std::any_of(ditos.begin(), ditos.end(), [&](const QString& t) {
                 return t.startsWith(c.mensagem);
