@@ -107,7 +107,7 @@ void FormBase::showEvent(QShowEvent* e) {
     if (isWindow() && !placedByCode) {
         // Centred for the size it opens with, whatever formShow() filled in: the same place
         // every time, as the clerk expects of a list or a dialog.
-        adjustPosition(parentWidget());
+        centre();
         setAttribute(Qt::WA_Moved, false);
     }
     // Window managers that draw minimise, maximise and close whatever the window asks (openbox
@@ -119,6 +119,36 @@ void FormBase::showEvent(QShowEvent* e) {
         setFixedSize(size());
         fixed_ = true;
     }
+}
+
+void FormBase::centre() {
+    // Its inside on its owner's inside: under one window manager the frames are alike, so they
+    // are centred too, whether or not the manager has told their size yet. (QDialog guesses a
+    // frame it does not know yet, and opened the same form 40 px higher the first time.)
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen* s = screen();
+    const QRect room = s ? s->availableGeometry() : QRect();
+    QRect g = geometry();
+    if (owner && owner->isVisible())
+        g.moveCenter(owner->geometry().center());
+    else if (room.isValid())
+        g.moveCenter(room.center());
+    if (room.isValid()) {
+        // The whole frame on the screen, its title bar first.
+        const QRect frame = frameGeometry();
+        const bool known = frame != geometry();
+        const QMargins m =
+            known
+                ? QMargins(geometry().left() - frame.left(), geometry().top() - frame.top(),
+                           frame.right() - geometry().right(), frame.bottom() - geometry().bottom())
+                : QMargins(kBorder, kTitleBar, kBorder, kBorder);
+        const QRect inside = room.marginsRemoved(m);
+        if (g.right() > inside.right()) g.moveRight(inside.right());
+        if (g.bottom() > inside.bottom()) g.moveBottom(inside.bottom());
+        if (g.left() < inside.left()) g.moveLeft(inside.left());
+        if (g.top() < inside.top()) g.moveTop(inside.top());
+    }
+    setGeometry(g);
 }
 
 bool FormBase::noTitleButtons() const {

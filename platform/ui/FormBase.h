@@ -43,6 +43,7 @@ protected:
 private:
     void fitTitle();
     void fitScreen();
+    void centre();
     bool noTitleButtons() const;
 
     QLabel* status_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QWindow>
 
 #include "tests/support/AtivaJanela.h"
 
@@ -46,10 +47,14 @@ int ScriptedDialogs::execModal(QDialog& dialog) {
     QApplication::processEvents();
     // Under a window manager the window becomes active when the manager says so, and only the
     // active window has a focus widget: the handler drives it as the clerk would, active.
-    if (QGuiApplication::platformName() != u"offscreen" && !ativaJanela(dialog, 1000)) {
+    // A form that closed itself as it showed (it must not open) is never activated.
+    if (QGuiApplication::platformName() != u"offscreen" && dialog.isVisible() &&
+        !ativaJanela(dialog, 1000)) {
         // A form shown again at once may keep the window system's focus without Qt's widgets
         // hearing that it became active again: then the window itself is what can be awaited.
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog, 5000)) << dialog.metaObject()->className();
+        const bool ativa = QTest::qWaitFor(
+            [&] { return !dialog.isVisible() || dialog.windowHandle()->isActive(); }, 5000);
+        EXPECT_TRUE(ativa) << dialog.metaObject()->className();
     }
     if (handlers.empty()) {
         dialog.reject();

@@ -219,11 +219,13 @@ TEST(SampleForms, AFormWithoutTitleButtonsKeepsItsSizeAndClosesThroughFechar) {
 }
 
 // Opened from a window, a form stands centred on it at the size it opens with, whatever its
-// formShow() filled in, and opens there again however it was moved the time before.
+// formShow() filled in, and opens at that place again however it was moved the time before; also
+// under a window manager, which frames the windows after they were placed.
 TEST(SampleForms, AFormOpensCentredOnItsOwnerEveryTime) {
     QWidget dono;
-    dono.setGeometry(50, 40, 600, 400);  // inside the headless screen, which clamps
+    dono.setGeometry(50, 60, 600, 400);  // inside the headless screen, which clamps
     dono.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dono));
     struct Preenchida : ui::FormBase {
         using ui::FormBase::FormBase;
         QLabel* texto = nullptr;
@@ -232,16 +234,26 @@ TEST(SampleForms, AFormOpensCentredOnItsOwnerEveryTime) {
     Preenchida form(&dono);
     form.texto = new QLabel(&form);
     (new QVBoxLayout(&form))->addWidget(form.texto);
+    QList<QRect> lugares;
     for (int vez = 0; vez < 2; ++vez) {
         SCOPED_TRACE(vez);
         form.show();
-        QApplication::processEvents();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         EXPECT_GE(form.width(), form.texto->sizeHint().width());
-        EXPECT_LE((form.frameGeometry().center() - dono.frameGeometry().center()).manhattanLength(),
-                  2);
+        // Where the window manager leaves it.
+        const auto centrada = [&] {
+            return (form.geometry().center() - dono.geometry().center()).manhattanLength() <= 2;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(centrada, 2000))
+            << form.geometry().center().x() << "," << form.geometry().center().y() << " / "
+            << dono.geometry().center().x() << "," << dono.geometry().center().y();
+        lugares << form.geometry();
         form.move(0, 0);  // dragged aside
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return form.geometry().topLeft() != lugares.back().topLeft(); }, 2000));
         form.hide();
     }
+    EXPECT_EQ(lugares.front(), lugares.back());
     dono.hide();
 }
 
@@ -298,7 +310,8 @@ TEST(SampleForms, AScrolledFormOpensAtItsContentsHeightUpToTheScreen) {
                                 : form.height() + 28 + 2 * 4;
         EXPECT_LE(moldura, teto);
         if (c.rola) {
-            EXPECT_GE(moldura, teto - 8) << "the room is taken";
+            // Less only by what a frame not known yet was taken for.
+            EXPECT_GE(moldura, teto - 28 - 2 * 4) << "the room is taken";
         } else {
             EXPECT_GE(painel->viewport()->height(), painel->widget()->sizeHint().height());
         }
