@@ -2,8 +2,11 @@
 
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QStyle>
+#include <QTreeView>
 
 #include "platform/ui/Dialogs.h"
 
@@ -39,6 +42,20 @@ QString escolheArquivo(QWidget* pai, const PedidoArquivo& pedido) {
     QFileDialog dlg(pai, pedido.titulo, QString(), pedido.filtro);
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setProxyModel(new ListaEmPortugues(&dlg));
+    // Qt sizes the date column for "10/29/81 02:02PM" and then cut a dd/MM/yyyy date in the
+    // middle: the date gets its room, from the name's.
+    if (auto* lista = dlg.findChild<QTreeView*>()) {
+        const QFontMetrics fm = lista->fontMetrics();
+        QHeaderView* h = lista->header();
+        const int data = fm.horizontalAdvance(QStringLiteral("00/00/0000 00:00")) +
+                         2 * lista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
+        const int falta = data - h->sectionSize(3);
+        if (falta > 0) {
+            h->resizeSection(
+                0, std::max(h->sectionSize(0) - falta, fm.horizontalAdvance(QString(16, u'w'))));
+            h->resizeSection(3, data);
+        }
+    }
     dlg.setAcceptMode(pedido.salvar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(pedido.salvar ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dlg.setDefaultSuffix(pedido.sufixo);

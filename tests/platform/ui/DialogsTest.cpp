@@ -6,12 +6,15 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <functional>
 
 #include "platform/ui/Dialogs.h"
@@ -76,6 +79,14 @@ TEST(Dialogs, TheFileChooserListsFoldersAndDatesInPortuguese) {
                 return !data.isEmpty();
             },
             10000));
+        // Every column in view, the date's whole.
+        auto* vista = d.findChild<QTreeView*>();
+        ASSERT_NE(vista, nullptr);
+        QApplication::processEvents();
+        const int texto = vista->fontMetrics().horizontalAdvance(data) +
+                          2 * (vista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+        EXPECT_GE(vista->header()->sectionSize(3), texto);
+        EXPECT_LE(vista->header()->length(), vista->viewport()->width());
     });
     ui::escolheArquivo(
         nullptr,
