@@ -33,10 +33,12 @@ QString moeda(Currency v) {
 
 }  // namespace
 
-BlocoCartao::BlocoCartao(QWidget* dono, db::DataSet* cartoes) : QObject(dono), cartoes_(cartoes) {
+BlocoCartao::BlocoCartao(QWidget* dono) : QObject(dono), cartoes_(new db::DataSet(this)) {
+    cartoes_->setCommandText(
+        QStringLiteral("SELECT id_cartao, nome FROM cartoes WHERE ai = 'A' ORDER BY nome"));
     cbCartoes = new ui::LookupCombo(dono);
     cbCartoes->setObjectName(QStringLiteral("cbCartoes"));
-    cbCartoes->setDataSet(cartoes, QStringLiteral("ID_CARTAO"), QStringLiteral("NOME"));
+    cbCartoes->setDataSet(cartoes_, QStringLiteral("ID_CARTAO"), QStringLiteral("NOME"));
     edNumeroParcelas = edit(dono, "edNumeroParcelas");
     edNumeroParcelas->setMaxLength(3);
     edJuros = edit(dono, "edJuros");

@@ -21,8 +21,8 @@ class LookupCombo;
 class BlocoCartao : public QObject {
     Q_OBJECT
 public:
-    // The controls are made on `dono`, the cards read from `cartoes` (ID_CARTAO, NOME).
-    BlocoCartao(QWidget* dono, db::DataSet* cartoes);
+    // The controls are made on `dono`.
+    explicit BlocoCartao(QWidget* dono);
 
     ui::LookupCombo* cbCartoes;
     TEditZk *edNumeroParcelas, *edJuros, *edEntrada, *edValorParcela, *edValorTotalDescontoJuros;

@@ -61,6 +61,9 @@ struct FormaPagamento {
     // deposit
     QString falha;               // a failure's sentence, the error's text after it
     bool contasSimples = false;  // the accounts as a plain list, without the chosen one's details
+    // card
+    bool cartaoPrimeiro = false;  // the card list heads the form
+    QString semCartao;            // no active card: the form does not open
 };
 
 // Advances paid while the document was open: their sum is a header column, charged no more at

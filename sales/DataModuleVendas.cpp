@@ -82,10 +82,7 @@ const documento::Definicao& TDmVendas::Documento() {
 }
 
 TDmVendas::TDmVendas(QObject* parent)
-    : QObject(parent),
-      CdsVendas(new db::DataSet(this)),
-      CDSItensVendas(new db::DataSet(this)),
-      CdsCartoes(new db::DataSet(this)) {
+    : QObject(parent), CdsVendas(new db::DataSet(this)), CDSItensVendas(new db::DataSet(this)) {
     db::DataSet& v = *CdsVendas;
     v.setKeyFields({QStringLiteral("ID_VENDA")});
     v.setLabels({{QStringLiteral("CODIGO"), QStringLiteral("Código")},
@@ -106,9 +103,6 @@ TDmVendas::TDmVendas(QObject* parent)
                                            "OUTER JOIN produtos p ON (i.id_produto = "
                                            "p.id_produto) WHERE i.id_venda = :id_venda ORDER BY "
                                            "i.id_item_venda"));
-
-    CdsCartoes->setCommandText(
-        QStringLiteral("SELECT id_cartao, nome FROM cartoes WHERE ai = 'A' ORDER BY nome"));
 }
 
 void TDmVendas::PreparaItens(db::DataSet& i, const QString& chave, const QString& select) {

@@ -23,8 +23,6 @@ public:
     db::DataSet* CdsVendas;
     // The items of the sale `ID_VENDA`; aggregates TOTAL and TOTAL_QUANTIDADE.
     db::DataSet* CDSItensVendas;
-    // The active cards and agreements by name, for the card finishing.
-    db::DataSet* CdsCartoes;
 
     // The list's select, without a condition.
     static const QString& SelectVendas();

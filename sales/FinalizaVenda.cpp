@@ -57,7 +57,15 @@ const finalizacao::Tipo& FinalizacaoVenda() {
                     .finalizado = QStringLiteral("Venda finalizada com cartão/convênio"),
                     .modulo = M::VendaCartao,
                     .entrada = QStringLiteral("Entrada de venda com cartão, cód.venda:"),
-                    .permissao = QStringLiteral("03.00.33")},
+                    .permissao = QStringLiteral("03.00.33"),
+                    .objeto = QStringLiteral("fFinalizaVendaCartao"),
+                    .janela = QStringLiteral("Finalização da Venda com Cartão/Convênio"),
+                    .log = QStringLiteral("Venda %1 finalizada com cartão/convênio."),
+                    .cartaoPrimeiro = true,
+                    .semCartao = QStringLiteral(
+                        "Nenhum cartão/convênio cadastrado, antes de finalizar a venda com "
+                        "cartão/convênio é necessário ter pelo menos 1 cartão/convênio "
+                        "cadastrado no sistema.")},
                    {.forma = F::Deposito,
                     .letra = dominio::texto(F::Deposito),
                     .rotulo = QStringLiteral("Pix/Depósito/Transferência"),

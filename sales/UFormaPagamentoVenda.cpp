@@ -10,7 +10,6 @@
 #include "sales/FinalizaVenda.h"
 #include "sales/uDadosVendas.h"
 #include "sales/uFinalizaVenda.h"
-#include "sales/uFinalizaVendaCartao.h"
 
 using db::Currency;
 using F = dominio::FormaPagamentoVenda;

@@ -49,6 +49,15 @@ TfFinalizaVendaDeposito& FinalizaVendaDeposito() {
     return *f;
 }
 
+TfFinalizaVendaCartao& FinalizaVendaCartao() {
+    static auto* f = new TfFinalizaVendaCartao;
+    return *f;
+}
+
+db::DataSet& TfFinalizaVenda::registro() {
+    return *DmVendas().CdsVendas;
+}
+
 void TfFinalizaVenda::abre(documento::Tela& venda) {
     Venda = &venda;
     showModal();

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 
+#include "documents/FinalizaCartao.h"
 #include "documents/FinalizaCheque.h"
 #include "documents/FinalizaDeposito.h"
 #include "documents/FinalizaDocumento.h"
@@ -50,6 +51,9 @@ protected:
         concluida(forma_, tipo().forma(forma_).log, std::nullopt, proprio);
         return true;
     }
+    // card
+    static db::DataSet& registro();
+    bool limites() { return ChecaDescontoMaximo(); }
     bool consultando() const;
     // Refreshes the items and fills total and discount; false when the form closes itself (no
     // item, a total of zero).
@@ -109,3 +113,8 @@ TfFinalizaVendaCheque& FinalizaVendaCheque();
 // per instalment.
 using TfFinalizaVendaPrazo = TfFinalizaPrazo<TfFinalizaVenda>;
 TfFinalizaVendaPrazo& FinalizaVendaPrazo();
+
+// card
+// A sale paid with a card or agreement, the card list first.
+using TfFinalizaVendaCartao = TfFinalizaCartao<TfFinalizaVenda>;
+TfFinalizaVendaCartao& FinalizaVendaCartao();

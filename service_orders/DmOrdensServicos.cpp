@@ -92,10 +92,7 @@ const documento::Definicao& TDmOrdensServicos::Servicos() {
 TDmOrdensServicos::TDmOrdensServicos()
     : CdsOrdensServicos(new db::DataSet),
       CdsProdutosOrdemServicos(new db::DataSet),
-      CdsServicosOrdemServicos(new db::DataSet),
-      CdsCartoes(new db::DataSet) {
-    CdsCartoes->setCommandText(
-        QStringLiteral("SELECT id_cartao, nome FROM cartoes WHERE ai = 'A' ORDER BY nome"));
+      CdsServicosOrdemServicos(new db::DataSet) {
     db::DataSet& o = *CdsOrdensServicos;
     o.setKeyFields({QStringLiteral("ID_ORDEM_SERVICOS")});
     o.setLabels({{QStringLiteral("CODIGO"), QStringLiteral("Cód.Ordem Serviços")},

@@ -28,8 +28,6 @@ public:
     // TOTAL_QUANTIDADE.
     db::DataSet* CdsProdutosOrdemServicos;
     db::DataSet* CdsServicosOrdemServicos;
-    // The active cards (ID_CARTAO, NOME) of the card finishing.
-    db::DataSet* CdsCartoes;
 
     // The list's select, without a condition.
     static const QString& SelectOrdensServicos();

@@ -61,7 +61,14 @@ const finalizacao::Tipo& FinalizacaoOrdemServicos() {
                         QStringLiteral("Ordem de serviços finalizada com cartão/convênio"),
                     .modulo = M::OrdemServicoCartao,
                     .entrada = QStringLiteral("Entrada de ordem de serviços com cartão, código:"),
-                    .permissao = QStringLiteral("03.01.33")},
+                    .permissao = QStringLiteral("03.01.33"),
+                    .objeto = QStringLiteral("fFinalizaOrdemServicoCartao"),
+                    .janela = QStringLiteral("Finalização da Ordem de Serviço com Cartão/Convênio"),
+                    .log = QStringLiteral("Ordem de serviços %1 finalizada com cartão/convênio."),
+                    .semCartao = QStringLiteral(
+                        "Nenhum cartão/convênio cadastrado, antes de finalizar a ordem de de "
+                        "serviços com cartão/convênio é necessário ter pelo menos 1 "
+                        "cartão/convênio cadastrado no sistema.")},
                    {.forma = F::Deposito,
                     .letra = dominio::texto(F::Deposito),
                     .rotulo = QStringLiteral("Pix/Depósito/Transferência"),

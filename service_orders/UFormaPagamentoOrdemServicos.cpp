@@ -8,7 +8,6 @@
 #include "service_orders/DmOrdensServicos.h"
 #include "service_orders/FinalizaOrdemServicos.h"
 #include "service_orders/uDadosOrdensServicos.h"
-#include "service_orders/uFinalizaOrdemServicoCartao.h"
 #include "service_orders/uFinalizaOrdemServicos.h"
 
 using db::Currency;

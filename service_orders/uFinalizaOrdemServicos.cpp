@@ -123,14 +123,16 @@ TfFinalizaOrdemServicos::TfFinalizaOrdemServicos(QWidget* parent,
                                                  dominio::FormaPagamentoVenda forma)
     : TfFinalizaOrdemServicos(
           parent,
-          totais(false, QStringLiteral("Valor Total dos Produtos + Serviços"),
-                 QStringLiteral("Valor Total a Pagar"), "edValorTotalComDescontosProdutos",
-                 "edValorTotalComDescontosServicos",
-                 QStringLiteral("Valor Total com Descontos dos Produtos"),
-                 QStringLiteral("Valor Total com Descontos dos Serviços")),
-          false) {
-    aPagar_ = true;
-    adicionaAntesDoResultado(QStringLiteral("Adiantamento"), edAdiantamento);
+          forma == dominio::FormaPagamentoVenda::Cartao
+              ? totaisComDescontos()
+              : totais(false, QStringLiteral("Valor Total dos Produtos + Serviços"),
+                       QStringLiteral("Valor Total a Pagar"), "edValorTotalComDescontosProdutos",
+                       "edValorTotalComDescontosServicos",
+                       QStringLiteral("Valor Total com Descontos dos Produtos"),
+                       QStringLiteral("Valor Total com Descontos dos Serviços")),
+          forma == dominio::FormaPagamentoVenda::Cartao) {
+    aPagar_ = forma != dominio::FormaPagamentoVenda::Cartao;
+    if (aPagar_) adicionaAntesDoResultado(QStringLiteral("Adiantamento"), edAdiantamento);
     nomeia(forma);
 }
 
@@ -149,6 +151,15 @@ TfFinalizaOrdemServicoVista& FinalizaOrdemServicoVista() {
 TfFinalizaOrdemServicosDeposito& FinalizaOrdemServicosDeposito() {
     static auto* f = new TfFinalizaOrdemServicosDeposito;
     return *f;
+}
+
+TfFinalizaOrdemServicoCartao& FinalizaOrdemServicoCartao() {
+    static auto* f = new TfFinalizaOrdemServicoCartao;
+    return *f;
+}
+
+db::DataSet& TfFinalizaOrdemServicos::registro() {
+    return *DmOrdensServicos().CdsOrdensServicos;
 }
 
 const finalizacao::Tipo& TfFinalizaOrdemServicos::tipo() {

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/Dominio.h"
+#include "documents/FinalizaCartao.h"
 #include "documents/FinalizaCheque.h"
 #include "documents/FinalizaDeposito.h"
 #include "documents/FinalizaDocumento.h"
@@ -53,8 +54,9 @@ protected:
     static Totais totaisComDescontos();
     // `curtos`: the date and hour captioned "Data da Finalização" (else "... da Ordem de Serviço").
     TfFinalizaOrdemServicos(QWidget* parent, const Totais& totais, bool curtos);
-    // A form that charges what the advances leave (cash, deposit): "Valor Total a Pagar" after
-    // the "Adiantamento" field; named and captioned by its row.
+    // A form shared by the kinds, named and captioned by its row. The cash and deposit forms
+    // charge what the advances leave: "Valor Total a Pagar" after the "Adiantamento" field;
+    // the card shows the total with discounts.
     TfFinalizaOrdemServicos(QWidget* parent, dominio::FormaPagamentoVenda forma);
     db::Currency abatimento() const override { return aPagar_ ? adiantamento() : db::Currency(); }
 
@@ -74,6 +76,9 @@ protected:
         concluida(forma_, tipo().forma(forma_).log, proprio);
         return true;
     }
+    // card
+    static db::DataSet& registro();
+    bool limites() { return confereHoraELimites(); }
 
     bool consultando() const;
     // After the discounts' own handlers (recompute of the totals, maximum): the payment form's
@@ -165,6 +170,12 @@ TfFinalizaOrdemServicosCheque& FinalizaOrdemServicosCheque();
 // the order keeps the advances in its total.
 using TfFinalizaOrdemServicoPrazo = TfFinalizaPrazo<TfFinalizaOrdemServicos>;
 TfFinalizaOrdemServicoPrazo& FinalizaOrdemServicoPrazo();
+
+// card
+// A service order paid with a card or agreement: the instalments finance what the advances and
+// the down payment leave, all dated the finishing day; the order keeps the advances in its total.
+using TfFinalizaOrdemServicoCartao = TfFinalizaCartao<TfFinalizaOrdemServicos>;
+TfFinalizaOrdemServicoCartao& FinalizaOrdemServicoCartao();
 
 // What the forms say when the finishing failed.
 inline const QString kOrdemNaoFinalizada =

@@ -9,7 +9,7 @@
 #include "platform/ui/LookupCombo.h"
 #include "sales/PagamentosVenda.h"
 #include "sales/UFormaPagamentoVenda.h"
-#include "sales/uFinalizaVendaCartao.h"
+#include "sales/uFinalizaVenda.h"
 #include "tests/sales/Vendas.h"
 #include "tests/support/CapturaTela.h"
 #include "tests/support/Concorrencia.h"

@@ -27,7 +27,6 @@
 #include "service_orders/FinalizaOrdemServicos.h"
 #include "service_orders/UFormaPagamentoOrdemServicos.h"
 #include "service_orders/uDadosOrdensServicos.h"
-#include "service_orders/uFinalizaOrdemServicoCartao.h"
 #include "service_orders/uFinalizaOrdemServicos.h"
 #include "tests/sales/Vendas.h"
 #include "tests/support/CapturaTela.h"
