@@ -1,18 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QPushButton>
 #include <QStringList>
+#include <QTest>
 #include <functional>
+#include <map>
+#include <utility>
 
 #include "core/Recusa.h"
 #include "core/ambiente/Decimais.h"
 #include "core/ambiente/Sessao.h"
 #include "core/cadastro/Cadastro.h"
 #include "core/controls/BitBtnZk.h"
+#include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/LabelZk.h"
 #include "documents/DadosDocumento.h"
 #include "documents/Documento.h"
+#include "documents/FinalizaDeposito.h"
+#include "documents/FinalizaDocumento.h"
+#include "documents/FinalizaVista.h"
 #include "documents/Finalizacao.h"
+#include "documents/FormaPagamento.h"
 #include "documents/Kit.h"
 #include "documents/Pagamentos.h"
 #include "platform/db/DataSet.h"
@@ -20,6 +30,7 @@
 #include "platform/db/Transaction.h"
 #include "registers/Vendedores.h"
 #include "tests/support/AmbienteTeste.h"
+#include "tests/support/AtivaJanela.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -662,6 +673,245 @@ TEST_F(TipoDeTeste, ItsEntryFormIsTheBaseFormGivenItsWords) {
     sai(f.edCodCli);
     EXPECT_EQ(dialogos.texts().join(u'/'), QStringLiteral("Pedido fechado, nada muda."));
     EXPECT_EQ(linhas(QStringLiteral("SELECT id_cliente FROM pedidos_teste")), QStringLiteral("1"));
+}
+
+// The same kind finished through the program's own payment forms, declared once for every kind:
+// three rows, each naming its form's window, and the small base those forms build on.
+finalizacao::FormaPagamento formaNaTela(F f, const char* letra, M m, const char* nome) {
+    finalizacao::FormaPagamento r = forma(f, letra, m);
+    r.objeto = QStringLiteral("fFinalizaPedido%1").arg(QLatin1String(nome));
+    r.janela = QStringLiteral("Pedido pago em %1").arg(QLatin1String(nome));
+    r.falha = QStringLiteral("Pedido não finalizado: ");
+    return r;
+}
+
+const finalizacao::Tipo& TresFormas() {
+    static const finalizacao::Tipo t{
+        .documento = &Produtos(),
+        .tabelaClientes = "clientes_teste",
+        .chaveCliente = "id_cliente",
+        .formas = {formaNaTela(F::AVista, "1", M::OrdemServicoVista, "Dinheiro"),
+                   formaNaTela(F::Deposito, "2", M::OrdemServicoDeposito, "Deposito")},
+        .unidadeDesconto = "descrpp",
+        .valorDesconto = "descontop",
+        .naoEncontrado = QStringLiteral("Pedido não encontrado."),
+        .semTotal = QStringLiteral("Pedido sem linhas."),
+        .totalDiferente = QStringLiteral("Total do pedido mudou."),
+        .naoAberto = QStringLiteral("Pedido não está aberto."),
+        .clienteNaoExiste = QStringLiteral("Cliente sumiu."),
+    };
+    return t;
+}
+
+// What the shared forms ask of a kind's finishing base, and nothing more: the order's total
+// from its lines, the discount, the writer's request, and the window closed once committed.
+class FinalizaPedido : public TfFinalizaDocumento {
+public:
+    qint64 idPedido = 0;
+
+protected:
+    FinalizaPedido(QWidget* parent, F forma)
+        : TfFinalizaDocumento(parent,
+                              {.descontoMaior = QStringLiteral("Desconto maior que o pedido."),
+                               .rotuloResultado = QStringLiteral("Valor do Pedido")}) {
+        falhas_ = {.sentenca = QStringLiteral("Pedido não finalizado.")};
+        setObjectName(tipo().forma(forma).objeto);
+        setWindowTitle(tipo().forma(forma).janela);
+    }
+    static const finalizacao::Tipo& tipo() { return TresFormas(); }
+    static finalizacao::Complemento complemento() { return {}; }
+    bool consultando() const { return false; }
+    bool mostra() {
+        reinicia();
+        edValorTotal->setText(textoMoeda(
+            um(QStringLiteral("SELECT CAST(SUM(quantidade * valor_unitario) AS DECIMAL(18,2)) "
+                              "FROM linhas_teste WHERE id_pedido = %1")
+                   .arg(idPedido))
+                .toCurrency()));
+        CalculaValorTotal();
+        cbDescRP->setFocus();
+        return true;
+    }
+    bool confere() { return CalculaValorTotal(); }
+    pagamento::VistaPedido pedido() const { return {idPedido, total(), desconto(), {}}; }
+    bool conclui(const std::function<void(db::Connection&)>& escreve,
+                 const std::function<void(db::DataSet&)>& = {}) {
+        if (!grava(escreve)) return false;
+        close();
+        return true;
+    }
+};
+
+// The chooser of the kind: the program's, given the kind's rows and its forms.
+class EscolhaPedido : public TfFormaPagamentoDocumento {
+public:
+    explicit EscolhaPedido(std::map<F, FinalizaPedido*> telas)
+        : TfFormaPagamentoDocumento(
+              nullptr,
+              {.tipo = &TresFormas(), .nomeObjeto = QStringLiteral("fFormaPagamentoPedido")}),
+          telas_(std::move(telas)) {}
+    void abre(qint64 id) {
+        idPedido_ = id;
+        showModal();
+    }
+
+protected:
+    qint64 idCliente() const override { return 1; }
+    bool confere(F) override { return true; }
+    void abreForma(F forma) override {
+        FinalizaPedido& f = *telas_.at(forma);
+        f.idPedido = idPedido_;
+        f.showModal();
+    }
+
+private:
+    std::map<F, FinalizaPedido*> telas_;
+    qint64 idPedido_ = 0;
+};
+
+QWidget* foco() {
+    return QApplication::focusWidget();
+}
+void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QTest::keyClick(foco(), k, m);
+}
+void digita(const char* texto) {
+    QTest::keyClicks(foco(), QString::fromUtf8(texto));
+}
+
+// An open order of two of product 1 at R$ 50,00, nothing paid in advance.
+qint64 pedidoDeProdutos(qint64 codigo) {
+    db::Transaction t;
+    const qint64 id = documento::InsereCabecalho(Produtos(), codigo,
+                                                 {{"situacao", QStringLiteral("A")},
+                                                  {"id_vendedor", 1},
+                                                  {"id_cliente", 1},
+                                                  {"data", QDate(2026, 3, 10)}},
+                                                 {});
+    documento::GravaLinha(Produtos(), {id, 10 * codigo, 1, R("2"), R("50")}, {});
+    t.commit();
+    return id;
+}
+
+// Every money row an order left: kind, tag, value, direction or status, day, text.
+QString dinheiro(qint64 id) {
+    return linhas(
+        QStringLiteral(
+            "SELECT TRIM('caixa'), TRIM(modulo), valor, TRIM(dc), data, TRIM(descricao) FROM "
+            "caixa WHERE id_modulo = %1 UNION ALL SELECT 'conta' || id_conta, TRIM(modulo), "
+            "valor, TRIM(dc), data, TRIM(historico) FROM lancamentos_contas WHERE id_modulo = %1 "
+            "UNION ALL SELECT 'comissao', TRIM(modulo), valor, TRIM(situacao), data, TRIM('') "
+            "FROM comissoes WHERE id_modulo = %1 UNION ALL SELECT 'cheque', TRIM(modulo), valor, "
+            "TRIM(situacao), bom_para, TRIM(numero) FROM cheques_recebidos WHERE id_modulo = %1 "
+            "UNION ALL SELECT 'receber', TRIM(modulo), valor, TRIM(situacao), data_vencimento, "
+            "TRIM(historico) FROM contas_receber WHERE id_modulo = %1 UNION ALL SELECT 'cartao', "
+            "TRIM(modulo), valor, TRIM(situacao), data, TRIM('') FROM lancamentos_cartoes WHERE "
+            "id_modulo = %1 ORDER BY 1, 2, 3")
+            .arg(id));
+}
+
+// The clerk chooses each form on the kind's chooser, types into its fields and confirms with
+// Alt+C from the last one, never leaving it: the shared forms write the kind's letter and rows.
+// A form that refuses leaves the order open and writes nothing.
+TEST_F(TipoDeTeste, ItsChooserAndTheSharedFormsFinishItInEachOfItsPaymentForms) {
+    test::ScriptedDialogs dialogos;
+    TfFinalizaVista<FinalizaPedido> vista;
+    TfFinalizaDeposito<FinalizaPedido> deposito;
+    EscolhaPedido escolha({{F::AVista, &vista}, {F::Deposito, &deposito}});
+    const struct {
+        const char* caso;
+        int botao;  // the chooser's button, Tab after Tab from the first
+        std::function<void()> prepara, digita;
+        const char* aviso;   // empty: finished
+        const char* pedido;  // status|letter|total|discount|deposit day|account|balance
+        const char* dinheiro;
+    } casos[] = {
+        {"dinheiro",
+         0,
+         {},
+         [] {
+             tecla(Qt::Key_Tab);
+             digita("10");
+         },
+         "",
+         "F|1|90,0000|R|10,0000|||0,0000",
+         "caixa|OSVIS|90,0000|C|10/03/2026|Pedido 1 nº 1 comissao|OSVIS|10,0000|A|10/03/2026|"},
+        {"deposito",
+         1,
+         {},
+         [] {
+             tecla(Qt::Key_Tab);
+             digita("5");
+             tecla(Qt::Key_Tab);
+             digita("05/03/2026");
+         },
+         "",
+         "F|2|95,0000|R|5,0000|05/03/2026|1|95,0000",
+         "comissao|OSDEP|10,0000|A|10/03/2026| conta1|OSDEP|95,0000|C|05/03/2026|Pedido 2 nº 2"},
+        {"deposito num dia que não existe",
+         1,
+         {},
+         [] {
+             tecla(Qt::Key_Tab);
+             tecla(Qt::Key_Tab);
+             digita("31/02/2026");
+         },
+         "Pedido não finalizado: Data do depósito inválida.",
+         "A|||||||95,0000",
+         ""},
+        {"deposito sem conta",
+         1,
+         [] {
+             sql(QStringLiteral("DELETE FROM lancamentos_contas"));
+             sql(QStringLiteral("DELETE FROM contas"));
+         },
+         {},
+         "Nenhuma conta bancária cadastrada no sistema, faça o cadastramento das contas "
+         "bancárias em Cadastros->Contas Bancárias.",
+         "A|||||||",
+         ""},
+    };
+    qint64 codigo = 0;
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        const qint64 id = pedidoDeProdutos(++codigo);
+        if (k.prepara) k.prepara();
+        dialogos.clear();
+        dialogos.modalNames.clear();
+        dialogos.onModal([&](QDialog&) {
+            ASSERT_TRUE(test::ativaJanela(escolha));
+            QStringList botoes;
+            for (const QPushButton* b : escolha.findChildren<QPushButton*>())
+                if (b->isVisibleTo(&escolha)) botoes << b->objectName() + u'=' + b->text();
+            EXPECT_EQ(botoes.join(u' '),
+                      QStringLiteral("btnVista=forma 1 btnDeposito=forma 2 btnFechar=Fechar"));
+            EXPECT_EQ(foco(), escolha.botao(F::AVista));
+            for (int i = 0; i < k.botao; ++i) tecla(Qt::Key_Tab);
+            tecla(Qt::Key_Return);
+        });
+        dialogos.onModal([&](QDialog& d) {
+            if (!d.isVisible()) return;  // closed itself as it opened
+            ASSERT_TRUE(test::ativaJanela(d));
+            k.digita();
+            // The mnemonic presses the button as the mouse would, a moment later.
+            tecla(Qt::Key_C, Qt::AltModifier);
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return !d.isVisible() || !dialogos.shown.empty(); }, 10000));
+            EXPECT_EQ(d.isVisible(), *k.aviso != 0);
+        });
+        escolha.abre(id);
+        EXPECT_EQ(dialogos.texts().join(u'/'), QString::fromUtf8(k.aviso));
+        const finalizacao::FormaPagamento& linha = TresFormas().formas[size_t(k.botao)];
+        EXPECT_EQ(dialogos.modalNames,
+                  (std::vector<QString>{QStringLiteral("fFormaPagamentoPedido"), linha.objeto}));
+        EXPECT_EQ(linhas(QStringLiteral("SELECT p.situacao, p.forma_pagamento, p.valor_total, "
+                                        "p.descrpp, p.descontop, p.data_deposito, p.id_conta, "
+                                        "(SELECT SUM(saldo) FROM contas) FROM pedidos_teste p "
+                                        "WHERE p.id_pedido = %1")
+                             .arg(id)),
+                  QString::fromUtf8(k.pedido));
+        EXPECT_EQ(dinheiro(id), QString::fromUtf8(k.dinheiro));
+    }
 }
 
 }  // namespace
