@@ -31,6 +31,7 @@
 #include "registers/Vendedores.h"
 #include "tests/support/AmbienteTeste.h"
 #include "tests/support/AtivaJanela.h"
+#include "tests/support/CapturaTela.h"
 #include "tests/support/SchemaDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -886,6 +887,7 @@ TEST_F(TipoDeTeste, ItsChooserAndTheSharedFormsFinishItInEachOfItsPaymentForms) 
             EXPECT_EQ(botoes.join(u' '),
                       QStringLiteral("btnVista=forma 1 btnDeposito=forma 2 btnFechar=Fechar"));
             EXPECT_EQ(foco(), escolha.botao(F::AVista));
+            test::fotografa(escolha, QStringLiteral("tipo-de-teste-escolha"));
             for (int i = 0; i < k.botao; ++i) tecla(Qt::Key_Tab);
             tecla(Qt::Key_Return);
         });
@@ -893,6 +895,7 @@ TEST_F(TipoDeTeste, ItsChooserAndTheSharedFormsFinishItInEachOfItsPaymentForms) 
             if (!d.isVisible()) return;  // closed itself as it opened
             ASSERT_TRUE(test::ativaJanela(d));
             k.digita();
+            test::fotografa(d, QStringLiteral("tipo-de-teste-%1").arg(codigo));
             // The mnemonic presses the button as the mouse would, a moment later.
             tecla(Qt::Key_C, Qt::AltModifier);
             EXPECT_TRUE(
