@@ -16,8 +16,10 @@
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/LabelZk.h"
+#include "documents/BlocoCheques.h"
 #include "documents/DadosDocumento.h"
 #include "documents/Documento.h"
+#include "documents/FinalizaCheque.h"
 #include "documents/FinalizaDeposito.h"
 #include "documents/FinalizaDocumento.h"
 #include "documents/FinalizaVista.h"
@@ -692,7 +694,8 @@ const finalizacao::Tipo& TresFormas() {
         .tabelaClientes = "clientes_teste",
         .chaveCliente = "id_cliente",
         .formas = {formaNaTela(F::AVista, "1", M::OrdemServicoVista, "Dinheiro"),
-                   formaNaTela(F::Deposito, "2", M::OrdemServicoDeposito, "Deposito")},
+                   formaNaTela(F::Deposito, "2", M::OrdemServicoDeposito, "Deposito"),
+                   formaNaTela(F::Cheque, "4", M::OrdemServicoCheque, "Cheque")},
         .unidadeDesconto = "descrpp",
         .valorDesconto = "descontop",
         .naoEncontrado = QStringLiteral("Pedido não encontrado."),
@@ -709,6 +712,7 @@ const finalizacao::Tipo& TresFormas() {
 class FinalizaPedido : public TfFinalizaDocumento {
 public:
     qint64 idPedido = 0;
+    BlocoChequesRecebidos* cheques = nullptr;
 
 protected:
     FinalizaPedido(QWidget* parent, F forma)
@@ -741,6 +745,23 @@ protected:
         close();
         return true;
     }
+
+    // cheques
+    FinalizaPedido(QWidget* parent, PagaComCheques) : FinalizaPedido(parent, F::Cheque) {
+        cheques = new BlocoChequesRecebidos(this);
+        adicionaCampo(QStringLiteral("Entrada em Dinheiro"), cheques->edEntrada);
+        adicionaCampo(QStringLiteral("Número de Cheques"), cheques->edNroCheques);
+        cheques->poe(corpo_, corpo_->count());
+        setTabOrder(edDesconto, cheques->edEntrada);
+        setTabOrder(cheques->edEntrada, cheques->edNroCheques);
+        setTabOrder(cheques->edNroCheques, cheques->edData);
+    }
+    static PalavrasCheque palavrasCheque() {
+        return {QStringLiteral("Entrada maior que o pedido."),
+                QStringLiteral("Cheques não fecham com o pedido.")};
+    }
+    bool mostraCheques() { return mostra(); }
+    static bool confereCheques(db::Currency) { return true; }
 };
 
 // The chooser of the kind: the program's, given the kind's rows and its forms.
@@ -818,47 +839,68 @@ TEST_F(TipoDeTeste, ItsChooserAndTheSharedFormsFinishItInEachOfItsPaymentForms) 
     test::ScriptedDialogs dialogos;
     TfFinalizaVista<FinalizaPedido> vista;
     TfFinalizaDeposito<FinalizaPedido> deposito;
-    EscolhaPedido escolha({{F::AVista, &vista}, {F::Deposito, &deposito}});
+    TfFinalizaCheque<FinalizaPedido> cheque;
+    EscolhaPedido escolha({{F::AVista, &vista}, {F::Deposito, &deposito}, {F::Cheque, &cheque}});
     const struct {
         const char* caso;
         int botao;  // the chooser's button, Tab after Tab from the first
-        std::function<void()> prepara, digita;
-        const char* aviso;   // empty: finished
-        const char* pedido;  // status|letter|total|discount|deposit day|account|balance
+        std::function<void()> prepara;
+        std::function<void(FinalizaPedido&)> digita;
+        const char* aviso;  // empty: finished
+        // status|letter|total|discount|deposit day|account|down payment|balance
+        const char* pedido;
         const char* dinheiro;
     } casos[] = {
         {"dinheiro",
          0,
          {},
-         [] {
+         [](FinalizaPedido&) {
              tecla(Qt::Key_Tab);
              digita("10");
          },
          "",
-         "F|1|90,0000|R|10,0000|||0,0000",
+         "F|1|90,0000|R|10,0000||||0,0000",
          "caixa|OSVIS|90,0000|C|10/03/2026|Pedido 1 nº 1 comissao|OSVIS|10,0000|A|10/03/2026|"},
         {"deposito",
          1,
          {},
-         [] {
+         [](FinalizaPedido&) {
              tecla(Qt::Key_Tab);
              digita("5");
              tecla(Qt::Key_Tab);
              digita("05/03/2026");
          },
          "",
-         "F|2|95,0000|R|5,0000|05/03/2026|1|95,0000",
+         "F|2|95,0000|R|5,0000|05/03/2026|1||95,0000",
          "comissao|OSDEP|10,0000|A|10/03/2026| conta1|OSDEP|95,0000|C|05/03/2026|Pedido 2 nº 2"},
+        {"cheque",
+         2,
+         {},
+         [](FinalizaPedido& f) {
+             tecla(Qt::Key_Tab);
+             digita("10");
+             tecla(Qt::Key_Tab);
+             digita("20");
+             tecla(Qt::Key_Tab);
+             // The cheque proposed for what is left, listed as a clerk fills it in.
+             f.cheques->edBomPara->setText(QStringLiteral("10/04/2026"));
+             f.cheques->edNumero->setText(QStringLiteral("123"));
+             QTest::mouseClick(f.cheques->btnIncluirCheque, Qt::LeftButton);
+         },
+         "",
+         "F|4|90,0000|R|10,0000|||20,0000|95,0000",
+         "caixa|OSCHE|20,0000|C|10/03/2026|Sinal do pedido nº 3 cheque|OSCHE|70,0000|A|10/04/2026|"
+         "123 comissao|OSCHE|2,2200|A|10/03/2026|"},
         {"deposito num dia que não existe",
          1,
          {},
-         [] {
+         [](FinalizaPedido&) {
              tecla(Qt::Key_Tab);
              tecla(Qt::Key_Tab);
              digita("31/02/2026");
          },
          "Pedido não finalizado: Data do depósito inválida.",
-         "A|||||||95,0000",
+         "A||||||||95,0000",
          ""},
         {"deposito sem conta",
          1,
@@ -869,7 +911,7 @@ TEST_F(TipoDeTeste, ItsChooserAndTheSharedFormsFinishItInEachOfItsPaymentForms) 
          {},
          "Nenhuma conta bancária cadastrada no sistema, faça o cadastramento das contas "
          "bancárias em Cadastros->Contas Bancárias.",
-         "A|||||||",
+         "A||||||||",
          ""},
     };
     qint64 codigo = 0;
@@ -885,7 +927,8 @@ TEST_F(TipoDeTeste, ItsChooserAndTheSharedFormsFinishItInEachOfItsPaymentForms) 
             for (const QPushButton* b : escolha.findChildren<QPushButton*>())
                 if (b->isVisibleTo(&escolha)) botoes << b->objectName() + u'=' + b->text();
             EXPECT_EQ(botoes.join(u' '),
-                      QStringLiteral("btnVista=forma 1 btnDeposito=forma 2 btnFechar=Fechar"));
+                      QStringLiteral("btnVista=forma 1 btnDeposito=forma 2 btnCheque=forma 4 "
+                                     "btnFechar=Fechar"));
             EXPECT_EQ(foco(), escolha.botao(F::AVista));
             test::fotografa(escolha, QStringLiteral("tipo-de-teste-escolha"));
             for (int i = 0; i < k.botao; ++i) tecla(Qt::Key_Tab);
@@ -894,7 +937,7 @@ TEST_F(TipoDeTeste, ItsChooserAndTheSharedFormsFinishItInEachOfItsPaymentForms) 
         dialogos.onModal([&](QDialog& d) {
             if (!d.isVisible()) return;  // closed itself as it opened
             ASSERT_TRUE(test::ativaJanela(d));
-            k.digita();
+            k.digita(static_cast<FinalizaPedido&>(d));
             test::fotografa(d, QStringLiteral("tipo-de-teste-%1").arg(codigo));
             // The mnemonic presses the button as the mouse would, a moment later.
             tecla(Qt::Key_C, Qt::AltModifier);
@@ -907,12 +950,13 @@ TEST_F(TipoDeTeste, ItsChooserAndTheSharedFormsFinishItInEachOfItsPaymentForms) 
         const finalizacao::FormaPagamento& linha = TresFormas().formas[size_t(k.botao)];
         EXPECT_EQ(dialogos.modalNames,
                   (std::vector<QString>{QStringLiteral("fFormaPagamentoPedido"), linha.objeto}));
-        EXPECT_EQ(linhas(QStringLiteral("SELECT p.situacao, p.forma_pagamento, p.valor_total, "
-                                        "p.descrpp, p.descontop, p.data_deposito, p.id_conta, "
-                                        "(SELECT SUM(saldo) FROM contas) FROM pedidos_teste p "
-                                        "WHERE p.id_pedido = %1")
-                             .arg(id)),
-                  QString::fromUtf8(k.pedido));
+        EXPECT_EQ(
+            linhas(QStringLiteral("SELECT p.situacao, p.forma_pagamento, p.valor_total, "
+                                  "p.descrpp, p.descontop, p.data_deposito, p.id_conta, p.entrada, "
+                                  "(SELECT SUM(saldo) FROM contas) FROM pedidos_teste p "
+                                  "WHERE p.id_pedido = %1")
+                       .arg(id)),
+            QString::fromUtf8(k.pedido));
         EXPECT_EQ(dinheiro(id), QString::fromUtf8(k.dinheiro));
     }
 }
