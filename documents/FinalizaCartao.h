@@ -27,8 +27,9 @@ class TfFinalizaCartao : public Base {
     static constexpr bool adiantamentos = requires(Base & b) { b.edAdiantamento; };
 
 public:
+    static constexpr dominio::FormaPagamentoVenda kForma = dominio::FormaPagamentoVenda::Cartao;
     explicit TfFinalizaCartao(QWidget* parent = nullptr)
-        : Base(parent, dominio::FormaPagamentoVenda::Cartao),
+        : Base(parent, kForma),
           Cartao(new BlocoCartao(this)),
           cbCartoes(Cartao->cbCartoes),
           edNumeroParcelas(Cartao->edNumeroParcelas),
@@ -36,7 +37,7 @@ public:
           edEntrada(Cartao->edEntrada),
           edValorParcela(Cartao->edValorParcela),
           edValorTotalDescontoJuros(Cartao->edValorTotalDescontoJuros) {
-        const bool primeiro = linha().cartaoPrimeiro;
+        const bool primeiro = this->linha().cartaoPrimeiro;
         if (primeiro) {
             // The rows the base laid out move one down.
             QGridLayout* g = this->campos_;
@@ -131,7 +132,7 @@ public:
 protected:
     void formShow() override {
         if (!Cartao->reinicia(this->consultando())) {
-            ExibeMensagem(linha().semCartao);
+            ExibeMensagem(this->linha().semCartao);
             return this->fecharAoMostrar();
         }
         if (!this->mostra()) return;
@@ -153,9 +154,6 @@ protected:
     }
 
 private:
-    static const finalizacao::FormaPagamento& linha() {
-        return Base::tipo().forma(dominio::FormaPagamentoVenda::Cartao);
-    }
     // What the advances already paid: shown, or as stored.
     db::Currency adiantado() const {
         if constexpr (adiantamentos) return this->adiantamento();

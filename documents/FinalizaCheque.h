@@ -2,6 +2,7 @@
 #include <QString>
 #include <type_traits>
 
+#include "core/Dominio.h"
 #include "core/Mensagens.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
@@ -30,6 +31,7 @@ struct PalavrasCheque {
 template <class Base>
 class TfFinalizaCheque : public Base {
 public:
+    static constexpr dominio::FormaPagamentoVenda kForma = dominio::FormaPagamentoVenda::Cheque;
     explicit TfFinalizaCheque(QWidget* parent = nullptr) : Base(parent, PagaComCheques{}) {
         BlocoCheques* b = this->cheques;
         b->mudou = [this] { CalculaTotalCheques(); };
@@ -95,9 +97,7 @@ protected:
         if (!this->mostraCheques()) return;
         if (this->consultando()) {
             this->cheques->somenteLeitura(true);
-            this->cheques->gravados(
-                this->pedido().idDocumento,
-                this->tipo().forma(dominio::FormaPagamentoVenda::Cheque).modulo);
+            this->cheques->gravados(this->pedido().idDocumento, this->linha().modulo);
         }
         CalculaValorTotal();
     }

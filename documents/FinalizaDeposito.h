@@ -18,12 +18,13 @@
 template <class Base>
 class TfFinalizaDeposito : public Base {
 public:
+    static constexpr dominio::FormaPagamentoVenda kForma = dominio::FormaPagamentoVenda::Deposito;
     explicit TfFinalizaDeposito(QWidget* parent = nullptr)
-        : Base(parent, dominio::FormaPagamentoVenda::Deposito),
-          deposito(new BlocoDeposito(this, this->tipo(), linha().contasSimples)),
+        : Base(parent, kForma),
+          deposito(new BlocoDeposito(this, this->tipo(), this->linha().contasSimples)),
           edDataDeposito(deposito->edDataDeposito),
           cbContas(deposito->cbContas) {
-        this->falhas_.sentenca = linha().falha;
+        this->falhas_.sentenca = this->linha().falha;
         this->falhas_.causa = true;
         if (edDataDeposito)
             this->adicionaCampo(QStringLiteral("Data do Pix/Depósito/Transf."), edDataDeposito);
@@ -68,10 +69,5 @@ protected:
     void formShow() override {
         if (!deposito->reinicia()) return this->fecharAoMostrar();
         if (this->mostra()) deposito->mostra(this->consultando(), this->pedido().idDocumento);
-    }
-
-private:
-    static const finalizacao::FormaPagamento& linha() {
-        return Base::tipo().forma(dominio::FormaPagamentoVenda::Deposito);
     }
 };

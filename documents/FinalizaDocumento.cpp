@@ -42,8 +42,11 @@ finalizacao::Desconto le(const TComboBoxZk* combo, const TEditZk* e) {
 
 }  // namespace
 
-TfFinalizaDocumento::TfFinalizaDocumento(QWidget* parent, const Totais& totais)
-    : ui::FormBase(parent), totais_(totais) {
+TfFinalizaDocumento::TfFinalizaDocumento(QWidget* parent, const finalizacao::FormaPagamento& forma,
+                                         const Totais& totais)
+    : ui::FormBase(parent), linha_(forma), totais_(totais) {
+    setObjectName(forma.objeto);
+    intitula(false);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     edValorTotal = campoMoeda(this, "edValorTotal", true);
     cbDescRP = unidades(this, "cbDescRP");
@@ -123,6 +126,10 @@ TfFinalizaDocumento::TfFinalizaDocumento(QWidget* parent, const Totais& totais)
     connect(edDesconto, &TEditZk::exited, this, [this] { edDescontoExit(); });
     connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TfFinalizaDocumento::intitula(bool consulta) {
+    setWindowTitle(consulta && !linha_.consulta.isEmpty() ? linha_.consulta : linha_.janela);
 }
 
 TEditZk* TfFinalizaDocumento::campoMoeda(QWidget* dono, const char* nome, bool somenteLeitura) {

@@ -19,7 +19,8 @@ class QVBoxLayout;
 // The totals block every finishing or invoicing form of a document shows: the lines' total, a
 // discount (and, for kinds that have one, an addition) in reais or as a percentage of that
 // total, each checked as it is left, and the resulting amount; then the form's own fields and
-// its Confirmar and Fechar. What the kind says in its refusals comes with `Totais`.
+// its Confirmar and Fechar. What the kind says in its refusals comes with `Totais`; the row of
+// the payment form names the window (`objeto`) and captions it (`janela`, `consulta`).
 class TfFinalizaDocumento : public ui::FormBase {
     Q_OBJECT
 public:
@@ -96,7 +97,11 @@ public:
     virtual void edDesconto2Exit();
 
 protected:
-    TfFinalizaDocumento(QWidget* parent, const Totais& totais);
+    TfFinalizaDocumento(QWidget* parent, const finalizacao::FormaPagamento& forma,
+                        const Totais& totais);
+    const finalizacao::FormaPagamento& linha() const { return linha_; }
+    // The caption of a document being finished or, when `consulta`, of a stored one.
+    void intitula(bool consulta);
 
     // The one road of every payment form's writer: `escreve` in its own transaction,
     // committed: true. Otherwise false after the rollback, the cause logged and the clerk told
@@ -142,6 +147,7 @@ protected:
     void camposEmDuasColunas();
 
 private:
+    const finalizacao::FormaPagamento linha_;
     const Totais totais_;
     void falhou(const std::exception& e);  // logged, then worded as `falhas_` says
     TLabelZk* rotuloResultado_ = nullptr;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <optional>
 
+#include "core/Dominio.h"
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
@@ -30,6 +31,7 @@ struct PagaAPrazo {};
 template <class Base>
 class TfFinalizaPrazo : public Base {
 public:
+    static constexpr dominio::FormaPagamentoVenda kForma = dominio::FormaPagamentoVenda::APrazo;
     explicit TfFinalizaPrazo(QWidget* parent = nullptr) : Base(parent, PagaAPrazo{}) {
         this->Plano->mudou = [this] { CalculaValorTotal(); };
         // After the discounts' own handlers, which recompute only the net amount.

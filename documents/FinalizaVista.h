@@ -7,7 +7,7 @@
 
 // The cash form of every document kind: one cash-book row of what is left to pay, nothing of
 // its own on the screen. `Base` is the kind's finishing base, which gives the rest:
-// - `Base(parent, forma)`: its fields and its words for the form (the row's `objeto`, `janela`);
+// - `Base(parent, forma)`: its fields, the form named by its row (TfFinalizaDocumento);
 // - `mostra()`: the document shown, editable or, when consulted, read-only; false when the form
 //   closes itself;
 // - `confere()`: its checks before the writer, each refusal shown;
@@ -16,8 +16,8 @@
 template <class Base>
 class TfFinalizaVista : public Base {
 public:
-    explicit TfFinalizaVista(QWidget* parent = nullptr)
-        : Base(parent, dominio::FormaPagamentoVenda::AVista) {}
+    static constexpr dominio::FormaPagamentoVenda kForma = dominio::FormaPagamentoVenda::AVista;
+    explicit TfFinalizaVista(QWidget* parent = nullptr) : Base(parent, kForma) {}
 
     void btnConfirmarClick() override {
         if (!this->confere()) return;

@@ -59,6 +59,10 @@ void TfFormaPagamentoDocumento::formShow() {
     const bool credito = cliente <= 0 || !declaracao_.deixaAtrasada ||
                          declaracao_.deixaAtrasada() ||
                          !TDmClientes::TemContasAReceberAtrasada(cliente);
-    for (const finalizacao::FormaPagamento& forma : formas)
-        if (pagamento::DaForma(forma.forma).credito) botao(forma.forma)->setVisible(credito);
+    for (const finalizacao::FormaPagamento& forma : formas) {
+        TBitBtnZk* b = botao(forma.forma);
+        if (pagamento::DaForma(forma.forma).credito) b->setVisible(credito);
+        b->setDisponivel(!declaracao_.oferece || declaracao_.oferece(forma.forma),
+                         QStringLiteral("Essa forma de pagamento ainda não está disponível."));
+    }
 }

@@ -13,9 +13,10 @@ class TBitBtnZk;
 // "Escolha a Forma de Pagamento" of a document kind: one button per payment form of its `Tipo`,
 // in the table's order, named and captioned by the row, each behind its permission and the
 // kind's own check, then the kind's finishing form; whatever happened there, the chooser closes
-// behind it. The credit buttons (instalments, cheque) hide for a customer with overdue
-// receivables unless the kind's setting allows them (a kind without customers hides none). The
-// first button has the focus. Writes nothing.
+// behind it. A row whose form the kind does not offer yet has its button disabled, saying so. The
+// credit buttons (instalments, cheque) hide for a customer with overdue receivables unless the
+// kind's setting allows them (a kind without customers hides none). The first button has the focus.
+// Writes nothing.
 class TfFormaPagamentoDocumento : public ui::FormBase {
     Q_OBJECT
 public:
@@ -24,6 +25,8 @@ public:
         QString nomeObjeto;
         // The setting that lets a customer with overdue receivables buy on credit.
         std::function<bool()> deixaAtrasada;
+        // Whether the kind has the form of a payment form (its `finalizacao::Telas`).
+        bool (*oferece)(dominio::FormaPagamentoVenda) = nullptr;
     };
 
     // The button of a payment form; nullptr for one the kind does not offer.

@@ -1,5 +1,6 @@
 #include "sales/Telas.h"
 
+#include "documents/BlocoPrazo.h"
 #include "finance/GruposContas.h"
 #include "sales/SatelitesVendas.h"
 #include "sales/uAlteraItemVenda.h"
@@ -8,7 +9,6 @@
 #include "sales/uDadosVendasConsignadas.h"
 #include "sales/uDialogosConsignadas.h"
 #include "sales/uDialogosOrcamentosVendas.h"
-#include "sales/uFinalizaVenda.h"
 #include "sales/uKitsVenda.h"
 #include "sales/uManutOrcamentosVendas.h"
 #include "sales/uManutVendas.h"
@@ -18,8 +18,8 @@
 namespace sales {
 
 void RegistraTelas() {
-    TfFinalizaVendaPrazo::ganchos() = {.novoGrupoContasReceber = NovoGrupoContasReceber,
-                                       .novoSubgrupoContasReceber = NovoSubgrupoContasReceber};
+    BlocoPrazo::ganchos() = {.novoGrupoContasReceber = NovoGrupoContasReceber,
+                             .novoSubgrupoContasReceber = NovoSubgrupoContasReceber};
     RegistraTela<TfManutVendas>(QStringLiteral("mVendas"));
     TfDadosVendas::ganchos().alteraItem = AbreAlteraItemVenda;
     TfDadosVendas::ganchos().kits = AbreKitsVenda;

@@ -1,7 +1,5 @@
 #include "sales/UFormaPagamentoVenda.h"
 
-#include <stdexcept>
-
 #include "core/Mensagens.h"
 #include "core/ambiente/Vendas.h"
 #include "core/controls/EditZk.h"
@@ -16,10 +14,10 @@ using F = dominio::FormaPagamentoVenda;
 
 TfFormaPagamentoVenda::TfFormaPagamentoVenda(QWidget* parent)
     : TfFormaPagamentoDocumento(
-          parent,
-          {.tipo = &FinalizacaoVenda(),
-           .nomeObjeto = QStringLiteral("fFormaPagamentoVenda"),
-           .deixaAtrasada = [] { return AmbVendas().AMB_Vendas_DeixarVenderContaAtrasada; }}) {}
+          parent, {.tipo = &FinalizacaoVenda(),
+                   .nomeObjeto = QStringLiteral("fFormaPagamentoVenda"),
+                   .deixaAtrasada = [] { return AmbVendas().AMB_Vendas_DeixarVenderContaAtrasada; },
+                   .oferece = &TelasVenda::oferece}) {}
 
 qint64 TfFormaPagamentoVenda::idCliente() const {
     db::DataSet& v = *DmVendas().CdsVendas;
@@ -44,18 +42,7 @@ bool TfFormaPagamentoVenda::confere(F forma) {
 }
 
 void TfFormaPagamentoVenda::abreForma(F forma) {
-    TelaFinalizacao(forma).abre(*Venda);
-}
-
-TfFinalizaVenda& TelaFinalizacao(F forma) {
-    switch (forma) {
-        case F::AVista: return FinalizaVendaVista();
-        case F::APrazo: return FinalizaVendaPrazo();
-        case F::Cheque: return FinalizaVendaCheque();
-        case F::Cartao: return FinalizaVendaCartao();
-        case F::Deposito: return FinalizaVendaDeposito();
-    }
-    throw std::out_of_range("forma de pagamento sem tela");
+    TelasVenda::de(forma)->abre(*Venda);
 }
 
 TfFormaPagamentoVenda& FormaPagamentoVenda() {

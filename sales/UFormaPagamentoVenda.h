@@ -2,7 +2,6 @@
 #include "documents/FormaPagamento.h"
 
 class TfDadosVendas;
-class TfFinalizaVenda;
 
 // "Escolha a Forma de Pagamento" of a sale: the sale's five payment forms, instalments and
 // cheques behind the customer's credit (instalments also behind a customer); writes nothing.
@@ -19,8 +18,5 @@ protected:
     bool confere(dominio::FormaPagamentoVenda forma) override;
     void abreForma(dominio::FormaPagamentoVenda forma) override;
 };
-
-// The finishing form of a payment form of the sale.
-TfFinalizaVenda& TelaFinalizacao(dominio::FormaPagamentoVenda forma);
 
 TfFormaPagamentoVenda& FormaPagamentoVenda();

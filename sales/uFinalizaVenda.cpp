@@ -21,37 +21,14 @@
 
 using db::Currency;
 
-TfFinalizaVenda::TfFinalizaVenda(QWidget* parent)
-    : TfFinalizaDocumento(parent,
+TfFinalizaVenda::TfFinalizaVenda(QWidget* parent, dominio::FormaPagamentoVenda forma)
+    : TfFinalizaDocumento(parent, FinalizacaoVenda().forma(forma),
                           {.descontoMaior = QStringLiteral(
                                "O valor dos descontos deve ser menor que o valor total da venda, "
                                "corrija o valor total do desconto."),
                            .rotuloResultado = QStringLiteral("Valor Total com Descontos")}) {
     // Any refusal too: the sale's words, the cause only where the clerk can act on it.
     falhas_ = {.sentenca = kNaoFinalizada};
-}
-
-TfFinalizaVenda::TfFinalizaVenda(QWidget* parent, dominio::FormaPagamentoVenda forma)
-    : TfFinalizaVenda(parent) {
-    forma_ = forma;
-    const finalizacao::FormaPagamento& f = tipo().forma(forma);
-    setObjectName(f.objeto);
-    setWindowTitle(f.janela);
-}
-
-TfFinalizaVendaVista& FinalizaVendaVista() {
-    static auto* f = new TfFinalizaVendaVista;
-    return *f;
-}
-
-TfFinalizaVendaDeposito& FinalizaVendaDeposito() {
-    static auto* f = new TfFinalizaVendaDeposito;
-    return *f;
-}
-
-TfFinalizaVendaCartao& FinalizaVendaCartao() {
-    static auto* f = new TfFinalizaVendaCartao;
-    return *f;
 }
 
 db::DataSet& TfFinalizaVenda::registro() {
@@ -119,16 +96,14 @@ bool TfFinalizaVenda::mostraVenda() {
     return true;
 }
 
-void TfFinalizaVenda::concluida(dominio::FormaPagamentoVenda forma, const QString& log,
-                                std::optional<Currency> valorTotal,
-                                const std::function<void(db::DataSet&)>& proprio) {
-    const finalizacao::FormaPagamento& f = FinalizacaoVenda().forma(forma);
+void TfFinalizaVenda::concluida(const std::function<void(db::DataSet&)>& proprio) {
+    const finalizacao::FormaPagamento& f = linha();
     const finalizacao::Desconto d = desconto();
     const Currency liquido = finalizacao::Liquido(total(), d);
     const qint64 id = Venda->idDocumento();
     const QString codigo = QString::number(TDmVendas::RetornaCodigo(id));
     Venda->espelha([&](db::DataSet& ds) {
-        ds.setValue(QStringLiteral("VALOR_TOTAL"), valorTotal.value_or(liquido));
+        ds.setValue(QStringLiteral("VALOR_TOTAL"), liquido);
         ds.setValue(QStringLiteral("DESCRP"), d.unidade);
         ds.setValue(QStringLiteral("DESCONTO"), d.valor);
         ds.setValue(QStringLiteral("SITUACAOEXTENSO"), QStringLiteral("Finalizada"));
@@ -137,7 +112,7 @@ void TfFinalizaVenda::concluida(dominio::FormaPagamentoVenda forma, const QStrin
         ds.setValue(QStringLiteral("FORMA_PAGAMENTO"), f.letra);
         if (proprio) proprio(ds);
     });
-    if (!log.isEmpty()) GeraLog(log.arg(codigo));
+    if (!f.log.isEmpty()) GeraLog(f.log.arg(codigo));
     ExibeMensagem(QStringLiteral("Venda finalizada com sucesso"));
     if (PerguntaSimNao(QStringLiteral("Deseja imprimir o comprovante de venda ?")) == ui::mrYes)
         Venda->imprimeComprovante(id);
@@ -173,11 +148,6 @@ TfFinalizaVenda::TfFinalizaVenda(QWidget* parent, PagaComCheques)
     setTabOrder(edDesconto, cheques->edEntrada);
     setTabOrder(cheques->edEntrada, cheques->edNroCheques);
     setTabOrder(cheques->edNroCheques, cheques->edData);
-}
-
-TfFinalizaVendaCheque& FinalizaVendaCheque() {
-    static auto* f = new TfFinalizaVendaCheque;
-    return *f;
 }
 
 PalavrasCheque TfFinalizaVenda::palavrasCheque() {
@@ -245,11 +215,6 @@ TfFinalizaVenda::TfFinalizaVenda(QWidget* parent, PagaAPrazo)
     setTabOrder(cbDescRP, edDesconto);
     Plano->ordem(edDesconto, btnConfirmar);
     setTabOrder(btnConfirmar, btnFechar);
-}
-
-TfFinalizaVendaPrazo& FinalizaVendaPrazo() {
-    static auto* f = new TfFinalizaVendaPrazo;
-    return *f;
 }
 
 bool TfFinalizaVenda::mostraPrazo() {

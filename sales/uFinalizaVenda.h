@@ -10,6 +10,7 @@
 #include "documents/FinalizaPrazo.h"
 #include "documents/FinalizaVista.h"
 #include "documents/TelaDocumento.h"
+#include "documents/TelasFinalizacao.h"
 #include "platform/db/Currency.h"
 #include "sales/FinalizaVenda.h"
 
@@ -32,8 +33,7 @@ public:
     void edDescontoExit() override;
 
 protected:
-    explicit TfFinalizaVenda(QWidget* parent);
-    // A form shared by the kinds (documents/FinalizaVista.h): named and captioned by its row.
+    // The form of a payment form (documents/FinalizaVista.h).
     TfFinalizaVenda(QWidget* parent, dominio::FormaPagamentoVenda forma);
     bool mostra() {
         reinicia();
@@ -48,7 +48,7 @@ protected:
     bool conclui(const std::function<void(db::Connection&)>& escreve,
                  const std::function<void(db::DataSet&)>& proprio = {}) {
         if (!grava(escreve)) return false;
-        concluida(forma_, tipo().forma(forma_).log, std::nullopt, proprio);
+        concluida(proprio);
         return true;
     }
     // card
@@ -58,12 +58,9 @@ protected:
     // Refreshes the items and fills total and discount; false when the form closes itself (no
     // item, a total of zero).
     bool mostraVenda();
-    // After the commit: mirror, `log` (when not empty), message, receipt, next sale, close.
-    // `valorTotal`: the stored total when it is not the net amount.
-    // `proprio` mirrors the payment form's own columns.
-    void concluida(dominio::FormaPagamentoVenda forma, const QString& log,
-                   std::optional<db::Currency> valorTotal = std::nullopt,
-                   const std::function<void(db::DataSet&)>& proprio = {});
+    // After the commit: mirror, the row's `log` (when not empty), message, receipt, next sale,
+    // close. `proprio` mirrors the payment form's own columns.
+    void concluida(const std::function<void(db::DataSet&)>& proprio);
     // After the receipt question: a payment form's further documents.
     virtual void aposComprovante(qint64 idVenda) { Q_UNUSED(idVenda); }
 
@@ -88,33 +85,8 @@ protected:
     QString codigoPrazo() const { return Venda->codigo(); }
     qint64 idCliente() const;
     void imprimeCarne(qint64 id) { Venda->imprimeCarne(id); }
-
-private:
-    dominio::FormaPagamentoVenda forma_ = dominio::FormaPagamentoVenda::AVista;
 };
 
-// A sale paid on the spot: the commission and one cash-book credit of the net amount.
-using TfFinalizaVendaVista = TfFinalizaVista<TfFinalizaVenda>;
-TfFinalizaVendaVista& FinalizaVendaVista();
-
-// deposit
-// A sale paid by PIX, deposit or transfer: the commission and one credit on the chosen bank
-// account (its balance recomputed), with the deposit date.
-using TfFinalizaVendaDeposito = TfFinalizaDeposito<TfFinalizaVenda>;
-TfFinalizaVendaDeposito& FinalizaVendaDeposito();
-
-// cheques
-// A sale paid with one or more cheques, optionally with a down payment in cash: every cheque a
-// received cheque tagged with the sale, the seller's commission spread over them.
-using TfFinalizaVendaCheque = TfFinalizaCheque<TfFinalizaVenda>;
-TfFinalizaVendaCheque& FinalizaVendaCheque();
-
-// A sale on credit: the down payment in cash and one open receivable with its pending commission
-// per instalment.
-using TfFinalizaVendaPrazo = TfFinalizaPrazo<TfFinalizaVenda>;
-TfFinalizaVendaPrazo& FinalizaVendaPrazo();
-
-// card
-// A sale paid with a card or agreement, the card list first.
-using TfFinalizaVendaCartao = TfFinalizaCartao<TfFinalizaVenda>;
-TfFinalizaVendaCartao& FinalizaVendaCartao();
+// The sale's finishing forms.
+using TelasVenda = finalizacao::Telas<TfFinalizaVenda, TfFinalizaVista, TfFinalizaDeposito,
+                                      TfFinalizaCheque, TfFinalizaPrazo, TfFinalizaCartao>;

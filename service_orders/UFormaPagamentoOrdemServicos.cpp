@@ -2,7 +2,6 @@
 
 #include "core/Mensagens.h"
 #include "core/ambiente/OrdemServico.h"
-#include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "platform/db/DataSet.h"
 #include "service_orders/DmOrdensServicos.h"
@@ -15,21 +14,12 @@ using F = dominio::FormaPagamentoVenda;
 
 TfFormaPagamentoOrdemServicos::TfFormaPagamentoOrdemServicos(QWidget* parent)
     : TfFormaPagamentoDocumento(
-          parent, {.tipo = &FinalizacaoOrdemServicos(),
-                   .nomeObjeto = QStringLiteral("fFormaPagamentoOrdemServicos"),
-                   .deixaAtrasada = [] {
-                       return AmbOrdemServico().AMB_OrdemServico_DeixarFinalizarContaAtrasada;
-                   }}) {}
-
-std::map<F, std::function<TfFinalizaOrdemServicos&()>>& TfFormaPagamentoOrdemServicos::telas() {
-    static std::map<F, std::function<TfFinalizaOrdemServicos&()>> t = {
-        {F::AVista, [] { return std::ref(FinalizaOrdemServicoVista()); }},
-        {F::APrazo, [] { return std::ref(FinalizaOrdemServicoPrazo()); }},
-        {F::Cartao, [] { return std::ref(FinalizaOrdemServicoCartao()); }},
-        {F::Cheque, [] { return std::ref(FinalizaOrdemServicosCheque()); }},
-        {F::Deposito, [] { return std::ref(FinalizaOrdemServicosDeposito()); }}};
-    return t;
-}
+          parent,
+          {.tipo = &FinalizacaoOrdemServicos(),
+           .nomeObjeto = QStringLiteral("fFormaPagamentoOrdemServicos"),
+           .deixaAtrasada =
+               [] { return AmbOrdemServico().AMB_OrdemServico_DeixarFinalizarContaAtrasada; },
+           .oferece = &TelasOrdemServicos::oferece}) {}
 
 TfFormaPagamentoOrdemServicos& FormaPagamentoOrdemServicos() {
     static auto* f = new TfFormaPagamentoOrdemServicos;
@@ -39,14 +29,6 @@ TfFormaPagamentoOrdemServicos& FormaPagamentoOrdemServicos() {
 void TfFormaPagamentoOrdemServicos::abre(TfDadosOrdensServicos& ordem) {
     Ordem = &ordem;
     showModal();
-}
-
-void TfFormaPagamentoOrdemServicos::formShow() {
-    TfFormaPagamentoDocumento::formShow();
-    for (const finalizacao::FormaPagamento& f : FinalizacaoOrdemServicos().formas)
-        botao(f.forma)->setDisponivel(
-            telas().count(f.forma) > 0,
-            QStringLiteral("Essa forma de pagamento ainda não está disponível."));
 }
 
 qint64 TfFormaPagamentoOrdemServicos::idCliente() const {
@@ -87,8 +69,7 @@ bool TfFormaPagamentoOrdemServicos::confere(F forma) {
 }
 
 void TfFormaPagamentoOrdemServicos::abreForma(F forma) {
-    const auto t = telas().find(forma);
-    if (t != telas().end()) t->second().abre(*Ordem);
+    if (TfFinalizaOrdemServicos* tela = TelasOrdemServicos::de(forma)) tela->abre(*Ordem);
 }
 
 namespace ordens_servicos {
@@ -105,8 +86,7 @@ void RegistraFinalizacao() {
                                   .trimmed();
         const finalizacao::FormaPagamento* forma = FinalizacaoOrdemServicos().porLetra(letra);
         if (!forma) return;
-        const auto t = TfFormaPagamentoOrdemServicos::telas().find(forma->forma);
-        if (t != TfFormaPagamentoOrdemServicos::telas().end()) t->second().abre(f);
+        if (TfFinalizaOrdemServicos* tela = TelasOrdemServicos::de(forma->forma)) tela->abre(f);
     };
 }
 

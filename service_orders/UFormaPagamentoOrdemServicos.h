@@ -1,11 +1,7 @@
 #pragma once
-#include <functional>
-#include <map>
-
 #include "documents/FormaPagamento.h"
 
 class TfDadosOrdensServicos;
-class TfFinalizaOrdemServicos;
 
 // "Escolha a Forma de Pagamento" of a service order: cash only for an order with lines,
 // instalments behind a customer, instalments and cheques behind the customer's credit for the
@@ -18,13 +14,7 @@ public:
     void abre(TfDadosOrdensServicos& ordem);
     TfDadosOrdensServicos* Ordem = nullptr;
 
-    // The finishing form of each payment form; a form not in the program yet has none and its
-    // button says so.
-    static std::map<dominio::FormaPagamentoVenda, std::function<TfFinalizaOrdemServicos&()>>&
-    telas();
-
 protected:
-    void formShow() override;
     qint64 idCliente() const override;
     bool confere(dominio::FormaPagamentoVenda forma) override;
     void abreForma(dominio::FormaPagamentoVenda forma) override;

@@ -89,8 +89,10 @@ TfFinalizaDocumento::Totais TfFinalizaOrdemServicos::totaisComDescontos() {
                   QStringLiteral("Valor Total com Descontos dos Serviços"));
 }
 
-TfFinalizaOrdemServicos::TfFinalizaOrdemServicos(QWidget* parent, const Totais& totais, bool curtos)
-    : TfFinalizaDocumento(parent, totais) {
+TfFinalizaOrdemServicos::TfFinalizaOrdemServicos(QWidget* parent,
+                                                 dominio::FormaPagamentoVenda forma,
+                                                 const Totais& totais, bool curtos)
+    : TfFinalizaDocumento(parent, FinalizacaoOrdemServicos().forma(forma), totais) {
     const QString sufixo = curtos ? QString() : QStringLiteral(" da Ordem de Serviço");
     btnConfirmar->setText(QStringLiteral("Confirmar"));
     falhas_ = {.sentenca = kOrdemNaoFinalizada, .alterado = true};
@@ -122,7 +124,7 @@ TfFinalizaOrdemServicos::TfFinalizaOrdemServicos(QWidget* parent, const Totais& 
 TfFinalizaOrdemServicos::TfFinalizaOrdemServicos(QWidget* parent,
                                                  dominio::FormaPagamentoVenda forma)
     : TfFinalizaOrdemServicos(
-          parent,
+          parent, forma,
           forma == dominio::FormaPagamentoVenda::Cartao
               ? totaisComDescontos()
               : totais(false, QStringLiteral("Valor Total dos Produtos + Serviços"),
@@ -133,29 +135,6 @@ TfFinalizaOrdemServicos::TfFinalizaOrdemServicos(QWidget* parent,
           forma == dominio::FormaPagamentoVenda::Cartao) {
     aPagar_ = forma != dominio::FormaPagamentoVenda::Cartao;
     if (aPagar_) adicionaAntesDoResultado(QStringLiteral("Adiantamento"), edAdiantamento);
-    nomeia(forma);
-}
-
-void TfFinalizaOrdemServicos::nomeia(dominio::FormaPagamentoVenda forma) {
-    forma_ = forma;
-    const finalizacao::FormaPagamento& f = tipo().forma(forma);
-    setObjectName(f.objeto);
-    setWindowTitle(f.janela);
-}
-
-TfFinalizaOrdemServicoVista& FinalizaOrdemServicoVista() {
-    static auto* f = new TfFinalizaOrdemServicoVista;
-    return *f;
-}
-
-TfFinalizaOrdemServicosDeposito& FinalizaOrdemServicosDeposito() {
-    static auto* f = new TfFinalizaOrdemServicosDeposito;
-    return *f;
-}
-
-TfFinalizaOrdemServicoCartao& FinalizaOrdemServicoCartao() {
-    static auto* f = new TfFinalizaOrdemServicoCartao;
-    return *f;
 }
 
 db::DataSet& TfFinalizaOrdemServicos::registro() {
@@ -327,9 +306,8 @@ finalizacao::Momento TfFinalizaOrdemServicos::momento() const {
     return {edDataFinalizacao->dataDigitada(), TfDadosDocumento::leHora(edHoraFinalizacao->text())};
 }
 
-void TfFinalizaOrdemServicos::concluida(dominio::FormaPagamentoVenda forma, const QString& log,
-                                        const std::function<void(db::DataSet&)>& proprio) {
-    const finalizacao::FormaPagamento& f = FinalizacaoOrdemServicos().forma(forma);
+void TfFinalizaOrdemServicos::concluida(const std::function<void(db::DataSet&)>& proprio) {
+    const finalizacao::FormaPagamento& f = linha();
     const finalizacao::Desconto p = descontoLado(0), s = descontoLado(1);
     const Currency liquido =
         finalizacao::Liquido(totalLado(0), p) + finalizacao::Liquido(totalLado(1), s);
@@ -349,7 +327,7 @@ void TfFinalizaOrdemServicos::concluida(dominio::FormaPagamentoVenda forma, cons
         ds.setValue(QStringLiteral("FORMA_PAGAMENTO"), f.letra);
         if (proprio) proprio(ds);
     });
-    if (!log.isEmpty()) GeraLog(log.arg(Ordem->codigo().trimmed()));
+    if (!f.log.isEmpty()) GeraLog(f.log.arg(Ordem->codigo().trimmed()));
     ExibeMensagem(QStringLiteral("Ordem de serviços finalizada com sucesso."));
     if (PerguntaSimNao(QStringLiteral("Deseja imprimir o comprovante de ordem de serviços ?")) ==
         ui::mrYes)
@@ -365,14 +343,13 @@ void TfFinalizaOrdemServicos::concluida(dominio::FormaPagamentoVenda forma, cons
 
 TfFinalizaOrdemServicos::TfFinalizaOrdemServicos(QWidget* parent, PagaComCheques)
     : TfFinalizaOrdemServicos(
-          parent,
+          parent, dominio::FormaPagamentoVenda::Cheque,
           totais(true, QStringLiteral("Valor Total(Produtos + Serviços)"),
                  QStringLiteral("Valor Total com Descontos"), "edValorTotalProdutosComDescontos",
                  "edValorTotalServicosComDescontos",
                  QStringLiteral("Valor Total dos Produtos c/ Desconto"),
                  QStringLiteral("Valor Total dos Serviços c/ Desconto")),
           true) {
-    nomeia(dominio::FormaPagamentoVenda::Cheque);
     cheques = new BlocoChequesRecebidos(this);
     auto* descontos = campoMoeda(this, "edValorTotalDescontos", true);
     adicionaAntesDoResultado(QStringLiteral("Valor Total dos Descontos"), descontos);
@@ -400,11 +377,6 @@ TfFinalizaOrdemServicos::TfFinalizaOrdemServicos(QWidget* parent, PagaComCheques
     setTabOrder(edDescontoS, cheques->edEntrada);
     setTabOrder(cheques->edEntrada, cheques->edNroCheques);
     setTabOrder(cheques->edNroCheques, cheques->edData);
-}
-
-TfFinalizaOrdemServicosCheque& FinalizaOrdemServicosCheque() {
-    static auto* f = new TfFinalizaOrdemServicosCheque;
-    return *f;
 }
 
 PalavrasCheque TfFinalizaOrdemServicos::palavrasCheque() {
@@ -442,8 +414,8 @@ qint64 TfFinalizaOrdemServicos::idCliente() const {
 // ---- instalments
 
 TfFinalizaOrdemServicos::TfFinalizaOrdemServicos(QWidget* parent, PagaAPrazo)
-    : TfFinalizaOrdemServicos(parent, totaisComDescontos(), true) {
-    nomeia(dominio::FormaPagamentoVenda::APrazo);
+    : TfFinalizaOrdemServicos(parent, dominio::FormaPagamentoVenda::APrazo, totaisComDescontos(),
+                              true) {
     Plano = new BlocoPrazo(
         this,
         {.tituloParcela = QStringLiteral("Alteração de Parcela de Venda Finalizada a Prazo"),
@@ -465,11 +437,6 @@ TfFinalizaOrdemServicos::TfFinalizaOrdemServicos(QWidget* parent, PagaAPrazo)
     setTabOrder(btnConfirmar, btnFechar);
     // The finishing day dates the plan: leaving it recomputes as a discount does.
     connect(edDataFinalizacao, &TEditZk::exited, this, [this] { Plano->mudou(); });
-}
-
-TfFinalizaOrdemServicoPrazo& FinalizaOrdemServicoPrazo() {
-    static auto* f = new TfFinalizaOrdemServicoPrazo;
-    return *f;
 }
 
 bool TfFinalizaOrdemServicos::mostraPrazo() {

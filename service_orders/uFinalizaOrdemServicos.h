@@ -9,6 +9,7 @@
 #include "documents/FinalizaDocumento.h"
 #include "documents/FinalizaPrazo.h"
 #include "documents/FinalizaVista.h"
+#include "documents/TelasFinalizacao.h"
 #include "platform/db/Currency.h"
 
 class TfDadosOrdensServicos;
@@ -53,8 +54,9 @@ protected:
     // The card's and the instalments' captions: total of both groups, with their discounts.
     static Totais totaisComDescontos();
     // `curtos`: the date and hour captioned "Data da Finalização" (else "... da Ordem de Serviço").
-    TfFinalizaOrdemServicos(QWidget* parent, const Totais& totais, bool curtos);
-    // A form shared by the kinds, named and captioned by its row. The cash and deposit forms
+    TfFinalizaOrdemServicos(QWidget* parent, dominio::FormaPagamentoVenda forma,
+                            const Totais& totais, bool curtos);
+    // The form of a payment form (documents/FinalizaVista.h). The cash and deposit forms
     // charge what the advances leave: "Valor Total a Pagar" after the "Adiantamento" field;
     // the card shows the total with discounts.
     TfFinalizaOrdemServicos(QWidget* parent, dominio::FormaPagamentoVenda forma);
@@ -73,7 +75,7 @@ protected:
     bool conclui(const std::function<void(db::Connection&)>& escreve,
                  const std::function<void(db::DataSet&)>& proprio = {}) {
         if (!grava(escreve)) return false;
-        concluida(forma_, tipo().forma(forma_).log, proprio);
+        concluida(proprio);
         return true;
     }
     // card
@@ -108,10 +110,9 @@ protected:
     }
     // Another workstation changed the order meanwhile: its amounts read again.
     void mostraAtual() override { mostraValores(); }
-    // After the commit: mirror, `log` (when not empty, %1 the code), message, receipt, next
-    // order, list totals, close. `proprio` mirrors the payment form's own columns.
-    void concluida(dominio::FormaPagamentoVenda forma, const QString& log,
-                   const std::function<void(db::DataSet&)>& proprio = {});
+    // After the commit: mirror, the row's `log` (when not empty, %1 the code), message, receipt,
+    // next order, list totals, close. `proprio` mirrors the payment form's own columns.
+    void concluida(const std::function<void(db::DataSet&)>& proprio);
     // After the receipt question: a payment form's further documents.
     virtual void aposComprovante(qint64 idOrdem) { Q_UNUSED(idOrdem); }
     // Products and services after their discounts.
@@ -142,40 +143,13 @@ protected:
     void imprimeCarne(qint64 id);
 
 private:
-    dominio::FormaPagamentoVenda forma_ = dominio::FormaPagamentoVenda::AVista;
     bool aPagar_ = false;
-    void nomeia(dominio::FormaPagamentoVenda forma);
 };
 
-// A service order paid on the spot: the commission and one cash-book credit of what the advances
-// leave to pay, dated the finishing day.
-using TfFinalizaOrdemServicoVista = TfFinalizaVista<TfFinalizaOrdemServicos>;
-TfFinalizaOrdemServicoVista& FinalizaOrdemServicoVista();
-
-// deposit
-// A service order paid by PIX, deposit or transfer: the commission and one credit of what the
-// advances leave to pay on the chosen bank account, dated the deposit day.
-using TfFinalizaOrdemServicosDeposito = TfFinalizaDeposito<TfFinalizaOrdemServicos>;
-TfFinalizaOrdemServicosDeposito& FinalizaOrdemServicosDeposito();
-
-// cheques
-// A service order paid with one or more cheques, optionally with a down payment in cash, the
-// advances already paid counting towards the total: every cheque a received cheque tagged with
-// the order, the seller's commission spread over the down payment, the advances and the cheques.
-using TfFinalizaOrdemServicosCheque = TfFinalizaCheque<TfFinalizaOrdemServicos>;
-TfFinalizaOrdemServicosCheque& FinalizaOrdemServicosCheque();
-
-// A service order on credit: the down payment in cash, the seller's share of the advances, and
-// one open receivable with its pending commission per instalment, all dated the finishing day;
-// the order keeps the advances in its total.
-using TfFinalizaOrdemServicoPrazo = TfFinalizaPrazo<TfFinalizaOrdemServicos>;
-TfFinalizaOrdemServicoPrazo& FinalizaOrdemServicoPrazo();
-
-// card
-// A service order paid with a card or agreement: the instalments finance what the advances and
-// the down payment leave, all dated the finishing day; the order keeps the advances in its total.
-using TfFinalizaOrdemServicoCartao = TfFinalizaCartao<TfFinalizaOrdemServicos>;
-TfFinalizaOrdemServicoCartao& FinalizaOrdemServicoCartao();
+// The service order's finishing forms.
+using TelasOrdemServicos =
+    finalizacao::Telas<TfFinalizaOrdemServicos, TfFinalizaVista, TfFinalizaDeposito,
+                       TfFinalizaCheque, TfFinalizaPrazo, TfFinalizaCartao>;
 
 // What the forms say when the finishing failed.
 inline const QString kOrdemNaoFinalizada =

@@ -14,6 +14,7 @@
 #include "core/controls/LabelZk.h"
 #include "core/usuarios/Log.h"
 #include "documents/Pagamentos.h"
+#include "documents/TelasFinalizacao.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "purchasing/invoicing/FaturamentoPedidoCompra.h"
@@ -63,11 +64,37 @@ const TfFinalizaDocumento::Totais& totaisPedido() {
     return t;
 }
 
+// The row of a form; a form of the purchase's own words its captions and log line itself.
+finalizacao::FormaPagamento linhaDe(F forma, const QString& fatura, const QString& consulta,
+                                    const QString& log) {
+    finalizacao::FormaPagamento l = FaturamentoPedidoCompra().forma(forma);
+    if (fatura.isEmpty()) return l;
+    l.janela = fatura;
+    l.consulta = consulta;
+    l.log = log;
+    return l;
+}
+
 }  // namespace
+
+namespace finalizacao {
+// The instalment form is still the purchase's own.
+template <>
+inline constexpr F FormaDa<TfFaturaPedidoCompraPrazo> = F::APrazo;
+}  // namespace finalizacao
+
+template <class>
+using TelaPrazoPedidoCompra = TfFaturaPedidoCompraPrazo;
+// The purchase's invoicing forms.
+using TelasPedidoCompra =
+    finalizacao::Telas<TfFaturaPedidoCompra, TfFinalizaVista, TfFinalizaDeposito, TfFinalizaCheque,
+                       TelaPrazoPedidoCompra>;
 
 TfFaturaPedidoCompra::TfFaturaPedidoCompra(QWidget* parent, const Textos& textos,
                                            const Totais& totais)
-    : TfFinalizaDocumento(parent, totais), textos_(textos) {
+    : TfFinalizaDocumento(parent, linhaDe(textos.forma, textos.fatura, textos.consulta, textos.log),
+                          totais),
+      textos_(textos) {
     // A refusal in its own words; any other failure as the engine words it.
     falhas_ = {.causa = true, .recusa = true};
     auto edit = [this](const char* nome, bool data) {
@@ -95,7 +122,7 @@ TfFaturaPedidoCompra::TfFaturaPedidoCompra(QWidget* parent, const Textos& textos
     // Wide enough for either caption in the title bar, with its buttons.
     const QFontMetrics m(font());
     setMinimumWidth(
-        std::max(m.horizontalAdvance(textos.fatura), m.horizontalAdvance(textos.consulta)) + 160);
+        std::max(m.horizontalAdvance(linha().janela), m.horizontalAdvance(linha().consulta)) + 160);
 }
 
 void TfFaturaPedidoCompra::abre(TfDadosPedidosCompras& pedido) {
@@ -120,7 +147,7 @@ bool TfFaturaPedidoCompra::mostraPedido(const std::function<bool()>& antes) {
     reinicia();
     edDocumento->setText(campo("DOCUMENTO").toString().trimmed());
     edDataFaturamento->setText(dataTexto(QDate::currentDate()));
-    setWindowTitle(textos_.fatura);
+    intitula(false);
     const bool entrega = local() != kFaturar;
     lbDataEntrega->setVisible(entrega);
     edDataEntrega->setVisible(entrega);
@@ -146,7 +173,7 @@ bool TfFaturaPedidoCompra::mostraPedido(const std::function<bool()>& antes) {
         CalculaValorTotal();
         return true;
     }
-    setWindowTitle(textos_.consulta);
+    intitula(true);
     edDocumento->setText(campo("DOCUMENTO").toString().trimmed());
     edDataFaturamento->setText(dataTexto(campo("DATA_FATURAMENTO").toDate()));
     const QDate entregue = campo("DATA_ENTREGA").toDate();
@@ -178,10 +205,10 @@ bool TfFaturaPedidoCompra::confirma(const std::function<void(db::Connection&)>& 
         db::Query codigo(
             QStringLiteral("SELECT codigo FROM pedidos_compras WHERE id_pedido_compra = :id"), c);
         codigo.bind(QStringLiteral("id"), id);
-        GeraLog(textos_.log.arg(codigo.scalar().toInt()));
+        GeraLog(linha().log.arg(codigo.scalar().toInt()));
     });
     if (!gravou) return false;
-    const finalizacao::FormaPagamento& forma = FaturamentoPedidoCompra().forma(textos_.forma);
+    const finalizacao::FormaPagamento& forma = linha();
     const finalizacao::Desconto d = desconto(), a = acrescimo();
     Pedido->espelha([&](db::DataSet& p) {
         p.setValue(QStringLiteral("DOCUMENTO"), edDocumento->text().trimmed());
@@ -208,16 +235,8 @@ bool TfFaturaPedidoCompra::confirma(const std::function<void(db::Connection&)>& 
 // ---- cash
 
 TfFaturaPedidoCompra::TfFaturaPedidoCompra(QWidget* parent, F forma)
-    : TfFaturaPedidoCompra(parent,
-                           {.forma = forma,
-                            .fatura = tipo().forma(forma).janela,
-                            .consulta = tipo().forma(forma).consulta,
-                            .semItens = kSemItens,
-                            .totalZero = kTotalZero,
-                            .log = tipo().forma(forma).log},
-                           totaisPedido()) {
-    setObjectName(tipo().forma(forma).objeto);
-}
+    : TfFaturaPedidoCompra(parent, {.forma = forma, .semItens = kSemItens, .totalZero = kTotalZero},
+                           totaisPedido()) {}
 
 const finalizacao::Tipo& TfFaturaPedidoCompra::tipo() {
     return FaturamentoPedidoCompra();
@@ -227,7 +246,7 @@ bool TfFaturaPedidoCompra::mostra() {
     if (!mostraPedido()) return false;
     // Only the transfer asks for something to be typed first.
     if (!consultando())
-        (textos_.forma == F::AVista ? static_cast<QWidget*>(btnFechar) : edDocumento)->setFocus();
+        (linha().forma == F::AVista ? static_cast<QWidget*>(btnFechar) : edDocumento)->setFocus();
     return true;
 }
 
@@ -248,15 +267,12 @@ TfFaturaPedidoCompra::TfFaturaPedidoCompra(QWidget* parent, PagaComCheques)
     : TfFaturaPedidoCompra(
           parent,
           {.forma = F::Cheque,
-           .fatura = tipo().forma(F::Cheque).janela,
-           .consulta = tipo().forma(F::Cheque).consulta,
            .semItens = QStringLiteral(
                "Nenhum item cadastrado no pedido, para faturar um pedido é necessário ter pelo "
                "menos um produto no pedido."),
            .totalZero = QStringLiteral(
                "Esse pedido de compra não pode ser faturado, para pedido de compra só pode ser "
                "faturado se o valor total for maior que R$ 0,00"),
-           .log = tipo().forma(F::Cheque).log,
            .devolveDocumento = false},
           {.acrescimo = true,
            .descontoMaior = QStringLiteral(
@@ -265,7 +281,6 @@ TfFaturaPedidoCompra::TfFaturaPedidoCompra(QWidget* parent, PagaComCheques)
            .rotuloResultado = QStringLiteral("Valor Total c/Descontos e Acréscimos"),
            .nomeResultado = "edValorTotalComDescontosAcrescimos",
            .descontoAteAcrescimo = true}) {
-    setObjectName(tipo().forma(F::Cheque).objeto);
     cheques = new BlocoChequesEmitidos(this);
     cheques->poe(campos_, linhaCampos_);
 }
@@ -315,17 +330,13 @@ void TfFaturaPedidoCompra::gravaCheques(Currency entrada, db::Connection& c) con
     compras::GravaCheques(p, c);
 }
 
-TfFaturaPedidoCompraCheque& FaturaPedidoCompraCheque() {
-    static auto* f = new TfFaturaPedidoCompraCheque;
-    return *f;
-}
-
 // ---- the chooser
 
 TfFormaPagamentoPedidoCompra::TfFormaPagamentoPedidoCompra(QWidget* parent)
     : TfFormaPagamentoDocumento(parent,
                                 {.tipo = &FaturamentoPedidoCompra(),
-                                 .nomeObjeto = QStringLiteral("fFormaPagamentoPedidoCompra")}),
+                                 .nomeObjeto = QStringLiteral("fFormaPagamentoPedidoCompra"),
+                                 .oferece = &TelasPedidoCompra::oferece}),
       btnTransferencia(botao(F::Deposito)) {}
 
 void TfFormaPagamentoPedidoCompra::abre(TfDadosPedidosCompras& pedido) {
@@ -353,32 +364,12 @@ bool TfFormaPagamentoPedidoCompra::confere(F forma) {
 }
 
 void TfFormaPagamentoPedidoCompra::abreForma(F forma) {
-    if (TfFaturaPedidoCompra* tela = TelaFaturamento(forma)) tela->abre(*Pedido);
+    if (TfFaturaPedidoCompra* tela = TelasPedidoCompra::de(forma)) tela->abre(*Pedido);
 }
 
 TfFormaPagamentoPedidoCompra& FormaPagamentoPedidoCompra() {
     static auto* f = new TfFormaPagamentoPedidoCompra;
     return *f;
-}
-
-TfFaturaPedidoCompraVista& FaturaPedidoCompraVista() {
-    static auto* f = new TfFaturaPedidoCompraVista;
-    return *f;
-}
-
-TfFaturaPedidoCompraTransferencia& FaturaPedidoCompraTransferencia() {
-    static auto* f = new TfFaturaPedidoCompraTransferencia;
-    return *f;
-}
-
-TfFaturaPedidoCompra* TelaFaturamento(F forma) {
-    switch (forma) {
-        case F::AVista: return &FaturaPedidoCompraVista();
-        case F::Deposito: return &FaturaPedidoCompraTransferencia();
-        case F::APrazo: return &FaturaPedidoCompraPrazo();
-        case F::Cheque: return &FaturaPedidoCompraCheque();
-        default: return nullptr;
-    }
 }
 
 namespace purchasing {
@@ -392,7 +383,7 @@ void RegistraFaturamento() {
     g.consultaFaturamento = [](TfDadosPedidosCompras& pedido, const QString& letra) {
         const finalizacao::FormaPagamento* forma = FaturamentoPedidoCompra().porLetra(letra);
         if (!forma) return;
-        if (TfFaturaPedidoCompra* tela = TelaFaturamento(forma->forma)) tela->abre(pedido);
+        if (TfFaturaPedidoCompra* tela = TelasPedidoCompra::de(forma->forma)) tela->abre(pedido);
     };
 }
 

@@ -38,7 +38,9 @@ public:
 protected:
     struct Textos {
         dominio::FormaPagamentoVenda forma;
-        QString fatura, consulta;  // the captions of the two views
+        // A form of the purchase's own: the captions of the two views and the log line (a form
+        // of documents/ has its row's).
+        QString fatura, consulta;
         QString semItens, totalZero, log;
         // While receiving, the entry form's document takes the invoice's before the writer runs.
         bool devolveDocumento = true;
@@ -46,7 +48,7 @@ protected:
         bool devolveFatura = false;
     };
     TfFaturaPedidoCompra(QWidget* parent, const Textos& textos, const Totais& totais);
-    // A form shared by the kinds (documents/FinalizaVista.h): named and worded by its row.
+    // The form of a payment form (documents/FinalizaVista.h).
     TfFaturaPedidoCompra(QWidget* parent, dominio::FormaPagamentoVenda forma);
     bool mostra();
     bool confere() { return CalculaValorTotal(); }
@@ -88,16 +90,6 @@ private:
     const Textos textos_;
 };
 
-// "A Vista": one cash-book debit of the invoice total.
-using TfFaturaPedidoCompraVista = TfFinalizaVista<TfFaturaPedidoCompra>;
-
-// "Cheque": an optional down payment in cash and cheques issued on the firm's accounts.
-using TfFaturaPedidoCompraCheque = TfFinalizaCheque<TfFaturaPedidoCompra>;
-
-// deposit
-// "PIX/Transferência": one debit of the invoice total on the chosen bank account.
-using TfFaturaPedidoCompraTransferencia = TfFinalizaDeposito<TfFaturaPedidoCompra>;
-
 // "Escolha a Forma de Pagamento" of a purchase order: its four payment forms, all but cash
 // behind a supplier on the entry form; writes nothing.
 class TfFormaPagamentoPedidoCompra : public TfFormaPagamentoDocumento {
@@ -117,11 +109,6 @@ protected:
 };
 
 TfFormaPagamentoPedidoCompra& FormaPagamentoPedidoCompra();
-TfFaturaPedidoCompraVista& FaturaPedidoCompraVista();
-TfFaturaPedidoCompraTransferencia& FaturaPedidoCompraTransferencia();
-TfFaturaPedidoCompraCheque& FaturaPedidoCompraCheque();
-// The invoicing form of a payment form; nullptr for one not in the program yet.
-TfFaturaPedidoCompra* TelaFaturamento(dominio::FormaPagamentoVenda forma);
 
 namespace purchasing {
 // Plugs the chooser and the stored invoice's forms into the purchase-order entry form.

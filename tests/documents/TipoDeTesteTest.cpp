@@ -5,7 +5,6 @@
 #include <QStringList>
 #include <QTest>
 #include <functional>
-#include <map>
 #include <utility>
 
 #include "core/Recusa.h"
@@ -27,6 +26,7 @@
 #include "documents/FormaPagamento.h"
 #include "documents/Kit.h"
 #include "documents/Pagamentos.h"
+#include "documents/TelasFinalizacao.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -679,7 +679,8 @@ TEST_F(TipoDeTeste, ItsEntryFormIsTheBaseFormGivenItsWords) {
 }
 
 // The same kind finished through the program's own payment forms, declared once for every kind:
-// three rows, each naming its form's window, and the small base those forms build on.
+// three rows, each naming its form's window, the small base those forms build on and the list of
+// the forms it offers.
 finalizacao::FormaPagamento formaNaTela(F f, const char* letra, M m, const char* nome) {
     finalizacao::FormaPagamento r = forma(f, letra, m);
     r.objeto = QStringLiteral("fFinalizaPedido%1").arg(QLatin1String(nome));
@@ -716,12 +717,10 @@ public:
 
 protected:
     FinalizaPedido(QWidget* parent, F forma)
-        : TfFinalizaDocumento(parent,
+        : TfFinalizaDocumento(parent, tipo().forma(forma),
                               {.descontoMaior = QStringLiteral("Desconto maior que o pedido."),
                                .rotuloResultado = QStringLiteral("Valor do Pedido")}) {
         falhas_ = {.sentenca = QStringLiteral("Pedido não finalizado.")};
-        setObjectName(tipo().forma(forma).objeto);
-        setWindowTitle(tipo().forma(forma).janela);
     }
     static const finalizacao::Tipo& tipo() { return TresFormas(); }
     static finalizacao::Complemento complemento() { return {}; }
@@ -764,14 +763,16 @@ protected:
     static bool confereCheques(db::Currency) { return true; }
 };
 
+using TelasPedido =
+    finalizacao::Telas<FinalizaPedido, TfFinalizaVista, TfFinalizaDeposito, TfFinalizaCheque>;
+
 // The chooser of the kind: the program's, given the kind's rows and its forms.
 class EscolhaPedido : public TfFormaPagamentoDocumento {
 public:
-    explicit EscolhaPedido(std::map<F, FinalizaPedido*> telas)
-        : TfFormaPagamentoDocumento(
-              nullptr,
-              {.tipo = &TresFormas(), .nomeObjeto = QStringLiteral("fFormaPagamentoPedido")}),
-          telas_(std::move(telas)) {}
+    explicit EscolhaPedido(const finalizacao::Tipo& tipo = TresFormas())
+        : TfFormaPagamentoDocumento(nullptr, {.tipo = &tipo,
+                                              .nomeObjeto = QStringLiteral("fFormaPagamentoPedido"),
+                                              .oferece = &TelasPedido::oferece}) {}
     void abre(qint64 id) {
         idPedido_ = id;
         showModal();
@@ -781,13 +782,12 @@ protected:
     qint64 idCliente() const override { return 1; }
     bool confere(F) override { return true; }
     void abreForma(F forma) override {
-        FinalizaPedido& f = *telas_.at(forma);
+        FinalizaPedido& f = *TelasPedido::de(forma);
         f.idPedido = idPedido_;
         f.showModal();
     }
 
 private:
-    std::map<F, FinalizaPedido*> telas_;
     qint64 idPedido_ = 0;
 };
 
@@ -837,10 +837,7 @@ QString dinheiro(qint64 id) {
 // A form that refuses leaves the order open and writes nothing.
 TEST_F(TipoDeTeste, ItsChooserAndTheSharedFormsFinishItInEachOfItsPaymentForms) {
     test::ScriptedDialogs dialogos;
-    TfFinalizaVista<FinalizaPedido> vista;
-    TfFinalizaDeposito<FinalizaPedido> deposito;
-    TfFinalizaCheque<FinalizaPedido> cheque;
-    EscolhaPedido escolha({{F::AVista, &vista}, {F::Deposito, &deposito}, {F::Cheque, &cheque}});
+    EscolhaPedido escolha;
     const struct {
         const char* caso;
         int botao;  // the chooser's button, Tab after Tab from the first
@@ -937,6 +934,7 @@ TEST_F(TipoDeTeste, ItsChooserAndTheSharedFormsFinishItInEachOfItsPaymentForms) 
         dialogos.onModal([&](QDialog& d) {
             if (!d.isVisible()) return;  // closed itself as it opened
             ASSERT_TRUE(test::ativaJanela(d));
+            EXPECT_EQ(d.windowTitle(), TresFormas().formas[size_t(k.botao)].janela);
             k.digita(static_cast<FinalizaPedido&>(d));
             test::fotografa(d, QStringLiteral("tipo-de-teste-%1").arg(codigo));
             // The mnemonic presses the button as the mouse would, a moment later.
@@ -959,6 +957,32 @@ TEST_F(TipoDeTeste, ItsChooserAndTheSharedFormsFinishItInEachOfItsPaymentForms) 
             QString::fromUtf8(k.pedido));
         EXPECT_EQ(dinheiro(id), QString::fromUtf8(k.dinheiro));
     }
+}
+
+// Rows of payment forms the kind has no form for yet (instalments, card): their buttons stay on the
+// chooser, disabled and saying why, and Tab passes over them.
+TEST_F(TipoDeTeste, TheChooserDisablesTheRowsWhoseFormTheKindDoesNotOffer) {
+    test::ScriptedDialogs dialogos;
+    EscolhaPedido escolha(Tipo());
+    const QString semForma = QStringLiteral("Essa forma de pagamento ainda não está disponível.");
+    dialogos.onModal([&](QDialog&) {
+        ASSERT_TRUE(test::ativaJanela(escolha));
+        QStringList botoes;
+        for (const finalizacao::FormaPagamento& f : Tipo().formas) {
+            const TBitBtnZk* b = escolha.botao(f.forma);
+            botoes << f.letra + (b->isEnabled() ? QString() : u'-' + b->toolTip());
+        }
+        EXPECT_EQ(botoes.join(u' '), QStringLiteral("1 2 3-%1 4 5-%1").arg(semForma));
+        QStringList ordem;
+        for (int i = 0; i < 4; ++i) {
+            ordem << foco()->objectName();
+            tecla(Qt::Key_Tab);
+        }
+        EXPECT_EQ(ordem.join(u' '), QStringLiteral("btnVista btnDeposito btnCheque btnFechar"));
+        escolha.close();
+    });
+    escolha.abre(pedidoDeProdutos(1));
+    EXPECT_EQ(dialogos.texts(), QStringList());
 }
 
 }  // namespace

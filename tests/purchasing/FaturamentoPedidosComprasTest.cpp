@@ -10,6 +10,7 @@
 #include "core/controls/LabelZk.h"
 #include "core/controls/MemoZk.h"
 #include "documents/Pagamentos.h"
+#include "documents/TelasFinalizacao.h"
 #include "documents/uManutParcela.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Transaction.h"
@@ -300,7 +301,7 @@ TEST_F(FaturamentoTela, DiscountLimitsAndKinds) {
     pedido(1, "200");
     faturando(1, [&](TfFormaPagamentoPedidoCompra& c) {
         dialogos.onModal([&](QDialog& d) {
-            auto& f = static_cast<TfFaturaPedidoCompraVista&>(d);
+            auto& f = static_cast<TfFinalizaVista<TfFaturaPedidoCompra>&>(d);
             EXPECT_EQ(f.windowTitle(), QStringLiteral("Faturamento Ped.Compra a Vista"));
             EXPECT_FALSE(f.edDataEntrega->isVisible());
             EXPECT_EQ(f.edValorTotal->text(), QStringLiteral("R$ 200,00"));
@@ -357,7 +358,7 @@ TEST_F(FaturamentoTela, CashInvoiceFromTheFormAndItsConsultView) {
     pedido(1, "200");
     faturando(1, [&](TfFormaPagamentoPedidoCompra& c) {
         dialogos.onModal([&](QDialog& d) {
-            auto& f = static_cast<TfFaturaPedidoCompraVista&>(d);
+            auto& f = static_cast<TfFinalizaVista<TfFaturaPedidoCompra>&>(d);
             f.edDocumento->setText(QStringLiteral("NF77"));
             f.cbDescRP->setCurrentIndex(1);
             f.edDesconto->setText(QStringLiteral("10,00 %"));
@@ -380,7 +381,7 @@ TEST_F(FaturamentoTela, CashInvoiceFromTheFormAndItsConsultView) {
 
     abre(1, QStringLiteral("Consultar"), [&](TfDadosPedidosCompras& e) {
         dialogos.onModal([&](QDialog& d) {
-            auto& f = static_cast<TfFaturaPedidoCompraVista&>(d);
+            auto& f = static_cast<TfFinalizaVista<TfFaturaPedidoCompra>&>(d);
             fotografa(f, QStringLiteral("faturamento-vista-consulta"));
             EXPECT_EQ(f.windowTitle(), QStringLiteral("Consulta Fat.Ped.Compra a Vista"));
             EXPECT_FALSE(f.btnConfirmar->isVisible());
@@ -404,7 +405,7 @@ TEST_F(FaturamentoTela, ItemsChangedElsewhereRefusedOnConfirm) {
     pedido(1, "200");
     faturando(1, [&](TfFormaPagamentoPedidoCompra& c) {
         dialogos.onModal([&](QDialog& d) {
-            auto& f = static_cast<TfFaturaPedidoCompraVista&>(d);
+            auto& f = static_cast<TfFinalizaVista<TfFaturaPedidoCompra>&>(d);
             const QString hoje = f.edDataFaturamento->text();
             f.edDataFaturamento->setText(QStringLiteral("31/02/2026"));
             f.btnConfirmar->click();
@@ -457,8 +458,9 @@ TEST_F(FaturamentoTela, FormsThatCannotOpenSaySoAndClose) {
         if (k.semContas) sql(QStringLiteral("DELETE FROM contas"));
         dialogos.clear();
         TfFaturaPedidoCompra& tela =
-            k.transferencia ? static_cast<TfFaturaPedidoCompra&>(FaturaPedidoCompraTransferencia())
-                            : FaturaPedidoCompraVista();
+            k.transferencia ? static_cast<TfFaturaPedidoCompra&>(
+                                  finalizacao::Tela<TfFinalizaDeposito<TfFaturaPedidoCompra>>())
+                            : finalizacao::Tela<TfFinalizaVista<TfFaturaPedidoCompra>>();
         abre(k.id, QStringLiteral("Continuar"), [&](TfDadosPedidosCompras& e) {
             tela.abre(e);
             EXPECT_FALSE(tela.isVisible());
@@ -475,7 +477,7 @@ TEST_F(FaturamentoTela, TransferWhileReceivingAndItsConsultView) {
         1,
         [&](TfFormaPagamentoPedidoCompra& c) {
             dialogos.onModal([&](QDialog& d) {
-                auto& f = static_cast<TfFaturaPedidoCompraTransferencia&>(d);
+                auto& f = static_cast<TfFinalizaDeposito<TfFaturaPedidoCompra>&>(d);
                 EXPECT_TRUE(f.edDataEntrega->isVisible());
                 EXPECT_EQ(f.windowTitle(),
                           QStringLiteral("Faturamento de Pedido de Compra com PIX/Transferência"));
@@ -502,7 +504,7 @@ TEST_F(FaturamentoTela, TransferWhileReceivingAndItsConsultView) {
                        "'AAA PRIMEIRA', 0)"));
     abre(1, QStringLiteral("Consultar"), [&](TfDadosPedidosCompras& e) {
         dialogos.onModal([&](QDialog& d) {
-            auto& f = static_cast<TfFaturaPedidoCompraTransferencia&>(d);
+            auto& f = static_cast<TfFinalizaDeposito<TfFaturaPedidoCompra>&>(d);
             fotografa(f, QStringLiteral("faturamento-transferencia-consulta"));
             EXPECT_EQ(f.cbContas->currentData().toInt(), 1);
             EXPECT_FALSE(f.cbContas->isEnabled());
@@ -913,7 +915,7 @@ TEST_F(Parcelado, ChequeInvoiceFromTheFormAndItsConsultView) {
         1,
         [&](TfFormaPagamentoPedidoCompra& c) {
             dialogos.onModal([&](QDialog& d) {
-                auto& f = static_cast<TfFaturaPedidoCompraCheque&>(d);
+                auto& f = static_cast<TfFinalizaCheque<TfFaturaPedidoCompra>&>(d);
                 EXPECT_EQ(f.windowTitle(),
                           QStringLiteral("Faturamento de Pedido de Compra com Cheque"));
                 f.edDocumento->setText(QStringLiteral("NF2"));
@@ -980,7 +982,7 @@ TEST_F(Parcelado, ChequeInvoiceFromTheFormAndItsConsultView) {
 
     abre(1, QStringLiteral("Consultar"), [&](TfDadosPedidosCompras& e) {
         dialogos.onModal([&](QDialog& d) {
-            auto& f = static_cast<TfFaturaPedidoCompraCheque&>(d);
+            auto& f = static_cast<TfFinalizaCheque<TfFaturaPedidoCompra>&>(d);
             fotografa(f, QStringLiteral("faturamento-cheque-consulta"));
             EXPECT_EQ(f.windowTitle(),
                       QStringLiteral("Consulta de Faturamento de Pedido de Compra com Cheque"));

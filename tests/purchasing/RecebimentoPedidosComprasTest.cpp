@@ -371,7 +371,7 @@ TEST_F(Recebimento, NotInvoicedOrderIsInvoicedAndReceivedInOneClick) {
             auto& c = static_cast<TfFormaPagamentoPedidoCompra&>(d);
             EXPECT_EQ(c.Local, QStringLiteral("Receber"));
             dialogos.onModal([&](QDialog& d2) {
-                auto& f = static_cast<TfFaturaPedidoCompraVista&>(d2);
+                auto& f = static_cast<TfFinalizaVista<TfFaturaPedidoCompra>&>(d2);
                 f.edDocumento->setText(QStringLiteral("NF77"));
                 f.edDataEntrega->setText(QStringLiteral("16/03/2026"));
                 f.btnConfirmar->click();

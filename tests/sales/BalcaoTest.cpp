@@ -134,7 +134,7 @@ TEST_F(Balcao, ClearedScreenAfterAnInstalmentSaleRefusesNothing) {
         ASSERT_EQ(v.IDVenda, 1);
         dialogos.onModal([&](QDialog& escolha) {
             dialogos.onModal([&](QDialog& d) {
-                auto& prazo = static_cast<TfFinalizaVendaPrazo&>(d);
+                auto& prazo = static_cast<TfFinalizaPrazo<TfFinalizaVenda>&>(d);
                 prazo.Plano->edNumeroParcelas->setText(QStringLiteral("2"));
                 sai(prazo.Plano->edNumeroParcelas);
                 prazo.Plano->btnGerarParcelas->click();

@@ -37,9 +37,11 @@ protected:
              {QStringLiteral("d"), QString::fromLatin1(dividir)},
              {QStringLiteral("ai"), QString::fromLatin1(ai)}});
     }
-    void naCartao(TfDadosVendas& v, const std::function<void(TfFinalizaVendaCartao&)>& f) {
-        dialogos.onModal([&](QDialog& d) { f(static_cast<TfFinalizaVendaCartao&>(d)); });
-        FinalizaVendaCartao().abre(v);
+    void naCartao(TfDadosVendas& v,
+                  const std::function<void(TfFinalizaCartao<TfFinalizaVenda>&)>& f) {
+        dialogos.onModal(
+            [&](QDialog& d) { f(static_cast<TfFinalizaCartao<TfFinalizaVenda>&>(d)); });
+        finalizacao::Tela<TfFinalizaCartao<TfFinalizaVenda>>().abre(v);
     }
     static void digita(TEditZk* e, const char* texto) {
         e->setText(QString::fromUtf8(texto));
@@ -64,7 +66,7 @@ TEST_P(TarifasCartao, InstalmentsAndFeesAddUpInCents) {
     cartao(1, "VISA", "1", "2", c.dividir, 3);  // three is the card's maximum, and passes
     dialogos.answer(ui::mrNo);
     naVendaAberta([&](TfDadosVendas& v) {
-        naCartao(v, [&](TfFinalizaVendaCartao& f) {
+        naCartao(v, [&](TfFinalizaCartao<TfFinalizaVenda>& f) {
             test::fotografa(f, QStringLiteral("venda-finaliza-cartao"));
             EXPECT_EQ(f.cbCartoes->currentText(), QStringLiteral("VISA"));
             digita(f.edNumeroParcelas, "3");
@@ -115,7 +117,7 @@ TEST_F(FinalizacaoCartao, DownPaymentAndInterest) {
     cartao(1, "VISA", "0", "0", "S");
     dialogos.answer(ui::mrNo);
     naVendaAberta([&](TfDadosVendas& v) {
-        naCartao(v, [&](TfFinalizaVendaCartao& f) {
+        naCartao(v, [&](TfFinalizaCartao<TfFinalizaVenda>& f) {
             digita(f.edNumeroParcelas, "2");
             digita(f.edJuros, "2,0000%");
             digita(f.edEntrada, "R$ 50,00");
@@ -162,7 +164,7 @@ TEST_P(RecusasCartao, RefusedBeforeWriting) {
     const CasoRecusa c = GetParam();
     cartao(1, "VISA", "0", "0", "S", c.maximo);
     naVendaAberta([&](TfDadosVendas& v) {
-        naCartao(v, [&](TfFinalizaVendaCartao& f) {
+        naCartao(v, [&](TfFinalizaCartao<TfFinalizaVenda>& f) {
             f.edNumeroParcelas->setText(QString::fromLatin1(c.parcelas));
             f.edEntrada->setText(QString::fromUtf8(c.entrada));
             dialogos.clear();
@@ -197,7 +199,7 @@ TEST_F(FinalizacaoCartao, ConsultingShowsTheStoredPlanReadOnly) {
     cartao(2, "VISA", "0", "0", "S");
     dialogos.answer(ui::mrNo);
     naVendaAberta([&](TfDadosVendas& v) {
-        naCartao(v, [&](TfFinalizaVendaCartao& f) {
+        naCartao(v, [&](TfFinalizaCartao<TfFinalizaVenda>& f) {
             f.cbCartoes->setCurrentKey(2);
             f.cbDescRP->setCurrentIndex(1);
             digita(f.edDesconto, "10 %");
@@ -212,7 +214,7 @@ TEST_F(FinalizacaoCartao, ConsultingShowsTheStoredPlanReadOnly) {
     DmVendas().CdsVendas->open();
     form.IDVenda = 1;
     naVenda(QStringLiteral("Consultar"), [&](TfDadosVendas& v) {
-        naCartao(v, [&](TfFinalizaVendaCartao& f) {
+        naCartao(v, [&](TfFinalizaCartao<TfFinalizaVenda>& f) {
             EXPECT_EQ(f.cbCartoes->currentText(), QStringLiteral("VISA"));
             EXPECT_EQ(f.cbDescRP->currentText(), QStringLiteral("Porcentagem"));
             EXPECT_EQ(f.edDesconto->text(), QStringLiteral("10,00 %"));
@@ -241,7 +243,7 @@ TEST_F(FinalizacaoCartao, ConsultingShowsTheStoredPlanReadOnly) {
 TEST_F(FinalizacaoCartao, CardMadeInactiveMeanwhileIsRefused) {
     cartao(1, "VISA", "0", "0", "S");
     naVendaAberta([&](TfDadosVendas& v) {
-        naCartao(v, [&](TfFinalizaVendaCartao& f) {
+        naCartao(v, [&](TfFinalizaCartao<TfFinalizaVenda>& f) {
             digita(f.edEntrada, "R$ 20,00");
             db::Connection outra;
             outra.open(banco.params());

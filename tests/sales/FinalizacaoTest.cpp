@@ -40,9 +40,10 @@ protected:
             {{QStringLiteral("id"), id}, {QStringLiteral("a"), QString::fromLatin1(apelido)}});
     }
     // The cash form of the entry form's sale, driven by `f`.
-    void naVista(TfDadosVendas& v, const std::function<void(TfFinalizaVendaVista&)>& f) {
-        dialogos.onModal([&](QDialog& d) { f(static_cast<TfFinalizaVendaVista&>(d)); });
-        FinalizaVendaVista().abre(v);
+    void naVista(TfDadosVendas& v,
+                 const std::function<void(TfFinalizaVista<TfFinalizaVenda>&)>& f) {
+        dialogos.onModal([&](QDialog& d) { f(static_cast<TfFinalizaVista<TfFinalizaVenda>&>(d)); });
+        finalizacao::Tela<TfFinalizaVista<TfFinalizaVenda>>().abre(v);
     }
     static void descontoDe(TfFinalizaVenda& f, bool porcentagem, const char* texto) {
         f.cbDescRP->setCurrentIndex(porcentagem ? 1 : 0);
@@ -60,7 +61,7 @@ TEST_F(Finalizacao, CashWithFullDiscountKeepsCommissionAndWritesZeroCashRow) {
         dialogos.onModal([&](QDialog& d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Escolha a Forma de Pagamento"));
             test::fotografa(d, QStringLiteral("venda-escolha-forma"));
-            naVista(v, [&](TfFinalizaVendaVista& f) {
+            naVista(v, [&](TfFinalizaVista<TfFinalizaVenda>& f) {
                 test::fotografa(f, QStringLiteral("venda-finaliza-vista"));
                 EXPECT_EQ(f.edValorTotal->text(), QStringLiteral("R$ 100,00"));
                 descontoDe(f, true, "100,00 %");
@@ -112,7 +113,7 @@ TEST_P(LimiteDesconto, MaximumDiscountIsCheckedToTheCent) {
     AmbVendas().AMB_Vendas_LimitarDesconto = true;
     AmbVendas().AMB_Vendas_DescontoMaximo = R("10");
     naVendaAberta([&](TfDadosVendas& v) {
-        naVista(v, [&](TfFinalizaVendaVista& f) {
+        naVista(v, [&](TfFinalizaVista<TfFinalizaVenda>& f) {
             dialogos.clear();
             f.cbDescRP->setCurrentIndex(c.porcentagem ? 1 : 0);
             f.edDesconto->setText(QString::fromUtf8(c.desconto));
@@ -135,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, LimiteDesconto,
 
 TEST_F(Finalizacao, DiscountRangeChecks) {
     naVendaAberta([&](TfDadosVendas& v) {
-        naVista(v, [&](TfFinalizaVendaVista& f) {
+        naVista(v, [&](TfFinalizaVista<TfFinalizaVenda>& f) {
             descontoDe(f, true, "100,01 %");
             EXPECT_EQ(dialogos.lastText(),
                       QStringLiteral("O valor do desconto deve ser de no máximo "
@@ -159,7 +160,7 @@ TEST_F(Finalizacao, DiscountRangeChecks) {
 // written and the form stays open.
 TEST_F(Finalizacao, ItemsChangedElsewhereAfterOpeningAreRefused) {
     naVendaAberta([&](TfDadosVendas& v) {
-        naVista(v, [&](TfFinalizaVendaVista& f) {
+        naVista(v, [&](TfFinalizaVista<TfFinalizaVenda>& f) {
             db::Connection outra;
             outra.open(banco.params());
             db::Query::execute(QStringLiteral("UPDATE itens_vendas SET quantidade = 3"), {}, outra);
@@ -329,7 +330,7 @@ TEST_P(EsperaOutraEstacao, KeepsTheLoopAliveAndShowsTheWaitingWindow) {
     });
     dialogos.answer(ui::mrNo);  // no receipt
     naVendaAberta([&](TfDadosVendas& v) {
-        naVista(v, [&](TfFinalizaVendaVista& f) {
+        naVista(v, [&](TfFinalizaVista<TfFinalizaVenda>& f) {
             tique.start();
             relogio.start();
             f.btnConfirmar->click();
@@ -405,7 +406,7 @@ TEST_F(Finalizacao, CashWithoutSellerOrCustomerWritesOnlyTheCashRow) {
 TEST_F(Finalizacao, DepositWithoutAccountClosesBeforeTheItemTest) {
     naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
         dialogos.onModal([&](QDialog&) {});
-        FinalizaVendaDeposito().abre(v);
+        finalizacao::Tela<TfFinalizaDeposito<TfFinalizaVenda>>().abre(v);
         EXPECT_EQ(dialogos.texts(),
                   QStringList{QStringLiteral("Nenhuma conta bancária cadastrada no sistema, faça o "
                                              "cadastramento das contas bancárias em "
@@ -421,7 +422,7 @@ TEST_F(Finalizacao, DepositFinishesOnTheChosenAccountAndShowsItLater) {
     dialogos.answer(ui::mrNo);
     naVendaAberta([&](TfDadosVendas& v) {
         dialogos.onModal([&](QDialog& d) {
-            auto& f = static_cast<TfFinalizaVendaDeposito&>(d);
+            auto& f = static_cast<TfFinalizaDeposito<TfFinalizaVenda>&>(d);
             test::fotografa(f, QStringLiteral("venda-finaliza-deposito"));
             EXPECT_EQ(f.cbContas->currentText(), QStringLiteral("BANCO DO BRASIL"));
             f.cbContas->setCurrentIndex(1);
@@ -430,13 +431,13 @@ TEST_F(Finalizacao, DepositFinishesOnTheChosenAccountAndShowsItLater) {
             f.btnConfirmar->click();
             EXPECT_FALSE(f.isVisible());
         });
-        FinalizaVendaDeposito().abre(v);
+        finalizacao::Tela<TfFinalizaDeposito<TfFinalizaVenda>>().abre(v);
         EXPECT_EQ(v.IDVenda, 0);
 
         v.IDVenda = 1;
         v.Operacao = QStringLiteral("Consultar");
         dialogos.onModal([&](QDialog& d) {
-            auto& f = static_cast<TfFinalizaVendaDeposito&>(d);
+            auto& f = static_cast<TfFinalizaDeposito<TfFinalizaVenda>&>(d);
             EXPECT_EQ(f.cbContas->currentText(), QStringLiteral("CAIXA ECONOMICA"));
             EXPECT_EQ(f.edDataDeposito->text(), QStringLiteral("05/03/2026"));
             EXPECT_EQ(f.edDesconto->text(), QStringLiteral("R$ 4,50"));
@@ -445,7 +446,7 @@ TEST_F(Finalizacao, DepositFinishesOnTheChosenAccountAndShowsItLater) {
             EXPECT_FALSE(f.cbContas->isEnabled());
             test::fotografa(f, QStringLiteral("venda-consulta-deposito"));
         });
-        FinalizaVendaDeposito().abre(v);
+        finalizacao::Tela<TfFinalizaDeposito<TfFinalizaVenda>>().abre(v);
     });
     EXPECT_EQ(
         um(QStringLiteral("SELECT situacao || forma_pagamento || id_conta || '/' || data_deposito "

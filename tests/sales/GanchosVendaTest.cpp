@@ -20,7 +20,7 @@ namespace {
 class GanchosVenda : public VendasTeste {
 protected:
     void TearDown() override {
-        TfFinalizaVendaPrazo::ganchos() = {};
+        BlocoPrazo::ganchos() = {};
         VendasTeste::TearDown();
     }
     static void tecla(QWidget* w, Qt::Key k) {
@@ -79,16 +79,17 @@ TEST_F(GanchosVenda, ButtonsWithoutAScreenAreDisabledWithAHint) {
 TEST_F(GanchosVenda, NewReceivableGroupButtonsWaitForTheirScreen) {
     produto(1, "10");
     cliente(1, 1);
-    auto noPrazo = [&](const std::function<void(TfFinalizaVendaPrazo&)>& f) {
+    auto noPrazo = [&](const std::function<void(TfFinalizaPrazo<TfFinalizaVenda>&)>& f) {
         naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
             v.edCodCli->setText(QStringLiteral("1"));
             sai(v.edCodCli);
             inclui(v, 1, "1,000");
-            dialogos.onModal([&](QDialog& d) { f(static_cast<TfFinalizaVendaPrazo&>(d)); });
-            FinalizaVendaPrazo().abre(v);
+            dialogos.onModal(
+                [&](QDialog& d) { f(static_cast<TfFinalizaPrazo<TfFinalizaVenda>&>(d)); });
+            finalizacao::Tela<TfFinalizaPrazo<TfFinalizaVenda>>().abre(v);
         });
     };
-    noPrazo([](TfFinalizaVendaPrazo& f) {
+    noPrazo([](TfFinalizaPrazo<TfFinalizaVenda>& f) {
         EXPECT_FALSE(f.Plano->btnNGrupoContasReceber->isEnabled());
         EXPECT_FALSE(f.Plano->btnNSubgrupoContasReceber->isEnabled());
         EXPECT_EQ(f.Plano->btnNGrupoContasReceber->toolTip(),
@@ -98,9 +99,9 @@ TEST_F(GanchosVenda, NewReceivableGroupButtonsWaitForTheirScreen) {
                   QStringLiteral("O cadastro de subgrupos de contas a receber ainda não está "
                                  "disponível."));
     });
-    TfFinalizaVendaPrazo::ganchos().novoGrupoContasReceber = [] {};
-    TfFinalizaVendaPrazo::ganchos().novoSubgrupoContasReceber = [] {};
-    noPrazo([](TfFinalizaVendaPrazo& f) {
+    BlocoPrazo::ganchos().novoGrupoContasReceber = [] {};
+    BlocoPrazo::ganchos().novoSubgrupoContasReceber = [] {};
+    noPrazo([](TfFinalizaPrazo<TfFinalizaVenda>& f) {
         EXPECT_TRUE(f.Plano->btnNGrupoContasReceber->isEnabled());
         EXPECT_TRUE(f.Plano->btnNSubgrupoContasReceber->isEnabled());
         EXPECT_TRUE(f.Plano->btnNGrupoContasReceber->toolTip().contains(

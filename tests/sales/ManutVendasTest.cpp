@@ -241,7 +241,7 @@ protected:
     }
     void TearDown() override {
         LimpaRegistroTelas();
-        TfFinalizaVendaPrazo::ganchos() = {};
+        BlocoPrazo::ganchos() = {};
         ManutVendas::TearDown();
     }
     // What the sale left in the money tables and the stock.

@@ -746,7 +746,7 @@ protected:
     }
     void TearDown() override {
         TfManutVendas::ganchos() = {};
-        TfFinalizaVendaPrazo::ganchos() = {};
+        BlocoPrazo::ganchos() = {};
         Consignadas::TearDown();
     }
     // An open consignment of customer 5: 3 of product 1 at R$ 10,00, code 1.

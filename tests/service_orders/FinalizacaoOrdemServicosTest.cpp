@@ -40,6 +40,11 @@ namespace {
 
 using DM = TDmOrdensServicos;
 using F = dominio::FormaPagamentoVenda;
+using TelaVista = TfFinalizaVista<TfFinalizaOrdemServicos>;
+using TelaDeposito = TfFinalizaDeposito<TfFinalizaOrdemServicos>;
+using TelaCheque = TfFinalizaCheque<TfFinalizaOrdemServicos>;
+using TelaPrazo = TfFinalizaPrazo<TfFinalizaOrdemServicos>;
+using TelaCartao = TfFinalizaCartao<TfFinalizaOrdemServicos>;
 
 const QString kAberta = QStringLiteral(
     "A ordem de serviços já foi finalizada ou está cancelada, certifique-se de que a ordem de "
@@ -240,7 +245,7 @@ TEST_F(FinalizacaoOS, CashFormFinishesAndConsultShowsItStored) {
     const qint64 id = ordem("60", "40", "20");
     dialogos.answer(ui::mrYes);  // the receipt
     naOrdem(id, QStringLiteral("Continuar"), [&] {
-        finaliza<TfFinalizaOrdemServicoVista>(F::AVista, [&](TfFinalizaOrdemServicoVista& f) {
+        finaliza<TelaVista>(F::AVista, [&](TelaVista& f) {
             EXPECT_EQ(f.edValorTotal->text(), QStringLiteral("R$ 100,00"));
             EXPECT_EQ(f.edAdiantamento->text(), QStringLiteral("R$ 20,00"));
             // An order whose units were never stored opens in percentage.
@@ -280,7 +285,7 @@ TEST_F(FinalizacaoOS, CashFormFinishesAndConsultShowsItStored) {
 
     naOrdem(id, QStringLiteral("Consultar"), [&] {
         dialogos.onModal([&](QDialog& d) {
-            auto& f = static_cast<TfFinalizaOrdemServicoVista&>(d);
+            auto& f = static_cast<TelaVista&>(d);
             EXPECT_FALSE(f.btnConfirmar->isVisible());
             EXPECT_TRUE(f.edDescontoP->isReadOnly());
             EXPECT_EQ(f.edDataFinalizacao->text(), QStringLiteral("01/03/2026"));
@@ -305,7 +310,7 @@ TEST_F(FinalizacaoOS, AdvanceRecordedElsewhereMeanwhileIsShownBeforeTheCashFinis
         return linhas(QStringLiteral("SELECT valor FROM caixa WHERE modulo = 'OSVIS'"));
     };
     naOrdem(id, QStringLiteral("Continuar"), [&] {
-        finaliza<TfFinalizaOrdemServicoVista>(F::AVista, [&](TfFinalizaOrdemServicoVista& f) {
+        finaliza<TelaVista>(F::AVista, [&](TelaVista& f) {
             EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 150,00"));
             {
                 db::Transaction t(outra);
@@ -342,7 +347,7 @@ TEST_F(FinalizacaoOS, CashFormRefusesBadInputBeforeAnyWrite) {
         const char* caso;
         const char* adiantamento;
         const char* produto;
-        std::function<void(TfFinalizaOrdemServicoVista&)> digita;
+        std::function<void(TelaVista&)> digita;
         QString mensagem;
     } casos[] = {
         {"hora vazia", "0", "60", [](auto& f) { f.edHoraFinalizacao->clear(); },
@@ -379,7 +384,7 @@ TEST_F(FinalizacaoOS, CashFormRefusesBadInputBeforeAnyWrite) {
         SCOPED_TRACE(c.caso);
         const qint64 id = ordem(c.produto, "40", c.adiantamento);
         naOrdem(id, QStringLiteral("Continuar"), [&] {
-            finaliza<TfFinalizaOrdemServicoVista>(F::AVista, [&](TfFinalizaOrdemServicoVista& f) {
+            finaliza<TelaVista>(F::AVista, [&](TelaVista& f) {
                 c.digita(f);
                 dialogos.clear();
                 f.btnConfirmar->click();
@@ -397,8 +402,7 @@ TEST_F(FinalizacaoOS, CashFormRefusesBadInputBeforeAnyWrite) {
     // Services only with nothing off the products finishes normally.
     const qint64 id = ordem("0", "40", "0", 99);
     naOrdem(id, QStringLiteral("Continuar"), [&] {
-        finaliza<TfFinalizaOrdemServicoVista>(
-            F::AVista, [&](TfFinalizaOrdemServicoVista& f) { f.btnConfirmar->click(); });
+        finaliza<TelaVista>(F::AVista, [&](TelaVista& f) { f.btnConfirmar->click(); });
     });
     EXPECT_EQ(dinheiro(), QStringLiteral("caixa|OSVIS|40,0000|") +
                               QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) +
@@ -456,7 +460,7 @@ TEST_F(FinalizacaoOS, ChequeFormProposesWhatTheAdvancesLeave) {
     const qint64 id = ordem("60", "40", "30");
     dialogos.answer(ui::mrNo);
     naOrdem(id, QStringLiteral("Continuar"), [&] {
-        finaliza<TfFinalizaOrdemServicosCheque>(F::Cheque, [&](TfFinalizaOrdemServicosCheque& f) {
+        finaliza<TelaCheque>(F::Cheque, [&](TelaCheque& f) {
             EXPECT_TRUE(f.edDataFinalizacao->isReadOnly());
             EXPECT_TRUE(f.edHoraFinalizacao->isReadOnly());
             EXPECT_EQ(f.cheques->edValorCheque->text(), QStringLiteral("R$ 70,00"));
@@ -505,7 +509,7 @@ TEST_F(FinalizacaoOS, ChequeFormProposesWhatTheAdvancesLeave) {
         QStringLiteral("F|C|0,0000|7"));
     naOrdem(id, QStringLiteral("Consultar"), [&] {
         dialogos.onModal([&](QDialog& d) {
-            auto& f = static_cast<TfFinalizaOrdemServicosCheque&>(d);
+            auto& f = static_cast<TelaCheque&>(d);
             EXPECT_EQ(f.cheques->CdsCheques->recordCount(), 1);
             EXPECT_EQ(f.cheques->edNroCheques->text(), QStringLiteral("1"));
             EXPECT_FALSE(f.btnConfirmar->isVisible());
@@ -524,15 +528,14 @@ TEST_F(FinalizacaoOS, DepositFormAndAnOrderFinishedElsewhere) {
     const qint64 id = ordem("60", "40", "100");
     dialogos.answer(ui::mrNo);
     naOrdem(id, QStringLiteral("Continuar"), [&] {
-        finaliza<TfFinalizaOrdemServicosDeposito>(
-            F::Deposito, [&](TfFinalizaOrdemServicosDeposito& f) {
-                EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 0,00"));
-                f.cbContas->setCurrentIndex(f.cbContas->findData(1));
-                digita(f.edDataDeposito, "02/03/2026");
-                fotografa(f, QStringLiteral("os-finaliza-deposito"));
-                f.btnConfirmar->click();
-                EXPECT_FALSE(f.isVisible());
-            });
+        finaliza<TelaDeposito>(F::Deposito, [&](TelaDeposito& f) {
+            EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 0,00"));
+            f.cbContas->setCurrentIndex(f.cbContas->findData(1));
+            digita(f.edDataDeposito, "02/03/2026");
+            fotografa(f, QStringLiteral("os-finaliza-deposito"));
+            f.btnConfirmar->click();
+            EXPECT_FALSE(f.isVisible());
+        });
     });
     EXPECT_EQ(linhas(QStringLiteral("SELECT 'comissao', modulo FROM comissoes UNION ALL SELECT "
                                     "'conta', modulo FROM lancamentos_contas")),
@@ -544,7 +547,7 @@ TEST_F(FinalizacaoOS, DepositFormAndAnOrderFinishedElsewhere) {
         // The longest state beside an advance leaves the form at its own 1000 pixels.
         EXPECT_LE(os.minimumSizeHint().width(), 1000);
         dialogos.onModal([&](QDialog& d) {
-            auto& f = static_cast<TfFinalizaOrdemServicosDeposito&>(d);
+            auto& f = static_cast<TelaDeposito&>(d);
             EXPECT_EQ(f.edDataDeposito->text(), QStringLiteral("02/03/2026"));
             EXPECT_EQ(f.cbContas->currentText(), QStringLiteral("CONTA"));
             EXPECT_FALSE(f.cbContas->isEnabled());
@@ -555,16 +558,15 @@ TEST_F(FinalizacaoOS, DepositFormAndAnOrderFinishedElsewhere) {
 
     const qint64 outra = ordem("60", "40", "0", 8);
     naOrdem(outra, QStringLiteral("Continuar"), [&] {
-        finaliza<TfFinalizaOrdemServicosDeposito>(
-            F::Deposito, [&](TfFinalizaOrdemServicosDeposito& f) {
-                sql(QStringLiteral("UPDATE ordens_servicos SET situacao = 'F' WHERE codigo = 8"));
-                f.btnConfirmar->click();
-                EXPECT_EQ(dialogos.lastText(),
-                          QStringLiteral("Erro ao finalizar a ordem de serviços, mensagem de "
-                                         "erro:") +
-                              kAberta);
-                EXPECT_TRUE(f.isVisible());
-            });
+        finaliza<TelaDeposito>(F::Deposito, [&](TelaDeposito& f) {
+            sql(QStringLiteral("UPDATE ordens_servicos SET situacao = 'F' WHERE codigo = 8"));
+            f.btnConfirmar->click();
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("Erro ao finalizar a ordem de serviços, mensagem de "
+                                     "erro:") +
+                          kAberta);
+            EXPECT_TRUE(f.isVisible());
+        });
     });
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM comissoes")), 1);
 }
@@ -690,15 +692,14 @@ protected:
     }
     // The open order of 300 with `adiantamento` in advance, in the entry form, its instalment
     // form open through F10 and the chooser, `f` running on it.
-    void naPrazo(const char* adiantamento,
-                 const std::function<void(TfFinalizaOrdemServicoPrazo&)>& f, qint64 codigo = 7) {
+    void naPrazo(const char* adiantamento, const std::function<void(TelaPrazo&)>& f,
+                 qint64 codigo = 7) {
         naOrdem(ordem("100", "200", adiantamento, codigo), QStringLiteral("Continuar"),
-                [&] { finaliza<TfFinalizaOrdemServicoPrazo>(F::APrazo, f); });
+                [&] { finaliza<TelaPrazo>(F::APrazo, f); });
     }
-    void naCartao(const char* adiantamento,
-                  const std::function<void(TfFinalizaOrdemServicoCartao&)>& f) {
+    void naCartao(const char* adiantamento, const std::function<void(TelaCartao&)>& f) {
         naOrdem(ordem("100", "200", adiantamento), QStringLiteral("Continuar"),
-                [&] { finaliza<TfFinalizaOrdemServicoCartao>(F::Cartao, f); });
+                [&] { finaliza<TelaCartao>(F::Cartao, f); });
     }
     static void semDescontos(TfFinalizaOrdemServicos& f) {
         for (TComboBoxZk* c : {f.cbDescRPP, f.cbDescRPS}) c->setCurrentIndex(0);
@@ -713,7 +714,7 @@ protected:
 TEST_F(PrazoCartaoOS, InstalmentFormFinancesWhatTheAdvancesLeave) {
     const struct {
         const char* caso;
-        std::function<void(TfFinalizaOrdemServicoPrazo&)> digita;
+        std::function<void(TelaPrazo&)> digita;
         const char *comDescontos, *parcela, *totalJuros;
     } casos[] = {
         {"sem desconto", [](auto& f) { digita(f.Plano->edNumeroParcelas, "2"); }, "R$ 300,00",
@@ -741,7 +742,7 @@ TEST_F(PrazoCartaoOS, InstalmentFormFinancesWhatTheAdvancesLeave) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        naPrazo("50", [&](TfFinalizaOrdemServicoPrazo& f) {
+        naPrazo("50", [&](TelaPrazo& f) {
             semDescontos(f);
             if (QLatin1String(c.caso) == QLatin1String("10 % e R$ 20,00"))
                 f.cbDescRPS->setCurrentIndex(0);
@@ -763,7 +764,7 @@ TEST_F(PrazoCartaoOS, InstalmentFormFinishesAndConsultShowsTheStoredPlan) {
     qint64 id = 0;
     dialogos.answer(ui::mrYes);  // the receipt
     dialogos.answer(ui::mrYes);  // the booklet
-    naPrazo("50", [&](TfFinalizaOrdemServicoPrazo& f) {
+    naPrazo("50", [&](TelaPrazo& f) {
         id = os.IdOrdemServicos;
         semDescontos(f);
         digita(f.edDataFinalizacao, "01/03/2026");
@@ -805,7 +806,7 @@ TEST_F(PrazoCartaoOS, InstalmentFormFinishesAndConsultShowsTheStoredPlan) {
 
     naOrdem(id, QStringLiteral("Consultar"), [&] {
         dialogos.onModal([&](QDialog& d) {
-            auto& f = static_cast<TfFinalizaOrdemServicoPrazo&>(d);
+            auto& f = static_cast<TelaPrazo&>(d);
             EXPECT_FALSE(f.btnConfirmar->isVisible());
             EXPECT_FALSE(f.Plano->btnGerarParcelas->isVisible());
             EXPECT_FALSE(f.Plano->cbGruposContasReceber->isVisible());
@@ -825,7 +826,7 @@ TEST_F(PrazoCartaoOS, InstalmentFormFinishesAndConsultShowsTheStoredPlan) {
 TEST_F(PrazoCartaoOS, InstalmentFormRefusesBadInputBeforeAnyWrite) {
     const struct {
         const char* caso;
-        std::function<void(TfFinalizaOrdemServicoPrazo&)> digita;
+        std::function<void(TelaPrazo&)> digita;
         bool gera;  // "Gerar Parcelas" (else "Confirmar" after a good list)
         QString mensagem;
     } casos[] = {
@@ -873,7 +874,7 @@ TEST_F(PrazoCartaoOS, InstalmentFormRefusesBadInputBeforeAnyWrite) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         AmbOrdemServico().AMB_OrdemServico_NumeroMaxParcelasPrazo = 12;
-        naPrazo("50", [&](TfFinalizaOrdemServicoPrazo& f) {
+        naPrazo("50", [&](TelaPrazo& f) {
             semDescontos(f);
             if (!c.gera) f.Plano->btnGerarParcelas->click();
             c.digita(f);
@@ -897,7 +898,7 @@ TEST_F(PrazoCartaoOS, InstalmentFormRefusesBadInputBeforeAnyWrite) {
 // commission under "OS", the order keeping 300; "Consultar" shows the card and amounts.
 TEST_F(PrazoCartaoOS, CardFormFinishesWhatTheAdvancesLeaveInCardInstalments) {
     qint64 id = 0;
-    naCartao("60", [&](TfFinalizaOrdemServicoCartao& f) {
+    naCartao("60", [&](TelaCartao& f) {
         id = os.IdOrdemServicos;
         semDescontos(f);
         digita(f.edDataFinalizacao, "02/03/2026");
@@ -921,7 +922,7 @@ TEST_F(PrazoCartaoOS, CardFormFinishesWhatTheAdvancesLeaveInCardInstalments) {
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM caixa")), 0);
     naOrdem(id, QStringLiteral("Consultar"), [&] {
         dialogos.onModal([&](QDialog& d) {
-            auto& f = static_cast<TfFinalizaOrdemServicoCartao&>(d);
+            auto& f = static_cast<TelaCartao&>(d);
             EXPECT_FALSE(f.btnConfirmar->isVisible());
             EXPECT_FALSE(f.cbCartoes->isEnabled());
             EXPECT_EQ(f.cbCartoes->currentText(), QStringLiteral("VISA"));
@@ -938,7 +939,7 @@ TEST_F(PrazoCartaoOS, CardFormFinishesWhatTheAdvancesLeaveInCardInstalments) {
 TEST_F(PrazoCartaoOS, CardFormRefusesBadInputBeforeAnyWrite) {
     const struct {
         const char* caso;
-        std::function<void(TfFinalizaOrdemServicoCartao&)> digita;
+        std::function<void(TelaCartao&)> digita;
         QString mensagem;
     } casos[] = {
         {"entrada e adiantamento cobrem tudo", [](auto& f) { digita(f.edEntrada, "R$ 240,00"); },
@@ -954,7 +955,7 @@ TEST_F(PrazoCartaoOS, CardFormRefusesBadInputBeforeAnyWrite) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        naCartao("60", [&](TfFinalizaOrdemServicoCartao& f) {
+        naCartao("60", [&](TelaCartao& f) {
             semDescontos(f);
             c.digita(f);
             f.btnConfirmar->click();
