@@ -17,6 +17,7 @@
 #include "registers/Clientes.h"
 #include "registers/Vendedores.h"
 #include "service_orders/DmOrdensServicos.h"
+#include "service_orders/FinalizaOrdemServicos.h"
 
 using db::Currency;
 
@@ -361,16 +362,9 @@ void TfDadosOrdensServicos::formShow() {
         } else if (situacao == QLatin1String("A")) {
             lbFormaPagamento->setText(QStringLiteral("Ordem de Serviço em Aberto"));
         } else if (situacao == QLatin1String("F")) {
-            static const QHash<QString, QString> formas = {
-                {QStringLiteral("V"), QStringLiteral("Ordem de serviços finalizada a vista")},
-                {QStringLiteral("C"), QStringLiteral("Ordem de serviços finalizada com cheque")},
-                {QStringLiteral("P"), QStringLiteral("Ordem de serviços finalizada a prazo")},
-                {QStringLiteral("X"),
-                 QStringLiteral("Ordem de serviços finalizada com cartão/convênio")},
-                {QStringLiteral("D"),
-                 QStringLiteral("Ordem de serviços finalizada com pix/depósito/transferência")}};
-            lbFormaPagamento->setText(
-                formas.value(v.field(QStringLiteral("FORMA_PAGAMENTO")).asString().trimmed()));
+            const finalizacao::FormaPagamento* forma = FinalizacaoOrdemServicos().porLetra(
+                v.field(QStringLiteral("FORMA_PAGAMENTO")).asString().trimmed());
+            lbFormaPagamento->setText(forma ? forma->finalizado : QString());
         }
     }
     if (continuar || consultar) {

@@ -504,6 +504,28 @@ TEST_F(OrdensServicos, LineButtonsHooksAndConsultingACancelledOrder) {
     });
 }
 
+// A finished order consulted names its payment form; a letter the program does not know, none.
+TEST_F(OrdensServicos, ConsultingAFinishedOrderNamesItsPaymentForm) {
+    const qint64 id = ordem(1);
+    const std::pair<const char*, const char*> casos[] = {
+        {"V", "Ordem de serviços finalizada a vista"},
+        {"P", "Ordem de serviços finalizada a prazo"},
+        {"C", "Ordem de serviços finalizada com cheque"},
+        {"X", "Ordem de serviços finalizada com cartão/convênio"},
+        {"D", "Ordem de serviços finalizada com pix/depósito/transferência"},
+        {"Z", ""}};
+    for (const auto& [letra, rotulo] : casos) {
+        SCOPED_TRACE(letra);
+        db::Query::execute(
+            QStringLiteral("UPDATE ordens_servicos SET situacao = 'F', forma_pagamento = :f"),
+            {{QStringLiteral("f"), QString::fromLatin1(letra)}});
+        continua(id, QStringLiteral("Consultar"), [&](Form& f) {
+            EXPECT_EQ(f.lbFormaPagamento->text(), QString::fromUtf8(rotulo));
+            if (*letra == 'D') test::fotografa(f, QStringLiteral("ordem_servicos_finalizada"));
+            f.close();
+        });
+    }
+}
 // The entry form as the clerk sees it, with lines of both kinds.
 TEST_F(OrdensServicos, EntryFormPicture) {
     const qint64 id = ordem(1);
