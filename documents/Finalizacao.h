@@ -46,6 +46,8 @@ struct FormaPagamento {
     QString extenso;     // the lists' and reports' column: "A Vista         "
     QString titulo;      // the reports' title of one form: "Com Cheque"
     QString finalizado;  // a finished document shown: "Venda finalizada a vista"
+    // The receipt's page, where it words the form otherwise than `rotulo`: "Pix/Dep./Transf."
+    QString comprovante;
     dominio::Modulo modulo;
     QString historico;  // the cash, bank or receivable row: "Venda a vista, cód.venda:"
     QString entrada;    // the down payment's cash row: "Entrada de venda a prazo, cód.venda:"

@@ -72,6 +72,7 @@ const finalizacao::Tipo& FinalizacaoVenda() {
                     .extenso = QStringLiteral("Pix/Dep./Transf."),
                     .titulo = QStringLiteral("Com Pix/Depósito/Transferência"),
                     .finalizado = QStringLiteral("Venda finalizada com pix/depósito/tansferência"),
+                    .comprovante = QStringLiteral("Pix/Dep./Transf."),
                     .modulo = M::VendaDeposito,
                     .historico = QStringLiteral("Venda, código:"),
                     .permissao = QStringLiteral("03.00.34"),

@@ -17,6 +17,7 @@
 #include "platform/report/Report.h"
 #include "reports/road/Impressos.h"
 #include "reports/sales_stock/DataModuleRelatoriosVendas.h"
+#include "sales/FinalizaVenda.h"
 #include "shell/DataModuleDadosEmpresa.h"
 
 using db::Currency;
@@ -66,23 +67,13 @@ const Tamanho k40{
 const Tamanho k80{
     "frComprovanteVenda80mm", false, true, {14, 20, 63}, "Valor Total da Venda com Desconto:"};
 
-// The payment form as each size prints it: graphic page, 80 mm roll, text page.
-QString textoFormaPagamento(const QString& forma, const Tamanho& t) {
-    struct Linha {
-        const char *letra, *a4, *rolo, *texto;
-    };
-    static const Linha linhas[] = {
-        {"V", "A Vista", "A Vista", "A Vista"},
-        {"C", "Cheque", "Cheque", "Cheque"},
-        {"P", "Prazo", "Prazo", "Prazo"},
-        {"X", "Cartão/Convênio", "Cartão/Convênio", "Cartao/Convenio"},
-        {"D", "Pix/Dep./Transf.", "Pix/Depósito/Transferência", "Pix/Deposito/Transferencia"},
-        {"", "Em Aberto", "EM ABERTO", "EM ABERTO"},
-    };
-    const Linha* l = &linhas[std::size(linhas) - 1];
-    for (const Linha& x : linhas)
-        if (*x.letra && forma == QLatin1String(x.letra)) l = &x;
-    return S(t.texto ? l->texto : t.rolo ? l->rolo : l->a4);
+// The payment form as each size prints it: the graphic page, the 80 mm roll (the chooser's
+// words) and the text page (those words without accents).
+QString textoFormaPagamento(const QString& letra, const Tamanho& t) {
+    const finalizacao::FormaPagamento* forma = FinalizacaoVenda().porLetra(letra);
+    if (!forma) return S(t.texto || t.rolo ? "EM ABERTO" : "Em Aberto");
+    if (t.texto) return core::RemoveAcentos(forma->rotulo);
+    return t.rolo || forma->comprovante.isEmpty() ? forma->rotulo : forma->comprovante;
 }
 
 void visivel(report::Report& r, const char* nome, bool v) {

@@ -151,6 +151,34 @@ TEST_F(Comprovante, OpenSalesPrintFromTheirItems) {
     EXPECT_TRUE(linhas.contains("Data Do Dep./Transf.: 11/12/2026"));
 }
 
+// Each finished form in the words of each size: the graphic page, the 80 mm roll, the text page.
+TEST_F(Comprovante, EachSizeWordsThePaymentFormItsOwnWay) {
+    Venda v;
+    v.situacao = "F", v.valorTotal = "10", v.cartao = 2, v.conta = 4;
+    venda(v);
+    item(1, 1, 1, "1", "10");
+    const struct {
+        const char *forma, *pagina, *rolo, *texto;
+    } casos[] = {
+        {"V", "A Vista", "A Vista", "A Vista"},
+        {"P", "Prazo", "Prazo", "Prazo"},
+        {"C", "Cheque", "Cheque", "Cheque"},
+        {"X", "Cartão/Convênio", "Cartão/Convênio", "Cartao/Convenio"},
+        {"D", "Pix/Dep./Transf.", "Pix/Depósito/Transferência", "Pix/Deposito/Transferencia"},
+    };
+    for (const auto& c : casos) {
+        db::Query::execute("UPDATE vendas SET forma_pagamento = :f",
+                           {{"f", QString::fromLatin1(c.forma)}});
+        for (auto [tamanho, esperado] :
+             {std::pair{"A4", c.pagina}, std::pair{"8M", c.rolo}, std::pair{"48", c.texto}}) {
+            SCOPED_TRACE(std::string(c.forma) + " " + tamanho);
+            const report::PreparedReport r = comprovante(1, tamanho);
+            const QString memo = r.textColumns ? "lbFormaPagamento" : "mFormaPagamento";
+            EXPECT_EQ(texto(r, memo), QString::fromUtf8(esperado));
+        }
+    }
+}
+
 // Without a customer the sale block keeps its sale lines only and no signature prints; without a
 // seller there is no "/" between the empty code and name.
 TEST_F(Comprovante, SaleWithoutCustomerOrSeller) {
