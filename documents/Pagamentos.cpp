@@ -9,8 +9,10 @@
 #include "core/Recusa.h"
 #include "core/ambiente/Contas.h"
 #include "finance/cash_bank/DataModuleLancamentosContas.h"
+#include "finance/cheques_cards/DataModuleChequesEmitidos.h"
 #include "finance/cheques_cards/DataModuleLancamentosCartoes.h"
 #include "finance/commissions/DataModuleComissoes.h"
+#include "finance/payables/DataModuleContasPagar.h"
 #include "finance/receivables/DataModuleContasReceber.h"
 #include "platform/db/Query.h"
 
@@ -247,7 +249,8 @@ void entrada(const Reversao& r, const QString& modulo, db::Connection& c) {
 template <class Acao>
 void porModulo(const char* tabela, const char* chave, const Reversao& r, const QString& modulo,
                db::Connection& c, Acao desfaz) {
-    db::Query q(QStringLiteral("SELECT %1 FROM %2 WHERE modulo =:modulo AND id_modulo =:id_modulo")
+    db::Query q(QStringLiteral("SELECT %1 FROM %2 WHERE modulo =:modulo AND id_modulo =:id_modulo "
+                               "ORDER BY %1")
                     .arg(QLatin1String(chave), QLatin1String(tabela)),
                 c);
     q.bind(QStringLiteral("modulo"), modulo).bind(QStringLiteral("id_modulo"), r.idDocumento);
@@ -266,14 +269,22 @@ const Forma kFormas[] = {
     {F::APrazo, "btnPrazo", true,
      [](const Reversao& r, const QString& modulo, db::Connection& c) {
          entrada(r, modulo, c);
-         porModulo("contas_receber", "id_conta_receber", r, modulo, c,
-                   TDmContasReceber::ExcluirCancelar);
+         if (r.fornecedor)
+             porModulo("contas_pagar", "id_conta_pagar", r, modulo, c,
+                       TDmContasPagar::ExcluirCancelar);
+         else
+             porModulo("contas_receber", "id_conta_receber", r, modulo, c,
+                       TDmContasReceber::ExcluirCancelar);
      }},
     {F::Cheque, "btnCheque", true,
      [](const Reversao& r, const QString& modulo, db::Connection& c) {
          entrada(r, modulo, c);
-         porModulo("cheques_recebidos", "id_cheque_recebido", r, modulo, c,
-                   TDmChequesRecebidos::ExcluirCancelarChequesRecebidos);
+         if (r.fornecedor)
+             porModulo("cheques_emitidos", "id_cheque_emitido", r, modulo, c,
+                       TDmChequesEmitidos::CancelarExcluir);
+         else
+             porModulo("cheques_recebidos", "id_cheque_recebido", r, modulo, c,
+                       TDmChequesRecebidos::ExcluirCancelarChequesRecebidos);
      }},
     {F::Cartao, "btnCartao", false,
      [](const Reversao& r, const QString& modulo, db::Connection& c) {

@@ -102,13 +102,15 @@ void GravaCartao(const finalizacao::Tipo& t, const CartaoPedido& dados, db::Conn
 
 // The undoing of a document's payment, as its cancel or delete runs it: the document, the
 // operation ("Cancelar" cancels what can be cancelled, "Excluir" deletes), its status and down
-// payment as the reversal found them, and whether it has a seller (whose commissions go too).
+// payment as the reversal found them, whether it has a seller (whose commissions go too) and
+// whether it paid a supplier (its instalments are payables, its cheques issued ones).
 struct Reversao {
     qint64 idDocumento = 0;
     QString operacao;
     bool cancelado = false, finalizado = false;
     bool vendedor = false;
     db::Currency entrada;
+    bool fornecedor = false;
 };
 
 // What a payment form is in every kind: the chooser's button (a kind's row may name it

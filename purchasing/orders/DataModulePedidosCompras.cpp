@@ -2,14 +2,11 @@
 
 #include <algorithm>
 
-#include "core/Caixa.h"
 #include "core/Dominio.h"
 #include "core/Numeracao.h"
 #include "core/Recusa.h"
 #include "core/ambiente/Decimais.h"
-#include "finance/cash_bank/DataModuleLancamentosContas.h"
-#include "finance/cheques_cards/DataModuleChequesEmitidos.h"
-#include "finance/payables/DataModuleContasPagar.h"
+#include "documents/Pagamentos.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/db/Retry.h"
@@ -304,37 +301,17 @@ void TDmPedidosCompras::CancelarExcluir(qint64 IdPedidoCompra, const QString& Op
     if (h.situacao == QLatin1String("C") && cancelar)
         throw core::Recusa(QStringLiteral("Pedido de compra já cancelado"));
     using M = dominio::Modulo;
-    const bool aVista = h.forma == QLatin1String("V"), prazo = h.forma == QLatin1String("P"),
-               cheque = h.forma == QLatin1String("C");
     // A cancelled order's cash rows went with its cancellation.
-    if (h.situacao != QLatin1String("C")) {
-        if (aVista)
-            core::ExcluiLancamentosCaixa(dominio::texto(M::PedidoCompraVista), IdPedidoCompra, c);
-        else if ((cheque || prazo) && h.entrada > Currency())
-            core::ExcluiLancamentosCaixa(
-                dominio::texto(cheque ? M::PedidoCompraCheque : M::PedidoCompraPrazo),
-                IdPedidoCompra, c);
-        feito();
-    }
-    if (cheque)
-        for (qint64 ch : chaves(QStringLiteral("SELECT id_cheque_emitido FROM cheques_emitidos "
-                                               "WHERE modulo = 'PCFCH' AND id_modulo = :id ORDER "
-                                               "BY id_cheque_emitido"),
-                                IdPedidoCompra, c)) {
-            TDmChequesEmitidos::CancelarExcluir(ch, Operacao, c);
-            feito();
-        }
-    if (prazo)
-        for (qint64 cp : chaves(QStringLiteral("SELECT id_conta_pagar FROM contas_pagar WHERE "
-                                               "modulo = 'PCFPR' AND id_modulo = :id ORDER BY "
-                                               "id_conta_pagar"),
-                                IdPedidoCompra, c)) {
-            TDmContasPagar::ExcluirCancelar(cp, Operacao, c);
-            feito();
-        }
-    if (h.forma == QLatin1String("T")) {
-        TDmLancamentosContas::ExcluiLancamentosContasByModulo(
-            dominio::texto(M::PedidoCompraTransferencia), IdPedidoCompra, c);
+    if (const finalizacao::FormaPagamento* forma = FaturamentoPedidoCompra().porLetra(h.forma)) {
+        const bool cancelado = h.situacao == QLatin1String("C");
+        pagamento::Desfaz(*forma,
+                          {.idDocumento = IdPedidoCompra,
+                           .operacao = Operacao,
+                           .cancelado = cancelado,
+                           .finalizado = !cancelado,
+                           .entrada = h.entrada,
+                           .fornecedor = true},
+                          c);
         feito();
     }
     if (h.situacao == QLatin1String("R"))
