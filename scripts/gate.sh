@@ -65,7 +65,7 @@ fi
 # 2. Writers never talk to the user: they run inside a transaction and throw core::Recusa, and
 # the form shows the text after the rollback. Writer files (path patterns) and the headers that
 # reach a message box or a modal dialog, which they may not include.
-writers='(^|/)DataModule[^/]*\.cpp$|(^|/)Dm[^/]*\.cpp$|^documents/(Documento|Finalizacao|Pagamentos)\.cpp$|^sales/FinalizaVenda\.cpp$|^sales/PagamentosVenda\.cpp$|^core/Caixa\.cpp$|^finance/Travas\.cpp$|^stock/[^/]*\.cpp$'
+writers='(^|/)DataModule[^/]*\.cpp$|(^|/)Dm[^/]*\.cpp$|^documents/(Documento|Finalizacao|Pagamentos)\.cpp$|^sales/FinalizaVenda\.cpp$|^core/Caixa\.cpp$|^finance/Travas\.cpp$|^stock/[^/]*\.cpp$'
 dialog_headers='"core/Mensagens\.h"|"core/uMensagem\.h"|"platform/ui/Dialogs\.h"|<QMessageBox>|<QDialog>|<QInputDialog>|<QFileDialog>'
 writer_files=$(git ls-files -- '*.cpp' | grep -E "$writers" | grep -v '^tests/' || true)
 if [ -n "$writer_files" ]; then

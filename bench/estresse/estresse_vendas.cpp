@@ -61,6 +61,7 @@
 #include "core/schema/CriaBanco.h"
 #include "core/startup/DataModuleConexao.h"
 #include "core/usuarios/Log.h"
+#include "documents/Pagamentos.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCause.h"
 #include "platform/db/PeerWatch.h"
@@ -69,7 +70,6 @@
 #include "platform/ui/Dialogs.h"
 #include "sales/DataModuleVendas.h"
 #include "sales/FinalizaVenda.h"
-#include "sales/PagamentosVenda.h"
 #include "sales/uDadosVendas.h"
 #include "service_orders/DmOrdensServicos.h"
 #include "service_orders/FinalizaOrdemServicos.h"
@@ -787,7 +787,7 @@ int estacao(int numero, int vendas, int ordens) {
                         switch (forma) {
                             case Forma::Vista: {
                                 db::Transaction t;
-                                pagamento::GravaVista({id, total, desconto},
+                                pagamento::GravaVista(FinalizacaoVenda(), {id, total, desconto},
                                                       db::Connection::instance());
                                 confirma(t, e);
                                 GeraLog(QStringLiteral("Venda %1 finalizada a vista.").arg(codigo));
@@ -796,7 +796,8 @@ int estacao(int numero, int vendas, int ordens) {
                             }
                             case Forma::Deposito: {
                                 db::Transaction t;
-                                pagamento::GravaDeposito({id, total, desconto, hoje, 1},
+                                pagamento::GravaDeposito(FinalizacaoVenda(),
+                                                         {id, total, desconto, hoje, 1},
                                                          db::Connection::instance());
                                 GeraLog(QStringLiteral(
                                             "Venda %1 finalizada com pix/depósito/transferência.")
@@ -807,7 +808,8 @@ int estacao(int numero, int vendas, int ordens) {
                             }
                             case Forma::Prazo: {
                                 db::Transaction t;
-                                pagamento::GravaPrazo(prazo, db::Connection::instance());
+                                pagamento::GravaPrazo(FinalizacaoVenda(), prazo,
+                                                      db::Connection::instance());
                                 confirma(t, e);
                                 GeraLog(QStringLiteral("Venda %1 finalizada a prazo.").arg(codigo));
                                 feito = true;
@@ -816,6 +818,7 @@ int estacao(int numero, int vendas, int ordens) {
                             case Forma::Cheque: {
                                 db::Transaction t;
                                 pagamento::GravaCheque(
+                                    FinalizacaoVenda(),
                                     {id, total, desconto, entradaCheque, cheques},
                                     db::Connection::instance());
                                 confirma(t, e);
@@ -826,7 +829,8 @@ int estacao(int numero, int vendas, int ordens) {
                             }
                             case Forma::Cartao: {
                                 db::Transaction t;
-                                pagamento::GravaCartao(cartao, db::Connection::instance());
+                                pagamento::GravaCartao(FinalizacaoVenda(), cartao,
+                                                       db::Connection::instance());
                                 confirma(t, e);
                                 GeraLog(QStringLiteral("Venda %1 finalizada com cartão/convênio.")
                                             .arg(codigo));

@@ -4,9 +4,10 @@
 #include <future>
 
 #include "core/Recusa.h"
+#include "documents/Pagamentos.h"
 #include "platform/db/Transaction.h"
 #include "sales/CancelamentoVenda.h"
-#include "sales/PagamentosVenda.h"
+#include "sales/FinalizaVenda.h"
 #include "tests/sales/Vendas.h"
 #include "tests/support/Concorrencia.h"
 
@@ -85,12 +86,13 @@ const Forma kFormas[] = {
      "venda=C itens=1 mov=0 caixa=0 contas=0 comissoes= cheques= receber= cartoes="},
     {"vista",
      [](qint64 id, db::Connection& c) {
-         pagamento::GravaVista({id, R("100"), kDez}, c);
+         pagamento::GravaVista(FinalizacaoVenda(), {id, R("100"), kDez}, c);
      },
      "venda=C itens=1 mov=0 caixa=0 contas=0 comissoes=C cheques= receber= cartoes="},
     {"deposito",
      [](qint64 id, db::Connection& c) {
-         pagamento::GravaDeposito({id, R("100"), kDez, QDate(2026, 3, 11), 1}, c);
+         pagamento::GravaDeposito(FinalizacaoVenda(), {id, R("100"), kDez, QDate(2026, 3, 11), 1},
+                                  c);
      },
      "venda=C itens=1 mov=0 caixa=0 contas=0 comissoes=C cheques= receber= cartoes="},
     {"prazo",
@@ -103,7 +105,7 @@ const Forma kFormas[] = {
          p.valorTotalJuros = R("90");
          p.dias = 30;
          for (int k = 1; k <= 3; ++k) p.parcelas.push_back({QDate(2026, 3 + k, 10), R("20")});
-         pagamento::GravaPrazo(p, c);
+         pagamento::GravaPrazo(FinalizacaoVenda(), p, c);
      },
      "venda=C itens=1 mov=0 caixa=0 contas=0 comissoes=C C C C cheques= receber=C C C "
      "cartoes="},
@@ -118,12 +120,13 @@ const Forma kFormas[] = {
              ch.numero = QString::fromLatin1(v);
              cheques.push_back(ch);
          }
-         pagamento::GravaCheque({id, R("100"), kDez, R("40"), cheques}, c);
+         pagamento::GravaCheque(FinalizacaoVenda(), {id, R("100"), kDez, R("40"), cheques}, c);
      },
      "venda=C itens=1 mov=0 caixa=0 contas=0 comissoes=C C C cheques=C C receber= cartoes="},
     {"cartao",
      [](qint64 id, db::Connection& c) {
-         pagamento::GravaCartao({.idDocumento = id,
+         pagamento::GravaCartao(FinalizacaoVenda(),
+                                {.idDocumento = id,
                                  .total = R("100"),
                                  .desconto = kDez,
                                  .idCartao = 1,

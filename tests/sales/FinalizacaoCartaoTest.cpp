@@ -4,10 +4,11 @@
 
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/LabelZk.h"
+#include "documents/Pagamentos.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LookupCombo.h"
-#include "sales/PagamentosVenda.h"
+#include "sales/FinalizaVenda.h"
 #include "sales/UFormaPagamentoVenda.h"
 #include "sales/uFinalizaVenda.h"
 #include "tests/sales/Vendas.h"
@@ -310,10 +311,10 @@ TEST_F(FinalizacaoCartao, TwoWorkstationsNeverShareACardTransactionKey) {
     std::future<void> segunda;
     {
         db::Transaction t;
-        pagamento::GravaCartao(dados(ids[0]), db::Connection::instance());
+        pagamento::GravaCartao(FinalizacaoVenda(), dados(ids[0]), db::Connection::instance());
         segunda = std::async(std::launch::async, [&] {
             db::Transaction t2(outra);
-            pagamento::GravaCartao(dados(ids[1]), outra);
+            pagamento::GravaCartao(FinalizacaoVenda(), dados(ids[1]), outra);
             t2.commit();
         });
         EXPECT_TRUE(AguardaOutraConexaoBloqueada(monitor, QStringLiteral("controle")));

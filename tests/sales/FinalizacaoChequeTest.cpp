@@ -8,9 +8,10 @@
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/controls/MemoZk.h"
+#include "documents/Pagamentos.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
-#include "sales/PagamentosVenda.h"
+#include "sales/FinalizaVenda.h"
 #include "sales/UFormaPagamentoVenda.h"
 #include "sales/uFinalizaVenda.h"
 #include "tests/sales/Vendas.h"
@@ -370,7 +371,8 @@ TEST_F(FinalizacaoCheque, TwoWorkstationsNeverShareAChequeKeyOrCode) {
     std::future<bool> segunda;
     {
         db::Transaction t;
-        pagamento::GravaCheque({vendas[0], R("100"), {}, {}, dois}, db::Connection::instance());
+        pagamento::GravaCheque(FinalizacaoVenda(), {vendas[0], R("100"), {}, {}, dois},
+                               db::Connection::instance());
         segunda = std::async(std::launch::async, [&] {
             return gravaPagamento(pagamento::GravaCheque, {vendas[1], R("100"), {}, {}, dois},
                                   outra);

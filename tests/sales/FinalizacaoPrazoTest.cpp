@@ -9,10 +9,11 @@
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/controls/MemoZk.h"
+#include "documents/Pagamentos.h"
 #include "documents/uManutParcela.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
-#include "sales/PagamentosVenda.h"
+#include "sales/FinalizaVenda.h"
 #include "sales/UFormaPagamentoVenda.h"
 #include "sales/uFinalizaVenda.h"
 #include "shell/DmConfiguracoes.h"
@@ -429,10 +430,10 @@ TEST_F(FinalizacaoPrazo, TwoWorkstationsNeverShareReceivableNumbers) {
     std::future<void> segunda;
     {
         db::Transaction t;
-        pagamento::GravaPrazo(plano(a), db::Connection::instance());
+        pagamento::GravaPrazo(FinalizacaoVenda(), plano(a), db::Connection::instance());
         segunda = std::async(std::launch::async, [&] {
             db::Transaction t2(outra);
-            pagamento::GravaPrazo(plano(b), outra);
+            pagamento::GravaPrazo(FinalizacaoVenda(), plano(b), outra);
             t2.commit();
         });
         EXPECT_TRUE(AguardaOutraConexaoBloqueada(monitor, QStringLiteral("controle")));
@@ -476,7 +477,7 @@ TEST_F(FinalizacaoPrazo, FineAndInterestReachTheReceivablesToTheFourthDecimal) {
         p.total = p.valorTotalJuros = R("90");
         for (int n = 1; n <= 2; ++n)
             p.parcelas.push_back({QDate(2026, 3 + n, 1), R("45"), {}, {}, 0});
-        pagamento::GravaPrazo(p, db::Connection::instance());
+        pagamento::GravaPrazo(FinalizacaoVenda(), p, db::Connection::instance());
         t.commit();
         EXPECT_EQ(linhas(QStringLiteral("SELECT DISTINCT CAST(multa AS VARCHAR(20)), "
                                         "CAST(juros AS VARCHAR(20)) FROM contas_receber "

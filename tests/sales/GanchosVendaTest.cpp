@@ -8,8 +8,9 @@
 #include "core/Recusa.h"
 #include "core/controls/BitBtnZk.h"
 #include "documents/Documento.h"
+#include "documents/Pagamentos.h"
 #include "platform/db/Transaction.h"
-#include "sales/PagamentosVenda.h"
+#include "sales/FinalizaVenda.h"
 #include "sales/uFinalizaVenda.h"
 #include "tests/sales/Vendas.h"
 
@@ -133,20 +134,22 @@ TEST_F(GanchosVenda, FinishedSaleIsAnnouncedOnlyAfterItsCommit) {
     const qint64 desfeita = aberta(1);
     {
         db::Transaction t;
-        pagamento::GravaVista({desfeita, R("100"), {}}, t.connection());
+        pagamento::GravaVista(FinalizacaoVenda(), {desfeita, R("100"), {}}, t.connection());
         EXPECT_TRUE(ouvidos.empty());
     }
     const qint64 recusada = aberta(2);
     {
         db::Transaction t;
-        EXPECT_THROW(pagamento::GravaVista({recusada, R("99"), {}}, t.connection()), core::Recusa);
+        EXPECT_THROW(
+            pagamento::GravaVista(FinalizacaoVenda(), {recusada, R("99"), {}}, t.connection()),
+            core::Recusa);
     }
     EXPECT_TRUE(ouvidos.empty());
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM vendas WHERE situacao = 'F'")), 0);
 
     {
         db::Transaction t;
-        pagamento::GravaVista({desfeita, R("100"), {}}, t.connection());
+        pagamento::GravaVista(FinalizacaoVenda(), {desfeita, R("100"), {}}, t.connection());
         EXPECT_TRUE(ouvidos.empty());
         t.commit();
     }

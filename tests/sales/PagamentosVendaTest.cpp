@@ -3,8 +3,9 @@
 #include <functional>
 
 #include "core/Recusa.h"
+#include "documents/Pagamentos.h"
 #include "platform/db/Transaction.h"
-#include "sales/PagamentosVenda.h"
+#include "sales/FinalizaVenda.h"
 #include "tests/sales/Vendas.h"
 
 using db::Currency;
@@ -98,30 +99,37 @@ TEST_F(PagamentosVenda, EachWriterFinishesTheSaleWithItsRows) {
     const Caso casos[] = {
         {"Vista",
          [](qint64 id, db::Connection& c) {
-             pagamento::GravaVista({id, R("100"), kDez}, c);
+             pagamento::GravaVista(FinalizacaoVenda(), {id, R("100"), kDez}, c);
          },
          "F|V|90,0000", "VVIST|C|90,0000|1",
          "SELECT modulo, dc, valor, id_cliente FROM caixa WHERE id_modulo = %1"},
         {"Deposito",
          [](qint64 id, db::Connection& c) {
-             pagamento::GravaDeposito({id, R("100"), kDez, QDate(2026, 3, 11), 1}, c);
+             pagamento::GravaDeposito(FinalizacaoVenda(),
+                                      {id, R("100"), kDez, QDate(2026, 3, 11), 1}, c);
          },
          "F|D|90,0000", "1|C|90,0000|90,0000",
          "SELECT l.id_conta, l.dc, l.valor, c.saldo FROM lancamentos_contas l JOIN contas c ON "
          "c.id_conta = l.id_conta WHERE l.id_modulo = %1"},
-        {"Prazo", [this](qint64 id, db::Connection& c) { pagamento::GravaPrazo(prazo(id, 3), c); },
+        {"Prazo",
+         [this](qint64 id, db::Connection& c) {
+             pagamento::GravaPrazo(FinalizacaoVenda(), prazo(id, 3), c);
+         },
          "F|P|90,0000", "1|20,0000|1 2|20,0000|1 3|20,0000|1 VPRAZ|30,0000|",
          "SELECT numero_parcela, valor, id_cliente FROM contas_receber WHERE id_modulo = %1 "
          "UNION ALL SELECT modulo, valor, NULL FROM caixa WHERE id_modulo = %1"},
         {"Cheque",
          [](qint64 id, db::Connection& c) {
-             pagamento::GravaCheque({id, R("100"), kDez, R("40"), cheques({"20", "30"})}, c);
+             pagamento::GravaCheque(FinalizacaoVenda(),
+                                    {id, R("100"), kDez, R("40"), cheques({"20", "30"})}, c);
          },
          "F|C|90,0000", "VCHEQ|20,0000|1 VCHEQ|30,0000|1 VCHEQ|40,0000|",
          "SELECT modulo, valor, id_cliente FROM cheques_recebidos WHERE id_modulo = %1 UNION ALL "
          "SELECT modulo, valor, NULL FROM caixa WHERE id_modulo = %1"},
         {"Cartao",
-         [this](qint64 id, db::Connection& c) { pagamento::GravaCartao(cartao(id, 3), c); },
+         [this](qint64 id, db::Connection& c) {
+             pagamento::GravaCartao(FinalizacaoVenda(), cartao(id, 3), c);
+         },
          "F|X|90,0000", "1|30,0000 2|30,0000 3|30,0000",
          "SELECT parcela, valor FROM lancamentos_cartoes WHERE id_modulo = %1 ORDER BY parcela"},
     };
@@ -151,19 +159,25 @@ TEST_F(PagamentosVenda, RefusalThrowsItsTextAndLeavesNothingAfterTheRollback) {
     } casos[] = {
         {"O valor total dos cheques é diferente do valor da venda.",
          [](qint64 id, db::Connection& c) {
-             pagamento::GravaCheque({id, R("100"), kDez, R("30"), cheques({"20", "30"})}, c);
+             pagamento::GravaCheque(FinalizacaoVenda(),
+                                    {id, R("100"), kDez, R("30"), cheques({"20", "30"})}, c);
          }},
         {"Cheque sem valor.",
          [](qint64 id, db::Connection& c) {
-             pagamento::GravaCheque({id, R("100"), kDez, R("90"), cheques({"0"})}, c);
+             pagamento::GravaCheque(FinalizacaoVenda(),
+                                    {id, R("100"), kDez, R("90"), cheques({"0"})}, c);
          }},
         {"Nenhuma parcela gerada.",
-         [this](qint64 id, db::Connection& c) { pagamento::GravaPrazo(prazo(id, 0), c); }},
+         [this](qint64 id, db::Connection& c) {
+             pagamento::GravaPrazo(FinalizacaoVenda(), prazo(id, 0), c);
+         }},
         {"O número de parcelas deve ser maior que 0.",
-         [this](qint64 id, db::Connection& c) { pagamento::GravaCartao(cartao(id, 0), c); }},
+         [this](qint64 id, db::Connection& c) {
+             pagamento::GravaCartao(FinalizacaoVenda(), cartao(id, 0), c);
+         }},
         {"O valor total da venda não bate com o valor total dos produtos, tente novamente.",
          [](qint64 id, db::Connection& c) {
-             pagamento::GravaVista({id, R("99"), kDez}, c);
+             pagamento::GravaVista(FinalizacaoVenda(), {id, R("99"), kDez}, c);
          }},
     };
     const qint64 id = vendaAberta(1);

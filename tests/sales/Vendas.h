@@ -7,11 +7,13 @@
 
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
+#include "documents/Pagamentos.h"
 #include "platform/db/Currency.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "sales/DataModuleVendas.h"
+#include "sales/FinalizaVenda.h"
 #include "sales/uDadosVendas.h"
 #include "tests/support/AmbienteTeste.h"
 #include "tests/support/MataFilho.h"
@@ -49,14 +51,15 @@ inline QString linhas(const QString& sql) {
     return r.join(u' ');
 }
 
-// A payment writer in its own transaction on `c`, committed, as the form runs it: false
-// (rolled back) on a refusal or failure.
+// A payment writer on the sale in its own transaction on `c`, committed, as the form runs it:
+// false (rolled back) on a refusal or failure.
 template <class Dados>
-bool gravaPagamento(void (*grava)(const Dados&, db::Connection&), const Dados& dados,
-                    db::Connection& c = db::Connection::instance()) {
+bool gravaPagamento(void (*grava)(const finalizacao::Tipo&, const Dados&, db::Connection&,
+                                  const finalizacao::Complemento&),
+                    const Dados& dados, db::Connection& c = db::Connection::instance()) {
     try {
         db::Transaction t(c);
-        grava(dados, c);
+        grava(FinalizacaoVenda(), dados, c, {});
         t.commit();
         return true;
     } catch (const std::exception&) {
