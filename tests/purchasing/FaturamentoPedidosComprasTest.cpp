@@ -18,6 +18,7 @@
 #include "purchasing/invoicing/FaturamentoPedidoCompra.h"
 #include "purchasing/invoicing/uFaturaPedidoCompra.h"
 #include "purchasing/invoicing/uFaturaPedidoCompraPrazo.h"
+#include "purchasing/orders/DataModulePedidosCompras.h"
 #include "tests/purchasing/PedidosCompras.h"
 #include "tests/registers/Registros.h"
 #include "tests/support/Concorrencia.h"
@@ -766,6 +767,7 @@ TEST_F(Parcelado, InstalmentInvoiceFromTheFormAndItsConsultView) {
     faturando(1, [&](TfFormaPagamentoPedidoCompra& c) {
         dialogos.onModal([&](QDialog& d) {
             auto& f = static_cast<TfFaturaPedidoCompraPrazo&>(d);
+            fotografa(f, QStringLiteral("faturamento-prazo-novo"));
             EXPECT_EQ(f.cbTiposDocumentos->currentKey(), 1);
             EXPECT_EQ(f.cbGruposContasPagar->currentKey(), 3);
             EXPECT_EQ(f.cbSubgruposContasPagar->currentKey(), 4);
@@ -839,6 +841,52 @@ TEST_F(Parcelado, InstalmentInvoiceFromTheFormAndItsConsultView) {
         });
         e.btnFaturar->click();
     });
+}
+
+// The reversal: an order invoiced in instalments with a down payment from the form, then
+// cancelled, leaves every money row as it found it but the payables, cancelled; deleted, nothing.
+// 2,01 left in two is split to the cent, the first taking the half cent.
+TEST_F(Parcelado, CancellingAnInstalmentInvoiceFromTheFormUndoesEveryMoneyRow) {
+    const auto dinheiro = [] {
+        return linhas(QStringLiteral(
+            "SELECT TRIM('caixa'), TRIM(modulo), valor, TRIM(''), data FROM caixa UNION ALL SELECT "
+            "'conta', TRIM(modulo), valor, TRIM(''), data FROM lancamentos_contas UNION ALL "
+            "SELECT 'pagar', TRIM(modulo), valor, TRIM(situacao), data_vencimento FROM "
+            "contas_pagar UNION ALL SELECT 'cheque', TRIM(modulo), valor, TRIM(situacao), "
+            "bom_para FROM cheques_emitidos ORDER BY 1, 2, 3, 4, 5"));
+    };
+    pedido(1, "100");
+    const QString antes = dinheiro();
+    faturando(1, [&](TfFormaPagamentoPedidoCompra& c) {
+        dialogos.onModal([&](QDialog& d) {
+            auto& f = static_cast<TfFaturaPedidoCompra&>(d);
+            const auto campo = [&f](const char* nome) {
+                return f.findChild<TEditZk*>(QLatin1String(nome));
+            };
+            f.edDataFaturamento->setText(QStringLiteral("10/03/2026"));
+            campo("edNumeroParcelas")->setText(QStringLiteral("2"));
+            sai(campo("edNumeroParcelas"));
+            campo("edEntrada")->setText(QStringLiteral("R$ 97,99"));
+            sai(campo("edEntrada"));
+            f.findChild<TBitBtnZk*>(QStringLiteral("btnGerarParcelas"))->click();
+            f.btnConfirmar->click();
+        });
+        c.botao(F::APrazo)->click();
+    });
+    EXPECT_EQ(dinheiro(), QStringLiteral("caixa|PCFPR|97,9900||10/03/2026 "
+                                         "pagar|PCFPR|1,0000|A|09/05/2026 "
+                                         "pagar|PCFPR|1,0100|A|09/04/2026"));
+    const auto passo = [](const char* operacao) {
+        db::Transaction t;
+        TDmPedidosCompras::CancelarExcluir(1, QString::fromLatin1(operacao), QString(),
+                                           t.connection());
+        t.commit();
+    };
+    passo("Cancelar");
+    EXPECT_EQ(dinheiro(), QStringLiteral("pagar|PCFPR|1,0000|C|09/05/2026 "
+                                         "pagar|PCFPR|1,0100|C|09/04/2026"));
+    passo("Excluir");
+    EXPECT_EQ(dinheiro(), antes);
 }
 
 // 300,00 with 60,00 down in two cheques of 120,00: the cash debit and two open issued cheques
