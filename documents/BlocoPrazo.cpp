@@ -15,6 +15,7 @@
 #include "core/uHintPadrao.h"
 #include "documents/FinalizaDocumento.h"
 #include "documents/uManutParcela.h"
+#include "finance/GruposContas.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DbGrid.h"
@@ -38,9 +39,9 @@ TEditZk* numerico(QWidget* dono, const char* nome, int casas, int tamanho) {
     return e;
 }
 
-TBitBtnZk* botao(QWidget* dono, const char* nome, const QString& texto) {
+TBitBtnZk* botao(QWidget* dono, const QString& nome, const QString& texto) {
     auto* b = new TBitBtnZk(texto, dono);
-    b->setObjectName(QLatin1String(nome));
+    b->setObjectName(nome);
     if (texto == QLatin1String("+")) b->setFixedWidth(28);
     return b;
 }
@@ -51,6 +52,24 @@ int inteiro(const TEditZk* e) {
 
 QString moeda(Currency v) {
     return TfFinalizaDocumento::textoMoeda(v);
+}
+
+// A side's classification: its tables and keys, its word in captions and names, the
+// permissions of its "new" buttons.
+struct Lado {
+    core::NomeSql grupos, chaveGrupo, subgrupos, chaveSubgrupo, contas;
+    QLatin1String palavra, permissaoGrupo, permissaoSubgrupo;
+};
+const Lado& lado(bool pagar) {
+    static const Lado receber{"grupos_contas_receber",    "id_grupo_contas_receber",
+                              "subgrupos_contas_receber", "id_subgrupo_contas_receber",
+                              "contas_receber",           QLatin1String("Receber"),
+                              QLatin1String("01.12.01"),  QLatin1String("01.13.01")};
+    static const Lado apagar{
+        "grupos_contas_pagar",      "id_grupo_contas_pagar",  "subgrupos_contas_pagar",
+        "id_subgrupo_contas_pagar", "contas_pagar",           QLatin1String("Pagar"),
+        QLatin1String("01.09.01"),  QLatin1String("01.10.01")};
+    return pagar ? apagar : receber;
 }
 
 }  // namespace
@@ -120,29 +139,36 @@ BlocoPrazo::BlocoPrazo(QWidget* dono, const Tipo& tipo)
     edValorParcela = TfFinalizaDocumento::campoMoeda(dono, "edValorParcela", true);
     edValorTotalDescontoJuros =
         TfFinalizaDocumento::campoMoeda(dono, "edValorTotalDescontoJuros", true);
+    // A plan without interest has its total in the net amount: neither is shown.
+    if (tipo_.pagar)
+        for (TEditZk* e : {edJuros, edValorTotalDescontoJuros}) e->hide();
 
-    cbGruposContasReceber = new cadastro::ComboCadastro(
-        "grupos_contas_receber", "id_grupo_contas_receber", "descricao", 0, dono);
-    cbGruposContasReceber->setObjectName(QStringLiteral("cbGruposContasReceber"));
-    cbSubGruposContasReceber = new cadastro::ComboCadastro(
-        "subgrupos_contas_receber", "id_subgrupo_contas_receber", "descricao", 0, dono);
-    cbSubGruposContasReceber->setObjectName(QStringLiteral("cbSubGruposContasReceber"));
+    // Made in the tab order of the kind that sets none (the purchase): the type, both groups,
+    // then their buttons.
+    const Lado& l = lado(tipo_.pagar);
     cbTiposDocumentos =
         new cadastro::ComboCadastro("tipos_documentos", "id_tipo_documento", "descricao", 0, dono);
     cbTiposDocumentos->setObjectName(QStringLiteral("cbTiposDocumentos"));
     TfHintPadrao::aplica(cbTiposDocumentos, kDicaTipoDocumento);
     cbTiposDocumentos->aoNovo = [this] { btnNTipoDocumentoClick(); };
-    btnNGrupoContasReceber = botao(dono, "btnNGrupoContasReceber", QStringLiteral("+"));
-    TfHintPadrao::aplica(btnNGrupoContasReceber,
-                         QStringLiteral("Novo Grupo de Contas a Receber|Cadastra um novo grupo de "
-                                        "contas a receber.|0"));
-    btnNSubgrupoContasReceber = botao(dono, "btnNSubgrupoContasReceber", QStringLiteral("+"));
-    TfHintPadrao::aplica(btnNSubgrupoContasReceber,
-                         QStringLiteral("Novo subgrupo de contas a receber|Cadastra um novo "
-                                        "subgrupo de contas a receber.|0"));
+    cbGrupos = new cadastro::ComboCadastro(l.grupos, l.chaveGrupo, "descricao", 0, dono);
+    cbGrupos->setObjectName(QStringLiteral("cbGruposContas") + l.palavra);
+    cbSubgrupos = new cadastro::ComboCadastro(l.subgrupos, l.chaveSubgrupo, "descricao", 0, dono);
+    cbSubgrupos->setObjectName(QStringLiteral("cbSubGruposContas") + l.palavra);
     btnNTipoDocumento = botao(dono, "btnNTipoDocumento", QStringLiteral("+"));
-    TfHintPadrao::aplica(btnNTipoDocumento, QStringLiteral("Novo Tipo de Documento|Cadastra um "
-                                                           "novo tipo de documento|0"));
+    btnNGrupo = botao(dono, QStringLiteral("btnNGrupoContas") + l.palavra, QStringLiteral("+"));
+    btnNSubgrupo =
+        botao(dono, QStringLiteral("btnNSubgrupoContas") + l.palavra, QStringLiteral("+"));
+    if (!tipo_.pagar) {  // the purchase's buttons never had hints
+        TfHintPadrao::aplica(btnNTipoDocumento, QStringLiteral("Novo Tipo de Documento|Cadastra "
+                                                               "um novo tipo de documento|0"));
+        TfHintPadrao::aplica(btnNGrupo,
+                             QStringLiteral("Novo Grupo de Contas a Receber|Cadastra um novo "
+                                            "grupo de contas a receber.|0"));
+        TfHintPadrao::aplica(btnNSubgrupo,
+                             QStringLiteral("Novo subgrupo de contas a receber|Cadastra um novo "
+                                            "subgrupo de contas a receber.|0"));
+    }
     btnGerarParcelas = botao(dono, "btnGerarParcelas", QStringLiteral("Gerar Parcelas"));
     DBGParcelas = parcelas::NovaGrade(dono, CdsParcelas);
     btnAlterarParcela = botao(dono, "btnAlterarParcela", QStringLiteral("Alterar Parcela"));
@@ -155,17 +181,14 @@ BlocoPrazo::BlocoPrazo(QWidget* dono, const Tipo& tipo)
     connect(edDias, &TEditZk::exited, this, [this] { edDiasExit(); });
     connect(edJuros, &TEditZk::exited, this, recalcula);
     connect(edEntrada, &TEditZk::exited, this, recalcula);
-    connect(cbGruposContasReceber, &cadastro::ComboCadastro::entered, this,
-            [this] { auxIdGrupoContasReceber_ = cbGruposContasReceber->currentKey(); });
-    connect(cbGruposContasReceber, &cadastro::ComboCadastro::exited, this, [this] {
-        if (cbGruposContasReceber->currentKey() != auxIdGrupoContasReceber_)
-            AbreCdsSubGruposContasReceber();
+    connect(cbGrupos, &cadastro::ComboCadastro::entered, this,
+            [this] { auxIdGrupo_ = cbGrupos->currentKey(); });
+    connect(cbGrupos, &cadastro::ComboCadastro::exited, this, [this] {
+        if (cbGrupos->currentKey() != auxIdGrupo_) AbreCdsSubgrupos();
     });
     connect(btnNTipoDocumento, &QPushButton::clicked, this, [this] { btnNTipoDocumentoClick(); });
-    connect(btnNGrupoContasReceber, &QPushButton::clicked, this,
-            [this] { btnNGrupoContasReceberClick(); });
-    connect(btnNSubgrupoContasReceber, &QPushButton::clicked, this,
-            [this] { btnNSubgrupoContasReceberClick(); });
+    connect(btnNGrupo, &QPushButton::clicked, this, [this] { btnNGrupoClick(); });
+    connect(btnNSubgrupo, &QPushButton::clicked, this, [this] { btnNSubgrupoClick(); });
     connect(btnAlterarParcela, &QPushButton::clicked, this, [this] { alteraParcela(); });
     connect(DBGParcelas, &ui::DbGrid::rowActivated, this, [this] {
         if (btnAlterarParcela->isVisible() && btnAlterarParcela->isEnabled()) alteraParcela();
@@ -186,11 +209,12 @@ void BlocoPrazo::poeCampos(const std::function<void(const QString&, QWidget*)>& 
     grade->addWidget(lbDias, linha, 0);
     grade->addWidget(edDias, linha++, 1);
     campo(QStringLiteral("Carência de Dias p/Pagto 1ªParcela"), edCarencia);
-    campo(QStringLiteral("Juros nas Parcelas(%)"), edJuros);
+    if (!tipo_.pagar) campo(QStringLiteral("Juros nas Parcelas(%)"), edJuros);
     campo(QStringLiteral("Entrada(R$)"), edEntrada);
     for (const auto& [rotulo, w] : antesDaParcela) campo(rotulo, w);
     campo(QStringLiteral("Valor de Cada Parcela"), edValorParcela);
-    campo(QStringLiteral("Valor Total com Desconto e Juros"), edValorTotalDescontoJuros);
+    if (!tipo_.pagar)
+        campo(QStringLiteral("Valor Total com Desconto e Juros"), edValorTotalDescontoJuros);
 }
 
 void BlocoPrazo::poeLista(QGridLayout* grade, int& linha) {
@@ -206,11 +230,10 @@ void BlocoPrazo::poeLista(QGridLayout* grade, int& linha) {
     const auto tipo = [&] {
         classificacao(QStringLiteral("Tipo do Documento"), cbTiposDocumentos, btnNTipoDocumento);
     };
+    const QLatin1String palavra = lado(tipo_.pagar).palavra;
     if (tipo_.tipoPrimeiro) tipo();
-    classificacao(QStringLiteral("Grupo de Contas a Receber"), cbGruposContasReceber,
-                  btnNGrupoContasReceber);
-    classificacao(QStringLiteral("Subgrupo de Contas a Receber"), cbSubGruposContasReceber,
-                  btnNSubgrupoContasReceber);
+    classificacao(QStringLiteral("Grupo de Contas a ") + palavra, cbGrupos, btnNGrupo);
+    classificacao(QStringLiteral("Subgrupo de Contas a ") + palavra, cbSubgrupos, btnNSubgrupo);
     if (!tipo_.tipoPrimeiro) tipo();
     grade->addWidget(btnGerarParcelas, linha++, 0, 1, colunas, Qt::AlignLeft);
     grade->addWidget(DBGParcelas, linha++, 0, 1, colunas);
@@ -222,8 +245,7 @@ void BlocoPrazo::ordem(QWidget* antes, QWidget* depois) {
     QList<QWidget*> w = {antes,      edNumeroParcelas, cbNroTodoDia, edDias,
                          edCarencia, edJuros,          edEntrada};
     if (tipo_.tipoPrimeiro) w << cbTiposDocumentos << btnNTipoDocumento;
-    w << cbGruposContasReceber << btnNGrupoContasReceber << cbSubGruposContasReceber
-      << btnNSubgrupoContasReceber;
+    w << cbGrupos << btnNGrupo << cbSubgrupos << btnNSubgrupo;
     if (!tipo_.tipoPrimeiro) w << cbTiposDocumentos << btnNTipoDocumento;
     w << btnGerarParcelas << DBGParcelas << btnAlterarParcela << depois;
     for (qsizetype i = 1; i < w.size(); ++i) QWidget::setTabOrder(w[i - 1], w[i]);
@@ -234,15 +256,14 @@ void BlocoPrazo::AbreCdsTiposDocumentos() {
     cbTiposDocumentos->setCurrentKey(0);
 }
 
-void BlocoPrazo::AbreCdsGruposContasReceber() {
-    cbGruposContasReceber->recarrega();
-    cbGruposContasReceber->setCurrentKey(0);
+void BlocoPrazo::AbreCdsGrupos() {
+    cbGrupos->recarrega();
+    cbGrupos->setCurrentKey(0);
 }
 
-void BlocoPrazo::AbreCdsSubGruposContasReceber() {
-    cbSubGruposContasReceber->filtraPor("id_grupo_contas_receber",
-                                        cbGruposContasReceber->currentKey());
-    cbSubGruposContasReceber->setCurrentKey(0);
+void BlocoPrazo::AbreCdsSubgrupos() {
+    cbSubgrupos->filtraPor(lado(tipo_.pagar).chaveGrupo, cbGrupos->currentKey());
+    cbSubgrupos->setCurrentKey(0);
 }
 
 void BlocoPrazo::trocaEspacamento(bool todoDia) {
@@ -260,15 +281,15 @@ void BlocoPrazo::reinicia(const Padroes& p) {
 
     AbreCdsTiposDocumentos();
     cbTiposDocumentos->setCurrentKey(p.idTipoDocumento);
-    AbreCdsGruposContasReceber();
-    cbGruposContasReceber->setCurrentKey(p.idGrupo);
-    AbreCdsSubGruposContasReceber();
-    cbSubGruposContasReceber->setCurrentKey(p.idSubgrupo);
-    btnNGrupoContasReceber->setDisponivel(
-        bool(ganchos().novoGrupoContasReceber),
+    AbreCdsGrupos();
+    cbGrupos->setCurrentKey(p.idGrupo);
+    AbreCdsSubgrupos();
+    cbSubgrupos->setCurrentKey(p.idSubgrupo);
+    btnNGrupo->setDisponivel(
+        tipo_.pagar || bool(ganchos().novoGrupoContasReceber),
         QStringLiteral("O cadastro de grupos de contas a receber ainda não está disponível."));
-    btnNSubgrupoContasReceber->setDisponivel(
-        bool(ganchos().novoSubgrupoContasReceber),
+    btnNSubgrupo->setDisponivel(
+        tipo_.pagar || bool(ganchos().novoSubgrupoContasReceber),
         QStringLiteral("O cadastro de subgrupos de contas a receber ainda não está disponível."));
     trocaEspacamento(p.todoDia);
     edDias->setText(QString::number(p.dias));
@@ -290,9 +311,12 @@ void BlocoPrazo::mostraGravado(const QString& tabela, const QString& chave,
         e->setReadOnly(true);
     for (QWidget* w : classificacao_) w->setVisible(false);
 
-    // The names are the kinds' constants, never the user's.
-    db::Query v(QStringLiteral("SELECT nro_todo_dia, numero_parcelas, valor_total, entrada, dias, "
-                               "carencia, juros, ") +
+    // The names are the kinds' constants, never the user's; a purchase names its spacing
+    // otherwise and has no interest.
+    db::Query v((tipo_.pagar ? QStringLiteral("SELECT nd, numero_parcelas, valor_total, entrada, "
+                                              "nro_nd, carencia, 0, ")
+                             : QStringLiteral("SELECT nro_todo_dia, numero_parcelas, valor_total, "
+                                              "entrada, dias, carencia, juros, ")) +
                 (adiantamento.isEmpty() ? QStringLiteral("0") : adiantamento) +
                 QStringLiteral(" FROM ") + tabela + QStringLiteral(" WHERE ") + chave +
                 QStringLiteral(" = :id"));
@@ -317,11 +341,14 @@ void BlocoPrazo::mostraGravado(const QString& tabela, const QString& chave,
     }
     v.close();
 
-    db::Query q(QStringLiteral(
-        "SELECT c.data_vencimento, c.valor, c.documento, c.observacoes, c.id_tipo_documento, "
-        "t.descricao AS descricao_tipo_documento FROM contas_receber c LEFT OUTER JOIN "
-        "tipos_documentos t ON (c.id_tipo_documento = t.id_tipo_documento) WHERE c.modulo = "
-        ":modulo AND c.id_modulo = :id_modulo ORDER BY c.data_vencimento"));
+    db::Query q(
+        QStringLiteral(
+            "SELECT c.data_vencimento, c.valor, c.documento, c.observacoes, c.id_tipo_documento, "
+            "t.descricao AS descricao_tipo_documento FROM ") +
+        lado(tipo_.pagar).contas.texto() +
+        QStringLiteral(" c LEFT OUTER JOIN tipos_documentos t ON (c.id_tipo_documento = "
+                       "t.id_tipo_documento) WHERE c.modulo = :modulo AND c.id_modulo = :id_modulo "
+                       "ORDER BY c.data_vencimento"));
     q.bind(QStringLiteral("modulo"), dominio::texto(modulo));
     q.bind(QStringLiteral("id_modulo"), id);
     q.exec();
@@ -346,9 +373,15 @@ int BlocoPrazo::numero() const {
 
 void BlocoPrazo::calcula(Currency liquido, Currency adiantamento) {
     // No instalment, no formula: the amounts show the down payment alone until the
-    // generation refuses the number.
+    // generation refuses the number. Without interest the net amount is shared to the cent.
+    const int n = numero();
     const ValoresPlano v =
-        CalculaPlano(liquido, entrada(), adiantamento, edJuros->text(), numero());
+        !tipo_.pagar ? CalculaPlano(liquido, entrada(), adiantamento, edJuros->text(), n)
+        : n > 0
+            ? ValoresPlano{Currency::div(liquido - entrada() - adiantamento, Currency::fromUnits(n),
+                                         db::Rounding::HalfAwayFromZero),
+                           liquido}
+            : ValoresPlano{{}, liquido};
     edValorParcela->setText(moeda(v.parcela));
     edValorTotalDescontoJuros->setText(moeda(v.totalJuros));
 }
@@ -388,17 +421,27 @@ void BlocoPrazo::btnNTipoDocumentoClick() {
     AbreCdsTiposDocumentos();
 }
 
-void BlocoPrazo::btnNGrupoContasReceberClick() {
-    if (!TemPermissao(QStringLiteral("01.12.01"), true)) return;
-    if (ganchos().novoGrupoContasReceber) ganchos().novoGrupoContasReceber();
-    AbreCdsGruposContasReceber();
-    AbreCdsSubGruposContasReceber();
+void BlocoPrazo::btnNGrupoClick() {
+    if (!TemPermissao(lado(tipo_.pagar).permissaoGrupo, true)) return;
+    if (tipo_.pagar) {
+        static auto* grupos = new TfDadosGruposContasPagar;
+        grupos->novoFora(dono_->objectName());
+    } else if (ganchos().novoGrupoContasReceber) {
+        ganchos().novoGrupoContasReceber();
+    }
+    AbreCdsGrupos();
+    AbreCdsSubgrupos();
 }
 
-void BlocoPrazo::btnNSubgrupoContasReceberClick() {
-    if (!TemPermissao(QStringLiteral("01.13.01"), true)) return;
-    if (ganchos().novoSubgrupoContasReceber) ganchos().novoSubgrupoContasReceber();
-    AbreCdsSubGruposContasReceber();
+void BlocoPrazo::btnNSubgrupoClick() {
+    if (!TemPermissao(lado(tipo_.pagar).permissaoSubgrupo, true)) return;
+    if (tipo_.pagar) {
+        static auto* subgrupos = new TfDadosSubGruposContasPagar;
+        subgrupos->novoFora(dono_->objectName());
+    } else if (ganchos().novoSubgrupoContasReceber) {
+        ganchos().novoSubgrupoContasReceber();
+    }
+    AbreCdsSubgrupos();
 }
 
 bool BlocoPrazo::gera(Currency liquido, Currency adiantamento, const QDate& inicio,
@@ -406,11 +449,12 @@ bool BlocoPrazo::gera(Currency liquido, Currency adiantamento, const QDate& inic
     const int n = numero();
     if (n < 1) {
         ExibeMensagem(QStringLiteral("O número de parcelas deve ser maior ou igual a 1."));
+        edNumeroParcelas->setFocus();
         return false;
     }
     if (liquido <= entrada()) {
-        ExibeMensagem(
-            QStringLiteral("O valor da entrada deve ser menor que o valor total com descontos."));
+        ExibeMensagem(tipo_.entradaMaior);
+        edEntrada->setFocus();
         return false;
     }
     const Currency restante =
@@ -447,8 +491,7 @@ void BlocoPrazo::alteraParcela() {
 
 std::optional<Currency> BlocoPrazo::confere(Currency liquido, Currency adiantamento) {
     if (liquido <= entrada()) {
-        ExibeMensagem(
-            QStringLiteral("O valor da entrada deve ser menor que o valor total com descontos."));
+        ExibeMensagem(tipo_.entradaMaior);
         return std::nullopt;
     }
     Currency soma;
@@ -480,7 +523,7 @@ void BlocoPrazo::plano(pagamento::PrazoPedido& p, Currency adiantamento) const {
     p.dias = inteiro(edDias);
     p.carencia = inteiro(edCarencia);
     p.juros = core::ConverteTextoMoeda(edJuros->text());
-    p.idGrupoContasReceber = cbGruposContasReceber->currentKey();
-    p.idSubgrupoContasReceber = cbSubGruposContasReceber->currentKey();
+    p.idGrupoContasReceber = cbGrupos->currentKey();
+    p.idSubgrupoContasReceber = cbSubgrupos->currentKey();
     p.parcelas = parcelas::Le(*CdsParcelas);
 }

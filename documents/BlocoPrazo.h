@@ -49,12 +49,14 @@ struct EspacamentoPrazo {
 // days, grace days, interest by the fixed-instalment formula, down payment, the instalment and
 // the total with interest; the receivable group, subgroup and document type; the generated list
 // the user may edit one by one. What a document already received before (a service order's
-// advances) is financed no more but counted in the total with interest.
+// advances) is financed no more but counted in the total with interest. A purchase's plan
+// (`Tipo::pagar`) is of payables and bears no interest: its total is the net amount.
 class BlocoPrazo : public QObject {
     Q_OBJECT
 public:
     // The entry forms of receivable groups and subgroups, opened as "Novo_Fora" by the "new"
-    // buttons after their permission; the buttons stay disabled while unset.
+    // buttons after their permission; the buttons stay disabled while unset. Payables' are
+    // always there.
     struct Ganchos {
         std::function<void()> novoGrupoContasReceber, novoSubgrupoContasReceber;
     };
@@ -69,6 +71,11 @@ public:
         std::function<int()> maximoParcelas;  // the setting, read when checked
         QString rotuloNumero = QStringLiteral("Número de Parcelas");
         QString rotuloEspacamento = QStringLiteral("Número de Dias/Todo Dia");
+        // Payables, neither interest nor its total shown, the instalments sharing the net
+        // amount to the cent.
+        bool pagar = false;
+        QString entradaMaior =  // the down payment not below the net amount
+            QStringLiteral("O valor da entrada deve ser menor que o valor total com descontos.");
     };
     struct Padroes {
         int idTipoDocumento = 0, idGrupo = 0, idSubgrupo = 0;
@@ -95,8 +102,8 @@ public:
     TComboBoxZk* cbNroTodoDia;
     TLabelZk* lbDias;
     TEditZk *edDias, *edCarencia, *edJuros, *edEntrada, *edValorParcela, *edValorTotalDescontoJuros;
-    cadastro::ComboCadastro *cbGruposContasReceber, *cbSubGruposContasReceber, *cbTiposDocumentos;
-    TBitBtnZk *btnNGrupoContasReceber, *btnNSubgrupoContasReceber, *btnNTipoDocumento;
+    cadastro::ComboCadastro *cbTiposDocumentos, *cbGrupos, *cbSubgrupos;
+    TBitBtnZk *btnNTipoDocumento, *btnNGrupo, *btnNSubgrupo;
     TBitBtnZk* btnGerarParcelas;
     ui::DbGrid* DBGParcelas;
     TBitBtnZk* btnAlterarParcela;
@@ -106,7 +113,8 @@ public:
     void reinicia(const Padroes& p);
     // A finished document shown: inputs read-only, the buttons and the classification hidden,
     // the plan read from its header row (`tabela`, keyed `chave`, with the advances' column
-    // `adiantamento` when it has one) and the list from its receivables tagged (modulo, id).
+    // `adiantamento` when it has one) and the list from its receivables or payables tagged
+    // (modulo, id).
     void mostraGravado(const QString& tabela, const QString& chave, const QString& adiantamento,
                        dominio::Modulo modulo, qint64 id);
 
@@ -141,14 +149,14 @@ private:
     const Tipo tipo_;
     QWidget* dono_;
     QList<QWidget*> classificacao_;
-    qint64 auxIdGrupoContasReceber_ = 0;
+    qint64 auxIdGrupo_ = 0;
     void trocaEspacamento(bool todoDia);
     void AbreCdsTiposDocumentos();
-    void AbreCdsGruposContasReceber();
-    void AbreCdsSubGruposContasReceber();
+    void AbreCdsGrupos();
+    void AbreCdsSubgrupos();
     void btnNTipoDocumentoClick();
-    void btnNGrupoContasReceberClick();
-    void btnNSubgrupoContasReceberClick();
+    void btnNGrupoClick();
+    void btnNSubgrupoClick();
 };
 
 // The instalment of the fixed-instalment formula for `liquido` less the down payment and the

@@ -110,6 +110,9 @@ protected:
     Falhas falhas_;
     // After a document changed meanwhile was told: its amounts read again.
     virtual void mostraAtual() {}
+    // After a kind's receipt question, with the document's id: a payment form's further
+    // documents.
+    virtual void aposComprovante(qint64 id) { Q_UNUSED(id); }
 
     // The totals as a new showing starts them: R$ 0,00, both kinds on reais.
     void reinicia();

@@ -17,16 +17,17 @@
 // Chooses a finishing base's constructor for the instalment form.
 struct PagaAPrazo {};
 
-// The instalment form of a sale or a service order: the plan (`Plano`) financing what the down
-// payment and the advances leave, the list the user may edit, and on Confirmar the down payment
-// in cash and one open receivable with its pending commission per instalment; the booklet is
-// offered after the receipt. `Base` is the kind's finishing base, which gives, besides what
+// The instalment form of every document kind: the plan (`Plano`) financing what the down payment
+// and the advances leave, the list the user may edit, and on Confirmar the down payment in cash
+// and one open receivable with its pending commission per instalment; the booklet is offered
+// after the receipt. `Base` is the kind's finishing base, which gives, besides what
 // `TfFinalizaVista` asks:
 // - `Base(parent, PagaAPrazo)`: the screen, with `Plano` made and laid out;
 // - `mostraPrazo()`: the document and the plan shown, a stored plan when consulted; true when
 //   the plan is to be computed;
 // - `inicioPrazo()`: the day the due dates count from, none after a refusal shown;
-// - `codigoPrazo()`, `idCliente()` and `imprimeCarne(id)`.
+// - `codigoPrazo()`, `idCliente()` and `imprimeCarne(id)`;
+// - for a plan of payables, `gravaPrazo(plano)`: its writer, true once committed.
 // The customer's credit is checked under the form's object name.
 template <class Base>
 class TfFinalizaPrazo : public Base {
@@ -36,9 +37,9 @@ public:
         this->Plano->mudou = [this] { CalculaValorTotal(); };
         // After the discounts' own handlers, which recompute only the net amount.
         const auto recalcula = [this] { CalculaValorTotal(); };
-        for (TComboBoxZk* c : {this->cbDescRP, this->cbDescRP2})
+        for (TComboBoxZk* c : {this->cbDescRP, this->cbDescRP2, this->cbAcreRP})
             if (c) QObject::connect(c, &QComboBox::currentIndexChanged, this, recalcula);
-        for (TEditZk* e : {this->edDesconto, this->edDesconto2})
+        for (TEditZk* e : {this->edDesconto, this->edDesconto2, this->edAcrescimo})
             if (e) QObject::connect(e, &TEditZk::exited, this, recalcula);
         QObject::connect(this->Plano->btnGerarParcelas, &QPushButton::clicked, this,
                          [this] { btnGerarParcelasClick(); });
@@ -72,23 +73,27 @@ public:
         if (!limite.isEmpty()) return ExibeMensagem(limite);
         if (!this->confere()) return;
         if (p.excedeMaximo()) return ExibeMensagem(this->falhas_.sentenca);
-        const db::Currency totalJuros = Base::reais(p.edValorTotalDescontoJuros);
-        const db::Currency entrada = p.entrada();
-        const int n = p.numero();
         const pagamento::VistaPedido v = this->pedido();
         pagamento::PrazoPedido plano;
         plano.idDocumento = v.idDocumento;
         plano.total = v.total;
         plano.desconto = v.desconto;
         p.plano(plano, this->adiantado());
-        const finalizacao::Complemento extra = this->complemento();
-        this->conclui(
-            [&](db::Connection& c) { pagamento::GravaPrazo(this->tipo(), plano, c, extra); },
-            [&](db::DataSet& ds) {
-                ds.setValue(QStringLiteral("VALOR_TOTAL"), totalJuros);
-                ds.setValue(QStringLiteral("ENTRADA"), entrada);
-                ds.setValue(QStringLiteral("NUMERO_PARCELAS"), qint64(n));
-            });
+        if constexpr (requires { this->gravaPrazo(plano); }) {
+            this->gravaPrazo(plano);
+        } else {
+            const db::Currency totalJuros = Base::reais(p.edValorTotalDescontoJuros);
+            const db::Currency entrada = p.entrada();
+            const int n = p.numero();
+            const finalizacao::Complemento extra = this->complemento();
+            this->conclui(
+                [&](db::Connection& c) { pagamento::GravaPrazo(this->tipo(), plano, c, extra); },
+                [&](db::DataSet& ds) {
+                    ds.setValue(QStringLiteral("VALOR_TOTAL"), totalJuros);
+                    ds.setValue(QStringLiteral("ENTRADA"), entrada);
+                    ds.setValue(QStringLiteral("NUMERO_PARCELAS"), qint64(n));
+                });
+        }
     }
 
 protected:

@@ -61,8 +61,6 @@ protected:
     // After the commit: mirror, the row's `log` (when not empty), message, receipt, next sale,
     // close. `proprio` mirrors the payment form's own columns.
     void concluida(const std::function<void(db::DataSet&)>& proprio);
-    // After the receipt question: a payment form's further documents.
-    virtual void aposComprovante(qint64 idVenda) { Q_UNUSED(idVenda); }
 
     // cheques
 public:

@@ -113,8 +113,6 @@ protected:
     // After the commit: mirror, the row's `log` (when not empty, %1 the code), message, receipt,
     // next order, list totals, close. `proprio` mirrors the payment form's own columns.
     void concluida(const std::function<void(db::DataSet&)>& proprio);
-    // After the receipt question: a payment form's further documents.
-    virtual void aposComprovante(qint64 idOrdem) { Q_UNUSED(idOrdem); }
     // Products and services after their discounts.
     db::Currency liquido() const;
 

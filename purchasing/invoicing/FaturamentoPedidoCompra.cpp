@@ -36,7 +36,12 @@ const finalizacao::Tipo& FaturamentoPedidoCompra() {
                     .recusa = QStringLiteral(
                         "O valor total das parcelas + entrada deve ser igual ao valor total do "
                         "pedido de compra."),
-                    .permissao = QStringLiteral("03.09.31")},
+                    .permissao = QStringLiteral("03.09.31"),
+                    .objeto = QStringLiteral("fFaturaPedidoCompraPrazo"),
+                    .janela = QStringLiteral("Faturamento de Pedido de Compra a Prazo"),
+                    .consulta = QStringLiteral("Consulta de Faturamento de Pedido de Compra "
+                                               "a Prazo"),
+                    .log = QStringLiteral("Pedido de compra %1 faturado a prazo")},
                    {.forma = F::Cheque,
                     .letra = QStringLiteral("C"),
                     .rotulo = QStringLiteral("Cheque"),

@@ -18,7 +18,6 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "purchasing/invoicing/FaturamentoPedidoCompra.h"
-#include "purchasing/invoicing/uFaturaPedidoCompraPrazo.h"
 #include "purchasing/orders/DataModulePedidosCompras.h"
 #include "purchasing/orders/uDadosPedidosCompras.h"
 
@@ -49,6 +48,10 @@ QString dataTexto(const QDate& d) {
 const QString kSemItens = QStringLiteral(
     "Nenhum item cadastrado no pedido, para faturar/receber um pedido é necessário ter pelo "
     "menos um produto no pedido.");
+// What the cheque and instalment forms say of an order without items.
+const QString kSemItensFatura = QStringLiteral(
+    "Nenhum item cadastrado no pedido, para faturar um pedido é necessário ter pelo menos um "
+    "produto no pedido.");
 const QString kTotalZero = QStringLiteral(
     "Esse pedido de compra não pode ser faturado, um pedido de compra só pode ser faturado se o "
     "valor total for maior que R$ 0,00.");
@@ -64,36 +67,15 @@ const TfFinalizaDocumento::Totais& totaisPedido() {
     return t;
 }
 
-// The row of a form; a form of the purchase's own words its captions and log line itself.
-finalizacao::FormaPagamento linhaDe(F forma, const QString& fatura, const QString& consulta,
-                                    const QString& log) {
-    finalizacao::FormaPagamento l = FaturamentoPedidoCompra().forma(forma);
-    if (fatura.isEmpty()) return l;
-    l.janela = fatura;
-    l.consulta = consulta;
-    l.log = log;
-    return l;
-}
-
 }  // namespace
 
-namespace finalizacao {
-// The instalment form is still the purchase's own.
-template <>
-inline constexpr F FormaDa<TfFaturaPedidoCompraPrazo> = F::APrazo;
-}  // namespace finalizacao
-
-template <class>
-using TelaPrazoPedidoCompra = TfFaturaPedidoCompraPrazo;
 // The purchase's invoicing forms.
-using TelasPedidoCompra =
-    finalizacao::Telas<TfFaturaPedidoCompra, TfFinalizaVista, TfFinalizaDeposito, TfFinalizaCheque,
-                       TelaPrazoPedidoCompra>;
+using TelasPedidoCompra = finalizacao::Telas<TfFaturaPedidoCompra, TfFinalizaVista,
+                                             TfFinalizaDeposito, TfFinalizaCheque, TfFinalizaPrazo>;
 
 TfFaturaPedidoCompra::TfFaturaPedidoCompra(QWidget* parent, const Textos& textos,
                                            const Totais& totais)
-    : TfFinalizaDocumento(parent, linhaDe(textos.forma, textos.fatura, textos.consulta, textos.log),
-                          totais),
+    : TfFinalizaDocumento(parent, FaturamentoPedidoCompra().forma(textos.forma), totais),
       textos_(textos) {
     // A refusal in its own words; any other failure as the engine words it.
     falhas_ = {.causa = true, .recusa = true};
@@ -267,9 +249,7 @@ TfFaturaPedidoCompra::TfFaturaPedidoCompra(QWidget* parent, PagaComCheques)
     : TfFaturaPedidoCompra(
           parent,
           {.forma = F::Cheque,
-           .semItens = QStringLiteral(
-               "Nenhum item cadastrado no pedido, para faturar um pedido é necessário ter pelo "
-               "menos um produto no pedido."),
+           .semItens = kSemItensFatura,
            .totalZero = QStringLiteral(
                "Esse pedido de compra não pode ser faturado, para pedido de compra só pode ser "
                "faturado se o valor total for maior que R$ 0,00"),
@@ -328,6 +308,105 @@ void TfFaturaPedidoCompra::gravaCheques(Currency entrada, db::Connection& c) con
                              .observacoes = r[QStringLiteral("OBSERVACOES")].toString()});
     }
     compras::GravaCheques(p, c);
+}
+
+// ---- instalments
+
+TfFaturaPedidoCompra::TfFaturaPedidoCompra(QWidget* parent, PagaAPrazo)
+    : TfFaturaPedidoCompra(
+          parent,
+          {.forma = F::APrazo,
+           .semItens = kSemItensFatura,
+           .totalZero = QStringLiteral(
+               "Esse pedido de compra não pode ser finalizado, um pedido de compra só pode ser "
+               "finalizado se o valor total for maior que R$ 0,00."),
+           .devolveFatura = true},
+          [] {
+              Totais t = totaisPedido();
+              t.rotuloResultado = QStringLiteral("V.Total c/ Descontos e Acréscimos");
+              t.nomeResultado = "edValorTotalComDescontosAcrescimos";
+              return t;
+          }()) {
+    Plano = new BlocoPrazo(
+        this,
+        {.tituloParcela =
+             QStringLiteral("Alteração de Parcela de Pedido de Compra Faturado a Prazo"),
+         .somaDiferente = tipo().forma(F::APrazo).recusa,
+         .tipoPrimeiro = true,
+         .maximoParcelas = [] { return 999; },  // what three digits hold
+         .rotuloNumero = QStringLiteral("Nro. de Parcelas"),
+         .pagar = true,
+         .entradaMaior = QStringLiteral(
+             "O valor da entrada deve ser menor que o valor total com descontos e acréscimos.")});
+    Plano->poe([this](const QString& r, QWidget* w) { adicionaCampo(r, w); }, campos_,
+               linhaCampos_);
+}
+
+bool TfFaturaPedidoCompra::mostraPrazo() {
+    // The purchase settings are read anew: another workstation may have changed them.
+    BlocoPrazo::Padroes padroes;
+    db::Query q(
+        QStringLiteral("SELECT id_tipo_documento, id_grupo_contas_pagar, "
+                       "id_subgrupo_contas_pagar FROM configuracoes_pedidos_compras"));
+    q.exec();
+    if (q.next())
+        padroes = {.idTipoDocumento = int(q.value(0).toInt()),
+                   .idGrupo = int(q.value(1).toInt()),
+                   .idSubgrupo = int(q.value(2).toInt())};
+    q.close();
+    Plano->reinicia(padroes);
+    Plano->btnAlterarParcela->setEnabled(false);
+    if (!mostraPedido()) return false;
+    if (consultando()) {
+        Plano->mostraGravado(QStringLiteral("pedidos_compras"), QStringLiteral("id_pedido_compra"),
+                             {}, dominio::Modulo::PedidoCompraPrazo, Pedido->IDPedidoCompra);
+        return false;
+    }
+    // Confirmar waits for a generated plan.
+    btnConfirmar->setEnabled(false);
+    edDocumento->setFocus();
+    return true;
+}
+
+std::optional<QDate> TfFaturaPedidoCompra::inicioPrazo() {
+    // Empty fields would silently mean "due today".
+    for (TEditZk* e : {Plano->edDias, Plano->edCarencia})
+        if (e->text().trimmed().isEmpty()) {
+            ExibeMensagem(QStringLiteral("Preencha o campo \"%1\".")
+                              .arg(e == Plano->edDias
+                                       ? Plano->lbDias->text()
+                                       : QStringLiteral("Carência de Dias p/Pagto 1ªParcela")));
+            e->setFocus();
+            return std::nullopt;
+        }
+    if (dataFaturamento().isValid()) return dataFaturamento();
+    ExibeMensagem(QStringLiteral("Data de faturamento inválida, corrija a data."));
+    edDataFaturamento->setFocus();
+    return std::nullopt;
+}
+
+QString TfFaturaPedidoCompra::codigoPrazo() const {
+    return edDocumento->text().trimmed();
+}
+
+bool TfFaturaPedidoCompra::gravaPrazo(const pagamento::PrazoPedido& plano) {
+    compras::Prazo p;
+    static_cast<compras::Fatura&>(p) = fatura(plano.entrada);
+    p.todoDia = plano.todoDia;
+    p.dias = plano.dias;
+    p.carencia = plano.carencia;
+    p.idGrupoContasPagar = plano.idGrupoContasReceber;  // the plan's groups, of payables here
+    p.idSubgrupoContasPagar = plano.idSubgrupoContasReceber;
+    p.parcelas = plano.parcelas;
+    return confirma([&p](db::Connection& c) { compras::GravaPrazo(p, c); },
+                    [&p](db::DataSet& r) {
+                        r.setValue(QStringLiteral("ND"),
+                                   p.todoDia ? QStringLiteral("T") : QStringLiteral("N"));
+                        r.setValue(QStringLiteral("NRO_ND"), p.dias);
+                        r.setValue(QStringLiteral("CARENCIA"), p.carencia);
+                        r.setValue(QStringLiteral("NUMERO_PARCELAS"), int(p.parcelas.size()));
+                        r.setValue(QStringLiteral("ENTRADA"), p.entrada);
+                    });
 }
 
 // ---- the chooser

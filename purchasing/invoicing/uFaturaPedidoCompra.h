@@ -1,11 +1,14 @@
 #pragma once
+#include <QDate>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "core/Dominio.h"
 #include "documents/FinalizaCheque.h"
 #include "documents/FinalizaDeposito.h"
 #include "documents/FinalizaDocumento.h"
+#include "documents/FinalizaPrazo.h"
 #include "documents/FinalizaVista.h"
 #include "documents/FormaPagamento.h"
 #include "platform/db/Connection.h"
@@ -38,10 +41,7 @@ public:
 protected:
     struct Textos {
         dominio::FormaPagamentoVenda forma;
-        // A form of the purchase's own: the captions of the two views and the log line (a form
-        // of documents/ has its row's).
-        QString fatura, consulta;
-        QString semItens, totalZero, log;
+        QString semItens, totalZero;
         // While receiving, the entry form's document takes the invoice's before the writer runs.
         bool devolveDocumento = true;
         // After the commit, in either flow, the entry form shows the invoice's document and date.
@@ -85,6 +85,21 @@ protected:
     bool mostraCheques();
     static bool confereCheques(db::Currency) { return true; }  // a supplier has no credit
     void gravaCheques(db::Currency entrada, db::Connection& c) const;
+
+    // instalments
+public:
+    BlocoPrazo* Plano = nullptr;  // of payables
+
+protected:
+    TfFaturaPedidoCompra(QWidget* parent, PagaAPrazo);
+    bool mostraPrazo();
+    // The invoice's date; none after a refusal shown (it, or an empty spacing field).
+    std::optional<QDate> inicioPrazo();
+    QString codigoPrazo() const;
+    static qint64 idCliente() { return 0; }  // a supplier has no credit
+    static void imprimeCarne(qint64) {}      // nor a booklet
+    // The payables' writer, then what `confirma` does; true once committed.
+    bool gravaPrazo(const pagamento::PrazoPedido& plano);
 
 private:
     const Textos textos_;

@@ -17,7 +17,6 @@
 #include "platform/ui/LookupCombo.h"
 #include "purchasing/invoicing/FaturamentoPedidoCompra.h"
 #include "purchasing/invoicing/uFaturaPedidoCompra.h"
-#include "purchasing/invoicing/uFaturaPedidoCompraPrazo.h"
 #include "purchasing/orders/DataModulePedidosCompras.h"
 #include "tests/purchasing/PedidosCompras.h"
 #include "tests/registers/Registros.h"
@@ -662,7 +661,7 @@ TEST_F(Parcelado, GeneratedPlanAndRefusalsOnTheForm) {
     pedido(1, "100");
     faturando(1, [&](TfFormaPagamentoPedidoCompra& c) {
         dialogos.onModal([&](QDialog& d) {
-            auto& f = static_cast<TfFaturaPedidoCompraPrazo&>(d);
+            auto& f = static_cast<TfFinalizaPrazo<TfFaturaPedidoCompra>&>(d);
             EXPECT_EQ(f.windowTitle(), QStringLiteral("Faturamento de Pedido de Compra a Prazo"));
             EXPECT_FALSE(f.btnConfirmar->isEnabled());
             const struct {
@@ -685,16 +684,16 @@ TEST_F(Parcelado, GeneratedPlanAndRefusalsOnTheForm) {
             for (const auto& k : casos) {
                 SCOPED_TRACE(k.plano);
                 f.edDataFaturamento->setText(QString::fromUtf8(k.inicio));
-                f.edNumeroParcelas->setText(QString::number(k.n));
-                f.cbNroTodoDia->setCurrentIndex(k.modo);
-                f.edDias->setText(QString::fromUtf8(k.dias));
-                f.edCarencia->setText(QString::fromUtf8(k.carencia));
-                f.edEntrada->setText(QString::fromUtf8(k.entrada));
-                sai(f.edEntrada);
-                f.btnGerarParcelas->click();
+                f.Plano->edNumeroParcelas->setText(QString::number(k.n));
+                f.Plano->cbNroTodoDia->setCurrentIndex(k.modo);
+                f.Plano->edDias->setText(QString::fromUtf8(k.dias));
+                f.Plano->edCarencia->setText(QString::fromUtf8(k.carencia));
+                f.Plano->edEntrada->setText(QString::fromUtf8(k.entrada));
+                sai(f.Plano->edEntrada);
+                f.Plano->btnGerarParcelas->click();
                 QStringList plano;
-                for (int i = 0; i < f.CdsParcelas->recordCount(); ++i) {
-                    const db::RowRef r = f.CdsParcelas->rowAt(i);
+                for (int i = 0; i < f.Plano->CdsParcelas->recordCount(); ++i) {
+                    const db::RowRef r = f.Plano->CdsParcelas->rowAt(i);
                     plano << r[QStringLiteral("DATA_VENCIMENTO")].toDate().toString(
                                  QStringLiteral("dd/MM/yyyy")) +
                                  u'|' +
@@ -703,7 +702,7 @@ TEST_F(Parcelado, GeneratedPlanAndRefusalsOnTheForm) {
                 }
                 EXPECT_EQ(plano.join(u' '), QString::fromUtf8(k.plano));
             }
-            EXPECT_EQ(f.lbDias->text(), QStringLiteral("Todo Dia"));
+            EXPECT_EQ(f.Plano->lbDias->text(), QStringLiteral("Todo Dia"));
             EXPECT_TRUE(f.btnConfirmar->isEnabled());
 
             // Refusals: the list stays as it was.
@@ -712,34 +711,34 @@ TEST_F(Parcelado, GeneratedPlanAndRefusalsOnTheForm) {
                 std::function<void()> prepara;
                 const char* texto;
             } recusas[] = {
-                {"parcelas", [&] { f.edNumeroParcelas->setText(QStringLiteral("0")); },
+                {"parcelas", [&] { f.Plano->edNumeroParcelas->setText(QStringLiteral("0")); },
                  "O número de parcelas deve ser maior ou igual a 1."},
-                {"entrada", [&] { f.edEntrada->setText(QStringLiteral("R$ 100,00")); },
+                {"entrada", [&] { f.Plano->edEntrada->setText(QStringLiteral("R$ 100,00")); },
                  "O valor da entrada deve ser menor que o valor total com descontos e "
                  "acréscimos."},
-                {"dias vazio", [&] { f.edDias->clear(); }, "Preencha o campo \"Todo Dia\"."},
-                {"carencia vazia", [&] { f.edCarencia->clear(); },
+                {"dias vazio", [&] { f.Plano->edDias->clear(); }, "Preencha o campo \"Todo Dia\"."},
+                {"carencia vazia", [&] { f.Plano->edCarencia->clear(); },
                  "Preencha o campo \"Carência de Dias p/Pagto 1ªParcela\"."},
             };
             for (const auto& r : recusas) {
                 SCOPED_TRACE(r.campo);
-                f.edNumeroParcelas->setText(QStringLiteral("2"));
-                f.edEntrada->setText(QStringLiteral("R$ 0,00"));
-                f.edDias->setText(QStringLiteral("5"));
-                f.edCarencia->setText(QStringLiteral("0"));
+                f.Plano->edNumeroParcelas->setText(QStringLiteral("2"));
+                f.Plano->edEntrada->setText(QStringLiteral("R$ 0,00"));
+                f.Plano->edDias->setText(QStringLiteral("5"));
+                f.Plano->edCarencia->setText(QStringLiteral("0"));
                 r.prepara();
                 dialogos.clear();
-                f.btnGerarParcelas->click();
+                f.Plano->btnGerarParcelas->click();
                 EXPECT_EQ(dialogos.lastText(), QString::fromUtf8(r.texto));
-                EXPECT_EQ(f.CdsParcelas->recordCount(), 2);
+                EXPECT_EQ(f.Plano->CdsParcelas->recordCount(), 2);
             }
             // A fixed day outside the month is put back to 1 as it is left.
-            f.edDias->setText(QStringLiteral("32"));
+            f.Plano->edDias->setText(QStringLiteral("32"));
             dialogos.clear();
-            sai(f.edDias);
+            sai(f.Plano->edDias);
             EXPECT_EQ(dialogos.lastText(),
                       QStringLiteral("As parcelas devem vencer entre o dia 1 a 31"));
-            EXPECT_EQ(f.edDias->text(), QStringLiteral("1"));
+            EXPECT_EQ(f.Plano->edDias->text(), QStringLiteral("1"));
             f.btnFechar->click();
         });
         c.botao(F::APrazo)->click();
@@ -766,24 +765,24 @@ TEST_F(Parcelado, InstalmentInvoiceFromTheFormAndItsConsultView) {
     pedido(1, "100");
     faturando(1, [&](TfFormaPagamentoPedidoCompra& c) {
         dialogos.onModal([&](QDialog& d) {
-            auto& f = static_cast<TfFaturaPedidoCompraPrazo&>(d);
+            auto& f = static_cast<TfFinalizaPrazo<TfFaturaPedidoCompra>&>(d);
             fotografa(f, QStringLiteral("faturamento-prazo-novo"));
-            EXPECT_EQ(f.cbTiposDocumentos->currentKey(), 1);
-            EXPECT_EQ(f.cbGruposContasPagar->currentKey(), 3);
-            EXPECT_EQ(f.cbSubgruposContasPagar->currentKey(), 4);
+            EXPECT_EQ(f.Plano->cbTiposDocumentos->currentKey(), 1);
+            EXPECT_EQ(f.Plano->cbGrupos->currentKey(), 3);
+            EXPECT_EQ(f.Plano->cbSubgrupos->currentKey(), 4);
             dialogos.clear();
-            f.btnAlterarParcela->setEnabled(true);
-            f.btnAlterarParcela->click();
+            f.Plano->btnAlterarParcela->setEnabled(true);
+            f.Plano->btnAlterarParcela->click();
             EXPECT_EQ(dialogos.lastText(), QStringLiteral("Nenhuma parcela para alterar."));
             f.edDocumento->setText(QStringLiteral("NF8"));
             f.edDataFaturamento->setText(QStringLiteral("10/03/2026"));
-            f.edNumeroParcelas->setText(QStringLiteral("2"));
-            sai(f.edNumeroParcelas);
-            f.cbNroTodoDia->setCurrentIndex(1);
-            f.edDias->setText(QStringLiteral("20"));
-            f.btnGerarParcelas->click();
-            EXPECT_EQ(f.edValorParcela->text(), QStringLiteral("R$ 50,00"));
-            f.CdsParcelas->last();
+            f.Plano->edNumeroParcelas->setText(QStringLiteral("2"));
+            sai(f.Plano->edNumeroParcelas);
+            f.Plano->cbNroTodoDia->setCurrentIndex(1);
+            f.Plano->edDias->setText(QStringLiteral("20"));
+            f.Plano->btnGerarParcelas->click();
+            EXPECT_EQ(f.Plano->edValorParcela->text(), QStringLiteral("R$ 50,00"));
+            f.Plano->CdsParcelas->last();
             dialogos.onModal([&](QDialog& e) {
                 auto& m = static_cast<TfManutParcela&>(e);
                 EXPECT_EQ(m.windowTitle(), QStringLiteral("Alteração de Parcela de Pedido de "
@@ -792,7 +791,7 @@ TEST_F(Parcelado, InstalmentInvoiceFromTheFormAndItsConsultView) {
                 m.cbTiposDocumentos->setCurrentKey(0);
                 m.btnGravar->click();
             });
-            f.btnAlterarParcela->click();
+            f.Plano->btnAlterarParcela->click();
             fotografa(f, QStringLiteral("faturamento-prazo"));
             // A discount after generating: the list no longer adds up.
             f.edDesconto->setText(QStringLiteral("R$ 10,00"));
@@ -804,7 +803,7 @@ TEST_F(Parcelado, InstalmentInvoiceFromTheFormAndItsConsultView) {
                                      "valor total do pedido de compra."));
             f.edDesconto->setText(QStringLiteral("R$ 0,00"));
             sai(f.edDesconto);
-            f.cbSubgruposContasPagar->setCurrentKey(0);
+            f.Plano->cbSubgrupos->setCurrentKey(0);
             f.btnConfirmar->click();
         });
         c.botao(F::APrazo)->click();
@@ -821,21 +820,21 @@ TEST_F(Parcelado, InstalmentInvoiceFromTheFormAndItsConsultView) {
 
     abre(1, QStringLiteral("Consultar"), [&](TfDadosPedidosCompras& e) {
         dialogos.onModal([&](QDialog& d) {
-            auto& f = static_cast<TfFaturaPedidoCompraPrazo&>(d);
+            auto& f = static_cast<TfFinalizaPrazo<TfFaturaPedidoCompra>&>(d);
             fotografa(f, QStringLiteral("faturamento-prazo-consulta"));
             EXPECT_EQ(f.windowTitle(),
                       QStringLiteral("Consulta de Faturamento de Pedido de Compra a Prazo"));
-            EXPECT_EQ(f.cbNroTodoDia->currentText(), QStringLiteral("Todo Dia"));
-            EXPECT_EQ(f.lbDias->text(), QStringLiteral("Todo Dia"));
-            EXPECT_EQ(f.edDias->text(), QStringLiteral("20"));
-            EXPECT_EQ(f.edNumeroParcelas->text(), QStringLiteral("2"));
-            EXPECT_EQ(f.edValorParcela->text(), QStringLiteral("R$ 50,00"));
+            EXPECT_EQ(f.Plano->cbNroTodoDia->currentText(), QStringLiteral("Todo Dia"));
+            EXPECT_EQ(f.Plano->lbDias->text(), QStringLiteral("Todo Dia"));
+            EXPECT_EQ(f.Plano->edDias->text(), QStringLiteral("20"));
+            EXPECT_EQ(f.Plano->edNumeroParcelas->text(), QStringLiteral("2"));
+            EXPECT_EQ(f.Plano->edValorParcela->text(), QStringLiteral("R$ 50,00"));
             EXPECT_EQ(f.edDataFaturamento->text(), QStringLiteral("10/03/2026"));
-            EXPECT_FALSE(f.btnGerarParcelas->isVisible());
-            EXPECT_FALSE(f.cbGruposContasPagar->isVisible());
-            EXPECT_TRUE(f.edEntrada->isReadOnly());
-            ASSERT_EQ(f.CdsParcelas->recordCount(), 2);
-            EXPECT_EQ(f.CdsParcelas->rowAt(1)[QStringLiteral("OBSERVACOES")].toString(),
+            EXPECT_FALSE(f.Plano->btnGerarParcelas->isVisible());
+            EXPECT_FALSE(f.Plano->cbGrupos->isVisible());
+            EXPECT_TRUE(f.Plano->edEntrada->isReadOnly());
+            ASSERT_EQ(f.Plano->CdsParcelas->recordCount(), 2);
+            EXPECT_EQ(f.Plano->CdsParcelas->rowAt(1)[QStringLiteral("OBSERVACOES")].toString(),
                       QStringLiteral("SEGUNDA"));
             f.btnFechar->click();
         });

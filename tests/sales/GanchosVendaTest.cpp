@@ -91,21 +91,21 @@ TEST_F(GanchosVenda, NewReceivableGroupButtonsWaitForTheirScreen) {
         });
     };
     noPrazo([](TfFinalizaPrazo<TfFinalizaVenda>& f) {
-        EXPECT_FALSE(f.Plano->btnNGrupoContasReceber->isEnabled());
-        EXPECT_FALSE(f.Plano->btnNSubgrupoContasReceber->isEnabled());
-        EXPECT_EQ(f.Plano->btnNGrupoContasReceber->toolTip(),
+        EXPECT_FALSE(f.Plano->btnNGrupo->isEnabled());
+        EXPECT_FALSE(f.Plano->btnNSubgrupo->isEnabled());
+        EXPECT_EQ(f.Plano->btnNGrupo->toolTip(),
                   QStringLiteral("O cadastro de grupos de contas a receber ainda não está "
                                  "disponível."));
-        EXPECT_EQ(f.Plano->btnNSubgrupoContasReceber->toolTip(),
+        EXPECT_EQ(f.Plano->btnNSubgrupo->toolTip(),
                   QStringLiteral("O cadastro de subgrupos de contas a receber ainda não está "
                                  "disponível."));
     });
     BlocoPrazo::ganchos().novoGrupoContasReceber = [] {};
     BlocoPrazo::ganchos().novoSubgrupoContasReceber = [] {};
     noPrazo([](TfFinalizaPrazo<TfFinalizaVenda>& f) {
-        EXPECT_TRUE(f.Plano->btnNGrupoContasReceber->isEnabled());
-        EXPECT_TRUE(f.Plano->btnNSubgrupoContasReceber->isEnabled());
-        EXPECT_TRUE(f.Plano->btnNGrupoContasReceber->toolTip().contains(
+        EXPECT_TRUE(f.Plano->btnNGrupo->isEnabled());
+        EXPECT_TRUE(f.Plano->btnNSubgrupo->isEnabled());
+        EXPECT_TRUE(f.Plano->btnNGrupo->toolTip().contains(
             QStringLiteral("Cadastra um novo grupo de contas a receber.")));
     });
 }

@@ -809,7 +809,7 @@ TEST_F(PrazoCartaoOS, InstalmentFormFinishesAndConsultShowsTheStoredPlan) {
             auto& f = static_cast<TelaPrazo&>(d);
             EXPECT_FALSE(f.btnConfirmar->isVisible());
             EXPECT_FALSE(f.Plano->btnGerarParcelas->isVisible());
-            EXPECT_FALSE(f.Plano->cbGruposContasReceber->isVisible());
+            EXPECT_FALSE(f.Plano->cbGrupos->isVisible());
             EXPECT_TRUE(f.Plano->edNumeroParcelas->isReadOnly());
             EXPECT_EQ(f.edDataFinalizacao->text(), QStringLiteral("01/03/2026"));
             EXPECT_EQ(f.Plano->edValorParcela->text(), QStringLiteral("R$ 125,00"));

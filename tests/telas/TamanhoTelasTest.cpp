@@ -17,7 +17,6 @@
 #include "platform/ui/ScrollPanel.h"
 #include "purchasing/Telas.h"
 #include "purchasing/invoicing/uFaturaPedidoCompra.h"
-#include "purchasing/invoicing/uFaturaPedidoCompraPrazo.h"
 #include "registers/Telas.h"
 #include "reports/dialogs/DialogoRelatorio.h"
 #include "reports/road/Chaves.h"
@@ -115,7 +114,7 @@ TEST_F(TamanhoTelas, ScreensOpenedFromOthersFitTheLaptopScreen) {
     const std::vector<std::pair<const char*, std::function<QDialog*()>>> telas = {
         {"Faturar à vista", [] { return new TfFinalizaVista<TfFaturaPedidoCompra>; }},
         {"Faturar por transferência", [] { return new TfFinalizaDeposito<TfFaturaPedidoCompra>; }},
-        {"Faturar a prazo", [] { return new TfFaturaPedidoCompraPrazo; }},
+        {"Faturar a prazo", [] { return new TfFinalizaPrazo<TfFaturaPedidoCompra>; }},
         {"Faturar com cheques", [] { return new TfFinalizaCheque<TfFaturaPedidoCompra>; }},
         {"Forma de pagamento da compra", [] { return new TfFormaPagamentoPedidoCompra; }},
         {"Venda à vista", [] { return new TfFinalizaVista<TfFinalizaVenda>; }},
