@@ -767,6 +767,17 @@ TEST_F(Parcelado, InstalmentInvoiceFromTheFormAndItsConsultView) {
         dialogos.onModal([&](QDialog& d) {
             auto& f = static_cast<TfFinalizaPrazo<TfFaturaPedidoCompra>&>(d);
             fotografa(f, QStringLiteral("faturamento-prazo-novo"));
+            // Tab walks the plan as the purchase always had it: the type and both groups, then
+            // their buttons.
+            const BlocoPrazo& p = *f.Plano;
+            const QList<QWidget*> tab{p.edNumeroParcelas, p.cbNroTodoDia, p.edDias,
+                                      p.edCarencia,       p.edEntrada,    p.cbTiposDocumentos,
+                                      p.cbGrupos,         p.cbSubgrupos,  p.btnNTipoDocumento,
+                                      p.btnNGrupo,        p.btnNSubgrupo, p.btnGerarParcelas};
+            QList<QWidget*> cadeia;
+            for (QWidget* w = tab.front(); cadeia.size() < tab.size(); w = w->nextInFocusChain())
+                if (tab.contains(w)) cadeia << w;
+            EXPECT_EQ(cadeia, tab);
             EXPECT_EQ(f.Plano->cbTiposDocumentos->currentKey(), 1);
             EXPECT_EQ(f.Plano->cbGrupos->currentKey(), 3);
             EXPECT_EQ(f.Plano->cbSubgrupos->currentKey(), 4);
