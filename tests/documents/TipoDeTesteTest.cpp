@@ -690,21 +690,16 @@ finalizacao::FormaPagamento formaNaTela(F f, const char* letra, M m, const char*
 }
 
 const finalizacao::Tipo& TresFormas() {
-    static const finalizacao::Tipo t{
-        .documento = &Produtos(),
-        .tabelaClientes = "clientes_teste",
-        .chaveCliente = "id_cliente",
-        .formas = {formaNaTela(F::AVista, "1", M::OrdemServicoVista, "Dinheiro"),
-                   formaNaTela(F::Deposito, "2", M::OrdemServicoDeposito, "Deposito"),
-                   formaNaTela(F::Cheque, "4", M::OrdemServicoCheque, "Cheque")},
-        .unidadeDesconto = "descrpp",
-        .valorDesconto = "descontop",
-        .naoEncontrado = QStringLiteral("Pedido não encontrado."),
-        .semTotal = QStringLiteral("Pedido sem linhas."),
-        .totalDiferente = QStringLiteral("Total do pedido mudou."),
-        .naoAberto = QStringLiteral("Pedido não está aberto."),
-        .clienteNaoExiste = QStringLiteral("Cliente sumiu."),
-    };
+    static const finalizacao::Tipo t = [] {
+        finalizacao::Tipo r = Tipo();
+        r.formas = {formaNaTela(F::AVista, "1", M::OrdemServicoVista, "Dinheiro"),
+                    formaNaTela(F::Deposito, "2", M::OrdemServicoDeposito, "Deposito"),
+                    formaNaTela(F::Cheque, "4", M::OrdemServicoCheque, "Cheque")};
+        // Products only, nothing paid in advance.
+        r.segundoDesconto.reset();
+        r.adiantamentos.reset();
+        return r;
+    }();
     return t;
 }
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -12,7 +11,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/Waiting.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/platform/db/BancoDeLeitura.h"
 
 using db::Query;
 using db::Value;
@@ -89,18 +88,8 @@ void comparaLinhas(const QStringList& lidas, const QStringList& emLugar) {
     }
 }
 
-void criaTabela() {
-    Query::execute(
-        QStringLiteral("CREATE TABLE t (id INTEGER NOT NULL PRIMARY KEY, nome VARCHAR(40), valor "
-                       "NUMERIC(15,2), memo BLOB SUB_TYPE 1, dado BLOB SUB_TYPE 0)"));
-    Query::execute(QStringLiteral(
-        "EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 5000) DO BEGIN "
-        "INSERT INTO t (id, nome, valor, memo, dado) VALUES (:i, 'Linha ' || :i, :i / 7.0, "
-        "IIF(MOD(:i, 37) = 0, 'Memória ' || :i, NULL), IIF(MOD(:i, 41) = 0, x'00FF7F80', NULL)); "
-        "i = i + 1; END END"));
-    // Blobs longer than one segment.
-    Query longo(QStringLiteral("UPDATE t SET memo = :memo WHERE MOD(id, 1000) = 0"));
-    longo.bind(QStringLiteral("memo"), QString(40000, QChar(u'ç'))).exec();
+// The table a locking read goes over: 40 rows wide enough that few fit in a packet.
+void criaTrava() {
     Query::execute(QStringLiteral(
         "CREATE TABLE trava (id INTEGER NOT NULL PRIMARY KEY, largo CHAR(4000) CHARACTER SET "
         "WIN1252)"));
@@ -109,119 +98,101 @@ void criaTabela() {
                        "INSERT INTO trava (id, largo) VALUES (:i, 'x'); i = i + 1; END END"));
 }
 
+// What `le` reads in place, then read in each other way: the same rows and the same failure.
+void comparaNosModos(const char* caso, const std::function<Lido()>& le) {
+    Lido emLugar;
+    for (const Modo m : kModos) {
+        SCOPED_TRACE(std::string(caso) + ", " + nome(m));
+        Lido lido;
+        {
+            Aparte aparte(m);
+            lido = le();
+        }
+        if (m == Modo::EmLugar) {
+            emLugar = lido;
+            continue;
+        }
+        comparaLinhas(lido.linhas, emLugar.linhas);
+        EXPECT_EQ(lido.falha, emLugar.falha);
+    }
+}
+
+const QString kTodas = QStringLiteral("SELECT id, nome, valor, memo, dado FROM t ORDER BY id");
+
 // A list read on the connection's thread, its rows fetched ahead in packets there, gives what
 // it gives in place: the same rows and blobs, the same failure at the same row, the same end
 // when its transaction commits under it, and a snapshot of its own kept across another commit.
 void LeOsMesmos() {
-    const QString todas = QStringLiteral("SELECT id, nome, valor, memo, dado FROM t ORDER BY id");
     const struct {
         const char* nome;
-        std::function<Lido()> le;
-    } casos[] = {
-        {"whole list",
-         [&] {
-             Query q(todas);
-             Lido lido;
-             q.exec();
-             leAte(q, lido);
-             EXPECT_EQ(lido.linhas.size(), 5000);
-             return lido;
-         }},
-        {"a few rows",
-         [] {
-             Query q(QStringLiteral("SELECT id, nome FROM t WHERE id <= 3"));
-             Lido lido;
-             q.exec();
-             leAte(q, lido);
-             EXPECT_EQ(lido.linhas.size(), 3);
-             return lido;
-         }},
-        {"no row",
-         [] {
-             Query q(QStringLiteral("SELECT id FROM t WHERE id < 0"));
-             Lido lido;
-             q.exec();
-             leAte(q, lido);
-             return lido;
-         }},
+        QString sql;
+        int linhas;
+        bool falha;
+    } listas[] = {
+        {"whole list", kTodas, 5000, false},
+        {"a few rows", QStringLiteral("SELECT id, nome FROM t WHERE id <= 3"), 3, false},
+        {"no row", QStringLiteral("SELECT id FROM t WHERE id < 0"), 0, false},
         {"division by zero at row 3000",
-         [] {
-             Query q(QStringLiteral("SELECT id, 1000 / (id - 3000) FROM t ORDER BY id"));
-             Lido lido;
-             q.exec();
-             leAte(q, lido);
-             EXPECT_EQ(lido.linhas.size(), 2999);
-             EXPECT_FALSE(lido.falha.isEmpty());
-             return lido;
-         }},
-        {"lookups between the rows, in a transaction",
-         [&] {
-             db::Transaction t;
-             Query q(todas), busca(QStringLiteral("SELECT nome FROM t WHERE id = :id"));
-             Lido lido;
-             q.exec();
-             for (int i = 0; i < 50; ++i) {
-                 leAte(q, lido, 100);
-                 lido.linhas << busca.bind(QStringLiteral("id"), 5000 - i).scalar().toString();
-             }
-             leAte(q, lido);
-             t.commit();
-             return lido;
-         }},
-        {"the transaction commits under the cursor",
-         [&] {
-             Lido lido;
-             {
-                 db::Transaction t;
-                 Query q(todas);
-                 q.exec();
-                 leAte(q, lido, 10);
-                 t.commit();
-                 leAte(q, lido);
-             }
-             EXPECT_EQ(lido.linhas.size(), 10);
-             EXPECT_FALSE(lido.falha.isEmpty());
-             return lido;
-         }},
-        {"own snapshot across another commit",
-         [&] {
-             Query q(todas);
-             q.setReading(true);
-             Lido lido;
-             q.exec();
-             leAte(q, lido, 100);
-             const auto muda = [](const char* valor, bool linha6000) {
-                 db::Transaction t;
-                 Query::execute(QStringLiteral("UPDATE t SET nome = :nome WHERE id = 4000"),
-                                {{QStringLiteral("nome"), valor}});
-                 Query::execute(linha6000 ? QStringLiteral("INSERT INTO t (id) VALUES (6000)")
-                                          : QStringLiteral("DELETE FROM t WHERE id = 6000"));
-                 t.commit();
-             };
-             muda("Mudada", true);
-             leAte(q, lido);
-             muda("Linha 4000", false);
-             EXPECT_EQ(lido.linhas.size(), 5000);
-             return lido;
-         }},
+         QStringLiteral("SELECT id, 1000 / (id - 3000) FROM t ORDER BY id"), 2999, true},
     };
-    for (const auto& c : casos) {
-        Lido emLugar;
-        for (const Modo m : kModos) {
-            SCOPED_TRACE(std::string(c.nome) + ", " + nome(m));
+    for (const auto& c : listas) {
+        comparaNosModos(c.nome, [&] {
+            Query q(c.sql);
             Lido lido;
-            {
-                Aparte aparte(m);
-                lido = c.le();
-            }
-            if (m == Modo::EmLugar) {
-                emLugar = lido;
-                continue;
-            }
-            comparaLinhas(lido.linhas, emLugar.linhas);
-            EXPECT_EQ(lido.falha, emLugar.falha);
-        }
+            q.exec();
+            leAte(q, lido);
+            EXPECT_EQ(lido.linhas.size(), c.linhas);
+            EXPECT_EQ(lido.falha.isEmpty(), !c.falha);
+            return lido;
+        });
     }
+    comparaNosModos("lookups between the rows, in a transaction", [] {
+        db::Transaction t;
+        Query q(kTodas), busca(QStringLiteral("SELECT nome FROM t WHERE id = :id"));
+        Lido lido;
+        q.exec();
+        for (int i = 0; i < 50; ++i) {
+            leAte(q, lido, 100);
+            lido.linhas << busca.bind(QStringLiteral("id"), 5000 - i).scalar().toString();
+        }
+        leAte(q, lido);
+        t.commit();
+        return lido;
+    });
+    comparaNosModos("the transaction commits under the cursor", [] {
+        Lido lido;
+        {
+            db::Transaction t;
+            Query q(kTodas);
+            q.exec();
+            leAte(q, lido, 10);
+            t.commit();
+            leAte(q, lido);
+        }
+        EXPECT_EQ(lido.linhas.size(), 10);
+        EXPECT_FALSE(lido.falha.isEmpty());
+        return lido;
+    });
+    comparaNosModos("own snapshot across another commit", [] {
+        Query q(kTodas);
+        q.setReading(true);
+        Lido lido;
+        q.exec();
+        leAte(q, lido, 100);
+        const auto muda = [](const char* valor, bool linha6000) {
+            db::Transaction t;
+            Query::execute(QStringLiteral("UPDATE t SET nome = :nome WHERE id = 4000"),
+                           {{QStringLiteral("nome"), valor}});
+            Query::execute(linha6000 ? QStringLiteral("INSERT INTO t (id) VALUES (6000)")
+                                     : QStringLiteral("DELETE FROM t WHERE id = 6000"));
+            t.commit();
+        };
+        muda("Mudada", true);
+        leAte(q, lido);
+        muda("Linha 4000", false);
+        EXPECT_EQ(lido.linhas.size(), 5000);
+        return lido;
+    });
 }
 
 // A statement that locks each row as it fetches it is not read ahead: after its first two rows,
@@ -275,28 +246,19 @@ void NaoLeAdiantadoOQueTrava(const db::ConnectionParams& p) {
     outra.close();
 }
 
-TEST(LeituraAdiantada, EmbeddedInAWatchedWork) {
-    test::TestDatabase banco;
-    criaTabela();
+class LeituraAdiantada : public test::BancoDeLeitura {};
+
+// Embedded only a watched work reads on the connection's thread; over the network every call of
+// the user's thread does.
+TEST_P(LeituraAdiantada, ReadsAheadWhatInPlaceReadsAndNotWhatItLocks) {
+    criaLinhas();
+    criaTrava();
     LeOsMesmos();
-    NaoLeAdiantadoOQueTrava(banco.params());
+    NaoLeAdiantadoOQueTrava(params());
 }
 
-// Against the loopback server the test command starts, where every call of the user's thread
-// goes to the connection's thread.
-TEST(LeituraAdiantada, OverTheNetwork) {
-    const QString servidor = qEnvironmentVariable("CORVANE_TEST_SERVER");  // "host/port"
-    if (servidor.isEmpty())
-        GTEST_SKIP() << "CORVANE_TEST_SERVER not set (the test command sets it)";
-    QTemporaryDir pasta;
-    db::ConnectionParams p;
-    p.password = qEnvironmentVariable("CORVANE_DB_PASSWORD");
-    p.database = servidor + u':' + pasta.filePath(QStringLiteral("corvane.fdb"));
-    db::Connection::instance().createDatabase(p, false);
-    criaTabela();
-    LeOsMesmos();
-    NaoLeAdiantadoOQueTrava(p);
-    db::Connection::instance().close();
-}
+INSTANTIATE_TEST_SUITE_P(Bancos, LeituraAdiantada,
+                         testing::Values(test::Banco::Embutido, test::Banco::NaRede),
+                         test::NomeBanco);
 
 }  // namespace

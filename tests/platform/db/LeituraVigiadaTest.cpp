@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
-#include <QTemporaryDir>
 #include <chrono>
 
 #include "platform/db/Query.h"
 #include "platform/db/Waiting.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/platform/db/BancoDeLeitura.h"
 
 using db::Query;
 using std::chrono::milliseconds;
@@ -38,12 +37,7 @@ QStringList le(const char* sql) {
 // same as in place. Given up, the statement under way stops as cancelled, the next one of the work
 // is refused, and once the work ends the connection reads on with nothing left of the stop.
 void LeRetiraEDesiste() {
-    Query::execute(
-        QStringLiteral("CREATE TABLE t (id INTEGER NOT NULL PRIMARY KEY, nome "
-                       "VARCHAR(40))"));
-    Query::execute(
-        QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 5000) DO BEGIN "
-                       "INSERT INTO t (id, nome) VALUES (:i, 'LINHA ' || :i); i = i + 1; END END"));
+    test::BancoDeLeitura::criaLinhas();
     const char* const todas = "SELECT id, nome FROM t ORDER BY id DESC";
     const QStringList emLugar = le(todas);
     ASSERT_EQ(emLugar.size(), 5000);
@@ -108,24 +102,15 @@ void LeRetiraEDesiste() {
     EXPECT_EQ(le(todas), emLugar);
 }
 
-TEST(LeituraVigiada, ReadsTheSameRowsAndAGiveUpStopsTheStatementUnderWay) {
-    test::TestDatabase banco;
+class LeituraVigiada : public test::BancoDeLeitura {};
+
+// Over the network the stop travels to the server.
+TEST_P(LeituraVigiada, ReadsTheSameRowsAndAGiveUpStopsTheStatementUnderWay) {
     LeRetiraEDesiste();
 }
 
-// The same over the network, against the loopback server the test command starts: the stop
-// travels to the server.
-TEST(LeituraVigiada, OverTheNetwork) {
-    const QString servidor = qEnvironmentVariable("CORVANE_TEST_SERVER");  // "host/port"
-    if (servidor.isEmpty())
-        GTEST_SKIP() << "CORVANE_TEST_SERVER not set (the test command sets it)";
-    QTemporaryDir pasta;
-    db::ConnectionParams p;
-    p.password = qEnvironmentVariable("CORVANE_DB_PASSWORD");
-    p.database = servidor + u':' + pasta.filePath(QStringLiteral("corvane.fdb"));
-    db::Connection::instance().createDatabase(p, false);
-    LeRetiraEDesiste();
-    db::Connection::instance().close();
-}
+INSTANTIATE_TEST_SUITE_P(Bancos, LeituraVigiada,
+                         testing::Values(test::Banco::Embutido, test::Banco::NaRede),
+                         test::NomeBanco);
 
 }  // namespace
