@@ -400,6 +400,6 @@ bool TfFinalizaDocumento::grava(const std::function<void(db::Connection&)>& escr
 void TfFinalizaDocumento::falhou(const std::exception& e) {
     const QString sentenca =
         falhas_.causa ? falhas_.sentenca + QString::fromUtf8(e.what()) : falhas_.sentenca;
-    core::RegistraFalha(lcVendas(), sentenca, e);
+    core::RegistraFalha(falhas_.area(), sentenca, e);
     ExibeMensagem(core::TextoFalha(sentenca, e));
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/Log.h"
 #include "documents/Finalizacao.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
@@ -63,6 +64,8 @@ public:
         // A document another workstation changed meanwhile is told in the engine's words, and
         // the form then shows it as it is now (`mostraAtual`).
         bool alterado = false;
+        // The logging category of the kind's area, where the cause is kept.
+        const QLoggingCategory& (*area)() = lcVendas;
     };
 
     // An amount typed in an edit, to the cent: a field confirmed with Alt+C before it was left

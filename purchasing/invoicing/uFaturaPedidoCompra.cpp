@@ -78,7 +78,7 @@ TfFaturaPedidoCompra::TfFaturaPedidoCompra(QWidget* parent, const Textos& textos
     : TfFinalizaDocumento(parent, FaturamentoPedidoCompra().forma(textos.forma), totais),
       textos_(textos) {
     // A refusal in its own words; any other failure as the engine words it.
-    falhas_ = {.causa = true, .recusa = true};
+    falhas_ = {.causa = true, .recusa = true, .area = lcCompras};
     auto edit = [this](const char* nome, bool data) {
         auto* e = new TEditZk(this);
         e->setObjectName(QLatin1String(nome));
