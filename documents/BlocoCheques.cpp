@@ -1,5 +1,7 @@
 #include "documents/BlocoCheques.h"
 
+#include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -112,6 +114,13 @@ void BlocoCheques::novosBotoes(bool gradeAntes) {
     lbValorRestante->setObjectName(QStringLiteral("lbValorRestante"));
     connect(btnIncluirCheque, &QPushButton::clicked, this, [this] { btnIncluirChequeClick(); });
     connect(btnExcluirCheque, &QPushButton::clicked, this, [this] { btnExcluirChequeClick(); });
+}
+
+void BlocoCheques::ordem(QWidget* antes) {
+    QList<QWidget*> w{antes};
+    if (antes != edNroCheques) w << edEntrada << edNroCheques;
+    w << entradas_ << btnIncluirCheque << dbgCheques << btnExcluirCheque;
+    for (qsizetype i = 1; i < w.size(); ++i) QWidget::setTabOrder(w[i - 1], w[i]);
 }
 
 void BlocoCheques::reinicia() {
@@ -251,6 +260,7 @@ BlocoChequesRecebidos::BlocoChequesRecebidos(QWidget* dono)
     btnNBanco = new TBitBtnZk(QStringLiteral("..."), dono);
     btnNBanco->setObjectName(QStringLiteral("btnNBanco"));
     btnNBanco->setFixedWidth(30);
+    btnNBanco->setFocusPolicy(Qt::NoFocus);  // F7 on the bank list, as its hint says
     TfHintPadrao::aplica(btnNBanco, QStringLiteral("Novo Banco|Cadastra um novo banco.|0"));
     edAgencia = novoTexto("edAgencia", 15);
     edCC = novoTexto("edCC", 15);
@@ -259,6 +269,7 @@ BlocoChequesRecebidos::BlocoChequesRecebidos(QWidget* dono)
     edObservacoes = new TMemoZk(dono);
     edObservacoes->setObjectName(QStringLiteral("edObservacoes"));
     edObservacoes->setFixedHeight(50);
+    edObservacoes->setTabChangesFocus(true);
     novosBotoes(true);
     dbgCheques->setDataSet(
         CdsCheques, {QStringLiteral("DATA"), QStringLiteral("BOM_PARA"), QStringLiteral("VALOR"),
@@ -271,13 +282,14 @@ BlocoChequesRecebidos::BlocoChequesRecebidos(QWidget* dono)
     edNroCheques->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]{0,3}")), edNroCheques));
 
-    QWidget* ordem[] = {edData, edBomPara, edValorCheque, cbBancos,      edAgencia,
-                        edCC,   edNumero,  edTitular,     edObservacoes, btnIncluirCheque};
-    for (size_t i = 1; i < std::size(ordem); ++i) QWidget::setTabOrder(ordem[i - 1], ordem[i]);
+    entradas_ = {edData, edBomPara, edValorCheque, cbBancos,     edAgencia,
+                 edCC,   edNumero,  edTitular,     edObservacoes};
+    ordem(edNroCheques);
 
     connect(cbBancos, &TComboBoxZk::entered, this, [this] {
         if (cbBancos->count() > 0 && dono_->isActiveWindow()) cbBancos->showPopup();
     });
+    cbBancos->view()->installEventFilter(this);
     connect(btnNBanco, &QPushButton::clicked, this, [this] { btnNBancoClick(); });
 }
 
@@ -338,6 +350,20 @@ bool BlocoChequesRecebidos::filtra(QObject* watched, QEvent* e) {
         return true;
     }
     return false;
+}
+
+bool BlocoChequesRecebidos::eventFilter(QObject* watched, QEvent* e) {
+    // Tab or Shift+Tab in the open list closes it and goes on as from the closed list.
+    if (watched == cbBancos->view() && e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+            cbBancos->hidePopup();
+            QKeyEvent tecla(QEvent::KeyPress, k->key(), k->modifiers());
+            QCoreApplication::sendEvent(cbBancos, &tecla);
+            return true;
+        }
+    }
+    return BlocoCheques::eventFilter(watched, e);
 }
 
 void BlocoChequesRecebidos::recarrega() {
@@ -452,12 +478,17 @@ BlocoChequesEmitidos::BlocoChequesEmitidos(QWidget* dono)
     edObservacoes->setObjectName(QStringLiteral("edObservacoes"));
     edObservacoes->setMaximumHeight(60);
     edObservacoes->setMinimumWidth(320);
+    edObservacoes->setTabChangesFocus(true);
     novosBotoes(false);
     dbgCheques->setStriped(true);
     dbgCheques->setDataSet(CdsCheques);
     dbgCheques->setColumnWidthFor(QStringLiteral("APELIDO"), 110);
     dbgCheques->setColumnWidthFor(QStringLiteral("NOME_BANCO"), 110);
     dbgCheques->setMinimumSize(820, 120);
+    // The account where the group shows it, after the cheque's value (made first, with its
+    // details).
+    entradas_ = {edData, edBomPara, edValorCheque, cbContas, edNumero, edObservacoes};
+    ordem(edNroCheques);
 }
 
 void BlocoChequesEmitidos::poe(QGridLayout* campos, int& linha) {

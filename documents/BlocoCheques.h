@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -61,6 +62,9 @@ public:
     // The stored cheques of a finished document into the list, and the number shown.
     void gravados(qint64 idModulo, dominio::Modulo modulo);
     void esvazia();
+    // Tab from `antes` through the block as a kind lays it out: the down payment, the number of
+    // cheques, the cheque's inputs, "Incluir Cheque", the list, "Excluir Cheque".
+    void ordem(QWidget* antes);
     // A key or the wheel the block takes from the form; true when taken.
     virtual bool filtra(QObject* watched, QEvent* e) {
         Q_UNUSED(watched);
@@ -71,6 +75,7 @@ public:
 protected:
     explicit BlocoCheques(QWidget* dono);
     QWidget* dono_;
+    QList<QWidget*> entradas_;  // the cheque's inputs in the order the block shows them
     // The controls every list has, made by the kind's block in its own order (Tab follows it).
     TEditZk* novoEdit(const char* nome);
     TEditZk* novaData(const char* nome);
@@ -104,6 +109,9 @@ public:
     bool filtra(QObject* watched, QEvent* e) override;
     void btnNBancoClick();
     std::vector<ChequeRecebido> cheques() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void recarrega() override;

@@ -65,15 +65,17 @@ public:
             QWidget::setTabOrder(cbCartoes, this->cbDescRP);
             QWidget::setTabOrder(this->cbDescRP, this->edDesconto);
         }
+        // The card list, where it is not first, is the last field on the screen.
         QWidget* antes = this->edDesconto2 ? this->edDesconto2 : this->edDesconto;
         for (QWidget* w :
              {static_cast<QWidget*>(edNumeroParcelas), static_cast<QWidget*>(edJuros),
-              static_cast<QWidget*>(edEntrada), static_cast<QWidget*>(this->btnConfirmar),
-              static_cast<QWidget*>(this->btnFechar)}) {
+              static_cast<QWidget*>(edEntrada),
+              primeiro ? nullptr : static_cast<QWidget*>(cbCartoes),
+              static_cast<QWidget*>(this->btnConfirmar), static_cast<QWidget*>(this->btnFechar)}) {
+            if (!w) continue;
             QWidget::setTabOrder(antes, w);
             antes = w;
         }
-        if (!primeiro) QWidget::setTabOrder(this->btnFechar, cbCartoes);
 
         QObject::connect(edNumeroParcelas, &TEditZk::exited, this, [this] {
             Cartao->ChecaNumeroMaxParcelas();

@@ -132,6 +132,29 @@ void TfFinalizaDocumento::intitula(bool consulta) {
     setWindowTitle(consulta && !linha_.consulta.isEmpty() ? linha_.consulta : linha_.janela);
 }
 
+void TfFinalizaDocumento::showEvent(QShowEvent* e) {
+    ui::FormBase::showEvent(e);
+    // After the field lowest on the screen (the rightmost of its row): the chain of a form built
+    // on a base holds the base's widgets before the form's own.
+    corpo_->activate();
+    QWidget* ultimo = nullptr;
+    QPoint fim;
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w == btnConfirmar || w == btnFechar || !w->isVisibleTo(this) ||
+            !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy())
+            continue;
+        const QPoint p = w->mapTo(this, QPoint(w->width(), w->height()));
+        if (!ultimo || p.y() > fim.y() || (p.y() == fim.y() && p.x() > fim.x())) {
+            ultimo = w;
+            fim = p;
+        }
+    }
+    if (ultimo) {
+        setTabOrder(ultimo, btnConfirmar);
+        setTabOrder(btnConfirmar, btnFechar);
+    }
+}
+
 TEditZk* TfFinalizaDocumento::campoMoeda(QWidget* dono, const char* nome, bool somenteLeitura) {
     auto* e = new TEditZk(dono);
     e->setObjectName(QLatin1String(nome));

@@ -106,6 +106,9 @@ protected:
     // The caption of a document being finished or, when `consulta`, of a stored one.
     void intitula(bool consulta);
 
+    // Confirmar and Fechar close the Tab order, after every field the form and its blocks added.
+    void showEvent(QShowEvent* e) override;
+
     // The one road of every payment form's writer: `escreve` in its own transaction,
     // committed: true. Otherwise false after the rollback, the cause logged and the clerk told
     // as `falhas_` says; the form stays open.

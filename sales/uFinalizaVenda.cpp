@@ -145,9 +145,7 @@ TfFinalizaVenda::TfFinalizaVenda(QWidget* parent, PagaComCheques)
     corpo_->insertWidget(0, titulo);
     corpo_->insertWidget(1, dadosVenda);
     cheques->poe(corpo_, 2);
-    setTabOrder(edDesconto, cheques->edEntrada);
-    setTabOrder(cheques->edEntrada, cheques->edNroCheques);
-    setTabOrder(cheques->edNroCheques, cheques->edData);
+    cheques->ordem(edDesconto);
 }
 
 PalavrasCheque TfFinalizaVenda::palavrasCheque() {

@@ -374,9 +374,7 @@ TfFinalizaOrdemServicos::TfFinalizaOrdemServicos(QWidget* parent, PagaComCheques
     dv->addLayout(campos_);
     corpo_->insertWidget(0, dados);
     cheques->poe(corpo_, 1);
-    setTabOrder(edDescontoS, cheques->edEntrada);
-    setTabOrder(cheques->edEntrada, cheques->edNroCheques);
-    setTabOrder(cheques->edNroCheques, cheques->edData);
+    cheques->ordem(edDescontoS);
 }
 
 PalavrasCheque TfFinalizaOrdemServicos::palavrasCheque() {

@@ -9,6 +9,8 @@ namespace ui {
 
 ScrollPanel::ScrollPanel(QLayout* content, QWidget* parent) : QScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
+    // Tab goes from field to field, never to the panel they scroll in.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* inner = new QWidget(this);
