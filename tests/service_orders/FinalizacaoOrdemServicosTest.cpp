@@ -238,6 +238,31 @@ TEST(DescontoMaximo, ASideIsMeasuredOnItsOwnTotalAndAnEmptySideTakesNoReais) {
             << c.letra << c.valor << "/" << c.base;
 }
 
+// An order another workstation finished meanwhile: the clerk is told the order's sentence and
+// the cause is logged under the service orders' category, not the sales one.
+TEST_F(FinalizacaoOS, AFailedFinishingIsLoggedUnderTheServiceOrdersCategory) {
+    static QStringList registrados;
+    registrados.clear();
+    const QtMessageHandler anterior =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext& c, const QString& m) {
+            registrados << QString::fromLatin1(c.category) + u' ' + m;
+        });
+    const qint64 id = ordem();
+    naOrdem(id, QStringLiteral("Continuar"), [&] {
+        finaliza<TelaVista>(F::AVista, [&](TelaVista& f) {
+            sql(QStringLiteral("UPDATE ordens_servicos SET situacao = 'F'"));
+            f.btnConfirmar->click();
+            EXPECT_TRUE(f.isVisible());
+        });
+    });
+    qInstallMessageHandler(anterior);
+    EXPECT_EQ(dialogos.lastText(), kOrdemNaoFinalizada);
+    EXPECT_EQ(
+        registrados.filter(QStringLiteral("corvane.ordens_servicos ") + kOrdemNaoFinalizada).size(),
+        1)
+        << registrados.join(u'\n').toStdString();
+}
+
 // Through F10, the chooser and the cash form: a discount on each side, a finishing day in the
 // past; the order is finished with the net less the advances in the cash book, the entry form
 // is ready for the next order, and "Consultar" shows what was stored, read-only.
