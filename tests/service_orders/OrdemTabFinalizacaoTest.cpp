@@ -155,6 +155,12 @@ TEST_F(OrdemTabFinalizacao, TabVisitsTheFieldsInScreenOrderThenConfirmarAndFecha
          totaisCompra + QStringLiteral(" edEntrada edNroCheques edData edBomPara edValorCheque "
                                        "cbContas edNumero edObservacoes btnIncluirCheque "
                                        "dbgCheques btnExcluirCheque")},
+        {compra, F::APrazo,
+         totaisCompra +
+             QStringLiteral(" edNumeroParcelas cbNroTodoDia edDias edCarencia edEntrada "
+                            "cbTiposDocumentos cbGruposContasPagar "
+                            "cbSubGruposContasPagar btnNTipoDocumento btnNGrupoContasPagar "
+                            "btnNSubgrupoContasPagar btnGerarParcelas DBGParcelas")},
     };
     for (const auto& c : casos) {
         const QString caso = QString::fromUtf8(c.tipo.nome) + u' ' +
