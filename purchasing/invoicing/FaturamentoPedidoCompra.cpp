@@ -10,6 +10,7 @@
 using F = dominio::FormaPagamentoVenda;
 using M = dominio::Modulo;
 
+// `finalizado` follows "Pedido de compra [recebido e ]" on the order's entry form.
 const finalizacao::Tipo& FaturamentoPedidoCompra() {
     static const finalizacao::Tipo t{
         .documento = &TDmPedidosCompras::Documento(),
@@ -19,6 +20,7 @@ const finalizacao::Tipo& FaturamentoPedidoCompra() {
                     .letra = QStringLiteral("V"),
                     .rotulo = QStringLiteral("A Vista"),
                     .extenso = QStringLiteral("A Vista    "),
+                    .finalizado = QStringLiteral("faturado a vista"),
                     .modulo = M::PedidoCompraVista,
                     .historico = QStringLiteral("Pedido de compra faturado a vista, cód.pedido:"),
                     .permissao = QStringLiteral("03.09.30"),
@@ -30,6 +32,7 @@ const finalizacao::Tipo& FaturamentoPedidoCompra() {
                     .letra = QStringLiteral("P"),
                     .rotulo = QStringLiteral("Prazo"),
                     .extenso = QStringLiteral("A Prazo    "),
+                    .finalizado = QStringLiteral("faturado a prazo"),
                     .modulo = M::PedidoCompraPrazo,
                     .historico = QStringLiteral("Pedido compra a prazo, código do pedido:"),
                     .entrada = QStringLiteral("Entrada de pedido de compra a prazo, cód.pedido:"),
@@ -46,6 +49,7 @@ const finalizacao::Tipo& FaturamentoPedidoCompra() {
                     .letra = QStringLiteral("C"),
                     .rotulo = QStringLiteral("Cheque"),
                     .extenso = QStringLiteral("Cheque     "),
+                    .finalizado = QStringLiteral("faturado com cheques"),
                     .modulo = M::PedidoCompraCheque,
                     .entrada = QStringLiteral("Entr.de ped.compra com cheques, cód.pedido:"),
                     .recusa = QStringLiteral(
@@ -61,6 +65,8 @@ const finalizacao::Tipo& FaturamentoPedidoCompra() {
                     .letra = QStringLiteral("T"),
                     .rotulo = QStringLiteral("PIX/Transferência"),
                     .extenso = QStringLiteral("Pix/Transf."),
+                    // No `finalizado`: the entry form names no transfer.
+                    .comprovante = QStringLiteral("Pix/Transferência"),
                     .modulo = M::PedidoCompraTransferencia,
                     .historico = QStringLiteral("Pedido compra, código:"),
                     .permissao = QStringLiteral("03.09.33"),

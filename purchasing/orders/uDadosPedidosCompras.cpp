@@ -22,6 +22,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DbGrid.h"
+#include "purchasing/invoicing/FaturamentoPedidoCompra.h"
 #include "purchasing/orders/DataModulePedidosCompras.h"
 #include "purchasing/orders/uAlteraItemPedidoCompra.h"
 #include "registers/Fornecedores.h"
@@ -520,14 +521,11 @@ void TfDadosPedidosCompras::formShow() {
             lbFormaPagamento->setText(QStringLiteral("Pedido de compra em aberto."));
         } else {
             btnFaturar->setEnabled(true);
-            const QString como = forma == QLatin1String("V")   ? QStringLiteral("a vista")
-                                 : forma == QLatin1String("C") ? QStringLiteral("com cheques")
-                                 : forma == QLatin1String("P") ? QStringLiteral("a prazo")
-                                                               : QString();
-            if (!como.isEmpty())
+            const finalizacao::FormaPagamento* linha = FaturamentoPedidoCompra().porLetra(forma);
+            if (linha && !linha->finalizado.isEmpty())
                 lbFormaPagamento->setText(QStringLiteral("Pedido de compra ") +
                                           (recebido ? QStringLiteral("recebido e ") : QString()) +
-                                          QStringLiteral("faturado ") + como);
+                                          linha->finalizado);
         }
         if (situacao == QLatin1String("C")) {
             btnFaturar->setEnabled(false);

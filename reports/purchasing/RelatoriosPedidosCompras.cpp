@@ -69,11 +69,9 @@ void abre(db::DataSet& ds, const char* sql, qint64 id) {
 }
 
 QString formaPagamento(const QString& letra) {
-    if (letra == QLatin1String("V")) return QStringLiteral("A Vista");
-    if (letra == QLatin1String("C")) return QStringLiteral("Cheque");
-    if (letra == QLatin1String("P")) return QStringLiteral("Prazo");
-    if (letra == QLatin1String("T")) return S("Pix/Transferência");
-    return {};
+    const finalizacao::FormaPagamento* forma = FaturamentoPedidoCompra().porLetra(letra);
+    if (!forma) return {};
+    return forma->comprovante.isEmpty() ? forma->rotulo : forma->comprovante;
 }
 
 // "R": an amount in R$; otherwise a percentage of the products total.

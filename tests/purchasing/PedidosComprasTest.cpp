@@ -379,7 +379,8 @@ TEST_F(PedidosCompras, CodeChangeRelabelsTheRowsTheOrderLeft) {
               QStringLiteral("77 1"));
 }
 
-// "Consultar": the invoice label by state and payment form.
+// "Consultar": the invoice label by state and payment form; a transfer or a letter the program
+// does not know, none.
 TEST_F(PedidosCompras, ConsultingShowsTheStateOfTheInvoice) {
     produto(1);
     const struct {
@@ -389,7 +390,10 @@ TEST_F(PedidosCompras, ConsultingShowsTheStateOfTheInvoice) {
         bool faturar;
     } casos[] = {{"R", "C", "Pedido de compra recebido e faturado com cheques", true},
                  {"A", "P", "Pedido de compra faturado a prazo", true},
+                 {"A", "V", "Pedido de compra faturado a vista", true},
+                 {"R", "V", "Pedido de compra recebido e faturado a vista", true},
                  {"A", "T", "", true},
+                 {"R", "Z", "", true},
                  {"A", nullptr, "Pedido de compra em aberto.", false},
                  {"C", "V", "Pedido de compra cancelado", false}};
     TfDadosPedidosCompras::ganchos().consultaFaturamento = [](auto&, const QString&) {};
@@ -405,8 +409,7 @@ TEST_F(PedidosCompras, ConsultingShowsTheStateOfTheInvoice) {
             EXPECT_FALSE(f.btnReceber->isVisible());
             EXPECT_EQ(f.edDataEntrega->isVisible(), QLatin1String(c.situacao) == "R");
             EXPECT_EQ(f.windowTitle(), QStringLiteral("Consulta de Pedido de Compra"));
-            if (QLatin1String(c.situacao) == "R")
-                test::fotografa(f, QStringLiteral("pedido_compra_consulta"));
+            if (&c == &casos[0]) test::fotografa(f, QStringLiteral("pedido_compra_consulta"));
         });
     }
 }

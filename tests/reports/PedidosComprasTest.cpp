@@ -232,6 +232,21 @@ TEST_F(PedidosCompras, PrintoutPaymentBlocks) {
     EXPECT_EQ(T(pix, "lbBomPara"), "");
 }
 
+// The printout names the payment form in its own words, the transfer otherwise than the
+// invoicing's button; an order not invoiced, or with a letter the program does not know, none.
+TEST_F(PedidosCompras, PrintoutNamesEachPaymentForm) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"V", "A Vista"},           {"C", "Cheque"}, {"P", "Prazo"},
+        {"T", "Pix/Transferência"}, {"Z", ""},       {nullptr, ""}};
+    qint64 id = 0;
+    for (const auto& [forma, texto] : casos) {
+        SCOPED_TRACE(forma ? forma : "aberto");
+        pedido({.id = ++id, .forma = forma, .faturamento = forma ? 11 : 0, .total = "10"});
+        itemPedido(id, 1, "1", "10");
+        EXPECT_EQ(T(imprime(id), "mFormaPagamento"), S(texto));
+    }
+}
+
 // A missing or cancelled order is refused by the printout and by the prompt, with the prompt's
 // own texts; an open or received one prints from its code.
 TEST_F(PedidosCompras, PromptAndRefusals) {
