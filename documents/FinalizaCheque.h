@@ -9,6 +9,7 @@
 #include "documents/BlocoCheques.h"
 #include "documents/Pagamentos.h"
 #include "platform/db/DataSet.h"
+#include "registers/Clientes.h"
 
 // Chooses a finishing base's constructor for the cheque form.
 struct PagaComCheques {};
@@ -25,7 +26,8 @@ struct PalavrasCheque {
 // - `Base(parent, PagaComCheques)`: the screen, with `cheques` made and laid out;
 // - `palavrasCheque()`; `mostraCheques()`: the document shown, editable or, when consulted,
 //   with its stored down payment; false when the form closes itself;
-// - `confereCheques(aPrazo)`: the customer's credit for what is left to the cheques;
+// - `idCliente()`: the customer whose credit is checked, under the form's object name, for what
+//   is left to the cheques (0: none, as for a supplier);
 // - `conclui(escreve, proprio)`: true once committed, `proprio` mirroring the down payment;
 // - for cheques the firm issues, `gravaCheques(entrada, c)`: its writer.
 template <class Base>
@@ -64,7 +66,9 @@ public:
         if (!CalculaValorTotal()) return;
         // The customer's credit before any test of the cheques.
         const db::Currency falta = aPagar();
-        if (!this->confereCheques(falta)) return;
+        const QString limite =
+            TDmClientes::RecusaLimite(this->idCliente(), falta, this->objectName());
+        if (!limite.isEmpty()) return ExibeMensagem(limite);
         if (b.CdsCheques->isEmpty())
             return ExibeMensagem(
                 QStringLiteral("Nenhum cheque foi cadastrado, cadastre o(s) cheque(s) e tente "

@@ -41,7 +41,7 @@ constexpr TextoLimite kTextosLimite[] = {
     {"fFinalizaOrdemServicoPrazo",
      "Não foi possível finalizar a ordem de serviços a prazo, o limite já utilizado(",
      "mais o valor total da ordem de serviços já descontado entrada e o adiantamento("},
-    {"fFinalizaOrdemServicoCheque",
+    {"fFinalizaOrdemServicosCheque",
      "Não foi possível finalizar a ordem de serviços com cheque, o limite já utilizado(",
      "mais o valor total da ordem de serviços já descontado entrada e o adiantamento("},
     {"fFormaPagamentoOrdemServicos_PRAZO",

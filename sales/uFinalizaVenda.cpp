@@ -183,14 +183,6 @@ bool TfFinalizaVenda::mostraCheques() {
     return true;
 }
 
-bool TfFinalizaVenda::confereCheques(Currency aPrazo) {
-    const QString limite =
-        TDmClientes::RecusaLimite(idCliente(), aPrazo, QStringLiteral("fFinalizaVendaCheque"));
-    if (limite.isEmpty()) return true;
-    ExibeMensagem(limite);
-    return false;
-}
-
 qint64 TfFinalizaVenda::idCliente() const {
     db::DataSet& v = *DmVendas().CdsVendas;
     return v.isActive() && !v.isEmpty() ? v.field(QStringLiteral("ID_CLIENTE")).asInteger() : 0;

@@ -70,7 +70,6 @@ protected:
     TfFinalizaVenda(QWidget* parent, PagaComCheques);
     static PalavrasCheque palavrasCheque();
     bool mostraCheques();
-    bool confereCheques(db::Currency aPrazo);
 
     // instalments
 public:

@@ -396,14 +396,6 @@ bool TfFinalizaOrdemServicos::mostraCheques() {
     return true;
 }
 
-bool TfFinalizaOrdemServicos::confereCheques(Currency aPrazo) {
-    const QString limite = TDmClientes::RecusaLimite(idCliente(), aPrazo,
-                                                     QStringLiteral("fFinalizaOrdemServicoCheque"));
-    if (limite.isEmpty()) return true;
-    ExibeMensagem(limite);
-    return false;
-}
-
 qint64 TfFinalizaOrdemServicos::idCliente() const {
     db::DataSet& o = *DmOrdensServicos().CdsOrdensServicos;
     return o.isActive() && !o.isEmpty() ? o.field(QStringLiteral("ID_CLIENTE")).asInteger() : 0;

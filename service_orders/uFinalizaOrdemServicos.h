@@ -126,7 +126,6 @@ protected:
     TfFinalizaOrdemServicos(QWidget* parent, PagaComCheques);
     static PalavrasCheque palavrasCheque();
     bool mostraCheques();
-    bool confereCheques(db::Currency aPrazo);
 
     // instalments
 public:

@@ -83,7 +83,6 @@ protected:
     TfFaturaPedidoCompra(QWidget* parent, PagaComCheques);
     static PalavrasCheque palavrasCheque();
     bool mostraCheques();
-    static bool confereCheques(db::Currency) { return true; }  // a supplier has no credit
     void gravaCheques(db::Currency entrada, db::Connection& c) const;
 
     // instalments

@@ -755,7 +755,7 @@ protected:
                 QStringLiteral("Cheques não fecham com o pedido.")};
     }
     bool mostraCheques() { return mostra(); }
-    static bool confereCheques(db::Currency) { return true; }
+    static qint64 idCliente() { return 0; }
 };
 
 using TelasPedido =

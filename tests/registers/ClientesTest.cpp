@@ -139,7 +139,7 @@ TEST_F(Clientes, CreditCheckCountsOpenChequesAndOverdueReceivablesWithTheirCharg
             << c.cliente << " " << c.valor;
         EXPECT_TRUE(dialogos.texts().isEmpty());
     }
-    EXPECT_EQ(TDmClientes::TextoLimiteExcedido(QStringLiteral("fFinalizaOrdemServicoCheque"),
+    EXPECT_EQ(TDmClientes::TextoLimiteExcedido(QStringLiteral("fFinalizaOrdemServicosCheque"),
                                                R("1"), R("2"), R("3")),
               QStringLiteral("Não foi possível finalizar a ordem de serviços com cheque, o limite "
                              "já utilizado(R$ 1,00) mais o valor total da ordem de serviços já "
