@@ -111,26 +111,26 @@ QString atribui(std::initializer_list<core::NomeSql> colunas) {
 
 }  // namespace
 
-void GravaFeito(const Tabelas& t, const NovoFeito& f, db::Connection& c) {
+qint64 GravaFeito(const Tabelas& t, const NovoFeito& f, db::Connection& c) {
     struct Coluna {
         core::NomeSql nome;  // empty: the side has no such column
         db::Value valor;
     };
-    const Coluna v[] = {
-        {t.chaveFeito, finance::ProximoNumeroSerializado(t.trava, t.feitos, t.chaveFeito, c)},
-        {t.chaveParcela, f.idParcela},
-        {"data", f.data},
-        {"valor", f.valor},
-        {"forma_pagamento", f.forma},
-        {t.contaFeito, db::Value::keyOrNull(f.idConta)},
-        {"id_lancamento", db::Value::keyOrNull(f.idLancamento)},
-        {t.jurosFeito, f.divisao.juros},
-        {t.multaFeito, f.divisao.multa},
-        {t.jurosAntes, f.antes.jurosAReceber},
-        {t.multaAntes, f.antes.multaAReceber},
-        {t.ultimoAntes, f.antes.ultimo},
-        {"desconto_rateado", f.antes.desconto},
-        {"acrescimo_rateado", f.antes.acrescimo}};
+    const qint64 id = finance::ProximoNumeroSerializado(t.trava, t.feitos, t.chaveFeito, c);
+    const Coluna v[] = {{t.chaveFeito, id},
+                        {t.chaveParcela, f.idParcela},
+                        {"data", f.data},
+                        {"valor", f.valor},
+                        {"forma_pagamento", f.forma},
+                        {t.contaFeito, db::Value::keyOrNull(f.idConta)},
+                        {"id_lancamento", db::Value::keyOrNull(f.idLancamento)},
+                        {t.jurosFeito, f.divisao.juros},
+                        {t.multaFeito, f.divisao.multa},
+                        {t.jurosAntes, f.antes.jurosAReceber},
+                        {t.multaAntes, f.antes.multaAReceber},
+                        {t.ultimoAntes, f.antes.ultimo},
+                        {"desconto_rateado", f.antes.desconto},
+                        {"acrescimo_rateado", f.antes.acrescimo}};
     QStringList colunas, marcas;
     for (const Coluna& x : v)
         if (x.nome) {
@@ -144,6 +144,7 @@ void GravaFeito(const Tabelas& t, const NovoFeito& f, db::Connection& c) {
     for (const Coluna& x : v)
         if (x.nome) q.bind(x.nome.texto(), x.valor);
     q.exec();
+    return id;
 }
 
 Excluiu ExcluiPagamento(const Exclusao& e, qint64 idFeito, db::Connection& c) {

@@ -71,8 +71,9 @@ struct NovoFeito {
     Divisao divisao;  // the charges it paid (none on payables)
     Antes antes;
 };
-// Writes the row with its key drawn under the side's counter, in the caller's transaction.
-void GravaFeito(const Tabelas& t, const NovoFeito& f, db::Connection& c);
+// Writes the row with its key drawn under the side's counter, in the caller's transaction;
+// returns the key.
+qint64 GravaFeito(const Tabelas& t, const NovoFeito& f, db::Connection& c);
 
 // The payment being deleted, as the side's own money rows need it.
 struct Excluido {

@@ -79,6 +79,8 @@ const char* const kColunas[][3] = {
     {"PAGAMENTOS_CONTAS_PAGAR", "ULTIMO_PAGAMENTO_ANTES", "DATE"},
     {"PAGAMENTOS_CONTAS_PAGAR", "DESCONTO_RATEADO", "DECIMAL(18,2)"},
     {"PAGAMENTOS_CONTAS_PAGAR", "ACRESCIMO_RATEADO", "DECIMAL(18,2)"},
+    // The customer receipt that acknowledges a receivable's receipt: it goes with the receipt.
+    {"RECEBIMENTOS_CONTAS_RECEBER", "ID_RECIBO_CLIENTE", "INTEGER"},
 };
 
 // Index names hold 31 characters: "TABELA_COLUNA" cut to fit before the suffix.

@@ -1,5 +1,6 @@
 #include "finance/cheques_cards/DataModuleChequesEmitidos.h"
 
+#include <QStringList>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -44,6 +45,66 @@ void TDmChequesEmitidos::CancelarExcluir(qint64 idChequeEmitido, const QString& 
         db::Query::execute(QStringLiteral("UPDATE cheques_emitidos SET situacao = 'C' "
                                           "WHERE id_cheque_emitido = :id_cheque_emitido"),
                            {{QStringLiteral("id_cheque_emitido"), idChequeEmitido}}, c);
+}
+
+QString TDmChequesEmitidos::RecusaPagamento(qint64 id, db::Connection& c) {
+    db::Query le(QStringLiteral("SELECT modulo, id_modulo FROM cheques_emitidos WHERE "
+                                "id_cheque_emitido = :id"),
+                 c);
+    le.bind(QStringLiteral("id"), id);
+    le.exec();
+    if (!le.next()) return {};
+    const QString modulo = le.value(0).toString().trimmed();
+    const qint64 idModulo = le.value(1).isNull() ? 0 : le.value(1).toInt();
+    le.close();
+    const auto lista = [&](const QString& sql) {
+        db::Query q(sql, c);
+        for (const QString& nome : q.paramNames()) q.bind(nome, nome == u"ID" ? id : idModulo);
+        q.exec();
+        QStringList r;
+        while (q.next())
+            if (!r.contains(q.value(0).toString())) r << q.value(0).toString();
+        return r.join(QStringLiteral(", "));
+    };
+    if (modulo == u"CPAGA") {
+        // The payments that keep the cheque's key, or one of the instalment it was written for
+        // before the key was kept.
+        const QString lancamentos = lista(QStringLiteral(
+            "SELECT c.lancamento FROM pagamentos_contas_pagar p JOIN contas_pagar c ON "
+            "c.id_conta_pagar = p.id_conta_pagar WHERE p.forma_pagamento = 'CHE' AND "
+            "(p.id_lancamento = :id OR (p.id_lancamento IS NULL AND p.id_conta_pagar = "
+            ":id_modulo)) ORDER BY c.lancamento"));
+        if (lancamentos.isEmpty()) return {};
+        return QStringLiteral(
+                   "Esse cheque pagou contas a pagar (%1). Para cancelá-lo ou "
+                   "excluí-lo, exclua o pagamento em Contas a Pagar, \"Excluir um "
+                   "Pagamento\": o cheque é excluído junto e a conta volta a ficar em "
+                   "aberto.")
+            .arg((lancamentos.contains(QLatin1Char(',')) ? QStringLiteral("lançamentos ")
+                                                         : QStringLiteral("lançamento ")) +
+                 lancamentos);
+    }
+    if (modulo == u"PAGVE" && idModulo > 0) {
+        if (lista(QStringLiteral("SELECT id_pagamento_vendedor FROM pagamentos_vendedores WHERE "
+                                 "id_pagamento_vendedor = :id_modulo"))
+                .isEmpty())
+            return {};
+        return QStringLiteral(
+            "Esse cheque pagou um vendedor/funcionário. Para cancelá-lo ou excluí-lo, exclua o "
+            "pagamento em Pagamentos a Vendedores/Funcionários: o cheque é excluído junto.");
+    }
+    if (modulo == u"PCFCH") {
+        const QString codigo = lista(QStringLiteral(
+            "SELECT codigo FROM pedidos_compras WHERE id_pedido_compra = :id_modulo AND situacao "
+            "= 'R'"));
+        if (codigo.isEmpty()) return {};
+        return QStringLiteral(
+                   "Esse cheque pagou o pedido de compra de código %1. Para cancelá-lo ou "
+                   "excluí-lo, cancele ou exclua o pedido de compra: o cheque é "
+                   "cancelado ou excluído junto.")
+            .arg(codigo);
+    }
+    return {};
 }
 
 void TDmChequesEmitidos::Confere(cheque::Operacao op, const ChequeEmitidoDigitado& ch) {

@@ -28,6 +28,12 @@ public:
     static void CancelarExcluir(qint64 idChequeEmitido, const QString& operacao,
                                 db::Connection& c = db::Connection::instance());
 
+    // The refusal to cancel or delete here a cheque whose payment still stands (of payables, a
+    // seller or a purchase order), naming where that payment is undone, which takes the cheque
+    // with it; empty when the cheque paid nothing that stands.
+    static QString RecusaPagamento(qint64 idChequeEmitido,
+                                   db::Connection& c = db::Connection::instance());
+
     // The entry form's checks that need no database; throws cheque::Recusa naming the field.
     static void Confere(cheque::Operacao op, const ChequeEmitidoDigitado& ch);
     // Saves a cheque typed by hand (a new one "CHEEM"; a changed one keeps its own tag) with its

@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
+#include "core/Recusa.h"
 #include "core/ambiente/Listas.h"
 #include "core/cadastro/PainelPeriodo.h"
 #include "core/controls/BitBtnZk.h"
@@ -170,12 +171,18 @@ void TfManutCheques::CalculaTotais() {
 }
 
 bool TfManutCheques::ExcluirCancelar(qint64 id, const QString& operacao, const QString& log) {
+    aviso_.clear();
+    recusa_.clear();
     try {
         db::Transaction t;
-        desfaz(id, operacao, t.connection());
+        const QString aviso = desfaz(id, operacao, t.connection());
         if (!log.isEmpty()) GeraLog(log);
         t.commit();
+        aviso_ = aviso;
         return true;
+    } catch (const core::Recusa& r) {
+        recusa_ = r.texto();
+        return false;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcFinanceiro(),
                             QStringLiteral("Não foi possível excluir/cancelar o cheque"), e);
@@ -228,13 +235,15 @@ void TfManutCheques::btnCancelarClick() {
     const QString codigo = lista_.field(QStringLiteral("CODIGO")).value().toString();
     if (!ExcluirCancelar(id, QStringLiteral("Cancelar"),
                          texto("Cheque %1 cancelado, código:") + codigo + fimLog_)) {
-        ExibeMensagem(texto("Não foi possível cancelar o cheque %1."));
+        ExibeMensagem(recusa_.isEmpty() ? texto("Não foi possível cancelar o cheque %1.")
+                                        : recusa_);
         return;
     }
     marcaLinha(QStringLiteral("C"), QStringLiteral("Cancelado"));
     CalculaTotais();
     lista_.locate(definicao().chave.texto().toUpper(), id);
     ExibeMensagem(texto("Cheque %1 cancelado com sucesso."));
+    if (!aviso_.isEmpty()) ExibeMensagem(aviso_);
 }
 
 void TfManutCheques::btnChequeVoltouClick() {
@@ -252,14 +261,18 @@ void TfManutCheques::btnChequeVoltouClick() {
         ExibeMensagem(r);
         return;
     }
+    QString aviso;
     try {
         db::Transaction t;
-        voltou(id, t.connection());
+        aviso = voltou(id, t.connection());
         t.commit();
     } catch (const cheque::Recusa& recusa) {
         // Changed on another workstation meanwhile: the list shows what it now is.
         ExibeMensagem(recusa.texto());
         Filtrar(false);
+        return;
+    } catch (const core::Recusa& recusa) {
+        ExibeMensagem(recusa.texto());
         return;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcFinanceiro(),
@@ -272,4 +285,5 @@ void TfManutCheques::btnChequeVoltouClick() {
     CalculaTotais();
     lista_.locate(definicao().chave.texto().toUpper(), id);
     ExibeMensagem(QStringLiteral("Cheque colocado na situação \"Voltou\" com sucesso."));
+    if (!aviso.isEmpty()) ExibeMensagem(aviso);
 }

@@ -42,8 +42,11 @@ public:
     TfDadosCheque* const dados;
 
     // Cancels or deletes one cheque with its clearing rows and commission and the log line in
-    // a transaction of its own; false after a rollback. Shows nothing.
+    // a transaction of its own; false after a rollback, with the writer's refusal in recusa().
+    // Shows nothing; what the clerk should know of it is in aviso().
     bool ExcluirCancelar(qint64 id, const QString& operacao, const QString& log = {});
+    const QString& aviso() const { return aviso_; }
+    const QString& recusa() const { return recusa_; }
     void CalculaTotais();
 
     void btnBaixarClick();
@@ -51,8 +54,9 @@ public:
     void btnChequeVoltouClick();
 
 protected:
-    virtual void desfaz(qint64 id, const QString& operacao, db::Connection& c) = 0;
-    virtual void voltou(qint64 id, db::Connection& c) = 0;
+    // Each returns what the clerk should know beyond the success; throws core::Recusa.
+    virtual QString desfaz(qint64 id, const QString& operacao, db::Connection& c) = 0;
+    virtual QString voltou(qint64 id, db::Connection& c) = 0;
     // What the cancel's log line ends with ("." for issued cheques).
     QString fimLog_;
 
@@ -63,4 +67,5 @@ private:
     QString texto(const char* modelo) const;
     db::DataSet& lista_;
     QString tipo_, permissao_;
+    QString aviso_, recusa_;
 };

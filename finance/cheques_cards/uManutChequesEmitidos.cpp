@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "core/Recusa.h"
 #include "core/ambiente/Listas.h"
 #include "finance/cheques_cards/DataModuleChequesEmitidos.h"
 #include "finance/cheques_cards/uDadosChequesEmitidos.h"
@@ -54,6 +55,8 @@ const cadastro::Definicao& DefinicaoChequesEmitidos() {
                 },
             .exclui =
                 [](qint64 id, db::Connection& c) {
+                    if (const QString r = TDmChequesEmitidos::RecusaPagamento(id, c); !r.isEmpty())
+                        throw core::Recusa(r);
                     TDmChequesEmitidos::CancelarExcluir(id, QStringLiteral("Excluir"), c);
                 },
         },
@@ -88,10 +91,15 @@ TfDadosChequesEmitidos* TfManutChequesEmitidos::entradaEmitidos() const {
     return static_cast<TfDadosChequesEmitidos*>(dados);
 }
 
-void TfManutChequesEmitidos::desfaz(qint64 id, const QString& operacao, db::Connection& c) {
+QString TfManutChequesEmitidos::desfaz(qint64 id, const QString& operacao, db::Connection& c) {
+    if (const QString r = TDmChequesEmitidos::RecusaPagamento(id, c); !r.isEmpty())
+        throw core::Recusa(r);
     TDmChequesEmitidos::CancelarExcluir(id, operacao, c);
+    return {};
 }
 
-void TfManutChequesEmitidos::voltou(qint64 id, db::Connection& c) {
+// A bounced cheque may still be cleared: the payment it made stands.
+QString TfManutChequesEmitidos::voltou(qint64 id, db::Connection& c) {
     TDmChequesEmitidos::ChequeVoltou(id, c);
+    return {};
 }

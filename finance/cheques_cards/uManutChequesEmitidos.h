@@ -14,6 +14,6 @@ public:
     TfDadosChequesEmitidos* entradaEmitidos() const;
 
 protected:
-    void desfaz(qint64 id, const QString& operacao, db::Connection& c) override;
-    void voltou(qint64 id, db::Connection& c) override;
+    QString desfaz(qint64 id, const QString& operacao, db::Connection& c) override;
+    QString voltou(qint64 id, db::Connection& c) override;
 };

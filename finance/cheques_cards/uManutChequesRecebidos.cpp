@@ -7,6 +7,7 @@
 #include "core/ambiente/Listas.h"
 #include "finance/cheques_cards/DataModuleChequesRecebidos.h"
 #include "finance/cheques_cards/uDadosChequesRecebidos.h"
+#include "finance/receivables/Recebimento.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/DbGrid.h"
 #include "registers/Clientes.h"
@@ -68,6 +69,7 @@ const cadastro::Definicao& DefinicaoChequesRecebidos() {
                 },
             .exclui =
                 [](qint64 id, db::Connection& c) {
+                    recebimento::DesfazCheque(id, c);
                     TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(
                         id, QStringLiteral("Excluir"), c);
                 },
@@ -102,10 +104,14 @@ TfDadosChequesRecebidos* TfManutChequesRecebidos::entradaRecebidos() const {
     return static_cast<TfDadosChequesRecebidos*>(dados);
 }
 
-void TfManutChequesRecebidos::desfaz(qint64 id, const QString& operacao, db::Connection& c) {
+// A cheque that paid instalments no longer pays them: they are owed again.
+QString TfManutChequesRecebidos::desfaz(qint64 id, const QString& operacao, db::Connection& c) {
+    const QString aviso = recebimento::DesfazCheque(id, c);
     TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(id, operacao, c);
+    return aviso;
 }
 
-void TfManutChequesRecebidos::voltou(qint64 id, db::Connection& c) {
+QString TfManutChequesRecebidos::voltou(qint64 id, db::Connection& c) {
     TDmChequesRecebidos::ChequeVoltou(id, c);
+    return recebimento::DesfazCheque(id, c);
 }

@@ -15,6 +15,6 @@ public:
     TfDadosChequesRecebidos* entradaRecebidos() const;
 
 protected:
-    void desfaz(qint64 id, const QString& operacao, db::Connection& c) override;
-    void voltou(qint64 id, db::Connection& c) override;
+    QString desfaz(qint64 id, const QString& operacao, db::Connection& c) override;
+    QString voltou(qint64 id, db::Connection& c) override;
 };

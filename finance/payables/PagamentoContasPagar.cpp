@@ -1,6 +1,8 @@
 #include "finance/payables/PagamentoContasPagar.h"
 
+#include <QStringList>
 #include <algorithm>
+#include <vector>
 
 #include "core/Identificadores.h"
 #include "core/Numeracao.h"
@@ -121,17 +123,17 @@ const quitacao::Tabelas& tabelas() {
 
 // The payment's row, with the key of the money row it wrote and what the instalment held before
 // it that it changed, so that deleting it gives exactly that back.
-void linhaPagamento(qint64 idContaPagar, const QDate& data, Currency valor, const Pagamento& p,
-                    qint64 idLancamento, const quitacao::Antes& a, db::Connection& c) {
-    quitacao::GravaFeito(tabelas(),
-                         {.idParcela = idContaPagar,
-                          .data = data,
-                          .valor = valor,
-                          .forma = Codigo(p.forma),
-                          .idConta = p.forma == Forma::Conta ? p.idConta : 0,
-                          .idLancamento = idLancamento,
-                          .antes = a},
-                         c);
+qint64 linhaPagamento(qint64 idContaPagar, const QDate& data, Currency valor, const Pagamento& p,
+                      qint64 idLancamento, const quitacao::Antes& a, db::Connection& c) {
+    return quitacao::GravaFeito(tabelas(),
+                                {.idParcela = idContaPagar,
+                                 .data = data,
+                                 .valor = valor,
+                                 .forma = Codigo(p.forma),
+                                 .idConta = p.forma == Forma::Conta ? p.idConta : 0,
+                                 .idLancamento = idLancamento,
+                                 .antes = a},
+                                c);
 }
 
 // What the payment needs that the dialogs collected, checked before anything is written.
@@ -314,6 +316,7 @@ int PagaVarias(const Varias& v, db::Connection& c) {
     quitacao::Rateio rateio(v.pago, v.desconto, v.acrescimo);
     bool primeira = true;
     int pagas = 0;
+    std::vector<qint64> feitos;
     qint64 idFornecedor = 0;
     for (qint64 id : v.parcelas) {
         if (!rateio.resta()) break;
@@ -344,9 +347,10 @@ int PagaVarias(const Varias& v, db::Connection& c) {
              {QStringLiteral("id"), id}},
             c);
         if (w > zero) {
-            linhaPagamento(
+            feitos.push_back(linhaPagamento(
                 id, v.data, w, v.pagamento, linha,
-                {.ultimo = l.ultimoPagamento, .desconto = a.desconto, .acrescimo = a.acrescimo}, c);
+                {.ultimo = l.ultimoPagamento, .desconto = a.desconto, .acrescimo = a.acrescimo},
+                c));
             ++pagas;
         }
         GeraLog(QStringLiteral("Lançamento de contas a pagar pago, lancamento:") +
@@ -354,15 +358,25 @@ int PagaVarias(const Varias& v, db::Connection& c) {
     }
     // A payment larger than what the instalments owe would leave money on no instalment.
     if (rateio.resta()) throw ErroFinanceiro(kAcimaDoDevido);
-    if (v.pagamento.forma == Forma::Cheque && pagas > 0)
-        cheque(*v.pagamento.cheque, v.pago, idFornecedor, 0, c);
+    // Each payment keeps the cheque's key, so that undoing one finds it and the others it paid.
+    if (v.pagamento.forma == Forma::Cheque && pagas > 0) {
+        const qint64 idCheque = cheque(*v.pagamento.cheque, v.pago, idFornecedor, 0, c);
+        for (qint64 id : feitos)
+            db::Query::execute(QStringLiteral("UPDATE pagamentos_contas_pagar SET id_lancamento = "
+                                              ":cheque WHERE id_pagamento_conta_pagar = :id"),
+                               {{QStringLiteral("cheque"), idCheque}, {QStringLiteral("id"), id}},
+                               c);
+    }
     return pagas;
 }
 
-QString ExcluiPagamento(qint64 idPagamento, db::Connection& c) {
-    // The issued cheque; the cash and bank rows the shared part finds.
+namespace {
+
+// Deletes one payment; `proprio`: its own issued cheque goes with it, otherwise the cheque is
+// the caller's (one cheque shared by several instalments).
+QString excluiUm(qint64 idPagamento, bool proprio, db::Connection& c) {
     const auto outras = [&](const quitacao::Excluido& x) -> QString {
-        if (x.forma != u"CHE") return {};
+        if (x.forma != u"CHE" || !proprio) return {};
         const qint64 id =
             quitacao::LinhaDoPagamento(kCpaga, "cheques_emitidos", "id_cheque_emitido", x.idParcela,
                                        x.link, x.feito.valor, x.feito.data, c);
@@ -375,6 +389,52 @@ QString ExcluiPagamento(qint64 idPagamento, db::Connection& c) {
             "ou várias parcelas foram quitadas utilizando apenas um cheque emitido.");
     };
     return quitacao::ExcluiPagamento({kLado, tabelas(), outras, {}}, idPagamento, c).aviso;
+}
+
+}  // namespace
+
+QString ExcluiPagamento(qint64 idPagamento, db::Connection& c) {
+    // A cheque of several instalments belongs to none of them (no key of its own).
+    db::Query le(QStringLiteral("SELECT p.forma_pagamento, p.id_lancamento, "
+                                "COALESCE(ch.id_modulo, 0), ch.id_cheque_emitido FROM "
+                                "pagamentos_contas_pagar p LEFT JOIN cheques_emitidos ch ON "
+                                "(ch.id_cheque_emitido = p.id_lancamento AND ch.modulo = "
+                                "'CPAGA') WHERE p.id_pagamento_conta_pagar = :id"),
+                 c);
+    le.bind(QStringLiteral("id"), idPagamento);
+    le.exec();
+    const bool existe = le.next();
+    const bool compartilhado = existe && le.value(0).toString().trimmed() == u"CHE" &&
+                               !le.value(3).isNull() && le.value(2).toInt() == 0;
+    const qint64 idCheque = existe ? le.value(1).toInt() : 0;
+    le.close();
+    if (!compartilhado) return excluiUm(idPagamento, true, c);
+
+    // One cheque that paid several instalments is one payment: undoing it undoes every payment
+    // the cheque made, then the cheque.
+    db::Query q(QStringLiteral("SELECT p.id_pagamento_conta_pagar, c.lancamento FROM "
+                               "pagamentos_contas_pagar p JOIN contas_pagar c ON "
+                               "c.id_conta_pagar = p.id_conta_pagar WHERE p.forma_pagamento = "
+                               "'CHE' AND p.id_lancamento = :cheque ORDER BY 1 DESC"),
+                c);
+    q.bind(QStringLiteral("cheque"), idCheque);
+    q.exec();
+    std::vector<qint64> feitos;
+    QStringList lancamentos;
+    while (q.next()) {
+        feitos.push_back(q.value(0).toInt());
+        lancamentos.prepend(q.value(1).toString());
+    }
+    q.close();
+    QString avisos;
+    for (qint64 id : feitos) avisos += excluiUm(id, false, c);
+    TDmChequesEmitidos::CancelarExcluir(idCheque, QStringLiteral("Excluir"), c);
+    if (feitos.size() > 1)
+        avisos.prepend(QStringLiteral("O cheque emitido pagou juntos os lançamentos %1: os "
+                                      "pagamentos de todos foram excluídos com ele e eles "
+                                      "voltaram a ficar em aberto. ")
+                           .arg(lancamentos.join(QStringLiteral(", "))));
+    return avisos;
 }
 
 }  // namespace pagar

@@ -80,11 +80,11 @@ struct Varias {
 int PagaVarias(const Varias& v, db::Connection& c = db::Connection::instance());
 
 // Deletes one payment with the money row it wrote (its cash row, bank debit with the balance,
-// or its own issued cheque; the one cheque of several instalments is not reached and a warning
-// is returned) and gives the instalment back exactly what it held before it: the amount paid,
-// the last payment date, and the discount and addition a several-at-once payment shared onto
-// it; it is open again. In the caller's transaction; throws "Pagamento não encontrado." and "O
-// lançamento de contas a pagar não foi encontrado.".
+// or its own issued cheque; the one cheque of several instalments undoes every payment it made
+// and goes with them, told in the warning returned) and gives the instalment back exactly what it
+// held before it: the amount paid, the last payment date, and the discount and addition a
+// several-at-once payment shared onto it; it is open again. In the caller's transaction; throws
+// "Pagamento não encontrado." and "O lançamento de contas a pagar não foi encontrado.".
 QString ExcluiPagamento(qint64 idPagamento, db::Connection& c = db::Connection::instance());
 
 }  // namespace pagar

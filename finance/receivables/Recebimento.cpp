@@ -17,6 +17,7 @@
 #include "finance/cheques_cards/DataModuleLancamentosCartoes.h"
 #include "finance/commissions/DataModuleComissoes.h"
 #include "finance/receivables/DataModuleContasReceber.h"
+#include "finance/receivables/DataModuleRecibosClientes.h"
 #include "platform/db/Query.h"
 
 using db::Currency;
@@ -202,19 +203,19 @@ const quitacao::Tabelas& tabelas() {
     return t;
 }
 
-void historicoRecebimento(qint64 idContaReceber, const QDate& data, Currency valor,
-                          const quitacao::Divisao& d, const Pagamento& p, qint64 idLancamento,
-                          const Antes& a, db::Connection& c) {
-    quitacao::GravaFeito(tabelas(),
-                         {.idParcela = idContaReceber,
-                          .data = data,
-                          .valor = valor,
-                          .forma = Codigo(p.forma),
-                          .idConta = p.forma == Forma::Conta ? p.idConta : 0,
-                          .idLancamento = idLancamento,
-                          .divisao = d,
-                          .antes = a},
-                         c);
+qint64 historicoRecebimento(qint64 idContaReceber, const QDate& data, Currency valor,
+                            const quitacao::Divisao& d, const Pagamento& p, qint64 idLancamento,
+                            const Antes& a, db::Connection& c) {
+    return quitacao::GravaFeito(tabelas(),
+                                {.idParcela = idContaReceber,
+                                 .data = data,
+                                 .valor = valor,
+                                 .forma = Codigo(p.forma),
+                                 .idConta = p.forma == Forma::Conta ? p.idConta : 0,
+                                 .idLancamento = idLancamento,
+                                 .divisao = d,
+                                 .antes = a},
+                                c);
 }
 
 qint64 idPorCodigo(core::NomeSql tabela, core::NomeSql coluna, qint64 codigo, db::Connection& c) {
@@ -451,14 +452,17 @@ ResultadoVarias RecebeVarias(const Varias& v, db::Connection& c) {
     ResultadoVarias res;
     if (v.pago <= zero)
         throw ErroFinanceiro("O valor que está sendo recebido deve ser maior que R$ 0,00");
-    // The cheque and the card rows belong to the whole payment, to no single instalment.
+    // The cheque and the card rows belong to the whole payment, to no single instalment; each
+    // receipt keeps their key, so that undoing one finds them and the others they paid.
+    qint64 vinculo = 0;
     if (!v.parcelas.empty()) {
         db::Query cli(QStringLiteral("SELECT id_cliente FROM contas_receber WHERE "
                                      "id_conta_receber = :id"),
                       c);
         cli.bind(QStringLiteral("id"), v.parcelas.front());
         const db::Value idc = cli.scalar();
-        chequeOuCartao(v.pagamento, v.data, v.pago, idc.isNull() ? 0 : idc.toInt(), 0, {}, c);
+        vinculo =
+            chequeOuCartao(v.pagamento, v.data, v.pago, idc.isNull() ? 0 : idc.toInt(), 0, {}, c);
     }
     quitacao::Rateio rateio(v.pago, v.desconto, v.acrescimo);
     for (qint64 id : v.parcelas) {
@@ -481,6 +485,7 @@ ResultadoVarias RecebeVarias(const Varias& v, db::Connection& c) {
             linha =
                 linhaDinheiroOuConta(v.pagamento, v.data, x,
                                      {id, l.lancamento, l.idCliente, l.documento, l.historico}, c);
+            if (linha == 0) linha = vinculo;
             ++res.recebidas;
         }
         // Each piece names its own instalment; the printed receipt ends the text with a full
@@ -515,10 +520,11 @@ ResultadoVarias RecebeVarias(const Varias& v, db::Connection& c) {
              {QStringLiteral("id"), id}},
             c);
         if (x > zero)
-            historicoRecebimento(id, v.data, x, d, v.pagamento, linha,
-                                 {l.g.jurosAReceber, l.g.multaAReceber, l.g.ultimoRecebimento,
-                                  a.desconto, a.acrescimo},
-                                 c);
+            res.recebimentos.push_back(
+                historicoRecebimento(id, v.data, x, d, v.pagamento, linha,
+                                     {l.g.jurosAReceber, l.g.multaAReceber, l.g.ultimoRecebimento,
+                                      a.desconto, a.acrescimo},
+                                     c));
         if (quita) TdmComissoes::LiberarComissao(id, kCrece, c);
         GeraLog(QStringLiteral("Lançamento de contas a receber recebido, lancamento:") +
                 QString::number(l.lancamento));
@@ -590,13 +596,31 @@ std::vector<LinhaCartao> linhasCartao(qint64 idConta, const db::Value& link, Cur
     return {};
 }
 
-}  // namespace
+const QString kCheque = QStringLiteral("CHE"), kCartao = QStringLiteral("CAR");
 
-QString ExcluiRecebimento(qint64 idRecebimento, db::Connection& c) {
-    // The cheque or the card rows of the receipt; the cash and bank rows the shared part finds.
+// A card row the card company already paid holds money in the cash book or the bank: the
+// receipts it stands for cannot go while it stays there.
+void confereCartaoAberto(const std::vector<LinhaCartao>& cartao) {
+    for (const LinhaCartao& l : cartao)
+        if (l.situacao == dominio::texto(dominio::SituacaoLancamentoCartao::Pago))
+            throw ErroFinanceiro(
+                QStringLiteral("Esse recebimento não pode ser excluído porque a parcela %1/%2 "
+                               "do cartão já foi paga pela operadora. Exclua antes o "
+                               "recebimento dessa parcela em Lançamentos de "
+                               "Cartões/Convênios.")
+                    .arg(l.parcela)
+                    .arg(l.parcelas));
+}
+
+// Deletes one receipt and gives its instalment back what it held before it. `proprias`: the
+// receipt's own cheque or card rows go with it; otherwise they are the caller's (a payment
+// shared by several instalments, or a cheque being cancelled). The customer receipt that
+// acknowledged it goes too, since it would state money no longer received.
+QString excluiUm(qint64 idRecebimento, bool proprias, db::Connection& c) {
     const auto outras = [&](const quitacao::Excluido& x) -> QString {
+        if (!proprias) return {};
         const quitacao::Feito& f = x.feito;
-        if (x.forma == u"CHE") {
+        if (x.forma == kCheque) {
             const qint64 id =
                 quitacao::LinhaDoPagamento(kCrece, "cheques_recebidos", "id_cheque_recebido",
                                            x.idParcela, x.link, f.valor, f.data, c);
@@ -609,20 +633,10 @@ QString ExcluiRecebimento(qint64 idRecebimento, db::Connection& c) {
                 "O cheque recebido não foi encontrado, provalvemente foi excluído ou várias "
                 "parcelas foram quitadas utilizando um único cheque.");
         }
-        if (x.forma != u"CAR") return {};
+        if (x.forma != kCartao) return {};
         const std::vector<LinhaCartao> cartao =
             linhasCartao(x.idParcela, x.link, f.valor, f.data, c);
-        // Money the card company already paid is in the cash book or the bank: the receipt
-        // cannot go while it stays there.
-        for (const LinhaCartao& l : cartao)
-            if (l.situacao == dominio::texto(dominio::SituacaoLancamentoCartao::Pago))
-                throw ErroFinanceiro(
-                    QStringLiteral("Esse recebimento não pode ser excluído porque a parcela %1/%2 "
-                                   "do cartão já foi paga pela operadora. Exclua antes o "
-                                   "recebimento dessa parcela em Lançamentos de "
-                                   "Cartões/Convênios.")
-                        .arg(l.parcela)
-                        .arg(l.parcelas));
+        confereCartaoAberto(cartao);
         for (const LinhaCartao& l : cartao)
             TdmLancamentosCartoes::ExcluirCancelar(l.id, QStringLiteral("Excluir"), c);
         if (!cartao.empty()) return {};
@@ -657,6 +671,11 @@ QString ExcluiRecebimento(qint64 idRecebimento, db::Connection& c) {
             return std::pair{r.Juros, r.Multa};
         };
     };
+    db::Query recibo(QStringLiteral("SELECT id_recibo_cliente FROM recebimentos_contas_receber "
+                                    "WHERE id_recebimento_conta_receber = :id"),
+                     c);
+    recibo.bind(QStringLiteral("id"), idRecebimento);
+    const db::Value idRecibo = recibo.scalar();
     const quitacao::Excluiu r =
         quitacao::ExcluiPagamento({kLado, tabelas(), outras, encargos}, idRecebimento, c);
     QString avisos = r.aviso;
@@ -672,7 +691,142 @@ QString ExcluiRecebimento(qint64 idRecebimento, db::Connection& c) {
         QStringLiteral("UPDATE comissoes SET situacao = 'P' WHERE id_modulo = "
                        ":id_modulo AND modulo = :modulo AND situacao = 'A'"),
         {{QStringLiteral("id_modulo"), r.idParcela}, {QStringLiteral("modulo"), kCrece}}, c);
+    if (!idRecibo.isNull()) {
+        db::Query codigo(QStringLiteral("SELECT codigo FROM recibos_clientes WHERE "
+                                        "id_recibo_cliente = :id"),
+                         c);
+        codigo.bind(QStringLiteral("id"), idRecibo);
+        const db::Value cod = codigo.scalar();
+        db::Query::execute(QStringLiteral("UPDATE recebimentos_contas_receber SET "
+                                          "id_recibo_cliente = NULL WHERE id_recibo_cliente = :id"),
+                           {{QStringLiteral("id"), idRecibo}}, c);
+        if (!cod.isNull()) {
+            TdmRecibosClientes::Excluir(idRecibo.toInt(), c);
+            avisos += QStringLiteral(
+                          "O recibo para o cliente de código %1, que incluía esse "
+                          "recebimento, também foi excluído.")
+                          .arg(cod.toInt());
+        }
+    }
     return avisos;
+}
+
+// The receipts that a cheque or card payment of key `vinculo` made, newest first.
+std::vector<qint64> recebimentosDe(const QString& forma, qint64 vinculo, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT id_recebimento_conta_receber FROM "
+                               "recebimentos_contas_receber WHERE forma_pagamento = :forma AND "
+                               "id_lancamento = :vinculo ORDER BY id_recebimento_conta_receber "
+                               "DESC"),
+                c);
+    q.bind(QStringLiteral("forma"), forma).bind(QStringLiteral("vinculo"), vinculo);
+    q.exec();
+    std::vector<qint64> r;
+    while (q.next()) r.push_back(q.value(0).toInt());
+    return r;
+}
+
+// The entry numbers of the instalments the receipts `ids` belong to, for the clerk.
+QString lancamentosDe(const std::vector<qint64>& ids, db::Connection& c) {
+    QStringList r;
+    for (qint64 id : ids) {
+        db::Query q(QStringLiteral("SELECT p.lancamento FROM recebimentos_contas_receber r JOIN "
+                                   "contas_receber p ON p.id_conta_receber = r.id_conta_receber "
+                                   "WHERE r.id_recebimento_conta_receber = :id"),
+                    c);
+        q.bind(QStringLiteral("id"), id);
+        const QString n = q.scalar().toString();
+        if (!n.isEmpty() && !r.contains(n)) r.prepend(n);
+    }
+    return r.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+QString ExcluiRecebimento(qint64 idRecebimento, db::Connection& c) {
+    db::Query le(QStringLiteral("SELECT forma_pagamento, id_lancamento FROM "
+                                "recebimentos_contas_receber WHERE "
+                                "id_recebimento_conta_receber = :id"),
+                 c);
+    le.bind(QStringLiteral("id"), idRecebimento);
+    le.exec();
+    if (!le.next()) throw ErroFinanceiro("Recebimento não encontrado.");
+    const QString forma = le.value(0).toString().trimmed();
+    const db::Value vinculo = le.value(1);
+    le.close();
+    if ((forma != kCheque && forma != kCartao) || vinculo.isNull())
+        return excluiUm(idRecebimento, true, c);
+
+    // One cheque or card payment shared by several instalments (its rows tied to none) is one
+    // operation: undoing it undoes every receipt it made and then its cheque or card rows.
+    const bool cheque = forma == kCheque;
+    db::Query dono(cheque ? QStringLiteral("SELECT COALESCE(id_modulo, 0) FROM cheques_recebidos "
+                                           "WHERE id_cheque_recebido = :id AND modulo = :modulo")
+                          : QStringLiteral("SELECT COALESCE(id_modulo, 0) FROM "
+                                           "lancamentos_cartoes WHERE id_lancamento_cartao = :id "
+                                           "AND modulo = :modulo"),
+                   c);
+    dono.bind(QStringLiteral("id"), vinculo).bind(QStringLiteral("modulo"), kCrece);
+    const db::Value idModulo = dono.scalar();
+    if (idModulo.isNull() || idModulo.toInt() != 0) return excluiUm(idRecebimento, true, c);
+
+    std::vector<LinhaCartao> cartao;
+    if (!cheque) {
+        cartao = linhasCartao(0, vinculo, {}, {}, c);
+        confereCartaoAberto(cartao);
+    }
+    const std::vector<qint64> feitos = recebimentosDe(forma, vinculo.toInt(), c);
+    const QString lancamentos = lancamentosDe(feitos, c);
+    QString avisos;
+    for (qint64 id : feitos) avisos += excluiUm(id, false, c);
+    if (cheque)
+        TDmChequesRecebidos::ExcluirCancelarChequesRecebidos(vinculo.toInt(),
+                                                             QStringLiteral("Excluir"), c);
+    for (const LinhaCartao& l : cartao)
+        TdmLancamentosCartoes::ExcluirCancelar(l.id, QStringLiteral("Excluir"), c);
+    if (feitos.size() > 1)
+        avisos.prepend(
+            QStringLiteral("O %1 pagou juntos os lançamentos %2: os recebimentos de "
+                           "todos foram excluídos e eles voltaram a ficar em aberto. ")
+                .arg(cheque ? QStringLiteral("cheque") : QStringLiteral("cartão"), lancamentos));
+    return avisos;
+}
+
+QString DesfazCheque(qint64 idCheque, db::Connection& c) {
+    const std::vector<qint64> feitos = recebimentosDe(kCheque, idCheque, c);
+    if (feitos.empty()) return {};
+    const QString lancamentos = lancamentosDe(feitos, c);
+    QString avisos;
+    for (qint64 id : feitos) avisos += excluiUm(id, false, c);
+    const bool varios = lancamentos.contains(QLatin1Char(','));
+    return QStringLiteral(
+               "O recebimento feito com esse cheque foi desfeito: %1 a ficar em aberto "
+               "em Contas a Receber. ")
+               .arg(varios ? QStringLiteral("os lançamentos ") + lancamentos +
+                                 QStringLiteral(" voltaram")
+                           : QStringLiteral("o lançamento ") + lancamentos +
+                                 QStringLiteral(" voltou")) +
+           avisos;
+}
+
+void VinculaRecibo(qint64 idRecibo, const std::vector<qint64>& recebimentos, db::Connection& c) {
+    for (qint64 id : recebimentos)
+        db::Query::execute(QStringLiteral("UPDATE recebimentos_contas_receber SET "
+                                          "id_recibo_cliente = :recibo WHERE "
+                                          "id_recebimento_conta_receber = :id"),
+                           {{QStringLiteral("recibo"), idRecibo}, {QStringLiteral("id"), id}}, c);
+}
+
+std::vector<qint64> RecebimentosDaParcela(qint64 idContaReceber, bool soUltimo, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT %1 id_recebimento_conta_receber FROM "
+                               "recebimentos_contas_receber WHERE id_conta_receber = :id ORDER "
+                               "BY id_recebimento_conta_receber DESC")
+                    .arg(soUltimo ? QStringLiteral("FIRST 1") : QString()),
+                c);
+    q.bind(QStringLiteral("id"), idContaReceber);
+    q.exec();
+    std::vector<qint64> r;
+    while (q.next()) r.push_back(q.value(0).toInt());
+    return r;
 }
 
 }  // namespace recebimento

@@ -97,9 +97,10 @@ struct Varias {
     Pagamento pagamento;
 };
 struct ResultadoVarias {
-    QString texto;         // the customer receipt's description
-    qint64 idCliente = 0;  // of the last instalment reached
-    int recebidas = 0;     // instalments that took a share
+    QString texto;                     // the customer receipt's description
+    qint64 idCliente = 0;              // of the last instalment reached
+    int recebidas = 0;                 // instalments that took a share
+    std::vector<qint64> recebimentos;  // the receipt rows written
 };
 // Writes the one cheque or the card instalments of the whole payment (key 0), then settles the
 // instalments in order while something of the payment is left, each with its late charges as
@@ -109,14 +110,29 @@ struct ResultadoVarias {
 ResultadoVarias RecebeVarias(const Varias& v, db::Connection& c = db::Connection::instance());
 
 // Deletes one receipt with the money row it wrote (its card rows, all of them; a card row the
-// card company already paid refuses the deletion) and gives the instalment back exactly what it
+// card company already paid refuses the deletion), the customer receipt that acknowledged it,
+// and gives the instalment back exactly what it
 // held before it: its amounts, the interest and fine it owed, its last receipt date, the
 // discount and addition the receipt shared onto it. Receipts made after it are split again, in
 // their order, as if it had never been made. A receipt written before the instalment's earlier
 // state was kept only takes its amounts off and zeroes the owed charges, with a warning when
 // others remain. In the caller's transaction; returns warnings for the user (empty when none).
-// Throws "Recebimento não encontrado." and "O lançamento de contas a receber não foi
-// encontrado.".
+// One cheque or card payment of several instalments is undone whole: every receipt it made,
+// then its cheque or card rows. Throws "Recebimento não encontrado." and "O lançamento de
+// contas a receber não foi encontrado.".
 QString ExcluiRecebimento(qint64 idRecebimento, db::Connection& c = db::Connection::instance());
+
+// Undoes, as their deletion would, the receipts that received cheque `idCheque` paid, before the
+// cheque is cancelled, marked as bounced or deleted: the instalments are owed again and the
+// cheque row is left to the caller. In the caller's transaction; returns what to tell the clerk
+// (empty when the cheque paid no instalment).
+QString DesfazCheque(qint64 idCheque, db::Connection& c = db::Connection::instance());
+
+// Ties customer receipt `idRecibo` to the receipts it acknowledges, so that it goes with them.
+void VinculaRecibo(qint64 idRecibo, const std::vector<qint64>& recebimentos,
+                   db::Connection& c = db::Connection::instance());
+// The instalment's receipts, newest first; only the newest with `soUltimo`.
+std::vector<qint64> RecebimentosDaParcela(qint64 idContaReceber, bool soUltimo,
+                                          db::Connection& c = db::Connection::instance());
 
 }  // namespace recebimento

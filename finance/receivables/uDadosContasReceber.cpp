@@ -685,6 +685,9 @@ void TfDadosContasReceber::ofereceRecibo(const rec::Lancamento& l) {
              .modulo = QStringLiteral("CRECE"),
              .idModulo = IDContaReceber},
             t.connection());
+        rec::VinculaRecibo(idRecibo,
+                           rec::RecebimentosDaParcela(IDContaReceber, true, t.connection()),
+                           t.connection());
         t.commit();
     } catch (const std::exception& e) {
         core::RegistraFalha(lcFinanceiro(), QStringLiteral("Recibo não gravado."), e);

@@ -16,6 +16,7 @@
 #include "core/usuarios/Log.h"
 #include "finance/receivables/DataModuleContasReceber.h"
 #include "finance/receivables/DataModuleRecibosClientes.h"
+#include "finance/receivables/Recebimento.h"
 #include "finance/receivables/uManutRecibosClientes.h"
 #include "finance/receivables/uNovosLancamentosContasReceber.h"
 #include "finance/receivables/uRecebimentosContasReceber.h"
@@ -187,6 +188,10 @@ void TfManutContasReceber::btnGerarReciboClick() {
                                              .modulo = QStringLiteral("CRECE"),
                                              .idModulo = id},
                                             t.connection());
+        // It states the whole amount received: it goes with any of the receipts.
+        recebimento::VinculaRecibo(idRecibo,
+                                   recebimento::RecebimentosDaParcela(id, false, t.connection()),
+                                   t.connection());
         t.commit();
     } catch (const std::exception& e) {
         ExibeMensagem(QStringLiteral("Não foi possível gerar o recibo. Mensagem:") +

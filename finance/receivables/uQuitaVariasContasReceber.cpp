@@ -400,6 +400,7 @@ void TfQuitaVariasContasReceber::btnReceberClick() {
                  .modulo = QStringLiteral("VCREC"),
                  .idModulo = 0},
                 t.connection());
+            rec::VinculaRecibo(idRecibo, r.recebimentos, t.connection());
             t.commit();
         } catch (const std::exception& e) {
             // The instalments stay received; the form keeps what was typed.
