@@ -45,6 +45,13 @@ inline Dinheiro LeDinheiro() {
     return d;
 }
 
+// All of it in one line, table after table, for a plain comparison.
+inline QString Texto(const Dinheiro& d) {
+    QStringList t;
+    for (const auto& [tabela, linhas] : d) t << tabela + QLatin1Char(':') + linhas;
+    return t.join(QLatin1Char('|'));
+}
+
 // The tables whose rows differ, with both sides, for a failure message.
 inline QString Diferencas(const Dinheiro& antes, const Dinheiro& depois) {
     QStringList r;

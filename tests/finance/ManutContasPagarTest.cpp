@@ -24,6 +24,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/LookupCombo.h"
+#include "tests/finance/Dinheiro.h"
 #include "tests/finance/FinanceiroFixture.h"
 #include "tests/finance/Grade.h"
 #include "tests/registers/Registros.h"
@@ -464,25 +465,7 @@ protected:
             .toString();
     }
     // Every money row of the database, in key order.
-    static QString dinheiro() {
-        QStringList t;
-        for (const char* consulta :
-             {"SELECT LIST(id_conta_pagar || ':' || situacao || COALESCE(valor_pago, 0.00) || "
-              "'/' || COALESCE(desconto, 0.00) || '/' || COALESCE(acrescimo, 0.00) || '/' || "
-              "COALESCE(CAST(data_ultimo_pagamento AS VARCHAR(10)), '-'), ' ') FROM (SELECT * "
-              "FROM contas_pagar ORDER BY id_conta_pagar)",
-              "SELECT LIST(id_pagamento_conta_pagar || ':' || valor || forma_pagamento || '/' || "
-              "data, ' ') FROM (SELECT * FROM pagamentos_contas_pagar ORDER BY 1)",
-              "SELECT LIST(id_caixa || ':' || dc || valor || '/' || data || '/' || modulo || "
-              "id_modulo, ' ') FROM (SELECT * FROM caixa ORDER BY id_caixa)",
-              "SELECT LIST(id_lancamento_conta || ':' || valor || '/' || id_modulo, ' ') FROM "
-              "(SELECT * FROM lancamentos_contas ORDER BY 1)",
-              "SELECT LIST(id_conta || ':' || saldo, ' ') FROM (SELECT * FROM contas ORDER BY 1)",
-              "SELECT LIST(id_cheque_emitido || ':' || valor || situacao, ' ') FROM (SELECT * "
-              "FROM cheques_emitidos ORDER BY 1)"})
-            t << escalar(QString::fromLatin1(consulta)).toString();
-        return t.join(QLatin1Char('|'));
-    }
+    static QString dinheiro() { return Texto(LeDinheiro()); }
 };
 
 // Each payment deleted gives back exactly the state before it, the discount and addition a

@@ -14,6 +14,7 @@
 #include "finance/receivables/uRecebimentosContasReceber.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/DbGrid.h"
+#include "tests/finance/Dinheiro.h"
 #include "tests/finance/Recebimentos.h"
 #include "tests/registers/Registros.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -370,31 +371,7 @@ protected:
             .toString();
     }
     // Every money row of the database, in key order.
-    QString dinheiro() {
-        QStringList t;
-        for (const char* consulta :
-             {"SELECT LIST(id_conta_receber || ':' || situacao || valor_recebido || '/' || "
-              "juros_recebido || '/' || multa_recebida || '/' || valor_a_receber_juros || '/' || "
-              "valor_a_receber_multa || '/' || desconto || '/' || acrescimo || '/' || "
-              "COALESCE(CAST(data_ultimo_recebimento AS VARCHAR(10)), '-'), ' ') FROM (SELECT * "
-              "FROM contas_receber ORDER BY id_conta_receber)",
-              "SELECT LIST(id_recebimento_conta_receber || ':' || valor || '/' || juros_recebido "
-              "|| '/' || multa_recebida, ' ') FROM (SELECT * FROM recebimentos_contas_receber "
-              "ORDER BY 1)",
-              "SELECT LIST(id_caixa || ':' || dc || valor || '/' || data || '/' || modulo || "
-              "id_modulo, ' ') FROM (SELECT * FROM caixa ORDER BY id_caixa)",
-              "SELECT LIST(id_lancamento_conta || ':' || valor || '/' || id_modulo, ' ') FROM "
-              "(SELECT * FROM lancamentos_contas ORDER BY 1)",
-              "SELECT LIST(id_conta || ':' || saldo, ' ') FROM (SELECT * FROM contas ORDER BY 1)",
-              "SELECT LIST(id_cheque_recebido || ':' || valor || situacao, ' ') FROM (SELECT * "
-              "FROM cheques_recebidos ORDER BY 1)",
-              "SELECT LIST(id_lancamento_cartao || ':' || valor || situacao, ' ') FROM (SELECT * "
-              "FROM lancamentos_cartoes ORDER BY 1)",
-              "SELECT LIST(id_comissao || ':' || valor || situacao, ' ') FROM (SELECT * FROM "
-              "comissoes ORDER BY 1)"})
-            t << escalar(QString::fromLatin1(consulta)).toString();
-        return t.join(QLatin1Char('|'));
-    }
+    QString dinheiro() { return Texto(LeDinheiro()); }
 };
 
 // Each receipt deleted gives back exactly the state before it, late charges included: the
