@@ -93,10 +93,13 @@ ResultadoJurosMulta calcula(const Instante& referencia, const Instante& calculo,
                             const ParcelaJurosMulta& p) {
     ResultadoJurosMulta r;
 
+    // Charges run on the principal still open: interest never on interest or on the fine, and
+    // the fine once per instalment, so none while one fixed at an earlier receipt is owed or paid.
+    const Fino principal = Fino(p.Valor.scaled() + p.JurosRecebido.scaled() +
+                                p.MultaRecebida.scaled() - p.ValorRecebido.scaled()) *
+                           kFino;
     Fino base =
-        Fino(p.Valor.scaled() + p.ValorAReceberJuros.scaled() + p.ValorAReceberMulta.scaled() +
-             p.JurosRecebido.scaled() + p.MultaRecebida.scaled() - p.ValorRecebido.scaled()) *
-        kFino;
+        principal + Fino(p.ValorAReceberJuros.scaled() + p.ValorAReceberMulta.scaled()) * kFino;
     const qint64 dias = referencia.ms > calculo.ms ? 0 : (calculo.ms - referencia.ms) / kMsDia;
 
     Fino multa = 0, juros = 0;
@@ -107,9 +110,10 @@ ResultadoJurosMulta calcula(const Instante& referencia, const Instante& calculo,
              folgas < dias && (VerificaFeriado(d) || VerificaFimSemana(d)); d = d.addDays(1))
             ++folgas;
         if (folgas < dias && dias - carencia > 0) {
-            const Fino baseInteira = base / kFino;  // ten-thousandths, exact
-            multa = p.MultaRecebida.isZero() ? Fino(p.Multa.scaled()) * baseInteira : 0;
-            juros = Fino(dias) * p.Juros.scaled() * baseInteira;
+            const Fino emAberto = principal / kFino;  // ten-thousandths, exact
+            const bool multaFixada = !p.MultaRecebida.isZero() || !p.ValorAReceberMulta.isZero();
+            multa = multaFixada ? 0 : Fino(p.Multa.scaled()) * emAberto;
+            juros = Fino(dias) * p.Juros.scaled() * emAberto;
             base += multa + juros;
         }
     }

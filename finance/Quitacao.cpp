@@ -29,7 +29,7 @@ Divisao Divide(Currency valor, Currency jurosPendentes, Currency multaPendente, 
     if (multaNova > zero) {
         const Currency pago = std::min(w, multaNova);
         d.multa += pago;
-        d.multaAReceber = multaNova - pago;
+        d.multaAReceber += multaNova - pago;
         w -= pago;
     }
     d.principal = w;

@@ -19,9 +19,8 @@ struct Divisao {
     db::Currency principal;
 };
 // `jurosPendentes`/`multaPendente`: owed from an earlier partial receipt; `jurosNovos`/
-// `multaNova`: the charges of the days since. A new fine left unpaid replaces the owed one (it
-// is worked out again over a base that holds the owed fine); new interest left unpaid adds to
-// what is still owed of the old, whose days it does not count again.
+// `multaNova`: the charges of the days since (a fine only while none was fixed before). What is
+// left unpaid of them adds to what is still owed of the old.
 Divisao Divide(db::Currency valor, db::Currency jurosPendentes, db::Currency multaPendente,
                db::Currency jurosNovos, db::Currency multaNova);
 

@@ -111,14 +111,16 @@ INSTANTIATE_TEST_SUITE_P(
                      p.Desconto = R("3");
                  }),
              "106", 2, "2", "2"},
-        Caso{"EncargosDevidosEntramNaBase", "04/06/2025", "06/06/2025", 0,
+        // Charges owed from a part receipt are due, but earn nothing: interest runs on the
+        // principal, and the fine fixed then is the instalment's one fine.
+        Caso{"EncargosDevidosNaoRendem", "04/06/2025", "06/06/2025", 0,
              com(parcela("100"),
                  [](ParcelaJurosMulta& p) {
                      p.ValorAReceberJuros = R("3");
                      p.ValorAReceberMulta = R("2");
                  }),
-             "109,20", 2, "2,10", "2,10"},
-        // Partly received with the fine already paid: interest only, on a base with the fine.
+             "107", 2, "2", "0"},
+        // Partly received with the fine already paid: interest only, on the R$ 53,00 open.
         Caso{"MultaJaRecebida", "04/06/2025", "06/06/2025", 0,
              com(parcela("100"),
                  [](ParcelaJurosMulta& p) {

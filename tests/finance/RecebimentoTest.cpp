@@ -24,8 +24,9 @@ TEST(Quitacao, ChargesArePaidBeforePrincipalAndWhatIsLeftStaysOwed) {
         // Owed charges first, and only once.
         {"7", "5", "2", "0", "0", "5", "2", "0", "0", "0"},
         {"3", "5", "2", "0", "0", "3", "0", "2", "2", "0"},
-        // New interest left unpaid adds to the old still owed; a new fine replaces the owed one.
-        {"2", "5", "2", "3", "2,5", "2", "0", "6", "2,5", "0"},
+        // New charges left unpaid add to the old still owed.
+        {"2", "5", "0", "3", "2,5", "2", "0", "6", "2,5", "0"},
+        {"6", "5", "0", "0", "2", "5", "1", "0", "1", "0"},
         {"0", "0", "0", "4", "1", "0", "0", "4", "1", "0"},
     };
     for (const Caso& c : casos) {
