@@ -132,6 +132,11 @@ public:
     }
 
 protected:
+    // The document read again after another workstation changed it: this form's amounts too.
+    void mostraAtual() override {
+        Base::mostraAtual();
+        CalculaValorTotal();
+    }
     void formShow() override {
         if (!Cartao->reinicia(this->consultando())) {
             ExibeMensagem(this->linha().semCartao);

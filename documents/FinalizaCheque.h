@@ -95,6 +95,11 @@ public:
     }
 
 protected:
+    // The document read again after another workstation changed it: this form's amounts too.
+    void mostraAtual() override {
+        Base::mostraAtual();
+        CalculaValorTotal();
+    }
     void formShow() override {
         this->cheques->somenteLeitura(false);
         this->cheques->reinicia();

@@ -406,8 +406,7 @@ bool TfFinalizaDocumento::grava(const std::function<void(db::Connection&)>& escr
         t.commit();
         return true;
     } catch (const core::Recusa& e) {
-        const bool alterado =
-            falhas_.alterado && dynamic_cast<const finalizacao::DocumentoAlterado*>(&e);
+        const bool alterado = dynamic_cast<const finalizacao::DocumentoAlterado*>(&e) != nullptr;
         if (!alterado && !falhas_.recusa) {
             falhou(e);
             return false;

@@ -61,9 +61,6 @@ public:
         QString sentenca;     // "Não foi possível finalizar a venda, tente novamente."
         bool causa = false;   // the error's own text follows the sentence
         bool recusa = false;  // a writer's refusal is shown in its own words
-        // A document another workstation changed meanwhile is told in the engine's words, and
-        // the form then shows it as it is now (`mostraAtual`).
-        bool alterado = false;
         // The logging category of the kind's area, where the cause is kept.
         const QLoggingCategory& (*area)() = lcVendas;
     };
@@ -111,10 +108,13 @@ protected:
 
     // The one road of every payment form's writer: `escreve` in its own transaction,
     // committed: true. Otherwise false after the rollback, the cause logged and the clerk told
-    // as `falhas_` says; the form stays open.
+    // as `falhas_` says; the form stays open. A document another workstation changed meanwhile
+    // is told in the engine's words, whatever `falhas_` says, and shown as it is now
+    // (`mostraAtual`), so the next Confirmar writes the amounts the clerk sees.
     bool grava(const std::function<void(db::Connection&)>& escreve);
     Falhas falhas_;
-    // After a document changed meanwhile was told: its amounts read again.
+    // After a document changed meanwhile was told: its amounts read again, the discounts typed
+    // kept. A payment form with amounts of its own works them out again after the kind's.
     virtual void mostraAtual() {}
     // After a kind's receipt question, with the document's id: a payment form's further
     // documents.

@@ -1,5 +1,6 @@
 #include "documents/Finalizacao.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/Avisos.h"
@@ -150,15 +151,26 @@ Documento Finaliza(const Tipo& t, const Pedido& p, db::Connection& c) {
         q.close();
         if (inativo) recusa(t.clienteInativo);
     }
-    v.liquido = Liquido(p.total, p.desconto, t.acrescimo ? p.acrescimo : Desconto{});
-    if (t.segundoDesconto) v.liquido += Liquido(p.segundo.total, p.segundo.desconto);
+    const Currency liquido = Liquido(p.total, p.desconto, t.acrescimo ? p.acrescimo : Desconto{});
+    const Currency liquidoSegundo =
+        t.segundoDesconto ? Liquido(p.segundo.total, p.segundo.desconto) : Currency();
+    v.liquido = liquido + liquidoSegundo;
     if (t.adiantamentos && p.adiantamentoMostrado && *p.adiantamentoMostrado != v.adiantamento)
         throw DocumentoAlterado(t.adiantamentos->mudaram);
     if (t.adiantamentos && v.aReceber() < Currency()) recusa(t.adiantamentos->maiorQueLiquido);
     if (t.comissao && v.idVendedor > 0) {
-        v.comissao = documento::CalculaComissao(d, p.idDocumento, c);
+        // The seller earns on what the customer pays for the lines: each group's discount takes
+        // its share of the lines' commission.
+        const auto sobreLiquido = [&](const documento::Definicao& linhas, Currency total,
+                                      Currency liquidoGrupo) {
+            const Currency bruta = documento::CalculaComissao(linhas, p.idDocumento, c);
+            if (total <= Currency() || liquidoGrupo == total) return bruta;
+            return Currency::div(Currency::mul(bruta, std::max(liquidoGrupo, Currency())), total);
+        };
+        Currency comissao = sobreLiquido(d, p.total, liquido);
         if (t.segundoDesconto)
-            v.comissao += documento::CalculaComissao(*t.segundoDesconto->linhas, p.idDocumento, c);
+            comissao += sobreLiquido(*t.segundoDesconto->linhas, p.segundo.total, liquidoSegundo);
+        v.comissao = comissao.cents();
     }
 
     std::vector<documento::Coluna> colunas = {{t.unidadeDesconto, p.desconto.unidade},
@@ -212,32 +224,37 @@ Documento Finaliza(const Tipo& t, const Pedido& p, db::Connection& c) {
     return v;
 }
 
-Currency PercentualComissao(const Documento& v, Currency base) {
-    if (v.idVendedor <= 0 || base.isZero()) return Currency();
-    return Currency::div(Currency::mul(v.comissao, Currency::fromUnits(100)), base);
+Currency RateioComissao::percentual() const {
+    if (v_.idVendedor <= 0 || base_.isZero()) return Currency();
+    return Currency::div(Currency::mul(v_.comissao, Currency::fromUnits(100)), base_);
 }
 
-void GravaComissaoParte(const Documento& v, Currency percentual, Currency valor,
-                        dominio::Modulo modulo, qint64 idModulo, dominio::SituacaoComissao situacao,
-                        db::Connection& c) {
-    if (v.idVendedor <= 0 || percentual <= Currency()) return;
+void RateioComissao::parte(Currency valor, dominio::Modulo modulo, qint64 idModulo,
+                           dominio::SituacaoComissao situacao, bool ultima, db::Connection& c) {
+    if (v_.idVendedor <= 0 || base_ <= Currency() || v_.comissao <= Currency()) return;
+    // Each piece its own share to the cent, never beyond what is left, and the last one the
+    // rest: rounding every piece alone made R$ 5,00 over three card rows 1,67 × 3.
+    const Currency resto = v_.comissao - dado_;
     const Currency comissao =
-        Currency::div(Currency::mul(valor, percentual), Currency::fromUnits(100));
-    TdmComissoes::GeraComissao({.idVendedor = v.idVendedor,
-                                .data = v.data,
+        ultima ? resto
+               : std::min(Currency::div(Currency::mul(v_.comissao, valor), base_).cents(), resto);
+    dado_ += comissao;
+    if (comissao <= Currency()) return;
+    TdmComissoes::GeraComissao({.idVendedor = v_.idVendedor,
+                                .data = v_.data,
                                 .valor = comissao,
                                 .modulo = modulo,
                                 .idModulo = idModulo,
                                 .situacao = situacao,
-                                .documento = v.documento(),
+                                .documento = v_.documento(),
                                 .valorTotal = valor},
                                c);
 }
 
-void GravaEntrada(const Documento& v, Currency entrada, Currency percentual, dominio::Modulo modulo,
-                  const QString& descricao, db::Connection& c) {
+void GravaEntrada(const Documento& v, Currency entrada, RateioComissao& comissao,
+                  dominio::Modulo modulo, const QString& descricao, db::Connection& c) {
     if (entrada <= Currency()) return;
-    GravaComissaoParte(v, percentual, entrada, modulo, v.id, dominio::SituacaoComissao::APagar, c);
+    comissao.parte(entrada, modulo, v.id, dominio::SituacaoComissao::APagar, false, c);
     TVOCaixa caixa;
     caixa.Descricao = descricao + v.documento();
     caixa.Data = v.data;
@@ -254,11 +271,11 @@ void GravaEntrada(const Documento& v, Currency entrada, Currency percentual, dom
 
 namespace finalizacao {
 
-void GravaComissaoAdiantamento(const Tipo& t, const Documento& v, Currency percentual,
+void GravaComissaoAdiantamento(const Tipo& t, const Documento& v, RateioComissao& comissao,
                                db::Connection& c) {
     if (!t.adiantamentos || v.adiantamento <= Currency()) return;
-    GravaComissaoParte(v, percentual, v.adiantamento, t.adiantamentos->modulo, v.id,
-                       dominio::SituacaoComissao::APagar, c);
+    comissao.parte(v.adiantamento, t.adiantamentos->modulo, v.id, dominio::SituacaoComissao::APagar,
+                   false, c);
 }
 
 }  // namespace finalizacao

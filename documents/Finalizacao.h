@@ -167,7 +167,7 @@ struct Documento {
     qint64 idVendedor = 0;
     db::Currency liquido;       // the net amount after the discounts: the stored total
     db::Currency adiantamento;  // advances already paid; 0 for a kind without them
-    db::Currency comissao;      // the lines' commission before the discount; 0 without a seller
+    db::Currency comissao;      // the lines' commission on the net amount; 0 without a seller
     QString documento() const { return QString::number(codigo); }
     // What the payment form still charges.
     db::Currency aReceber() const { return liquido - adiantamento; }
@@ -230,23 +230,33 @@ public:
 // the form showed it); the caller rolls back.
 Documento Finaliza(const Tipo& t, const Pedido& p, db::Connection& c = db::Connection::instance());
 
-// The share of the commission in every amount of a split payment: the commission × 100
-// / `base` (the amount the pieces add up to), four decimals; 0 without a seller or a base.
-db::Currency PercentualComissao(const Documento& v, db::Currency base);
+// The commission of a split payment shared over its pieces in their order (advances, down
+// payment, then each instalment, cheque or card row): each piece takes its part of `base` (the
+// amount the pieces add up to) to the cent and the last one what is left, so the shares add up
+// to the whole commission, never a cent more or less.
+class RateioComissao {
+public:
+    RateioComissao(const Documento& v, db::Currency base) : v_(v), base_(base) {}
+    // The rate kept with a receivable or cheque: the commission × 100 / `base`, four decimals;
+    // 0 without a seller or a base.
+    db::Currency percentual() const;
+    // The next piece's commission on `valor`, tagged (modulo, idModulo); nothing without a
+    // seller, a base or a share.
+    void parte(db::Currency valor, dominio::Modulo modulo, qint64 idModulo,
+               dominio::SituacaoComissao situacao, bool ultima, db::Connection& c);
 
-// One piece's commission, `valor` × `percentual` / 100 on `valor`, tagged (modulo, idModulo);
-// nothing without a seller or a percentage.
-void GravaComissaoParte(const Documento& v, db::Currency percentual, db::Currency valor,
-                        dominio::Modulo modulo, qint64 idModulo, dominio::SituacaoComissao situacao,
-                        db::Connection& c);
+private:
+    const Documento& v_;
+    db::Currency base_, dado_;
+};
 
 // A down payment in cash: its commission, payable at once, and its cash credit on the document's
 // date, both tagged (modulo, document); `descricao` is followed by the code. Nothing for 0.
-void GravaEntrada(const Documento& v, db::Currency entrada, db::Currency percentual,
+void GravaEntrada(const Documento& v, db::Currency entrada, RateioComissao& comissao,
                   dominio::Modulo modulo, const QString& descricao, db::Connection& c);
 
 // The seller's share of the advances, payable at once, for the split payment forms.
-void GravaComissaoAdiantamento(const Tipo& t, const Documento& v, db::Currency percentual,
+void GravaComissaoAdiantamento(const Tipo& t, const Documento& v, RateioComissao& comissao,
                                db::Connection& c);
 
 }  // namespace finalizacao

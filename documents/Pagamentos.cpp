@@ -112,10 +112,10 @@ void GravaPrazo(const finalizacao::Tipo& t, const PrazoPedido& dados, db::Connec
         // The receivables' numbering is held from here to the commit: a second workstation
         // finishing at the same time waits and then numbers after these rows.
         const qint64 lote = TDmContasReceber::ProximoIdContasReceber(c);
-        const Currency percentual =
-            finalizacao::PercentualComissao(v, dados.valorTotalJuros + v.adiantamento);
-        finalizacao::GravaComissaoAdiantamento(t, v, percentual, c);
-        finalizacao::GravaEntrada(v, dados.entrada, percentual, modulo, forma.entrada, c);
+        finalizacao::RateioComissao comissao(v, dados.valorTotalJuros + v.adiantamento);
+        const Currency percentual = comissao.percentual();
+        finalizacao::GravaComissaoAdiantamento(t, v, comissao, c);
+        finalizacao::GravaEntrada(v, dados.entrada, comissao, modulo, forma.entrada, c);
         TDmContasReceber::NovaParcela r;
         r.idContasReceber = lote;
         r.dataEmissao = v.data;
@@ -132,8 +132,8 @@ void GravaPrazo(const finalizacao::Tipo& t, const PrazoPedido& dados, db::Connec
         r.idSubgrupoContasReceber = dados.idSubgrupoContasReceber;
         for (const PrazoPedido::Parcela& x : dados.parcelas) {
             const qint64 id = TDmContasReceber::ProximoIdContaReceber(c);
-            finalizacao::GravaComissaoParte(v, percentual, x.valor, dominio::Modulo::ContaReceber,
-                                            id, dominio::SituacaoComissao::Pendente, c);
+            comissao.parte(x.valor, dominio::Modulo::ContaReceber, id,
+                           dominio::SituacaoComissao::Pendente, &x == &dados.parcelas.back(), c);
             ++r.numeroParcela;
             r.valor = x.valor;
             r.dataVencimento = x.vencimento;
@@ -160,9 +160,10 @@ void GravaCheque(const finalizacao::Tipo& t, const ChequePedido& dados, db::Conn
     p.comissaoRepartida = true;
     p.gravaPagamento = [&t, &dados, &forma, modulo](const finalizacao::Documento& v,
                                                     db::Connection& c) {
-        const Currency percentual = finalizacao::PercentualComissao(v, v.liquido);
-        finalizacao::GravaComissaoAdiantamento(t, v, percentual, c);
-        finalizacao::GravaEntrada(v, dados.entrada, percentual, modulo, forma.entrada, c);
+        finalizacao::RateioComissao comissao(v, v.liquido);
+        const Currency percentual = comissao.percentual();
+        finalizacao::GravaComissaoAdiantamento(t, v, comissao, c);
+        finalizacao::GravaEntrada(v, dados.entrada, comissao, modulo, forma.entrada, c);
         if (dados.cheques.empty())
             throw core::Recusa(QStringLiteral("Os cheques não foram preenchidos."));
         // Whatever the caller passed, the money written is what the document still charges.
@@ -173,12 +174,12 @@ void GravaCheque(const finalizacao::Tipo& t, const ChequePedido& dados, db::Conn
         }
         if (dados.entrada < Currency() || soma.cents() != v.aReceber())
             throw core::Recusa(forma.recusa);
-        for (ChequeRecebido ch : dados.cheques) {
+        for (size_t i = 0; i < dados.cheques.size(); ++i) {
+            ChequeRecebido ch = dados.cheques[i];
             // The commission is tied to the cheque's key, so it is taken first.
             const qint64 id = TDmChequesRecebidos::ProximoId(c);
-            finalizacao::GravaComissaoParte(v, percentual, ch.valor,
-                                            dominio::Modulo::ChequeRecebido, id,
-                                            dominio::SituacaoComissao::Pendente, c);
+            comissao.parte(ch.valor, dominio::Modulo::ChequeRecebido, id,
+                           dominio::SituacaoComissao::Pendente, i + 1 == dados.cheques.size(), c);
             ch.idCliente = v.idCliente;
             ch.documento = v.documento();
             ch.modulo = dominio::texto(modulo);
@@ -207,19 +208,19 @@ void GravaCartao(const finalizacao::Tipo& t, const CartaoPedido& dados, db::Conn
                  {"id_cartao", dados.idCartao}};
     p.gravaPagamento = [&t, &dados, &forma, modulo](const finalizacao::Documento& v,
                                                     db::Connection& c) {
-        const Currency percentual =
-            finalizacao::PercentualComissao(v, dados.valorTotal + v.adiantamento);
-        finalizacao::GravaComissaoAdiantamento(t, v, percentual, c);
-        finalizacao::GravaEntrada(v, dados.entrada, percentual, modulo, forma.entrada, c);
+        finalizacao::RateioComissao comissao(v, dados.valorTotal + v.adiantamento);
+        finalizacao::GravaComissaoAdiantamento(t, v, comissao, c);
+        finalizacao::GravaEntrada(v, dados.entrada, comissao, modulo, forma.entrada, c);
+        int parcela = 0;
         // The card rows hold cents: split there, so the rows add up to what the customer owes
         // and the fixed fee to the card's, the remainder on the last.
         TdmLancamentosCartoes::GeraLancamentos(
             {dados.idCartao, v.data, dados.valorTotal - dados.entrada, dados.numeroParcelas, modulo,
              v.id, v.documento()},
             [&](qint64 id, const TdmLancamentosCartoes::Parcela& parte) {
-                finalizacao::GravaComissaoParte(v, percentual, parte.Valor,
-                                                dominio::Modulo::LancamentoCartao, id,
-                                                dominio::SituacaoComissao::Pendente, c);
+                comissao.parte(parte.Valor, dominio::Modulo::LancamentoCartao, id,
+                               dominio::SituacaoComissao::Pendente,
+                               ++parcela == dados.numeroParcelas, c);
             },
             c);
     };

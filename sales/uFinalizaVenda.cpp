@@ -96,6 +96,13 @@ bool TfFinalizaVenda::mostraVenda() {
     return true;
 }
 
+void TfFinalizaVenda::mostraAtual() {
+    Venda->atualizaLinhas();
+    const db::Value itens = DmVendas().CDSItensVendas->aggregate(QStringLiteral("TOTAL"));
+    edValorTotal->setText(textoMoeda(itens.isNull() ? Currency() : itens.toCurrency()));
+    CalculaValorTotal();
+}
+
 void TfFinalizaVenda::concluida(const std::function<void(db::DataSet&)>& proprio) {
     const finalizacao::FormaPagamento& f = linha();
     const finalizacao::Desconto d = desconto();

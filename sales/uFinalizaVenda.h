@@ -58,6 +58,9 @@ protected:
     // Refreshes the items and fills total and discount; false when the form closes itself (no
     // item, a total of zero).
     bool mostraVenda();
+    // Another workstation changed the sale meanwhile: its items' total read again, the
+    // discount typed kept.
+    void mostraAtual() override;
     // After the commit: mirror, the row's `log` (when not empty), message, receipt, next sale,
     // close. `proprio` mirrors the payment form's own columns.
     void concluida(const std::function<void(db::DataSet&)>& proprio);

@@ -95,7 +95,7 @@ TfFinalizaOrdemServicos::TfFinalizaOrdemServicos(QWidget* parent,
     : TfFinalizaDocumento(parent, FinalizacaoOrdemServicos().forma(forma), totais) {
     const QString sufixo = curtos ? QString() : QStringLiteral(" da Ordem de Serviço");
     btnConfirmar->setText(QStringLiteral("Confirmar"));
-    falhas_ = {.sentenca = kOrdemNaoFinalizada, .alterado = true, .area = lcOrdensServicos};
+    falhas_ = {.sentenca = kOrdemNaoFinalizada, .area = lcOrdensServicos};
     edDataFinalizacao = edit(this, "edDataFinalizacao");
     edDataFinalizacao->setData(true);
     edDataFinalizacao->setDataRequerida(true);

@@ -193,7 +193,9 @@ void TdmComissoes::ExcluirCancelar(qint64 idComissao, const QString& operacao, d
     const QString textoVendedor = v.codigo + QLatin1Char('/') + v.nome;
     if (cancelar) {
         db::Query::execute(
-            QStringLiteral("UPDATE comissoes SET situacao = 'C' WHERE id_comissao = :id_comissao"),
+            // Its payment, if it had one, was undone above: no payment date stays behind.
+            QStringLiteral("UPDATE comissoes SET situacao = 'C', data_pagamento = NULL WHERE "
+                           "id_comissao = :id_comissao"),
             {{QStringLiteral("id_comissao"), idComissao}}, c);
         GeraLog(QStringLiteral("Cancelamento de comissão do vendedor ") + textoVendedor +
                 QStringLiteral(", documento ") + documento + QStringLiteral(" ."));

@@ -374,7 +374,8 @@ void TfManutComissoes::btnCancelarClick() {
     }
     l.locate(QStringLiteral("ID_COMISSAO"), id);
     finance::MarcaLinha(l, {{QStringLiteral("SITUACAO"), QStringLiteral("C")},
-                            {QStringLiteral("SITUACAO_EXTENSO"), QStringLiteral("Cancelada")}});
+                            {QStringLiteral("SITUACAO_EXTENSO"), QStringLiteral("Cancelada")},
+                            {QStringLiteral("DATA_PAGAMENTO"), db::Value()}});
     CalculaTotais();
     l.locate(QStringLiteral("ID_COMISSAO"), id);
     ExibeMensagem(QStringLiteral("Comissão cancelada com sucesso."));

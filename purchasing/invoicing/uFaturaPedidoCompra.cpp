@@ -169,6 +169,13 @@ bool TfFaturaPedidoCompra::mostraPedido(const std::function<bool()>& antes) {
     return true;
 }
 
+void TfFaturaPedidoCompra::mostraAtual() {
+    Pedido->AtualizaGridItensPedidosCompras();
+    edValorTotal->setText(
+        textoMoeda(TDmPedidosCompras::ValorTotalProdutos(Pedido->IDPedidoCompra)));
+    CalculaValorTotal();
+}
+
 bool TfFaturaPedidoCompra::confirma(const std::function<void(db::Connection&)>& escreve,
                                     const std::function<void(db::DataSet&)>& espelhoProprio) {
     if (local() == kReceber) {

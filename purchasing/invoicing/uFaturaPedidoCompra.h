@@ -72,6 +72,9 @@ protected:
     bool confirma(const std::function<void(db::Connection&)>& escreve,
                   const std::function<void(db::DataSet&)>& espelhoProprio = {});
     QDate dataFaturamento() const;
+    // Another workstation changed the order meanwhile: its products' total read again, the
+    // discount and addition typed kept.
+    void mostraAtual() override;
     // The invoice's header as the purchase writers take it.
     compras::Fatura fatura(db::Currency entrada) const;
 

@@ -97,6 +97,10 @@ TEST_F(Comissoes, CancellingOrDeletingAPaidOneRemovesItsPaymentAndMoneyRow) {
     TdmComissoes::ExcluirCancelar(emCaixa, QStringLiteral("Cancelar"));
     EXPECT_EQ(situacao(emCaixa), QStringLiteral("C"));
     EXPECT_EQ(linhas(QStringLiteral("caixa")), 0);
+    // Its payment undone, it shows no day it was paid.
+    EXPECT_EQ(linhas(QStringLiteral("comissoes WHERE id_comissao = %1 AND data_pagamento IS NULL")
+                         .arg(emCaixa)),
+              1);
 
     TdmComissoes::ExcluirCancelar(emConta, QStringLiteral("Excluir"));
     EXPECT_EQ(linhas(QStringLiteral("comissoes WHERE id_comissao = %1").arg(emConta)), 0);

@@ -16,6 +16,7 @@
 #include "finance/commissions/uManutPagamentosVendedores.h"
 #include "finance/commissions/uPagamentosVendedoresCheque.h"
 #include "platform/db/DataSet.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/LookupCombo.h"
 #include "tests/finance/FinanceiroFixture.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -334,6 +335,35 @@ TEST_F(ComissoesLista, PayRefusalsWriteNothing) {
                   QStringLiteral("Não foi possível pagar a comissão.A comissão já foi paga"));
     });
     EXPECT_EQ(linhas(QStringLiteral("pagamentos_vendedores")), 1);
+}
+
+// "Cancelar" on a paid commission undoes its payment and the payment's debit, and the row, in
+// the list and stored, shows no payment date any more.
+TEST_F(ComissoesLista, CancellingAPaidOneClearsItsPaymentDate) {
+    comissao(1, SituacaoComissao::APagar, "10");
+    TfManutComissoes f;
+    mostra(f, [&] {
+        forma(1);
+        depois<TfSelecionaContaBancaria>([](auto& d) {
+            d.contas->combo->setCurrentIndex(1);
+            d.btnSelecionar->click();
+        });
+        f.btnPagar->click();
+        EXPECT_EQ(telas.lastText(), QStringLiteral("Comissão paga com sucesso."));
+        EXPECT_FALSE(ds.field(QStringLiteral("DATA_PAGAMENTO")).isNull());
+        telas.answer(ui::mrYes);
+        f.btnCancelar->click();
+        EXPECT_EQ(telas.lastText(), QStringLiteral("Comissão cancelada com sucesso."));
+        EXPECT_EQ(ds.field(QStringLiteral("SITUACAO_EXTENSO")).asString(),
+                  QStringLiteral("Cancelada"));
+        EXPECT_TRUE(ds.field(QStringLiteral("DATA_PAGAMENTO")).isNull());
+    });
+    EXPECT_EQ(escalar(QStringLiteral("SELECT situacao || COALESCE(CAST(data_pagamento AS "
+                                     "VARCHAR(10)), '-') FROM comissoes"))
+                  .toString(),
+              QStringLiteral("C-"));
+    EXPECT_EQ(linhas(QStringLiteral("pagamentos_vendedores")), 0);
+    EXPECT_EQ(saldoConta(2), db::Currency());
 }
 
 // The seller-payment form: a value of R$ 0,00 and a blocked seller are refused with nothing

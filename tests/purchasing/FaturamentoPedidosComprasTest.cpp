@@ -400,9 +400,12 @@ TEST_F(FaturamentoTela, CashInvoiceFromTheFormAndItsConsultView) {
 
 // An impossible invoicing date is refused before anything starts; an order whose items changed
 // on another workstation after the form showed its total: the refusal after the rollback,
-// nothing written, the form still open for another try.
-TEST_F(FaturamentoTela, ItemsChangedElsewhereRefusedOnConfirm) {
+// nothing written, and the form shows the new total with the discount typed kept, so the next
+// Confirmar invoices what the clerk sees.
+TEST_F(FaturamentoTela, ItemsChangedElsewhereAreToldAndTheNewTotalShown) {
     pedido(1, "200");
+    db::Connection outra;
+    outra.open(banco.params());
     faturando(1, [&](TfFormaPagamentoPedidoCompra& c) {
         dialogos.onModal([&](QDialog& d) {
             auto& f = static_cast<TfFinalizaVista<TfFaturaPedidoCompra>&>(d);
@@ -412,20 +415,33 @@ TEST_F(FaturamentoTela, ItemsChangedElsewhereRefusedOnConfirm) {
             EXPECT_EQ(dialogos.lastText(),
                       QStringLiteral("Data de faturamento inválida, corrija a data."));
             f.edDataFaturamento->setText(hoje);
-            sql(QStringLiteral("UPDATE itens_pedidos_compras SET valor_unitario = 201"));
+            f.edDesconto->setText(QStringLiteral("R$ 10,00"));
+            sai(f.edDesconto);
+            EXPECT_EQ(f.edValorTotalAPagar->text(), QStringLiteral("R$ 190,00"));
+            {
+                db::Transaction t(outra);
+                db::Query::execute(QStringLiteral("UPDATE itens_pedidos_compras SET "
+                                                  "valor_unitario = 250"),
+                                   {}, outra);
+                t.commit();
+            }
             f.btnConfirmar->click();
             EXPECT_TRUE(f.isVisible());
-            f.btnFechar->click();
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("O valor total do pedido de compra não bate com o valor "
+                                     "total dos produtos, tente novamente."));
+            EXPECT_EQ(estado(1), QStringLiteral("A||||||"));
+            EXPECT_EQ(caixa(), QString());
+            EXPECT_EQ(f.edValorTotal->text(), QStringLiteral("R$ 250,00"));
+            EXPECT_EQ(f.edValorTotalAPagar->text(), QStringLiteral("R$ 240,00"));
+            f.btnConfirmar->click();
+            EXPECT_FALSE(f.isVisible());
         });
         c.botao(F::AVista)->click();
     });
-    EXPECT_EQ(dialogos.lastText(),
-              QStringLiteral("O valor total do pedido de compra não bate com o valor total dos "
-                             "produtos, tente novamente."));
-    EXPECT_EQ(estado(1), QStringLiteral("A||||||"));
-    EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM log_usuarios WHERE descricao "
-                                         "LIKE '%faturado%'")),
-              0);
+    EXPECT_EQ(dialogos.lastText(), QStringLiteral("Pedido de compra faturado com sucesso."));
+    EXPECT_EQ(estado(1), QStringLiteral("A|V|240,0000|R|10,0000|R|0,0000"));
+    EXPECT_TRUE(caixa().startsWith(QStringLiteral("D|240,0000|"))) << qPrintable(caixa());
 }
 
 // The forms that cannot open say why and close: no item, a total of 0, no bank account.

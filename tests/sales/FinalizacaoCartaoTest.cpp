@@ -139,11 +139,12 @@ TEST_F(FinalizacaoCartao, DownPaymentAndInterest) {
         linhas(QStringLiteral("SELECT descricao, valor, dc, modulo, id_modulo, documento, "
                               "data FROM caixa")),
         QStringLiteral("Entrada de venda com cartão, cód.venda:1|50,0000|C|VCART|1|1|10/03/2026"));
-    // p = 10 × 100 / 101,50 = 9,8522 %.
+    // The R$ 10,00 of commission over the R$ 101,50 paid: 4,93 and 2,54, the last card row the
+    // 2,53 left, never a cent more than the whole.
     EXPECT_EQ(
         linhas(QStringLiteral("SELECT modulo, situacao, valor, valor_total FROM comissoes "
                               "ORDER BY id_comissao")),
-        QStringLiteral("VCART|A|4,9300|50,0000 LANCA|P|2,5400|25,7500 LANCA|P|2,5400|25,7500"));
+        QStringLiteral("VCART|A|4,9300|50,0000 LANCA|P|2,5400|25,7500 LANCA|P|2,5300|25,7500"));
     EXPECT_EQ(
         linhas(QStringLiteral("SELECT valor_total, entrada, juros, numero_parcelas FROM vendas")),
         QStringLiteral("101,5000|50,0000|2,0000|2"));

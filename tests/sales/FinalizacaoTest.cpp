@@ -53,9 +53,9 @@ protected:
 };
 
 // Through F10, the chooser and the cash form: a 100 % discount finishes the sale at 0,00, the
-// commission stays on the undiscounted items, a cash row of 0,00 is written, and the entry form
-// is ready for the next sale.
-TEST_F(Finalizacao, CashWithFullDiscountKeepsCommissionAndWritesZeroCashRow) {
+// seller earns nothing on a sale the customer does not pay, a cash row of 0,00 is written, and
+// the entry form is ready for the next sale.
+TEST_F(Finalizacao, CashWithFullDiscountPaysNoCommissionAndWritesZeroCashRow) {
     dialogos.answer(ui::mrNo);  // no receipt
     naVendaAberta([&](TfDadosVendas& v) {
         dialogos.onModal([&](QDialog& d) {
@@ -86,11 +86,7 @@ TEST_F(Finalizacao, CashWithFullDiscountKeepsCommissionAndWritesZeroCashRow) {
         QStringLiteral("FVP"));
     EXPECT_EQ(um(QStringLiteral("SELECT valor_total FROM vendas")).toCurrency(), Currency());
     EXPECT_EQ(um(QStringLiteral("SELECT desconto FROM vendas")).toCurrency(), R("100"));
-    EXPECT_EQ(
-        um(QStringLiteral("SELECT valor || '/' || valor_total || '/' || situacao || '/' || modulo "
-                          "|| '/' || data FROM comissoes"))
-            .toString(),
-        QStringLiteral("10.00/0.00/A/VVIST/2026-03-10"));
+    EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM comissoes")), 0);
     EXPECT_EQ(
         um(QStringLiteral("SELECT descricao || '/' || valor || '/' || dc || '/' || modulo || '/' "
                           "|| id_modulo FROM caixa"))
@@ -156,24 +152,43 @@ TEST_F(Finalizacao, DiscountRangeChecks) {
     });
 }
 
-// Items changed on another workstation after the form opened: the totals differ, nothing is
-// written and the form stays open.
-TEST_F(Finalizacao, ItemsChangedElsewhereAfterOpeningAreRefused) {
+// Another workstation adds a line while the cash form shows the sale (R$ 90,00 after a R$ 10,00
+// discount): Confirmar says the totals differ and writes nothing, and the form shows the new
+// total with the discount typed kept; the next Confirmar finishes the sale at the amount shown,
+// the seller's 10 % on what the customer pays.
+TEST_F(Finalizacao, ALineAddedElsewhereIsToldAndTheFormShowsTheNewAmount) {
+    dialogos.answer(ui::mrNo);  // no receipt
+    db::Connection outra;
+    outra.open(banco.params());
     naVendaAberta([&](TfDadosVendas& v) {
         naVista(v, [&](TfFinalizaVista<TfFinalizaVenda>& f) {
-            db::Connection outra;
-            outra.open(banco.params());
-            db::Query::execute(QStringLiteral("UPDATE itens_vendas SET quantidade = 3"), {}, outra);
+            descontoDe(f, false, "R$ 10,00");
+            EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 90,00"));
+            {
+                db::Transaction t(outra);
+                db::Query::execute(
+                    QStringLiteral("INSERT INTO itens_vendas (id_item_venda, id_venda, "
+                                   "id_produto, quantidade, valor_unitario, pcusto, comissao) "
+                                   "VALUES (99, 1, 1, 1, 30, 4, 10)"),
+                    {}, outra);
+                t.commit();
+            }
             f.btnConfirmar->click();
-            EXPECT_EQ(dialogos.lastText(),
-                      QStringLiteral("Não foi possível finalizar a venda, tente novamente."));
             EXPECT_TRUE(f.isVisible());
+            EXPECT_EQ(dialogos.lastText(), FinalizacaoVenda().totalDiferente);
+            EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM caixa")), 0);
+            EXPECT_EQ(f.edValorTotal->text(), QStringLiteral("R$ 130,00"));
+            EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 120,00"));
+            test::fotografa(f, QStringLiteral("venda-finaliza-item-outra-estacao"));
+            f.btnConfirmar->click();
+            EXPECT_FALSE(f.isVisible());
         });
-        EXPECT_EQ(v.IDVenda, 1);
     });
-    EXPECT_EQ(um(QStringLiteral("SELECT situacao FROM vendas")).toString(), QStringLiteral("A"));
-    EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM caixa")), 0);
-    EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM comissoes")), 0);
+    EXPECT_EQ(linhas(QStringLiteral("SELECT situacao, valor_total, desconto FROM vendas")),
+              QStringLiteral("F|120,0000|10,0000"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT valor FROM caixa")), QStringLiteral("120,0000"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT valor, valor_total FROM comissoes")),
+              QStringLiteral("12,0000|120,0000"));
 }
 
 // The checks come before the markers every finishing shares: a finishing they refuse (the items
@@ -273,7 +288,8 @@ TEST_F(Finalizacao, TwoSalesFinishedAtOnceOnTwoWorkstationsBothGetTheirRows) {
         p.formaPagamento = dominio::FormaPagamentoVenda::AVista;
         p.moduloComissao = dominio::Modulo::VendaVista;
         p.gravaPagamento = [](const finalizacao::Venda& v, db::Connection& c) {
-            finalizacao::GravaEntrada(v, v.liquido, {}, dominio::Modulo::VendaVista,
+            finalizacao::RateioComissao semComissao(v, {});
+            finalizacao::GravaEntrada(v, v.liquido, semComissao, dominio::Modulo::VendaVista,
                                       QStringLiteral("Venda a vista, cód.venda:"), c);
         };
         finalizacao::Finaliza(p);

@@ -202,4 +202,104 @@ TEST_F(PagamentosVenda, RefusalThrowsItsTextAndLeavesNothingAfterTheRollback) {
     }
 }
 
+// The seller's share: R$ 100,00 at 5 % is R$ 5,00 whatever the pieces it is paid in, each piece
+// to the cent and the last one what is left (never 1,67 × 3); a discount takes its share of the
+// commission (R$ 10,00 off leaves 4,50).
+TEST_F(PagamentosVenda, TheCommissionIsSharedToTheCentOnTheAmountPaid) {
+    produto(2, "100", "100", "5");
+    const auto terco = [](qint64 id, pagamento::PrazoPedido p) {
+        p.idDocumento = id;
+        p.total = R("100");
+        p.dias = 30;
+        p.parcelas = {{QDate(2026, 4, 10), R("33,33")},
+                      {QDate(2026, 5, 10), R("33,33")},
+                      {QDate(2026, 6, 10), R("33,34")}};
+        return p;
+    };
+    const Caso casos[] = {
+        {"VistaComDesconto",
+         [](qint64 id, db::Connection& c) {
+             pagamento::GravaVista(FinalizacaoVenda(), {id, R("100"), kDez}, c);
+         },
+         "", "VVIST|4,5000|90,0000", ""},
+        {"CartaoEmTres",
+         [](qint64 id, db::Connection& c) {
+             pagamento::GravaCartao(FinalizacaoVenda(),
+                                    {.idDocumento = id,
+                                     .total = R("100"),
+                                     .idCartao = 1,
+                                     .numeroParcelas = 3,
+                                     .valorTotal = R("100")},
+                                    c);
+         },
+         "", "LANCA|1,6700|33,3300 LANCA|1,6700|33,3300 LANCA|1,6600|33,3400", ""},
+        {"CartaoComEntrada",
+         [](qint64 id, db::Connection& c) {
+             pagamento::GravaCartao(FinalizacaoVenda(),
+                                    {.idDocumento = id,
+                                     .total = R("100"),
+                                     .idCartao = 1,
+                                     .numeroParcelas = 3,
+                                     .entrada = R("10"),
+                                     .valorTotal = R("100")},
+                                    c);
+         },
+         "", "VCART|0,5000|10,0000 LANCA|1,5000|30,0000 LANCA|1,5000|30,0000 LANCA|1,5000|30,0000",
+         ""},
+        {"PrazoEmTres",
+         [&](qint64 id, db::Connection& c) {
+             pagamento::PrazoPedido p;
+             p.valorTotalJuros = R("100");
+             pagamento::GravaPrazo(FinalizacaoVenda(), terco(id, p), c);
+         },
+         "", "CRECE|1,6700|33,3300 CRECE|1,6700|33,3300 CRECE|1,6600|33,3400", ""},
+        // Interest earns no commission: R$ 5,00 over R$ 110,00 of instalments.
+        {"PrazoComJuros",
+         [&](qint64 id, db::Connection& c) {
+             pagamento::PrazoPedido p;
+             p.valorTotalJuros = R("110");
+             p = terco(id, p);
+             p.parcelas = {{QDate(2026, 4, 10), R("36,67")},
+                           {QDate(2026, 5, 10), R("36,67")},
+                           {QDate(2026, 6, 10), R("36,66")}};
+             pagamento::GravaPrazo(FinalizacaoVenda(), p, c);
+         },
+         "", "CRECE|1,6700|36,6700 CRECE|1,6700|36,6700 CRECE|1,6600|36,6600", ""},
+        {"ChequesEmTres",
+         [](qint64 id, db::Connection& c) {
+             pagamento::GravaCheque(FinalizacaoVenda(),
+                                    {id, R("100"), {}, {}, cheques({"33,33", "33,33", "33,34"})},
+                                    c);
+         },
+         "", "CHERE|1,6700|33,3300 CHERE|1,6700|33,3300 CHERE|1,6600|33,3400", ""},
+    };
+    qint64 codigo = 0;
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.forma);
+        ++codigo;
+        const qint64 id = documento::InsereCabecalho(TDmVendas::Documento(), codigo,
+                                                     {{"situacao", QStringLiteral("A")},
+                                                      {"id_vendedor", 1},
+                                                      {"id_cliente", 1},
+                                                      {"data", QDate(2026, 3, 10)}},
+                                                     {});
+        {
+            db::Transaction t;
+            TfDadosVendas::GravarItemVenda(id, codigo, 2, R("1"), R("100"));
+            t.commit();
+        }
+        {
+            db::Transaction t;
+            k.grava(id, t.connection());
+            t.commit();
+        }
+        const QString desta = QStringLiteral("FROM comissoes WHERE documento = '%1'").arg(codigo);
+        EXPECT_EQ(linhas(QStringLiteral("SELECT modulo, valor, valor_total ") + desta +
+                         QStringLiteral(" ORDER BY id_comissao")),
+                  QString::fromUtf8(k.linha));
+        EXPECT_EQ(um(QStringLiteral("SELECT SUM(valor) ") + desta).toCurrency(),
+                  R(codigo == 1 ? "4,5" : "5"));
+    }
+}
+
 }  // namespace
