@@ -4,10 +4,15 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
+#include "core/Log.h"
 #include "core/schema/AtualizacaoSegura.h"
 #include "core/schema/IndicesConsulta.h"
 #include "platform/db/ErrorCause.h"
@@ -76,7 +81,76 @@ void servico(const QString& arquivoBackup, F&& f) {
     }
 }
 
+// The tool's lines go to the log as they came; the user is told their phase.
+Progresso relatado(Relato::Tarefa tarefa, const Progresso& progresso) {
+    return [relato = std::make_shared<Relato>(tarefa), tarefa, progresso](const QString& linha) {
+        qCInfo(lcSistema).noquote()
+            << (tarefa == Relato::Tarefa::Backup ? QStringLiteral("backup:")
+                                                 : QStringLiteral("restauração:"))
+            << linha.trimmed();
+        if (progresso) progresso(relato->traduz(linha));
+    };
+}
+
 }  // namespace
+
+QString Relato::traduz(const QString& linha) {
+    enum Acao { Fase, Tabela, Registros };
+    struct Regra {
+        const char* padrao;
+        Acao acao;
+        const char* backup;  // the phase's words, for a backup and for a restore
+        const char* restauracao;
+    };
+    static const Regra regras[] = {
+        {R"(^writing data for table (.+)$)", Tabela, "Copiando os dados da tabela %1", nullptr},
+        {R"(^restoring data for table (.+)$)", Tabela, nullptr,
+         "Restaurando os dados da tabela %1"},
+        {R"(^(\d+) records (written|restored)$)", Registros, nullptr, nullptr},
+        {R"(^activating and creating deferred index (.+)$)", Fase, nullptr, "Criando o índice %1"},
+        {R"(^(readied database|creating file|starting transaction|database .* page size))", Fase,
+         "Preparando o backup", nullptr},
+        {R"(^(opened file|transportable backup|backup (version|file)))", Fase, nullptr,
+         "Lendo o arquivo de backup"},
+        {R"(^created database)", Fase, nullptr, "Criando o banco de dados"},
+        {R"(^creating indexes)", Fase, nullptr, "Criando os índices"},
+        {R"(^writing )", Fase, "Copiando a estrutura do banco de dados", nullptr},
+        {R"(^restoring )", Fase, nullptr, "Restaurando a estrutura do banco de dados"},
+        {R"(^(closing file|finishing|adjusting|fixing|updating|adding))", Fase,
+         "Concluindo o backup", "Concluindo a restauração"},
+    };
+    static const std::vector<QRegularExpression> padroes = [] {
+        std::vector<QRegularExpression> out;
+        for (const Regra& r : regras)
+            out.emplace_back(QString::fromLatin1(r.padrao),
+                             QRegularExpression::CaseInsensitiveOption);
+        return out;
+    }();
+    static const QRegularExpression prefixo(QStringLiteral(R"(^\s*gbak:\s*)"));
+    const QString texto = QString(linha).remove(prefixo).trimmed();
+    const bool restaurando = tarefa_ == Tarefa::Restauracao;
+    for (std::size_t i = 0; i < padroes.size(); ++i) {
+        const Regra& r = regras[i];
+        const QRegularExpressionMatch m = padroes[i].match(texto);
+        if (!m.hasMatch()) continue;
+        const char* palavras = restaurando ? r.restauracao : r.backup;
+        if (r.acao == Registros) {
+            if (tabela_.isEmpty()) break;
+            const QString n =
+                QLocale(QLocale::Portuguese, QLocale::Brazil).toString(m.captured(1).toLongLong());
+            return tabela_ + QStringLiteral(": ") + n + QStringLiteral(" registros");
+        }
+        if (!palavras) continue;
+        fase_ = QString::fromUtf8(palavras);
+        if (fase_.contains(QLatin1String("%1"))) fase_ = fase_.arg(m.captured(1));
+        tabela_ = r.acao == Tabela ? fase_ : QString();
+        return fase_;
+    }
+    if (fase_.isEmpty())
+        fase_ = restaurando ? QStringLiteral("Restaurando o backup")
+                            : QStringLiteral("Fazendo o backup");
+    return fase_;
+}
 
 QString NomePadrao(const QDateTime& agora) {
     return QStringLiteral("backup_corvane_") + agora.toString(QStringLiteral("yyyyMMdd_HHmmss")) +
@@ -91,7 +165,9 @@ void FazBackup(const db::ConnectionParams& banco, const QString& destino,
     const QString arquivo = db::Services::caminhoLocal(banco.database);
     try {
         if (db::Services::host(banco.database).isEmpty()) {
-            servico(destino, [&] { servicos.backup(arquivo, parcial, progresso); });
+            servico(destino, [&] {
+                servicos.backup(arquivo, parcial, relatado(Relato::Tarefa::Backup, progresso));
+            });
         } else {
             QFile saida(parcial);
             if (!saida.open(QIODevice::WriteOnly))
@@ -106,7 +182,8 @@ void FazBackup(const db::ConnectionParams& banco, const QString& destino,
                     total += tamanho;
                     if (progresso && total - avisado >= (1 << 20)) {
                         avisado = total;
-                        progresso(QStringLiteral("%1 MB recebidos do servidor").arg(total >> 20));
+                        progresso(QStringLiteral("Recebendo o backup do servidor: %1 MB")
+                                      .arg(total >> 20));
                     }
                 });
             });
@@ -163,7 +240,10 @@ QString Restaura(const db::ConnectionParams& banco, const QString& arquivoBackup
         semOutrasConexoes();
         QFile::remove(copia);  // left by a restore that was stopped
         db::Services servicos(banco);
-        servico(arquivoBackup, [&] { servicos.restore(arquivoBackup, copia, true, progresso); });
+        servico(arquivoBackup, [&] {
+            servicos.restore(arquivoBackup, copia, true,
+                             relatado(Relato::Tarefa::Restauracao, progresso));
+        });
         // The engine drops what it restored from a damaged backup, not always saying so.
         if (!QFileInfo::exists(copia))
             falha(QStringLiteral(

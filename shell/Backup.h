@@ -9,7 +9,23 @@
 // manager with the connection's own administrator account.
 namespace backup {
 
+// Told, in Portuguese, what the work is doing: once for each line of the engine's report, and
+// for the steps of its own.
 using Progresso = std::function<void(const QString&)>;
+
+// The engine's backup tool reports in English, line by line: the phase each line belongs to, in
+// Portuguese (the table a count of records belongs to, the index being built), with the records
+// counted so far. A line that starts no phase keeps the last one.
+class Relato {
+public:
+    enum class Tarefa { Backup, Restauracao };
+    explicit Relato(Tarefa tarefa) : tarefa_(tarefa) {}
+    QString traduz(const QString& linha);
+
+private:
+    Tarefa tarefa_;
+    QString tabela_, fase_;
+};
 
 // "backup_corvane_yyyymmdd_hhnnss.gbk" for the moment given.
 QString NomePadrao(const QDateTime& agora);

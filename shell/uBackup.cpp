@@ -2,7 +2,8 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QPlainTextEdit>
+#include <QLabel>
+#include <QProgressBar>
 #include <QVBoxLayout>
 
 #include "core/Mensagens.h"
@@ -38,20 +39,26 @@ void montaBotoes(ui::FormBase* f, const QString& texto, TBitBtnZk* acao, TBitBtn
 
 }  // namespace
 
-TfProgressoBackup::TfProgressoBackup(const QString& titulo, QWidget* parent) : QDialog(parent) {
+TfProgressoBackup::TfProgressoBackup(const QString& titulo, const QString& inicio, QWidget* parent)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("fProgressoBackup"));
     setWindowTitle(titulo);
     setWindowModality(Qt::ApplicationModal);
-    Saida = new QPlainTextEdit(this);
-    Saida->setObjectName(QStringLiteral("Saida"));
-    Saida->setReadOnly(true);
-    Saida->setMinimumSize(560, 260);
+    Fase = new QLabel(inicio, this);
+    Fase->setObjectName(QStringLiteral("Fase"));
+    Fase->setWordWrap(true);
+    Fase->setMinimumSize(480, Fase->fontMetrics().lineSpacing() * 2);
+    // The engine tells no total: the bar shows the work is alive, the text how far it went.
+    Andamento = new QProgressBar(this);
+    Andamento->setObjectName(QStringLiteral("Andamento"));
+    Andamento->setRange(0, 0);
     auto* lay = new QVBoxLayout(this);
-    lay->addWidget(Saida);
+    lay->addWidget(Fase);
+    lay->addWidget(Andamento);
 }
 
 void TfProgressoBackup::adiciona(const QString& linha) {
-    Saida->appendPlainText(linha.trimmed());
+    Fase->setText(linha.trimmed());
     // The work runs on this thread: let the window paint between the service's lines.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
@@ -76,7 +83,7 @@ void TfBackup::btnBackupClick() {
                                   QStringLiteral("gbk"), backup::NomePadrao(relogio()), true});
     if (arquivo.isEmpty()) return;
     try {
-        TfProgressoBackup progresso(windowTitle(), this);
+        TfProgressoBackup progresso(windowTitle(), QStringLiteral("Fazendo o backup..."), this);
         progresso.show();
         backup::FazBackup(db::Connection::instance().params(), arquivo,
                           [&](const QString& l) { progresso.adiciona(l); });
@@ -118,7 +125,7 @@ void TfRestauraBackup::btnRestauraClick() {
     if (arquivo.isEmpty()) return;
     QString anterior;
     try {
-        TfProgressoBackup progresso(windowTitle(), this);
+        TfProgressoBackup progresso(windowTitle(), QStringLiteral("Restaurando o backup..."), this);
         progresso.show();
         anterior = backup::Restaura(db::Connection::instance().params(), arquivo,
                                     [&](const QString& l) { progresso.adiciona(l); });

@@ -4,16 +4,20 @@
 
 #include "platform/ui/FormBase.h"
 
-class QPlainTextEdit;
+class QLabel;
+class QProgressBar;
 class TBitBtnZk;
 
-// The service's report, line by line, while a backup or a restore runs.
+// What a backup or a restore is doing while it runs: its phase and how far it went, in
+// Portuguese (the engine's own lines go to the log).
 class TfProgressoBackup : public QDialog {
     Q_OBJECT
 public:
-    explicit TfProgressoBackup(const QString& titulo, QWidget* parent = nullptr);
+    explicit TfProgressoBackup(const QString& titulo, const QString& inicio,
+                               QWidget* parent = nullptr);
     void adiciona(const QString& linha);
-    QPlainTextEdit* Saida;
+    QLabel* Fase;
+    QProgressBar* Andamento;
 };
 
 class TfBackup : public ui::FormBase {

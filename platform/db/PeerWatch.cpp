@@ -15,7 +15,9 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -245,6 +247,57 @@ bool waitFor(int fd, short events, std::chrono::steady_clock::time_point end) {
 
 }  // namespace
 
+namespace {
+
+// The opening packet of the engine's wire protocol (op_connect), in XDR: an attach offering only
+// protocol 10 with no user, which a server refuses at once (op_reject) and then closes; a newer
+// one may accept it instead. Either reply comes from the server's own process: a forwarder in
+// the way (a tunnel, a VPN's port forward) accepts connections for a hung server, but only the
+// server can answer this.
+constexpr std::int32_t OpConnect = 1, OpAttach = 19, ConnectVersion2 = 2, ArchGeneric = 1,
+                       Protocol10 = 10, PtypeRpc = 2, PtypeBatchSend = 3;
+constexpr std::int32_t Replies[] = {3 /* op_accept */, 4 /* op_reject */, 9 /* op_response */,
+                                    94 /* op_accept_data */, 98 /* op_cond_accept */};
+
+std::vector<unsigned char> connectPacket() {
+    std::vector<unsigned char> out;
+    for (const std::int32_t v : {OpConnect, OpAttach, ConnectVersion2, ArchGeneric,
+                                 0 /* empty file name */, 1 /* one protocol */, 0 /* no user */,
+                                 Protocol10, ArchGeneric, PtypeRpc, PtypeBatchSend, 1 /* weight */})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(static_cast<unsigned char>(v >> shift));
+    return out;
+}
+
+// Whether the server behind `fd` (connected) replies to the packet above before `end`.
+bool replies(int fd, std::chrono::steady_clock::time_point end) {
+    static const std::vector<unsigned char> packet = connectPacket();
+    if (::send(fd, packet.data(), packet.size(), MSG_NOSIGNAL) != ssize_t(packet.size()))
+        return false;
+    unsigned char reply[4];
+    std::size_t got = 0;
+    while (got < sizeof reply) {
+        if (!waitFor(fd, POLLIN, end)) return false;
+        const ssize_t n = ::recv(fd, reply + got, sizeof reply - got, 0);
+        if (n <= 0) {
+            if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+            return false;  // closed without a word: a forwarder giving up, not the server
+        }
+        got += std::size_t(n);
+    }
+    // A server that accepted waits for more: it is left with a plain end of stream, without
+    // unread bytes that would make this end reset the connection.
+    for (unsigned char rest[256]; ::recv(fd, rest, sizeof rest, MSG_DONTWAIT) > 0;) {
+    }
+    ::shutdown(fd, SHUT_WR);
+    const std::int32_t op =
+        std::int32_t(std::uint32_t(reply[0]) << 24 | std::uint32_t(reply[1]) << 16 |
+                     std::uint32_t(reply[2]) << 8 | reply[3]);
+    return std::find(std::begin(Replies), std::end(Replies), op) != std::end(Replies);
+}
+
+}  // namespace
+
 bool answers(const Server& server, int milliseconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     const Addresses addresses(server, std::max(1, milliseconds / 1000));
@@ -259,8 +312,7 @@ bool answers(const Server& server, int milliseconds) {
             int soError = 0;
             socklen_t n = sizeof soError;
             ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &n);
-            // Closed at once by a live server: the end of the stream, or a reset.
-            answered = soError == 0 && ::shutdown(fd, SHUT_WR) == 0 && waitFor(fd, POLLIN, end);
+            answered = soError == 0 && replies(fd, end);
         }
         ::close(fd);
         if (answered) return true;

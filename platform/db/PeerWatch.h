@@ -51,10 +51,11 @@ int guard(const Server& server, const std::vector<ino_t>& before, int seconds,
 // Every socket of the process connected to `server` that is not among `before`.
 std::vector<int> connectedTo(const Server& server, const std::vector<ino_t>& before);
 
-// Whether the server's process still answers, within `milliseconds`: a connection to its port
-// that this end closes at once is closed by a live server within a moment. A stopped or hung
-// server on a live machine never closes it (the machine's kernel still accepts the connection
-// and acknowledges every byte, so the probes and the time-out above never fire).
+// Whether the server's process still answers, within `milliseconds`: it is sent the opening
+// packet of an attach, which a live server replies to at once. A stopped or hung server on a
+// live machine never replies, though its kernel still accepts the connection and acknowledges
+// every byte (so the probes and the time-out above never fire), and so does a forwarder (a
+// tunnel, a VPN's port forward) standing for it.
 bool answers(const Server& server, int milliseconds);
 
 // Tests put a name server that never answers in place of the system's lookup; nullptr restores

@@ -2,13 +2,17 @@
 // last-backup date, and a restore killed at any moment.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
 
 #include "core/ambiente/Sessao.h"
 #include "core/controls/BitBtnZk.h"
@@ -20,6 +24,7 @@
 #include "shell/DataModuleBackup.h"
 #include "shell/uBackup.h"
 #include "tests/support/AmbienteTeste.h"
+#include "tests/support/CapturaTela.h"
 #include "tests/support/MataFilho.h"
 #include "tests/support/QtPrint.h"
 #include "tests/support/SchemaDatabase.h"
@@ -57,6 +62,46 @@ auto escolhe(const QString& caminho, QString* proposto = nullptr) {
         d.accept();
     };
 }
+
+// What the progress window showed while a task ran, and what the log received meanwhile.
+struct Acompanha {
+    QStringList janela, log;
+    // With CORVANE_TELAS_PNG, the window is pictured once it shows a phase starting so.
+    QString foto, nomeFoto;
+    QTimer tique;
+    QtMessageHandler anterior;
+    static Acompanha*& atual() {
+        static Acompanha* a = nullptr;
+        return a;
+    }
+    Acompanha() {
+        atual() = this;
+        anterior =
+            qInstallMessageHandler([](QtMsgType t, const QMessageLogContext& c, const QString& m) {
+                if (c.category && QByteArray(c.category) == "corvane.sistema") atual()->log << m;
+                if (atual()->anterior) atual()->anterior(t, c, m);
+            });
+        // The task runs on this thread and lets the window paint between its steps.
+        tique.setInterval(0);
+        QObject::connect(&tique, &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QStringLiteral("fProgressoBackup") && w->isVisible())
+                    if (auto* f = w->findChild<QLabel*>(QStringLiteral("Fase"));
+                        f && (janela.isEmpty() || janela.last() != f->text())) {
+                        janela << f->text();
+                        if (!foto.isEmpty() && f->text().startsWith(foto)) {
+                            foto.clear();
+                            test::fotografa(*w, nomeFoto);
+                        }
+                    }
+        });
+        tique.start();
+    }
+    ~Acompanha() {
+        qInstallMessageHandler(anterior);
+        atual() = nullptr;
+    }
+};
 
 class Backup : public ::testing::Test {
 protected:
@@ -98,7 +143,17 @@ TEST_F(Backup, BackupProposesTheClockNameAndRestoreBringsTheDataBackInANewFile) 
     dialogos.onModal(escolhe(gbk, &proposto));
     TfBackup f;
     f.show();
+    auto feito = std::make_unique<Acompanha>();
+    feito->foto = QStringLiteral("Copiando os dados da tabela DADOS_EMPRESA");
+    feito->nomeFoto = QStringLiteral("backup");
     f.btnBackup->click();
+    // The window speaks Portuguese; the engine's tool's own lines are in the log.
+    EXPECT_TRUE(feito->janela.contains(QStringLiteral("Copiando os dados da tabela DADOS_EMPRESA")))
+        << feito->janela.join(u'|').toStdString();
+    EXPECT_TRUE(feito->log.filter(QStringLiteral("writing data for table DADOS_EMPRESA")).size() ==
+                1)
+        << feito->log.join(u'|').toStdString();
+    feito.reset();
     EXPECT_EQ(proposto, QStringLiteral("backup_corvane_20260812_153000.gbk"));
     EXPECT_EQ(
         dialogos.texts(),
@@ -115,7 +170,23 @@ TEST_F(Backup, BackupProposesTheClockNameAndRestoreBringsTheDataBackInANewFile) 
     dialogos.onModal(escolhe(gbk));
     TfRestauraBackup r;
     r.show();
+    Acompanha restaurado;
+    restaurado.foto = QStringLiteral("Restaurando os dados da tabela DADOS_EMPRESA");
+    restaurado.nomeFoto = QStringLiteral("restauracao");
     r.btnRestaura->click();
+    for (const QString& t : restaurado.janela)
+        EXPECT_FALSE(t.contains(QStringLiteral("gbak")) || t.contains(QStringLiteral("restor")))
+            << t.toStdString();
+    for (const QString& fase :
+         {QStringLiteral("Restaurando a estrutura do banco de dados"),
+          QStringLiteral("Restaurando os dados da tabela DADOS_EMPRESA"),
+          QStringLiteral("Criando os índices"), QStringLiteral("Concluindo a restauração"),
+          QStringLiteral("Atualizando as estatísticas dos índices...")})
+        EXPECT_TRUE(restaurado.janela.contains(fase))
+            << fase.toStdString() << ": " << restaurado.janela.join(u'|').toStdString();
+    EXPECT_EQ(
+        restaurado.log.filter(QStringLiteral("restoring data for table DADOS_EMPRESA")).size(), 1)
+        << restaurado.log.join(u'|').toStdString();
     ASSERT_EQ(dialogos.shown.size(), 2u) << dialogos.lastText().toStdString();
     EXPECT_EQ(dialogos.shown[0].text, QStringLiteral("Esta máquina é o servidor ?"));
     const QString aviso = dialogos.lastText();
@@ -262,6 +333,50 @@ TEST_F(Backup, RestoreRefusesWhileAnotherAttachmentIsOpen) {
     EXPECT_EQ(nomeEmpresa(), QString());
 }
 
+// The tool's lines as a restore and a backup report them become their phase in Portuguese; a
+// count of records names its table, and a line that starts no phase keeps the last one.
+TEST(BackupRelato, TheToolsLinesBecomeTheirPhaseInPortuguese) {
+    using T = backup::Relato::Tarefa;
+    const struct {
+        T tarefa;
+        const char* linha;
+        const char* fase;
+    } casos[] = {
+        {T::Restauracao, "gbak:opened file /tmp/x.gbk ", "Lendo o arquivo de backup"},
+        {T::Restauracao, "gbak:\t\tbackup file is compressed ", "Lendo o arquivo de backup"},
+        {T::Restauracao, "gbak:created database /tmp/x.fdb, page_size 8192 bytes ",
+         "Criando o banco de dados"},
+        {T::Restauracao, "gbak:started transaction ", "Criando o banco de dados"},
+        {T::Restauracao, "gbak:restoring domain RDB$1 ",
+         "Restaurando a estrutura do banco de dados"},
+        {T::Restauracao, "gbak:committing metadata ", "Restaurando a estrutura do banco de dados"},
+        {T::Restauracao, "gbak:restoring data for table VENDAS ",
+         "Restaurando os dados da tabela VENDAS"},
+        {T::Restauracao, "gbak:   1250000 records restored ",
+         "Restaurando os dados da tabela VENDAS: 1.250.000 registros"},
+        {T::Restauracao, "gbak:creating indexes ", "Criando os índices"},
+        {T::Restauracao, "gbak:    activating and creating deferred index IX_VENDAS_DATA ",
+         "Criando o índice IX_VENDAS_DATA"},
+        {T::Restauracao, "gbak:finishing, closing, and going home ", "Concluindo a restauração"},
+        {T::Backup, "gbak:readied database /tmp/x.fdb for backup ", "Preparando o backup"},
+        {T::Backup, "gbak:    writing data for table T ", "Copiando os dados da tabela T"},
+        {T::Backup, "gbak:10000 records written ",
+         "Copiando os dados da tabela T: 10.000 registros"},
+        {T::Backup, "gbak:    writing index IX ", "Copiando a estrutura do banco de dados"},
+        {T::Backup, "gbak:3 records written ", "Copiando a estrutura do banco de dados"},
+        {T::Backup, "gbak:closing file, committing, and finishing. 650752 bytes written ",
+         "Concluindo o backup"},
+    };
+    backup::Relato restauracao(T::Restauracao), copia(T::Backup);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linha);
+        backup::Relato& r = c.tarefa == T::Backup ? copia : restauracao;
+        EXPECT_EQ(r.traduz(QString::fromUtf8(c.linha)), QString::fromUtf8(c.fase));
+    }
+    EXPECT_EQ(backup::Relato(T::Backup).traduz(QStringLiteral("gbak:something new")),
+              QStringLiteral("Fazendo o backup"));
+}
+
 // The loopback server owns the database: the backup reaches this workstation as a stream and
 // the restore runs on the server's own file.
 TEST(BackupServidor, RoundTripThroughTheServer) {
@@ -281,6 +396,14 @@ TEST(BackupServidor, RoundTripThroughTheServer) {
         Query::execute(QStringLiteral("INSERT INTO t VALUES (:n, 'Conceição')"),
                        {{QStringLiteral("n"), i}});
 
+    // Every row, as the backup saw it.
+    const auto linhas = [] {
+        return Query(QStringLiteral("SELECT LIST(n || ':' || texto, ',') FROM "
+                                    "(SELECT n, texto FROM t ORDER BY n)"))
+            .scalar()
+            .toString();
+    };
+    const QString antes = linhas();
     const QString gbk = estacao.filePath(QStringLiteral("servidor.gbk"));
     QStringList progresso;
     backup::FazBackup(p, gbk, [&](const QString& l) { progresso << l; });
@@ -293,6 +416,7 @@ TEST(BackupServidor, RoundTripThroughTheServer) {
     EXPECT_EQ(Query(QStringLiteral("SELECT SUM(n) FROM t")).scalar().toInt(), 499 * 500 / 2);
     EXPECT_EQ(Query(QStringLiteral("SELECT MAX(texto) FROM t")).scalar().toString(),
               QStringLiteral("Conceição"));
+    EXPECT_EQ(linhas(), antes);
     EXPECT_TRUE(QFile::exists(anterior));
     c.close();
 }

@@ -21,6 +21,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/db/Waiting.h"
 #include "platform/ui/EsperaBanco.h"
+#include "tests/support/RelayTcp.h"
 #include "tests/support/Vigia.h"
 
 using db::Query;
@@ -57,12 +58,25 @@ public:
         params.database = QStringLiteral("127.0.0.1/%1:%2")
                               .arg(porta)
                               .arg(pasta.filePath(QStringLiteral("corvane.fdb")));
+        // A test past its time limit ends without its destructors: the vigil kills the server,
+        // stopped or not, so it never holds its port for good.
+        if (pid > 0) test::RegistraFilho(pid);
         return pid > 0;
+    }
+    // The same database reached through a forwarder (a tunnel, a VPN's port forward): it
+    // accepts every connection itself, for a hung server too.
+    db::ConnectionParams encaminhado(const test::RelayTcp& relay) const {
+        db::ConnectionParams p = params;
+        p.database = QStringLiteral("127.0.0.1/%1:%2")
+                         .arg(relay.porta())
+                         .arg(pasta.filePath(QStringLiteral("corvane.fdb")));
+        return p;
     }
     ~ServidorProprio() {
         if (pid > 0) ::kill(pid, SIGCONT);
         QProcess::execute(QStringLiteral("bash"),
                           {QStringLiteral(CORVANE_FBSERVER), QStringLiteral("stop"), pasta.path()});
+        if (pid > 0) test::EsqueceFilho(pid);
     }
     QTemporaryDir pasta;
     int porta = 0;
@@ -115,11 +129,16 @@ protected:
 };
 
 // A server process that hangs while its machine stays up (SIGSTOP): its kernel still answers
-// the network, so no time-out of the link fires. In a save and in the idle keep-alive alike,
-// the clerk sees within a few seconds that the server does not answer, the event loop runs
-// throughout, and the call fails after the dead-peer time as on a lost connection; nothing of
-// the save is there, and a save goes through once the server goes on.
+// the network, so no time-out of the link fires; a forwarder in the way (a tunnel, a VPN) even
+// accepts new connections for it. In a save and in the idle keep-alive alike, reached directly
+// or through the forwarder, the clerk sees within a few seconds that the server does not
+// answer, the event loop runs throughout, and the call fails after the dead-peer time as on a
+// lost connection; nothing of the save is there, and a save goes through once the server goes
+// on.
 TEST_F(ServidorParado, TheClerkIsToldAndTheCallFailsAfterTheDeadPeerTime) {
+    test::LimiteDeTempo(std::chrono::seconds(120));
+    test::RelayTcp relay(servidor.porta);
+    ASSERT_TRUE(relay.inicia());
     const pid_t pid = servidor.pid;
     const struct {
         const char* nome;
@@ -139,39 +158,52 @@ TEST_F(ServidorParado, TheClerkIsToldAndTheCallFailsAfterTheDeadPeerTime) {
              Query(QStringLiteral("SELECT COUNT(*) FROM t")).scalar();
          }},
     };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.nome);
-        Query::execute(QStringLiteral("SELECT 1 FROM rdb$database"));  // connected
-        Observa o;
-        try {
-            c.chamada();
-            ADD_FAILURE() << "the call went through a stopped server";
-        } catch (const db::Error& e) {
-            EXPECT_EQ(db::causeOf(e), db::Cause::ConnectionLost) << e.what();
+    const struct {
+        const char* nome;
+        db::ConnectionParams params;
+    } rotas[] = {{"direto", servidor.params}, {"encaminhado", servidor.encaminhado(relay)}};
+    int gravado = 0;
+    for (const auto& r : rotas) {
+        db::Connection::instance().close();
+        db::Connection::instance().open(r.params);
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(r.nome) + ", " + c.nome);
+            Query::execute(QStringLiteral("SELECT 1 FROM rdb$database"));  // connected
+            Observa o;
+            try {
+                c.chamada();
+                ADD_FAILURE() << "the call went through a stopped server";
+            } catch (const db::Error& e) {
+                EXPECT_EQ(db::causeOf(e), db::Cause::ConnectionLost) << e.what();
+            }
+            const qint64 falhouEm = o.relogio.elapsed();
+            ::kill(servidor.pid, SIGCONT);
+            std::printf("%s, %s: told after %lld ms, failed after %lld ms, %d ticks\n", r.nome,
+                        c.nome, static_cast<long long>(o.janelaEm),
+                        static_cast<long long>(falhouEm), o.batidas);
+            EXPECT_GE(o.janelaEm, 0);
+            EXPECT_LT(o.janelaEm, 4000);
+            EXPECT_TRUE(o.texto.startsWith(
+                QStringLiteral("O servidor do banco de dados não responde... (")))
+                << o.texto.toStdString();
+            EXPECT_GE(falhouEm, 5500);
+            EXPECT_LT(falhouEm, 15000);
+            EXPECT_GE(o.batidas, int(falhouEm / 50 / 4));  // the loop ran throughout
+            EXPECT_EQ(ui::EsperaBanco::instancia().janela(), nullptr);
+            EXPECT_FALSE(db::Connection::instance().isOpen());
         }
-        const qint64 falhouEm = o.relogio.elapsed();
-        ::kill(servidor.pid, SIGCONT);
-        std::printf("%s: told after %lld ms, failed after %lld ms, %d ticks\n", c.nome,
-                    static_cast<long long>(o.janelaEm), static_cast<long long>(falhouEm),
-                    o.batidas);
-        EXPECT_GE(o.janelaEm, 0);
-        EXPECT_LT(o.janelaEm, 4000);
-        EXPECT_TRUE(
-            o.texto.startsWith(QStringLiteral("O servidor do banco de dados não responde... (")))
-            << o.texto.toStdString();
-        EXPECT_GE(falhouEm, 5500);
-        EXPECT_LT(falhouEm, 15000);
-        EXPECT_GE(o.batidas, int(falhouEm / 50 / 4));  // the loop ran throughout
-        EXPECT_EQ(ui::EsperaBanco::instancia().janela(), nullptr);
-        EXPECT_FALSE(db::Connection::instance().isOpen());
+        // The connection opens again by itself, on the same route.
+        {
+            db::Transaction t;
+            Query::execute(QStringLiteral("INSERT INTO t (n) VALUES (:n)"), {{"n", ++gravado}});
+            t.commit();
+        }
+        EXPECT_EQ(Query(QStringLiteral("SELECT LIST(n, ',') FROM (SELECT n FROM t ORDER BY n)"))
+                      .scalar()
+                      .toString(),
+                  gravado == 1 ? QStringLiteral("1") : QStringLiteral("1,2"))
+            << r.nome;
     }
-    {
-        db::Transaction t;
-        Query::execute(QStringLiteral("INSERT INTO t (n) VALUES (3)"));
-        t.commit();
-    }
-    EXPECT_EQ(Query(QStringLiteral("SELECT LIST(n) FROM t")).scalar().toString(),
-              QStringLiteral("3"));
 }
 
 // Backup and restore run their service calls under the same watch: a server that hangs before
