@@ -6,12 +6,28 @@
 
 #include "platform/db/Connection.h"
 
+namespace {
+
+const char* const kUso =
+    "Uso: corvane-criabanco CAMINHO\n"
+    "Cria um banco de dados novo, na versão atual do programa, no arquivo CAMINHO.\n"
+    "  -h, --help  mostra este texto\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream err(stderr);
     const QStringList args = app.arguments();
-    if (args.size() != 2) {
-        err << "Uso: corvane-criabanco CAMINHO\n";
+    if (args.size() == 2 &&
+        (args.at(1) == QLatin1String("--help") || args.at(1) == QLatin1String("-h"))) {
+        QTextStream(stdout) << kUso;
+        return 0;
+    }
+    // An option is never taken for a file name; a path that starts with "-" is written "./-x".
+    if (args.size() != 2 || args.at(1).startsWith(u'-')) {
+        if (args.size() == 2) err << "Opção desconhecida: " << args.at(1) << '\n';
+        err << kUso;
         return 2;
     }
     int rc = 0;
