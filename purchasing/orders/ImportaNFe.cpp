@@ -88,7 +88,7 @@ struct Textos {
     QString cnpj, cpf, xNome, xFant, ie, xLgr, nro, xBairro, xMun, uf, cep, fone;
 };
 struct TextosItem {
-    QString cProd, xProd, cEAN, uCom, ncm, qCom, vUnCom, vFrete, vDesc;
+    QString cProd, xProd, cEAN, uCom, ncm, qCom, vUnCom, vProd, vFrete, vDesc;
 };
 
 QString* destino(const QStringList& caminho, Textos& t, TextosItem& i) {
@@ -123,6 +123,7 @@ QString* destino(const QStringList& caminho, Textos& t, TextosItem& i) {
         if (nome == u"NCM") return &i.ncm;
         if (nome == u"qCom") return &i.qCom;
         if (nome == u"vUnCom") return &i.vUnCom;
+        if (nome == u"vProd") return &i.vProd;
         if (nome == u"vFrete") return &i.vFrete;
         if (nome == u"vDesc") return &i.vDesc;
     }
@@ -142,6 +143,7 @@ Item item(const TextosItem& t, int n) {
     if (i.quantidade.isZero())
         recusa(QStringLiteral("A quantidade do item %1 da NF-e é zero.").arg(n));
     i.unitario = valor(t.vUnCom, QStringLiteral("vUnCom"), n, false);
+    if (!t.vProd.isEmpty()) i.valorProduto = valor(t.vProd, QStringLiteral("vProd"), n, false);
     i.frete = valor(t.vFrete, QStringLiteral("vFrete"), n, true);
     i.desconto = valor(t.vDesc, QStringLiteral("vDesc"), n, true);
     return i;
@@ -465,6 +467,25 @@ qint64 produto(const Item& i, const QString& codigo, Currency custo, const Confi
     return id;
 }
 
+// The unit cost of the order's line: freight and discount shared over the quantity, rounded to
+// the cost's decimals.
+Currency unitarioDe(const Item& i, int casas) {
+    Currency unitario = i.unitario;
+    if (i.frete > Currency()) unitario += Currency::div(i.frete, i.quantidade);
+    if (i.desconto > Currency()) unitario -= Currency::div(i.desconto, i.quantidade);
+    return unitario.rounded(casas, Rounding::HalfAwayFromZero);
+}
+
+// The invoice's worth of the item: its products' value (quantity times unit value when the file
+// leaves it out), plus freight, less discount.
+Currency valorNotaDe(const Item& i) {
+    const Currency produtos =
+        i.valorProduto
+            ? *i.valorProduto
+            : Currency::mul(i.quantidade, i.unitario).rounded(2, Rounding::HalfAwayFromZero);
+    return produtos + i.frete - i.desconto;
+}
+
 // The item's code: leading zeros dropped while it is longer than the 15 the register keeps.
 QString codigoItem(QString codigo) {
     while (codigo.startsWith(u'0') && codigo.size() > 15) codigo.remove(0, 1);
@@ -473,7 +494,67 @@ QString codigoItem(QString codigo) {
 
 }  // namespace
 
-Resultado Importa(const Nota& n, const Configuracao& cfg, db::Connection& c) {
+namespace {
+
+// "0,7775" as it is, "2,5000" as "2,5": the quantity as the invoice writes it.
+QString semZerosFinais(QString numero) {
+    if (!numero.contains(u',')) return numero;
+    while (numero.endsWith(u'0')) numero.chop(1);
+    if (numero.endsWith(u',')) numero.chop(1);
+    return numero;
+}
+
+}  // namespace
+
+Cancelada::Cancelada() : core::Recusa(QStringLiteral("Importação cancelada: nada foi gravado.")) {}
+
+std::vector<Arredondado> Arredondamentos(const Nota& n) {
+    const documento::Definicao& doc = TDmPedidosCompras::Documento();
+    const int casas = doc.casasValorUnitario();
+    std::vector<Arredondado> r;
+    for (size_t k = 0; k < n.itens.size(); ++k) {
+        const Item& i = n.itens[k];
+        const Currency q = i.quantidade.rounded(doc.casasQuantidade, Rounding::HalfAwayFromZero);
+        const Currency pedido =
+            Currency::mul(q, unitarioDe(i, casas)).rounded(2, Rounding::HalfAwayFromZero);
+        const Currency nota = valorNotaDe(i);
+        if (q != i.quantidade || pedido != nota)
+            r.push_back({int(k) + 1, i.descricao, i.quantidade, q, nota, pedido});
+    }
+    return r;
+}
+
+QString PerguntaArredondamentos(const std::vector<Arredondado>& linhas) {
+    constexpr size_t kMostradas = 15;  // the rest are counted: the question fits the screen
+    QString texto = QStringLiteral(
+        "Estes itens da NF-e não cabem no pedido de compra como estão na nota e serão "
+        "arredondados:\n\n");
+    Currency nota, pedido;
+    for (size_t k = 0; k < linhas.size(); ++k) {
+        const Arredondado& a = linhas[k];
+        nota += a.valorNota;
+        pedido += a.valorPedido;
+        if (k >= kMostradas) continue;
+        texto += QStringLiteral(
+                     "Item %1 (%2): quantidade %3 gravada como %4; valor na NF-e "
+                     "R$ %5, no pedido R$ %6.\n")
+                     .arg(a.item)
+                     .arg(a.descricao.trimmed(), semZerosFinais(a.quantidade.toString(4, true)),
+                          a.quantidadeGravada.toString(3, true), a.valorNota.toString(2, true),
+                          a.valorPedido.toString(2, true));
+    }
+    if (linhas.size() > kMostradas)
+        texto += QStringLiteral("... e mais %1 itens.\n").arg(linhas.size() - kMostradas);
+    const Currency diferenca = pedido - nota;
+    texto +=
+        QStringLiteral("\nDiferença no total: R$ %1 (NF-e R$ %2, pedido R$ %3).\n\n")
+            .arg(diferenca.toString(2, true), nota.toString(2, true), pedido.toString(2, true));
+    texto += QStringLiteral("Deseja importar a NF-e assim mesmo?");
+    return texto;
+}
+
+Resultado Importa(const Nota& n, const Configuracao& cfg, db::Connection& c,
+                  const Progresso& progresso) {
     const qint64 idFornecedor = fornecedor(n, c);
     // Every register marker before the order's and the items', the log's last.
     cadastro::TravaTabela("produtos", c);
@@ -496,10 +577,7 @@ Resultado Importa(const Nota& n, const Configuracao& cfg, db::Connection& c) {
             recusa(QStringLiteral("O item %1 da NF-e (%2) não tem código de produto.")
                        .arg(k + 1)
                        .arg(i.descricao));
-        Currency unitario = i.unitario;
-        if (i.frete > Currency()) unitario += Currency::div(i.frete, i.quantidade);
-        if (i.desconto > Currency()) unitario -= Currency::div(i.desconto, i.quantidade);
-        unitario = unitario.rounded(casas, Rounding::HalfAwayFromZero);
+        const Currency unitario = unitarioDe(i, casas);
         if (unitario < Currency())
             recusa(QStringLiteral("O desconto do item %1 da NF-e (%2) é maior que o seu valor.")
                        .arg(k + 1)
@@ -509,6 +587,7 @@ Resultado Importa(const Nota& n, const Configuracao& cfg, db::Connection& c) {
             core::RetornaProximoIdTravado("itens_pedidos_compras", "id_item_pedido_compra", c);
         documento::GravaLinha(doc, {r.idPedido, idItem, idProduto, i.quantidade, unitario},
                               {true, AmbDecimais().AMB_CasasDecimais_ProdutoQuantidade}, c);
+        if (progresso && !progresso(qsizetype(k) + 1, qsizetype(n.itens.size()))) throw Cancelada();
     }
     GeraLog(QStringLiteral("Importou NFE, cód.pedido:") + QString::number(r.codigo));
     r.observacoes =

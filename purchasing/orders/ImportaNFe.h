@@ -2,8 +2,11 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <functional>
+#include <optional>
 #include <vector>
 
+#include "core/Recusa.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 
@@ -21,6 +24,7 @@ struct Item {
     QString codigo;  // cProd, as in the file
     QString descricao, barras, unidade, ncm;
     db::Currency quantidade, unitario, frete, desconto;
+    std::optional<db::Currency> valorProduto;  // vProd, when the file has it
 };
 
 struct Nota {
@@ -47,8 +51,29 @@ struct Resultado {
     qint64 idPedido = 0, codigo = 0;
     QString observacoes;  // "O código do pedido gerado é:..." and the notes of new products
 };
+// A line the order cannot hold as the invoice has it: its quantity has more decimals than the
+// order's lines keep, or its unit cost (freight and discount shared out) more than the cost's;
+// what the line is worth on the invoice and in the order, each to the cent.
+struct Arredondado {
+    int item = 0;  // from 1, in the invoice's order
+    QString descricao;
+    db::Currency quantidade, quantidadeGravada;
+    db::Currency valorNota, valorPedido;
+};
+// The lines Importa would round, read before anything is written.
+std::vector<Arredondado> Arredondamentos(const Nota& nota);
+// The clerk's question over them: each line, the total difference, and whether to import.
+QString PerguntaArredondamentos(const std::vector<Arredondado>& linhas);
+
+// Told after each item written with how many are done; false gives the import up (it then
+// throws Cancelada, and the caller's rollback leaves nothing written).
+using Progresso = std::function<bool(qsizetype feitos, qsizetype total)>;
+struct Cancelada : core::Recusa {
+    Cancelada();
+};
+
 // In the caller's transaction; throws core::Recusa, or what the database refused.
 Resultado Importa(const Nota& nota, const Configuracao& cfg,
-                  db::Connection& c = db::Connection::instance());
+                  db::Connection& c = db::Connection::instance(), const Progresso& progresso = {});
 
 }  // namespace nfe

@@ -1,5 +1,7 @@
 #include "purchasing/orders/uImportarNFE.h"
 
+#include <QElapsedTimer>
+#include <QProgressDialog>
 #include <QVBoxLayout>
 
 #include "core/Log.h"
@@ -7,6 +9,7 @@
 #include "core/Recusa.h"
 #include "core/controls/BitBtnZk.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/EscolheArquivo.h"
 #include "purchasing/orders/ImportaNFe.h"
 
@@ -50,14 +53,45 @@ void TfImportarNFE::importa(const QString& caminho) {
     try {
         // Read and checked whole before the transaction: a hostile file holds no lock.
         const nfe::Nota nota = nfe::Le(nfe::LeArquivo(caminho));
+        // What the order cannot hold as the invoice has it is asked before anything is written.
+        const std::vector<nfe::Arredondado> arredondados = nfe::Arredondamentos(nota);
+        if (!arredondados.empty() &&
+            PerguntaSimNao(nfe::PerguntaArredondamentos(arredondados)) != ui::mrYes)
+            return;
+        const nfe::Configuracao cfg = nfe::LeConfiguracao();
+        QProgressDialog progresso(QStringLiteral("Importando os itens da NF-e..."),
+                                  QStringLiteral("Cancelar"), 0, int(nota.itens.size()), this);
+        progresso.setObjectName(QStringLiteral("progressoImportacao"));
+        progresso.setWindowTitle(windowTitle());
+        progresso.setWindowModality(Qt::WindowModal);
+        progresso.setMinimumDuration(500);
+        progresso.setAutoReset(false);
+        progresso.setAutoClose(false);
+        QElapsedTimer desdeMostrado;
+        desdeMostrado.start();
         db::Transaction t;
-        r = nfe::Importa(nota, nfe::LeConfiguracao());
+        r = nfe::Importa(nota, cfg, t.connection(), [&](qsizetype feitos, qsizetype total) {
+            // A few times a second: each update runs the event loop.
+            if (feitos == total || desdeMostrado.elapsed() >= 100) {
+                progresso.setLabelText(QStringLiteral("Importando os itens da NF-e: %L1 de %L2...")
+                                           .arg(feitos)
+                                           .arg(total));
+                progresso.setValue(int(feitos));
+                desdeMostrado.restart();
+            }
+            return !progresso.wasCanceled();
+        });
+        progresso.close();
         t.commit();
+    } catch (const nfe::Cancelada& e) {
+        // The clerk's own choice, rolled back whole: nothing failed, nothing to log.
+        ExibeMensagem(e.texto());
+        return;
     } catch (const core::Recusa& e) {
         ExibeAviso(falha + e.texto());
         return;
     } catch (const std::exception& e) {
-        core::RegistraFalha(lcVendas(), falha, e);
+        core::RegistraFalha(lcCompras(), falha, e);
         ExibeAviso(falha + QString::fromUtf8(e.what()));
         return;
     }

@@ -2,10 +2,15 @@
 
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
 #include <functional>
 
 #include "core/Recusa.h"
@@ -272,6 +277,75 @@ TEST_F(ImportaNFe, HostileFilesAreRefusedWithTheirReasonAndWriteNothing) {
 
 // The form: the chosen file imported with the message, a cancelled dialog shows nothing, Esc
 // closes.
+// A quantity with more decimals than the order's lines keep is listed with what it makes of the
+// line before anything is written: "Não" imports nothing, "Sim" imports the rounded lines.
+TEST_F(ImportaNFe, RoundedLinesAreListedWithTheDifferenceBeforeAnythingIsWritten) {
+    NFe nota;
+    nota.itens = {ItemNFe{.cProd = QStringLiteral("A1"),
+                          .qCom = QStringLiteral("0.7775"),
+                          .vUnCom = QStringLiteral("12.35")},
+                  ItemNFe{.cProd = QStringLiteral("B2"),
+                          .xProd = QStringLiteral("Porca"),
+                          .cEAN = QStringLiteral("SEM GTIN"),
+                          .qCom = QStringLiteral("2.0000"),
+                          .vUnCom = QStringLiteral("3.00")}};
+    const QString pergunta = QStringLiteral(
+        "Estes itens da NF-e não cabem no pedido de compra como estão na nota e serão "
+        "arredondados:\n\nItem 1 (Parafuso sextavado): quantidade 0,7775 gravada como 0,778; "
+        "valor na NF-e R$ 9,60, no pedido R$ 9,61.\n\nDiferença no total: R$ 0,01 (NF-e R$ "
+        "9,60, pedido R$ 9,61).\n\nDeseja importar a NF-e assim mesmo?");
+    const QString antes = contagens();
+    dialogos.answer(ui::mrNo);
+    importa(nota.xml());
+    EXPECT_EQ(dialogos.texts(), QStringList{pergunta});
+    EXPECT_EQ(contagens(), antes);
+    dialogos.clear();
+    dialogos.answer(ui::mrYes);
+    importa(nota.xml());
+    ASSERT_EQ(dialogos.texts().size(), 2);
+    EXPECT_EQ(dialogos.texts().front(), pergunta);
+    EXPECT_EQ(linhas(QStringLiteral("SELECT quantidade, valor_unitario FROM "
+                                    "itens_pedidos_compras ORDER BY id_item_pedido_compra")),
+              QStringLiteral("0,7780|12,3500 2,0000|3,0000"));
+}
+
+// A large invoice shows its progress with "Cancelar"; cancelling rolls the whole import back.
+TEST_F(ImportaNFe, CancellingALargeImportWritesNothing) {
+    NFe nota;
+    nota.itens.clear();
+    for (int i = 1; i <= 5000; ++i)
+        nota.itens.push_back(ItemNFe{.cProd = QStringLiteral("P%1").arg(i),
+                                     .xProd = QStringLiteral("PRODUTO %1").arg(i),
+                                     .cEAN = QStringLiteral("SEM GTIN"),
+                                     .qCom = QStringLiteral("1.0000"),
+                                     .vUnCom = QStringLiteral("2.00")});
+    const QString caminho = arquivo(nota.xml());
+    const QString antes = contagens();
+    TfImportarNFE f;
+    int vistos = 0;
+    QTimer cancela;
+    QObject::connect(&cancela, &QTimer::timeout, [&] {
+        auto* p = f.findChild<QProgressDialog*>(QStringLiteral("progressoImportacao"));
+        if (!p || !p->isVisible() || p->value() <= 0) return;
+        vistos = p->value();
+        for (QPushButton* b : p->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Cancelar")) b->click();
+        cancela.stop();
+    });
+    cancela.start(50);
+    QElapsedTimer relogio;
+    relogio.start();
+    f.importa(caminho);
+    const qint64 ms = relogio.elapsed();
+    EXPECT_GT(vistos, 0);
+    EXPECT_LT(vistos, 5000);
+    EXPECT_EQ(dialogos.texts(),
+              QStringList{QStringLiteral("Importação cancelada: nada foi gravado.")});
+    EXPECT_EQ(contagens(), antes);
+    std::printf("cancelled after %d of 5000 items, %lld ms from the click on the file\n", vistos,
+                static_cast<long long>(ms));
+}
+
 TEST_F(ImportaNFe, TheFormImportsTheChosenFile) {
     const QString caminho = arquivo(NFe{}.xml());
     TfImportarNFE f;

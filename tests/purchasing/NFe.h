@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "platform/db/Currency.h"
+
 // NF-e files made by the tests: an invoice of the given items, in the authorised-invoice
 // envelope or alone, with a valid access key unless told otherwise.
 namespace compras {
@@ -15,6 +17,17 @@ struct ItemNFe {
     QString qCom = QStringLiteral("10.0000");
     QString vUnCom = QStringLiteral("5.0000000000");
     QString vFrete, vDesc;
+    QString vProd;  // empty: qCom times vUnCom, to the cent, as an issuer writes it
+
+    QString valorProduto() const {
+        if (!vProd.isEmpty()) return vProd;
+        const auto q = db::Currency::parse(qCom), v = db::Currency::parse(vUnCom);
+        if (!q || !v) return QStringLiteral("0.00");
+        return db::Currency::mul(*q, *v)
+            .rounded(2, db::Rounding::HalfAwayFromZero)
+            .toString(2)
+            .replace(u',', u'.');
+    }
 };
 
 struct NFe {
@@ -50,8 +63,8 @@ struct NFe {
             det += QStringLiteral("<det nItem=\"%1\"><prod>").arg(i + 1) + tag("cProd", it.cProd) +
                    tag("cEAN", it.cEAN) + tag("xProd", it.xProd) + tag("NCM", "73181500") +
                    tag("CFOP", "5102") + tag("uCom", "UNID") + tag("qCom", it.qCom) +
-                   tag("vUnCom", it.vUnCom) + tag("vProd", "50.00") + tag("vFrete", it.vFrete) +
-                   tag("vDesc", it.vDesc) +
+                   tag("vUnCom", it.vUnCom) + tag("vProd", it.valorProduto()) +
+                   tag("vFrete", it.vFrete) + tag("vDesc", it.vDesc) +
                    QStringLiteral(
                        "</prod><imposto><ICMS><ICMS00><orig>0</orig><CST>00</CST>"
                        "</ICMS00></ICMS></imposto></det>");
