@@ -77,6 +77,34 @@ QString MensagemValorInvalido() {
         "centavos e, se quiser, ponto entre os milhares (por exemplo 1.500,50).");
 }
 
+QString MensagemValorMaximo(const QString& campo, const QString& maior) {
+    const QString onde = campo.isEmpty() ? QStringLiteral("nesse campo")
+                                         : QStringLiteral("no campo \"%1\"").arg(campo);
+    return QStringLiteral("O valor digitado não cabe %1: o maior valor aceito é %2.")
+        .arg(onde, maior);
+}
+
+QString MensagemCaractereInvalido(const QString& campo, const QString& caractere) {
+    const QString onde = campo.isEmpty() ? QStringLiteral("O texto digitado")
+                                         : QStringLiteral("O campo \"%1\"").arg(campo);
+    return QStringLiteral(
+               "%1 contém o caractere \"%2\", que o banco de dados não consegue guardar. "
+               "Apague-o ou troque-o por outro.")
+        .arg(onde, caractere);
+}
+
+QString PadraoContem(const QString& texto) {
+    QString r;
+    r.reserve(texto.size() + 2);
+    r += u'%';
+    for (QChar c : texto) {
+        if (c == u'%' || c == u'_' || c == u'\\') r += u'\\';
+        r += c;
+    }
+    r += u'%';
+    return r;
+}
+
 double ConverteTextoFloat(const QString& texto) {
     const std::optional<QString> t = NormalizaNumero(texto);
     if (!t) return 0;

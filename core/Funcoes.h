@@ -24,6 +24,16 @@ std::optional<QString> NormalizaNumero(const QString& texto);
 std::optional<db::Currency> LeValor(const QString& texto);
 // What a field says of a text that is not a number.
 QString MensagemValorInvalido();
+// What a field says of a number larger than its column holds: the field's name (empty: none
+// known) and its largest value as the field writes it.
+QString MensagemValorMaximo(const QString& campo, const QString& maior);
+// What a field says of text holding a character the database's character set cannot store.
+QString MensagemCaractereInvalido(const QString& campo, const QString& caractere);
+
+// A "contains" pattern for LIKE that matches the typed text literally: "%", "_" and the escape
+// character itself are escaped with "\"; the condition says `LIKE :p ESCAPE '\'`.
+QString PadraoContem(const QString& texto);
+inline constexpr QStringView kEscapeLike = u" ESCAPE '\\'";
 
 // 0 when the text is not a number as NormalizaNumero reads it ("1,2,3", "5-", "", ...): for
 // texts a field already checked, or an empty one.

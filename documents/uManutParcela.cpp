@@ -9,6 +9,7 @@
 #include "core/Permissoes.h"
 #include "core/cadastro/ComboCadastro.h"
 #include "core/controls/BitBtnZk.h"
+#include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
@@ -63,7 +64,9 @@ TfManutParcela::TfManutParcela(QWidget* parent) : ui::FormBase(parent) {
     auto* g = new QGridLayout;
     int linha = 0;
     auto campo = [&](const QString& rotulo, QWidget* w, QWidget* extra = nullptr) {
-        g->addWidget(new TLabelZk(rotulo, this), linha, 0);
+        auto* l = new TLabelZk(rotulo, this);
+        l->setBuddy(w);  // a refusal names the field by it
+        g->addWidget(l, linha, 0);
         g->addWidget(w, linha, 1);
         if (extra) g->addWidget(extra, linha, 2);
         ++linha;
@@ -125,6 +128,12 @@ void TfManutParcela::formShow() {
 }
 
 void TfManutParcela::btnGravarClick() {
+    // An amount that is none is never read as zero, nor remarks the database cannot store kept.
+    if (const std::optional<zk::Recusa> r = zk::primeiraRecusa(this)) {
+        ExibeMensagem(r->texto);
+        r->campo->setFocus();
+        return;
+    }
     const QDate vencimento = edDataVencimento->dataDigitada();
     if (!vencimento.isValid()) {
         ExibeMensagem(QStringLiteral("Data de vencimento inválida."));

@@ -11,6 +11,7 @@
 #include "core/Mensagens.h"
 #include "core/Recusa.h"
 #include "core/controls/BitBtnZk.h"
+#include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/controls/MemoZk.h"
@@ -93,6 +94,11 @@ void TfObsDocumento::formShow() {
 }
 
 void TfObsDocumento::btnGravarClick() {
+    if (const std::optional<zk::Recusa> r = zk::primeiraRecusa(this)) {
+        ExibeMensagem(r->texto);
+        r->campo->setFocus();
+        return;
+    }
     try {
         db::Transaction t;
         documento::GravaObservacoes(*s_.documento, dados_.IdDocumento, edObservacoes->toPlainText(),

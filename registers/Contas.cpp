@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "core/Funcoes.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/report/Format.h"
@@ -149,9 +150,8 @@ void TDmContas::Filtrar(bool Todos, const QString& TipoFiltro, const QString& Fi
         CdsContas->setCommandText(kConsulta + kPorCodigo);
         CdsContas->setParam(QStringLiteral("codigo"), ok ? codigo : qint64(-1));
     } else {
-        CdsContas->setCommandText(kConsulta + kPorApelido);
-        CdsContas->setParam(QStringLiteral("apelido"),
-                            QString(QLatin1Char('%') + Filtro + QLatin1Char('%')));
+        CdsContas->setCommandText(kConsulta + CondicaoFiltro(kPorApelido, Parametro::Contem));
+        CdsContas->setParam(QStringLiteral("apelido"), core::PadraoContem(Filtro));
     }
     CdsContas->open();
 }

@@ -211,10 +211,10 @@ const cadastro::Definicao& DefinicaoProdutos() {
               .nenhum = QStringLiteral(
                   "Nenhum produto com esse código foi encontrado no banco de dados.")},
              // WIN_PTBR compares without case and accents: "TENIS" finds "Tênis". The pattern
-             // is two characters longer than the column it searches.
+             // holds the column's text with every character escaped, and two "%".
              {.rotulo = QStringLiteral("Descrição"),
               .condicao = QStringLiteral(
-                  "WHERE p.descricao COLLATE WIN_PTBR LIKE CAST(:descricao AS VARCHAR(52))"),
+                  "WHERE p.descricao COLLATE WIN_PTBR LIKE CAST(:descricao AS VARCHAR(102))"),
               .parametro = QStringLiteral("descricao")},
              {.rotulo = QStringLiteral("Código Barras"),
               .condicao = QStringLiteral("WHERE p.codigo_barras = :codigo_barras"),
@@ -225,7 +225,7 @@ const cadastro::Definicao& DefinicaoProdutos() {
                   "Nenhum produto com esse código de barras foi encontrado no banco de dados.")},
              {.rotulo = QStringLiteral("Referência"),
               .condicao = QStringLiteral(
-                  "WHERE p.referencia COLLATE WIN_PTBR LIKE CAST(:referencia AS VARCHAR(22))"),
+                  "WHERE p.referencia COLLATE WIN_PTBR LIKE CAST(:referencia AS VARCHAR(42))"),
               .parametro = QStringLiteral("referencia"),
               .tamanho = 20,
               .nenhum = QStringLiteral(

@@ -48,7 +48,7 @@ struct Coluna {
 // How the filter text becomes the condition's parameter.
 enum class Parametro {
     Inteiro,        // a whole number; other text empties the filter edit and searches -1
-    Contem,         // "%" + text + "%"
+    Contem,         // the text found anywhere, "%" and "_" as typed (core::PadraoContem)
     Exato,          // the text as typed
     Digitos,        // the digits of the text (compared through PROC_DIGITOS)
     Alfanumericos,  // the digits and letters of the text (through PROC_DIGITOS)
@@ -56,6 +56,8 @@ enum class Parametro {
 
 // A filter text as its condition's parameter; `limpa` is set when the text must be emptied.
 db::Value ParametroFiltro(Parametro tipo, const QString& texto, bool& limpa);
+// The condition as run: a Contem condition ends in its LIKE's pattern, and gets its ESCAPE.
+QString CondicaoFiltro(const QString& condicao, Parametro tipo);
 
 // One filter choice. The condition is program text with one parameter; the filter text only
 // ever reaches it as that parameter.

@@ -289,7 +289,8 @@ std::optional<PainelPeriodo::Condicao> PainelPeriodo::condicao(int pedido) const
         } else {
             bool limpa = false;
             const QComboBox* cb = cbBuscas[i];
-            partes << (cb ? b->condicoes[size_t(std::max(cb->currentIndex(), 0))] : b->condicao);
+            partes << CondicaoFiltro(
+                cb ? b->condicoes[size_t(std::max(cb->currentIndex(), 0))] : b->condicao, b->tipo);
             c.parametros.emplace_back(b->parametro, ParametroFiltro(b->tipo, texto, limpa));
             if (limpa) edBuscas[i]->clear();
         }

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/Colunas.h"
 #include "core/Falha.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
@@ -26,6 +27,7 @@
 #include "core/cadastro/ComboCadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
+#include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "core/controls/MemoZk.h"
@@ -920,6 +922,14 @@ void TfDadosCadastro::mostra() {
     for (size_t i = 0; i < def_.campos.size(); ++i)
         if (auto* e = qobject_cast<TEditZk*>(controles_[i]); e && def_.campos[i].casasDe)
             e->setCasaDecimal(AmbDecimais().*def_.campos[i].casasDe);
+    // A number field takes what its column holds.
+    for (size_t i = 0; i < def_.campos.size(); ++i) {
+        const Campo& c = def_.campos[i];
+        auto* e = qobject_cast<TEditZk*>(controles_[i]);
+        if (!e || !e->Numero() || c.referencia || !c.gravado || !c.coluna || !def_.tabela) continue;
+        if (const std::optional<int> d = core::DigitosInteirosColuna(def_.tabela, c.coluna))
+            e->setDigitosInteiros(*d);
+    }
     // Each showing offers the other registers' records as they are now.
     // (a dependent list is filled with the record below)
     for (size_t i = 0; i < controles_.size(); ++i)
@@ -1039,6 +1049,13 @@ bool TfDadosCadastro::valida() {
         foca(edCodigo);
         return false;
     }
+    // What was typed and never left: a number that is none or too large, a character the
+    // database cannot store.
+    if (const std::optional<zk::Recusa> r = zk::primeiraRecusa(this)) {
+        ExibeMensagem(r->texto);
+        foca(r->campo);
+        return false;
+    }
     // Each step: a field, and whether its `confere` runs there (a split one: only there).
     enum Passo { Tudo, SemConfere, SoConfere };
     std::vector<std::pair<size_t, Passo>> passos;
@@ -1086,14 +1103,6 @@ bool TfDadosCadastro::valida() {
         if ((c.tipo == Campo::Tipo::Data || c.tipo == Campo::Tipo::DataRequerida) && !vazio &&
             valorDe(i).isNull()) {
             ExibeMensagem(c.dataInvalida.isEmpty() ? kDataInvalida : c.dataInvalida);
-            foca(controles_[i]);
-            return false;
-        }
-        // A number saved without leaving its field: what is no number is never read as zero.
-        if ((c.tipo == Campo::Tipo::Moeda || c.tipo == Campo::Tipo::Porcentagem ||
-             c.tipo == Campo::Tipo::Numero) &&
-            !c.mostra && e && !vazio && !core::NormalizaNumero(e->text())) {
-            ExibeMensagem(core::MensagemValorInvalido());
             foca(controles_[i]);
             return false;
         }

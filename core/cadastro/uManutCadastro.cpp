@@ -48,12 +48,17 @@ db::Value ParametroFiltro(Parametro tipo, const QString& texto, bool& limpa) {
             limpa = !ok;
             return ok ? n : qint64(-1);
         }
-        case Parametro::Contem: return QString(QLatin1Char('%') + texto + QLatin1Char('%'));
+        case Parametro::Contem: return core::PadraoContem(texto);
         case Parametro::Exato: return texto;
         case Parametro::Digitos: return core::ExtraiDigitos(texto);
         case Parametro::Alfanumericos: return core::ExtraiAlfanumericos(texto);
     }
     return {};
+}
+
+QString CondicaoFiltro(const QString& condicao, Parametro tipo) {
+    if (tipo != Parametro::Contem) return condicao;
+    return condicao + core::kEscapeLike;
 }
 
 TfManutCadastro::TfManutCadastro(const Definicao& definicao, db::DataSet* lista,
@@ -401,7 +406,8 @@ void TfManutCadastro::Filtrar(bool todos) {
                          : ParametroFiltro(f->tipo, edFiltro->text(), limpa);
         semNumero = limpa && !edFiltro->text().trimmed().isEmpty();
         if (limpa) edFiltro->clear();
-        sql += f->condicao;
+        // A filter with its own value is no pattern: its condition runs as declared.
+        sql += f->valor ? f->condicao : CondicaoFiltro(f->condicao, f->tipo);
         if (!extra.isEmpty()) sql += QStringLiteral(" AND ") + extra;
         if (f->ordenaNoBanco) {
             // The sort column only ever comes from the declared columns.

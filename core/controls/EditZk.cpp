@@ -5,6 +5,7 @@
 
 #include "core/Funcoes.h"
 #include "core/Mensagens.h"
+#include "core/controls/ConfereCampos.h"
 #include "core/controls/FormatoZk.h"
 
 namespace {
@@ -13,6 +14,54 @@ const QString MensagemDataInvalida =
     QStringLiteral("Data inválida, digite uma data válida no formato: dd/mm/aaaa");
 
 }  // namespace
+
+void TEditZk::setNumero(bool v) {
+    numero_ = v;
+    setMaxLength(tamanho_);
+}
+
+void TEditZk::setMaxLength(int tamanho) {
+    tamanho_ = tamanho;
+    QLineEdit::setMaxLength(numero_ ? 32767 : tamanho);
+}
+
+int TEditZk::DigitosInteiros() const {
+    if (digitosInteiros_ > 0) return digitosInteiros_;
+    const bool inteiro = !moeda_ && !porcentagem_ && casaDecimal_ == 0;
+    if (inteiro && tamanho_ > 0 && tamanho_ < zk::kMaximoDigitos) return tamanho_;
+    return zk::digitosPadrao(porcentagem_ ? zk::EstiloNumero::Porcentagem
+                                          : zk::EstiloNumero::Numero);
+}
+
+namespace {
+
+zk::EstiloNumero estiloDe(const TEditZk& e) {
+    return e.Moeda()         ? zk::EstiloNumero::Moeda
+           : e.Porcentagem() ? zk::EstiloNumero::Porcentagem
+           : e.Codigo()      ? zk::EstiloNumero::Codigo
+                             : zk::EstiloNumero::Numero;
+}
+
+}  // namespace
+
+QString TEditZk::recusa() const {
+    if (isReadOnly() || data_) return {};
+    if (numero_) {
+        if (text().trimmed().isEmpty()) return {};
+        const std::optional<QString> lido = core::NormalizaNumero(text());
+        if (!lido) return core::MensagemValorInvalido();
+        const zk::EstiloNumero estilo = estiloDe(*this);
+        if (!zk::formataNumero(*lido, estilo, casaDecimal_, DigitosInteiros()))
+            return core::MensagemValorMaximo(
+                zk::nomeCampo(this), zk::maiorNumero(estilo, casaDecimal_, DigitosInteiros()));
+        return {};
+    }
+    // A password is never stored as typed: its digest takes any character.
+    if (echoMode() != QLineEdit::Normal) return {};
+    if (const std::optional<QString> c = zk::caractereForaDoBanco(text()))
+        return core::MensagemCaractereInvalido(zk::nomeCampo(this), *c);
+    return {};
+}
 
 QDate TEditZk::dataDigitada() const {
     return QDate::fromString(text().trimmed(), zk::FormatoData);
@@ -48,39 +97,57 @@ void TEditZk::DoEnter() {
     // R$ 1.234,50 is edited as 1234,50; a text refused on leaving stays as typed.
     if (numero_)
         if (const std::optional<QString> lido = core::NormalizaNumero(text())) setText(*lido);
+    aoEntrar_ = text();
     selectAll();
 }
 
 void TEditZk::DoExit() {
     bool devolveFoco = false;
+    bool recusado = false;  // told: the form's exit work waits for the corrected text
     const bool inteiro = !moeda_ && !porcentagem_ && casaDecimal_ == 0;
     if (numero_ && !(inteiro && text().trimmed().isEmpty())) {
-        const zk::EstiloNumero estilo = moeda_         ? zk::EstiloNumero::Moeda
-                                        : porcentagem_ ? zk::EstiloNumero::Porcentagem
-                                        : codigo_      ? zk::EstiloNumero::Codigo
-                                                       : zk::EstiloNumero::Numero;
+        const zk::EstiloNumero estilo = estiloDe(*this);
         // The form may have put a formatted value ("R$ 0,00") in while the field had the focus.
         const std::optional<QString> lido = core::NormalizaNumero(text());
         const std::optional<QString> formatado =
-            lido ? zk::formataNumero(*lido, estilo, casaDecimal_) : std::nullopt;
+            lido ? zk::formataNumero(*lido, estilo, casaDecimal_, DigitosInteiros()) : std::nullopt;
         if (formatado) {
             setText(*formatado);
         } else if (text().trimmed().isEmpty()) {
             setText(zk::textoZero(estilo, casaDecimal_));
         } else {
-            // What was typed stays, to be corrected: never read as zero or as another amount.
-            ExibeMensagem(core::MensagemValorInvalido());
+            // What was typed stays, to be corrected: never cut, read as zero or as another
+            // amount.
+            ExibeMensagem(recusa());
+            recusado = true;
         }
         devolveFoco = !formatado;
     } else if (numero_) {
         clear();
+    } else if (!data_ && !isReadOnly()) {
+        const QString r = recusa();
+        if (!r.isEmpty()) {
+            ExibeMensagem(r);
+            recusado = devolveFoco = true;
+        }
     }
-    if (data_ && (dataRequerida_ || !text().isEmpty()) && !zk::dataValida(text())) {
-        ExibeMensagem(MensagemDataInvalida);
-        setText(QDate::currentDate().toString(zk::FormatoData));
-        devolveFoco = true;
+    if (data_ && !isReadOnly()) {
+        const bool vazia = text().trimmed().isEmpty();
+        if (vazia && !dataRequerida_) {
+            clear();  // an optional date left empty stays empty
+        } else if (!zk::dataValida(text())) {
+            // A date that does not exist gets back what the field held; a required date left
+            // empty, today's, as it says.
+            ExibeMensagem(MensagemDataInvalida);
+            recusado = true;
+            const QString anterior = aoEntrar_.trimmed();
+            setText(zk::dataValida(anterior) ? anterior
+                    : dataRequerida_         ? QDate::currentDate().toString(zk::FormatoData)
+                                             : QString());
+            devolveFoco = true;
+        }
     }
-    Q_EMIT exited();
+    if (!recusado) Q_EMIT exited();
     if (devolveFoco) setFocus();
 }
 
@@ -108,7 +175,7 @@ QChar TEditZk::KeyPress(QChar tecla) {
         if (!controle && !core::EhDigito(tecla) && tecla != u',' && tecla != u'.') return {};
         if (text().size() == 10 && !zk::dataValida(text())) {
             ExibeMensagem(MensagemDataInvalida);
-            clear();
+            setText(zk::dataValida(aoEntrar_.trimmed()) ? aoEntrar_.trimmed() : QString());
             setFocus();
             return {};
         }

@@ -20,12 +20,13 @@ class TEditZk : public QLineEdit {
     Q_PROPERTY(bool DataRequerida READ DataRequerida WRITE setDataRequerida)
     Q_PROPERTY(bool AceitaNumeroNegativo READ AceitaNumeroNegativo WRITE setAceitaNumeroNegativo)
     Q_PROPERTY(bool Codigo READ Codigo WRITE setCodigo)
+    Q_PROPERTY(int DigitosInteiros READ DigitosInteiros WRITE setDigitosInteiros)
 
 public:
     explicit TEditZk(QWidget* parent = nullptr);
 
     bool Numero() const { return numero_; }
-    void setNumero(bool v) { numero_ = v; }
+    void setNumero(bool v);
     bool Moeda() const { return moeda_; }
     void setMoeda(bool v) { moeda_ = v; }
     bool Porcentagem() const { return porcentagem_; }
@@ -48,12 +49,24 @@ public:
     bool Codigo() const { return codigo_; }
     void setCodigo(bool v) {
         codigo_ = v;
-        if (v) numero_ = true;
+        if (v) setNumero(true);
     }
+    // The digits before the decimal comma the field's column holds; 0: a whole number field
+    // takes its length in digits, others zk::digitosPadrao. A larger number is refused on
+    // leaving and at the save, never cut.
+    int DigitosInteiros() const;
+    void setDigitosInteiros(int v) { digitosInteiros_ = qMax(v, 0); }
+    // A number field's length limits no text: its formatted value ("R$ 123.456,7800") is longer
+    // than what was typed, and QLineEdit would cut it. The limit is its digits.
+    void setMaxLength(int tamanho);
+    // Why the text cannot be stored as it stands, in the clerk's words naming the field; empty
+    // when it can. A date's words are the form's.
+    QString recusa() const;
 
 Q_SIGNALS:
     // The form's OnEnter and OnExit: they fire after the control's own work (on leaving, after
-    // the text was formatted or replaced).
+    // the text was formatted or replaced). A text the control refused (told, the focus taken
+    // back) fires no exit: nothing is done with it until it is corrected.
     void entered();
     void exited();
 
@@ -76,4 +89,7 @@ private:
     bool dataRequerida_ = true;
     bool aceitaNegativo_ = false;
     bool codigo_ = false;
+    int digitosInteiros_ = 0;
+    int tamanho_ = 32767;
+    QString aoEntrar_;  // the text when entered: what a refused date gets back
 };

@@ -66,32 +66,29 @@ QString somenteNumero(const QString& texto) {
     return s;
 }
 
-std::optional<QString> formataNumero(const QString& texto, EstiloNumero estilo, int casas) {
+int digitosPadrao(EstiloNumero estilo) {
+    return estilo == EstiloNumero::Porcentagem ? 10 : kMaximoDigitos;
+}
+
+std::optional<QString> formataNumero(const QString& texto, EstiloNumero estilo, int casas,
+                                     int maximo) {
     const std::optional<Decimal> lido = leDecimal(texto);
     if (!lido) return std::nullopt;
     Decimal d = *lido;
     casas = qMax(casas, 0);
-    const int significativos = estilo == EstiloNumero::Porcentagem ? 10 : 14;
+    if (maximo <= 0) maximo = digitosPadrao(estilo);
 
-    // One rounding, at the tighter of the decimals and the significant digits.
-    int manter = casas;
-    if (!d.inteiro.isEmpty()) {
-        manter = qMin<int>(casas, significativos - int(d.inteiro.size()));
-        if (manter < 0) return std::nullopt;
-    } else {
-        const qsizetype primeiro = d.fracao.indexOf(QRegularExpression(QStringLiteral("[1-9]")));
-        if (primeiro >= 0) manter = qMin<int>(casas, int(primeiro) + significativos);
-    }
-    QString fracao = d.fracao.leftJustified(manter + 1, u'0');
-    const bool sobe = fracao[manter] >= u'5';
-    QString digitos = d.inteiro + fracao.left(manter);
+    // One rounding, at the field's decimals.
+    QString fracao = d.fracao.leftJustified(casas + 1, u'0');
+    const bool sobe = fracao[casas] >= u'5';
+    QString digitos = d.inteiro + fracao.left(casas);
     qsizetype tamanhoInteiro = d.inteiro.size();
     if (sobe && !digitos.isEmpty() && !incrementa(digitos)) ++tamanhoInteiro;
     if (sobe && digitos.isEmpty()) {  // 0,5 with no decimals
         digitos = QStringLiteral("1");
         tamanhoInteiro = 1;
     }
-    if (tamanhoInteiro > significativos) return std::nullopt;
+    if (tamanhoInteiro > maximo) return std::nullopt;
 
     QString inteiro = digitos.left(tamanhoInteiro);
     fracao = digitos.mid(tamanhoInteiro).leftJustified(casas, u'0');
@@ -109,6 +106,26 @@ std::optional<QString> formataNumero(const QString& texto, EstiloNumero estilo, 
         case EstiloNumero::Codigo: break;
     }
     return sinal + corpo;
+}
+
+QString maiorNumero(EstiloNumero estilo, int casas, int digitos) {
+    if (digitos <= 0) digitos = digitosPadrao(estilo);
+    QString texto(digitos, u'9');
+    if (casas > 0) texto += u',' + QString(casas, u'9');
+    return formataNumero(texto, estilo, casas, digitos).value_or(texto);
+}
+
+std::optional<QString> caractereForaDoBanco(const QString& texto) {
+    // WIN1252 is Latin-1 with these in place of most of its control characters 0x80..0x9F.
+    static const QString extras = QStringLiteral("€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ");
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char16_t u = texto[i].unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF) || extras.contains(texto[i])) continue;
+        const bool par =
+            texto[i].isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate();
+        return texto.mid(i, par ? 2 : 1);
+    }
+    return std::nullopt;
 }
 
 QString textoZero(EstiloNumero estilo, int casas) {

@@ -12,6 +12,9 @@ public:
     explicit TMemoZk(QWidget* parent = nullptr);
     QColor CorFoco() const;
     void setCorFoco(const QColor& cor);
+    // Why the text cannot be stored as it stands (a character outside the database's character
+    // set), naming the field; empty when it can. Told on leaving, and at the save.
+    QString recusa() const;
 
 Q_SIGNALS:
     // The form's OnEnter and OnExit, after the focus colour changed.

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "core/Funcoes.h"
 #include "core/FuncoesGrid.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
@@ -99,14 +100,13 @@ void TfConsultaLogsUsuarios::Filtrar() {
     const qint64 usuario = cbUsuarios->currentKey();
     if (usuario > 0) sql += QStringLiteral(" AND log.id_usuario = :id_usuario ");
     const bool comTexto = !edDescricao->text().trimmed().isEmpty();
-    if (comTexto) sql += QStringLiteral(" AND log.descricao LIKE :descricao ");
+    if (comTexto) sql += QStringLiteral(" AND log.descricao LIKE :descricao") + core::kEscapeLike;
     logs.setCommandText(sql);
     logs.setParam(QStringLiteral("datainicial"), dataDoCampo(edDataInicial));
     logs.setParam(QStringLiteral("datafinal"), dataDoCampo(edDataFinal));
     if (usuario > 0) logs.setParam(QStringLiteral("id_usuario"), usuario);
     if (comTexto)
-        logs.setParam(QStringLiteral("descricao"),
-                      QString(QLatin1Char('%') + edDescricao->text() + QLatin1Char('%')));
+        logs.setParam(QStringLiteral("descricao"), core::PadraoContem(edDescricao->text()));
     logs.open();
     OrdenaGridPorColuna(logs, *dbgLogs, coluna, opcoes);
     logs.first();

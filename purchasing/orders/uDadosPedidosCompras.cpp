@@ -165,6 +165,7 @@ TfDadosPedidosCompras::TfDadosPedidosCompras(QWidget* parent)
         return e;
     };
     edPrazoEntrega = edit("edPrazoEntrega", 10, true);
+    edPrazoEntrega->setDataRequerida(false);  // an order may have no delivery date
     edDocumento = edit("edDocumento", 10, false);
     ForcaCaixaAlta(edDocumento);
     edDataFaturamento = edit("edDataFaturamento", 10, true);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -230,7 +231,26 @@ const CasoEntrada casosEntrada[] = {
      "",
      "1a.",
      "1.",
-     "HOJE",
+     "",
+     1,
+     true},
+    // A date that does not exist gets back what the field held, never today's.
+    {"invalid date gets back the date it held",
+     {.data = true},
+     "12/03/2024",
+     "12/03/2024",
+     "31022024",
+     "31/02/2024",
+     "12/03/2024",
+     1,
+     true},
+    {"invalid optional date gets back its emptiness",
+     {.data = true, .requerida = false},
+     "",
+     "",
+     "12132024",
+     "12/13/2024",
+     "",
      1,
      true},
     {"full valid date is typed over",
@@ -299,10 +319,15 @@ TEST(TEditZk, InputRules) {
 
         // Read at the form's exit handler: a control that takes the focus back is entered
         // again, and shows its number bare for editing.
-        QObject::connect(ed, &TEditZk::exited, [&] { textoAoSair = ed->text(); });
+        // A refused text fires no exit: it is read where it stays.
+        bool saiu = false;
+        QObject::connect(ed, &TEditZk::exited, [&] {
+            textoAoSair = ed->text();
+            saiu = true;
+        });
         t.proximo->setFocus(Qt::TabFocusReason);
         const QString aoSair = QString::fromUtf8(caso.aoSair);
-        EXPECT_EQ(textoAoSair, aoSair == u"HOJE" ? hoje() : aoSair);
+        EXPECT_EQ(saiu ? textoAoSair : ed->text(), aoSair == u"HOJE" ? hoje() : aoSair);
         EXPECT_EQ(dialogos.texts(),
                   QStringList(caso.mensagensData,
                               caso.campo.data ? DataInvalida : core::MensagemValorInvalido()));
@@ -342,12 +367,12 @@ TEST(TEditZk, FormattingRoundsDecimalTextExactly) {
         {"999,995", EstiloNumero::Moeda, 2, "R$ 1.000,00"},
         {"5", EstiloNumero::Moeda, 0, "R$ 5"},
         {"0001234567,891", EstiloNumero::Moeda, 2, "R$ 1.234.567,89"},
-        {"1234567890123,45", EstiloNumero::Moeda, 2, "R$ 1.234.567.890.123,50"},  // 14 digits
+        {"1234567890123,45", EstiloNumero::Moeda, 2, "R$ 1.234.567.890.123,45"},  // never cut
         {"12345678901234", EstiloNumero::Numero, 0, "12.345.678.901.234"},
         {"0012345678901234", EstiloNumero::Codigo, 0, "12345678901234"},
         {"123456789012345", EstiloNumero::Numero, 0, std::nullopt},
         {"99999999999999,9", EstiloNumero::Numero, 0, std::nullopt},
-        {"1234567890,5", EstiloNumero::Porcentagem, 2, "1234567891,00%"},  // 10 digits
+        {"1234567890,5", EstiloNumero::Porcentagem, 2, "1234567890,50%"},  // 10 digits
         {"12345678901", EstiloNumero::Porcentagem, 0, std::nullopt},
         {" 5 ", EstiloNumero::Numero, 0, "5"},
         {"1,", EstiloNumero::Numero, 1, "1,0"},
@@ -415,6 +440,126 @@ TEST(TEditZk, FormattedValueWrittenWhileFocusedIsKeptOnLeaving) {
         EXPECT_EQ(ed->text(), QString::fromUtf8(caso.escrito));
         EXPECT_TRUE(t.proximo->hasFocus());
     }
+}
+
+// A number field's length never cuts its formatted value, its column's digits bound it, and a
+// text the database cannot store is refused: both told naming the field by its label, the text
+// kept as typed and the focus kept.
+TEST(TEditZk, NumbersAreNeverCutAndRefusalsNameTheField) {
+    const struct {
+        const char* nome;
+        Campo campo;
+        int tamanho, digitos;
+        const char* digitado;
+        const char* aoSair;
+        QString mensagem;
+    } casos[] = {
+        {"cost longer than its length",
+         {.numero = true, .moeda = true, .casas = 4},
+         12,
+         0,
+         "123.456,78",
+         "R$ 123.456,7800",
+         {}},
+        {"limit longer than its length",
+         {.numero = true, .moeda = true, .casas = 2},
+         16,
+         0,
+         "123.456.789,12",
+         "R$ 123.456.789,12",
+         {}},
+        {"fourteen digits",
+         {.numero = true, .moeda = true, .casas = 2},
+         12,
+         0,
+         "99999999999999,99",
+         "R$ 99.999.999.999.999,99",
+         {}},
+        {"fifteen digits",
+         {.numero = true, .moeda = true, .casas = 2},
+         12,
+         0,
+         "999999999999999",
+         "999999999999999",
+         core::MensagemValorMaximo(QStringLiteral("Valor"),
+                                   QStringLiteral("R$ 99.999.999.999.999,99"))},
+        {"past its column's digits",
+         {.numero = true, .porcentagem = true, .casas = 4},
+         12,
+         5,
+         "123456",
+         "123456",
+         core::MensagemValorMaximo(QStringLiteral("Valor"), QStringLiteral("99999,9999%"))},
+        {"decimals round, digits stay",
+         {.numero = true, .casas = 3},
+         6,
+         0,
+         "1234567,8915",
+         "1.234.567,892",
+         {}},
+        {"a whole number takes its length in digits", {.numero = true}, 4, 0, "1234", "1.234", {}},
+        {"one digit past it",
+         {.numero = true},
+         4,
+         0,
+         "12345",
+         "12345",
+         core::MensagemValorMaximo(QStringLiteral("Valor"), QStringLiteral("9.999"))},
+        {"chinese",
+         {},
+         50,
+         0,
+         "ABC中D",
+         "ABC中D",
+         core::MensagemCaractereInvalido(QStringLiteral("Valor"), QStringLiteral("中"))},
+        {"emoji kept whole",
+         {},
+         50,
+         0,
+         "OK😀",
+         "OK😀",
+         core::MensagemCaractereInvalido(QStringLiteral("Valor"), QStringLiteral("😀"))},
+        {"what WIN1252 holds", {}, 50, 0, "ÇÃO €‰ ½", "ÇÃO €‰ ½", {}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        test::ScriptedDialogs dialogos;
+        JanelaTeste t;
+        auto* rotulo = t.add(new QLabel(QStringLiteral("&Valor:")));
+        auto* ed = t.add(new TEditZk);
+        rotulo->setBuddy(ed);
+        ed->setMaxLength(caso.tamanho);
+        ed->setNumero(caso.campo.numero);
+        ed->setMoeda(caso.campo.moeda);
+        ed->setPorcentagem(caso.campo.porcentagem);
+        ed->setCasaDecimal(caso.campo.casas);
+        ed->setDigitosInteiros(caso.digitos);
+        ASSERT_TRUE(t.mostra());
+        bool saiu = false;
+        QObject::connect(ed, &TEditZk::exited, [&] { saiu = true; });
+        ed->setFocus(Qt::TabFocusReason);
+        ed->insert(QString::fromUtf8(caso.digitado));
+        EXPECT_EQ(ed->recusa(), caso.mensagem);
+        t.proximo->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(saiu, caso.mensagem.isEmpty()) << "the form hears of no refused text";
+        EXPECT_EQ(ed->text(), QString::fromUtf8(caso.aoSair));
+        EXPECT_EQ(dialogos.texts(),
+                  caso.mensagem.isEmpty() ? QStringList() : QStringList{caso.mensagem});
+        EXPECT_EQ(ed->hasFocus(), !caso.mensagem.isEmpty());
+    }
+    // A memo says the same of its text.
+    test::ScriptedDialogs dialogos;
+    JanelaTeste t;
+    auto* rotulo = t.add(new QLabel(QStringLiteral("Observações")));
+    auto* memo = t.add(new TMemoZk);
+    rotulo->setBuddy(memo);
+    ASSERT_TRUE(t.mostra());
+    memo->setFocus(Qt::TabFocusReason);
+    memo->insertPlainText(QStringLiteral("linha 1\nlinha 🙂"));
+    t.proximo->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(dialogos.texts(), QStringList{core::MensagemCaractereInvalido(
+                                    QStringLiteral("Observações"), QStringLiteral("🙂"))});
+    EXPECT_TRUE(memo->hasFocus());
 }
 
 TEST(TEditZk, FormHandlersRunAfterTheControlsOwnWork) {

@@ -19,6 +19,7 @@
 #include "finance/receivables/uManutContasReceber.h"
 #include "finance/receivables/uManutRecibosClientes.h"
 #include "kits/DataModuleKits.h"
+#include "platform/db/Query.h"
 #include "purchasing/orders/uManutPedidosCompras.h"
 #include "registers/Bancos.h"
 #include "registers/Cartoes.h"
@@ -45,6 +46,7 @@
 #include "service_orders/uManutOrcamentosOS.h"
 #include "service_orders/uManutOrdensServicos.h"
 #include "stock/telas/UManutMovEstoque.h"
+#include "tests/support/SchemaDatabase.h"
 
 namespace {
 
@@ -294,5 +296,68 @@ TEST(TextosDeclaracoes, TheNounWordsTheTextsTheRegistersSpelledOut) {
         const cadastro::Textos declarados = cadastro::TextosDe(d);
         for (const Campo& c : kCampos)
             EXPECT_EQ((declarados.*c.membro).toStdString(), c.nome) << r.nome;
+    }
+}
+
+namespace {
+
+// Every "contains" search of a declaration: its condition as the list puts it after the query.
+struct Busca {
+    const char* declaracao;
+    QString condicao, parametro;
+};
+
+std::vector<Busca> buscasContem() {
+    std::vector<Busca> r;
+    for (const Declaracao& d : kDeclaracoes) {
+        const Definicao& def = d.definicao();
+        for (const cadastro::Filtro& f : def.filtros)
+            if (f.tipo == cadastro::Parametro::Contem && !f.valor)
+                r.push_back({d.nome, f.condicao, f.parametro});
+        if (!def.periodo) continue;
+        std::vector<cadastro::BuscaRapida> buscas = def.periodo->maisBuscas;
+        if (def.periodo->busca) buscas.push_back(*def.periodo->busca);
+        for (const cadastro::BuscaRapida& b : buscas) {
+            if (b.tipo != cadastro::Parametro::Contem) continue;
+            if (!b.condicao.isEmpty())
+                r.push_back({d.nome, QStringLiteral("WHERE ") + b.condicao, b.parametro});
+            for (const QString& c : b.condicoes)
+                r.push_back({d.nome, QStringLiteral("WHERE ") + c, b.parametro});
+        }
+    }
+    return r;
+}
+
+}  // namespace
+
+// "%" and "_" typed in any search box are searched for, not wildcards: each contains-search ends
+// in its LIKE's pattern, so the ESCAPE the list appends is that LIKE's, and its statement runs as
+// the list sends it.
+TEST(BuscasDeclaracoes, EveryContainsSearchMatchesTheTypedTextLiterally) {
+    test::SchemaDatabase banco;
+    const QRegularExpression fim(
+        QStringLiteral(R"(LIKE\s+(?::(\w+)|CAST\(:(\w+) AS VARCHAR\(\d+\)\))\s*$)"));
+    const std::vector<Busca> buscas = buscasContem();
+    EXPECT_GE(buscas.size(), 20u);
+    for (const Busca& b : buscas) {
+        SCOPED_TRACE(
+            QStringLiteral("%1: %2").arg(QLatin1String(b.declaracao), b.condicao).toStdString());
+        const QRegularExpressionMatch m = fim.match(b.condicao);
+        ASSERT_TRUE(m.hasMatch());
+        EXPECT_EQ(m.captured(1) + m.captured(2), b.parametro);
+        bool limpa = false;
+        const db::Value padrao =
+            cadastro::ParametroFiltro(cadastro::Parametro::Contem, QStringLiteral("5%_\\"), limpa);
+        EXPECT_EQ(padrao.toString(), QStringLiteral("%5\\%\\_\\\\%"));
+        const Definicao& def = [&]() -> const Definicao& {
+            for (const Declaracao& d : kDeclaracoes)
+                if (qstrcmp(d.nome, b.declaracao) == 0) return d.definicao();
+            return kDeclaracoes[0].definicao();
+        }();
+        db::Query q(def.consulta +
+                    cadastro::CondicaoFiltro(b.condicao, cadastro::Parametro::Contem));
+        q.bind(b.parametro, padrao);
+        EXPECT_NO_THROW(q.exec());
+        q.close();
     }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QTest>
 
 #include "core/ambiente/Decimais.h"
 #include "core/controls/LabelZk.h"
@@ -8,6 +9,7 @@
 #include "purchasing/orders/uAlteraItemPedidoCompra.h"
 #include "tests/purchasing/PedidosCompras.h"
 #include "tests/registers/Registros.h"
+#include "tests/support/AtivaJanela.h"
 
 using namespace compras;
 using db::Currency;
@@ -215,6 +217,40 @@ TEST_F(PedidosCompras, SupplierChangedToAnUnusableOneLeavesTheOrderWithout) {
     });
     EXPECT_EQ(linhas(QStringLiteral("SELECT data, prazo_entrega, documento FROM pedidos_compras")),
               QStringLiteral("01/02/2026||A1"));
+}
+
+// "Prazo para Entrega" typed with the keys: a date that does not exist gets back the one the
+// field held; left empty it stays empty and the order has none.
+TEST_F(PedidosCompras, DeliveryDateLeftEmptyStaysEmptyAndAWrongOneKeepsTheLast) {
+    produto(1);
+    fornecedor(1, 1);
+    noPedido(QStringLiteral("Novo"), [&](TfDadosPedidosCompras& f) {
+        ASSERT_TRUE(test::ativaJanela(f));
+        f.edCodFor->setText(QStringLiteral("1"));
+        sai(f.edCodFor);
+        inclui(f, 1, "1,000");
+        const auto prazo = [] {
+            return linhas(QStringLiteral("SELECT prazo_entrega FROM pedidos_compras"));
+        };
+        const auto digitaPrazo = [&](const char* texto) {
+            f.edPrazoEntrega->setFocus(Qt::TabFocusReason);
+            f.edPrazoEntrega->selectAll();
+            QTest::keyClicks(f.edPrazoEntrega, QString::fromLatin1(texto));
+            QTest::keyClick(f.edPrazoEntrega, Qt::Key_Tab);
+        };
+        digitaPrazo("05022026");
+        EXPECT_EQ(prazo(), QStringLiteral("05/02/2026"));
+        digitaPrazo("30022026");
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Data inválida, digite uma data válida no formato: dd/mm/aaaa"));
+        EXPECT_EQ(f.edPrazoEntrega->text(), QStringLiteral("05/02/2026"));
+        EXPECT_EQ(prazo(), QStringLiteral("05/02/2026"));
+        f.edPrazoEntrega->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.edPrazoEntrega, Qt::Key_Delete);
+        QTest::keyClick(f.edPrazoEntrega, Qt::Key_Tab);
+        EXPECT_EQ(f.edPrazoEntrega->text(), QString());
+        EXPECT_EQ(prazo(), QString());
+    });
 }
 
 // A code another order holds: typed in the field, it is told and replaced by the next free

@@ -1,0 +1,39 @@
+#include "core/controls/ConfereCampos.h"
+
+#include <QLabel>
+#include <QWidget>
+
+#include "core/Funcoes.h"
+#include "core/controls/EditZk.h"
+#include "core/controls/FormatoZk.h"
+#include "core/controls/MemoZk.h"
+
+namespace zk {
+
+QString nomeCampo(const QWidget* campo) {
+    const QVariant proprio = campo->property("NomeCampo");
+    if (proprio.isValid() && !proprio.toString().isEmpty()) return proprio.toString();
+    for (const QLabel* l : campo->window()->findChildren<QLabel*>()) {
+        if (l->buddy() != campo) continue;
+        QString t = l->text().remove(u'&').trimmed();
+        if (t.endsWith(u':')) t.chop(1);
+        return t.trimmed();
+    }
+    return {};
+}
+
+std::optional<Recusa> primeiraRecusa(const QWidget* raiz) {
+    for (QWidget* w : raiz->findChildren<QWidget*>()) {
+        // Another window it owns checks its own; a field hidden by the form is not saved.
+        if (!w->isEnabled() || w->isHidden() || w->window() != raiz->window()) continue;
+        QString texto;
+        if (auto* e = qobject_cast<TEditZk*>(w))
+            texto = e->recusa();
+        else if (auto* m = qobject_cast<TMemoZk*>(w))
+            texto = m->recusa();
+        if (!texto.isEmpty()) return Recusa{w, texto};
+    }
+    return std::nullopt;
+}
+
+}  // namespace zk

@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+// What a form checks of its edits before it saves: a text typed but never left is checked
+// there as leaving it would have.
+namespace zk {
+
+// The field's name as the clerk reads it: its own `NomeCampo`, else the caption of the label
+// that names it (its buddy), without "&" and a closing ":"; empty when none.
+QString nomeCampo(const QWidget* campo);
+
+struct Recusa {
+    QWidget* campo;
+    QString texto;
+};
+
+// The first edit or memo in `raiz`'s window under it, enabled, not hidden and not read-only, whose
+// text the database would not take as it stands (a number that is none or too large, a character
+// outside its character set), with the words that say why.
+std::optional<Recusa> primeiraRecusa(const QWidget* raiz);
+
+}  // namespace zk
