@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTranslator>
 
+#include "core/Log.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {
@@ -33,6 +34,7 @@ void ExibeAviso(const QString& texto) {
 }
 
 void ExibeErro(const QString& texto) {
+    qCWarning(lcSistema).noquote() << "Aviso ao usuário:" << texto;
     ui::showMessage(ui::MessageKind::Warning, QStringLiteral("Aviso"), texto);
 }
 

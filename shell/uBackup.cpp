@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/LabelZk.h"
@@ -88,6 +89,7 @@ void TfBackup::btnBackupClick() {
         backup::FazBackup(db::Connection::instance().params(), arquivo,
                           [&](const QString& l) { progresso.adiciona(l); });
     } catch (const std::exception& e) {
+        core::RegistraFalha(lcSistema(), QStringLiteral("Backup em ") + arquivo + " falhou", e);
         ExibeMensagem(
             QStringLiteral(
                 "Não foi possível fazer o backup, tente novamente, caso o problema persista, "
@@ -95,6 +97,7 @@ void TfBackup::btnBackupClick() {
             QString::fromUtf8(e.what()));
         return;
     }
+    qCInfo(lcSistema).noquote() << "Backup feito em" << arquivo;
     GeraLog(QStringLiteral("Gerou backup"));
     TdmBackup::SetDataUltimoBackup();
     ExibeMensagem(QStringLiteral("Backup feito com sucesso, o backup foi salvo em:") + arquivo);
@@ -130,6 +133,8 @@ void TfRestauraBackup::btnRestauraClick() {
         anterior = backup::Restaura(db::Connection::instance().params(), arquivo,
                                     [&](const QString& l) { progresso.adiciona(l); });
     } catch (const std::exception& e) {
+        core::RegistraFalha(lcSistema(), QStringLiteral("Restauração de ") + arquivo + " falhou",
+                            e);
         ExibeMensagem(
             QStringLiteral(
                 "Não foi possível fazer o restauração do backup, tente novamente, caso o "
@@ -142,6 +147,8 @@ void TfRestauraBackup::btnRestauraClick() {
             "Restauração efetuada com sucesso, para concluir o processo de restauração do "
             "backup o sistema precisa vai ser fechado.") +
         QStringLiteral("\nO banco de dados anterior foi guardado em: ") + anterior);
+    qCInfo(lcSistema).noquote() << "Backup" << arquivo << "restaurado; o banco anterior ficou em"
+                                << anterior;
     GeraLog(QStringLiteral("Restaurou backup"));
     // The program ends: its windows still hold what they read from the old database.
     ui::requestTermination();

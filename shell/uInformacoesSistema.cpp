@@ -11,6 +11,7 @@
 #include "core/schema/Versoes.h"
 #include "core/startup/DataModuleConexao.h"
 #include "platform/db/Query.h"
+#include "platform/sys/LogFile.h"
 #include "platform/sys/ProgramFolder.h"
 
 namespace {
@@ -47,6 +48,7 @@ TextosInformacoes MontaInformacoes(const FontesInformacoes& f) {
         f.arquivoSingle || protocolo.isEmpty() ? QStringLiteral("SINGLE") : QStringLiteral("REDE");
     t.path = f.pathConfigIni.value_or(QString());
     t.versaoSsl = TextoEstadoTls(f.tls);
+    t.registro = f.registro;
     return t;
 }
 
@@ -66,6 +68,9 @@ FontesInformacoes FontesReais() {
     f.nomeComputador = [] { return core::RetornaNomeComputador(); };
     if (ConfigIniExiste()) f.pathConfigIni = PastaConfigurada();
     f.tls = sys::estadoTls();
+    // Where the program writes it, or would: a program folder it cannot write leaves none.
+    f.registro = sys::logFilePath();
+    if (f.registro.isEmpty()) f.registro = f.pasta + QStringLiteral("corvane.log");
     return f;
 }
 
@@ -96,6 +101,7 @@ TfInformacoesSistema::TfInformacoesSistema(QWidget* parent) : ui::FormBase(paren
               "Se essa máquina for o servidor o caminho da rede para as outras máquinas será:");
     edPath = campo("edPath", "PATH Config.ini:");
     edVersaoSSL = campo("edVersaoSSL", "Versão do SSL:");
+    edRegistro = campo("edRegistro", "Registro de erros (log):");
     lay->addLayout(campos);
     btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
@@ -115,5 +121,6 @@ void TfInformacoesSistema::formShow() {
     edCaminhoRede->setText(t.caminhoRede);
     edPath->setText(t.path);
     edVersaoSSL->setText(t.versaoSsl);
+    edRegistro->setText(t.registro);
     btnFechar->setFocus();
 }

@@ -23,10 +23,12 @@ struct FontesInformacoes {
     std::function<QString()> nomeComputador;  // throws when the system gives none
     std::optional<QString> pathConfigIni;     // nothing without Config.ini
     sys::EstadoTls tls;
+    QString registro;  // the log file
 };
 
 struct TextosInformacoes {
-    QString pasta, versaoSistema, redeSingle, versaoFirebird, caminhoRede, path, versaoSsl;
+    QString pasta, versaoSistema, redeSingle, versaoFirebird, caminhoRede, path, versaoSsl,
+        registro;
 };
 
 TextosInformacoes MontaInformacoes(const FontesInformacoes& f);
@@ -40,7 +42,7 @@ public:
     explicit TfInformacoesSistema(QWidget* parent = nullptr);
 
     QLineEdit *edPasta, *edVersaoSistema, *edRedeSingle, *edVersaoFirebird, *edCaminhoRede, *edPath,
-        *edVersaoSSL;
+        *edVersaoSSL, *edRegistro;
     TBitBtnZk* btnFechar;
 
 protected:

@@ -304,15 +304,23 @@ void TfPrincipal::TimerConexaoTimer() {
     // tick while a call waits on the server: the connection is busy with it.
     if (db::Connection::instance().inTransaction() || db::callUnderWay(db::Connection::instance()))
         return;
+    // Once per outage in the log: the timer ticks every few seconds.
+    static bool semConexao = false;
     try {
         db::Query::execute(QStringLiteral("SELECT codigo FROM clientes WHERE id_Cliente = -1;"));
-    } catch (...) {
+    } catch (const std::exception& e) {
+        if (!semConexao)
+            core::RegistraFalha(lcBanco(), QStringLiteral("Conexão verificada falhou"), e);
         auto& conexao = db::Connection::instance();
         conexao.close();
         try {
             conexao.ensureOpen();
-        } catch (...) {
+            semConexao = false;
+        } catch (const std::exception& e) {
             // The next tick tries again; the modules report their own errors meanwhile.
+            if (!std::exchange(semConexao, true))
+                core::RegistraFalha(lcBanco(), QStringLiteral("Sem conexão com o banco de dados"),
+                                    e);
         }
     }
 }

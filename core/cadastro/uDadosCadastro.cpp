@@ -1173,9 +1173,10 @@ void TfDadosCadastro::btnGravarClick() {
             ExibeMensagem(QString::fromUtf8(causa.what()));
         }
         const Textos tx = TextosDe(def_);
-        ExibeAviso(core::TextoFalha(Preenche(novo ? tx.falhaCadastrar : tx.falhaAlterar, valores,
-                                             antigo_, QString::fromUtf8(e.what())),
-                                    e));
+        const QString sentenca = Preenche(novo ? tx.falhaCadastrar : tx.falhaAlterar, valores,
+                                          antigo_, QString::fromUtf8(e.what()));
+        core::RegistraFalha(lcCadastros(), sentenca, e);
+        ExibeAviso(core::TextoFalha(sentenca, e));
         if (def_.ganchos.aposTentarGravar) def_.ganchos.aposTentarGravar();
         return;
     }

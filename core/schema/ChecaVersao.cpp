@@ -161,9 +161,16 @@ bool ChecaVersaoSistema(const QString& versaoPrograma, bool estacaoGuardaBanco,
             espera.atualiza(etapa);
             if (observa.anterior) observa.anterior(etapa);
         });
+        qCInfo(lcBanco).noquote() << "Atualizando o banco de dados da versão" << versaoBanco
+                                  << "para" << versaoPrograma;
         atualizou = AtualizaBancoDadosEmCopia(versaoBanco, versaoPrograma);
     }
-    if (!atualizou) return false;
+    if (!atualizou) {
+        qCWarning(lcBanco).noquote() << "Atualização do banco de dados para" << versaoPrograma
+                                     << "não concluída; o banco segue na versão" << versaoBanco;
+        return false;
+    }
+    qCInfo(lcBanco).noquote() << "Banco de dados atualizado para a versão" << versaoPrograma;
     ExibeMensagem(QStringLiteral("Versão atualizada com sucesso."));
     return true;
 }

@@ -2,14 +2,19 @@
 
 #include <QLabel>
 #include <QMap>
+#include <QSysInfo>
 #include <vector>
 
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/RelatoriosCabecalho.h"
+#include "core/schema/Versoes.h"
+#include "core/startup/DataModuleConexao.h"
 #include "core/startup/uAbertura.h"
 #include "platform/db/Connection.h"
 #include "platform/report/Fonts.h"
+#include "platform/sys/LogFile.h"
+#include "platform/sys/ProgramFolder.h"
 #include "platform/sys/SingleInstance.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -82,6 +87,15 @@ QString TextoSistemaJaAberto() {
         "O sistema já está aberto, acesse o sistema já aberto na barra de tarefas.");
 }
 
+void RegistraPartida() {
+    const db::Connection& c = db::Connection::instance();
+    qCInfo(lcSistema).noquote()
+        << QStringLiteral("Corvane %1 iniciado; banco: %2; modo: %3; estação: %4")
+               .arg(QString::fromLatin1(schema::VersaoSistema), c.params().database,
+                    ModoMonoposto() ? QStringLiteral("monoposto (single)") : QStringLiteral("rede"),
+                    QSysInfo::machineHostName());
+}
+
 QWidget* IniciaPrograma(TfAbertura& abertura, const std::function<QWidget*()>& criaPrincipal,
                         const QString& nomeInstancia) {
     // Before the database: the running copy may hold it, and its engine would refuse a second one.
@@ -102,6 +116,7 @@ QWidget* IniciaPrograma(TfAbertura& abertura, const std::function<QWidget*()>& c
     core::MarcaEtapaPartida("janela principal criada");
     abertura.FormShow();  // connects, or waits for the connection, or asks where the database is
     core::MarcaEtapaPartida("conexão");
+    if (!ui::terminationRequested()) RegistraPartida();
     for (const QString& texto : TextosGruposAbertura()) {
         if (!texto.isEmpty()) {
             abertura.Label1->setText(texto);
@@ -120,6 +135,10 @@ int ExecutaPrograma(int argc, char** argv, const std::function<QWidget*()>& cria
     core::MarcaEtapaPartida("início");
     ui::blockTerminationSignals();
     ui::Application app(argc, argv);
+    // From here on every log line also goes to the program folder's corvane.log, where whoever
+    // the shop calls finds why a sale did not finish.
+    sys::addLogSecret(TdmConexao::SenhaAdministrador());
+    sys::startLogFile(sys::programFolder());
     // No call to the database freezes the window without telling the clerk.
     ui::EsperaBanco::install();
     ui::quitOnTerminationSignals();

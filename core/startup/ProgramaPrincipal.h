@@ -21,6 +21,9 @@ void ConfiguraAplicacao();
 // "O sistema já está aberto, ..."
 QString TextoSistemaJaAberto();
 
+// The log's start-up line: version, database, single or network mode, workstation.
+void RegistraPartida();
+
 // The start-up up to the event loop: refuses a second running copy (before touching the
 // database), shows and paints the splash, connects through it, then creates the main window and
 // the program's forms group by group. Returns the main window; null when a second copy was

@@ -3,6 +3,7 @@
 #include <firebird/Interface.h>
 
 #include <QDebug>
+#include <QLoggingCategory>
 #include <atomic>
 #include <cerrno>
 #include <optional>
@@ -357,6 +358,18 @@ void ConnectionImpl::releaseAttachment() noexcept {
 }
 
 Connection::Connection() : d_(std::make_unique<ConnectionImpl>()) {}
+namespace {
+Q_LOGGING_CATEGORY(lcConexao, "corvane.conexao")
+}  // namespace
+
+void ConnectionImpl::linkLost() noexcept {
+    leftOnServer = attachmentId;
+    leftOnDatabase = params.database;
+    if (!std::exchange(lost, true))
+        qCWarning(lcConexao).noquote()
+            << "A conexão com o banco de dados foi perdida:" << params.database;
+}
+
 Connection::~Connection() {
     close();
 }
@@ -382,6 +395,8 @@ void Connection::open(const ConnectionParams& p) {
         throw fb::toError(e);
     }
     ++d_->generation;
+    if (std::exchange(d_->lost, false))
+        qCInfo(lcConexao).noquote() << "Conexão com o banco de dados restabelecida:" << p.database;
     if (peer::serverOf(p.database)) endLeftOnServer();
 }
 

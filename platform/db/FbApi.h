@@ -153,10 +153,8 @@ struct ConnectionImpl : fb::Link {
     Firebird::ITransaction* startTransaction();
     void releaseAttachment() noexcept;
     // The link died under a call: the detach will not reach the server either.
-    void linkLost() noexcept {
-        leftOnServer = attachmentId;
-        leftOnDatabase = params.database;
-    }
+    void linkLost() noexcept;
+    bool lost = false;  // until the next open, which logs the connection regained
     void endCursors() noexcept;
 };
 

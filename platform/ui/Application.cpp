@@ -15,6 +15,7 @@ namespace ui {
 
 namespace {
 Q_LOGGING_CATEGORY(lcTranslation, "corvane.traducao")
+Q_LOGGING_CATEGORY(lcErro, "corvane.erro")
 }  // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
@@ -65,6 +66,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     } catch (const std::exception& e) {
         showException(e);
     } catch (...) {
+        qCCritical(lcErro) << "Exceção desconhecida ao tratar um evento";
         showMessage(MessageKind::Error, QStringLiteral("Erro"),
                     QStringLiteral("Erro desconhecido."));
     }
@@ -86,6 +88,7 @@ void guarded(const std::function<void()>& f) {
 
 void showException(const std::exception& e) {
     QString text = QString::fromUtf8(e.what());
+    qCWarning(lcErro).noquote() << "Erro mostrado ao usuário:" << text;
     // The engine speaks English: its cause goes first in Portuguese. A server that cannot be
     // reached again while the program runs means the connection to it was lost.
     if (const auto* dbError = dynamic_cast<const db::Error*>(&e)) {

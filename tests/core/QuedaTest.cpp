@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <algorithm>
 #include <iostream>
 #include <map>
@@ -20,6 +21,7 @@
 #include "core/schema/ChecaVersao.h"
 #include "core/schema/CriaBanco.h"
 #include "core/schema/Versoes.h"
+#include "core/startup/DataModuleConexao.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "tests/support/Catalogo.h"
@@ -250,6 +252,11 @@ QProcessEnvironment ambientePrograma(const QString& pasta) {
     return env;
 }
 
+QString registro(const QString& pasta) {
+    QFile f(pasta + QStringLiteral("/corvane.log"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
 // A launcher script tells a start-up that stopped from a normal end by the exit status.
 TEST(SaidaDoPrograma, IsNonZeroWhenTheStartStopsAndZeroAfterANormalStart) {
     {
@@ -260,6 +267,11 @@ TEST(SaidaDoPrograma, IsNonZeroWhenTheStartStopsAndZeroAfterANormalStart) {
         EXPECT_EQ(e.rc, 1) << e.mensagens.join('\n').toStdString();
         EXPECT_TRUE(e.mensagens.join('\n').contains(
             QStringLiteral("Não consegui encontrar o banco de dados")));
+        // What the clerk was told is in the program folder's log, with the engine's cause.
+        EXPECT_TRUE(registro(semBanco.path())
+                        .contains(QStringLiteral("Aviso ao usuário: Não consegui encontrar o "
+                                                 "banco de dados")))
+            << registro(semBanco.path()).toStdString();
     }
     {
         test::SchemaDatabase banco;
@@ -268,6 +280,16 @@ TEST(SaidaDoPrograma, IsNonZeroWhenTheStartStopsAndZeroAfterANormalStart) {
         const Execucao e =
             executa({QStringLiteral("programa")}, 0, ambientePrograma(banco.folder().path()));
         EXPECT_EQ(e.rc, 0) << e.mensagens.join('\n').toStdString();
+        // The start-up line: version, database, mode and workstation; never the password.
+        const QString log = registro(banco.folder().path());
+        EXPECT_TRUE(log.contains(
+            QStringLiteral("INFO corvane.sistema: Corvane %1 iniciado; banco: %2; modo: monoposto "
+                           "(single); estação: %3")
+                .arg(QString::fromLatin1(schema::VersaoSistema),
+                     banco.folder().file(QStringLiteral("corvane.fdb")),
+                     QSysInfo::machineHostName())))
+            << log.toStdString();
+        EXPECT_FALSE(log.contains(TdmConexao::SenhaAdministrador()));
     }
     {
         // Half-built: no version row. Refused, and the exit says so.

@@ -92,6 +92,8 @@ TEST(InformacoesSistema, ScreenOnTheEmbeddedEngine) {
     EXPECT_EQ(f.edCaminhoRede->text(), kNaoRede);
     EXPECT_EQ(f.edPath->text(), QStringLiteral("servidor:/dados"));
     EXPECT_FALSE(f.edVersaoSSL->text().isEmpty());
+    // Where the log is, for whoever the shop calls.
+    EXPECT_EQ(f.edRegistro->text(), banco.folder().file(QStringLiteral("corvane.log")));
     EXPECT_TRUE(f.edPasta->isReadOnly());
     EXPECT_EQ(f.edPasta->focusPolicy(), Qt::NoFocus);
 }
