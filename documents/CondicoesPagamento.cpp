@@ -4,12 +4,16 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/Falha.h"
+#include "core/Log.h"
 #include "core/Mensagens.h"
+#include "core/Recusa.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "core/controls/MemoZk.h"
 #include "core/usuarios/CaixaAlta.h"
+#include "platform/db/Transaction.h"
 
 namespace dialogo {
 
@@ -83,7 +87,17 @@ void TfCondicoesPagamento::btnGravarClick() {
         if (d_.aoNaoAberto) d_.aoNaoAberto(*this);
         return;
     }
-    ExibeMensagem(d_.grava(id, edCondicoesPagamento->toPlainText())
-                      ? QStringLiteral("Condições de pagamento gravadas com sucesso.")
-                      : d_.naoGravou);
+    try {
+        db::Transaction t;
+        d_.grava(id, edCondicoesPagamento->toPlainText());
+        t.commit();
+    } catch (const core::Recusa& r) {
+        ExibeMensagem(r.texto());
+        return;
+    } catch (const std::exception& e) {
+        core::RegistraFalha(lcVendas(), d_.naoGravou, e);
+        ExibeMensagem(core::TextoFalha(d_.naoGravou, e));
+        return;
+    }
+    ExibeMensagem(QStringLiteral("Condições de pagamento gravadas com sucesso."));
 }

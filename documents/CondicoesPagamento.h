@@ -48,9 +48,9 @@ public:
         std::function<QString(qint64)> situacao;
         QString naoAberto;
         std::function<void(TfCondicoesPagamento&)> aoNaoAberto;  // after the message, if any
-        // One transaction with its log line; false after a rollback.
-        std::function<bool(qint64, const QString&)> grava;
-        QString naoGravou;
+        // The writer with its log line, run in the dialog's transaction; throws.
+        std::function<void(qint64, const QString&)> grava;
+        QString naoGravou;  // told, with the cause logged, when the writer fails
     };
     TfCondicoesPagamento(Declaracao d, QWidget* dono);
 

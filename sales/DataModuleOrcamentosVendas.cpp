@@ -188,21 +188,16 @@ void TDmOrcamentosVendas::GravaDesconto(qint64 IdOrcamentoVenda, const QString& 
     GeraLog(log);
 }
 
-bool TDmOrcamentosVendas::GravarCondicoesPagamento(qint64 IdOrcamentoVenda,
-                                                   const QString& condicoes, const QString& log) {
-    try {
-        db::Transaction t;
-        db::Query::execute(QStringLiteral("UPDATE orcamentos_vendas SET condicoes_pagamento = "
-                                          ":condicoes_pagamento WHERE id_orcamento_venda = "
-                                          ":id_orcamento_venda"),
-                           {{QStringLiteral("condicoes_pagamento"), condicoes},
-                            {QStringLiteral("id_orcamento_venda"), IdOrcamentoVenda}});
-        GeraLog(log);
-        t.commit();
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+void TDmOrcamentosVendas::GravarCondicoesPagamento(qint64 IdOrcamentoVenda,
+                                                   const QString& condicoes, const QString& log,
+                                                   db::Connection& c) {
+    db::Query::execute(QStringLiteral("UPDATE orcamentos_vendas SET condicoes_pagamento = "
+                                      ":condicoes_pagamento WHERE id_orcamento_venda = "
+                                      ":id_orcamento_venda"),
+                       {{QStringLiteral("condicoes_pagamento"), condicoes},
+                        {QStringLiteral("id_orcamento_venda"), IdOrcamentoVenda}},
+                       c);
+    GeraLog(log);
 }
 
 QString TDmOrcamentosVendas::RetornarCondicoesPagamento(qint64 IdOrcamentoVenda) {

@@ -59,9 +59,10 @@ public:
     // The discount ("R" an amount, "P" a percentage) and the new total, with the log line.
     static void GravaDesconto(qint64 IdOrcamentoVenda, const QString& letra, db::Currency valor,
                               const QString& log, db::Connection& c = db::Connection::instance());
-    // The payment terms and their log line, in a transaction of its own; false after a rollback.
-    static bool GravarCondicoesPagamento(qint64 IdOrcamentoVenda, const QString& condicoes,
-                                         const QString& log);
+    // The payment terms and their log line, inside the caller's transaction.
+    static void GravarCondicoesPagamento(qint64 IdOrcamentoVenda, const QString& condicoes,
+                                         const QString& log,
+                                         db::Connection& c = db::Connection::instance());
     static QString RetornarCondicoesPagamento(qint64 IdOrcamentoVenda);
 
     // "Cancelar" (with the reason; a converted quote keeps its sale) or "Excluir" (lines, then

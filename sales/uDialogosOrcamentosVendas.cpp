@@ -197,7 +197,7 @@ void AbreCondicoesPagamentoOrcamento(TfDadosOrcamentosVendas& f) {
                  },
              .grava =
                  [&f](qint64 id, const QString& texto) {
-                     return TDmOrcamentosVendas::GravarCondicoesPagamento(
+                     TDmOrcamentosVendas::GravarCondicoesPagamento(
                          id, texto,
                          QStringLiteral("Condições de pagamento do orçamento de venda:") +
                              f.edCodigo->text().trimmed() + QStringLiteral(" alteradas"));

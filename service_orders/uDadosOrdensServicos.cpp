@@ -266,14 +266,9 @@ void TfDadosOrdensServicos::AtualizaTotalItens() {
         moeda(total - adiantado));
 }
 
-bool TfDadosOrdensServicos::AlterarCodigoOrdemServicos(qint64 IdOrdemServicos, qint64 Codigo) {
-    if (IdOrdemServicos == 0) return false;
-    try {
+void TfDadosOrdensServicos::AlterarCodigoOrdemServicos(qint64 IdOrdemServicos, qint64 Codigo) {
+    if (IdOrdemServicos != 0)
         documento::AlteraCodigo(TDmOrdensServicos::Produtos(), IdOrdemServicos, Codigo);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
 }
 
 void TfDadosOrdensServicos::ExcluirProdutoOrdemServicos(qint64 IdProdutoOrdemServicos,

@@ -37,9 +37,9 @@ public:
     void AtualizaGridProdutos() { AtualizaGridItens(); }
     void AtualizaTotalItens() override;
     // The code and the rows tagged with it (the product lines' stock movements, the order's
-    // "OSCHE" cheques and "OSPRA" receivables), in one transaction; false (rolled back) on
-    // failure or key 0.
-    static bool AlterarCodigoOrdemServicos(qint64 IdOrdemServicos, qint64 Codigo);
+    // "OSCHE" cheques and "OSPRA" receivables), in one transaction; nothing for key 0. Throws
+    // what the database refused; see documento::AlteraCodigo.
+    static void AlterarCodigoOrdemServicos(qint64 IdOrdemServicos, qint64 Codigo);
     // A product line off the order with its stock back, inside the caller's transaction.
     static void ExcluirProdutoOrdemServicos(qint64 IdProdutoOrdemServicos,
                                             db::Connection& c = db::Connection::instance());

@@ -343,21 +343,11 @@ void AbreCondicoesPagamentoOrcOS(TfDadosOrcamentosOS& f) {
              .aoNaoAberto = {},
              .grava =
                  [&f](qint64 id, const QString& texto) {
-                     const QString falha =
-                         QStringLiteral("Não foi possível gravar as condições de pagamento.");
-                     try {
-                         db::Transaction t;
-                         TdmOrcamentosOS::GravarCondicoesPagamento(
-                             id, texto,
-                             QStringLiteral(
-                                 "Condições de pagamento do orçamento de ordem de serviços:") +
-                                 f.edCodigo->text().trimmed() + QStringLiteral(" alteradas"));
-                         t.commit();
-                         return true;
-                     } catch (const std::exception& e) {
-                         core::RegistraFalha(lcVendas(), falha, e);
-                         return false;
-                     }
+                     TdmOrcamentosOS::GravarCondicoesPagamento(
+                         id, texto,
+                         QStringLiteral(
+                             "Condições de pagamento do orçamento de ordem de serviços:") +
+                             f.edCodigo->text().trimmed() + QStringLiteral(" alteradas"));
                  },
              .naoGravou = QStringLiteral("Não foi possível gravar as condições de pagamento.")},
             &f);

@@ -6,7 +6,6 @@
 #include "core/usuarios/Log.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
 
 db::DataSet& TDmCaixa::CdsCaixa() {
     static auto* ds = [] {
@@ -49,30 +48,23 @@ db::Currency TDmCaixa::TotalCaixa(const QDate& dataInicial, const QDate& dataFin
     return q.scalar().toCurrency();
 }
 
-bool TDmCaixa::TransferirCaixaConta(qint64 idConta, const QString& historicoConta,
+void TDmCaixa::TransferirCaixaConta(qint64 idConta, const QString& historicoConta,
                                     const QString& historicoCaixa, db::Currency valor,
                                     const QDate& data, db::Connection& c) {
-    try {
-        db::Transaction t(c);
-        TVOCaixa caixa;
-        caixa.Descricao = historicoCaixa;
-        caixa.Data = data;
-        caixa.Valor = valor;
-        caixa.Modulo = QStringLiteral("CAIXA");
-        caixa.DC = QStringLiteral("D");
-        core::InsereLancamentoCaixa(caixa, c);
-        core::InsereLancamentoConta({.idLancamentoConta = core::RetornaProximoIdTravado(
-                                         "lancamentos_contas", "id_lancamento_conta", c),
-                                     .idConta = idConta,
-                                     .dc = dominio::DebitoCredito::Credito,
-                                     .data = data,
-                                     .historico = historicoConta,
-                                     .valor = valor,
-                                     .modulo = dominio::Modulo::Conta},
-                                    c);
-        t.commit();
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    TVOCaixa caixa;
+    caixa.Descricao = historicoCaixa;
+    caixa.Data = data;
+    caixa.Valor = valor;
+    caixa.Modulo = QStringLiteral("CAIXA");
+    caixa.DC = QStringLiteral("D");
+    core::InsereLancamentoCaixa(caixa, c);
+    core::InsereLancamentoConta({.idLancamentoConta = core::RetornaProximoIdTravado(
+                                     "lancamentos_contas", "id_lancamento_conta", c),
+                                 .idConta = idConta,
+                                 .dc = dominio::DebitoCredito::Credito,
+                                 .data = data,
+                                 .historico = historicoConta,
+                                 .valor = valor,
+                                 .modulo = dominio::Modulo::Conta},
+                                c);
 }

@@ -29,10 +29,9 @@ public:
                                    const QString& dc, bool comSaldoAnterior,
                                    db::Connection& c = db::Connection::instance());
 
-    // Moves the amount from the cash book to the account in a transaction of its own: a cash
-    // debit and a bank credit that carry no key of each other. True once committed; false
-    // after a rollback (it never throws).
-    static bool TransferirCaixaConta(qint64 idConta, const QString& historicoConta,
+    // Moves the amount from the cash book to the account, inside the caller's transaction: a
+    // cash debit and a bank credit that carry no key of each other.
+    static void TransferirCaixaConta(qint64 idConta, const QString& historicoConta,
                                      const QString& historicoCaixa, db::Currency valor,
                                      const QDate& data,
                                      db::Connection& c = db::Connection::instance());

@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "core/Falha.h"
 #include "core/Funcoes.h"
+#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
@@ -14,6 +16,7 @@
 #include "finance/cash_bank/DataModuleCaixa.h"
 #include "finance/cash_bank/DataModuleLancamentosContas.h"
 #include "finance/cash_bank/DataValor.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/LookupCombo.h"
 
 namespace {
@@ -141,11 +144,16 @@ void TfTransferenciaCaixaConta::transfere() {
         return;
     }
     const QString valorTexto = edValor->text();
-    if (!TDmCaixa::TransferirCaixaConta(
+    try {
+        db::Transaction t;
+        TDmCaixa::TransferirCaixaConta(
             para.id, QStringLiteral("Transferência do caixa"),
             ContasBancarias::historico(QStringLiteral("Transf.para Conta:"), para).left(50),
-            valor(), data())) {
-        ExibeAviso(kFalhaCaixa);
+            valor(), data());
+        t.commit();
+    } catch (const std::exception& e) {
+        core::RegistraFalha(lcFinanceiro(), kFalhaCaixa, e);
+        ExibeAviso(core::TextoFalha(kFalhaCaixa, e));
         return;
     }
     GeraLog(QStringLiteral("Transferência de caixa para conta:") + para.apelido +

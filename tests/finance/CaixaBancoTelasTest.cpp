@@ -1,5 +1,7 @@
 #include <QAbstractItemModel>
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <future>
 #include <set>
 
@@ -18,6 +20,7 @@
 #include "finance/cash_bank/uSelecionaContaBancaria.h"
 #include "finance/cash_bank/uTransferencias.h"
 #include "platform/db/DataSet.h"
+#include "platform/sys/LogFile.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/LookupCombo.h"
 #include "tests/finance/FinanceiroFixture.h"
@@ -196,6 +199,35 @@ TEST_F(Telas, ManualCashEntryRefusesBadInputAndWritesRowAndLogTogether) {
     EXPECT_EQ(escalar(QStringLiteral("SELECT valor || dc || modulo FROM caixa")).toString(),
               QStringLiteral("12.35DCAIXA"));
     EXPECT_EQ(linhas(QStringLiteral("log_usuarios")), 1);
+}
+
+// A transfer the database refuses: nothing of it is kept, the clerk reads why it failed, and the
+// program's log holds the engine's cause.
+TEST_F(Telas, AFailedCashToAccountTransferIsToldAndItsCauseLogged) {
+    sql(QStringLiteral("CREATE EXCEPTION E_TESTE 'conta bloqueada no teste'"));
+    sql(
+        QStringLiteral("CREATE TRIGGER T_TESTE FOR lancamentos_contas BEFORE INSERT AS BEGIN "
+                       "EXCEPTION E_TESTE; END"));
+    QTemporaryDir pasta;
+    sys::startLogFile(pasta.path());
+    TfTransferenciaCaixaConta t;
+    mostra(t, [&] {
+        t.edValor->setText(QStringLiteral("R$ 10,00"));
+        t.btnTransferir->click();
+    });
+    sys::stopLogFile();
+    const QString falha = QStringLiteral(
+        "Não foi possível realizar a transferência, tente novamente caso o problema persista "
+        "entre em contato com o suporte técnico.");
+    EXPECT_EQ(dialogos.lastText(), falha);
+    EXPECT_EQ(linhas(QStringLiteral("caixa")), 0);
+    EXPECT_EQ(linhas(QStringLiteral("lancamentos_contas")), 0);
+    QFile log(pasta.filePath(QStringLiteral("corvane.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(texto.contains(QStringLiteral("AVISO corvane.financeiro: ") + falha + " - "))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("conta bloqueada no teste"))) << texto.toStdString();
 }
 
 // Account 1: 500 before the period (today - 30), then -100 and +50 inside it, 7 after it.

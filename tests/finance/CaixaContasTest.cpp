@@ -1,6 +1,7 @@
 #include "core/Caixa.h"
 #include "finance/cash_bank/DataModuleCaixa.h"
 #include "finance/cash_bank/DataModuleLancamentosContas.h"
+#include "platform/db/Transaction.h"
 #include "tests/finance/FinanceiroFixture.h"
 
 using namespace fin;
@@ -53,9 +54,13 @@ TEST_F(CaixaContas, CashTotalsOfThePeriodOrUpToItsEnd) {
 }
 
 TEST_F(CaixaContas, TransferMovesCashToTheAccountOrLeavesNothing) {
-    EXPECT_TRUE(TDmCaixa::TransferirCaixaConta(1, QStringLiteral("Transferência do caixa"),
-                                               QStringLiteral("Transf.para Conta:PRINCIPAL"),
-                                               R("75"), QDate(2025, 4, 1)));
+    {
+        db::Transaction t;
+        TDmCaixa::TransferirCaixaConta(1, QStringLiteral("Transferência do caixa"),
+                                       QStringLiteral("Transf.para Conta:PRINCIPAL"), R("75"),
+                                       QDate(2025, 4, 1));
+        t.commit();
+    }
     EXPECT_EQ(escalar(QStringLiteral("SELECT descricao || '|' || valor || '|' || dc || '|' || "
                                      "modulo || '|' || COALESCE(id_modulo, -1) FROM caixa"))
                   .toString(),
@@ -66,8 +71,12 @@ TEST_F(CaixaContas, TransferMovesCashToTheAccountOrLeavesNothing) {
               QStringLiteral("Transferência do caixa|75.00|C|CONTA|0"));
     EXPECT_EQ(saldoConta(1), R("75"));
 
-    EXPECT_FALSE(TDmCaixa::TransferirCaixaConta(404, QStringLiteral("T"), QStringLiteral("T"),
-                                                R("5"), QDate(2025, 4, 1)));
+    {
+        db::Transaction t;
+        EXPECT_THROW(TDmCaixa::TransferirCaixaConta(404, QStringLiteral("T"), QStringLiteral("T"),
+                                                    R("5"), QDate(2025, 4, 1)),
+                     db::Error);
+    }
     EXPECT_EQ(linhas(QStringLiteral("caixa")), 1);
     EXPECT_EQ(linhas(QStringLiteral("lancamentos_contas")), 1);
 }
