@@ -216,6 +216,7 @@ WatchedWork::WatchedWork(Connection& c) : c_(c), outer_(false) {
             try {
                 if (d->att) d->att->cancelOperation(&s.st, kind);
             } catch (const FbException&) {
+                // Nothing under way to cancel: the engine says so, and that is all.
             }
         }
     };
@@ -341,6 +342,7 @@ void ConnectionImpl::releaseAttachment() noexcept {
         try {
             call([&] { retained->commit(&s.st); });
         } catch (...) {
+            // Detaching anyway: a lost link ends the transaction on the server.
             retained->release();
         }
         retained = nullptr;
@@ -459,6 +461,7 @@ void Connection::dropDatabase() {
         try {
             d_->retained->rollback(&s.st);
         } catch (...) {
+            // The database is dropped next, with whatever it held.
         }
         d_->retained = nullptr;
     }
@@ -524,6 +527,7 @@ void shutdownEngine() {
     try {
         fb::master()->getDispatcher()->shutdown(&s.st, 0, fb_shutrsn_app_stopped);
     } catch (...) {
+        // The process is ending; the engine's files are closed by the system.
     }
 }
 
@@ -606,6 +610,7 @@ void Transaction::abandon() noexcept {
     try {
         conn_.d_->call([&] { t->rollback(&s.st); });
     } catch (...) {
+        // A lost link: the server rolls the transaction back when it drops the attachment.
         t->release();
     }
     tra_ = nullptr;

@@ -144,6 +144,7 @@ int DataSet::applyUpdates(SqlName tableName, UpdateMode mode, int maxErrors) {
             }
             applied.push_back(r);
         } catch (const Error& e) {
+            // Counted and kept for the caller, which reports the first one.
             if (++errors == 1) applyError_ = e.message();
         }
     }

@@ -50,6 +50,7 @@ void DataSet::runCommand() {
         try {
             q = run(ordered);
         } catch (const Error&) {
+            // Expected for such a name: sorted here instead.
             ordered.clear();
         }
     }

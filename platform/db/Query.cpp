@@ -128,6 +128,7 @@ struct QueryImpl final : OpenCursor {
             try {
                 stmt->free(&s.st);
             } catch (...) {
+                // A lost link frees it on the server; only the handle is left to release.
                 stmt->release();
             }
         }
@@ -156,6 +157,7 @@ struct QueryImpl final : OpenCursor {
             try {
                 cursor->close(&s.st);
             } catch (...) {
+                // As above: the server closed it with the link.
                 cursor->release();
             }
             cursor = nullptr;
@@ -173,6 +175,7 @@ struct QueryImpl final : OpenCursor {
                         ownTra->rollback(&s.st);
                 });
             } catch (...) {
+                // As above: the server ends it with the link; a read has nothing to keep.
                 ownTra->release();
             }
             ownTra = nullptr;

@@ -297,7 +297,7 @@ static void readBandSet(QXmlStreamReader& xml, Layout& l) {
     try {
         bands = bandSet(use, BandSetUse{l.page, attrText(xml, "dataset")});
     } catch (const LayoutError& e) {
-        fail(xml, e.message());
+        fail(xml, e.message());  // throws it again with the line it came from
     }
     if (!bands.empty()) {
         if (!attrText(xml, "type").isEmpty()) bands.front().type = bandType(xml);

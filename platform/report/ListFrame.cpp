@@ -210,7 +210,7 @@ ListSpec readListSpec(QXmlStreamReader& xml, const FontSpec&, const PageSetup&) 
             try {
                 for (ListColumn& c : columnSet(attrText(xml, "use"))) s.columns.push_back(c);
             } catch (const LayoutError& e) {
-                fail(xml, e.message());
+                fail(xml, e.message());  // throws it again with the line it came from
             }
             xml.skipCurrentElement();
         } else if (tag == QLatin1String("filter")) {

@@ -36,7 +36,7 @@ void showReport(const Report& r) {
     try {
         prepared = PrepareProgress().run(r);
     } catch (const PrepareCancelled&) {
-        return;
+        return;  // the clerk's "Cancelar": nothing failed
     }
     writePngCopy(prepared);
     PreviewDialog preview(std::move(prepared), QApplication::activeWindow());
@@ -48,7 +48,7 @@ void printReport(const Report& r, int copies) {
     try {
         prepared = PrepareProgress().run(r);
     } catch (const PrepareCancelled&) {
-        return;
+        return;  // the clerk's "Cancelar": nothing failed
     }
     writePngCopy(prepared);
     printDirect(prepared, copies);

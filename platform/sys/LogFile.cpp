@@ -148,9 +148,9 @@ void terminacao() {
         try {
             std::rethrow_exception(p);
         } catch (const std::exception& ex) {
-            causa = QString::fromUtf8(ex.what());
+            causa = QString::fromUtf8(ex.what());  // logged below
         } catch (...) {
-            causa = QStringLiteral("exceção desconhecida");
+            causa = QStringLiteral("exceção desconhecida");  // logged below
         }
     }
     qCritical("Exceção não tratada encerra o programa: %s", qUtf8Printable(causa));
