@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     try {
         schema::CriaBancoDados(args.at(1));
     } catch (const std::exception& e) {
+        // A command-line tool: its user reads the cause on the terminal.
         err << "Não foi possível criar o banco de dados: " << QString::fromUtf8(e.what()) << '\n';
         rc = 1;
     }

@@ -124,7 +124,7 @@ void TravaContas(std::vector<qint64> idsConta, db::Connection& c) {
                 trava.exec();
             });
     } catch (const db::Error& e) {
-        falhaSaldo(e);
+        falhaSaldo(e);  // logs the cause and throws the clerk's sentence
     }
 }
 

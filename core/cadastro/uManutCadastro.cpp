@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/Funcoes.h"
+#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
 #include "core/Recusa.h"
@@ -455,7 +456,9 @@ void TfManutCadastro::repeteConsulta() {
 void TfManutCadastro::recarrega() noexcept {
     try {
         Filtrar(false);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // After a failure already told: the list keeps what it showed.
+        core::RegistraFalha(lcCadastros(), QStringLiteral("Lista não relida após a falha"), e);
     }
 }
 
@@ -567,8 +570,11 @@ void TfManutCadastro::btnExcluirClick() {
         if (EhVinculoRecusado(e))
             ExibeMensagem(tx.vinculadoInicio + QStringLiteral("outros registros do sistema") +
                           tx.vinculadoFim);
-        else
-            ExibeAviso(Preenche(tx.falhaExcluir, linha, {}, QString::fromUtf8(e.what())));
+        else {
+            const QString falha = Preenche(tx.falhaExcluir, linha, {}, QString::fromUtf8(e.what()));
+            core::RegistraFalha(lcCadastros(), falha, e);
+            ExibeAviso(falha);
+        }
         return;
     }
     if (def_.aposGravar == AposGravar::Refiltra) {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
 #include "core/schema/IndicesConsulta.h"
@@ -22,7 +23,9 @@ QString textoErro(const std::exception& e) {
     return QString::fromUtf8(e.what());
 }
 
+// The text holds the engine's cause: logged before it is thrown or shown.
 bool falha(Modo modo, const QString& texto) {
+    qCWarning(lcBanco).noquote() << texto;
     if (modo == Modo::Estrito) throw std::runtime_error(texto.toStdString());
     ExibeMensagem(texto);
     return false;
@@ -86,7 +89,7 @@ bool executaDados(const Passo& passo, int desde, Modo modo) {
             const QString texto = acao.mensagemErro
                                       ? QString::fromUtf8(acao.mensagemErro) + textoErro(e)
                                       : mensagemPasso(passo, textoErro(e));
-            return falha(modo, texto);
+            return falha(modo, texto);  // logs it
         }
     }
     return true;
@@ -124,7 +127,7 @@ bool ExecutaPasso(const Passo& passo, Modo modo) {
         gravaVersao(QLatin1String(passo.versao));
         t.commit();
     } catch (const std::exception& e) {
-        return falha(modo, mensagemPasso(passo, textoErro(e)));
+        return falha(modo, mensagemPasso(passo, textoErro(e)));  // logs it
     }
     return executaDados(passo, 0, modo);
 }
@@ -161,6 +164,7 @@ bool AtualizaBancoDados(const QString& versaoBanco, const QString& versaoProgram
     try {
         GaranteSaldoCorrente();
     } catch (const std::exception& e) {
+        // falha() logs it.
         return falha(modo, QStringLiteral("Não foi possível atualizar o banco de dados para a "
                                           "versão ") +
                                versaoPrograma + QStringLiteral(", mensagem de erro:") +
@@ -181,6 +185,7 @@ bool GravaVersaoBancoDados(const QString& versao) {
         gravaVersao(versao);
         return true;
     } catch (const std::exception& e) {
+        core::RegistraFalha(lcBanco(), QStringLiteral("Versão do banco de dados não gravada"), e);
         ExibeMensagem(MensagemErroGravarVersao(textoErro(e)));
         ui::requestTermination();
         return false;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/schema/AtualizaBanco.h"
 #include "core/schema/Progresso.h"
@@ -42,7 +43,8 @@ QString textoOutrasConexoes(int n) {
 void reabre(const db::ConnectionParams& p) {
     try {
         db::Connection::instance().open(p);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        core::RegistraFalha(lcBanco(), QStringLiteral("Banco de dados original não reaberto"), e);
     }
 }
 
@@ -73,6 +75,7 @@ bool GaranteEscritaForcada() {
         c.open(p);
         return true;
     } catch (const std::exception& e) {
+        core::RegistraFalha(lcBanco(), QStringLiteral("Gravação forçada não ligada"), e);
         reabre(c.params());
         ExibeMensagem(
             QStringLiteral(
@@ -143,6 +146,7 @@ bool AtualizaBancoDadosEmCopia(const QString& versaoBanco, const QString& versao
         c.open(original);
         return true;
     } catch (const std::exception& e) {
+        core::RegistraFalha(lcBanco(), QStringLiteral("Atualização do banco de dados desfeita"), e);
         c.close();
         QFile::remove(copia);
         reabre(original);
