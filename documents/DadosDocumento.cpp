@@ -647,6 +647,7 @@ bool TfDadosDocumento::alteraCabecalho(core::NomeSql coluna, const db::Value& va
             return true;
         ExibeMensagem(d_.textos.naoPodeAlterar);
     } catch (const std::exception& e) {
+        core::RegistraFalha(lcVendas(), d_.textos.falhaAlteracao, e);
         ExibeMensagem(d_.textos.falhaAlteracao + QString::fromStdString(e.what()));
     }
     return false;
@@ -707,6 +708,7 @@ void TfDadosDocumento::gravaCabecalho() {
     try {
         id = documento::InsereCabecalho(*d_.documento, codigo, colunas, t.cadastrado);
     } catch (const std::exception& e) {
+        core::RegistraFalha(lcVendas(), t.falhaCadastro, e);
         ExibeMensagem(t.falhaCadastro + QString::fromStdString(e.what()));
         return;
     }
@@ -992,6 +994,7 @@ void TfDadosDocumento::excluiLinha(const Exclusao& x) {
         GeraLog(log);
         t.commit();
     } catch (const std::exception& e) {
+        core::RegistraFalha(lcVendas(), x.falha, e);
         ExibeMensagem(x.falha + QString::fromStdString(e.what()));
         return;
     }

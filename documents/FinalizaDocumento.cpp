@@ -414,7 +414,7 @@ bool TfFinalizaDocumento::grava(const std::function<void(db::Connection&)>& escr
         ExibeMensagem(e.texto());
         if (alterado) mostraAtual();
     } catch (const std::exception& e) {
-        falhou(e);
+        falhou(e);  // logs the cause and tells the clerk
     }
     return false;
 }

@@ -338,6 +338,7 @@ void TfDadosKits::GravarNovoKit() {
                 QStringLiteral("."));
         t.commit();
     } catch (const std::exception& e) {
+        core::RegistraFalha(lcCadastros(), QStringLiteral("Não foi possível gravar o novo kit"), e);
         ExibeMensagem(QStringLiteral("Não foi possível gravar o novo kit, mensagem de erro:") +
                       QString::fromUtf8(e.what()));
         return;
@@ -382,6 +383,7 @@ bool TfDadosKits::gravaCabecalho(const Registro& valores, const QString& log) {
         t.commit();
     } catch (const std::exception& e) {
         // The value on screen goes back to what is stored: nothing unsaved is left showing.
+        core::RegistraFalha(lcCadastros(), QStringLiteral("Alteração do kit não gravada"), e);
         ExibeAviso(QStringLiteral("Não foi possível gravar a alteração do kit, mensagem de erro:") +
                    QString::fromUtf8(e.what()));
         return false;
@@ -533,6 +535,7 @@ void TfDadosKits::excluiLinha(int lado) {
         AtualizaTotalItens(t.connection());
         t.commit();
     } catch (const std::exception& e) {
+        core::RegistraFalha(lcCadastros(), d.falhaExcluir, e);
         ExibeMensagem(d.falhaExcluir + QString::fromUtf8(e.what()));
         AtualizaTotalItens();
         return;

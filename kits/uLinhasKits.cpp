@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Funcoes.h"
+#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/ambiente/Decimais.h"
 #include "core/cadastro/Cadastro.h"
@@ -291,6 +292,7 @@ bool TfLinhaKit::grava(const ItemKit& item) {
         kit_->AtualizaTotalItens(c);
         t.commit();
     } catch (const std::exception& e) {
+        core::RegistraFalha(lcCadastros(), incluir ? tipo_.falhaGravar : tipo_.falhaAlterar, e);
         recarregaLinhas();
         kit_->AtualizaTotalItens();
         ExibeMensagem((incluir ? tipo_.falhaGravar : tipo_.falhaAlterar) +

@@ -1,5 +1,6 @@
 #include "kits/uManutKits.h"
 
+#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
 #include "core/Recusa.h"
@@ -112,6 +113,7 @@ void TfManutKits::btnAtualizarValoresClick() {
         ExibeMensagem(e.texto());
         return;
     } catch (const std::exception& e) {
+        core::RegistraFalha(lcCadastros(), QStringLiteral("Valores do kit não atualizados"), e);
         ExibeMensagem(QStringLiteral("Não foi possível realizar a atualização dos valores do kit, "
                                      "mensagem de erro:") +
                       QString::fromUtf8(e.what()));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Funcoes.h"
+#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
@@ -47,6 +48,7 @@ bool ExecutaReajuste(const std::function<void()>& reajusta) {
         reajusta();
         return true;
     } catch (const std::exception& e) {
+        core::RegistraFalha(lcCadastros(), QStringLiteral("Preços não reajustados"), e);
         ExibeMensagem(QStringLiteral("Não foi possível reajustar os preços, tente novamente, caso "
                                      "não consiga entre em contato com o suporte técnico e "
                                      "informe a mensagem: ") +

@@ -6,6 +6,7 @@
 
 #include "core/Dominio.h"
 #include "core/Funcoes.h"
+#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
 #include "core/Validacoes.h"
@@ -484,6 +485,8 @@ void TfDadosProdutos::cbConfiguracoesMargemPorcentagemChange(int indice) {
                                              "para margem de lucro."));
         t.commit();
     } catch (const std::exception& e) {
+        core::RegistraFalha(lcCadastros(),
+                            QStringLiteral("Forma de cálculo do preço de venda não alterada"), e);
         ExibeAviso(QStringLiteral("Não foi possível alterar a forma de cálculo do preço de venda, "
                                   "mensagem:") +
                    QString::fromUtf8(e.what()));

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "core/Identificadores.h"
+#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
 #include "core/cadastro/PainelPeriodo.h"
@@ -371,6 +372,7 @@ void TfManutAgendamentosVisitas::btnCancelarClick() {
         GeraLog(QStringLiteral("Agendamento de visita cancelado, código:") + campoAtual("CODIGO"));
         t.commit();
     } catch (const std::exception& e) {
+        core::RegistraFalha(lcCadastros(), QStringLiteral("Agendamento não cancelado"), e);
         ExibeMensagem(QStringLiteral("Não foi possível cancelar o agendamento, mensagem:") +
                       QString::fromUtf8(e.what()));
         return;
@@ -408,6 +410,8 @@ void TfManutAgendamentosVisitas::btnVisitadoClick() {
                 campoAtual("CODIGO"));
         t.commit();
     } catch (const std::exception& e) {
+        core::RegistraFalha(lcCadastros(), QStringLiteral("Situação do agendamento não alterada"),
+                            e);
         ExibeMensagem(
             QStringLiteral("Não foi possível alterar a situação do agendamento, mensagem:") +
             QString::fromUtf8(e.what()));

@@ -227,7 +227,7 @@ void TfDadosCheque::btnGravarClick() {
     try {
         confere(op);
     } catch (const cheque::Recusa& r) {
-        recusa(r);
+        recusa(r);  // the clerk's to correct: told, not a failure
         return;
     }
     if (!confereCodigo() || !antesDeGravar(op)) return;

@@ -368,6 +368,8 @@ void TfManutComissoes::btnCancelarClick() {
         TdmComissoes::ExcluirCancelar(id, QStringLiteral("Cancelar"), t.connection());
         t.commit();
     } catch (const std::exception& e) {
+        core::RegistraFalha(lcFinanceiro(), QStringLiteral("Não foi possível cancelar a comissão."),
+                            e);
         ExibeMensagem(QStringLiteral("Não foi possível cancelar a comissão.") +
                       QString::fromUtf8(e.what()));
         return;

@@ -368,6 +368,7 @@ void TfDadosContasPagar::edParcelaExit() {
     try {
         edParcela->setText(core::FormataParcela(edParcela->text()));
     } catch (const std::exception& e) {
+        // What was typed, told as it is: not a failure.
         edParcela->setText(QStringLiteral("001/001"));
         edParcela->setFocus();
         ExibeMensagem(QString::fromUtf8(e.what()));

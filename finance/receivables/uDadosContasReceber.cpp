@@ -197,6 +197,7 @@ TfDadosContasReceber::TfDadosContasReceber(QWidget* parent)
         try {
             edParcela->setText(core::FormataParcela(edParcela->text()));
         } catch (const std::exception& e) {
+            // What was typed, told as it is: not a failure.
             edParcela->setText(QStringLiteral("001/001"));
             edParcela->setFocus();
             ExibeMensagem(QString::fromUtf8(e.what()));

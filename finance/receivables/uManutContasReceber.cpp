@@ -194,6 +194,7 @@ void TfManutContasReceber::btnGerarReciboClick() {
                                    t.connection());
         t.commit();
     } catch (const std::exception& e) {
+        core::RegistraFalha(lcFinanceiro(), QStringLiteral("Não foi possível gerar o recibo."), e);
         ExibeMensagem(QStringLiteral("Não foi possível gerar o recibo. Mensagem:") +
                       QString::fromUtf8(e.what()));
         return;

@@ -366,6 +366,7 @@ void TfDadosRecibosClientes::btnGravarClick() {
                 QStringLiteral(", descrição:") + descricao);
         t.commit();
     } catch (const std::exception& e) {
+        core::RegistraFalha(lcFinanceiro(), QStringLiteral("Não foi possível gravar o recibo."), e);
         if (aoAlterar) aoAlterar();
         ExibeMensagem(QStringLiteral("Não foi possível gravar o recibo. Mensagem:") +
                       QString::fromUtf8(e.what()));

@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Numeracao.h"
 #include "core/Permissoes.h"
@@ -370,6 +371,7 @@ void ReceberPedido(TfDadosPedidosCompras& f) {
         t.commit();
     } catch (const std::exception& e) {
         const auto* r = dynamic_cast<const core::Recusa*>(&e);
+        if (!r) core::RegistraFalha(lcCompras(), QStringLiteral("O pedido não foi recebido"), e);
         ExibeMensagem(QStringLiteral("O pedido não foi recebido, mensagem:") +
                       (r ? r->texto() : QString::fromUtf8(e.what())));
         return;
