@@ -174,6 +174,7 @@ ResultadoTransformacao Transformar(qint64 IdOrcamentoOrdemServicos, db::DataSet*
         ExibeMensagem(e.texto());
         return {.ordem = std::nullopt, .fechar = true};
     } catch (const LinhaRecusada& e) {
+        // A line's refusal: the clerk's to read, not a failure.
         ExibeMensagem(e.recusa());
         ExibeMensagem(kFalha + e.falha());
         return {};

@@ -2,6 +2,7 @@
 
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
+#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
 #include "core/Recusa.h"
@@ -100,6 +101,8 @@ void TfProdutosOrdemServicos::btnIncluirProdutoClick() {
         ExibeMensagem(e.texto());
         return;
     } catch (const std::exception& e) {
+        core::RegistraFalha(lcOrdensServicos(),
+                            QStringLiteral("Produto não incluído na ordem de serviços"), e);
         ExibeMensagem(QStringLiteral("Não foi possível incluir o produto na ordem de serviços, "
                                      "mensagem:") +
                       QString::fromStdString(e.what()));

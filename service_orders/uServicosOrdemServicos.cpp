@@ -4,6 +4,7 @@
 
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
+#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/Recusa.h"
 #include "core/ambiente/Decimais.h"
@@ -78,6 +79,8 @@ void TfServicosOrdemServicos::btnIncluirServicoClick() {
                     QStringLiteral(", serviço:") + descricao);
             t.commit();
         } catch (const std::exception& e) {
+            core::RegistraFalha(lcOrdensServicos(),
+                                QStringLiteral("Serviço da ordem de serviços não alterado"), e);
             ExibeMensagem(QStringLiteral("Não foi possível alterar o serviço, mensagem: ") +
                           QString::fromStdString(e.what()));
             return;
@@ -108,6 +111,8 @@ void TfServicosOrdemServicos::btnIncluirServicoClick() {
         ExibeMensagem(e.texto());
         return;
     } catch (const std::exception& e) {
+        core::RegistraFalha(lcOrdensServicos(),
+                            QStringLiteral("Serviço não incluído na ordem de serviços"), e);
         ExibeMensagem(
             QStringLiteral("Não foi possível incluir o serviço na ordem de serviço, tente "
                            "novamente. Mensagem:") +

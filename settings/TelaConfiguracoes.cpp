@@ -378,7 +378,7 @@ int TelaConfiguracoes::inteiro(const char* nome) const {
         if (qstrcmp(c.campo->objeto, nome) == 0) try {
                 return int(valor(*c.campo, c.widget).toInt());
             } catch (const std::runtime_error&) {
-                return 0;
+                return 0;  // a field left empty or not a number reads as none
             }
     throw std::logic_error(std::string("controle desconhecido: ") + nome);
 }
@@ -441,7 +441,7 @@ void TelaConfiguracoes::gravar() {
     if (!valida()) return;
     const QString falha = QString::fromUtf8(d_.falha);
     auto erro = [&](const std::exception& e) {
-        if (!d_.falhaComErro) core::RegistraFalha(lcSistema(), falha, e);
+        core::RegistraFalha(lcSistema(), falha, e);
         ExibeMensagem(d_.falhaComErro ? falha + QString::fromUtf8(e.what()) : falha);
     };
     // The workstation's keys go first, outside the transaction: they belong to this machine.
@@ -455,7 +455,7 @@ void TelaConfiguracoes::gravar() {
                     ini.writeString(secao, QLatin1StringView(c.campo->chaveIni), v.toString());
                 }
         } catch (const std::exception& e) {
-            erro(e);
+            erro(e);  // logs the cause and tells the clerk
             return;
         }
     }
@@ -518,7 +518,7 @@ void TelaConfiguracoes::gravar() {
             ExibeAviso(QString::fromUtf8(e.what()));
             return;
         } catch (const std::exception& e) {
-            erro(e);
+            erro(e);  // logs the cause and tells the clerk
             return;
         }
     } else {

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/MemoZk.h"
@@ -118,6 +119,7 @@ void TfAlteraObservacaoFixa::gravar() {
         t.commit();
     } catch (const std::exception& e) {
         const QString falha = QString::fromUtf8(n.falha);
+        core::RegistraFalha(lcSistema(), falha, e);
         ExibeMensagem(n.falhaComErro ? falha + QString::fromUtf8(e.what()) : falha);
         return;
     }

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/Funcoes.h"
+#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/ambiente/Sessao.h"
 #include "core/controls/CheckBoxZk.h"
@@ -204,6 +205,7 @@ void TfConfiguracoesToolBar::gravar() {
             if (auto* principal = qobject_cast<TfPrincipal*>(w)) principal->AplicaBarraBotoes();
         GeraLog(QStringLiteral("Alterou as configurações de barra de botões da tela principal."));
     } catch (const std::exception& e) {
+        core::RegistraFalha(lcSistema(), QStringLiteral("Barra de botões não gravada"), e);
         ExibeMensagem(
             QStringLiteral(
                 "Não foi possível gravar as configurações da barra de botões, mensagem de erro:") +

@@ -71,6 +71,7 @@ void servico(const QString& arquivoBackup, F&& f) {
     try {
         f();
     } catch (const db::Error& e) {
+        // Thrown again in Portuguese, the engine's words kept; the window logs it.
         const QString causa = db::backupCauseText(e);
         if (!causa.isEmpty()) falha(causa + QStringLiteral(" Arquivo: ") + arquivoBackup);
         const QString banco = db::causeText(db::causeOf(e));

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <climits>
 
+#include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/CheckBoxZk.h"
@@ -110,6 +111,7 @@ void TfAtualizacoes::cbMostrarNovasVersoesClick() {
               marcado ? QStringLiteral("S") : QStringLiteral("N")}});
         t.commit();
     } catch (const std::exception& e) {
+        core::RegistraFalha(lcSistema(), QStringLiteral("Aviso de novas versões não gravado"), e);
         ExibeAviso(QStringLiteral("Não foi possível gravar a configuração, tente novamente, caso o "
                                   "problema persista entre em contato com o suporte técnico.") +
                    QLatin1Char('\n') + QStringLiteral("Mensagem de erro:  ") +

@@ -192,6 +192,7 @@ void TfPrincipal::FormShow() {
         CarregaConfiguracoes();
     } catch (const std::exception& e) {
         // Going on with half the settings could, among others, leave login off by mistake.
+        core::RegistraFalha(lcSistema(), QStringLiteral("Configurações não carregadas"), e);
         ExibeMensagem(
             QStringLiteral("Erro ao carregar as configurações do sistema, mensagem de erro: ") +
             QString::fromUtf8(e.what()));
