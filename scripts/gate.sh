@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the tree in seconds before any build: formatting against .clang-format, that every
-# include points down the layers, and that no writer includes a message or dialog header. Run from anywhere; exits non-zero naming file and line.
+# include points down the layers, that no writer includes a message or dialog header, and that no
+# catch block swallows a failure unsaid. Run from anywhere; exits non-zero naming file and line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -79,7 +80,68 @@ if [ -n "$writer_files" ]; then
     fi
 fi
 
-# 3. Formatting.
+# 3. Every catch in the program logs the failure (qCWarning and its kin, core::RegistraFalha,
+# ui::showException, ExibeErro), passes it on (throw, rethrow), shows a refusal (core::Recusa,
+# RegistroAlterado, ...), or says in a comment why none of that is needed: a failure swallowed
+# in silence is one nobody can ever find. Tests and benchmarks are exempt.
+program_files=$(echo "$files" | grep -v -E '^(tests|bench)/' || true)
+# shell ensures nothing inside is expanded; awk gets it verbatim.
+# shellcheck disable=SC2016
+catch_rule='
+    function verdict(   ok) {
+        ok = body ~ /(qC?(Warning|Info|Critical|Debug|Fatal)|RegistraFalha|showException|ExibeErro)[ \t]*\(/ ||
+             body ~ /(^|[^A-Za-z_])(throw|rethrow_exception|rethrow_if_nested|current_exception|throw_with_nested)([^A-Za-z_]|$)/ ||
+             body ~ /\/\// ||
+             (head ~ /(Recusa|Recusado|Alterado)[ \t]*&/ && body ~ /Exibe[A-Za-z]*[ \t]*\(/)
+        if (!ok) printf "%s:%d: catch block neither logs, passes the error on, nor says why (a comment)\n", file, line
+    }
+    FNR == 1 { state = 0 }
+    {
+        text = $0
+        # Braces inside string and character literals do not count.
+        gsub(/\\./, "", text)
+        gsub(/"[^"]*"/, "\"\"", text)
+        gsub(/'\''[^'\'']*'\''/, "'\'''\''", text)
+        if (state == 0) {
+            if (match(text, /(^|[^A-Za-z_])catch[ \t]*\(/)) {
+                state = 1; file = FILENAME; line = FNR; head = ""; body = ""; depth = 0
+                text = substr(text, RSTART + RLENGTH - 1)
+                raw = $0
+            } else next
+        }
+        n = length(text)
+        for (i = 1; i <= n; i++) {
+            c = substr(text, i, 1)
+            if (state == 1) {
+                if (c == "{") { state = 2; depth = 1; continue }
+                head = head c
+            } else if (state == 2) {
+                body = body c
+                if (c == "{") depth++
+                else if (c == "}") { depth--; if (depth == 0) { verdict(); state = 0; 
+                    # another catch on the same line ("} catch (...) {")
+                    rest = substr(text, i + 1)
+                    if (match(rest, /(^|[^A-Za-z_])catch[ \t]*\(/)) {
+                        state = 1; line = FNR; head = ""; body = ""
+                        text = substr(rest, RSTART + RLENGTH - 1); n = length(text); i = 0
+                        continue
+                    }
+                    break } }
+            }
+        }
+        if (state == 2) body = body "\n"
+    }
+'
+if [ -n "$program_files" ]; then
+    # shellcheck disable=SC2086
+    bad=$(awk "$catch_rule" $program_files)
+    if [ -n "$bad" ]; then
+        echo "$bad"
+        status=1
+    fi
+fi
+
+# 4. Formatting.
 if ! command -v clang-format >/dev/null; then
     echo "gate: clang-format is missing (scripts/deps.sh installs it)" >&2
     exit 2
@@ -93,5 +155,5 @@ if ! echo "$files" | xargs -P "$(nproc)" -n 40 clang-format --dry-run --Werror 2
 fi
 rm -f "$log"
 
-if [ "$status" -eq 0 ]; then echo "gate: formatting, include layers and writers clean"; fi
+if [ "$status" -eq 0 ]; then echo "gate: formatting, include layers, writers and catch blocks clean"; fi
 exit "$status"
