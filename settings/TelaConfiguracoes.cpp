@@ -515,7 +515,7 @@ void TelaConfiguracoes::gravar() {
             }
             r.close();
         } catch (const cadastro::RegistroAlterado& e) {
-            ExibeAviso(QString::fromUtf8(e.what()));
+            ExibeErro(QString::fromUtf8(e.what()));
             return;
         } catch (const std::exception& e) {
             erro(e);  // logs the cause and tells the clerk

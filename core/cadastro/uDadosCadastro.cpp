@@ -1162,7 +1162,7 @@ void TfDadosCadastro::btnGravarClick() {
         if (edCodigo) foca(edCodigo);
         return;
     } catch (const RegistroAlterado& e) {
-        ExibeAviso(QString::fromStdString(e.what()));
+        ExibeErro(QString::fromStdString(e.what()));
         return;
     } catch (const std::exception& e) {
         if (ganchosTela.aposFalhar) ganchosTela.aposFalhar();

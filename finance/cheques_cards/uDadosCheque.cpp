@@ -244,7 +244,7 @@ void TfDadosCheque::btnGravarClick() {
         }
         return;
     } catch (const cadastro::RegistroAlterado& e) {
-        ExibeAviso(QString::fromStdString(e.what()));
+        ExibeErro(QString::fromStdString(e.what()));
         // The list reads the row again, so the cheque reopened shows the other change.
         if (aoGravar) aoGravar();
         return;

@@ -512,7 +512,7 @@ void TfDadosContasPagar::btnGravarClick() {
         t.commit();
         IDContaPagar = id;
     } catch (const cadastro::RegistroAlterado& e) {
-        ExibeAviso(QString::fromStdString(e.what()));
+        ExibeErro(QString::fromStdString(e.what()));
         return;
     } catch (const std::exception& e) {
         const QString texto =

@@ -626,7 +626,7 @@ void TfDadosContasReceber::btnGravarClick() {
         t.commit();
     } catch (const cadastro::RegistroAlterado& e) {
         if (aoFalhar) aoFalhar();
-        ExibeAviso(QString::fromStdString(e.what()));
+        ExibeErro(QString::fromStdString(e.what()));
         return;
     } catch (const std::exception& e) {
         const QString frase =

@@ -864,6 +864,9 @@ TEST_F(Clientes, ChangeFromACopySavedElsewhereMeanwhileIsRefused) {
                                      "de aberto aqui, e estas alterações não foram gravadas. "
                                      "Feche e abra o cliente novamente para ver o que foi "
                                      "alterado."));
+            // Title and icon agree: a warning, titled so.
+            EXPECT_EQ(dialogos.shown.back().kind, ui::MessageKind::Warning);
+            EXPECT_EQ(dialogos.shown.back().title, QStringLiteral("Aviso"));
             EXPECT_TRUE(d.isVisible());
         });
         EXPECT_EQ(linha(), QStringLiteral("1933334444|-"));
