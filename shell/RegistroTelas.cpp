@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/RelatoriosCabecalho.h"
+#include "platform/report/Present.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/MenuPrincipal.h"
 
@@ -135,6 +136,9 @@ bool RelatorioDisponivel(const EntradaMenu& e) {
 
 bool AbreRelatorio(const EntradaMenu& e, QWidget* pai) {
     if (!RelatorioDisponivel(e)) return false;
+    // A report whose layout has no title of its own is known by the entry's caption: its
+    // exported files are named after it, never after the layout.
+    const report::RunTitle titulo(QString::fromUtf8(e.texto));
     // The form and its module are new every time, and freed however the entry ends.
     struct Libera {
         const char* rotina;

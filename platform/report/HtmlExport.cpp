@@ -201,7 +201,7 @@ void Writer::run() {
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) cannotWrite(path_);
     put(QStringLiteral("<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head>\n<meta charset=\"utf-8\"/>\n"
                        "<title>%1</title>\n<style>\n%2</style>\n</head>\n<body>\n")
-            .arg(r_.name.toHtmlEscaped(), styleSheet(r_)));
+            .arg(r_.displayTitle().toHtmlEscaped(), styleSheet(r_)));
     for (int i = 0; i < r_.pageCount(); ++i) writePage(i);
     put(QStringLiteral("</body>\n</html>\n"));
     if (!file_.flush()) cannotWrite(path_);

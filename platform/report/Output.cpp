@@ -73,7 +73,7 @@ void exportPdf(const PreparedReport& r, const QString& path) {
     QPdfWriter w(path);
     w.setResolution(600);
     w.setCreator(QStringLiteral("Corvane"));
-    w.setTitle(r.name);
+    w.setTitle(r.displayTitle());
     paintAll(r, w, allPages(r), 1, path);
 }
 
@@ -114,7 +114,7 @@ void print(const PreparedReport& r, QPrinter& printer) {
         printer.setCopyCount(1);
     }
     printer.setFullPage(true);
-    printer.setDocName(r.name);
+    printer.setDocName(r.displayTitle());
     paintAll(r, printer, pages, copies,
              printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName());
 }

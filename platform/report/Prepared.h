@@ -62,12 +62,16 @@ struct StreamRow {
 class PreparedReport {
 public:
     QString name;
-    QString title;  // the layout's title, for the names of exported files; not saved
+    // The layout's title, or else the run's (RunTitle: the menu entry's caption); not saved.
+    QString title;
     std::vector<FontSpec> fonts;
     std::vector<PreparedPage> pages;
     std::vector<StreamRow> rows;
     int textColumns = 0;  // character pages
 
+    // What the clerk knows the report by: its title, the layout's name only when it has none.
+    // Exported files, their titles and the printer's job are named after it.
+    QString displayTitle() const { return title.trimmed().isEmpty() ? name : title.trimmed(); }
     int pageCount() const { return int(pages.size()); }
     bool isEmpty() const { return pages.empty(); }
     quint16 fontIndex(const FontSpec& f);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <utility>
 
 #include "platform/report/Engine.h"
 #include "platform/report/Output.h"
@@ -29,27 +30,47 @@ void writePngCopy(const PreparedReport& r) {
         "PNG");
 }
 
+QString& runTitle() {
+    static QString t;
+    return t;
+}
+
 }  // namespace
 
+RunTitle::RunTitle(const QString& title) : previous_(std::exchange(runTitle(), title)) {}
+RunTitle::~RunTitle() {
+    runTitle() = previous_;
+}
+QString RunTitle::current() {
+    return runTitle();
+}
+
 void showReport(const Report& r) {
+    PrepareProgress progress;
     PreparedReport prepared;
     try {
-        prepared = PrepareProgress().run(r);
+        prepared = progress.run(r);
     } catch (const PrepareCancelled&) {
         return;  // the clerk's "Cancelar": nothing failed
     }
+    if (prepared.title.trimmed().isEmpty()) prepared.title = RunTitle::current();
     writePngCopy(prepared);
-    PreviewDialog preview(std::move(prepared), QApplication::activeWindow());
+    // The wait goes on, shown, until the preview of the pages is on the screen.
+    PreviewDialog preview(std::move(prepared), progress.isVisible() ? progress.parentWidget()
+                                                                    : QApplication::activeWindow());
+    progress.keepUntilShown(preview);
     ui::execModal(preview);
 }
 
 void printReport(const Report& r, int copies) {
     PreparedReport prepared;
     try {
+        // Gone before printing: the print of the pages has no window of its own.
         prepared = PrepareProgress().run(r);
     } catch (const PrepareCancelled&) {
         return;  // the clerk's "Cancelar": nothing failed
     }
+    if (prepared.title.trimmed().isEmpty()) prepared.title = RunTitle::current();
     writePngCopy(prepared);
     printDirect(prepared, copies);
 }

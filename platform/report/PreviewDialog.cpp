@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +20,7 @@
 #include "platform/report/TextPage.h"
 #include "platform/report/XlsxExport.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/EscolheArquivo.h"
 
 namespace report {
 
@@ -49,7 +49,7 @@ constexpr double ScreenDpi = 96;
 
 // The printout's title as a file name: characters no file system takes become a hyphen.
 QString suggestedFileName(const PreparedReport& r) {
-    QString name = r.title.trimmed().isEmpty() ? r.name : r.title.trimmed();
+    QString name = r.displayTitle();
     for (QChar& c : name)
         if (QStringView(u"/\\:*?\"<>|").contains(c) || c.unicode() < 32) c = QLatin1Char('-');
     return name;
@@ -190,15 +190,11 @@ bool PreviewDialog::find(const QString& text) {
 }
 
 QString PreviewDialog::askFile(bool saving, const QString& filter, const QString& suffix) {
-    QFileDialog dlg(this, saving ? QStringLiteral("Salvar como") : QStringLiteral("Abrir"),
-                    QString(), filter);
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
-    dlg.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dlg.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dlg.setDefaultSuffix(suffix);
-    if (saving) dlg.selectFile(suggestedFileName(report_) + QLatin1Char('.') + suffix);
-    if (ui::execModal(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
-    return dlg.selectedFiles().front();
+    // The program's own chooser: Portuguese to the folder type and the dates.
+    return ui::escolheArquivo(
+        this,
+        {saving ? QStringLiteral("Salvar como") : QStringLiteral("Abrir"), filter, suffix,
+         saving ? suggestedFileName(report_) + QLatin1Char('.') + suffix : QString(), saving});
 }
 
 void PreviewDialog::print() {

@@ -18,8 +18,11 @@ class PrepareProgress : public QDialog {
 public:
     explicit PrepareProgress(int delayMs = 500, QWidget* parent = nullptr);
 
-    // Prepares the report; throws PrepareCancelled when the user cancels.
+    // Prepares the report; throws PrepareCancelled when the user cancels. Shown, the window
+    // stays after a preparation that ended well, until keepUntilShown's window or its end.
     PreparedReport run(const Report& r, PrepareOptions options = {});
+    // Hides this window once `next` (the preview, built from the prepared pages) shows.
+    void keepUntilShown(QWidget& next);
 
     QLabel* label() const { return label_; }
     QProgressBar* bar() const { return bar_; }

@@ -199,7 +199,7 @@ void Writer::run() {
     const QByteArray file = QFile::encodeName(path_);
     wb_ = workbook_new_opt(file.constData(), &options);
     if (!wb_) cannotWrite(path_);
-    ws_ = workbook_add_worksheet(wb_, sheetName(r_.name).toUtf8().constData());
+    ws_ = workbook_add_worksheet(wb_, sheetName(r_.displayTitle()).toUtf8().constData());
     if (!ws_) ws_ = workbook_add_worksheet(wb_, nullptr);
 
     std::vector<double> widths;

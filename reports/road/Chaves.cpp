@@ -1,5 +1,7 @@
 #include "reports/road/Chaves.h"
 
+#include <malloc.h>
+
 #include <QHash>
 
 #include "platform/db/Waiting.h"
@@ -19,6 +21,11 @@ QHash<QString, Rotina>& rotinas() {
 // Every routine reads under the window that lets the clerk stop a long reading: stopped, the
 // routine ends where it was, with no preview and no message.
 void Roda(const Rotina& rotina, const Parametros& p, const Argumentos& a) {
+    // The rows and the pages die with the routine; the program keeps freed memory below a high
+    // trim threshold (app/main.cpp), so a long report's would stay with the process: hand it back.
+    struct Devolve {
+        ~Devolve() { malloc_trim(0); }
+    } devolve;
     db::WatchedWork leitura;
     try {
         rotina(p, a);

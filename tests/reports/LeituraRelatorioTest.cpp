@@ -1,17 +1,20 @@
 // A report reading through the menu entry and its dialog: the wait window with "Cancelar", what
 // pressing it leaves, and an empty report's message that no wait window covers.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/db/Connection.h"
@@ -23,6 +26,7 @@
 #include "shell/RegistroTelas.h"
 #include "tests/reports/VendasPeriodo.h"
 #include "tests/support/CapturaTela.h"
+#include "tests/support/Memoria.h"
 #include "tests/support/Vigia.h"
 
 namespace {
@@ -110,6 +114,87 @@ TEST_F(LeituraRelatorio, CancelarStopsTheReadingAndLeavesNothingOpen) {
     EXPECT_EQ(dialogos.modalClasses[1], S(report::PreviewDialog::staticMetaObject.className()));
     EXPECT_EQ(dialogos.texts(), QStringList());
     EXPECT_EQ(ui::EsperaBanco::instancia().janela(), nullptr);
+}
+
+// A long report's wait, from the menu to the preview: a wait window is on the screen from the
+// reading's first moment until the preview shows (the layout of a thousand pages takes seconds
+// of its own after the reading), and once the preview closes the memory the rows and pages took
+// goes back to the system.
+TEST_F(LeituraRelatorio, TheWaitShowsUntilThePreviewAndThePagesMemoryIsGivenBack) {
+    // As the program keeps freed memory (app/main.cpp).
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    QMainWindow janela;
+    janela.resize(1300, 680);
+    janela.show();
+    MenuPrincipal menu(janela);
+    // Wait windows on the screen, and the longest stretch with none between the first and the
+    // preview.
+    struct Esperas : QObject {
+        int visiveis = 0;
+        bool comecou = false, naPrevia = false;
+        QElapsedTimer semJanela;
+        qint64 maiorVazio = 0;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (!w || !w->isWindow() || (e->type() != QEvent::Show && e->type() != QEvent::Hide))
+                return false;
+            if (qobject_cast<report::PreviewDialog*>(w)) {
+                if (e->type() == QEvent::Show) {
+                    naPrevia = visiveis > 0;
+                    if (semJanela.isValid()) maiorVazio = std::max(maiorVazio, semJanela.elapsed());
+                    semJanela.invalidate();
+                    comecou = false;
+                }
+                return false;
+            }
+            if (w->windowTitle() != S("Aguarde......")) return false;
+            if (e->type() == QEvent::Show) {
+                if (++visiveis == 1 && semJanela.isValid())
+                    maiorVazio = std::max(maiorVazio, semJanela.elapsed());
+                comecou = true;
+                semJanela.invalidate();
+            } else if (visiveis > 0 && --visiveis == 0 && comecou) {
+                semJanela.start();
+            }
+            return false;
+        }
+    } esperas;
+    qApp->installEventFilter(&esperas);
+    const double antes = test::statusMb("VmRSS:");
+    QFile zera(QStringLiteral("/proc/self/clear_refs"));  // the peak starts again from here
+    if (zera.open(QIODevice::WriteOnly)) zera.write("5");
+    zera.close();
+    int paginas = 0;
+    double naPrevia = 0;
+    dialogos.onModal([](QDialog& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("edDataInicial"))->setText(S("01/12/2026"));
+        d.findChild<QLineEdit*>(QStringLiteral("edDataFinal"))->setText(S("13/12/2026"));
+        d.findChild<QAbstractButton*>(QStringLiteral("btnConfirmar"))->click();
+    });
+    dialogos.onModal([&](QDialog& d) {
+        paginas = dynamic_cast<report::PreviewDialog&>(d).report().pageCount();
+        naPrevia = test::statusMb("VmRSS:");
+    });
+    QElapsedTimer relogio;
+    relogio.start();
+    menu.acao(QStringLiteral("mRelVendasFinalizadasI"))->trigger();
+    const qint64 ms = relogio.elapsed();
+    qApp->removeEventFilter(&esperas);
+    const double pico = test::statusMb("VmHWM:"), depois = test::statusMb("VmRSS:");
+    std::printf(
+        "%d pages in %lld ms; RSS before %.0f MB, with the preview %.0f MB, peak %.0f MB, "
+        "after closing %.0f MB; longest stretch without a wait window %lld ms\n",
+        paginas, static_cast<long long>(ms), antes, naPrevia, pico, depois,
+        static_cast<long long>(esperas.maiorVazio));
+    EXPECT_GT(paginas, 900);
+    EXPECT_TRUE(esperas.naPrevia) << "the wait window closed before the preview showed";
+    EXPECT_LT(esperas.maiorVazio, 100);
+    EXPECT_EQ(dialogos.texts(), QStringList());
+    EXPECT_EQ(ui::EsperaBanco::instancia().janela(), nullptr);
+    // What the run took is given back, but for a little the engine and Qt keep.
+    EXPECT_LT(depois - antes, (pico - antes) / 4)
+        << "kept " << depois - antes << " MB of " << pico - antes;
 }
 
 // The empty report's message stays open past the wait window's delay while the main window's

@@ -3,12 +3,15 @@
 #include <QBuffer>
 #include <QFileDialog>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
 
 #include "core/RegrasImpressao.h"
 #include "platform/report/Engine.h"
@@ -16,6 +19,7 @@
 #include "platform/report/Present.h"
 #include "platform/report/PreviewDialog.h"
 #include "tests/platform/report/ReportTestSupport.h"
+#include "tests/support/CapturaTela.h"
 #include "tests/support/ExternalTool.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
@@ -197,4 +201,45 @@ TEST(Preview, ShowReportOpensTheModalPreview) {
     EXPECT_EQ(pages, 1);
     ASSERT_EQ(dialogs.modalClasses.size(), 1u);
     EXPECT_EQ(dialogs.modalClasses[0], "report::PreviewDialog");
+}
+
+// The export's chooser, from a report run under a menu entry's caption: Portuguese throughout
+// (the folder's type, dates as dd/mm/yyyy, Qt's own labels), and the proposed file, like the
+// PDF's title, is named after the caption, never after the layout.
+TEST(Preview, ExportChooserSpeaksPortugueseAndNamesTheFileAfterTheReport) {
+    REQUIRE_TOOL("pdfinfo");
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("Relatórios");
+    test::ScriptedDialogs dialogs;
+    Listing l(3);
+    const RunTitle titulo(QStringLiteral("Vendas Finalizadas por Data"));
+    const QString pdf = dir.filePath("Vendas Finalizadas por Data.pdf");
+    dialogs.onModal([&](QDialog& d) {
+        auto& preview = dynamic_cast<PreviewDialog&>(d);
+        preview.exportMenu()->actions()[0]->trigger();
+    });
+    dialogs.onModal([&](QDialog& d) {
+        auto& files = dynamic_cast<QFileDialog&>(d);
+        EXPECT_EQ(files.windowTitle(), QStringLiteral("Salvar como"));
+        EXPECT_EQ(files.findChild<QLineEdit*>("fileNameEdit")->text(),
+                  QStringLiteral("Vendas Finalizadas por Data.pdf"));
+        const QString rotulo = files.findChild<QLabel*>("fileNameLabel")->text();
+        EXPECT_FALSE(rotulo.contains(QStringLiteral("File"))) << rotulo.toStdString();
+        files.setDirectory(dir.path());
+        auto* lista = files.findChild<QTreeView*>("treeView");
+        ASSERT_TRUE(lista);
+        QAbstractItemModel* m = lista->model();
+        const QModelIndex raiz = lista->rootIndex();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m->rowCount(raiz) > 0; }, 5000));
+        const QModelIndex pasta = m->index(0, 0, raiz);
+        EXPECT_EQ(m->data(pasta).toString(), QStringLiteral("Relatórios"));
+        EXPECT_EQ(m->data(pasta.siblingAtColumn(2)).toString(), QStringLiteral("Pasta"));
+        EXPECT_EQ(m->data(pasta.siblingAtColumn(3)).toString().left(10),
+                  QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        test::fotografa(d, QStringLiteral("exportar-salvar-como"));
+        chooseFile(d, pdf);
+    });
+    showReport(l.report);
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(run("pdfinfo", {pdf}).contains(QStringLiteral("Vendas Finalizadas por Data")));
 }
