@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <exception>
 
