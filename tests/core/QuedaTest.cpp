@@ -268,10 +268,11 @@ TEST(SaidaDoPrograma, IsNonZeroWhenTheStartStopsAndZeroAfterANormalStart) {
         EXPECT_TRUE(e.mensagens.join('\n').contains(
             QStringLiteral("Não consegui encontrar o banco de dados")));
         // What the clerk was told is in the program folder's log, with the engine's cause.
-        EXPECT_TRUE(registro(semBanco.path())
-                        .contains(QStringLiteral("Aviso ao usuário: Não consegui encontrar o "
-                                                 "banco de dados")))
-            << registro(semBanco.path()).toStdString();
+        const QString log = registro(semBanco.path());
+        EXPECT_TRUE(log.contains(QStringLiteral("AVISO corvane.sistema: Aviso ao usuário: ")))
+            << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("Não consegui encontrar o banco de dados")));
+        EXPECT_TRUE(log.contains(QStringLiteral("No such file or directory")));
     }
     {
         test::SchemaDatabase banco;

@@ -169,7 +169,7 @@ TEST_F(LeituraRelatorio, TheWaitShowsUntilThePreviewAndThePagesMemoryIsGivenBack
     double naPrevia = 0;
     dialogos.onModal([](QDialog& d) {
         d.findChild<QLineEdit*>(QStringLiteral("edDataInicial"))->setText(S("01/12/2026"));
-        d.findChild<QLineEdit*>(QStringLiteral("edDataFinal"))->setText(S("13/12/2026"));
+        d.findChild<QLineEdit*>(QStringLiteral("edDataFinal"))->setText(S("16/12/2026"));
         d.findChild<QAbstractButton*>(QStringLiteral("btnConfirmar"))->click();
     });
     dialogos.onModal([&](QDialog& d) {

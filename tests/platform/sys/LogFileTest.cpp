@@ -96,11 +96,15 @@ TEST(LogFile, RotatesBySizeAndKeepsFiveFiles) {
 // A crash and an exception nobody caught leave their last words before the process ends.
 TEST(LogFileDeathTest, ACrashLeavesItsLastWords) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    QTemporaryDir pasta;
-    const QString arquivo = pasta.filePath(QStringLiteral("corvane.log"));
+    // The child runs this body again from the start: it writes where its parent reads.
+    QTemporaryDir temporaria;
+    if (qEnvironmentVariableIsEmpty("CORVANE_TESTE_PASTA_LOG"))
+        qputenv("CORVANE_TESTE_PASTA_LOG", QFile::encodeName(temporaria.path()));
+    const QString pasta = qEnvironmentVariable("CORVANE_TESTE_PASTA_LOG");
+    const QString arquivo = pasta + QStringLiteral("/corvane.log");
     EXPECT_EXIT(
         {
-            sys::startLogFile(pasta.path());
+            sys::startLogFile(pasta);
             qCWarning(lcTeste, "antes da queda");
             ::raise(SIGSEGV);
         },
@@ -113,7 +117,7 @@ TEST(LogFileDeathTest, ACrashLeavesItsLastWords) {
     QFile::remove(arquivo);
     EXPECT_EXIT(
         {
-            sys::startLogFile(pasta.path());
+            sys::startLogFile(pasta);
             std::thread([] { throw std::runtime_error("a gaveta travou"); }).join();
         },
         testing::KilledBySignal(SIGABRT), "");
@@ -122,6 +126,7 @@ TEST(LogFileDeathTest, ACrashLeavesItsLastWords) {
         QStringLiteral("ERRO default: Exceção não tratada encerra o programa: a gaveta travou")))
         << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("(ABRT)"))) << texto.toStdString();
+    qunsetenv("CORVANE_TESTE_PASTA_LOG");
 }
 
 }  // namespace
