@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -101,8 +102,13 @@ TEST(Progress, WaitWindowShowsProgressAndCancels) {
     EXPECT_LT(value, 100);
     EXPECT_FALSE(window.isVisible());
 
-    // Run again without cancelling: the whole report.
+    // Run again without cancelling: the whole report. The window stays until the next one
+    // (the preview) shows.
     EXPECT_EQ(window.run(l.report).pageCount(), prepare(l.report).pageCount());
+    EXPECT_TRUE(window.isVisible());
+    QDialog proxima;
+    window.keepUntilShown(proxima);
+    proxima.show();
     EXPECT_FALSE(window.isVisible());
 }
 
