@@ -181,7 +181,7 @@ bool TfManutCheques::ExcluirCancelar(qint64 id, const QString& operacao, const Q
         aviso_ = aviso;
         return true;
     } catch (const core::Recusa& r) {
-        recusa_ = r.texto();
+        recusa_ = r.texto();  // the caller tells the clerk: a refusal, not a failure
         return false;
     } catch (const std::exception& e) {
         core::RegistraFalha(lcFinanceiro(),
