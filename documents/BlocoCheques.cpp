@@ -269,7 +269,6 @@ BlocoChequesRecebidos::BlocoChequesRecebidos(QWidget* dono)
     edObservacoes = new TMemoZk(dono);
     edObservacoes->setObjectName(QStringLiteral("edObservacoes"));
     edObservacoes->setFixedHeight(50);
-    edObservacoes->setTabChangesFocus(true);
     novosBotoes(true);
     dbgCheques->setDataSet(
         CdsCheques, {QStringLiteral("DATA"), QStringLiteral("BOM_PARA"), QStringLiteral("VALOR"),
@@ -478,7 +477,6 @@ BlocoChequesEmitidos::BlocoChequesEmitidos(QWidget* dono)
     edObservacoes->setObjectName(QStringLiteral("edObservacoes"));
     edObservacoes->setMaximumHeight(60);
     edObservacoes->setMinimumWidth(320);
-    edObservacoes->setTabChangesFocus(true);
     novosBotoes(false);
     dbgCheques->setStriped(true);
     dbgCheques->setDataSet(CdsCheques);

@@ -951,6 +951,11 @@ void TfDadosDocumento::btnIncluirItemClick() {
                                edQuantidade->text()));
         tr.commit();
     } catch (const core::Recusa& e) {
+        // Refused for the stock another workstation took meanwhile: the clerk reads the refusal
+        // beside the stock as it is now.
+        if (const auto p = documento::ProdutoPor("codigo", codigo))
+            edQuantAtual->setText(
+                textoQuantidade(p->value(QStringLiteral("QUANTIDADE")).toCurrency()));
         ExibeMensagem(e.texto());
         ExibeMensagem(t.naoIncluido);
         return;

@@ -23,6 +23,7 @@
 #include "finance/Campos.h"
 #include "platform/db/Transaction.h"
 #include "platform/report/Format.h"
+#include "platform/ui/KeyboardFlow.h"
 #include "registers/TiposDocumentos.h"
 
 using db::Currency;
@@ -172,6 +173,7 @@ TfNovosLancamentos::TfNovosLancamentos(const LadoNovosLancamentos& lado, QWidget
     btnFechar = campos::botao(this, "btnFechar", QStringLiteral("Fechar"));
     DBGParcelas = new QTableWidget(0, 7, this);
     DBGParcelas->setObjectName(QStringLiteral("DBGParcelas"));
+    ui::leavesOnTab(*DBGParcelas);
     DBGParcelas->setHorizontalHeaderLabels(
         {QStringLiteral("Data de Vencimento"), QStringLiteral("Documento"),
          QStringLiteral("Parcela"), QStringLiteral("Valor da Parcela"),

@@ -192,7 +192,14 @@ TfManutVendas::TfManutVendas(TfDadosVendas* dados, QWidget* parent)
         gTotais->setVisible(AmbVendas().AMB_Vendas_MostrarTotaisVendas);
         for (QLabel* l : {lbAbertas, lbFinalizadas, lbCanceladas})
             l->setText(QStringLiteral("R$ 0,00"));
+        somado_ = false;
         botoes();
+    };
+    // A list shown again may keep its rows without a query (a period refused as it showed):
+    // its totals are summed all the same, never left at the zeros above.
+    ganchosTela.aposMostrar = [this, foco = ganchosTela.aposMostrar] {
+        if (foco) foco();
+        if (!somado_) AtualizaTotaisVendas();
     };
 }
 
@@ -219,4 +226,5 @@ void TfManutVendas::AtualizaTotaisVendas() {
     lbAbertas->setText(report::currencyText(abertas));
     lbFinalizadas->setText(report::currencyText(finalizadas));
     lbCanceladas->setText(report::currencyText(canceladas));
+    somado_ = true;
 }

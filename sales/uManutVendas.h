@@ -33,4 +33,6 @@ public:
 
 private:
     TfManutVendas(TfDadosVendas* dados, QWidget* parent);
+
+    bool somado_ = false;  // the totals shown are this showing's
 };

@@ -118,7 +118,9 @@ TfDadosOrdem::TfDadosOrdem(const Declaracao& d, const Ordem& o, QWidget* parent)
     totais_ = fila(this, {lbTotal});
     totais_->insertSpacing(1, 16);
     v->insertLayout(depois + 3, totais_);
-    resize(1000, 760);
+    // Its frame included, within a 1366x768 screen less the taskbar: the two grids share what
+    // is left.
+    resize(1000, 700);
 }
 
 std::array<TEditZk*, 5> TfDadosOrdem::campos() const {

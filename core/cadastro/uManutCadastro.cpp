@@ -3,8 +3,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/Funcoes.h"
 #include "core/Log.h"
@@ -29,6 +31,27 @@
 namespace cadastro {
 
 namespace {
+
+// A list whose columns need more than its window widens, up to the laptop's screen, before its
+// widest text columns narrow.
+void alarga(QWidget& janela, const ui::DbGrid& grade) {
+    constexpr int kLargura = 1366 - 2 * 4;  // less the window manager's borders
+    if (janela.layout()) janela.layout()->activate();
+    const int falta = grade.neededWidth() - grade.width();
+    if (falta <= 0 || janela.width() >= kLargura) return;
+    janela.resize(std::min(janela.width() + falta, kLargura), janela.height());
+}
+
+// Tab goes along a row of buttons as it stands, not in the order the buttons were made.
+void encadeia(QBoxLayout& fila) {
+    QWidget* antes = nullptr;
+    for (int i = 0; i < fila.count(); ++i) {
+        QWidget* b = fila.itemAt(i)->widget();
+        if (!b) continue;
+        if (antes) QWidget::setTabOrder(antes, b);
+        antes = b;
+    }
+}
 
 const QString kSoNumeros = QStringLiteral(
     "O código deve ser digitado somente com números, digite o código e tente novamente.");
@@ -225,6 +248,7 @@ void TfManutCadastro::formShow() {
     }
     if (ganchosTela.antesDeMostrar) ganchosTela.antesDeMostrar();
     mostra();
+    alarga(*this, *grid);
     if (ganchosTela.aposMostrar) ganchosTela.aposMostrar();
 }
 
@@ -267,6 +291,7 @@ int TfManutCadastro::filtroEscolhido() const {
 TBitBtnZk* TfManutCadastro::adicionaBotao(const char* nome, const QString& texto) {
     auto* b = botao(this, nome, texto);
     botoes_->insertWidget(botoes_->count() - 2, b);  // before the stretch and "Fechar"
+    encadeia(*botoes_);
     return b;
 }
 
@@ -384,6 +409,7 @@ void TfManutCadastro::ordenaBotoes(std::initializer_list<QWidget*> ordem) {
         botoes_->removeWidget(b);
         botoes_->insertWidget(i++, b);
     }
+    encadeia(*botoes_);
 }
 
 void TfManutCadastro::Filtrar(bool todos) {

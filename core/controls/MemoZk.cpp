@@ -10,6 +10,8 @@ TMemoZk::TMemoZk(QWidget* parent)
       foco_(this, {QPalette::Base}, QColor(zk::clCream), QColor(zk::clWindow)) {
     resize(width(), zk::AlturaPadrao);  // a default only: forms give memos their own height
     setFont(zk::fonteZk(QStringLiteral("Courier New"), 10, false));
+    // Notes are typed in one go: Tab goes on to the next field, as everywhere else.
+    setTabChangesFocus(true);
     foco_.aoEntrar = [this] { Q_EMIT entered(); };
     foco_.aoSair = [this] {
         const QString r = recusa();

@@ -29,6 +29,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/report/Format.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/KeyboardFlow.h"
 #include "registers/Fornecedores.h"
 
 using db::Currency;
@@ -82,6 +83,7 @@ TfQuitaVariasContasPagar::TfQuitaVariasContasPagar(QWidget* parent)
         {QStringLiteral("Dinheiro"), QStringLiteral("Débito em Conta"), QStringLiteral("Cheque")});
     DBGParcelas = new QTableWidget(0, int(std::size(kCampos)), this);
     DBGParcelas->setObjectName(QStringLiteral("DBGParcelas"));
+    ui::leavesOnTab(*DBGParcelas);
     QStringList titulos;
     db::DataSet& q = *DmContasPagar().CdsQuitaVarias;
     for (const char* c : kCampos) titulos << q.def(QLatin1String(c)).label;

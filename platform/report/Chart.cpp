@@ -154,6 +154,37 @@ private:
         free.setBottom(top - lh_ / 2);
     }
 
+    // Each mark's text box over (under, for a negative value) its bar in `plot`: tallest bars
+    // first, each on the nearest line that runs into no mark placed before it.
+    std::vector<QRectF> placeMarks(const QRectF& plot) const {
+        const double slot = plot.width() / bars_.size();
+        const double k = plot.height() / (hi_ - lo_);
+        auto yOf = [&](double v) { return plot.bottom() - (v - lo_) * k; };
+        std::vector<size_t> ordem(bars_.size());
+        for (size_t i = 0; i < ordem.size(); ++i) ordem[i] = i;
+        std::stable_sort(ordem.begin(), ordem.end(), [&](size_t a, size_t b) {
+            return std::abs(bars_[a].value.toDouble()) > std::abs(bars_[b].value.toDouble());
+        });
+        std::vector<QRectF> r(bars_.size());
+        std::vector<size_t> postos;
+        for (size_t i : ordem) {
+            const double v = bars_[i].value.toDouble(), y1 = yOf(v);
+            const double w = tm_.width(markText(bars_[i])) + 1;
+            const double cx = plot.left() + i * slot + slot / 2;
+            QRectF c(cx - w / 2, v < 0 ? y1 + Arrow : y1 - Arrow - lh_, w, lh_);
+            auto bate = [&] {
+                for (size_t j : postos)
+                    if (c.intersects(r[j])) return true;
+                return false;
+            };
+            for (int n = 0; bate() && n < int(bars_.size()); ++n)
+                c.translate(0, v < 0 ? lh_ : -lh_);
+            r[i] = c;
+            postos.push_back(i);
+        }
+        return r;
+    }
+
     void vertical(QRectF free) {
         if (!c_.valueAxis.isEmpty()) {
             text(QStringLiteral("caption"), c_.valueAxis,
@@ -162,17 +193,38 @@ private:
         }
         const double captionTop = free.bottom() - lh_;
         if (!c_.labelAxis.isEmpty()) free.setBottom(free.bottom() - lh_);
-        const double mark = c_.marks == ChartSpec::Marks::None ? 0 : lh_ + Arrow;
-        QRectF plot(free.left(), free.top() + mark, free.width(),
-                    free.height() - mark - (lo_ < 0 ? mark : 0) - (c_.categories ? lh_ : 0));
-        const std::vector<double> tv = ticks(plot.height(), 2.5 * lh_);
+        // A mark stands over its bar, or higher where it would run into a taller neighbour's
+        // (many narrow bars): the plot then leaves the room the highest mark needs.
+        const bool marcas = c_.marks != ChartSpec::Marks::None;
+        const double lo = lo_, hi = hi_;
+        double extra = 0;
+        QRectF plot;
+        std::vector<double> tv;
         double tickW = 0;
         QStringList labels;
-        for (double v : tv) {
-            labels << tickText(v);
-            tickW = std::max(tickW, tm_.width(labels.back()));
+        std::vector<QRectF> lugares;
+        for (int passo = 0; passo < 3; ++passo) {
+            const double mark = marcas ? lh_ + Arrow : 0;
+            plot = QRectF(
+                free.left(), free.top() + mark + extra, free.width(),
+                free.height() - mark - extra - (lo < 0 ? mark : 0) - (c_.categories ? lh_ : 0));
+            lo_ = lo;
+            hi_ = hi;
+            tv = ticks(plot.height(), 2.5 * lh_);
+            tickW = 0;
+            labels.clear();
+            for (double v : tv) {
+                labels << tickText(v);
+                tickW = std::max(tickW, tm_.width(labels.back()));
+            }
+            plot.setLeft(plot.left() + tickW + TickLen + 1);
+            if (!marcas) break;
+            lugares = placeMarks(plot);
+            double acima = 0;
+            for (const QRectF& r : lugares) acima = std::max(acima, free.top() - r.top());
+            if (acima <= 1e-6) break;
+            extra += acima;
         }
-        plot.setLeft(plot.left() + tickW + TickLen + 1);
         const double k = plot.height() / (hi_ - lo_);
         auto yOf = [&](double v) { return plot.bottom() - (v - lo_) * k; };
         if (!c_.labelAxis.isEmpty())
@@ -216,13 +268,11 @@ private:
                 QRectF(x + slot * (1 - BarShare) / 2, std::min(y0, y1), slot * BarShare,
                        std::abs(y1 - y0)),
                 barColor(int(i)));
-            if (c_.marks != ChartSpec::Marks::None) {
-                const QString t = markText(b);
-                const double w = tm_.width(t) + 1, dir = v < 0 ? 1 : -1;
-                line(QStringLiteral("mark"), QPointF(cx, y1), QPointF(cx, y1 + dir * Arrow));
-                const double ty = v < 0 ? y1 + Arrow : y1 - Arrow - lh_;
-                text(QStringLiteral("mark"), t, QRectF(cx - w / 2, ty, w, lh_), Qt::AlignHCenter,
-                     f_.normal);
+            if (marcas) {
+                const QRectF& r = lugares[i];
+                line(QStringLiteral("mark"), QPointF(cx, y1),
+                     QPointF(cx, v < 0 ? r.top() : r.bottom()));
+                text(QStringLiteral("mark"), markText(b), r, Qt::AlignHCenter, f_.normal);
             }
             if (c_.categories)
                 text(QStringLiteral("category"), b.label, QRectF(x, free.bottom() - lh_, slot, lh_),

@@ -1,14 +1,17 @@
 #include "platform/ui/DbGrid.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <vector>
 
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/KeyboardFlow.h"
 
 namespace ui {
 
@@ -52,9 +55,35 @@ protected:
     }
 };
 
+// Ctrl+Tab and Ctrl+Shift+Tab leave a grid as Tab and Shift+Tab do.
+class CtrlTab : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (!(k->modifiers() & Qt::ControlModifier) ||
+            (k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab))
+            return false;
+        const bool back = k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier);
+        QKeyEvent tab(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab,
+                      back ? Qt::ShiftModifier : Qt::NoModifier);
+        QCoreApplication::sendEvent(watched, &tab);
+        return true;
+    }
+};
+
 }  // namespace
 
+void leavesOnTab(QAbstractItemView& view) {
+    view.setTabKeyNavigation(false);
+    view.installEventFilter(new CtrlTab(&view));
+}
+
 DbGrid::DbGrid(QWidget* parent) : QTableView(parent) {
+    leavesOnTab(*this);
     setSelectionBehavior(SelectRows);
     setSelectionMode(SingleSelection);
     setEditTriggers(NoEditTriggers);
@@ -234,7 +263,9 @@ void DbGrid::spread() {
     if (preencher < 0) return;
     const QScopedValueRollback guarda(spreading_, true);
     const int sobra = viewport()->width() - total;
-    if (!cabe_ || sobra >= 0) {
+    // Columns wider together than the grid: the widest text columns narrow, evenly from the
+    // top and never below their titles or least widths, before the list scrolls.
+    if (sobra >= 0) {
         for (int c : textos) setColumnWidth(c, medidas_[c]);
         setColumnWidth(preencher, medidas_[preencher] + std::max(0, sobra));
         return;
@@ -257,6 +288,13 @@ void DbGrid::spread() {
             alto = meio - 1;
     }
     for (int c : textos) setColumnWidth(c, cortada(c, nivel));
+}
+
+int DbGrid::neededWidth() const {
+    int total = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    for (auto c = medidas_.cbegin(); c != medidas_.cend(); ++c)
+        if (!isColumnHidden(c.key())) total += c.value();
+    return total;
 }
 
 void DbGrid::fitColumnsToContents(const QString& fillField) {

@@ -58,6 +58,8 @@ public:
     // still too wide make the widest text columns narrow, evenly from the top and never below
     // their titles, before the list scrolls.
     void fitToWidth();
+    // The width that shows every column at its measured width, frame and scroll bar included.
+    int neededWidth() const;
 
 Q_SIGNALS:
     void titleClicked(int column);

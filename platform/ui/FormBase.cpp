@@ -6,18 +6,21 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/KeyboardFlow.h"
 #include "platform/ui/ScrollPanel.h"
 
 namespace ui {
 
 namespace {
 constexpr int kTitleFrame = 140;
+constexpr const char* kEnterMovesOn = "enterMovesOn";
 // A window manager's frame before the window was ever shown: title bar and each border.
 constexpr int kTitleBar = 28;
 constexpr int kBorder = 4;
@@ -159,18 +162,27 @@ bool FormBase::noTitleButtons() const {
 }
 
 bool FormBase::event(QEvent* e) {
+    // The window manager's close (its button, Alt+F4): what Esc does, before a form's own
+    // closeEvent, which then sees only the close Fechar makes. The click waits until this event
+    // is over: a close() from inside it would make Qt drop the window's native handle while the
+    // form, and its exec(), still counted as shown, and no window could open modally again.
+    if (e->type() == QEvent::Close && e->spontaneous()) {
+        QAbstractButton* b = buttonForKey(Qt::Key_Escape);
+        if (b || noTitleButtons()) {
+            e->ignore();
+            if (b)
+                QTimer::singleShot(0, b, [this, b] {
+                    if (isVisible() && buttonForKey(Qt::Key_Escape) == b) b->click();
+                });
+            return true;
+        }
+    }
     if (e->type() == QEvent::LayoutRequest && isWindow() && isVisible())
         growToContent(*this, fixed_);
     return QDialog::event(e);
 }
 
 void FormBase::closeEvent(QCloseEvent* e) {
-    // The window manager's close button on a form that has none: what Esc does.
-    if (e->spontaneous() && noTitleButtons()) {
-        e->ignore();
-        if (QAbstractButton* b = buttonForKey(Qt::Key_Escape)) b->click();
-        return;
-    }
     QDialog::closeEvent(e);
 }
 
@@ -240,10 +252,20 @@ bool FormBase::eventFilter(QObject* watched, QEvent* e) {
     if (w->window() != this) return false;
     auto* k = static_cast<QKeyEvent*>(e);
     if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    if (property(kEnterMovesOn).toBool() &&
+        (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && qobject_cast<QLineEdit*>(w)) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &tab);
+        return true;
+    }
     QAbstractButton* b = buttonForKey(k->key());
     if (!b) return k->key() == Qt::Key_Escape;  // Esc without "Fechar" does nothing
     b->click();
     return true;
+}
+
+void enterMovesOn(QDialog& form) {
+    form.setProperty(kEnterMovesOn, true);
 }
 
 }  // namespace ui

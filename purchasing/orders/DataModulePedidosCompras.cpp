@@ -81,7 +81,14 @@ const QString& TDmPedidosCompras::SelectPedidosCompras() {
     static const QString s =
         QStringLiteral(
             "SELECT p.id_pedido_compra, p.codigo, p.data, p.id_fornecedor, p.prazo_entrega, "
-            "p.situacao, p.documento, p.forma_pagamento, p.numero_parcelas, p.valor_total, "
+            "p.situacao, p.documento, p.forma_pagamento, p.numero_parcelas, "
+            // Stored at the invoice; until then the order is worth its products, each unit value
+            // to the cost prices' decimals and each product to cents, as the invoice starts from.
+            "CASE WHEN p.forma_pagamento IS NULL THEN COALESCE((SELECT SUM(ROUND(i.quantidade * "
+            "ROUND(i.valor_unitario, COALESCE((SELECT FIRST 1 MINVALUE(MAXVALUE("
+            "produto_preco_custo, 0), 4) FROM configuracoes_casas_decimais), 0)), 2)) FROM "
+            "itens_pedidos_compras i WHERE i.id_pedido_compra = p.id_pedido_compra), 0) ELSE "
+            "p.valor_total END AS valor_total, "
             "p.desc_rp, p.desconto, p.data_entrega, p.nd, p.nro_nd, p.carencia, p.entrada, "
             "p.data_faturamento, p.acre_rp, p.acrescimo, CASE p.situacao WHEN 'A' THEN "
             "'Em Aberto' WHEN 'R' THEN 'Recebido ' WHEN 'C' THEN 'Cancelado' END AS "

@@ -23,6 +23,7 @@
 #include "finance/cash_bank/ContasBancarias.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
+#include "platform/ui/KeyboardFlow.h"
 #include "platform/ui/LookupCombo.h"
 
 namespace dialogos {
@@ -88,6 +89,7 @@ TfDialogoRelatorio::TfDialogoRelatorio(const Declaracao& d, QWidget* parent)
     : ui::FormBase(parent), d_(d) {
     setObjectName(QStringLiteral("f") + relatorio::ClasseDialogo(d.dialogo).mid(2));
     setWindowTitle(d.titulo);
+    ui::enterMovesOn(*this);
     auto* campos = new QGridLayout;
     int linha = 0;
     auto poe = [&](const QString& rotulo, QWidget* w, int coluna = 0, int largura = 1) {

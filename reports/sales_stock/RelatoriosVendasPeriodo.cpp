@@ -1,5 +1,7 @@
 // The lists and totals of the sales of a period: by payment form, customer, seller, customer
 // group, city, product, down payment, card, and the sales still open.
+#include <algorithm>
+
 #include "core/ambiente/Decimais.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
@@ -23,10 +25,12 @@ QString S(const char* t) {
     return QString::fromUtf8(t);
 }
 
-// The payment form in the sale's words, cut and padded to one width so the column lines up;
-// the widths differ by report.
-QByteArray extenso(int largura) {
-    return QStringLiteral("CAST(LEFT(%1, %2) AS CHAR(%2)) AS forma_pagamento_extenso")
+// The payment form in the sale's words, padded to the longest so the column lines up.
+QByteArray extenso() {
+    qsizetype largura = 1;
+    for (const finalizacao::FormaPagamento& f : FinalizacaoVenda().formas)
+        largura = std::max(largura, f.extenso.size());
+    return QStringLiteral("CAST(%1 AS CHAR(%2)) AS forma_pagamento_extenso")
         .arg(FinalizacaoVenda().casoExtenso(S("v.forma_pagamento")))
         .arg(largura)
         .toUtf8();
@@ -66,18 +70,18 @@ std::vector<Declaracao> declaracoes() {
     static const QByteArray todas =
         "SELECT v.codigo, v.data, v.valor_total, v.hora, v.forma_pagamento, c.codigo AS codcli, "
         "c.nome, " +
-        extenso(12) + VENDAS_CLIENTES;
+        extenso() + VENDAS_CLIENTES;
     static const QByteArray umCliente =
-        "SELECT v.codigo, v.data, v.valor_total, v.hora, " + extenso(16) +
+        "SELECT v.codigo, v.data, v.valor_total, v.hora, " + extenso() +
         ", v.forma_pagamento FROM vendas v WHERE v.data BETWEEN :datainicial AND :datafinal AND "
         "v.situacao = 'F' AND v.id_cliente = :id_cliente";
     static const QByteArray comCliente =
         "SELECT v.codigo, v.data, v.valor_total, v.hora, v.forma_pagamento, c.codigo AS codcli, "
         "c.nome, c.id_grupo_clientes, " +
-        extenso(16) + VENDAS_CLIENTES;
+        extenso() + VENDAS_CLIENTES;
     static const QByteArray entradas =
         "SELECT v.codigo, v.data, v.hora, v.entrada, v.valor_total, c.codigo AS codcli, c.nome, " +
-        extenso(12) + VENDAS_CLIENTES " AND v.entrada > 0";
+        extenso() + VENDAS_CLIENTES " AND v.entrada > 0";
     std::vector<Declaracao> d;
     d.push_back({
         .rotina = "TfRelatoriosVendas.GeraVendasFinalizadasI",

@@ -9,6 +9,7 @@
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
+#include "platform/ui/KeyboardFlow.h"
 #include "reports/road/Chaves.h"
 
 namespace {
@@ -26,6 +27,7 @@ TEditZk* editData(QWidget* pai, const char* nome) {
 
 TfDatas::TfDatas(QWidget* parent) : ui::FormBase(parent) {
     setObjectName(QStringLiteral("fDatas"));
+    ui::enterMovesOn(*this);
     setWindowTitle(
         QStringLiteral("Escolha uma data inicial, uma data final e clique em confirmar"));
     edDataInicial = editData(this, "edDataInicial");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDate>
 #include <QLabel>
 #include <QTest>
@@ -770,6 +771,25 @@ TEST(ControlesZk, FocusColours) {
         t.proximo->setFocus(Qt::TabFocusReason);
         EXPECT_EQ(caso.w->palette().color(caso.papel), caso.normal);
     }
+}
+
+// Notes are typed in one go: Tab and Shift+Tab go on to the next and the previous field and the
+// text keeps no tab character; Enter still breaks a line.
+TEST(ControlesZk, MemoPassesTabOn) {
+    JanelaTeste t;
+    auto* antes = t.add(new TEditZk);
+    auto* memo = t.add(new TMemoZk);
+    ASSERT_TRUE(t.mostra());
+    memo->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(memo, QStringLiteral("Entregar"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, QStringLiteral("cedo"));
+    QTest::keyClick(memo, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), t.proximo);
+    memo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(memo, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), antes);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("Entregar\ncedo"));
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include "core/controls/LabelZk.h"
 #include "platform/db/Transaction.h"
 #include "purchasing/orders/uAlteraItemPedidoCompra.h"
+#include "purchasing/orders/uManutPedidosCompras.h"
 #include "tests/purchasing/PedidosCompras.h"
 #include "tests/registers/Registros.h"
 #include "tests/support/AtivaJanela.h"
+#include "tests/support/TabNasGrades.h"
 
 using namespace compras;
 using db::Currency;
@@ -93,6 +95,57 @@ TEST_F(PedidosCompras, ProductsTotalRoundsTheUnitValueToTheCostDecimals) {
     EXPECT_EQ(TDmPedidosCompras::ValorTotalProdutos(99), Currency());
     EXPECT_EQ(TDmPedidosCompras::RetornaSituacao(99), QString());
     EXPECT_EQ(TDmPedidosCompras::RetornaSituacao(1), QStringLiteral("A"));
+}
+
+// The list shows an order not invoiced yet at its products' total as the invoice will start
+// from it (each unit value to the cost prices' decimals), and an invoiced one at its invoice.
+TEST_F(PedidosCompras, TheListShowsAnOpenOrderAtItsProductsTotal) {
+    produto(1);
+    pedidoDireto();
+    sql(
+        QStringLiteral("INSERT INTO pedidos_compras (id_pedido_compra, codigo, data, situacao, "
+                       "forma_pagamento, valor_total) VALUES (2, 2, '2026-03-11', 'R', 'V', "
+                       "12.34)"));
+    sql(
+        QStringLiteral("INSERT INTO itens_pedidos_compras (id_item_pedido_compra, "
+                       "id_pedido_compra, id_produto, quantidade, valor_unitario) VALUES (2, 2, "
+                       "1, 5, 3)"));
+    sql(
+        QStringLiteral("INSERT INTO pedidos_compras (id_pedido_compra, codigo, data, situacao, "
+                       "valor_total) VALUES (3, 3, '2026-03-12', 'A', 0)"));
+    const struct {
+        int casas;
+        const char* aberto;
+    } casos[] = {{2, "0,99"}, {3, "1,00"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.casas);
+        sql(QStringLiteral("UPDATE configuracoes_casas_decimais SET produto_preco_custo = :c"),
+            {{QStringLiteral("c"), c.casas}});
+        AmbDecimais().AMB_CasasDecimais_ProdutoPrecoCusto = c.casas;
+        TfManutPedidosCompras lista;
+        dialogos.onModal([&](QDialog&) {
+            lista.Filtrar(true);
+            db::DataSet& ds = *lista.grid->dataSet();
+            QStringList totais;
+            for (qint64 id : {1, 2, 3}) {
+                ASSERT_TRUE(ds.locate(QStringLiteral("ID_PEDIDO_COMPRA"), db::Value(id)));
+                totais << ds.field(QStringLiteral("VALOR_TOTAL")).asCurrency().toString(2);
+            }
+            EXPECT_EQ(totais, (QStringList{QString::fromLatin1(c.aberto), QStringLiteral("12,34"),
+                                           QStringLiteral("0,00")}));
+            EXPECT_EQ(R(c.aberto), TDmPedidosCompras::ValorTotalProdutos(1));
+        });
+        static_cast<cadastro::TfManutCadastro&>(lista).abre();
+    }
+}
+
+// An open order continued with the keyboard: from its items' grid Tab goes on to every button
+// the form shows enabled.
+TEST_F(PedidosCompras, TabLeavesTheItemsGridForFaturarPedido) {
+    produto(1);
+    pedidoDireto();
+    abre(1, QStringLiteral("Continuar"),
+         [&](TfDadosPedidosCompras& f) { EXPECT_EQ(test::GradesPrendemTab(f), QStringList()); });
 }
 
 // What the form refuses before anything is written, each with its message.

@@ -343,9 +343,11 @@ TEST_F(Etiquetas, F5OpensTheProductPickerWhichHandsBackTheStoredCode) {
 // Every sheet printed at a label printer's, a laser's and a preview's resolution: a scanner reads
 // the code back, its modules as large as the label allows (80 % of the standard's 0.33 mm at
 // least, unless the next whole dot would not fit the label), and the digits stand under their
-// bars, the leading one left of the start guard.
+// bars, the leading one left of the start guard; the label keeps 7 modules blank right of the
+// bars, which scanners need.
 TEST_F(Etiquetas, EveryLayoutScansBackAtPrinterResolutions) {
     const double larguras[6] = {38.2, 63.5, 44.5, 38.2, 63.5, 44.5};
+    const double memoX[6] = {0.75, 1.75, 0.75, 0.75, 1.75, 1};
     TfEtiquetasCodigoBarras f;
     naTela(f, [&] {
         for (int modelo = 0; modelo < 6; ++modelo) {
@@ -368,6 +370,9 @@ TEST_F(Etiquetas, EveryLayoutScansBackAtPrinterResolutions) {
                 const double mm = l.modulo / k;
                 EXPECT_TRUE(mm >= 0.8 * 0.33 || (l.modulo + 1) / k * 102 > larguras[modelo])
                     << mm << " mm a module";
+                const double borda = (descricao.rect.left() - memoX[modelo] + larguras[modelo]) * k;
+                EXPECT_GE((borda - l.ultima - 1) / l.modulo, 7.0)
+                    << (borda - l.ultima - 1) / k << " mm right of the bars";
                 // The digits' band: under the data bars, above the description.
                 int esquerda = img.width(), direita = -1;
                 for (int y = qRound(barras[2]->rect.bottom() * k) + 1;

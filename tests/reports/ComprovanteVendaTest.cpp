@@ -15,6 +15,16 @@ namespace {
 
 class Comprovante : public RecibosTeste {
 public:
+    // The down payment's line stands clear of the headings under it, in every graphic size.
+    void confereEntrada(const char* linha, const char* titulo) {
+        for (const char* tam : {"A4", "A5", "8M"}) {
+            SCOPED_TRACE(std::string(linha) + " " + tam);
+            const report::PreparedReport r = comprovante(1, tam);
+            ASSERT_EQ(r.named(0, linha).size(), 1u);
+            ASSERT_EQ(r.named(0, titulo).size(), 1u);
+            EXPECT_LE(r.named(0, linha)[0]->rect.bottom(), r.named(0, titulo)[0]->rect.top());
+        }
+    }
     // A cheque sale with the full customer, a seller, notes, the fixed note and a discount.
     void vendaCheque() {
         Venda v;
@@ -318,6 +328,18 @@ TEST_F(Comprovante, InstalmentInterestShowsOnlyWhenCharged) {
     r = comprovante(1, "A4");
     EXPECT_EQ(r.named(0, "lbPrazoJuros").size(), 0u);
     EXPECT_EQ(r.named(0, "mPrazoJuros").size(), 0u);
+}
+
+// The down payment's line stands clear of the cheques' and the instalments' headings under it,
+// in every graphic size.
+TEST_F(Comprovante, TheDownPaymentLineKeepsClearOfTheChequeHeadings) {
+    vendaCheque();
+    confereEntrada("mEntrada", "lbCodigoCheque");
+}
+
+TEST_F(Comprovante, TheDownPaymentLineKeepsClearOfTheInstalmentHeadings) {
+    vendaPrazo();
+    confereEntrada("mEntradaNumeroParcelas", "lbLancamento");
 }
 
 // The totals and the signature never begin an A5 page alone: the last cheque and the notes come

@@ -67,7 +67,7 @@ TEST_F(VendasPeriodo, FinishedSalesTotalsPerPaymentForm) {
     ASSERT_EQ(r.previas, 1) << r.mensagens.join(QLatin1Char('|')).toStdString();
     const auto l = linhas(r.previa);
     ASSERT_EQ(l.size(), 5u);
-    EXPECT_EQ(l[4].at(QStringLiteral("mFORMA_PAGAMENTO_EXTENSO")).trimmed(), S("Pix/Dep./Tra"));
+    EXPECT_EQ(l[4].at(QStringLiteral("mFORMA_PAGAMENTO_EXTENSO")).trimmed(), S("Pix/Dep./Transf."));
     EXPECT_EQ(l[3].at(QStringLiteral("mFORMA_PAGAMENTO_EXTENSO")).trimmed(), S("Cartão"));
     EXPECT_EQ(l[0].at(QStringLiteral("mNOME")), S("JOÃO DA SILVA"));
     EXPECT_EQ(l[1].at(QStringLiteral("mNOME")), QString());
@@ -77,7 +77,7 @@ TEST_F(VendasPeriodo, FinishedSalesTotalsPerPaymentForm) {
     EXPECT_EQ(texto(r.previa, "lbTotalP"), S("T.Vendas Finalizadas a Prazo: R$ 200,50"));
     EXPECT_EQ(texto(r.previa, "lbTotalVendasFinalizadas"), S("T.Vendas Finalizadas: R$ 2.235,06"));
 
-    // The one-customer list uses the longer words and reads the customer's code.
+    // The one-customer list reads the customer's code.
     p.codigo = QStringLiteral("12");
     p.nome = S("JOÃO DA SILVA");
     const auto c = roda(Dialogo::DatasCliente, "VendasFinalizadasUmClienteI", p);

@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include "core/ambiente/Vendas.h"
 #include "core/controls/EditZk.h"
+#include "documents/FinalizaCheque.h"
+#include "documents/FinalizaPrazo.h"
+#include "documents/FinalizaVista.h"
 #include "platform/ui/DbGrid.h"
 #include "sales/UFormaPagamentoVenda.h"
 #include "sales/uFinalizaVenda.h"
 #include "tests/sales/Vendas.h"
+#include "tests/support/TabNasGrades.h"
 
 using namespace test;
 
@@ -31,6 +38,28 @@ protected:
     static void digita(const char* texto) { QTest::keyClicks(foco(), QString::fromUtf8(texto)); }
     // Nothing the clerk was told: the messages since the last clear.
     QStringList avisos() const { return dialogos.texts(); }
+};
+
+// Modal windows as the program shows them, each in its own exec() loop; a handler runs from that
+// loop, as the clerk's keys would. One still open after 10 s fails the test and is closed.
+class ModaisReais : public ScriptedDialogs {
+public:
+    int execModal(QDialog& d) override {
+        modalNames.push_back(d.objectName());
+        if (!handlers.empty()) {
+            auto h = std::move(handlers.front());
+            handlers.pop_front();
+            QTimer::singleShot(0, &d, [&d, h] { h(d); });
+        }
+        QTimer limite;
+        limite.setSingleShot(true);
+        QObject::connect(&limite, &QTimer::timeout, &d, [&d] {
+            ADD_FAILURE() << d.objectName().toStdString() << " still open";
+            d.done(ui::mrCancel);
+        });
+        limite.start(10000);
+        return d.exec();
+    }
 };
 
 // A walk-in sale: the empty customer and seller codes are tabbed through without a look-up, a
@@ -247,4 +276,78 @@ TEST_F(Balcao, ClosingAnEmptySaleSaysNothing) {
     });
     EXPECT_EQ(avisos(), QStringList());
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM vendas")), 1);
+}
+
+// The chooser closed by its frame (the window manager's close button, Alt+F4, which arrive at the
+// window) leaves the sale as Esc does: F10 opens it again in a modal loop of its own, and the sale
+// is finished.
+TEST_F(Balcao, ChooserClosedByItsFrameLeavesTheSaleReadyToFinish) {
+    AmbVendas().AMB_Vendas_FocoInicioVenda = FocoVenda::CodPro;
+    produto(1, "10", "50");
+    naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
+        inclui(v, 1, "1,000");
+        ASSERT_EQ(v.IDVenda, 1);
+        ModaisReais reais;
+        reais.defaultAnswer = ui::mrNo;  // no receipt
+        reais.onModal([](QDialog& escolha) {
+            QCloseEvent pelaMoldura;
+            QCoreApplication::sendEvent(escolha.windowHandle(), &pelaMoldura);
+        });
+        ativa(&v);
+        tecla(Qt::Key_F10);
+        EXPECT_FALSE(FormaPagamentoVenda().isVisible());
+        EXPECT_EQ(v.IDVenda, 1);
+
+        reais.onModal([](QDialog& escolha) {
+            static_cast<TfFormaPagamentoVenda&>(escolha).botao(F::AVista)->click();
+        });
+        reais.onModal([](QDialog& d) {
+            static_cast<TfFinalizaVista<TfFinalizaVenda>&>(d).btnConfirmar->click();
+        });
+        ativa(&v);
+        tecla(Qt::Key_F10);
+        EXPECT_EQ(reais.modalNames, (std::vector<QString>{QStringLiteral("fFormaPagamentoVenda"),
+                                                          QStringLiteral("fFormaPagamentoVenda"),
+                                                          QStringLiteral("fFinalizaVendaVista")}));
+        EXPECT_EQ(v.IDVenda, 0);
+    });
+    EXPECT_EQ(um(QStringLiteral("SELECT situacao FROM vendas")).toString(), QStringLiteral("F"));
+}
+
+// The finishing forms that list rows, as the clerk tabs them: from the instalments' and the
+// cheques' grids Tab goes on to the form's buttons ("Confirmar", "Fechar"), never only round
+// the cells.
+TEST_F(Balcao, TabLeavesTheFinishingFormsGridsForTheirButtons) {
+    AmbVendas().AMB_Vendas_NumeroMaxParcelasPrazo = 12;
+    AmbVendas().AMB_Vendas_Dias = 30;
+    produto(1, "10", "100");
+    cliente(1, 1);
+    dialogos.defaultAnswer = ui::mrNo;
+    naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
+        v.edCodCli->setText(QStringLiteral("1"));
+        sai(v.edCodCli);
+        inclui(v, 1, "1,000");
+        ASSERT_EQ(v.IDVenda, 1);
+        for (F forma : {F::APrazo, F::Cheque}) {
+            SCOPED_TRACE(int(forma));
+            QStringList falhas;
+            bool visto = false;
+            dialogos.onModal([&](QDialog& escolha) {
+                dialogos.onModal([&](QDialog& d) {
+                    if (forma == F::APrazo) {
+                        auto& prazo = static_cast<TfFinalizaPrazo<TfFinalizaVenda>&>(d);
+                        prazo.Plano->edNumeroParcelas->setText(QStringLiteral("2"));
+                        sai(prazo.Plano->edNumeroParcelas);
+                        prazo.Plano->btnGerarParcelas->click();
+                    }
+                    falhas = GradesPrendemTab(d);
+                    visto = true;
+                });
+                static_cast<TfFormaPagamentoVenda&>(escolha).botao(forma)->click();
+            });
+            v.btnFinalizar->click();
+            EXPECT_TRUE(visto);
+            EXPECT_EQ(falhas, QStringList());
+        }
+    });
 }

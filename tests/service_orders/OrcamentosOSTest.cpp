@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDate>
 #include <QTest>
 
@@ -18,6 +19,7 @@
 #include "service_orders/uProdutosOrcamentoOS.h"
 #include "service_orders/uServicosOrcamentoOS.h"
 #include "tests/sales/Vendas.h"
+#include "tests/support/AtivaJanela.h"
 #include "tests/support/CapturaTela.h"
 
 using namespace test;
@@ -733,3 +735,27 @@ TEST_F(OrcamentosOS, ConsultingShowsTheStateLine) {
 }
 
 }  // namespace
+
+// A new quote typed with Tab from its code: every header field in the order the form shows
+// them, the customer's code included.
+TEST_F(OrcamentosOS, TabGoesThroughEveryHeaderField) {
+    noOrcamento(QStringLiteral("Novo"), [&](Form& f) {
+        ASSERT_TRUE(ativaJanela(f));
+        f.edCodigo->setFocus(Qt::TabFocusReason);
+        QStringList vistos;
+        for (int i = 0; i < 40 && QApplication::focusWidget(); ++i) {
+            vistos << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        const QStringList ordem = {"edCodigo", "edData",   "edCodCli",  "edCodVen",
+                                   "edCampo1", "edCampo2", "edCampo3",  "edCampo4",
+                                   "edCampo5", "edPrazo",  "edValidade"};
+        qsizetype depois = 0;
+        for (const QString& campo : ordem) {
+            const qsizetype aqui = vistos.indexOf(campo, depois);
+            EXPECT_GE(aqui, depois)
+                << campo.toStdString() << " in " << vistos.join(' ').toStdString();
+            if (aqui >= 0) depois = aqui + 1;
+        }
+    });
+}

@@ -2,10 +2,17 @@
 // frame the window manager draws around it: what is long scrolls inside the window.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QDialog>
 #include <QLayout>
+#include <QPointer>
+#include <QSet>
 #include <QStringList>
+#include <QTest>
 #include <functional>
+#include <iostream>
 #include <memory>
 
 #include "app/RegistraPrograma.h"
@@ -14,6 +21,9 @@
 #include "finance/payables/uDadosContasPagar.h"
 #include "finance/receivables/uDadosContasReceber.h"
 #include "kits/Telas.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/FormBase.h"
 #include "platform/ui/ScrollPanel.h"
 #include "purchasing/Telas.h"
 #include "purchasing/invoicing/uFaturaPedidoCompra.h"
@@ -33,6 +43,8 @@
 #include "shell/Telas.h"
 #include "stock/telas/Telas.h"
 #include "tests/registers/Registros.h"
+#include "tests/support/DadosCompletos.h"
+#include "tests/support/TabNasGrades.h"
 
 namespace {
 
@@ -140,4 +152,162 @@ TEST_F(TamanhoTelas, ScreensOpenedFromOthersFitTheLaptopScreen) {
         if (!f.isEmpty()) grandes << f;
     }
     EXPECT_EQ(grandes, QStringList());
+}
+
+namespace {
+
+// A button the walk leaves alone: it writes, deletes, prints, ends the form or the program, or
+// reaches outside the test.
+bool evita(const QAbstractButton& b) {
+    static const QStringList palavras = {
+        QStringLiteral("fechar"),    QStringLiteral("sair"),      QStringLiteral("excluir"),
+        QStringLiteral("cancelar"),  QStringLiteral("estornar"),  QStringLiteral("restaurar"),
+        QStringLiteral("backup"),    QStringLiteral("confirmar"), QStringLiteral("gravar"),
+        QStringLiteral("salvar"),    QStringLiteral("imprimir"),  QStringLiteral("enviar"),
+        QStringLiteral("testar"),    QStringLiteral("conectar"),  QStringLiteral("atualizar"),
+        QStringLiteral("zerar"),     QStringLiteral("apagar"),    QStringLiteral("desfazer"),
+        QStringLiteral("visualizar")};
+    const QString texto = b.text().remove(QLatin1Char('&')).toLower();
+    for (const QString& p : palavras)
+        if (texto.contains(p)) return true;
+    return false;
+}
+
+// Screens measured but not walked: they connect to, copy or replace the database.
+const QSet<QString> kNaoCaminhadas = {
+    QStringLiteral("TfConfigBancoDados"), QStringLiteral("TfBackup"),
+    QStringLiteral("TfRestauraBackup"), QStringLiteral("TfAtualizacoes")};
+
+constexpr int kProfundidade = 4;
+
+// Lists whose columns, each already at its title's width, still need more than the laptop's
+// screen: they scroll sideways.
+const QSet<QString> kLargas = {QStringLiteral("TfManutChequesRecebidos"),
+                               QStringLiteral("TfManutContasPagar"),
+                               QStringLiteral("TfManutContasReceber")};
+
+// The walk: each screen shown is measured; every form is walked once per mode: from each of its
+// grids Tab, Shift+Tab and Ctrl+Tab leave the grid and Tab reaches every button, then each button
+// that opens something is pressed, and what it opens is walked in turn.
+class Passeio : public ui::DialogSeam {
+public:
+    QStringList grandes, presas, vistas, foraDaBorda;
+    int comGrade = 0;  // forms walked that hold a grid
+
+    int message(ui::MessageKind kind, const QString&, const QString&) override {
+        return kind == ui::MessageKind::Question ? ui::mrNo : ui::mrOk;
+    }
+
+    int execModal(QDialog& d) override {
+        const auto* form = qobject_cast<ui::FormBase*>(&d);
+        const QString classe = QString::fromLatin1(d.metaObject()->className());
+        const QString nome = classe + QLatin1Char('/') + d.objectName() +
+                             (form ? QLatin1Char('/') + form->Operacao : QString());
+        d.setResult(0);
+        d.show();
+        QApplication::processEvents();
+        if (!d.isVisible()) return d.result();
+        const QString f = falha(d.windowTitle(), d);
+        if (!f.isEmpty() && !grandes.contains(f)) grandes << f;
+        confereColunas(d, classe);
+        if (form && !vistas.contains(nome) && nivel_ < kProfundidade &&
+            !kNaoCaminhadas.contains(classe)) {
+            vistas << nome;
+            for (const QString& p : test::GradesPrendemTab(d))
+                presas << nome + QLatin1Char(' ') + p;
+            if (d.findChild<QAbstractItemView*>()) ++comGrade;
+            ++nivel_;
+            QList<QPointer<QAbstractButton>> botoes;
+            for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+                if (b->window() == &d && !evita(*b)) botoes << b;
+            for (const QPointer<QAbstractButton>& b : botoes) {
+                if (!d.isVisible()) break;
+                if (!b || !b->isVisibleTo(&d) || !b->isEnabled()) continue;
+                ui::guarded([&] { b->click(); });
+                QApplication::processEvents();
+            }
+            --nivel_;
+        }
+        if (d.isVisible()) d.hide();
+        QApplication::processEvents();
+        return d.result();
+    }
+
+private:
+    // Every column of a list in sight: none past the grid's right edge.
+    void confereColunas(QDialog& d, const QString& classe) {
+        for (ui::DbGrid* g : d.findChildren<ui::DbGrid*>()) {
+            if (g->window() != &d || !g->isVisibleTo(&d) || !g->model()) continue;
+            int soma = 0;
+            for (int c = 0; c < g->model()->columnCount(); ++c)
+                if (!g->isColumnHidden(c)) soma += g->columnWidth(c);
+            const QString f = QStringLiteral("%1 %2: colunas de %3 px em %4 px")
+                                  .arg(classe, g->objectName())
+                                  .arg(soma)
+                                  .arg(g->viewport()->width());
+            if (soma > g->viewport()->width() && !kLargas.contains(classe) &&
+                !foraDaBorda.contains(f))
+                foraDaBorda << f;
+        }
+    }
+
+    int nivel_ = 0;
+};
+
+class TodasTelas : public TamanhoTelas {
+protected:
+    void SetUp() override {
+        TamanhoTelas::SetUp();
+        test::InsereDadosCompletos();
+        anterior_ = ui::setDialogs(&passeio);
+    }
+    void TearDown() override {
+        ui::setDialogs(anterior_);
+        TamanhoTelas::TearDown();
+    }
+
+    // Every screen of the menu entries under `raiz`, walked.
+    void caminha(const char* raiz) {
+        for (const EntradaMenu& e : EntradasMenu()) {
+            const QString entrada = QString::fromLatin1(e.objeto);
+            if (!TelaRegistrada(entrada) || !sob(e, raiz)) continue;
+            SCOPED_TRACE(e.objeto);
+            ui::guarded([&] { AbreTela(entrada, nullptr); });
+        }
+        std::cout << raiz << ": " << passeio.vistas.size() << " formulários percorridos, "
+                  << passeio.comGrade << " com grade\n";
+        for (const QString& v : passeio.vistas) std::cout << "  " << v.toStdString() << "\n";
+        EXPECT_EQ(passeio.grandes, QStringList());
+        EXPECT_EQ(passeio.presas, QStringList());
+        EXPECT_EQ(passeio.foraDaBorda, QStringList());
+    }
+
+    static bool sob(const EntradaMenu& e, const char* raiz) {
+        for (const EntradaMenu* x = &e; x;
+             x = *x->pai ? EntradaMenuPorNome(QLatin1StringView(x->pai)) : nullptr)
+            if (qstrcmp(x->objeto, raiz) == 0) return true;
+        return false;
+    }
+
+    Passeio passeio;
+    ui::DialogSeam* anterior_ = nullptr;
+};
+
+}  // namespace
+
+// The lists, entry forms, pickers and finishing forms reached from the menu and from each other.
+TEST_F(TodasTelas, Cadastros) {
+    caminha("mCadastros");
+}
+
+TEST_F(TodasTelas, MovimentacaoDeEstoque) {
+    caminha("mMovimentacaoEstoque");
+}
+
+TEST_F(TodasTelas, Faturamento) {
+    caminha("mFaturamento");
+}
+
+TEST_F(TodasTelas, Utilitarios) {
+    caminha("mUtilitarios");
 }

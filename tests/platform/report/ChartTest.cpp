@@ -172,6 +172,40 @@ TEST(ChartReport, VerticalBarsFromTheDatasetWithLegendAndPercentMarks) {
     for (const QString& t : ticks) EXPECT_TRUE(t.startsWith("R$ ")) << t.toStdString();
 }
 
+// A month of days on the landscape page: 31 bars of about the same share, whose marks are wider
+// than a bar's slot, never run into each other and each stands over its own bar.
+TEST(ChartReport, MarksOfManyNarrowBarsStandApart) {
+    ReportObject o;
+    o.kind = ObjectKind::Chart;
+    o.name = "Chart1";
+    o.format = "%2.2m";
+    o.chart.marks = ChartSpec::Marks::Percent;
+    o.chart.legend = true;
+    o.chart.categories = false;
+    ChartFonts f;
+    f.normalSpec = f.titleSpec = FontSpec{QStringLiteral("Arial"), 8};
+    std::vector<ChartPoint> bars;
+    for (int dia = 1; dia <= 31; ++dia)
+        bars.push_back({QString("%1/03/2024").arg(dia, 2, 10, QChar('0')), money(1000 + dia * 7)});
+    const std::vector<Item> items = layoutChart(o, bars, QRectF(0, 0, 277, 187), f);
+    std::vector<QRectF> marcas, barras;
+    for (const Item& i : items) {
+        if (i.name == "Chart1:mark" && i.kind == Item::Text)
+            marcas.push_back(i.rect.adjusted(0.5, 0, -0.5, 0));  // the text's own box
+        if (i.name == "Chart1:bar") barras.push_back(i.rect);
+    }
+    ASSERT_EQ(marcas.size(), 31u);
+    ASSERT_EQ(barras.size(), 31u);
+    EXPECT_GT(marcas[0].width(), barras[1].left() - barras[0].left());  // wider than a slot
+    for (size_t a = 0; a < marcas.size(); ++a) {
+        EXPECT_NEAR(marcas[a].center().x(), barras[a].center().x(), 1e-6);
+        EXPECT_LE(marcas[a].bottom(), barras[a].top());
+        EXPECT_GE(marcas[a].top(), 0);
+        for (size_t b = a + 1; b < marcas.size(); ++b)
+            EXPECT_FALSE(marcas[a].intersects(marcas[b])) << a << " and " << b;
+    }
+}
+
 TEST(ChartReport, HorizontalBarsKeepTheDatasetOrderWithValueMarksAndCaptions) {
     MemoryRowSource ds({"MESANO", "TOTAL"});
     ds.append({"1/2024", money(1500)});

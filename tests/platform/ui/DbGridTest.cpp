@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/KeyboardFlow.h"
 
 using T = db::Value::Type;
 
@@ -267,4 +272,45 @@ TEST(DbGrid, AListThatMustFitNarrowsItsWidestTextColumnAndWrapsItsTitles) {
     const int limite = g.grid.columnWidth(g.grid.columnOf("LIMITE"));
     EXPECT_LT(limite, mt.horizontalAdvance(titulo));
     EXPECT_GT(limite, mt.horizontalAdvance(QStringLiteral("Limite de Crédito")));
+}
+
+// Tab, Shift+Tab and Ctrl+Tab leave a grid for the controls around it (a plain table too, as
+// every grid of the program is made); the arrows still walk its cells.
+TEST(DbGrid, TabLeavesTheGridAndArrowsWalkItsCells) {
+    QWidget janela;
+    auto* antes = new QPushButton("Antes", &janela);
+    GridFixture g{{1, "ANA", 10}, {2, "BIA", 20}};
+    g.grid.setParent(&janela);
+    auto* tabela = new QTableWidget(2, 2, &janela);
+    ui::leavesOnTab(*tabela);
+    auto* depois = new QPushButton("Depois", &janela);
+    auto* l = new QVBoxLayout(&janela);
+    for (QWidget* w : std::initializer_list<QWidget*>{antes, &g.grid, tabela, depois})
+        l->addWidget(w);
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    const struct {
+        QAbstractItemView* grade;
+        QWidget *frente, *tras;
+    } casos[] = {{&g.grid, tabela, antes}, {tabela, depois, &g.grid}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.grade->metaObject()->className());
+        c.grade->setFocus();
+        c.grade->setCurrentIndex(c.grade->model()->index(0, 0));
+        QTest::keyClick(c.grade, Qt::Key_Right);
+        EXPECT_EQ(c.grade->currentIndex().column(), 1);
+        QTest::keyClick(c.grade, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), c.frente);
+        c.grade->setFocus();
+        QTest::keyClick(c.grade, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), c.tras);
+        c.grade->setFocus();
+        QTest::keyClick(c.grade, Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::focusWidget(), c.frente);
+        c.grade->setFocus();
+        QTest::keyClick(c.grade, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), c.tras);
+    }
+    g.grid.setParent(nullptr);
 }
