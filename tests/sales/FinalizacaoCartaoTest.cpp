@@ -84,11 +84,11 @@ TEST_P(TarifasCartao, InstalmentsAndFeesAddUpInCents) {
                               "AND numero_parcelas = 3 AND situacao = 'A' AND id_cartao = 1 "
                               "AND documento = '1' AND data = '2026-03-10' ORDER BY parcela")),
         QString::fromLatin1(c.cartoes));
-    // p = 10 × 100 / 100.
+    // 10 % of 100,00 over three rows: the last takes the remainder, so they add up to 10,00.
     EXPECT_EQ(linhas(QStringLiteral("SELECT c.valor, c.valor_total, c.situacao FROM comissoes c "
                                     "JOIN lancamentos_cartoes l ON l.id_lancamento_cartao = "
                                     "c.id_modulo WHERE c.modulo = 'LANCA' ORDER BY l.parcela")),
-              QStringLiteral("3,3300|33,3300|P 3,3300|33,3300|P 3,3300|33,3400|P"));
+              QStringLiteral("3,3300|33,3300|P 3,3300|33,3300|P 3,3400|33,3400|P"));
     EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM comissoes")), 3);
     EXPECT_EQ(test::conta(QStringLiteral("SELECT COUNT(*) FROM caixa")), 0);
     EXPECT_EQ(linhas(QStringLiteral("SELECT situacao, forma_pagamento, valor_total, "

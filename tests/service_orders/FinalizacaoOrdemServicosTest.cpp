@@ -824,7 +824,7 @@ TEST_F(PrazoCartaoOS, InstalmentFormFinishesAndConsultShowsTheStoredPlan) {
                              "código:7|1 OSPRA|125,0000|01/03/2026|30/04/2026|Ordem de serviços a "
                              "prazo, código:7|1"));
     EXPECT_EQ(dinheiro(), QStringLiteral("comissao|CRECEP|20,8300|01/03/2026 "
-                                         "comissao|CRECEP|20,8300|01/03/2026 "
+                                         "comissao|CRECEP|20,8400|01/03/2026 "
                                          "comissao|OSA|8,3300|01/03/2026"));
     EXPECT_EQ(linhas(QStringLiteral("SELECT FIRST 1 descricao FROM log_usuarios ORDER BY "
                                     "id_log DESC")),
