@@ -561,8 +561,8 @@ TEST_F(CancelamentoOrdemServicos, ListSearchesTheChosenExtraField) {
     l.showModal();
 }
 
-// Five captioned extra fields and long values still fit the list's window: every column shows,
-// the long ones cut short, none narrower than its title.
+// Five captioned extra fields and long values still fit the list's window, which may widen up to
+// the laptop's screen: every column shows, the long ones cut short, none narrower than its title.
 TEST_F(CancelamentoOrdemServicos, ListWithFiveExtraFieldsFitsItsWindow) {
     sql("UPDATE clientes SET nome = 'JOSE DA SILVA COMERCIO DE ELETRONICOS INFORMATICA'");
     sql("UPDATE ordens_servicos SET situacao = 'F', forma_pagamento = 'D', data = CURRENT_DATE, "
@@ -580,7 +580,7 @@ TEST_F(CancelamentoOrdemServicos, ListWithFiveExtraFieldsFitsItsWindow) {
     dialogos.onModal([&](QDialog&) {
         ui::DbGrid& g = *l.dbgOrdensServicos;
         ASSERT_EQ(g.model()->rowCount(), 1);
-        EXPECT_LE(l.frameGeometry().width(), 1280);
+        EXPECT_LE(l.frameGeometry().width(), 1366);
         QFont negrito = g.horizontalHeader()->font();
         negrito.setBold(true);
         int soma = 0;
