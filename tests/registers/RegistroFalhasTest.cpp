@@ -91,7 +91,9 @@ TEST_F(RegistroFalhas, ASaveRefusedByAStoppedServerLeavesItsCauseInTheLog) {
     // The sentence's line ends with the engine's text after " - ".
     const QString causa = log.mid(linha).section(u'\n', 0, 0).section(QStringLiteral(" - "), 1);
     EXPECT_FALSE(causa.trimmed().isEmpty()) << log.toStdString();
-    if (!p.password.isEmpty()) EXPECT_FALSE(log.contains(p.password)) << log.toStdString();
+    if (!p.password.isEmpty()) {
+        EXPECT_FALSE(log.contains(p.password)) << log.toStdString();
+    }
 
     conexao.close();
     ASSERT_TRUE(rede.inicia());
