@@ -170,6 +170,8 @@ TfManutContas::TfManutContas(const cadastro::Definicao& definicao, const LadoCon
     // The search by code lives in the period's row; the period's own "Filtrar" asks for it.
     periodo->linhas[0].codigo->setFixedWidth(70);
     grid->setStriped(true);
+    // Twenty columns on a laptop's screen.
+    grid->fitToWidth();
     grid->setRowForeground([](const db::RowRef& r) {
         const QString s = r[QStringLiteral("SITUACAO")].toString().trimmed();
         if (s == u"C") return QColor(Qt::red);

@@ -126,6 +126,7 @@ TfManutCheques::TfManutCheques(const cadastro::Definicao& d, db::DataSet& lista,
         if (atual != 0) lista_.locate(definicao().chave.texto().toUpper(), atual);
     };
     grid->setStriped(true);
+    grid->fitToWidth();  // the received cheques' fifteen columns on a laptop's screen
     btnBaixar = adicionaBotao("btnBaixar", QStringLiteral("Baixar"));
     btnCancelar = adicionaBotao("btnCancelar", QStringLiteral("Cancelar"));
     btnChequeVoltou = adicionaBotao("btnChequeVoltou", QStringLiteral("Cheque Voltou"));

@@ -205,12 +205,14 @@ void DbGrid::sizeColumns() {
             valores = std::max(valores, m.horizontalAdvance(model_->index(r, c).data().toString()));
         const int titulo = larguraTitulo(
             mt, model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), cabe_);
-        int piso = titulo + margemTitulo;
+        const int piso = titulo + margemTitulo;
+        int minima = piso;
         const auto fixed = widths_.constFind(f.name);
-        if (fixed != widths_.cend()) piso = std::max(piso, *fixed);
-        const int largura = std::max(std::min(valores, maxima) + margem, piso);
+        if (fixed != widths_.cend()) minima = std::max(minima, *fixed);
+        const int largura = std::max(std::min(valores, maxima) + margem, minima);
         medidas_[c] = largura;
-        pisos_[c] = piso;
+        // A list that must fit gives up a text column's least width before it scrolls.
+        pisos_[c] = cabe_ ? piso : minima;
         setColumnWidth(c, largura);
     }
     spread();

@@ -56,7 +56,7 @@ public:
     // For a list of many columns that must fit its window: a title may wrap onto a second line
     // at a space, so its column need only be as wide as the longer of its two halves; columns
     // still too wide make the widest text columns narrow, evenly from the top and never below
-    // their titles, before the list scrolls.
+    // their titles (their least widths give way), before the list scrolls.
     void fitToWidth();
     // The width that shows every column at its measured width, frame and scroll bar included.
     int neededWidth() const;

@@ -43,6 +43,7 @@
 #include "shell/Telas.h"
 #include "stock/telas/Telas.h"
 #include "tests/registers/Registros.h"
+#include "tests/support/CapturaTela.h"
 #include "tests/support/DadosCompletos.h"
 #include "tests/support/TabNasGrades.h"
 
@@ -180,12 +181,6 @@ const QSet<QString> kNaoCaminhadas = {
 
 constexpr int kProfundidade = 4;
 
-// Lists whose columns, each already at its title's width, still need more than the laptop's
-// screen: they scroll sideways.
-const QSet<QString> kLargas = {QStringLiteral("TfManutChequesRecebidos"),
-                               QStringLiteral("TfManutContasPagar"),
-                               QStringLiteral("TfManutContasReceber")};
-
 // The walk: each screen shown is measured; every form is walked once per mode: from each of its
 // grids Tab, Shift+Tab and Ctrl+Tab leave the grid and Tab reaches every button, then each button
 // that opens something is pressed, and what it opens is walked in turn.
@@ -213,6 +208,7 @@ public:
         if (form && !vistas.contains(nome) && nivel_ < kProfundidade &&
             !kNaoCaminhadas.contains(classe)) {
             vistas << nome;
+            test::fotografa(d, QString(nome).replace(u'/', u'-'));
             for (const QString& p : test::GradesPrendemTab(d))
                 presas << nome + QLatin1Char(' ') + p;
             if (d.findChild<QAbstractItemView*>()) ++comGrade;
@@ -245,9 +241,7 @@ private:
                                   .arg(classe, g->objectName())
                                   .arg(soma)
                                   .arg(g->viewport()->width());
-            if (soma > g->viewport()->width() && !kLargas.contains(classe) &&
-                !foraDaBorda.contains(f))
-                foraDaBorda << f;
+            if (soma > g->viewport()->width() && !foraDaBorda.contains(f)) foraDaBorda << f;
         }
     }
 

@@ -264,6 +264,22 @@ TEST(DbGrid, AListThatMustFitNarrowsItsWidestTextColumnAndWrapsItsTitles) {
     EXPECT_EQ(soma(), g.grid.viewport()->width());
     EXPECT_GT(g.grid.columnWidth(nome), m.horizontalAdvance(QString::fromLatin1(longo)));
 
+    // A least width set for the name gives way too: the list fits before it scrolls, where a
+    // list that need not fit keeps it.
+    GridFixture largo{{1, longo, 10}};
+    largo.grid.setColumnWidthFor("NOME", 400);
+    largo.grid.fitToWidth();
+    largo.grid.resize(300, 300);
+    largo.grid.show();
+    QTest::qWait(1);
+    EXPECT_LT(largo.grid.columnWidth(nome), 250);
+    GridFixture rola{{1, longo, 10}};
+    rola.grid.setColumnWidthFor("NOME", 400);
+    rola.grid.resize(300, 300);
+    rola.grid.show();
+    QTest::qWait(1);
+    EXPECT_GE(rola.grid.columnWidth(nome), 400);
+
     const QString titulo = QStringLiteral("Limite de Crédito do Cliente");
     g.grid.setColumnTitle("LIMITE", titulo);
     QFont fonteTitulo = g.grid.horizontalHeader()->font();
