@@ -1,6 +1,9 @@
 #include "reports/finance/Contas.h"
 
 #include <algorithm>
+#include <deque>
+#include <string>
+#include <string_view>
 
 #include "core/JurosMulta.h"
 #include "core/RelatoriosCabecalho.h"
@@ -220,6 +223,67 @@ relatorio::Parametro ChaveFornecedor() {
 
 relatorio::Parametro ChaveCliente() {
     return relatorio::ChavePorCodigo("id_cliente", "clientes", "id_cliente");
+}
+
+namespace {
+
+const char* const kPalavras[][3] = {
+    {"{M}", "pagamentos_contas_pagar", "recebimentos_contas_receber"},
+    {"{m}", "pagamento_conta_pagar", "recebimento_conta_receber"},
+    {"{C}", "contas_pagar", "contas_receber"},
+    {"{c}", "conta_pagar", "conta_receber"},
+    {"{a}", "cp", "cr"},  // the account's alias
+    {"{Ps}", "fornecedores", "clientes"},
+    {"{P}", "fornecedor", "cliente"},
+    {"{pa}", "fornec", "cli"},  // the person's alias
+    {"{ga}", "gf", "gc"},       // the person's group's alias
+    {"{N}", "razao", "nome"},
+    {"{NU}", "RAZAO", "NOME"},
+    {"{PU}", "FORNECEDOR", "CLIENTE"},
+    {"{Fs}", "Fornecedores", "Clientes"},
+    {"{F}", "Fornecedor", "Cliente"},
+    {"{R}", "ContasPagar", "ContasReceber"},
+    {"{A}", "ContasAPagar", "ContasAReceber"},
+    {"{r}", "Contas a Pagar", "Contas a Receber"},
+    {"{rl}", "contas a pagar", "contas a receber"},
+    {"{Q}", "Pagas", "Recebidas"},
+};
+
+}  // namespace
+
+const char* Expande(const char* modelo, int lado) {
+    // The declarations keep C strings.
+    static std::deque<std::string> textos;
+    std::string s = modelo;
+    for (const auto& palavra : kPalavras) {
+        const std::string_view token = palavra[0];
+        for (size_t at = s.find(token); at != std::string::npos; at = s.find(token, at))
+            s.replace(at, token.size(), palavra[1 + lado]);
+    }
+    return textos.emplace_back(std::move(s)).c_str();
+}
+
+std::vector<relatorio::Parametro> Entradas(Entrada e, int lado) {
+    using relatorio::Fonte;
+    std::vector<relatorio::Parametro> l = relatorio::Periodo();
+    const auto pessoa = [lado] { return lado == 0 ? ChaveFornecedor() : ChaveCliente(); };
+    switch (e) {
+        case Entrada::Nenhuma: break;
+        case Entrada::Pessoa: l.push_back(pessoa()); break;
+        case Entrada::Tipo: l.push_back({"id_tipo_documento", Fonte::ChaveCombo}); break;
+        case Entrada::Grupo: l.push_back({Expande("id_grupo_{C}", lado), Fonte::ChaveCombo}); break;
+        case Entrada::Subgrupo:
+            l.push_back({Expande("id_subgrupo_{C}", lado), Fonte::ChaveSubgrupo});
+            break;
+        case Entrada::GrupoPessoas:
+            l.push_back({Expande("id_grupo_{Ps}", lado), Fonte::ChaveCombo});
+            break;
+        case Entrada::GrupoEPessoa:
+            l.push_back({Expande("id_grupo_{C}", lado), Fonte::ChaveCombo});
+            l.push_back(pessoa());
+            break;
+    }
+    return l;
 }
 
 void RegistraColunas() {

@@ -43,6 +43,16 @@ std::function<void(relatorio::Execucao&)> LinhaDasLinhas(const char* memo, const
 relatorio::Parametro ChaveFornecedor();
 relatorio::Parametro ChaveCliente();
 
+// The side of a payables or receivables report: 0 pays suppliers, 1 receives from customers.
+// A model's {tokens} stand for the side's words ({C} its table, {P} the person, {r} "Contas a
+// Pagar", ...: the table in Contas.cpp); the text returned lives as long as the program.
+const char* Expande(const char* modelo, int lado);
+
+// What the dialog gives a report beyond its period.
+enum class Entrada { Nenhuma, Pessoa, Tipo, Grupo, Subgrupo, GrupoPessoas, GrupoEPessoa };
+// The period's parameters followed by the entry's, named for the side.
+std::vector<relatorio::Parametro> Entradas(Entrada e, int lado);
+
 // A list column: caption, field, width (mm), alignment and display format.
 report::ListColumn col(const char* caption, const char* field, double width,
                        Qt::Alignment a = Qt::AlignLeft, const QString& format = {});

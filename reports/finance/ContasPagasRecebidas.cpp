@@ -2,7 +2,7 @@
 // (pagamentos_contas_pagar) or receipt taken (recebimentos_contas_receber) on an open or settled
 // account, by itself or filtered and grouped as the other account lists are, and a summary per
 // supplier or customer. The two sides are twins: one table of variants, spelt once for both.
-#include <deque>
+#include <cstring>
 #include <string>
 
 #include "platform/db/DataSet.h"
@@ -11,53 +11,12 @@
 
 using relatorio::Declaracao;
 using relatorio::Fixo;
-using relatorio::Fonte;
 using relatorio::Linha;
-using relatorio::Parametro;
 using T = db::Value::Type;
 
 namespace contas {
 
 namespace {
-
-// What differs between the two sides, as the words that fill the {tokens} of the table below.
-struct Lado {
-    const char* palavras[11][2];
-};
-const Lado kLados[2] = {
-    {{{"{M}", "pagamentos_contas_pagar"},
-      {"{m}", "pagamento_conta_pagar"},
-      {"{C}", "contas_pagar"},
-      {"{c}", "conta_pagar"},
-      {"{Ps}", "fornecedores"},
-      {"{P}", "fornecedor"},
-      {"{N}", "razao"},
-      {"{Fs}", "Fornecedores"},
-      {"{F}", "Fornecedor"},
-      {"{R}", "ContasPagar"},
-      {"{r}", "Contas a Pagar"}}},
-    {{{"{M}", "recebimentos_contas_receber"},
-      {"{m}", "recebimento_conta_receber"},
-      {"{C}", "contas_receber"},
-      {"{c}", "conta_receber"},
-      {"{Ps}", "clientes"},
-      {"{P}", "cliente"},
-      {"{N}", "nome"},
-      {"{Fs}", "Clientes"},
-      {"{F}", "Cliente"},
-      {"{R}", "ContasReceber"},
-      {"{r}", "Contas a Receber"}}},
-};
-
-// The declarations keep C strings: the expanded texts live as long as the program.
-const char* expande(const char* modelo, int lado) {
-    static std::deque<std::string> textos;
-    std::string s = modelo;
-    for (const auto& [token, palavra] : kLados[lado].palavras)
-        for (size_t at = s.find(token); at != std::string::npos; at = s.find(token, at))
-            s.replace(at, strlen(token), palavra);
-    return textos.emplace_back(std::move(s)).c_str();
-}
 
 // A payment (receipt) with its account, the account's document type, group and subgroup, and
 // the supplier (customer) with their group. Only open and settled accounts count.
@@ -111,8 +70,6 @@ void Calculados(db::DataSet& ds, int lado) {
             });
 }
 
-enum class Entrada { Nenhuma, Pessoa, Tipo, Grupo, Subgrupo, GrupoPessoas, GrupoEPessoa };
-
 // One report of both sides: [0] paid, [1] received.
 struct Variante {
     const char* rotina[2];
@@ -133,30 +90,8 @@ struct Variante {
 };
 
 Linha DoDialogo(const char* memo, const char* rotulo, Entrada e, int lado) {
-    return e == Entrada::Pessoa ? relatorio::LinhaPessoa(memo, expande(rotulo, lado))
-                                : relatorio::LinhaCombo(memo, expande(rotulo, lado));
-}
-
-std::vector<Parametro> Entradas(Entrada e, int lado) {
-    std::vector<Parametro> l = relatorio::Periodo();
-    const auto pessoa = [lado] { return lado == 0 ? ChaveFornecedor() : ChaveCliente(); };
-    switch (e) {
-        case Entrada::Nenhuma: break;
-        case Entrada::Pessoa: l.push_back(pessoa()); break;
-        case Entrada::Tipo: l.push_back({"id_tipo_documento", Fonte::ChaveCombo}); break;
-        case Entrada::Grupo: l.push_back({expande("id_grupo_{C}", lado), Fonte::ChaveCombo}); break;
-        case Entrada::Subgrupo:
-            l.push_back({expande("id_subgrupo_{C}", lado), Fonte::ChaveSubgrupo});
-            break;
-        case Entrada::GrupoPessoas:
-            l.push_back({expande("id_grupo_{Ps}", lado), Fonte::ChaveCombo});
-            break;
-        case Entrada::GrupoEPessoa:
-            l.push_back({expande("id_grupo_{C}", lado), Fonte::ChaveCombo});
-            l.push_back(pessoa());
-            break;
-    }
-    return l;
+    return e == Entrada::Pessoa ? relatorio::LinhaPessoa(memo, Expande(rotulo, lado))
+                                : relatorio::LinhaCombo(memo, Expande(rotulo, lado));
 }
 
 const std::vector<Variante>& Variantes() {
@@ -263,20 +198,20 @@ Declaracao Monta(const Variante& v, int lado) {
     Declaracao d{};
     d.rotina = v.rotina[lado];
     const std::string nome = strstr(d.rotina, ".Gera") + 5;
-    d.layout = expande(("fr" + nome).c_str(), lado);
-    d.dataset = expande(("frxDB" + nome).c_str(), lado);
-    d.consulta = expande(v.resumo ? kResumo : kBase, lado);
+    d.layout = Expande(("fr" + nome).c_str(), lado);
+    d.dataset = Expande(("frxDB" + nome).c_str(), lado);
+    d.consulta = Expande(v.resumo ? kResumo : kBase, lado);
     for (const char* p : v.pecas)
         d.pecas.push_back(
             // The one-group-of-customers list goes per customer; the suppliers' one by date.
             strcmp(p, "ORDER BY {ordem}") == 0
                 ? (lado == 0
-                       ? expande(kOrdem, 0)
-                       : expande("ORDER BY p.{N}, c.id_{P}, m.data, c.lancamento, m.id_{m}", 1))
-                : expande(p, lado));
+                       ? Expande(kOrdem, 0)
+                       : Expande("ORDER BY p.{N}, c.id_{P}, m.data, c.lancamento, m.id_{m}", 1))
+                : Expande(p, lado));
     d.parametros = Entradas(v.entrada, lado);
     for (const auto& [memo, rotulo] : v.linhas[lado])
-        d.linhas.push_back(DoDialogo(expande(memo, lado), rotulo, v.entrada, lado));
+        d.linhas.push_back(DoDialogo(Expande(memo, lado), rotulo, v.entrada, lado));
     if (!v.daLinha[lado].empty()) {
         const auto linhas = v.daLinha[lado];
         d.aposAbrir = [linhas](relatorio::Execucao& e) {

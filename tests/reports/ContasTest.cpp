@@ -441,6 +441,7 @@ TEST_F(RelatoriosContas, EveryKeyOpensItsPreview) {
             ResultadoSemTela r = roda(c.chave, "01/12/2026", "31/12/2026", dialogo, p);
             EXPECT_TRUE(r.executou) << c.chave;
             EXPECT_EQ(r.previas, 1) << c.chave << ": " << r.mensagens.join(' ').toStdString();
+            EXPECT_FALSE(texto(r.previa, "lbTitulo").contains(S("Grupos Clientes"))) << c.chave;
             EXPECT_FALSE(coluna(r.previa, "mLANCAMENTO").isEmpty() &&
                          coluna(r.previa, "mVALOR").isEmpty())
                 << c.chave;
