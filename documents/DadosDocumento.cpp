@@ -793,12 +793,14 @@ void TfDadosDocumento::edHoraExit() {
     if (!texto.isEmpty()) {
         hora = leHora(texto);
         if (!hora.isValid()) {
-            hora = QTime::currentTime();
-            edHora->setText(hora.toString(QStringLiteral("hh:mm:ss")));
+            // The clerk sees the hour put in its place before it is written: the focus comes
+            // back, and a key that left the field to act does not act.
+            edHora->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
             ExibeMensagem(QStringLiteral("Hora inválida, o horário deve estar no formado 00:00"));
-        } else {
-            edHora->setText(hora.toString(QStringLiteral("hh:mm:ss")));
+            edHora->setFocus();
+            return;
         }
+        edHora->setText(hora.toString(QStringLiteral("hh:mm:ss")));
     }
     if (edHora->isReadOnly() || idDocumento() == 0 || !hora.isValid()) return;
     db::DataSet& v = *d_.cabecalho;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 #include <functional>
 
@@ -175,6 +177,76 @@ TEST_F(CodigoDigitado, UnknownSellerTypedThenActionKeyStopsAtTheField) {
         EXPECT_EQ(pessoaAoAgir(c, "9"), -1) << c.nome;
         EXPECT_EQ(dialogos.texts().size(), 1) << c.nome;
     }
+}
+
+// A header value the form refuses, typed and followed at once by the action's key: the field's
+// check runs with its message and keeps the focus, the action does not begin and the document's
+// row stays as it was (the hour put in place of a wrong one is not written either).
+TEST_F(CodigoDigitado, BadHeaderValueTypedThenActionKeyStopsAtTheFieldAndWritesNothing) {
+    const std::pair<const char*, const char*> campos[] = {
+        {"edData", "31/02/2026"}, {"edHora", "99:99"},       {"edCodigo", "9999999999"},
+        {"edCampo1", "\u4E2D"},   {"edPrazo", "31/02/2026"}, {"edValidade", "31/02/2026"}};
+    int vistos = 0;
+    for (const Caso& c : casos()) {
+        if (!c.tecla) continue;
+        const documento::Definicao& doc = *c.form->declaracaoDocumento().documento;
+        for (const auto& [nome, texto] : campos) {
+            auto* e = c.form->findChild<TEditZk*>(QString::fromLatin1(nome));
+            if (!e) continue;
+            SCOPED_TRACE(std::string(c.nome) + " " + nome);
+            bool agiu = false;
+            QString antes, depois;
+            dialogos.clear();
+            dialogos.onModal([&](QDialog&) {
+                TfDadosDocumento& f = *c.form;
+                f.edCodCli->setText(QStringLiteral("5"));
+                sai(f.edCodCli);
+                if (c.comLinha) {
+                    f.edCodPro->setText(QStringLiteral("1"));
+                    sai(f.edCodPro);
+                    f.edQuantidade->setText(QStringLiteral("1,000"));
+                    f.btnIncluirItem->click();
+                } else {
+                    f.gravaCabecalho();
+                }
+                ASSERT_NE(f.idDocumento(), 0);
+                const QString linha = QStringLiteral("SELECT * FROM %1 WHERE %2 = %3")
+                                          .arg(doc.tabela.texto(), doc.chave.texto())
+                                          .arg(f.idDocumento());
+                c.botao->setEnabled(true);
+                c.botao->setVisible(true);
+                c.observa([&] { agiu = true; });
+                f.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+                if (e->isReadOnly() || !e->isVisible()) {
+                    f.close();
+                    return;
+                }
+                ++vistos;
+                antes = linhas(linha);
+                dialogos.clear();
+                e->setFocus();
+                e->selectAll();
+                for (const QChar ch : QString::fromUtf8(texto)) {
+                    QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+                    QApplication::sendEvent(e, &k);
+                }
+                QTest::keyClick(e, Qt::Key(c.tecla));
+                EXPECT_FALSE(agiu);
+                EXPECT_EQ(QApplication::focusWidget(), e);
+                EXPECT_EQ(dialogos.texts().size(), 1) << dialogos.texts().join(u'|').toStdString();
+                depois = linhas(linha);
+                EXPECT_EQ(depois, antes);
+                f.close();
+            });
+            c.form->Operacao = c.operacao;
+            c.form->showModal();
+            dialogos.handlers.clear();
+        }
+    }
+    // The sale's date, hour and code, the service order's fields and deadline, the quote's date,
+    // code, fields, deadline and validity (the settings fix the rest).
+    EXPECT_GE(vistos, 10);
 }
 
 }  // namespace

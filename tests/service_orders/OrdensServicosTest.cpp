@@ -374,7 +374,8 @@ TEST_F(OrdensServicos, NewOrderFocusesTheFieldTheSettingsName) {
 
 // Once written, each header field is written as it is left: a customer turned inactive is
 // refused and stored as none, an emptied deadline as none, an extra field as typed, an hour
-// that does not parse becomes now; an order finished elsewhere refuses the change and closes.
+// that does not parse becomes now, written only once the clerk leaves it again; an order
+// finished elsewhere refuses the change and closes.
 TEST_F(OrdensServicos, HeaderExitsWriteTheirColumnAndRefuseAnOrderNoLongerOpen) {
     const qint64 id = ordem(1);
     db::Query::execute(
@@ -391,6 +392,10 @@ TEST_F(OrdensServicos, HeaderExitsWriteTheirColumnAndRefuseAnOrderNoLongerOpen) 
         sai(f.edPrazo);
         f.edCampo2->setText(QStringLiteral("SONY"));
         sai(f.edCampo2);
+        // The refused customer code, emptied, lets the focus go to the hour; a wrong hour
+        // keeps it.
+        f.edCodCli->clear();
+        f.edHora->setFocus();
         dialogos.clear();
         f.edHora->setText(QStringLiteral("25:99"));
         sai(f.edHora);
@@ -413,7 +418,7 @@ TEST_F(OrdensServicos, HeaderExitsWriteTheirColumnAndRefuseAnOrderNoLongerOpen) 
     EXPECT_EQ(conta(QStringLiteral(
                   "SELECT COUNT(*) FROM log_usuarios WHERE descricao = 'ORDEM DE SERVIÇOS "
                   "1 ALTERADA.'")),
-              4);
+              3);
 }
 
 // A new code relabels the product lines' stock movements, the order's cheques and receivables;
