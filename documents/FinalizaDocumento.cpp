@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -17,7 +18,9 @@
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
+#include "documents/BlocoCheques.h"
 #include "documents/Descontos.h"
+#include "documents/TelasFinalizacao.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/ScrollPanel.h"
 
@@ -412,7 +415,10 @@ bool TfFinalizaDocumento::grava(const std::function<void(db::Connection&)>& escr
             return false;
         }
         ExibeMensagem(e.texto());
-        if (alterado) mostraAtual();
+        if (alterado) {
+            mostraAtual();
+            if (forma_) forma_->atualiza();
+        }
     } catch (const std::exception& e) {
         falhou(e);  // logs the cause and tells the clerk
     }
@@ -424,4 +430,60 @@ void TfFinalizaDocumento::falhou(const std::exception& e) {
         falhas_.causa ? falhas_.sentenca + QString::fromUtf8(e.what()) : falhas_.sentenca;
     core::RegistraFalha(falhas_.area(), sentenca, e);
     ExibeMensagem(core::TextoFalha(sentenca, e));
+}
+
+void TfFinalizaDocumento::poeForma() {
+    if (!forma_) forma_ = finalizacao::TelaDaForma(linha_.forma, *this);
+}
+
+void TfFinalizaDocumento::btnConfirmarClick() {
+    if (forma_) forma_->confirma();
+}
+
+void TfFinalizaDocumento::formShow() {
+    if (forma_) forma_->mostra();
+}
+
+void TfFinalizaDocumento::aposComprovante(qint64 id) {
+    if (forma_) forma_->aposComprovante(id);
+}
+
+bool TfFinalizaDocumento::eventFilter(QObject* watched, QEvent* e) {
+    return (forma_ && forma_->filtra(watched, e)) || ui::FormBase::eventFilter(watched, e);
+}
+
+bool TfFinalizaDocumento::conclui(const std::function<void(db::Connection&)>& escreve,
+                                  const std::function<void(db::DataSet&)>& proprio) {
+    if (!antesDeGravar()) return false;
+    if (!grava([&](db::Connection& c) {
+            escreve(c);
+            gravando(c);
+        }))
+        return false;
+    concluida(proprio);
+    return true;
+}
+
+PalavrasCheque TfFinalizaDocumento::palavrasCheque() const {
+    return {QStringLiteral("O valor da entrada deve ser menor que o valor total com descontos, "
+                           "corrija o valor da entrada."),
+            tipo().forma(dominio::FormaPagamentoVenda::Cheque).recusa};
+}
+
+void TfFinalizaDocumento::gravaCheques(const BlocoCheques& bloco, Currency entrada,
+                                       db::Connection& c) {
+    // Cheques the document receives; a kind that issues them writes its own.
+    const auto* recebidos = qobject_cast<const BlocoChequesRecebidos*>(&bloco);
+    if (!recebidos) throw std::logic_error("cheques emitidos sem gravador do tipo");
+    const pagamento::VistaPedido v = pedido();
+    pagamento::GravaCheque(tipo(),
+                           {v.idDocumento, v.total, v.desconto, entrada, recebidos->cheques()}, c,
+                           complemento());
+}
+
+bool TfFinalizaDocumento::gravaPrazo(const pagamento::PrazoPedido& plano,
+                                     const std::function<void(db::DataSet&)>& proprio) {
+    const finalizacao::Complemento extra = complemento();
+    return conclui([&](db::Connection& c) { pagamento::GravaPrazo(tipo(), plano, c, extra); },
+                   proprio);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QString>
 #include <array>
 #include <functional>
@@ -6,6 +7,7 @@
 
 #include "core/Log.h"
 #include "documents/Finalizacao.h"
+#include "documents/Pagamentos.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 #include "platform/ui/FormBase.h"
@@ -16,12 +18,29 @@ class TLabelZk;
 class TComboBoxZk;
 class QGridLayout;
 class QVBoxLayout;
+class BlocoCheques;
+class BlocoPrazo;
+class FormaNaTela;
+namespace db {
+class DataSet;
+}
 
-// The totals block every finishing or invoicing form of a document shows: the lines' total, a
-// discount (and, for kinds that have one, an addition) in reais or as a percentage of that
-// total, each checked as it is left, and the resulting amount; then the form's own fields and
-// its Confirmar and Fechar. What the kind says in its refusals comes with `Totais`; the row of
-// the payment form names the window (`objeto`) and captions it (`janela`, `consulta`).
+// What a kind says on its cheque form.
+struct PalavrasCheque {
+    QString entradaMaior;  // the down payment above what is left to pay
+    QString diferente;     // the cheques and the down payment do not add up to it
+};
+
+// The finishing or invoicing window of a document kind in one payment form. It shows the totals
+// block: the lines' total, a discount (and, for kinds that have one, an addition) in reais or as
+// a percentage of that total, each checked as it is left, and the resulting amount; then the
+// fields of the payment form (a `FormaNaTela`, documents/FinalizaVista.h and its siblings) and
+// Confirmar and Fechar. What the kind says in its refusals comes with `Totais`; the row of the
+// payment form names the window (`objeto`) and captions it (`janela`, `consulta`).
+//
+// A kind derives its one adapter from this class and gives what the payment forms ask of it: the
+// pure members below, and where it differs from the defaults, the optional ones. Its windows are
+// made by `finalizacao::TelaDe` (documents/TelasFinalizacao.h), one per payment form.
 class TfFinalizaDocumento : public ui::FormBase {
     Q_OBJECT
 public:
@@ -77,7 +96,8 @@ public:
     void cbDescRPChange();
     void cbAcreRPChange();
     virtual void edDescontoExit();
-    virtual void btnConfirmarClick() = 0;
+    // The payment form's Confirmar.
+    void btnConfirmarClick();
 
     TEditZk* edValorTotal;
     TComboBoxZk* cbDescRP;
@@ -96,10 +116,94 @@ public:
     TEditZk* edDesconto2 = nullptr;
     virtual void edDesconto2Exit();
 
+    // ---- What every kind gives the payment forms.
+    virtual const finalizacao::Tipo& tipo() const = 0;
+    // The document shown, editable or, when consulted, read-only; false when the form closes
+    // itself.
+    virtual bool mostra() = 0;
+    virtual bool consultando() const = 0;
+    // Its checks before the writer, each refusal shown.
+    virtual bool confere() = 0;
+    // The writers' request: the document, its total and discount (and the kind's invoice).
+    virtual pagamento::VistaPedido pedido() const = 0;
+    // After the commit: the in-memory row (`proprio` mirrors the payment form's own columns), the
+    // message, the receipt and what the kind does next.
+    virtual void concluida(const std::function<void(db::DataSet&)>& proprio) = 0;
+
+    // ---- What a kind may give; the defaults suit a kind without it.
+    // The second group of lines, the finishing moment and the advances, for the writers.
+    virtual finalizacao::Complemento complemento() const { return {}; }
+    // Before the writer's transaction: false after a refusal shown.
+    virtual bool antesDeGravar() { return true; }
+    // Inside the writer's transaction, after the payment form's writer (a log line that commits
+    // with it).
+    virtual void gravando(db::Connection& c) { Q_UNUSED(c); }
+    // The document's customer, whose credit the credit forms check; 0 for none.
+    virtual qint64 idCliente() const { return 0; }
+    // The discounts' maximums (and whatever else the kind checks last); true by default.
+    virtual bool limites() { return true; }
+    // The document's in-memory row, whose stored plan a consulted card form shows.
+    virtual db::DataSet* registro() { return nullptr; }
+    // A document of no value refused as the form opens (the form then closes itself).
+    virtual bool recusaSemValor() { return false; }
+    // The advances' field, which the card form lists among its own.
+    virtual TEditZk* campoAdiantamento() const { return nullptr; }
+    // cheques: the block made and laid out (the kind's screen), its words, the document shown
+    // (the stored down payment when consulted) and, for cheques the firm issues, their writer.
+    virtual BlocoCheques* poeCheques() { return nullptr; }
+    virtual PalavrasCheque palavrasCheque() const;
+    virtual bool mostraCheques() { return mostra(); }
+    virtual void gravaCheques(const BlocoCheques& bloco, db::Currency entrada, db::Connection& c);
+    // instalments: the plan made and laid out; the document and the plan shown (a stored plan
+    // when consulted; true when the plan is to be computed); the day the due dates count from
+    // (none after a refusal shown); the code the instalments carry; the booklet; and a writer of
+    // the kind's own (true once committed), else the receivables' writer with `proprio`.
+    virtual BlocoPrazo* poePrazo() { return nullptr; }
+    BlocoPrazo* Plano = nullptr;  // the plan `poePrazo` made
+    virtual bool mostraPrazo() { return mostra() && !consultando(); }
+    virtual std::optional<QDate> inicioPrazo() { return QDate::currentDate(); }
+    virtual QString codigoPrazo() const { return QString::number(pedido().idDocumento); }
+    virtual void imprimeCarne(qint64 id) { Q_UNUSED(id); }
+    virtual bool gravaPrazo(const pagamento::PrazoPedido& plano,
+                            const std::function<void(db::DataSet&)>& proprio);
+    // How the kind shows a form where it differs: the deposit's failure sentence (the error's
+    // text after it) and its accounts as a plain list; the card list heading the card form, and
+    // what is said when there is no card.
+    virtual QString falhaDeposito() const { return {}; }
+    virtual bool contasSimples() const { return false; }
+    virtual bool cartaoPrimeiro() const { return false; }
+    virtual QString semCartao() const { return {}; }
+
+    // ---- What the payment forms use.
+    const finalizacao::FormaPagamento& linha() const { return linha_; }
+    // The payment form's fields and behaviour, made by the table's screen factory; once.
+    void poeForma();
+    template <class P>
+    P& forma() const {
+        return *qobject_cast<P*>(forma_);
+    }
+    // The payment writer, then `gravando`, through `grava`; then `concluida`. True once committed.
+    bool conclui(const std::function<void(db::Connection&)>& escreve,
+                 const std::function<void(db::DataSet&)>& proprio = {});
+    Falhas falhas_;
+    // What the result leaves out beyond the discounts (a kind's advances); 0 by default.
+    virtual db::Currency abatimento() const { return {}; }
+    // Advances already paid, which a down payment and its instalments or cheques complete.
+    virtual db::Currency adiantado() const { return {}; }
+    db::Currency total() const;
+    finalizacao::Desconto desconto() const;
+    finalizacao::Desconto acrescimo() const;  // R$ 0,00 without an addition
+    // The fields of a form below the totals, each with its caption; before the buttons.
+    QGridLayout* campos_;
+    int linhaCampos_ = 0;
+    void adicionaCampo(const QString& rotulo, QWidget* w);
+    // What the form shows above its buttons (scrolling when the screen is too small): the
+    // fields, and whatever a form places around them.
+    QVBoxLayout* corpo_;
+
 protected:
     TfFinalizaDocumento(QWidget* parent, const finalizacao::FormaPagamento& forma,
                         const Totais& totais);
-    const finalizacao::FormaPagamento& linha() const { return linha_; }
     // The caption of a document being finished or, when `consulta`, of a stored one.
     void intitula(bool consulta);
 
@@ -112,27 +216,22 @@ protected:
     // is told in the engine's words, whatever `falhas_` says, and shown as it is now
     // (`mostraAtual`), so the next Confirmar writes the amounts the clerk sees.
     bool grava(const std::function<void(db::Connection&)>& escreve);
-    Falhas falhas_;
     // After a document changed meanwhile was told: its amounts read again, the discounts typed
     // kept. A payment form with amounts of its own works them out again after the kind's.
     virtual void mostraAtual() {}
     // After a kind's receipt question, with the document's id: a payment form's further
     // documents.
-    virtual void aposComprovante(qint64 id) { Q_UNUSED(id); }
+    void aposComprovante(qint64 id);
+    // Each showing: the payment form's.
+    void formShow() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
     // The totals as a new showing starts them: R$ 0,00, both kinds on reais.
     void reinicia();
-    db::Currency total() const;
-    finalizacao::Desconto desconto() const;
-    finalizacao::Desconto acrescimo() const;  // R$ 0,00 without an addition
     // With two groups of lines: a group's total as shown and its discount (0: the first).
     db::Currency totalLado(int lado) const;
     finalizacao::Desconto descontoLado(int lado) const;
     finalizacao::Segundo segundo() const;  // the second group, for the payment writers
-    // What the result leaves out beyond the discounts (a kind's advances); 0 by default.
-    virtual db::Currency abatimento() const { return {}; }
-    // Advances already paid, which a down payment and its instalments or cheques complete.
-    virtual db::Currency adiantado() const { return {}; }
     // A stored discount or addition shown in its kind: the combo, the caption, the number.
     void mostraDesconto(const QString& unidade, db::Currency valor);
     void mostraDesconto(int lado, const QString& unidade, db::Currency valor);
@@ -142,13 +241,6 @@ protected:
     bool checaMaximo(int lado, bool limitar, db::Currency maximo, const QString& recusa);
     // The totals block editable (an invoice being made) or only shown.
     void totaisEditaveis(bool sim);
-    // What the form shows above its buttons (scrolling when the screen is too small): the
-    // fields, and whatever a form places around them.
-    QVBoxLayout* corpo_;
-    // The fields of a form below the totals, each with its caption; before the buttons.
-    QGridLayout* campos_;
-    int linhaCampos_ = 0;
-    void adicionaCampo(const QString& rotulo, QWidget* w);
     // A field just above the result, before any `adicionaCampo`.
     void adicionaAntesDoResultado(const QString& rotulo, QWidget* w);
     // The captioned fields laid out again in two columns side by side, the first half on the
@@ -158,6 +250,7 @@ protected:
 private:
     const finalizacao::FormaPagamento linha_;
     const Totais totais_;
+    FormaNaTela* forma_ = nullptr;
     void falhou(const std::exception& e);  // logged, then worded as `falhas_` says
     TLabelZk* rotuloResultado_ = nullptr;
     int linhaResultado_ = 0;
@@ -172,4 +265,29 @@ private:
         TEditZk* edit;
     };
     Campos camposDesconto(int lado) const;
+};
+
+// What a payment form adds to a kind's finishing window: its fields, made on the window as the
+// form is put in it, and what it does on Confirmar and each time the window is shown. It reads
+// and writes through the kind's members on `tela`, and owns nothing the window does not.
+class FormaNaTela : public QObject {
+    Q_OBJECT
+public:
+    explicit FormaNaTela(TfFinalizaDocumento& tela) : QObject(&tela), tela(tela) {}
+    virtual void confirma() = 0;
+    // Each showing of the window; by default the document shown.
+    virtual void mostra() { tela.mostra(); }
+    // After the document was read again (another workstation changed it): its own amounts.
+    virtual void atualiza() {}
+    // After the kind's receipt question: further documents.
+    virtual void aposComprovante(qint64 id) { Q_UNUSED(id); }
+    // A key or the wheel the form takes from the window; true when taken.
+    virtual bool filtra(QObject* watched, QEvent* e) {
+        Q_UNUSED(watched);
+        Q_UNUSED(e);
+        return false;
+    }
+
+protected:
+    TfFinalizaDocumento& tela;
 };

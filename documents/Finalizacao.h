@@ -54,18 +54,12 @@ struct FormaPagamento {
     QString recusa;     // the form's own refusal (cheques that do not add up)
     QString permissao;  // "03.00.30"
     QString botao;      // the chooser button's name where the kind calls it otherwise
-    // The finishing form of a form shared by the kinds (documents/FinalizaVista.h): its object
-    // name, caption and the log line after the commit (%1: the document's code).
+    // The finishing window of the form (documents/FinalizaDocumento.h): its object name,
+    // caption and the log line after the commit (%1: the document's code).
     QString objeto;    // "fFinalizaVendaVista"
     QString janela;    // "Finalização da Venda a Vista"
     QString consulta;  // the caption of a stored document, where the kind words it otherwise
     QString log;       // "Venda %1 finalizada a vista."
-    // deposit
-    QString falha;               // a failure's sentence, the error's text after it
-    bool contasSimples = false;  // the accounts as a plain list, without the chosen one's details
-    // card
-    bool cartaoPrimeiro = false;  // the card list heads the form
-    QString semCartao;            // no active card: the form does not open
 };
 
 // Advances paid while the document was open: their sum is a header column, charged no more at

@@ -25,7 +25,7 @@ public:
         QString nomeObjeto;
         // The setting that lets a customer with overdue receivables buy on credit.
         std::function<bool()> deixaAtrasada;
-        // Whether the kind has the form of a payment form (its `finalizacao::Telas`).
+        // Whether the kind offers a payment form of its rows yet (none: every row).
         bool (*oferece)(dominio::FormaPagamentoVenda) = nullptr;
     };
 

@@ -1,35 +1,34 @@
 #pragma once
+#include <map>
+
 #include "core/Dominio.h"
+
+class FormaNaTela;
+class TfFinalizaDocumento;
 
 namespace finalizacao {
 
-// The one window of finishing form `T`, made on first use and kept while the program runs.
-template <class T>
-T& Tela() {
-    static auto* f = new T;
-    return *f;
+// The part a payment form adds to a kind's finishing window, made on it; nullptr for a form
+// without one.
+FormaNaTela* TelaDaForma(dominio::FormaPagamentoVenda forma, TfFinalizaDocumento& tela);
+
+// A new finishing window of kind `K` (its adapter on TfFinalizaDocumento) in `forma`, the
+// payment form's part in it.
+template <class K>
+K* NovaTela(dominio::FormaPagamentoVenda forma) {
+    auto* t = new K(forma);
+    t->poeForma();
+    return t;
 }
 
-// The payment form a finishing form finishes in; a form of a kind's own (not a template of
-// documents/) specialises it.
-template <class T>
-inline constexpr dominio::FormaPagamentoVenda FormaDa = T::kForma;
-
-// The finishing forms a kind offers, each one of documents/'s templates over the kind's base
-// (`TfFinalizaVista`, `TfFinalizaDeposito`, ...), declared once:
-//   using TelasVenda = finalizacao::Telas<TfFinalizaVenda, TfFinalizaVista, TfFinalizaPrazo>;
-// A payment form of the kind's rows that is not listed has no form yet.
-template <class Base, template <class> class... Formas>
-struct Telas {
-    // The form of `forma`, always the same window; nullptr for one the kind does not offer.
-    static Base* de(dominio::FormaPagamentoVenda forma) {
-        Base* tela = nullptr;
-        (void)((FormaDa<Formas<Base>> == forma && (tela = &Tela<Formas<Base>>())) || ...);
-        return tela;
-    }
-    static bool oferece(dominio::FormaPagamentoVenda forma) {
-        return ((FormaDa<Formas<Base>> == forma) || ...);
-    }
-};
+// The one finishing window of kind `K` in `forma`, made on first use and kept while the program
+// runs.
+template <class K>
+K& TelaDe(dominio::FormaPagamentoVenda forma) {
+    static std::map<dominio::FormaPagamentoVenda, K*> telas;
+    K*& t = telas[forma];
+    if (!t) t = NovaTela<K>(forma);
+    return *t;
+}
 
 }  // namespace finalizacao

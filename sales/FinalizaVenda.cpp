@@ -60,12 +60,7 @@ const finalizacao::Tipo& FinalizacaoVenda() {
                     .permissao = QStringLiteral("03.00.33"),
                     .objeto = QStringLiteral("fFinalizaVendaCartao"),
                     .janela = QStringLiteral("Finalização da Venda com Cartão/Convênio"),
-                    .log = QStringLiteral("Venda %1 finalizada com cartão/convênio."),
-                    .cartaoPrimeiro = true,
-                    .semCartao = QStringLiteral(
-                        "Nenhum cartão/convênio cadastrado, antes de finalizar a venda com "
-                        "cartão/convênio é necessário ter pelo menos 1 cartão/convênio "
-                        "cadastrado no sistema.")},
+                    .log = QStringLiteral("Venda %1 finalizada com cartão/convênio.")},
                    {.forma = F::Deposito,
                     .letra = dominio::texto(F::Deposito),
                     .rotulo = QStringLiteral("Pix/Depósito/Transferência"),
@@ -78,10 +73,7 @@ const finalizacao::Tipo& FinalizacaoVenda() {
                     .permissao = QStringLiteral("03.00.34"),
                     .objeto = QStringLiteral("fFinalizaVendaDeposito"),
                     .janela = QStringLiteral("Finalização da Venda com Pix/Depósito/Transferência"),
-                    .log = QStringLiteral("Venda %1 finalizada com pix/depósito/transferência."),
-                    .falha = QStringLiteral(
-                        "Não foi possível finalizar a venda, tente novamente, mensagem de erro:"),
-                    .contasSimples = true}},
+                    .log = QStringLiteral("Venda %1 finalizada com pix/depósito/transferência.")}},
         .naoEncontrado = QStringLiteral("Não foi possível encontrar a venda. Tente novamente."),
         .semTotal = QStringLiteral("Não foi possível calcular o valor total da venda."),
         .totalDiferente = QStringLiteral(

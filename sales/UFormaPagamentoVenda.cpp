@@ -14,10 +14,10 @@ using F = dominio::FormaPagamentoVenda;
 
 TfFormaPagamentoVenda::TfFormaPagamentoVenda(QWidget* parent)
     : TfFormaPagamentoDocumento(
-          parent, {.tipo = &FinalizacaoVenda(),
-                   .nomeObjeto = QStringLiteral("fFormaPagamentoVenda"),
-                   .deixaAtrasada = [] { return AmbVendas().AMB_Vendas_DeixarVenderContaAtrasada; },
-                   .oferece = &TelasVenda::oferece}) {}
+          parent,
+          {.tipo = &FinalizacaoVenda(),
+           .nomeObjeto = QStringLiteral("fFormaPagamentoVenda"),
+           .deixaAtrasada = [] { return AmbVendas().AMB_Vendas_DeixarVenderContaAtrasada; }}) {}
 
 qint64 TfFormaPagamentoVenda::idCliente() const {
     db::DataSet& v = *DmVendas().CdsVendas;
@@ -42,7 +42,7 @@ bool TfFormaPagamentoVenda::confere(F forma) {
 }
 
 void TfFormaPagamentoVenda::abreForma(F forma) {
-    TelasVenda::de(forma)->abre(*Venda);
+    finalizacao::TelaDe<TfFinalizaVenda>(forma).abre(*Venda);
 }
 
 TfFormaPagamentoVenda& FormaPagamentoVenda() {

@@ -251,7 +251,7 @@ void TfDadosVendas::btnFinalizarVendaClick() {
         const QString forma =
             DmVendas().CdsVendas->field(QStringLiteral("FORMA_PAGAMENTO")).asString();
         if (const finalizacao::FormaPagamento* f = FinalizacaoVenda().porLetra(forma))
-            TelasVenda::de(f->forma)->abre(*this);
+            finalizacao::TelaDe<TfFinalizaVenda>(f->forma).abre(*this);
         else if (ganchos().consultaFinalizacao)
             ganchos().consultaFinalizacao(*this, forma);
         return;

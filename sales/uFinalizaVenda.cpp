@@ -14,6 +14,8 @@
 #include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/usuarios/Log.h"
+#include "documents/BlocoCheques.h"
+#include "documents/BlocoPrazo.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/Dialogs.h"
 #include "registers/Clientes.h"
@@ -21,7 +23,7 @@
 
 using db::Currency;
 
-TfFinalizaVenda::TfFinalizaVenda(QWidget* parent, dominio::FormaPagamentoVenda forma)
+TfFinalizaVenda::TfFinalizaVenda(dominio::FormaPagamentoVenda forma, QWidget* parent)
     : TfFinalizaDocumento(parent, FinalizacaoVenda().forma(forma),
                           {.descontoMaior = QStringLiteral(
                                "O valor dos descontos deve ser menor que o valor total da venda, "
@@ -31,8 +33,14 @@ TfFinalizaVenda::TfFinalizaVenda(QWidget* parent, dominio::FormaPagamentoVenda f
     falhas_ = {.sentenca = kNaoFinalizada};
 }
 
-db::DataSet& TfFinalizaVenda::registro() {
-    return *DmVendas().CdsVendas;
+db::DataSet* TfFinalizaVenda::registro() {
+    return DmVendas().CdsVendas;
+}
+
+QString TfFinalizaVenda::semCartao() const {
+    return QStringLiteral(
+        "Nenhum cartão/convênio cadastrado, antes de finalizar a venda com cartão/convênio é "
+        "necessário ter pelo menos 1 cartão/convênio cadastrado no sistema.");
 }
 
 void TfFinalizaVenda::abre(documento::Tela& venda) {
@@ -130,8 +138,7 @@ void TfFinalizaVenda::concluida(const std::function<void(db::DataSet&)>& proprio
 
 // ---- cheques
 
-TfFinalizaVenda::TfFinalizaVenda(QWidget* parent, PagaComCheques)
-    : TfFinalizaVenda(parent, dominio::FormaPagamentoVenda::Cheque) {
+BlocoCheques* TfFinalizaVenda::poeCheques() {
     cheques = new BlocoChequesRecebidos(this);
     // "Dados da Venda": the discount rows of every finishing form, then the down payment and
     // the number of cheques; the cheques below.
@@ -153,9 +160,10 @@ TfFinalizaVenda::TfFinalizaVenda(QWidget* parent, PagaComCheques)
     corpo_->insertWidget(1, dadosVenda);
     cheques->poe(corpo_, 2);
     cheques->ordem(edDesconto);
+    return cheques;
 }
 
-PalavrasCheque TfFinalizaVenda::palavrasCheque() {
+PalavrasCheque TfFinalizaVenda::palavrasCheque() const {
     return {QStringLiteral("O valor da entrada deve ser menor que o valor total da venda com "
                            "descontos, corrija o valor da entrada."),
             QStringLiteral("A venda não pode ser finalizada, pois o valor total do(s) cheque(s) "
@@ -197,8 +205,7 @@ qint64 TfFinalizaVenda::idCliente() const {
 
 // ---- instalments
 
-TfFinalizaVenda::TfFinalizaVenda(QWidget* parent, PagaAPrazo)
-    : TfFinalizaVenda(parent, dominio::FormaPagamentoVenda::APrazo) {
+BlocoPrazo* TfFinalizaVenda::poePrazo() {
     Plano = new BlocoPrazo(
         this,
         {.tituloParcela = QStringLiteral("Alteração de Parcela de Venda Finalizada a Prazo"),
@@ -212,6 +219,7 @@ TfFinalizaVenda::TfFinalizaVenda(QWidget* parent, PagaAPrazo)
     setTabOrder(cbDescRP, edDesconto);
     Plano->ordem(edDesconto, btnConfirmar);
     setTabOrder(btnConfirmar, btnFechar);
+    return Plano;
 }
 
 bool TfFinalizaVenda::mostraPrazo() {
@@ -232,7 +240,7 @@ bool TfFinalizaVenda::mostraPrazo() {
     return false;
 }
 
-std::optional<QDate> TfFinalizaVenda::inicioPrazo() const {
+std::optional<QDate> TfFinalizaVenda::inicioPrazo() {
     const QDate d = Venda->data();
     if (d.isValid()) return d;
     return DmVendas().CdsVendas->field(QStringLiteral("DATA")).asDate();

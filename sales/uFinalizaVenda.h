@@ -3,90 +3,70 @@
 #include <functional>
 #include <optional>
 
-#include "documents/FinalizaCartao.h"
-#include "documents/FinalizaCheque.h"
-#include "documents/FinalizaDeposito.h"
 #include "documents/FinalizaDocumento.h"
-#include "documents/FinalizaPrazo.h"
-#include "documents/FinalizaVista.h"
 #include "documents/TelaDocumento.h"
 #include "documents/TelasFinalizacao.h"
 #include "platform/db/Currency.h"
 #include "sales/FinalizaVenda.h"
 
+class BlocoChequesRecebidos;
+
 // What every payment form shows when its finishing failed (the cause goes to the log).
 inline const QString kNaoFinalizada =
     QStringLiteral("Não foi possível finalizar a venda, tente novamente.");
 
-// What every finishing form of a sale shows and does beyond the documents' totals block: the
-// seller's maximum discount; and, once the payment form
-// has committed, the in-memory row, the success message, the receipt question and the entry
-// form ready for the next sale. A finished sale opened from "Consultar" is shown read-only.
+// A sale's finishing window, for each payment form: the seller's maximum discount; and, once the
+// payment form has committed, the in-memory row, the success message, the receipt question and
+// the entry form ready for the next sale. A finished sale opened from "Consultar" is shown
+// read-only.
 class TfFinalizaVenda : public TfFinalizaDocumento {
     Q_OBJECT
 public:
+    explicit TfFinalizaVenda(dominio::FormaPagamentoVenda forma, QWidget* parent = nullptr);
     // Shows the form modally for the entry form's sale.
     void abre(documento::Tela& venda);
     documento::Tela* Venda = nullptr;
+    BlocoChequesRecebidos* cheques = nullptr;
 
     bool ChecaDescontoMaximo();
     void edDescontoExit() override;
 
-protected:
-    // The form of a payment form (documents/FinalizaVista.h).
-    TfFinalizaVenda(QWidget* parent, dominio::FormaPagamentoVenda forma);
-    bool mostra() {
+    const finalizacao::Tipo& tipo() const override { return FinalizacaoVenda(); }
+    bool mostra() override {
         reinicia();
         return mostraVenda();
     }
-    bool confere() { return CalculaValorTotal() && ChecaDescontoMaximo(); }
-    pagamento::VistaPedido pedido() const {
+    bool consultando() const override;
+    bool confere() override { return CalculaValorTotal() && ChecaDescontoMaximo(); }
+    pagamento::VistaPedido pedido() const override {
         return {Venda->idDocumento(), total(), desconto(), {}};
     }
-    static finalizacao::Complemento complemento() { return {}; }
-    static const finalizacao::Tipo& tipo() { return FinalizacaoVenda(); }
-    bool conclui(const std::function<void(db::Connection&)>& escreve,
-                 const std::function<void(db::DataSet&)>& proprio = {}) {
-        if (!grava(escreve)) return false;
-        concluida(proprio);
-        return true;
+    // Mirror, the row's `log` (when not empty), message, receipt, next sale, close.
+    void concluida(const std::function<void(db::DataSet&)>& proprio) override;
+    qint64 idCliente() const override;
+    bool limites() override { return ChecaDescontoMaximo(); }
+    db::DataSet* registro() override;
+    BlocoCheques* poeCheques() override;
+    PalavrasCheque palavrasCheque() const override;
+    bool mostraCheques() override;
+    BlocoPrazo* poePrazo() override;
+    bool mostraPrazo() override;
+    std::optional<QDate> inicioPrazo() override;
+    QString codigoPrazo() const override { return Venda->codigo(); }
+    void imprimeCarne(qint64 id) override { Venda->imprimeCarne(id); }
+    QString falhaDeposito() const override {
+        return QStringLiteral(
+            "Não foi possível finalizar a venda, tente novamente, mensagem de erro:");
     }
-    // card
-    static db::DataSet& registro();
-    bool limites() { return ChecaDescontoMaximo(); }
-    bool consultando() const;
+    bool contasSimples() const override { return true; }
+    bool cartaoPrimeiro() const override { return true; }
+    QString semCartao() const override;
+
+protected:
     // Refreshes the items and fills total and discount; false when the form closes itself (no
     // item, a total of zero).
     bool mostraVenda();
     // Another workstation changed the sale meanwhile: its items' total read again, the
     // discount typed kept.
     void mostraAtual() override;
-    // After the commit: mirror, the row's `log` (when not empty), message, receipt, next sale,
-    // close. `proprio` mirrors the payment form's own columns.
-    void concluida(const std::function<void(db::DataSet&)>& proprio);
-
-    // cheques
-public:
-    BlocoChequesRecebidos* cheques = nullptr;
-
-protected:
-    TfFinalizaVenda(QWidget* parent, PagaComCheques);
-    static PalavrasCheque palavrasCheque();
-    bool mostraCheques();
-
-    // instalments
-public:
-    BlocoPrazo* Plano = nullptr;
-
-protected:
-    TfFinalizaVenda(QWidget* parent, PagaAPrazo);
-    bool mostraPrazo();
-    std::optional<QDate> inicioPrazo() const;
-    QString codigoPrazo() const { return Venda->codigo(); }
-    qint64 idCliente() const;
-    void imprimeCarne(qint64 id) { Venda->imprimeCarne(id); }
 };
-
-// The sale's finishing forms.
-using TelasVenda = finalizacao::Telas<TfFinalizaVenda, TfFinalizaVista, TfFinalizaDeposito,
-                                      TfFinalizaCheque, TfFinalizaPrazo, TfFinalizaCartao>;

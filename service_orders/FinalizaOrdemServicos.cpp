@@ -6,8 +6,6 @@ using F = dominio::FormaPagamentoVenda;
 using M = dominio::Modulo;
 
 const finalizacao::Tipo& FinalizacaoOrdemServicos() {
-    const QString falhaDeposito =
-        QStringLiteral("Erro ao finalizar a ordem de serviços, mensagem de erro:");
     static const finalizacao::Tipo t{
         .documento = &TDmOrdensServicos::Produtos(),
         .tabelaClientes = "clientes",
@@ -64,11 +62,7 @@ const finalizacao::Tipo& FinalizacaoOrdemServicos() {
                     .permissao = QStringLiteral("03.01.33"),
                     .objeto = QStringLiteral("fFinalizaOrdemServicoCartao"),
                     .janela = QStringLiteral("Finalização da Ordem de Serviço com Cartão/Convênio"),
-                    .log = QStringLiteral("Ordem de serviços %1 finalizada com cartão/convênio."),
-                    .semCartao = QStringLiteral(
-                        "Nenhum cartão/convênio cadastrado, antes de finalizar a ordem de de "
-                        "serviços com cartão/convênio é necessário ter pelo menos 1 "
-                        "cartão/convênio cadastrado no sistema.")},
+                    .log = QStringLiteral("Ordem de serviços %1 finalizada com cartão/convênio.")},
                    {.forma = F::Deposito,
                     .letra = dominio::texto(F::Deposito),
                     .rotulo = QStringLiteral("Pix/Depósito/Transferência"),
@@ -83,8 +77,7 @@ const finalizacao::Tipo& FinalizacaoOrdemServicos() {
                     .janela = QStringLiteral(
                         "Finalização da Ordem de Serviço com Pix/Depósito/Transferência"),
                     .log = QStringLiteral(
-                        "Ordem de serviços %1 finalizada com pix/depósito/transferência."),
-                    .falha = falhaDeposito}},
+                        "Ordem de serviços %1 finalizada com pix/depósito/transferência.")}},
         .unidadeDesconto = "descrpp",
         .valorDesconto = "descontop",
         .segundoDesconto =

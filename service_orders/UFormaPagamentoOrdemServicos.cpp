@@ -14,12 +14,11 @@ using F = dominio::FormaPagamentoVenda;
 
 TfFormaPagamentoOrdemServicos::TfFormaPagamentoOrdemServicos(QWidget* parent)
     : TfFormaPagamentoDocumento(
-          parent,
-          {.tipo = &FinalizacaoOrdemServicos(),
-           .nomeObjeto = QStringLiteral("fFormaPagamentoOrdemServicos"),
-           .deixaAtrasada =
-               [] { return AmbOrdemServico().AMB_OrdemServico_DeixarFinalizarContaAtrasada; },
-           .oferece = &TelasOrdemServicos::oferece}) {}
+          parent, {.tipo = &FinalizacaoOrdemServicos(),
+                   .nomeObjeto = QStringLiteral("fFormaPagamentoOrdemServicos"),
+                   .deixaAtrasada = [] {
+                       return AmbOrdemServico().AMB_OrdemServico_DeixarFinalizarContaAtrasada;
+                   }}) {}
 
 TfFormaPagamentoOrdemServicos& FormaPagamentoOrdemServicos() {
     static auto* f = new TfFormaPagamentoOrdemServicos;
@@ -69,7 +68,7 @@ bool TfFormaPagamentoOrdemServicos::confere(F forma) {
 }
 
 void TfFormaPagamentoOrdemServicos::abreForma(F forma) {
-    if (TfFinalizaOrdemServicos* tela = TelasOrdemServicos::de(forma)) tela->abre(*Ordem);
+    finalizacao::TelaDe<TfFinalizaOrdemServicos>(forma).abre(*Ordem);
 }
 
 namespace ordens_servicos {
@@ -86,7 +85,7 @@ void RegistraFinalizacao() {
                                   .trimmed();
         const finalizacao::FormaPagamento* forma = FinalizacaoOrdemServicos().porLetra(letra);
         if (!forma) return;
-        if (TfFinalizaOrdemServicos* tela = TelasOrdemServicos::de(forma->forma)) tela->abre(f);
+        finalizacao::TelaDe<TfFinalizaOrdemServicos>(forma->forma).abre(f);
     };
 }
 

@@ -14,6 +14,8 @@
 #include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/usuarios/Log.h"
+#include "documents/BlocoCheques.h"
+#include "documents/BlocoPrazo.h"
 #include "documents/Descontos.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/Dialogs.h"
@@ -121,27 +123,43 @@ TfFinalizaOrdemServicos::TfFinalizaOrdemServicos(QWidget* parent,
     connect(edHoraFinalizacao, &TEditZk::exited, this, [this] { edHoraFinalizacaoExit(); });
 }
 
-TfFinalizaOrdemServicos::TfFinalizaOrdemServicos(QWidget* parent,
-                                                 dominio::FormaPagamentoVenda forma)
-    : TfFinalizaOrdemServicos(
-          parent, forma,
-          forma == dominio::FormaPagamentoVenda::Cartao
-              ? totaisComDescontos()
-              : totais(false, QStringLiteral("Valor Total dos Produtos + Serviços"),
-                       QStringLiteral("Valor Total a Pagar"), "edValorTotalComDescontosProdutos",
-                       "edValorTotalComDescontosServicos",
-                       QStringLiteral("Valor Total com Descontos dos Produtos"),
-                       QStringLiteral("Valor Total com Descontos dos Serviços")),
-          forma == dominio::FormaPagamentoVenda::Cartao) {
-    aPagar_ = forma != dominio::FormaPagamentoVenda::Cartao;
+namespace {
+
+// The forms that charge what the advances leave, the "Adiantamento" above the result.
+bool aPagarEm(dominio::FormaPagamentoVenda forma) {
+    using F = dominio::FormaPagamentoVenda;
+    return forma != F::Cartao && forma != F::Cheque && forma != F::APrazo;
+}
+
+}  // namespace
+
+TfFinalizaDocumento::Totais TfFinalizaOrdemServicos::totaisDe(dominio::FormaPagamentoVenda forma) {
+    if (forma == dominio::FormaPagamentoVenda::Cheque)
+        return totais(true, QStringLiteral("Valor Total(Produtos + Serviços)"),
+                      QStringLiteral("Valor Total com Descontos"),
+                      "edValorTotalProdutosComDescontos", "edValorTotalServicosComDescontos",
+                      QStringLiteral("Valor Total dos Produtos c/ Desconto"),
+                      QStringLiteral("Valor Total dos Serviços c/ Desconto"));
+    if (!aPagarEm(forma)) return totaisComDescontos();
+    return totais(false, QStringLiteral("Valor Total dos Produtos + Serviços"),
+                  QStringLiteral("Valor Total a Pagar"), "edValorTotalComDescontosProdutos",
+                  "edValorTotalComDescontosServicos",
+                  QStringLiteral("Valor Total com Descontos dos Produtos"),
+                  QStringLiteral("Valor Total com Descontos dos Serviços"));
+}
+
+TfFinalizaOrdemServicos::TfFinalizaOrdemServicos(dominio::FormaPagamentoVenda forma,
+                                                 QWidget* parent)
+    : TfFinalizaOrdemServicos(parent, forma, totaisDe(forma), !aPagarEm(forma)) {
+    aPagar_ = aPagarEm(forma);
     if (aPagar_) adicionaAntesDoResultado(QStringLiteral("Adiantamento"), edAdiantamento);
 }
 
-db::DataSet& TfFinalizaOrdemServicos::registro() {
-    return *DmOrdensServicos().CdsOrdensServicos;
+db::DataSet* TfFinalizaOrdemServicos::registro() {
+    return DmOrdensServicos().CdsOrdensServicos;
 }
 
-const finalizacao::Tipo& TfFinalizaOrdemServicos::tipo() {
+const finalizacao::Tipo& TfFinalizaOrdemServicos::tipo() const {
     return FinalizacaoOrdemServicos();
 }
 
@@ -165,13 +183,6 @@ void TfFinalizaOrdemServicos::abre(TfDadosOrdensServicos& ordem) {
 
 bool TfFinalizaOrdemServicos::consultando() const {
     return Ordem && Ordem->consultando();
-}
-
-void TfFinalizaOrdemServicos::recalculaAoMudar(const std::function<void()>& calcula,
-                                               std::initializer_list<TEditZk*> campos) {
-    for (TComboBoxZk* c : {cbDescRPP, cbDescRPS})
-        connect(c, &QComboBox::currentIndexChanged, this, calcula);
-    for (TEditZk* e : campos) connect(e, &TEditZk::exited, this, calcula);
 }
 
 bool TfFinalizaOrdemServicos::recusaSemValor() {
@@ -341,15 +352,7 @@ void TfFinalizaOrdemServicos::concluida(const std::function<void(db::DataSet&)>&
 
 // ---- cheques
 
-TfFinalizaOrdemServicos::TfFinalizaOrdemServicos(QWidget* parent, PagaComCheques)
-    : TfFinalizaOrdemServicos(
-          parent, dominio::FormaPagamentoVenda::Cheque,
-          totais(true, QStringLiteral("Valor Total(Produtos + Serviços)"),
-                 QStringLiteral("Valor Total com Descontos"), "edValorTotalProdutosComDescontos",
-                 "edValorTotalServicosComDescontos",
-                 QStringLiteral("Valor Total dos Produtos c/ Desconto"),
-                 QStringLiteral("Valor Total dos Serviços c/ Desconto")),
-          true) {
+BlocoCheques* TfFinalizaOrdemServicos::poeCheques() {
     cheques = new BlocoChequesRecebidos(this);
     auto* descontos = campoMoeda(this, "edValorTotalDescontos", true);
     adicionaAntesDoResultado(QStringLiteral("Valor Total dos Descontos"), descontos);
@@ -375,9 +378,10 @@ TfFinalizaOrdemServicos::TfFinalizaOrdemServicos(QWidget* parent, PagaComCheques
     corpo_->insertWidget(0, dados);
     cheques->poe(corpo_, 1);
     cheques->ordem(edDescontoS);
+    return cheques;
 }
 
-PalavrasCheque TfFinalizaOrdemServicos::palavrasCheque() {
+PalavrasCheque TfFinalizaOrdemServicos::palavrasCheque() const {
     return {QStringLiteral("O valor da entrada + adiantamento deve ser menor que o valor total da "
                            "ordem de serviços com descontos, corrija os valores."),
             tipo().forma(dominio::FormaPagamentoVenda::Cheque).recusa};
@@ -403,9 +407,7 @@ qint64 TfFinalizaOrdemServicos::idCliente() const {
 
 // ---- instalments
 
-TfFinalizaOrdemServicos::TfFinalizaOrdemServicos(QWidget* parent, PagaAPrazo)
-    : TfFinalizaOrdemServicos(parent, dominio::FormaPagamentoVenda::APrazo, totaisComDescontos(),
-                              true) {
+BlocoPrazo* TfFinalizaOrdemServicos::poePrazo() {
     Plano = new BlocoPrazo(
         this,
         {.tituloParcela = QStringLiteral("Alteração de Parcela de Venda Finalizada a Prazo"),
@@ -427,6 +429,7 @@ TfFinalizaOrdemServicos::TfFinalizaOrdemServicos(QWidget* parent, PagaAPrazo)
     setTabOrder(btnConfirmar, btnFechar);
     // The finishing day dates the plan: leaving it recomputes as a discount does.
     connect(edDataFinalizacao, &TEditZk::exited, this, [this] { Plano->mudou(); });
+    return Plano;
 }
 
 bool TfFinalizaOrdemServicos::mostraPrazo() {

@@ -13,6 +13,8 @@
 #include "core/controls/FormatoZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/usuarios/Log.h"
+#include "documents/BlocoCheques.h"
+#include "documents/BlocoPrazo.h"
 #include "documents/Pagamentos.h"
 #include "documents/TelasFinalizacao.h"
 #include "platform/db/DataSet.h"
@@ -69,14 +71,12 @@ const TfFinalizaDocumento::Totais& totaisPedido() {
 
 }  // namespace
 
-// The purchase's invoicing forms.
-using TelasPedidoCompra = finalizacao::Telas<TfFaturaPedidoCompra, TfFinalizaVista,
-                                             TfFinalizaDeposito, TfFinalizaCheque, TfFinalizaPrazo>;
+TfFaturaPedidoCompra::TfFaturaPedidoCompra(F forma, QWidget* parent)
+    : TfFaturaPedidoCompra(parent, forma, textosDe(forma), totaisDe(forma)) {}
 
-TfFaturaPedidoCompra::TfFaturaPedidoCompra(QWidget* parent, const Textos& textos,
+TfFaturaPedidoCompra::TfFaturaPedidoCompra(QWidget* parent, F forma, const Textos& textos,
                                            const Totais& totais)
-    : TfFinalizaDocumento(parent, FaturamentoPedidoCompra().forma(textos.forma), totais),
-      textos_(textos) {
+    : TfFinalizaDocumento(parent, FaturamentoPedidoCompra().forma(forma), totais), textos_(textos) {
     // A refusal in its own words; any other failure as the engine words it.
     falhas_ = {.causa = true, .recusa = true, .area = lcCompras};
     auto edit = [this](const char* nome, bool data) {
@@ -125,7 +125,7 @@ QDate TfFaturaPedidoCompra::dataFaturamento() const {
     return edDataFaturamento->dataDigitada();
 }
 
-bool TfFaturaPedidoCompra::mostraPedido(const std::function<bool()>& antes) {
+bool TfFaturaPedidoCompra::mostraPedido() {
     reinicia();
     edDocumento->setText(campo("DOCUMENTO").toString().trimmed());
     edDataFaturamento->setText(dataTexto(QDate::currentDate()));
@@ -134,7 +134,6 @@ bool TfFaturaPedidoCompra::mostraPedido(const std::function<bool()>& antes) {
     lbDataEntrega->setVisible(entrega);
     edDataEntrega->setVisible(entrega);
     edDataEntrega->setText(dataTexto(QDate::currentDate()));
-    if (antes && !antes()) return false;
     Pedido->AtualizaGridItensPedidosCompras();
     if (DmPedidosCompras().CDSItensPedidosCompras->isEmpty()) {
         ExibeMensagem(textos_.semItens);
@@ -176,27 +175,25 @@ void TfFaturaPedidoCompra::mostraAtual() {
     CalculaValorTotal();
 }
 
-bool TfFaturaPedidoCompra::confirma(const std::function<void(db::Connection&)>& escreve,
-                                    const std::function<void(db::DataSet&)>& espelhoProprio) {
+bool TfFaturaPedidoCompra::antesDeGravar() {
     if (local() == kReceber) {
         Pedido->edDataEntrega->setText(edDataEntrega->text());
         if (textos_.devolveDocumento) Pedido->edDocumento->setText(edDocumento->text());
     }
-    if (!dataFaturamento().isValid()) {
-        ExibeMensagem(QStringLiteral("Data de faturamento inválida, corrija a data."));
-        edDataFaturamento->setFocus();
-        return false;
-    }
-    const qint64 id = Pedido->IDPedidoCompra;
-    const bool gravou = grava([&](db::Connection& c) {
-        escreve(c);
-        // The log line commits with the invoice, or not at all.
-        db::Query codigo(
-            QStringLiteral("SELECT codigo FROM pedidos_compras WHERE id_pedido_compra = :id"), c);
-        codigo.bind(QStringLiteral("id"), id);
-        GeraLog(linha().log.arg(codigo.scalar().toInt()));
-    });
-    if (!gravou) return false;
+    if (dataFaturamento().isValid()) return true;
+    ExibeMensagem(QStringLiteral("Data de faturamento inválida, corrija a data."));
+    edDataFaturamento->setFocus();
+    return false;
+}
+
+void TfFaturaPedidoCompra::gravando(db::Connection& c) {
+    db::Query codigo(
+        QStringLiteral("SELECT codigo FROM pedidos_compras WHERE id_pedido_compra = :id"), c);
+    codigo.bind(QStringLiteral("id"), Pedido->IDPedidoCompra);
+    GeraLog(linha().log.arg(codigo.scalar().toInt()));
+}
+
+void TfFaturaPedidoCompra::concluida(const std::function<void(db::DataSet&)>& proprio) {
     const finalizacao::FormaPagamento& forma = linha();
     const finalizacao::Desconto d = desconto(), a = acrescimo();
     Pedido->espelha([&](db::DataSet& p) {
@@ -209,7 +206,7 @@ bool TfFaturaPedidoCompra::confirma(const std::function<void(db::Connection&)>& 
         p.setValue(QStringLiteral("ACRESCIMO"), a.valor);
         p.setValue(QStringLiteral("FORMA_PAGAMENTO"), forma.letra);
         p.setValue(QStringLiteral("FORMA_PAGAMENTO_EXTENSO"), forma.extenso);
-        if (espelhoProprio) espelhoProprio(p);
+        if (proprio) proprio(p);
     });
     ExibeMensagem(QStringLiteral("Pedido de compra faturado com sucesso."));
     if (textos_.devolveFatura) {
@@ -218,16 +215,46 @@ bool TfFaturaPedidoCompra::confirma(const std::function<void(db::Connection&)>& 
     }
     if (local() == kFaturar) Pedido->PreparaNovoPedido();
     close();
-    return true;
 }
 
 // ---- cash
 
-TfFaturaPedidoCompra::TfFaturaPedidoCompra(QWidget* parent, F forma)
-    : TfFaturaPedidoCompra(parent, {.forma = forma, .semItens = kSemItens, .totalZero = kTotalZero},
-                           totaisPedido()) {}
+TfFaturaPedidoCompra::Textos TfFaturaPedidoCompra::textosDe(F forma) {
+    switch (forma) {
+        case F::Cheque:
+            return {.semItens = kSemItensFatura,
+                    .totalZero = QStringLiteral(
+                        "Esse pedido de compra não pode ser faturado, para pedido de compra só "
+                        "pode ser faturado se o valor total for maior que R$ 0,00"),
+                    .devolveDocumento = false};
+        case F::APrazo:
+            return {.semItens = kSemItensFatura,
+                    .totalZero = QStringLiteral(
+                        "Esse pedido de compra não pode ser finalizado, um pedido de compra só "
+                        "pode ser finalizado se o valor total for maior que R$ 0,00."),
+                    .devolveFatura = true};
+        default: return {.semItens = kSemItens, .totalZero = kTotalZero};
+    }
+}
 
-const finalizacao::Tipo& TfFaturaPedidoCompra::tipo() {
+TfFinalizaDocumento::Totais TfFaturaPedidoCompra::totaisDe(F forma) {
+    Totais t = totaisPedido();
+    if (forma == F::Cheque)
+        return {.acrescimo = true,
+                .descontoMaior = QStringLiteral(
+                    "O valor dos descontos deve ser menor que o valor total do pedido, corrija o "
+                    "valor total do desconto."),
+                .rotuloResultado = QStringLiteral("Valor Total c/Descontos e Acréscimos"),
+                .nomeResultado = "edValorTotalComDescontosAcrescimos",
+                .descontoAteAcrescimo = true};
+    if (forma == F::APrazo) {
+        t.rotuloResultado = QStringLiteral("V.Total c/ Descontos e Acréscimos");
+        t.nomeResultado = "edValorTotalComDescontosAcrescimos";
+    }
+    return t;
+}
+
+const finalizacao::Tipo& TfFaturaPedidoCompra::tipo() const {
     return FaturamentoPedidoCompra();
 }
 
@@ -252,27 +279,13 @@ pagamento::VistaPedido TfFaturaPedidoCompra::pedido() const {
 
 // ---- cheques
 
-TfFaturaPedidoCompra::TfFaturaPedidoCompra(QWidget* parent, PagaComCheques)
-    : TfFaturaPedidoCompra(
-          parent,
-          {.forma = F::Cheque,
-           .semItens = kSemItensFatura,
-           .totalZero = QStringLiteral(
-               "Esse pedido de compra não pode ser faturado, para pedido de compra só pode ser "
-               "faturado se o valor total for maior que R$ 0,00"),
-           .devolveDocumento = false},
-          {.acrescimo = true,
-           .descontoMaior = QStringLiteral(
-               "O valor dos descontos deve ser menor que o valor total do pedido, corrija o valor "
-               "total do desconto."),
-           .rotuloResultado = QStringLiteral("Valor Total c/Descontos e Acréscimos"),
-           .nomeResultado = "edValorTotalComDescontosAcrescimos",
-           .descontoAteAcrescimo = true}) {
+BlocoCheques* TfFaturaPedidoCompra::poeCheques() {
     cheques = new BlocoChequesEmitidos(this);
     cheques->poe(campos_, linhaCampos_);
+    return cheques;
 }
 
-PalavrasCheque TfFaturaPedidoCompra::palavrasCheque() {
+PalavrasCheque TfFaturaPedidoCompra::palavrasCheque() const {
     return {QStringLiteral("O valor da entrada deve ser menor que o valor total do pedido com "
                            "acréscimos e descontos, corrija o valor da entrada."),
             tipo().forma(F::Cheque).recusa};
@@ -302,7 +315,7 @@ compras::Fatura TfFaturaPedidoCompra::fatura(Currency entrada) const {
             .entrada = entrada};
 }
 
-void TfFaturaPedidoCompra::gravaCheques(Currency entrada, db::Connection& c) const {
+void TfFaturaPedidoCompra::gravaCheques(const BlocoCheques&, Currency entrada, db::Connection& c) {
     compras::Cheques p;
     static_cast<compras::Fatura&>(p) = fatura(entrada);
     const db::DataSet& l = *cheques->CdsCheques;
@@ -319,21 +332,7 @@ void TfFaturaPedidoCompra::gravaCheques(Currency entrada, db::Connection& c) con
 
 // ---- instalments
 
-TfFaturaPedidoCompra::TfFaturaPedidoCompra(QWidget* parent, PagaAPrazo)
-    : TfFaturaPedidoCompra(
-          parent,
-          {.forma = F::APrazo,
-           .semItens = kSemItensFatura,
-           .totalZero = QStringLiteral(
-               "Esse pedido de compra não pode ser finalizado, um pedido de compra só pode ser "
-               "finalizado se o valor total for maior que R$ 0,00."),
-           .devolveFatura = true},
-          [] {
-              Totais t = totaisPedido();
-              t.rotuloResultado = QStringLiteral("V.Total c/ Descontos e Acréscimos");
-              t.nomeResultado = "edValorTotalComDescontosAcrescimos";
-              return t;
-          }()) {
+BlocoPrazo* TfFaturaPedidoCompra::poePrazo() {
     Plano = new BlocoPrazo(
         this,
         {.tituloParcela =
@@ -347,6 +346,7 @@ TfFaturaPedidoCompra::TfFaturaPedidoCompra(QWidget* parent, PagaAPrazo)
              "O valor da entrada deve ser menor que o valor total com descontos e acréscimos.")});
     Plano->poe([this](const QString& r, QWidget* w) { adicionaCampo(r, w); }, campos_,
                linhaCampos_);
+    return Plano;
 }
 
 bool TfFaturaPedidoCompra::mostraPrazo() {
@@ -396,7 +396,8 @@ QString TfFaturaPedidoCompra::codigoPrazo() const {
     return edDocumento->text().trimmed();
 }
 
-bool TfFaturaPedidoCompra::gravaPrazo(const pagamento::PrazoPedido& plano) {
+bool TfFaturaPedidoCompra::gravaPrazo(const pagamento::PrazoPedido& plano,
+                                      const std::function<void(db::DataSet&)>&) {
     compras::Prazo p;
     static_cast<compras::Fatura&>(p) = fatura(plano.entrada);
     p.todoDia = plano.todoDia;
@@ -405,15 +406,15 @@ bool TfFaturaPedidoCompra::gravaPrazo(const pagamento::PrazoPedido& plano) {
     p.idGrupoContasPagar = plano.idGrupoContasReceber;  // the plan's groups, of payables here
     p.idSubgrupoContasPagar = plano.idSubgrupoContasReceber;
     p.parcelas = plano.parcelas;
-    return confirma([&p](db::Connection& c) { compras::GravaPrazo(p, c); },
-                    [&p](db::DataSet& r) {
-                        r.setValue(QStringLiteral("ND"),
-                                   p.todoDia ? QStringLiteral("T") : QStringLiteral("N"));
-                        r.setValue(QStringLiteral("NRO_ND"), p.dias);
-                        r.setValue(QStringLiteral("CARENCIA"), p.carencia);
-                        r.setValue(QStringLiteral("NUMERO_PARCELAS"), int(p.parcelas.size()));
-                        r.setValue(QStringLiteral("ENTRADA"), p.entrada);
-                    });
+    return conclui([&p](db::Connection& c) { compras::GravaPrazo(p, c); },
+                   [&p](db::DataSet& r) {
+                       r.setValue(QStringLiteral("ND"),
+                                  p.todoDia ? QStringLiteral("T") : QStringLiteral("N"));
+                       r.setValue(QStringLiteral("NRO_ND"), p.dias);
+                       r.setValue(QStringLiteral("CARENCIA"), p.carencia);
+                       r.setValue(QStringLiteral("NUMERO_PARCELAS"), int(p.parcelas.size()));
+                       r.setValue(QStringLiteral("ENTRADA"), p.entrada);
+                   });
 }
 
 // ---- the chooser
@@ -421,8 +422,7 @@ bool TfFaturaPedidoCompra::gravaPrazo(const pagamento::PrazoPedido& plano) {
 TfFormaPagamentoPedidoCompra::TfFormaPagamentoPedidoCompra(QWidget* parent)
     : TfFormaPagamentoDocumento(parent,
                                 {.tipo = &FaturamentoPedidoCompra(),
-                                 .nomeObjeto = QStringLiteral("fFormaPagamentoPedidoCompra"),
-                                 .oferece = &TelasPedidoCompra::oferece}),
+                                 .nomeObjeto = QStringLiteral("fFormaPagamentoPedidoCompra")}),
       btnTransferencia(botao(F::Deposito)) {}
 
 void TfFormaPagamentoPedidoCompra::abre(TfDadosPedidosCompras& pedido) {
@@ -450,7 +450,7 @@ bool TfFormaPagamentoPedidoCompra::confere(F forma) {
 }
 
 void TfFormaPagamentoPedidoCompra::abreForma(F forma) {
-    if (TfFaturaPedidoCompra* tela = TelasPedidoCompra::de(forma)) tela->abre(*Pedido);
+    finalizacao::TelaDe<TfFaturaPedidoCompra>(forma).abre(*Pedido);
 }
 
 TfFormaPagamentoPedidoCompra& FormaPagamentoPedidoCompra() {
@@ -469,7 +469,7 @@ void RegistraFaturamento() {
     g.consultaFaturamento = [](TfDadosPedidosCompras& pedido, const QString& letra) {
         const finalizacao::FormaPagamento* forma = FaturamentoPedidoCompra().porLetra(letra);
         if (!forma) return;
-        if (TfFaturaPedidoCompra* tela = TelasPedidoCompra::de(forma->forma)) tela->abre(pedido);
+        finalizacao::TelaDe<TfFaturaPedidoCompra>(forma->forma).abre(pedido);
     };
 }
 

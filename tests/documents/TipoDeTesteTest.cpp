@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
+#include <QVBoxLayout>
 #include <functional>
 #include <utility>
 
@@ -685,7 +686,6 @@ finalizacao::FormaPagamento formaNaTela(F f, const char* letra, M m, const char*
     finalizacao::FormaPagamento r = forma(f, letra, m);
     r.objeto = QStringLiteral("fFinalizaPedido%1").arg(QLatin1String(nome));
     r.janela = QStringLiteral("Pedido pago em %1").arg(QLatin1String(nome));
-    r.falha = QStringLiteral("Pedido não finalizado: ");
     return r;
 }
 
@@ -703,24 +703,23 @@ const finalizacao::Tipo& TresFormas() {
     return t;
 }
 
-// What the shared forms ask of a kind's finishing base, and nothing more: the order's total
-// from its lines, the discount, the writer's request, and the window closed once committed.
+// The kind's adapter: what the shared forms ask of a kind and nothing more (the order's total from
+// its lines, the discount, the writer's request, the window closed once committed), with the
+// cheque block and the words of the optional parts it offers.
 class FinalizaPedido : public TfFinalizaDocumento {
 public:
-    qint64 idPedido = 0;
-    BlocoChequesRecebidos* cheques = nullptr;
-
-protected:
-    FinalizaPedido(QWidget* parent, F forma)
-        : TfFinalizaDocumento(parent, tipo().forma(forma),
+    explicit FinalizaPedido(F forma)
+        : TfFinalizaDocumento(nullptr, TresFormas().forma(forma),
                               {.descontoMaior = QStringLiteral("Desconto maior que o pedido."),
                                .rotuloResultado = QStringLiteral("Valor do Pedido")}) {
         falhas_ = {.sentenca = QStringLiteral("Pedido não finalizado.")};
     }
-    static const finalizacao::Tipo& tipo() { return TresFormas(); }
-    static finalizacao::Complemento complemento() { return {}; }
-    bool consultando() const { return false; }
-    bool mostra() {
+    qint64 idPedido = 0;
+    BlocoChequesRecebidos* cheques = nullptr;
+
+    const finalizacao::Tipo& tipo() const override { return TresFormas(); }
+    bool consultando() const override { return false; }
+    bool mostra() override {
         reinicia();
         edValorTotal->setText(textoMoeda(
             um(QStringLiteral("SELECT CAST(SUM(quantidade * valor_unitario) AS DECIMAL(18,2)) "
@@ -731,17 +730,11 @@ protected:
         cbDescRP->setFocus();
         return true;
     }
-    bool confere() { return CalculaValorTotal(); }
-    pagamento::VistaPedido pedido() const { return {idPedido, total(), desconto(), {}}; }
-    bool conclui(const std::function<void(db::Connection&)>& escreve,
-                 const std::function<void(db::DataSet&)>& = {}) {
-        if (!grava(escreve)) return false;
-        close();
-        return true;
-    }
+    bool confere() override { return CalculaValorTotal(); }
+    pagamento::VistaPedido pedido() const override { return {idPedido, total(), desconto(), {}}; }
+    void concluida(const std::function<void(db::DataSet&)>&) override { close(); }
 
-    // cheques
-    FinalizaPedido(QWidget* parent, PagaComCheques) : FinalizaPedido(parent, F::Cheque) {
+    BlocoCheques* poeCheques() override {
         cheques = new BlocoChequesRecebidos(this);
         adicionaCampo(QStringLiteral("Entrada em Dinheiro"), cheques->edEntrada);
         adicionaCampo(QStringLiteral("Número de Cheques"), cheques->edNroCheques);
@@ -749,25 +742,25 @@ protected:
         setTabOrder(edDesconto, cheques->edEntrada);
         setTabOrder(cheques->edEntrada, cheques->edNroCheques);
         setTabOrder(cheques->edNroCheques, cheques->edData);
+        return cheques;
     }
-    static PalavrasCheque palavrasCheque() {
+    PalavrasCheque palavrasCheque() const override {
         return {QStringLiteral("Entrada maior que o pedido."),
                 QStringLiteral("Cheques não fecham com o pedido.")};
     }
-    bool mostraCheques() { return mostra(); }
-    static qint64 idCliente() { return 0; }
+    QString falhaDeposito() const override { return QStringLiteral("Pedido não finalizado: "); }
 };
 
-using TelasPedido =
-    finalizacao::Telas<FinalizaPedido, TfFinalizaVista, TfFinalizaDeposito, TfFinalizaCheque>;
-
-// The chooser of the kind: the program's, given the kind's rows and its forms.
+// The chooser of the kind: the program's, given the kind's rows and the forms it offers.
 class EscolhaPedido : public TfFormaPagamentoDocumento {
 public:
     explicit EscolhaPedido(const finalizacao::Tipo& tipo = TresFormas())
         : TfFormaPagamentoDocumento(nullptr, {.tipo = &tipo,
                                               .nomeObjeto = QStringLiteral("fFormaPagamentoPedido"),
-                                              .oferece = &TelasPedido::oferece}) {}
+                                              .oferece = [](F f) {
+                                                  return f == F::AVista || f == F::Deposito ||
+                                                         f == F::Cheque;
+                                              }}) {}
     void abre(qint64 id) {
         idPedido_ = id;
         showModal();
@@ -777,7 +770,7 @@ protected:
     qint64 idCliente() const override { return 1; }
     bool confere(F) override { return true; }
     void abreForma(F forma) override {
-        FinalizaPedido& f = *TelasPedido::de(forma);
+        FinalizaPedido& f = finalizacao::TelaDe<FinalizaPedido>(forma);
         f.idPedido = idPedido_;
         f.showModal();
     }

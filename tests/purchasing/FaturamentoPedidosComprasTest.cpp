@@ -9,6 +9,10 @@
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/controls/MemoZk.h"
+#include "documents/BlocoCheques.h"
+#include "documents/BlocoPrazo.h"
+#include "documents/FinalizaCartao.h"
+#include "documents/FinalizaDeposito.h"
 #include "documents/Pagamentos.h"
 #include "documents/TelasFinalizacao.h"
 #include "documents/uManutParcela.h"
@@ -301,7 +305,7 @@ TEST_F(FaturamentoTela, DiscountLimitsAndKinds) {
     pedido(1, "200");
     faturando(1, [&](TfFormaPagamentoPedidoCompra& c) {
         dialogos.onModal([&](QDialog& d) {
-            auto& f = static_cast<TfFinalizaVista<TfFaturaPedidoCompra>&>(d);
+            auto& f = static_cast<TfFaturaPedidoCompra&>(d);
             EXPECT_EQ(f.windowTitle(), QStringLiteral("Faturamento Ped.Compra a Vista"));
             EXPECT_FALSE(f.edDataEntrega->isVisible());
             EXPECT_EQ(f.edValorTotal->text(), QStringLiteral("R$ 200,00"));
@@ -358,7 +362,7 @@ TEST_F(FaturamentoTela, CashInvoiceFromTheFormAndItsConsultView) {
     pedido(1, "200");
     faturando(1, [&](TfFormaPagamentoPedidoCompra& c) {
         dialogos.onModal([&](QDialog& d) {
-            auto& f = static_cast<TfFinalizaVista<TfFaturaPedidoCompra>&>(d);
+            auto& f = static_cast<TfFaturaPedidoCompra&>(d);
             f.edDocumento->setText(QStringLiteral("NF77"));
             f.cbDescRP->setCurrentIndex(1);
             f.edDesconto->setText(QStringLiteral("10,00 %"));
@@ -381,7 +385,7 @@ TEST_F(FaturamentoTela, CashInvoiceFromTheFormAndItsConsultView) {
 
     abre(1, QStringLiteral("Consultar"), [&](TfDadosPedidosCompras& e) {
         dialogos.onModal([&](QDialog& d) {
-            auto& f = static_cast<TfFinalizaVista<TfFaturaPedidoCompra>&>(d);
+            auto& f = static_cast<TfFaturaPedidoCompra&>(d);
             fotografa(f, QStringLiteral("faturamento-vista-consulta"));
             EXPECT_EQ(f.windowTitle(), QStringLiteral("Consulta Fat.Ped.Compra a Vista"));
             EXPECT_FALSE(f.btnConfirmar->isVisible());
@@ -408,7 +412,7 @@ TEST_F(FaturamentoTela, ItemsChangedElsewhereAreToldAndTheNewTotalShown) {
     outra.open(banco.params());
     faturando(1, [&](TfFormaPagamentoPedidoCompra& c) {
         dialogos.onModal([&](QDialog& d) {
-            auto& f = static_cast<TfFinalizaVista<TfFaturaPedidoCompra>&>(d);
+            auto& f = static_cast<TfFaturaPedidoCompra&>(d);
             const QString hoje = f.edDataFaturamento->text();
             f.edDataFaturamento->setText(QStringLiteral("31/02/2026"));
             f.btnConfirmar->click();
@@ -474,9 +478,10 @@ TEST_F(FaturamentoTela, FormsThatCannotOpenSaySoAndClose) {
         if (k.semContas) sql(QStringLiteral("DELETE FROM contas"));
         dialogos.clear();
         TfFaturaPedidoCompra& tela =
-            k.transferencia ? static_cast<TfFaturaPedidoCompra&>(
-                                  finalizacao::Tela<TfFinalizaDeposito<TfFaturaPedidoCompra>>())
-                            : finalizacao::Tela<TfFinalizaVista<TfFaturaPedidoCompra>>();
+            k.transferencia
+                ? static_cast<TfFaturaPedidoCompra&>(finalizacao::TelaDe<TfFaturaPedidoCompra>(
+                      dominio::FormaPagamentoVenda::Deposito))
+                : finalizacao::TelaDe<TfFaturaPedidoCompra>(dominio::FormaPagamentoVenda::AVista);
         abre(k.id, QStringLiteral("Continuar"), [&](TfDadosPedidosCompras& e) {
             tela.abre(e);
             EXPECT_FALSE(tela.isVisible());
@@ -493,7 +498,7 @@ TEST_F(FaturamentoTela, TransferWhileReceivingAndItsConsultView) {
         1,
         [&](TfFormaPagamentoPedidoCompra& c) {
             dialogos.onModal([&](QDialog& d) {
-                auto& f = static_cast<TfFinalizaDeposito<TfFaturaPedidoCompra>&>(d);
+                auto& f = static_cast<TfFaturaPedidoCompra&>(d);
                 EXPECT_TRUE(f.edDataEntrega->isVisible());
                 EXPECT_EQ(f.windowTitle(),
                           QStringLiteral("Faturamento de Pedido de Compra com PIX/Transferência"));
@@ -520,10 +525,10 @@ TEST_F(FaturamentoTela, TransferWhileReceivingAndItsConsultView) {
                        "'AAA PRIMEIRA', 0)"));
     abre(1, QStringLiteral("Consultar"), [&](TfDadosPedidosCompras& e) {
         dialogos.onModal([&](QDialog& d) {
-            auto& f = static_cast<TfFinalizaDeposito<TfFaturaPedidoCompra>&>(d);
+            auto& f = static_cast<TfFaturaPedidoCompra&>(d);
             fotografa(f, QStringLiteral("faturamento-transferencia-consulta"));
-            EXPECT_EQ(f.cbContas->currentData().toInt(), 1);
-            EXPECT_FALSE(f.cbContas->isEnabled());
+            EXPECT_EQ(f.forma<TfFinalizaDeposito>().cbContas->currentData().toInt(), 1);
+            EXPECT_FALSE(f.forma<TfFinalizaDeposito>().cbContas->isEnabled());
             EXPECT_EQ(f.edValorTotalAPagar->text(), QStringLiteral("R$ 450,00"));
             f.btnFechar->click();
         });
@@ -677,7 +682,7 @@ TEST_F(Parcelado, GeneratedPlanAndRefusalsOnTheForm) {
     pedido(1, "100");
     faturando(1, [&](TfFormaPagamentoPedidoCompra& c) {
         dialogos.onModal([&](QDialog& d) {
-            auto& f = static_cast<TfFinalizaPrazo<TfFaturaPedidoCompra>&>(d);
+            auto& f = static_cast<TfFaturaPedidoCompra&>(d);
             EXPECT_EQ(f.windowTitle(), QStringLiteral("Faturamento de Pedido de Compra a Prazo"));
             EXPECT_FALSE(f.btnConfirmar->isEnabled());
             const struct {
@@ -781,7 +786,7 @@ TEST_F(Parcelado, InstalmentInvoiceFromTheFormAndItsConsultView) {
     pedido(1, "100");
     faturando(1, [&](TfFormaPagamentoPedidoCompra& c) {
         dialogos.onModal([&](QDialog& d) {
-            auto& f = static_cast<TfFinalizaPrazo<TfFaturaPedidoCompra>&>(d);
+            auto& f = static_cast<TfFaturaPedidoCompra&>(d);
             fotografa(f, QStringLiteral("faturamento-prazo-novo"));
             // Tab walks the plan as the purchase always had it: the type and both groups, then
             // their buttons.
@@ -847,7 +852,7 @@ TEST_F(Parcelado, InstalmentInvoiceFromTheFormAndItsConsultView) {
 
     abre(1, QStringLiteral("Consultar"), [&](TfDadosPedidosCompras& e) {
         dialogos.onModal([&](QDialog& d) {
-            auto& f = static_cast<TfFinalizaPrazo<TfFaturaPedidoCompra>&>(d);
+            auto& f = static_cast<TfFaturaPedidoCompra&>(d);
             fotografa(f, QStringLiteral("faturamento-prazo-consulta"));
             EXPECT_EQ(f.windowTitle(),
                       QStringLiteral("Consulta de Faturamento de Pedido de Compra a Prazo"));
@@ -989,7 +994,7 @@ TEST_F(Parcelado, ChequeInvoiceFromTheFormAndItsConsultView) {
         1,
         [&](TfFormaPagamentoPedidoCompra& c) {
             dialogos.onModal([&](QDialog& d) {
-                auto& f = static_cast<TfFinalizaCheque<TfFaturaPedidoCompra>&>(d);
+                auto& f = static_cast<TfFaturaPedidoCompra&>(d);
                 EXPECT_EQ(f.windowTitle(),
                           QStringLiteral("Faturamento de Pedido de Compra com Cheque"));
                 f.edDocumento->setText(QStringLiteral("NF2"));
@@ -1056,7 +1061,7 @@ TEST_F(Parcelado, ChequeInvoiceFromTheFormAndItsConsultView) {
 
     abre(1, QStringLiteral("Consultar"), [&](TfDadosPedidosCompras& e) {
         dialogos.onModal([&](QDialog& d) {
-            auto& f = static_cast<TfFinalizaCheque<TfFaturaPedidoCompra>&>(d);
+            auto& f = static_cast<TfFaturaPedidoCompra&>(d);
             fotografa(f, QStringLiteral("faturamento-cheque-consulta"));
             EXPECT_EQ(f.windowTitle(),
                       QStringLiteral("Consulta de Faturamento de Pedido de Compra com Cheque"));

@@ -8,6 +8,8 @@
 #include "core/ambiente/Listas.h"
 #include "core/controls/CheckBoxZk.h"
 #include "core/controls/MemoZk.h"
+#include "documents/BlocoCheques.h"
+#include "documents/BlocoPrazo.h"
 #include "documents/Pagamentos.h"
 #include "documents/uSatelites.h"
 #include "platform/db/Transaction.h"
@@ -371,7 +373,7 @@ TEST_F(Recebimento, NotInvoicedOrderIsInvoicedAndReceivedInOneClick) {
             auto& c = static_cast<TfFormaPagamentoPedidoCompra&>(d);
             EXPECT_EQ(c.Local, QStringLiteral("Receber"));
             dialogos.onModal([&](QDialog& d2) {
-                auto& f = static_cast<TfFinalizaVista<TfFaturaPedidoCompra>&>(d2);
+                auto& f = static_cast<TfFaturaPedidoCompra&>(d2);
                 f.edDocumento->setText(QStringLiteral("NF77"));
                 f.edDataEntrega->setText(QStringLiteral("16/03/2026"));
                 f.btnConfirmar->click();

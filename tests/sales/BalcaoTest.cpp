@@ -9,6 +9,8 @@
 
 #include "core/ambiente/Vendas.h"
 #include "core/controls/EditZk.h"
+#include "documents/BlocoCheques.h"
+#include "documents/BlocoPrazo.h"
 #include "documents/FinalizaCheque.h"
 #include "documents/FinalizaPrazo.h"
 #include "documents/FinalizaVista.h"
@@ -163,7 +165,7 @@ TEST_F(Balcao, ClearedScreenAfterAnInstalmentSaleRefusesNothing) {
         ASSERT_EQ(v.IDVenda, 1);
         dialogos.onModal([&](QDialog& escolha) {
             dialogos.onModal([&](QDialog& d) {
-                auto& prazo = static_cast<TfFinalizaPrazo<TfFinalizaVenda>&>(d);
+                auto& prazo = static_cast<TfFinalizaVenda&>(d);
                 prazo.Plano->edNumeroParcelas->setText(QStringLiteral("2"));
                 sai(prazo.Plano->edNumeroParcelas);
                 prazo.Plano->btnGerarParcelas->click();
@@ -301,9 +303,7 @@ TEST_F(Balcao, ChooserClosedByItsFrameLeavesTheSaleReadyToFinish) {
         reais.onModal([](QDialog& escolha) {
             static_cast<TfFormaPagamentoVenda&>(escolha).botao(F::AVista)->click();
         });
-        reais.onModal([](QDialog& d) {
-            static_cast<TfFinalizaVista<TfFinalizaVenda>&>(d).btnConfirmar->click();
-        });
+        reais.onModal([](QDialog& d) { static_cast<TfFinalizaVenda&>(d).btnConfirmar->click(); });
         ativa(&v);
         tecla(Qt::Key_F10);
         EXPECT_EQ(reais.modalNames, (std::vector<QString>{QStringLiteral("fFormaPagamentoVenda"),
@@ -335,7 +335,7 @@ TEST_F(Balcao, TabLeavesTheFinishingFormsGridsForTheirButtons) {
             dialogos.onModal([&](QDialog& escolha) {
                 dialogos.onModal([&](QDialog& d) {
                     if (forma == F::APrazo) {
-                        auto& prazo = static_cast<TfFinalizaPrazo<TfFinalizaVenda>&>(d);
+                        auto& prazo = static_cast<TfFinalizaVenda&>(d);
                         prazo.Plano->edNumeroParcelas->setText(QStringLiteral("2"));
                         sai(prazo.Plano->edNumeroParcelas);
                         prazo.Plano->btnGerarParcelas->click();

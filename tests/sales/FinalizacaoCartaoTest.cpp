@@ -4,6 +4,10 @@
 
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/LabelZk.h"
+#include "documents/BlocoCheques.h"
+#include "documents/BlocoPrazo.h"
+#include "documents/FinalizaCartao.h"
+#include "documents/FinalizaDeposito.h"
 #include "documents/Pagamentos.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
@@ -38,11 +42,9 @@ protected:
              {QStringLiteral("d"), QString::fromLatin1(dividir)},
              {QStringLiteral("ai"), QString::fromLatin1(ai)}});
     }
-    void naCartao(TfDadosVendas& v,
-                  const std::function<void(TfFinalizaCartao<TfFinalizaVenda>&)>& f) {
-        dialogos.onModal(
-            [&](QDialog& d) { f(static_cast<TfFinalizaCartao<TfFinalizaVenda>&>(d)); });
-        finalizacao::Tela<TfFinalizaCartao<TfFinalizaVenda>>().abre(v);
+    void naCartao(TfDadosVendas& v, const std::function<void(TfFinalizaVenda&)>& f) {
+        dialogos.onModal([&](QDialog& d) { f(static_cast<TfFinalizaVenda&>(d)); });
+        finalizacao::TelaDe<TfFinalizaVenda>(dominio::FormaPagamentoVenda::Cartao).abre(v);
     }
     static void digita(TEditZk* e, const char* texto) {
         e->setText(QString::fromUtf8(texto));
@@ -67,12 +69,14 @@ TEST_P(TarifasCartao, InstalmentsAndFeesAddUpInCents) {
     cartao(1, "VISA", "1", "2", c.dividir, 3);  // three is the card's maximum, and passes
     dialogos.answer(ui::mrNo);
     naVendaAberta([&](TfDadosVendas& v) {
-        naCartao(v, [&](TfFinalizaCartao<TfFinalizaVenda>& f) {
+        naCartao(v, [&](TfFinalizaVenda& f) {
             test::fotografa(f, QStringLiteral("venda-finaliza-cartao"));
-            EXPECT_EQ(f.cbCartoes->currentText(), QStringLiteral("VISA"));
-            digita(f.edNumeroParcelas, "3");
-            EXPECT_EQ(f.edValorParcela->text(), QStringLiteral("R$ 33,33"));
-            EXPECT_EQ(f.edValorTotalDescontoJuros->text(), QStringLiteral("R$ 100,00"));
+            EXPECT_EQ(f.forma<TfFinalizaCartao>().cbCartoes->currentText(), QStringLiteral("VISA"));
+            digita(f.forma<TfFinalizaCartao>().edNumeroParcelas, "3");
+            EXPECT_EQ(f.forma<TfFinalizaCartao>().edValorParcela->text(),
+                      QStringLiteral("R$ 33,33"));
+            EXPECT_EQ(f.forma<TfFinalizaCartao>().edValorTotalDescontoJuros->text(),
+                      QStringLiteral("R$ 100,00"));
             f.btnConfirmar->click();
             EXPECT_FALSE(f.isVisible()) << dialogos.lastText().toStdString();
         });
@@ -118,13 +122,15 @@ TEST_F(FinalizacaoCartao, DownPaymentAndInterest) {
     cartao(1, "VISA", "0", "0", "S");
     dialogos.answer(ui::mrNo);
     naVendaAberta([&](TfDadosVendas& v) {
-        naCartao(v, [&](TfFinalizaCartao<TfFinalizaVenda>& f) {
-            digita(f.edNumeroParcelas, "2");
-            digita(f.edJuros, "2,0000%");
-            digita(f.edEntrada, "R$ 50,00");
+        naCartao(v, [&](TfFinalizaVenda& f) {
+            digita(f.forma<TfFinalizaCartao>().edNumeroParcelas, "2");
+            digita(f.forma<TfFinalizaCartao>().edJuros, "2,0000%");
+            digita(f.forma<TfFinalizaCartao>().edEntrada, "R$ 50,00");
             // 50 × 0,02 / (1 − 1,02^−2) = 25,7525; 50 + 2 × 25,7525 = 101,5050.
-            EXPECT_EQ(f.edValorParcela->text(), QStringLiteral("R$ 25,75"));
-            EXPECT_EQ(f.edValorTotalDescontoJuros->text(), QStringLiteral("R$ 101,50"));
+            EXPECT_EQ(f.forma<TfFinalizaCartao>().edValorParcela->text(),
+                      QStringLiteral("R$ 25,75"));
+            EXPECT_EQ(f.forma<TfFinalizaCartao>().edValorTotalDescontoJuros->text(),
+                      QStringLiteral("R$ 101,50"));
             f.btnConfirmar->click();
             EXPECT_FALSE(f.isVisible()) << dialogos.lastText().toStdString();
         });
@@ -166,13 +172,14 @@ TEST_P(RecusasCartao, RefusedBeforeWriting) {
     const CasoRecusa c = GetParam();
     cartao(1, "VISA", "0", "0", "S", c.maximo);
     naVendaAberta([&](TfDadosVendas& v) {
-        naCartao(v, [&](TfFinalizaCartao<TfFinalizaVenda>& f) {
-            f.edNumeroParcelas->setText(QString::fromLatin1(c.parcelas));
-            f.edEntrada->setText(QString::fromUtf8(c.entrada));
+        naCartao(v, [&](TfFinalizaVenda& f) {
+            f.forma<TfFinalizaCartao>().edNumeroParcelas->setText(QString::fromLatin1(c.parcelas));
+            f.forma<TfFinalizaCartao>().edEntrada->setText(QString::fromUtf8(c.entrada));
             dialogos.clear();
             f.btnConfirmar->click();
             EXPECT_EQ(dialogos.lastText(), QString::fromUtf8(c.mensagem));
-            EXPECT_EQ(f.edNumeroParcelas->text(), QString::fromLatin1(c.parcelasDepois));
+            EXPECT_EQ(f.forma<TfFinalizaCartao>().edNumeroParcelas->text(),
+                      QString::fromLatin1(c.parcelasDepois));
             EXPECT_TRUE(f.isVisible());
         });
         EXPECT_EQ(v.IDVenda, 1);
@@ -201,13 +208,13 @@ TEST_F(FinalizacaoCartao, ConsultingShowsTheStoredPlanReadOnly) {
     cartao(2, "VISA", "0", "0", "S");
     dialogos.answer(ui::mrNo);
     naVendaAberta([&](TfDadosVendas& v) {
-        naCartao(v, [&](TfFinalizaCartao<TfFinalizaVenda>& f) {
-            f.cbCartoes->setCurrentKey(2);
+        naCartao(v, [&](TfFinalizaVenda& f) {
+            f.forma<TfFinalizaCartao>().cbCartoes->setCurrentKey(2);
             f.cbDescRP->setCurrentIndex(1);
             digita(f.edDesconto, "10 %");
-            digita(f.edNumeroParcelas, "4");
-            digita(f.edJuros, "1,5%");
-            digita(f.edEntrada, "R$ 10,00");
+            digita(f.forma<TfFinalizaCartao>().edNumeroParcelas, "4");
+            digita(f.forma<TfFinalizaCartao>().edJuros, "1,5%");
+            digita(f.forma<TfFinalizaCartao>().edEntrada, "R$ 10,00");
             f.btnConfirmar->click();
             EXPECT_FALSE(f.isVisible()) << dialogos.lastText().toStdString();
         });
@@ -216,21 +223,25 @@ TEST_F(FinalizacaoCartao, ConsultingShowsTheStoredPlanReadOnly) {
     DmVendas().CdsVendas->open();
     form.IDVenda = 1;
     naVenda(QStringLiteral("Consultar"), [&](TfDadosVendas& v) {
-        naCartao(v, [&](TfFinalizaCartao<TfFinalizaVenda>& f) {
-            EXPECT_EQ(f.cbCartoes->currentText(), QStringLiteral("VISA"));
+        naCartao(v, [&](TfFinalizaVenda& f) {
+            EXPECT_EQ(f.forma<TfFinalizaCartao>().cbCartoes->currentText(), QStringLiteral("VISA"));
             EXPECT_EQ(f.cbDescRP->currentText(), QStringLiteral("Porcentagem"));
             EXPECT_EQ(f.edDesconto->text(), QStringLiteral("10,00 %"));
             EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 90,00"));
-            EXPECT_EQ(f.edNumeroParcelas->text(), QStringLiteral("4"));
-            EXPECT_EQ(f.edJuros->text(), QStringLiteral("1,5000%"));
-            EXPECT_EQ(f.edEntrada->text(), QStringLiteral("R$ 10,00"));
+            EXPECT_EQ(f.forma<TfFinalizaCartao>().edNumeroParcelas->text(), QStringLiteral("4"));
+            EXPECT_EQ(f.forma<TfFinalizaCartao>().edJuros->text(), QStringLiteral("1,5000%"));
+            EXPECT_EQ(f.forma<TfFinalizaCartao>().edEntrada->text(), QStringLiteral("R$ 10,00"));
             // 80 at 1,5 % in 4: 20,7556 each, 10 + 83,0223 = 93,02 stored.
-            EXPECT_EQ(f.edValorTotalDescontoJuros->text(), QStringLiteral("R$ 93,02"));
-            EXPECT_EQ(f.edValorParcela->text(), QStringLiteral("R$ 20,76"));
+            EXPECT_EQ(f.forma<TfFinalizaCartao>().edValorTotalDescontoJuros->text(),
+                      QStringLiteral("R$ 93,02"));
+            EXPECT_EQ(f.forma<TfFinalizaCartao>().edValorParcela->text(),
+                      QStringLiteral("R$ 20,76"));
             EXPECT_TRUE(f.btnConfirmar->isHidden());
-            EXPECT_FALSE(f.cbCartoes->isEnabled());
+            EXPECT_FALSE(f.forma<TfFinalizaCartao>().cbCartoes->isEnabled());
             EXPECT_FALSE(f.cbDescRP->isEnabled());
-            for (TEditZk* e : {f.edDesconto, f.edNumeroParcelas, f.edJuros, f.edEntrada})
+            for (TEditZk* e :
+                 {f.edDesconto, f.forma<TfFinalizaCartao>().edNumeroParcelas,
+                  f.forma<TfFinalizaCartao>().edJuros, f.forma<TfFinalizaCartao>().edEntrada})
                 EXPECT_TRUE(e->isReadOnly()) << e->objectName().toStdString();
             test::fotografa(f, QStringLiteral("venda-consulta-cartao"));
         });
@@ -245,8 +256,8 @@ TEST_F(FinalizacaoCartao, ConsultingShowsTheStoredPlanReadOnly) {
 TEST_F(FinalizacaoCartao, CardMadeInactiveMeanwhileIsRefused) {
     cartao(1, "VISA", "0", "0", "S");
     naVendaAberta([&](TfDadosVendas& v) {
-        naCartao(v, [&](TfFinalizaCartao<TfFinalizaVenda>& f) {
-            digita(f.edEntrada, "R$ 20,00");
+        naCartao(v, [&](TfFinalizaVenda& f) {
+            digita(f.forma<TfFinalizaCartao>().edEntrada, "R$ 20,00");
             db::Connection outra;
             outra.open(banco.params());
             db::Query::execute(QStringLiteral("UPDATE cartoes SET ai = 'I'"), {}, outra);

@@ -8,6 +8,8 @@
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/controls/MemoZk.h"
+#include "documents/BlocoCheques.h"
+#include "documents/BlocoPrazo.h"
 #include "documents/Pagamentos.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
@@ -52,18 +54,15 @@ protected:
             f(v);
         });
     }
-    void noCheque(TfDadosVendas& v,
-                  const std::function<void(TfFinalizaCheque<TfFinalizaVenda>&)>& f) {
-        dialogos.onModal(
-            [&](QDialog& d) { f(static_cast<TfFinalizaCheque<TfFinalizaVenda>&>(d)); });
-        finalizacao::Tela<TfFinalizaCheque<TfFinalizaVenda>>().abre(v);
+    void noCheque(TfDadosVendas& v, const std::function<void(TfFinalizaVenda&)>& f) {
+        dialogos.onModal([&](QDialog& d) { f(static_cast<TfFinalizaVenda&>(d)); });
+        finalizacao::TelaDe<TfFinalizaVenda>(dominio::FormaPagamentoVenda::Cheque).abre(v);
     }
     static void digita(TEditZk* e, const char* texto) {
         e->setText(QString::fromUtf8(texto));
         sai(e);
     }
-    static void incluiCheque(TfFinalizaCheque<TfFinalizaVenda>& f, const char* valor,
-                             const char* numero = "1") {
+    static void incluiCheque(TfFinalizaVenda& f, const char* valor, const char* numero = "1") {
         f.cheques->edValorCheque->setText(QString::fromUtf8(valor));
         f.cheques->edNumero->setText(QString::fromUtf8(numero));
         f.cheques->btnIncluirCheque->click();
@@ -78,7 +77,7 @@ protected:
 TEST_F(FinalizacaoCheque, ProposalsAndRemainderFollowTheList) {
     cadastraBanco(1, "BANCO DO BRASIL");
     naVendaAberta([&](TfDadosVendas& v) {
-        noCheque(v, [&](TfFinalizaCheque<TfFinalizaVenda>& f) {
+        noCheque(v, [&](TfFinalizaVenda& f) {
             test::fotografa(f, QStringLiteral("venda-finaliza-cheque"));
             EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 100,00"));
             digita(f.cheques->edNroCheques, "2");
@@ -121,7 +120,7 @@ TEST_F(FinalizacaoCheque, ProposalsAndRemainderFollowTheList) {
 // payment above the net amount, and a down payment equal to it (no cheque can then be above 0).
 TEST_F(FinalizacaoCheque, RefusalsBeforeTheTransaction) {
     naVendaAberta([&](TfDadosVendas& v) {
-        noCheque(v, [&](TfFinalizaCheque<TfFinalizaVenda>& f) {
+        noCheque(v, [&](TfFinalizaVenda& f) {
             EXPECT_EQ(f.cheques->cbBancos->count(), 0);
             incluiCheque(f, "R$ 100,00");
             EXPECT_EQ(
@@ -172,7 +171,7 @@ TEST_F(FinalizacaoCheque, FinishesWithDownPaymentAndChequesAndShowsThemLater) {
         v.edCodCli->setText(QStringLiteral("1"));
         sai(v.edCodCli);
         dialogos.onModal([&](QDialog& escolha) {
-            noCheque(v, [&](TfFinalizaCheque<TfFinalizaVenda>& f) {
+            noCheque(v, [&](TfFinalizaVenda& f) {
                 EXPECT_EQ(f.cheques->edTitular->text(), QStringLiteral("JOAO"));
                 EXPECT_EQ(f.cheques->cbBancos->currentText(), QStringLiteral("BANCO DO BRASIL"));
                 f.cbDescRP->setCurrentIndex(0);
@@ -206,7 +205,7 @@ TEST_F(FinalizacaoCheque, FinishesWithDownPaymentAndChequesAndShowsThemLater) {
         v.Operacao = QStringLiteral("Consultar");
         bool mostrou = false;
         dialogos.onModal([&](QDialog& d) {
-            auto& f = static_cast<TfFinalizaCheque<TfFinalizaVenda>&>(d);
+            auto& f = static_cast<TfFinalizaVenda&>(d);
             mostrou = true;
             EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 80,00"));
             EXPECT_EQ(f.cheques->edEntrada->text(), QStringLiteral("R$ 20,00"));
@@ -281,7 +280,7 @@ TEST_F(FinalizacaoCheque, WithoutSellerOrDownPaymentOnlyTheChequesAreWritten) {
     dialogos.answer(ui::mrNo);
     naVendaAberta(
         [&](TfDadosVendas& v) {
-            noCheque(v, [&](TfFinalizaCheque<TfFinalizaVenda>& f) {
+            noCheque(v, [&](TfFinalizaVenda& f) {
                 incluiCheque(f, "R$ 100,00");
                 f.btnConfirmar->click();
                 EXPECT_FALSE(f.isVisible());
@@ -305,7 +304,7 @@ TEST_F(FinalizacaoCheque, CreditLimitCountsTheAmountAfterTheDownPayment) {
     naVendaAberta([&](TfDadosVendas& v) {
         v.edCodCli->setText(QStringLiteral("1"));
         sai(v.edCodCli);
-        noCheque(v, [&](TfFinalizaCheque<TfFinalizaVenda>& f) {
+        noCheque(v, [&](TfFinalizaVenda& f) {
             digita(f.cheques->edEntrada, "R$ 40,00");
             incluiCheque(f, "R$ 60,00");
             f.btnConfirmar->click();
@@ -329,7 +328,7 @@ TEST_F(FinalizacaoCheque, ARefusedChequeLeavesNothingBehind) {
     cadastraBanco(1, "BANCO DO BRASIL");
     cadastraBanco(2, "ITAU");
     naVendaAberta([&](TfDadosVendas& v) {
-        noCheque(v, [&](TfFinalizaCheque<TfFinalizaVenda>& f) {
+        noCheque(v, [&](TfFinalizaVenda& f) {
             digita(f.cheques->edEntrada, "R$ 10,00");
             digita(f.cheques->edNroCheques, "2");
             incluiCheque(f, "R$ 45,00");

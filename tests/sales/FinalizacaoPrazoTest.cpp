@@ -9,6 +9,8 @@
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/controls/MemoZk.h"
+#include "documents/BlocoCheques.h"
+#include "documents/BlocoPrazo.h"
 #include "documents/Pagamentos.h"
 #include "documents/uManutParcela.h"
 #include "platform/db/Transaction.h"
@@ -61,24 +63,23 @@ protected:
         });
     }
     // The instalment form of the entry form's sale, driven by `f`.
-    void naPrazo(TfDadosVendas& v,
-                 const std::function<void(TfFinalizaPrazo<TfFinalizaVenda>&)>& f) {
-        dialogos.onModal([&](QDialog& d) { f(static_cast<TfFinalizaPrazo<TfFinalizaVenda>&>(d)); });
-        finalizacao::Tela<TfFinalizaPrazo<TfFinalizaVenda>>().abre(v);
+    void naPrazo(TfDadosVendas& v, const std::function<void(TfFinalizaVenda&)>& f) {
+        dialogos.onModal([&](QDialog& d) { f(static_cast<TfFinalizaVenda&>(d)); });
+        finalizacao::TelaDe<TfFinalizaVenda>(dominio::FormaPagamentoVenda::APrazo).abre(v);
     }
     static void digita(TEditZk* e, const char* texto) {
         e->setText(QString::fromUtf8(texto));
         sai(e);
     }
     // Types the plan and generates the list.
-    static void gera(TfFinalizaPrazo<TfFinalizaVenda>& f, const char* n, const char* juros,
+    static void gera(TfFinalizaVenda& f, const char* n, const char* juros,
                      const char* entrada = "R$ 0,00") {
         digita(f.Plano->edNumeroParcelas, n);
         digita(f.Plano->edJuros, juros);
         digita(f.Plano->edEntrada, entrada);
         f.Plano->btnGerarParcelas->click();
     }
-    static QStringList lista(TfFinalizaPrazo<TfFinalizaVenda>& f, const char* campo) {
+    static QStringList lista(TfFinalizaVenda& f, const char* campo) {
         QStringList r;
         for (int i = 0; i < f.Plano->CdsParcelas->recordCount(); ++i) {
             const db::Value v = f.Plano->CdsParcelas->valueAt(
@@ -128,7 +129,7 @@ TEST_P(PlanoNaTela, ShowsAndGeneratesThePlan) {
     naVendaAberta(
         c.preco,
         [&](TfDadosVendas& v) {
-            naPrazo(v, [&](TfFinalizaPrazo<TfFinalizaVenda>& f) {
+            naPrazo(v, [&](TfFinalizaVenda& f) {
                 test::fotografa(f, QStringLiteral("venda-finaliza-prazo"));
                 digita(f.Plano->edCarencia, c.carencia);
                 f.Plano->cbNroTodoDia->setCurrentIndex(c.todoDia ? 1 : 0);
@@ -186,7 +187,7 @@ TEST_F(FinalizacaoPrazo, FinishesWithDownPaymentReceivablesAndCommissions) {
         "1000",
         [&](TfDadosVendas& v) {
             dialogos.onModal([&](QDialog& d) {
-                naPrazo(v, [&](TfFinalizaPrazo<TfFinalizaVenda>& f) {
+                naPrazo(v, [&](TfFinalizaVenda& f) {
                     EXPECT_EQ(f.windowTitle(), QStringLiteral("Finalização da Venda a Prazo"));
                     EXPECT_EQ(f.Plano->lbDias->text(), QStringLiteral("Todo Dia"));
                     EXPECT_EQ(f.Plano->edDias->text(), QStringLiteral("10"));
@@ -248,7 +249,7 @@ TEST_F(FinalizacaoPrazo, CreditLimitCountsTheAmountFinanced) {
     naVendaAberta("1000", [&](TfDadosVendas& v) {
         db::Query::execute(
             QStringLiteral("UPDATE clientes SET tem_limite_credito = 'S', limite = 1000"));
-        naPrazo(v, [&](TfFinalizaPrazo<TfFinalizaVenda>& f) {
+        naPrazo(v, [&](TfFinalizaVenda& f) {
             gera(f, "3", "2,0000%");
             f.btnConfirmar->click();
             EXPECT_EQ(
@@ -288,7 +289,7 @@ TEST_F(FinalizacaoPrazo, RefusesAPlanThatCannotBeWritten) {
         "INSERT INTO tipos_documentos (id_tipo_documento, descricao) VALUES (1, 'BOLETO')"));
     dialogos.defaultAnswer = ui::mrNo;
     naVendaAberta("100", [&](TfDadosVendas& v) {
-        naPrazo(v, [&](TfFinalizaPrazo<TfFinalizaVenda>& f) {
+        naPrazo(v, [&](TfFinalizaVenda& f) {
             EXPECT_EQ(f.Plano->edDias->text(), QStringLiteral("40"));
             gera(f, "2", "0,0000%");
             EXPECT_EQ(dialogos.lastText(),
@@ -356,7 +357,7 @@ TEST_F(FinalizacaoPrazo, RefusesAPlanThatCannotBeWritten) {
 // credit.
 TEST_F(FinalizacaoPrazo, ALastInstalmentOfZeroOrLessIsRefused) {
     naVendaAberta("0,05", [&](TfDadosVendas& v) {
-        naPrazo(v, [&](TfFinalizaPrazo<TfFinalizaVenda>& f) {
+        naPrazo(v, [&](TfFinalizaVenda& f) {
             for (const auto& [n, ultima] : {std::pair{"9", "-0,03"}, std::pair{"6", "0,00"}}) {
                 gera(f, n, "0,0000%");
                 EXPECT_EQ(lista(f, "VALOR").last(), QString::fromLatin1(ultima));
@@ -380,7 +381,7 @@ TEST_F(FinalizacaoPrazo, AFailureHalfwayWritesNothing) {
     naVendaAberta(
         "300",
         [&](TfDadosVendas& v) {
-            naPrazo(v, [&](TfFinalizaPrazo<TfFinalizaVenda>& f) {
+            naPrazo(v, [&](TfFinalizaVenda& f) {
                 f.Plano->cbTiposDocumentos->setCurrentKey(1);
                 gera(f, "2", "0,0000%", "R$ 100,00");
                 db::Query::execute(QStringLiteral("DELETE FROM tipos_documentos"));
@@ -493,7 +494,7 @@ TEST_F(FinalizacaoPrazo, FineAndInterestReachTheReceivablesToTheFourthDecimal) {
 TEST_F(FinalizacaoPrazo, ConsultShowsTheStoredPlanReadOnly) {
     dialogos.defaultAnswer = ui::mrNo;
     naVendaAberta("100", [&](TfDadosVendas& v) {
-        naPrazo(v, [&](TfFinalizaPrazo<TfFinalizaVenda>& f) {
+        naPrazo(v, [&](TfFinalizaVenda& f) {
             f.Plano->cbNroTodoDia->setCurrentIndex(1);
             digita(f.Plano->edDias, "5");
             gera(f, "2", "1,5000%", "R$ 20,00");
@@ -505,7 +506,7 @@ TEST_F(FinalizacaoPrazo, ConsultShowsTheStoredPlanReadOnly) {
         v.IDVenda = 1;
         v.Operacao = QStringLiteral("Consultar");
         dialogos.onModal([&](QDialog& d) {
-            auto& f = static_cast<TfFinalizaPrazo<TfFinalizaVenda>&>(d);
+            auto& f = static_cast<TfFinalizaVenda&>(d);
             EXPECT_EQ(f.Plano->lbDias->text(), QStringLiteral("Todo Dia"));
             EXPECT_EQ(f.Plano->edDias->text(), QStringLiteral("5"));
             EXPECT_EQ(f.Plano->edNumeroParcelas->text(), QStringLiteral("2"));
@@ -534,7 +535,7 @@ TEST_F(FinalizacaoPrazo, ConsultShowsTheStoredPlanReadOnly) {
 // typed afterwards is within it.
 TEST_F(FinalizacaoPrazo, AStaleListIsRefusedAtConfirm) {
     naVendaAberta("1000", [&](TfDadosVendas& v) {
-        naPrazo(v, [&](TfFinalizaPrazo<TfFinalizaVenda>& f) {
+        naPrazo(v, [&](TfFinalizaVenda& f) {
             gera(f, "4", "0,0000%");
             f.edDesconto->setText(QStringLiteral("R$ 100,00"));  // typed, never left
             f.btnConfirmar->click();

@@ -12,6 +12,10 @@
 #include "core/ambiente/Vendas.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/LabelZk.h"
+#include "documents/BlocoCheques.h"
+#include "documents/BlocoPrazo.h"
+#include "documents/FinalizaCartao.h"
+#include "documents/FinalizaDeposito.h"
 #include "documents/Pagamentos.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
@@ -40,10 +44,9 @@ protected:
             {{QStringLiteral("id"), id}, {QStringLiteral("a"), QString::fromLatin1(apelido)}});
     }
     // The cash form of the entry form's sale, driven by `f`.
-    void naVista(TfDadosVendas& v,
-                 const std::function<void(TfFinalizaVista<TfFinalizaVenda>&)>& f) {
-        dialogos.onModal([&](QDialog& d) { f(static_cast<TfFinalizaVista<TfFinalizaVenda>&>(d)); });
-        finalizacao::Tela<TfFinalizaVista<TfFinalizaVenda>>().abre(v);
+    void naVista(TfDadosVendas& v, const std::function<void(TfFinalizaVenda&)>& f) {
+        dialogos.onModal([&](QDialog& d) { f(static_cast<TfFinalizaVenda&>(d)); });
+        finalizacao::TelaDe<TfFinalizaVenda>(dominio::FormaPagamentoVenda::AVista).abre(v);
     }
     static void descontoDe(TfFinalizaVenda& f, bool porcentagem, const char* texto) {
         f.cbDescRP->setCurrentIndex(porcentagem ? 1 : 0);
@@ -61,7 +64,7 @@ TEST_F(Finalizacao, CashWithFullDiscountPaysNoCommissionAndWritesZeroCashRow) {
         dialogos.onModal([&](QDialog& d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Escolha a Forma de Pagamento"));
             test::fotografa(d, QStringLiteral("venda-escolha-forma"));
-            naVista(v, [&](TfFinalizaVista<TfFinalizaVenda>& f) {
+            naVista(v, [&](TfFinalizaVenda& f) {
                 test::fotografa(f, QStringLiteral("venda-finaliza-vista"));
                 EXPECT_EQ(f.edValorTotal->text(), QStringLiteral("R$ 100,00"));
                 descontoDe(f, true, "100,00 %");
@@ -109,7 +112,7 @@ TEST_P(LimiteDesconto, MaximumDiscountIsCheckedToTheCent) {
     AmbVendas().AMB_Vendas_LimitarDesconto = true;
     AmbVendas().AMB_Vendas_DescontoMaximo = R("10");
     naVendaAberta([&](TfDadosVendas& v) {
-        naVista(v, [&](TfFinalizaVista<TfFinalizaVenda>& f) {
+        naVista(v, [&](TfFinalizaVenda& f) {
             dialogos.clear();
             f.cbDescRP->setCurrentIndex(c.porcentagem ? 1 : 0);
             f.edDesconto->setText(QString::fromUtf8(c.desconto));
@@ -132,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, LimiteDesconto,
 
 TEST_F(Finalizacao, DiscountRangeChecks) {
     naVendaAberta([&](TfDadosVendas& v) {
-        naVista(v, [&](TfFinalizaVista<TfFinalizaVenda>& f) {
+        naVista(v, [&](TfFinalizaVenda& f) {
             descontoDe(f, true, "100,01 %");
             EXPECT_EQ(dialogos.lastText(),
                       QStringLiteral("O valor do desconto deve ser de no máximo "
@@ -161,7 +164,7 @@ TEST_F(Finalizacao, ALineAddedElsewhereIsToldAndTheFormShowsTheNewAmount) {
     db::Connection outra;
     outra.open(banco.params());
     naVendaAberta([&](TfDadosVendas& v) {
-        naVista(v, [&](TfFinalizaVista<TfFinalizaVenda>& f) {
+        naVista(v, [&](TfFinalizaVenda& f) {
             descontoDe(f, false, "R$ 10,00");
             EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 90,00"));
             {
@@ -346,7 +349,7 @@ TEST_P(EsperaOutraEstacao, KeepsTheLoopAliveAndShowsTheWaitingWindow) {
     });
     dialogos.answer(ui::mrNo);  // no receipt
     naVendaAberta([&](TfDadosVendas& v) {
-        naVista(v, [&](TfFinalizaVista<TfFinalizaVenda>& f) {
+        naVista(v, [&](TfFinalizaVenda& f) {
             tique.start();
             relogio.start();
             f.btnConfirmar->click();
@@ -422,7 +425,7 @@ TEST_F(Finalizacao, CashWithoutSellerOrCustomerWritesOnlyTheCashRow) {
 TEST_F(Finalizacao, DepositWithoutAccountClosesBeforeTheItemTest) {
     naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
         dialogos.onModal([&](QDialog&) {});
-        finalizacao::Tela<TfFinalizaDeposito<TfFinalizaVenda>>().abre(v);
+        finalizacao::TelaDe<TfFinalizaVenda>(dominio::FormaPagamentoVenda::Deposito).abre(v);
         EXPECT_EQ(dialogos.texts(),
                   QStringList{QStringLiteral("Nenhuma conta bancária cadastrada no sistema, faça o "
                                              "cadastramento das contas bancárias em "
@@ -438,31 +441,34 @@ TEST_F(Finalizacao, DepositFinishesOnTheChosenAccountAndShowsItLater) {
     dialogos.answer(ui::mrNo);
     naVendaAberta([&](TfDadosVendas& v) {
         dialogos.onModal([&](QDialog& d) {
-            auto& f = static_cast<TfFinalizaDeposito<TfFinalizaVenda>&>(d);
+            auto& f = static_cast<TfFinalizaVenda&>(d);
             test::fotografa(f, QStringLiteral("venda-finaliza-deposito"));
-            EXPECT_EQ(f.cbContas->currentText(), QStringLiteral("BANCO DO BRASIL"));
-            f.cbContas->setCurrentIndex(1);
-            f.edDataDeposito->setText(QStringLiteral("05/03/2026"));
+            EXPECT_EQ(f.forma<TfFinalizaDeposito>().cbContas->currentText(),
+                      QStringLiteral("BANCO DO BRASIL"));
+            f.forma<TfFinalizaDeposito>().cbContas->setCurrentIndex(1);
+            f.forma<TfFinalizaDeposito>().edDataDeposito->setText(QStringLiteral("05/03/2026"));
             descontoDe(f, false, "R$ 4,50");
             f.btnConfirmar->click();
             EXPECT_FALSE(f.isVisible());
         });
-        finalizacao::Tela<TfFinalizaDeposito<TfFinalizaVenda>>().abre(v);
+        finalizacao::TelaDe<TfFinalizaVenda>(dominio::FormaPagamentoVenda::Deposito).abre(v);
         EXPECT_EQ(v.IDVenda, 0);
 
         v.IDVenda = 1;
         v.Operacao = QStringLiteral("Consultar");
         dialogos.onModal([&](QDialog& d) {
-            auto& f = static_cast<TfFinalizaDeposito<TfFinalizaVenda>&>(d);
-            EXPECT_EQ(f.cbContas->currentText(), QStringLiteral("CAIXA ECONOMICA"));
-            EXPECT_EQ(f.edDataDeposito->text(), QStringLiteral("05/03/2026"));
+            auto& f = static_cast<TfFinalizaVenda&>(d);
+            EXPECT_EQ(f.forma<TfFinalizaDeposito>().cbContas->currentText(),
+                      QStringLiteral("CAIXA ECONOMICA"));
+            EXPECT_EQ(f.forma<TfFinalizaDeposito>().edDataDeposito->text(),
+                      QStringLiteral("05/03/2026"));
             EXPECT_EQ(f.edDesconto->text(), QStringLiteral("R$ 4,50"));
             EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 95,50"));
             EXPECT_TRUE(f.btnConfirmar->isHidden());
-            EXPECT_FALSE(f.cbContas->isEnabled());
+            EXPECT_FALSE(f.forma<TfFinalizaDeposito>().cbContas->isEnabled());
             test::fotografa(f, QStringLiteral("venda-consulta-deposito"));
         });
-        finalizacao::Tela<TfFinalizaDeposito<TfFinalizaVenda>>().abre(v);
+        finalizacao::TelaDe<TfFinalizaVenda>(dominio::FormaPagamentoVenda::Deposito).abre(v);
     });
     EXPECT_EQ(
         um(QStringLiteral("SELECT situacao || forma_pagamento || id_conta || '/' || data_deposito "

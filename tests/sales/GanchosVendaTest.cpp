@@ -7,6 +7,8 @@
 #include "core/Avisos.h"
 #include "core/Recusa.h"
 #include "core/controls/BitBtnZk.h"
+#include "documents/BlocoCheques.h"
+#include "documents/BlocoPrazo.h"
 #include "documents/Documento.h"
 #include "documents/Pagamentos.h"
 #include "platform/db/Transaction.h"
@@ -80,17 +82,16 @@ TEST_F(GanchosVenda, ButtonsWithoutAScreenAreDisabledWithAHint) {
 TEST_F(GanchosVenda, NewReceivableGroupButtonsWaitForTheirScreen) {
     produto(1, "10");
     cliente(1, 1);
-    auto noPrazo = [&](const std::function<void(TfFinalizaPrazo<TfFinalizaVenda>&)>& f) {
+    auto noPrazo = [&](const std::function<void(TfFinalizaVenda&)>& f) {
         naVenda(QStringLiteral("Nova"), [&](TfDadosVendas& v) {
             v.edCodCli->setText(QStringLiteral("1"));
             sai(v.edCodCli);
             inclui(v, 1, "1,000");
-            dialogos.onModal(
-                [&](QDialog& d) { f(static_cast<TfFinalizaPrazo<TfFinalizaVenda>&>(d)); });
-            finalizacao::Tela<TfFinalizaPrazo<TfFinalizaVenda>>().abre(v);
+            dialogos.onModal([&](QDialog& d) { f(static_cast<TfFinalizaVenda&>(d)); });
+            finalizacao::TelaDe<TfFinalizaVenda>(dominio::FormaPagamentoVenda::APrazo).abre(v);
         });
     };
-    noPrazo([](TfFinalizaPrazo<TfFinalizaVenda>& f) {
+    noPrazo([](TfFinalizaVenda& f) {
         EXPECT_FALSE(f.Plano->btnNGrupo->isEnabled());
         EXPECT_FALSE(f.Plano->btnNSubgrupo->isEnabled());
         EXPECT_EQ(f.Plano->btnNGrupo->toolTip(),
@@ -102,7 +103,7 @@ TEST_F(GanchosVenda, NewReceivableGroupButtonsWaitForTheirScreen) {
     });
     BlocoPrazo::ganchos().novoGrupoContasReceber = [] {};
     BlocoPrazo::ganchos().novoSubgrupoContasReceber = [] {};
-    noPrazo([](TfFinalizaPrazo<TfFinalizaVenda>& f) {
+    noPrazo([](TfFinalizaVenda& f) {
         EXPECT_TRUE(f.Plano->btnNGrupo->isEnabled());
         EXPECT_TRUE(f.Plano->btnNSubgrupo->isEnabled());
         EXPECT_TRUE(f.Plano->btnNGrupo->toolTip().contains(

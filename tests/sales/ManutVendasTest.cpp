@@ -7,6 +7,7 @@
 #include "core/cadastro/PainelPeriodo.h"
 #include "core/controls/CheckBoxZk.h"
 #include "core/controls/MemoZk.h"
+#include "documents/BlocoPrazo.h"
 #include "documents/Pagamentos.h"
 #include "documents/uSatelites.h"
 #include "platform/ui/DbGrid.h"

@@ -15,6 +15,7 @@
 #include "core/controls/CheckBoxZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/controls/MemoZk.h"
+#include "documents/BlocoPrazo.h"
 #include "documents/uSatelites.h"
 #include "kits/uKits.h"
 #include "platform/ui/DbGrid.h"

@@ -16,8 +16,12 @@
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/LabelZk.h"
+#include "documents/BlocoCheques.h"
+#include "documents/BlocoPrazo.h"
 #include "documents/Descontos.h"
 #include "documents/Documento.h"
+#include "documents/FinalizaCartao.h"
+#include "documents/FinalizaDeposito.h"
 #include "documents/Pagamentos.h"
 #include "documents/uManutParcela.h"
 #include "platform/ui/Dialogs.h"
@@ -40,11 +44,11 @@ namespace {
 
 using DM = TDmOrdensServicos;
 using F = dominio::FormaPagamentoVenda;
-using TelaVista = TfFinalizaVista<TfFinalizaOrdemServicos>;
-using TelaDeposito = TfFinalizaDeposito<TfFinalizaOrdemServicos>;
-using TelaCheque = TfFinalizaCheque<TfFinalizaOrdemServicos>;
-using TelaPrazo = TfFinalizaPrazo<TfFinalizaOrdemServicos>;
-using TelaCartao = TfFinalizaCartao<TfFinalizaOrdemServicos>;
+using TelaVista = TfFinalizaOrdemServicos;
+using TelaDeposito = TfFinalizaOrdemServicos;
+using TelaCheque = TfFinalizaOrdemServicos;
+using TelaPrazo = TfFinalizaOrdemServicos;
+using TelaCartao = TfFinalizaOrdemServicos;
 
 const QString kAberta = QStringLiteral(
     "A ordem de serviços já foi finalizada ou está cancelada, certifique-se de que a ordem de "
@@ -556,8 +560,9 @@ TEST_F(FinalizacaoOS, DepositFormAndAnOrderFinishedElsewhere) {
     naOrdem(id, QStringLiteral("Continuar"), [&] {
         finaliza<TelaDeposito>(F::Deposito, [&](TelaDeposito& f) {
             EXPECT_EQ(f.edValorTotalComDescontos->text(), QStringLiteral("R$ 0,00"));
-            f.cbContas->setCurrentIndex(f.cbContas->findData(1));
-            digita(f.edDataDeposito, "02/03/2026");
+            f.forma<TfFinalizaDeposito>().cbContas->setCurrentIndex(
+                f.forma<TfFinalizaDeposito>().cbContas->findData(1));
+            digita(f.forma<TfFinalizaDeposito>().edDataDeposito, "02/03/2026");
             fotografa(f, QStringLiteral("os-finaliza-deposito"));
             f.btnConfirmar->click();
             EXPECT_FALSE(f.isVisible());
@@ -574,9 +579,11 @@ TEST_F(FinalizacaoOS, DepositFormAndAnOrderFinishedElsewhere) {
         EXPECT_LE(os.minimumSizeHint().width(), 1000);
         dialogos.onModal([&](QDialog& d) {
             auto& f = static_cast<TelaDeposito&>(d);
-            EXPECT_EQ(f.edDataDeposito->text(), QStringLiteral("02/03/2026"));
-            EXPECT_EQ(f.cbContas->currentText(), QStringLiteral("CONTA"));
-            EXPECT_FALSE(f.cbContas->isEnabled());
+            EXPECT_EQ(f.forma<TfFinalizaDeposito>().edDataDeposito->text(),
+                      QStringLiteral("02/03/2026"));
+            EXPECT_EQ(f.forma<TfFinalizaDeposito>().cbContas->currentText(),
+                      QStringLiteral("CONTA"));
+            EXPECT_FALSE(f.forma<TfFinalizaDeposito>().cbContas->isEnabled());
             fotografa(f, QStringLiteral("os-consulta-deposito"));
         });
         os.btnFinalizarOrdemServico->click();
@@ -928,9 +935,10 @@ TEST_F(PrazoCartaoOS, CardFormFinishesWhatTheAdvancesLeaveInCardInstalments) {
         id = os.IdOrdemServicos;
         semDescontos(f);
         digita(f.edDataFinalizacao, "02/03/2026");
-        digita(f.edNumeroParcelas, "3");
-        EXPECT_EQ(f.edValorParcela->text(), QStringLiteral("R$ 80,00"));
-        EXPECT_EQ(f.edValorTotalDescontoJuros->text(), QStringLiteral("R$ 300,00"));
+        digita(f.forma<TfFinalizaCartao>().edNumeroParcelas, "3");
+        EXPECT_EQ(f.forma<TfFinalizaCartao>().edValorParcela->text(), QStringLiteral("R$ 80,00"));
+        EXPECT_EQ(f.forma<TfFinalizaCartao>().edValorTotalDescontoJuros->text(),
+                  QStringLiteral("R$ 300,00"));
         fotografa(f, QStringLiteral("os-finaliza-cartao"));
         f.btnConfirmar->click();
         EXPECT_FALSE(f.isVisible());
@@ -950,10 +958,11 @@ TEST_F(PrazoCartaoOS, CardFormFinishesWhatTheAdvancesLeaveInCardInstalments) {
         dialogos.onModal([&](QDialog& d) {
             auto& f = static_cast<TelaCartao&>(d);
             EXPECT_FALSE(f.btnConfirmar->isVisible());
-            EXPECT_FALSE(f.cbCartoes->isEnabled());
-            EXPECT_EQ(f.cbCartoes->currentText(), QStringLiteral("VISA"));
-            EXPECT_EQ(f.edNumeroParcelas->text(), QStringLiteral("3"));
-            EXPECT_EQ(f.edValorParcela->text(), QStringLiteral("R$ 80,00"));
+            EXPECT_FALSE(f.forma<TfFinalizaCartao>().cbCartoes->isEnabled());
+            EXPECT_EQ(f.forma<TfFinalizaCartao>().cbCartoes->currentText(), QStringLiteral("VISA"));
+            EXPECT_EQ(f.forma<TfFinalizaCartao>().edNumeroParcelas->text(), QStringLiteral("3"));
+            EXPECT_EQ(f.forma<TfFinalizaCartao>().edValorParcela->text(),
+                      QStringLiteral("R$ 80,00"));
             EXPECT_EQ(f.edDataFinalizacao->text(), QStringLiteral("02/03/2026"));
             fotografa(f, QStringLiteral("os-consulta-cartao"));
         });
@@ -968,14 +977,19 @@ TEST_F(PrazoCartaoOS, CardFormRefusesBadInputBeforeAnyWrite) {
         std::function<void(TelaCartao&)> digita;
         QString mensagem;
     } casos[] = {
-        {"entrada e adiantamento cobrem tudo", [](auto& f) { digita(f.edEntrada, "R$ 240,00"); },
+        {"entrada e adiantamento cobrem tudo",
+         [](TelaCartao& f) { digita(f.forma<TfFinalizaCartao>().edEntrada, "R$ 240,00"); },
          QStringLiteral("O valor da(s) parcela(s) deve ser maior que 0, corrija os valores de "
                         "entrada, adiantamento ou descontos.")},
-        {"acima do cartao", [](auto& f) { f.edNumeroParcelas->setText(QStringLiteral("4")); },
+        {"acima do cartao",
+         [](TelaCartao& f) {
+             f.forma<TfFinalizaCartao>().edNumeroParcelas->setText(QStringLiteral("4"));
+         },
          QStringLiteral("O número máximo de parcelas para esse cartão/convênio é 3")},
-        {"entrada igual ao total", [](auto& f) { digita(f.edEntrada, "R$ 300,00"); },
+        {"entrada igual ao total",
+         [](TelaCartao& f) { digita(f.forma<TfFinalizaCartao>().edEntrada, "R$ 300,00"); },
          QStringLiteral("O valor da entrada deve ser menor que o valor total com descontos.")},
-        {"hora vazia", [](auto& f) { f.edHoraFinalizacao->clear(); },
+        {"hora vazia", [](TelaCartao& f) { f.edHoraFinalizacao->clear(); },
          QStringLiteral("A hora da finalização precisa ser preenchida. Preencha a hora da "
                         "finalização e tente novamente.")},
     };

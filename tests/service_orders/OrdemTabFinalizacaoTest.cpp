@@ -11,6 +11,8 @@
 #include "core/ambiente/Vendas.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
+#include "documents/BlocoCheques.h"
+#include "documents/BlocoPrazo.h"
 #include "documents/FinalizaDocumento.h"
 #include "documents/FormaPagamento.h"
 #include "documents/Pagamentos.h"

@@ -16,6 +16,8 @@
 #include <memory>
 
 #include "app/RegistraPrograma.h"
+#include "documents/BlocoCheques.h"
+#include "documents/BlocoPrazo.h"
 #include "finance/Telas.h"
 #include "finance/cash_bank/uLancamentosManuais.h"
 #include "finance/payables/uDadosContasPagar.h"
@@ -125,22 +127,73 @@ TEST_F(TamanhoTelas, EveryMenuScreenFitsTheLaptopScreen) {
 // The screens other screens open (finishing, invoicing, entry forms), as their layout makes them.
 TEST_F(TamanhoTelas, ScreensOpenedFromOthersFitTheLaptopScreen) {
     const std::vector<std::pair<const char*, std::function<QDialog*()>>> telas = {
-        {"Faturar à vista", [] { return new TfFinalizaVista<TfFaturaPedidoCompra>; }},
-        {"Faturar por transferência", [] { return new TfFinalizaDeposito<TfFaturaPedidoCompra>; }},
-        {"Faturar a prazo", [] { return new TfFinalizaPrazo<TfFaturaPedidoCompra>; }},
-        {"Faturar com cheques", [] { return new TfFinalizaCheque<TfFaturaPedidoCompra>; }},
+        {"Faturar à vista",
+         [] {
+             return finalizacao::NovaTela<TfFaturaPedidoCompra>(
+                 dominio::FormaPagamentoVenda::AVista);
+         }},
+        {"Faturar por transferência",
+         [] {
+             return finalizacao::NovaTela<TfFaturaPedidoCompra>(
+                 dominio::FormaPagamentoVenda::Deposito);
+         }},
+        {"Faturar a prazo",
+         [] {
+             return finalizacao::NovaTela<TfFaturaPedidoCompra>(
+                 dominio::FormaPagamentoVenda::APrazo);
+         }},
+        {"Faturar com cheques",
+         [] {
+             return finalizacao::NovaTela<TfFaturaPedidoCompra>(
+                 dominio::FormaPagamentoVenda::Cheque);
+         }},
         {"Forma de pagamento da compra", [] { return new TfFormaPagamentoPedidoCompra; }},
-        {"Venda à vista", [] { return new TfFinalizaVista<TfFinalizaVenda>; }},
-        {"Venda a prazo", [] { return new TfFinalizaPrazo<TfFinalizaVenda>; }},
-        {"Venda com cheques", [] { return new TfFinalizaCheque<TfFinalizaVenda>; }},
-        {"Venda com cartão", [] { return new TfFinalizaCartao<TfFinalizaVenda>; }},
-        {"Venda por depósito", [] { return new TfFinalizaDeposito<TfFinalizaVenda>; }},
+        {"Venda à vista",
+         [] {
+             return finalizacao::NovaTela<TfFinalizaVenda>(dominio::FormaPagamentoVenda::AVista);
+         }},
+        {"Venda a prazo",
+         [] {
+             return finalizacao::NovaTela<TfFinalizaVenda>(dominio::FormaPagamentoVenda::APrazo);
+         }},
+        {"Venda com cheques",
+         [] {
+             return finalizacao::NovaTela<TfFinalizaVenda>(dominio::FormaPagamentoVenda::Cheque);
+         }},
+        {"Venda com cartão",
+         [] {
+             return finalizacao::NovaTela<TfFinalizaVenda>(dominio::FormaPagamentoVenda::Cartao);
+         }},
+        {"Venda por depósito",
+         [] {
+             return finalizacao::NovaTela<TfFinalizaVenda>(dominio::FormaPagamentoVenda::Deposito);
+         }},
         {"Forma de pagamento da venda", [] { return new TfFormaPagamentoVenda; }},
-        {"O.S. à vista", [] { return new TfFinalizaVista<TfFinalizaOrdemServicos>; }},
-        {"O.S. a prazo", [] { return new TfFinalizaPrazo<TfFinalizaOrdemServicos>; }},
-        {"O.S. com cheques", [] { return new TfFinalizaCheque<TfFinalizaOrdemServicos>; }},
-        {"O.S. com cartão", [] { return new TfFinalizaCartao<TfFinalizaOrdemServicos>; }},
-        {"O.S. por depósito", [] { return new TfFinalizaDeposito<TfFinalizaOrdemServicos>; }},
+        {"O.S. à vista",
+         [] {
+             return finalizacao::NovaTela<TfFinalizaOrdemServicos>(
+                 dominio::FormaPagamentoVenda::AVista);
+         }},
+        {"O.S. a prazo",
+         [] {
+             return finalizacao::NovaTela<TfFinalizaOrdemServicos>(
+                 dominio::FormaPagamentoVenda::APrazo);
+         }},
+        {"O.S. com cheques",
+         [] {
+             return finalizacao::NovaTela<TfFinalizaOrdemServicos>(
+                 dominio::FormaPagamentoVenda::Cheque);
+         }},
+        {"O.S. com cartão",
+         [] {
+             return finalizacao::NovaTela<TfFinalizaOrdemServicos>(
+                 dominio::FormaPagamentoVenda::Cartao);
+         }},
+        {"O.S. por depósito",
+         [] {
+             return finalizacao::NovaTela<TfFinalizaOrdemServicos>(
+                 dominio::FormaPagamentoVenda::Deposito);
+         }},
         {"Forma de pagamento da O.S.", [] { return new TfFormaPagamentoOrdemServicos; }},
         {"Conta a pagar", [] { return new TfDadosContasPagar; }},
         {"Conta a receber", [] { return new TfDadosContasReceber; }},

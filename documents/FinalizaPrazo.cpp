@@ -1,0 +1,80 @@
+#include "documents/FinalizaPrazo.h"
+
+#include <QDate>
+#include <optional>
+
+#include "core/Mensagens.h"
+#include "core/controls/BitBtnZk.h"
+#include "core/controls/ComboBoxZk.h"
+#include "core/controls/EditZk.h"
+#include "documents/BlocoPrazo.h"
+#include "platform/db/DataSet.h"
+#include "platform/ui/Dialogs.h"
+#include "registers/Clientes.h"
+
+TfFinalizaPrazo::TfFinalizaPrazo(TfFinalizaDocumento& t) : FormaNaTela(t), Plano(t.poePrazo()) {
+    Plano->mudou = [this] { CalculaValorTotal(); };
+    // After the discounts' own handlers, which recompute only the net amount.
+    const auto recalcula = [this] { CalculaValorTotal(); };
+    for (TComboBoxZk* c : {t.cbDescRP, t.cbDescRP2, t.cbAcreRP})
+        if (c) connect(c, &QComboBox::currentIndexChanged, this, recalcula);
+    for (TEditZk* e : {t.edDesconto, t.edDesconto2, t.edAcrescimo})
+        if (e) connect(e, &TEditZk::exited, this, recalcula);
+    connect(Plano->btnGerarParcelas, &QPushButton::clicked, this,
+            [this] { btnGerarParcelasClick(); });
+}
+
+bool TfFinalizaPrazo::CalculaValorTotal() {
+    if (!tela.CalculaValorTotal()) return false;
+    if (!tela.consultando()) Plano->calcula(liquido(), tela.adiantado());
+    return true;
+}
+
+void TfFinalizaPrazo::btnGerarParcelasClick() {
+    if (!CalculaValorTotal()) return;
+    const std::optional<QDate> inicio = tela.inicioPrazo();
+    if (!inicio) return;
+    if (!Plano->gera(liquido(), tela.adiantado(), *inicio, tela.codigoPrazo())) return;
+    Plano->btnAlterarParcela->setEnabled(true);
+    tela.btnConfirmar->setEnabled(true);
+}
+
+void TfFinalizaPrazo::confirma() {
+    // Alt+C confirms without leaving the field just typed: the plan is worked out again from
+    // the inputs, so a list generated for other values no longer adds up and is refused.
+    if (!CalculaValorTotal()) return;
+    BlocoPrazo& p = *Plano;
+    const std::optional<db::Currency> soma = p.confere(liquido(), tela.adiantado());
+    if (!soma) return;
+    const QString limite = TDmClientes::RecusaLimite(tela.idCliente(), *soma, tela.objectName());
+    if (!limite.isEmpty()) return ExibeMensagem(limite);
+    if (!tela.confere()) return;
+    if (p.excedeMaximo()) return ExibeMensagem(tela.falhas_.sentenca);
+    const pagamento::VistaPedido v = tela.pedido();
+    pagamento::PrazoPedido plano;
+    plano.idDocumento = v.idDocumento;
+    plano.total = v.total;
+    plano.desconto = v.desconto;
+    p.plano(plano, tela.adiantado());
+    const db::Currency totalJuros = TfFinalizaDocumento::reais(p.edValorTotalDescontoJuros);
+    const db::Currency entrada = p.entrada();
+    const int n = p.numero();
+    tela.gravaPrazo(plano, [&](db::DataSet& ds) {
+        ds.setValue(QStringLiteral("VALOR_TOTAL"), totalJuros);
+        ds.setValue(QStringLiteral("ENTRADA"), entrada);
+        ds.setValue(QStringLiteral("NUMERO_PARCELAS"), qint64(n));
+    });
+}
+
+void TfFinalizaPrazo::mostra() {
+    if (tela.mostraPrazo()) CalculaValorTotal();
+}
+
+void TfFinalizaPrazo::aposComprovante(qint64 id) {
+    if (PerguntaSimNao(QStringLiteral("Deseja imprimir o carnê ?")) == ui::mrYes)
+        tela.imprimeCarne(id);
+}
+
+db::Currency TfFinalizaPrazo::liquido() const {
+    return TfFinalizaDocumento::reais(tela.edValorTotalComDescontos);
+}

@@ -1,0 +1,10 @@
+#include "documents/FinalizaVista.h"
+
+#include "documents/Pagamentos.h"
+
+void TfFinalizaVista::confirma() {
+    if (!tela.confere()) return;
+    const pagamento::VistaPedido dados = tela.pedido();
+    const finalizacao::Complemento extra = tela.complemento();
+    tela.conclui([&](db::Connection& c) { pagamento::GravaVista(tela.tipo(), dados, c, extra); });
+}
