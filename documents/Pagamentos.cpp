@@ -263,11 +263,11 @@ void porModulo(const char* tabela, const char* chave, const Reversao& r, const Q
 }
 
 const Forma kFormas[] = {
-    {F::AVista, "btnVista", false,
+    {F::AVista, "A Vista", "btnVista", false, false,
      [](const Reversao& r, const QString& modulo, db::Connection& c) {
          if (r.finalizado) caixa(r, modulo, c);
      }},
-    {F::APrazo, "btnPrazo", true,
+    {F::APrazo, "A Prazo", "btnPrazo", true, true,
      [](const Reversao& r, const QString& modulo, db::Connection& c) {
          entrada(r, modulo, c);
          if (r.fornecedor)
@@ -277,7 +277,7 @@ const Forma kFormas[] = {
              porModulo("contas_receber", "id_conta_receber", r, modulo, c,
                        TDmContasReceber::ExcluirCancelar);
      }},
-    {F::Cheque, "btnCheque", true,
+    {F::Cheque, "Cheque", "btnCheque", true, true,
      [](const Reversao& r, const QString& modulo, db::Connection& c) {
          entrada(r, modulo, c);
          if (r.fornecedor)
@@ -287,14 +287,14 @@ const Forma kFormas[] = {
              porModulo("cheques_recebidos", "id_cheque_recebido", r, modulo, c,
                        TDmChequesRecebidos::ExcluirCancelarChequesRecebidos);
      }},
-    {F::Cartao, "btnCartao", false,
+    {F::Cartao, "Cartão", "btnCartao", false, true,
      [](const Reversao& r, const QString& modulo, db::Connection& c) {
          entrada(r, modulo, c);
          porModulo("lancamentos_cartoes", "id_lancamento_cartao", r, modulo, c,
                    TdmLancamentosCartoes::ExcluirCancelar);
      }},
     // The bank rows and their commission go in any status.
-    {F::Deposito, "btnDeposito", false,
+    {F::Deposito, "Pix/Depósito/Transferência", "btnDeposito", false, false,
      [](const Reversao& r, const QString& modulo, db::Connection& c) {
          TDmLancamentosContas::ExcluiLancamentosContasByModulo(modulo, r.idDocumento, c);
          comissao(r, modulo, c);
@@ -302,6 +302,10 @@ const Forma kFormas[] = {
 };
 
 }  // namespace
+
+std::span<const Forma> Formas() {
+    return kFormas;
+}
 
 const Forma& DaForma(F f) {
     for (const Forma& x : kFormas)

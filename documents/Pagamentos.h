@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <span>
 #include <vector>
 
 #include "documents/Finalizacao.h"
@@ -113,15 +114,22 @@ struct Reversao {
     bool fornecedor = false;
 };
 
-// What a payment form is in every kind: the chooser's button (a kind's row may name it
-// otherwise), whether it sells on credit (hidden for a customer with overdue receivables) and
-// the undoing of the rows its writer left under the kind's tag `modulo`.
+// What a payment form is in every kind: its name where no kind words it, the chooser's button
+// (a kind's row may name it otherwise), whether it sells on credit (hidden for a customer with
+// overdue receivables), whether it takes a down payment in cash, and the undoing of the rows its
+// writer left under the kind's tag `modulo`. Its stored letter is `dominio::texto(forma)`,
+// where a kind's row does not store another.
 struct Forma {
     dominio::FormaPagamentoVenda forma;
+    const char* nome;
     const char* botao;
     bool credito;
+    bool entrada;
     void (*desfaz)(const Reversao& r, const QString& modulo, db::Connection& c);
 };
+// Every payment form, in the order choosers and reports show them; what names the forms
+// iterates this rather than spelling them.
+std::span<const Forma> Formas();
 const Forma& DaForma(dominio::FormaPagamentoVenda f);
 
 // Undoes, in the caller's transaction, every money, cheque, card, receivable, bank and
