@@ -13,6 +13,8 @@
 #include "core/usuarios/CaixaAlta.h"
 #include "core/usuarios/Log.h"
 #include "finance/Listas.h"
+#include "finance/uHistoricoParcela.h"
+#include "finance/uNovosLancamentos.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Transaction.h"
 #include "platform/report/Format.h"
@@ -156,14 +158,22 @@ TfManutContas::TfManutContas(const cadastro::Definicao& definicao, const LadoCon
       cbQuitados(periodo->caixas[2]),
       rbDataEmissao(periodo->escolhas[0]),
       rbDataVencimento(periodo->escolhas[1]),
+      rbDataUltimo(periodo->escolhas[2]),
       edDataInicial(periodo->linhas[0].inicial),
       edDataFinal(periodo->linhas[0].final),
       edLancamento(periodo->edBuscas[0]),
       btnBLancamento(periodo->btnBuscas[0]),
       edDocumento(periodo->edBuscas[1]),
       btnBDocumento(periodo->btnBuscas[1]),
+      edCodPessoa(periodo->linhas[0].codigo),
+      edNomePessoa(periodo->linhas[0].nome),
+      btnBPessoa(periodo->linhas[0].busca),
+      novos(lado.novos(this)),
+      exclusaoPagamentos(new TfExclusaoHistorico(lado.pagamentos(), this)),
       lado_(lado),
       lista_(&lado.lista()) {
+    for (QWidget* f : std::initializer_list<QWidget*>{novos, exclusaoPagamentos})
+        f->setParent(this, f->windowFlags() | Qt::Window);
     ForcaCaixaAlta(edDocumento);
     edLancamento->setObjectName(QStringLiteral("edLancamento"));
     edDocumento->setObjectName(QStringLiteral("edDocumento"));
@@ -207,11 +217,15 @@ TfManutContas::TfManutContas(const cadastro::Definicao& definicao, const LadoCon
     btnQuitar = adicionaBotao("btnQuitar", QStringLiteral("Quitar (Uma Parcela)"));
     btnQuitarVarias = adicionaBotao("btnQuitarVarias", QStringLiteral("Quitar (Várias Parcelas)"));
     btnCancelar = adicionaBotao("btnCancelar", QStringLiteral("Cancelar"));
+    btnExcluirPagamentos =
+        adicionaBotao(lado.botaoPagamentos, QString::fromUtf8(lado.rotuloPagamentos));
+    ordenaBotoesContas(nullptr);
+    resize(1240, 640);
 
     connect(this, &TfManutCadastro::filtrado, this, &TfManutContas::CalculaTotaisGrid);
     connect(btnNovoVarias, &QPushButton::clicked, this, [this] {
         if (!TemPermissao(lado_.permissao + QStringLiteral(".02"), true)) return;
-        novosVarias();
+        novos->showModal();
         Filtrar(false);
     });
     connect(btnQuitar, &QPushButton::clicked, this, [this] { btnQuitarClick(); });
@@ -220,6 +234,8 @@ TfManutContas::TfManutContas(const cadastro::Definicao& definicao, const LadoCon
         if (lado_.ganchos().quitaVarias) lado_.ganchos().quitaVarias(*this);
     });
     connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
+    connect(btnExcluirPagamentos, &QPushButton::clicked, this,
+            [this] { btnExcluirPagamentosClick(); });
     ganchosTela.antesDeMostrar = [this] {
         const GanchosContas& g = lado_.ganchos();
         for (TBitBtnZk* b : {btnNovo, btnAlterar, btnConsultar, btnQuitar})
@@ -233,6 +249,32 @@ TfManutContas::TfManutContas(const cadastro::Definicao& definicao, const LadoCon
     ganchosTela.mostraEntrada = [this](cadastro::ModoEntrada modoEntrada, qint64 id) {
         if (lado_.ganchos().dados) lado_.ganchos().dados(*this, dominio::texto(modoEntrada), id);
     };
+}
+
+void TfManutContas::ordenaBotoesContas(QWidget* proprio) {
+    if (proprio)
+        ordenaBotoes({btnNovo, btnNovoVarias, btnAlterar, btnConsultar, btnQuitar, btnQuitarVarias,
+                      btnCancelar, btnExcluir, proprio, btnExcluirPagamentos});
+    else
+        ordenaBotoes({btnNovo, btnNovoVarias, btnAlterar, btnConsultar, btnQuitar, btnQuitarVarias,
+                      btnCancelar, btnExcluir, btnExcluirPagamentos});
+}
+
+void TfManutContas::btnExcluirPagamentosClick() {
+    if (!TemPermissao(lado_.permissaoPagamentos, true)) return;
+    const qint64 id = chaveAtual();
+    if (id <= 0) {
+        ExibeMensagem(QStringLiteral("É necessário selecionar o lançamento para excluir ") +
+                      QString::fromUtf8(lado_.umPagamento) + QLatin1Char('.'));
+        return;
+    }
+    exclusaoPagamentos->IdParcela = id;
+    exclusaoPagamentos->Lancamento = campoAtual(QStringLiteral("LANCAMENTO"));
+    exclusaoPagamentos->Codigo = campoAtual(lado_.campoCodigo);
+    exclusaoPagamentos->Nome = campoAtual(lado_.campoNome);
+    exclusaoPagamentos->showModal();
+    // Its "Fechar" asks for the list as the payments now leave it.
+    Filtrar(false);
 }
 
 QString TfManutContas::T(const char* texto) const {

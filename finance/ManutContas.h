@@ -8,12 +8,15 @@
 
 struct AmbienteListas;
 class QLabel;
+class TfNovosLancamentos;
 class TCheckBoxZk;
 class TRadioButtonZk;
 
 namespace finance {
 
 class TfManutContas;
+class TfExclusaoHistorico;
+struct Pagamentos;
 
 // Screens the entry and payment forms fill; a button whose screen is unset stays disabled.
 struct GanchosContas {
@@ -36,6 +39,13 @@ struct LadoContas {
     void (*excluirCancelar)(qint64 id, const QString& operacao, db::Connection& c);
 
     GanchosContas& (*ganchos)();
+    // The several-instalments entry, made once per list.
+    TfNovosLancamentos* (*novos)(QWidget* pai);
+    // The deletion of one payment: the side's payments, the button and its permission.
+    const Pagamentos& (*pagamentos)();
+    const char *botaoPagamentos, *rotuloPagamentos;  // "btnExcluirPagamento"
+    QString permissaoPagamentos;                     // "03.06.09"
+    const char* umPagamento;                         // "um pagamento"
 
     // The list's declaration.
     db::DataSet& (*lista)();  // the rows the list shows
@@ -74,24 +84,32 @@ public:
     TCheckBoxZk* const cbQuitados;
     TRadioButtonZk* const rbDataEmissao;
     TRadioButtonZk* const rbDataVencimento;
+    TRadioButtonZk* const rbDataUltimo;  // the last payment's date
     TEditZk* const edDataInicial;
     TEditZk* const edDataFinal;
     TEditZk* const edLancamento;
     TBitBtnZk* const btnBLancamento;
     TEditZk* const edDocumento;
     TBitBtnZk* const btnBDocumento;
+    // The supplier or customer of the period's row.
+    TEditZk* const edCodPessoa;
+    TEditZk* const edNomePessoa;
+    TBitBtnZk* const btnBPessoa;
 
     QLabel *lbTotalPago, *lbTotalDevido, *lbTotalCanceladas, *lbTotalVencidas, *lbTotalAVencer;
-    TBitBtnZk *btnNovoVarias, *btnQuitar, *btnQuitarVarias, *btnCancelar;
+    TBitBtnZk *btnNovoVarias, *btnQuitar, *btnQuitarVarias, *btnCancelar, *btnExcluirPagamentos;
+    TfNovosLancamentos* const novos;
+    TfExclusaoHistorico* const exclusaoPagamentos;
 
     // The five totals over the loaded rows; the current row stays current.
     void CalculaTotaisGrid();
     void btnCancelarClick();
     void btnQuitarClick();
+    void btnExcluirPagamentosClick();
 
 protected:
-    // The side's several-instalments entry.
-    virtual void novosVarias() = 0;
+    // The buttons in their order: the shared ones, the side's own, the deletion of one payment.
+    void ordenaBotoesContas(QWidget* proprio);
     // The text with the side's word in place of "%p".
     QString T(const char* texto) const;
     QString campoAtual(const QString& campo) const;

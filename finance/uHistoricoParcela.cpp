@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "core/Mensagens.h"
 #include "core/controls/BitBtnZk.h"
+#include "core/usuarios/Log.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DbGrid.h"
@@ -62,8 +63,13 @@ void monta(QWidget* dono, ui::DbGrid* grid, std::initializer_list<TBitBtnZk*> bo
 
 }  // namespace
 
-TfHistoricoParcela::TfHistoricoParcela(const Historico& h, QWidget* parent)
-    : ui::FormBase(parent), dados(linhas(this, h)), grade(finance::grade(this, dados, h)), h_(h) {
+TfHistoricoParcela::TfHistoricoParcela(const Pagamentos& p, QWidget* parent)
+    : ui::FormBase(parent),
+      dados(linhas(this, p.consulta)),
+      grade(finance::grade(this, dados, p.consulta)),
+      h_(p.consulta) {
+    setObjectName(QLatin1String(p.objeto));
+    setWindowTitle(QString::fromUtf8(p.titulo));
     btnFechar = botao(this, "btnFechar", QStringLiteral("&Fechar"));
     monta(this, grade, {btnFechar});
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
@@ -76,12 +82,13 @@ bool TfHistoricoParcela::Mostra(qint64 idParcela) {
     return true;
 }
 
-TfExclusaoHistorico::TfExclusaoHistorico(const Historico& h, const Textos& t, QWidget* parent)
+TfExclusaoHistorico::TfExclusaoHistorico(const Pagamentos& p, QWidget* parent)
     : ui::FormBase(parent),
-      dados(linhas(this, h)),
-      grade(finance::grade(this, dados, h)),
-      h_(h),
-      t_(t) {
+      dados(linhas(this, p.exclusao)),
+      grade(finance::grade(this, dados, p.exclusao)),
+      p_(p) {
+    setObjectName(QLatin1String(p.objetoExclusao));
+    setWindowTitle(QString::fromUtf8(p.tituloExclusao));
     btnExcluir = botao(this, "btnExcluir", QStringLiteral("&Excluir"));
     btnFechar = botao(this, "btnFechar", QStringLiteral("&Fechar"));
     monta(this, grade, {btnExcluir, btnFechar});
@@ -91,43 +98,46 @@ TfExclusaoHistorico::TfExclusaoHistorico(const Historico& h, const Textos& t, QW
 
 void TfExclusaoHistorico::formShow() {
     if (IdParcela <= 0) {
-        ExibeMensagem(t_.nenhumaParcela);
+        ExibeMensagem(p_.textos.nenhumaParcela);
         fecharAoMostrar();
         return;
     }
-    abre(*dados, h_, IdParcela);
+    abre(*dados, p_.exclusao, IdParcela);
     grade->sortByColumn(0, false);
     dados->first();
     if (dados->isEmpty()) {
-        ExibeMensagem(t_.vazio);
+        ExibeMensagem(p_.textos.vazio);
         dados->close();
         fecharAoMostrar();
     }
 }
 
 void TfExclusaoHistorico::AtualizaGrid() {
-    grade->keepSortAcross([this] { abre(*dados, h_, IdParcela); });
+    grade->keepSortAcross([this] { abre(*dados, p_.exclusao, IdParcela); });
     dados->first();
 }
 
 void TfExclusaoHistorico::btnExcluirClick() {
     if (!dados->isActive() || dados->isEmpty()) {
-        ExibeMensagem(t_.selecione);
+        ExibeMensagem(p_.textos.selecione);
         return;
     }
-    if (PerguntaSimNao(t_.pergunta) != ui::mrYes) return;
+    if (PerguntaSimNao(p_.textos.pergunta) != ui::mrYes) return;
     QString avisos;
     try {
         db::Transaction t;
-        avisos = exclui(dados->field(QString::fromLatin1(h_.chave)).asInteger(), t.connection());
+        avisos = p_.exclui(dados->field(QString::fromLatin1(p_.exclusao.chave)).asInteger(),
+                           t.connection());
+        GeraLog(QString::fromUtf8(p_.log) + Lancamento + QString::fromUtf8(p_.logPessoa) + Codigo +
+                QLatin1Char('/') + Nome);
         t.commit();
     } catch (const std::exception& e) {
-        core::RegistraFalha(lcFinanceiro(), t_.falha, e);
-        ExibeMensagem(t_.falha + QString::fromUtf8(e.what()));
+        core::RegistraFalha(lcFinanceiro(), p_.textos.falha, e);
+        ExibeMensagem(p_.textos.falha + QString::fromUtf8(e.what()));
         return;
     }
     AtualizaGrid();
-    ExibeMensagem(t_.sucesso + avisos);
+    ExibeMensagem(p_.textos.sucesso + avisos);
 }
 
 }  // namespace finance

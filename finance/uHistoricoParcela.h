@@ -30,11 +30,32 @@ struct Historico {
     std::initializer_list<const char*> moedas;                           // fields shown as money
 };
 
+// What a deletion of one row says.
+struct TextosExclusao {
+    QString nenhumaParcela;  // shown with no instalment chosen
+    QString vazio;           // shown when the instalment has no row
+    QString selecione, pergunta, sucesso, falha;
+};
+
+// One side's payments of an instalment: the read-only window and the deletion window (object
+// name, title, columns), what the deletion says and logs, and the side's deletion of one row
+// with the money row it produced, in the caller's transaction (returns warnings).
+struct Pagamentos {
+    const char *objeto, *titulo;
+    Historico consulta;
+    const char *objetoExclusao, *tituloExclusao;
+    Historico exclusao;
+    TextosExclusao textos;
+    QString (*exclui)(qint64 id, db::Connection& c);
+    const char* log;        // "Exclusão de pagamento de contas a pagar lanç.:"
+    const char* logPessoa;  // ", fornec.:"
+};
+
 // The rows of one instalment, read only.
 class TfHistoricoParcela : public ui::FormBase {
     Q_OBJECT
 public:
-    TfHistoricoParcela(const Historico& h, QWidget* parent = nullptr);
+    TfHistoricoParcela(const Pagamentos& p, QWidget* parent = nullptr);
 
     // Reads the instalment's rows and shows them modally; false (nothing shown) when it has none.
     bool Mostra(qint64 idParcela);
@@ -51,15 +72,11 @@ private:
 class TfExclusaoHistorico : public ui::FormBase {
     Q_OBJECT
 public:
-    struct Textos {
-        QString nenhumaParcela;  // shown with no instalment chosen
-        QString vazio;           // shown when the instalment has no row
-        QString selecione, pergunta, sucesso, falha;
-    };
-    TfExclusaoHistorico(const Historico& h, const Textos& t, QWidget* parent = nullptr);
+    TfExclusaoHistorico(const Pagamentos& p, QWidget* parent = nullptr);
 
-    // Set by the list before showing it: the instalment.
+    // Set by the list before showing it: the instalment, and what its log line names.
     qint64 IdParcela = 0;
+    QString Lancamento, Codigo, Nome;
 
     db::DataSet* const dados;
     ui::DbGrid* const grade;
@@ -72,12 +89,9 @@ public:
 
 protected:
     void formShow() override;
-    // Deletes the row in the caller's transaction with its log line; returns warnings.
-    virtual QString exclui(qint64 id, db::Connection& c) = 0;
 
 private:
-    const Historico& h_;
-    const Textos& t_;
+    const Pagamentos& p_;
 };
 
 }  // namespace finance

@@ -38,6 +38,14 @@ const finance::LadoContas& Pagar() {
                 TDmContasPagar::ExcluirCancelar(id, operacao, c);
             },
         .ganchos = &TfManutContasPagar::ganchos,
+        .novos = [](QWidget* pai) -> TfNovosLancamentos* {
+            return new TfNovosLancamentosContasPagar(pai);
+        },
+        .pagamentos = &PagamentosContasPagar,
+        .botaoPagamentos = "btnExcluirPagamento",
+        .rotuloPagamentos = "Excluir um Pagamento",
+        .permissaoPagamentos = QStringLiteral("03.06.09"),
+        .umPagamento = "um pagamento",
         .lista = &lista,
         .tabela = "contas_pagar",
         .chave = "id_conta_pagar",
@@ -82,46 +90,7 @@ TfManutContasPagar& TfManutContasPagar::instancia(QWidget* pai) {
 
 TfManutContasPagar::TfManutContasPagar(QWidget* parent)
     : finance::TfManutContas(DefinicaoContasPagar(), Pagar(), parent),
-      rbDataUltimoPagamento(periodo->escolhas[2]),
-      edCodFor(periodo->linhas[0].codigo),
-      edRazaoFor(periodo->linhas[0].nome),
-      btnBFor(periodo->linhas[0].busca),
-      dbgContasPagar(grid),
-      lbTotalPagas(lbTotalPago),
-      lbTotalAPagar(lbTotalDevido),
-      novos(new TfNovosLancamentosContasPagar(this)),
-      exclusaoPagamentos(new TfExclusaoPagamentosContasPagar(this)) {
+      btnExcluirPagamento(btnExcluirPagamentos) {
     setObjectName(QStringLiteral("fManutContasPagar"));
     grid->setObjectName(QStringLiteral("dbgContasPagar"));
-    for (QWidget* f : std::initializer_list<QWidget*>{novos, exclusaoPagamentos})
-        f->setParent(this, f->windowFlags() | Qt::Window);
-
-    btnExcluirPagamento =
-        adicionaBotao("btnExcluirPagamento", QStringLiteral("Excluir um Pagamento"));
-    ordenaBotoes({btnNovo, btnNovoVarias, btnAlterar, btnConsultar, btnQuitar, btnQuitarVarias,
-                  btnCancelar, btnExcluir, btnExcluirPagamento});
-    resize(1240, 640);
-    connect(btnExcluirPagamento, &QPushButton::clicked, this,
-            [this] { btnExcluirPagamentoClick(); });
-}
-
-void TfManutContasPagar::novosVarias() {
-    novos->showModal();
-}
-
-void TfManutContasPagar::btnExcluirPagamentoClick() {
-    if (!TemPermissao(QStringLiteral("03.06.09"), true)) return;
-    const qint64 id = chaveAtual();
-    if (id <= 0) {
-        ExibeMensagem(
-            QStringLiteral("É necessário selecionar o lançamento para excluir um pagamento."));
-        return;
-    }
-    exclusaoPagamentos->IdContaPagar = id;
-    exclusaoPagamentos->Lancamento = campoAtual(QStringLiteral("LANCAMENTO"));
-    exclusaoPagamentos->CodigoFornecedor = campoAtual(QStringLiteral("CODIGO_FORNECEDOR"));
-    exclusaoPagamentos->RazaoFornecedor = campoAtual(QStringLiteral("RAZAO_FORNECEDOR"));
-    exclusaoPagamentos->showModal();
-    // Its "Fechar" asks for the list as the payments now leave it.
-    Filtrar(false);
 }

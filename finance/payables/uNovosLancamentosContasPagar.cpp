@@ -71,13 +71,7 @@ const LadoNovosLancamentos& Pagar() {
 }  // namespace
 
 TfNovosLancamentosContasPagar::TfNovosLancamentosContasPagar(QWidget* parent)
-    : TfNovosLancamentos(Pagar(), parent),
-      edCodFor(edCodigo),
-      edRazao(edNome),
-      btnBFor(btnBusca),
-      btnNFor(btnNovo),
-      cbGruposContasPagar(cbGrupos),
-      cbSubGruposContasPagar(cbSubGrupos) {}
+    : TfNovosLancamentos(Pagar(), parent) {}
 
 void TfNovosLancamentosContasPagar::grava(const NovosLancamentos& n, db::Connection& c) {
     TDmContasPagar::GravaNovosLancamentos({.idFornecedor = n.idPessoa,

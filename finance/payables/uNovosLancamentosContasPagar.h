@@ -7,13 +7,6 @@ class TfNovosLancamentosContasPagar : public TfNovosLancamentos {
 public:
     explicit TfNovosLancamentosContasPagar(QWidget* parent = nullptr);
 
-    TEditZk* const edCodFor;
-    TEditZk* const edRazao;
-    TBitBtnZk* const btnBFor;
-    TBitBtnZk* const btnNFor;
-    cadastro::ComboCadastro* const cbGruposContasPagar;
-    cadastro::ComboCadastro* const cbSubGruposContasPagar;
-
 protected:
     void grava(const NovosLancamentos& n, db::Connection& c) override;
 };

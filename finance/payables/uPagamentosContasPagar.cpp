@@ -1,11 +1,10 @@
 #include "finance/payables/uPagamentosContasPagar.h"
 
-#include "core/usuarios/Log.h"
 #include "finance/payables/DataModuleContasPagar.h"
 
 namespace {
 
-const char* const kPagamentos =
+const char* const kConsulta =
     "SELECT pcp.*, c.apelido, %1 FROM pagamentos_contas_pagar pcp LEFT OUTER JOIN contas c "
     "ON (pcp.id_modulo = c.id_conta) WHERE pcp.id_conta_pagar = :id_conta_pagar "
     "ORDER BY pcp.data";
@@ -13,57 +12,43 @@ const char* const kExtenso =
     "CAST(CASE pcp.forma_pagamento WHEN 'CAI' THEN 'Caixa' WHEN 'CON' THEN 'Conta' "
     "WHEN 'CHE' THEN 'Cheque' END AS VARCHAR(6)) AS forma_pagamento_extenso";
 
-const finance::Historico kConsulta{kPagamentos,
-                                   kExtenso,
-                                   "id_conta_pagar",
-                                   "ID_PAGAMENTO_CONTA_PAGAR",
-                                   "dbgPagamentosContasPagar",
-                                   {{"DATA", "D.Pagamento"},
-                                    {"VALOR", "Valor Pago"},
-                                    {"FORMA_PAGAMENTO_EXTENSO", "Forma Pagamento"},
-                                    {"APELIDO", "Conta"}},
-                                   {"VALOR"}};
-
-const finance::Historico kExclusao{kPagamentos,
-                                   kExtenso,
-                                   "id_conta_pagar",
-                                   "ID_PAGAMENTO_CONTA_PAGAR",
-                                   "dbgPagamentosContasPagar",
-                                   {{"DATA", "Data"},
-                                    {"VALOR", "Valor"},
-                                    {"FORMA_PAGAMENTO_EXTENSO", "Forma de Pagamento"},
-                                    {"APELIDO", "Conta Bancária"}},
-                                   {"VALOR"}};
-
-const finance::TfExclusaoHistorico::Textos kTextos{
-    .nenhumaParcela = QStringLiteral("Nenhum lançamento de contas a pagar selecionado."),
-    .vazio = QStringLiteral("Nenhum pagamento feito para nesse lançamento."),
-    .selecione = QStringLiteral("Selecione o pagamento que deseja excluir e tente novamente."),
-    .pergunta = QStringLiteral("Deseja realmente excluir esse pagamento ?"),
-    .sucesso = QStringLiteral("Pagamento excluído com sucesso! "),
-    .falha = QStringLiteral("Não foi possível excluir o pagamento:")};
+const finance::Pagamentos kPagamentos{
+    "fPagamentosContasPagar",
+    "Pagamentos de Conta a Pagar",
+    {kConsulta,
+     kExtenso,
+     "id_conta_pagar",
+     "ID_PAGAMENTO_CONTA_PAGAR",
+     "dbgPagamentosContasPagar",
+     {{"DATA", "D.Pagamento"},
+      {"VALOR", "Valor Pago"},
+      {"FORMA_PAGAMENTO_EXTENSO", "Forma Pagamento"},
+      {"APELIDO", "Conta"}},
+     {"VALOR"}},
+    "fExclusaoPagamentosContasPagar",
+    "Exclusão de Pagamentos",
+    {kConsulta,
+     kExtenso,
+     "id_conta_pagar",
+     "ID_PAGAMENTO_CONTA_PAGAR",
+     "dbgPagamentosContasPagar",
+     {{"DATA", "Data"},
+      {"VALOR", "Valor"},
+      {"FORMA_PAGAMENTO_EXTENSO", "Forma de Pagamento"},
+      {"APELIDO", "Conta Bancária"}},
+     {"VALOR"}},
+    {.nenhumaParcela = QStringLiteral("Nenhum lançamento de contas a pagar selecionado."),
+     .vazio = QStringLiteral("Nenhum pagamento feito para nesse lançamento."),
+     .selecione = QStringLiteral("Selecione o pagamento que deseja excluir e tente novamente."),
+     .pergunta = QStringLiteral("Deseja realmente excluir esse pagamento ?"),
+     .sucesso = QStringLiteral("Pagamento excluído com sucesso! "),
+     .falha = QStringLiteral("Não foi possível excluir o pagamento:")},
+    &TDmContasPagar::ExcluirPagamento,
+    "Exclusão de pagamento de contas a pagar lanç.:",
+    ", fornec.:"};
 
 }  // namespace
 
-TfPagamentosContasPagar::TfPagamentosContasPagar(QWidget* parent)
-    : finance::TfHistoricoParcela(kConsulta, parent),
-      CdsPagamentosContasPagar(dados),
-      dbgPagamentosContasPagar(grade) {
-    setObjectName(QStringLiteral("fPagamentosContasPagar"));
-    setWindowTitle(QStringLiteral("Pagamentos de Conta a Pagar"));
-}
-
-TfExclusaoPagamentosContasPagar::TfExclusaoPagamentosContasPagar(QWidget* parent)
-    : finance::TfExclusaoHistorico(kExclusao, kTextos, parent),
-      CdsPagamentosContasPagar(dados),
-      dbgPagamentosContasPagar(grade) {
-    setObjectName(QStringLiteral("fExclusaoPagamentosContasPagar"));
-    setWindowTitle(QStringLiteral("Exclusão de Pagamentos"));
-}
-
-QString TfExclusaoPagamentosContasPagar::exclui(qint64 id, db::Connection& c) {
-    const QString aviso = TDmContasPagar::ExcluirPagamento(id, c);
-    GeraLog(QStringLiteral("Exclusão de pagamento de contas a pagar lanç.:") + Lancamento +
-            QStringLiteral(", fornec.:") + CodigoFornecedor + QLatin1Char('/') + RazaoFornecedor);
-    return aviso;
+const finance::Pagamentos& PagamentosContasPagar() {
+    return kPagamentos;
 }

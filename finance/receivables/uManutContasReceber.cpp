@@ -80,6 +80,14 @@ const finance::LadoContas& Receber() {
                 TDmContasReceber::ExcluirCancelar(id, operacao, c);
             },
         .ganchos = &TfManutContasReceber::ganchos,
+        .novos = [](QWidget* pai) -> TfNovosLancamentos* {
+            return new TfNovosLancamentosContasReceber(pai);
+        },
+        .pagamentos = &RecebimentosContasReceber,
+        .botaoPagamentos = "btnExcluirRecebimentos",
+        .rotuloPagamentos = "Excluir Recebimentos",
+        .permissaoPagamentos = QStringLiteral("03.07.10"),
+        .umPagamento = "um recebimento",
         .lista = &lista,
         .tabela = "contas_receber",
         .chave = "id_conta_receber",
@@ -126,34 +134,14 @@ TfManutContasReceber& TfManutContasReceber::instancia(QWidget* pai) {
 
 TfManutContasReceber::TfManutContasReceber(QWidget* parent)
     : finance::TfManutContas(DefinicaoContasReceber(), Receber(), parent),
-      rbDataUltimoRecebimento(periodo->escolhas[2]),
-      edCodCli(periodo->linhas[0].codigo),
-      edNomeCli(periodo->linhas[0].nome),
-      btnBCli(periodo->linhas[0].busca),
-      dbgContasReceber(grid),
-      lbTotalRecebidas(lbTotalPago),
-      lbTotalAReceber(lbTotalDevido),
-      novos(new TfNovosLancamentosContasReceber(this)),
-      exclusaoRecebimentos(new TfExclusaoRecebimentosContasReceber(this)) {
+      btnExcluirRecebimentos(btnExcluirPagamentos),
+      exclusaoRecebimentos(exclusaoPagamentos) {
     setObjectName(QStringLiteral("fManutContasReceber"));
     grid->setObjectName(QStringLiteral("dbgContasReceber"));
-    for (QWidget* f : std::initializer_list<QWidget*>{novos, exclusaoRecebimentos})
-        f->setParent(this, f->windowFlags() | Qt::Window);
 
     btnGerarRecibo = adicionaBotao("btnGerarRecibo", QStringLiteral("Gerar Recibo"));
-    btnExcluirRecebimentos =
-        adicionaBotao("btnExcluirRecebimentos", QStringLiteral("Excluir Recebimentos"));
-    ordenaBotoes({btnNovo, btnNovoVarias, btnAlterar, btnConsultar, btnQuitar, btnQuitarVarias,
-                  btnCancelar, btnExcluir, btnGerarRecibo, btnExcluirRecebimentos});
-    resize(1240, 640);
-
+    ordenaBotoesContas(btnGerarRecibo);
     connect(btnGerarRecibo, &QPushButton::clicked, this, [this] { btnGerarReciboClick(); });
-    connect(btnExcluirRecebimentos, &QPushButton::clicked, this,
-            [this] { btnExcluirRecebimentosClick(); });
-}
-
-void TfManutContasReceber::novosVarias() {
-    novos->showModal();
 }
 
 void TfManutContasReceber::btnGerarReciboClick() {
@@ -204,21 +192,4 @@ void TfManutContasReceber::btnGerarReciboClick() {
         TfManutRecibosClientes::imprime()(idRecibo);
     else
         ExibeMensagem(QStringLiteral("Recibo gerado, código: %1.").arg(codigo));
-}
-
-void TfManutContasReceber::btnExcluirRecebimentosClick() {
-    if (!TemPermissao(QStringLiteral("03.07.10"), true)) return;
-    const qint64 id = chaveAtual();
-    if (id <= 0) {
-        ExibeMensagem(
-            QStringLiteral("É necessário selecionar o lançamento para excluir um recebimento."));
-        return;
-    }
-    exclusaoRecebimentos->IdContaReceber = id;
-    exclusaoRecebimentos->Lancamento = campoAtual(QStringLiteral("LANCAMENTO"));
-    exclusaoRecebimentos->CodigoCliente = campoAtual(QStringLiteral("CODIGO_CLIENTE"));
-    exclusaoRecebimentos->NomeCliente = campoAtual(QStringLiteral("NOME_CLIENTE"));
-    exclusaoRecebimentos->showModal();
-    // Its "Fechar" asks for the list as the receipts now leave it.
-    Filtrar(false);
 }

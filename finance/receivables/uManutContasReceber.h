@@ -3,10 +3,6 @@
 
 #include "finance/ManutContas.h"
 
-class TRadioButtonZk;
-class TfNovosLancamentosContasReceber;
-class TfExclusaoRecebimentosContasReceber;
-
 // The receivable instalments of a period on one of three dates, by status and customer, or found
 // by entry number or document; five totals with late charges counted to today; the door to every
 // receivable action, with the cancellation, deletion and receipt of one instalment.
@@ -20,23 +16,12 @@ public:
     using Ganchos = finance::GanchosContas;
     static Ganchos& ganchos();
 
-    TRadioButtonZk* const rbDataUltimoRecebimento;
-    TEditZk* const edCodCli;
-    TEditZk* const edNomeCli;
-    TBitBtnZk* const btnBCli;
-    ui::DbGrid* const dbgContasReceber;
-    QLabel* const lbTotalRecebidas;
-    QLabel* const lbTotalAReceber;
-    TBitBtnZk *btnGerarRecibo, *btnExcluirRecebimentos;
-    TfNovosLancamentosContasReceber* const novos;
-    TfExclusaoRecebimentosContasReceber* const exclusaoRecebimentos;
+    TBitBtnZk* const btnExcluirRecebimentos;
+    finance::TfExclusaoHistorico* const exclusaoRecebimentos;
+    TBitBtnZk* btnGerarRecibo;
 
     void btnGerarReciboClick();
-    void btnExcluirRecebimentosClick();
 
     // The one list of the run, which the menu and the start-up reminder both show.
     static TfManutContasReceber& instancia(QWidget* pai = nullptr);
-
-protected:
-    void novosVarias() override;
 };

@@ -88,12 +88,6 @@ TEditZk* percentualEdit(QWidget* dono, const char* nome) {
 
 TfNovosLancamentosContasReceber::TfNovosLancamentosContasReceber(QWidget* parent)
     : TfNovosLancamentos(Receber(), parent),
-      edCodCli(edCodigo),
-      edNomeCli(edNome),
-      btnBCli(btnBusca),
-      btnNCli(btnNovo),
-      cbGruposContasReceber(cbGrupos),
-      cbSubGruposContasReceber(cbSubGrupos),
       edMulta(percentualEdit(this, "edMulta")),
       edJuros(percentualEdit(this, "edJuros")) {
     adicionaCampo("Multa por Atraso(%)", edMulta);

@@ -8,12 +8,6 @@ class TfNovosLancamentosContasReceber : public TfNovosLancamentos {
 public:
     explicit TfNovosLancamentosContasReceber(QWidget* parent = nullptr);
 
-    TEditZk* const edCodCli;
-    TEditZk* const edNomeCli;
-    TBitBtnZk* const btnBCli;
-    TBitBtnZk* const btnNCli;
-    cadastro::ComboCadastro* const cbGruposContasReceber;
-    cadastro::ComboCadastro* const cbSubGruposContasReceber;
     TEditZk *edMulta, *edJuros;
 
 protected:

@@ -105,7 +105,7 @@ protected:
         f.showModal();
     }
     static QStringList totais(const TfManutContasPagar& f) {
-        return {f.lbTotalPagas->text(), f.lbTotalAPagar->text(), f.lbTotalCanceladas->text(),
+        return {f.lbTotalPago->text(), f.lbTotalDevido->text(), f.lbTotalCanceladas->text(),
                 f.lbTotalVencidas->text(), f.lbTotalAVencer->text()};
     }
     static void seleciona(int id) {
@@ -125,10 +125,10 @@ TEST_F(ListaContasPagar, FiltersByPeriodBoxesAndSupplierWithTotalsColoursAndRefu
         // No late charges: what is owed is value - paid; cancelled rows add only their value.
         EXPECT_EQ(totais(f),
                   (QStringList{"R$ 90,00", "R$ 130,00", "R$ 30,00", "R$ 30,00", "R$ 100,00"}));
-        EXPECT_EQ(cor(*f.dbgContasPagar, 0), QColor(139, 0, 139));
-        EXPECT_EQ(cor(*f.dbgContasPagar, 1), QColor());
-        EXPECT_EQ(cor(*f.dbgContasPagar, 2), QColor(0, 128, 0));
-        EXPECT_EQ(cor(*f.dbgContasPagar, 3), QColor(Qt::red));
+        EXPECT_EQ(cor(*f.grid, 0), QColor(139, 0, 139));
+        EXPECT_EQ(cor(*f.grid, 1), QColor());
+        EXPECT_EQ(cor(*f.grid, 2), QColor(0, 128, 0));
+        EXPECT_EQ(cor(*f.grid, 3), QColor(Qt::red));
         test::fotografa(f, QStringLiteral("contas_pagar"));
 
         for (TCheckBoxZk* c : {f.cbAbertos, f.cbCancelados, f.cbQuitados}) c->click();
@@ -141,10 +141,10 @@ TEST_F(ListaContasPagar, FiltersByPeriodBoxesAndSupplierWithTotalsColoursAndRefu
         f.btnFiltrar->click();
         EXPECT_EQ(coluna(lista(), "LANCAMENTO"), (QStringList{"2", "3", "4"}));
         f.rbDataVencimento->click();
-        f.edCodFor->setText(QStringLiteral("60"));
+        f.edCodPessoa->setText(QStringLiteral("60"));
         f.btnFiltrar->click();
         EXPECT_EQ(coluna(lista(), "LANCAMENTO"), (QStringList{"5"}));
-        f.edCodFor->clear();
+        f.edCodPessoa->clear();
 
         // A date that is none is refused and the rows stay.
         f.edDataFinal->setText(QStringLiteral("31/02/2025"));
@@ -218,9 +218,8 @@ TEST_F(ListaContasPagar, CancelDeleteAndDeleteOnePaymentThroughTheButtons) {
         // One payment of the single shared cheque: the warning, the cheque kept.
         seleciona(11);
         dialogos.onModal([&](QDialog&) {
-            TfExclusaoPagamentosContasPagar& e = *f.exclusaoPagamentos;
-            EXPECT_EQ(coluna(*e.CdsPagamentosContasPagar, "FORMA_PAGAMENTO_EXTENSO"),
-                      (QStringList{"Cheque"}));
+            finance::TfExclusaoHistorico& e = *f.exclusaoPagamentos;
+            EXPECT_EQ(coluna(*e.dados, "FORMA_PAGAMENTO_EXTENSO"), (QStringList{"Cheque"}));
             test::fotografa(e, QStringLiteral("exclusao_pagamentos"));
             e.btnExcluir->click();
             EXPECT_EQ(dialogos.lastText(),
@@ -284,16 +283,16 @@ TEST_F(ListaContasPagar, NewInstalmentsRefuseBadInputsAndSaveWithDiscountsAndAdd
         EXPECT_EQ(t.edNroTodo->text(), QStringLiteral("10"));
 
         // A supplier code of no supplier or of an inactive one is refused on leaving it.
-        t.edCodFor->setText(QStringLiteral("99"));
-        Q_EMIT t.edCodFor->exited();
+        t.edCodigo->setText(QStringLiteral("99"));
+        Q_EMIT t.edCodigo->exited();
         EXPECT_EQ(dialogos.lastText(),
                   QStringLiteral("Fornecedor não cadstrado, tente outro código."));
-        t.edCodFor->setText(QStringLiteral("60"));
-        Q_EMIT t.edCodFor->exited();
+        t.edCodigo->setText(QStringLiteral("60"));
+        Q_EMIT t.edCodigo->exited();
         EXPECT_EQ(dialogos.lastText(),
                   QStringLiteral("Fornecedor inativo, um fornecedor inativo não pode gerar "
                                  "lançamentos de contas a pagar, motivo da inatividade:FECHOU"));
-        EXPECT_EQ(t.edRazao->text(), QString());
+        EXPECT_EQ(t.edNome->text(), QString());
 
         t.edDataEmissao->setText(QStringLiteral("10/03/2025"));
         t.edValorTotal->setText(QStringLiteral("R$ 10,00"));
@@ -327,12 +326,12 @@ TEST_F(ListaContasPagar, NewInstalmentsRefuseBadInputsAndSaveWithDiscountsAndAdd
         EXPECT_EQ(t.DBGParcelas->item(2, 6)->text(), QStringLiteral("R$ 4,00"));
 
         // A supplier code that names none is refused at the save, nothing written.
-        t.edCodFor->setText(QStringLiteral("99"));
+        t.edCodigo->setText(QStringLiteral("99"));
         t.btnGravarClick();
         EXPECT_EQ(dialogos.lastText(), QStringLiteral("Fornecedor não encontrado, corrija o campo "
                                                       "do fornecedor e tente novamente."));
         EXPECT_EQ(linhas(QStringLiteral("contas_pagar")), 0);
-        t.edCodFor->setText(QStringLiteral("50"));
+        t.edCodigo->setText(QStringLiteral("50"));
         test::fotografa(t, QStringLiteral("novos_contas_pagar"));
         t.btnGravarClick();
         EXPECT_EQ(dialogos.lastText(),
@@ -438,9 +437,8 @@ protected:
         naLista([&](TfManutContasPagar& f) {
             seleciona(id);
             dialogos.onModal([&](QDialog&) {
-                TfExclusaoPagamentosContasPagar& e = *f.exclusaoPagamentos;
-                EXPECT_TRUE(e.CdsPagamentosContasPagar->locate(
-                    QStringLiteral("ID_PAGAMENTO_CONTA_PAGAR"), pagamento));
+                finance::TfExclusaoHistorico& e = *f.exclusaoPagamentos;
+                EXPECT_TRUE(e.dados->locate(QStringLiteral("ID_PAGAMENTO_CONTA_PAGAR"), pagamento));
                 if (!foto.isEmpty()) test::fotografa(e, foto);
                 e.btnExcluir->click();
                 e.btnFechar->click();

@@ -106,7 +106,7 @@ protected:
         f.showModal();
     }
     QStringList totais(const TfManutContasReceber& f) const {
-        return {f.lbTotalRecebidas->text(), f.lbTotalAReceber->text(), f.lbTotalCanceladas->text(),
+        return {f.lbTotalPago->text(), f.lbTotalDevido->text(), f.lbTotalCanceladas->text(),
                 f.lbTotalVencidas->text(), f.lbTotalAVencer->text()};
     }
     static void seleciona(int id) {
@@ -128,10 +128,10 @@ TEST_F(ListaContasReceber, FiltersByPeriodOnTheChosenDateBoxesAndCustomerWithTot
         // not yet late; settled adds what it received; cancelled only its value.
         EXPECT_EQ(totais(f),
                   (QStringList{"R$ 70,00", "R$ 156,00", "R$ 30,00", "R$ 56,00", "R$ 100,00"}));
-        EXPECT_EQ(cor(*f.dbgContasReceber, 0), kVencida);
-        EXPECT_EQ(cor(*f.dbgContasReceber, 1), kPadrao);
-        EXPECT_EQ(cor(*f.dbgContasReceber, 2), QColor(0, 128, 0));
-        EXPECT_EQ(cor(*f.dbgContasReceber, 3), QColor(Qt::red));
+        EXPECT_EQ(cor(*f.grid, 0), kVencida);
+        EXPECT_EQ(cor(*f.grid, 1), kPadrao);
+        EXPECT_EQ(cor(*f.grid, 2), QColor(0, 128, 0));
+        EXPECT_EQ(cor(*f.grid, 3), QColor(Qt::red));
 
         for (TCheckBoxZk* c : {f.cbAbertos, f.cbCancelados, f.cbQuitados}) c->click();
         EXPECT_TRUE(lista().isEmpty());
@@ -145,10 +145,10 @@ TEST_F(ListaContasReceber, FiltersByPeriodOnTheChosenDateBoxesAndCustomerWithTot
         f.rbDataVencimento->click();
         EXPECT_EQ(coluna(lista(), "LANCAMENTO"), (QStringList{"5", "2", "1", "3"}));
 
-        f.edCodCli->setText(QStringLiteral("999"));  // no such customer: nothing
+        f.edCodPessoa->setText(QStringLiteral("999"));  // no such customer: nothing
         f.btnFiltrar->click();
         EXPECT_TRUE(lista().isEmpty());
-        f.edCodCli->setText(QStringLiteral("80"));
+        f.edCodPessoa->setText(QStringLiteral("80"));
         f.btnFiltrar->click();
         EXPECT_EQ(coluna(lista(), "LANCAMENTO"), (QStringList{"5"}));
 
@@ -190,14 +190,14 @@ TEST_F(ListaContasReceber, ReminderListsOpenInstalmentsByDueDateAndTheMenuKeepsI
         EXPECT_FALSE(f.btnGerarRecibo->isVisible());
         f.edDataInicial->setText(
             QDate::currentDate().addDays(-3).toString(QStringLiteral("dd/MM/yyyy")));
-        f.edCodCli->setText(QStringLiteral("70"));
+        f.edCodPessoa->setText(QStringLiteral("70"));
     });
     f.preparaManutencao();
     mostra(f, [&] {
         // The user's filter stays, the customer too; every button is back.
         EXPECT_TRUE(f.rbDataVencimento->isChecked());
         EXPECT_FALSE(f.cbQuitados->isChecked());
-        EXPECT_EQ(f.edCodCli->text(), QStringLiteral("70"));
+        EXPECT_EQ(f.edCodPessoa->text(), QStringLiteral("70"));
         EXPECT_EQ(coluna(lista(), "LANCAMENTO"), (QStringList{"1"}));
         EXPECT_TRUE(f.btnCancelar->isVisible());
         EXPECT_TRUE(f.btnExcluirRecebimentos->isVisible());
@@ -282,7 +282,7 @@ TEST_F(ListaContasReceber, CancelDeleteAndReceiptThroughTheButtons) {
         EXPECT_EQ(lista().field(QStringLiteral("SITUACAO_EXTENSO")).asString(),
                   QStringLiteral("Cancelado"));
         EXPECT_EQ(f.lbTotalCanceladas->text(), QStringLiteral("R$ 200,00"));
-        EXPECT_EQ(f.lbTotalAReceber->text(), QStringLiteral("R$ 100,00"));
+        EXPECT_EQ(f.lbTotalDevido->text(), QStringLiteral("R$ 100,00"));
 
         dialogos.answer(ui::mrNo);
         f.btnExcluir->click();
@@ -373,10 +373,9 @@ TEST_F(ListaContasReceber, ReceiptWindowsListAndDeleteSingleReceipts) {
 
     TfRecebimentosContasReceber consulta;
     dialogos.onModal([&](QDialog&) {
-        EXPECT_EQ(coluna(*consulta.CdsRecebimentosContasReceber, "FORMA_PAGAMENTO_EXTENSO"),
+        EXPECT_EQ(coluna(*consulta.dados, "FORMA_PAGAMENTO_EXTENSO"),
                   (QStringList{"Dinheiro", "Créd.Conta"}));
-        EXPECT_EQ(coluna(*consulta.CdsRecebimentosContasReceber, "APELIDO"),
-                  (QStringList{"", "PRINCIPAL"}));
+        EXPECT_EQ(coluna(*consulta.dados, "APELIDO"), (QStringList{"", "PRINCIPAL"}));
     });
     EXPECT_TRUE(consulta.Mostra(10));
     EXPECT_FALSE(consulta.Mostra(11));
@@ -389,8 +388,8 @@ TEST_F(ListaContasReceber, ReceiptWindowsListAndDeleteSingleReceipts) {
 
         seleciona(10);
         dialogos.onModal([&](QDialog&) {
-            TfExclusaoRecebimentosContasReceber& e = *f.exclusaoRecebimentos;
-            db::DataSet& r = *e.CdsRecebimentosContasReceber;
+            finance::TfExclusaoHistorico& e = *f.exclusaoRecebimentos;
+            db::DataSet& r = *e.dados;
             EXPECT_EQ(coluna(r, "FORMA_RECEBIMENTO_EXTENSO"), (QStringList{"Dinheiro", "Conta"}));
             // The older cash receipt: its cash row goes, the other receipt stays, and the owed
             // interest that can no longer be worked out is zeroed with a warning.

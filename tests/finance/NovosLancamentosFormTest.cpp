@@ -68,7 +68,7 @@ TEST_F(NovosLancamentosForm, GeneratesEditsAndSavesOnlyWhatAddsUpToTheTotal) {
         t.btnAlterarParcelaClick();
         EXPECT_EQ(grade(t)[1], QStringLiteral("11/03/2025 2 R$ 33,34 R$ 30,01"));
 
-        t.edCodCli->setText(QStringLiteral("70"));
+        t.edCodigo->setText(QStringLiteral("70"));
         t.btnGravarClick();
         EXPECT_EQ(dialogos.lastText(),
                   QStringLiteral("O valor total das parcelas é diferente do valor total. Corrija "
@@ -79,7 +79,7 @@ TEST_F(NovosLancamentosForm, GeneratesEditsAndSavesOnlyWhatAddsUpToTheTotal) {
         EXPECT_EQ(dialogos.lastText(),
                   QStringLiteral("Lançamentos de contas a receber gravados com sucesso."));
         EXPECT_EQ(t.DBGParcelas->rowCount(), 0);
-        EXPECT_EQ(t.edCodCli->text(), QString());
+        EXPECT_EQ(t.edCodigo->text(), QString());
     });
     EXPECT_EQ(escalar(QStringLiteral("SELECT LIST(valor || '-' || desconto, ' ') FROM (SELECT "
                                      "valor, desconto FROM contas_receber WHERE id_cliente = 7 "

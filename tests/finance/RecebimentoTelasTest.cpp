@@ -343,9 +343,9 @@ protected:
             listaTudo(f);
             seleciona(id);
             dialogos.onModal([&](QDialog&) {
-                TfExclusaoRecebimentosContasReceber& e = *f.exclusaoRecebimentos;
-                EXPECT_TRUE(e.CdsRecebimentosContasReceber->locate(
-                    QStringLiteral("ID_RECEBIMENTO_CONTA_RECEBER"), recebimento));
+                finance::TfExclusaoHistorico& e = *f.exclusaoRecebimentos;
+                EXPECT_TRUE(
+                    e.dados->locate(QStringLiteral("ID_RECEBIMENTO_CONTA_RECEBER"), recebimento));
                 if (!foto.isEmpty()) test::fotografa(e, foto);
                 e.btnExcluir->click();
                 e.btnFechar->click();

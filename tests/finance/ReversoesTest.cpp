@@ -150,9 +150,8 @@ protected:
             ASSERT_TRUE(
                 DmContasReceber().CdsContasReceber->locate(QStringLiteral("ID_CONTA_RECEBER"), id));
             dialogos.onModal([&](QDialog&) {
-                TfExclusaoRecebimentosContasReceber& e = *f.exclusaoRecebimentos;
-                EXPECT_TRUE(e.CdsRecebimentosContasReceber->locate(
-                    QStringLiteral("ID_RECEBIMENTO_CONTA_RECEBER"), r));
+                finance::TfExclusaoHistorico& e = *f.exclusaoRecebimentos;
+                EXPECT_TRUE(e.dados->locate(QStringLiteral("ID_RECEBIMENTO_CONTA_RECEBER"), r));
                 e.btnExcluir->click();
                 e.btnFechar->click();
             });
@@ -235,9 +234,8 @@ protected:
             ASSERT_TRUE(
                 DmContasPagar().CdsContasPagar->locate(QStringLiteral("ID_CONTA_PAGAR"), id));
             dialogos.onModal([&](QDialog&) {
-                TfExclusaoPagamentosContasPagar& e = *f.exclusaoPagamentos;
-                EXPECT_TRUE(e.CdsPagamentosContasPagar->locate(
-                    QStringLiteral("ID_PAGAMENTO_CONTA_PAGAR"), p));
+                finance::TfExclusaoHistorico& e = *f.exclusaoPagamentos;
+                EXPECT_TRUE(e.dados->locate(QStringLiteral("ID_PAGAMENTO_CONTA_PAGAR"), p));
                 e.btnExcluir->click();
                 e.btnFechar->click();
             });
