@@ -1,12 +1,21 @@
 #include <QDate>
+#include <QRegularExpression>
 #include <functional>
 #include <map>
 
 #include "core/ambiente/Contas.h"
 #include "core/ambiente/Listas.h"
+#include "core/ambiente/OrdemServico.h"
+#include "core/ambiente/Vendas.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
+#include "core/controls/MemoZk.h"
+#include "documents/DadosDocumento.h"
+#include "documents/Documento.h"
+#include "documents/FormaPagamento.h"
+#include "documents/ListaDocumento.h"
+#include "documents/uSatelites.h"
 #include "finance/Telas.h"
 #include "finance/cash_bank/ContasBancarias.h"
 #include "finance/cash_bank/uSelecionaContaBancaria.h"
@@ -30,6 +39,15 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/LookupCombo.h"
+#include "purchasing/Telas.h"
+#include "purchasing/orders/uDadosPedidosCompras.h"
+#include "sales/DataModuleVendas.h"
+#include "sales/Telas.h"
+#include "sales/uDadosVendas.h"
+#include "service_orders/DmOrdensServicos.h"
+#include "service_orders/Telas.h"
+#include "service_orders/uDadosOrdensServicos.h"
+#include "shell/RegistroTelas.h"
 #include "tests/finance/Dinheiro.h"
 #include "tests/finance/Recebimentos.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -39,6 +57,9 @@ using namespace fin;
 namespace {
 
 enum class Forma { Dinheiro, Conta, Cheque, Cartao };  // in the forms' combo order
+using F = dominio::FormaPagamentoVenda;
+// The document kinds whose cancellation reverses their finishing, by their menu entries.
+enum class Tipo { Venda, OrdemServicos, PedidoCompra };
 
 // Payments made through the finance windows as a clerk makes them, and their reversals through
 // the same windows, every money row read back.
@@ -57,8 +78,33 @@ protected:
         sql(QStringLiteral(
             "INSERT INTO fornecedores (id_fornecedor, codigo, razao, ativo_inativo_bloqueado) "
             "VALUES (5, 50, 'ACME', 'A')"));
+        // What the documents sell and buy, to a customer of their own (code 80).
+        sql(QStringLiteral(
+            "INSERT INTO clientes (id_cliente, codigo, nome, ativo_inativo_bloqueado) VALUES (8, "
+            "80, 'CIDA', 'A')"));
+        sql(QStringLiteral(
+            "INSERT INTO produtos (id_produto, codigo, descricao, unidade, quantidade, pcusto, "
+            "pvenda, comissao, ativo_inativo) VALUES (1, '1', 'PRODUTO', 'UN', 100, 4, 50, 10, "
+            "'A')"));
+        sql(QStringLiteral(
+            "INSERT INTO servicos (id_servico, codigo, descricao, valor, unidade, comissao, "
+            "ativo_inativo_bloqueado) VALUES (1, 1, 'SERVICO', 50, 'UN', 20, 'A')"));
+        AmbVendas().AMB_Vendas_NumeroMaxParcelasPrazo = 12;
+        AmbVendas().AMB_Vendas_NroDiasTodoDia = Vencimentos::NumeroDias;
+        AmbVendas().AMB_Vendas_Dias = 30;
+        AmbOrdemServico().AMB_OrdemServico_NumeroMaxParcelasPrazo = 12;
+        AmbOrdemServico().AMB_OrdemServico_NroDiasTodoDia = Vencimentos::NumeroDias;
+        AmbOrdemServico().AMB_OrdemServico_Dias = 30;
+        sales::RegistraTelas();
+        ordens_servicos::RegistraTelas();
+        purchasing::RegistraTelas();
     }
     void TearDown() override {
+        LimpaRegistroTelas();
+        TfDadosVendas::ganchos() = {};
+        TfDadosOrdensServicos::ganchos() = {};
+        TfDadosPedidosCompras::ganchos() = {};
+        test::ReiniciaAmbiente();
         AmbContas().AMB_ContasReceber_FormaRecebimento = receber_;
         AmbContas().AMB_ContasPagar_FormaPagamento = pagar_;
         Recebimentos::TearDown();
@@ -118,11 +164,11 @@ protected:
     }
     // "Quitar (Várias Parcelas)" of the customer's open instalments with one payment, with the
     // customer receipt.
-    void recebeVarias(const char* valor, Forma forma) {
+    void recebeVarias(const char* valor, Forma forma, const char* cliente = "70") {
         naReceber([&](TfManutContasReceber& f) {
             dialogos.onModal([&](QDialog& d) {
                 auto& q = dynamic_cast<TfQuitaVariasContasReceber&>(d);
-                q.edCodCli->setText(QStringLiteral("70"));
+                q.edCodCli->setText(QString::fromLatin1(cliente));
                 q.edCodCli->setFocus();
                 q.edValorAReceber->setFocus();
                 q.edValorAReceber->setText(QString::fromLatin1(valor));
@@ -274,25 +320,201 @@ protected:
                                                 QStringLiteral("id_cheque_emitido"), cancela);
     }
 
+    // An open document of R$ 100,00 in lines by seller 3 to customer 8 (from supplier 5), today.
+    void documentoAberto(Tipo t) {
+        ++codigo_;
+        const QDate hoje_ = QDate::currentDate();
+        qint64 codigo = codigo_;
+        db::Transaction tr;
+        if (t == Tipo::Venda) {
+            const qint64 id = documento::InsereCabecalho(TDmVendas::Documento(), codigo,
+                                                         {{"situacao", QStringLiteral("A")},
+                                                          {"id_vendedor", 3},
+                                                          {"id_cliente", 8},
+                                                          {"data", hoje_}},
+                                                         {}, tr.connection());
+            TfDadosVendas::GravarItemVenda(id, codigo_, 1, R("2"), R("50"));
+        } else if (t == Tipo::OrdemServicos) {
+            const qint64 id = documento::InsereCabecalho(TDmOrdensServicos::Produtos(), codigo,
+                                                         {{"situacao", QStringLiteral("A")},
+                                                          {"id_vendedor", 3},
+                                                          {"id_cliente", 8},
+                                                          {"valor_total", db::Currency()},
+                                                          {"data", hoje_}},
+                                                         {}, tr.connection());
+            TDmOrdensServicos::GravarProdutoOrdemServicos(id, codigo_, 1, R("1"), R("50"),
+                                                          tr.connection());
+            TDmOrdensServicos::GravarServico(id, codigo_, 1, R("1"), R("50"), tr.connection());
+        } else {
+            db::Query::execute(
+                QStringLiteral("INSERT INTO pedidos_compras (id_pedido_compra, codigo, data, "
+                               "id_fornecedor, situacao) VALUES (:id, :id, :data, 5, 'A')"),
+                {{QStringLiteral("id"), codigo_}, {QStringLiteral("data"), hoje_}},
+                tr.connection());
+            db::Query::execute(
+                QStringLiteral("INSERT INTO itens_pedidos_compras (id_item_pedido_compra, "
+                               "id_pedido_compra, id_produto, quantidade, valor_unitario) VALUES "
+                               "(:id, :id, 1, 2, 50)"),
+                {{QStringLiteral("id"), codigo_}}, tr.connection());
+        }
+        tr.commit();
+        ASSERT_EQ(codigo, codigo_);
+    }
+    // The kind's list from its menu entry, on the current document found by its code.
+    void naLista(Tipo t, const std::function<void(TfManutDocumento&)>& acao) {
+        static const char* const menus[] = {"mVendas", "mOrdensServicos", "mPedidosCompras"};
+        dialogos.onModal([&](QDialog& d) {
+            auto& l = dynamic_cast<TfManutDocumento&>(d);
+            l.edCodigo->setText(QString::number(codigo_));
+            l.Filtrar(QStringLiteral("BuscaRapida"));
+            ASSERT_EQ(l.chaveAtual() > 0, true);
+            acao(l);
+        });
+        ASSERT_TRUE(AbreTela(QString::fromLatin1(menus[int(t)]), nullptr));
+    }
+    template <class W>
+    static W* campo(QWidget& w, const char* nome) {
+        W* c = w.findChild<W*>(QLatin1String(nome));
+        EXPECT_NE(c, nullptr) << nome;
+        return c;
+    }
+    // Types into a field of the form and leaves it.
+    static void digita(QWidget& f, const char* nome, const char* texto) {
+        if (TEditZk* e = campo<TEditZk>(f, nome)) {
+            e->setFocus();
+            e->setText(QString::fromUtf8(texto));
+            Q_EMIT e->exited();
+        }
+    }
+    // "Continuar" on the document, then F10 (or "Faturar"), the chooser's button and the form
+    // filled as a clerk fills it for R$ 20,00 down (R$ 10,00 by card) and two instalments,
+    // cheques or card instalments, "Confirmar".
+    void finaliza(Tipo t, F forma) {
+        dialogos.defaultAnswer = ui::mrNo;  // no receipt, no booklet
+        naLista(t, [&](TfManutDocumento& l) {
+            dialogos.onModal([&](QDialog& e) {
+                dialogos.onModal([&](QDialog& escolha) {
+                    dialogos.onModal([&](QDialog& f) {
+                        if (forma == F::APrazo) {
+                            digita(f, "edNumeroParcelas", "2");
+                            digita(f, "edEntrada", "R$ 20,00");
+                            campo<QAbstractButton>(f, "btnGerarParcelas")->click();
+                        } else if (forma == F::Cheque) {
+                            digita(f, "edEntrada", "R$ 20,00");
+                            digita(f, "edNroCheques", "2");
+                            for (const char* numero : {"850001", "850002"}) {
+                                if (t == Tipo::PedidoCompra)
+                                    campo<TEditZk>(f, "edBomPara")->setText(dia(30));
+                                campo<TEditZk>(f, "edNumero")->setText(QString::fromLatin1(numero));
+                                campo<QAbstractButton>(f, "btnIncluirCheque")->click();
+                            }
+                        } else if (forma == F::Cartao) {
+                            digita(f, "edNumeroParcelas", "2");
+                            digita(f, "edEntrada", "R$ 10,00");
+                        }
+                        campo<QAbstractButton>(f, "btnConfirmar")->click();
+                        EXPECT_FALSE(f.isVisible()) << dialogos.lastText().toStdString();
+                    });
+                    dynamic_cast<TfFormaPagamentoDocumento&>(escolha).botao(forma)->click();
+                });
+                dynamic_cast<TfDadosDocumento&>(e).btnFinalizar->click();
+            });
+            l.btnContinuar->click();
+        });
+        dialogos.defaultAnswer = ui::mrYes;
+    }
+    // "Cancelar" on the document in its list, with a reason; the last message.
+    QString cancela(Tipo t) {
+        naLista(t, [&](TfManutDocumento& l) {
+            dialogos.onModal([](QDialog& d) {
+                auto& c = dynamic_cast<TfCancelamentoDocumento&>(d);
+                c.edMotivoCancelamento->setPlainText(QStringLiteral("DESISTIU"));
+                c.btnCancelar->click();
+            });
+            l.btnCancelar->click();
+        });
+        return dialogos.lastText();
+    }
+    // The newest open instalment of the document's customer, the first of its plan.
+    static int primeiraDoDocumento() {
+        return int(escalar(QStringLiteral("SELECT MIN(id_conta_receber) FROM contas_receber "
+                                          "WHERE id_cliente = 8"))
+                       .toInt());
+    }
+
     test::ScriptedDialogs dialogos;
     Dinheiro feito;  // after the operation, before its reversal
 
 private:
+    qint64 codigo_ = 500;
     FormaRecebimento receber_{};
     FormaPagamento pagar_{};
 };
 
+// Every money row and the stock.
+Dinheiro Le() {
+    Dinheiro d = LeDinheiro();
+    d[QStringLiteral("produtos")] =
+        escalar(QStringLiteral("SELECT LIST(id_produto || ':' || quantidade, ' ') FROM (SELECT * "
+                               "FROM produtos ORDER BY 1)"))
+            .toString();
+    return d;
+}
+
+// The rows of a table as before an operation, and those the operation added kept as their
+// history with the status `situacao`.
+QString Mantidas(const QString& antes, const QString& feito, const char* situacao) {
+    const auto chave = [](const QString& linha) { return linha.section(QLatin1Char(':'), 0, 0); };
+    std::map<qint64, QString> linhas;
+    for (const QString& l : antes.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        linhas[chave(l).toLongLong()] = l;
+    static const QRegularExpression letra(QStringLiteral("[A-Z]"));
+    for (QString l : feito.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (!linhas.contains(chave(l).toLongLong()))
+            linhas[chave(l).toLongLong()] = l.replace(letra, QLatin1String(situacao));
+    QStringList r;
+    for (const auto& [id, l] : linhas) r << l;
+    return r.join(QLatin1Char(' '));
+}
+
 // Every reversal, each through the windows: the database as it was before the operation it
 // reverses, every money row, balance and status, the customer receipt printed for a receipt
-// included. A cheque cancelled or returned keeps its row, with its new status, as its history.
+// included. A cheque cancelled or returned keeps its row, with its new status, as its history;
+// a sale, service order or purchase finished through its forms and cancelled from its list keeps
+// its instalments, cheques, card rows and commissions, cancelled, and gives its stock back.
 TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
     const QString excluido = QStringLiteral("Recebimento excluído com sucesso! ");
     struct Caso {
         const char* nome;
         std::function<void()> faz, desfaz;
-        const char* historico = nullptr;  // the cheque table that keeps its row
-        const char* situacao = nullptr;   // and the status the row has
+        std::vector<const char*> historico = {};  // tables that keep the rows the operation wrote
+        const char* situacao = "C";               // with this status
     };
+    // A cancelled document keeps its instalments, cheques, card rows and commissions, cancelled.
+    const std::vector<const char*> documento = {"contas_receber",      "contas_pagar",
+                                                "cheques_recebidos",   "cheques_emitidos",
+                                                "lancamentos_cartoes", "comissoes"};
+    std::vector<const char*> comRecebimentos = documento;
+    comRecebimentos.push_back("recebimentos_contas_receber");
+    // The document finished in `forma` through its forms (and then `depois`), and cancelled from
+    // its list.
+    const auto cancelado = [&](const char* nome, Tipo t, F forma,
+                               std::function<void()> depois = {}) {
+        return Caso{nome,
+                    [=, this] {
+                        documentoAberto(t);
+                        finaliza(t, forma);
+                        if (depois) depois();
+                    },
+                    [=, this] {
+                        const QString texto = cancela(t);
+                        EXPECT_TRUE(texto.endsWith(QStringLiteral(" com sucesso.")))
+                            << texto.toStdString();
+                    },
+                    depois ? comRecebimentos : documento};
+    };
+    const auto recebePrimeira = [&] { recebe(primeiraDoDocumento(), Forma::Dinheiro); };
+
     const auto recebeUma = [&](Forma forma) { return [&, forma] { recebe(1, forma); }; };
     const auto recebeDuas = [&](Forma forma) {
         return [&, forma] { recebeVarias("R$ 150,00", forma); };
@@ -314,7 +536,8 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
         {"several at once by bank", recebeDuas(Forma::Conta), excluiDuas},
         {"several at once by cheque", recebeDuas(Forma::Cheque), excluiDuas},
         {"several at once by card", recebeDuas(Forma::Cartao), excluiDuas},
-        {"received cheque cancelled", recebeUma(Forma::Cheque),
+        {"received cheque cancelled",
+         recebeUma(Forma::Cheque),
          [&] {
              EXPECT_EQ(noRecebido(true),
                        QStringLiteral("O recebimento feito com esse cheque foi desfeito: o "
@@ -322,16 +545,20 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                                       "Receber. O recibo para o cliente de código 1, que incluía "
                                       "esse recebimento, também foi excluído."));
          },
-         "cheques_recebidos", "C"},
-        {"received cheque returned", recebeUma(Forma::Cheque),
+         {"cheques_recebidos"}},
+        {"received cheque returned",
+         recebeUma(Forma::Cheque),
          [&] { EXPECT_TRUE(noRecebido(false).startsWith(QStringLiteral("O recebimento"))); },
-         "cheques_recebidos", "V"},
-        {"one cheque of several, returned", recebeDuas(Forma::Cheque),
+         {"cheques_recebidos"},
+         "V"},
+        {"one cheque of several, returned",
+         recebeDuas(Forma::Cheque),
          [&] {
              EXPECT_TRUE(noRecebido(false).contains(QStringLiteral("os lançamentos 1, 2 voltaram")))
                  << dialogos.lastText().toStdString();
          },
-         "cheques_recebidos", "V"},
+         {"cheques_recebidos"},
+         "V"},
         {"payable paid in cash", [&] { paga(11, Forma::Dinheiro); },
          [&] {
              EXPECT_EQ(excluiPagamento(11), QStringLiteral("Pagamento excluído com sucesso! "));
@@ -344,7 +571,7 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
                                       "cancelá-lo ou excluí-lo, exclua o pagamento em Contas a "
                                       "Pagar, \"Excluir um Pagamento\": o cheque é excluído junto "
                                       "e a conta volta a ficar em aberto."));
-             EXPECT_EQ(Diferencas(feito, LeDinheiro()), QString());
+             EXPECT_EQ(Diferencas(feito, Le()), QString());
              excluiPagamento(11);
          }},
         {"one issued cheque of several payables", [&] { pagaVariasComCheque("R$ 300,00"); },
@@ -354,6 +581,23 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
              EXPECT_TRUE(excluiPagamento(11).contains(QStringLiteral("lançamentos 11, 12")))
                  << dialogos.lastText().toStdString();
          }},
+        cancelado("sale in cash", Tipo::Venda, F::AVista),
+        cancelado("sale by deposit", Tipo::Venda, F::Deposito),
+        cancelado("sale in instalments", Tipo::Venda, F::APrazo),
+        cancelado("sale by cheques", Tipo::Venda, F::Cheque),
+        cancelado("sale by card", Tipo::Venda, F::Cartao),
+        cancelado("sale in instalments, one received", Tipo::Venda, F::APrazo, recebePrimeira),
+        cancelado("service order in cash", Tipo::OrdemServicos, F::AVista),
+        cancelado("service order by deposit", Tipo::OrdemServicos, F::Deposito),
+        cancelado("service order in instalments", Tipo::OrdemServicos, F::APrazo),
+        cancelado("service order by cheques", Tipo::OrdemServicos, F::Cheque),
+        cancelado("service order by card", Tipo::OrdemServicos, F::Cartao),
+        cancelado("service order in instalments, one received", Tipo::OrdemServicos, F::APrazo,
+                  recebePrimeira),
+        cancelado("purchase in cash", Tipo::PedidoCompra, F::AVista),
+        cancelado("purchase by transfer", Tipo::PedidoCompra, F::Deposito),
+        cancelado("purchase in instalments", Tipo::PedidoCompra, F::APrazo),
+        cancelado("purchase by issued cheques", Tipo::PedidoCompra, F::Cheque),
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -368,19 +612,19 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
         parcela(2, "75", 20);
         aPagar(11, "150");
         aPagar(12, "150");
-        const Dinheiro antes = LeDinheiro();
+        const Dinheiro antes = Le();
         caso.faz();
-        feito = LeDinheiro();
-        ASSERT_NE(Diferencas(antes, feito), QString());
+        feito = Le();
+        Dinheiro soDinheiro = feito;  // the operation moved money, not only stock
+        soDinheiro[QStringLiteral("produtos")] = antes.at(QStringLiteral("produtos"));
+        ASSERT_NE(Diferencas(antes, soDinheiro), QString());
         caso.desfaz();
         Dinheiro esperado = antes;
-        if (caso.historico) {
-            // The cheque the operation wrote, kept with its new status.
-            const QString tabela = QString::fromLatin1(caso.historico);
-            esperado[tabela] = feito[tabela];
-            esperado[tabela].replace(QLatin1Char('A'), QLatin1String(caso.situacao));
+        for (const char* t : caso.historico) {
+            const QString tabela = QString::fromLatin1(t);
+            esperado[tabela] = Mantidas(antes.at(tabela), feito[tabela], caso.situacao);
         }
-        EXPECT_EQ(Diferencas(esperado, LeDinheiro()), QString());
+        EXPECT_EQ(Diferencas(esperado, Le()), QString());
     }
 }
 
