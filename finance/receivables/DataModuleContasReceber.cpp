@@ -262,6 +262,7 @@ void TDmContasReceber::ExcluirCancelar(qint64 idContaReceber, const QString& ope
                                           idContaReceber, c))
             TdmLancamentosCartoes::ExcluirCancelar(id, operacao, c);
         TDmLancamentosContas::ExcluiLancamentosContasByModulo(kCrece, idContaReceber, c);
+        TdmRecibosClientes::ExcluirDaParcela(idContaReceber, c);
         TdmRecibosClientes::ExcluirByModulo(kCrece, idContaReceber, c);
         if (excluir) {
             db::Query h(QStringLiteral("DELETE FROM recebimentos_contas_receber WHERE "

@@ -1,5 +1,7 @@
 #include "finance/receivables/DataModuleRecibosClientes.h"
 
+#include <vector>
+
 #include "core/Identificadores.h"
 #include "core/Numeracao.h"
 #include "core/Recusa.h"
@@ -94,6 +96,24 @@ bool TdmRecibosClientes::Excluir(qint64 idReciboCliente, db::Connection& c) {
         QStringLiteral("DELETE FROM recibos_clientes WHERE id_recibo_cliente = :id_recibo_cliente"),
         {{QStringLiteral("id_recibo_cliente"), idReciboCliente}}, c);
     return true;
+}
+
+void TdmRecibosClientes::ExcluirDaParcela(qint64 idContaReceber, db::Connection& c) {
+    db::Query q(QStringLiteral("SELECT DISTINCT id_recibo_cliente FROM "
+                               "recebimentos_contas_receber WHERE id_conta_receber = :id AND "
+                               "id_recibo_cliente IS NOT NULL"),
+                c);
+    q.bind(QStringLiteral("id"), idContaReceber);
+    q.exec();
+    std::vector<qint64> recibos;
+    while (q.next()) recibos.push_back(q.value(0).toInt());
+    q.close();
+    for (qint64 id : recibos) {
+        db::Query::execute(QStringLiteral("UPDATE recebimentos_contas_receber SET "
+                                          "id_recibo_cliente = NULL WHERE id_recibo_cliente = :id"),
+                           {{QStringLiteral("id"), id}}, c);
+        Excluir(id, c);
+    }
 }
 
 bool TdmRecibosClientes::ExcluirByModulo(const QString& modulo, qint64 idModulo,

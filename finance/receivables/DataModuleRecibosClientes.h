@@ -45,6 +45,9 @@ public:
     // The receipts of one origin (an instalment "CRECE", a service order "OS").
     static bool ExcluirByModulo(const QString& modulo, qint64 idModulo,
                                 db::Connection& c = db::Connection::instance());
+    // The receipts that state any receipt taken on instalment `idContaReceber`, one that covers
+    // several instalments at once included: they state money no longer received.
+    static void ExcluirDaParcela(qint64 idContaReceber, db::Connection& c);
 };
 
 // The program's one instance, made on first use and kept for the run.

@@ -587,6 +587,8 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
         cancelado("sale by cheques", Tipo::Venda, F::Cheque),
         cancelado("sale by card", Tipo::Venda, F::Cartao),
         cancelado("sale in instalments, one received", Tipo::Venda, F::APrazo, recebePrimeira),
+        cancelado("sale in instalments, both received at once", Tipo::Venda, F::APrazo,
+                  [&] { recebeVarias("R$ 80,00", Forma::Dinheiro, "80"); }),
         cancelado("service order in cash", Tipo::OrdemServicos, F::AVista),
         cancelado("service order by deposit", Tipo::OrdemServicos, F::Deposito),
         cancelado("service order in instalments", Tipo::OrdemServicos, F::APrazo),
