@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -117,6 +118,21 @@ protected:
 private:
     const LadoContas& lado_;
     db::DataSet* lista_;
+};
+
+// A side's list: its hooks, and the one list of the run, which the menu and the start-up
+// reminder both show.
+template <class Lista>
+struct UmaLista {
+    static GanchosContas& ganchos() {
+        static GanchosContas g;
+        return g;
+    }
+    static Lista& instancia(QWidget* pai = nullptr) {
+        static QPointer<Lista> f;
+        if (!f) f = new Lista(pai);
+        return *f;
+    }
 };
 
 }  // namespace finance

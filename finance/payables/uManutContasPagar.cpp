@@ -1,7 +1,5 @@
 #include "finance/payables/uManutContasPagar.h"
 
-#include <QPointer>
-
 #include "core/Mensagens.h"
 #include "core/Permissoes.h"
 #include "core/ambiente/Listas.h"
@@ -75,17 +73,6 @@ const finance::LadoContas& Pagar() {
 const cadastro::Definicao& DefinicaoContasPagar() {
     static const cadastro::Definicao d = finance::DefinicaoContas(Pagar());
     return d;
-}
-
-TfManutContasPagar::Ganchos& TfManutContasPagar::ganchos() {
-    static Ganchos g;
-    return g;
-}
-
-TfManutContasPagar& TfManutContasPagar::instancia(QWidget* pai) {
-    static QPointer<TfManutContasPagar> f;
-    if (!f) f = new TfManutContasPagar(pai);
-    return *f;
 }
 
 TfManutContasPagar::TfManutContasPagar(QWidget* parent)

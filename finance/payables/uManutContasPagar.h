@@ -6,16 +6,11 @@
 // cancellation and deletion of one instalment and the deletion of one payment.
 const cadastro::Definicao& DefinicaoContasPagar();
 
-class TfManutContasPagar : public finance::TfManutContas {
+class TfManutContasPagar : public finance::TfManutContas,
+                           public finance::UmaLista<TfManutContasPagar> {
     Q_OBJECT
 public:
     explicit TfManutContasPagar(QWidget* parent = nullptr);
 
-    using Ganchos = finance::GanchosContas;
-    static Ganchos& ganchos();
-
     TBitBtnZk* const btnExcluirPagamento;
-
-    // The one list of the run, which the menu and the start-up reminder both show.
-    static TfManutContasPagar& instancia(QWidget* pai = nullptr);
 };

@@ -1,7 +1,6 @@
 #include "finance/receivables/uManutContasReceber.h"
 
 #include <QLabel>
-#include <QPointer>
 
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -119,17 +118,6 @@ const finance::LadoContas& Receber() {
 const cadastro::Definicao& DefinicaoContasReceber() {
     static const cadastro::Definicao d = finance::DefinicaoContas(Receber());
     return d;
-}
-
-TfManutContasReceber::Ganchos& TfManutContasReceber::ganchos() {
-    static Ganchos g;
-    return g;
-}
-
-TfManutContasReceber& TfManutContasReceber::instancia(QWidget* pai) {
-    static QPointer<TfManutContasReceber> f;
-    if (!f) f = new TfManutContasReceber(pai);
-    return *f;
 }
 
 TfManutContasReceber::TfManutContasReceber(QWidget* parent)

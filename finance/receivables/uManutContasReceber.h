@@ -8,20 +8,15 @@
 // receivable action, with the cancellation, deletion and receipt of one instalment.
 const cadastro::Definicao& DefinicaoContasReceber();
 
-class TfManutContasReceber : public finance::TfManutContas {
+class TfManutContasReceber : public finance::TfManutContas,
+                             public finance::UmaLista<TfManutContasReceber> {
     Q_OBJECT
 public:
     explicit TfManutContasReceber(QWidget* parent = nullptr);
-
-    using Ganchos = finance::GanchosContas;
-    static Ganchos& ganchos();
 
     TBitBtnZk* const btnExcluirRecebimentos;
     finance::TfExclusaoHistorico* const exclusaoRecebimentos;
     TBitBtnZk* btnGerarRecibo;
 
     void btnGerarReciboClick();
-
-    // The one list of the run, which the menu and the start-up reminder both show.
-    static TfManutContasReceber& instancia(QWidget* pai = nullptr);
 };
