@@ -169,6 +169,10 @@ qint64 TDmChequesRecebidos::Grava(cheque::Operacao op, qint64 id, const ChequeRe
         // After the status, whose refusal says more.
         cheque::ConfereLido("cheques_recebidos", "id_cheque_recebido", id, ch, ColunasDigitadas(),
                             QStringLiteral("recebido"), c);
+        if (baixa) {
+            const QString voltou = RecusaBaixa(id, c);
+            if (!voltou.isEmpty()) throw cheque::Recusa(voltou, Campo::DataBaixa);
+        }
         codigoAntigo = atual.codigo;
         situacaoComissao = TdmComissoes::GetSituacaoComissao(id, kChere, c);
     }
@@ -334,6 +338,23 @@ QString TDmChequesRecebidos::RetornaModulo(qint64 id, db::Connection& c) {
                 c);
     q.bind(QStringLiteral("id_cheque_recebido"), id);
     return q.scalar().toString().trimmed();
+}
+
+QString TDmChequesRecebidos::RecusaBaixa(qint64 id, db::Connection& c) {
+    db::Query q(QStringLiteral(
+                    "SELECT che.id_modulo FROM cheques_recebidos che WHERE "
+                    "che.id_cheque_recebido = :id AND che.modulo = 'CRECE' AND NOT EXISTS "
+                    "(SELECT 1 FROM recebimentos_contas_receber r WHERE r.forma_pagamento = 'CHE' "
+                    "AND (r.id_lancamento = che.id_cheque_recebido OR (r.id_lancamento IS NULL "
+                    "AND r.id_conta_receber = che.id_modulo)))"),
+                c);
+    q.bind(QStringLiteral("id"), id);
+    q.exec();
+    if (!q.next()) return {};
+    return QStringLiteral(
+        "Esse cheque voltou e o recebimento feito com ele foi desfeito: as contas que ele pagou "
+        "estão em aberto em Contas a Receber. Ele não pode ser baixado; quando o cliente pagar, "
+        "receba as contas novamente em Contas a Receber.");
 }
 
 QString TDmChequesRecebidos::RecusaExclusao(qint64 id, db::Connection& c) {

@@ -72,6 +72,10 @@ public:
     // "Cheque Voltou" of an open or bounced cheque, with its log line, in the caller's
     // transaction; no money row, the commission untouched.
     static void ChequeVoltou(qint64 id, db::Connection& c = db::Connection::instance());
+    // The refusal to clear a cheque that paid instalments and bounced: its receipts were undone
+    // and the instalments are owed again, so its money would be counted twice. Empty otherwise,
+    // for a cheque whose receipts still stand too (written before receipts named their cheque).
+    static QString RecusaBaixa(qint64 id, db::Connection& c = db::Connection::instance());
     // The refusal to delete here a cheque of a sale or service order, naming it; empty otherwise.
     static QString RecusaExclusao(qint64 id, db::Connection& c = db::Connection::instance());
     // The cheque's module tag; empty when there is no such cheque.

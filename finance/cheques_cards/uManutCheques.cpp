@@ -216,9 +216,10 @@ void TfManutCheques::btnBaixarClick() {
     if (!TemPermissao(permissao_ + QStringLiteral(".04"), true) ||
         !selecionado(texto("É necessário selecionar o cheque %1 que deseja baixar."), id))
         return;
-    const QString r = cheque::RecusaSituacao(
+    QString r = cheque::RecusaSituacao(
         cheque::Acao::Baixar,
         lista_.field(QStringLiteral("SITUACAO")).value().toString().trimmed());
+    if (r.isEmpty()) r = recusaBaixa(id);
     if (!r.isEmpty()) {
         ExibeMensagem(r);
         return;

@@ -57,6 +57,8 @@ protected:
     // Each returns what the clerk should know beyond the success; throws core::Recusa.
     virtual QString desfaz(qint64 id, const QString& operacao, db::Connection& c) = 0;
     virtual QString voltou(qint64 id, db::Connection& c) = 0;
+    // Why the cheque cannot be cleared beyond its status; empty when it can.
+    virtual QString recusaBaixa(qint64) { return {}; }
     // What the cancel's log line ends with ("." for issued cheques).
     QString fimLog_;
 

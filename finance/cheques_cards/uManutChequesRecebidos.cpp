@@ -111,6 +111,10 @@ QString TfManutChequesRecebidos::desfaz(qint64 id, const QString& operacao, db::
     return aviso;
 }
 
+QString TfManutChequesRecebidos::recusaBaixa(qint64 id) {
+    return TDmChequesRecebidos::RecusaBaixa(id);
+}
+
 QString TfManutChequesRecebidos::voltou(qint64 id, db::Connection& c) {
     TDmChequesRecebidos::ChequeVoltou(id, c);
     return recebimento::DesfazCheque(id, c);

@@ -22,6 +22,7 @@
 #include "finance/cheques_cards/DataModuleChequesEmitidos.h"
 #include "finance/cheques_cards/DataModuleChequesRecebidos.h"
 #include "finance/cheques_cards/DataModuleLancamentosCartoes.h"
+#include "finance/cheques_cards/uDadosChequesRecebidos.h"
 #include "finance/cheques_cards/uManutChequesEmitidos.h"
 #include "finance/cheques_cards/uManutChequesRecebidos.h"
 #include "finance/payables/DataModuleContasPagar.h"
@@ -314,6 +315,29 @@ protected:
                                                  QStringLiteral("cheques_recebidos"),
                                                  QStringLiteral("id_cheque_recebido"), cancela);
     }
+    // The newest received cheque cleared from its list: "Baixar", then a clearing date typed
+    // in "Alterar" and saved; every message shown.
+    QStringList baixaRecebido() {
+        TfManutChequesRecebidos f;
+        dialogos.clear();
+        dialogos.onModal([&](QDialog&) {
+            EXPECT_TRUE(TDmChequesRecebidos::CdsChequesRecebidos().locate(
+                QStringLiteral("ID_CHEQUE_RECEBIDO"),
+                escalar(QStringLiteral("SELECT MAX(id_cheque_recebido) FROM cheques_recebidos"))
+                    .toInt()));
+            f.btnBaixar->click();
+            dialogos.onModal([&](QDialog& d) {
+                auto& e = dynamic_cast<TfDadosChequesRecebidos&>(d);
+                e.edDataBaixa->setText(dia(0));
+                Q_EMIT e.edDataBaixa->exited();
+                e.btnGravar->click();
+                EXPECT_EQ(e.focusWidget(), e.edDataBaixa);
+            });
+            f.btnAlterar->click();
+        });
+        f.showModal();
+        return dialogos.texts();
+    }
     QString noEmitido(bool cancela) {
         return noCheque<TfManutChequesEmitidos>(TDmChequesEmitidos::CdsChequesEmitidos(),
                                                 QStringLiteral("cheques_emitidos"),
@@ -549,6 +573,18 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
         {"received cheque returned",
          recebeUma(Forma::Cheque),
          [&] { EXPECT_TRUE(noRecebido(false).startsWith(QStringLiteral("O recebimento"))); },
+         {"cheques_recebidos"},
+         "V"},
+        {"received cheque returned, its clearing refused",
+         recebeUma(Forma::Cheque),
+         [&] {
+             noRecebido(false);
+             const QString recusa = QStringLiteral(
+                 "Esse cheque voltou e o recebimento feito com ele foi desfeito: as contas que ele "
+                 "pagou estão em aberto em Contas a Receber. Ele não pode ser baixado; quando o "
+                 "cliente pagar, receba as contas novamente em Contas a Receber.");
+             EXPECT_EQ(baixaRecebido(), QStringList({recusa, recusa}));
+         },
          {"cheques_recebidos"},
          "V"},
         {"one cheque of several, returned",
