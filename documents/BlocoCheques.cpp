@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -285,8 +286,14 @@ BlocoChequesRecebidos::BlocoChequesRecebidos(QWidget* dono)
                  edCC,   edNumero,  edTitular,     edObservacoes};
     ordem(edNroCheques);
 
+    // The list opens once the focus has settled on it: opened while the focus is still moving
+    // (the field left runs its exit work in between), the closed list kept the keyboard until
+    // Esc, and the next fields took no typing.
     connect(cbBancos, &TComboBoxZk::entered, this, [this] {
-        if (cbBancos->count() > 0 && dono_->isActiveWindow()) cbBancos->showPopup();
+        QTimer::singleShot(0, cbBancos, [this] {
+            if (cbBancos->hasFocus() && cbBancos->count() > 0 && dono_->isActiveWindow())
+                cbBancos->showPopup();
+        });
     });
     cbBancos->view()->installEventFilter(this);
     connect(btnNBanco, &QPushButton::clicked, this, [this] { btnNBancoClick(); });

@@ -84,7 +84,12 @@ void FocoZk::entra() {
 
 void FocoZk::focusOut(QFocusEvent* e) {
     if (!dentro_) return;
-    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) {
+    // A combo's list opened by code takes the focus for another reason: a popup is never
+    // another control, and leaving for it would enter the combo again when it closes.
+    const QWidget* agora = QApplication::focusWidget();
+    const bool popup = agora && agora->window()->windowType() == Qt::Popup;
+    if (popup || e->reason() == Qt::ActiveWindowFocusReason ||
+        e->reason() == Qt::PopupFocusReason) {
         aguardaOutroControle();
         return;
     }

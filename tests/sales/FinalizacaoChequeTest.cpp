@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QTest>
 #include <future>
 
 #include "core/cadastro/uDadosCadastro.h"
@@ -389,3 +392,41 @@ TEST_F(FinalizacaoCheque, TwoWorkstationsNeverShareAChequeKeyOrCode) {
 }
 
 }  // namespace
+
+// The bank list opens as the clerk tabs into it; a bank picked there by the keyboard is taken,
+// the list closes for good and the next fields take what is typed (the list, left as it opened,
+// reopened as it closed and kept the keyboard until Esc).
+TEST_F(FinalizacaoCheque, BankPickedFromItsListLeavesTheKeyboardToTheNextFields) {
+    cadastraBanco(1, "BANCO DO BRASIL");
+    cadastraBanco(2, "BRADESCO");
+    cadastraBanco(3, "ITAU");
+    naVendaAberta([&](TfDadosVendas& v) {
+        noCheque(v, [&](TfFinalizaVenda& f) {
+            BlocoChequesRecebidos& c = *f.cheques;
+            int entradas = 0, saidas = 0;
+            QObject::connect(c.cbBancos, &TComboBoxZk::entered, &f, [&] { ++entradas; });
+            QObject::connect(c.cbBancos, &TComboBoxZk::exited, &f, [&] { ++saidas; });
+            f.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+            const auto foco = [] { return QApplication::focusWidget(); };
+            QAbstractItemView* lista = c.cbBancos->view();
+            c.edValorCheque->setFocus();
+            QTest::keyClick(foco(), Qt::Key_Tab);
+            QTRY_VERIFY_WITH_TIMEOUT(lista->isVisible(), 5000);
+            QTest::keyClick(foco(), Qt::Key_Down);
+            QTest::keyClick(foco(), Qt::Key_Return);
+            QTest::qWait(50);
+            EXPECT_FALSE(lista->isVisible());
+            EXPECT_EQ(c.cbBancos->currentText(), QStringLiteral("BRADESCO"));
+            EXPECT_EQ(foco(), c.cbBancos);
+            EXPECT_EQ(entradas, 1);
+            EXPECT_EQ(saidas, 0);
+            QTest::keyClick(foco(), Qt::Key_Tab);
+            ASSERT_EQ(foco(), c.edAgencia);
+            QTest::keyClicks(foco(), QStringLiteral("123"));
+            EXPECT_EQ(c.edAgencia->text(), QStringLiteral("123"));
+            EXPECT_EQ(saidas, 1);
+            f.close();
+        });
+    });
+}
