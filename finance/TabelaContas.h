@@ -29,6 +29,31 @@ void ExcluiOuCancela(const Tabela& t, qint64 id, bool excluir, db::Connection& c
 QList<qint64> Marcadas(const QString& modulo, core::NomeSql tabela, core::NomeSql chave,
                        qint64 idModulo, db::Connection& c);
 
+// The statics both sides' data modules offer over their instalment table, spelt once; the side
+// names its table through `tabela`.
+template <const Tabela& (*tabela)()>
+struct ComTabela {
+    static void GravaObservacoes(qint64 id, const QString& observacoes,
+                                 db::Connection& c = db::Connection::instance()) {
+        contas::GravaObservacoes(tabela(), id, observacoes, c);
+    }
+    // Empty when the row is missing.
+    static QString GetObservacoes(qint64 id, db::Connection& c = db::Connection::instance()) {
+        return contas::Observacoes(tabela(), id, c);
+    }
+    // The next entry number. Inside a transaction it is held until the transaction ends, so two
+    // workstations never write the same number; asked again before each insert it gives
+    // consecutive numbers. Outside one it is only a proposal.
+    static qint64 ProximoLancamento(db::Connection& c = db::Connection::instance()) {
+        return contas::ProximoLancamento(tabela(), c);
+    }
+    // True when another instalment already uses the entry number.
+    static bool LancamentoExiste(qint64 lancamento, qint64 id,
+                                 db::Connection& c = db::Connection::instance()) {
+        return contas::LancamentoExiste(tabela(), lancamento, id, c);
+    }
+};
+
 // Refuses to settle an instalment (by its entry number) that is cancelled or already settled.
 void ConfereAberta(const QString& situacao, qint64 lancamento);
 

@@ -123,21 +123,8 @@ QString TDmContasPagar::ExcluirPagamento(qint64 idPagamento, db::Connection& c) 
     return pagar::ExcluiPagamento(idPagamento, c);
 }
 
-void TDmContasPagar::GravaObservacoes(qint64 idContaPagar, const QString& observacoes,
-                                      db::Connection& c) {
-    contas::GravaObservacoes(kTabela, idContaPagar, observacoes, c);
-}
-
-QString TDmContasPagar::GetObservacoes(qint64 idContaPagar, db::Connection& c) {
-    return contas::Observacoes(kTabela, idContaPagar, c);
-}
-
-qint64 TDmContasPagar::ProximoLancamento(db::Connection& c) {
-    return contas::ProximoLancamento(kTabela, c);
-}
-
-bool TDmContasPagar::LancamentoExiste(qint64 lancamento, qint64 idContaPagar, db::Connection& c) {
-    return contas::LancamentoExiste(kTabela, lancamento, idContaPagar, c);
+const contas::Tabela& TabelaContasPagar() {
+    return kTabela;
 }
 
 qint64 TDmContasPagar::ProximoIdContasPagar(db::Connection& c) {

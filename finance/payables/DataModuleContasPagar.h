@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "finance/Parcelamento.h"
+#include "finance/TabelaContas.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 
@@ -13,10 +14,13 @@ namespace db {
 class DataSet;
 }
 
+// Where the payables are kept.
+const contas::Tabela& TabelaContasPagar();
+
 // Payables: one `contas_pagar` row per instalment, one `pagamentos_contas_pagar` row per
 // payment beside the cash, bank or cheque row it produced. The routines open no transaction:
 // they run in the caller's.
-class TDmContasPagar : public QObject {
+class TDmContasPagar : public QObject, public contas::ComTabela<&TabelaContasPagar> {
     Q_OBJECT
 public:
     explicit TDmContasPagar(QObject* parent = nullptr);
@@ -33,19 +37,6 @@ public:
     static QString ExcluirPagamento(qint64 idPagamento,
                                     db::Connection& c = db::Connection::instance());
 
-    static void GravaObservacoes(qint64 idContaPagar, const QString& observacoes,
-                                 db::Connection& c = db::Connection::instance());
-    // Empty when the row is missing.
-    static QString GetObservacoes(qint64 idContaPagar,
-                                  db::Connection& c = db::Connection::instance());
-
-    // The next entry number. Inside a transaction it is held until the transaction ends, so two
-    // workstations never write the same number; asked again before each insert it gives
-    // consecutive numbers. Outside one it is only a proposal.
-    static qint64 ProximoLancamento(db::Connection& c = db::Connection::instance());
-    // True when another instalment already uses the entry number.
-    static bool LancamentoExiste(qint64 lancamento, qint64 idContaPagar,
-                                 db::Connection& c = db::Connection::instance());
     // The key shared by the instalments written together, held the same way.
     static qint64 ProximoIdContasPagar(db::Connection& c = db::Connection::instance());
     // The next key of one instalment, held the same way.

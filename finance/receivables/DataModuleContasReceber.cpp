@@ -167,22 +167,8 @@ QString TDmContasReceber::ExcluirRecebimento(qint64 idRecebimento, db::Connectio
     return recebimento::ExcluiRecebimento(idRecebimento, c);
 }
 
-void TDmContasReceber::GravaObservacoes(qint64 idContaReceber, const QString& observacoes,
-                                        db::Connection& c) {
-    contas::GravaObservacoes(kTabela, idContaReceber, observacoes, c);
-}
-
-QString TDmContasReceber::GetObservacoes(qint64 idContaReceber, db::Connection& c) {
-    return contas::Observacoes(kTabela, idContaReceber, c);
-}
-
-qint64 TDmContasReceber::ProximoLancamento(db::Connection& c) {
-    return contas::ProximoLancamento(kTabela, c);
-}
-
-bool TDmContasReceber::LancamentoExiste(qint64 lancamento, qint64 idContaReceber,
-                                        db::Connection& c) {
-    return contas::LancamentoExiste(kTabela, lancamento, idContaReceber, c);
+const contas::Tabela& TabelaContasReceber() {
+    return kTabela;
 }
 
 qint64 TDmContasReceber::ProximoIdContasReceber(db::Connection& c) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "finance/Parcelamento.h"
+#include "finance/TabelaContas.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 
@@ -12,9 +13,12 @@ namespace db {
 class DataSet;
 }
 
+// Where the receivables are kept.
+const contas::Tabela& TabelaContasReceber();
+
 // Receivables: one `contas_receber` row per instalment, one `recebimentos_contas_receber` row
 // per amount received. The routines open no transaction: they run in the caller's.
-class TDmContasReceber : public QObject {
+class TDmContasReceber : public QObject, public contas::ComTabela<&TabelaContasReceber> {
     Q_OBJECT
 public:
     explicit TDmContasReceber(QObject* parent = nullptr);
@@ -34,19 +38,6 @@ public:
     static QString ExcluirRecebimento(qint64 idRecebimento,
                                       db::Connection& c = db::Connection::instance());
 
-    static void GravaObservacoes(qint64 idContaReceber, const QString& observacoes,
-                                 db::Connection& c = db::Connection::instance());
-    // Empty when the row is missing.
-    static QString GetObservacoes(qint64 idContaReceber,
-                                  db::Connection& c = db::Connection::instance());
-
-    // The next entry number. Inside a transaction it is held until the transaction ends, so two
-    // workstations never write the same number; asked again before each insert it gives
-    // consecutive numbers. Outside one it is only a proposal.
-    static qint64 ProximoLancamento(db::Connection& c = db::Connection::instance());
-    // True when another instalment already uses the entry number.
-    static bool LancamentoExiste(qint64 lancamento, qint64 idContaReceber,
-                                 db::Connection& c = db::Connection::instance());
     // The key shared by the instalments written together, held the same way.
     static qint64 ProximoIdContasReceber(db::Connection& c = db::Connection::instance());
     // The next key of one instalment, held the same way.
