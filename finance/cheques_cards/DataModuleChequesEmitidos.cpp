@@ -85,6 +85,19 @@ QString TDmChequesEmitidos::RecusaPagamento(qint64 id, db::Connection& c) {
                  lancamentos);
     }
     if (modulo == u"PAGVE" && idModulo > 0) {
+        // A commission's payment is undone only by cancelling the commission.
+        const QString comissao = lista(QStringLiteral(
+            "SELECT COALESCE(NULLIF(TRIM(com.documento), ''), '-') FROM pagamentos_vendedores p "
+            "JOIN "
+            "comissoes com ON "
+            "com.id_comissao = p.id_modulo WHERE p.id_pagamento_vendedor = :id_modulo AND "
+            "p.modulo = 'COMIS'"));
+        if (!comissao.isEmpty())
+            return QStringLiteral(
+                       "Esse cheque pagou a comissão do documento %1. Para cancelá-lo ou "
+                       "excluí-lo, cancele a comissão em Comissões de Vendedores/Funcionários: o "
+                       "pagamento e o cheque são desfeitos junto.")
+                .arg(comissao);
         if (lista(QStringLiteral("SELECT id_pagamento_vendedor FROM pagamentos_vendedores WHERE "
                                  "id_pagamento_vendedor = :id_modulo"))
                 .isEmpty())
@@ -92,6 +105,24 @@ QString TDmChequesEmitidos::RecusaPagamento(qint64 id, db::Connection& c) {
         return QStringLiteral(
             "Esse cheque pagou um vendedor/funcionário. Para cancelá-lo ou excluí-lo, exclua o "
             "pagamento em Pagamentos a Vendedores/Funcionários: o cheque é excluído junto.");
+    }
+    if (modulo == u"PAGVE") {
+        // One cheque for several commissions keeps no payment's key: its payments are those by
+        // cheque on its date (the dialog takes the payment date) that no cheque of their own has.
+        const QString documentos = lista(QStringLiteral(
+            "SELECT COALESCE(NULLIF(TRIM(com.documento), ''), '-') FROM pagamentos_vendedores p "
+            "JOIN "
+            "comissoes com ON "
+            "com.id_comissao = p.id_modulo JOIN cheques_emitidos ch ON ch.id_cheque_emitido = :id "
+            "WHERE p.modulo = 'COMIS' AND p.forma_pagamento = 'CHE' AND p.data = ch.data AND NOT "
+            "EXISTS (SELECT 1 FROM cheques_emitidos o WHERE o.modulo = 'PAGVE' AND o.id_modulo = "
+            "p.id_pagamento_vendedor) ORDER BY 1"));
+        if (documentos.isEmpty()) return {};
+        return QStringLiteral(
+                   "Esse cheque pagou comissões (documentos %1). Para cancelá-lo ou excluí-lo, "
+                   "cancele antes essas comissões em Comissões de Vendedores/Funcionários: o "
+                   "pagamento de cada uma é desfeito.")
+            .arg(documentos);
     }
     if (modulo == u"PCFCH") {
         const QString codigo = lista(QStringLiteral(

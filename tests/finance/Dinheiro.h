@@ -34,6 +34,7 @@ inline Dinheiro LeDinheiro() {
         {"cheques_emitidos", "id_cheque_emitido || ':' || valor || situacao"},
         {"lancamentos_cartoes", "id_lancamento_cartao || ':' || valor || situacao"},
         {"comissoes", "id_comissao || ':' || valor || situacao"},
+        {"pagamentos_vendedores", "id_pagamento_vendedor || ':' || valor || '/' || id_modulo"},
         {"recibos_clientes", "id_recibo_cliente || ':' || codigo || '/' || valor"},
     };
     Dinheiro d;

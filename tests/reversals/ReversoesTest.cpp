@@ -25,6 +25,9 @@
 #include "finance/cheques_cards/uDadosChequesRecebidos.h"
 #include "finance/cheques_cards/uManutChequesEmitidos.h"
 #include "finance/cheques_cards/uManutChequesRecebidos.h"
+#include "finance/commissions/DataModuleComissoes.h"
+#include "finance/commissions/uManutComissoes.h"
+#include "finance/commissions/uPagamentosVendedoresCheque.h"
 #include "finance/payables/DataModuleContasPagar.h"
 #include "finance/payables/uDadosContasPagar.h"
 #include "finance/payables/uManutContasPagar.h"
@@ -338,6 +341,53 @@ protected:
         f.showModal();
         return dialogos.texts();
     }
+    // Two open commissions of seller 3 paid at once with one cheque from the commissions screen.
+    void pagaComissoesComCheque() {
+        for (int i : {1, 2})
+            TdmComissoes::GeraComissao({.idVendedor = 3,
+                                        .data = hoje,
+                                        .valor = R("10"),
+                                        .modulo = dominio::Modulo::VendaVista,
+                                        .idModulo = i,
+                                        .situacao = dominio::SituacaoComissao::APagar,
+                                        .documento = QStringLiteral("V%1").arg(i),
+                                        .valorTotal = R("100")});
+        naComissoes([&](TfManutComissoes& f) {
+            dialogos.onModal([](QDialog& d) {
+                auto& p = dynamic_cast<TfTelaFormaPagamentoComissao&>(d);
+                p.cbFormaPagamento->setCurrentIndex(2);
+                p.btnConfirmar->click();
+            });
+            dialogos.onModal([](QDialog& d) {
+                auto& ch = dynamic_cast<TfPagamentosVendedoresCheque&>(d);
+                ch.edCodigo->setText(QStringLiteral("40"));
+                ch.btnGravar->click();
+            });
+            f.btnPagarTodas->click();
+        });
+        ASSERT_EQ(dialogos.lastText(), QStringLiteral("Comissões pagas com sucesso."));
+    }
+    void naComissoes(const std::function<void(TfManutComissoes&)>& acao) {
+        AmbListas().AMB_Comissao_PrimeiroAcessoManut = true;
+        TfManutComissoes f;
+        dialogos.onModal([&](QDialog&) { acao(f); });
+        f.showModal();
+    }
+    // "Cancelar" of every commission on the screen.
+    void cancelaComissoes() {
+        naComissoes([&](TfManutComissoes& f) {
+            for (int i : {1, 2}) {
+                ASSERT_TRUE(DmComissoes().CdsComissoes->locate(
+                    QStringLiteral("ID_COMISSAO"),
+                    escalar(QStringLiteral("SELECT id_comissao FROM comissoes WHERE id_modulo = %1")
+                                .arg(i))
+                        .toInt()));
+                dialogos.answer(ui::mrYes);
+                f.btnCancelar->click();
+                EXPECT_EQ(dialogos.lastText(), QStringLiteral("Comissão cancelada com sucesso."));
+            }
+        });
+    }
     QString noEmitido(bool cancela) {
         return noCheque<TfManutChequesEmitidos>(TDmChequesEmitidos::CdsChequesEmitidos(),
                                                 QStringLiteral("cheques_emitidos"),
@@ -610,6 +660,19 @@ TEST_F(Reversoes, EveryReversalGivesBackTheStateBeforeIt) {
              EXPECT_EQ(Diferencas(feito, Le()), QString());
              excluiPagamento(11);
          }},
+        {"commissions paid by one cheque; cancelling the cheque is refused",
+         [&] { pagaComissoesComCheque(); },
+         [&] {
+             EXPECT_EQ(noEmitido(true),
+                       QStringLiteral("Esse cheque pagou comissões (documentos V1, V2). Para "
+                                      "cancelá-lo ou excluí-lo, cancele antes essas comissões em "
+                                      "Comissões de Vendedores/Funcionários: o pagamento de cada "
+                                      "uma é desfeito."));
+             EXPECT_EQ(Diferencas(feito, Le()), QString());
+             cancelaComissoes();
+             EXPECT_EQ(noEmitido(true), QStringLiteral("Cheque emitido cancelado com sucesso."));
+         },
+         {"comissoes", "cheques_emitidos"}},
         {"one issued cheque of several payables", [&] { pagaVariasComCheque("R$ 300,00"); },
          [&] {
              EXPECT_TRUE(noEmitido(true).contains(QStringLiteral("lançamentos 11, 12")))
