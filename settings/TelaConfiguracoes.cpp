@@ -8,8 +8,10 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <stdexcept>
 
+#include "core/Colunas.h"
 #include "core/Funcoes.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
@@ -18,6 +20,7 @@
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/CheckBoxZk.h"
 #include "core/controls/ComboBoxZk.h"
+#include "core/controls/ConfereCampos.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/uHintPadrao.h"
@@ -245,6 +248,18 @@ QString TelaConfiguracoes::codigo(const char* nome) const {
 
 void TelaConfiguracoes::formShow() {
     mostrando_ = true;
+    // A number field takes what its column holds, within the digits the screen allows.
+    if (d_.tabela)
+        for (const Controle& c : controles_) {
+            auto* e = qobject_cast<TEditZk*>(c.widget);
+            if (!e || !e->Numero() || !c.campo->coluna) continue;
+            if (const std::optional<int> d =
+                    core::DigitosInteirosColuna(d_.tabela, c.campo->coluna)) {
+                const bool inteiro = c.campo->tipo == Tipo::Inteiro;
+                e->setDigitosInteiros(
+                    inteiro && c.campo->tamanho > 0 ? std::min(*d, c.campo->tamanho) : *d);
+            }
+        }
     // The lookups read their rows again, each back on its blank entry.
     for (const Controle& c : controles_)
         if (c.campo->lista && !ehSubgrupo(*c.campo)) {
@@ -438,6 +453,13 @@ bool TelaConfiguracoes::validaParcelas(const char* nome, const QString& mensagem
 void TelaConfiguracoes::gravar() {
     for (const char* nome : copias_)
         if (edit(nome)->text().trimmed().isEmpty()) edit(nome)->setText(QStringLiteral("1"));
+    // What was typed and never left: a number that is none or too large, a character the
+    // database cannot store.
+    if (const std::optional<zk::Recusa> r = zk::primeiraRecusa(this)) {
+        ExibeMensagem(r->texto);
+        r->campo->setFocus();
+        return;
+    }
     if (!valida()) return;
     const QString falha = QString::fromUtf8(d_.falha);
     auto erro = [&](const std::exception& e) {

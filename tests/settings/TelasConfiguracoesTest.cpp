@@ -628,3 +628,25 @@ TEST_F(Telas, SaveFromACopyChangedElsewhereIsRefused) {
     EXPECT_EQ(texto("alterar_preco"), QStringLiteral("S"));
     EXPECT_EQ(texto("imprimir_observacao_fixa"), QStringLiteral("S"));
 }
+
+// A percentage takes what its column holds (the daily interest: five digits before the comma),
+// never a default of its own: one digit more is refused at the save with the largest value and
+// nothing is written, where the engine used to fail in English.
+TEST_F(Telas, NumberFieldsTakeTheirColumnsDigits) {
+    TfConfiguracoesContasReceber f;
+    f.show();
+    TEditZk* juros = f.edit("edJuros");
+    const auto guardado = [] {
+        return coluna(QStringLiteral("configuracoes_contas_receber"),
+                      QStringLiteral("juros_diario"))
+            .toCurrency();
+    };
+    const Currency antes = guardado();
+    juros->setText(QStringLiteral("123456,0000%"));
+    dialogos.clear();
+    f.gravar();
+    EXPECT_EQ(dialogos.lastText(),
+              QStringLiteral("O valor digitado não cabe nesse campo: o maior valor aceito é "
+                             "99999,9999%."));
+    EXPECT_EQ(guardado(), antes);
+}
