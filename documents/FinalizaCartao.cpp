@@ -9,6 +9,7 @@
 #include "core/controls/EditZk.h"
 #include "core/controls/LabelZk.h"
 #include "documents/BlocoCartao.h"
+#include "documents/TelasFinalizacao.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/LookupCombo.h"
 
@@ -129,4 +130,8 @@ void TfFinalizaCartao::mostra() {
                           campo("VALOR_TOTAL").asCurrency(), campo("ENTRADA").asCurrency(),
                           campo("JUROS").asCurrency(), adiantado);
     tela.btnFechar->setFocus();
+}
+
+FormaNaTela* finalizacao::TelaCartao(TfFinalizaDocumento& janela) {
+    return new TfFinalizaCartao(janela);
 }

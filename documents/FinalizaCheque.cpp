@@ -5,6 +5,7 @@
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
 #include "documents/BlocoCheques.h"
+#include "documents/TelasFinalizacao.h"
 #include "platform/db/DataSet.h"
 #include "registers/Clientes.h"
 
@@ -75,4 +76,8 @@ bool TfFinalizaCheque::filtra(QObject* watched, QEvent* e) {
 db::Currency TfFinalizaCheque::aPagar() const {
     return TfFinalizaDocumento::reais(tela.edValorTotalComDescontos) - cheques->entrada() -
            tela.adiantado();
+}
+
+FormaNaTela* finalizacao::TelaCheque(TfFinalizaDocumento& janela) {
+    return new TfFinalizaCheque(janela);
 }

@@ -9,6 +9,7 @@
 #include "core/controls/EditZk.h"
 #include "documents/BlocoDeposito.h"
 #include "documents/Pagamentos.h"
+#include "documents/TelasFinalizacao.h"
 #include "finance/cash_bank/ContasBancarias.h"
 
 TfFinalizaDeposito::TfFinalizaDeposito(TfFinalizaDocumento& t)
@@ -53,4 +54,8 @@ void TfFinalizaDeposito::confirma() {
 void TfFinalizaDeposito::mostra() {
     if (!deposito->reinicia()) return tela.fecharAoMostrar();
     if (tela.mostra()) deposito->mostra(tela.consultando(), tela.pedido().idDocumento);
+}
+
+FormaNaTela* finalizacao::TelaDeposito(TfFinalizaDocumento& janela) {
+    return new TfFinalizaDeposito(janela);
 }

@@ -20,7 +20,6 @@
 #include "core/controls/LabelZk.h"
 #include "documents/BlocoCheques.h"
 #include "documents/Descontos.h"
-#include "documents/TelasFinalizacao.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/ScrollPanel.h"
 
@@ -433,7 +432,8 @@ void TfFinalizaDocumento::falhou(const std::exception& e) {
 }
 
 void TfFinalizaDocumento::poeForma() {
-    if (!forma_) forma_ = finalizacao::TelaDaForma(linha_.forma, *this);
+    if (forma_) return;
+    if (const auto tela = pagamento::DaForma(linha_.forma).tela) forma_ = tela(*this);
 }
 
 void TfFinalizaDocumento::btnConfirmarClick() {

@@ -8,6 +8,7 @@
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/EditZk.h"
 #include "documents/BlocoPrazo.h"
+#include "documents/TelasFinalizacao.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/Dialogs.h"
 #include "registers/Clientes.h"
@@ -77,4 +78,8 @@ void TfFinalizaPrazo::aposComprovante(qint64 id) {
 
 db::Currency TfFinalizaPrazo::liquido() const {
     return TfFinalizaDocumento::reais(tela.edValorTotalComDescontos);
+}
+
+FormaNaTela* finalizacao::TelaPrazo(TfFinalizaDocumento& janela) {
+    return new TfFinalizaPrazo(janela);
 }

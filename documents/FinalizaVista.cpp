@@ -1,10 +1,15 @@
 #include "documents/FinalizaVista.h"
 
 #include "documents/Pagamentos.h"
+#include "documents/TelasFinalizacao.h"
 
 void TfFinalizaVista::confirma() {
     if (!tela.confere()) return;
     const pagamento::VistaPedido dados = tela.pedido();
     const finalizacao::Complemento extra = tela.complemento();
     tela.conclui([&](db::Connection& c) { pagamento::GravaVista(tela.tipo(), dados, c, extra); });
+}
+
+FormaNaTela* finalizacao::TelaVista(TfFinalizaDocumento& janela) {
+    return new TfFinalizaVista(janela);
 }

@@ -8,6 +8,7 @@
 #include "core/Identificadores.h"
 #include "core/Recusa.h"
 #include "core/ambiente/Contas.h"
+#include "documents/TelasFinalizacao.h"
 #include "finance/cash_bank/DataModuleLancamentosContas.h"
 #include "finance/cheques_cards/DataModuleChequesEmitidos.h"
 #include "finance/cheques_cards/DataModuleLancamentosCartoes.h"
@@ -266,7 +267,8 @@ const Forma kFormas[] = {
     {F::AVista, "A Vista", "btnVista", false, false,
      [](const Reversao& r, const QString& modulo, db::Connection& c) {
          if (r.finalizado) caixa(r, modulo, c);
-     }},
+     },
+     finalizacao::TelaVista},
     {F::APrazo, "A Prazo", "btnPrazo", true, true,
      [](const Reversao& r, const QString& modulo, db::Connection& c) {
          entrada(r, modulo, c);
@@ -276,7 +278,8 @@ const Forma kFormas[] = {
          else
              porModulo("contas_receber", "id_conta_receber", r, modulo, c,
                        TDmContasReceber::ExcluirCancelar);
-     }},
+     },
+     finalizacao::TelaPrazo},
     {F::Cheque, "Cheque", "btnCheque", true, true,
      [](const Reversao& r, const QString& modulo, db::Connection& c) {
          entrada(r, modulo, c);
@@ -286,19 +289,22 @@ const Forma kFormas[] = {
          else
              porModulo("cheques_recebidos", "id_cheque_recebido", r, modulo, c,
                        TDmChequesRecebidos::ExcluirCancelarChequesRecebidos);
-     }},
+     },
+     finalizacao::TelaCheque},
     {F::Cartao, "Cartão", "btnCartao", false, true,
      [](const Reversao& r, const QString& modulo, db::Connection& c) {
          entrada(r, modulo, c);
          porModulo("lancamentos_cartoes", "id_lancamento_cartao", r, modulo, c,
                    TdmLancamentosCartoes::ExcluirCancelar);
-     }},
+     },
+     finalizacao::TelaCartao},
     // The bank rows and their commission go in any status.
     {F::Deposito, "Pix/Depósito/Transferência", "btnDeposito", false, false,
      [](const Reversao& r, const QString& modulo, db::Connection& c) {
          TDmLancamentosContas::ExcluiLancamentosContasByModulo(modulo, r.idDocumento, c);
          comissao(r, modulo, c);
-     }},
+     },
+     finalizacao::TelaDeposito},
 };
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 
+class FormaNaTela;
+class TfFinalizaDocumento;
+
 // The money rows of each payment form of a document, and their undoing, through
 // `finalizacao::Finaliza`, for any kind: tags and texts come from the kind's row of the form
 // (`Tipo::forma`). Every writer runs in the caller's transaction (the form opens it, calls,
@@ -126,6 +129,8 @@ struct Forma {
     bool credito;
     bool entrada;
     void (*desfaz)(const Reversao& r, const QString& modulo, db::Connection& c);
+    // Its fields and behaviour on a kind's finishing window (documents/FinalizaDocumento.h).
+    FormaNaTela* (*tela)(TfFinalizaDocumento& janela);
 };
 // Every payment form, in the order choosers and reports show them; what names the forms
 // iterates this rather than spelling them.

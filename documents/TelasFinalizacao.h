@@ -8,9 +8,13 @@ class TfFinalizaDocumento;
 
 namespace finalizacao {
 
-// The part a payment form adds to a kind's finishing window, made on it; nullptr for a form
-// without one.
-FormaNaTela* TelaDaForma(dominio::FormaPagamentoVenda forma, TfFinalizaDocumento& tela);
+// Each payment form's part of a kind's finishing window, made on it: the screen of its row of
+// the payment forms' table (`pagamento::Formas()`).
+FormaNaTela* TelaVista(TfFinalizaDocumento& janela);
+FormaNaTela* TelaDeposito(TfFinalizaDocumento& janela);
+FormaNaTela* TelaCheque(TfFinalizaDocumento& janela);
+FormaNaTela* TelaPrazo(TfFinalizaDocumento& janela);
+FormaNaTela* TelaCartao(TfFinalizaDocumento& janela);
 
 // A new finishing window of kind `K` (its adapter on TfFinalizaDocumento) in `forma`, the
 // payment form's part in it.
