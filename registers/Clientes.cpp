@@ -203,9 +203,9 @@ const std::vector<Campo>& CamposPaginasClientes() {
                                                               : Campo::Tipo::Texto,
                          .tamanho = l.tamanho,
                          .caixaAlta = l.tipo == T::Texto,  // an e-mail is kept as typed
-                         .pagina = kPaginasClientes[l.pagina],
-                         .grupo = l.grupo ? QString::fromUtf8(l.grupo) : QString(),
-                         .linha = l.linha,
+                         .lugar = {.pagina = kPaginasClientes[l.pagina],
+                                   .grupo = l.grupo ? QString::fromUtf8(l.grupo) : QString(),
+                                   .linha = l.linha},
                          .objeto = QLatin1String(l.nome)});
         c.front().perguntaRepetido = QStringLiteral(
             "Já existe um cliente com esse nome, deseja cadastrar outro com o mesmo nome ?");
@@ -225,8 +225,7 @@ const Definicao& DefinicaoClientes() {
                          .emUso = QStringLiteral("O código digitado pertence a outro cliente já "
                                                  "cadastrado, tente outro código."),
                          .trocaEmAlterar = false,
-                         .pagina = kPaginasClientes[0],
-                         .linha = 0},
+                         .lugar = {.pagina = kPaginasClientes[0], .linha = 0}},
         .campos = CamposPaginasClientes(),
         .colunasExtras = {"observacoes", "id_grupo_clientes", "mesmo_endereco_cobranca",
                           "ativo_inativo_bloqueado", "tem_limite_credito"},

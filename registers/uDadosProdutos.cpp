@@ -74,9 +74,7 @@ Campo campo(core::NomeSql coluna, const char* rotulo, const char* objeto, int li
             int colunaGrade, int colunasGrade = 1) {
     Campo c{.coluna = coluna, .rotulo = QString::fromUtf8(rotulo)};
     c.objeto = QString::fromLatin1(objeto);
-    c.linha = linha;
-    c.colunaGrade = colunaGrade;
-    c.colunasGrade = colunasGrade;
+    c.lugar = {.linha = linha, .colunaGrade = colunaGrade, .colunasGrade = colunasGrade};
     return c;
 }
 

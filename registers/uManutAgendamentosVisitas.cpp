@@ -88,16 +88,14 @@ const cadastro::Definicao& DefinicaoAgendamentosVisitas() {
                                        "O código digitado pertence a outro agendamento de visita "
                                        "já cadastrado, tente outro código."),
                                    .trocaEmAlterar = false,
-                                   .linha = 0,
-                                   .colunaGrade = 0},
+                                   .lugar = {.linha = 0, .colunaGrade = 0}},
         .campos = {{.coluna = "data",
                     .rotulo = QStringLiteral("Data"),
                     .tipo = cadastro::Campo::Tipo::Data,
                     .obrigatorio = QStringLiteral(
                         "Data inválida, digite uma data válida no formato: dd/mm/aaaa"),
-                    .linha = 0,
-                    .objeto = QStringLiteral("edData"),
-                    .colunaGrade = 1},
+                    .lugar = {.linha = 0, .colunaGrade = 1},
+                    .objeto = QStringLiteral("edData")},
                    {.coluna = "hora",
                     .rotulo = QStringLiteral("Horário"),
                     .tamanho = 8,
@@ -111,9 +109,8 @@ const cadastro::Definicao& DefinicaoAgendamentosVisitas() {
                             "HH:MM, exemplo: 12:00, 13:20, 05:30.");
                     },
                     .confereAoSair = false,
-                    .linha = 0,
+                    .lugar = {.linha = 0, .colunaGrade = 2},
                     .objeto = QStringLiteral("edHora"),
-                    .colunaGrade = 2,
                     .mostra =
                         [](const db::Value& v) {
                             return v.isNull() ? QString()
@@ -123,9 +120,8 @@ const cadastro::Definicao& DefinicaoAgendamentosVisitas() {
                     .rotulo = QStringLiteral("Situação"),
                     .tipo = cadastro::Campo::Tipo::Opcoes,
                     .opcoes = {{"Pendente", "P"}, {"Visitado", "V"}, {"Cancelado", "C"}},
-                    .linha = 0,
-                    .objeto = QStringLiteral("cbSituacao"),
-                    .colunaGrade = 3},
+                    .lugar = {.linha = 0, .colunaGrade = 3},
+                    .objeto = QStringLiteral("cbSituacao")},
                    {.coluna = "id_vendedor",
                     .rotulo = QStringLiteral("Vendedor/Funcionário"),
                     .referencia =
@@ -142,9 +138,7 @@ const cadastro::Definicao& DefinicaoAgendamentosVisitas() {
                             .dica = QStringLiteral("Código do Vendedor|Digite o código do "
                                                    "vendedor ou \nF5 - Busca o vendedor por "
                                                    "nome\n|0")},
-                    .linha = 1,
-                    .colunaGrade = 0,
-                    .colunasGrade = 4},
+                    .lugar = {.linha = 1, .colunaGrade = 0, .colunasGrade = 4}},
                    {.coluna = "id_cliente",
                     .rotulo = QStringLiteral("Cliente"),
                     .obrigatorio =
@@ -156,17 +150,13 @@ const cadastro::Definicao& DefinicaoAgendamentosVisitas() {
                         QStringLiteral("O cliente está bloqueado, um cliente bloqueado não pode "
                                        "gerar agendamentos de visitas, motivo do bloqueio:"),
                         QStringLiteral("DadosAgendamentosVisitas")),
-                    .linha = 2,
-                    .colunaGrade = 0,
-                    .colunasGrade = 4},
+                    .lugar = {.linha = 2, .colunaGrade = 0, .colunasGrade = 4}},
                    {.coluna = "observacoes",
                     .rotulo = QStringLiteral("Observações"),
                     .tipo = cadastro::Campo::Tipo::Memo,
                     .caixaAlta = false,
-                    .linha = 6,
-                    .objeto = QStringLiteral("edObservacoes"),
-                    .colunaGrade = 0,
-                    .colunasGrade = 4}},
+                    .lugar = {.linha = 6, .colunaGrade = 0, .colunasGrade = 4},
+                    .objeto = QStringLiteral("edObservacoes")}},
         .consulta = QStringLiteral(
             "SELECT a.id_agendamento_visita,a.codigo, a.data, a.hora, a.id_vendedor, "
             "a.id_cliente, a.observacoes, a.situacao, c.codigo AS codigo_cliente, c.nome AS "
@@ -198,10 +188,12 @@ const cadastro::Definicao& DefinicaoAgendamentosVisitas() {
                     QStringLiteral("Deseja realmente excluir esse agendamento de visita ?"),
                 .naoEncontrado = QStringLiteral("Agendamento de visitas não encontrado, "
                                                 "provavelmente já foi excluído."),
-                .cadastradoRenumerado = QStringLiteral(
-                    "Agendamento de visita cadastrado com sucesso, o código {CODIGO:digitado} já "
-                    "estava sendo utilizado por outro agendamento, geramos um novo código, o "
-                    "código:{CODIGO}"),
+                .cadastradoRenumerado =
+                    QStringLiteral(
+                        "Agendamento de visita cadastrado com sucesso, o código {CODIGO:digitado} "
+                        "já "
+                        "estava sendo utilizado por outro agendamento, geramos um novo código, o "
+                        "código:{CODIGO}"),
                 .alterado = QStringLiteral("Agendamento alterado com sucesso."),
                 .falhaCadastrar =
                     QStringLiteral("Não foi possível incluir o novo agendamento, mensagem:{erro}"),

@@ -40,9 +40,8 @@ const cadastro::Definicao& DefinicaoAtendimentosClientes() {
                     .tipo = cadastro::Campo::Tipo::Data,
                     .obrigatorio = QStringLiteral(
                         "Data inválida, digite uma data válida no formato: dd/mm/aaaa"),
-                    .linha = 0,
-                    .objeto = QStringLiteral("edData"),
-                    .colunaGrade = 0},
+                    .lugar = {.linha = 0, .colunaGrade = 0},
+                    .objeto = QStringLiteral("edData")},
                    {.coluna = "hora",
                     .rotulo = QStringLiteral("Horário"),
                     .tamanho = 8,
@@ -55,9 +54,8 @@ const cadastro::Definicao& DefinicaoAtendimentosClientes() {
                             "Hora inválida, o horário deve estar no formado 00:00");
                     },
                     .confereAoSair = false,
-                    .linha = 0,
+                    .lugar = {.linha = 0, .colunaGrade = 1},
                     .objeto = QStringLiteral("edHora"),
-                    .colunaGrade = 1,
                     // A new attendance starts at the current time.
                     .mostra =
                         [](const db::Value& v) {
@@ -75,16 +73,12 @@ const cadastro::Definicao& DefinicaoAtendimentosClientes() {
                         QStringLiteral("O cliente está bloqueado, um cliente bloqueado não pode "
                                        "gerar registro de atendimento, motivo do bloqueio:"),
                         QStringLiteral("DadosAtendimentosClientes")),
-                    .linha = 1,
-                    .colunaGrade = 0,
-                    .colunasGrade = 4},
+                    .lugar = {.linha = 1, .colunaGrade = 0, .colunasGrade = 4}},
                    {.coluna = "descricao",
                     .rotulo = QStringLiteral("Descrição do Atendimento"),
                     .tipo = cadastro::Campo::Tipo::Memo,
-                    .linha = 5,
-                    .objeto = QStringLiteral("edDescricao"),
-                    .colunaGrade = 0,
-                    .colunasGrade = 4}},
+                    .lugar = {.linha = 5, .colunaGrade = 0, .colunasGrade = 4},
+                    .objeto = QStringLiteral("edDescricao")}},
         .consulta = QStringLiteral(
             "SELECT a.id_atendimento_cliente, a.data, a.hora,a.id_cliente, a.descricao, c.codigo "
             "AS codigo_cliente, c.nome AS nome_cliente FROM atendimentos_clientes a LEFT OUTER "

@@ -13,6 +13,7 @@
 #include "core/Dominio.h"
 #include "core/Identificadores.h"
 #include "core/cadastro/Declaracao.h"
+#include "core/cadastro/Disposicao.h"
 #include "platform/db/Value.h"
 
 struct AmbienteDecimais;
@@ -166,20 +167,10 @@ struct Campo {
     // non-empty refusal stops the save with the focus here (a password typed twice).
     std::function<QString(const Registro&)> confereRegistro;
     bool gravado = true;  // false: a field of the form only, never written
-    // Layout hints: the tab page, the framed group within it and the row, fields of one row
-    // side by side in rows ordered by number. Fields without hints fill the columns above the
-    // pages. On the pages dates, amounts and texts of up to 10 characters keep their own width;
-    // longer texts share the row by their length.
-    QString pagina;
-    QString grupo;
-    int linha = -1;
-    bool temLugar() const { return !pagina.isEmpty() || !grupo.isEmpty() || linha >= 0; }
+    // Where the field stands (see Lugar). On the pages dates, amounts and texts of up to 10
+    // characters keep their own width; longer texts share the row by their length.
+    Lugar lugar;
     QString objeto;  // the control's object name; empty: made from the column
-    // Set: the page's fields stand in a grid of equal columns, this one from `colunaGrade` over
-    // `colunasGrade` of them in its `linha`, the caption above. Fields given one cell share it,
-    // one shown at a time (the margin or the markup, by a setting).
-    int colunaGrade = -1;
-    int colunasGrade = 1;
     // The decimals from this setting at each showing, in place of `casas` (cost, quantities).
     int AmbienteDecimais::*casasDe = nullptr;
     bool negativo = false;  // a Numero below zero is accepted
@@ -208,10 +199,9 @@ struct Codigo {
     // A code of letters and digits, stored as typed (the form shapes it): compared as text, and
     // a code taken meanwhile is always refused, never renumbered.
     bool texto = false;
-    // Set: the code's edit is the first field of this row of the pages, not above them.
-    QString pagina;
-    int linha = -1;
-    int colunaGrade = -1, colunasGrade = 1;  // in the page's grid (see Campo::colunaGrade)
+    // Set: the code's edit is the first field of this row of the pages, or in the page's grid,
+    // not above them.
+    Lugar lugar;
     // Shapes a text code as stored (right-aligned), on leaving the edit and at the save.
     std::function<QString(const QString&)> forma;
 };

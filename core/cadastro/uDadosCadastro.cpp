@@ -1,20 +1,15 @@
 #include "core/cadastro/uDadosCadastro.h"
 
 #include <QApplication>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRegularExpressionValidator>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <limits>
 
 #include "core/Colunas.h"
 #include "core/Falha.h"
@@ -25,6 +20,7 @@
 #include "core/Permissoes.h"
 #include "core/ambiente/Decimais.h"
 #include "core/cadastro/ComboCadastro.h"
+#include "core/cadastro/Obrigatorio.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/ConfereCampos.h"
@@ -59,31 +55,6 @@ TEditZk* novoEdit(QWidget* dono, const QString& nome, int tamanho, bool caixaAlt
     return e;
 }
 
-// A place for the fields shown by one other field's value, each at the same spot: as large as
-// the largest of them whichever shows, or none.
-class Vaga : public QWidget {
-public:
-    explicit Vaga(QWidget* dono) : QWidget(dono), grade_(new QGridLayout(this)) {
-        grade_->setContentsMargins(0, 0, 0, 0);
-    }
-    void poe(QWidget* w) {
-        grade_->addWidget(w, 0, 0);
-        filhos_.push_back(w);
-    }
-    QSize sizeHint() const override { return maior(&QWidget::sizeHint); }
-    QSize minimumSizeHint() const override { return maior(&QWidget::minimumSizeHint); }
-
-private:
-    QSize maior(QSize (QWidget::*tamanho)() const) const {
-        QSize s;
-        for (const QWidget* w : filhos_)
-            s = s.expandedTo((w->*tamanho)().expandedTo(w->minimumSize()));
-        return s;
-    }
-    QGridLayout* grade_;
-    std::vector<QWidget*> filhos_;
-};
-
 // In the pages dates, amounts and short texts keep their own width (0: the field shares the
 // row by its length); a row of only such fields ends in empty space instead of stretching them.
 int larguraFixa(const Campo& c, const QFontMetrics& fm) {
@@ -101,107 +72,6 @@ int larguraFixa(const Campo& c, const QFontMetrics& fm) {
 
 }  // namespace
 
-// The pages of the hinted fields: pages in the order first named, groups within a page
-// likewise, rows by number within their page or group, each row's fields side by side with the
-// caption above its control.
-struct TfDadosCadastro::Disposicao {
-    explicit Disposicao(QWidget* dono) : paginas(new QTabWidget(dono)) {
-        // Tab goes from field to field; the pages change with a click or Ctrl+Tab.
-        paginas->setFocusPolicy(Qt::NoFocus);
-        paginas->tabBar()->setFocusPolicy(Qt::NoFocus);
-    }
-
-    QVBoxLayout* pagina(const QString& titulo) {
-        QVBoxLayout*& p = porPagina[titulo];
-        if (!p) {
-            auto* w = new QWidget(paginas);
-            p = new QVBoxLayout(w);
-            p->addStretch();
-            paginas->addTab(w, titulo);
-            paginas->tabBar()->setHidden(paginas->count() == 1 && titulo.isEmpty());
-        }
-        return p;
-    }
-
-    // Puts a caption (none: nullptr) over a control in a cell of the page's grid of equal
-    // columns, where its rows go. A second field given the same cell stands beside the first in
-    // it, one of them shown at a time.
-    void naGrade(const QString& titulo, int linha, int coluna, int colunas, QWidget* rotulo,
-                 QWidget* controle) {
-        QGridLayout*& g = porGrade[titulo];
-        if (!g) {
-            QVBoxLayout* p = pagina(titulo);
-            g = new QGridLayout;
-            g->setHorizontalSpacing(8);
-            g->setVerticalSpacing(2);
-            p->insertLayout(p->count() - 1, g);
-        }
-        for (int i = coluna; i < coluna + colunas; ++i) g->setColumnStretch(i, 1);
-        auto& c =
-            celulas[titulo + u'\x1f' + QString::number(linha) + u'\x1f' + QString::number(coluna)];
-        const auto poe = [&](QWidget*& primeiro, QHBoxLayout*& junto, QWidget* w, int fila) {
-            if (!w) return;
-            if (!primeiro) {
-                primeiro = w;
-                g->addWidget(w, fila, coluna, 1, colunas);
-                return;
-            }
-            if (!junto) {
-                junto = new QHBoxLayout;
-                g->removeWidget(primeiro);
-                junto->addWidget(primeiro, 1);
-                g->addLayout(junto, fila, coluna, 1, colunas);
-            }
-            junto->addWidget(w, 1);
-        };
-        poe(c.rotulo, c.rotulos, rotulo, linha * 2);
-        poe(c.controle, c.controles, controle, linha * 2 + 1);
-    }
-
-    QHBoxLayout* linha(const QString& titulo, const QString& grupo, int numero) {
-        QVBoxLayout* p = pagina(titulo);
-        QVBoxLayout* destino = p;
-        const QString chave = titulo + u'\x1f' + grupo;
-        if (!grupo.isEmpty()) {
-            QVBoxLayout*& g = porGrupo[chave];
-            if (!g) {
-                auto* box = new QGroupBox(grupo, paginas);
-                g = new QVBoxLayout(box);
-                p->insertWidget(p->count() - 1, box);
-            }
-            destino = g;
-        }
-        std::vector<std::pair<int, QHBoxLayout*>>& linhas = porLinha[chave];
-        auto depois = linhas.end();
-        if (numero >= 0)
-            for (auto it = linhas.begin(); it != linhas.end(); ++it) {
-                if (it->first == numero) return it->second;
-                if (it->first > numero && depois == linhas.end()) depois = it;
-            }
-        // Before the first row numbered after it, else at the end (a page's ends in a stretch).
-        int posicao = destino == p ? destino->count() - 1 : destino->count();
-        if (depois != linhas.end())
-            for (int i = 0; i < destino->count(); ++i)
-                if (destino->itemAt(i)->layout() == depois->second) posicao = i;
-        auto* l = new QHBoxLayout;
-        l->addStretch();
-        destino->insertLayout(posicao, l);
-        linhas.insert(depois, {numero < 0 ? std::numeric_limits<int>::max() : numero, l});
-        return l;
-    }
-
-    QTabWidget* paginas;
-    QHash<QString, QVBoxLayout*> porPagina;
-    QHash<QString, QVBoxLayout*> porGrupo;
-    QHash<QString, std::vector<std::pair<int, QHBoxLayout*>>> porLinha;
-    QHash<QString, QGridLayout*> porGrade;
-    struct Celula {
-        QWidget *rotulo = nullptr, *controle = nullptr;
-        QHBoxLayout *rotulos = nullptr, *controles = nullptr;
-    };
-    QHash<QString, Celula> celulas;
-};
-
 struct TfDadosCadastro::ControlesReferencia {
     QWidget* linha;  // the code, the name and the buttons side by side
     TEditZk *codigo, *nome;
@@ -211,13 +81,28 @@ struct TfDadosCadastro::ControlesReferencia {
 
 namespace {
 
-QLabel* celula(QHBoxLayout* linha, QLabel* rotulo, QWidget* controle, int estica, int posicao) {
-    auto* c = new QVBoxLayout;
-    c->setSpacing(1);
-    if (rotulo) c->addWidget(rotulo);
-    c->addWidget(controle);
-    linha->insertLayout(posicao < 0 ? linha->count() - 1 : posicao, c, estica);
-    return rotulo;
+// The rows the columns share: the code when it has no place, and every field without one but
+// the memos.
+int linhasNasColunas(const Definicao& d) {
+    int n = d.codigo && !d.codigo->lugar.temLugar() ? 1 : 0;
+    for (const Campo& c : d.campos) n += c.tipo == Campo::Tipo::Memo || c.lugar.temLugar() ? 0 : 1;
+    return n;
+}
+
+QString objetoDe(const Campo& c, const char* prefixo) {
+    if (!c.objeto.isEmpty()) return c.objeto;
+    QString nome = c.coluna.texto().toLower();
+    nome[0] = nome[0].toUpper();
+    return QLatin1String(prefixo) + nome;
+}
+
+// A control and its button at its right in `linha`, one widget for the layout.
+void comBotao(QWidget* linha, QWidget* controle, TBitBtnZk* botao, int espaco) {
+    auto* l = new QHBoxLayout(linha);
+    l->setContentsMargins(0, 0, 0, 0);
+    if (espaco >= 0) l->setSpacing(espaco);
+    l->addWidget(controle, 1);
+    l->addWidget(botao);
 }
 
 }  // namespace
@@ -225,201 +110,194 @@ QLabel* celula(QHBoxLayout* linha, QLabel* rotulo, QWidget* controle, int estica
 TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
     : ui::FormBase(parent), def_(definicao) {
     setWindowTitle(TextosDe(def_).tituloNovo);
-    // Fields fill the columns top to bottom; memos run the whole width below them.
     const int nColunas = std::max(def_.colunasEntrada, 1);
-    const bool codigoNaPagina =
-        def_.codigo && (!def_.codigo->pagina.isEmpty() || def_.codigo->linha >= 0);
-    int nLinhas = def_.codigo && !codigoNaPagina ? 1 : 0;
-    for (const Campo& c : def_.campos)
-        nLinhas += c.tipo == Campo::Tipo::Memo || c.temLugar() ? 0 : 1;
-    const int porColuna = (nLinhas + nColunas - 1) / nColunas;
-    auto* grade = new QHBoxLayout;
-    std::vector<QFormLayout*> colunas;
-    for (int i = 0; i < nColunas; ++i) {
-        colunas.push_back(new QFormLayout);
-        grade->addLayout(colunas.back(), 1);
-    }
-    // One column keeps the memos' captions aligned with the others.
-    auto* memos = nColunas == 1 ? colunas.front() : new QFormLayout;
-    int linha = 0;
-    auto coluna = [&] {
-        return colunas[size_t(std::min(linha++ / std::max(porColuna, 1), nColunas - 1))];
-    };
-    if (def_.codigo) {
-        const Codigo& cod = *def_.codigo;
-        edCodigo = novoEdit(this, QStringLiteral("edCodigo"), cod.tamanho, cod.texto);
-        if (!cod.texto) edCodigo->setCodigo(true);
-        edCodigo->setAlignment(Qt::AlignRight);
-        if (cod.colunaGrade >= 0) {
-            poeNaGrade(cod.linha, cod.colunaGrade, cod.colunasGrade, cod.rotulo, edCodigo,
-                       cod.pagina);
-        } else if (codigoNaPagina) {
-            // As wide as the longest code the pattern proposes.
-            edCodigo->setFixedWidth(9 * fontMetrics().averageCharWidth() + 16);
-            celula(linhaDaPagina(def_.codigo->pagina, def_.codigo->linha),
-                   new QLabel(def_.codigo->rotulo, this), edCodigo, 0, -1);
-        } else {
-            edCodigo->setMaximumWidth(120);
-            coluna()->addRow(def_.codigo->rotulo, edCodigo);
-        }
-        connect(edCodigo, &TEditZk::exited, this, [this] { edCodigoExit(); });
-    }
-    QHash<QString, std::pair<Vaga*, Vaga*>> vagas;  // caption and field, by the column shown by
-    for (size_t i = 0; i < def_.campos.size(); ++i) {
-        const Campo& c = def_.campos[i];
-        QString nome = c.coluna.texto().toLower();
-        nome[0] = nome[0].toUpper();
-        const auto objeto = [&](const char* prefixo) {
-            return c.objeto.isEmpty() ? QLatin1String(prefixo) + nome : c.objeto;
-        };
-        auto* rotulo = new QLabel(c.rotulo, this);
-        QWidget* w = nullptr;
-        referencias_.emplace_back();
-        if (c.referencia) {
-            w = criaReferencia(i);
-        } else if (c.lista) {
-            auto* cb = new ComboCadastro(
-                c.lista->tabela, c.lista->chave, c.lista->exibe,
-                c.lista->semNenhum ? std::nullopt : std::optional<qint64>(c.lista->nenhum), this);
-            cb->setObjectName(objeto("cb"));
-            cb->aoNovo = c.lista->novo;
-            cb->escolheNovo = c.lista->escolheNovo;
-            w = cb;
-        } else if (c.tipo == Campo::Tipo::Opcoes) {
-            auto* cb = new TComboBoxZk(this);
-            cb->setObjectName(objeto("cb"));
-            for (const Opcao& o : c.opcoes) cb->addItem(QString::fromUtf8(o.texto));
-            connect(cb, &QComboBox::currentIndexChanged, this, [this] { atualizaVisibilidade(); });
-            w = cb;
-        } else if (c.tipo == Campo::Tipo::Memo) {
-            auto* m = new TMemoZk(this);
-            m->setObjectName(objeto("ed"));
-            m->setFixedHeight(zk::AlturaPadrao * 3);
-            if (c.caixaAlta) ForcaCaixaAlta(m);
-            w = m;
-        } else {
-            auto* e = novoEdit(this, objeto("ed"), c.tamanho, c.caixaAlta);
-            switch (c.tipo) {
-                case Campo::Tipo::Inteiro: e->setNumero(true); break;
-                case Campo::Tipo::Moeda:
-                    e->setNumero(true);
-                    e->setMoeda(true);
-                    e->setCasaDecimal(c.casas);
-                    e->setAlignment(Qt::AlignRight);
-                    break;
-                case Campo::Tipo::Numero:
-                    e->setNumero(true);
-                    e->setCasaDecimal(c.casas);
-                    e->setAceitaNumeroNegativo(c.negativo);
-                    e->setAlignment(Qt::AlignRight);
-                    break;
-                case Campo::Tipo::Porcentagem:
-                    e->setNumero(true);
-                    e->setPorcentagem(true);
-                    e->setCasaDecimal(c.casas);
-                    e->setAlignment(Qt::AlignRight);
-                    break;
-                case Campo::Tipo::Data:
-                case Campo::Tipo::DataRequerida:
-                    e->setData(true);
-                    e->setDataRequerida(c.tipo == Campo::Tipo::DataRequerida);
-                    e->setMaxLength(10);
-                    break;
-                case Campo::Tipo::Senha: e->setEchoMode(QLineEdit::Password); break;
-                default: break;
-            }
-            // Short fields are as wide as their text can be; a grid's fill their cells.
-            if (c.colunaGrade >= 0) {
-            } else if (c.temLugar()) {
-                if (const int fixa = larguraFixa(c, fontMetrics())) e->setFixedWidth(fixa);
-            } else if (c.tipo != Campo::Tipo::Texto)
-                e->setMaximumWidth(160);
-            else if (c.tamanho <= 20)
-                e->setMaximumWidth(
-                    e->fontMetrics().horizontalAdvance(QString(c.tamanho + 1, u'M')) + 12);
-            if (!c.perguntaRepetido.isEmpty() || !c.recusaRepetido.isEmpty())
-                connect(e, &TEditZk::exited, this, [this, &c, e] { campoExit(c, e); });
-            if (c.confere && c.confereAoSair)
-                connect(e, &TEditZk::exited, this, [this, i] {
-                    if (modo != ModoEntrada::Consultar && isVisible() && !saiParaFechar())
-                        confere(i);
-                });
-            if (c.calcula)
-                connect(e, &TEditZk::exited, this, [this, i] {
-                    if (valorDe(i) == mostrados_[i]) return;
-                    def_.campos[i].calcula(*this);
-                    lembraMostrados();
-                });
-            w = e;
-        }
-        if (!c.dica.isEmpty()) w->setToolTip(c.dica);
-        rotulo->setBuddy(w);
-        QWidget* naLinha = c.referencia ? referencias_.back()->linha : w;
-        botoesNovo_.push_back(nullptr);
-        if (c.lista && !c.lista->botaoNovo.isEmpty()) {
-            auto* cb = static_cast<ComboCadastro*>(w);
-            naLinha = new QWidget(this);
-            auto* l = new QHBoxLayout(naLinha);
-            l->setContentsMargins(0, 0, 0, 0);
-            auto* b = new TBitBtnZk(QStringLiteral("+"), naLinha);
-            b->setObjectName(c.lista->botaoNovo);
-            b->setToolTip(c.lista->dicaNovo.section(u'|', 0, 0));
-            b->setStatusTip(c.lista->dicaNovo.section(u'|', 1, 1));
-            connect(b, &QPushButton::clicked, cb, [cb] { cb->novo(); });
-            l->addWidget(cb, 1);
-            l->addWidget(b);
-            botoesNovo_.back() = b;
-        } else if (c.botao) {
-            naLinha = new QWidget(this);
-            auto* l = new QHBoxLayout(naLinha);
-            l->setContentsMargins(0, 0, 0, 0);
-            l->setSpacing(2);
-            auto* b = new TBitBtnZk(c.botao->texto, naLinha);
-            b->setObjectName(c.botao->objeto);
-            b->setToolTip(c.botao->dica);
-            connect(b, &QPushButton::clicked, this,
-                    [this, i] { def_.campos[i].botao->acao(*this); });
-            l->addWidget(w, 1);
-            l->addWidget(b);
-            botoesNovo_.back() = b;
-        }
-        if (c.colunaGrade >= 0) {
-            disposicao()->naGrade(c.pagina, c.linha, c.colunaGrade, c.colunasGrade, rotulo,
-                                  naLinha);
-        } else if (c.temLugar()) {
-            const bool fixo = naLinha->maximumWidth() < 1000;
-            celula(linhaDaPagina(c.pagina, c.linha, c.grupo), rotulo, naLinha,
-                   fixo ? 0 : std::max(c.tamanho, 1), -1);
-        } else if (c.visivelSe && c.tipo != Campo::Tipo::Memo) {
-            // The fields shown by one other field's value share one row that keeps its room
-            // whichever shows, or none: choosing a value moves nothing else on the form.
-            auto& [r, f] = vagas[c.visivelSe->coluna.toUpper()];
-            if (!r) {
-                r = new Vaga(this);
-                f = new Vaga(this);
-                coluna()->addRow(r, f);
-            }
-            r->poe(rotulo);
-            f->poe(naLinha);
-        } else {
-            (c.tipo == Campo::Tipo::Memo ? memos : coluna())->addRow(rotulo, naLinha);
-        }
-        controles_.push_back(w);
-        rotulos_.push_back(rotulo);
-        if (c.referencia) {
-            const std::vector<TEditZk*>& exibe = referencias_.back()->exibe;
-            for (size_t k = 0; k < exibe.size(); ++k) {
-                const QString titulo = QString::fromUtf8(c.referencia->exibe[k].texto);
-                if (c.colunaGrade >= 0)
-                    poeNaGrade(c.linha + 1 + int(k / 4), int(k % 4), 1, titulo, exibe[k], c.pagina);
-                else
-                    coluna()->addRow(titulo, exibe[k]);
-            }
-        }
-    }
+    disposicao_ = std::make_unique<Disposicao>(this, nColunas, linhasNasColunas(def_));
+    if (def_.codigo) criaCodigo();
+    for (size_t i = 0; i < def_.campos.size(); ++i) criaCampo(i);
     mostrados_.assign(def_.campos.size(), db::Value());
-    // A list that depends on another field follows the key chosen there, refilled only when
-    // that field is left with another key: the choice made in the list survives a visit.
+    ligaDependentes();
+
+    btnGravar = new TBitBtnZk(QStringLiteral("Gravar"), this);
+    btnGravar->setObjectName(QStringLiteral("btnGravar"));
+    btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
+    btnFechar->setObjectName(QStringLiteral("btnFechar"));
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(lbStatus(), 1);
+    botoes->addWidget(btnGravar);
+    botoes->addWidget(btnFechar);
+    corpo_ = new QVBoxLayout(this);
+    disposicao_->monta(corpo_);
+    corpo_->addStretch();
+    corpo_->addLayout(botoes);
+    atualizaVisibilidade();
+    resize(nColunas > 1 ? 440 * nColunas : 480, sizeHint().height());
+
+    connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TfDadosCadastro::criaCodigo() {
+    const Codigo& cod = *def_.codigo;
+    edCodigo = novoEdit(this, QStringLiteral("edCodigo"), cod.tamanho, cod.texto);
+    if (!cod.texto) edCodigo->setCodigo(true);
+    edCodigo->setAlignment(Qt::AlignRight);
+    if (cod.lugar.naGrade()) {
+        poeNaGrade(cod.lugar.linha, cod.lugar.colunaGrade, cod.lugar.colunasGrade, cod.rotulo,
+                   edCodigo, cod.lugar.pagina);
+    } else if (cod.lugar.temLugar()) {
+        // As wide as the longest code the pattern proposes.
+        edCodigo->setFixedWidth(9 * fontMetrics().averageCharWidth() + 16);
+        disposicao_->naLinha(cod.lugar, new QLabel(cod.rotulo, this), edCodigo, 0);
+    } else {
+        edCodigo->setMaximumWidth(120);
+        disposicao_->naColuna(cod.rotulo, edCodigo);
+    }
+    connect(edCodigo, &TEditZk::exited, this, [this] { edCodigoExit(); });
+}
+
+void TfDadosCadastro::criaCampo(size_t i) {
+    const Campo& c = def_.campos[i];
+    auto* rotulo = new QLabel(c.rotulo, this);
+    referencias_.emplace_back();
+    QWidget* w = c.referencia ? criaReferencia(i) : criaControle(i);
+    if (!c.dica.isEmpty()) w->setToolTip(c.dica);
+    rotulo->setBuddy(w);
+    QWidget* naLinha = c.referencia ? referencias_.back()->linha : w;
+    botoesNovo_.push_back(nullptr);
+    if (c.lista && !c.lista->botaoNovo.isEmpty()) {
+        auto* cb = static_cast<ComboCadastro*>(w);
+        naLinha = new QWidget(this);
+        auto* b = new TBitBtnZk(QStringLiteral("+"), naLinha);
+        b->setObjectName(c.lista->botaoNovo);
+        b->setToolTip(c.lista->dicaNovo.section(u'|', 0, 0));
+        b->setStatusTip(c.lista->dicaNovo.section(u'|', 1, 1));
+        connect(b, &QPushButton::clicked, cb, [cb] { cb->novo(); });
+        comBotao(naLinha, cb, b, -1);
+        botoesNovo_.back() = b;
+    } else if (c.botao) {
+        naLinha = new QWidget(this);
+        auto* b = new TBitBtnZk(c.botao->texto, naLinha);
+        b->setObjectName(c.botao->objeto);
+        b->setToolTip(c.botao->dica);
+        connect(b, &QPushButton::clicked, this, [this, i] { def_.campos[i].botao->acao(*this); });
+        comBotao(naLinha, w, b, 2);
+        botoesNovo_.back() = b;
+    }
+    if (c.lugar.naGrade()) {
+        disposicao_->naGrade(c.lugar, rotulo, naLinha);
+    } else if (c.lugar.temLugar()) {
+        const bool fixo = naLinha->maximumWidth() < 1000;
+        disposicao_->naLinha(c.lugar, rotulo, naLinha, fixo ? 0 : std::max(c.tamanho, 1));
+    } else if (c.visivelSe && c.tipo != Campo::Tipo::Memo) {
+        // The fields shown by one other field's value keep their room whichever shows, or none:
+        // choosing a value moves nothing else on the form.
+        disposicao_->porCondicao(c.visivelSe->coluna, rotulo, naLinha);
+    } else if (c.tipo == Campo::Tipo::Memo) {
+        disposicao_->memo(rotulo, naLinha);
+    } else {
+        disposicao_->naColuna(rotulo, naLinha);
+    }
+    controles_.push_back(w);
+    rotulos_.push_back(rotulo);
+    if (!c.referencia) return;
+    const std::vector<TEditZk*>& exibe = referencias_.back()->exibe;
+    for (size_t k = 0; k < exibe.size(); ++k) {
+        const QString titulo = QString::fromUtf8(c.referencia->exibe[k].texto);
+        if (c.lugar.naGrade())
+            poeNaGrade(c.lugar.linha + 1 + int(k / 4), int(k % 4), 1, titulo, exibe[k],
+                       c.lugar.pagina);
+        else
+            disposicao_->naColuna(titulo, exibe[k]);
+    }
+}
+
+// A list of another register, fixed choices or a memo; else an edit.
+QWidget* TfDadosCadastro::criaControle(size_t i) {
+    const Campo& c = def_.campos[i];
+    if (c.lista) {
+        auto* cb = new ComboCadastro(
+            c.lista->tabela, c.lista->chave, c.lista->exibe,
+            c.lista->semNenhum ? std::nullopt : std::optional<qint64>(c.lista->nenhum), this);
+        cb->setObjectName(objetoDe(c, "cb"));
+        cb->aoNovo = c.lista->novo;
+        cb->escolheNovo = c.lista->escolheNovo;
+        return cb;
+    }
+    if (c.tipo == Campo::Tipo::Opcoes) {
+        auto* cb = new TComboBoxZk(this);
+        cb->setObjectName(objetoDe(c, "cb"));
+        for (const Opcao& o : c.opcoes) cb->addItem(QString::fromUtf8(o.texto));
+        connect(cb, &QComboBox::currentIndexChanged, this, [this] { atualizaVisibilidade(); });
+        return cb;
+    }
+    if (c.tipo == Campo::Tipo::Memo) {
+        auto* m = new TMemoZk(this);
+        m->setObjectName(objetoDe(c, "ed"));
+        m->setFixedHeight(zk::AlturaPadrao * 3);
+        if (c.caixaAlta) ForcaCaixaAlta(m);
+        return m;
+    }
+    return criaEdit(i);
+}
+
+TEditZk* TfDadosCadastro::criaEdit(size_t i) {
+    const Campo& c = def_.campos[i];
+    auto* e = novoEdit(this, objetoDe(c, "ed"), c.tamanho, c.caixaAlta);
+    switch (c.tipo) {
+        case Campo::Tipo::Inteiro: e->setNumero(true); break;
+        case Campo::Tipo::Moeda:
+            e->setNumero(true);
+            e->setMoeda(true);
+            e->setCasaDecimal(c.casas);
+            e->setAlignment(Qt::AlignRight);
+            break;
+        case Campo::Tipo::Numero:
+            e->setNumero(true);
+            e->setCasaDecimal(c.casas);
+            e->setAceitaNumeroNegativo(c.negativo);
+            e->setAlignment(Qt::AlignRight);
+            break;
+        case Campo::Tipo::Porcentagem:
+            e->setNumero(true);
+            e->setPorcentagem(true);
+            e->setCasaDecimal(c.casas);
+            e->setAlignment(Qt::AlignRight);
+            break;
+        case Campo::Tipo::Data:
+        case Campo::Tipo::DataRequerida:
+            e->setData(true);
+            e->setDataRequerida(c.tipo == Campo::Tipo::DataRequerida);
+            e->setMaxLength(10);
+            break;
+        case Campo::Tipo::Senha: e->setEchoMode(QLineEdit::Password); break;
+        default: break;
+    }
+    // Short fields are as wide as their text can be; a grid's fill their cells.
+    if (c.lugar.naGrade()) {
+    } else if (c.lugar.temLugar()) {
+        if (const int fixa = larguraFixa(c, fontMetrics())) e->setFixedWidth(fixa);
+    } else if (c.tipo != Campo::Tipo::Texto)
+        e->setMaximumWidth(160);
+    else if (c.tamanho <= 20)
+        e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QString(c.tamanho + 1, u'M')) + 12);
+    if (!c.perguntaRepetido.isEmpty() || !c.recusaRepetido.isEmpty())
+        connect(e, &TEditZk::exited, this, [this, &c, e] { campoExit(c, e); });
+    if (c.confere && c.confereAoSair)
+        connect(e, &TEditZk::exited, this, [this, i] {
+            if (modo != ModoEntrada::Consultar && isVisible() && !saiParaFechar()) confere(i);
+        });
+    if (c.calcula)
+        connect(e, &TEditZk::exited, this, [this, i] {
+            if (valorDe(i) == mostrados_[i]) return;
+            def_.campos[i].calcula(*this);
+            lembraMostrados();
+        });
+    return e;
+}
+
+// A list that depends on another field follows the key chosen there, refilled only when that
+// field is left with another key: the choice made in the list survives a visit.
+void TfDadosCadastro::ligaDependentes() {
     carregadoPara_.assign(def_.campos.size(), 0);
     for (size_t i = 0; i < def_.campos.size(); ++i) {
         const Campo& c = def_.campos[i];
@@ -432,36 +310,6 @@ TfDadosCadastro::TfDadosCadastro(const Definicao& definicao, QWidget* parent)
             static_cast<ComboCadastro*>(controles_[i])->setCurrentKey(def_.campos[i].lista->nenhum);
         });
     }
-
-    btnGravar = new TBitBtnZk(QStringLiteral("Gravar"), this);
-    btnGravar->setObjectName(QStringLiteral("btnGravar"));
-    btnFechar = new TBitBtnZk(QStringLiteral("Fechar"), this);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
-    auto* botoes = new QHBoxLayout;
-    botoes->addWidget(lbStatus(), 1);
-    botoes->addWidget(btnGravar);
-    botoes->addWidget(btnFechar);
-    auto* lay = corpo_ = new QVBoxLayout(this);
-    lay->addLayout(grade);
-    if (memos != colunas.front()) lay->addLayout(memos);
-    if (disposicao_ && disposicao_->paginas->tabBar()->isHidden()) {
-        // A lone page without a title is the form itself: no tab, frame or inset.
-        QWidget* pagina = disposicao_->paginas->widget(0);
-        disposicao_->paginas->removeTab(0);
-        disposicao_->paginas->hide();
-        pagina->layout()->setContentsMargins(0, 0, 0, 0);
-        lay->addWidget(pagina);
-        pagina->setVisible(true);  // the tab widget had it hidden
-    } else if (disposicao_) {
-        lay->addWidget(disposicao_->paginas, 1);
-    }
-    lay->addStretch();
-    lay->addLayout(botoes);
-    atualizaVisibilidade();
-    resize(nColunas > 1 ? 440 * nColunas : 480, sizeHint().height());
-
-    connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
-    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
 }
 
 void TfDadosCadastro::filtraDependente(size_t campo, qint64 chavePai) {
@@ -642,17 +490,12 @@ bool TfDadosCadastro::eventFilter(QObject* watched, QEvent* e) {
 TfDadosCadastro::~TfDadosCadastro() = default;
 
 QTabWidget* TfDadosCadastro::paginas() const {
-    return disposicao_ ? disposicao_->paginas : nullptr;
-}
-
-TfDadosCadastro::Disposicao* TfDadosCadastro::disposicao() {
-    if (!disposicao_) disposicao_ = std::make_unique<Disposicao>(this);
-    return disposicao_.get();
+    return disposicao_->paginas();
 }
 
 QHBoxLayout* TfDadosCadastro::linhaDaPagina(const QString& pagina, int linha,
                                             const QString& grupo) {
-    return disposicao()->linha(pagina, grupo, linha);
+    return disposicao_->linha(pagina, grupo, linha);
 }
 
 QLabel* TfDadosCadastro::poeNaGrade(int linha, int coluna, int colunas, const QString& rotulo,
@@ -662,7 +505,9 @@ QLabel* TfDadosCadastro::poeNaGrade(int linha, int coluna, int colunas, const QS
         l = new QLabel(rotulo, this);
         l->setBuddy(controle);
     }
-    disposicao()->naGrade(pagina, linha, coluna, colunas, l, controle);
+    disposicao_->naGrade(
+        {.pagina = pagina, .linha = linha, .colunaGrade = coluna, .colunasGrade = colunas}, l,
+        controle);
     return l;
 }
 
@@ -688,7 +533,8 @@ QLabel* TfDadosCadastro::poeNaLinha(QHBoxLayout* linha, const QString& rotulo, Q
         l = new QLabel(rotulo);
         l->setBuddy(controle);
     }
-    return celula(linha, l, controle, estica, posicao);
+    Disposicao::naLinha(linha, l, controle, estica, posicao);
+    return l;
 }
 
 void TfDadosCadastro::foca(QWidget* w) {
@@ -1044,11 +890,9 @@ void TfDadosCadastro::campoExit(const Campo& campo, TEditZk* e) {
 }
 
 bool TfDadosCadastro::valida() {
-    if (edCodigo && edCodigo->text().trimmed().isEmpty()) {
-        ExibeMensagem(def_.codigo->obrigatorio);
-        foca(edCodigo);
+    const auto focaNaPagina = [this](QWidget* w) { foca(w); };
+    if (edCodigo && !ConfereObrigatorios({{edCodigo, def_.codigo->obrigatorio}}, focaNaPagina))
         return false;
-    }
     // What was typed and never left: a number that is none or too large, a character the
     // database cannot store.
     if (const std::optional<zk::Recusa> r = zk::primeiraRecusa(this)) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/cadastro/Cadastro.h"
+#include "core/cadastro/Disposicao.h"
 #include "platform/ui/FormBase.h"
 
 class QGridLayout;
@@ -160,8 +161,11 @@ private:
 
     void foca(QWidget* w);  // on its page first
 
-    struct Disposicao;
-    Disposicao* disposicao();  // made at the first field or control placed by hints
+    void criaCodigo();
+    void criaCampo(size_t campo);
+    QWidget* criaControle(size_t campo);
+    TEditZk* criaEdit(size_t campo);
+    void ligaDependentes();
 
     const Definicao& def_;
     std::unique_ptr<Disposicao> disposicao_;

@@ -41,26 +41,20 @@ TEST_F(LugaresCampos, HintsPlaceFieldsOnPagesGroupsAndRowsAndTheSaveStillWritesT
                                            {.coluna = "telefone1",
                                             .rotulo = QStringLiteral("Telefone 1"),
                                             .tamanho = 16,
-                                            .pagina = pag,
-                                            .grupo = grupo,
-                                            .linha = 0},
+                                            .lugar = {.pagina = pag, .grupo = grupo, .linha = 0}},
                                            {.coluna = "telefone2",
                                             .rotulo = QStringLiteral("Telefone 2"),
                                             .tamanho = 16,
-                                            .pagina = pag,
-                                            .grupo = grupo,
-                                            .linha = 0},
+                                            .lugar = {.pagina = pag, .grupo = grupo, .linha = 0}},
                                            {.coluna = "telefone3",
                                             .rotulo = QStringLiteral("Telefone 3"),
                                             .tamanho = 16,
-                                            .pagina = pag,
-                                            .grupo = grupo,
-                                            .linha = 1},
+                                            .lugar = {.pagina = pag, .grupo = grupo, .linha = 1}},
                                            {.coluna = "email",
                                             .rotulo = QStringLiteral("E-mail"),
                                             .tamanho = 80,
                                             .caixaAlta = false,
-                                            .pagina = QStringLiteral("Internet")}},
+                                            .lugar = {.pagina = QStringLiteral("Internet")}}},
                                 .textos = {.cadastrado = QStringLiteral("ok")}};
     cadastro::TfDadosCadastro f(d);
     f.show();
@@ -93,18 +87,20 @@ TEST_F(LugaresCampos, HintsPlaceFieldsOnPagesGroupsAndRowsAndTheSaveStillWritesT
 // the order they were placed in; a refused date brings its page forward.
 TEST_F(LugaresCampos, RowsFollowTheirNumbersAndARefusalShowsItsPage) {
     const QString p1 = QStringLiteral("Um"), p2 = QStringLiteral("Dois");
-    const cadastro::Definicao d{
-        .tabela = "clientes",
-        .chave = "id_cliente",
-        .codigo = cadastro::Codigo{.pagina = p1, .linha = 0},
-        .campos =
-            {{.coluna = "nome", .rotulo = QStringLiteral("Nome"), .pagina = p1, .linha = 0},
-             {.coluna = "cidade", .rotulo = QStringLiteral("Cidade"), .pagina = p1, .linha = 2},
-             {.coluna = "data_nascimento",
-              .rotulo = QStringLiteral("Nascimento"),
-              .tipo = Campo::Tipo::DataRequerida,
-              .pagina = p2}},
-        .textos = {.cadastrado = QStringLiteral("ok")}};
+    const cadastro::Definicao d{.tabela = "clientes",
+                                .chave = "id_cliente",
+                                .codigo = cadastro::Codigo{.lugar = {.pagina = p1, .linha = 0}},
+                                .campos = {{.coluna = "nome",
+                                            .rotulo = QStringLiteral("Nome"),
+                                            .lugar = {.pagina = p1, .linha = 0}},
+                                           {.coluna = "cidade",
+                                            .rotulo = QStringLiteral("Cidade"),
+                                            .lugar = {.pagina = p1, .linha = 2}},
+                                           {.coluna = "data_nascimento",
+                                            .rotulo = QStringLiteral("Nascimento"),
+                                            .tipo = Campo::Tipo::DataRequerida,
+                                            .lugar = {.pagina = p2}}},
+                                .textos = {.cadastrado = QStringLiteral("ok")}};
     cadastro::TfDadosCadastro f(d);
     auto* meu = new TEditZk(&f);
     cadastro::TfDadosCadastro::poeNaLinha(f.linhaDaPagina(p1, 1), QStringLiteral("Meu"), meu);
