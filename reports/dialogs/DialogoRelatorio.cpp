@@ -17,6 +17,7 @@
 #include "core/Funcoes.h"
 #include "core/Mensagens.h"
 #include "core/ambiente/OrdemServico.h"
+#include "core/cadastro/Disposicao.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/EditZk.h"
 #include "core/controls/FormatoZk.h"
@@ -76,6 +77,15 @@ std::array<const QString*, 5> rotulosCampos() {
             &a.AMB_OrdemServico_LabelCampo5};
 }
 
+// An edit that shows what is typed in capitals, the cursor where it was.
+void emMaiusculas(TEditZk* e) {
+    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+        const int pos = e->cursorPosition();
+        e->setText(t.toUpper());
+        e->setCursorPosition(pos);
+    });
+}
+
 // A typed code as the lookups take it; 0 (no record has it) for one beyond their range.
 qint64 numero(const QString& texto) {
     bool ok = false;
@@ -85,172 +95,51 @@ qint64 numero(const QString& texto) {
 
 }  // namespace
 
+// The controls as they are made: the grid's next row and the Tab order.
+struct TfDialogoRelatorio::Montagem {
+    cadastro::Grade grade;
+    int linha = 0;
+    QList<QWidget*> ordem;
+
+    void poe(QWidget* dono, const QString& rotulo, QWidget* w, int coluna = 0, int largura = 1) {
+        grade.poe(linha, coluna, largura, new QLabel(rotulo, dono), w);
+    }
+};
+
 TfDialogoRelatorio::TfDialogoRelatorio(const Declaracao& d, QWidget* parent)
     : ui::FormBase(parent), d_(d) {
     setObjectName(QStringLiteral("f") + relatorio::ClasseDialogo(d.dialogo).mid(2));
     setWindowTitle(d.titulo);
     ui::enterMovesOn(*this);
     auto* campos = new QGridLayout;
-    int linha = 0;
-    auto poe = [&](const QString& rotulo, QWidget* w, int coluna = 0, int largura = 1) {
-        campos->addWidget(new QLabel(rotulo, this), linha, coluna, 1, largura);
-        campos->addWidget(w, linha + 1, coluna, 1, largura);
-    };
-    QList<QWidget*> ordem;
-
-    if (d.combo) {
-        cbGrupo = criaCombo(*d.combo, dsGrupo_);
-        poe(d.combo->rotulo, cbGrupo, 0, 3);
-        ordem << cbGrupo;
-        linha += 2;
-    }
-    if (d.subgrupo) {
-        cbSubgrupo = criaCombo(d.subgrupo->subgrupo, dsSubgrupo_);
-        poe(d.subgrupo->subgrupo.rotulo, cbSubgrupo, 0, 3);
-        ordem << cbSubgrupo;
-        linha += 2;
-    }
-    if (d.codigo && d.especial != Especial::Produto) {
-        const Codigo& c = *d.codigo;
-        edCodigo = editDigitos(this, c.edCodigo, c.digitos);
-        edCodigo->setToolTip(dica(c.dicaTitulo, c.dicaTexto));
-        edNome = editNome(this, c.edNome);
-        btnBusca = botao(this, c.btnBusca, QStringLiteral("..."));
-        btnBusca->setToolTip(dica(c.buscaTitulo, c.buscaTexto));
-        btnBusca->setFixedWidth(28);
-        poe(c.rotuloCodigo, edCodigo);
-        poe(c.rotuloNome, edNome, 1);
-        campos->addWidget(btnBusca, linha + 1, 2);
-        if (c.unidade) {
-            edUnidade = editNome(this, QStringLiteral("edUnidade"));
-            edUnidade->setFixedWidth(48);
-            poe(QStringLiteral("Unid."), edUnidade, 3);
-        }
-        ordem << edCodigo << btnBusca;
-        linha += 2;
-        connect(edCodigo, &TEditZk::exited, this, [this] { saiDoCodigo(); });
-        connect(btnBusca, &QAbstractButton::clicked, this, [this] { abreBusca(); });
-        edCodigo->installEventFilter(this);
-    }
+    Montagem m{cadastro::Grade(campos)};
+    criaCombos(m);
+    if (d.codigo && d.especial != Especial::Produto) criaCodigo(m);
     switch (d.especial) {
-        case Especial::Produto: {
-            edCodigo = edit(this, QStringLiteral("edCodPro"), 15);
-            edCodigo->setToolTip(
-                dica(QStringLiteral("Código do Produto"),
-                     QStringLiteral("Digite o código do produto ou <br>F5 - Busca o produto pela "
-                                    "descrição, referência, código de barras")));
-            edCodigoBarras = editDigitos(this, QStringLiteral("edCodigoBarras"), 14);
-            edCodigoBarras->setAlignment(Qt::AlignLeft);
-            edCodigoBarras->setToolTip(
-                dica(QStringLiteral("Código de Barras do Produto"),
-                     QStringLiteral("Digite o código de barras do produto ou <br>F5 - Busca o "
-                                    "produto pela descrição, referência, código")));
-            edNome = editNome(this, QStringLiteral("edDescPro"));
-            edUnidade = editNome(this, QStringLiteral("edUnidade"));
-            btnBusca = botao(this, QStringLiteral("btnBPro"), QStringLiteral("..."));
-            btnBusca->setFixedWidth(28);
-            poe(QStringLiteral("Código"), edCodigo);
-            poe(QStringLiteral("Código de Barras"), edCodigoBarras, 1);
-            campos->addWidget(btnBusca, linha + 1, 2);
-            linha += 2;
-            poe(QStringLiteral("Descrição"), edNome, 0, 2);
-            poe(QStringLiteral("Un."), edUnidade, 2);
-            linha += 2;
-            ordem << edCodigo << edCodigoBarras << btnBusca;
-            connect(edCodigo, &TEditZk::entered, this, [this] {
-                edCodigo->setText(edCodigo->text().trimmed());
-                edCodigo->selectAll();
-            });
-            connect(edCodigoBarras, &TEditZk::entered, edCodigoBarras, &QLineEdit::selectAll);
-            connect(edCodigo, &TEditZk::exited, this, [this] { saiDoCodigo(); });
-            connect(edCodigoBarras, &TEditZk::exited, this, [this] { saiDoCodigoBarras(); });
-            connect(btnBusca, &QAbstractButton::clicked, this, [this] { abreBusca(); });
-            edCodigo->installEventFilter(this);
-            edCodigoBarras->installEventFilter(this);
-            break;
-        }
-        case Especial::Mes: {
-            cbMes = new QComboBox(this);
-            cbMes->setObjectName(QStringLiteral("cbMes"));
-            const QLocale br(QLocale::Portuguese, QLocale::Brazil);
-            for (int m = 1; m <= 12; ++m) {
-                QString nome = br.standaloneMonthName(m);
-                nome[0] = nome[0].toUpper();
-                cbMes->addItem(nome);
-            }
-            poe(QStringLiteral("Mês"), cbMes);
-            ordem << cbMes;
-            linha += 2;
-            break;
-        }
-        case Especial::Conta: {
+        case Especial::Produto: criaProduto(m); break;
+        case Especial::Mes: criaMes(m); break;
+        case Especial::Conta:
             contas = new ContasBancarias(this);
-            poe(QStringLiteral("Conta"), contas->combo, 0, 3);
-            campos->addLayout(contas->linhaDetalhes(), linha + 2, 0, 1, 3);
-            ordem << contas->combo;
-            linha += 3;
+            m.poe(this, QStringLiteral("Conta"), contas->combo, 0, 3);
+            campos->addLayout(contas->linhaDetalhes(), m.linha * 2 + 2, 0, 1, 3);
+            m.ordem << contas->combo;
+            m.linha += 2;
             break;
-        }
         case Especial::Dias:
             edDias = editDigitos(this, QStringLiteral("edDias"), 4);
-            poe(QStringLiteral("Número de Dias"), edDias);
-            ordem << edDias;
-            linha += 2;
+            m.poe(this, QStringLiteral("Número de Dias"), edDias);
+            m.ordem << edDias;
+            ++m.linha;
             break;
         case Especial::Nenhum: break;
     }
-    if (d.documento) {
-        edCodigo = editDigitos(this, QStringLiteral("edCodigo"), 0);
-        poe(d.documento->rotulo, edCodigo);
-        ordem << edCodigo;
-        linha += 2;
-        connect(edCodigo, &TEditZk::exited, this, [this] { saiDoCodigoDocumento(); });
-    }
-    if (d.campoOS) {
-        cbCampoOS = new QComboBox(this);  // a list of its items only: no typing
-        cbCampoOS->setObjectName(QStringLiteral("cbCampoOS"));
-        poe(QStringLiteral("Campo"), cbCampoOS, 0, d.campoOS->valor ? 1 : 3);
-        ordem << cbCampoOS;
-        if (d.campoOS->valor) {
-            edCampoOS = edit(this, QStringLiteral("edCampoOS"), 50);
-            connect(edCampoOS, &QLineEdit::textEdited, this, [this](const QString& t) {
-                const int pos = edCampoOS->cursorPosition();
-                edCampoOS->setText(t.toUpper());
-                edCampoOS->setCursorPosition(pos);
-            });
-            poe(QStringLiteral("Valor"), edCampoOS, 1, 3);
-            ordem << edCampoOS;
-        }
-        linha += 2;
-    }
-    if (d.texto) {
-        edTexto = edit(this, d.texto->objeto);
-        if (d.texto->maiusculas)
-            connect(edTexto, &QLineEdit::textEdited, this, [this](const QString& t) {
-                const int pos = edTexto->cursorPosition();
-                edTexto->setText(t.toUpper());
-                edTexto->setCursorPosition(pos);
-            });
-        poe(d.texto->rotulo, edTexto, 0, 3);
-        ordem << edTexto;
-        linha += 2;
-    }
-    if (d.datas) {
-        edDataInicial = editData(this, "edDataInicial");
-        edDataFinal = editData(this, "edDataFinal");
-        poe(QStringLiteral("Data Inicial"), edDataInicial);
-        poe(QStringLiteral("Data Final"), edDataFinal, 1);
-        ordem << edDataInicial << edDataFinal;
-        linha += 2;
-        if (edCodigoBarras)
-            connect(edCodigoBarras, &QLineEdit::returnPressed, edDataInicial,
-                    qOverload<>(&QWidget::setFocus));
-    }
+    criaTextos(m);
+    if (d.datas) criaDatas(m);
     campos->setColumnStretch(1, 1);
 
     btnConfirmar = botao(this, QStringLiteral("btnConfirmar"), QStringLiteral("Confirmar"));
     btnFechar = botao(this, QStringLiteral("btnFechar"), QStringLiteral("Fechar"));
-    ordem << btnConfirmar << btnFechar;
+    m.ordem << btnConfirmar << btnFechar;
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
     botoes->addWidget(btnConfirmar);
@@ -258,11 +147,142 @@ TfDialogoRelatorio::TfDialogoRelatorio(const Declaracao& d, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(campos);
     layout->addLayout(botoes);
-    for (int i = 1; i < ordem.size(); ++i) setTabOrder(ordem[i - 1], ordem[i]);
+    for (int i = 1; i < m.ordem.size(); ++i) setTabOrder(m.ordem[i - 1], m.ordem[i]);
     setMinimumWidth(520);
 
     connect(btnConfirmar, &QAbstractButton::clicked, this, [this] { btnConfirmarClick(); });
     connect(btnFechar, &QAbstractButton::clicked, this, &QDialog::close);
+}
+
+void TfDialogoRelatorio::criaCombos(Montagem& m) {
+    if (d_.combo) {
+        cbGrupo = criaCombo(*d_.combo, dsGrupo_);
+        m.poe(this, d_.combo->rotulo, cbGrupo, 0, 3);
+        m.ordem << cbGrupo;
+        ++m.linha;
+    }
+    if (d_.subgrupo) {
+        cbSubgrupo = criaCombo(d_.subgrupo->subgrupo, dsSubgrupo_);
+        m.poe(this, d_.subgrupo->subgrupo.rotulo, cbSubgrupo, 0, 3);
+        m.ordem << cbSubgrupo;
+        ++m.linha;
+    }
+}
+
+void TfDialogoRelatorio::criaCodigo(Montagem& m) {
+    const Codigo& c = *d_.codigo;
+    edCodigo = editDigitos(this, c.edCodigo, c.digitos);
+    edCodigo->setToolTip(dica(c.dicaTitulo, c.dicaTexto));
+    edNome = editNome(this, c.edNome);
+    btnBusca = botao(this, c.btnBusca, QStringLiteral("..."));
+    btnBusca->setToolTip(dica(c.buscaTitulo, c.buscaTexto));
+    btnBusca->setFixedWidth(28);
+    m.poe(this, c.rotuloCodigo, edCodigo);
+    m.poe(this, c.rotuloNome, edNome, 1);
+    m.grade.poe(m.linha, 2, 1, nullptr, btnBusca);
+    if (c.unidade) {
+        edUnidade = editNome(this, QStringLiteral("edUnidade"));
+        edUnidade->setFixedWidth(48);
+        m.poe(this, QStringLiteral("Unid."), edUnidade, 3);
+    }
+    m.ordem << edCodigo << btnBusca;
+    ++m.linha;
+    connect(edCodigo, &TEditZk::exited, this, [this] { saiDoCodigo(); });
+    connect(btnBusca, &QAbstractButton::clicked, this, [this] { abreBusca(); });
+    edCodigo->installEventFilter(this);
+}
+
+void TfDialogoRelatorio::criaProduto(Montagem& m) {
+    edCodigo = edit(this, QStringLiteral("edCodPro"), 15);
+    edCodigo->setToolTip(dica(QStringLiteral("Código do Produto"),
+                              QStringLiteral("Digite o código do produto ou <br>F5 - Busca o "
+                                             "produto pela descrição, referência, código de "
+                                             "barras")));
+    edCodigoBarras = editDigitos(this, QStringLiteral("edCodigoBarras"), 14);
+    edCodigoBarras->setAlignment(Qt::AlignLeft);
+    edCodigoBarras->setToolTip(
+        dica(QStringLiteral("Código de Barras do Produto"),
+             QStringLiteral("Digite o código de barras do produto ou <br>F5 - Busca o "
+                            "produto pela descrição, referência, código")));
+    edNome = editNome(this, QStringLiteral("edDescPro"));
+    edUnidade = editNome(this, QStringLiteral("edUnidade"));
+    btnBusca = botao(this, QStringLiteral("btnBPro"), QStringLiteral("..."));
+    btnBusca->setFixedWidth(28);
+    m.poe(this, QStringLiteral("Código"), edCodigo);
+    m.poe(this, QStringLiteral("Código de Barras"), edCodigoBarras, 1);
+    m.grade.poe(m.linha, 2, 1, nullptr, btnBusca);
+    ++m.linha;
+    m.poe(this, QStringLiteral("Descrição"), edNome, 0, 2);
+    m.poe(this, QStringLiteral("Un."), edUnidade, 2);
+    ++m.linha;
+    m.ordem << edCodigo << edCodigoBarras << btnBusca;
+    connect(edCodigo, &TEditZk::entered, this, [this] {
+        edCodigo->setText(edCodigo->text().trimmed());
+        edCodigo->selectAll();
+    });
+    connect(edCodigoBarras, &TEditZk::entered, edCodigoBarras, &QLineEdit::selectAll);
+    connect(edCodigo, &TEditZk::exited, this, [this] { saiDoCodigo(); });
+    connect(edCodigoBarras, &TEditZk::exited, this, [this] { saiDoCodigoBarras(); });
+    connect(btnBusca, &QAbstractButton::clicked, this, [this] { abreBusca(); });
+    edCodigo->installEventFilter(this);
+    edCodigoBarras->installEventFilter(this);
+}
+
+void TfDialogoRelatorio::criaMes(Montagem& m) {
+    cbMes = new QComboBox(this);
+    cbMes->setObjectName(QStringLiteral("cbMes"));
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    for (int mes = 1; mes <= 12; ++mes) {
+        QString nome = br.standaloneMonthName(mes);
+        nome[0] = nome[0].toUpper();
+        cbMes->addItem(nome);
+    }
+    m.poe(this, QStringLiteral("Mês"), cbMes);
+    m.ordem << cbMes;
+    ++m.linha;
+}
+
+// The document code, the service order's field and its value, the text.
+void TfDialogoRelatorio::criaTextos(Montagem& m) {
+    if (d_.documento) {
+        edCodigo = editDigitos(this, QStringLiteral("edCodigo"), 0);
+        m.poe(this, d_.documento->rotulo, edCodigo);
+        m.ordem << edCodigo;
+        ++m.linha;
+        connect(edCodigo, &TEditZk::exited, this, [this] { saiDoCodigoDocumento(); });
+    }
+    if (d_.campoOS) {
+        cbCampoOS = new QComboBox(this);  // a list of its items only: no typing
+        cbCampoOS->setObjectName(QStringLiteral("cbCampoOS"));
+        m.poe(this, QStringLiteral("Campo"), cbCampoOS, 0, d_.campoOS->valor ? 1 : 3);
+        m.ordem << cbCampoOS;
+        if (d_.campoOS->valor) {
+            edCampoOS = edit(this, QStringLiteral("edCampoOS"), 50);
+            emMaiusculas(edCampoOS);
+            m.poe(this, QStringLiteral("Valor"), edCampoOS, 1, 3);
+            m.ordem << edCampoOS;
+        }
+        ++m.linha;
+    }
+    if (d_.texto) {
+        edTexto = edit(this, d_.texto->objeto);
+        if (d_.texto->maiusculas) emMaiusculas(edTexto);
+        m.poe(this, d_.texto->rotulo, edTexto, 0, 3);
+        m.ordem << edTexto;
+        ++m.linha;
+    }
+}
+
+void TfDialogoRelatorio::criaDatas(Montagem& m) {
+    edDataInicial = editData(this, "edDataInicial");
+    edDataFinal = editData(this, "edDataFinal");
+    m.poe(this, QStringLiteral("Data Inicial"), edDataInicial);
+    m.poe(this, QStringLiteral("Data Final"), edDataFinal, 1);
+    m.ordem << edDataInicial << edDataFinal;
+    ++m.linha;
+    if (edCodigoBarras)
+        connect(edCodigoBarras, &QLineEdit::returnPressed, edDataInicial,
+                qOverload<>(&QWidget::setFocus));
 }
 
 ui::LookupCombo* TfDialogoRelatorio::criaCombo(const Combo& c, db::DataSet*& ds) {

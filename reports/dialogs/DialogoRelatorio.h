@@ -130,6 +130,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    struct Montagem;
+    void criaCombos(Montagem& m);
+    void criaCodigo(Montagem& m);
+    void criaProduto(Montagem& m);
+    void criaMes(Montagem& m);
+    void criaTextos(Montagem& m);
+    void criaDatas(Montagem& m);
     ui::LookupCombo* criaCombo(const Combo& c, db::DataSet*& ds);
     void carregaSubgrupos();
     bool saiDoCodigo();  // false when the code names no record
