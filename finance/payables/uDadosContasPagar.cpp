@@ -11,6 +11,7 @@
 #include "core/Mensagens.h"
 #include "core/ambiente/Contas.h"
 #include "core/cadastro/ComboCadastro.h"
+#include "core/cadastro/Obrigatorio.h"
 #include "core/cadastro/uDadosCadastro.h"
 #include "core/controls/BitBtnZk.h"
 #include "core/controls/ComboBoxZk.h"
@@ -20,6 +21,7 @@
 #include "core/controls/MemoZk.h"
 #include "core/usuarios/CaixaAlta.h"
 #include "finance/Campos.h"
+#include "finance/EntradaConta.h"
 #include "finance/GruposContas.h"
 #include "finance/cash_bank/uSelecionaContaBancaria.h"
 #include "finance/payables/DataModuleContasPagar.h"
@@ -36,10 +38,7 @@ using db::Currency;
 namespace {
 
 const QString kContexto = QStringLiteral("DadosContasPagar");
-
-db::DataSet& lista() {
-    return *DmContasPagar().CdsContasPagar;
-}
+constexpr entrada::Lado kLado{"pagar", "fornecedor"};
 
 }  // namespace
 
@@ -58,6 +57,48 @@ TfDadosContasPagar::TfDadosContasPagar(QWidget* parent)
       pagamentos(new TfPagamentosContasPagar(this)) {
     setObjectName(QStringLiteral("fDadosContasPagar"));
     setWindowTitle(QStringLiteral("Contas a Pagar"));
+    criaCampos();
+    std::vector<entrada::Celula> celulas =
+        entrada::Datas(edLancamento, edDataEmissao, edDataVencimento);
+    celulas.insert(celulas.end(),
+                   {{0, 3, "Data do Último Pagamento", {edDataUltimoPagamento, btnVerPagamento}},
+                    {0, 4, "Parcela", {edParcela}},
+                    {1, 0, "Tipo do Documento", {cbTiposDocumentos}, 2},
+                    {1, 2, "Nro.Documento", {edDocumento}},
+                    {1, 3, "Cód.Fornec.", {edCodFor}},
+                    {1, 4, "Razão Social/Nome do Fornecedor", {edRazao, btnBFor, btnNFor}, 2},
+                    {2, 0, "Histórico do Lançamento", {edHistorico}, 6},
+                    {3, 0, "Valor da Parcela", {edValor}},
+                    {3, 1, "Valor que Já foi Pago", {edValorPago}},
+                    {3, 2, "Descontos(R$)", {edDesconto}},
+                    {3, 3, "Acréscimos(R$)", {edAcrescimo}},
+                    {3, 4, "Valor a Pagar", {edValorAPagar}},
+                    {4, 0, "Grupo de Contas a Pagar", {cbGruposContasPagar}, 3},
+                    {4, 3, "Subgrupo de Contas a Pagar", {cbSubgruposContasPagar}, 3},
+                    {5, 0, "Observações", {edObservacoes}, 6}});
+    QGridLayout* g = entrada::Grade(this, celulas, false);
+    // Shown only with a payment date; its room is kept so the row never moves under the mouse.
+    for (QWidget* w : std::initializer_list<QWidget*>{lbFormaPagamento, cbFormaPagamento}) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+    }
+    g->addWidget(lbFormaPagamento, 6, 5);
+    g->addWidget(cbFormaPagamento, 7, 5);
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(lbSituacao);
+    botoes->addStretch();
+    botoes->addWidget(lbStatus());
+    botoes->addWidget(btnGravar);
+    botoes->addWidget(btnFechar);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(g);
+    v->addLayout(botoes);
+    resize(940, 500);
+    liga();
+}
+
+void TfDadosContasPagar::criaCampos() {
     edLancamento = campos::texto(this, "edLancamento", 9);
     edLancamento->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("\\s*\\d{0,9}\\s*")), edLancamento));
@@ -73,8 +114,7 @@ TfDadosContasPagar::TfDadosContasPagar(QWidget* parent)
         static auto* tipos = new TfDadosTiposDocumentos;
         tipos->novoFora(objectName());
     };
-    edDocumento = campos::texto(this, "edDocumento", 10);
-    ForcaCaixaAlta(edDocumento);
+    edDocumento = campos::texto(this, "edDocumento", 10, true);
     edCodFor = campos::texto(this, "edCodFor", 6);
     edCodFor->setCodigo(true);
     edRazao = campos::texto(this, "edRazao", 50);
@@ -83,8 +123,7 @@ TfDadosContasPagar::TfDadosContasPagar(QWidget* parent)
     btnNFor = campos::botao(this, "btnNFor", QStringLiteral("+"));
     for (TBitBtnZk* b : {btnBFor, btnNFor, btnVerPagamento}) b->setFixedWidth(32);
     edParcela = campos::texto(this, "edParcela", 10);
-    edHistorico = campos::texto(this, "edHistorico", 80);
-    ForcaCaixaAlta(edHistorico);
+    edHistorico = campos::texto(this, "edHistorico", 80, true);
     edValor = campos::moeda(this, "edValor");
     edValorPago = campos::moeda(this, "edValorPago");
     edDesconto = campos::moeda(this, "edDesconto");
@@ -109,74 +148,24 @@ TfDadosContasPagar::TfDadosContasPagar(QWidget* parent)
     lbSituacao->setObjectName(QStringLiteral("lbSituacao"));
     btnGravar = campos::botao(this, "btnGravar", QStringLiteral("Gravar"));
     btnFechar = campos::botao(this, "btnFechar", QStringLiteral("Fechar"));
+}
 
-    auto* g = new QGridLayout;
-    const auto campo = [&](int linha, int coluna, const char* rotulo, QWidget* w, int largura = 1) {
-        g->addWidget(new TLabelZk(QString::fromUtf8(rotulo), this), linha, coluna);
-        g->addWidget(w, linha + 1, coluna, 1, largura);
-    };
-    const auto junto = [&](int linha, int coluna, const char* rotulo,
-                           std::initializer_list<QWidget*> ws, int largura) {
-        auto* h = new QHBoxLayout;
-        bool primeiro = true;
-        for (QWidget* w : ws) {
-            h->addWidget(w, primeiro ? 1 : 0);
-            primeiro = false;
-        }
-        g->addWidget(new TLabelZk(QString::fromUtf8(rotulo), this), linha, coluna);
-        g->addLayout(h, linha + 1, coluna, 1, largura);
-    };
-    campo(0, 0, "Lançamento", edLancamento);
-    campo(0, 1, "Data da Emissão", edDataEmissao);
-    campo(0, 2, "Data de Vencimento", edDataVencimento);
-    junto(0, 3, "Data do Último Pagamento", {edDataUltimoPagamento, btnVerPagamento}, 1);
-    campo(0, 4, "Parcela", edParcela);
-    campo(2, 0, "Tipo do Documento", cbTiposDocumentos, 2);
-    campo(2, 2, "Nro.Documento", edDocumento);
-    campo(2, 3, "Cód.Fornec.", edCodFor);
-    junto(2, 4, "Razão Social/Nome do Fornecedor", {edRazao, btnBFor, btnNFor}, 2);
-    campo(4, 0, "Histórico do Lançamento", edHistorico, 6);
-    campo(6, 0, "Valor da Parcela", edValor);
-    campo(6, 1, "Valor que Já foi Pago", edValorPago);
-    campo(6, 2, "Descontos(R$)", edDesconto);
-    campo(6, 3, "Acréscimos(R$)", edAcrescimo);
-    campo(6, 4, "Valor a Pagar", edValorAPagar);
-    // Shown only with a payment date; its room is kept so the row never moves under the mouse.
-    for (QWidget* w : std::initializer_list<QWidget*>{lbFormaPagamento, cbFormaPagamento}) {
-        QSizePolicy p = w->sizePolicy();
-        p.setRetainSizeWhenHidden(true);
-        w->setSizePolicy(p);
-    }
-    g->addWidget(lbFormaPagamento, 6, 5);
-    g->addWidget(cbFormaPagamento, 7, 5);
-    campo(8, 0, "Grupo de Contas a Pagar", cbGruposContasPagar, 3);
-    campo(8, 3, "Subgrupo de Contas a Pagar", cbSubgruposContasPagar, 3);
-    campo(10, 0, "Observações", edObservacoes, 6);
-    auto* botoes = new QHBoxLayout;
-    botoes->addWidget(lbSituacao);
-    botoes->addStretch();
-    botoes->addWidget(lbStatus());
-    botoes->addWidget(btnGravar);
-    botoes->addWidget(btnFechar);
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(g);
-    v->addLayout(botoes);
-    resize(940, 500);
-
+void TfDadosContasPagar::liga() {
     for (TEditZk* e : {edValor, edDesconto, edAcrescimo})
         connect(e, &TEditZk::exited, this, [this] { recalcula(); });
     connect(edValorPago, &TEditZk::exited, this, [this] { edValorPagoExit(); });
     connect(edValorAPagar, &TEditZk::exited, this, [this] { edValorAPagarExit(); });
     connect(edDataUltimoPagamento, &TEditZk::exited, this, [this] {
         if (Operacao == u"Novo")
-            mostraFormaPagamento(!edDataUltimoPagamento->text().trimmed().isEmpty());
+            entrada::MostraForma(cbFormaPagamento, lbFormaPagamento,
+                                 !edDataUltimoPagamento->text().trimmed().isEmpty());
     });
     connect(edLancamento, &TEditZk::entered, this, [this] {
         edLancamento->setText(edLancamento->text().trimmed());
         edLancamento->selectAll();
     });
     connect(edLancamento, &TEditZk::exited, this, [this] { edLancamentoExit(); });
-    connect(edParcela, &TEditZk::exited, this, [this] { edParcelaExit(); });
+    connect(edParcela, &TEditZk::exited, this, [this] { entrada::SaiDaParcela(edParcela); });
     connect(edCodFor, &TEditZk::exited, this, [this] { edCodForExit(); });
     for (auto [tecla, b] : {std::pair{Qt::Key_F5, btnBFor}, std::pair{Qt::Key_F7, btnNFor}})
         connect(new QShortcut(QKeySequence(tecla), edCodFor, nullptr, nullptr, Qt::WidgetShortcut),
@@ -202,31 +191,17 @@ TfDadosContasPagar::TfDadosContasPagar(QWidget* parent)
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
 }
 
-pagar::Operacao TfDadosContasPagar::operacao() const {
-    if (Operacao == u"Alterar") return pagar::Operacao::Alterar;
-    if (Operacao == u"Quitar") return pagar::Operacao::Quitar;
-    return pagar::Operacao::Novo;
-}
-
-void TfDadosContasPagar::mostraFormaPagamento(bool mostra) {
-    lbFormaPagamento->setVisible(mostra);
-    cbFormaPagamento->setVisible(mostra);
-}
-
 void TfDadosContasPagar::LimpaCampos() {
-    for (TEditZk* e :
-         {edLancamento, edDataUltimoPagamento, edDocumento, edCodFor, edRazao, edHistorico})
-        e->clear();
-    edObservacoes->clear();
-    const QString hoje = QDate::currentDate().toString(zk::FormatoData);
-    edDataEmissao->setText(hoje);
-    edDataVencimento->setText(hoje);
-    edParcela->setText(QStringLiteral("001/001"));
-    for (TEditZk* e : {edValor, edValorPago, edDesconto, edAcrescimo, edValorAPagar})
-        e->setText(QStringLiteral("R$ 0,00"));
-    cbFormaPagamento->setCurrentIndex(
-        int(pagar::DaConfiguracao(AmbContas().AMB_ContasPagar_FormaPagamento)));
-    mostraFormaPagamento(false);
+    entrada::Limpa(
+        {.vazios = {edLancamento, edDataUltimoPagamento, edDocumento, edCodFor, edRazao,
+                    edHistorico},
+         .hoje = {edDataEmissao, edDataVencimento},
+         .parcela = edParcela,
+         .moedas = {edValor, edValorPago, edDesconto, edAcrescimo, edValorAPagar},
+         .observacoes = edObservacoes,
+         .forma = cbFormaPagamento,
+         .rotuloForma = lbFormaPagamento,
+         .formaPadrao = int(pagar::DaConfiguracao(AmbContas().AMB_ContasPagar_FormaPagamento))});
 }
 
 void TfDadosContasPagar::formShow() {
@@ -267,7 +242,7 @@ void TfDadosContasPagar::formShow() {
         setWindowTitle(QStringLiteral("Quitando um Lançamento de Contas a Pagar"));
         edDataUltimoPagamento->setText(QDate::currentDate().toString(zk::FormatoData));
         edValorPago->setReadOnly(true);
-        mostraFormaPagamento(true);
+        entrada::MostraForma(cbFormaPagamento, lbFormaPagamento, true);
         edDataUltimoPagamento->setFocus();
     } else {
         setWindowTitle(QStringLiteral("Consultando um Lançamento de Contas a Pagar"));
@@ -277,7 +252,7 @@ void TfDadosContasPagar::formShow() {
 }
 
 void TfDadosContasPagar::preencheDaLista() {
-    db::DataSet& l = lista();
+    db::DataSet& l = *DmContasPagar().CdsContasPagar;  // the list's row shown
     const auto texto = [&](const char* f) { return l.field(QLatin1String(f)).asString(); };
     const auto dataTexto = [&](const char* f) {
         return l.field(QLatin1String(f)).value().toDate().toString(zk::FormatoData);
@@ -350,29 +325,15 @@ void TfDadosContasPagar::edValorAPagarExit() {
 }
 
 bool TfDadosContasPagar::ChecaLancamento() {
-    const QString t = edLancamento->text().trimmed();
-    if (t.isEmpty() || !LancamentoExiste(t.toLongLong(), IDContaPagar)) return true;
-    ExibeAviso(
+    return entrada::LancamentoLivre(
+        edLancamento, [this](qint64 l) { return LancamentoExiste(l, IDContaPagar); },
         QStringLiteral("Ese lancamento digitado já pertence a outro lançamento de contas a "
-                       "pagar, escolha outro."));
-    edLancamento->clear();
-    edLancamento->setFocus();
-    return false;
+                       "pagar, escolha outro."),
+        ExibeAviso);
 }
 
 void TfDadosContasPagar::edLancamentoExit() {
     if (Operacao != u"Consultar") ChecaLancamento();
-}
-
-void TfDadosContasPagar::edParcelaExit() {
-    try {
-        edParcela->setText(core::FormataParcela(edParcela->text()));
-    } catch (const std::exception& e) {
-        // What was typed, told as it is: not a failure.
-        edParcela->setText(QStringLiteral("001/001"));
-        edParcela->setFocus();
-        ExibeMensagem(QString::fromUtf8(e.what()));
-    }
 }
 
 void TfDadosContasPagar::edCodForExit() {
@@ -394,121 +355,97 @@ void TfDadosContasPagar::edCodForExit() {
     edRazao->setText(razao);
 }
 
-void TfDadosContasPagar::btnGravarClick() {
-    const pagar::Operacao op = operacao();
-    const auto recusa = [](const QString& texto, QWidget* foco) {
-        ExibeMensagem(texto);
-        if (foco) foco->setFocus();
-    };
-    const Currency aPagar = edValorAPagar->numeroDigitado();
-    if (op == pagar::Operacao::Alterar && aPagar.cents() < Currency())
-        return recusa(QStringLiteral("O valor a pagar deve ser maior que zero, altere o valor da "
-                                     "parcela ou o valor do desconto para que o valor a pagar não "
-                                     "fique negativo."),
-                      edValor);
-    if (edLancamento->text().trimmed().isEmpty())
-        return recusa(QStringLiteral("O campo do lançamento precisa ser preenchido, preencha o "
-                                     "campo do lançamento e tente novamente."),
-                      edLancamento);
-    if (edCodFor->text().trimmed().isEmpty())
-        return recusa(QStringLiteral("O campo do fornecedor precisa ser preenchido, preencha o "
-                                     "campo e tente novamente."),
-                      edCodFor);
-    if (!edDataEmissao->dataDigitada().isValid())
-        return recusa(QStringLiteral("O campo da data de emissão precisa ser preenchido, preencha "
-                                     "o campo e tente novamente."),
-                      edDataEmissao);
-    if (!edDataVencimento->dataDigitada().isValid())
-        return recusa(QStringLiteral("O campo da data de vencimento precisa ser preenchido, "
-                                     "preencha o campo e tente novamente."),
-                      edDataVencimento);
-    if (edValor->numeroDigitado().isZero())
-        return recusa(QStringLiteral("O valor da conta a pagar deve ser maior que 0, preencha o "
-                                     "valor e tente novamente."),
-                      edValor);
-    const QDate dataPagamento = edDataUltimoPagamento->dataDigitada();
-    if (op == pagar::Operacao::Quitar && !dataPagamento.isValid())
-        return recusa(QStringLiteral("A data doi último pagamento precisa ser preenchida, "
-                                     "preencha a data do último pagamento e tente novamente."),
-                      edDataUltimoPagamento);
-    const Currency pagoAgora = op == pagar::Operacao::Quitar ? aPagar
-                               : op == pagar::Operacao::Novo ? edValorPago->numeroDigitado()
-                                                             : Currency();
-    if (op == pagar::Operacao::Novo && pagoAgora > Currency() && !dataPagamento.isValid())
-        return recusa(QStringLiteral("Como a conta já possui um valor pago é necessário o "
-                                     "preenchimento da data do último pagamento, preencha a data "
-                                     "do último pagamento e tente novamente."),
-                      edDataUltimoPagamento);
-    if (!ChecaLancamento()) return;
-    const qint64 grupo = cbGruposContasPagar->chosenKey(),
-                 subgrupo = cbSubgruposContasPagar->chosenKey(),
-                 tipo = cbTiposDocumentos->chosenKey();
-    if (grupo > 0 && !TDmGruposContasPagar::Existe(int(grupo))) {
-        cbGruposContasPagar->recarrega();
-        return recusa(
-            QStringLiteral("O grupo de contas a pagar não foi encontrado. Escolha outro grupo."),
-            nullptr);
-    }
-    if (subgrupo > 0 && !TDmSubgruposContasPagar::Existe(int(subgrupo), int(grupo))) {
-        cbSubgruposContasPagar->filtraPor("id_grupo_contas_pagar", grupo);
-        return recusa(QStringLiteral("O subgrupo de contas a pagar não foi encontrado. Escolha "
-                                     "outro subgrupo."),
-                      nullptr);
-    }
-    if (tipo > 0 && !TDmTiposDocumentos::Existe(int(tipo))) {
-        cbTiposDocumentos->recarrega();
-        return recusa(QStringLiteral("O tipo de documento não foi encontrado. Escolha outro tipo "
-                                     "de documento."),
-                      nullptr);
-    }
-    const QStringList parcela = edParcela->text().split(QLatin1Char('/'));
+pagar::Operacao TfDadosContasPagar::operacao() const {
+    if (Operacao == u"Alterar") return pagar::Operacao::Alterar;
+    if (Operacao == u"Quitar") return pagar::Operacao::Quitar;
+    return pagar::Operacao::Novo;
+}
 
-    // The account and the cheque are asked now, before anything is held.
-    pagar::Pagamento p{.forma = pagar::Forma(cbFormaPagamento->currentIndex())};
-    if (op != pagar::Operacao::Alterar && pagoAgora > Currency()) {
-        if (p.forma == pagar::Forma::Conta) {
-            p.idConta = seletorConta->Seleciona(QStringLiteral("ContasPagar"));
-            if (p.idConta <= 0)
-                return recusa(QStringLiteral("Nenhuma conta de bancária foi selecionada para "
-                                             "debitar o valor. Tente novamente."),
-                              nullptr);
-        } else if (p.forma == pagar::Forma::Cheque) {
-            dadosCheque->Data = dataPagamento;
-            dadosCheque->CodigoFornecedor = edCodFor->text().trimmed();
-            dadosCheque->RazaoFornecedor = edRazao->text();
-            dadosCheque->Documento = edDocumento->text();
-            dadosCheque->Valor = pagoAgora;
-            dadosCheque->showModal();
-            p.cheque = dadosCheque->Cheque;
-            if (!p.cheque)
-                return recusa(QStringLiteral("Os dados do cheque emitido não foram preenchidos. "
-                                             "Para quitar um lançamento com cheque emitido é "
-                                             "necessário que os dados do cheque emitido sejam "
-                                             "preenchidos."),
-                              nullptr);
-        }
+db::Currency TfDadosContasPagar::pagoAgora() const {
+    switch (operacao()) {
+        case pagar::Operacao::Quitar: return edValorAPagar->numeroDigitado();
+        case pagar::Operacao::Novo: return edValorPago->numeroDigitado();
+        default: return {};
     }
-    pagar::Lancamento l{.lancamento = edLancamento->text().trimmed().toLongLong(),
-                        .dataEmissao = edDataEmissao->dataDigitada(),
-                        .dataVencimento = edDataVencimento->dataDigitada(),
-                        .dataPagamento = dataPagamento,
-                        .idTipoDocumento = tipo,
-                        .idGrupo = grupo,
-                        .idSubgrupo = subgrupo,
-                        .documento = edDocumento->text().trimmed(),
-                        .historico = edHistorico->text().trimmed(),
-                        .observacoes = edObservacoes->toPlainText(),
-                        .codigoFornecedor = edCodFor->text().trimmed().toLongLong(),
-                        .numeroParcela = parcela.value(0).toInt(),
-                        .numeroParcelas = parcela.value(1).toInt(),
-                        .valor = edValor->numeroDigitado(),
-                        .desconto = edDesconto->numeroDigitado(),
-                        .acrescimo = edAcrescimo->numeroDigitado(),
-                        .pagoAgora = pagoAgora};
-    if (op != pagar::Operacao::Novo) l.lido = lido_;
+}
+
+// The refusals that need no transaction, in the order the clerk is told them.
+bool TfDadosContasPagar::confereAntes() {
+    const pagar::Operacao op = operacao();
+    const bool semPagamento = !edDataUltimoPagamento->dataDigitada().isValid();
+    std::vector<cadastro::Obrigatorio> obrigatorios = entrada::Obrigatorios(
+        {edLancamento, edCodFor, edDataEmissao, edDataVencimento, edValor, edValorAPagar},
+        op == pagar::Operacao::Alterar, kLado);
+    obrigatorios.push_back({edDataUltimoPagamento,
+                            QStringLiteral("A data doi último pagamento precisa ser preenchida, "
+                                           "preencha a data do último pagamento e tente "
+                                           "novamente."),
+                            [&] { return op == pagar::Operacao::Quitar && semPagamento; }});
+    obrigatorios.push_back(
+        {edDataUltimoPagamento,
+         QStringLiteral("Como a conta já possui um valor pago é necessário o preenchimento da "
+                        "data do último pagamento, preencha a data do último pagamento e tente "
+                        "novamente."),
+         [&] { return op == pagar::Operacao::Novo && pagoAgora() > Currency() && semPagamento; }});
+    return cadastro::ConfereObrigatorios(obrigatorios) && ChecaLancamento() &&
+           entrada::EscolhasExistem({.tipos = cbTiposDocumentos,
+                                     .grupos = cbGruposContasPagar,
+                                     .subgrupos = cbSubgruposContasPagar,
+                                     .colunaGrupo = "id_grupo_contas_pagar",
+                                     .grupoExiste = TDmGruposContasPagar::Existe,
+                                     .subgrupoExiste = TDmSubgruposContasPagar::Existe},
+                                    kLado, false);
+}
+
+// The account or the cheque of what is paid now, asked before anything is held; false when
+// the clerk gave none (told).
+bool TfDadosContasPagar::pedePagamento(pagar::Pagamento& p) {
+    if (p.forma == pagar::Forma::Conta) {
+        p.idConta = seletorConta->Seleciona(QStringLiteral("ContasPagar"));
+        if (p.idConta > 0) return true;
+        ExibeMensagem(
+            QStringLiteral("Nenhuma conta de bancária foi selecionada para debitar o "
+                           "valor. Tente novamente."));
+        return false;
+    }
+    if (p.forma != pagar::Forma::Cheque) return true;
+    dadosCheque->Data = edDataUltimoPagamento->dataDigitada();
+    dadosCheque->CodigoFornecedor = edCodFor->text().trimmed();
+    dadosCheque->RazaoFornecedor = edRazao->text();
+    dadosCheque->Documento = edDocumento->text();
+    dadosCheque->Valor = pagoAgora();
+    dadosCheque->showModal();
+    p.cheque = dadosCheque->Cheque;
+    if (p.cheque) return true;
+    ExibeMensagem(
+        QStringLiteral("Os dados do cheque emitido não foram preenchidos. Para quitar "
+                       "um lançamento com cheque emitido é necessário que os dados do "
+                       "cheque emitido sejam preenchidos."));
+    return false;
+}
+
+pagar::Lancamento TfDadosContasPagar::digitado() const {
+    auto l = entrada::Le<pagar::Lancamento>(
+        {edLancamento, edDataEmissao, edDataVencimento, edParcela, edValor, edDesconto, edAcrescimo,
+         cbTiposDocumentos, cbGruposContasPagar, cbSubgruposContasPagar});
+    l.dataPagamento = edDataUltimoPagamento->dataDigitada();
+    l.documento = edDocumento->text().trimmed();
+    l.historico = edHistorico->text().trimmed();
+    l.observacoes = edObservacoes->toPlainText();
+    l.codigoFornecedor = edCodFor->text().trimmed().toLongLong();
+    l.pagoAgora = pagoAgora();
+    if (operacao() != pagar::Operacao::Novo) l.lido = lido_;
+    return l;
+}
+
+void TfDadosContasPagar::btnGravarClick() {
+    if (!confereAntes()) return;
+    const pagar::Operacao op = operacao();
+    pagar::Pagamento p{.forma = pagar::Forma(cbFormaPagamento->currentIndex())};
+    if (op != pagar::Operacao::Alterar && pagoAgora() > Currency() && !pedePagamento(p)) return;
     try {
         db::Transaction t;
-        const qint64 id = pagar::Grava(op, IDContaPagar, l, p, t.connection());
+        const qint64 id = pagar::Grava(op, IDContaPagar, digitado(), p, t.connection());
         t.commit();
         IDContaPagar = id;
     } catch (const cadastro::RegistroAlterado& e) {

@@ -51,15 +51,19 @@ protected:
     void formShow() override;
 
 private:
+    void criaCampos();
+    void liga();
     pagar::Operacao operacao() const;
+    db::Currency pagoAgora() const;
+    bool confereAntes();
+    bool pedePagamento(pagar::Pagamento& p);
+    pagar::Lancamento digitado() const;
     void preencheDaLista();
     void recalcula();
     void edValorPagoExit();
     void edValorAPagarExit();
     void edLancamentoExit();
-    void edParcelaExit();
     void edCodForExit();
     bool ChecaLancamento();
-    void mostraFormaPagamento(bool mostra);
     cadastro::Registro lido_;  // the instalment as shown, for a change or payment
 };

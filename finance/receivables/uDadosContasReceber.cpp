@@ -11,12 +11,14 @@
 #include "core/Recusa.h"
 #include "core/ambiente/Contas.h"
 #include "core/cadastro/ComboCadastro.h"
+#include "core/cadastro/Obrigatorio.h"
 #include "core/cadastro/uManutCadastro.h"
 #include "core/controls/ComboBoxZk.h"
 #include "core/controls/LabelZk.h"
 #include "core/controls/MemoZk.h"
 #include "core/uHintPadrao.h"
 #include "finance/Campos.h"
+#include "finance/EntradaConta.h"
 #include "finance/GruposContas.h"
 #include "finance/commissions/DataModuleComissoes.h"
 #include "finance/receivables/DataModuleContasReceber.h"
@@ -41,6 +43,7 @@ namespace rec = recebimento;
 namespace {
 
 const QString kContexto = QStringLiteral("DadosContasReceber");
+constexpr entrada::Lado kLado{"receber", "cliente"};
 
 db::DataSet& lista() {
     return *DmContasReceber().CdsContasReceber;
@@ -52,7 +55,54 @@ TfDadosContasReceber::TfDadosContasReceber(QWidget* parent)
     : ui::FormBase(parent), pagamento(new PedidoPagamento(this)) {
     setObjectName(QStringLiteral("fDadosContasReceber"));
     setWindowTitle(QStringLiteral("Contas a Receber"));
+    criaCampos();
+    std::vector<entrada::Celula> celulas =
+        entrada::Datas(edLancamento, edDataEmissao, edDataVencimento);
+    celulas.insert(
+        celulas.end(),
+        {{0, 3, "Data do Último Recebimento", {edDataUltimoRecebimento}},
+         {0, 4, "Tipo do Documento", {cbTiposDocumentos, btnNTipoDocumento}, 2},
+         {1, 0, "Nro.Documento", {edDocumento}},
+         {1, 1, "Cód.Cliente", {edCodCli}},
+         {1, 2, "Nome/Razão Social do Cliente", {edNomeCli, btnBCli, btnNCli}, 3},
+         {1, 5, "Parcela", {edParcela}},
+         {2, 0, "Histórico do Lançamento", {edHistorico}, 6},
+         {3, 0, "Cód.Vendedor", {edCodVen}},
+         {3, 1, "Nome do Vendedor", {edNomeVen, btnBVen}, 3},
+         {3, 4, "Comissão(%)", {edComissao}},
+         {4, 0, "Valor da Parcela", {edValor}},
+         {4, 1, "Valor que Já foi Recebido", {edValorJaRecebido}},
+         {4, 2, "Descontos(R$)", {edDesconto}},
+         {4, 3, "Acréscimos(R$)", {edAcrescimo}},
+         {4, 4, "Multa por Atraso(%)", {edMulta}},
+         {4, 5, "Juros por Atraso(%)", {edJuros}},
+         {5, 0, "Valor a Receber", {edValorAReceber}},
+         {5, 1, "Valor Recebido", {edValorRecebido}},
+         {6, 0, "Grupo de Contas a Receber", {cbGruposContasReceber, btnNGrupoContasReceber}, 3},
+         {6,
+          3,
+          "Subgrupo de Contas a Receber",
+          {cbSubGruposContasReceber, btnNSubgrupoContasReceber},
+          3},
+         {7, 0, "Observações", {edObservacoes}, 6}});
+    QGridLayout* g = entrada::Grade(this, celulas, true);
+    g->addWidget(lbFormaPagamento, 10, 2);
+    g->addWidget(cbFormaPagamento, 11, 2);
+    auto* base = new QHBoxLayout;
+    base->addWidget(lbSituacao, 1);
+    base->addWidget(btnVerRecebimento);
+    base->addWidget(btnGravar);
+    base->addWidget(btnFechar);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(g);
+    v->addWidget(lbStatus());
+    v->addLayout(base);
+    resize(900, sizeHint().height());
+    ligaCampos();
+    ligaBotoes();
+}
 
+void TfDadosContasReceber::criaCampos() {
     edLancamento = digitos(this, "edLancamento", 9);
     edLancamento->setAlignment(Qt::AlignRight);
     edDataEmissao = dataEdit(this, "edDataEmissao");
@@ -110,57 +160,6 @@ TfDadosContasReceber::TfDadosContasReceber(QWidget* parent)
     btnGravar = botao(this, "btnGravar", QStringLiteral("Gravar"));
     btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
 
-    auto* g = new QGridLayout;
-    const auto junto = [this](std::initializer_list<QWidget*> ws) {
-        auto* w = new QWidget(this);
-        auto* l = new QHBoxLayout(w);
-        l->setContentsMargins(0, 0, 0, 0);
-        for (QWidget* x : ws) l->addWidget(x, x == *ws.begin() ? 1 : 0);
-        return w;
-    };
-    const auto campo = [&](int linha, int coluna, const char* rotulo, QWidget* w, int largura = 1) {
-        g->addWidget(new TLabelZk(QString::fromUtf8(rotulo), this), linha, coluna, 1, largura);
-        g->addWidget(w, linha + 1, coluna, 1, largura);
-    };
-    campo(0, 0, "Lançamento", edLancamento);
-    campo(0, 1, "Data da Emissão", edDataEmissao);
-    campo(0, 2, "Data de Vencimento", edDataVencimento);
-    campo(0, 3, "Data do Último Recebimento", edDataUltimoRecebimento);
-    campo(0, 4, "Tipo do Documento", junto({cbTiposDocumentos, btnNTipoDocumento}), 2);
-    campo(2, 0, "Nro.Documento", edDocumento);
-    campo(2, 1, "Cód.Cliente", edCodCli);
-    campo(2, 2, "Nome/Razão Social do Cliente", junto({edNomeCli, btnBCli, btnNCli}), 3);
-    campo(2, 5, "Parcela", edParcela);
-    campo(4, 0, "Histórico do Lançamento", edHistorico, 6);
-    campo(6, 0, "Cód.Vendedor", edCodVen);
-    campo(6, 1, "Nome do Vendedor", junto({edNomeVen, btnBVen}), 3);
-    campo(6, 4, "Comissão(%)", edComissao);
-    campo(8, 0, "Valor da Parcela", edValor);
-    campo(8, 1, "Valor que Já foi Recebido", edValorJaRecebido);
-    campo(8, 2, "Descontos(R$)", edDesconto);
-    campo(8, 3, "Acréscimos(R$)", edAcrescimo);
-    campo(8, 4, "Multa por Atraso(%)", edMulta);
-    campo(8, 5, "Juros por Atraso(%)", edJuros);
-    campo(10, 0, "Valor a Receber", edValorAReceber);
-    campo(10, 1, "Valor Recebido", edValorRecebido);
-    g->addWidget(lbFormaPagamento, 10, 2);
-    g->addWidget(cbFormaPagamento, 11, 2);
-    campo(12, 0, "Grupo de Contas a Receber",
-          junto({cbGruposContasReceber, btnNGrupoContasReceber}), 3);
-    campo(12, 3, "Subgrupo de Contas a Receber",
-          junto({cbSubGruposContasReceber, btnNSubgrupoContasReceber}), 3);
-    campo(14, 0, "Observações", edObservacoes, 6);
-    auto* base = new QHBoxLayout;
-    base->addWidget(lbSituacao, 1);
-    base->addWidget(btnVerRecebimento);
-    base->addWidget(btnGravar);
-    base->addWidget(btnFechar);
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(g);
-    v->addWidget(lbStatus());
-    v->addLayout(base);
-    resize(900, sizeHint().height());
-
     edValorRecebido->setToolTip(QStringLiteral(
         "Preencha com o valor que está recebendo do cliente, caso seja um novo lançamento e "
         "ainda não recebeu nada do cliente deixe com valor R$ 0,00."));
@@ -172,13 +171,16 @@ TfDadosContasReceber::TfDadosContasReceber(QWidget* parent)
                                                   "ou \r\nF5 - Busca o vendedor por nome\r\n|0"));
     for (QObject* o : std::initializer_list<QObject*>{edCodCli, edCodVen})
         o->installEventFilter(this);
+}
 
+void TfDadosContasReceber::ligaCampos() {
     for (TEditZk* e : {edValor, edDesconto, edAcrescimo, edMulta, edJuros, edDataVencimento})
         connect(e, &TEditZk::exited, this, [this] { CalculaValorTotalAReceberFormatado(); });
     connect(edDataUltimoRecebimento, &TEditZk::exited, this, [this] {
         CalculaValorTotalAReceberFormatado();
         if (operacao() == rec::Operacao::Novo && Operacao != u"Consultar")
-            mostraForma(!edDataUltimoRecebimento->text().trimmed().isEmpty());
+            entrada::MostraForma(cbFormaPagamento, lbFormaPagamento,
+                                 !edDataUltimoRecebimento->text().trimmed().isEmpty());
     });
     connect(edValorRecebido, &TEditZk::exited, this, [this] {
         if (edValorRecebido->numeroDigitado().cents() <= edValorAReceber->numeroDigitado().cents())
@@ -193,16 +195,7 @@ TfDadosContasReceber::TfDadosContasReceber(QWidget* parent)
         edLancamento->selectAll();
     });
     connect(edLancamento, &TEditZk::exited, this, [this] { ChecaLancamento(); });
-    connect(edParcela, &TEditZk::exited, this, [this] {
-        try {
-            edParcela->setText(core::FormataParcela(edParcela->text()));
-        } catch (const std::exception& e) {
-            // What was typed, told as it is: not a failure.
-            edParcela->setText(QStringLiteral("001/001"));
-            edParcela->setFocus();
-            ExibeMensagem(QString::fromUtf8(e.what()));
-        }
-    });
+    connect(edParcela, &TEditZk::exited, this, [this] { entrada::SaiDaParcela(edParcela); });
     connect(edComissao, &TEditZk::exited, this, [this] {
         if (leTaxa(edComissao) <= Currency::fromUnits(100)) return;
         ExibeMensagem(
@@ -215,6 +208,9 @@ TfDadosContasReceber::TfDadosContasReceber(QWidget* parent)
         cbSubGruposContasReceber->filtraPor("id_grupo_contas_receber",
                                             cbGruposContasReceber->chosenKey());
     });
+}
+
+void TfDadosContasReceber::ligaBotoes() {
     connect(btnBCli, &QPushButton::clicked, this, [this] {
         if (const auto c = clientes().busca(kContexto)) edCodCli->setText(*c);
         edCodCli->setFocus();
@@ -283,28 +279,21 @@ rec::Operacao TfDadosContasReceber::operacao() const {
     return rec::Operacao::Alterar;
 }
 
-void TfDadosContasReceber::mostraForma(bool sim) {
-    lbFormaPagamento->setVisible(sim);
-    cbFormaPagamento->setVisible(sim);
-}
-
 void TfDadosContasReceber::LimpaCampos() {
-    for (TEditZk* e : {edLancamento, edDataUltimoRecebimento, edDocumento, edCodCli, edNomeCli,
-                       edCodVen, edNomeVen, edHistorico})
-        e->clear();
-    edObservacoes->clear();
-    edDataEmissao->setText(textoData(QDate::currentDate()));
-    edDataVencimento->setText(textoData(QDate::currentDate()));
-    edParcela->setText(QStringLiteral("001/001"));
+    entrada::Limpa(
+        {.vazios = {edLancamento, edDataUltimoRecebimento, edDocumento, edCodCli, edNomeCli,
+                    edCodVen, edNomeVen, edHistorico},
+         .hoje = {edDataEmissao, edDataVencimento},
+         .parcela = edParcela,
+         .moedas = {edValor, edValorJaRecebido, edDesconto, edAcrescimo, edValorAReceber,
+                    edValorRecebido},
+         .observacoes = edObservacoes,
+         .forma = cbFormaPagamento,
+         .rotuloForma = lbFormaPagamento,
+         .formaPadrao = int(rec::DaConfiguracao(AmbContas().AMB_ContasReceber_FormaRecebimento))});
     edComissao->setText(textoTaxa({}));
-    for (TEditZk* e :
-         {edValor, edValorJaRecebido, edDesconto, edAcrescimo, edValorAReceber, edValorRecebido})
-        e->setText(textoMoeda({}));
     edJuros->setText(textoTaxa(AmbContas().AMB_ContasReceber_Juros));
     edMulta->setText(textoTaxa(AmbContas().AMB_ContasReceber_Multa));
-    cbFormaPagamento->setCurrentIndex(
-        int(rec::DaConfiguracao(AmbContas().AMB_ContasReceber_FormaRecebimento)));
-    mostraForma(false);
     guardado_ = {};
 }
 
@@ -368,7 +357,7 @@ void TfDadosContasReceber::formShow() {
         edDataUltimoRecebimento->setText(textoData(QDate::currentDate()));
         CalculaValorTotalAReceberFormatado();
         edValorRecebido->setText(edValorAReceber->text());
-        mostraForma(true);
+        entrada::MostraForma(cbFormaPagamento, lbFormaPagamento, true);
         edDataUltimoRecebimento->setFocus();
     } else {
         setWindowTitle(QStringLiteral("Consultando um Lançamento de Contas a Receber"));
@@ -427,29 +416,19 @@ void TfDadosContasReceber::mostraDaLista() {
 }
 
 rec::Lancamento TfDadosContasReceber::digitado() const {
-    const QStringList parcela = edParcela->text().split(QLatin1Char('/'));
-    rec::Lancamento l{.lancamento = edLancamento->text().trimmed().toLongLong(),
-                      .dataEmissao = edDataEmissao->dataDigitada(),
-                      .dataVencimento = edDataVencimento->dataDigitada(),
-                      .dataRecebimento = edDataUltimoRecebimento->dataDigitada(),
-                      .idTipoDocumento = cbTiposDocumentos->chosenKey(),
-                      .idGrupo = cbGruposContasReceber->chosenKey(),
-                      .idSubgrupo = cbSubGruposContasReceber->chosenKey(),
-                      .documento = edDocumento->text().trimmed().toUpper(),
-                      .historico = edHistorico->text().trimmed().toUpper(),
-                      .observacoes = edObservacoes->toPlainText().toUpper(),
-                      .codigoCliente = edCodCli->text().trimmed().toLongLong(),
-                      .numeroParcela = parcela.value(0).toInt(),
-                      .numeroParcelas = parcela.value(1).toInt(),
-                      .comissao = leTaxa(edComissao),
-                      .valor = edValor->numeroDigitado(),
-                      .desconto = edDesconto->numeroDigitado(),
-                      .acrescimo = edAcrescimo->numeroDigitado(),
-                      .multa = leTaxa(edMulta),
-                      .juros = leTaxa(edJuros),
-                      .valorRecebido = operacao() == rec::Operacao::Alterar
-                                           ? Currency()
-                                           : edValorRecebido->numeroDigitado()};
+    auto l = entrada::Le<rec::Lancamento>({edLancamento, edDataEmissao, edDataVencimento, edParcela,
+                                           edValor, edDesconto, edAcrescimo, cbTiposDocumentos,
+                                           cbGruposContasReceber, cbSubGruposContasReceber});
+    l.dataRecebimento = edDataUltimoRecebimento->dataDigitada();
+    l.documento = edDocumento->text().trimmed().toUpper();
+    l.historico = edHistorico->text().trimmed().toUpper();
+    l.observacoes = edObservacoes->toPlainText().toUpper();
+    l.codigoCliente = edCodCli->text().trimmed().toLongLong();
+    l.comissao = leTaxa(edComissao);
+    l.multa = leTaxa(edMulta);
+    l.juros = leTaxa(edJuros);
+    l.valorRecebido =
+        operacao() == rec::Operacao::Alterar ? Currency() : edValorRecebido->numeroDigitado();
     if (!edCodVen->text().trimmed().isEmpty())
         l.codigoVendedor = edCodVen->text().trimmed().toLongLong();
     return l;
@@ -462,16 +441,13 @@ void TfDadosContasReceber::CalculaValorTotalAReceberFormatado() {
 }
 
 bool TfDadosContasReceber::ChecaLancamento() {
-    if (Operacao == u"Consultar" || edLancamento->text().trimmed().isEmpty()) return true;
-    if (!TDmContasReceber::LancamentoExiste(edLancamento->text().trimmed().toLongLong(),
-                                            IDContaReceber))
-        return true;
-    ExibeMensagem(
-        QStringLiteral("Esse lancamento digitado já pertence a outro lançamento de "
-                       "contas a receber, escolha outro."));
-    edLancamento->clear();
-    edLancamento->setFocus();
-    return false;
+    return Operacao == u"Consultar" ||
+           entrada::LancamentoLivre(
+               edLancamento,
+               [this](qint64 l) { return TDmContasReceber::LancamentoExiste(l, IDContaReceber); },
+               QStringLiteral("Esse lancamento digitado já pertence a outro lançamento de "
+                              "contas a receber, escolha outro."),
+               ExibeMensagem);
 }
 
 void TfDadosContasReceber::edCodCliExit() {
@@ -527,80 +503,43 @@ void TfDadosContasReceber::edCodVenExit() {
 bool TfDadosContasReceber::confereAntes() {
     const rec::Operacao op = operacao();
     CalculaValorTotalAReceberFormatado();
-    const auto recusa = [](const char* texto, QWidget* foco) {
-        ExibeMensagem(QString::fromUtf8(texto));
-        if (foco) foco->setFocus();
-        return false;
-    };
-    if (op == rec::Operacao::Alterar && edValorAReceber->numeroDigitado().cents() < Currency())
-        return recusa(
-            "O valor a receber deve ser maior que zero, altere o valor da parcela ou o "
-            "valor do desconto para que o valor a receber não fique negativo.",
-            edValor);
-    if (edLancamento->text().trimmed().isEmpty())
-        return recusa(
-            "O campo do lançamento precisa ser preenchido, preencha o campo do "
-            "lançamento e tente novamente.",
-            edLancamento);
-    if (edCodCli->text().trimmed().isEmpty())
-        return recusa(
-            "O campo do cliente precisa ser preenchido, preencha o campo e tente "
-            "novamente.",
-            edCodCli);
-    if (!edDataEmissao->dataDigitada().isValid())
-        return recusa(
-            "O campo da data de emissão precisa ser preenchido, preencha o campo e "
-            "tente novamente.",
-            edDataEmissao);
-    if (!edDataVencimento->dataDigitada().isValid())
-        return recusa(
-            "O campo da data de vencimento precisa ser preenchido, preencha o campo e "
-            "tente novamente.",
-            edDataVencimento);
-    if (edValor->numeroDigitado().isZero())
-        return recusa(
-            "O valor da conta a receber deve ser maior que 0, preencha o valor e tente "
-            "novamente.",
-            edValor);
-    if (leTaxa(edComissao) > Currency::fromUnits(100))
-        return recusa("A comissão deve ser de no máximo 100%, corrija o valor da comissão.",
-                      edComissao);
-    if (op == rec::Operacao::Quitar && !edDataUltimoRecebimento->dataDigitada().isValid())
-        return recusa(
-            "A data do último recebimento precisa ser preenchida, preencha a data do "
-            "último recebimento e tente novamente.",
-            edDataUltimoRecebimento);
-    if (op != rec::Operacao::Alterar &&
-        edValorRecebido->numeroDigitado().cents() > edValorAReceber->numeroDigitado().cents())
-        return recusa(
-            "O valor que está sendo recebido que deve ser menor ou igual ao valor total "
-            "que cliente está devendo.",
-            nullptr);
-    if (op == rec::Operacao::Novo && edValorRecebido->numeroDigitado() > Currency() &&
-        !edDataUltimoRecebimento->dataDigitada().isValid())
-        return recusa(
-            "Como a conta já possui um valor recebido é necessário o preenchimento da "
-            "data do último recebimento, preencha a data do último recebimento e tente "
-            "novamente.",
-            edDataUltimoRecebimento);
-    if (!ChecaLancamento()) return false;
-    const rec::Lancamento l = digitado();
-    if (l.idGrupo > 0 && !TDmGruposContasReceber::Existe(int(l.idGrupo))) {
-        cbGruposContasReceber->recarrega();
-        return recusa("O grupo de contas a receber não foi encontrado. Escolha outro grupo.",
-                      cbGruposContasReceber);
-    }
-    if (l.idSubgrupo > 0 && !TDmSubgruposContasReceber::Existe(int(l.idSubgrupo), int(l.idGrupo))) {
-        cbSubGruposContasReceber->filtraPor("id_grupo_contas_receber", l.idGrupo);
-        return recusa("O subgrupo de contas a receber não foi encontrado. Escolha outro subgrupo.",
-                      cbSubGruposContasReceber);
-    }
-    if (l.idTipoDocumento > 0 && !TDmTiposDocumentos::Existe(int(l.idTipoDocumento))) {
-        cbTiposDocumentos->recarrega();
-        return recusa("O tipo de documento não foi encontrado. Escolha outro tipo de documento.",
-                      cbTiposDocumentos);
-    }
-    return true;
+    const auto centavos = [](const TEditZk* e) { return e->numeroDigitado().cents(); };
+    const bool semRecebimento = !edDataUltimoRecebimento->dataDigitada().isValid();
+    std::vector<cadastro::Obrigatorio> obrigatorios = entrada::Obrigatorios(
+        {edLancamento, edCodCli, edDataEmissao, edDataVencimento, edValor, edValorAReceber},
+        op == rec::Operacao::Alterar, kLado);
+    obrigatorios.insert(
+        obrigatorios.end(),
+        {{edComissao,
+          QStringLiteral("A comissão deve ser de no máximo 100%, corrija o valor da comissão."),
+          [this] { return leTaxa(edComissao) > Currency::fromUnits(100); }},
+         {edDataUltimoRecebimento,
+          QStringLiteral("A data do último recebimento precisa ser preenchida, preencha a data "
+                         "do último recebimento e tente novamente."),
+          [&] { return op == rec::Operacao::Quitar && semRecebimento; }},
+         {nullptr,
+          QStringLiteral("O valor que está sendo recebido que deve ser menor ou igual ao valor "
+                         "total que cliente está devendo."),
+          [&] {
+              return op != rec::Operacao::Alterar &&
+                     centavos(edValorRecebido) > centavos(edValorAReceber);
+          }},
+         {edDataUltimoRecebimento,
+          QStringLiteral("Como a conta já possui um valor recebido é necessário o preenchimento "
+                         "da data do último recebimento, preencha a data do último recebimento "
+                         "e tente novamente."),
+          [&] {
+              return op == rec::Operacao::Novo && edValorRecebido->numeroDigitado() > Currency() &&
+                     semRecebimento;
+          }}});
+    return cadastro::ConfereObrigatorios(obrigatorios) && ChecaLancamento() &&
+           entrada::EscolhasExistem({.tipos = cbTiposDocumentos,
+                                     .grupos = cbGruposContasReceber,
+                                     .subgrupos = cbSubGruposContasReceber,
+                                     .colunaGrupo = "id_grupo_contas_receber",
+                                     .grupoExiste = TDmGruposContasReceber::Existe,
+                                     .subgrupoExiste = TDmSubgruposContasReceber::Existe},
+                                    kLado, true);
 }
 
 void TfDadosContasReceber::btnGravarClick() {

@@ -52,11 +52,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void criaCampos();
+    void ligaCampos();
+    void ligaBotoes();
     recebimento::Operacao operacao() const;
     void LimpaCampos();
     void CamposEmReadOnly(bool sim);
     void mostraDaLista();
-    void mostraForma(bool sim);
     bool ChecaLancamento();
     void edCodCliExit();
     void edCodVenExit();
