@@ -187,10 +187,12 @@ void BlocoCheques::btnIncluirChequeClick() {
             e->setFocus();
             return;
         }
+    // The focus moves first: the last cheque disables this button, and Qt would hand the focus
+    // on itself, scrolling the form to wherever that lands.
+    edData->setFocus();
     lista(valor);
     if (mudou) mudou();
     edNumero->clear();
-    edData->setFocus();
 }
 
 void BlocoCheques::btnExcluirChequeClick() {

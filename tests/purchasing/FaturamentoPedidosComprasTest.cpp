@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <future>
 
 #include "core/Funcoes.h"
@@ -1030,7 +1033,16 @@ TEST_F(Parcelado, ChequeInvoiceFromTheFormAndItsConsultView) {
                 f.cheques->edValorCheque->setText(QStringLiteral("R$ 150,00"));
                 f.cheques->edBomPara->setText(QStringLiteral("10/04/2026"));
                 f.cheques->edNumero->setText(QStringLiteral("A2"));
+                // On a short screen the last cheque, which closes Incluir Cheque, leaves the
+                // form where it was and the focus on the next cheque's date.
+                auto* painel = f.findChild<QScrollArea*>();
+                f.resize(f.width(), 260);
+                QApplication::processEvents();
+                painel->verticalScrollBar()->setValue(0);
+                f.cheques->btnIncluirCheque->setFocus();
                 f.cheques->btnIncluirCheque->click();
+                EXPECT_EQ(painel->verticalScrollBar()->value(), 0);
+                EXPECT_EQ(f.focusWidget(), f.cheques->edData);
                 EXPECT_FALSE(f.cheques->btnIncluirCheque->isEnabled());
                 EXPECT_EQ(f.cheques->lbValorRestante->text(),
                           QStringLiteral("Valor Lançado a mais:R$ 10,00"));
