@@ -61,6 +61,11 @@ enum class Modulo {
     PedidoCompra,  // a purchase order's item received (stock)
 };
 
+// The tags whose `id_modulo` is a service order's key: the order's own and its payment forms'.
+inline constexpr Modulo kModulosOrdemServico[] = {
+    Modulo::OrdemServico,       Modulo::OrdemServicoVista,  Modulo::OrdemServicoPrazo,
+    Modulo::OrdemServicoCheque, Modulo::OrdemServicoCartao, Modulo::OrdemServicoDeposito};
+
 // How an entry form is opened. The registers' "Novo"; a sale is "Nova" and goes on as
 // "Continuar"; "Novo_Fora" is a new record asked for by another form (F7); "Menu" is a dialog
 // opened from the main menu rather than from a document.

@@ -45,6 +45,8 @@ struct FormaPagamento {
     QString rotulo;      // the chooser's button: "A Vista"
     QString extenso;     // the lists' and reports' column: "A Vista         "
     QString titulo;      // the reports' title of one form: "Com Cheque"
+    QString total;       // the reports' total of the form, after the kind's words: "com Cheque"
+    QString resumo;      // its row in a summary per form, where the kind has one: "Com Cheque(s)"
     QString finalizado;  // a finished document shown: "Venda finalizada a vista"
     // The receipt's page, where it words the form otherwise than `rotulo`: "Pix/Dep./Transf."
     QString comprovante;

@@ -5,8 +5,10 @@
 #include <QPointer>
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 
+#include "core/Dominio.h"
 #include "core/Funcoes.h"
 #include "core/Identificadores.h"
 #include "core/JurosMulta.h"
@@ -418,14 +420,14 @@ QHash<qint64, qint64> TDmClientes::RetornaIdsClientesPorModulo(const QString& mo
         }
         return clientes;
     }
-    static const QStringList ordens = {QStringLiteral("OS"),    QStringLiteral("OSVIS"),
-                                       QStringLiteral("OSPRA"), QStringLiteral("OSCHE"),
-                                       QStringLiteral("OSCAR"), QStringLiteral("OSDEP")};
+    const bool ordem = std::any_of(std::begin(dominio::kModulosOrdemServico),
+                                   std::end(dominio::kModulosOrdemServico),
+                                   [&](dominio::Modulo m) { return dominio::texto(m) == modulo; });
     const char* sql =
-        ordens.contains(modulo) ? "SELECT id_ordem_servicos, id_cliente FROM ordens_servicos WHERE "
-                                  "id_ordem_servicos IN (%1)"
-        : modulo == u"CRECE"    ? "SELECT id_conta_receber, id_cliente FROM contas_receber WHERE "
-                                  "id_conta_receber IN (%1)"
+        ordem                ? "SELECT id_ordem_servicos, id_cliente FROM ordens_servicos WHERE "
+                               "id_ordem_servicos IN (%1)"
+        : modulo == u"CRECE" ? "SELECT id_conta_receber, id_cliente FROM contas_receber WHERE "
+                               "id_conta_receber IN (%1)"
         : modulo == u"CHERE" ? "SELECT id_cheque_recebido, id_cliente FROM cheques_recebidos WHERE "
                                "id_cheque_recebido IN (%1)"
                              : nullptr;

@@ -141,6 +141,15 @@ if [ -n "$program_files" ]; then
     fi
 fi
 
+# 3b. Reports take the payment forms from the kinds' rows: no stored payment letter in their
+# queries, no fixed total memo per form in their layouts (one line repeated per row instead).
+bad=$(git grep -n -E "forma_pagamento[[:space:]]*(=|IN)[[:space:]]*\(?'" -- 'reports/*.cpp' 'reports/*.h' || true)
+bad+=$(git grep -n -E 'name="lb(Total|T|E)(V|P|C|X|D|T|Vista|Prazo|Cheque|Cartao|Deposito)"' -- 'reports/*/layouts/fr*Finalizad*.xml' 'reports/*/layouts/frResumoVendas.xml' 'reports/purchasing/layouts/*.xml' || true)
+if [ -n "$bad" ]; then
+    echo "$bad" | sed 's/$/: a report names a payment form: take it from the kind'"'"'s rows/'
+    status=1
+fi
+
 # 4. Formatting.
 if ! command -v clang-format >/dev/null; then
     echo "gate: clang-format is missing (scripts/deps.sh installs it)" >&2

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cmath>
 
 #include "platform/report/LayoutReader.h"
 
@@ -77,6 +78,39 @@ void Report::setVisible(const QString& name, bool visible) {
         b->visible = visible;
     else
         object(name).visible = visible;
+}
+
+void Report::repeatLine(const QString& objectName, const QStringList& keys) {
+    const QRectF linha = object(objectName).rect;  // a missing name throws, naming the report
+    Band* band = nullptr;
+    for (Band& b : layout_.bands)
+        for (const ReportObject& o : b.objects)
+            if (!band && o.name.compare(objectName, Qt::CaseInsensitive) == 0) band = &b;
+    constexpr double kFolga = 0.01;
+    auto naLinha = [&](const ReportObject& o) {
+        return o.kind != ObjectKind::Line && std::abs(o.rect.top() - linha.top()) < kFolga;
+    };
+    const double passo = linha.height(), desvio = passo * (keys.size() - 1);
+    std::vector<ReportObject> objetos, modelo;
+    for (ReportObject& o : band->objects) {
+        if (naLinha(o)) {
+            if (modelo.empty())  // the copies take the place of the first
+                for (const ReportObject& m : band->objects)
+                    if (naLinha(m))
+                        for (qsizetype i = 0; i < keys.size(); ++i) {
+                            ReportObject c = m;
+                            c.name = m.name + keys[i];
+                            c.rect.translate(0, passo * i);
+                            objetos.push_back(c);
+                        }
+            modelo.push_back(o);
+            continue;
+        }
+        if (o.rect.top() > linha.top() + kFolga) o.rect.translate(0, desvio);
+        objetos.push_back(o);
+    }
+    band->objects = std::move(objetos);
+    band->height += desvio;
 }
 
 void Report::bind(const QString& dataset, RowSource* source) {

@@ -41,6 +41,12 @@ public:
     // A band or an object, whichever bears the name.
     void setVisible(const QString& name, bool visible);
 
+    // The line of the band that the object's top begins (every object there but rules) printed
+    // once per key, one below the other, each copy named after its original plus the key
+    // ("lbTotal" + "V"); what lies below moves and the band grows with them. Lines whose number
+    // is known only at run time (one per row of a table) come from one line of the layout.
+    void repeatLine(const QString& objectName, const QStringList& keys);
+
     void bind(const QString& dataset, RowSource* source);
     RowSource* source(const QString& dataset) const;
     const QHash<QString, RowSource*>& sources() const { return sources_; }

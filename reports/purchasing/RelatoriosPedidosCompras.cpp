@@ -1,6 +1,9 @@
 // The purchase-order printout, its lists on the report road and its reprint prompt.
 #include "reports/purchasing/RelatoriosPedidosCompras.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "core/Identificadores.h"
 #include "core/Mensagens.h"
 #include "core/ambiente/Decimais.h"
@@ -182,14 +185,15 @@ qint64 chaveFornecedor(const Parametros& p) {
     return ok ? core::RetornaIdPorCodigo("fornecedores", "id_fornecedor", c) : -1;
 }
 
-// A text per payment form of the key, in the order V, P, C, T.
+// A text per payment form of the key, in the order of the purchase's forms. A form the texts do
+// not reach stops the report with its letter rather than print another form's words.
 Texto porForma(std::array<const char*, 4> textos) {
     return [textos](const Argumentos& a) {
-        const int i = a.formaPagamento == 'P'   ? 1
-                      : a.formaPagamento == 'C' ? 2
-                      : a.formaPagamento == 'T' ? 3
-                                                : 0;
-        return S(textos[i]);
+        const std::vector<finalizacao::FormaPagamento>& formas = FaturamentoPedidoCompra().formas;
+        for (size_t i = 0; i < formas.size() && i < textos.size(); ++i)
+            if (formas[i].letra == QLatin1Char(a.formaPagamento)) return S(textos[i]);
+        throw std::logic_error(std::string("pedidos de compras: sem textos para a forma ") +
+                               a.formaPagamento);
     };
 }
 // A text per status of the key: open or cancelled.
@@ -269,28 +273,17 @@ std::vector<Lista> listas() {
         return nomes.back().constData();
     };
     // The sums per payment form of the lists of every form.
-    auto porFormas = [](std::array<const char*, 4> rotulos, const char* todos) {
-        std::vector<relatorio::Total> t;
-        const char formas[] = {'V', 'P', 'C', 'T'};
-        const char* memos[] = {"lbTotalV", "lbTotalP", "lbTotalC", "lbTotalT"};
-        for (int i = 0; i < 4; ++i)
-            t.push_back({.memo = memos[i],
-                         .rotulo = Fixo(rotulos[i]),
-                         .campo = "VALOR_TOTAL",
-                         .campoLetra = "FORMA_PAGAMENTO",
-                         .termos = {{formas[i], 1}}});
+    auto porFormas = [](const char* inicio, const char* todos) {
+        std::vector<relatorio::Total> t = relatorio::TotaisPorForma(
+            FaturamentoPedidoCompra(), "lbTotalForma",
+            [i = S(inicio)](const finalizacao::FormaPagamento& f) -> QString {
+                return i + f.total + S(": ");
+            });
         t.push_back({.memo = "lbTotal", .rotulo = Fixo(todos), .campo = "VALOR_TOTAL"});
         return t;
     };
-    const std::array<const char*, 4> vTotal = {
-        "V.Total dos Pedidos de Compras Faturados A Vista: ",
-        "V.Total dos Pedidos de Compras Faturados A Prazo: ",
-        "V.Total dos Pedidos de Compras Faturados Com Cheque: ",
-        "V.Total dos Pedidos de Compras Faturados Com Dep./Transf./PIX: "};
-    const std::array<const char*, 4> vTotalUm = {
-        "V.Total dos Pedidos Faturados A Vista: ", "V.Total dos Pedidos Faturados A Prazo: ",
-        "V.Total dos Pedidos Faturados Com Cheque: ",
-        "V.Total dos Pedidos Faturados com Dep./Transf./PIX: "};
+    const char* vTotal = "V.Total dos Pedidos de Compras Faturados ";
+    const char* vTotalUm = "V.Total dos Pedidos Faturados ";
     const Texto totalRecebidos =
         porForma({"Valor Total dos Pedidos de Compras Recebidos e Faturados A Vista: ",
                   "Valor Total dos Pedidos de Compras Recebidos e Faturados A Prazo: ",

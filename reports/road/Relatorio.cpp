@@ -1,6 +1,7 @@
 #include "reports/road/Relatorio.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -9,6 +10,7 @@
 #include "core/Mensagens.h"
 #include "core/RelatoriosCabecalho.h"
 #include "core/uMensagem.h"
+#include "documents/Finalizacao.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/DataSetSource.h"
 #include "platform/report/Format.h"
@@ -131,6 +133,20 @@ std::vector<db::Currency> SomaTotais(const db::DataSet& ds, const std::vector<To
     return somas;
 }
 
+std::vector<Total> TotaisPorForma(const finalizacao::Tipo& tipo, const char* memo,
+                                  std::function<QString(const finalizacao::FormaPagamento&)> rotulo,
+                                  const char* campo, const char* campoLetra) {
+    std::vector<Total> t;
+    for (const finalizacao::FormaPagamento& f : tipo.formas)
+        t.push_back({.memo = memo,
+                     .rotulo = [texto = rotulo(f)](const Argumentos&) { return texto; },
+                     .campo = campo,
+                     .campoLetra = campoLetra,
+                     .termos = {{f.letra.at(0).toLatin1(), 1}},
+                     .chave = f.letra});
+    return t;
+}
+
 void Gera(const Declaracao& d, const Parametros& p, const Argumentos& a) {
     report::Report r = report::Report::load(QLatin1String(d.layout));
     if (d.titulo) r.setText(QStringLiteral("lbTitulo"), d.titulo(a));
@@ -162,9 +178,19 @@ void Gera(const Declaracao& d, const Parametros& p, const Argumentos& a) {
         return;
     }
 
+    std::vector<std::pair<QString, QStringList>> linhas;  // repeated lines, in order
+    for (const Total& t : d.totais) {
+        if (t.chave.isEmpty()) continue;
+        const QString memo = QLatin1String(t.memo);
+        auto l = std::find_if(linhas.begin(), linhas.end(),
+                              [&](const auto& x) { return x.first == memo; });
+        if (l == linhas.end()) l = linhas.insert(linhas.end(), {memo, {}});
+        l->second << t.chave;
+    }
+    for (const auto& [memo, chaves] : linhas) r.repeatLine(memo, chaves);
     const std::vector<db::Currency> somas = SomaTotais(impressos, d.totais);
     for (size_t i = 0; i < d.totais.size(); ++i)
-        r.setText(QLatin1String(d.totais[i].memo),
+        r.setText(QLatin1String(d.totais[i].memo) + d.totais[i].chave,
                   d.totais[i].rotulo(a) + (d.totais[i].valor ? d.totais[i].valor(somas[i])
                                                              : report::currencyText(somas[i], 2)));
 

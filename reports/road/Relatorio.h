@@ -16,6 +16,10 @@ class DataSet;
 namespace report {
 class Report;
 }
+namespace finalizacao {
+struct FormaPagamento;
+struct Tipo;
+}  // namespace finalizacao
 class TfMensagem;
 
 // A list report declared once: its layout, its query from program literals, its parameters,
@@ -74,7 +78,18 @@ struct Total {
     const char* agregado = nullptr;
     // The sum as printed; money ("R$ 1.234,56") when empty.
     std::function<QString(db::Currency)> valor = {};
+    // Set: one of the copies of the layout's line `memo`, one per key in the order of the
+    // totals (`report::Report::repeatLine`); the total is written on `memo` + `chave`.
+    QString chave = {};
 };
+
+// One total per payment form of the kind, in its order, each on a copy of the line `memo`
+// keyed by the form's letter: `rotulo` words the form, the sum is `campo` over the rows whose
+// `campoLetra` is its letter.
+std::vector<Total> TotaisPorForma(const finalizacao::Tipo& tipo, const char* memo,
+                                  std::function<QString(const finalizacao::FormaPagamento&)> rotulo,
+                                  const char* campo = "VALOR_TOTAL",
+                                  const char* campoLetra = "FORMA_PAGAMENTO");
 
 // A total of quantities in a display format ("%2.3n"), "0" when the format is empty.
 QString Quantidade(db::Currency q, const QString& formato);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/ambiente/Decimais.h"
+#include "documents/Pagamentos.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/report/Format.h"
@@ -42,18 +43,16 @@ QByteArray extenso() {
 
 constexpr const char* kOrdem = " ORDER BY v.data, v.hora, v.codigo";
 
-// The grand total and one total per payment letter, in one walk over the rows.
+// The grand total and one total per payment form, in one walk over the rows.
 std::vector<relatorio::Total> totaisPorForma() {
     std::vector<relatorio::Total> t{
         {"lbTotalVendasFinalizadas", Fixo("T.Vendas Finalizadas: "), "VALOR_TOTAL"}};
-    const std::pair<const char*, const char*> formas[] = {
-        {"lbTotalV", "T.Vendas Finalizadas a Vista: "},
-        {"lbTotalP", "T.Vendas Finalizadas a Prazo: "},
-        {"lbTotalC", "T.Vendas Finalizadas com Cheque: "},
-        {"lbTotalX", "T.Vendas Finalizadas com Cartão: "},
-        {"lbTotalD", "T.Vendas Finalizadas com Pix/Dep./Transf.: "}};
-    for (const auto& [memo, rotulo] : formas)
-        t.push_back({memo, Fixo(rotulo), "VALOR_TOTAL", "FORMA_PAGAMENTO", {{memo[7], 1}}});
+    for (relatorio::Total& f :
+         relatorio::TotaisPorForma(FinalizacaoVenda(), "lbTotalForma",
+                                   [](const finalizacao::FormaPagamento& f) -> QString {
+                                       return S("T.Vendas Finalizadas ") + f.total + S(": ");
+                                   }))
+        t.push_back(std::move(f));
     return t;
 }
 
@@ -218,9 +217,13 @@ std::vector<Declaracao> declaracoes() {
                     "LEFT OUTER JOIN clientes c ON c.id_cliente = v.id_cliente "
                     "LEFT OUTER JOIN cartoes k ON k.id_cartao = v.id_cartao "
                     "WHERE v.data BETWEEN :datainicial AND :datafinal AND v.situacao = 'F' "
-                    "AND v.forma_pagamento = 'X'",
+                    "AND v.forma_pagamento = :forma_pagamento",
         .pecas = {" ORDER BY k.nome, v.id_cartao, v.data, v.hora, v.codigo"},
-        .parametros = relatorio::Periodo(),
+        .parametros = relatorio::Periodo(
+            {"forma_pagamento", Fonte::Funcao,
+             [](const Parametros&) -> db::Value {
+                 return FinalizacaoVenda().forma(dominio::FormaPagamentoVenda::Cartao).letra;
+             }}),
         .vazio = Fixo("Nenhuma venda finalizada com cartão/convênio nesse período."),
         .totais = {kTotalFinalizadas,
                    {"lbTotalSemEntrada", Fixo("Valor Total de Vendas Finalizadas - Entradas: "),
@@ -258,21 +261,22 @@ void GeraResumoVendas(const Parametros& p, const Argumentos&) {
     while (q.next())
         porForma.insert(q.value(0).toString().trimmed(),
                         {q.value(1).toCurrency(), q.value(2).toCurrency()});
+    // One line per payment form of the sale; the down payment only where the form takes one.
+    const std::vector<finalizacao::FormaPagamento>& formas = FinalizacaoVenda().formas;
+    QStringList letras;
+    for (const finalizacao::FormaPagamento& f : formas) letras << f.letra;
+    r.repeatLine(QStringLiteral("mForma"), letras);
     Currency t, e;
-    const std::tuple<const char*, const char*, const char*> linhas[] = {
-        {"V", "lbTVista", nullptr},
-        {"P", "lbTPrazo", "lbEPrazo"},
-        {"C", "lbTCheque", "lbECheque"},
-        {"X", "lbTCartao", "lbECartao"},
-        {"D", "lbTDeposito", nullptr}};
-    for (const auto& [forma, memoTotal, memoEntrada] : linhas) {
-        const auto [total, entrada] = porForma.value(QLatin1String(forma));
+    for (const finalizacao::FormaPagamento& f : formas) {
+        const auto [total, entrada] = porForma.value(f.letra);
+        const pagamento::Forma& comum = pagamento::DaForma(f.forma);
         t += total;
-        r.setText(QLatin1String(memoTotal), report::currencyText(total, 2));
-        if (memoEntrada) {
-            e += entrada;
-            r.setText(QLatin1String(memoEntrada), report::currencyText(entrada, 2));
-        }
+        r.setText(S("mForma") + f.letra,
+                  f.resumo.isEmpty() ? QString::fromUtf8(comum.nome) : f.resumo);
+        r.setText(S("lbTForma") + f.letra, report::currencyText(total, 2));
+        if (comum.entrada) e += entrada;
+        r.setText(S("lbEForma") + f.letra,
+                  comum.entrada ? report::currencyText(entrada, 2) : QString());
     }
     r.setText(QStringLiteral("lbT"), report::currencyText(t, 2));
     r.setText(QStringLiteral("lbE"), report::currencyText(e, 2));

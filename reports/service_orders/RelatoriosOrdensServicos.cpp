@@ -59,25 +59,15 @@ constexpr const char* kA = " AND o.situacao = 'A'";
 
 const char* const kEspera = "Aguarde gerando relatório...........";
 
-// One line per payment letter, then the grand total, walked in one pass over the rows.
+// One line per payment form, then the grand total, walked in one pass over the rows.
 std::vector<relatorio::Total> totaisPorForma(const char* memoTotal, const char* sufixo,
                                              const char* inicio = "Valor Total de") {
-    const std::pair<const char*, const char*> formas[] = {
-        {"lbTotalV", "a Vista"},
-        {"lbTotalP", "a Prazo"},
-        {"lbTotalC", "com Cheque"},
-        {"lbTotalX", "com Cartão/Convênio"},
-        {"lbTotalD", "com Pix/Depósito/Transferência"}};
-    std::vector<relatorio::Total> t;
-    for (const auto& [memo, forma] : formas) {
-        const QString rotulo =
-            S(inicio) + S(" Ordens de Serviços Finalizadas ") + S(forma) + S(sufixo) + S(": ");
-        t.push_back({memo,
-                     [rotulo](const Argumentos&) { return rotulo; },
-                     "VALOR_TOTAL",
-                     "FORMA_PAGAMENTO",
-                     {{memo[7], 1}}});
-    }
+    std::vector<relatorio::Total> t =
+        relatorio::TotaisPorForma(FinalizacaoOrdemServicos(), "lbTotalForma",
+                                  [&](const finalizacao::FormaPagamento& f) -> QString {
+                                      return S(inicio) + S(" Ordens de Serviços Finalizadas ") +
+                                             f.total + S(sufixo) + S(": ");
+                                  });
     const QString rotulo = S(inicio) + S(" Ordens de Serviços Finalizadas") + S(sufixo) + S(": ");
     t.push_back({memoTotal, [rotulo](const Argumentos&) { return rotulo; }, "VALOR_TOTAL"});
     return t;
@@ -218,9 +208,14 @@ std::vector<Declaracao> declaracoes() {
             "LEFT OUTER JOIN clientes c ON c.id_cliente = o.id_cliente "
             "LEFT OUTER JOIN cartoes car ON car.id_cartao = o.id_cartao "
             "WHERE o.data BETWEEN :datainicial AND :datafinal AND o.situacao = 'F' "
-            "AND o.forma_pagamento = 'X' "
+            "AND o.forma_pagamento = :forma_pagamento "
             "ORDER BY nome_cartao, o.id_cartao, o.data_finalizacao, o.codigo",
-        .parametros = relatorio::Periodo(),
+        .parametros = relatorio::Periodo({"forma_pagamento", Fonte::Funcao,
+                                          [](const Parametros&) -> db::Value {
+                                              return FinalizacaoOrdemServicos()
+                                                  .forma(dominio::FormaPagamentoVenda::Cartao)
+                                                  .letra;
+                                          }}),
         .vazio = Fixo("Nenhuma ordem de serviço finalizada com cartão/convênio nesse período."),
         .totais = {{"lbTotal", Fixo("Valor Total de Ordens de Serviços Finalizadas: "),
                     "VALOR_TOTAL"},

@@ -217,13 +217,13 @@ TEST_F(OrdensServicos, GroupAndCityListsFilterOnTheOpeningDate) {
     auto r = roda(Dialogo::DatasGrupoClientes, "OrdensServicosFinalizadasUmGrupoClientesI", g);
     ASSERT_EQ(r.previas, 1);
     EXPECT_EQ(coluna(r.previa, "mCODIGO"), (QStringList{"504", "503", "502"}));
-    EXPECT_EQ(texto(r.previa, "lbTotalV"),
+    EXPECT_EQ(texto(r.previa, "lbTotalFormaV"),
               S("Valor Total de Ordens de Serviços Finalizadas a Vista: R$ 0,00"));
-    EXPECT_EQ(texto(r.previa, "lbTotalP"),
+    EXPECT_EQ(texto(r.previa, "lbTotalFormaP"),
               S("Valor Total de Ordens de Serviços Finalizadas a Prazo: R$ 100,00"));
-    EXPECT_EQ(texto(r.previa, "lbTotalX"),
+    EXPECT_EQ(texto(r.previa, "lbTotalFormaX"),
               S("Valor Total de Ordens de Serviços Finalizadas com Cartão/Convênio: R$ 40,00"));
-    EXPECT_EQ(texto(r.previa, "lbTotalD"),
+    EXPECT_EQ(texto(r.previa, "lbTotalFormaD"),
               S("Valor Total de Ordens de Serviços Finalizadas com Pix/Depósito/Transferência: "
                 "R$ 25,50"));
     EXPECT_EQ(texto(r.previa, "lbTotal"),
@@ -454,7 +454,7 @@ TEST_F(OrdensServicos, OneSellersOrders) {
 
     r = roda(Dialogo::DatasVendedor, "OrdensServicosFinalizadasUmVendedorDataFinalizacaoI", p);
     ASSERT_EQ(r.previas, 1);
-    EXPECT_EQ(texto(r.previa, "lbTotalD"),
+    EXPECT_EQ(texto(r.previa, "lbTotalFormaD"),
               S("Valor Total de Ordens de Serviços Finalizadas com Pix/Depósito/Transferência: "
                 "R$ 80,00"));
     EXPECT_EQ(texto(r.previa, "lbTotal"),
@@ -492,7 +492,7 @@ TEST_F(OrdensServicos, ListsByAUserLabelledField) {
               S("Ordens de Serviços Finalizadas de um(a) NÚmero de sÉrie(Ord./Filtrado por Data)"));
     EXPECT_EQ(texto(r.previa, "lbCampo"), S("NÚmero de sÉrie:FIAT"));
     EXPECT_EQ(coluna(r.previa, "mCODIGO"), (QStringList{"501", "502"}));
-    EXPECT_EQ(texto(r.previa, "lbTotalD"),
+    EXPECT_EQ(texto(r.previa, "lbTotalFormaD"),
               S("Valor Total de Ordens de Serviços Finalizadas com Pix/Depósito/Transferência: "
                 "R$ 50,00"));
     p.valorCampo = S("GM");

@@ -348,11 +348,11 @@ TEST_F(PedidosCompras, ReceivedAndInvoicedLists) {
     const auto recebidos = test::roda("PedidosComprasRecebidosI", "01/12/2026", "31/12/2026");
     ASSERT_EQ(recebidos.previas, 1);
     EXPECT_EQ(test::coluna(recebidos.previa, "mCODIGO"), (QStringList{"501", "502", "503", "504"}));
-    EXPECT_EQ(T(recebidos.previa, "lbTotalV"),
+    EXPECT_EQ(T(recebidos.previa, "lbTotalFormaV"),
               S("V.Total dos Pedidos de Compras Faturados A Vista: R$ 100,00"));
-    EXPECT_EQ(T(recebidos.previa, "lbTotalP"),
+    EXPECT_EQ(T(recebidos.previa, "lbTotalFormaP"),
               S("V.Total dos Pedidos de Compras Faturados A Prazo: R$ 200,50"));
-    EXPECT_EQ(T(recebidos.previa, "lbTotalT"),
+    EXPECT_EQ(T(recebidos.previa, "lbTotalFormaT"),
               S("V.Total dos Pedidos de Compras Faturados Com Dep./Transf./PIX: R$ 400,00"));
     EXPECT_EQ(T(recebidos.previa, "lbTotal"), S("Valor Total dos Pedidos de Compras: R$ 1.000,50"));
 

@@ -71,10 +71,10 @@ TEST_F(VendasPeriodo, FinishedSalesTotalsPerPaymentForm) {
     EXPECT_EQ(l[3].at(QStringLiteral("mFORMA_PAGAMENTO_EXTENSO")).trimmed(), S("Cartão"));
     EXPECT_EQ(l[0].at(QStringLiteral("mNOME")), S("JOÃO DA SILVA"));
     EXPECT_EQ(l[1].at(QStringLiteral("mNOME")), QString());
-    EXPECT_EQ(texto(r.previa, "lbTotalD"),
+    EXPECT_EQ(texto(r.previa, "lbTotalFormaD"),
               S("T.Vendas Finalizadas com Pix/Dep./Transf.: R$ 1.234,56"));
-    EXPECT_EQ(texto(r.previa, "lbTotalV"), S("T.Vendas Finalizadas a Vista: R$ 100,00"));
-    EXPECT_EQ(texto(r.previa, "lbTotalP"), S("T.Vendas Finalizadas a Prazo: R$ 200,50"));
+    EXPECT_EQ(texto(r.previa, "lbTotalFormaV"), S("T.Vendas Finalizadas a Vista: R$ 100,00"));
+    EXPECT_EQ(texto(r.previa, "lbTotalFormaP"), S("T.Vendas Finalizadas a Prazo: R$ 200,50"));
     EXPECT_EQ(texto(r.previa, "lbTotalVendasFinalizadas"), S("T.Vendas Finalizadas: R$ 2.235,06"));
 
     // The one-customer list reads the customer's code.
@@ -166,8 +166,8 @@ TEST_F(VendasPeriodo, EmptyResultsShowTheirMessages) {
 
 // The summary shows even for an empty period; a cash sale's down payment is left out.
 TEST_F(VendasPeriodo, SummaryPerPaymentForm) {
-    const char* memos[] = {"lbTVista", "lbTPrazo",  "lbTCheque", "lbTCartao", "lbTDeposito",
-                           "lbEPrazo", "lbECheque", "lbECartao", "lbT",       "lbE"};
+    const char* memos[] = {"lbTFormaV", "lbTFormaP", "lbTFormaC", "lbTFormaX", "lbTFormaD",
+                           "lbEFormaP", "lbEFormaC", "lbEFormaX", "lbT",       "lbE"};
     auto r = roda(Dialogo::Datas, "ResumoVendas");
     ASSERT_EQ(r.previas, 1);
     for (const char* m : memos) EXPECT_EQ(texto(r.previa, m), S("R$ 0,00")) << m;
@@ -181,10 +181,19 @@ TEST_F(VendasPeriodo, SummaryPerPaymentForm) {
     venda({.id = 6, .situacao = "C", .forma = "P", .total = "500", .entrada = "500"});
     r = roda(Dialogo::Datas, "ResumoVendas");
     const std::pair<const char*, const char*> esperado[] = {
-        {"lbTVista", "R$ 100,00"},  {"lbTPrazo", "R$ 200,00"},      {"lbTCheque", "R$ 0,00"},
-        {"lbTCartao", "R$ 400,00"}, {"lbTDeposito", "R$ 1.000,00"}, {"lbEPrazo", "R$ 50,00"},
-        {"lbECartao", "R$ 25,50"},  {"lbT", "R$ 1.700,00"},         {"lbE", "R$ 75,50"}};
+        {"lbTFormaV", "R$ 100,00"}, {"lbTFormaP", "R$ 200,00"},   {"lbTFormaC", "R$ 0,00"},
+        {"lbTFormaX", "R$ 400,00"}, {"lbTFormaD", "R$ 1.000,00"}, {"lbEFormaP", "R$ 50,00"},
+        {"lbEFormaX", "R$ 25,50"},  {"lbT", "R$ 1.700,00"},       {"lbE", "R$ 75,50"}};
     for (const auto& [m, v] : esperado) EXPECT_EQ(texto(r.previa, m), S(v)) << m;
+    // One line per form of the sale, in its words; no down payment where the form takes none.
+    const std::pair<const char*, const char*> linhas[] = {{"mFormaV", "A Vista"},
+                                                          {"mFormaP", "A Prazo"},
+                                                          {"mFormaC", "Com Cheque(s)"},
+                                                          {"mFormaX", "Cartão"},
+                                                          {"mFormaD", "Depósito/Transferência"},
+                                                          {"lbEFormaV", ""},
+                                                          {"lbEFormaD", ""}};
+    for (const auto& [m, v] : linhas) EXPECT_EQ(texto(r.previa, m), S(v)) << m;
 }
 
 // Card sales grouped by card with the amount after the down payment; the open sales at the sum

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <future>
+#include <iterator>
 
 #include "core/Caixa.h"
 #include "core/Funcoes.h"
@@ -227,6 +228,15 @@ TEST_F(FinalizacaoOS, WritersChargeWhatTheAdvancesLeaveOnTheFinishingDay) {
 
 // The maximum of one side: a reais discount measured against its own side's total, and a side
 // without lines taking no discount in reais at all (it has no percentage).
+// Whatever the order's payment forms tag their rows with leads back to the order's customer
+// (the register's card and receipt lookups read the order by these tags).
+TEST(TagsOrdemServicos, EveryPaymentFormTagIsAnOrderTag) {
+    for (const finalizacao::FormaPagamento& f : FinalizacaoOrdemServicos().formas)
+        EXPECT_TRUE(std::ranges::find(dominio::kModulosOrdemServico, f.modulo) !=
+                    std::end(dominio::kModulosOrdemServico))
+            << f.letra.toStdString();
+}
+
 TEST(DescontoMaximo, ASideIsMeasuredOnItsOwnTotalAndAnEmptySideTakesNoReais) {
     const auto R = [](const char* t) { return *Currency::parse(QString::fromLatin1(t)); };
     const struct {

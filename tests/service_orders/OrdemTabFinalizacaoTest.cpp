@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTest>
+#include <algorithm>
 
 #include "core/ambiente/Decimais.h"
 #include "core/ambiente/OrdemServico.h"
@@ -17,10 +18,13 @@
 #include "documents/FormaPagamento.h"
 #include "documents/Pagamentos.h"
 #include "platform/db/Transaction.h"
+#include "purchasing/invoicing/FaturamentoPedidoCompra.h"
 #include "purchasing/invoicing/uFaturaPedidoCompra.h"
 #include "purchasing/orders/DataModulePedidosCompras.h"
 #include "purchasing/orders/uDadosPedidosCompras.h"
+#include "sales/FinalizaVenda.h"
 #include "service_orders/DmOrdensServicos.h"
+#include "service_orders/FinalizaOrdemServicos.h"
 #include "service_orders/UFormaPagamentoOrdemServicos.h"
 #include "service_orders/uDadosOrdensServicos.h"
 #include "tests/sales/Vendas.h"
@@ -164,6 +168,16 @@ TEST_F(OrdemTabFinalizacao, TabVisitsTheFieldsInScreenOrderThenConfirmarAndFecha
                             "cbSubGruposContasPagar btnNTipoDocumento btnNGrupoContasPagar "
                             "btnNSubgrupoContasPagar btnGerarParcelas DBGParcelas")},
     };
+    // A form a kind offers without its stops here fails instead of going unwalked.
+    const std::pair<const Tipo*, const finalizacao::Tipo*> tipos[] = {
+        {&venda, &FinalizacaoVenda()},
+        {&os, &FinalizacaoOrdemServicos()},
+        {&compra, &FaturamentoPedidoCompra()}};
+    for (const auto& [t, formas] : tipos)
+        for (const finalizacao::FormaPagamento& f : formas->formas)
+            EXPECT_TRUE(std::ranges::any_of(
+                casos, [&](const auto& c) { return &c.tipo == t && c.forma == f.forma; }))
+                << t->nome << ' ' << f.rotulo.toStdString();
     for (const auto& c : casos) {
         const QString caso = QString::fromUtf8(c.tipo.nome) + u' ' +
                              QString::fromLatin1(pagamento::DaForma(c.forma).botao);

@@ -28,14 +28,17 @@
 #include "platform/ui/FormBase.h"
 #include "platform/ui/ScrollPanel.h"
 #include "purchasing/Telas.h"
+#include "purchasing/invoicing/FaturamentoPedidoCompra.h"
 #include "purchasing/invoicing/uFaturaPedidoCompra.h"
 #include "registers/Telas.h"
 #include "reports/dialogs/DialogoRelatorio.h"
 #include "reports/road/Chaves.h"
 #include "reports/sales_stock/Telas.h"
+#include "sales/FinalizaVenda.h"
 #include "sales/Telas.h"
 #include "sales/UFormaPagamentoVenda.h"
 #include "sales/uFinalizaVenda.h"
+#include "service_orders/FinalizaOrdemServicos.h"
 #include "service_orders/Telas.h"
 #include "service_orders/UFormaPagamentoOrdemServicos.h"
 #include "service_orders/uFinalizaOrdemServicos.h"
@@ -126,83 +129,29 @@ TEST_F(TamanhoTelas, EveryMenuScreenFitsTheLaptopScreen) {
 
 // The screens other screens open (finishing, invoicing, entry forms), as their layout makes them.
 TEST_F(TamanhoTelas, ScreensOpenedFromOthersFitTheLaptopScreen) {
-    const std::vector<std::pair<const char*, std::function<QDialog*()>>> telas = {
-        {"Faturar à vista",
-         [] {
-             return finalizacao::NovaTela<TfFaturaPedidoCompra>(
-                 dominio::FormaPagamentoVenda::AVista);
-         }},
-        {"Faturar por transferência",
-         [] {
-             return finalizacao::NovaTela<TfFaturaPedidoCompra>(
-                 dominio::FormaPagamentoVenda::Deposito);
-         }},
-        {"Faturar a prazo",
-         [] {
-             return finalizacao::NovaTela<TfFaturaPedidoCompra>(
-                 dominio::FormaPagamentoVenda::APrazo);
-         }},
-        {"Faturar com cheques",
-         [] {
-             return finalizacao::NovaTela<TfFaturaPedidoCompra>(
-                 dominio::FormaPagamentoVenda::Cheque);
-         }},
-        {"Forma de pagamento da compra", [] { return new TfFormaPagamentoPedidoCompra; }},
-        {"Venda à vista",
-         [] {
-             return finalizacao::NovaTela<TfFinalizaVenda>(dominio::FormaPagamentoVenda::AVista);
-         }},
-        {"Venda a prazo",
-         [] {
-             return finalizacao::NovaTela<TfFinalizaVenda>(dominio::FormaPagamentoVenda::APrazo);
-         }},
-        {"Venda com cheques",
-         [] {
-             return finalizacao::NovaTela<TfFinalizaVenda>(dominio::FormaPagamentoVenda::Cheque);
-         }},
-        {"Venda com cartão",
-         [] {
-             return finalizacao::NovaTela<TfFinalizaVenda>(dominio::FormaPagamentoVenda::Cartao);
-         }},
-        {"Venda por depósito",
-         [] {
-             return finalizacao::NovaTela<TfFinalizaVenda>(dominio::FormaPagamentoVenda::Deposito);
-         }},
-        {"Forma de pagamento da venda", [] { return new TfFormaPagamentoVenda; }},
-        {"O.S. à vista",
-         [] {
-             return finalizacao::NovaTela<TfFinalizaOrdemServicos>(
-                 dominio::FormaPagamentoVenda::AVista);
-         }},
-        {"O.S. a prazo",
-         [] {
-             return finalizacao::NovaTela<TfFinalizaOrdemServicos>(
-                 dominio::FormaPagamentoVenda::APrazo);
-         }},
-        {"O.S. com cheques",
-         [] {
-             return finalizacao::NovaTela<TfFinalizaOrdemServicos>(
-                 dominio::FormaPagamentoVenda::Cheque);
-         }},
-        {"O.S. com cartão",
-         [] {
-             return finalizacao::NovaTela<TfFinalizaOrdemServicos>(
-                 dominio::FormaPagamentoVenda::Cartao);
-         }},
-        {"O.S. por depósito",
-         [] {
-             return finalizacao::NovaTela<TfFinalizaOrdemServicos>(
-                 dominio::FormaPagamentoVenda::Deposito);
-         }},
-        {"Forma de pagamento da O.S.", [] { return new TfFormaPagamentoOrdemServicos; }},
-        {"Conta a pagar", [] { return new TfDadosContasPagar; }},
-        {"Conta a receber", [] { return new TfDadosContasReceber; }},
-        {"Lançamento de caixa", [] { return new TfDadosCaixa; }},
+    std::vector<std::pair<QString, std::function<QDialog*()>>> telas = {
+        {QStringLiteral("Forma de pagamento da compra"),
+         [] { return new TfFormaPagamentoPedidoCompra; }},
+        {QStringLiteral("Forma de pagamento da venda"), [] { return new TfFormaPagamentoVenda; }},
+        {QStringLiteral("Forma de pagamento da O.S."),
+         [] { return new TfFormaPagamentoOrdemServicos; }},
+        {QStringLiteral("Conta a pagar"), [] { return new TfDadosContasPagar; }},
+        {QStringLiteral("Conta a receber"), [] { return new TfDadosContasReceber; }},
+        {QStringLiteral("Lançamento de caixa"), [] { return new TfDadosCaixa; }},
     };
+    // Every payment form each kind offers, in its finishing window.
+    auto finalizacoes = [&]<class K>(const char* tipo, const finalizacao::Tipo& t) {
+        for (const finalizacao::FormaPagamento& f : t.formas)
+            telas.push_back({QString::fromUtf8(tipo) + f.rotulo,
+                             [forma = f.forma] { return finalizacao::NovaTela<K>(forma); }});
+    };
+    finalizacoes.operator()<TfFaturaPedidoCompra>("Faturar ", FaturamentoPedidoCompra());
+    finalizacoes.operator()<TfFinalizaVenda>("Venda ", FinalizacaoVenda());
+    finalizacoes.operator()<TfFinalizaOrdemServicos>("O.S. ", FinalizacaoOrdemServicos());
     QStringList grandes;
     for (const auto& [nome, cria] : telas) {
         std::unique_ptr<QDialog> d(cria());
-        const QString f = falha(QString::fromUtf8(nome), *d);
+        const QString f = falha(nome, *d);
         if (!f.isEmpty()) grandes << f;
     }
     EXPECT_EQ(grandes, QStringList());

@@ -118,6 +118,36 @@ TEST(ListReport, LandscapeFrameFollowsTheListMargins) {
     EXPECT_DOUBLE_EQ(rep.object("lbTexto1").rect.width(), 272);
 }
 
+// A total line repeated at run time lays the summary out as the same lines written one by one:
+// the copies one below the other, what follows moved down, the band grown.
+TEST(ListReport, RepeatedTotalLineLaysOutAsLinesWrittenOneByOne) {
+    auto lista = [](std::vector<QString> totais) {
+        ListSpec spec;
+        spec.dataset = "ds";
+        spec.columns = {{"Nome", "NOME", 100}};
+        for (const QString& t : totais) spec.totals.push_back({t, {}, {}});
+        Layout l;
+        l.name = "Totais";
+        buildListFrame(l, spec);
+        return Report(l);
+    };
+    Report repetida = lista({"lbTotal", "lbTotalForma", "lbNota"});
+    repetida.repeatLine("lbTotalForma", {"V", "P", "C"});
+    Report escrita =
+        lista({"lbTotal", "lbTotalFormaV", "lbTotalFormaP", "lbTotalFormaC", "lbNota"});
+    const Band& sumario = escrita.band("Sumario");
+    EXPECT_DOUBLE_EQ(repetida.band("Sumario").height, sumario.height);
+    ASSERT_EQ(repetida.band("Sumario").objects.size(), sumario.objects.size());
+    for (const ReportObject& o : sumario.objects) {
+        if (o.name.isEmpty()) continue;  // the rule above the totals
+        SCOPED_TRACE(o.name.toStdString());
+        ASSERT_NE(repetida.findObject(o.name), nullptr);
+        EXPECT_EQ(repetida.object(o.name).rect, o.rect);
+    }
+    EXPECT_EQ(repetida.findObject("lbTotalForma"), nullptr);
+    EXPECT_THROW(repetida.repeatLine("lbNada", {"V"}), LayoutError);
+}
+
 TEST(GroupedReport, SumsGroupsReprintsTheGroupHeaderAndSumsByLetter) {
     ListFixture f;
     f.report = Report::fromFile(test::layoutPath("Agrupado"));
