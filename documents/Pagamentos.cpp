@@ -112,15 +112,15 @@ void GravaPrazo(const finalizacao::Tipo& t, const PrazoPedido& dados, db::Connec
                                                        db::Connection& c) {
         // The receivables' numbering is held from here to the commit: a second workstation
         // finishing at the same time waits and then numbers after these rows.
-        const qint64 lote = TDmContasReceber::ProximoIdContasReceber(c);
+        const qint64 lote = TDmContasReceber::ProximoIdLote(c);
         finalizacao::RateioComissao comissao(v, dados.valorTotalJuros + v.adiantamento);
         const Currency percentual = comissao.percentual();
         finalizacao::GravaComissaoAdiantamento(t, v, comissao, c);
         finalizacao::GravaEntrada(v, dados.entrada, comissao, modulo, forma.entrada, c);
         TDmContasReceber::NovaParcela r;
-        r.idContasReceber = lote;
+        r.idLote = lote;
         r.dataEmissao = v.data;
-        r.idCliente = v.idCliente;
+        r.idParte = v.idCliente;
         r.historico = forma.historico + v.documento();
         r.numeroParcelas = n;
         r.modulo = dominio::texto(modulo);
@@ -129,10 +129,10 @@ void GravaPrazo(const finalizacao::Tipo& t, const PrazoPedido& dados, db::Connec
         r.juros = AmbContas().AMB_ContasReceber_Juros;
         r.idVendedor = v.idVendedor;
         r.comissao = v.idVendedor > 0 ? percentual : Currency();
-        r.idGrupoContasReceber = dados.idGrupoContasReceber;
-        r.idSubgrupoContasReceber = dados.idSubgrupoContasReceber;
+        r.idGrupo = dados.idGrupoContasReceber;
+        r.idSubgrupo = dados.idSubgrupoContasReceber;
         for (const PrazoPedido::Parcela& x : dados.parcelas) {
-            const qint64 id = TDmContasReceber::ProximoIdContaReceber(c);
+            const qint64 id = TDmContasReceber::ProximoId(c);
             comissao.parte(x.valor, dominio::Modulo::ContaReceber, id,
                            dominio::SituacaoComissao::Pendente, &x == &dados.parcelas.back(), c);
             ++r.numeroParcela;

@@ -5,6 +5,7 @@
 #include "core/Caixa.h"
 #include "core/Identificadores.h"
 #include "finance/ErroFinanceiro.h"
+#include "finance/TabelaContas.h"
 #include "finance/Travas.h"
 #include "finance/cash_bank/DataModuleCaixa.h"
 #include "finance/cash_bank/DataModuleLancamentosContas.h"
@@ -112,38 +113,23 @@ QString atribui(std::initializer_list<core::NomeSql> colunas) {
 }  // namespace
 
 qint64 GravaFeito(const Tabelas& t, const NovoFeito& f, db::Connection& c) {
-    struct Coluna {
-        core::NomeSql nome;  // empty: the side has no such column
-        db::Value valor;
-    };
     const qint64 id = finance::ProximoNumeroSerializado(t.trava, t.feitos, t.chaveFeito, c);
-    const Coluna v[] = {{t.chaveFeito, id},
-                        {t.chaveParcela, f.idParcela},
-                        {"data", f.data},
-                        {"valor", f.valor},
-                        {"forma_pagamento", f.forma},
-                        {t.contaFeito, db::Value::keyOrNull(f.idConta)},
-                        {"id_lancamento", db::Value::keyOrNull(f.idLancamento)},
-                        {t.jurosFeito, f.divisao.juros},
-                        {t.multaFeito, f.divisao.multa},
-                        {t.jurosAntes, f.antes.jurosAReceber},
-                        {t.multaAntes, f.antes.multaAReceber},
-                        {t.ultimoAntes, f.antes.ultimo},
-                        {"desconto_rateado", f.antes.desconto},
-                        {"acrescimo_rateado", f.antes.acrescimo}};
-    QStringList colunas, marcas;
-    for (const Coluna& x : v)
-        if (x.nome) {
-            colunas << x.nome.texto();
-            marcas << QLatin1Char(':') + x.nome.texto();
-        }
-    db::Query q(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                    .arg(t.feitos.texto(), colunas.join(QStringLiteral(", ")),
-                         marcas.join(QStringLiteral(", "))),
-                c);
-    for (const Coluna& x : v)
-        if (x.nome) q.bind(x.nome.texto(), x.valor);
-    q.exec();
+    contas::Insere(t.feitos,
+                   {{t.chaveFeito, id},
+                    {t.chaveParcela, f.idParcela},
+                    {"data", f.data},
+                    {"valor", f.valor},
+                    {"forma_pagamento", f.forma},
+                    {t.contaFeito, db::Value::keyOrNull(f.idConta)},
+                    {"id_lancamento", db::Value::keyOrNull(f.idLancamento)},
+                    {t.jurosFeito, f.divisao.juros},
+                    {t.multaFeito, f.divisao.multa},
+                    {t.jurosAntes, f.antes.jurosAReceber},
+                    {t.multaAntes, f.antes.multaAReceber},
+                    {t.ultimoAntes, f.antes.ultimo},
+                    {"desconto_rateado", f.antes.desconto},
+                    {"acrescimo_rateado", f.antes.acrescimo}},
+                   c);
     return id;
 }
 

@@ -1,5 +1,6 @@
 #include "finance/TabelaContas.h"
 
+#include <QStringList>
 #include <stdexcept>
 
 #include "finance/ErroFinanceiro.h"
@@ -25,6 +26,10 @@ QString Observacoes(const Tabela& t, qint64 id, db::Connection& c) {
 
 qint64 ProximoLancamento(const Tabela& t, db::Connection& c) {
     return finance::ProximoNumeroSerializado(t.trava, t.tabela, "lancamento", c);
+}
+
+qint64 ProximaChave(const Tabela& t, core::NomeSql coluna, db::Connection& c) {
+    return finance::ProximoNumeroSerializado(t.trava, t.tabela, coluna, c);
 }
 
 bool LancamentoExiste(const Tabela& t, qint64 lancamento, qint64 id, db::Connection& c) {
@@ -62,6 +67,22 @@ QList<qint64> Marcadas(const QString& modulo, core::NomeSql tabela, core::NomeSq
     while (q.next()) l << q.value(0).toInt();
     q.close();
     return l;
+}
+
+void Insere(core::NomeSql tabela, const std::vector<Coluna>& colunas, db::Connection& c) {
+    QStringList nomes, marcas;
+    for (const Coluna& x : colunas)
+        if (x.nome) {
+            nomes << x.nome.texto();
+            marcas << QLatin1Char(':') + x.nome.texto();
+        }
+    db::Query q(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(tabela.texto(), nomes.join(QStringLiteral(", ")),
+                         marcas.join(QStringLiteral(", "))),
+                c);
+    for (const Coluna& x : colunas)
+        if (x.nome) q.bind(x.nome.texto(), x.valor);
+    q.exec();
 }
 
 void ConfereAberta(const QString& situacao, qint64 lancamento) {

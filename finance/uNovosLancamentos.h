@@ -5,6 +5,7 @@
 
 #include "core/Identificadores.h"
 #include "core/ambiente/Vencimentos.h"
+#include "finance/Lado.h"
 #include "finance/Parcelamento.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/FormBase.h"
@@ -81,13 +82,7 @@ struct LadoNovosLancamentos {
 };
 
 // One entry of several instalments as the form hands it to the side's writer.
-struct NovosLancamentos {
-    qint64 idPessoa = 0;
-    QDate dataEmissao;
-    QString historico;
-    qint64 idTipoDocumento = 0, idGrupo = 0, idSubgrupo = 0;
-    std::vector<parcelamento::Parcela> parcelas;
-};
+using NovosLancamentos = contas::NovoLancamento;
 
 // One person's new entry of several instalments: generated from a total, edited one by one,
 // saved together in one transaction by the side's writer.

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "finance/Lado.h"
 #include "finance/Parcelamento.h"
-#include "finance/TabelaContas.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 
@@ -14,13 +14,14 @@ namespace db {
 class DataSet;
 }
 
-// Where the payables are kept.
-const contas::Tabela& TabelaContasPagar();
+// The payables' side: `contas_pagar`, `pagamentos_contas_pagar`, money out, issued cheques.
+const contas::Lado& LadoContasPagar();
 
 // Payables: one `contas_pagar` row per instalment, one `pagamentos_contas_pagar` row per
 // payment beside the cash, bank or cheque row it produced. The routines open no transaction:
-// they run in the caller's.
-class TDmContasPagar : public QObject, public contas::ComTabela<&TabelaContasPagar> {
+// they run in the caller's. `ExcluirCancelar` also cancels or deletes the cheques made for the
+// instalment; the one cheque that paid several instalments carries no key and is not reached.
+class TDmContasPagar : public QObject, public contas::ComTabela<&LadoContasPagar> {
     Q_OBJECT
 public:
     explicit TDmContasPagar(QObject* parent = nullptr);
@@ -33,56 +34,15 @@ public:
     // The open instalments of one supplier (parameter id_fornecedor), with VALOR_A_PAGAR.
     db::DataSet* CdsQuitaVarias;
 
-    // Deletes one payment: pagar::ExcluiPagamento.
-    static QString ExcluirPagamento(qint64 idPagamento,
-                                    db::Connection& c = db::Connection::instance());
-
-    // The key shared by the instalments written together, held the same way.
-    static qint64 ProximoIdContasPagar(db::Connection& c = db::Connection::instance());
-    // The next key of one instalment, held the same way.
-    static qint64 ProximoIdContaPagar(db::Connection& c = db::Connection::instance());
-    // The next key of a payment, held the same way.
-    static qint64 ProximoIdPagamento(db::Connection& c = db::Connection::instance());
-
-    // One open instalment as a writer hands it over; keys of 0 or less are stored as NULL, and
-    // so are a discount and addition not given (the purchase invoicing writes none).
-    struct NovaParcela {
-        qint64 idContasPagar = 0;
-        QDate dataEmissao, dataVencimento;
-        db::Currency valor;
-        std::optional<db::Currency> desconto, acrescimo;
-        qint64 idFornecedor = 0;
-        QString historico, documento, observacoes;
-        int numeroParcelas = 0, numeroParcela = 0;
-        QString modulo;
-        qint64 idModulo = 0;
-        qint64 idTipoDocumento = 0, idGrupoContasPagar = 0, idSubgrupoContasPagar = 0;
-    };
+    using NovaParcela = contas::NovaParcela;
     // Inserts it with status "A", its own key and the next entry number (both under the
     // numbering lock), in the caller's transaction; returns the key.
     static qint64 InsereParcela(const NovaParcela& p,
                                 db::Connection& c = db::Connection::instance());
 
-    // One supplier's new entry in instalments, as the new-instalments form hands it over.
-    struct NovoLancamento {
-        qint64 idFornecedor = 0;
-        QDate dataEmissao;
-        QString historico;
-        qint64 idTipoDocumento = 0, idGrupoContasPagar = 0, idSubgrupoContasPagar = 0;
-        std::vector<parcelamento::Parcela> parcelas;
-    };
-    // Inserts the instalments, open and tagged "CPAGA", under one shared key, each with a log
-    // line. In the caller's transaction; returns the shared key.
-    static qint64 GravaNovosLancamentos(const NovoLancamento& n,
+    // Inserts a supplier's new instalments, tagged "CPAGA": contas::GravaNovos.
+    static qint64 GravaNovosLancamentos(const contas::NovoLancamento& n,
                                         db::Connection& c = db::Connection::instance());
-
-    // Cancels ("Cancelar": status "C", its payment rows kept) or deletes ("Excluir", with its
-    // payment rows) one instalment of any status or origin, with the cash and bank debits of its
-    // payments (balances recomputed) and the cheques made for it, cancelled or deleted alike;
-    // the one cheque that paid several instalments carries no key and is not reached. In the
-    // caller's transaction; throws "Lançamento de contas a pagar não encontrado.".
-    static void ExcluirCancelar(qint64 idContaPagar, const QString& operacao,
-                                db::Connection& c = db::Connection::instance());
 };
 
 // The program's one instance, made on first use and kept for the run.

@@ -24,6 +24,11 @@ namespace pagar {
 namespace {
 
 const QString kCpaga = QStringLiteral("CPAGA");
+
+// The instalments, their payments and the money rows, as the side declares them.
+const contas::Lado& lado() {
+    return LadoContasPagar();
+}
 const QString kAcimaDoDevido = QStringLiteral(
     "O valor que será pago deve ser menor ou igual ao Valor Total + Acrescimos  - Descontos.");
 
@@ -76,14 +81,13 @@ QDate ultimo(const QDate& guardada, const QDate& data) {
 }
 
 using quitacao::Origem;
-const quitacao::Lado kLado{QStringLiteral("C.Pagar-Lanc.:"), kCpaga, dominio::DebitoCredito::Debito,
-                           dominio::Modulo::ContaPagar};
 
 // The cash or bank debit of one instalment's share; returns its key.
 qint64 linhaDinheiroOuConta(const Pagamento& p, const QDate& data, Currency valor, const Origem& o,
                             db::Connection& c) {
-    if (p.forma == Forma::Dinheiro) return quitacao::LinhaCaixa(kLado, data, valor, o, c);
-    if (p.forma == Forma::Conta) return quitacao::LinhaConta(kLado, p.idConta, data, valor, o, c);
+    if (p.forma == Forma::Dinheiro) return quitacao::LinhaCaixa(lado().dinheiro, data, valor, o, c);
+    if (p.forma == Forma::Conta)
+        return quitacao::LinhaConta(lado().dinheiro, p.idConta, data, valor, o, c);
     return 0;
 }
 
@@ -103,29 +107,11 @@ qint64 cheque(const Cheque& ch, Currency valor, qint64 idFornecedor, qint64 idMo
                                             c);
 }
 
-// Where the instalments and their payments are kept.
-const quitacao::Tabelas& tabelas() {
-    static const quitacao::Tabelas t{.parcelas = "contas_pagar",
-                                     .chaveParcela = "id_conta_pagar",
-                                     .pago = "valor_pago",
-                                     .ultimo = "data_ultimo_pagamento",
-                                     .feitos = "pagamentos_contas_pagar",
-                                     .chaveFeito = "id_pagamento_conta_pagar",
-                                     .contaFeito = "id_modulo",
-                                     .ultimoAntes = "ultimo_pagamento_antes",
-                                     .trava = QStringLiteral("CONTAS_PAGAR"),
-                                     .formaCaixa = QStringLiteral("CAI"),
-                                     .naoEncontrado = QStringLiteral("Pagamento não encontrado."),
-                                     .parcelaNaoEncontrada = QStringLiteral(
-                                         "O lançamento de contas a pagar não foi encontrado.")};
-    return t;
-}
-
 // The payment's row, with the key of the money row it wrote and what the instalment held before
 // it that it changed, so that deleting it gives exactly that back.
 qint64 linhaPagamento(qint64 idContaPagar, const QDate& data, Currency valor, const Pagamento& p,
                       qint64 idLancamento, const quitacao::Antes& a, db::Connection& c) {
-    return quitacao::GravaFeito(tabelas(),
+    return quitacao::GravaFeito(lado().tabelas,
                                 {.idParcela = idContaPagar,
                                  .data = data,
                                  .valor = valor,
@@ -209,7 +195,7 @@ qint64 Grava(Operacao op, qint64 id, const Lancamento& l, const Pagamento& p, db
         if (l.pagoAgora < zero) throw ErroFinanceiro("O valor pago não pode ser menor que 0.");
         if ((l.valor + l.acrescimo - l.desconto - l.pagoAgora).cents() < zero)
             throw ErroFinanceiro("O valor pago deve ser menor ou igual ao valor a pagar.");
-        id = TDmContasPagar::ProximoIdContaPagar(c);
+        id = TDmContasPagar::ProximoId(c);
         situacao = (l.valor + l.acrescimo - l.desconto - pago).cents() > zero ? QStringLiteral("A")
                                                                               : QStringLiteral("Q");
     } else {
@@ -388,7 +374,8 @@ QString excluiUm(qint64 idPagamento, bool proprio, db::Connection& c) {
             "O cheque emitido não foi encontrado, provavelmente o cheque emitido foi excluído "
             "ou várias parcelas foram quitadas utilizando apenas um cheque emitido.");
     };
-    return quitacao::ExcluiPagamento({kLado, tabelas(), outras, {}}, idPagamento, c).aviso;
+    return quitacao::ExcluiPagamento({lado().dinheiro, lado().tabelas, outras, {}}, idPagamento, c)
+        .aviso;
 }
 
 }  // namespace

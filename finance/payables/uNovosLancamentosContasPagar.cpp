@@ -74,12 +74,5 @@ TfNovosLancamentosContasPagar::TfNovosLancamentosContasPagar(QWidget* parent)
     : TfNovosLancamentos(Pagar(), parent) {}
 
 void TfNovosLancamentosContasPagar::grava(const NovosLancamentos& n, db::Connection& c) {
-    TDmContasPagar::GravaNovosLancamentos({.idFornecedor = n.idPessoa,
-                                           .dataEmissao = n.dataEmissao,
-                                           .historico = n.historico,
-                                           .idTipoDocumento = n.idTipoDocumento,
-                                           .idGrupoContasPagar = n.idGrupo,
-                                           .idSubgrupoContasPagar = n.idSubgrupo,
-                                           .parcelas = n.parcelas},
-                                          c);
+    TDmContasPagar::GravaNovosLancamentos(n, c);
 }

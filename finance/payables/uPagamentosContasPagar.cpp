@@ -1,6 +1,6 @@
 #include "finance/payables/uPagamentosContasPagar.h"
 
-#include "finance/payables/DataModuleContasPagar.h"
+#include "finance/payables/PagamentoContasPagar.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ const finance::Pagamentos kPagamentos{
      .pergunta = QStringLiteral("Deseja realmente excluir esse pagamento ?"),
      .sucesso = QStringLiteral("Pagamento excluído com sucesso! "),
      .falha = QStringLiteral("Não foi possível excluir o pagamento:")},
-    &TDmContasPagar::ExcluirPagamento,
+    &pagar::ExcluiPagamento,
     "Exclusão de pagamento de contas a pagar lanç.:",
     ", fornec.:"};
 

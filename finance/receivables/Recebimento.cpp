@@ -27,6 +27,11 @@ namespace recebimento {
 namespace {
 
 const QString kCrece = QStringLiteral("CRECE");
+
+// The instalments, their payments and the money rows, as the side declares them.
+const contas::Lado& lado() {
+    return LadoContasReceber();
+}
 const cadastro::Substantivo kNome{QStringLiteral("lançamento de contas a receber"),
                                   QStringLiteral("lançamentos de contas a receber")};
 
@@ -113,17 +118,15 @@ void travas(bool comissao, bool caixa, db::Connection& c) {
 
 // The cash or bank row of one instalment's share.
 using quitacao::Origem;
-const quitacao::Lado kLado{QStringLiteral("C.Rec.-Lanc.:"), kCrece, dominio::DebitoCredito::Credito,
-                           dominio::Modulo::ContaReceber};
 qint64 linhaDinheiroOuConta(const Pagamento& p, const QDate& data, Currency valor, const Origem& o,
                             db::Connection& c) {
-    if (p.forma == Forma::Dinheiro) return quitacao::LinhaCaixa(kLado, data, valor, o, c);
+    if (p.forma == Forma::Dinheiro) return quitacao::LinhaCaixa(lado().dinheiro, data, valor, o, c);
     if (p.forma == Forma::Conta) {
         if (p.idConta < 1)
             throw ErroFinanceiro(
                 "Nenhuma conta de bancária foi selecionada para creditar o "
                 "valor. Tente novamente.");
-        return quitacao::LinhaConta(kLado, p.idConta, data, valor, o, c);
+        return quitacao::LinhaConta(lado().dinheiro, p.idConta, data, valor, o, c);
     }
     return 0;
 }
@@ -177,36 +180,10 @@ qint64 chequeOuCartao(const Pagamento& p, const QDate& data, Currency valor, qin
 
 using quitacao::Antes;
 
-// Where the instalments and their receipts are kept.
-const quitacao::Tabelas& tabelas() {
-    static const quitacao::Tabelas t{.parcelas = "contas_receber",
-                                     .chaveParcela = "id_conta_receber",
-                                     .pago = "valor_recebido",
-                                     .juros = "juros_recebido",
-                                     .multa = "multa_recebida",
-                                     .jurosAReceber = "valor_a_receber_juros",
-                                     .multaAReceber = "valor_a_receber_multa",
-                                     .ultimo = "data_ultimo_recebimento",
-                                     .feitos = "recebimentos_contas_receber",
-                                     .chaveFeito = "id_recebimento_conta_receber",
-                                     .contaFeito = "id_conta",
-                                     .jurosFeito = "juros_recebido",
-                                     .multaFeito = "multa_recebida",
-                                     .jurosAntes = "juros_a_receber_antes",
-                                     .multaAntes = "multa_a_receber_antes",
-                                     .ultimoAntes = "ultimo_recebimento_antes",
-                                     .trava = QStringLiteral("CONTAS_RECEBER"),
-                                     .formaCaixa = QStringLiteral("DIN"),
-                                     .naoEncontrado = QStringLiteral("Recebimento não encontrado."),
-                                     .parcelaNaoEncontrada = QStringLiteral(
-                                         "O lançamento de contas a receber não foi encontrado.")};
-    return t;
-}
-
 qint64 historicoRecebimento(qint64 idContaReceber, const QDate& data, Currency valor,
                             const quitacao::Divisao& d, const Pagamento& p, qint64 idLancamento,
                             const Antes& a, db::Connection& c) {
-    return quitacao::GravaFeito(tabelas(),
+    return quitacao::GravaFeito(lado().tabelas,
                                 {.idParcela = idContaReceber,
                                  .data = data,
                                  .valor = valor,
@@ -299,7 +276,7 @@ qint64 Grava(Operacao op, qint64 id, const Lancamento& l, const Pagamento& p, db
     Guardado g;
     qint64 lancamentoAntigo = l.lancamento;
     if (novo) {
-        id = TDmContasReceber::ProximoIdContaReceber(c);
+        id = TDmContasReceber::ProximoId(c);
     } else {
         const Linha antes = leTravada(id, c);
         if (l.lido)
@@ -676,8 +653,8 @@ QString excluiUm(qint64 idRecebimento, bool proprias, db::Connection& c) {
                      c);
     recibo.bind(QStringLiteral("id"), idRecebimento);
     const db::Value idRecibo = recibo.scalar();
-    const quitacao::Excluiu r =
-        quitacao::ExcluiPagamento({kLado, tabelas(), outras, encargos}, idRecebimento, c);
+    const quitacao::Excluiu r = quitacao::ExcluiPagamento(
+        {lado().dinheiro, lado().tabelas, outras, encargos}, idRecebimento, c);
     QString avisos = r.aviso;
     if (r.encargosZerados)
         avisos += QStringLiteral(

@@ -100,14 +100,6 @@ void TfNovosLancamentosContasReceber::limpaLado() {
 }
 
 void TfNovosLancamentosContasReceber::grava(const NovosLancamentos& n, db::Connection& c) {
-    TDmContasReceber::GravaNovosLancamentos({.idCliente = n.idPessoa,
-                                             .dataEmissao = n.dataEmissao,
-                                             .historico = n.historico,
-                                             .idTipoDocumento = n.idTipoDocumento,
-                                             .idGrupoContasReceber = n.idGrupo,
-                                             .idSubgrupoContasReceber = n.idSubgrupo,
-                                             .multa = lePercentual(edMulta->text()),
-                                             .juros = lePercentual(edJuros->text()),
-                                             .parcelas = n.parcelas},
-                                            c);
+    TDmContasReceber::GravaNovosLancamentos(n, lePercentual(edMulta->text()),
+                                            lePercentual(edJuros->text()), c);
 }

@@ -1,6 +1,6 @@
 #include "finance/receivables/uRecebimentosContasReceber.h"
 
-#include "finance/receivables/DataModuleContasReceber.h"
+#include "finance/receivables/Recebimento.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ const finance::Pagamentos kPagamentos{
      .pergunta = QStringLiteral("Deseja realmente excluir esse recebimento ?"),
      .sucesso = QStringLiteral("Recebimento excluído com sucesso! "),
      .falha = QStringLiteral("Não foi possível excluir o recebimento:")},
-    &TDmContasReceber::ExcluirRecebimento,
+    &recebimento::ExcluiRecebimento,
     "Exclusão de recebimento de contas a receber lanç.:",
     ", cliente.:"};
 

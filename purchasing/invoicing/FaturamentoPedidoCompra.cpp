@@ -194,15 +194,15 @@ void GravaPrazo(const Prazo& dados, db::Connection& c) {
         // The payables' numbering is held from here to the commit: another workstation
         // invoicing at the same time waits, then numbers after these rows.
         TDmContasPagar::NovaParcela r;
-        r.idContasPagar = TDmContasPagar::ProximoIdContasPagar(c);
+        r.idLote = TDmContasPagar::ProximoIdLote(c);
         r.dataEmissao = dados.data;
-        r.idFornecedor = v.idCliente;
+        r.idParte = v.idCliente;
         r.historico = forma.historico + v.documento();
         r.numeroParcelas = n;
         r.modulo = dominio::texto(forma.modulo);
         r.idModulo = v.id;
-        r.idGrupoContasPagar = dados.idGrupoContasPagar;
-        r.idSubgrupoContasPagar = dados.idSubgrupoContasPagar;
+        r.idGrupo = dados.idGrupoContasPagar;
+        r.idSubgrupo = dados.idSubgrupoContasPagar;
         for (int i = 0; i < n; ++i) {
             const Prazo::Parcela& x = dados.parcelas[size_t(i)];
             r.numeroParcela = i + 1;

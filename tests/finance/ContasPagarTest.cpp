@@ -4,6 +4,7 @@
 #include "core/ambiente/Sessao.h"
 #include "finance/Parcelamento.h"
 #include "finance/payables/DataModuleContasPagar.h"
+#include "finance/payables/PagamentoContasPagar.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Transaction.h"
 #include "tests/finance/FinanceiroFixture.h"
@@ -85,7 +86,7 @@ protected:
     }
     static QString exclui(qint64 idPagamento) {
         db::Transaction t;
-        const QString aviso = CP::ExcluirPagamento(idPagamento, t.connection());
+        const QString aviso = pagar::ExcluiPagamento(idPagamento, t.connection());
         t.commit();
         return aviso;
     }
@@ -217,7 +218,7 @@ namespace {
 
 class NovosPagar : public ContasPagar {
 protected:
-    static CP::NovoLancamento lancamento(const char* total, const char* n) {
+    static contas::NovoLancamento lancamento(const char* total, const char* n) {
         auto ps = parcelamento::Gera({.total = R(total),
                                       .parcelas = QString::fromLatin1(n),
                                       .carencia = QStringLiteral("0"),
@@ -225,7 +226,7 @@ protected:
                                       .emissao = {2025, 1, 10}},
                                      {});
         ps.front().desconto = R("1");
-        return {.idFornecedor = 5,
+        return {.idPessoa = 5,
                 .dataEmissao = QDate(2025, 1, 10),
                 .historico = QStringLiteral("ALUGUEL"),
                 .parcelas = ps};

@@ -4,6 +4,7 @@
 #include "finance/cheques_cards/DataModuleLancamentosCartoes.h"
 #include "finance/commissions/DataModuleComissoes.h"
 #include "finance/receivables/DataModuleContasReceber.h"
+#include "finance/receivables/Recebimento.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Transaction.h"
 #include "tests/finance/FinanceiroFixture.h"
@@ -83,7 +84,7 @@ TEST_F(ContasReceber, DeletingTheOnlyCashReceiptRemovesExactlyItsCashRow) {
                                 .documento = QStringLiteral("D"),
                                 .valorTotal = R("100")});
 
-    EXPECT_EQ(CR::ExcluirRecebimento(1), QString());
+    EXPECT_EQ(recebimento::ExcluiRecebimento(1), QString());
     EXPECT_EQ(estado(), QStringLiteral("0.00|0.00|0.00|0.00|0.00|A|-"));
     EXPECT_EQ(linhas(QStringLiteral("recebimentos_contas_receber")), 0);
     EXPECT_EQ(linhas(QStringLiteral("caixa")), 4);
@@ -115,18 +116,18 @@ TEST_F(ContasReceber, DeletingOneOfTwoReceiptsWarnsOfTheResidueAndKeepsTheOtherD
                                 .documento = QStringLiteral("D"),
                                 .valorTotal = R("100")});
 
-    EXPECT_EQ(CR::ExcluirRecebimento(2), kResiduo);
+    EXPECT_EQ(recebimento::ExcluiRecebimento(2), kResiduo);
     EXPECT_EQ(estado(), QStringLiteral("30.00|0.00|0.00|0.00|0.00|A|2025-03-05"));
     // The bank row of the same instalment, value and day belongs to no cash receipt.
     EXPECT_EQ(linhas(QStringLiteral("caixa")), 0);
     EXPECT_EQ(saldoConta(1), R("50"));
     EXPECT_EQ(TdmComissoes::GetSituacaoComissao(10, QStringLiteral("CRECE")), QStringLiteral("Q"));
 
-    EXPECT_EQ(CR::ExcluirRecebimento(1), QString());  // nothing owed any more
+    EXPECT_EQ(recebimento::ExcluiRecebimento(1), QString());  // nothing owed any more
     EXPECT_EQ(estado(), QStringLiteral("0.00|0.00|0.00|0.00|0.00|A|-"));
-    EXPECT_EQ(erroDe([] { CR::ExcluirRecebimento(1); }),
+    EXPECT_EQ(erroDe([] { recebimento::ExcluiRecebimento(1); }),
               QStringLiteral("Recebimento não encontrado."));
-    EXPECT_EQ(erroDe([] { CR::ExcluirRecebimento(0); }),
+    EXPECT_EQ(erroDe([] { recebimento::ExcluiRecebimento(0); }),
               QStringLiteral("Recebimento não encontrado."));
 }
 
@@ -141,7 +142,7 @@ TEST_F(ContasReceber, BankChequeAndCardReceiptsUndoTheirRowOrWarn) {
                                  .valor = R("30"),
                                  .modulo = dominio::Modulo::ContaReceber,
                                  .idModulo = 10});
-    EXPECT_EQ(CR::ExcluirRecebimento(1), QString());
+    EXPECT_EQ(recebimento::ExcluiRecebimento(1), QString());
     EXPECT_EQ(saldoConta(1), Currency());
 
     recebimento(2, "2025-03-10", "100", "CHE");
@@ -149,10 +150,10 @@ TEST_F(ContasReceber, BankChequeAndCardReceiptsUndoTheirRowOrWarn) {
         QStringLiteral("INSERT INTO cheques_recebidos (id_cheque_recebido, codigo, data, valor, "
                        "situacao, modulo, id_modulo) VALUES (1, 1, '2025-03-10', 100, 'A', "
                        "'CRECE', 10)"));
-    EXPECT_EQ(CR::ExcluirRecebimento(2), QString());
+    EXPECT_EQ(recebimento::ExcluiRecebimento(2), QString());
     EXPECT_EQ(linhas(QStringLiteral("cheques_recebidos")), 0);
     recebimento(3, "2025-03-10", "100", "CHE");
-    EXPECT_EQ(CR::ExcluirRecebimento(3),
+    EXPECT_EQ(recebimento::ExcluiRecebimento(3),
               QStringLiteral("O cheque recebido não foi encontrado, provalvemente foi excluído ou "
                              "várias parcelas foram quitadas utilizando um único cheque."));
 
@@ -191,13 +192,13 @@ TEST_F(ContasReceber, BankChequeAndCardReceiptsUndoTheirRowOrWarn) {
                                                .tarifaR = ps[i].TarifaR,
                                                .tarifaP = ps[i].TarifaP});
     recebimento(4, "2025-03-10", "100", "CAR");
-    EXPECT_EQ(CR::ExcluirRecebimento(4), QString());
+    EXPECT_EQ(recebimento::ExcluiRecebimento(4), QString());
     EXPECT_EQ(escalar(QStringLiteral("SELECT LIST(id_lancamento_cartao, ' ') FROM "
                                      "lancamentos_cartoes"))
                   .toString(),
               QStringLiteral("1 2"));
     recebimento(5, "2025-03-10", "100", "CAR");
-    EXPECT_EQ(CR::ExcluirRecebimento(5),
+    EXPECT_EQ(recebimento::ExcluiRecebimento(5),
               QStringLiteral("O lançcamento de cartão não foi encontrado, provalvemente foi "
                              "excluído ou várias parcelas foram quitadas utilizando um lançamento "
                              "de cartão."));
@@ -215,7 +216,7 @@ TEST_F(ContasReceber, ReceiptOfAVanishedInstalmentFailsAsAWhole) {
     sql(QStringLiteral("DELETE FROM contas_receber"));
     {
         db::Transaction t;
-        EXPECT_EQ(erroDe([] { CR::ExcluirRecebimento(1); }),
+        EXPECT_EQ(erroDe([] { recebimento::ExcluiRecebimento(1); }),
                   QStringLiteral("O lançamento de contas a receber não foi encontrado."));
     }
     EXPECT_EQ(linhas(QStringLiteral("caixa")), 1);
@@ -237,7 +238,7 @@ TEST_F(ContasReceber, NotesAndEntryNumbers) {
             QStringLiteral("INSERT INTO contas_receber (id_conta_receber, lancamento, "
                            "id_contas_receber) VALUES (11, 2, 11)"));
         EXPECT_EQ(CR::ProximoLancamento(), 3);
-        EXPECT_EQ(CR::ProximoIdContasReceber(), 12);
+        EXPECT_EQ(CR::ProximoIdLote(), 12);
         t.commit();
     }
 }

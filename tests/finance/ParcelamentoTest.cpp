@@ -104,8 +104,8 @@ TEST(Parcelamento, BadInputsAreRefusedWithTheirMessage) {
 
 class NovosLancamentos : public Financeiro {
 protected:
-    TDmContasReceber::NovoLancamento lancamento(const char* total, const char* n) {
-        return {.idCliente = 7,
+    contas::NovoLancamento lancamento(const char* total, const char* n) {
+        return {.idPessoa = 7,
                 .dataEmissao = QDate(2025, 1, 10),
                 .historico = QStringLiteral("MENSALIDADE"),
                 .parcelas = parcelamento::Gera(
@@ -121,7 +121,7 @@ TEST_F(NovosLancamentos, OneSaveSharesOneKeyWithConsecutiveEntriesAndNullClasses
                        "lancamento) VALUES (5, 4, 41)"));
     {
         db::Transaction t;
-        EXPECT_EQ(TDmContasReceber::GravaNovosLancamentos(lancamento("100", "3")), 5);
+        EXPECT_EQ(TDmContasReceber::GravaNovosLancamentos(lancamento("100", "3"), {}, {}), 5);
         t.commit();
     }
     db::Query q(QStringLiteral(
@@ -146,10 +146,10 @@ TEST_F(NovosLancamentos, TwoWorkstationsSavingAtOnceNeverRepeatAnEntryNumber) {
     outra.open(banco.params());
     monitor.open(banco.params());
     db::Transaction primeira;
-    TDmContasReceber::GravaNovosLancamentos(lancamento("100", "3"));
+    TDmContasReceber::GravaNovosLancamentos(lancamento("100", "3"), {}, {});
     auto deOutra = std::async(std::launch::async, [&] {
         db::Transaction t(outra);
-        TDmContasReceber::GravaNovosLancamentos(lancamento("50", "2"), outra);
+        TDmContasReceber::GravaNovosLancamentos(lancamento("50", "2"), {}, {}, outra);
         t.commit();
     });
     EXPECT_TRUE(test::AguardaOutraConexaoBloqueada(monitor, QStringLiteral("controle")));
